@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the GCC build, then the Clang
+# ASan+UBSan build with the fuzz targets over their seed corpora.
+# ORDAN_SKIP_SANITIZERS=1 skips the second build (for quick local runs).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+JOBS="${ORDAN_JOBS:-$(nproc)}"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$JOBS"
+ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
+
+if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DORDAN_SANITIZE=ON -DORDAN_FUZZ=ON -DORDAN_BENCH=OFF >/dev/null
+  cmake --build build-asan -j "$JOBS"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan -j "$JOBS" --output-on-failure --no-tests=error
+fi
