@@ -1,0 +1,172 @@
+#include "Identity.h"
+
+#include "CodePages.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+constexpr char16_t kLocalSystemSid[] = u"S-1-5-18";
+
+std::u16string Ascii(const std::string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) out.push_back(c < 0x80 ? char16_t(c) : u'?');
+  return out;
+}
+
+// UTF-8 account names become UTF-16; bad sequences become U+FFFD.
+std::u16string FromUtf8(const std::string& text) {
+  if (text.empty() || text.size() > 4096) return Ascii(text);
+  int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+  if (needed <= 0) return Ascii(text);
+  std::u16string out(size_t(needed), u'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), needed);
+  return out;
+}
+
+bool InAdministratorGroup(const char* user, gid_t primary) {
+  int count = 64;
+  std::vector<gid_t> groups(count);
+  if (getgrouplist(user, primary, groups.data(), &count) < 0) {
+    groups.resize(count);
+    if (getgrouplist(user, primary, groups.data(), &count) < 0) return false;
+  }
+  groups.resize(count);
+  for (gid_t g : groups) {
+    struct group gr;
+    struct group* found = nullptr;
+    char buffer[4096];
+    if (getgrgid_r(g, &gr, buffer, sizeof(buffer), &found) != 0 || found == nullptr) continue;
+    if (std::strcmp(found->gr_name, "sudo") == 0 || std::strcmp(found->gr_name, "wheel") == 0 ||
+        std::strcmp(found->gr_name, "admin") == 0)
+      return true;
+  }
+  return false;
+}
+
+Identity AccountOfThisProcess() {
+  uid_t uid = getuid();
+  std::string name = "uid" + std::to_string(uid);
+  bool administrator = uid == 0;
+  struct passwd pw;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(uid, &pw, buffer, sizeof(buffer), &found) == 0 && found != nullptr) {
+    name = found->pw_name;
+    if (!administrator) administrator = InAdministratorGroup(found->pw_name, found->pw_gid);
+  }
+  if (const char* flag = std::getenv("ORDAN_ADMINISTRATOR")) {
+    if (std::strcmp(flag, "1") == 0) administrator = true;
+    if (std::strcmp(flag, "0") == 0) administrator = false;
+  }
+  std::u16string sid = u"S-1-5-21-1000-1000-1000-" + Ascii(std::to_string(1000ull + uid));
+  return Identity(FromUtf8(name), std::move(sid), administrator);
+}
+
+std::mutex g_processLock;
+bool g_processKnown = false;
+Identity g_process;
+
+// The thread's own identity, when it acts as another.
+struct ThreadIdentity {
+  bool set = false;
+  std::u16string userName;
+  std::u16string sid;
+  bool administrator = false;
+};
+thread_local ThreadIdentity t_identity;
+
+bool EqualNoCaseAscii(const std::u16string& a, const char16_t* b) {
+  size_t n = std::char_traits<char16_t>::length(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x -= 32;
+    if (y >= u'a' && y <= u'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Identity::Identity() : m_administrator(false) {}
+
+Identity::Identity(std::u16string userName, std::u16string sid, bool administrator)
+    : m_userName(std::move(userName)), m_sid(std::move(sid)), m_administrator(administrator) {}
+
+bool Identity::IsLocalSystem() const { return EqualNoCaseAscii(m_sid, kLocalSystemSid); }
+
+std::u16string Identity::HiveName() const { return IsLocalSystem() ? u".DEFAULT" : m_sid; }
+
+Identity Identity::LocalSystem() { return Identity(u"SYSTEM", kLocalSystemSid, true); }
+
+Identity Identity::Account(const std::u16string& userName, bool administrator) {
+  // FNV-1a over the upper-cased name: one account name, one SID.
+  uint32_t hash = 2166136261u;
+  for (char16_t c : userName) {
+    if (c >= u'a' && c <= u'z') c -= 32;
+    hash = (hash ^ (c & 0xFF)) * 16777619u;
+    hash = (hash ^ (c >> 8)) * 16777619u;
+  }
+  std::u16string sid = u"S-1-5-21-2000-2000-2000-" + Ascii(std::to_string(100000ull + hash % 900000000u));
+  return Identity(userName, std::move(sid), administrator);
+}
+
+Identity Identity::Process() {
+  std::lock_guard<std::mutex> lock(g_processLock);
+  if (!g_processKnown) {
+    g_process = AccountOfThisProcess();
+    g_processKnown = true;
+  }
+  return g_process;
+}
+
+void Identity::SetProcess(const Identity& identity) {
+  std::lock_guard<std::mutex> lock(g_processLock);
+  g_process = identity;
+  g_processKnown = true;
+}
+
+Identity Identity::Current() {
+  if (t_identity.set) return Identity(t_identity.userName, t_identity.sid, t_identity.administrator);
+  return Process();
+}
+
+bool Identity::IsThreadActingAsOther() { return t_identity.set; }
+
+void Identity::SetThread(const Identity& identity) {
+  t_identity.set = true;
+  t_identity.userName = identity.m_userName;
+  t_identity.sid = identity.m_sid;
+  t_identity.administrator = identity.m_administrator;
+}
+
+void Identity::RevertThread() { t_identity = ThreadIdentity(); }
+
+Identity::ThreadScope::ThreadScope(const Identity& identity)
+    : m_hadOwn(t_identity.set),
+      m_userName(t_identity.userName),
+      m_sid(t_identity.sid),
+      m_administrator(t_identity.administrator) {
+  SetThread(identity);
+}
+
+Identity::ThreadScope::~ThreadScope() {
+  if (m_hadOwn)
+    SetThread(Identity(m_userName, m_sid, m_administrator));
+  else
+    RevertThread();
+}
+
+}  // namespace plat

@@ -1,0 +1,71 @@
+#pragma once
+// Who the calling thread acts as.
+//
+// The process runs as one account; a thread may act as another for a while,
+// as a server thread does when it impersonates its client. There is no real
+// privilege switch: the stand-ins that guard state (the registry's hives, for
+// one) ask the identity what the caller may do.
+#include <string>
+
+#include "PlatformExport.h"
+
+namespace plat {
+
+class PLATCORE_API Identity {
+ public:
+  Identity();
+  Identity(std::u16string userName, std::u16string sid, bool administrator);
+
+  const std::u16string& UserName() const { return m_userName; }
+  // The security identifier in its text form ("S-1-5-18").
+  const std::u16string& Sid() const { return m_sid; }
+  bool IsAdministrator() const { return m_administrator; }
+  bool IsEmpty() const { return m_sid.empty(); }
+  bool IsLocalSystem() const;
+  // The key of the account's hive below HKEY_USERS: the SID, except that the
+  // local system account's hive is the default one, ".DEFAULT".
+  std::u16string HiveName() const;
+
+  // The local system account the spooler runs as: "SYSTEM", S-1-5-18, an administrator.
+  static Identity LocalSystem();
+  // An account of this machine with a SID derived from its name (for tests
+  // and for processes that act for a named user).
+  static Identity Account(const std::u16string& userName, bool administrator);
+
+  // The process's own identity. By default the Linux account that runs the
+  // process (SID S-1-5-21-1000-1000-1000-<1000 + uid>), an administrator when
+  // it is root or a member of the group "sudo", "wheel" or "admin";
+  // $ORDAN_ADMINISTRATOR=1 or 0 overrides the administrator flag.
+  static Identity Process();
+  static void SetProcess(const Identity& identity);
+
+  // The identity the calling thread acts as: its own when it has one, else the process's.
+  static Identity Current();
+  // True while the calling thread acts as an identity of its own.
+  static bool IsThreadActingAsOther();
+  static void SetThread(const Identity& identity);
+  static void RevertThread();
+
+  // Acts as `identity` on the calling thread for the scope's lifetime, then
+  // returns to what the thread acted as before.
+  class PLATCORE_API ThreadScope {
+   public:
+    explicit ThreadScope(const Identity& identity);
+    ~ThreadScope();
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+
+   private:
+    bool m_hadOwn;
+    std::u16string m_userName;
+    std::u16string m_sid;
+    bool m_administrator;
+  };
+
+ private:
+  std::u16string m_userName;
+  std::u16string m_sid;
+  bool m_administrator;
+};
+
+}  // namespace plat

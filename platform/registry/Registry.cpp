@@ -1,0 +1,671 @@
+// The registry calls, on the hives of RegistryHive.
+#include "Registry.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "Identity.h"
+#include "RegistryHive.h"
+#include "RegistryName.h"
+
+using platreg::RegistryHive;
+using platreg::RegistryName;
+
+namespace {
+
+// What a handle stands for: a key of a hive with the rights granted when it
+// was opened, or the list of user hives (HKEY_USERS itself).
+struct OpenKey {
+  std::shared_ptr<RegistryHive> hive;
+  int64_t key = 0;
+  DWORD granted = 0;
+  bool usersRoot = false;
+};
+
+std::mutex g_handlesLock;
+std::unordered_map<uintptr_t, OpenKey> g_handles;
+uintptr_t g_nextHandle = 0x1000;
+
+constexpr DWORD kKeyRights = 0x3F | STANDARD_RIGHTS_REQUIRED;
+
+bool IsPredefined(HKEY h) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  return v >= reinterpret_cast<uintptr_t>(HKEY_CLASSES_ROOT) &&
+         v <= reinterpret_cast<uintptr_t>(HKEY_PERFORMANCE_NLSTEXT);
+}
+
+HKEY AddHandle(const OpenKey& key) {
+  std::lock_guard<std::mutex> lock(g_handlesLock);
+  uintptr_t value = g_nextHandle;
+  g_nextHandle += 4;
+  g_handles[value] = key;
+  return reinterpret_cast<HKEY>(value);
+}
+
+DWORD MapGeneric(REGSAM sam) {
+  DWORD rights = sam & kKeyRights;
+  if (sam & GENERIC_READ) rights |= KEY_READ;
+  if (sam & GENERIC_WRITE) rights |= KEY_WRITE;
+  if (sam & GENERIC_EXECUTE) rights |= KEY_EXECUTE;
+  if (sam & GENERIC_ALL) rights |= KEY_ALL_ACCESS;
+  return rights;
+}
+
+// The rights a new handle on `hive` gets for the request `sam`, judged
+// against the identity the calling thread acts as.
+LONG Grant(const RegistryHive* hive, REGSAM sam, DWORD* granted) {
+  DWORD maximum = hive != nullptr ? hive->MaximumAccess(plat::Identity::Current()) : DWORD(KEY_READ);
+  DWORD wanted = MapGeneric(sam);
+  if (maximum == 0 || (wanted & ~maximum) != 0) return ERROR_ACCESS_DENIED;
+  if (sam & MAXIMUM_ALLOWED) wanted |= maximum;
+  *granted = wanted;
+  return ERROR_SUCCESS;
+}
+
+// Makes `path` below the root of `hive` exist (no access check: the keys the
+// predefined handles stand for belong to the system).
+LONG EnsurePath(RegistryHive& hive, const char16_t* path, int64_t* key) {
+  std::vector<RegistryName> parts;
+  LONG status = RegistryName::SplitPath(path, &parts);
+  if (status != ERROR_SUCCESS) return status;
+  {
+    RegistryHive::Transaction tx(hive, false);
+    status = tx.Walk(RegistryHive::kRootKey, parts, key);
+    if (status != ERROR_FILE_NOT_FOUND) return status;
+  }
+  RegistryHive::Transaction tx(hive, true);
+  int64_t at = RegistryHive::kRootKey;
+  for (const RegistryName& part : parts) {
+    status = tx.FindChild(at, part, &at);
+    if (status == ERROR_FILE_NOT_FOUND) status = tx.AddChild(at, part, false, &at);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  status = tx.Commit();
+  if (status == ERROR_SUCCESS) *key = at;
+  return status;
+}
+
+LONG ResolvePredefined(HKEY h, OpenKey* out) {
+  LONG status = ERROR_INVALID_HANDLE;
+  const char16_t* below = nullptr;
+  if (h == HKEY_LOCAL_MACHINE) {
+    status = RegistryHive::Machine(&out->hive);
+  } else if (h == HKEY_CLASSES_ROOT) {
+    status = RegistryHive::Machine(&out->hive);
+    below = u"SOFTWARE\\Classes";
+  } else if (h == HKEY_CURRENT_CONFIG) {
+    status = RegistryHive::Machine(&out->hive);
+    below = u"SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current";
+  } else if (h == HKEY_CURRENT_USER || h == HKEY_CURRENT_USER_LOCAL_SETTINGS) {
+    status = RegistryHive::User(plat::Identity::Process().HiveName(), true, &out->hive);
+    if (h == HKEY_CURRENT_USER_LOCAL_SETTINGS) below = u"Software\\Classes\\Local Settings";
+  } else if (h == HKEY_USERS) {
+    out->hive.reset();
+    out->key = 0;
+    out->usersRoot = true;
+    out->granted = KEY_READ;
+    return ERROR_SUCCESS;
+  }
+  if (status != ERROR_SUCCESS) return status;
+  out->key = RegistryHive::kRootKey;
+  if (below != nullptr) {
+    status = EnsurePath(*out->hive, below, &out->key);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  // A predefined handle has whatever the caller may have at the moment of the call.
+  out->granted = out->hive->MaximumAccess(plat::Identity::Current());
+  out->usersRoot = false;
+  return ERROR_SUCCESS;
+}
+
+LONG Resolve(HKEY h, OpenKey* out) {
+  if (h == nullptr) return ERROR_INVALID_HANDLE;
+  if (IsPredefined(h)) return ResolvePredefined(h, out);
+  std::lock_guard<std::mutex> lock(g_handlesLock);
+  auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
+  if (it == g_handles.end()) return ERROR_INVALID_HANDLE;
+  *out = it->second;
+  return ERROR_SUCCESS;
+}
+
+LONG Require(const OpenKey& key, DWORD rights) {
+  return (key.granted & rights) == rights ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+bool MayCreateHive(const std::u16string& name) {
+  return RegistryName::EqualNoCase(name, u".DEFAULT") ||
+         RegistryName::EqualNoCase(name, plat::Identity::Current().HiveName()) ||
+         RegistryName::EqualNoCase(name, plat::Identity::Process().HiveName());
+}
+
+// Below HKEY_USERS the first part of a path names the hive: `base` becomes
+// that hive's root, with the rights the caller has there, and the part is used up.
+LONG EnterUserHive(OpenKey* base, std::vector<RegistryName>* parts) {
+  if (!base->usersRoot || parts->empty()) return ERROR_SUCCESS;
+  const std::u16string& name = parts->front().Text();
+  LONG status = RegistryHive::User(name, MayCreateHive(name), &base->hive);
+  if (status != ERROR_SUCCESS) return status;
+  base->key = RegistryHive::kRootKey;
+  base->usersRoot = false;
+  base->granted = base->hive->MaximumAccess(plat::Identity::Current());
+  parts->erase(parts->begin());
+  return ERROR_SUCCESS;
+}
+
+size_t BoundedLength(const char16_t* text, size_t limit) {
+  size_t n = 0;
+  while (n <= limit && text[n] != 0) ++n;
+  return n;
+}
+
+// Value names: null is the default value. A name longer than the platform
+// allows cannot exist: `tooLong` tells.
+RegistryName ValueName(LPCWSTR name, bool* tooLong) {
+  *tooLong = false;
+  if (name == nullptr) return RegistryName();
+  size_t n = BoundedLength(name, RegistryName::kMaxValueName);
+  if (n > RegistryName::kMaxValueName) {
+    *tooLong = true;
+    return RegistryName();
+  }
+  return RegistryName(std::u16string(name, n));
+}
+
+// Opens (and with `create` makes) the key `path` below `handle`.
+LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVolatile, PHKEY result,
+                  LPDWORD disposition) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  OpenKey base;
+  LONG status = Resolve(handle, &base);
+  if (status != ERROR_SUCCESS) return status;
+  std::vector<RegistryName> parts;
+  status = RegistryName::SplitPath(path, &parts);
+  if (status != ERROR_SUCCESS) return status;
+  status = EnterUserHive(&base, &parts);
+  if (status != ERROR_SUCCESS) return status;
+
+  OpenKey opened = base;
+  if (base.usersRoot) {
+    // HKEY_USERS itself: it lists the hives and holds nothing else.
+    status = Grant(nullptr, sam, &opened.granted);
+    if (status != ERROR_SUCCESS) return status;
+    *result = AddHandle(opened);
+    if (disposition != nullptr) *disposition = REG_OPENED_EXISTING_KEY;
+    return ERROR_SUCCESS;
+  }
+  {
+    RegistryHive::Transaction tx(*base.hive, false);
+    status = tx.Walk(base.key, parts, &opened.key);
+  }
+  DWORD how = REG_OPENED_EXISTING_KEY;
+  if (status == ERROR_FILE_NOT_FOUND && create) {
+    status = Require(base, KEY_CREATE_SUB_KEY);
+    if (status != ERROR_SUCCESS) return status;
+    status = Grant(base.hive.get(), sam, &opened.granted);
+    if (status != ERROR_SUCCESS) return status;
+    RegistryHive::Transaction tx(*base.hive, true);
+    status = tx.CheckKey(base.key);
+    int64_t at = base.key;
+    for (size_t i = 0; status == ERROR_SUCCESS && i < parts.size(); ++i) {
+      status = tx.FindChild(at, parts[i], &at);
+      if (status == ERROR_FILE_NOT_FOUND) {
+        status = tx.AddChild(at, parts[i], isVolatile, &at);
+        how = REG_CREATED_NEW_KEY;
+      }
+    }
+    if (status == ERROR_SUCCESS) status = tx.Commit();
+    if (status != ERROR_SUCCESS) return status;
+    opened.key = at;
+  } else {
+    if (status != ERROR_SUCCESS) return status;
+    status = Grant(base.hive.get(), sam, &opened.granted);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  *result = AddHandle(opened);
+  if (disposition != nullptr) *disposition = how;
+  return ERROR_SUCCESS;
+}
+
+void CopyName(const std::u16string& name, LPWSTR out) {
+  std::memcpy(out, name.data(), name.size() * sizeof(char16_t));
+  out[name.size()] = 0;
+}
+
+void SetFileTime(int64_t value, PFILETIME out) {
+  if (out == nullptr) return;
+  out->dwLowDateTime = DWORD(uint64_t(value) & 0xFFFFFFFFu);
+  out->dwHighDateTime = DWORD(uint64_t(value) >> 32);
+}
+
+// Class names are not kept: every key's class is empty.
+LONG EmptyClass(LPWSTR lpClass, LPDWORD lpcchClass) {
+  if (lpClass != nullptr) {
+    if (lpcchClass == nullptr) return ERROR_INVALID_PARAMETER;
+    if (*lpcchClass == 0) return ERROR_MORE_DATA;
+    lpClass[0] = 0;
+  }
+  if (lpcchClass != nullptr) *lpcchClass = 0;
+  return ERROR_SUCCESS;
+}
+
+// A key tree read for copying.
+struct TreeNode {
+  std::u16string name;
+  std::vector<std::pair<RegistryName, std::pair<DWORD, std::string>>> values;
+  std::vector<TreeNode> children;
+};
+
+LONG ReadTree(RegistryHive::Transaction& tx, int64_t key, TreeNode* node) {
+  for (DWORD i = 0;; ++i) {
+    RegistryHive::ValueView v;
+    LONG status = tx.NthValue(key, i, &v);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status != ERROR_SUCCESS) return status;
+    node->values.emplace_back(RegistryName(v.name),
+                              std::make_pair(v.type, std::string(reinterpret_cast<const char*>(v.data), v.size)));
+  }
+  std::vector<std::pair<std::u16string, int64_t>> children;
+  LONG status = tx.Children(key, &children);
+  if (status != ERROR_SUCCESS) return status;
+  for (auto& child : children) {
+    node->children.emplace_back();
+    node->children.back().name = child.first;
+    status = ReadTree(tx, child.second, &node->children.back());
+    if (status != ERROR_SUCCESS) return status;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG WriteTree(RegistryHive::Transaction& tx, int64_t key, const TreeNode& node) {
+  for (const auto& value : node.values) {
+    const std::string& data = value.second.second;
+    LONG status = tx.SetValue(key, value.first, value.second.first, reinterpret_cast<const BYTE*>(data.data()),
+                              DWORD(data.size()));
+    if (status != ERROR_SUCCESS) return status;
+  }
+  bool isVolatile = false;
+  int depth = 0;
+  if (!node.children.empty()) {
+    LONG status = tx.KeyFlags(key, &isVolatile, &depth);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  for (const TreeNode& child : node.children) {
+    RegistryName name(child.name);
+    int64_t at = 0;
+    LONG status = tx.FindChild(key, name, &at);
+    if (status == ERROR_FILE_NOT_FOUND) status = tx.AddChild(key, name, isVolatile, &at);
+    if (status == ERROR_SUCCESS) status = WriteTree(tx, at, child);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  return ERROR_SUCCESS;
+}
+
+bool IsThisMachine(LPCWSTR name) {
+  if (name == nullptr) return true;
+  while (*name == u'\\') ++name;
+  if (*name == 0) return true;
+  std::u16string wanted(name, BoundedLength(name, 256));
+  char host[256] = {0};
+  gethostname(host, sizeof(host) - 1);
+  std::u16string self(host, host + std::strlen(host));
+  for (const char16_t* local : {u"localhost", u".", u"127.0.0.1"})
+    if (RegistryName::EqualNoCase(wanted, local)) return true;
+  return !self.empty() && RegistryName::EqualNoCase(wanted, self);
+}
+
+}  // namespace
+
+LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
+  return OpenOrCreate(hKey, lpSubKey, samDesired, false, false, phkResult, nullptr);
+}
+
+LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
+                        REGSAM samDesired, const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                        LPDWORD lpdwDisposition) {
+  if (lpSubKey == nullptr) return ERROR_INVALID_PARAMETER;
+  // Links are not kept; every other option is accepted.
+  if (dwOptions & ~DWORD(REG_OPTION_VOLATILE | REG_OPTION_BACKUP_RESTORE | REG_OPTION_OPEN_LINK))
+    return ERROR_INVALID_PARAMETER;
+  return OpenOrCreate(hKey, lpSubKey, samDesired, true, (dwOptions & REG_OPTION_VOLATILE) != 0, phkResult,
+                      lpdwDisposition);
+}
+
+LSTATUS RegCloseKey(HKEY hKey) {
+  if (hKey == nullptr) return ERROR_INVALID_HANDLE;
+  if (IsPredefined(hKey)) return ERROR_SUCCESS;
+  std::lock_guard<std::mutex> lock(g_handlesLock);
+  return g_handles.erase(reinterpret_cast<uintptr_t>(hKey)) != 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LSTATUS RegFlushKey(HKEY hKey) {
+  // Every call commits its own transaction: there is nothing left to write.
+  OpenKey key;
+  return Resolve(hKey, &key);
+}
+
+LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                         LPDWORD lpcbData) {
+  if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr)) return ERROR_INVALID_PARAMETER;
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  if (key.usersRoot) return ERROR_FILE_NOT_FOUND;
+  status = Require(key, KEY_QUERY_VALUE);
+  if (status != ERROR_SUCCESS) return status;
+  bool tooLong = false;
+  RegistryName name = ValueName(lpValueName, &tooLong);
+  RegistryHive::Transaction tx(*key.hive, false);
+  status = tx.CheckKey(key.key);
+  if (status != ERROR_SUCCESS) return status;
+  if (tooLong) return ERROR_FILE_NOT_FOUND;
+  RegistryHive::ValueView value;
+  status = tx.GetValue(key.key, name, &value);
+  if (status != ERROR_SUCCESS) return status;
+  if (lpType != nullptr) *lpType = value.type;
+  if (lpcbData != nullptr) {
+    if (lpData != nullptr && *lpcbData < value.size) {
+      *lpcbData = value.size;
+      return ERROR_MORE_DATA;
+    }
+    if (lpData != nullptr && value.size != 0) std::memcpy(lpData, value.data, value.size);
+    *lpcbData = value.size;
+  }
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                       DWORD cbData) {
+  if (lpData == nullptr && cbData != 0) return ERROR_INVALID_PARAMETER;
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  if (key.usersRoot) return ERROR_ACCESS_DENIED;
+  status = Require(key, KEY_SET_VALUE);
+  if (status != ERROR_SUCCESS) return status;
+  bool tooLong = false;
+  RegistryName name = ValueName(lpValueName, &tooLong);
+  if (tooLong) return ERROR_INVALID_PARAMETER;
+  RegistryHive::Transaction tx(*key.hive, true);
+  status = tx.CheckKey(key.key);
+  if (status == ERROR_SUCCESS) status = tx.SetValue(key.key, name, dwType, lpData, cbData);
+  if (status == ERROR_SUCCESS) status = tx.Commit();
+  return status;
+}
+
+LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  if (key.usersRoot) return ERROR_ACCESS_DENIED;
+  status = Require(key, KEY_SET_VALUE);
+  if (status != ERROR_SUCCESS) return status;
+  bool tooLong = false;
+  RegistryName name = ValueName(lpValueName, &tooLong);
+  RegistryHive::Transaction tx(*key.hive, true);
+  status = tx.CheckKey(key.key);
+  if (status != ERROR_SUCCESS) return status;
+  if (tooLong) return ERROR_FILE_NOT_FOUND;
+  status = tx.DeleteValue(key.key, name);
+  if (status == ERROR_SUCCESS) status = tx.Commit();
+  return status;
+}
+
+namespace {
+
+// Deletes the key `lpSubKey` below `hKey`: only a key without sub-keys unless `tree`.
+LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  std::vector<RegistryName> parts;
+  status = RegistryName::SplitPath(lpSubKey, &parts);
+  if (status != ERROR_SUCCESS) return status;
+  if (key.usersRoot) {
+    // A hive itself is not deleted.
+    if (parts.size() <= 1) return ERROR_ACCESS_DENIED;
+    status = EnterUserHive(&key, &parts);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  // Deleting is judged by who calls now, as the platform judges the key itself.
+  if ((key.hive->MaximumAccess(plat::Identity::Current()) & DELETE) == 0) return ERROR_ACCESS_DENIED;
+  RegistryHive::Transaction tx(*key.hive, true);
+  int64_t target = 0;
+  status = tx.Walk(key.key, parts, &target);
+  if (status != ERROR_SUCCESS) return status;
+  if (parts.empty()) {
+    // No sub-key: the key's own values and sub-keys go, the key stays.
+    status = Require(key, KEY_SET_VALUE);
+    if (status == ERROR_SUCCESS) status = tx.ClearKey(target);
+  } else {
+    DWORD children = 0;
+    if (!tree) {
+      status = tx.ChildCount(target, &children);
+      if (status == ERROR_SUCCESS && children != 0) status = ERROR_ACCESS_DENIED;
+    }
+    if (status == ERROR_SUCCESS) status = tx.DeleteTree(target);
+  }
+  if (status == ERROR_SUCCESS) status = tx.Commit();
+  return status;
+}
+
+}  // namespace
+
+LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
+  if (lpSubKey == nullptr || lpSubKey[0] == 0) return ERROR_INVALID_PARAMETER;
+  return DeleteKey(hKey, lpSubKey, false);
+}
+
+LSTATUS RegDeleteKeyExW(HKEY hKey, LPCWSTR lpSubKey, REGSAM samDesired, DWORD Reserved) {
+  return RegDeleteKeyW(hKey, lpSubKey);
+}
+
+LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) {
+  if (lpSubKey == nullptr || lpSubKey[0] == 0) {
+    OpenKey key;
+    LONG status = Resolve(hKey, &key);
+    if (status != ERROR_SUCCESS) return status;
+    if (key.usersRoot) return ERROR_ACCESS_DENIED;
+  }
+  return DeleteKey(hKey, lpSubKey, true);
+}
+
+LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
+                      LPWSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+  if (lpReserved != nullptr || lpName == nullptr || lpcchName == nullptr) return ERROR_INVALID_PARAMETER;
+  if (lpClass != nullptr && lpcchClass == nullptr) return ERROR_INVALID_PARAMETER;
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  status = Require(key, KEY_ENUMERATE_SUB_KEYS);
+  if (status != ERROR_SUCCESS) return status;
+  std::u16string name;
+  int64_t written = 0;
+  if (key.usersRoot) {
+    std::vector<std::u16string> hives = RegistryHive::UserHiveNames();
+    if (dwIndex >= hives.size()) return ERROR_NO_MORE_ITEMS;
+    name = hives[dwIndex];
+  } else {
+    RegistryHive::Transaction tx(*key.hive, false);
+    status = tx.CheckKey(key.key);
+    if (status == ERROR_SUCCESS) status = tx.NthChild(key.key, dwIndex, &name, &written);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  if (name.size() >= *lpcchName) return ERROR_MORE_DATA;
+  CopyName(name, lpName);
+  *lpcchName = DWORD(name.size());
+  SetFileTime(written, lpftLastWriteTime);
+  return EmptyClass(lpClass, lpcchClass);
+}
+
+LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  if (lpReserved != nullptr || lpValueName == nullptr || lpcchValueName == nullptr) return ERROR_INVALID_PARAMETER;
+  if (lpData != nullptr && lpcbData == nullptr) return ERROR_INVALID_PARAMETER;
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  if (key.usersRoot) return ERROR_NO_MORE_ITEMS;
+  status = Require(key, KEY_QUERY_VALUE);
+  if (status != ERROR_SUCCESS) return status;
+  RegistryHive::Transaction tx(*key.hive, false);
+  status = tx.CheckKey(key.key);
+  RegistryHive::ValueView value;
+  if (status == ERROR_SUCCESS) status = tx.NthValue(key.key, dwIndex, &value);
+  if (status != ERROR_SUCCESS) return status;
+  if (value.name.size() >= *lpcchValueName) return ERROR_MORE_DATA;
+  CopyName(value.name, lpValueName);
+  *lpcchValueName = DWORD(value.name.size());
+  if (lpType != nullptr) *lpType = value.type;
+  if (lpcbData != nullptr) {
+    if (lpData != nullptr && *lpcbData < value.size) {
+      *lpcbData = value.size;
+      return ERROR_MORE_DATA;
+    }
+    if (lpData != nullptr && value.size != 0) std::memcpy(lpData, value.data, value.size);
+    *lpcbData = value.size;
+  }
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
+                         LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                         LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                         PFILETIME lpftLastWriteTime) {
+  if (lpReserved != nullptr) return ERROR_INVALID_PARAMETER;
+  if (lpClass != nullptr && lpcchClass == nullptr) return ERROR_INVALID_PARAMETER;
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  status = Require(key, KEY_QUERY_VALUE);
+  if (status != ERROR_SUCCESS) return status;
+  RegistryHive::KeyInfo info;
+  if (key.usersRoot) {
+    std::vector<std::u16string> hives = RegistryHive::UserHiveNames();
+    info.subKeys = DWORD(hives.size());
+    for (const auto& name : hives) info.maxSubKeyName = std::max(info.maxSubKeyName, DWORD(name.size()));
+  } else {
+    RegistryHive::Transaction tx(*key.hive, false);
+    status = tx.Info(key.key, &info);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  status = EmptyClass(lpClass, lpcchClass);
+  if (status != ERROR_SUCCESS) return status;
+  if (lpcSubKeys != nullptr) *lpcSubKeys = info.subKeys;
+  if (lpcbMaxSubKeyLen != nullptr) *lpcbMaxSubKeyLen = info.maxSubKeyName;
+  if (lpcbMaxClassLen != nullptr) *lpcbMaxClassLen = 0;
+  if (lpcValues != nullptr) *lpcValues = info.values;
+  if (lpcbMaxValueNameLen != nullptr) *lpcbMaxValueNameLen = info.maxValueName;
+  if (lpcbMaxValueLen != nullptr) *lpcbMaxValueLen = info.maxValueData;
+  if (lpcbSecurityDescriptor != nullptr) *lpcbSecurityDescriptor = 0;
+  SetFileTime(info.written, lpftLastWriteTime);
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegQueryMultipleValuesW(HKEY hKey, PVALENTW val_list, DWORD num_vals, LPWSTR lpValueBuf,
+                                LPDWORD ldwTotsize) {
+  if (ldwTotsize == nullptr || (num_vals != 0 && val_list == nullptr)) return ERROR_INVALID_PARAMETER;
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  if (key.usersRoot) return num_vals == 0 ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  status = Require(key, KEY_QUERY_VALUE);
+  if (status != ERROR_SUCCESS) return status;
+
+  // All values are read in one transaction, so they are of one moment.
+  std::vector<std::pair<DWORD, std::string>> values;
+  values.reserve(num_vals);
+  {
+    RegistryHive::Transaction tx(*key.hive, false);
+    status = tx.CheckKey(key.key);
+    if (status != ERROR_SUCCESS) return status;
+    for (DWORD i = 0; i < num_vals; ++i) {
+      bool tooLong = false;
+      RegistryName name = ValueName(val_list[i].ve_valuename, &tooLong);
+      if (tooLong) return ERROR_FILE_NOT_FOUND;
+      RegistryHive::ValueView value;
+      status = tx.GetValue(key.key, name, &value);
+      if (status != ERROR_SUCCESS) return status;
+      values.emplace_back(value.type, std::string(reinterpret_cast<const char*>(value.data), value.size));
+    }
+  }
+  uint64_t total = 0;
+  std::vector<uint64_t> offsets;
+  offsets.reserve(values.size());
+  for (const auto& value : values) {
+    total = (total + 7) & ~uint64_t(7);
+    offsets.push_back(total);
+    total += value.second.size();
+  }
+  if (total > 0xFFFFFFFFu) return ERROR_NOT_ENOUGH_MEMORY;
+  if (total > *ldwTotsize || (lpValueBuf == nullptr && total != 0)) {
+    *ldwTotsize = DWORD(total);
+    return ERROR_MORE_DATA;
+  }
+  BYTE* buffer = reinterpret_cast<BYTE*>(lpValueBuf);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string& data = values[i].second;
+    if (!data.empty()) std::memcpy(buffer + offsets[i], data.data(), data.size());
+    val_list[i].ve_valuelen = DWORD(data.size());
+    val_list[i].ve_valueptr = buffer != nullptr ? reinterpret_cast<DWORD_PTR>(buffer + offsets[i]) : 0;
+    val_list[i].ve_type = values[i].first;
+  }
+  *ldwTotsize = DWORD(total);
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegOpenCurrentUser(REGSAM samDesired, PHKEY phkResult) {
+  if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  OpenKey key;
+  LONG status = RegistryHive::User(plat::Identity::Current().HiveName(), true, &key.hive);
+  if (status != ERROR_SUCCESS) return status;
+  key.key = RegistryHive::kRootKey;
+  status = Grant(key.hive.get(), samDesired, &key.granted);
+  if (status != ERROR_SUCCESS) return status;
+  *phkResult = AddHandle(key);
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegConnectRegistryW(LPCWSTR lpMachineName, HKEY hKey, PHKEY phkResult) {
+  if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  if (!IsThisMachine(lpMachineName)) return ERROR_BAD_NETPATH;
+  if (hKey != HKEY_LOCAL_MACHINE && hKey != HKEY_USERS) return ERROR_INVALID_HANDLE;
+  return RegOpenKeyExW(hKey, nullptr, 0, MAXIMUM_ALLOWED, phkResult);
+}
+
+LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fReserved) {
+  HKEY source = nullptr;
+  LONG status = RegOpenKeyExW(hkeySrc, pszSrcSubKey, 0, KEY_READ, &source);
+  if (status != ERROR_SUCCESS) return status;
+  OpenKey from;
+  status = Resolve(source, &from);
+  RegCloseKey(source);
+  if (status != ERROR_SUCCESS) return status;
+  if (from.usersRoot) return ERROR_ACCESS_DENIED;
+  TreeNode tree;
+  {
+    RegistryHive::Transaction tx(*from.hive, false);
+    status = tx.CheckKey(from.key);
+    if (status == ERROR_SUCCESS) status = ReadTree(tx, from.key, &tree);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  OpenKey to;
+  status = Resolve(hkeyDest, &to);
+  if (status != ERROR_SUCCESS) return status;
+  if (to.usersRoot) return ERROR_ACCESS_DENIED;
+  status = Require(to, tree.children.empty() ? DWORD(KEY_SET_VALUE) : DWORD(KEY_SET_VALUE | KEY_CREATE_SUB_KEY));
+  if (status != ERROR_SUCCESS) return status;
+  RegistryHive::Transaction tx(*to.hive, true);
+  status = tx.CheckKey(to.key);
+  if (status == ERROR_SUCCESS) status = WriteTree(tx, to.key, tree);
+  if (status == ERROR_SUCCESS) status = tx.Commit();
+  return status;
+}

@@ -1,0 +1,634 @@
+#include "RegistryHive.h"
+
+#include <dirent.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "Identity.h"
+#include "PlatformRoot.h"
+#include "Registry.h"
+
+namespace platreg {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 20000;
+
+// Volatile keys live until the machine starts again; they carry the boot they
+// were made in, and a hive opened in a later boot drops them.
+const std::string& BootId() {
+  static const std::string id = [] {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string line;
+    if (!std::getline(in, line) || line.empty()) line = "unknown";
+    return line;
+  }();
+  return id;
+}
+
+int64_t NowFileTime() {
+  using namespace std::chrono;
+  int64_t units = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
+  return units + 116444736000000000LL;
+}
+
+LONG MapSqlite(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return ERROR_SUCCESS;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ERROR_BUSY;
+    case SQLITE_FULL:
+      return ERROR_DISK_FULL;
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return ERROR_BADDB;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return ERROR_CANTWRITE;
+    default:
+      return ERROR_REGISTRY_IO_FAILED;
+  }
+}
+
+// Zero-length data must still bind as a blob, not as NULL.
+int BindBytes(sqlite3_stmt* st, int index, const void* data, size_t size) {
+  static const char kEmpty[1] = {0};
+  return sqlite3_bind_blob64(st, index, size ? data : kEmpty, size, SQLITE_STATIC);
+}
+
+std::u16string ColumnName(sqlite3_stmt* st, int column) {
+  return RegistryName::FromStored(sqlite3_column_blob(st, column), size_t(sqlite3_column_bytes(st, column)));
+}
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER,"
+    " name BLOB NOT NULL,"
+    " fold BLOB NOT NULL,"
+    " volatile INTEGER NOT NULL DEFAULT 0,"
+    " boot TEXT NOT NULL DEFAULT '',"
+    " depth INTEGER NOT NULL DEFAULT 0,"
+    " written INTEGER NOT NULL DEFAULT 0);"
+    "CREATE UNIQUE INDEX IF NOT EXISTS keys_by_parent ON keys(parent, fold);"
+    "CREATE TABLE IF NOT EXISTS vals("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " key INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " fold BLOB NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL);"
+    "CREATE UNIQUE INDEX IF NOT EXISTS vals_by_key ON vals(key, fold);"
+    "PRAGMA user_version=1;";
+
+std::mutex g_hivesLock;
+uint64_t g_hivesGeneration = ~0ull;
+std::map<std::string, std::shared_ptr<RegistryHive>> g_hives;
+
+std::string HiveFileName(const std::u16string& name) {
+  std::string out;
+  for (char16_t c : name) out.push_back(char(RegistryName::Upper(c)));
+  return out + ".db";
+}
+
+}  // namespace
+
+bool RegistryHive::IsValidUserHiveName(const std::u16string& name) {
+  if (name.empty() || name.size() > 184) return false;
+  for (char16_t c : name) {
+    bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+              c == u'_' || c == u'.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+LONG RegistryHive::Machine(std::shared_ptr<RegistryHive>* hive) {
+  return Get(Kind::Machine, std::u16string(), "registry", "machine.db", true, hive);
+}
+
+LONG RegistryHive::User(const std::u16string& name, bool create, std::shared_ptr<RegistryHive>* hive) {
+  if (!IsValidUserHiveName(name)) return ERROR_FILE_NOT_FOUND;
+  // Hive files are named in capitals: one file per name whatever its case.
+  std::u16string canonical;
+  for (char16_t c : name) canonical.push_back(RegistryName::Upper(c));
+  return Get(Kind::User, canonical, "registry/users", HiveFileName(name), create, hive);
+}
+
+std::vector<std::u16string> RegistryHive::UserHiveNames() {
+  std::vector<std::u16string> names{u".DEFAULT"};
+  std::string folder = plat::PlatformRoot::Folder("registry/users");
+  if (DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str())) {
+    while (struct dirent* entry = readdir(dir)) {
+      std::string file = entry->d_name;
+      if (file.size() <= 3 || file.compare(file.size() - 3, 3, ".db") != 0) continue;
+      std::u16string name(file.begin(), file.end() - 3);
+      if (IsValidUserHiveName(name) && !RegistryName::EqualNoCase(name, u".DEFAULT")) names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+    return RegistryName(a).Fold() < RegistryName(b).Fold();
+  });
+  return names;
+}
+
+LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string& folder, const std::string& file,
+                       bool create, std::shared_ptr<RegistryHive>* hive) {
+  std::string path = plat::PlatformRoot::Get() + "/" + folder + "/" + file;
+  std::lock_guard<std::mutex> lock(g_hivesLock);
+  // A new platform root: hives of the old one stay alive only through open handles.
+  uint64_t generation = plat::PlatformRoot::Generation();
+  if (generation != g_hivesGeneration) {
+    g_hives.clear();
+    g_hivesGeneration = generation;
+  }
+  auto it = g_hives.find(path);
+  if (it != g_hives.end()) {
+    *hive = it->second;
+    return ERROR_SUCCESS;
+  }
+  struct stat st;
+  if (!create && stat(path.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
+  if (plat::PlatformRoot::Folder(folder).empty()) return ERROR_REGISTRY_IO_FAILED;
+  std::shared_ptr<RegistryHive> made(new RegistryHive(kind, name, path));
+  {
+    std::lock_guard<std::mutex> hiveLock(made->m_lock);
+    LONG status = made->Connect();
+    if (status != ERROR_SUCCESS) return status;
+  }
+  g_hives[path] = made;
+  *hive = std::move(made);
+  return ERROR_SUCCESS;
+}
+
+RegistryHive::RegistryHive(Kind kind, std::u16string name, std::string path)
+    : m_kind(kind), m_name(std::move(name)), m_path(std::move(path)), m_db(nullptr), m_pid(0) {}
+
+RegistryHive::~RegistryHive() { Disconnect(); }
+
+void RegistryHive::Disconnect() {
+  if (m_db == nullptr) return;
+  if (m_pid == getpid()) {
+    for (auto& entry : m_statements) sqlite3_finalize(entry.second);
+    sqlite3_close_v2(m_db);
+  }
+  // A connection inherited through fork is left alone: closing it here could
+  // disturb the parent's locks.
+  m_statements.clear();
+  m_db = nullptr;
+}
+
+LONG RegistryHive::Connect() {
+  int pid = getpid();
+  if (m_db != nullptr && m_pid == pid) return ERROR_SUCCESS;
+  Disconnect();
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    LONG status = MapSqlite(rc);
+    sqlite3_close_v2(db);
+    return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Switching to WAL needs a moment without other writers; the busy handler
+  // does not cover it, so wait here.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED) break;
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(db,
+                              "INSERT OR IGNORE INTO keys(id,parent,name,fold,volatile,boot,depth,written)"
+                              " VALUES(1,NULL,x'',x'',0,'',0,?1)",
+                              -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_int64(st, 1, NowFileTime());
+      rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    sqlite3_finalize(st);
+    const char* stale[] = {
+        "DELETE FROM vals WHERE key IN (SELECT id FROM keys WHERE volatile=1 AND boot<>?1)",
+        "DELETE FROM keys WHERE volatile=1 AND boot<>?1",
+    };
+    for (const char* sql : stale) {
+      if (rc != SQLITE_OK) break;
+      st = nullptr;
+      rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+      if (rc == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC);
+        rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+      }
+      sqlite3_finalize(st);
+    }
+    if (rc == SQLITE_OK)
+      rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    else
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    LONG status = MapSqlite(rc);
+    sqlite3_close_v2(db);
+    return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
+  }
+  m_db = db;
+  m_pid = pid;
+  return ERROR_SUCCESS;
+}
+
+DWORD RegistryHive::MaximumAccess(const plat::Identity& who) const {
+  if (who.IsAdministrator()) return KEY_ALL_ACCESS;
+  if (m_kind == Kind::Machine || RegistryName::EqualNoCase(m_name, u".DEFAULT")) return KEY_READ;
+  // Another account's hive is closed to an ordinary account.
+  return RegistryName::EqualNoCase(who.HiveName(), m_name) ? DWORD(KEY_ALL_ACCESS) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Transaction
+
+RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
+    : m_hive(hive), m_lock(hive.m_lock), m_status(ERROR_SUCCESS), m_open(false) {
+  m_status = m_hive.Connect();
+  if (m_status != ERROR_SUCCESS) return;
+  sqlite3_stmt* st = Prepare(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  if (st == nullptr) return;
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) {
+    Fail(rc);
+    return;
+  }
+  m_open = true;
+}
+
+RegistryHive::Transaction::~Transaction() {
+  if (m_open) {
+    if (sqlite3_stmt* st = Prepare("ROLLBACK")) {
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
+  }
+}
+
+LONG RegistryHive::Transaction::Fail(int rc) {
+  LONG status = MapSqlite(rc);
+  if (status == ERROR_SUCCESS) status = ERROR_REGISTRY_IO_FAILED;
+  if (m_status == ERROR_SUCCESS) m_status = status;
+  return m_status;
+}
+
+sqlite3_stmt* RegistryHive::Transaction::Prepare(const char* sql) {
+  auto it = m_hive.m_statements.find(sql);
+  if (it != m_hive.m_statements.end()) return it->second;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v3(m_hive.m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(st);
+    Fail(rc);
+    return nullptr;
+  }
+  m_hive.m_statements[sql] = st;
+  return st;
+}
+
+LONG RegistryHive::Transaction::Commit() {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  if (!m_open) return ERROR_REGISTRY_IO_FAILED;
+  sqlite3_stmt* st = Prepare("COMMIT");
+  if (st == nullptr) return m_status;
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) return Fail(rc);
+  m_open = false;
+  return ERROR_SUCCESS;
+}
+
+namespace {
+// Resets a statement and clears its bindings when a call is done with it.
+struct Step {
+  sqlite3_stmt* st;
+  explicit Step(sqlite3_stmt* s) : st(s) {}
+  ~Step() {
+    if (st != nullptr) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+  }
+};
+}  // namespace
+
+LONG RegistryHive::Transaction::CheckKey(int64_t key) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("SELECT 1 FROM keys WHERE id=?1");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) return ERROR_SUCCESS;
+  if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
+  return Fail(rc);
+}
+
+LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& name, int64_t* child) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("SELECT id FROM keys WHERE parent=?1 AND fold=?2");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, parent);
+  BindBytes(st, 2, name.Fold().data(), name.Fold().size());
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    *child = sqlite3_column_int64(st, 0);
+    return ERROR_SUCCESS;
+  }
+  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+  return Fail(rc);
+}
+
+LONG RegistryHive::Transaction::Walk(int64_t key, const std::vector<RegistryName>& parts, int64_t* found) {
+  LONG status = CheckKey(key);
+  for (size_t i = 0; status == ERROR_SUCCESS && i < parts.size(); ++i) status = FindChild(key, parts[i], &key);
+  if (status == ERROR_SUCCESS) *found = key;
+  return status;
+}
+
+LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* depth) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("SELECT volatile, depth FROM keys WHERE id=?1");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
+  if (rc != SQLITE_ROW) return Fail(rc);
+  *isVolatile = sqlite3_column_int(st, 0) != 0;
+  *depth = sqlite3_column_int(st, 1);
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::Touch(int64_t key) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("UPDATE keys SET written=?2 WHERE id=?1");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  sqlite3_bind_int64(st, 2, NowFileTime());
+  int rc = sqlite3_step(st);
+  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+}
+
+LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& name, bool isVolatile,
+                                         int64_t* child) {
+  bool parentVolatile = false;
+  int depth = 0;
+  LONG status = KeyFlags(parent, &parentVolatile, &depth);
+  if (status != ERROR_SUCCESS) return status;
+  if (parentVolatile && !isVolatile) return ERROR_CHILD_MUST_BE_VOLATILE;
+  if (depth >= kMaxDepth) return ERROR_INVALID_PARAMETER;
+  sqlite3_stmt* st = Prepare(
+      "INSERT INTO keys(parent,name,fold,volatile,boot,depth,written) VALUES(?1,?2,?3,?4,?5,?6,?7)");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    std::string stored = name.Stored();
+    sqlite3_bind_int64(st, 1, parent);
+    BindBytes(st, 2, stored.data(), stored.size());
+    BindBytes(st, 3, name.Fold().data(), name.Fold().size());
+    sqlite3_bind_int(st, 4, isVolatile ? 1 : 0);
+    sqlite3_bind_text(st, 5, isVolatile ? BootId().c_str() : "", -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 6, depth + 1);
+    sqlite3_bind_int64(st, 7, NowFileTime());
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return Fail(rc);
+  }
+  *child = sqlite3_last_insert_rowid(m_hive.m_db);
+  return Touch(parent);
+}
+
+LONG RegistryHive::Transaction::ChildCount(int64_t parent, DWORD* count) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("SELECT count(*) FROM keys WHERE parent=?1");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, parent);
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) return Fail(rc);
+  *count = DWORD(sqlite3_column_int64(st, 0));
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16string* name, int64_t* written) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("SELECT name, written FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, parent);
+  sqlite3_bind_int64(st, 2, index);
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
+  if (rc != SQLITE_ROW) return Fail(rc);
+  *name = ColumnName(st, 0);
+  *written = sqlite3_column_int64(st, 1);
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::Children(int64_t parent,
+                                         std::vector<std::pair<std::u16string, int64_t>>* children) {
+  children->clear();
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("SELECT name, id FROM keys WHERE parent=?1 ORDER BY fold");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, parent);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) children->emplace_back(ColumnName(st, 0), sqlite3_column_int64(st, 1));
+  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+}
+
+LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
+  *info = KeyInfo();
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("SELECT written FROM keys WHERE id=?1");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
+    if (rc != SQLITE_ROW) return Fail(rc);
+    info->written = sqlite3_column_int64(st, 0);
+  }
+  st = Prepare("SELECT count(*), coalesce(max(length(name)),0) FROM keys WHERE parent=?1");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) return Fail(rc);
+    info->subKeys = DWORD(sqlite3_column_int64(st, 0));
+    info->maxSubKeyName = DWORD(sqlite3_column_int64(st, 1) / 2);
+  }
+  st = Prepare(
+      "SELECT count(*), coalesce(max(length(name)),0), coalesce(max(length(data)),0) FROM vals WHERE key=?1");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) return Fail(rc);
+  info->values = DWORD(sqlite3_column_int64(st, 0));
+  info->maxValueName = DWORD(sqlite3_column_int64(st, 1) / 2);
+  info->maxValueData = DWORD(sqlite3_column_int64(st, 2));
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, ValueView* value) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("SELECT name, type, data FROM vals WHERE key=?1 AND fold=?2");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  BindBytes(st, 2, name.Fold().data(), name.Fold().size());
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+  if (rc != SQLITE_ROW) return Fail(rc);
+  value->name = ColumnName(st, 0);
+  value->type = DWORD(sqlite3_column_int64(st, 1));
+  const void* data = sqlite3_column_blob(st, 2);
+  m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, 2)));
+  value->data = reinterpret_cast<const BYTE*>(m_valueBytes.data());
+  value->size = DWORD(m_valueBytes.size());
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* value) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  sqlite3_bind_int64(st, 2, index);
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
+  if (rc != SQLITE_ROW) return Fail(rc);
+  value->name = ColumnName(st, 0);
+  value->type = DWORD(sqlite3_column_int64(st, 1));
+  const void* data = sqlite3_column_blob(st, 2);
+  m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, 2)));
+  value->data = reinterpret_cast<const BYTE*>(m_valueBytes.data());
+  value->size = DWORD(m_valueBytes.size());
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::SetValue(int64_t key, const RegistryName& name, DWORD type, const BYTE* data,
+                                         DWORD size) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  // An existing value keeps the case of its name.
+  sqlite3_stmt* st = Prepare(
+      "INSERT INTO vals(key,name,fold,type,data) VALUES(?1,?2,?3,?4,?5)"
+      " ON CONFLICT(key,fold) DO UPDATE SET type=excluded.type, data=excluded.data");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    std::string stored = name.Stored();
+    sqlite3_bind_int64(st, 1, key);
+    BindBytes(st, 2, stored.data(), stored.size());
+    BindBytes(st, 3, name.Fold().data(), name.Fold().size());
+    sqlite3_bind_int64(st, 4, type);
+    BindBytes(st, 5, data, size);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return Fail(rc);
+  }
+  return Touch(key);
+}
+
+LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& name) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Prepare("DELETE FROM vals WHERE key=?1 AND fold=?2");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    BindBytes(st, 2, name.Fold().data(), name.Fold().size());
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return Fail(rc);
+  }
+  if (sqlite3_changes(m_hive.m_db) == 0) return ERROR_FILE_NOT_FOUND;
+  return Touch(key);
+}
+
+LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  int64_t parent = 0;
+  sqlite3_stmt* st = Prepare("SELECT parent FROM keys WHERE id=?1");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
+    if (rc != SQLITE_ROW) return Fail(rc);
+    parent = sqlite3_column_int64(st, 0);
+  }
+  const char* statements[] = {
+      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN t ON k.parent=t.id)"
+      " DELETE FROM vals WHERE key IN t",
+      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN t ON k.parent=t.id)"
+      " DELETE FROM keys WHERE id IN t",
+  };
+  for (const char* sql : statements) {
+    st = Prepare(sql);
+    if (st == nullptr) return m_status;
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return Fail(rc);
+  }
+  return parent != 0 ? Touch(parent) : ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::ClearKey(int64_t key) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  const char* statements[] = {
+      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN t ON k.parent=t.id)"
+      " DELETE FROM vals WHERE key IN t",
+      "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent=?1"
+      " UNION ALL SELECT k.id FROM keys k JOIN t ON k.parent=t.id)"
+      " DELETE FROM keys WHERE id IN t",
+  };
+  for (const char* sql : statements) {
+    sqlite3_stmt* st = Prepare(sql);
+    if (st == nullptr) return m_status;
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return Fail(rc);
+  }
+  return Touch(key);
+}
+
+}  // namespace platreg

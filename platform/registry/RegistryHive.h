@@ -1,0 +1,132 @@
+#pragma once
+// One hive: one SQLite database file. Keys form a tree of rows; the root key
+// has id 1. Every registry call runs in one short transaction of its hive, so
+// several processes may share the file (WAL mode and a busy timeout).
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "PlatformTypes.h"
+#include "RegistryName.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace plat {
+class Identity;
+}
+
+namespace platreg {
+
+class RegistryHive {
+ public:
+  enum class Kind { Machine, User };
+
+  static constexpr int64_t kRootKey = 1;
+  // Deepest key below a hive's root, as on the platform.
+  static constexpr int kMaxDepth = 512;
+
+  // The machine hive, or the hive of a user below HKEY_USERS (its name is the
+  // account's SID or ".DEFAULT"). With `create` false a user hive that has no
+  // file yet is not made: ERROR_FILE_NOT_FOUND.
+  static LONG Machine(std::shared_ptr<RegistryHive>* hive);
+  static LONG User(const std::u16string& name, bool create, std::shared_ptr<RegistryHive>* hive);
+  // The names of the user hives that exist, ".DEFAULT" always among them.
+  static std::vector<std::u16string> UserHiveNames();
+  // A user hive name must be a plain file name: letters, digits, '-', '_' and '.'.
+  static bool IsValidUserHiveName(const std::u16string& name);
+
+  ~RegistryHive();
+  RegistryHive(const RegistryHive&) = delete;
+  RegistryHive& operator=(const RegistryHive&) = delete;
+
+  Kind GetKind() const { return m_kind; }
+  const std::u16string& Name() const { return m_name; }
+  // The rights `who` may be granted on keys of this hive: every right, only
+  // the reading ones, or none.
+  DWORD MaximumAccess(const plat::Identity& who) const;
+
+  struct KeyInfo {
+    DWORD subKeys = 0;
+    DWORD maxSubKeyName = 0;  // in UTF-16 units
+    DWORD values = 0;
+    DWORD maxValueName = 0;   // in UTF-16 units
+    DWORD maxValueData = 0;   // in bytes
+    int64_t written = 0;      // FILETIME
+  };
+
+  // A value as read: the bytes stay valid until the next call on the transaction.
+  struct ValueView {
+    std::u16string name;
+    DWORD type = 0;
+    const BYTE* data = nullptr;
+    DWORD size = 0;
+  };
+
+  // One transaction, holding the hive's lock in this process. Every call
+  // answers a platform result code; a failed statement makes the rest fail.
+  class Transaction {
+   public:
+    Transaction(RegistryHive& hive, bool write);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    LONG Status() const { return m_status; }
+    LONG Commit();
+
+    // ERROR_SUCCESS when the key exists, ERROR_KEY_DELETED when it does not.
+    LONG CheckKey(int64_t key);
+    LONG FindChild(int64_t parent, const RegistryName& name, int64_t* child);
+    // Follows `parts` down from `key`; ERROR_FILE_NOT_FOUND when one is missing.
+    LONG Walk(int64_t key, const std::vector<RegistryName>& parts, int64_t* found);
+    LONG KeyFlags(int64_t key, bool* isVolatile, int* depth);
+    LONG AddChild(int64_t parent, const RegistryName& name, bool isVolatile, int64_t* child);
+    LONG ChildCount(int64_t parent, DWORD* count);
+    LONG NthChild(int64_t parent, DWORD index, std::u16string* name, int64_t* written);
+    LONG Children(int64_t parent, std::vector<std::pair<std::u16string, int64_t>>* children);
+    LONG Info(int64_t key, KeyInfo* info);
+
+    LONG GetValue(int64_t key, const RegistryName& name, ValueView* value);
+    LONG NthValue(int64_t key, DWORD index, ValueView* value);
+    LONG SetValue(int64_t key, const RegistryName& name, DWORD type, const BYTE* data, DWORD size);
+    LONG DeleteValue(int64_t key, const RegistryName& name);
+
+    // The key, its values and everything below it.
+    LONG DeleteTree(int64_t key);
+    // The key's values and everything below it; the key stays.
+    LONG ClearKey(int64_t key);
+
+   private:
+    sqlite3_stmt* Prepare(const char* sql);
+    LONG Fail(int rc);
+    LONG Touch(int64_t key);
+
+    RegistryHive& m_hive;
+    std::unique_lock<std::mutex> m_lock;
+    LONG m_status;
+    bool m_open;
+    std::string m_valueBytes;  // keeps the data of the last value read
+  };
+
+ private:
+  RegistryHive(Kind kind, std::u16string name, std::string path);
+  // The hive in the file `file` of the folder `folder` below the platform root.
+  static LONG Get(Kind kind, const std::u16string& name, const std::string& folder, const std::string& file,
+                  bool create, std::shared_ptr<RegistryHive>* hive);
+  LONG Connect();  // caller holds m_lock
+  void Disconnect();
+
+  const Kind m_kind;
+  const std::u16string m_name;
+  const std::string m_path;
+  std::mutex m_lock;
+  sqlite3* m_db;
+  int m_pid;  // the process that opened m_db; a forked child opens its own
+  std::unordered_map<const char*, sqlite3_stmt*> m_statements;
+};
+
+}  // namespace platreg

@@ -1,0 +1,69 @@
+#include "RegistryName.h"
+
+#include "Registry.h"
+#include "WideString.h"
+
+namespace platreg {
+
+RegistryName::RegistryName(std::u16string text) : m_text(std::move(text)) {
+  m_fold.reserve(m_text.size() * 2);
+  for (char16_t c : m_text) {
+    char16_t u = Upper(c);
+    m_fold.push_back(char(u >> 8));
+    m_fold.push_back(char(u & 0xFF));
+  }
+}
+
+std::string RegistryName::Stored() const {
+  std::string out;
+  out.reserve(m_text.size() * 2);
+  for (char16_t c : m_text) {
+    out.push_back(char(c & 0xFF));
+    out.push_back(char(c >> 8));
+  }
+  return out;
+}
+
+std::u16string RegistryName::FromStored(const void* bytes, size_t size) {
+  const unsigned char* p = static_cast<const unsigned char*>(bytes);
+  std::u16string out;
+  out.reserve(size / 2);
+  for (size_t i = 0; i + 1 < size; i += 2) out.push_back(char16_t(p[i] | (p[i + 1] << 8)));
+  return out;
+}
+
+// Unit by unit, as the platform compares names: surrogates stay as they are,
+// and a letter whose capital lies outside the basic plane keeps its case.
+char16_t RegistryName::Upper(char16_t c) { return plat::ToUpperUnicode(c); }
+
+bool RegistryName::EqualNoCase(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+LONG RegistryName::SplitPath(const char16_t* path, std::vector<RegistryName>* parts) {
+  parts->clear();
+  if (path == nullptr || path[0] == 0) return ERROR_SUCCESS;
+  if (path[0] == u'\\') return ERROR_BAD_PATHNAME;
+  std::u16string part;
+  for (const char16_t* p = path;; ++p) {
+    if (*p == u'\\' || *p == 0) {
+      if (part.empty()) {
+        // Only a single trailing backslash is allowed.
+        if (*p == 0 && p > path && p[-1] == u'\\' && (p - 1 == path || p[-2] != u'\\')) break;
+        return ERROR_BAD_PATHNAME;
+      }
+      if (part.size() > kMaxKeyName) return ERROR_INVALID_PARAMETER;
+      parts->emplace_back(std::move(part));
+      part.clear();
+      if (*p == 0) break;
+    } else {
+      part.push_back(*p);
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace platreg

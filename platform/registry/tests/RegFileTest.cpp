@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RegFile.h"
+#include "Registry.h"
+
+using platreg::RegFile;
+
+namespace {
+
+std::vector<RegFile::Section> ParseOk(const std::string& text) {
+  std::vector<RegFile::Section> sections;
+  std::string error;
+  EXPECT_TRUE(RegFile::Parse(text.data(), text.size(), &sections, &error)) << error;
+  return sections;
+}
+
+TEST(RegFileParse, ReadsEveryKindOfLine) {
+  auto sections = ParseOk(
+      "Windows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "; a comment\r\n"
+      "[HKLM\\SOFTWARE\\Ordan]\r\n"
+      "\"A\" = dword:FF\r\n"
+      "@=\"x\"\r\n"
+      "\"B\"=hex:01,02,\\\r\n"
+      "    03\r\n"
+      "\"C\"=hex(B):\r\n"
+      "\"D\"=-\r\n"
+      "[-HKEY_CURRENT_USER\\Software\\Old]\r\n");
+  ASSERT_EQ(2u, sections.size());
+  EXPECT_EQ(u"HKLM\\SOFTWARE\\Ordan", sections[0].path);
+  const auto& v = sections[0].values;
+  ASSERT_EQ(5u, v.size());
+  EXPECT_EQ(DWORD(REG_DWORD), v[0].type);
+  EXPECT_EQ((std::vector<BYTE>{0xFF, 0, 0, 0}), v[0].data);
+  EXPECT_TRUE(v[1].name.empty());
+  EXPECT_EQ((std::vector<BYTE>{'x', 0, 0, 0}), v[1].data);
+  EXPECT_EQ((std::vector<BYTE>{1, 2, 3}), v[2].data);
+  EXPECT_EQ(DWORD(REG_QWORD), v[3].type);
+  EXPECT_TRUE(v[3].data.empty());
+  EXPECT_TRUE(v[4].erase);
+  EXPECT_TRUE(sections[1].erase);
+  EXPECT_EQ(u"HKEY_CURRENT_USER\\Software\\Old", sections[1].path);
+}
+
+TEST(RegFileParse, ReadsUtf16WithItsByteOrderMark) {
+  std::u16string text = u"Windows Registry Editor Version 5.00\r\n[HKEY_USERS\\.DEFAULT]\r\n\"Ä\"=\"𝄞\"\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes.push_back(char(c & 0xFF));
+    bytes.push_back(char(c >> 8));
+  }
+  auto sections = ParseOk(bytes);
+  ASSERT_EQ(1u, sections.size());
+  ASSERT_EQ(1u, sections[0].values.size());
+  EXPECT_EQ(u"Ä", sections[0].values[0].name);
+  EXPECT_EQ((std::vector<BYTE>{0x34, 0xD8, 0x1E, 0xDD, 0, 0}), sections[0].values[0].data);
+}
+
+TEST(RegFileParse, RefusesFaultsWithTheirLine) {
+  struct Case {
+    const char* body;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[HKEY_NOWHERE\\x]\n", "line 2: unknown root key"},
+      {"[HKLM\\x\n", "line 2: a key line must end with ']'"},
+      {"\"v\"=dword:1\n", "line 2: a value before the first key"},
+      {"[HKLM\\x]\n\"v\"=dword:\n", "line 3: dword: needs"},
+      {"[HKLM\\x]\n\"v\"=dword:123456789\n", "line 3: dword: needs"},
+      {"[HKLM\\x]\n\"v\"=hex:1,,2\n", "line 3: bad hex bytes"},
+      {"[HKLM\\x]\n\"v\"=hex:123\n", "line 3: bad hex bytes"},
+      {"[HKLM\\x]\n\"v\"=hex(zz):00\n", "line 3: hex(type)"},
+      {"[HKLM\\x]\n\"v\"=\"open\n", "line 3: bad quoted text"},
+      {"[HKLM\\x]\n\"v\"=\"a\\n\"\n", "line 3: bad quoted text"},
+      {"[HKLM\\x]\n\"v\"=\"a\" extra\n", "line 3: unexpected text"},
+      {"[HKLM\\x]\n\"\"=\"a\"\n", "line 3: an empty value name"},
+      {"[HKLM\\x]\nv=1\n", "line 3: expected a key"},
+      {"[HKLM\\x]\n\"v\" 1\n", "line 3: missing '='"},
+      {"[HKLM\\\\x]\n", "line 2: bad key path"},
+      {"[-HKLM]\n", "line 2: a root key cannot be deleted"},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("Windows Registry Editor Version 5.00\n") + c.body;
+    std::vector<RegFile::Section> sections;
+    std::string error;
+    EXPECT_FALSE(RegFile::Parse(text.data(), text.size(), &sections, &error)) << c.body;
+    EXPECT_EQ(0u, error.find(c.message)) << c.body << " gave " << error;
+  }
+  std::vector<RegFile::Section> sections;
+  std::string error;
+  std::string noHeader = "[HKLM\\x]\n";
+  EXPECT_FALSE(RegFile::Parse(noHeader.data(), noHeader.size(), &sections, &error));
+  std::string badUtf8 = "Windows Registry Editor Version 5.00\n[HKLM\\\xC3]\n";
+  EXPECT_FALSE(RegFile::Parse(badUtf8.data(), badUtf8.size(), &sections, &error));
+}
+
+TEST(RegFileFormat, WritesTextOnlyWhenItReadsBackTheSame) {
+  struct Case {
+    DWORD type;
+    std::vector<BYTE> data;
+    const char* line;
+  };
+  const Case cases[] = {
+      {REG_SZ, {'a', 0, 0, 0}, "\"n\"=\"a\""},
+      {REG_SZ, {0, 0}, "\"n\"=\"\""},
+      {REG_SZ, {'a', 0}, "\"n\"=hex(1):61,00"},                      // no terminator
+      {REG_SZ, {'a', 0, 0, 0, 'b', 0, 0, 0}, "\"n\"=hex(1):61,00,00,00,62,00,00,00"},  // inner NUL
+      {REG_SZ, {'\n', 0, 0, 0}, "\"n\"=hex(1):0a,00,00,00"},         // a line break
+      {REG_SZ, {0x00, 0xD8, 0, 0}, "\"n\"=hex(1):00,d8,00,00"},      // an unpaired surrogate
+      {REG_SZ, {'a', 0, 0}, "\"n\"=hex(1):61,00,00"},                // odd length
+      {REG_DWORD, {1, 2, 3, 4}, "\"n\"=dword:04030201"},
+      {REG_DWORD, {1, 2, 3}, "\"n\"=hex(4):01,02,03"},
+      {REG_BINARY, {}, "\"n\"=hex:"},
+      {0x12345678, {0xAB}, "\"n\"=hex(12345678):ab"},
+  };
+  for (const Case& c : cases) {
+    RegFile::Value value;
+    value.name = u"n";
+    value.type = c.type;
+    value.data = c.data;
+    std::string line;
+    ASSERT_TRUE(RegFile::FormatValue(value, &line));
+    EXPECT_EQ(c.line, line);
+    // And it parses back to the same value.
+    std::string text = "Windows Registry Editor Version 5.00\n[HKLM\\x]\n" + line + "\n";
+    auto sections = ParseOk(text);
+    ASSERT_EQ(1u, sections.size());
+    ASSERT_EQ(1u, sections[0].values.size());
+    EXPECT_EQ(c.type, sections[0].values[0].type) << line;
+    EXPECT_EQ(c.data, sections[0].values[0].data) << line;
+  }
+  RegFile::Value bad;
+  bad.name = u"two\nlines";
+  std::string line;
+  EXPECT_FALSE(RegFile::FormatValue(bad, &line));
+}
+
+}  // namespace

@@ -1,0 +1,485 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Identity.h"
+#include "Registry.h"
+#include "RegistryTestSupport.h"
+
+using namespace regtest;
+
+namespace {
+
+class RegistryApi : public TempRootTest {};
+
+TEST_F(RegistryApi, QueryValueGivesTheSizeThenTheData) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Sizes");
+  SetValue(key, u"Text", REG_SZ, SzBytes(u"abc"));
+  SetValue(key, u"Number", REG_DWORD, DwordBytes(0x01020304));
+  SetValue(key, u"Empty", REG_BINARY, {});
+
+  // Size only: the terminator counts, in bytes.
+  DWORD type = 0, size = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, u"Text", nullptr, &type, nullptr, &size));
+  EXPECT_EQ(DWORD(REG_SZ), type);
+  EXPECT_EQ(8u, size);
+
+  // Too small: the size needed, the buffer untouched.
+  BYTE small[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+  size = sizeof(small);
+  type = 0;
+  EXPECT_EQ(ERROR_MORE_DATA, RegQueryValueExW(key, u"text", nullptr, &type, small, &size));
+  EXPECT_EQ(8u, size);
+  EXPECT_EQ(DWORD(REG_SZ), type);
+  EXPECT_EQ(0xAA, small[0]);
+
+  BYTE data[16] = {};
+  size = sizeof(data);
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, u"TEXT", nullptr, nullptr, data, &size));
+  EXPECT_EQ(8u, size);
+  EXPECT_EQ(0, std::memcmp(data, SzBytes(u"abc").data(), 8));
+
+  std::vector<BYTE> bytes;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"Number", &type, &bytes));
+  EXPECT_EQ(DwordBytes(0x01020304), bytes);
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"Empty", &type, &bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(DWORD(REG_BINARY), type);
+
+  // Existence alone; a missing value leaves the outputs alone.
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, u"Number", nullptr, nullptr, nullptr, nullptr));
+  type = 77;
+  size = 5;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(key, u"Missing", nullptr, &type, nullptr, &size));
+  EXPECT_EQ(77u, type);
+  EXPECT_EQ(5u, size);
+  // A buffer without a size is refused.
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryValueExW(key, u"Text", nullptr, nullptr, data, nullptr));
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryApi, DefaultValueIsTheNullOrEmptyName) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Ordan");
+  SetValue(key, nullptr, REG_SZ, SzBytes(u"default"));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"", &type, &bytes));
+  EXPECT_EQ(SzBytes(u"default"), bytes);
+  EXPECT_EQ(std::vector<std::u16string>{u""}, ValueNames(key));
+  // Listed with an empty name, but it is no named value.
+  DWORD values = 0, maxName = 9;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                                            &maxName, nullptr, nullptr, nullptr));
+  EXPECT_EQ(1u, values);
+  EXPECT_EQ(0u, maxName);
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, u""));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(key, nullptr, nullptr, nullptr, nullptr, nullptr));
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryApi, NamesIgnoreCaseAndKeepTheirFirstCase) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"Software\\MixedCase\\Grüße");
+  SetValue(key, u"ValueName", REG_DWORD, DwordBytes(1));
+  SetValue(key, u"VALUENAME", REG_DWORD, DwordBytes(2));  // the same value
+  SetValue(key, u"Ärger", REG_DWORD, DwordBytes(3));
+  RegCloseKey(key);
+
+  HKEY same = nullptr;
+  // ß has no capital of one letter: "SS" does not match it.
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\mixedcase\\GRÜSSE", 0, KEY_READ, &same));
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\mixedcase\\GRÜßE", 0, KEY_READ, &same));
+  EXPECT_EQ((std::vector<std::u16string>{u"ValueName", u"Ärger"}), ValueNames(same));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(same, u"valuename", &type, &bytes));
+  EXPECT_EQ(DwordBytes(2), bytes);
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(same, u"äRGER", &type, &bytes));
+  EXPECT_EQ(DwordBytes(3), bytes);
+  RegCloseKey(same);
+
+  // Sub-keys list in the order of their capitals, each in its own case.
+  HKEY parent = CreateKey(HKEY_LOCAL_MACHINE, u"Software\\Order");
+  for (const char16_t* name : {u"beta", u"Alpha", u"GAMMA", u"alpha"}) RegCloseKey(CreateKey(parent, name));
+  EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"beta", u"GAMMA"}), SubKeyNames(parent));
+  RegCloseKey(parent);
+}
+
+TEST_F(RegistryApi, CreateReportsItsDispositionAndKeepsVolatileKeysApart) {
+  HKEY key = nullptr;
+  DWORD how = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\A\\B", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                           nullptr, &key, &how));
+  EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), how);
+  RegCloseKey(key);
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, u"software\\a\\b\\", 0, nullptr, 0, KEY_READ, nullptr,
+                                           &key, &how));
+  EXPECT_EQ(DWORD(REG_OPENED_EXISTING_KEY), how);
+  RegCloseKey(key);
+
+  HKEY session = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, u"Volatile", 0, nullptr, REG_OPTION_VOLATILE,
+                                           KEY_ALL_ACCESS, nullptr, &session, &how));
+  HKEY child = nullptr;
+  EXPECT_EQ(ERROR_CHILD_MUST_BE_VOLATILE,
+            RegCreateKeyExW(session, u"Lasting", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr));
+  EXPECT_EQ(nullptr, child);
+  EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyExW(session, u"AlsoVolatile", 0, nullptr, REG_OPTION_VOLATILE,
+                                           KEY_ALL_ACCESS, nullptr, &child, nullptr));
+  RegCloseKey(child);
+  RegCloseKey(session);
+}
+
+TEST_F(RegistryApi, BadPathsAndHandlesAreRefused) {
+  HKEY key = nullptr;
+  struct Case {
+    const char16_t* path;
+    LONG expected;
+  };
+  std::u16string tooLong(256, u'x');
+  const Case cases[] = {
+      {u"\\Software", ERROR_BAD_PATHNAME},
+      {u"Software\\\\Ordan", ERROR_BAD_PATHNAME},
+      {u"Software\\\\", ERROR_BAD_PATHNAME},
+      {tooLong.c_str(), ERROR_INVALID_PARAMETER},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, RegCreateKeyExW(HKEY_CURRENT_USER, c.path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                          nullptr));
+    EXPECT_EQ(nullptr, key);
+  }
+  std::u16string longest(255, u'y');
+  key = CreateKey(HKEY_CURRENT_USER, longest.c_str());
+  ASSERT_NE(nullptr, key);
+  EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegCloseKey(key));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegSetValueExW(key, u"x", 0, REG_DWORD, DwordBytes(1).data(), 4));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegQueryValueExW(nullptr, u"x", nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegOpenKeyExW(HKEY_PERFORMANCE_DATA, u"x", 0, KEY_READ, &key));
+  EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(HKEY_LOCAL_MACHINE));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"No\\Such\\Key", 0, KEY_READ, &key));
+  EXPECT_EQ(nullptr, key);
+}
+
+TEST_F(RegistryApi, MultipleValuesAreAllOrNothing) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Multi");
+  SetValue(key, u"Flag", REG_BINARY, {1});
+  SetValue(key, u"Count", REG_DWORD, DwordBytes(255));
+  SetValue(key, u"Name", REG_SZ, SzBytes(u"log.txt"));
+  SetValue(key, u"Nothing", REG_NONE, {});
+
+  char16_t flag[] = u"flag", count[] = u"COUNT", name[] = u"Name", nothing[] = u"Nothing", missing[] = u"Missing";
+  VALENTW entries[4] = {{flag, 0, 0, 0}, {count, 0, 0, 0}, {name, 0, 0, 0}, {missing, 0, 0, 0}};
+  VALENTW before[4];
+  std::memcpy(before, entries, sizeof(entries));
+  alignas(8) char16_t buffer[64] = {};
+  DWORD total = sizeof(buffer);
+  // One missing value fails the whole call and fills nothing.
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryMultipleValuesW(key, entries, 4, buffer, &total));
+  EXPECT_EQ(0, std::memcmp(before, entries, sizeof(entries)));
+  EXPECT_EQ(DWORD(sizeof(buffer)), total);
+
+  entries[3].ve_valuename = nothing;
+  // Too small: the size needed, entries untouched.
+  total = 1;
+  EXPECT_EQ(ERROR_MORE_DATA, RegQueryMultipleValuesW(key, entries, 4, buffer, &total));
+  EXPECT_EQ(8u + 8u + 16u, total);  // each value starts on an 8-byte boundary
+  EXPECT_EQ(0u, entries[0].ve_valuelen);
+
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryMultipleValuesW(key, entries, 4, buffer, &total));
+  EXPECT_EQ(32u, total);
+  const BYTE* base = reinterpret_cast<const BYTE*>(buffer);
+  const DWORD types[] = {REG_BINARY, REG_DWORD, REG_SZ, REG_NONE};
+  const DWORD sizes[] = {1, 4, 16, 0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(types[i], entries[i].ve_type) << i;
+    EXPECT_EQ(sizes[i], entries[i].ve_valuelen) << i;
+    const BYTE* data = reinterpret_cast<const BYTE*>(entries[i].ve_valueptr);
+    EXPECT_GE(data, base);
+    EXPECT_LE(data + sizes[i], base + total);
+    EXPECT_EQ(0u, (data - base) % 8);
+  }
+  EXPECT_EQ(1, *reinterpret_cast<const BYTE*>(entries[0].ve_valueptr));
+  EXPECT_EQ(0, std::memcmp(reinterpret_cast<const void*>(entries[1].ve_valueptr), DwordBytes(255).data(), 4));
+  EXPECT_EQ(std::u16string(u"log.txt"), reinterpret_cast<const char16_t*>(entries[2].ve_valueptr));
+
+  // No size pointer, or entries without an array: refused.
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryMultipleValuesW(key, entries, 4, buffer, nullptr));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryMultipleValuesW(key, nullptr, 1, buffer, &total));
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryApi, DeleteTreeRemovesEverythingBelow) {
+  HKEY top = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Tree");
+  HKEY deep = CreateKey(top, u"One\\Two\\Three");
+  SetValue(deep, u"Deep", REG_DWORD, DwordBytes(3));
+  HKEY one = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(top, u"One", 0, KEY_ALL_ACCESS, &one));
+  SetValue(one, u"Shallow", REG_DWORD, DwordBytes(1));
+
+  // A key with sub-keys is not deleted alone.
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKeyW(top, u"One"));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegDeleteKeyW(top, u""));
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyW(top, u"one\\two\\three"));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegQueryValueExW(deep, u"Deep", nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegSetValueExW(deep, u"Deep", 0, REG_DWORD, DwordBytes(4).data(), 4));
+  RegCloseKey(deep);
+
+  deep = CreateKey(top, u"One\\Two\\Three");
+  SetValue(deep, u"Deep", REG_DWORD, DwordBytes(3));
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(top, u"ONE"));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegQueryValueExW(one, u"Shallow", nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegQueryValueExW(deep, u"Deep", nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteTreeW(top, u"One"));
+  RegCloseKey(one);
+  RegCloseKey(deep);
+
+  // A key made again under the old name starts empty.
+  deep = CreateKey(top, u"One\\Two\\Three");
+  EXPECT_TRUE(ValueNames(deep).empty());
+  RegCloseKey(deep);
+
+  // Without a sub-key name the key's contents go and the key stays.
+  SetValue(top, u"Own", REG_DWORD, DwordBytes(9));
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(top, nullptr));
+  EXPECT_TRUE(ValueNames(top).empty());
+  EXPECT_TRUE(SubKeyNames(top).empty());
+  SetValue(top, u"StillUsable", REG_DWORD, DwordBytes(1));
+  RegCloseKey(top);
+}
+
+TEST_F(RegistryApi, EnumerationReportsShortBuffersAndKeyInfo) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Enum");
+  RegCloseKey(CreateKey(key, u"LongerName"));
+  RegCloseKey(CreateKey(key, u"Sub"));
+  SetValue(key, u"V", REG_BINARY, std::vector<BYTE>(40, 7));
+  SetValue(key, u"LongValueName", REG_DWORD, DwordBytes(1));
+
+  DWORD subKeys = 0, maxSubKey = 0, values = 0, maxValueName = 0, maxValue = 0;
+  FILETIME written{};
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &maxSubKey, nullptr, &values,
+                                            &maxValueName, &maxValue, nullptr, &written));
+  EXPECT_EQ(2u, subKeys);
+  EXPECT_EQ(10u, maxSubKey);
+  EXPECT_EQ(2u, values);
+  EXPECT_EQ(13u, maxValueName);
+  EXPECT_EQ(40u, maxValue);
+  EXPECT_NE(0u, written.dwHighDateTime);
+
+  char16_t name[16];
+  DWORD cch = 10;  // no room for the terminator
+  EXPECT_EQ(ERROR_MORE_DATA, RegEnumKeyExW(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr));
+  cch = 11;
+  ASSERT_EQ(ERROR_SUCCESS, RegEnumKeyExW(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(std::u16string(u"LongerName"), std::u16string(name, cch));
+  EXPECT_EQ(0, name[cch]);
+  cch = 16;
+  EXPECT_EQ(ERROR_NO_MORE_ITEMS, RegEnumKeyExW(key, 2, name, &cch, nullptr, nullptr, nullptr, nullptr));
+
+  BYTE data[8];
+  DWORD cbData = sizeof(data), type = 0;
+  cch = 16;
+  EXPECT_EQ(ERROR_MORE_DATA, RegEnumValueW(key, 0, name, &cch, nullptr, &type, data, &cbData));
+  EXPECT_EQ(40u, cbData);
+  EXPECT_EQ(DWORD(REG_BINARY), type);
+  cch = 13;
+  EXPECT_EQ(ERROR_MORE_DATA, RegEnumValueW(key, 1, name, &cch, nullptr, nullptr, nullptr, nullptr));
+  cch = 14;
+  cbData = sizeof(data);
+  ASSERT_EQ(ERROR_SUCCESS, RegEnumValueW(key, 1, name, &cch, nullptr, &type, data, &cbData));
+  EXPECT_EQ(std::u16string(u"LongValueName"), std::u16string(name, cch));
+  EXPECT_EQ(4u, cbData);
+
+  // A key opened for writing only may not be queried.
+  HKEY writeOnly = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Enum", 0, KEY_WRITE, &writeOnly));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegQueryInfoKeyW(writeOnly, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+                                                  nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegQueryValueExW(writeOnly, u"V", nullptr, nullptr, nullptr, nullptr));
+  RegCloseKey(writeOnly);
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryApi, MachineHiveRefusesWritesFromOrdinaryAccounts) {
+  HKEY config = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig");
+  SetValue(config, u"MessagesEnabled", REG_BINARY, {0});
+  HKEY readOnly = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, KEY_READ, &readOnly));
+
+  plat::Identity::ThreadScope asUser(plat::Identity::Account(u"alice", false));
+  HKEY key = nullptr;
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\New", 0, nullptr, 0,
+                                                 KEY_READ, nullptr, &key, nullptr));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0,
+                                                 nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+  EXPECT_EQ(ERROR_ACCESS_DENIED,
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, KEY_WRITE, &key));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegSetValueExW(HKEY_LOCAL_MACHINE, u"x", 0, REG_DWORD, DwordBytes(1).data(), 4));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig"));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKeyW(readOnly, u"MarrowDebugConfig"));
+
+  // Reading stays open to everybody; an existing key opens through create.
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, nullptr, 0,
+                                           KEY_READ, nullptr, &key, nullptr));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(key, u"MessagesEnabled", &type, &bytes));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegSetValueExW(key, u"MessagesEnabled", 0, REG_BINARY, bytes.data(), 1));
+  RegCloseKey(key);
+  // The most allowed is reading.
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, MAXIMUM_ALLOWED, &key));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegSetValueExW(key, u"x", 0, REG_DWORD, DwordBytes(1).data(), 4));
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr));
+  RegCloseKey(key);
+
+  // A handle opened for writing by an administrator keeps its rights.
+  {
+    plat::Identity::ThreadScope asAdmin(plat::Identity::Account(u"root-like", true));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, KEY_WRITE, &key));
+  }
+  EXPECT_EQ(ERROR_SUCCESS, RegSetValueExW(key, u"MessagesEnabled", 0, REG_BINARY, DwordBytes(1).data(), 1));
+  RegCloseKey(key);
+  RegCloseKey(readOnly);
+  RegCloseKey(config);
+}
+
+TEST_F(RegistryApi, KeyOpenedForReadingRefusesWrites) {
+  HKEY created = CreateKey(HKEY_CURRENT_USER, u"Software\\ReadOnly");
+  RegCloseKey(created);
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\ReadOnly", 0, KEY_READ, &key));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegSetValueExW(key, u"x", 0, REG_DWORD, DwordBytes(1).data(), 4));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteValueW(key, u"x"));
+  HKEY child = nullptr;
+  EXPECT_EQ(ERROR_ACCESS_DENIED,
+            RegCreateKeyExW(key, u"Child", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr));
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryApi, UserHivesAreReachedThroughCurrentUserAndUsers) {
+  plat::Identity process = plat::Identity::Process();
+  HKEY mine = CreateKey(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver");
+  SetValue(mine, u"Hive", REG_SZ, SzBytes(u"mine"));
+  RegCloseKey(mine);
+
+  // The same key below HKEY_USERS and the process's SID.
+  std::u16string path = process.Sid() + u"\\Software\\Ordan\\PrinterDriver";
+  HKEY viaUsers = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_USERS, path.c_str(), 0, KEY_READ, &viaUsers));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(viaUsers, u"Hive", &type, &bytes));
+  EXPECT_EQ(SzBytes(u"mine"), bytes);
+  RegCloseKey(viaUsers);
+
+  // A thread acting as another account: RegOpenCurrentUser gives that
+  // account's hive, HKEY_CURRENT_USER stays the process's.
+  plat::Identity bob = plat::Identity::Account(u"bob", false);
+  {
+    plat::Identity::ThreadScope asBob(bob);
+    HKEY bobsRoot = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenCurrentUser(KEY_ALL_ACCESS, &bobsRoot));
+    HKEY bobs = CreateKey(bobsRoot, u"Software\\Ordan\\PrinterDriver");
+    SetValue(bobs, u"Hive", REG_SZ, SzBytes(u"bob"));
+    RegCloseKey(bobs);
+    RegCloseKey(bobsRoot);
+    // HKEY_CURRENT_USER is the process's account, whose hive bob may not open.
+    HKEY current = nullptr;
+    EXPECT_EQ(ERROR_ACCESS_DENIED,
+              RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver", 0, KEY_READ, &current));
+  }
+  std::u16string bobsPath = bob.Sid() + u"\\Software\\Ordan\\PrinterDriver";
+  HKEY bobsKey = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_USERS, bobsPath.c_str(), 0, KEY_READ, &bobsKey));
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(bobsKey, u"Hive", &type, &bytes));
+  EXPECT_EQ(SzBytes(u"bob"), bytes);
+  RegCloseKey(bobsKey);
+
+  // Another ordinary account may not open bob's hive.
+  {
+    plat::Identity::ThreadScope asCarol(plat::Identity::Account(u"carol", false));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, RegOpenKeyExW(HKEY_USERS, bobsPath.c_str(), 0, KEY_READ, &bobsKey));
+  }
+  // An unknown account has no hive; hives cannot be made through HKEY_USERS.
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_USERS, u"S-1-5-21-9-9-9-9", 0, KEY_READ, &bobsKey));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteTreeW(HKEY_USERS, bob.Sid().c_str()));
+
+  std::vector<std::u16string> hives = SubKeyNames(HKEY_USERS);
+  EXPECT_EQ(u".DEFAULT", hives.front());
+  EXPECT_NE(std::find(hives.begin(), hives.end(), process.Sid()), hives.end());
+  EXPECT_NE(std::find(hives.begin(), hives.end(), bob.Sid()), hives.end());
+
+  // The local system account's own hive is the default one.
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY systemRoot = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenCurrentUser(KEY_ALL_ACCESS, &systemRoot));
+    HKEY marker = CreateKey(systemRoot, u"Software\\Ordan");
+    SetValue(marker, u"Hive", REG_SZ, SzBytes(u".default"));
+    RegCloseKey(marker);
+    RegCloseKey(systemRoot);
+  }
+  HKEY dotDefault = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_USERS, u".default\\Software\\Ordan", 0, KEY_READ, &dotDefault));
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(dotDefault, u"Hive", &type, &bytes));
+  RegCloseKey(dotDefault);
+}
+
+TEST_F(RegistryApi, ConnectReachesOnlyThisMachine) {
+  HKEY remote = nullptr;
+  EXPECT_EQ(ERROR_BAD_NETPATH, RegConnectRegistryW(u"\\\\elsewhere.invalid", HKEY_LOCAL_MACHINE, &remote));
+  EXPECT_EQ(nullptr, remote);
+  ASSERT_EQ(ERROR_SUCCESS, RegConnectRegistryW(nullptr, HKEY_LOCAL_MACHINE, &remote));
+  HKEY key = CreateKey(remote, u"SOFTWARE\\Ordan");
+  RegCloseKey(key);
+  EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(remote));
+  EXPECT_EQ(ERROR_SUCCESS, RegConnectRegistryW(u"\\\\localhost", HKEY_USERS, &remote));
+  RegCloseKey(remote);
+}
+
+TEST_F(RegistryApi, CopyKeyCopiesTheTree) {
+  HKEY source = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Source");
+  HKEY inner = CreateKey(source, u"Inner\\Deeper");
+  SetValue(source, u"Top", REG_SZ, SzBytes(u"top"));
+  SetValue(inner, u"Bottom", REG_QWORD, std::vector<BYTE>(8, 1));
+  RegCloseKey(inner);
+  HKEY target = CreateKey(HKEY_CURRENT_USER, u"Software\\Copy");
+  SetValue(target, u"Kept", REG_DWORD, DwordBytes(5));
+  ASSERT_EQ(ERROR_SUCCESS, SHCopyKeyW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Source", target, 0));
+  EXPECT_EQ((std::vector<std::u16string>{u"Kept", u"Top"}), ValueNames(target));
+  HKEY copied = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(target, u"Inner\\Deeper", 0, KEY_READ, &copied));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(copied, u"Bottom", &type, &bytes));
+  EXPECT_EQ(DWORD(REG_QWORD), type);
+  RegCloseKey(copied);
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, SHCopyKeyW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Nothing", target, 0));
+  RegCloseKey(target);
+  RegCloseKey(source);
+}
+
+TEST_F(RegistryApi, ThreadsWriteOneKeyTogether) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Threads");
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([key, t] {
+      for (int i = 0; i < 50; ++i) {
+        std::u16string name = u"T" + std::u16string(1, char16_t(u'0' + t)) + u"-" +
+                              std::u16string(1, char16_t(u'A' + i % 26)) + std::u16string(1, char16_t(u'a' + i / 26));
+        std::vector<BYTE> data = DwordBytes(uint32_t(t * 1000 + i));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetValueExW(key, name.c_str(), 0, REG_DWORD, data.data(), 4));
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(200u, ValueNames(key).size());
+  RegCloseKey(key);
+}
+
+}  // namespace

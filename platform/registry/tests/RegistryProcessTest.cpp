@@ -1,0 +1,202 @@
+// Several processes share the hives: values written by one are read by another.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "Registry.h"
+#include "RegistryTestSupport.h"
+
+using namespace regtest;
+
+namespace {
+
+class RegistryProcesses : public TempRootTest {
+ protected:
+  std::string Regtool() const { return ProgramFolder() + "/regtool"; }
+  int RunRegtool(const std::vector<std::string>& args, const char* administrator = "1",
+                 std::string* output = nullptr) {
+    return RunProgram(Regtool(), args, {std::string("ORDAN_ADMINISTRATOR=") + administrator}, output);
+  }
+};
+
+TEST_F(RegistryProcesses, ValueWrittenByAnotherProcessIsRead) {
+  // This process has the hive open before the other one writes.
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Shared");
+  SetValue(key, u"Mine", REG_DWORD, DwordBytes(1));
+
+  std::string file = Root() + "/in.reg";
+  WriteFile(file,
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Shared]\r\n"
+            "\"Theirs\"=dword:0000002a\r\n"
+            "\"Mine\"=dword:00000002\r\n");
+  ASSERT_EQ(0, RunRegtool({"import", file}));
+
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"Theirs", &type, &bytes));
+  EXPECT_EQ(DwordBytes(42), bytes);
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"Mine", &type, &bytes));
+  EXPECT_EQ(DwordBytes(2), bytes);
+
+  // A forked child writes through the same handle; its connection is its own.
+  pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    std::vector<BYTE> data = DwordBytes(7);
+    LONG status = RegSetValueExW(key, u"FromChild", 0, REG_DWORD, data.data(), 4);
+    _exit(status == ERROR_SUCCESS ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"FromChild", &type, &bytes));
+  EXPECT_EQ(DwordBytes(7), bytes);
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryProcesses, ProcessesWritingAtOnceLoseNothing) {
+  constexpr int kProcesses = 4;
+  constexpr int kValues = 40;
+  std::vector<std::string> files;
+  for (int p = 0; p < kProcesses; ++p) {
+    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Busy]\n";
+    for (int v = 0; v < kValues; ++v)
+      text += "\"P" + std::to_string(p) + "V" + std::to_string(v) + "\"=dword:" + std::to_string(10000 + v) + "\n";
+    // One key per process too, so that key creation races as well.
+    text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Busy\\P" + std::to_string(p) + "]\n@=\"x\"\n";
+    files.push_back(Root() + "/busy" + std::to_string(p) + ".reg");
+    WriteFile(files.back(), text);
+  }
+  std::vector<pid_t> children;
+  for (const std::string& file : files) {
+    pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+      // Only exec-safe work in the child: start regtool.
+      std::string tool = Regtool();
+      setenv("ORDAN_ADMINISTRATOR", "1", 1);
+      char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>("import"), const_cast<char*>(file.c_str()),
+                      nullptr};
+      execv(tool.c_str(), argv);
+      _exit(127);
+    }
+    children.push_back(child);
+  }
+  // Meanwhile this process writes to the same key.
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Busy");
+  for (int v = 0; v < kValues; ++v) {
+    std::u16string name = u"Parent" + std::u16string(1, char16_t(u'A' + v % 26)) + std::u16string(1, char16_t(u'a' + v / 26));
+    SetValue(key, name.c_str(), REG_DWORD, DwordBytes(uint32_t(v)));
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+  }
+  EXPECT_EQ(size_t(kProcesses * kValues + kValues), ValueNames(key).size());
+  EXPECT_EQ(size_t(kProcesses), SubKeyNames(key).size());
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryProcesses, RegtoolExportsWhatItImports) {
+  const std::string original =
+      "Windows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\MarrowDebugConfig]\r\n"
+      "\"LogFileName\"=\"C:\\\\temp\\\\debug \\\"1\\\".log\"\r\n"
+      "\"PerfMaxLevelInOutput\"=dword:000000ff\r\n"
+      "\"MessagesEnabled\"=hex:01\r\n"
+      "\"PerfSessionStartTime64\"=hex(b):00,00,00,00,00,00,00,00\r\n"
+      "\"Expand\"=hex(2):25,00,54,00,45,00,4d,00,50,00,25,00,00,00\r\n"
+      "\"Multi\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
+      "\"Nothing\"=hex(0):\r\n"
+      "\"Odd\"=hex(1):41,00\r\n"
+      "\"ShortDword\"=hex(4):01,02\r\n"
+      "@=\"Grüße 𝄞\"\r\n"
+      "\"Long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\r\n"
+      "  16,17,18,19,1a,1b,1c,1d,1e,1f,20\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\MarrowDebugConfig\\Empty]\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\MarrowDebugConfig\\Sub]\r\n"
+      "\"Ünïcode\"=\"value\"\r\n"
+      "\r\n";
+  std::string in = Root() + "/original.reg";
+  WriteFile(in, original);
+  ASSERT_EQ(0, RunRegtool({"import", in}));
+
+  std::string exported;
+  ASSERT_EQ(0, RunRegtool({"export", "HKLM\\SOFTWARE\\Ordan\\MarrowDebugConfig"}, "0", &exported));
+  EXPECT_EQ(original, exported);
+
+  // The values themselves, as this process reads them.
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, KEY_READ, &key));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"LogFileName", &type, &bytes));
+  EXPECT_EQ(DWORD(REG_SZ), type);
+  EXPECT_EQ(SzBytes(u"C:\\temp\\debug \"1\".log"), bytes);
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"ShortDword", &type, &bytes));
+  EXPECT_EQ(DWORD(REG_DWORD), type);
+  EXPECT_EQ((std::vector<BYTE>{1, 2}), bytes);
+  RegCloseKey(key);
+
+  // Deletions: a value and a key tree; then the export again matches.
+  std::string edits = Root() + "/edits.reg";
+  WriteFile(edits,
+            "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n"
+            "; drop what is no longer wanted\n"
+            "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\MarrowDebugConfig\\Sub]\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\MarrowDebugConfig]\n"
+            "\"Multi\"=-\n"
+            "\"Absent\"=-\n");
+  ASSERT_EQ(0, RunRegtool({"import", edits}));
+  std::string file = Root() + "/after.reg";
+  ASSERT_EQ(0, RunRegtool({"export", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\MarrowDebugConfig", file}));
+  std::string expected = original;
+  expected.erase(expected.find("\"Multi\""), expected.find("\"Nothing\"") - expected.find("\"Multi\""));
+  expected.erase(expected.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\MarrowDebugConfig\\Sub]"));
+  EXPECT_EQ(expected, ReadFile(file));
+
+  // Importing the export into an emptied hive gives the same text again.
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan"));
+  ASSERT_EQ(0, RunRegtool({"import", file}));
+  std::string again;
+  ASSERT_EQ(0, RunRegtool({"export", "HKLM\\SOFTWARE\\Ordan\\MarrowDebugConfig"}, "1", &again));
+  EXPECT_EQ(expected, again);
+}
+
+TEST_F(RegistryProcesses, RegtoolNeedsAnAdministratorForTheMachineHive) {
+  std::string file = Root() + "/denied.reg";
+  WriteFile(file,
+            "Windows Registry Editor Version 5.00\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\MarrowDebugConfig]\n"
+            "\"MessagesEnabled\"=hex:01\n");
+  EXPECT_EQ(3, RunRegtool({"import", file}, "0"));
+  HKEY key = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, KEY_READ, &key));
+
+  // A file with a fault writes nothing at all.
+  WriteFile(file,
+            "Windows Registry Editor Version 5.00\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\MarrowDebugConfig]\n"
+            "\"MessagesEnabled\"=hex:01\n"
+            "\"Broken\"=dword:123456789\n");
+  EXPECT_EQ(2, RunRegtool({"import", file}));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, KEY_READ, &key));
+  EXPECT_EQ(1, RunRegtool({}));
+  EXPECT_EQ(3, RunRegtool({"export", "HKLM\\No\\Such\\Key"}));
+}
+
+}  // namespace

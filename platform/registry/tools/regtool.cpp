@@ -1,0 +1,79 @@
+// regtool: imports and exports registry files.
+//
+//   regtool import FILE.reg        writes the keys and values of the file
+//   regtool export KEY [FILE.reg]  writes KEY and all below it (to stdout without FILE)
+//
+// KEY starts with its root: HKEY_LOCAL_MACHINE\SOFTWARE\Ordan (or HKLM\..., HKCU\..., HKU\...).
+// The registry is the one below $ORDAN_PLATFORM_ROOT. Writing below
+// HKEY_LOCAL_MACHINE needs an administrator (see plat::Identity).
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RegFile.h"
+#include "Registry.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: regtool import FILE.reg\n"
+               "       regtool export KEY [FILE.reg]\n");
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  std::string command = argv[1];
+  if (command == "import" && argc == 3) {
+    std::ifstream in(argv[2], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "regtool: cannot read %s\n", argv[2]);
+      return 2;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<platreg::RegFile::Section> sections;
+    std::string error;
+    if (!platreg::RegFile::Parse(bytes.data(), bytes.size(), &sections, &error)) {
+      std::fprintf(stderr, "regtool: %s: %s\n", argv[2], error.c_str());
+      return 2;
+    }
+    LONG status = platreg::RegFile::Apply(sections, &error);
+    if (status != ERROR_SUCCESS) {
+      std::fprintf(stderr, "regtool: %s: %s\n", argv[2], error.c_str());
+      return 3;
+    }
+    return 0;
+  }
+  if (command == "export" && (argc == 3 || argc == 4)) {
+    std::string text, error;
+    std::u16string path;
+    if (!platreg::RegFile::FromUtf8(argv[2], &path)) {
+      std::fprintf(stderr, "regtool: the key name is not UTF-8\n");
+      return 1;
+    }
+    LONG status = platreg::RegFile::Export(path, &text, &error);
+    if (status != ERROR_SUCCESS) {
+      std::fprintf(stderr, "regtool: %s\n", error.c_str());
+      return 3;
+    }
+    if (argc == 3) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 2;
+    }
+    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "regtool: cannot write %s\n", argv[3]);
+      return 2;
+    }
+    return 0;
+  }
+  return Usage();
+}
