@@ -21,7 +21,8 @@ function(ordan_add_test_program name)
   cmake_parse_arguments(T "" "" "LIBS;DIRS" ${ARGN})
   set(srcs)
   foreach(dir IN LISTS T_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(FILTER found INCLUDE REGEX "/tests/")
     list(APPEND srcs ${found})
   endforeach()
   if(NOT srcs)
@@ -31,4 +32,43 @@ function(ordan_add_test_program name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ORDAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# ordan_glob_include_dirs(<out-var> <dir>...): every folder below the given
+# ones that holds a header, so that headers are included by their class name.
+function(ordan_glob_include_dirs out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    list(APPEND result ${dir})
+    file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+    list(FILTER hdrs EXCLUDE REGEX "/tests/")
+    foreach(h IN LISTS hdrs)
+      get_filename_component(d ${h} DIRECTORY)
+      list(APPEND result ${d})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# ordan_generate_table(<target> INPUT <table.tsv> OUTPUT <file> MACRO <name>)
+# The build turns the table into <file> (one MACRO(...) call per row, see
+# TsvToCpp.cmake) in the target's generated folder, which the target and its
+# users get as an include folder.
+function(ordan_generate_table target)
+  cmake_parse_arguments(G "" "INPUT;OUTPUT;MACRO" "" ${ARGN})
+  if(NOT G_INPUT OR NOT G_OUTPUT OR NOT G_MACRO)
+    message(FATAL_ERROR "ordan_generate_table: INPUT, OUTPUT and MACRO are required")
+  endif()
+  get_filename_component(input ${G_INPUT} ABSOLUTE)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated/${target})
+  set(output ${dir}/${G_OUTPUT})
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TsvToCpp.cmake)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DMACRO=${G_MACRO} -P ${script}
+    DEPENDS ${input} ${script}
+    COMMENT "Generating ${G_OUTPUT}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_include_directories(${target} PUBLIC ${dir})
 endfunction()

@@ -6,6 +6,8 @@ PKGS=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libsqlite3-dev
+  zlib1g-dev libmspack-dev cabextract gcab
+  libxml2-dev libxml2-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

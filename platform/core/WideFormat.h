@@ -4,6 +4,22 @@
 // Callers pass real C++ values; each becomes a FormatArg that records its
 // type, so a conversion that does not fit its argument is reported instead of
 // reading garbage. `%n` is always refused.
+//
+// The dialect: %s/%ls/%ws wide text, %S/%hs narrow text in the ANSI code
+// page (a null pointer prints "(null)"); %c/%lc wide and %C/%hc narrow
+// characters (a one-byte argument is always a narrow character); %d %i %u
+// %x %X %o with the sizes hh h l(32-bit) ll I I32 I64 z j t; %e %E %f %F %g
+// %G %a %A (%a prints 13 hexadecimal digits unless a precision is given;
+// infinities print "inf", the indefinite NaN "-nan(ind)"); %p as 16
+// upper-case hexadecimal digits; flags - + space # 0 ('0' pads text too);
+// width and precision as digits or '*'; %%.
+// Which arguments fit: integer conversions, %c and '*' take any integer
+// (%d and the like also a pointer), reading the bits their size says; %s and
+// %S take their own kind of text or a null pointer; %p takes any pointer or
+// integer; floating conversions take float or double only.
+// Refused as BadSpec: unknown conversions, a format ending inside a
+// conversion, sizes that do not fit the conversion (%I64s, %hf), and widths
+// or precisions above 1000000.
 #include <string>
 
 #include "PlatformTypes.h"
@@ -71,6 +87,33 @@ PLATCORE_API bool FormatWide(std::u16string& out, const char16_t* format, Format
 #define STRSAFE_E_INSUFFICIENT_BUFFER static_cast<HRESULT>(0x8007007A)
 #define STRSAFE_E_INVALID_PARAMETER static_cast<HRESULT>(0x80070057)
 PLATCORE_API HRESULT StringCchVPrintfW(LPWSTR dest, size_t cchDest, LPCWSTR format, FormatArgList args);
+
+// StringCchVPrintfW that also tells how many units it wrote (terminator not
+// counted) and what it refused. A refused conversion leaves in `dest` the
+// text before it, terminated.
+PLATCORE_API HRESULT FormatWideBounded(LPWSTR dest, size_t cchDest, LPCWSTR format, FormatArgList args,
+                                       size_t* pcchWritten, FormatProblem* problem = nullptr);
+
+// The C runtime's legacy bounded form: writes at most `count` units. Returns
+// the units written, with a terminator after them when there is room; -1
+// when the text is longer than `count` (`count` units written, no
+// terminator) or a conversion is refused (`problem` tells which).
+PLATCORE_API int _vsnwprintf(LPWSTR buffer, size_t count, LPCWSTR format, FormatArgList args,
+                             FormatProblem* problem = nullptr);
+
+// A narrow format: widened from the ANSI code page, then formatted as wide
+// text, so `%s` still takes a wide string and `%S` a narrow one.
+PLATCORE_API bool FormatNarrowToWide(std::u16string& out, const char* format, FormatArgList args,
+                                     FormatProblem* problem = nullptr);
+
+// Convenience for callers holding the arguments themselves.
+template <class... A>
+inline std::u16string FormatWideString(const char16_t* format, const A&... a) {
+  const FormatArg args[sizeof...(A) + 1] = {FormatArg(a)..., FormatArg()};
+  std::u16string out;
+  FormatWide(out, format, FormatArgList{args, sizeof...(A)});
+  return out;
+}
 
 }  // namespace plat
 

@@ -1,0 +1,101 @@
+// Serialising a record of fields into a ByteBuffer, against the same bytes
+// appended by hand to a plain std::vector<uint8_t>; and walking it back.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+
+namespace {
+
+constexpr int kRecords = 256;
+
+const CXString& Name() {
+  static const CXString name(u"Tray 2 - Letter");
+  return name;
+}
+
+// A typical settings record: id, flags, size, a time and a name.
+void WriteRecordFactories(ByteBuffer& out, int i) {
+  out.append(ByteBuffer::createFromLongValue(i))
+      .append(ByteBuffer::createFromWordValue(static_cast<WORD>(i)))
+      .append(ByteBuffer::createFromBoolValue((i & 1) != 0))
+      .append(ByteBuffer::createFromLong64Value(0x0123456789ABCDEFLL + i))
+      .append(ByteBuffer::createCountedStringFormatFromString(Name()));
+}
+
+template <class T>
+void PutLE(std::vector<uint8_t>& out, T v) {
+  const uint64_t u = static_cast<uint64_t>(v);
+  for (size_t b = 0; b < sizeof(T); ++b) out.push_back(static_cast<uint8_t>(u >> (8 * b)));
+}
+
+void WriteRecordVector(std::vector<uint8_t>& out, int i) {
+  PutLE<uint32_t>(out, static_cast<uint32_t>(i));
+  PutLE<uint16_t>(out, static_cast<uint16_t>(i));
+  out.push_back((i & 1) != 0 ? 1 : 0);
+  PutLE<uint64_t>(out, static_cast<uint64_t>(0x0123456789ABCDEFLL + i));
+  const LPCWSTR text = Name().GetLpcwstr();
+  const int length = Name().GetLength();
+  PutLE<uint16_t>(out, static_cast<uint16_t>(length));
+  for (int c = 0; c < length; ++c) PutLE<uint16_t>(out, static_cast<uint16_t>(text[c]));
+}
+
+void BM_ByteBufferFieldWrites(benchmark::State& state) {
+  for (auto _ : state) {
+    ByteBuffer out;
+    for (int i = 0; i < kRecords; ++i) WriteRecordFactories(out, i);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ByteBufferFieldWrites);
+
+void BM_VectorAppendByHand(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<uint8_t> out;
+    for (int i = 0; i < kRecords; ++i) WriteRecordVector(out, i);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_VectorAppendByHand);
+
+void BM_ByteBufferWalkRecords(benchmark::State& state) {
+  ByteBuffer in;
+  for (int i = 0; i < kRecords; ++i) WriteRecordFactories(in, i);
+  for (auto _ : state) {
+    const BYTE* p = in.data();
+    DWORD n = in.getDword();
+    int64_t sum = 0;
+    while (n != 0) {
+      sum += ByteBuffer::WalkBufferToGetLong(p, n);
+      sum += ByteBuffer::WalkBufferToGetWord(p, n);
+      sum += ByteBuffer::WalkBufferToGetBool(p, n);
+      sum += ByteBuffer::WalkBufferToGetLong64(p, n);
+      sum += ByteBuffer::WalkBufferToGetCountedString(p, n).GetLength();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ByteBufferWalkRecords);
+
+void BM_HexBinaryRoundTrip(benchmark::State& state) {
+  ByteBuffer in;
+  for (int i = 0; i < state.range(0); ++i) in.push_back(static_cast<BYTE>(i * 37));
+  ByteBuffer back;
+  for (auto _ : state) {
+    const CXString text = in.getAsHexBinaryString();
+    ByteBuffer::ConvertHexBinaryStringToByteBuffer(text, back, false);
+    benchmark::DoNotOptimize(back.data());
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_HexBinaryRoundTrip)->Arg(64)->Arg(4096);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,93 @@
+#include "PlatformPath.h"
+
+#include "CodePages.h"
+#include "PlatformRoot.h"
+
+namespace plat {
+namespace {
+
+std::string Utf8(const std::u16string& s) {
+  if (s.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n : 0, '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::u16string Utf16(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::u16string out(n > 0 ? n : 0, u'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+// Backslashes become slashes; "." and ".." components are resolved lexically
+// and never climb above the mapped base.
+std::string Components(const std::u16string& rest) {
+  std::string out;
+  std::u16string part;
+  std::u16string path = rest + u'\\';
+  std::string result;
+  for (char16_t c : path) {
+    if (c == u'\\' || c == u'/') {
+      if (part.empty() || part == u".") {
+      } else if (part == u"..") {
+        const size_t cut = result.find_last_of('/');
+        result.erase(cut == std::string::npos ? 0 : cut);
+      } else {
+        result += '/';
+        result += Utf8(part);
+      }
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string ToHostPath(const char16_t* windowsPath) {
+  if (!windowsPath) return {};
+  std::u16string p(windowsPath);
+  if (p.size() >= 2 && (p[0] == u'\\' || p[0] == u'/') && (p[1] == u'\\' || p[1] == u'/')) {
+    return PlatformRoot::Get() + "/unc" + Components(p.substr(2));
+  }
+  if (p.size() >= 2 && p[1] == u':' && (p.size() == 2 || p[2] == u'\\' || p[2] == u'/')) {
+    const char16_t drive = p[0] >= u'a' && p[0] <= u'z' ? static_cast<char16_t>(p[0] - 32) : p[0];
+    const std::string rest = Components(p.substr(2));
+    if (drive == u'C') return PlatformRoot::Get() + "/drive_c" + rest;
+    if (drive == u'Z') return rest.empty() ? "/" : rest;
+  }
+  return {};
+}
+
+std::u16string ToWindowsPath(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath[0] != '/') return Utf16(hostPath);
+  const std::string root = PlatformRoot::Get();
+  auto under = [&](const std::string& base) {
+    return hostPath.size() >= base.size() && hostPath.compare(0, base.size(), base) == 0 &&
+           (hostPath.size() == base.size() || hostPath[base.size()] == '/');
+  };
+  std::u16string out;
+  std::string rest;
+  if (under(root + "/drive_c")) {
+    out = u"C:";
+    rest = hostPath.substr(root.size() + 8);
+  } else if (under(root + "/unc")) {
+    out = u"\\";
+    rest = hostPath.substr(root.size() + 4);
+  } else {
+    out = u"Z:";
+    rest = hostPath;
+  }
+  std::u16string tail = Utf16(rest);
+  for (auto& c : tail)
+    if (c == u'/') c = u'\\';
+  if (tail.empty()) tail = u"\\";
+  return out + tail;
+}
+
+}  // namespace plat

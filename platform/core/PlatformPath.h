@@ -1,0 +1,20 @@
+#pragma once
+// Windows-form paths at the file API. The system keeps the paths it builds in
+// Windows form; here they meet the Linux file system:
+//   C:\...           -> <platform root>/drive_c/...
+//   \\server\share\  -> <platform root>/unc/server/share/...
+//   Z:\...           -> /...   (any host path outside the platform root)
+#include <string>
+
+#include "PlatformTypes.h"
+
+namespace plat {
+
+// The host path of a Windows-form path; empty when it cannot be mapped (a
+// relative path, or a drive other than C: and Z:).
+PLATCORE_API std::string ToHostPath(const char16_t* windowsPath);
+
+// The Windows form of an absolute host path.
+PLATCORE_API std::u16string ToWindowsPath(const std::string& hostPath);
+
+}  // namespace plat

@@ -1,0 +1,194 @@
+#include "PlatformProcess.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "LastError.h"
+#include "PlatformPath.h"
+
+namespace plat {
+namespace {
+
+std::atomic<ProcessKind> g_kind{ProcessKind::Application};
+std::atomic<int> g_visibleOverride{-1};  // -1: follow the kind
+int g_windowStation;                     // its address is the station's handle
+
+bool IsServiceKind(ProcessKind k) { return k == ProcessKind::Spooler || k == ProcessKind::PrintIsolationHost; }
+
+const char16_t* ServiceExecutable(ProcessKind k) {
+  switch (k) {
+    case ProcessKind::Spooler:
+      return u"C:\\Windows\\System32\\spoolsv.exe";
+    case ProcessKind::PrintIsolationHost:
+      return u"C:\\Windows\\System32\\PrintIsolationHost.exe";
+    case ProcessKind::SplWow64:
+      return u"C:\\Windows\\splwow64.exe";
+    case ProcessKind::FilterPipeline:
+      return u"C:\\Windows\\System32\\printfilterpipelinesvc.exe";
+    default:
+      return nullptr;
+  }
+}
+
+std::u16string ExecutablePath() {
+  if (const char16_t* name = ServiceExecutable(g_kind.load())) return name;
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return {};
+  return ToWindowsPath(std::string(buf, static_cast<size_t>(n)));
+}
+
+}  // namespace
+
+void SetProcessKind(ProcessKind kind) { g_kind = kind; }
+ProcessKind GetProcessKind() { return g_kind.load(); }
+void SetWindowStationVisibleForTesting(bool visible) { g_visibleOverride = visible ? 1 : 0; }
+void ResetWindowStationForTesting() { g_visibleOverride = -1; }
+
+HMODULE GetModuleOfAddress(const void* address) {
+  Dl_info info;
+  if (!address || dladdr(address, &info) == 0 || !info.dli_fbase) return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
+}  // namespace plat
+
+DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
+  std::u16string name;
+  if (!hModule) {
+    name = plat::ExecutablePath();
+  } else {
+    Dl_info info;
+    if (dladdr(hModule, &info) == 0 || info.dli_fbase != static_cast<void*>(hModule) || !info.dli_fname) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return 0;
+    }
+    char buf[PATH_MAX];
+    const char* real = realpath(info.dli_fname, buf);
+    name = plat::ToWindowsPath(real ? real : info.dli_fname);
+  }
+  if (name.empty()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  if (!lpFilename || nSize == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  // Like the platform: a name that does not fit is cut and terminated, and
+  // the full size is returned with ERROR_INSUFFICIENT_BUFFER.
+  if (name.size() >= nSize) {
+    std::memcpy(lpFilename, name.data(), (nSize - 1) * sizeof(WCHAR));
+    lpFilename[nSize - 1] = 0;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return nSize;
+  }
+  std::memcpy(lpFilename, name.data(), name.size() * sizeof(WCHAR));
+  lpFilename[name.size()] = 0;
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(name.size());
+}
+
+HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
+  if (!lpModuleName) {
+    void* self = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    HMODULE h = nullptr;
+    if (self) {
+      // The executable's base: the module that holds its entry symbol table.
+      Dl_info info;
+      void* sym = dlsym(self, "main");
+      if (sym && dladdr(sym, &info)) h = static_cast<HMODULE>(info.dli_fbase);
+      dlclose(self);
+    }
+    if (!h) SetLastError(ERROR_MOD_NOT_FOUND);
+    return h;
+  }
+  // A loaded module by its file name, with or without folder; the platform
+  // name "x.dll" also finds "libx.so".
+  std::u16string wanted(lpModuleName);
+  const size_t slash = wanted.find_last_of(u"\\/");
+  if (slash != std::u16string::npos) wanted = wanted.substr(slash + 1);
+  std::string narrow;
+  for (char16_t c : wanted) narrow += static_cast<char>(c < 128 ? c : '?');
+  std::string candidates[2] = {narrow, narrow};
+  const size_t dot = narrow.rfind('.');
+  if (dot != std::string::npos) candidates[1] = "lib" + narrow.substr(0, dot) + ".so";
+  for (const std::string& c : candidates) {
+    void* h = dlopen(c.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!h) continue;
+    HMODULE mod = nullptr;
+    struct link_map* lm = nullptr;
+    if (dlinfo(h, RTLD_DI_LINKMAP, &lm) == 0 && lm) {
+      Dl_info info;
+      if (lm->l_ld && dladdr(lm->l_ld, &info)) mod = static_cast<HMODULE>(info.dli_fbase);
+    }
+    dlclose(h);
+    if (mod) return mod;
+  }
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
+BOOL ProcessIdToSessionId(DWORD dwProcessId, DWORD* pSessionId) {
+  if (!pSessionId) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (dwProcessId != static_cast<DWORD>(getpid())) {
+    // Only the calling process is known here.
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // Services run in session 0, everything else in the user's session 1.
+  *pSessionId = plat::IsServiceKind(plat::g_kind.load()) ? 0 : 1;
+  return TRUE;
+}
+
+HWINSTA GetProcessWindowStation() { return &plat::g_windowStation; }
+
+BOOL GetUserObjectInformationW(HANDLE hObj, int nIndex, PVOID pvInfo, DWORD nLength, LPDWORD lpnLengthNeeded) {
+  if (hObj != &plat::g_windowStation || nIndex != UOI_FLAGS) {
+    SetLastError(hObj != &plat::g_windowStation ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (lpnLengthNeeded) *lpnLengthNeeded = sizeof(USEROBJECTFLAGS);
+  if (!pvInfo || nLength < sizeof(USEROBJECTFLAGS)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  const int override = plat::g_visibleOverride.load();
+  const bool visible = override >= 0 ? override == 1 : !plat::IsServiceKind(plat::g_kind.load());
+  USEROBJECTFLAGS flags{};
+  flags.dwFlags = visible ? WSF_VISIBLE : 0;
+  std::memcpy(pvInfo, &flags, sizeof(flags));
+  return TRUE;
+}
+
+BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation) {
+  if (!lpVersionInformation || (lpVersionInformation->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) &&
+                                lpVersionInformation->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  const DWORD size = lpVersionInformation->dwOSVersionInfoSize;
+  lpVersionInformation->dwMajorVersion = 10;
+  lpVersionInformation->dwMinorVersion = 0;
+  lpVersionInformation->dwBuildNumber = 19045;
+  lpVersionInformation->dwPlatformId = VER_PLATFORM_WIN32_NT;
+  std::memset(lpVersionInformation->szCSDVersion, 0, sizeof(lpVersionInformation->szCSDVersion));
+  if (size == sizeof(OSVERSIONINFOEXW)) {
+    auto* ex = reinterpret_cast<LPOSVERSIONINFOEXW>(lpVersionInformation);
+    ex->wServicePackMajor = 0;
+    ex->wServicePackMinor = 0;
+    ex->wSuiteMask = 0x0100;  // single user
+    ex->wProductType = VER_NT_WORKSTATION;
+    ex->wReserved = 0;
+  }
+  return TRUE;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The process as the platform sees it: which kind of host it is, its
+// modules, its session and window station, and the platform version.
+#include "PlatformTypes.h"
+
+namespace plat {
+
+// A process says which kind it is; the spooler stand-in and the print
+// programs set it. The kind decides the executable's name, the session and
+// whether the window station is visible.
+enum class ProcessKind { Application, Spooler, PrintIsolationHost, SplWow64, FilterPipeline };
+PLATCORE_API void SetProcessKind(ProcessKind kind);
+PLATCORE_API ProcessKind GetProcessKind();
+
+// Tests of a service process that still has a visible desktop (or an
+// application without one) override the window station's visibility.
+// Reset restores the default that follows the process kind.
+PLATCORE_API void SetWindowStationVisibleForTesting(bool visible);
+PLATCORE_API void ResetWindowStationForTesting();
+
+// The module that holds an address (a function or data of that module).
+PLATCORE_API HMODULE GetModuleOfAddress(const void* address);
+
+}  // namespace plat
+
+// A module handle is the base address of the loaded image; null names the
+// executable. Names are Windows-form paths (see PlatformPath.h).
+PLATCORE_API DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
+PLATCORE_API HMODULE GetModuleHandleW(LPCWSTR lpModuleName);
+
+PLATCORE_API BOOL ProcessIdToSessionId(DWORD dwProcessId, DWORD* pSessionId);
+
+typedef HANDLE HWINSTA;
+#define UOI_FLAGS 1
+#define UOI_NAME 2
+#define WSF_VISIBLE 0x0001
+typedef struct tagUSEROBJECTFLAGS {
+  BOOL fInherit;
+  BOOL fReserved;
+  DWORD dwFlags;
+} USEROBJECTFLAGS, *PUSEROBJECTFLAGS;
+PLATCORE_API HWINSTA GetProcessWindowStation();
+PLATCORE_API BOOL GetUserObjectInformationW(HANDLE hObj, int nIndex, PVOID pvInfo, DWORD nLength,
+                                            LPDWORD lpnLengthNeeded);
+
+typedef struct _OSVERSIONINFOW {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  WCHAR szCSDVersion[128];
+} OSVERSIONINFOW, *LPOSVERSIONINFOW;
+static_assert(sizeof(OSVERSIONINFOW) == 276, "OSVERSIONINFOW layout");
+
+typedef struct _OSVERSIONINFOEXW {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  WCHAR szCSDVersion[128];
+  WORD wServicePackMajor;
+  WORD wServicePackMinor;
+  WORD wSuiteMask;
+  BYTE wProductType;
+  BYTE wReserved;
+} OSVERSIONINFOEXW, *LPOSVERSIONINFOEXW;
+static_assert(sizeof(OSVERSIONINFOEXW) == 284, "OSVERSIONINFOEXW layout");
+
+#define VER_PLATFORM_WIN32_NT 2
+#define VER_NT_WORKSTATION 1
+
+// The platform reports itself as a 64-bit workstation, version 10.0.
+PLATCORE_API BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation);

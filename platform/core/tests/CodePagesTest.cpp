@@ -1,0 +1,220 @@
+#include "CodePages.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LastError.h"
+
+namespace {
+
+std::u16string ToWide(UINT codePage, const std::string& bytes, DWORD flags = 0) {
+  const int needed = MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::u16string out(static_cast<size_t>(needed > 0 ? needed : 0), u'\0');
+  if (needed > 0) {
+    EXPECT_EQ(MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), out.data(), needed),
+              needed);
+  }
+  return out;
+}
+
+std::string ToMulti(UINT codePage, const std::u16string& text, BOOL* usedDefault = nullptr, DWORD flags = 0,
+                    const char* defaultChar = nullptr) {
+  const int needed = WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         defaultChar, usedDefault);
+  std::string out(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
+  if (needed > 0) {
+    EXPECT_EQ(WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), out.data(), needed,
+                                  defaultChar, usedDefault),
+              needed);
+  }
+  return out;
+}
+
+TEST(CodePages, Utf8RoundTripIncludingSurrogatePairs) {
+  const std::u16string text = u"A\u00e9\u20ac\U0001F600z";
+  const std::string utf8 = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+  EXPECT_EQ(ToMulti(CP_UTF8, text), utf8);
+  EXPECT_EQ(ToWide(CP_UTF8, utf8), text);
+}
+
+TEST(CodePages, MinusOneCountsAndConvertsTheTerminator) {
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "abc", -1, nullptr, 0), 4);
+  WCHAR wide[4] = {u'#', u'#', u'#', u'#'};
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "abc", -1, wide, 4), 4);
+  EXPECT_EQ(std::u16string(wide), u"abc");
+
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u00e9", -1, nullptr, 0, nullptr, nullptr), 2);
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\u00e9", -1, nullptr, 0, nullptr, nullptr), 3);
+  char bytes[3] = {'#', '#', '#'};
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\u00e9", -1, bytes, 3, nullptr, nullptr), 3);
+  EXPECT_EQ(std::string(bytes, 3), std::string("\xC3\xA9\0", 3));
+
+  // An explicit count converts exactly that, embedded zeros included, and
+  // adds no terminator.
+  EXPECT_EQ(ToWide(CP_ACP, std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
+}
+
+TEST(CodePages, TooSmallAnOutputFailsWithInsufficientBuffer) {
+  struct Case {
+    UINT codePage;
+  } cases[] = {{CP_UTF8}, {1252}, {932}};
+  for (const Case& c : cases) {
+    WCHAR wide[2];
+    SetLastError(0);
+    EXPECT_EQ(MultiByteToWideChar(c.codePage, 0, "abc", -1, wide, 2), 0) << c.codePage;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER)) << c.codePage;
+    char bytes[2];
+    SetLastError(0);
+    EXPECT_EQ(WideCharToMultiByte(c.codePage, 0, u"abc", -1, bytes, 2, nullptr, nullptr), 0) << c.codePage;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER)) << c.codePage;
+  }
+}
+
+TEST(CodePages, MalformedUtf8IsReplacedUnlessStrict) {
+  EXPECT_EQ(ToWide(CP_UTF8, "a\x80z"), u"a\uFFFDz");
+  EXPECT_EQ(ToWide(CP_UTF8, "\xE2\x82"), u"\uFFFD");         // truncated sequence
+  EXPECT_EQ(ToWide(CP_UTF8, "\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
+  EXPECT_EQ(ToWide(CP_UTF8, std::string("\x80\0", 2)), std::u16string(u"\uFFFD\0", 2));
+
+  WCHAR wide[8];
+  SetLastError(0);
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a\x80z", 3, wide, 8), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+
+  EXPECT_EQ(ToMulti(CP_UTF8, std::u16string(u"a") + char16_t(0xD800) + u"b"), "a\xEF\xBF\xBD" "b");
+  char bytes[8];
+  const char16_t lone[] = {0xDC00, 0};
+  SetLastError(0);
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, lone, -1, bytes, 8, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+}
+
+TEST(CodePages, Windows1252MapsItsWholeUpperHalf) {
+  const char16_t k80to9F[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  const std::u16string wide = ToWide(1252, all, MB_ERR_INVALID_CHARS);
+  ASSERT_EQ(wide.size(), 256u);
+  for (int b = 0; b < 256; ++b) {
+    const char16_t expected = b >= 0x80 && b <= 0x9F ? k80to9F[b - 0x80] : static_cast<char16_t>(b);
+    EXPECT_EQ(wide[static_cast<size_t>(b)], expected) << "byte " << b;
+  }
+  BOOL usedDefault = TRUE;
+  EXPECT_EQ(ToMulti(1252, wide, &usedDefault, WC_NO_BEST_FIT_CHARS), all);
+  EXPECT_FALSE(usedDefault);
+  EXPECT_EQ(GetACP(), 1252u);
+  EXPECT_EQ(ToWide(CP_ACP, all), wide);
+}
+
+// glibc's converter judges the bytes both define (it leaves 0x81, 0x8D,
+// 0x8F, 0x90 and 0x9D undefined).
+TEST(CodePages, Windows1252AgreesWithIconv) {
+  iconv_t cd = iconv_open("UTF-16LE", "CP1252");
+  if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP1252 in iconv";
+  for (int b = 1; b < 256; ++b) {
+    if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;
+    char in[1] = {static_cast<char>(b)};
+    char out[4] = {};
+    char* inPtr = in;
+    char* outPtr = out;
+    size_t inLeft = 1;
+    size_t outLeft = sizeof(out);
+    ASSERT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1)) << b;
+    const char16_t expected =
+        static_cast<char16_t>(static_cast<uint8_t>(out[0]) | (static_cast<uint8_t>(out[1]) << 8));
+    EXPECT_EQ(ToWide(1252, std::string(1, static_cast<char>(b))), std::u16string(1, expected)) << b;
+  }
+  iconv_close(cd);
+}
+
+TEST(CodePages, UnrepresentableCharactersBecomeTheDefaultCharacter) {
+  BOOL usedDefault = FALSE;
+  EXPECT_EQ(ToMulti(1252, u"a\u4e00b\U0001F600c", &usedDefault), "a?b?c");
+  EXPECT_TRUE(usedDefault);
+  EXPECT_EQ(ToMulti(1252, u"\u4e00", &usedDefault, 0, "*"), "*");
+  EXPECT_TRUE(usedDefault);
+  // A best-fit character is not the default character.
+  EXPECT_EQ(ToMulti(1252, u"\uFF21", &usedDefault), "A");
+  EXPECT_FALSE(usedDefault);
+  EXPECT_EQ(ToMulti(1252, u"\uFF21", &usedDefault, WC_NO_BEST_FIT_CHARS), "?");
+  EXPECT_TRUE(usedDefault);
+  EXPECT_EQ(ToMulti(932, u"a\u00e9", &usedDefault, WC_NO_BEST_FIT_CHARS), "a?");
+  EXPECT_TRUE(usedDefault);
+}
+
+TEST(CodePages, MultiByteCodePagesConvertThroughIcu) {
+  EXPECT_EQ(ToMulti(932, u"\u65e5\u672cA"), "\x93\xfa\x96\x7b" "A");
+  EXPECT_EQ(ToWide(932, "\x93\xfa\x96\x7b" "A"), u"\u65e5\u672cA");
+  EXPECT_EQ(ToWide(936, "\xc4\xe3\xba\xc3"), u"\u4f60\u597d");
+  EXPECT_EQ(ToWide(1251, "\xcf\xf0\xe8"), u"\u041f\u0440\u0438");
+  EXPECT_EQ(ToWide(28591, "\xe9"), u"\u00e9");
+  EXPECT_EQ(ToWide(437, "\x82"), u"\u00e9");
+  EXPECT_EQ(ToWide(CP_OEMCP, "\x82"), u"\u00e9");
+  WCHAR wide[4];
+  SetLastError(0);
+  EXPECT_EQ(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, "\x93", 1, wide, 4), 0);  // lead byte alone
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+}
+
+TEST(CodePages, BadArgumentsAreRefused) {
+  WCHAR wide[4];
+  char bytes[4];
+  BOOL used = FALSE;
+  struct Case {
+    const char* what;
+    std::function<int()> call;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"null input", [&] { return MultiByteToWideChar(CP_UTF8, 0, nullptr, 3, wide, 4); }, ERROR_INVALID_PARAMETER},
+      {"zero length", [&] { return MultiByteToWideChar(CP_UTF8, 0, "abc", 0, wide, 4); }, ERROR_INVALID_PARAMETER},
+      {"length -2", [&] { return MultiByteToWideChar(CP_UTF8, 0, "abc", -2, wide, 4); }, ERROR_INVALID_PARAMETER},
+      {"null output", [&] { return MultiByteToWideChar(CP_UTF8, 0, "abc", 3, nullptr, 4); }, ERROR_INVALID_PARAMETER},
+      {"negative capacity", [&] { return MultiByteToWideChar(CP_UTF8, 0, "abc", 3, wide, -1); },
+       ERROR_INVALID_PARAMETER},
+      {"unknown code page", [&] { return MultiByteToWideChar(12345, 0, "abc", 3, wide, 4); }, ERROR_INVALID_PARAMETER},
+      {"utf-8 flags", [&] { return MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, "abc", 3, wide, 4); },
+       ERROR_INVALID_FLAGS},
+      {"unknown flags", [&] { return MultiByteToWideChar(1252, 0x100, "abc", 3, wide, 4); }, ERROR_INVALID_FLAGS},
+      {"both compose flags", [&] { return MultiByteToWideChar(1252, MB_PRECOMPOSED | MB_COMPOSITE, "abc", 3, wide, 4); },
+       ERROR_INVALID_FLAGS},
+      {"wide null input", [&] { return WideCharToMultiByte(CP_UTF8, 0, nullptr, 3, bytes, 4, nullptr, nullptr); },
+       ERROR_INVALID_PARAMETER},
+      {"utf-8 default char", [&] { return WideCharToMultiByte(CP_UTF8, 0, u"abc", 3, bytes, 4, "?", nullptr); },
+       ERROR_INVALID_PARAMETER},
+      {"utf-8 used flag", [&] { return WideCharToMultiByte(CP_UTF8, 0, u"abc", 3, bytes, 4, nullptr, &used); },
+       ERROR_INVALID_PARAMETER},
+      {"ansi error flag",
+       [&] { return WideCharToMultiByte(1252, WC_ERR_INVALID_CHARS, u"abc", 3, bytes, 4, nullptr, nullptr); },
+       ERROR_INVALID_FLAGS},
+  };
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(c.call(), 0) << c.what;
+    EXPECT_EQ(GetLastError(), c.error) << c.what;
+  }
+}
+
+TEST(CodePages, AnsiCodePageCanBeChanged) {
+  EXPECT_FALSE(plat::SetAnsiCodePage(99999));
+  EXPECT_FALSE(plat::SetAnsiCodePage(CP_ACP));
+  EXPECT_EQ(GetACP(), 1252u);
+  ASSERT_TRUE(plat::SetAnsiCodePage(1251));
+  EXPECT_EQ(GetACP(), 1251u);
+  EXPECT_EQ(ToWide(CP_ACP, "\xcf"), u"\u041f");
+  EXPECT_EQ(ToWide(CP_THREAD_ACP, "\xcf"), u"\u041f");
+  ASSERT_TRUE(plat::SetAnsiCodePage(1252));
+  EXPECT_EQ(ToWide(CP_ACP, "\xcf"), u"\u00cf");
+  EXPECT_TRUE(IsValidCodePage(1252));
+  EXPECT_TRUE(IsValidCodePage(CP_UTF8));
+  EXPECT_FALSE(IsValidCodePage(12345));
+}
+
+}  // namespace

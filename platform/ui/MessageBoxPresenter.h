@@ -1,0 +1,30 @@
+#pragma once
+// Where message boxes go. The window system is headless: by default nothing
+// is shown and a box answers its default button at once. A front end, or a
+// test that records what the code under test shows, sets a presenter, which
+// sees every box and gives its answer.
+#include <functional>
+#include <string>
+
+#include "UiTypes.h"
+
+namespace plat {
+
+struct MessageBoxRequest {
+  HWND hwndOwner;
+  std::u16string strText;
+  std::u16string strCaption;
+  UINT uType;
+  DWORD dwThreadId;  // the thread that asked
+};
+
+typedef std::function<int(const MessageBoxRequest&)> MessageBoxPresenter;
+
+// Sets the process's presenter (an empty one restores the headless default)
+// and answers the one it replaces.
+PLATUI_API MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter fnPresenter);
+
+// The answer of the box's default button (MB_DEFBUTTON1..4 of its button set).
+PLATUI_API int DefaultMessageBoxAnswer(UINT uType);
+
+}  // namespace plat

@@ -1,0 +1,3 @@
+#pragma once
+// Symbols of the window system are hidden unless marked.
+#define PLATUI_API __attribute__((visibility("default")))

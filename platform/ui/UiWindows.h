@@ -1,0 +1,53 @@
+#pragma once
+// Windows, window classes and message queues of the headless window system.
+//
+// Every thread that creates a window or asks for messages gets a queue.
+// Posted messages wait in the queue of the thread that owns the target window
+// until that thread retrieves them; a message sent to a window of another
+// thread is delivered on the owner thread while the sender waits, and the
+// waiting sender still handles messages sent to its own windows.
+#include "UiTypes.h"
+
+// Window classes. A class is found by name (without regard to case) or atom,
+// together with the module that registered it.
+PLATUI_API ATOM RegisterClassExW(const WNDCLASSEXW* pClass);
+PLATUI_API BOOL UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance);
+PLATUI_API BOOL GetClassInfoExW(HINSTANCE hInstance, LPCWSTR lpszClass, LPWNDCLASSEXW lpwcx);
+
+// Windows.
+PLATUI_API HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int x,
+                                int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                                LPVOID lpParam);
+PLATUI_API BOOL DestroyWindow(HWND hWnd);
+PLATUI_API BOOL IsWindow(HWND hWnd);
+PLATUI_API DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+PLATUI_API HWND GetParent(HWND hWnd);
+// The default procedure keeps the window's text (WM_SETTEXT, WM_GETTEXT,
+// WM_GETTEXTLENGTH, and the name given at creation) and destroys the window
+// on WM_CLOSE.
+PLATUI_API LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// Window text, through the window's procedure. GetWindowTextW copies at most
+// nMaxCount - 1 characters and a terminator; it answers the characters copied.
+PLATUI_API int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
+PLATUI_API int GetWindowTextLengthW(HWND hWnd);
+PLATUI_API BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString);
+
+// Window properties: one HANDLE per name (without regard to case) or atom.
+PLATUI_API BOOL SetPropW(HWND hWnd, LPCWSTR lpString, HANDLE hData);
+PLATUI_API HANDLE GetPropW(HWND hWnd, LPCWSTR lpString);
+PLATUI_API HANDLE RemovePropW(HWND hWnd, LPCWSTR lpString);
+
+// Messages.
+PLATUI_API BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+PLATUI_API BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
+PLATUI_API LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+PLATUI_API BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+PLATUI_API BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+PLATUI_API LRESULT DispatchMessageW(const MSG* lpMsg);
+PLATUI_API BOOL TranslateMessage(const MSG* lpMsg);
+PLATUI_API void PostQuitMessage(int nExitCode);
+
+// Message boxes go to the process's presenter (MessageBoxPresenter.h):
+// headless by default, answering the box's default button.
+PLATUI_API int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);

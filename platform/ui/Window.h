@@ -1,0 +1,49 @@
+#pragma once
+// One window: its handle, class, procedure, owner thread, relations and
+// properties. The window manager keeps every live window and guards the
+// mutable fields with its lock.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UiTypes.h"
+
+class WindowClass;
+
+class Window {
+ public:
+  Window(HWND hwnd, std::shared_ptr<WindowClass> spClass, DWORD dwThreadId, HWND hwndParent, bool fMessageOnly,
+         DWORD dwStyle, DWORD dwExStyle, HMENU hMenu, HINSTANCE hInstance);
+
+  HWND GetHandle() const { return m_hwnd; }
+  DWORD GetThreadId() const { return m_dwThreadId; }
+  WNDPROC GetWindowProc() const { return m_pfnWndProc; }
+  const std::shared_ptr<WindowClass>& GetClass() const { return m_spClass; }
+  HWND GetParent() const { return m_hwndParent; }
+  bool IsMessageOnly() const { return m_fMessageOnly; }
+  DWORD GetStyle() const { return m_dwStyle; }
+  DWORD GetExStyle() const { return m_dwExStyle; }
+  HMENU GetMenu() const { return m_hMenu; }
+  HINSTANCE GetInstance() const { return m_hInstance; }
+
+  // Property names are keyed without regard to case; atoms by number.
+  static std::u16string PropertyKey(LPCWSTR pszNameOrAtom);
+
+  std::map<std::u16string, HANDLE> m_mapProperties;
+  std::u16string m_strText;
+  std::vector<HWND> m_vChildren;
+  bool m_fDestroying = false;  // DestroyWindow has begun
+
+ private:
+  HWND m_hwnd;
+  std::shared_ptr<WindowClass> m_spClass;
+  WNDPROC m_pfnWndProc;
+  DWORD m_dwThreadId;
+  HWND m_hwndParent;  // null for top-level and message-only windows
+  bool m_fMessageOnly;
+  DWORD m_dwStyle;
+  DWORD m_dwExStyle;
+  HMENU m_hMenu;
+  HINSTANCE m_hInstance;
+};

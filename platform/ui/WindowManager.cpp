@@ -1,0 +1,220 @@
+#include "WindowManager.h"
+
+#include <algorithm>
+
+#include "PlatformThreads.h"
+#include "ThreadMessageQueue.h"
+#include "UiNames.h"
+#include "Window.h"
+#include "WindowClass.h"
+
+namespace {
+
+// Closes the thread's queue and releases its windows when the thread ends.
+struct ThreadQueueHolder {
+  std::shared_ptr<ThreadMessageQueue> spQueue;
+  ~ThreadQueueHolder() {
+    if (spQueue) WindowManager::Get().ThreadEnded(spQueue->GetThreadId());
+  }
+};
+
+thread_local ThreadQueueHolder tl_oQueueHolder;
+
+}  // namespace
+
+WindowManager& WindowManager::Get() {
+  // Never destroyed: threads may still end (and release their windows) while
+  // the process runs its static destructors.
+  static WindowManager* s_poManager = new WindowManager;
+  return *s_poManager;
+}
+
+ATOM WindowManager::AddClass(const WNDCLASSEXW& krDescription, DWORD& rdwError) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const bool fGlobal = (krDescription.style & CS_GLOBALCLASS) != 0;
+  for (const auto& sp : m_vClasses) {
+    if (!sp->MatchesName(krDescription.lpszClassName)) continue;
+    if (sp->GetInstance() == krDescription.hInstance || (fGlobal && sp->IsGlobal())) {
+      rdwError = ERROR_CLASS_ALREADY_EXISTS;
+      return 0;
+    }
+  }
+  if (m_uLastAtom == 0xFFFF) {
+    rdwError = ERROR_NOT_ENOUGH_MEMORY;
+    return 0;
+  }
+  const ATOM atom = ++m_uLastAtom;
+  m_vClasses.push_back(std::make_shared<WindowClass>(krDescription, atom));
+  return atom;
+}
+
+bool WindowManager::RemoveClass(LPCWSTR pszNameOrAtom, HINSTANCE hInstance, DWORD& rdwError) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = std::find_if(m_vClasses.begin(), m_vClasses.end(),
+                         [&](const std::shared_ptr<WindowClass>& sp) { return sp->Matches(pszNameOrAtom, hInstance); });
+  if (it == m_vClasses.end()) {
+    rdwError = ERROR_CLASS_DOES_NOT_EXIST;
+    return false;
+  }
+  if ((*it)->m_cWindows > 0) {
+    rdwError = ERROR_CLASS_HAS_WINDOWS;
+    return false;
+  }
+  m_vClasses.erase(it);
+  return true;
+}
+
+std::shared_ptr<WindowClass> WindowManager::FindClass(LPCWSTR pszNameOrAtom, HINSTANCE hInstance) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (const auto& sp : m_vClasses)
+    if (sp->Matches(pszNameOrAtom, hInstance)) return sp;
+  for (const auto& sp : m_vClasses)
+    if (sp->IsGlobal() && sp->MatchesName(pszNameOrAtom)) return sp;
+  return nullptr;
+}
+
+std::shared_ptr<Window> WindowManager::AddWindow(const std::shared_ptr<WindowClass>& krspClass, HWND hwndParent,
+                                                 bool fMessageOnly, DWORD dwStyle, DWORD dwExStyle, HMENU hMenu,
+                                                 HINSTANCE hInstance) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (hwndParent != nullptr) {
+    auto itParent = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwndParent));
+    if (itParent == m_mapWindows.end()) return nullptr;
+  }
+  // Handles are never reused, so a stale handle can never reach a new window.
+  m_uLastHandle += 4;
+  HWND hwnd = reinterpret_cast<HWND>(m_uLastHandle);
+  auto spWindow = std::make_shared<Window>(hwnd, krspClass, GetCurrentThreadId(), hwndParent, fMessageOnly, dwStyle,
+                                           dwExStyle, hMenu, hInstance);
+  m_mapWindows.emplace(m_uLastHandle, spWindow);
+  if (hwndParent != nullptr) m_mapWindows[reinterpret_cast<ULONG_PTR>(hwndParent)]->m_vChildren.push_back(hwnd);
+  ++krspClass->m_cWindows;
+  return spWindow;
+}
+
+std::shared_ptr<Window> WindowManager::FindWindow(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  return it == m_mapWindows.end() ? nullptr : it->second;
+}
+
+bool WindowManager::BeginDestroy(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end() || it->second->m_fDestroying) return false;
+  it->second->m_fDestroying = true;
+  return true;
+}
+
+std::vector<HWND> WindowManager::ChildrenOf(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  return it == m_mapWindows.end() ? std::vector<HWND>() : it->second->m_vChildren;
+}
+
+void WindowManager::UnlinkLocked(Window& rWindow) {
+  if (rWindow.GetParent() != nullptr) {
+    auto itParent = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(rWindow.GetParent()));
+    if (itParent != m_mapWindows.end()) {
+      auto& rv = itParent->second->m_vChildren;
+      rv.erase(std::remove(rv.begin(), rv.end(), rWindow.GetHandle()), rv.end());
+    }
+  }
+  --rWindow.GetClass()->m_cWindows;
+  rWindow.m_mapProperties.clear();
+  m_mapWindows.erase(reinterpret_cast<ULONG_PTR>(rWindow.GetHandle()));
+}
+
+void WindowManager::RemoveWindow(HWND hwnd) {
+  std::shared_ptr<ThreadMessageQueue> spQueue;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+    if (it == m_mapWindows.end()) return;
+    std::shared_ptr<Window> spWindow = it->second;
+    auto itQueue = m_mapQueues.find(spWindow->GetThreadId());
+    if (itQueue != m_mapQueues.end()) spQueue = itQueue->second;
+    UnlinkLocked(*spWindow);
+  }
+  if (spQueue) spQueue->PurgeWindow(hwnd);
+}
+
+bool WindowManager::SetText(HWND hwnd, const std::u16string& krstrText) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  it->second->m_strText = krstrText;
+  return true;
+}
+
+bool WindowManager::GetText(HWND hwnd, std::u16string& rstrText) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  rstrText = it->second->m_strText;
+  return true;
+}
+
+bool WindowManager::SetProp(HWND hwnd, LPCWSTR pszName, HANDLE hData) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  it->second->m_mapProperties[Window::PropertyKey(pszName)] = hData;
+  return true;
+}
+
+HANDLE WindowManager::GetProp(HWND hwnd, LPCWSTR pszName) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return nullptr;
+  auto itProp = it->second->m_mapProperties.find(Window::PropertyKey(pszName));
+  return itProp == it->second->m_mapProperties.end() ? nullptr : itProp->second;
+}
+
+HANDLE WindowManager::RemoveProp(HWND hwnd, LPCWSTR pszName) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return nullptr;
+  auto itProp = it->second->m_mapProperties.find(Window::PropertyKey(pszName));
+  if (itProp == it->second->m_mapProperties.end()) return nullptr;
+  HANDLE hData = itProp->second;
+  it->second->m_mapProperties.erase(itProp);
+  return hData;
+}
+
+std::shared_ptr<ThreadMessageQueue> WindowManager::CurrentQueue() {
+  if (tl_oQueueHolder.spQueue) return tl_oQueueHolder.spQueue;
+  const DWORD dwThreadId = GetCurrentThreadId();
+  auto spQueue = std::make_shared<ThreadMessageQueue>(dwThreadId);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mapQueues[dwThreadId] = spQueue;
+  }
+  tl_oQueueHolder.spQueue = spQueue;
+  return spQueue;
+}
+
+std::shared_ptr<ThreadMessageQueue> WindowManager::QueueOf(DWORD dwThreadId) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapQueues.find(dwThreadId);
+  return it == m_mapQueues.end() ? nullptr : it->second;
+}
+
+void WindowManager::ThreadEnded(DWORD dwThreadId) {
+  // The thread's windows go without messages: the objects behind their
+  // procedures may be gone already.
+  std::shared_ptr<ThreadMessageQueue> spQueue;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::shared_ptr<Window>> vOwned;
+    for (const auto& entry : m_mapWindows)
+      if (entry.second->GetThreadId() == dwThreadId) vOwned.push_back(entry.second);
+    for (const auto& sp : vOwned) UnlinkLocked(*sp);
+    auto it = m_mapQueues.find(dwThreadId);
+    if (it != m_mapQueues.end()) {
+      spQueue = it->second;
+      m_mapQueues.erase(it);
+    }
+  }
+  if (spQueue) spQueue->Close();
+}

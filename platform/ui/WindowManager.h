@@ -1,0 +1,62 @@
+#pragma once
+// The process's window system state: registered classes, live windows and
+// the message queues of threads. One lock guards the tables; no window
+// procedure is ever called while it is held.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "UiTypes.h"
+
+class ThreadMessageQueue;
+class Window;
+class WindowClass;
+
+class WindowManager {
+ public:
+  static WindowManager& Get();
+
+  // Classes. Each returns 0 / false and fills rdwError on failure.
+  ATOM AddClass(const WNDCLASSEXW& krDescription, DWORD& rdwError);
+  bool RemoveClass(LPCWSTR pszNameOrAtom, HINSTANCE hInstance, DWORD& rdwError);
+  // The class a window of that name and module would get: the module's own
+  // class first, then a global one.
+  std::shared_ptr<WindowClass> FindClass(LPCWSTR pszNameOrAtom, HINSTANCE hInstance);
+
+  // Windows. A new window is listed (and its handle valid) before it gets its
+  // first message.
+  std::shared_ptr<Window> AddWindow(const std::shared_ptr<WindowClass>& krspClass, HWND hwndParent, bool fMessageOnly,
+                                    DWORD dwStyle, DWORD dwExStyle, HMENU hMenu, HINSTANCE hInstance);
+  std::shared_ptr<Window> FindWindow(HWND hwnd);
+  // Marks the window as being destroyed; false when it already was.
+  bool BeginDestroy(HWND hwnd);
+  std::vector<HWND> ChildrenOf(HWND hwnd);
+  void RemoveWindow(HWND hwnd);
+
+  // The text the default window procedure keeps; false for no such window.
+  bool SetText(HWND hwnd, const std::u16string& krstrText);
+  bool GetText(HWND hwnd, std::u16string& rstrText);
+
+  bool SetProp(HWND hwnd, LPCWSTR pszName, HANDLE hData);
+  HANDLE GetProp(HWND hwnd, LPCWSTR pszName);
+  HANDLE RemoveProp(HWND hwnd, LPCWSTR pszName);
+
+  // Queues. The calling thread's queue is made on first use and closed when
+  // the thread ends.
+  std::shared_ptr<ThreadMessageQueue> CurrentQueue();
+  std::shared_ptr<ThreadMessageQueue> QueueOf(DWORD dwThreadId);
+  void ThreadEnded(DWORD dwThreadId);
+
+ private:
+  WindowManager() = default;
+  void UnlinkLocked(Window& rWindow);
+
+  std::mutex m_mutex;
+  std::vector<std::shared_ptr<WindowClass>> m_vClasses;
+  std::unordered_map<ULONG_PTR, std::shared_ptr<Window>> m_mapWindows;
+  std::unordered_map<DWORD, std::shared_ptr<ThreadMessageQueue>> m_mapQueues;
+  ULONG_PTR m_uLastHandle = 0x10000;
+  ATOM m_uLastAtom = 0xC000;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// One free list of equal-sized blocks and its geometry. A pool never takes
+// memory itself: the pool manager feeds it whole chunks, and it can hand its
+// free list to another pool of the same block size. One thread uses a pool at
+// a time; it takes no lock.
+#include "PlatformTypes.h"
+
+// A free block's first 8 bytes: the next free block.
+struct BlockNodeStruct {
+  BlockNodeStruct* m_pNext;
+};
+
+class MemoryPool {
+ public:
+  MemoryPool(LPCWSTR pszPoolName, SIZE_T sizeOfObject, SIZE_T sizeNumObjectsPerAllocation);
+  MemoryPool(const MemoryPool&) = delete;
+  MemoryPool& operator=(const MemoryPool&) = delete;
+
+  // Threads a chunk of GetSizeToAllocate() bytes into the free list, lowest
+  // address first, ahead of the blocks already free.
+  void AddMemoryToPool(BYTE* pbNewMemory, SIZE_T sizeNewMemory);
+  // Appends the other pool's free blocks behind this pool's; the other pool
+  // is left empty.
+  void TakeOwnerShipOfFreeList(MemoryPool& roPoolToGiveUpFreeList);
+
+  bool ContainsAvailableFreeBlocks() const { return m_pFreeList != nullptr; }
+  SIZE_T GetSizeToAllocate() const { return m_sizeSizeToReturn * m_sizeNumObjectsPerAllocation; }
+  // Same block size and blocks per chunk.
+  bool operator==(const MemoryPool& krOther) const {
+    return m_sizeSizeToReturn == krOther.m_sizeSizeToReturn &&
+           m_sizeNumObjectsPerAllocation == krOther.m_sizeNumObjectsPerAllocation;
+  }
+
+  // Two-call text getter: returns the text's length plus one and copies the
+  // text only into a buffer that holds that many units.
+  ULONGLONG GetDumpDisplayString(LPWSTR pszBuffer, DWORD dwCapacity, bool fVerbose) const;
+
+  // The pool front's block operations: a pop and a push.
+  void* TakeBlock() {
+    BlockNodeStruct* pBlock = m_pFreeList;
+    if (pBlock != nullptr) m_pFreeList = pBlock->m_pNext;
+    return pBlock;
+  }
+  void PutBlock(void* pBlock) {
+    BlockNodeStruct* pNode = static_cast<BlockNodeStruct*>(pBlock);
+    pNode->m_pNext = m_pFreeList;
+    m_pFreeList = pNode;
+  }
+
+  SIZE_T GetSizeOfObject() const { return m_sizeSizeOfObject; }
+  SIZE_T GetBlockSize() const { return m_sizeSizeToReturn; }
+  SIZE_T GetNumObjectsPerAllocation() const { return m_sizeNumObjectsPerAllocation; }
+  LPCWSTR GetPoolName() const { return m_wszPoolName; }
+
+ private:
+  BlockNodeStruct* m_pFreeList;
+  WCHAR m_wszPoolName[64];
+  SIZE_T m_sizeSizeOfObject;
+  SIZE_T m_sizeSizeToReturn;
+  SIZE_T m_sizeNumObjectsPerAllocation;
+};

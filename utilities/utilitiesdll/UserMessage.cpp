@@ -1,0 +1,127 @@
+#include "UserMessage.h"
+
+#include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "OrdanUtilities.h"
+#include "UiWindows.h"
+
+namespace {
+
+constexpr UINT kuIconMask = 0x70;
+constexpr UINT kuIconInformation = 0x40;
+constexpr UINT kuIconWarning = 0x30;
+constexpr UINT kuIconError = 0x10;
+constexpr UINT kuIconQuestion = 0x20;
+constexpr UINT kuTaskModal = 0x2000;
+constexpr UINT kuServiceNotificationAndForeground = 0x210000;
+
+}  // namespace
+
+UserMessage::UserMessage(HWND hwndOwningWindow)
+    : m_hwndOwningWindow(hwndOwningWindow),
+      m_uMessageBoxFlags(0),
+      m_eMessageSeverity(MSE_ERROR),
+      m_pAssociatedException(nullptr) {
+  DoCommonConstruction();
+}
+
+UserMessage::UserMessage(HWND hwndOwningWindow, const CXString& krcsTitle, const CXString& krcsMessage,
+                         UINT uMessageBoxFlags, MessageSeverityEnum eSeverity)
+    : m_hwndOwningWindow(hwndOwningWindow),
+      m_csTitle(krcsTitle),
+      m_csMessage(krcsMessage),
+      m_uMessageBoxFlags(uMessageBoxFlags),
+      m_eMessageSeverity(eSeverity),
+      m_pAssociatedException(nullptr) {
+  DoCommonConstruction();
+}
+
+UserMessage::UserMessage(const CXString& krcsTitle, const CXString& krcsMessage, UINT uMessageBoxFlags,
+                         MessageSeverityEnum eSeverity)
+    : UserMessage(nullptr, krcsTitle, krcsMessage, uMessageBoxFlags, eSeverity) {}
+
+UserMessage::UserMessage(const UserMessage& other)
+    : m_hwndOwningWindow(other.m_hwndOwningWindow),
+      m_csTitle(other.m_csTitle),
+      m_csMessage(other.m_csMessage),
+      m_uMessageBoxFlags(other.m_uMessageBoxFlags),
+      m_eMessageSeverity(other.m_eMessageSeverity),
+      m_pAssociatedException(other.m_pAssociatedException) {
+  DoCommonConstruction();
+}
+
+UserMessage& UserMessage::operator=(const UserMessage& other) = default;
+
+UserMessage::~UserMessage() = default;
+
+void UserMessage::SetOwningWindow(HWND hwndOwningWindow) {
+  m_hwndOwningWindow = hwndOwningWindow;
+  ModifyFlagsWithWindowInfo();
+}
+
+void UserMessage::SetMessage(const CXString& krcsMessage) {
+  m_csMessage = ModifyMessageWithExceptionInfo(krcsMessage, m_pAssociatedException);
+}
+
+void UserMessage::SetMessageSeverity(MessageSeverityEnum eSeverity) {
+  m_eMessageSeverity = eSeverity;
+  ModifyFlagsWithSeverityInfo();
+}
+
+void UserMessage::SetMessageBoxFlags(UINT uMessageBoxFlags) {
+  m_uMessageBoxFlags = uMessageBoxFlags;
+  ModifyFlagsWithSeverityInfo();
+  ModifyFlagsWithWindowInfo();
+}
+
+void UserMessage::SetAssociatedException(const std::exception& kroException) {
+  m_pAssociatedException = &kroException;
+  m_csMessage = ModifyMessageWithExceptionInfo(m_csMessage, m_pAssociatedException);
+}
+
+CXString UserMessage::ModifyMessageWithExceptionInfo(const CXString& krcsMessage,
+                                                     const std::exception* kpoException) const {
+  if (kpoException == nullptr) return krcsMessage;
+  return krcsMessage + u"\r\n\r\n" + OrdanException::GetExceptionIdentifierForUserDisplay(*kpoException);
+}
+
+void UserMessage::DoCommonConstruction() {
+  ModifyFlagsWithSeverityInfo();
+  ModifyFlagsWithWindowInfo();
+}
+
+void UserMessage::ModifyFlagsWithSeverityInfo() {
+  UINT uIcon = kuIconError;
+  switch (m_eMessageSeverity) {
+    case MSE_INFORMATION:
+      uIcon = kuIconInformation;
+      break;
+    case MSE_WARNING:
+      uIcon = kuIconWarning;
+      break;
+    case MSE_QUESTION:
+      uIcon = kuIconQuestion;
+      break;
+    default:
+      break;
+  }
+  m_uMessageBoxFlags = (m_uMessageBoxFlags & ~kuIconMask) | uIcon;
+}
+
+void UserMessage::ModifyFlagsWithWindowInfo() {
+  if (OrdanUtilities::MayBeANonInteractiveProcess()) {
+    m_uMessageBoxFlags |= kuServiceNotificationAndForeground;
+    m_hwndOwningWindow = nullptr;
+  }
+  if (m_hwndOwningWindow != nullptr) {
+    m_uMessageBoxFlags &= ~kuTaskModal;
+  } else {
+    m_uMessageBoxFlags |= kuTaskModal;
+  }
+}
+
+int UserMessage::Display() const {
+  X_ASSERT(!m_csTitle.IsEmpty(), u"Title text is not specified! Message text is '%s'.", m_csMessage.GetLpcwstr());
+  X_ASSERT(!m_csMessage.IsEmpty(), u"Message text is not specified! Title text is '%s'.", m_csTitle.GetLpcwstr());
+  return MessageBoxW(m_hwndOwningWindow, m_csMessage, m_csTitle, m_uMessageBoxFlags);
+}

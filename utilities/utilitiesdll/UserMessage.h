@@ -1,0 +1,58 @@
+#pragma once
+// The system's message box for the user: title, text, a severity that picks
+// the icon, message-box flags, an optional owner window and an optional
+// exception whose identifier ends the text. The flags are kept consistent
+// with the severity and the owner-window situation.
+#include <exception>
+
+#include "CXString.h"
+#include "PlatformTypes.h"
+#include "ToolbaseExport.h"
+
+class TOOLBASE_API UserMessage {
+ public:
+  enum MessageSeverityEnum : int32_t { MSE_INFORMATION = 1, MSE_WARNING = 2, MSE_ERROR = 3, MSE_QUESTION = 4 };
+
+  explicit UserMessage(HWND hwndOwningWindow = nullptr);
+  UserMessage(HWND hwndOwningWindow, const CXString& krcsTitle, const CXString& krcsMessage, UINT uMessageBoxFlags,
+              MessageSeverityEnum eSeverity);
+  UserMessage(const CXString& krcsTitle, const CXString& krcsMessage, UINT uMessageBoxFlags,
+              MessageSeverityEnum eSeverity);
+  virtual ~UserMessage();
+
+  void SetOwningWindow(HWND hwndOwningWindow);
+  // The text, followed by the associated exception's identifier when there is one.
+  void SetMessage(const CXString& krcsMessage);
+  void SetMessageSeverity(MessageSeverityEnum eSeverity);
+  void SetMessageBoxFlags(UINT uMessageBoxFlags);
+  // Appends the exception's identifier to the current text; the exception
+  // must outlive every later change of the text.
+  void SetAssociatedException(const std::exception& kroException);
+
+  HWND GetOwningWindow() const { return m_hwndOwningWindow; }
+  const CXString& GetTitle() const { return m_csTitle; }
+  const CXString& GetMessage() const { return m_csMessage; }
+  UINT GetMessageBoxFlags() const { return m_uMessageBoxFlags; }
+  MessageSeverityEnum GetMessageSeverity() const { return m_eMessageSeverity; }
+
+  // Shows the box; the id of the button pressed, 0 when no box could be shown.
+  int Display() const;
+
+ protected:
+  UserMessage(const UserMessage& other);
+  UserMessage& operator=(const UserMessage& other);
+
+  CXString ModifyMessageWithExceptionInfo(const CXString& krcsMessage, const std::exception* kpoException) const;
+
+ private:
+  void DoCommonConstruction();
+  void ModifyFlagsWithSeverityInfo();
+  void ModifyFlagsWithWindowInfo();
+
+  HWND m_hwndOwningWindow;
+  CXString m_csTitle;
+  CXString m_csMessage;
+  UINT m_uMessageBoxFlags;
+  MessageSeverityEnum m_eMessageSeverity;
+  const std::exception* m_pAssociatedException;
+};

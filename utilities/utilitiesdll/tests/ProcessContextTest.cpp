@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DriverLoadedContext.h"
+#include "OperatingSystem.h"
+#include "OrdanUtilities.h"
+#include "PlatformProcess.h"
+
+namespace {
+
+struct KindGuard {
+  ~KindGuard() {
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    plat::ResetWindowStationForTesting();
+  }
+};
+
+TEST(ProcessContextTest, InteractivityFollowsSessionAndWindowStation) {
+  KindGuard guard;
+  struct Case {
+    plat::ProcessKind kind;
+    int visibleOverride;  // -1: default for the kind
+    bool nonInteractive;
+  } cases[] = {
+      {plat::ProcessKind::Application, -1, false},
+      {plat::ProcessKind::Application, 0, true},  // desktop not visible
+      {plat::ProcessKind::Spooler, -1, true},     // session 0
+      {plat::ProcessKind::Spooler, 1, true},      // session 0 wins over the station
+      {plat::ProcessKind::FilterPipeline, 1, false},
+  };
+  for (const Case& c : cases) {
+    plat::SetProcessKind(c.kind);
+    if (c.visibleOverride < 0)
+      plat::ResetWindowStationForTesting();
+    else
+      plat::SetWindowStationVisibleForTesting(c.visibleOverride == 1);
+    EXPECT_EQ(OrdanUtilities::MayBeANonInteractiveProcess(), c.nonInteractive)
+        << static_cast<int>(c.kind) << " " << c.visibleOverride;
+  }
+}
+
+TEST(ProcessContextTest, ProcessKindNamesTheExecutableAndTheContext) {
+  KindGuard guard;
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  EXPECT_EQ(std::u16string(u"C:\\Windows\\System32\\spoolsv.exe"), std::u16string(OrdanUtilities::getModuleName(nullptr)));
+  EXPECT_TRUE(DriverLoadedContext().IsSpoolerContext());
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  EXPECT_TRUE(DriverLoadedContext().IsApplicationButNotSplWow64Context());
+}
+
+TEST(ProcessContextTest, ToolbaseModuleNameAndPath) {
+  const CXString csName = OrdanUtilities::getModuleName();
+  const CXString csPath = OrdanUtilities::getModulePath();
+  ASSERT_FALSE(csName.IsEmpty());
+  EXPECT_EQ(std::u16string(u"libtoolbase.so"), std::u16string(csName.Mid(csName.ReverseFind(u'\\') + 1)));
+  EXPECT_EQ(u'\\', csPath[csPath.GetLength() - 1]);
+  EXPECT_EQ(std::u16string(csPath), std::u16string(csName.Left(csPath.GetLength())));
+  EXPECT_TRUE(OrdanUtilities::getModulePath(reinterpret_cast<HINSTANCE>(0x10)).IsEmpty());
+}
+
+TEST(ProcessContextTest, VersionComparison) {
+  EXPECT_TRUE(OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 0));
+  EXPECT_TRUE(OperatingSystem::IsOsVersionGreaterThanOrEqual(10, 0));
+  EXPECT_FALSE(OperatingSystem::IsOsVersionGreaterThanOrEqual(10, 1));
+  EXPECT_FALSE(OperatingSystem::IsOsVersionGreaterThanOrEqual(11, 0));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "CXString.h"
+#include "ExceptionClasses.h"
+#include "OrdanUtilities.h"
+#include "PlatformProcess.h"
+#include "UserMessage.h"
+
+namespace {
+
+std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+
+HWND SomeWindow() { return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x1234)); }
+
+// Flags as the window rule leaves them: a process that may be
+// non-interactive gets service notification and foreground, and no owner.
+UINT ExpectedFlags(UINT uWithOwner, UINT uWithoutOwner, bool fOwner) {
+  if (OrdanUtilities::MayBeANonInteractiveProcess()) return uWithoutOwner | 0x210000;
+  return fOwner ? uWithOwner : uWithoutOwner;
+}
+
+// Exposes the protected copy constructor, as derived messages use it.
+class DerivedMessage : public UserMessage {
+ public:
+  using UserMessage::UserMessage;
+  DerivedMessage(const DerivedMessage& other) : UserMessage(other) {}
+};
+
+}  // namespace
+
+TEST(UserMessageTest, FlagsFollowSeverityAndWindow) {
+  const UserMessage oDefault;
+  EXPECT_EQ(oDefault.GetMessageSeverity(), UserMessage::MSE_ERROR);
+  EXPECT_EQ(oDefault.GetMessageBoxFlags(), ExpectedFlags(0x2010, 0x2010, false));
+  EXPECT_TRUE(oDefault.GetTitle().IsEmpty() && oDefault.GetMessage().IsEmpty());
+
+  const struct {
+    bool fOwner;
+    UINT uFlags;
+    int iSeverity;
+    UINT uWithOwner;
+    UINT uWithoutOwner;
+  } cases[] = {
+      {true, 0x24, UserMessage::MSE_WARNING, 0x34, 0x2034},
+      {false, 0x24, UserMessage::MSE_WARNING, 0x34, 0x2034},
+      {true, 0x2001, UserMessage::MSE_INFORMATION, 0x41, 0x2041},
+      {false, 0x10, UserMessage::MSE_QUESTION, 0x20, 0x2020},
+      {false, 0x40, 0, 0x10, 0x2010},
+      {true, 0x40, 7, 0x10, 0x2010},
+  };
+  for (const auto& c : cases) {
+    const UserMessage m(c.fOwner ? SomeWindow() : nullptr, u"T", u"M", c.uFlags,
+                        static_cast<UserMessage::MessageSeverityEnum>(c.iSeverity));
+    EXPECT_EQ(m.GetMessageBoxFlags(), ExpectedFlags(c.uWithOwner, c.uWithoutOwner, c.fOwner))
+        << std::hex << c.uFlags << " severity " << c.iSeverity;
+  }
+
+  UserMessage m(u"T", u"M", 0, UserMessage::MSE_ERROR);
+  m.SetOwningWindow(SomeWindow());
+  EXPECT_EQ(m.GetMessageBoxFlags(), ExpectedFlags(0x10, 0x2010, true));
+  m.SetOwningWindow(nullptr);
+  EXPECT_EQ(m.GetMessageBoxFlags(), ExpectedFlags(0x2010, 0x2010, false));
+}
+
+TEST(UserMessageTest, AssociatedExceptionEndsTheText) {
+  const ExceptionReadFile e = GetExceptionReadFile(u"short", u"x/SimpleFile", 87, u"SimpleFile::ReadTheFile", nullptr);
+  UserMessage m(u"Title", u"T", 0, UserMessage::MSE_ERROR);
+  m.SetAssociatedException(e);
+  EXPECT_EQ(Str(m.GetMessage()), u"T\r\n\r\n065:003:0087");
+  m.SetMessage(u"U");
+  EXPECT_EQ(Str(m.GetMessage()), u"U\r\n\r\n065:003:0087");
+
+  const std::runtime_error other("other");
+  UserMessage n(u"Title", u"T", 0, UserMessage::MSE_ERROR);
+  n.SetAssociatedException(other);
+  EXPECT_EQ(Str(n.GetMessage()), u"T\r\n\r\n000:000:000");
+
+  // A copy refers to the same exception.
+  DerivedMessage d(u"Title", u"V", 0, UserMessage::MSE_ERROR);
+  d.SetAssociatedException(e);
+  DerivedMessage copy(d);
+  copy.SetMessage(u"W");
+  EXPECT_EQ(Str(copy.GetMessage()), u"W\r\n\r\n065:003:0087");
+}
+
+TEST(UserMessageTest, NonInteractiveProcessDropsTheOwner) {
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  const UserMessage m(SomeWindow(), u"T", u"M", 0x24, UserMessage::MSE_WARNING);
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  EXPECT_EQ(m.GetMessageBoxFlags(), 0x212034u);
+  EXPECT_EQ(m.GetOwningWindow(), nullptr);
+}
