@@ -14,8 +14,12 @@ bool CabinetNameIsContained(const char* name) {
     if (c == '\\' || c == '/' || c == '\0') {
       size_t length = static_cast<size_t>(p - component);
       if (length == 0) return false;
-      if (length == 1 && component[0] == '.') return false;
-      if (length == 2 && component[0] == '.' && component[1] == '.') return false;
+      // ".", ".." and the forms the platform trims to them ("...", ". .").
+      bool onlyDotsAndBlanks = true;
+      for (const char* q = component; q != p; ++q) {
+        if (*q != '.' && *q != ' ') onlyDotsAndBlanks = false;
+      }
+      if (onlyDotsAndBlanks) return false;
       if (c == '\0') return true;
       component = p + 1;
     } else if (c < 0x20 || c == ':') {

@@ -7,8 +7,8 @@ namespace plat {
 
 // True when the stored name stays inside whatever folder it is joined to:
 // not empty, relative (no leading '\\' or '/', no drive letter, no ':' at
-// all), no empty, "." or ".." component between separators ('\\' and '/'),
-// and no control characters.
+// all), no component between separators ('\\' and '/') that is empty or
+// only dots and blanks (".", "..", "... "), and no control characters.
 PLATCAB_API bool CabinetNameIsContained(const char* name);
 
 }  // namespace plat

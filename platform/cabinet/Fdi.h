@@ -11,6 +11,11 @@
 // decides which names it accepts (plat::CabinetNameIsContained in
 // CabinetNames.h is the check for callers that build paths from them).
 // Truncated or corrupt data is an error; nothing is ever padded.
+//
+// Not supported: a file that begins in a cabinet inside the folder continued
+// from the previous cabinet (libmspack merges such a folder and keeps only
+// the files of its first part); FDICopy fails on it with
+// FDIERROR_CORRUPT_CABINET instead of leaving it out.
 #include "CabinetTypes.h"
 
 typedef void* HFDI;

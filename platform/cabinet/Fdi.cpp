@@ -1,0 +1,716 @@
+// The decompressor of the cabinet library: libmspack's cabinet decompressor
+// behind the FDI callbacks. Our own directory reader supplies what the
+// notifications carry (raw dates, folder indices, set links); libmspack
+// decompresses, reading and writing through an mspack_system that calls the
+// caller's callbacks.
+#include "Fdi.h"
+
+#include <mspack.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "CabinetDirectory.h"
+#include "CabinetInternal.h"
+
+using namespace plat::cab;
+using plat::CabinetFault;
+
+namespace {
+
+constexpr uint32_t kFdiMagic = 0x46444943;
+constexpr int kCabinetOpenFlags = _O_BINARY | _O_RDONLY | _O_SEQUENTIAL;
+// How often fdintNEXT_CABINET is asked again after a wrong or missing cabinet.
+constexpr int kNextCabinetTries = 64;
+
+struct FdiContext {
+  uint32_t magic;
+  PERF perf;
+  PFNALLOC pfnAlloc;
+  PFNFREE pfnFree;
+  PFNOPEN pfnOpen;
+  PFNREAD pfnRead;
+  PFNWRITE pfnWrite;
+  PFNCLOSE pfnClose;
+  PFNSEEK pfnSeek;
+  int cpuType;
+};
+
+void Report(FdiContext* c, int oper) {
+  c->perf->erfOper = oper;
+  c->perf->erfType = 0;
+  c->perf->fError = TRUE;
+}
+
+FdiContext* Check(HFDI hfdi) {
+  FdiContext* c = static_cast<FdiContext*>(hfdi);
+  if (c == nullptr || c->magic != kFdiMagic) return nullptr;
+  return c;
+}
+
+// --- callbacks, through the fault seam -------------------------------------
+
+void* Alloc(FdiContext* c, uint64_t size) {
+  if (size > 0xFFFFFFFFULL) return nullptr;
+  if (FaultFires(CabinetFault::Alloc)) return nullptr;
+  return c->pfnAlloc(static_cast<ULONG>(size));
+}
+
+void Free(FdiContext* c, void* p) {
+  if (p != nullptr) c->pfnFree(p);
+}
+
+INT_PTR Open(FdiContext* c, char* name, int flags, int mode) {
+  if (FaultFires(CabinetFault::Open)) return -1;
+  return c->pfnOpen(name, flags, mode);
+}
+
+// The count read, or -1; a callback that claims more than was asked fails.
+int64_t Read(FdiContext* c, INT_PTR hf, void* p, UINT cb) {
+  if (FaultFires(CabinetFault::Read)) return -1;
+  UINT got = c->pfnRead(hf, p, cb);
+  if (got == static_cast<UINT>(-1) || got > cb) return -1;
+  return got;
+}
+
+bool WriteAll(FdiContext* c, INT_PTR hf, const void* p, UINT cb) {
+  if (FaultFires(CabinetFault::Write)) return false;
+  return c->pfnWrite(hf, const_cast<void*>(p), cb) == cb;
+}
+
+bool CloseFile(FdiContext* c, INT_PTR hf) {
+  int result = c->pfnClose(hf);
+  if (FaultFires(CabinetFault::Close)) return false;
+  return result != -1;
+}
+
+LONG Seek(FdiContext* c, INT_PTR hf, LONG distance, int origin) {
+  if (FaultFires(CabinetFault::Seek)) return -1;
+  return c->pfnSeek(hf, distance, origin);
+}
+
+// --- the mspack_system over the callbacks ----------------------------------
+
+// What libmspack gets as a "file name": a cabinet to open by path, or a
+// target that the caller already opened.
+struct MsName {
+  bool isTarget;
+  char* path;
+  INT_PTR hf;
+};
+
+struct MsSystem;
+
+struct MsFile {
+  MsSystem* system;
+  INT_PTR hf;
+  bool owned;
+};
+
+struct MsSystem {
+  mspack_system sys;
+  FdiContext* fdi;
+  int lastError;  // the FDIERROR of the last callback failure, 0 if none
+};
+
+// libmspack hands its decompressors copies of the mspack_system, so the
+// functions find the running copy's state here, set for the length of one
+// FDICopy on its thread.
+thread_local MsSystem* t_system = nullptr;
+
+class RunningSystem {
+ public:
+  explicit RunningSystem(MsSystem* system) : m_previous(t_system) { t_system = system; }
+  ~RunningSystem() { t_system = m_previous; }
+
+ private:
+  MsSystem* m_previous;
+};
+
+void Note(MsSystem* s, int error) {
+  if (s->lastError == 0) s->lastError = error;
+}
+
+// Memory handed to libmspack remembers its context in front of the block,
+// since libmspack frees without one.
+constexpr size_t kMsPrefix = 16;
+
+void* MsAlloc(mspack_system*, size_t bytes) {
+  MsSystem* s = t_system;
+  if (bytes > 0xFFFFFFFFULL - kMsPrefix) return nullptr;
+  uint8_t* block = static_cast<uint8_t*>(Alloc(s->fdi, bytes + kMsPrefix));
+  if (block == nullptr) {
+    Note(s, FDIERROR_ALLOC_FAIL);
+    return nullptr;
+  }
+  FdiContext* fdi = s->fdi;
+  std::memcpy(block, &fdi, sizeof(fdi));
+  return block + kMsPrefix;
+}
+
+void MsFree(void* memory) {
+  if (memory == nullptr) return;
+  uint8_t* block = static_cast<uint8_t*>(memory) - kMsPrefix;
+  FdiContext* fdi;
+  std::memcpy(&fdi, block, sizeof(fdi));
+  fdi->pfnFree(block);
+}
+
+mspack_file* MsOpen(mspack_system* self, const char* filename, int mode) {
+  MsSystem* s = t_system;
+  const MsName* name = reinterpret_cast<const MsName*>(filename);
+  if (name == nullptr) return nullptr;
+  MsFile* file = static_cast<MsFile*>(MsAlloc(self, sizeof(MsFile)));
+  if (file == nullptr) return nullptr;
+  file->system = s;
+  if (name->isTarget) {
+    if (mode != MSPACK_SYS_OPEN_WRITE) {
+      MsFree(file);
+      return nullptr;
+    }
+    file->hf = name->hf;
+    file->owned = false;
+    return reinterpret_cast<mspack_file*>(file);
+  }
+  if (mode != MSPACK_SYS_OPEN_READ) {
+    MsFree(file);
+    return nullptr;
+  }
+  file->hf = Open(s->fdi, name->path, kCabinetOpenFlags, 0);
+  if (file->hf == -1) {
+    Note(s, FDIERROR_CABINET_NOT_FOUND);
+    MsFree(file);
+    return nullptr;
+  }
+  file->owned = true;
+  return reinterpret_cast<mspack_file*>(file);
+}
+
+void MsClose(mspack_file* handle) {
+  MsFile* file = reinterpret_cast<MsFile*>(handle);
+  if (file == nullptr) return;
+  if (file->owned) CloseFile(file->system->fdi, file->hf);
+  MsFree(file);
+}
+
+int MsRead(mspack_file* handle, void* buffer, int bytes) {
+  MsFile* file = reinterpret_cast<MsFile*>(handle);
+  if (file == nullptr || bytes < 0 || !file->owned) return -1;
+  int64_t got = Read(file->system->fdi, file->hf, buffer, static_cast<UINT>(bytes));
+  if (got < 0) {
+    Note(file->system, FDIERROR_CORRUPT_CABINET);
+    return -1;
+  }
+  return static_cast<int>(got);
+}
+
+int MsWrite(mspack_file* handle, void* buffer, int bytes) {
+  MsFile* file = reinterpret_cast<MsFile*>(handle);
+  if (file == nullptr || bytes < 0 || file->owned) return -1;
+  if (!WriteAll(file->system->fdi, file->hf, buffer, static_cast<UINT>(bytes))) {
+    Note(file->system, FDIERROR_TARGET_FILE);
+    return -1;
+  }
+  return bytes;
+}
+
+int MsSeek(mspack_file* handle, off_t offset, int mode) {
+  MsFile* file = reinterpret_cast<MsFile*>(handle);
+  if (file == nullptr || !file->owned || offset < INT32_MIN || offset > INT32_MAX) return -1;
+  int origin = mode == MSPACK_SYS_SEEK_START ? SEEK_SET : mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR : SEEK_END;
+  if (Seek(file->system->fdi, file->hf, static_cast<LONG>(offset), origin) == -1) {
+    Note(file->system, FDIERROR_CORRUPT_CABINET);
+    return -1;
+  }
+  return 0;
+}
+
+off_t MsTell(mspack_file* handle) {
+  MsFile* file = reinterpret_cast<MsFile*>(handle);
+  if (file == nullptr || !file->owned) return -1;
+  LONG position = Seek(file->system->fdi, file->hf, 0, SEEK_CUR);
+  if (position == -1) Note(file->system, FDIERROR_CORRUPT_CABINET);
+  return position;
+}
+
+void MsMessage(mspack_file*, const char*, ...) {}
+
+void MsCopy(void* source, void* destination, size_t bytes) { std::memmove(destination, source, bytes); }
+
+int FromMspack(int rc) {
+  switch (rc) {
+    case MSPACK_ERR_OK: return FDIERROR_NONE;
+    case MSPACK_ERR_OPEN: return FDIERROR_CABINET_NOT_FOUND;
+    case MSPACK_ERR_WRITE: return FDIERROR_TARGET_FILE;
+    case MSPACK_ERR_NOMEMORY: return FDIERROR_ALLOC_FAIL;
+    case MSPACK_ERR_SIGNATURE: return FDIERROR_NOT_A_CABINET;
+    case MSPACK_ERR_DECRUNCH: return FDIERROR_MDI_FAIL;
+    default: return FDIERROR_CORRUPT_CABINET;  // read, seek, data format, checksum
+  }
+}
+
+// --- one FDICopy ------------------------------------------------------------
+
+struct Cabinet {
+  Cabinet* next;  // the following cabinet of the set, once appended
+  MsName msName;
+  char path[CB_MAX_CAB_PATH + CB_MAX_CABINET_NAME];
+  char dir[CB_MAX_CAB_PATH];
+  CabinetDirectory directory;
+  mscabd_cabinet* ms;
+  unsigned folderBase;  // set-wide index of its first folder
+  // Uncompressed bytes of its last folder that the set holds up to and
+  // including this cabinet.
+  uint64_t splitFolderBytes;
+};
+
+struct Copy {
+  FdiContext* c;
+  PFNFDINOTIFY notify;
+  void* pvUser;
+  MsSystem system;
+  mscab_decompressor* decompressor;
+  Cabinet* first;
+  mscabd_folder** setFolders;  // the set's folders in order
+  unsigned setFolderCount;
+  mscabd_file* cursor;  // where the next file lookup starts
+  int error;
+};
+
+struct DirectoryInput {
+  Copy* copy;
+  INT_PTR hf;
+};
+
+int64_t DirectoryReadAt(void* context, uint64_t position, void* buffer, uint32_t size) {
+  DirectoryInput* in = static_cast<DirectoryInput*>(context);
+  if (position > 0x7FFFFFFFULL) return 0;
+  if (Seek(in->copy->c, in->hf, static_cast<LONG>(position), SEEK_SET) != static_cast<LONG>(position)) return -1;
+  return Read(in->copy->c, in->hf, buffer, size);
+}
+
+void* DirectoryAlloc(void* context, size_t size) { return Alloc(static_cast<DirectoryInput*>(context)->copy->c, size); }
+
+void DirectoryFree(void* context, void* memory) { Free(static_cast<DirectoryInput*>(context)->copy->c, memory); }
+
+bool Fail(Copy& copy, int error) {
+  if (copy.error == 0) copy.error = error;
+  return false;
+}
+
+size_t BoundedLength(const char* text, size_t capacity) {
+  size_t n = 0;
+  while (n + 1 < capacity && text[n] != '\0') ++n;
+  return n;
+}
+
+void CloseCabinet(Copy& copy, Cabinet* cabinet) {
+  if (cabinet == nullptr) return;
+  DirectoryInput input{&copy, -1};
+  CabinetIo io{&input, DirectoryReadAt, DirectoryAlloc, DirectoryFree};
+  FreeCabinetDirectory(io, &cabinet->directory);
+  Free(copy.c, cabinet);
+}
+
+bool RebuildFolders(Copy& copy) {
+  Free(copy.c, copy.setFolders);
+  copy.setFolders = nullptr;
+  copy.setFolderCount = 0;
+  copy.cursor = nullptr;
+  unsigned count = 0;
+  for (mscabd_folder* f = copy.first->ms->folders; f != nullptr; f = f->next) ++count;
+  if (count == 0) return true;
+  copy.setFolders = static_cast<mscabd_folder**>(Alloc(copy.c, static_cast<uint64_t>(count) * sizeof(void*)));
+  if (copy.setFolders == nullptr) return Fail(copy, FDIERROR_ALLOC_FAIL);
+  unsigned i = 0;
+  for (mscabd_folder* f = copy.first->ms->folders; f != nullptr; f = f->next) copy.setFolders[i++] = f;
+  copy.setFolderCount = count;
+  return true;
+}
+
+// Opens and reads one cabinet: its directory by us, then by libmspack.
+Cabinet* OpenCabinet(Copy& copy, const char* dir, const char* name, int* error) {
+  Cabinet* cabinet = static_cast<Cabinet*>(Alloc(copy.c, sizeof(Cabinet)));
+  if (cabinet == nullptr) {
+    *error = FDIERROR_ALLOC_FAIL;
+    return nullptr;
+  }
+  std::memset(cabinet, 0, sizeof(*cabinet));
+  size_t dirLength = BoundedLength(dir, CB_MAX_CAB_PATH);
+  size_t nameLength = BoundedLength(name, CB_MAX_CABINET_NAME);
+  std::memcpy(cabinet->dir, dir, dirLength);
+  std::memcpy(cabinet->path, dir, dirLength);
+  std::memcpy(cabinet->path + dirLength, name, nameLength);
+  cabinet->msName = MsName{false, cabinet->path, -1};
+
+  INT_PTR hf = Open(copy.c, cabinet->path, kCabinetOpenFlags, 0);
+  if (hf == -1) {
+    Free(copy.c, cabinet);
+    *error = FDIERROR_CABINET_NOT_FOUND;
+    return nullptr;
+  }
+  DirectoryInput input{&copy, hf};
+  CabinetIo io{&input, DirectoryReadAt, DirectoryAlloc, DirectoryFree};
+  int rc = ReadCabinetDirectory(io, &cabinet->directory);
+  CloseFile(copy.c, hf);
+  if (rc != FDIERROR_NONE) {
+    Free(copy.c, cabinet);
+    *error = rc;
+    return nullptr;
+  }
+  cabinet->splitFolderBytes = cabinet->directory.lastFolderBytes;
+  if (cabinet->directory.cFiles == 0) return cabinet;  // nothing for libmspack to do
+
+  copy.system.lastError = 0;
+  cabinet->ms = copy.decompressor->open(copy.decompressor, reinterpret_cast<const char*>(&cabinet->msName));
+  if (cabinet->ms == nullptr) {
+    int ms = copy.decompressor->last_error(copy.decompressor);
+    *error = copy.system.lastError != 0 ? copy.system.lastError : FromMspack(ms);
+    CloseCabinet(copy, cabinet);
+    return nullptr;
+  }
+  // Both readers must see the same directory.
+  unsigned files = 0;
+  unsigned folders = 0;
+  for (mscabd_file* f = cabinet->ms->files; f != nullptr; f = f->next) ++files;
+  for (mscabd_folder* f = cabinet->ms->folders; f != nullptr; f = f->next) ++folders;
+  if (files != cabinet->directory.cFiles || folders != cabinet->directory.cFolders) {
+    copy.decompressor->close(copy.decompressor, cabinet->ms);
+    CloseCabinet(copy, cabinet);
+    *error = FDIERROR_CORRUPT_CABINET;
+    return nullptr;
+  }
+  return cabinet;
+}
+
+INT_PTR Notify(Copy& copy, FDINOTIFICATIONTYPE type, FDINOTIFICATION& n) {
+  n.pv = copy.pvUser;
+  return copy.notify(type, &n);
+}
+
+bool NotifyCabinetInfo(Copy& copy, Cabinet* cabinet) {
+  FDINOTIFICATION n;
+  std::memset(&n, 0, sizeof(n));
+  n.psz1 = cabinet->directory.nextCab;
+  n.psz2 = cabinet->directory.nextDisk;
+  n.psz3 = cabinet->dir;
+  n.setID = cabinet->directory.setID;
+  n.iCabinet = cabinet->directory.iCabinet;
+  if (Notify(copy, fdintCABINET_INFO, n) == -1) return Fail(copy, FDIERROR_USER_ABORT);
+  return true;
+}
+
+// Asks for and appends the cabinet that follows `cabinet`.
+bool LoadNext(Copy& copy, Cabinet* cabinet) {
+  const CabinetDirectory& d = cabinet->directory;
+  if (!(d.flags & kFlagNextCabinet)) return Fail(copy, FDIERROR_CORRUPT_CABINET);
+  char name[CB_MAX_CABINET_NAME];
+  char disk[CB_MAX_DISK_NAME];
+  char dir[CB_MAX_CAB_PATH];
+  std::memcpy(name, d.nextCab, sizeof(name));
+  std::memcpy(disk, d.nextDisk, sizeof(disk));
+  std::memcpy(dir, cabinet->dir, sizeof(dir));
+  int why = FDIERROR_NONE;
+  for (int attempt = 0; attempt < kNextCabinetTries; ++attempt) {
+    FDINOTIFICATION n;
+    std::memset(&n, 0, sizeof(n));
+    n.psz1 = name;
+    n.psz2 = disk;
+    n.psz3 = dir;
+    n.setID = d.setID;
+    n.iCabinet = static_cast<USHORT>(d.iCabinet + 1);
+    n.fdie = static_cast<FDIERROR>(why);
+    if (Notify(copy, fdintNEXT_CABINET, n) == -1) return Fail(copy, FDIERROR_USER_ABORT);
+    name[sizeof(name) - 1] = '\0';
+    disk[sizeof(disk) - 1] = '\0';
+    dir[sizeof(dir) - 1] = '\0';
+    Cabinet* next = OpenCabinet(copy, dir, name, &why);
+    if (next == nullptr) {
+      if (why == FDIERROR_ALLOC_FAIL) return Fail(copy, why);
+      continue;
+    }
+    const CabinetDirectory& nd = next->directory;
+    if (nd.setID != d.setID || nd.iCabinet != d.iCabinet + 1 || !(nd.flags & kFlagPrevCabinet) ||
+        next->ms == nullptr) {
+      why = FDIERROR_WRONG_CABINET;
+    } else if (nd.headerReserve != d.headerReserve || nd.folderReserve != d.folderReserve ||
+               nd.dataReserve != d.dataReserve) {
+      why = FDIERROR_RESERVE_MISMATCH;
+    } else {
+      copy.system.lastError = 0;
+      if (copy.decompressor->append(copy.decompressor, cabinet->ms, next->ms) == MSPACK_ERR_OK) {
+        // A folder that runs on is one folder of the set.
+        next->folderBase = cabinet->folderBase + d.cFolders - (d.lastFolderContinues ? 1 : 0);
+        if (d.lastFolderContinues && nd.cFolders == 1) next->splitFolderBytes += cabinet->splitFolderBytes;
+        cabinet->next = next;
+        if (!RebuildFolders(copy)) return false;
+        if (copy.setFolderCount != next->folderBase + nd.cFolders) return Fail(copy, FDIERROR_CORRUPT_CABINET);
+        return NotifyCabinetInfo(copy, next);
+      }
+      if (copy.system.lastError == FDIERROR_ALLOC_FAIL) {
+        copy.decompressor->close(copy.decompressor, next->ms);
+        CloseCabinet(copy, next);
+        return Fail(copy, FDIERROR_ALLOC_FAIL);
+      }
+      why = FDIERROR_WRONG_CABINET;
+    }
+    if (next->ms != nullptr) copy.decompressor->close(copy.decompressor, next->ms);
+    CloseCabinet(copy, next);
+  }
+  return Fail(copy, why != FDIERROR_NONE ? why : FDIERROR_WRONG_CABINET);
+}
+
+mscabd_file* FindMsFile(Copy& copy, const DirectoryFile& file, unsigned setFolder) {
+  if (setFolder >= copy.setFolderCount) return nullptr;
+  mscabd_folder* folder = copy.setFolders[setFolder];
+  mscabd_file* head = copy.first->ms->files;
+  mscabd_file* start = copy.cursor != nullptr ? copy.cursor : head;
+  for (int pass = 0; pass < 2; ++pass) {
+    mscabd_file* end = pass == 0 ? nullptr : start;
+    for (mscabd_file* f = pass == 0 ? start : head; f != end; f = f->next) {
+      if (f->folder == folder && f->offset == file.offset && f->length == file.size &&
+          std::strcmp(f->filename, file.name) == 0) {
+        copy.cursor = f->next;
+        return f;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Extracts one file into the target the caller opened; the caller's handle
+// is closed here when anything fails, since no close notification follows.
+bool ExtractFile(Copy& copy, Cabinet* cabinet, const DirectoryFile& file, INT_PTR hf) {
+  const CabinetDirectory& d = cabinet->directory;
+  bool toNext = file.folder == kFolderContinuedToNext || file.folder == kFolderContinuedPrevAndNext;
+  unsigned local = toNext ? d.cFolders - 1u : file.folder;
+  unsigned setFolder = cabinet->folderBase + local;
+  uint64_t end = static_cast<uint64_t>(file.offset) + file.size;
+  bool ok = true;
+  // A file whose data lie (partly) in later cabinets needs them all, up to
+  // the one that holds its end: the last folder of a cabinet runs on.
+  Cabinet* tail = cabinet;
+  while (tail->next != nullptr) tail = tail->next;
+  while (ok && (tail->directory.flags & kFlagNextCabinet) && tail->directory.lastFolderContinues &&
+         setFolder == tail->folderBase + tail->directory.cFolders - 1u && end > tail->splitFolderBytes) {
+    ok = LoadNext(copy, tail);
+    if (ok) tail = tail->next;
+  }
+  if (ok && (d.folders[local].type & tcompMASK_TYPE) > tcompTYPE_LZX) ok = Fail(copy, FDIERROR_BAD_COMPR_TYPE);
+  mscabd_file* ms = nullptr;
+  if (ok) {
+    ms = FindMsFile(copy, file, cabinet->folderBase + local);
+    if (ms == nullptr) ok = Fail(copy, FDIERROR_CORRUPT_CABINET);
+  }
+  if (ok) {
+    MsName target{true, nullptr, hf};
+    copy.system.lastError = 0;
+    int rc = copy.decompressor->extract(copy.decompressor, ms, reinterpret_cast<const char*>(&target));
+    if (rc != MSPACK_ERR_OK) ok = Fail(copy, copy.system.lastError != 0 ? copy.system.lastError : FromMspack(rc));
+  }
+  if (!ok) CloseFile(copy.c, hf);
+  return ok;
+}
+
+bool ProcessCabinet(Copy& copy, Cabinet* cabinet, bool enteredBySplit) {
+  CabinetDirectory& d = cabinet->directory;
+  for (unsigned i = 0; i < d.cFiles; ++i) {
+    DirectoryFile& file = d.files[i];
+    FDINOTIFICATION n;
+    std::memset(&n, 0, sizeof(n));
+    if (file.folder == kFolderContinuedFromPrev || file.folder == kFolderContinuedPrevAndNext) {
+      if (enteredBySplit) continue;  // extracted with the cabinet before
+      n.psz1 = file.name;
+      n.psz2 = d.prevCab;
+      n.psz3 = d.prevDisk;
+      if (Notify(copy, fdintPARTIAL_FILE, n) == -1) return Fail(copy, FDIERROR_USER_ABORT);
+      continue;
+    }
+    n.psz1 = file.name;
+    n.cb = static_cast<LONG>(file.size);
+    n.date = file.date;
+    n.time = file.time;
+    n.attribs = file.attribs;
+    n.iFolder = file.folder;
+    n.setID = d.setID;
+    n.iCabinet = d.iCabinet;
+    INT_PTR hf = Notify(copy, fdintCOPY_FILE, n);
+    if (hf == -1) return Fail(copy, FDIERROR_USER_ABORT);
+    if (hf == 0) continue;
+    if (!ExtractFile(copy, cabinet, file, hf)) return false;
+    std::memset(&n, 0, sizeof(n));
+    n.psz1 = file.name;
+    n.hf = hf;
+    n.date = file.date;
+    n.time = file.time;
+    n.attribs = static_cast<USHORT>(file.attribs & ~_A_EXEC);
+    n.cb = (file.attribs & _A_EXEC) ? 1 : 0;
+    n.iFolder = file.folder;
+    n.setID = d.setID;
+    n.iCabinet = d.iCabinet;
+    INT_PTR result = Notify(copy, fdintCLOSE_FILE_INFO, n);
+    if (result == 0 || result == -1) return Fail(copy, FDIERROR_USER_ABORT);
+  }
+  return true;
+}
+
+bool RunCopy(Copy& copy, const char* name, const char* dir) {
+  int error = 0;
+  copy.first = OpenCabinet(copy, dir, name, &error);
+  if (copy.first == nullptr) return Fail(copy, error);
+  if (copy.first->ms != nullptr && !RebuildFolders(copy)) return false;
+  if (!NotifyCabinetInfo(copy, copy.first)) return false;
+  bool enteredBySplit = false;
+  for (Cabinet* cabinet = copy.first; cabinet != nullptr; cabinet = cabinet->next) {
+    if (!ProcessCabinet(copy, cabinet, enteredBySplit)) return false;
+    enteredBySplit = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+HFDI FDICreate(PFNALLOC pfnalloc, PFNFREE pfnfree, PFNOPEN pfnopen, PFNREAD pfnread, PFNWRITE pfnwrite,
+               PFNCLOSE pfnclose, PFNSEEK pfnseek, int cpuType, PERF perf) {
+  if (perf == nullptr) return nullptr;
+  auto fail = [perf](int oper) -> HFDI {
+    perf->erfOper = oper;
+    perf->erfType = 0;
+    perf->fError = TRUE;
+    return nullptr;
+  };
+  if (pfnalloc == nullptr || pfnfree == nullptr || pfnopen == nullptr || pfnread == nullptr ||
+      pfnwrite == nullptr || pfnclose == nullptr || pfnseek == nullptr) {
+    return fail(FDIERROR_ALLOC_FAIL);
+  }
+  int code = 0;
+  if (FaultFires(CabinetFault::Create, &code)) return fail(code != 0 ? code : FDIERROR_ALLOC_FAIL);
+  void* memory = FaultFires(CabinetFault::Alloc) ? nullptr : pfnalloc(sizeof(FdiContext));
+  if (memory == nullptr) return fail(FDIERROR_ALLOC_FAIL);
+  FdiContext* c = new (memory) FdiContext();
+  c->perf = perf;
+  c->pfnAlloc = pfnalloc;
+  c->pfnFree = pfnfree;
+  c->pfnOpen = pfnopen;
+  c->pfnRead = pfnread;
+  c->pfnWrite = pfnwrite;
+  c->pfnClose = pfnclose;
+  c->pfnSeek = pfnseek;
+  c->cpuType = cpuType;
+  c->magic = kFdiMagic;
+  return c;
+}
+
+BOOL FDIIsCabinet(HFDI hfdi, INT_PTR hf, PFDICABINETINFO pfdici) {
+  FdiContext* c = Check(hfdi);
+  if (c == nullptr) return FALSE;
+  int code = 0;
+  if (FaultFires(CabinetFault::IsCabinet, &code)) {
+    Report(c, code != 0 ? code : FDIERROR_NOT_A_CABINET);
+    return FALSE;
+  }
+  uint8_t header[kHeaderSize];
+  size_t have = 0;
+  while (have < kHeaderSize) {
+    int64_t got = Read(c, hf, header + have, static_cast<UINT>(kHeaderSize - have));
+    if (got <= 0) break;
+    have += static_cast<size_t>(got);
+  }
+  int rc = CheckHeaderBytes(header, have);
+  if (rc != FDIERROR_NONE) {
+    Report(c, rc);
+    return FALSE;
+  }
+  if (pfdici != nullptr) {
+    uint16_t flags = GetLe16(header + 30);
+    pfdici->cbCabinet = static_cast<LONG>(GetLe32(header + 8));
+    pfdici->cFolders = GetLe16(header + 26);
+    pfdici->cFiles = GetLe16(header + 28);
+    pfdici->setID = GetLe16(header + 32);
+    pfdici->iCabinet = GetLe16(header + 34);
+    pfdici->fReserve = (flags & kFlagReservePresent) ? TRUE : FALSE;
+    pfdici->hasprev = (flags & kFlagPrevCabinet) ? TRUE : FALSE;
+    pfdici->hasnext = (flags & kFlagNextCabinet) ? TRUE : FALSE;
+  }
+  return TRUE;
+}
+
+BOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int flags, PFNFDINOTIFY pfnfdin, PFNFDIDECRYPT pfnfdid,
+             void* pvUser) {
+  FdiContext* c = Check(hfdi);
+  if (c == nullptr) return FALSE;
+  int code = 0;
+  if (FaultFires(CabinetFault::Copy, &code)) {
+    Report(c, code != 0 ? code : FDIERROR_USER_ABORT);
+    return FALSE;
+  }
+  if (pszCabinet == nullptr || pfnfdin == nullptr) {
+    Report(c, FDIERROR_CABINET_NOT_FOUND);
+    return FALSE;
+  }
+  Copy copy;
+  std::memset(&copy, 0, sizeof(copy));
+  copy.c = c;
+  copy.notify = pfnfdin;
+  copy.pvUser = pvUser;
+  copy.system.fdi = c;
+  mspack_system& sys = copy.system.sys;
+  sys.open = MsOpen;
+  sys.close = MsClose;
+  sys.read = MsRead;
+  sys.write = MsWrite;
+  sys.seek = MsSeek;
+  sys.tell = MsTell;
+  sys.message = MsMessage;
+  sys.alloc = MsAlloc;
+  sys.free = MsFree;
+  sys.copy = MsCopy;
+  sys.null_ptr = nullptr;
+  RunningSystem running(&copy.system);
+  copy.decompressor = mspack_create_cab_decompressor(&sys);
+  bool ok;
+  if (copy.decompressor == nullptr) {
+    ok = Fail(copy, FDIERROR_ALLOC_FAIL);
+  } else {
+    copy.decompressor->set_param(copy.decompressor, MSCABD_PARAM_FIXMSZIP, 0);
+    copy.decompressor->set_param(copy.decompressor, MSCABD_PARAM_SALVAGE, 0);
+    ok = RunCopy(copy, pszCabinet, pszCabPath != nullptr ? pszCabPath : "");
+  }
+  // One close frees a whole set; the directories go one by one.
+  if (copy.first != nullptr && copy.first->ms != nullptr) copy.decompressor->close(copy.decompressor, copy.first->ms);
+  for (Cabinet* cabinet = copy.first; cabinet != nullptr;) {
+    Cabinet* next = cabinet->next;
+    CloseCabinet(copy, cabinet);
+    cabinet = next;
+  }
+  Free(c, copy.setFolders);
+  if (copy.decompressor != nullptr) mspack_destroy_cab_decompressor(copy.decompressor);
+  (void)flags;
+  (void)pfnfdid;
+  if (!ok) {
+    Report(c, copy.error != 0 ? copy.error : FDIERROR_CORRUPT_CABINET);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL FDIDestroy(HFDI hfdi) {
+  FdiContext* c = Check(hfdi);
+  if (c == nullptr) return FALSE;
+  int code = 0;
+  bool ok = true;
+  if (FaultFires(CabinetFault::Destroy, &code)) {
+    Report(c, code != 0 ? code : FDIERROR_USER_ABORT);
+    ok = false;
+  }
+  PFNFREE pfnFree = c->pfnFree;
+  c->magic = 0;
+  c->~FdiContext();
+  pfnFree(c);
+  return ok ? TRUE : FALSE;
+}
+
+}  // extern "C"
