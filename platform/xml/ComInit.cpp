@@ -20,7 +20,8 @@ HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit) {
     a.failNext = S_OK;
     return hr;
   }
-  if ((dwCoInit & ~static_cast<DWORD>(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE | COINIT_SPEED_OVER_MEMORY)) != 0)
+  if ((dwCoInit & ~static_cast<DWORD>(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE |
+                                      COINIT_SPEED_OVER_MEMORY)) != 0)
     return E_INVALIDARG;
   const bool mta = (dwCoInit & COINIT_APARTMENTTHREADED) == 0;
   if (a.count > 0) {

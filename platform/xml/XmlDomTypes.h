@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "LastError.h"
 #include "PlatformTypes.h"
 #include "PlatxmlExport.h"
 
@@ -42,16 +43,17 @@ enum DOMNodeType {
 #define XML_E_BAD_NAME static_cast<HRESULT>(0xC00CF008)        // not a valid XML name
 #define XML_E_XPATH static_cast<HRESULT>(0xC00CF009)           // the selection expression was refused
 #define XML_E_DTD_PROHIBITED static_cast<HRESULT>(0xC00CF00A)  // a DTD met while DTD processing is prohibited
-#define XML_E_READER_STATE static_cast<HRESULT>(0xC00CF00B)    // the streaming reader has no input or has failed
+#define XML_E_READER_STATE \
+  static_cast<HRESULT>(0xC00CF00B)  // the streaming reader has no input or has failed
 #define XML_E_EXTERNAL_REFUSED static_cast<HRESULT>(0xC00CF00C)
-#define XML_E_FILE static_cast<HRESULT>(0xC00CF00D)            // a file could not be read or written
+#define XML_E_FILE static_cast<HRESULT>(0xC00CF00D)  // a file could not be read or written
 
 namespace platxml {
 
 // Limits of every parse (DOM, SAX and streaming reader). Inputs beyond them
 // fail with a parse error, never with unbounded memory or recursion.
-constexpr size_t kMaxInputBytes = 64u * 1024u * 1024u;  // 64 MiB of document bytes
-constexpr int kMaxElementDepth = 256;                   // nesting of elements
+constexpr size_t kMaxInputBytes = 64u * 1024u * 1024u;           // 64 MiB of document bytes
+constexpr int kMaxElementDepth = 256;                            // nesting of elements
 constexpr size_t kMaxEntityExpansionUnits = 4u * 1024u * 1024u;  // text produced by entity references
 
 }  // namespace platxml

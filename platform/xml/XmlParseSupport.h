@@ -4,13 +4,13 @@
 // call names a folder, and then only regular files inside it), capture of
 // the parser's errors per call, and the platform's reading of a parse error
 // (line, column, position from the start, source line).
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
 #include <cstddef>
 #include <string>
 
 #include "XmlDomTypes.h"
-
-typedef struct _xmlDoc xmlDoc;
-typedef struct _xmlError xmlError;
 
 namespace platxml {
 
@@ -51,9 +51,9 @@ class ErrorSinkScope {
   ErrorSinkScope& operator=(const ErrorSinkScope&) = delete;
 
  private:
-  void* m_prevStructured;
+  xmlStructuredErrorFunc m_prevStructured;
   void* m_prevStructuredCtx;
-  void* m_prevGeneric;
+  xmlGenericErrorFunc m_prevGeneric;
   void* m_prevGenericCtx;
 };
 
@@ -83,7 +83,8 @@ struct ParseOptions {
 // entity references replaced by their content, white-space-only text dropped
 // (unless preserved), the XML declaration kept as an "xml" processing
 // instruction in front.
-xmlDoc* ParseDocument(const unsigned char* data, size_t size, const ParseOptions& options, ParseErrorInfo& err);
+xmlDoc* ParseDocument(const unsigned char* data, size_t size, const ParseOptions& options,
+                      ParseErrorInfo& err);
 
 // Fills line-based details of `err` from the input: linepos and filepos in
 // UTF-16 units, srcText the text of the line (at most 4096 units).

@@ -1,0 +1,15 @@
+#pragma once
+// An attribute node, or a namespace declaration seen as one.
+#include "IXMLDOMNode.h"
+
+class PLATXML_API IXMLDOMAttribute : public IXMLDOMNode {
+ public:
+  using IXMLDOMNode::IXMLDOMNode;
+
+  HRESULT get_name(std::u16string& name);
+  HRESULT get_value(std::u16string& value);
+  HRESULT put_value(const std::u16string& value);
+
+ protected:
+  ~IXMLDOMAttribute() override;
+};

@@ -1,0 +1,494 @@
+#include "IXMLDOMDocument.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <new>
+#include <vector>
+
+#include "IXMLDOMAttribute.h"
+#include "IXMLDOMCharacterData.h"
+#include "IXMLDOMElement.h"
+#include "IXMLDOMNodeList.h"
+#include "IXMLDOMParseError.h"
+#include "IXMLDOMProcessingInstruction.h"
+#include "XmlDocState.h"
+#include "XmlParseSupport.h"
+#include "XmlStream.h"
+#include "XmlText.h"
+#include "XmlTreeOps.h"
+
+using namespace platxml;
+
+namespace {
+
+XmlRef<XmlDocState> NewEmptyState() {
+  EnsureLibxmlReady();
+  xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+  if (doc == nullptr) throw std::bad_alloc();
+  return XmlRef<XmlDocState>::Attach(new XmlDocState(doc));
+}
+
+XmlRef<IXMLDOMParseError> NoError() {
+  return XmlRef<IXMLDOMParseError>::Attach(new IXMLDOMParseError(S_OK, u"", u"", u"", 0, 0, 0));
+}
+
+template <class T>
+HRESULT HandAs(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr n, XmlRef<T>& out) {
+  if (n == nullptr) return E_OUTOFMEMORY;
+  state->AddOrphan(n);
+  XmlRef<IXMLDOMNode> node = WrapNode(owner, state, n);
+  return node->QueryInterface(out);
+}
+
+bool ValidQName(const std::string& s) { return !s.empty() && xmlValidateQName(BAD_CAST s.c_str(), 0) == 0; }
+
+std::string FolderOf(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+}
+
+bool ParseBool(const std::u16string& v, bool& out) {
+  if (v == u"true" || v == u"-1" || v == u"1" || v == u"True" || v == u"TRUE") {
+    out = true;
+    return true;
+  }
+  if (v == u"false" || v == u"0" || v == u"False" || v == u"FALSE") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+// "xmlns:p='uri' xmlns:q=\"uri\"": the bindings, or false when malformed.
+bool ParseSelectionNamespaces(const std::string& text,
+                              std::vector<std::pair<std::string, std::string>>& out) {
+  out.clear();
+  size_t p = 0;
+  const size_t n = text.size();
+  auto space = [&](size_t i) { return i < n && std::isspace(static_cast<unsigned char>(text[i])); };
+  while (true) {
+    while (space(p)) ++p;
+    if (p >= n) return true;
+    if (text.compare(p, 5, "xmlns") != 0) return false;
+    p += 5;
+    std::string prefix;
+    if (p < n && text[p] == ':') {
+      ++p;
+      const size_t start = p;
+      while (p < n && text[p] != '=' && !space(p)) ++p;
+      prefix = text.substr(start, p - start);
+      if (prefix.empty() || xmlValidateNCName(BAD_CAST prefix.c_str(), 0) != 0) return false;
+    }
+    while (space(p)) ++p;
+    if (p >= n || text[p] != '=') return false;
+    ++p;
+    while (space(p)) ++p;
+    if (p >= n || (text[p] != '\'' && text[p] != '"')) return false;
+    const char quote = text[p++];
+    const size_t end = text.find(quote, p);
+    if (end == std::string::npos) return false;
+    const std::string uri = text.substr(p, end - p);
+    p = end + 1;
+    if (!prefix.empty()) out.emplace_back(prefix, uri);
+    if (p < n && !space(p)) return false;
+  }
+}
+
+}  // namespace
+
+IXMLDOMDocument::IXMLDOMDocument()
+    : IXMLDOMNode(nullptr, nullptr, nullptr), m_current(NewEmptyState()), m_parseError(NoError()) {}
+
+IXMLDOMDocument::~IXMLDOMDocument() = default;
+
+_xmlNode* IXMLDOMDocument::RawNode() const { return reinterpret_cast<xmlNodePtr>(m_current->Doc()); }
+XmlDocState* IXMLDOMDocument::State() const { return m_current.get(); }
+
+HRESULT IXMLDOMDocument::get_documentElement(XmlRef<IXMLDOMElement>& element) {
+  element.reset();
+  xmlNodePtr root = xmlDocGetRootElement(m_current->Doc());
+  if (root == nullptr) return S_FALSE;
+  return WrapNode(this, m_current.get(), root)->QueryInterface(element);
+}
+
+HRESULT IXMLDOMDocument::putref_documentElement(IXMLDOMElement* element) {
+  if (element == nullptr) return E_INVALIDARG;
+  XmlRef<IXMLDOMElement> root;
+  get_documentElement(root);
+  if (root) return replaceChild(element, root.get());
+  return appendChild(element);
+}
+
+HRESULT IXMLDOMDocument::createElement(const std::u16string& tagName, XmlRef<IXMLDOMElement>& element) {
+  element.reset();
+  const std::string name = Utf16ToUtf8(tagName);
+  if (!ValidQName(name)) return XML_E_BAD_NAME;
+  return HandAs(this, m_current.get(),
+                xmlNewDocNode(m_current->Doc(), nullptr, BAD_CAST name.c_str(), nullptr), element);
+}
+
+HRESULT IXMLDOMDocument::createTextNode(const std::u16string& data, XmlRef<IXMLDOMText>& text) {
+  text.reset();
+  const std::string v = Utf16ToUtf8(data);
+  return HandAs(this, m_current.get(),
+                xmlNewDocTextLen(m_current->Doc(), BAD_CAST v.data(), static_cast<int>(v.size())), text);
+}
+
+HRESULT IXMLDOMDocument::createComment(const std::u16string& data, XmlRef<IXMLDOMComment>& comment) {
+  comment.reset();
+  const std::string v = Utf16ToUtf8(data);
+  return HandAs(this, m_current.get(), xmlNewDocComment(m_current->Doc(), BAD_CAST v.c_str()), comment);
+}
+
+HRESULT IXMLDOMDocument::createCDATASection(const std::u16string& data, XmlRef<IXMLDOMText>& cdata) {
+  cdata.reset();
+  const std::string v = Utf16ToUtf8(data);
+  return HandAs(this, m_current.get(),
+                xmlNewCDataBlock(m_current->Doc(), BAD_CAST v.data(), static_cast<int>(v.size())), cdata);
+}
+
+HRESULT IXMLDOMDocument::createProcessingInstruction(const std::u16string& target, const std::u16string& data,
+                                                     XmlRef<IXMLDOMProcessingInstruction>& pi) {
+  pi.reset();
+  const std::string t = Utf16ToUtf8(target);
+  if (t.empty() || xmlValidateName(BAD_CAST t.c_str(), 0) != 0) return XML_E_BAD_NAME;
+  const std::string v = Utf16ToUtf8(data);
+  return HandAs(this, m_current.get(), xmlNewDocPI(m_current->Doc(), BAD_CAST t.c_str(), BAD_CAST v.c_str()),
+                pi);
+}
+
+HRESULT IXMLDOMDocument::createAttribute(const std::u16string& name, XmlRef<IXMLDOMAttribute>& attribute) {
+  attribute.reset();
+  const std::string q = Utf16ToUtf8(name);
+  if (!ValidQName(q)) return XML_E_BAD_NAME;
+  xmlAttrPtr a = xmlNewDocProp(m_current->Doc(), BAD_CAST q.c_str(), nullptr);
+  if (a) SetAttributeValue(m_current->Doc(), a, std::string());
+  return HandAs(this, m_current.get(), reinterpret_cast<xmlNodePtr>(a), attribute);
+}
+
+HRESULT IXMLDOMDocument::createDocumentFragment(XmlRef<IXMLDOMNode>& fragment) {
+  fragment.reset();
+  return HandAs(this, m_current.get(), xmlNewDocFragment(m_current->Doc()), fragment);
+}
+
+HRESULT IXMLDOMDocument::createNode(DOMNodeType type, const std::u16string& name,
+                                    const std::u16string& namespaceURI, XmlRef<IXMLDOMNode>& node) {
+  node.reset();
+  xmlDocPtr doc = m_current->Doc();
+  XmlDocState* state = m_current.get();
+  const std::string q = Utf16ToUtf8(name);
+  const std::string uri = Utf16ToUtf8(namespaceURI);
+  std::string prefix, local;
+  SplitQName(q, prefix, local);
+  switch (type) {
+    case NODE_ELEMENT: {
+      if (!ValidQName(q)) return XML_E_BAD_NAME;
+      xmlNodePtr e = xmlNewDocNode(doc, nullptr, BAD_CAST(uri.empty() ? q : local).c_str(), nullptr);
+      if (e != nullptr && !uri.empty()) {
+        xmlNsPtr ns = xmlNewNs(e, BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
+        if (ns == nullptr) {
+          xmlFreeNode(e);
+          return XML_E_BAD_NAME;
+        }
+        ns->_private = &kImplicitNsMark;
+        e->ns = ns;
+      }
+      return HandAs(this, state, e, node);
+    }
+    case NODE_ATTRIBUTE: {
+      if (!ValidQName(q)) return XML_E_BAD_NAME;
+      const bool decl = q == "xmlns" || prefix == "xmlns";
+      xmlAttrPtr a = xmlNewDocProp(doc, BAD_CAST((decl || uri.empty()) ? q : local).c_str(), nullptr);
+      if (a == nullptr) return E_OUTOFMEMORY;
+      SetAttributeValue(doc, a, std::string());
+      if (!decl && !uri.empty()) {
+        xmlNsPtr floating =
+            xmlNewNs(nullptr, BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
+        state->RetireNs(floating);
+        a->ns = floating;
+      }
+      return HandAs(this, state, reinterpret_cast<xmlNodePtr>(a), node);
+    }
+    case NODE_TEXT:
+      return HandAs(this, state, xmlNewDocText(doc, BAD_CAST ""), node);
+    case NODE_CDATA_SECTION:
+      return HandAs(this, state, xmlNewCDataBlock(doc, BAD_CAST "", 0), node);
+    case NODE_COMMENT:
+      return HandAs(this, state, xmlNewDocComment(doc, BAD_CAST ""), node);
+    case NODE_PROCESSING_INSTRUCTION:
+      if (q.empty() || xmlValidateName(BAD_CAST q.c_str(), 0) != 0) return XML_E_BAD_NAME;
+      return HandAs(this, state, xmlNewDocPI(doc, BAD_CAST q.c_str(), nullptr), node);
+    case NODE_DOCUMENT_FRAGMENT:
+      return HandAs(this, state, xmlNewDocFragment(doc), node);
+    default:
+      return E_INVALIDARG;
+  }
+}
+
+HRESULT IXMLDOMDocument::getElementsByTagName(const std::u16string& tagName,
+                                              XmlRef<IXMLDOMNodeList>& elements) {
+  elements.reset();
+  const std::string q = Utf16ToUtf8(tagName);
+  const bool all = q == "*";
+  std::vector<XmlRef<IXMLDOMNode>> found;
+  std::vector<xmlNodePtr> stack;
+  xmlDocPtr doc = m_current->Doc();
+  for (xmlNodePtr c = doc->last; c; c = c->prev)
+    if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
+  while (!stack.empty()) {
+    xmlNodePtr n = stack.back();
+    stack.pop_back();
+    if (all || QualifiedNameIs(n, q)) found.push_back(WrapNode(this, m_current.get(), n));
+    for (xmlNodePtr c = n->last; c; c = c->prev)
+      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
+  }
+  elements = XmlRef<IXMLDOMNodeList>::Attach(new IXMLDOMNodeList(std::move(found)));
+  return S_OK;
+}
+
+HRESULT IXMLDOMDocument::LoadFromBytes(const void* data, size_t size, const std::u16string& url,
+                                       const std::string& hostPath, bool ignoreEncoding,
+                                       VARIANT_BOOL& isSuccessful) {
+  isSuccessful = VARIANT_FALSE;
+  ParseOptions options;
+  options.preserveWhiteSpace = m_preserveWhiteSpace;
+  options.validate = m_validateOnParse;
+  options.resolveExternals = m_resolveExternals;
+  options.prohibitDtd = m_prohibitDtd;
+  options.ignoreEncoding = ignoreEncoding;
+  options.url = url;
+  if (!hostPath.empty()) {
+    options.baseUri = hostPath;
+    options.externalFolder = FolderOf(hostPath);
+  } else if (!m_externalFolder.empty()) {
+    options.externalFolder = m_externalFolder;
+    options.baseUri = m_externalFolder + "/";
+  }
+  ParseErrorInfo err;
+  xmlDocPtr doc = ParseDocument(static_cast<const unsigned char*>(data), size, options, err);
+  try {
+    if (doc == nullptr) {
+      m_current = NewEmptyState();
+      m_parseError = XmlRef<IXMLDOMParseError>::Attach(new IXMLDOMParseError(
+          err.errorCode, err.url, err.reason, err.srcText, err.line, err.linepos, err.filepos));
+      return err.errorCode == E_OUTOFMEMORY ? E_OUTOFMEMORY : S_FALSE;
+    }
+    m_current = XmlRef<XmlDocState>::Attach(new XmlDocState(doc));
+    m_parseError = NoError();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  isSuccessful = VARIANT_TRUE;
+  return S_OK;
+}
+
+HRESULT IXMLDOMDocument::load(const std::u16string& path, VARIANT_BOOL& isSuccessful) {
+  isSuccessful = VARIANT_FALSE;
+  const std::string host = XmlHostPath(path);
+  std::string bytes;
+  bool tooLarge = false;
+  if (!ReadWholeFile(host, bytes, tooLarge)) {
+    m_current = NewEmptyState();
+    const HRESULT code = tooLarge ? XML_E_INPUT_TOO_LARGE : XML_E_FILE;
+    const std::u16string reason = tooLarge ? u"The document is larger than the 64 MiB that a parse accepts."
+                                  : host.empty() ? u"Only local files can be loaded; the path names none."
+                                                 : u"The system cannot open the file.";
+    m_parseError = XmlRef<IXMLDOMParseError>::Attach(new IXMLDOMParseError(code, path, reason, u"", 0, 0, 0));
+    return S_FALSE;
+  }
+  return LoadFromBytes(bytes.data(), bytes.size(), path, host, false, isSuccessful);
+}
+
+HRESULT IXMLDOMDocument::load(XmlStream* stream, VARIANT_BOOL& isSuccessful) {
+  isSuccessful = VARIANT_FALSE;
+  if (stream == nullptr) return E_INVALIDARG;
+  std::string bytes;
+  char chunk[65536];
+  while (true) {
+    ULONG got = 0;
+    const HRESULT hr = stream->Read(chunk, sizeof(chunk), &got);
+    if (FAILED(hr)) return hr;
+    if (got == 0) break;
+    bytes.append(chunk, got);
+    if (bytes.size() > kMaxInputBytes) break;  // the parse reports the limit
+  }
+  return LoadFromBytes(bytes.data(), bytes.size(), u"", std::string(), false, isSuccessful);
+}
+
+HRESULT IXMLDOMDocument::loadBytes(const void* data, size_t size, VARIANT_BOOL& isSuccessful) {
+  return LoadFromBytes(data, size, u"", std::string(), false, isSuccessful);
+}
+
+HRESULT IXMLDOMDocument::loadXML(const std::u16string& xml, VARIANT_BOOL& isSuccessful) {
+  const std::string bytes = Utf16ToUtf8(xml);
+  return LoadFromBytes(bytes.data(), bytes.size(), u"", std::string(), true, isSuccessful);
+}
+
+HRESULT IXMLDOMDocument::saveToBytes(std::string& bytes) {
+  bytes.clear();
+  ErrorSink sink;
+  ErrorSinkScope scope(sink);
+  return EncodeDocument(m_current->Doc(), bytes) ? S_OK : E_FAIL;
+}
+
+HRESULT IXMLDOMDocument::save(XmlStream* stream) {
+  if (stream == nullptr) return E_INVALIDARG;
+  std::string bytes;
+  const HRESULT hr = saveToBytes(bytes);
+  if (FAILED(hr)) return hr;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const size_t left = bytes.size() - done;
+    const ULONG n = static_cast<ULONG>(left > 0x40000000u ? 0x40000000u : left);
+    ULONG written = 0;
+    const HRESULT w = stream->Write(bytes.data() + done, n, &written);
+    if (FAILED(w)) return w;
+    if (written == 0) return E_FAIL;
+    done += written;
+  }
+  return S_OK;
+}
+
+HRESULT IXMLDOMDocument::save(const std::u16string& path) {
+  const std::string host = XmlHostPath(path);
+  if (host.empty()) return E_INVALIDARG;
+  std::string bytes;
+  HRESULT hr = saveToBytes(bytes);
+  if (FAILED(hr)) return hr;
+  const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return XML_E_FILE;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+    if (w <= 0) {
+      close(fd);
+      return XML_E_FILE;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return close(fd) == 0 ? S_OK : XML_E_FILE;
+}
+
+HRESULT IXMLDOMDocument::get_parseError(XmlRef<IXMLDOMParseError>& error) {
+  error = m_parseError;
+  return S_OK;
+}
+
+HRESULT IXMLDOMDocument::get_async(VARIANT_BOOL& value) {
+  value = m_async ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+HRESULT IXMLDOMDocument::put_async(VARIANT_BOOL value) {
+  m_async = value != VARIANT_FALSE;
+  return S_OK;
+}
+HRESULT IXMLDOMDocument::get_validateOnParse(VARIANT_BOOL& value) {
+  value = m_validateOnParse ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+HRESULT IXMLDOMDocument::put_validateOnParse(VARIANT_BOOL value) {
+  m_validateOnParse = value != VARIANT_FALSE;
+  return S_OK;
+}
+HRESULT IXMLDOMDocument::get_resolveExternals(VARIANT_BOOL& value) {
+  value = m_resolveExternals ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+HRESULT IXMLDOMDocument::put_resolveExternals(VARIANT_BOOL value) {
+  m_resolveExternals = value != VARIANT_FALSE;
+  return S_OK;
+}
+HRESULT IXMLDOMDocument::get_preserveWhiteSpace(VARIANT_BOOL& value) {
+  value = m_preserveWhiteSpace ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+HRESULT IXMLDOMDocument::put_preserveWhiteSpace(VARIANT_BOOL value) {
+  m_preserveWhiteSpace = value != VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT IXMLDOMDocument::put_externalReferenceFolder(const std::u16string& folder) {
+  if (folder.empty()) {
+    m_externalFolder.clear();
+    return S_OK;
+  }
+  std::string host = XmlHostPath(folder);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  if (host.empty()) return E_INVALIDARG;
+  m_externalFolder = host;
+  return S_OK;
+}
+
+IXMLDOMDocument2::~IXMLDOMDocument2() = default;
+
+HRESULT IXMLDOMDocument2::setProperty(const std::u16string& name, const std::u16string& value) {
+  if (name == u"SelectionLanguage") {
+    if (value != u"XPath" && value != u"XSLPattern") return E_FAIL;
+    m_selectionLanguage = value;
+    return S_OK;
+  }
+  if (name == u"SelectionNamespaces") {
+    std::vector<std::pair<std::string, std::string>> parsed;
+    if (!ParseSelectionNamespaces(Utf16ToUtf8(value), parsed)) return E_FAIL;
+    m_selectionNs = std::move(parsed);
+    m_selectionNsText = value;
+    return S_OK;
+  }
+  if (name == u"ProhibitDTD") {
+    bool b = false;
+    if (!ParseBool(value, b)) return E_INVALIDARG;
+    m_prohibitDtd = b;
+    return S_OK;
+  }
+  if (name == u"NewParser" || name == u"MultipleErrorMessages" || name == u"ForcedResync" ||
+      name == u"AllowDocumentFunction" || name == u"AllowXsltScript") {
+    for (auto& p : m_otherProperties) {
+      if (p.first == name) {
+        p.second = value;
+        return S_OK;
+      }
+    }
+    m_otherProperties.emplace_back(name, value);
+    return S_OK;
+  }
+  return E_INVALIDARG;
+}
+
+HRESULT IXMLDOMDocument2::getProperty(const std::u16string& name, std::u16string& value) {
+  value.clear();
+  if (name == u"SelectionLanguage") {
+    value = m_selectionLanguage;
+    return S_OK;
+  }
+  if (name == u"SelectionNamespaces") {
+    value = m_selectionNsText;
+    return S_OK;
+  }
+  if (name == u"ProhibitDTD") {
+    value = m_prohibitDtd ? u"true" : u"false";
+    return S_OK;
+  }
+  for (const auto& p : m_otherProperties) {
+    if (p.first == name) {
+      value = p.second;
+      return S_OK;
+    }
+  }
+  if (name == u"NewParser" || name == u"MultipleErrorMessages" || name == u"ForcedResync" ||
+      name == u"AllowDocumentFunction" || name == u"AllowXsltScript")
+    return S_OK;
+  return E_INVALIDARG;
+}
+
+HRESULT CreateDOMDocument(XmlRef<IXMLDOMDocument2>& document) {
+  document.reset();
+  try {
+    document = XmlRef<IXMLDOMDocument2>::Attach(new IXMLDOMDocument2());
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}

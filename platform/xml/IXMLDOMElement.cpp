@@ -1,0 +1,132 @@
+#include "IXMLDOMElement.h"
+
+#include <vector>
+
+#include "IXMLDOMAttribute.h"
+#include "IXMLDOMDocument.h"
+#include "IXMLDOMNodeList.h"
+#include "XmlAttributes.h"
+#include "XmlDocState.h"
+#include "XmlText.h"
+#include "XmlTreeOps.h"
+
+using namespace platxml;
+
+IXMLDOMElement::~IXMLDOMElement() = default;
+
+HRESULT IXMLDOMElement::get_tagName(std::u16string& name) { return get_nodeName(name); }
+
+HRESULT IXMLDOMElement::getAttribute(const std::u16string& name, std::optional<std::u16string>& value) {
+  value.reset();
+  xmlNodePtr e = RawNode();
+  if (e == nullptr) return E_POINTER;
+  const std::string q = Utf16ToUtf8(name);
+  if (xmlNsPtr d = FindDecl(e, q)) {
+    value = Utf8ToUtf16(d->href);
+    return S_OK;
+  }
+  xmlAttrPtr a = FindAttr(e, q);
+  if (a == nullptr) return S_FALSE;
+  const std::string v = TextOf(State()->Doc(), reinterpret_cast<xmlNodePtr>(a));
+  value = Utf8ToUtf16(v.data(), v.size());
+  return S_OK;
+}
+
+HRESULT IXMLDOMElement::setAttribute(const std::u16string& name, const std::u16string& value) {
+  xmlNodePtr e = RawNode();
+  if (e == nullptr) return E_POINTER;
+  return SetAttr(State(), e, Utf16ToUtf8(name), Utf16ToUtf8(value));
+}
+
+HRESULT IXMLDOMElement::removeAttribute(const std::u16string& name) {
+  xmlNodePtr e = RawNode();
+  if (e == nullptr) return E_POINTER;
+  return RemoveAttr(Owner(), State(), e, Utf16ToUtf8(name), nullptr);
+}
+
+HRESULT IXMLDOMElement::getAttributeNode(const std::u16string& name, XmlRef<IXMLDOMAttribute>& attribute) {
+  attribute.reset();
+  xmlNodePtr e = RawNode();
+  if (e == nullptr) return E_POINTER;
+  const std::string q = Utf16ToUtf8(name);
+  if (xmlNsPtr d = FindDecl(e, q)) {
+    attribute = WrapNsDecl(Owner(), State(), e, d);
+    return S_OK;
+  }
+  xmlAttrPtr a = FindAttr(e, q);
+  if (a == nullptr) return S_FALSE;
+  XmlRef<IXMLDOMNode> node = WrapNode(Owner(), State(), reinterpret_cast<xmlNodePtr>(a));
+  return node->QueryInterface(attribute);
+}
+
+HRESULT IXMLDOMElement::setAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXMLDOMAttribute>* replaced) {
+  if (replaced) replaced->reset();
+  xmlNodePtr e = RawNode();
+  if (e == nullptr) return E_POINTER;
+  XmlRef<IXMLDOMNode> old;
+  const HRESULT hr = SetAttrNode(Owner(), State(), e, attribute, &old);
+  if (SUCCEEDED(hr) && old && replaced) old->QueryInterface(*replaced);
+  return hr;
+}
+
+HRESULT IXMLDOMElement::removeAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXMLDOMAttribute>* removed) {
+  if (removed) removed->reset();
+  xmlNodePtr e = RawNode();
+  if (e == nullptr) return E_POINTER;
+  if (attribute == nullptr || attribute->RawNode() == nullptr) return E_INVALIDARG;
+  if (attribute->State() != State()) return XML_E_NOT_CHILD;
+  std::u16string name;
+  if (attribute->RawNsDecl() != nullptr) {
+    if (attribute->RawNode() != e) return XML_E_NOT_CHILD;
+  } else if (attribute->RawNode()->parent != e) {
+    return XML_E_NOT_CHILD;
+  }
+  attribute->get_nodeName(name);
+  XmlRef<IXMLDOMNode> old;
+  const HRESULT hr = RemoveAttr(Owner(), State(), e, Utf16ToUtf8(name), &old);
+  if (hr == S_OK && removed) old->QueryInterface(*removed);
+  return hr;
+}
+
+HRESULT IXMLDOMElement::getElementsByTagName(const std::u16string& name, XmlRef<IXMLDOMNodeList>& elements) {
+  elements.reset();
+  xmlNodePtr e = RawNode();
+  if (e == nullptr) return E_POINTER;
+  const std::string q = Utf16ToUtf8(name);
+  const bool all = q == "*";
+  std::vector<XmlRef<IXMLDOMNode>> found;
+  std::vector<xmlNodePtr> stack;
+  for (xmlNodePtr c = e->last; c; c = c->prev)
+    if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
+  while (!stack.empty()) {
+    xmlNodePtr n = stack.back();
+    stack.pop_back();
+    if (all || QualifiedNameIs(n, q)) found.push_back(WrapNode(Owner(), State(), n));
+    for (xmlNodePtr c = n->last; c; c = c->prev)
+      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
+  }
+  elements = XmlRef<IXMLDOMNodeList>::Attach(new IXMLDOMNodeList(std::move(found)));
+  return S_OK;
+}
+
+HRESULT IXMLDOMElement::normalize() {
+  xmlNodePtr e = RawNode();
+  if (e == nullptr) return E_POINTER;
+  std::vector<xmlNodePtr> stack{e};
+  while (!stack.empty()) {
+    xmlNodePtr n = stack.back();
+    stack.pop_back();
+    xmlNodePtr c = n->children;
+    while (c) {
+      if (c->type == XML_TEXT_NODE && c->next && c->next->type == XML_TEXT_NODE) {
+        xmlNodePtr next = c->next;
+        xmlNodeAddContent(c, next->content);
+        DetachNode(State(), next);
+        continue;
+      }
+      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
+      c = c->next;
+    }
+  }
+  return S_OK;
+}

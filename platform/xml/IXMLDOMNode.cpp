@@ -1,0 +1,464 @@
+#include "IXMLDOMNode.h"
+
+#include "IXMLDOMDocument.h"
+#include "IXMLDOMNamedNodeMap.h"
+#include "IXMLDOMNodeList.h"
+#include "XmlDocState.h"
+#include "XmlText.h"
+#include "XmlTreeOps.h"
+#include "XmlXPath.h"
+
+using namespace platxml;
+
+namespace {
+
+const char16_t kXmlnsUri[] = u"http://www.w3.org/2000/xmlns/";
+
+IXMLDOMDocument* OwnerFor(IXMLDOMNode* self) {
+  return self->Owner() ? self->Owner() : dynamic_cast<IXMLDOMDocument*>(self);
+}
+
+HRESULT Hand(IXMLDOMNode* self, xmlNodePtr n, XmlRef<IXMLDOMNode>& out) {
+  out = WrapNode(OwnerFor(self), self->State(), n);
+  return out ? S_OK : S_FALSE;
+}
+
+bool IsDocumentNode(const xmlNode* n) {
+  return n && (n->type == XML_DOCUMENT_NODE || n->type == XML_HTML_DOCUMENT_NODE);
+}
+
+}  // namespace
+
+IXMLDOMNode::IXMLDOMNode(IXMLDOMDocument* owner, XmlDocState* state, _xmlNode* node, _xmlNs* nsDecl)
+    : m_owner(owner), m_state(state), m_node(node), m_nsDecl(nsDecl) {}
+
+IXMLDOMNode::~IXMLDOMNode() = default;
+
+_xmlNode* IXMLDOMNode::RawNode() const { return m_node; }
+XmlDocState* IXMLDOMNode::State() const { return m_state.get(); }
+
+bool IXMLDOMNode::IsSameNode(const IXMLDOMNode* other) const {
+  return other != nullptr && other->RawNode() == RawNode() && other->RawNsDecl() == RawNsDecl();
+}
+
+HRESULT IXMLDOMNode::get_nodeName(std::u16string& name) {
+  name.clear();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) {
+    name = Utf8ToUtf16(BAD_CAST DeclNameUtf8(m_nsDecl).c_str());
+    return S_OK;
+  }
+  switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE: {
+      const std::string q = QualifiedNameUtf8(n);
+      name = Utf8ToUtf16(q.data(), q.size());
+      break;
+    }
+    case XML_TEXT_NODE:
+      name = u"#text";
+      break;
+    case XML_CDATA_SECTION_NODE:
+      name = u"#cdata-section";
+      break;
+    case XML_COMMENT_NODE:
+      name = u"#comment";
+      break;
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+      name = u"#document";
+      break;
+    case XML_DOCUMENT_FRAG_NODE:
+      name = u"#document-fragment";
+      break;
+    default:
+      name = Utf8ToUtf16(n->name);
+      break;
+  }
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::get_nodeValue(std::optional<std::u16string>& value) {
+  value.reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) {
+    value = Utf8ToUtf16(m_nsDecl->href);
+    return S_OK;
+  }
+  switch (n->type) {
+    case XML_ATTRIBUTE_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE: {
+      const std::string t = TextOf(State()->Doc(), n);
+      value = Utf8ToUtf16(t.data(), t.size());
+      return S_OK;
+    }
+    default:
+      return S_FALSE;
+  }
+}
+
+HRESULT IXMLDOMNode::put_nodeValue(const std::u16string& value) {
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  const std::string v = Utf16ToUtf8(value);
+  if (m_nsDecl) {
+    xmlFree(const_cast<xmlChar*>(m_nsDecl->href));
+    m_nsDecl->href = xmlStrdup(BAD_CAST v.c_str());
+    return S_OK;
+  }
+  switch (n->type) {
+    case XML_ATTRIBUTE_NODE:
+      SetAttributeValue(State()->Doc(), reinterpret_cast<xmlAttrPtr>(n), v);
+      return S_OK;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      xmlNodeSetContentLen(n, BAD_CAST v.data(), static_cast<int>(v.size()));
+      return S_OK;
+    default:
+      return XML_E_NODE_TYPE;
+  }
+}
+
+HRESULT IXMLDOMNode::get_nodeType(DOMNodeType& type) {
+  xmlNodePtr n = RawNode();
+  type = NodeTypeOf(n, m_nsDecl);
+  return n ? S_OK : E_POINTER;
+}
+
+HRESULT IXMLDOMNode::get_baseName(std::u16string& localName) {
+  localName.clear();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) {
+    localName = m_nsDecl->prefix ? Utf8ToUtf16(m_nsDecl->prefix) : u"xmlns";
+    return S_OK;
+  }
+  if (n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE || n->type == XML_PI_NODE ||
+      n->type == XML_ENTITY_REF_NODE)
+    localName = Utf8ToUtf16(n->name);
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::get_prefix(std::u16string& prefix) {
+  prefix.clear();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) {
+    if (m_nsDecl->prefix) prefix = u"xmlns";
+    return S_OK;
+  }
+  if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns && n->ns->prefix)
+    prefix = Utf8ToUtf16(n->ns->prefix);
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::get_namespaceURI(std::u16string& uri) {
+  uri.clear();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) {
+    uri = kXmlnsUri;
+    return S_OK;
+  }
+  if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns) uri = Utf8ToUtf16(n->ns->href);
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::get_text(std::u16string& text) {
+  text.clear();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) {
+    text = Utf8ToUtf16(m_nsDecl->href);
+    return S_OK;
+  }
+  const std::string t = TextOf(State()->Doc(), n);
+  text = Utf8ToUtf16(t.data(), t.size());
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::put_text(const std::u16string& text) {
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) return put_nodeValue(text);
+  switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_DOCUMENT_FRAG_NODE: {
+      XmlDocState* state = State();
+      while (n->children) DetachNode(state, n->children);
+      if (!text.empty()) {
+        const std::string v = Utf16ToUtf8(text);
+        xmlNodePtr t = xmlNewDocTextLen(state->Doc(), BAD_CAST v.data(), static_cast<int>(v.size()));
+        if (t == nullptr) return E_OUTOFMEMORY;
+        t->parent = n;
+        n->children = t;
+        n->last = t;
+      }
+      return S_OK;
+    }
+    case XML_ATTRIBUTE_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      return put_nodeValue(text);
+    default:
+      return XML_E_NODE_TYPE;
+  }
+}
+
+HRESULT IXMLDOMNode::get_nodeTypedValue(std::u16string& value) { return get_text(value); }
+HRESULT IXMLDOMNode::put_nodeTypedValue(const std::u16string& value) { return put_text(value); }
+
+HRESULT IXMLDOMNode::get_xml(std::u16string& xml) {
+  xml.clear();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  std::string s;
+  if (m_nsDecl) {
+    std::string href = m_nsDecl->href ? reinterpret_cast<const char*>(m_nsDecl->href) : "";
+    std::string escaped;
+    for (char c : href) {
+      if (c == '&')
+        escaped += "&amp;";
+      else if (c == '<')
+        escaped += "&lt;";
+      else if (c == '"')
+        escaped += "&quot;";
+      else
+        escaped.push_back(c);
+    }
+    s = DeclNameUtf8(m_nsDecl) + "=\"" + escaped + "\"";
+  } else if (IsDocumentNode(n)) {
+    s = SerializeDocument(reinterpret_cast<xmlDocPtr>(n));
+  } else {
+    s = SerializeNode(State()->Doc(), n);
+  }
+  xml = Utf8ToUtf16(s.data(), s.size());
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::get_specified(VARIANT_BOOL& specified) {
+  specified = VARIANT_TRUE;
+  return RawNode() ? S_OK : E_POINTER;
+}
+
+HRESULT IXMLDOMNode::get_parentNode(XmlRef<IXMLDOMNode>& parent) {
+  parent.reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl || n->type == XML_ATTRIBUTE_NODE || n->parent == nullptr) return S_FALSE;
+  return Hand(this, n->parent, parent);
+}
+
+HRESULT IXMLDOMNode::get_firstChild(XmlRef<IXMLDOMNode>& child) {
+  child.reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) return S_FALSE;
+  return Hand(this, FirstVisibleChild(n), child);
+}
+
+HRESULT IXMLDOMNode::get_lastChild(XmlRef<IXMLDOMNode>& child) {
+  child.reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl || !ShowsChildren(n)) return S_FALSE;
+  xmlNodePtr c = n->last;
+  while (c && !IsVisibleChild(c)) c = c->prev;
+  return Hand(this, c, child);
+}
+
+HRESULT IXMLDOMNode::get_previousSibling(XmlRef<IXMLDOMNode>& sibling) {
+  sibling.reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) return S_FALSE;
+  return Hand(this, PrevVisible(n), sibling);
+}
+
+HRESULT IXMLDOMNode::get_nextSibling(XmlRef<IXMLDOMNode>& sibling) {
+  sibling.reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl) return S_FALSE;
+  return Hand(this, NextVisible(n), sibling);
+}
+
+HRESULT IXMLDOMNode::get_childNodes(XmlRef<IXMLDOMNodeList>& children) {
+  if (RawNode() == nullptr) {
+    children.reset();
+    return E_POINTER;
+  }
+  children = XmlRef<IXMLDOMNodeList>::Attach(new IXMLDOMNodeList(this));
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::get_attributes(XmlRef<IXMLDOMNamedNodeMap>& attributes) {
+  attributes.reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (m_nsDecl || n->type != XML_ELEMENT_NODE) return S_FALSE;
+  attributes = XmlRef<IXMLDOMNamedNodeMap>::Attach(new IXMLDOMNamedNodeMap(this));
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::get_ownerDocument(XmlRef<IXMLDOMDocument>& document) {
+  document = m_owner;
+  if (RawNode() == nullptr) return E_POINTER;
+  return document ? S_OK : S_FALSE;
+}
+
+HRESULT IXMLDOMNode::hasChildNodes(VARIANT_BOOL& has) {
+  xmlNodePtr n = RawNode();
+  has = (!m_nsDecl && FirstVisibleChild(n) != nullptr) ? VARIANT_TRUE : VARIANT_FALSE;
+  if (n == nullptr) return E_POINTER;
+  return has ? S_OK : S_FALSE;
+}
+
+HRESULT IXMLDOMNode::insertBefore(IXMLDOMNode* newChild, IXMLDOMNode* refChild,
+                                  XmlRef<IXMLDOMNode>* inserted) {
+  if (inserted) inserted->reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (newChild == nullptr || newChild->RawNode() == nullptr) return E_INVALIDARG;
+  if (m_nsDecl) return XML_E_NODE_TYPE;
+  if (newChild->RawNsDecl()) return XML_E_HIERARCHY;
+  if (newChild->State() != State()) return XML_E_WRONG_DOCUMENT;
+  xmlNodePtr ref = nullptr;
+  if (refChild != nullptr) {
+    if (refChild->RawNsDecl() || refChild->State() != State()) return XML_E_NOT_CHILD;
+    ref = refChild->RawNode();
+  }
+  const HRESULT hr = InsertChild(State(), n, newChild->RawNode(), ref);
+  if (SUCCEEDED(hr) && inserted) *inserted = XmlRef<IXMLDOMNode>(newChild);
+  return hr;
+}
+
+HRESULT IXMLDOMNode::appendChild(IXMLDOMNode* newChild, XmlRef<IXMLDOMNode>* appended) {
+  return insertBefore(newChild, nullptr, appended);
+}
+
+HRESULT IXMLDOMNode::removeChild(IXMLDOMNode* child, XmlRef<IXMLDOMNode>* removed) {
+  if (removed) removed->reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (child == nullptr || child->RawNode() == nullptr) return E_INVALIDARG;
+  xmlNodePtr c = child->RawNode();
+  if (m_nsDecl || child->RawNsDecl() || child->State() != State() || c->parent != n ||
+      c->type == XML_ATTRIBUTE_NODE)
+    return XML_E_NOT_CHILD;
+  DetachNode(State(), c);
+  if (removed) *removed = XmlRef<IXMLDOMNode>(child);
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::replaceChild(IXMLDOMNode* newChild, IXMLDOMNode* oldChild,
+                                  XmlRef<IXMLDOMNode>* replaced) {
+  if (replaced) replaced->reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  if (newChild == nullptr || oldChild == nullptr || newChild->RawNode() == nullptr ||
+      oldChild->RawNode() == nullptr)
+    return E_INVALIDARG;
+  xmlNodePtr old = oldChild->RawNode();
+  if (m_nsDecl || oldChild->RawNsDecl() || oldChild->State() != State() || old->parent != n ||
+      old->type == XML_ATTRIBUTE_NODE)
+    return XML_E_NOT_CHILD;
+  if (newChild->RawNsDecl()) return XML_E_HIERARCHY;
+  if (newChild->State() != State()) return XML_E_WRONG_DOCUMENT;
+  xmlNodePtr fresh = newChild->RawNode();
+  if (fresh != old) {
+    const HRESULT hr = InsertChild(State(), n, fresh, old, old);
+    if (FAILED(hr)) return hr;
+    DetachNode(State(), old);
+  }
+  if (replaced) *replaced = XmlRef<IXMLDOMNode>(oldChild);
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::cloneNode(VARIANT_BOOL deep, XmlRef<IXMLDOMNode>& clone) {
+  clone.reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  XmlDocState* state = State();
+  xmlDocPtr doc = state->Doc();
+  xmlNodePtr copy = nullptr;
+  if (m_nsDecl) {
+    const std::string name = DeclNameUtf8(m_nsDecl);
+    copy = reinterpret_cast<xmlNodePtr>(xmlNewDocProp(doc, BAD_CAST name.c_str(), m_nsDecl->href));
+  } else if (IsDocumentNode(n)) {
+    XmlRef<IXMLDOMDocument2> fresh;
+    HRESULT hr = CreateDOMDocument(fresh);
+    if (FAILED(hr)) return hr;
+    VARIANT_BOOL preserve = VARIANT_FALSE;
+    fresh->put_preserveWhiteSpace(VARIANT_TRUE);
+    if (deep && FirstVisibleChild(n) != nullptr) {
+      const std::string bytes = SerializeDocument(reinterpret_cast<xmlDocPtr>(n));
+      VARIANT_BOOL ok = VARIANT_FALSE;
+      hr = fresh->loadXML(Utf8ToUtf16(bytes.data(), bytes.size()), ok);
+      if (FAILED(hr)) return hr;
+    }
+    if (auto* self = dynamic_cast<IXMLDOMDocument*>(this)) self->get_preserveWhiteSpace(preserve);
+    fresh->put_preserveWhiteSpace(preserve);
+    clone = XmlRef<IXMLDOMNode>(fresh.get());
+    return S_OK;
+  } else if (n->type == XML_ATTRIBUTE_NODE) {
+    auto* a = reinterpret_cast<xmlAttrPtr>(n);
+    xmlAttrPtr c = xmlNewDocProp(doc, a->name, nullptr);
+    if (c != nullptr) {
+      SetAttributeValue(doc, c, TextOf(doc, n));
+      if (a->ns != nullptr) {
+        xmlNsPtr floating = xmlNewNs(nullptr, a->ns->href, a->ns->prefix);
+        state->RetireNs(floating);
+        c->ns = floating;
+      }
+    }
+    copy = reinterpret_cast<xmlNodePtr>(c);
+  } else if (n->type == XML_DTD_NODE) {
+    return XML_E_NODE_TYPE;
+  } else {
+    int before = 0;
+    if (n->type == XML_ELEMENT_NODE)
+      for (xmlNsPtr d = n->nsDef; d; d = d->next) ++before;
+    copy = xmlDocCopyNode(n, doc, deep ? 1 : 2);
+    if (copy != nullptr && copy->type == XML_ELEMENT_NODE) {
+      int i = 0;
+      for (xmlNsPtr d = copy->nsDef; d; d = d->next, ++i)
+        if (i >= before) d->_private = &kImplicitNsMark;
+    }
+  }
+  if (copy == nullptr) return E_OUTOFMEMORY;
+  state->AddOrphan(copy);
+  if (copy->type == XML_ELEMENT_NODE) FixNamespaces(state, copy, false);
+  clone = WrapNode(OwnerFor(this), state, copy);
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::selectNodes(const std::u16string& query, XmlRef<IXMLDOMNodeList>& nodes) {
+  nodes.reset();
+  if (RawNode() == nullptr) return E_POINTER;
+  std::vector<XmlRef<IXMLDOMNode>> found;
+  const HRESULT hr = SelectNodes(this, query, false, found);
+  if (FAILED(hr)) return hr;
+  nodes = XmlRef<IXMLDOMNodeList>::Attach(new IXMLDOMNodeList(std::move(found)));
+  return S_OK;
+}
+
+HRESULT IXMLDOMNode::selectSingleNode(const std::u16string& query, XmlRef<IXMLDOMNode>& node) {
+  node.reset();
+  if (RawNode() == nullptr) return E_POINTER;
+  std::vector<XmlRef<IXMLDOMNode>> found;
+  const HRESULT hr = SelectNodes(this, query, true, found);
+  if (FAILED(hr)) return hr;
+  if (found.empty()) return S_FALSE;
+  node = found.front();
+  return S_OK;
+}

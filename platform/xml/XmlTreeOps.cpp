@@ -1,0 +1,559 @@
+#include "XmlTreeOps.h"
+
+#include <libxml/encoding.h>
+#include <libxml/xmlsave.h>
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "IXMLDOMAttribute.h"
+#include "IXMLDOMCharacterData.h"
+#include "IXMLDOMDocument.h"
+#include "IXMLDOMElement.h"
+#include "IXMLDOMProcessingInstruction.h"
+#include "XmlDocState.h"
+#include "XmlText.h"
+
+namespace platxml {
+
+char kImplicitNsMark;
+
+namespace {
+
+xmlNsPtr DeclareOn(xmlDocPtr doc, xmlNodePtr element, const xmlChar* href, const xmlChar* prefix) {
+  xmlNsPtr made = nullptr;
+  if (prefix == nullptr || !xmlStrEqual(prefix, BAD_CAST "xml")) made = xmlNewNs(element, href, prefix);
+  for (int i = 0; made == nullptr && i < 100000; ++i) {
+    const std::string fresh = "ns" + std::to_string(i);
+    if (xmlSearchNs(doc, element, BAD_CAST fresh.c_str()) == nullptr)
+      made = xmlNewNs(element, href, BAD_CAST fresh.c_str());
+  }
+  if (made) made->_private = &kImplicitNsMark;
+  return made;
+}
+
+void FixElementNamespace(xmlDocPtr doc, xmlNodePtr e) {
+  xmlNsPtr ns = e->ns;
+  if (ns != nullptr) {
+    xmlNsPtr found = xmlSearchNs(doc, e, ns->prefix);
+    if (found == ns) return;
+    if (found != nullptr && xmlStrEqual(found->href, ns->href)) {
+      e->ns = found;
+      return;
+    }
+    xmlNsPtr made = DeclareOn(doc, e, ns->href, ns->prefix);
+    if (made) e->ns = made;
+    return;
+  }
+  // An element in no name space under a default one keeps its place with xmlns="".
+  xmlNsPtr def = xmlSearchNs(doc, e, nullptr);
+  if (def != nullptr && def->href != nullptr && def->href[0] != 0) {
+    xmlNsPtr made = xmlNewNs(e, BAD_CAST "", nullptr);
+    if (made) made->_private = &kImplicitNsMark;
+  }
+}
+
+}  // namespace
+
+XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr node) {
+  if (node == nullptr) return XmlRef<IXMLDOMNode>();
+  IXMLDOMNode* p = nullptr;
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+      p = new IXMLDOMElement(owner, state, node);
+      break;
+    case XML_ATTRIBUTE_NODE:
+      p = new IXMLDOMAttribute(owner, state, node);
+      break;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+      p = new IXMLDOMText(owner, state, node);
+      break;
+    case XML_COMMENT_NODE:
+      p = new IXMLDOMComment(owner, state, node);
+      break;
+    case XML_PI_NODE:
+      p = new IXMLDOMProcessingInstruction(owner, state, node);
+      break;
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+      if (owner != nullptr && owner->State() == state) return XmlRef<IXMLDOMNode>(owner);
+      p = new IXMLDOMNode(owner, state, node);
+      break;
+    default:
+      p = new IXMLDOMNode(owner, state, node);
+      break;
+  }
+  return XmlRef<IXMLDOMNode>::Attach(p);
+}
+
+XmlRef<IXMLDOMAttribute> WrapNsDecl(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element,
+                                    xmlNsPtr ns) {
+  return XmlRef<IXMLDOMAttribute>::Attach(new IXMLDOMAttribute(owner, state, element, ns));
+}
+
+DOMNodeType NodeTypeOf(const xmlNode* node, const xmlNs* decl) {
+  if (decl != nullptr) return NODE_ATTRIBUTE;
+  if (node == nullptr) return NODE_INVALID;
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+      return NODE_ELEMENT;
+    case XML_ATTRIBUTE_NODE:
+      return NODE_ATTRIBUTE;
+    case XML_TEXT_NODE:
+      return NODE_TEXT;
+    case XML_CDATA_SECTION_NODE:
+      return NODE_CDATA_SECTION;
+    case XML_ENTITY_REF_NODE:
+      return NODE_ENTITY_REFERENCE;
+    case XML_ENTITY_NODE:
+    case XML_ENTITY_DECL:
+      return NODE_ENTITY;
+    case XML_PI_NODE:
+      return NODE_PROCESSING_INSTRUCTION;
+    case XML_COMMENT_NODE:
+      return NODE_COMMENT;
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+      return NODE_DOCUMENT;
+    case XML_DOCUMENT_TYPE_NODE:
+    case XML_DTD_NODE:
+      return NODE_DOCUMENT_TYPE;
+    case XML_DOCUMENT_FRAG_NODE:
+      return NODE_DOCUMENT_FRAGMENT;
+    case XML_NOTATION_NODE:
+      return NODE_NOTATION;
+    default:
+      return NODE_INVALID;
+  }
+}
+
+bool IsVisibleChild(const xmlNode* node) {
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_ENTITY_REF_NODE:
+    case XML_PI_NODE:
+    case XML_COMMENT_NODE:
+    case XML_DTD_NODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ShowsChildren(const xmlNode* node) {
+  return node != nullptr && (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE ||
+                             node->type == XML_DOCUMENT_FRAG_NODE);
+}
+
+xmlNodePtr FirstVisibleChild(const xmlNode* node) {
+  if (!ShowsChildren(node)) return nullptr;
+  xmlNodePtr c = node->children;
+  while (c && !IsVisibleChild(c)) c = c->next;
+  return c;
+}
+
+xmlNodePtr NextVisible(const xmlNode* node) {
+  if (node == nullptr || node->type == XML_ATTRIBUTE_NODE || node->parent == nullptr) return nullptr;
+  xmlNodePtr c = node->next;
+  while (c && !IsVisibleChild(c)) c = c->next;
+  return c;
+}
+
+xmlNodePtr PrevVisible(const xmlNode* node) {
+  if (node == nullptr || node->type == XML_ATTRIBUTE_NODE || node->parent == nullptr) return nullptr;
+  xmlNodePtr c = node->prev;
+  while (c && !IsVisibleChild(c)) c = c->prev;
+  return c;
+}
+
+std::string QualifiedNameUtf8(const xmlNode* node) {
+  std::string s;
+  if (node->name == nullptr) return s;
+  if ((node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE) && node->ns && node->ns->prefix) {
+    s = reinterpret_cast<const char*>(node->ns->prefix);
+    s.push_back(':');
+  }
+  s += reinterpret_cast<const char*>(node->name);
+  return s;
+}
+
+std::string DeclNameUtf8(const xmlNs* ns) {
+  std::string s = "xmlns";
+  if (ns->prefix) {
+    s.push_back(':');
+    s += reinterpret_cast<const char*>(ns->prefix);
+  }
+  return s;
+}
+
+bool QualifiedNameIs(const xmlNode* node, const std::string& qname) {
+  if (node->name == nullptr) return false;
+  const char* name = reinterpret_cast<const char*>(node->name);
+  const char* prefix =
+      (node->ns && node->ns->prefix) ? reinterpret_cast<const char*>(node->ns->prefix) : nullptr;
+  if (prefix == nullptr) return qname == name;
+  const size_t pl = std::strlen(prefix);
+  return qname.size() == pl + 1 + std::strlen(name) && qname.compare(0, pl, prefix) == 0 &&
+         qname[pl] == ':' && qname.compare(pl + 1, std::string::npos, name) == 0;
+}
+
+void SplitQName(const std::string& qname, std::string& prefix, std::string& local) {
+  const size_t colon = qname.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == qname.size()) {
+    prefix.clear();
+    local = qname;
+  } else {
+    prefix = qname.substr(0, colon);
+    local = qname.substr(colon + 1);
+  }
+}
+
+namespace {
+
+bool IsDeclarationPi(const xmlNode* n) {
+  return n != nullptr && n->type == XML_PI_NODE && xmlStrEqual(n->name, BAD_CAST "xml");
+}
+
+// `ref`: the node the child goes in front of (null: at the end); `ignoreElement`:
+// a child about to be replaced.
+HRESULT CheckOne(xmlDocPtr doc, xmlNodePtr parent, xmlNodePtr child, xmlNodePtr ref,
+                 xmlNodePtr ignoreElement) {
+  switch (child->type) {
+    case XML_ELEMENT_NODE:
+    case XML_PI_NODE:
+    case XML_COMMENT_NODE:
+      break;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_ENTITY_REF_NODE:
+      if (parent->type == XML_DOCUMENT_NODE) return XML_E_HIERARCHY;
+      break;
+    case XML_DTD_NODE:
+      if (parent->type != XML_DOCUMENT_NODE) return XML_E_HIERARCHY;
+      break;
+    default:
+      return XML_E_HIERARCHY;
+  }
+  if (child->doc != doc) return XML_E_WRONG_DOCUMENT;
+  for (xmlNodePtr up = parent; up != nullptr; up = up->parent)
+    if (up == child) return XML_E_HIERARCHY;
+  if (parent->type == XML_DOCUMENT_NODE && child->type == XML_ELEMENT_NODE) {
+    for (xmlNodePtr c = parent->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE && c != child && c != ignoreElement) return XML_E_HIERARCHY;
+  }
+  // The XML declaration can only be the document's first node, and only one.
+  if (IsDeclarationPi(child)) {
+    if (parent->type != XML_DOCUMENT_NODE) return XML_E_HIERARCHY;
+    xmlNodePtr first = parent->children;
+    if (first == child) first = child->next;
+    if (!(ref == first || (ref == nullptr && first == nullptr))) return XML_E_HIERARCHY;
+    if (IsDeclarationPi(first) && first != ignoreElement) return XML_E_HIERARCHY;
+  } else if (ref != nullptr && IsDeclarationPi(ref) && ref != ignoreElement && parent->children == ref) {
+    return XML_E_HIERARCHY;
+  }
+  return S_OK;
+}
+
+void LinkChild(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr ref) {
+  child->parent = parent;
+  if (ref != nullptr) {
+    child->next = ref;
+    child->prev = ref->prev;
+    if (ref->prev)
+      ref->prev->next = child;
+    else
+      parent->children = child;
+    ref->prev = child;
+  } else {
+    child->next = nullptr;
+    child->prev = parent->last;
+    if (parent->last)
+      parent->last->next = child;
+    else
+      parent->children = child;
+    parent->last = child;
+  }
+  if (child->type == XML_DTD_NODE && parent->type == XML_DOCUMENT_NODE) {
+    auto* doc = reinterpret_cast<xmlDocPtr>(parent);
+    if (doc->intSubset == nullptr) doc->intSubset = reinterpret_cast<xmlDtdPtr>(child);
+  }
+}
+
+}  // namespace
+
+HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xmlNodePtr ref,
+                    xmlNodePtr replacing) {
+  if (parent == nullptr || child == nullptr) return E_INVALIDARG;
+  if (!ShowsChildren(parent)) return XML_E_NODE_TYPE;
+  if (ref != nullptr && ref->parent != parent) return XML_E_NOT_CHILD;
+  if (ref != nullptr && ref->type == XML_ATTRIBUTE_NODE) return XML_E_NOT_CHILD;
+  xmlDocPtr doc = state->Doc();
+  if (child->type == XML_DOCUMENT_FRAG_NODE) {
+    if (child->doc != doc) return XML_E_WRONG_DOCUMENT;
+    if (child == parent) return XML_E_HIERARCHY;
+    int elements = 0;
+    for (xmlNodePtr c = child->children; c; c = c->next) {
+      const HRESULT hr = CheckOne(doc, parent, c, ref, replacing);
+      if (FAILED(hr)) return hr;
+      if (c->type == XML_ELEMENT_NODE) ++elements;
+    }
+    if (parent->type == XML_DOCUMENT_NODE && elements > 1) return XML_E_HIERARCHY;
+    while (child->children) {
+      xmlNodePtr c = child->children;
+      xmlUnlinkNode(c);
+      LinkChild(parent, c, ref);
+      if (c->type == XML_ELEMENT_NODE) FixNamespaces(state, c, true);
+    }
+    return S_OK;
+  }
+  const HRESULT hr = CheckOne(doc, parent, child, ref, replacing);
+  if (FAILED(hr)) return hr;
+  if (child == ref) return S_OK;
+  if (child->parent != nullptr)
+    xmlUnlinkNode(child);
+  else
+    state->DropOrphan(child);
+  LinkChild(parent, child, ref);
+  if (child->type == XML_ELEMENT_NODE) FixNamespaces(state, child, true);
+  return S_OK;
+}
+
+void DetachNode(XmlDocState* state, xmlNodePtr node) {
+  if (node == nullptr) return;
+  if (node->parent != nullptr) xmlUnlinkNode(node);
+  state->AddOrphan(node);
+  if (node->type == XML_ELEMENT_NODE) FixNamespaces(state, node, false);
+}
+
+void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
+  if (root == nullptr || root->type != XML_ELEMENT_NODE) return;
+  xmlDocPtr doc = state->Doc();
+  std::vector<xmlNodePtr> stack{root};
+  while (!stack.empty()) {
+    xmlNodePtr e = stack.back();
+    stack.pop_back();
+    if (dropRedundant) {
+      for (xmlNsPtr* link = &e->nsDef; *link != nullptr;) {
+        xmlNsPtr d = *link;
+        if (d->_private == &kImplicitNsMark) {
+          xmlNodePtr up = e->parent && e->parent->type == XML_ELEMENT_NODE ? e->parent : nullptr;
+          xmlNsPtr above = up ? xmlSearchNs(doc, up, d->prefix) : nullptr;
+          const bool redundant = above ? xmlStrEqual(above->href, d->href)
+                                       : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
+          if (redundant) {
+            *link = d->next;
+            if (e->ns == d) e->ns = above;
+            state->RetireNs(d);
+            continue;
+          }
+        }
+        link = &d->next;
+      }
+    }
+    FixElementNamespace(doc, e);
+    for (xmlAttrPtr a = e->properties; a; a = a->next) FixAttributeNamespace(state, e, a);
+    for (xmlNodePtr c = e->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
+  }
+}
+
+void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a) {
+  xmlNsPtr ns = a->ns;
+  if (ns == nullptr) return;
+  xmlDocPtr doc = state->Doc();
+  if (ns->prefix == nullptr) {
+    // An attribute takes a name space only through a prefix.
+    if (ns->href == nullptr || ns->href[0] == 0) {
+      a->ns = nullptr;
+      return;
+    }
+    xmlNsPtr byHref = xmlSearchNsByHref(doc, element, ns->href);
+    if (byHref != nullptr && byHref->prefix != nullptr) {
+      a->ns = byHref;
+      return;
+    }
+    xmlNsPtr made = nullptr;
+    for (int i = 0; made == nullptr && i < 100000; ++i) {
+      const std::string fresh = "ns" + std::to_string(i);
+      if (xmlSearchNs(doc, element, BAD_CAST fresh.c_str()) == nullptr)
+        made = xmlNewNs(element, ns->href, BAD_CAST fresh.c_str());
+    }
+    if (made) {
+      made->_private = &kImplicitNsMark;
+      a->ns = made;
+    }
+    return;
+  }
+  xmlNsPtr found = xmlSearchNs(doc, element, ns->prefix);
+  if (found == ns) return;
+  if (found != nullptr && xmlStrEqual(found->href, ns->href)) {
+    a->ns = found;
+    return;
+  }
+  xmlNsPtr made = DeclareOn(doc, element, ns->href, ns->prefix);
+  if (made) a->ns = made;
+}
+
+std::string SerializeNode(xmlDocPtr doc, xmlNodePtr node) {
+  std::string s;
+  if (node == nullptr) return s;
+  if (node->type == XML_DOCUMENT_NODE) return SerializeDocument(reinterpret_cast<xmlDocPtr>(node));
+  xmlBufferPtr buf = xmlBufferCreate();
+  if (buf == nullptr) return s;
+  xmlOutputBufferPtr out = xmlOutputBufferCreateBuffer(buf, nullptr);
+  if (out != nullptr) {
+    xmlNodeDumpOutput(out, doc, node, 0, 0, "UTF-8");
+    xmlOutputBufferFlush(out);
+    s.assign(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
+    xmlOutputBufferClose(out);
+  }
+  xmlBufferFree(buf);
+  if (node->type == XML_ATTRIBUTE_NODE && !s.empty() && s[0] == ' ') s.erase(0, 1);
+  return s;
+}
+
+std::string SerializeDocument(xmlDocPtr doc) {
+  std::string s;
+  for (xmlNodePtr n = doc->children; n; n = n->next) {
+    if (!IsVisibleChild(n)) continue;
+    s += SerializeNode(doc, n);
+    s += "\r\n";
+  }
+  return s;
+}
+
+std::string DeclaredEncoding(xmlDocPtr doc) {
+  xmlNodePtr first = doc->children;
+  if (first == nullptr || first->type != XML_PI_NODE || !xmlStrEqual(first->name, BAD_CAST "xml") ||
+      first->content == nullptr)
+    return "UTF-8";
+  const std::string data(reinterpret_cast<const char*>(first->content));
+  const size_t at = data.find("encoding");
+  if (at == std::string::npos) return "UTF-8";
+  size_t p = data.find('=', at);
+  if (p == std::string::npos) return "UTF-8";
+  ++p;
+  while (p < data.size() && std::isspace(static_cast<unsigned char>(data[p]))) ++p;
+  if (p >= data.size() || (data[p] != '"' && data[p] != '\'')) return "UTF-8";
+  const size_t end = data.find(data[p], p + 1);
+  if (end == std::string::npos || end == p + 1) return "UTF-8";
+  return data.substr(p + 1, end - p - 1);
+}
+
+bool EncodeDocument(xmlDocPtr doc, std::string& out) {
+  const std::string encoding = DeclaredEncoding(doc);
+  std::string upper;
+  for (char c : encoding) upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  if (upper == "UTF-8" || upper == "UTF8") {
+    out = SerializeDocument(doc);
+    return true;
+  }
+  if (upper == "UTF-16" || upper == "UNICODE" || upper == "UTF-16LE" || upper == "UTF-16BE" ||
+      upper == "UCS-2") {
+    const std::u16string text = [&] {
+      const std::string utf8 = SerializeDocument(doc);
+      return Utf8ToUtf16(utf8.data(), utf8.size());
+    }();
+    const bool big = upper == "UTF-16BE";
+    out.clear();
+    out.reserve(text.size() * 2 + 2);
+    if (upper != "UTF-16LE" && upper != "UTF-16BE") out.append("\xFF\xFE", 2);
+    for (char16_t c : text) {
+      const char lo = static_cast<char>(c & 0xFF);
+      const char hi = static_cast<char>(c >> 8);
+      out.push_back(big ? hi : lo);
+      out.push_back(big ? lo : hi);
+    }
+    return true;
+  }
+  // Other encodings are written only when ASCII passes them unchanged and
+  // they keep no shift state, so that the declaration can be read back and
+  // the line ends between the top-level nodes stay line ends.
+  for (const char* stateful : {"2022", "UTF-7", "UTF7", "HZ"})
+    if (upper.find(stateful) != std::string::npos) return false;
+  xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.c_str());
+  if (handler == nullptr) return false;
+  {
+    const char probe[] = "<?xml version=\"1.0\"?>\r\n<a b='c'>&#9;</a>";
+    xmlBufferPtr in = xmlBufferCreate();
+    xmlBufferPtr enc = xmlBufferCreate();
+    bool transparent = false;
+    if (in && enc) {
+      xmlBufferCCat(in, probe);
+      transparent = xmlCharEncOutFunc(handler, enc, in) >= 0 && xmlBufferLength(enc) == sizeof(probe) - 1 &&
+                    std::memcmp(xmlBufferContent(enc), probe, sizeof(probe) - 1) == 0;
+    }
+    if (in) xmlBufferFree(in);
+    if (enc) xmlBufferFree(enc);
+    xmlCharEncCloseFunc(handler);
+    if (!transparent) return false;
+  }
+  xmlBufferPtr buf = xmlBufferCreate();
+  if (buf == nullptr) return false;
+  bool ok = true;
+  for (xmlNodePtr n = doc->children; n && ok; n = n->next) {
+    if (!IsVisibleChild(n)) continue;
+    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, encoding.c_str(), XML_SAVE_AS_XML | XML_SAVE_NO_DECL);
+    if (ctx == nullptr) {
+      ok = false;
+      break;
+    }
+    if (xmlSaveTree(ctx, n) < 0) ok = false;
+    xmlSaveClose(ctx);
+    xmlBufferCCat(buf, "\r\n");
+  }
+  if (ok)
+    out.assign(reinterpret_cast<const char*>(xmlBufferContent(buf)),
+               static_cast<size_t>(xmlBufferLength(buf)));
+  xmlBufferFree(buf);
+  return ok;
+}
+
+void SetAttributeValue(xmlDocPtr doc, xmlAttrPtr a, const std::string& value) {
+  if (a->children) xmlFreeNodeList(a->children);
+  a->children = nullptr;
+  a->last = nullptr;
+  xmlNodePtr t = xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
+  if (t) {
+    t->parent = reinterpret_cast<xmlNodePtr>(a);
+    a->children = t;
+    a->last = t;
+  }
+}
+
+std::string TextOf(xmlDocPtr doc, xmlNodePtr node) {
+  std::string s;
+  if (node == nullptr) return s;
+  switch (node->type) {
+    case XML_ATTRIBUTE_NODE: {
+      xmlChar* v = xmlNodeListGetString(doc, node->children, 1);
+      if (v) {
+        s = reinterpret_cast<const char*>(v);
+        xmlFree(v);
+      }
+      return s;
+    }
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      if (node->content) s = reinterpret_cast<const char*>(node->content);
+      return s;
+    case XML_DTD_NODE:
+      return s;
+    default: {
+      xmlChar* v = xmlNodeGetContent(node);
+      if (v) {
+        s = reinterpret_cast<const char*>(v);
+        xmlFree(v);
+      }
+      return s;
+    }
+  }
+}
+
+}  // namespace platxml

@@ -1,0 +1,77 @@
+#pragma once
+// The tree work behind the DOM objects: wrapping parser nodes in the right
+// node class, the platform's names and types, insertion with the platform's
+// rules (no merging of text, no cycles, one root element), detaching into the
+// document's keeping, name-space repair after moves, and serialising.
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "XmlDomTypes.h"
+#include "XmlObject.h"
+
+class IXMLDOMDocument;
+class IXMLDOMNode;
+class IXMLDOMAttribute;
+class XmlDocState;
+
+namespace platxml {
+
+// Marks declarations that the library made itself, which may go again when
+// the node lands where the same declaration is in scope.
+extern char kImplicitNsMark;
+
+XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr node);
+XmlRef<IXMLDOMAttribute> WrapNsDecl(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element,
+                                    xmlNsPtr ns);
+
+DOMNodeType NodeTypeOf(const xmlNode* node, const xmlNs* decl);
+// Nodes shown as children (elements, text, CDATA, comments, processing
+// instructions, entity references, the document type).
+bool IsVisibleChild(const xmlNode* node);
+// Children are shown for elements, documents and fragments only.
+bool ShowsChildren(const xmlNode* node);
+xmlNodePtr FirstVisibleChild(const xmlNode* node);
+xmlNodePtr NextVisible(const xmlNode* node);
+xmlNodePtr PrevVisible(const xmlNode* node);
+
+std::string QualifiedNameUtf8(const xmlNode* node);  // elements and attributes
+std::string DeclNameUtf8(const xmlNs* ns);           // "xmlns" or "xmlns:p"
+bool QualifiedNameIs(const xmlNode* node, const std::string& qname);
+void SplitQName(const std::string& qname, std::string& prefix, std::string& local);
+
+// Inserts `child` (a detached node, or one attached elsewhere, or a
+// fragment whose children move) under `parent` before `ref` (null: at the
+// end). Checks the platform's rules first; changes nothing on a refusal.
+// `replacing` is a child about to be removed (it does not count as the
+// document's element).
+HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xmlNodePtr ref,
+                    xmlNodePtr replacing = nullptr);
+// Unlinks a child and hands it to the document's keeping, declaring on it
+// the name spaces it used from above.
+void DetachNode(XmlDocState* state, xmlNodePtr node);
+
+// Makes every name space used in the subtree of `root` declared in scope;
+// with `dropRedundant`, declarations the library made that are now also
+// made above are dropped.
+void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant);
+void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr attribute);
+
+// Mark-up of one node (UTF-8, the platform's escaping); attributes as
+// name="value".
+std::string SerializeNode(xmlDocPtr doc, xmlNodePtr node);
+// The document's top-level nodes, each followed by CR LF.
+std::string SerializeDocument(xmlDocPtr doc);
+// The encoding named by the document's XML declaration, or "UTF-8".
+std::string DeclaredEncoding(xmlDocPtr doc);
+// The document's bytes in its declared encoding; false when the encoding is
+// unknown.
+bool EncodeDocument(xmlDocPtr doc, std::string& out);
+
+// Text of a node as the platform's text property reads it.
+std::string TextOf(xmlDocPtr doc, xmlNodePtr node);
+
+// Replaces an attribute's value by literal text (no entity references).
+void SetAttributeValue(xmlDocPtr doc, xmlAttrPtr attribute, const std::string& value);
+
+}  // namespace platxml

@@ -1,0 +1,558 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "IXMLDOMAttribute.h"
+#include "IXMLDOMCharacterData.h"
+#include "IXMLDOMDocument.h"
+#include "IXMLDOMElement.h"
+#include "IXMLDOMNamedNodeMap.h"
+#include "IXMLDOMNodeList.h"
+#include "IXMLDOMParseError.h"
+#include "IXMLDOMProcessingInstruction.h"
+#include "XmlTestSupport.h"
+
+using xmltest::Dump;
+using xmltest::Load;
+using xmltest::Narrow;
+
+namespace {
+
+std::u16string Xml(IXMLDOMNode* n) {
+  std::u16string s;
+  EXPECT_EQ(S_OK, n->get_xml(s));
+  return s;
+}
+
+XmlRef<IXMLDOMElement> Root(IXMLDOMDocument* doc) {
+  XmlRef<IXMLDOMElement> root;
+  EXPECT_EQ(S_OK, doc->get_documentElement(root));
+  return root;
+}
+
+XmlRef<IXMLDOMNode> Select(IXMLDOMNode* n, const std::u16string& q) {
+  XmlRef<IXMLDOMNode> found;
+  EXPECT_EQ(S_OK, n->selectSingleNode(q, found)) << Narrow(q);
+  return found;
+}
+
+TEST(XmlDomParseError, ReportsCodeReasonLineColumnPositionAndSourceLine) {
+  struct Case {
+    const char* bytes;
+    LONG line;
+    LONG linepos;
+    const char16_t* srcText;
+  } cases[] = {
+      // Mismatched end tag on the second line.
+      {"<a>\n  <b></c>\n</a>", 2, 10, u"  <b></c>"},
+      // Attribute without a value; CR LF line ends count as one.
+      {"<?xml version=\"1.0\"?>\r\n<root>\r\n<x y></x></root>", 3, 5, u"<x y></x></root>"},
+      // Text after the root element.
+      {"<r/>junk", 1, 5, u"<r/>junk"},
+      // Undeclared prefix: well-formed XML, but not in name spaces.
+      {"<r>\n<p:x/></r>", 2, 5, u"<p:x/></r>"},
+      // A non-ASCII character before the error counts as one unit.
+      {"<r a=\"\xC3\xA9\" b=1/>", 1, 12, u"<r a=\"\u00e9\" b=1/>"},
+  };
+  for (const auto& c : cases) {
+    XmlRef<IXMLDOMDocument2> doc;
+    ASSERT_EQ(S_OK, CreateDOMDocument(doc));
+    VARIANT_BOOL ok = VARIANT_TRUE;
+    EXPECT_EQ(S_FALSE, doc->loadBytes(c.bytes, strlen(c.bytes), ok)) << c.bytes;
+    EXPECT_EQ(VARIANT_FALSE, ok);
+    XmlRef<IXMLDOMElement> root;
+    EXPECT_EQ(S_FALSE, doc->get_documentElement(root)) << "a failed load leaves the document empty";
+    XmlRef<IXMLDOMParseError> err;
+    ASSERT_EQ(S_OK, doc->get_parseError(err));
+    LONG code = 0, line = 0, linepos = 0, filepos = 0;
+    std::u16string reason, src;
+    err->get_errorCode(code);
+    err->get_line(line);
+    err->get_linepos(linepos);
+    err->get_filepos(filepos);
+    err->get_reason(reason);
+    err->get_srcText(src);
+    EXPECT_NE(0, code) << c.bytes;
+    EXPECT_EQ(static_cast<uint32_t>(XML_E_PARSE_BASE), static_cast<uint32_t>(code) & 0xFFFF0000u) << c.bytes;
+    EXPECT_FALSE(reason.empty()) << c.bytes;
+    EXPECT_EQ(c.line, line) << c.bytes << " " << Narrow(reason);
+    EXPECT_EQ(c.linepos, linepos) << c.bytes << " " << Narrow(reason);
+    EXPECT_EQ(std::u16string(c.srcText), src) << c.bytes;
+    // filepos counts the UTF-16 units in front of the error position.
+    const std::string bytes(c.bytes);
+    size_t lineStart = 0;
+    for (LONG l = 1; l < c.line; ++l) lineStart = bytes.find('\n', lineStart) + 1;
+    EXPECT_EQ(static_cast<LONG>(lineStart + linepos - 1), filepos) << c.bytes;  // the lines before are ASCII
+  }
+  // A load that works clears the error again.
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<ok/>");
+  XmlRef<IXMLDOMParseError> err;
+  doc->get_parseError(err);
+  LONG code = -1;
+  err->get_errorCode(code);
+  EXPECT_EQ(0, code);
+}
+
+TEST(XmlDomParseError, FileLoadNamesTheFileAndRefusesNetworkPaths) {
+  XmlRef<IXMLDOMDocument2> doc;
+  CreateDOMDocument(doc);
+  const std::string folder = xmltest::MakeTempFolder();
+  xmltest::WriteFile(folder + "/bad.xml", "<a>\n<b>\n</a>");
+  std::u16string path(folder.begin(), folder.end());
+  path += u"/bad.xml";
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  EXPECT_EQ(S_FALSE, doc->load(path, ok));
+  XmlRef<IXMLDOMParseError> err;
+  doc->get_parseError(err);
+  std::u16string url, src;
+  LONG line = 0;
+  err->get_url(url);
+  err->get_line(line);
+  err->get_srcText(src);
+  EXPECT_EQ(path, url);
+  EXPECT_EQ(3, line);
+  EXPECT_EQ(u"</a>", src);
+  EXPECT_EQ(S_FALSE, doc->load(u"http://127.0.0.1:9/x.xml", ok));
+  LONG code = 0;
+  doc->get_parseError(err);
+  err->get_errorCode(code);
+  EXPECT_EQ(XML_E_FILE, code);
+  xmltest::RemoveTree(folder);
+}
+
+TEST(XmlDomWhiteSpace, BlankTextDroppedUnlessPreserved) {
+  const std::u16string text =
+      u"<r>\n  <a> </a>\n  <b xml:space=\"preserve\">  <c/> </b>\n  <d>x <e/> y</d>\n</r>";
+  XmlRef<IXMLDOMDocument2> doc = Load(text);
+  EXPECT_EQ(u"<r><a/><b xml:space=\"preserve\">  <c/> </b><d>x <e/> y</d></r>\r\n", Xml(doc.get()));
+  XmlRef<IXMLDOMDocument2> kept = Load(text, true);
+  EXPECT_EQ(text + u"\r\n", Xml(kept.get()));
+  // xml:space="default" below a preserving element drops blanks again.
+  XmlRef<IXMLDOMDocument2> nested =
+      Load(u"<r xml:space=\"preserve\"> <a xml:space=\"default\"> <b/> </a> </r>");
+  EXPECT_EQ(u"<r xml:space=\"preserve\"> <a xml:space=\"default\"><b/></a> </r>\r\n", Xml(nested.get()));
+}
+
+TEST(XmlDomNodes, NamesTypesAndValuesOfEveryKind) {
+  XmlRef<IXMLDOMDocument2> doc = Load(
+      u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- top --><?app go?>"
+      u"<r a=\"1\">t<![CDATA[<c>]]><!--in--><?pi data?></r>");
+  EXPECT_EQ(
+      u"9 #document {}\n"
+      u"  7 xml {} =version=\"1.0\" encoding=\"UTF-8\"\n"
+      u"  8 #comment {} = top \n"
+      u"  7 app {} =go\n"
+      u"  1 r {}\n"
+      u"    2 a {} =1\n"
+      u"    3 #text {} =t\n"
+      u"    4 #cdata-section {} =<c>\n"
+      u"    8 #comment {} =in\n"
+      u"    7 pi {} =data\n",
+      Dump(doc.get()));
+  // The declaration is the document's first child, as its mark-up shows.
+  XmlRef<IXMLDOMNode> first;
+  doc->get_firstChild(first);
+  EXPECT_EQ(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", Xml(first.get()));
+  XmlRef<IXMLDOMElement> r = Root(doc.get());
+  std::optional<std::u16string> v;
+  EXPECT_EQ(S_FALSE, r->get_nodeValue(v));
+  EXPECT_FALSE(v.has_value());
+  std::u16string text;
+  r->get_text(text);
+  EXPECT_EQ(u"t<c>", text);
+  EXPECT_EQ(XML_E_NODE_TYPE, r->put_nodeValue(u"x"));
+  XmlRef<IXMLDOMNamedNodeMap> none;
+  XmlRef<IXMLDOMNode> textNode;
+  r->get_firstChild(textNode);
+  EXPECT_EQ(S_FALSE, textNode->get_attributes(none));
+  EXPECT_FALSE(none);
+}
+
+TEST(XmlDomNamespaces, DeclarationsAreAttributesOfTheMap) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r xmlns=\"urn:d\" xmlns:p=\"urn:p\" a=\"1\" p:b=\"2\"><p:c/></r>");
+  XmlRef<IXMLDOMElement> r = Root(doc.get());
+  XmlRef<IXMLDOMNamedNodeMap> map;
+  ASSERT_EQ(S_OK, r->get_attributes(map));
+  LONG n = 0;
+  map->get_length(n);
+  ASSERT_EQ(4, n);
+  const char16_t* names[] = {u"xmlns", u"xmlns:p", u"a", u"p:b"};
+  const char16_t* values[] = {u"urn:d", u"urn:p", u"1", u"2"};
+  const char16_t* uris[] = {u"http://www.w3.org/2000/xmlns/", u"http://www.w3.org/2000/xmlns/", u"",
+                            u"urn:p"};
+  for (LONG i = 0; i < n; ++i) {
+    XmlRef<IXMLDOMNode> item;
+    ASSERT_EQ(S_OK, map->get_item(i, item));
+    std::u16string name, uri;
+    std::optional<std::u16string> value;
+    DOMNodeType type = NODE_INVALID;
+    item->get_nodeName(name);
+    item->get_nodeValue(value);
+    item->get_namespaceURI(uri);
+    item->get_nodeType(type);
+    EXPECT_EQ(names[i], name);
+    EXPECT_EQ(std::u16string(values[i]), value.value_or(u"?"));
+    EXPECT_EQ(uris[i], uri);
+    EXPECT_EQ(NODE_ATTRIBUTE, type);
+  }
+  XmlRef<IXMLDOMNode> item;
+  EXPECT_EQ(S_FALSE, map->get_item(4, item));
+  EXPECT_EQ(S_FALSE, map->get_item(-1, item));
+  EXPECT_EQ(S_OK, map->getNamedItem(u"xmlns:p", item));
+  std::optional<std::u16string> value;
+  r->getAttribute(u"xmlns", value);
+  EXPECT_EQ(u"urn:d", value.value_or(u""));
+  // Removing a declaration that names still use keeps the output well-formed.
+  EXPECT_EQ(S_OK, map->removeNamedItem(u"xmlns:p"));
+  XmlRef<IXMLDOMDocument2> again = Load(Xml(doc.get()));
+  XmlRef<IXMLDOMNode> c = Select(again.get(), u"/*/*");
+  std::u16string uri;
+  c->get_namespaceURI(uri);
+  EXPECT_EQ(u"urn:p", uri);
+  // Setting a declaration by name declares the prefix.
+  EXPECT_EQ(S_OK, r->setAttribute(u"xmlns:vq", u"urn:vq"));
+  EXPECT_EQ(S_OK, r->getAttribute(u"xmlns:vq", value));
+  EXPECT_EQ(u"urn:vq", value.value_or(u""));
+}
+
+TEST(XmlDomNamespaces, CreatedNodesDeclareOnlyWhatScopeLacks) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<psf:T xmlns:psf=\"urn:f\" xmlns:xsi=\"urn:i\"/>");
+  XmlRef<IXMLDOMElement> root = Root(doc.get());
+  XmlRef<IXMLDOMNode> made;
+  ASSERT_EQ(S_OK, doc->createNode(NODE_ELEMENT, u"psf:Feature", u"urn:f", made));
+  XmlRef<IXMLDOMNode> attr;
+  ASSERT_EQ(S_OK, doc->createNode(NODE_ATTRIBUTE, u"xsi:type", u"urn:i", attr));
+  attr->put_nodeValue(u"xs:string");
+  XmlRef<IXMLDOMElement> feature;
+  ASSERT_EQ(S_OK, made->QueryInterface(feature));
+  XmlRef<IXMLDOMAttribute> attribute;
+  ASSERT_EQ(S_OK, attr->QueryInterface(attribute));
+  EXPECT_EQ(S_OK, feature->setAttributeNode(attribute.get()));
+  feature->setAttribute(u"name", u"psk:X");
+  // Detached, the element carries its own declarations.
+  EXPECT_EQ(u"<psf:Feature xmlns:psf=\"urn:f\" xmlns:xsi=\"urn:i\" xsi:type=\"xs:string\" name=\"psk:X\"/>",
+            Xml(made.get()));
+  EXPECT_EQ(S_OK, root->appendChild(made.get()));
+  EXPECT_EQ(
+      u"<psf:T xmlns:psf=\"urn:f\" xmlns:xsi=\"urn:i\"><psf:Feature xsi:type=\"xs:string\" "
+      u"name=\"psk:X\"/></psf:T>",
+      Xml(root.get()));
+  // Under a parent that does not declare it, a name space is declared again.
+  XmlRef<IXMLDOMNode> other;
+  doc->createNode(NODE_ELEMENT, u"q:x", u"urn:q", other);
+  made->appendChild(other.get());
+  EXPECT_EQ(u"<q:x xmlns:q=\"urn:q\"/>", Xml(other.get()));
+  // A detached subtree keeps what it used from above.
+  XmlRef<IXMLDOMNode> removed;
+  ASSERT_EQ(S_OK, root->removeChild(made.get(), &removed));
+  XmlRef<IXMLDOMDocument2> alone = Load(Xml(removed.get()));
+  XmlRef<IXMLDOMNode> typeAttr = Select(alone.get(), u"/*/@*[local-name()='type']");
+  std::u16string uri;
+  typeAttr->get_namespaceURI(uri);
+  EXPECT_EQ(u"urn:i", uri);
+}
+
+TEST(XmlDomEditing, InsertRemoveReplaceAndTheirRefusals) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r><a/><b/></r>");
+  XmlRef<IXMLDOMElement> r = Root(doc.get());
+  XmlRef<IXMLDOMNode> a = Select(doc.get(), u"/r/a");
+  XmlRef<IXMLDOMNode> b = Select(doc.get(), u"/r/b");
+  XmlRef<IXMLDOMElement> c;
+  ASSERT_EQ(S_OK, doc->createElement(u"c", c));
+  EXPECT_EQ(S_OK, r->insertBefore(c.get(), b.get()));
+  EXPECT_EQ(u"<r><a/><c/><b/></r>", Xml(r.get()));
+  // Appending an attached node moves it.
+  EXPECT_EQ(S_OK, r->appendChild(a.get()));
+  EXPECT_EQ(u"<r><c/><b/><a/></r>", Xml(r.get()));
+  // Text nodes stay apart, as on the platform.
+  XmlRef<IXMLDOMText> t1, t2;
+  doc->createTextNode(u"x", t1);
+  doc->createTextNode(u"y", t2);
+  b->appendChild(t1.get());
+  b->appendChild(t2.get());
+  LONG count = 0;
+  XmlRef<IXMLDOMNodeList> kids;
+  b->get_childNodes(kids);
+  kids->get_length(count);
+  EXPECT_EQ(2, count);
+  XmlRef<IXMLDOMNode> old;
+  EXPECT_EQ(S_OK, r->replaceChild(a.get(), c.get(), &old));
+  EXPECT_TRUE(old->IsSameNode(c.get()));
+  EXPECT_EQ(u"<r><a/><b>xy</b></r>", Xml(r.get()));
+  // Refusals change nothing.
+  EXPECT_EQ(XML_E_HIERARCHY, b->appendChild(r.get()));  // a node into its own subtree
+  XmlRef<IXMLDOMElement> second;
+  doc->createElement(u"s", second);
+  EXPECT_EQ(XML_E_HIERARCHY, doc->appendChild(second.get()));  // a second root
+  EXPECT_EQ(XML_E_HIERARCHY, doc->appendChild(t1.get()));      // text at the top
+  EXPECT_EQ(XML_E_NOT_CHILD, r->removeChild(t1.get()));
+  XmlRef<IXMLDOMDocument2> other = Load(u"<o/>");
+  EXPECT_EQ(XML_E_WRONG_DOCUMENT, r->appendChild(Root(other.get()).get()));
+  EXPECT_EQ(XML_E_BAD_NAME, doc->createElement(u"1bad", second));
+  EXPECT_EQ(u"<r><a/><b>xy</b></r>", Xml(r.get()));
+  // putref_documentElement replaces the root.
+  XmlRef<IXMLDOMElement> fresh;
+  doc->createElement(u"fresh", fresh);
+  EXPECT_EQ(S_OK, doc->putref_documentElement(fresh.get()));
+  EXPECT_EQ(u"<fresh/>\r\n", Xml(doc.get()));
+}
+
+TEST(XmlDomEditing, ClonesAndDetachedNodesLiveWithTheirDocument) {
+  XmlRef<IXMLDOMNode> kept;
+  XmlRef<IXMLDOMNode> shallow;
+  {
+    XmlRef<IXMLDOMDocument2> doc = Load(u"<r><a k=\"v\"><b>t</b></a></r>");
+    XmlRef<IXMLDOMNode> a = Select(doc.get(), u"/r/a");
+    XmlRef<IXMLDOMNode> deep;
+    ASSERT_EQ(S_OK, a->cloneNode(VARIANT_TRUE, deep));
+    ASSERT_EQ(S_OK, a->cloneNode(VARIANT_FALSE, shallow));
+    EXPECT_EQ(u"<a k=\"v\"><b>t</b></a>", Xml(deep.get()));
+    EXPECT_EQ(u"<a k=\"v\"/>", Xml(shallow.get()));
+    XmlRef<IXMLDOMNode> parent;
+    EXPECT_EQ(S_FALSE, deep->get_parentNode(parent));
+    XmlRef<IXMLDOMNode> removed;
+    XmlRef<IXMLDOMElement> r = Root(doc.get());
+    r->removeChild(a.get(), &removed);
+    kept = Select(removed.get(), u"b");
+    // Replacing the content orphans the old children; objects for them stay valid.
+    EXPECT_EQ(S_OK, removed->put_text(u"new"));
+    EXPECT_EQ(u"<a k=\"v\">new</a>", Xml(removed.get()));
+    VARIANT_BOOL ok;
+    doc->loadXML(u"<other/>", ok);  // a new content: the old nodes live on
+  }
+  // The document object is gone; its nodes keep their content alive.
+  EXPECT_EQ(u"<b>t</b>", Xml(kept.get()));
+  // Nodes of the content before a load do not mix with nodes of the new one.
+  XmlRef<IXMLDOMDocument> owner;
+  EXPECT_EQ(S_OK, shallow->get_ownerDocument(owner));
+  XmlRef<IXMLDOMElement> e;
+  owner->createElement(u"e", e);
+  EXPECT_EQ(XML_E_WRONG_DOCUMENT, shallow->appendChild(e.get()));
+  XmlRef<IXMLDOMNode> copy;
+  kept->cloneNode(VARIANT_TRUE, copy);
+  EXPECT_EQ(S_OK, shallow->appendChild(copy.get()));
+  EXPECT_EQ(u"<a k=\"v\"><b>t</b></a>", Xml(shallow.get()));
+}
+
+TEST(XmlDomEditing, TheDeclarationStaysFirstAndCanBeReplaced) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<?xml version=\"1.0\"?><!--c--><r/>");
+  XmlRef<IXMLDOMProcessingInstruction> pi;
+  ASSERT_EQ(S_OK, doc->createProcessingInstruction(u"xml", u" version='1.0' encoding='UTF-8'", pi));
+  XmlRef<IXMLDOMNode> first;
+  doc->get_firstChild(first);
+  std::u16string firstXml = Xml(first.get());
+  ASSERT_NE(std::u16string::npos, firstXml.find(u"<?xml "));
+  XmlRef<IXMLDOMElement> r = Root(doc.get());
+  EXPECT_EQ(XML_E_HIERARCHY, doc->insertBefore(pi.get(), r.get()));      // not first
+  EXPECT_EQ(XML_E_HIERARCHY, r->appendChild(pi.get()));                  // not at the top
+  EXPECT_EQ(XML_E_HIERARCHY, doc->insertBefore(pi.get(), first.get()));  // a second one
+  XmlRef<IXMLDOMComment> c;
+  doc->createComment(u"x", c);
+  EXPECT_EQ(XML_E_HIERARCHY, doc->insertBefore(c.get(), first.get()));  // nothing in front of it
+  EXPECT_EQ(S_OK, doc->replaceChild(pi.get(), first.get()));
+  std::string bytes;
+  ASSERT_EQ(S_OK, doc->saveToBytes(bytes));
+  EXPECT_EQ("<?xml  version='1.0' encoding='UTF-8'?>\r\n<!--c-->\r\n<r/>\r\n", bytes);
+  XmlRef<IXMLDOMDocument2> back = xmltest::LoadBytes(bytes);
+  EXPECT_EQ(u"9 #document {}\n  7 xml {} =version='1.0' encoding='UTF-8'\n  8 #comment {} =c\n  1 r {}\n",
+            Dump(back.get()));
+}
+
+TEST(XmlDomEditing, DocumentFragmentGivesUpItsChildren) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r/>");
+  XmlRef<IXMLDOMNode> frag;
+  ASSERT_EQ(S_OK, doc->createDocumentFragment(frag));
+  XmlRef<IXMLDOMElement> x, y;
+  doc->createElement(u"x", x);
+  doc->createElement(u"y", y);
+  frag->appendChild(x.get());
+  frag->appendChild(y.get());
+  XmlRef<IXMLDOMElement> r = Root(doc.get());
+  EXPECT_EQ(S_OK, r->appendChild(frag.get()));
+  EXPECT_EQ(u"<r><x/><y/></r>", Xml(r.get()));
+  VARIANT_BOOL has = VARIANT_TRUE;
+  frag->hasChildNodes(has);
+  EXPECT_EQ(VARIANT_FALSE, has);
+}
+
+TEST(XmlDomSave, PlainSaveEndsEveryTopLevelNodeWithCrLf) {
+  XmlRef<IXMLDOMDocument2> doc =
+      Load(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><!--c--><r a=\"&amp;&quot;\">&lt;\u00e9</r>");
+  std::string bytes;
+  ASSERT_EQ(S_OK, doc->saveToBytes(bytes));
+  EXPECT_EQ(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!--c-->\r\n<r a=\"&amp;&quot;\">&lt;\xC3\xA9</r>\r\n",
+      bytes);
+  // The declaration names the encoding of the saved bytes.
+  XmlRef<IXMLDOMDocument2> wide = Load(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\u00e9</r>");
+  ASSERT_EQ(S_OK, wide->saveToBytes(bytes));
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(std::string("\xFF\xFE<\0", 4), bytes.substr(0, 4));
+  XmlRef<IXMLDOMDocument2> back = xmltest::LoadBytes(bytes);
+  EXPECT_EQ(Dump(wide.get()), Dump(back.get()));
+  XmlRef<IXMLDOMDocument2> latin =
+      Load(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\u00e9\">\u00e9\u20ac</r>");
+  ASSERT_EQ(S_OK, latin->saveToBytes(bytes));
+  EXPECT_NE(std::string::npos, bytes.find("<r a=\"\xE9\">\xE9&#8364;</r>")) << bytes;
+  back = xmltest::LoadBytes(bytes);
+  EXPECT_EQ(Dump(latin.get()), Dump(back.get()));
+  // An encoding whose bytes could not be read back is refused.
+  for (const char16_t* name : {u"UTF-7", u"ISO-2022-JP", u"EBCDIC-US", u"UCS-4", u"no-such-encoding"}) {
+    XmlRef<IXMLDOMDocument2> odd =
+        Load(u"<?xml version=\"1.0\" encoding=\"" + std::u16string(name) + u"\"?><r/>");
+    EXPECT_EQ(E_FAIL, odd->saveToBytes(bytes)) << Narrow(name);
+  }
+}
+
+TEST(XmlDomSave, ParseSaveParseGivesAnEqualTree) {
+  const char16_t* docs[] = {
+      (u"<?xml version=\"1.0\"?><r xmlns=\"urn:d\" xmlns:p=\"urn:p\"><p:a p:k=\"1\" k=\"&lt;&gt;&amp;&#13;\">"
+       u"text<![CDATA[x]]>y</p:a><b xmlns=\"\"/><!--c--><?pi d?></r>"),
+      u"<a>\u00e9\U0001F600<b c='\"'/></a>",
+      u"<!DOCTYPE r [<!ELEMENT r (#PCDATA|x)*><!ELEMENT x EMPTY><!ENTITY e \"ent<x/>\">]><r>&e;&e;</r>",
+  };
+  for (const char16_t* text : docs) {
+    for (bool preserve : {false, true}) {
+      XmlRef<IXMLDOMDocument2> doc = Load(text, preserve);
+      std::string bytes;
+      ASSERT_EQ(S_OK, doc->saveToBytes(bytes));
+      XmlRef<IXMLDOMDocument2> again = xmltest::LoadBytes(bytes, preserve);
+      EXPECT_EQ(Dump(doc.get()), Dump(again.get())) << bytes;
+    }
+  }
+}
+
+TEST(XmlDomLimits, SizeDepthAndEntityExpansionAreBounded) {
+  XmlRef<IXMLDOMDocument2> doc;
+  CreateDOMDocument(doc);
+  VARIANT_BOOL ok;
+  auto codeOf = [&] {
+    XmlRef<IXMLDOMParseError> err;
+    doc->get_parseError(err);
+    LONG code = 0;
+    err->get_errorCode(code);
+    return code;
+  };
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<a>";
+  for (int i = 0; i < 300; ++i) deep += "</a>";
+  EXPECT_EQ(S_FALSE, doc->loadBytes(deep.data(), deep.size(), ok));
+  EXPECT_EQ(XML_E_TOO_DEEP, codeOf());
+  std::string big(platxml::kMaxInputBytes + 1, ' ');
+  EXPECT_EQ(S_FALSE, doc->loadBytes(big.data(), big.size(), ok));
+  EXPECT_EQ(XML_E_INPUT_TOO_LARGE, codeOf());
+  const char* laughs =
+      "<!DOCTYPE l [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+      "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+      "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
+      "<l>&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;</l>";
+  EXPECT_EQ(S_FALSE, doc->loadBytes(laughs, strlen(laughs), ok));
+  EXPECT_NE(0, codeOf());
+  // A DTD can be prohibited outright.
+  EXPECT_EQ(S_OK, doc->setProperty(u"ProhibitDTD", u"true"));
+  const char* withDtd = "<!DOCTYPE r><r/>";
+  EXPECT_EQ(S_FALSE, doc->loadBytes(withDtd, strlen(withDtd), ok));
+  EXPECT_EQ(XML_E_DTD_PROHIBITED, codeOf());
+}
+
+TEST(XmlDomXPath, SelectionNamespacesBindPrefixes) {
+  XmlRef<IXMLDOMDocument2> doc = Load(
+      u"<psf:PrintTicket xmlns:psf=\"urn:psf\" xmlns:psk=\"urn:psk\">"
+      u"<psf:Feature name=\"psk:A\"><psf:Option name=\"psk:X\"/></psf:Feature>"
+      u"<psf:Feature name=\"psk:B\"/><other name=\"n\"/></psf:PrintTicket>");
+  EXPECT_EQ(S_OK, doc->setProperty(u"SelectionLanguage", u"XPath"));
+  XmlRef<IXMLDOMNodeList> list;
+  EXPECT_EQ(XML_E_XPATH, doc->selectNodes(u"//p:Feature", list));  // unbound prefix
+  EXPECT_EQ(S_OK, doc->setProperty(u"SelectionNamespaces", u"xmlns:p='urn:psf' xmlns:k=\"urn:psk\""));
+  ASSERT_EQ(S_OK, doc->selectNodes(u"//p:Feature", list));
+  LONG n = 0;
+  list->get_length(n);
+  EXPECT_EQ(2, n);
+  XmlRef<IXMLDOMNode> option = Select(doc.get(), u"//p:Feature[@name='psk:A']/p:Option");
+  std::optional<std::u16string> name;
+  XmlRef<IXMLDOMElement> e;
+  option->QueryInterface(e);
+  e->getAttribute(u"name", name);
+  EXPECT_EQ(u"psk:X", name.value_or(u""));
+  // Relative to a node; attributes come back as attribute nodes.
+  XmlRef<IXMLDOMNode> feature = Select(doc.get(), u"/p:PrintTicket/p:Feature[2]");
+  XmlRef<IXMLDOMNode> attr = Select(feature.get(), u"@name");
+  DOMNodeType type;
+  attr->get_nodeType(type);
+  EXPECT_EQ(NODE_ATTRIBUTE, type);
+  ASSERT_EQ(S_OK, doc->selectNodes(u"//*[@name]", list));
+  list->get_length(n);
+  EXPECT_EQ(4, n);
+  XmlRef<IXMLDOMNode> none;
+  EXPECT_EQ(S_FALSE, doc->selectSingleNode(u"//p:Missing", none));
+  EXPECT_EQ(XML_E_XPATH, doc->selectNodes(u"//p:[", list));
+  EXPECT_EQ(XML_E_XPATH, doc->selectNodes(u"count(//*)", list));
+  EXPECT_EQ(E_FAIL, doc->setProperty(u"SelectionNamespaces", u"xmlns:p=urn:unquoted"));
+  EXPECT_EQ(E_INVALIDARG, doc->setProperty(u"NoSuchProperty", u"x"));
+}
+
+TEST(XmlDomLists, ChildListIsLiveAndElementsByTagNameInOrder) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r><x i=\"1\"><x i=\"2\"/></x><y><x i=\"3\"/></y></r>");
+  XmlRef<IXMLDOMNodeList> xs;
+  ASSERT_EQ(S_OK, doc->getElementsByTagName(u"x", xs));
+  std::u16string seen;
+  XmlRef<IXMLDOMNode> n;
+  while (xs->nextNode(n) == S_OK) {
+    XmlRef<IXMLDOMElement> e;
+    n->QueryInterface(e);
+    std::optional<std::u16string> v;
+    e->getAttribute(u"i", v);
+    seen += *v;
+  }
+  EXPECT_EQ(u"123", seen);
+  XmlRef<IXMLDOMElement> r = Root(doc.get());
+  XmlRef<IXMLDOMNodeList> kids;
+  r->get_childNodes(kids);
+  LONG len = 0;
+  kids->get_length(len);
+  EXPECT_EQ(2, len);
+  XmlRef<IXMLDOMElement> z;
+  doc->createElement(u"z", z);
+  r->appendChild(z.get());
+  kids->get_length(len);
+  EXPECT_EQ(3, len);
+  XmlRef<IXMLDOMNode> item;
+  EXPECT_EQ(S_FALSE, kids->get_item(3, item));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XmlDomThreads, EachThreadGetsItsOwnErrors) {
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &wrong] {
+      std::string bad;
+      for (int l = 0; l < t + 1; ++l) bad += "<a>\n";
+      bad += "</b>";
+      for (int i = 0; i < 200; ++i) {
+        XmlRef<IXMLDOMDocument2> doc;
+        CreateDOMDocument(doc);
+        VARIANT_BOOL ok;
+        doc->loadBytes(bad.data(), bad.size(), ok);
+        XmlRef<IXMLDOMParseError> err;
+        doc->get_parseError(err);
+        LONG line = 0;
+        err->get_line(line);
+        if (line != t + 2) ++wrong;
+        XmlRef<IXMLDOMDocument2> good = Load(u"<r><x/></r>");
+        XmlRef<IXMLDOMNodeList> list;
+        if (good->selectNodes(u"//x", list) != S_OK) ++wrong;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(0, wrong.load());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IXmlReader.h"
+#include "XmlStream.h"
+#include "XmlTestSupport.h"
+
+namespace {
+
+std::string Walk(IXmlReader* r, HRESULT* last = nullptr) {
+  std::string out;
+  XmlNodeType type;
+  HRESULT hr;
+  while ((hr = r->Read(&type)) == S_OK) {
+    LPCWSTR s = nullptr;
+    UINT n = 0;
+    std::string line = std::to_string(type);
+    r->GetPrefix(&s, &n);
+    line += " " + xmltest::Narrow(std::u16string(s, n));
+    r->GetLocalName(&s, &n);
+    line += ":" + xmltest::Narrow(std::u16string(s, n));
+    r->GetNamespaceUri(&s, &n);
+    line += "{" + xmltest::Narrow(std::u16string(s, n)) + "}";
+    r->GetValue(&s, &n);
+    line += "=" + xmltest::Narrow(std::u16string(s, n));
+    if (r->IsEmptyElement()) line += " empty";
+    for (HRESULT a = r->MoveToFirstAttribute(); a == S_OK; a = r->MoveToNextAttribute()) {
+      r->GetQualifiedName(&s, &n);
+      line += " [" + xmltest::Narrow(std::u16string(s, n));
+      r->GetNamespaceUri(&s, &n);
+      line += "{" + xmltest::Narrow(std::u16string(s, n)) + "}";
+      r->GetValue(&s, &n);
+      line += "=" + xmltest::Narrow(std::u16string(s, n)) + "]";
+    }
+    r->MoveToElement();
+    out += line + "\n";
+  }
+  if (last) *last = hr;
+  return out;
+}
+
+TEST(XmlLiteReader, WalksNodesAttributesAndEmptyElements) {
+  const char doc[] =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<r xmlns:p=\"urn:p\" a=\"1\">\n"
+      "  <p:e p:k=\"v\"/>\n"
+      "  <t>x&amp;y<![CDATA[c]]></t><!--m--><?go d?>\n"
+      "</r>";
+  XmlRef<IXmlReader> r;
+  ASSERT_EQ(S_OK, CreateXmlReader(r));
+  ASSERT_EQ(S_OK, r->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit));
+  XmlMemoryStream in(doc);
+  ASSERT_EQ(S_OK, r->SetInput(&in));
+  HRESULT last = S_OK;
+  EXPECT_EQ(
+      "17 :xml{}= [version{}=1.0] [encoding{}=UTF-8]\n"
+      "1 :r{}= [xmlns:p{http://www.w3.org/2000/xmlns/}=urn:p] [a{}=1]\n"
+      "13 :{}=\n  \n"
+      "1 p:e{urn:p}= empty [p:k{urn:p}=v]\n"
+      "13 :{}=\n  \n"
+      "1 :t{}=\n"
+      "3 :{}=x&y\n"
+      "4 :{}=c\n"
+      "15 :t{}=\n"
+      "8 :{}=m\n"
+      "7 :go{}=d\n"
+      "13 :{}=\n\n"
+      "15 :r{}=\n",
+      Walk(r.get(), &last));
+  EXPECT_EQ(S_FALSE, last);
+  EXPECT_TRUE(r->IsEOF());
+  XmlNodeType type;
+  EXPECT_EQ(S_FALSE, r->Read(&type));
+}
+
+TEST(XmlLiteReader, LineNumbersOfNodes) {
+  XmlRef<IXmlReader> r;
+  CreateXmlReader(r);
+  const char doc[] = "<r>\n<a/>\n\n<b/></r>";
+  r->SetInputBytes(doc, sizeof(doc) - 1);
+  std::vector<UINT> lines;
+  XmlNodeType type;
+  while (r->Read(&type) == S_OK) {
+    if (type != XmlNodeType_Element) continue;
+    UINT line = 0;
+    r->GetLineNumber(&line);
+    lines.push_back(line);
+  }
+  EXPECT_EQ((std::vector<UINT>{1, 2, 4}), lines);
+}
+
+TEST(XmlLiteReader, DtdIsRefusedAndErrorsStick) {
+  XmlRef<IXmlReader> r;
+  CreateXmlReader(r);
+  const char doc[] = "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>";
+  r->SetInputBytes(doc, sizeof(doc) - 1);
+  HRESULT last = S_OK;
+  Walk(r.get(), &last);
+  EXPECT_EQ(XML_E_DTD_PROHIBITED, last);
+  XmlNodeType type;
+  EXPECT_EQ(XML_E_DTD_PROHIBITED, r->Read(&type));
+  LONG_PTR state = 0;
+  r->GetProperty(XmlReaderProperty_ReadState, &state);
+  EXPECT_EQ(XmlReadState_Error, state);
+  // Allowed, the DTD is read but entity references are not expanded.
+  r->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Parse);
+  r->SetInputBytes(doc, sizeof(doc) - 1);
+  EXPECT_EQ("10 :r{}=\n1 :r{}=\n", Walk(r.get(), &last));
+  EXPECT_EQ(XML_E_ENTITY_EXPANSION, last);
+  // Malformed input.
+  const char bad[] = "<r><a></r>";
+  r->SetInputBytes(bad, sizeof(bad) - 1);
+  Walk(r.get(), &last);
+  EXPECT_EQ(static_cast<uint32_t>(XML_E_PARSE_BASE), static_cast<uint32_t>(last) & 0xFFFF0000u);
+  // No input.
+  XmlRef<IXmlReader> empty;
+  CreateXmlReader(empty);
+  EXPECT_EQ(XML_E_READER_STATE, empty->Read(&type));
+  EXPECT_EQ(E_INVALIDARG, r->SetProperty(XmlReaderProperty_DtdProcessing, 7));
+}
+
+}  // namespace
