@@ -108,7 +108,7 @@ locale_t ClassicLocale() {
 
 }  // namespace
 
-int lstrlenW(LPCWSTR lpString) { return static_cast<int>(plat::wcslen(Safe(lpString))); }
+int lstrlenW(LPCWSTR lpString) { return static_cast<int>(plat::u16len(Safe(lpString))); }
 
 int lstrlenA(LPCSTR lpString) { return lpString != nullptr ? static_cast<int>(std::strlen(lpString)) : 0; }
 
@@ -163,7 +163,7 @@ LPWSTR StrRChrIW(LPCWSTR pszStart, LPCWSTR pszEnd, WCHAR wMatch) {
 
 LPWSTR StrStrW(LPCWSTR pszFirst, LPCWSTR pszSrch) {
   if (pszFirst == nullptr || pszSrch == nullptr) return nullptr;
-  return plat::wcsstr(pszFirst, pszSrch);
+  return plat::u16str(pszFirst, pszSrch);
 }
 
 LPWSTR StrStrIW(LPCWSTR pszFirst, LPCWSTR pszSrch) {
@@ -216,30 +216,30 @@ BOOL IsCharLowerW(WCHAR ch) { return u_islower(ch) ? TRUE : FALSE; }
 
 namespace plat {
 
-size_t wcslen(const WCHAR* s) { return std::char_traits<char16_t>::length(s); }
+size_t u16len(const WCHAR* s) { return std::char_traits<char16_t>::length(s); }
 
-size_t wcsnlen(const WCHAR* s, size_t maxCount) {
+size_t u16nlen(const WCHAR* s, size_t maxCount) {
   size_t n = 0;
   while (n < maxCount && s[n] != 0) ++n;
   return n;
 }
 
-int wcscmp(const WCHAR* a, const WCHAR* b) { return CompareMapped(a, b, kUnbounded, Identity); }
+int u16cmp(const WCHAR* a, const WCHAR* b) { return CompareMapped(a, b, kUnbounded, Identity); }
 
-int wcsncmp(const WCHAR* a, const WCHAR* b, size_t count) { return CompareMapped(a, b, count, Identity); }
+int u16ncmp(const WCHAR* a, const WCHAR* b, size_t count) { return CompareMapped(a, b, count, Identity); }
 
-int _wcsicmp(const WCHAR* a, const WCHAR* b) { return CompareMapped(a, b, kUnbounded, AsciiFold); }
+int u16icmp(const WCHAR* a, const WCHAR* b) { return CompareMapped(a, b, kUnbounded, AsciiFold); }
 
-int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t count) { return CompareMapped(a, b, count, AsciiFold); }
+int u16nicmp(const WCHAR* a, const WCHAR* b, size_t count) { return CompareMapped(a, b, count, AsciiFold); }
 
-WCHAR* wcschr(const WCHAR* s, WCHAR ch) {
+WCHAR* u16chr(const WCHAR* s, WCHAR ch) {
   for (;; ++s) {
     if (*s == ch) return const_cast<WCHAR*>(s);
     if (*s == 0) return nullptr;
   }
 }
 
-WCHAR* wcsrchr(const WCHAR* s, WCHAR ch) {
+WCHAR* u16rchr(const WCHAR* s, WCHAR ch) {
   const WCHAR* found = nullptr;
   for (;; ++s) {
     if (*s == ch) found = s;
@@ -247,7 +247,7 @@ WCHAR* wcsrchr(const WCHAR* s, WCHAR ch) {
   }
 }
 
-WCHAR* wcsstr(const WCHAR* s, const WCHAR* sub) {
+WCHAR* u16str(const WCHAR* s, const WCHAR* sub) {
   if (*sub == 0) return const_cast<WCHAR*>(s);
   for (; *s != 0; ++s) {
     if (*s != *sub) continue;
@@ -258,36 +258,36 @@ WCHAR* wcsstr(const WCHAR* s, const WCHAR* sub) {
   return nullptr;
 }
 
-WCHAR* wcspbrk(const WCHAR* s, const WCHAR* set) {
+WCHAR* u16pbrk(const WCHAR* s, const WCHAR* set) {
   for (; *s != 0; ++s)
-    if (wcschr(set, *s) != nullptr) return const_cast<WCHAR*>(s);
+    if (u16chr(set, *s) != nullptr) return const_cast<WCHAR*>(s);
   return nullptr;
 }
 
-size_t wcsspn(const WCHAR* s, const WCHAR* set) {
+size_t u16spn(const WCHAR* s, const WCHAR* set) {
   size_t n = 0;
-  while (s[n] != 0 && wcschr(set, s[n]) != nullptr) ++n;
+  while (s[n] != 0 && u16chr(set, s[n]) != nullptr) ++n;
   return n;
 }
 
-size_t wcscspn(const WCHAR* s, const WCHAR* set) {
+size_t u16cspn(const WCHAR* s, const WCHAR* set) {
   size_t n = 0;
-  while (s[n] != 0 && wcschr(set, s[n]) == nullptr) ++n;
+  while (s[n] != 0 && u16chr(set, s[n]) == nullptr) ++n;
   return n;
 }
 
-WCHAR* _wcsupr(WCHAR* s) {
+WCHAR* u16upr(WCHAR* s) {
   for (WCHAR* p = s; *p != 0; ++p) *p = AsciiUpper(*p);
   return s;
 }
 
-WCHAR* _wcslwr(WCHAR* s) {
+WCHAR* u16lwr(WCHAR* s) {
   for (WCHAR* p = s; *p != 0; ++p) *p = AsciiLower(*p);
   return s;
 }
 
-WCHAR* _wcsrev(WCHAR* s) {
-  size_t n = wcslen(s);
+WCHAR* u16rev(WCHAR* s) {
+  size_t n = u16len(s);
   for (size_t i = 0; i < n / 2; ++i) {
     const WCHAR t = s[i];
     s[i] = s[n - 1 - i];
@@ -302,19 +302,19 @@ LONG _wtol(const WCHAR* s) { return static_cast<LONG>(ClampSigned(ParseInteger(s
 
 int64_t _wtoi64(const WCHAR* s) { return ClampSigned(ParseInteger(s, 10), INT64_MIN, INT64_MAX); }
 
-LONG wcstol(const WCHAR* s, WCHAR** end, int base) {
+LONG u16tol(const WCHAR* s, WCHAR** end, int base) {
   const Parsed parsed = ParseInteger(s, base);
   SetEnd(end, parsed.end);
   return static_cast<LONG>(ClampSigned(parsed, INT32_MIN, INT32_MAX));
 }
 
-int64_t _wcstoi64(const WCHAR* s, WCHAR** end, int base) {
+int64_t u16toi64(const WCHAR* s, WCHAR** end, int base) {
   const Parsed parsed = ParseInteger(s, base);
   SetEnd(end, parsed.end);
   return ClampSigned(parsed, INT64_MIN, INT64_MAX);
 }
 
-ULONG wcstoul(const WCHAR* s, WCHAR** end, int base) {
+ULONG u16toul(const WCHAR* s, WCHAR** end, int base) {
   const Parsed parsed = ParseInteger(s, base);
   SetEnd(end, parsed.end);
   if (parsed.overflow || parsed.magnitude > UINT32_MAX) return UINT32_MAX;
@@ -322,14 +322,14 @@ ULONG wcstoul(const WCHAR* s, WCHAR** end, int base) {
   return parsed.negative ? static_cast<ULONG>(0u - value) : value;
 }
 
-uint64_t _wcstoui64(const WCHAR* s, WCHAR** end, int base) {
+uint64_t u16toui64(const WCHAR* s, WCHAR** end, int base) {
   const Parsed parsed = ParseInteger(s, base);
   SetEnd(end, parsed.end);
   if (parsed.overflow) return UINT64_MAX;
   return parsed.negative ? 0 - parsed.magnitude : parsed.magnitude;
 }
 
-double wcstod(const WCHAR* s, WCHAR** end) {
+double u16tod(const WCHAR* s, WCHAR** end) {
   SetEnd(end, s);
   if (s == nullptr) return 0.0;
   const WCHAR* p = s;
@@ -383,7 +383,7 @@ WCHAR FoldCase(WCHAR c) {
   return folded <= 0xFFFF ? static_cast<WCHAR>(folded) : c;
 }
 
-int wcscpy_s(WCHAR* dest, size_t size, const WCHAR* src) {
+int u16cpy_s(WCHAR* dest, size_t size, const WCHAR* src) {
   if (dest == nullptr || size == 0) return EINVAL;
   if (src == nullptr) {
     dest[0] = 0;
@@ -399,7 +399,7 @@ int wcscpy_s(WCHAR* dest, size_t size, const WCHAR* src) {
   return 0;
 }
 
-int wcsncpy_s(WCHAR* dest, size_t size, const WCHAR* src, size_t count) {
+int u16ncpy_s(WCHAR* dest, size_t size, const WCHAR* src, size_t count) {
   if (dest == nullptr) return count == 0 && size == 0 ? 0 : EINVAL;
   if (size == 0) return EINVAL;
   if (src == nullptr) {
@@ -407,7 +407,7 @@ int wcsncpy_s(WCHAR* dest, size_t size, const WCHAR* src, size_t count) {
     return count == 0 ? 0 : EINVAL;
   }
   const bool truncate = count == _TRUNCATE;
-  const size_t length = wcsnlen(src, truncate ? size : count);
+  const size_t length = u16nlen(src, truncate ? size : count);
   if (length < size) {
     wmemcpy(dest, src, length);
     dest[length] = 0;
@@ -422,9 +422,9 @@ int wcsncpy_s(WCHAR* dest, size_t size, const WCHAR* src, size_t count) {
   return ERANGE;
 }
 
-int wcscat_s(WCHAR* dest, size_t size, const WCHAR* src) {
+int u16cat_s(WCHAR* dest, size_t size, const WCHAR* src) {
   if (dest == nullptr || size == 0) return EINVAL;
-  const size_t used = wcsnlen(dest, size);
+  const size_t used = u16nlen(dest, size);
   if (used == size) {
     dest[0] = 0;
     return EINVAL;  // not terminated within its size
@@ -433,7 +433,7 @@ int wcscat_s(WCHAR* dest, size_t size, const WCHAR* src) {
     dest[0] = 0;
     return EINVAL;
   }
-  const size_t add = wcslen(src);
+  const size_t add = u16len(src);
   if (used + add >= size) {
     dest[0] = 0;
     return ERANGE;

@@ -1,10 +1,11 @@
 #pragma once
 // UTF-16 string primitives: the platform's string calls (global, as named on
-// the platform) and the wide C runtime functions (in namespace plat, so that
-// they never mix with the C library's wchar_t functions of the same names).
+// the platform) and the wide C runtime functions over UTF-16 (in namespace
+// plat, named u16* where the runtime says wcs*, so that they never mix with
+// the C library's wchar_t functions).
 //
 // Case rules:
-// - The C runtime forms (_wcsicmp, _wcsupr, towupper, ...) follow the default
+// - The C runtime forms (u16icmp, u16upr, towupper, ...) follow the default
 //   "C" locale: only A-Z and a-z change case.
 // - The platform calls (StrChrIW, StrStrIW, lstrcmpiW, StrCmpIW, CharUpperW,
 //   CharLowerW, ...) use Unicode simple case mapping; case-insensitive
@@ -56,25 +57,25 @@ PLATCORE_API BOOL IsCharLowerW(WCHAR ch);
 
 namespace plat {
 
-PLATCORE_API size_t wcslen(const WCHAR* s);
-PLATCORE_API size_t wcsnlen(const WCHAR* s, size_t maxCount);
+PLATCORE_API size_t u16len(const WCHAR* s);
+PLATCORE_API size_t u16nlen(const WCHAR* s, size_t maxCount);
 // Differences of the first differing units (unsigned 16-bit values).
-PLATCORE_API int wcscmp(const WCHAR* a, const WCHAR* b);
-PLATCORE_API int wcsncmp(const WCHAR* a, const WCHAR* b, size_t count);
-PLATCORE_API int _wcsicmp(const WCHAR* a, const WCHAR* b);
-PLATCORE_API int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t count);
+PLATCORE_API int u16cmp(const WCHAR* a, const WCHAR* b);
+PLATCORE_API int u16ncmp(const WCHAR* a, const WCHAR* b, size_t count);
+PLATCORE_API int u16icmp(const WCHAR* a, const WCHAR* b);
+PLATCORE_API int u16nicmp(const WCHAR* a, const WCHAR* b, size_t count);
 
-// wcschr finds the terminator for ch = 0; wcsstr finds an empty text at s.
-PLATCORE_API WCHAR* wcschr(const WCHAR* s, WCHAR ch);
-PLATCORE_API WCHAR* wcsrchr(const WCHAR* s, WCHAR ch);
-PLATCORE_API WCHAR* wcsstr(const WCHAR* s, const WCHAR* sub);
-PLATCORE_API WCHAR* wcspbrk(const WCHAR* s, const WCHAR* set);
-PLATCORE_API size_t wcsspn(const WCHAR* s, const WCHAR* set);
-PLATCORE_API size_t wcscspn(const WCHAR* s, const WCHAR* set);
+// u16chr finds the terminator for ch = 0; u16str finds an empty text at s.
+PLATCORE_API WCHAR* u16chr(const WCHAR* s, WCHAR ch);
+PLATCORE_API WCHAR* u16rchr(const WCHAR* s, WCHAR ch);
+PLATCORE_API WCHAR* u16str(const WCHAR* s, const WCHAR* sub);
+PLATCORE_API WCHAR* u16pbrk(const WCHAR* s, const WCHAR* set);
+PLATCORE_API size_t u16spn(const WCHAR* s, const WCHAR* set);
+PLATCORE_API size_t u16cspn(const WCHAR* s, const WCHAR* set);
 
-PLATCORE_API WCHAR* _wcsupr(WCHAR* s);
-PLATCORE_API WCHAR* _wcslwr(WCHAR* s);
-PLATCORE_API WCHAR* _wcsrev(WCHAR* s);
+PLATCORE_API WCHAR* u16upr(WCHAR* s);
+PLATCORE_API WCHAR* u16lwr(WCHAR* s);
+PLATCORE_API WCHAR* u16rev(WCHAR* s);
 
 // Number parsing: leading white space, an optional sign, digits. The 32-bit
 // and 64-bit forms saturate at their limits; text without digits gives 0.
@@ -82,12 +83,12 @@ PLATCORE_API int _wtoi(const WCHAR* s);
 PLATCORE_API LONG _wtol(const WCHAR* s);
 PLATCORE_API int64_t _wtoi64(const WCHAR* s);
 // Base 0 reads a "0x" prefix as hexadecimal and a leading 0 as octal.
-PLATCORE_API LONG wcstol(const WCHAR* s, WCHAR** end, int base);
-PLATCORE_API ULONG wcstoul(const WCHAR* s, WCHAR** end, int base);
-PLATCORE_API int64_t _wcstoi64(const WCHAR* s, WCHAR** end, int base);
-PLATCORE_API uint64_t _wcstoui64(const WCHAR* s, WCHAR** end, int base);
+PLATCORE_API LONG u16tol(const WCHAR* s, WCHAR** end, int base);
+PLATCORE_API ULONG u16toul(const WCHAR* s, WCHAR** end, int base);
+PLATCORE_API int64_t u16toi64(const WCHAR* s, WCHAR** end, int base);
+PLATCORE_API uint64_t u16toui64(const WCHAR* s, WCHAR** end, int base);
 // Decimal point '.', whatever the process locale.
-PLATCORE_API double wcstod(const WCHAR* s, WCHAR** end);
+PLATCORE_API double u16tod(const WCHAR* s, WCHAR** end);
 
 // Classification. iswdigit and iswxdigit accept ASCII digits only;
 // iswspace accepts the ASCII blanks and Unicode white space.
@@ -110,11 +111,11 @@ PLATCORE_API WCHAR ToLowerUnicode(WCHAR c);
 PLATCORE_API WCHAR FoldCase(WCHAR c);
 
 // Bounded copies with the C runtime's results: 0, EINVAL (22), ERANGE (34)
-// or STRUNCATE (80, wcsncpy_s with _TRUNCATE). On failure dest becomes empty
+// or STRUNCATE (80, u16ncpy_s with _TRUNCATE). On failure dest becomes empty
 // when it has room for that; nothing is ever written past `size` units.
-PLATCORE_API int wcscpy_s(WCHAR* dest, size_t size, const WCHAR* src);
-PLATCORE_API int wcsncpy_s(WCHAR* dest, size_t size, const WCHAR* src, size_t count);
-PLATCORE_API int wcscat_s(WCHAR* dest, size_t size, const WCHAR* src);
+PLATCORE_API int u16cpy_s(WCHAR* dest, size_t size, const WCHAR* src);
+PLATCORE_API int u16ncpy_s(WCHAR* dest, size_t size, const WCHAR* src, size_t count);
+PLATCORE_API int u16cat_s(WCHAR* dest, size_t size, const WCHAR* src);
 
 PLATCORE_API WCHAR* wmemcpy(WCHAR* dest, const WCHAR* src, size_t count);
 PLATCORE_API WCHAR* wmemmove(WCHAR* dest, const WCHAR* src, size_t count);

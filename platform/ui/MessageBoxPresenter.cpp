@@ -27,13 +27,13 @@ MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter fnPresenter) {
 
 int DefaultMessageBoxAnswer(UINT uType) {
   static const int kaaButtons[][3] = {
-      {IDOK, 0, 0},                         // MB_OK
-      {IDOK, IDCANCEL, 0},                  // MB_OKCANCEL
-      {IDABORT, IDRETRY, IDIGNORE},         // MB_ABORTRETRYIGNORE
-      {IDYES, IDNO, IDCANCEL},              // MB_YESNOCANCEL
-      {IDYES, IDNO, 0},                     // MB_YESNO
-      {IDRETRY, IDCANCEL, 0},               // MB_RETRYCANCEL
-      {IDCANCEL, IDTRYAGAIN, IDCONTINUE},   // MB_CANCELTRYCONTINUE
+      {IDOK, 0, 0},                        // MB_OK
+      {IDOK, IDCANCEL, 0},                 // MB_OKCANCEL
+      {IDABORT, IDRETRY, IDIGNORE},        // MB_ABORTRETRYIGNORE
+      {IDYES, IDNO, IDCANCEL},             // MB_YESNOCANCEL
+      {IDYES, IDNO, 0},                    // MB_YESNO
+      {IDRETRY, IDCANCEL, 0},              // MB_RETRYCANCEL
+      {IDCANCEL, IDTRYAGAIN, IDCONTINUE},  // MB_CANCELTRYCONTINUE
   };
   const UINT uSet = uType & MB_TYPEMASK;
   if (uSet >= sizeof(kaaButtons) / sizeof(kaaButtons[0])) return IDOK;
@@ -43,16 +43,21 @@ int DefaultMessageBoxAnswer(UINT uType) {
   return kaaButtons[uSet][0];
 }
 
-}  // namespace plat
-
-int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
-  plat::MessageBoxPresenter fnPresenter;
+int PresentMessageBox(const MessageBoxRequest& kroRequest) {
+  MessageBoxPresenter fnPresenter;
   {
     std::lock_guard<std::mutex> lock(gmutexPresenter);
     fnPresenter = Presenter();
   }
-  if (!fnPresenter) return plat::DefaultMessageBoxAnswer(uType);
-  plat::MessageBoxRequest oRequest{hWnd, lpText != nullptr ? lpText : u"",
-                                   lpCaption != nullptr ? lpCaption : u"Error", uType, GetCurrentThreadId()};
-  return fnPresenter(oRequest);
+  if (!fnPresenter) return DefaultMessageBoxAnswer(kroRequest.uType);
+  return fnPresenter(kroRequest);
+}
+
+}  // namespace plat
+
+int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+  const plat::MessageBoxRequest oRequest{hWnd, lpText != nullptr ? lpText : u"",
+                                         lpCaption != nullptr ? lpCaption : u"Error", uType,
+                                         GetCurrentThreadId()};
+  return plat::PresentMessageBox(oRequest);
 }

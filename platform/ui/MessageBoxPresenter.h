@@ -16,6 +16,10 @@ struct MessageBoxRequest {
   std::u16string strCaption;
   UINT uType;
   DWORD dwThreadId;  // the thread that asked
+  // A message sent into a terminal session (WTSSendMessageW) names it; a
+  // box of the process's own desktop has kNoSession.
+  static constexpr DWORD kNoSession = 0xFFFFFFFFu;
+  DWORD dwSessionId = kNoSession;
 };
 
 typedef std::function<int(const MessageBoxRequest&)> MessageBoxPresenter;
@@ -26,5 +30,8 @@ PLATUI_API MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter fnPres
 
 // The answer of the box's default button (MB_DEFBUTTON1..4 of its button set).
 PLATUI_API int DefaultMessageBoxAnswer(UINT uType);
+
+// Hands the box to the presenter (the default answer when none is set).
+PLATUI_API int PresentMessageBox(const MessageBoxRequest& kroRequest);
 
 }  // namespace plat

@@ -43,7 +43,8 @@ class ThreadMessageQueue {
   // A posted message that passes the filter, or the quit message when none
   // does and quit was asked. `ruGeneration` receives the queue's change count
   // as seen, for WaitForChange.
-  bool FindPosted(MSG& rMsg, HWND hwndFilter, UINT uMin, UINT uMax, bool fRemove, unsigned long long& ruGeneration);
+  bool FindPosted(MSG& rMsg, HWND hwndFilter, UINT uMin, UINT uMax, bool fRemove,
+                  unsigned long long& ruGeneration);
 
   // Blocks until a message is sent to this thread or the change count moves.
   void WaitForChange(unsigned long long uGeneration);

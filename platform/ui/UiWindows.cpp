@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "ThreadMessageQueue.h"
@@ -39,7 +38,8 @@ void HandleIncomingSent(ThreadMessageQueue& rQueue) {
 
 // Sends to the owner thread of a window and waits, handling what is sent
 // to this thread meanwhile, so two threads sending to each other never block.
-LRESULT SendToOtherThread(SentMessage::Kind eKind, const Window& krWindow, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+LRESULT SendToOtherThread(SentMessage::Kind eKind, const Window& krWindow, UINT uMsg, WPARAM wParam,
+                          LPARAM lParam) {
   std::shared_ptr<ThreadMessageQueue> spTarget = WindowManager::Get().QueueOf(krWindow.GetThreadId());
   if (!spTarget) return 0;
   std::shared_ptr<ThreadMessageQueue> spOwn = WindowManager::Get().CurrentQueue();
@@ -92,8 +92,8 @@ WCHAR CharacterOfKey(WPARAM vk) {
 
 ATOM RegisterClassExW(const WNDCLASSEXW* pClass) {
   if (pClass == nullptr || pClass->cbSize != sizeof(WNDCLASSEXW) || pClass->lpszClassName == nullptr ||
-      IS_INTRESOURCE(pClass->lpszClassName) || pClass->lpszClassName[0] == u'\0' || pClass->lpfnWndProc == nullptr ||
-      pClass->cbClsExtra < 0 || pClass->cbWndExtra < 0) {
+      IS_INTRESOURCE(pClass->lpszClassName) || pClass->lpszClassName[0] == u'\0' ||
+      pClass->lpfnWndProc == nullptr || pClass->cbClsExtra < 0 || pClass->cbWndExtra < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -129,7 +129,8 @@ BOOL GetClassInfoExW(HINSTANCE hInstance, LPCWSTR lpszClass, LPWNDCLASSEXW lpwcx
 }
 
 HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int x, int y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                     LPVOID lpParam) {
   if (lpClassName == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -148,8 +149,9 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     return nullptr;
   }
   const HWND hwnd = spWindow->GetHandle();
-  CREATESTRUCTW cs{lpParam, hInstance, hMenu,  hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
-                   lpWindowName, lpClassName, dwExStyle};
+  CREATESTRUCTW cs{
+      lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
+      lpWindowName, lpClassName, dwExStyle};
   const LPARAM lpCreate = reinterpret_cast<LPARAM>(&cs);
   if (CallWindowProcedure(*spWindow, WM_NCCREATE, 0, lpCreate) == 0) {
     if (WindowManager::Get().BeginDestroy(hwnd)) {
@@ -218,8 +220,9 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(hWnd);
       return 0;
     case WM_SETTEXT:
-      return WindowManager::Get().SetText(hWnd, lParam != 0 ? reinterpret_cast<LPCWSTR>(lParam) : u"") ? TRUE
-                                                                                                       : FALSE;
+      return WindowManager::Get().SetText(hWnd, lParam != 0 ? reinterpret_cast<LPCWSTR>(lParam) : u"")
+                 ? TRUE
+                 : FALSE;
     case WM_GETTEXT: {
       std::u16string strText;
       LPWSTR pszBuffer = reinterpret_cast<LPWSTR>(lParam);
@@ -314,7 +317,8 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (spWindow->GetThreadId() == GetCurrentThreadId()) return CallWindowProcedure(*spWindow, Msg, wParam, lParam);
+  if (spWindow->GetThreadId() == GetCurrentThreadId())
+    return CallWindowProcedure(*spWindow, Msg, wParam, lParam);
   return SendToOtherThread(SentMessage::Kind::Message, *spWindow, Msg, wParam, lParam);
 }
 
@@ -323,7 +327,8 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
-  if (hWnd != nullptr && hWnd != khwndThreadMessagesOnly && !OwnWindow(hWnd, ERROR_INVALID_WINDOW_HANDLE)) return -1;
+  if (hWnd != nullptr && hWnd != khwndThreadMessagesOnly && !OwnWindow(hWnd, ERROR_INVALID_WINDOW_HANDLE))
+    return -1;
   std::shared_ptr<ThreadMessageQueue> spQueue = WindowManager::Get().CurrentQueue();
   for (;;) {
     HandleIncomingSent(*spQueue);
@@ -342,7 +347,8 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
   std::shared_ptr<ThreadMessageQueue> spQueue = WindowManager::Get().CurrentQueue();
   HandleIncomingSent(*spQueue);
   unsigned long long uGeneration = 0;
-  return spQueue->FindPosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0, uGeneration)
+  return spQueue->FindPosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0,
+                             uGeneration)
              ? TRUE
              : FALSE;
 }

@@ -15,9 +15,9 @@ PLATUI_API BOOL UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance);
 PLATUI_API BOOL GetClassInfoExW(HINSTANCE hInstance, LPCWSTR lpszClass, LPWNDCLASSEXW lpwcx);
 
 // Windows.
-PLATUI_API HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int x,
-                                int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                                LPVOID lpParam);
+PLATUI_API HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle,
+                                int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                                HINSTANCE hInstance, LPVOID lpParam);
 PLATUI_API BOOL DestroyWindow(HWND hWnd);
 PLATUI_API BOOL IsWindow(HWND hWnd);
 PLATUI_API DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);

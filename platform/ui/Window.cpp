@@ -3,8 +3,8 @@
 #include "UiNames.h"
 #include "WindowClass.h"
 
-Window::Window(HWND hwnd, std::shared_ptr<WindowClass> spClass, DWORD dwThreadId, HWND hwndParent, bool fMessageOnly,
-               DWORD dwStyle, DWORD dwExStyle, HMENU hMenu, HINSTANCE hInstance)
+Window::Window(HWND hwnd, std::shared_ptr<WindowClass> spClass, DWORD dwThreadId, HWND hwndParent,
+               bool fMessageOnly, DWORD dwStyle, DWORD dwExStyle, HMENU hMenu, HINSTANCE hInstance)
     : m_hwnd(hwnd),
       m_spClass(std::move(spClass)),
       m_pfnWndProc(m_spClass->GetWindowProc()),

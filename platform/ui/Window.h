@@ -13,8 +13,8 @@ class WindowClass;
 
 class Window {
  public:
-  Window(HWND hwnd, std::shared_ptr<WindowClass> spClass, DWORD dwThreadId, HWND hwndParent, bool fMessageOnly,
-         DWORD dwStyle, DWORD dwExStyle, HMENU hMenu, HINSTANCE hInstance);
+  Window(HWND hwnd, std::shared_ptr<WindowClass> spClass, DWORD dwThreadId, HWND hwndParent,
+         bool fMessageOnly, DWORD dwStyle, DWORD dwExStyle, HMENU hMenu, HINSTANCE hInstance);
 
   HWND GetHandle() const { return m_hwnd; }
   DWORD GetThreadId() const { return m_dwThreadId; }

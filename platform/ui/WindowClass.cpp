@@ -28,5 +28,6 @@ void WindowClass::Describe(WNDCLASSEXW& rDescription) const {
   rDescription = m_description;
   rDescription.cbSize = sizeof(WNDCLASSEXW);
   rDescription.lpszClassName = m_name.c_str();
-  if (!m_fMenuNameIsAtom && m_description.lpszMenuName != nullptr) rDescription.lpszMenuName = m_menuName.c_str();
+  if (!m_fMenuNameIsAtom && m_description.lpszMenuName != nullptr)
+    rDescription.lpszMenuName = m_menuName.c_str();
 }

@@ -50,8 +50,9 @@ ATOM WindowManager::AddClass(const WNDCLASSEXW& krDescription, DWORD& rdwError) 
 
 bool WindowManager::RemoveClass(LPCWSTR pszNameOrAtom, HINSTANCE hInstance, DWORD& rdwError) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = std::find_if(m_vClasses.begin(), m_vClasses.end(),
-                         [&](const std::shared_ptr<WindowClass>& sp) { return sp->Matches(pszNameOrAtom, hInstance); });
+  auto it = std::find_if(m_vClasses.begin(), m_vClasses.end(), [&](const std::shared_ptr<WindowClass>& sp) {
+    return sp->Matches(pszNameOrAtom, hInstance);
+  });
   if (it == m_vClasses.end()) {
     rdwError = ERROR_CLASS_DOES_NOT_EXIST;
     return false;
@@ -73,9 +74,9 @@ std::shared_ptr<WindowClass> WindowManager::FindClass(LPCWSTR pszNameOrAtom, HIN
   return nullptr;
 }
 
-std::shared_ptr<Window> WindowManager::AddWindow(const std::shared_ptr<WindowClass>& krspClass, HWND hwndParent,
-                                                 bool fMessageOnly, DWORD dwStyle, DWORD dwExStyle, HMENU hMenu,
-                                                 HINSTANCE hInstance) {
+std::shared_ptr<Window> WindowManager::AddWindow(const std::shared_ptr<WindowClass>& krspClass,
+                                                 HWND hwndParent, bool fMessageOnly, DWORD dwStyle,
+                                                 DWORD dwExStyle, HMENU hMenu, HINSTANCE hInstance) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (hwndParent != nullptr) {
     auto itParent = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwndParent));
@@ -84,10 +85,11 @@ std::shared_ptr<Window> WindowManager::AddWindow(const std::shared_ptr<WindowCla
   // Handles are never reused, so a stale handle can never reach a new window.
   m_uLastHandle += 4;
   HWND hwnd = reinterpret_cast<HWND>(m_uLastHandle);
-  auto spWindow = std::make_shared<Window>(hwnd, krspClass, GetCurrentThreadId(), hwndParent, fMessageOnly, dwStyle,
-                                           dwExStyle, hMenu, hInstance);
+  auto spWindow = std::make_shared<Window>(hwnd, krspClass, GetCurrentThreadId(), hwndParent, fMessageOnly,
+                                           dwStyle, dwExStyle, hMenu, hInstance);
   m_mapWindows.emplace(m_uLastHandle, spWindow);
-  if (hwndParent != nullptr) m_mapWindows[reinterpret_cast<ULONG_PTR>(hwndParent)]->m_vChildren.push_back(hwnd);
+  if (hwndParent != nullptr)
+    m_mapWindows[reinterpret_cast<ULONG_PTR>(hwndParent)]->m_vChildren.push_back(hwnd);
   ++krspClass->m_cWindows;
   return spWindow;
 }

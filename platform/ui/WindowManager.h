@@ -27,8 +27,9 @@ class WindowManager {
 
   // Windows. A new window is listed (and its handle valid) before it gets its
   // first message.
-  std::shared_ptr<Window> AddWindow(const std::shared_ptr<WindowClass>& krspClass, HWND hwndParent, bool fMessageOnly,
-                                    DWORD dwStyle, DWORD dwExStyle, HMENU hMenu, HINSTANCE hInstance);
+  std::shared_ptr<Window> AddWindow(const std::shared_ptr<WindowClass>& krspClass, HWND hwndParent,
+                                    bool fMessageOnly, DWORD dwStyle, DWORD dwExStyle, HMENU hMenu,
+                                    HINSTANCE hInstance);
   std::shared_ptr<Window> FindWindow(HWND hwnd);
   // Marks the window as being destroyed; false when it already was.
   bool BeginDestroy(HWND hwnd);

@@ -1,85 +1,366 @@
 #include "DebugMessageManager.h"
 
+#include <unistd.h>
+
 #include <deque>
 #include <mutex>
 
+#include "DebugConfigUpdater.h"
+#include "DebugMessageCategoryHelper.h"
+#include "DebugOutput.h"
+#include "DriverLoadedContext.h"
+#include "LastError.h"
+#include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "OrdanUtilities.h"
+#include "OwnedCriticalResource.h"
+#include "PerformanceScopes.h"
+#include "PlatformThreads.h"
+#include "PlatformTime.h"
+#include "StringCch.h"
+#include "UtilitiesStaticOrder.h"
+#include "WideFormat.h"
+
+// The facility's statics, built in this order after the per-thread storage:
+// the facility lock, the performance-scopes lock and set, then the manager,
+// whose configuration may open the first performance session in that set.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEBUG_MESSAGE_FACILITY)
+StaticLibCriticalResource DebugMessageManager::m_scDebugMessageFacilityResource;
+namespace {
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEBUG_MESSAGE_FACILITY) StaticLibCriticalResource gsoUtilsDllPerfScopesResource;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEBUG_MESSAGE_FACILITY)
+PerformanceScopes goUtilsDllPerformanceScopes(&gsoUtilsDllPerfScopesResource);
+}  // namespace
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEBUG_MESSAGE_FACILITY) DebugMessageManager goDbgMsgMgr;
+
+DebugMessageManager& GetDebugMessageManager() { return goDbgMsgMgr; }
+PerformanceScopes& GetUtilsDllPerformanceScopes() { return goUtilsDllPerformanceScopes; }
+StaticLibCriticalResource& GetUtilsDllPerfScopesCriticalResource() { return gsoUtilsDllPerfScopesResource; }
+
 namespace {
 
-// Lines are written from any thread; the record is shared, so it has its own
-// lock. Function-local so that it exists before any message is written.
-struct LineRecord {
-  std::mutex mutex;
-  std::deque<DebugMessageManager::RecordedLine> lines;
+constexpr WCHAR kszThisFile[] = u"utilities/debuggingandexceptions/DebugMessageManager";
+constexpr UINT kuMessageBoxStopTaskModal = 0x2010;  // MB_TASKMODAL | MB_ICONSTOP
+constexpr UINT kuMessageBoxStop = 0x10;             // MB_ICONSTOP
+
+// Appends pieces to a line buffer; a piece that does not fit is cut, and
+// the line ends there.
+class LineBuilder {
+ public:
+  LineBuilder(LPWSTR pszBuffer, size_t cchBuffer) : m_psz(pszBuffer), m_cch(cchBuffer), m_cchUsed(0), m_fFull(false) {
+    m_psz[0] = 0;
+  }
+
+  size_t Length() const { return m_cchUsed; }
+
+  void Append(LPCWSTR pszPiece) {
+    if (m_fFull || pszPiece == nullptr) return;
+    while (*pszPiece != 0) {
+      if (m_cchUsed + 1 >= m_cch) {
+        m_fFull = true;
+        break;
+      }
+      m_psz[m_cchUsed++] = *pszPiece++;
+    }
+    m_psz[m_cchUsed] = 0;
+  }
+
+  void AppendRepeated(LPCWSTR pszPiece, LONG lCount) {
+    for (LONG l = 0; l < lCount && !m_fFull; ++l) Append(pszPiece);
+  }
+
+  template <class... A>
+  void Format(LPCWSTR pszFormat, const A&... a) {
+    if (m_fFull) return;
+    const plat::FormatArg args[sizeof...(A) + 1] = {plat::FormatArg(a)..., plat::FormatArg()};
+    size_t cchWritten = 0;
+    const HRESULT hr = plat::FormatWideBounded(m_psz + m_cchUsed, m_cch - m_cchUsed, pszFormat,
+                                               plat::FormatArgList{args, sizeof...(A)}, &cchWritten);
+    m_cchUsed += cchWritten;
+    if (hr == STRSAFE_E_INSUFFICIENT_BUFFER) m_fFull = true;
+    m_psz[m_cchUsed] = 0;
+  }
+
+  // After an outside function appended to the text in place.
+  void Resynchronise() {
+    size_t cch = 0;
+    while (cch + 1 < m_cch && m_psz[cch] != 0) ++cch;
+    m_psz[cch] = 0;
+    m_cchUsed = cch;
+    if (m_cchUsed + 1 >= m_cch) m_fFull = true;
+  }
+
+ private:
+  LPWSTR m_psz;
+  size_t m_cch;
+  size_t m_cchUsed;
+  bool m_fFull;
 };
 
-LineRecord& GetLineRecord() {
-  static LineRecord* s_pRecord = new LineRecord;  // outlives every static that writes
-  return *s_pRecord;
+// The platform has no computer-name call yet; the host name stands for it.
+void GetComputerNameText(WCHAR* pszName, size_t cchName) {
+  char szHost[256] = {};
+  if (gethostname(szHost, sizeof(szHost) - 1) != 0) szHost[0] = 0;
+  size_t i = 0;
+  for (; i + 1 < cchName && szHost[i] != 0; ++i) pszName[i] = static_cast<unsigned char>(szHost[i]);
+  pszName[i] = 0;
 }
 
 }  // namespace
 
-DebugMessageManager goDbgMsgMgr;
+struct DebugMessageManager::LineRecord {
+  std::mutex mutex;
+  std::deque<RecordedLine> lines;
+};
 
-DebugMessageManager& GetDebugMessageManager() { return goDbgMsgMgr; }
+// ---------------------------------------------------------------------------
+// Construction and destruction
 
-DebugMessageManager::DebugMessageManager()
+DebugMessageManager::DebugMessageManager() : DebugMessageManager(CXString(u"MarrowDebugConfig")) {}
+
+DebugMessageManager::DebugMessageManager(const CXString& krcsConfigurationName)
     : m_lInitialized(0),
       m_lDisableCount(0),
       m_lIndentLevel(0),
-      m_idMainThread(std::this_thread::get_id()),
-      m_fMessagesEnabled(true),
-      m_fShowFileName(true),
-      m_fShowMethod(true),
-      m_oAllowedCategories(DebugMessageCategories::all) {
-  m_lInitialized = 1;
+      m_lTimingLevel(0),
+      m_oConfiguration(krcsConfigurationName),
+      m_oStopEvent(true, CXString()),
+      m_oLogHelper(&m_oLogFile),
+      m_ulBeepCount(0),
+      m_fRecording(false),
+      m_apoRecord(new LineRecord) {
+  __atomic_store_n(&m_lInitialized, 1, __ATOMIC_RELEASE);
 }
 
-DebugMessageManager::~DebugMessageManager() { m_lInitialized = 0; }
+DebugMessageManager::~DebugMessageManager() {
+  __atomic_store_n(&m_lInitialized, 0, __ATOMIC_RELEASE);
+  m_oStopEvent.Set();
+  // The updater's thread uses the configuration and the log helper: it is
+  // stopped and joined before either goes.
+  m_apoUpdater.reset();
+  m_oLogFile.Close();
+}
 
-bool DebugMessageManager::IsMainThread() const { return std::this_thread::get_id() == m_idMainThread; }
+DebugConfigUpdater* DebugMessageManager::StartConfigurationUpdater(LPCWSTR pszChangeEventName,
+                                                                   LPCWSTR pszClearLogEventName) {
+  OwnedCriticalResource oLock(m_scDebugMessageFacilityResource);
+  if (!m_apoUpdater) {
+    m_apoUpdater.reset(
+        new DebugConfigUpdater(m_oConfiguration, m_oLogHelper, m_oStopEvent, pszChangeEventName, pszClearLogEventName));
+  }
+  return m_apoUpdater.get();
+}
+
+// ---------------------------------------------------------------------------
+// The category test and the line
 
 bool DebugMessageManager::AllowsMessageWithTheseCategories(const DebugMessageCategories& kroRequested,
                                                            DebugMessageCategories& roMatched) const {
-  roMatched = kroRequested;
-  const DebugMessageCategories oMasked(kroRequested.GetMask() & m_oAllowedCategories.GetMask());
-  return oMasked.Intersects(DebugMessageCategories::errors) || oMasked == kroRequested || !oMasked.IsEmpty();
+  DebugMessageCategories oTested = kroRequested;
+  if (!m_oConfiguration.IsTracingEnabled() && oTested.Intersects(DebugMessageCategories::tracemsg)) return false;
+  if (oTested.Intersects(DebugMessageCategories::errors) && m_oConfiguration.IsBeepOnError())
+    oTested = oTested | DebugMessageCategories::msgbeep;
+  roMatched = oTested;
+  const DebugMessageCategories oMasked(oTested.GetMask() & m_oConfiguration.GetAllowedMessageCategories().GetMask());
+  return oMasked.Intersects(DebugMessageCategories::errors) || oMasked == oTested ||
+         (!m_oConfiguration.AllCategoriesRequired() && !oMasked.IsEmpty());
 }
 
 void DebugMessageManager::AddMessage(bool fPerformanceMessage, const DebugMessageCategories& kroRequested,
                                      const DebugMessageCategories& kroMatched, bool fWithColumns,
                                      const OrdanDebugMessage& kroMessage) {
-  RecordedLine oLine;
-  if (IsMainThread()) {
-    if (!fPerformanceMessage) {
-      for (LONG l = GetIndentLevel(); l > 0; --l) oLine.csLine += u"    ";
-    }
-  } else {
-    oLine.csLine = u"[2nd Thrd] ";
-  }
-  oLine.csLine += kroMessage.GetMessageText();
-  oLine.csLine += u"\r\n";
-  oLine.oCategories = kroRequested;
-  oLine.oMessage = kroMessage;
-  OutputDebugMessageString(oLine);
+  if (kroMatched.Intersects(DebugMessageCategories::msgbeep)) m_ulBeepCount.fetch_add(1, std::memory_order_relaxed);
+  WCHAR szLine[kcchMaxLine];
+  BuildDebugMessageOutputString(fPerformanceMessage, kroRequested, fWithColumns, kroMessage, szLine, kcchMaxLine);
+  if (m_fRecording) RecordLine(szLine, kroRequested, kroMessage);
+  OutputDebugMessageString(fPerformanceMessage, szLine);
 }
 
-void DebugMessageManager::OutputDebugMessageString(const RecordedLine& kroLine) {
-  LineRecord& rRecord = GetLineRecord();
-  std::lock_guard<std::mutex> lock(rRecord.mutex);
-  if (rRecord.lines.size() >= kMaxRecordedLines) rRecord.lines.pop_front();
-  rRecord.lines.push_back(kroLine);
+void DebugMessageManager::BuildDebugMessageOutputString(bool fPerformanceMessage,
+                                                        const DebugMessageCategories& kroCategories,
+                                                        bool fWithColumns, const OrdanDebugMessage& kroMessage,
+                                                        LPWSTR pszBuffer, size_t cchBuffer) {
+  if (pszBuffer == nullptr || cchBuffer == 0) return;
+  LineBuilder oLine(pszBuffer, cchBuffer);
+  const DebugMessageConfiguration& kroConfig = m_oConfiguration;
+  if (!fWithColumns) {
+    oLine.Append(kroMessage.GetMessageText().GetLpcwstr());
+    oLine.Append(u"\r\n");
+    return;
+  }
+
+  if (kroConfig.IsShowCategories()) {
+    DebugMessageCategoryHelper::AddCategoryStringsToBuffer(kroCategories, pszBuffer, cchBuffer);
+    oLine.Resynchronise();
+  }
+  if (kroConfig.IsShowDate() || kroConfig.IsShowTime()) {
+    SYSTEMTIME stNow;
+    GetLocalTime(&stNow);
+    if (kroConfig.IsShowDate()) oLine.Format(u"%02d/%02d/%02d ", stNow.wMonth, stNow.wDay, stNow.wYear % 100);
+    if (kroConfig.IsShowTime()) {
+      oLine.Format(u"%2d:%02d:%02d", stNow.wHour, stNow.wMinute, stNow.wSecond);
+      if (kroConfig.IsShowTimeWithHundredthsOfSecond()) {
+        if (kroConfig.IsPerformanceMeasurementEnabled())
+          oLine.Format(u":%03d ", stNow.wMilliseconds);
+        else
+          oLine.Format(u":%02d ", stNow.wMilliseconds / 10);
+      } else {
+        oLine.Append(u" ");
+      }
+    }
+  }
+  if (kroConfig.IsShowComputerName()) {
+    WCHAR szName[256];
+    IncrementDisableCount();
+    GetComputerNameText(szName, sizeof(szName) / sizeof(szName[0]));
+    DecrementDisableCount();
+    oLine.Format(u"%*.*s ", 1, 16, static_cast<LPCWSTR>(szName));
+  }
+  if (kroConfig.IsShowContext()) {
+    IncrementDisableCount();
+    const LPCWSTR pszContext = DriverLoadedContext::GetContextNameForDebugSpew();
+    DecrementDisableCount();
+    oLine.Format(u"%*.*s ", 1, 32, pszContext);
+  }
+  if (kroConfig.IsShowProcessId() || kroConfig.IsShowProcessName()) {
+    WCHAR szProcess[64];
+    GetProcessInfoString(szProcess, sizeof(szProcess) / sizeof(szProcess[0]), kroConfig.IsShowProcessId(),
+                         kroConfig.IsShowProcessName());
+    oLine.Append(szProcess);
+  }
+  const bool fFile = kroConfig.IsShowFileName();
+  const bool fMethod = kroConfig.IsShowMethod();
+  const bool fLineNumber = kroConfig.IsShowLineNumber();
+  if (fFile) {
+    oLine.Format(u"%*.*s", static_cast<int>(kroConfig.GetMinFilenameWidth()),
+                 static_cast<int>(kroConfig.GetMaxFilenameWidth()), kroMessage.GetFileName().GetLpcwstr());
+  }
+  if (fMethod) {
+    if (fFile) oLine.Append(u" ");
+    oLine.Format(u"%*.*s()", static_cast<int>(kroConfig.GetMinMethodWidth()),
+                 static_cast<int>(kroConfig.GetMaxMethodWidth()), kroMessage.GetMethodName().GetLpcwstr());
+  }
+  const DWORD dwLine = kroMessage.GetLineNumber();
+  if ((fFile || fMethod) && fLineNumber) oLine.Append(dwLine != 0 ? u"." : u" ");
+  if (fLineNumber) {
+    if (dwLine != 0)
+      oLine.Format(u"%4u", dwLine);
+    else
+      oLine.Append(u"    ");
+  }
+  if (fFile || fMethod || fLineNumber) oLine.Append(u"> ");
+
+  const bool fHighlight = kroConfig.IsHighLightErrors() && kroCategories.Intersects(DebugMessageCategories::errors);
+  if (fHighlight) {
+    const LONG cchPrefix = static_cast<LONG>(oLine.Length());
+    oLine.Append(u"*ERROR*\r\n\r\n");
+    oLine.AppendRepeated(u" ", cchPrefix);
+  }
+  if (IsMainThread()) {
+    if (!fPerformanceMessage)
+      oLine.AppendRepeated(u"    ", GetIndentLevel());
+    else if (kroConfig.IsIndentPerfMsgsByLevel())
+      oLine.AppendRepeated(u"   ", GetTimingLevel());
+  } else {
+    oLine.Append(u"[2nd Thrd] ");
+  }
+  oLine.Append(kroMessage.GetMessageText().GetLpcwstr());
+  oLine.Append(u"\r\n");
+  if (fHighlight) oLine.Append(u"\r\n");
 }
+
+void DebugMessageManager::GetProcessInfoString(LPWSTR pszBuffer, size_t cchBuffer, bool fProcessAndThreadId,
+                                               bool fProcessName) {
+  if (pszBuffer == nullptr || cchBuffer == 0) return;
+  LineBuilder oInfo(pszBuffer, cchBuffer);
+  if (fProcessAndThreadId) oInfo.Format(u"%04lx:%04lx ", GetCurrentProcessId(), GetCurrentThreadId());
+  if (fProcessName) {
+    const CXString csName =
+        DebugMessageConfiguration::GetExecutableNameFromCommandLine(
+            DebugMessageConfiguration::GetProcessCommandLine().GetLpcwstr(), 8);
+    oInfo.Format(u"(%*.*s) ", 8, csName.GetLength(), csName.GetLpcwstr());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Outputs
+
+void DebugMessageManager::OutputDebugMessageString(bool, LPCWSTR pszLine) {
+  if (m_oConfiguration.IsUseXDebugPad()) m_oDebugPad.AppendDebugMsg(CXString(pszLine));
+  if (m_oConfiguration.IsUseMessageBox())
+    OrdanUtilities::NoHangDebugMessageBox(nullptr, pszLine, u"Ordan Debug Message", kuMessageBoxStopTaskModal);
+  if (m_oConfiguration.IsUseLogFile()) WriteToLogFile(pszLine);
+}
+
+void DebugMessageManager::WriteToLogFile(LPCWSTR pszLine) {
+  char szAnsi[kcchMaxLine];
+  int cbAnsi = OrdanUtilities::WideCharStrToMultiByteStr(pszLine, szAnsi, sizeof(szAnsi));
+  if (cbAnsi <= 0) {
+    szAnsi[0] = 0;
+    cbAnsi = 1;
+  }
+  const DWORD cbWanted = static_cast<DWORD>(cbAnsi - 1);  // without the terminator
+  DWORD cbWritten = 0;
+  const DebugMessageLogFile::WriteResult eResult = m_oLogFile.WriteLine(m_oConfiguration, szAnsi, cbWanted, cbWritten);
+  if (eResult == DebugMessageLogFile::WriteResult::Written) return;
+
+  const DWORD dwError = GetLastError();
+  CXString csError;
+  if (eResult == DebugMessageLogFile::WriteResult::OpenFailed) {
+    csError.Format(u"CreateFile(%s) failed in DebugMessageManager::OutputDebugMessageString(). %s",
+                   m_oConfiguration.GetLogFileName().GetLpcwstr(),
+                   OrdanUtilities::FormatLastErrorDisplayString(dwError, true).GetLpcwstr());
+  } else {
+    csError.Format(
+        u"WriteFile() failed in DebugMessageManager::OutputDebugMessageString(). It returned %s and wrote %ld bytes "
+        u"(wanted %ld). %s",
+        cbWritten != 0 ? u"True" : u"False", cbWritten, cbWanted,
+        OrdanUtilities::FormatLastErrorDisplayString(dwError, true).GetLpcwstr());
+  }
+  OutputDebugStringW(csError.GetLpcwstr());
+  OrdanUtilities::NoHangDebugMessageBox(nullptr, csError.GetLpcwstr(), u"Debug Message Manager Error",
+                                        kuMessageBoxStop);
+}
+
+void DebugMessageManager::CloseDebugMessageOutput() { m_oLogFile.Close(); }
+
+// ---------------------------------------------------------------------------
+// Counters
+
+namespace {
+void DecrementNotBelowZero(std::atomic<LONG>& rlCount) {
+  LONG l = rlCount.load(std::memory_order_relaxed);
+  while (!rlCount.compare_exchange_weak(l, l > 0 ? l - 1 : 0, std::memory_order_relaxed)) {
+  }
+}
+}  // namespace
 
 void DebugMessageManager::IncrementIndentLevel() {
   if (IsMainThread()) m_lIndentLevel.fetch_add(1, std::memory_order_relaxed);
 }
 
 void DebugMessageManager::DecrementIndentLevel() {
+  if (IsMainThread()) DecrementNotBelowZero(m_lIndentLevel);
+}
+
+void DebugMessageManager::IncrementTimingLevel() {
+  if (IsMainThread()) m_lTimingLevel.fetch_add(1, std::memory_order_relaxed);
+}
+
+void DebugMessageManager::DecrementTimingLevel() {
   if (!IsMainThread()) return;
-  LONG l = m_lIndentLevel.load(std::memory_order_relaxed);
-  while (!m_lIndentLevel.compare_exchange_weak(l, l > 0 ? l - 1 : 0, std::memory_order_relaxed)) {
-  }
+  if (m_lTimingLevel.fetch_sub(1, std::memory_order_relaxed) > 0) return;
+  m_lTimingLevel.store(0, std::memory_order_relaxed);
+  if (!IsInitialized() || !IsEnabled() || !AreMessagesEnabledByConfiguration()) return;
+  const DebugMessageCategories oCategories =
+      DebugMessageCategories::errors | DebugMessageCategories::utildll | DebugMessageCategories::errinfra;
+  DebugMessageCategories oMatched;
+  if (!AllowsMessageWithTheseCategories(oCategories, oMatched)) return;
+  AddMessage(false, oCategories, oMatched, true,
+             OrdanDebugMessage(CXString(u"Attempting to set the timing message indent level below zero! There must "
+                                        u"be a mismatch of indent macro calls."),
+                               IsShowFileName() ? CXString(kszThisFile) : CXString(), __LINE__,
+                               IsShowMethod() ? CXString(u"DebugMessageManager::DecrementTimingLevel") : CXString()));
 }
 
 void DebugMessageManager::IncrementDisableCount() {
@@ -87,20 +368,49 @@ void DebugMessageManager::IncrementDisableCount() {
 }
 
 void DebugMessageManager::DecrementDisableCount() {
-  if (!IsMainThread()) return;
-  LONG l = m_lDisableCount.load(std::memory_order_relaxed);
-  while (!m_lDisableCount.compare_exchange_weak(l, l > 0 ? l - 1 : 0, std::memory_order_relaxed)) {
-  }
+  if (IsMainThread()) DecrementNotBelowZero(m_lDisableCount);
+}
+
+// ---------------------------------------------------------------------------
+// Tests
+
+void DebugMessageManager::StartRecordingForTesting() {
+  DebugMessageConfiguration& roConfig = m_oConfiguration;
+  roConfig.SetMessagesEnabled(true);
+  roConfig.SetTracingEnabled(true);
+  roConfig.SetAllCategoriesRequired(false);
+  roConfig.SetBeepOnError(false);
+  roConfig.SetHighLightErrors(false);
+  roConfig.SetIncludedMsgCategories(CXString(u"all"));
+  roConfig.RecomputeAllowedMessageCategories();
+  roConfig.SetShowCategories(false);
+  roConfig.SetShowDate(false);
+  roConfig.SetShowTime(false);
+  roConfig.SetShowProcessId(false);
+  roConfig.SetShowProcessName(false);
+  roConfig.SetShowFileName(false);
+  roConfig.SetShowMethod(false);
+  roConfig.SetShowLineNumber(false);
+  roConfig.SetUseLogFile(false);
+  roConfig.SetUseMessageBox(false);
+  roConfig.SetUseXDebugPad(false);
+  m_fRecording = true;
+}
+
+void DebugMessageManager::RecordLine(LPCWSTR pszLine, const DebugMessageCategories& kroCategories,
+                                     const OrdanDebugMessage& kroMessage) {
+  RecordedLine oLine{CXString(pszLine), kroCategories, kroMessage};
+  std::lock_guard<std::mutex> oLock(m_apoRecord->mutex);
+  if (m_apoRecord->lines.size() >= kMaxRecordedLines) m_apoRecord->lines.pop_front();
+  m_apoRecord->lines.push_back(std::move(oLine));
 }
 
 std::vector<DebugMessageManager::RecordedLine> DebugMessageManager::GetRecordedLines() const {
-  LineRecord& rRecord = GetLineRecord();
-  std::lock_guard<std::mutex> lock(rRecord.mutex);
-  return std::vector<RecordedLine>(rRecord.lines.begin(), rRecord.lines.end());
+  std::lock_guard<std::mutex> oLock(m_apoRecord->mutex);
+  return std::vector<RecordedLine>(m_apoRecord->lines.begin(), m_apoRecord->lines.end());
 }
 
 void DebugMessageManager::ClearRecordedLines() {
-  LineRecord& rRecord = GetLineRecord();
-  std::lock_guard<std::mutex> lock(rRecord.mutex);
-  rRecord.lines.clear();
+  std::lock_guard<std::mutex> oLock(m_apoRecord->mutex);
+  m_apoRecord->lines.clear();
 }

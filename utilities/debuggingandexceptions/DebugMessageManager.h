@@ -1,76 +1,141 @@
 #pragma once
-// The process-wide debug-message facility: the gate every message site tests,
-// the indentation of nested lines and the output of finished lines.
+// The process-wide debug-message facility: the gate every message site tests
+// (see OrdanDebugMsg.h for the site macro), the layout of an output line and
+// its outputs (debug pad, message box, log file), the indentation of nested
+// lines and the suppression of messages while the count is raised.
 //
-// Until the debug configuration is read from the registry the manager admits
-// every category, shows methods and file names, and sends its lines to an
-// in-memory record (the last kMaxRecordedLines lines) that tests read.
+// The settings are the DebugMessageConfiguration it owns, read from the
+// registry when toolbase loads. AddMessage takes no lock and makes no heap
+// allocation for the line itself.
+//
+// Tests: StartRecordingForTesting switches messages on for every category,
+// makes the sites pass their file and method, and keeps the last
+// kMaxRecordedLines lines in memory (GetRecordedLines).
 #include <atomic>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "CXString.h"
+#include "DebugConfigSignal.h"
 #include "DebugMessageCategories.h"
+#include "DebugMessageConfiguration.h"
+#include "DebugMessageHelper.h"
+#include "DebugMessageLogFile.h"
 #include "OrdanDebugMessage.h"
 #include "PlatformTypes.h"
+#include "StaticLibCriticalResource.h"
 #include "ToolbaseExport.h"
+#include "XDebugPadManager.h"
+
+class DebugConfigUpdater;
 
 class TOOLBASE_API DebugMessageManager {
  public:
   // One output line as it was written, with the record it was made from.
   struct RecordedLine {
-    CXString csLine;  // indentation, text, "\r\n"
+    CXString csLine;  // the whole line as output, "\r\n" included
     DebugMessageCategories oCategories;
     OrdanDebugMessage oMessage;
   };
   static constexpr size_t kMaxRecordedLines = 4096;
+  // UTF-16 units of an output line, terminator included.
+  static constexpr size_t kcchMaxLine = 4096;
 
   DebugMessageManager();
+  // With the configuration's key name (tests use a key of their own).
+  explicit DebugMessageManager(const CXString& krcsConfigurationName);
   ~DebugMessageManager();
   DebugMessageManager(const DebugMessageManager&) = delete;
   DebugMessageManager& operator=(const DebugMessageManager&) = delete;
 
-  bool IsInitialized() const { return m_lInitialized == 1; }
+  // --- The gate.
+  bool IsInitialized() const { return __atomic_load_n(&m_lInitialized, __ATOMIC_RELAXED) == 1; }
   bool IsEnabled() const { return m_lDisableCount.load(std::memory_order_relaxed) == 0; }
-  bool AreMessagesEnabledByConfiguration() const { return m_fMessagesEnabled; }
-  bool IsShowFileName() const { return m_fShowFileName; }
-  bool IsShowMethod() const { return m_fShowMethod; }
-  bool IsMainThread() const;
+  bool AreMessagesEnabledByConfiguration() const { return m_oConfiguration.AreMessagesEnabled(); }
+  bool AreXMsgMessagesEnabledByConfiguration() const {
+    return m_oConfiguration.AreMessagesEnabled() || m_oConfiguration.AreXMsgMessagesEnabled();
+  }
+  bool IsPerformanceMeasurementEnabledByConfiguration() const {
+    return m_oConfiguration.AreMessagesEnabled() || m_oConfiguration.AreXMsgMessagesEnabled() ||
+           m_oConfiguration.IsPerformanceMeasurementEnabled();
+  }
+  // Whether sites pass their file and method names.
+  bool IsShowFileName() const { return m_oConfiguration.IsShowFileName() || m_fRecording; }
+  bool IsShowMethod() const { return m_oConfiguration.IsShowMethod() || m_fRecording; }
+  bool IsMainThread() const { return m_oConfiguration.IsMainThread(); }
+
+  DebugMessageConfiguration& GetDebugMessageConfiguration() { return m_oConfiguration; }
+  const DebugMessageConfiguration& GetDebugMessageConfiguration() const { return m_oConfiguration; }
 
   // The category test. Hands back, through the second argument, the set it
-  // tested.
+  // tested ("msgbeep" added to an error when the configuration beeps on errors).
   bool AllowsMessageWithTheseCategories(const DebugMessageCategories& kroRequested,
                                         DebugMessageCategories& roMatched) const;
 
-  // Builds one line of the message and outputs it. No lock is taken by the
-  // caller; the output serialises itself.
+  // Builds one line of the message and outputs it.
   void AddMessage(bool fPerformanceMessage, const DebugMessageCategories& kroRequested,
                   const DebugMessageCategories& kroMatched, bool fWithColumns, const OrdanDebugMessage& kroMessage);
 
-  // Nesting of the main thread's lines; other threads leave the level alone.
+  // Closes an open log file; the next logged line opens it again.
+  void CloseDebugMessageOutput();
+
+  // --- Counters of the main thread; other threads leave them alone.
   void IncrementIndentLevel();
   void DecrementIndentLevel();  // never below 0
   LONG GetIndentLevel() const { return m_lIndentLevel.load(std::memory_order_relaxed); }
-
-  // Suppression of every message while the count is not 0 (main thread only).
+  void IncrementTimingLevel();
+  void DecrementTimingLevel();  // below 0 is reported and gives 0
+  LONG GetTimingLevel() const { return m_lTimingLevel.load(std::memory_order_relaxed); }
+  // Suppression of every message while the count is not 0.
   void IncrementDisableCount();
   void DecrementDisableCount();  // never below 0
 
-  // The in-memory record of output lines, oldest first.
+  // --- Live reconfiguration for a host that wants it: starts the updater
+  // thread (once) with the given event names. The manager stops and joins it
+  // before it goes away.
+  DebugConfigUpdater* StartConfigurationUpdater(LPCWSTR pszChangeEventName, LPCWSTR pszClearLogEventName);
+  DebugMessageHelper& GetDebugMessageHelper() { return m_oLogHelper; }
+
+  // Times the simple beep of an admitted error sounded (the platform has no
+  // loudspeaker here).
+  ULONG GetBeepCount() const { return m_ulBeepCount.load(std::memory_order_relaxed); }
+
+  // --- Tests.
+  void StartRecordingForTesting();
   std::vector<RecordedLine> GetRecordedLines() const;
   void ClearRecordedLines();
 
+  // Builds the line of a message into the buffer (kcchMaxLine units is
+  // enough for any line); the line is cut where the buffer ends.
+  void BuildDebugMessageOutputString(bool fPerformanceMessage, const DebugMessageCategories& kroCategories,
+                                     bool fWithColumns, const OrdanDebugMessage& kroMessage, LPWSTR pszBuffer,
+                                     size_t cchBuffer);
+  // "pid:tid " and "(name) " columns of the calling process and thread.
+  static void GetProcessInfoString(LPWSTR pszBuffer, size_t cchBuffer, bool fProcessAndThreadId,
+                                   bool fProcessName);
+
+  static StaticLibCriticalResource m_scDebugMessageFacilityResource;
+
  private:
-  void OutputDebugMessageString(const RecordedLine& kroLine);
+  struct LineRecord;
+
+  void OutputDebugMessageString(bool fPerformanceMessage, LPCWSTR pszLine);
+  void WriteToLogFile(LPCWSTR pszLine);
+  void RecordLine(LPCWSTR pszLine, const DebugMessageCategories& kroCategories, const OrdanDebugMessage& kroMessage);
 
   LONG m_lInitialized;  // 1 from the end of construction until destruction begins
   std::atomic<LONG> m_lDisableCount;
   std::atomic<LONG> m_lIndentLevel;
-  std::thread::id m_idMainThread;
-  bool m_fMessagesEnabled;
-  bool m_fShowFileName;
-  bool m_fShowMethod;
-  DebugMessageCategories m_oAllowedCategories;
+  std::atomic<LONG> m_lTimingLevel;
+  DebugMessageLogFile m_oLogFile;
+  XDebugPadManager m_oDebugPad;
+  DebugMessageConfiguration m_oConfiguration;
+  DebugConfigSignal m_oStopEvent;  // manual reset, set when the manager goes away
+  DebugMessageHelper m_oLogHelper;
+  std::unique_ptr<DebugConfigUpdater> m_apoUpdater;
+  std::atomic<ULONG> m_ulBeepCount;
+  bool m_fRecording;
+  std::unique_ptr<LineRecord> m_apoRecord;
 };
 
 // The one manager of the process, built when toolbase loads.

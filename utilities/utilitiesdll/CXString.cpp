@@ -66,7 +66,7 @@ inline int CheckedLength(long long llLen) {
   return static_cast<int>(llLen);
 }
 
-inline int TextLength(LPCWSTR psz) { return CheckedLength(static_cast<long long>(plat::wcslen(psz))); }
+inline int TextLength(LPCWSTR psz) { return CheckedLength(static_cast<long long>(plat::u16len(psz))); }
 
 // Characters before the first 0, looking at no more than nMax.
 inline int BoundedLength(LPCWSTR psz, int nMax) {
@@ -75,7 +75,7 @@ inline int BoundedLength(LPCWSTR psz, int nMax) {
   return n;
 }
 
-inline bool IsInSet(LPCWSTR pszSet, WCHAR ch) { return ch != 0 && plat::wcschr(pszSet, ch) != nullptr; }
+inline bool IsInSet(LPCWSTR pszSet, WCHAR ch) { return ch != 0 && plat::u16chr(pszSet, ch) != nullptr; }
 
 inline bool IsAsciiDigit(WCHAR ch) { return ch >= u'0' && ch <= u'9'; }
 inline bool IsAsciiLetter(WCHAR ch) { return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z'); }
@@ -102,7 +102,7 @@ bool XfcIsValidAddress(const void* p, size_t nBytes) { return p != nullptr && nB
 
 }  // namespace
 
-int xfc_mbstowcsz(WCHAR* wcstr, const char* mbstr, size_t count);
+int xfc_mbstowcsz(WCHAR* pszWide, const char* mbstr, size_t count);
 
 // ---------------------------------------------------------------------------
 // Representation and lifetime
@@ -433,7 +433,7 @@ int CXString::Compare(LPCWSTR lpsz) const { return OrdinalCompare(m_pchData, lps
 int CXString::compare(LPCWSTR lpsz) const { return OrdinalCompare(m_pchData, lpsz); }
 
 int CXString::CompareNoCase(LPCWSTR lpsz) const {
-  return plat::_wcsicmp(m_pchData, lpsz == nullptr ? u"" : lpsz);
+  return plat::u16icmp(m_pchData, lpsz == nullptr ? u"" : lpsz);
 }
 
 bool CXString::CXStringEqualsWideString(const CXString& str, LPCWSTR lpsz) {
@@ -448,19 +448,19 @@ int CXString::CompareWideStrings(LPCWSTR lpsz1, LPCWSTR lpsz2) { return OrdinalC
 
 int CXString::Find(WCHAR ch) const {
   if (GetData()->nDataLength == 0) return -1;
-  LPCWSTR lpsz = plat::wcschr(m_pchData, ch);
+  LPCWSTR lpsz = plat::u16chr(m_pchData, ch);
   return lpsz == nullptr ? -1 : static_cast<int>(lpsz - m_pchData);
 }
 
 int CXString::Find(WCHAR ch, int nStart) const {
   X_ASSERT(nStart >= 0);
   if (nStart < 0 || nStart >= GetData()->nDataLength) return -1;
-  LPCWSTR lpsz = plat::wcschr(m_pchData + nStart, ch);
+  LPCWSTR lpsz = plat::u16chr(m_pchData + nStart, ch);
   return lpsz == nullptr ? -1 : static_cast<int>(lpsz - m_pchData);
 }
 
 int CXString::ReverseFind(WCHAR ch) const {
-  LPCWSTR lpsz = plat::wcsrchr(m_pchData, ch);
+  LPCWSTR lpsz = plat::u16rchr(m_pchData, ch);
   return lpsz == nullptr ? -1 : static_cast<int>(lpsz - m_pchData);
 }
 
@@ -470,7 +470,7 @@ int CXString::Find(LPCWSTR lpszSub, int nStart) const {
   X_ASSERT(XfcIsValidString(lpszSub));
   X_ASSERT(nStart >= 0);
   if (lpszSub == nullptr || nStart < 0 || nStart > GetData()->nDataLength) return -1;
-  LPCWSTR lpsz = plat::wcsstr(m_pchData + nStart, lpszSub);
+  LPCWSTR lpsz = plat::u16str(m_pchData + nStart, lpszSub);
   return lpsz == nullptr ? -1 : static_cast<int>(lpsz - m_pchData);
 }
 
@@ -540,13 +540,13 @@ CXString CXString::Right(int nCount) const {
 CXString CXString::SpanIncluding(LPCWSTR lpszCharSet) const {
   X_ASSERT(XfcIsValidString(lpszCharSet));
   if (lpszCharSet == nullptr) return CXString();
-  return Left(static_cast<int>(plat::wcsspn(m_pchData, lpszCharSet)));
+  return Left(static_cast<int>(plat::u16spn(m_pchData, lpszCharSet)));
 }
 
 CXString CXString::SpanExcluding(LPCWSTR lpszCharSet) const {
   X_ASSERT(XfcIsValidString(lpszCharSet));
   if (lpszCharSet == nullptr) return CXString();
-  return Left(static_cast<int>(plat::wcscspn(m_pchData, lpszCharSet)));
+  return Left(static_cast<int>(plat::u16cspn(m_pchData, lpszCharSet)));
 }
 
 // ---------------------------------------------------------------------------
@@ -555,17 +555,17 @@ CXString CXString::SpanExcluding(LPCWSTR lpszCharSet) const {
 
 void CXString::MakeUpper() {
   CopyBeforeWrite();
-  if (GetData() != EmptyData()) plat::_wcsupr(m_pchData);
+  if (GetData() != EmptyData()) plat::u16upr(m_pchData);
 }
 
 void CXString::MakeLower() {
   CopyBeforeWrite();
-  if (GetData() != EmptyData()) plat::_wcslwr(m_pchData);
+  if (GetData() != EmptyData()) plat::u16lwr(m_pchData);
 }
 
 void CXString::MakeReverse() {
   CopyBeforeWrite();
-  if (GetData() != EmptyData()) plat::_wcsrev(m_pchData);
+  if (GetData() != EmptyData()) plat::u16rev(m_pchData);
 }
 
 namespace {
@@ -696,7 +696,7 @@ int CXString::Insert(int nIndex, LPCWSTR pstr) {
 
 namespace {
 
-LPCWSTR FindOrdinal(LPCWSTR psz, LPCWSTR pszSub) { return plat::wcsstr(psz, pszSub); }
+LPCWSTR FindOrdinal(LPCWSTR psz, LPCWSTR pszSub) { return plat::u16str(psz, pszSub); }
 LPCWSTR FindNoCaseText(LPCWSTR psz, LPCWSTR pszSub) { return ::StrStrIW(psz, pszSub); }
 
 // The common walk of Replace and ReplaceNoCase. Text with 0 characters is
@@ -864,7 +864,7 @@ std::vector<CXString> CXString::Tokenize(WCHAR chSeparator) const {
   std::vector<CXString> vTokens;
   LPCWSTR lpszPos = m_pchData;
   if (chSeparator != 0) {
-    for (LPCWSTR lpszSep; (lpszSep = plat::wcschr(lpszPos, chSeparator)) != nullptr; lpszPos = lpszSep + 1) {
+    for (LPCWSTR lpszSep; (lpszSep = plat::u16chr(lpszPos, chSeparator)) != nullptr; lpszPos = lpszSep + 1) {
       vTokens.emplace_back(lpszPos, static_cast<int>(lpszSep - lpszPos));
     }
   }
@@ -1234,11 +1234,11 @@ int CXString::LoadStringW(HINSTANCE hInstance, UINT nID) {
 // Narrow text
 // ---------------------------------------------------------------------------
 
-int xfc_mbstowcsz(WCHAR* wcstr, const char* mbstr, size_t count) {
-  if (count == 0 && wcstr != nullptr) return 0;
+int xfc_mbstowcsz(WCHAR* pszWide, const char* mbstr, size_t count) {
+  if (count == 0 && pszWide != nullptr) return 0;
   const int nLimit = count > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(count);
-  const int result = ::MultiByteToWideChar(CP_ACP, 0, mbstr, -1, wcstr, nLimit);
-  X_ASSERT(wcstr == 0 || result <= (int)count);
-  if (wcstr != nullptr && result > 0 && result <= nLimit) wcstr[result - 1] = 0;
+  const int result = ::MultiByteToWideChar(CP_ACP, 0, mbstr, -1, pszWide, nLimit);
+  X_ASSERT(pszWide == 0 || result <= (int)count);
+  if (pszWide != nullptr && result > 0 && result <= nLimit) pszWide[result - 1] = 0;
   return result;
 }

@@ -19,11 +19,12 @@ inline bool IsNullObject(const void* pObject) {
 }
 
 const char16_t kszNullThisMessage[] =
-    u"This method was called with a NULL 'this' pointer. The driver will crash. The likely cause of this is a new "
-    u"static/global object that is being initialized before the memory pool object on which it depends. To resolve "
-    u"this problem you need to specify the order of initialization carefully. You may have to move a new "
-    u"global/static object to UtilitiesGlobals in order to control the order of initialization with respect to the "
-    u"other memory pool globals. Talk to Selvo if you're not sure how to resolve this issue.";
+    u"This method was called with a NULL 'this' pointer. The driver will crash. The likely cause of this is "
+    u"a new static/global object that is being initialized before the memory pool object on which it "
+    u"depends. To resolve this problem you need to specify the order of initialization carefully. You may "
+    u"have to move a new global/static object to UtilitiesGlobals in order to control the order of "
+    u"initialization with respect to the other memory pool globals. Talk to Selvo if you're not sure how to "
+    u"resolve this issue.";
 
 // Copies at most 63 units of the name and always terminates the field.
 void CopyPoolName(WCHAR (&rwszField)[64], LPCWSTR pszName) {
@@ -41,13 +42,15 @@ ULONGLONG CopyOut(const CXString& krcsText, LPWSTR pszBuffer, DWORD dwCapacity) 
 
 }  // namespace
 
-#define CHECK_POOL_STATE()                                                                        \
+#define CHECK_POOL_STATE()                                                                             \
   X_ASSERT_NOSTACK((m_iState == FBSMPI_INITIALIZED), u"Memory pool is not in a valid state! It's %s!", \
                    m_iState == FBSMPI_DESTROYED ? u"<destroyed>" : u"<uninitialized>")
 
 FixedBlockSizeMemoryPool::FixedBlockSizeMemoryPool(LPCWSTR pszPoolName, SIZE_T sizeOfObject,
                                                    SIZE_T sizeNumObjectsPerAllocation, bool, bool)
-    : m_iState(FBSMPI_INITIALIZED), m_wszPoolName{}, m_oMemoryPool(pszPoolName, sizeOfObject, sizeNumObjectsPerAllocation) {
+    : m_iState(FBSMPI_INITIALIZED),
+      m_wszPoolName{},
+      m_oMemoryPool(pszPoolName, sizeOfObject, sizeNumObjectsPerAllocation) {
   CopyPoolName(m_wszPoolName, pszPoolName);
 }
 
@@ -57,7 +60,30 @@ FixedBlockSizeMemoryPool::~FixedBlockSizeMemoryPool() {
   MemoryPoolManager::ReleaseOwnershipOfFreeBlocks(m_oMemoryPool);
 }
 
+// The common paths are a pop and a push; everything else (reports, growth,
+// plain allocations) lies out of line.
 void* FixedBlockSizeMemoryPool::AllocateFromPool(SIZE_T) {
+#if !defined(ORDAN_PLAIN_POOLS)
+  if (!IsNullObject(this) && m_iState == FBSMPI_INITIALIZED) [[likely]] {
+    if (void* pvBlock = m_oMemoryPool.TakeBlock()) [[likely]]
+      return pvBlock;
+  }
+#endif
+  return AllocateOutOfLine();
+}
+
+void FixedBlockSizeMemoryPool::ReturnToPool(void* pBlock, SIZE_T) {
+  if (pBlock == nullptr) return;
+#if !defined(ORDAN_PLAIN_POOLS)
+  if (!IsNullObject(this) && m_iState == FBSMPI_INITIALIZED) [[likely]] {
+    m_oMemoryPool.PutBlock(pBlock);
+    return;
+  }
+#endif
+  ReturnOutOfLine(pBlock);
+}
+
+void* FixedBlockSizeMemoryPool::AllocateOutOfLine() {
   if (IsNullObject(this)) {
     ORDAN_CHECK_FAIL_(Assert, "(this != 0)", false, kszNullThisMessage);
     return nullptr;
@@ -77,8 +103,7 @@ void* FixedBlockSizeMemoryPool::AllocateFromPool(SIZE_T) {
 #endif
 }
 
-void FixedBlockSizeMemoryPool::ReturnToPool(void* pBlock, SIZE_T) {
-  if (pBlock == nullptr) return;
+void FixedBlockSizeMemoryPool::ReturnOutOfLine(void* pBlock) {
   if (IsNullObject(this)) {
     ORDAN_CHECK_FAIL_(Assert, "(this != 0)", false, kszNullThisMessage);
     return;
@@ -106,8 +131,8 @@ void FixedBlockSizeMemoryPool::CombineOtherMemoryPoolWithThisOne(
   }
   if (!(m_oMemoryPool == roFixedBlockSizeMemoryPoolToCombine.m_oMemoryPool)) {
     X_VERIFY((m_oMemoryPool == roFixedBlockSizeMemoryPoolToCombine.m_oMemoryPool),
-             u"The specified memory pools (%s and %s) are incompatible and cannot be combined. Tell Selvo if you see "
-             u"this message.",
+             u"The specified memory pools (%s and %s) are incompatible and cannot be combined. Tell Selvo if "
+             u"you see this message.",
              m_wszPoolName, roFixedBlockSizeMemoryPoolToCombine.m_wszPoolName);
     return;
   }
@@ -124,7 +149,8 @@ ULONGLONG FixedBlockSizeMemoryPool::GetStatisticsDisplayString(LPWSTR pszBuffer,
   return CopyOut(csText, pszBuffer, dwCapacity);
 }
 
-ULONGLONG FixedBlockSizeMemoryPool::GetDumpDisplayString(LPWSTR pszBuffer, DWORD dwCapacity, bool fVerbose) const {
+ULONGLONG FixedBlockSizeMemoryPool::GetDumpDisplayString(LPWSTR pszBuffer, DWORD dwCapacity,
+                                                         bool fVerbose) const {
   CXString csText;
   if (m_iState == FBSMPI_INITIALIZED) {
     const ULONGLONG cchPool = m_oMemoryPool.GetDumpDisplayString(nullptr, 0, fVerbose);

@@ -40,6 +40,9 @@ class TOOLBASE_API FixedBlockSizeMemoryPool {
  private:
   enum { FBSMPI_INITIALIZED = 89, FBSMPI_DESTROYED = -77 };
 
+  [[gnu::noinline]] void* AllocateOutOfLine();
+  [[gnu::noinline]] void ReturnOutOfLine(void* pBlock);
+
   int m_iState;
   WCHAR m_wszPoolName[64];
   MemoryPool m_oMemoryPool;

@@ -2,25 +2,10 @@
 
 #include "DebugMessageCategories.h"
 #include "DebugMessageManager.h"
-#include "OrdanDebugMessage.h"
+#include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 
 namespace {
-
-// A debug-message site of this unit: the text is made only when the manager
-// admits the message.
-template <class MakeText>
-void WriteDebugMessage(unsigned uLine, MakeText makeText) {
-  DebugMessageManager& rManager = GetDebugMessageManager();
-  if (!rManager.IsInitialized() || !rManager.IsEnabled() || !rManager.AreMessagesEnabledByConfiguration()) return;
-  const DebugMessageCategories oRequested = DebugMessageCategories::utildll;
-  DebugMessageCategories oMatched;
-  if (!rManager.AllowsMessageWithTheseCategories(oRequested, oMatched)) return;
-  const OrdanDebugMessage oMessage(
-      makeText(), rManager.IsShowFileName() ? CXString(u"utilities/utilitiesdll/GenericCache") : CXString(), uLine,
-      rManager.IsShowMethod() ? CXString(u"GenericCache::Dump") : CXString());
-  rManager.AddMessage(false, oRequested, oMatched, true, oMessage);
-}
 
 // Hits per hundred lookups, truncated; 0 when nothing was looked up.
 LONG HitPercent(DWORD uiHits, DWORD uiTested) {
@@ -36,30 +21,24 @@ void DumpStatistics(LPCWSTR pszPrefix, const CXString& krcsCacheName, bool fDisa
   LPCWSTR pszName = krcsCacheName;
   if (pszPrefix == nullptr) pszPrefix = u"";
   if (fDisabled) {
-    WriteDebugMessage(__LINE__, [&] {
-      return OrdanUtilities::SafeFormatString(
-          u"%s %s: The cache is disabled (i.e., it has a limit and the limit is zero)!", pszPrefix, pszName);
-    });
+    X_DEBUG_MSG(DebugMessageCategories(),
+                u"%s %s: The cache is disabled (i.e., it has a limit and the limit is zero)!", pszPrefix,
+                pszName);
     return;
   }
   const Statistics& s = kroStatistics;
-  WriteDebugMessage(__LINE__, [&] {
-    return OrdanUtilities::SafeFormatString(
-        u"%s %s: Current cache contains %ld items (max %ld, prune %ld, factors=%ld,%ld,%ld). Stats: Tested %ld. Hit "
-        u"%ld. %ld hit percent",
-        pszPrefix, pszName, static_cast<LONG>(s.uiEntries), static_cast<LONG>(s.uiMaxCacheEntries),
-        static_cast<LONG>(s.uiNumEntriesToPrune), static_cast<LONG>(s.iUseCountFactor),
-        static_cast<LONG>(s.iAgeFactor), static_cast<LONG>(s.iIdleFactor), static_cast<LONG>(s.uiTested),
-        static_cast<LONG>(s.uiHits), HitPercent(s.uiHits, s.uiTested));
-  });
+  X_DEBUG_MSG(DebugMessageCategories(),
+              u"%s %s: Current cache contains %ld items (max %ld, prune %ld, factors=%ld,%ld,%ld). Stats: "
+              u"Tested %ld. Hit %ld. %ld hit percent",
+              pszPrefix, pszName, static_cast<LONG>(s.uiEntries), static_cast<LONG>(s.uiMaxCacheEntries),
+              static_cast<LONG>(s.uiNumEntriesToPrune), static_cast<LONG>(s.iUseCountFactor),
+              static_cast<LONG>(s.iAgeFactor), static_cast<LONG>(s.iIdleFactor),
+              static_cast<LONG>(s.uiTested), static_cast<LONG>(s.uiHits), HitPercent(s.uiHits, s.uiTested));
   if (s.uiClearedCount != 0) {
-    WriteDebugMessage(__LINE__, [&] {
-      return OrdanUtilities::SafeFormatString(u"%s %s: Lifetime stats: Cleared %ld. Tested %ld. Hit %ld. %ld hit percent",
-                                              pszPrefix, pszName, static_cast<LONG>(s.uiClearedCount),
-                                              static_cast<LONG>(s.uiLifetimeTested),
-                                              static_cast<LONG>(s.uiLifetimeHits),
-                                              HitPercent(s.uiLifetimeHits, s.uiLifetimeTested));
-    });
+    X_DEBUG_MSG(DebugMessageCategories(),
+                u"%s %s: Lifetime stats: Cleared %ld. Tested %ld. Hit %ld. %ld hit percent", pszPrefix,
+                pszName, static_cast<LONG>(s.uiClearedCount), static_cast<LONG>(s.uiLifetimeTested),
+                static_cast<LONG>(s.uiLifetimeHits), HitPercent(s.uiLifetimeHits, s.uiLifetimeTested));
   }
 }
 

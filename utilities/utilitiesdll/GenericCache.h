@@ -67,8 +67,8 @@ class GenericCache {
   explicit GenericCache(const CXString& krcsCacheName)
       : GenericCache(krcsCacheName, false, 0, 0, 4, -1, -3) {}
 
-  GenericCache(const CXString& krcsCacheName, bool fHasLimit, DWORD uiMaxCacheEntries, DWORD uiNumEntriesToPrune,
-               int iUseCountFactor, int iAgeFactor, int iIdleFactor)
+  GenericCache(const CXString& krcsCacheName, bool fHasLimit, DWORD uiMaxCacheEntries,
+               DWORD uiNumEntriesToPrune, int iUseCountFactor, int iAgeFactor, int iIdleFactor)
       : m_csCacheName(krcsCacheName),
         m_fHasLimit(fHasLimit),
         m_uiMaxCacheEntries(uiMaxCacheEntries),
@@ -76,11 +76,12 @@ class GenericCache {
         m_iUseCountFactor(iUseCountFactor),
         m_iAgeFactor(iAgeFactor),
         m_iIdleFactor(iIdleFactor) {
-    X_ASSERT((0 == uiMaxCacheEntries) || ((uiNumEntriesToPrune > 0) && (uiNumEntriesToPrune <= uiMaxCacheEntries)),
-             u"The number of entries to prune (%ld) cannot be larger than the maximum number of entries in the cache "
-             u"(%ld). Also, the number of entries to prune must be at least 1 if the maximum number of entries is "
-             u"non-zero.",
-             static_cast<LONG>(uiNumEntriesToPrune), static_cast<LONG>(uiMaxCacheEntries));
+    X_ASSERT(
+        (0 == uiMaxCacheEntries) || ((uiNumEntriesToPrune > 0) && (uiNumEntriesToPrune <= uiMaxCacheEntries)),
+        u"The number of entries to prune (%ld) cannot be larger than the maximum number of entries in the "
+        u"cache (%ld). Also, the number of entries to prune must be at least 1 if the maximum number of "
+        u"entries is non-zero.",
+        static_cast<LONG>(uiNumEntriesToPrune), static_cast<LONG>(uiMaxCacheEntries));
   }
 
   GenericCache(const GenericCache&) = default;
@@ -142,27 +143,29 @@ class GenericCache {
 
   void Dump(LPCWSTR pszPrefix) const {
     GenericCacheSupport::Statistics oStatistics{static_cast<DWORD>(m_oGenericCache.size()),
-                                               m_uiMaxCacheEntries,
-                                               m_uiNumEntriesToPrune,
-                                               m_iUseCountFactor,
-                                               m_iAgeFactor,
-                                               m_iIdleFactor,
-                                               m_uiTested,
-                                               m_uiHits,
-                                               m_uiClearedCount,
-                                               m_uiLifetimeTested,
-                                               m_uiLifetimeHits};
+                                                m_uiMaxCacheEntries,
+                                                m_uiNumEntriesToPrune,
+                                                m_iUseCountFactor,
+                                                m_iAgeFactor,
+                                                m_iIdleFactor,
+                                                m_uiTested,
+                                                m_uiHits,
+                                                m_uiClearedCount,
+                                                m_uiLifetimeTested,
+                                                m_uiLifetimeHits};
     GenericCacheSupport::DumpStatistics(pszPrefix, m_csCacheName, IsDisabled(), oStatistics);
   }
 
   // For the end of the map both report and answer a default object.
   const KeyType& GetKey(iterator iterItemOfInterest) {
-    X_VERIFY((iterItemOfInterest != m_oGenericCache.end()), u"The specified iterator does not point to a valid item!");
+    X_VERIFY((iterItemOfInterest != m_oGenericCache.end()),
+             u"The specified iterator does not point to a valid item!");
     static const KeyType s_keyNone{};
     return iterItemOfInterest != m_oGenericCache.end() ? iterItemOfInterest->first : s_keyNone;
   }
   ValueType& GetData(iterator iterItemOfInterest) {
-    X_VERIFY((iterItemOfInterest != m_oGenericCache.end()), u"The specified iterator does not point to a valid item!");
+    X_VERIFY((iterItemOfInterest != m_oGenericCache.end()),
+             u"The specified iterator does not point to a valid item!");
     static ValueType s_valueNone{};
     return iterItemOfInterest != m_oGenericCache.end() ? iterItemOfInterest->second.first : s_valueNone;
   }

@@ -23,28 +23,31 @@ MemoryPool::MemoryPool(LPCWSTR pszPoolName, SIZE_T sizeOfObject, SIZE_T sizeNumO
       m_sizeSizeToReturn(std::max<SIZE_T>(sizeOfObject, sizeof(BlockNodeStruct))),
       m_sizeNumObjectsPerAllocation(sizeNumObjectsPerAllocation > 1 ? sizeNumObjectsPerAllocation : 2) {
   CopyPoolName(m_wszPoolName, pszPoolName);
-  X_ASSERT_NOSTACK((sizeNumObjectsPerAllocation > 1),
-                   u"The number of objects to allocate space for when the free list is empty must be at least 2, but "
-                   u"it was specified as %ld! This is not a valid memory pool and crashes will likely result.",
-                   static_cast<LONG>(sizeNumObjectsPerAllocation));
-  X_ASSERT_NOSTACK((sizeOfObject >= sizeof(BlockNodeStruct)),
-                   u"The size of the object to maintain in the pool (%ld bytes) is smaller than the memory that must "
-                   u"be allocated (%ld bytes) in order to store the bookkeeping information in the block while it is "
-                   u"in the free list. This is NOT going to cause an issue, except that the driver's memory footprint "
-                   u"might increase. This might be OK in order to reduce the number of overall allocations using the "
-                   u"global operator new() or to get a performance improvement. If you get this assertion and we "
-                   u"decide that this situation is OK then we should just comment out this assertion. Discuss with "
-                   u"Selvo if you see this.",
-                   static_cast<LONG>(sizeOfObject), static_cast<LONG>(sizeof(BlockNodeStruct)));
+  X_ASSERT_NOSTACK(
+      (sizeNumObjectsPerAllocation > 1),
+      u"The number of objects to allocate space for when the free list is empty must be at least 2, but it "
+      u"was specified as %ld! This is not a valid memory pool and crashes will likely result.",
+      static_cast<LONG>(sizeNumObjectsPerAllocation));
+  X_ASSERT_NOSTACK(
+      (sizeOfObject >= sizeof(BlockNodeStruct)),
+      u"The size of the object to maintain in the pool (%ld bytes) is smaller than the memory that must be "
+      u"allocated (%ld bytes) in order to store the bookkeeping information in the block while it is in the "
+      u"free list. This is NOT going to cause an issue, except that the driver's memory footprint might "
+      u"increase. This might be OK in order to reduce the number of overall allocations using the global "
+      u"operator new() or to get a performance improvement. If you get this assertion and we decide that "
+      u"this situation is OK then we should just comment out this assertion. Discuss with Selvo if you see "
+      u"this.",
+      static_cast<LONG>(sizeOfObject), static_cast<LONG>(sizeof(BlockNodeStruct)));
 }
 
 void MemoryPool::AddMemoryToPool(BYTE* pbNewMemory, SIZE_T sizeNewMemory) {
   X_ASSERT_NOSTACK(0 != pbNewMemory);
   if (pbNewMemory == nullptr) return;
-  X_ASSERT_NOSTACK((sizeNewMemory == GetSizeToAllocate()),
-                   u"Unexpected memory allocation size supplied. Generally, the incoming size (%ld) should match the "
-                   u"desired size for this object (%ld)",
-                   static_cast<LONG>(sizeNewMemory), static_cast<LONG>(GetSizeToAllocate()));
+  X_ASSERT_NOSTACK(
+      (sizeNewMemory == GetSizeToAllocate()),
+      u"Unexpected memory allocation size supplied. Generally, the incoming size (%ld) should match the "
+      u"desired size for this object (%ld)",
+      static_cast<LONG>(sizeNewMemory), static_cast<LONG>(GetSizeToAllocate()));
   // A chunk of another size is threaded as far as whole blocks reach, never
   // beyond its end.
   const SIZE_T cBlocks = sizeNewMemory / m_sizeSizeToReturn;
@@ -59,10 +62,11 @@ void MemoryPool::AddMemoryToPool(BYTE* pbNewMemory, SIZE_T sizeNewMemory) {
 
 void MemoryPool::TakeOwnerShipOfFreeList(MemoryPool& roPoolToGiveUpFreeList) {
   if (&roPoolToGiveUpFreeList == this) return;
-  X_ASSERT_NOSTACK((roPoolToGiveUpFreeList.m_sizeSizeToReturn == m_sizeSizeToReturn),
-                   u"The specified memory pool is not compatible! The incoming block size (%ld) is different than "
-                   u"expected (%ld)",
-                   static_cast<LONG>(roPoolToGiveUpFreeList.m_sizeSizeToReturn), static_cast<LONG>(m_sizeSizeToReturn));
+  X_ASSERT_NOSTACK(
+      (roPoolToGiveUpFreeList.m_sizeSizeToReturn == m_sizeSizeToReturn),
+      u"The specified memory pool is not compatible! The incoming block size (%ld) is different than "
+      u"expected (%ld)",
+      static_cast<LONG>(roPoolToGiveUpFreeList.m_sizeSizeToReturn), static_cast<LONG>(m_sizeSizeToReturn));
   // Blocks of another size never join this list: both lists stay as they are.
   if (roPoolToGiveUpFreeList.m_sizeSizeToReturn != m_sizeSizeToReturn) return;
   if (roPoolToGiveUpFreeList.m_pFreeList == nullptr) return;
@@ -80,8 +84,8 @@ ULONGLONG MemoryPool::GetDumpDisplayString(LPWSTR pszBuffer, DWORD dwCapacity, b
   CXString csText;
   if (fVerbose) {
     csText = OrdanUtilities::formatString(
-        u"MemoryPool-%s: %s New %ld-byte chunks of %ld blocks of %ld bytes for %ld-byte objects.", m_wszPoolName,
-        ContainsAvailableFreeBlocks() ? u"Has free blocks." : u"Needs memory!",
+        u"MemoryPool-%s: %s New %ld-byte chunks of %ld blocks of %ld bytes for %ld-byte objects.",
+        m_wszPoolName, ContainsAvailableFreeBlocks() ? u"Has free blocks." : u"Needs memory!",
         static_cast<LONG>(GetSizeToAllocate()), static_cast<LONG>(m_sizeNumObjectsPerAllocation),
         static_cast<LONG>(m_sizeSizeToReturn), static_cast<LONG>(m_sizeSizeOfObject));
   } else {

@@ -1,7 +1,7 @@
 #include "MemoryPoolManager.h"
 
-#include <new>
 #include <atomic>
+#include <new>
 
 #include "MemoryPool.h"
 #include "OrdanAssert.h"
@@ -51,14 +51,14 @@ MemoryPoolManager::~MemoryPoolManager() {
 
 // The state check of both operations (verify kind, no execution-context
 // stack: the stack lives in per-thread storage, which may be what is growing).
-#define CHECK_MANAGER_STATE(iState)                                                                \
-  do {                                                                                             \
-    if ((iState) != DDOA_INITIALIZED) {                                                            \
-      ORDAN_CHECK_FAIL_(Verify, "(m_iState == DDOA_INITIALIZED)", false,                           \
-                        u"Object is not in a valid state! It's %s. Ignoring this method call",     \
-                        (iState) == DDOA_DESTROYED ? u"<destroyed>" : u"<uninitialized>");          \
-      return;                                                                                      \
-    }                                                                                              \
+#define CHECK_MANAGER_STATE(iState)                                                            \
+  do {                                                                                         \
+    if ((iState) != DDOA_INITIALIZED) {                                                        \
+      ORDAN_CHECK_FAIL_(Verify, "(m_iState == DDOA_INITIALIZED)", false,                       \
+                        u"Object is not in a valid state! It's %s. Ignoring this method call", \
+                        (iState) == DDOA_DESTROYED ? u"<destroyed>" : u"<uninitialized>");     \
+      return;                                                                                  \
+    }                                                                                          \
   } while (0)
 
 void MemoryPoolManager::GrowMemoryPool(MemoryPool& roPool) {
@@ -76,7 +76,8 @@ void MemoryPoolManager::GrowMemoryPool(MemoryPool& roPool) {
   }
 
   // A geometry whose chunk size does not fit in memory is an allocation failure.
-  if (roPool.GetBlockSize() > static_cast<SIZE_T>(-1) / roPool.GetNumObjectsPerAllocation()) throw std::bad_alloc();
+  if (roPool.GetBlockSize() > static_cast<SIZE_T>(-1) / roPool.GetNumObjectsPerAllocation())
+    throw std::bad_alloc();
   const SIZE_T sizeChunk = roPool.GetSizeToAllocate();
   self.m_vpbAllocatedChunks.reserve(self.m_vpbAllocatedChunks.size() + 1);
   BYTE* pbChunk;
@@ -99,7 +100,8 @@ void MemoryPoolManager::ReleaseOwnershipOfFreeBlocks(MemoryPool& roPool) {
   // geometry without reporting a small object size once more.
   MemoryPool* poRecord = nullptr;
   try {
-    poRecord = new MemoryPool(u"Unassigned/Available", roPool.GetBlockSize(), roPool.GetNumObjectsPerAllocation());
+    poRecord =
+        new MemoryPool(u"Unassigned/Available", roPool.GetBlockSize(), roPool.GetNumObjectsPerAllocation());
     self.m_setAvailableFreeLists.insert(poRecord);
   } catch (const std::bad_alloc&) {
     // The blocks stay with the pool; their chunks are the manager's all the same.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "ByteBuffer.h"
 #include "CodePages.h"
 #include "LastError.h"
 #include "MessageText.h"
 #include "OrdanAssert.h"
+#include "OrdanUtilitiesMessages.h"
 
 namespace {
 
@@ -47,6 +49,18 @@ long long ReplacementGrowthLimit(int iSourceLength, int iSubstituteLength) {
          4096;
 }
 
+// A failed conversion: the message carries the thread's last error, read
+// before anything else can change it.
+void ReportConversionFailure(LPCWSTR pszFormat, unsigned uLine, LPCWSTR pszMethod) {
+  const DWORD dwError = GetLastError();
+  DebugMessageCategories oRequested, oMatched;
+  if (!OrdanUtilitiesMessages::Wanted(DebugMessageCategories::utils, oRequested, oMatched)) return;
+  OrdanUtilitiesMessages::Emit(oRequested, oMatched,
+                               OrdanUtilities::SafeFormatString(
+                                   pszFormat, OrdanUtilities::FormatLastErrorDisplayString(dwError, true)),
+                               uLine, pszMethod);
+}
+
 }  // namespace
 
 namespace OrdanUtilities {
@@ -65,9 +79,8 @@ CXString formatString(LPCWSTR pszFormat, plat::FormatArgList& args) {
 
 CXString formatString(const char* pszFormat, plat::FormatArgList& args) {
   WCHAR awcFormat[kFastFormatBufferSize];
-  const int iWide = pszFormat == nullptr
-                        ? 0
-                        : MultiByteToWideChar(CP_ACP, 0, pszFormat, -1, awcFormat, kFastFormatBufferSize);
+  const int iWide =
+      pszFormat == nullptr ? 0 : MultiByteStrToWideCharStr(pszFormat, awcFormat, kFastFormatBufferSize);
   if (iWide == 0) {
     const plat::FormatArgList list = args;
     args = plat::FormatArgList{};
@@ -290,6 +303,118 @@ bool WalkBufferToParseWholeDecimalNumber(const WCHAR*& rpPosition, int& riLeft,
   if (!fDigits) return false;
   riValue = static_cast<int>(fNegative ? 0u - uValue : uValue);
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Text encodings
+// ---------------------------------------------------------------------------
+
+ByteBuffer UTF8_Encode(LPCWSTR pszText, DWORD dwCount) {
+  constexpr WCHAR kszMethod[] = u"OrdanUtilities::UTF8_Encode";
+  ByteBuffer buf;
+  if (pszText == nullptr || dwCount == 0) return buf;
+  const int cchText = static_cast<int>(dwCount);  // 0xFFFFFFFF: -1, zero-terminated
+  const int cbNeeded = WideCharToMultiByte(CP_UTF8, 0, pszText, cchText, nullptr, 0, nullptr, nullptr);
+  if (cbNeeded <= 0) {
+    ReportConversionFailure(u"Unicode to UTF8 failed because %s", __LINE__, kszMethod);
+    return buf;
+  }
+  try {
+    buf.assign(static_cast<size_t>(cbNeeded), 0);
+  } catch (const std::bad_alloc&) {
+    buf.clear();
+  }
+  if (buf.empty()) {
+    OrdanUtilitiesMessages::Write(DebugMessageCategories::utils, __LINE__, kszMethod,
+                                  u"Unable to allocate memory for UTF8 string");
+    return buf;
+  }
+  const int cbWritten = WideCharToMultiByte(CP_UTF8, 0, pszText, cchText, reinterpret_cast<char*>(buf.data()),
+                                            cbNeeded, nullptr, nullptr);
+  if (cbWritten != cbNeeded) {
+    ReportConversionFailure(u"Unicode to UTF8 conversion failed because %s", __LINE__, kszMethod);
+    buf.clear();
+  }
+  return buf;
+}
+
+ByteBuffer UTF8_Decode(const char* pszText, DWORD dwCount) {
+  constexpr WCHAR kszMethod[] = u"OrdanUtilities::UTF8_Decode";
+  ByteBuffer buf;
+  if (pszText == nullptr || dwCount == 0) return buf;
+  // One ASCII character and its terminator: the unit and a zero unit. Only
+  // when the count covers both bytes, so nothing past the caller's bytes is
+  // read and an explicit count never loses bytes behind the zero.
+  const BYTE bFirst = static_cast<BYTE>(pszText[0]);
+  if (bFirst >= 1 && bFirst <= 0x7F && (dwCount == 0xFFFFFFFFu || dwCount == 2) && pszText[1] == 0)
+    return ByteBuffer::createFromIntValue(bFirst);
+  const int cbText = static_cast<int>(dwCount);  // 0xFFFFFFFF: -1, zero-terminated
+  const int cchNeeded = MultiByteToWideChar(CP_UTF8, 0, pszText, cbText, nullptr, 0);
+  if (cchNeeded <= 0) {
+    ReportConversionFailure(u"UTF8 to Unicode conversion failed because %s", __LINE__, kszMethod);
+    return buf;
+  }
+  try {
+    buf.assign(static_cast<size_t>(cchNeeded) * sizeof(WCHAR), 0);
+  } catch (const std::bad_alloc&) {
+    buf.clear();
+  }
+  if (buf.empty()) {
+    OrdanUtilitiesMessages::Write(DebugMessageCategories::utils, __LINE__, kszMethod,
+                                  u"Unable to allocate memory for Unicode string");
+    return buf;
+  }
+  // Converted into host units, then laid down little-endian.
+  std::vector<WCHAR> vUnits(static_cast<size_t>(cchNeeded));
+  const int cchWritten = MultiByteToWideChar(CP_UTF8, 0, pszText, cbText, vUnits.data(), cchNeeded);
+  if (cchWritten != cchNeeded) {
+    ReportConversionFailure(u"UTF8 to Unicode conversion  failed because %s", __LINE__, kszMethod);
+    buf.clear();
+    return buf;
+  }
+  for (size_t i = 0; i < vUnits.size(); ++i) {
+    buf[2 * i] = static_cast<BYTE>(vUnits[i] & 0xFF);
+    buf[2 * i + 1] = static_cast<BYTE>(vUnits[i] >> 8);
+  }
+  return buf;
+}
+
+int WideCharStrToMultiByteStr(LPCWSTR pszText, char* mbszDestination, size_t cbDestination) {
+  if (cbDestination == 0 && mbszDestination != nullptr) return 0;
+  if (pszText == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const int cbMultiByte =
+      cbDestination > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(cbDestination);
+  const int iResult = WideCharToMultiByte(CP_ACP, 0, pszText, -1, mbszDestination,
+                                          mbszDestination != nullptr ? cbMultiByte : 0, nullptr, nullptr);
+  if (mbszDestination == nullptr) return iResult;
+  X_ASSERT((mbszDestination == 0) || (iResult <= (int)cbMultiByte));
+  if (iResult > 0 && iResult <= cbMultiByte)
+    mbszDestination[iResult - 1] = 0;
+  else if (iResult == 0)
+    mbszDestination[0] = 0;  // a failed conversion leaves the empty text, not a partial one
+  return iResult;
+}
+
+int MultiByteStrToWideCharStr(const char* pszText, LPWSTR wszDestination, size_t cchDestination) {
+  if (cchDestination == 0 && wszDestination != nullptr) return 0;
+  if (pszText == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const int cbWideChar =
+      cchDestination > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(cchDestination);
+  const int iResult =
+      MultiByteToWideChar(CP_ACP, 0, pszText, -1, wszDestination, wszDestination != nullptr ? cbWideChar : 0);
+  if (wszDestination == nullptr) return iResult;
+  X_ASSERT((wszDestination == 0) || (iResult <= (int)cbWideChar));
+  if (iResult > 0 && iResult <= cbWideChar)
+    wszDestination[iResult - 1] = 0;
+  else if (iResult == 0)
+    wszDestination[0] = 0;  // a failed conversion leaves the empty text, not a partial one
+  return iResult;
 }
 
 }  // namespace OrdanUtilities

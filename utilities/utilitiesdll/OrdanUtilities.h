@@ -112,4 +112,72 @@ TOOLBASE_API CXString getModulePath();
 // session 0, or a window station that is not visible).
 TOOLBASE_API bool MayBeANonInteractiveProcess();
 
+// Shows a diagnostic message box where a user can answer it: in the active
+// terminal session (the spooler's own desktop is invisible), else as a plain
+// message box. Returns the chosen button (IDOK...), 0 when none could be shown.
+TOOLBASE_API int NoHangDebugMessageBox(HWND hwndOwner, LPCWSTR pszText, LPCWSTR pszCaption, UINT uType);
+
+// ---------------------------------------------------------------------------
+// Text encodings
+// ---------------------------------------------------------------------------
+
+// A count of 0xFFFFFFFF means "zero-terminated": the terminator is converted
+// too and ends the buffer. Malformed input is replaced, never refused; a
+// failure gives an empty buffer (reported as a debug message).
+TOOLBASE_API ByteBuffer UTF8_Encode(LPCWSTR pszText, DWORD dwCount);
+// The result holds UTF-16 little-endian code units.
+TOOLBASE_API ByteBuffer UTF8_Decode(const char* pszText, DWORD dwCount);
+
+// Between UTF-16 and the ANSI code page, terminator included. Returns the
+// units written (or needed, with a null destination and size 0); 0 on
+// failure, a destination too small among them. A written destination always
+// ends in a terminator.
+TOOLBASE_API int WideCharStrToMultiByteStr(LPCWSTR pszText, char* pszDestination, size_t cbDestination);
+TOOLBASE_API int MultiByteStrToWideCharStr(const char* pszText, LPWSTR pszDestination, size_t cchDestination);
+
+// ---------------------------------------------------------------------------
+// Files and paths (backslash is the only separator; nothing here touches the
+// file system but the directory searches)
+// ---------------------------------------------------------------------------
+
+// The part after the last backslash; the whole path when there is none.
+TOOLBASE_API CXString getFileNameFromFullPath(const CXString& krcsPath);
+// The part up to and including the last backslash; empty when there is none.
+TOOLBASE_API CXString getPathFromFileName(const CXString& krcsPath);
+// The part before the last dot (anywhere in the text); the whole name without one.
+TOOLBASE_API CXString GetNameWithoutExtension(const CXString& krcsName);
+// The part from the last dot on, dot included; empty without one.
+TOOLBASE_API CXString GetExtensionFromFileName(const CXString& krcsName);
+// GetNameWithoutExtension of the name with every blank (U+0020) removed.
+TOOLBASE_API CXString GetNameWithoutExtensionOrSpaces(const CXString& krcsName);
+
+// Appends the files (respectively directories) matching `krcsPattern` in
+// `krcsDirectory` and, depth first, in its subdirectories: each directory's
+// own matches first. Bare names, or full paths with `fFullPaths`. A relative
+// directory is taken from the current one, which is never changed. Links are
+// never followed. False when the directory cannot be searched; "." and ".."
+// give true and add nothing. The vector is not cleared first.
+TOOLBASE_API bool FindFilesInSubdirectories(const CXString& krcsDirectory, const CXString& krcsPattern,
+                                            bool fFullPaths, std::vector<CXString>& rvFound);
+TOOLBASE_API bool FindDirsInSubdirectories(const CXString& krcsDirectory, const CXString& krcsPattern,
+                                           bool fFullPaths, std::vector<CXString>& rvFound);
+
+// ---------------------------------------------------------------------------
+// Text validation, URI encoding and file-name compatibility
+// ---------------------------------------------------------------------------
+
+// A simplified RFC 822 address: atoms or quoted strings, "@", a domain of at
+// least two labels. `pszText` must not be null.
+TOOLBASE_API bool IsEmailAddressValid(LPCWSTR pszText);
+TOOLBASE_API bool IsEmailAddressValid(const CXString& krcsText);
+
+// Percent-encodes the text's UTF-8 bytes, keeping 0-9 a-z A-Z ~ - . = _ as
+// they are. Empty when the text cannot be converted.
+TOOLBASE_API CXString EncodeURI(CXString& rcsText);
+
+// Rewrites a printer or port name in place so it can be a file name and a
+// registry key name: no separators, no control characters, no device names,
+// and never "." or "..".
+TOOLBASE_API void MakeStringCompatibleWithFilenameCompatible(CXString& rcsName);
+
 }  // namespace OrdanUtilities

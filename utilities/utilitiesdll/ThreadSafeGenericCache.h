@@ -13,11 +13,11 @@ class ThreadSafeGenericCache {
   ThreadSafeGenericCache(CriticalResource* poLock, const CXString& krcsCacheName)
       : m_poLock(poLock), m_oCache(krcsCacheName) {}
   ThreadSafeGenericCache(CriticalResource* poLock, const CXString& krcsCacheName, bool fHasLimit,
-                         DWORD uiMaxCacheEntries, DWORD uiNumEntriesToPrune, int iUseCountFactor, int iAgeFactor,
-                         int iIdleFactor)
+                         DWORD uiMaxCacheEntries, DWORD uiNumEntriesToPrune, int iUseCountFactor,
+                         int iAgeFactor, int iIdleFactor)
       : m_poLock(poLock),
-        m_oCache(krcsCacheName, fHasLimit, uiMaxCacheEntries, uiNumEntriesToPrune, iUseCountFactor, iAgeFactor,
-                 iIdleFactor) {}
+        m_oCache(krcsCacheName, fHasLimit, uiMaxCacheEntries, uiNumEntriesToPrune, iUseCountFactor,
+                 iAgeFactor, iIdleFactor) {}
   ThreadSafeGenericCache(const ThreadSafeGenericCache&) = delete;
   ThreadSafeGenericCache& operator=(const ThreadSafeGenericCache&) = delete;
 

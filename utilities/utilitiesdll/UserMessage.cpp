@@ -1,6 +1,7 @@
 #include "UserMessage.h"
 
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
 #include "OrdanException.h"
 #include "OrdanUtilities.h"
 #include "UiWindows.h"
@@ -91,6 +92,7 @@ void UserMessage::DoCommonConstruction() {
 }
 
 void UserMessage::ModifyFlagsWithSeverityInfo() {
+  X_DEBUG_MSG(DebugMessageCategories(), u"Original flags = 0x%lx", m_uMessageBoxFlags);
   UINT uIcon = kuIconError;
   switch (m_eMessageSeverity) {
     case MSE_INFORMATION:
@@ -106,9 +108,11 @@ void UserMessage::ModifyFlagsWithSeverityInfo() {
       break;
   }
   m_uMessageBoxFlags = (m_uMessageBoxFlags & ~kuIconMask) | uIcon;
+  X_DEBUG_MSG(DebugMessageCategories(), u"Resulting flags = 0x%lx", m_uMessageBoxFlags);
 }
 
 void UserMessage::ModifyFlagsWithWindowInfo() {
+  X_DEBUG_MSG(DebugMessageCategories(), u"Original flags = 0x%lx", m_uMessageBoxFlags);
   if (OrdanUtilities::MayBeANonInteractiveProcess()) {
     m_uMessageBoxFlags |= kuServiceNotificationAndForeground;
     m_hwndOwningWindow = nullptr;
@@ -118,10 +122,58 @@ void UserMessage::ModifyFlagsWithWindowInfo() {
   } else {
     m_uMessageBoxFlags |= kuTaskModal;
   }
+  X_DEBUG_MSG(DebugMessageCategories(), u"Resulting flags = 0x%lx", m_uMessageBoxFlags);
 }
 
 int UserMessage::Display() const {
   X_ASSERT(!m_csTitle.IsEmpty(), u"Title text is not specified! Message text is '%s'.", m_csMessage.GetLpcwstr());
   X_ASSERT(!m_csMessage.IsEmpty(), u"Message text is not specified! Title text is '%s'.", m_csTitle.GetLpcwstr());
-  return MessageBoxW(m_hwndOwningWindow, m_csMessage, m_csTitle, m_uMessageBoxFlags);
+  const int iResult = MessageBoxW(m_hwndOwningWindow, m_csMessage, m_csTitle, m_uMessageBoxFlags);
+  X_DEBUG_MSG(DebugMessageCategories(), u"hwnd=0x%p, title='%s', message='%s'",
+              static_cast<const void*>(m_hwndOwningWindow), m_csTitle.GetLpcwstr(), m_csMessage.GetLpcwstr());
+  X_DEBUG_MSG(DebugMessageCategories(), u"Flags = 0x%lx, which breaks down to:", m_uMessageBoxFlags);
+  DebugDisplayFlags();
+  return iResult;
+}
+
+int UserMessage::Display(const CXString& krcsTitle, const CXString& krcsMessage, UINT uMessageBoxFlags,
+                         MessageSeverityEnum eSeverity) {
+  m_csTitle = krcsTitle;
+  SetMessage(krcsMessage);
+  SetMessageBoxFlags(uMessageBoxFlags);
+  SetMessageSeverity(eSeverity);
+  return Display();
+}
+
+void UserMessage::DebugDisplayFlags() const {
+  // Each group (buttons, icon, modality) is named by its value; aliases of
+  // one value are all written. What no line names is summed up at the end.
+  struct FlagLine {
+    UINT uGroupMask;
+    UINT uValue;
+    const WCHAR* pszLine;
+  };
+  static const FlagLine kaoLines[] = {
+      {MB_TYPEMASK, MB_OK, u"\t MB_OK"},
+      {MB_TYPEMASK, MB_OKCANCEL, u"\t MB_OKCANCEL"},
+      {MB_TYPEMASK, MB_YESNO, u"\t MB_YESNO"},
+      {MB_TYPEMASK, MB_YESNOCANCEL, u"\t MB_YESNOCANCEL"},
+      {MB_ICONMASK, MB_ICONWARNING, u"\t MB_ICONWARNING"},
+      {MB_ICONMASK, MB_ICONEXCLAMATION, u"\t MB_ICONEXCLAMATION"},
+      {MB_ICONMASK, MB_ICONINFORMATION, u"\t MB_ICONINFORMATION"},
+      {MB_ICONMASK, MB_ICONQUESTION, u"\t MB_ICONQUESTION"},
+      {MB_ICONMASK, MB_ICONERROR, u"\t MB_ICONERROR"},
+      {MB_ICONMASK, MB_ICONHAND, u"\t MB_ICONSTOP"},
+      {MB_ICONMASK, MB_ICONHAND, u"\t MB_ICONHAND"},
+      {MB_SYSTEMMODAL | MB_TASKMODAL, MB_APPLMODAL, u"\t MB_APPLMODAL"},
+      {MB_SYSTEMMODAL | MB_TASKMODAL, MB_SYSTEMMODAL, u"\t MB_SYSTEMMODAL"},
+      {MB_SYSTEMMODAL | MB_TASKMODAL, MB_TASKMODAL, u"\t MB_TASKMODAL"},
+  };
+  UINT uLeft = m_uMessageBoxFlags;
+  for (const FlagLine& koLine : kaoLines) {
+    if ((m_uMessageBoxFlags & koLine.uGroupMask) != koLine.uValue) continue;
+    X_DEBUG_MSG(DebugMessageCategories(), koLine.pszLine);
+    uLeft &= ~koLine.uValue;
+  }
+  if (uLeft != 0) X_DEBUG_MSG(DebugMessageCategories(), u"\t <other stuff we don't usually care about>");
 }

@@ -2,7 +2,10 @@
 // The system's message box for the user: title, text, a severity that picks
 // the icon, message-box flags, an optional owner window and an optional
 // exception whose identifier ends the text. The flags are kept consistent
-// with the severity and the owner-window situation.
+// with the severity and the owner-window situation: the icon follows the
+// severity; a box without owner, or in a process that may have no
+// interactive desktop, is task-modal (and in the latter a service
+// notification in the foreground, without owner).
 #include <exception>
 
 #include "CXString.h"
@@ -36,7 +39,11 @@ class TOOLBASE_API UserMessage {
   MessageSeverityEnum GetMessageSeverity() const { return m_eMessageSeverity; }
 
   // Shows the box; the id of the button pressed, 0 when no box could be shown.
+  // An empty title or text is reported as a failed check and shown as it is.
   int Display() const;
+  // Sets title, text, flags and severity as the setters do, then shows it.
+  int Display(const CXString& krcsTitle, const CXString& krcsMessage, UINT uMessageBoxFlags,
+              MessageSeverityEnum eSeverity);
 
  protected:
   UserMessage(const UserMessage& other);
@@ -48,6 +55,8 @@ class TOOLBASE_API UserMessage {
   void DoCommonConstruction();
   void ModifyFlagsWithSeverityInfo();
   void ModifyFlagsWithWindowInfo();
+  // One debug line per flag group value the flags hold.
+  void DebugDisplayFlags() const;
 
   HWND m_hwndOwningWindow;
   CXString m_csTitle;

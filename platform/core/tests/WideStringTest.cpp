@@ -10,28 +10,28 @@
 namespace {
 
 TEST(WideString, OrdinalComparisonReturnsTheUnitDifference) {
-  EXPECT_EQ(plat::wcscmp(u"abc", u"abd"), -1);
-  EXPECT_EQ(plat::wcscmp(u"b", u"a"), 1);
-  EXPECT_EQ(plat::wcscmp(u"", u"a"), -97);
-  EXPECT_EQ(plat::wcscmp(u"abc", u"abc"), 0);
-  EXPECT_GT(plat::wcscmp(u"\uFFFF", u"a"), 0);  // units compare unsigned
-  EXPECT_EQ(plat::wcsncmp(u"abcX", u"abcY", 3), 0);
+  EXPECT_EQ(plat::u16cmp(u"abc", u"abd"), -1);
+  EXPECT_EQ(plat::u16cmp(u"b", u"a"), 1);
+  EXPECT_EQ(plat::u16cmp(u"", u"a"), -97);
+  EXPECT_EQ(plat::u16cmp(u"abc", u"abc"), 0);
+  EXPECT_GT(plat::u16cmp(u"\uFFFF", u"a"), 0);  // units compare unsigned
+  EXPECT_EQ(plat::u16ncmp(u"abcX", u"abcY", 3), 0);
   EXPECT_EQ(lstrcmpW(u"abc", u"abd"), -1);
   EXPECT_EQ(lstrcmpW(nullptr, u""), 0);
 }
 
 TEST(WideString, CRuntimeCaseRulesChangeOnlyAsciiLetters) {
-  EXPECT_EQ(plat::_wcsicmp(u"HeLLo", u"hello"), 0);
-  EXPECT_LT(plat::_wcsicmp(u"apple", u"BANANA"), 0);
-  EXPECT_NE(plat::_wcsicmp(u"\u00e9", u"\u00c9"), 0);
-  EXPECT_EQ(plat::_wcsnicmp(u"ABCx", u"abcy", 3), 0);
+  EXPECT_EQ(plat::u16icmp(u"HeLLo", u"hello"), 0);
+  EXPECT_LT(plat::u16icmp(u"apple", u"BANANA"), 0);
+  EXPECT_NE(plat::u16icmp(u"\u00e9", u"\u00c9"), 0);
+  EXPECT_EQ(plat::u16nicmp(u"ABCx", u"abcy", 3), 0);
   WCHAR text[] = u"Mixed \u00e9\u00c9 Case";
-  EXPECT_EQ(std::u16string(plat::_wcsupr(text)), u"MIXED \u00e9\u00c9 CASE");
-  EXPECT_EQ(std::u16string(plat::_wcslwr(text)), u"mixed \u00e9\u00c9 case");
+  EXPECT_EQ(std::u16string(plat::u16upr(text)), u"MIXED \u00e9\u00c9 CASE");
+  EXPECT_EQ(std::u16string(plat::u16lwr(text)), u"mixed \u00e9\u00c9 case");
   EXPECT_EQ(plat::towupper(u'q'), u'Q');
   EXPECT_EQ(plat::towupper(u'\u00e9'), u'\u00e9');
   WCHAR reversed[] = u"abc";
-  EXPECT_EQ(std::u16string(plat::_wcsrev(reversed)), u"cba");
+  EXPECT_EQ(std::u16string(plat::u16rev(reversed)), u"cba");
 }
 
 TEST(WideString, PlatformCaseInsensitiveCallsUseUnicodeFolding) {
@@ -63,15 +63,15 @@ TEST(WideString, PlatformCaseInsensitiveCallsUseUnicodeFolding) {
 
 TEST(WideString, SearchesAndSpans) {
   const WCHAR text[] = u"hello, world";
-  EXPECT_EQ(plat::wcschr(text, u'o'), text + 4);
-  EXPECT_EQ(plat::wcschr(text, 0), text + 12);
-  EXPECT_EQ(plat::wcsrchr(text, u'o'), text + 8);
-  EXPECT_EQ(plat::wcsstr(text, u"world"), text + 7);
-  EXPECT_EQ(plat::wcsstr(text, u""), text);
-  EXPECT_EQ(plat::wcsstr(text, u"worlds"), nullptr);
-  EXPECT_EQ(plat::wcsspn(text, u"leh"), 4u);
-  EXPECT_EQ(plat::wcscspn(text, u" ,"), 5u);
-  EXPECT_EQ(plat::wcspbrk(text, u"wr"), text + 7);
+  EXPECT_EQ(plat::u16chr(text, u'o'), text + 4);
+  EXPECT_EQ(plat::u16chr(text, 0), text + 12);
+  EXPECT_EQ(plat::u16rchr(text, u'o'), text + 8);
+  EXPECT_EQ(plat::u16str(text, u"world"), text + 7);
+  EXPECT_EQ(plat::u16str(text, u""), text);
+  EXPECT_EQ(plat::u16str(text, u"worlds"), nullptr);
+  EXPECT_EQ(plat::u16spn(text, u"leh"), 4u);
+  EXPECT_EQ(plat::u16cspn(text, u" ,"), 5u);
+  EXPECT_EQ(plat::u16pbrk(text, u"wr"), text + 7);
   EXPECT_EQ(StrRChrW(text, nullptr, u'l'), text + 10);
   EXPECT_EQ(StrRChrW(text, text + 5, u'l'), text + 3);
 }
@@ -95,21 +95,21 @@ TEST(WideString, NumberParsingSaturatesAndStops) {
 
   WCHAR* end = nullptr;
   const WCHAR hex[] = u"0x1Fz";
-  EXPECT_EQ(plat::wcstol(hex, &end, 0), 31);
+  EXPECT_EQ(plat::u16tol(hex, &end, 0), 31);
   EXPECT_EQ(end, hex + 4);
   const WCHAR octal[] = u"017";
-  EXPECT_EQ(plat::wcstol(octal, &end, 0), 15);
+  EXPECT_EQ(plat::u16tol(octal, &end, 0), 15);
   const WCHAR none[] = u"  x";
-  EXPECT_EQ(plat::wcstol(none, &end, 10), 0);
+  EXPECT_EQ(plat::u16tol(none, &end, 10), 0);
   EXPECT_EQ(end, none);
-  EXPECT_EQ(plat::wcstoul(u"-1", nullptr, 10), 0xFFFFFFFFu);
-  EXPECT_EQ(plat::_wcstoui64(u"ffffffffffffffff", nullptr, 16), UINT64_MAX);
+  EXPECT_EQ(plat::u16toul(u"-1", nullptr, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(plat::u16toui64(u"ffffffffffffffff", nullptr, 16), UINT64_MAX);
 
   const WCHAR number[] = u" 2.5e3xyz";
-  EXPECT_DOUBLE_EQ(plat::wcstod(number, &end), 2500.0);
+  EXPECT_DOUBLE_EQ(plat::u16tod(number, &end), 2500.0);
   EXPECT_EQ(end, number + 6);
-  EXPECT_DOUBLE_EQ(plat::wcstod(u"-0.125", nullptr), -0.125);
-  EXPECT_EQ(plat::wcstod(none, &end), 0.0);
+  EXPECT_DOUBLE_EQ(plat::u16tod(u"-0.125", nullptr), -0.125);
+  EXPECT_EQ(plat::u16tod(none, &end), 0.0);
   EXPECT_EQ(end, none);
 }
 
@@ -133,18 +133,18 @@ TEST(WideString, Classification) {
 
 TEST(WideString, BoundedCopiesNeverWritePastTheirSize) {
   WCHAR buffer[6];
-  EXPECT_EQ(plat::wcscpy_s(buffer, 6, u"hello"), 0);
+  EXPECT_EQ(plat::u16cpy_s(buffer, 6, u"hello"), 0);
   EXPECT_EQ(std::u16string(buffer), u"hello");
-  EXPECT_EQ(plat::wcscpy_s(buffer, 5, u"hello"), ERANGE);
+  EXPECT_EQ(plat::u16cpy_s(buffer, 5, u"hello"), ERANGE);
   EXPECT_EQ(buffer[0], 0);
-  EXPECT_EQ(plat::wcsncpy_s(buffer, 6, u"hello world", _TRUNCATE), STRUNCATE);
+  EXPECT_EQ(plat::u16ncpy_s(buffer, 6, u"hello world", _TRUNCATE), STRUNCATE);
   EXPECT_EQ(std::u16string(buffer), u"hello");
-  EXPECT_EQ(plat::wcsncpy_s(buffer, 6, u"hello world", 3), 0);
+  EXPECT_EQ(plat::u16ncpy_s(buffer, 6, u"hello world", 3), 0);
   EXPECT_EQ(std::u16string(buffer), u"hel");
-  EXPECT_EQ(plat::wcscat_s(buffer, 6, u"lo"), 0);
+  EXPECT_EQ(plat::u16cat_s(buffer, 6, u"lo"), 0);
   EXPECT_EQ(std::u16string(buffer), u"hello");
-  EXPECT_EQ(plat::wcscat_s(buffer, 6, u"!"), ERANGE);
-  EXPECT_EQ(plat::wcscpy_s(nullptr, 6, u"x"), EINVAL);
+  EXPECT_EQ(plat::u16cat_s(buffer, 6, u"!"), ERANGE);
+  EXPECT_EQ(plat::u16cpy_s(nullptr, 6, u"x"), EINVAL);
 
   WCHAR dest[5] = u"ab";
   EXPECT_EQ(StringCchCatW(dest, 5, u"cdef"), STRSAFE_E_INSUFFICIENT_BUFFER);

@@ -236,7 +236,8 @@ class WindowThread {
  public:
   explicit WindowThread(LPCWSTR pszClass) {
     m_thread = std::thread([this, pszClass] {
-      HWND hwnd = CreateWindowExW(0, pszClass, nullptr, 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, khInstance, nullptr);
+      HWND hwnd =
+          CreateWindowExW(0, pszClass, nullptr, 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, khInstance, nullptr);
       {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_hwnd = hwnd;
@@ -335,7 +336,8 @@ TEST_F(UiWindowsTest, EndingThreadReleasesItsWindowsAndQueue) {
 TEST_F(UiWindowsTest, DestroyingAParentDestroysItsChildrenFirstToLast) {
   WNDCLASSEXW wc = ClassOf(u"Ui Family", RecordingProc);
   ASSERT_NE(RegisterClassExW(&wc), 0);
-  HWND hwndParent = CreateWindowExW(0, u"Ui Family", nullptr, 0, 0, 0, 10, 10, nullptr, nullptr, khInstance, nullptr);
+  HWND hwndParent =
+      CreateWindowExW(0, u"Ui Family", nullptr, 0, 0, 0, 10, 10, nullptr, nullptr, khInstance, nullptr);
   ASSERT_NE(hwndParent, nullptr);
   HWND hwndChild =
       CreateWindowExW(0, u"Ui Family", nullptr, 0, 0, 0, 5, 5, hwndParent, nullptr, khInstance, nullptr);
@@ -345,9 +347,9 @@ TEST_F(UiWindowsTest, DestroyingAParentDestroysItsChildrenFirstToLast) {
   std::vector<std::pair<HWND, UINT>> vOrder;
   for (const Seen& s : TakeSeen()) vOrder.emplace_back(s.hwnd, s.message);
   EXPECT_EQ(vOrder, (std::vector<std::pair<HWND, UINT>>{{hwndParent, WM_DESTROY},
-                                                         {hwndChild, WM_DESTROY},
-                                                         {hwndChild, WM_NCDESTROY},
-                                                         {hwndParent, WM_NCDESTROY}}));
+                                                        {hwndChild, WM_DESTROY},
+                                                        {hwndChild, WM_NCDESTROY},
+                                                        {hwndParent, WM_NCDESTROY}}));
   EXPECT_FALSE(IsWindow(hwndChild));
   EXPECT_TRUE(UnregisterClassW(u"Ui Family", khInstance));
 }
@@ -365,10 +367,11 @@ LRESULT TextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 TEST(UiWindowTextTest, DefaultProcedureKeepsTheTextAcrossThreads) {
   WNDCLASSEXW wc = ClassOf(u"Ui Text", TextProc);
   ASSERT_NE(RegisterClassExW(&wc), 0);
-  HWND hwndParent = CreateWindowExW(0, u"Ui Text", u"Parent title", 0, 0, 0, 10, 10, nullptr, nullptr, khInstance,
-                                    nullptr);
+  HWND hwndParent =
+      CreateWindowExW(0, u"Ui Text", u"Parent title", 0, 0, 0, 10, 10, nullptr, nullptr, khInstance, nullptr);
   ASSERT_NE(hwndParent, nullptr);
-  HWND hwndChild = CreateWindowExW(0, u"Ui Text", nullptr, 0, 0, 0, 5, 5, hwndParent, nullptr, khInstance, nullptr);
+  HWND hwndChild =
+      CreateWindowExW(0, u"Ui Text", nullptr, 0, 0, 0, 5, 5, hwndParent, nullptr, khInstance, nullptr);
   ASSERT_NE(hwndChild, nullptr);
   EXPECT_EQ(GetParent(hwndChild), hwndParent);
   EXPECT_EQ(GetParent(hwndParent), nullptr);
@@ -409,7 +412,8 @@ TEST(UiMessageBoxTest, HeadlessAnswersTheDefaultButtonAndPresenterSeesEveryBox) 
                  {MB_YESNO | MB_DEFBUTTON3, IDYES},
                  {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
                  {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE}};
-  for (const auto& c : kaCases) EXPECT_EQ(MessageBoxW(nullptr, u"text", u"title", c.uType), c.iAnswer) << c.uType;
+  for (const auto& c : kaCases)
+    EXPECT_EQ(MessageBoxW(nullptr, u"text", u"title", c.uType), c.iAnswer) << c.uType;
 
   std::vector<plat::MessageBoxRequest> vSeen;
   plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& r) {

@@ -165,7 +165,11 @@ TEST_F(OrdanAssertTest, ProcessFailedAssertionAnswersFalseAndIsSilentWhenRefused
 TEST_F(OrdanAssertTest, ChecksOnOtherThreadsLeaveTheIndentAlone) {
   std::thread worker([] { X_ASSERT(false, u"worker"); });
   worker.join();
-  const auto lines = Lines();
+  // The worker's storage also announces its creation and release; only the
+  // lines of the failed check count here.
+  std::vector<DebugMessageManager::RecordedLine> lines;
+  for (const auto& line : Lines())
+    if (line.oCategories.Intersects(DebugMessageCategories::errors)) lines.push_back(line);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(Str(lines[1].csLine).rfind(u"[2nd Thrd] \r\nX_ASSERT", 0), 0u);
   EXPECT_EQ(GetDebugMessageManager().GetIndentLevel(), 0);

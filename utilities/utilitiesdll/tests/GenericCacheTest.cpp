@@ -34,7 +34,10 @@ std::vector<DWORD> Keys(IntCache& roCache) {
 
 class GenericCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override { GetDebugMessageManager().ClearRecordedLines(); }
+  void SetUp() override {
+    GetDebugMessageManager().StartRecordingForTesting();
+    GetDebugMessageManager().ClearRecordedLines();
+  }
 };
 
 TEST_F(GenericCacheTest, DisabledCacheStoresAndCountsNothing) {
@@ -44,7 +47,8 @@ TEST_F(GenericCacheTest, DisabledCacheStoresAndCountsNothing) {
   EXPECT_FALSE(oCache.CheckCacheEntry(1, iValue));
   EXPECT_EQ(oCache.GetEntryCount(), 0u);
   oCache.Dump(u"Test");
-  EXPECT_EQ(LinesWith(u"Test Off: The cache is disabled (i.e., it has a limit and the limit is zero)!").size(), 1u);
+  EXPECT_EQ(
+      LinesWith(u"Test Off: The cache is disabled (i.e., it has a limit and the limit is zero)!").size(), 1u);
   EXPECT_TRUE(LinesWith(u"Current cache contains").empty());
 }
 
@@ -87,10 +91,11 @@ TEST_F(GenericCacheTest, PruningRemovesTheLowestScoresAndKeepsTheNewKey) {
 
 TEST_F(GenericCacheTest, PruneCountZeroIsReportedAndTheCacheGrows) {
   IntCache oCache(CXString(u"NoPrune"), true, 3, 0, 4, -1, -3);
-  EXPECT_EQ(LinesWith(u"The number of entries to prune (0) cannot be larger than the maximum number of entries in "
-                      u"the cache (3).")
-                .size(),
-            1u);
+  EXPECT_EQ(
+      LinesWith(u"The number of entries to prune (0) cannot be larger than the maximum number of entries in "
+                u"the cache (3).")
+          .size(),
+      1u);
   for (DWORD k = 1; k <= 6; ++k) oCache.AddCacheEntry(k, 0);
   EXPECT_EQ(oCache.GetEntryCount(), 6u);
 }
@@ -123,14 +128,18 @@ TEST_F(GenericCacheTest, StatisticsDumpAndClear) {
     oCache.CheckCacheEntry(2, iValue);
     oCache.CheckCacheEntry(9, iValue);
     oCache.Dump(u"After");
-    EXPECT_EQ(LinesWith(u"Before Stats: Current cache contains 2 items (max 0, prune 0, factors=4,-1,-3). Stats: Tested "
-                        u"0. Hit 0. 0 hit percent")
-                  .size(),
-              1u);
-    EXPECT_EQ(LinesWith(u"After Stats: Current cache contains 2 items (max 0, prune 0, factors=4,-1,-3). Stats: Tested "
-                        u"4. Hit 3. 75 hit percent")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        LinesWith(
+            u"Before Stats: Current cache contains 2 items (max 0, prune 0, factors=4,-1,-3). Stats: Tested "
+            u"0. Hit 0. 0 hit percent")
+            .size(),
+        1u);
+    EXPECT_EQ(
+        LinesWith(
+            u"After Stats: Current cache contains 2 items (max 0, prune 0, factors=4,-1,-3). Stats: Tested "
+            u"4. Hit 3. 75 hit percent")
+            .size(),
+        1u);
     EXPECT_TRUE(LinesWith(u"Lifetime stats").empty());
 
     oCache.ClearCache();
@@ -138,7 +147,8 @@ TEST_F(GenericCacheTest, StatisticsDumpAndClear) {
     oCache.CheckCacheEntry(1, iValue);
     oCache.Dump(u"Cleared");
     EXPECT_EQ(LinesWith(u"Cleared Stats: Current cache contains 0 items").size(), 1u);
-    EXPECT_EQ(LinesWith(u"Cleared Stats: Lifetime stats: Cleared 1. Tested 5. Hit 3. 60 hit percent").size(), 1u);
+    EXPECT_EQ(LinesWith(u"Cleared Stats: Lifetime stats: Cleared 1. Tested 5. Hit 3. 60 hit percent").size(),
+              1u);
     oCache.AddCacheEntry(5, 5);
     GetDebugMessageManager().ClearRecordedLines();
   }

@@ -39,14 +39,18 @@ std::u16string DumpOf(const FixedBlockSizeMemoryPool& kroPool, bool fVerbose) {
 
 class FixedBlockSizeMemoryPoolTest : public ::testing::Test {
  protected:
-  void SetUp() override { GetDebugMessageManager().ClearRecordedLines(); }
+  void SetUp() override {
+    GetDebugMessageManager().StartRecordingForTesting();
+    GetDebugMessageManager().ClearRecordedLines();
+  }
 };
 
 TEST_F(FixedBlockSizeMemoryPoolTest, DumpShowsTheGeometryAndState) {
   FixedBlockSizeMemoryPool oPool(u"struct SharedPtrInfoStruct", 16, 4000, true, false);
-  EXPECT_EQ(DumpOf(oPool, false),
-            u"MemoryPool-struct SharedPtrInfoStruct: New 64000-byte chunks of 4000 blocks of 16 bytes for 16-byte "
-            u"objects. No statistics collected for struct SharedPtrInfoStruct");
+  EXPECT_EQ(
+      DumpOf(oPool, false),
+      u"MemoryPool-struct SharedPtrInfoStruct: New 64000-byte chunks of 4000 blocks of 16 bytes for 16-byte "
+      u"objects. No statistics collected for struct SharedPtrInfoStruct");
   EXPECT_EQ(DumpOf(oPool, true).substr(0, 53), u"MemoryPool-struct SharedPtrInfoStruct: Needs memory! ");
   void* pv = oPool.AllocateFromPool(16);
   ASSERT_NE(pv, nullptr);
@@ -84,9 +88,10 @@ TEST_F(FixedBlockSizeMemoryPoolTest, SmallGeometriesAreCorrectedAndReportedOnce)
   {
     FixedBlockSizeMemoryPool oPool(u"tiny", 3, 10, true, false);
     EXPECT_EQ(CountReportsWith(u"Failed Condition:\t(sizeOfObject >= sizeof(BlockNodeStruct))"), 1u);
-    EXPECT_EQ(DumpOf(oPool, false),
-              u"MemoryPool-tiny: New 80-byte chunks of 10 blocks of 8 bytes for 3-byte objects. No statistics "
-              u"collected for tiny");
+    EXPECT_EQ(
+        DumpOf(oPool, false),
+        u"MemoryPool-tiny: New 80-byte chunks of 10 blocks of 8 bytes for 3-byte objects. No statistics "
+        u"collected for tiny");
     void* pv = oPool.AllocateFromPool(3);
     ASSERT_NE(pv, nullptr);
     oPool.ReturnToPool(pv, 3);
@@ -95,9 +100,10 @@ TEST_F(FixedBlockSizeMemoryPoolTest, SmallGeometriesAreCorrectedAndReportedOnce)
     GetDebugMessageManager().ClearRecordedLines();
     FixedBlockSizeMemoryPool oPool(u"few", 24, cPerChunk, true, false);
     EXPECT_EQ(CountReportsWith(u"Failed Condition:\t(sizeNumObjectsPerAllocation > 1)"), 1u) << cPerChunk;
-    EXPECT_EQ(DumpOf(oPool, false),
-              u"MemoryPool-few: New 48-byte chunks of 2 blocks of 24 bytes for 24-byte objects. No statistics "
-              u"collected for few");
+    EXPECT_EQ(
+        DumpOf(oPool, false),
+        u"MemoryPool-few: New 48-byte chunks of 2 blocks of 24 bytes for 24-byte objects. No statistics "
+        u"collected for few");
   }
   // The later operations report nothing more.
   GetDebugMessageManager().ClearRecordedLines();
@@ -148,9 +154,10 @@ TEST_F(FixedBlockSizeMemoryPoolTest, CombineTakesOverTheOtherFreeListOrRefusesAn
   oPoolC.ReturnToPool(pvC, 40);
 
   oPoolA.CombineOtherMemoryPoolWithThisOne(oPoolB);
-  EXPECT_EQ(CountReportsWith(u"The specified memory pools (combine A and combine B) are incompatible and cannot be "
-                             u"combined."),
-            1u);
+  EXPECT_EQ(
+      CountReportsWith(u"The specified memory pools (combine A and combine B) are incompatible and cannot be "
+                       u"combined."),
+      1u);
 
   oPoolA.CombineOtherMemoryPoolWithThisOne(oPoolC);
   // C is empty now: it grows anew instead of handing out its old block.
@@ -197,7 +204,8 @@ TEST_F(FixedBlockSizeMemoryPoolTest, DestroyedPoolReportsItsState) {
   // Combining with it is refused.
   FixedBlockSizeMemoryPool oLive(u"live", 16, 10, true, false);
   oLive.CombineOtherMemoryPoolWithThisOne(*poPool);
-  EXPECT_EQ(CountReportsWith(u"The other FixedBlockSizeMemoryPool, gone, is NOT initialized. It cannot be combined."),
+  EXPECT_EQ(CountReportsWith(
+                u"The other FixedBlockSizeMemoryPool, gone, is NOT initialized. It cannot be combined."),
             1u);
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "CXString.h"
+#include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
+#include "MessageBoxPresenter.h"
 #include "OrdanUtilities.h"
 #include "PlatformProcess.h"
 #include "UserMessage.h"
@@ -92,4 +96,49 @@ TEST(UserMessageTest, NonInteractiveProcessDropsTheOwner) {
   plat::SetProcessKind(plat::ProcessKind::Application);
   EXPECT_EQ(m.GetMessageBoxFlags(), 0x212034u);
   EXPECT_EQ(m.GetOwningWindow(), nullptr);
+}
+
+TEST(UserMessageTest, DisplayHandsTheBoxOverAndDumpsTheFlags) {
+  std::vector<plat::MessageBoxRequest> shown;
+  const plat::MessageBoxPresenter previous = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& r) {
+    shown.push_back(r);
+    return 7;
+  });
+  UserMessage m(u"T", u"M", 0x24, UserMessage::MSE_QUESTION);
+  GetDebugMessageManager().ClearRecordedLines();
+  EXPECT_EQ(7, m.Display());
+  ASSERT_EQ(1u, shown.size());
+  EXPECT_EQ(u"M", shown[0].strText);
+  EXPECT_EQ(u"T", shown[0].strCaption);
+  EXPECT_EQ(m.GetMessageBoxFlags(), shown[0].uType);
+  std::vector<std::u16string> lines;
+  for (const auto& line : GetDebugMessageManager().GetRecordedLines()) lines.push_back(Str(line.oMessage.GetMessageText()));
+  const auto has = [&](const std::u16string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  };
+  EXPECT_TRUE(has(u"hwnd=0x0000000000000000, title='T', message='M'"));
+  EXPECT_TRUE(has(u"\t MB_YESNO"));
+  EXPECT_TRUE(has(u"\t MB_ICONQUESTION"));
+  EXPECT_FALSE(has(u"\t MB_ICONWARNING"));
+  EXPECT_TRUE(has(u"\t MB_TASKMODAL"));
+
+  // Empty texts are reported, and the box is shown all the same.
+  const UserMessage empty;
+  GetDebugMessageManager().ClearRecordedLines();
+  EXPECT_EQ(7, empty.Display());
+  EXPECT_EQ(2u, shown.size());
+  size_t reports = 0;
+  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
+    reports += Str(line.csLine).find(u"is not specified!") != std::u16string::npos;
+  EXPECT_EQ(2u, reports);
+
+  // Display with texts sets them first, the exception's identifier kept.
+  const ExceptionReadFile e = GetExceptionReadFile(u"short", u"x/SimpleFile", 87, u"SimpleFile::ReadTheFile", nullptr);
+  UserMessage n(u"Title", u"T", 0, UserMessage::MSE_ERROR);
+  n.SetAssociatedException(e);
+  EXPECT_EQ(7, n.Display(u"New title", u"Text", 0x1, UserMessage::MSE_WARNING));
+  EXPECT_EQ(u"New title", shown.back().strCaption);
+  EXPECT_EQ(u"Text\r\n\r\n065:003:0087", shown.back().strText);
+  EXPECT_EQ(ExpectedFlags(0x31, 0x2031, false), shown.back().uType);
+  plat::SetMessageBoxPresenter(previous);
 }

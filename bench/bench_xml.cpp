@@ -1,0 +1,141 @@
+// Parsing and writing a job-ticket-like document of 100 KiB and of 1 MiB
+// through the XML wrapper (MicrosoftXmlParser: parse of a buffer, plain and
+// indented conversion into a ByteBuffer), against libxml2 alone on the same
+// bytes (xmlReadMemory without network; xmlDocDumpMemory). The libxml2 runs
+// are built when its headers are on the include path.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ByteBuffer.h"
+#include "MicrosoftXmlParser.h"
+#include "XmlOutputByteBufferCallback.h"
+
+#if __has_include(<libxml/parser.h>)
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#define BENCH_XML_WITH_LIBXML2 1
+#endif
+
+namespace {
+
+// Features with options and scored properties, until the size is reached.
+std::string MakeDocument(size_t targetBytes) {
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+      "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" version=\"1\">\r\n";
+  char feature[1024];
+  for (int i = 0; xml.size() < targetBytes; ++i) {
+    snprintf(feature, sizeof(feature),
+             "  <psf:Feature name=\"ns0000:Feature%d\">\r\n"
+             "    <psf:Option name=\"ns0000:Option%d\" constrained=\"psk:None\">\r\n"
+             "      <psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\" "
+             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">%d</psf:Value></psf:ScoredProperty>\r\n"
+             "      <psf:Property name=\"psk:DisplayName\"><psf:Value>Caf\xc3\xa9 &amp; tray %d</psf:Value>"
+             "</psf:Property>\r\n"
+             "    </psf:Option>\r\n"
+             "  </psf:Feature>\r\n",
+             i, i, 210000 + i, i);
+    xml += feature;
+  }
+  xml += "</psf:PrintTicket>\r\n";
+  return xml;
+}
+
+const std::string& Document(int64_t kib) {
+  static const std::string small = MakeDocument(100 * 1024);
+  static const std::string large = MakeDocument(1024 * 1024);
+  return kib == 100 ? small : large;
+}
+
+// A parser per document, as its users hold one: parse and free, like the
+// libxml2 run.
+void WrapperParse(benchmark::State& state) {
+  const std::string& xml = Document(state.range(0));
+  for (auto _ : state) {
+    MicrosoftXmlParser parser(u"ticket.xml", false);
+    parser.parse(reinterpret_cast<const BYTE*>(xml.data()), static_cast<DWORD>(xml.size()));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+BENCHMARK(WrapperParse)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void WrapperSave(benchmark::State& state) {
+  const std::string& xml = Document(state.range(0));
+  MicrosoftXmlParser parser(u"ticket.xml", false);
+  parser.parse(reinterpret_cast<const BYTE*>(xml.data()), static_cast<DWORD>(xml.size()));
+  for (auto _ : state) {
+    ByteBuffer out;
+    XmlOutputByteBufferCallback sink(out);
+    parser.convertToXmlStream(sink);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+BENCHMARK(WrapperSave)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void WrapperSaveIndented(benchmark::State& state) {
+  const std::string& xml = Document(state.range(0));
+  MicrosoftXmlParser parser(u"ticket.xml", false);
+  parser.parse(reinterpret_cast<const BYTE*>(xml.data()), static_cast<DWORD>(xml.size()));
+  for (auto _ : state) {
+    ByteBuffer out;
+    XmlOutputByteBufferCallback sink(out);
+    sink.SetXmlStreamLegibility(true);
+    parser.convertToXmlStream(sink);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+BENCHMARK(WrapperSaveIndented)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+#ifdef BENCH_XML_WITH_LIBXML2
+void Libxml2Parse(benchmark::State& state) {
+  const std::string& xml = Document(state.range(0));
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+BENCHMARK(Libxml2Parse)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void Libxml2Save(benchmark::State& state) {
+  const std::string& xml = Document(state.range(0));
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+  for (auto _ : state) {
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(doc, &out, &size);
+    benchmark::DoNotOptimize(out);
+    xmlFree(out);
+  }
+  xmlFreeDoc(doc);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+BENCHMARK(Libxml2Save)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void Libxml2SaveIndented(benchmark::State& state) {
+  const std::string& xml = Document(state.range(0));
+  xmlDocPtr doc =
+      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+  for (auto _ : state) {
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(doc, &out, &size, "UTF-8", 1);
+    benchmark::DoNotOptimize(out);
+    xmlFree(out);
+  }
+  xmlFreeDoc(doc);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+BENCHMARK(Libxml2SaveIndented)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

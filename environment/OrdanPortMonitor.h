@@ -1,0 +1,102 @@
+#pragma once
+// Access to the maker's port monitor, which performs registry requests in the
+// print spooler's security context for processes that may not write there
+// themselves, and the table that turns a hive into its root key and path.
+//
+// The monitor is reached over the spooler's transceive channel. This build's
+// spooler offers no such channel yet, so the monitor is never functional:
+// IsOrdanPortMonitorFunctional answers false and every request fails with
+// status 6 (ERROR_INVALID_HANDLE) without being sent, as it does whenever no
+// transceive handle is open.
+#include <vector>
+
+#include "CXString.h"
+#include "HKeyRegistry.h"
+#include "PlatformTypes.h"
+#include "ToolbaseExport.h"
+
+class ByteBuffer;
+struct value_entW;
+
+class TOOLBASE_API OrdanPortMonitor {
+ public:
+  explicit OrdanPortMonitor(bool bSpoolerContext);
+  OrdanPortMonitor(const OrdanPortMonitor& other);
+  OrdanPortMonitor& operator=(const OrdanPortMonitor& other);
+  ~OrdanPortMonitor();
+
+  // The status of the last exchange with the monitor (0 = success).
+  DWORD GetStatus() const { return m_dwLastStatus; }
+
+  // True when the monitor can serve registry requests; with fAsk the monitor
+  // is asked whether it is ready.
+  bool IsOrdanPortMonitorFunctional(bool fAsk);
+
+  // The root key of a hive; fUsersColumn selects HKEY_USERS for the
+  // current-user hives (6 to 9). Null for a hive outside the table.
+  static HKEY GetRegHkeyFromContext(_HKEYREGISTRY_ eHive, bool fUsersColumn);
+  // The full path of krcsSubKey below the hive's root: the hive's prefix in
+  // front unless the sub-key already begins with it (case ignored). Hive 2
+  // always carries the SID; hives 6 to 8 carry it when fWithSid is set.
+  static CXString GetKeyPathFromHkey(_HKEYREGISTRY_ eHive, const CXString& krcsSid,
+                                     const CXString& krcsSubKey, bool fWithSid);
+  // krcsCachedSid when it is not empty, else the key name of the user who
+  // owns the calling thread (with fSpoolerContext, the local system account
+  // is ".DEFAULT" and the other service accounts "S-1-5-XX").
+  static CXString GetUserSID(const CXString& krcsCachedSid, bool fSpoolerContext);
+
+  // Registry requests. The hive forms address a hive of 0 to 9 and a key
+  // name below it; the handle forms a key the monitor opened or created.
+  DWORD CreateKey(_HKEYREGISTRY_ eHive, DWORD dwAccess, const CXString& krcsSid, const CXString& krcsKeyName,
+                  HKEY& rhKey);
+  DWORD CreateKey(HKEY hParent, DWORD dwAccess, const CXString& krcsSid, const CXString& krcsKeyName,
+                  HKEY& rhKey);
+  DWORD OpenKey(_HKEYREGISTRY_ eHive, DWORD dwAccess, const CXString& krcsSid, const CXString& krcsKeyName,
+                HKEY& rhKey);
+  DWORD OpenKey(HKEY hParent, DWORD dwAccess, const CXString& krcsSid, const CXString& krcsKeyName,
+                HKEY& rhKey);
+  DWORD CloseKey(HKEY hKey);
+
+  DWORD DoesValueExist(HKEY hKey, const CXString& krcsValueName);
+  bool GetBooleanValue(HKEY hKey, const CXString& krcsValueName, bool& rfValue);
+  bool GetLongValue(HKEY hKey, const CXString& krcsValueName, LONG& rlValue);
+  bool GetLong64Value(HKEY hKey, const CXString& krcsValueName, LONGLONG& rllValue);
+  bool GetStringValue(HKEY hKey, const CXString& krcsValueName, CXString& rcsValue);
+  bool GetBytesValue(HKEY hKey, const CXString& krcsValueName, ByteBuffer& rbufValue);
+  bool GetClearBooleanValue(HKEY hKey, const CXString& krcsValueName, bool& rfValue);
+  bool GetIncLongValue(HKEY hKey, const CXString& krcsValueName, LONG& rlValue, LONG lBound);
+  bool GetIncLong64Value(HKEY hKey, const CXString& krcsValueName, LONGLONG& rllValue, LONGLONG llBound);
+  bool SetBooleanValue(HKEY hKey, const CXString& krcsValueName, bool fValue);
+  bool SetLongValue(HKEY hKey, const CXString& krcsValueName, LONG lValue);
+  bool SetLong64Value(HKEY hKey, const CXString& krcsValueName, LONGLONG llValue);
+  bool SetStringValue(HKEY hKey, const CXString& krcsValueName, const CXString& krcsValue);
+  bool SetBytesValue(HKEY hKey, const CXString& krcsValueName, const ByteBuffer& krbufValue);
+  DWORD QueryMultipleValues(HKEY hKey, std::vector<value_entW>& rvEntries, ByteBuffer& rbufValues);
+  int GetCountOfSubKeys(HKEY hKey);
+  int GetCountOfValues(HKEY hKey);
+  DWORD EnumKeyNames(HKEY hKey, std::vector<CXString>& rvNames);
+  DWORD EnumValueNames(HKEY hKey, std::vector<CXString>& rvNames);
+  DWORD DeleteValue(HKEY hKey, const CXString& krcsValueName, bool* pfResult = nullptr);
+  DWORD DeleteValue(_HKEYREGISTRY_ eHive, LPCWSTR pszKeyName, const CXString& krcsValueName,
+                    bool* pfResult = nullptr);
+  DWORD DeleteKey(HKEY hKey, const CXString& krcsSubKey, bool* pfResult = nullptr);
+  DWORD DeleteKey(_HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool* pfResult = nullptr);
+  DWORD DeleteKeyAndSubkeys(HKEY hKey, const CXString& krcsSubKey, bool* pfResult = nullptr);
+  DWORD DeleteKeyAndSubkeys(_HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool* pfResult = nullptr);
+  bool RenameValue(HKEY hKey, const CXString& krcsOldName, const CXString& krcsNewName,
+                   bool* pfResult = nullptr);
+  bool RenameValue(_HKEYREGISTRY_ eHive, LPCWSTR pszKeyName, const CXString& krcsOldName,
+                   const CXString& krcsNewName, bool* pfResult = nullptr);
+  bool CopyKeyAndSubkeysFrom(_HKEYREGISTRY_ eSourceHive, HKEY hDestination, const CXString& krcsSourceSubKey,
+                             LPCWSTR pszDestinationSid, LPCWSTR pszSourceSid, bool* pfResult = nullptr);
+
+ private:
+  static CXString MakePath(LPCWSTR pszFirst, LPCWSTR pszSecond);
+  // The exchange with the monitor: false, with the status 6, while no
+  // transceive handle is open.
+  bool XcvDataPort();
+
+  mutable DWORD m_dwLastStatus;
+  mutable CXString m_sUserSid;
+  bool m_bSpoolerContext;
+};

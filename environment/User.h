@@ -1,0 +1,36 @@
+#pragma once
+// The signed-in user's small settings in the registry, below the product
+// key "Software\Ordan\<product>\" (optionally "V5.0\") of a hive, or below the
+// user's own key of the low-integrity key of the machine.
+#include "CXString.h"
+#include "HKeyRegistry.h"
+#include "ToolbaseExport.h"
+
+class TOOLBASE_API User {
+ public:
+  User(_HKEYREGISTRY_ eHive, const CXString& krcsBaseKeyName);
+  virtual ~User();
+
+  _HKEYREGISTRY_ GetHKEY() const { return m_hKey; }
+  void SetHKEY(_HKEYREGISTRY_ eHive);
+  // On: the user's low-integrity key (in the machine hive) replaces the base path.
+  void SetUseLowIntegrityAccessibleRegistryKey(bool fUse);
+
+  // "Software\Ordan\PrinterDriver\" (and "V5.0\" when versioned).
+  static CXString GetUserBasePathFromRegistry(bool fUseVersionedRegPath);
+  // "Software\Ordan\<product>\" (and "V5.0\" when versioned).
+  CXString GetCurrentUserBasePath(bool fUseVersionedRegPath) const;
+  // The low-integrity key, the calling user's key name and a backslash.
+  static CXString GetCurrentUsersLowIntegrityRegKeyName();
+  // The low-integrity key, "S-1-5-XX" and a backslash.
+  static CXString GetSpoolersLowIntegrityRegKeyName();
+  // The base path followed directly by the key name.
+  CXString BuildRegistryPath(const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                             bool fUseSpoolersLowIntegrityKey) const;
+
+ private:
+  _HKEYREGISTRY_ m_hKey;
+  _HKEYREGISTRY_ m_hKeyDefault;
+  CXString m_csBaseKeyName;
+  bool m_fUseLowIntegrityAccessibleRegistryKey;
+};

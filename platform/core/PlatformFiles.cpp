@@ -1,0 +1,520 @@
+#include "PlatformFiles.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
+#include "CodePages.h"
+#include "LastError.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
+#include "PlatformTime.h"
+#include "WideString.h"
+
+namespace {
+
+std::u16string Utf16(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::u16string out(n > 0 ? n : 0, u'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+DWORD ErrorFromErrno(int e) {
+  switch (e) {
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+      return ERROR_ACCESS_DENIED;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+      return ERROR_DIR_NOT_EMPTY;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    case EROFS:
+      return ERROR_WRITE_PROTECT;
+    case EBUSY:
+      return ERROR_BUSY;
+    case ENOSPC:
+      return ERROR_DISK_FULL;
+    case ENOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case EMFILE:
+    case ENFILE:
+      return ERROR_TOO_MANY_OPEN_FILES;
+    default:
+      return ERROR_GEN_FAILURE;
+  }
+}
+
+// The platform's buffer protocol: the length without the terminator when it
+// fits, else the size needed with it.
+DWORD CopyOut(const std::u16string& s, DWORD nBufferLength, LPWSTR lpBuffer) {
+  if (lpBuffer == nullptr || nBufferLength <= s.size()) return static_cast<DWORD>(s.size() + 1);
+  std::copy(s.begin(), s.end(), lpBuffer);
+  lpBuffer[s.size()] = 0;
+  return static_cast<DWORD>(s.size());
+}
+
+bool CurrentDirectory(std::u16string& rOut) {
+  std::vector<char> buffer(256);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) {
+      SetLastError(ErrorFromErrno(errno));
+      return false;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  rOut = plat::ToWindowsPath(buffer.data());
+  return true;
+}
+
+bool IsDriveLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+char16_t UpperDrive(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// The root of an absolute path ("C:\" or "\\server\share\") and the rest.
+bool SplitRoot(const std::u16string& p, std::u16string& rRoot, std::u16string& rRest) {
+  if (p.size() >= 2 && p[0] == u'\\' && p[1] == u'\\') {
+    const size_t server = p.find(u'\\', 2);
+    if (server == std::u16string::npos || server == 2) {
+      if (p.size() <= 2) return false;
+      rRoot = p + u'\\';
+      rRest.clear();
+      return true;
+    }
+    const size_t share = p.find(u'\\', server + 1);
+    if (share == std::u16string::npos) {
+      rRoot = p + u'\\';
+      rRest.clear();
+    } else {
+      rRoot = p.substr(0, share + 1);
+      rRest = p.substr(share + 1);
+    }
+    return true;
+  }
+  if (p.size() >= 3 && IsDriveLetter(p[0]) && p[1] == u':' && p[2] == u'\\') {
+    rRoot = std::u16string{UpperDrive(p[0]), u':', u'\\'};
+    rRest = p.substr(3);
+    return true;
+  }
+  return false;
+}
+
+bool FullPath(LPCWSTR pszPath, std::u16string& rOut) {
+  if (pszPath == nullptr || *pszPath == 0) {
+    SetLastError(ERROR_INVALID_NAME);
+    return false;
+  }
+  std::u16string p(pszPath);
+  std::replace(p.begin(), p.end(), u'/', u'\\');
+  std::u16string root, rest;
+  if (!SplitRoot(p, root, rest)) {
+    std::u16string cur;
+    if (!CurrentDirectory(cur)) return false;
+    std::u16string curRoot, curRest;
+    if (!SplitRoot(cur, curRoot, curRest)) {
+      SetLastError(ERROR_PATH_NOT_FOUND);
+      return false;
+    }
+    if (p.size() >= 2 && IsDriveLetter(p[0]) && p[1] == u':') {
+      // Relative to a drive: its current directory is known only for the current drive.
+      if (curRoot.size() == 3 && curRoot[0] == UpperDrive(p[0])) {
+        root = curRoot;
+        rest = curRest + u'\\' + p.substr(2);
+      } else {
+        root = std::u16string{UpperDrive(p[0]), u':', u'\\'};
+        rest = p.substr(2);
+      }
+    } else if (p[0] == u'\\') {
+      root = curRoot;
+      rest = p.substr(1);
+    } else {
+      root = curRoot;
+      rest = curRest + u'\\' + p;
+    }
+  }
+  std::vector<std::u16string> parts;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find(u'\\', start);
+    if (end == std::u16string::npos) end = rest.size();
+    const std::u16string part = rest.substr(start, end - start);
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  rOut = root;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) rOut += u'\\';
+    rOut += parts[i];
+  }
+  if (!parts.empty() && p.back() == u'\\') rOut += u'\\';
+  return true;
+}
+
+bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && plat::FoldCase(a[i]) != plat::FoldCase(b[i])) return false;
+  return true;
+}
+
+void EnsureDriveC() {
+  static std::atomic<uint64_t> s_made{~0ull};
+  const uint64_t generation = plat::PlatformRoot::Generation();
+  if (s_made.load() == generation) return;
+  if (!plat::PlatformRoot::Folder("drive_c").empty()) s_made.store(generation);
+}
+
+std::string Resolve(const std::u16string& full) {
+  if (full.size() >= 2 && UpperDrive(full[0]) == u'C' && full[1] == u':') EnsureDriveC();
+  const std::string host = plat::ToHostPath(full.c_str());
+  if (host.empty()) return host;
+  struct stat st;
+  if (lstat(host.c_str(), &st) == 0) return host;
+  // Walk the components, taking a name that differs only in case where the
+  // exact one is missing; the first missing component ends the walk.
+  std::string out;
+  size_t start = 1;
+  while (start <= host.size()) {
+    size_t end = host.find('/', start);
+    if (end == std::string::npos) end = host.size();
+    const std::string part = host.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    const std::string exact = out + "/" + part;
+    if (lstat(exact.c_str(), &st) == 0) {
+      out = exact;
+      continue;
+    }
+    std::string match;
+    if (errno == ENOENT) {
+      if (DIR* dir = opendir(out.empty() ? "/" : out.c_str())) {
+        const std::u16string wanted = Utf16(part);
+        while (dirent* entry = readdir(dir)) {
+          const std::string name = entry->d_name;
+          if (name == "." || name == "..") continue;
+          if (SameNameIgnoringCase(Utf16(name), wanted) && (match.empty() || name < match)) match = name;
+        }
+        closedir(dir);
+      }
+    }
+    if (match.empty()) return out + "/" + host.substr(end - part.size());
+    out += "/" + match;
+  }
+  return out.empty() ? "/" : out;
+}
+
+DWORD AttributesOf(const std::string& host, const struct stat& lst) {
+  DWORD attributes = 0;
+  if (S_ISLNK(lst.st_mode)) {
+    attributes = FILE_ATTRIBUTE_REPARSE_POINT;
+    struct stat target;
+    if (stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    return attributes;
+  }
+  if (S_ISDIR(lst.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  attributes = FILE_ATTRIBUTE_ARCHIVE;
+  if ((lst.st_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
+  return attributes;
+}
+
+FILETIME ToFileTime(const struct timespec& ts) {
+  constexpr int64_t kUnixEpochIn100ns = 116444736000000000LL;
+  return plat::Int64ToFileTime(kUnixEpochIn100ns + static_cast<int64_t>(ts.tv_sec) * 10000000LL +
+                               ts.tv_nsec / 100);
+}
+
+bool MakeFindData(const std::u16string& name, const std::string& host, WIN32_FIND_DATAW& rData) {
+  if (name.size() >= MAX_PATH) return false;
+  struct stat lst;
+  if (lstat(host.c_str(), &lst) != 0) return false;
+  std::memset(&rData, 0, sizeof(rData));
+  rData.dwFileAttributes = AttributesOf(host, lst);
+  rData.ftCreationTime = ToFileTime(lst.st_ctim);
+  rData.ftLastAccessTime = ToFileTime(lst.st_atim);
+  rData.ftLastWriteTime = ToFileTime(lst.st_mtim);
+  if (S_ISREG(lst.st_mode)) {
+    const auto size = static_cast<uint64_t>(lst.st_size);
+    rData.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    rData.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+  }
+  std::copy(name.begin(), name.end(), rData.cFileName);
+  return true;
+}
+
+// "*" any run, "?" one unit, case ignored; a final ".*" may also match
+// nothing at all, so "name.*" finds "name" and "*.*" finds everything.
+bool Matches(const char16_t* pattern, size_t np, const char16_t* name, size_t nn) {
+  if (np >= 2 && pattern[np - 2] == u'.' && pattern[np - 1] == u'*' && Matches(pattern, np - 2, name, nn))
+    return true;
+  size_t p = 0, n = 0, starP = std::u16string::npos, starN = 0;
+  while (n < nn) {
+    if (p < np && pattern[p] == u'*') {
+      starP = p++;
+      starN = n;
+    } else if (p < np && (pattern[p] == u'?' || plat::FoldCase(pattern[p]) == plat::FoldCase(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::u16string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < np && pattern[p] == u'*') ++p;
+  return p == np;
+}
+
+std::u16string SortKey(const std::u16string& name) {
+  std::u16string key(name);
+  for (auto& c : key) c = plat::ToUpperUnicode(c);
+  return key;
+}
+
+struct FindState {
+  std::vector<WIN32_FIND_DATAW> entries;
+  size_t next = 0;
+};
+
+std::mutex g_findMutex;
+std::unordered_set<FindState*>& LiveFinds() {
+  static auto* s_live = new std::unordered_set<FindState*>;
+  return *s_live;
+}
+
+}  // namespace
+
+DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
+  std::u16string cur;
+  if (!CurrentDirectory(cur)) return 0;
+  return CopyOut(cur, nBufferLength, lpBuffer);
+}
+
+BOOL SetCurrentDirectoryW(LPCWSTR lpPathName) {
+  std::u16string full;
+  if (!FullPath(lpPathName, full)) return FALSE;
+  const std::string host = Resolve(full);
+  struct stat st;
+  if (host.empty() || stat(host.c_str(), &st) != 0) {
+    SetLastError(host.empty() ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+    return FALSE;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_DIRECTORY);
+    return FALSE;
+  }
+  if (chdir(host.c_str()) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart) {
+  if (lpFilePart != nullptr) *lpFilePart = nullptr;
+  std::u16string full;
+  if (!FullPath(lpFileName, full)) return 0;
+  const DWORD result = CopyOut(full, nBufferLength, lpBuffer);
+  if (result == full.size() && lpFilePart != nullptr && !full.empty() && full.back() != u'\\')
+    *lpFilePart = lpBuffer + full.rfind(u'\\') + 1;
+  return result;
+}
+
+DWORD GetFileAttributesW(LPCWSTR lpFileName) {
+  std::u16string full;
+  if (!FullPath(lpFileName, full)) return INVALID_FILE_ATTRIBUTES;
+  const std::string host = Resolve(full);
+  struct stat lst;
+  if (host.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (lstat(host.c_str(), &lst) != 0) {
+    DWORD error = ErrorFromErrno(errno);
+    if (error == ERROR_FILE_NOT_FOUND) {
+      // A missing folder on the way is a missing path, not a missing file.
+      const size_t slash = host.find_last_of('/');
+      struct stat parent;
+      if (slash != std::string::npos && slash > 0 && stat(host.substr(0, slash).c_str(), &parent) != 0)
+        error = ERROR_PATH_NOT_FOUND;
+    }
+    SetLastError(error);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return AttributesOf(host, lst);
+}
+
+HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
+  if (lpFindFileData == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::u16string full;
+  if (!FullPath(lpFileName, full)) return INVALID_HANDLE_VALUE;
+  const size_t slash = full.rfind(u'\\');
+  const std::u16string folder = full.substr(0, slash + 1);
+  const std::u16string pattern = full.substr(slash + 1);
+  if (pattern.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::string host = Resolve(folder);
+  DIR* dir = host.empty() ? nullptr : opendir(host.c_str());
+  if (dir == nullptr) {
+    const int e = host.empty() ? ENOENT : errno;
+    SetLastError(e == ENOENT || e == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e));
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::string base = host == "/" ? std::string() : host;
+  auto state = std::make_unique<FindState>();
+  WIN32_FIND_DATAW data;
+  // A drive or share root has no "." and "..".
+  std::u16string folderRoot, folderRest;
+  const bool root = SplitRoot(folder, folderRoot, folderRest) && folderRest.empty();
+  if (!root) {
+    for (const char* special : {".", ".."}) {
+      const std::u16string name = Utf16(special);
+      if (Matches(pattern.data(), pattern.size(), name.data(), name.size()) &&
+          MakeFindData(name, base + "/" + special, data))
+        state->entries.push_back(data);
+    }
+  }
+  std::vector<WIN32_FIND_DATAW> named;
+  while (dirent* entry = readdir(dir)) {
+    const std::string nameUtf8 = entry->d_name;
+    if (nameUtf8 == "." || nameUtf8 == "..") continue;
+    const std::u16string name = Utf16(nameUtf8);
+    if (!Matches(pattern.data(), pattern.size(), name.data(), name.size())) continue;
+    if (MakeFindData(name, base + "/" + nameUtf8, data)) named.push_back(data);
+  }
+  closedir(dir);
+  std::sort(named.begin(), named.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
+    const std::u16string ka = SortKey(a.cFileName), kb = SortKey(b.cFileName);
+    return ka != kb ? ka < kb : std::u16string(a.cFileName) < std::u16string(b.cFileName);
+  });
+  state->entries.insert(state->entries.end(), named.begin(), named.end());
+  if (state->entries.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  *lpFindFileData = state->entries[0];
+  state->next = 1;
+  std::lock_guard<std::mutex> lock(g_findMutex);
+  FindState* p = state.release();
+  LiveFinds().insert(p);
+  return static_cast<HANDLE>(p);
+}
+
+BOOL FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
+  std::lock_guard<std::mutex> lock(g_findMutex);
+  auto* state = static_cast<FindState*>(hFindFile);
+  if (LiveFinds().count(state) == 0 || lpFindFileData == nullptr) {
+    SetLastError(lpFindFileData == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (state->next >= state->entries.size()) {
+    SetLastError(ERROR_NO_MORE_FILES);
+    return FALSE;
+  }
+  *lpFindFileData = state->entries[state->next++];
+  return TRUE;
+}
+
+BOOL FindClose(HANDLE hFindFile) {
+  std::lock_guard<std::mutex> lock(g_findMutex);
+  auto* state = static_cast<FindState*>(hFindFile);
+  if (LiveFinds().erase(state) == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  delete state;
+  return TRUE;
+}
+
+BOOL CreateDirectoryW(LPCWSTR lpPathName, void* lpSecurityAttributes) {
+  std::u16string full;
+  if (!FullPath(lpPathName, full)) return FALSE;
+  const std::string host = Resolve(full);
+  if (host.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  if (mkdir(host.c_str(), 0777) != 0) {
+    SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
+  std::u16string full;
+  if (!FullPath(lpPathName, full)) return FALSE;
+  const std::string host = Resolve(full);
+  struct stat lst;
+  if (host.empty() || lstat(host.c_str(), &lst) != 0) {
+    SetLastError(host.empty() ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+    return FALSE;
+  }
+  // A link to a folder goes as a link; its folder stays.
+  const DWORD attributes = AttributesOf(host, lst);
+  const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    SetLastError(ERROR_DIRECTORY);
+    return FALSE;
+  }
+  if ((link ? unlink(host.c_str()) : rmdir(host.c_str())) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL DeleteFileW(LPCWSTR lpFileName) {
+  std::u16string full;
+  if (!FullPath(lpFileName, full)) return FALSE;
+  const std::string host = Resolve(full);
+  struct stat lst;
+  if (host.empty() || lstat(host.c_str(), &lst) != 0) {
+    SetLastError(host.empty() ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+    return FALSE;
+  }
+  if ((AttributesOf(host, lst) & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  // unlink removes the entry itself: a link goes, its target stays.
+  if (unlink(host.c_str()) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+namespace plat {
+
+std::string ResolveHostPath(const char16_t* windowsPath) {
+  std::u16string full;
+  if (!FullPath(windowsPath, full)) return {};
+  return Resolve(full);
+}
+
+}  // namespace plat

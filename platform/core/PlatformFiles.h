@@ -1,0 +1,75 @@
+#pragma once
+// The file calls over Windows-form paths (mapped through PlatformPath.h).
+// Names keep their case; a lookup that finds no exact name falls back to a
+// case-insensitive match, as on Windows. Symbolic links show as reparse
+// points (with the directory bit when they lead to a directory); deleting
+// one removes the link, never what it points to.
+#include <string>
+
+#include "PlatformTypes.h"
+
+#define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(0xFFFFFFFFu))
+#define FILE_ATTRIBUTE_READONLY 0x00000001u
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002u
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004u
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020u
+#define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
+
+typedef struct _WIN32_FIND_DATAW {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  WCHAR cFileName[MAX_PATH];
+  WCHAR cAlternateFileName[14];
+} WIN32_FIND_DATAW, *PWIN32_FIND_DATAW, *LPWIN32_FIND_DATAW;
+static_assert(sizeof(WIN32_FIND_DATAW) == 592, "WIN32_FIND_DATAW layout");
+
+// The process's current directory in Windows form. Returns its length
+// without the terminator, or the size needed with the terminator when the
+// buffer is too small; 0 on failure.
+PLATCORE_API DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
+PLATCORE_API BOOL SetCurrentDirectoryW(LPCWSTR lpPathName);
+
+// The absolute form of a path: relative to the current directory, "." and
+// ".." resolved, "/" read as "\"; nothing is looked up. Results as
+// GetCurrentDirectoryW. *lpFilePart (when asked for) points at the last
+// component in the buffer, or is null when the path ends in a separator.
+PLATCORE_API DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer,
+                                    LPWSTR* lpFilePart);
+
+// Attributes of the entry itself (a link is not followed);
+// INVALID_FILE_ATTRIBUTES with ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND
+// when it is missing.
+PLATCORE_API DWORD GetFileAttributesW(LPCWSTR lpFileName);
+
+// Lists the entries of a directory that match the last component of
+// lpFileName ("*" any run, "?" one character, ignoring case; a final ".*"
+// also matches names without an extension, so "*.*" matches all). A
+// directory other than a drive or share root also lists "." and "..".
+// Entries come in case-insensitive name order, "." and ".." first.
+PLATCORE_API HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData);
+PLATCORE_API BOOL FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData);
+PLATCORE_API BOOL FindClose(HANDLE hFindFile);
+
+PLATCORE_API BOOL CreateDirectoryW(LPCWSTR lpPathName, void* lpSecurityAttributes);
+// Removes an empty directory; a link is refused (ERROR_DIRECTORY).
+PLATCORE_API BOOL RemoveDirectoryW(LPCWSTR lpPathName);
+// Removes a file or a link (never the link's target); a directory is
+// refused (ERROR_ACCESS_DENIED).
+PLATCORE_API BOOL DeleteFileW(LPCWSTR lpFileName);
+
+namespace plat {
+
+// The host path that a Windows-form path names, with the case-insensitive
+// fallback applied to every component; empty when it cannot be mapped.
+// Components that do not exist keep their spelling.
+PLATCORE_API std::string ResolveHostPath(const char16_t* windowsPath);
+
+}  // namespace plat

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformRoot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_strOldRoot = plat::PlatformRoot::Get();
+    char achTemplate[] = "/tmp/ordan-files-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(achTemplate));
+    m_root = achTemplate;
+    plat::PlatformRoot::Set(m_root.string());
+    m_c = m_root / "drive_c";
+    fs::create_directories(m_c / "Data" / "Inner");
+    std::ofstream(m_c / "Data" / "Report.TXT") << "12345";
+    std::ofstream(m_c / "Data" / "notes.txt") << "";
+    std::ofstream(m_c / "Data" / "readme") << "";
+    ASSERT_NE(nullptr, getcwd(m_achCwd, sizeof(m_achCwd)));
+  }
+  void TearDown() override {
+    ASSERT_EQ(0, chdir(m_achCwd));
+    plat::PlatformRoot::Set(m_strOldRoot);
+    fs::remove_all(m_root);
+  }
+
+  static std::vector<std::u16string> List(const char16_t* pattern) {
+    std::vector<std::u16string> v;
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW(pattern, &d);
+    if (h == INVALID_HANDLE_VALUE) return v;
+    do v.push_back(d.cFileName);
+    while (FindNextFileW(h, &d));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), GetLastError());
+    EXPECT_TRUE(FindClose(h));
+    return v;
+  }
+
+  fs::path m_root, m_c;
+  std::string m_strOldRoot;
+  char m_achCwd[4096];
+};
+
+TEST_F(PlatformFilesTest, FullPathNamesAreLexical) {
+  ASSERT_TRUE(SetCurrentDirectoryW(u"C:\\Data\\Inner"));
+  const struct {
+    const char16_t* in;
+    const char16_t* out;
+  } kCases[] = {
+      {u"x.txt", u"C:\\Data\\Inner\\x.txt"},
+      {u"..\\x.txt", u"C:\\Data\\x.txt"},
+      {u".\\a\\.\\b\\..\\c", u"C:\\Data\\Inner\\a\\c"},
+      {u"\\top", u"C:\\top"},
+      {u"c:/A//B/", u"C:\\A\\B\\"},
+      {u"C:\\..\\..\\x", u"C:\\x"},
+      {u"C:", u"C:\\Data\\Inner"},
+      {u"C:rel", u"C:\\Data\\Inner\\rel"},
+      {u"D:rel", u"D:\\rel"},
+      {u"\\\\server\\share\\a\\..\\b", u"\\\\server\\share\\b"},
+      {u"Z:\\tmp", u"Z:\\tmp"},
+  };
+  for (const auto& c : kCases) {
+    WCHAR awc[MAX_PATH];
+    const DWORD n = GetFullPathNameW(c.in, MAX_PATH, awc, nullptr);
+    EXPECT_EQ(std::u16string(c.out), std::u16string(awc, n));
+  }
+  // Too small a buffer: the size needed, terminator included.
+  WCHAR awcSmall[4];
+  EXPECT_EQ(20u, GetFullPathNameW(u"x.txt", 4, awcSmall, nullptr));
+  WCHAR awc[MAX_PATH];
+  LPWSTR pszPart = nullptr;
+  ASSERT_EQ(19u, GetFullPathNameW(u"x.txt", MAX_PATH, awc, &pszPart));
+  EXPECT_EQ(std::u16string(u"x.txt"), std::u16string(pszPart));
+  GetFullPathNameW(u"dir\\", MAX_PATH, awc, &pszPart);
+  EXPECT_EQ(nullptr, pszPart);
+  EXPECT_EQ(0u, GetFullPathNameW(u"", MAX_PATH, awc, nullptr));
+}
+
+TEST_F(PlatformFilesTest, CurrentDirectoryRoundTripsInWindowsForm) {
+  ASSERT_TRUE(SetCurrentDirectoryW(u"c:\\data"));  // case differs from the disk
+  WCHAR awc[MAX_PATH];
+  const DWORD n = GetCurrentDirectoryW(MAX_PATH, awc);
+  EXPECT_EQ(std::u16string(u"C:\\Data"), std::u16string(awc, n));
+  EXPECT_EQ(n + 1, GetCurrentDirectoryW(n, awc));
+  EXPECT_FALSE(SetCurrentDirectoryW(u"C:\\Data\\readme"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_DIRECTORY), GetLastError());
+  EXPECT_FALSE(SetCurrentDirectoryW(u"C:\\missing"));
+  EXPECT_EQ(n, GetCurrentDirectoryW(MAX_PATH, awc));
+}
+
+TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {
+  EXPECT_EQ(m_c / "Data" / "Report.TXT", fs::path(plat::ResolveHostPath(u"C:\\DATA\\report.txt")));
+  EXPECT_EQ(m_c / "Data" / "NewFile", fs::path(plat::ResolveHostPath(u"C:\\data\\NewFile")));
+  EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE, GetFileAttributesW(u"C:\\DATA\\REPORT.txt"));
+  EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesW(u"c:\\data\\inner"));
+  EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesW(u"C:\\"));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"C:\\Data\\none.txt"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"C:\\None\\none.txt"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"Q:\\x"));
+  // A new directory keeps the case it was given.
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\data\\MixedCase", nullptr));
+  EXPECT_TRUE(fs::is_directory(m_c / "Data" / "MixedCase"));
+  EXPECT_FALSE(CreateDirectoryW(u"C:\\DATA\\mixedcase", nullptr));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+  EXPECT_FALSE(CreateDirectoryW(u"C:\\Gone\\Child", nullptr));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+}
+
+TEST_F(PlatformFilesTest, FindListsMatchesInNameOrderWithDotEntries) {
+  EXPECT_EQ((std::vector<std::u16string>{u".", u"..", u"Inner", u"notes.txt", u"readme", u"Report.TXT"}),
+            List(u"C:\\Data\\*.*"));
+  EXPECT_EQ((std::vector<std::u16string>{u"notes.txt", u"Report.TXT"}), List(u"c:\\data\\*.txt"));
+  EXPECT_EQ((std::vector<std::u16string>{u"readme"}), List(u"C:\\Data\\readme.*"));
+  EXPECT_EQ((std::vector<std::u16string>{u"notes.txt"}), List(u"C:\\Data\\n?tes.t*"));
+  EXPECT_EQ((std::vector<std::u16string>{u"Report.TXT"}), List(u"C:\\Data\\REPORT.txt"));
+  // A drive root has no dot entries.
+  EXPECT_EQ((std::vector<std::u16string>{u"Data"}), List(u"C:\\*"));
+
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileW(u"C:\\Data\\Report.txt", &d);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  EXPECT_EQ(5u, d.nFileSizeLow);
+  EXPECT_EQ(0u, d.nFileSizeHigh);
+  EXPECT_NE(0u, d.ftLastWriteTime.dwHighDateTime);
+  EXPECT_TRUE(FindClose(h));
+  EXPECT_FALSE(FindClose(h));  // a closed handle is refused, not freed twice
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_FALSE(FindNextFileW(h, &d));
+
+  EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFileW(u"C:\\Data\\*.none", &d));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFileW(u"C:\\Missing\\*", &d));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+}
+
+TEST_F(PlatformFilesTest, LinksShowAsReparsePointsAndDeletesNeverFollowThem) {
+  fs::create_directories(m_root / "elsewhere");
+  std::ofstream(m_root / "elsewhere" / "precious.txt") << "keep";
+  fs::create_directory_symlink(m_root / "elsewhere", m_c / "Data" / "dirlink");
+  fs::create_symlink(m_root / "elsewhere" / "precious.txt", m_c / "Data" / "filelink");
+  fs::create_symlink(m_root / "nothing", m_c / "Data" / "dangling");
+
+  EXPECT_EQ(FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY,
+            GetFileAttributesW(u"C:\\Data\\dirlink"));
+  EXPECT_EQ(FILE_ATTRIBUTE_REPARSE_POINT, GetFileAttributesW(u"C:\\Data\\filelink"));
+  EXPECT_EQ(FILE_ATTRIBUTE_REPARSE_POINT, GetFileAttributesW(u"C:\\Data\\dangling"));
+
+  EXPECT_FALSE(DeleteFileW(u"C:\\Data\\dirlink"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  EXPECT_TRUE(DeleteFileW(u"C:\\Data\\filelink"));
+  EXPECT_TRUE(DeleteFileW(u"C:\\Data\\dangling"));
+  EXPECT_FALSE(RemoveDirectoryW(u"C:\\Data\\readme"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_DIRECTORY), GetLastError());
+  EXPECT_TRUE(RemoveDirectoryW(u"C:\\Data\\dirlink"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(m_c / "Data" / "dirlink")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(m_c / "Data" / "filelink")));
+  EXPECT_TRUE(fs::exists(m_root / "elsewhere" / "precious.txt"));
+
+  EXPECT_FALSE(DeleteFileW(u"C:\\Data\\Inner"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  std::ofstream(m_c / "Data" / "Inner" / "x") << "";
+  EXPECT_FALSE(RemoveDirectoryW(u"C:\\Data\\Inner"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_DIR_NOT_EMPTY), GetLastError());
+  EXPECT_TRUE(DeleteFileW(u"c:\\data\\inner\\X"));
+  EXPECT_TRUE(RemoveDirectoryW(u"C:\\Data\\INNER"));
+  EXPECT_FALSE(DeleteFileW(u"C:\\Data\\Inner"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+}
+
+}  // namespace

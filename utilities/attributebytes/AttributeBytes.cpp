@@ -1,0 +1,128 @@
+#define ORDAN_FILE_CATEGORIES DebugMessageCategories::attrbytes
+#include "AttributeBytes.h"
+
+#include "AttributeBytesId.h"
+#include "AttributeBytesValue.h"
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "ExceptionClasses.h"
+#include "OrdanAssert.h"
+#include "OrdanUtilities.h"
+
+AttributeBytes::AttributeBytes(const ByteBuffer& kbufState) {
+  const BYTE* kpbCursor = kbufState.getLpbyte();
+  DWORD dwRemaining = kbufState.getDword();
+  m_poAttributeBytesId = AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(kpbCursor, dwRemaining);
+  m_poAttributeBytesValue = AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(kpbCursor, dwRemaining);
+}
+
+AttributeBytes::AttributeBytes(std::unique_ptr<AttributeBytesId> poId,
+                               std::unique_ptr<AttributeBytesValue> poValue)
+    : m_poAttributeBytesId(std::move(poId)), m_poAttributeBytesValue(std::move(poValue)) {
+  if (!m_poAttributeBytesId || !m_poAttributeBytesValue)
+    X_THROW(ExceptionInvalidArgumentNullPointer, u"A record needs both an identifier and a value.");
+}
+
+AttributeBytes::AttributeBytes(std::unique_ptr<AttributeBytesId> poId, const AttributeBytesValue& kroValue)
+    : m_poAttributeBytesId(std::move(poId)), m_poAttributeBytesValue(kroValue.Clone()) {
+  if (!m_poAttributeBytesId)
+    X_THROW(ExceptionInvalidArgumentNullPointer, u"A record needs both an identifier and a value.");
+}
+
+AttributeBytes::AttributeBytes(const AttributeBytesId& kroId, const AttributeBytesValue& kroValue)
+    : m_poAttributeBytesId(kroId.Clone()), m_poAttributeBytesValue(kroValue.Clone()) {}
+
+AttributeBytes::AttributeBytes(const AttributeBytes& kroOther)
+    : m_poAttributeBytesId(kroOther.m_poAttributeBytesId->Clone()),
+      m_poAttributeBytesValue(kroOther.m_poAttributeBytesValue->Clone()) {}
+
+AttributeBytes& AttributeBytes::operator=(const AttributeBytes& kroOther) {
+  if (this == &kroOther) return *this;
+  std::unique_ptr<AttributeBytesId> poId = kroOther.m_poAttributeBytesId->Clone();
+  std::unique_ptr<AttributeBytesValue> poValue = kroOther.m_poAttributeBytesValue->Clone();
+  m_poAttributeBytesValue = std::move(poValue);
+  m_poAttributeBytesId = std::move(poId);
+  return *this;
+}
+
+AttributeBytes::~AttributeBytes() = default;
+
+const AttributeBytesId& AttributeBytes::GetAttributeBytesId() const { return *m_poAttributeBytesId; }
+
+AttributeBytesId& AttributeBytes::GetAttributeBytesId() { return *m_poAttributeBytesId; }
+
+const AttributeBytesValue& AttributeBytes::GetAttributeBytesValue() const { return *m_poAttributeBytesValue; }
+
+AttributeBytesValue& AttributeBytes::GetAttributeBytesValue() { return *m_poAttributeBytesValue; }
+
+void AttributeBytes::SetAttributeBytesId(std::unique_ptr<AttributeBytesId> poId) {
+  if (poId && poId.get() != m_poAttributeBytesId.get()) m_poAttributeBytesId = std::move(poId);
+}
+
+void AttributeBytes::SetAttributeBytesId(const AttributeBytesId& kroId) {
+  if (&kroId != m_poAttributeBytesId.get()) m_poAttributeBytesId = kroId.Clone();
+}
+
+void AttributeBytes::SetAttributeBytesValue(std::unique_ptr<AttributeBytesValue> poValue) {
+  if (poValue && poValue.get() != m_poAttributeBytesValue.get()) m_poAttributeBytesValue = std::move(poValue);
+}
+
+void AttributeBytes::SetAttributeBytesValue(const AttributeBytesValue& kroValue) {
+  if (&kroValue != m_poAttributeBytesValue.get()) m_poAttributeBytesValue = kroValue.Clone();
+}
+
+ByteBuffer AttributeBytes::GetAttributeBytesState() const {
+  ByteBuffer bufState;
+  GetAttributeBytesState(bufState);
+  return bufState;
+}
+
+void AttributeBytes::GetAttributeBytesState(ByteBuffer& rbufState) const {
+  const ByteBuffer bufValue = m_poAttributeBytesValue->GetTypeAndValueState();
+  ByteBuffer bufState = m_poAttributeBytesId->GetTypeAndIdentifierState();
+  bufState.append(bufValue);
+  rbufState = std::move(bufState);
+}
+
+void AttributeBytes::ImportAttributeBytesState(const ByteBuffer& kbufState) {
+  const BYTE* kpbCursor = kbufState.getLpbyte();
+  DWORD dwRemaining = kbufState.getDword();
+  // Both halves are read before either is replaced, so a short or damaged
+  // record leaves this one whole.
+  std::unique_ptr<AttributeBytesId> poId =
+      AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(kpbCursor, dwRemaining);
+  std::unique_ptr<AttributeBytesValue> poValue =
+      AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(kpbCursor, dwRemaining);
+  m_poAttributeBytesId = std::move(poId);
+  m_poAttributeBytesValue = std::move(poValue);
+}
+
+OdqSharedPtr<AttributeBytes> AttributeBytes::WalkBufferToCreateAttributeBytes(const BYTE*& rpCursor,
+                                                                              DWORD& rdwRemaining) {
+  std::unique_ptr<AttributeBytesId> poId =
+      AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(rpCursor, rdwRemaining);
+  std::unique_ptr<AttributeBytesValue> poValue =
+      AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(rpCursor, rdwRemaining);
+  std::unique_ptr<AttributeBytes> poRecord =
+      std::make_unique<AttributeBytes>(std::move(poId), std::move(poValue));
+  OdqSharedPtr<AttributeBytes> spRecord(poRecord.get());
+  poRecord.release();
+  return spRecord;
+}
+
+bool AttributeBytes::operator==(const AttributeBytes& kroOther) const {
+  return m_poAttributeBytesId->IsEqual(*kroOther.m_poAttributeBytesId) &&
+         m_poAttributeBytesValue->IsEqual(*kroOther.m_poAttributeBytesValue);
+}
+
+bool AttributeBytes::operator<(const AttributeBytes& kroOther) const {
+  return m_poAttributeBytesId->LessThan(*kroOther.m_poAttributeBytesId);
+}
+
+CXString AttributeBytes::GetDumpDisplayString(bool fDetailed) const {
+  return OrdanUtilities::formatString(u"ID=%s value=%s",
+                                      m_poAttributeBytesId->GetDumpDisplayString(fDetailed).GetLpcwstr(),
+                                      m_poAttributeBytesValue->GetDumpDisplayString(fDetailed).GetLpcwstr());
+}
+
+void AttributeBytes::Dump(bool) const {}

@@ -1,0 +1,83 @@
+#define ORDAN_FILE_CATEGORIES DebugMessageCategories::attrbytes
+#include "AttributeBytesListValue.h"
+
+#include "CXString.h"
+#include "OrdanUtilities.h"
+
+AttributeBytesListValue::AttributeBytesListValue() : AttributeBytesValue(true), m_bKindOfList(0) {}
+
+AttributeBytesListValue::AttributeBytesListValue(const BYTE& kbKindOfList,
+                                                 const AttributeBytesRawList& kroRawList)
+    : AttributeBytesValue(true), m_bKindOfList(kbKindOfList), m_oRawList(kroRawList) {}
+
+AttributeBytesListValue::AttributeBytesListValue(const AttributeBytesListValue& kroOther)
+    : AttributeBytesValue(kroOther), m_bKindOfList(kroOther.m_bKindOfList), m_oRawList(kroOther.m_oRawList) {}
+
+AttributeBytesListValue& AttributeBytesListValue::operator=(const AttributeBytesListValue& kroOther) {
+  AttributeBytesValue::operator=(kroOther);
+  m_bKindOfList = kroOther.m_bKindOfList;
+  m_oRawList = kroOther.m_oRawList;
+  return *this;
+}
+
+AttributeBytesListValue::~AttributeBytesListValue() = default;
+
+void AttributeBytesListValue::GetValue(AttributeBytesRawList& roRawList) const { roRawList = m_oRawList; }
+
+void AttributeBytesListValue::SetValue(const AttributeBytesRawList& kroRawList) { m_oRawList = kroRawList; }
+
+BYTE AttributeBytesListValue::GetKindOfList() const { return m_bKindOfList; }
+
+void AttributeBytesListValue::SetKindOfList(const BYTE& kbKindOfList) { m_bKindOfList = kbKindOfList; }
+
+bool AttributeBytesListValue::operator==(const AttributeBytesListValue& kroOther) const {
+  return AttributeBytesValue::operator==(kroOther) && m_bKindOfList == kroOther.m_bKindOfList &&
+         m_oRawList == kroOther.m_oRawList;
+}
+
+bool AttributeBytesListValue::operator<(const AttributeBytesListValue&) const { return false; }
+
+AttributeBytesValue::AttributeBytesValueEnum AttributeBytesListValue::GetAttributeBytesValueType() const {
+  return ABVTE_LIST;
+}
+
+bool AttributeBytesListValue::IsList() const { return true; }
+
+std::unique_ptr<AttributeBytesValue> AttributeBytesListValue::Clone() const {
+  return std::make_unique<AttributeBytesListValue>(*this);
+}
+
+bool AttributeBytesListValue::IsEqual(const AttributeBytesValue& kroOther) const {
+  if (kroOther.GetAttributeBytesValueType() != ABVTE_LIST) return false;
+  return *this == static_cast<const AttributeBytesListValue&>(kroOther);
+}
+
+bool AttributeBytesListValue::LessThan(const AttributeBytesValue& kroOther) const {
+  if (kroOther.GetAttributeBytesValueType() == ABVTE_LIST) return false;
+  return static_cast<LONG>(ABVTE_LIST) < static_cast<LONG>(kroOther.GetAttributeBytesValueType());
+}
+
+CXString AttributeBytesListValue::GetDumpDisplayString(bool fDetailed) const {
+  const LONG lKindOfList = m_bKindOfList;
+  return OrdanUtilities::formatString(u"%s: Value is a list (of type %d / 0x%lx)",
+                                      AttributeBytesValue::GetDumpDisplayString(fDetailed).GetLpcwstr(),
+                                      lKindOfList, lKindOfList);
+}
+
+void AttributeBytesListValue::Dump(bool) const {}
+
+ByteBuffer AttributeBytesListValue::GetValueState() const {
+  ByteBuffer bufState = ByteBuffer::createFromByteValue(m_bKindOfList);
+  // Refuses a nested state whose size does not fit the count.
+  bufState.append(ByteBuffer::createCountedBytesFormat(m_oRawList.GetAttributeBytesRawListState()));
+  return bufState;
+}
+
+void AttributeBytesListValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) {
+  const BYTE bKindOfList = ByteBuffer::WalkBufferToGetByte(rpCursor, rdwRemaining);
+  ByteBuffer bufRawListState;
+  ByteBuffer::WalkBufferToGetCountedBytes(rpCursor, rdwRemaining, bufRawListState);
+  AttributeBytesRawList oRawList(bufRawListState);
+  m_bKindOfList = bKindOfList;
+  m_oRawList = oRawList;
+}

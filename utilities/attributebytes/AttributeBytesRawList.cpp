@@ -1,0 +1,197 @@
+#define ORDAN_FILE_CATEGORIES DebugMessageCategories::attrbytes
+#include "AttributeBytesRawList.h"
+
+#include <algorithm>
+
+#include "AttributeBytes.h"
+#include "AttributeBytesIndexedList.h"
+#include "CXString.h"
+#include "ExceptionClasses.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+
+namespace {
+
+// "ABRL" read as one little-endian number.
+constexpr DWORD kdwRawListSignature = 0x4C524241;
+// The records' bytes plus the signature must fit a 32-bit count.
+constexpr DWORD kdwMaximumLength = 0xFFFFFFFF - 4;
+
+}  // namespace
+
+AttributeBytesRawList::AttributeBytesRawList() : m_dwLength(0) {}
+
+AttributeBytesRawList::AttributeBytesRawList(const ByteBuffer& kbufRawListState) : m_dwLength(0) {
+  ImportAttributeBytesRawListState(kbufRawListState);
+}
+
+AttributeBytesRawList::AttributeBytesRawList(const AttributeBytesRawList& kroOther)
+    : AttributeBytesList(kroOther),
+      m_bufAttributeBytes(kroOther.m_bufAttributeBytes),
+      m_dwLength(kroOther.m_dwLength) {}
+
+AttributeBytesRawList& AttributeBytesRawList::operator=(const AttributeBytesRawList& kroOther) {
+  if (this != &kroOther) {
+    m_bufAttributeBytes = kroOther.m_bufAttributeBytes;
+    m_dwLength = kroOther.m_dwLength;
+  }
+  return *this;
+}
+
+AttributeBytesRawList::~AttributeBytesRawList() = default;
+
+ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() const {
+  X_DEBUG_MSG(DebugMessageCategories(), u"Getting AttributeBytesRawList state (size=%ld bytes)",
+              static_cast<LONG>(m_dwLength + 4));
+  ByteBuffer bufState;
+  bufState.reserve(static_cast<size_t>(m_dwLength) + 4);
+  bufState.append(ByteBuffer::createFromLongValue(static_cast<LONG>(kdwRawListSignature)));
+  bufState.append(m_bufAttributeBytes);
+  return bufState;
+}
+
+void AttributeBytesRawList::ImportAttributeBytesRawListState(const ByteBuffer& kbufRawListState) {
+  const BYTE* kpbCursor = kbufRawListState.getLpbyte();
+  DWORD dwRemaining = kbufRawListState.getDword();
+  const LONG lSignature = ByteBuffer::WalkBufferToGetLong(kpbCursor, dwRemaining);
+  if (static_cast<DWORD>(lSignature) != kdwRawListSignature)
+    X_THROW(ExceptionMissingOrBadAttributeBytesFormat,
+            u"Import request ignored. This expected signature is missing or doesn't match.");
+  if (dwRemaining > kdwMaximumLength)
+    X_THROW(ExceptionInvalidArgument, u"A raw list of %lu bytes is larger than a raw list can hold.",
+            dwRemaining);
+  m_bufAttributeBytes.assign(kpbCursor, kpbCursor + dwRemaining);
+  m_dwLength = dwRemaining;
+}
+
+void AttributeBytesRawList::ImportFromIndexedList(const AttributeBytesIndexedList& kroIndexedList) {
+  // Built aside, so a refused record leaves the list as it was.
+  ByteBuffer bufAttributeBytes;
+  for (AttributeBytesIndexedListIterator oIterator = kroIndexedList.GetIndexedListIterator();
+       kroIndexedList.IsValidIndexedListIterator(oIterator);
+       kroIndexedList.IncrementIndexedListIterator(oIterator))
+    AppendRecordState(bufAttributeBytes,
+                      kroIndexedList.GetAttributeBytesRefFromIndexedListIterator(oIterator));
+  m_bufAttributeBytes.swap(bufAttributeBytes);
+  m_dwLength = m_bufAttributeBytes.getDword();
+}
+
+bool AttributeBytesRawList::operator==(const AttributeBytesRawList& kroOther) const {
+  return m_dwLength == kroOther.m_dwLength &&
+         std::equal(m_bufAttributeBytes.begin(), m_bufAttributeBytes.end(),
+                    kroOther.m_bufAttributeBytes.begin());
+}
+
+AttributeBytesRawListIterator AttributeBytesRawList::GetRawListIterator() const {
+  return AttributeBytesRawListIterator(0);
+}
+
+bool AttributeBytesRawList::IsValidRawListIterator(const AttributeBytesRawListIterator& kroIterator) const {
+  return kroIterator.m_dwPosition < m_dwLength;
+}
+
+OdqSharedPtr<AttributeBytes> AttributeBytesRawList::GetNextAttributeBytesFromRawListIterator(
+    AttributeBytesRawListIterator& roIterator) const {
+  if (!IsValidRawListIterator(roIterator)) X_THROW(ExceptionIndexOutOfBounds, u"Invalid iterator supplied!");
+  return ParseAt(roIterator);
+}
+
+bool AttributeBytesRawList::IsEmpty() const { return m_dwLength == 0; }
+
+bool AttributeBytesRawList::LengthIsExactlyOne() const {
+  if (m_dwLength == 0) return false;
+  AttributeBytesRawListIterator oIterator(0);
+  ParseAt(oIterator);
+  return oIterator.m_dwPosition == m_dwLength;
+}
+
+std::unique_ptr<AttributeBytesListIterator> AttributeBytesRawList::GetIterator() const {
+  return std::unique_ptr<AttributeBytesListIterator>(new AttributeBytesRawListIterator(0));
+}
+
+bool AttributeBytesRawList::IsValid(const AttributeBytesListIterator& kroIterator) const {
+  return IsValidRawListIterator(GetRawListIteratorFromGenericIterator(kroIterator));
+}
+
+AttributeBytes AttributeBytesRawList::GetNextAttributeBytes(AttributeBytesListIterator& roIterator) const {
+  AttributeBytesRawListIterator& roRawIterator = GetRawListIteratorFromGenericIterator(roIterator);
+  if (!IsValidRawListIterator(roRawIterator))
+    X_THROW(ExceptionIndexOutOfBounds, u"Invalid iterator supplied!");
+  const OdqSharedPtr<AttributeBytes> spRecord = ParseAt(roRawIterator);
+  return AttributeBytes(*spRecord);
+}
+
+OdqSharedPtr<AttributeBytes> AttributeBytesRawList::GetNextAttributeBytesSharedPtr(
+    AttributeBytesListIterator& roIterator) const {
+  AttributeBytesRawListIterator& roRawIterator = GetRawListIteratorFromGenericIterator(roIterator);
+  if (!IsValidRawListIterator(roRawIterator))
+    X_THROW(ExceptionIndexOutOfBounds, u"Invalid iterator supplied!");
+  return ParseAt(roRawIterator);
+}
+
+void AttributeBytesRawList::AddAttributeBytes(const OdqSharedPtr<AttributeBytes>& krspAttributeBytes) {
+  if (!krspAttributeBytes) X_THROW(ExceptionInvalidArgumentNullPointer, u"No record supplied!");
+  AppendRecordState(m_bufAttributeBytes, *krspAttributeBytes);
+  m_dwLength = m_bufAttributeBytes.getDword();
+}
+
+void AttributeBytesRawList::AddAttributeBytes(const AttributeBytes& kroAttributeBytes) {
+  AppendRecordState(m_bufAttributeBytes, kroAttributeBytes);
+  m_dwLength = m_bufAttributeBytes.getDword();
+}
+
+void AttributeBytesRawList::DeleteAllAttributeBytes() {
+  m_bufAttributeBytes.clear();
+  m_dwLength = 0;
+}
+
+void AttributeBytesRawList::Dump(bool) const {}
+
+void AttributeBytesRawList::ReplaceAllAttributeBytes(
+    const std::vector<OdqSharedPtr<AttributeBytes>>& kvRecords) {
+  ByteBuffer bufAttributeBytes;
+  for (const OdqSharedPtr<AttributeBytes>& krspRecord : kvRecords) {
+    if (!krspRecord) X_THROW(ExceptionInvalidArgumentNullPointer, u"No record supplied!");
+    AppendRecordState(bufAttributeBytes, *krspRecord);
+  }
+  m_bufAttributeBytes.swap(bufAttributeBytes);
+  m_dwLength = m_bufAttributeBytes.getDword();
+}
+
+const AttributeBytesRawListIterator& AttributeBytesRawList::GetRawListIteratorFromGenericIterator(
+    const AttributeBytesListIterator& kroIterator) const {
+  const AttributeBytesRawListIterator* kpoIterator =
+      dynamic_cast<const AttributeBytesRawListIterator*>(&kroIterator);
+  if (kpoIterator == nullptr)
+    X_THROW(ExceptionAttributeValueTypeMismatch,
+            u"Incoming AttributeBytesListIterator is the wrong type for this class!");
+  return *kpoIterator;
+}
+
+AttributeBytesRawListIterator& AttributeBytesRawList::GetRawListIteratorFromGenericIterator(
+    AttributeBytesListIterator& roIterator) const {
+  AttributeBytesRawListIterator* poIterator = dynamic_cast<AttributeBytesRawListIterator*>(&roIterator);
+  if (poIterator == nullptr)
+    X_THROW(ExceptionAttributeValueTypeMismatch,
+            u"Incoming AttributeBytesListIterator is the wrong type for this class!");
+  return *poIterator;
+}
+
+OdqSharedPtr<AttributeBytes> AttributeBytesRawList::ParseAt(AttributeBytesRawListIterator& roIterator) const {
+  const BYTE* kpbCursor = m_bufAttributeBytes.data() + roIterator.m_dwPosition;
+  DWORD dwRemaining = m_dwLength - roIterator.m_dwPosition;
+  OdqSharedPtr<AttributeBytes> spRecord =
+      AttributeBytes::WalkBufferToCreateAttributeBytes(kpbCursor, dwRemaining);
+  roIterator.m_dwPosition = m_dwLength - dwRemaining;
+  return spRecord;
+}
+
+void AttributeBytesRawList::AppendRecordState(ByteBuffer& rbufBytes,
+                                              const AttributeBytes& kroAttributeBytes) {
+  const ByteBuffer bufRecord = kroAttributeBytes.GetAttributeBytesState();
+  if (bufRecord.size() > kdwMaximumLength - rbufBytes.size())
+    X_THROW(ExceptionInvalidArgument,
+            u"Adding a record of %lu bytes to %lu bytes of records would exceed what a raw list can hold.",
+            bufRecord.getDword(), rbufBytes.getDword());
+  rbufBytes.append(bufRecord);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Records kept as their byte forms back to back, in the order of adding,
+// duplicates included. Records are parsed only when an iterator steps over
+// them, so a damaged record shows only then.
+//
+// State: "ABRL" (one little-endian 32-bit number), then the records.
+#include "AttributeBytesList.h"
+#include "AttributeBytesRawListIterator.h"
+#include "ByteBuffer.h"
+
+class AttributeBytesIndexedList;
+
+class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
+ public:
+  AttributeBytesRawList();
+  explicit AttributeBytesRawList(const ByteBuffer& kbufRawListState);
+  AttributeBytesRawList(const AttributeBytesRawList& kroOther);
+  AttributeBytesRawList& operator=(const AttributeBytesRawList& kroOther);
+  ~AttributeBytesRawList() override;
+
+  ByteBuffer GetAttributeBytesRawListState() const;
+  // A wrong signature (ExceptionMissingOrBadAttributeBytesFormat) or a state
+  // under 4 bytes leaves the list as it was.
+  void ImportAttributeBytesRawListState(const ByteBuffer& kbufRawListState);
+  void ImportFromIndexedList(const AttributeBytesIndexedList& kroIndexedList);
+
+  // Byte for byte.
+  bool operator==(const AttributeBytesRawList& kroOther) const;
+
+  AttributeBytesRawListIterator GetRawListIterator() const;
+  bool IsValidRawListIterator(const AttributeBytesRawListIterator& kroIterator) const;
+  // Parses the record at the iterator into a new shared record and moves
+  // the iterator past it; a record that cannot be read throws and the
+  // iterator stays.
+  OdqSharedPtr<AttributeBytes> GetNextAttributeBytesFromRawListIterator(
+      AttributeBytesRawListIterator& roIterator) const;
+
+  bool IsEmpty() const override;
+  bool LengthIsExactlyOne() const override;
+  std::unique_ptr<AttributeBytesListIterator> GetIterator() const override;
+  bool IsValid(const AttributeBytesListIterator& kroIterator) const override;
+  AttributeBytes GetNextAttributeBytes(AttributeBytesListIterator& roIterator) const override;
+  // Appends the record's bytes. The records together stay under 4 GiB so
+  // that the state fits the counts that hold it (ExceptionInvalidArgument).
+  void AddAttributeBytes(const OdqSharedPtr<AttributeBytes>& krspAttributeBytes) override;
+  void AddAttributeBytes(const AttributeBytes& kroAttributeBytes) override;
+  void DeleteAllAttributeBytes() override;
+  void Dump(bool fDetailed) const override;
+
+ protected:
+  OdqSharedPtr<AttributeBytes> GetNextAttributeBytesSharedPtr(
+      AttributeBytesListIterator& roIterator) const override;
+  void ReplaceAllAttributeBytes(const std::vector<OdqSharedPtr<AttributeBytes>>& kvRecords) override;
+
+ private:
+  const AttributeBytesRawListIterator& GetRawListIteratorFromGenericIterator(
+      const AttributeBytesListIterator& kroIterator) const;
+  AttributeBytesRawListIterator& GetRawListIteratorFromGenericIterator(
+      AttributeBytesListIterator& roIterator) const;
+  OdqSharedPtr<AttributeBytes> ParseAt(AttributeBytesRawListIterator& roIterator) const;
+  static void AppendRecordState(ByteBuffer& rbufBytes, const AttributeBytes& kroAttributeBytes);
+
+  ByteBuffer m_bufAttributeBytes;
+  DWORD m_dwLength;
+};

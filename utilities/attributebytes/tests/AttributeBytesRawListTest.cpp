@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "AttributeBytes.h"
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesDateTimeValue.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesTestSupport.h"
+
+using namespace abtest;
+
+namespace {
+
+const ByteBuffer kTwoRecordList =
+    Bytes({0x41, 0x42, 0x52, 0x4C,                                // ABRL
+           0x02, 0x0A, 0,    0,    0, 0x03, 0x00, 0x07, 0, 0, 0,  // feature 10 = 7
+           0x02, 0x0C, 0,    0,    0, 0x05, 0x00, 0x01});         // feature 12 = true
+
+AttributeBytesRawList TwoRecordList() {
+  AttributeBytesRawList oList;
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(7)));
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true)));
+  return oList;
+}
+
+std::vector<AttributeBytes> Records(const AttributeBytesList& kroList) {
+  std::vector<AttributeBytes> v;
+  std::unique_ptr<AttributeBytesListIterator> po = kroList.GetIterator();
+  while (kroList.IsValid(*po)) v.push_back(kroList.GetNextAttributeBytes(*po));
+  return v;
+}
+
+}  // namespace
+
+TEST(AttributeBytesRawListTest, EmptyList) {
+  const AttributeBytesRawList oList;
+  EXPECT_TRUE(oList.IsEmpty());
+  EXPECT_FALSE(oList.LengthIsExactlyOne());
+  EXPECT_EQ(Vec(oList.GetAttributeBytesRawListState()), Vec(Bytes({0x41, 0x42, 0x52, 0x4C})));
+  EXPECT_FALSE(oList.IsValidRawListIterator(oList.GetRawListIterator()));
+}
+
+TEST(AttributeBytesRawListTest, GoldenStateBothWays) {
+  const AttributeBytesRawList oList = TwoRecordList();
+  EXPECT_EQ(Vec(oList.GetAttributeBytesRawListState()), Vec(kTwoRecordList));
+  const AttributeBytesRawList oRead(kTwoRecordList);
+  EXPECT_TRUE(oRead == oList);
+  const std::vector<AttributeBytes> v = Records(oRead);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_TRUE(v[0] == AttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(7)));
+  EXPECT_TRUE(v[1] == AttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true)));
+
+  // The list-value record that holds it, kind 1, under feature 20.
+  const AttributeBytes oHolder(AttributeBytesFeatureId(20), AttributeBytesListValue(1, oList));
+  const ByteBuffer kHolder =
+      Concat({Bytes({0x02, 0x14, 0, 0, 0, 0x0B, 0x00, 0x01, 0x17, 0, 0, 0}), kTwoRecordList});
+  EXPECT_EQ(Vec(oHolder.GetAttributeBytesState()), Vec(kHolder));
+  const AttributeBytes oHolderRead(kHolder);
+  EXPECT_TRUE(oHolderRead == oHolder);
+  AttributeBytesRawList oNested;
+  oHolderRead.GetAttributeBytesValue().GetListValue().GetValue(oNested);
+  EXPECT_TRUE(oNested == oList);
+}
+
+TEST(AttributeBytesRawListTest, DuplicatesOrderAndCounting) {
+  AttributeBytesRawList oList;
+  const AttributeBytes oRecord(AttributeBytesFeatureId(5), AttributeBytesIntegerValue(5));
+  oList.AddAttributeBytes(oRecord);
+  EXPECT_TRUE(oList.LengthIsExactlyOne());
+  oList.AddAttributeBytes(OdqSharedPtr<AttributeBytes>(new AttributeBytes(oRecord)));
+  EXPECT_FALSE(oList.LengthIsExactlyOne());
+  EXPECT_EQ(oList.GetAttributeBytesRawListState().size(), 4u + 2u * oRecord.GetAttributeBytesState().size());
+  const std::vector<AttributeBytes> v = Records(oList);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_TRUE(v[0] == v[1]);
+
+  AttributeBytesRawList a, b;
+  a.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(1), AttributeBytesIntegerValue(1)));
+  a.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(2), AttributeBytesIntegerValue(2)));
+  b.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(2), AttributeBytesIntegerValue(2)));
+  b.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(1), AttributeBytesIntegerValue(1)));
+  EXPECT_FALSE(a == b);
+  oList.DeleteAllAttributeBytes();
+  EXPECT_TRUE(oList.IsEmpty());
+}
+
+TEST(AttributeBytesRawListTest, IteratorFailures) {
+  const AttributeBytesRawList oList = TwoRecordList();
+  AttributeBytesRawListIterator it = oList.GetRawListIterator();
+  oList.GetNextAttributeBytesFromRawListIterator(it);
+  oList.GetNextAttributeBytesFromRawListIterator(it);
+  EXPECT_EQ(
+      ThrownMessage<ExceptionIndexOutOfBounds>([&] { oList.GetNextAttributeBytesFromRawListIterator(it); }),
+      u"Invalid iterator supplied!");
+  // An iterator of the other list class.
+  const AttributeBytesIndexedList oIndexed;
+  std::unique_ptr<AttributeBytesListIterator> poForeign = oIndexed.GetIterator();
+  EXPECT_EQ(ThrownMessage<ExceptionAttributeValueTypeMismatch>([&] { oList.IsValid(*poForeign); }),
+            u"Incoming AttributeBytesListIterator is the wrong type for this class!");
+  EXPECT_THROW(oList.GetNextAttributeBytes(*poForeign), ExceptionAttributeValueTypeMismatch);
+}
+
+TEST(AttributeBytesRawListTest, BadStatesLeaveTheListAsItWas) {
+  AttributeBytesRawList oList = TwoRecordList();
+  EXPECT_EQ(ThrownMessage<ExceptionMissingOrBadAttributeBytesFormat>([&] {
+              oList.ImportAttributeBytesRawListState(Bytes({0x41, 0x42, 0x49, 0x4C, 0x02, 1, 0, 0, 0}));
+            }),
+            u"Import request ignored. This expected signature is missing or doesn't match.");
+  EXPECT_TRUE(oList == TwoRecordList());
+  EXPECT_THROW(oList.ImportAttributeBytesRawListState(Bytes({0x41, 0x42, 0x52})),
+               ExceptionNotEnoughBytesForDesiredDataType);
+  EXPECT_TRUE(oList == TwoRecordList());
+
+  // Records are checked only when reached.
+  oList.ImportAttributeBytesRawListState(Bytes({0x41, 0x42, 0x52, 0x4C, 0x02, 0x01}));
+  EXPECT_FALSE(oList.IsEmpty());
+  AttributeBytesRawListIterator it = oList.GetRawListIterator();
+  EXPECT_THROW(oList.GetNextAttributeBytesFromRawListIterator(it), ExceptionNotEnoughBytesForDesiredDataType);
+  EXPECT_TRUE(oList.IsValidRawListIterator(it));  // stays at position 0
+  EXPECT_THROW(oList.GetNextAttributeBytesFromRawListIterator(it), ExceptionNotEnoughBytesForDesiredDataType);
+}
+
+TEST(AttributeBytesRawListTest, ListValues) {
+  const AttributeBytesListValue k1(1, TwoRecordList()), k0(0, TwoRecordList());
+  EXPECT_FALSE(k1.IsEqual(k0));
+  EXPECT_FALSE(k1.LessThan(k0));
+  EXPECT_FALSE(k0.LessThan(k1));
+  EXPECT_TRUE(k1.LessThan(AttributeBytesDateTimeValue()));
+  EXPECT_FALSE(k1.LessThan(AttributeBytesIntegerValue(1)));
+  EXPECT_TRUE(AttributeBytesIntegerValue(1).LessThan(k1));
+  EXPECT_TRUE(k1.IsList());
+  EXPECT_FALSE(AttributeBytesIntegerValue(1).IsList());
+
+  // A damaged nested state leaves the value's list (and kind) as they were.
+  AttributeBytes oRecord(AttributeBytesFeatureId(20), k1);
+  EXPECT_THROW(oRecord.ImportAttributeBytesState(
+                   Bytes({0x02, 0x14, 0, 0, 0, 0x0B, 0x00, 0x00, 0x04, 0, 0, 0, 0x41, 0x42, 0x49, 0x4C})),
+               ExceptionMissingOrBadAttributeBytesFormat);
+  EXPECT_TRUE(oRecord == AttributeBytes(AttributeBytesFeatureId(20), k1));
+  // Count beyond what is left.
+  EXPECT_THROW(oRecord.ImportAttributeBytesState(
+                   Bytes({0x02, 0x14, 0, 0, 0, 0x0B, 0x00, 0x00, 0x05, 0, 0, 0, 0x41, 0x42, 0x52, 0x4C})),
+               ExceptionNotEnoughBytesForDesiredDataType);
+}
+
+TEST(AttributeBytesRawListTest, ListsNestInLists) {
+  // Three levels: the innermost list inside a list value inside a list.
+  AttributeBytesRawList oInner = TwoRecordList();
+  AttributeBytesRawList oMiddle;
+  oMiddle.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(30), AttributeBytesListValue(0, oInner)));
+  oMiddle.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(31), AttributeBytesIntegerValue(31)));
+  AttributeBytesRawList oOuter;
+  oOuter.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(40), AttributeBytesListValue(1, oMiddle)));
+  oOuter.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(41), AttributeBytesBooleanValue(false)));
+
+  const AttributeBytesRawList oRead(oOuter.GetAttributeBytesRawListState());
+  EXPECT_TRUE(oRead == oOuter);
+  const std::vector<AttributeBytes> vOuter = Records(oRead);
+  ASSERT_EQ(vOuter.size(), 2u);
+  EXPECT_TRUE(vOuter[1] == AttributeBytes(AttributeBytesFeatureId(41), AttributeBytesBooleanValue(false)));
+  AttributeBytesRawList oMiddleRead;
+  const AttributeBytesListValue& kroMiddleValue = vOuter[0].GetAttributeBytesValue().GetListValue();
+  EXPECT_EQ(kroMiddleValue.GetKindOfList(), 1);
+  kroMiddleValue.GetValue(oMiddleRead);
+  const std::vector<AttributeBytes> vMiddle = Records(oMiddleRead);
+  ASSERT_EQ(vMiddle.size(), 2u);
+  AttributeBytesRawList oInnerRead;
+  vMiddle[0].GetAttributeBytesValue().GetListValue().GetValue(oInnerRead);
+  EXPECT_TRUE(oInnerRead == oInner);
+  EXPECT_EQ(Records(oInnerRead).size(), 2u);
+}
+
+TEST(AttributeBytesRawListTest, ImportsBetweenListClasses) {
+  AttributeBytesIndexedList oIndexed;
+  oIndexed.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true)));
+  oIndexed.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(7)));
+  AttributeBytesRawList oRaw;
+  oRaw.ImportFromIndexedList(oIndexed);
+  EXPECT_TRUE(oRaw == TwoRecordList());
+  AttributeBytesRawList oRaw2;
+  oRaw2.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(99), AttributeBytesIntegerValue(99)));
+  oRaw2.ImportFromOtherList(oIndexed);
+  EXPECT_TRUE(oRaw2 == TwoRecordList());
+  oRaw2.ImportFromOtherList(oRaw2);  // itself: unchanged
+  EXPECT_TRUE(oRaw2 == TwoRecordList());
+}

@@ -1,0 +1,236 @@
+// The persistent-attributes state: header, compressed name spaces, the
+// trusted and untrusted imports and the checks on the way in.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "../../compression/tests/CompressionTestSupport.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesNameSpaces.h"
+#include "AttributeBytesNameSpacesId.h"
+#include "AttributeBytesRawList.h"
+#include "CabCompressedBuffer.h"
+#include "DebugMessageManager.h"
+#include "CurrentBuildDriverVersion.h"
+#include "ExceptionClasses.h"
+#include "PersistentAttributes.h"
+
+using namespace compresstest;
+
+namespace {
+
+AttributeBytesRawList ListOf(std::initializer_list<std::pair<LONG, LONG>> records) {
+  AttributeBytesRawList list;
+  for (const auto& [feature, value] : records) {
+    list.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(feature), AttributeBytesIntegerValue(value)));
+  }
+  return list;
+}
+
+AttributeBytesNameSpaces SomeNameSpaces() {
+  AttributeBytesNameSpaces nameSpaces;
+  nameSpaces.SetNameSpaceAttributes(AttributeBytesNameSpacesId(1), ListOf({{100, 1}, {101, 2}}));
+  nameSpaces.SetNameSpaceAttributes(AttributeBytesNameSpacesId(3), ListOf({{7, -5}}));
+  return nameSpaces;
+}
+
+ByteBuffer Bytes(std::initializer_list<int> values) {
+  ByteBuffer out;
+  for (int v : values) out.push_back(static_cast<BYTE>(v));
+  return out;
+}
+
+ByteBuffer NameSpacesState(const AttributeBytesNameSpaces& nameSpaces) {
+  ByteBuffer state;
+  nameSpaces.GetAttributeBytesNameSpacesState(state);
+  return state;
+}
+
+template <class E>
+CXString MessageOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const E& e) {
+    return e.GetExceptionMesage();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "other exception: " << e.what();
+    return CXString();
+  }
+  ADD_FAILURE() << "no exception";
+  return CXString();
+}
+
+}  // namespace
+
+class PersistentAttributesTest : public CompressionTest {};
+
+TEST_F(PersistentAttributesTest, DefaultStateIsHeaderAndCompressedEmptyNameSpaces) {
+  PersistentAttributes attributes;
+  const ByteBuffer state = attributes.GetPersistentAttributesState();
+  ByteBuffer header = Bytes({0x10, 0, 0, 0, 0x01, 0x00, 0x07, 0x20});
+  header.append(gkoCurrentBuildDriverVersion.GetVersionAsByteBuffer());
+  ASSERT_GT(state.size(), 16u + 13u);
+  EXPECT_EQ(ByteBuffer(state.begin(), state.begin() + 16), header);
+
+  const ByteBuffer emptyState = NameSpacesState(AttributeBytesNameSpaces());
+  ByteBuffer footer = Bytes({0x02, 0xFF, 0xFF, 0xFF, 0xFF});
+  AppendBe32(footer, static_cast<uint32_t>(emptyState.size()));
+  footer.appendLpbyte(reinterpret_cast<const BYTE*>("COM5"), 4);
+  EXPECT_EQ(ByteBuffer(state.end() - 13, state.end()), footer);
+  EXPECT_EQ(std::memcmp(state.data() + 16, "MSCF", 4), 0);
+  EXPECT_TRUE(attributes.GetAttributeBytesNameSpaces().IsEmpty());
+  EXPECT_EQ(attributes.GetPersistentAttributesStateSize(), state.size());
+
+  const PersistentAttributes::PersistentAttributesHeaderType parsed = PersistentAttributes::ReadHeader(header);
+  EXPECT_EQ(parsed.m_dwSize, 16u);
+  EXPECT_EQ(parsed.m_dwFormatVersion, 0x20070001u);
+  EXPECT_TRUE(parsed.m_oContentVersion == gkoCurrentBuildDriverVersion);
+  EXPECT_EQ(PersistentAttributes::GetHeaderBytes(parsed), header);
+}
+
+TEST_F(PersistentAttributesTest, NameSpacesTravelThroughTheStateTrustedOrNot) {
+  const AttributeBytesNameSpaces nameSpaces = SomeNameSpaces();
+  PersistentAttributes written(nameSpaces);
+  AttributeBytesRawList list;
+  written.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), list);
+  EXPECT_TRUE(list == ListOf({{100, 1}, {101, 2}}));
+  written.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDevicePropNameSpaceId(), list);
+  EXPECT_TRUE(list.IsEmpty());
+
+  const ByteBuffer state = written.GetPersistentAttributesState();
+  for (bool trusted : {true, false}) {
+    SCOPED_TRACE(trusted);
+    DriverVersion version(9, 9, 9, 9);
+    PersistentAttributes read(state, trusted, &version);
+    EXPECT_TRUE(version == gkoCurrentBuildDriverVersion);
+    EXPECT_EQ(read.GetPersistentAttributesState(), state);
+    EXPECT_EQ(NameSpacesState(read.GetAttributeBytesNameSpaces()), NameSpacesState(nameSpaces));
+    read.GetAttributeBytesListForNameSpace(PersistentAttributes::GetMsDeviceCapabilitiesNameSpaceId(), list);
+    EXPECT_TRUE(list == ListOf({{7, -5}}));
+
+    PersistentAttributes copy(read);
+    PersistentAttributes assigned;
+    assigned = read;
+    EXPECT_EQ(copy.GetPersistentAttributesState(), state);
+    EXPECT_EQ(NameSpacesState(assigned.GetAttributeBytesNameSpaces()), NameSpacesState(nameSpaces));
+  }
+}
+
+TEST_F(PersistentAttributesTest, HeadersThatAreNotCurrentAreRefused) {
+  const ByteBuffer state = PersistentAttributes(SomeNameSpaces()).GetPersistentAttributesState();
+  EXPECT_TRUE(Contains(MessageOf<ExceptionMissingOrBadPersistentAttributesFormat>(
+                           [&] { PersistentAttributes(ByteBuffer(state.begin(), state.begin() + 15), true, nullptr); }),
+                       u"The ByteBuffer data is not big enough (15 bytes) to contain the required header  (16 "
+                       u"bytes)!"));
+  struct Case {
+    size_t offset;
+    BYTE value;
+  };
+  const Case cases[] = {{0, 0x11}, {4, 0x02}, {7, 0x21}};
+  for (const Case& c : cases) {
+    for (size_t length : {size_t(16), state.size()}) {
+      ByteBuffer changed(state.begin(), state.begin() + static_cast<std::ptrdiff_t>(length));
+      changed[c.offset] = c.value;
+      PersistentAttributes attributes(SomeNameSpaces());
+      const ByteBuffer before = attributes.GetPersistentAttributesState();
+      DriverVersion version;
+      EXPECT_TRUE(Contains(MessageOf<ExceptionMissingOrBadPersistentAttributesFormat>([&] {
+                             attributes.ImportPersistentAttributesState(changed, version, true, false);
+                           }),
+                           u"Import request ignored. Don't have header structure of the most recent version."));
+      EXPECT_EQ(attributes.GetPersistentAttributesState(), before);
+    }
+  }
+}
+
+TEST_F(PersistentAttributesTest, DamagedFooterIsCaughtByUntrustedImportOrOnFirstRead) {
+  const ByteBuffer good = PersistentAttributes(SomeNameSpaces()).GetPersistentAttributesState();
+  ByteBuffer damaged = good;
+  damaged[damaged.size() - 1] = '6';
+  EXPECT_THROW(PersistentAttributes(damaged, false, nullptr), ExceptionMissingOrBadCompressedBufferFooter);
+
+  PersistentAttributes trusted(damaged, true, nullptr);
+  EXPECT_EQ(trusted.GetPersistentAttributesState(), damaged);
+  EXPECT_THROW(trusted.GetAttributeBytesNameSpaces(), ExceptionMissingOrBadCompressedBufferFooter);
+  EXPECT_THROW(trusted.GetAttributeBytesNameSpaces(), ExceptionMissingOrBadCompressedBufferFooter);
+
+  // A trusted import replaces decoded name spaces with the imported ones.
+  PersistentAttributes decoded(SomeNameSpaces());
+  EXPECT_FALSE(decoded.GetAttributeBytesNameSpaces().IsEmpty());
+  DriverVersion version;
+  decoded.ImportPersistentAttributesState(PersistentAttributes().GetPersistentAttributesState(), version, true, false);
+  EXPECT_TRUE(decoded.GetAttributeBytesNameSpaces().IsEmpty());
+}
+
+TEST_F(PersistentAttributesTest, UntrustedImportChecksEverythingAndChangesNothingOnFailure) {
+  const AttributeBytesNameSpaces nameSpaces = SomeNameSpaces();
+  const ByteBuffer good = PersistentAttributes(nameSpaces).GetPersistentAttributesState();
+  const ByteBuffer header(good.begin(), good.begin() + 16);
+  const ByteBuffer nsState = NameSpacesState(nameSpaces);
+  ByteBuffer cabinet;
+  CabCompressedBuffer::CompressBuffer(nsState.getLpbyte(), nsState.getDword(), cabinet, -1);
+
+  struct Case {
+    const char* name;
+    ByteBuffer compressedData;
+    const char16_t* message;
+  };
+  ByteBuffer longer = cabinet;  // footer claims more than the cabinet holds
+  AppendCurrentFooter(longer, 2, -1, nsState.getDword() + 10);
+  ByteBuffer truncated(cabinet.begin(), cabinet.begin() + static_cast<std::ptrdiff_t>(cabinet.size() / 2));
+  AppendCurrentFooter(truncated, 2, -1, nsState.getDword());
+  ByteBuffer notNameSpaces;  // a valid cabinet of something else
+  const ByteBuffer other = MixedData(100);
+  CabCompressedBuffer::CompressBuffer(other.getLpbyte(), other.getDword(), notNameSpaces, -1);
+  AppendCurrentFooter(notNameSpaces, 2, -1, 100);
+  const Case cases[] = {
+      {"longer", longer, u"Size of decompressed data"},
+      {"truncated", truncated, u"Cabinet Library returned FALSE"},
+      {"not name spaces", notNameSpaces, u"Import request ignored. This expected signature is missing"},
+      {"nothing", ByteBuffer(), u"Footer information missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteBuffer state = header;
+    state.append(c.compressedData);
+    PersistentAttributes attributes(nameSpaces);
+    const ByteBuffer before = attributes.GetPersistentAttributesState();
+    DriverVersion version;
+    try {
+      attributes.ImportPersistentAttributesState(state, version, false, false);
+      ADD_FAILURE() << "accepted";
+    } catch (const OrdanException& e) {
+      EXPECT_TRUE(Contains(e.GetExceptionMesage(), c.message)) << e.what();
+    }
+    EXPECT_EQ(attributes.GetPersistentAttributesState(), before);
+    EXPECT_EQ(NameSpacesState(attributes.GetAttributeBytesNameSpaces()), nsState);
+  }
+}
+
+TEST_F(PersistentAttributesTest, StateWithZlibCompressedDataIsReadAndKeptAsItIs) {
+  const AttributeBytesNameSpaces nameSpaces = SomeNameSpaces();
+  const ByteBuffer nsState = NameSpacesState(nameSpaces);
+  ByteBuffer state = PersistentAttributes::GetHeaderBytes({16, 0x20070001, DriverVersion(3, 1, 4, 1)});
+  state.append(ZlibCompress(nsState));
+  AppendCurrentFooter(state, 1, 6, nsState.getDword());
+  for (bool trusted : {false, true}) {
+    DriverVersion version;
+    PersistentAttributes read(state, trusted, &version);
+    EXPECT_TRUE(version == DriverVersion(3, 1, 4, 1));
+    EXPECT_EQ(read.GetPersistentAttributesState(), state);
+    EXPECT_EQ(NameSpacesState(read.GetAttributeBytesNameSpaces()), nsState);
+  }
+}
+
+TEST_F(PersistentAttributesTest, DumpOfStateData) {
+  const ByteBuffer state = PersistentAttributes(SomeNameSpaces()).GetPersistentAttributesState();
+  GetDebugMessageManager().ClearRecordedLines();
+  PersistentAttributes::DumpStateData(state, true);
+  EXPECT_TRUE(AnyRecordedLineContains(u"m_dwSize          = 16 (expecting 16)"));
+  EXPECT_TRUE(AnyRecordedLineContains(u"m_dwFormatVersion = 0x20070001 (expecting 0x20070001)"));
+  EXPECT_TRUE(AnyRecordedLineContains(u"Size of the AttributeBytesNameSpaces data = "));
+  EXPECT_THROW(PersistentAttributes::DumpStateData(ByteBuffer(10, 0), true), ExceptionMissingOrBadPersistentAttributesFormat);
+}

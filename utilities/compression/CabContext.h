@@ -1,0 +1,47 @@
+#pragma once
+// The common base of the cabinet compression and decompression contexts:
+// the input and output file objects (registered with the file-object manager
+// for the context's life), the library's error record and the error-location
+// text into which both file objects write their failures.
+#include "CXString.h"
+#include "CabFileObjectManager.h"
+#include "CabinetTypes.h"
+#include "ToolbaseExport.h"
+
+class CabAbstractFile;
+
+class TOOLBASE_API CabContext {
+ public:
+  virtual ~CabContext();
+  virtual void Dump();
+  virtual CXString GetErrorCodeText(int iErrorCode) const = 0;
+
+  const CXString& GetErrorLocation() const { return m_csErrorLocation; }
+  CXString GetErrorDescription() const;
+  const ERF& GetErrorRecord() const { return m_erf; }
+
+  // Copy a name form into a buffer of CabAbstractFile::kcbNameBuffer bytes;
+  // ExceptionFileOperationCompression when it does not fit.
+  static void GetNameWithoutPathFromFileObject(const CabAbstractFile& krcFileObject, char* pszBuffer,
+                                               const CXString& krcsContext);
+  static void GetPathFromFileObject(const CabAbstractFile& krcFileObject, char* pszBuffer,
+                                    const CXString& krcsContext);
+  static void GetPathAndNameFromFileObject(const CabAbstractFile& krcFileObject, char* pszBuffer,
+                                           const CXString& krcsContext);
+
+ protected:
+  CabContext(CabAbstractFile& rcInputFile, CabAbstractFile& rcOutputFile);
+  CabContext(const CabContext&) = delete;
+  CabContext& operator=(const CabContext&) = delete;
+
+  // Inside a callback: an exception must not cross the library's frames. It
+  // is reported into the error-location text and becomes the callback's
+  // failure (EIO in the error cell where there is one).
+  void AbsorbCallbackException(const char* kpszCallback, int* piError);
+
+  CabAbstractFile* m_pcInputFile;
+  CabAbstractFile* m_pcOutputFile;
+  CabFileObjectManager m_oFileObjectManager;
+  ERF m_erf;
+  CXString m_csErrorLocation;
+};

@@ -1,0 +1,179 @@
+#include "CompressionTestSupport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "DebugMessageManager.h"
+#include "PlatformRoot.h"
+
+namespace compresstest {
+
+ByteBuffer MixedData(size_t size, uint32_t seed) {
+  ByteBuffer out;
+  out.reserve(size);
+  std::mt19937 rng(seed);
+  static const char* const kWords[] = {"printer ", "driver ", "settings ", "tray ", "duplex ", "A4 ",
+                                       "letter ",  "colour ", "\r\n",       "<feature name=\"x\"/>", "0123456789"};
+  while (out.size() < size) {
+    switch (rng() % 4) {
+      case 0: {
+        const size_t n = 1 + rng() % 300;
+        const BYTE b = static_cast<BYTE>(rng());
+        for (size_t i = 0; i < n && out.size() < size; ++i) out.push_back(b);
+        break;
+      }
+      case 1:
+      case 2:
+        for (int w = 0; w < 20 && out.size() < size; ++w) {
+          const char* word = kWords[rng() % (sizeof(kWords) / sizeof(kWords[0]))];
+          for (const char* p = word; *p != '\0' && out.size() < size; ++p) out.push_back(static_cast<BYTE>(*p));
+        }
+        break;
+      default: {
+        const size_t n = 1 + rng() % 200;
+        for (size_t i = 0; i < n && out.size() < size; ++i) out.push_back(static_cast<BYTE>(rng()));
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+ByteBuffer RandomData(size_t size, uint32_t seed) {
+  ByteBuffer out(size, 0);
+  std::mt19937 rng(seed);
+  for (auto& b : out) b = static_cast<BYTE>(rng());
+  return out;
+}
+
+std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+
+bool Contains(const CXString& haystack, const char16_t* needle) {
+  return Str(haystack).find(needle) != std::u16string::npos;
+}
+
+size_t CountRecordedLinesContaining(const char16_t* needle) {
+  size_t count = 0;
+  for (const auto& line : GetDebugMessageManager().GetRecordedLines()) {
+    if (Contains(line.csLine, needle)) ++count;
+  }
+  return count;
+}
+
+bool AnyRecordedLineContains(const char16_t* needle) { return CountRecordedLinesContaining(needle) > 0; }
+
+ByteBuffer ZlibCompress(const ByteBuffer& data, int level) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  ByteBuffer out(size, 0);
+  const int rc = compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level);
+  EXPECT_EQ(rc, Z_OK);
+  out.resize(size);
+  return out;
+}
+
+void AppendBe32(ByteBuffer& buffer, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) buffer.push_back(static_cast<BYTE>(value >> shift));
+}
+
+void AppendCurrentFooter(ByteBuffer& buffer, uint8_t format, int32_t level, uint32_t originalSize) {
+  buffer.push_back(format);
+  AppendBe32(buffer, static_cast<uint32_t>(level));
+  AppendBe32(buffer, originalSize);
+  buffer.appendLpbyte(reinterpret_cast<const BYTE*>("COM5"), 4);
+}
+
+void AppendV40Footer(ByteBuffer& buffer, int32_t level, uint32_t originalSize) {
+  AppendBe32(buffer, static_cast<uint32_t>(level));
+  AppendBe32(buffer, originalSize);
+  buffer.appendLpbyte(reinterpret_cast<const BYTE*>("COM4"), 4);
+}
+
+void AppendV37Footer(ByteBuffer& buffer, uint32_t originalSize) {
+  AppendBe32(buffer, originalSize);
+  buffer.appendLpbyte(reinterpret_cast<const BYTE*>("COMP"), 4);
+}
+
+int RunProgram(const std::string& path, const std::vector<std::string>& args, std::string* out,
+               const std::string& workingDir) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return -1;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipefd[1], STDOUT_FILENO);
+    const int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(pipefd[0], buffer, sizeof(buffer));
+    if (n > 0) {
+      text.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (out != nullptr) *out = std::move(text);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ProgramExists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+void WriteFileBytes(const std::string& path, const ByteBuffer& data) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+ByteBuffer ReadFileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  ByteBuffer out;
+  out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return out;
+}
+
+void CompressionTest::SetUp() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/ordan-compress-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  m_root = pattern;
+  m_previousRoot = plat::PlatformRoot::Get();
+  plat::PlatformRoot::Set(m_root);
+  GetDebugMessageManager().StartRecordingForTesting();
+  GetDebugMessageManager().ClearRecordedLines();
+}
+
+void CompressionTest::TearDown() {
+  plat::PlatformRoot::Set(m_previousRoot);
+  std::error_code ignored;
+  std::filesystem::remove_all(m_root, ignored);
+}
+
+std::string CompressionTest::MakeFolder(const std::string& name) const {
+  const std::string folder = m_root + "/" + name;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace compresstest

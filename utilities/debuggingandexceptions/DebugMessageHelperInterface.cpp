@@ -1,0 +1,3 @@
+#include "DebugMessageHelperInterface.h"
+
+DebugMessageHelperInterface::~DebugMessageHelperInterface() = default;

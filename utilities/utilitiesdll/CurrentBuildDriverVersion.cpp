@@ -1,0 +1,4 @@
+#include "CurrentBuildDriverVersion.h"
+
+// The file version of the deliverables: 5979.300.0.0.
+const DriverVersion gkoCurrentBuildDriverVersion(5979, 300, 0, 0);

@@ -1,0 +1,5 @@
+#include "ThreadTokenManager.h"
+
+#include "Identity.h"
+
+bool ThreadTokenManager::IsThisThreadImpersonating() { return plat::Identity::IsThreadActingAsOther(); }

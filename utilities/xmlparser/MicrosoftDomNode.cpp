@@ -1,0 +1,124 @@
+#define ORDAN_FILE_CATEGORIES DebugMessageCategories::xmlparse
+#include "MicrosoftDomNode.h"
+
+#include <optional>
+#include <typeinfo>
+
+#include "IXMLDOMNamedNodeMap.h"
+#include "IXMLDOMNode.h"
+#include "IXMLDOMNodeList.h"
+#include "MicrosoftDomNamedNodeMap.h"
+#include "MicrosoftDomValue.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "_com_error.h"
+
+MicrosoftDomNode::MicrosoftDomNode() = default;
+
+MicrosoftDomNode::MicrosoftDomNode(const XmlRef<IXMLDOMNode>& kroNode) : m_pNode(kroNode) {}
+
+MicrosoftDomNode::~MicrosoftDomNode() = default;
+
+IXMLDOMNode* MicrosoftDomNode::Node() const {
+  if (!m_pNode) throw _com_error(E_POINTER);
+  return m_pNode.get();
+}
+
+LONG MicrosoftDomNode::getNumChildNodes() {
+  XmlRef<IXMLDOMNodeList> pChildren;
+  ThrowComErrorIfFailed(Node()->get_childNodes(pChildren));
+  if (!pChildren) return 0;
+  LONG lLength = 0;
+  ThrowComErrorIfFailed(pChildren->get_length(lLength));
+  return lLength;
+}
+
+CXString MicrosoftDomNode::getNodeName() {
+  std::u16string sName;
+  ThrowComErrorIfFailed(Node()->get_nodeName(sName));
+  return MicrosoftDomValue::FromPlatform(sName);
+}
+
+CXString MicrosoftDomNode::getNodeValue() {
+  std::optional<std::u16string> oValue;
+  ThrowComErrorIfFailed(Node()->get_nodeValue(oValue));
+  return oValue ? MicrosoftDomValue::FromPlatform(*oValue) : CXString();
+}
+
+void MicrosoftDomNode::setNodeValue(const CXString& krcsValue) {
+  IXMLDOMNode* pNode = Node();
+  ThrowComErrorIfFailed(pNode->put_nodeValue(MicrosoftDomValue::ToPlatform(krcsValue)));
+}
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::getFirstChild() {
+  XmlRef<IXMLDOMNode> pChild;
+  ThrowComErrorIfFailed(Node()->get_firstChild(pChild));
+  return std::make_unique<MicrosoftDomNode>(pChild);
+}
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::getNextSibling() {
+  XmlRef<IXMLDOMNode> pSibling;
+  ThrowComErrorIfFailed(Node()->get_nextSibling(pSibling));
+  return std::make_unique<MicrosoftDomNode>(pSibling);
+}
+
+std::unique_ptr<XmlDomNamedNodeMap> MicrosoftDomNode::getAttributes() {
+  XmlRef<IXMLDOMNamedNodeMap> pAttributes;
+  ThrowComErrorIfFailed(Node()->get_attributes(pAttributes));
+  return std::make_unique<MicrosoftDomNamedNodeMap>(pAttributes);
+}
+
+bool MicrosoftDomNode::isElementNode() {
+  DOMNodeType eType = NODE_INVALID;
+  ThrowComErrorIfFailed(Node()->get_nodeType(eType));
+  return eType == NODE_ELEMENT;
+}
+
+bool MicrosoftDomNode::isValid() { return static_cast<bool>(m_pNode); }
+
+CXString MicrosoftDomNode::getReservedText() { return CXString(); }
+
+bool MicrosoftDomNode::isTextNode() {
+  DOMNodeType eType = NODE_INVALID;
+  ThrowComErrorIfFailed(Node()->get_nodeType(eType));
+  return eType == NODE_TEXT;
+}
+
+// The class check of appendChild and removeChild: the argument must be of
+// this object's own class. Written out in each method so that the failed
+// check names it.
+#define MICROSOFTDOMNODE_CHECK_ARGUMENT_CLASS_(roArgument)                                                     \
+  do {                                                                                                        \
+    const bool fCorrectDerivedClass = typeid(roArgument) == typeid(*this);                                    \
+    if (!fCorrectDerivedClass) {                                                                              \
+      const std::string sClass = MicrosoftDomValue::ClassName(typeid(roArgument));                            \
+      X_ASSERT(fCorrectDerivedClass, u"Parameter is not the expected derived class. It is '%S'.", sClass.c_str()); \
+      X_DEBUG_MSG(DebugMessageCategories(),                                                                   \
+                  u"Returning default object. Wrong derived class passed in. It is '%S'.", sClass.c_str());   \
+      return std::make_unique<MicrosoftDomNode>();                                                            \
+    }                                                                                                         \
+  } while (0)
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::appendChild(XmlDomNode& roChild) {
+  MICROSOFTDOMNODE_CHECK_ARGUMENT_CLASS_(roChild);
+  IXMLDOMNode* pNode = Node();
+  XmlRef<IXMLDOMNode> pAppended;
+  ThrowComErrorIfFailed(pNode->appendChild(static_cast<MicrosoftDomNode&>(roChild).m_pNode.get(), &pAppended));
+  return std::make_unique<MicrosoftDomNode>(pAppended);
+}
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::removeChild(XmlDomNode& roChild) {
+  MICROSOFTDOMNODE_CHECK_ARGUMENT_CLASS_(roChild);
+  IXMLDOMNode* pNode = Node();
+  XmlRef<IXMLDOMNode> pRemoved;
+  ThrowComErrorIfFailed(pNode->removeChild(static_cast<MicrosoftDomNode&>(roChild).m_pNode.get(), &pRemoved));
+  return std::make_unique<MicrosoftDomNode>(pRemoved);
+}
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::cloneNode(bool fDeep) {
+  XmlRef<IXMLDOMNode> pClone;
+  ThrowComErrorIfFailed(Node()->cloneNode(fDeep ? VARIANT_TRUE : VARIANT_FALSE, pClone));
+  return std::make_unique<MicrosoftDomNode>(pClone);
+}
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::createEmptyNode() { return std::make_unique<MicrosoftDomNode>(); }

@@ -1,0 +1,19 @@
+#pragma once
+// XmlDomText over a text node of the platform's XML DOM.
+#include "XmlDomText.h"
+#include "XmlObject.h"
+
+class IXMLDOMText;
+
+class MicrosoftDomText : public XmlDomText {
+ public:
+  MicrosoftDomText();
+  explicit MicrosoftDomText(const XmlRef<IXMLDOMText>& kroText);
+  ~MicrosoftDomText() override;
+
+  // For the element that attaches it; null for an empty text node.
+  IXMLDOMText* GetPlatformText() const;
+
+ private:
+  XmlRef<IXMLDOMText> m_pText;
+};

@@ -1,0 +1,5 @@
+#include "XmlDomElement.h"
+
+XmlDomElement::XmlDomElement() = default;
+
+XmlDomElement::~XmlDomElement() = default;

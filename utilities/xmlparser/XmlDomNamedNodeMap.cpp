@@ -1,0 +1,5 @@
+#include "XmlDomNamedNodeMap.h"
+
+XmlDomNamedNodeMap::XmlDomNamedNodeMap() = default;
+
+XmlDomNamedNodeMap::~XmlDomNamedNodeMap() = default;

@@ -1,0 +1,5 @@
+#include "XmlDomText.h"
+
+XmlDomText::XmlDomText() = default;
+
+XmlDomText::~XmlDomText() = default;
