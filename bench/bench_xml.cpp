@@ -12,11 +12,8 @@
 #include "MicrosoftXmlParser.h"
 #include "XmlOutputByteBufferCallback.h"
 
-#if __has_include(<libxml/parser.h>)
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#define BENCH_XML_WITH_LIBXML2 1
-#endif
 
 namespace {
 
@@ -92,7 +89,6 @@ void WrapperSaveIndented(benchmark::State& state) {
 }
 BENCHMARK(WrapperSaveIndented)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
-#ifdef BENCH_XML_WITH_LIBXML2
 void Libxml2Parse(benchmark::State& state) {
   const std::string& xml = Document(state.range(0));
   for (auto _ : state) {
@@ -134,7 +130,6 @@ void Libxml2SaveIndented(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
 }
 BENCHMARK(Libxml2SaveIndented)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
-#endif
 
 }  // namespace
 

@@ -506,6 +506,15 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
   return ERROR_SUCCESS;
 }
 
+void RegistryHive::Transaction::TakeValueRow(sqlite3_stmt* st, ValueView* value) {
+  value->name = ColumnName(st, 0);
+  value->type = DWORD(sqlite3_column_int64(st, 1));
+  const void* data = sqlite3_column_blob(st, 2);
+  m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, 2)));
+  value->data = reinterpret_cast<const BYTE*>(m_valueBytes.data());
+  value->size = DWORD(m_valueBytes.size());
+}
+
 LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, ValueView* value) {
   if (m_status != ERROR_SUCCESS) return m_status;
   sqlite3_stmt* st = Prepare("SELECT name, type, data FROM vals WHERE key=?1 AND fold=?2");
@@ -516,12 +525,7 @@ LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, 
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   if (rc != SQLITE_ROW) return Fail(rc);
-  value->name = ColumnName(st, 0);
-  value->type = DWORD(sqlite3_column_int64(st, 1));
-  const void* data = sqlite3_column_blob(st, 2);
-  m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, 2)));
-  value->data = reinterpret_cast<const BYTE*>(m_valueBytes.data());
-  value->size = DWORD(m_valueBytes.size());
+  TakeValueRow(st, value);
   return ERROR_SUCCESS;
 }
 
@@ -535,12 +539,7 @@ LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* va
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (rc != SQLITE_ROW) return Fail(rc);
-  value->name = ColumnName(st, 0);
-  value->type = DWORD(sqlite3_column_int64(st, 1));
-  const void* data = sqlite3_column_blob(st, 2);
-  m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, 2)));
-  value->data = reinterpret_cast<const BYTE*>(m_valueBytes.data());
-  value->size = DWORD(m_valueBytes.size());
+  TakeValueRow(st, value);
   return ERROR_SUCCESS;
 }
 

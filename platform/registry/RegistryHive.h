@@ -109,6 +109,9 @@ class RegistryHive {
     std::unique_lock<std::mutex> m_lock;
     LONG m_status;
     bool m_open;
+    // Takes the name, type and data columns of a value row; the data stays
+    // valid until the next value is read.
+    void TakeValueRow(sqlite3_stmt* st, ValueView* value);
     std::string m_valueBytes;  // keeps the data of the last value read
   };
 

@@ -82,18 +82,9 @@ bool ConstraintExecutionContextBase::AssertValidContextIdType(int iContext) {
   return m_soFamily.AssertValidId(iContext);
 }
 
-CXString ConstraintExecutionContextBase::GetDebugDisplayString(int iContext, bool fIncludePrefix,
-                                                               bool fReportIfUnmapped) {
-  AssertValidContextIdType(iContext);
-  CXString csName;
-  if (!m_soFamily.LookUpName(iContext, csName)) {
-    if (fReportIfUnmapped) {
-      m_soFamily.ReportUnmapped(m_soFamily.FormatUnmappedMessage(iContext),
-                                u"ConstraintExecutionContextBase::GetDebugDisplayString", __LINE__);
-    }
-    return CXString();
-  }
-  return fIncludePrefix ? csName : csName.Mid(m_soFamily.GetPrefixLength());
+CXString ConstraintExecutionContextBase::GetDebugDisplayString(int iContext, bool fIncludePrefix, bool fReportIfUnmapped) {
+  return m_soFamily.GetDisplayName(iContext, fIncludePrefix, fReportIfUnmapped,
+                                   u"ConstraintExecutionContextBase::GetDebugDisplayString", __LINE__);
 }
 
 CXString ConstraintExecutionContextBase::GetContextDebugDisplayString(bool fIncludePrefix) const {

@@ -65,20 +65,9 @@ bool ExecutionContextBase::AssertValidContextIdType(int iContext) {
   return m_soFamily.AssertValidId(iContext);
 }
 
-CXString ExecutionContextBase::GetDebugDisplayString(int iContext, bool fIncludePrefix,
-                                                     bool fReportIfUnmapped) {
-  // An invalid id is reported and still looked up: the end marker has a name.
-  AssertValidContextIdType(iContext);
-  CXString csName;
-  if (!m_soFamily.LookUpName(iContext, csName)) {
-    // Reported outside the map's lock: the report writes to the log.
-    if (fReportIfUnmapped) {
-      m_soFamily.ReportUnmapped(m_soFamily.FormatUnmappedMessage(iContext),
-                                u"ExecutionContextBase::GetDebugDisplayString", __LINE__);
-    }
-    return CXString();
-  }
-  return fIncludePrefix ? csName : csName.Mid(m_soFamily.GetPrefixLength());
+CXString ExecutionContextBase::GetDebugDisplayString(int iContext, bool fIncludePrefix, bool fReportIfUnmapped) {
+  return m_soFamily.GetDisplayName(iContext, fIncludePrefix, fReportIfUnmapped,
+                                   u"ExecutionContextBase::GetDebugDisplayString", __LINE__);
 }
 
 CXString ExecutionContextBase::GetContextDebugDisplayString(bool fIncludePrefix) const {

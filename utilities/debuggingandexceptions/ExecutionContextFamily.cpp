@@ -111,6 +111,19 @@ CXString ExecutionContextFamily::FormatUnmappedMessage(int iContext) const {
                                           static_cast<LONG>(iContext));
 }
 
+CXString ExecutionContextFamily::GetDisplayName(int iContext, bool fIncludePrefix, bool fReportIfUnmapped,
+                                                LPCWSTR pszMethod, int iLine) {
+  // An invalid id is reported and still looked up: the end marker has a name.
+  AssertValidId(iContext);
+  CXString csName;
+  if (!LookUpName(iContext, csName)) {
+    // Reported outside the map's lock: the report writes to the log.
+    if (fReportIfUnmapped) ReportUnmapped(FormatUnmappedMessage(iContext), pszMethod, iLine);
+    return CXString();
+  }
+  return fIncludePrefix ? csName : csName.Mid(GetPrefixLength());
+}
+
 void ExecutionContextFamily::ReportUnmapped(const CXString& krcsMessage, LPCWSTR pszMethod, int iLine) {
   IdReportScope oScope(m_iFamily);
   if (oScope.IsNested()) return;

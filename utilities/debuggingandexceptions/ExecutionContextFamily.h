@@ -14,12 +14,6 @@
 class CriticalResource;
 class ExecutionContextStack;
 
-// The statics of both families are built before the pool manager, so that
-// the names can still be shown while thread storage is torn down at unload.
-#ifndef ORDAN_ORDER_CONTEXT_NAME_TABLES
-#define ORDAN_ORDER_CONTEXT_NAME_TABLES 1050
-#endif
-
 class ExecutionContextFamily {
  public:
   // One row of a family's name table.
@@ -57,6 +51,11 @@ class ExecutionContextFamily {
   // The unmapped-id message of GetDebugDisplayString.
   CXString FormatUnmappedMessage(int iContext) const;
   int GetPrefixLength() const;
+  // The name of an id (without the family's prefix unless asked); an invalid
+  // id is reported and still looked up, an unmapped one reported when asked
+  // (from `pszMethod`, `iLine`) and given the empty text.
+  CXString GetDisplayName(int iContext, bool fIncludePrefix, bool fReportIfUnmapped, LPCWSTR pszMethod,
+                          int iLine);
 
   // Display helpers shared by the families.
   static CXString GetLocationString(const CXString& krcsFile, const CXString& krcsFunction, DWORD dwLine);

@@ -446,6 +446,21 @@ bool RegistryKey::GetValue(const CXString& krcsValueName, ByteBuffer& rbufData, 
           krcsValueName.GetLpcwstr(), ErrorText(static_cast<DWORD>(lStatus)).GetLpcwstr());
 }
 
+namespace {
+
+// Reads a value directly from the registry and takes the field `walk` reads
+// from its first bytes; `rValue` stays as it is when the value cannot be read.
+template <class T, class Walk>
+void ReadDirectValue(const RegistryKey& kroKey, const CXString& krcsValueName, Walk walk, T& rValue) {
+  ByteBuffer oData;
+  if (!kroKey.GetValue(krcsValueName, oData)) return;
+  const BYTE* pCursor = oData.data();
+  DWORD dwRemaining = static_cast<DWORD>(oData.size());
+  rValue = walk(pCursor, dwRemaining);
+}
+
+}  // namespace
+
 bool RegistryKey::DoesValueExist(const CXString& krcsValueName) const {
   X_DEBUG_MSG(DebugMessageCategories::tracemsg,
               u"Calling RegQueryValueEx(%s) to try to get size of data (as a test for existence)",
@@ -467,12 +482,8 @@ bool RegistryKey::GetBooleanValue(const CXString& krcsValueName, bool fDefault) 
   if (m_fUsePortMonitor) {
     if (!GetPortMonitor(*this).GetBooleanValue(m_hKey, krcsValueName, fValue)) fValue = fDefault;
   } else {
-    ByteBuffer oData;
-    if (GetValue(krcsValueName, oData)) {
-      const BYTE* pCursor = oData.data();
-      DWORD dwRemaining = static_cast<DWORD>(oData.size());
-      fValue = ByteBuffer::WalkBufferToGetByte(pCursor, dwRemaining) != 0;
-    }
+    ReadDirectValue(*this, krcsValueName,
+                    [](const BYTE*& p, DWORD& n) { return ByteBuffer::WalkBufferToGetByte(p, n) != 0; }, fValue);
   }
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"returning '%s'", fValue ? u"True" : u"False");
   return fValue;
@@ -483,12 +494,7 @@ LONG RegistryKey::GetLongValue(const CXString& krcsValueName, LONG lDefault) con
   if (m_fUsePortMonitor) {
     if (!GetPortMonitor(*this).GetLongValue(m_hKey, krcsValueName, lValue)) lValue = lDefault;
   } else {
-    ByteBuffer oData;
-    if (GetValue(krcsValueName, oData)) {
-      const BYTE* pCursor = oData.data();
-      DWORD dwRemaining = static_cast<DWORD>(oData.size());
-      lValue = ByteBuffer::WalkBufferToGetLong(pCursor, dwRemaining);
-    }
+    ReadDirectValue(*this, krcsValueName, ByteBuffer::WalkBufferToGetLong, lValue);
   }
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"returning '%ld", lValue);
   return lValue;
@@ -499,12 +505,7 @@ LONGLONG RegistryKey::GetLong64Value(const CXString& krcsValueName, LONGLONG llD
   if (m_fUsePortMonitor) {
     if (!GetPortMonitor(*this).GetLong64Value(m_hKey, krcsValueName, llValue)) llValue = llDefault;
   } else {
-    ByteBuffer oData;
-    if (GetValue(krcsValueName, oData)) {
-      const BYTE* pCursor = oData.data();
-      DWORD dwRemaining = static_cast<DWORD>(oData.size());
-      llValue = ByteBuffer::WalkBufferToGetLong64(pCursor, dwRemaining);
-    }
+    ReadDirectValue(*this, krcsValueName, ByteBuffer::WalkBufferToGetLong64, llValue);
   }
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"returning '%lld", llValue);
   return llValue;
@@ -530,12 +531,7 @@ LONG RegistryKey::GetIncLongValue(const CXString& krcsValueName, LONG lDefault, 
   if (m_fUsePortMonitor) {
     if (!GetPortMonitor(*this).GetIncLongValue(m_hKey, krcsValueName, lValue, lBound)) lValue = lDefault;
   } else {
-    ByteBuffer oData;
-    if (GetValue(krcsValueName, oData)) {
-      const BYTE* pCursor = oData.data();
-      DWORD dwRemaining = static_cast<DWORD>(oData.size());
-      lValue = ByteBuffer::WalkBufferToGetLong(pCursor, dwRemaining);
-    }
+    ReadDirectValue(*this, krcsValueName, ByteBuffer::WalkBufferToGetLong, lValue);
     const_cast<RegistryKey*>(this)->SetLongValue(krcsValueName, NextBelow(lValue, lBound));
   }
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"returning '%ld", lValue);
@@ -552,12 +548,7 @@ LONGLONG RegistryKey::GetIncLong64Value(const CXString& krcsValueName, LONGLONG 
     if (!GetPortMonitor(*this).GetIncLong64Value(m_hKey, krcsValueName, llValue, llBound))
       llValue = llDefault;
   } else {
-    ByteBuffer oData;
-    if (GetValue(krcsValueName, oData)) {
-      const BYTE* pCursor = oData.data();
-      DWORD dwRemaining = static_cast<DWORD>(oData.size());
-      llValue = ByteBuffer::WalkBufferToGetLong64(pCursor, dwRemaining);
-    }
+    ReadDirectValue(*this, krcsValueName, ByteBuffer::WalkBufferToGetLong64, llValue);
     const_cast<RegistryKey*>(this)->SetLong64Value(krcsValueName, NextBelow(llValue, llBound));
   }
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"returning '%lld", llValue);

@@ -7,10 +7,9 @@
 #include "CXString.h"
 #include "CodePages.h"
 #include "DebugMessageCategories.h"
-#include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
-#include "OrdanDebugMessage.h"
+#include "OrdanDebugMsg.h"
 
 namespace {
 
@@ -72,22 +71,14 @@ struct Walk {
 // A size for a "%lu" message, capped at the largest 32-bit count.
 DWORD SizeForMessage(size_t n) { return n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(n); }
 
-// A debug-message site of this file: the text is made only when the manager
-// admits the message.
-template <class MakeText>
-void WriteDebugMessage(int iLine, LPCWSTR pszMethod, MakeText makeText) {
-  DebugMessageManager& roManager = GetDebugMessageManager();
-  if (!roManager.IsInitialized() || !roManager.IsEnabled() || !roManager.AreMessagesEnabledByConfiguration())
-    return;
-  const DebugMessageCategories oRequested = DebugMessageCategories::utildll;
-  DebugMessageCategories oMatched;
-  if (!roManager.AllowsMessageWithTheseCategories(oRequested, oMatched)) return;
-  const CXString csText = makeText();
-  const CXString csMethod = roManager.IsShowMethod() ? CXString(pszMethod) : CXString();
-  const CXString csFile =
-      roManager.IsShowFileName() ? CXString(u"utilities/utilitiesdll/ByteBuffer") : CXString();
-  roManager.AddMessage(false, oRequested, oMatched, true,
-                       OrdanDebugMessage(csText, csFile, static_cast<unsigned>(iLine), csMethod));
+// The bytes as "%c" shows them, each taken as a character code; a zero byte
+// formats to the empty text.
+CXString CharactersForDump(const ByteBuffer& buf) {
+  std::u16string text;
+  text.reserve(buf.size());
+  for (const BYTE b : buf)
+    if (b != 0) text.push_back(static_cast<WCHAR>(b));
+  return CXString(text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace
@@ -209,8 +200,7 @@ ByteBuffer& ByteBuffer::appendAscii(const CXString& str) {
 BYTE* ByteBuffer::copyAsLpbyte(DWORD& rdwLength) const {
   rdwLength = getDword();
   if (empty()) {
-    WriteDebugMessage(__LINE__, u"ByteBuffer::copyAsLpbyte",
-                      [] { return CXString(u"Buffer empty. Setting single byte to NULL."); });
+    X_DEBUG_MSG(DebugMessageCategories(), u"Buffer empty. Setting single byte to NULL.");
     BYTE* block = new BYTE[1];
     block[0] = 0;
     return block;
@@ -249,19 +239,11 @@ CXString ByteBuffer::getAsHexBinaryString() const { return ConvertByteBufferToHe
 CXString ByteBuffer::GetDumpDisplayString() const { return ConvertByteBufferToHexBinaryString(*this); }
 
 void ByteBuffer::DumpAsHexBinary() const {
-  WriteDebugMessage(__LINE__, u"ByteBuffer::DumpAsHexBinary", [this] { return getAsHexBinaryString(); });
+  X_DEBUG_MSG(DebugMessageCategories(), u"%s", getAsHexBinaryString());
 }
 
 void ByteBuffer::dumpAsCharacters() const {
-  WriteDebugMessage(__LINE__, u"ByteBuffer::dumpAsCharacters", [this] {
-    // Each byte through "%c", the byte taken as a character code; a zero byte
-    // formats to the empty text.
-    std::u16string text;
-    text.reserve(size());
-    for (const BYTE b : *this)
-      if (b != 0) text.push_back(static_cast<WCHAR>(b));
-    return CXString(text.data(), static_cast<int>(text.size()));
-  });
+  X_DEBUG_MSG(DebugMessageCategories(), u"%s", CharactersForDump(*this));
 }
 
 // ---------------------------------------------------------------------------
