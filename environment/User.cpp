@@ -1,7 +1,15 @@
 #include "User.h"
 
+#include "ByteBuffer.h"
+#include "DebugMessageCategories.h"
+#include "DriverLoadedContext.h"
+#include "ExceptionClasses.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "RegistryKey.h"
 #include "ResourceAccessControl.h"
+#include "RevertToPrinterSelfWrapper.h"
 
 namespace {
 constexpr char16_t kLowIntegrityKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Low";
@@ -10,6 +18,12 @@ constexpr char16_t kLowIntegrityKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\
 User::User(_HKEYREGISTRY_ eHive, const CXString& krcsBaseKeyName)
     : m_hKey(eHive),
       m_hKeyDefault(eHive),
+      m_csBaseKeyName(krcsBaseKeyName),
+      m_fUseLowIntegrityAccessibleRegistryKey(false) {}
+
+User::User(const CXString& krcsBaseKeyName)
+    : m_hKey(OrdanUtilities::GetRegistryHiveByContext()),
+      m_hKeyDefault(m_hKey),
       m_csBaseKeyName(krcsBaseKeyName),
       m_fUseLowIntegrityAccessibleRegistryKey(false) {}
 
@@ -71,4 +85,98 @@ CXString User::BuildRegistryPath(const CXString& krcsKeyName, bool fUseVersioned
     csPath = GetCurrentUserBasePath(fUseVersionedRegPath);
   csPath += krcsKeyName;
   return csPath;
+}
+
+// ---------------------------------------------------------------------------
+// Byte values
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr char16_t kStoreFailure[] =
+    u"() encountered an exception, likely due to registry access issues.  This will be caught, but intended "
+    u"functionality likely failed.  If this is occuring in a limited access permission environment, such as "
+    u"Internet Explorer Protected Mode, this is likely an expected failure.";
+
+}  // namespace
+
+void User::ApplyImpersonationRule(RevertToPrinterSelfWrapper& roScope) const {
+  if (m_hKey == HKeyRegistry::Hkey_Local_Machine && DriverLoadedContext().IsSpoolerContext())
+    roScope.RemoveImpersonationToken();
+}
+
+void User::StoreUserDataBytesInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                        const ByteBuffer& krbufValue, bool fUseVersionedRegPath) {
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope);
+  try {
+    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, csPath, KEY_WRITE, false);
+    oKey.SetBytesValue(krcsValueName, krbufValue);
+  } catch (const ExceptionRegistryRequest&) {
+    X_DEBUG_MSG(DebugMessageCategories::registry, u"User::StoreUserDataBytesInRegistry%s", kStoreFailure);
+  }
+}
+
+ByteBuffer User::GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                              const ByteBuffer& krbufDefault, bool fUseVersionedRegPath,
+                                              bool fUseSpoolersLowIntegrityKey) {
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope);
+  try {
+    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, fUseSpoolersLowIntegrityKey);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey(m_hKey);
+    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return krbufDefault;
+    return oKey.GetBytesValue(krcsValueName, krbufDefault);
+  } catch (const ExceptionRegistryRequest& e) {
+    X_DEBUG_MSG(DebugMessageCategories::registry, u"User::GetUserDataBytesFromRegistry(): failed because %s",
+                e.GetExceptionMesage());
+  }
+  return krbufDefault;
+}
+
+bool User::DoesUserDataExistInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                       bool fUseVersionedRegPath, bool fUseSpoolersLowIntegrityKey) {
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope);
+  try {
+    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, fUseSpoolersLowIntegrityKey);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey(m_hKey);
+    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return false;
+    return oKey.DoesValueExist(krcsValueName);
+  } catch (const ExceptionRegistryRequest& e) {
+    X_DEBUG_MSG(DebugMessageCategories::registry, u"User::DoesUserDataExistInRegistry(): failed because %s",
+                e.GetExceptionMesage());
+  }
+  return false;
+}
+
+void User::DeleteUserDataInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                    bool fUseVersionedRegPath) {
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope);
+  try {
+    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey(m_hKey);
+    if (RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_WRITE)) oKey.DeleteValue(krcsValueName);
+  } catch (const ExceptionRegistryRequest&) {
+    X_DEBUG_MSG(DebugMessageCategories::registry, u"User::DeleteUserDataInRegistry%s", kStoreFailure);
+  }
+}
+
+void User::DeleteUserKeyInRegistry(const CXString& krcsKeyName, bool fUseVersionedRegPath) {
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope);
+  try {
+    const CXString csPath = BuildRegistryPath(CXString(), fUseVersionedRegPath, false);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey(m_hKey);
+    if (RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_WRITE)) oKey.DeleteKey(krcsKeyName);
+  } catch (const ExceptionRegistryRequest&) {
+    X_DEBUG_MSG(DebugMessageCategories::registry, u"User::DeleteUserKeyInRegistry%s", kStoreFailure);
+  }
 }

@@ -6,9 +6,13 @@
 #include "HKeyRegistry.h"
 #include "ToolbaseExport.h"
 
+class ByteBuffer;
+
 class TOOLBASE_API User {
  public:
   User(_HKEYREGISTRY_ eHive, const CXString& krcsBaseKeyName);
+  // Both hives by context (OrdanUtilities::GetRegistryHiveByContext).
+  explicit User(const CXString& krcsBaseKeyName);
   virtual ~User();
 
   _HKEYREGISTRY_ GetHKEY() const { return m_hKey; }
@@ -28,7 +32,27 @@ class TOOLBASE_API User {
   CXString BuildRegistryPath(const CXString& krcsKeyName, bool fUseVersionedRegPath,
                              bool fUseSpoolersLowIntegrityKey) const;
 
+  // --- Byte values below the base path (krcsKeyName appended). In the
+  // spooler, an object of the machine hive works as the spooler's own
+  // account for the call. Registry failures are caught and logged: a store
+  // then leaves the registry as it was, a read gives a copy of the default,
+  // the existence test false.
+  void StoreUserDataBytesInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                    const ByteBuffer& krbufValue, bool fUseVersionedRegPath);
+  ByteBuffer GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                          const ByteBuffer& krbufDefault, bool fUseVersionedRegPath,
+                                          bool fUseSpoolersLowIntegrityKey);
+  bool DoesUserDataExistInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                   bool fUseVersionedRegPath, bool fUseSpoolersLowIntegrityKey);
+  void DeleteUserDataInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                bool fUseVersionedRegPath);
+  // Deletes the key below the base path when it has no sub-keys.
+  void DeleteUserKeyInRegistry(const CXString& krcsKeyName, bool fUseVersionedRegPath);
+
  private:
+  // In the spooler, with the machine hive: drop the client's identity.
+  void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope) const;
+
   _HKEYREGISTRY_ m_hKey;
   _HKEYREGISTRY_ m_hKeyDefault;
   CXString m_csBaseKeyName;

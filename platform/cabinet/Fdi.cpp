@@ -1,13 +1,17 @@
 // The decompressor of the cabinet library: libmspack's cabinet decompressor
 // behind the FDI callbacks. Our own directory reader supplies what the
 // notifications carry (raw dates, folder indices, set links); libmspack
-// decompresses, reading and writing through an mspack_system that calls the
-// caller's callbacks.
+// checks the directory and decompresses, reading and writing through an
+// mspack_system that calls the caller's callbacks. MSZIP folders that lie
+// in one cabinet are decoded here with zlib's raw inflate instead, which is
+// several times faster than libmspack's decoder, under the same checks.
 #include "Fdi.h"
 
 #include <mspack.h>
+#include <zlib.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -265,6 +269,8 @@ struct Cabinet {
   uint64_t splitFolderBytes;
 };
 
+struct MszipFolder;
+
 struct Copy {
   FdiContext* c;
   PFNFDINOTIFY notify;
@@ -275,6 +281,7 @@ struct Copy {
   mscabd_folder** setFolders;  // the set's folders in order
   unsigned setFolderCount;
   mscabd_file* cursor;  // where the next file lookup starts
+  MszipFolder* mszip;  // our MSZIP decoder, once needed
   int error;
 };
 
@@ -461,6 +468,248 @@ bool LoadNext(Copy& copy, Cabinet* cabinet) {
   return Fail(copy, why != FDIERROR_NONE ? why : FDIERROR_WRONG_CABINET);
 }
 
+// --- MSZIP folders through zlib ---------------------------------------------
+//
+// The same checks as libmspack's cabinet reader makes, with its error codes:
+// block sizes, stored checksums, the block count of the folder, a block
+// split into a next cabinet. Like libmspack, the block after the one being
+// decoded is read and checked first, so a damaged block fails the frame
+// before it. Each data block holds one frame: "CK" and a raw deflate stream
+// of at most 32 KiB of output, whose back references may reach into the
+// 32 KiB window as the frames before left it (each frame is written from the
+// start of the window, which starts zeroed), handed to zlib as its
+// dictionary. A reference before the first byte of the folder is an error.
+
+constexpr unsigned kFrameSize = kBlockMax;
+
+struct MszipBlock {
+  unsigned size;  // bytes of data
+  uint8_t data[kCompressedBlockMax];
+};
+
+struct MszipFolder {
+  Cabinet* cabinet;  // whose folder is being decoded; null before the first
+  unsigned local;    // its index there
+  bool live;         // the folder state is set up
+  INT_PTR hf;        // the cabinet, open for its data blocks, or -1
+  unsigned blocks;   // data blocks of the folder
+  unsigned block;    // blocks read so far
+  unsigned frames;   // frames decoded since the folder began
+  bool ahead;        // the next block is read into blockBuffers[1 - current]
+  unsigned current;
+  uint64_t offset;   // uncompressed bytes of the folder delivered or skipped
+  unsigned frameUsed;
+  unsigned frameEnd;  // window[frameUsed, frameEnd) is decoded, not yet delivered
+  bool zReady;
+  z_stream z;
+  uint8_t window[kFrameSize];
+  MszipBlock blockBuffers[2];
+};
+
+voidpf ZAlloc(voidpf opaque, uInt items, uInt size) {
+  return Alloc(static_cast<FdiContext*>(opaque), static_cast<uint64_t>(items) * size);
+}
+
+void ZFree(voidpf opaque, voidpf address) { Free(static_cast<FdiContext*>(opaque), address); }
+
+void FreeMszip(Copy& copy) {
+  MszipFolder* m = copy.mszip;
+  if (m == nullptr) return;
+  if (m->hf != -1) CloseFile(copy.c, m->hf);
+  if (m->zReady) inflateEnd(&m->z);
+  Free(copy.c, m);
+  copy.mszip = nullptr;
+}
+
+// Whether the folder is ours to decode: MSZIP, and neither running on from
+// the cabinet before nor into the next (libmspack joins those folders).
+bool OwnMszipFolder(const Cabinet* cabinet, unsigned local) {
+  const CabinetDirectory& d = cabinet->directory;
+  if ((d.folders[local].type & tcompMASK_TYPE) != tcompTYPE_MSZIP) return false;
+  if (local + 1u == d.cFolders && d.lastFolderContinues) return false;
+  if (local == 0) {
+    for (unsigned i = 0; i < d.cFiles; ++i) {
+      if (d.files[i].folder == kFolderContinuedFromPrev || d.files[i].folder == kFolderContinuedPrevAndNext) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Reads exactly `size` bytes in one call, as libmspack asks for them.
+bool ReadBlockPart(Copy& copy, INT_PTR hf, void* buffer, unsigned size) {
+  return size == 0 || Read(copy.c, hf, buffer, size) == static_cast<int64_t>(size);
+}
+
+// Reads and checks the next data block of the folder.
+int ReadBlock(Copy& copy, MszipFolder* m, MszipBlock* out) {
+  ++m->block;
+  uint8_t header[kDataHeaderSize];
+  if (!ReadBlockPart(copy, m->hf, header, kDataHeaderSize)) return FDIERROR_CORRUPT_CABINET;
+  unsigned reserve = m->cabinet->directory.dataReserve;
+  if (reserve != 0 && Seek(copy.c, m->hf, static_cast<LONG>(reserve), SEEK_CUR) == -1) {
+    return FDIERROR_CORRUPT_CABINET;
+  }
+  unsigned cb = GetLe16(header + 4);
+  unsigned cbUncomp = GetLe16(header + 6);
+  if (cb > kCompressedBlockMax || cbUncomp > kBlockMax) return FDIERROR_CORRUPT_CABINET;
+  if (!ReadBlockPart(copy, m->hf, out->data, cb)) return FDIERROR_CORRUPT_CABINET;
+  uint32_t stored = GetLe32(header);
+  if (stored != 0 && Checksum(header + 4, 4, Checksum(out->data, cb, 0)) != stored) return FDIERROR_CORRUPT_CABINET;
+  // A block split into the next cabinet, in a folder that does not run on.
+  if (cbUncomp == 0) return FDIERROR_CORRUPT_CABINET;
+  out->size = cb;
+  return FDIERROR_NONE;
+}
+
+// Decodes the next frame into the window.
+int DecodeFrame(Copy& copy, MszipFolder* m) {
+  if (!m->ahead) {
+    if (m->block >= m->blocks) return FDIERROR_CORRUPT_CABINET;  // the folder has no more blocks
+    int rc = ReadBlock(copy, m, &m->blockBuffers[m->current]);
+    if (rc != FDIERROR_NONE) return rc;
+  } else {
+    m->current = 1 - m->current;
+    m->ahead = false;
+  }
+  const MszipBlock& block = m->blockBuffers[m->current];
+  if (m->block < m->blocks) {
+    int rc = ReadBlock(copy, m, &m->blockBuffers[1 - m->current]);
+    if (rc != FDIERROR_NONE) return rc;
+    m->ahead = true;
+  }
+  unsigned start = 0;
+  while (start + 1 < block.size && !(block.data[start] == 'C' && block.data[start + 1] == 'K')) ++start;
+  if (start + 1 >= block.size) return FDIERROR_CORRUPT_CABINET;
+  start += 2;
+
+  // After a full frame zlib's own window is the window; otherwise it gets
+  // the window as its dictionary (none before the first frame).
+  int rc;
+  if (m->frames > 0 && m->frameEnd == kFrameSize) {
+    rc = inflateResetKeep(&m->z);
+  } else {
+    rc = inflateReset(&m->z);
+    if (rc == Z_OK && m->frames > 0) rc = inflateSetDictionary(&m->z, m->window, kFrameSize);
+  }
+  if (rc != Z_OK) return rc == Z_MEM_ERROR ? FDIERROR_ALLOC_FAIL : FDIERROR_MDI_FAIL;
+  m->frameUsed = 0;
+  m->frameEnd = 0;
+  m->z.next_in = const_cast<Bytef*>(block.data + start);
+  m->z.avail_in = block.size - start;
+  m->z.next_out = m->window;
+  m->z.avail_out = kFrameSize;
+  // Not Z_FINISH: zlib then keeps its window up to date for the next frame.
+  rc = inflate(&m->z, Z_NO_FLUSH);
+  bool lastBlock = !m->ahead;
+  auto inputEnded = [m](int result) {
+    return (result == Z_OK || result == Z_BUF_ERROR) && m->z.avail_in == 0 && m->z.avail_out != 0;
+  };
+  if (inputEnded(rc) && lastBlock) {
+    // libmspack's reader follows the last block of a folder with two zero
+    // bytes (room for its look-ahead); a stream may end in them.
+    static const Bytef kPadding[2] = {0, 0};
+    m->z.next_in = const_cast<Bytef*>(kPadding);
+    m->z.avail_in = sizeof(kPadding);
+    rc = inflate(&m->z, Z_NO_FLUSH);
+  }
+  if (rc != Z_STREAM_END) {
+    if (rc == Z_MEM_ERROR) return FDIERROR_ALLOC_FAIL;
+    // The stream runs past its block: in the last block, past the folder.
+    return inputEnded(rc) && lastBlock ? FDIERROR_CORRUPT_CABINET : FDIERROR_MDI_FAIL;
+  }
+  ++m->frames;
+  m->frameEnd = kFrameSize - m->z.avail_out;
+  return FDIERROR_NONE;
+}
+
+// Delivers the next `size` bytes of the folder to `target`, or skips them
+// when the target is -1.
+int Deliver(Copy& copy, MszipFolder* m, uint64_t size, INT_PTR target) {
+  while (size > 0) {
+    if (m->frameUsed == m->frameEnd) {
+      int rc = DecodeFrame(copy, m);
+      if (rc != FDIERROR_NONE) return rc;
+      continue;
+    }
+    unsigned n = m->frameEnd - m->frameUsed;
+    if (n > size) n = static_cast<unsigned>(size);
+    if (target != -1 && !WriteAll(copy.c, target, m->window + m->frameUsed, n)) return FDIERROR_TARGET_FILE;
+    m->frameUsed += n;
+    m->offset += n;
+    size -= n;
+  }
+  return FDIERROR_NONE;
+}
+
+// Starts decoding the folder from its first data block.
+int StartFolder(Copy& copy, MszipFolder* m, Cabinet* cabinet, unsigned local, unsigned blocks) {
+  m->live = false;
+  if (m->hf != -1 && m->cabinet != cabinet) {
+    CloseFile(copy.c, m->hf);
+    m->hf = -1;
+  }
+  m->cabinet = cabinet;
+  m->local = local;
+  if (m->hf == -1) {
+    m->hf = Open(copy.c, cabinet->path, kCabinetOpenFlags, 0);
+    if (m->hf == -1) return FDIERROR_CABINET_NOT_FOUND;
+  }
+  uint32_t dataOffset = cabinet->directory.folders[local].dataOffset;
+  if (dataOffset > 0x7FFFFFFFu || Seek(copy.c, m->hf, static_cast<LONG>(dataOffset), SEEK_SET) == -1) {
+    return FDIERROR_CORRUPT_CABINET;
+  }
+  if (!m->zReady) {
+    std::memset(&m->z, 0, sizeof(m->z));
+    m->z.zalloc = ZAlloc;
+    m->z.zfree = ZFree;
+    m->z.opaque = copy.c;
+    int rc = inflateInit2(&m->z, -MAX_WBITS);
+    if (rc != Z_OK) return rc == Z_MEM_ERROR ? FDIERROR_ALLOC_FAIL : FDIERROR_MDI_FAIL;
+    m->zReady = true;
+  }
+  m->blocks = blocks;
+  m->block = 0;
+  m->frames = 0;
+  m->ahead = false;
+  m->current = 0;
+  std::memset(m->window, 0, sizeof(m->window));
+  m->offset = 0;
+  m->frameUsed = 0;
+  m->frameEnd = 0;
+  m->live = true;
+  return FDIERROR_NONE;
+}
+
+// Extracts one file of a folder that OwnMszipFolder accepts. Files of a
+// folder come in order, so the folder decodes on from where the file
+// before ended; a file behind that point starts the folder again.
+int ExtractMszip(Copy& copy, Cabinet* cabinet, unsigned local, const mscabd_file* file, INT_PTR target) {
+  uint64_t offset = file->offset;
+  uint64_t size = file->length;
+  if (offset > kMaxFolderBytes || offset + size > kMaxFolderBytes) return FDIERROR_CORRUPT_CABINET;
+  unsigned blocks = static_cast<unsigned>(file->folder->num_blocks);
+  if (offset + size > static_cast<uint64_t>(blocks) * kBlockMax) return FDIERROR_MDI_FAIL;
+  if (copy.mszip == nullptr) {
+    MszipFolder* m = static_cast<MszipFolder*>(Alloc(copy.c, sizeof(MszipFolder)));
+    if (m == nullptr) return FDIERROR_ALLOC_FAIL;
+    std::memset(m, 0, offsetof(MszipFolder, window));
+    m->hf = -1;
+    copy.mszip = m;
+  }
+  MszipFolder* m = copy.mszip;
+  if (!m->live || m->cabinet != cabinet || m->local != local || m->offset > offset) {
+    int rc = StartFolder(copy, m, cabinet, local, blocks);
+    if (rc != FDIERROR_NONE) return rc;
+  }
+  if (size == 0) return FDIERROR_NONE;
+  int rc = Deliver(copy, m, offset - m->offset, -1);
+  if (rc == FDIERROR_NONE) rc = Deliver(copy, m, size, target);
+  if (rc != FDIERROR_NONE) m->live = false;
+  return rc;
+}
+
 mscabd_file* FindMsFile(Copy& copy, const DirectoryFile& file, unsigned setFolder) {
   if (setFolder >= copy.setFolderCount) return nullptr;
   mscabd_folder* folder = copy.setFolders[setFolder];
@@ -503,7 +752,10 @@ bool ExtractFile(Copy& copy, Cabinet* cabinet, const DirectoryFile& file, INT_PT
     ms = FindMsFile(copy, file, cabinet->folderBase + local);
     if (ms == nullptr) ok = Fail(copy, FDIERROR_CORRUPT_CABINET);
   }
-  if (ok) {
+  if (ok && OwnMszipFolder(cabinet, local)) {
+    int rc = ExtractMszip(copy, cabinet, local, ms, hf);
+    if (rc != FDIERROR_NONE) ok = Fail(copy, rc);
+  } else if (ok) {
     MsName target{true, nullptr, hf};
     copy.system.lastError = 0;
     int rc = copy.decompressor->extract(copy.decompressor, ms, reinterpret_cast<const char*>(&target));
@@ -686,6 +938,7 @@ BOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int flags, PFNFDINOT
     CloseCabinet(copy, cabinet);
     cabinet = next;
   }
+  FreeMszip(copy);
   Free(c, copy.setFolders);
   if (copy.decompressor != nullptr) mspack_destroy_cab_decompressor(copy.decompressor);
   (void)flags;

@@ -12,6 +12,7 @@
 
 #include "Identity.h"
 #include "RegistryHive.h"
+#include "RegistryMonitorInternal.h"
 #include "RegistryName.h"
 
 using platreg::RegistryHive;
@@ -26,6 +27,7 @@ struct OpenKey {
   int64_t key = 0;
   DWORD granted = 0;
   bool usersRoot = false;
+  std::u16string path;  // below the hive's root, for the activity monitor
 };
 
 std::mutex g_handlesLock;
@@ -114,6 +116,7 @@ LONG ResolvePredefined(HKEY h, OpenKey* out) {
   }
   if (status != ERROR_SUCCESS) return status;
   out->key = RegistryHive::kRootKey;
+  out->path = below != nullptr ? below : u"";
   if (below != nullptr) {
     status = EnsurePath(*out->hive, below, &out->key);
     if (status != ERROR_SUCCESS) return status;
@@ -154,6 +157,7 @@ LONG EnterUserHive(OpenKey* base, std::vector<RegistryName>* parts) {
   base->key = RegistryHive::kRootKey;
   base->usersRoot = false;
   base->granted = base->hive->MaximumAccess(plat::Identity::Current());
+  base->path.clear();
   parts->erase(parts->begin());
   return ERROR_SUCCESS;
 }
@@ -192,6 +196,10 @@ LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVol
   if (status != ERROR_SUCCESS) return status;
 
   OpenKey opened = base;
+  for (const RegistryName& part : parts) {
+    if (!opened.path.empty()) opened.path += u'\\';
+    opened.path += part.Text();
+  }
   if (base.usersRoot) {
     // HKEY_USERS itself: it lists the hives and holds nothing else.
     status = Grant(nullptr, sam, &opened.granted);
@@ -350,12 +358,34 @@ LSTATUS RegFlushKey(HKEY hKey) {
   return Resolve(hKey, &key);
 }
 
+namespace {
+
+LSTATUS QueryValue(const OpenKey& key, LPCWSTR lpValueName, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
+
+}  // namespace
+
 LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                          LPDWORD lpcbData) {
   if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr)) return ERROR_INVALID_PARAMETER;
   OpenKey key;
   LONG status = Resolve(hKey, &key);
   if (status != ERROR_SUCCESS) return status;
+  status = QueryValue(key, lpValueName, lpType, lpData, lpcbData);
+  if (platreg::IsRegistryQueryWatched()) {
+    platreg::RegistryQueryRecord record;
+    if (key.hive) record.hive = key.hive->GetKind() == RegistryHive::Kind::Machine ? u"HKLM" : key.hive->Name();
+    record.keyPath = key.path;
+    if (lpValueName != nullptr) record.valueName.assign(lpValueName, BoundedLength(lpValueName, 32767));
+    record.status = status;
+    platreg::NotifyRegistryQuery(record);
+  }
+  return status;
+}
+
+namespace {
+
+LSTATUS QueryValue(const OpenKey& key, LPCWSTR lpValueName, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  LONG status = ERROR_SUCCESS;
   if (key.usersRoot) return ERROR_FILE_NOT_FOUND;
   status = Require(key, KEY_QUERY_VALUE);
   if (status != ERROR_SUCCESS) return status;
@@ -379,6 +409,8 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
   }
   return ERROR_SUCCESS;
 }
+
+}  // namespace
 
 LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                        DWORD cbData) {

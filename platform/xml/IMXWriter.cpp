@@ -6,7 +6,7 @@
 #include "XmlStream.h"
 #include "XmlText.h"
 
-using platxml::Utf16ToUtf8;
+using platxml::AppendUtf16AsUtf8;
 
 namespace {
 
@@ -106,16 +106,19 @@ HRESULT IMXWriter::FlushPending() {
     m_pending.clear();
     return S_OK;
   }
-  std::string bytes;
+  std::string& bytes = m_bytes;
+  bytes.clear();
   if (Utf16()) {
     if (m_bom && !m_bomWritten) bytes.append("\xFF\xFE", 2);
-    bytes.reserve(bytes.size() + m_pending.size() * 2);
+    const size_t at = bytes.size();
+    bytes.resize(at + m_pending.size() * 2);
+    char* o = bytes.data() + at;
     for (char16_t c : m_pending) {
-      bytes.push_back(static_cast<char>(c & 0xFF));
-      bytes.push_back(static_cast<char>(c >> 8));
+      *o++ = static_cast<char>(c & 0xFF);
+      *o++ = static_cast<char>(c >> 8);
     }
   } else {
-    bytes = Utf16ToUtf8(m_pending);
+    AppendUtf16AsUtf8(bytes, m_pending);
   }
   m_bomWritten = true;
   m_pending.clear();
@@ -131,10 +134,38 @@ HRESULT IMXWriter::FlushPending() {
   return S_OK;
 }
 
+namespace {
+
+// Characters that WriteEscaped replaces: in text &, <, > and CR; in an
+// attribute also the quote, LF and tab.
+bool NeedsEscape(char16_t c, bool attribute) {
+  if (c > u'>') return false;
+  switch (c) {
+    case u'&':
+    case u'<':
+    case u'>':
+    case u'\r':
+      return true;
+    case u'"':
+    case u'\n':
+    case u'\t':
+      return attribute;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void IMXWriter::WriteEscaped(const WCHAR* p, int n, bool attribute) {
-  for (int i = 0; i < n; ++i) {
-    const char16_t c = p[i];
-    switch (c) {
+  int i = 0;
+  while (i < n) {
+    // The run up to the next character to replace goes in one piece.
+    int j = i;
+    while (j < n && !NeedsEscape(p[j], attribute)) ++j;
+    if (j > i) m_pending.append(p + i, static_cast<size_t>(j - i));
+    if (j == n) break;
+    switch (p[j]) {
       case u'&':
         m_pending += u"&amp;";
         break;
@@ -145,30 +176,19 @@ void IMXWriter::WriteEscaped(const WCHAR* p, int n, bool attribute) {
         m_pending += u"&gt;";
         break;
       case u'"':
-        if (attribute)
-          m_pending += u"&quot;";
-        else
-          m_pending.push_back(c);
+        m_pending += u"&quot;";
         break;
       case u'\r':
         m_pending += u"&#13;";
         break;
       case u'\n':
-        if (attribute)
-          m_pending += u"&#10;";
-        else
-          m_pending.push_back(c);
+        m_pending += u"&#10;";
         break;
-      case u'\t':
-        if (attribute)
-          m_pending += u"&#9;";
-        else
-          m_pending.push_back(c);
-        break;
-      default:
-        m_pending.push_back(c);
+      default:  // tab
+        m_pending += u"&#9;";
         break;
     }
+    i = j + 1;
   }
 }
 
@@ -198,6 +218,7 @@ HRESULT IMXWriter::putDocumentLocator(ISAXLocator*) { return S_OK; }
 
 HRESULT IMXWriter::startDocument() {
   m_open.clear();
+  m_names.clear();
   m_pendingDecls.clear();
   m_startTagOpen = m_inCdata = m_inDtd = m_dtdSubset = false;
   m_topLevelWritten = false;
@@ -227,22 +248,29 @@ HRESULT IMXWriter::endPrefixMapping(const WCHAR*, int) { return S_OK; }
 
 HRESULT IMXWriter::startElement(const WCHAR*, int, const WCHAR* pwchLocalName, int cchLocalName,
                                 const WCHAR* pwchQName, int cchQName, ISAXAttributes* pAttributes) {
-  std::u16string qname = S(pwchQName, cchQName);
-  if (qname.empty()) qname = S(pwchLocalName, cchLocalName);
-  if (qname.empty()) return E_INVALIDARG;
+  const WCHAR* name = pwchQName;
+  int nameLength = cchQName;
+  if (name == nullptr || nameLength <= 0) {
+    name = pwchLocalName;
+    nameLength = cchLocalName;
+  }
+  if (name == nullptr || nameLength <= 0) return E_INVALIDARG;
   BeginChildMarkup();
-  Write(u"<" + qname);
+  m_pending.push_back(u'<');
+  Write(name, nameLength);
   int count = 0;
   if (pAttributes != nullptr) pAttributes->getLength(&count);
   for (const auto& [prefix, uri] : m_pendingDecls) {
-    const std::u16string name = prefix.empty() ? u"xmlns" : u"xmlns:" + prefix;
+    const std::u16string declName = prefix.empty() ? u"xmlns" : u"xmlns:" + prefix;
     int index = -1;
     if (pAttributes != nullptr &&
-        SUCCEEDED(pAttributes->getIndexFromQName(name.data(), static_cast<int>(name.size()), &index)))
+        SUCCEEDED(pAttributes->getIndexFromQName(declName.data(), static_cast<int>(declName.size()), &index)))
       continue;  // the attributes carry the declaration themselves
-    Write(u" " + name + u"=\"");
+    m_pending.push_back(u' ');
+    Write(declName);
+    Write(u"=\"");
     WriteEscaped(uri.data(), static_cast<int>(uri.size()), true);
-    Write(u"\"");
+    m_pending.push_back(u'"');
   }
   m_pendingDecls.clear();
   for (int i = 0; i < count; ++i) {
@@ -251,20 +279,24 @@ HRESULT IMXWriter::startElement(const WCHAR*, int, const WCHAR* pwchLocalName, i
     const WCHAR* v = nullptr;
     int vn = 0;
     if (FAILED(pAttributes->getQName(i, &q, &qn)) || FAILED(pAttributes->getValue(i, &v, &vn))) continue;
-    Write(u" " + S(q, qn) + u"=\"");
+    m_pending.push_back(u' ');
+    Write(q, qn);
+    Write(u"=\"");
     WriteEscaped(v, vn, true);
-    Write(u"\"");
+    m_pending.push_back(u'"');
   }
   m_startTagOpen = true;
   Open o;
-  o.qname = std::move(qname);
-  m_open.push_back(std::move(o));
+  o.nameAt = m_names.size();
+  o.nameLength = static_cast<size_t>(nameLength);
+  m_names.append(name, o.nameLength);
+  m_open.push_back(o);
   return S_OK;
 }
 
 HRESULT IMXWriter::endElement(const WCHAR*, int, const WCHAR*, int, const WCHAR*, int) {
   if (m_open.empty()) return E_UNEXPECTED;
-  Open o = std::move(m_open.back());
+  const Open o = m_open.back();
   m_open.pop_back();
   if (m_startTagOpen) {
     Write(u"/>");
@@ -274,8 +306,11 @@ HRESULT IMXWriter::endElement(const WCHAR*, int, const WCHAR*, int, const WCHAR*
       Write(u"\r\n");
       m_pending.append(m_open.size(), u'\t');
     }
-    Write(u"</" + o.qname + u">");
+    Write(u"</");
+    m_pending.append(m_names, o.nameAt, o.nameLength);
+    m_pending.push_back(u'>');
   }
+  m_names.resize(o.nameAt);
   if (m_pending.size() > 65536) return FlushPending();
   return S_OK;
 }

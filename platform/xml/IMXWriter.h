@@ -105,13 +105,18 @@ class PLATXML_API IMXWriter : public XmlObject,
 
  private:
   struct Open {
-    std::u16string qname;
+    size_t nameAt = 0;  // its qualified name in m_names
+    size_t nameLength = 0;
     bool hasText = false;
     bool hasChildren = false;
   };
   void CloseStartTag();
   void BeginChildMarkup();  // line break and indentation before a child or top-level node
   void Write(const std::u16string& s) { m_pending += s; }
+  void Write(const char16_t* s) { m_pending += s; }
+  void Write(const WCHAR* p, int n) {
+    if (p != nullptr && n > 0) m_pending.append(p, static_cast<size_t>(n));
+  }
   void WriteEscaped(const WCHAR* p, int n, bool attribute);
   HRESULT FlushPending();
   bool Utf16() const;
@@ -133,6 +138,8 @@ class PLATXML_API IMXWriter : public XmlObject,
   bool m_dtdSubset = false;
   bool m_topLevelWritten = false;
   std::vector<Open> m_open;
+  std::u16string m_names;  // the open elements' names, one after the other
+  std::string m_bytes;     // the encoded output of a flush
   std::vector<std::pair<std::u16string, std::u16string>> m_pendingDecls;
 };
 

@@ -26,6 +26,18 @@ std::u16string U(const xmlChar* s, int len) {
 }
 int N(const std::u16string& s) { return static_cast<int>(s.size()); }
 
+// Into a text kept for reuse, so that a walk does not allocate per name.
+void Assign(std::u16string& out, const xmlChar* s) {
+  out.clear();
+  if (s) AppendUtf8AsUtf16(out, reinterpret_cast<const char*>(s), std::strlen(reinterpret_cast<const char*>(s)));
+}
+
+void AssignQName(std::u16string& out, const xmlChar* prefix, const xmlChar* local) {
+  Assign(out, prefix);
+  if (prefix) out.push_back(u':');
+  if (local) AppendUtf8AsUtf16(out, reinterpret_cast<const char*>(local), std::strlen(reinterpret_cast<const char*>(local)));
+}
+
 std::u16string QName(const xmlChar* prefix, const xmlChar* local) {
   std::u16string q;
   if (prefix) {
@@ -229,10 +241,10 @@ void XmlSaxSession::StartElement(const xmlChar* uri, const xmlChar* prefix, cons
   m_prefixStack.push_back(std::move(prefixes));
   if (!declAttrs.empty()) m_attrs.insert(m_attrs.begin(), declAttrs.begin(), declAttrs.end());
   if (Stopped() || h == nullptr) return;
-  const std::u16string us = U(uri);
-  const std::u16string ls = U(local);
-  const std::u16string qs = QName(prefix, local);
-  Check(h->startElement(us.data(), N(us), ls.data(), N(ls), qs.data(), N(qs), this));
+  Assign(m_uri, uri);
+  Assign(m_local, local);
+  AssignQName(m_qname, prefix, local);
+  Check(h->startElement(m_uri.data(), N(m_uri), m_local.data(), N(m_local), m_qname.data(), N(m_qname), this));
 }
 
 void XmlSaxSession::EndElement(const xmlChar* uri, const xmlChar* prefix, const xmlChar* local) {
@@ -244,10 +256,10 @@ void XmlSaxSession::EndElement(const xmlChar* uri, const xmlChar* prefix, const 
   if (Stopped()) return;
   ISAXContentHandler* h = m_reader->ContentHandler();
   if (h == nullptr) return;
-  const std::u16string us = U(uri);
-  const std::u16string ls = U(local);
-  const std::u16string qs = QName(prefix, local);
-  Check(h->endElement(us.data(), N(us), ls.data(), N(ls), qs.data(), N(qs)));
+  Assign(m_uri, uri);
+  Assign(m_local, local);
+  AssignQName(m_qname, prefix, local);
+  Check(h->endElement(m_uri.data(), N(m_uri), m_local.data(), N(m_local), m_qname.data(), N(m_qname)));
   for (auto it = prefixes.rbegin(); it != prefixes.rend() && !Stopped(); ++it)
     Check(h->endPrefixMapping(it->data(), N(*it)));
 }
@@ -255,8 +267,9 @@ void XmlSaxSession::EndElement(const xmlChar* uri, const xmlChar* prefix, const 
 void XmlSaxSession::Characters(const xmlChar* text, int len) {
   if (Stopped()) return;
   if (ISAXContentHandler* h = m_reader->ContentHandler()) {
-    const std::u16string t = U(text, len);
-    Check(h->characters(t.data(), N(t)));
+    m_text.clear();
+    if (text && len > 0) AppendUtf8AsUtf16(m_text, reinterpret_cast<const char*>(text), static_cast<size_t>(len));
+    Check(h->characters(m_text.data(), N(m_text)));
   }
 }
 
@@ -423,15 +436,24 @@ HRESULT XmlSaxSession::WalkTree(xmlDocPtr doc, xmlNodePtr start) {
         f.entered = true;
         std::vector<std::pair<const xmlChar*, const xmlChar*>> decls;
         for (xmlNsPtr d = n->nsDef; d; d = d->next) decls.emplace_back(d->prefix, d->href);
-        m_attrs.clear();
+        // The attributes' texts are reused from element to element.
+        size_t count = 0;
+        for (xmlAttrPtr a = n->properties; a; a = a->next) ++count;
+        m_attrs.resize(count);
+        size_t i = 0;
         for (xmlAttrPtr a = n->properties; a; a = a->next) {
-          Attr at;
-          at.uri = a->ns ? U(a->ns->href) : std::u16string();
-          at.local = U(a->name);
-          at.qname = QName(a->ns ? a->ns->prefix : nullptr, a->name);
-          const std::string v = TextOf(doc, reinterpret_cast<xmlNodePtr>(a));
-          at.value = Utf8ToUtf16(v.data(), v.size());
-          m_attrs.push_back(std::move(at));
+          Attr& at = m_attrs[i++];
+          Assign(at.uri, a->ns ? a->ns->href : nullptr);
+          Assign(at.local, a->name);
+          AssignQName(at.qname, a->ns ? a->ns->prefix : nullptr, a->name);
+          const xmlNode* only = a->children;
+          if (only == nullptr || (only->type == XML_TEXT_NODE && only->next == nullptr)) {
+            Assign(at.value, only ? only->content : nullptr);
+          } else {
+            const std::string v = TextOf(doc, reinterpret_cast<xmlNodePtr>(a));
+            at.value.clear();
+            AppendUtf8AsUtf16(at.value, v.data(), v.size());
+          }
         }
         StartElement(n->ns ? n->ns->href : nullptr, n->ns ? n->ns->prefix : nullptr, n->name, decls);
         for (xmlNodePtr c = n->last; c; c = c->prev)

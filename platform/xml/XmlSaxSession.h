@@ -81,6 +81,8 @@ class XmlSaxSession : public ISAXLocator, public ISAXAttributes {
   bool m_inDtd = false;
   std::vector<Attr> m_attrs;
   std::vector<std::vector<std::u16string>> m_prefixStack;
+  // What the handlers are given for names and text, kept for reuse.
+  std::u16string m_uri, m_local, m_qname, m_text;
 };
 
 }  // namespace platxml

@@ -4,8 +4,26 @@
 
 XmlStream::~XmlStream() = default;
 
+XmlMemoryStream::XmlMemoryStream() = default;
+XmlMemoryStream::XmlMemoryStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+XmlMemoryStream::~XmlMemoryStream() = default;
+
+void XmlMemoryStream::Join() const {
+  if (m_pieces.empty()) return;
+  m_bytes.reserve(m_bytes.size() + m_pieceBytes);
+  for (const std::string& piece : m_pieces) m_bytes += piece;
+  m_pieces.clear();
+  m_pieceBytes = 0;
+}
+
+const std::string& XmlMemoryStream::Bytes() const {
+  Join();
+  return m_bytes;
+}
+
 HRESULT XmlMemoryStream::Read(void* pv, ULONG cb, ULONG* pcbRead) {
   if (pv == nullptr && cb != 0) return E_POINTER;
+  Join();
   const size_t left = m_bytes.size() - m_position;
   const size_t n = cb < left ? cb : left;
   if (n) std::memcpy(pv, m_bytes.data() + m_position, n);
@@ -16,7 +34,13 @@ HRESULT XmlMemoryStream::Read(void* pv, ULONG cb, ULONG* pcbRead) {
 
 HRESULT XmlMemoryStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten) {
   if (pv == nullptr && cb != 0) return E_POINTER;
-  m_bytes.append(static_cast<const char*>(pv), cb);
+  const char* p = static_cast<const char*>(pv);
+  if (m_pieces.empty() && (m_bytes.empty() || m_bytes.size() + cb <= m_bytes.capacity())) {
+    m_bytes.append(p, cb);
+  } else {
+    m_pieces.emplace_back(p, cb);
+    m_pieceBytes += cb;
+  }
   if (pcbWritten) *pcbWritten = cb;
   return S_OK;
 }

@@ -3,6 +3,7 @@
 // (the platform's sequential stream: Read and Write). XmlMemoryStream is one
 // over memory; other stream kinds adapt to this class.
 #include <string>
+#include <vector>
 
 #include "PlatformTypes.h"
 #include "PlatxmlExport.h"
@@ -15,18 +16,26 @@ class PLATXML_API XmlStream {
   virtual HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) = 0;
 };
 
+// Writes in many pieces (a writer flushing as it goes) are kept apart and
+// joined once when the bytes are read, so that the text is not copied into
+// ever larger blocks while it grows.
 class PLATXML_API XmlMemoryStream : public XmlStream {
  public:
-  XmlMemoryStream() = default;
-  explicit XmlMemoryStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+  XmlMemoryStream();
+  explicit XmlMemoryStream(std::string bytes);
+  ~XmlMemoryStream() override;
 
   HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override;
   HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override;
 
-  const std::string& Bytes() const { return m_bytes; }
+  const std::string& Bytes() const;
   void Rewind() { m_position = 0; }
 
  private:
-  std::string m_bytes;
+  void Join() const;
+
+  mutable std::string m_bytes;
+  mutable std::vector<std::string> m_pieces;  // written after m_bytes, not yet joined to it
+  mutable size_t m_pieceBytes = 0;
   size_t m_position = 0;
 };

@@ -13,11 +13,14 @@
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanUtilities.h"
+#include "OrdanPerformanceTimer.h"
 #include "OwnedCriticalResource.h"
+#include "PerformanceScopeDataType.h"
 #include "PerformanceScopes.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "StringCch.h"
+#include "TimingCounter.h"
 #include "UtilitiesStaticOrder.h"
 #include "WideFormat.h"
 
@@ -369,6 +372,182 @@ void DebugMessageManager::IncrementDisableCount() {
 
 void DebugMessageManager::DecrementDisableCount() {
   if (IsMainThread()) DecrementNotBelowZero(m_lDisableCount);
+}
+
+// ---------------------------------------------------------------------------
+// Timing scopes
+
+namespace {
+
+// The separator between a scope's method and its message.
+LPCWSTR MessageSeparator(const CXString& krcsMessage) { return krcsMessage.IsEmpty() ? u"" : u": "; }
+
+}  // namespace
+
+void DebugMessageManager::NotifyTimingScopeStarted(
+    OrdanPerformanceTimer& roTimer, PerformanceScopes& roScopes, PerformanceScopeDataType** ppoRecord,
+    const DebugMessageCategory& kroScopeCategory, const DebugMessageCategories& kroCategories,
+    const DebugMessageCategories& kroSecondCategories, const CXString& krcsMessage, const CXString& krcsFile,
+    DWORD dwLine, const CXString& krcsMethod, LONG lPerformanceEvent, bool fCountsAsLevel, bool fShowStartLine,
+    bool fWithColumns) noexcept {
+  if (!roScopes.IsInitialized()) return;
+  try {
+    DebugMessageConfiguration& roConfig = m_oConfiguration;
+    const LONG lLevel = GetTimingLevel();
+    roTimer.Start();
+    const LONGLONG llStart = roTimer.GetStartCount();
+    SYSTEMTIME stStart;
+    GetLocalTime(&stStart);
+    const bool fMainThread = IsMainThread();
+    const bool fOutput = roConfig.IsShowPerformanceXTimingOutput();
+    auto admit = [&](const CXString& krcsText) {
+      AddMessage(true, kroCategories, kroSecondCategories, fWithColumns,
+                 OrdanDebugMessage(krcsText, krcsFile, dwLine, krcsMethod));
+    };
+
+    double dGapMilliseconds = 0.0;
+    bool fGapWarned = false;
+    if (!IsDebuggerPresent()) {
+      if (roConfig.ResetPerformanceSessionDataIfTimedOut(llStart, stStart, lLevel))
+        roConfig.DebugDisplayMsgIfNewPerformanceSession();
+      if (fMainThread) {
+        bool fAlreadyWarned = false;
+        const LONGLONG llLastOperation = roConfig.GetTimeOfLastOperationAtLevel(fAlreadyWarned, -1);
+        dGapMilliseconds = TicksToMilliseconds(llStart - llLastOperation);
+        const DWORD dwThreshold = roConfig.GetPerfGapSinceLastOperationWithoutWarning();
+        if (fOutput && dwThreshold != 0 && !fAlreadyWarned && dGapMilliseconds > static_cast<double>(dwThreshold)) {
+          admit(CXString(u"\r\n\r\n"));
+          admit(CXString::FormatString(
+              u"**** There are %.2fms of unmeasured time between the end of the last snapshot and the start of this "
+              u"snapshot. This is larger than the threshhold, %ldms. There's significant unaccounted for time "
+              u"here.\r\n",
+              dGapMilliseconds, static_cast<LONG>(dwThreshold)));
+          roConfig.SetAlreadyWarnedForTickCountOfLastOperationAtLevel(-1);
+          fGapWarned = true;
+        }
+      }
+    }
+
+    if (ppoRecord != nullptr) {
+      std::unique_ptr<PerformanceScopeDataType> apoRecord(new PerformanceScopeDataType);
+      apoRecord->m_fScopeEnded = false;
+      apoRecord->m_stStartTime = stStart;
+      apoRecord->m_ui64Categories = kroScopeCategory.GetMask();
+      apoRecord->m_strName = std::u16string(krcsMessage.GetLpcwstr(), static_cast<size_t>(krcsMessage.GetLength()));
+      apoRecord->m_strFunctionName =
+          std::u16string(krcsMethod.GetLpcwstr(), static_cast<size_t>(krcsMethod.GetLength()));
+      apoRecord->m_lLineNumber = static_cast<LONG>(dwLine);
+      apoRecord->m_lPerformanceEvent = lPerformanceEvent;
+      apoRecord->m_lLevel = lLevel;
+      apoRecord->m_fLevelKnown = true;
+      apoRecord->m_fCountsAsLevel = fCountsAsLevel;
+      apoRecord->m_dwThreadId = GetCurrentThreadId();
+      apoRecord->m_fMainThread = fMainThread;
+      apoRecord->m_llStartCount = llStart;
+      *ppoRecord = roScopes.AddScope(apoRecord);
+    }
+
+    if ((fShowStartLine || fGapWarned) && fOutput &&
+        lLevel <= static_cast<LONG>(roConfig.GetMaxLevelInPerformanceOutput())) {
+      admit(CXString::FormatString(u"*PERF L%d* Starting (%.0fms since last snapshot) %s%s%s", lLevel, dGapMilliseconds,
+                                   krcsMethod.GetLpcwstr(), MessageSeparator(krcsMessage), krcsMessage.GetLpcwstr()));
+    }
+    if (fCountsAsLevel) IncrementTimingLevel();
+  } catch (...) {
+    // Timing must never break the measured operation.
+  }
+}
+
+void DebugMessageManager::NotifyTimingScopeEnded(const OrdanPerformanceTimer& kroTimer, PerformanceScopes& roScopes,
+                                                 PerformanceScopeDataType* poRecord,
+                                                 const DebugMessageCategories& kroCategories,
+                                                 const DebugMessageCategories& kroSecondCategories,
+                                                 const CXString& krcsMessage, const CXString& krcsFile, DWORD dwLine,
+                                                 const CXString& krcsMethod, bool fCountsAsLevel,
+                                                 bool fWithColumns) noexcept {
+  if (!roScopes.IsInitialized()) return;
+  try {
+    DebugMessageConfiguration& roConfig = m_oConfiguration;
+    SYSTEMTIME stEnd;
+    GetLocalTime(&stEnd);
+    if (fCountsAsLevel) DecrementTimingLevel();
+    const LONG lLevel = GetTimingLevel();
+    const bool fOutput = roConfig.IsShowPerformanceXTimingOutput();
+
+    const LONGLONG llStart = kroTimer.GetStartCount();
+    const LONGLONG llEnd = kroTimer.GetEndCount();
+    const double dMilliseconds = kroTimer.GetElapsedMilliseconds();
+    const double dMicroseconds = kroTimer.GetElapsedMicroseconds();
+    const LONGLONG llTicks = kroTimer.GetElapsedTicks();
+    const double dSessionMilliseconds = TicksToMilliseconds(llEnd - roConfig.GetDriverSessionStartTime());
+    bool fIgnored = false;
+    const LONGLONG llLastOperation = roConfig.GetTimeOfLastOperationAtLevel(fIgnored, -1);
+    // A nested scope that ended inside this one is the last operation.
+    const double dSinceLastMilliseconds =
+        TicksToMilliseconds(llLastOperation > llStart ? llEnd - llLastOperation : llStart - llLastOperation);
+
+    CXString csLine;
+    bool fWriteLine = false;
+    if (fOutput &&
+        (lLevel <= static_cast<LONG>(roConfig.GetMaxLevelInPerformanceOutput()) ||
+         dMicroseconds >= static_cast<double>(roConfig.GetMaximumTimeToOmitFromPerformanceOutput())) &&
+        dMicroseconds >= static_cast<double>(roConfig.GetMinimumTimeToDisplayInPerformanceOutput())) {
+      if (dMilliseconds > 1.0) {
+        csLine.Format(u"*PERF L%d* %5.1fms (%.3fsec) (%.2fms since last) (session %.2fms, %.3fs) in %s%s%s", lLevel,
+                      dMilliseconds, dMilliseconds / 1000.0, dSinceLastMilliseconds, dSessionMilliseconds,
+                      dSessionMilliseconds / 1000.0, krcsMethod.GetLpcwstr(), MessageSeparator(krcsMessage),
+                      krcsMessage.GetLpcwstr());
+        fWriteLine = true;
+      } else {
+        csLine.Format(u"*PERF L%d*        0ms (%3.0fus) (%.2fms since last) (session %.2fms, %.3fs) in %s%s%s",
+                      lLevel, dMicroseconds, dSinceLastMilliseconds, dSessionMilliseconds,
+                      dSessionMilliseconds / 1000.0, krcsMethod.GetLpcwstr(), MessageSeparator(krcsMessage),
+                      krcsMessage.GetLpcwstr());
+        fWriteLine = roConfig.IsShowPerformanceDurationsOfZero();
+      }
+    }
+
+    auto admit = [&](const CXString& krcsText) {
+      AddMessage(true, kroCategories, kroSecondCategories, fWithColumns,
+                 OrdanDebugMessage(krcsText, krcsFile, dwLine, krcsMethod));
+    };
+    if (IsMainThread() && !IsDebuggerPresent()) {
+      LONGLONG llMeasuredTicks = 0;
+      if (roConfig.GetMeasuredTimeAtLowerLevels(lLevel, llMeasuredTicks)) {
+        const double dMeasured = TicksToMilliseconds(llMeasuredTicks);
+        const DWORD dwThreshold = roConfig.GetPerfUnaccountedForTimeInSubLevelWithoutWarning();
+        if (fOutput && dMeasured > 0.0 && dwThreshold != 0 &&
+            dMilliseconds - dMeasured > static_cast<double>(dwThreshold)) {
+          admit(CXString(u"\r\n\r\n"));
+          admit(CXString::FormatString(
+              u"**** There are %.2fms of unmeasured time as measured by scopes embedded within this one, %.2fms, and "
+              u"total time spent in this scope, %.2fms. This is larger than the threshhold, %ldms. There's "
+              u"significant unaccounted for time here.\r\n",
+              dMilliseconds - dMeasured, dMeasured, dMilliseconds, static_cast<LONG>(dwThreshold)));
+          fWriteLine = true;
+        }
+      }
+    }
+
+    if (fCountsAsLevel) roConfig.SetLastOperationTimeAndAccountedForTime(llEnd, llTicks, lLevel);
+
+    if (poRecord != nullptr) {
+      poRecord->m_stEndTime = stEnd;
+      poRecord->m_llStartCount = llStart;
+      poRecord->m_llEndCount = llEnd;
+      poRecord->m_llElapsedTicks = llTicks;
+      poRecord->m_dElapsedMicroseconds = dMicroseconds;
+      OwnedCriticalResource oLock(*roScopes.GetLock());
+      poRecord->m_lEndPosition = roScopes.GetScopeCount();
+      poRecord->m_fScopeEnded = true;
+      roScopes.WidenCounts(llStart, llEnd);
+      roScopes.WidenTimes(poRecord->m_stStartTime, stEnd);
+    }
+
+    if (fWriteLine && fOutput) admit(csLine);
+  } catch (...) {
+    // The end runs in a destructor: nothing may leave it.
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -28,6 +28,9 @@
 #include "XDebugPadManager.h"
 
 class DebugConfigUpdater;
+class OrdanPerformanceTimer;
+class PerformanceScopeDataType;
+class PerformanceScopes;
 
 class TOOLBASE_API DebugMessageManager {
  public:
@@ -89,6 +92,24 @@ class TOOLBASE_API DebugMessageManager {
   // Suppression of every message while the count is not 0.
   void IncrementDisableCount();
   void DecrementDisableCount();  // never below 0
+
+  // --- Timing scopes: the start and end lines of performance output, the
+  // warnings about unmeasured time, the per-level bookkeeping of the
+  // configuration and the scope's record in the collection. The start
+  // starts the timer; the caller sets the timer's end before the end call.
+  // Neither throws.
+  void NotifyTimingScopeStarted(OrdanPerformanceTimer& roTimer, PerformanceScopes& roScopes,
+                                PerformanceScopeDataType** ppoRecord, const DebugMessageCategory& kroScopeCategory,
+                                const DebugMessageCategories& kroCategories,
+                                const DebugMessageCategories& kroSecondCategories, const CXString& krcsMessage,
+                                const CXString& krcsFile, DWORD dwLine, const CXString& krcsMethod,
+                                LONG lPerformanceEvent, bool fCountsAsLevel, bool fShowStartLine,
+                                bool fWithColumns) noexcept;
+  void NotifyTimingScopeEnded(const OrdanPerformanceTimer& kroTimer, PerformanceScopes& roScopes,
+                              PerformanceScopeDataType* poRecord, const DebugMessageCategories& kroCategories,
+                              const DebugMessageCategories& kroSecondCategories, const CXString& krcsMessage,
+                              const CXString& krcsFile, DWORD dwLine, const CXString& krcsMethod, bool fCountsAsLevel,
+                              bool fWithColumns) noexcept;
 
   // --- Live reconfiguration for a host that wants it: starts the updater
   // thread (once) with the given event names. The manager stops and joins it

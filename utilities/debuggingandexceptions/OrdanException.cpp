@@ -17,6 +17,7 @@
 #include "OrdanComException.h"
 #include "OrdanDebugMessage.h"
 #include "OrdanUtilities.h"
+#include "TextResourceLoader.h"
 #include "UserMessage.h"
 #include "UtilitiesDllPerThreadStorage.h"
 #include "UiWindows.h"
@@ -71,10 +72,12 @@ void SplitPath(const CXString& krcsFile, CXString& rcsDirectory, CXString& rcsNa
   rcsName = krcsFile.Mid(iLast + 1);
 }
 
-// Texts addressed by id come from the calling thread's text library; toolbase
-// loads none yet, so every id reads as an empty text, as on a thread that has
-// no library.
-CXString LoadCustomerText(UINT uTextId) { return CXString(); }
+// Texts addressed by id come from the calling thread's text library; a thread
+// without one gets the English library beside toolbase first.
+CXString LoadCustomerText(UINT uTextId) {
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  return TextResourceLoader::LoadStringW(uTextId);
+}
 
 }  // namespace
 

@@ -131,3 +131,9 @@ void PerformanceScopes::RemoveLastSessionEntry() {
   delete m_vpPerformanceSessionEntries.back();
   m_vpPerformanceSessionEntries.pop_back();
 }
+
+void PerformanceScopes::AddEventToLastSession(LONG lPerformanceEvent) {
+  OwnedCriticalResource oLock(*m_poLock);
+  if (!m_vpPerformanceSessionEntries.empty())
+    m_vpPerformanceSessionEntries.back()->m_vPerformanceEvents.push_back(lPerformanceEvent);
+}

@@ -29,6 +29,10 @@ class TOOLBASE_API PerformanceScopes {
   PerformanceScopeDataType* AddScope(std::unique_ptr<PerformanceScopeDataType>& rapoRecord);
   PerformanceSessionDataType* AddSessionEntry(std::unique_ptr<PerformanceSessionDataType>& rapoEntry);
 
+  // Records a performance event in the current (last) session; nothing
+  // without a session.
+  void AddEventToLastSession(LONG lPerformanceEvent);
+
   // Drops and frees the last session entry (an ended session in which no
   // scope was recorded). Call under the lock.
   void RemoveLastSessionEntry();

@@ -8,11 +8,14 @@
 #include <new>
 #include <utility>
 
+#include "ByteBuffer.h"
 #include "CodePages.h"
 #include "LastError.h"
 #include "MessageText.h"
 #include "OrdanAssert.h"
 #include "OrdanUtilities.h"
+#include "PlatformResources.h"
+#include "UiWindows.h"
 #include "WideString.h"
 
 // The check texts below name the buffer size in TCHARs.
@@ -1199,8 +1202,10 @@ void CXString::FormatMessageW(HINSTANCE hInstRes, UINT nFormatID, plat::FormatAr
   }
 }
 
-// Module string tables are not reachable yet: every load finds nothing.
-static int LoadModuleString(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) { return 0; }
+// The module's string table, through the platform (cut to the buffer, terminated).
+static int LoadModuleString(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
+  return ::LoadStringW(hInstance, uID, lpBuffer, cchBufferMax);
+}
 
 static int XfcLoadString(HINSTANCE hInstance, UINT nID, LPWSTR lpszBuf, int nMaxBuf) {
   // The check's text is its source text.
@@ -1241,4 +1246,141 @@ int xfc_mbstowcsz(WCHAR* pszWide, const char* mbstr, size_t count) {
   X_ASSERT(pszWide == 0 || result <= (int)count);
   if (pszWide != nullptr && result > 0 && result <= nLimit) pszWide[result - 1] = 0;
   return result;
+}
+
+// ---------------------------------------------------------------------------
+// Narrow export
+// ---------------------------------------------------------------------------
+
+int CXString::GetAsMultiByte(char* pszBuffer, size_t cbSize) const {
+  // The check below names the buffer and its size as the platform does.
+  char* const mbstr = pszBuffer;
+  const size_t count = cbSize;
+  if (count == 0 && mbstr != nullptr) return 0;
+  const int nLimit = count > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(count);
+  const int nUnits = GetLength() < INT_MAX ? GetLength() + 1 : INT_MAX;
+  const int result = ::WideCharToMultiByte(CP_ACP, 0, m_pchData, nUnits, mbstr, nLimit, nullptr, nullptr);
+  X_ASSERT(mbstr == 0 || result <= (int)count);
+  if (mbstr != nullptr && result > 0 && result <= nLimit) mbstr[result - 1] = 0;
+  return result;
+}
+
+std::vector<char> CXString::GetAsMultiByte(UINT uCodePage) const {
+  const int nUnits = GetLength() < INT_MAX ? GetLength() + 1 : INT_MAX;
+  const int nNeeded = ::WideCharToMultiByte(uCodePage, 0, m_pchData, nUnits, nullptr, 0, nullptr, nullptr);
+  std::vector<char> vResult(nNeeded > 0 ? static_cast<size_t>(nNeeded) : 0, 0);
+  const int iResult =
+      vResult.empty() ? 0
+                      : ::WideCharToMultiByte(uCodePage, 0, m_pchData, nUnits, vResult.data(),
+                                              static_cast<int>(vResult.size()), nullptr, nullptr);
+  X_ASSERT(0 != iResult);
+  return vResult;
+}
+
+// ---------------------------------------------------------------------------
+// Window text
+// ---------------------------------------------------------------------------
+
+int CXString::GetWindowTextW(HWND hWnd) {
+  int nLength = ::GetWindowTextLengthW(hWnd);
+  if (nLength < 0 || nLength == INT_MAX) nLength = 0;
+  LPWSTR pszBuffer = GetBuffer(nLength + 1);
+  // A window the platform does not know writes nothing: the old text must not stay.
+  pszBuffer[0] = 0;
+  const int nResult = ::GetWindowTextW(hWnd, pszBuffer, nLength + 1);
+  ReleaseBuffer();
+  return nResult;
+}
+
+BOOL CXString::SetWindowTextW(HWND hWnd) const { return ::SetWindowTextW(hWnd, m_pchData); }
+
+// ---------------------------------------------------------------------------
+// Base64
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Encodes with the caller's flags; the characters written, or -1 when the
+// encoder refused. The required length's exception passes.
+int EncodeBase64Into(CXString& rcsResult, const BYTE* pbData, int nBytes, DWORD dwFlags) {
+  const int nRequired = OrdanUtilities::Base64EncodeGetRequiredLength(nBytes, dwFlags);
+  LPWSTR pszBuffer = rcsResult.GetBuffer(nRequired);
+  int nWritten = nRequired;
+  const int bRet = OrdanUtilities::Base64Encode(pbData, nBytes, pszBuffer, &nWritten, dwFlags);
+  // The room never holds a partial text: a refusal leaves the result empty.
+  rcsResult.ReleaseBuffer(bRet ? nWritten : 0);
+  return bRet ? nWritten : -1;
+}
+
+// A byte count beyond int is handed on as INT_MAX, which the required-length
+// check refuses with its own exception.
+int ClampedByteCount(size_t cbBytes) {
+  return cbBytes > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(cbBytes);
+}
+
+}  // namespace
+
+CXString CXString::Base64EncodeUnicodeString() const {
+  CXString csResult;
+  const int nLength = GetLength();
+  if (nLength == 0) return csResult;
+  std::vector<BYTE> vbUnits(static_cast<size_t>(nLength) * 2);
+  for (int i = 0; i < nLength; ++i) {
+    vbUnits[2 * static_cast<size_t>(i)] = static_cast<BYTE>(m_pchData[i] & 0xFF);
+    vbUnits[2 * static_cast<size_t>(i) + 1] = static_cast<BYTE>(m_pchData[i] >> 8);
+  }
+  const bool bRet = EncodeBase64Into(csResult, vbUnits.data(), ClampedByteCount(vbUnits.size()), 0) >= 0;
+  X_ASSERT(bRet);
+  return csResult;
+}
+
+CXString CXString::Base64DecodeAsUnicodeString() const {
+  CXString csResult;
+  const int nLength = GetLength();
+  if (nLength == 0) return csResult;
+  // Room for at least length + 2 bytes; the text decodes to fewer.
+  const LONG64 i64Room = static_cast<LONG64>(nLength) + 2;
+  std::vector<BYTE> vbDecoded(static_cast<size_t>(i64Room), 0);
+  int nDestActualLenBytes = i64Room > INT_MAX ? INT_MAX : static_cast<int>(i64Room);
+  OrdanUtilities::Base64Decode(m_pchData, nLength, vbDecoded.data(), &nDestActualLenBytes);
+  if (nDestActualLenBytes < 0 || static_cast<size_t>(nDestActualLenBytes) > vbDecoded.size()) nDestActualLenBytes = 0;
+  int nDestActualLenChars = (nDestActualLenBytes + 1) / 2;
+  X_ASSERT(nDestActualLenChars == nDestActualLenBytes/2,
+           u"Decoded Base64 data contains an odd number of bytes - it cannot be a valid Unicode string!");
+  LPWSTR pszBuffer = csResult.GetBuffer(nDestActualLenChars);
+  // Little-endian units; the odd byte of an odd count is the low byte of the
+  // last character, whose high byte stays 0.
+  for (int i = 0; i < nDestActualLenChars; ++i)
+    pszBuffer[i] = static_cast<WCHAR>(vbDecoded[2 * static_cast<size_t>(i)] |
+                                      (vbDecoded[2 * static_cast<size_t>(i) + 1] << 8));
+  // A terminator encoded with the text is dropped; a text that decodes to no
+  // character has none to look at.
+  if (nDestActualLenChars > 0 && pszBuffer[nDestActualLenChars - 1] == 0) --nDestActualLenChars;
+  csResult.ReleaseBuffer(nDestActualLenChars);
+  return csResult;
+}
+
+CXString CXString::Base64EncodeBinaryData(ByteBuffer& roData) {
+  CXString csResult;
+  if (roData.empty()) return csResult;
+  const bool bRet = EncodeBase64Into(csResult, roData.data(), ClampedByteCount(roData.size()), 0) >= 0;
+  X_ASSERT(bRet);
+  return csResult;
+}
+
+CXString CXString::Base64EncodeBinaryData(const ByteBuffer& kroData, DWORD dwFlags) {
+  CXString csResult;
+  if (kroData.empty()) return csResult;
+  EncodeBase64Into(csResult, kroData.data(), ClampedByteCount(kroData.size()), dwFlags);
+  return csResult;
+}
+
+ByteBuffer CXString::Base64DecodeAsBinaryData() const {
+  const int nLength = GetLength();
+  ByteBuffer oResult(static_cast<size_t>(nLength), 0);
+  int nDecoded = nLength;
+  if (OrdanUtilities::Base64Decode(m_pchData, nLength, nLength == 0 ? nullptr : oResult.data(), &nDecoded) &&
+      nDecoded >= 0 && static_cast<size_t>(nDecoded) <= oResult.size())
+    oResult.resize(static_cast<size_t>(nDecoded));
+  return oResult;
 }

@@ -9,6 +9,8 @@
 
 // The block header; capacity + 1 characters follow it directly. Every
 // deliverable reads this layout through the inline members.
+class ByteBuffer;
+
 struct CXStringData {
   LONG nRefs;        // holders; -1 for a locked block or the shared empty block
   int nDataLength;   // characters, terminator not counted
@@ -166,6 +168,25 @@ class TOOLBASE_API CXString {
   // Resource text.
   int LoadStringW(HINSTANCE hInstance, UINT nID);
 
+  // Narrow text. The buffer form converts length + 1 units into the ANSI
+  // code page and answers the bytes written (or needed, with a null buffer
+  // and size 0); 0 on failure. The code-page form answers the text and its
+  // 0 byte, empty when the platform cannot convert.
+  int GetAsMultiByte(char* pszBuffer, size_t cbSize) const;
+  std::vector<char> GetAsMultiByte(UINT uCodePage) const;
+
+  // Window text.
+  int GetWindowTextW(HWND hWnd);
+  BOOL SetWindowTextW(HWND hWnd) const;
+
+  // Base64 of the string's code units (little-endian bytes) or of a byte
+  // buffer; no flags means padding and lines of 76 characters.
+  CXString Base64EncodeUnicodeString() const;
+  CXString Base64DecodeAsUnicodeString() const;
+  static CXString Base64EncodeBinaryData(ByteBuffer& roData);
+  static CXString Base64EncodeBinaryData(const ByteBuffer& kroData, DWORD dwFlags);
+  ByteBuffer Base64DecodeAsBinaryData() const;
+
   // Content comparison goes through Compare and the equality tests; the
   // pointer conversion must not turn these into address comparisons.
   friend bool operator==(const CXString&, const CXString&) = delete;
@@ -215,3 +236,8 @@ TOOLBASE_API CXString operator+(const CXString& string, LPCWSTR lpsz);
 TOOLBASE_API CXString operator+(LPCWSTR lpsz, const CXString& string);
 TOOLBASE_API CXString operator+(const CXString& string, WCHAR ch);
 TOOLBASE_API CXString operator+(WCHAR ch, const CXString& string);
+
+// Converts the ANSI text and its terminator into `pszWide` (at most `count`
+// characters); answers the characters written, or needed for a null
+// destination and a count of 0; 0 on failure.
+TOOLBASE_API int xfc_mbstowcsz(WCHAR* pszWide, const char* mbstr, size_t count);

@@ -52,6 +52,9 @@ Dimension::Dimension(const Number& kroValue, UnitsEnum eUnits) : m_oValue(kroVal
 
 Dimension::Dimension(double dValue, UnitsEnum eUnits) : m_oValue(dValue), m_eUnits(eUnits) {}
 
+Dimension::Dimension(const CXString& krcsValue, UnitsEnum eUnits)
+    : m_oValue(krcsValue, false), m_eUnits(eUnits) {}
+
 Dimension::Dimension(const Dimension& kroOther) = default;
 
 Dimension& Dimension::operator=(const Dimension& kroOther) = default;
@@ -76,6 +79,17 @@ Dimension& Dimension::SetDoubleValue(double dValue) {
 
 Dimension& Dimension::SetDoubleValue(double dValue, UnitsEnum eUnits) {
   m_oValue.SetValue(dValue);
+  m_eUnits = eUnits;
+  return *this;
+}
+
+Dimension& Dimension::SetStringValue(const CXString& krcsValue) {
+  m_oValue.SetStringValue(krcsValue, false);
+  return *this;
+}
+
+Dimension& Dimension::SetStringValue(const CXString& krcsValue, UnitsEnum eUnits) {
+  m_oValue.SetStringValue(krcsValue, false);
   m_eUnits = eUnits;
   return *this;
 }
@@ -115,6 +129,11 @@ double Dimension::GetDoubleValue(UnitsEnum eUnits, DWORD dwDecimals, double dThr
 
 Number Dimension::GetValue(UnitsEnum eUnits, DWORD dwDecimals, double dThreshold) const {
   return Number(GetDoubleValue(eUnits, dwDecimals, dThreshold));
+}
+
+CXString Dimension::GetStringValue(UnitsEnum eUnits, DWORD dwDecimals, double dThreshold, bool fStripTrailingZeros,
+                                   bool fLocalize) const {
+  return GetValue(eUnits).GetStringValue(dwDecimals, dThreshold, false, fStripTrailingZeros, fLocalize);
 }
 
 bool Dimension::operator==(const Dimension& kroOther) const {

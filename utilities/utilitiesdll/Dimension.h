@@ -32,6 +32,8 @@ class TOOLBASE_API Dimension {
   Dimension();
   Dimension(const Number& kroValue, UnitsEnum eUnits);
   Dimension(double dValue, UnitsEnum eUnits);
+  // The value parsed by Number::SetStringValue with '.' (or ',') as decimal point.
+  Dimension(const CXString& krcsValue, UnitsEnum eUnits);
   Dimension(const Dimension& kroOther);
   Dimension& operator=(const Dimension& kroOther);
   ~Dimension();
@@ -40,6 +42,8 @@ class TOOLBASE_API Dimension {
   Dimension& SetValue(const Number& kroValue, UnitsEnum eUnits);
   Dimension& SetDoubleValue(double dValue);
   Dimension& SetDoubleValue(double dValue, UnitsEnum eUnits);
+  Dimension& SetStringValue(const CXString& krcsValue);
+  Dimension& SetStringValue(const CXString& krcsValue, UnitsEnum eUnits);
   // Converts: the length stays, the units change.
   Dimension& SetUnits(UnitsEnum eUnits);
   Dimension& ReverseSign();
@@ -50,6 +54,9 @@ class TOOLBASE_API Dimension {
   Number GetValue(UnitsEnum eUnits) const;
   double GetDoubleValue(UnitsEnum eUnits, DWORD dwDecimals, double dThreshold) const;
   Number GetValue(UnitsEnum eUnits, DWORD dwDecimals, double dThreshold) const;
+  // The converted length as text, without digit groups.
+  CXString GetStringValue(UnitsEnum eUnits, DWORD dwDecimals, double dThreshold, bool fStripTrailingZeros,
+                          bool fLocalize) const;
 
   // On whole thousandths of a millimetre, halves away from zero.
   bool operator==(const Dimension& kroOther) const;

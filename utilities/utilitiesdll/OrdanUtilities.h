@@ -9,11 +9,19 @@
 #include <vector>
 
 #include "CXString.h"
+#include "HKeyRegistry.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
 #include "WideFormat.h"
 
 class ByteBuffer;
+struct _devicemodeW;
+typedef struct _devicemodeW DEVMODEW;
+struct tagSIZE;
+typedef struct tagSIZE SIZE;
+namespace ProcmonDiagnosticCounterIds {
+enum _ProcmonDiagnosticCounterEnum : int32_t;
+}
 
 namespace OrdanUtilities {
 
@@ -179,5 +187,177 @@ TOOLBASE_API CXString EncodeURI(CXString& rcsText);
 // registry key name: no separators, no control characters, no device names,
 // and never "." or "..".
 TOOLBASE_API void MakeStringCompatibleWithFilenameCompatible(CXString& rcsName);
+
+// ---------------------------------------------------------------------------
+// Base64, clipboard and environment variables
+// ---------------------------------------------------------------------------
+
+// Encoder flags; other bits are ignored.
+constexpr DWORD BASE64_FLAG_NOPAD = 1;   // no "=" padding
+constexpr DWORD BASE64_FLAG_NOCRLF = 2;  // no CR LF between lines of 76 characters
+
+// An upper bound of the characters Base64Encode writes for `nCbSrcLen` bytes.
+// Throws ExceptionInvalidArgument for a negative count or one whose four-fold
+// exceeds INT_MAX.
+TOOLBASE_API int Base64EncodeGetRequiredLength(int nCbSrcLen, DWORD dwFlags);
+// Bytes always enough for `nSrcLen` characters (the count itself).
+TOOLBASE_API int Base64DecodeGetRequiredLength(int nSrcLen);
+// Writes no terminator. *pnDestLen: in the room in characters (at least the
+// required length), out the characters written. 1 on success, 0 otherwise.
+TOOLBASE_API int Base64Encode(const BYTE* pbSrcData, int nCbSrcLen, LPWSTR szDest, int* pnDestLen,
+                              DWORD dwFlags);
+// Skips every character outside the alphabet (breaks, padding, blanks); a 0
+// character where a group starts ends the text. *pnDestLen: in the room in
+// bytes, out the bytes the text decodes to. With a null destination it only
+// measures and returns 0; too little room writes what fitted, is reported and
+// returns 0. Never reads beyond `nSrcLen` characters or writes beyond the room.
+TOOLBASE_API int Base64Decode(LPCWSTR szSrc, int nSrcLen, BYTE* pbDest, int* pnDestLen);
+
+// Places the text on the clipboard as CF_UNICODETEXT (and offers it as
+// CF_OEMTEXT and CF_TEXT). 1 when the clipboard was opened and the text placed.
+TOOLBASE_API int PutStringOnClipboard(LPCWSTR pszText, HWND hwndOwner);
+
+// The text with every %NAME% of a known environment variable replaced by its
+// value (names without regard to case). The variables are the process's own,
+// read once per process on first use; unknown references stay as they are.
+TOOLBASE_API CXString ResolveEnvironmentVariables(const CXString& krcsText);
+
+// ---------------------------------------------------------------------------
+// Display names of platform codes (for debug messages; constant texts that
+// the caller must not free)
+// ---------------------------------------------------------------------------
+
+// "DC_PAPERS", "ODQ_DC_OPTIONS", ...; "Unknown capability" otherwise.
+TOOLBASE_API LPCWSTR DeviceCapabilitiesString(DWORD dwCapability);
+// "DOCUMENTEVENT_STARTPAGE", ...; "Unknown Document Event" otherwise.
+TOOLBASE_API LPCWSTR DocumentEventString(int iEvent);
+// "DOCUMENTEVENT_XPS_CANCELJOB", ...; "Unknown XPS Document Event" otherwise.
+TOOLBASE_API LPCWSTR XpsDocumentEventString(int iEvent);
+// The names of the set dmFields bits joined by "|", a line break after every
+// eighth; "Undefined" for a null DEVMODE.
+TOOLBASE_API CXString DevmodeDmFieldString(const DEVMODEW* pDevmode);
+// "major.minor.build.revision" of a packed 64-bit file version.
+TOOLBASE_API CXString GetDisplayableFileVersion(ULONGLONG ullVersion);
+// These have no table: the empty text for every argument.
+TOOLBASE_API LPCWSTR QHTRegistryFunctionString(USHORT usFunction);
+TOOLBASE_API LPCWSTR DevmodeModeString(DWORD dwMode);
+TOOLBASE_API LPCWSTR HkeyString(_HKEYREGISTRY_ eHive);
+
+// ---------------------------------------------------------------------------
+// Printer names, ports and registry locations
+// ---------------------------------------------------------------------------
+
+// The hive of per-user data: the current user's (9) in applications and on
+// spooler threads that impersonate a client, the machine's (12) otherwise.
+TOOLBASE_API _HKEYREGISTRY_ GetRegistryHiveByContext();
+// The registry key name of a printer: cut at the first comma, backslashes to
+// "`", "/" to ",", the characters a key or file name cannot hold to "&..&"
+// codes, a trailing blank or dot coded. A hidden GUID printer is named by its
+// published UNC name (domain dropped), read through `hPrinter`.
+TOOLBASE_API CXString ConvertPrinterNameToRegistryKey(const CXString& krcsPrinterName, void* hPrinter);
+// The registry key name made file-name compatible.
+TOOLBASE_API CXString ConvertPrinterNameToFilenameCompatible(const CXString& krcsPrinterName, void* hPrinter);
+// A port name for keys and files: cut at the first comma; a long IPP URL
+// becomes "IPP_<hash>". The flag has no effect.
+TOOLBASE_API CXString GetPrinterPortNameCompatibleWithRegistryAndFiles(const CXString& krcsPortName,
+                                                                       bool fUnused);
+TOOLBASE_API CXString GetPrinterPortsKey();       // "PrinterPorts"
+TOOLBASE_API CXString GetZevOzeKey();             // "Fax"
+TOOLBASE_API CXString GetZevOzePreferencesKey();  // "FaxPreferences"
+// Dots per inch of a resolution value of the data model (5020-5029); 600 x
+// 600 for any other value.
+TOOLBASE_API SIZE ConvertResolutionToDPI(int iResolutionValue);
+
+// ---------------------------------------------------------------------------
+// Single registry values, well-known key names
+//
+// The key path lies below the hive's root (for the maker's areas, below the
+// area's path). With fDirectAccess the registry is used directly, never the
+// port monitor. Readers give their default (strings: the empty string when
+// the key is missing) and never throw for a missing key or value or a failed
+// registry request; writers throw what the registry layer throws.
+// ---------------------------------------------------------------------------
+
+TOOLBASE_API bool GetEnabledState(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                  const CXString& krcsValueName, bool fDefault, bool fDirectAccess);
+TOOLBASE_API void SetEnabledState(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                  const CXString& krcsValueName, bool fValue, bool fDirectAccess);
+TOOLBASE_API UINT Get32BitValueFromRegistry(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                            const CXString& krcsValueName, UINT uDefault, bool fDirectAccess);
+TOOLBASE_API void Write32BitValueIntoRegistry(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                              const CXString& krcsValueName, UINT uValue, bool fDirectAccess);
+TOOLBASE_API LONGLONG Get64BitValueFromRegistry(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                                const CXString& krcsValueName, LONGLONG llDefault,
+                                                bool fDirectAccess);
+TOOLBASE_API void Write64BitValueIntoRegistry(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                              const CXString& krcsValueName, LONGLONG llValue,
+                                              bool fDirectAccess);
+TOOLBASE_API CXString GetStringValueFromRegistry(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                                 const CXString& krcsValueName, const CXString& krcsDefault,
+                                                 bool fDirectAccess);
+TOOLBASE_API void WriteStringValueIntoRegistry(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                               const CXString& krcsValueName, const CXString& krcsValue,
+                                               bool fDirectAccess);
+// The key with all its sub-keys; false when it could not be deleted.
+TOOLBASE_API bool DeleteRegistryKey(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath, bool fDirectAccess);
+TOOLBASE_API bool DeleteRegistryValue(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                      const CXString& krcsValueName, bool fDirectAccess);
+
+// base + "\" + part; a part beginning with "." (an extension) is appended
+// directly. Null counts as empty.
+TOOLBASE_API CXString MakeStoragePath(LPCWSTR pszBase, LPCWSTR pszPart);
+// "<thread owner's key name>_<first>_<second>": one name per user.
+TOOLBASE_API CXString GetUniqueMutexName(const CXString& krcsFirst, const CXString& krcsSecond);
+
+TOOLBASE_API CXString GetLastChosenLanguageKey();    // "LastChosenLanguage"
+TOOLBASE_API CXString GetAdminKey();                 // "Admin"
+TOOLBASE_API CXString GetBWSyncKey();                // "BWSync"
+TOOLBASE_API CXString GetColorAccessGroupNameKey();  // "ColorAccessGroupName"
+TOOLBASE_API CXString GetLastChosenTabKey();         // "LastChosenTab"
+
+// ---------------------------------------------------------------------------
+// Diagnostic counters, occurrence intervals, verbose feature list, small
+// printer queries
+// ---------------------------------------------------------------------------
+
+// Front functions of the process's diagnostic counter object
+// (ProcmonDiagnosticCounter.h); the handle forms take the printer's name
+// from the spooler.
+TOOLBASE_API DWORD IncrementProcmonDiagnosticCounter(
+    const CXString& krcsPrinterName, ProcmonDiagnosticCounterIds::_ProcmonDiagnosticCounterEnum eCounter,
+    DWORD dwLimit);
+TOOLBASE_API DWORD IncrementProcmonDiagnosticCounter(
+    void* hPrinter, ProcmonDiagnosticCounterIds::_ProcmonDiagnosticCounterEnum eCounter, DWORD dwLimit);
+TOOLBASE_API DWORD IncrementDeviceCapabilitiesProcmonDiagnosticCounter(
+    const CXString& krcsPrinterName, ProcmonDiagnosticCounterIds::_ProcmonDiagnosticCounterEnum eCounter,
+    USHORT usCapability, DWORD dwLimit);
+TOOLBASE_API DWORD IncrementDeviceCapabilitiesProcmonDiagnosticCounter(
+    void* hPrinter, ProcmonDiagnosticCounterIds::_ProcmonDiagnosticCounterEnum eCounter, USHORT usCapability,
+    DWORD dwLimit);
+TOOLBASE_API DWORD IncrementDeviceCapabilitiesDatamodelProcmonDiagnosticCounter(void* hPrinter,
+                                                                                USHORT usCapability,
+                                                                                DWORD dwLimit);
+TOOLBASE_API bool ProcmonDiagnosticMessage(
+    void* hPrinter, ProcmonDiagnosticCounterIds::_ProcmonDiagnosticCounterEnum eCounter, CXString& rcsMessage,
+    bool fReset, DWORD dwLimit);
+TOOLBASE_API bool ProcmonDiagnosticEnabled();
+TOOLBASE_API bool ProcmonDiagnosticMessagesEnabled();
+
+// Throttling by name: true when the named event never happened in this
+// process or happened at least `dwSeconds` ago (or the clock went back that
+// far). Callers run the work, then record it with SetLastOccurrenceTimeToNow.
+// Names are compared exactly (case counts).
+TOOLBASE_API bool OccurrenceIntervalInSecondsHasExpired(const CXString& krcsEventName, DWORD dwSeconds);
+TOOLBASE_API void SetLastOccurrenceTimeToNow(const CXString& krcsEventName);
+
+// The verbose feature list of constraint debugging: the file named by
+// "FeatureListFile" of the debug configuration key; empty when missing.
+TOOLBASE_API CXString GetVerboseLogFeaturelist();
+// True when the text contains (case ignored) one of the list's lines.
+TOOLBASE_API bool FindFeatureInConstarintVerboseFeaturelist(const CXString& krcsFeatureList,
+                                                            const CXString& krcsText);
+
+// The "Protocol" of a Standard TCP/IP port; 0 when the port has none.
+TOOLBASE_API int GetTcpProtocol(CXString csPortName);
 
 }  // namespace OrdanUtilities

@@ -4,6 +4,7 @@
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
 #include "OrdanUtilities.h"
+#include "TextResourceLoader.h"
 #include "UiWindows.h"
 
 namespace {
@@ -34,6 +35,18 @@ UserMessage::UserMessage(HWND hwndOwningWindow, const CXString& krcsTitle, const
       m_uMessageBoxFlags(uMessageBoxFlags),
       m_eMessageSeverity(eSeverity),
       m_pAssociatedException(nullptr) {
+  DoCommonConstruction();
+}
+
+UserMessage::UserMessage(HWND hwndOwningWindow, UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags,
+                         MessageSeverityEnum eSeverity)
+    : m_hwndOwningWindow(hwndOwningWindow),
+      m_uMessageBoxFlags(uMessageBoxFlags),
+      m_eMessageSeverity(eSeverity),
+      m_pAssociatedException(nullptr) {
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  m_csTitle = TextResourceLoader::LoadStringW(uTitleTextId);
+  m_csMessage = TextResourceLoader::LoadStringW(uMessageTextId);
   DoCommonConstruction();
 }
 

@@ -21,6 +21,10 @@ class TOOLBASE_API UserMessage {
               MessageSeverityEnum eSeverity);
   UserMessage(const CXString& krcsTitle, const CXString& krcsMessage, UINT uMessageBoxFlags,
               MessageSeverityEnum eSeverity);
+  // Title and text are the strings of the two ids in the thread's text
+  // library (the English one beside the library when the thread has none).
+  UserMessage(HWND hwndOwningWindow, UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags,
+              MessageSeverityEnum eSeverity);
   virtual ~UserMessage();
 
   void SetOwningWindow(HWND hwndOwningWindow);
@@ -49,6 +53,7 @@ class TOOLBASE_API UserMessage {
   UserMessage(const UserMessage& other);
   UserMessage& operator=(const UserMessage& other);
 
+  void SetTitle(const CXString& krcsTitle) { m_csTitle = krcsTitle; }
   CXString ModifyMessageWithExceptionInfo(const CXString& krcsMessage, const std::exception* kpoException) const;
 
  private:

@@ -4,6 +4,9 @@
 
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
+#include "PerformanceEvents.h"
+#include "PerformanceReporter.h"
+#include "PerformanceScopes.h"
 #include "PlatformProcess.h"
 #include "TimingCounter.h"
 #include "UtilitiesDllPerThreadStorage.h"
@@ -60,9 +63,11 @@ BOOL DllMain(HMODULE hModule, DWORD dwReason, LPVOID) {
       // The library's performance session ends with it. Nothing may leave
       // the entry: it runs in the library's static destruction.
       try {
+        GetUtilsDllPerformanceScopes().AddEventToLastSession(PE_UTILITIES_DLL_UNLOAD);
         LONGLONG llNow = 0;
         QueryTimingCounter(&llNow);
         GetDebugMessageManager().GetDebugMessageConfiguration().ResetPerformanceSessionData(llNow, 0, false);
+        PerformanceReporter::RunReportAtLibraryUnload(GetDebugMessageManager(), GetUtilsDllPerformanceScopes());
       } catch (...) {
       }
       break;

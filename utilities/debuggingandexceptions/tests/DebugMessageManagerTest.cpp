@@ -372,33 +372,12 @@ TEST_F(DebugMessageManagerTest, MessageBoxAndDebugPadOutputs) {
   EXPECT_EQ(oBoxes.boxes[0].strText, u"shown\r\n");
   EXPECT_EQ(oBoxes.boxes[0].strCaption.rfind(u"Ordan Debug Message", 0), 0u);
   EXPECT_EQ(oBoxes.boxes[0].uType & 0xF0, 0x10u);  // the stop icon
-  ASSERT_EQ(oDebugOutput.texts.size(), 1u);
-  EXPECT_EQ(oDebugOutput.texts[0], u"shown\r\n");
+  // The pad's lines go to the pad viewer (none runs here), never to the
+  // debugger output.
+  EXPECT_TRUE(oDebugOutput.texts.empty());
 }
 
-TEST(XDebugPadManagerTest, LongLinesTravelInPiecesOf255) {
-  struct Case {
-    size_t length;
-    std::vector<size_t> pieces;
-  };
-  const Case kCases[] = {{0, {0}}, {255, {255}}, {256, {255, 1}}, {600, {255, 255, 90}}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.length);
-    DebugOutputRecorder oDebugOutput;
-    XDebugPadManager oPad;
-    std::u16string strLine;
-    for (size_t i = 0; i < c.length; ++i) strLine += static_cast<char16_t>(u'a' + i % 26);
-    EXPECT_EQ(oPad.AppendDebugMsg(CXString(strLine.c_str())), 1);
-    std::vector<size_t> pieces;
-    std::u16string strJoined;
-    for (const std::u16string& text : oDebugOutput.texts) {
-      pieces.push_back(text.size());
-      strJoined += text;
-    }
-    EXPECT_EQ(pieces, c.pieces);
-    EXPECT_EQ(strJoined, strLine);
-  }
-}
+// The debug pad's own tests are in XDebugPadManagerTest.cpp.
 
 // ---------------------------------------------------------------------------
 // Lines of concurrent processes and threads

@@ -1,0 +1,12 @@
+#pragma once
+// The application that loaded the driver.
+#include "CXString.h"
+#include "ToolbaseExport.h"
+
+class TOOLBASE_API Application {
+ public:
+  // The calling application's file name: the part of its path after the
+  // last backslash and before the last full stop (the whole remaining name
+  // when it has none).
+  static CXString GetCallingApplicationFilenameWithoutExtension();
+};

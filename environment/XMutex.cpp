@@ -1,0 +1,89 @@
+#include "XMutex.h"
+
+#include "DebugMessageCategories.h"
+#include "LastError.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PlatformHandles.h"
+
+namespace {
+
+constexpr DWORD kdwNoHandle = 6;  // ERROR_INVALID_HANDLE
+constexpr DWORD kdwUnlimited = 0xFFFFFFFFu;
+
+CXString MakeKernelName(const CXString& krcsName) {
+  CXString csPrefix;
+  CXString csRest = krcsName;
+  for (LPCWSTR pszPrefix : {u"Global\\", u"Local\\"}) {
+    const CXString csCandidate(pszPrefix);
+    if (krcsName.GetLength() >= csCandidate.GetLength() && krcsName.Left(csCandidate.GetLength()).Compare(pszPrefix) == 0) {
+      csPrefix = csCandidate;
+      csRest = krcsName.Mid(csCandidate.GetLength());
+      break;
+    }
+  }
+  CXString csResult = csPrefix;
+  for (int i = 0; i < csRest.GetLength(); ++i) {
+    const WCHAR wc = csRest.GetAt(i);
+    csResult += wc == u'\\' ? u'_' : wc;
+  }
+  return csResult;
+}
+
+}  // namespace
+
+XMutex::XMutex(const CXString& krcsName) : m_hMutex(nullptr), m_csName(krcsName) {
+  X_ASSERT(!m_csName.IsEmpty(), u"Coding error - empty Mutex names are not allowed");
+  m_csName = MakeKernelName(krcsName);
+  // No security attributes: every process of the machine may open the mutex
+  // to wait on it and release it.
+  m_hMutex = CreateMutexW(nullptr, FALSE, m_csName.GetLpcwstr());
+  const DWORD dwCreateError = GetLastError();
+  if (m_hMutex == nullptr)
+    X_ASSERT(m_hMutex, u"Unable to create mutex: %s.  Error Condition: %d", m_csName, static_cast<int>(dwCreateError));
+  SetLastError(dwCreateError);
+}
+
+XMutex::~XMutex() {
+  if (m_hMutex == nullptr) return;
+  const DebugMessageCategories kCategories = DebugMessageCategories::utils | DebugMessageCategories::proc_threads;
+  X_DEBUG_MSG(kCategories, u"Releasing Mutex, Closing Handle");
+  if (!ReleaseMutex(m_hMutex)) X_DEBUG_MSG(kCategories, u"Failed to Release Mutex!  Error: %d", static_cast<int>(GetLastError()));
+  if (!CloseHandle(m_hMutex))
+    X_DEBUG_MSG(kCategories, u"Failed to Close Mutex Handle!  Error: %d", static_cast<int>(GetLastError()));
+}
+
+DWORD XMutex::Wait(DWORD dwMilliseconds) {
+  if (m_hMutex == nullptr) return kdwNoHandle;
+  return WaitForSingleObject(m_hMutex, dwMilliseconds);
+}
+
+bool XMutex::WaitWithRetry(DWORD dwMilliseconds, DWORD dwRetries) {
+  DWORD dwTimeouts = 0;
+  DWORD dwResult = kdwNoHandle;
+  while (m_hMutex != nullptr) {
+    dwResult = WaitForSingleObject(m_hMutex, dwMilliseconds);
+    if (dwResult == WAIT_OBJECT_0) {
+      X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::xmsg, u"Mutex '%s' acquired.", m_csName);
+      return true;
+    }
+    if (dwResult != WAIT_TIMEOUT) break;
+    if (dwRetries != kdwUnlimited) {
+      if (dwTimeouts == dwRetries) break;
+      ++dwTimeouts;
+    }
+    X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::xmsg | DebugMessageCategories::flow,
+                u"Waiting for Mutex '%s'.....", m_csName);
+  }
+  ORDAN_CHECK_FAIL_(Assert, "0", true,
+                    u"Unable to get Mutex '%s' after %u tries! Error: %u.  This should never happen except when "
+                    u"debugging with breakpoints, and likely means we have a stalled thread.",
+                    m_csName, dwRetries, dwResult);
+  return false;
+}
+
+void XMutex::breakIfContention(const CXString& krcsName) {
+  XMutex oMutex(krcsName);
+  // Without a debugger to stop in, the failed wait's report is all there is.
+  oMutex.WaitWithRetry(100, 100);
+}

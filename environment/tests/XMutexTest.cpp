@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
+#include "XMutex.h"
+
+namespace {
+
+using XMutexTest = regkeytest::RegistryKeyTest;
+
+TEST_F(XMutexTest, NamesKeepOnlyTheNamespacePrefixBackslash) {
+  struct Case {
+    LPCWSTR given;
+    LPCWSTR kernel;
+  } cases[] = {
+      {u"Local\\a\\b", u"Local\\a_b"},
+      {u"Global\\ab", u"Global\\ab"},
+      {u"S-1-5-21\\x\\y", u"S-1-5-21_x_y"},
+      {u"global\\ab", u"global_ab"},
+  };
+  for (const Case& c : cases) {
+    XMutex oMutex{CXString(c.given)};
+    EXPECT_EQ(oMutex.GetName().Compare(c.kernel), 0) << regkeytest::Str(CXString(c.given)).size();
+  }
+}
+
+TEST_F(XMutexTest, AHeldMutexMakesTheRetriesRunOutAndIsHadAfterRelease) {
+  const CXString csName(u"XMutexTest_Held");
+  std::atomic<int> stage{0};
+  std::thread holder([&] {
+    XMutex oMutex(csName);
+    EXPECT_TRUE(oMutex.WaitWithRetry(100, 10));
+    stage = 1;
+    while (stage != 2) std::this_thread::yield();
+  });
+  while (stage != 1) std::this_thread::yield();
+  const int iBefore = regkeytest::CountOutputLinesContaining(u"Unable to get Mutex");
+  {
+    XMutex oMutex(csName);
+    EXPECT_FALSE(oMutex.WaitWithRetry(10, 3));
+  }
+  EXPECT_GT(regkeytest::CountOutputLinesContaining(u"Unable to get Mutex"), iBefore);
+  stage = 2;
+  holder.join();
+  XMutex oMutex(csName);
+  EXPECT_TRUE(oMutex.WaitWithRetry(10, 3));
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "PlatformDebugPad.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Identity.h"
+#include "PlatformRoot.h"
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kSocketName = "MfxTraceWindow";
+constexpr size_t kMaxUnits = 255;
+
+std::string ToUtf8(const char16_t* text, size_t count) {
+  std::string out;
+  out.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone surrogate
+    }
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string FromUtf8(const char* text, size_t count) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < count) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    uint32_t c = 0xFFFD;
+    size_t n = 1;
+    if (b < 0x80) {
+      c = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      n = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      n = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      n = 4;
+    }
+    if (n > 1) {
+      if (i + n > count) {
+        n = count - i;
+      } else {
+        c = b & (0xFF >> (n + 1));
+        for (size_t k = 1; k < n; ++k) {
+          const unsigned char t = static_cast<unsigned char>(text[i + k]);
+          if ((t & 0xC0) != 0x80) {
+            c = 0xFFFD;
+            n = k;
+            break;
+          }
+          c = (c << 6) | (t & 0x3F);
+        }
+      }
+    }
+    i += n;
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      c -= 0x10000;
+      out += char16_t(0xD800 + (c >> 10));
+      out += char16_t(0xDC00 + (c & 0x3FF));
+    } else {
+      out += char16_t(c > 0x10FFFF ? 0xFFFD : c);
+    }
+  }
+  return out;
+}
+
+std::string RuntimeFolderName() {
+  const std::u16string sid = Identity::Process().Sid();
+  std::string name = sid.empty() ? std::string("unknown") : ToUtf8(sid.data(), sid.size());
+  return "run/" + name;
+}
+
+// Binds or connects the socket to `path`. A path too long for the address
+// goes through the folder's descriptor instead.
+int WithAddress(int fd, const std::string& path, bool bind) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  int folder = -1;
+  std::string used = path;
+  if (path.size() >= sizeof(address.sun_path)) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return -1;
+    folder = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return -1;
+    used = "/proc/self/fd/" + std::to_string(folder) + path.substr(slash);
+    if (used.size() >= sizeof(address.sun_path)) {
+      close(folder);
+      return -1;
+    }
+  }
+  std::memcpy(address.sun_path, used.c_str(), used.size() + 1);
+  const int rc = bind ? ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address))
+                      : ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+  if (folder >= 0) close(folder);
+  return rc;
+}
+
+}  // namespace
+
+std::string DebugPadSocketPath() {
+  const std::string folder = PlatformRoot::Get() + "/" + RuntimeFolderName();
+  return folder + "/" + kSocketName;
+}
+
+int DebugPadFindViewer() {
+  const std::string path = DebugPadSocketPath();
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return -1;
+  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (WithAddress(fd, path, false) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool DebugPadPost(int viewer, const char16_t* text, size_t count) {
+  if (viewer < 0) return false;
+  if (count > kMaxUnits) count = kMaxUnits;
+  const std::string bytes = ToUtf8(text, count);
+  return send(viewer, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(bytes.size());
+}
+
+bool DebugPadSend(int viewer, const char16_t* text, size_t count, int timeoutMs) {
+  if (viewer < 0) return false;
+  if (count > kMaxUnits) count = kMaxUnits;
+  const std::string bytes = ToUtf8(text, count);
+  for (;;) {
+    const ssize_t sent = send(viewer, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent == ssize_t(bytes.size())) return true;
+    if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return false;
+    if (errno == EINTR) continue;
+    pollfd p{viewer, POLLOUT, 0};
+    const int ready = poll(&p, 1, timeoutMs);
+    if (ready <= 0) return false;
+    timeoutMs = 0;  // one wait only
+  }
+}
+
+void DebugPadClose(int viewer) {
+  if (viewer >= 0) close(viewer);
+}
+
+DebugPadListener::DebugPadListener() : m_socket(-1) {}
+
+DebugPadListener::~DebugPadListener() { Close(); }
+
+bool DebugPadListener::Open() {
+  Close();
+  const std::string folder = PlatformRoot::Folder(RuntimeFolderName());
+  if (folder.empty()) return false;
+  m_path = folder + "/" + kSocketName;
+  unlink(m_path.c_str());
+  m_socket = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (m_socket < 0) return false;
+  if (WithAddress(m_socket, m_path, true) != 0) {
+    close(m_socket);
+    m_socket = -1;
+    return false;
+  }
+  return true;
+}
+
+void DebugPadListener::SetReceiveBufferSize(int bytes) {
+  if (m_socket >= 0) setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
+}
+
+bool DebugPadListener::Receive(std::u16string& line, int timeoutMs) {
+  if (m_socket < 0) return false;
+  pollfd p{m_socket, POLLIN, 0};
+  if (poll(&p, 1, timeoutMs) <= 0) return false;
+  char buffer[4 * kMaxUnits + 4];
+  const ssize_t got = recv(m_socket, buffer, sizeof(buffer), MSG_DONTWAIT);
+  if (got < 0) return false;
+  line = FromUtf8(buffer, size_t(got));
+  return true;
+}
+
+void DebugPadListener::Close() {
+  if (m_socket >= 0) {
+    close(m_socket);
+    m_socket = -1;
+    unlink(m_path.c_str());
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,1617 @@
+#include "PlatformHandles.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CodePages.h"
+#include "Identity.h"
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
+#include "PlatformThreads.h"
+#include "PlatformTime.h"
+#include "WideString.h"
+
+extern char** environ;
+
+// ---------------------------------------------------------------------------
+// Shared helpers
+namespace {
+
+std::string Utf8(const std::u16string& s) {
+  if (s.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n : 0, '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::u16string Utf16(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::u16string out(n > 0 ? n : 0, u'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+DWORD ErrorFromErrno(int e) {
+  switch (e) {
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ELOOP:
+    case ETXTBSY:
+      return ERROR_ACCESS_DENIED;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+      return ERROR_DIR_NOT_EMPTY;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    case EROFS:
+      return ERROR_WRITE_PROTECT;
+    case EBUSY:
+      return ERROR_BUSY;
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    case ENOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case EMFILE:
+    case ENFILE:
+      return ERROR_TOO_MANY_OPEN_FILES;
+    case EBADF:
+      return ERROR_INVALID_HANDLE;
+    case EINVAL:
+      return ERROR_INVALID_PARAMETER;
+    case EXDEV:
+      return ERROR_NOT_SAME_DEVICE;
+    case EFBIG:
+      return ERROR_ARITHMETIC_OVERFLOW;
+    default:
+      return ERROR_GEN_FAILURE;
+  }
+}
+
+// The platform's buffer protocol: the length without the terminator when it
+// fits, else the size needed with it.
+DWORD CopyOut(const std::u16string& s, DWORD nBufferLength, LPWSTR lpBuffer) {
+  if (lpBuffer == nullptr || nBufferLength <= s.size()) return static_cast<DWORD>(s.size() + 1);
+  std::copy(s.begin(), s.end(), lpBuffer);
+  lpBuffer[s.size()] = 0;
+  return static_cast<DWORD>(s.size());
+}
+
+bool MakeFolders(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
+  if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return false;
+}
+
+// A missing entry whose folder is missing too is a missing path.
+DWORD MissingError(const std::string& host) {
+  const size_t slash = host.find_last_of('/');
+  struct stat st;
+  if (slash != std::string::npos && slash > 0 && stat(host.substr(0, slash).c_str(), &st) != 0)
+    return ERROR_PATH_NOT_FOUND;
+  return ERROR_FILE_NOT_FOUND;
+}
+
+// Locks of one byte on an open file description: owned by the description,
+// so they are per object here, and dropped by the system with the process.
+bool LockByte(int fd, off_t at, short type, bool wait) {
+  struct flock fl;
+  std::memset(&fl, 0, sizeof(fl));
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = at;
+  fl.l_len = 1;
+  for (;;) {
+    if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+void UnlockByte(int fd, off_t at) { LockByte(fd, at, F_UNLCK, false); }
+
+// True when another description holds a lock on the byte.
+bool OthersHoldByte(int fd, off_t at) {
+  struct flock fl;
+  std::memset(&fl, 0, sizeof(fl));
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = at;
+  fl.l_len = 1;
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  return fl.l_type != F_UNLCK;
+}
+
+// Bytes of a named object's file that are locked: ownership of a mutex, the
+// presence of each process that has the object open (shared), the gate held
+// while a process creates or opens the object, and the event state.
+constexpr off_t kOwnerByte = 0;
+constexpr off_t kPresenceByte = 1;
+constexpr off_t kGateByte = 2;
+constexpr off_t kStateByte = 3;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The handle table and waits
+namespace plat {
+
+KernelObject::~KernelObject() = default;
+bool KernelObject::IsWaitable() const { return false; }
+bool KernelObject::TryAcquire(DWORD, bool*) { return false; }
+void KernelObject::UndoAcquire(DWORD) {}
+bool KernelObject::ChangesOutsideProcess() const { return false; }
+
+}  // namespace plat
+
+namespace {
+
+// Objects shared with other processes through a file; a forked child must
+// not use the parent's descriptions of them.
+class NamedObject : public plat::KernelObject {
+ public:
+  explicit NamedObject(int fd) : m_fd(fd) {}
+  ~NamedObject() override {
+    if (m_fd >= 0) close(m_fd);
+  }
+  bool ChangesOutsideProcess() const override { return true; }
+
+ protected:
+  int m_fd;
+};
+
+struct Globals {
+  std::mutex tableLock;
+  std::vector<std::shared_ptr<plat::KernelObject>> slots;
+  std::vector<size_t> freeSlots;
+  std::mutex namedLock;  // the registry of named objects open in this process
+  std::map<std::string, std::weak_ptr<NamedObject>> named;
+  std::mutex waitLock;  // the state of every waitable object
+  std::condition_variable changed;
+  std::mutex envLock;
+  uintptr_t base = 0;
+  size_t capacity = 0;
+};
+
+void AfterForkInChild();
+
+Globals& G() {
+  static Globals* s_globals = [] {
+    auto* g = new Globals;
+    // Handles are the addresses of a reserved, inaccessible range.
+    constexpr size_t kRange = size_t{1} << 24;
+    void* p = mmap(nullptr, kRange, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p != MAP_FAILED) {
+      g->base = reinterpret_cast<uintptr_t>(p);
+      g->capacity = kRange / 4 - 1;
+    } else {
+      // Below the lowest address that can be mapped.
+      g->base = 0;
+      g->capacity = 4095;
+    }
+    pthread_atfork(
+        [] {
+          G().namedLock.lock();
+          G().tableLock.lock();
+          G().waitLock.lock();
+        },
+        [] {
+          G().waitLock.unlock();
+          G().tableLock.unlock();
+          G().namedLock.unlock();
+        },
+        [] {
+          G().waitLock.unlock();
+          G().tableLock.unlock();
+          G().namedLock.unlock();
+          AfterForkInChild();
+        });
+    return g;
+  }();
+  return *s_globals;
+}
+
+// The child shares the parent's file descriptions, and with them the locks
+// that make the named objects; its handles to them are closed so that it
+// opens descriptions of its own.
+void AfterForkInChild() {
+  Globals& g = G();
+  std::vector<std::shared_ptr<plat::KernelObject>> dropped;
+  {
+    std::lock_guard<std::mutex> lock(g.tableLock);
+    for (size_t i = 0; i < g.slots.size(); ++i) {
+      if (g.slots[i] && dynamic_cast<NamedObject*>(g.slots[i].get()) != nullptr) {
+        dropped.push_back(std::move(g.slots[i]));
+        g.slots[i].reset();
+        g.freeSlots.push_back(i);
+      }
+    }
+  }
+  std::lock_guard<std::mutex> lock(g.namedLock);
+  g.named.clear();
+}
+
+HANDLE HandleOf(size_t index) { return reinterpret_cast<HANDLE>(G().base + (index + 1) * 4); }
+
+bool IndexOf(HANDLE h, size_t& rIndex) {
+  const auto v = reinterpret_cast<uintptr_t>(h);
+  const Globals& g = G();
+  if (v <= g.base || (v - g.base) % 4 != 0) return false;
+  const uintptr_t n = (v - g.base) / 4;
+  if (n == 0 || n > g.capacity) return false;
+  rIndex = n - 1;
+  return true;
+}
+
+template <class T>
+std::shared_ptr<T> Reference(HANDLE h) {
+  auto object = std::dynamic_pointer_cast<T>(plat::ReferenceKernelObject(h));
+  if (!object) SetLastError(ERROR_INVALID_HANDLE);
+  return object;
+}
+
+}  // namespace
+
+namespace plat {
+
+HANDLE InsertKernelObject(std::shared_ptr<KernelObject> object) {
+  if (!object) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  Globals& g = G();
+  std::lock_guard<std::mutex> lock(g.tableLock);
+  size_t index;
+  if (!g.freeSlots.empty()) {
+    index = g.freeSlots.back();
+    g.freeSlots.pop_back();
+  } else if (g.slots.size() < g.capacity) {
+    index = g.slots.size();
+    g.slots.emplace_back();
+  } else {
+    SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+    return nullptr;
+  }
+  g.slots[index] = std::move(object);
+  return HandleOf(index);
+}
+
+std::shared_ptr<KernelObject> ReferenceKernelObject(HANDLE handle) {
+  Globals& g = G();
+  size_t index;
+  if (IndexOf(handle, index)) {
+    std::lock_guard<std::mutex> lock(g.tableLock);
+    if (index < g.slots.size() && g.slots[index]) return g.slots[index];
+  }
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
+}
+
+void NotifyKernelObjectsChanged() {
+  Globals& g = G();
+  std::lock_guard<std::mutex> lock(g.waitLock);
+  g.changed.notify_all();
+}
+
+}  // namespace plat
+
+BOOL CloseHandle(HANDLE hObject) {
+  Globals& g = G();
+  std::shared_ptr<plat::KernelObject> object;  // destroyed outside the lock
+  size_t index;
+  if (IndexOf(hObject, index)) {
+    std::lock_guard<std::mutex> lock(g.tableLock);
+    if (index < g.slots.size() && g.slots[index]) {
+      object = std::move(g.slots[index]);
+      g.slots[index].reset();
+      g.freeSlots.push_back(index);
+    }
+  }
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Mutexes and events
+namespace {
+
+class MutexBase;
+
+// The mutexes a thread owns, abandoned when the thread ends.
+struct OwnedMutexes {
+  std::vector<std::weak_ptr<MutexBase>> list;
+  ~OwnedMutexes();
+};
+thread_local OwnedMutexes t_owned;
+
+class MutexBase : public plat::KernelObject, public std::enable_shared_from_this<MutexBase> {
+ public:
+  bool IsWaitable() const override { return true; }
+
+  // Caller holds the wait lock.
+  bool TryAcquire(DWORD threadId, bool* pAbandoned) override {
+    if (m_owner == threadId) {
+      if (m_recursion == 0x7FFFFFFF) return false;
+      ++m_recursion;
+      return true;
+    }
+    if (m_owner != 0) return false;
+    bool abandoned = false;
+    if (!TakeOwnership(abandoned)) return false;
+    m_owner = threadId;
+    m_recursion = 1;
+    if (abandoned && pAbandoned != nullptr) *pAbandoned = true;
+    Remember();
+    return true;
+  }
+  void UndoAcquire(DWORD threadId) override { Release(threadId); }
+
+  // Caller holds the wait lock.
+  bool Release(DWORD threadId) {
+    if (m_owner != threadId || m_recursion == 0) return false;
+    if (--m_recursion == 0) {
+      m_owner = 0;
+      GiveUpOwnership(false);
+    }
+    return true;
+  }
+  // The owning thread ended.
+  void Abandon(DWORD threadId) {
+    if (m_owner != threadId) return;
+    m_owner = 0;
+    m_recursion = 0;
+    GiveUpOwnership(true);
+  }
+
+ protected:
+  virtual bool TakeOwnership(bool& rAbandoned) = 0;
+  virtual void GiveUpOwnership(bool abandoned) = 0;
+
+ private:
+  void Remember() {
+    auto& list = t_owned.list;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const std::weak_ptr<MutexBase>& w) { return w.expired(); }),
+               list.end());
+    list.push_back(weak_from_this());
+  }
+
+  DWORD m_owner = 0;
+  LONG m_recursion = 0;
+};
+
+OwnedMutexes::~OwnedMutexes() {
+  if (list.empty()) return;
+  const DWORD tid = GetCurrentThreadId();
+  Globals& g = G();
+  std::lock_guard<std::mutex> lock(g.waitLock);
+  for (auto& w : list)
+    if (auto m = w.lock()) m->Abandon(tid);
+  list.clear();
+  g.changed.notify_all();
+}
+
+class LocalMutex : public MutexBase {
+ protected:
+  bool TakeOwnership(bool& rAbandoned) override {
+    rAbandoned = m_abandoned;
+    m_abandoned = false;
+    return true;
+  }
+  void GiveUpOwnership(bool abandoned) override { m_abandoned = abandoned; }
+
+ private:
+  bool m_abandoned = false;
+};
+
+// The file holds the owner's process id while the mutex is owned; a
+// process that dies owning it leaves that mark, and the next owner sees an
+// abandoned mutex.
+class NamedMutex : public MutexBase {
+ public:
+  explicit NamedMutex(int fd) : m_fd(fd) {}
+  ~NamedMutex() override {
+    if (m_fd >= 0) close(m_fd);
+  }
+  bool ChangesOutsideProcess() const override { return true; }
+  int Fd() const { return m_fd; }
+
+ protected:
+  bool TakeOwnership(bool& rAbandoned) override {
+    if (!LockByte(m_fd, kOwnerByte, F_WRLCK, false)) return false;
+    struct stat st;
+    rAbandoned = fstat(m_fd, &st) == 0 && st.st_size > 0;
+    char mark[32];
+    const int n = std::snprintf(mark, sizeof(mark), "%d\n", static_cast<int>(getpid()));
+    if (ftruncate(m_fd, 0) != 0 || pwrite(m_fd, mark, static_cast<size_t>(n), 0) != n) {
+      // Without the mark a death would go unnoticed; still owned.
+    }
+    return true;
+  }
+  void GiveUpOwnership(bool abandoned) override {
+    if (!abandoned && ftruncate(m_fd, 0) != 0) {
+      // The mark stays; the next owner is told the mutex was abandoned.
+    }
+    UnlockByte(m_fd, kOwnerByte);
+  }
+
+ private:
+  int m_fd;
+};
+
+// Named mutexes are kernel objects through this wrapper so that a forked
+// child can tell them apart from the others.
+class NamedMutexHolder : public NamedObject {
+ public:
+  explicit NamedMutexHolder(std::shared_ptr<NamedMutex> mutex) : NamedObject(-1), m_mutex(std::move(mutex)) {}
+  bool IsWaitable() const override { return true; }
+  bool TryAcquire(DWORD threadId, bool* pAbandoned) override { return m_mutex->TryAcquire(threadId, pAbandoned); }
+  void UndoAcquire(DWORD threadId) override { m_mutex->UndoAcquire(threadId); }
+  MutexBase& Mutex() { return *m_mutex; }
+
+ private:
+  std::shared_ptr<NamedMutex> m_mutex;
+};
+
+class LocalEvent : public plat::KernelObject {
+ public:
+  LocalEvent(bool manual, bool signalled) : m_manual(manual), m_signalled(signalled) {}
+  bool IsWaitable() const override { return true; }
+  bool TryAcquire(DWORD, bool*) override {
+    if (!m_signalled) return false;
+    if (!m_manual) m_signalled = false;
+    return true;
+  }
+  void UndoAcquire(DWORD) override { m_signalled = true; }
+  virtual void Set(bool signalled) { m_signalled = signalled; }
+
+ private:
+  bool m_manual;
+  bool m_signalled;
+};
+
+// The file holds two characters: the state ('1' signalled) and the kind ('M'
+// manual reset, 'A' automatic), read and changed under the state lock.
+class NamedEvent : public NamedObject {
+ public:
+  explicit NamedEvent(int fd) : NamedObject(fd) {}
+  bool IsWaitable() const override { return true; }
+  bool TryAcquire(DWORD, bool*) override {
+    if (!LockByte(m_fd, kStateByte, F_WRLCK, true)) return false;
+    char state[2] = {'0', 'A'};
+    bool taken = false;
+    if (pread(m_fd, state, 2, 0) >= 1 && state[0] == '1') {
+      taken = true;
+      if (state[1] != 'M') WriteState(false);
+    }
+    UnlockByte(m_fd, kStateByte);
+    return taken;
+  }
+  void UndoAcquire(DWORD) override { Set(true); }
+  bool Set(bool signalled) {
+    if (!LockByte(m_fd, kStateByte, F_WRLCK, true)) return false;
+    const bool ok = WriteState(signalled);
+    UnlockByte(m_fd, kStateByte);
+    return ok;
+  }
+  bool Initialise(bool manual, bool signalled) {
+    const char state[2] = {signalled ? '1' : '0', manual ? 'M' : 'A'};
+    return ftruncate(m_fd, 0) == 0 && pwrite(m_fd, state, 2, 0) == 2;
+  }
+
+ private:
+  bool WriteState(bool signalled) {
+    const char c = signalled ? '1' : '0';
+    return pwrite(m_fd, &c, 1, 0) == 1;
+  }
+};
+
+enum class Kind { Mutex, Event };
+
+const char* KindFolder(Kind kind) { return kind == Kind::Mutex ? "mutex" : "event"; }
+
+// The file of a named object: kernel/<kind>/<Global|Local>/<escaped name>.
+// Names are escaped byte by byte; long ones end in a hash of the whole name.
+bool NameToFile(Kind kind, const std::u16string& name, std::string& rFolder, std::string& rFile) {
+  std::u16string rest = name;
+  std::string space = "Local";
+  if (rest.compare(0, 7, u"Global\\") == 0) {
+    space = "Global";
+    rest = rest.substr(7);
+  } else if (rest.compare(0, 6, u"Local\\") == 0) {
+    rest = rest.substr(6);
+  }
+  const std::string bytes = Utf8(rest);
+  std::string escaped;
+  for (unsigned char c : bytes) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+        (c == '.' && !escaped.empty())) {
+      escaped += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof(hex), "%%%02X", c);
+      escaped += hex;
+    }
+  }
+  if (escaped.empty()) escaped = "%";
+  if (escaped.size() > 200) {
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    char tail[24];
+    std::snprintf(tail, sizeof(tail), "~%016llx", static_cast<unsigned long long>(hash));
+    escaped = escaped.substr(0, 150) + tail;
+  }
+  rFolder = plat::PlatformRoot::Folder(std::string("kernel/") + KindFolder(kind) + "/" + space);
+  if (rFolder.empty()) return false;
+  rFile = rFolder + "/" + escaped;
+  return true;
+}
+
+// True when some process has an object of this name and kind open.
+bool NameInUse(const std::string& file) {
+  const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool used = OthersHoldByte(fd, kPresenceByte);
+  close(fd);
+  return used;
+}
+
+// The files of the name as the wanted kind and as the other kind.
+bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::string& rOther) {
+  if (name.size() > MAX_PATH) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  std::string folder;
+  if (!NameToFile(kind, name, folder, rMine) ||
+      !NameToFile(kind == Kind::Mutex ? Kind::Event : Kind::Mutex, name, folder, rOther)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  return true;
+}
+
+struct OpenResult {
+  int fd = -1;
+  bool existed = false;
+};
+
+// Opens the object's file and marks this process present, under the gate so
+// that creating and opening processes see one another.
+bool OpenNamedFile(const std::string& file, bool create, OpenResult& rOut) {
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !LockByte(fd, kGateByte, F_WRLCK, true)) {
+    close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  rOut.existed = OthersHoldByte(fd, kPresenceByte);
+  if ((!rOut.existed && !create) || !LockByte(fd, kPresenceByte, F_RDLCK, true)) {
+    UnlockByte(fd, kGateByte);
+    close(fd);
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return false;
+  }
+  rOut.fd = fd;
+  return true;
+}
+
+HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOwner) {
+  Globals& g = G();
+  const DWORD tid = GetCurrentThreadId();
+  std::string key, otherKey;
+  if (!FilesOf(Kind::Mutex, name, key, otherKey)) return nullptr;
+  std::lock_guard<std::mutex> named(g.namedLock);
+  {
+    auto it = g.named.find(key);
+    if (it != g.named.end()) {
+      if (auto holder = it->second.lock()) {
+        HANDLE h = plat::InsertKernelObject(holder);
+        if (h != nullptr) SetLastError(ERROR_ALREADY_EXISTS);
+        return h;
+      }
+    }
+  }
+  auto eventIt = g.named.find(otherKey);
+  if ((eventIt != g.named.end() && !eventIt->second.expired()) || NameInUse(otherKey)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  OpenResult opened;
+  if (!OpenNamedFile(key, create, opened)) return nullptr;
+  if (!opened.existed && ftruncate(opened.fd, 0) != 0) {
+    // A mark left by the last process that had it open is of no account now.
+  }
+  auto mutex = std::make_shared<NamedMutex>(opened.fd);
+  auto holder = std::make_shared<NamedMutexHolder>(mutex);
+  if (create && initialOwner && !opened.existed) {
+    std::lock_guard<std::mutex> wait(g.waitLock);
+    mutex->TryAcquire(tid, nullptr);
+  }
+  UnlockByte(opened.fd, kGateByte);
+  HANDLE h = plat::InsertKernelObject(holder);
+  if (h == nullptr) {
+    std::lock_guard<std::mutex> wait(g.waitLock);
+    mutex->Release(tid);
+    return nullptr;
+  }
+  g.named[key] = holder;
+  SetLastError(opened.existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return h;
+}
+
+HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, bool signalled) {
+  Globals& g = G();
+  std::string key, otherKey;
+  if (!FilesOf(Kind::Event, name, key, otherKey)) return nullptr;
+  std::lock_guard<std::mutex> named(g.namedLock);
+  {
+    auto it = g.named.find(key);
+    if (it != g.named.end()) {
+      if (auto existing = it->second.lock()) {
+        HANDLE h = plat::InsertKernelObject(existing);
+        if (h != nullptr) SetLastError(ERROR_ALREADY_EXISTS);
+        return h;
+      }
+    }
+  }
+  auto mutexIt = g.named.find(otherKey);
+  if ((mutexIt != g.named.end() && !mutexIt->second.expired()) || NameInUse(otherKey)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  OpenResult opened;
+  if (!OpenNamedFile(key, create, opened)) return nullptr;
+  auto event = std::make_shared<NamedEvent>(opened.fd);
+  if (!opened.existed) event->Initialise(manual, signalled);
+  UnlockByte(opened.fd, kGateByte);
+  HANDLE h = plat::InsertKernelObject(event);
+  if (h == nullptr) return nullptr;
+  g.named[key] = event;
+  SetLastError(opened.existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return h;
+}
+
+bool ValidName(LPCWSTR lpName, bool required) {
+  if (lpName == nullptr || *lpName == 0) {
+    if (required) SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCWSTR lpName) {
+  if (ValidName(lpName, false)) return CreateOrOpenMutex(lpName, true, bInitialOwner != FALSE);
+  auto mutex = std::make_shared<LocalMutex>();
+  if (bInitialOwner) {
+    std::lock_guard<std::mutex> wait(G().waitLock);
+    mutex->TryAcquire(GetCurrentThreadId(), nullptr);
+  }
+  HANDLE h = plat::InsertKernelObject(mutex);
+  if (h != nullptr) SetLastError(ERROR_SUCCESS);
+  return h;
+}
+
+HANDLE OpenMutexW(DWORD, BOOL, LPCWSTR lpName) {
+  if (!ValidName(lpName, true)) return nullptr;
+  HANDLE h = CreateOrOpenMutex(lpName, false, false);
+  if (h != nullptr) SetLastError(ERROR_SUCCESS);
+  return h;
+}
+
+BOOL ReleaseMutex(HANDLE hMutex) {
+  auto object = plat::ReferenceKernelObject(hMutex);
+  MutexBase* mutex = dynamic_cast<MutexBase*>(object.get());
+  if (mutex == nullptr) {
+    if (auto* holder = dynamic_cast<NamedMutexHolder*>(object.get())) mutex = &holder->Mutex();
+  }
+  if (mutex == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  Globals& g = G();
+  std::lock_guard<std::mutex> wait(g.waitLock);
+  if (!mutex->Release(GetCurrentThreadId())) {
+    SetLastError(ERROR_NOT_OWNER);
+    return FALSE;
+  }
+  g.changed.notify_all();
+  return TRUE;
+}
+
+HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState, LPCWSTR lpName) {
+  if (ValidName(lpName, false))
+    return CreateOrOpenEvent(lpName, true, bManualReset != FALSE, bInitialState != FALSE);
+  HANDLE h = plat::InsertKernelObject(std::make_shared<LocalEvent>(bManualReset != FALSE, bInitialState != FALSE));
+  if (h != nullptr) SetLastError(ERROR_SUCCESS);
+  return h;
+}
+
+HANDLE OpenEventW(DWORD, BOOL, LPCWSTR lpName) {
+  if (!ValidName(lpName, true)) return nullptr;
+  HANDLE h = CreateOrOpenEvent(lpName, false, false, false);
+  if (h != nullptr) SetLastError(ERROR_SUCCESS);
+  return h;
+}
+
+namespace {
+
+BOOL ChangeEvent(HANDLE hEvent, bool signalled) {
+  auto object = plat::ReferenceKernelObject(hEvent);
+  Globals& g = G();
+  if (auto* local = dynamic_cast<LocalEvent*>(object.get())) {
+    std::lock_guard<std::mutex> wait(g.waitLock);
+    local->Set(signalled);
+    if (signalled) g.changed.notify_all();
+    return TRUE;
+  }
+  if (auto* named = dynamic_cast<NamedEvent*>(object.get())) {
+    std::lock_guard<std::mutex> wait(g.waitLock);
+    if (!named->Set(signalled)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    if (signalled) g.changed.notify_all();
+    return TRUE;
+  }
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL SetEvent(HANDLE hEvent) { return ChangeEvent(hEvent, true); }
+BOOL ResetEvent(HANDLE hEvent) { return ChangeEvent(hEvent, false); }
+
+DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
+  if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || lpHandles == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  std::vector<std::shared_ptr<plat::KernelObject>> objects;
+  bool polls = false;
+  for (DWORD i = 0; i < nCount; ++i) {
+    auto object = plat::ReferenceKernelObject(lpHandles[i]);
+    if (!object || !object->IsWaitable()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+    polls = polls || object->ChangesOutsideProcess();
+    objects.push_back(std::move(object));
+  }
+  const DWORD tid = GetCurrentThreadId();
+  using Clock = std::chrono::steady_clock;
+  const bool forever = dwMilliseconds == INFINITE;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : dwMilliseconds);
+  auto pause = std::chrono::milliseconds(1);
+  Globals& g = G();
+  std::unique_lock<std::mutex> lock(g.waitLock);
+  for (;;) {
+    if (!bWaitAll) {
+      for (DWORD i = 0; i < nCount; ++i) {
+        bool abandoned = false;
+        if (objects[i]->TryAcquire(tid, &abandoned)) return (abandoned ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + i;
+      }
+    } else {
+      DWORD taken = 0;
+      DWORD firstAbandoned = nCount;
+      for (; taken < nCount; ++taken) {
+        bool abandoned = false;
+        if (!objects[taken]->TryAcquire(tid, &abandoned)) break;
+        if (abandoned && firstAbandoned == nCount) firstAbandoned = taken;
+      }
+      if (taken == nCount) return firstAbandoned < nCount ? WAIT_ABANDONED_0 + firstAbandoned : WAIT_OBJECT_0;
+      while (taken > 0) objects[--taken]->UndoAcquire(tid);
+    }
+    const auto now = Clock::now();
+    if (!forever && now >= deadline) return WAIT_TIMEOUT;
+    if (polls) {
+      auto wake = now + pause;
+      if (!forever && wake > deadline) wake = deadline;
+      g.changed.wait_until(lock, wake);
+      pause = std::min(pause * 2, std::chrono::milliseconds(16));
+    } else if (forever) {
+      g.changed.wait(lock);
+    } else {
+      g.changed.wait_until(lock, deadline);
+    }
+  }
+}
+
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  return WaitForMultipleObjects(1, &hHandle, FALSE, dwMilliseconds);
+}
+
+// ---------------------------------------------------------------------------
+// Files
+namespace {
+
+class FileObject : public plat::KernelObject {
+ public:
+  FileObject(int fd, bool read, bool write, std::string deleteOnClose)
+      : m_fd(fd), m_read(read), m_write(write), m_deleteOnClose(std::move(deleteOnClose)) {}
+  ~FileObject() override {
+    if (!m_deleteOnClose.empty()) {
+      // Only the file this handle opened, not one that took its name since.
+      struct stat mine, now;
+      if (fstat(m_fd, &mine) == 0 && lstat(m_deleteOnClose.c_str(), &now) == 0 && mine.st_dev == now.st_dev &&
+          mine.st_ino == now.st_ino)
+        unlink(m_deleteOnClose.c_str());
+    }
+    close(m_fd);
+  }
+  bool IsWaitable() const override { return true; }
+  bool TryAcquire(DWORD, bool*) override { return true; }
+
+  int Fd() const { return m_fd; }
+  bool CanRead() const { return m_read; }
+  bool CanWrite() const { return m_write; }
+
+ private:
+  int m_fd;
+  bool m_read;
+  bool m_write;
+  std::string m_deleteOnClose;
+};
+
+std::shared_ptr<FileObject> FileOf(HANDLE h) { return Reference<FileObject>(h); }
+
+std::string HostPathOf(LPCWSTR lpFileName) {
+  if (lpFileName == nullptr || *lpFileName == 0) return {};
+  return plat::ResolveHostPath(lpFileName);
+}
+
+}  // namespace
+
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
+                   DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
+  if (lpFileName == nullptr || *lpFileName == 0) {
+    SetLastError(lpFileName == nullptr ? ERROR_INVALID_PARAMETER : ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::string host = HostPathOf(lpFileName);
+  if (host.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  const bool read = (dwDesiredAccess & (GENERIC_READ | GENERIC_ALL | MAXIMUM_ALLOWED | FILE_READ_DATA)) != 0;
+  const bool overwrite = (dwDesiredAccess & (GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED | FILE_WRITE_DATA)) != 0;
+  const bool append = (dwDesiredAccess & FILE_APPEND_DATA) != 0 && !overwrite;
+  const bool write = overwrite || append;
+  int flags = O_CLOEXEC | O_NOFOLLOW;
+  flags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
+  if (append) flags |= O_APPEND;
+  const bool folderWanted = (dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0;
+  const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+
+  bool existed = false;
+  int fd = -1;
+  switch (dwCreationDisposition) {
+    case CREATE_NEW:
+      fd = open(host.c_str(), flags | O_CREAT | O_EXCL, mode);
+      if (fd < 0 && errno == EEXIST) {
+        SetLastError(ERROR_FILE_EXISTS);
+        return INVALID_HANDLE_VALUE;
+      }
+      break;
+    case CREATE_ALWAYS:
+    case OPEN_ALWAYS:
+      // Try to create first, so that whether the file was there is known.
+      for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        fd = open(host.c_str(), flags | O_CREAT | O_EXCL, mode);
+        if (fd >= 0 || errno != EEXIST) break;
+        const bool truncate = dwCreationDisposition == CREATE_ALWAYS && write;
+        fd = open(host.c_str(), flags | (truncate ? O_TRUNC : 0));
+        if (fd >= 0) existed = true;
+        else if (errno != ENOENT) break;
+      }
+      break;
+    case OPEN_EXISTING:
+      fd = open(host.c_str(), flags);
+      break;
+    case TRUNCATE_EXISTING:
+      if (!write) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+      }
+      fd = open(host.c_str(), flags | O_TRUNC);
+      break;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return INVALID_HANDLE_VALUE;
+  }
+  if (fd < 0) {
+    const int e = errno;
+    if (e == EISDIR && folderWanted && !write) {
+      fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd < 0) {
+      SetLastError(e == ENOENT ? MissingError(host) : ErrorFromErrno(e));
+      return INVALID_HANDLE_VALUE;
+    }
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || (S_ISDIR(st.st_mode) && !folderWanted)) {
+    close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::string deletePath = (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0 ? host : std::string();
+  HANDLE h = plat::InsertKernelObject(std::make_shared<FileObject>(fd, read, write, std::move(deletePath)));
+  if (h == nullptr) return INVALID_HANDLE_VALUE;
+  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return h;
+}
+
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+              LPOVERLAPPED lpOverlapped) {
+  if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
+  auto file = FileOf(hFile);
+  if (!file) return FALSE;
+  if ((lpBuffer == nullptr && nNumberOfBytesToRead > 0) || (lpNumberOfBytesRead == nullptr && lpOverlapped == nullptr)) {
+    SetLastError(lpBuffer == nullptr ? ERROR_INVALID_USER_BUFFER : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!file->CanRead()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  off_t offset = lpOverlapped == nullptr
+                     ? -1
+                     : static_cast<off_t>((static_cast<uint64_t>(lpOverlapped->u.s.OffsetHigh) << 32) |
+                                          lpOverlapped->u.s.Offset);
+  auto* p = static_cast<char*>(lpBuffer);
+  DWORD done = 0;
+  while (done < nNumberOfBytesToRead) {
+    const size_t want = nNumberOfBytesToRead - done;
+    const ssize_t n = offset < 0 ? read(file->Fd(), p + done, want) : pread(file->Fd(), p + done, want, offset + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetLastError(ErrorFromErrno(errno));
+      if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = done;
+      return FALSE;
+    }
+    if (n == 0) break;
+    done += static_cast<DWORD>(n);
+  }
+  if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = done;
+  if (lpOverlapped != nullptr) {
+    lpOverlapped->Internal = 0;
+    lpOverlapped->InternalHigh = done;
+    if (lpOverlapped->hEvent != nullptr) SetEvent(lpOverlapped->hEvent);
+  }
+  return TRUE;
+}
+
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+               LPOVERLAPPED lpOverlapped) {
+  if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = 0;
+  auto file = FileOf(hFile);
+  if (!file) return FALSE;
+  if ((lpBuffer == nullptr && nNumberOfBytesToWrite > 0) ||
+      (lpNumberOfBytesWritten == nullptr && lpOverlapped == nullptr)) {
+    SetLastError(lpBuffer == nullptr ? ERROR_INVALID_USER_BUFFER : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!file->CanWrite()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  off_t offset = lpOverlapped == nullptr
+                     ? -1
+                     : static_cast<off_t>((static_cast<uint64_t>(lpOverlapped->u.s.OffsetHigh) << 32) |
+                                          lpOverlapped->u.s.Offset);
+  const auto* p = static_cast<const char*>(lpBuffer);
+  DWORD done = 0;
+  while (done < nNumberOfBytesToWrite) {
+    const size_t want = nNumberOfBytesToWrite - done;
+    const ssize_t n =
+        offset < 0 ? write(file->Fd(), p + done, want) : pwrite(file->Fd(), p + done, want, offset + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetLastError(ErrorFromErrno(errno));
+      if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
+      return FALSE;
+    }
+    done += static_cast<DWORD>(n);
+  }
+  if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
+  if (lpOverlapped != nullptr) {
+    lpOverlapped->Internal = 0;
+    lpOverlapped->InternalHigh = done;
+    if (lpOverlapped->hEvent != nullptr) SetEvent(lpOverlapped->hEvent);
+  }
+  return TRUE;
+}
+
+namespace {
+
+bool Seek(HANDLE hFile, int64_t distance, DWORD method, int64_t& rNew, int64_t* pOld) {
+  auto file = FileOf(hFile);
+  if (!file) return false;
+  int whence;
+  switch (method) {
+    case FILE_BEGIN:
+      whence = SEEK_SET;
+      break;
+    case FILE_CURRENT:
+      whence = SEEK_CUR;
+      break;
+    case FILE_END:
+      whence = SEEK_END;
+      break;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+  }
+  if (pOld != nullptr) *pOld = lseek(file->Fd(), 0, SEEK_CUR);
+  const off_t result = lseek(file->Fd(), static_cast<off_t>(distance), whence);
+  if (result < 0) {
+    SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : ErrorFromErrno(errno));
+    return false;
+  }
+  rNew = result;
+  return true;
+}
+
+}  // namespace
+
+DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod) {
+  const int64_t distance =
+      lpDistanceToMoveHigh != nullptr
+          ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*lpDistanceToMoveHigh)) << 32) |
+                                 static_cast<uint32_t>(lDistanceToMove))
+          : static_cast<int64_t>(lDistanceToMove);
+  int64_t now = 0, old = 0;
+  if (!Seek(hFile, distance, dwMoveMethod, now, &old)) return INVALID_SET_FILE_POINTER;
+  if (lpDistanceToMoveHigh == nullptr && now > static_cast<int64_t>(0xFFFFFFFEu)) {
+    int64_t back;
+    Seek(hFile, old, FILE_BEGIN, back, nullptr);
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (lpDistanceToMoveHigh != nullptr) *lpDistanceToMoveHigh = static_cast<LONG>(static_cast<uint64_t>(now) >> 32);
+  SetLastError(NO_ERROR);
+  return static_cast<DWORD>(static_cast<uint64_t>(now) & 0xFFFFFFFFu);
+}
+
+BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer,
+                      DWORD dwMoveMethod) {
+  int64_t now = 0;
+  if (!Seek(hFile, liDistanceToMove.QuadPart, dwMoveMethod, now, nullptr)) return FALSE;
+  if (lpNewFilePointer != nullptr) lpNewFilePointer->QuadPart = now;
+  return TRUE;
+}
+
+BOOL GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize) {
+  auto file = FileOf(hFile);
+  if (!file) return FALSE;
+  if (lpFileSize == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  struct stat st;
+  if (fstat(file->Fd(), &st) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  lpFileSize->QuadPart = S_ISREG(st.st_mode) ? st.st_size : 0;
+  return TRUE;
+}
+
+DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(hFile, &size)) return INVALID_FILE_SIZE;
+  if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(size.QuadPart) >> 32);
+  SetLastError(NO_ERROR);
+  return static_cast<DWORD>(static_cast<uint64_t>(size.QuadPart) & 0xFFFFFFFFu);
+}
+
+BOOL FlushFileBuffers(HANDLE hFile) {
+  auto file = FileOf(hFile);
+  if (!file) return FALSE;
+  if (!file->CanWrite()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (fsync(file->Fd()) != 0 && errno != EINVAL) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL SetEndOfFile(HANDLE hFile) {
+  auto file = FileOf(hFile);
+  if (!file) return FALSE;
+  if (!file->CanWrite()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  const off_t at = lseek(file->Fd(), 0, SEEK_CUR);
+  if (at < 0 || ftruncate(file->Fd(), at) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+namespace {
+
+bool CopyData(int from, int to) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(from, buffer, sizeof(buffer));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    ssize_t done = 0;
+    while (done < n) {
+      const ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return false;
+      done += w;
+    }
+  }
+}
+
+// Copies a regular file; the target is made when missing and emptied only
+// after it proved not to be the source.
+bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExists) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) {
+    SetLastError(errno == ENOENT ? MissingError(from) : ErrorFromErrno(errno));
+    return false;
+  }
+  struct stat src;
+  if (fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
+    close(in);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (failIfExists ? O_EXCL : 0),
+                       src.st_mode & 07777);
+  if (out < 0) {
+    const int e = errno;
+    close(in);
+    SetLastError(e == EEXIST ? ERROR_FILE_EXISTS : (e == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e)));
+    return false;
+  }
+  struct stat dst;
+  if (fstat(out, &dst) != 0 || (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)) {
+    close(in);
+    close(out);
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+  }
+  const bool ok = ftruncate(out, 0) == 0 && CopyData(in, out);
+  const int e = errno;
+  if (ok) {
+    fchmod(out, src.st_mode & 07777);
+    const struct timespec times[2] = {src.st_atim, src.st_mtim};
+    futimens(out, times);
+  }
+  close(in);
+  if (close(out) != 0 && ok) {
+    SetLastError(ErrorFromErrno(errno));
+    return false;
+  }
+  if (!ok) SetLastError(ErrorFromErrno(e));
+  return ok;
+}
+
+}  // namespace
+
+BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
+  if ((dwFlags & MOVEFILE_DELAY_UNTIL_REBOOT) != 0) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
+  const std::string from = HostPathOf(lpExistingFileName);
+  std::string to = HostPathOf(lpNewFileName);
+  if (from.empty() || to.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  struct stat src;
+  if (lstat(from.c_str(), &src) != 0) {
+    SetLastError(errno == ENOENT ? MissingError(from) : ErrorFromErrno(errno));
+    return FALSE;
+  }
+  if (to == from) {
+    // The new name found the entry itself (it differs in case only): the
+    // entry takes the new name's spelling.
+    std::u16string newName(lpNewFileName);
+    std::replace(newName.begin(), newName.end(), u'/', u'\\');
+    const size_t cut = newName.find_last_of(u'\\');
+    to = from.substr(0, from.find_last_of('/') + 1) + Utf8(cut == std::u16string::npos ? newName : newName.substr(cut + 1));
+  }
+  struct stat dst;
+  const bool targetExists = lstat(to.c_str(), &dst) == 0;
+  const bool sameEntry = targetExists && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino;
+  if (targetExists && !sameEntry) {
+    if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+    if (S_ISDIR(dst.st_mode) || S_ISDIR(src.st_mode)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+  }
+  const bool replace = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0 || sameEntry;
+  int rc = replace ? rename(from.c_str(), to.c_str())
+                   : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && errno == EXDEV) {
+    if ((dwFlags & MOVEFILE_COPY_ALLOWED) == 0 || !S_ISREG(src.st_mode)) {
+      SetLastError(ERROR_NOT_SAME_DEVICE);
+      return FALSE;
+    }
+    if (!CopyHostFile(from, to, !replace)) return FALSE;
+    if ((dwFlags & MOVEFILE_WRITE_THROUGH) != 0) {
+      const int fd = open(to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+      }
+    }
+    unlink(from.c_str());
+    return TRUE;
+  }
+  if (rc != 0) {
+    const int e = errno;
+    SetLastError(e == EEXIST ? ERROR_ALREADY_EXISTS : (e == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e)));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
+  return MoveFileExW(lpExistingFileName, lpNewFileName, MOVEFILE_COPY_ALLOWED);
+}
+
+BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
+  const std::string from = HostPathOf(lpExistingFileName);
+  const std::string to = HostPathOf(lpNewFileName);
+  if (from.empty() || to.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  return CopyHostFile(from, to, bFailIfExists != FALSE) ? TRUE : FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Environment
+namespace {
+
+bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && plat::FoldCase(a[i]) != plat::FoldCase(b[i])) return false;
+  return true;
+}
+
+std::u16string ProfileOf(const plat::Identity& identity) {
+  if (identity.IsLocalSystem()) return u"C:\\Windows\\System32\\config\\systemprofile";
+  std::u16string user = identity.UserName();
+  if (user.empty()) user = u"User";
+  return u"C:\\Users\\" + user;
+}
+
+// The platform's usual names, for when the real environment lacks them.
+bool DefaultVariable(const std::u16string& name, std::u16string& rValue) {
+  static const char16_t* const kNames[] = {
+      u"TEMP",       u"TMP",        u"APPDATA",     u"LOCALAPPDATA", u"ProgramData",       u"ALLUSERSPROFILE",
+      u"USERPROFILE", u"USERNAME",  u"PUBLIC",      u"windir",       u"SystemRoot",        u"SystemDrive",
+      u"ProgramFiles", u"ProgramFiles(x86)", u"CommonProgramFiles"};
+  int which = -1;
+  for (size_t i = 0; i < sizeof(kNames) / sizeof(kNames[0]); ++i)
+    if (SameNameIgnoringCase(name, kNames[i])) which = static_cast<int>(i);
+  if (which < 0) return false;
+  const plat::Identity process = plat::Identity::Process();
+  const std::u16string profile = ProfileOf(process);
+  switch (which) {
+    case 0:
+    case 1:
+      rValue = profile + u"\\AppData\\Local\\Temp";
+      break;
+    case 2:
+      rValue = profile + u"\\AppData\\Roaming";
+      break;
+    case 3:
+      rValue = profile + u"\\AppData\\Local";
+      break;
+    case 4:
+    case 5:
+      rValue = u"C:\\ProgramData";
+      break;
+    case 6:
+      rValue = profile;
+      break;
+    case 7:
+      rValue = process.UserName().empty() ? u"User" : process.UserName();
+      break;
+    case 8:
+      rValue = u"C:\\Users\\Public";
+      break;
+    case 9:
+    case 10:
+      rValue = u"C:\\Windows";
+      break;
+    case 11:
+      rValue = u"C:";
+      break;
+    case 12:
+      rValue = u"C:\\Program Files";
+      break;
+    case 13:
+      rValue = u"C:\\Program Files (x86)";
+      break;
+    default:
+      rValue = u"C:\\Program Files\\Common Files";
+      break;
+  }
+  return true;
+}
+
+// The real environment's entry whose name matches, the exact spelling first.
+bool FindReal(const std::u16string& name, std::u16string* pValue, std::vector<std::string>* pAllNames) {
+  bool found = false;
+  const std::string exact = Utf8(name);
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    const char* eq = std::strchr(*e, '=');
+    if (eq == nullptr || eq == *e) continue;
+    const std::string entryName(*e, static_cast<size_t>(eq - *e));
+    if (entryName != exact && !SameNameIgnoringCase(Utf16(entryName), name)) continue;
+    if (pAllNames != nullptr) pAllNames->push_back(entryName);
+    if (pValue != nullptr && (!found || entryName == exact)) *pValue = Utf16(eq + 1);
+    found = true;
+  }
+  return found;
+}
+
+bool LookUp(const std::u16string& name, std::u16string& rValue) {
+  {
+    std::lock_guard<std::mutex> lock(G().envLock);
+    if (FindReal(name, &rValue, nullptr)) return true;
+  }
+  return DefaultVariable(name, rValue);
+}
+
+std::u16string Expand(const std::u16string& in) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < in.size()) {
+    if (in[i] != u'%') {
+      out += in[i++];
+      continue;
+    }
+    const size_t close = in.find(u'%', i + 1);
+    if (close == std::u16string::npos) {
+      out.append(in, i, std::u16string::npos);
+      break;
+    }
+    std::u16string value;
+    const std::u16string name = in.substr(i + 1, close - i - 1);
+    if (!name.empty() && LookUp(name, value)) {
+      out += value;
+    } else {
+      out.append(in, i, close - i + 1);
+    }
+    i = close + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+DWORD GetEnvironmentVariableW(LPCWSTR lpName, LPWSTR lpBuffer, DWORD nSize) {
+  if (lpName == nullptr || *lpName == 0) {
+    SetLastError(ERROR_ENVVAR_NOT_FOUND);
+    return 0;
+  }
+  std::u16string value;
+  if (!LookUp(lpName, value)) {
+    SetLastError(ERROR_ENVVAR_NOT_FOUND);
+    return 0;
+  }
+  if (value.empty()) {
+    if (lpBuffer != nullptr && nSize > 0) lpBuffer[0] = 0;
+    SetLastError(ERROR_SUCCESS);
+    return 0;
+  }
+  return CopyOut(value, nSize, lpBuffer);
+}
+
+BOOL SetEnvironmentVariableW(LPCWSTR lpName, LPCWSTR lpValue) {
+  if (lpName == nullptr || *lpName == 0 || std::u16string(lpName).find(u'=') != std::u16string::npos) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::u16string name(lpName);
+  std::lock_guard<std::mutex> lock(G().envLock);
+  std::vector<std::string> names;
+  FindReal(name, nullptr, &names);
+  for (const auto& n : names) unsetenv(n.c_str());
+  if (lpValue == nullptr) return TRUE;
+  if (setenv(Utf8(name).c_str(), Utf8(lpValue).c_str(), 1) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize) {
+  if (lpSrc == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::u16string out = Expand(lpSrc);
+  if (out.size() + 1 > 0xFFFFFFFFu) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  const auto needed = static_cast<DWORD>(out.size() + 1);
+  if (lpDst == nullptr || nSize < needed) {
+    if (lpDst != nullptr && nSize > 0) lpDst[0] = 0;
+    return needed;
+  }
+  std::copy(out.begin(), out.end(), lpDst);
+  lpDst[out.size()] = 0;
+  return needed;
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files and known folders
+namespace {
+
+bool EnsureFolder(const std::u16string& windowsPath) {
+  const std::string host = plat::ResolveHostPath(windowsPath.c_str());
+  return !host.empty() && MakeFolders(host);
+}
+
+bool IsAbsoluteWindows(const std::u16string& p) {
+  return (p.size() >= 3 && p[1] == u':' && (p[2] == u'\\' || p[2] == u'/')) ||
+         (p.size() >= 2 && p[0] == u'\\' && p[1] == u'\\');
+}
+
+}  // namespace
+
+DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
+  std::u16string path;
+  for (const char16_t* name : {u"TMP", u"TEMP", u"USERPROFILE"}) {
+    if (LookUp(name, path) && !path.empty()) break;
+    path.clear();
+  }
+  if (path.empty()) path = u"C:\\Windows";
+  if (path[0] == u'/') {
+    path = plat::ToWindowsPath(Utf8(path));
+  } else if (!IsAbsoluteWindows(path)) {
+    WCHAR full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
+    if (n > 0 && n < MAX_PATH * 4) path.assign(full, n);
+  }
+  std::replace(path.begin(), path.end(), u'/', u'\\');
+  if (path.back() != u'\\') path += u'\\';
+  EnsureFolder(path);
+  return CopyOut(path, nBufferLength, lpBuffer);
+}
+
+UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName) {
+  if (lpPathName == nullptr || lpTempFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::u16string folder(lpPathName);
+  if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
+  std::u16string prefix = lpPrefixString != nullptr ? std::u16string(lpPrefixString).substr(0, 3) : std::u16string();
+  auto nameFor = [&](UINT number) {
+    char hex[8];
+    std::snprintf(hex, sizeof(hex), "%X", number & 0xFFFFu);
+    return folder + prefix + Utf16(hex) + u".tmp";
+  };
+  if (nameFor(0xFFFF).size() >= MAX_PATH) {
+    SetLastError(ERROR_BUFFER_OVERFLOW);
+    return 0;
+  }
+  auto copy = [&](const std::u16string& s) {
+    std::copy(s.begin(), s.end(), lpTempFileName);
+    lpTempFileName[s.size()] = 0;
+  };
+  if (uUnique != 0) {
+    copy(nameFor(uUnique));
+    return uUnique & 0xFFFFu;
+  }
+  const UINT start = (GetTickCount() ^ static_cast<UINT>(getpid())) & 0xFFFFu;
+  for (UINT i = 0; i < 0xFFFFu; ++i) {
+    UINT number = (start + i) & 0xFFFFu;
+    if (number == 0) continue;
+    const std::u16string name = nameFor(number);
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+      copy(name);
+      SetLastError(ERROR_SUCCESS);
+      return number;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return 0;
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return 0;
+}
+
+const KNOWNFOLDERID FOLDERID_LocalAppData = {0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55, 0x7B, 0x8E, 0x7F, 0x15, 0x70, 0x91}};
+const KNOWNFOLDERID FOLDERID_RoamingAppData = {
+    0x3EB685DB, 0x65F9, 0x4CF6, {0xA0, 0x3A, 0xE3, 0xEF, 0x65, 0x72, 0x9F, 0x3D}};
+const KNOWNFOLDERID FOLDERID_LocalAppDataLow = {
+    0xA520A1A4, 0x1780, 0x4FF6, {0xBD, 0x18, 0x16, 0x73, 0x43, 0xC5, 0xAF, 0x16}};
+const KNOWNFOLDERID FOLDERID_ProgramData = {0x62AB5D82, 0xFDC1, 0x4DC3, {0xA9, 0xDD, 0x07, 0x0D, 0x1D, 0x49, 0x5D, 0x97}};
+const KNOWNFOLDERID FOLDERID_Profile = {0x5E6C858F, 0x0E22, 0x4760, {0x9A, 0xFE, 0xEA, 0x33, 0x17, 0xB6, 0x71, 0x73}};
+const KNOWNFOLDERID FOLDERID_Windows = {0xF38BF404, 0x1D43, 0x42F2, {0x93, 0x05, 0x67, 0xDE, 0x0B, 0x28, 0xFC, 0x23}};
+const KNOWNFOLDERID FOLDERID_System = {0x1AC14E77, 0x02E7, 0x4E5D, {0xB7, 0x44, 0x2E, 0xB1, 0xAE, 0x51, 0x98, 0xB7}};
+const KNOWNFOLDERID FOLDERID_ProgramFiles = {
+    0x905E63B6, 0xC1BF, 0x494E, {0xB2, 0x9C, 0x65, 0xB7, 0x32, 0xD3, 0xD2, 0x1A}};
+
+HRESULT SHGetKnownFolderPath(REFKNOWNFOLDERID rfid, DWORD, HANDLE, PWSTR* ppszPath) {
+  if (ppszPath == nullptr) return E_INVALIDARG;
+  *ppszPath = nullptr;
+  const std::u16string profile = ProfileOf(plat::Identity::Current());
+  std::u16string path;
+  if (rfid == FOLDERID_LocalAppData) path = profile + u"\\AppData\\Local";
+  else if (rfid == FOLDERID_RoamingAppData) path = profile + u"\\AppData\\Roaming";
+  else if (rfid == FOLDERID_LocalAppDataLow) path = profile + u"\\AppData\\LocalLow";
+  else if (rfid == FOLDERID_Profile) path = profile;
+  else if (rfid == FOLDERID_ProgramData) path = u"C:\\ProgramData";
+  else if (rfid == FOLDERID_Windows) path = u"C:\\Windows";
+  else if (rfid == FOLDERID_System) path = u"C:\\Windows\\System32";
+  else if (rfid == FOLDERID_ProgramFiles) path = u"C:\\Program Files";
+  else return E_INVALIDARG;
+  if (!EnsureFolder(path)) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+  auto* out = static_cast<PWSTR>(CoTaskMemAlloc((path.size() + 1) * sizeof(WCHAR)));
+  if (out == nullptr) return E_OUTOFMEMORY;
+  std::copy(path.begin(), path.end(), out);
+  out[path.size()] = 0;
+  *ppszPath = out;
+  return S_OK;
+}
+
+LPVOID CoTaskMemAlloc(SIZE_T cb) { return std::malloc(cb == 0 ? 1 : cb); }
+LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb) { return std::realloc(pv, cb == 0 ? 1 : cb); }
+void CoTaskMemFree(LPVOID pv) { std::free(pv); }

@@ -1,0 +1,298 @@
+#include "PlatformResources.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformProcess.h"
+#include "ResourceTable.h"
+
+namespace {
+
+struct ResourceModule {
+  std::string hostPath;
+  int references = 1;
+  plat::ResourceTable table;
+};
+
+struct ResourceState {
+  std::mutex lock;
+  std::map<std::string, ResourceModule*> byPath;
+  std::set<const void*> live;  // handles of loaded libraries
+  // Tables of other modules (their ".rsrc" file), read once; null for none.
+  std::map<const void*, std::unique_ptr<plat::ResourceTable>> sidecars;
+};
+
+ResourceState& State() {
+  static ResourceState* s = new ResourceState();  // outlives every static user
+  return *s;
+}
+
+bool IsFullWindowsPath(LPCWSTR p) {
+  if (p == nullptr) return false;
+  const bool drive = ((p[0] >= u'A' && p[0] <= u'Z') || (p[0] >= u'a' && p[0] <= u'z')) && p[1] == u':' &&
+                     (p[2] == u'\\' || p[2] == u'/');
+  const bool unc = (p[0] == u'\\' || p[0] == u'/') && (p[1] == u'\\' || p[1] == u'/');
+  return drive || unc;
+}
+
+// The whole file, when it is a regular file of a size a table may have.
+bool ReadDataFile(const std::string& hostPath, std::vector<uint8_t>& out, DWORD& error) {
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno == ENOENT || errno == ENOTDIR ? ERROR_MOD_NOT_FOUND : ERROR_ACCESS_DENIED;
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<uint64_t>(st.st_size) <= plat::ResourceTable::kMaxFileBytes;
+  if (ok) {
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    ok = done == static_cast<size_t>(st.st_size);
+  }
+  ::close(fd);
+  if (!ok) error = ERROR_BAD_FORMAT;
+  return ok;
+}
+
+// The table behind a handle, with the state locked. Null handles name the
+// executable.
+const plat::ResourceTable* TableOf(ResourceState& s, HMODULE hModule) {
+  if (hModule != nullptr && s.live.count(hModule) != 0) {
+    return &reinterpret_cast<const ResourceModule*>(hModule)->table;
+  }
+  auto it = s.sidecars.find(hModule);
+  if (it != s.sidecars.end()) return it->second.get();
+  std::unique_ptr<plat::ResourceTable> table;
+  WCHAR name[MAX_PATH * 4];
+  const DWORD saved = GetLastError();
+  const DWORD n = GetModuleFileNameW(hModule, name, MAX_PATH * 4);
+  if (n > 0 && n < MAX_PATH * 4) {
+    std::u16string path(name, n);
+    path += u".rsrc";
+    const std::string host = plat::ResolveHostPath(path.c_str());
+    std::vector<uint8_t> bytes;
+    DWORD error = 0;
+    if (!host.empty() && ReadDataFile(host, bytes, error)) {
+      table = std::make_unique<plat::ResourceTable>();
+      if (!table->Parse(bytes.data(), bytes.size())) table.reset();
+    }
+  }
+  SetLastError(saved);
+  // Only modules the process has get an entry; an unknown handle stays unknown.
+  if (n == 0 && hModule != nullptr) return nullptr;
+  return s.sidecars.emplace(hModule, std::move(table)).first->second.get();
+}
+
+std::u16string NameOf(LPCWSTR p) {
+  if (IS_INTRESOURCE(p))
+    return u"#" + [&] {
+      const std::string d = std::to_string(reinterpret_cast<ULONG_PTR>(p));
+      return std::u16string(d.begin(), d.end());
+    }();
+  return std::u16string(p);
+}
+
+std::atomic<LANGID> g_userLanguage{0};
+std::atomic<LANGID> g_systemLanguage{0};
+
+LANGID LanguageFromLocale() {
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::string locale;
+  for (const char* n : names) {
+    const char* v = std::getenv(n);
+    if (v != nullptr && *v != '\0') {
+      locale = v;
+      break;
+    }
+  }
+  // language[_TERRITORY][.codeset][@modifier]
+  const size_t cut = locale.find_first_of(".@");
+  if (cut != std::string::npos) locale.resize(cut);
+  std::string language = locale.substr(0, locale.find('_'));
+  const std::string territory =
+      locale.find('_') == std::string::npos ? "" : locale.substr(locale.find('_') + 1);
+  struct Row {
+    const char* language;
+    const char* territory;  // null: any
+    LANGID id;
+  };
+  static const Row kRows[] = {
+      {"ar", nullptr, 0x0401}, {"bg", nullptr, 0x0402}, {"ca", nullptr, 0x0403}, {"zh", "TW", 0x0404},
+      {"zh", "HK", 0x0C04},    {"zh", "MO", 0x1404},    {"zh", "SG", 0x1004},    {"zh", nullptr, 0x0804},
+      {"cs", nullptr, 0x0405}, {"da", nullptr, 0x0406}, {"de", nullptr, 0x0407}, {"el", nullptr, 0x0408},
+      {"en", "GB", 0x0809},    {"en", nullptr, 0x0409}, {"es", nullptr, 0x0C0A}, {"fi", nullptr, 0x040B},
+      {"fr", nullptr, 0x040C}, {"he", nullptr, 0x040D}, {"hu", nullptr, 0x040E}, {"is", nullptr, 0x040F},
+      {"it", nullptr, 0x0410}, {"ja", nullptr, 0x0411}, {"ko", nullptr, 0x0412}, {"nl", nullptr, 0x0413},
+      {"nb", nullptr, 0x0414}, {"nn", nullptr, 0x0814}, {"no", nullptr, 0x0414}, {"pl", nullptr, 0x0415},
+      {"pt", "PT", 0x0816},    {"pt", nullptr, 0x0416}, {"ro", nullptr, 0x0418}, {"ru", nullptr, 0x0419},
+      {"hr", nullptr, 0x041A}, {"sv", nullptr, 0x041D}, {"tr", nullptr, 0x041F}, {"uk", nullptr, 0x0422},
+  };
+  for (const Row& r : kRows) {
+    if (language == r.language && (r.territory == nullptr || territory == r.territory)) return r.id;
+  }
+  return 0x0409;
+}
+
+}  // namespace
+
+HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
+  if (!IsFullWindowsPath(lpLibFileName)) {
+    // No search path: a name that is not a full path names nothing.
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  const std::string host = plat::ResolveHostPath(lpLibFileName);
+  if (host.empty()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  ResourceState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  auto it = s.byPath.find(host);
+  if (it != s.byPath.end()) {
+    ++it->second->references;
+    return reinterpret_cast<HMODULE>(it->second);
+  }
+  std::vector<uint8_t> bytes;
+  DWORD error = 0;
+  if (!ReadDataFile(host, bytes, error)) {
+    SetLastError(error);
+    return nullptr;
+  }
+  auto module = std::make_unique<ResourceModule>();
+  module->hostPath = host;
+  if (!module->table.Parse(bytes.data(), bytes.size())) {
+    SetLastError(ERROR_BAD_FORMAT);
+    return nullptr;
+  }
+  ResourceModule* raw = module.release();
+  s.byPath.emplace(host, raw);
+  s.live.insert(raw);
+  return reinterpret_cast<HMODULE>(raw);
+}
+
+BOOL FreeLibrary(HMODULE hLibModule) {
+  ResourceState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (hLibModule == nullptr || s.live.count(hLibModule) == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  ResourceModule* module = reinterpret_cast<ResourceModule*>(hLibModule);
+  if (--module->references == 0) {
+    s.live.erase(hLibModule);
+    s.byPath.erase(module->hostPath);
+    delete module;
+  }
+  return TRUE;
+}
+
+int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
+  if (lpBuffer == nullptr || cchBufferMax < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  ResourceState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  const plat::ResourceTable* table = TableOf(s, hInstance);
+  const std::u16string* text = table != nullptr ? table->FindString(uID) : nullptr;
+  if (text == nullptr || text->empty()) {
+    if (cchBufferMax > 0) lpBuffer[0] = 0;
+    SetLastError(table == nullptr ? ERROR_RESOURCE_DATA_NOT_FOUND : ERROR_RESOURCE_NAME_NOT_FOUND);
+    return 0;
+  }
+  if (cchBufferMax == 0) {
+    // The text stays put while its module is loaded.
+    *reinterpret_cast<LPCWSTR*>(lpBuffer) = text->c_str();
+    return static_cast<int>(text->size());
+  }
+  const size_t n = std::min<size_t>(text->size(), static_cast<size_t>(cchBufferMax) - 1);
+  std::memcpy(lpBuffer, text->data(), n * sizeof(WCHAR));
+  lpBuffer[n] = 0;
+  return static_cast<int>(n);
+}
+
+HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
+  if (lpName == nullptr || lpType == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  ResourceState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  const plat::ResourceTable* table = TableOf(s, hModule);
+  if (table == nullptr) {
+    SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+    return nullptr;
+  }
+  const std::vector<uint8_t>* bytes = table->FindResource(NameOf(lpType), NameOf(lpName));
+  if (bytes == nullptr) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<HRSRC>(const_cast<std::vector<uint8_t>*>(bytes));
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC hResInfo) {
+  if (hResInfo == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return reinterpret_cast<HGLOBAL>(hResInfo);
+}
+
+DWORD SizeofResource(HMODULE, HRSRC hResInfo) {
+  if (hResInfo == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  return static_cast<DWORD>(reinterpret_cast<const std::vector<uint8_t>*>(hResInfo)->size());
+}
+
+void* LockResource(HGLOBAL hResData) {
+  if (hResData == nullptr) return nullptr;
+  auto* bytes = reinterpret_cast<std::vector<uint8_t>*>(hResData);
+  static uint8_t empty = 0;
+  return bytes->empty() ? &empty : bytes->data();
+}
+
+BOOL FreeResource(HGLOBAL) { return FALSE; }  // resources live as long as their module
+
+LANGID GetUserDefaultUILanguage() {
+  const LANGID forced = g_userLanguage.load();
+  return forced != 0 ? forced : LanguageFromLocale();
+}
+
+LANGID GetSystemDefaultUILanguage() {
+  const LANGID forced = g_systemLanguage.load();
+  return forced != 0 ? forced : LanguageFromLocale();
+}
+
+namespace plat {
+
+void SetUILanguagesForTesting(LANGID userLanguage, LANGID systemLanguage) {
+  g_userLanguage.store(userLanguage);
+  g_systemLanguage.store(systemLanguage);
+}
+
+}  // namespace plat

@@ -1,0 +1,245 @@
+#include "ResourceTable.h"
+
+#include <string_view>
+
+namespace plat {
+namespace {
+
+constexpr std::string_view kSignature = "ORDAN-RESOURCES\t1";
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool DecodeUtf8(std::string_view in, std::u16string& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < in.size()) {
+    const uint8_t b0 = static_cast<uint8_t>(in[i]);
+    uint32_t cp = 0;
+    size_t n = 0;
+    if (b0 < 0x80) {
+      cp = b0;
+      n = 1;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      cp = b0 & 0x1F;
+      n = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      cp = b0 & 0x0F;
+      n = 3;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      cp = b0 & 0x07;
+      n = 4;
+    } else {
+      return false;
+    }
+    if (in.size() - i < n) return false;
+    for (size_t k = 1; k < n; ++k) {
+      const uint8_t b = static_cast<uint8_t>(in[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return false;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    i += n;
+  }
+  return true;
+}
+
+bool ParseId(std::string_view s, uint32_t& id) {
+  if (s.empty() || s.size() > 10) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (v > UINT32_MAX) return false;
+  id = static_cast<uint32_t>(v);
+  return true;
+}
+
+bool Unescape(const std::u16string& raw, std::u16string& out) {
+  out.clear();
+  for (size_t i = 0; i < raw.size(); ++i) {
+    char16_t c = raw[i];
+    if (c < 0x20 || c == 0x7F) return false;
+    if (c != u'\\') {
+      out.push_back(c);
+      continue;
+    }
+    if (++i == raw.size()) return false;
+    switch (raw[i]) {
+      case u'\\':
+        out.push_back(u'\\');
+        break;
+      case u't':
+        out.push_back(u'\t');
+        break;
+      case u'n':
+        out.push_back(u'\n');
+        break;
+      case u'r':
+        out.push_back(u'\r');
+        break;
+      default:
+        return false;
+    }
+  }
+  return out.size() <= ResourceTable::kMaxTextUnits;
+}
+
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+bool DecodeBase64(std::string_view s, std::vector<uint8_t>& out) {
+  out.clear();
+  if (s.size() % 4 != 0) return false;
+  for (size_t i = 0; i < s.size(); i += 4) {
+    int v[4];
+    int pad = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = s[i + k];
+      if (c == '=') {
+        // Padding only at the end of the last group, and at most two.
+        if (i + 4 != s.size() || k < 2) return false;
+        v[k] = 0;
+        ++pad;
+      } else {
+        if (pad != 0) return false;
+        v[k] = Base64Value(c);
+        if (v[k] < 0) return false;
+      }
+    }
+    const uint32_t triple = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
+                            (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
+    out.push_back(static_cast<uint8_t>(triple >> 16));
+    if (pad < 2) out.push_back(static_cast<uint8_t>(triple >> 8));
+    if (pad < 1) out.push_back(static_cast<uint8_t>(triple));
+  }
+  return true;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+}  // namespace
+
+std::u16string ResourceTable::NormalizeName(const std::u16string& name) {
+  if (name.empty()) return std::u16string();
+  if (name[0] == u'#') {
+    if (name.size() < 2 || name.size() > 6) return std::u16string();
+    uint32_t v = 0;
+    for (size_t i = 1; i < name.size(); ++i) {
+      if (name[i] < u'0' || name[i] > u'9') return std::u16string();
+      v = v * 10 + static_cast<uint32_t>(name[i] - u'0');
+    }
+    if (v > 0xFFFF) return std::u16string();
+    std::u16string out = u"#";
+    const std::string digits = std::to_string(v);
+    out.append(digits.begin(), digits.end());
+    return out;
+  }
+  std::u16string out;
+  for (char16_t c : name) {
+    if (c <= 0x20 || c == 0x7F) return std::u16string();
+    out.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c);
+  }
+  return out;
+}
+
+bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) {
+  m_strings.clear();
+  m_resources.clear();
+  std::map<uint32_t, std::u16string> strings;
+  std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> resources;
+  auto fail = [&](size_t line, const char* reason) {
+    if (error) *error = "line " + std::to_string(line) + ": " + reason;
+    return false;
+  };
+  if (data == nullptr && size != 0) return fail(0, "no data");
+  if (size > kMaxFileBytes) return fail(0, "file too large");
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+  size_t lineNo = 0;
+  size_t pos = 0;
+  bool sawSignature = false;
+  std::u16string wide, unescaped;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!sawSignature) {
+      if (line != kSignature) return fail(lineNo, "missing signature");
+      sawSignature = true;
+      continue;
+    }
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string_view> fields = SplitTabs(line);
+    if (fields[0] == "S") {
+      if (fields.size() != 3) return fail(lineNo, "a string row has three fields");
+      uint32_t id = 0;
+      if (!ParseId(fields[1], id)) return fail(lineNo, "bad string id");
+      if (!DecodeUtf8(fields[2], wide)) return fail(lineNo, "bad UTF-8");
+      if (!Unescape(wide, unescaped)) return fail(lineNo, "bad text");
+      if (!strings.emplace(id, unescaped).second) return fail(lineNo, "duplicate string id");
+    } else if (fields[0] == "R") {
+      if (fields.size() != 4) return fail(lineNo, "a resource row has four fields");
+      std::u16string type, name;
+      if (!DecodeUtf8(fields[1], type) || !DecodeUtf8(fields[2], name)) return fail(lineNo, "bad UTF-8");
+      type = NormalizeName(type);
+      name = NormalizeName(name);
+      if (type.empty() || name.empty()) return fail(lineNo, "bad resource type or name");
+      std::vector<uint8_t> bytes;
+      if (!DecodeBase64(fields[3], bytes)) return fail(lineNo, "bad base64");
+      if (!resources.emplace(std::make_pair(type, name), std::move(bytes)).second) {
+        return fail(lineNo, "duplicate resource");
+      }
+    } else {
+      return fail(lineNo, "unknown row kind");
+    }
+  }
+  if (!sawSignature) return fail(0, "missing signature");
+  m_strings.swap(strings);
+  m_resources.swap(resources);
+  return true;
+}
+
+const std::u16string* ResourceTable::FindString(uint32_t id) const {
+  auto it = m_strings.find(id);
+  return it == m_strings.end() ? nullptr : &it->second;
+}
+
+const std::vector<uint8_t>* ResourceTable::FindResource(const std::u16string& type,
+                                                        const std::u16string& name) const {
+  auto it = m_resources.find(std::make_pair(NormalizeName(type), NormalizeName(name)));
+  return it == m_resources.end() ? nullptr : &it->second;
+}
+
+}  // namespace plat

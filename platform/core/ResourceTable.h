@@ -1,0 +1,62 @@
+#pragma once
+// The resources of a resource library: its string table and its custom
+// resources, read from the library's data file. A resource library is data,
+// never code.
+//
+// The data file is UTF-8 text (a byte-order mark at the start is skipped):
+//
+//   ORDAN-RESOURCES<TAB>1
+//   # a comment; blank lines are skipped too
+//   S<TAB><id><TAB><text>
+//   R<TAB><type><TAB><name><TAB><base64 bytes>
+//
+// Lines end with LF; a CR just before it is dropped. The first line is the
+// signature. `id` is a decimal string id from 0 to 4294967295 (digits only).
+// In `text`, "\\" stands for a backslash, "\t", "\n" and "\r" for tab, line
+// feed and carriage return; any other backslash sequence or a raw control
+// character is an error. A text holds at most 65535 UTF-16 units.
+// `type` and `name` of a custom resource are either "#<number>" (an integer
+// resource, 0 to 65535) or a name of printable characters, compared without
+// regard to ASCII case; the bytes are standard base64 with padding.
+// Duplicate string ids or resources, malformed UTF-8 (overlong forms,
+// surrogates) and files over 16 MiB are errors; a file with any error gives
+// no table at all.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PlatformExport.h"
+
+namespace plat {
+
+class PLATCORE_API ResourceTable {
+ public:
+  static constexpr size_t kMaxFileBytes = 16u * 1024u * 1024u;
+  static constexpr size_t kMaxTextUnits = 65535;
+
+  // Replaces the content; false (and an empty table, and a reason with its
+  // line number in `error` when given) for any fault in the data.
+  bool Parse(const uint8_t* data, size_t size, std::string* error = nullptr);
+
+  // Null when the table has no string of that id.
+  const std::u16string* FindString(uint32_t id) const;
+  // Names as the file writes them ("#12" or a name, any case); null when absent.
+  const std::vector<uint8_t>* FindResource(const std::u16string& type, const std::u16string& name) const;
+
+  size_t StringCount() const { return m_strings.size(); }
+  size_t ResourceCount() const { return m_resources.size(); }
+  const std::map<uint32_t, std::u16string>& Strings() const { return m_strings; }
+
+  // The key form of a type or name: "#<number>" without leading zeros, or
+  // the name in upper case; empty when the name is not valid.
+  static std::u16string NormalizeName(const std::u16string& name);
+
+ private:
+  std::map<uint32_t, std::u16string> m_strings;
+  std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> m_resources;
+};
+
+}  // namespace plat

@@ -1,0 +1,488 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformRoot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs `body` in a forked child and returns its exit code (-1 if it did not exit).
+template <class F>
+int InChild(F body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+class PlatformHandlesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_strOldRoot = plat::PlatformRoot::Get();
+    char achTemplate[] = "/tmp/ordan-handles-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(achTemplate));
+    m_root = achTemplate;
+    plat::PlatformRoot::Set(m_root.string());
+    m_c = m_root / "drive_c";
+    fs::create_directories(m_c / "Data");
+    for (const char* name : {"TMP", "TEMP"}) {
+      if (const char* v = std::getenv(name)) m_savedTemp.emplace_back(name, v);
+      unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : m_savedTemp) setenv(name.c_str(), value.c_str(), 1);
+    plat::PlatformRoot::Set(m_strOldRoot);
+    fs::remove_all(m_root);
+  }
+
+  fs::path m_root, m_c;
+  std::string m_strOldRoot;
+  std::vector<std::pair<std::string, std::string>> m_savedTemp;
+};
+
+TEST_F(PlatformHandlesTest, FileRoundTrip) {
+  HANDLE h = CreateFileW(u"C:\\Data\\log.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+  DWORD dw = 0;
+  ASSERT_TRUE(WriteFile(h, "hello world", 11, &dw, nullptr));
+  EXPECT_EQ(11u, dw);
+  EXPECT_EQ(11u, GetFileSize(h, nullptr));
+  EXPECT_EQ(6u, SetFilePointer(h, 6, nullptr, FILE_BEGIN));
+  char ach[16] = {};
+  ASSERT_TRUE(ReadFile(h, ach, sizeof(ach), &dw, nullptr));
+  EXPECT_EQ("world", std::string(ach, dw));
+  // At the end a read succeeds with nothing.
+  ASSERT_TRUE(ReadFile(h, ach, sizeof(ach), &dw, nullptr));
+  EXPECT_EQ(0u, dw);
+  LARGE_INTEGER li, pos;
+  li.QuadPart = -6;
+  ASSERT_TRUE(SetFilePointerEx(h, li, &pos, FILE_END));
+  EXPECT_EQ(5, pos.QuadPart);
+  ASSERT_TRUE(SetEndOfFile(h));
+  ASSERT_TRUE(FlushFileBuffers(h));
+  // A move before the start fails and keeps the position.
+  li.QuadPart = -100;
+  EXPECT_FALSE(SetFilePointerEx(h, li, nullptr, FILE_CURRENT));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_NEGATIVE_SEEK), GetLastError());
+  LONG high = 0;
+  EXPECT_EQ(5u, SetFilePointer(h, 0, &high, FILE_CURRENT));
+  EXPECT_EQ(static_cast<DWORD>(NO_ERROR), GetLastError());
+  ASSERT_TRUE(CloseHandle(h));
+  EXPECT_EQ("hello", ReadAll(m_c / "Data" / "log.txt"));
+
+  // Opening again for appending only: writes go to the end.
+  h = CreateFileW(u"c:\\DATA\\LOG.TXT", FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+  EXPECT_EQ(0u, SetFilePointer(h, 0, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(WriteFile(h, "!", 1, &dw, nullptr));
+  EXPECT_FALSE(ReadFile(h, ach, 1, &dw, nullptr));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  ASSERT_TRUE(CloseHandle(h));
+  EXPECT_EQ("hello!", ReadAll(m_c / "Data" / "log.txt"));
+
+  // CREATE_ALWAYS empties it; the handle is gone after closing.
+  h = CreateFileW(u"C:\\Data\\log.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+  ASSERT_TRUE(CloseHandle(h));
+  EXPECT_FALSE(CloseHandle(h));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_EQ("", ReadAll(m_c / "Data" / "log.txt"));
+}
+
+TEST_F(PlatformHandlesTest, OpenFailuresCarryThePlatformsErrors) {
+  std::ofstream(m_c / "Data" / "there.txt") << "keep";
+  fs::create_symlink(m_c / "Data" / "there.txt", m_c / "Data" / "link.txt");
+  const struct {
+    const char16_t* path;
+    DWORD access;
+    DWORD disposition;
+    DWORD flags;
+    DWORD error;
+  } kCases[] = {
+      {u"C:\\Data\\missing.txt", GENERIC_READ, OPEN_EXISTING, 0, ERROR_FILE_NOT_FOUND},
+      {u"C:\\Data\\missing.txt", GENERIC_WRITE, TRUNCATE_EXISTING, 0, ERROR_FILE_NOT_FOUND},
+      {u"C:\\Nowhere\\x.txt", GENERIC_READ, OPEN_EXISTING, 0, ERROR_PATH_NOT_FOUND},
+      {u"C:\\Nowhere\\x.txt", GENERIC_WRITE, CREATE_ALWAYS, 0, ERROR_PATH_NOT_FOUND},
+      {u"C:\\Data\\there.txt", GENERIC_WRITE, CREATE_NEW, 0, ERROR_FILE_EXISTS},
+      {u"C:\\Data\\there.txt", GENERIC_READ, TRUNCATE_EXISTING, 0, ERROR_INVALID_PARAMETER},
+      {u"C:\\Data\\there.txt", GENERIC_READ, 99, 0, ERROR_INVALID_PARAMETER},
+      {u"C:\\Data", GENERIC_READ, OPEN_EXISTING, 0, ERROR_ACCESS_DENIED},
+      {u"C:\\Data\\link.txt", GENERIC_WRITE, CREATE_ALWAYS, 0, ERROR_ACCESS_DENIED},
+      {u"C:\\Data\\link.txt", GENERIC_READ, OPEN_EXISTING, 0, ERROR_ACCESS_DENIED},
+      {u"Q:\\x.txt", GENERIC_READ, OPEN_EXISTING, 0, ERROR_PATH_NOT_FOUND},
+  };
+  for (const auto& c : kCases) {
+    SetLastError(0);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileW(c.path, c.access, 0, nullptr, c.disposition, c.flags, nullptr))
+        << std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path));
+    EXPECT_EQ(c.error, GetLastError()) << c.disposition;
+  }
+  // A link was never followed: its target is intact.
+  EXPECT_EQ("keep", ReadAll(m_c / "Data" / "there.txt"));
+  // A folder opens with backup semantics.
+  HANDLE h = CreateFileW(u"C:\\Data", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST_F(PlatformHandlesTest, MoveAndCopy) {
+  std::ofstream(m_c / "Data" / "a.txt") << "AAA";
+  std::ofstream(m_c / "Data" / "b.txt") << "BBB";
+  EXPECT_FALSE(MoveFileExW(u"C:\\Data\\a.txt", u"C:\\Data\\b.txt", 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+  EXPECT_FALSE(MoveFileExW(u"C:\\Data\\none.txt", u"C:\\Data\\c.txt", 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  EXPECT_FALSE(MoveFileExW(u"C:\\Data\\a.txt", u"C:\\Data", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  ASSERT_TRUE(MoveFileExW(u"C:\\Data\\a.txt", u"C:\\Data\\b.txt", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(fs::exists(m_c / "Data" / "a.txt"));
+  EXPECT_EQ("AAA", ReadAll(m_c / "Data" / "b.txt"));
+  // A change of case only renames.
+  ASSERT_TRUE(MoveFileExW(u"C:\\Data\\b.txt", u"C:\\Data\\B.TXT", 0));
+  EXPECT_TRUE(fs::exists(m_c / "Data" / "B.TXT"));
+  EXPECT_FALSE(fs::exists(m_c / "Data" / "b.txt"));
+  ASSERT_TRUE(MoveFileExW(u"C:\\Data\\B.TXT", u"C:\\Data\\b.txt", 0));
+
+  EXPECT_FALSE(CopyFileW(u"C:\\Data\\b.txt", u"C:\\Data\\b.txt", FALSE));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+  EXPECT_EQ("AAA", ReadAll(m_c / "Data" / "b.txt"));
+  ASSERT_TRUE(CopyFileW(u"C:\\Data\\b.txt", u"C:\\Data\\c.txt", TRUE));
+  EXPECT_EQ("AAA", ReadAll(m_c / "Data" / "c.txt"));
+  EXPECT_FALSE(CopyFileW(u"C:\\Data\\b.txt", u"C:\\Data\\c.txt", TRUE));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_EXISTS), GetLastError());
+  EXPECT_FALSE(CopyFileW(u"C:\\Data\\none.txt", u"C:\\Data\\d.txt", FALSE));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+}
+
+TEST_F(PlatformHandlesTest, TempPathAndNames) {
+  WCHAR awc[MAX_PATH];
+  const DWORD n = GetTempPathW(MAX_PATH, awc);
+  ASSERT_GT(n, 0u);
+  const std::u16string temp(awc, n);
+  EXPECT_EQ(u"C:\\Users\\", temp.substr(0, 9));
+  EXPECT_EQ(u"\\AppData\\Local\\Temp\\", temp.substr(temp.size() - 20));
+  EXPECT_EQ(n + 1, GetTempPathW(3, awc));
+  EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesW(temp.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+
+  WCHAR awcName[MAX_PATH];
+  const UINT u = GetTempFileNameW(temp.c_str(), u"logger", 0, awcName);
+  ASSERT_NE(0u, u);
+  const std::u16string name(awcName);
+  EXPECT_EQ(temp + u"log", name.substr(0, temp.size() + 3));
+  EXPECT_EQ(u".tmp", name.substr(name.size() - 4));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(awcName));
+  EXPECT_EQ(0x1Au, GetTempFileNameW(u"C:\\T", u"x", 0x1A, awcName));
+  EXPECT_EQ(std::u16string(u"C:\\T\\x1A.tmp"), std::u16string(awcName));
+
+  // A host path in TMP comes back in Windows form.
+  setenv("TMP", (m_root / "hosttmp").c_str(), 1);
+  ASSERT_GT(GetTempPathW(MAX_PATH, awc), 0u);
+  std::u16string expected = u"Z:";
+  for (char ch : (m_root / "hosttmp").string()) expected += ch == '/' ? u'\\' : static_cast<char16_t>(ch);
+  EXPECT_EQ(expected + u"\\", std::u16string(awc));
+  EXPECT_TRUE(fs::is_directory(m_root / "hosttmp"));
+  unsetenv("TMP");
+}
+
+TEST_F(PlatformHandlesTest, HandlesOfAllKindsAreDistinctAndTyped) {
+  HANDLE hFile = CreateFileW(u"C:\\Data\\f", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE hMutex = CreateMutexW(nullptr, FALSE, nullptr);
+  HANDLE hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+  ASSERT_NE(nullptr, hMutex);
+  ASSERT_NE(nullptr, hEvent);
+  EXPECT_NE(hFile, hMutex);
+  EXPECT_NE(hMutex, hEvent);
+  // A call on a handle of the wrong kind is refused.
+  EXPECT_FALSE(SetEvent(hMutex));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_FALSE(ReleaseMutex(hEvent));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  DWORD dw;
+  EXPECT_FALSE(WriteFile(hEvent, "x", 1, &dw, nullptr));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  // Handles of other tables are not kernel handles.
+  WIN32_FIND_DATAW fd;
+  HANDLE hFind = FindFirstFileW(u"C:\\Data\\*", &fd);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+  EXPECT_FALSE(CloseHandle(hFind));
+  EXPECT_TRUE(FindClose(hFind));
+  EXPECT_EQ(WAIT_FAILED, WaitForSingleObject(INVALID_HANDLE_VALUE, 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_TRUE(CloseHandle(hFile));
+  EXPECT_TRUE(CloseHandle(hMutex));
+  EXPECT_TRUE(CloseHandle(hEvent));
+}
+
+TEST_F(PlatformHandlesTest, MutexOwnershipAndAbandonment) {
+  HANDLE h = CreateMutexW(nullptr, TRUE, nullptr);
+  ASSERT_NE(nullptr, h);
+  // Re-entered by its owner, released as often as entered.
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+  DWORD other = 0, otherError = 0;
+  std::thread([&] {
+    other = WaitForSingleObject(h, 0);
+    ReleaseMutex(h);
+    otherError = GetLastError();
+  }).join();
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), other);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_OWNER), otherError);
+  EXPECT_TRUE(ReleaseMutex(h));
+  EXPECT_TRUE(ReleaseMutex(h));
+  EXPECT_FALSE(ReleaseMutex(h));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_OWNER), GetLastError());
+
+  // A thread that ends owning it leaves it abandoned, once.
+  std::thread([&] { other = WaitForSingleObject(h, INFINITE); }).join();
+  EXPECT_EQ(WAIT_OBJECT_0, other);
+  EXPECT_EQ(WAIT_ABANDONED, WaitForSingleObject(h, INFINITE));
+  EXPECT_TRUE(ReleaseMutex(h));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+  EXPECT_TRUE(ReleaseMutex(h));
+  EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST_F(PlatformHandlesTest, EventsAndWaitsForSeveralObjects) {
+  HANDLE hAuto = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE hManual = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE both[2] = {hAuto, hManual};
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForMultipleObjects(2, both, FALSE, 0));
+  ASSERT_TRUE(SetEvent(hManual));
+  EXPECT_EQ(WAIT_OBJECT_0 + 1, WaitForMultipleObjects(2, both, FALSE, 0));
+  EXPECT_EQ(WAIT_OBJECT_0 + 1, WaitForMultipleObjects(2, both, FALSE, 0));  // manual stays set
+  // Waiting for all takes nothing while one is unset.
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForMultipleObjects(2, both, TRUE, 0));
+  ASSERT_TRUE(SetEvent(hAuto));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(2, both, TRUE, 0));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(hAuto, 0));  // automatic reset
+  ASSERT_TRUE(ResetEvent(hManual));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(hManual, 0));
+  // A waiter wakes when another thread sets the event.
+  std::thread t([&] { SetEvent(hAuto); });
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hAuto, INFINITE));
+  t.join();
+  EXPECT_EQ(WAIT_FAILED, WaitForMultipleObjects(0, both, FALSE, 0));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+  CloseHandle(hAuto);
+  CloseHandle(hManual);
+}
+
+TEST_F(PlatformHandlesTest, NamedObjectsAndTheirNames) {
+  EXPECT_EQ(nullptr, OpenMutexW(SYNCHRONIZE, FALSE, u"Local\\NotThere"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  EXPECT_EQ(nullptr, OpenEventW(EVENT_MODIFY_STATE, FALSE, u"NotThere"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+
+  HANDLE h1 = CreateMutexW(nullptr, FALSE, u"Local\\LDAPTraceLog.txt");
+  ASSERT_NE(nullptr, h1);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+  // "Local\" is the default name space; names keep their case.
+  HANDLE h2 = CreateMutexW(nullptr, FALSE, u"LDAPTraceLog.txt");
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+  HANDLE h3 = CreateMutexW(nullptr, FALSE, u"ldaptracelog.txt");
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+  HANDLE hGlobal = CreateMutexW(nullptr, FALSE, u"Global\\LDAPTraceLog.txt");
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+  EXPECT_EQ(nullptr, CreateEventW(nullptr, FALSE, FALSE, u"LDAPTraceLog.txt"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+  // Two handles, one mutex: owned through one, re-entered through the other.
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h1, 0));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h2, 0));
+  DWORD other = 0;
+  std::thread([&] { other = WaitForSingleObject(h2, 0); }).join();
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), other);
+  EXPECT_TRUE(ReleaseMutex(h2));
+  EXPECT_TRUE(CloseHandle(h1));
+  EXPECT_TRUE(ReleaseMutex(h2));
+  EXPECT_FALSE(ReleaseMutex(h2));
+  // Once every handle is closed the name is free again.
+  HANDLE hOpen = OpenMutexW(SYNCHRONIZE, FALSE, u"LDAPTraceLog.txt");
+  EXPECT_NE(nullptr, hOpen);
+  for (HANDLE h : {h2, h3, hGlobal, hOpen}) EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(nullptr, OpenMutexW(SYNCHRONIZE, FALSE, u"LDAPTraceLog.txt"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  // Names with path characters stay inside the platform's folder.
+  HANDLE hOdd = CreateMutexW(nullptr, FALSE, u"..\\..\\..\\etc/passwd");
+  ASSERT_NE(nullptr, hOdd);
+  EXPECT_TRUE(CloseHandle(hOdd));
+  EXPECT_TRUE(fs::is_directory(m_root / "kernel" / "mutex" / "Local"));
+}
+
+TEST_F(PlatformHandlesTest, NamedMutexSerialisesProcesses) {
+  const fs::path mark = m_root / "mark";
+  HANDLE h = CreateMutexW(nullptr, TRUE, u"Local\\SerialiseMe");
+  ASSERT_NE(nullptr, h);
+  int ready[2], go[2];
+  ASSERT_EQ(0, pipe(ready));
+  ASSERT_EQ(0, pipe(go));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    HANDLE hc = CreateMutexW(nullptr, FALSE, u"Local\\SerialiseMe");
+    int code = 0;
+    if (hc == nullptr || GetLastError() != ERROR_ALREADY_EXISTS) code = 10;
+    else if (WaitForSingleObject(hc, 0) != WAIT_TIMEOUT) code = 11;
+    char c = 'r';
+    if (write(ready[1], &c, 1) != 1) code = 12;
+    if (code == 0) {
+      // Blocks until the parent releases; the parent writes the mark first.
+      if (WaitForSingleObject(hc, INFINITE) != WAIT_OBJECT_0) code = 13;
+      else if (ReadAll(mark) != "released") code = 14;
+      else if (!ReleaseMutex(hc)) code = 15;
+    }
+    _exit(code);
+  }
+  ASSERT_GT(pid, 0);
+  char c;
+  ASSERT_EQ(1, read(ready[0], &c, 1));
+  std::ofstream(mark) << "released";
+  ASSERT_TRUE(ReleaseMutex(h));
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+
+  // A process that dies owning the mutex leaves it abandoned.
+  EXPECT_EQ(0, InChild([] {
+              HANDLE hc = CreateMutexW(nullptr, FALSE, u"Local\\SerialiseMe");
+              return hc != nullptr && WaitForSingleObject(hc, INFINITE) == WAIT_OBJECT_0 ? 0 : 1;
+            }));
+  EXPECT_EQ(WAIT_ABANDONED, WaitForSingleObject(h, INFINITE));
+  EXPECT_TRUE(ReleaseMutex(h));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+  EXPECT_TRUE(ReleaseMutex(h));
+  EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST_F(PlatformHandlesTest, NamedEventReachesAnotherProcess) {
+  HANDLE h = CreateEventW(nullptr, FALSE, FALSE, u"Local\\HandOver");
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ(0, InChild([] {
+              HANDLE hc = OpenEventW(EVENT_MODIFY_STATE, FALSE, u"Local\\HandOver");
+              return hc != nullptr && SetEvent(hc) ? 0 : 1;
+            }));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, INFINITE));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(h, 0));
+  ASSERT_TRUE(SetEvent(h));
+  EXPECT_EQ(0, InChild([] {
+              HANDLE hc = CreateEventW(nullptr, TRUE, FALSE, u"Local\\HandOver");
+              if (hc == nullptr || GetLastError() != ERROR_ALREADY_EXISTS) return 1;
+              // The creator's kind holds: automatic reset.
+              if (WaitForSingleObject(hc, INFINITE) != WAIT_OBJECT_0) return 2;
+              return WaitForSingleObject(hc, 0) == WAIT_TIMEOUT ? 0 : 3;
+            }));
+  EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST_F(PlatformHandlesTest, EnvironmentVariables) {
+  ASSERT_TRUE(SetEnvironmentVariableW(u"OrdanTestVar", u"value"));
+  WCHAR awc[64];
+  EXPECT_EQ(5u, GetEnvironmentVariableW(u"ORDANTESTVAR", awc, 64));
+  EXPECT_EQ(std::u16string(u"value"), std::u16string(awc));
+  EXPECT_EQ(6u, GetEnvironmentVariableW(u"ordantestvar", awc, 5));  // size needed
+  ASSERT_TRUE(SetEnvironmentVariableW(u"ORDANTESTVAR", u"other"));  // one variable, whatever the case
+  EXPECT_STREQ("other", std::getenv("ORDANTESTVAR"));
+  EXPECT_EQ(nullptr, std::getenv("OrdanTestVar"));
+  ASSERT_TRUE(SetEnvironmentVariableW(u"OrdanTestVar", nullptr));
+  EXPECT_EQ(0u, GetEnvironmentVariableW(u"OrdanTestVar", awc, 64));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND), GetLastError());
+  EXPECT_FALSE(SetEnvironmentVariableW(u"A=B", u"x"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+
+  // The platform's names exist below the root.
+  ASSERT_GT(GetEnvironmentVariableW(u"windir", awc, 64), 0u);
+  EXPECT_EQ(std::u16string(u"C:\\Windows"), std::u16string(awc));
+  ASSERT_GT(GetEnvironmentVariableW(u"SystemRoot", awc, 64), 0u);
+  EXPECT_EQ(std::u16string(u"C:\\Windows"), std::u16string(awc));
+
+  SetEnvironmentVariableW(u"ORDAN_X", u"1");
+  SetEnvironmentVariableW(u"ORDAN_EMPTY", u"");
+  const struct {
+    const char16_t* in;
+    const char16_t* out;
+  } kCases[] = {
+      {u"a%ORDAN_X%b", u"a1b"},
+      {u"%ordan_x%%ORDAN_X%", u"11"},
+      {u"%ORDAN_UNKNOWN%\\x", u"%ORDAN_UNKNOWN%\\x"},
+      {u"100%", u"100%"},
+      {u"%%", u"%%"},
+      {u"%", u"%"},
+      {u"%ORDAN_UNKNOWN%ORDAN_X%", u"%ORDAN_UNKNOWN%ORDAN_X%"},
+      {u"[%ORDAN_EMPTY%]", u"[]"},
+      {u"%SystemRoot%\\System32", u"C:\\Windows\\System32"},
+      {u"", u""},
+  };
+  for (const auto& c : kCases) {
+    WCHAR awcOut[128];
+    const DWORD n = ExpandEnvironmentStringsW(c.in, awcOut, 128);
+    EXPECT_EQ(std::u16string(c.out), std::u16string(awcOut));
+    EXPECT_EQ(std::u16string(c.out).size() + 1, n);
+  }
+  // Too small a buffer: the size needed.
+  EXPECT_EQ(4u, ExpandEnvironmentStringsW(u"a%ORDAN_X%b", awc, 2));
+  EXPECT_EQ(4u, ExpandEnvironmentStringsW(u"a%ORDAN_X%b", nullptr, 0));
+  SetEnvironmentVariableW(u"ORDAN_X", nullptr);
+  SetEnvironmentVariableW(u"ORDAN_EMPTY", nullptr);
+}
+
+TEST_F(PlatformHandlesTest, KnownFolders) {
+  const struct {
+    const KNOWNFOLDERID* id;
+    const char16_t* tail;
+  } kCases[] = {
+      {&FOLDERID_LocalAppData, u"\\AppData\\Local"},
+      {&FOLDERID_RoamingAppData, u"\\AppData\\Roaming"},
+      {&FOLDERID_LocalAppDataLow, u"\\AppData\\LocalLow"},
+      {&FOLDERID_ProgramData, u"C:\\ProgramData"},
+      {&FOLDERID_Windows, u"C:\\Windows"},
+      {&FOLDERID_System, u"C:\\Windows\\System32"},
+      {&FOLDERID_ProgramFiles, u"C:\\Program Files"},
+  };
+  for (const auto& c : kCases) {
+    PWSTR p = nullptr;
+    ASSERT_EQ(S_OK, SHGetKnownFolderPath(*c.id, 0, nullptr, &p));
+    const std::u16string path(p);
+    const std::u16string tail(c.tail);
+    CoTaskMemFree(p);
+    ASSERT_GE(path.size(), tail.size());
+    EXPECT_EQ(tail, path.substr(path.size() - tail.size()));
+    EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  WCHAR awc[MAX_PATH];
+  PWSTR p = nullptr;
+  ASSERT_EQ(S_OK, SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &p));
+  ASSERT_GT(GetEnvironmentVariableW(u"LOCALAPPDATA", awc, MAX_PATH), 0u);
+  EXPECT_EQ(std::u16string(awc), std::u16string(p));
+  CoTaskMemFree(p);
+  const GUID unknown = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+  p = reinterpret_cast<PWSTR>(&p);
+  EXPECT_EQ(E_INVALIDARG, SHGetKnownFolderPath(unknown, 0, nullptr, &p));
+  EXPECT_EQ(nullptr, p);
+}
+
+}  // namespace

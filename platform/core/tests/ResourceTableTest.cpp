@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "LastError.h"
+#include "PlatformPath.h"
+#include "PlatformResources.h"
+#include "ResourceTable.h"
+
+namespace {
+
+bool Parse(const std::string& text, plat::ResourceTable& t, std::string* error = nullptr) {
+  return t.Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size(), error);
+}
+
+const std::string kHead = "ORDAN-RESOURCES\t1\n";
+
+TEST(ResourceTableTest, ReadsStringsAndResources) {
+  plat::ResourceTable t;
+  std::string error;
+  ASSERT_TRUE(
+      Parse("\xEF\xBB\xBF" + kHead +
+                "# comment\r\n\r\nS\t7\tA\\tB\\\\C\\r\\n\r\nS\t4294967295\t\xE2\x82\xAC \xF0\x9F\x98\x80\n"
+                "R\tPSPROC\t#0012\tAQID\nR\t#10\tname\t\n",
+            t, &error))
+      << error;
+  EXPECT_EQ(*t.FindString(7), u"A\tB\\C\r\n");
+  EXPECT_EQ(*t.FindString(4294967295u), u"\u20AC \U0001F600");
+  EXPECT_EQ(t.FindString(8), nullptr);
+  ASSERT_NE(t.FindResource(u"psproc", u"#12"), nullptr);
+  EXPECT_EQ(*t.FindResource(u"psproc", u"#12"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_TRUE(t.FindResource(u"#10", u"NAME")->empty());
+  EXPECT_EQ(t.FindResource(u"PSPROC", u"#13"), nullptr);
+}
+
+TEST(ResourceTableTest, RefusesFaultsWhole) {
+  const std::string bad[] = {
+      "",                                                 // no signature
+      "ORDAN-RESOURCES\t2\nS\t1\tx\n",                    // other version
+      kHead + "S\t1\tx\nS\t1\ty\n",                       // duplicate id
+      kHead + "S\t4294967296\tx\n",                       // id too large
+      kHead + "S\t-1\tx\n",                               // sign
+      kHead + "S\t\tx\n",                                 // no id
+      kHead + "S\t1\n",                                   // missing text
+      kHead + "S\t1\tx\ty\n",                             // extra field
+      kHead + "S\t1\ta\\qb\n",                            // unknown escape
+      kHead + "S\t1\tab\\\n",                             // lone backslash
+      kHead + "S\t1\ta\x01z\n",                           // control character
+      kHead + "S\t1\t\xC0\xAF\n",                         // overlong
+      kHead + "S\t1\t\xED\xA0\x80\n",                     // surrogate
+      kHead + "S\t1\t\xF4\x90\x80\x80\n",                 // above U+10FFFF
+      kHead + "S\t1\t\xE2\x82\n",                         // cut sequence
+      kHead + "X\t1\tx\n",                                // unknown kind
+      kHead + "R\tT\tN\tAQI\n",                           // base64 length
+      kHead + "R\tT\tN\tA=QI\n",                          // padding inside
+      kHead + "R\tT\tN\t====\n",                          // padding only
+      kHead + "R\tT\t#70000\tAQID\n",                     // integer name too large
+      kHead + "R\tT\tN O\tAQID\n",                        // blank in a name
+      kHead + "R\tT\tN\tAQID\nR\tt\tn\tAQID\n",           // duplicate (names ignore case)
+      kHead + "S\t1\t" + std::string(65536, 'x') + "\n",  // text too long
+  };
+  for (const std::string& text : bad) {
+    plat::ResourceTable t;
+    ASSERT_TRUE(Parse(kHead + "S\t99\tkept?\n", t));
+    std::string error;
+    EXPECT_FALSE(Parse(text, t, &error)) << text.substr(0, 60);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(t.StringCount(), 0u);
+    EXPECT_EQ(t.ResourceCount(), 0u);
+  }
+}
+
+class PlatformResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (std::filesystem::temp_directory_path() / "platres-XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(templ.data()));
+    m_folder = templ;
+  }
+  void TearDown() override { std::filesystem::remove_all(m_folder); }
+  std::u16string Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(m_folder + "/" + name, std::ios::binary) << bytes;
+    return plat::ToWindowsPath(m_folder + "/" + name);
+  }
+  std::string m_folder;
+};
+
+TEST_F(PlatformResourcesTest, LoadsDataByFullPathOnly) {
+  const std::u16string path = Write("a.dll", kHead + "S\t5\tfive\n");
+  EXPECT_EQ(LoadLibraryW(u"a.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  HMODULE h1 = LoadLibraryW(path.c_str());
+  ASSERT_NE(h1, nullptr);
+  HMODULE h2 = LoadLibraryW(path.c_str());
+  EXPECT_EQ(h1, h2);
+  WCHAR sz[3];
+  EXPECT_EQ(LoadStringW(h1, 5, sz, 3), 2);  // cut and terminated
+  EXPECT_EQ(std::u16string(sz), u"fi");
+  LPCWSTR p = nullptr;
+  EXPECT_EQ(LoadStringW(h1, 5, reinterpret_cast<LPWSTR>(&p), 0), 4);
+  EXPECT_EQ(std::u16string(p, 4), u"five");
+  EXPECT_EQ(LoadStringW(h1, 6, sz, 3), 0);
+  EXPECT_EQ(sz[0], 0);
+  EXPECT_TRUE(FreeLibrary(h1));
+  EXPECT_EQ(LoadStringW(h2, 5, sz, 3), 2);  // one reference left
+  EXPECT_TRUE(FreeLibrary(h2));
+  EXPECT_FALSE(FreeLibrary(h2));
+  EXPECT_EQ(LoadStringW(h2, 5, sz, 3), 0);  // a stale handle names nothing
+  EXPECT_EQ(LoadLibraryW(Write("bad.dll",
+                               "\x7F"
+                               "ELF")
+                             .c_str()),
+            nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
+}
+
+TEST_F(PlatformResourcesTest, UiLanguages) {
+  plat::SetUILanguagesForTesting(0x0407, 0x040C);
+  EXPECT_EQ(GetUserDefaultUILanguage(), 0x0407);
+  EXPECT_EQ(GetSystemDefaultUILanguage(), 0x040C);
+  plat::SetUILanguagesForTesting(0, 0);
+  setenv("LC_ALL", "pt_PT.UTF-8", 1);
+  EXPECT_EQ(GetUserDefaultUILanguage(), 0x0816);
+  setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(GetUserDefaultUILanguage(), 0x0409);
+  unsetenv("LC_ALL");
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Build-time tool: turns the per-language string tables into text libraries
+// and the language packages.
+//
+//   packlang <tables> <language-data> <packages>
+//
+// <tables> holds one folder per language code with its "strings.tsv". Each
+// table is checked with the platform's reader (a bad table fails the build),
+// then written as "<language-data>/V5.0/<code>/<name>.dll" for every library
+// name, and packed into "<packages>/<name>.cab" under "V5.0\<code>\<name>.dll"
+// with the platform's cabinet writer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Fci.h"
+#include "ResourceTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLibraryNames[] = {"textpack", "ftextpack", "dtextpack", "stextpack"};
+
+int OpenFlags(int oflag) {
+  int flags = O_CLOEXEC;
+  if ((oflag & _O_RDWR) != 0) {
+    flags |= O_RDWR;
+  } else if ((oflag & _O_WRONLY) != 0) {
+    flags |= O_WRONLY;
+  } else {
+    flags |= O_RDONLY;
+  }
+  if ((oflag & _O_CREAT) != 0) flags |= O_CREAT;
+  if ((oflag & _O_TRUNC) != 0) flags |= O_TRUNC;
+  if ((oflag & _O_EXCL) != 0) flags |= O_EXCL;
+  return flags;
+}
+
+void* Alloc(ULONG cb) { return std::malloc(cb); }
+void Free(void* p) { std::free(p); }
+INT_PTR Open(LPSTR name, int oflag, int, int* err, void*) {
+  const int fd = ::open(name, OpenFlags(oflag), 0644);
+  if (fd < 0) *err = errno;
+  return fd;
+}
+UINT Read(INT_PTR hf, void* p, UINT cb, int* err, void*) {
+  const ssize_t n = ::read(static_cast<int>(hf), p, cb);
+  if (n < 0) *err = errno;
+  return static_cast<UINT>(n);
+}
+UINT Write(INT_PTR hf, void* p, UINT cb, int* err, void*) {
+  const ssize_t n = ::write(static_cast<int>(hf), p, cb);
+  if (n < 0) *err = errno;
+  return static_cast<UINT>(n);
+}
+int Close(INT_PTR hf, int* err, void*) {
+  const int r = ::close(static_cast<int>(hf));
+  if (r != 0) *err = errno;
+  return r;
+}
+LONG Seek(INT_PTR hf, LONG dist, int seektype, int* err, void*) {
+  const off_t r = ::lseek(static_cast<int>(hf), dist, seektype);
+  if (r < 0) *err = errno;
+  return static_cast<LONG>(r);
+}
+int Delete(LPSTR name, int* err, void*) {
+  const int r = ::unlink(name);
+  if (r != 0) *err = errno;
+  return r;
+}
+int g_tempCounter = 0;
+std::string g_tempFolder;
+BOOL GetTemp(char* name, int cb, void*) {
+  const std::string path = g_tempFolder + "/packlang-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(++g_tempCounter) + ".tmp";
+  if (static_cast<int>(path.size()) >= cb) return FALSE;
+  std::memcpy(name, path.c_str(), path.size() + 1);
+  return TRUE;
+}
+int Placed(PCCAB, LPSTR, LONG, BOOL, void*) { return 0; }
+BOOL NextCabinet(PCCAB, ULONG, void*) { return FALSE; }
+LONG Status(UINT, ULONG, ULONG, void*) { return 0; }
+INT_PTR GetOpenInfo(LPSTR name, USHORT* date, USHORT* time, USHORT* attribs, int* err, void*) {
+  // Fixed stamps keep the packages the same from build to build.
+  *date = static_cast<USHORT>(((2024 - 1980) << 9) | (1 << 5) | 1);
+  *time = 0;
+  *attribs = _A_ARCH;
+  const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) *err = errno;
+  return fd;
+}
+
+bool ReadAll(const fs::path& path, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool WriteAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+struct Entry {
+  std::string source;  // host path
+  std::string stored;  // name in the cabinet
+};
+
+bool WriteCabinet(const fs::path& cabinet, const std::vector<Entry>& entries) {
+  ERF erf{};
+  CCAB ccab{};
+  ccab.cb = 0x7FFFFFFF;
+  ccab.cbFolderThresh = 0x7FFFFFFF;
+  ccab.setID = 0x4F52;
+  const std::string folder = cabinet.parent_path().string() + "/";
+  const std::string name = cabinet.filename().string();
+  if (folder.size() >= sizeof(ccab.szCabPath) || name.size() >= sizeof(ccab.szCab)) return false;
+  std::memcpy(ccab.szCabPath, folder.c_str(), folder.size() + 1);
+  std::memcpy(ccab.szCab, name.c_str(), name.size() + 1);
+  g_tempFolder = cabinet.parent_path().string();
+  HFCI hfci =
+      FCICreate(&erf, Placed, Alloc, Free, Open, Read, Write, Close, Seek, Delete, GetTemp, &ccab, nullptr);
+  if (hfci == nullptr) return false;
+  bool ok = true;
+  for (const Entry& e : entries) {
+    std::string source = e.source;
+    std::string stored = e.stored;
+    if (!FCIAddFile(hfci, source.data(), stored.data(), FALSE, NextCabinet, Status, GetOpenInfo,
+                    tcompTYPE_MSZIP)) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok) ok = FCIFlushCabinet(hfci, FALSE, NextCabinet, Status) != FALSE;
+  FCIDestroy(hfci);
+  if (!ok) std::fprintf(stderr, "packlang: cabinet %s failed (error %d)\n", cabinet.c_str(), erf.erfOper);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: packlang <tables> <language-data> <packages>\n");
+    return 2;
+  }
+  const fs::path tables = argv[1];
+  const fs::path languageData = fs::path(argv[2]) / "V5.0";
+  const fs::path packages = argv[3];
+  std::vector<std::string> codes;
+  for (const auto& d : fs::directory_iterator(tables)) {
+    if (d.is_directory() && fs::exists(d.path() / "strings.tsv"))
+      codes.push_back(d.path().filename().string());
+  }
+  std::sort(codes.begin(), codes.end());
+  if (codes.empty()) {
+    std::fprintf(stderr, "packlang: no tables in %s\n", tables.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  fs::create_directories(packages, ec);
+  std::vector<std::vector<Entry>> perLibrary(std::size(kLibraryNames));
+  for (const std::string& code : codes) {
+    std::vector<uint8_t> bytes;
+    const fs::path source = tables / code / "strings.tsv";
+    std::string error;
+    plat::ResourceTable table;
+    if (!ReadAll(source, bytes) || !table.Parse(bytes.data(), bytes.size(), &error)) {
+      std::fprintf(stderr, "%s: %s\n", source.c_str(), error.empty() ? "cannot be read" : error.c_str());
+      return 1;
+    }
+    const fs::path folder = languageData / code;
+    fs::create_directories(folder, ec);
+    for (size_t i = 0; i < std::size(kLibraryNames); ++i) {
+      const fs::path library = folder / (std::string(kLibraryNames[i]) + ".dll");
+      if (!WriteAll(library, bytes)) {
+        std::fprintf(stderr, "packlang: cannot write %s\n", library.c_str());
+        return 1;
+      }
+      perLibrary[i].push_back({library.string(), "V5.0\\" + code + "\\" + kLibraryNames[i] + ".dll"});
+    }
+  }
+  for (size_t i = 0; i < std::size(kLibraryNames); ++i) {
+    if (!WriteCabinet(packages / (std::string(kLibraryNames[i]) + ".cab"), perLibrary[i])) return 1;
+  }
+  return 0;
+}

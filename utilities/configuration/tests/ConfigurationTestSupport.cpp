@@ -1,0 +1,154 @@
+#include "ConfigurationTestSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Identity.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
+#include "Registry.h"
+#include "XmlDomDocument.h"
+#include "XmlDomElement.h"
+
+extern char** environ;
+
+namespace configtest {
+
+std::string Narrow(const CXString& kcs) {
+  std::string s;
+  for (int i = 0; i < kcs.GetLength(); ++i) {
+    const WCHAR c = kcs[i];
+    s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  }
+  return s;
+}
+
+CXString Cx(const std::string& s) {
+  std::u16string w(s.begin(), s.end());
+  return CXString(w.data(), static_cast<int>(w.size()));
+}
+
+std::string Bytes(const ByteBuffer& kbuf) {
+  return kbuf.getDword() == 0 ? std::string()
+                              : std::string(reinterpret_cast<const char*>(kbuf.getLpbyte()), kbuf.getDword());
+}
+
+ByteBuffer Buf(const std::string& s) {
+  return ByteBuffer(reinterpret_cast<const BYTE*>(s.data()), static_cast<DWORD>(s.size()));
+}
+
+ParsedXml ParseXml(const std::string& xml) {
+  ParsedXml r;
+  r.parser = std::make_unique<MicrosoftXmlParser>(CXString(u"xxx"), false);
+  r.parser->parse(reinterpret_cast<const BYTE*>(xml.data()), static_cast<DWORD>(xml.size()));
+  r.root = r.parser->getDocument()->getDocumentElement()->getNode();
+  return r;
+}
+
+std::string MakeTempFolder() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ordan-config-XXXXXX").string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back(0);
+  const char* made = mkdtemp(buf.data());
+  return made ? std::string(made) : std::string();
+}
+
+void RemoveTree(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunTool(const std::string& program, const std::vector<std::string>& args, std::string* pStdout) {
+  std::string outPath;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (pStdout) {
+    char tmpl[] = "/tmp/ordan-config-out-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    if (fd < 0) return -1;
+    close(fd);
+    outPath = tmpl;
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0600);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> argvStore;
+  argvStore.push_back(program);
+  argvStore.insert(argvStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rcSpawn = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (rcSpawn != 0 || waitpid(pid, &status, 0) != pid) {
+    if (!outPath.empty()) unlink(outPath.c_str());
+    return -1;
+  }
+  if (pStdout) {
+    std::ifstream in(outPath, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    *pStdout = ss.str();
+    unlink(outPath.c_str());
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void FreshPlatformRoot::SetUp() {
+  m_root = MakeTempFolder();
+  ASSERT_FALSE(m_root.empty());
+  m_previous = plat::PlatformRoot::Get();
+  plat::PlatformRoot::Set(m_root);
+  plat::Identity::SetProcess(plat::Identity::Account(u"config-admin", true));
+  plat::Identity::RevertThread();
+}
+
+void FreshPlatformRoot::TearDown() {
+  plat::Identity::RevertThread();
+  plat::PlatformRoot::Set(m_previous);
+  RemoveTree(m_root);
+}
+
+CXString WindowsPath(const std::string& hostPath) {
+  const std::u16string w = plat::ToWindowsPath(hostPath);
+  return CXString(w.data(), static_cast<int>(w.size()));
+}
+
+namespace {
+void WriteMachineValue(const char16_t* pszKey, const char16_t* pszValue, DWORD dwType, const BYTE* pb, DWORD cb) {
+  HKEY hKey = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegCreateKeyExW(HKEY_LOCAL_MACHINE, pszKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr));
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(hKey, pszValue, 0, dwType, pb, cb));
+  RegCloseKey(hKey);
+}
+}  // namespace
+
+void WriteMachineString(const char16_t* pszKey, const char16_t* pszValue, const CXString& krcsData) {
+  WriteMachineValue(pszKey, pszValue, REG_SZ, reinterpret_cast<const BYTE*>(krcsData.GetLpcwstr()),
+                    static_cast<DWORD>((krcsData.GetLength() + 1) * 2));
+}
+
+void WriteMachineDword(const char16_t* pszKey, const char16_t* pszValue, DWORD dwData) {
+  WriteMachineValue(pszKey, pszValue, REG_DWORD, reinterpret_cast<const BYTE*>(&dwData), sizeof(dwData));
+}
+
+std::string SchemaPath() {
+  std::filesystem::path here(__FILE__);
+  return (here.parent_path().parent_path() / "schema" / "CommonConfiguration.rng").string();
+}
+
+}  // namespace configtest

@@ -1,0 +1,40 @@
+#pragma once
+// Protection of secrets and stored data.
+//  - EncryptBytes/DecryptBytes (and the string forms): the platform's data
+//    protection, bound to the current user and mixed with a fixed entropy.
+//    This is the only form that keeps a secret (passcodes, credentials).
+//  - ObfuscateData: a reversible XOR with a word stream from a key built
+//    into the program; it hides data from a glance, nothing more, and is
+//    for data that other accounts must be able to read back.
+#include "ByteBuffer.h"
+#include "ToolbaseExport.h"
+
+class CXString;
+struct _CRYPTOAPI_BLOB;
+
+class TOOLBASE_API DataEncrypter {
+ public:
+  // Makes sure the class-wide entropy is built; construct one before the
+  // protect and unprotect calls.
+  DataEncrypter();
+  virtual ~DataEncrypter();
+
+  // Throw ExceptionDataEncrypterFailure on failure (wrong user, damaged
+  // data, other entropy).
+  static ByteBuffer EncryptBytes(const ByteBuffer& krbufData);
+  static ByteBuffer DecryptBytes(const ByteBuffer& krbufData);
+  // The string's UTF-16LE units (no terminator) through EncryptBytes.
+  static ByteBuffer EncryptString(const CXString& krcsText);
+  static CXString DecryptString(const ByteBuffer& krbufData);
+
+  // Its own inverse; the length never changes.
+  static ByteBuffer ObfuscateData(const ByteBuffer& krbufData);
+  static ByteBuffer DeObfuscateData(const ByteBuffer& krbufData);
+
+ private:
+  // The entropy every protect and unprotect call passes; empty until the
+  // first instance is made.
+  static const _CRYPTOAPI_BLOB& GetEntropy();
+
+  ByteBuffer m_bufEntropy;
+};

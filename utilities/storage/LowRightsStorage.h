@@ -1,0 +1,107 @@
+#pragma once
+// Small per-printer, per-user data that every process hosting the driver can
+// read: kept in the registry below one of the maker's areas (in practice the
+// per-user low-rights area of the machine). Reads open the key directly.
+// Changes are made directly inside the spooler (as the spooler's account),
+// directly in applications until the driver's installation has completed its
+// first phase, and through the maker's port monitor after that; without a
+// working port monitor the storage is read-only: reads give their defaults
+// and writes report failure. The file form of the data is never used.
+#include <memory>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "GlobalStatusVariable.h"
+#include "HKeyRegistry.h"
+#include "PlatformTypes.h"
+#include "ToolbaseExport.h"
+
+class OrdanPortMonitor;
+class RegistryKey;
+
+class TOOLBASE_API LowRightsStorage {
+ public:
+  enum _StatusCheckEnum : int { SCE_UNKNOWN = 0, SCE_READ_ONLY = 1, SCE_WRITABLE = 2 };
+
+  LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName,
+                   LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse);
+  LowRightsStorage(HANDLE hPrinter, bool fPrinterFolder, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
+                   LPCWSTR pszStorageKeyName, LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse);
+  LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName, LPCWSTR pszDataName,
+                   LPCWSTR pszStorageKeyName, LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse);
+  LowRightsStorage(HANDLE hPrinter, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName, LPCWSTR pszExtension,
+                   _HKEYREGISTRY_ hKeyToUse);
+  LowRightsStorage(LPCWSTR pszPrinterName, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName, LPCWSTR pszExtension,
+                   _HKEYREGISTRY_ hKeyToUse);
+  // Copies move the port monitor: the source then takes the direct route.
+  LowRightsStorage(LowRightsStorage& roOther);
+  LowRightsStorage& operator=(LowRightsStorage& roOther);
+  virtual ~LowRightsStorage();
+  virtual void Dump() const {}
+
+  // --- Locations and status.
+  CXString GetStoragePath(LPCWSTR pszName) const;
+  static CXString MakeStoragePath(LPCWSTR pszBase, LPCWSTR pszPart);
+  bool IsRegistryReadOnly();
+  bool IsReadOnly();
+  bool IsDiskReadOnly();
+  bool IsFileExtensionOK() { return IsRegistryReadOnly(); }
+  bool DataObfuscateRequired() { return IsRegistryReadOnly(); }
+  bool IsQHTInUse() { return !IsRegistryReadOnly(); }
+  CXString GetPrinterNameForRegAndFile() const { return m_csPrinterNameForRegAndFile; }
+
+  // --- Data blobs: one REG_BINARY value each, below the storage key (or
+  // the sub-key pszKeyName). The file-form arguments have no effect.
+  ByteBuffer GetLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufDefault, bool fFileOption,
+                                    DWORD dwFileOption, LPCWSTR pszKeyName, LPCWSTR pszExtension);
+  // Stored obfuscated (readable by any account that can read the value, so
+  // never a place for secrets); an empty stored value gives the default.
+  ByteBuffer GetEncryptedLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
+                                             DWORD dwFileOption, LPCWSTR pszKeyName, LPCWSTR pszExtension);
+  // Key name first. Exceptions of the registry layer reach the caller.
+  bool DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName);
+  bool SetLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufData, bool fFileOption,
+                              LPCWSTR pszKeyName, LPCWSTR pszExtension);
+  bool SetEncryptedLowRightsDataValues(LPCWSTR pszDataName, ByteBuffer& rbufData, LPCWSTR pszKeyName,
+                                       LPCWSTR pszExtension);
+
+  // --- Removal and listing.
+  // Removes the value pszDataName; true when the registry removed it.
+  bool DeleteLowRightsData(LPCWSTR pszDataName, LPCWSTR pszKeyName, LPCWSTR pszExtension);
+  // The file form only: records the disk as read-only.
+  bool DeleteLowRightsStorage();
+  // The sub-key names of the storage key (through the port monitor's view)
+  // or of the area's base key (direct route).
+  bool EnumKeyNames(std::vector<CXString>& rvNames);
+  // The sub-key names of the key; true when there are any.
+  bool EnumKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames);
+  int GetCountOfSubKeys(LPCWSTR pszKeyName);
+
+  // Process-wide statuses.
+  static GlobalStatusVariable<_StatusCheckEnum> m_eRegistryStatusCheck;
+  static GlobalStatusVariable<_StatusCheckEnum> m_eDiskStatusCheck;
+  static GlobalStatusVariable<bool> m_fPhase1Competed;
+
+ private:
+  void InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
+                        LPCWSTR pszDataName, LPCWSTR pszStorageKeyName, LPCWSTR pszExtension,
+                        _HKEYREGISTRY_ hKeyToUse);
+  CXString MakeStoragePathForRegistry(const CXString& krcsBase, LPCWSTR pszKeyName) const;
+  bool IsPhase1Complete(HANDLE hPrinter);
+  CXString MakeLockName(LPCWSTR pszTag) const;
+  // Opens the target key by the read route into roKey; false when it does not open.
+  bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
+  bool WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufData, LPCWSTR pszKeyName);
+  ByteBuffer ReadBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufDefault, LPCWSTR pszKeyName,
+                      bool fEncrypted);
+  void TransferFrom(LowRightsStorage& roOther);
+
+  CXString m_csPrinterNameForRegAndFile;
+  CXString m_csStorageFolder;
+  _HKEYREGISTRY_ m_eHive;
+  CXString m_csRegistryKeyPath;
+  CXString m_csRegistryKeyName;
+  bool m_fInSpoolerContext;
+  std::unique_ptr<OrdanPortMonitor> m_pPortMonitor;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// A scope in which a spooler thread that serves a print client may drop the
+// client's identity, so that the spooler's own account does the work; the
+// identity is given back when asked or when the scope ends.
+#include "PlatformTypes.h"
+#include "ToolbaseExport.h"
+
+class TOOLBASE_API RevertToPrinterSelfWrapper {
+ public:
+  RevertToPrinterSelfWrapper();
+  virtual ~RevertToPrinterSelfWrapper();
+  RevertToPrinterSelfWrapper(const RevertToPrinterSelfWrapper&) = delete;
+  RevertToPrinterSelfWrapper& operator=(const RevertToPrinterSelfWrapper&) = delete;
+  virtual void Dump() const {}
+
+  // True when a client token was taken and saved (false when one is already
+  // saved or the thread impersonated nobody).
+  bool RemoveImpersonationToken();
+  // The same, only when the driver runs in the spooler; elsewhere false.
+  bool RemoveImpersonationTokenOnlyIfInSpooler();
+  // True when the saved token was given back.
+  bool RestoreImpersonationToken();
+
+ private:
+  HANDLE m_hPrinterClientToken;
+};

@@ -1,0 +1,245 @@
+#include "CabFileMpt.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "CabinetNames.h"
+#include "CodePages.h"
+#include "Fdi.h"
+#include "LastError.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "PlatformFiles.h"
+
+namespace {
+
+constexpr DWORD kdwWriteFault = 29;
+
+struct ExtractionContext {
+  CXString csDestination;
+  int iResult = 0;
+  _CAB_OverwriteFlags eOverwrite = CAB_OVERWRITE_ALWAYS;
+  DWORD dwError = 0;
+};
+
+void* FdiAlloc(ULONG cb) { return std::malloc(cb); }
+void FdiFree(void* pv) { std::free(pv); }
+INT_PTR FdiOpen(char* pszFile, int oflag, int) {
+  // The library opens only the cabinet itself, for reading.
+  const int fd = ::open(pszFile, O_RDONLY | O_CLOEXEC);
+  return fd < 0 ? -1 : fd;
+}
+UINT FdiRead(INT_PTR hf, void* pv, UINT cb) {
+  ssize_t n;
+  do {
+    n = ::read(static_cast<int>(hf), pv, cb);
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? static_cast<UINT>(-1) : static_cast<UINT>(n);
+}
+UINT FdiWrite(INT_PTR hf, void* pv, UINT cb) {
+  size_t done = 0;
+  while (done < cb) {
+    const ssize_t n = ::write(static_cast<int>(hf), static_cast<const char*>(pv) + done, cb - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return static_cast<UINT>(-1);
+    done += static_cast<size_t>(n);
+  }
+  return cb;
+}
+int FdiClose(INT_PTR hf) { return ::close(static_cast<int>(hf)); }
+LONG FdiSeek(INT_PTR hf, LONG dist, int seektype) {
+  const off_t r = ::lseek(static_cast<int>(hf), dist, seektype);
+  return r < 0 ? -1 : static_cast<LONG>(r);
+}
+
+CXString StoredNameToWide(const char* pszName, USHORT attribs) {
+  const UINT uCodePage = (attribs & _A_NAME_IS_UTF) != 0 ? CP_UTF8 : CP_ACP;
+  const int cch = MultiByteToWideChar(uCodePage, 0, pszName, -1, nullptr, 0);
+  if (cch <= 0) return CXString();
+  CXString cs;
+  LPWSTR psz = cs.GetBuffer(cch);
+  MultiByteToWideChar(uCodePage, 0, pszName, -1, psz, cch);
+  cs.ReleaseBuffer();
+  cs.Replace(u'/', u'\\');
+  return cs;
+}
+
+// No existing component between the destination and the target may be a
+// link, and the target itself may be neither a link nor a folder.
+bool PathIsSafeBelow(const CXString& krcsDestination, const CXString& krcsRelative) {
+  CXString csPath = krcsDestination;
+  const std::vector<CXString> vecParts = krcsRelative.Tokenize(u'\\');
+  for (size_t i = 0; i < vecParts.size(); ++i) {
+    csPath += u"\\";
+    csPath += vecParts[i];
+    const DWORD dwAttributes = GetFileAttributesW(csPath);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES) continue;
+    if ((dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
+    const bool fLast = i + 1 == vecParts.size();
+    if (fLast && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+    if (!fLast && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+  }
+  return true;
+}
+
+// Minute and second of the cabinet entry's DOS stamp against the file's
+// last-write time (UTC).
+bool StampsMatch(const std::string& krHostPath, USHORT date, USHORT time) {
+  struct stat st {};
+  if (::stat(krHostPath.c_str(), &st) != 0) return false;
+  struct tm tmFile {};
+  const time_t t = st.st_mtime;
+  gmtime_r(&t, &tmFile);
+  const int iMinute = (time >> 5) & 0x3F;
+  const int iSecond = (time & 0x1F) * 2;
+  return tmFile.tm_min == iMinute && tmFile.tm_sec == iSecond;
+}
+
+INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin) {
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_FILEINCABINET");
+  const CXString csStored =
+      pfdin->psz1 != nullptr ? StoredNameToWide(pfdin->psz1, pfdin->attribs) : CXString();
+  const CXString csTarget = rContext.csDestination + u"\\" + csStored;
+  if (pfdin->psz1 == nullptr || !plat::CabinetNameIsContained(pfdin->psz1) || csStored.IsEmpty() ||
+      !PathIsSafeBelow(rContext.csDestination, csStored) || !CCabFileMpt::CreateDirectoryW(csTarget)) {
+    rContext.iResult = CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
+    X_DEBUG_MSG(
+        DebugMessageCategories::utils,
+        u"File '%s' could not be extracted, as we could not create the parent directory -->  Returning "
+        u"FILEOP_ABORT",
+        csTarget.GetLpcwstr());
+    return -1;
+  }
+  const std::string strHost = plat::ResolveHostPath(csTarget);
+  if (strHost.empty()) {
+    rContext.iResult = CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
+    return -1;
+  }
+  if (GetFileAttributesW(csTarget) != INVALID_FILE_ATTRIBUTES) {
+    if (rContext.eOverwrite == CAB_OVERWRITE_NEVER) {
+      X_DEBUG_MSG(DebugMessageCategories::utils,
+                  u"File '%s' exists and we're not overwriting files --> Returning FILEOP_SKIP",
+                  csTarget.GetLpcwstr());
+      return 0;
+    }
+    if (rContext.eOverwrite != CAB_OVERWRITE_ALWAYS && StampsMatch(strHost, pfdin->date, pfdin->time)) {
+      rContext.iResult = CCabFileMpt::E_DRVUPD_FILE_UNCHANGED;
+      X_DEBUG_MSG(DebugMessageCategories::utils,
+                  u"File '%s' seems to be the same as the one in the CAB file --> Returning FILEOP_SKIP",
+                  csTarget.GetLpcwstr());
+      return 0;
+    }
+  }
+  rContext.iResult = 0;
+  // A link put in place since the check is not followed.
+  const int fd = ::open(strHost.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    rContext.dwError =
+        errno == EACCES || errno == EPERM || errno == ELOOP ? ERROR_ACCESS_DENIED : kdwWriteFault;
+    return -1;
+  }
+  return fd;
+}
+
+INT_PTR FdiNotify(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin) {
+  ExtractionContext& rContext = *static_cast<ExtractionContext*>(pfdin->pv);
+  switch (fdint) {
+    case fdintCOPY_FILE:
+      return CopyFileNotification(rContext, pfdin);
+    case fdintCLOSE_FILE_INFO:
+      X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_FILEEXTRACTED");
+      ::close(static_cast<int>(pfdin->hf));
+      return TRUE;
+    case fdintNEXT_CABINET:
+      X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_NEEDNEWCABINET");
+      return -1;  // the system's cabinets are single
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+CCabFileMpt::CCabFileMpt(const CXString& krcsCabFilePath)
+    : m_csCabFilePath(krcsCabFilePath), m_csCabFilePathToUnpack(krcsCabFilePath) {}
+
+CCabFileMpt::~CCabFileMpt() = default;
+
+int CCabFileMpt::CreateDirectoryW(const CXString& krcsFilePath) {
+  const int iSlash = krcsFilePath.ReverseFind(u'\\');
+  if (iSlash <= 0) return 0;
+  const CXString csFolder = krcsFilePath.Left(iSlash);
+  DWORD dwAttributes = GetFileAttributesW(csFolder);
+  if (dwAttributes != INVALID_FILE_ATTRIBUTES) return (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
+  CreateDirectoryW(csFolder);  // the parents first
+  ::CreateDirectoryW(csFolder, nullptr);
+  dwAttributes = GetFileAttributesW(csFolder);
+  return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
+}
+
+int CCabFileMpt::ExtractCabFile(const CXString& krcsDestinationDir, int& riErrorCode,
+                                _CAB_OverwriteFlags eOverwrite) {
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"CabFilePath='%s', DestinationDir='%s'",
+              m_csCabFilePathToUnpack.GetLpcwstr(), krcsDestinationDir.GetLpcwstr());
+  ExtractionContext oContext;
+  oContext.csDestination = krcsDestinationDir;
+  while (oContext.csDestination.GetLength() > 0 &&
+         oContext.csDestination[oContext.csDestination.GetLength() - 1] == u'\\') {
+    oContext.csDestination = oContext.csDestination.Left(oContext.csDestination.GetLength() - 1);
+  }
+  oContext.eOverwrite = eOverwrite;
+
+  SetLastError(0);
+  bool fIterated = false;
+  if (CreateDirectoryW(oContext.csDestination + u"\\x") == 0) {
+    oContext.iResult = E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
+  } else {
+    const std::string strCabinet = plat::ResolveHostPath(m_csCabFilePathToUnpack);
+    ERF erf{};
+    HFDI hfdi = FDICreate(FdiAlloc, FdiFree, FdiOpen, FdiRead, FdiWrite, FdiClose, FdiSeek, cpuUNKNOWN, &erf);
+    if (hfdi != nullptr && !strCabinet.empty()) {
+      std::string strName = strCabinet;
+      std::string strPath;
+      fIterated = FDICopy(hfdi, strName.data(), strPath.data(), 0, FdiNotify, nullptr, &oContext) != FALSE;
+      if (!fIterated && oContext.dwError == 0) {
+        oContext.dwError =
+            erf.erfOper == FDIERROR_CABINET_NOT_FOUND ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_DATA;
+      }
+    } else if (oContext.dwError == 0) {
+      oContext.dwError = strCabinet.empty() ? ERROR_FILE_NOT_FOUND : ERROR_NOT_ENOUGH_MEMORY;
+    }
+    if (hfdi != nullptr) FDIDestroy(hfdi);
+  }
+
+  if (fIterated) {
+    riErrorCode = oContext.iResult;
+  } else if (oContext.iResult == E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED) {
+    riErrorCode = oContext.iResult;
+  } else {
+    riErrorCode = static_cast<int>(oContext.dwError);
+    SetLastError(oContext.dwError);
+  }
+  if (fIterated && riErrorCode != E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED &&
+      riErrorCode != E_DRVUPD_DRIVER_FILE_MISSING &&
+      riErrorCode != E_DRVUPD_DRIVER_FILE_RO_COULD_NOT_OVERWRITE) {
+    X_DEBUG_MSG(DebugMessageCategories::utils, u"Extraction succeeded.");
+    return 1;
+  }
+  const DWORD dwLastError = GetLastError();
+  X_DEBUG_MSG(
+      DebugMessageCategories::utils,
+      u"Extraction failed! E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED(%s), E_DRVUPD_DRIVER_FILE_MISSING(%s), "
+      u"E_DRVUPD_DRIVER_FILE_RO_COULD_NOT_OVERWRITE(%s), %s",
+      riErrorCode == E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED ? u"True" : u"False",
+      riErrorCode == E_DRVUPD_DRIVER_FILE_MISSING ? u"True" : u"False",
+      riErrorCode == E_DRVUPD_DRIVER_FILE_RO_COULD_NOT_OVERWRITE ? u"True" : u"False",
+      dwLastError == 0 ? CXString(u"GetLastError=Success").GetLpcwstr()
+                       : OrdanUtilities::FormatLastErrorDisplayString(dwLastError, true).GetLpcwstr());
+  return 0;
+}

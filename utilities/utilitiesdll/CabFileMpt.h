@@ -1,0 +1,40 @@
+#pragma once
+// Unpacks the files of a cabinet into a folder. Each stored name must stay
+// inside the destination (relative, no "..", no drive or root) and no file
+// is written through a link; a name that breaks either ends the extraction
+// with E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED.
+#include "CXString.h"
+#include "PlatformTypes.h"
+#include "ToolbaseExport.h"
+
+enum _CAB_OverwriteFlags : int32_t {
+  CAB_OVERWRITE_NEVER = 0,
+  CAB_OVERWRITE_IF_DIFFERENT = 1,
+  CAB_OVERWRITE_ALWAYS = 2,
+};
+
+class TOOLBASE_API CCabFileMpt {
+ public:
+  static constexpr int E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED = 5501;
+  static constexpr int E_DRVUPD_DRIVER_FILE_MISSING = 5502;
+  static constexpr int E_DRVUPD_FILE_UNCHANGED = 5503;
+  static constexpr int E_DRVUPD_DRIVER_FILE_RO_COULD_NOT_OVERWRITE = 5504;
+
+  explicit CCabFileMpt(const CXString& krcsCabFilePath);
+  virtual ~CCabFileMpt();
+  CCabFileMpt(const CCabFileMpt&) = delete;
+  CCabFileMpt& operator=(const CCabFileMpt&) = delete;
+
+  // Every file of the cabinet; 1 on success, 0 on failure with the result
+  // code (one of the codes above, or the platform's error number).
+  int ExtractCabFile(const CXString& krcsDestinationDir, int& riErrorCode, _CAB_OverwriteFlags eOverwrite);
+
+  // Creates the folder part of a file path with its missing parents;
+  // nonzero when it exists afterwards.
+  static int CreateDirectoryW(const CXString& krcsFilePath);
+
+ private:
+  CXString m_csCabFilePath;
+  CXString m_csTempCabFilePath;
+  CXString m_csCabFilePathToUnpack;
+};
