@@ -1,4 +1,5 @@
 #include "PlatformFiles.h"
+#include "PlatformInternal.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -22,44 +23,8 @@
 
 namespace {
 
-std::u16string Utf16(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::u16string out(n > 0 ? n : 0, u'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
-
-DWORD ErrorFromErrno(int e) {
-  switch (e) {
-    case ENOENT:
-      return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-      return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-      return ERROR_ACCESS_DENIED;
-    case EEXIST:
-      return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY:
-      return ERROR_DIR_NOT_EMPTY;
-    case ENAMETOOLONG:
-      return ERROR_FILENAME_EXCED_RANGE;
-    case EROFS:
-      return ERROR_WRITE_PROTECT;
-    case EBUSY:
-      return ERROR_BUSY;
-    case ENOSPC:
-      return ERROR_DISK_FULL;
-    case ENOMEM:
-      return ERROR_NOT_ENOUGH_MEMORY;
-    case EMFILE:
-    case ENFILE:
-      return ERROR_TOO_MANY_OPEN_FILES;
-    default:
-      return ERROR_GEN_FAILURE;
-  }
-}
+using plat::internal::Utf16;
+using plat::internal::ErrorFromErrno;
 
 // The platform's buffer protocol: the length without the terminator when it
 // fits, else the size needed with it.

@@ -1,4 +1,5 @@
 #include "PlatformPath.h"
+#include "PlatformInternal.h"
 
 #include "CodePages.h"
 #include "PlatformRoot.h"
@@ -6,21 +7,8 @@
 namespace plat {
 namespace {
 
-std::string Utf8(const std::u16string& s) {
-  if (s.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-std::u16string Utf16(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::u16string out(n > 0 ? n : 0, u'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
+using internal::Utf8;
+using internal::Utf16;
 
 // Backslashes become slashes; "." and ".." components are resolved lexically
 // and never climb above the mapped base.

@@ -1,63 +1,41 @@
 #include "DebugConfigSignal.h"
 
-#include <condition_variable>
-#include <mutex>
-
-namespace {
-
-// Signals are few and rarely set; one lock and one condition serve them all,
-// which makes waiting for several at once simple.
-struct SignalState {
-  std::mutex mutex;
-  std::condition_variable changed;
-};
-
-SignalState& State() {
-  static SignalState* s_pState = new SignalState;  // outlives every static signal
-  return *s_pState;
-}
-
-}  // namespace
+#include "PlatformHandles.h"
 
 DebugConfigSignal::DebugConfigSignal(bool fManualReset, const CXString& krcsName)
-    : m_fManualReset(fManualReset), m_fSet(false), m_csName(krcsName) {}
+    : m_fManualReset(fManualReset), m_hEvent(nullptr), m_csName(krcsName) {
+  m_hEvent = CreateEventW(nullptr, fManualReset ? TRUE : FALSE, FALSE,
+                          krcsName.IsEmpty() ? nullptr : krcsName.GetLpcwstr());
+}
 
-DebugConfigSignal::~DebugConfigSignal() = default;
+DebugConfigSignal::~DebugConfigSignal() {
+  if (m_hEvent != nullptr) CloseHandle(m_hEvent);
+}
 
 void DebugConfigSignal::Set() {
-  SignalState& rState = State();
-  {
-    std::lock_guard<std::mutex> oLock(rState.mutex);
-    m_fSet = true;
-  }
-  rState.changed.notify_all();
+  if (m_hEvent != nullptr) SetEvent(m_hEvent);
 }
 
 void DebugConfigSignal::Reset() {
-  std::lock_guard<std::mutex> oLock(State().mutex);
-  m_fSet = false;
+  if (m_hEvent != nullptr) ResetEvent(m_hEvent);
 }
 
 bool DebugConfigSignal::IsSet() const {
-  std::lock_guard<std::mutex> oLock(State().mutex);
-  return m_fSet;
+  if (m_hEvent == nullptr) return false;
+  if (WaitForSingleObject(m_hEvent, 0) != WAIT_OBJECT_0) return false;
+  // Looking must not consume an auto-reset signal.
+  if (!m_fManualReset) SetEvent(m_hEvent);
+  return true;
 }
 
 int DebugConfigSignal::WaitForAny(DebugConfigSignal* const* ppoSignals, int cSignals) {
-  if (ppoSignals == nullptr || cSignals <= 0) return -1;
+  if (ppoSignals == nullptr || cSignals <= 0 || cSignals > MAXIMUM_WAIT_OBJECTS) return -1;
+  HANDLE ahEvents[MAXIMUM_WAIT_OBJECTS];
   for (int i = 0; i < cSignals; ++i) {
-    if (ppoSignals[i] == nullptr) return -1;
+    if (ppoSignals[i] == nullptr || ppoSignals[i]->m_hEvent == nullptr) return -1;
+    ahEvents[i] = ppoSignals[i]->m_hEvent;
   }
-  SignalState& rState = State();
-  std::unique_lock<std::mutex> oLock(rState.mutex);
-  for (;;) {
-    for (int i = 0; i < cSignals; ++i) {
-      DebugConfigSignal* poSignal = ppoSignals[i];
-      if (poSignal->m_fSet) {
-        if (!poSignal->m_fManualReset) poSignal->m_fSet = false;
-        return i;
-      }
-    }
-    rState.changed.wait(oLock);
-  }
+  const DWORD dwResult = WaitForMultipleObjects(static_cast<DWORD>(cSignals), ahEvents, FALSE, INFINITE);
+  if (dwResult < WAIT_OBJECT_0 + static_cast<DWORD>(cSignals)) return static_cast<int>(dwResult - WAIT_OBJECT_0);
+  return -1;
 }

@@ -1,16 +1,16 @@
 #pragma once
 // A waitable signal of the debug configuration updater: set by one thread,
 // waited for by another, reset by the wait (auto-reset) or by hand
-// (manual reset). Stands where the platform's events serve on Windows; the
-// platform layer has no events yet, so a signal is reached only inside the
-// process.
+// (manual reset). A platform event underneath; a named one can be signalled
+// by a separate configuration tool (OpenEventW + SetEvent).
 #include "CXString.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
 
 class TOOLBASE_API DebugConfigSignal {
  public:
-  // The name is kept for the tool that would signal the event by name.
+  // An empty name makes an unnamed event. When the event cannot be created
+  // the signal stays without one and every wait on it fails.
   DebugConfigSignal(bool fManualReset, const CXString& krcsName);
   ~DebugConfigSignal();
   DebugConfigSignal(const DebugConfigSignal&) = delete;
@@ -20,14 +20,16 @@ class TOOLBASE_API DebugConfigSignal {
   void Reset();
   bool IsSet() const;
   const CXString& GetName() const { return m_csName; }
+  HANDLE GetHandle() const { return m_hEvent; }
 
   // Waits without a time limit until one of the signals is set and returns
   // the index of the first set one in array order, resetting it when it is
-  // auto-reset. A null entry makes the wait fail at once: -1.
+  // auto-reset. A null entry or a signal without an event makes the wait fail
+  // at once: -1.
   static int WaitForAny(DebugConfigSignal* const* ppoSignals, int cSignals);
 
  private:
   bool m_fManualReset;
-  bool m_fSet;
+  HANDLE m_hEvent;
   CXString m_csName;
 };

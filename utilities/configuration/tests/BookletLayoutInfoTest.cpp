@@ -82,7 +82,9 @@ TEST(BookletLayoutInfoTest, AnnotationPages) {
       bool first = false;
       const bool expected = std::find(r.yes.begin(), r.yes.end(), page) != r.yes.end();
       EXPECT_EQ(o.CanPrintAnnotation(page, &first), expected) << r.pages << " page " << page;
-      if (expected) EXPECT_EQ(first, page == r.first) << page;
+      if (expected) {
+        EXPECT_EQ(first, page == r.first) << page;
+      }
     }
     EXPECT_TRUE(o.CanPrintAnnotation(r.first, nullptr));
   }

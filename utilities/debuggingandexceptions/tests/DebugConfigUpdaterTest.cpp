@@ -10,6 +10,7 @@
 #include "DebugConfigUpdater.h"
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
+#include "PlatformHandles.h"
 #include "PlatformRoot.h"
 #include "TestDebugMessageHelper.h"
 
@@ -87,6 +88,24 @@ TEST_F(DebugConfigUpdaterTest, NewLogFileNameClosesTheLogOnce) {
   oStop.Set();
   oUpdater.GetUpdateThreadHandle().join();
   EXPECT_EQ(oHelper.Closes(), 1);
+}
+
+// A configuration tool knows only the names the host chose.
+TEST_F(DebugConfigUpdaterTest, ToolSignalsTheEventsByName) {
+  dbgtest::SeedText(u"LogFileName", u"C:\\a.log");
+  DebugMessageConfiguration oConfig(Key());
+  CountingHelper oHelper;
+  DebugConfigSignal oStop(true, CXString());
+  DebugConfigUpdater oUpdater(oConfig, oHelper, oStop, u"Local\\OrdanDbgChange", u"Local\\OrdanDbgClear");
+  dbgtest::SeedText(u"LogFileName", u"C:\\b.log");
+  HANDLE hChange = OpenEventW(EVENT_MODIFY_STATE, FALSE, u"Local\\OrdanDbgChange");
+  ASSERT_NE(hChange, nullptr);
+  EXPECT_TRUE(SetEvent(hChange));
+  CloseHandle(hChange);
+  EXPECT_TRUE(oHelper.WaitForCloses(1));
+  EXPECT_EQ(OpenEventW(EVENT_MODIFY_STATE, FALSE, u"Local\\NoSuchOrdanEvent"), nullptr);
+  oStop.Set();
+  oUpdater.GetUpdateThreadHandle().join();
 }
 
 TEST_F(DebugConfigUpdaterTest, ClearRequestEmptiesTheLog) {

@@ -59,7 +59,9 @@ TEST(NumberTest, ParsesDecimalText) {
     oNumber.SetStringValue(CXString(c.pszText), c.fLocalized);
     EXPECT_NEAR(oNumber.GetDoubleValue(), c.dExpected, 1e-12) << Narrow(c.pszText);
     EXPECT_NEAR(Number(CXString(c.pszText), c.fLocalized).GetDoubleValue(), c.dExpected, 1e-12);
-    if (!c.fLocalized) EXPECT_TRUE(reports.None()) << Narrow(c.pszText);
+    if (!c.fLocalized) {
+      EXPECT_TRUE(reports.None()) << Narrow(c.pszText);
+    }
   }
 }
 
