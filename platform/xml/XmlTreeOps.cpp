@@ -506,9 +506,20 @@ bool EncodeDocument(xmlDocPtr doc, std::string& out) {
     xmlSaveClose(ctx);
     xmlBufferCCat(buf, "\r\n");
   }
-  if (ok)
+  if (ok) {
     out.assign(reinterpret_cast<const char*>(xmlBufferContent(buf)),
                static_cast<size_t>(xmlBufferLength(buf)));
+    // The encoder stops silently at a character it cannot write and the
+    // output is cut short; such a save fails rather than lose the rest.
+    xmlDocPtr check = xmlReadMemory(out.data(), static_cast<int>(out.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (check == nullptr) {
+      ok = false;
+      out.clear();
+    } else {
+      xmlFreeDoc(check);
+    }
+  }
   xmlBufferFree(buf);
   return ok;
 }

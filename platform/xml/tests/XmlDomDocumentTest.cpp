@@ -404,6 +404,14 @@ TEST(XmlDomSave, PlainSaveEndsEveryTopLevelNodeWithCrLf) {
         Load(u"<?xml version=\"1.0\" encoding=\"" + std::u16string(name) + u"\"?><r/>");
     EXPECT_EQ(E_FAIL, odd->saveToBytes(bytes)) << Narrow(name);
   }
+  // An encoder that stops at a character it cannot write would cut the
+  // document short: the save fails instead of reporting the loss as success.
+  XmlRef<IXMLDOMDocument2> cut =
+      xmltest::LoadBytes(std::string("<?xml version=\"1.0\" encoding=\"ISO-88591\"?><r a=\"\x9e\">\xae&#8364;</r>"));
+  if (cut->saveToBytes(bytes) == S_OK) {
+    back = xmltest::LoadBytes(bytes);
+    EXPECT_EQ(Dump(cut.get()), Dump(back.get())) << bytes;
+  }
 }
 
 TEST(XmlDomSave, ParseSaveParseGivesAnEqualTree) {
