@@ -228,7 +228,7 @@ class RegistryKeyValues : public RegistryKeyTest {
 
 TEST_F(RegistryKeyValues, TypedSettersWriteTheDocumentedEncodings) {
   m_oKey.SetBooleanValue(CXString(u"B"), true);
-  m_oKey.SetLongValue(CXString(u"L"), -2);
+  m_oKey.SetLongValue(CXString(u"Lng"), -2);
   m_oKey.SetLong64Value(CXString(u"Q"), 0x0102030405060708LL);
   m_oKey.SetStringValue(CXString(u"S"), CXString(u"ab"));
   m_oKey.SetStringValue(CXString(u"E"), CXString());
@@ -240,7 +240,7 @@ TEST_F(RegistryKeyValues, TypedSettersWriteTheDocumentedEncodings) {
   };
   const Case cases[] = {
       {u"B", REG_BINARY, {1}},
-      {u"L", REG_DWORD, {0xFE, 0xFF, 0xFF, 0xFF}},
+      {u"Lng", REG_DWORD, {0xFE, 0xFF, 0xFF, 0xFF}},
       {u"Q", REG_QWORD, {8, 7, 6, 5, 4, 3, 2, 1}},
       {u"S", REG_SZ, {'a', 0, 'b', 0, 0, 0}},
       {u"E", REG_SZ, {0, 0}},
@@ -254,7 +254,7 @@ TEST_F(RegistryKeyValues, TypedSettersWriteTheDocumentedEncodings) {
     EXPECT_EQ(c.data, data);
   }
   EXPECT_TRUE(m_oKey.GetBooleanValue(CXString(u"B"), false));
-  EXPECT_EQ(-2, m_oKey.GetLongValue(CXString(u"L"), 0));
+  EXPECT_EQ(-2, m_oKey.GetLongValue(CXString(u"Lng"), 0));
   EXPECT_EQ(0x0102030405060708LL, m_oKey.GetLong64Value(CXString(u"Q"), 0));
   EXPECT_EQ(u"ab", Str(m_oKey.GetStringValue(CXString(u"S"), CXString(u"default"))));
   // The empty text is a value, not a missing one.

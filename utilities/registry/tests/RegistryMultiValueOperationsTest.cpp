@@ -161,7 +161,7 @@ TEST_F(RegistryMultiValue, AStringIsCutAtItsFirstNulWithinItsLength) {
 TEST_F(RegistryMultiValue, NullPointersAndTooManyRequestsAddNothing) {
   RegistryMultiValueOperations oOps;
   oOps.AddBooleanValueToOperateOn(CXString(u"B"), nullptr);
-  oOps.AddLongValueToOperateOn(CXString(u"L"), nullptr);
+  oOps.AddLongValueToOperateOn(CXString(u"Lng"), nullptr);
   oOps.AddLong64ValueToOperateOn(CXString(u"Q"), nullptr);
   oOps.AddStringValueToOperateOn(CXString(u"S"), nullptr);
   EXPECT_TRUE(oOps.m_vpoDataMaps.empty());
