@@ -95,24 +95,21 @@ void CabCompressionContext::AddFile() {
   GetPathAndNameFromFileObject(*m_pcInputFile, szSource, CXString(kszAddFileContext));
   if (!FCIAddFile(m_hfci, szSource, szFileName, FALSE, sfnFciGetNextCabinetCallback, sfnFciStatusCallback,
                   sfnFciGetOpenInfoCallback, tcompTYPE_MSZIP)) {
-    X_THROW(ExceptionCompression, u"Cabinet Library returned FALSE from FCIAddFile()! Error %s.\r\n%s",
-            GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
+    FailLibraryCall(u"FCIAddFile", true);
   }
   m_csErrorLocation.Empty();
 }
 
 void CabCompressionContext::FlushFolder() {
   if (!FCIFlushFolder(m_hfci, sfnFciGetNextCabinetCallback, sfnFciStatusCallback)) {
-    X_THROW(ExceptionCompression, u"Cabinet Library returned FALSE from FCIFlushFolder()! Error %s.\r\n%s",
-            GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
+    FailLibraryCall(u"FCIFlushFolder", true);
   }
   m_csErrorLocation.Empty();
 }
 
 void CabCompressionContext::FlushCabinet() {
   if (!FCIFlushCabinet(m_hfci, FALSE, sfnFciGetNextCabinetCallback, sfnFciStatusCallback)) {
-    X_THROW(ExceptionCompression, u"Cabinet Library returned FALSE from FCIFlushCabinet()! Error %s.\r\n%s",
-            GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
+    FailLibraryCall(u"FCIFlushCabinet", true);
   }
   m_csErrorLocation.Empty();
 }
@@ -121,11 +118,7 @@ void CabCompressionContext::CloseCabinetContext(bool fThrowOnFailure) {
   const BOOL fDestroyed = FCIDestroy(m_hfci);
   m_hfci = nullptr;
   if (!fDestroyed) {
-    const CXString csMessage =
-        OrdanUtilities::SafeFormatString(u"Cabinet Library returned FALSE from FCIDestroy()! Error %s.\r\n%s",
-                                         GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
-    if (fThrowOnFailure) X_THROW(ExceptionCompression, u"%s", csMessage.GetLpcwstr());
-    X_UNREACHABLE(u"%s", csMessage.GetLpcwstr());
+    FailLibraryCall(u"FCIDestroy", fThrowOnFailure);
   }
   m_csErrorLocation.Empty();
 }

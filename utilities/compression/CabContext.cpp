@@ -31,6 +31,14 @@ CabContext::~CabContext() {
   m_pcOutputFile->SetErrorLocation(nullptr);
 }
 
+void CabContext::FailLibraryCall(LPCWSTR pszCall, bool fThrow) {
+  const CXString csMessage =
+      OrdanUtilities::SafeFormatString(u"Cabinet Library returned FALSE from %s()! Error %s.\r\n%s", pszCall,
+                                       GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
+  if (fThrow) X_THROW(ExceptionCompression, u"%s", csMessage.GetLpcwstr());
+  X_UNREACHABLE(u"%s", csMessage.GetLpcwstr());
+}
+
 CXString CabContext::GetErrorDescription() const {
   if (!m_erf.fError) return CXString(u"None");
   CXString csDescription = OrdanUtilities::formatString(u"%ld: ", m_erf.erfOper);

@@ -20,6 +20,10 @@ class TOOLBASE_API CabContext {
   CXString GetErrorDescription() const;
   const ERF& GetErrorRecord() const { return m_erf; }
 
+  // A cabinet-library call that returned FALSE: ExceptionCompression with the
+  // error record and where it arose, or (tear-down, fThrow false) a report.
+  void FailLibraryCall(LPCWSTR pszCall, bool fThrow);
+
   // Copy a name form into a buffer of CabAbstractFile::kcbNameBuffer bytes;
   // ExceptionFileOperationCompression when it does not fit.
   static void GetNameWithoutPathFromFileObject(const CabAbstractFile& krcFileObject, char* pszBuffer,

@@ -98,8 +98,7 @@ void CabDecompressionContext::ValidateCabinet() {
   const BOOL fIsCabinet = FDIIsCabinet(m_hfdi, hf, &fdici);
   const int iCloseResult = m_pcInputFile->CloseCabFile(hf, &iError);
   if (!fIsCabinet) {
-    X_THROW(ExceptionCompression, u"Cabinet Library returned FALSE from FDIIsCabinet()! Error %s.\r\n%s",
-            GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
+    FailLibraryCall(u"FDIIsCabinet", true);
   }
   X_DEBUG_MSG(DebugMessageCategories(), u"Information about cabinet file ->");
   X_DEBUG_MSG(DebugMessageCategories(), u"  Total length of cabinet file: %d", fdici.cbCabinet);
@@ -124,8 +123,7 @@ void CabDecompressionContext::DecompressCabinetFile() {
   GetNameWithoutPathFromFileObject(*m_pcInputFile, szCabinet, CXString(kszCopyContext));
   GetPathFromFileObject(*m_pcInputFile, szCabinetPath, CXString(kszCopyContext));
   if (!FDICopy(m_hfdi, szCabinet, szCabinetPath, 0, sfnFdiNotifyCallback, nullptr, this)) {
-    X_THROW(ExceptionCompression, u"Cabinet Library returned FALSE from FDICopy()! Error %s.\r\n%s",
-            GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
+    FailLibraryCall(u"FDICopy", true);
   }
   m_csErrorLocation.Empty();
 }
@@ -134,11 +132,7 @@ void CabDecompressionContext::CloseCabinetContext(bool fThrowOnFailure) {
   const BOOL fDestroyed = FDIDestroy(m_hfdi);
   m_hfdi = nullptr;
   if (!fDestroyed) {
-    const CXString csMessage =
-        OrdanUtilities::SafeFormatString(u"Cabinet Library returned FALSE from FDIDestroy()! Error %s.\r\n%s",
-                                         GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
-    if (fThrowOnFailure) X_THROW(ExceptionCompression, u"%s", csMessage.GetLpcwstr());
-    X_UNREACHABLE(u"%s", csMessage.GetLpcwstr());
+    FailLibraryCall(u"FDIDestroy", fThrowOnFailure);
   }
   m_csErrorLocation.Empty();
 }
