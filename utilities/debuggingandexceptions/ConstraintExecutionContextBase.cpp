@@ -44,10 +44,10 @@ bool HasNonSpace(const CXString& krcsMessage) {
 
 }  // namespace
 
-ORDAN_STATIC_ORDER(ORDAN_ORDER_CONTEXT_NAME_TABLES)
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CONSTRAINT_CONTEXT_NAMES)
 CriticalResource ConstraintExecutionContextBase::m_soStringMapResource;
 
-ORDAN_STATIC_ORDER(ORDAN_ORDER_CONTEXT_NAME_TABLES)
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CONSTRAINT_CONTEXT_NAMES)
 ExecutionContextFamily ConstraintExecutionContextBase::m_soFamily(
     1, CECIE_NOT_SPECIFIED, CECIE_NO_MORE_ENUMS - 1, kaoConstraintExecutionContextIdNames,
     sizeof(kaoConstraintExecutionContextIdNames) / sizeof(kaoConstraintExecutionContextIdNames[0]),

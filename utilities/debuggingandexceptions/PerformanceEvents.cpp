@@ -10,9 +10,9 @@
 namespace {
 
 // Built at load, destroyed at unload; the report at unload still reads them.
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEBUG_MESSAGE_FACILITY) StaticLibCriticalResource gsoStringMapResource;
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEBUG_MESSAGE_FACILITY) std::map<LONG, CXString> goStringMap;
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEBUG_MESSAGE_FACILITY) const std::vector<PerformanceEventName> gkvNameArray = {
+ORDAN_STATIC_ORDER(ORDAN_ORDER_PERFORMANCE_EVENT_NAMES) StaticLibCriticalResource gsoStringMapResource;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_PERFORMANCE_EVENT_NAMES) std::map<LONG, CXString> goStringMap;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_PERFORMANCE_EVENT_NAMES) const std::vector<PerformanceEventName> gkvNameArray = {
 #define ORDAN_PE_NAME(name) {CXString(u## #name), name}
     ORDAN_PE_NAME(PE_NOT_SPECIFIED),
     ORDAN_PE_NAME(PE_DOC_PROP_SHEETS),
