@@ -26,14 +26,7 @@ namespace {
 using plat::internal::Utf16;
 using plat::internal::ErrorFromErrno;
 
-// The platform's buffer protocol: the length without the terminator when it
-// fits, else the size needed with it.
-DWORD CopyOut(const std::u16string& s, DWORD nBufferLength, LPWSTR lpBuffer) {
-  if (lpBuffer == nullptr || nBufferLength <= s.size()) return static_cast<DWORD>(s.size() + 1);
-  std::copy(s.begin(), s.end(), lpBuffer);
-  lpBuffer[s.size()] = 0;
-  return static_cast<DWORD>(s.size());
-}
+using plat::internal::CopyOut;
 
 bool CurrentDirectory(std::u16string& rOut) {
   std::vector<char> buffer(256);

@@ -39,14 +39,7 @@ using plat::internal::Utf8;
 using plat::internal::Utf16;
 using plat::internal::ErrorFromErrno;
 
-// The platform's buffer protocol: the length without the terminator when it
-// fits, else the size needed with it.
-DWORD CopyOut(const std::u16string& s, DWORD nBufferLength, LPWSTR lpBuffer) {
-  if (lpBuffer == nullptr || nBufferLength <= s.size()) return static_cast<DWORD>(s.size() + 1);
-  std::copy(s.begin(), s.end(), lpBuffer);
-  lpBuffer[s.size()] = 0;
-  return static_cast<DWORD>(s.size());
-}
+using plat::internal::CopyOut;
 
 bool MakeFolders(const std::string& path) {
   if (path.empty()) return false;
@@ -577,29 +570,48 @@ bool OpenNamedFile(const std::string& file, bool create, OpenResult& rOut) {
   return true;
 }
 
+enum class NamedStep { Failed, Existing, Opened };
+
+// What naming a mutex and an event share, under the named-object lock: an
+// object this process holds already is shared; a name the other kind holds
+// fails; otherwise the object's file is opened, its gate byte still locked
+// until the caller has set it up.
+NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, std::string& rKey,
+                          HANDLE& rExisting, OpenResult& rOpened) {
+  Globals& g = G();
+  std::string otherKey;
+  if (!FilesOf(kind, name, rKey, otherKey)) return NamedStep::Failed;
+  auto it = g.named.find(rKey);
+  if (it != g.named.end()) {
+    if (auto existing = it->second.lock()) {
+      rExisting = plat::InsertKernelObject(existing);
+      if (rExisting != nullptr) SetLastError(ERROR_ALREADY_EXISTS);
+      return NamedStep::Existing;
+    }
+  }
+  auto otherIt = g.named.find(otherKey);
+  if ((otherIt != g.named.end() && !otherIt->second.expired()) || NameInUse(otherKey)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return NamedStep::Failed;
+  }
+  return OpenNamedFile(rKey, create, rOpened) ? NamedStep::Opened : NamedStep::Failed;
+}
+
 HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOwner) {
   Globals& g = G();
   const DWORD tid = GetCurrentThreadId();
-  std::string key, otherKey;
-  if (!FilesOf(Kind::Mutex, name, key, otherKey)) return nullptr;
   std::lock_guard<std::mutex> named(g.namedLock);
-  {
-    auto it = g.named.find(key);
-    if (it != g.named.end()) {
-      if (auto holder = it->second.lock()) {
-        HANDLE h = plat::InsertKernelObject(holder);
-        if (h != nullptr) SetLastError(ERROR_ALREADY_EXISTS);
-        return h;
-      }
-    }
-  }
-  auto eventIt = g.named.find(otherKey);
-  if ((eventIt != g.named.end() && !eventIt->second.expired()) || NameInUse(otherKey)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  std::string key;
+  HANDLE existing = nullptr;
   OpenResult opened;
-  if (!OpenNamedFile(key, create, opened)) return nullptr;
+  switch (FindOrOpenNamed(Kind::Mutex, name, create, key, existing, opened)) {
+    case NamedStep::Failed:
+      return nullptr;
+    case NamedStep::Existing:
+      return existing;
+    case NamedStep::Opened:
+      break;
+  }
   if (!opened.existed && ftruncate(opened.fd, 0) != 0) {
     // A mark left by the last process that had it open is of no account now.
   }
@@ -623,26 +635,18 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOw
 
 HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, bool signalled) {
   Globals& g = G();
-  std::string key, otherKey;
-  if (!FilesOf(Kind::Event, name, key, otherKey)) return nullptr;
   std::lock_guard<std::mutex> named(g.namedLock);
-  {
-    auto it = g.named.find(key);
-    if (it != g.named.end()) {
-      if (auto existing = it->second.lock()) {
-        HANDLE h = plat::InsertKernelObject(existing);
-        if (h != nullptr) SetLastError(ERROR_ALREADY_EXISTS);
-        return h;
-      }
-    }
-  }
-  auto mutexIt = g.named.find(otherKey);
-  if ((mutexIt != g.named.end() && !mutexIt->second.expired()) || NameInUse(otherKey)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  std::string key;
+  HANDLE existing = nullptr;
   OpenResult opened;
-  if (!OpenNamedFile(key, create, opened)) return nullptr;
+  switch (FindOrOpenNamed(Kind::Event, name, create, key, existing, opened)) {
+    case NamedStep::Failed:
+      return nullptr;
+    case NamedStep::Existing:
+      return existing;
+    case NamedStep::Opened:
+      break;
+  }
   auto event = std::make_shared<NamedEvent>(opened.fd);
   if (!opened.existed) event->Initialise(manual, signalled);
   UnlockByte(opened.fd, kGateByte);

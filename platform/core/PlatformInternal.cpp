@@ -1,5 +1,7 @@
 #include "PlatformInternal.h"
 
+#include <algorithm>
+
 #include <cerrno>
 
 #include "CodePages.h"
@@ -65,6 +67,13 @@ DWORD ErrorFromErrno(int e) {
     default:
       return ERROR_GEN_FAILURE;
   }
+}
+
+DWORD CopyOut(const std::u16string& s, DWORD nBufferLength, LPWSTR lpBuffer) {
+  if (lpBuffer == nullptr || nBufferLength <= s.size()) return static_cast<DWORD>(s.size() + 1);
+  std::copy(s.begin(), s.end(), lpBuffer);
+  lpBuffer[s.size()] = 0;
+  return static_cast<DWORD>(s.size());
 }
 
 }  // namespace plat::internal
