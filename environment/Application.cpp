@@ -1,6 +1,9 @@
 #include "Application.h"
 
 #include "PlatformProcess.h"
+#include "UtilitiesStaticOrder.h"
+
+ORDAN_STATIC_ORDER(ORDAN_ORDER_APPLICATION) CXString Application::m_csAppID;
 
 CXString Application::GetCallingApplicationFilenameWithoutExtension() {
   WCHAR szPath[MAX_PATH + 1] = {};
@@ -12,3 +15,7 @@ CXString Application::GetCallingApplicationFilenameWithoutExtension() {
   if (lDot >= 0) csName = csName.Left(lDot);
   return csName;
 }
+
+void Application::SetAppSesssionIdForTelemetry(const CXString& krcsAppID) { m_csAppID = krcsAppID; }
+
+CXString Application::GetAppSesssionIdForTelemetry() { return m_csAppID; }

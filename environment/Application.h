@@ -9,4 +9,11 @@ class TOOLBASE_API Application {
   // last backslash and before the last full stop (the whole remaining name
   // when it has none).
   static CXString GetCallingApplicationFilenameWithoutExtension();
+
+  // The application's session id for telemetry; empty until set.
+  static void SetAppSesssionIdForTelemetry(const CXString& krcsAppID);
+  static CXString GetAppSesssionIdForTelemetry();
+
+ private:
+  static CXString m_csAppID;
 };

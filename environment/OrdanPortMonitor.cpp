@@ -8,6 +8,20 @@
 #include "OrdanAssert.h"
 #include "Registry.h"
 #include "ResourceAccessControl.h"
+#include "UtilitiesStaticOrder.h"
+
+ORDAN_STATIC_ORDER(ORDAN_ORDER_STATUS_VARIABLES)
+GlobalStatusVariable<bool> OrdanPortMonitor::m_goOrdanPortMonitorInstallationAllowed;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_STATUS_VARIABLES)
+GlobalStatusVariable<bool> OrdanPortMonitor::m_goOrdanPortMonitorDisabled;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_STATUS_VARIABLES) OrdanPortMonitorHandler OrdanPortMonitor::m_gohXCV;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_STATUS_VARIABLES)
+GlobalStatusVariable<OrdanPortMonitor::_OrdanPortMonitorStatus> OrdanPortMonitor::m_goOrdanPortMonitorStatus(
+    OrdanPortMonitor::PortMonitor_NoStatus);
+ORDAN_STATIC_ORDER(ORDAN_ORDER_STATUS_VARIABLES) GlobalStatusVariable<bool> OrdanPortMonitor::goVirtualizedRegistry;
+// After the low-rights store's status variables.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_PORT_MONITOR_NAME)
+GlobalStatusVariable<GlobalSmartPtr> OrdanPortMonitor::m_sPortMonitorName;
 
 namespace {
 

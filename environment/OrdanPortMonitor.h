@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "CXString.h"
+#include "GlobalSmartPtr.h"
+#include "GlobalStatusVariable.h"
 #include "HKeyRegistry.h"
+#include "OrdanPortMonitorHandler.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
 
@@ -20,6 +23,28 @@ struct value_entW;
 
 class TOOLBASE_API OrdanPortMonitor {
  public:
+  // Availability results of the monitor and results of its file copies.
+  enum _OrdanPortMonitorStatus : int {
+    PortMonitor_NoStatus = 0,
+    PortMonitor_NotReachable = 1,
+    PortMonitor_Reachable = 2,
+    PortMonitor_NotReady = 3,
+    PortMonitor_Functional = 4,
+    PortMonitor_CopiedRestartPending = 5,
+    PortMonitor_CopyBusy = 6,
+    PortMonitor_Copied = 7,
+    PortMonitor_NotCopied = 8
+  };
+
+  // Process-wide state, built when the library loads in this order and
+  // destroyed in the reverse order; the channel is closed then.
+  static GlobalStatusVariable<bool> m_goOrdanPortMonitorInstallationAllowed;
+  static GlobalStatusVariable<bool> m_goOrdanPortMonitorDisabled;
+  static OrdanPortMonitorHandler m_gohXCV;
+  static GlobalStatusVariable<_OrdanPortMonitorStatus> m_goOrdanPortMonitorStatus;
+  static GlobalStatusVariable<bool> goVirtualizedRegistry;
+  static GlobalStatusVariable<GlobalSmartPtr> m_sPortMonitorName;
+
   explicit OrdanPortMonitor(bool bSpoolerContext);
   OrdanPortMonitor(const OrdanPortMonitor& other);
   OrdanPortMonitor& operator=(const OrdanPortMonitor& other);

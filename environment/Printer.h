@@ -1,35 +1,118 @@
 #pragma once
-// A printer reached through an open spooler handle. The object closes the
-// handle only when it owns it.
+// A printer reached through a spooler handle. The object either owns its
+// handle (it opened it, or took it with ownership, and closes it) or borrows
+// one that someone else closes. Printer data reaches the spooler only through
+// the mandatory wrappers of this class.
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "CXString.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
 
 class ByteBuffer;
+class CriticalResource;
+struct _PRINTER_DEFAULTSW;
 
 class TOOLBASE_API Printer {
  public:
+  // Holds no handle (INVALID_HANDLE_VALUE).
   Printer();
+  // Borrows hPrinter: the object never closes it.
+  explicit Printer(HANDLE hPrinter);
+  // Opens the printer by name, with PRINTER_ALL_ACCESS when fAllAccess is
+  // true and the spooler's default access otherwise, and owns the handle. A
+  // failed open is reported and leaves the object with a null handle; callers
+  // test IsValidHandle().
+  Printer(LPCWSTR kszPrinterName, bool fAllAccess);
   virtual ~Printer();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Wraps an open handle; with fOwned false the object never closes it.
-  void SetPrinterHandle(HANDLE hPrinter, bool fOwned);
-  HANDLE GetPrinterHandle() const { return m_hPrinter; }
-  // Closes the handle when owned; true when it was closed.
-  bool ClosePrinterHandleIfOwned();
+  // Handles. The Create forms throw ExceptionPrinterFailure when the open
+  // fails and leave the object as it was; on success the object owns the new
+  // handle (a handle it owned before is closed after the new one is open).
+  HANDLE CreateGreatestAccessHandleAllowed(LPCWSTR kszPrinterName);
+  HANDLE CreateHandle(LPCWSTR kszPrinterName, _PRINTER_DEFAULTSW* pDefaults);
+  HANDLE CreateHandle(LPCWSTR kszPrinterName);
+  HANDLE CreateAllAccessHandle(LPCWSTR kszPrinterName);
+  // Opens a handle of its own on the printer that hPrinter refers to.
+  HANDLE CreateHandle(HANDLE hPrinter, _PRINTER_DEFAULTSW* pDefaults);
+  HANDLE CreateAllAccessHandle(HANDLE hPrinter);
+  // As CreateHandle by name, but INVALID_HANDLE_VALUE instead of a throw.
+  HANDLE TryToCreateHandle(LPCWSTR kszPrinterName, _PRINTER_DEFAULTSW* pDefaults);
 
-  // Neither null nor the invalid handle value.
+  // The object's handle; with fReleaseOwnership the caller closes it from
+  // now on. INVALID_HANDLE_VALUE when the object holds no valid handle.
+  HANDLE GetPrinterHandle(bool fReleaseOwnership);
+  // Replaces the object's handle; an owned handle is closed first.
+  void SetPrinterHandle(HANDLE hPrinter, bool fTakeOwnership);
+  // Closes the handle when owned; true when the object owned one.
+  bool ClosePrinterHandleIfOwned();
+  bool IsValidHandle() const;
+  // Neither null nor INVALID_HANDLE_VALUE.
   static bool IsValidHandle(HANDLE hPrinter);
+
+  // Information. The structure (with its texts) stays in the object until
+  // the next query through it; null on failure.
+  void* GetPrinterInfo(HANDLE hPrinter, DWORD dwLevel);
+  void* GetPrinterInfo(LPCWSTR kszPrinterName, DWORD dwLevel);
+  void* GetPrinterInfo(DWORD dwLevel);
+  void* GetPrinterInfoPtr();
+  DWORD GetPrinterInfoLevel() const { return m_dwPrinterInfoLevel; }
+  DWORD GetPrinterInfoSize() const { return DWORD(m_oPrinterInfoBuffer.size()); }
+  CXString GetServerName(HANDLE hPrinter);
+  CXString GetServerName();
+
+  // Names and connection kind.
+  bool GetPrinterName(HANDLE hPrinter, CXString& rcsName);
+  bool GetPrinterName(CXString& rcsName);
+  // The printer's name as the spooler knows it; empty when it cannot be read.
+  CXString GetPrinterName();
+  bool GetPrintDriverName(HANDLE hPrinter, CXString& rcsName);
+  bool GetPrintDriverName(CXString& rcsName);
+  bool GetShareName(HANDLE hPrinter, CXString& rcsName);
+  bool GetShareName(CXString& rcsName);
   // True when the name contains "\\CSR|": a queue the platform made for a
   // printer found on the network, named by a GUID and hidden from the user.
   static bool IsHiddenGuidPrinter(LPCWSTR pszPrinterName);
+  // True for a client connection to a printer that another machine shares:
+  // its PRINTER_INFO_4 names a server.
+  bool IsRemotePrinterConnection(HANDLE hPrinter);
+  bool IsRemotePrinterConnection(LPCWSTR kszPrinterName);
+  bool IsRemotePrinterConnection();
+  bool IsIppPrinter();
+  // The printer's area of the driver below the machine hive (relative path).
+  static CXString GetRegPathForMirroredPrinterData(HANDLE hPrinter);
+  // "Mirroring" = 1 in that area.
+  static bool IsPrinterDataMirrored(CXString csRegPath);
 
-  // The printer's name as the spooler knows it; empty when it cannot be read.
-  CXString GetPrinterName() const;
+  // Model identity from the printer's driver data ("xProdUID", "xModelId",
+  // "xModelVersion"); empty (or 1 for the version) when missing or invalid.
+  CXString GetPrinterProductUniqueIdFromIniFile();
+  CXString GetPrinterModelIdFromIniFile();
+  DWORD GetPrinterModelVersion();
+
+  // Port and process-wide port cache.
+  bool GetPrinterPort(HANDLE hPrinter, CXString& rcsPort);
+  bool GetPrinterPort(CXString& rcsPort);
+  bool UpdatePortCacheAsPortChanged(HANDLE hPrinter);
+  bool UpdatePortCacheAsPortChanged();
+
+  // The printer-data value last read through this object.
+  BYTE* GetPrinterDataPtr();
+  DWORD GetPrinterDataSize() const { return DWORD(m_oPrinterDataBuffer.size()); }
+  DWORD GetPrinterDataType() const { return m_dwPrinterDataType; }
+
+  // Reads a value into the object's data buffer (bytes and type) and
+  // returns its first byte; null when it is missing, empty or cannot be read.
+  void* Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryWrapper_in_Printer_class_instead(
+      HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName);
+  // Writes a REG_SZ value under "PrinterDriverData"; the object's data
+  // buffer is left alone.
+  bool SetPrinterDataString(HANDLE hPrinter, LPCWSTR kszValueName, const CXString& krcsValue);
+  bool SetPrinterDataString(LPCWSTR kszValueName, const CXString& krcsValue);
 
   // The named value of the printer's "PrinterDriverData"; false, with the
   // buffer unchanged, when it cannot be read.
@@ -40,7 +123,52 @@ class TOOLBASE_API Printer {
   Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryWrapper_in_Printer_class_instead(
       HANDLE hPrinter, const CXString& krcsKeyName, const CXString& krcsValueName);
 
+  // The only callers of the spooler's printer-data functions. Results are
+  // platform error codes (0 for success). For a mirrored printer, writes and
+  // deletes also go to the registry copy, and reads and enumerations the
+  // spooler cannot answer are answered from it. An unchanged value is not
+  // written again.
+  static DWORD GetPrinterDataExMandatoryWrapper(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName,
+                                                DWORD* pType, BYTE* pData, DWORD nSize, DWORD* pcbNeeded);
+  static DWORD SetPrinterDataExMandatoryWrapper(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName,
+                                                DWORD Type, BYTE* pData, DWORD cbData);
+  static DWORD EnumPrinterDataExMandatoryWrapper(HANDLE hPrinter, LPCWSTR pKeyName, BYTE* pEnumValues,
+                                                 DWORD cbEnumValues, DWORD* pcbEnumValues, DWORD* pnEnumValues);
+  static DWORD DeletePrinterDataExMandatoryWrapper(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName);
+  // Switches the registry copy of a printer's data; true when it is on after the call.
+  static bool SetFlagToEnablePrinterDriverDataMirroring(HANDLE hPrinter, bool fEnable);
+
+  // Per-thread flags: while one is set, the thread is in a phase that must
+  // not write the driver's printer data. (The setter's spelling is the
+  // exported name.)
+  static void SetflagToRestrictPrinterDriverDataOnRendering(bool fRestrict);
+  static bool GetflagToRestrictPrinterDriverDataOnRendering();
+  static void SetflagToRestrictPrinterDriverDatFromDeviceCapabilities(bool fRestrict);
+  static bool GetflagToRestrictPrinterDriverDataFromDeviceCapabilities();
+
+  // Printer names compare code unit by code unit (case-sensitive).
+  struct TOOLBASE_API NameLess {
+    bool operator()(const CXString& krcsLeft, const CXString& krcsRight) const;
+  };
+  // Process-wide port cache: printer name -> port name.
+  static CriticalResource m_scPortCachesResource;
+  static std::map<CXString, CXString, NameLess> m_PortCaches;
+
+ protected:
+  // Reads a value into roBuffer (sized by the caller), growing it and trying
+  // again up to five times while the value grows; the buffer ends at the
+  // size the spooler reported last. The platform result of the last try.
+  DWORD CallGetPrinterDataExWithRetries(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName,
+                                        DWORD* pdwType, std::vector<BYTE>& roBuffer);
+
  private:
+  void ClearPrinterData();
+  void ClearPrinterInfo();
+
   HANDLE m_hPrinter;
-  bool m_fOwned;
+  bool m_fOwnsPrinterHandle;
+  DWORD m_dwPrinterInfoLevel;
+  std::vector<BYTE> m_oPrinterInfoBuffer;
+  DWORD m_dwPrinterDataType;
+  std::vector<BYTE> m_oPrinterDataBuffer;
 };

@@ -1,5 +1,7 @@
 #include "User.h"
 
+#include <vector>
+
 #include "ByteBuffer.h"
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
@@ -10,10 +12,29 @@
 #include "RegistryKey.h"
 #include "ResourceAccessControl.h"
 #include "RevertToPrinterSelfWrapper.h"
+#include "Identity.h"
+#include "OwnedCriticalResource.h"
+#include "PlatformComputerName.h"
+#include "PlatformLogon.h"
+#include "StaticLibCriticalResource.h"
+#include "UtilitiesStaticOrder.h"
+#include "XMutex.h"
 
 namespace {
 constexpr char16_t kLowIntegrityKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Low";
-}
+
+// The logon time the process knows, under its own lock.
+struct LogonTimeCache {
+  StaticLibCriticalResource oLock;
+  LONGLONG llTime = 0;
+  bool fKnown = false;
+};
+ORDAN_STATIC_ORDER(ORDAN_ORDER_LOGON_TIME_CACHE) LogonTimeCache goLogonTimeCache;
+
+constexpr DWORD kdwLogonMutexWait = 100;
+constexpr DWORD kdwLogonMutexTries = 100;
+constexpr DWORD kcchComputerName = 32767;
+}  // namespace
 
 User::User(_HKEYREGISTRY_ eHive, const CXString& krcsBaseKeyName)
     : m_hKey(eHive),
@@ -180,3 +201,116 @@ void User::DeleteUserKeyInRegistry(const CXString& krcsKeyName, bool fUseVersion
     X_DEBUG_MSG(DebugMessageCategories::registry, u"User::DeleteUserKeyInRegistry%s", kStoreFailure);
   }
 }
+
+// ---------------------------------------------------------------------------
+// Typed values
+// ---------------------------------------------------------------------------
+
+bool User::ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                       const std::function<void(RegistryKey&)>& krfnRead) const {
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope);
+  try {
+    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey(m_hKey);
+    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return false;
+    krfnRead(oKey);
+    return true;
+  } catch (const ExceptionRegistryRequest& e) {
+    X_DEBUG_MSG(DebugMessageCategories::registry, u"%s(): failed because %s", pszCaller, e.GetExceptionMesage());
+  }
+  return false;
+}
+
+CXString User::GetUserDataStringFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                             const CXString& krcsDefault, bool fUseVersionedRegPath) {
+  CXString csValue = krcsDefault;
+  ReadUserKey(u"User::GetUserDataStringFromRegistry", krcsKeyName, fUseVersionedRegPath,
+              [&](RegistryKey& roKey) { csValue = roKey.GetStringValue(krcsValueName, krcsDefault); });
+  return csValue;
+}
+
+LONG User::GetUserDataLongFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, LONG lDefault,
+                                       bool fUseVersionedRegPath) {
+  LONG lValue = lDefault;
+  ReadUserKey(u"User::GetUserDataLongFromRegistry", krcsKeyName, fUseVersionedRegPath,
+              [&](RegistryKey& roKey) { lValue = roKey.GetLongValue(krcsValueName, lDefault); });
+  return lValue;
+}
+
+bool User::GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fDefault,
+                                          bool fUseVersionedRegPath) {
+  bool fValue = fDefault;
+  ReadUserKey(u"User::GetUserDataBooleanFromRegistry", krcsKeyName, fUseVersionedRegPath,
+              [&](RegistryKey& roKey) { fValue = roKey.GetBooleanValue(krcsValueName, fDefault); });
+  return fValue;
+}
+
+// ---------------------------------------------------------------------------
+// The signed-in user and the machine
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool QueryLogonTime(LONGLONG& rllTime) {
+  LUID oLogonId{};
+  if (!plat::GetCurrentLogonId(&oLogonId)) return false;
+  PSECURITY_LOGON_SESSION_DATA pData = nullptr;
+  const NTSTATUS lStatus = LsaGetLogonSessionData(&oLogonId, &pData);
+  if (lStatus != STATUS_SUCCESS || pData == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::utils, u"LsaGetLogonSessionData() failed with status 0x%08X",
+                static_cast<DWORD>(lStatus));
+    return false;
+  }
+  rllTime = pData->LogonTime.QuadPart;
+  LsaFreeReturnBuffer(pData);
+  return true;
+}
+
+bool CachedLogonTime(LONGLONG& rllTime) {
+  OwnedCriticalResource oOwner(goLogonTimeCache.oLock);
+  if (!goLogonTimeCache.fKnown) return false;
+  rllTime = goLogonTimeCache.llTime;
+  return true;
+}
+
+}  // namespace
+
+bool User::GetCurrentUserLogonTime(FILETIME* pftLogonTime, bool fQueryAgain) {
+  X_ASSERT((pftLogonTime != nullptr), u"Invalid FILETIME pointer");
+  if (pftLogonTime == nullptr) return false;
+  LONGLONG llTime = 0;
+  bool fKnown = !fQueryAgain && CachedLogonTime(llTime);
+  if (!fKnown) {
+    XMutex oMutex(CXString(u"GetCurrentUserLogonTime"));
+    if (!oMutex.WaitWithRetry(kdwLogonMutexWait, kdwLogonMutexTries)) return false;
+    // Another thread may have asked meanwhile.
+    fKnown = !fQueryAgain && CachedLogonTime(llTime);
+    if (!fKnown && QueryLogonTime(llTime)) {
+      OwnedCriticalResource oOwner(goLogonTimeCache.oLock);
+      goLogonTimeCache.llTime = llTime;
+      goLogonTimeCache.fKnown = true;
+      fKnown = true;
+    }
+  }
+  if (!fKnown) return false;
+  pftLogonTime->dwLowDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(llTime) & 0xFFFFFFFFu);
+  pftLogonTime->dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(llTime) >> 32);
+  return true;
+}
+
+FILETIME User::GetCurrentUserLogonTime(bool fQueryAgain) {
+  FILETIME ft{0, 0};
+  if (!GetCurrentUserLogonTime(&ft, fQueryAgain)) ft = FILETIME{0, 0};
+  return ft;
+}
+
+CXString User::GetFullComputerName() {
+  std::vector<WCHAR> vBuffer(kcchComputerName, 0);
+  DWORD cch = kcchComputerName;
+  if (!GetComputerNameExW(ComputerNameDnsFullyQualified, vBuffer.data(), &cch)) return CXString();
+  return CXString(vBuffer.data());
+}
+
+bool User::IsThreadRunningAsAdmin() { return plat::Identity::Current().IsAdministrator(); }

@@ -2,8 +2,11 @@
 // The signed-in user's small settings in the registry, below the product
 // key "Software\Ordan\<product>\" (optionally "V5.0\") of a hive, or below the
 // user's own key of the low-integrity key of the machine.
+#include <functional>
+
 #include "CXString.h"
 #include "HKeyRegistry.h"
+#include "PlatformTypes.h"
 #include "ToolbaseExport.h"
 
 class ByteBuffer;
@@ -49,9 +52,37 @@ class TOOLBASE_API User {
   // Deletes the key below the base path when it has no sub-keys.
   void DeleteUserKeyInRegistry(const CXString& krcsKeyName, bool fUseVersionedRegPath);
 
+  // --- Typed values below the base path (krcsKeyName appended), read with
+  // KEY_READ in the object's hive under the same spooler rule; a missing
+  // key or value, or a registry failure, gives the default.
+  CXString GetUserDataStringFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                         const CXString& krcsDefault, bool fUseVersionedRegPath);
+  LONG GetUserDataLongFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, LONG lDefault,
+                                   bool fUseVersionedRegPath);
+  bool GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fDefault,
+                                      bool fUseVersionedRegPath);
+
+  // --- The signed-in user and the machine.
+  // The logon time of the current user's logon session, from the platform's
+  // logon-session data. Kept for the process once known; fQueryAgain asks
+  // the platform again (and keeps the new answer). Processes are serialised
+  // by the named mutex "GetCurrentUserLogonTime". False, with *pftLogonTime
+  // unchanged, when it cannot be obtained.
+  static bool GetCurrentUserLogonTime(FILETIME* pftLogonTime, bool fQueryAgain);
+  // The same; a zero time when it cannot be obtained.
+  static FILETIME GetCurrentUserLogonTime(bool fQueryAgain);
+  // The fully qualified computer name; empty when the platform cannot say.
+  static CXString GetFullComputerName();
+  // The identity the calling thread acts as is an administrator.
+  static bool IsThreadRunningAsAdmin();
+
  private:
   // In the spooler, with the machine hive: drop the client's identity.
   void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope) const;
+  // Opens the user's key for reading under the impersonation rule and hands
+  // it to the reader; false when the key cannot be opened or read.
+  bool ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                   const std::function<void(class RegistryKey&)>& krfnRead) const;
 
   _HKEYREGISTRY_ m_hKey;
   _HKEYREGISTRY_ m_hKeyDefault;

@@ -8,8 +8,9 @@
 #include "OrdanAssert.h"
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
+#include "UtilitiesStaticOrder.h"
 
-StaticLibCriticalResource UtcTime::m_StaticLibCriticalResource;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_UTC_TIME) StaticLibCriticalResource UtcTime::m_StaticLibCriticalResource;
 
 namespace {
 

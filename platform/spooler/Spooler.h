@@ -53,15 +53,88 @@ typedef struct _PRINTER_INFO_4W {
   DWORD Attributes;
 } PRINTER_INFO_4W, *PPRINTER_INFO_4W, *LPPRINTER_INFO_4W;
 
-// Adds a printer (level 2: name, port and driver are kept); null with the
-// last error on failure.
+typedef struct _PRINTER_DEFAULTSW {
+  LPWSTR pDatatype;
+  LPDEVMODEW pDevMode;
+  DWORD DesiredAccess;
+} PRINTER_DEFAULTSW, *PPRINTER_DEFAULTSW, *LPPRINTER_DEFAULTSW;
+
+#ifndef PRINTER_ALL_ACCESS
+#define PRINTER_ACCESS_ADMINISTER 0x00000004
+#define PRINTER_ACCESS_USE 0x00000008
+#define PRINTER_ALL_ACCESS 0x000F000C
+#endif
+#ifndef PRINTER_ATTRIBUTE_SHARED
+#define PRINTER_ATTRIBUTE_SHARED 0x00000008
+#define PRINTER_ATTRIBUTE_NETWORK 0x00000010
+#define PRINTER_ATTRIBUTE_LOCAL 0x00000040
+#endif
+#ifndef ERROR_UNKNOWN_PRINTER_DRIVER
+#define ERROR_UNKNOWN_PRINTER_DRIVER 1797
+#endif
+
+typedef struct _DRIVER_INFO_1W {
+  LPWSTR pName;
+} DRIVER_INFO_1W, *PDRIVER_INFO_1W, *LPDRIVER_INFO_1W;
+
+typedef struct _DRIVER_INFO_2W {
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+} DRIVER_INFO_2W, *PDRIVER_INFO_2W, *LPDRIVER_INFO_2W;
+
+typedef struct _DRIVER_INFO_3W {
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+  LPWSTR pHelpFile;
+  LPWSTR pDependentFiles;  // NUL-separated, ended by an empty name
+  LPWSTR pMonitorName;
+  LPWSTR pDefaultDataType;
+} DRIVER_INFO_3W, *PDRIVER_INFO_3W, *LPDRIVER_INFO_3W;
+
+typedef struct _PRINTER_ENUM_VALUESW {
+  LPWSTR pValueName;
+  DWORD cbValueName;
+  DWORD dwType;
+  LPBYTE pData;
+  DWORD cbData;
+} PRINTER_ENUM_VALUESW, *PPRINTER_ENUM_VALUESW, *LPPRINTER_ENUM_VALUESW;
+
+// Adds a printer (level 2: name, share name, port, driver and attributes
+// are kept); null with the last error on failure.
 PLATSPOOL_API HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter);
 PLATSPOOL_API BOOL DeletePrinter(HANDLE hPrinter);
-// The default settings are not used.
+// Connects to a printer that another machine shares: pName is
+// "\\server\printer". The connection is a printer of this machine whose
+// information names the server. Connecting again succeeds.
+PLATSPOOL_API BOOL AddPrinterConnectionW(LPWSTR pName);
+PLATSPOOL_API BOOL DeletePrinterConnectionW(LPWSTR pName);
+// The default settings (PRINTER_DEFAULTSW) are not used: every caller gets
+// the access it asks for.
 PLATSPOOL_API BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault);
 PLATSPOOL_API BOOL ClosePrinter(HANDLE hPrinter);
-// Level 4 only: the structure, then its texts.
+// Levels 2 and 4: the structure, then its texts. pServerName is set only for
+// a connection to another machine's printer.
 PLATSPOOL_API BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded);
+
+// Installs a driver (levels 2 and 3) for the environment "Windows x64"; the
+// file paths are kept as given. Installing the same name again replaces it.
+PLATSPOOL_API BOOL AddPrinterDriverW(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo);
+// The driver of a printer, levels 1, 2 and 3; ERROR_UNKNOWN_PRINTER_DRIVER
+// when the printer's driver is not installed.
+PLATSPOOL_API BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
+                                     DWORD cbBuf, LPDWORD pcbNeeded);
+// Level 1: the folder of the printer drivers of this machine (below the
+// system folder), or "\\server\print$\x64" for a server.
+PLATSPOOL_API BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level,
+                                              LPBYTE pDriverDirectory, DWORD cbBuf, LPDWORD pcbNeeded);
 
 // The printer-data calls answer a result code: ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer
@@ -74,3 +147,9 @@ PLATSPOOL_API DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR
                                       LPBYTE pData, DWORD nSize, LPDWORD pcbNeeded);
 PLATSPOOL_API DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type,
                                       LPBYTE pData, DWORD cbData);
+// The values of a printer-data key: the records first, then each name with
+// its data. ERROR_MORE_DATA with the size needed when the buffer is small.
+PLATSPOOL_API DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, DWORD cbEnumValues,
+                                       LPDWORD pcbEnumValues, LPDWORD pnEnumValues);
+PLATSPOOL_API DWORD DeletePrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName);
+PLATSPOOL_API DWORD DeletePrinterDataW(HANDLE hPrinter, LPWSTR pValueName);

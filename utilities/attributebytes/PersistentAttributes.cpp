@@ -10,9 +10,13 @@
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "UtilitiesStaticOrder.h"
 
+ORDAN_STATIC_ORDER(ORDAN_ORDER_PERSISTENT_ATTRIBUTE_NAMES)
 const AttributeBytesNameSpacesId PersistentAttributes::skoDataModelDocPropNameSpace(1);
+ORDAN_STATIC_ORDER(ORDAN_ORDER_PERSISTENT_ATTRIBUTE_NAMES)
 const AttributeBytesNameSpacesId PersistentAttributes::skoDataModelDevicePropNameSpace(2);
+ORDAN_STATIC_ORDER(ORDAN_ORDER_PERSISTENT_ATTRIBUTE_NAMES)
 const AttributeBytesNameSpacesId PersistentAttributes::skoMsDeviceCapabilitiesNameSpace(3);
 
 namespace {

@@ -16,8 +16,9 @@
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
 #include "UtilitiesDllPerThreadStorage.h"
+#include "UtilitiesStaticOrder.h"
 
-CriticalResource CabCompressedBuffer::m_scCabCompressedBufferResource;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CAB_COMPRESSED_BUFFER) CriticalResource CabCompressedBuffer::m_scCabCompressedBufferResource;
 
 namespace {
 

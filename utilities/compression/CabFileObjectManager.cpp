@@ -10,12 +10,13 @@
 #include "OrdanDebugMsg.h"
 #include "OwnedCriticalResource.h"
 #include "StaticLibCriticalResource.h"
+#include "UtilitiesStaticOrder.h"
 
 namespace {
 
 // Process-wide state; at unload the list goes without deleting any object.
-StaticLibCriticalResource g_scRegistryResource;
-std::vector<CabFileObjectRef> g_vEntries;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CAB_FILE_REGISTRY) StaticLibCriticalResource g_scRegistryResource;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CAB_FILE_REGISTRY) std::vector<CabFileObjectRef> g_vEntries;
 LONG g_lInstanceCount = 0;
 
 bool SameName(const CXString& krcsA, const CXString& krcsB) {

@@ -10,6 +10,7 @@
 #include "ExceptionClasses.h"
 #include "MicrosoftXmlParser.h"
 #include "OrdanAssert.h"
+#include "UtilitiesStaticOrder.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
 #include "XmlDomNode.h"
@@ -17,15 +18,16 @@
 
 namespace {
 
-// Names of the configuration file and the cache document.
-const CXString kcsFeature(u"Feature");
-const CXString kcsName(u"Name");
-const CXString kcsQueue(u"Queue");
-const CXString kcsModel(u"Model");
-const CXString kcsSetting(u"Setting");
-const CXString kcsBehavior(u"Behavior");
-const CXString kcsWildcard(u"*");
-const CXString kcsUID(u"UID");
+// Names of the configuration file and the cache document, built with the
+// library.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsFeature(u"Feature");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsName(u"Name");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsQueue(u"Queue");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsModel(u"Model");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsSetting(u"Setting");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsBehavior(u"Behavior");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsWildcard(u"*");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsUID(u"UID");
 
 const WCHAR kszDefaultBehavior[] = u"Default";
 const char kszCacheTemplate[] =
@@ -79,7 +81,7 @@ std::unique_ptr<XmlDomNode> FirstChild(XmlDomNode& roNode) { return roNode.getFi
 
 }  // namespace
 
-CXString XMLConfigFileParser::m_modelUIDName;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) CXString XMLConfigFileParser::m_modelUIDName;
 
 XMLConfigFileParser::XMLConfigFileParser(const CXString& krcsModel, const CXString& krcsQueue)
     : m_model(krcsModel), m_queue(krcsQueue) {}

@@ -14,6 +14,7 @@
 #include "PlatformTime.h"
 #include "Printer.h"
 #include "Registry.h"
+#include "UtilitiesStaticOrder.h"
 
 namespace {
 
@@ -166,10 +167,14 @@ ProcmonDiagnosticCounter::ProcmonDiagnosticCounter()
 
 ProcmonDiagnosticCounter::~ProcmonDiagnosticCounter() = default;
 
-ProcmonDiagnosticCounter& ProcmonDiagnosticCounter::GetGlobal() {
-  static ProcmonDiagnosticCounter s_oCounter;
-  return s_oCounter;
-}
+namespace {
+
+// The process-wide counter: its lock is built at load, its map on first use.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DIAGNOSTIC_COUNTER) ProcmonDiagnosticCounter goProcmonDiagnosticCounter;
+
+}  // namespace
+
+ProcmonDiagnosticCounter& ProcmonDiagnosticCounter::GetGlobal() { return goProcmonDiagnosticCounter; }
 
 LPCWSTR ProcmonDiagnosticCounter::ProcmonDiagnosticCounterEnumToString(
     _ProcmonDiagnosticCounterEnum eCounter) {

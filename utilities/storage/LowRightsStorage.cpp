@@ -14,13 +14,16 @@
 #include "ResourceAccessControl.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "Spooler.h"
+#include "UtilitiesStaticOrder.h"
 #include "XMutex.h"
 
+ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
 GlobalStatusVariable<LowRightsStorage::_StatusCheckEnum> LowRightsStorage::m_eRegistryStatusCheck(
     LowRightsStorage::SCE_UNKNOWN);
+ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
 GlobalStatusVariable<LowRightsStorage::_StatusCheckEnum> LowRightsStorage::m_eDiskStatusCheck(
     LowRightsStorage::SCE_UNKNOWN);
-GlobalStatusVariable<bool> LowRightsStorage::m_fPhase1Competed;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES) GlobalStatusVariable<bool> LowRightsStorage::m_fPhase1Competed;
 
 namespace {
 
@@ -203,7 +206,10 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
       IsPhase1Complete(hHandle);
     }
 
-    if (m_pPortMonitor || m_fInSpoolerContext) {
+    // Every route (also the direct one of an application before the first
+    // installation phase) keeps its data below the storage's own key, never
+    // in the user's shared area itself.
+    {
       CXString csPath = fPrinterFolder ? csPrinterName : CXString();
       csPath = MakeStoragePath(csPath.GetLpcwstr(), pszAreaName);
       m_csRegistryKeyPath = MakeStoragePath(csPath.GetLpcwstr(), pszStorageKeyName);
@@ -454,4 +460,128 @@ int LowRightsStorage::GetCountOfSubKeys(LPCWSTR pszKeyName) {
   }
   LRS_CATCH_FRAME(u"GetCountOfSubKeys")
   return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Typed values
+// ---------------------------------------------------------------------------
+
+template <class FnRead>
+void LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnRead fnRead) {
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return;
+    }
+    RegistryKey oKey(m_eHive, false, true);
+    if (OpenForReading(pszSection, oKey)) fnRead(oKey);
+  }
+  LRS_CATCH_FRAME(pszMethod)
+}
+
+template <class FnMonitor, class FnDirect>
+bool LowRightsStorage::WriteValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnMonitor fnThroughMonitor,
+                                  FnDirect fnDirect) {
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return false;
+    }
+    const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszSection);
+    if (m_pPortMonitor) {
+      HKEY hKey = nullptr;
+      if (m_pPortMonitor->CreateKey(m_eHive, KEY_WRITE, CXString(), csPath, hKey) != 0) return false;
+      const bool fWritten = fnThroughMonitor(*m_pPortMonitor, hKey);
+      m_pPortMonitor->CloseKey(hKey);
+      return fWritten;
+    }
+    RevertToPrinterSelfWrapper oScope;
+    if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
+    RegistryKey oParent(m_eHive, false, true);
+    RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, csPath, KEY_WRITE, false);
+    fnDirect(oKey);
+    return true;
+  }
+  LRS_CATCH_FRAME(pszMethod)
+  return false;
+}
+
+LONG LowRightsStorage::GetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault) {
+  LONG lResult = lDefault;
+  ReadValue(u"GetLongValue", pszSection,
+            [&](RegistryKey& roKey) { lResult = roKey.GetLongValue(AsString(pszValueName), lDefault); });
+  return lResult;
+}
+
+bool LowRightsStorage::SetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lValue) {
+  const CXString csName = AsString(pszValueName);
+  return WriteValue(
+      u"SetLongValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetLongValue(hKey, csName, lValue); },
+      [&](RegistryKey& roKey) { roKey.SetLongValue(csName, lValue); });
+}
+
+LONGLONG LowRightsStorage::GetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault) {
+  LONGLONG llResult = llDefault;
+  ReadValue(u"GetLong64Value", pszSection,
+            [&](RegistryKey& roKey) { llResult = roKey.GetLong64Value(AsString(pszValueName), llDefault); });
+  return llResult;
+}
+
+bool LowRightsStorage::SetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llValue) {
+  const CXString csName = AsString(pszValueName);
+  return WriteValue(
+      u"SetLong64Value", pszSection,
+      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetLong64Value(hKey, csName, llValue); },
+      [&](RegistryKey& roKey) { roKey.SetLong64Value(csName, llValue); });
+}
+
+bool LowRightsStorage::GetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fDefault) {
+  bool fResult = fDefault;
+  ReadValue(u"GetBooleanValue", pszSection,
+            [&](RegistryKey& roKey) { fResult = roKey.GetBooleanValue(AsString(pszValueName), fDefault); });
+  return fResult;
+}
+
+bool LowRightsStorage::SetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fValue) {
+  const CXString csName = AsString(pszValueName);
+  return WriteValue(
+      u"SetBooleanValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetBooleanValue(hKey, csName, fValue); },
+      [&](RegistryKey& roKey) { roKey.SetBooleanValue(csName, fValue); });
+}
+
+CXString LowRightsStorage::GetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsDefault) {
+  CXString csResult = krcsDefault;
+  ReadValue(u"GetStringValue", pszSection,
+            [&](RegistryKey& roKey) { csResult = roKey.GetStringValue(AsString(pszValueName), krcsDefault); });
+  return csResult;
+}
+
+bool LowRightsStorage::SetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsValue) {
+  const CXString csName = AsString(pszValueName);
+  return WriteValue(
+      u"SetStringValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetStringValue(hKey, csName, krcsValue); },
+      [&](RegistryKey& roKey) { roKey.SetStringValue(csName, krcsValue); });
+}
+
+bool LowRightsStorage::DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName) {
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return false;
+    }
+    const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszSection);
+    if (m_pPortMonitor) return m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszValueName)) == 0;
+    RevertToPrinterSelfWrapper oScope;
+    if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
+    RegistryKey oParent(m_eHive, false, true);
+    RegistryKey oKey(m_eHive, false, true);
+    // A key that is not there holds no value to delete: it is not created for this.
+    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ | KEY_WRITE)) return false;
+    return oKey.DeleteValue(AsString(pszValueName)) == 0;
+  }
+  LRS_CATCH_FRAME(u"DeleteValue")
+  return false;
 }

@@ -66,6 +66,23 @@ class TOOLBASE_API LowRightsStorage {
   bool SetEncryptedLowRightsDataValues(LPCWSTR pszDataName, ByteBuffer& rbufData, LPCWSTR pszKeyName,
                                        LPCWSTR pszExtension);
 
+  // --- Typed values below the storage key, or its sub-key pszSection (the
+  // storage key's own name or null: the storage key itself). Booleans are
+  // one byte of REG_BINARY, numbers REG_DWORD and REG_QWORD, texts REG_SZ.
+  // A missing value, a key that does not open, a read-only registry or a
+  // registry failure reads as the default; setters and DeleteValue answer
+  // false for a read-only registry or a failure.
+  LONG GetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault);
+  bool SetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lValue);
+  LONGLONG GetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault);
+  bool SetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llValue);
+  bool GetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fDefault);
+  bool SetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fValue);
+  CXString GetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsDefault);
+  bool SetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsValue);
+  // True when the value existed and was removed.
+  bool DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName);
+
   // --- Removal and listing.
   // Removes the value pszDataName; true when the registry removed it.
   bool DeleteLowRightsData(LPCWSTR pszDataName, LPCWSTR pszKeyName, LPCWSTR pszExtension);
@@ -96,6 +113,13 @@ class TOOLBASE_API LowRightsStorage {
   ByteBuffer ReadBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufDefault, LPCWSTR pszKeyName,
                       bool fEncrypted);
   void TransferFrom(LowRightsStorage& roOther);
+  // The typed-value routes: the read opens the key (false: default); the
+  // write goes through the port monitor's key handle or the key itself.
+  // (Defined and used in the source file only.)
+  template <class FnRead>
+  void ReadValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnRead fnRead);
+  template <class FnMonitor, class FnDirect>
+  bool WriteValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnMonitor fnThroughMonitor, FnDirect fnDirect);
 
   CXString m_csPrinterNameForRegAndFile;
   CXString m_csStorageFolder;

@@ -51,6 +51,17 @@ class TOOLBASE_API TextResourceLoader {
   static void DetermineInstalledLanguageList(const CXString& krcsRoot, const CXString& krcsFileName,
                                              std::vector<CXString>& rvecLanguages);
 
+  // --- the same for a printer (the spooler's handle, never closed here) ---
+  // The language root below the maker's folder of the driver directory.
+  static CXString GetLanguageDataFolderPath();
+  // The library file name for the printer's "xResDll".
+  static CXString GetCompanySpecificLanguageDllFileName(void* hPrinter);
+  // Appends the languages that hold the printer's library.
+  static void DetermineInstalledLanguageList(void* hPrinter, std::vector<CXString>& rvecLanguages);
+  // Unpacks the printer's language package into the parent of the language
+  // root. Always true: callers test for the libraries.
+  static bool UnpackLanguagesCabFile(void* hPrinter);
+
   static bool Initialize(const CXString& krcsPath, bool fForce);
   static bool InitializeFromDesignatedStartingPath(const CXString& krcsRoot, const CXString& krcsFileName,
                                                    bool fForce);

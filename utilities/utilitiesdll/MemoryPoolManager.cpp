@@ -8,6 +8,7 @@
 #include "OwnedCriticalResource.h"
 #include "PlatformHeap.h"
 #include "StaticLibCriticalResource.h"
+#include "TestAutomationSupport.h"
 #include "UtilitiesStaticOrder.h"
 
 namespace {
@@ -47,6 +48,7 @@ MemoryPoolManager::~MemoryPoolManager() {
     m_hPrivateHeap = nullptr;
   }
   m_iState = DDOA_DESTROYED;
+  TestAutomationSupport::RecordTickCountForClosedDriverUiIfAutomationEnabled();
 }
 
 // The state check of both operations (verify kind, no execution-context

@@ -10,6 +10,7 @@
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "TextResourceLoader.h"
+#include "UtilitiesStaticOrder.h"
 #include "WideString.h"
 
 // A failed verification that ends the conversion with 0.
@@ -79,7 +80,7 @@ char ReportCharacter(WCHAR wc) { return wc < 0x80 ? static_cast<char>(wc) : '?';
 
 }  // namespace
 
-CXString Number::m_scsDecimalPoint;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_NUMBER_CONSTANTS) CXString Number::m_scsDecimalPoint;
 
 Number::Number() : m_dValue(0.0) {}
 

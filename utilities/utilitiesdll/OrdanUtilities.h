@@ -15,12 +15,17 @@
 #include "WideFormat.h"
 
 class ByteBuffer;
+class LowRightsStorage;
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
 struct tagSIZE;
 typedef struct tagSIZE SIZE;
 namespace ProcmonDiagnosticCounterIds {
 enum _ProcmonDiagnosticCounterEnum : int32_t;
+}
+class ProductData;
+namespace DataModelIds {
+enum tagValueEnum : int32_t;
 }
 
 namespace OrdanUtilities {
@@ -255,6 +260,11 @@ TOOLBASE_API _HKEYREGISTRY_ GetRegistryHiveByContext();
 // codes, a trailing blank or dot coded. A hidden GUID printer is named by its
 // published UNC name (domain dropped), read through `hPrinter`.
 TOOLBASE_API CXString ConvertPrinterNameToRegistryKey(const CXString& krcsPrinterName, void* hPrinter);
+// Copies the print server's configuration file, published as compressed
+// printer data of the connection, into the printer's low-rights store; when
+// the server has none and no local file exists either, removes the copy.
+// The handle stays open and the caller's.
+TOOLBASE_API void SetPreConfigDataForClientQueue(void* hPrinter);
 // The registry key name made file-name compatible.
 TOOLBASE_API CXString ConvertPrinterNameToFilenameCompatible(const CXString& krcsPrinterName, void* hPrinter);
 // A port name for keys and files: cut at the first comma; a long IPP URL
@@ -308,6 +318,12 @@ TOOLBASE_API bool DeleteRegistryValue(_HKEYREGISTRY_ eHive, const CXString& krcs
 TOOLBASE_API CXString MakeStoragePath(LPCWSTR pszBase, LPCWSTR pszPart);
 // "<thread owner's key name>_<first>_<second>": one name per user.
 TOOLBASE_API CXString GetUniqueMutexName(const CXString& krcsFirst, const CXString& krcsSecond);
+// True when the user's logon time differs from the one recorded under the
+// area ("LastLogonLow"/"LastLogonHigh"), which it then records; only in
+// applications. fQueryAgain asks the platform instead of the time kept for
+// the process.
+TOOLBASE_API bool DidLogonTimeChange(LowRightsStorage* pLowRightsStorage, const CXString& krcsArea,
+                                     bool fQueryAgain);
 
 TOOLBASE_API CXString GetLastChosenLanguageKey();    // "LastChosenLanguage"
 TOOLBASE_API CXString GetAdminKey();                 // "Admin"
@@ -359,5 +375,12 @@ TOOLBASE_API bool FindFeatureInConstarintVerboseFeaturelist(const CXString& krcs
 
 // The "Protocol" of a Standard TCP/IP port; 0 when the port has none.
 TOOLBASE_API int GetTcpProtocol(CXString csPortName);
+
+// With bit 6 (0x40) set in the fields and a product given, writes the resolution of the print-quality value (600 dpi unless the
+// product asks for 300 or 1200) into dmPrintQuality and dmYResolution; the
+// printer handle is not used and dmFields is left as it is.
+TOOLBASE_API void MergeMsResolutionForPrintQualityLevel(DEVMODEW* pDevmode, ProductData* pProductData,
+                                                        void* hPrinter, DataModelIds::tagValueEnum eQuality,
+                                                        ULONGLONG ullFields);
 
 }  // namespace OrdanUtilities

@@ -15,6 +15,7 @@
 #include "ProcmonDiagnosticCounter.h"
 #include "RegistryKey.h"
 #include "SimpleFile.h"
+#include "UtilitiesStaticOrder.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ struct OccurrenceRecord {
   std::unique_ptr<std::map<std::u16string, int64_t>> apoTimes;
 };
 
-OccurrenceRecord& GetOccurrenceRecord() {
-  static OccurrenceRecord s_oRecord;
-  return s_oRecord;
-}
+// Its lock is built at load, its map on first use.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_OCCURRENCE_INTERVALS) OccurrenceRecord goOccurrenceRecord;
+
+OccurrenceRecord& GetOccurrenceRecord() { return goOccurrenceRecord; }
 
 std::u16string KeyOf(const CXString& krcsName) {
   return std::u16string(krcsName.GetLpcwstr(), size_t(krcsName.GetLength()));

@@ -10,6 +10,7 @@
 #include "OrdanUtilities.h"
 #include "PlatformEnvironmentBlock.h"
 #include "UtilitiesDllPerThreadStorage.h"
+#include "UtilitiesStaticOrder.h"
 #include "XMutex.h"
 
 namespace {
@@ -18,10 +19,9 @@ namespace {
 // percent signs): two names never share an entry, as they could under a hash.
 typedef std::unordered_map<std::u16string, CXString> VariableMap;
 
-GlobalStatusVariable<VariableMap>& Cache() {
-  static GlobalStatusVariable<VariableMap> s_oCache;
-  return s_oCache;
-}
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ENVIRONMENT_CACHE) GlobalStatusVariable<VariableMap> goEnvironmentVariableCache;
+
+GlobalStatusVariable<VariableMap>& Cache() { return goEnvironmentVariableCache; }
 
 std::u16string ReferenceKey(const CXString& krcsReference) {
   CXString csUpper(krcsReference);

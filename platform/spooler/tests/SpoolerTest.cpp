@@ -94,3 +94,156 @@ TEST_F(SpoolerTest, PrintersAndTheirData) {
   HANDLE gone = nullptr;
   EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\server\\Queue"), &gone, nullptr));
 }
+
+namespace {
+
+std::vector<uint64_t> Read(HANDLE h, DWORD level) {
+  DWORD needed = 0;
+  GetPrinterW(h, level, nullptr, 0, &needed);
+  std::vector<uint64_t> buffer((needed + 7) / 8);
+  EXPECT_TRUE(GetPrinterW(h, level, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
+  return buffer;
+}
+
+}  // namespace
+
+// A connection to another machine's printer names its server; a local queue
+// does not, whatever its name looks like.
+TEST_F(SpoolerTest, ConnectionsNameTheirServer) {
+  HANDLE hLocal = Add(u"\\\\server\\Queue");
+  ASSERT_NE(hLocal, nullptr);
+  ASSERT_TRUE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
+  EXPECT_TRUE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
+  for (const char16_t* bad : {u"Floor 2", u"\\\\print-1", u"\\\\print-1\\", u"\\\\\\Floor"}) {
+    EXPECT_FALSE(AddPrinterConnectionW(const_cast<LPWSTR>(bad)));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+  }
+  HANDLE hRemote = nullptr;
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2"), &hRemote, &defaults));
+
+  auto local4 = Read(hLocal, 4);
+  auto* l4 = reinterpret_cast<PRINTER_INFO_4W*>(local4.data());
+  EXPECT_EQ(l4->pServerName, nullptr);
+  EXPECT_EQ(l4->Attributes & (PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_NETWORK), DWORD(PRINTER_ATTRIBUTE_LOCAL));
+  auto remote4 = Read(hRemote, 4);
+  auto* r4 = reinterpret_cast<PRINTER_INFO_4W*>(remote4.data());
+  ASSERT_NE(r4->pServerName, nullptr);
+  EXPECT_EQ(std::u16string(r4->pServerName), u"\\\\print-1");
+  EXPECT_EQ(std::u16string(r4->pPrinterName), u"\\\\print-1\\Floor 2");
+
+  auto local2 = Read(hLocal, 2);
+  auto* l2 = reinterpret_cast<PRINTER_INFO_2W*>(local2.data());
+  EXPECT_EQ(std::u16string(l2->pPortName), u"LPT1:");
+  EXPECT_EQ(std::u16string(l2->pDriverName), u"Ordan Driver");
+  EXPECT_EQ(std::u16string(l2->pShareName), u"");
+  EXPECT_EQ(l2->pServerName, nullptr);
+  auto remote2 = Read(hRemote, 2);
+  auto* r2 = reinterpret_cast<PRINTER_INFO_2W*>(remote2.data());
+  EXPECT_EQ(std::u16string(r2->pServerName), u"\\\\print-1");
+  EXPECT_EQ(std::u16string(r2->pShareName), u"Floor 2");
+
+  DWORD needed = 0;
+  std::vector<uint64_t> small(2);
+  EXPECT_FALSE(GetPrinterW(hRemote, 2, reinterpret_cast<LPBYTE>(small.data()), 16, &needed));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_FALSE(GetPrinterW(hRemote, 3, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
+
+  EXPECT_FALSE(DeletePrinterConnectionW(const_cast<LPWSTR>(u"\\\\server\\Queue")));  // a local queue
+  EXPECT_TRUE(DeletePrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
+  HANDLE gone = nullptr;
+  EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2"), &gone, nullptr));
+  ClosePrinter(hRemote);
+  ClosePrinter(hLocal);
+}
+
+TEST_F(SpoolerTest, DriversAndTheirDirectory) {
+  HANDLE h = Add(u"Office");
+  ASSERT_NE(h, nullptr);
+  DWORD needed = 0;
+  EXPECT_FALSE(GetPrinterDriverW(h, nullptr, 3, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_UNKNOWN_PRINTER_DRIVER));
+
+  std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", data = u"C:\\drv\\3\\model.gpd",
+                 config = u"C:\\drv\\3\\ordancfg.dll";
+  const char16_t files[] = u"C:\\drv\\3\\flowplug.dll\0C:\\drv\\3\\ordan.ini\0";
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = name.data();
+  info.pDriverPath = path.data();
+  info.pDataFile = data.data();
+  info.pConfigFile = config.data();
+  info.pDependentFiles = const_cast<LPWSTR>(files);
+  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+
+  for (DWORD level : {1u, 2u, 3u}) {
+    needed = 0;
+    EXPECT_FALSE(GetPrinterDriverW(h, nullptr, level, nullptr, 0, &needed));
+    std::vector<uint64_t> buffer((needed + 7) / 8);
+    ASSERT_TRUE(GetPrinterDriverW(h, nullptr, level, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
+    // Every level begins with the name (after the version from level 2 on).
+    const LPWSTR pName = level == 1 ? reinterpret_cast<DRIVER_INFO_1W*>(buffer.data())->pName
+                                    : reinterpret_cast<DRIVER_INFO_2W*>(buffer.data())->pName;
+    EXPECT_EQ(std::u16string(pName), name);
+    if (level == 3) {
+      auto* d3 = reinterpret_cast<DRIVER_INFO_3W*>(buffer.data());
+      EXPECT_EQ(std::u16string(d3->pDriverPath), path);
+      EXPECT_EQ(std::u16string(d3->pConfigFile), config);
+      // The dependent files keep their list form: names, then an empty one.
+      const char16_t* p = d3->pDependentFiles;
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(std::u16string(p), u"C:\\drv\\3\\flowplug.dll");
+      p += std::char_traits<char16_t>::length(p) + 1;
+      EXPECT_EQ(std::u16string(p), u"C:\\drv\\3\\ordan.ini");
+      p += std::char_traits<char16_t>::length(p) + 1;
+      EXPECT_EQ(*p, u'\0');
+      EXPECT_LE(reinterpret_cast<const BYTE*>(p + 1), reinterpret_cast<const BYTE*>(buffer.data()) + needed);
+    }
+  }
+
+  needed = 0;
+  EXPECT_FALSE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, nullptr, 0, &needed));
+  std::vector<char16_t> dir(needed / 2);
+  ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir.data()), needed, &needed));
+  EXPECT_EQ(std::u16string(dir.data()), u"C:\\Windows\\System32\\spool\\drivers\\x64");
+  std::u16string server = u"\\\\print-1";
+  needed = 0;
+  GetPrinterDriverDirectoryW(server.data(), nullptr, 1, nullptr, 0, &needed);
+  dir.assign(needed / 2, 0);
+  ASSERT_TRUE(GetPrinterDriverDirectoryW(server.data(), nullptr, 1, reinterpret_cast<LPBYTE>(dir.data()), needed, &needed));
+  EXPECT_EQ(std::u16string(dir.data()), u"\\\\print-1\\print$\\x64");
+  EXPECT_FALSE(GetPrinterDriverDirectoryW(nullptr, nullptr, 2, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
+  ClosePrinter(h);
+}
+
+// Enumeration lays the records out first, then each name with its data.
+TEST_F(SpoolerTest, EnumerateAndDeletePrinterData) {
+  HANDLE h = Add(u"Office");
+  ASSERT_NE(h, nullptr);
+  DWORD cb = 1, n = 1;
+  EXPECT_EQ(EnumPrinterDataExW(h, u"PrinterDriverData", nullptr, 0, &cb, &n), DWORD(ERROR_FILE_NOT_FOUND));
+  const DWORD four = 4;
+  const char16_t bc[] = u"xy";
+  ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"A", REG_DWORD, (LPBYTE)&four, 4), 0u);
+  ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"BC", REG_SZ, (LPBYTE)bc, 6), 0u);
+  EXPECT_EQ(EnumPrinterDataExW(h, u"PrinterDriverData", nullptr, 0, &cb, &n), DWORD(ERROR_MORE_DATA));
+  EXPECT_EQ(cb, 2 * sizeof(PRINTER_ENUM_VALUESW) + (4 + 4) + (6 + 6));
+  std::vector<uint64_t> buffer((cb + 7) / 8);
+  EXPECT_EQ(EnumPrinterDataExW(h, u"PrinterDriverData", (LPBYTE)buffer.data(), cb - 1, &cb, &n), DWORD(ERROR_MORE_DATA));
+  ASSERT_EQ(EnumPrinterDataExW(h, u"PrinterDriverData", (LPBYTE)buffer.data(), cb, &cb, &n), 0u);
+  ASSERT_EQ(n, 2u);
+  auto* records = reinterpret_cast<PRINTER_ENUM_VALUESW*>(buffer.data());
+  EXPECT_EQ(std::u16string(records[0].pValueName), u"A");
+  EXPECT_EQ(records[0].dwType, DWORD(REG_DWORD));
+  EXPECT_EQ(*reinterpret_cast<DWORD*>(records[0].pData), 4u);
+  EXPECT_EQ(std::u16string(records[1].pValueName), u"BC");
+  EXPECT_EQ(records[1].cbData, 6u);
+  EXPECT_EQ(records[1].pData + 6, reinterpret_cast<LPBYTE>(buffer.data()) + cb);
+
+  EXPECT_EQ(DeletePrinterDataW(h, const_cast<LPWSTR>(u"A")), 0u);
+  EXPECT_EQ(DeletePrinterDataExW(h, u"PrinterDriverData", u"A"), DWORD(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(DeletePrinterDataExW(h, u"NoKey", u"A"), DWORD(ERROR_FILE_NOT_FOUND));
+  ClosePrinter(h);
+}

@@ -84,4 +84,97 @@ TEST_F(LowRightsStorageTest, StoragePathsJoinAsTheRuleSays) {
   EXPECT_EQ(LowRightsStorage::MakeStoragePath(nullptr, nullptr).Compare(u""), 0);
 }
 
+TEST_F(LowRightsStorageTest, TypedValuesKeepTheirRegistryTypesAndMissingOnesReadAsDefaults) {
+  SetKind(plat::ProcessKind::Spooler);
+  AddPrinter(u"Office", u"yes");
+  LowRightsStorage oStorage(u"Office", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+  // Null section (the storage key) and a sub-key.
+  for (LPCWSTR pszSection : {static_cast<LPCWSTR>(nullptr), u"AccountIDSource"}) {
+    SCOPED_TRACE(pszSection == nullptr ? "null section" : "named section");
+    EXPECT_EQ(oStorage.GetLongValue(pszSection, u"Low", -1), -1);
+    EXPECT_EQ(oStorage.GetLong64Value(pszSection, u"Check", 77), 77);
+    EXPECT_TRUE(oStorage.GetBooleanValue(pszSection, u"Flag", true));
+    EXPECT_EQ(oStorage.GetStringValue(pszSection, u"Path", CXString(u"dflt")).Compare(u"dflt"), 0);
+    EXPECT_FALSE(oStorage.DeleteValue(pszSection, u"Low"));
+
+    EXPECT_TRUE(oStorage.SetLongValue(pszSection, u"Low", static_cast<LONG>(0x89ABCDEF)));
+    EXPECT_TRUE(oStorage.SetLong64Value(pszSection, u"Check", 0x123456789ALL));
+    EXPECT_TRUE(oStorage.SetBooleanValue(pszSection, u"Flag", false));
+    EXPECT_TRUE(oStorage.SetStringValue(pszSection, u"Path", CXString(u"\\\\srv\\ids.txt")));
+    EXPECT_EQ(oStorage.GetLongValue(pszSection, u"Low", -1), static_cast<LONG>(0x89ABCDEF));
+    EXPECT_EQ(oStorage.GetLong64Value(pszSection, u"Check", 0), 0x123456789ALL);
+    EXPECT_FALSE(oStorage.GetBooleanValue(pszSection, u"Flag", true));
+    EXPECT_EQ(oStorage.GetStringValue(pszSection, u"Path", CXString()).Compare(u"\\\\srv\\ids.txt"), 0);
+  }
+
+  // The storage key's own name, in any case, is the storage key.
+  EXPECT_TRUE(oStorage.SetLongValue(u"privateCONFIGURATION", u"Other", 12));
+  EXPECT_EQ(oStorage.GetLongValue(nullptr, u"Other", 0), 12);
+
+  // Where and how they are stored.
+  struct Expect {
+    const char16_t* pszValue;
+    DWORD dwType;
+    std::vector<BYTE> bytes;
+  };
+  const std::u16string base = AreaPath() + u"PrivateConfiguration";
+  const std::u16string sub = base + u"\\AccountIDSource";
+  for (const std::u16string& key : {base, sub}) {
+    for (const Expect& e : {Expect{u"Low", REG_DWORD, {0xEF, 0xCD, 0xAB, 0x89}},
+                            Expect{u"Check", REG_QWORD, {0x9A, 0x78, 0x56, 0x34, 0x12, 0, 0, 0}},
+                            Expect{u"Flag", REG_BINARY, {0}}}) {
+      DWORD dwType = 0;
+      std::vector<BYTE> raw;
+      ASSERT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, key.c_str(), e.pszValue, &dwType, &raw));
+      EXPECT_EQ(dwType, e.dwType);
+      EXPECT_EQ(raw, e.bytes);
+    }
+    DWORD dwType = 0;
+    std::vector<BYTE> raw;
+    ASSERT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, key.c_str(), u"Path", &dwType, &raw));
+    EXPECT_EQ(dwType, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(raw, regkeytest::Utf16Bytes(u"\\\\srv\\ids.txt", true));
+  }
+
+  EXPECT_TRUE(oStorage.DeleteValue(u"AccountIDSource", u"Low"));
+  EXPECT_EQ(oStorage.GetLongValue(u"AccountIDSource", u"Low", 5), 5);
+  EXPECT_FALSE(oStorage.DeleteValue(u"AccountIDSource", u"Low"));
+  EXPECT_EQ(oStorage.GetLongValue(nullptr, u"Low", 5), static_cast<LONG>(0x89ABCDEF));
+  // Deleting in a section that does not exist creates nothing.
+  EXPECT_FALSE(oStorage.DeleteValue(u"Nowhere", u"Low"));
+  EXPECT_FALSE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, (base + u"\\Nowhere").c_str()));
+}
+
+TEST_F(LowRightsStorageTest, ApplicationBeforePhaseOneWritesBelowItsOwnKey) {
+  SetKind(plat::ProcessKind::Application);
+  AddPrinter(u"Lobby", u"phase1started");
+  LowRightsStorage oFirst(u"Lobby", u"Lobby", u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+  LowRightsStorage oShared(u"Lobby", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+  EXPECT_FALSE(oFirst.IsRegistryReadOnly());
+  EXPECT_TRUE(oFirst.SetLongValue(nullptr, u"UpdateAvailable", 1));
+  EXPECT_TRUE(oShared.SetLongValue(nullptr, u"UpdateAvailable", 0));
+  // Two storages, two keys: neither overwrites the other.
+  EXPECT_EQ(oFirst.GetLongValue(nullptr, u"UpdateAvailable", -1), 1);
+  EXPECT_EQ(oShared.GetLongValue(nullptr, u"UpdateAvailable", -1), 0);
+  std::vector<BYTE> raw;
+  EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, (AreaPath() + u"Lobby\\PrivateConfiguration").c_str(),
+                                  u"UpdateAvailable", nullptr, &raw));
+  EXPECT_FALSE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, AreaPath().c_str(), u"UpdateAvailable", nullptr, &raw));
+}
+
+TEST_F(LowRightsStorageTest, ReadOnlyStorageGivesDefaultsAndRefusesTypedWrites) {
+  SetKind(plat::ProcessKind::Application);
+  AddPrinter(u"Front Desk", u"phase1done");
+  LowRightsStorage oStorage(u"Front Desk", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+  EXPECT_FALSE(oStorage.SetLongValue(nullptr, u"A", 1));
+  EXPECT_FALSE(oStorage.SetLong64Value(nullptr, u"B", 1));
+  EXPECT_FALSE(oStorage.SetBooleanValue(nullptr, u"C", true));
+  EXPECT_FALSE(oStorage.SetStringValue(nullptr, u"D", CXString(u"x")));
+  EXPECT_FALSE(oStorage.DeleteValue(nullptr, u"A"));
+  EXPECT_EQ(oStorage.GetLongValue(nullptr, u"A", 9), 9);
+  EXPECT_EQ(oStorage.GetLong64Value(nullptr, u"B", 9), 9);
+  EXPECT_TRUE(oStorage.GetBooleanValue(nullptr, u"C", true));
+  EXPECT_EQ(oStorage.GetStringValue(nullptr, u"D", CXString(u"y")).Compare(u"y"), 0);
+}
+
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // Decides for the calling user where the administrator's configuration
 // bytes come from: the configuration folder set machine-wide in the
-// registry ("RepositoryUNCPath", environment references resolved), or the
-// user's encrypted copy in low-rights storage, and whether they changed.
+// registry ("RepositoryUNCPath", %NAME% references resolved from the
+// process's own environment), or the user's encrypted copy in low-rights
+// storage, and whether they changed. The bytes are handed over unparsed.
 // Also the per-printer flags that tell the user interface that new data is
 // available, and the full-feature-set defaults files of a queue, model or
 // family. Built on the stack for one question; one thread at a time.
@@ -15,7 +16,12 @@ class LowRightsStorage;
 
 class TOOLBASE_API DefaultsConfigurationManager {
  public:
-  enum CommonDefaultsSource { NoCommonDefaults = 0, NewCommonDefaults = 1, CachedCommonDefaults = 2, CommonDefaultsRemoved = 3 };
+  enum CommonDefaultsSource {
+    NoCommonDefaults = 0,
+    NewCommonDefaults = 1,
+    CachedCommonDefaults = 2,
+    CommonDefaultsRemoved = 3
+  };
 
   DefaultsConfigurationManager();
   // Copying takes over both storages of the source.
@@ -56,8 +62,11 @@ class TOOLBASE_API DefaultsConfigurationManager {
   bool VerifyCustomMediaTypeSourceDataHasChanged(LowRightsStorage* pStorage, DWORD& rdwFingerprint);
 
  private:
+  // The folder's configuration file; empty without a folder.
   CXString GetConfigurationFilePath();
   ByteBuffer ReadCachedCopy(LowRightsStorage* pStorage);
+  // Whether the named queue is a client connection to a shared printer.
+  static bool IsRemoteQueue(const CXString& krcsPrinterName);
 
   LowRightsStorage* m_pCommonStorage;
   LowRightsStorage* m_pPerPrinterStorage;

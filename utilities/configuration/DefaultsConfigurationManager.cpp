@@ -1,61 +1,69 @@
 #include "DefaultsConfigurationManager.h"
 
-#include <ctime>
+#include <exception>
 #include <memory>
 
+#include "CabCompressedBuffer.h"
 #include "ConfigurationRepository.h"
 #include "ConfigurationSourceFile.h"
 #include "HKeyRegistry.h"
 #include "LowRightsStorage.h"
 #include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "OrdanTiming.h"
 #include "OrdanUtilities.h"
 #include "PlatformTime.h"
-#include "Registry.h"
-#include "RegistryKey.h"
+#include "Printer.h"
 #include "SimpleFile.h"
 #include "User.h"
+#include "UtilitiesDllPerThreadStorage.h"
+#include "UtilitiesStaticOrder.h"
 
 namespace {
 
 // Names this manager (and the flag operations of the common configuration
 // data) keep their state under.
-const CXString kcsConfiguration(u"Configuration");
-const CXString kcsRepositoryUNCPath(u"RepositoryUNCPath");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsConfiguration(u"Configuration");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsRepositoryUNCPath(u"RepositoryUNCPath");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCacheExpirationInMinutes(u"CacheExpirationInMinutes");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsPrivateConfiguration(u"PrivateConfiguration");
-const CXString kcsCommonConfigFile(u"CommonConfigFile");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsCommonConfigFile(u"CommonConfigFile");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsLastFileUpdateCheckTime(u"LastFileUpdateCheckTime");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCommonConfigTimeStampLow(u"CommonConfigTimeStampLow");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCommonConfigTimeStampHigh(u"CommonConfigTimeStampHigh");
-const CXString kcsUpdateAvailable(u"UpdateAvailable");
-const CXString kcsTimeStampLow(u"TimeStampLow");
-const CXString kcsTimeStampHigh(u"TimeStampHigh");
-const CXString kcsFileSizeHigh(u"FileSizeHigh");
-const CXString kcsFileSizeLow(u"FileSizeLow");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsUpdateAvailable(u"UpdateAvailable");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsTimeStampLow(u"TimeStampLow");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsTimeStampHigh(u"TimeStampHigh");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsFileSizeHigh(u"FileSizeHigh");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsFileSizeLow(u"FileSizeLow");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCommonConfigSettingsChanged(u"CommonConfigSettingsChanged");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCustomMediaTypeSourceChanged(u"CustomMediaTypeSourceChanged");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCustomMediaTypeSourceCRC(u"CustomMediaTypeSourceCRC");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCommonConfigurationXml(u"CommonConfiguration.xml");
-const CXString kcsFamilyExtension(u".fam");
-const CXString kcsModelExtension(u".mdl");
-const CXString kcsQueueExtension(u".que");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsLastRepositoryUNCPath(u"LastRepositoryUNCPath");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsPrinterDriver(u"PrinterDriver");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsMRUCustomMediaType(u"MRUCustomMediaType");
-const CXString kcsSource(u"Source");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsSource(u"Source");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsXmlConfigFileData(u"XmlConfigFileData");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
+const CXString kcsXmlConfigFileNotFound(u"XmlConfigFileNotFound");
 
 const WCHAR kszCacheExtension[] = u".xcache";
+constexpr LONG klDefaultTimeoutMinutes = 1440;
 
-LONG ReadStoredLong(LowRightsStorage* pStorage, const CXString& krcsName, LONG lDefault) {
-  return pStorage->GetLongValue(kcsPrivateConfiguration, krcsName, lDefault);
-}
-
-// "\\server\share" and "C:\folder" alike: the file name is appended after
-// one backslash.
-CXString Join(const CXString& krcsFolder, const CXString& krcsFile) {
-  CXString cs(krcsFolder);
-  cs += u"\\";
-  cs += krcsFile;
-  return cs;
+LONG ReadStoredLong(LowRightsStorage* pStorage, const CXString& krcsName) {
+  return pStorage->GetLongValue(kcsPrivateConfiguration, krcsName, 0);
 }
 
 bool HoldsNonSpace(const CXString& krcsText) {
@@ -64,9 +72,14 @@ bool HoldsNonSpace(const CXString& krcsText) {
   return false;
 }
 
+bool FileExists(const CXString& krcsPath) {
+  return !krcsPath.IsEmpty() && SimpleFile(krcsPath, SimpleFile::CEM_AS_STORED).FileExists();
+}
+
 }  // namespace
 
-DefaultsConfigurationManager::DefaultsConfigurationManager() : m_pCommonStorage(nullptr), m_pPerPrinterStorage(nullptr) {}
+DefaultsConfigurationManager::DefaultsConfigurationManager()
+    : m_pCommonStorage(nullptr), m_pPerPrinterStorage(nullptr) {}
 
 DefaultsConfigurationManager::DefaultsConfigurationManager(DefaultsConfigurationManager& roOther)
     : m_pCommonStorage(roOther.m_pCommonStorage), m_pPerPrinterStorage(roOther.m_pPerPrinterStorage) {
@@ -95,15 +108,35 @@ LONGLONG DefaultsConfigurationManager::GetCurrentTimeInSeconds() {
 }
 
 CXString DefaultsConfigurationManager::GetConfigurationFilePathFromRegistry() {
-  return ConfigurationRepository::GetFolderFromRegistry();
+  User oUser(Hkey_Local_Machine, kcsPrinterDriver);
+  const CXString csFolder =
+      oUser.GetUserDataStringFromRegistry(kcsConfiguration, kcsRepositoryUNCPath, CXString(), true);
+  // %NAME% references come from this process's own environment.
+  return csFolder.IsEmpty() ? csFolder : OrdanUtilities::ResolveEnvironmentVariables(csFolder);
 }
 
 LONG DefaultsConfigurationManager::GetConfigurationTimeoutFromRegistry() {
-  return ConfigurationRepository::GetCacheExpirationInMinutes();
+  User oUser(Hkey_Local_Machine, kcsPrinterDriver);
+  return oUser.GetUserDataLongFromRegistry(kcsConfiguration, kcsCacheExpirationInMinutes,
+                                           klDefaultTimeoutMinutes, true);
 }
 
-bool DefaultsConfigurationManager::GetFullFeatureSetDefaults(const CXString& krcsFamily, const CXString& krcsModel,
-                                                             const CXString& krcsQueue, ByteBuffer& rbufDefaults) {
+bool DefaultsConfigurationManager::IsRemoteQueue(const CXString& krcsPrinterName) {
+  if (krcsPrinterName.IsEmpty()) return false;
+  try {
+    Printer oPrinter(krcsPrinterName.GetLpcwstr(), false);
+    return oPrinter.IsValidHandle() && oPrinter.IsRemotePrinterConnection();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool DefaultsConfigurationManager::GetFullFeatureSetDefaults(const CXString& krcsFamily,
+                                                             const CXString& krcsModel,
+                                                             const CXString& krcsQueue,
+                                                             ByteBuffer& rbufDefaults) {
+  { XTIMING_BASIC(); }
+  // Names that could reach outside the folder name no file.
   const CXString csPath = ConfigurationRepository::FindFullFeatureSetDefaultsFile(
       GetConfigurationFilePathFromRegistry(), krcsFamily, krcsModel, krcsQueue);
   if (csPath.IsEmpty()) return false;
@@ -113,7 +146,8 @@ bool DefaultsConfigurationManager::GetFullFeatureSetDefaults(const CXString& krc
 
 CXString DefaultsConfigurationManager::GetConfigurationFilePath() {
   const CXString csFolder = GetConfigurationFilePathFromRegistry();
-  return csFolder.IsEmpty() ? CXString() : Join(csFolder, kcsCommonConfigurationXml);
+  return csFolder.IsEmpty() ? CXString()
+                            : OrdanUtilities::MakeStoragePath(csFolder, kcsCommonConfigurationXml);
 }
 
 bool DefaultsConfigurationManager::GetConfigFileModifiedTime(FILETIME& rftModified) {
@@ -130,10 +164,12 @@ bool DefaultsConfigurationManager::GetConfigFileSize(LARGE_INTEGER& rliSize) {
   return !csPath.IsEmpty() && ConfigurationSourceFile::GetLastWriteTimeAndSize(csPath, ft, rliSize);
 }
 
-LowRightsStorage* DefaultsConfigurationManager::GetCommonLowRightsStoragePtr(const CXString& krcsPrinterName) {
+LowRightsStorage* DefaultsConfigurationManager::GetCommonLowRightsStoragePtr(
+    const CXString& krcsPrinterName) {
   if (m_pCommonStorage == nullptr && !krcsPrinterName.IsEmpty()) {
     try {
-      m_pCommonStorage = new LowRightsStorage(krcsPrinterName, nullptr, kcsPrivateConfiguration, nullptr, Hkey_None);
+      m_pCommonStorage =
+          new LowRightsStorage(krcsPrinterName, nullptr, kcsPrivateConfiguration, nullptr, Hkey_None);
     } catch (...) {
       m_pCommonStorage = nullptr;
     }
@@ -141,10 +177,13 @@ LowRightsStorage* DefaultsConfigurationManager::GetCommonLowRightsStoragePtr(con
   return m_pCommonStorage;
 }
 
-LowRightsStorage* DefaultsConfigurationManager::GetPerPrinterLowRightsStoragePtr(const CXString& krcsPrinterName) {
+LowRightsStorage* DefaultsConfigurationManager::GetPerPrinterLowRightsStoragePtr(
+    const CXString& krcsPrinterName) {
   if (m_pPerPrinterStorage == nullptr && !krcsPrinterName.IsEmpty()) {
     try {
-      const CXString csPrinterPath = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(krcsPrinterName, nullptr);
+      Printer oPrinter(krcsPrinterName.GetLpcwstr(), false);
+      const CXString csPrinterPath = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(
+          krcsPrinterName, oPrinter.IsValidHandle() ? oPrinter.GetPrinterHandle(false) : nullptr);
       m_pPerPrinterStorage =
           new LowRightsStorage(krcsPrinterName, csPrinterPath, kcsPrivateConfiguration, nullptr, Hkey_None);
     } catch (...) {
@@ -154,9 +193,12 @@ LowRightsStorage* DefaultsConfigurationManager::GetPerPrinterLowRightsStoragePtr
   return m_pPerPrinterStorage;
 }
 
-bool DefaultsConfigurationManager::DidPreConfigPathChange(LowRightsStorage* pStorage, const CXString& krcsFolder) {
+bool DefaultsConfigurationManager::DidPreConfigPathChange(LowRightsStorage* pStorage,
+                                                          const CXString& krcsFolder) {
+  XTIMING();
   if (pStorage == nullptr) return false;
-  const CXString csLast = pStorage->GetStringValue(kcsPrivateConfiguration, kcsLastRepositoryUNCPath, CXString());
+  const CXString csLast =
+      pStorage->GetStringValue(kcsPrivateConfiguration, kcsLastRepositoryUNCPath, CXString());
   if (csLast.CompareNoCase(krcsFolder) == 0) return false;
   pStorage->SetStringValue(kcsPrivateConfiguration, kcsLastRepositoryUNCPath, krcsFolder);
   return true;
@@ -168,6 +210,7 @@ bool DefaultsConfigurationManager::IsTimeToCheckForNewConfigurationFile(LowRight
   if (lTimeout == 0) return true;
   const LONGLONG llLast = pStorage->GetLong64Value(kcsPrivateConfiguration, kcsLastFileUpdateCheckTime, 0);
   if (llLast == 0) return true;
+  // Minutes times 60 in 32 bits, as stored settings expect; the wrap is defined.
   const LONG lSeconds = static_cast<LONG>(static_cast<DWORD>(lTimeout) * 60u);
   if (GetCurrentTimeInSeconds() >= llLast + lSeconds) return true;
   return OrdanUtilities::DidLogonTimeChange(pStorage, kcsPrivateConfiguration, false);
@@ -175,17 +218,17 @@ bool DefaultsConfigurationManager::IsTimeToCheckForNewConfigurationFile(LowRight
 
 bool DefaultsConfigurationManager::HandleNoXMLConfigurationFile(LowRightsStorage* pStorage) {
   if (pStorage == nullptr) return false;
-  const LONG lLow = ReadStoredLong(pStorage, kcsCommonConfigTimeStampLow, 0);
-  const LONG lHigh = ReadStoredLong(pStorage, kcsCommonConfigTimeStampHigh, 0);
+  const LONG lLow = ReadStoredLong(pStorage, kcsCommonConfigTimeStampLow);
+  const LONG lHigh = ReadStoredLong(pStorage, kcsCommonConfigTimeStampHigh);
+  pStorage->SetLong64Value(kcsPrivateConfiguration, kcsLastFileUpdateCheckTime, GetCurrentTimeInSeconds());
   try {
-    pStorage->SetLong64Value(kcsPrivateConfiguration, kcsLastFileUpdateCheckTime, GetCurrentTimeInSeconds());
     pStorage->DeleteLowRightsData(kcsCommonConfigFile, nullptr, kszCacheExtension);
-    for (const CXString* kpcs : {&kcsCommonConfigTimeStampLow, &kcsCommonConfigTimeStampHigh, &kcsFileSizeLow,
-                                 &kcsFileSizeHigh, &kcsCommonConfigSettingsChanged, &kcsCustomMediaTypeSourceChanged,
-                                 &kcsCustomMediaTypeSourceCRC})
-      pStorage->DeleteValue(kcsPrivateConfiguration, *kpcs);
   } catch (...) {
   }
+  for (const CXString* kpcs :
+       {&kcsCommonConfigTimeStampLow, &kcsCommonConfigTimeStampHigh, &kcsFileSizeLow, &kcsFileSizeHigh,
+        &kcsCommonConfigSettingsChanged, &kcsCustomMediaTypeSourceChanged, &kcsCustomMediaTypeSourceCRC})
+    pStorage->DeleteValue(kcsPrivateConfiguration, *kpcs);
   return lLow != 0 && lHigh != 0;
 }
 
@@ -199,24 +242,25 @@ bool DefaultsConfigurationManager::VerifyXMLDataHasChanged(LowRightsStorage* pSt
                                                            LARGE_INTEGER& rliSize) {
   if (pStorage == nullptr) return true;
   FILETIME ftStored;
-  ftStored.dwLowDateTime = static_cast<DWORD>(ReadStoredLong(pStorage, kcsCommonConfigTimeStampLow, 0));
-  ftStored.dwHighDateTime = static_cast<DWORD>(ReadStoredLong(pStorage, kcsCommonConfigTimeStampHigh, 0));
+  ftStored.dwLowDateTime = static_cast<DWORD>(ReadStoredLong(pStorage, kcsCommonConfigTimeStampLow));
+  ftStored.dwHighDateTime = static_cast<DWORD>(ReadStoredLong(pStorage, kcsCommonConfigTimeStampHigh));
   const LONGLONG llStoredSize = static_cast<LONGLONG>(
-      (static_cast<ULONGLONG>(static_cast<DWORD>(ReadStoredLong(pStorage, kcsFileSizeHigh, 0))) << 32) |
-      static_cast<DWORD>(ReadStoredLong(pStorage, kcsFileSizeLow, 0)));
+      (static_cast<ULONGLONG>(static_cast<DWORD>(ReadStoredLong(pStorage, kcsFileSizeHigh))) << 32) |
+      static_cast<DWORD>(ReadStoredLong(pStorage, kcsFileSizeLow)));
   return !(CompareFileTime(&rftTime, &ftStored) == 0 && llStoredSize == rliSize.QuadPart);
 }
 
 bool DefaultsConfigurationManager::VerifyCustomMediaTypeSourceDataHasChanged(LowRightsStorage* pStorage,
                                                                              DWORD& rdwFingerprint) {
   if (pStorage == nullptr) return true;
-  return static_cast<DWORD>(ReadStoredLong(pStorage, kcsCustomMediaTypeSourceCRC, 0)) != rdwFingerprint;
+  return static_cast<DWORD>(ReadStoredLong(pStorage, kcsCustomMediaTypeSourceCRC)) != rdwFingerprint;
 }
 
 ByteBuffer DefaultsConfigurationManager::ReadCachedCopy(LowRightsStorage* pStorage) {
   if (pStorage == nullptr) return ByteBuffer();
   try {
-    return pStorage->GetEncryptedLowRightsDataValues(kcsCommonConfigFile, ByteBuffer(), 0, nullptr, kszCacheExtension);
+    return pStorage->GetEncryptedLowRightsDataValues(kcsCommonConfigFile, ByteBuffer(), 0, nullptr,
+                                                     kszCacheExtension);
   } catch (...) {
     return ByteBuffer();
   }
@@ -225,24 +269,21 @@ ByteBuffer DefaultsConfigurationManager::ReadCachedCopy(LowRightsStorage* pStora
 DefaultsConfigurationManager::CommonDefaultsSource DefaultsConfigurationManager::GetCommonFeatureDefaults(
     const CXString& krcsPrinterName, ByteBuffer& rbufData, bool fCheckForNewFile) {
   const CXString csFolder = GetConfigurationFilePathFromRegistry();
-  // A client connection whose server published its file reads as local
-  // until the printer object can tell connections apart.
-  const bool fRemote = false;
+  const bool fRemote = IsRemoteQueue(krcsPrinterName);
   LowRightsStorage* pCommon = GetCommonLowRightsStoragePtr(krcsPrinterName);
   const bool fChanged = DidPreConfigPathChange(pCommon, csFolder);
 
-  bool fLookAtFolder;
-  if (!fChanged && csFolder.IsEmpty() && !fRemote)
-    fLookAtFolder = true;
-  else
-    fLookAtFolder = fCheckForNewFile && (fChanged || IsTimeToCheckForNewConfigurationFile(pCommon));
+  const bool fLookAtFolder =
+      (!fChanged && csFolder.IsEmpty() && !fRemote) ||
+      (fCheckForNewFile && (fChanged || IsTimeToCheckForNewConfigurationFile(pCommon)));
   if (!fLookAtFolder) {
     rbufData = ReadCachedCopy(pCommon);
-    if (rbufData.getDword() != 0) return CachedCommonDefaults;
+    if (!rbufData.empty()) return CachedCommonDefaults;
     if (csFolder.IsEmpty()) return NoCommonDefaults;
   }
-  const CXString csPath = csFolder.IsEmpty() ? CXString() : Join(csFolder, kcsCommonConfigurationXml);
-  if (csPath.IsEmpty() || !SimpleFile(csPath, SimpleFile::CEM_AS_STORED).FileExists())
+
+  const CXString csPath = GetConfigurationFilePath();
+  if (csFolder.IsEmpty() || !FileExists(csPath))
     return HandleNoXMLConfigurationFile(pCommon) ? CommonDefaultsRemoved : NoCommonDefaults;
 
   if (pCommon != nullptr)
@@ -256,13 +297,15 @@ DefaultsConfigurationManager::CommonDefaultsSource DefaultsConfigurationManager:
 
   if (!fChanged && pCommon != nullptr && !VerifyXMLDataHasChanged(pCommon, ftFile, liSize)) {
     rbufData = ReadCachedCopy(pCommon);
-    return rbufData.getDword() != 0 ? CachedCommonDefaults : NoCommonDefaults;
+    return !rbufData.empty() ? CachedCommonDefaults : NoCommonDefaults;
   }
   if (pCommon != nullptr) {
-    pCommon->SetLongValue(kcsPrivateConfiguration, kcsCommonConfigTimeStampLow, static_cast<LONG>(ftFile.dwLowDateTime));
-    pCommon->SetLongValue(kcsPrivateConfiguration, kcsCommonConfigTimeStampHigh, static_cast<LONG>(ftFile.dwHighDateTime));
+    pCommon->SetLongValue(kcsPrivateConfiguration, kcsCommonConfigTimeStampLow,
+                          static_cast<LONG>(ftFile.dwLowDateTime));
+    pCommon->SetLongValue(kcsPrivateConfiguration, kcsCommonConfigTimeStampHigh,
+                          static_cast<LONG>(ftFile.dwHighDateTime));
     pCommon->SetLongValue(kcsPrivateConfiguration, kcsFileSizeLow, static_cast<LONG>(liSize.u.LowPart));
-    pCommon->SetLongValue(kcsPrivateConfiguration, kcsFileSizeHigh, liSize.u.HighPart);
+    pCommon->SetLongValue(kcsPrivateConfiguration, kcsFileSizeHigh, static_cast<LONG>(liSize.u.HighPart));
   }
   rbufData = ByteBuffer();
   SimpleFile(csPath, SimpleFile::CEM_AS_STORED).ReadTheFile(rbufData, 0);
@@ -305,46 +348,55 @@ bool DefaultsConfigurationManager::IsNewCommonConfigurationDataAvailable(const C
 
 bool DefaultsConfigurationManager::DoesXMLConfigurationFileExist(void* hPrinter) {
   if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return false;
-  const CXString csPath = GetConfigurationFilePath();
-  return !csPath.IsEmpty() && SimpleFile(csPath, SimpleFile::CEM_AS_STORED).FileExists();
+  Printer oPrinter;
+  oPrinter.SetPrinterHandle(hPrinter, false);
+  const bool fRemote = oPrinter.IsRemotePrinterConnection();
+  if (FileExists(GetConfigurationFilePath())) return true;
+  if (!fRemote) return false;
+
+  // What the print server published: its file's text, or the marker that it has none.
+  ByteBuffer bufPublished;
+  if (!Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
+          hPrinter, kcsXmlConfigFileData, bufPublished) ||
+      bufPublished.empty())
+    return false;
+  ByteBuffer bufText;
+  try {
+    CabCompressedBuffer::UncompressBuffer(bufPublished, bufText);
+  } catch (const std::exception& e) {
+    CXString csMessage;
+    csMessage.Format(u"std::exception thrown during call to uncompress the buffer, %s",
+                     kcsCommonConfigurationXml.GetLpcwstr());
+    OrdanException::DisplayExceptionMessage(
+        false, false, &e, CXString(u"utilities/utilitiesdll/DefaultsConfigurationManager"), __LINE__,
+        CXString(u"DefaultsConfigurationManager::DoesXMLConfigurationFileExist"),
+        &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), nullptr, CXString(), csMessage);
+  }
+  return bufText.getAsStringValue().Compare(kcsXmlConfigFileNotFound) != 0;
 }
 
 bool DefaultsConfigurationManager::CheckForNewCustomMediaTypeSource(const CXString& krcsPrinterName,
                                                                     const CXString& krcsSource) {
-  // The data model records the source it last loaded per user and printer.
-  const CXString csPrinterKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(krcsPrinterName, nullptr);
-  CXString csLast;
-  {
-    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
-    std::unique_ptr<RegistryKey> apoKey;
-    LONG lStatus = 0;
-    try {
-      if (RegistryKey::OpenRegistryKey(apoKey, oRoot, csPrinterKey + u"\\" + kcsMRUCustomMediaType, KEY_READ, lStatus))
-        csLast = apoKey->GetStringValue(kcsSource, CXString());
-    } catch (...) {
-    }
-  }
+  // The data model records the source it last loaded, per user and printer.
+  CXString csKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(krcsPrinterName, nullptr);
+  csKey += u"\\";
+  csKey += kcsMRUCustomMediaType;
+  User oUser(Hkey_Current_User, kcsPrinterDriver);
+  const CXString csLast = oUser.GetUserDataStringFromRegistry(csKey, kcsSource, CXString(), true);
   const CXString csResolved = OrdanUtilities::ResolveEnvironmentVariables(krcsSource);
   if (!HoldsNonSpace(csLast)) return !csResolved.IsEmpty();
-  if (SimpleFile(csResolved, SimpleFile::CEM_AS_STORED).FileExists())
+  if (FileExists(csResolved))
     return !CXString::CXStringEqualsCXString(OrdanUtilities::ResolveEnvironmentVariables(csResolved), csLast);
-  try {
-    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
-    std::unique_ptr<RegistryKey> apoPrinterKey;
-    LONG lStatus = 0;
-    if (RegistryKey::OpenRegistryKey(apoPrinterKey, oRoot, csPrinterKey, KEY_ALL_ACCESS, lStatus))
-      apoPrinterKey->DeleteKeyAndSubkeys(kcsMRUCustomMediaType);
-  } catch (...) {
-  }
-  if (LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName)) HandleNoCustomMediaTypesFile(pPer);
+  oUser.DeleteUserKeyInRegistry(csKey, true);
+  HandleNoCustomMediaTypesFile(GetPerPrinterLowRightsStoragePtr(krcsPrinterName));
   return true;
 }
 
 void DefaultsConfigurationManager::SetCustomMediaTypeSourceAvailableFlag(const CXString& krcsPrinterName,
                                                                          const CXString& krcsSource) {
-  const CXString csConfigPath = GetConfigurationFilePath();
-  if (csConfigPath.IsEmpty() || !SimpleFile(csConfigPath, SimpleFile::CEM_AS_STORED).FileExists()) return;
+  if (!FileExists(GetConfigurationFilePath())) return;
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
+  const bool fRemote = IsRemoteQueue(krcsPrinterName);
   const bool fNew = CheckForNewCustomMediaTypeSource(krcsPrinterName, krcsSource);
   DWORD dwFingerprint = 0;
   if (!krcsSource.IsEmpty()) {
@@ -352,39 +404,46 @@ void DefaultsConfigurationManager::SetCustomMediaTypeSourceAvailableFlag(const C
     LARGE_INTEGER liSize;
     const bool bHasFileTimeandSize = ConfigurationSourceFile::GetLastWriteTimeAndSize(krcsSource, ft, liSize);
     X_ASSERT((bHasFileTimeandSize),
-             u"Something went wrong with retrieving the FileSize and FileTime for the CustomMediaTypeSource file!");
+             u"Something went wrong with retrieving the FileSize and FileTime for the CustomMediaTypeSource "
+             u"file!");
     dwFingerprint = ConfigurationRepository::GetSourceFingerprint(ft, liSize);
   }
-  if (pPer == nullptr) return;
+  if (pPer == nullptr || fRemote) return;
   if (fNew || (!krcsSource.IsEmpty() && VerifyCustomMediaTypeSourceDataHasChanged(pPer, dwFingerprint))) {
     pPer->SetBooleanValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, true);
     if (!krcsSource.IsEmpty())
-      pPer->SetLongValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceCRC, static_cast<LONG>(dwFingerprint));
+      pPer->SetLongValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceCRC,
+                         static_cast<LONG>(dwFingerprint));
   }
 }
 
 bool DefaultsConfigurationManager::GetCustomMediaTypeSourceAvailableFlag(const CXString& krcsPrinterName) {
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
-  return pPer != nullptr && pPer->GetBooleanValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, false);
+  if (pPer == nullptr || IsRemoteQueue(krcsPrinterName)) return false;
+  return pPer->GetBooleanValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, false);
 }
 
 void DefaultsConfigurationManager::ResetCustomMediaTypeSourceAvailableFlag(const CXString& krcsPrinterName) {
-  if (LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName))
+  LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
+  if (pPer != nullptr && !IsRemoteQueue(krcsPrinterName))
     pPer->SetBooleanValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, false);
 }
 
 bool DefaultsConfigurationManager::GetCommonConfigurationDataAvailableFlag(const CXString& krcsPrinterName) {
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
-  return pPer != nullptr && pPer->GetBooleanValue(kcsPrivateConfiguration, kcsCommonConfigSettingsChanged, false);
+  if (pPer == nullptr || IsRemoteQueue(krcsPrinterName)) return false;
+  return pPer->GetBooleanValue(kcsPrivateConfiguration, kcsCommonConfigSettingsChanged, false);
 }
 
 void DefaultsConfigurationManager::SetCommonConfigurationDataAvailableFlag(const CXString& krcsPrinterName,
                                                                            bool fAvailable) {
-  if (LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName))
+  LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
+  if (pPer != nullptr && !IsRemoteQueue(krcsPrinterName))
     pPer->SetBooleanValue(kcsPrivateConfiguration, kcsCommonConfigSettingsChanged, fAvailable);
 }
 
-void DefaultsConfigurationManager::ResetCommonConfigurationDataAvailableFlag(const CXString& krcsPrinterName) {
+void DefaultsConfigurationManager::ResetCommonConfigurationDataAvailableFlag(
+    const CXString& krcsPrinterName) {
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
   if (pPer == nullptr) return;
   pPer->SetLongValue(kcsPrivateConfiguration, kcsUpdateAvailable, 0);

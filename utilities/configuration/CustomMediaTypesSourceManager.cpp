@@ -1,29 +1,41 @@
 #include "CustomMediaTypesSourceManager.h"
 
-#include <algorithm>
-#include <exception>
-#include <string>
-
+#include "ByteBuffer.h"
+#include "ConfigurationRepository.h"
 #include "ConfigurationSourceFile.h"
 #include "CustomMediaTypesSourceText.h"
-#include "ConfigurationRepository.h"
 #include "HKeyRegistry.h"
 #include "LowRightsStorage.h"
+#include "OrdanTiming.h"
 #include "OrdanUtilities.h"
+#include "PlatformTime.h"
 #include "SimpleFile.h"
+#include "User.h"
+#include "UtilitiesStaticOrder.h"
 
 namespace {
 
 // Names this manager keeps its state under.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES) const CXString kcsConfiguration(u"Configuration");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
+const CXString kcsCacheExpirationInMinutes(u"CacheExpirationInMinutes");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
 const CXString kcsPrivateConfiguration(u"PrivateConfiguration");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
 const CXString kcsTimeStampLow(u"CustomMediaTypesSourceTimeStampLow");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
 const CXString kcsTimeStampHigh(u"CustomMediaTypesSourceTimeStampHigh");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
 const CXString kcsFileSizeHigh(u"CustomMediaTypesSourceFileSizeHigh");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
 const CXString kcsFileSizeLow(u"CustomMediaTypesSourceFileSizeLow");
-const CXString kcsSource(u"CustomMediaTypesSource");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES) const CXString kcsSource(u"CustomMediaTypesSource");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
 const CXString kcsLastUpdateCheckTime(u"CustomMediaTypesSourceLastUpdateCheckTime");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES) const CXString kcsPrinterDriver(u"PrinterDriver");
 
 const WCHAR kszCacheExtension[] = u".xcache";
+constexpr LONG kDefaultTimeoutMinutes = 1440;
 
 }  // namespace
 
@@ -42,7 +54,8 @@ CustomMediaTypesSourceManager::CustomMediaTypesSourceManager(CustomMediaTypesSou
   roOther.m_pLowRightsStorage = nullptr;
 }
 
-CustomMediaTypesSourceManager& CustomMediaTypesSourceManager::operator=(CustomMediaTypesSourceManager& roOther) {
+CustomMediaTypesSourceManager& CustomMediaTypesSourceManager::operator=(
+    CustomMediaTypesSourceManager& roOther) {
   if (this == &roOther) return *this;
   m_vAllTypes = roOther.m_vAllTypes;
   m_vVisibleTypes = roOther.m_vVisibleTypes;
@@ -63,7 +76,9 @@ LONG CustomMediaTypesSourceManager::GetNumberOfCustomTypes() { return static_cas
 LONG CustomMediaTypesSourceManager::GetNumberOfCustomTypesVisible() {
   return static_cast<LONG>(m_vVisibleTypes.size());
 }
-std::vector<_CustomMediaType> CustomMediaTypesSourceManager::GetCustomMediaTypes() const { return m_vAllTypes; }
+std::vector<_CustomMediaType> CustomMediaTypesSourceManager::GetCustomMediaTypes() const {
+  return m_vAllTypes;
+}
 std::vector<_CustomMediaType> CustomMediaTypesSourceManager::GetCustomMediaTypesVisible() const {
   return m_vVisibleTypes;
 }
@@ -74,6 +89,7 @@ void CustomMediaTypesSourceManager::Sort() {
 }
 
 void CustomMediaTypesSourceManager::ParseSource(const CXString& krcsPath, bool fForce) {
+  { XTIMING_BASIC(); }
   if (krcsPath.IsEmpty()) return;
   LowRightsStorage* pStorage = GetLowRightsStoragePtr();
   if (!fForce && pStorage != nullptr && !IsTimeToCheckForNewConfigurationFile(pStorage)) {
@@ -82,7 +98,8 @@ void CustomMediaTypesSourceManager::ParseSource(const CXString& krcsPath, bool f
   }
   if (pStorage != nullptr) {
     try {
-      pStorage->SetLong64Value(kcsSource, kcsLastUpdateCheckTime, ConfigurationRepository::GetCurrentTimeInSeconds());
+      pStorage->SetLong64Value(kcsSource, kcsLastUpdateCheckTime,
+                               ConfigurationRepository::GetCurrentTimeInSeconds());
     } catch (...) {
     }
   }
@@ -101,7 +118,8 @@ void CustomMediaTypesSourceManager::ParseSource(const CXString& krcsPath, bool f
     ftStored.dwLowDateTime = static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsTimeStampLow, 0));
     ftStored.dwHighDateTime = static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsTimeStampHigh, 0));
     liStored.QuadPart = static_cast<LONGLONG>(
-        (static_cast<ULONGLONG>(static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsFileSizeHigh, 0))) << 32) |
+        (static_cast<ULONGLONG>(static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsFileSizeHigh, 0)))
+         << 32) |
         static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsFileSizeLow, 0)));
   }
   if (!fForce && CompareFileTime(&ftWrite, &ftStored) == 0 && liStored.QuadPart == liSize.QuadPart) {
@@ -162,7 +180,9 @@ bool CustomMediaTypesSourceManager::IsTimeToCheckForNewConfigurationFile(LowRigh
 }
 
 LONG CustomMediaTypesSourceManager::GetConfigurationTimeoutFromRegistry() {
-  return ConfigurationRepository::GetCacheExpirationInMinutes();
+  User oUser(Hkey_Local_Machine, kcsPrinterDriver);
+  return oUser.GetUserDataLongFromRegistry(kcsConfiguration, kcsCacheExpirationInMinutes,
+                                           kDefaultTimeoutMinutes, true);
 }
 
 void CustomMediaTypesSourceManager::HandleNoCustomMediaFile(LowRightsStorage* pStorage) {

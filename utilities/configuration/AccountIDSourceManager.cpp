@@ -1,32 +1,71 @@
 #include "AccountIDSourceManager.h"
 
-#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "AccountIDSourceText.h"
-#include "ConfigurationSourceFile.h"
+#include "ByteBuffer.h"
 #include "ConfigurationRepository.h"
+#include "ConfigurationSourceFile.h"
 #include "HKeyRegistry.h"
 #include "LowRightsStorage.h"
+#include "OrdanTiming.h"
 #include "OrdanUtilities.h"
+#include "PlatformTime.h"
+#include "Printer.h"
 #include "SimpleFile.h"
 #include "TextResourceLoader.h"
+#include "User.h"
+#include "UtilitiesStaticOrder.h"
 
 namespace {
 
 // Names this manager keeps its state under.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES) const CXString kcsConfiguration(u"Configuration");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES)
+const CXString kcsCacheExpirationInMinutes(u"CacheExpirationInMinutes");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES)
 const CXString kcsPrivateConfiguration(u"PrivateConfiguration");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES)
 const CXString kcsTimeStampLow(u"AccountIDSourceTimeStampLow");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES)
 const CXString kcsTimeStampHigh(u"AccountIDSourceTimeStampHigh");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES)
 const CXString kcsFileSizeHigh(u"AccountIDSourceFileSizeHigh");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES)
 const CXString kcsFileSizeLow(u"AccountIDSourceFileSizeLow");
-const CXString kcsSource(u"AccountIDSource");
-const CXString kcsSourceFile(u"AccountIDSourceFile");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES) const CXString kcsSource(u"AccountIDSource");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES) const CXString kcsSourceFile(u"AccountIDSourceFile");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES)
 const CXString kcsLastUpdateCheckTime(u"AccountIDSourceLastUpdateCheckTime");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES) const CXString kcsPrinterDriver(u"PrinterDriver");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES) const CXString kcsPrinterDriverData(u"PrinterDriverData");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES) const CXString kcsCitrixPrinterData(u"CitrixPrinterData");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_ACCOUNT_ID_NAMES) const CXString kcsCreatedHow(u"CreatedHow");
 
 const WCHAR kszCacheExtension[] = u".xcache";
 constexpr UINT kAllowedCharactersTextId = 2590;
 constexpr LONG kDefaultTimeoutMinutes = 1440;
+
+// A client connection, or a queue that a terminal server made for a client's
+// printer ("CitrixPrinterData"\"CreatedHow"): the path comes with the printer.
+bool PathComesWithThePrinter(Printer& roPrinter, bool& rfRemote) {
+  rfRemote = false;
+  if (!roPrinter.IsValidHandle()) return false;
+  rfRemote = roPrinter.IsRemotePrinterConnection();
+  if (rfRemote) return true;
+  return Printer::
+             Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryWrapper_in_Printer_class_instead(
+                 roPrinter.GetPrinterHandle(false), kcsCitrixPrinterData, kcsCreatedHow) != nullptr;
+}
+
+bool HoldsNonSpace(const CXString& krcsText) {
+  for (int i = 0; i < krcsText.GetLength() && krcsText[i] != 0; ++i)
+    if (krcsText[i] != u' ') return true;
+  return false;
+}
+
+CXString AllowedCharacters() { return TextResourceLoader::LoadStringW(kAllowedCharactersTextId); }
 
 }  // namespace
 
@@ -70,15 +109,16 @@ AccountIDSourceManager::~AccountIDSourceManager() { delete m_pLowRightsStorage; 
 bool AccountIDSourceManager::HasAccountID() const { return !m_vAccountIDs.empty(); }
 bool AccountIDSourceManager::HasAccountIDChanged() const { return m_fAccountIDsChanged; }
 CXString AccountIDSourceManager::GetPrinterName() { return m_csPrinterName; }
-void AccountIDSourceManager::SetCacheExpirationTimeoutFromRegistry(LONG lMinutes) { m_lCacheTimeoutMinutes = lMinutes; }
+void AccountIDSourceManager::SetCacheExpirationTimeoutFromRegistry(LONG lMinutes) {
+  m_lCacheTimeoutMinutes = lMinutes;
+}
 
 bool AccountIDSourceManager::Validate(CXString csId) {
-  CXString csAllowed;
-  csAllowed.LoadStringW(nullptr, kAllowedCharactersTextId);
-  return AccountIDSourceText::IsValidWith(csId, csAllowed);
+  return AccountIDSourceText::IsValidWith(csId, AllowedCharacters());
 }
 
 std::vector<CXString> AccountIDSourceManager::GetAccountIDs(const CXString& krcsPath) {
+  { XTIMING_BASIC(); }
   m_vAccountIDs.clear();
   LowRightsStorage* pStorage = GetLowRightsStoragePtr();
   CXString csStored;
@@ -94,7 +134,8 @@ std::vector<CXString> AccountIDSourceManager::GetAccountIDs(const CXString& krcs
   if (fRead) {
     if (pStorage != nullptr) {
       try {
-        pStorage->SetLong64Value(kcsSource, kcsLastUpdateCheckTime, ConfigurationRepository::GetCurrentTimeInSeconds());
+        pStorage->SetLong64Value(kcsSource, kcsLastUpdateCheckTime,
+                                 ConfigurationRepository::GetCurrentTimeInSeconds());
       } catch (...) {
       }
     }
@@ -109,7 +150,8 @@ std::vector<CXString> AccountIDSourceManager::GetAccountIDs(const CXString& krcs
         ftStored.dwLowDateTime = static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsTimeStampLow, 0));
         ftStored.dwHighDateTime = static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsTimeStampHigh, 0));
         liStored.QuadPart = static_cast<LONGLONG>(
-            (static_cast<ULONGLONG>(static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsFileSizeHigh, 0))) << 32) |
+            (static_cast<ULONGLONG>(static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsFileSizeHigh, 0)))
+             << 32) |
             static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsFileSizeLow, 0)));
       }
       if (CompareFileTime(&ftWrite, &ftStored) != 0 || liStored.QuadPart != liSize.QuadPart) {
@@ -121,9 +163,7 @@ std::vector<CXString> AccountIDSourceManager::GetAccountIDs(const CXString& krcs
         }
         ByteBuffer bufFile;
         SimpleFile(krcsPath, SimpleFile::CEM_AS_STORED).ReadTheFile(bufFile, 0);
-        CXString csAllowed;
-        csAllowed.LoadStringW(nullptr, kAllowedCharactersTextId);
-        m_vAccountIDs = AccountIDSourceText::BuildList(bufFile.getAsStringValue(), csAllowed);
+        m_vAccountIDs = AccountIDSourceText::BuildList(bufFile.getAsStringValue(), AllowedCharacters());
         if (pStorage != nullptr) WriteVectorToCache(pStorage);
       } else {
         m_vAccountIDs = ReadVectorFromCacheOrRegistry();
@@ -135,10 +175,13 @@ std::vector<CXString> AccountIDSourceManager::GetAccountIDs(const CXString& krcs
 }
 
 LONG AccountIDSourceManager::GetConfigurationTimeoutFromRegistry() {
-  return ConfigurationRepository::GetCacheExpirationInMinutes();
+  User oUser(Hkey_Local_Machine, kcsPrinterDriver);
+  return oUser.GetUserDataLongFromRegistry(kcsConfiguration, kcsCacheExpirationInMinutes,
+                                           kDefaultTimeoutMinutes, true);
 }
 
-bool AccountIDSourceManager::IsTimeToCheckForNewConfigurationFile(LowRightsStorage* pStorage, LONG& rlTimeout) {
+bool AccountIDSourceManager::IsTimeToCheckForNewConfigurationFile(LowRightsStorage* pStorage,
+                                                                  LONG& rlTimeout) {
   if (pStorage == nullptr) return true;
   if (OrdanUtilities::DidLogonTimeChange(pStorage, kcsSource, true)) {
     rlTimeout = 0;
@@ -149,14 +192,37 @@ bool AccountIDSourceManager::IsTimeToCheckForNewConfigurationFile(LowRightsStora
     rlTimeout = 0;
     return true;
   }
-  rlTimeout = GetConfigurationTimeoutFromRegistry();
+  bool fRemote = false;
+  if (!m_csPrinterName.IsEmpty()) {
+    try {
+      Printer oPrinter(m_csPrinterName.GetLpcwstr(), false);
+      fRemote = oPrinter.IsValidHandle() && oPrinter.IsRemotePrinterConnection();
+    } catch (...) {
+    }
+  }
+  // Client queues use the timeout their caller set.
+  rlTimeout = fRemote ? m_lCacheTimeoutMinutes : GetConfigurationTimeoutFromRegistry();
+  // Minutes times 60 in 32 bits, as stored settings expect; the wrap is defined.
   const LONG lSeconds = static_cast<LONG>(static_cast<DWORD>(rlTimeout) * 60u);
   return ConfigurationRepository::GetCurrentTimeInSeconds() >= llLast + lSeconds;
 }
 
 bool AccountIDSourceManager::GetAccountIDFileName(CXString& rcsPath, bool fStorageOnly) {
   rcsPath.Empty();
-  (void)fStorageOnly;  // the published path of client connections is read by the printer object
+  if (!fStorageOnly && !m_csPrinterName.IsEmpty()) {
+    try {
+      Printer oPrinter(m_csPrinterName.GetLpcwstr(), false);
+      bool fRemote = false;
+      if (PathComesWithThePrinter(oPrinter, fRemote)) {
+        std::unique_ptr<ByteBuffer> apoData = Printer::
+            Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryWrapper_in_Printer_class_instead(
+                oPrinter.GetPrinterHandle(false), kcsPrinterDriverData, kcsSourceFile);
+        if (apoData) rcsPath = apoData->getAsStringValue();
+        if (HoldsNonSpace(rcsPath)) return true;
+      }
+    } catch (...) {
+    }
+  }
   LowRightsStorage* pStorage = GetLowRightsStoragePtr();
   if (pStorage == nullptr) return false;
   try {
@@ -171,7 +237,20 @@ bool AccountIDSourceManager::SaveAccountIDFileName(LowRightsStorage* pStorage, c
                                                    bool fSkipStorage) {
   bool fResult = false;
   try {
-    if (!fSkipStorage && pStorage != nullptr) fResult = pStorage->SetStringValue(kcsSource, kcsSourceFile, krcsPath);
+    if (!fSkipStorage && pStorage != nullptr)
+      fResult = pStorage->SetStringValue(kcsSource, kcsSourceFile, krcsPath);
+    if (m_csPrinterName.IsEmpty()) return fResult;
+    // An administrator publishes the path of a local queue for its clients.
+    Printer oPrinter(m_csPrinterName.GetLpcwstr(), false);
+    bool fRemote = false;
+    if (!oPrinter.IsValidHandle() || PathComesWithThePrinter(oPrinter, fRemote)) return fResult;
+    if (!User::IsThreadRunningAsAdmin() ||
+        Printer::GetflagToRestrictPrinterDriverDataFromDeviceCapabilities() ||
+        Printer::GetflagToRestrictPrinterDriverDataOnRendering())
+      return fResult;
+    Printer oAllAccess(m_csPrinterName.GetLpcwstr(), true);
+    if (oAllAccess.IsValidHandle())
+      fResult = oAllAccess.SetPrinterDataString(oAllAccess.GetPrinterHandle(false), kcsSourceFile, krcsPath);
   } catch (...) {
   }
   return fResult;
@@ -193,7 +272,9 @@ void AccountIDSourceManager::HandleNoCustomAccountIDFile(LowRightsStorage* pStor
   }
 }
 
-void AccountIDSourceManager::HandleNoCustomAccountIDFile(bool) { HandleNoCustomAccountIDFile(GetLowRightsStoragePtr(), true); }
+void AccountIDSourceManager::HandleNoCustomAccountIDFile(bool) {
+  HandleNoCustomAccountIDFile(GetLowRightsStoragePtr(), true);
+}
 
 void AccountIDSourceManager::WriteVectorToCache(LowRightsStorage* pStorage) {
   if (pStorage == nullptr || m_vAccountIDs.empty()) return;

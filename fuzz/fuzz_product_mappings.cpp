@@ -1,0 +1,53 @@
+// The stored product mappings of a printer ("XProductData", uncompressed)
+// and the look-ups over one model's map data. The first byte chooses.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "MappingData.h"
+#include "ProductData.h"
+
+namespace {
+
+CXString Utf16(const uint8_t* data, size_t size) {
+  CXString text;
+  const int chars = static_cast<int>(size / 2);
+  if (chars == 0) return text;
+  LPWSTR p = text.GetBuffer(chars);
+  for (int i = 0; i < chars; ++i) p[i] = static_cast<WCHAR>(data[2 * i] | (data[2 * i + 1] << 8));
+  text.ReleaseBuffer(chars);
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t mode = data[0];
+  ++data;
+  --size;
+  if ((mode & 1) == 0) {
+    ByteBuffer buf(data, static_cast<DWORD>(size));
+    std::vector<MappingData> entries;
+    try {
+      ProductData::DeserializeProductMappings(buf, entries);
+    } catch (const std::exception&) {
+      return 0;
+    }
+    for (const MappingData& entry : entries) {
+      entry.GetData(u"PDL", true);
+      entry.MatchesModel(entry.GetModel());
+    }
+    return 0;
+  }
+  // An entry text and a map data text, split at the middle.
+  const size_t half = (size / 4) * 2;
+  const MappingData entry(Utf16(data, half), Utf16(data + half, size - half));
+  for (LPCWSTR key : {u"CONTROLLERFAMILY", u"PLATFORMVERSION", u"", u"=", u";"}) entry.GetData(key, false);
+  entry.MatchesModel(Utf16(data + half, size - half));
+  entry.MatchesSysObjectId(Utf16(data + half, size - half));
+  return 0;
+}

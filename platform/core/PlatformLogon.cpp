@@ -1,0 +1,137 @@
+#include "PlatformLogon.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LastError.h"
+#include "PlatformProcess.h"
+
+namespace {
+
+constexpr int64_t kFileTimeOf1970 = 116444736000000000LL;  // 100 ns from 1601 to 1970
+constexpr int64_t kFileTimeUnitsPerSecond = 10000000LL;
+
+std::atomic<bool> g_fTestTimeSet{false};
+std::atomic<int64_t> g_llTestTime{0};
+std::atomic<bool> g_fUnavailable{false};
+
+// The boot time in seconds since 1970, from "btime" of /proc/stat.
+bool ReadBootTime(int64_t& rllSeconds) {
+  std::ifstream in("/proc/stat");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, 6, "btime ") == 0) {
+      char* pEnd = nullptr;
+      const long long ll = std::strtoll(line.c_str() + 6, &pEnd, 10);
+      if (pEnd == line.c_str() + 6 || ll <= 0) return false;
+      rllSeconds = ll;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The start time (clock ticks after boot) of a session leader; false when
+// the process is gone, unreadable or leads no session.
+bool ReadLeaderStartTicks(DWORD dwLeader, uint64_t& rullTicks) {
+  std::ifstream in("/proc/" + std::to_string(dwLeader) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name is in parentheses and may itself hold spaces and ')'.
+  const size_t nClose = text.rfind(')');
+  if (nClose == std::string::npos) return false;
+  std::istringstream fields(text.substr(nClose + 1));
+  std::vector<std::string> tokens;
+  std::string token;
+  while (fields >> token) tokens.push_back(token);
+  // tokens[0] is field 3 (state): the session is field 6, the start time field 22.
+  if (tokens.size() < 20) return false;
+  if (std::strtoull(tokens[3].c_str(), nullptr, 10) != dwLeader) return false;
+  char* pEnd = nullptr;
+  rullTicks = std::strtoull(tokens[19].c_str(), &pEnd, 10);
+  return pEnd != tokens[19].c_str();
+}
+
+bool SessionLogonTime(DWORD dwLeader, int64_t& rllFileTime) {
+  if (g_fTestTimeSet.load()) {
+    rllFileTime = g_llTestTime.load();
+    return true;
+  }
+  int64_t llBoot = 0;
+  uint64_t ullTicks = 0;
+  const long lTicksPerSecond = sysconf(_SC_CLK_TCK);
+  if (lTicksPerSecond <= 0 || !ReadBootTime(llBoot) || !ReadLeaderStartTicks(dwLeader, ullTicks))
+    return false;
+  const int64_t llWhole = static_cast<int64_t>(ullTicks / static_cast<uint64_t>(lTicksPerSecond));
+  const int64_t llPart = static_cast<int64_t>(ullTicks % static_cast<uint64_t>(lTicksPerSecond));
+  rllFileTime = kFileTimeOf1970 + (llBoot + llWhole) * kFileTimeUnitsPerSecond +
+                llPart * kFileTimeUnitsPerSecond / lTicksPerSecond;
+  return true;
+}
+
+}  // namespace
+
+NTSTATUS LsaGetLogonSessionData(PLUID LogonId, PSECURITY_LOGON_SESSION_DATA* ppLogonSessionData) {
+  if (LogonId == nullptr || ppLogonSessionData == nullptr) return STATUS_INVALID_PARAMETER;
+  *ppLogonSessionData = nullptr;
+  if (g_fUnavailable.load() || LogonId->HighPart != 0 || LogonId->LowPart == 0)
+    return STATUS_NO_SUCH_LOGON_SESSION;
+  int64_t llLogonTime = 0;
+  if (!SessionLogonTime(LogonId->LowPart, llLogonTime)) return STATUS_NO_SUCH_LOGON_SESSION;
+  auto* pData = new (std::nothrow) SECURITY_LOGON_SESSION_DATA();
+  if (pData == nullptr) return STATUS_NO_MEMORY;
+  pData->Size = sizeof(SECURITY_LOGON_SESSION_DATA);
+  pData->LogonId = *LogonId;
+  pData->LogonType = LOGON_TYPE_INTERACTIVE;
+  DWORD dwSession = 0;
+  if (ProcessIdToSessionId(static_cast<DWORD>(getpid()), &dwSession)) pData->Session = dwSession;
+  pData->LogonTime.QuadPart = llLogonTime;
+  *ppLogonSessionData = pData;
+  return STATUS_SUCCESS;
+}
+
+NTSTATUS LsaFreeReturnBuffer(PVOID Buffer) {
+  delete static_cast<SECURITY_LOGON_SESSION_DATA*>(Buffer);
+  return STATUS_SUCCESS;
+}
+
+namespace plat {
+
+BOOL GetCurrentLogonId(PLUID pLogonId) {
+  if (pLogonId == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // getsid gives 0 when the session's leader lies outside the process's view.
+  // A test time gives every process a session (its own, when need be).
+  pid_t sid = getsid(0);
+  if (sid <= 0 && g_fTestTimeSet.load()) sid = getpid();
+  if (sid <= 0) {
+    SetLastError(ERROR_NO_TOKEN);
+    return FALSE;
+  }
+  pLogonId->LowPart = static_cast<DWORD>(sid);
+  pLogonId->HighPart = 0;
+  return TRUE;
+}
+
+void SetLogonTimeForTesting(const FILETIME* pftLogonTime) {
+  if (pftLogonTime == nullptr) {
+    g_fTestTimeSet.store(false);
+    return;
+  }
+  g_llTestTime.store(static_cast<int64_t>((static_cast<uint64_t>(pftLogonTime->dwHighDateTime) << 32) |
+                                          pftLogonTime->dwLowDateTime));
+  g_fTestTimeSet.store(true);
+}
+
+void SetLogonSessionUnavailableForTesting(bool fUnavailable) { g_fUnavailable.store(fUnavailable); }
+
+}  // namespace plat

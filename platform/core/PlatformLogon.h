@@ -1,0 +1,51 @@
+#pragma once
+// The logon session of the calling process and the platform's logon-session
+// query. Here the logon session is the process's POSIX session (getsid): its
+// id is the session leader's process id, and its logon time is the moment
+// the leader started (its start time in /proc/<sid>/stat after the boot time
+// "btime" of /proc/stat), as a FILETIME (100 ns since 1601-01-01 UTC).
+//
+// Tests fix the logon time of every session with
+// plat::SetLogonTimeForTesting, or make the query fail with
+// plat::SetLogonSessionUnavailableForTesting.
+#include "PlatformTypes.h"
+
+typedef LONG NTSTATUS;
+#define STATUS_SUCCESS (static_cast<NTSTATUS>(0x00000000L))
+#define STATUS_INVALID_PARAMETER (static_cast<NTSTATUS>(0xC000000DL))
+#define STATUS_NO_MEMORY (static_cast<NTSTATUS>(0xC0000017L))
+#define STATUS_NO_SUCH_LOGON_SESSION (static_cast<NTSTATUS>(0xC000005FL))
+
+typedef struct _LUID {
+  DWORD LowPart;
+  LONG HighPart;
+} LUID, *PLUID;
+
+#define LOGON_TYPE_INTERACTIVE 2
+
+typedef struct _SECURITY_LOGON_SESSION_DATA {
+  ULONG Size;  // of this structure
+  LUID LogonId;
+  ULONG LogonType;  // LOGON_TYPE_INTERACTIVE
+  ULONG Session;    // the terminal session (ProcessIdToSessionId)
+  LARGE_INTEGER LogonTime;
+} SECURITY_LOGON_SESSION_DATA, *PSECURITY_LOGON_SESSION_DATA;
+
+// The data of a logon session, in a buffer that LsaFreeReturnBuffer frees.
+// STATUS_INVALID_PARAMETER for null arguments, STATUS_NO_SUCH_LOGON_SESSION
+// when the session (or its leader) cannot be found.
+PLATCORE_API NTSTATUS LsaGetLogonSessionData(PLUID LogonId, PSECURITY_LOGON_SESSION_DATA* ppLogonSessionData);
+PLATCORE_API NTSTATUS LsaFreeReturnBuffer(PVOID Buffer);
+
+namespace plat {
+
+// The logon session of the calling process, as its token's statistics name
+// it; FALSE (ERROR_NO_TOKEN) when the process has none.
+PLATCORE_API BOOL GetCurrentLogonId(PLUID pLogonId);
+
+// Every session then reports this logon time; null returns to the real one.
+PLATCORE_API void SetLogonTimeForTesting(const FILETIME* pftLogonTime);
+// While true, no logon session can be found.
+PLATCORE_API void SetLogonSessionUnavailableForTesting(bool fUnavailable);
+
+}  // namespace plat

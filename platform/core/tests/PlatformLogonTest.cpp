@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "LastError.h"
+#include "PlatformComputerName.h"
+#include "PlatformLogon.h"
+
+namespace {
+
+constexpr int64_t kFileTimeOf1970 = 116444736000000000LL;
+
+// Host names are ASCII.
+std::string Ascii(const WCHAR* psz, DWORD cch) {
+  std::string s;
+  for (DWORD i = 0; i < cch; ++i) s.push_back(static_cast<char>(psz[i]));
+  return s;
+}
+
+// Runs a program (absolute path, no shell) and returns its standard output.
+bool RunProgram(const char* pszProgram, const std::vector<std::string>& args, std::string& rOut) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(pszProgram));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(pszProgram, argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof(buf))) > 0) rOut.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class PlatformLogonTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    plat::SetLogonTimeForTesting(nullptr);
+    plat::SetLogonSessionUnavailableForTesting(false);
+  }
+};
+
+TEST_F(PlatformLogonTest, LogonTimeIsTheSessionLeadersStartAsPsSeesIt) {
+  LUID id{};
+  if (!plat::GetCurrentLogonId(&id)) GTEST_SKIP() << "the session leader lies outside this process's view";
+  EXPECT_EQ(id.LowPart, static_cast<DWORD>(getsid(0)));
+  PSECURITY_LOGON_SESSION_DATA pData = nullptr;
+  ASSERT_EQ(LsaGetLogonSessionData(&id, &pData), STATUS_SUCCESS);
+  ASSERT_NE(pData, nullptr);
+  EXPECT_EQ(pData->Size, sizeof(SECURITY_LOGON_SESSION_DATA));
+  EXPECT_EQ(pData->LogonType, static_cast<ULONG>(LOGON_TYPE_INTERACTIVE));
+  const int64_t llLogonSeconds = (pData->LogonTime.QuadPart - kFileTimeOf1970) / 10000000LL;
+  EXPECT_EQ(LsaFreeReturnBuffer(pData), STATUS_SUCCESS);
+
+  // ps judges: the leader has been running for "etimes" seconds.
+  std::string out;
+  const std::string pid = std::to_string(id.LowPart);
+  if (access("/usr/bin/ps", X_OK) != 0 || !RunProgram("/usr/bin/ps", {"-o", "etimes=", "-p", pid}, out))
+    GTEST_SKIP() << "ps is not available";
+  const long long llElapsed = std::stoll(out);
+  const long long llNow = static_cast<long long>(time(nullptr));
+  EXPECT_NEAR(static_cast<double>(llLogonSeconds), static_cast<double>(llNow - llElapsed), 2.0);
+}
+
+TEST_F(PlatformLogonTest, TestTimeAndMissingSessions) {
+  const FILETIME ft{0x89ABCDEFu, 0x01D00000u};
+  plat::SetLogonTimeForTesting(&ft);
+  LUID id{};
+  ASSERT_TRUE(plat::GetCurrentLogonId(&id));
+  PSECURITY_LOGON_SESSION_DATA pData = nullptr;
+  ASSERT_EQ(LsaGetLogonSessionData(&id, &pData), STATUS_SUCCESS);
+  EXPECT_EQ(pData->LogonTime.QuadPart, 0x01D0000089ABCDEFLL);
+  LsaFreeReturnBuffer(pData);
+
+  plat::SetLogonSessionUnavailableForTesting(true);
+  pData = reinterpret_cast<PSECURITY_LOGON_SESSION_DATA>(&id);
+  EXPECT_EQ(LsaGetLogonSessionData(&id, &pData), STATUS_NO_SUCH_LOGON_SESSION);
+  EXPECT_EQ(pData, nullptr);
+  plat::SetLogonSessionUnavailableForTesting(false);
+
+  LUID none{0, 0};
+  EXPECT_EQ(LsaGetLogonSessionData(&none, &pData), STATUS_NO_SUCH_LOGON_SESSION);
+  EXPECT_EQ(LsaGetLogonSessionData(nullptr, &pData), STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(LsaGetLogonSessionData(&id, nullptr), STATUS_INVALID_PARAMETER);
+  EXPECT_FALSE(plat::GetCurrentLogonId(nullptr));
+}
+
+TEST(PlatformComputerName, NamesFollowTheHostNameAsHostnameReportsIt) {
+  std::string out;
+  if (!RunProgram("/usr/bin/hostname", {}, out)) GTEST_SKIP() << "hostname is not available";
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  WCHAR szName[32767];
+  DWORD cch = 32767;
+  ASSERT_TRUE(GetComputerNameExW(ComputerNameDnsFullyQualified, szName, &cch));
+  EXPECT_EQ(Ascii(szName, cch), out);
+
+  std::string label = out.substr(0, out.find('.'));
+  std::string netbios = label.substr(0, 15);
+  for (char& c : netbios) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  cch = 32767;
+  ASSERT_TRUE(GetComputerNameW(szName, &cch));
+  EXPECT_EQ(Ascii(szName, cch), netbios);
+
+  // Too small a buffer: the size needed, terminator included.
+  DWORD cchSmall = 1;
+  EXPECT_FALSE(GetComputerNameExW(ComputerNameDnsFullyQualified, szName, &cchSmall));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MORE_DATA));
+  EXPECT_EQ(cchSmall, static_cast<DWORD>(out.size() + 1));
+  EXPECT_FALSE(GetComputerNameExW(ComputerNameMax, szName, &cch));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace
