@@ -17,12 +17,7 @@ namespace {
 
 std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
 
-size_t LinesContaining(const std::u16string& text) {
-  size_t n = 0;
-  for (const auto& rec : GetDebugMessageManager().GetRecordedLines())
-    if (Str(rec.csLine).find(text) != std::u16string::npos) ++n;
-  return n;
-}
+size_t LinesContaining(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
 
 constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\";
 constexpr char16_t kArea[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\";

@@ -50,6 +50,24 @@ struct AsSpooler {
   plat::Identity::ThreadScope scope{plat::Identity::LocalSystem()};
 };
 
+// The printer key of an open handle, for reading at a level the call
+// answers; false with the platform's error set.
+bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey) {
+  if (!NameOf(hPrinter, &rName)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (!fLevelAnswered) {
+    SetLastError(ERROR_INVALID_LEVEL);
+    return false;
+  }
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(rName).c_str(), 0, KEY_READ, &rKey) != ERROR_SUCCESS) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return false;
+  }
+  return true;
+}
+
 DWORD OpenDataKey(const std::u16string& printer, const std::u16string& keyName, bool create, HKEY* key) {
   std::u16string path = KeyOf(printer);
   if (!keyName.empty()) path += u"\\" + keyName;
@@ -283,21 +301,10 @@ BOOL ClosePrinter(HANDLE hPrinter) {
 }
 
 BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
-  std::u16string name;
-  if (!NameOf(hPrinter, &name)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if (Level != 2 && Level != 4) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return FALSE;
-  }
   AsSpooler self;
+  std::u16string name;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
+  if (!OpenPrinterKeyAtLevel(hPrinter, Level == 2 || Level == 4, name, key)) return FALSE;
   const std::optional<std::u16string> server = ReadText(key, u"Server");
   const std::optional<std::u16string> share = ReadText(key, u"Share Name");
   const std::optional<std::u16string> port = ReadText(key, u"Port");
@@ -369,21 +376,10 @@ BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
 
 BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo, DWORD cbBuf,
                        LPDWORD pcbNeeded) {
-  std::u16string name;
-  if (!NameOf(hPrinter, &name)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if (Level < 1 || Level > 3) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return FALSE;
-  }
   AsSpooler self;
+  std::u16string name;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
+  if (!OpenPrinterKeyAtLevel(hPrinter, Level >= 1 && Level <= 3, name, key)) return FALSE;
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   RegCloseKey(key);
   const std::u16string path = std::u16string(kDriversKey) + u"\\" + driver.value_or(u"");

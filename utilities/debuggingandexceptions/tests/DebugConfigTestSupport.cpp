@@ -1,5 +1,7 @@
 #include "DebugConfigTestSupport.h"
 
+#include "DebugMessageManager.h"
+
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +111,26 @@ std::string ReadHostFile(const std::string& strPath) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+namespace {
+bool Holds(const CXString& krcs, const std::u16string& krstrText) {
+  return std::u16string(krcs.GetLpcwstr(), size_t(krcs.GetLength())).find(krstrText) != std::u16string::npos;
+}
+}  // namespace
+
+size_t CountRecordedLines(const std::u16string& strText) {
+  size_t n = 0;
+  for (const auto& krLine : GetDebugMessageManager().GetRecordedLines())
+    if (Holds(krLine.csLine, strText)) ++n;
+  return n;
+}
+
+size_t CountRecordedMessages(const std::u16string& strText) {
+  size_t n = 0;
+  for (const auto& krLine : GetDebugMessageManager().GetRecordedLines())
+    if (Holds(krLine.oMessage.GetMessageText(), strText)) ++n;
+  return n;
 }
 
 }  // namespace dbgtest

@@ -42,4 +42,9 @@ std::u16string Str(const char16_t* psz);
 std::string Narrow(const std::u16string& str);
 std::string ReadHostFile(const std::string& strPath);
 
+// How many recorded debug lines contain the text: the whole formatted lines,
+// or the messages' own text.
+size_t CountRecordedLines(const std::u16string& strText);
+size_t CountRecordedMessages(const std::u16string& strText);
+
 }  // namespace dbgtest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "DebugConfigTestSupport.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,12 +16,7 @@ namespace {
 std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
 
 // Recorded debug lines that contain `needle`.
-size_t CountRecordedLinesWith(const std::u16string& needle) {
-  size_t n = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (Str(line.csLine).find(needle) != std::u16string::npos) ++n;
-  return n;
-}
+size_t CountRecordedLinesWith(const std::u16string& needle) { return dbgtest::CountRecordedLines(needle); }
 
 std::u16string AppendNames(const DebugMessageCategories& cats, std::u16string initial, size_t cch) {
   std::vector<WCHAR> buf(std::max<size_t>(cch, initial.size() + 1), u'#');

@@ -11,6 +11,8 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include <link.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -202,12 +204,7 @@ int RunInChild(Fn fnChild) {
 
 std::u16string Str(const CXString& krcs) { return std::u16string(krcs.GetLpcwstr(), krcs.GetLength()); }
 
-size_t CountRecordedLinesWith(const std::u16string& krstrNeedle) {
-  size_t c = 0;
-  for (const auto& krLine : GetDebugMessageManager().GetRecordedLines())
-    if (Str(krLine.oMessage.GetMessageText()).find(krstrNeedle) != std::u16string::npos) ++c;
-  return c;
-}
+size_t CountRecordedLinesWith(const std::u16string& krstrNeedle) { return dbgtest::CountRecordedMessages(krstrNeedle); }
 
 class LibraryStaticsTest : public ::testing::Test {
  protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -13,14 +15,7 @@
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
-
-size_t CountLinesWith(const std::u16string& needle) {
-  size_t c = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (Str(line.oMessage.GetMessageText()).find(needle) != std::u16string::npos) ++c;
-  return c;
-}
+size_t CountLinesWith(const std::u16string& needle) { return dbgtest::CountRecordedMessages(needle); }
 
 // Records the messages its window receives and the thread they arrive on.
 class RecordingWindow : public MessageOnlyWindow {

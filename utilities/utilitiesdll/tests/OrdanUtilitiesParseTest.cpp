@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,12 +15,7 @@ namespace {
 
 std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
 
-size_t CountRecordedLinesWith(const std::u16string& needle) {
-  size_t n = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (Str(line.csLine).find(needle) != std::u16string::npos) ++n;
-  return n;
-}
+size_t CountRecordedLinesWith(const std::u16string& needle) { return dbgtest::CountRecordedLines(needle); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -21,14 +23,7 @@
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
-
-size_t CountLinesWith(const std::u16string& needle) {
-  size_t c = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (Str(line.oMessage.GetMessageText()).find(needle) != std::u16string::npos) ++c;
-  return c;
-}
+size_t CountLinesWith(const std::u16string& needle) { return dbgtest::CountRecordedMessages(needle); }
 
 std::u16string AddressText(const void* pv) {
   char sz[32];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,14 +36,7 @@ ByteBuffer Bytes(const std::string& krstrText) {
 
 std::string Text(const ByteBuffer& krbuf) { return std::string(krbuf.begin(), krbuf.end()); }
 
-size_t CountRecordedLinesWith(const std::u16string& krstrNeedle) {
-  size_t c = 0;
-  for (const auto& krLine : GetDebugMessageManager().GetRecordedLines()) {
-    const CXString& krcs = krLine.oMessage.GetMessageText();
-    if (std::u16string(krcs.GetLpcwstr(), krcs.GetLength()).find(krstrNeedle) != std::u16string::npos) ++c;
-  }
-  return c;
-}
+size_t CountRecordedLinesWith(const std::u16string& krstrNeedle) { return dbgtest::CountRecordedMessages(krstrNeedle); }
 
 class PreConfigDataForClientQueueTest : public configtest::ConfigurationManagerTest {
  protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
+
 #include "BasicExecutionContext.h"
 #include "DebugMessageManager.h"
 #include "JtkfParseException.h"
@@ -12,12 +14,7 @@ namespace {
 
 CXString TypeCode(const OrdanException& e) { return e.GetExceptionTypeByNumericCode(); }
 
-size_t CountLinesContaining(const std::u16string& text) {
-  size_t n = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (Str(line.csLine).find(text) != std::u16string::npos) ++n;
-  return n;
-}
+size_t CountLinesContaining(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
 
 }  // namespace
 

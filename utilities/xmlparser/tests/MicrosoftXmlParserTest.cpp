@@ -1,5 +1,7 @@
 // The XML parser: parsing, its failures, both conversions, files, COM.
 #include <gtest/gtest.h>
+
+#include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,12 +23,7 @@ namespace {
 
 bool Contains(const std::u16string& s, const std::u16string& part) { return s.find(part) != std::u16string::npos; }
 
-size_t CountLinesContaining(const std::u16string& text) {
-  size_t n = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (Contains(Str(line.csLine), text)) ++n;
-  return n;
-}
+size_t CountLinesContaining(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
 
 // The platform's own parse-error text for bytes, as the wrapper formats it.
 std::u16string PlatformErrorText(const std::string& xml) {

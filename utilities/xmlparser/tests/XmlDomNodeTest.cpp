@@ -1,6 +1,8 @@
 // The DOM interfaces and their look-up helpers over the platform DOM.
 #include <gtest/gtest.h>
 
+#include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
+
 #include <functional>
 
 #include "DebugMessageManager.h"
@@ -61,12 +63,7 @@ class ForeignElement : public XmlDomElement {
   std::unique_ptr<XmlDomElement> appendChild(XmlDomElement&) override { return nullptr; }
 };
 
-size_t CountLinesContaining(const std::u16string& text) {
-  size_t n = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (Str(line.csLine).find(text) != std::u16string::npos) ++n;
-  return n;
-}
+size_t CountLinesContaining(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
 
 }  // namespace
 
