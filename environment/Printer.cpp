@@ -7,6 +7,7 @@
 #include "CriticalResource.h"
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
+#include "LowRightsStorage.h"
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"

@@ -13,6 +13,7 @@
 
 class ByteBuffer;
 class CriticalResource;
+class LowRightsStorage;
 struct _PRINTER_DEFAULTSW;
 
 class TOOLBASE_API Printer {
@@ -146,6 +147,23 @@ class TOOLBASE_API Printer {
   static void SetflagToRestrictPrinterDriverDatFromDeviceCapabilities(bool fRestrict);
   static bool GetflagToRestrictPrinterDriverDataFromDeviceCapabilities();
 
+  // Device-settings cache in the printer's low-rights storage. The cache is
+  // trusted only while it is newer than the last recorded write of the
+  // printer data and that data still has the recorded change hash.
+  // fCacheSettings true stores the bytes as the cache; false records a write
+  // of the printer data (the bytes are not used).
+  bool SetCachedDeviceSettingsInRegistry(bool fCacheSettings, ByteBuffer bufSettings);
+  // False, with the buffer untouched for a remote connection and emptied
+  // otherwise, when there is no valid cache.
+  bool GetCachedDeviceSettingsFromRegistry(ByteBuffer& rbufSettings);
+  // ELF hash XOR CRC-32 of "OdqDeviceSettings" (never 0 for a present
+  // value); 0 when the value is missing or empty.
+  DWORD GetHashOfPrinterDriverDataODQDeviceSettings();
+  static LONG64 GetCurrentTimeInSeconds();
+  // The printer's low-rights storage, created on first use and owned by the
+  // object; null when the printer's name cannot be read.
+  LowRightsStorage* GetLowRightsStoragePtr();
+
   // Printer names compare code unit by code unit (case-sensitive).
   struct TOOLBASE_API NameLess {
     bool operator()(const CXString& krcsLeft, const CXString& krcsRight) const;
@@ -171,4 +189,5 @@ class TOOLBASE_API Printer {
   std::vector<BYTE> m_oPrinterInfoBuffer;
   DWORD m_dwPrinterDataType;
   std::vector<BYTE> m_oPrinterDataBuffer;
+  std::unique_ptr<LowRightsStorage> m_pLowRightsStorage;
 };

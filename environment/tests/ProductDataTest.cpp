@@ -404,12 +404,7 @@ class ProductDataPrinterTest : public configtest::FreshPlatformRoot {
   void SetUp() override {
     FreshPlatformRoot::SetUp();
     ResetProductCaches();
-    std::u16string printer = u"Sample Queue", port = u"IP_10.0.0.5", driver = u"Ordan Universal";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printer.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver.data();
-    m_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    m_hPrinter = configtest::AddTestPrinter(u"Sample Queue", u"IP_10.0.0.5");
     ASSERT_NE(nullptr, m_hPrinter);
     SetString(u"xProdUID", u"S5K0");
     SetString(u"xModelId", u"Ordan Sample 3000");

@@ -234,7 +234,8 @@ CXString TextResourceLoader::GenerateTextDllFilePath(const CXString& krcsRoot,
 
   X_DEBUG_MSG(DebugMessageCategories::utils,
               u"%s file cannot be found, unpacking the cab file and trying again", csPath.GetLpcwstr());
-  UnpackLanguagesCabFile(krcsPackagePath, krcsPackageDestination);
+  // An empty package path names nothing to unpack.
+  if (!krcsPackagePath.IsEmpty()) UnpackLanguagesCabFile(krcsPackagePath, krcsPackageDestination);
   if (SimpleFile::DoesFileExist(csPath)) return csPath;
 
   std::vector<CXString> vecFolders;

@@ -61,6 +61,12 @@ class TOOLBASE_API TextResourceLoader {
   // Unpacks the printer's language package into the parent of the language
   // root. Always true: callers test for the libraries.
   static bool UnpackLanguagesCabFile(void* hPrinter);
+  // The library path for the printer's language setting (its device
+  // settings; the user's UI language when it has none). Always a path.
+  static CXString GenerateTextDllFilePath(void* hPrinter);
+  // The calling thread's library for the printer; without force a thread
+  // that has a library keeps it and nothing is read.
+  static bool Initialize(void* hPrinter, bool fForce);
 
   static bool Initialize(const CXString& krcsPath, bool fForce);
   static bool InitializeFromDesignatedStartingPath(const CXString& krcsRoot, const CXString& krcsFileName,

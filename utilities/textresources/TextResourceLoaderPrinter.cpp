@@ -3,11 +3,16 @@
 #include <cstring>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesRawList.h"
+#include "DeviceSettingsManager.h"
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PrintDriver.h"
 #include "Printer.h"
+#include "SimpleFile.h"
 #include "TextResourceLoader.h"
 
 CXString TextResourceLoader::GetLanguageDataFolderPath() {
@@ -34,24 +39,71 @@ void TextResourceLoader::DetermineInstalledLanguageList(void* hPrinter, std::vec
                                  rvecLanguages);
 }
 
-bool TextResourceLoader::UnpackLanguagesCabFile(void* hPrinter) {
-  CXString csPackage;
+namespace {
+
+constexpr LONG klLanguageFeature = 860;  // kvnd-language
+
+// The printer's language setting; the wildcard when it has none or its
+// settings cannot be read.
+LONG ReadLanguageSetting(void* hPrinter) {
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oSettings(oPrinter);
+  AttributeBytesRawList oRawList;
+  if (!oSettings.GetDeviceSettingsRawListForDataModel(oRawList)) return AttributeBytesIndexedList::kValueUnspecified;
+  AttributeBytesIndexedList oList;
+  oList.ImportFromRawList(oRawList);
+  bool fFound = false;
+  const LONG lValue = oList.GetOptionValue(AttributeBytesFeatureId(klLanguageFeature), &fFound);
+  return fFound ? lValue : AttributeBytesIndexedList::kValueUnspecified;
+}
+
+// The printer's language package and where it unpacks; false when the
+// printer names none (reported when its driver cannot be found).
+bool FindLanguagePackage(void* hPrinter, CXString& rcsPackage, CXString& rcsDestination) {
   try {
     PrintDriver oDriver;
-    csPackage = oDriver.GetDriverFiles(hPrinter, PrintDriver::FT_TEXT_CAB, CXString());
+    rcsPackage = oDriver.GetDriverFiles(hPrinter, PrintDriver::FT_TEXT_CAB, CXString());
   } catch (const OrdanException& e) {
     X_ASSERT(false, u"UnpackLanguagesCabFile(): the language package of the printer cannot be found: %s",
              e.GetExceptionMesage().GetLpcwstr());
-    return true;
+    return false;
   }
-  X_DEBUG_MSG(DebugMessageCategories::utils, u"The Language Pack CAB file data path is: %s", csPackage.GetLpcwstr());
-  if (csPackage.IsEmpty()) {
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"The Language Pack CAB file data path is: %s", rcsPackage.GetLpcwstr());
+  if (rcsPackage.IsEmpty()) {
     // No package is named until the driver data is initialised; nothing to unpack.
     X_DEBUG_MSG(DebugMessageCategories::utils, u"UnpackLanguagesCabFile() returning.");
-    return true;
+    return false;
   }
+  rcsDestination.Format(u"%s\\%s", PrintDriver::GetOrdanDriverDataFilePath(CXString()).GetLpcwstr(),
+                        u"Language Data");
+  return true;
+}
+
+}  // namespace
+
+bool TextResourceLoader::UnpackLanguagesCabFile(void* hPrinter) {
+  CXString csPackage;
   CXString csDestination;
-  csDestination.Format(u"%s\\%s", PrintDriver::GetOrdanDriverDataFilePath(CXString()).GetLpcwstr(),
-                       u"Language Data");
+  if (!FindLanguagePackage(hPrinter, csPackage, csDestination)) return true;
   return UnpackLanguagesCabFile(csPackage, csDestination);
+}
+
+CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
+  const CXString csRoot = GetLanguageDataFolderPath();
+  const CXString csCode = GetLanguageCodeForLanguageSetting(static_cast<DWORD>(ReadLanguageSetting(hPrinter)));
+  const CXString csFileName = GetCompanySpecificLanguageDllFileName(hPrinter);
+  CXString csPath;
+  csPath.Format(u"%s\\%s\\%s", csRoot.GetLpcwstr(), csCode.GetLpcwstr(), csFileName.GetLpcwstr());
+  if (SimpleFile::DoesFileExist(csPath)) return csPath;
+  // The package is looked up only when the library is missing; without one
+  // the fallbacks run without unpacking.
+  CXString csPackage;
+  CXString csDestination;
+  FindLanguagePackage(hPrinter, csPackage, csDestination);
+  return GenerateTextDllFilePath(csRoot, csCode, csFileName, csPackage, csDestination);
+}
+
+bool TextResourceLoader::Initialize(void* hPrinter, bool fForce) {
+  if (!fForce && ThreadHasLibrary()) return true;
+  return Initialize(GenerateTextDllFilePath(hPrinter), fForce);
 }

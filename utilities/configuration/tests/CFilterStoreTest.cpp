@@ -16,12 +16,7 @@ class FilterStoreTest : public FreshPlatformRoot {
  protected:
   void SetUp() override {
     FreshPlatformRoot::SetUp();
-    std::u16string printer = u"Filters", port = u"IP_10.0.0.9", driver = u"Ordan Universal";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printer.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver.data();
-    m_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    m_hPrinter = configtest::AddTestPrinter(u"Filters", u"IP_10.0.0.9");
     ASSERT_NE(nullptr, m_hPrinter);
   }
   void TearDown() override {

@@ -31,12 +31,7 @@ const char ConfigurationManagerTest::kModel[] = "Ordan C500";
 void ConfigurationManagerTest::SetUp() {
   FreshPlatformRoot::SetUp();
   ResetStorageStatuses();
-  std::u16string printer = u"Floor2-Color", port = u"IP_10.0.0.7", driver = u"Ordan Universal";
-  PRINTER_INFO_2W info{};
-  info.pPrinterName = printer.data();
-  info.pPortName = port.data();
-  info.pDriverName = driver.data();
-  m_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  m_hPrinter = configtest::AddTestPrinter(u"Floor2-Color", u"IP_10.0.0.7");
   ASSERT_NE(nullptr, m_hPrinter);
   m_folder = m_root + "/repository";
   std::filesystem::create_directories(m_folder);

@@ -14,6 +14,7 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
+#include "Spooler.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
 
@@ -149,6 +150,15 @@ void WriteMachineDword(const char16_t* pszKey, const char16_t* pszValue, DWORD d
 std::string SchemaPath() {
   std::filesystem::path here(__FILE__);
   return (here.parent_path().parent_path() / "schema" / "CommonConfiguration.rng").string();
+}
+
+HANDLE AddTestPrinter(const std::u16string& krstrName, const std::u16string& krstrPort) {
+  std::u16string printer = krstrName, port = krstrPort, driver = u"Ordan Universal";
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = printer.data();
+  info.pPortName = port.data();
+  info.pDriverName = driver.data();
+  return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
 }
 
 }  // namespace configtest

@@ -50,6 +50,9 @@ CXString WindowsPath(const std::string& hostPath);
 // Writes a string value below HKEY_LOCAL_MACHINE.
 void WriteMachineString(const char16_t* pszKey, const char16_t* pszValue, const CXString& krcsData);
 void WriteMachineDword(const char16_t* pszKey, const char16_t* pszValue, DWORD dwData);
+// Adds a local printer with the universal driver on that port; null when the
+// spooler refuses.
+HANDLE AddTestPrinter(const std::u16string& krstrName, const std::u16string& krstrPort);
 
 // The schema of the configuration file in the source tree.
 std::string SchemaPath();

@@ -1,0 +1,166 @@
+#include "DeviceSettingsManager.h"
+
+#include <exception>
+
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpaces.h"
+#include "AttributeBytesRawList.h"
+#include "ByteBuffer.h"
+#include "Crc32.h"
+#include "DebugMessageCategories.h"
+#include "DriverVersion.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanTiming.h"
+#include "PersistentAttributes.h"
+#include "Printer.h"
+
+namespace {
+
+constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
+constexpr char16_t kDeviceSettingsValue[] = u"OdqDeviceSettings";
+constexpr char16_t kDeviceSettingsCrcValue[] = u"OdqDeviceSettingsCrc";
+constexpr DWORD kRegBinary = 3;
+
+// The device-settings list of a stored state. The bytes come from storage
+// that other processes write, so they are decoded whole here; a state that
+// does not decode gives false and leaves the output alone.
+bool DecodeSettings(const ByteBuffer& krbufState, AttributeBytesRawList& roRawList) {
+  try {
+    PersistentAttributes oAttributes;
+    DriverVersion oVersion;
+    oAttributes.ImportPersistentAttributesState(krbufState, oVersion, false, true);
+    AttributeBytesRawList oList;
+    oAttributes.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    roRawList = oList;
+    return true;
+  } catch (const OrdanException& e) {
+    X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::errors,
+                u"DeviceSettingsManager: stored device settings cannot be read: %s",
+                e.GetExceptionMesage().GetLpcwstr());
+  } catch (const std::exception&) {
+    X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::errors,
+                u"DeviceSettingsManager: stored device settings cannot be read.");
+  }
+  return false;
+}
+
+}  // namespace
+
+DeviceSettingsManager::DeviceSettingsManager(Printer& roPrinter)
+    : m_oPrinter(roPrinter), m_fDeviceSettingsCrcValid(false), m_dwDeviceSettingsCrc(0) {}
+
+DeviceSettingsManager::DeviceSettingsManager(const DeviceSettingsManager& kroOther)
+    : AttributeBytesReader(kroOther),
+      m_oPrinter(kroOther.m_oPrinter),
+      m_apoDeviceSettings(kroOther.m_apoDeviceSettings
+                              ? std::make_unique<AttributeBytesIndexedList>(*kroOther.m_apoDeviceSettings)
+                              : nullptr),
+      m_fDeviceSettingsCrcValid(kroOther.m_fDeviceSettingsCrcValid),
+      m_dwDeviceSettingsCrc(kroOther.m_dwDeviceSettingsCrc) {}
+
+DeviceSettingsManager::~DeviceSettingsManager() = default;
+
+AttributeBytesIndexedList& DeviceSettingsManager::GetAttributeBytesIndexedListRef() {
+  XTIMING();
+  if (!m_apoDeviceSettings) {
+    auto apoList = std::make_unique<AttributeBytesIndexedList>();
+    AttributeBytesRawList oRawList;
+    if (GetDeviceSettingsRawListForDataModel(oRawList)) apoList->ImportFromRawList(oRawList);
+    m_apoDeviceSettings = std::move(apoList);
+  }
+  return *m_apoDeviceSettings;
+}
+
+const AttributeBytesIndexedList& DeviceSettingsManager::GetAttributeBytesIndexedListRef() const {
+  return const_cast<DeviceSettingsManager*>(this)->GetAttributeBytesIndexedListRef();
+}
+
+void DeviceSettingsManager::SetCrc(const ByteBuffer* pkbufData) const {
+  m_fDeviceSettingsCrcValid = pkbufData != nullptr;
+  m_dwDeviceSettingsCrc = pkbufData != nullptr ? Crc32::GetCrc(pkbufData->getLpbyte(), pkbufData->getDword()) : 0;
+}
+
+bool DeviceSettingsManager::ReadPrinterDataSettings(ByteBuffer& rbufData) const {
+  rbufData.clear();
+  return Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
+             m_oPrinter.GetPrinterHandle(false), CXString(kDeviceSettingsValue), rbufData) &&
+         !rbufData.empty();
+}
+
+bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesRawList& roRawList) const {
+  ByteBuffer bufData;
+  if (m_oPrinter.GetCachedDeviceSettingsFromRegistry(bufData) && DecodeSettings(bufData, roRawList)) {
+    SetCrc(&bufData);
+    return true;
+  }
+  if (ReadPrinterDataSettings(bufData) && DecodeSettings(bufData, roRawList)) {
+    SetCrc(&bufData);
+    return true;
+  }
+  SetCrc(nullptr);
+  return false;
+}
+
+bool DeviceSettingsManager::GetDeviceSettingsDataFromStorage(ByteBuffer& rbufData, DWORD& rdwCrc,
+                                                             bool fSkipCache) const {
+  const bool fFound =
+      (!fSkipCache && m_oPrinter.GetCachedDeviceSettingsFromRegistry(rbufData)) || ReadPrinterDataSettings(rbufData);
+  if (!fFound) {
+    rbufData.clear();
+    SetCrc(nullptr);
+    return false;
+  }
+  SetCrc(&rbufData);
+  rdwCrc = m_dwDeviceSettingsCrc;
+  return true;
+}
+
+bool DeviceSettingsManager::GetDeviceSettingsCrcOnly(DWORD& rdwCrc) const {
+  ByteBuffer bufData;
+  if (!Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
+          m_oPrinter.GetPrinterHandle(false), CXString(kDeviceSettingsCrcValue), bufData))
+    return false;
+  // A value too short for a CRC is not one.
+  if (bufData.size() < 4) return false;
+  const BYTE* pCursor = bufData.getLpbyte();
+  DWORD dwRemaining = bufData.getDword();
+  rdwCrc = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(pCursor, dwRemaining));
+  return true;
+}
+
+void DeviceSettingsManager::SaveUpdatedAttributeBytesIndexedList() {
+  X_VERIFY(0 != m_apoDeviceSettings.get());
+  if (!m_apoDeviceSettings) return;
+  AttributeBytesRawList oRawList;
+  oRawList.ImportFromIndexedList(*m_apoDeviceSettings);
+  SaveDeviceSettingsRawList(oRawList);
+}
+
+void DeviceSettingsManager::SaveUpdatedDeviceSettingsFromDataModel(const AttributeBytesRawList& kroRawList) {
+  m_apoDeviceSettings.reset();
+  SaveDeviceSettingsRawList(kroRawList);
+}
+
+void DeviceSettingsManager::CacheUpdatedDeviceSettingsFromDataModel(ByteBuffer& rbufSettings) {
+  m_oPrinter.SetCachedDeviceSettingsInRegistry(true, rbufSettings);
+}
+
+void DeviceSettingsManager::SaveDeviceSettingsRawList(const AttributeBytesRawList& kroRawList) {
+  AttributeBytesNameSpaces oNameSpaces;
+  oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), kroRawList);
+  PersistentAttributes oAttributes;
+  oAttributes.SetAttributeBytesNameSpaces(oNameSpaces);
+  WriteDeviceSettingsDataToStorage(oAttributes.GetPersistentAttributesState());
+}
+
+void DeviceSettingsManager::WriteDeviceSettingsDataToStorage(const ByteBuffer& krbufData) const {
+  ByteBuffer bufData = krbufData;
+  const DWORD dwResult = Printer::SetPrinterDataExMandatoryWrapper(
+      m_oPrinter.GetPrinterHandle(false), kDriverDataKey, kDeviceSettingsValue, kRegBinary, bufData.getLpbyte(),
+      bufData.getDword());
+  if (dwResult != 0) X_UNREACHABLE(u"Failed writing Device Property settings!");
+  // Recorded also after a failed write, so that an older cache is not used.
+  m_oPrinter.SetCachedDeviceSettingsInRegistry(false, ByteBuffer());
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A printer's device settings as one attribute-bytes list. They are stored in
+// the printer data ("OdqDeviceSettings") as a persistent-attributes state and
+// may be cached in the printer's low-rights storage; the cache is read while
+// the printer says it is valid. The list is read once per manager and kept.
+#include <memory>
+
+#include "AttributeBytesReader.h"
+#include "PlatformTypes.h"
+#include "ToolbaseExport.h"
+
+class AttributeBytesIndexedList;
+class AttributeBytesRawList;
+class ByteBuffer;
+class Printer;
+
+class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
+ public:
+  // The printer is not owned and must outlive the manager.
+  explicit DeviceSettingsManager(Printer& roPrinter);
+  ~DeviceSettingsManager() override;
+  DeviceSettingsManager& operator=(const DeviceSettingsManager&) = delete;
+
+  // The settings list, read on the first request (empty when nothing could
+  // be read) and kept; changes made through the reference are kept too.
+  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override;
+  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override;
+  void Dump() const override {}
+
+  // The stored settings (the valid cache, else the printer data). A value
+  // that does not decode counts as absent: a damaged cache falls back to the
+  // printer data, damaged printer data gives false. The output is changed
+  // only on success.
+  bool GetDeviceSettingsRawListForDataModel(AttributeBytesRawList& roRawList) const;
+  // The stored bytes and their CRC-32; fSkipCache reads the printer data
+  // even while a valid cache exists. False (buffer emptied, CRC not
+  // written) when neither holds bytes.
+  bool GetDeviceSettingsDataFromStorage(ByteBuffer& rbufData, DWORD& rdwCrc, bool fSkipCache) const;
+
+  // Writes the kept list (nothing, after a failed check, when no list was
+  // requested yet).
+  void SaveUpdatedAttributeBytesIndexedList();
+  // Drops the kept list and writes the given one.
+  void SaveUpdatedDeviceSettingsFromDataModel(const AttributeBytesRawList& kroRawList);
+  // Stores bytes in the printer data's form as the cache.
+  void CacheUpdatedDeviceSettingsFromDataModel(ByteBuffer& rbufSettings);
+
+ private:
+  DeviceSettingsManager(const DeviceSettingsManager& kroOther);
+
+  bool GetDeviceSettingsCrcOnly(DWORD& rdwCrc) const;
+  void SaveDeviceSettingsRawList(const AttributeBytesRawList& kroRawList);
+  void WriteDeviceSettingsDataToStorage(const ByteBuffer& krbufData) const;
+  bool ReadPrinterDataSettings(ByteBuffer& rbufData) const;
+  void SetCrc(const ByteBuffer* pkbufData) const;
+
+  Printer& m_oPrinter;
+  std::unique_ptr<AttributeBytesIndexedList> m_apoDeviceSettings;
+  mutable bool m_fDeviceSettingsCrcValid;
+  mutable DWORD m_dwDeviceSettingsCrc;
+};

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../utilities/storage/tests/LowRightsStorageTestSupport.h"
+#include "../../utilities/textresources/tests/TextResourceTestSupport.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpaces.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
+#include "ByteBuffer.h"
+#include "Crc32.h"
+#include "DebugMessageManager.h"
+#include "DeviceSettingsManager.h"
+#include "LowRightsStorage.h"
+#include "PersistentAttributes.h"
+#include "Printer.h"
+#include "Spooler.h"
+
+namespace {
+
+constexpr LONG kLanguage = 860;
+
+AttributeBytesRawList Settings(LONG lLanguageValue) {
+  AttributeBytesRawList oList;
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(kLanguage),
+                                         AttributeBytesOptionValue(AttributeBytesValueId(lLanguageValue))));
+  return oList;
+}
+
+ByteBuffer State(LONG lLanguageValue) {
+  AttributeBytesNameSpaces oNameSpaces;
+  oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                     Settings(lLanguageValue));
+  PersistentAttributes oAttributes;
+  oAttributes.SetAttributeBytesNameSpaces(oNameSpaces);
+  return oAttributes.GetPersistentAttributesState();
+}
+
+ByteBuffer Bytes(const std::string& text) {
+  return ByteBuffer(reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(text.size()));
+}
+
+// The language value of a raw list; -1 when it has none.
+LONG Language(const AttributeBytesRawList& kroRaw) {
+  AttributeBytesIndexedList oList;
+  oList.ImportFromRawList(kroRaw);
+  bool fFound = false;
+  const LONG lValue = oList.GetOptionValue(AttributeBytesFeatureId(kLanguage), &fFound);
+  return fFound ? lValue : -1;
+}
+
+class DeviceSettingsManagerTest : public lrstest::StorageTest {
+ protected:
+  void SetUp() override {
+    lrstest::StorageTest::SetUp();
+    GetDebugMessageManager().StartRecordingForTesting();
+    SetKind(plat::ProcessKind::Spooler);
+    m_hPrinter = AddPrinter(u"Office", u"yes");
+    ASSERT_NE(m_hPrinter, nullptr);
+  }
+  void WritePrinterData(const ByteBuffer& krbuf) {
+    ByteBuffer buf = krbuf;
+    ASSERT_EQ(Printer::SetPrinterDataExMandatoryWrapper(m_hPrinter, u"PrinterDriverData", u"OdqDeviceSettings",
+                                                        REG_BINARY, buf.getLpbyte(), buf.getDword()),
+              0u);
+  }
+  // Writes one cache value as another process would.
+  void WriteCache(Printer& roPrinter, LPCWSTR pszName, const ByteBuffer& krbuf) {
+    LowRightsStorage* pStorage = roPrinter.GetLowRightsStoragePtr();
+    ASSERT_NE(pStorage, nullptr);
+    ASSERT_TRUE(pStorage->SetLowRightsDataValues(pszName, krbuf, false, u"", u".cache"));
+  }
+  HANDLE m_hPrinter = nullptr;
+};
+
+TEST_F(DeviceSettingsManagerTest, ChangeHashOfThePrinterData) {
+  Printer oPrinter(m_hPrinter);
+  EXPECT_EQ(oPrinter.GetHashOfPrinterDriverDataODQDeviceSettings(), 0u);
+  WritePrinterData(Bytes("abc"));
+  EXPECT_EQ(oPrinter.GetHashOfPrinterDriverDataODQDeviceSettings(), 0x35242641u);
+  // Long enough for the ELF hash to fold its high bits.
+  const ByteBuffer bufLong = Bytes("a much longer value than eight bytes");
+  WritePrinterData(bufLong);
+  DWORD h = 0;
+  for (BYTE b : bufLong) {
+    h = (h << 4) + b;
+    const DWORD g = h & 0xF0000000u;
+    if (g != 0) h ^= g >> 24;
+    h &= ~g;
+  }
+  EXPECT_EQ(oPrinter.GetHashOfPrinterDriverDataODQDeviceSettings(), h ^ Crc32::GetCrc(bufLong.data(), bufLong.getDword()));
+  // The storage is created once and kept.
+  LowRightsStorage* pStorage = oPrinter.GetLowRightsStoragePtr();
+  ASSERT_NE(pStorage, nullptr);
+  EXPECT_EQ(oPrinter.GetLowRightsStoragePtr(), pStorage);
+  EXPECT_EQ(Printer().GetLowRightsStoragePtr(), nullptr);
+}
+
+TEST_F(DeviceSettingsManagerTest, NothingStored) {
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oManager(oPrinter);
+  AttributeBytesRawList oRaw = Settings(9861);
+  EXPECT_FALSE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
+  EXPECT_EQ(Language(oRaw), 9861);  // untouched
+  ByteBuffer buf = Bytes("x");
+  DWORD dwCrc = 77;
+  EXPECT_FALSE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
+  EXPECT_TRUE(buf.empty());
+  EXPECT_EQ(dwCrc, 77u);
+  EXPECT_TRUE(oManager.GetAttributeBytesIndexedListRef().IsEmpty());
+  EXPECT_TRUE(oManager.IsAttributeBytesListEmpty());
+}
+
+TEST_F(DeviceSettingsManagerTest, PrinterDataRoundTripAndKeptList) {
+  Printer oPrinter(m_hPrinter);
+  {
+    DeviceSettingsManager oWriter(oPrinter);
+    oWriter.SaveUpdatedDeviceSettingsFromDataModel(Settings(9865));
+  }
+  DeviceSettingsManager oManager(oPrinter);
+  AttributeBytesRawList oRaw;
+  ASSERT_TRUE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
+  EXPECT_EQ(Language(oRaw), 9865);
+  ByteBuffer buf;
+  DWORD dwCrc = 0;
+  ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, true));
+  EXPECT_EQ(buf, State(9865));
+  EXPECT_EQ(dwCrc, Crc32::GetCrc(buf.data(), buf.getDword()));
+
+  // The list is read once; later changes of the stored data are not seen,
+  // while the list's own changes are written by a save.
+  EXPECT_EQ(oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)), 9865);
+  WritePrinterData(State(9870));
+  EXPECT_EQ(oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)), 9865);
+  oManager.GetAttributeBytesIndexedListRef().SetAttributeBytes(
+      AttributeBytesFeatureId(kLanguage), AttributeBytesOptionValue(AttributeBytesValueId(9880)));
+  oManager.SaveUpdatedAttributeBytesIndexedList();
+  DeviceSettingsManager oReader(oPrinter);
+  EXPECT_EQ(oReader.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)), 9880);
+}
+
+TEST_F(DeviceSettingsManagerTest, SaveOfTheListBeforeAnyRequestWritesNothing) {
+  const texttest::CheckReports reports;
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oManager(oPrinter);
+  oManager.SaveUpdatedAttributeBytesIndexedList();
+  EXPECT_TRUE(reports.Has(u"0 != m_apoDeviceSettings.get()"));
+  ByteBuffer buf;
+  EXPECT_FALSE(Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
+      m_hPrinter, CXString(u"OdqDeviceSettings"), buf));
+}
+
+TEST_F(DeviceSettingsManagerTest, CacheValidityRule) {
+  WritePrinterData(State(9862));
+  Printer oPrinter(m_hPrinter);
+  const DWORD dwHash = oPrinter.GetHashOfPrinterDriverDataODQDeviceSettings();
+  const struct {
+    const char* name;
+    ByteBuffer cachedTime;
+    ByteBuffer writtenTime;
+    ByteBuffer hash;
+    ByteBuffer cached;
+    bool valid;
+  } cases[] = {
+      {"newer, same hash", ByteBuffer::createFromLong64Value(101), ByteBuffer::createFromLong64Value(100),
+       ByteBuffer::createFromLongValue(LONG(dwHash)), State(9863), true},
+      {"no write recorded", ByteBuffer::createFromLong64Value(1), ByteBuffer(),
+       ByteBuffer::createFromLongValue(LONG(dwHash)), State(9863), true},
+      {"same second", ByteBuffer::createFromLong64Value(100), ByteBuffer::createFromLong64Value(100),
+       ByteBuffer::createFromLongValue(LONG(dwHash)), State(9863), false},
+      {"older", ByteBuffer::createFromLong64Value(99), ByteBuffer::createFromLong64Value(100),
+       ByteBuffer::createFromLongValue(LONG(dwHash)), State(9863), false},
+      {"printer data changed", ByteBuffer::createFromLong64Value(101), ByteBuffer::createFromLong64Value(100),
+       ByteBuffer::createFromLongValue(LONG(dwHash + 1)), State(9863), false},
+      {"hash of 5 bytes", ByteBuffer::createFromLong64Value(101), ByteBuffer::createFromLong64Value(100),
+       ByteBuffer::createFromLongValue(LONG(dwHash)).appendByte(0), State(9863), false},
+      {"short cache time", Bytes("\x05\x01"), ByteBuffer(), ByteBuffer::createFromLongValue(LONG(dwHash)),
+       State(9863), false},
+      {"short write time", ByteBuffer::createFromLong64Value(1), Bytes("\xff\xff\xff"),
+       ByteBuffer::createFromLongValue(LONG(dwHash)), State(9863), true},
+      {"empty cache", ByteBuffer::createFromLong64Value(101), ByteBuffer::createFromLong64Value(100),
+       ByteBuffer::createFromLongValue(LONG(dwHash)), ByteBuffer(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteCache(oPrinter, u"CachedDeviceSettingsTimestamp", c.cachedTime);
+    WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", c.writtenTime);
+    WriteCache(oPrinter, u"OdqDeviceSettingsHash", c.hash);
+    WriteCache(oPrinter, u"CachedOdqDeviceSettings", c.cached);
+    ByteBuffer buf = Bytes("old");
+    EXPECT_EQ(oPrinter.GetCachedDeviceSettingsFromRegistry(buf), c.valid);
+    EXPECT_EQ(buf, c.valid ? c.cached : ByteBuffer());
+    DeviceSettingsManager oManager(oPrinter);
+    AttributeBytesRawList oRaw;
+    ASSERT_TRUE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
+    EXPECT_EQ(Language(oRaw), c.valid ? 9863 : 9862);
+  }
+}
+
+TEST_F(DeviceSettingsManagerTest, StoredCacheIsUsedUntilThePrinterDataIsWritten) {
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oManager(oPrinter);
+  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9866));
+  // Stored "later": the recorded write is moved back by a second.
+  WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp",
+             ByteBuffer::createFromLong64Value(Printer::GetCurrentTimeInSeconds() - 1));
+  ByteBuffer bufCache = State(9867);
+  oManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
+
+  ByteBuffer buf;
+  DWORD dwCrc = 0;
+  ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
+  EXPECT_EQ(buf, bufCache);
+  ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, true));
+  EXPECT_EQ(buf, State(9866));
+  EXPECT_EQ(DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)),
+            9867);
+
+  // A write of the printer data makes the cache stale, as does a change by another writer.
+  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9868));
+  EXPECT_FALSE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
+  EXPECT_EQ(DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)),
+            9868);
+  WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
+  oManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
+  EXPECT_TRUE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
+  WritePrinterData(State(9869));
+  EXPECT_FALSE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
+}
+
+TEST_F(DeviceSettingsManagerTest, DamagedBytesGiveFalseOrFallBack) {
+  ByteBuffer bufTruncated = State(9871);
+  bufTruncated.resize(bufTruncated.size() - 3);
+  ByteBuffer bufFlipped = State(9871);
+  bufFlipped[bufFlipped.size() / 2] ^= 0x5A;
+  ByteBuffer bufHeaderOnly = State(9871);
+  bufHeaderOnly.resize(16);
+  const ByteBuffer damaged[] = {Bytes("abc"), bufTruncated, bufFlipped, bufHeaderOnly, ByteBuffer(40, 0xFF)};
+  Printer oPrinter(m_hPrinter);
+  for (const ByteBuffer& bufBad : damaged) {
+    SCOPED_TRACE(bufBad.size());
+    // Damaged printer data, no cache: false, and an empty list.
+    WritePrinterData(bufBad);
+    WriteCache(oPrinter, u"CachedOdqDeviceSettings", ByteBuffer());
+    DeviceSettingsManager oManager(oPrinter);
+    AttributeBytesRawList oRaw = Settings(9861);
+    EXPECT_FALSE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
+    EXPECT_EQ(Language(oRaw), 9861);
+    EXPECT_TRUE(oManager.GetAttributeBytesIndexedListRef().IsEmpty());
+
+    // A valid-by-time but damaged cache falls back to good printer data.
+    WritePrinterData(State(9872));
+    WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
+    WriteCache(oPrinter, u"CachedDeviceSettingsTimestamp", ByteBuffer::createFromLong64Value(5));
+    WriteCache(oPrinter, u"OdqDeviceSettingsHash",
+               ByteBuffer::createFromLongValue(LONG(oPrinter.GetHashOfPrinterDriverDataODQDeviceSettings())));
+    WriteCache(oPrinter, u"CachedOdqDeviceSettings", bufBad);
+    ByteBuffer buf;
+    ASSERT_TRUE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
+    DeviceSettingsManager oFallback(oPrinter);
+    ASSERT_TRUE(oFallback.GetDeviceSettingsRawListForDataModel(oRaw));
+    EXPECT_EQ(Language(oRaw), 9872);
+  }
+}
+
+}  // namespace
