@@ -604,14 +604,8 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOw
   std::string key;
   HANDLE existing = nullptr;
   OpenResult opened;
-  switch (FindOrOpenNamed(Kind::Mutex, name, create, key, existing, opened)) {
-    case NamedStep::Failed:
-      return nullptr;
-    case NamedStep::Existing:
-      return existing;
-    case NamedStep::Opened:
-      break;
-  }
+  const NamedStep step = FindOrOpenNamed(Kind::Mutex, name, create, key, existing, opened);
+  if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
   if (!opened.existed && ftruncate(opened.fd, 0) != 0) {
     // A mark left by the last process that had it open is of no account now.
   }
@@ -639,14 +633,8 @@ HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, b
   std::string key;
   HANDLE existing = nullptr;
   OpenResult opened;
-  switch (FindOrOpenNamed(Kind::Event, name, create, key, existing, opened)) {
-    case NamedStep::Failed:
-      return nullptr;
-    case NamedStep::Existing:
-      return existing;
-    case NamedStep::Opened:
-      break;
-  }
+  const NamedStep step = FindOrOpenNamed(Kind::Event, name, create, key, existing, opened);
+  if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
   auto event = std::make_shared<NamedEvent>(opened.fd);
   if (!opened.existed) event->Initialise(manual, signalled);
   UnlockByte(opened.fd, kGateByte);

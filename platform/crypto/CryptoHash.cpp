@@ -20,25 +20,8 @@ const EVP_MD* DigestOf(ALG_ID algorithm) {
   }
 }
 
-BOOL Fail(DWORD dwError) {
-  SetLastError(dwError);
-  return FALSE;
-}
-
-// Copies `size` bytes out with the platform's size protocol.
-BOOL CopyOut(const BYTE* pbSource, DWORD dwSize, BYTE* pbData, DWORD* pdwDataLen) {
-  if (pbData == nullptr) {
-    *pdwDataLen = dwSize;
-    return TRUE;
-  }
-  if (*pdwDataLen < dwSize) {
-    *pdwDataLen = dwSize;
-    return Fail(ERROR_MORE_DATA);
-  }
-  std::memcpy(pbData, pbSource, dwSize);
-  *pdwDataLen = dwSize;
-  return TRUE;
-}
+using platcrypto::CopyOut;
+using platcrypto::Fail;
 
 bool Finish(platcrypto::HashObject& hash) {
   if (hash.finished) return true;

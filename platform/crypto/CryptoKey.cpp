@@ -11,10 +11,8 @@ namespace {
 
 constexpr DWORD kdwBlockSize = 16;
 
-BOOL Fail(DWORD dwError) {
-  SetLastError(dwError);
-  return FALSE;
-}
+using platcrypto::CopyOut;
+using platcrypto::Fail;
 
 DWORD KeyLengthOf(ALG_ID algorithm) {
   switch (algorithm) {
@@ -65,20 +63,6 @@ bool RunInPlace(platcrypto::KeyObject& key, BYTE* pbData, DWORD dwLength) {
   int outLength = 0;
   return EVP_CipherUpdate(key.context, pbData, &outLength, pbData, static_cast<int>(dwLength)) == 1 &&
          static_cast<DWORD>(outLength) == dwLength;
-}
-
-BOOL CopyOut(const BYTE* pbSource, DWORD dwSize, BYTE* pbData, DWORD* pdwDataLen) {
-  if (pbData == nullptr) {
-    *pdwDataLen = dwSize;
-    return TRUE;
-  }
-  if (*pdwDataLen < dwSize) {
-    *pdwDataLen = dwSize;
-    return Fail(ERROR_MORE_DATA);
-  }
-  std::memcpy(pbData, pbSource, dwSize);
-  *pdwDataLen = dwSize;
-  return TRUE;
 }
 
 BOOL CopyOutDword(DWORD dwValue, BYTE* pbData, DWORD* pdwDataLen) {

@@ -2,8 +2,11 @@
 
 #include <openssl/evp.h>
 
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
+
+#include "LastError.h"
 
 namespace platcrypto {
 namespace {
@@ -71,5 +74,24 @@ std::shared_ptr<KeyObject> FindKey(ULONG_PTR handle) { return Find(&Table::keys,
 bool RemoveProvider(ULONG_PTR handle) { return Remove(&Table::providers, handle); }
 bool RemoveHash(ULONG_PTR handle) { return Remove(&Table::hashes, handle); }
 bool RemoveKey(ULONG_PTR handle) { return Remove(&Table::keys, handle); }
+
+BOOL Fail(DWORD dwError) {
+  SetLastError(dwError);
+  return FALSE;
+}
+
+BOOL CopyOut(const BYTE* pbSource, DWORD dwSize, BYTE* pbData, DWORD* pdwDataLen) {
+  if (pbData == nullptr) {
+    *pdwDataLen = dwSize;
+    return TRUE;
+  }
+  if (*pdwDataLen < dwSize) {
+    *pdwDataLen = dwSize;
+    return Fail(ERROR_MORE_DATA);
+  }
+  std::memcpy(pbData, pbSource, dwSize);
+  *pdwDataLen = dwSize;
+  return TRUE;
+}
 
 }  // namespace platcrypto

@@ -43,4 +43,10 @@ bool RemoveProvider(ULONG_PTR handle);
 bool RemoveHash(ULONG_PTR handle);
 bool RemoveKey(ULONG_PTR handle);
 
+// Sets the platform's last error and answers FALSE.
+BOOL Fail(DWORD dwError);
+// Copies the bytes out with the platform's size protocol: the size alone
+// when there is no buffer, ERROR_MORE_DATA when it is too small.
+BOOL CopyOut(const BYTE* pbSource, DWORD dwSize, BYTE* pbData, DWORD* pdwDataLen);
+
 }  // namespace platcrypto

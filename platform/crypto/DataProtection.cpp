@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "CryptoObjects.h"
 #include "LastError.h"
 #include "MessageText.h"
 #include "ProtectionKeyFile.h"
@@ -21,10 +22,7 @@ constexpr DWORD kdwHeaderSize = sizeof(kMagic) + 4 + kdwNonceSize;
 constexpr DWORD kdwScopeMachine = 1;
 constexpr DWORD kdwKnownFlags = CRYPTPROTECT_UI_FORBIDDEN | CRYPTPROTECT_LOCAL_MACHINE | CRYPTPROTECT_AUDIT;
 
-BOOL Fail(DWORD dwError) {
-  SetLastError(dwError);
-  return FALSE;
-}
+using platcrypto::Fail;
 
 void PutLe32(std::vector<BYTE>& out, DWORD dw) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(dw >> (8 * i)));

@@ -59,12 +59,6 @@ bool PathComesWithThePrinter(Printer& roPrinter, bool& rfRemote) {
                  roPrinter.GetPrinterHandle(false), kcsCitrixPrinterData, kcsCreatedHow) != nullptr;
 }
 
-bool HoldsNonSpace(const CXString& krcsText) {
-  for (int i = 0; i < krcsText.GetLength() && krcsText[i] != 0; ++i)
-    if (krcsText[i] != u' ') return true;
-  return false;
-}
-
 CXString AllowedCharacters() { return TextResourceLoader::LoadStringW(kAllowedCharactersTextId); }
 
 }  // namespace
@@ -218,7 +212,7 @@ bool AccountIDSourceManager::GetAccountIDFileName(CXString& rcsPath, bool fStora
             Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryWrapper_in_Printer_class_instead(
                 oPrinter.GetPrinterHandle(false), kcsPrinterDriverData, kcsSourceFile);
         if (apoData) rcsPath = apoData->getAsStringValue();
-        if (HoldsNonSpace(rcsPath)) return true;
+        if (!rcsPath.IsBlank()) return true;
       }
     } catch (...) {
     }

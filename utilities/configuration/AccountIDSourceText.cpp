@@ -12,12 +12,6 @@ constexpr LONG kMinSlot = 1;
 constexpr LONG kMaxSlot = 150;
 constexpr double kRoundingThreshold = 0.499999;
 
-bool HoldsNonSpace(const CXString& krcsText) {
-  for (int i = 0; i < krcsText.GetLength() && krcsText[i] != 0; ++i)
-    if (krcsText[i] != u' ') return true;
-  return false;
-}
-
 LONG ReadRounded(const CXString& krcsText) {
   Number oNumber;
   oNumber.SetStringValue(krcsText, false);
@@ -43,12 +37,12 @@ std::vector<CXString> AccountIDSourceText::BuildList(const CXString& krcsText, c
   int iEnd = 0;
   while (iEnd < krcsText.GetLength() && krcsText[iEnd] != 0) ++iEnd;
   const CXString csText = krcsText.Left(iEnd);
-  if (!HoldsNonSpace(csText)) return vResult;
+  if (csText.IsBlank()) return vResult;
   const std::vector<CXString> vLines = csText.Tokenize(u'\n');
   bool afSlotSeen[kMaxSlot + 1] = {};
   std::vector<Entry> vEntries;
   for (size_t nLine = 1; nLine < vLines.size(); ++nLine) {  // the first line is the header
-    if (!HoldsNonSpace(vLines[nLine])) continue;
+    if (vLines[nLine].IsBlank()) continue;
     const std::vector<CXString> vColumns = vLines[nLine].Tokenize(u'\t');
     if (vColumns.size() < 4) continue;
     const LONG lSlot = ReadRounded(vColumns[0]);

@@ -16,7 +16,6 @@
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
 #include "XmlDomNode.h"
-#include "XmlOutputByteBufferCallback.h"
 
 namespace {
 
@@ -44,28 +43,6 @@ void ReadCacheDocument(const ByteBuffer& krbufDocument, std::vector<ConfigDataSt
   std::unique_ptr<XmlDomElement> apoRoot = apoDocument->getDocumentElement();
   std::unique_ptr<XmlDomNode> apoRootNode = apoRoot->getNode();
   XMLConfigFileParser::ParseCachedData(*apoRootNode, rvRecords, fKeepEmptySettings);
-}
-
-// The cache document of the records, all of them, in order (the empty
-// document for none).
-void WriteCacheDocument(const std::vector<ConfigDataStruct>& kvRecords, ByteBuffer& rbufOut) {
-  static const char kszTemplate[] =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ConfigurationPolicy>\r\n</ConfigurationPolicy>";
-  MicrosoftXmlParser oParser(CXString(u"xxx"), false);
-  oParser.parse(reinterpret_cast<const BYTE*>(kszTemplate), sizeof(kszTemplate) - 1);
-  std::unique_ptr<XmlDomDocument> apoDocument = oParser.getDocument();
-  std::unique_ptr<XmlDomElement> apoRoot = apoDocument->getDocumentElement();
-  for (const ConfigDataStruct& kroRecord : kvRecords) {
-    std::unique_ptr<XmlDomElement> apoFeature = apoDocument->createElement(kcsFeature);
-    apoFeature->setAttribute(kcsName, kroRecord.featureName);
-    std::unique_ptr<XmlDomElement> apoSetting = apoDocument->createElement(kcsSetting);
-    apoSetting->setAttribute(kcsName, kroRecord.settingName);
-    apoSetting->setAttribute(kcsBehavior, kroRecord.behavior);
-    std::unique_ptr<XmlDomElement> apoAttached = apoRoot->appendChild(*apoFeature);
-    apoAttached->appendChild(*apoSetting);
-  }
-  XmlOutputByteBufferCallback oSink(rbufOut);
-  oParser.convertToXmlStream(oSink);
 }
 
 void MarkCommon(std::vector<ConfigDataStruct>& rvRecords, bool fCommon) {
@@ -127,7 +104,7 @@ void CommonConfigurationDataManager::PersistRvlDefaultsData(const std::vector<Co
                                                             const CXString& krcsQueue) {
   ByteBuffer bufDocument;
   try {
-    WriteCacheDocument(kvRecords, bufDocument);
+    XMLConfigFileParser::SerializeCacheDocument(kvRecords, bufDocument);
   } catch (...) {
     X_ASSERT((0), u"Exception thrown parsing template file");
     return;

@@ -19,12 +19,6 @@ CXString UpToFirstZero(const CXString& krcsText) {
   return i == krcsText.GetLength() ? krcsText : krcsText.Left(i);
 }
 
-bool HoldsNonSpace(const CXString& krcsText) {
-  for (int i = 0; i < krcsText.GetLength() && krcsText[i] != 0; ++i)
-    if (krcsText[i] != u' ') return true;
-  return false;
-}
-
 LONG ReadRounded(const CXString& krcsText) {
   Number oNumber;
   oNumber.SetStringValue(krcsText, false);
@@ -57,16 +51,12 @@ struct CacheCursor {
   DWORD left;
   bool Long(LONG& rl) {
     if (left < 4) return false;
-    rl = static_cast<LONG>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                           (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-    p += 4;
-    left -= 4;
+    rl = ByteBuffer::WalkBufferToGetLong(p, left);
     return true;
   }
   bool Byte(BYTE& rb) {
     if (left < 1) return false;
-    rb = *p++;
-    --left;
+    rb = ByteBuffer::WalkBufferToGetByte(p, left);
     return true;
   }
   bool Text(CXString& rcs) {
@@ -89,12 +79,12 @@ struct CacheCursor {
 bool CustomMediaTypesSourceText::Parse(const CXString& krcsText, std::vector<_CustomMediaType>& rvAll,
                                                      std::vector<_CustomMediaType>& rvVisible) {
   const CXString csText = UpToFirstZero(krcsText);
-  if (!HoldsNonSpace(csText)) return false;
+  if (csText.IsBlank()) return false;
   bool afSeen[kMaxId + 1] = {};
   const std::vector<CXString> vLines = csText.Tokenize(u'\n');
   for (size_t nLine = 1; nLine < vLines.size(); ++nLine) {  // the first line is the header
     const CXString& krcsLine = vLines[nLine];
-    if (!HoldsNonSpace(krcsLine)) continue;
+    if (krcsLine.IsBlank()) continue;
     const std::vector<CXString> vColumns = krcsLine.Tokenize(u'\t');
     if (vColumns.size() < 6) continue;
     const LONG lId = ReadRounded(vColumns[0]);

@@ -66,12 +66,6 @@ LONG ReadStoredLong(LowRightsStorage* pStorage, const CXString& krcsName) {
   return pStorage->GetLongValue(kcsPrivateConfiguration, krcsName, 0);
 }
 
-bool HoldsNonSpace(const CXString& krcsText) {
-  for (int i = 0; i < krcsText.GetLength() && krcsText[i] != 0; ++i)
-    if (krcsText[i] != u' ') return true;
-  return false;
-}
-
 bool FileExists(const CXString& krcsPath) {
   return !krcsPath.IsEmpty() && SimpleFile(krcsPath, SimpleFile::CEM_AS_STORED).FileExists();
 }
@@ -384,7 +378,7 @@ bool DefaultsConfigurationManager::CheckForNewCustomMediaTypeSource(const CXStri
   User oUser(Hkey_Current_User, kcsPrinterDriver);
   const CXString csLast = oUser.GetUserDataStringFromRegistry(csKey, kcsSource, CXString(), true);
   const CXString csResolved = OrdanUtilities::ResolveEnvironmentVariables(krcsSource);
-  if (!HoldsNonSpace(csLast)) return !csResolved.IsEmpty();
+  if (csLast.IsBlank()) return !csResolved.IsEmpty();
   if (FileExists(csResolved))
     return !CXString::CXStringEqualsCXString(OrdanUtilities::ResolveEnvironmentVariables(csResolved), csLast);
   oUser.DeleteUserKeyInRegistry(csKey, true);

@@ -54,15 +54,7 @@ DataCache::DataCache()
       m_fRegistryReadOnly(false) {}
 
 DataCache::DataCache(HANDLE hPrinter, bool fPrinterPorts, DWORD dwSeed, bool fCompress)
-    : m_dwCurrentCRC(0xFFFFFFFFu),
-      m_oUser(CXString(kComponent)),
-      m_fCompress(fCompress),
-      m_hPrinter(hPrinter),
-      m_fReadOnly(false),
-      m_fAssociatedWithPrinter(true),
-      m_fRegistryReadOnly(false) {
-  DataCacheInit(hPrinter, CXString(), fPrinterPorts, dwSeed);
-}
+    : DataCache(hPrinter, CXString(), fPrinterPorts, dwSeed, fCompress) {}
 
 DataCache::DataCache(HANDLE hPrinter, const CXString& krcsName, bool fPrinterPorts, DWORD dwSeed, bool fCompress)
     : m_dwCurrentCRC(0xFFFFFFFFu),

@@ -93,16 +93,7 @@ HRESULT TextResourceLoader::LoadStringW(ULONGLONG ullStringId, LPWSTR pszBuffer,
 }
 
 CXString TextResourceLoader::LoadStringFromResourceIdString(const CXString& krcsId) {
-  {
-    OwnedCriticalResource oLock(Lock());
-    auto& m_oLoadedDlls = LoadedDlls();
-    auto pIterator = m_oLoadedDlls.find(GetCurrentThreadId());
-    X_ASSERT(pIterator != m_oLoadedDlls.end(),
-             u"TextResourceLoader::LoadString was called prior to TextResourceLoader::Initialize for this "
-             u"thread. Is "
-             u"PrinterDriverData corrupt or missing?");
-    if (pIterator == m_oLoadedDlls.end()) return CXString();
-  }
+  // LoadStringW reports a thread that has no library.
   return LoadStringW(static_cast<ULONGLONG>(static_cast<UINT>(plat::_wtoi(krcsId))));
 }
 
