@@ -7,6 +7,10 @@
 #   int    a decimal or 0x-hexadecimal integer, written as it is
 #   str    a narrow string literal "..."
 #   wstr   a UTF-16 string literal u"..."
+#   ints   blank-separated integers, written as a parenthesised list "(a, b)"
+#          ("()" when the cell is empty); the parentheses keep the commas
+#          inside one macro argument, and the includer unwraps them, e.g.
+#          with #define ORDAN_BRACES(...) {__VA_ARGS__}
 # Every further line is one row with one cell per column; empty lines and
 # lines starting with '#' are skipped. Each row becomes
 #   NAME(cell, cell, ...)
@@ -53,8 +57,8 @@ foreach(line IN LISTS lines)
   list(LENGTH cells cell_count)
   if(NOT kinds)
     foreach(cell IN LISTS cells)
-      if(NOT cell MATCHES "^([A-Za-z_][A-Za-z0-9_]*):(ident|int|str|wstr)$")
-        message(FATAL_ERROR "${input_name}:${line_number}: column '${cell}' is not name:kind (ident, int, str, wstr)")
+      if(NOT cell MATCHES "^([A-Za-z_][A-Za-z0-9_]*):(ident|int|str|wstr|ints)$")
+        message(FATAL_ERROR "${input_name}:${line_number}: column '${cell}' is not name:kind (ident, int, str, wstr, ints)")
       endif()
       list(APPEND names "${CMAKE_MATCH_1}")
       list(APPEND kinds "${CMAKE_MATCH_2}")
@@ -83,6 +87,20 @@ foreach(line IN LISTS lines)
         message(FATAL_ERROR "${input_name}:${line_number}: ${name} '${cell}' is not an integer")
       endif()
       set(arg "${cell}")
+    elseif(kind STREQUAL "ints")
+      string(STRIP "${cell}" cell)
+      if(cell STREQUAL "")
+        set(arg "()")
+      else()
+        string(REGEX REPLACE " +" ";" items "${cell}")
+        foreach(item IN LISTS items)
+          if(NOT item MATCHES "^-?([0-9]+|0[xX][0-9A-Fa-f]+)$")
+            message(FATAL_ERROR "${input_name}:${line_number}: ${name} item '${item}' is not an integer")
+          endif()
+        endforeach()
+        list(JOIN items ", " joined_items)
+        set(arg "(${joined_items})")
+      endif()
     else()
       string(REPLACE "\\" "\\\\" cell "${cell}")
       string(REPLACE "\"" "\\\"" cell "${cell}")
