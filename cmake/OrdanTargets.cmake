@@ -30,6 +30,7 @@ function(ordan_add_test_program name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT
       "ORDAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORDAN_PLATFORM_ROOT=${CMAKE_BINARY_DIR}/test-platform-root")

@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
+. scripts/buildenv.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "${ORDAN_JOBS:-$(nproc)}" >/dev/null
+cmake --build build -j "$JOBS" >/dev/null
 echo "Built in build/bin:"
 ls build/bin | grep -E '^(lib)?(toolbase|hubmodel|panelkit|filtkit|drawkit|dlgplug|ticketsvc|inkpath|flowplug|mondesk|faxdesk|pulsesvc)' | sed 's/^/  /'
 echo

@@ -8,7 +8,8 @@ PKGS=(
   libicu-dev libsqlite3-dev
   zlib1g-dev libmspack-dev cabextract gcab
   libxml2-dev libxml2-utils
-  libssl-dev jq
+  libssl-dev openssl jq
+  procps hostname
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -10,6 +10,7 @@
 #include "CabinetInternal.h"
 #include "CabinetNames.h"
 #include "CabinetTestSupport.h"
+#include "PeerProgram.h"
 
 using namespace cabtest;
 using plat::cab::GetLe16;
@@ -22,7 +23,7 @@ namespace {
 const char kGcab[] = "/usr/bin/gcab";
 
 TEST(CabinetReader, ReadsWhatGcabWrites) {
-  if (access(kGcab, X_OK) != 0) GTEST_SKIP() << "gcab is not installed";
+  if (access(kGcab, X_OK) != 0) ORDAN_PEER_MISSING("gcab");
   std::string folder = MakeTempFolder();
   ASSERT_FALSE(folder.empty());
   Bytes one = MixedData(100000, 21);

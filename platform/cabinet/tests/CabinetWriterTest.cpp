@@ -9,6 +9,7 @@
 
 #include "CabinetInternal.h"
 #include "CabinetTestSupport.h"
+#include "PeerProgram.h"
 
 using namespace cabtest;
 
@@ -19,7 +20,7 @@ const char kCabextract[] = "/usr/bin/cabextract";
 class CabextractTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access(kCabextract, X_OK) != 0) GTEST_SKIP() << "cabextract is not installed";
+    if (access(kCabextract, X_OK) != 0) ORDAN_PEER_MISSING("cabextract");
     m_folder = MakeTempFolder();
     ASSERT_FALSE(m_folder.empty());
   }

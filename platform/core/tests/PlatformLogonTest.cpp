@@ -10,6 +10,7 @@
 #include "LastError.h"
 #include "PlatformComputerName.h"
 #include "PlatformLogon.h"
+#include "PeerProgram.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(PlatformLogonTest, LogonTimeIsTheSessionLeadersStartAsPsSeesIt) {
   std::string out;
   const std::string pid = std::to_string(id.LowPart);
   if (access("/usr/bin/ps", X_OK) != 0 || !RunProgram("/usr/bin/ps", {"-o", "etimes=", "-p", pid}, out))
-    GTEST_SKIP() << "ps is not available";
+    ORDAN_PEER_MISSING("ps (procps)");
   const long long llElapsed = std::stoll(out);
   const long long llNow = static_cast<long long>(time(nullptr));
   EXPECT_NEAR(static_cast<double>(llLogonSeconds), static_cast<double>(llNow - llElapsed), 2.0);
@@ -103,7 +104,7 @@ TEST_F(PlatformLogonTest, TestTimeAndMissingSessions) {
 
 TEST(PlatformComputerName, NamesFollowTheHostNameAsHostnameReportsIt) {
   std::string out;
-  if (!RunProgram("/usr/bin/hostname", {}, out)) GTEST_SKIP() << "hostname is not available";
+  if (!RunProgram("/usr/bin/hostname", {}, out)) ORDAN_PEER_MISSING("hostname");
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
   WCHAR szName[32767];
   DWORD cch = 32767;

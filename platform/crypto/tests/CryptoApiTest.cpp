@@ -8,6 +8,7 @@
 
 #include "LastError.h"
 #include "PlatformCrypto.h"
+#include "PeerProgram.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ TEST_F(CryptoApiTest, ImportRefusesMalformedBlobs) {
 
 // The real OpenSSL command judges the ciphertext.
 TEST_F(CryptoApiTest, CiphertextDecryptsWithTheOpensslCommand) {
-  if (std::system("openssl version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
+  if (std::system("openssl version >/dev/null 2>&1") != 0) ORDAN_PEER_MISSING("the openssl command");
   const auto key = FromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
   const auto iv = FromHex("f0e0d0c0b0a090807060504030201000");
   const std::string text = "The quick brown fox jumps over the lazy dog, 49 b.";

@@ -13,6 +13,7 @@
 #include "IXMLDOMDocument.h"
 #include "XmlStream.h"
 #include "XmlTestSupport.h"
+#include "PeerProgram.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST(XmlSaxWriter, IndentedOutputIsWellFormedAndCarriesTheDeclaration) {
   const std::string folder = xmltest::MakeTempFolder();
   xmltest::WriteFile(folder + "/out.xml", bytes);
   const int lint = xmltest::RunXmllint(folder + "/out.xml");
-  if (lint < 0) GTEST_SKIP() << "xmllint is not installed";
+  if (lint < 0) ORDAN_PEER_MISSING("xmllint");
   EXPECT_EQ(0, lint);
   // The indented form reads back to the same tree.
   XmlRef<IXMLDOMDocument2> back = xmltest::LoadBytes(bytes);

@@ -13,6 +13,7 @@
 #include "CabFileObjectManager.h"
 #include "CompressionTestSupport.h"
 #include "ExceptionClasses.h"
+#include "PeerProgram.h"
 
 using namespace compresstest;
 
@@ -107,7 +108,7 @@ TEST_F(CabCompressedBufferTest, OutputsHoldExactlyWhatWasWritten) {
 }
 
 TEST_F(CabCompressedBufferTest, EveryCabinetPassesCabextract) {
-  if (!ProgramExists(kCabextract)) GTEST_SKIP() << "cabextract is not installed";
+  if (!ProgramExists(kCabextract)) ORDAN_PEER_MISSING("cabextract");
   const std::string folder = MakeFolder("cabs");
   const size_t sizes[] = {0, 1, 32767, 32768, 32769, 4u << 20};
   for (size_t size : sizes) {

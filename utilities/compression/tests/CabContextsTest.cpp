@@ -16,6 +16,7 @@
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
 #include "PlatformPath.h"
+#include "PeerProgram.h"
 
 using namespace compresstest;
 
@@ -57,7 +58,7 @@ struct FaultGuard {
 class CabContextsTest : public CompressionTest {};
 
 TEST_F(CabContextsTest, GcabCabinetIsRestoredByTheDecompressionContext) {
-  if (!ProgramExists(kGcab)) GTEST_SKIP() << "gcab is not installed";
+  if (!ProgramExists(kGcab)) ORDAN_PEER_MISSING("gcab");
   const std::string folder = MakeFolder("gcab");
   const ByteBuffer data = MixedData(200000, 5);
   WriteFileBytes(folder + "/data.bin", data);
@@ -80,7 +81,7 @@ TEST_F(CabContextsTest, GcabCabinetIsRestoredByTheDecompressionContext) {
 }
 
 TEST_F(CabContextsTest, DiskCabinetWrittenThroughARegisteredFilePassesCabextract) {
-  if (!ProgramExists(kCabextract)) GTEST_SKIP() << "cabextract is not installed";
+  if (!ProgramExists(kCabextract)) ORDAN_PEER_MISSING("cabextract");
   const std::string folder = MakeFolder("disk");
   ByteBuffer data = MixedData(100000, 9);
   CabBufferAsFile input("payload.txt", data.data(), static_cast<LONG>(data.size()), static_cast<LONG>(data.size()));

@@ -14,6 +14,7 @@
 #include "Registry.h"
 #include "XMLConfigFileManager.h"
 #include "XMLConfigFileParser.h"
+#include "PeerProgram.h"
 
 using namespace configtest;
 
@@ -99,7 +100,7 @@ std::vector<ConfigDataStruct> Common(const char* model, bool fForceCheck, bool* 
 }  // namespace
 
 TEST_F(XMLConfigFileManagerTest, ASchemaValidRepositoryGivesTheSettingsInPrecedenceOrderFromTheCache) {
-  if (!HaveXmllint()) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  if (!HaveXmllint()) ORDAN_PEER_MISSING("xmllint (libxml2-utils)");
   WriteConfiguration(kRepository);
   ASSERT_EQ(0, Xmllint(kRepository, true));
 
