@@ -148,6 +148,13 @@ void WriteMachineDword(const char16_t* pszKey, const char16_t* pszValue, DWORD d
 }
 
 std::string SchemaPath() {
+  // The compiler may see this file by a path relative to the build folder
+  // (ccache's base folder), so the source root comes from the test's
+  // environment when it is there.
+  const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
+  if (pszSource != nullptr && *pszSource != '\0') {
+    return std::string(pszSource) + "/utilities/configuration/schema/CommonConfiguration.rng";
+  }
   std::filesystem::path here(__FILE__);
   return (here.parent_path().parent_path() / "schema" / "CommonConfiguration.rng").string();
 }
