@@ -17,7 +17,8 @@ struct ValueTableSourceRow {
   int32_t nFeatures;
 };
 
-#define ORDAN_BRACES(...) {__VA_ARGS__}
+#define ORDAN_BRACES(...) \
+  { __VA_ARGS__ }
 #define ORDAN_COUNT(...) static_cast<int32_t>(std::initializer_list<int32_t>{__VA_ARGS__}.size())
 #define ORDAN_VALUE_ROW(builder, value, keyword, syntax, features) \
   {builder, value, keyword, syntax, ORDAN_BRACES features, ORDAN_COUNT features},
@@ -49,8 +50,8 @@ constexpr std::array<ValueTableRow, kRowCount> kRows = [] {
   size_t at = 0;
   for (size_t i = 0; i < kRowCount; ++i) {
     const auto& source = kSourceRows[i];
-    rows[i] = {source.nBuilder, source.nValue, source.pszKeyword, source.nSyntax, kFeatures.data() + at,
-               source.nFeatures};
+    rows[i] = {source.nBuilder, source.nValue,         source.pszKeyword,
+               source.nSyntax,  kFeatures.data() + at, source.nFeatures};
     at += static_cast<size_t>(source.nFeatures);
   }
   return rows;

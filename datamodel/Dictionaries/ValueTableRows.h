@@ -10,11 +10,11 @@
 #include "HubmodelExport.h"
 
 struct ValueTableRow {
-  int32_t nBuilder;             // 1..35, the ValDictionary::AddEntriesNN that adds the row
-  int32_t nValue;               // tagValueEnum
-  const char16_t* pszKeyword;   // value name, also the first display string
-  int32_t nSyntax;              // AttributeValueEnum number (option)
-  const int32_t* pnFeatures;    // owning features (tagFeatureEnum), in list order
+  int32_t nBuilder;            // 1..35, the ValDictionary::AddEntriesNN that adds the row
+  int32_t nValue;              // tagValueEnum
+  const char16_t* pszKeyword;  // value name, also the first display string
+  int32_t nSyntax;             // AttributeValueEnum number (option)
+  const int32_t* pnFeatures;   // owning features (tagFeatureEnum), in list order
   int32_t nFeatures;
 };
 

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int32_t kOptionSyntax = 2;
 
-std::vector<ValueTableRow> Rows() { return {GetValueTableRows(), GetValueTableRows() + GetValueTableRowCount()}; }
+std::vector<ValueTableRow> Rows() {
+  return {GetValueTableRows(), GetValueTableRows() + GetValueTableRowCount()};
+}
 
 std::string Narrow(const char16_t* psz) {
   std::string text;
@@ -22,7 +24,9 @@ std::string Narrow(const char16_t* psz) {
   return text;
 }
 
-std::vector<int32_t> Features(const ValueTableRow& row) { return {row.pnFeatures, row.pnFeatures + row.nFeatures}; }
+std::vector<int32_t> Features(const ValueTableRow& row) {
+  return {row.pnFeatures, row.pnFeatures + row.nFeatures};
+}
 
 // The row of a value number, or null.
 const ValueTableRow* Find(int32_t nValue) {
@@ -103,8 +107,8 @@ TEST(ValueTableTest, ValueNumbersAreDistinctAndStatic) {
   EXPECT_EQ(*values.rbegin(), 11341);
 
   // Numbers inside the runs that no built-in value carries.
-  for (int32_t gap : {6286, 6763, 7152, 7806, 7823, 8101, 8103, 8104, 8346, 8350, 8815, 8819, 9254, 9255,
-                      9256, 9608, 9609, 9838, 9840, 6049, 6059, 6082, 6084, 9472, 9479}) {
+  for (int32_t gap : {6286, 6763, 7152, 7806, 7823, 8101, 8103, 8104, 8346, 8350, 8815, 8819, 9254,
+                      9255, 9256, 9608, 9609, 9838, 9840, 6049, 6059, 6082, 6084, 9472, 9479}) {
     SCOPED_TRACE(gap);
     EXPECT_EQ(Find(gap), nullptr);
   }
@@ -162,9 +166,8 @@ TEST(ValueTableTest, NameKeysAreDistinct) {
   std::set<std::pair<int32_t, std::string>> folded;
   for (const auto& row : Rows()) {
     std::string keyword = Narrow(row.pszKeyword);
-    std::transform(keyword.begin(), keyword.end(), keyword.begin(), [](char c) {
-      return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
+    std::transform(keyword.begin(), keyword.end(), keyword.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     for (int32_t feature : Features(row))
       EXPECT_TRUE(folded.emplace(feature, keyword).second) << feature << " " << keyword;
   }
@@ -173,11 +176,16 @@ TEST(ValueTableTest, NameKeysAreDistinct) {
     const char16_t* pszKey;
     int32_t nValue;
   };
-  for (const Key& key : {Key{u"00001unspecified", 5001}, Key{u"00054Enabled", 8391}, Key{u"01054Enabled", 11037},
-                         Key{u"00087none", 5591}, Key{u"00323" u"1000", 8040}, Key{u"00123srgb", 6012},
-                         Key{u"00162custom-media-type-1", 10801}, Key{u"00175custom-media-type-1", 10650},
-                         Key{u"00093none", 5640}, Key{u"00447none", 5530}, Key{u"00444none", 6930},
-                         Key{u"00732na-number-10-envelope", 6441}, Key{u"00162na-number-10-envelope", 8936}}) {
+  for (const Key& key :
+       {Key{u"00001unspecified", 5001}, Key{u"00054Enabled", 8391}, Key{u"01054Enabled", 11037},
+        Key{u"00087none", 5591},
+        Key{u"00323"
+            u"1000",
+            8040},
+        Key{u"00123srgb", 6012}, Key{u"00162custom-media-type-1", 10801},
+        Key{u"00175custom-media-type-1", 10650}, Key{u"00093none", 5640}, Key{u"00447none", 5530},
+        Key{u"00444none", 6930}, Key{u"00732na-number-10-envelope", 6441},
+        Key{u"00162na-number-10-envelope", 8936}}) {
     SCOPED_TRACE(Narrow(key.pszKey));
     const auto found = keys.find(key.pszKey);
     ASSERT_NE(found, keys.end());
@@ -190,7 +198,7 @@ TEST(ValueTableTest, NameKeysAreDistinct) {
 TEST(ValueTableTest, RowsKeepTheListedOrderNotNumberOrder) {
   // Runs of value numbers as the builders add them, next to one another.
   const std::vector<std::vector<int32_t>> runs = {
-      {9975, 11315, 9976},          // colorant: "white" between "yellow" and "use-ready"
+      {9975, 11315, 9976},           // colorant: "white" between "yellow" and "use-ready"
       {11152, 11151, 11150, 11093},  // colorant-name starts falling
       {8221, 11028, 8222},           // confirmation-sheet
       {6285, 6287},                  // finishings skips 6286
@@ -211,7 +219,8 @@ TEST(ValueTableTest, RowsKeepTheListedOrderNotNumberOrder) {
     SCOPED_TRACE(run.front());
     const long first = Position(run.front());
     ASSERT_GE(first, 0);
-    for (size_t i = 1; i < run.size(); ++i) EXPECT_EQ(Position(run[i]), first + static_cast<long>(i)) << run[i];
+    for (size_t i = 1; i < run.size(); ++i)
+      EXPECT_EQ(Position(run[i]), first + static_cast<long>(i)) << run[i];
   }
 
   const auto rows = Rows();
@@ -220,8 +229,9 @@ TEST(ValueTableTest, RowsKeepTheListedOrderNotNumberOrder) {
   EXPECT_EQ(rows[Position(9975)].nBuilder, 1);
   EXPECT_EQ(rows.back().nValue, 6937);
   EXPECT_EQ(std::u16string(rows.back().pszKeyword), u"treated-coated");
-  EXPECT_FALSE(std::is_sorted(rows.begin(), rows.end(),
-                              [](const ValueTableRow& a, const ValueTableRow& b) { return a.nValue < b.nValue; }));
+  EXPECT_FALSE(std::is_sorted(rows.begin(), rows.end(), [](const ValueTableRow& a, const ValueTableRow& b) {
+    return a.nValue < b.nValue;
+  }));
 }
 
 TEST(ValueTableTest, RowsSharingOwnersFollowOneAnother) {
@@ -272,7 +282,8 @@ TEST(ValueTableTest, KeywordFiguresOfTheRows) {
   EXPECT_EQ(lateMax, 11329);
   EXPECT_EQ(lateUses.size(), 990u);
   EXPECT_EQ(repeated(lateUses), 64);
-  EXPECT_EQ(std::count_if(lateUses.begin(), lateUses.end(), [&](const auto& entry) { return uses[entry.first] > 1; }),
+  EXPECT_EQ(std::count_if(lateUses.begin(), lateUses.end(),
+                          [&](const auto& entry) { return uses[entry.first] > 1; }),
             342);
 }
 
