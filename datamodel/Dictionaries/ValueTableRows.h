@@ -1,0 +1,22 @@
+#pragma once
+// The built-in option values of the model, in the order the value dictionary's
+// builders add them (not in number order). Each row carries the builder that
+// adds it, so the dictionary can be filled builder by builder. The owning
+// features of a row point into one flat array shared by all rows; rows that
+// share a run of owners have equal lists.
+#include <cstddef>
+#include <cstdint>
+
+#include "HubmodelExport.h"
+
+struct ValueTableRow {
+  int32_t nBuilder;            // 1..35, the ValDictionary::AddEntriesNN that adds the row
+  int32_t nValue;              // tagValueEnum
+  const char16_t* pszKeyword;  // value name, also the first display string
+  int32_t nSyntax;             // AttributeValueEnum number (option)
+  const int32_t* pnFeatures;   // owning features (tagFeatureEnum), in list order
+  int32_t nFeatures;
+};
+
+HUBMODEL_API const ValueTableRow* GetValueTableRows();
+HUBMODEL_API size_t GetValueTableRowCount();
