@@ -1,0 +1,126 @@
+#include "FeatureTableRows.h"
+
+#include <array>
+#include <iterator>
+
+// FeatureTable.inc holds one ORDAN_FEATURE_ROW(builder, row, feature, keyword,
+// form, syntax, qtsy, mode, (policies), (same values)) per row of
+// FeatureTable.tsv. For a form-L row the keyword column keeps the unique name,
+// the parent keyword; the entry's own name "value" is supplied here.
+
+namespace {
+
+// AttributeValue::AttributeValueEnum and QtsySyntax::QtsySyntaxEnum by the
+// names the table uses.
+enum : int32_t {
+  AVTE_UNSPECIFIED = 1,
+  AVTE_OPTION,
+  AVTE_INTEGER,
+  AVTE_DIMENSION,
+  AVTE_STRING,
+  AVTE_BOOLEAN,
+  AVTE_RANGEOFINTEGER,
+  AVTE_RANGEOFDIMENSION,
+  AVTE_PAGESIZE,
+  AVTE_RESOLUTION,
+  AVTE_LISTOFVALUES,
+  AVTE_LISTOFATTRIBUTES,
+  AVTE_BYTES,
+  AVTE_DATETIME,
+};
+
+enum : int32_t {
+  EQTSY_INTEGER = 401,
+  EQTSY_BOOLEAN,
+  EQTSY_KEYWORD,
+  EQTSY_ENUM,
+  EQTSY_TEXT,
+  EQTSY_NAME,
+  EQTSY_URI,
+  EQTSY_RANGE,
+  EQTSY_MIMEMEDIA,
+  EQTSY_RESOLUTION,
+  EQTSY_OCTETSTRING,
+  EQTSY_DATETIME,
+  EQTSY_DIMENSION,
+  EQTSY_RANGEOFDIMENSION,
+  EQTSY_KEYWORD_OR_NAME,
+  EQTSY_COLLECTION,
+  EQTSY_1SETOF,
+  EQTSY_1SETOF_INTEGER,
+  EQTSY_1SETOF_KEYWORD,
+  EQTSY_1SETOF_ENUM,
+  EQTSY_1SETOF_NAME,
+  EQTSY_1SETOF_URI,
+  EQTSY_1SETOF_TEXT,
+  EQTSY_1SETOF_RANGE,
+  EQTSY_1SETOF_MIMEMEDIA,
+  EQTSY_1SETOF_RESOLUTION,
+  EQTSY_1SETOF_OCTETSTRING,
+  EQTSY_1SETOF_DATETIME,
+  EQTSY_1SETOF_DIMENSION,
+  EQTSY_1SETOF_RANGEOFDIMENSION,
+  EQTSY_1SETOF_KEYWORD_OR_NAME,
+  EQTSY_1SETOF_COLLECTION,
+};
+
+template <typename... Items>
+constexpr int32_t CountOf(Items...) {
+  return static_cast<int32_t>(sizeof...(Items));
+}
+
+#define ORDAN_FEATURE_ITEMS(...) __VA_OPT__(__VA_ARGS__, )
+#define ORDAN_FEATURE_BRACES(...) {__VA_ARGS__}
+#define ORDAN_FEATURE_LIST_OF_VALUES_F false
+#define ORDAN_FEATURE_LIST_OF_VALUES_L true
+#define ORDAN_FEATURE_NAME_F(keyword) keyword
+#define ORDAN_FEATURE_NAME_L(keyword) u"value"
+
+// Every row's same-values members, one row after the other.
+constexpr int32_t kanSameValues[] = {
+#define ORDAN_FEATURE_ROW(builder, row, feature, keyword, form, syntax, qtsy, mode, policies, same) \
+  ORDAN_FEATURE_ITEMS same
+#include "FeatureTable.inc"
+#undef ORDAN_FEATURE_ROW
+    0,  // keeps the array from being empty; belongs to no row
+};
+
+constexpr FeatureTableRow kaoUnlinkedRows[] = {
+#define ORDAN_FEATURE_ROW(builder, row, feature, keyword, form, syntax, qtsy, mode, policies, same)                  \
+  {builder, row, feature, keyword, ORDAN_FEATURE_NAME_##form(keyword), ORDAN_FEATURE_LIST_OF_VALUES_##form, syntax, \
+   qtsy, mode, ORDAN_FEATURE_BRACES policies, nullptr, CountOf same},
+#include "FeatureTable.inc"
+#undef ORDAN_FEATURE_ROW
+};
+
+constexpr size_t kRowCount = std::size(kaoUnlinkedRows);
+
+// Points each row at its run of kanSameValues, so that the whole table stays
+// constant data.
+constexpr std::array<FeatureTableRow, kRowCount> LinkSameValues() {
+  std::array<FeatureTableRow, kRowCount> aoRows{};
+  size_t nOffset = 0;
+  for (size_t i = 0; i < kRowCount; ++i) {
+    aoRows[i] = kaoUnlinkedRows[i];
+    aoRows[i].pnSameValues = kanSameValues + nOffset;
+    nOffset += static_cast<size_t>(aoRows[i].nSameValues);
+  }
+  return aoRows;
+}
+
+constexpr std::array<FeatureTableRow, kRowCount> kaoRows = LinkSameValues();
+
+constexpr bool SameValuesAllUsed() {
+  size_t nTotal = 0;
+  for (const FeatureTableRow& kroRow : kaoRows) {
+    nTotal += static_cast<size_t>(kroRow.nSameValues);
+  }
+  return nTotal + 1 == std::size(kanSameValues);
+}
+static_assert(SameValuesAllUsed(), "every same-values member belongs to exactly one row");
+
+}  // namespace
+
+const FeatureTableRow* GetFeatureTableRows() { return kaoRows.data(); }
+
+size_t GetFeatureTableRowCount() { return kaoRows.size(); }
