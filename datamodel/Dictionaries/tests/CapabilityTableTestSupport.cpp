@@ -52,6 +52,11 @@ const CapabilityNameException g_aoCapabilityNameExceptions[] = {
     {210, u"input-documents-range"},
     {515, u"page-ranges-range"},
     {521, u"pages-per-subset-range"},
+    // Two driver features keyed "kvnd-jw-" whose capabilities are named "kvnd-gk-".
+    {870, u"kvnd-gk-job-mode-override-supported"},
+    {871, u"kvnd-gk-job-mode-override-characters-supported"},
+    {872, u"kvnd-gk-secure-print-bypass-supported"},
+    {873, u"kvnd-gk-secure-print-bypass-characters-supported"},
     // The job feature's three capabilities carry names of their own.
     {895, u"job-creation-attributes-supported"},
     {896, u"attributes-required"},
