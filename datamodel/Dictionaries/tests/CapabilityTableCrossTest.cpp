@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "CapabilityTableRows.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr int32_t kLastWrittenRow = 546;  // rows 1-546 write the feature keyword, form and flag
 
 using CapabilityIdPair = std::pair<int32_t, int32_t>;  // feature, type
-
-bool EndsWith(const std::u16string& s, const std::u16string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // The feature row of each number (a list feature's item row repeats its parent's number).
 const std::map<int32_t, const FeatureTableRow*>& FeatureRows() {
@@ -108,13 +105,14 @@ TEST_F(CapabilityTableCrossTest, PossibleRowsAreTheValuesOfTheActualFeatures) {
 
   std::set<CapabilityIdPair> possible;
   for (const CapabilityTableRow* row = begin(); row != end(); ++row) {
-    if (EndsWith(row->pszName, u"-possible")) possible.insert({row->nFeature, row->nType});
+    if (std::u16string_view(row->pszName).ends_with(u"-possible"))
+      possible.insert({row->nFeature, row->nType});
   }
   EXPECT_EQ(possible, expected);
 
   std::set<int32_t> endingInActual;
   for (const auto& [number, feature] : FeatureRows()) {
-    if (EndsWith(feature->pszKeyword, u"-actual")) endingInActual.insert(number);
+    if (std::u16string_view(feature->pszKeyword).ends_with(u"-actual")) endingInActual.insert(number);
   }
   EXPECT_EQ(endingInActual, actualFeatures);
 }
@@ -167,8 +165,10 @@ TEST_F(CapabilityTableCrossTest, WrittenIntegerRangesBoundValueOrLengthByTheFeat
   std::set<int32_t> departing;
   for (const CapabilityTableRow* row = begin(); row != end() && row->nRow <= kLastWrittenRow; ++row) {
     const FeatureTableRow* feature = FeatureRow(row->nFeature);
-    if (row->nType != kIntRange || feature == nullptr || EndsWith(row->pszName, u"-range")) continue;
-    const bool length = EndsWith(row->pszName, u"-length");
+    if (row->nType != kIntRange || feature == nullptr ||
+        std::u16string_view(row->pszName).ends_with(u"-range"))
+      continue;
+    const bool length = std::u16string_view(row->pszName).ends_with(u"-length");
     if (!(length ? boundsLength : boundsValue).count(feature->nSyntax)) departing.insert(row->nRow);
   }
   EXPECT_EQ(departing, (std::set<int32_t>{449}));

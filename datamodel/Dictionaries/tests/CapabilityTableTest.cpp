@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,12 +19,6 @@ std::vector<CapabilityTableRow> Rows() {
 bool IsListOfValuesType(int32_t nType) {
   return nType == kSupportedFeatures || nType == kSupportedValues || nType == kRequiredFeatures ||
          nType == kUserDefinable || nType == kListOfRanges;
-}
-
-bool StartsWith(const std::u16string& s, const std::u16string& prefix) { return s.rfind(prefix, 0) == 0; }
-
-bool EndsWith(const std::u16string& s, const std::u16string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 constexpr int32_t kFirstUnwrittenRow = 547;  // from here on the rows give neither form nor flag
@@ -127,7 +122,7 @@ TEST(CapabilityTableTest, DefinedFlagOfRowsWithoutAWrittenFlagFollowsTheDriverPr
   for (const CapabilityTableRow& row : Rows()) {
     if (row.nRow < kFirstUnwrittenRow) continue;
     SCOPED_TRACE(Narrow(row.pszName));
-    const bool driverName = StartsWith(row.pszName, u"kvnd-");
+    const bool driverName = std::u16string_view(row.pszName).starts_with(u"kvnd-");
     EXPECT_EQ(row.nQtsyDefinedFlag, driverName ? kNotQtsyDefined : kQtsyDefined);
     ++(driverName ? notDefined : defined);
   }
@@ -189,7 +184,7 @@ TEST(CapabilityTableTest, ListedNameExceptionsHoldTheirLiterals) {
   // The "-range" names are the four integer ranges the capability dictionary lists again.
   std::set<std::pair<int32_t, int32_t>> ranges;
   for (const CapabilityTableRow& row : Rows()) {
-    if (EndsWith(row.pszName, u"-range")) ranges.insert({row.nFeature, row.nType});
+    if (std::u16string_view(row.pszName).ends_with(u"-range")) ranges.insert({row.nFeature, row.nType});
   }
   const std::set<std::pair<int32_t, int32_t>> expected = {
       {60, kIntRange}, {148, kIntRange}, {187, kIntRange}, {1138, kIntRange}};
@@ -208,10 +203,10 @@ TEST(CapabilityTableTest, IntegerRangesOfTextFeaturesAreLengths) {
   for (const CapabilityTableRow& row : Rows()) {
     if (row.nType != kIntRange || row.nRow < kFirstUnwrittenRow) continue;
     SCOPED_TRACE(Narrow(row.pszName));
-    const bool length = EndsWith(row.pszName, u"-length");
+    const bool length = std::u16string_view(row.pszName).ends_with(u"-length");
     ++(length ? laterLengths : laterSupported);
     if (!withChars.count(row.nFeature)) continue;
-    if (StartsWith(row.pszName, u"kvnd-")) {
+    if (std::u16string_view(row.pszName).starts_with(u"kvnd-")) {
       ++(length ? driverLengths : driverSupported);
     } else {
       EXPECT_TRUE(length);

@@ -8,12 +8,8 @@
 
 namespace {
 
-bool EndsWith(const std::u16string& s, const std::u16string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::u16string WithoutSuffix(const std::u16string& s, const std::u16string& suffix) {
-  return EndsWith(s, suffix) ? s.substr(0, s.size() - suffix.size()) : std::u16string();
+  return s.ends_with(suffix) ? s.substr(0, s.size() - suffix.size()) : std::u16string();
 }
 
 }  // namespace
@@ -28,13 +24,13 @@ std::u16string KeywordInCapabilityName(const CapabilityTableRow& row) {
     case kSupportedChars:
       return WithoutSuffix(name, u"-characters-supported");
     case kIntRange:
-      return EndsWith(name, u"-length") ? WithoutSuffix(name, u"-length")
+      return name.ends_with(u"-length") ? WithoutSuffix(name, u"-length")
                                         : WithoutSuffix(name, u"-supported");
     case kSupportedValues: {
-      if (EndsWith(name, u"-possible")) return WithoutSuffix(name, u"-possible") + u"-actual";
+      if (name.ends_with(u"-possible")) return WithoutSuffix(name, u"-possible") + u"-actual";
       // The values of an "-actual" feature are always its "-possible" capability.
       const std::u16string keyword = WithoutSuffix(name, u"-supported");
-      return EndsWith(keyword, u"-actual") ? std::u16string() : keyword;
+      return keyword.ends_with(u"-actual") ? std::u16string() : keyword;
     }
     case kDimensionRange:
     case kSupportedFeatures:
