@@ -108,11 +108,11 @@ TEST(CapabilityTableTest, SyntaxesGoWithTheType) {
       {{2, 422}, 2},   {{2, 425}, 2},  {{10, 426}, 1},
   };
   EXPECT_EQ(laterValuesPairs, expectedLater);
+  const std::set<std::pair<int32_t, int32_t>> valuesForms = {
+      {2, 418}, {2, 419}, {2, 420}, {2, 421}, {2, 422}, {2, 424}, {2, 425}, {2, 431}, {10, 426},
+  };
   for (const auto& [pair, count] : valuesPairs) {
-    const std::set<int32_t> setForms = {418, 419, 420, 421, 422, 424, 425, 431};
-    if (pair.first == 10) continue;
-    EXPECT_EQ(pair.first, 2) << pair.second;
-    EXPECT_TRUE(setForms.count(pair.second)) << pair.second << " is not a set form";
+    EXPECT_TRUE(valuesForms.count(pair)) << pair.first << ", " << pair.second << " in " << count << " rows";
   }
 }
 
