@@ -148,6 +148,10 @@ void WriteMachineDword(const char16_t* pszKey, const char16_t* pszValue, DWORD d
 }
 
 std::string SchemaPath() {
+  // __FILE__ may be relative to the build folder (ccache's base_dir), which is
+  // not where the tests run: the source folder given to the tests comes first.
+  const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
+  if (pszSource != nullptr) return std::string(pszSource) + "/utilities/configuration/schema/CommonConfiguration.rng";
   std::filesystem::path here(__FILE__);
   return (here.parent_path().parent_path() / "schema" / "CommonConfiguration.rng").string();
 }
