@@ -343,8 +343,8 @@ TEST(FeatureTableTest, RowsReadBackAsTheTablesGiveThem) {
        {110, 161, 23, 11, 32, 48, 52, 61, 81, 91, 171, 181, 192, 101, 131, 222}, {}},
       {2, 8, 86, "kvnd-job", false, 12, 416, 1,
        {110, 161, 23, 11, 32, 48, 52, 61, 81, 91, 171, 181, 192, 101, 132, 221}, {}},
-      // From here on the Parts write policies as changes to the base set
-      // 111 162 23 11 32 41 52 62 82 92 172 181 192 101 131 221.
+      // Builders 9 to 17 mostly keep the base set
+      // 111 162 23 11 32 41 52 62 82 92 172 181 192 101 131 221 and change a few.
       {843, 9, 1, "kvnd-job-accounting-user-id-passcode-encryption", false, 2, 403, 2,
        {111, 162, 23, 13, 32, 41, 52, 62, 82, 91, 171, 181, 192, 101, 131, 221}, {1020, 639, 641, 848, 849, 844}},
       {579, 10, 7, "kvnd-named-paper-list-origin", false, 2, 403, 1,
