@@ -1,0 +1,87 @@
+// Hive files whose rows the registry never writes: another process or a
+// damaged disk left them. Reading such a hive answers errors; no walk of the
+// tree loops, and deleting a damaged tree leaves the rest of the hive.
+#include <sqlite3.h>
+
+#include <string>
+
+#include "RegFile.h"
+#include "RegistryTestSupport.h"
+
+using namespace regtest;
+
+namespace {
+
+class RegistryDamagedHive : public TempRootTest {
+ protected:
+  // HKLM\Damaged\Good, then the damage planted behind the registry's back;
+  // `sql` may name the id of Damaged as :damaged.
+  void Plant(const std::string& sql) {
+    RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"Damaged\\Good"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((Root() + "/registry/machine.db").c_str(), &db, SQLITE_OPEN_READWRITE,
+                                         nullptr));
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr)) << sqlite3_errmsg(db);
+    const int index = sqlite3_bind_parameter_index(st, ":damaged");
+    if (index > 0) {
+      sqlite3_bind_int64(st, index, 0);
+      sqlite3_stmt* find = nullptr;
+      ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, "SELECT id FROM keys WHERE fold=x'00440041004D0041004700450044'",
+                                              -1, &find, nullptr));
+      ASSERT_EQ(SQLITE_ROW, sqlite3_step(find));
+      sqlite3_bind_int64(st, index, sqlite3_column_int64(find, 0));
+      sqlite3_finalize(find);
+    }
+    EXPECT_EQ(SQLITE_DONE, sqlite3_step(st)) << sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+  }
+};
+
+TEST_F(RegistryDamagedHive, RowsThatWouldReopenTheirParentAreErrorsAndDeletingStops) {
+  struct Case {
+    const char* what;
+    std::string sql;
+  } cases[] = {
+      // An empty name opens the key itself: every walk of it went round for ever.
+      {"empty name", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'',x'')"},
+      {"leading NUL", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'00004100',x'0000')"},
+      {"odd length", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'41',x'0041')"},
+      {"backslash", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'41005c00',x'0041005c')"},
+      // The root below one of its own keys: a loop through the whole hive.
+      {"root in a loop", "UPDATE keys SET parent=:damaged WHERE id=1"},
+  };
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"Other"));
+  HKEY copy = CreateKey(HKEY_LOCAL_MACHINE, u"Copy");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Plant(c.sql);
+    HKEY damaged = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &damaged));
+    LONG status = ERROR_SUCCESS;
+    for (DWORD i = 0; status == ERROR_SUCCESS && i < 4; ++i) {
+      char16_t name[300];
+      DWORD cch = 300;
+      status = RegEnumKeyExW(damaged, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(ERROR_BADDB, status);
+    RegCloseKey(damaged);
+
+    std::string text, error;
+    EXPECT_EQ(ERROR_BADDB, platreg::RegFile::Export(u"HKEY_LOCAL_MACHINE\\Damaged", &text, &error));
+    EXPECT_EQ(ERROR_BADDB, SHCopyKeyW(HKEY_LOCAL_MACHINE, u"Damaged", copy, 0));
+
+    // The damaged tree goes; the hive's root and the other keys stay.
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Damaged"));
+    HKEY other = nullptr;
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Other", 0, KEY_READ, &other));
+    RegCloseKey(other);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &other));
+  }
+  RegCloseKey(copy);
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"Later"));
+}
+
+}  // namespace
