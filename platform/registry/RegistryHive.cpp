@@ -498,7 +498,9 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
     if (rc != SQLITE_ROW) return Fail(rc);
     info->written = sqlite3_column_int64(st, 0);
   }
-  st = Prepare("SELECT count(*), coalesce(max(length(name)),0) FROM keys WHERE parent=?1");
+  // Lengths in bytes, whatever the storage class a row holds: length() of a
+  // text counts its characters.
+  st = Prepare("SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0) FROM keys WHERE parent=?1");
   if (st == nullptr) return m_status;
   {
     Step guard(st);
@@ -509,7 +511,8 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
     info->maxSubKeyName = DWORD(sqlite3_column_int64(st, 1) / 2);
   }
   st = Prepare(
-      "SELECT count(*), coalesce(max(length(name)),0), coalesce(max(length(data)),0) FROM vals WHERE key=?1");
+      "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0), coalesce(max(length(CAST(data AS BLOB))),0)"
+      " FROM vals WHERE key=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);

@@ -84,4 +84,28 @@ TEST_F(RegistryDamagedHive, RowsThatWouldReopenTheirParentAreErrorsAndDeletingSt
   RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"Later"));
 }
 
+TEST_F(RegistryDamagedHive, KeyInformationSizesBuffersForRowsOfEveryStorageClass) {
+  // Names and data stored as text (UTF-8, fewer characters than bytes) and as
+  // numbers: buffers sized from the key's information still hold them.
+  Plant(
+      "INSERT INTO vals(key,name,fold,type,data) VALUES"
+      "(:damaged,'\xC3\xA9\xC3\xA9\xC3\xA9','1',1,'\xC3\xA9\xC3\xA9\xC3\xA9'),"
+      "(:damaged,x'4100','2',4,7),(:damaged,'ab','3',3,2.5)");
+  HKEY damaged = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &damaged));
+  DWORD values = 0, maxName = 0, maxData = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(damaged, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                                            &maxName, &maxData, nullptr, nullptr));
+  EXPECT_EQ(3u, values);
+  for (DWORD i = 0; i < values; ++i) {
+    SCOPED_TRACE(i);
+    std::u16string name(maxName + 1, u'\0');
+    std::vector<BYTE> data(maxData);
+    DWORD cchName = maxName + 1, cbData = maxData;
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegEnumValueW(damaged, i, name.data(), &cchName, nullptr, nullptr, data.data(), &cbData));
+  }
+  RegCloseKey(damaged);
+}
+
 }  // namespace
