@@ -19,8 +19,8 @@ class RegistryDamagedHive : public TempRootTest {
   void Plant(const std::string& sql) {
     RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"Damaged\\Good"));
     sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((Root() + "/registry/machine.db").c_str(), &db, SQLITE_OPEN_READWRITE,
-                                         nullptr));
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((Root() + "/registry/machine.db").c_str(), &db,
+                                         SQLITE_OPEN_READWRITE, nullptr));
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr)) << sqlite3_errmsg(db);
@@ -28,8 +28,9 @@ class RegistryDamagedHive : public TempRootTest {
     if (index > 0) {
       sqlite3_bind_int64(st, index, 0);
       sqlite3_stmt* find = nullptr;
-      ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, "SELECT id FROM keys WHERE fold=x'00440041004D0041004700450044'",
-                                              -1, &find, nullptr));
+      ASSERT_EQ(SQLITE_OK,
+                sqlite3_prepare_v2(db, "SELECT id FROM keys WHERE fold=x'00440041004D0041004700450044'", -1,
+                                   &find, nullptr));
       ASSERT_EQ(SQLITE_ROW, sqlite3_step(find));
       sqlite3_bind_int64(st, index, sqlite3_column_int64(find, 0));
       sqlite3_finalize(find);
@@ -94,8 +95,8 @@ TEST_F(RegistryDamagedHive, KeyInformationSizesBuffersForRowsOfEveryStorageClass
   HKEY damaged = nullptr;
   ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &damaged));
   DWORD values = 0, maxName = 0, maxData = 0;
-  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(damaged, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
-                                            &maxName, &maxData, nullptr, nullptr));
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(damaged, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            &values, &maxName, &maxData, nullptr, nullptr));
   EXPECT_EQ(3u, values);
   for (DWORD i = 0; i < values; ++i) {
     SCOPED_TRACE(i);
