@@ -9,11 +9,9 @@
 // 16 MiB each (the process's file size limit); keep inputs small.
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +26,7 @@
 #include "CabFileMpt.h"
 #include "DebugMessageManager.h"
 #include "Fdi.h"
+#include "FuzzSupport.h"
 #include "Identity.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
@@ -36,22 +35,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#define CHECK(cond)                                                               \
-  do {                                                                            \
-    if (!(cond)) {                                                                \
-      __builtin_fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                               \
-    }                                                                             \
-  } while (0)
-
 constexpr uint64_t kMaxMemoryOutput = 64u << 20;
 
 std::string g_folder;
-
-void RemoveFolder() {
-  std::error_code ignored;
-  fs::remove_all(g_folder, ignored);
-}
 
 CXString WindowsPath(const std::string& host) {
   const std::u16string w = plat::ToWindowsPath(host);
@@ -214,10 +200,7 @@ bool ComparableNames(const std::vector<std::pair<std::string, std::string>>& fil
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz-cabextract-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
-  g_folder = pattern;
-  std::atexit(RemoveFolder);
+  g_folder = fuzzsupport::MakePrivateFolder("cabextract");
   // A file that grows past the cap fails its write instead of the process.
   signal(SIGXFSZ, SIG_IGN);
   struct rlimit limit = {16u << 20, 16u << 20};

@@ -7,7 +7,6 @@
 // text or a cache comes back unchanged through the cache layout.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -18,16 +17,9 @@
 #include "CXString.h"
 #include "CustomMediaType.h"
 #include "CustomMediaTypesSourceText.h"
+#include "FuzzSupport.h"
 
 namespace {
-
-#define CHECK(cond)                                                               \
-  do {                                                                            \
-    if (!(cond)) {                                                                \
-      __builtin_fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                               \
-    }                                                                             \
-  } while (0)
 
 std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), cs.GetLength()); }
 

@@ -11,11 +11,9 @@
 // changed byte never opens; failures leave the outputs empty.
 #include <openssl/evp.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,29 +28,14 @@
 #include "DataProtection.h"
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
-#include "Identity.h"
+#include "FuzzSupport.h"
 #include "LastError.h"
 #include "MessageText.h"
-#include "PlatformRoot.h"
 #include "ProtectionKeyFile.h"
 
 namespace {
 
-#define CHECK(cond)                                                               \
-  do {                                                                            \
-    if (!(cond)) {                                                                \
-      __builtin_fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                               \
-    }                                                                             \
-  } while (0)
-
-std::string g_root;
 std::array<BYTE, 32> g_keys[2];  // user, machine
-
-void RemoveRoot() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_root, ignored);
-}
 
 // The entropy DataEncrypter passes: three words and two bytes.
 std::vector<BYTE> EncrypterEntropy() {
@@ -225,12 +208,7 @@ void Sealed(uint8_t how, const uint8_t* plain, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz-dataprotection-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
-  g_root = pattern;
-  std::atexit(RemoveRoot);
-  plat::PlatformRoot::Set(g_root);
-  plat::Identity::SetProcess(plat::Identity::Account(u"fuzz", false));
+  fuzzsupport::MakePlatformRoot("dataprotection", false);
   PlantKey(false, 0x11);
   PlantKey(true, 0x5C);
   static DataEncrypter oEncrypter;  // builds the class-wide entropy

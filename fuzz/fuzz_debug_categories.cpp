@@ -7,13 +7,10 @@
 // the object had, a fresh object's default), the allowed set
 // is the included list less the excluded one, a list means the union of its
 // items, and the names of a set parse back to that set.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,38 +19,15 @@
 #include "DebugMessageCategoryHelper.h"
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
-#include "Identity.h"
-#include "PlatformRoot.h"
+#include "FuzzSupport.h"
 #include "Registry.h"
 
 namespace {
 
-#define CHECK(cond)                                                               \
-  do {                                                                            \
-    if (!(cond)) {                                                                \
-      __builtin_fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                               \
-    }                                                                             \
-  } while (0)
+using fuzzsupport::Input;
 
 const char16_t kKeyName[] = u"FuzzDebugConfig";
 HKEY g_key = nullptr;
-std::string g_root;
-
-void RemoveRoot() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_root, ignored);
-}
-
-struct Input {
-  const uint8_t* p;
-  size_t n;
-  uint8_t Byte() {
-    if (n == 0) return 0;
-    --n;
-    return *p++;
-  }
-};
 
 // The texts the long-lived configuration holds, and whether the last value
 // stored of each was a string.
@@ -132,12 +106,7 @@ void CheckConfiguration(const DebugMessageConfiguration& krConfiguration, const 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz-debugcategories-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
-  g_root = pattern;
-  std::atexit(RemoveRoot);
-  plat::PlatformRoot::Set(g_root);
-  plat::Identity::SetProcess(plat::Identity::Account(u"fuzz", true));
+  fuzzsupport::MakePlatformRoot("debugcategories", true);
   const std::u16string path = std::u16string(u"Software\\Ordan\\") + kKeyName;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &g_key,
                       nullptr) != ERROR_SUCCESS)

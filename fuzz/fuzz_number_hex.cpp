@@ -12,17 +12,10 @@
 
 #include "CXString.h"
 #include "DebugMessageManager.h"
+#include "FuzzSupport.h"
 #include "Number.h"
 
 namespace {
-
-#define CHECK(cond)                                                               \
-  do {                                                                            \
-    if (!(cond)) {                                                                \
-      __builtin_fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                               \
-    }                                                                             \
-  } while (0)
 
 size_t RecordedLines() { return GetDebugMessageManager().GetRecordedLines().size(); }
 

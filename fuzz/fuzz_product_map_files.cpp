@@ -3,11 +3,8 @@
 // the file names appears once in the printer's table and once per
 // definition in the entry list, every data text is a run of "KEY=value;"
 // items, and the table survives its stored form unchanged.
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -18,30 +15,15 @@
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "DebugMessageManager.h"
-#include "Identity.h"
+#include "FuzzSupport.h"
 #include "MappingData.h"
 #include "PlatformPath.h"
-#include "PlatformRoot.h"
 #include "ProductData.h"
 
 namespace {
 
-#define CHECK(cond)                                                               \
-  do {                                                                            \
-    if (!(cond)) {                                                                \
-      __builtin_fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                               \
-    }                                                                             \
-  } while (0)
-
-std::string g_root;
 std::string g_folder;
 ProductData* g_scanner = nullptr;
-
-void RemoveRoot() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_root, ignored);
-}
 
 CXString WindowsPath(const std::string& host) {
   const std::u16string w = plat::ToWindowsPath(host);
@@ -56,15 +38,10 @@ void ResetCaches() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz-mapfiles-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
-  g_root = pattern;
-  std::atexit(RemoveRoot);
-  plat::PlatformRoot::Set(g_root + "/root");
-  plat::Identity::SetProcess(plat::Identity::Account(u"fuzz", true));
-  g_folder = g_root + "/package/V5.0";
+  const std::string root = fuzzsupport::MakePlatformRoot("mapfiles", true);
+  g_folder = root + "/package/V5.0";
   std::filesystem::create_directories(g_folder);
-  ProductData::m_sTransientPath = WindowsPath(g_root + "/package");
+  ProductData::m_sTransientPath = WindowsPath(root + "/package");
   g_scanner = new ProductData();
   g_scanner->Initialize(nullptr, CXString(), ProductData::MT_NONE, CXString());
   return 0;

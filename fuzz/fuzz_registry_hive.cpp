@@ -13,42 +13,25 @@
 // information must suffice, an export must parse again, and nothing may
 // loop or overrun.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DebugMessageManager.h"
-#include "Identity.h"
-#include "PlatformRoot.h"
+#include "FuzzSupport.h"
 #include "RegFile.h"
 #include "Registry.h"
 
 namespace {
 
-#define CHECK(cond)                                                               \
-  do {                                                                            \
-    if (!(cond)) {                                                                \
-      __builtin_fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                               \
-    }                                                                             \
-  } while (0)
+using fuzzsupport::Input;
 
-std::string g_root;
 sqlite3* g_db = nullptr;  // a second connection to the machine hive
-
-void RemoveRoot() {
-  if (g_db != nullptr) sqlite3_close_v2(g_db);
-  std::error_code ignored;
-  std::filesystem::remove_all(g_root, ignored);
-}
 
 void Exec(const char* sql) { CHECK(sqlite3_exec(g_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK); }
 
@@ -157,17 +140,6 @@ void RegText(const uint8_t* data, size_t size) {
 }
 
 // --- Hive rows behind the registry's back.
-
-struct Input {
-  const uint8_t* p;
-  size_t n;
-  uint8_t Byte() {
-    if (n == 0) return 0;
-    --n;
-    return *p++;
-  }
-  bool Empty() const { return n == 0; }
-};
 
 const char16_t kUnits[] = {u'a', u'A', u'b', u'\\', 0, 0xE4, 0xC4, 0xD834, u'-', u'.'};
 
@@ -347,19 +319,14 @@ void HiveRows(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz-registryhive-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
-  g_root = pattern;
-  std::atexit(RemoveRoot);
-  plat::PlatformRoot::Set(g_root);
-  plat::Identity::SetProcess(plat::Identity::Account(u"fuzz", true));
+  const std::string root = fuzzsupport::MakePlatformRoot("registryhive", true);
   HKEY hKey = nullptr;
   // Makes the machine hive's file and tables.
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr) !=
       ERROR_SUCCESS)
     std::abort();
   RegCloseKey(hKey);
-  const std::string path = g_root + "/registry/machine.db";
+  const std::string path = root + "/registry/machine.db";
   if (sqlite3_open_v2(path.c_str(), &g_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
   sqlite3_busy_timeout(g_db, 5000);
   return 0;

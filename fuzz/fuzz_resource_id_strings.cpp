@@ -5,10 +5,8 @@
 // the first other character, the nearest 32-bit limit when out of range),
 // and the number, taken as an unsigned 32-bit id, chooses the string. The
 // answer must be the library's text of that id, or empty.
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,19 +16,12 @@
 
 #include "CXString.h"
 #include "DebugMessageManager.h"
+#include "FuzzSupport.h"
 #include "PlatformPath.h"
 #include "TextResourceLoader.h"
 #include "WideString.h"
 
 namespace {
-
-#define CHECK(cond)                                                               \
-  do {                                                                            \
-    if (!(cond)) {                                                                \
-      __builtin_fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                               \
-    }                                                                             \
-  } while (0)
 
 std::string g_folder;
 
@@ -45,11 +36,6 @@ const std::map<uint32_t, std::string> kStrings = {
     {4294967295u, "all bits"},
     {4294967254u, "minus 42 as id"},
 };
-
-void RemoveFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_folder, ignored);
-}
 
 // The id the text names, as the Part's conversion reads it.
 uint32_t ExpectedId(const std::u16string& text) {
@@ -71,10 +57,7 @@ uint32_t ExpectedId(const std::u16string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz-resourceids-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
-  g_folder = pattern;
-  std::atexit(RemoveFolder);
+  g_folder = fuzzsupport::MakePrivateFolder("resourceids");
   std::filesystem::create_directories(g_folder + "/V5.0/en-us");
   {
     std::ofstream table(g_folder + "/V5.0/en-us/textpack.dll", std::ios::binary);
