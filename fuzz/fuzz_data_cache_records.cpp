@@ -5,40 +5,22 @@
 // (position and mask from the next two bytes). The reader must hand out
 // exactly the payload of a valid plain record, nothing for a record shorter
 // than its trailer, and never more than the cap.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "CabCompressedBuffer.h"
 #include "DataCache.h"
+#include "FuzzSupport.h"
 #include "ExceptionClasses.h"
-#include "Identity.h"
-#include "PlatformRoot.h"
 #include "Registry.h"
 
 namespace {
 
 HKEY g_key = nullptr;
 DataCache* g_cache = nullptr;
-std::string g_root;
-
-#define CHECK(cond)                                                      \
-  do {                                                                   \
-    if (!(cond)) {                                                       \
-      __builtin_printf("check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                      \
-    }                                                                    \
-  } while (0)
-
-void RemoveRoot() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_root, ignored);
-}
 
 bool EndsWithFooter(const ByteBuffer& buf) {
   if (buf.size() < 8) return false;
@@ -49,12 +31,7 @@ bool EndsWithFooter(const ByteBuffer& buf) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz-datacache-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
-  g_root = pattern;
-  std::atexit(RemoveRoot);
-  plat::PlatformRoot::Set(g_root);
-  plat::Identity::SetProcess(plat::Identity::Account(u"fuzz", true));
+  fuzzsupport::MakePlatformRoot("datacache", true);
   DWORD how = 0;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver\\V5.0\\Fuzz", 0, nullptr, 0,
                       KEY_ALL_ACCESS, nullptr, &g_key, &how) != ERROR_SUCCESS)

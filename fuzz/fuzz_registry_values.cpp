@@ -2,45 +2,22 @@
 // asked with buffers of every size. A model of what was written judges each
 // answer. Inputs whose first byte is odd are read as registry files instead:
 // what parses must format and parse back to the same values.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Identity.h"
-#include "PlatformRoot.h"
+#include "FuzzSupport.h"
 #include "RegFile.h"
 #include "Registry.h"
 
 namespace {
 
+using fuzzsupport::Input;
+
 HKEY g_key = nullptr;
-std::string g_root;
-
-#define CHECK(cond)                                                          \
-  do {                                                                       \
-    if (!(cond)) {                                                           \
-      __builtin_printf("check failed: %s (line %d)\n", #cond, __LINE__);     \
-      std::abort();                                                          \
-    }                                                                        \
-  } while (0)
-
-struct Input {
-  const uint8_t* p;
-  size_t n;
-  uint8_t Byte() {
-    if (n == 0) return 0;
-    --n;
-    return *p++;
-  }
-  uint32_t Word() { return uint32_t(Byte()) | uint32_t(Byte()) << 8; }
-  bool Empty() const { return n == 0; }
-};
 
 // Names from a small alphabet, so that the same name comes back in other case.
 const char16_t kLetters[] = {u'a', u'A', u'b', u'B', 0xE4 /* ä */, 0xC4 /* Ä */, u'-', 0xD834};
@@ -284,20 +261,10 @@ void RegText(const uint8_t* data, size_t size) {
   }
 }
 
-void RemoveRoot() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_root, ignored);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz-registry-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
-  g_root = pattern;
-  std::atexit(RemoveRoot);
-  plat::PlatformRoot::Set(g_root);
-  plat::Identity::SetProcess(plat::Identity::Account(u"fuzz", true));
+  fuzzsupport::MakePlatformRoot("registry", true);
   DWORD how = 0;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &g_key, &how) !=
       ERROR_SUCCESS)

@@ -76,6 +76,16 @@ std::u16string ColumnName(sqlite3_stmt* st, int column) {
   return RegistryName::FromStored(sqlite3_column_blob(st, column), size_t(sqlite3_column_bytes(st, column)));
 }
 
+// A sub-key row as the registry writes it: never the root, a name of whole
+// units, 1 to kMaxKeyName of them, none NUL or a backslash. A damaged hive can
+// hold others; served as names they would open the parent again (an empty
+// name opens the key itself) and send every walk of the tree round for ever.
+bool IsSubKeyRow(sqlite3_stmt* st, int nameColumn, int64_t id, const std::u16string& name) {
+  if (id == RegistryHive::kRootKey || sqlite3_column_bytes(st, nameColumn) % 2 != 0) return false;
+  if (name.empty() || name.size() > RegistryName::kMaxKeyName) return false;
+  return name.find_first_of(std::u16string(u"\\\0", 2)) == std::u16string::npos;
+}
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS keys("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -444,7 +454,8 @@ LONG RegistryHive::Transaction::ChildCount(int64_t parent, DWORD* count) {
 
 LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16string* name, int64_t* written) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("SELECT name, written FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2");
+  sqlite3_stmt* st =
+      Prepare("SELECT name, written, id FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
@@ -453,6 +464,7 @@ LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16st
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (rc != SQLITE_ROW) return Fail(rc);
   *name = ColumnName(st, 0);
+  if (!IsSubKeyRow(st, 0, sqlite3_column_int64(st, 2), *name)) return Fail(SQLITE_CORRUPT);
   *written = sqlite3_column_int64(st, 1);
   return ERROR_SUCCESS;
 }
@@ -466,7 +478,10 @@ LONG RegistryHive::Transaction::Children(int64_t parent,
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
   int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) children->emplace_back(ColumnName(st, 0), sqlite3_column_int64(st, 1));
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    children->emplace_back(ColumnName(st, 0), sqlite3_column_int64(st, 1));
+    if (!IsSubKeyRow(st, 0, children->back().second, children->back().first)) return Fail(SQLITE_CORRUPT);
+  }
   return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
 }
 
@@ -483,7 +498,9 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
     if (rc != SQLITE_ROW) return Fail(rc);
     info->written = sqlite3_column_int64(st, 0);
   }
-  st = Prepare("SELECT count(*), coalesce(max(length(name)),0) FROM keys WHERE parent=?1");
+  // Lengths in bytes, whatever the storage class a row holds: length() of a
+  // text counts its characters.
+  st = Prepare("SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0) FROM keys WHERE parent=?1");
   if (st == nullptr) return m_status;
   {
     Step guard(st);
@@ -494,7 +511,8 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
     info->maxSubKeyName = DWORD(sqlite3_column_int64(st, 1) / 2);
   }
   st = Prepare(
-      "SELECT count(*), coalesce(max(length(name)),0), coalesce(max(length(data)),0) FROM vals WHERE key=?1");
+      "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0), coalesce(max(length(CAST(data AS BLOB))),0)"
+      " FROM vals WHERE key=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -593,10 +611,12 @@ LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
     if (rc != SQLITE_ROW) return Fail(rc);
     parent = sqlite3_column_int64(st, 0);
   }
+  // The walks below end on a loop of damaged rows (UNION), and never take the
+  // root (id 1) for a key's descendant.
   const char* statements[] = {
-      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN t ON k.parent=t.id)"
+      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
       " DELETE FROM vals WHERE key IN t",
-      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN t ON k.parent=t.id)"
+      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
       " DELETE FROM keys WHERE id IN t",
   };
   for (const char* sql : statements) {
@@ -612,11 +632,13 @@ LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
 
 LONG RegistryHive::Transaction::ClearKey(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
+  // The walks below end on a loop of damaged rows (UNION), and never take the
+  // root (id 1) for a key's descendant.
   const char* statements[] = {
-      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN t ON k.parent=t.id)"
+      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
       " DELETE FROM vals WHERE key IN t",
-      "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent=?1"
-      " UNION ALL SELECT k.id FROM keys k JOIN t ON k.parent=t.id)"
+      "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent=?1 AND id<>1"
+      " UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
       " DELETE FROM keys WHERE id IN t",
   };
   for (const char* sql : statements) {

@@ -1,0 +1,53 @@
+#include "FuzzSupport.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "Identity.h"
+#include "PlatformRoot.h"
+
+namespace fuzzsupport {
+
+namespace {
+
+std::vector<std::string>& Folders() {
+  static auto* folders = new std::vector<std::string>;
+  return *folders;
+}
+
+void RemoveFolders() {
+  for (const std::string& folder : Folders()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+}
+
+}  // namespace
+
+void CheckFailed(const char* pszCondition, const char* pszFile, int iLine) {
+  std::fprintf(stderr, "check failed: %s (%s:%d)\n", pszCondition, pszFile, iLine);
+  std::abort();
+}
+
+std::string MakePrivateFolder(const char* pszName) {
+  std::string pattern = std::string("/tmp/fuzz-") + pszName + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  static std::once_flag once;
+  std::call_once(once, [] { std::atexit(RemoveFolders); });
+  Folders().push_back(pattern);
+  return pattern;
+}
+
+std::string MakePlatformRoot(const char* pszName, bool fAdministrator) {
+  const std::string root = MakePrivateFolder(pszName);
+  plat::PlatformRoot::Set(root);
+  plat::Identity::SetProcess(plat::Identity::Account(u"fuzz", fAdministrator));
+  return root;
+}
+
+}  // namespace fuzzsupport

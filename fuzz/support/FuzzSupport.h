@@ -1,0 +1,38 @@
+#pragma once
+// What the fuzz targets share: a check that names the failed condition and
+// aborts (so that libFuzzer keeps the input), a private folder or platform
+// root per process that is removed when the process ends, and a reader that
+// takes bytes from the input and answers zero past its end.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#define CHECK(cond)                                                     \
+  do {                                                                  \
+    if (!(cond)) ::fuzzsupport::CheckFailed(#cond, __FILE__, __LINE__); \
+  } while (0)
+
+namespace fuzzsupport {
+
+[[noreturn]] void CheckFailed(const char* pszCondition, const char* pszFile, int iLine);
+
+// A new folder /tmp/fuzz-<name>-XXXXXX, removed at exit.
+std::string MakePrivateFolder(const char* pszName);
+
+// A private folder made the platform root, the process running as an
+// account called "fuzz" (an administrator or not).
+std::string MakePlatformRoot(const char* pszName, bool fAdministrator);
+
+struct Input {
+  const uint8_t* p;
+  size_t n;
+  uint8_t Byte() {
+    if (n == 0) return 0;
+    --n;
+    return *p++;
+  }
+  uint32_t Word() { return uint32_t(Byte()) | uint32_t(Byte()) << 8; }
+  bool Empty() const { return n == 0; }
+};
+
+}  // namespace fuzzsupport

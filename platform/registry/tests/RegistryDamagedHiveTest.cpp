@@ -1,0 +1,112 @@
+// Hive files whose rows the registry never writes: another process or a
+// damaged disk left them. Reading such a hive answers errors; no walk of the
+// tree loops, and deleting a damaged tree leaves the rest of the hive.
+#include <sqlite3.h>
+
+#include <string>
+
+#include "RegFile.h"
+#include "RegistryTestSupport.h"
+
+using namespace regtest;
+
+namespace {
+
+class RegistryDamagedHive : public TempRootTest {
+ protected:
+  // HKLM\Damaged\Good, then the damage planted behind the registry's back;
+  // `sql` may name the id of Damaged as :damaged.
+  void Plant(const std::string& sql) {
+    RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"Damaged\\Good"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((Root() + "/registry/machine.db").c_str(), &db,
+                                         SQLITE_OPEN_READWRITE, nullptr));
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr)) << sqlite3_errmsg(db);
+    const int index = sqlite3_bind_parameter_index(st, ":damaged");
+    if (index > 0) {
+      sqlite3_bind_int64(st, index, 0);
+      sqlite3_stmt* find = nullptr;
+      ASSERT_EQ(SQLITE_OK,
+                sqlite3_prepare_v2(db, "SELECT id FROM keys WHERE fold=x'00440041004D0041004700450044'", -1,
+                                   &find, nullptr));
+      ASSERT_EQ(SQLITE_ROW, sqlite3_step(find));
+      sqlite3_bind_int64(st, index, sqlite3_column_int64(find, 0));
+      sqlite3_finalize(find);
+    }
+    EXPECT_EQ(SQLITE_DONE, sqlite3_step(st)) << sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+  }
+};
+
+TEST_F(RegistryDamagedHive, RowsThatWouldReopenTheirParentAreErrorsAndDeletingStops) {
+  struct Case {
+    const char* what;
+    std::string sql;
+  } cases[] = {
+      // An empty name opens the key itself: every walk of it went round for ever.
+      {"empty name", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'',x'')"},
+      {"leading NUL", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'00004100',x'0000')"},
+      {"odd length", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'41',x'0041')"},
+      {"backslash", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'41005c00',x'0041005c')"},
+      // The root below one of its own keys: a loop through the whole hive.
+      {"root in a loop", "UPDATE keys SET parent=:damaged WHERE id=1"},
+  };
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"Other"));
+  HKEY copy = CreateKey(HKEY_LOCAL_MACHINE, u"Copy");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Plant(c.sql);
+    HKEY damaged = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &damaged));
+    LONG status = ERROR_SUCCESS;
+    for (DWORD i = 0; status == ERROR_SUCCESS && i < 4; ++i) {
+      char16_t name[300];
+      DWORD cch = 300;
+      status = RegEnumKeyExW(damaged, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(ERROR_BADDB, status);
+    RegCloseKey(damaged);
+
+    std::string text, error;
+    EXPECT_EQ(ERROR_BADDB, platreg::RegFile::Export(u"HKEY_LOCAL_MACHINE\\Damaged", &text, &error));
+    EXPECT_EQ(ERROR_BADDB, SHCopyKeyW(HKEY_LOCAL_MACHINE, u"Damaged", copy, 0));
+
+    // The damaged tree goes; the hive's root and the other keys stay.
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Damaged"));
+    HKEY other = nullptr;
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Other", 0, KEY_READ, &other));
+    RegCloseKey(other);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &other));
+  }
+  RegCloseKey(copy);
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"Later"));
+}
+
+TEST_F(RegistryDamagedHive, KeyInformationSizesBuffersForRowsOfEveryStorageClass) {
+  // Names and data stored as text (UTF-8, fewer characters than bytes) and as
+  // numbers: buffers sized from the key's information still hold them.
+  Plant(
+      "INSERT INTO vals(key,name,fold,type,data) VALUES"
+      "(:damaged,'\xC3\xA9\xC3\xA9\xC3\xA9','1',1,'\xC3\xA9\xC3\xA9\xC3\xA9'),"
+      "(:damaged,x'4100','2',4,7),(:damaged,'ab','3',3,2.5)");
+  HKEY damaged = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &damaged));
+  DWORD values = 0, maxName = 0, maxData = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(damaged, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            &values, &maxName, &maxData, nullptr, nullptr));
+  EXPECT_EQ(3u, values);
+  for (DWORD i = 0; i < values; ++i) {
+    SCOPED_TRACE(i);
+    std::u16string name(maxName + 1, u'\0');
+    std::vector<BYTE> data(maxData);
+    DWORD cchName = maxName + 1, cbData = maxData;
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegEnumValueW(damaged, i, name.data(), &cchName, nullptr, nullptr, data.data(), &cbData));
+  }
+  RegCloseKey(damaged);
+}
+
+}  // namespace
