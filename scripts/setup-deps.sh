@@ -9,6 +9,7 @@ PKGS=(
   zlib1g-dev libmspack-dev cabextract gcab
   libxml2-dev libxml2-utils
   libssl-dev jq
+  libcairo2-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
