@@ -139,6 +139,14 @@ TEST_F(WindowPlacementTest, RefusesMissingWindowsAndRectangles) {
   EXPECT_EQ(GetDC(nullptr), nullptr);
   EXPECT_EQ(ReleaseDC(hwnd, nullptr), 0);
 
+  // An empty client area still has a device context; nothing lies in it.
+  const HWND hwndEmpty = Make(5, 5, 0, 0);
+  const HDC hdcEmpty = GetDC(hwndEmpty);
+  ASSERT_NE(hdcEmpty, nullptr);
+  EXPECT_EQ(GetPixel(hdcEmpty, 0, 0), CLR_INVALID);
+  EXPECT_EQ(ReleaseDC(hwndEmpty, hdcEmpty), 1);
+  EXPECT_TRUE(DestroyWindow(hwndEmpty));
+
   const HWND hwndLive = Make(0, 0, 2, 2);
   SetLastError(0);
   EXPECT_FALSE(GetWindowRect(hwndLive, nullptr));

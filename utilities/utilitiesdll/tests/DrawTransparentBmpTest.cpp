@@ -85,10 +85,7 @@ class DrawTransparentBmpTest : public ::testing::Test {
     m_hdcMemory = CreateCompatibleDC(nullptr);
     m_hbmCanvas = CreateCompatibleBitmap(m_hdcMemory, 12, 8);
     m_hbmCanvasOld = SelectObject(m_hdcMemory, m_hbmCanvas);
-    Clear(m_hdcMemory, 12, 8);
-    const HDC hdcParent = GetDC(m_hwndParent);
-    Clear(hdcParent, 12, 8);
-    ReleaseDC(m_hwndParent, hdcParent);
+    ClearCanvases();
   }
   void TearDown() override {
     SelectObject(m_hdcMemory, m_hbmCanvasOld);
@@ -102,6 +99,13 @@ class DrawTransparentBmpTest : public ::testing::Test {
   HWND Make(int x, int y, int cx, int cy, HWND hwndParent) {
     return CreateWindowExW(0, u"Transparent Bitmap Test", nullptr, 0, x, y, cx, cy, hwndParent, nullptr, khInstance,
                            nullptr);
+  }
+  // The memory context and the parent's client area, grey again.
+  void ClearCanvases() {
+    Clear(m_hdcMemory, 12, 8);
+    const HDC hdcParent = GetDC(m_hwndParent);
+    Clear(hdcParent, 12, 8);
+    ReleaseDC(m_hwndParent, hdcParent);
   }
   Picture ParentPicture() {
     const HDC hdc = GetDC(m_hwndParent);
@@ -156,10 +160,7 @@ TEST_F(DrawTransparentBmpTest, DrawsOverThePlaceholderLeavingTheTransparentColou
         EXPECT_EQ(PictureOf(m_hdcMemory, 12, 8), kr.vExpected);
       }
       DestroyWindow(hwndPlaceholder);
-      Clear(m_hdcMemory, 12, 8);
-      const HDC hdcParent = GetDC(m_hwndParent);
-      Clear(hdcParent, 12, 8);
-      ReleaseDC(m_hwndParent, hdcParent);
+      ClearCanvases();
     }
   }
   // The caller's bitmap is left as it was, free to be selected elsewhere.
