@@ -6,23 +6,31 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// cairo's image surfaces and pixman's 16.16 transforms end here.
+// cairo's image surfaces end here.
 constexpr int kiMaxExtent = 32767;
 
 // 0x00BBGGRR and the surface's 0x00RRGGBB are mirror images in their low three bytes.
 DWORD SwapRedBlue(DWORD dw) { return ((dw & 0xFFu) << 16) | (dw & 0xFF00u) | ((dw >> 16) & 0xFFu); }
 
-// The source pixels that the destination pixels [llFirst, llLast] land on
-// (nearest pixel, pixman's rounding at exact halves allowed for).
-void SourceSpan(LONGLONG llFirst, LONGLONG llLast, LONGLONG llDest, LONGLONG llSrc, double dRatio, LONGLONG& rllLow,
-                LONGLONG& rllHigh) {
-  const double dA = static_cast<double>(llSrc) + (static_cast<double>(llFirst - llDest) + 0.5) * dRatio;
-  const double dB = static_cast<double>(llSrc) + (static_cast<double>(llLast - llDest) + 0.5) * dRatio;
-  rllLow = static_cast<LONGLONG>(std::floor(std::min(dA, dB))) - 1;
-  rllHigh = static_cast<LONGLONG>(std::floor(std::max(dA, dB))) + 1;
+// For each destination pixel from llFirst on, the nearest source pixel (the one
+// under its centre), or -1 where that lies outside the source rectangle or
+// the surface.
+std::vector<LONGLONG> NearestSourcePixels(LONGLONG llFirst, LONGLONG llEnd, LONGLONG llDest, LONGLONG llExtent,
+                                          LONGLONG llSrc, LONGLONG llSrcExtent, int iSurfaceExtent) {
+  const double dRatio = static_cast<double>(llSrcExtent) / static_cast<double>(llExtent);
+  const double dLow = static_cast<double>(std::max<LONGLONG>(std::min(llSrc, llSrc + llSrcExtent), 0));
+  const double dEnd = static_cast<double>(std::min<LONGLONG>(std::max(llSrc, llSrc + llSrcExtent), iSurfaceExtent));
+  std::vector<LONGLONG> v;
+  v.reserve(static_cast<size_t>(llEnd - llFirst));
+  for (LONGLONG ll = llFirst; ll < llEnd; ++ll) {
+    const double d = std::floor(static_cast<double>(llSrc) + (static_cast<double>(ll - llDest) + 0.5) * dRatio);
+    v.push_back(d >= dLow && d < dEnd ? static_cast<LONGLONG>(d) : -1);
+  }
+  return v;
 }
 
 }  // namespace
@@ -72,44 +80,39 @@ void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLON
   const LONGLONG yFirst = std::max<LONGLONG>(std::min(yDest, yDest + hDest), 0);
   const LONGLONG yEnd = std::min<LONGLONG>(std::max(yDest, yDest + hDest), rDest.m_cy);
   if (xFirst >= xEnd || yFirst >= yEnd) return;
-  const double dRatioX = static_cast<double>(wSrc) / static_cast<double>(wDest);
-  const double dRatioY = static_cast<double>(hSrc) / static_cast<double>(hDest);
-  // Beyond this a transform no longer fits pixman's fixed point.
-  if (std::fabs(dRatioX) > kiMaxExtent || std::fabs(dRatioY) > kiMaxExtent) return;
+  const std::vector<LONGLONG> vColumns =
+      NearestSourcePixels(xFirst, xEnd, xDest, wDest, xSrc, wSrc, krSource.m_cx);
+  const std::vector<LONGLONG> vRows = NearestSourcePixels(yFirst, yEnd, yDest, hDest, ySrc, hSrc, krSource.m_cy);
 
-  // The source pixels that those land on, inside the source rectangle and surface.
-  LONGLONG xLow, xHigh, yLow, yHigh;
-  SourceSpan(xFirst, xEnd - 1, xDest, xSrc, dRatioX, xLow, xHigh);
-  SourceSpan(yFirst, yEnd - 1, yDest, ySrc, dRatioY, yLow, yHigh);
-  xLow = std::max({xLow, std::min(xSrc, xSrc + wSrc), LONGLONG{0}});
-  xHigh = std::min({xHigh, std::max(xSrc, xSrc + wSrc) - 1, LONGLONG{krSource.m_cx} - 1});
-  yLow = std::max({yLow, std::min(ySrc, ySrc + hSrc), LONGLONG{0}});
-  yHigh = std::min({yHigh, std::max(ySrc, ySrc + hSrc) - 1, LONGLONG{krSource.m_cy} - 1});
-  if (xLow > xHigh || yLow > yHigh) return;
-
-  // A copy of those pixels, opaque except the key colour: the copy lets a
-  // surface draw on itself, and cairo has no colour key of its own.
-  const int cxCopy = static_cast<int>(xHigh - xLow + 1);
-  const int cyCopy = static_cast<int>(yHigh - yLow + 1);
-  cairo_surface_t* pCopy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cxCopy, cyCopy);
-  if (cairo_surface_status(pCopy) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(pCopy);
+  // The picture to lay over those pixels, opaque where a source pixel is
+  // drawn: picking the pixels here keeps them exact at any scale (pixman's
+  // fixed point would not), lets a surface draw on itself, and gives the
+  // colour key that cairo lacks.
+  const int cxPicture = static_cast<int>(xEnd - xFirst);
+  const int cyPicture = static_cast<int>(yEnd - yFirst);
+  cairo_surface_t* pPicture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cxPicture, cyPicture);
+  if (cairo_surface_status(pPicture) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(pPicture);
     return;
   }
   cairo_surface_flush(krSource.m_pSurface);
-  cairo_surface_flush(pCopy);
+  cairo_surface_flush(pPicture);
   const DWORD dwKey = SwapRedBlue(crKey);
-  BYTE* pbCopy = cairo_image_surface_get_data(pCopy);
-  const int cbCopyStride = cairo_image_surface_get_stride(pCopy);
-  for (int y = 0; y < cyCopy; ++y) {
-    const DWORD* pdwFrom = krSource.Row(static_cast<int>(yLow) + y) + xLow;
-    DWORD* pdwTo = reinterpret_cast<DWORD*>(pbCopy + static_cast<size_t>(y) * static_cast<size_t>(cbCopyStride));
-    for (int x = 0; x < cxCopy; ++x) {
-      const DWORD dwColour = pdwFrom[x] & 0x00FFFFFFu;
-      pdwTo[x] = fKeyed && dwColour == dwKey ? 0u : (0xFF000000u | dwColour);
+  BYTE* pbPicture = cairo_image_surface_get_data(pPicture);
+  const size_t cbStride = static_cast<size_t>(cairo_image_surface_get_stride(pPicture));
+  for (int y = 0; y < cyPicture; ++y) {
+    DWORD* pdwTo = reinterpret_cast<DWORD*>(pbPicture + static_cast<size_t>(y) * cbStride);
+    if (vRows[y] < 0) {
+      std::fill(pdwTo, pdwTo + cxPicture, 0u);
+      continue;
+    }
+    const DWORD* pdwFrom = krSource.Row(static_cast<int>(vRows[y]));
+    for (int x = 0; x < cxPicture; ++x) {
+      const DWORD dwColour = vColumns[x] < 0 ? 0u : pdwFrom[vColumns[x]] & 0x00FFFFFFu;
+      pdwTo[x] = vColumns[x] < 0 || (fKeyed && dwColour == dwKey) ? 0u : (0xFF000000u | dwColour);
     }
   }
-  cairo_surface_mark_dirty(pCopy);
+  cairo_surface_mark_dirty(pPicture);
 
   cairo_surface_mark_dirty(rDest.m_pSurface);
   cairo_t* pCairo = cairo_create(rDest.m_pSurface);
@@ -117,28 +120,12 @@ void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLON
     cairo_translate(pCairo, 0, rDest.m_cy);
     cairo_scale(pCairo, 1, -1);
   }
-  // Work from the first visible destination pixel, so that every number
-  // handed to pixman stays small.
-  cairo_translate(pCairo, static_cast<double>(xFirst), static_cast<double>(yFirst));
-  cairo_rectangle(pCairo, 0, 0, static_cast<double>(xEnd - xFirst), static_cast<double>(yEnd - yFirst));
-  cairo_clip(pCairo);
-  cairo_pattern_t* pPattern = cairo_pattern_create_for_surface(pCopy);
-  cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, dRatioX, 0, 0, dRatioY,
-                    static_cast<double>(xSrc) + static_cast<double>(xFirst - xDest) * dRatioX -
-                        static_cast<double>(xLow),
-                    static_cast<double>(ySrc) + static_cast<double>(yFirst - yDest) * dRatioY -
-                        static_cast<double>(yLow));
-  cairo_pattern_set_matrix(pPattern, &matrix);
-  cairo_pattern_set_filter(pPattern, CAIRO_FILTER_NEAREST);
-  cairo_pattern_set_extend(pPattern, CAIRO_EXTEND_NONE);
-  cairo_set_source(pCairo, pPattern);
+  cairo_set_source_surface(pCairo, pPicture, static_cast<double>(xFirst), static_cast<double>(yFirst));
   cairo_set_operator(pCairo, CAIRO_OPERATOR_OVER);
   cairo_paint(pCairo);
-  cairo_pattern_destroy(pPattern);
   cairo_destroy(pCairo);
   cairo_surface_flush(rDest.m_pSurface);
-  cairo_surface_destroy(pCopy);
+  cairo_surface_destroy(pPicture);
 }
 
 bool GdiSurface::WritePng(const char* pszPath) const {

@@ -201,6 +201,37 @@ TEST(GdiBitBltTest, RefusesOtherRasterOperations) {
   EXPECT_EQ(oDest.Picture(), Picture(5, "......"));
 }
 
+// Extents and origins at the ends of int: no overflow, and only what lands
+// on the surface is drawn.
+TEST(GdiStretchBltTest, ExtremeGeometryDrawsOnlyWhatLandsOnTheSurface) {
+  const int kiMax = INT32_MAX;
+  const int kiMin = INT32_MIN;
+  struct ExtremeCase {
+    const char* pszName;
+    int xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc;
+    Picture vExpected;
+  };
+  const Picture kvUnchanged(5, "......");
+  const ExtremeCase kaCases[] = {
+      {"destination past the end", kiMax - 1, kiMax - 1, kiMax, kiMax, 0, 0, 4, 3, kvUnchanged},
+      {"destination before the start", kiMin, kiMin, kiMax, kiMax, 0, 0, 4, 3, kvUnchanged},
+      {"source far larger than the destination", 0, 0, 6, 5, 0, 0, kiMax, kiMax, kvUnchanged},
+      // Both rectangles run from -1 to the end of int: a plain copy.
+      {"negative extents at the end of int", kiMax, kiMax, kiMin, kiMin, kiMax, kiMax, kiMin, kiMin,
+       {"RGKB..", "KKYR..", "BWKG..", "......", "......"}},
+      {"one source pixel over the whole surface", -1000000000, -1000000000, 2000000000, 2000000000, 0, 0, 4, 3,
+       Picture(5, "YYYYYY")},
+  };
+  for (const ExtremeCase& kr : kaCases) {
+    SCOPED_TRACE(kr.pszName);
+    GdiTestCanvas oSource(kvSource);
+    GdiTestCanvas oDest(6, 5, '.');
+    EXPECT_TRUE(StretchBlt(oDest.Dc(), kr.xDest, kr.yDest, kr.wDest, kr.hDest, oSource.Dc(), kr.xSrc, kr.ySrc, kr.wSrc,
+                           kr.hSrc, SRCCOPY));
+    EXPECT_EQ(oDest.Picture(), kr.vExpected);
+  }
+}
+
 TEST(GdiStretchBltTest, StretchesToTheNearestSourcePixelKeyColourIncluded) {
   GdiTestCanvas oSource(kvSource);
   GdiTestCanvas oDest(8, 4, '.');
