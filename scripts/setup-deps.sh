@@ -10,6 +10,7 @@ PKGS=(
   libxml2-dev libxml2-utils
   libssl-dev openssl jq
   procps hostname
+  libcairo2-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,6 +1,7 @@
 #pragma once
 // Types, structures and constants of the window system. Layouts are those of
 // the 64-bit platform, since callers fill them field by field and check sizes.
+#include "GdiTypes.h"
 #include "LastError.h"
 #include "PlatformTypes.h"
 #include "PlatformUiExport.h"
@@ -82,6 +83,9 @@ typedef struct tagRECT {
 
 // Parent of message-only windows.
 #define HWND_MESSAGE (reinterpret_cast<HWND>(static_cast<LONG_PTR>(-3)))
+
+// Position or size left to the system (the headless system places at 0).
+#define CW_USEDEFAULT (static_cast<int>(0x80000000u))
 
 // Class styles.
 #define CS_GLOBALCLASS 0x4000

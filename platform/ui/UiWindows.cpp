@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Gdi.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "ThreadMessageQueue.h"
@@ -88,6 +89,20 @@ WCHAR CharacterOfKey(WPARAM vk) {
   }
 }
 
+// The rectangle CreateWindowExW asks for: what is left to the system starts
+// at 0, a negative extent is empty.
+RECT PlacementOf(int x, int y, int nWidth, int nHeight) {
+  auto coordinate = [](int i) { return i == CW_USEDEFAULT ? 0 : i; };
+  auto extent = [](int i) { return i == CW_USEDEFAULT || i < 0 ? 0 : i; };
+  RECT rc;
+  rc.left = coordinate(x);
+  rc.top = coordinate(y);
+  // Kept inside LONG, as the extents a window can hold are.
+  rc.right = static_cast<LONG>(std::min<LONGLONG>(LONGLONG{rc.left} + extent(nWidth), INT32_MAX));
+  rc.bottom = static_cast<LONG>(std::min<LONGLONG>(LONGLONG{rc.top} + extent(nHeight), INT32_MAX));
+  return rc;
+}
+
 }  // namespace
 
 ATOM RegisterClassExW(const WNDCLASSEXW* pClass) {
@@ -149,6 +164,7 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     return nullptr;
   }
   const HWND hwnd = spWindow->GetHandle();
+  WindowManager::Get().SetPlacement(hwnd, PlacementOf(x, y, nWidth, nHeight));
   CREATESTRUCTW cs{
       lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
       lpWindowName, lpClassName, dwExStyle};
@@ -383,3 +399,49 @@ BOOL TranslateMessage(const MSG* lpMsg) {
 }
 
 void PostQuitMessage(int nExitCode) { WindowManager::Get().CurrentQueue()->PostQuit(nExitCode); }
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+  if (lpRect == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (WindowManager::Get().GetScreenRect(hWnd, *lpRect)) return TRUE;
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return FALSE;
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+  if (lpRect == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  LONG cx = 0, cy = 0;
+  if (!WindowManager::Get().GetClientSize(hWnd, cx, cy)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  *lpRect = RECT{0, 0, cx, cy};
+  return TRUE;
+}
+
+HDC GetDC(HWND hWnd) {
+  std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hWnd);
+  if (!spSurface) {
+    SetLastError(IsWindow(hWnd) ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  const HDC hdc = CreateSurfaceDC(std::move(spSurface));
+  if (hdc == nullptr) return nullptr;
+  if (!WindowManager::Get().AddDC(hWnd, hdc)) {  // destroyed meanwhile
+    DeleteDC(hdc);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  return hdc;
+}
+
+int ReleaseDC(HWND hWnd, HDC hDC) {
+  if (!WindowManager::Get().TakeDC(hWnd, hDC)) return 0;
+  DeleteDC(hDC);
+  return 1;
+}

@@ -27,6 +27,18 @@ PLATUI_API HWND GetParent(HWND hWnd);
 // on WM_CLOSE.
 PLATUI_API LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
+// Placement: windows have no frame, so the client rectangle is the window's
+// size. GetWindowRect answers screen coordinates (a child's position adds up
+// its ancestors').
+PLATUI_API BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
+PLATUI_API BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
+// A device context over the window's client area, whose pixels the window
+// keeps from one GetDC to the next (black at first). Null for no window (the
+// screen has no device context here). ReleaseDC answers 1 for a context the
+// window handed out, 0 otherwise; a destroyed window's contexts go with it.
+PLATUI_API HDC GetDC(HWND hWnd);
+PLATUI_API int ReleaseDC(HWND hWnd, HDC hDC);
+
 // Window text, through the window's procedure. GetWindowTextW copies at most
 // nMaxCount - 1 characters and a terminator; it answers the characters copied.
 PLATUI_API int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);

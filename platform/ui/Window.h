@@ -9,6 +9,7 @@
 
 #include "UiTypes.h"
 
+class GdiSurface;
 class WindowClass;
 
 class Window {
@@ -34,6 +35,12 @@ class Window {
   std::u16string m_strText;
   std::vector<HWND> m_vChildren;
   bool m_fDestroying = false;  // DestroyWindow has begun
+  // Position and size in the parent's client coordinates (the screen's for a
+  // window without parent). Windows have no frame: the client area is the
+  // whole window.
+  RECT m_rcPlacement{};
+  std::shared_ptr<GdiSurface> m_spSurface;  // the client area's pixels, made on the first GetDC
+  std::vector<HDC> m_vDCs;                  // handed out by GetDC and not released yet
 
  private:
   HWND m_hwnd;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Gdi.h"
+#include "GdiSurface.h"
 #include "PlatformThreads.h"
 #include "ThreadMessageQueue.h"
 #include "UiNames.h"
@@ -129,6 +131,7 @@ void WindowManager::UnlinkLocked(Window& rWindow) {
 
 void WindowManager::RemoveWindow(HWND hwnd) {
   std::shared_ptr<ThreadMessageQueue> spQueue;
+  std::vector<HDC> vDCs;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
@@ -136,9 +139,78 @@ void WindowManager::RemoveWindow(HWND hwnd) {
     std::shared_ptr<Window> spWindow = it->second;
     auto itQueue = m_mapQueues.find(spWindow->GetThreadId());
     if (itQueue != m_mapQueues.end()) spQueue = itQueue->second;
+    vDCs.swap(spWindow->m_vDCs);
     UnlinkLocked(*spWindow);
   }
+  // A destroyed window's device contexts die with it.
+  for (HDC hdc : vDCs) DeleteDC(hdc);
   if (spQueue) spQueue->PurgeWindow(hwnd);
+}
+
+bool WindowManager::SetPlacement(HWND hwnd, const RECT& krcPlacement) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  it->second->m_rcPlacement = krcPlacement;
+  return true;
+}
+
+bool WindowManager::GetScreenRect(HWND hwnd, RECT& rrcScreen) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  rrcScreen = it->second->m_rcPlacement;
+  // Each ancestor's client area starts at its own window origin.
+  for (HWND hwndParent = it->second->GetParent(); hwndParent != nullptr;) {
+    auto itParent = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwndParent));
+    if (itParent == m_mapWindows.end()) break;
+    const RECT& krcParent = itParent->second->m_rcPlacement;
+    rrcScreen.left += krcParent.left;
+    rrcScreen.right += krcParent.left;
+    rrcScreen.top += krcParent.top;
+    rrcScreen.bottom += krcParent.top;
+    hwndParent = itParent->second->GetParent();
+  }
+  return true;
+}
+
+bool WindowManager::GetClientSize(HWND hwnd, LONG& rcx, LONG& rcy) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  rcx = it->second->m_rcPlacement.right - it->second->m_rcPlacement.left;
+  rcy = it->second->m_rcPlacement.bottom - it->second->m_rcPlacement.top;
+  return true;
+}
+
+std::shared_ptr<GdiSurface> WindowManager::SurfaceOf(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return nullptr;
+  Window& rWindow = *it->second;
+  if (!rWindow.m_spSurface)
+    rWindow.m_spSurface = GdiSurface::Create(rWindow.m_rcPlacement.right - rWindow.m_rcPlacement.left,
+                                             rWindow.m_rcPlacement.bottom - rWindow.m_rcPlacement.top, false);
+  return rWindow.m_spSurface;
+}
+
+bool WindowManager::AddDC(HWND hwnd, HDC hdc) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  it->second->m_vDCs.push_back(hdc);
+  return true;
+}
+
+bool WindowManager::TakeDC(HWND hwnd, HDC hdc) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  std::vector<HDC>& rv = it->second->m_vDCs;
+  auto itDC = std::find(rv.begin(), rv.end(), hdc);
+  if (itDC == rv.end()) return false;
+  rv.erase(itDC);
+  return true;
 }
 
 bool WindowManager::SetText(HWND hwnd, const std::u16string& krstrText) {

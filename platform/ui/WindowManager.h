@@ -10,6 +10,7 @@
 
 #include "UiTypes.h"
 
+class GdiSurface;
 class ThreadMessageQueue;
 class Window;
 class WindowClass;
@@ -39,6 +40,16 @@ class WindowManager {
   // The text the default window procedure keeps; false for no such window.
   bool SetText(HWND hwnd, const std::u16string& krstrText);
   bool GetText(HWND hwnd, std::u16string& rstrText);
+
+  // Placement and surface; false / null for no such window.
+  bool SetPlacement(HWND hwnd, const RECT& krcPlacement);
+  bool GetScreenRect(HWND hwnd, RECT& rrcScreen);
+  bool GetClientSize(HWND hwnd, LONG& rcx, LONG& rcy);
+  std::shared_ptr<GdiSurface> SurfaceOf(HWND hwnd);
+  // Device contexts of a window: recorded at GetDC, taken back at ReleaseDC
+  // (false when the window never handed that one out).
+  bool AddDC(HWND hwnd, HDC hdc);
+  bool TakeDC(HWND hwnd, HDC hdc);
 
   bool SetProp(HWND hwnd, LPCWSTR pszName, HANDLE hData);
   HANDLE GetProp(HWND hwnd, LPCWSTR pszName);

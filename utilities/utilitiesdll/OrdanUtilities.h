@@ -20,6 +20,10 @@ struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
 struct tagSIZE;
 typedef struct tagSIZE SIZE;
+struct HDC__;
+typedef HDC__* HDC;
+struct HBITMAP__;
+typedef HBITMAP__* HBITMAP;
 namespace ProcmonDiagnosticCounterIds {
 enum _ProcmonDiagnosticCounterEnum : int32_t;
 }
@@ -174,6 +178,21 @@ TOOLBASE_API bool FindFilesInSubdirectories(const CXString& krcsDirectory, const
                                             bool fFullPaths, std::vector<CXString>& rvFound);
 TOOLBASE_API bool FindDirsInSubdirectories(const CXString& krcsDirectory, const CXString& krcsPattern,
                                            bool fFullPaths, std::vector<CXString>& rvFound);
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+// Draws the bitmap where the placeholder window lies over the parent's client
+// area, through `hdcTarget` (a device context of that client area): at the
+// bitmap's own size, or stretched to the placeholder's with `iStretch`.
+// Pixels of colour `crTransparent` are left out. Reports nothing; draws
+// nothing when a window's placement or the bitmap cannot be read.
+TOOLBASE_API void DrawTransparentBmp(HDC hdcTarget, HWND hwndParent, HBITMAP hBitmap, HWND hwndPlaceholder,
+                                     DWORD crTransparent, int iStretch);
+// The same through the parent's own device context.
+TOOLBASE_API void DrawTransparentBmp(HWND hwndParent, HBITMAP hBitmap, HWND hwndPlaceholder, DWORD crTransparent,
+                                     int iStretch);
 
 // ---------------------------------------------------------------------------
 // Text validation, URI encoding and file-name compatibility

@@ -1,0 +1,225 @@
+#include "Gdi.h"
+
+#include <cstring>
+
+#include "GdiObjectTable.h"
+#include "GdiSurface.h"
+
+namespace {
+
+using Lock = std::lock_guard<std::mutex>;
+
+// The context, or null with ERROR_INVALID_HANDLE.
+GdiObjectTable::DeviceContext* ContextOrError(GdiObjectTable& rTable, HDC hdc) {
+  GdiObjectTable::DeviceContext* pContext = rTable.FindDeviceContext(hdc);
+  if (pContext == nullptr) SetLastError(ERROR_INVALID_HANDLE);
+  return pContext;
+}
+
+HBITMAP AddSurfaceBitmap(GdiObjectTable& rTable, std::shared_ptr<GdiSurface> spSurface, bool fDibSection) {
+  GdiObjectTable::Bitmap bitmap;
+  bitmap.spSurface = std::move(spSurface);
+  bitmap.fDibSection = fDibSection;
+  return rTable.AddBitmap(std::move(bitmap));
+}
+
+// The common road of the three blits: handles checked, then the drawing.
+BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+          int hSrc, bool fKeyed, COLORREF crKey, bool fWholeSourceOnly) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext* pDest = ContextOrError(rTable, hdcDest);
+  GdiObjectTable::DeviceContext* pSource = ContextOrError(rTable, hdcSrc);
+  if (pDest == nullptr || pSource == nullptr) return FALSE;
+  if (fWholeSourceOnly) {
+    const GdiSurface& krSource = *pSource->spSurface;
+    if (xSrc < 0 || ySrc < 0 || static_cast<LONGLONG>(xSrc) + wSrc > krSource.Width() ||
+        static_cast<LONGLONG>(ySrc) + hSrc > krSource.Height()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+  }
+  GdiSurface::Draw(*pDest->spSurface, xDest, yDest, wDest, hDest, *pSource->spSurface, xSrc, ySrc, wSrc, hSrc,
+                   fKeyed, crKey);
+  return TRUE;
+}
+
+}  // namespace
+
+HDC CreateCompatibleDC(HDC hdc) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  if (hdc != nullptr && ContextOrError(rTable, hdc) == nullptr) return nullptr;
+  GdiObjectTable::DeviceContext context;
+  context.fMemory = true;
+  context.hbmSelected = rTable.StockBitmap();
+  context.spSurface = rTable.FindBitmap(context.hbmSelected)->spSurface;
+  return rTable.AddDeviceContext(std::move(context));
+}
+
+HDC CreateSurfaceDC(std::shared_ptr<GdiSurface> spSurface) {
+  if (!spSurface) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext context;
+  context.spSurface = std::move(spSurface);
+  return rTable.AddDeviceContext(std::move(context));
+}
+
+BOOL DeleteDC(HDC hdc) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc);
+  if (pContext == nullptr) return FALSE;
+  if (GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(pContext->hbmSelected))
+    if (pBitmap->hdcSelectedInto == hdc) pBitmap->hdcSelectedInto = nullptr;
+  rTable.RemoveDeviceContext(hdc);
+  return TRUE;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  if (ContextOrError(rTable, hdc) == nullptr) return nullptr;
+  if (cx < 0 || cy < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (cx == 0 || cy == 0) return rTable.StockBitmap();
+  std::shared_ptr<GdiSurface> spSurface = GdiSurface::Create(cx, cy, false);
+  if (!spSurface) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return AddSurfaceBitmap(rTable, std::move(spSurface), false);
+}
+
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
+                         DWORD offset) {
+  if (ppvBits != nullptr) *ppvBits = nullptr;
+  if (pbmi == nullptr || hSection != nullptr || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const BITMAPINFOHEADER& krHeader = pbmi->bmiHeader;
+  if (krHeader.biSize < sizeof(BITMAPINFOHEADER) || krHeader.biPlanes != 1 || krHeader.biBitCount != 32 ||
+      krHeader.biCompression != static_cast<DWORD>(BI_RGB) || krHeader.biWidth <= 0 || krHeader.biHeight == 0 ||
+      krHeader.biHeight == INT32_MIN) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const bool fBottomUp = krHeader.biHeight > 0;
+  std::shared_ptr<GdiSurface> spSurface =
+      GdiSurface::Create(krHeader.biWidth, fBottomUp ? krHeader.biHeight : -krHeader.biHeight, fBottomUp);
+  if (!spSurface) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  BYTE* pbBits = spSurface->Bits();
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  const HBITMAP hbm = AddSurfaceBitmap(rTable, std::move(spSurface), true);
+  if (ppvBits != nullptr) *ppvBits = pbBits;
+  return hbm;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc);
+  if (pContext == nullptr) return nullptr;
+  GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(h);
+  if (pBitmap == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  const HBITMAP hbm = static_cast<HBITMAP>(h);
+  const HBITMAP hbmPrevious = pContext->hbmSelected;
+  if (hbm == hbmPrevious) return hbmPrevious;
+  // A window's surface takes no bitmap; a bitmap draws for one context at a time.
+  if (!pContext->fMemory || (!pBitmap->fStock && pBitmap->hdcSelectedInto != nullptr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (GdiObjectTable::Bitmap* pPrevious = rTable.FindBitmap(hbmPrevious)) pPrevious->hdcSelectedInto = nullptr;
+  if (!pBitmap->fStock) pBitmap->hdcSelectedInto = hdc;
+  pContext->hbmSelected = hbm;
+  pContext->spSurface = pBitmap->spSurface;
+  return hbmPrevious;
+}
+
+BOOL DeleteObject(HGDIOBJ ho) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(ho);
+  if (pBitmap == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (pBitmap->fStock) return TRUE;
+  if (pBitmap->hdcSelectedInto != nullptr) return FALSE;
+  rTable.RemoveBitmap(ho);
+  return TRUE;
+}
+
+int GetObjectW(HANDLE h, int c, LPVOID pv) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  const GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(h);
+  if (pBitmap == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (pv == nullptr) return static_cast<int>(sizeof(BITMAP));
+  if (c < static_cast<int>(sizeof(BITMAP))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const GdiSurface& krSurface = *pBitmap->spSurface;
+  BITMAP bm{};
+  bm.bmWidth = krSurface.Width();
+  bm.bmHeight = krSurface.Height();
+  bm.bmWidthBytes = krSurface.Width() * 4;
+  bm.bmPlanes = 1;
+  bm.bmBitsPixel = 32;
+  bm.bmBits = pBitmap->fDibSection ? krSurface.Bits() : nullptr;
+  std::memcpy(pv, &bm, sizeof(bm));
+  return static_cast<int>(sizeof(BITMAP));
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  const GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc);
+  return pContext == nullptr ? CLR_INVALID : pContext->spSurface->GetPixel(x, y);
+}
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+  if (rop != SRCCOPY) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return Blit(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, false, 0, false);
+}
+
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+                int hSrc, DWORD rop) {
+  if (rop != SRCCOPY) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return Blit(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, false, 0, false);
+}
+
+BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest, HDC hdcSrc,
+                    int xoriginSrc, int yoriginSrc, int wSrc, int hSrc, UINT crTransparent) {
+  if (wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return Blit(hdcDest, xoriginDest, yoriginDest, wDest, hDest, hdcSrc, xoriginSrc, yoriginSrc, wSrc, hSrc, true,
+              crTransparent, true);
+}

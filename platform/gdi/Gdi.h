@@ -1,0 +1,57 @@
+#pragma once
+// Device contexts, bitmaps and blits of the GDI stand-in.
+//
+// Every bitmap holds 32 bits per pixel (the display's depth); a memory device
+// context starts with a 1 x 1 stock bitmap selected. Handles are process-wide
+// and never reused, so a stale handle fails (ERROR_INVALID_HANDLE) instead of
+// reaching a newer object. A bitmap is selected into one device context at a
+// time and cannot be deleted while it is selected.
+#include <memory>
+
+#include "GdiTypes.h"
+
+class GdiSurface;
+
+// A memory device context compatible with `hdc` (with the display for null).
+PLATGDI_API HDC CreateCompatibleDC(HDC hdc);
+// Deselects the bitmap the context holds; the bitmap itself stays.
+PLATGDI_API BOOL DeleteDC(HDC hdc);
+
+// A black bitmap of cx x cy pixels; a zero extent gives the 1 x 1 stock
+// bitmap, a negative one fails (ERROR_INVALID_PARAMETER).
+PLATGDI_API HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+// Only 32-bit BI_RGB bitmaps without a section object; other formats fail
+// (ERROR_INVALID_PARAMETER). *ppvBits receives the pixels (blue, green, red,
+// unused per pixel), bottom row first for a positive biHeight. The caller may
+// write them at any time between calls.
+PLATGDI_API HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
+                                     DWORD offset);
+
+// Bitmaps only, into memory device contexts only; answers the bitmap selected
+// before, null on failure.
+PLATGDI_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
+// False for a bitmap still selected into a device context; stock objects
+// stay and answer true.
+PLATGDI_API BOOL DeleteObject(HGDIOBJ ho);
+// Fills a BITMAP (bmBits only for DIB sections); with a null buffer answers
+// the size needed. 0 on failure.
+PLATGDI_API int GetObjectW(HANDLE h, int c, LPVOID pv);
+
+// CLR_INVALID outside the device context's surface.
+PLATGDI_API COLORREF GetPixel(HDC hdc, int x, int y);
+
+// Copies (SRCCOPY only; other operations fail with ERROR_INVALID_PARAMETER).
+// Pixels that fall outside either surface are left as they were.
+PLATGDI_API BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+// As BitBlt, each destination pixel taking the nearest source pixel.
+PLATGDI_API BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                            int wSrc, int hSrc, DWORD rop);
+// As StretchBlt without mirroring, leaving out the source pixels of colour
+// crTransparent. Negative extents, or a source rectangle that is not wholly
+// inside the source surface, fail (ERROR_INVALID_PARAMETER).
+PLATGDI_API BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest, HDC hdcSrc,
+                                int xoriginSrc, int yoriginSrc, int wSrc, int hSrc, UINT crTransparent);
+
+// For the window system: a device context that draws on a window's surface.
+// No bitmap can be selected into it; DeleteDC releases it.
+PLATGDI_API HDC CreateSurfaceDC(std::shared_ptr<GdiSurface> spSurface);

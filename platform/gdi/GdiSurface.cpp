@@ -1,0 +1,163 @@
+#include "GdiSurface.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// cairo's image surfaces end here.
+constexpr int kiMaxExtent = 32767;
+
+// 0x00BBGGRR and the surface's 0x00RRGGBB are mirror images in their low three bytes.
+DWORD SwapRedBlue(DWORD dw) { return ((dw & 0xFFu) << 16) | (dw & 0xFF00u) | ((dw >> 16) & 0xFFu); }
+
+// For each destination pixel from llFirst on, the nearest source pixel (the one
+// under its centre), or -1 where that lies outside the source rectangle or
+// the surface.
+std::vector<LONGLONG> NearestSourcePixels(LONGLONG llFirst, LONGLONG llEnd, LONGLONG llDest, LONGLONG llExtent,
+                                          LONGLONG llSrc, LONGLONG llSrcExtent, int iSurfaceExtent) {
+  const double dRatio = static_cast<double>(llSrcExtent) / static_cast<double>(llExtent);
+  const double dLow = static_cast<double>(std::max<LONGLONG>(std::min(llSrc, llSrc + llSrcExtent), 0));
+  const double dEnd = static_cast<double>(std::min<LONGLONG>(std::max(llSrc, llSrc + llSrcExtent), iSurfaceExtent));
+  std::vector<LONGLONG> v;
+  v.reserve(static_cast<size_t>(llEnd - llFirst));
+  for (LONGLONG ll = llFirst; ll < llEnd; ++ll) {
+    const double d = std::floor(static_cast<double>(llSrc) + (static_cast<double>(ll - llDest) + 0.5) * dRatio);
+    v.push_back(d >= dLow && d < dEnd ? static_cast<LONGLONG>(d) : -1);
+  }
+  return v;
+}
+
+}  // namespace
+
+GdiSurface::GdiSurface(int cx, int cy, bool fBottomUp, BYTE* pbBits, cairo_surface_t* pSurface)
+    : m_cx(cx), m_cy(cy), m_fBottomUp(fBottomUp), m_pbBits(pbBits), m_pSurface(pSurface) {}
+
+GdiSurface::~GdiSurface() {
+  cairo_surface_destroy(m_pSurface);
+  std::free(m_pbBits);
+}
+
+std::shared_ptr<GdiSurface> GdiSurface::Create(int cx, int cy, bool fBottomUp) {
+  if (cx < 0 || cy < 0 || cx > kiMaxExtent || cy > kiMaxExtent) return nullptr;
+  // Four bytes a pixel is always a valid cairo stride; a zero extent still
+  // gets a buffer so that cairo has memory to point at.
+  const size_t cPixels = std::max<size_t>(1, static_cast<size_t>(cx) * static_cast<size_t>(cy));
+  BYTE* pbBits = static_cast<BYTE*>(std::calloc(cPixels, 4));
+  if (pbBits == nullptr) return nullptr;
+  cairo_surface_t* pSurface = cairo_image_surface_create_for_data(pbBits, CAIRO_FORMAT_RGB24, cx, cy, cx * 4);
+  if (cairo_surface_status(pSurface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(pSurface);
+    std::free(pbBits);
+    return nullptr;
+  }
+  return std::shared_ptr<GdiSurface>(new GdiSurface(cx, cy, fBottomUp, pbBits, pSurface));
+}
+
+const DWORD* GdiSurface::Row(int y) const {
+  const int iRow = m_fBottomUp ? m_cy - 1 - y : y;
+  return reinterpret_cast<const DWORD*>(m_pbBits + static_cast<size_t>(iRow) * static_cast<size_t>(m_cx) * 4);
+}
+
+COLORREF GdiSurface::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_cx || y >= m_cy) return CLR_INVALID;
+  cairo_surface_flush(m_pSurface);
+  return SwapRedBlue(Row(y)[x]);
+}
+
+void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLONG wDest, LONGLONG hDest,
+                      const GdiSurface& krSource, LONGLONG xSrc, LONGLONG ySrc, LONGLONG wSrc, LONGLONG hSrc,
+                      bool fKeyed, COLORREF crKey) {
+  if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0) return;
+  // The destination pixels that exist.
+  const LONGLONG xFirst = std::max<LONGLONG>(std::min(xDest, xDest + wDest), 0);
+  const LONGLONG xEnd = std::min<LONGLONG>(std::max(xDest, xDest + wDest), rDest.m_cx);
+  const LONGLONG yFirst = std::max<LONGLONG>(std::min(yDest, yDest + hDest), 0);
+  const LONGLONG yEnd = std::min<LONGLONG>(std::max(yDest, yDest + hDest), rDest.m_cy);
+  if (xFirst >= xEnd || yFirst >= yEnd) return;
+  const std::vector<LONGLONG> vColumns =
+      NearestSourcePixels(xFirst, xEnd, xDest, wDest, xSrc, wSrc, krSource.m_cx);
+  const std::vector<LONGLONG> vRows = NearestSourcePixels(yFirst, yEnd, yDest, hDest, ySrc, hSrc, krSource.m_cy);
+
+  // The picture to lay over those pixels, opaque where a source pixel is
+  // drawn: picking the pixels here keeps them exact at any scale (pixman's
+  // fixed point would not), lets a surface draw on itself, and gives the
+  // colour key that cairo lacks.
+  const int cxPicture = static_cast<int>(xEnd - xFirst);
+  const int cyPicture = static_cast<int>(yEnd - yFirst);
+  cairo_surface_t* pPicture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cxPicture, cyPicture);
+  if (cairo_surface_status(pPicture) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(pPicture);
+    return;
+  }
+  cairo_surface_flush(krSource.m_pSurface);
+  cairo_surface_flush(pPicture);
+  const DWORD dwKey = SwapRedBlue(crKey);
+  BYTE* pbPicture = cairo_image_surface_get_data(pPicture);
+  const size_t cbStride = static_cast<size_t>(cairo_image_surface_get_stride(pPicture));
+  for (int y = 0; y < cyPicture; ++y) {
+    DWORD* pdwTo = reinterpret_cast<DWORD*>(pbPicture + static_cast<size_t>(y) * cbStride);
+    if (vRows[y] < 0) {
+      std::fill(pdwTo, pdwTo + cxPicture, 0u);
+      continue;
+    }
+    const DWORD* pdwFrom = krSource.Row(static_cast<int>(vRows[y]));
+    for (int x = 0; x < cxPicture; ++x) {
+      const DWORD dwColour = vColumns[x] < 0 ? 0u : pdwFrom[vColumns[x]] & 0x00FFFFFFu;
+      pdwTo[x] = vColumns[x] < 0 || (fKeyed && dwColour == dwKey) ? 0u : (0xFF000000u | dwColour);
+    }
+  }
+  cairo_surface_mark_dirty(pPicture);
+
+  cairo_surface_mark_dirty(rDest.m_pSurface);
+  cairo_t* pCairo = cairo_create(rDest.m_pSurface);
+  if (rDest.m_fBottomUp) {
+    cairo_translate(pCairo, 0, rDest.m_cy);
+    cairo_scale(pCairo, 1, -1);
+  }
+  cairo_set_source_surface(pCairo, pPicture, static_cast<double>(xFirst), static_cast<double>(yFirst));
+  cairo_set_operator(pCairo, CAIRO_OPERATOR_OVER);
+  cairo_paint(pCairo);
+  cairo_destroy(pCairo);
+  cairo_surface_flush(rDest.m_pSurface);
+  cairo_surface_destroy(pPicture);
+}
+
+bool GdiSurface::WritePng(const char* pszPath) const {
+  cairo_surface_flush(m_pSurface);
+  if (!m_fBottomUp) return cairo_surface_write_to_png(m_pSurface, pszPath) == CAIRO_STATUS_SUCCESS;
+  std::shared_ptr<GdiSurface> spTopDown = Create(m_cx, m_cy, false);
+  if (!spTopDown) return false;
+  for (int y = 0; y < m_cy; ++y)
+    std::memcpy(spTopDown->m_pbBits + static_cast<size_t>(y) * static_cast<size_t>(m_cx) * 4, Row(y),
+                static_cast<size_t>(m_cx) * 4);
+  cairo_surface_mark_dirty(spTopDown->m_pSurface);
+  return spTopDown->WritePng(pszPath);
+}
+
+std::shared_ptr<GdiSurface> GdiSurface::ReadPng(const char* pszPath) {
+  cairo_surface_t* pPng = cairo_image_surface_create_from_png(pszPath);
+  std::shared_ptr<GdiSurface> spResult;
+  if (cairo_surface_status(pPng) == CAIRO_STATUS_SUCCESS) {
+    const cairo_format_t eFormat = cairo_image_surface_get_format(pPng);
+    if (eFormat == CAIRO_FORMAT_RGB24 || eFormat == CAIRO_FORMAT_ARGB32)
+      spResult = Create(cairo_image_surface_get_width(pPng), cairo_image_surface_get_height(pPng), false);
+  }
+  if (spResult) {
+    cairo_surface_flush(pPng);
+    const BYTE* pbFrom = cairo_image_surface_get_data(pPng);
+    const size_t cbStride = static_cast<size_t>(cairo_image_surface_get_stride(pPng));
+    const size_t cbRow = static_cast<size_t>(spResult->m_cx) * 4;
+    for (int y = 0; y < spResult->m_cy; ++y)
+      std::memcpy(spResult->m_pbBits + static_cast<size_t>(y) * cbRow, pbFrom + static_cast<size_t>(y) * cbStride,
+                  cbRow);
+    cairo_surface_mark_dirty(spResult->m_pSurface);
+  }
+  cairo_surface_destroy(pPng);
+  return spResult;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The pixels behind a bitmap or a window: 32 bits per pixel (blue, green, red,
+// unused), rows of four bytes per pixel, held in a cairo image surface.
+// Coordinates count from the top row; a bottom-up surface keeps its rows in
+// memory bottom row first, as a bottom-up DIB does. Not locked: the object
+// table serialises drawing.
+#include <memory>
+
+#include "GdiTypes.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+class PLATGDI_API GdiSurface {
+ public:
+  // A black surface; null when the size is negative or too large for cairo.
+  static std::shared_ptr<GdiSurface> Create(int cx, int cy, bool fBottomUp);
+  ~GdiSurface();
+  GdiSurface(const GdiSurface&) = delete;
+  GdiSurface& operator=(const GdiSurface&) = delete;
+
+  int Width() const { return m_cx; }
+  int Height() const { return m_cy; }
+  bool IsBottomUp() const { return m_fBottomUp; }
+  BYTE* Bits() const { return m_pbBits; }
+
+  // The pixel as a COLORREF; CLR_INVALID outside the surface.
+  COLORREF GetPixel(int x, int y) const;
+
+  // Draws the source rectangle onto the destination rectangle, each pixel from
+  // the nearest source pixel (extents of opposite signs mirror). Only pixels
+  // inside both surfaces are touched; with fKeyed, source pixels of colour
+  // crKey are left out. Source and destination may be the same surface.
+  static void Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLONG wDest, LONGLONG hDest,
+                   const GdiSurface& krSource, LONGLONG xSrc, LONGLONG ySrc, LONGLONG wSrc, LONGLONG hSrc,
+                   bool fKeyed, COLORREF crKey);
+
+  // PNG files of the surface, for tests and window snapshots.
+  bool WritePng(const char* pszPath) const;
+  static std::shared_ptr<GdiSurface> ReadPng(const char* pszPath);
+
+ private:
+  GdiSurface(int cx, int cy, bool fBottomUp, BYTE* pbBits, cairo_surface_t* pSurface);
+  const DWORD* Row(int y) const;
+
+  int m_cx;
+  int m_cy;
+  bool m_fBottomUp;
+  BYTE* m_pbBits;  // owned; what cairo draws on
+  cairo_surface_t* m_pSurface;
+};

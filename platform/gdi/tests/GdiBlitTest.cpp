@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Gdi.h"
+#include "GdiSurface.h"
+#include "GdiTestCanvas.h"
+
+namespace {
+
+using Picture = std::vector<std::string>;
+
+const Picture kvSource = {
+    "RGKB",
+    "KKYR",
+    "BWKG",
+};
+const COLORREF kcrKey = RGB(255, 0, 255);
+
+struct TransparentCase {
+  const char* pszName;
+  int xDest, yDest, wDest, hDest;
+  int xSrc, ySrc, wSrc, hSrc;
+  COLORREF crKey;
+  Picture vExpected;  // the destination, grey before the call
+};
+
+const TransparentCase kaTransparentCases[] = {
+    {"key colour skipped, others copied", 1, 1, 4, 3, 0, 0, 4, 3, kcrKey,
+     {"......", ".RG.B.", "...YR.", ".BW.G.", "......"}},
+    {"clipped at the right and bottom edges", 4, 3, 4, 3, 0, 0, 4, 3, kcrKey,
+     {"......", "......", "......", "....RG", "......"}},
+    {"clipped at the left and top edges", -2, -1, 4, 3, 0, 0, 4, 3, kcrKey,
+     {"YR....", ".G....", "......", "......", "......"}},
+    {"part of the source", 0, 0, 2, 2, 1, 1, 2, 2, kcrKey,
+     {".Y....", "W.....", "......", "......", "......"}},
+    {"a key colour the source lacks", 1, 1, 4, 3, 0, 0, 4, 3, RGB(0, 0, 0),
+     {"......", ".RGKB.", ".KKYR.", ".BWKG.", "......"}},
+    {"stretched to twice the size", 0, 0, 6, 4, 0, 0, 3, 2, kcrKey,
+     {"RRGG..", "RRGG..", "....YY", "....YY", "......"}},
+    {"empty destination", 1, 1, 0, 3, 0, 0, 4, 3, kcrKey,
+     {"......", "......", "......", "......", "......"}},
+};
+
+TEST(GdiTransparentBltTest, DrawsAllButTheKeyColourInEveryOrientation) {
+  for (const TransparentCase& krCase : kaTransparentCases) {
+    for (int iOrientation = 0; iOrientation < 4; ++iOrientation) {
+      const bool fSourceBottomUp = (iOrientation & 1) != 0;
+      const bool fDestBottomUp = (iOrientation & 2) != 0;
+      SCOPED_TRACE(std::string(krCase.pszName) + (fSourceBottomUp ? ", bottom-up source" : "") +
+                   (fDestBottomUp ? ", bottom-up destination" : ""));
+      GdiTestCanvas oSource(kvSource, fSourceBottomUp);
+      GdiTestCanvas oDest(6, 5, '.', fDestBottomUp);
+      EXPECT_TRUE(TransparentBlt(oDest.Dc(), krCase.xDest, krCase.yDest, krCase.wDest, krCase.hDest, oSource.Dc(),
+                                 krCase.xSrc, krCase.ySrc, krCase.wSrc, krCase.hSrc, krCase.crKey));
+      EXPECT_EQ(oDest.Picture(), krCase.vExpected);
+      EXPECT_EQ(oSource.Picture(), kvSource);
+    }
+  }
+}
+
+TEST(GdiTransparentBltTest, StretchesAndShrinksByWholeFactors) {
+  GdiTestCanvas oSource(kvSource);
+  GdiTestCanvas oLarge(8, 6, '.');
+  ASSERT_TRUE(TransparentBlt(oLarge.Dc(), 0, 0, 8, 6, oSource.Dc(), 0, 0, 4, 3, kcrKey));
+  const Picture kvLarge = {"RRGG..BB", "RRGG..BB", "....YYRR", "....YYRR", "BBWW..GG", "BBWW..GG"};
+  EXPECT_EQ(oLarge.Picture(), kvLarge);
+
+  // Back down: every 2 x 2 block is one colour, so any pixel of it will do.
+  GdiTestCanvas oSmall(4, 3, '0');
+  ASSERT_TRUE(TransparentBlt(oSmall.Dc(), 0, 0, 4, 3, oLarge.Dc(), 0, 0, 8, 6, RGB(128, 128, 128)));
+  EXPECT_EQ(oSmall.Picture(), (Picture{"RG0B", "00YR", "BW0G"}));
+}
+
+TEST(GdiTransparentBltTest, ComparesColoursWithoutTheUnusedByte) {
+  GdiTestCanvas oSource(2, 1, '0');
+  oSource.Set(0, 0, kcrKey, 0xFF);
+  oSource.Set(1, 0, RGB(0, 255, 0), 0xFF);
+  GdiTestCanvas oDest(2, 1, '.');
+  ASSERT_TRUE(TransparentBlt(oDest.Dc(), 0, 0, 2, 1, oSource.Dc(), 0, 0, 2, 1, kcrKey));
+  EXPECT_EQ(oDest.Picture(), (Picture{".G"}));
+}
+
+TEST(GdiTransparentBltTest, RefusesNegativeExtentsAndSourcesBeyondTheBitmap) {
+  GdiTestCanvas oSource(kvSource);
+  GdiTestCanvas oDest(6, 5, '.');
+  struct Refusal {
+    const char* pszName;
+    int wDest, hDest, xSrc, ySrc, wSrc, hSrc;
+  };
+  const Refusal kaRefusals[] = {
+      {"negative destination width", -4, 3, 0, 0, 4, 3}, {"negative destination height", 4, -3, 0, 0, 4, 3},
+      {"negative source width", 4, 3, 4, 0, -4, 3},      {"negative source height", 4, 3, 0, 3, 4, -3},
+      {"source past the right edge", 4, 3, 1, 0, 4, 3},  {"source past the bottom edge", 4, 3, 0, 1, 4, 3},
+      {"source left of the bitmap", 4, 3, -1, 0, 4, 3},  {"source above the bitmap", 4, 3, 0, -1, 4, 3},
+  };
+  for (const Refusal& kr : kaRefusals) {
+    SCOPED_TRACE(kr.pszName);
+    SetLastError(0);
+    EXPECT_FALSE(
+        TransparentBlt(oDest.Dc(), 1, 1, kr.wDest, kr.hDest, oSource.Dc(), kr.xSrc, kr.ySrc, kr.wSrc, kr.hSrc, kcrKey));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+  EXPECT_EQ(oDest.Picture(), Picture(5, "......"));
+
+  const HDC hdcGone = CreateCompatibleDC(nullptr);
+  ASSERT_TRUE(DeleteDC(hdcGone));
+  SetLastError(0);
+  EXPECT_FALSE(TransparentBlt(hdcGone, 0, 0, 4, 3, oSource.Dc(), 0, 0, 4, 3, kcrKey));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  SetLastError(0);
+  EXPECT_FALSE(TransparentBlt(oDest.Dc(), 0, 0, 4, 3, hdcGone, 0, 0, 4, 3, kcrKey));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// The stretched picture kept as a PNG: the file cairo writes for a drawing
+// must read back as the same picture, and the drawing must match the fixture.
+TEST(GdiTransparentBltTest, StretchedPictureMatchesThePngFixture) {
+  GdiTestCanvas oSource(kvSource);
+  GdiTestCanvas oDest(10, 8, '.');
+  ASSERT_TRUE(TransparentBlt(oDest.Dc(), 1, 1, 8, 6, oSource.Dc(), 0, 0, 4, 3, kcrKey));
+
+  const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
+  const std::string strSource = pszSource != nullptr ? pszSource
+                                                     : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/platform/"));
+  std::shared_ptr<GdiSurface> spFixture =
+      GdiSurface::ReadPng((strSource + "/platform/gdi/tests/TransparentStretch.png").c_str());
+  ASSERT_TRUE(spFixture);
+  ASSERT_EQ(spFixture->Width(), oDest.Width());
+  ASSERT_EQ(spFixture->Height(), oDest.Height());
+  Picture vFixture;
+  for (int y = 0; y < spFixture->Height(); ++y) {
+    std::string strRow;
+    for (int x = 0; x < spFixture->Width(); ++x) strRow += GdiTestCanvas::Name(spFixture->GetPixel(x, y));
+    vFixture.push_back(strRow);
+  }
+  EXPECT_EQ(oDest.Picture(), vFixture);
+}
+
+TEST(GdiTransparentBltTest, PngOfABottomUpSurfaceReadsBackTopRowFirst) {
+  std::shared_ptr<GdiSurface> spSurface = GdiSurface::Create(2, 2, true);
+  ASSERT_TRUE(spSurface);
+  const HDC hdc = CreateSurfaceDC(spSurface);
+  GdiTestCanvas oSource({"RG", "BW"});
+  ASSERT_TRUE(BitBlt(hdc, 0, 0, 2, 2, oSource.Dc(), 0, 0, SRCCOPY));
+  const std::string strPath = testing::TempDir() + "gdi-bottom-up.png";
+  ASSERT_TRUE(spSurface->WritePng(strPath.c_str()));
+  std::shared_ptr<GdiSurface> spRead = GdiSurface::ReadPng(strPath.c_str());
+  ASSERT_TRUE(spRead);
+  EXPECT_EQ(spRead->GetPixel(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(spRead->GetPixel(1, 0), RGB(0, 255, 0));
+  EXPECT_EQ(spRead->GetPixel(0, 1), RGB(0, 0, 255));
+  EXPECT_EQ(spRead->GetPixel(1, 1), RGB(255, 255, 255));
+  EXPECT_FALSE(GdiSurface::ReadPng((strPath + ".missing").c_str()));
+  DeleteDC(hdc);
+  std::remove(strPath.c_str());
+}
+
+TEST(GdiBitBltTest, CopiesEveryPixelAndClipsToBothSurfaces) {
+  struct CopyCase {
+    const char* pszName;
+    int x, y, cx, cy, xSrc, ySrc;
+    Picture vExpected;
+  };
+  const CopyCase kaCases[] = {
+      {"whole source, key colour included", 1, 1, 4, 3, 0, 0, {"......", ".RGKB.", ".KKYR.", ".BWKG.", "......"}},
+      {"past the destination's edges", 4, 3, 4, 3, 0, 0, {"......", "......", "......", "....RG", "....KK"}},
+      {"before the destination's edges", -3, -2, 4, 3, 0, 0, {"G.....", "......", "......", "......", "......"}},
+      {"past the source's edges", 0, 0, 4, 3, 2, 1, {"YR....", "KG....", "......", "......", "......"}},
+  };
+  for (const CopyCase& kr : kaCases) {
+    SCOPED_TRACE(kr.pszName);
+    GdiTestCanvas oSource(kvSource);
+    GdiTestCanvas oDest(6, 5, '.');
+    EXPECT_TRUE(BitBlt(oDest.Dc(), kr.x, kr.y, kr.cx, kr.cy, oSource.Dc(), kr.xSrc, kr.ySrc, SRCCOPY));
+    EXPECT_EQ(oDest.Picture(), kr.vExpected);
+  }
+}
+
+TEST(GdiBitBltTest, OverlappingCopyOnOneSurfaceReadsTheOldPixels) {
+  GdiTestCanvas oCanvas({"RGBY"});
+  ASSERT_TRUE(BitBlt(oCanvas.Dc(), 1, 0, 3, 1, oCanvas.Dc(), 0, 0, SRCCOPY));
+  EXPECT_EQ(oCanvas.Picture(), (Picture{"RRGB"}));
+}
+
+TEST(GdiBitBltTest, RefusesOtherRasterOperations) {
+  GdiTestCanvas oSource(kvSource);
+  GdiTestCanvas oDest(6, 5, '.');
+  const DWORD kadwOperations[] = {0x00EE0086u /* SRCPAINT */, 0x008800C6u /* SRCAND */, 0x00660046u /* SRCINVERT */};
+  for (DWORD dwRop : kadwOperations) {
+    SCOPED_TRACE(dwRop);
+    SetLastError(0);
+    EXPECT_FALSE(BitBlt(oDest.Dc(), 0, 0, 4, 3, oSource.Dc(), 0, 0, dwRop));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    SetLastError(0);
+    EXPECT_FALSE(StretchBlt(oDest.Dc(), 0, 0, 4, 3, oSource.Dc(), 0, 0, 4, 3, dwRop));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+  EXPECT_EQ(oDest.Picture(), Picture(5, "......"));
+}
+
+// Extents and origins at the ends of int: no overflow, and only what lands
+// on the surface is drawn.
+TEST(GdiStretchBltTest, ExtremeGeometryDrawsOnlyWhatLandsOnTheSurface) {
+  const int kiMax = INT32_MAX;
+  const int kiMin = INT32_MIN;
+  struct ExtremeCase {
+    const char* pszName;
+    int xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc;
+    Picture vExpected;
+  };
+  const Picture kvUnchanged(5, "......");
+  const ExtremeCase kaCases[] = {
+      {"destination past the end", kiMax - 1, kiMax - 1, kiMax, kiMax, 0, 0, 4, 3, kvUnchanged},
+      {"destination before the start", kiMin, kiMin, kiMax, kiMax, 0, 0, 4, 3, kvUnchanged},
+      {"source far larger than the destination", 0, 0, 6, 5, 0, 0, kiMax, kiMax, kvUnchanged},
+      // Both rectangles run from -1 to the end of int: a plain copy.
+      {"negative extents at the end of int", kiMax, kiMax, kiMin, kiMin, kiMax, kiMax, kiMin, kiMin,
+       {"RGKB..", "KKYR..", "BWKG..", "......", "......"}},
+      {"one source pixel over the whole surface", -1000000000, -1000000000, 2000000000, 2000000000, 0, 0, 4, 3,
+       Picture(5, "YYYYYY")},
+  };
+  for (const ExtremeCase& kr : kaCases) {
+    SCOPED_TRACE(kr.pszName);
+    GdiTestCanvas oSource(kvSource);
+    GdiTestCanvas oDest(6, 5, '.');
+    EXPECT_TRUE(StretchBlt(oDest.Dc(), kr.xDest, kr.yDest, kr.wDest, kr.hDest, oSource.Dc(), kr.xSrc, kr.ySrc, kr.wSrc,
+                           kr.hSrc, SRCCOPY));
+    EXPECT_EQ(oDest.Picture(), kr.vExpected);
+  }
+}
+
+TEST(GdiStretchBltTest, StretchesToTheNearestSourcePixelKeyColourIncluded) {
+  GdiTestCanvas oSource(kvSource);
+  GdiTestCanvas oDest(8, 4, '.');
+  ASSERT_TRUE(StretchBlt(oDest.Dc(), 0, 1, 8, 2, oSource.Dc(), 0, 1, 4, 2, SRCCOPY));
+  EXPECT_EQ(oDest.Picture(), (Picture{"........", "KKKKYYRR", "BBWWKKGG", "........"}));
+}
+
+}  // namespace
