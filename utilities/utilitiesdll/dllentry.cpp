@@ -2,11 +2,14 @@
 
 #include <pthread.h>
 
+#include <vector>
+
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
 #include "PerformanceEvents.h"
 #include "PerformanceReporter.h"
 #include "PerformanceScopes.h"
+#include "PlatformActivationContext.h"
 #include "PlatformProcess.h"
 #include "TimingCounter.h"
 #include "UtilitiesDllPerThreadStorage.h"
@@ -75,4 +78,42 @@ BOOL DllMain(HMODULE hModule, DWORD dwReason, LPVOID) {
       break;
   }
   return TRUE;
+}
+
+HANDLE CreateActivationContextFromResource(HMODULE hModule, LPCWSTR pszResourceName) {
+  // The module's path; the buffer is doubled while the path does not fit,
+  // for at most 10 tries, after which the path is used as it came.
+  std::vector<WCHAR> vPath;
+  DWORD cchBuffer = MAX_PATH;
+  for (int iAttempt = 1;; ++iAttempt) {
+    vPath.assign(cchBuffer, 0);
+    const DWORD cchPath = GetModuleFileNameW(hModule, vPath.data(), cchBuffer);
+    if (cchPath == 0) return INVALID_HANDLE_VALUE;
+    if (cchPath < cchBuffer || iAttempt == 10) break;
+    cchBuffer *= 2;
+  }
+  ACTCTXW oActCtx{};
+  oActCtx.cbSize = sizeof(oActCtx);
+  oActCtx.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  oActCtx.lpSource = vPath.data();
+  oActCtx.lpResourceName = pszResourceName;
+  return CreateActCtxW(&oActCtx);
+}
+
+HANDLE GetMyActivationContext(HMODULE hModule, HANDLE* phActCtx) {
+  HANDLE hCurrent = __atomic_load_n(phActCtx, __ATOMIC_ACQUIRE);
+  if (hCurrent != INVALID_HANDLE_VALUE) return hCurrent;
+  const HANDLE hNew =
+      CreateActivationContextFromResource(hModule, MAKEINTRESOURCEW(ISOLATIONAWARE_MANIFEST_RESOURCE_ID));
+  if (hNew == INVALID_HANDLE_VALUE) return __atomic_load_n(phActCtx, __ATOMIC_ACQUIRE);
+  // Another thread may have stored its context meanwhile: one per variable.
+  if (!__atomic_compare_exchange_n(phActCtx, &hCurrent, hNew, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+    ReleaseActCtx(hNew);
+    return hCurrent;
+  }
+  return hNew;
+}
+
+BOOL CreateMyActivationContext(HMODULE hModule, HANDLE* phActCtx) {
+  return GetMyActivationContext(hModule, phActCtx) != INVALID_HANDLE_VALUE ? TRUE : FALSE;
 }
