@@ -6,6 +6,8 @@
 
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
+#include "OrdanPerformanceTimer.h"
+#include "OrdanTiming.h"
 #include "PerformanceEvents.h"
 #include "PerformanceReporter.h"
 #include "PerformanceScopes.h"
@@ -25,6 +27,21 @@ pthread_key_t gkeyThreadDetach;
 bool gfThreadDetachKeyCreated = false;
 
 void OnThreadExit(void*) { DllMain(ghUtilitiesDllModule, DLL_THREAD_DETACH, nullptr); }
+
+// The library-load timing scope, open from process attach to process detach.
+// Zero before any static is built: the entry runs during static initialisation.
+constinit OrdanPerformanceTimer goUtilsDllLoadTimer;
+constinit PerformanceScopeDataType* gpoUtilsDllLoadScopeData = nullptr;
+constexpr DebugMessageCategories kLoadScopeCategories =
+    DebugMessageCategories::utildll | DebugMessageCategories::perf | DebugMessageCategories::utils;
+constexpr char16_t kszSourceFile[] = u"utilities/utilitiesdll/dllentry";
+
+// Whether the load scope is timed: the timing gate and the categories.
+bool IsLoadScopeWanted(DebugMessageCategories& roMatched) {
+  DebugMessageManager& roManager = GetDebugMessageManager();
+  return OrdanTiming::IsTimingWanted(roManager) &&
+         roManager.AllowsMessageWithTheseCategories(kLoadScopeCategories, roMatched);
+}
 
 // The loader's part for this library.
 class LibraryEntry {
@@ -55,10 +72,19 @@ void RequestThreadDetachNotification() {
 
 BOOL DllMain(HMODULE hModule, DWORD dwReason, LPVOID) {
   switch (dwReason) {
-    case DLL_PROCESS_ATTACH:
+    case DLL_PROCESS_ATTACH: {
       ghUtilitiesDllModule = hModule;
       GetDebugMessageManager().GetDebugMessageConfiguration().DebugDisplayMsgIfNewPerformanceSession();
+      DebugMessageCategories oMatched;
+      if (IsLoadScopeWanted(oMatched)) {
+        GetDebugMessageManager().NotifyTimingScopeStarted(
+            goUtilsDllLoadTimer, GetUtilsDllPerformanceScopes(), &gpoUtilsDllLoadScopeData,
+            ORDAN_LIBRARY_CATEGORY, kLoadScopeCategories, oMatched,
+            CXString(u"Driver DLLs loaded. Utilities DLL's DllMain(DLL_PROCESS_ATTACH)"), CXString(kszSourceFile),
+            __LINE__, CXString(u"DllMain"), PE_LOAD_UTILITIES_DLL, false, true, true);
+      }
       break;
+    }
     case DLL_THREAD_DETACH:
       UtilitiesDllPerThreadStorage::CleanUpDueToThreadDetach(false);
       break;
@@ -69,8 +95,18 @@ BOOL DllMain(HMODULE hModule, DWORD dwReason, LPVOID) {
         GetUtilsDllPerformanceScopes().AddEventToLastSession(PE_UTILITIES_DLL_UNLOAD);
         LONGLONG llNow = 0;
         QueryTimingCounter(&llNow);
+        goUtilsDllLoadTimer.SetEndCount(llNow);
+        DebugMessageCategories oMatched;
+        if (IsLoadScopeWanted(oMatched)) {
+          GetDebugMessageManager().NotifyTimingScopeEnded(
+              goUtilsDllLoadTimer, GetUtilsDllPerformanceScopes(), gpoUtilsDllLoadScopeData, kLoadScopeCategories,
+              oMatched, CXString(u"Driver DLLs unloaded. Utilities DLL's DllMain(DLL_PROCESS_DETACH)\r\n"),
+              CXString(kszSourceFile), __LINE__, CXString(u"DllMain"), false, true);
+        }
+        QueryTimingCounter(&llNow);
         GetDebugMessageManager().GetDebugMessageConfiguration().ResetPerformanceSessionData(llNow, 0, false);
         PerformanceReporter::RunReportAtLibraryUnload(GetDebugMessageManager(), GetUtilsDllPerformanceScopes());
+        GetDebugMessageManager().CloseDebugMessageOutput();
       } catch (...) {
       }
       break;
