@@ -72,6 +72,9 @@ class TOOLBASE_API TextResourceLoader {
   static bool InitializeFromDesignatedStartingPath(const CXString& krcsRoot, const CXString& krcsFileName,
                                                    bool fForce);
   static bool InitializeEnglishFromCurrentModulePath();
+  // The library of the system's UI language (not the user's) below the
+  // local driver directory; without force.
+  static bool InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot();
   static bool InitializeByUsingFirstAvailableThreadData();
   static CXString GetCurrentLanguage();
 

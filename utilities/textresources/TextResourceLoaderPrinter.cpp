@@ -103,6 +103,13 @@ CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
   return GenerateTextDllFilePath(csRoot, csCode, csFileName, csPackage, csDestination);
 }
 
+bool TextResourceLoader::InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot() {
+  CXString csPath;
+  csPath.Format(u"%s\\Ordan\\%s\\%s\\%s\\%s", PrintDriver::GetPrinterDriverDirectoryRoot(CXString()).GetLpcwstr(),
+                u"Language Data", u"V5.0", GetSystemLanguage().GetLpcwstr(), u"textpack.dll");
+  return Initialize(csPath, false);
+}
+
 bool TextResourceLoader::Initialize(void* hPrinter, bool fForce) {
   if (!fForce && ThreadHasLibrary()) return true;
   return Initialize(GenerateTextDllFilePath(hPrinter), fForce);

@@ -8,6 +8,7 @@
 #include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include "DebugMessageManager.h"
 #include "PlatformPath.h"
+#include "PlatformResources.h"
 #include "Spooler.h"
 #include "TextResourceLoader.h"
 #include "TextResourceTestSupport.h"
@@ -41,6 +42,7 @@ class TextResourceLoaderPrinterTest : public dbgtest::FreshRootTest {
   void TearDown() override {
     ClosePrinter(m_hPrinter);
     TextResourceLoader::ForgetThreadsForTesting();
+    plat::SetUILanguagesForTesting(0, 0);
     dbgtest::FreshRootTest::TearDown();
   }
   static HANDLE Add(const std::u16string& name, const std::u16string& driver) {
@@ -117,4 +119,40 @@ TEST_F(TextResourceLoaderPrinterTest, NoPackageNamedOrNoDriver) {
   EXPECT_TRUE(TextResourceLoader::UnpackLanguagesCabFile(hOther));
   EXPECT_EQ(reports.Count(), 1);
   ClosePrinter(hOther);
+}
+
+TEST_F(TextResourceLoaderPrinterTest, SystemLanguageLibraryBelowTheDriverDirectory) {
+  SetResDll(u"O");
+  ASSERT_TRUE(TextResourceLoader::UnpackLanguagesCabFile(m_hPrinter));
+  const struct {
+    LANGID wUser;
+    LANGID wSystem;
+    bool fLoaded;
+    const char16_t* pszLanguage;
+    const char16_t* pszTitle;  // string 962
+  } cases[] = {
+      {0x0409, 0x0407, true, u"de", u"Ordan Druckertreiber"},  // the system's language, not the user's
+      {0x0407, 0x0809, true, u"en-us", u"Ordan Printer Driver"},  // any English
+      {0x0407, 0x040C, false, u"", u""},  // French is not installed: no library, no fallback
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.pszLanguage));
+    TextResourceLoader::ForgetThreadsForTesting();
+    plat::SetUILanguagesForTesting(c.wUser, c.wSystem);
+    const CheckReports reports;
+    EXPECT_EQ(TextResourceLoader::InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot(), c.fLoaded);
+    if (c.fLoaded) {
+      EXPECT_EQ(Str(TextResourceLoader::GetCurrentLanguage()), c.pszLanguage);
+      EXPECT_EQ(Str(TextResourceLoader::LoadStringW(962)), c.pszTitle);
+    } else {
+      EXPECT_EQ(TextResourceLoader::GetInstance(), nullptr);
+    }
+  }
+  // Without force: a thread that has a library keeps it.
+  TextResourceLoader::ForgetThreadsForTesting();
+  ASSERT_TRUE(TextResourceLoader::Initialize(TextResourceLoader::GetLanguageDataFolderPath() + u"\\de\\textpack.dll",
+                                             false));
+  plat::SetUILanguagesForTesting(0x0409, 0x0409);
+  EXPECT_TRUE(TextResourceLoader::InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot());
+  EXPECT_EQ(Str(TextResourceLoader::GetCurrentLanguage()), u"de");
 }
