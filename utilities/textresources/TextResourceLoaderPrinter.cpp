@@ -85,7 +85,8 @@ bool TextResourceLoader::UnpackLanguagesCabFile(void* hPrinter) {
   CXString csPackage;
   CXString csDestination;
   if (!FindLanguagePackage(hPrinter, csPackage, csDestination)) return true;
-  return UnpackLanguagesCabFile(csPackage, csDestination);
+  UnpackLanguagePackage(csPackage, csDestination, true);
+  return true;
 }
 
 CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {

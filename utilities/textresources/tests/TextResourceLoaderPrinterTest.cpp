@@ -7,6 +7,7 @@
 
 #include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include "DebugMessageManager.h"
+#include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformResources.h"
 #include "Spooler.h"
@@ -155,4 +156,47 @@ TEST_F(TextResourceLoaderPrinterTest, SystemLanguageLibraryBelowTheDriverDirecto
   plat::SetUILanguagesForTesting(0x0409, 0x0409);
   EXPECT_TRUE(TextResourceLoader::InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot());
   EXPECT_EQ(Str(TextResourceLoader::GetCurrentLanguage()), u"de");
+}
+
+// A library that another process has loaded cannot be replaced: the
+// printer's road accepts that sharing violation, the explicit road reports it.
+TEST_F(TextResourceLoaderPrinterTest, ALibraryInUseIsAcceptedOnThePrinterRoadOnly) {
+  SetResDll(u"O");
+  ASSERT_TRUE(TextResourceLoader::UnpackLanguagesCabFile(m_hPrinter));
+  const CXString csRoot = TextResourceLoader::GetLanguageDataFolderPath();
+  const CXString csLibrary = csRoot + u"\\de\\textpack.dll";
+  const CXString csDestination = csRoot.Left(csRoot.GetLength() - 5);  // without "\\V5.0"
+  const CXString csPackage = CXString(kDriverFolder) + u"\\textpack.cab";
+  plat::SetFileInUseByAnotherProcessForTesting(csLibrary.GetLpcwstr(), true);
+  const struct {
+    const char* pszCase;
+    bool fPrinterRoad;
+    bool fDamaged;
+    const char16_t* pszReported;  // the failed condition, or none
+  } cases[] = {
+      {"printer, library in use", true, false, nullptr},
+      {"explicit paths, library in use", false, false, u"(1 == iReturn)"},
+      {"printer, damaged package", true, true, u"(1 == iReturn || errorCode == 32)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    if (c.fDamaged) {
+      plat::SetFileInUseByAnotherProcessForTesting(csLibrary.GetLpcwstr(), false);
+      std::filesystem::resize_file(Host(csPackage), 100);
+    }
+    const CheckReports reports;
+    EXPECT_TRUE(c.fPrinterRoad ? TextResourceLoader::UnpackLanguagesCabFile(m_hPrinter)
+                               : TextResourceLoader::UnpackLanguagesCabFile(csPackage, csDestination));
+    if (c.pszReported == nullptr) {
+      EXPECT_EQ(reports.Count(), 0) << Narrow(CXString(reports.Text().c_str()));
+    } else {
+      EXPECT_EQ(reports.Count(), 1);
+      EXPECT_TRUE(reports.Has(c.pszReported));
+      if (!c.fDamaged) {
+        EXPECT_TRUE(reports.Contains(u"failed with return code of 32/0x20"));
+      }
+    }
+    // The library in use is left as it was.
+    EXPECT_TRUE(std::filesystem::exists(Host(csLibrary)));
+  }
 }
