@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -836,7 +837,28 @@ std::string HostPathOf(LPCWSTR lpFileName) {
   return plat::ResolveHostPath(lpFileName);
 }
 
+// Files that tests say another process holds open without sharing.
+std::mutex g_inUseLock;
+std::set<std::string>& FilesInUse() {
+  static std::set<std::string>* s = new std::set<std::string>();  // outlives every static user
+  return *s;
+}
+
+bool HeldByAnotherProcess(const std::string& host) {
+  std::lock_guard<std::mutex> guard(g_inUseLock);
+  return !FilesInUse().empty() && FilesInUse().count(host) != 0;
+}
+
 }  // namespace
+
+void plat::SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, bool inUse) {
+  const std::string host = HostPathOf(lpFileName);
+  std::lock_guard<std::mutex> guard(g_inUseLock);
+  if (inUse)
+    FilesInUse().insert(host);
+  else
+    FilesInUse().erase(host);
+}
 
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
                    DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
@@ -853,6 +875,10 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   const bool overwrite = (dwDesiredAccess & (GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED | FILE_WRITE_DATA)) != 0;
   const bool append = (dwDesiredAccess & FILE_APPEND_DATA) != 0 && !overwrite;
   const bool write = overwrite || append;
+  if (write && HeldByAnotherProcess(host)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return INVALID_HANDLE_VALUE;
+  }
   int flags = O_CLOEXEC | O_NOFOLLOW;
   flags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
   if (append) flags |= O_APPEND;
@@ -1186,6 +1212,10 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
   std::string to = HostPathOf(lpNewFileName);
   if (from.empty() || to.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  if (HeldByAnotherProcess(from) || HeldByAnotherProcess(to)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;
   }
   struct stat src;

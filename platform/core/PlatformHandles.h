@@ -253,4 +253,9 @@ PLATCORE_API std::shared_ptr<KernelObject> ReferenceKernelObject(HANDLE handle);
 // Wakes waiting threads after an object's state changed (a thread ended).
 PLATCORE_API void NotifyKernelObjectsChanged();
 
+// Stands for another process that holds the file open without sharing (a
+// library in use): while set, opening it for writing, and renaming it or
+// onto it, fail with ERROR_SHARING_VIOLATION.
+PLATCORE_API void SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, bool inUse);
+
 }  // namespace plat

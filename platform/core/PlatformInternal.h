@@ -4,6 +4,10 @@
 
 #include "PlatformTypes.h"
 
+namespace plat {
+class ResourceTable;
+}
+
 namespace plat::internal {
 
 std::string Utf8(const std::u16string& s);
@@ -13,5 +17,13 @@ DWORD ErrorFromErrno(int e);
 // The platform's buffer protocol for returned text: the length without the
 // terminator when it fits, else the size needed with it.
 DWORD CopyOut(const std::u16string& s, DWORD nBufferLength, LPWSTR lpBuffer);
+// A resource type or name as the resource tables key it ("#12" or the text).
+std::u16string ResourceNameOf(LPCWSTR p);
+// The Windows-form path a library loaded with LoadLibraryW came from.
+bool ResourceLibraryFileName(HMODULE hModule, std::u16string& rPath);
+// The resources of a file read anew: a resource library's own table, or
+// for a module of code the table beside it. Else false with the error
+// (ERROR_FILE_NOT_FOUND, ERROR_RESOURCE_DATA_NOT_FOUND, ...).
+bool ReadFileResources(const std::u16string& path, ResourceTable& rTable, DWORD& rError);
 
 }  // namespace plat::internal

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "LastError.h"
+#include "PlatformInternal.h"
 #include "PlatformPath.h"
 
 namespace plat {
@@ -63,6 +64,8 @@ DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
   std::u16string name;
   if (!hModule) {
     name = plat::ExecutablePath();
+  } else if (plat::internal::ResourceLibraryFileName(hModule, name)) {
+    // a library loaded as data answers the path it was loaded from
   } else {
     Dl_info info;
     if (dladdr(hModule, &info) == 0 || info.dli_fbase != static_cast<void*>(hModule) || !info.dli_fname) {

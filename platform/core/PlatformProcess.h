@@ -24,7 +24,8 @@ PLATCORE_API HMODULE GetModuleOfAddress(const void* address);
 }  // namespace plat
 
 // A module handle is the base address of the loaded image; null names the
-// executable. Names are Windows-form paths (see PlatformPath.h).
+// executable; a library loaded with LoadLibraryW is named by the path it was
+// loaded from. Names are Windows-form paths (see PlatformPath.h).
 PLATCORE_API DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
 PLATCORE_API HMODULE GetModuleHandleW(LPCWSTR lpModuleName);
 

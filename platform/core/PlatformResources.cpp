@@ -16,6 +16,7 @@
 
 #include "LastError.h"
 #include "PlatformFiles.h"
+#include "PlatformInternal.h"
 #include "PlatformProcess.h"
 #include "ResourceTable.h"
 
@@ -23,12 +24,15 @@ namespace {
 
 struct ResourceModule {
   std::string hostPath;
+  std::u16string windowsPath;  // as it was loaded
   int references = 1;
   plat::ResourceTable table;
 };
 
 struct ResourceState {
-  std::mutex lock;
+  // Recursive: finding a module's sidecar asks for its file name, which
+  // looks here for libraries loaded as data.
+  std::recursive_mutex lock;
   std::map<std::string, ResourceModule*> byPath;
   std::set<const void*> live;  // handles of loaded libraries
   // Tables of other modules (their ".rsrc" file), read once; null for none.
@@ -156,6 +160,35 @@ LANGID LanguageFromLocale() {
 
 }  // namespace
 
+namespace plat::internal {
+
+std::u16string ResourceNameOf(LPCWSTR p) { return NameOf(p); }
+
+bool ResourceLibraryFileName(HMODULE hModule, std::u16string& rPath) {
+  ResourceState& s = State();
+  std::lock_guard<std::recursive_mutex> guard(s.lock);
+  if (hModule == nullptr || s.live.count(hModule) == 0) return false;
+  rPath = reinterpret_cast<const ResourceModule*>(hModule)->windowsPath;
+  return true;
+}
+
+bool ReadFileResources(const std::u16string& path, ResourceTable& rTable, DWORD& rError) {
+  const std::string host = plat::ResolveHostPath(path.c_str());
+  std::vector<uint8_t> bytes;
+  if (host.empty() || !ReadDataFile(host, bytes, rError)) {
+    if (host.empty() || rError == ERROR_MOD_NOT_FOUND) rError = ERROR_FILE_NOT_FOUND;
+    return false;
+  }
+  if (rTable.Parse(bytes.data(), bytes.size())) return true;
+  // A module of code: its resources are in the file beside it.
+  DWORD dwIgnored = 0;
+  if (ReadDataFile(host + ".rsrc", bytes, dwIgnored) && rTable.Parse(bytes.data(), bytes.size())) return true;
+  rError = ERROR_RESOURCE_DATA_NOT_FOUND;
+  return false;
+}
+
+}  // namespace plat::internal
+
 HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
   if (!IsFullWindowsPath(lpLibFileName)) {
     // No search path: a name that is not a full path names nothing.
@@ -168,7 +201,7 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
     return nullptr;
   }
   ResourceState& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  std::lock_guard<std::recursive_mutex> guard(s.lock);
   auto it = s.byPath.find(host);
   if (it != s.byPath.end()) {
     ++it->second->references;
@@ -182,6 +215,7 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
   }
   auto module = std::make_unique<ResourceModule>();
   module->hostPath = host;
+  module->windowsPath = lpLibFileName;
   if (!module->table.Parse(bytes.data(), bytes.size())) {
     SetLastError(ERROR_BAD_FORMAT);
     return nullptr;
@@ -194,7 +228,7 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
 
 BOOL FreeLibrary(HMODULE hLibModule) {
   ResourceState& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  std::lock_guard<std::recursive_mutex> guard(s.lock);
   if (hLibModule == nullptr || s.live.count(hLibModule) == 0) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -214,7 +248,7 @@ int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax
     return 0;
   }
   ResourceState& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  std::lock_guard<std::recursive_mutex> guard(s.lock);
   const plat::ResourceTable* table = TableOf(s, hInstance);
   const std::u16string* text = table != nullptr ? table->FindString(uID) : nullptr;
   if (text == nullptr || text->empty()) {
@@ -239,7 +273,7 @@ HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
     return nullptr;
   }
   ResourceState& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  std::lock_guard<std::recursive_mutex> guard(s.lock);
   const plat::ResourceTable* table = TableOf(s, hModule);
   if (table == nullptr) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);

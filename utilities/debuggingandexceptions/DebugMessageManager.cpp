@@ -144,6 +144,8 @@ DebugMessageManager::~DebugMessageManager() {
   m_oLogFile.Close();
 }
 
+StaticLibCriticalResource& DebugMessageManager::GetCriticalResourceRef() { return m_scDebugMessageFacilityResource; }
+
 DebugConfigUpdater* DebugMessageManager::StartConfigurationUpdater(LPCWSTR pszChangeEventName,
                                                                    LPCWSTR pszClearLogEventName) {
   OwnedCriticalResource oLock(m_scDebugMessageFacilityResource);

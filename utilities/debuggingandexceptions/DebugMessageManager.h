@@ -135,6 +135,10 @@ class TOOLBASE_API DebugMessageManager {
   static void GetProcessInfoString(LPWSTR pszBuffer, size_t cchBuffer, bool fProcessAndThreadId,
                                    bool fProcessName);
 
+  // The facility's lock (it also guards the first filling of the category
+  // maps), for code that must hold it across several calls.
+  static StaticLibCriticalResource& GetCriticalResourceRef();
+
   static StaticLibCriticalResource m_scDebugMessageFacilityResource;
 
  private:

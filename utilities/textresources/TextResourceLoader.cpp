@@ -235,7 +235,7 @@ CXString TextResourceLoader::GenerateTextDllFilePath(const CXString& krcsRoot,
   X_DEBUG_MSG(DebugMessageCategories::utils,
               u"%s file cannot be found, unpacking the cab file and trying again", csPath.GetLpcwstr());
   // An empty package path names nothing to unpack.
-  if (!krcsPackagePath.IsEmpty()) UnpackLanguagesCabFile(krcsPackagePath, krcsPackageDestination);
+  if (!krcsPackagePath.IsEmpty()) UnpackLanguagePackage(krcsPackagePath, krcsPackageDestination, true);
   if (SimpleFile::DoesFileExist(csPath)) return csPath;
 
   std::vector<CXString> vecFolders;

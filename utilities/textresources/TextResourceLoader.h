@@ -72,6 +72,9 @@ class TOOLBASE_API TextResourceLoader {
   static bool InitializeFromDesignatedStartingPath(const CXString& krcsRoot, const CXString& krcsFileName,
                                                    bool fForce);
   static bool InitializeEnglishFromCurrentModulePath();
+  // The library of the system's UI language (not the user's) below the
+  // local driver directory; without force.
+  static bool InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot();
   static bool InitializeByUsingFirstAvailableThreadData();
   static CXString GetCurrentLanguage();
 
@@ -107,4 +110,8 @@ class TOOLBASE_API TextResourceLoader {
   static std::map<CXString, CXString, CXStringCodeUnitLess>& LoadedLanguagesByPath();
   static const LanguageCodeMap& GetFilledMap(LanguageCodeMap& rMap, int iColumn);
   static bool ThreadHasLibrary();
+  // The package into the destination under the per-user mutex; a failure is
+  // a failed check, except a sharing violation when that is accepted.
+  static void UnpackLanguagePackage(const CXString& krcsPackagePath, const CXString& krcsDestination,
+                                    bool fSharingViolationAccepted);
 };

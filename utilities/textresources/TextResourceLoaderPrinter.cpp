@@ -85,7 +85,8 @@ bool TextResourceLoader::UnpackLanguagesCabFile(void* hPrinter) {
   CXString csPackage;
   CXString csDestination;
   if (!FindLanguagePackage(hPrinter, csPackage, csDestination)) return true;
-  return UnpackLanguagesCabFile(csPackage, csDestination);
+  UnpackLanguagePackage(csPackage, csDestination, true);
+  return true;
 }
 
 CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
@@ -101,6 +102,13 @@ CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
   CXString csDestination;
   FindLanguagePackage(hPrinter, csPackage, csDestination);
   return GenerateTextDllFilePath(csRoot, csCode, csFileName, csPackage, csDestination);
+}
+
+bool TextResourceLoader::InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot() {
+  CXString csPath;
+  csPath.Format(u"%s\\Ordan\\%s\\%s\\%s\\%s", PrintDriver::GetPrinterDriverDirectoryRoot(CXString()).GetLpcwstr(),
+                u"Language Data", u"V5.0", GetSystemLanguage().GetLpcwstr(), u"textpack.dll");
+  return Initialize(csPath, false);
 }
 
 bool TextResourceLoader::Initialize(void* hPrinter, bool fForce) {

@@ -70,8 +70,10 @@ void RemoveTree(const CXString& krcsFolder) {
 
 // Moves every file of the staged tree to the same place below the
 // destination. A folder of the destination that is a link, or a file where a
-// folder belongs, is not entered. False when anything was left behind.
-bool MoveIntoPlace(const CXString& krcsStaged, const CXString& krcsTarget) {
+// folder belongs, is not entered. False when anything was left behind, with
+// the platform's error of the first file that could not be moved (a library
+// in use answers a sharing violation), if one was.
+bool MoveIntoPlace(const CXString& krcsStaged, const CXString& krcsTarget, DWORD& rdwFirstError) {
   bool fAll = true;
   WIN32_FIND_DATAW oData;
   HANDLE hFind = FindFirstFileW(krcsStaged + u"\\*.*", &oData);
@@ -89,13 +91,16 @@ bool MoveIntoPlace(const CXString& krcsStaged, const CXString& krcsTarget) {
         dwTarget = GetFileAttributesW(csTarget);
       }
       if (IsFolder(dwTarget)) {
-        fAll = MoveIntoPlace(csSource, csTarget) && fAll;
+        fAll = MoveIntoPlace(csSource, csTarget, rdwFirstError) && fAll;
       } else {
         fAll = false;
       }
     } else {
       // A rename replaces a link itself, never what it points to.
-      if (!MoveFileExW(csSource, csTarget, MOVEFILE_REPLACE_EXISTING)) fAll = false;
+      if (!MoveFileExW(csSource, csTarget, MOVEFILE_REPLACE_EXISTING)) {
+        if (fAll && rdwFirstError == 0) rdwFirstError = GetLastError();
+        fAll = false;
+      }
     }
   } while (FindNextFileW(hFind, &oData));
   FindClose(hFind);
@@ -106,6 +111,12 @@ bool MoveIntoPlace(const CXString& krcsStaged, const CXString& krcsTarget) {
 
 bool TextResourceLoader::UnpackLanguagesCabFile(const CXString& krcsPackagePath,
                                                 const CXString& krcsDestination) {
+  UnpackLanguagePackage(krcsPackagePath, krcsDestination, false);
+  return true;
+}
+
+void TextResourceLoader::UnpackLanguagePackage(const CXString& krcsPackagePath, const CXString& krcsDestination,
+                                               bool fSharingViolationAccepted) {
   CXString csMutexName;
   csMutexName.Format(u"%s_%s_%s",
                      ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(false).GetLpcwstr(),
@@ -123,21 +134,32 @@ bool TextResourceLoader::UnpackLanguagesCabFile(const CXString& krcsPackagePath,
     CCabFileMpt oCabinet(krcsPackagePath);
     iReturn = oCabinet.ExtractCabFile(csStaging, errorCode, CAB_OVERWRITE_ALWAYS);
     // Only a whole package replaces what is installed.
-    if (1 == iReturn && !MoveIntoPlace(csStaging, krcsDestination)) {
+    DWORD dwMoveError = 0;
+    DWORD dwLastError = GetLastError();
+    if (1 == iReturn && !MoveIntoPlace(csStaging, krcsDestination, dwMoveError)) {
       iReturn = 0;
-      errorCode = CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
+      errorCode = dwMoveError != 0 ? static_cast<int>(dwMoveError)
+                                   : CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
+      dwLastError = dwMoveError != 0 ? dwMoveError : GetLastError();
     }
     RemoveTree(csStaging);
+    SetLastError(dwLastError);  // the report's text is the failure's, not the clean-up's
   }
-  X_ASSERT((1 == iReturn),
-           u"ExtractCabFile(%s, %s, 'Always Overwrite') failed with return code of %ld/0x%lx. %s. Called "
-           u"from the %s "
-           u"context.",
-           krcsPackagePath.GetLpcwstr(), krcsDestination.GetLpcwstr(), static_cast<LONG>(errorCode),
-           static_cast<DWORD>(errorCode),
-           OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true).GetLpcwstr(),
-           DriverLoadedContext::GetContextNameForDebugSpew());
+  CXString csFailure;
+  if (1 != iReturn) {
+    csFailure.Format(u"ExtractCabFile(%s, %s, 'Always Overwrite') failed with return code of %ld/0x%lx. %s. Called "
+                     u"from the %s context.",
+                     krcsPackagePath.GetLpcwstr(), krcsDestination.GetLpcwstr(), static_cast<LONG>(errorCode),
+                     static_cast<DWORD>(errorCode),
+                     OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true).GetLpcwstr(),
+                     DriverLoadedContext::GetContextNameForDebugSpew());
+  }
+  // A printer's package may meet libraries that another process has loaded.
+  if (fSharingViolationAccepted) {
+    X_ASSERT((1 == iReturn || errorCode == 32), u"%s", csFailure.GetLpcwstr());
+  } else {
+    X_ASSERT((1 == iReturn), u"%s", csFailure.GetLpcwstr());
+  }
 
   X_DEBUG_MSG(DebugMessageCategories::utils, u"UnpackLanguagesCabFile() returning.");
-  return true;
 }

@@ -84,6 +84,12 @@ class GenericCache {
         static_cast<LONG>(uiNumEntriesToPrune), static_cast<LONG>(uiMaxCacheEntries));
   }
 
+  // An empty cache with that name and the other's limit, pruning and factors.
+  GenericCache(const CXString& krcsCacheName, const GenericCache& kroParametersOf)
+      : GenericCache(krcsCacheName, kroParametersOf.m_fHasLimit, kroParametersOf.m_uiMaxCacheEntries,
+                     kroParametersOf.m_uiNumEntriesToPrune, kroParametersOf.m_iUseCountFactor,
+                     kroParametersOf.m_iAgeFactor, kroParametersOf.m_iIdleFactor) {}
+
   GenericCache(const GenericCache&) = default;
   GenericCache& operator=(const GenericCache&) = default;
 

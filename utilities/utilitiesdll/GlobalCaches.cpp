@@ -3,8 +3,10 @@
 #include <map>
 #include <new>
 
+#include "AttributeBytesIndexedList.h"
 #include "GenericCache.h"
 #include "UtilitiesDllPerThreadStorage.h"
+#include "XDevmodeAttributeBytesIndexedListCaches.h"
 
 namespace {
 
@@ -14,12 +16,22 @@ struct OrdinalTextLess {
 };
 
 typedef GenericCache<DWORD, XDevmodePropertyBag> PropertyBagCache;
+typedef GenericCache<DWORD, AttributeBytesIndexedList> DeviceSettingsManagerCache;
 typedef GenericCache<CXString, PCLHalftone,
                      std::map<CXString, std::pair<PCLHalftone, CacheEntryStatsType>, OrdinalTextLess>>
     HalftonesCache;
 
 PropertyBagCache& ThreadPropertyBagCache() {
   return *static_cast<PropertyBagCache*>(UtilitiesDllPerThreadStorage::GetXDevmodePropertyBagCache());
+}
+
+XDevmodeAttributeBytesIndexedListCaches& ThreadAttributeBytesCaches() {
+  return *static_cast<XDevmodeAttributeBytesIndexedListCaches*>(
+      UtilitiesDllPerThreadStorage::GetXDevmodeAttributeBytesIndexedListCache());
+}
+
+DeviceSettingsManagerCache& ThreadDeviceSettingsManagerCache() {
+  return *static_cast<DeviceSettingsManagerCache*>(UtilitiesDllPerThreadStorage::GetDeviceSettingsManagerCache());
 }
 
 HalftonesCache& ThreadHalftonesCache() {
@@ -38,6 +50,26 @@ void AddXDevmodePropertyBagCacheEntry(DWORD dwKey, const XDevmodePropertyBag& kr
   ThreadPropertyBagCache().AddCacheEntry(dwKey, krBag);
 }
 
+bool CheckXDevmodeAttributeBytesIndexedListCache(const AttributeBytesNameSpacesId& kroNameSpace, DWORD dwKey,
+                                                 AttributeBytesIndexedList& roList) {
+  return ThreadAttributeBytesCaches().CheckCacheEntry(kroNameSpace, dwKey, roList);
+}
+
+void AddXDevmodeAttributeBytesIndexedListCacheEntry(const CXString& krcsCacheName,
+                                                    const AttributeBytesNameSpacesId& kroNameSpace, DWORD dwKey,
+                                                    const AttributeBytesIndexedList& kroList) {
+  ThreadAttributeBytesCaches().AddCacheEntry(krcsCacheName, kroNameSpace, dwKey, kroList);
+}
+
+bool CheckDeviceSettingsManagerAttributeBytesIndexedListCache(DWORD dwKey, AttributeBytesIndexedList& roList) {
+  return ThreadDeviceSettingsManagerCache().CheckCacheEntry(dwKey, roList);
+}
+
+void AddDeviceSettingsManagerAttributeBytesIndexedListCacheEntry(DWORD dwKey,
+                                                                const AttributeBytesIndexedList& kroList) {
+  ThreadDeviceSettingsManagerCache().AddCacheEntry(dwKey, kroList);
+}
+
 bool CheckPCLHalftonesCache(CXString csKey, PCLHalftone& rHalftone) {
   return ThreadHalftonesCache().CheckCacheEntry(csKey, rHalftone);
 }
@@ -46,20 +78,32 @@ void AddPCLHalftonesCacheEntry(CXString csKey, const PCLHalftone& krHalftone) {
   ThreadHalftonesCache().AddCacheEntry(csKey, krHalftone);
 }
 
-void DumpCacheStatistics(LPCWSTR pszPrefix) { ThreadPropertyBagCache().Dump(pszPrefix); }
+void DumpCacheStatistics(LPCWSTR pszPrefix) {
+  ThreadPropertyBagCache().Dump(pszPrefix);
+  ThreadAttributeBytesCaches().Dump(pszPrefix);
+  ThreadDeviceSettingsManagerCache().Dump(pszPrefix);
+}
 
 void* NewXDevmodePropertyBagCache() {
   return new (std::nothrow) PropertyBagCache(CXString(u"XDevmodePropertyBagCache"));
 }
 
-void DumpXDevmodePropertyBagCache(void* pvCache, LPCWSTR pszPrefix) {
-  static_cast<PropertyBagCache*>(pvCache)->Dump(pszPrefix);
+void* NewXDevmodeAttributeBytesIndexedListCaches() {
+  return new (std::nothrow) XDevmodeAttributeBytesIndexedListCaches(false, 0, 0, 4, -1, -3);
 }
 
-void DeleteXDevmodePropertyBagCache(void* pvCache) { delete static_cast<PropertyBagCache*>(pvCache); }
+void* NewDeviceSettingsManagerCache() {
+  return new (std::nothrow) DeviceSettingsManagerCache(CXString(u"DeviceSettingsManager Cache"), false, 0, 0, 4, -1, -3);
+}
 
 void* NewPCLHalftonesCache() { return new (std::nothrow) HalftonesCache(CXString(u"PCL Halftones Cache")); }
 
-void DeletePCLHalftonesCache(void* pvCache) { delete static_cast<HalftonesCache*>(pvCache); }
+void DeleteCaches(void* pvPropertyBagCache, void* pvAttributeBytesCaches, void* pvDeviceSettingsManagerCache,
+                  void* pvHalftonesCache) {
+  delete static_cast<PropertyBagCache*>(pvPropertyBagCache);
+  delete static_cast<XDevmodeAttributeBytesIndexedListCaches*>(pvAttributeBytesCaches);
+  delete static_cast<DeviceSettingsManagerCache*>(pvDeviceSettingsManagerCache);
+  delete static_cast<HalftonesCache*>(pvHalftonesCache);
+}
 
 }  // namespace GlobalCaches

@@ -38,15 +38,27 @@ UserMessage::UserMessage(HWND hwndOwningWindow, const CXString& krcsTitle, const
   DoCommonConstruction();
 }
 
+UserMessage::UserMessage(UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags,
+                         MessageSeverityEnum eSeverity)
+    : m_hwndOwningWindow(nullptr),
+      m_uMessageBoxFlags(uMessageBoxFlags),
+      m_eMessageSeverity(eSeverity),
+      m_pAssociatedException(nullptr) {
+  // A thread that never chose a library still gets readable texts.
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  SetTitle(uTitleTextId);
+  SetMessage(uMessageTextId);
+  DoCommonConstruction();
+}
+
 UserMessage::UserMessage(HWND hwndOwningWindow, UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags,
                          MessageSeverityEnum eSeverity)
     : m_hwndOwningWindow(hwndOwningWindow),
       m_uMessageBoxFlags(uMessageBoxFlags),
       m_eMessageSeverity(eSeverity),
       m_pAssociatedException(nullptr) {
-  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
-  m_csTitle = TextResourceLoader::LoadStringW(uTitleTextId);
-  m_csMessage = TextResourceLoader::LoadStringW(uMessageTextId);
+  SetTitle(uTitleTextId);
+  SetMessage(uMessageTextId);
   DoCommonConstruction();
 }
 
@@ -73,9 +85,13 @@ void UserMessage::SetOwningWindow(HWND hwndOwningWindow) {
   ModifyFlagsWithWindowInfo();
 }
 
+void UserMessage::SetTitle(UINT uTitleTextId) { m_csTitle = TextResourceLoader::LoadStringW(uTitleTextId); }
+
 void UserMessage::SetMessage(const CXString& krcsMessage) {
   m_csMessage = ModifyMessageWithExceptionInfo(krcsMessage, m_pAssociatedException);
 }
+
+void UserMessage::SetMessage(UINT uMessageTextId) { SetMessage(TextResourceLoader::LoadStringW(uMessageTextId)); }
 
 void UserMessage::SetMessageSeverity(MessageSeverityEnum eSeverity) {
   m_eMessageSeverity = eSeverity;
@@ -156,6 +172,18 @@ int UserMessage::Display(const CXString& krcsTitle, const CXString& krcsMessage,
   SetMessageBoxFlags(uMessageBoxFlags);
   SetMessageSeverity(eSeverity);
   return Display();
+}
+
+int UserMessage::Display(UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags,
+                         MessageSeverityEnum eSeverity) {
+  return Display(TextResourceLoader::LoadStringW(uTitleTextId), TextResourceLoader::LoadStringW(uMessageTextId),
+                 uMessageBoxFlags, eSeverity);
+}
+
+int UserMessage::Display(HWND hwndOwningWindow, UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags,
+                         MessageSeverityEnum eSeverity) {
+  SetOwningWindow(hwndOwningWindow);
+  return Display(uTitleTextId, uMessageTextId, uMessageBoxFlags, eSeverity);
 }
 
 void UserMessage::DebugDisplayFlags() const {

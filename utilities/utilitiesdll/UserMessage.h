@@ -22,14 +22,21 @@ class TOOLBASE_API UserMessage {
   UserMessage(const CXString& krcsTitle, const CXString& krcsMessage, UINT uMessageBoxFlags,
               MessageSeverityEnum eSeverity);
   // Title and text are the strings of the two ids in the thread's text
-  // library (the English one beside the library when the thread has none).
+  // library; a thread that has none first gets the English one beside
+  // toolbase.
+  UserMessage(UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags, MessageSeverityEnum eSeverity);
+  // The same from the library the thread already has; none is loaded here
+  // (without one the texts are whatever the loader answers).
   UserMessage(HWND hwndOwningWindow, UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags,
               MessageSeverityEnum eSeverity);
   virtual ~UserMessage();
 
   void SetOwningWindow(HWND hwndOwningWindow);
+  // The string of the id in the thread's text library.
+  void SetTitle(UINT uTitleTextId);
   // The text, followed by the associated exception's identifier when there is one.
   void SetMessage(const CXString& krcsMessage);
+  void SetMessage(UINT uMessageTextId);
   void SetMessageSeverity(MessageSeverityEnum eSeverity);
   void SetMessageBoxFlags(UINT uMessageBoxFlags);
   // Appends the exception's identifier to the current text; the exception
@@ -47,6 +54,10 @@ class TOOLBASE_API UserMessage {
   int Display() const;
   // Sets title, text, flags and severity as the setters do, then shows it.
   int Display(const CXString& krcsTitle, const CXString& krcsMessage, UINT uMessageBoxFlags,
+              MessageSeverityEnum eSeverity);
+  // The same with the strings of the ids; with an owner, that is set first.
+  int Display(UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags, MessageSeverityEnum eSeverity);
+  int Display(HWND hwndOwningWindow, UINT uTitleTextId, UINT uMessageTextId, UINT uMessageBoxFlags,
               MessageSeverityEnum eSeverity);
 
  protected:

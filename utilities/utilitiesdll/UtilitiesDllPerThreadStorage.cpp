@@ -87,6 +87,8 @@ UtilitiesDllPerThreadStorage::UtilitiesDllPerThreadStorage()
       m_poExecutionContextStack(nullptr),
       m_poConstraintExecutionContextStack(nullptr),
       m_pvXDevmodePropertyBagCache(nullptr),
+      m_pvXDevmodeAttributeBytesIndexedListCache(nullptr),
+      m_pvDeviceSettingsManagerCache(nullptr),
       m_pvPCLHalftonesCache(nullptr) {
   // A new thread's pool starts with what finished threads left behind.
   OwnedCriticalResource oLock(m_soAllocatedObjectsVectorResource);
@@ -232,6 +234,22 @@ void* UtilitiesDllPerThreadStorage::GetXDevmodePropertyBagCache() {
             u"UtilitiesDllPerThreadStorage::GetXDevmodePropertyBagCache");
 }
 
+void* UtilitiesDllPerThreadStorage::GetXDevmodeAttributeBytesIndexedListCache() {
+  GET_CACHE(m_pvXDevmodeAttributeBytesIndexedListCache, GlobalCaches::NewXDevmodeAttributeBytesIndexedListCaches,
+            u"Can't get the XDevmode AttributeBytesIndexedList Cache! geUtilitiesDllPerThreadStorageInitializedState "
+            u"== UDPTS_UNINITIALIZED. Tell Selvo if you see this message and leave it open so a debugger can be "
+            u"attached to determine the cause.",
+            u"UtilitiesDllPerThreadStorage::GetXDevmodeAttributeBytesIndexedListCache");
+}
+
+void* UtilitiesDllPerThreadStorage::GetDeviceSettingsManagerCache() {
+  GET_CACHE(m_pvDeviceSettingsManagerCache, GlobalCaches::NewDeviceSettingsManagerCache,
+            u"Can't get the DeviceSettingsManager Cache! geUtilitiesDllPerThreadStorageInitializedState == "
+            u"UDPTS_UNINITIALIZED. Tell Selvo if you see this message and leave it open so a debugger can be "
+            u"attached to determine the cause.",
+            u"UtilitiesDllPerThreadStorage::GetDeviceSettingsManagerCache");
+}
+
 void* UtilitiesDllPerThreadStorage::GetPCLHalftonesCache() {
   GET_CACHE(m_pvPCLHalftonesCache, GlobalCaches::NewPCLHalftonesCache,
             u"Can't get the PCL Halftones Cache! geUtilitiesDllPerThreadStorageInitializedState == "
@@ -242,17 +260,14 @@ void* UtilitiesDllPerThreadStorage::GetPCLHalftonesCache() {
 
 UtilitiesDllPerThreadStorage::~UtilitiesDllPerThreadStorage() {
   // The statistics of the calling thread's caches, made now if they never were.
-  GlobalCaches::DumpXDevmodePropertyBagCache(GetXDevmodePropertyBagCache(),
-                                             u"~UtilitiesDllPerThreadStorage()");
+  GlobalCaches::DumpCacheStatistics(u"~UtilitiesDllPerThreadStorage()");
 
-  if (m_pvXDevmodePropertyBagCache != nullptr) {
-    GlobalCaches::DeleteXDevmodePropertyBagCache(m_pvXDevmodePropertyBagCache);
-    m_pvXDevmodePropertyBagCache = nullptr;
-  }
-  if (m_pvPCLHalftonesCache != nullptr) {
-    GlobalCaches::DeletePCLHalftonesCache(m_pvPCLHalftonesCache);
-    m_pvPCLHalftonesCache = nullptr;
-  }
+  GlobalCaches::DeleteCaches(m_pvXDevmodePropertyBagCache, m_pvXDevmodeAttributeBytesIndexedListCache,
+                             m_pvDeviceSettingsManagerCache, m_pvPCLHalftonesCache);
+  m_pvXDevmodePropertyBagCache = nullptr;
+  m_pvXDevmodeAttributeBytesIndexedListCache = nullptr;
+  m_pvDeviceSettingsManagerCache = nullptr;
+  m_pvPCLHalftonesCache = nullptr;
   delete m_poExecutionContextStack;
   m_poExecutionContextStack = nullptr;
   delete m_poConstraintExecutionContextStack;

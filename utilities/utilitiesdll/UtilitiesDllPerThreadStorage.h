@@ -61,6 +61,8 @@ class TOOLBASE_API UtilitiesDllPerThreadStorage {
   // The calling thread's caches, made on first use; their types are known
   // to GlobalCaches alone.
   static void* GetXDevmodePropertyBagCache();
+  static void* GetXDevmodeAttributeBytesIndexedListCache();
+  static void* GetDeviceSettingsManagerCache();
   static void* GetPCLHalftonesCache();
 
   void Dump() const;
@@ -76,6 +78,8 @@ class TOOLBASE_API UtilitiesDllPerThreadStorage {
   ExecutionContextStack* m_poExecutionContextStack;
   ConstraintExecutionContextStack* m_poConstraintExecutionContextStack;
   void* m_pvXDevmodePropertyBagCache;
+  void* m_pvXDevmodeAttributeBytesIndexedListCache;
+  void* m_pvDeviceSettingsManagerCache;
   void* m_pvPCLHalftonesCache;
 
   static std::atomic<LONG> geUtilitiesDllPerThreadStorageInitializedState;

@@ -179,6 +179,37 @@ TEST_F(PlatformHandlesTest, MoveAndCopy) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
 }
 
+TEST_F(PlatformHandlesTest, AFileInUseByAnotherProcessRefusesWritesAndRenames) {
+  fs::create_directories(m_c / "Data");
+  std::ofstream(m_c / "Data" / "lib.dll") << "LIB";
+  std::ofstream(m_c / "Data" / "new.dll") << "NEW";
+  plat::SetFileInUseByAnotherProcessForTesting(u"C:\\Data\\lib.dll", true);
+  const struct {
+    const char* pszCase;
+    bool fResult;
+  } cases[] = {
+      {"open for writing", CreateFileW(u"C:\\Data\\lib.dll", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr) !=
+                               INVALID_HANDLE_VALUE},
+      {"rename onto it", MoveFileExW(u"C:\\Data\\new.dll", u"C:\\Data\\lib.dll", MOVEFILE_REPLACE_EXISTING) != FALSE},
+      {"rename it", MoveFileExW(u"C:\\Data\\lib.dll", u"C:\\Data\\old.dll", 0) != FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    EXPECT_FALSE(c.fResult);
+  }
+  SetLastError(0);
+  EXPECT_FALSE(MoveFileExW(u"C:\\Data\\new.dll", u"C:\\Data\\lib.dll", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+  EXPECT_EQ("LIB", ReadAll(m_c / "Data" / "lib.dll"));
+  // Reading stays possible; once released, the rename goes through.
+  HANDLE h = CreateFileW(u"C:\\Data\\lib.dll", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  CloseHandle(h);
+  plat::SetFileInUseByAnotherProcessForTesting(u"C:\\Data\\lib.dll", false);
+  EXPECT_TRUE(MoveFileExW(u"C:\\Data\\new.dll", u"C:\\Data\\lib.dll", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ("NEW", ReadAll(m_c / "Data" / "lib.dll"));
+}
+
 TEST_F(PlatformHandlesTest, TempPathAndNames) {
   WCHAR awc[MAX_PATH];
   const DWORD n = GetTempPathW(MAX_PATH, awc);

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "LastError.h"
+#include "PlatformActivationContext.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
 #include "PlatformResources.h"
 #include "ResourceTable.h"
 
@@ -116,6 +118,77 @@ TEST_F(PlatformResourcesTest, LoadsDataByFullPathOnly) {
                              .c_str()),
             nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
+}
+
+TEST_F(PlatformResourcesTest, ALibraryLoadedAsDataIsNamedByItsPath) {
+  const std::u16string path = Write("named.dll", kHead);
+  HMODULE h = LoadLibraryW(path.c_str());
+  ASSERT_NE(h, nullptr);
+  WCHAR sz[MAX_PATH];
+  EXPECT_EQ(GetModuleFileNameW(h, sz, MAX_PATH), DWORD(path.size()));
+  EXPECT_EQ(std::u16string(sz), path);
+  EXPECT_EQ(GetModuleFileNameW(h, sz, 4), 4u);  // cut, with the platform's answer
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_EQ(GetModuleFileNameW(h, sz, MAX_PATH), 0u);  // gone
+}
+
+TEST_F(PlatformResourcesTest, ActivationContextsFromManifestResources) {
+  const std::string strManifests = kHead + "R\t#24\t#2\tPGEvPg==\nR\t#24\tMAIN\tPGEvPg==\n";
+  const std::u16string library = Write("lib.dll", strManifests);
+  // A module of code carries its resources in the file beside it.
+  const std::u16string code = Write("code.so", "\x7F" "ELF");
+  Write("code.so.rsrc", strManifests);
+  const std::u16string bare = Write("bare.so", "\x7F" "ELF");
+  const std::u16string missing = plat::ToWindowsPath(m_folder + "/missing.dll");
+
+  ACTCTXW base{};
+  base.cbSize = sizeof(ACTCTXW);
+  base.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  const struct {
+    const char* pszCase;
+    const std::u16string* pSource;
+    LPCWSTR pszName;
+    DWORD dwFlags;
+    ULONG cbSize;
+    DWORD dwError;  // 0: made
+  } cases[] = {
+      {"library, number", &library, MAKEINTRESOURCEW(2), ACTCTX_FLAG_RESOURCE_NAME_VALID, sizeof(ACTCTXW), 0},
+      {"library, name in other case", &library, u"main", ACTCTX_FLAG_RESOURCE_NAME_VALID, sizeof(ACTCTXW), 0},
+      {"code beside its resources", &code, MAKEINTRESOURCEW(2), ACTCTX_FLAG_RESOURCE_NAME_VALID, sizeof(ACTCTXW), 0},
+      {"no such manifest", &library, MAKEINTRESOURCEW(3), ACTCTX_FLAG_RESOURCE_NAME_VALID, sizeof(ACTCTXW),
+       ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"without a name: resource 1", &library, nullptr, 0, sizeof(ACTCTXW), ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"code without resources", &bare, MAKEINTRESOURCEW(2), ACTCTX_FLAG_RESOURCE_NAME_VALID, sizeof(ACTCTXW),
+       ERROR_RESOURCE_DATA_NOT_FOUND},
+      {"missing file", &missing, MAKEINTRESOURCEW(2), ACTCTX_FLAG_RESOURCE_NAME_VALID, sizeof(ACTCTXW),
+       ERROR_FILE_NOT_FOUND},
+      {"wrong size", &library, MAKEINTRESOURCEW(2), ACTCTX_FLAG_RESOURCE_NAME_VALID, sizeof(ACTCTXW) - 8,
+       ERROR_INVALID_PARAMETER},
+      {"unknown flag", &library, MAKEINTRESOURCEW(2), ACTCTX_FLAG_RESOURCE_NAME_VALID | 0x80, sizeof(ACTCTXW),
+       ERROR_INVALID_PARAMETER},
+  };
+  std::vector<HANDLE> made;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    ACTCTXW actctx = base;
+    actctx.cbSize = c.cbSize;
+    actctx.dwFlags = c.dwFlags;
+    actctx.lpSource = c.pSource->c_str();
+    actctx.lpResourceName = c.pszName;
+    const HANDLE h = CreateActCtxW(&actctx);
+    if (c.dwError == 0) {
+      ASSERT_NE(h, INVALID_HANDLE_VALUE);
+      for (HANDLE other : made) EXPECT_NE(h, other);  // each creation a new context
+      made.push_back(h);
+    } else {
+      EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+      EXPECT_EQ(GetLastError(), c.dwError);
+    }
+  }
+  EXPECT_EQ(CreateActCtxW(nullptr), INVALID_HANDLE_VALUE);
+  for (HANDLE h : made) ReleaseActCtx(h);
+  ReleaseActCtx(INVALID_HANDLE_VALUE);  // not a context: ignored
 }
 
 TEST_F(PlatformResourcesTest, UiLanguages) {

@@ -98,3 +98,15 @@ TEST(CriticalResourceTest, StaticLibResourceIsHeldThroughOwned) {
   }
   EXPECT_FALSE(HeldByAnotherThread(gsoStaticResource));
 }
+
+TEST(CriticalResourceTest, FacilityLockIsTheOneTheDebugMessageFacilityHolds) {
+  StaticLibCriticalResource& roFacility = DebugMessageManager::GetCriticalResourceRef();
+  EXPECT_TRUE(roFacility.IsInitialized());
+  EXPECT_FALSE(HeldByAnotherThread(roFacility));
+  {
+    // Held through the facility's own name, seen held through the reference.
+    OwnedCriticalResource lock(DebugMessageManager::m_scDebugMessageFacilityResource);
+    EXPECT_TRUE(HeldByAnotherThread(DebugMessageManager::GetCriticalResourceRef()));
+  }
+  EXPECT_FALSE(HeldByAnotherThread(roFacility));
+}

@@ -173,11 +173,16 @@ TEST_F(PerformanceSessionProcessTest, TheReportIsWrittenAtUnloadWhenAskedFor) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Root()))
       ADD_FAILURE() << "under the root: " << entry.path();
   }
+  // The library's load scope, open from load to unload, is the third scope
+  // and opens the first session; the child's second reading of its
+  // configuration opens the second. The load event pairs with the unload
+  // event of the last session.
   for (const char* pszExpected :
-       {"PerfReport: Start Timing Report for toolbase_tests\r\n", "PerfReport: Start report for toolbase_tests ALL 1 sessions",
+       {"PerfReport: Start Timing Report for toolbase_tests\r\n", "PerfReport: Start report for toolbase_tests ALL 2 sessions",
         "ChildTimedOperation", "child 1", "PerfReport: Group By Function and Line Number:",
-        "PerfReport: * Displaying session data for toolbase_tests (1 sessions, 2 total scopes)",
-        "PerfReport: * toolbase_tests Done!"}) {
+        "PerfReport: * Displaying session data for toolbase_tests (2 sessions, 3 total scopes)",
+        "DllMain (line", "Driver DLLs loaded. Utilities DLL's DllMain(DLL_PROCESS_ATTACH)",
+        "PerfReport:      1/ 1: Utilities Plug-in DLL Load/Unload", "PerfReport: * toolbase_tests Done!"}) {
     EXPECT_NE(strLog.find(pszExpected), std::string::npos) << pszExpected << "\nin:\n" << strLog.substr(0, 3000);
   }
   // Without PerfShowReport no report.

@@ -105,8 +105,9 @@ TEST_F(JobTicketUserMessageTest, CloneIsAnEqualMessageOfTheSameType) {
 }
 
 TEST_F(JobTicketUserMessageTest, UserMessageFromTextIds) {
-  TextResourceLoader::ForgetThreadsForTesting();  // the English library is taken when the thread has none
-  UserMessage m(nullptr, 962, 775, 0, UserMessage::MSE_WARNING);
+  // Without owner the English library is taken when the thread has none.
+  TextResourceLoader::ForgetThreadsForTesting();
+  UserMessage m(962u, 775u, 0, UserMessage::MSE_WARNING);
   EXPECT_EQ(Str(m.GetTitle()), u"Ordan Printer Driver");
   EXPECT_EQ(Str(m.GetMessage()), Str(Text(775)));
   EXPECT_FALSE(m.GetMessage().IsEmpty());

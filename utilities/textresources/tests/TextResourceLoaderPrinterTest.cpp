@@ -7,7 +7,9 @@
 
 #include "../../debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include "DebugMessageManager.h"
+#include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "PlatformResources.h"
 #include "Spooler.h"
 #include "TextResourceLoader.h"
 #include "TextResourceTestSupport.h"
@@ -41,6 +43,7 @@ class TextResourceLoaderPrinterTest : public dbgtest::FreshRootTest {
   void TearDown() override {
     ClosePrinter(m_hPrinter);
     TextResourceLoader::ForgetThreadsForTesting();
+    plat::SetUILanguagesForTesting(0, 0);
     dbgtest::FreshRootTest::TearDown();
   }
   static HANDLE Add(const std::u16string& name, const std::u16string& driver) {
@@ -117,4 +120,83 @@ TEST_F(TextResourceLoaderPrinterTest, NoPackageNamedOrNoDriver) {
   EXPECT_TRUE(TextResourceLoader::UnpackLanguagesCabFile(hOther));
   EXPECT_EQ(reports.Count(), 1);
   ClosePrinter(hOther);
+}
+
+TEST_F(TextResourceLoaderPrinterTest, SystemLanguageLibraryBelowTheDriverDirectory) {
+  SetResDll(u"O");
+  ASSERT_TRUE(TextResourceLoader::UnpackLanguagesCabFile(m_hPrinter));
+  const struct {
+    LANGID wUser;
+    LANGID wSystem;
+    bool fLoaded;
+    const char16_t* pszLanguage;
+    const char16_t* pszTitle;  // string 962
+  } cases[] = {
+      {0x0409, 0x0407, true, u"de", u"Ordan Druckertreiber"},  // the system's language, not the user's
+      {0x0407, 0x0809, true, u"en-us", u"Ordan Printer Driver"},  // any English
+      {0x0407, 0x040C, false, u"", u""},  // French is not installed: no library, no fallback
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.pszLanguage));
+    TextResourceLoader::ForgetThreadsForTesting();
+    plat::SetUILanguagesForTesting(c.wUser, c.wSystem);
+    const CheckReports reports;
+    EXPECT_EQ(TextResourceLoader::InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot(), c.fLoaded);
+    if (c.fLoaded) {
+      EXPECT_EQ(Str(TextResourceLoader::GetCurrentLanguage()), c.pszLanguage);
+      EXPECT_EQ(Str(TextResourceLoader::LoadStringW(962)), c.pszTitle);
+    } else {
+      EXPECT_EQ(TextResourceLoader::GetInstance(), nullptr);
+    }
+  }
+  // Without force: a thread that has a library keeps it.
+  TextResourceLoader::ForgetThreadsForTesting();
+  ASSERT_TRUE(TextResourceLoader::Initialize(TextResourceLoader::GetLanguageDataFolderPath() + u"\\de\\textpack.dll",
+                                             false));
+  plat::SetUILanguagesForTesting(0x0409, 0x0409);
+  EXPECT_TRUE(TextResourceLoader::InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot());
+  EXPECT_EQ(Str(TextResourceLoader::GetCurrentLanguage()), u"de");
+}
+
+// A library that another process has loaded cannot be replaced: the
+// printer's road accepts that sharing violation, the explicit road reports it.
+TEST_F(TextResourceLoaderPrinterTest, ALibraryInUseIsAcceptedOnThePrinterRoadOnly) {
+  SetResDll(u"O");
+  ASSERT_TRUE(TextResourceLoader::UnpackLanguagesCabFile(m_hPrinter));
+  const CXString csRoot = TextResourceLoader::GetLanguageDataFolderPath();
+  const CXString csLibrary = csRoot + u"\\de\\textpack.dll";
+  const CXString csDestination = csRoot.Left(csRoot.GetLength() - 5);  // without "\\V5.0"
+  const CXString csPackage = CXString(kDriverFolder) + u"\\textpack.cab";
+  plat::SetFileInUseByAnotherProcessForTesting(csLibrary.GetLpcwstr(), true);
+  const struct {
+    const char* pszCase;
+    bool fPrinterRoad;
+    bool fDamaged;
+    const char16_t* pszReported;  // the failed condition, or none
+  } cases[] = {
+      {"printer, library in use", true, false, nullptr},
+      {"explicit paths, library in use", false, false, u"(1 == iReturn)"},
+      {"printer, damaged package", true, true, u"(1 == iReturn || errorCode == 32)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    if (c.fDamaged) {
+      plat::SetFileInUseByAnotherProcessForTesting(csLibrary.GetLpcwstr(), false);
+      std::filesystem::resize_file(Host(csPackage), 100);
+    }
+    const CheckReports reports;
+    EXPECT_TRUE(c.fPrinterRoad ? TextResourceLoader::UnpackLanguagesCabFile(m_hPrinter)
+                               : TextResourceLoader::UnpackLanguagesCabFile(csPackage, csDestination));
+    if (c.pszReported == nullptr) {
+      EXPECT_EQ(reports.Count(), 0) << Narrow(CXString(reports.Text().c_str()));
+    } else {
+      EXPECT_EQ(reports.Count(), 1);
+      EXPECT_TRUE(reports.Has(c.pszReported));
+      if (!c.fDamaged) {
+        EXPECT_TRUE(reports.Contains(u"failed with return code of 32/0x20"));
+      }
+    }
+    // The library in use is left as it was.
+    EXPECT_TRUE(std::filesystem::exists(Host(csLibrary)));
+  }
 }

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesNameSpacesId.h"
 #include "ByteBuffer.h"
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
@@ -33,6 +37,29 @@ std::u16string AddressText(const void* pv) {
 }
 
 void* SlotValue() { return TlsGetValue(GetUtilitiesDllTlsData()); }
+
+// A list of one integer record: feature 10 holding the value.
+AttributeBytesIndexedList ListOf(LONG lValue) {
+  AttributeBytesIndexedList oList;
+  oList.SetAttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(lValue));
+  return oList;
+}
+
+LONG ValueOf(const AttributeBytesIndexedList& kroList) {
+  return kroList.GetIntegerValue(AttributeBytesFeatureId(10));
+}
+
+// The recorded messages that start a cache dump ("<prefix> <name>: Current
+// cache ..."), in order, from the prefix on.
+std::vector<std::u16string> DumpLines(const std::u16string& prefix) {
+  std::vector<std::u16string> v;
+  for (const auto& line : GetDebugMessageManager().GetRecordedLines()) {
+    const CXString& cs = line.oMessage.GetMessageText();
+    const std::u16string text(cs.GetLpcwstr(), cs.GetLength());
+    if (text.rfind(prefix + u" ", 0) == 0) v.push_back(text.substr(prefix.size() + 1));
+  }
+  return v;
+}
 
 // Holds threads at a point until released.
 class Gate {
@@ -129,6 +156,82 @@ TEST_F(PerThreadStorageTest, PropertyBagCacheKeepsSharedElementsPerThread) {
   EXPECT_FALSE(GlobalCaches::CheckPCLHalftonesCache(CXString(u"Screen"), oFound));
 }
 
+TEST_F(PerThreadStorageTest, AttributeBytesCachesPerNameSpaceAndDeviceSettingsCache) {
+  std::thread([] {
+    const AttributeBytesNameSpacesId oSpace5(5), oSpace1(1), oSpace9(9);
+    AttributeBytesIndexedList oFound;
+    // No cache for a name space until its first entry.
+    EXPECT_FALSE(GlobalCaches::CheckXDevmodeAttributeBytesIndexedListCache(oSpace5, 7, oFound));
+    GlobalCaches::AddXDevmodeAttributeBytesIndexedListCacheEntry(CXString(u"Five"), oSpace5, 7, ListOf(50));
+    GlobalCaches::AddXDevmodeAttributeBytesIndexedListCacheEntry(CXString(u"Later name"), oSpace5, 8, ListOf(51));
+    GlobalCaches::AddXDevmodeAttributeBytesIndexedListCacheEntry(CXString(u"One"), oSpace1, 7, ListOf(10));
+
+    const struct {
+      LONG lSpace;
+      DWORD dwKey;
+      bool fHit;
+      LONG lValue;
+    } lookups[] = {{5, 7, true, 50}, {5, 8, true, 51}, {1, 7, true, 10}, {1, 8, false, 0}, {9, 7, false, 0}};
+    for (const auto& c : lookups) {
+      SCOPED_TRACE(testing::Message() << "space " << c.lSpace << " key " << c.dwKey);
+      AttributeBytesIndexedList oList = ListOf(-1);
+      EXPECT_EQ(GlobalCaches::CheckXDevmodeAttributeBytesIndexedListCache(AttributeBytesNameSpacesId(c.lSpace),
+                                                                          c.dwKey, oList),
+                c.fHit);
+      EXPECT_EQ(ValueOf(oList), c.fHit ? c.lValue : -1);  // a miss leaves the list alone
+    }
+
+    EXPECT_FALSE(GlobalCaches::CheckDeviceSettingsManagerAttributeBytesIndexedListCache(3, oFound));
+    GlobalCaches::AddDeviceSettingsManagerAttributeBytesIndexedListCacheEntry(3, ListOf(30));
+    ASSERT_TRUE(GlobalCaches::CheckDeviceSettingsManagerAttributeBytesIndexedListCache(3, oFound));
+    EXPECT_EQ(ValueOf(oFound), 30);
+    // Values are copies: changing the one handed out leaves the cached one.
+    oFound.SetAttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(31));
+    ASSERT_TRUE(GlobalCaches::CheckDeviceSettingsManagerAttributeBytesIndexedListCache(3, oFound));
+    EXPECT_EQ(ValueOf(oFound), 30);
+
+    // The other thread sees none of it.
+    std::thread([&] {
+      AttributeBytesIndexedList oOther;
+      EXPECT_FALSE(GlobalCaches::CheckXDevmodeAttributeBytesIndexedListCache(oSpace5, 7, oOther));
+      EXPECT_FALSE(GlobalCaches::CheckDeviceSettingsManagerAttributeBytesIndexedListCache(3, oOther));
+    }).join();
+
+    GlobalCaches::AddPCLHalftonesCacheEntry(CXString(u"screen"), PCLHalftone{SIZE{1, 1}, ByteBuffer(1, 0)});
+    GetDebugMessageManager().ClearRecordedLines();
+    GlobalCaches::DumpCacheStatistics(u"Stats");
+    // Property bags, the name spaces by id (the first name kept), device
+    // settings; never the halftones.
+    const std::vector<std::u16string> expected = {
+        u"XDevmodePropertyBagCache: Current cache contains 0 items (max 0, prune 0, factors=4,-1,-3). Stats: "
+        u"Tested 0. Hit 0. 0 hit percent",
+        u"One: Current cache contains 1 items (max 0, prune 0, factors=4,-1,-3). Stats: Tested 2. Hit 1. 50 hit "
+        u"percent",
+        u"Five: Current cache contains 2 items (max 0, prune 0, factors=4,-1,-3). Stats: Tested 2. Hit 2. 100 hit "
+        u"percent",
+        u"DeviceSettingsManager Cache: Current cache contains 1 items (max 0, prune 0, factors=4,-1,-3). Stats: "
+        u"Tested 3. Hit 2. 66 hit percent",
+    };
+    EXPECT_EQ(DumpLines(u"Stats"), expected);
+    GetDebugMessageManager().ClearRecordedLines();
+  }).join();
+  // The thread's end dumps the same caches again.
+  const std::vector<std::u16string> vAtExit = DumpLines(u"~UtilitiesDllPerThreadStorage()");
+  ASSERT_EQ(vAtExit.size(), 4u);
+  EXPECT_EQ(vAtExit[1].substr(0, 4), u"One:");
+  EXPECT_EQ(vAtExit[3].substr(0, 28), u"DeviceSettingsManager Cache:");
+}
+
+TEST_F(PerThreadStorageTest, DumpOnAThreadThatNeverUsedTheCaches) {
+  std::thread([] {
+    GlobalCaches::DumpCacheStatistics(u"Fresh");
+    const std::vector<std::u16string> v = DumpLines(u"Fresh");
+    ASSERT_EQ(v.size(), 2u);  // the name-space set is still empty
+    EXPECT_EQ(v[0].substr(0, 60), u"XDevmodePropertyBagCache: Current cache contains 0 items (ma");
+    EXPECT_EQ(v[1].substr(0, 63), u"DeviceSettingsManager Cache: Current cache contains 0 items (ma");
+  }).join();
+}
+
 // The unload path of the storage while other threads still hold its
 // objects: the detaching thread folds their pools into its own and destroys
 // them; blocks they still reference stay valid.
@@ -162,10 +265,30 @@ TEST_F(PerThreadStorageTest, UnloadWithOtherThreadsAliveFoldsTheirStorage) {
   EXPECT_EQ(CountLinesWith(u"during DLL_PROCESS_DETACH. Destroying it and freeing the memory."), 1u);
   // Uninitialised now: the cache getters refuse and leave the state alone;
   // the stack getter refuses once, then answers the default stack.
-  EXPECT_THROW(UtilitiesDllPerThreadStorage::GetXDevmodePropertyBagCache(),
-               ExceptionAccessPriorToInitialization);
-  EXPECT_THROW(UtilitiesDllPerThreadStorage::GetXDevmodePropertyBagCache(),
-               ExceptionAccessPriorToInitialization);
+  const struct {
+    void* (*pfnGetter)();
+    const char16_t* pszWhat;
+  } getters[] = {
+      {&UtilitiesDllPerThreadStorage::GetXDevmodePropertyBagCache, u"XDevmode PropertyBag Cache"},
+      {&UtilitiesDllPerThreadStorage::GetXDevmodeAttributeBytesIndexedListCache,
+       u"XDevmode AttributeBytesIndexedList Cache"},
+      {&UtilitiesDllPerThreadStorage::GetDeviceSettingsManagerCache, u"DeviceSettingsManager Cache"},
+      {&UtilitiesDllPerThreadStorage::GetPCLHalftonesCache, u"PCL Halftones Cache"},
+  };
+  for (int iRound = 0; iRound < 2; ++iRound) {
+    for (const auto& g : getters) {
+      try {
+        g.pfnGetter();
+        ADD_FAILURE() << "no refusal";
+      } catch (const ExceptionAccessPriorToInitialization& e) {
+        const CXString cs = e.GetExceptionMesage();
+        EXPECT_EQ(std::u16string(cs.GetLpcwstr(), cs.GetLength()),
+                  u"Can't get the " + std::u16string(g.pszWhat) +
+                      u"! geUtilitiesDllPerThreadStorageInitializedState == UDPTS_UNINITIALIZED. Tell Selvo if you "
+                      u"see this message and leave it open so a debugger can be attached to determine the cause.");
+      }
+    }
+  }
   EXPECT_THROW(UtilitiesDllPerThreadStorage::GetExecutionContextStack(),
                ExceptionAccessPriorToInitialization);
   ExecutionContextStack& roDefault = UtilitiesDllPerThreadStorage::GetExecutionContextStack();

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../../textresources/tests/TextResourceTestSupport.h"
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
 #include "MessageBoxPresenter.h"
 #include "OrdanUtilities.h"
 #include "PlatformProcess.h"
+#include "TextResourceLoader.h"
 #include "UserMessage.h"
 
 namespace {
@@ -141,4 +144,98 @@ TEST(UserMessageTest, DisplayHandsTheBoxOverAndDumpsTheFlags) {
   EXPECT_EQ(u"Text\r\n\r\n065:003:0087", shown.back().strText);
   EXPECT_EQ(ExpectedFlags(0x31, 0x2031, false), shown.back().uType);
   plat::SetMessageBoxPresenter(previous);
+}
+
+namespace {
+
+// A thread's text library for the id-based members: none, or a German table
+// of our own (so that it cannot be taken for the English library).
+class UserMessageTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TextResourceLoader::ForgetThreadsForTesting();
+    m_root.Write("V5.0/de/textpack.dll", texttest::Table({{962, "Titel"}, {766, "Text"}, {705, "Anderer Text"}}));
+    m_previous = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& r) {
+      m_shown.push_back(r);
+      return 6;
+    });
+  }
+  void TearDown() override {
+    plat::SetMessageBoxPresenter(m_previous);
+    TextResourceLoader::ForgetThreadsForTesting();
+  }
+  void GiveThreadGermanLibrary() {
+    ASSERT_TRUE(TextResourceLoader::Initialize(m_root.Path("V5.0/de/textpack.dll"), true));
+  }
+  // Asking a thread without one is reported.
+  static bool ThreadHasLibrary() { return TextResourceLoader::GetInstance() != nullptr; }
+
+  texttest::TempFolder m_root;
+  std::vector<plat::MessageBoxRequest> m_shown;
+  plat::MessageBoxPresenter m_previous;
+};
+
+}  // namespace
+
+TEST_F(UserMessageTextTest, ConstructorsWithIdsUseTheThreadsLibrary) {
+  const struct {
+    const char* pszCase;
+    bool fOwner;
+    bool fGerman;  // the thread's library before the constructor
+    const char16_t* pszTitle;
+    const char16_t* pszMessage;
+    bool fLibraryAfter;
+  } cases[] = {
+      // Without owner a thread without library first gets the English one.
+      {"no owner, no library", false, false, u"Ordan Printer Driver", u"An unexpected error occurred in the printer driver.",
+       true},
+      {"no owner, German", false, true, u"Titel", u"Text", true},
+      // With an owner no library is loaded: the texts stay empty.
+      {"owner, no library", true, false, u"", u"", false},
+      {"owner, German", true, true, u"Titel", u"Text", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    TextResourceLoader::ForgetThreadsForTesting();
+    if (c.fGerman) GiveThreadGermanLibrary();
+    texttest::CheckReports reports;
+    const std::unique_ptr<UserMessage> m(
+        c.fOwner ? new UserMessage(SomeWindow(), 962, 766, 0x24, UserMessage::MSE_WARNING)
+                 : new UserMessage(962u, 766u, 0x24, UserMessage::MSE_WARNING));
+    EXPECT_EQ(Str(m->GetTitle()), c.pszTitle);
+    EXPECT_EQ(Str(m->GetMessage()), c.pszMessage);
+    EXPECT_EQ(m->GetMessageBoxFlags(), ExpectedFlags(0x34, 0x2034, c.fOwner));
+    // Only the loads of a thread without library are reported.
+    EXPECT_EQ(reports.Count() > 0, !c.fLibraryAfter);
+    EXPECT_EQ(ThreadHasLibrary(), c.fLibraryAfter);
+  }
+}
+
+TEST_F(UserMessageTextTest, SettersWithIdsKeepTheExceptionIdentifier) {
+  GiveThreadGermanLibrary();
+  const ExceptionReadFile e = GetExceptionReadFile(u"short", u"x/SimpleFile", 87, u"SimpleFile::ReadTheFile", nullptr);
+  UserMessage m(u"T", u"M", 0, UserMessage::MSE_ERROR);
+  m.SetAssociatedException(e);
+  m.SetTitle(962u);
+  m.SetMessage(705u);
+  EXPECT_EQ(Str(m.GetTitle()), u"Titel");
+  EXPECT_EQ(Str(m.GetMessage()), u"Anderer Text\r\n\r\n065:003:0087");
+}
+
+TEST_F(UserMessageTextTest, DisplayWithIdsShowsTheLoadedTexts) {
+  GiveThreadGermanLibrary();
+  UserMessage m(u"T", u"M", 0, UserMessage::MSE_ERROR);
+  EXPECT_EQ(6, m.Display(962u, 766u, 0x4, UserMessage::MSE_QUESTION));
+  ASSERT_EQ(m_shown.size(), 1u);
+  EXPECT_EQ(m_shown[0].strCaption, u"Titel");
+  EXPECT_EQ(m_shown[0].strText, u"Text");
+  EXPECT_EQ(m_shown[0].uType, ExpectedFlags(0x24, 0x2024, false));
+  EXPECT_EQ(m_shown[0].hwndOwner, nullptr);
+
+  // With an owner: the owner is set first, so the box is no longer task-modal.
+  EXPECT_EQ(6, m.Display(SomeWindow(), 705u, 766u, 0x1, UserMessage::MSE_INFORMATION));
+  ASSERT_EQ(m_shown.size(), 2u);
+  EXPECT_EQ(m_shown[1].strCaption, u"Anderer Text");
+  EXPECT_EQ(m_shown[1].uType, ExpectedFlags(0x41, 0x2041, true));
+  EXPECT_EQ(m.GetOwningWindow(), OrdanUtilities::MayBeANonInteractiveProcess() ? nullptr : SomeWindow());
 }
