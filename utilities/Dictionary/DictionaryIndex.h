@@ -2,6 +2,7 @@
 // The abstract index of a Dictionary: one way of finding the dictionary's
 // entries. An index never owns its entries, except that the primary index
 // destroys them all when the dictionary goes (DestroyIndexedEntries).
+#include <cstddef>
 #include <vector>
 
 template <class TEntry>
