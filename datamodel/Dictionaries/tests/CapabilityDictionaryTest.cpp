@@ -294,10 +294,6 @@ TEST_F(CapabilityDictionaryTest, AnalysingEveryBuiltInFeatureCreatesNothingNewBu
     std::printf("analysis of the built-in features: %zu state-only ranges made, %zu name reports, %zu other reports\n",
                 stateOnlyRanges, CountReports(u"different QTSY name"),
                 CountReports(u"...() Failure!") - CountReports(u"different QTSY name"));
-    for (const auto& line : GetDebugMessageManager().GetRecordedLines()) {
-      const std::u16string text = Str(line.csLine);
-      if (text.find(u"different QTSY name") != std::u16string::npos) std::printf("%s\n", Narrow(text).c_str());
-    }
   });
 }
 
