@@ -9,6 +9,7 @@
 #include "FeatureId.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
+#include "CapabilityTableRows.h"
 
 namespace DM = DataModelIds;
 
@@ -37,6 +38,7 @@ CapabilityDictionary::CapabilityDictionary()
       m_setPredictedSuffixMismatches(&CapabilityLess),
       m_setActualToPossibleCapabilities(&CapabilityLess) {
   m_poCapabilityEnumAndTypeIndex = m_oDictionary.AddIndex(std::make_unique<CapabilityEnumAndTypeIndex>());
+  m_poCapabilityEnumAndTypeIndex->Reserve(GetCapabilityTableRowCount());
   {
     CapDictionary oFiller(m_oDictionary);
     oFiller.AddEntries01();

@@ -102,6 +102,8 @@ class DictionaryIndexWithUnique : public DictionaryIndex<TEntry> {
   }
 
   size_t GetNumberOfKeys() const override { return m_mapEntries.size(); }
+  // Room for that many keys, so that a known fill does not rehash.
+  void Reserve(size_t cKeys) { m_mapEntries.reserve(cKeys); }
 
   const TEntry& GetEntryRef(const TKey& kroKey) const {
     auto it = m_mapEntries.find(kroKey);

@@ -85,7 +85,8 @@ TEST_F(IdentifierTest, FeatureNumbersOutsideTheRangeAreReportedAndKept) {
   EXPECT_EQ(CountReports(u"The enum value used to construct this FeatureId (5000) appears to be out of range (1 - 4999; "
                          u"FEATURE_ENUMS_BASE+1 - FEAT_LAST_DYNAMIC_ENUM_VALUE)."),
             1u);
-  FeatureId(DM::FEATURE_ENUMS_BASE);
+  const FeatureId zero(DM::FEATURE_ENUMS_BASE);
+  EXPECT_EQ(zero.GetFeatureEnum(), 0);
   EXPECT_EQ(CountReports(u"The enum value used to construct this FeatureId (0)"), 1u);
 }
 
