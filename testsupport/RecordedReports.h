@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "CXString.h"
 #include "DebugMessageManager.h"
@@ -42,6 +43,14 @@ std::u16string MessageOf(F f) {
     return Str(e.GetExceptionMesage());
   }
   return u"<no exception>";
+}
+
+// Runs the body on a thread of its own (one that builds its own per-thread
+// state) and waits for it.
+template <class Body>
+void OnNewThread(Body body) {
+  std::thread t(body);
+  t.join();
 }
 
 // A test that starts with an empty debug record.

@@ -41,23 +41,7 @@ CapabilityDictionary::CapabilityDictionary()
   m_poCapabilityEnumAndTypeIndex->Reserve(GetCapabilityTableRowCount());
   {
     CapDictionary oFiller(m_oDictionary);
-    oFiller.AddEntries01();
-    oFiller.AddEntries02();
-    oFiller.AddEntries03();
-    oFiller.AddEntries04();
-    oFiller.AddEntries05();
-    oFiller.AddEntries06();
-    oFiller.AddEntries07();
-    oFiller.AddEntries08();
-    oFiller.AddEntries09();
-    oFiller.AddEntries10();
-    oFiller.AddEntries11();
-    oFiller.AddEntries12();
-    oFiller.AddEntries13();
-    oFiller.AddEntries14();
-    oFiller.AddEntries15();
-    oFiller.AddEntries16();
-    oFiller.AddEntries17();
+    oFiller.AddAllEntries();
   }
   for (int32_t n : {60, 148, 187, 1138}) {
     m_setExpectedQtsyDefinedFlagMismatches.insert(Cap(n, DM::CAPTYPE_INT_RANGE));

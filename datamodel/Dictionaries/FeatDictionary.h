@@ -29,6 +29,10 @@ class HUBMODEL_API FeatDictionary {
   void AddEntries15() { AddBuilderRows(15); }
   void AddEntries16() { AddBuilderRows(16); }
   void AddEntries17() { AddBuilderRows(17); }
+  // Builders 01 to 17, in order.
+  void AddAllEntries() {
+    for (int n = 1; n <= 17; ++n) AddBuilderRows(n);
+  }
 
  private:
   void AddBuilderRows(int nBuilder);

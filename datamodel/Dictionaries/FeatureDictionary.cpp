@@ -34,23 +34,7 @@ FeatureDictionary::FeatureDictionary()
   m_poFeatureEnumIndex->Reserve(GetFeatureTableRowCount());
   {
     FeatDictionary oFiller(m_oDictionary);
-    oFiller.AddEntries01();
-    oFiller.AddEntries02();
-    oFiller.AddEntries03();
-    oFiller.AddEntries04();
-    oFiller.AddEntries05();
-    oFiller.AddEntries06();
-    oFiller.AddEntries07();
-    oFiller.AddEntries08();
-    oFiller.AddEntries09();
-    oFiller.AddEntries10();
-    oFiller.AddEntries11();
-    oFiller.AddEntries12();
-    oFiller.AddEntries13();
-    oFiller.AddEntries14();
-    oFiller.AddEntries15();
-    oFiller.AddEntries16();
-    oFiller.AddEntries17();
+    oFiller.AddAllEntries();
   }
   for (const auto& range : kanDeprecatedRanges)
     for (int32_t n = range[0]; n <= range[1]; ++n)

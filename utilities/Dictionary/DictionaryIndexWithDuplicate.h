@@ -5,15 +5,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "DictionaryIndex.h"
-#include "DictionaryKeyTraits.h"
-#include "ExceptionClasses.h"
-#include "OrdanAssert.h"
+#include "DictionaryKeyedIndex.h"
 
 template <class TKey, class TEntry>
-class DictionaryIndexWithDuplicate : public DictionaryIndex<TEntry> {
+class DictionaryIndexWithDuplicate : public DictionaryKeyedIndex<TKey, TEntry> {
  public:
   using Traits = DictionaryKeyTraits<TKey>;
+  using DictionaryKeyedIndex<TKey, TEntry>::GetKeyFromEntry;
+  using DictionaryKeyedIndex<TKey, TEntry>::GetKeyAsString;
   using Map = std::unordered_multimap<TKey, TEntry*, typename Traits::Hash, typename Traits::Equal>;
 
   TEntry* GetNonConstEntryRefForEntry(const TEntry& kroEntry) override {
@@ -55,7 +54,7 @@ class DictionaryIndexWithDuplicate : public DictionaryIndex<TEntry> {
       auto range = m_mapEntries.equal_range(key);
       auto it = range.first;
       while (it != range.second && !(*it->second == *kpEntry)) ++it;
-      if (it == range.second) ThrowUnknownKey(key);
+      if (it == range.second) this->ThrowUnknownKey(key);
       m_mapEntries.erase(it);
     } while (fMore);
   }
@@ -81,16 +80,6 @@ class DictionaryIndexWithDuplicate : public DictionaryIndex<TEntry> {
         u"that a DictionaryIndexWithUnique<>-derived index object is the first one added to Dictionary<>.");
   }
 
-  bool HaveEqualKeys(const TEntry& kroFirst, const TEntry& kroSecond) override {
-    const std::vector<TKey> vFirst = GetAllKeys(kroFirst);
-    const std::vector<TKey> vSecond = GetAllKeys(kroSecond);
-    if (vFirst.size() != vSecond.size()) return false;
-    typename Traits::Equal equal;
-    for (size_t i = 0; i < vFirst.size(); ++i)
-      if (!equal(vFirst[i], vSecond[i])) return false;
-    return true;
-  }
-
   std::vector<const TEntry*> GetEntryRefsForEntryKey(const TEntry& kroEntry, unsigned uKeyNumber,
                                                      bool& rfMoreKeys) override {
     return GetEntryRefs(GetKeyFromEntry(kroEntry, uKeyNumber, rfMoreKeys));
@@ -104,14 +93,14 @@ class DictionaryIndexWithDuplicate : public DictionaryIndex<TEntry> {
 
   std::vector<const TEntry*> GetEntryRefs(const TKey& kroKey) const {
     auto range = m_mapEntries.equal_range(kroKey);
-    if (range.first == range.second) ThrowUnknownKey(kroKey);
+    if (range.first == range.second) this->ThrowUnknownKey(kroKey);
     std::vector<const TEntry*> v;
     for (auto it = range.first; it != range.second; ++it) v.push_back(it->second);
     return v;
   }
   std::vector<TEntry*> GetNonConstEntryRefs(const TKey& kroKey) {
     auto range = m_mapEntries.equal_range(kroKey);
-    if (range.first == range.second) ThrowUnknownKey(kroKey);
+    if (range.first == range.second) this->ThrowUnknownKey(kroKey);
     std::vector<TEntry*> v;
     for (auto it = range.first; it != range.second; ++it) v.push_back(it->second);
     return v;
@@ -119,24 +108,6 @@ class DictionaryIndexWithDuplicate : public DictionaryIndex<TEntry> {
   // The number of entries under the key; never throws.
   size_t CountEntries(const TKey& kroKey) const { return m_mapEntries.count(kroKey); }
 
-  virtual TKey GetKeyFromEntry(const TEntry& kroEntry, unsigned uKeyNumber, bool& rfMoreKeys) const = 0;
-  virtual CXString GetKeyAsString(const TKey& kroKey) const = 0;
-
  private:
-  [[noreturn]] void ThrowUnknownKey(const TKey& kroKey) const {
-    X_THROW(ExceptionUnknownKeyRequest, u"Could not find the requested entry with key=%s\r\n",
-            GetKeyAsString(kroKey).GetLpcwstr());
-  }
-  std::vector<TKey> GetAllKeys(const TEntry& kroEntry) const {
-    std::vector<TKey> vKeys;
-    bool fMore = false;
-    unsigned uKey = 0;
-    do {
-      fMore = false;
-      vKeys.push_back(GetKeyFromEntry(kroEntry, uKey++, fMore));
-    } while (fMore);
-    return vKeys;
-  }
-
   Map m_mapEntries;
 };

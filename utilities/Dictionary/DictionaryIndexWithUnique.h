@@ -6,15 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "DictionaryIndex.h"
-#include "DictionaryKeyTraits.h"
-#include "ExceptionClasses.h"
-#include "OrdanAssert.h"
+#include "DictionaryKeyedIndex.h"
 
 template <class TKey, class TEntry>
-class DictionaryIndexWithUnique : public DictionaryIndex<TEntry> {
+class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
  public:
   using Traits = DictionaryKeyTraits<TKey>;
+  using DictionaryKeyedIndex<TKey, TEntry>::GetKeyFromEntry;
+  using DictionaryKeyedIndex<TKey, TEntry>::GetKeyAsString;
   using Map = std::unordered_map<TKey, TEntry*, typename Traits::Hash, typename Traits::Equal>;
 
   TEntry* GetNonConstEntryRefForEntry(const TEntry& kroEntry) override {
@@ -62,7 +61,7 @@ class DictionaryIndexWithUnique : public DictionaryIndex<TEntry> {
       fMore = false;
       const TKey key = GetKeyFromEntry(*kpEntry, uKey++, fMore);
       auto it = m_mapEntries.find(key);
-      if (it == m_mapEntries.end()) ThrowUnknownKey(key);
+      if (it == m_mapEntries.end()) this->ThrowUnknownKey(key);
       m_mapEntries.erase(it);
     } while (fMore);
   }
@@ -82,16 +81,6 @@ class DictionaryIndexWithUnique : public DictionaryIndex<TEntry> {
     for (auto& rPair : mapEntries) delete rPair.second;
   }
 
-  bool HaveEqualKeys(const TEntry& kroFirst, const TEntry& kroSecond) override {
-    const std::vector<TKey> vFirst = GetAllKeys(kroFirst);
-    const std::vector<TKey> vSecond = GetAllKeys(kroSecond);
-    if (vFirst.size() != vSecond.size()) return false;
-    typename Traits::Equal equal;
-    for (size_t i = 0; i < vFirst.size(); ++i)
-      if (!equal(vFirst[i], vSecond[i])) return false;
-    return true;
-  }
-
   std::vector<const TEntry*> GetEntryRefsForEntryKey(const TEntry& kroEntry, unsigned uKeyNumber,
                                                      bool& rfMoreKeys) override {
     return {&GetEntryRef(GetKeyFromEntry(kroEntry, uKeyNumber, rfMoreKeys))};
@@ -107,12 +96,12 @@ class DictionaryIndexWithUnique : public DictionaryIndex<TEntry> {
 
   const TEntry& GetEntryRef(const TKey& kroKey) const {
     auto it = m_mapEntries.find(kroKey);
-    if (it == m_mapEntries.end()) ThrowUnknownKey(kroKey);
+    if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
     return *it->second;
   }
   TEntry& GetNonConstEntryRef(const TKey& kroKey) {
     auto it = m_mapEntries.find(kroKey);
-    if (it == m_mapEntries.end()) ThrowUnknownKey(kroKey);
+    if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
     return *it->second;
   }
   // The plain find of code that must not throw: null when the key is absent.
@@ -121,24 +110,6 @@ class DictionaryIndexWithUnique : public DictionaryIndex<TEntry> {
     return it == m_mapEntries.end() ? nullptr : it->second;
   }
 
-  virtual TKey GetKeyFromEntry(const TEntry& kroEntry, unsigned uKeyNumber, bool& rfMoreKeys) const = 0;
-  virtual CXString GetKeyAsString(const TKey& kroKey) const = 0;
-
  private:
-  [[noreturn]] void ThrowUnknownKey(const TKey& kroKey) const {
-    X_THROW(ExceptionUnknownKeyRequest, u"Could not find the requested entry with key=%s\r\n",
-            GetKeyAsString(kroKey).GetLpcwstr());
-  }
-  std::vector<TKey> GetAllKeys(const TEntry& kroEntry) const {
-    std::vector<TKey> vKeys;
-    bool fMore = false;
-    unsigned uKey = 0;
-    do {
-      fMore = false;
-      vKeys.push_back(GetKeyFromEntry(kroEntry, uKey++, fMore));
-    } while (fMore);
-    return vKeys;
-  }
-
   Map m_mapEntries;
 };

@@ -30,12 +30,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-template <class Body>
-void OnNewThread(Body body) {
-  std::thread t(body);
-  t.join();
-}
-
 CapabilityDictionary& ThreadDictionary() {
   return *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetCapabilityDictionary();
 }

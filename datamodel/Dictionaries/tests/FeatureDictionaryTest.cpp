@@ -24,13 +24,6 @@ namespace {
 
 FeatureId F(int32_t n) { return FeatureId(static_cast<DM::tagFeatureEnum>(n)); }
 
-// Runs the body on a thread of its own, which builds its own dictionaries.
-template <class Body>
-void OnNewThread(Body body) {
-  std::thread t(body);
-  t.join();
-}
-
 class FeatureDictionaryTest : public RecordingTest {
  protected:
   FeatureDictionary& ThreadDictionary() {

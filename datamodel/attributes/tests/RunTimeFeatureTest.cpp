@@ -22,12 +22,6 @@ namespace {
 
 FeatureId F(int32_t n) { return FeatureId(static_cast<DM::tagFeatureEnum>(n)); }
 
-template <class Body>
-void OnNewThread(Body body) {
-  std::thread t(body);
-  t.join();
-}
-
 FeatureId MakeFeature(const char16_t* name, AttributeValue::AttributeValueEnum syntax = AttributeValue::AVTE_OPTION,
                       DM::ParentTypeEnum parentType = DM::E_NOT_A_PARENT, int32_t number = DM::FEAT_ANY,
                       const FeatureIdList& sameValues = FeatureIdList(),

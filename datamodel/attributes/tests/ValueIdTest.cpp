@@ -25,12 +25,6 @@ namespace {
 FeatureId F(int32_t n) { return FeatureId(static_cast<DM::tagFeatureEnum>(n)); }
 ValueId V(int32_t n) { return ValueId(static_cast<DM::tagValueEnum>(n)); }
 
-template <class Body>
-void OnNewThread(Body body) {
-  std::thread t(body);
-  t.join();
-}
-
 class ValueIdTest : public RecordingTest {};
 
 TEST_F(ValueIdTest, AFreshDictionaryHoldsTheGeneratedValues) {

@@ -10,6 +10,9 @@
 #include "DictionaryIndexWithDuplicate.h"
 #include "DictionaryIndexWithUnique.h"
 #include "ExceptionClasses.h"
+#include "RecordedReports.h"
+
+using namespace recordedreports;
 
 namespace {
 
@@ -47,31 +50,13 @@ std::unique_ptr<TestEntry> Entry(int32_t n, const char16_t* name, const char16_t
   return std::unique_ptr<TestEntry>(new TestEntry{n, CXString(name), CXString(second), group, 0});
 }
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
-
-template <class F>
-std::u16string MessageOf(F f) {
-  try {
-    f();
-  } catch (const OrdanException& e) {
-    return Str(e.GetExceptionMesage());
-  }
-  return u"<no exception>";
-}
-
-class DictionaryTest : public ::testing::Test {
+class DictionaryTest : public RecordingTest {
  protected:
   void SetUp() override {
-    GetDebugMessageManager().StartRecordingForTesting();
-    GetDebugMessageManager().ClearRecordedLines();
+    RecordingTest::SetUp();
     numbers = dictionary.AddIndex(std::make_unique<NumberIndex>());
   }
-  size_t Reports(const char16_t* needle) {
-    size_t n = 0;
-    for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-      if (Str(line.csLine).find(needle) != std::u16string::npos) ++n;
-    return n;
-  }
+  size_t Reports(const char16_t* needle) { return CountReports(needle); }
   Dictionary<TestEntry> dictionary;
   NumberIndex* numbers = nullptr;
 };
@@ -83,7 +68,7 @@ TEST_F(DictionaryTest, AnIndexAddedLateHoldsEveryEntryUnderAllItsKeys) {
   NameIndex* names = dictionary.AddIndex(std::make_unique<NameIndex>());
   EXPECT_EQ(names->GetNumberOfKeys(), 4u);
   for (const char16_t* name : {u"one", u"two", u"two-default", u"three"}) {
-    SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+    SCOPED_TRACE(Narrow(name));
     EXPECT_NE(names->FindEntry(CXString(name)), nullptr);
   }
   EXPECT_EQ(&names->GetEntryRef(CXString(u"two-default")), &numbers->GetEntryRef(2));
