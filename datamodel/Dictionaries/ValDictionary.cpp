@@ -1,6 +1,7 @@
 #include "ValDictionary.h"
 
 #include <memory>
+#include <utility>
 
 #include "DictionaryFillFault.h"
 #include "ValueTableRows.h"
@@ -15,7 +16,7 @@ void ValDictionary::AddBuilderRows(int nBuilder) {
     FeatureIdList oFeatures;
     for (int32_t k = 0; k < r.nFeatures; ++k) oFeatures.AddFeature(static_cast<DataModelIds::tagFeatureEnum>(r.pnFeatures[k]));
     std::unique_ptr<ValueDictionaryEntry> apEntry(
-        new ValueDictionaryEntry(static_cast<DataModelIds::tagValueEnum>(r.nValue), oFeatures,
+        new ValueDictionaryEntry(static_cast<DataModelIds::tagValueEnum>(r.nValue), std::move(oFeatures),
                                  static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), CXString(r.pszKeyword)));
     m_poDictionary->AddEntry(std::move(apEntry));
   }

@@ -2,6 +2,8 @@
 // One option value: its number, the features it belongs to (never empty), its
 // syntax, its keyword (never changed) and its display string (the keyword
 // until replaced). Entries come from the calling thread's pool.
+#include <utility>
+
 #include "AttributeValue.h"
 #include "CXString.h"
 #include "DataModelIds.h"
@@ -13,6 +15,9 @@ class HUBMODEL_API ValueDictionaryEntry {
   ValueDictionaryEntry(DataModelIds::tagValueEnum eValue, const FeatureIdList& kroFeatures,
                        AttributeValue::AttributeValueEnum eSyntax, const CXString& krcsKeyword)
       : m_eValue(eValue), m_oFeatures(kroFeatures), m_eSyntax(eSyntax), m_csKeyword(krcsKeyword), m_csDisplayString(krcsKeyword) {}
+  ValueDictionaryEntry(DataModelIds::tagValueEnum eValue, FeatureIdList&& roFeatures,
+                       AttributeValue::AttributeValueEnum eSyntax, const CXString& krcsKeyword)
+      : m_eValue(eValue), m_oFeatures(std::move(roFeatures)), m_eSyntax(eSyntax), m_csKeyword(krcsKeyword), m_csDisplayString(krcsKeyword) {}
   ValueDictionaryEntry(const ValueDictionaryEntry&) = default;
   ValueDictionaryEntry& operator=(const ValueDictionaryEntry&) = default;
   // Entries are the same value when their numbers are.

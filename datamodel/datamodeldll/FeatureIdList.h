@@ -15,7 +15,9 @@ class HUBMODEL_API FeatureIdList {
   explicit FeatureIdList(const FeatureId& kroFeatureId) { m_vfeatFeatures.push_back(kroFeatureId); }
   explicit FeatureIdList(DataModelIds::tagFeatureEnum eFeature) { m_vfeatFeatures.emplace_back(eFeature); }
   FeatureIdList(const FeatureIdList&) = default;
+  FeatureIdList(FeatureIdList&&) = default;
   FeatureIdList& operator=(const FeatureIdList&) = default;
+  FeatureIdList& operator=(FeatureIdList&&) = default;
   ~FeatureIdList() = default;
 
   uint32_t GetNumberOfFeatures() const { return static_cast<uint32_t>(m_vfeatFeatures.size()); }
