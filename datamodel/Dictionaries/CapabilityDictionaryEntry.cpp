@@ -1,0 +1,7 @@
+#include "CapabilityDictionaryEntry.h"
+
+#include "CapabilityId.h"
+
+const CapabilityId& CapabilityDictionaryEntry::GetUniqueCapabilityId() const {
+  return static_cast<const CapabilityId&>(GetUniqueAttributeId());
+}

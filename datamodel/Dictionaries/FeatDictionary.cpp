@@ -1,0 +1,56 @@
+#include "FeatDictionary.h"
+
+#include <memory>
+
+#include "DictionaryFillFault.h"
+#include "FeatureDictionary.h"
+#include "FeatureTableRows.h"
+#include "ListOfValuesItemId.h"
+
+namespace DM = DataModelIds;
+
+void FeatDictionary::AddBuilderRows(int nBuilder) {
+  // Shared by the builder's rows: the empty list, the list item and its name.
+  const FeatureIdList oEmptyList;
+  const ListOfValuesItemId oListItem(0);
+  const CXString csValue(u"value");
+
+  const FeatureTableRow* const pRows = GetFeatureTableRows();
+  const size_t cRows = GetFeatureTableRowCount();
+  for (size_t i = 0; i < cRows; ++i) {
+    const FeatureTableRow& r = pRows[i];
+    if (r.nBuilder != nBuilder) continue;
+    DictionaryFillFault::BeforeRow();
+    const auto eFeature = static_cast<DM::tagFeatureEnum>(r.nFeature);
+    FeatureIdList oRowList;
+    for (int32_t k = 0; k < r.nSameValues; ++k) oRowList.AddFeature(static_cast<DM::tagFeatureEnum>(r.pnSameValues[k]));
+    std::unique_ptr<NestedAttributeId> apId;
+    if (r.fListOfValues) {
+      apId.reset(new NestedAttributeId(static_cast<const AttributeId&>(oListItem)));
+      FeatureDictionary::SetListOfValuesParentFromEnum(*apId, eFeature, CXString(r.pszKeyword));
+    } else {
+      apId.reset(new NestedAttributeId(eFeature));
+    }
+    const int32_t* p = r.anPolicies;
+    using P = FeatureTableRow;
+    std::unique_ptr<FeatureDictionaryEntry> apEntry(new FeatureDictionaryEntry(
+        *apId, static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), static_cast<DM::DataModelModeEnum>(r.nMode),
+        static_cast<DM::CapabilitySourceEnum>(p[P::POLICY_CAPABILITY_SOURCE]),
+        static_cast<DM::QtsyDefinedFlagEnum>(p[P::POLICY_QTSY_DEFINED]),
+        static_cast<DM::RequiredPolicyEnum>(p[P::POLICY_REQUIRED]),
+        static_cast<DM::ImmutablePolicyEnum>(p[P::POLICY_IMMUTABLE]), static_cast<DM::StatusFlagEnum>(p[P::POLICY_STATUS]),
+        static_cast<DM::JtkfParticipationEnum>(p[P::POLICY_JTKF]),
+        static_cast<DM::CodeDrivenFlagEnum>(p[P::POLICY_CODE_DRIVEN]),
+        static_cast<DM::DevmodeParticipationEnum>(p[P::POLICY_DEVMODE]),
+        static_cast<DM::SavedSettingsParticipationEnum>(p[P::POLICY_SAVED_SETTINGS]),
+        static_cast<DM::DefaultSettingsParticipationEnum>(p[P::POLICY_DEFAULT_SETTINGS]),
+        static_cast<DM::DriverDefaultsParticipationEnum>(p[P::POLICY_DRIVER_DEFAULTS]),
+        static_cast<DM::StockListParticipateEnum>(p[P::POLICY_STOCK_LIST]),
+        static_cast<DM::CapabilitiesValidationPolicyEnum>(p[P::POLICY_CAPABILITIES_VALIDATION]),
+        static_cast<DM::StateOnlyFlagEnum>(p[P::POLICY_STATE_ONLY]), static_cast<DM::ParentTypeEnum>(p[P::POLICY_PARENT_TYPE]),
+        static_cast<DM::XxxDefaultFlagEnum>(p[P::POLICY_XXX_DEFAULT]), r.nSameValues == 0 ? oEmptyList : oRowList,
+        QtsySyntax(static_cast<QtsySyntax::QtsySyntaxEnum>(r.nQtsySyntax)),
+        r.fListOfValues ? csValue : CXString(r.pszName)));
+    m_poDictionary->AddEntry(std::move(apEntry));
+  }
+}

@@ -1,0 +1,294 @@
+// The per-thread capability dictionary, the capability identifiers that read
+// it, and the analysis that gives features made at run time their
+// capabilities.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <set>
+#include <thread>
+
+#include "CapDictionary.h"
+#include "CapabilityDictionary.h"
+#include "CapabilityEnumAndTypeIndex.h"
+#include "CapabilityEnumIndex.h"
+#include "CapabilityId.h"
+#include "CapabilityNameIndex.h"
+#include "CapabilityTableRows.h"
+#include "CoreDllPerThreadStorage.h"
+#include "DictionaryFillFault.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FeatureTableRows.h"
+#include "QtsySyntax.h"
+#include "RecordedReports.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+CapabilityDictionary& ThreadDictionary() {
+  return *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetCapabilityDictionary();
+}
+
+CapabilityId Cap(int32_t feature, DM::CapabilityTypeEnum type) {
+  return CapabilityId(static_cast<DM::tagFeatureEnum>(feature), type);
+}
+
+FeatureId MakeFeature(const char16_t* name, AttributeValue::AttributeValueEnum syntax, QtsySyntax::QtsySyntaxEnum qtsy,
+                      DM::QtsyDefinedFlagEnum defined, DM::ParentTypeEnum parentType = DM::E_NOT_A_PARENT) {
+  return FeatureId::CreateNewFeature(
+      CXString(name), syntax, DM::DM_MODE_DOCUMENT, DM::E_CAPSOURCE_OTHER, defined, DM::E_REQUIRED_MAYBE,
+      DM::E_IMMUTABLE_NEVER, DM::E_NOT_STATUS, DM::E_Jtkf_NO_PARTICIPATION, DM::E_NOT_CODE_DRIVEN,
+      DM::E_DEVMODE_NO_PARTICIPATION, DM::E_SAVED_SETTINGS_NO_PARTICIPATION, DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION,
+      DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION, DM::E_STOCK_LIST_NO_PARTICIPATION, DM::E_CAPABILITIES_FULLY_VALIDATED,
+      DM::E_NOT_STATE_ONLY, parentType, DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(), QtsySyntax(qtsy));
+}
+
+class CapabilityDictionaryTest : public RecordingTest {};
+
+TEST_F(CapabilityDictionaryTest, AFreshDictionaryHoldsTheGeneratedCapabilities) {
+  OnNewThread([] {
+    CapabilityDictionary& d = ThreadDictionary();
+    EXPECT_EQ(d.GetDictionary().GetNumberOfEntries(), 1482u);
+    EXPECT_FALSE(d.HasCapabilityNameIndex());
+    EXPECT_FALSE(d.HasCapabilityEnumIndex());
+    for (size_t i = 0; i < GetCapabilityTableRowCount(); ++i) {
+      const CapabilityTableRow& r = GetCapabilityTableRows()[i];
+      const CapabilityId c = Cap(r.nFeature, static_cast<DM::CapabilityTypeEnum>(r.nType));
+      ASSERT_EQ(Str(c.GetUniqueName()), std::u16string(r.pszName)) << r.nRow;
+      ASSERT_EQ(c.IsListOfValuesParentCapability(), r.bListOfValuesItem) << r.nRow;
+    }
+    EXPECT_EQ(d.GetCapabilityNameIndex(), d.GetCapabilityNameIndex());
+    EXPECT_EQ(d.GetCapabilityNameIndex()->GetNumberOfKeys(), 1482u);
+  });
+}
+
+TEST_F(CapabilityDictionaryTest, PlainAndListValuedEntriesAndTheirDumpTexts) {
+  const CapabilityId range = Cap(121, DM::CAPTYPE_INT_RANGE);
+  EXPECT_EQ(Str(range.GetUniqueName()), u"adjust-contrast-supported");
+  EXPECT_EQ(range.GetSyntax(), AttributeValue::AVTE_RANGEOFINTEGER);
+  EXPECT_EQ(range.GetUniqueSyntax(), AttributeValue::AVTE_RANGEOFINTEGER);
+  EXPECT_EQ(Str(range.GetDumpDisplayString(true)),
+            u"Cap='adjust-contrast-supported' 121 (0x79) & CAPTYPE_INT_RANGE (24002 / 0x5dc2)");
+  EXPECT_EQ(&CapabilityId::GetCapabilityIdRef(static_cast<DM::tagFeatureEnum>(121), DM::CAPTYPE_INT_RANGE),
+            &ThreadDictionary().GetCapabilityEnumAndTypeIndex()->GetEntryRef(1572995193u).GetUniqueCapabilityId());
+
+  const CapabilityId values = Cap(151, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_EQ(Str(values.GetUniqueName()), u"adjust-bw-darkness-mode-supported");
+  EXPECT_EQ(values.GetSyntax(), AttributeValue::AVTE_OPTION);
+  EXPECT_EQ(values.GetUniqueSyntax(), AttributeValue::AVTE_LISTOFVALUES);
+  EXPECT_EQ(values.GetQtsySyntax().GetSyntaxEnum(), QtsySyntax::EQTSY_1SETOF_KEYWORD_OR_NAME);
+  EXPECT_EQ(values.GetQtsyDefinedFlagEnum(), DM::E_IS_QTSY_DEFINED);
+  EXPECT_EQ(values.GetAttributeId().GetAttributeIdType(), AttributeId::AIDTE_LISTOFVALUESITEM);
+  EXPECT_EQ(Str(static_cast<const CapabilityDictionaryEntry&>(values.GetNestedAttributeId()).GetName()), u"value");
+
+  // Verbose dump of a pair the dictionary lacks names the feature instead.
+  EXPECT_EQ(Str(Cap(210, DM::CAPTYPE_INT_RANGE).GetDumpDisplayString(true)),
+            u"Cap=Feat='media-col' 210 (0xd2) & CAPTYPE_INT_RANGE (24002 / 0x5dc2)");
+  EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(FeatureId(static_cast<DM::tagFeatureEnum>(210)), DM::CAPTYPE_INT_RANGE));
+  EXPECT_THROW(Cap(210, DM::CAPTYPE_INT_RANGE).GetSyntax(), ExceptionUnknownKeyRequest);
+  EXPECT_EQ(MessageOf([] { Cap(210, DM::CAPTYPE_INT_RANGE).GetUniqueName(); }),
+            u"Could not find the requested entry with key=1572995282\r\n");
+}
+
+TEST_F(CapabilityDictionaryTest, CapabilitiesByNameByFeatureAndByTypeWord) {
+  EXPECT_TRUE(CapabilityId(CXString(u"adjust-contrast-supported")).IsEqual(Cap(121, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_TRUE(CapabilityId(CXString(u"adjust-contrast"), CXString(u"range")).IsEqual(Cap(121, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_THROW(CapabilityId(CXString(u"no-such-feature"), CXString(u"range")), ExceptionUnknownKeyRequest);
+  // An unknown word names no capability rather than another one.
+  const CapabilityId unknown(CXString(u"adjust-contrast"), CXString(u"Range"));
+  EXPECT_EQ(unknown.GetCapabilityTypeEnum(), DM::CAPTYPE_NO_MORE_ENUMS);
+  EXPECT_EQ(CountReports(u"Unrecognized capability type string of 'Range'."), 1u);
+  EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(unknown.GetFeatureId(), unknown.GetCapabilityTypeEnum()));
+
+  std::vector<DM::CapabilityTypeEnum> types = CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(151));
+  std::sort(types.begin(), types.end());
+  EXPECT_EQ(types.size(), 3u);
+  EXPECT_TRUE(CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(2475)).empty() ||
+              CapabilityId::DoesCapabilityIdExist(FeatureId(static_cast<DM::tagFeatureEnum>(2475)),
+                                                  CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(2475))[0]));
+  EXPECT_TRUE(CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(4000)).empty());
+  EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(CXString(u"adjust-bw-darkness-mode-supported")));
+  EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(CXString(u"value")));
+}
+
+TEST_F(CapabilityDictionaryTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
+  OnNewThread([] {
+    CoreDllPerThreadStorage* storage = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
+    DictionaryFillFault::ArmForTesting(700);
+    EXPECT_THROW(storage->GetCapabilityDictionary(), std::bad_alloc);
+    EXPECT_EQ(storage->GetCapabilityDictionaryIfBuilt(), nullptr);
+    EXPECT_EQ(storage->GetCapabilityDictionary()->GetDictionary().GetNumberOfEntries(), 1482u);
+    DictionaryFillFault::ArmForTesting(1500);
+    EXPECT_THROW(storage->GetValueDictionary(), std::bad_alloc);
+    EXPECT_EQ(storage->GetValueDictionaryIfBuilt(), nullptr);
+    DictionaryFillFault::Disarm();
+  });
+}
+
+TEST_F(CapabilityDictionaryTest, TheFillerAddsItsBuildersRowsInTurn) {
+  Dictionary<CapabilityDictionaryEntry> store;
+  store.AddIndex(std::make_unique<CapabilityEnumAndTypeIndex>());
+  CapDictionary filler(store);
+  void (CapDictionary::*builders[])() = {
+      &CapDictionary::AddEntries01, &CapDictionary::AddEntries02, &CapDictionary::AddEntries03,
+      &CapDictionary::AddEntries04, &CapDictionary::AddEntries05, &CapDictionary::AddEntries06,
+      &CapDictionary::AddEntries07, &CapDictionary::AddEntries08, &CapDictionary::AddEntries09,
+      &CapDictionary::AddEntries10, &CapDictionary::AddEntries11, &CapDictionary::AddEntries12,
+      &CapDictionary::AddEntries13, &CapDictionary::AddEntries14, &CapDictionary::AddEntries15,
+      &CapDictionary::AddEntries16, &CapDictionary::AddEntries17};
+  for (int k = 1; k <= 17; ++k) {
+    SCOPED_TRACE(k);
+    (filler.*builders[k - 1])();
+    EXPECT_EQ(store.GetNumberOfEntries(), static_cast<size_t>(std::min(91 * k, 1482)));
+  }
+}
+
+struct AnalysisCase {
+  const char* what;
+  AttributeValue::AttributeValueEnum syntax;
+  QtsySyntax::QtsySyntaxEnum qtsy;
+  DM::QtsyDefinedFlagEnum defined;
+  DM::ParentTypeEnum parentType;
+  // The capabilities made: type, suffix of the name, syntax, vocabulary syntax.
+  struct Made {
+    DM::CapabilityTypeEnum type;
+    const char16_t* suffix;
+    AttributeValue::AttributeValueEnum syntax;
+    QtsySyntax::QtsySyntaxEnum qtsy;
+  };
+  std::vector<Made> made;
+};
+
+TEST_F(CapabilityDictionaryTest, RunTimeFeaturesGetTheCapabilitiesOfTheirKind) {
+  using AV = AttributeValue;
+  using Q = QtsySyntax;
+  const AnalysisCase cases[] = {
+      {"integer", AV::AVTE_INTEGER, Q::EQTSY_INTEGER, DM::E_IS_QTSY_DEFINED, DM::E_NOT_A_PARENT,
+       {{DM::CAPTYPE_INT_RANGE, u"-supported", AV::AVTE_RANGEOFINTEGER, Q::EQTSY_RANGE}}},
+      {"text, not defined", AV::AVTE_STRING, Q::EQTSY_TEXT, DM::E_NOT_QTSY_DEFINED, DM::E_NOT_A_PARENT,
+       {{DM::CAPTYPE_SUPPORTED_CHARS, u"-characters-supported", AV::AVTE_STRING, Q::EQTSY_TEXT},
+        {DM::CAPTYPE_INT_RANGE, u"-supported", AV::AVTE_RANGEOFINTEGER, Q::EQTSY_RANGE}}},
+      {"text, defined", AV::AVTE_STRING, Q::EQTSY_TEXT, DM::E_IS_QTSY_DEFINED, DM::E_NOT_A_PARENT,
+       {{DM::CAPTYPE_IS_SUPPORTED, u"-supported", AV::AVTE_BOOLEAN, Q::EQTSY_BOOLEAN},
+        {DM::CAPTYPE_SUPPORTED_CHARS, u"-characters-supported", AV::AVTE_STRING, Q::EQTSY_TEXT},
+        {DM::CAPTYPE_INT_RANGE, u"-length", AV::AVTE_RANGEOFINTEGER, Q::EQTSY_RANGE}}},
+      {"keyword option", AV::AVTE_OPTION, Q::EQTSY_KEYWORD, DM::E_IS_QTSY_DEFINED, DM::E_NOT_A_PARENT,
+       {{DM::CAPTYPE_SUPPORTED_VALUES, u"-supported", AV::AVTE_OPTION, Q::EQTSY_1SETOF_KEYWORD}}},
+      {"set of names", AV::AVTE_OPTION, Q::EQTSY_1SETOF_NAME, DM::E_IS_QTSY_DEFINED, DM::E_NOT_A_PARENT,
+       {{DM::CAPTYPE_SUPPORTED_VALUES, u"-supported", AV::AVTE_OPTION, Q::EQTSY_1SETOF_NAME},
+        {DM::CAPTYPE_SUPPORTED_CHARS, u"-characters-supported", AV::AVTE_STRING, Q::EQTSY_TEXT},
+        {DM::CAPTYPE_INT_RANGE, u"-length", AV::AVTE_RANGEOFINTEGER, Q::EQTSY_RANGE}}},
+      {"date", AV::AVTE_DATETIME, Q::EQTSY_DATETIME, DM::E_IS_QTSY_DEFINED, DM::E_NOT_A_PARENT,
+       {{DM::CAPTYPE_INT_RANGE, u"-supported", AV::AVTE_RANGEOFINTEGER, Q::EQTSY_RANGE}}},
+      {"boolean", AV::AVTE_BOOLEAN, Q::EQTSY_BOOLEAN, DM::E_IS_QTSY_DEFINED, DM::E_NOT_A_PARENT, {}},
+      {"managed collection", AV::AVTE_LISTOFATTRIBUTES, Q::EQTSY_COLLECTION, DM::E_IS_QTSY_DEFINED,
+       DM::E_MANAGED_CONTEXT_PARENT,
+       {{DM::CAPTYPE_SUPPORTED_FEATURES, u"-supported", AV::AVTE_OPTION, Q::EQTSY_1SETOF_KEYWORD}}},
+      {"collection that is no parent", AV::AVTE_LISTOFATTRIBUTES, Q::EQTSY_COLLECTION, DM::E_IS_QTSY_DEFINED,
+       DM::E_NOT_A_PARENT, {}},
+  };
+  int i = 0;
+  for (const AnalysisCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnNewThread([&] {
+      CapabilityDictionary& d = ThreadDictionary();
+      const std::u16string name = u"run-time-" + Str(CXString::FormatString(u"%d", i++));
+      const FeatureId f = MakeFeature(name.c_str(), c.syntax, c.qtsy, c.defined, c.parentType);
+      const size_t before = d.GetDictionary().GetNumberOfEntries();
+      ClearReports();
+      CapabilityId::EnsureCapabilityIdsExistForFeature(f);
+      EXPECT_EQ(d.GetDictionary().GetNumberOfEntries(), before + c.made.size());
+      for (const AnalysisCase::Made& m : c.made) {
+        const CapabilityId cap(f.GetFeatureEnum(), m.type);
+        ASSERT_TRUE(d.DoesCapabilityExist(f.GetFeatureEnum(), m.type)) << static_cast<int>(m.type);
+        EXPECT_EQ(Str(cap.GetUniqueName()), name + m.suffix);
+        EXPECT_EQ(cap.GetSyntax(), m.syntax);
+        EXPECT_EQ(cap.GetQtsySyntax().GetSyntaxEnum(), m.qtsy);
+        EXPECT_EQ(cap.GetQtsyDefinedFlagEnum(), c.defined);
+        EXPECT_TRUE(CapabilityId(CXString(cap.GetUniqueName())).IsEqual(cap));
+      }
+      const bool notParent = c.parentType == DM::E_NOT_A_PARENT && c.syntax == AV::AVTE_LISTOFATTRIBUTES;
+      EXPECT_EQ(CountReports(u"...() Failure!"), notParent ? 1u : 0u);
+      // A second analysis adds and reports nothing.
+      ClearReports();
+      CapabilityId::EnsureCapabilityIdsExistForFeature(f);
+      EXPECT_EQ(d.GetDictionary().GetNumberOfEntries(), before + c.made.size());
+      EXPECT_EQ(CountReports(u"...() Failure!"), notParent ? 1u : 0u);
+    });
+  }
+}
+
+TEST_F(CapabilityDictionaryTest, ATakenComputedNameIsReportedAndNothingIsMade) {
+  OnNewThread([] {
+    CapabilityDictionary& d = ThreadDictionary();
+    // "adjust-contrast-supported" names the range of 121; a run-time feature
+    // of that name's stem cannot have it too.
+    const FeatureId f = MakeFeature(u"adjust-contrast-x", AttributeValue::AVTE_INTEGER, QtsySyntax::EQTSY_INTEGER,
+                                    DM::E_IS_QTSY_DEFINED);
+    d.GetCapabilityNameIndex();
+    ClearReports();
+    d.ValidateSuggestOrCreateCapability(FeatureId(CXString(u"adjust-contrast-x")), DM::CAPTYPE_IS_SUPPORTED,
+                                        AttributeValue::AVTE_BOOLEAN, QtsySyntax(QtsySyntax::EQTSY_BOOLEAN), true,
+                                        DM::E_IS_QTSY_DEFINED);
+    const size_t before = d.GetDictionary().GetNumberOfEntries();
+    d.ValidateSuggestOrCreateCapability(f, DM::CAPTYPE_INT_RANGE, AttributeValue::AVTE_RANGEOFINTEGER,
+                                        QtsySyntax(QtsySyntax::EQTSY_RANGE), true, DM::E_IS_QTSY_DEFINED);
+    EXPECT_EQ(CountReports(u"The capability name, adjust-contrast-x-supported, calculated from the specified parameters"), 1u);
+    EXPECT_EQ(d.GetDictionary().GetNumberOfEntries(), before);
+    EXPECT_FALSE(d.DoesCapabilityExist(f.GetFeatureEnum(), DM::CAPTYPE_INT_RANGE));
+    // The dictionary keeps its name index and goes on.
+    EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(CXString(u"adjust-contrast-supported")));
+  });
+}
+
+// The analysis of every built-in feature makes nothing the table lacks,
+// except for state-only features, which the table gives no capabilities and
+// the rule would give ranges, and one keyword feature; the rows whose names the rule does not predict
+// are only reported.
+TEST_F(CapabilityDictionaryTest, AnalysingEveryBuiltInFeatureCreatesNothingNewButStateOnlyRanges) {
+  OnNewThread([] {
+    CapabilityDictionary& d = ThreadDictionary();
+    ClearReports();
+    std::set<int32_t> seen;
+    std::vector<int32_t> features;
+    for (size_t i = 0; i < GetFeatureTableRowCount(); ++i) {
+      const int32_t n = GetFeatureTableRows()[i].nFeature;
+      if (!seen.insert(n).second) continue;
+      features.push_back(n);
+      CapabilityId::EnsureCapabilityIdsExistForFeature(FeatureId(static_cast<DM::tagFeatureEnum>(n)));
+    }
+    std::set<std::pair<int32_t, int32_t>> table;
+    for (size_t k = 0; k < GetCapabilityTableRowCount(); ++k)
+      table.insert({GetCapabilityTableRows()[k].nFeature, GetCapabilityTableRows()[k].nType});
+    size_t stateOnlyRanges = 0;
+    std::u16string others;
+    for (int32_t n : features) {
+      const FeatureId f(static_cast<DM::tagFeatureEnum>(n));
+      for (DM::CapabilityTypeEnum t : CapabilityId::GetCapabilityTypes(f.GetFeatureEnum())) {
+        if (table.count({n, t}) != 0) continue;
+        if (f.GetStateOnlyFlagEnum() == DM::E_IS_STATE_ONLY && t == DM::CAPTYPE_INT_RANGE) {
+          ++stateOnlyRanges;
+        } else {
+          others += Str(Cap(n, t).GetUniqueName()) + u" ";
+        }
+      }
+    }
+    // One keyword feature the table leaves without its supported values.
+    EXPECT_EQ(others, u"kvnd-priv-ui-page-layout-supported ");
+    EXPECT_EQ(d.GetDictionary().GetNumberOfEntries(), 1482u + stateOnlyRanges + 1);
+    // Rows named after another feature than theirs (kvnd-jw- features with kvnd-gk- names).
+    EXPECT_EQ(CountReports(u"different QTSY name 'kvnd-gk-"), 4u);
+    // The names the rule does not predict: the four "-range" rows and the two
+    // media-weight rows are expected by the sets, the others reported here.
+    std::printf("analysis of the built-in features: %zu state-only ranges made, %zu name reports, %zu other reports\n",
+                stateOnlyRanges, CountReports(u"different QTSY name"),
+                CountReports(u"...() Failure!") - CountReports(u"different QTSY name"));
+  });
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The per-thread feature dictionary: its generated entries, names, context
+// pairs, fillers builder by builder, failed builds and separate threads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+#include <thread>
+
+#include "CoreDllPerThreadStorage.h"
+#include "DictionaryFillFault.h"
+#include "ExceptionClasses.h"
+#include "FeatDictionary.h"
+#include "FeatureDictionary.h"
+#include "FeatureEnumIndex.h"
+#include "FeatureId.h"
+#include "FeatureNameIndex.h"
+#include "FeatureTableRows.h"
+#include "RecordedReports.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+FeatureId F(int32_t n) { return FeatureId(static_cast<DM::tagFeatureEnum>(n)); }
+
+class FeatureDictionaryTest : public RecordingTest {
+ protected:
+  FeatureDictionary& ThreadDictionary() {
+    return *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary();
+  }
+};
+
+TEST_F(FeatureDictionaryTest, AFreshDictionaryHoldsTheGeneratedFeatures) {
+  FeatureDictionary& d = ThreadDictionary();
+  EXPECT_EQ(d.GetDictionary().GetNumberOfEntries(), 1457u);
+  EXPECT_EQ(d.GetNumberOfDeprecatedFeatures(), 170u);
+  int32_t nMin = 1 << 30, nMax = 0;
+  const FeatureTableRow* rows = GetFeatureTableRows();
+  for (size_t i = 0; i < GetFeatureTableRowCount(); ++i) {
+    nMin = std::min(nMin, rows[i].nFeature);
+    nMax = std::max(nMax, rows[i].nFeature);
+    const FeatureId f = F(rows[i].nFeature);
+    ASSERT_EQ(Str(f.GetUniqueName()), std::u16string(rows[i].pszKeyword)) << i;
+    ASSERT_EQ(f.GetParentTypeEnum(), rows[i].anPolicies[FeatureTableRow::POLICY_PARENT_TYPE]) << i;
+  }
+  EXPECT_EQ(nMin, 2);
+  EXPECT_EQ(nMax, 2475);
+  struct Case {
+    int32_t number;
+    bool deprecated;
+  };
+  for (const Case& c : {Case{1, true}, Case{1025, true}, Case{7, true}, Case{2, false}, Case{1026, false}}) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(FeatureId::IsDeprecatedFeature(static_cast<DM::tagFeatureEnum>(c.number)), c.deprecated);
+    EXPECT_EQ(FeatureId::DoesFeatureIdExist(static_cast<DM::tagFeatureEnum>(c.number)), !c.deprecated);
+  }
+  EXPECT_EQ(MessageOf([] { F(1025).GetSyntax(); }), u"Could not find the requested entry with key=1025\r\n");
+}
+
+TEST_F(FeatureDictionaryTest, FeaturesAreFoundByNameAndByNameForDefaults) {
+  EXPECT_FALSE(CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary() == nullptr);
+  EXPECT_EQ(FeatureId(CXString(u"media-col-default")).GetFeatureEnum(), 210);
+  EXPECT_EQ(FeatureId(CXString(u"media-col")).GetFeatureEnum(), 210);
+  EXPECT_EQ(Str(F(210).GetUniqueNameForDefaults()), u"media-col-default");
+  EXPECT_EQ(MessageOf([] { FeatureId(CXString(u"value")); }), u"Could not find the requested entry with key=value\r\n");
+  EXPECT_EQ(MessageOf([] { FeatureId(CXString(u"Media-Col")); }), u"Could not find the requested entry with key=Media-Col\r\n");
+  // A context feature has no second name.
+  const FeatureId context(CXString(u"media-col-context"));
+  EXPECT_EQ(Str(context.GetUniqueNameForDefaults()), u"media-col-context");
+  EXPECT_FALSE(FeatureId::DoesFeatureIdExist(CXString(u"media-col-context-default")));
+  EXPECT_EQ(ThreadDictionary().GetFeatureNameIndex()->GetNumberOfKeys(), 1593u);
+}
+
+TEST_F(FeatureDictionaryTest, AListItemRowIsFoundUnderItsParentAndAnswersForTheList) {
+  const FeatureId list(CXString(u"adjust-custom-color-col"));
+  EXPECT_EQ(list.GetFeatureEnum(), 723);
+  EXPECT_EQ(Str(list.GetFeatureLeafName()), u"value");
+  EXPECT_EQ(list.GetUniqueSyntax(), AttributeValue::AVTE_LISTOFVALUES);
+  EXPECT_EQ(list.GetSyntax(), AttributeValue::AVTE_LISTOFATTRIBUTES);
+  EXPECT_TRUE(list.IsListOfValuesParentFeature());
+  EXPECT_TRUE(FeatureId::IsListOfValuesParentFeature(static_cast<DM::tagFeatureEnum>(723)));
+  EXPECT_EQ(list.GetAttributeId().GetAttributeIdType(), AttributeId::AIDTE_LISTOFVALUESITEM);
+  const FeatureId plain = F(210);
+  EXPECT_EQ(Str(plain.GetFeatureLeafName()), u"media-col");
+  EXPECT_FALSE(plain.IsListOfValuesParentFeature());
+  EXPECT_EQ(plain.GetUniqueSyntax(), plain.GetSyntax());
+  EXPECT_EQ(Str(plain.GetDumpDisplayString(true)), u"Feat='media-col' 210 (0xd2)");
+}
+
+TEST_F(FeatureDictionaryTest, ContextFeaturesPairWithTheirBaseFeatures) {
+  OdqUniquePtr<FeatureId> parent = F(705).TryToGetParentFeatureCorrespondingToThisContextFeature();
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(parent->GetFeatureEnum(), 704);
+  OdqUniquePtr<FeatureId> context = F(704).TryToGetCorrespondingContextFeature();
+  ASSERT_TRUE(context);
+  EXPECT_EQ(context->GetFeatureEnum(), 705);
+  EXPECT_FALSE(F(704).TryToGetParentFeatureCorrespondingToThisContextFeature());
+  EXPECT_FALSE(F(151).TryToGetCorrespondingContextFeature());  // not a parent: no report
+  EXPECT_FALSE(F(705).TryToGetCorrespondingContextFeature());
+  EXPECT_EQ(CountReports(u"...() Failure!"), 0u);
+  EXPECT_FALSE(F(2).TryToGetCorrespondingContextFeature());
+  EXPECT_EQ(CountReports(u"The calculated context feature name, kvnd-job-context, for this feature"), 1u);
+}
+
+// After builder k the store holds the rows of builders 1 to k.
+TEST_F(FeatureDictionaryTest, TheFillerAddsItsBuildersRowsInTurn) {
+  Dictionary<FeatureDictionaryEntry> store;
+  FeatureEnumIndex* numbers = store.AddIndex(std::make_unique<FeatureEnumIndex>());
+  FeatDictionary filler(store);
+  void (FeatDictionary::*builders[])() = {
+      &FeatDictionary::AddEntries01, &FeatDictionary::AddEntries02, &FeatDictionary::AddEntries03,
+      &FeatDictionary::AddEntries04, &FeatDictionary::AddEntries05, &FeatDictionary::AddEntries06,
+      &FeatDictionary::AddEntries07, &FeatDictionary::AddEntries08, &FeatDictionary::AddEntries09,
+      &FeatDictionary::AddEntries10, &FeatDictionary::AddEntries11, &FeatDictionary::AddEntries12,
+      &FeatDictionary::AddEntries13, &FeatDictionary::AddEntries14, &FeatDictionary::AddEntries15,
+      &FeatDictionary::AddEntries16, &FeatDictionary::AddEntries17};
+  size_t expected = 0;
+  for (int k = 1; k <= 17; ++k) {
+    SCOPED_TRACE(k);
+    (filler.*builders[k - 1])();
+    for (size_t i = 0; i < GetFeatureTableRowCount(); ++i) {
+      const FeatureTableRow& r = GetFeatureTableRows()[i];
+      if (r.nBuilder != k) continue;
+      ++expected;
+      EXPECT_NE(numbers->FindEntry(static_cast<DM::tagFeatureEnum>(r.nFeature)), nullptr);
+    }
+    EXPECT_EQ(store.GetNumberOfEntries(), expected);
+  }
+  EXPECT_EQ(expected, 1457u);
+  // Running a builder again meets its first number and keeps the entry there.
+  const FeatureDictionaryEntry* before = numbers->FindEntry(static_cast<DM::tagFeatureEnum>(705));
+  EXPECT_EQ(MessageOf([&] { filler.AddEntries01(); }),
+            u"An entry already exists in this index with the key=" +
+                std::u16string(CXString::FormatString(u"%ld", static_cast<LONG>(GetFeatureTableRows()[0].nFeature))) +
+                u"! Insertion failed!\r\n");
+  EXPECT_EQ(numbers->FindEntry(static_cast<DM::tagFeatureEnum>(705)), before);
+  EXPECT_EQ(store.GetNumberOfEntries(), 1457u);
+}
+
+// A build that fails part-way leaves the thread without a dictionary; the
+// next request builds a whole one.
+TEST_F(FeatureDictionaryTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
+  struct Case {
+    const char* what;
+    int rowsBeforeFailure;
+  };
+  for (const Case& c : {Case{"first row", 0}, Case{"inside builder 5", 400}, Case{"last row", 1456}}) {
+    SCOPED_TRACE(c.what);
+    OnNewThread([&] {
+      CoreDllPerThreadStorage* storage = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
+      DictionaryFillFault::ArmForTesting(c.rowsBeforeFailure);
+      EXPECT_THROW(storage->GetFeatureDictionary(), std::bad_alloc);
+      EXPECT_EQ(storage->GetFeatureDictionaryIfBuilt(), nullptr);
+      EXPECT_EQ(storage->GetFeatureDictionary()->GetDictionary().GetNumberOfEntries(), 1457u);
+    });
+  }
+}
+
+TEST_F(FeatureDictionaryTest, EachThreadHasItsOwnDictionary) {
+  FeatureDictionary* mine = &ThreadDictionary();
+  FeatureDictionary* other = nullptr;
+  OnNewThread([&] { other = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary(); });
+  EXPECT_NE(mine, other);
+}
+
+// An identifier whose entry was cached on a thread that has ended looks its
+// entry up again in the asking thread's dictionary.
+TEST_F(FeatureDictionaryTest, ACachedEntryCountsOnlyOnTheThreadThatFilledIt) {
+  std::unique_ptr<FeatureId> carried;
+  OnNewThread([&] {
+    carried.reset(new FeatureId(CXString(u"media-col")));
+    EXPECT_EQ(Str(carried->GetUniqueName()), u"media-col");
+  });
+  // The other thread and its dictionary are gone now.
+  EXPECT_EQ(Str(carried->GetUniqueName()), u"media-col");
+  EXPECT_EQ(&carried->GetNestedAttributeId(),
+            &ThreadDictionary().GetFeatureEnumIndex()->GetEntryRef(static_cast<DM::tagFeatureEnum>(210)));
+}
+
+}  // namespace

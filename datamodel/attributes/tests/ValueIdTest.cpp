@@ -1,0 +1,156 @@
+// Values by number and by feature and keyword, values made at run time, and
+// features sharing their values. Tests that change a dictionary run on a
+// thread of their own, which builds fresh dictionaries.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "CoreDllPerThreadStorage.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "RecordedReports.h"
+#include "ValueDictionary.h"
+#include "ValueId.h"
+#include "ValueFeatureEnumIndex.h"
+#include "ValueNameIndex.h"
+#include "ValueTableRows.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+FeatureId F(int32_t n) { return FeatureId(static_cast<DM::tagFeatureEnum>(n)); }
+ValueId V(int32_t n) { return ValueId(static_cast<DM::tagValueEnum>(n)); }
+
+class ValueIdTest : public RecordingTest {};
+
+TEST_F(ValueIdTest, AFreshDictionaryHoldsTheGeneratedValues) {
+  ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
+  EXPECT_EQ(d->GetDictionary().GetNumberOfEntries(), 3114u);
+  for (size_t i = 0; i < GetValueTableRowCount(); ++i) {
+    const ValueTableRow& r = GetValueTableRows()[i];
+    const ValueId v = V(r.nValue);
+    ASSERT_EQ(Str(v.GetValueName()), std::u16string(r.pszKeyword)) << r.nValue;
+    ASSERT_EQ(Str(v.GetDisplayString()), std::u16string(r.pszKeyword)) << r.nValue;
+    ASSERT_EQ(v.GetSyntax(), AttributeValue::AVTE_OPTION) << r.nValue;
+    ASSERT_EQ(v.GetAssociatedFeatures().GetNumberOfFeatures(), static_cast<uint32_t>(r.nFeatures)) << r.nValue;
+  }
+  EXPECT_TRUE(V(5001).IsAssociatedWithAnyFeature());
+  EXPECT_EQ(Str(V(5001).GetValueName()), u"unspecified");
+}
+
+TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
+  EXPECT_EQ(ValueId(F(151), CXString(u"normal")).GetValueEnum(), 7070);
+  EXPECT_EQ(MessageOf([] { ValueId(F(54), CXString(u"enabled")); }),
+            u"Could not find the requested entry with key=00054enabled\r\n");
+  EXPECT_FALSE(ValueId::DoesValueIdExist(F(54), CXString(u"enabled")));
+  EXPECT_TRUE(ValueId::DoesValueIdExist(F(1092), CXString(u"enabled")));
+  EXPECT_FALSE(ValueId::DoesValueIdExist(F(1092), CXString(u"Enabled")));
+  // A value of two features answers under both.
+  EXPECT_EQ(ValueId(F(3), CXString(u"ms-portrait")).GetValueEnum(), 5010);
+  EXPECT_EQ(ValueId(F(2256), CXString(u"ms-portrait")).GetValueEnum(), 5010);
+  EXPECT_TRUE(V(5010).IsAssociatedWithThisFeature(F(2256)));
+  EXPECT_FALSE(V(5010).IsAssociatedWithThisFeature(F(151)));
+  EXPECT_EQ(Str(V(7070).GetDumpDisplayString(false)), u"7070 (0x1b9e)");
+  EXPECT_EQ(Str(V(7070).GetDumpDisplayString(true)), u"'normal' 7070 (0x1b9e)");
+  EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(151), CXString(u"normal"))), u"00151normal");
+  EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(123456), CXString(u"x"))), u"123456x");
+}
+
+// The counter is process-wide: the first run-time value is 11342 whichever
+// thread asks, and the next one 11343 on another thread.
+void MakeTwoValuesOnTwoThreadsAndExit() {
+  int32_t first = 0;
+  OnNewThread([&] { first = ValueId::GetValueIdForStringValue(F(151), CXString(u"made-here")).GetValueEnum(); });
+  // The first thread's value went with it; the same keyword here is another value.
+  const int32_t second = ValueId::GetValueIdForStringValue(F(151), CXString(u"made-here")).GetValueEnum();
+  std::exit(first == 11342 && second == 11343 ? 0 : 1);
+}
+
+// The child runs in a fresh process, whose counters nothing has touched yet.
+TEST(ValueIdCounterTest, RunTimeNumbersComeFromOneProcessWideCounter) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(MakeTwoValuesOnTwoThreadsAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ValueIdTest, UnknownKeywordsMakeValuesOnlyForOptionAndStringFeatures) {
+  OnNewThread([] {
+    const ValueId made = ValueId::GetValueIdForStringValue(F(151), CXString(u"extra-dark"));
+    EXPECT_TRUE(made.IsDynamicallyGeneratedAttributeId());
+    EXPECT_EQ(ValueId::GetValueIdForStringValue(F(151), CXString(u"extra-dark")), made);
+    EXPECT_EQ(Str(made.GetDumpDisplayString(false)),
+              u"extra-dark " + Str(CXString::FormatString(u"%ld (0x%lx)", static_cast<LONG>(made.GetValueEnum()),
+                                                          static_cast<LONG>(made.GetValueEnum()))));
+    EXPECT_THROW(ValueId::GetValueIdForStringValue(F(121), CXString(u"extra-dark")), ExceptionUnknownKeyRequest);
+    // A display string given for an existing value replaces its own.
+    ValueId::GetValueIdForStringValue(F(151), CXString(u"normal"), CXString(u"Normal"));
+    EXPECT_EQ(Str(V(7070).GetDisplayString()), u"Normal");
+    EXPECT_EQ(Str(V(7070).GetValueName()), u"normal");
+  });
+}
+
+TEST_F(ValueIdTest, CreatingRefusesUsedKeywordsAndNumbersOutsideThePrivateRangeBeforeAnythingChanges) {
+  OnNewThread([] {
+    ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
+    const std::u16string duplicate = MessageOf([] { ValueId::CreateNewValue(F(151), CXString(u"normal"), DM::VAL_UNSPECIFIED); });
+    EXPECT_EQ(duplicate.rfind(u"Duplicate ValueDictionary entry for feature 'adjust-bw-darkness-mode' and value 'normal'.\r\n\r\nDictionary created at '", 0), 0u);
+    struct Case {
+      int32_t number;
+      const char16_t* message;
+    };
+    const Case refused[] = {
+        {5002, u"The provided enum value for the new ValueId (5002, 0x138a) appears to be out of range (16342 - 21000; "
+               u"VAL_FIRST_DYNAMIC_ENUM_VALUE+BEGIN_PRIVATE_VALUE_ENUM_OFFSET - BEGIN_EVENT_ENUMS-1)."},
+        {11342, u"The provided enum value for the new ValueId (11342, 0x2c4e) appears to be out of range"},
+        {21001, u"The provided enum value for the new ValueId (21001, 0x5209) appears to be out of range"},
+    };
+    for (const Case& c : refused) {
+      SCOPED_TRACE(c.number);
+      EXPECT_EQ(MessageOf([&] { ValueId::CreateNewValue(F(151), CXString(u"mine"), static_cast<DM::tagValueEnum>(c.number)); })
+                    .rfind(c.message, 0),
+                0u);
+    }
+    EXPECT_EQ(d->GetDictionary().GetNumberOfEntries(), 3114u);
+    const ValueId mine = ValueId::CreateNewValue(F(151), CXString(u"mine"), static_cast<DM::tagValueEnum>(16342));
+    EXPECT_EQ(mine.GetValueEnum(), 16342);
+    EXPECT_EQ(MessageOf([] { ValueId::CreateNewValue(F(151), CXString(u"yours"), static_cast<DM::tagValueEnum>(16342)); })
+                  .rfind(u"A ValueDictionary entry already exists with the provided enum value of 16342 (0x3fd6). It's used by value ''mine'", 0),
+              0u);
+    EXPECT_EQ(d->GetDictionary().GetNumberOfEntries(), 3115u);
+  });
+}
+
+TEST_F(ValueIdTest, SharingGivesEachFeatureTheUnionAndARefusedShareChangesNothing) {
+  OnNewThread([] {
+    ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
+    // Two features without values: nothing happens.
+    ValueId::ShareValuesBetweenTheseFeatures(F(146), F(72));
+    EXPECT_FALSE(d->HasValuesForFeature(static_cast<DM::tagFeatureEnum>(146)));
+    // One with values and one without: the second gets them all.
+    const size_t c151 = d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(151));
+    ValueId::ShareValuesBetweenTheseFeatures(F(151), F(146));
+    EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(146)), c151);
+    EXPECT_EQ(ValueId(F(146), CXString(u"normal")).GetValueEnum(), 7070);
+    // 758 and 151 hold "normal" under different numbers: refused, nothing changes.
+    const size_t c758 = d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(758));
+    EXPECT_EQ(MessageOf([] { ValueId::ShareValuesBetweenTheseFeatures(F(758), F(151)); }),
+              u"An entry already exists in this index with the key=00758normal! Insertion failed!\r\n");
+    EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(758)), c758);
+    EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(151)), c151);
+    EXPECT_EQ(ValueId(F(758), CXString(u"normal")).GetValueEnum(), 9712);
+  });
+}
+
+TEST_F(ValueIdTest, ListTextsJoinValuesAndSkipNothing) {
+  const std::vector<ValueId> first = {ValueId(), V(7070)};
+  const std::vector<ValueId> last = {V(7070), ValueId()};
+  EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList(first)), u"normal");
+  EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList(last)), u"normal, ");
+  EXPECT_EQ(Str(ValueId::GetVectorOfValuesDumpDisplayString(last)), u"7070 (0x1b9e), 5001 (0x1389)");
+  EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList({})), u"");
+}
+
+}  // namespace

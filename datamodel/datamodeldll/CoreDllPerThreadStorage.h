@@ -1,0 +1,69 @@
+#pragma once
+// The model library's object per thread, reached through one thread-local
+// storage slot: the thread's fixed-block pools of the small model objects,
+// its feature, value and capability dictionaries (each built on first use)
+// and its constant identifiers. It is made on the thread's first request and
+// destroyed when the thread ends, or when the library unloads.
+//
+// Pooled objects are freed into the freeing thread's pool. A pool that
+// yields no block makes the class's operator new throw std::bad_alloc.
+#include <cstddef>
+#include <memory>
+
+#include "DataModelIds.h"
+#include "FixedBlockSizeMemoryPool.h"
+#include "HubmodelExport.h"
+#include "OdqUniquePtr.h"
+
+class CapabilityDictionary;
+class CapabilityId;
+class FeatureDictionary;
+class FeatureId;
+class ValueDictionary;
+
+class HUBMODEL_API CoreDllPerThreadStorage {
+ public:
+  enum PoolEnum { POOL_CAPABILITYID, POOL_FEATUREID, POOL_LISTOFVALUESITEMID, POOL_VALUEID, POOL_VALUEDICTIONARYENTRY, POOL_COUNT };
+
+  ~CoreDllPerThreadStorage();
+  CoreDllPerThreadStorage(const CoreDllPerThreadStorage&) = delete;
+  CoreDllPerThreadStorage& operator=(const CoreDllPerThreadStorage&) = delete;
+
+  // The calling thread's object, made and listed on its first request.
+  static CoreDllPerThreadStorage* GetCoreDllPerThreadStorageObjectWorker();
+  static void InitializeDueToProcessAttach();
+  // The flag only names the phase in messages.
+  static void CleanUpDueToThreadDetach(bool fProcessDetach);
+  static void CleanUpDueToProcessDetach();
+
+  // The thread's dictionaries, built on first use. A build that fails leaves
+  // the thread without that dictionary; the next request builds it afresh.
+  FeatureDictionary* GetFeatureDictionary();
+  ValueDictionary* GetValueDictionary();
+  CapabilityDictionary* GetCapabilityDictionary();
+  // The dictionary if this thread has built it, else null; builds nothing.
+  FeatureDictionary* GetFeatureDictionaryIfBuilt() const { return m_apoFeatureDictionary.get(); }
+  ValueDictionary* GetValueDictionaryIfBuilt() const { return m_apoValueDictionary.get(); }
+  CapabilityDictionary* GetCapabilityDictionaryIfBuilt() const { return m_apoCapabilityDictionary.get(); }
+
+  // This thread's constant identifiers, made on first request. A number or
+  // pair outside the fixed set is reported and answered with the job's.
+  const FeatureId& GetConstantFeatureId(DataModelIds::tagFeatureEnum eFeature);
+  CapabilityId& GetConstantCapabilityId(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType);
+
+  // A block of the calling thread's pool; std::bad_alloc when it has none.
+  static void* AllocateFromPool(PoolEnum ePool, size_t size);
+  static void ReturnToPool(PoolEnum ePool, void* pBlock, size_t size);
+
+ private:
+  CoreDllPerThreadStorage();
+  void TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther);
+
+  FixedBlockSizeMemoryPool m_aoPools[POOL_COUNT];
+  std::unique_ptr<FeatureDictionary> m_apoFeatureDictionary;
+  std::unique_ptr<ValueDictionary> m_apoValueDictionary;
+  std::unique_ptr<CapabilityDictionary> m_apoCapabilityDictionary;
+  std::unique_ptr<FeatureId> m_apoJobFeatureId;
+  OdqUniquePtr<FeatureId> m_apoConstantFeatureIds[14];
+  OdqUniquePtr<CapabilityId> m_apoConstantCapabilityIds[5];
+};

@@ -1,0 +1,34 @@
+#include "FeatureIdList.h"
+
+#include "OrdanAssert.h"
+
+FeatureId FeatureIdList::GetFeature(unsigned int uiWhichOne) const {
+  if (uiWhichOne < m_vfeatFeatures.size()) return m_vfeatFeatures[uiWhichOne];
+  X_ASSERT((uiWhichOne < m_vfeatFeatures.size()), u"Requested index (%d) doesn't exist! There are only %d FeatureIds.\r\n",
+           static_cast<int>(uiWhichOne), static_cast<int>(m_vfeatFeatures.size()));
+  return FeatureId();
+}
+
+bool FeatureIdList::IsFeatureInList(const FeatureId& kroFeatureId) const {
+  for (const FeatureId& f : m_vfeatFeatures)
+    if (f.GetFeatureEnum() == kroFeatureId.GetFeatureEnum()) return true;
+  return false;
+}
+
+void FeatureIdList::AddFeature(const FeatureId& kroFeatureId) {
+  if (IsFeatureInList(kroFeatureId)) {
+    X_VERIFY((!IsFeatureInList(kroFeatureId)),
+             u"The specified feature (%s) is already in the list! Did you mean to do this? It will be left out of the "
+             u"list.",
+             kroFeatureId.GetDumpDisplayString(false).GetLpcwstr());
+    return;
+  }
+  m_vfeatFeatures.push_back(kroFeatureId);
+}
+
+bool FeatureIdList::operator==(const FeatureIdList& kroOther) const {
+  if (m_vfeatFeatures.size() != kroOther.m_vfeatFeatures.size()) return false;
+  for (size_t i = 0; i < m_vfeatFeatures.size(); ++i)
+    if (m_vfeatFeatures[i].GetFeatureEnum() != kroOther.m_vfeatFeatures[i].GetFeatureEnum()) return false;
+  return true;
+}

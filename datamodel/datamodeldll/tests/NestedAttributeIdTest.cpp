@@ -1,0 +1,95 @@
+// Nested attribute identifiers, feature lists and the per-thread constants.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "CapabilityId.h"
+#include "CoreDllPerThreadStorage.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ListOfValuesItemId.h"
+#include "NestedAttributeId.h"
+#include "RecordedReports.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+FeatureId F(int32_t n) { return FeatureId(static_cast<DM::tagFeatureEnum>(n)); }
+
+class NestedAttributeIdTest : public RecordingTest {};
+
+TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopies) {
+  NestedAttributeId plain(static_cast<DM::tagFeatureEnum>(210));
+  EXPECT_TRUE(plain.GetUniqueAttributeId().IsEqual(F(210)));
+  EXPECT_FALSE(plain.HasListOfValuesParent());
+
+  NestedAttributeId item(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
+  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(F(1)));  // the thread's wildcard constant
+  item.ListOfValuesParentList(F(723).CloneSettingId(), CXString(u"adjust-custom-color-col"));
+  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(F(723)));
+  EXPECT_EQ(Str(item.GetNestedName()), u"adjust-custom-color-col");
+
+  // A second parent is reported and changes nothing.
+  item.ListOfValuesParentList(F(724).CloneSettingId(), CXString(u"other"));
+  EXPECT_EQ(CountReports(u"NestedAttributeId no longer supports multiple parent lists"), 1u);
+  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(F(723)));
+  EXPECT_EQ(Str(item.GetNestedName()), u"adjust-custom-color-col");
+
+  const NestedAttributeId copy(item);
+  EXPECT_TRUE(copy == item);
+  EXPECT_NE(&copy.GetUniqueAttributeId(), &item.GetUniqueAttributeId());
+  EXPECT_TRUE(copy.GetUniqueAttributeId().IsEqual(F(723)));
+  NestedAttributeId assigned(static_cast<DM::tagFeatureEnum>(3));
+  assigned = item;
+  EXPECT_TRUE(assigned == item);
+  EXPECT_EQ(assigned.GetListOfValuesParentId(), &assigned.GetUniqueAttributeId());
+  EXPECT_FALSE(plain == item);
+
+  const NestedAttributeId capability(CapabilityId(static_cast<DM::tagFeatureEnum>(121), DM::CAPTYPE_INT_RANGE));
+  EXPECT_EQ(capability.GetUniqueAttributeId().GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
+}
+
+TEST_F(NestedAttributeIdTest, FeatureListsKeepDistinctFeaturesInOrder) {
+  FeatureIdList list;
+  list.AddFeature(static_cast<DM::tagFeatureEnum>(3));
+  list.AddFeature(F(2256));
+  list.AddFeature(F(3));
+  EXPECT_EQ(CountReports(u"The specified feature (Feat=3 (0x3)) is already in the list!"), 1u);
+  ASSERT_EQ(list.GetNumberOfFeatures(), 2u);
+  EXPECT_EQ(list.GetFeature(1).GetFeatureEnum(), 2256);
+  EXPECT_TRUE(list.IsFeatureInList(F(2256)));
+  EXPECT_FALSE(list.IsFeatureInList(F(4)));
+  EXPECT_TRUE(list.GetFeature(2).IsWildcard());
+  EXPECT_EQ(CountReports(u"Requested index (2) doesn't exist! There are only 2 FeatureIds.\r\n"), 1u);
+  FeatureIdList reversed(F(2256));
+  reversed.AddFeature(F(3));
+  EXPECT_FALSE(reversed == list);
+  EXPECT_TRUE(FeatureIdList(list) == list);
+}
+
+TEST_F(NestedAttributeIdTest, ConstantsAreMadeOncePerThreadAndUnknownOnesAnsweredWithTheJob) {
+  CoreDllPerThreadStorage* s = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
+  EXPECT_EQ(s, CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker());
+  EXPECT_EQ(&FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL), &FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL));
+  EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL).GetFeatureEnum(), 210);
+  EXPECT_EQ(FeatureId::GetConstantFeatureId(static_cast<DM::tagFeatureEnum>(5)).GetFeatureEnum(), DM::FEAT_JOB);
+  EXPECT_EQ(CountReports(u"Request for a non-existent constant FeatureId, . May need to add a new member"), 1u);
+  EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_JOB).GetFeatureEnum(), DM::FEAT_JOB);
+
+  const CapabilityId& media = CapabilityId::GetConstantCapabilityId(static_cast<DM::tagFeatureEnum>(162),
+                                                                    DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_TRUE(media.IsEqual(CapabilityId(static_cast<DM::tagFeatureEnum>(162), DM::CAPTYPE_SUPPORTED_VALUES)));
+  const CapabilityId& wrong =
+      CapabilityId::GetConstantCapabilityId(static_cast<DM::tagFeatureEnum>(162), DM::CAPTYPE_SUPPORTED_FEATURES);
+  EXPECT_TRUE(wrong.IsEqual(CapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES)));
+  EXPECT_EQ(CountReports(u"Request for a non-existent constant CapabilityId,  & CAPTYPE_SUPPORTED_FEATURES."), 1u);
+
+  const FeatureId* other = nullptr;
+  std::thread t([&] { other = &FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL); });
+  t.join();
+  EXPECT_NE(other, &FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// An index with one entry per key. A key that is already present is refused
+// with ExceptionDuplicateDictionaryIndexEntry and the index stays as it was;
+// a look-up of an absent key throws ExceptionUnknownKeyRequest. A concrete
+// index supplies GetKeyFromEntry and GetKeyAsString.
+#include <unordered_map>
+#include <vector>
+
+#include "DictionaryKeyedIndex.h"
+
+template <class TKey, class TEntry>
+class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
+ public:
+  using Traits = DictionaryKeyTraits<TKey>;
+  using DictionaryKeyedIndex<TKey, TEntry>::GetKeyFromEntry;
+  using DictionaryKeyedIndex<TKey, TEntry>::GetKeyAsString;
+  using Map = std::unordered_map<TKey, TEntry*, typename Traits::Hash, typename Traits::Equal>;
+
+  TEntry* GetNonConstEntryRefForEntry(const TEntry& kroEntry) override {
+    bool fMore = false;
+    return &GetNonConstEntryRef(GetKeyFromEntry(kroEntry, 0, fMore));
+  }
+
+  TEntry* AddIndexEntry(TEntry* pNewEntry, unsigned uKeyNumber, bool& rfMoreKeys) override {
+    if (pNewEntry == nullptr) {
+      X_ASSERT((0 != pNewEntry), u"This method must not be called with a NULL entry pointer!");
+      return nullptr;
+    }
+    return AddIndexEntry(pNewEntry, GetKeyFromEntry(*pNewEntry, uKeyNumber, rfMoreKeys));
+  }
+
+  // Files the entry under a key the caller made.
+  TEntry* AddIndexEntry(TEntry* pNewEntry, const TKey& kroKey) {
+    if (pNewEntry == nullptr) {
+      X_ASSERT((0 != pNewEntry), u"This method must not be called with a NULL entry pointer!");
+      return nullptr;
+    }
+    if (!m_mapEntries.emplace(kroKey, pNewEntry).second) {
+      X_THROW(ExceptionDuplicateDictionaryIndexEntry,
+              u"An entry already exists in this index with the key=%s! Insertion failed!\r\n",
+              GetKeyAsString(kroKey).GetLpcwstr());
+    }
+    return pNewEntry;
+  }
+
+  void AddIndexEntriesTo(DictionaryIndex<TEntry>& roOther) override {
+    for (auto& rPair : m_mapEntries) {
+      bool fMore = false;
+      unsigned uKey = 0;
+      do {
+        fMore = false;
+        roOther.AddIndexEntry(rPair.second, uKey++, fMore);
+      } while (fMore);
+    }
+  }
+
+  void RemoveIndexEntries(const TEntry* kpEntry) override {
+    bool fMore = false;
+    unsigned uKey = 0;
+    do {
+      fMore = false;
+      const TKey key = GetKeyFromEntry(*kpEntry, uKey++, fMore);
+      auto it = m_mapEntries.find(key);
+      if (it == m_mapEntries.end()) this->ThrowUnknownKey(key);
+      m_mapEntries.erase(it);
+    } while (fMore);
+  }
+
+  void WithdrawIndexEntryKeys(const TEntry* kpEntry, unsigned uKeysFiled) override {
+    bool fMore = true;
+    for (unsigned uKey = 0; fMore && uKey < uKeysFiled; ++uKey) {
+      fMore = false;
+      auto it = m_mapEntries.find(GetKeyFromEntry(*kpEntry, uKey, fMore));
+      if (it != m_mapEntries.end() && it->second == kpEntry) m_mapEntries.erase(it);
+    }
+  }
+
+  void DestroyIndexedEntries() override {
+    Map mapEntries;
+    mapEntries.swap(m_mapEntries);
+    for (auto& rPair : mapEntries) delete rPair.second;
+  }
+
+  std::vector<const TEntry*> GetEntryRefsForEntryKey(const TEntry& kroEntry, unsigned uKeyNumber,
+                                                     bool& rfMoreKeys) override {
+    return {&GetEntryRef(GetKeyFromEntry(kroEntry, uKeyNumber, rfMoreKeys))};
+  }
+  std::vector<TEntry*> GetNonConstEntryRefsForEntryKey(const TEntry& kroEntry, unsigned uKeyNumber,
+                                                       bool& rfMoreKeys) override {
+    return {&GetNonConstEntryRef(GetKeyFromEntry(kroEntry, uKeyNumber, rfMoreKeys))};
+  }
+
+  size_t GetNumberOfKeys() const override { return m_mapEntries.size(); }
+  // Room for that many keys, so that a known fill does not rehash.
+  void Reserve(size_t cKeys) { m_mapEntries.reserve(cKeys); }
+
+  const TEntry& GetEntryRef(const TKey& kroKey) const {
+    auto it = m_mapEntries.find(kroKey);
+    if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
+    return *it->second;
+  }
+  TEntry& GetNonConstEntryRef(const TKey& kroKey) {
+    auto it = m_mapEntries.find(kroKey);
+    if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
+    return *it->second;
+  }
+  // The plain find of code that must not throw: null when the key is absent.
+  const TEntry* FindEntry(const TKey& kroKey) const {
+    auto it = m_mapEntries.find(kroKey);
+    return it == m_mapEntries.end() ? nullptr : it->second;
+  }
+
+ private:
+  Map m_mapEntries;
+};

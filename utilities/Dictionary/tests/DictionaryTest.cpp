@@ -1,0 +1,180 @@
+// The dictionary store and its unique and duplicate indexes, over a small
+// entry type with a number, one or two names and a group.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DebugMessageManager.h"
+#include "Dictionary.h"
+#include "DictionaryIndexWithDuplicate.h"
+#include "DictionaryIndexWithUnique.h"
+#include "ExceptionClasses.h"
+#include "RecordedReports.h"
+
+using namespace recordedreports;
+
+namespace {
+
+struct TestEntry {
+  int32_t nNumber;
+  CXString csName;
+  CXString csSecondName;  // empty: one name key only
+  int32_t nGroup;
+  int32_t nPayload;
+  bool operator==(const TestEntry& o) const { return nNumber == o.nNumber; }
+};
+
+class NumberIndex : public DictionaryIndexWithUnique<int32_t, TestEntry> {
+ public:
+  int32_t GetKeyFromEntry(const TestEntry& e, unsigned, bool&) const override { return e.nNumber; }
+  CXString GetKeyAsString(const int32_t& k) const override { return CXString::FormatString(u"%ld", static_cast<LONG>(k)); }
+};
+
+class NameIndex : public DictionaryIndexWithUnique<CXString, TestEntry> {
+ public:
+  CXString GetKeyFromEntry(const TestEntry& e, unsigned uKey, bool& rfMore) const override {
+    rfMore = uKey == 0 && !e.csSecondName.IsEmpty();
+    return uKey == 0 ? e.csName : e.csSecondName;
+  }
+  CXString GetKeyAsString(const CXString& k) const override { return k; }
+};
+
+class GroupIndex : public DictionaryIndexWithDuplicate<int32_t, TestEntry> {
+ public:
+  int32_t GetKeyFromEntry(const TestEntry& e, unsigned, bool&) const override { return e.nGroup; }
+  CXString GetKeyAsString(const int32_t& k) const override { return CXString::FormatString(u"%ld", static_cast<LONG>(k)); }
+};
+
+std::unique_ptr<TestEntry> Entry(int32_t n, const char16_t* name, const char16_t* second = u"", int32_t group = 0) {
+  return std::unique_ptr<TestEntry>(new TestEntry{n, CXString(name), CXString(second), group, 0});
+}
+
+class DictionaryTest : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    numbers = dictionary.AddIndex(std::make_unique<NumberIndex>());
+  }
+  size_t Reports(const char16_t* needle) { return CountReports(needle); }
+  Dictionary<TestEntry> dictionary;
+  NumberIndex* numbers = nullptr;
+};
+
+TEST_F(DictionaryTest, AnIndexAddedLateHoldsEveryEntryUnderAllItsKeys) {
+  dictionary.AddEntry(Entry(1, u"one"));
+  dictionary.AddEntry(Entry(2, u"two", u"two-default"));
+  dictionary.AddEntry(Entry(3, u"three"));
+  NameIndex* names = dictionary.AddIndex(std::make_unique<NameIndex>());
+  EXPECT_EQ(names->GetNumberOfKeys(), 4u);
+  for (const char16_t* name : {u"one", u"two", u"two-default", u"three"}) {
+    SCOPED_TRACE(Narrow(name));
+    EXPECT_NE(names->FindEntry(CXString(name)), nullptr);
+  }
+  EXPECT_EQ(&names->GetEntryRef(CXString(u"two-default")), &numbers->GetEntryRef(2));
+  // Entries added afterwards reach the late index too.
+  dictionary.AddEntry(Entry(4, u"four"));
+  EXPECT_EQ(names->GetEntryRef(CXString(u"four")).nNumber, 4);
+  EXPECT_EQ(dictionary.GetNumberOfEntries(), 4u);
+}
+
+TEST_F(DictionaryTest, AnEntryWithTwoNamesIsFoundAndRemovedUnderBoth) {
+  NameIndex* names = dictionary.AddIndex(std::make_unique<NameIndex>());
+  TestEntry* stored = dictionary.AddEntry(Entry(7, u"seven", u"seven-default"));
+  EXPECT_EQ(&names->GetEntryRef(CXString(u"seven")), stored);
+  EXPECT_EQ(&names->GetEntryRef(CXString(u"seven-default")), stored);
+  names->RemoveIndexEntries(stored);
+  EXPECT_EQ(names->FindEntry(CXString(u"seven")), nullptr);
+  EXPECT_EQ(names->FindEntry(CXString(u"seven-default")), nullptr);
+  EXPECT_EQ(&numbers->GetEntryRef(7), stored);
+}
+
+TEST_F(DictionaryTest, ADuplicateKeyIsRefusedAndTheFirstEntryStays) {
+  NameIndex* names = dictionary.AddIndex(std::make_unique<NameIndex>());
+  TestEntry* first = dictionary.AddEntry(Entry(5, u"five"));
+  struct Case {
+    const char* what;
+    int32_t number;
+    const char16_t* name;
+    const char16_t* second;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {"number taken", 5, u"other", u"", u"An entry already exists in this index with the key=5! Insertion failed!\r\n"},
+      {"name taken", 6, u"five", u"", u"An entry already exists in this index with the key=five! Insertion failed!\r\n"},
+      {"second name taken", 8, u"eight", u"five",
+       u"An entry already exists in this index with the key=five! Insertion failed!\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MessageOf([&] { dictionary.AddEntry(Entry(c.number, c.name, c.second)); }), c.message);
+    // Nothing of the refused entry stays in any index.
+    EXPECT_EQ(dictionary.GetNumberOfEntries(), 1u);
+    EXPECT_EQ(names->GetNumberOfKeys(), 1u);
+    EXPECT_EQ(&numbers->GetEntryRef(5), first);
+    EXPECT_EQ(&names->GetEntryRef(CXString(u"five")), first);
+  }
+  EXPECT_EQ(numbers->FindEntry(8), nullptr);
+  EXPECT_EQ(names->FindEntry(CXString(u"eight")), nullptr);
+}
+
+TEST_F(DictionaryTest, AMissThrowsWithTheKeyAsItsIndexWritesIt) {
+  dictionary.AddEntry(Entry(1, u"one"));
+  NameIndex* names = dictionary.AddIndex(std::make_unique<NameIndex>());
+  EXPECT_EQ(MessageOf([&] { numbers->GetEntryRef(121); }), u"Could not find the requested entry with key=121\r\n");
+  EXPECT_THROW(numbers->GetNonConstEntryRef(121), ExceptionUnknownKeyRequest);
+  // Names differing in case are different keys.
+  EXPECT_EQ(MessageOf([&] { names->GetEntryRef(CXString(u"One")); }),
+            u"Could not find the requested entry with key=One\r\n");
+  EXPECT_EQ(Reports(u"*Throwing* ExceptionUnknownKeyRequest: Could not find the requested entry"), 3u);
+}
+
+TEST_F(DictionaryTest, ChangingValuesKeepsKeysAndAnEntryChangedByItselfStays) {
+  TestEntry* stored = dictionary.AddEntry(Entry(9, u"nine"));
+  TestEntry values = *stored;
+  values.nPayload = 42;
+  EXPECT_EQ(dictionary.ChangeNonKeyValuesInEntry(*stored, values), stored);
+  EXPECT_EQ(stored->nPayload, 42);
+  EXPECT_EQ(dictionary.ChangeNonKeyValuesInEntry(*stored, *stored), stored);
+  EXPECT_EQ(stored->nPayload, 42);
+  TestEntry absent = *stored;
+  absent.nNumber = 10;
+  EXPECT_THROW(dictionary.ChangeNonKeyValuesInEntry(absent, values), ExceptionUnknownKeyRequest);
+}
+
+TEST_F(DictionaryTest, ReplacingAnEntryFilesItAgainUnderItsNewKeys) {
+  NameIndex* names = dictionary.AddIndex(std::make_unique<NameIndex>());
+  TestEntry* stored = dictionary.AddEntry(Entry(3, u"old"));
+  TestEntry replacement{3, CXString(u"new"), CXString(), 0, 1};
+  EXPECT_EQ(dictionary.ReplaceEntryAndReIndex(*stored, replacement), stored);
+  EXPECT_EQ(names->FindEntry(CXString(u"old")), nullptr);
+  EXPECT_EQ(&names->GetEntryRef(CXString(u"new")), stored);
+}
+
+TEST_F(DictionaryTest, ADuplicateIndexHoldsManyEntriesPerKeyButIsNeverPrimary) {
+  dictionary.AddEntry(Entry(1, u"a", u"", 10));
+  dictionary.AddEntry(Entry(2, u"b", u"", 10));
+  GroupIndex* groups = dictionary.AddIndex(std::make_unique<GroupIndex>());
+  dictionary.AddEntry(Entry(3, u"c", u"", 20));
+  EXPECT_EQ(groups->GetEntryRefs(10).size(), 2u);
+  EXPECT_EQ(groups->CountEntries(20), 1u);
+  EXPECT_EQ(MessageOf([&] { groups->GetEntryRefs(30); }), u"Could not find the requested entry with key=30\r\n");
+
+  Dictionary<TestEntry> other;
+  GroupIndex* primary = other.AddIndex(std::make_unique<GroupIndex>());
+  other.AddEntry(Entry(4, u"d", u"", 10));
+  NumberIndex late;
+  primary->AddIndexEntriesTo(late);
+  EXPECT_EQ(late.GetNumberOfKeys(), 0u);
+  EXPECT_EQ(Reports(u"It can't easily ensure that it doesn't add a TEntry object"), 1u);
+  // The refused destruction leaves the entry to be freed here.
+  delete primary->GetNonConstEntryRefs(10).front();
+}
+
+TEST_F(DictionaryTest, AnEntryWithoutAnIndexIsRefusedAndFreed) {
+  Dictionary<TestEntry> empty;
+  EXPECT_EQ(empty.AddEntry(Entry(1, u"one")), nullptr);
+  EXPECT_EQ(Reports(u"You probably should have called AddIndex() first."), 1u);
+}
+
+}  // namespace
