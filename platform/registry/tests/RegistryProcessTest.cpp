@@ -105,6 +105,25 @@ TEST_F(RegistryProcesses, ProcessesWritingAtOnceLoseNothing) {
   RegCloseKey(key);
 }
 
+TEST_F(RegistryProcesses, EnumerationSeesWhatAnotherProcessChanged) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Steps");
+  for (const char16_t* name : {u"A", u"B", u"C", u"D", u"E"}) SetValue(key, name, REG_DWORD, DwordBytes(1));
+  auto valueAt = [&](DWORD index) {
+    char16_t name[8];
+    DWORD cch = 8;
+    return RegEnumValueW(key, index, name, &cch, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS
+               ? std::u16string(name, cch)
+               : std::u16string();
+  };
+  EXPECT_EQ(u"A", valueAt(0));
+  EXPECT_EQ(u"B", valueAt(1));
+  std::string file = Root() + "/steps.reg";
+  WriteFile(file, "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Steps]\n\"A\"=-\n");
+  ASSERT_EQ(0, RunRegtool({"import", file}));
+  EXPECT_EQ(u"D", valueAt(2));
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryProcesses, RegtoolExportsWhatItImports) {
   const std::string original =
       "Windows Registry Editor Version 5.00\r\n"
