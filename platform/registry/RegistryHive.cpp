@@ -459,26 +459,34 @@ LONG RegistryHive::Transaction::Stamp(uint64_t stamp[3]) {
   return ERROR_SUCCESS;
 }
 
-bool RegistryHive::Transaction::Follows(const EnumCursor* cursor, int64_t key, DWORD index,
-                                        const uint64_t stamp[3]) {
-  return cursor != nullptr && cursor->valid && cursor->key == key &&
-         (index == cursor->index || (cursor->index != 0xFFFFFFFFu && index == cursor->index + 1)) &&
-         std::equal(stamp, stamp + 3, cursor->stamp);
+sqlite3_stmt* RegistryHive::Transaction::StepStatement(const char* const (&sql)[3], int64_t key, DWORD index,
+                                                      const EnumCursor* cursor, uint64_t stamp[3], bool* follow) {
+  *follow = false;
+  if (cursor != nullptr && Stamp(stamp) != ERROR_SUCCESS) return nullptr;
+  *follow = cursor != nullptr && cursor->valid && cursor->key == key &&
+            (index == cursor->index || (cursor->index != 0xFFFFFFFFu && index == cursor->index + 1)) &&
+            std::equal(stamp, stamp + 3, cursor->stamp);
+  return Prepare(sql[!*follow ? 0 : index == cursor->index ? 1 : 2]);
+}
+
+void RegistryHive::Transaction::Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]) {
+  cursor->key = key;
+  cursor->index = index;
+  std::copy(stamp, stamp + 3, cursor->stamp);
+  cursor->valid = true;
 }
 
 LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16string* name, int64_t* written,
                                          EnumCursor* cursor) {
   if (m_status != ERROR_SUCCESS) return m_status;
+  static const char* const kSql[3] = {
+      "SELECT name, written, fold FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+      "SELECT name, written, fold FROM keys WHERE parent=?1 AND fold>=?2 ORDER BY fold LIMIT 1",
+      "SELECT name, written, fold FROM keys WHERE parent=?1 AND fold>?2 ORDER BY fold LIMIT 1",
+  };
   uint64_t stamp[3] = {0, 0, 0};
-  if (cursor != nullptr && Stamp(stamp) != ERROR_SUCCESS) return m_status;
-  const bool follow = Follows(cursor, parent, index, stamp);
-  sqlite3_stmt* st = nullptr;
-  if (!follow)
-    st = Prepare("SELECT name, written, fold FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2");
-  else if (index == cursor->index)
-    st = Prepare("SELECT name, written, fold FROM keys WHERE parent=?1 AND fold>=?2 ORDER BY fold LIMIT 1");
-  else
-    st = Prepare("SELECT name, written, fold FROM keys WHERE parent=?1 AND fold>?2 ORDER BY fold LIMIT 1");
+  bool follow = false;
+  sqlite3_stmt* st = StepStatement(kSql, parent, index, cursor, stamp, &follow);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
@@ -494,10 +502,7 @@ LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16st
   if (cursor != nullptr) {
     const void* fold = sqlite3_column_blob(st, 2);
     cursor->lastFold.assign(fold ? static_cast<const char*>(fold) : "", size_t(sqlite3_column_bytes(st, 2)));
-    cursor->key = parent;
-    cursor->index = index;
-    std::copy(stamp, stamp + 3, cursor->stamp);
-    cursor->valid = true;
+    Remember(cursor, parent, index, stamp);
   }
   return ERROR_SUCCESS;
 }
@@ -576,16 +581,14 @@ LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, 
 
 LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor) {
   if (m_status != ERROR_SUCCESS) return m_status;
+  static const char* const kSql[3] = {
+      "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
+      "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id LIMIT 1",
+      "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
+  };
   uint64_t stamp[3] = {0, 0, 0};
-  if (cursor != nullptr && Stamp(stamp) != ERROR_SUCCESS) return m_status;
-  const bool follow = Follows(cursor, key, index, stamp);
-  sqlite3_stmt* st = nullptr;
-  if (!follow)
-    st = Prepare("SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
-  else if (index == cursor->index)
-    st = Prepare("SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id LIMIT 1");
-  else
-    st = Prepare("SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1");
+  bool follow = false;
+  sqlite3_stmt* st = StepStatement(kSql, key, index, cursor, stamp, &follow);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -596,10 +599,7 @@ LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* va
   TakeValueRow(st, value);
   if (cursor != nullptr) {
     cursor->lastId = sqlite3_column_int64(st, 3);
-    cursor->key = key;
-    cursor->index = index;
-    std::copy(stamp, stamp + 3, cursor->stamp);
-    cursor->valid = true;
+    Remember(cursor, key, index, stamp);
   }
   return ERROR_SUCCESS;
 }

@@ -125,9 +125,13 @@ class RegistryHive {
     // What tells this hive's state apart: the connection, the changes of
     // other connections, the changes of this one.
     LONG Stamp(uint64_t stamp[3]);
-    // True when `cursor` stands on `key` at `index` or just before it in the
-    // hive as it is now (`stamp`).
-    static bool Follows(const EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]);
+    // The statement of one enumeration step: counting from the first row
+    // (sql[0]), or, when `cursor` stands on `key` at `index` or just before
+    // it in the hive as it is now (`follow`), its row again (sql[1]) or the
+    // row after it (sql[2]). Null when the transaction failed.
+    sqlite3_stmt* StepStatement(const char* const (&sql)[3], int64_t key, DWORD index, const EnumCursor* cursor,
+                                uint64_t stamp[3], bool* follow);
+    static void Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]);
 
     RegistryHive& m_hive;
     std::unique_lock<std::mutex> m_lock;

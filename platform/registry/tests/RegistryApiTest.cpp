@@ -319,20 +319,17 @@ TEST_F(RegistryApi, EnumerationByIndexFollowsTheKeyAsItIsNow) {
   for (int i = 0; i < 300; ++i)
     RegCloseKey(CreateKey(key, (u"k" + std::u16string(1, char16_t(0x4E00 + 37 * i % 300))).c_str()));
 
-  auto valueAt = [](HKEY h, DWORD index) {
+  // The name at `index`, or "#" past the end.
+  auto nameAt = [](HKEY h, DWORD index, bool values) {
     char16_t name[64];
     DWORD cch = 64;
-    LONG status = RegEnumValueW(h, index, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    LONG status = values ? RegEnumValueW(h, index, name, &cch, nullptr, nullptr, nullptr, nullptr)
+                         : RegEnumKeyExW(h, index, name, &cch, nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(status == ERROR_SUCCESS || status == ERROR_NO_MORE_ITEMS) << status;
     return status == ERROR_SUCCESS ? std::u16string(name, cch) : std::u16string(u"#");
   };
-  auto subKeyAt = [](HKEY h, DWORD index) {
-    char16_t name[64];
-    DWORD cch = 64;
-    LONG status = RegEnumKeyExW(h, index, name, &cch, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_TRUE(status == ERROR_SUCCESS || status == ERROR_NO_MORE_ITEMS) << status;
-    return status == ERROR_SUCCESS ? std::u16string(name, cch) : std::u16string(u"#");
-  };
+  auto valueAt = [&](HKEY h, DWORD index) { return nameAt(h, index, true); };
+  auto subKeyAt = [&](HKEY h, DWORD index) { return nameAt(h, index, false); };
   const std::vector<std::u16string> all = ValueNames(key);
   const std::vector<std::u16string> subKeys = SubKeyNames(key);
   ASSERT_EQ(300u, subKeys.size());
