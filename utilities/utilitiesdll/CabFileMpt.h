@@ -30,9 +30,11 @@ class TOOLBASE_API CCabFileMpt {
   CCabFileMpt& operator=(const CCabFileMpt&) = delete;
 
   // Caps of the extractions to come: members met in the cabinet, and bytes
-  // written. The defaults lie far above any product cabinet.
-  static constexpr DWORD kdwDefaultMaxMembers = 20000;
-  static constexpr ULONGLONG kullDefaultMaxBytes = 1ull << 30;
+  // written. The defaults lie far above any product cabinet (a few
+  // thousand files, tens of megabytes) and below what a small cabinet of
+  // repeated data can unpack to.
+  static constexpr DWORD kdwDefaultMaxMembers = 10000;
+  static constexpr ULONGLONG kullDefaultMaxBytes = 128ull << 20;
   void SetExtractionCaps(DWORD dwMaxMembers, ULONGLONG ullMaxBytes);
 
   // Every file of the cabinet; 1 on success, 0 on failure with the result

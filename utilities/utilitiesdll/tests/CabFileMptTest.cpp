@@ -144,6 +144,21 @@ TEST_F(CabFileMptTest, CapsFromTheCallerStopTheExtractionBeforeTheyArePassed) {
   }
 }
 
+// A member that says it unpacks to more than the default byte cap is
+// refused before anything is written (a small cabinet of repeated data
+// unpacks to hundreds of megabytes).
+TEST_F(CabFileMptTest, DefaultCapsRefuseAMemberLargerThanAnyProductFile) {
+  std::string cab = StoredCabinet({{"big.bin", std::string(1000, 'z')}});
+  const uint64_t cbDeclared = CCabFileMpt::kullDefaultMaxBytes + 1;
+  for (int i = 0; i < 4; ++i) cab[44 + i] = static_cast<char>(cbDeclared >> (8 * i));  // the member's size
+  Write("big.cab", cab);
+  CCabFileMpt oCabinet(Path("big.cab"));
+  int iErrorCode = 0;
+  EXPECT_EQ(0, oCabinet.ExtractCabFile(Path("out"), iErrorCode, CAB_OVERWRITE_ALWAYS));
+  EXPECT_EQ(ERROR_FILE_TOO_LARGE, iErrorCode);
+  EXPECT_TRUE(Extracted().empty());
+}
+
 TEST_F(CabFileMptTest, AFailedMemberLeavesNoPartialFileAndReplacesNothing) {
   const std::string a(40000, 'a'), b(70000, 'b');
   const std::string cab = StoredCabinet({{"a.txt", a}, {"b.txt", b}});
