@@ -148,6 +148,11 @@ void WriteMachineDword(const char16_t* pszKey, const char16_t* pszValue, DWORD d
 }
 
 std::string SchemaPath() {
+  // CTest names the source folder; __FILE__ may be relative to the build
+  // folder (a compiler cache rewrites it), which is not where tests run.
+  if (const char* pszSource = std::getenv("ORDAN_SOURCE_DIR"))
+    return (std::filesystem::path(pszSource) / "utilities" / "configuration" / "schema" / "CommonConfiguration.rng")
+        .string();
   std::filesystem::path here(__FILE__);
   return (here.parent_path().parent_path() / "schema" / "CommonConfiguration.rng").string();
 }
