@@ -68,6 +68,7 @@ constexpr SystemMessage kSystemMessages[] = {
     {193, u"%1 is not a valid Win32 application.\r\n"},
     {203, u"The system could not find the environment option that was entered.\r\n"},
     {206, u"The filename or extension is too long.\r\n"},
+    {223, u"The file size exceeds the limit allowed and cannot be saved.\r\n"},
     {231, u"All pipe instances are busy.\r\n"},
     {232, u"The pipe is being closed.\r\n"},
     {234, u"More data is available.\r\n"},

@@ -28,16 +28,15 @@ using plat::internal::ErrorFromErrno;
 
 using plat::internal::CopyOut;
 
+// The process's current folder, in Windows form. It is the platform's own,
+// not the host's: it always lies under the platform root (C: or a share),
+// so a relative path never reaches a host path; Z: must be written out.
+std::mutex g_currentLock;
+std::u16string g_current = u"C:\\";
+
 bool CurrentDirectory(std::u16string& rOut) {
-  std::vector<char> buffer(256);
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE || buffer.size() > (1u << 20)) {
-      SetLastError(ErrorFromErrno(errno));
-      return false;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-  rOut = plat::ToWindowsPath(buffer.data());
+  std::lock_guard<std::mutex> lock(g_currentLock);
+  rOut = g_current;
   return true;
 }
 
@@ -270,6 +269,12 @@ DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
 BOOL SetCurrentDirectoryW(LPCWSTR lpPathName) {
   std::u16string full;
   if (!FullPath(lpPathName, full)) return FALSE;
+  const bool underRoot = (full.size() >= 2 && full[0] == u'\\' && full[1] == u'\\') ||
+                         (!full.empty() && UpperDrive(full[0]) == u'C');
+  if (!underRoot) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   const std::string host = Resolve(full);
   struct stat st;
   if (host.empty() || stat(host.c_str(), &st) != 0) {
@@ -280,10 +285,9 @@ BOOL SetCurrentDirectoryW(LPCWSTR lpPathName) {
     SetLastError(ERROR_DIRECTORY);
     return FALSE;
   }
-  if (chdir(host.c_str()) != 0) {
-    SetLastError(ErrorFromErrno(errno));
-    return FALSE;
-  }
+  std::u16string current = plat::ToWindowsPath(host);  // as the disk spells it
+  std::lock_guard<std::mutex> lock(g_currentLock);
+  g_current.swap(current);
   return TRUE;
 }
 

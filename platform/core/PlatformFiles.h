@@ -31,10 +31,15 @@ typedef struct _WIN32_FIND_DATAW {
 } WIN32_FIND_DATAW, *PWIN32_FIND_DATAW, *LPWIN32_FIND_DATAW;
 static_assert(sizeof(WIN32_FIND_DATAW) == 592, "WIN32_FIND_DATAW layout");
 
-// The process's current directory in Windows form. Returns its length
-// without the terminator, or the size needed with the terminator when the
-// buffer is too small; 0 on failure.
+// The process's current directory in Windows form: the platform's own, "C:\"
+// at first, never the host's. Returns its length without the terminator, or
+// the size needed with the terminator when the buffer is too small; 0 on
+// failure.
 PLATCORE_API DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
+// Only a folder under the platform root (on C: or a share) can be made
+// current: another drive fails with ERROR_ACCESS_DENIED, so that relative
+// paths never lead out of the root (Z: paths are written out in full). The
+// host's own current folder is not changed.
 PLATCORE_API BOOL SetCurrentDirectoryW(LPCWSTR lpPathName);
 
 // The absolute form of a path: relative to the current directory, "." and

@@ -41,7 +41,21 @@ std::string ToHostPath(const char16_t* windowsPath) {
   if (!windowsPath) return {};
   std::u16string p(windowsPath);
   if (p.size() >= 2 && (p[0] == u'\\' || p[0] == u'/') && (p[1] == u'\\' || p[1] == u'/')) {
-    return PlatformRoot::Get() + "/unc" + Components(p.substr(2));
+    // The server and share are the root: ".." stops below them, and they
+    // cannot be "." or ".." themselves.
+    const size_t server = p.find_first_of(u"\\/", 2);
+    const size_t share = server == std::u16string::npos ? server : p.find_first_of(u"\\/", server + 1);
+    const std::u16string serverName = p.substr(2, server == std::u16string::npos ? server : server - 2);
+    const std::u16string shareName =
+        server == std::u16string::npos ? std::u16string()
+                                       : p.substr(server + 1, share == std::u16string::npos ? share : share - server - 1);
+    for (const std::u16string& name : {serverName, shareName})
+      if (name == u"." || name == u"..") return {};
+    if (serverName.empty()) return shareName.empty() ? PlatformRoot::Get() + "/unc" : std::string();
+    std::string host = PlatformRoot::Get() + "/unc/" + Utf8(serverName);
+    if (shareName.empty()) return host;
+    host += "/" + Utf8(shareName);
+    return share == std::u16string::npos ? host : host + Components(p.substr(share + 1));
   }
   if (p.size() >= 2 && p[1] == u':' && (p.size() == 2 || p[2] == u'\\' || p[2] == u'/')) {
     const char16_t drive = p[0] >= u'a' && p[0] <= u'z' ? static_cast<char16_t>(p[0] - 32) : p[0];

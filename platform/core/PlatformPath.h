@@ -2,8 +2,11 @@
 // Windows-form paths at the file API. The system keeps the paths it builds in
 // Windows form; here they meet the Linux file system:
 //   C:\...           -> <platform root>/drive_c/...
-//   \\server\share\  -> <platform root>/unc/server/share/...
-//   Z:\...           -> /...   (any host path outside the platform root)
+//   \\server\share\  -> <platform root>/unc/server/share/...  ("..": no higher
+//                       than the share; a server or share named "." or ".."
+//                       is not mapped)
+//   Z:\...           -> /...   (any host path outside the platform root; the
+//                       only way to one)
 #include <string>
 
 #include "PlatformTypes.h"

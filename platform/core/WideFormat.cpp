@@ -1,5 +1,6 @@
 #include "WideFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -14,7 +15,7 @@ namespace {
 
 // Widths and precisions beyond this are refused: no message needs them, and
 // they would only let a bad format exhaust memory.
-constexpr int kMaxFieldWidth = 1000000;
+constexpr int kMaxFieldWidth = kMaxFormatFieldWidth;
 
 // Where formatted text goes. Each sink takes units, runs of one unit and
 // runs of text; the engine never looks back at what it wrote.
@@ -25,6 +26,7 @@ class BoundedSink {
  public:
   BoundedSink(char16_t* dest, size_t cap) : m_dest(dest), m_cap(cap) {}
   void Put(char16_t c) {
+    ++m_total;
     if (m_len < m_cap)
       m_dest[m_len++] = c;
     else
@@ -32,6 +34,7 @@ class BoundedSink {
   }
   void Write(const char16_t* text, size_t n) {
     if (n == 0) return;
+    m_total += n;
     const size_t room = m_cap - m_len;
     if (n > room) {
       n = room;
@@ -41,6 +44,7 @@ class BoundedSink {
     m_len += n;
   }
   void Fill(char16_t c, size_t n) {
+    m_total += n;
     const size_t room = m_cap - m_len;
     if (n > room) {
       n = room;
@@ -50,6 +54,7 @@ class BoundedSink {
     m_len += n;
   }
   void WriteAscii(const char* text, size_t n) {
+    m_total += n;
     const size_t room = m_cap - m_len;
     if (n > room) {
       n = room;
@@ -60,25 +65,31 @@ class BoundedSink {
   }
   size_t Length() const { return m_len; }
   bool Overflow() const { return m_overflow; }
+  // Units the text has had so far, kept or not.
+  size_t Total() const { return m_total; }
 
  private:
   char16_t* m_dest;
   size_t m_cap;
   size_t m_len = 0;
+  size_t m_total = 0;
   bool m_overflow = false;
 };
 
 // Appends to a string through a small local buffer, so that most output is
-// plain stores and the string grows in few steps.
+// plain stores and the string grows in few steps. Units past
+// kMaxFormattedUnits are counted and dropped.
 class StringSink {
  public:
   explicit StringSink(std::u16string& out) : m_out(out) {}
   ~StringSink() { Flush(); }
   void Put(char16_t c) {
+    if (Keep(1) == 0) return;
     if (m_used == kChunk) Flush();
     m_buf[m_used++] = c;
   }
   void Write(const char16_t* text, size_t n) {
+    n = Keep(n);
     if (n > kChunk - m_used) {
       Flush();
       if (n > kChunk) {
@@ -90,6 +101,7 @@ class StringSink {
     m_used += n;
   }
   void Fill(char16_t c, size_t n) {
+    n = Keep(n);
     if (n > kChunk - m_used) {
       Flush();
       if (n > kChunk) {
@@ -101,6 +113,7 @@ class StringSink {
     m_used += n;
   }
   void WriteAscii(const char* text, size_t n) {
+    n = Keep(n);
     while (n > 0) {
       if (m_used == kChunk) Flush();
       const size_t step = std::min(n, kChunk - m_used);
@@ -114,12 +127,21 @@ class StringSink {
     if (m_used != 0) m_out.append(m_buf, m_used);
     m_used = 0;
   }
+  size_t Total() const { return m_total; }
 
  private:
+  // How many of `n` more units still fit under the cap.
+  size_t Keep(size_t n) {
+    const size_t room = m_total < kMaxFormattedUnits ? kMaxFormattedUnits - m_total : 0;
+    m_total += n;
+    return std::min(n, room);
+  }
+
   static constexpr size_t kChunk = 256;
   std::u16string& m_out;
   char16_t m_buf[kChunk];
   size_t m_used = 0;
+  size_t m_total = 0;
 };
 
 enum class SizePrefix : uint8_t { None, hh, h, l, ll, L, I, I32, I64, w, z, j, t };
@@ -196,6 +218,7 @@ class Engine {
       const char16_t* literal = p;
       while (*p != 0 && *p != u'%') ++p;
       if (p != literal) m_sink.Write(literal, static_cast<size_t>(p - literal));
+      if (m_sink.Total() > kMaxFormattedUnits) return Report(FormatProblem::Kind::TooLong, m_args.NextIndex());
       if (*p == 0) return true;
       m_position = static_cast<size_t>(p - format);
       ++p;
@@ -205,6 +228,7 @@ class Engine {
         continue;
       }
       if (!Conversion(p)) return false;
+      if (m_sink.Total() > kMaxFormattedUnits) return Report(FormatProblem::Kind::TooLong, m_args.NextIndex());
     }
   }
 

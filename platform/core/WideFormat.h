@@ -19,12 +19,18 @@
 // integer; floating conversions take float or double only.
 // Refused as BadSpec: unknown conversions, a format ending inside a
 // conversion, sizes that do not fit the conversion (%I64s, %hf), and widths
-// or precisions above 1000000.
+// or precisions above kMaxFormatFieldWidth (a '*' width of INT_MIN among
+// them). Refused as TooLong: a call whose text would pass kMaxFormattedUnits
+// (formats come from language packs; a few wide fields must not take
+// gigabytes).
 #include <string>
 
 #include "PlatformTypes.h"
 
 namespace plat {
+
+constexpr int kMaxFormatFieldWidth = 1000000;
+constexpr size_t kMaxFormattedUnits = size_t(64) * 1024 * 1024;
 
 struct PLATCORE_API FormatArg {
   enum class Kind : uint8_t { None, Signed, Unsigned, Double, WideStr, NarrowStr, Pointer };
@@ -69,7 +75,7 @@ struct FormatArgList {
 
 // What went wrong in a conversion; filled when a call reports a problem.
 struct FormatProblem {
-  enum class Kind : uint8_t { None, Mismatch, MissingArgument, PercentN, BadSpec, Truncated };
+  enum class Kind : uint8_t { None, Mismatch, MissingArgument, PercentN, BadSpec, Truncated, TooLong };
   Kind kind = Kind::None;
   size_t argIndex = 0;  // argument the problem concerns
   size_t position = 0;  // offset of the conversion in the format
@@ -77,7 +83,8 @@ struct FormatProblem {
 
 // Formats into `out` (replacing its contents). Returns true on success; on a
 // problem returns false, fills `problem` when given, and leaves in `out` the
-// text produced up to the faulty conversion.
+// text produced up to the faulty conversion (for TooLong, the first
+// kMaxFormattedUnits units).
 PLATCORE_API bool FormatWide(std::u16string& out, const char16_t* format, FormatArgList args,
                              FormatProblem* problem = nullptr);
 

@@ -222,6 +222,13 @@ bool LegalInText(const std::u16string& text) {
   return EncodeUtf8(text, &probe);
 }
 
+// A key or value name that import may write: one the export can write back
+// (no line break, no unpaired surrogate) and that the registry calls take
+// whole (no NUL, which would cut it short to another name).
+bool ImportableName(const std::u16string& name) {
+  return name.find(u'\0') == std::u16string::npos && LegalInText(name);
+}
+
 std::string Quote(const std::u16string& text) {
   std::u16string escaped;
   for (char16_t c : text) {
@@ -399,8 +406,7 @@ bool RegFile::Parse(const void* text, size_t size, std::vector<Section>* section
         return false;
       }
       std::vector<RegistryName> parts;
-      if (RegistryName::SplitPath(rest.c_str(), &parts) != ERROR_SUCCESS ||
-          rest.find(u'\0') != std::u16string::npos) {
+      if (!ImportableName(rest) || RegistryName::SplitPath(rest.c_str(), &parts) != ERROR_SUCCESS) {
         *error = LineError(lineNumber, "bad key path " + Narrow(section.path));
         return false;
       }
@@ -429,6 +435,9 @@ bool RegFile::Parse(const void* text, size_t size, std::vector<Section>* section
     } else if (value.name.empty() || value.name.size() > RegistryName::kMaxValueName) {
       *error = LineError(lineNumber, value.name.empty() ? "an empty value name (the default value is @)"
                                                         : "value name too long");
+      return false;
+    } else if (!ImportableName(value.name)) {
+      *error = LineError(lineNumber, "a value name may hold no NUL, line break or unpaired surrogate");
       return false;
     }
     while (at < line.size() && IsBlank(line[at])) ++at;
@@ -465,6 +474,16 @@ bool RegFile::Parse(const void* text, size_t size, std::vector<Section>* section
 
 LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
   error->clear();
+  // Names that would reach the registry as other names are refused before
+  // anything is written.
+  for (const Section& section : sections) {
+    bool fits = ImportableName(section.path);
+    for (const Value& value : section.values) fits = fits && ImportableName(value.name);
+    if (!fits) {
+      *error = LineError(section.line, "a key or value name that cannot be imported in " + Narrow(section.path));
+      return ERROR_INVALID_PARAMETER;
+    }
+  }
   for (const Section& section : sections) {
     HKEY root;
     std::u16string rest;
@@ -472,6 +491,7 @@ LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
       *error = LineError(section.line, "unknown root key");
       return ERROR_INVALID_PARAMETER;
     }
+
     if (section.erase) {
       LONG status = rest.empty() ? LONG(ERROR_ACCESS_DENIED) : RegDeleteTreeW(root, rest.c_str());
       if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -20,6 +21,12 @@ using platreg::RegistryName;
 
 namespace {
 
+// Where a handle's enumerations stand; used under the hive's lock.
+struct EnumCursors {
+  RegistryHive::EnumCursor values;
+  RegistryHive::EnumCursor subKeys;
+};
+
 // What a handle stands for: a key of a hive with the rights granted when it
 // was opened, or the list of user hives (HKEY_USERS itself).
 struct OpenKey {
@@ -28,11 +35,14 @@ struct OpenKey {
   DWORD granted = 0;
   bool usersRoot = false;
   std::u16string path;  // below the hive's root, for the activity monitor
+  std::shared_ptr<EnumCursors> cursors;
 };
 
 std::mutex g_handlesLock;
 std::unordered_map<uintptr_t, OpenKey> g_handles;
 uintptr_t g_nextHandle = 0x1000;
+// The predefined handles' cursors, per hive they stood for.
+std::map<std::pair<uintptr_t, const RegistryHive*>, std::shared_ptr<EnumCursors>> g_predefinedCursors;
 
 constexpr DWORD kKeyRights = 0x3F | STANDARD_RIGHTS_REQUIRED;
 
@@ -46,7 +56,9 @@ HKEY AddHandle(const OpenKey& key) {
   std::lock_guard<std::mutex> lock(g_handlesLock);
   uintptr_t value = g_nextHandle;
   g_nextHandle += 4;
-  g_handles[value] = key;
+  OpenKey& added = g_handles[value];
+  added = key;
+  added.cursors = std::make_shared<EnumCursors>();
   return reinterpret_cast<HKEY>(value);
 }
 
@@ -129,7 +141,16 @@ LONG ResolvePredefined(HKEY h, OpenKey* out) {
 
 LONG Resolve(HKEY h, OpenKey* out) {
   if (h == nullptr) return ERROR_INVALID_HANDLE;
-  if (IsPredefined(h)) return ResolvePredefined(h, out);
+  if (IsPredefined(h)) {
+    LONG status = ResolvePredefined(h, out);
+    if (status != ERROR_SUCCESS || out->hive == nullptr) return status;
+    std::lock_guard<std::mutex> lock(g_handlesLock);
+    std::shared_ptr<EnumCursors>& cursors =
+        g_predefinedCursors[std::make_pair(reinterpret_cast<uintptr_t>(h), out->hive.get())];
+    if (cursors == nullptr) cursors = std::make_shared<EnumCursors>();
+    out->cursors = cursors;
+    return ERROR_SUCCESS;
+  }
   std::lock_guard<std::mutex> lock(g_handlesLock);
   auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
   if (it == g_handles.end()) return ERROR_INVALID_HANDLE;
@@ -271,9 +292,10 @@ struct TreeNode {
 };
 
 LONG ReadTree(RegistryHive::Transaction& tx, int64_t key, TreeNode* node) {
+  RegistryHive::EnumCursor cursor;
   for (DWORD i = 0;; ++i) {
     RegistryHive::ValueView v;
-    LONG status = tx.NthValue(key, i, &v);
+    LONG status = tx.NthValue(key, i, &v, &cursor);
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status != ERROR_SUCCESS) return status;
     node->values.emplace_back(RegistryName(v.name),
@@ -526,7 +548,8 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName
   } else {
     RegistryHive::Transaction tx(*key.hive, false);
     status = tx.CheckKey(key.key);
-    if (status == ERROR_SUCCESS) status = tx.NthChild(key.key, dwIndex, &name, &written);
+    if (status == ERROR_SUCCESS)
+      status = tx.NthChild(key.key, dwIndex, &name, &written, key.cursors ? &key.cursors->subKeys : nullptr);
     if (status != ERROR_SUCCESS) return status;
   }
   if (name.size() >= *lpcchName) return ERROR_MORE_DATA;
@@ -549,7 +572,7 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
   RegistryHive::Transaction tx(*key.hive, false);
   status = tx.CheckKey(key.key);
   RegistryHive::ValueView value;
-  if (status == ERROR_SUCCESS) status = tx.NthValue(key.key, dwIndex, &value);
+  if (status == ERROR_SUCCESS) status = tx.NthValue(key.key, dwIndex, &value, key.cursors ? &key.cursors->values : nullptr);
   if (status != ERROR_SUCCESS) return status;
   if (value.name.size() >= *lpcchValueName) return ERROR_MORE_DATA;
   CopyName(value.name, lpValueName);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -105,6 +106,7 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " data BLOB NOT NULL);"
     "CREATE UNIQUE INDEX IF NOT EXISTS vals_by_key ON vals(key, fold);"
+    "CREATE INDEX IF NOT EXISTS vals_in_order ON vals(key, id);"
     "PRAGMA user_version=1;";
 
 std::mutex g_hivesLock;
@@ -266,8 +268,10 @@ LONG RegistryHive::Connect() {
     sqlite3_close_v2(db);
     return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
   }
+  static std::atomic<uint64_t> s_connections{0};
   m_db = db;
   m_pid = pid;
+  m_connection = ++s_connections;
   return ERROR_SUCCESS;
 }
 
@@ -452,20 +456,65 @@ LONG RegistryHive::Transaction::ChildCount(int64_t parent, DWORD* count) {
   return ERROR_SUCCESS;
 }
 
-LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16string* name, int64_t* written) {
+LONG RegistryHive::Transaction::Stamp(uint64_t stamp[3]) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st =
-      Prepare("SELECT name, written, id FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2");
+  sqlite3_stmt* st = Prepare("PRAGMA data_version");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) return Fail(rc);
+  stamp[0] = m_hive.m_connection;
+  stamp[1] = uint64_t(sqlite3_column_int64(st, 0));
+  stamp[2] = uint64_t(sqlite3_total_changes64(m_hive.m_db));
+  return ERROR_SUCCESS;
+}
+
+sqlite3_stmt* RegistryHive::Transaction::StepStatement(const char* const (&sql)[3], int64_t key, DWORD index,
+                                                      const EnumCursor* cursor, uint64_t stamp[3], bool* follow) {
+  *follow = false;
+  if (cursor != nullptr && Stamp(stamp) != ERROR_SUCCESS) return nullptr;
+  *follow = cursor != nullptr && cursor->valid && cursor->key == key &&
+            (index == cursor->index || (cursor->index != 0xFFFFFFFFu && index == cursor->index + 1)) &&
+            std::equal(stamp, stamp + 3, cursor->stamp);
+  return Prepare(sql[!*follow ? 0 : index == cursor->index ? 1 : 2]);
+}
+
+void RegistryHive::Transaction::Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]) {
+  cursor->key = key;
+  cursor->index = index;
+  std::copy(stamp, stamp + 3, cursor->stamp);
+  cursor->valid = true;
+}
+
+LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16string* name, int64_t* written,
+                                         EnumCursor* cursor) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  static const char* const kSql[3] = {
+      "SELECT name, written, fold, id FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+      "SELECT name, written, fold, id FROM keys WHERE parent=?1 AND fold>=?2 ORDER BY fold LIMIT 1",
+      "SELECT name, written, fold, id FROM keys WHERE parent=?1 AND fold>?2 ORDER BY fold LIMIT 1",
+  };
+  uint64_t stamp[3] = {0, 0, 0};
+  bool follow = false;
+  sqlite3_stmt* st = StepStatement(kSql, parent, index, cursor, stamp, &follow);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
-  sqlite3_bind_int64(st, 2, index);
+  if (follow)
+    BindBytes(st, 2, cursor->lastFold.data(), cursor->lastFold.size());
+  else
+    sqlite3_bind_int64(st, 2, index);
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (rc != SQLITE_ROW) return Fail(rc);
   *name = ColumnName(st, 0);
-  if (!IsSubKeyRow(st, 0, sqlite3_column_int64(st, 2), *name)) return Fail(SQLITE_CORRUPT);
+  if (!IsSubKeyRow(st, 0, sqlite3_column_int64(st, 3), *name)) return Fail(SQLITE_CORRUPT);
   *written = sqlite3_column_int64(st, 1);
+  if (cursor != nullptr) {
+    const void* fold = sqlite3_column_blob(st, 2);
+    cursor->lastFold.assign(fold ? static_cast<const char*>(fold) : "", size_t(sqlite3_column_bytes(st, 2)));
+    Remember(cursor, parent, index, stamp);
+  }
   return ERROR_SUCCESS;
 }
 
@@ -547,17 +596,28 @@ LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, 
   return ERROR_SUCCESS;
 }
 
-LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* value) {
+LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
+  static const char* const kSql[3] = {
+      "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
+      "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id LIMIT 1",
+      "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
+  };
+  uint64_t stamp[3] = {0, 0, 0};
+  bool follow = false;
+  sqlite3_stmt* st = StepStatement(kSql, key, index, cursor, stamp, &follow);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
-  sqlite3_bind_int64(st, 2, index);
+  sqlite3_bind_int64(st, 2, follow ? cursor->lastId : int64_t(index));
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (rc != SQLITE_ROW) return Fail(rc);
   TakeValueRow(st, value);
+  if (cursor != nullptr) {
+    cursor->lastId = sqlite3_column_int64(st, 3);
+    Remember(cursor, key, index, stamp);
+  }
   return ERROR_SUCCESS;
 }
 

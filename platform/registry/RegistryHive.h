@@ -66,6 +66,20 @@ class RegistryHive {
     DWORD size = 0;
   };
 
+  // Where one handle's enumeration of one key stood after its last step, so
+  // that the next index is read as the row after it instead of by counting
+  // from the first. It holds only while the hive is as it was then: any
+  // change, by any connection, sends the next step back to counting. Read
+  // and written inside a transaction, under the hive's lock.
+  struct EnumCursor {
+    int64_t key = 0;
+    DWORD index = 0;
+    bool valid = false;
+    int64_t lastId = 0;          // values: the row id at `index`
+    std::string lastFold;        // sub-keys: the folded name at `index`
+    uint64_t stamp[3] = {0, 0, 0};
+  };
+
   // One transaction, holding the hive's lock in this process. Every call
   // answers a platform result code; a failed statement makes the rest fail.
   class Transaction {
@@ -86,12 +100,16 @@ class RegistryHive {
     LONG KeyFlags(int64_t key, bool* isVolatile, int* depth);
     LONG AddChild(int64_t parent, const RegistryName& name, bool isVolatile, int64_t* child);
     LONG ChildCount(int64_t parent, DWORD* count);
-    LONG NthChild(int64_t parent, DWORD index, std::u16string* name, int64_t* written);
+    // The sub-key at `index` in name order; with a cursor the step from the
+    // cursor's index to the next costs no more than the first.
+    LONG NthChild(int64_t parent, DWORD index, std::u16string* name, int64_t* written,
+                  EnumCursor* cursor = nullptr);
     LONG Children(int64_t parent, std::vector<std::pair<std::u16string, int64_t>>* children);
     LONG Info(int64_t key, KeyInfo* info);
 
     LONG GetValue(int64_t key, const RegistryName& name, ValueView* value);
-    LONG NthValue(int64_t key, DWORD index, ValueView* value);
+    // The value at `index` in the order of writing; cursor as for NthChild.
+    LONG NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor = nullptr);
     LONG SetValue(int64_t key, const RegistryName& name, DWORD type, const BYTE* data, DWORD size);
     LONG DeleteValue(int64_t key, const RegistryName& name);
 
@@ -104,6 +122,16 @@ class RegistryHive {
     sqlite3_stmt* Prepare(const char* sql);
     LONG Fail(int rc);
     LONG Touch(int64_t key);
+    // What tells this hive's state apart: the connection, the changes of
+    // other connections, the changes of this one.
+    LONG Stamp(uint64_t stamp[3]);
+    // The statement of one enumeration step: counting from the first row
+    // (sql[0]), or, when `cursor` stands on `key` at `index` or just before
+    // it in the hive as it is now (`follow`), its row again (sql[1]) or the
+    // row after it (sql[2]). Null when the transaction failed.
+    sqlite3_stmt* StepStatement(const char* const (&sql)[3], int64_t key, DWORD index, const EnumCursor* cursor,
+                                uint64_t stamp[3], bool* follow);
+    static void Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]);
 
     RegistryHive& m_hive;
     std::unique_lock<std::mutex> m_lock;
@@ -129,6 +157,7 @@ class RegistryHive {
   std::mutex m_lock;
   sqlite3* m_db;
   int m_pid;  // the process that opened m_db; a forked child opens its own
+  uint64_t m_connection = 0;  // unique in the process for each connection made
   std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };
 

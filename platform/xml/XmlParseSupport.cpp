@@ -142,15 +142,63 @@ void MergeAdjacentText(xmlDocPtr doc) {
     stack.pop_back();
     for (xmlNodePtr c = el->children; c;) {
       if (c->type == XML_TEXT_NODE && c->next && c->next->type == XML_TEXT_NODE) {
+        // The run is joined once: appending node by node would copy the
+        // growing text again for every reference.
+        std::string run(c->content ? reinterpret_cast<const char*>(c->content) : "");
         xmlNodePtr next = c->next;
-        xmlNodeAddContent(c, next->content);
-        xmlUnlinkNode(next);
-        xmlFreeNode(next);
+        while (next && next->type == XML_TEXT_NODE) {
+          if (next->content) run += reinterpret_cast<const char*>(next->content);
+          xmlNodePtr after = next->next;
+          xmlUnlinkNode(next);
+          xmlFreeNode(next);
+          next = after;
+        }
+        xmlNodeSetContent(c, BAD_CAST run.c_str());
+        c = next;
         continue;
       }
       if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
       c = c->next;
     }
+  }
+}
+
+// Appends the text of an attribute's children with every entity reference
+// replaced by its content, charging each unit and each reference to
+// `budget` as it goes: a value that would outgrow the budget is given up
+// before it is built. False when the budget runs out.
+bool AppendExpandedValue(xmlDocPtr doc, xmlNodePtr list, size_t& budget, std::string& out) {
+  std::vector<xmlNodePtr> resume;  // where to go on after an entity's content
+  xmlNodePtr n = list;
+  for (;;) {
+    if (n == nullptr) {
+      if (resume.empty()) return true;
+      n = resume.back();
+      resume.pop_back();
+      continue;
+    }
+    if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+      const size_t len = n->content ? static_cast<size_t>(xmlStrlen(n->content)) : 0;
+      if (len > budget) return false;
+      budget -= len;
+      if (len != 0) out.append(reinterpret_cast<const char*>(n->content), len);
+    } else if (n->type == XML_ENTITY_REF_NODE) {
+      if (budget == 0) return false;
+      --budget;
+      xmlEntityPtr ent = xmlGetDocEntity(doc, n->name);
+      if (ent != nullptr && ent->children != nullptr) {
+        resume.push_back(n->next);
+        n = ent->children;
+        continue;
+      }
+      if (ent == nullptr && n->content != nullptr) {
+        const size_t len = static_cast<size_t>(xmlStrlen(n->content));
+        if (len > budget) return false;
+        budget -= len;
+        out.append(reinterpret_cast<const char*>(n->content), len);
+      }
+    }
+    n = n->next;
   }
 }
 
@@ -168,17 +216,13 @@ bool ExpandEntities(xmlDocPtr doc, ParseErrorInfo& err) {
       for (xmlNodePtr c = a->children; c; c = c->next)
         if (c->type != XML_TEXT_NODE) plain = false;
       if (plain) continue;
-      xmlChar* value = xmlNodeListGetString(doc, a->children, 1);
-      const size_t len = value ? static_cast<size_t>(xmlStrlen(value)) : 0;
-      if (len > budget) {
-        xmlFree(value);
+      std::string value;
+      if (!AppendExpandedValue(doc, a->children, budget, value)) {
         err.errorCode = XML_E_ENTITY_EXPANSION;
         err.reason = u"Entity references expand to more text than the limit allows.";
         return false;
       }
-      budget -= len;
-      xmlSetNsProp(el, a->ns, a->name, value ? value : BAD_CAST "");
-      xmlFree(value);
+      xmlSetNsProp(el, a->ns, a->name, BAD_CAST value.c_str());
     }
     xmlNodePtr c = el->children;
     while (c) {

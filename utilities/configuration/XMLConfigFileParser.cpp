@@ -8,6 +8,10 @@
 
 #include "ByteBuffer.h"
 #include "ExceptionClasses.h"
+#include "IXMLDOMDocument.h"
+#include "IXMLDOMParseError.h"
+#include "JtkfParseException.h"
+#include "MicrosoftDomDocument.h"
 #include "MicrosoftXmlParser.h"
 #include "OrdanAssert.h"
 #include "UtilitiesStaticOrder.h"
@@ -317,21 +321,36 @@ void XMLConfigFileParser::ParseCachedData(XmlDomNode& roRoot, std::vector<Config
 
 void XMLConfigFileParser::LoadUntrustedXml(OrdanXmlParser& roParser, const BYTE* kpbXml, DWORD dwLength) {
   if (kpbXml == nullptr || dwLength == 0) return;
-  // Whatever the encoding (UTF-8, UTF-16, UCS-4), the ASCII letters of a
-  // declaration survive when the zero bytes are dropped.
-  static const char kszDoctype[] = "<!DOCTYPE";
-  size_t nMatched = 0;
-  for (DWORD i = 0; i < dwLength; ++i) {
-    const BYTE b = kpbXml[i];
-    if (b == 0) continue;
-    if (b == static_cast<BYTE>(kszDoctype[nMatched])) {
-      if (++nMatched == sizeof(kszDoctype) - 1) {
-        X_THROW(ExceptionXMLConfigurationFileParseFailed,
-                u"Error parsing configuration file:  A document type declaration is not allowed.");
-      }
-    } else {
-      nMatched = (b == static_cast<BYTE>(kszDoctype[0])) ? 1 : 0;
-    }
+  // The parser itself refuses the declaration when it meets it, after it has
+  // decoded whatever encoding the bytes declare (UTF-7 and EBCDIC included):
+  // no entity is declared, nothing is fetched.
+  std::unique_ptr<XmlDomDocument> apoDocument = roParser.getDocument();
+  auto* poDocument = dynamic_cast<MicrosoftDomDocument*>(apoDocument.get());
+  IXMLDOMDocument2* pPlatform = poDocument != nullptr ? poDocument->GetPlatformDocument().get() : nullptr;
+  if (pPlatform == nullptr) {
+    X_THROW(ExceptionXMLConfigurationFileParseFailed,
+            u"Error parsing configuration file:  The parser cannot refuse a document type declaration.");
   }
-  roParser.parse(kpbXml, dwLength);
+  std::u16string sWasProhibited;
+  pPlatform->getProperty(u"ProhibitDTD", sWasProhibited);
+  if (FAILED(pPlatform->setProperty(u"ProhibitDTD", u"true"))) {
+    X_THROW(ExceptionXMLConfigurationFileParseFailed,
+            u"Error parsing configuration file:  The parser cannot refuse a document type declaration.");
+  }
+  struct Restore {
+    IXMLDOMDocument2* pDocument;
+    const std::u16string& krsValue;
+    ~Restore() { pDocument->setProperty(u"ProhibitDTD", krsValue.empty() ? u"false" : krsValue); }
+  } oRestore{pPlatform, sWasProhibited};
+  try {
+    roParser.parse(kpbXml, dwLength);
+  } catch (const JtkfParseException&) {
+    LONG lErrorCode = 0;
+    XmlRef<IXMLDOMParseError> pError = poDocument->getParseError();
+    if (pError && SUCCEEDED(pError->get_errorCode(lErrorCode)) && lErrorCode == XML_E_DTD_PROHIBITED) {
+      X_THROW(ExceptionXMLConfigurationFileParseFailed,
+              u"Error parsing configuration file:  A document type declaration is not allowed.");
+    }
+    throw;
+  }
 }

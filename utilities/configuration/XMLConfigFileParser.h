@@ -42,8 +42,10 @@ class TOOLBASE_API XMLConfigFileParser {
   static void SerializeCacheDocument(const std::vector<ConfigDataStruct>& kvRecords, ByteBuffer& rbufOutput);
 
   // Parses configuration bytes from outside (a share, a print server, the
-  // user's cache) into the parser. A document type declaration is refused:
-  // such bytes throw ExceptionXMLConfigurationFileParseFailed unparsed.
+  // user's cache) into the parser. A document type declaration, in whatever
+  // encoding the bytes declare, is refused where the parser meets it: such
+  // bytes throw ExceptionXMLConfigurationFileParseFailed before any entity
+  // is declared. Other faults leave as the parser's JtkfParseException.
   // Empty bytes parse nothing.
   static void LoadUntrustedXml(OrdanXmlParser& roParser, const BYTE* kpbXml, DWORD dwLength);
 

@@ -988,6 +988,8 @@ void CXString::FormatV(LPCWSTR lpszFormat, plat::FormatArgList argList) {
     X_ASSERT(nWidth >= 0);
     // A negative width from '*' pads on the left: reserve its size all the same.
     if (nWidth < 0) nWidth = nWidth == INT_MIN ? INT_MAX : -nWidth;
+    // The engine refuses wider fields: they need no room.
+    nWidth = std::min(nWidth, plat::kMaxFormatFieldWidth + 1);
 
     int nPrecision = 0;
     if (*lpsz == u'.') {
@@ -1001,6 +1003,7 @@ void CXString::FormatV(LPCWSTR lpszFormat, plat::FormatArgList argList) {
       }
       X_ASSERT(nPrecision >= 0);
       if (nPrecision < 0) nPrecision = 0;
+      nPrecision = std::min(nPrecision, plat::kMaxFormatFieldWidth + 1);
     }
 
     enum { kModNone, kModNarrow, kModWide, kModInt64 } eModifier = kModNone;
@@ -1122,7 +1125,8 @@ void CXString::FormatV(LPCWSTR lpszFormat, plat::FormatArgList argList) {
     }
     llMaxLen += llItemLen;
   }
-  const int nMaxLen = CheckedLength(llMaxLen);
+  // Nor does it make more text than its cap.
+  const int nMaxLen = CheckedLength(std::min<long long>(llMaxLen, static_cast<long long>(plat::kMaxFormattedUnits)));
 
   // When the format or an argument is this string's own text, the result is
   // made in a separate block so the old text stays readable throughout.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -26,7 +27,17 @@ struct ExtractionContext {
   int iResult = 0;
   _CAB_OverwriteFlags eOverwrite = CAB_OVERWRITE_ALWAYS;
   DWORD dwError = 0;
+  DWORD dwMaxMembers = 0;
+  ULONGLONG ullMaxBytes = 0;
+  DWORD dwMembers = 0;
+  ULONGLONG ullBytes = 0;
+  std::string strPartial;  // the file being written, beside its place
+  std::string strFinal;    // its place once it is whole
 };
+
+// The extraction running on this thread; the library's write callback has
+// no context of its own.
+thread_local ExtractionContext* t_pExtraction = nullptr;
 
 void* FdiAlloc(ULONG cb) { return std::malloc(cb); }
 void FdiFree(void* pv) { std::free(pv); }
@@ -43,6 +54,13 @@ UINT FdiRead(INT_PTR hf, void* pv, UINT cb) {
   return n < 0 ? static_cast<UINT>(-1) : static_cast<UINT>(n);
 }
 UINT FdiWrite(INT_PTR hf, void* pv, UINT cb) {
+  if (ExtractionContext* pContext = t_pExtraction) {
+    if (cb > pContext->ullMaxBytes - pContext->ullBytes) {
+      pContext->dwError = ERROR_FILE_TOO_LARGE;
+      return static_cast<UINT>(-1);
+    }
+    pContext->ullBytes += cb;
+  }
   size_t done = 0;
   while (done < cb) {
     const ssize_t n = ::write(static_cast<int>(hf), static_cast<const char*>(pv) + done, cb - done);
@@ -103,6 +121,13 @@ bool StampsMatch(const std::string& krHostPath, USHORT date, USHORT time) {
 
 INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin) {
   X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_FILEINCABINET");
+  // Past a cap nothing more is written; a member that would pass the byte
+  // cap is not begun.
+  if (++rContext.dwMembers > rContext.dwMaxMembers || pfdin->cb < 0 ||
+      static_cast<ULONGLONG>(pfdin->cb) > rContext.ullMaxBytes - rContext.ullBytes) {
+    rContext.dwError = ERROR_FILE_TOO_LARGE;
+    return -1;
+  }
   const CXString csStored =
       pfdin->psz1 != nullptr ? StoredNameToWide(pfdin->psz1, pfdin->attribs) : CXString();
   const CXString csTarget = rContext.csDestination + u"\\" + csStored;
@@ -137,14 +162,35 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
     }
   }
   rContext.iResult = 0;
-  // A link put in place since the check is not followed.
-  const int fd = ::open(strHost.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Written under a new name beside the target (never through a link put
+  // there since the check) and moved into place when whole.
+  static std::atomic<unsigned> s_uPartial{0};
+  const std::string strPartial =
+      strHost + ".~cab" + std::to_string(::getpid()) + "-" + std::to_string(++s_uPartial);
+  const int fd = ::open(strPartial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     rContext.dwError =
         errno == EACCES || errno == EPERM || errno == ELOOP ? ERROR_ACCESS_DENIED : kdwWriteFault;
     return -1;
   }
+  rContext.strPartial = strPartial;
+  rContext.strFinal = strHost;
   return fd;
+}
+
+// The member is whole: its file takes its place.
+INT_PTR CloseFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin) {
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_FILEEXTRACTED");
+  const bool fClosed = ::close(static_cast<int>(pfdin->hf)) == 0;
+  if (!fClosed || ::rename(rContext.strPartial.c_str(), rContext.strFinal.c_str()) != 0) {
+    rContext.dwError = !fClosed ? kdwWriteFault : errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED
+                                                                                    : kdwWriteFault;
+    ::unlink(rContext.strPartial.c_str());
+    rContext.strPartial.clear();
+    return -1;
+  }
+  rContext.strPartial.clear();
+  return TRUE;
 }
 
 INT_PTR FdiNotify(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin) {
@@ -153,9 +199,7 @@ INT_PTR FdiNotify(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin) {
     case fdintCOPY_FILE:
       return CopyFileNotification(rContext, pfdin);
     case fdintCLOSE_FILE_INFO:
-      X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_FILEEXTRACTED");
-      ::close(static_cast<int>(pfdin->hf));
-      return TRUE;
+      return CloseFileNotification(rContext, pfdin);
     case fdintNEXT_CABINET:
       X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_NEEDNEWCABINET");
       return -1;  // the system's cabinets are single
@@ -170,6 +214,11 @@ CCabFileMpt::CCabFileMpt(const CXString& krcsCabFilePath)
     : m_csCabFilePath(krcsCabFilePath), m_csCabFilePathToUnpack(krcsCabFilePath) {}
 
 CCabFileMpt::~CCabFileMpt() = default;
+
+void CCabFileMpt::SetExtractionCaps(DWORD dwMaxMembers, ULONGLONG ullMaxBytes) {
+  m_dwMaxMembers = dwMaxMembers;
+  m_ullMaxBytes = ullMaxBytes;
+}
 
 int CCabFileMpt::CreateDirectoryW(const CXString& krcsFilePath) {
   const int iSlash = krcsFilePath.ReverseFind(u'\\');
@@ -194,6 +243,8 @@ int CCabFileMpt::ExtractCabFile(const CXString& krcsDestinationDir, int& riError
     oContext.csDestination = oContext.csDestination.Left(oContext.csDestination.GetLength() - 1);
   }
   oContext.eOverwrite = eOverwrite;
+  oContext.dwMaxMembers = m_dwMaxMembers;
+  oContext.ullMaxBytes = m_ullMaxBytes;
 
   SetLastError(0);
   bool fIterated = false;
@@ -206,7 +257,12 @@ int CCabFileMpt::ExtractCabFile(const CXString& krcsDestinationDir, int& riError
     if (hfdi != nullptr && !strCabinet.empty()) {
       std::string strName = strCabinet;
       std::string strPath;
+      ExtractionContext* pOuter = t_pExtraction;
+      t_pExtraction = &oContext;
       fIterated = FDICopy(hfdi, strName.data(), strPath.data(), 0, FdiNotify, nullptr, &oContext) != FALSE;
+      t_pExtraction = pOuter;
+      // The library has closed the file it was writing: it goes.
+      if (!oContext.strPartial.empty()) ::unlink(oContext.strPartial.c_str());
       if (!fIterated && oContext.dwError == 0) {
         oContext.dwError =
             erf.erfOper == FDIERROR_CABINET_NOT_FOUND ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_DATA;

@@ -2,7 +2,11 @@
 // Unpacks the files of a cabinet into a folder. Each stored name must stay
 // inside the destination (relative, no "..", no drive or root) and no file
 // is written through a link; a name that breaks either ends the extraction
-// with E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED.
+// with E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED. An extraction stops with
+// ERROR_FILE_TOO_LARGE at more members or more bytes than its caps allow.
+// Each file is written aside and put in place only when whole: a failed
+// extraction leaves no partial file, and a file it would have replaced
+// stays as it was.
 #include "CXString.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
@@ -25,6 +29,14 @@ class TOOLBASE_API CCabFileMpt {
   CCabFileMpt(const CCabFileMpt&) = delete;
   CCabFileMpt& operator=(const CCabFileMpt&) = delete;
 
+  // Caps of the extractions to come: members met in the cabinet, and bytes
+  // written. The defaults lie far above any product cabinet (a few
+  // thousand files, tens of megabytes) and below what a small cabinet of
+  // repeated data can unpack to.
+  static constexpr DWORD kdwDefaultMaxMembers = 10000;
+  static constexpr ULONGLONG kullDefaultMaxBytes = 128ull << 20;
+  void SetExtractionCaps(DWORD dwMaxMembers, ULONGLONG ullMaxBytes);
+
   // Every file of the cabinet; 1 on success, 0 on failure with the result
   // code (one of the codes above, or the platform's error number).
   int ExtractCabFile(const CXString& krcsDestinationDir, int& riErrorCode, _CAB_OverwriteFlags eOverwrite);
@@ -37,4 +49,6 @@ class TOOLBASE_API CCabFileMpt {
   CXString m_csCabFilePath;
   CXString m_csTempCabFilePath;
   CXString m_csCabFilePathToUnpack;
+  DWORD m_dwMaxMembers = kdwDefaultMaxMembers;
+  ULONGLONG m_ullMaxBytes = kullDefaultMaxBytes;
 };

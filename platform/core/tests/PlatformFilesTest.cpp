@@ -9,6 +9,7 @@
 
 #include "LastError.h"
 #include "PlatformFiles.h"
+#include "PlatformPath.h"
 #include "PlatformRoot.h"
 
 namespace {
@@ -31,6 +32,7 @@ class PlatformFilesTest : public ::testing::Test {
     ASSERT_NE(nullptr, getcwd(m_achCwd, sizeof(m_achCwd)));
   }
   void TearDown() override {
+    EXPECT_TRUE(SetCurrentDirectoryW(u"C:\\"));  // the platform's first current folder
     ASSERT_EQ(0, chdir(m_achCwd));
     plat::PlatformRoot::Set(m_strOldRoot);
     fs::remove_all(m_root);
@@ -98,6 +100,51 @@ TEST_F(PlatformFilesTest, CurrentDirectoryRoundTripsInWindowsForm) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_DIRECTORY), GetLastError());
   EXPECT_FALSE(SetCurrentDirectoryW(u"C:\\missing"));
   EXPECT_EQ(n, GetCurrentDirectoryW(MAX_PATH, awc));
+}
+
+// The mapping and the file calls agree on every form, and a relative path
+// resolves against the platform's current folder, under the root, wherever
+// the host's current folder is.
+TEST_F(PlatformFilesTest, MappingAndResolutionAgreeAndStayUnderTheRoot) {
+  ASSERT_EQ(0, chdir("/"));
+  ASSERT_TRUE(SetCurrentDirectoryW(u"C:\\Data"));
+  const std::string root = m_root.string();
+  const struct {
+    const char16_t* path;
+    std::string mapped;    // ToHostPath: absolute forms only
+    std::string resolved;  // ResolveHostPath
+  } kCases[] = {
+      {u"\\\\server\\share\\..\\..", root + "/unc/server/share", root + "/unc/server/share"},
+      {u"\\\\server\\share\\a\\..\\..\\..\\b", root + "/unc/server/share/b", root + "/unc/server/share/b"},
+      {u"//server/share/../x", root + "/unc/server/share/x", root + "/unc/server/share/x"},
+      {u"\\\\server\\..\\x", "", ""},
+      {u"\\\\..\\share\\x", "", ""},
+      {u"\\\\server", root + "/unc/server", root + "/unc/server"},
+      {u"C:\\..\\..\\etc", root + "/drive_c/etc", root + "/drive_c/etc"},
+      {u"etc\\passwd", "", (m_c / "Data" / "etc" / "passwd").string()},
+      {u"..\\..\\..\\..\\etc\\passwd", "", (m_c / "etc" / "passwd").string()},
+      {u"\\etc", "", (m_c / "etc").string()},
+      {u"report.txt", "", (m_c / "Data" / "Report.TXT").string()},
+      {u"Z:\\etc", "/etc", "/etc"},
+      {u"D:\\x", "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+    EXPECT_EQ(c.mapped, plat::ToHostPath(c.path));
+    EXPECT_EQ(c.resolved, plat::ResolveHostPath(c.path));
+  }
+  // Only folders under the root become current.
+  fs::create_directories(m_root / "unc" / "server" / "share");
+  for (const char16_t* outside : {u"Z:\\tmp", u"Z:\\", u"D:\\"}) {
+    EXPECT_FALSE(SetCurrentDirectoryW(outside));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  }
+  ASSERT_TRUE(SetCurrentDirectoryW(u"\\\\server\\share"));
+  EXPECT_EQ(root + "/unc/server/share/x", plat::ResolveHostPath(u"..\\..\\x"));
+  WCHAR awc[MAX_PATH];
+  EXPECT_EQ(std::u16string(u"\\\\server\\share"), std::u16string(awc, GetCurrentDirectoryW(MAX_PATH, awc)));
+  char achHost[4096];
+  EXPECT_STREQ("/", getcwd(achHost, sizeof(achHost)));  // the host's stays where it was
 }
 
 TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {

@@ -213,6 +213,8 @@ TEST(WideFormat, RefusedConversionsAreReportedNotGuessed) {
       {u"%5%", {}, FormatProblem::Kind::BadSpec, 0, 0, u""},
       {u"%99999999d", {1}, FormatProblem::Kind::BadSpec, 0, 0, u""},
       {u"%.99999999f", {1.0}, FormatProblem::Kind::BadSpec, 0, 0, u""},
+      {u"<%*d>", {INT32_MIN, 1}, FormatProblem::Kind::BadSpec, 1, 1, u"<"},
+      {u"%*d", {1000001, 1}, FormatProblem::Kind::BadSpec, 1, 0, u""},
   };
   for (const ProblemCase& c : cases) {
     std::u16string out;
@@ -230,6 +232,35 @@ TEST(WideFormat, RefusedConversionsAreReportedNotGuessed) {
         << Narrow(c.format);
     EXPECT_EQ(std::u16string(buffer), std::u16string(c.partial)) << Narrow(c.format);
   }
+}
+
+// Every field within bounds, and still more text than any message: the
+// engine stops at its cap instead of growing without end.
+TEST(WideFormat, TotalOutputIsCapped) {
+  std::u16string format;
+  const size_t fields = plat::kMaxFormattedUnits / 1000000 + 2;
+  for (size_t i = 0; i < fields; ++i) format += u"%1000000d";
+  std::vector<FormatArg> args(fields, FormatArg(7));
+  std::u16string out;
+  FormatProblem problem;
+  EXPECT_FALSE(plat::FormatWide(out, format.c_str(), FormatArgList{args.data(), args.size()}, &problem));
+  EXPECT_EQ(problem.kind, FormatProblem::Kind::TooLong);
+  EXPECT_EQ(out.size(), plat::kMaxFormattedUnits);
+  EXPECT_LT(problem.argIndex, fields);
+
+  WCHAR buffer[16];
+  EXPECT_EQ(plat::FormatWideBounded(buffer, 16, format.c_str(), FormatArgList{args.data(), args.size()}, nullptr,
+                                    &problem),
+            STRSAFE_E_INVALID_PARAMETER);
+  EXPECT_EQ(problem.kind, FormatProblem::Kind::TooLong);
+  EXPECT_EQ(-1, plat::_vsnwprintf(buffer, 16, format.c_str(), FormatArgList{args.data(), args.size()}, &problem));
+  EXPECT_EQ(problem.kind, FormatProblem::Kind::TooLong);
+
+  // Up to the cap, text is whole.
+  const FormatArg one[] = {FormatArg(7)};
+  ASSERT_TRUE(plat::FormatWide(out, u"%1000000d", FormatArgList{one, 1}, &problem));
+  EXPECT_EQ(out.size(), 1000000u);
+  EXPECT_EQ(out.back(), u'7');
 }
 
 TEST(WideFormat, NullFormatIsRefused) {

@@ -5,8 +5,10 @@
 
 #include "RegFile.h"
 #include "Registry.h"
+#include "RegistryTestSupport.h"
 
 using platreg::RegFile;
+using namespace std::string_literals;
 
 namespace {
 
@@ -137,6 +139,62 @@ TEST(RegFileFormat, WritesTextOnlyWhenItReadsBackTheSame) {
   bad.name = u"two\nlines";
   std::string line;
   EXPECT_FALSE(RegFile::FormatValue(bad, &line));
+}
+
+// Names that the registry calls would read as other names (cut at a NUL),
+// or that export could not write back, are refused at import.
+TEST(RegFileParse, RefusesNamesThatWouldWriteAnotherValueOrCannotBeExported) {
+  struct Case {
+    std::u16string body;
+    const char* message;
+  };
+  const Case cases[] = {
+      {u"[HKLM\\x]\n\"Safe\0Evil\"=dword:1\n"s, "line 3: a value name may hold no NUL"},
+      {u"[HKLM\\x]\n\"\0\"=dword:1\n"s, "line 3: a value name may hold no NUL"},
+      {u"[HKLM\\x]\n\"a\xD800\"=dword:1\n", "line 3: a value name may hold no NUL"},
+      {u"[HKLM\\x]\n\"\xDC00" u"b\"=dword:1\n", "line 3: a value name may hold no NUL"},
+      {u"[HKLM\\x]\n\"a\rb\"=dword:1\n", "line 3: a value name may hold no NUL"},
+      {u"[HKLM\\x\0y]\n"s, "line 2: bad key path"},
+      {u"[HKLM\\x\xD800]\n", "line 2: bad key path"},
+      {u"[HKLM\\a\rb]\n", "line 2: bad key path"},
+  };
+  for (const Case& c : cases) {
+    // UTF-16 carries every unit, unpaired surrogates included.
+    const std::u16string text = u"Windows Registry Editor Version 5.00\n" + c.body;
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : text) {
+      bytes.push_back(char(u & 0xFF));
+      bytes.push_back(char(u >> 8));
+    }
+    std::vector<RegFile::Section> sections;
+    std::string error;
+    SCOPED_TRACE(c.message);
+    EXPECT_FALSE(RegFile::Parse(bytes.data(), bytes.size(), &sections, &error));
+    EXPECT_EQ(0u, error.find(c.message)) << error;
+  }
+  // A NUL arrives in UTF-8 text as well.
+  const std::string utf8 = "Windows Registry Editor Version 5.00\n[HKLM\\x]\n\"Safe\0Evil\"=dword:1\n"s;
+  std::vector<RegFile::Section> sections;
+  std::string error;
+  EXPECT_FALSE(RegFile::Parse(utf8.data(), utf8.size(), &sections, &error));
+}
+
+class RegFileApply : public regtest::TempRootTest {};
+
+TEST_F(RegFileApply, RefusesACutNameBeforeWritingAnything) {
+  RegFile::Section good;
+  good.path = u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Apply";
+  good.values.push_back(RegFile::Value{u"Kept", false, REG_DWORD, regtest::DwordBytes(1)});
+  RegFile::Section bad = good;
+  bad.values[0].name = u"Safe\0Evil"s;
+  std::string error;
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegFile::Apply({good, bad}, &error));
+  EXPECT_FALSE(error.empty());
+  HKEY key = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Apply", 0, KEY_READ, &key));
+  bad.values[0].name = std::u16string(1, u'\0');  // would be the default value
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegFile::Apply({bad}, &error));
+  EXPECT_EQ(ERROR_SUCCESS, RegFile::Apply({good}, &error)) << error;
 }
 
 }  // namespace

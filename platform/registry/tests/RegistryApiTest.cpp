@@ -303,6 +303,67 @@ TEST_F(RegistryApi, EnumerationReportsShortBuffersAndKeyInfo) {
   RegCloseKey(key);
 }
 
+// Each step of an enumeration reads on from where the handle's last step
+// stood (bench_registry gives the cost per step); what it reads is always
+// the key as it is at that step.
+TEST_F(RegistryApi, EnumerationByIndexFollowsTheKeyAsItIsNow) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Many");
+  constexpr int kValues = 20000;
+  {
+    std::vector<std::u16string> names;
+    for (int i = 0; i < kValues; ++i)
+      names.push_back(u"v" + std::u16string(1, char16_t(u'a' + i % 26)) + std::u16string(1, char16_t(0x4E00 + i)));
+    for (const std::u16string& name : names) SetValue(key, name.c_str(), REG_DWORD, DwordBytes(1));
+    EXPECT_EQ(names, ValueNames(key));  // in the order of writing
+  }
+  for (int i = 0; i < 300; ++i)
+    RegCloseKey(CreateKey(key, (u"k" + std::u16string(1, char16_t(0x4E00 + 37 * i % 300))).c_str()));
+
+  // The name at `index`, or "#" past the end.
+  auto nameAt = [](HKEY h, DWORD index, bool values) {
+    char16_t name[64];
+    DWORD cch = 64;
+    LONG status = values ? RegEnumValueW(h, index, name, &cch, nullptr, nullptr, nullptr, nullptr)
+                         : RegEnumKeyExW(h, index, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(status == ERROR_SUCCESS || status == ERROR_NO_MORE_ITEMS) << status;
+    return status == ERROR_SUCCESS ? std::u16string(name, cch) : std::u16string(u"#");
+  };
+  auto valueAt = [&](HKEY h, DWORD index) { return nameAt(h, index, true); };
+  auto subKeyAt = [&](HKEY h, DWORD index) { return nameAt(h, index, false); };
+  const std::vector<std::u16string> all = ValueNames(key);
+  const std::vector<std::u16string> subKeys = SubKeyNames(key);
+  ASSERT_EQ(300u, subKeys.size());
+  // Stepping on from the cursor gives what counting from the first gives.
+  for (DWORD i = 300; i-- > 0;) EXPECT_EQ(subKeys[i], subKeyAt(key, i));
+  for (DWORD i : {DWORD(kValues - 1), DWORD(12345), DWORD(7)}) EXPECT_EQ(all[i], valueAt(key, i));
+  HKEY other = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Many", 0, KEY_ALL_ACCESS, &other));
+  EXPECT_EQ(all[0], valueAt(key, 0));
+  EXPECT_EQ(all[1], valueAt(key, 1));
+  EXPECT_EQ(all[1], valueAt(key, 1));  // the same step again
+  EXPECT_EQ(all[5], valueAt(other, 5));  // another handle has its own place
+  EXPECT_EQ(all[2], valueAt(key, 2));
+  // A value deleted behind the cursor moves the later ones down by one.
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(other, all[0].c_str()));
+  EXPECT_EQ(all[4], valueAt(key, 3));
+  EXPECT_EQ(all[7], valueAt(other, 6));
+  // A value added is enumerated last; going back or jumping counts afresh.
+  SetValue(other, u"Newest", REG_DWORD, DwordBytes(2));
+  EXPECT_EQ(u"Newest", valueAt(key, kValues - 1));
+  EXPECT_EQ(u"#", valueAt(key, kValues));
+  EXPECT_EQ(all[1], valueAt(key, 0));
+  // Sub-keys: the same in name order.
+  EXPECT_EQ(subKeys[0], subKeyAt(key, 0));
+  EXPECT_EQ(subKeys[1], subKeyAt(key, 1));
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(other, subKeys[0].c_str()));
+  EXPECT_EQ(subKeys[3], subKeyAt(key, 2));
+  RegCloseKey(CreateKey(other, u"k"));  // sorts first
+  EXPECT_EQ(subKeys[3], subKeyAt(key, 3));
+  EXPECT_EQ(u"#", subKeyAt(key, 300));
+  RegCloseKey(other);
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryApi, MachineHiveRefusesWritesFromOrdinaryAccounts) {
   HKEY config = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig");
   SetValue(config, u"MessagesEnabled", REG_BINARY, {0});

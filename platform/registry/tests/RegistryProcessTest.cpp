@@ -11,6 +11,7 @@
 #include "RegistryTestSupport.h"
 
 using namespace regtest;
+using namespace std::string_literals;
 
 namespace {
 
@@ -102,6 +103,43 @@ TEST_F(RegistryProcesses, ProcessesWritingAtOnceLoseNothing) {
   }
   EXPECT_EQ(size_t(kProcesses * kValues + kValues), ValueNames(key).size());
   EXPECT_EQ(size_t(kProcesses), SubKeyNames(key).size());
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryProcesses, EnumerationSeesWhatAnotherProcessChanged) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Steps");
+  for (const char16_t* name : {u"A", u"B", u"C", u"D", u"E"}) SetValue(key, name, REG_DWORD, DwordBytes(1));
+  auto valueAt = [&](DWORD index) {
+    char16_t name[8];
+    DWORD cch = 8;
+    return RegEnumValueW(key, index, name, &cch, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS
+               ? std::u16string(name, cch)
+               : std::u16string();
+  };
+  EXPECT_EQ(u"A", valueAt(0));
+  EXPECT_EQ(u"B", valueAt(1));
+  std::string file = Root() + "/steps.reg";
+  WriteFile(file, "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Steps]\n\"A\"=-\n");
+  ASSERT_EQ(0, RunRegtool({"import", file}));
+  EXPECT_EQ(u"D", valueAt(2));
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryProcesses, RegtoolRefusesAValueNameHoldingNul) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Nul");
+  SetValue(key, u"Safe", REG_DWORD, DwordBytes(7));
+  for (const std::string& name : {"Safe\0Evil"s, "\0"s}) {
+    std::string in = Root() + "/nul.reg";
+    WriteFile(in, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Nul]\r\n\"" +
+                      name + "\"=dword:1\r\n");
+    EXPECT_NE(0, RunRegtool({"import", in}));
+  }
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"Safe", &type, &bytes));
+  EXPECT_EQ(DwordBytes(7), bytes);
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, ReadValue(key, nullptr, &type, &bytes));
+  EXPECT_EQ((std::vector<std::u16string>{u"Safe"}), ValueNames(key));
   RegCloseKey(key);
 }
 

@@ -459,6 +459,25 @@ TEST(XmlDomLimits, SizeDepthAndEntityExpansionAreBounded) {
       "<l>&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;</l>";
   EXPECT_EQ(S_FALSE, doc->loadBytes(laughs, strlen(laughs), ok));
   EXPECT_NE(0, codeOf());
+  // Many references to one large entity inside one attribute: refused as
+  // the value grows, not after it has been built. (A validating parse meets
+  // the parser library's own guard first.)
+  EXPECT_EQ(S_OK, doc->put_validateOnParse(VARIANT_FALSE));
+  std::string wide = "<!DOCTYPE r [<!ENTITY e \"" + std::string(64 * 1024, 'x') + "\">]><r a=\"";
+  for (int i = 0; i < 4000; ++i) wide += "&e;";
+  wide += "\"/>";
+  EXPECT_EQ(S_FALSE, doc->loadBytes(wide.data(), wide.size(), ok));
+  EXPECT_EQ(XML_E_ENTITY_EXPANSION, codeOf());
+  // Within the limit, nested references in an attribute expand in order.
+  const char* nested =
+      "<!DOCTYPE r [<!ENTITY a \"A\"><!ENTITY b \"[&a;&#x42;&a;]\">]><r v=\"x&b;y&a;&amp;\"/>";
+  ASSERT_EQ(S_OK, doc->loadBytes(nested, strlen(nested), ok));
+  XmlRef<IXMLDOMElement> root;
+  ASSERT_EQ(S_OK, doc->get_documentElement(root));
+  std::optional<std::u16string> value;
+  root->getAttribute(u"v", value);
+  EXPECT_EQ(u"x[ABA]yA&", value.value_or(u"?"));
+  EXPECT_EQ(S_OK, doc->put_validateOnParse(VARIANT_TRUE));
   // A DTD can be prohibited outright.
   EXPECT_EQ(S_OK, doc->setProperty(u"ProhibitDTD", u"true"));
   const char* withDtd = "<!DOCTYPE r><r/>";

@@ -5,6 +5,8 @@
 
 #include "ConfigurationTestSupport.h"
 #include "ExceptionClasses.h"
+#include "JtkfParseException.h"
+#include "MicrosoftXmlParser.h"
 #include "XMLConfigFileParser.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
@@ -19,6 +21,25 @@ class ParserProbe : public XMLConfigFileParser {
   using XMLConfigFileParser::Match;
   using XMLConfigFileParser::XMLConfigFileParser;
 };
+
+// The text in EBCDIC code page 037, for the characters an XML document uses.
+std::string ToIbm037(const std::string& ksAscii) {
+  static const char kszFrom[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 <>!?=\"'[]&;/.-_";
+  static const unsigned char kabTo[] = {
+      0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99,
+      0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xD1,
+      0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xF0, 0xF1,
+      0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0x40, 0x4C, 0x6E, 0x5A, 0x6F, 0x7E, 0x7F, 0x7D, 0xBA, 0xBB,
+      0x50, 0x5E, 0x61, 0x4B, 0x60, 0x6D};
+  static_assert(sizeof(kszFrom) - 1 == sizeof(kabTo));
+  std::string sOut;
+  for (char c : ksAscii) {
+    const char* pszAt = std::char_traits<char>::find(kszFrom, sizeof(kszFrom) - 1, c);
+    EXPECT_NE(pszAt, nullptr) << c;
+    sOut.push_back(pszAt != nullptr ? static_cast<char>(kabTo[pszAt - kszFrom]) : '?');
+  }
+  return sOut;
+}
 
 std::string Wrap(const std::string& features) {
   return "<?xml version=\"1.0\"?>\n<ConfigurationPolicy>\n" + features + "\n</ConfigurationPolicy>";
@@ -295,6 +316,38 @@ TEST(XMLConfigFileParser, OutsideDocumentsWithADoctypeAreRefusedUnparsed) {
   EXPECT_THROW(XMLConfigFileParser::LoadUntrustedXml(parser, reinterpret_cast<const BYTE*>(utf16.data()),
                                                      static_cast<DWORD>(utf16.size())),
                ExceptionXMLConfigurationFileParseFailed);
+  // Encodings in which no byte spells "<!DOCTYPE": the parser decodes them
+  // and meets the declaration all the same.
+  const std::string utf7 =
+      "<?xml version=\"1.0\" encoding=\"UTF-7\"?>+ADw-+ACE-DOCTYPE c +AFs-+ADw-+ACE-ENTITY x "
+      "+ACI-EXPANDED+ACI-+AD4-+AF0-+AD4-+ADw-c+AD4-+ADw-Feature Name=+ACI-+ACY-x+ADs-+ACI-/+AD4-+ADw-/c+AD4-";
+  const std::string ibm037 = ToIbm037(
+      "<?xml version=\"1.0\" encoding=\"IBM037\"?><!DOCTYPE c [<!ENTITY x \"EXPANDED\">]>"
+      "<c><Feature Name=\"&x;\"/></c>");
+  for (const std::string& encoded : {utf7, ibm037}) {
+    MicrosoftXmlParser hidden(CXString(u"xxx"), false);
+    EXPECT_THROW(XMLConfigFileParser::LoadUntrustedXml(hidden, reinterpret_cast<const BYTE*>(encoded.data()),
+                                                       static_cast<DWORD>(encoded.size())),
+                 ExceptionXMLConfigurationFileParseFailed)
+        << encoded;
+  }
+  // The same encodings without a declaration parse, and the parser is left
+  // as it was for trusted documents.
+  const std::string utf7Plain =
+      "<?xml version=\"1.0\" encoding=\"UTF-7\"?>+ADw-c+AD4-+ADw-Feature Name=+ACI-A+ACI-/+AD4-+ADw-/c+AD4-";
+  MicrosoftXmlParser decoded(CXString(u"xxx"), false);
+  XMLConfigFileParser::LoadUntrustedXml(decoded, reinterpret_cast<const BYTE*>(utf7Plain.data()),
+                                        static_cast<DWORD>(utf7Plain.size()));
+  EXPECT_TRUE(decoded.getDocument()->getDocumentElement()->isValid());
+  const std::string trusted = "<!DOCTYPE c [<!ENTITY x 'X'>]><c>&x;</c>";
+  decoded.parse(reinterpret_cast<const BYTE*>(trusted.data()), static_cast<DWORD>(trusted.size()));
+  EXPECT_TRUE(decoded.getDocument()->getDocumentElement()->isValid());
+  // Faults other than a declaration keep the parser's own exception.
+  const std::string broken = "<c><Feature></c>";
+  MicrosoftXmlParser malformed(CXString(u"xxx"), false);
+  EXPECT_THROW(XMLConfigFileParser::LoadUntrustedXml(malformed, reinterpret_cast<const BYTE*>(broken.data()),
+                                                     static_cast<DWORD>(broken.size())),
+               JtkfParseException);
   // A document without a declaration parses.
   const std::string plain = Wrap("<Feature Name='A'/>");
   MicrosoftXmlParser ok(CXString(u"xxx"), false);

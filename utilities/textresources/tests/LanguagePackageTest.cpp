@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "PlatformPath.h"
 #include "TextResourceLoader.h"
 #include "TextResourceTestSupport.h"
 
@@ -33,7 +34,7 @@ class LanguagePackageTest : public ::testing::Test {
 };
 
 TEST_F(LanguagePackageTest, TheBuiltPackageUnpacksIntoLoadableLibraries) {
-  const CXString csPackage((BuiltBinFolder() + "/textpack.cab").c_str());
+  const CXString csPackage(plat::ToWindowsPath(BuiltBinFolder() + "/textpack.cab").c_str());
   CheckReports reports;
   EXPECT_TRUE(TextResourceLoader::UnpackLanguagesCabFile(csPackage, m_folder.Path("Language Data")));
   EXPECT_EQ(reports.Count(), 0) << Narrow(CXString(reports.Text().c_str()));

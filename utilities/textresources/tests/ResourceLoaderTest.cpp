@@ -5,6 +5,7 @@
 
 #include "ByteBuffer.h"
 #include "ExceptionClasses.h"
+#include "PlatformPath.h"
 #include "PlatformResources.h"
 #include "ResourceLoader.h"
 #include "TextResourceTestSupport.h"
@@ -84,7 +85,7 @@ TEST_F(ResourceLoaderTest, NothingIsSearchedForOrRunAsCode) {
   EXPECT_FALSE(oLoader.LoadDll(u"lib.dll"));
   EXPECT_FALSE(oLoader.LoadDll(u"libtoolbase.so"));
   // A real shared library is data here, and not a table: refused.
-  EXPECT_FALSE(oLoader.LoadDll(CXString((BuiltBinFolder() + "/libtoolbase.so").c_str())));
+  EXPECT_FALSE(oLoader.LoadDll(CXString(plat::ToWindowsPath(BuiltBinFolder() + "/libtoolbase.so").c_str())));
   EXPECT_FALSE(oLoader.LoadDll(m_folder.Path("missing.dll")));
   EXPECT_EQ(nullptr, oLoader.GetModule());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "CXString.h"
@@ -151,6 +152,39 @@ TEST(CXStringFormatTest, MismatchesAreReportedAndNeverReadPastTheArguments) {
     EXPECT_TRUE(reports.Contains(u"Invalid Parameter (True)")) << Narrow(CXString(c.format));
     EXPECT_EQ(s.Find(u"previous"), -1);
     EXPECT_EQ(s.GetLpcwstr()[s.GetLength()], 0);
+  }
+}
+
+// Fields the engine refuses (a '*' width of INT_MIN, digits past its
+// limit) or text past its cap are reported as its refusals are, never sized
+// into a failed allocation.
+TEST(CXStringFormatTest, FieldsAndTextTheEngineRefusesAreReportedNotAllocated) {
+  std::u16string many;
+  for (size_t i = 0; i < plat::kMaxFormattedUnits / 1000000 + 2; ++i) many += u"%1000000d";
+  const struct {
+    const char16_t* format;
+    int star;
+  } cases[] = {
+      {u"<%*d>", INT_MIN},
+      {u"<%*s>", INT_MIN},
+      {u"<%.*d>", INT_MAX},
+      {u"<%99999999999d>", 0},
+      {many.c_str(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(std::u16string(c.format).substr(0, 20)));
+    CheckReports reports;
+    CXString s(u"previous text");
+    if (c.star != 0)
+      EXPECT_NO_THROW(s.Format(c.format, c.star, 5));
+    else
+      EXPECT_NO_THROW(s.Format(c.format, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
+                               5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
+                               5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5));
+    EXPECT_TRUE(reports.Has(kNotNegative));
+    EXPECT_TRUE(reports.Contains(u"Invalid Parameter (True)"));
+    EXPECT_EQ(s.Find(u"previous"), -1);
+    EXPECT_LE(static_cast<size_t>(s.GetLength()), plat::kMaxFormattedUnits);
   }
 }
 

@@ -96,11 +96,11 @@ TEST(OrdanUtilitiesFormatTest, UnknownErrorCodeKeepsTheLastError) {
             u"3735928559/0xdeadbeef: Unknown value");
 }
 
-TEST(OrdanUtilitiesFormatTest, SafeFormatStringGivesEmptyTextWhereFormatStringThrows) {
-  // A width whose result cannot be held in a string: formatting cannot
-  // allocate it.
-  EXPECT_ANY_THROW(OrdanUtilities::formatString(u"%2147483647d", 1));
-  EXPECT_ANY_THROW(OrdanUtilities::formatString("%2147483647d", 1));
+TEST(OrdanUtilitiesFormatTest, SafeFormatStringGivesEmptyTextWhereFormatStringFails) {
+  // A width whose result no string could hold: the platform's formatting
+  // refuses it, and the text stays empty instead of a failed allocation.
+  EXPECT_EQ(Str(OrdanUtilities::formatString(u"%2147483647d", 1)), u"");
+  EXPECT_EQ(Str(OrdanUtilities::formatString("%2147483647d", 1)), u"");
   EXPECT_EQ(Str(OrdanUtilities::SafeFormatString(u"%2147483647d", 1)), u"");
   EXPECT_EQ(Str(OrdanUtilities::SafeFormatString("%2147483647d", 1)), u"");
 

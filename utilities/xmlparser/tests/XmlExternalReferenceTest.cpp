@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "JtkfParseException.h"
+#include "PlatformFiles.h"
+#include "PlatformRoot.h"
 #include "XmlParserTestSupport.h"
 
 using namespace xmlwraptest;
@@ -175,13 +177,28 @@ TEST(XmlExternalReferenceTest, ValidatingParseReadsTheDocumentsFolderNotTheCurre
   EXPECT_THROW(oNoFolder.parse(reinterpret_cast<const BYTE*>(xml.data()), static_cast<DWORD>(xml.size())),
                JtkfParseException);
 
-  // A relative folder is the current folder's: resolved, never made current.
-  MicrosoftXmlParser oRelative(u"sub\\doc.xml", true);
+  // A relative folder is the platform's current folder's (never the host's):
+  // resolved, never made current.
+  const std::string previousRoot = plat::PlatformRoot::Get();
+  const std::string root = MakeTempFolder();
+  plat::PlatformRoot::Set(root);
+  mkdir((root + "/drive_c").c_str(), 0700);
+  mkdir((root + "/drive_c/work").c_str(), 0700);
+  mkdir((root + "/drive_c/work/sub").c_str(), 0700);
   mkdir((elsewhere + "/sub").c_str(), 0700);
-  WriteFile(elsewhere + "/sub/r.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY i SYSTEM \"inside.txt\">");
-  WriteFile(elsewhere + "/sub/inside.txt", "SUB-TEXT");
+  for (const std::string& folder : {root + "/drive_c/work/sub", elsewhere + "/sub"})
+    WriteFile(folder + "/r.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY i SYSTEM \"inside.txt\">");
+  WriteFile(root + "/drive_c/work/sub/inside.txt", "SUB-TEXT");
+  WriteFile(elsewhere + "/sub/inside.txt", "HOST-CURRENT-FOLDER-TEXT");
+  ASSERT_TRUE(SetCurrentDirectoryW(u"C:\\work"));
+  MicrosoftXmlParser oRelative(u"sub\\doc.xml", true);
   oRelative.parse(reinterpret_cast<const BYTE*>(xml.data()), static_cast<DWORD>(xml.size()));
   EXPECT_EQ(u"SUB-TEXT", Str(Root(oRelative)->GetTextValue()));
+  WCHAR awcCurrent[MAX_PATH];
+  EXPECT_EQ(std::u16string(u"C:\\work"), std::u16string(awcCurrent, GetCurrentDirectoryW(MAX_PATH, awcCurrent)));
+  EXPECT_TRUE(SetCurrentDirectoryW(u"C:\\"));
+  plat::PlatformRoot::Set(previousRoot);
+  RemoveTree(root);
 
   EXPECT_EQ(elsewhere, CurrentFolder());
   ASSERT_EQ(0, chdir(before.c_str()));
