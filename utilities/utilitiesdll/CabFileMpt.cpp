@@ -17,6 +17,8 @@
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "PlatformFiles.h"
+#include "PlatformPath.h"
+#include "RevertToPrinterSelfWrapper.h"
 
 namespace {
 
@@ -251,7 +253,14 @@ int CCabFileMpt::Extract(const CXString& krcsDestinationDir, const CXString* kpc
     if (hfdi != nullptr && !strCabinet.empty()) {
       std::string strName = strCabinet;
       std::string strPath;
+      // In the spooler the files are written as the spooler's own account,
+      // unless the cabinet lies on a share only the client may reach; one
+      // wanted file is unpacked as the caller.
+      RevertToPrinterSelfWrapper oRevert;
+      const bool fReverted = kpcsFileName == nullptr && !PathIsNetworkPathW(m_csCabFilePath.GetLpcwstr()) &&
+                             oRevert.RemoveImpersonationTokenOnlyIfInSpooler();
       fIterated = FDICopy(hfdi, strName.data(), strPath.data(), 0, FdiNotify, nullptr, &oContext) != FALSE;
+      if (fReverted) oRevert.RestoreImpersonationToken();
       if (!fIterated && oContext.dwError == 0) {
         oContext.dwError =
             erf.erfOper == FDIERROR_CABINET_NOT_FOUND ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_DATA;

@@ -309,7 +309,7 @@ bool MarrowEncryption::AES_Encrypt(const BYTE* kpbIn, DWORD dwLength, ByteBuffer
   if (cbOut % kdwBlock != 0) cbOut += kdwBlock - cbOut % kdwBlock;
   const size_t cbHeader = rbufOut.size();
   rbufOut.resize(cbHeader + cbOut);
-  std::memcpy(rbufOut.data() + cbHeader, m_bufPending.data(), cbNow);
+  if (cbNow != 0) std::memcpy(rbufOut.data() + cbHeader, m_bufPending.data(), cbNow);
   DWORD cbData = cbNow;
   if (!CryptEncrypt(m_hKey, 0, fFinal, 0, rbufOut.data() + cbHeader, &cbData, cbOut)) {
     RecordError(GetLastError());
