@@ -273,17 +273,24 @@ void BlowFish::BlowFish_Decipher(DWORD& rdwLeft, DWORD& rdwRight) const {
   rdwLeft = dwLeft ^ m_pdwPArray[0];
 }
 
+void BlowFish::ProcessBlocks(BYTE* pbData, DWORD dwLength, bool fEncipher) const {
+  for (DWORD i = 0; i < dwLength; i += 8) {
+    DWORD dwLeft = ReadBigEndian(pbData + i), dwRight = ReadBigEndian(pbData + i + 4);
+    if (fEncipher)
+      BlowFish_Encipher(dwLeft, dwRight);
+    else
+      BlowFish_Decipher(dwLeft, dwRight);
+    WriteBigEndian(pbData + i, dwLeft);
+    WriteBigEndian(pbData + i + 4, dwRight);
+  }
+}
+
 bool BlowFish::EncryptData(BYTE* pbData, DWORD dwLength) {
   if (dwLength % 8 != 0) {
     X_VERIFY(0, u"BlowFish::EncryptData requires the input to be a multiple of 8 bytes (64 bits) to work.");
     return false;
   }
-  for (DWORD i = 0; i < dwLength; i += 8) {
-    DWORD dwLeft = ReadBigEndian(pbData + i), dwRight = ReadBigEndian(pbData + i + 4);
-    BlowFish_Encipher(dwLeft, dwRight);
-    WriteBigEndian(pbData + i, dwLeft);
-    WriteBigEndian(pbData + i + 4, dwRight);
-  }
+  ProcessBlocks(pbData, dwLength, true);
   return true;
 }
 
@@ -292,12 +299,7 @@ bool BlowFish::DecryptData(BYTE* pbData, DWORD dwLength) {
     X_VERIFY(0, u"BlowFish::DecryptData requires the input to be a multiple of 8 bytes (64 bits) to work.");
     return false;
   }
-  for (DWORD i = 0; i < dwLength; i += 8) {
-    DWORD dwLeft = ReadBigEndian(pbData + i), dwRight = ReadBigEndian(pbData + i + 4);
-    BlowFish_Decipher(dwLeft, dwRight);
-    WriteBigEndian(pbData + i, dwLeft);
-    WriteBigEndian(pbData + i + 4, dwRight);
-  }
+  ProcessBlocks(pbData, dwLength, false);
   return true;
 }
 

@@ -34,6 +34,8 @@ class TOOLBASE_API BlowFish {
   void BlowFish_Encipher(DWORD& rdwLeft, DWORD& rdwRight) const;
   void BlowFish_Decipher(DWORD& rdwLeft, DWORD& rdwRight) const;
   DWORD F(DWORD dwHalf) const;
+  // Every 8-byte block in place, halves big-endian; the length is whole.
+  void ProcessBlocks(BYTE* pbData, DWORD dwLength, bool fEncipher) const;
 
   std::unique_ptr<DWORD[]> m_pdwPArray;
   std::unique_ptr<DWORD[]> m_pdwSBoxes;
