@@ -1,6 +1,7 @@
 // CCabFileMpt::ExtractCabFile from the stored names of a cabinet to files on
 // disk, in a private folder of this process. The first byte chooses the
-// overwrite rule; the rest is the cabinet. The destination is laid out anew
+// overwrite rule (and, with its top bit, the one-file form for "file.dll");
+// the rest is the cabinet, with the standard or the maker's signature. The destination is laid out anew
 // for every input, with a link to a folder outside it, a link to a file
 // outside it, a file and a folder. Beyond "no crash": nothing outside the
 // destination changes, no link is followed or replaced by a file through it,
@@ -120,6 +121,10 @@ INT_PTR MemNotify(FDINOTIFICATIONTYPE type, PFDINOTIFICATION n) {
 }
 
 std::vector<std::pair<std::string, std::string>> FilesInMemory(const uint8_t* data, size_t size) {
+  // The maker's signature reads as the standard one.
+  std::string patched(reinterpret_cast<const char*>(data), size);
+  if (patched.compare(0, 4, "ODCF") == 0) patched.replace(0, 4, "MSCF");
+  data = reinterpret_cast<const uint8_t*>(patched.data());
   Memory memory;
   memory.data = data;
   memory.size = size;
@@ -226,7 +231,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int iError = -1;
   CCabFileMpt oCabinet(WindowsPath(g_folder + "/in.cab"));
-  const int iResult = oCabinet.ExtractCabFile(WindowsPath(g_folder + "/dest"), iError, eOverwrite);
+  const bool fOneFile = (data[0] & 0x80) != 0;
+  const int iResult = fOneFile ? oCabinet.ExtractCabFile(WindowsPath(g_folder + "/dest"), CXString(u"file.dll"),
+                                                         iError, eOverwrite)
+                               : oCabinet.ExtractCabFile(WindowsPath(g_folder + "/dest"), iError, eOverwrite);
   CHECK(iResult == 0 || iResult == 1);
 
   // Nothing around the destination changed, the links in it are still links
@@ -241,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(entry.second.rfind("link:", 0) != 0);
   }
 
-  if (iResult == 1 && iError == 0 && eOverwrite == CAB_OVERWRITE_ALWAYS) {
+  if (iResult == 1 && iError == 0 && eOverwrite == CAB_OVERWRITE_ALWAYS && !fOneFile) {
     const auto files = FilesInMemory(data + 1, size - 1);
     if (ComparableNames(files)) {
       for (const auto& file : files) {

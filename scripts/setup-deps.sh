@@ -8,7 +8,7 @@ PKGS=(
   libicu-dev libsqlite3-dev
   zlib1g-dev libmspack-dev cabextract gcab
   libxml2-dev libxml2-utils
-  libssl-dev openssl jq
+  libssl-dev openssl jq python3-cryptography
   procps hostname
   libcairo2-dev
 )

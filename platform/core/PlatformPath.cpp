@@ -93,3 +93,16 @@ std::u16string ToWindowsPath(const std::string& hostPath) {
 }
 
 }  // namespace plat
+
+BOOL PathIsNetworkPathW(LPCWSTR pszPath) {
+  if (pszPath == nullptr) return FALSE;
+  const auto IsSeparator = [](char16_t ch) { return ch == u'\\' || ch == u'/'; };
+  if (!IsSeparator(pszPath[0]) || !IsSeparator(pszPath[1])) return FALSE;
+  // "\\\\?\\" and "\\\\.\\" lead to local names, unless the long form of a UNC path.
+  if ((pszPath[2] == u'?' || pszPath[2] == u'.') && IsSeparator(pszPath[3]))
+    return (pszPath[4] == u'U' || pszPath[4] == u'u') && (pszPath[5] == u'N' || pszPath[5] == u'n') &&
+                   (pszPath[6] == u'C' || pszPath[6] == u'c') && IsSeparator(pszPath[7])
+               ? TRUE
+               : FALSE;
+  return TRUE;
+}

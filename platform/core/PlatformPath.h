@@ -21,3 +21,8 @@ PLATCORE_API std::string ToHostPath(const char16_t* windowsPath);
 PLATCORE_API std::u16string ToWindowsPath(const std::string& hostPath);
 
 }  // namespace plat
+
+// Whether a path names a network location: a UNC path ("\\\\server\\..." or
+// with forward slashes). The stand-in maps no drive letter to a network
+// share, so drive paths are never network paths.
+PLATCORE_API BOOL PathIsNetworkPathW(LPCWSTR pszPath);

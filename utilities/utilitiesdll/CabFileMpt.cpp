@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "PlatformFiles.h"
+#include "PlatformPath.h"
+#include "RevertToPrinterSelfWrapper.h"
 
 namespace {
 
@@ -24,6 +27,8 @@ constexpr DWORD kdwWriteFault = 29;
 
 struct ExtractionContext {
   CXString csDestination;
+  const CXString* kpcsWanted = nullptr;  // null: every file
+  bool fWantedMet = false;
   int iResult = 0;
   _CAB_OverwriteFlags eOverwrite = CAB_OVERWRITE_ALWAYS;
   DWORD dwError = 0;
@@ -41,17 +46,29 @@ thread_local ExtractionContext* t_pExtraction = nullptr;
 
 void* FdiAlloc(ULONG cb) { return std::malloc(cb); }
 void FdiFree(void* pv) { std::free(pv); }
+// A handle of a cabinet with the maker's signature carries this bit: its
+// first four bytes read as the standard signature.
+constexpr INT_PTR kMakerSignature = INT_PTR{1} << 40;
+int Fd(INT_PTR hf) { return static_cast<int>(hf & 0xFFFFFFFF); }
+
 INT_PTR FdiOpen(char* pszFile, int oflag, int) {
   // The library opens only the cabinet itself, for reading.
   const int fd = ::open(pszFile, O_RDONLY | O_CLOEXEC);
-  return fd < 0 ? -1 : fd;
+  if (fd < 0) return -1;
+  char achSignature[4];
+  if (::pread(fd, achSignature, 4, 0) == 4 && std::memcmp(achSignature, "ODCF", 4) == 0) return fd | kMakerSignature;
+  return fd;
 }
 UINT FdiRead(INT_PTR hf, void* pv, UINT cb) {
+  const off_t offStart = (hf & kMakerSignature) != 0 ? ::lseek(Fd(hf), 0, SEEK_CUR) : 4;
   ssize_t n;
   do {
-    n = ::read(static_cast<int>(hf), pv, cb);
+    n = ::read(Fd(hf), pv, cb);
   } while (n < 0 && errno == EINTR);
-  return n < 0 ? static_cast<UINT>(-1) : static_cast<UINT>(n);
+  if (n < 0) return static_cast<UINT>(-1);
+  for (off_t off = offStart; off >= 0 && off < 4 && off - offStart < n; ++off)
+    static_cast<char*>(pv)[off - offStart] = "MSCF"[off];
+  return static_cast<UINT>(n);
 }
 UINT FdiWrite(INT_PTR hf, void* pv, UINT cb) {
   if (ExtractionContext* pContext = t_pExtraction) {
@@ -70,9 +87,9 @@ UINT FdiWrite(INT_PTR hf, void* pv, UINT cb) {
   }
   return cb;
 }
-int FdiClose(INT_PTR hf) { return ::close(static_cast<int>(hf)); }
+int FdiClose(INT_PTR hf) { return ::close(Fd(hf)); }
 LONG FdiSeek(INT_PTR hf, LONG dist, int seektype) {
-  const off_t r = ::lseek(static_cast<int>(hf), dist, seektype);
+  const off_t r = ::lseek(Fd(hf), dist, seektype);
   return r < 0 ? -1 : static_cast<LONG>(r);
 }
 
@@ -106,21 +123,26 @@ bool PathIsSafeBelow(const CXString& krcsDestination, const CXString& krcsRelati
   return true;
 }
 
-// Minute and second of the cabinet entry's DOS stamp against the file's
-// last-write time (UTC).
+// The cabinet entry's whole DOS date and time against the file's last-write
+// time, both read as UTC at the DOS stamp's two-second grain.
 bool StampsMatch(const std::string& krHostPath, USHORT date, USHORT time) {
   struct stat st {};
   if (::stat(krHostPath.c_str(), &st) != 0) return false;
   struct tm tmFile {};
   const time_t t = st.st_mtime;
   gmtime_r(&t, &tmFile);
-  const int iMinute = (time >> 5) & 0x3F;
-  const int iSecond = (time & 0x1F) * 2;
-  return tmFile.tm_min == iMinute && tmFile.tm_sec == iSecond;
+  return tmFile.tm_year + 1900 == 1980 + (date >> 9) && tmFile.tm_mon + 1 == ((date >> 5) & 0x0F) &&
+         tmFile.tm_mday == (date & 0x1F) && tmFile.tm_hour == (time >> 11) && tmFile.tm_min == ((time >> 5) & 0x3F) &&
+         tmFile.tm_sec / 2 == (time & 0x1F);
 }
 
 INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin) {
   X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_FILEINCABINET");
+  if (rContext.kpcsWanted != nullptr && rContext.fWantedMet) {
+    // The wanted file is done: the rest are passed over, and the
+    // extraction still counts as a success.
+    return 0;
+  }
   // Past a cap nothing more is written; a member that would pass the byte
   // cap is not begun.
   if (++rContext.dwMembers > rContext.dwMaxMembers || pfdin->cb < 0 ||
@@ -131,7 +153,18 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
   const CXString csStored =
       pfdin->psz1 != nullptr ? StoredNameToWide(pfdin->psz1, pfdin->attribs) : CXString();
   const CXString csTarget = rContext.csDestination + u"\\" + csStored;
-  if (pfdin->psz1 == nullptr || !plat::CabinetNameIsContained(pfdin->psz1) || csStored.IsEmpty() ||
+  if (rContext.kpcsWanted != nullptr) {
+    const int iSlash = csStored.ReverseFind(u'\\');
+    if (csStored.CompareNoCase(rContext.kpcsWanted->GetLpcwstr()) != 0 &&
+        csStored.Mid(iSlash + 1).CompareNoCase(rContext.kpcsWanted->GetLpcwstr()) != 0) {
+      X_DEBUG_MSG(DebugMessageCategories::utils,
+                  u"File '%s' is not the one we are looking for --> Returning FILEOP_SKIP", csTarget.GetLpcwstr());
+      return 0;
+    }
+    rContext.fWantedMet = true;
+    rContext.iResult = 0;  // found; what happens to it decides from here
+  }
+  if (csTarget.GetLength() >= MAX_PATH || pfdin->psz1 == nullptr || !plat::CabinetNameIsContained(pfdin->psz1) || csStored.IsEmpty() ||
       !PathIsSafeBelow(rContext.csDestination, csStored) || !CCabFileMpt::CreateDirectoryW(csTarget)) {
     rContext.iResult = CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
     X_DEBUG_MSG(
@@ -236,7 +269,21 @@ int CCabFileMpt::ExtractCabFile(const CXString& krcsDestinationDir, int& riError
                                 _CAB_OverwriteFlags eOverwrite) {
   X_DEBUG_MSG(DebugMessageCategories::utils, u"CabFilePath='%s', DestinationDir='%s'",
               m_csCabFilePathToUnpack.GetLpcwstr(), krcsDestinationDir.GetLpcwstr());
+  return Extract(krcsDestinationDir, nullptr, riErrorCode, eOverwrite);
+}
+
+int CCabFileMpt::ExtractCabFile(const CXString& krcsDestinationDir, const CXString& krcsFileName, int& riErrorCode,
+                                _CAB_OverwriteFlags eOverwrite) {
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"CabFilePath='%s', DestinationDir='%s', FileName='%s'",
+              m_csCabFilePathToUnpack.GetLpcwstr(), krcsDestinationDir.GetLpcwstr(), krcsFileName.GetLpcwstr());
+  return Extract(krcsDestinationDir, &krcsFileName, riErrorCode, eOverwrite);
+}
+
+int CCabFileMpt::Extract(const CXString& krcsDestinationDir, const CXString* kpcsFileName, int& riErrorCode,
+                         _CAB_OverwriteFlags eOverwrite) {
   ExtractionContext oContext;
+  oContext.kpcsWanted = kpcsFileName;
+  if (kpcsFileName != nullptr) oContext.iResult = E_DRVUPD_DRIVER_FILE_MISSING;
   oContext.csDestination = krcsDestinationDir;
   while (oContext.csDestination.GetLength() > 0 &&
          oContext.csDestination[oContext.csDestination.GetLength() - 1] == u'\\') {
@@ -257,10 +304,17 @@ int CCabFileMpt::ExtractCabFile(const CXString& krcsDestinationDir, int& riError
     if (hfdi != nullptr && !strCabinet.empty()) {
       std::string strName = strCabinet;
       std::string strPath;
+      // In the spooler the files are written as the spooler's own account,
+      // unless the cabinet lies on a share only the client may reach; one
+      // wanted file is unpacked as the caller.
+      RevertToPrinterSelfWrapper oRevert;
+      const bool fReverted = kpcsFileName == nullptr && !PathIsNetworkPathW(m_csCabFilePath.GetLpcwstr()) &&
+                             oRevert.RemoveImpersonationTokenOnlyIfInSpooler();
       ExtractionContext* pOuter = t_pExtraction;
       t_pExtraction = &oContext;
       fIterated = FDICopy(hfdi, strName.data(), strPath.data(), 0, FdiNotify, nullptr, &oContext) != FALSE;
       t_pExtraction = pOuter;
+      if (fReverted) oRevert.RestoreImpersonationToken();
       // The library has closed the file it was writing: it goes.
       if (!oContext.strPartial.empty()) ::unlink(oContext.strPartial.c_str());
       if (!fIterated && oContext.dwError == 0) {

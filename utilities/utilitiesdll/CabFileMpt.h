@@ -2,11 +2,13 @@
 // Unpacks the files of a cabinet into a folder. Each stored name must stay
 // inside the destination (relative, no "..", no drive or root) and no file
 // is written through a link; a name that breaks either ends the extraction
-// with E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED. An extraction stops with
-// ERROR_FILE_TOO_LARGE at more members or more bytes than its caps allow.
-// Each file is written aside and put in place only when whole: a failed
-// extraction leaves no partial file, and a file it would have replaced
-// stays as it was.
+// with E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED, as does a target path too
+// long for the platform. An extraction stops with ERROR_FILE_TOO_LARGE at
+// more members or more bytes than its caps allow. Each file is written aside
+// and put in place only when whole: a failed extraction leaves no partial
+// file, and a file it would have replaced stays as it was. A cabinet that
+// carries the maker's signature ("ODCF") is read as if it carried the
+// standard one; the file itself is neither changed nor copied.
 #include "CXString.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
@@ -40,12 +42,19 @@ class TOOLBASE_API CCabFileMpt {
   // Every file of the cabinet; 1 on success, 0 on failure with the result
   // code (one of the codes above, or the platform's error number).
   int ExtractCabFile(const CXString& krcsDestinationDir, int& riErrorCode, _CAB_OverwriteFlags eOverwrite);
+  // The one file whose stored path, or its last component, is the wanted
+  // name (in any case); E_DRVUPD_DRIVER_FILE_MISSING when there is none.
+  int ExtractCabFile(const CXString& krcsDestinationDir, const CXString& krcsFileName, int& riErrorCode,
+                     _CAB_OverwriteFlags eOverwrite);
 
   // Creates the folder part of a file path with its missing parents;
   // nonzero when it exists afterwards.
   static int CreateDirectoryW(const CXString& krcsFilePath);
 
  private:
+  int Extract(const CXString& krcsDestinationDir, const CXString* kpcsFileName, int& riErrorCode,
+              _CAB_OverwriteFlags eOverwrite);
+
   CXString m_csCabFilePath;
   CXString m_csTempCabFilePath;
   CXString m_csCabFilePathToUnpack;

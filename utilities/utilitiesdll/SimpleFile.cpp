@@ -14,6 +14,7 @@
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "PlatformFiles.h"
+#include "PlatformHandles.h"
 
 namespace {
 
@@ -61,6 +62,28 @@ std::string AnsiPath(const CXString& krcsPath) {
 }
 
 CXString LastErrorText(DWORD dwError) { return OrdanUtilities::FormatLastErrorDisplayString(dwError, true); }
+
+// SetFilePointer without a high part, as the platform's 32-bit form:
+// fRefuse marks a position that form cannot reach.
+bool MoveTo(HANDLE hFile, LONG lDistance, DWORD dwMoveMethod, bool fRefuse) {
+  if (fRefuse) {
+    SetLastError(ERROR_NEGATIVE_SEEK);
+    return false;
+  }
+  return SetFilePointer(hFile, lDistance, nullptr, dwMoveMethod) != INVALID_SET_FILE_POINTER ||
+         GetLastError() == NO_ERROR;
+}
+
+// One write of the run at the handle's position; a short write fails with
+// the last error set.
+bool WriteRun(HANDLE hFile, DWORD dwCount, const BYTE* kpbData, DWORD& rcbWritten) {
+  rcbWritten = 0;
+  if (dwCount == 0) return true;
+  if (!WriteFile(hFile, kpbData, dwCount, &rcbWritten, nullptr)) return false;
+  if (rcbWritten == dwCount) return true;
+  SetLastError(ERROR_GEN_FAILURE);
+  return false;
+}
 
 const void* HandleOf(int fd) { return reinterpret_cast<const void*>(static_cast<intptr_t>(fd)); }
 
@@ -185,20 +208,70 @@ void SimpleFile::ReadTheFile(ByteBuffer& rbufContent, DWORD dwSizeLimit) {
   if (m_eCharacterEncodingMode == CEM_REMOVE_BYTE_ORDER_MARK) RemoveByteOrderMark(rbufContent);
 }
 
+void SimpleFile::ReadFromTheFile(DWORD dwShareMode, DWORD dwPosition, DWORD dwCount, ByteBuffer& rbufContent) {
+  const HANDLE hFile = CreateFileW(m_csFilePathAndName.GetLpcwstr(), GENERIC_READ, dwShareMode, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    const DWORD dwError = GetLastError();
+    X_THROW(ExceptionCreateFileForReading, u"CreateFile() failed to open file %S %s",
+            AnsiPath(m_csFilePathAndName).c_str(), LastErrorText(dwError).GetLpcwstr());
+  }
+  X_DEBUG_MSG(DebugMessageCategories(), u"Opened file %S and got handle %p.", AnsiPath(m_csFilePathAndName).c_str(),
+              hFile);
+  try {
+    if (!MoveTo(hFile, static_cast<LONG>(dwPosition), FILE_BEGIN, dwPosition >= 0x80000000u)) {
+      const DWORD dwError = GetLastError();
+      X_THROW(ExceptionReadFile, u"Preparing to read: SetFilePointer() failed for position %u in file %S with handle 0x%p %s",
+              dwPosition, AnsiPath(m_csFilePathAndName).c_str(), hFile, LastErrorText(dwError).GetLpcwstr());
+    }
+    X_DEBUG_MSG(DebugMessageCategories(), u"Set file position to %u for file %S with handle %p.", dwPosition,
+                AnsiPath(m_csFilePathAndName).c_str(), hFile);
+    rbufContent.assign(dwCount, 0);
+    DWORD cbRead = 0;
+    const BOOL fRead = ReadFile(hFile, rbufContent.data(), dwCount, &cbRead, nullptr);
+    if (!fRead || cbRead != dwCount) {
+      const DWORD dwError = fRead ? ERROR_HANDLE_EOF : GetLastError();
+      X_THROW(ExceptionReadFile,
+              u"ReadFile() failed or didn't read the expected number of bytes, %u, for file %S at position %u with "
+              u"handle 0x%p %s",
+              dwCount, AnsiPath(m_csFilePathAndName).c_str(), dwPosition, hFile, LastErrorText(dwError).GetLpcwstr());
+    }
+    X_DEBUG_MSG(DebugMessageCategories(), u"Successfully read the data from file.");
+  } catch (...) {
+    X_DEBUG_MSG(DebugMessageCategories(), u"Caught an exception with a file handle still open. Closing it.");
+    CloseHandle(hFile);
+    throw;
+  }
+  X_DEBUG_MSG(DebugMessageCategories(), u"Done with the file. Closing it.");
+  CloseHandle(hFile);
+}
+
 void SimpleFile::WriteTheFile(const ByteBuffer& krbufContent, FileAttributeActionEnum eAction) {
   if (eAction == FAA_MAKE_WRITABLE) EnsureFileIsWritable();
   const std::string sHost = HostPath(m_csFilePathAndName);
+  // The bytes go to a new file beside the target that replaces it only when
+  // complete: the old content survives any failure on the way.
+  std::string sTemporary;
   int fd = -1;
   DWORD dwError = ERROR_PATH_NOT_FOUND;
   if (!sHost.empty()) {
     struct stat oStat;
-    if (stat(sHost.c_str(), &oStat) == 0 && S_ISREG(oStat.st_mode) && (oStat.st_mode & S_IWUSR) == 0) {
+    const bool fTargetExists = lstat(sHost.c_str(), &oStat) == 0;
+    if (fTargetExists && S_ISDIR(oStat.st_mode)) {
+      dwError = ERROR_ACCESS_DENIED;
+    } else if (fTargetExists && S_ISREG(oStat.st_mode) && (oStat.st_mode & S_IWUSR) == 0) {
       // The read-only attribute refuses writing whoever asks, as on the
       // platform.
       dwError = ERROR_ACCESS_DENIED;
     } else {
-      fd = open(sHost.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (fd < 0) dwError = ErrorFromErrno(errno);
+      sTemporary = sHost + ".XXXXXX";
+      fd = mkostemp(sTemporary.data(), O_CLOEXEC);  // exclusive, 0600
+      if (fd < 0) {
+        dwError = ErrorFromErrno(errno);
+        sTemporary.clear();
+      } else if (fTargetExists && S_ISREG(oStat.st_mode)) {
+        (void)fchmod(fd, oStat.st_mode & 07777);
+      }
     }
   }
   if (fd < 0) {
@@ -230,9 +303,9 @@ void SimpleFile::WriteTheFile(const ByteBuffer& krbufContent, FileAttributeActio
     X_DEBUG_MSG(DebugMessageCategories(), u"Done with the file. Closing it.");
     const int fdClosing = fd;
     fd = -1;
-    if (close(fdClosing) != 0) {
-      // Closing is where a delayed write error shows; the content is not
-      // what was asked for.
+    // Closing is where a delayed write error shows, and the rename is what
+    // makes the new content the file's.
+    if (close(fdClosing) != 0 || rename(sTemporary.c_str(), sHost.c_str()) != 0) {
       dwError = ErrorFromErrno(errno);
       X_THROW(ExceptionWriteFile,
               u"WriteFile() failed or didn't write the expected number of bytes (%ld written, expected %ld) for file "
@@ -244,10 +317,101 @@ void SimpleFile::WriteTheFile(const ByteBuffer& krbufContent, FileAttributeActio
     X_DEBUG_MSG(DebugMessageCategories(),
                 u"Caught an exception with a file handle still open. Close it and delete the file.");
     if (fd >= 0) close(fd);
-    unlink(sHost.c_str());
+    unlink(sTemporary.c_str());
     throw;
   }
 }
+
+void SimpleFile::WriteToTheFile(DWORD dwShareMode, DWORD dwPosition, DWORD dwCount, const BYTE* kpbData,
+                                FileAttributeActionEnum eAction) {
+  if (eAction == FAA_MAKE_WRITABLE) EnsureFileIsWritable();
+  const HANDLE hFile = CreateFileW(m_csFilePathAndName.GetLpcwstr(), GENERIC_WRITE, dwShareMode, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    const DWORD dwError = GetLastError();
+    X_THROW(ExceptionCreateFileForWriting, u"CreateFile() failed to open/create file %S %s.",
+            AnsiPath(m_csFilePathAndName).c_str(), LastErrorText(dwError).GetLpcwstr());
+  }
+  X_DEBUG_MSG(DebugMessageCategories(), u"Opened file %S and got handle %p.", AnsiPath(m_csFilePathAndName).c_str(),
+              hFile);
+  try {
+    if (!MoveTo(hFile, static_cast<LONG>(dwPosition), FILE_BEGIN, dwPosition >= 0x80000000u)) {
+      const DWORD dwError = GetLastError();
+      X_THROW(ExceptionWriteFile,
+              u"Preparing to write: SetFilePointer() failed for position %u in file %S with handle 0x%p %s",
+              dwPosition, AnsiPath(m_csFilePathAndName).c_str(), hFile, LastErrorText(dwError).GetLpcwstr());
+    }
+    X_DEBUG_MSG(DebugMessageCategories(), u"Set file position to %u for file %S with handle %p.", dwPosition,
+                AnsiPath(m_csFilePathAndName).c_str(), hFile);
+    DWORD cbWritten = 0;
+    if (!WriteRun(hFile, dwCount, kpbData, cbWritten)) {
+      const DWORD dwError = GetLastError();
+      X_THROW(ExceptionWriteFile,
+              u"WriteFile() failed or didn't write the expected number of bytes (%ld written, expected %ld) for file "
+              u"%S with handle 0x%p %s",
+              static_cast<LONG>(cbWritten), static_cast<LONG>(dwCount), AnsiPath(m_csFilePathAndName).c_str(), hFile,
+              LastErrorText(dwError).GetLpcwstr());
+    }
+    X_DEBUG_MSG(DebugMessageCategories(), u"Successfully wrote the buffer contents.");
+  } catch (...) {
+    X_DEBUG_MSG(DebugMessageCategories(), u"Caught an exception with a file handle still open. Close it.");
+    CloseHandle(hFile);
+    throw;
+  }
+  X_DEBUG_MSG(DebugMessageCategories(), u"Done with the file. Closing it.");
+  CloseHandle(hFile);
+}
+
+void SimpleFile::WriteToTheEndOfFile(DWORD dwShareMode, LONG lDistance, DWORD dwCount, const BYTE* kpbData,
+                                     FileAttributeActionEnum eAction) {
+  if (eAction == FAA_MAKE_WRITABLE) EnsureFileIsWritable();
+  const HANDLE hFile = CreateFileW(m_csFilePathAndName.GetLpcwstr(), GENERIC_WRITE, dwShareMode, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    const DWORD dwError = GetLastError();
+    X_THROW(ExceptionCreateFileForWriting, u"CreateFile() failed to open/create file %S %s.",
+            AnsiPath(m_csFilePathAndName).c_str(), LastErrorText(dwError).GetLpcwstr());
+  }
+  X_DEBUG_MSG(DebugMessageCategories(), u"Opened file %S and got handle %p.", AnsiPath(m_csFilePathAndName).c_str(),
+              hFile);
+  try {
+    if (!MoveTo(hFile, lDistance, FILE_END, false)) {
+      const DWORD dwError = GetLastError();
+      X_THROW(ExceptionWriteFile,
+              u"Preparing to write: SetFilePointer() failed for position %ld in file %S with handle 0x%p %s",
+              lDistance, AnsiPath(m_csFilePathAndName).c_str(), hFile, LastErrorText(dwError).GetLpcwstr());
+    }
+    X_DEBUG_MSG(DebugMessageCategories(), u"Set file position to %ld for file %S with handle %p.", lDistance,
+                AnsiPath(m_csFilePathAndName).c_str(), hFile);
+    DWORD cbWritten = 0;
+    if (!WriteRun(hFile, dwCount, kpbData, cbWritten)) {
+      const DWORD dwError = GetLastError();
+      X_THROW(ExceptionWriteFile,
+              u"WriteFile() failed or didn't write the expected number of bytes (%ld written, expected %ld) for file "
+              u"%S with handle 0x%p %s",
+              static_cast<LONG>(cbWritten), static_cast<LONG>(dwCount), AnsiPath(m_csFilePathAndName).c_str(), hFile,
+              LastErrorText(dwError).GetLpcwstr());
+    }
+    X_DEBUG_MSG(DebugMessageCategories(), u"Successfully wrote the buffer contents.");
+  } catch (...) {
+    X_DEBUG_MSG(DebugMessageCategories(), u"Caught an exception with a file handle still open. Close it.");
+    CloseHandle(hFile);
+    throw;
+  }
+  X_DEBUG_MSG(DebugMessageCategories(), u"Done with the file. Closing it.");
+  CloseHandle(hFile);
+}
+
+bool SimpleFile::DeleteTheFile(const CXString& krcsFilePathAndName, FileAttributeActionEnum eAction) {
+  if (eAction == FAA_MAKE_WRITABLE) EnsureFileIsWritable(krcsFilePathAndName);
+  if (DeleteFileW(krcsFilePathAndName.GetLpcwstr())) return true;
+  const DWORD dwError = GetLastError();
+  X_DEBUG_MSG(DebugMessageCategories(), u"DeleteFile(%s) failed %s", krcsFilePathAndName.GetLpcwstr(),
+              LastErrorText(dwError).GetLpcwstr());
+  return false;
+}
+
+bool SimpleFile::DeleteTheFile(FileAttributeActionEnum eAction) { return DeleteTheFile(m_csFilePathAndName, eAction); }
 
 bool SimpleFile::EnsureFileIsWritable(const CXString& krcsFilePathAndName) {
   const std::string sHost = HostPath(krcsFilePathAndName);

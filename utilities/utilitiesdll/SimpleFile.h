@@ -5,9 +5,6 @@
 // and write failures raise the ExceptionFile family; the existence test and
 // the attribute change answer with a Boolean.
 //
-// This holds the whole-file operations, the existence test and the
-// read-only attribute change; positioned reads and writes and deletion
-// come with their first users.
 #include "CXString.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
@@ -32,9 +29,26 @@ class TOOLBASE_API SimpleFile {
   // Replaces the buffer's content by the whole file; a limit of 0 means
   // none. Files of 4 GiB or more are refused.
   virtual void ReadTheFile(ByteBuffer& rbufContent, DWORD dwSizeLimit);
-  // The file becomes exactly the buffer's bytes. A write that fails after
-  // the open leaves no file of that name.
+  // Replaces the buffer's content by exactly dwCount bytes from dwPosition;
+  // fewer bytes at the end of the file raise (the buffer then holds those
+  // read followed by zeros). Positions from 0x80000000 up are refused.
+  virtual void ReadFromTheFile(DWORD dwShareMode, DWORD dwPosition, DWORD dwCount, ByteBuffer& rbufContent);
+  // The file becomes exactly the buffer's bytes. The bytes go to a new
+  // file beside the target that then replaces it, so a failed write
+  // leaves the old file as it was.
   virtual void WriteTheFile(const ByteBuffer& krbufContent, FileAttributeActionEnum eAction);
+  // Writes dwCount bytes at dwPosition, creating the file when missing;
+  // bytes outside the run stay, a position past the end grows the file.
+  virtual void WriteToTheFile(DWORD dwShareMode, DWORD dwPosition, DWORD dwCount, const BYTE* kpbData,
+                              FileAttributeActionEnum eAction);
+  // As WriteToTheFile at lDistance from the end: 0 appends, a negative
+  // distance overwrites the tail; one before the start raises.
+  void WriteToTheEndOfFile(DWORD dwShareMode, LONG lDistance, DWORD dwCount, const BYTE* kpbData,
+                           FileAttributeActionEnum eAction);
+
+  // False (with a debug message) when the file cannot be deleted.
+  static bool DeleteTheFile(const CXString& krcsFilePathAndName, FileAttributeActionEnum eAction);
+  bool DeleteTheFile(FileAttributeActionEnum eAction);
 
   // Clears the read-only attribute; false when the attributes cannot be
   // read or changed.
@@ -42,6 +56,7 @@ class TOOLBASE_API SimpleFile {
   bool EnsureFileIsWritable() const;
 
  private:
+
   CXString m_csFilePathAndName;
   _CharacterEncodingMode m_eCharacterEncodingMode;
 };

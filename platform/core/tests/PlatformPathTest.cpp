@@ -29,4 +29,16 @@ TEST(PlatformPathTest, WindowsFormsMapUnderTheRoot) {
   plat::PlatformRoot::Set(old);
 }
 
+TEST(PlatformPathTest, NetworkPathsAreTheUncOnes) {
+  const struct {
+    const char16_t* path;
+    BOOL network;
+  } cases[] = {{u"\\\\server\\share\\a.cab", TRUE}, {u"//server/share", TRUE}, {u"\\\\?\\C:\\x", FALSE},
+               {u"\\\\?\\UNC\\server\\share", TRUE},
+               {u"C:\\x.cab", FALSE},  {u"\\x.cab", FALSE},        {u"relative", FALSE},
+               {u"", FALSE}};
+  for (const auto& c : cases) EXPECT_EQ(c.network, PathIsNetworkPathW(c.path));
+  EXPECT_FALSE(PathIsNetworkPathW(nullptr));
+}
+
 }  // namespace

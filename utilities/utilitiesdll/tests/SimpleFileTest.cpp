@@ -153,3 +153,118 @@ TEST_F(SimpleFileTest, WholeFileWritesReplaceAndRespectReadOnly) {
                    .WriteTheFile(oNew, SimpleFile::FAA_LEAVE_ATTRIBUTES),
                ExceptionCreateFileForWriting);
 }
+
+TEST_F(SimpleFileTest, PositionedReadsAndWrites) {
+  Write("p", "0123456789");
+  SimpleFile oFile(Path("p"), SimpleFile::CEM_AS_STORED);
+  ByteBuffer oBuffer;
+  oFile.ReadFromTheFile(5, 3, 4, oBuffer);
+  EXPECT_EQ("3456", Bytes(oBuffer));
+
+  // Past the end: raises, the buffer holds what was read then zeros.
+  try {
+    oFile.ReadFromTheFile(5, 8, 4, oBuffer);
+    ADD_FAILURE();
+  } catch (const ExceptionReadFile& e) {
+    EXPECT_NE(std::u16string::npos,
+              Str(e.GetExceptionMesage()).find(u"didn't read the expected number of bytes, 4, for file "));
+    EXPECT_EQ(u"SimpleFile::ReadFromTheFile", Str(e.GetExceptionLocationFunctionName()));
+  }
+  EXPECT_EQ(std::string("89\0\0", 4), Bytes(oBuffer));
+
+  const BYTE abRun[] = {'a', 'b', 'c'};
+  oFile.WriteToTheFile(7, 2, 3, abRun, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+  EXPECT_EQ("01abc56789", Read("p"));
+  oFile.WriteToTheFile(7, 12, 3, abRun, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+  EXPECT_EQ(std::string("01abc56789\0\0abc", 15), Read("p"));
+
+  // Positions the 32-bit form cannot reach are refused and change nothing.
+  for (const DWORD dwPosition : {0x80000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(dwPosition);
+    try {
+      oFile.ReadFromTheFile(5, dwPosition, 1, oBuffer);
+      ADD_FAILURE();
+    } catch (const ExceptionReadFile& e) {
+      EXPECT_EQ(0u, Str(e.GetExceptionMesage()).find(u"Preparing to read: SetFilePointer() failed for position "));
+    }
+    try {
+      oFile.WriteToTheFile(7, dwPosition, 3, abRun, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+      ADD_FAILURE();
+    } catch (const ExceptionWriteFile& e) {
+      EXPECT_EQ(0u, Str(e.GetExceptionMesage()).find(u"Preparing to write: SetFilePointer() failed for position "));
+      EXPECT_EQ(u"SimpleFile::WriteToTheFile", Str(e.GetExceptionLocationFunctionName()));
+    }
+  }
+  EXPECT_EQ(15u, Read("p").size());
+
+  EXPECT_THROW(SimpleFile(Path("missing"), SimpleFile::CEM_AS_STORED).ReadFromTheFile(5, 0, 1, oBuffer),
+               ExceptionCreateFileForReading);
+  // A positioned write creates a missing file.
+  SimpleFile(Path("new"), SimpleFile::CEM_AS_STORED).WriteToTheFile(7, 0, 3, abRun, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+  EXPECT_EQ("abc", Read("new"));
+}
+
+TEST_F(SimpleFileTest, WritesAtTheEndAppendOrOverwriteTheTail) {
+  const BYTE abRun[] = {'X', 'Y', 'Z'};
+  const struct {
+    LONG lDistance;
+    std::string expected;
+  } cases[] = {{0, "0123456789XYZ"}, {-3, "0123456XYZ"}, {-10, "XYZ3456789"}, {-1, "012345678XYZ"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lDistance);
+    Write("e", "0123456789");
+    SimpleFile(Path("e"), SimpleFile::CEM_AS_STORED)
+        .WriteToTheEndOfFile(7, c.lDistance, 3, abRun, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+    EXPECT_EQ(c.expected, Read("e"));
+  }
+  Write("e", "0123456789");
+  try {
+    SimpleFile(Path("e"), SimpleFile::CEM_AS_STORED)
+        .WriteToTheEndOfFile(7, -11, 3, abRun, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+    ADD_FAILURE();
+  } catch (const ExceptionWriteFile& e) {
+    EXPECT_EQ(0u, Str(e.GetExceptionMesage()).find(u"Preparing to write: SetFilePointer() failed for position -11 "));
+    EXPECT_EQ(u"SimpleFile::WriteToTheEndOfFile", Str(e.GetExceptionLocationFunctionName()));
+  }
+  EXPECT_EQ("0123456789", Read("e"));
+}
+
+TEST_F(SimpleFileTest, WholeFileWriteReplacesAtOnceAndKeepsTheOldFileOnFailure) {
+  Write("keep", "old content");
+  chmod(Host("keep").c_str(), 0640);
+  SimpleFile oFile(Path("keep"), SimpleFile::CEM_AS_STORED);
+  oFile.WriteTheFile(ByteBuffer(reinterpret_cast<const BYTE*>("new"), 3), SimpleFile::FAA_LEAVE_ATTRIBUTES);
+  EXPECT_EQ("new", Read("keep"));
+  struct stat st;
+  ASSERT_EQ(0, stat(Host("keep").c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+  // A new file is private to its writer.
+  SimpleFile(Path("fresh"), SimpleFile::CEM_AS_STORED)
+      .WriteTheFile(ByteBuffer(reinterpret_cast<const BYTE*>("x"), 1), SimpleFile::FAA_LEAVE_ATTRIBUTES);
+  ASSERT_EQ(0, stat(Host("fresh").c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 07777);
+
+  // A folder that takes no new file: the write fails, the old file stays
+  // and no temporary is left behind.
+  if (geteuid() != 0) {
+    chmod(m_folder.c_str(), 0500);
+    EXPECT_THROW(oFile.WriteTheFile(ByteBuffer(reinterpret_cast<const BYTE*>("lost"), 4),
+                                    SimpleFile::FAA_LEAVE_ATTRIBUTES),
+                 ExceptionCreateFileForWriting);
+    chmod(m_folder.c_str(), 0700);
+    EXPECT_EQ("new", Read("keep"));
+  }
+  size_t cEntries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_folder)) ++cEntries;
+  EXPECT_EQ(2u, cEntries);
+}
+
+TEST_F(SimpleFileTest, DeletionReportsThroughItsResult) {
+  Write("d", "x");
+  EXPECT_TRUE(SimpleFile(Path("d"), SimpleFile::CEM_AS_STORED).DeleteTheFile(SimpleFile::FAA_LEAVE_ATTRIBUTES));
+  EXPECT_FALSE(std::filesystem::exists(Host("d")));
+  EXPECT_FALSE(SimpleFile::DeleteTheFile(Path("d"), SimpleFile::FAA_LEAVE_ATTRIBUTES));
+  mkdir(Host("dir").c_str(), 0700);
+  EXPECT_FALSE(SimpleFile::DeleteTheFile(Path("dir"), SimpleFile::FAA_LEAVE_ATTRIBUTES));
+  EXPECT_TRUE(std::filesystem::exists(Host("dir")));
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BlowFish.h"
+#include "ByteBuffer.h"
+#include "DebugMessageManager.h"
+#include "PeerProgram.h"
+
+namespace {
+
+ByteBuffer Hex(const std::string& s) {
+  ByteBuffer b;
+  for (size_t i = 0; i < s.size(); i += 2) b.push_back(static_cast<BYTE>(std::stoi(s.substr(i, 2), nullptr, 16)));
+  return b;
+}
+
+std::string ToHex(const ByteBuffer& b) {
+  std::string s;
+  char sz[3];
+  for (BYTE c : b) {
+    std::snprintf(sz, sizeof(sz), "%02X", c);
+    s += sz;
+  }
+  return s;
+}
+
+// Blowfish in ECB by python3-cryptography; empty when it cannot run.
+std::string Peer(const std::string& keyHex, const std::string& dataHex) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    freopen("/dev/null", "w", stderr);
+    const std::string script =
+        "import sys,warnings\nwarnings.filterwarnings('ignore')\n"
+        "from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes\n"
+        "c=Cipher(algorithms.Blowfish(bytes.fromhex(sys.argv[1])),modes.ECB()).encryptor()\n"
+        "print((c.update(bytes.fromhex(sys.argv[2]))+c.finalize()).hex().upper())\n";
+    execl("/usr/bin/python3", "python3", "-c", script.c_str(), keyHex.c_str(), dataHex.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::string();
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+TEST(BlowFishTest, PublishedVectorsAndRoundTrips) {
+  const struct {
+    const char* key;
+    const char* plain;
+    const char* cipher;
+  } vectors[] = {
+      {"0000000000000000", "0000000000000000", "4EF997456198DD78"},
+      {"FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF", "51866FD5B85ECB8A"},
+      {"3000000000000000", "1000000000000001", "7D856F9A613063F2"},
+      {"0123456789ABCDEF", "1111111111111111", "61F9C3802281B096"},
+      {"FEDCBA9876543210", "0123456789ABCDEF", "0ACEAB0FC6A0A28D"},
+  };
+  for (const auto& v : vectors) {
+    SCOPED_TRACE(v.key);
+    BlowFish oCipher;
+    oCipher.SetPassword(Hex(v.key));
+    EXPECT_TRUE(oCipher.HasPassword());
+    ByteBuffer oData = Hex(v.plain);
+    ASSERT_TRUE(oCipher.EncryptData(oData));
+    EXPECT_EQ(v.cipher, ToHex(oData));
+    ASSERT_TRUE(oCipher.DecryptData(oData));
+    EXPECT_EQ(v.plain, ToHex(oData));
+  }
+  // Equal blocks give equal ciphertext (no chaining).
+  BlowFish oCipher;
+  oCipher.SetPassword(Hex("0011223344"));
+  ByteBuffer oTwo = Hex("41424344454647484142434445464748");
+  ASSERT_TRUE(oCipher.EncryptData(oTwo));
+  EXPECT_EQ(ByteBuffer(oTwo.begin(), oTwo.begin() + 8), ByteBuffer(oTwo.begin() + 8, oTwo.end()));
+}
+
+TEST(BlowFishTest, AgreesWithAnIndependentImplementation) {
+  if (!std::filesystem::exists("/usr/bin/python3") || Peer("00000000", "0000000000000000").empty()) {
+    ORDAN_PEER_MISSING("python3-cryptography");
+  }
+  for (const size_t cbKey : {4u, 5u, 16u, 33u, 56u}) {
+    SCOPED_TRACE(cbKey);
+    ByteBuffer oKey, oData;
+    for (size_t i = 0; i < cbKey; ++i) oKey.push_back(static_cast<BYTE>(i * 73 + cbKey));
+    for (size_t i = 0; i < 8 * cbKey; ++i) oData.push_back(static_cast<BYTE>(i * 11 + 3));
+    const std::string expected = Peer(ToHex(oKey), ToHex(oData));
+    BlowFish oCipher;
+    oCipher.SetPassword(oKey);
+    ASSERT_TRUE(oCipher.EncryptData(oData));
+    EXPECT_EQ(expected, ToHex(oData));
+  }
+}
+
+TEST(BlowFishTest, KeysAndLengthsAtTheirEdges) {
+  // Uneven lengths are refused and change nothing; empty succeeds.
+  BlowFish oCipher;
+  oCipher.SetPassword(Hex("0102030405060708"));
+  for (const size_t cb : {7u, 9u, 1u}) {
+    SCOPED_TRACE(cb);
+    ByteBuffer oData(cb, 0x5A);
+    GetDebugMessageManager().ClearRecordedLines();
+    EXPECT_FALSE(oCipher.EncryptData(oData));
+    EXPECT_FALSE(oCipher.DecryptData(oData));
+    EXPECT_EQ(ByteBuffer(cb, 0x5A), oData);
+    bool fReported = false;
+    for (const auto& line : GetDebugMessageManager().GetRecordedLines())
+      fReported |= std::u16string(line.csLine.GetLpcwstr())
+                       .find(u"BlowFish::EncryptData requires the input to be a multiple of 8 bytes (64 bits) to "
+                             u"work.") != std::u16string::npos;
+    EXPECT_TRUE(fReported);
+  }
+  ByteBuffer oEmpty;
+  EXPECT_TRUE(oCipher.EncryptData(oEmpty));
+
+  // An empty key leaves the unkeyed tables; a one-byte key is that byte
+  // four times over; bytes past the 72nd change nothing.
+  const auto Encrypted = [](const ByteBuffer& krKey, bool fSet) {
+    BlowFish o;
+    if (fSet) o.SetPassword(krKey);
+    ByteBuffer b = Hex("0123456789ABCDEF");
+    o.EncryptData(b);
+    return b;
+  };
+  BlowFish oEmptyKey;
+  oEmptyKey.SetPassword(ByteBuffer());
+  EXPECT_FALSE(oEmptyKey.HasPassword());
+  EXPECT_EQ(Encrypted(ByteBuffer(), false), Encrypted(ByteBuffer(), true));
+  EXPECT_EQ(Encrypted(Hex("7A"), true), Encrypted(Hex("7A7A7A7A"), true));
+  ByteBuffer o72(72, 0), o73(73, 0);
+  for (size_t i = 0; i < 73; ++i) o73[i] = static_cast<BYTE>(i + 1);
+  std::copy(o73.begin(), o73.begin() + 72, o72.begin());
+  EXPECT_EQ(Encrypted(o72, true), Encrypted(o73, true));
+}
+
+}  // namespace
