@@ -207,7 +207,9 @@ BOOL WTSQueryUserToken(ULONG SessionId, PHANDLE phToken) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (!plat::Identity::Current().IsLocalSystem()) {
+  // The service process itself must run as the local system account (its
+  // thread may be acting for a client meanwhile).
+  if (!plat::Identity::Process().IsLocalSystem() && !plat::Identity::Current().IsLocalSystem()) {
     SetLastError(ERROR_PRIVILEGE_NOT_HELD);
     return FALSE;
   }

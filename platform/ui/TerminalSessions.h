@@ -68,8 +68,9 @@ typedef enum _WTS_INFO_CLASS {
 // calling process's), in a block that WTSFreeMemory releases.
 PLATUI_API BOOL WTSQuerySessionInformationW(HANDLE hServer, DWORD SessionId, WTS_INFO_CLASS WTSInfoClass,
                                             LPWSTR* ppBuffer, DWORD* pBytesReturned);
-// The primary token of the user logged on to the session. Only the local
-// system account may ask (ERROR_PRIVILEGE_NOT_HELD otherwise); a session
+// The primary token of the user logged on to the session. Only a process
+// running as the local system account (or a thread acting as it) may ask
+// (ERROR_PRIVILEGE_NOT_HELD otherwise); a session
 // without a user gives ERROR_NO_TOKEN.
 PLATUI_API BOOL WTSQueryUserToken(ULONG SessionId, PHANDLE phToken);
 
