@@ -155,6 +155,13 @@ LONG QuerySessionValue(WTS_INFO_CLASS eClass, DWORD cbExpected) {
   return lValue;
 }
 
+// A file, or a link of either kind as the link itself.
+bool DeleteEntry(const CXString& krcsPath, DWORD dwAttributes) {
+  if ((dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return RemoveDirectoryW(krcsPath.GetLpcwstr()) != FALSE;
+  return ::DeleteFileW(krcsPath.GetLpcwstr()) != FALSE;
+}
+
 bool ExecutableIs(LPCWSTR pszName) {
   OperatingSystem oOs;
   return oOs.GetNameOfModule(nullptr, false).CompareNoCase(pszName) == 0;
@@ -593,8 +600,8 @@ bool OperatingSystem::DeleteDirectory(const CXString& krcsDirectory, const CXStr
       const bool fDirectory = (oData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       if (fDirectory && !fLink) {
         DeleteDirectory(csFull, krcsPattern);
-      } else if (!fDirectoriesOnly && SetFileAttributesW(csFull.GetLpcwstr(), FILE_ATTRIBUTE_NORMAL)) {
-        ::DeleteFileW(csFull.GetLpcwstr());
+      } else if (!fDirectoriesOnly && (fLink || SetFileAttributesW(csFull.GetLpcwstr(), FILE_ATTRIBUTE_NORMAL))) {
+        DeleteEntry(csFull, oData.dwFileAttributes);
       }
     } while (FindNextFileW(hFind, &oData));
     FindClose(hFind);
@@ -612,7 +619,8 @@ LONG OperatingSystem::DeleteDirectoryRecursively(CXString csPathName, bool fRecu
     return 0;
   }
   RemoveTrailingBackslashIfPresent(csPathName);
-  if (csPathName.GetLength() < 4) {
+  // A drive and a one-letter folder ("C:\a") is refused too, as the rule means.
+  if (csPathName.GetLength() < 5) {
     ORDAN_CHECK_FAIL_(Assert, "csPathName.GetLength() >= 4", true,
                       u"Path, %s, is less than 4 chars (not counting trailing backslash). This is not supported in order "
                       u"to prevent accidental deletion of entire drives!",
@@ -643,7 +651,7 @@ LONG OperatingSystem::DeleteDirectoryRecursively(CXString csPathName, bool fRecu
     } else {
       // A link goes as a link: what it leads to is never touched.
       if (!fLink) SetFileAttributesW(csFull.GetLpcwstr(), FILE_ATTRIBUTE_NORMAL);
-      if (!::DeleteFileW(csFull.GetLpcwstr())) {
+      if (!DeleteEntry(csFull, oData.dwFileAttributes)) {
         FindClose(hFind);
         return 0;
       }
