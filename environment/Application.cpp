@@ -77,21 +77,25 @@ BOOL RememberForeignChild(HWND hChild, LPARAM lParam) {
 Application::Application() = default;
 Application::~Application() = default;
 
+bool Application::ExtractExecutablePath(const CXString& krcsText, CXString& rcsPath) {
+  const CXString csText = Cleaned(krcsText);
+  if (CutAtExe(csText, rcsPath)) return true;
+  rcsPath = csText;
+  return false;
+}
+
 CXString Application::GetCallingApplicationPathAndFilename() const {
   OperatingSystem oOs;
-  CXString csText = Cleaned(oOs.GetNameOfModule(nullptr, true));
+  const CXString csModule = oOs.GetNameOfModule(nullptr, true);
   CXString csResult;
   // The platform's own programs have no extension: such a path is whole.
-  if (!csText.IsEmpty() && FileNamePart(csText).Find(u'.') < 0) {
-    csResult = csText;
-  } else if (!CutAtExe(csText, csResult)) {
+  if (!csModule.IsEmpty() && FileNamePart(csModule).Find(u'.') < 0) {
+    csResult = Cleaned(csModule);
+  } else if (!ExtractExecutablePath(csModule, csResult)) {
     LPCWSTR pszCommandLine = GetCommandLineW();
-    csText = Cleaned(CXString(pszCommandLine != nullptr ? pszCommandLine : u""));
-    if (!CutAtExe(csText, csResult)) {
+    if (!ExtractExecutablePath(CXString(pszCommandLine != nullptr ? pszCommandLine : u""), csResult))
       X_UNREACHABLE(u"The current command line, \"%s\", does not seem to include an application ending in .EXE (or .BIN)",
-                    csText);
-      csResult = csText;
-    }
+                    csResult);
   }
   ReturningMessage(csResult);
   return csResult;

@@ -26,6 +26,11 @@ class TOOLBASE_API Application {
   // "a.b.c.d", or empty when neither path has a version.
   CXString GetCallingApplicationOrDllVersionString() const;
 
+  // The executable named by a module path or command line: the text lower
+  // case, without double quotes and outer white space, up to and including
+  // its first ".exe". False (and the processed text) without one.
+  static bool ExtractExecutablePath(const CXString& krcsText, CXString& rcsPath);
+
   static bool GetApplicationNameAndVersionForJtkf(CXString& rcsName, CXString& rcsVersion);
   static bool IsCallingApplicationUniveralPrintAPP();
   static bool IsCallingApplicationModernAPP();
