@@ -10,6 +10,7 @@ PKGS=(
   libxml2-dev libxml2-utils
   libssl-dev openssl jq
   procps hostname
+  tzdata python3
 )
 missing=()
 for p in "${PKGS[@]}"; do

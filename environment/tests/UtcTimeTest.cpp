@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "CXString.h"
 #include "UtcTime.h"
@@ -285,6 +287,51 @@ TEST_F(UtcTimeIsoTest, TheCWrappersRefuseNullPointersAndFormatUsesTheLocale) {
     UtcTime::ModifyTimeInSeconds(tmMarch, 0, 0, -1);
   }
   EXPECT_EQ("2024-02-29 23:59:59", Fields(tmMarch));
+}
+
+}  // namespace
+
+#include <cstdio>
+
+#include "../../testsupport/PeerProgram.h"
+
+namespace {
+
+// Python's own ISO 8601 reader judges what the writer produces: each text
+// must name the same instant as the value.
+TEST_F(UtcTimeIsoTest, PythonReadsTheWrittenTextsAsTheSameInstants) {
+  if (std::system("python3 -c 'import datetime' >/dev/null 2>&1") != 0) ORDAN_PEER_MISSING("python3");
+  ZoneScope oZone("CET-1");
+  std::string strInput;
+  std::vector<LONG64> vExpected;
+  for (LONG64 t64 : {0LL, 951782400LL, 1710498645LL, 2147483648LL, 4102444799LL}) {
+    for (int iOffset : {0, 60, -300, 330, -570, 840}) {
+      UtcTime oValue;
+      oValue.SetWithTime64(t64);
+      oValue.SetOriginalTimeZoneOffset(iOffset);
+      bool fKnown = false, fDaylight = false;
+      int iOut = 0;
+      const std::u16string str = Str(oValue.GetAsIso8601StringInOriginalTimeZone(fKnown, iOut, fDaylight));
+      strInput += std::string(str.begin(), str.end()) + "\n";
+      vExpected.push_back(oValue.GetAsTime64());
+    }
+  }
+  char achInput[] = "/tmp/ordan-iso-XXXXXX";
+  const int fd = mkstemp(achInput);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(static_cast<ssize_t>(strInput.size()), write(fd, strInput.data(), strInput.size()));
+  close(fd);
+  const std::string strCommand = std::string("python3 -c \"import datetime,sys\nfor l in open(sys.argv[1]):\n"
+                                             "  print(int(datetime.datetime.fromisoformat(l.strip().replace('Z','+00:00')).timestamp()))\" ") +
+                                 achInput;
+  FILE* pPipe = popen(strCommand.c_str(), "r");
+  ASSERT_NE(nullptr, pPipe);
+  std::vector<LONG64> vRead;
+  long long ll = 0;
+  while (std::fscanf(pPipe, "%lld", &ll) == 1) vRead.push_back(ll);
+  EXPECT_EQ(0, pclose(pPipe));
+  std::remove(achInput);
+  EXPECT_EQ(vExpected, vRead);
 }
 
 }  // namespace
