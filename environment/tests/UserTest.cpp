@@ -94,7 +94,6 @@ TEST_F(UserRegistryTest, TypedValuesOfTheVersionedPathAndTheirDefaults) {
 
 namespace {
 
-
 TEST_F(UserRegistryTest, LongsAndTextsAreStoredInTheirNewSubKey) {
   User oUser(Hkey_Current_User, CXString(u"PrinterDriver"));
   oUser.StoreUserDataLongInRegistry(CXString(u"Fresh\\Sub"), CXString(u"Count"), false, -42, true);
