@@ -27,13 +27,6 @@ LONG64 SecondsOfPair(LONG lHours, LONG lMinutes) {
 
 int MinutesOfPair(LONG lHours, LONG lMinutes) { return lHours * 60 + (lHours < 0 ? -1 : 1) * lMinutes; }
 
-// Now, from the platform's clock (which tests can set).
-LONG64 NowSeconds() {
-  FILETIME ft;
-  GetSystemTimeAsFileTime(&ft);
-  return (plat::FileTimeToInt64(ft) - 116444736000000000LL) / 10000000LL;
-}
-
 void PairOfMinutes(int iMinutes, LONG& rlHours, LONG& rlMinutes) {
   rlHours = iMinutes / 60;
   rlMinutes = std::abs(iMinutes % 60);
@@ -189,7 +182,7 @@ UtcTime::~UtcTime() = default;
 
 void UtcTime::SetToCurrentTime() {
   std::memset(&m_tmUtcTime, 0, sizeof(m_tmUtcTime));
-  const LONG64 t64Now = NowSeconds();
+  const LONG64 t64Now = GetCurrentTime64();
   ThreadSafe_gmtime64(t64Now, m_tmUtcTime);
   m_tmUtcTime.tm_isdst = 0;
   LONG lHours = 0;
@@ -513,12 +506,18 @@ bool UtcTime::operator<(const UtcTime& kroOther) const {
          GetTime64FromUtcTmStruct(kroOther.m_tmUtcTime, lHours, lMinutes, fDaylight);
 }
 
+LONG64 UtcTime::GetCurrentTime64() {
+  FILETIME ft;
+  GetSystemTimeAsFileTime(&ft);
+  return (plat::FileTimeToInt64(ft) - 116444736000000000LL) / 10000000LL;
+}
+
 void UtcTime::GetCurrentTimeZoneInformation(LONG& rlHours, LONG& rlMinutes, bool& rfDaylight) {
   // The platform's zone as it stands now: the offset in effect (daylight
   // bias included) and whether daylight time is in effect.
   struct tm tmLocal;
   std::memset(&tmLocal, 0, sizeof(tmLocal));
-  const LONG64 t64Now = NowSeconds();
+  const LONG64 t64Now = GetCurrentTime64();
   if (!ThreadSafe_localtime64(t64Now, tmLocal)) {
     rlHours = 0;
     rlMinutes = 0;

@@ -94,6 +94,9 @@ class TOOLBASE_API UtcTime {
   // (at most 259 characters).
   static CXString FormatTmStruct(const struct tm& krtmTime, const CXString& krcsPattern);
 
+  // Now, in seconds since 1970, from the platform's clock.
+  static LONG64 GetCurrentTime64();
+
   // Locked conversions; false (or -1) when the runtime cannot convert.
   static bool ThreadSafe_gmtime64(const LONG64& krt64Time, struct tm& rtmOut);
   static bool ThreadSafe_localtime64(const LONG64& krt64Time, struct tm& rtmOut);

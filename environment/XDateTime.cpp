@@ -5,16 +5,9 @@
 
 #include "DebugMessageCategories.h"
 #include "OrdanAssert.h"
-#include "PlatformTime.h"
 #include "UtcTime.h"
 
 namespace {
-
-LONG64 NowSeconds() {
-  FILETIME ft;
-  GetSystemTimeAsFileTime(&ft);
-  return (plat::FileTimeToInt64(ft) - 116444736000000000LL) / 10000000LL;
-}
 
 bool Unset(const LONG64& krt64Time) {
   if (krt64Time != 0) return false;
@@ -45,7 +38,7 @@ struct tm XDateTime::GetTickCount() {
 
 void XDateTime::SetCurrentTime() {
   std::memset(&m_tmTime, 0, sizeof(m_tmTime));
-  UtcTime::ThreadSafe_localtime64(NowSeconds(), m_tmTime);
+  UtcTime::ThreadSafe_localtime64(UtcTime::GetCurrentTime64(), m_tmTime);
 }
 
 bool XDateTime::SetTime(const LONG64& krt64Time) {

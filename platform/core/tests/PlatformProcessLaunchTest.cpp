@@ -13,6 +13,7 @@
 #include "PlatformRoot.h"
 #include "PlatformThreads.h"
 #include "PlatformTokens.h"
+#include "TempPlatformRootTest.h"
 
 namespace {
 
@@ -20,25 +21,16 @@ namespace fs = std::filesystem;
 
 std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
-class PlatformProcessLaunchTest : public ::testing::Test {
+class PlatformProcessLaunchTest : public TempPlatformRootTest {
  protected:
   void SetUp() override {
-    m_strOldRoot = plat::PlatformRoot::Get();
-    char achTemplate[] = "/tmp/ordan-launch-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(achTemplate));
-    m_root = achTemplate;
-    plat::PlatformRoot::Set(m_root.string());
-    m_c = m_root / "drive_c";
+    TempPlatformRootTest::SetUp();
     fs::create_directories(m_c / "Program Files" / "x");
     fs::create_directories(m_c / "work");
     Script(m_c / "seven.exe", "exit 7");
     Script(m_c / "Program.exe", "exit 9");
     Script(m_c / "Program Files" / "x" / "y.exe", "exit 3");
     Script(m_c / "where.exe", "pwd > where.txt; echo \"$FOO\" > foo.txt; echo \"$#:$1:$2\" > args.txt");
-  }
-  void TearDown() override {
-    plat::PlatformRoot::Set(m_strOldRoot);
-    fs::remove_all(m_root);
   }
   static void Script(const fs::path& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
@@ -59,8 +51,6 @@ class PlatformProcessLaunchTest : public ::testing::Test {
     CloseHandle(pi.hProcess);
     return code;
   }
-  std::string m_strOldRoot;
-  fs::path m_root, m_c;
 };
 
 TEST(PlatformCommandLineTest, TheExecutableNeverStopsAtABlankBeforeItsExe) {

@@ -12,6 +12,7 @@
 #include "PlatformRoot.h"
 #include "PlatformShell.h"
 #include "PlatformTime.h"
+#include "TempPlatformRootTest.h"
 
 namespace {
 
@@ -19,15 +20,10 @@ namespace fs = std::filesystem;
 
 std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
-class PlatformShellTest : public ::testing::Test {
+class PlatformShellTest : public TempPlatformRootTest {
  protected:
   void SetUp() override {
-    m_strOldRoot = plat::PlatformRoot::Get();
-    char achTemplate[] = "/tmp/ordan-shell-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(achTemplate));
-    m_root = achTemplate;
-    plat::PlatformRoot::Set(m_root.string());
-    m_c = m_root / "drive_c";
+    TempPlatformRootTest::SetUp();
     fs::create_directories(m_c / "src" / "sub");
     std::ofstream(m_c / "src" / "a.txt") << "a";
     std::ofstream(m_c / "src" / "b.dat") << "bb";
@@ -36,10 +32,9 @@ class PlatformShellTest : public ::testing::Test {
     std::ofstream(m_c / "outside" / "keep.txt") << "keep";
   }
   void TearDown() override {
-    plat::PlatformRoot::Set(m_strOldRoot);
     std::error_code ec;
     fs::permissions(m_c / "src" / "a.txt", fs::perms::owner_write, fs::perm_options::add, ec);
-    fs::remove_all(m_root);
+    TempPlatformRootTest::TearDown();
   }
   static int Run(UINT wFunc, const std::u16string& from, const std::u16string& to) {
     std::u16string f = from + u'\0', t = to + u'\0';
@@ -50,8 +45,6 @@ class PlatformShellTest : public ::testing::Test {
     op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI;
     return SHFileOperationW(&op);
   }
-  std::string m_strOldRoot;
-  fs::path m_root, m_c;
 };
 
 TEST_F(PlatformShellTest, AttributesKeepReadOnlyHiddenAndSystem) {

@@ -9,6 +9,7 @@
 #include "PlatformRoot.h"
 #include "PlatformVersion.h"
 #include "PlatformVersionInfo.h"
+#include "TempPlatformRootTest.h"
 
 namespace {
 
@@ -101,24 +102,13 @@ TEST_F(PlatformVersionTest, LocaleItemsFollowTheTerritoryAndTheSeam) {
   EXPECT_EQ(0, GetLocaleInfoW(LOCALE_USER_DEFAULT, 0x1234, sz, 7));
 }
 
-class PlatformVersionInfoTest : public ::testing::Test {
+class PlatformVersionInfoTest : public TempPlatformRootTest {
  protected:
   void SetUp() override {
-    m_strOldRoot = plat::PlatformRoot::Get();
-    char achTemplate[] = "/tmp/ordan-verinfo-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(achTemplate));
-    m_root = achTemplate;
-    plat::PlatformRoot::Set(m_root.string());
-    fs::create_directories(m_root / "drive_c");
-    std::ofstream(m_root / "drive_c" / "app.exe") << "x";
-    std::ofstream(m_root / "drive_c" / "plain.exe") << "x";
+    TempPlatformRootTest::SetUp();
+    std::ofstream(m_c / "app.exe") << "x";
+    std::ofstream(m_c / "plain.exe") << "x";
   }
-  void TearDown() override {
-    plat::PlatformRoot::Set(m_strOldRoot);
-    fs::remove_all(m_root);
-  }
-  std::string m_strOldRoot;
-  fs::path m_root;
 };
 
 TEST_F(PlatformVersionInfoTest, AWrittenBlockReadsBackThroughTheQueries) {
