@@ -1,21 +1,260 @@
+#define ORDAN_FILE_CATEGORIES DebugMessageCategories::utils
 #include "Application.h"
 
+#include "DebugMessageCategories.h"
+#include "DriverLoadedContext.h"
+#include "ExceptionClasses.h"
+#include "OperatingSystem.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanUtilities.h"
 #include "PlatformProcess.h"
+#include "PlatformProcessLaunch.h"
+#include "PlatformShell.h"
+#include "UiDesktop.h"
+#include "UiWindows.h"
+#include "UtilitiesDllPerThreadStorage.h"
 #include "UtilitiesStaticOrder.h"
+#include "WideString.h"
+#include "XProcess.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_APPLICATION) CXString Application::m_csAppID;
 
-CXString Application::GetCallingApplicationFilenameWithoutExtension() {
-  WCHAR szPath[MAX_PATH + 1] = {};
-  const DWORD cch = GetModuleFileNameW(nullptr, szPath, MAX_PATH);
-  const CXString csPath(cch != 0 && cch < MAX_PATH ? szPath : u"");
-  const LONG lSlash = csPath.ReverseFind(u'\\');
-  CXString csName = csPath.Mid(lSlash + 1);
-  const LONG lDot = csName.ReverseFind(u'.');
-  if (lDot >= 0) csName = csName.Left(lDot);
-  return csName;
+namespace {
+
+CXString FileNamePart(const CXString& krcsPath) { return krcsPath.Mid(krcsPath.ReverseFind(u'\\') + 1); }
+
+CXString WithoutExtension(const CXString& krcsName) {
+  const int iDot = krcsName.ReverseFind(u'.');
+  return iDot < 0 ? krcsName : krcsName.Left(iDot);
 }
 
-void Application::SetAppSesssionIdForTelemetry(const CXString& krcsAppID) { m_csAppID = krcsAppID; }
+// Lower case, no double quotes, no white space at either end.
+CXString Cleaned(CXString cs) {
+  cs.MakeLower();
+  cs.Remove(u'"');
+  int iEnd = cs.GetLength();
+  while (iEnd > 0 && plat::iswspace(cs.GetAt(iEnd - 1))) --iEnd;
+  int iStart = 0;
+  while (iStart < iEnd && plat::iswspace(cs.GetAt(iStart))) ++iStart;
+  return cs.Mid(iStart, iEnd - iStart);
+}
+
+// The text up to and including the first ".exe"; false when there is none.
+bool CutAtExe(const CXString& krcsText, CXString& rcsResult) {
+  const int iExe = krcsText.Find(u".exe");
+  if (iExe < 0) return false;
+  rcsResult = krcsText.Left(iExe + 4);
+  return true;
+}
+
+void ReturningMessage(const CXString& krcsResult) {
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"Returning '%s'", krcsResult);
+}
+
+HWND OwnerWindowOfForeground() {
+  HWND hForeground = GetForegroundWindow();
+  HWND hParent = GetParent(hForeground);
+  return hParent != nullptr ? hParent : hForeground;
+}
+
+struct ChildSearch {
+  DWORD dwHostProcess;
+  DWORD dwHosted;
+};
+
+BOOL RememberForeignChild(HWND hChild, LPARAM lParam) {
+  auto* pSearch = reinterpret_cast<ChildSearch*>(lParam);
+  DWORD dwProcess = 0;
+  GetWindowThreadProcessId(hChild, &dwProcess);
+  if (dwProcess != pSearch->dwHostProcess) pSearch->dwHosted = dwProcess;
+  return TRUE;
+}
+
+}  // namespace
+
+Application::Application() = default;
+Application::~Application() = default;
+
+bool Application::ExtractExecutablePath(const CXString& krcsText, CXString& rcsPath) {
+  const CXString csText = Cleaned(krcsText);
+  if (CutAtExe(csText, rcsPath)) return true;
+  rcsPath = csText;
+  return false;
+}
+
+CXString Application::GetCallingApplicationPathAndFilename() const {
+  OperatingSystem oOs;
+  const CXString csModule = oOs.GetNameOfModule(nullptr, true);
+  CXString csResult;
+  // The platform's own programs have no extension: such a path is whole.
+  if (!csModule.IsEmpty() && FileNamePart(csModule).Find(u'.') < 0) {
+    csResult = Cleaned(csModule);
+  } else if (!ExtractExecutablePath(csModule, csResult)) {
+    LPCWSTR pszCommandLine = GetCommandLineW();
+    if (!ExtractExecutablePath(CXString(pszCommandLine != nullptr ? pszCommandLine : u""), csResult))
+      X_UNREACHABLE(u"The current command line, \"%s\", does not seem to include an application ending in .EXE (or .BIN)",
+                    csResult);
+  }
+  ReturningMessage(csResult);
+  return csResult;
+}
+
+CXString Application::GetCallingApplicationFilenameWithoutExtension() const {
+  return WithoutExtension(FileNamePart(GetCallingApplicationPathAndFilename()));
+}
+
+DWORD Application::ClientProcessOfPrintHost() {
+  DWORD dwClient = 0;
+  if (OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 1)) dwClient = DriverLoadedContext().GetProcessIdOfCallingApplication();
+  if (dwClient == 0) GetWindowThreadProcessId(OwnerWindowOfForeground(), &dwClient);
+  return dwClient;
+}
+
+CXString Application::GetCallingApplicationOrDllPathAndFilename() const {
+  CXString csResult = GetCallingApplicationPathAndFilename();
+  CXString csName = FileNamePart(csResult);
+  if (csName.Compare(u"splwow64.exe") == 0) {
+    csResult = XProcess::GetProcessExecutableName(ClientProcessOfPrintHost());
+    csResult.MakeLower();
+    csName = FileNamePart(csResult);
+    if (csName.Compare(u"splwow64.exe") == 0) csName = csResult = CXString(u"explorer.exe");
+    if (csName.Compare(u"applicationframehost.exe") == 0) {
+      ChildSearch oSearch{0, 0};
+      HWND hForeground = GetForegroundWindow();
+      GetWindowThreadProcessId(hForeground, &oSearch.dwHostProcess);
+      EnumChildWindows(hForeground, &RememberForeignChild, reinterpret_cast<LPARAM>(&oSearch));
+      const DWORD dwOpen = oSearch.dwHosted != 0 ? oSearch.dwHosted : oSearch.dwHostProcess;
+      WCHAR szPath[MAX_PATH] = {0};
+      HANDLE hProcess = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, dwOpen);
+      if (hProcess != nullptr) {
+        DWORD cch = MAX_PATH;
+        QueryFullProcessImageNameW(hProcess, 0, szPath, &cch);
+        CloseHandle(hProcess);
+      }
+      m_csHostedAppPath = CXString(szPath);
+      csName = FileNamePart(m_csHostedAppPath);
+      csResult = csName;
+    }
+  }
+  if (csName.Compare(u"rundll32.exe") == 0) {
+    CXString csCommandLine(GetCommandLineW());
+    csCommandLine.MakeLower();
+    const int iRunner = csCommandLine.Find(u"rundll32.exe");
+    // The closing quote or the blank after the runner's name goes too.
+    csResult = iRunner < 0 ? csCommandLine.Mid(13) : csCommandLine.Mid(iRunner + 13);
+  }
+  csResult.MakeLower();
+  ReturningMessage(csResult);
+  return csResult;
+}
+
+CXString Application::GetCallingApplicationFilename() const {
+  const CXString csPath = GetCallingApplicationOrDllPathAndFilename();
+  const CXString csResult = csPath.Find(u"printui.dll") >= 0 ? csPath : FileNamePart(csPath);
+  ReturningMessage(csResult);
+  return csResult;
+}
+
+CXString Application::GetCallingApplicationFilenameWithoutExtensionOrSpaces() const {
+  const CXString csResult = OrdanUtilities::GetNameWithoutExtensionOrSpaces(GetCallingApplicationFilename());
+  ReturningMessage(csResult);
+  return csResult;
+}
+
+CXString Application::GetCallingApplicationOrDllVersionString() const {
+  OperatingSystem oOs;
+  ULONGLONG ullVersion = 0;
+  CXString csResult;
+  auto Format = [&] {
+    return OrdanUtilities::formatString(u"%ld.%ld.%ld.%ld", static_cast<LONG>((ullVersion >> 48) & 0xFFFF),
+                                        static_cast<LONG>((ullVersion >> 32) & 0xFFFF),
+                                        static_cast<LONG>((ullVersion >> 16) & 0xFFFF), static_cast<LONG>(ullVersion & 0xFFFF));
+  };
+  if (oOs.GetFileVersion(GetCallingApplicationOrDllPathAndFilename(), ullVersion)) {
+    csResult = Format();
+  } else if (!m_csHostedAppPath.IsEmpty() && oOs.GetFileVersion(m_csHostedAppPath, ullVersion)) {
+    csResult = Format();
+    m_csHostedAppPath.Empty();
+  }
+  ReturningMessage(csResult);
+  return csResult;
+}
+
+bool Application::GetApplicationNameAndVersionForJtkf(CXString& rcsName, CXString& rcsVersion) {
+  rcsName.Empty();
+  rcsVersion.Empty();
+  try {
+    Application oApplication;
+    rcsName = oApplication.GetCallingApplicationFilename();
+    rcsVersion = oApplication.GetCallingApplicationOrDllVersionString();
+    rcsVersion.TrimLeft();
+    rcsVersion.TrimRight();
+    return true;
+  } catch (const OrdanException& kroException) {
+    // Silent: the debug output only, nothing shown to the user.
+    OrdanException::DisplayExceptionMessage(false, true, &kroException, CXString(u"environment/Application"), __LINE__,
+                                            CXString(u"Application::GetApplicationNameAndVersionForJtkf"),
+                                            &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), nullptr, CXString(),
+                                            CXString(u"An exception occurred while getting application name or version."));
+    return false;
+  }
+}
+
+bool Application::IsCallingApplicationUniveralPrintAPP() {
+  return FileNamePart(Application().GetCallingApplicationPathAndFilename()).CompareNoCase(u"printconnectorsvc.exe") == 0;
+}
+
+bool Application::IsCallingApplicationModernAPP() {
+  if (FileNamePart(Application().GetCallingApplicationPathAndFilename()).Compare(u"splwow64.exe") != 0) return false;
+  CXString csClient = FileNamePart(XProcess::GetProcessExecutableName(ClientProcessOfPrintHost()));
+  csClient.MakeLower();
+  if (csClient.Compare(u"splwow64.exe") == 0) csClient = CXString(u"explorer.exe");
+  return csClient.Compare(u"applicationframehost.exe") == 0;
+}
+
+bool Application::IsCallingApplicationTheBoundsCheckerTestApp() {
+  return Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces().Compare(u"testit") == 0;
+}
+
+bool Application::IsApplicationFromAdobeAcrobatFamily(CXString csFileName) {
+  csFileName.MakeLower();
+  for (LPCWSTR psz : {u"acrobat.exe", u"acrord32.exe", u"acrord64.exe"})
+    if (csFileName.Compare(psz) == 0) return true;
+  return false;
+}
+
+bool Application::IsApplicationMicrosoftWord(CXString csFileName) { return csFileName.CompareNoCase(u"winword.exe") == 0; }
+
+bool Application::IsApplicationFromApchaeOfficeFamily(CXString csFileName) {
+  csFileName.MakeLower();
+  for (LPCWSTR psz : {u"soffice.exe", u"soffice.bin", u"swriter.exe", u"scalc.exe", u"simpress.exe", u"sweb.exe", u"sdraw.exe"})
+    if (csFileName.Compare(psz) == 0) return true;
+  return false;
+}
+
+bool Application::IsCallingApplicationUsingPhotoWizDll() { return GetModuleHandleW(u"photowiz.dll") != nullptr; }
+
+bool Application::DoesApplicationNeedCustomSizeRemovedFromPrintCapabilitiesXml() {
+  return IsCallingApplicationUsingPhotoWizDll();
+}
+
+bool Application::IsMsBinderTempSpoolFile(CXString csPath) const {
+  if (csPath.IsEmpty()) return false;
+  csPath.MakeLower();
+  return csPath.Find(u".tmp") >= 0 && csPath.Find(u"\\obd") >= 0;
+}
+
+void Application::SetAppSesssionIdForTelemetry() {
+  UUID oUuid;
+  char16_t* pszUuid = nullptr;
+  if (CoCreateGuid(&oUuid) != S_OK || UuidToStringW(&oUuid, &pszUuid) != 0 || pszUuid == nullptr) {
+    m_csAppID.Empty();
+    return;
+  }
+  m_csAppID = CXString(pszUuid);
+  RpcStringFreeW(&pszUuid);
+}
 
 CXString Application::GetAppSesssionIdForTelemetry() { return m_csAppID; }

@@ -1,19 +1,57 @@
 #pragma once
-// The application that loaded the driver.
+// The application that prints: the process's own executable, the client
+// behind the hosts that print for others (the 32-bit print host, the frame
+// host of modern applications, the DLL runner), its file version, the
+// applications recognised by name, and the process's telemetry session id.
+// Every answer is worked out again on each call; paths are lower case.
 #include "CXString.h"
 #include "ToolbaseExport.h"
 
 class TOOLBASE_API Application {
  public:
-  // The calling application's file name: the part of its path after the
-  // last backslash and before the last full stop (the whole remaining name
-  // when it has none).
-  static CXString GetCallingApplicationFilenameWithoutExtension();
+  Application();
+  virtual ~Application();
 
-  // The application's session id for telemetry; empty until set.
-  static void SetAppSesssionIdForTelemetry(const CXString& krcsAppID);
+  // The process's executable, lower case, ending in ".exe" (from the module
+  // path, else the command line).
+  CXString GetCallingApplicationPathAndFilename() const;
+  CXString GetCallingApplicationFilenameWithoutExtension() const;
+  // The application or DLL that really prints, lower case; behind the frame
+  // host only the hosted application's file name (its path is kept for the
+  // version query).
+  CXString GetCallingApplicationOrDllPathAndFilename() const;
+  // Its file name, or the whole text when it names "printui.dll".
+  CXString GetCallingApplicationFilename() const;
+  CXString GetCallingApplicationFilenameWithoutExtensionOrSpaces() const;
+  // "a.b.c.d", or empty when neither path has a version.
+  CXString GetCallingApplicationOrDllVersionString() const;
+
+  // The executable named by a module path or command line: the text lower
+  // case, without double quotes and outer white space, up to and including
+  // its first ".exe". False (and the processed text) without one.
+  static bool ExtractExecutablePath(const CXString& krcsText, CXString& rcsPath);
+
+  static bool GetApplicationNameAndVersionForJtkf(CXString& rcsName, CXString& rcsVersion);
+  static bool IsCallingApplicationUniveralPrintAPP();
+  static bool IsCallingApplicationModernAPP();
+  static bool IsCallingApplicationTheBoundsCheckerTestApp();
+  static bool IsApplicationFromAdobeAcrobatFamily(CXString csFileName);
+  static bool IsApplicationMicrosoftWord(CXString csFileName);
+  static bool IsApplicationFromApchaeOfficeFamily(CXString csFileName);
+  static bool IsCallingApplicationUsingPhotoWizDll();
+  static bool DoesApplicationNeedCustomSizeRemovedFromPrintCapabilitiesXml();
+  bool IsMsBinderTempSpoolFile(CXString csPath) const;
+
+  // A new UUID (36 lower-case characters) for the process; empty when none
+  // can be made.
+  static void SetAppSesssionIdForTelemetry();
   static CXString GetAppSesssionIdForTelemetry();
 
  private:
+  // The client process of the 32-bit print host: the spooler's answer, else
+  // the owner of the foreground window.
+  static DWORD ClientProcessOfPrintHost();
+
+  mutable CXString m_csHostedAppPath;
   static CXString m_csAppID;
 };

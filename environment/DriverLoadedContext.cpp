@@ -1,11 +1,21 @@
 #include "DriverLoadedContext.h"
 
+#include <cstring>
+
 #include "CXString.h"
 #include "ExceptionClasses.h"
-#include "OrdanUtilities.h"
+#include "OperatingSystem.h"
+#include "OrdanAssert.h"
+#include "PrintExecutionData.h"
 
 DriverLoadedContext::DriverLoadedContext() : m_eContextType(UNKNOWN), m_dwCallingApplicationProcessId(0) {
-  GetDriverLoadedContextByReverseEngineering();
+  // 32-bit Windows 7 and older systems have no print execution data. The
+  // architecture is asked last: on 6.2 and later it does not matter.
+  if (OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 1) &&
+      (OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 2) || OperatingSystem::Is64BitProcess()))
+    GetDriverLoadedContext();
+  else
+    GetDriverLoadedContextByReverseEngineering();
 }
 
 DriverLoadedContext::~DriverLoadedContext() = default;
@@ -29,18 +39,49 @@ LPCWSTR DriverLoadedContext::GetContextName(ContextType eContextType) {
 
 LPCWSTR DriverLoadedContext::GetContextNameForDebugSpew() { return GetContextName(DriverLoadedContext().m_eContextType); }
 
+// The kind of process as the spooler reports it. A failing call leaves the
+// zeroed record: an application without a client process.
+DriverLoadedContext::ContextType DriverLoadedContext::GetDriverLoadedContext() {
+  PRINT_EXECUTION_DATA oData;
+  std::memset(&oData, 0, sizeof(oData));
+  GetPrintExecutionData(&oData);
+  m_dwCallingApplicationProcessId = oData.clientAppPID;
+  switch (oData.context) {
+    case PRINT_EXECUTION_CONTEXT_APPLICATION:
+      m_eContextType = APPLICATION;
+      break;
+    case PRINT_EXECUTION_CONTEXT_SPOOLER_SERVICE:
+      m_eContextType = SPOOLER;
+      break;
+    case PRINT_EXECUTION_CONTEXT_SPOOLER_ISOLATION_HOST:
+      m_eContextType = PRINTISOLATIONHOST_AS_SPOOLER;
+      break;
+    case PRINT_EXECUTION_CONTEXT_FILTER_PIPELINE:
+      m_eContextType = FILTERPIPELINE;
+      break;
+    case PRINT_EXECUTION_CONTEXT_WOW64:
+      m_eContextType = SPLWOW64;
+      break;
+    default:
+      ORDAN_CHECK_FAIL_(Assert, "0", true, u"GetPrintExecutionData() returned unrecognized context (%d). Treating as app context.",
+                        static_cast<int>(oData.context));
+      m_eContextType = APPLICATION;
+      break;
+  }
+  return m_eContextType;
+}
+
 // The kind of process from the file name of its executable; unknown when the
-// executable cannot be named. The spooler's print execution data would say
-// the same on this platform, whose executable names follow the process kind.
+// executable cannot be named.
 DriverLoadedContext::ContextType DriverLoadedContext::GetDriverLoadedContextByReverseEngineering() {
   CXString csName;
   try {
-    csName = OrdanUtilities::getModuleName(nullptr);
+    OperatingSystem oOs;
+    csName = oOs.GetNameOfModule(nullptr, false);
   } catch (const ExceptionOperatingSystemFailure&) {
     m_eContextType = UNKNOWN;
     return m_eContextType;
   }
-  csName = csName.Mid(csName.ReverseFind(u'\\') + 1);
   if (csName.CompareNoCase(u"spoolsv.exe") == 0) {
     m_eContextType = SPOOLER;
   } else if (csName.CompareNoCase(u"PrintIsolationHost.exe") == 0) {

@@ -40,6 +40,9 @@ class TOOLBASE_API DriverLoadedContext {
   static LPCWSTR GetContextName(ContextType eContextType);
 
  private:
+  // From the spooler's print execution data (64-bit Windows 7 and later).
+  ContextType GetDriverLoadedContext();
+  // From the executable's file name (older and 32-bit Windows 7).
   ContextType GetDriverLoadedContextByReverseEngineering();
 
   ContextType m_eContextType;

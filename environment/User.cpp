@@ -15,6 +15,7 @@
 #include "Identity.h"
 #include "OwnedCriticalResource.h"
 #include "PlatformComputerName.h"
+#include "PlatformHandles.h"
 #include "PlatformLogon.h"
 #include "StaticLibCriticalResource.h"
 #include "UtilitiesStaticOrder.h"
@@ -126,18 +127,47 @@ void User::ApplyImpersonationRule(RevertToPrinterSelfWrapper& roScope) const {
     roScope.RemoveImpersonationToken();
 }
 
-void User::StoreUserDataBytesInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
-                                        const ByteBuffer& krbufValue, bool fUseVersionedRegPath) {
+void User::StoreUserValue(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                          const std::function<void(RegistryKey&)>& krfnStore) {
   RevertToPrinterSelfWrapper oScope;
   ApplyImpersonationRule(oScope);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
     RegistryKey oParent(m_hKey);
     RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, csPath, KEY_WRITE, false);
-    oKey.SetBytesValue(krcsValueName, krbufValue);
+    krfnStore(oKey);
   } catch (const ExceptionRegistryRequest&) {
-    X_DEBUG_MSG(DebugMessageCategories::registry, u"User::StoreUserDataBytesInRegistry%s", kStoreFailure);
+    X_DEBUG_MSG(DebugMessageCategories::registry, u"%s%s", pszCaller, kStoreFailure);
   }
+}
+
+void User::StoreUserDataBytesInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                        const ByteBuffer& krbufValue, bool fUseVersionedRegPath) {
+  StoreUserValue(u"User::StoreUserDataBytesInRegistry", krcsKeyName, fUseVersionedRegPath,
+                 [&](RegistryKey& roKey) { roKey.SetBytesValue(krcsValueName, krbufValue); });
+}
+
+void User::StoreUserDataLongInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                       LONG lValue, bool fUseVersionedRegPath) {
+  StoreUserValue(u"User::StoreUserDataLongInRegistry", krcsKeyName, fUseVersionedRegPath,
+                 [&](RegistryKey& roKey) { roKey.SetLongValue(krcsValueName, lValue); });
+}
+
+void User::StoreUserDataStringInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                         const CXString& krcsValue, bool fUseVersionedRegPath) {
+  StoreUserValue(u"User::StoreUserDataStringInRegistry", krcsKeyName, fUseVersionedRegPath,
+                 [&](RegistryKey& roKey) { roKey.SetStringValue(krcsValueName, krcsValue); });
+}
+
+CXString User::GetTempFolderPath() {
+  WCHAR szFolder[MAX_PATH + 1] = {0};
+  const DWORD cch = GetTempPathW(MAX_PATH + 1, szFolder);
+  if (cch == 0 || cch > MAX_PATH) {
+    ORDAN_CHECK_FAIL_(Assert, "0", true, u"User::GetTempFileName(): GetTempPath() failed with errorcode: %d",
+                      static_cast<int>(GetLastError()));
+    return CXString();
+  }
+  return CXString(szFolder);
 }
 
 ByteBuffer User::GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,

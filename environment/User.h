@@ -42,6 +42,11 @@ class TOOLBASE_API User {
   // the existence test false.
   void StoreUserDataBytesInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
                                     const ByteBuffer& krbufValue, bool fUseVersionedRegPath);
+  // A 32-bit value or a text, the sub-key made when missing.
+  void StoreUserDataLongInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                   LONG lValue, bool fUseVersionedRegPath);
+  void StoreUserDataStringInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                     const CXString& krcsValue, bool fUseVersionedRegPath);
   ByteBuffer GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
                                           const ByteBuffer& krbufDefault, bool fUseVersionedRegPath,
                                           bool fUseSpoolersLowIntegrityKey);
@@ -71,6 +76,9 @@ class TOOLBASE_API User {
   static bool GetCurrentUserLogonTime(FILETIME* pftLogonTime, bool fQueryAgain);
   // The same; a zero time when it cannot be obtained.
   static FILETIME GetCurrentUserLogonTime(bool fQueryAgain);
+  // The user's temporary folder, ending with a backslash; empty (after a
+  // reported check) when the platform cannot say.
+  static CXString GetTempFolderPath();
   // The fully qualified computer name; empty when the platform cannot say.
   static CXString GetFullComputerName();
   // The identity the calling thread acts as is an administrator.
@@ -79,6 +87,10 @@ class TOOLBASE_API User {
  private:
   // In the spooler, with the machine hive: drop the client's identity.
   void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope) const;
+  // Opens (creating) the user's key for writing under the impersonation rule
+  // and hands it to the writer; a registry failure is logged.
+  void StoreUserValue(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                      const std::function<void(class RegistryKey&)>& krfnStore);
   // Opens the user's key for reading under the impersonation rule and hands
   // it to the reader; false when the key cannot be opened or read.
   bool ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,

@@ -60,3 +60,78 @@ TEST(DriverLoadedContextTest, KindFollowsTheHostProcess) {
   }
   plat::SetProcessKind(plat::ProcessKind::Application);
 }
+
+#include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
+#include "OperatingSystem.h"
+#include "PlatformVersion.h"
+#include "PrintExecutionData.h"
+
+namespace {
+
+class DriverLoadedContextSourceTest : public regkeytest::RegistryKeyTest {
+ protected:
+  void TearDown() override {
+    plat::ResetPrintExecutionDataForTesting();
+    plat::ResetPlatformVersionForTesting();
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    OperatingSystem::m_b64bitOS = OperatingSystem::TRI_VALUE_UNKNOWN;
+    regkeytest::RegistryKeyTest::TearDown();
+  }
+};
+
+TEST_F(DriverLoadedContextSourceTest, TheSpoolersContextDecidesAndAnUnknownOneIsAnApplication) {
+  struct Case {
+    int context;
+    DriverLoadedContext::ContextType type;
+  } kCases[] = {{0, DriverLoadedContext::APPLICATION},    {1, DriverLoadedContext::SPOOLER},
+                {2, DriverLoadedContext::PRINTISOLATIONHOST_AS_SPOOLER}, {3, DriverLoadedContext::FILTERPIPELINE},
+                {4, DriverLoadedContext::SPLWOW64},       {5, DriverLoadedContext::APPLICATION},
+                {9, DriverLoadedContext::APPLICATION}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.context);
+    plat::SetPrintExecutionDataForTesting(c.context, 77);
+    const int iBefore = regkeytest::CountOutputLinesContaining(u"returned unrecognized context");
+    const DriverLoadedContext o;
+    EXPECT_EQ(c.type, o.GetContextType());
+    EXPECT_EQ(77u, o.GetProcessIdOfCallingApplication());
+    EXPECT_EQ(c.context >= 5 ? iBefore + 1 : iBefore,
+              regkeytest::CountOutputLinesContaining(u"returned unrecognized context"));
+  }
+  // Only the isolation host is one.
+  plat::SetPrintExecutionDataForTesting(2, 0);
+  EXPECT_TRUE(DriverLoadedContext().IsPrintIsolationHostContext());
+  plat::SetPrintExecutionDataForTesting(1, 0);
+  EXPECT_FALSE(DriverLoadedContext().IsPrintIsolationHostContext());
+  // A failing call reads as an application without a client.
+  plat::ResetPrintExecutionDataForTesting();
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  plat::SetPrintExecutionDataFailsForTesting(true);
+  EXPECT_EQ(DriverLoadedContext::APPLICATION, DriverLoadedContext().GetContextType());
+}
+
+TEST_F(DriverLoadedContextSourceTest, OlderAnd32BitWindows7GoByTheExecutableName) {
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  plat::SetPrintExecutionDataForTesting(0, 5);  // the spooler would say: application
+  struct Case {
+    DWORD major, minor;
+    WORD arch;
+    DriverLoadedContext::ContextType type;
+  } kCases[] = {{6, 0, PROCESSOR_ARCHITECTURE_AMD64, DriverLoadedContext::SPOOLER},
+                {6, 1, PROCESSOR_ARCHITECTURE_INTEL, DriverLoadedContext::SPOOLER},
+                {6, 1, PROCESSOR_ARCHITECTURE_AMD64, DriverLoadedContext::APPLICATION},
+                {6, 2, PROCESSOR_ARCHITECTURE_INTEL, DriverLoadedContext::APPLICATION}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
+    plat::PlatformVersion v;
+    v.dwCompatMajor = c.major;
+    v.dwCompatMinor = c.minor;
+    v.wArchitecture = c.arch;
+    plat::SetPlatformVersionForTesting(v);
+    OperatingSystem::m_b64bitOS = OperatingSystem::TRI_VALUE_UNKNOWN;
+    const DriverLoadedContext o;
+    EXPECT_EQ(c.type, o.GetContextType());
+    EXPECT_EQ(c.type == DriverLoadedContext::SPOOLER ? 0u : 5u, o.GetProcessIdOfCallingApplication());
+  }
+}
+
+}  // namespace

@@ -91,3 +91,20 @@ TEST_F(UserRegistryTest, TypedValuesOfTheVersionedPathAndTheirDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserRegistryTest, LongsAndTextsAreStoredInTheirNewSubKey) {
+  User oUser(Hkey_Current_User, CXString(u"PrinterDriver"));
+  oUser.StoreUserDataLongInRegistry(CXString(u"Fresh\\Sub"), CXString(u"Count"), false, -42, true);
+  oUser.StoreUserDataStringInRegistry(CXString(u"Fresh\\Sub"), CXString(u"Name"), false, CXString(u"text"), true);
+  EXPECT_EQ(-42, oUser.GetUserDataLongFromRegistry(CXString(u"Fresh\\Sub"), CXString(u"Count"), 7, true));
+  EXPECT_EQ(u"text", regkeytest::Str(oUser.GetUserDataStringFromRegistry(CXString(u"Fresh\\Sub"), CXString(u"Name"),
+                                                                         CXString(), true)));
+  EXPECT_EQ(7, oUser.GetUserDataLongFromRegistry(CXString(u"Fresh\\Sub"), CXString(u"Count"), 7, false));
+  const CXString csTemp = User::GetTempFolderPath();
+  ASSERT_FALSE(csTemp.IsEmpty());
+  EXPECT_EQ(u'\\', csTemp[csTemp.GetLength() - 1]);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "LastError.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "PlatformShell.h"
 #include "PlatformTime.h"
 #include "WideString.h"
 
@@ -187,8 +188,8 @@ DWORD AttributesOf(const std::string& host, const struct stat& lst) {
     if (stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
     return attributes;
   }
-  if (S_ISDIR(lst.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-  attributes = FILE_ATTRIBUTE_ARCHIVE;
+  if (S_ISDIR(lst.st_mode)) return FILE_ATTRIBUTE_DIRECTORY | plat::internal::StoredDosAttributes(host);
+  attributes = FILE_ATTRIBUTE_ARCHIVE | plat::internal::StoredDosAttributes(host);
   if ((lst.st_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes;
 }

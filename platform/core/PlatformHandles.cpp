@@ -26,6 +26,7 @@
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "PlatformShell.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "WideString.h"
@@ -1106,6 +1107,25 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
   if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(size.QuadPart) >> 32);
   SetLastError(NO_ERROR);
   return static_cast<DWORD>(static_cast<uint64_t>(size.QuadPart) & 0xFFFFFFFFu);
+}
+
+BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime, LPFILETIME lpLastWriteTime) {
+  auto file = FileOf(hFile);
+  if (!file) return FALSE;
+  struct statx stx;
+  if (statx(file->Fd(), "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  auto toFileTime = [](const struct statx_timestamp& t) {
+    constexpr int64_t kUnixEpochIn100ns = 116444736000000000LL;
+    return plat::Int64ToFileTime(kUnixEpochIn100ns + t.tv_sec * 10000000LL + t.tv_nsec / 100);
+  };
+  // Without a birth time the status change is the nearest the file system keeps.
+  if (lpCreationTime) *lpCreationTime = toFileTime((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_ctime);
+  if (lpLastAccessTime) *lpLastAccessTime = toFileTime(stx.stx_atime);
+  if (lpLastWriteTime) *lpLastWriteTime = toFileTime(stx.stx_mtime);
+  return TRUE;
 }
 
 BOOL FlushFileBuffers(HANDLE hFile) {

@@ -12,6 +12,7 @@
 #include "LastError.h"
 #include "PlatformInternal.h"
 #include "PlatformPath.h"
+#include "PlatformVersion.h"
 
 namespace plat {
 namespace {
@@ -112,6 +113,7 @@ HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
     if (!h) SetLastError(ERROR_MOD_NOT_FOUND);
     return h;
   }
+  if (HMODULE pseudo = plat::PseudoModuleHandle(lpModuleName)) return pseudo;
   // A loaded module by its file name, with or without folder; the platform
   // name "x.dll" also finds "libx.so".
   std::u16string wanted(lpModuleName);
@@ -170,28 +172,5 @@ BOOL GetUserObjectInformationW(HANDLE hObj, int nIndex, PVOID pvInfo, DWORD nLen
   USEROBJECTFLAGS flags{};
   flags.dwFlags = visible ? WSF_VISIBLE : 0;
   std::memcpy(pvInfo, &flags, sizeof(flags));
-  return TRUE;
-}
-
-BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation) {
-  if (!lpVersionInformation || (lpVersionInformation->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) &&
-                                lpVersionInformation->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  const DWORD size = lpVersionInformation->dwOSVersionInfoSize;
-  lpVersionInformation->dwMajorVersion = 10;
-  lpVersionInformation->dwMinorVersion = 0;
-  lpVersionInformation->dwBuildNumber = 19045;
-  lpVersionInformation->dwPlatformId = VER_PLATFORM_WIN32_NT;
-  std::memset(lpVersionInformation->szCSDVersion, 0, sizeof(lpVersionInformation->szCSDVersion));
-  if (size == sizeof(OSVERSIONINFOEXW)) {
-    auto* ex = reinterpret_cast<LPOSVERSIONINFOEXW>(lpVersionInformation);
-    ex->wServicePackMajor = 0;
-    ex->wServicePackMinor = 0;
-    ex->wSuiteMask = 0x0100;  // single user
-    ex->wProductType = VER_NT_WORKSTATION;
-    ex->wReserved = 0;
-  }
   return TRUE;
 }

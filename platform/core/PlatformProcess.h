@@ -72,5 +72,6 @@ static_assert(sizeof(OSVERSIONINFOEXW) == 284, "OSVERSIONINFOEXW layout");
 #define VER_PLATFORM_WIN32_NT 2
 #define VER_NT_WORKSTATION 1
 
-// The platform reports itself as a 64-bit workstation, version 10.0.
+// Fills the record by its size member (OSVERSIONINFOW or OSVERSIONINFOEXW)
+// with the compatibility version (PlatformVersion.h).
 PLATCORE_API BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation);

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "LastError.h"
 #include "MessageBoxPresenter.h"
+#include "PlatformProcess.h"
 #include "PlatformThreads.h"
+#include "PlatformTokens.h"
 
 namespace {
 
@@ -16,16 +19,20 @@ struct Session {
   std::u16string strName;
   WTS_CONNECTSTATE_CLASS eState;
   DWORD dwSendError;
+  USHORT usProtocol = 0;
+  bool fDefaultUser = true;
+  std::u16string strUserName;
 };
 
 struct Machine {
   std::mutex mutex;
   std::vector<Session> vSessions;
   DWORD dwEnumerationError = 0;
+  DWORD dwQueryError = 0;
 };
 
 std::vector<Session> DefaultSessions() {
-  return {{0, u"Services", WTSDisconnected, 0}, {1, u"Console", WTSActive, 0}};
+  return {{0, u"Services", WTSDisconnected, 0, 0, true, u""}, {1, u"Console", WTSActive, 0, 0, true, u""}};
 }
 
 Machine& TheMachine() {
@@ -120,6 +127,110 @@ BOOL WTSSendMessageW(HANDLE hServer, DWORD SessionId, LPWSTR pTitle, DWORD Title
 
 void WTSFreeMemory(PVOID pMemory) { std::free(pMemory); }
 
+namespace {
+
+// The session's user: the process's account unless a test named another;
+// the services session has none.
+bool UserOfSession(const Session& s, plat::Identity& rIdentity) {
+  if (!s.fDefaultUser) {
+    if (s.strUserName.empty()) return false;
+    rIdentity = plat::Identity::Account(s.strUserName, false);
+    return true;
+  }
+  if (s.dwSessionId == 0) return false;
+  rIdentity = plat::Identity::Process();
+  return true;
+}
+
+const Session* FindSession(const Machine& roMachine, DWORD dwSessionId) {
+  for (const Session& s : roMachine.vSessions)
+    if (s.dwSessionId == dwSessionId) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+BOOL WTSQuerySessionInformationW(HANDLE hServer, DWORD SessionId, WTS_INFO_CLASS WTSInfoClass, LPWSTR* ppBuffer,
+                                 DWORD* pBytesReturned) {
+  if (ppBuffer == nullptr || pBytesReturned == nullptr || hServer != WTS_CURRENT_SERVER_HANDLE) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *ppBuffer = nullptr;
+  *pBytesReturned = 0;
+  if (SessionId == WTS_CURRENT_SESSION && !ProcessIdToSessionId(GetCurrentProcessId(), &SessionId)) return FALSE;
+  Machine& roMachine = TheMachine();
+  std::lock_guard<std::mutex> lock(roMachine.mutex);
+  if (roMachine.dwQueryError != 0) {
+    SetLastError(roMachine.dwQueryError);
+    return FALSE;
+  }
+  const Session* pSession = FindSession(roMachine, SessionId);
+  if (pSession == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::vector<BYTE> vData;
+  switch (WTSInfoClass) {
+    case WTSSessionId:
+      vData.resize(sizeof(DWORD));
+      std::memcpy(vData.data(), &pSession->dwSessionId, sizeof(DWORD));
+      break;
+    case WTSClientProtocolType:
+      vData.resize(sizeof(USHORT));
+      std::memcpy(vData.data(), &pSession->usProtocol, sizeof(USHORT));
+      break;
+    case WTSUserName: {
+      plat::Identity oUser;
+      const std::u16string strName = UserOfSession(*pSession, oUser) ? oUser.UserName() : std::u16string();
+      vData.resize((strName.size() + 1) * sizeof(WCHAR));
+      std::memcpy(vData.data(), strName.c_str(), vData.size());
+      break;
+    }
+    default:
+      SetLastError(ERROR_NOT_SUPPORTED);
+      return FALSE;
+  }
+  void* pBlock = std::malloc(vData.size());
+  if (pBlock == nullptr) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  std::memcpy(pBlock, vData.data(), vData.size());
+  *ppBuffer = static_cast<LPWSTR>(pBlock);
+  *pBytesReturned = static_cast<DWORD>(vData.size());
+  return TRUE;
+}
+
+BOOL WTSQueryUserToken(ULONG SessionId, PHANDLE phToken) {
+  if (phToken == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // The service process itself must run as the local system account (its
+  // thread may be acting for a client meanwhile).
+  if (!plat::Identity::Process().IsLocalSystem() && !plat::Identity::Current().IsLocalSystem()) {
+    SetLastError(ERROR_PRIVILEGE_NOT_HELD);
+    return FALSE;
+  }
+  plat::Identity oUser;
+  {
+    Machine& roMachine = TheMachine();
+    std::lock_guard<std::mutex> lock(roMachine.mutex);
+    const Session* pSession = FindSession(roMachine, SessionId);
+    if (pSession == nullptr) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return FALSE;
+    }
+    if (!UserOfSession(*pSession, oUser)) {
+      SetLastError(ERROR_NO_TOKEN);
+      return FALSE;
+    }
+  }
+  *phToken = plat::CreateTokenForIdentity(oUser, SessionId);
+  return *phToken != nullptr;
+}
+
 namespace plat {
 
 void SetTerminalSessionsForTesting(const std::vector<SimulatedSession>& vSessions) {
@@ -128,7 +239,8 @@ void SetTerminalSessionsForTesting(const std::vector<SimulatedSession>& vSession
   roMachine.vSessions.clear();
   for (const SimulatedSession& s : vSessions)
     roMachine.vSessions.push_back(
-        {s.dwSessionId, s.pszWinStationName != nullptr ? s.pszWinStationName : u"", s.eState, s.dwSendError});
+        {s.dwSessionId, s.pszWinStationName != nullptr ? s.pszWinStationName : u"", s.eState, s.dwSendError,
+         s.usProtocol, s.pszUserName == nullptr, s.pszUserName != nullptr ? s.pszUserName : u""});
 }
 
 void SetTerminalSessionEnumerationErrorForTesting(DWORD dwError) {
@@ -142,6 +254,13 @@ void ResetTerminalSessionsForTesting() {
   std::lock_guard<std::mutex> lock(roMachine.mutex);
   roMachine.vSessions = DefaultSessions();
   roMachine.dwEnumerationError = 0;
+  roMachine.dwQueryError = 0;
+}
+
+void SetTerminalSessionQueryErrorForTesting(DWORD dwError) {
+  Machine& roMachine = TheMachine();
+  std::lock_guard<std::mutex> lock(roMachine.mutex);
+  roMachine.dwQueryError = dwError;
 }
 
 }  // namespace plat

@@ -56,6 +56,24 @@ PLATUI_API BOOL WTSSendMessageW(HANDLE hServer, DWORD SessionId, LPWSTR pTitle, 
 
 PLATUI_API void WTSFreeMemory(PVOID pMemory);
 
+typedef enum _WTS_INFO_CLASS {
+  WTSInitialProgram = 0,
+  WTSSessionId = 4,
+  WTSUserName = 5,
+  WTSClientProtocolType = 16,
+} WTS_INFO_CLASS;
+
+// WTSSessionId (a DWORD), WTSUserName (text) and WTSClientProtocolType (a
+// USHORT: 0 console, 1 ICA, 2 RDP) of a session (WTS_CURRENT_SESSION: the
+// calling process's), in a block that WTSFreeMemory releases.
+PLATUI_API BOOL WTSQuerySessionInformationW(HANDLE hServer, DWORD SessionId, WTS_INFO_CLASS WTSInfoClass,
+                                            LPWSTR* ppBuffer, DWORD* pBytesReturned);
+// The primary token of the user logged on to the session. Only a process
+// running as the local system account (or a thread acting as it) may ask
+// (ERROR_PRIVILEGE_NOT_HELD otherwise); a session
+// without a user gives ERROR_NO_TOKEN.
+PLATUI_API BOOL WTSQueryUserToken(ULONG SessionId, PHANDLE phToken);
+
 namespace plat {
 
 // One simulated session. A send into it fails with `dwSendError` when that
@@ -65,13 +83,17 @@ struct SimulatedSession {
   const char16_t* pszWinStationName;
   WTS_CONNECTSTATE_CLASS eState;
   DWORD dwSendError = 0;
+  USHORT usProtocol = 0;               // 0 console, 1 ICA, 2 RDP
+  const char16_t* pszUserName = nullptr;  // null: the process's account, none in session 0
 };
 
 // Replaces the sessions of the machine (an empty list: no session at all).
 PLATUI_API void SetTerminalSessionsForTesting(const std::vector<SimulatedSession>& vSessions);
 // Makes the enumeration fail with `dwError` (0: it succeeds again).
 PLATUI_API void SetTerminalSessionEnumerationErrorForTesting(DWORD dwError);
-// Back to the default sessions, enumeration working.
+// Makes the session-information query fail with `dwError` (0: it succeeds again).
+PLATUI_API void SetTerminalSessionQueryErrorForTesting(DWORD dwError);
+// Back to the default sessions, enumeration and queries working.
 PLATUI_API void ResetTerminalSessionsForTesting();
 
 }  // namespace plat

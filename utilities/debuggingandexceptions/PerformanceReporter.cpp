@@ -132,7 +132,7 @@ void PerformanceReporter::RunReportAtLibraryUnload(DebugMessageManager& roManage
 
 void PerformanceReporter::DoReport() {
   OwnedCriticalResource oLock(*m_roScopes.GetLock());
-  const CXString csApplication = Application::GetCallingApplicationFilenameWithoutExtension();
+  const CXString csApplication = Application().GetCallingApplicationFilenameWithoutExtension();
   WriteLine(CXString(u"PerfReport: "));
   WriteLine(OrdanUtilities::formatString(u"PerfReport: Start Timing Report for %s\r\n", csApplication.GetLpcwstr()));
 

@@ -5,6 +5,8 @@
 
 #include "LastError.h"
 #include "MessageBoxPresenter.h"
+#include "PlatformHandles.h"
+#include "PlatformTokens.h"
 #include "TerminalSessions.h"
 
 namespace {
@@ -93,6 +95,49 @@ TEST_F(TerminalSessionsTest, HeadlessSessionMessageAnswersTheDefaultButton) {
   ASSERT_TRUE(WTSSendMessageW(WTS_CURRENT_SERVER_HANDLE, 1, awcTitle, 2, awcText, 2,
                               MB_YESNOCANCEL | MB_DEFBUTTON3, 0, &dwResponse, TRUE));
   EXPECT_EQ(static_cast<DWORD>(IDCANCEL), dwResponse);
+}
+
+}  // namespace
+
+namespace {
+
+LONG QueryDword(DWORD dwSession, WTS_INFO_CLASS eClass) {
+  LPWSTR p = nullptr;
+  DWORD cb = 0;
+  if (!WTSQuerySessionInformationW(WTS_CURRENT_SERVER_HANDLE, dwSession, eClass, &p, &cb)) return -1;
+  LONG l = cb == 2 ? *reinterpret_cast<USHORT*>(p) : cb == 4 ? static_cast<LONG>(*reinterpret_cast<DWORD*>(p)) : -2;
+  WTSFreeMemory(p);
+  return l;
+}
+
+TEST_F(TerminalSessionsTest, SessionQueriesAnswerProtocolAndIdentifier) {
+  EXPECT_EQ(0, QueryDword(WTS_CURRENT_SESSION, WTSClientProtocolType));
+  EXPECT_EQ(1, QueryDword(WTS_CURRENT_SESSION, WTSSessionId));
+  plat::SetTerminalSessionsForTesting({{0, u"Services", WTSDisconnected}, {3, u"RDP-Tcp#1", WTSActive, 0, 2}});
+  EXPECT_EQ(2, QueryDword(3, WTSClientProtocolType));
+  EXPECT_EQ(-1, QueryDword(7, WTSClientProtocolType));
+  plat::SetTerminalSessionQueryErrorForTesting(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(-1, QueryDword(3, WTSSessionId));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+}
+
+TEST_F(TerminalSessionsTest, OnlyTheLocalSystemAccountGetsASessionUsersToken) {
+  HANDLE hToken = INVALID_HANDLE_VALUE;
+  EXPECT_FALSE(WTSQueryUserToken(1, &hToken));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PRIVILEGE_NOT_HELD), GetLastError());
+  EXPECT_EQ(INVALID_HANDLE_VALUE, hToken);
+
+  plat::Identity::ThreadScope oSystem(plat::Identity::LocalSystem());
+  plat::SetTerminalSessionsForTesting({{0, u"Services", WTSDisconnected}, {1, u"Console", WTSActive, 0, 0, u"alice"}});
+  ASSERT_TRUE(WTSQueryUserToken(1, &hToken));
+  plat::Identity oUser;
+  DWORD dwSession = 0;
+  ASSERT_TRUE(plat::IdentityOfToken(hToken, oUser, &dwSession));
+  EXPECT_EQ(std::u16string(u"alice"), oUser.UserName());
+  EXPECT_EQ(1u, dwSession);
+  CloseHandle(hToken);
+  EXPECT_FALSE(WTSQueryUserToken(0, &hToken));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_NO_TOKEN), GetLastError());
 }
 
 }  // namespace

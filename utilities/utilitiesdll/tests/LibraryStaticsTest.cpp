@@ -382,10 +382,12 @@ TEST_F(LibraryStaticsTest, BuffersOpenedOneAfterTheOtherGetConsecutiveHandles) {
 }
 
 TEST_F(LibraryStaticsTest, ApplicationSessionIdIsKeptForTheProcess) {
-  const CXString csBefore = Application::GetAppSesssionIdForTelemetry();
-  Application::SetAppSesssionIdForTelemetry(CXString(u"{session-7}"));
-  EXPECT_EQ(Str(Application::GetAppSesssionIdForTelemetry()), u"{session-7}");
-  Application::SetAppSesssionIdForTelemetry(csBefore);
+  Application::SetAppSesssionIdForTelemetry();
+  const CXString csFirst = Application::GetAppSesssionIdForTelemetry();
+  EXPECT_EQ(36, csFirst.GetLength());
+  EXPECT_EQ(Str(Application::GetAppSesssionIdForTelemetry()), Str(csFirst));
+  Application::SetAppSesssionIdForTelemetry();
+  EXPECT_NE(Str(Application::GetAppSesssionIdForTelemetry()), Str(csFirst));
 }
 
 TEST_F(LibraryStaticsTest, MonitorNameIsPublishedOnceAndItsMemoryFreed) {

@@ -60,10 +60,14 @@ TEST(ProcessContextTest, ToolbaseModuleNameAndPath) {
 }
 
 TEST(ProcessContextTest, VersionComparison) {
+  // The compatibility version of a process without a declaration: 6.2.
   EXPECT_TRUE(OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 0));
-  EXPECT_TRUE(OperatingSystem::IsOsVersionGreaterThanOrEqual(10, 0));
-  EXPECT_FALSE(OperatingSystem::IsOsVersionGreaterThanOrEqual(10, 1));
-  EXPECT_FALSE(OperatingSystem::IsOsVersionGreaterThanOrEqual(11, 0));
+  EXPECT_TRUE(OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 2));
+  EXPECT_FALSE(OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 3));
+  EXPECT_FALSE(OperatingSystem::IsOsVersionGreaterThanOrEqual(10, 0));
+  // The true version: 10.0.
+  EXPECT_TRUE(OperatingSystem::IsOsVersionGreaterThanOrEqualWin81(10, 0));
+  EXPECT_FALSE(OperatingSystem::IsOsVersionGreaterThanOrEqualWin81(10, 1));
 }
 
 }  // namespace

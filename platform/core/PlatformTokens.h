@@ -1,0 +1,126 @@
+#pragma once
+// Access tokens over the identity model (Identity.h): a token names an
+// identity, a terminal session, its type and the privileges it holds, of
+// which some are enabled. There is no real privilege switch; the stand-ins
+// that guard something ask the identity.
+//
+// Privileges held: the local system account holds all of the table in
+// PlatformTokens.cpp, an administrator all but "SeTcbPrivilege" and
+// "SeCreateTokenPrivilege", any other account "SeChangeNotifyPrivilege",
+// "SeShutdownPrivilege" and "SeIncreaseWorkingSetPrivilege". Every token
+// of the calling process shares one privilege state, as on the platform.
+#include "Identity.h"
+#include "PlatformHandles.h"
+#include "PlatformLogon.h"
+#include "PlatformTypes.h"
+
+#define TOKEN_ASSIGN_PRIMARY 0x0001u
+#define TOKEN_DUPLICATE 0x0002u
+#define TOKEN_IMPERSONATE 0x0004u
+#define TOKEN_QUERY 0x0008u
+#define TOKEN_QUERY_SOURCE 0x0010u
+#define TOKEN_ADJUST_PRIVILEGES 0x0020u
+#define TOKEN_ADJUST_GROUPS 0x0040u
+#define TOKEN_ADJUST_DEFAULT 0x0080u
+#define TOKEN_ADJUST_SESSIONID 0x0100u
+#define TOKEN_ALL_ACCESS 0x000F01FFu
+
+#define SE_PRIVILEGE_ENABLED 0x00000002u
+#define SE_TCB_NAME u"SeTcbPrivilege"
+#ifndef ERROR_NOT_ALL_ASSIGNED
+#define ERROR_NOT_ALL_ASSIGNED 1300L
+#endif
+#ifndef ERROR_NO_SUCH_PRIVILEGE
+#define ERROR_NO_SUCH_PRIVILEGE 1313L
+#endif
+#ifndef ERROR_NONE_MAPPED
+#define ERROR_NONE_MAPPED 1332L
+#endif
+#ifndef ERROR_BAD_TOKEN_TYPE
+#define ERROR_BAD_TOKEN_TYPE 1349L
+#endif
+
+typedef void* PSID;
+
+typedef enum _TOKEN_INFORMATION_CLASS {
+  TokenUser = 1,
+  TokenPrivileges = 3,
+  TokenType = 8,
+  TokenImpersonationLevel = 9,
+  TokenSessionId = 12,
+} TOKEN_INFORMATION_CLASS;
+
+typedef enum _SECURITY_IMPERSONATION_LEVEL {
+  SecurityAnonymous,
+  SecurityIdentification,
+  SecurityImpersonation,
+  SecurityDelegation
+} SECURITY_IMPERSONATION_LEVEL;
+
+typedef enum _TOKEN_TYPE { TokenPrimary = 1, TokenImpersonation } TOKEN_TYPE;
+
+typedef enum _SID_NAME_USE { SidTypeUser = 1, SidTypeGroup, SidTypeDomain, SidTypeAlias, SidTypeWellKnownGroup } SID_NAME_USE,
+    *PSID_NAME_USE;
+
+typedef struct _SID_AND_ATTRIBUTES {
+  PSID Sid;
+  DWORD Attributes;
+} SID_AND_ATTRIBUTES;
+typedef struct _TOKEN_USER {
+  SID_AND_ATTRIBUTES User;
+} TOKEN_USER, *PTOKEN_USER;
+
+typedef struct _LUID_AND_ATTRIBUTES {
+  LUID Luid;
+  DWORD Attributes;
+} LUID_AND_ATTRIBUTES;
+typedef struct _TOKEN_PRIVILEGES {
+  DWORD PrivilegeCount;
+  LUID_AND_ATTRIBUTES Privileges[1];
+} TOKEN_PRIVILEGES, *PTOKEN_PRIVILEGES;
+
+// The pseudo handle of the calling process (all bits set).
+PLATCORE_API HANDLE GetCurrentProcess();
+// The token of the calling process (GetCurrentProcess()) or of a process
+// opened with OpenProcess; ERROR_INVALID_HANDLE for anything else.
+PLATCORE_API BOOL OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHandle);
+// TokenUser (a TOKEN_USER followed by the SID), TokenType, TokenSessionId
+// (a DWORD) and TokenPrivileges. Needs TOKEN_QUERY. A buffer too small
+// gives ERROR_INSUFFICIENT_BUFFER with *ReturnLength the size needed.
+PLATCORE_API BOOL GetTokenInformation(HANDLE TokenHandle, TOKEN_INFORMATION_CLASS TokenInformationClass,
+                                      LPVOID TokenInformation, DWORD TokenInformationLength, PDWORD ReturnLength);
+// A new token of the same identity and session with its own privilege
+// state. Needs TOKEN_DUPLICATE; the handle is inheritable when the
+// attributes say so.
+PLATCORE_API BOOL DuplicateTokenEx(HANDLE hExistingToken, DWORD dwDesiredAccess, LPSECURITY_ATTRIBUTES lpTokenAttributes,
+                                   SECURITY_IMPERSONATION_LEVEL ImpersonationLevel, TOKEN_TYPE TokenType,
+                                   PHANDLE phNewToken);
+// The account of a SID that some token named; "SYSTEM" in "NT AUTHORITY"
+// for S-1-5-18, other accounts in the computer's domain.
+PLATCORE_API BOOL LookupAccountSidW(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWORD cchName,
+                                    LPWSTR ReferencedDomainName, LPDWORD cchReferencedDomainName,
+                                    PSID_NAME_USE peUse);
+PLATCORE_API BOOL LookupPrivilegeValueW(LPCWSTR lpSystemName, LPCWSTR lpName, PLUID lpLuid);
+// Enables or disables the listed privileges; a privilege the token does not
+// hold is left out and the call succeeds with ERROR_NOT_ALL_ASSIGNED.
+// Needs TOKEN_ADJUST_PRIVILEGES.
+PLATCORE_API BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivileges, PTOKEN_PRIVILEGES NewState,
+                                        DWORD BufferLength, PTOKEN_PRIVILEGES PreviousState, PDWORD ReturnLength);
+// The environment block of the token's user: the process's environment
+// (bInherit or not) with USERNAME, USERPROFILE, APPDATA and LOCALAPPDATA of
+// that user. Free it with DestroyEnvironmentBlock.
+PLATCORE_API BOOL CreateEnvironmentBlock(LPVOID* lpEnvironment, HANDLE hToken, BOOL bInherit);
+PLATCORE_API BOOL DestroyEnvironmentBlock(LPVOID lpEnvironment);
+
+namespace plat {
+
+// A primary token of the identity in the session (for the session services).
+PLATCORE_API HANDLE CreateTokenForIdentity(const Identity& identity, DWORD dwSessionId);
+// The identity and session of a token; false for a handle that is not one.
+PLATCORE_API bool IdentityOfToken(HANDLE hToken, Identity& rIdentity, DWORD* pdwSessionId);
+// The identity a process runs as: the calling process's, that of a child
+// started as another user, else the account of the process's owner.
+PLATCORE_API Identity IdentityOfProcess(DWORD dwProcessId);
+PLATCORE_API void RecordProcessIdentity(DWORD dwProcessId, const Identity& identity);
+
+}  // namespace plat

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Identity.h"
+#include "LastError.h"
+#include "PlatformProcess.h"
+#include "PlatformProcessLaunch.h"
+#include "PlatformRoot.h"
+#include "PlatformThreads.h"
+#include "PlatformTokens.h"
+#include "TempPlatformRootTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+class PlatformProcessLaunchTest : public TempPlatformRootTest {
+ protected:
+  void SetUp() override {
+    TempPlatformRootTest::SetUp();
+    fs::create_directories(m_c / "Program Files" / "x");
+    fs::create_directories(m_c / "work");
+    Script(m_c / "seven.exe", "exit 7");
+    Script(m_c / "Program.exe", "exit 9");
+    Script(m_c / "Program Files" / "x" / "y.exe", "exit 3");
+    Script(m_c / "where.exe", "pwd > where.txt; echo \"$FOO\" > foo.txt; echo \"$#:$1:$2\" > args.txt");
+  }
+  static void Script(const fs::path& path, const std::string& body) {
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+  }
+  static DWORD RunAndWait(const std::u16string& line, LPVOID env = nullptr, LPCWSTR folder = nullptr, DWORD flags = 0) {
+    std::u16string buffer = line;
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, flags, env, folder, &si, &pi)) return 1000 + GetLastError();
+    EXPECT_EQ(0u, WaitForInputIdle(pi.hProcess, 100));
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hProcess, 20000));
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hThread, 0));
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+  }
+};
+
+TEST(PlatformCommandLineTest, TheExecutableNeverStopsAtABlankBeforeItsExe) {
+  struct Case {
+    const char16_t* pszLine;
+    const char* pszProgram;
+    std::vector<std::string> args;
+  } kCases[] = {
+      {u"C:\\Program Files\\x\\y.exe /p doc.txt", "C:\\Program Files\\x\\y.exe", {"/p", "doc.txt"}},
+      {u"\"C:\\Program Files\\x\\y.exe\" \"a b\" c", "C:\\Program Files\\x\\y.exe", {"a b", "c"}},
+      {u"  C:\\tools\\run --x", "C:\\tools\\run", {"--x"}},
+      {u"C:\\a.EXE \"q\\\"uote\" back\\\\\\\\\"x y\"", "C:\\a.EXE", {"q\"uote", "back\\\\x y"}},
+      {u"C:\\my.exe.d\\b.exe", "C:\\my.exe.d\\b.exe", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Narrow(c.pszLine));
+    std::u16string program;
+    std::vector<std::u16string> args;
+    ASSERT_TRUE(plat::SplitCommandLine(c.pszLine, program, args));
+    EXPECT_EQ(c.pszProgram, Narrow(program));
+    std::vector<std::string> narrow;
+    for (const auto& a : args) narrow.push_back(Narrow(a));
+    EXPECT_EQ(c.args, narrow);
+  }
+  std::u16string program;
+  std::vector<std::u16string> args;
+  EXPECT_FALSE(plat::SplitCommandLine(u"   ", program, args));
+}
+
+TEST_F(PlatformProcessLaunchTest, ProgramsRunWithoutAShellAndGiveTheirExitCodes) {
+  EXPECT_EQ(7u, RunAndWait(u"C:\\seven.exe"));
+  EXPECT_EQ(3u, RunAndWait(u"C:\\Program Files\\x\\y.exe /p"));
+  EXPECT_EQ(3u, RunAndWait(u"\"C:\\Program Files\\x\\y.exe\""));
+  EXPECT_EQ(1000u + ERROR_FILE_NOT_FOUND, RunAndWait(u"C:\\missing.exe"));
+  // A command line is never handed to a shell.
+  EXPECT_EQ(1000u + ERROR_FILE_NOT_FOUND, RunAndWait(u"C:\\seven.exe;C:\\Program.exe"));
+}
+
+TEST_F(PlatformProcessLaunchTest, FolderEnvironmentAndArgumentsReachTheProgram) {
+  std::u16string env = std::u16string(u"FOO=bar baz") + u'\0' + u"PATH=/usr/bin:/bin" + u'\0' + u'\0';
+  EXPECT_EQ(0u, RunAndWait(u"C:\\where.exe \"one two\" three", env.data(), u"C:\\work", CREATE_UNICODE_ENVIRONMENT));
+  auto Read = [&](const char* name) {
+    std::ifstream in(m_c / "work" / name);
+    std::string s;
+    std::getline(in, s);
+    return s;
+  };
+  EXPECT_EQ(fs::canonical(m_c / "work").string(), Read("where.txt"));
+  EXPECT_EQ("bar baz", Read("foo.txt"));
+  EXPECT_EQ("2:one two:three", Read("args.txt"));
+}
+
+TEST_F(PlatformProcessLaunchTest, ProcessesAreNamedListedAndOpened) {
+  fs::copy_file("/bin/sleep", m_c / "client.exe");
+  std::u16string line = u"C:\\client.exe 30";
+  STARTUPINFOW si{};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(pi.hProcess, 0));
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(STILL_ACTIVE, code);
+
+  HANDLE hOpened = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pi.dwProcessId);
+  ASSERT_NE(nullptr, hOpened);
+  WCHAR name[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileNameExW(hOpened, nullptr, name, MAX_PATH - 1), 0u);
+  EXPECT_EQ("C:\\client.exe", Narrow(name));
+  DWORD cch = MAX_PATH;
+  ASSERT_TRUE(QueryFullProcessImageNameW(hOpened, 0, name, &cch));
+  EXPECT_EQ("C:\\client.exe", Narrow(name));
+
+  bool fFoundChild = false, fFoundSelf = false;
+  HANDLE hSnap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hSnap);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL ok = Process32FirstW(hSnap, &entry); ok; ok = Process32NextW(hSnap, &entry)) {
+    if (entry.th32ProcessID == pi.dwProcessId) {
+      fFoundChild = true;
+      EXPECT_EQ(GetCurrentProcessId(), entry.th32ParentProcessID);
+      EXPECT_EQ("client.exe", Narrow(entry.szExeFile));
+    }
+    if (entry.th32ProcessID == GetCurrentProcessId()) {
+      fFoundSelf = true;
+      EXPECT_EQ(static_cast<DWORD>(getppid()), entry.th32ParentProcessID);
+    }
+  }
+  CloseHandle(hSnap);
+  EXPECT_TRUE(fFoundChild);
+  EXPECT_TRUE(fFoundSelf);
+
+  ASSERT_TRUE(TerminateProcess(pi.hProcess, 42));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hOpened, 20000));
+  EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(42u, code);
+  CloseHandle(hOpened);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  EXPECT_EQ(nullptr, OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, 0));
+  EXPECT_EQ(WAIT_FAILED, WaitForInputIdle(nullptr, 10));
+}
+
+TEST_F(PlatformProcessLaunchTest, TheCommandLineNamesTheExecutableFirst) {
+  std::u16string program;
+  std::vector<std::u16string> args;
+  ASSERT_TRUE(plat::SplitCommandLine(GetCommandLineW(), program, args));
+  WCHAR name[MAX_PATH];
+  GetModuleFileNameW(nullptr, name, MAX_PATH);
+  EXPECT_EQ(Narrow(name), Narrow(program));
+  plat::SetCommandLineForTesting(u"\"c:\\x\\app.exe\" /p doc");
+  EXPECT_EQ("\"c:\\x\\app.exe\" /p doc", Narrow(GetCommandLineW()));
+  plat::SetCommandLineForTesting(nullptr);
+}
+
+TEST(PlatformTokensTest, TheProcessTokenNamesTheProcessAccount) {
+  HANDLE hToken = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken));
+  DWORD cb = 0;
+  EXPECT_FALSE(GetTokenInformation(hToken, TokenUser, nullptr, 0, &cb));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+  std::vector<BYTE> buffer(cb);
+  ASSERT_TRUE(GetTokenInformation(hToken, TokenUser, buffer.data(), cb, &cb));
+  PSID pSid = reinterpret_cast<PTOKEN_USER>(buffer.data())->User.Sid;
+  DWORD cchName = 0, cchDomain = 0;
+  SID_NAME_USE eUse;
+  EXPECT_FALSE(LookupAccountSidW(nullptr, pSid, nullptr, &cchName, nullptr, &cchDomain, &eUse));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+  ASSERT_GT(cchName, 0u);
+  ASSERT_GT(cchDomain, 0u);
+  std::u16string name(cchName, u'\0'), domain(cchDomain, u'\0');
+  ASSERT_TRUE(LookupAccountSidW(nullptr, pSid, name.data(), &cchName, domain.data(), &cchDomain, &eUse));
+  name.resize(cchName);
+  EXPECT_EQ(plat::Identity::Process().UserName(), name);
+
+  // Query access alone may not adjust privileges.
+  LUID luid;
+  ASSERT_TRUE(LookupPrivilegeValueW(nullptr, SE_TCB_NAME, &luid));
+  TOKEN_PRIVILEGES tp{1, {{luid, SE_PRIVILEGE_ENABLED}}};
+  EXPECT_FALSE(AdjustTokenPrivileges(hToken, FALSE, &tp, 0, nullptr, nullptr));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  CloseHandle(hToken);
+  EXPECT_FALSE(LookupPrivilegeValueW(nullptr, u"SeNoSuchPrivilege", &luid));
+}
+
+TEST(PlatformTokensTest, PrivilegesAreHeldByAccountKind) {
+  struct Case {
+    plat::Identity identity;
+    bool fHoldsTcb;
+  } kCases[] = {{plat::Identity::LocalSystem(), true},
+                {plat::Identity::Account(u"token-admin", true), false},
+                {plat::Identity::Account(u"token-user", false), false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Narrow(c.identity.UserName()));
+    HANDLE hToken = plat::CreateTokenForIdentity(c.identity, 1);
+    LUID luid;
+    ASSERT_TRUE(LookupPrivilegeValueW(nullptr, SE_TCB_NAME, &luid));
+    TOKEN_PRIVILEGES tp{1, {{luid, SE_PRIVILEGE_ENABLED}}};
+    TOKEN_PRIVILEGES previous{};
+    DWORD cb = 0;
+    ASSERT_TRUE(AdjustTokenPrivileges(hToken, FALSE, &tp, sizeof(previous), &previous, &cb));
+    EXPECT_EQ(c.fHoldsTcb ? static_cast<DWORD>(ERROR_SUCCESS) : static_cast<DWORD>(ERROR_NOT_ALL_ASSIGNED), GetLastError());
+
+    HANDLE hDuplicate = nullptr;
+    ASSERT_TRUE(DuplicateTokenEx(hToken, MAXIMUM_ALLOWED, nullptr, SecurityImpersonation, TokenImpersonation, &hDuplicate));
+    DWORD dwType = 0, dwSession = 9;
+    ASSERT_TRUE(GetTokenInformation(hDuplicate, TokenType, &dwType, sizeof(dwType), &cb));
+    EXPECT_EQ(static_cast<DWORD>(TokenImpersonation), dwType);
+    ASSERT_TRUE(GetTokenInformation(hDuplicate, TokenSessionId, &dwSession, sizeof(dwSession), &cb));
+    EXPECT_EQ(1u, dwSession);
+
+    LPVOID pEnv = nullptr;
+    ASSERT_TRUE(CreateEnvironmentBlock(&pEnv, hDuplicate, FALSE));
+    bool fUserName = false;
+    for (auto* p = static_cast<const char16_t*>(pEnv); *p; p += std::char_traits<char16_t>::length(p) + 1)
+      fUserName = fUserName || std::u16string(p) == u"USERNAME=" + c.identity.UserName();
+    EXPECT_TRUE(fUserName);
+    DestroyEnvironmentBlock(pEnv);
+    CloseHandle(hDuplicate);
+    CloseHandle(hToken);
+  }
+}
+
+}  // namespace

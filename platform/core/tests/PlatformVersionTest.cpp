@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "LastError.h"
+#include "PlatformRoot.h"
+#include "PlatformVersion.h"
+#include "PlatformVersionInfo.h"
+#include "TempPlatformRootTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformVersionTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    plat::ResetPlatformVersionForTesting();
+    plat::ResetLocaleInfoForTesting();
+  }
+};
+
+typedef NTSTATUS (*RtlGetVersionFn)(LPOSVERSIONINFOW);
+
+RtlGetVersionFn LookUpRtlGetVersion() {
+  HMODULE hNtdll = GetModuleHandleW(u"ntdll.dll");
+  if (!hNtdll) return nullptr;
+  return reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void (*)()>(GetProcAddress(hNtdll, "RtlGetVersion")));
+}
+
+TEST_F(PlatformVersionTest, AnUnmanifestedProcessSeesTheCompatibilityVersionAndTheTrueOne) {
+  OSVERSIONINFOEXW oCompat{};
+  oCompat.dwOSVersionInfoSize = sizeof(oCompat);
+  ASSERT_TRUE(GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&oCompat)));
+  EXPECT_EQ(6u, oCompat.dwMajorVersion);
+  EXPECT_EQ(2u, oCompat.dwMinorVersion);
+  EXPECT_EQ(9200u, oCompat.dwBuildNumber);
+  EXPECT_EQ(static_cast<BYTE>(VER_NT_WORKSTATION), oCompat.wProductType);
+
+  RtlGetVersionFn pfn = LookUpRtlGetVersion();
+  ASSERT_NE(nullptr, pfn);
+  OSVERSIONINFOEXW oTrue{};
+  oTrue.dwOSVersionInfoSize = sizeof(oTrue);
+  ASSERT_EQ(0, pfn(reinterpret_cast<LPOSVERSIONINFOW>(&oTrue)));
+  EXPECT_EQ(10u, oTrue.dwMajorVersion);
+  EXPECT_EQ(0u, oTrue.dwMinorVersion);
+  EXPECT_EQ(19045u, oTrue.dwBuildNumber);
+
+  SYSTEM_INFO oInfo;
+  GetNativeSystemInfo(&oInfo);
+  EXPECT_EQ(PROCESSOR_ARCHITECTURE_AMD64, oInfo.wProcessorArchitecture);
+}
+
+TEST_F(PlatformVersionTest, TheSeamSetsEveryAnswerAndTheFailures) {
+  plat::PlatformVersion v;
+  v.dwCompatMajor = 5;
+  v.dwCompatMinor = 1;
+  v.bProductType = VER_NT_SERVER;
+  v.wArchitecture = PROCESSOR_ARCHITECTURE_ARM64;
+  v.pszCSDVersion = u"Service Pack 3";
+  plat::SetPlatformVersionForTesting(v);
+  OSVERSIONINFOEXW o{};
+  o.dwOSVersionInfoSize = sizeof(o);
+  ASSERT_TRUE(GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&o)));
+  EXPECT_EQ(5u, o.dwMajorVersion);
+  EXPECT_EQ(std::u16string(u"Service Pack 3"), std::u16string(o.szCSDVersion));
+  EXPECT_EQ(static_cast<BYTE>(VER_NT_SERVER), o.wProductType);
+  SYSTEM_INFO oInfo;
+  GetNativeSystemInfo(&oInfo);
+  EXPECT_EQ(PROCESSOR_ARCHITECTURE_ARM64, oInfo.wProcessorArchitecture);
+
+  v.fVersionQueryFails = true;
+  v.lRtlStatus = static_cast<NTSTATUS>(0xC0000001u);
+  plat::SetPlatformVersionForTesting(v);
+  EXPECT_FALSE(GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&o)));
+  EXPECT_NE(0, LookUpRtlGetVersion()(reinterpret_cast<LPOSVERSIONINFOW>(&o)));
+  v.fNoRtlGetVersion = true;
+  plat::SetPlatformVersionForTesting(v);
+  EXPECT_EQ(nullptr, LookUpRtlGetVersion());
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PROC_NOT_FOUND), GetLastError());
+
+  OSVERSIONINFOW oWrongSize{};
+  oWrongSize.dwOSVersionInfoSize = 12;
+  plat::ResetPlatformVersionForTesting();
+  EXPECT_FALSE(GetVersionExW(&oWrongSize));
+}
+
+TEST_F(PlatformVersionTest, LocaleItemsFollowTheTerritoryAndTheSeam) {
+  WCHAR sz[7] = u"1";
+  plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, u"504");
+  EXPECT_EQ(4, GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, sz, 7));
+  EXPECT_EQ(std::u16string(u"504"), std::u16string(sz));
+  EXPECT_EQ(0, GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, sz, 3));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+  plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, nullptr);
+  EXPECT_EQ(0, GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, sz, 7));
+  plat::ResetLocaleInfoForTesting();
+  EXPECT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, sz, 7), 0);
+  EXPECT_EQ(0, GetLocaleInfoW(LOCALE_USER_DEFAULT, 0x1234, sz, 7));
+}
+
+class PlatformVersionInfoTest : public TempPlatformRootTest {
+ protected:
+  void SetUp() override {
+    TempPlatformRootTest::SetUp();
+    std::ofstream(m_c / "app.exe") << "x";
+    std::ofstream(m_c / "plain.exe") << "x";
+  }
+};
+
+TEST_F(PlatformVersionInfoTest, AWrittenBlockReadsBackThroughTheQueries) {
+  const ULONG64 ullVersion = (10ull << 48) | (0ull << 32) | (19041ull << 16) | 1ull;
+  ASSERT_TRUE(plat::WriteVersionResource(
+      u"C:\\app.exe", plat::BuildVersionInfoBlock(ullVersion, 0x0409, 0x04B0, {{u"FileDescription", u"The App"}})));
+  DWORD dwHandle = 7;
+  const DWORD cb = GetFileVersionInfoSizeW(u"C:\\app.exe", &dwHandle);
+  ASSERT_GT(cb, 0u);
+  EXPECT_EQ(0u, dwHandle);
+  std::vector<uint8_t> block(cb);
+  ASSERT_TRUE(GetFileVersionInfoW(u"C:\\app.exe", 0, cb, block.data()));
+
+  LPVOID pv = nullptr;
+  UINT cbValue = 0;
+  ASSERT_TRUE(VerQueryValueW(block.data(), u"\\", &pv, &cbValue));
+  ASSERT_EQ(sizeof(VS_FIXEDFILEINFO), cbValue);
+  const auto* pFixed = static_cast<const VS_FIXEDFILEINFO*>(pv);
+  EXPECT_EQ(VS_FFI_SIGNATURE, pFixed->dwSignature);
+  EXPECT_EQ(0x000A0000u, pFixed->dwFileVersionMS);
+  EXPECT_EQ((19041u << 16) | 1u, pFixed->dwFileVersionLS);
+
+  ASSERT_TRUE(VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", &pv, &cbValue));
+  ASSERT_EQ(4u, cbValue);
+  EXPECT_EQ(0x0409, static_cast<const WORD*>(pv)[0]);
+  EXPECT_EQ(0x04B0, static_cast<const WORD*>(pv)[1]);
+
+  ASSERT_TRUE(VerQueryValueW(block.data(), u"\\StringFileInfo\\040904B0\\FileDescription", &pv, &cbValue));
+  EXPECT_EQ(std::u16string(u"The App"), std::u16string(static_cast<const char16_t*>(pv)));
+  EXPECT_EQ(8u, cbValue);
+  EXPECT_FALSE(VerQueryValueW(block.data(), u"\\StringFileInfo\\040904B0\\Missing", &pv, &cbValue));
+}
+
+TEST_F(PlatformVersionInfoTest, FilesWithoutABlockOrMissingOnesHaveNone) {
+  struct Case {
+    const char16_t* pszPath;
+    DWORD dwError;
+  } kCases[] = {{u"C:\\plain.exe", ERROR_RESOURCE_TYPE_NOT_FOUND}, {u"C:\\missing.exe", ERROR_FILE_NOT_FOUND}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.pszPath, c.pszPath + std::char_traits<char16_t>::length(c.pszPath)));
+    EXPECT_EQ(0u, GetFileVersionInfoSizeW(c.pszPath, nullptr));
+    EXPECT_EQ(c.dwError, GetLastError());
+  }
+  // A damaged block answers no query.
+  std::vector<uint8_t> damaged = {4, 0, 0, 0};
+  LPVOID pv = nullptr;
+  UINT cb = 0;
+  EXPECT_FALSE(VerQueryValueW(damaged.data(), u"\\", &pv, &cb));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "UiDesktop.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "LastError.h"
+#include "UiWindows.h"
+#include "Window.h"
+#include "WindowManager.h"
+
+namespace {
+
+struct Desktop {
+  std::mutex mutex;
+  HWND hwndForeground = nullptr;
+  std::set<int> keysDown;
+  bool fHighContrast = false;
+  bool fThemeActive = true;
+};
+
+Desktop& TheDesktop() {
+  static Desktop* s_pDesktop = new Desktop;  // outlives every static user
+  return *s_pDesktop;
+}
+
+bool Live(HWND hWnd) {
+  if (hWnd != nullptr && IsWindow(hWnd)) return true;
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return false;
+}
+
+bool EnumDescendants(HWND hWnd, WNDENUMPROC pfn, LPARAM lParam) {
+  for (HWND hChild : WindowManager::Get().ChildrenOf(hWnd)) {
+    if (!pfn(hChild, lParam)) return false;
+    if (!EnumDescendants(hChild, pfn, lParam)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+HWND GetForegroundWindow() {
+  Desktop& d = TheDesktop();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  if (d.hwndForeground != nullptr && !IsWindow(d.hwndForeground)) d.hwndForeground = nullptr;
+  return d.hwndForeground;
+}
+
+BOOL SetForegroundWindow(HWND hWnd) {
+  if (!Live(hWnd)) return FALSE;
+  Desktop& d = TheDesktop();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  d.hwndForeground = hWnd;
+  return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hWnd) { return Live(hWnd) ? TRUE : FALSE; }
+
+BOOL SetWindowPos(HWND hWnd, HWND, int, int, int, int, UINT) { return Live(hWnd) ? TRUE : FALSE; }
+
+BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL) {
+  if (idAttach == 0 || idAttachTo == 0 || idAttach == idAttachTo || !WindowManager::Get().QueueOf(idAttach) ||
+      !WindowManager::Get().QueueOf(idAttachTo)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+  if (lpEnumFunc == nullptr || !Live(hWndParent)) return FALSE;
+  EnumDescendants(hWndParent, lpEnumFunc, lParam);
+  return TRUE;
+}
+
+SHORT GetKeyState(int nVirtKey) {
+  Desktop& d = TheDesktop();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  return d.keysDown.count(nVirtKey) ? static_cast<SHORT>(0x8000) : 0;
+}
+
+SHORT GetAsyncKeyState(int vKey) { return GetKeyState(vKey); }
+
+BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT) {
+  if (uiAction != SPI_GETHIGHCONTRAST || pvParam == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto* pContrast = static_cast<LPHIGHCONTRASTW>(pvParam);
+  if (pContrast->cbSize != sizeof(HIGHCONTRASTW) || (uiParam != 0 && uiParam != sizeof(HIGHCONTRASTW))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Desktop& d = TheDesktop();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  pContrast->dwFlags = d.fHighContrast ? HCF_HIGHCONTRASTON : 0;
+  pContrast->lpszDefaultScheme = nullptr;
+  return TRUE;
+}
+
+BOOL IsThemeActive() {
+  Desktop& d = TheDesktop();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  return d.fThemeActive ? TRUE : FALSE;
+}
+
+namespace plat {
+
+void SetHighContrastForTesting(bool fOn) {
+  std::lock_guard<std::mutex> lock(TheDesktop().mutex);
+  TheDesktop().fHighContrast = fOn;
+}
+
+void SetThemeActiveForTesting(bool fOn) {
+  std::lock_guard<std::mutex> lock(TheDesktop().mutex);
+  TheDesktop().fThemeActive = fOn;
+}
+
+void SetKeyDownForTesting(int nVirtKey, bool fDown) {
+  std::lock_guard<std::mutex> lock(TheDesktop().mutex);
+  if (fDown) TheDesktop().keysDown.insert(nVirtKey);
+  else TheDesktop().keysDown.erase(nVirtKey);
+}
+
+void ResetDesktopForTesting() {
+  Desktop& d = TheDesktop();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  d.hwndForeground = nullptr;
+  d.keysDown.clear();
+  d.fHighContrast = false;
+  d.fThemeActive = true;
+}
+
+}  // namespace plat

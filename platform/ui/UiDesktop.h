@@ -1,0 +1,51 @@
+#pragma once
+// The desktop around the windows: which window is in the foreground, the
+// z-order requests, the keyboard's key states and the accessibility and
+// theme settings. The headless desktop has no z-order to show: the
+// requests succeed for live windows and change nothing else.
+#include "UiTypes.h"
+
+#define HWND_TOP (reinterpret_cast<HWND>(static_cast<LONG_PTR>(0)))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(static_cast<LONG_PTR>(-2)))
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
+
+#define SPI_GETHIGHCONTRAST 0x0042u
+#define HCF_HIGHCONTRASTON 0x00000001u
+
+typedef struct tagHIGHCONTRASTW {
+  UINT cbSize;
+  DWORD dwFlags;
+  LPWSTR lpszDefaultScheme;
+} HIGHCONTRASTW, *LPHIGHCONTRASTW;
+static_assert(sizeof(HIGHCONTRASTW) == 16, "HIGHCONTRASTW layout");
+
+typedef BOOL (*WNDENUMPROC)(HWND, LPARAM);
+
+// Null until a window is brought to the foreground, and again once it is destroyed.
+PLATUI_API HWND GetForegroundWindow();
+PLATUI_API BOOL SetForegroundWindow(HWND hWnd);
+PLATUI_API BOOL BringWindowToTop(HWND hWnd);
+PLATUI_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+// Both threads must be distinct threads that have message queues here.
+PLATUI_API BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach);
+// Every descendant of the window, depth first, until the callback answers FALSE.
+PLATUI_API BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
+// The high bit is set while the key is down; no key is down unless a test says so.
+PLATUI_API SHORT GetKeyState(int nVirtKey);
+PLATUI_API SHORT GetAsyncKeyState(int vKey);
+// SPI_GETHIGHCONTRAST into a HIGHCONTRASTW whose cbSize (and uiParam) is 16.
+PLATUI_API BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
+// Whether a visual theme is active (by default yes).
+PLATUI_API BOOL IsThemeActive();
+
+namespace plat {
+
+PLATUI_API void SetHighContrastForTesting(bool fOn);
+PLATUI_API void SetThemeActiveForTesting(bool fOn);
+PLATUI_API void SetKeyDownForTesting(int nVirtKey, bool fDown);
+// Back to no foreground window, no key down, no high contrast, theme on.
+PLATUI_API void ResetDesktopForTesting();
+
+}  // namespace plat
