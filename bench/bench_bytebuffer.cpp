@@ -1,5 +1,6 @@
-// Serialising a record of fields into a ByteBuffer, against the same bytes
-// appended by hand to a plain std::vector<uint8_t>; and walking it back.
+// Serialising records of five fields into a ByteBuffer, against the same bytes
+// appended by hand to a plain std::vector<uint8_t>, at 256 records and at
+// 20,000 (100,000 appended fields); and walking them back.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -26,6 +27,24 @@ void WriteRecordFactories(ByteBuffer& out, int i) {
       .append(ByteBuffer::createCountedStringFormatFromString(Name()));
 }
 
+// The same record through the buffer's own appends, without a buffer per field.
+template <class T>
+void AppendLE(ByteBuffer& out, T v) {
+  const uint64_t u = static_cast<uint64_t>(v);
+  BYTE bytes[sizeof(T)];
+  for (size_t b = 0; b < sizeof(T); ++b) bytes[b] = static_cast<BYTE>(u >> (8 * b));
+  out.appendLpbyte(bytes, sizeof(T));
+}
+
+void WriteRecordAppends(ByteBuffer& out, int i) {
+  AppendLE<uint32_t>(out, static_cast<uint32_t>(i));
+  AppendLE<uint16_t>(out, static_cast<uint16_t>(i));
+  out.appendByte((i & 1) != 0 ? 1 : 0);
+  AppendLE<uint64_t>(out, static_cast<uint64_t>(0x0123456789ABCDEFLL + i));
+  AppendLE<uint16_t>(out, static_cast<uint16_t>(Name().GetLength()));
+  out.append(Name());
+}
+
 template <class T>
 void PutLE(std::vector<uint8_t>& out, T v) {
   const uint64_t u = static_cast<uint64_t>(v);
@@ -44,24 +63,37 @@ void WriteRecordVector(std::vector<uint8_t>& out, int i) {
 }
 
 void BM_ByteBufferFieldWrites(benchmark::State& state) {
+  const int iRecords = static_cast<int>(state.range(0));
   for (auto _ : state) {
     ByteBuffer out;
-    for (int i = 0; i < kRecords; ++i) WriteRecordFactories(out, i);
+    for (int i = 0; i < iRecords; ++i) WriteRecordFactories(out, i);
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations() * iRecords);
 }
-BENCHMARK(BM_ByteBufferFieldWrites);
+BENCHMARK(BM_ByteBufferFieldWrites)->Arg(kRecords)->Arg(20000);
+
+void BM_ByteBufferAppends(benchmark::State& state) {
+  const int iRecords = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    ByteBuffer out;
+    for (int i = 0; i < iRecords; ++i) WriteRecordAppends(out, i);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * iRecords);
+}
+BENCHMARK(BM_ByteBufferAppends)->Arg(kRecords)->Arg(20000);
 
 void BM_VectorAppendByHand(benchmark::State& state) {
+  const int iRecords = static_cast<int>(state.range(0));
   for (auto _ : state) {
     std::vector<uint8_t> out;
-    for (int i = 0; i < kRecords; ++i) WriteRecordVector(out, i);
+    for (int i = 0; i < iRecords; ++i) WriteRecordVector(out, i);
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations() * iRecords);
 }
-BENCHMARK(BM_VectorAppendByHand);
+BENCHMARK(BM_VectorAppendByHand)->Arg(kRecords)->Arg(20000);
 
 void BM_ByteBufferWalkRecords(benchmark::State& state) {
   ByteBuffer in;
