@@ -1,6 +1,7 @@
 // Serialising records of five fields into a ByteBuffer, against the same bytes
 // appended by hand to a plain std::vector<uint8_t>, at 256 records and at
-// 20,000 (100,000 appended fields); and walking them back.
+// 20,000 (100,000 appended fields), under fixed heap settings; and walking
+// them back.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "FixedHeap.h"
 
 namespace {
 
@@ -130,4 +132,10 @@ BENCHMARK(BM_HexBinaryRoundTrip)->Arg(64)->Arg(4096);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bench::FixHeapSettings();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

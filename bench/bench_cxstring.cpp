@@ -1,6 +1,8 @@
 // Copying a CXString is one atomic increment, as copying a shared_ptr is;
 // the goal is to stay within twice the shared_ptr's time. Building a text by
-// appends stays within twice std::u16string's time at every size.
+// appends stays within twice std::u16string's time at every size (under
+// fixed heap settings, so that the large texts of one case cannot decide
+// whether the next pays page faults).
 #include <benchmark/benchmark.h>
 
 #include <future>
@@ -9,6 +11,7 @@
 #include <thread>
 
 #include "CXString.h"
+#include "FixedHeap.h"
 
 namespace {
 
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
   // runs with a second thread alive from the start.
   std::promise<void> stop;
   std::thread parked([done = stop.get_future()]() mutable { done.wait(); });
+  bench::FixHeapSettings();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -6,16 +6,15 @@
 // The saves write the same tree: the wrapper drops text made only of white
 // space when it parses, so the libxml2 tree drops it too before its saves
 // (out_bytes gives what each save writes). The heap runs with fixed
-// settings (main), so that what an earlier case freed cannot change how a
-// later one gets its memory: glibc otherwise moves its mmap threshold and
-// returns memory to the kernel as it goes.
+// settings, so that what an earlier case freed cannot change how a later one
+// gets its memory.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <string>
 
 #include "ByteBuffer.h"
+#include "FixedHeap.h"
 #include "MicrosoftXmlParser.h"
 #include "XmlOutputByteBufferCallback.h"
 
@@ -169,11 +168,7 @@ BENCHMARK(Libxml2SaveIndented)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecon
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A fixed mmap threshold and no trimming: every case meets the heap in the
-  // same state, whatever the cases before it freed.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_TOP_PAD, 16 << 20);
+  bench::FixHeapSettings();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
