@@ -9,7 +9,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
-#include "FixedHeap.h"
+#include "BenchMain.h"
 
 namespace {
 
@@ -64,37 +64,25 @@ void WriteRecordVector(std::vector<uint8_t>& out, int i) {
   for (int c = 0; c < length; ++c) PutLE<uint16_t>(out, static_cast<uint16_t>(text[c]));
 }
 
-void BM_ByteBufferFieldWrites(benchmark::State& state) {
+// A fresh output per iteration, filled with the case's number of records.
+template <class Output>
+void WriteRecords(benchmark::State& state, void (*pfnWriteRecord)(Output&, int)) {
   const int iRecords = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    ByteBuffer out;
-    for (int i = 0; i < iRecords; ++i) WriteRecordFactories(out, i);
+    Output out;
+    for (int i = 0; i < iRecords; ++i) pfnWriteRecord(out, i);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * iRecords);
 }
+
+void BM_ByteBufferFieldWrites(benchmark::State& state) { WriteRecords(state, WriteRecordFactories); }
 BENCHMARK(BM_ByteBufferFieldWrites)->Arg(kRecords)->Arg(20000);
 
-void BM_ByteBufferAppends(benchmark::State& state) {
-  const int iRecords = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    ByteBuffer out;
-    for (int i = 0; i < iRecords; ++i) WriteRecordAppends(out, i);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * iRecords);
-}
+void BM_ByteBufferAppends(benchmark::State& state) { WriteRecords(state, WriteRecordAppends); }
 BENCHMARK(BM_ByteBufferAppends)->Arg(kRecords)->Arg(20000);
 
-void BM_VectorAppendByHand(benchmark::State& state) {
-  const int iRecords = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    std::vector<uint8_t> out;
-    for (int i = 0; i < iRecords; ++i) WriteRecordVector(out, i);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * iRecords);
-}
+void BM_VectorAppendByHand(benchmark::State& state) { WriteRecords(state, WriteRecordVector); }
 BENCHMARK(BM_VectorAppendByHand)->Arg(kRecords)->Arg(20000);
 
 void BM_ByteBufferWalkRecords(benchmark::State& state) {
@@ -132,10 +120,4 @@ BENCHMARK(BM_HexBinaryRoundTrip)->Arg(64)->Arg(4096);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  bench::FixHeapSettings();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {.fFixedHeap = true}); }

@@ -5,13 +5,11 @@
 // whether the next pays page faults).
 #include <benchmark/benchmark.h>
 
-#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "BenchMain.h"
 #include "CXString.h"
-#include "FixedHeap.h"
 
 namespace {
 
@@ -100,16 +98,5 @@ BENCHMARK(CXStringAppend)->Arg(100)->Arg(100000);
 BENCHMARK(U16StringAppend)->Arg(100)->Arg(100000);
 
 int main(int argc, char** argv) {
-  // libstdc++'s shared_ptr skips its atomic operations while the process has
-  // one thread. Every process of the system has several, so the comparison
-  // runs with a second thread alive from the start.
-  std::promise<void> stop;
-  std::thread parked([done = stop.get_future()]() mutable { done.wait(); });
-  bench::FixHeapSettings();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  stop.set_value();
-  parked.join();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, {.fFixedHeap = true, .fSecondThread = true});
 }

@@ -10,10 +10,9 @@
 //   Lend                a holder lending an object it does not own
 #include <benchmark/benchmark.h>
 
-#include <future>
 #include <memory>
-#include <thread>
 
+#include "BenchMain.h"
 #include "OdqSharedPtr.h"
 
 namespace {
@@ -89,14 +88,4 @@ BENCHMARK(BM_StdMakeShared);
 BENCHMARK(BM_OdqSharedPtrLend);
 BENCHMARK(BM_StdSharedPtrLend);
 
-int main(int argc, char** argv) {
-  // The second thread lives through every case.
-  std::promise<void> stop;
-  std::thread parked([done = stop.get_future()]() mutable { done.wait(); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  stop.set_value();
-  parked.join();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {.fSecondThread = true}); }

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchMain.h"
 #include "ByteBuffer.h"
-#include "FixedHeap.h"
 #include "MicrosoftXmlParser.h"
 #include "XmlOutputByteBufferCallback.h"
 
@@ -167,10 +167,4 @@ BENCHMARK(Libxml2SaveIndented)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  bench::FixHeapSettings();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {.fFixedHeap = true}); }
