@@ -92,7 +92,11 @@ inline int CheckedLength(long long llLen) {
   return static_cast<int>(llLen);
 }
 
-inline int TextLength(LPCWSTR psz) { return CheckedLength(static_cast<long long>(plat::u16len(psz))); }
+// Measured here, not through the platform library: appends of short texts
+// measure on every call.
+inline int TextLength(LPCWSTR psz) {
+  return CheckedLength(static_cast<long long>(std::char_traits<WCHAR>::length(psz)));
+}
 
 // Characters before the first 0, looking at no more than nMax.
 inline int BoundedLength(LPCWSTR psz, int nMax) {
