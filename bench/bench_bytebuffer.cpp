@@ -1,5 +1,7 @@
-// Serialising a record of fields into a ByteBuffer, against the same bytes
-// appended by hand to a plain std::vector<uint8_t>; and walking it back.
+// Serialising records of five fields into a ByteBuffer, against the same bytes
+// appended by hand to a plain std::vector<uint8_t>, at 256 records and at
+// 20,000 (100,000 appended fields), under fixed heap settings; and walking
+// them back.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "BenchMain.h"
 
 namespace {
 
@@ -26,6 +29,24 @@ void WriteRecordFactories(ByteBuffer& out, int i) {
       .append(ByteBuffer::createCountedStringFormatFromString(Name()));
 }
 
+// The same record through the buffer's own appends, without a buffer per field.
+template <class T>
+void AppendLE(ByteBuffer& out, T v) {
+  const uint64_t u = static_cast<uint64_t>(v);
+  BYTE bytes[sizeof(T)];
+  for (size_t b = 0; b < sizeof(T); ++b) bytes[b] = static_cast<BYTE>(u >> (8 * b));
+  out.appendLpbyte(bytes, sizeof(T));
+}
+
+void WriteRecordAppends(ByteBuffer& out, int i) {
+  AppendLE<uint32_t>(out, static_cast<uint32_t>(i));
+  AppendLE<uint16_t>(out, static_cast<uint16_t>(i));
+  out.appendByte((i & 1) != 0 ? 1 : 0);
+  AppendLE<uint64_t>(out, static_cast<uint64_t>(0x0123456789ABCDEFLL + i));
+  AppendLE<uint16_t>(out, static_cast<uint16_t>(Name().GetLength()));
+  out.append(Name());
+}
+
 template <class T>
 void PutLE(std::vector<uint8_t>& out, T v) {
   const uint64_t u = static_cast<uint64_t>(v);
@@ -43,25 +64,26 @@ void WriteRecordVector(std::vector<uint8_t>& out, int i) {
   for (int c = 0; c < length; ++c) PutLE<uint16_t>(out, static_cast<uint16_t>(text[c]));
 }
 
-void BM_ByteBufferFieldWrites(benchmark::State& state) {
+// A fresh output per iteration, filled with the case's number of records.
+template <class Output>
+void WriteRecords(benchmark::State& state, void (*pfnWriteRecord)(Output&, int)) {
+  const int iRecords = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    ByteBuffer out;
-    for (int i = 0; i < kRecords; ++i) WriteRecordFactories(out, i);
+    Output out;
+    for (int i = 0; i < iRecords; ++i) pfnWriteRecord(out, i);
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations() * iRecords);
 }
-BENCHMARK(BM_ByteBufferFieldWrites);
 
-void BM_VectorAppendByHand(benchmark::State& state) {
-  for (auto _ : state) {
-    std::vector<uint8_t> out;
-    for (int i = 0; i < kRecords; ++i) WriteRecordVector(out, i);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
-}
-BENCHMARK(BM_VectorAppendByHand);
+void BM_ByteBufferFieldWrites(benchmark::State& state) { WriteRecords(state, WriteRecordFactories); }
+BENCHMARK(BM_ByteBufferFieldWrites)->Arg(kRecords)->Arg(20000);
+
+void BM_ByteBufferAppends(benchmark::State& state) { WriteRecords(state, WriteRecordAppends); }
+BENCHMARK(BM_ByteBufferAppends)->Arg(kRecords)->Arg(20000);
+
+void BM_VectorAppendByHand(benchmark::State& state) { WriteRecords(state, WriteRecordVector); }
+BENCHMARK(BM_VectorAppendByHand)->Arg(kRecords)->Arg(20000);
 
 void BM_ByteBufferWalkRecords(benchmark::State& state) {
   ByteBuffer in;
@@ -98,4 +120,4 @@ BENCHMARK(BM_HexBinaryRoundTrip)->Arg(64)->Arg(4096);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {.fFixedHeap = true}); }

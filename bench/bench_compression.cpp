@@ -1,6 +1,11 @@
-// CompressBuffer and UncompressBuffer against raw zlib deflate and inflate at
-// the same level (the cabinet writer's default level) on the same 4 MiB of
-// settings-like data. Bytes processed are the uncompressed bytes.
+// CompressBuffer and UncompressBuffer against raw zlib deflate and inflate on
+// the same 4 MiB of settings-like data. Bytes processed are the uncompressed
+// bytes.
+//
+// CompressBuffer takes a level and leaves it unused on purpose: a cabinet's
+// MSZIP has no level, and the same data must give the same stored cabinet
+// whatever level a caller passes. The cabinet writer always deflates at
+// zlib's default level, so the reference runs at that level too.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -66,7 +71,7 @@ void BM_CompressBuffer(benchmark::State& state) {
   const ByteBuffer& in = Input();
   ByteBuffer cabinet;
   for (auto _ : state) {
-    CabCompressedBuffer::CompressBuffer(in.getLpbyte(), in.getDword(), cabinet, -1);
+    CabCompressedBuffer::CompressBuffer(in.getLpbyte(), in.getDword(), cabinet, -1 /* unused */);
     benchmark::DoNotOptimize(cabinet.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(in.size()));

@@ -1,12 +1,14 @@
 // Copying a CXString is one atomic increment, as copying a shared_ptr is;
-// the goal is to stay within twice the shared_ptr's time.
+// the goal is to stay within twice the shared_ptr's time. Building a text by
+// appends stays within twice std::u16string's time at every size (under
+// fixed heap settings, so that the large texts of one case cannot decide
+// whether the next pays page faults).
 #include <benchmark/benchmark.h>
 
-#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "BenchMain.h"
 #include "CXString.h"
 
 namespace {
@@ -57,6 +59,32 @@ void CXStringCopyEmpty(benchmark::State& state) {
   }
 }
 
+
+// Building a text by appending short pieces, as job tickets, PostScript and
+// XML text are built: n appends of 5 characters to one string, at the usual
+// size (100) and at 1000 times it.
+constexpr char16_t kPiece[] = u"piece";
+
+void CXStringAppend(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  for (auto _ : state) {
+    CXString text;
+    for (int64_t i = 0; i < n; ++i) text += kPiece;
+    benchmark::DoNotOptimize(text.GetLpcwstr());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void U16StringAppend(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  for (auto _ : state) {
+    std::u16string text;
+    for (int64_t i = 0; i < n; ++i) text += kPiece;
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 }  // namespace
 
 BENCHMARK(CXStringCopy);
@@ -66,17 +94,9 @@ BENCHMARK(SharedPtrCopy)->Threads(4);
 BENCHMARK(CXStringAssign);
 BENCHMARK(SharedPtrAssign);
 BENCHMARK(CXStringCopyEmpty);
+BENCHMARK(CXStringAppend)->Arg(100)->Arg(100000);
+BENCHMARK(U16StringAppend)->Arg(100)->Arg(100000);
 
 int main(int argc, char** argv) {
-  // libstdc++'s shared_ptr skips its atomic operations while the process has
-  // one thread. Every process of the system has several, so the comparison
-  // runs with a second thread alive from the start.
-  std::promise<void> stop;
-  std::thread parked([done = stop.get_future()]() mutable { done.wait(); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  stop.set_value();
-  parked.join();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, {.fFixedHeap = true, .fSecondThread = true});
 }

@@ -3,7 +3,9 @@
 //
 //   BM_EmptyLoop           one loop iteration that only keeps a counter alive
 //   BM_DisabledSite        the same with a debug-message site whose messages
-//                          are off (goal: within 2x of BM_EmptyLoop, no allocation)
+//                          are off (goal: within 2x of BM_EmptyLoop, no allocation);
+//                          added_ns is what the site adds to the loop, x_reference
+//                          the ratio, both measured again inside the case
 //   BM_ReadConfiguration   making the 68-value configuration from a populated key
 //   BM_ReReadConfiguration one more read of all values (the updater's re-read)
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <new>
 #include <string>
 
+#include "AddedTime.h"
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
 #include "Identity.h"
@@ -56,6 +59,17 @@ void BM_DisabledSite(benchmark::State& state) {
     ++i;
   }
   state.counters["allocations"] = static_cast<double>(gcAllocations.load() - cBefore);
+  bench::ReportAddedTime(
+      state,
+      [&i] {
+        benchmark::DoNotOptimize(i);
+        ++i;
+      },
+      [&i] {
+        benchmark::DoNotOptimize(i);
+        X_DEBUG_MSG(DebugMessageCategories::registry, u"value %d of %s", i, u"Level");
+        ++i;
+      });
 }
 BENCHMARK(BM_DisabledSite);
 

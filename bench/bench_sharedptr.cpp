@@ -1,10 +1,18 @@
-// Copying a shared pointer: OdqSharedPtr (count in a pool block) against
-// std::shared_ptr. Each iteration copies and releases one holder.
+// OdqSharedPtr (its count in a pool block) against std::shared_ptr, in a
+// process that has a second thread alive all along, as every process of the
+// system has: from the start both pointers change their counts with atomic
+// instructions, as they do in the system.
+//
+//   Copy                one copy made and released per iteration
+//   Copy/threads:2      two threads copying holders of one object at once
+//   Create              a new object and its first holder, made and released
+//                       (OdqSharedPtr over new T against std::make_shared<T>)
+//   Lend                a holder lending an object it does not own
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <thread>
 
+#include "BenchMain.h"
 #include "OdqSharedPtr.h"
 
 namespace {
@@ -13,55 +21,71 @@ struct Payload {
   int iValue = 0;
 };
 
+const OdqSharedPtr<Payload>& SharedOdq() {
+  static const OdqSharedPtr<Payload> shpo(new Payload);
+  return shpo;
+}
+
+const std::shared_ptr<Payload>& SharedStd() {
+  static const std::shared_ptr<Payload> sp = std::make_shared<Payload>();
+  return sp;
+}
+
 void BM_OdqSharedPtrCopy(benchmark::State& state) {
-  const OdqSharedPtr<Payload> shpo(new Payload);
+  const OdqSharedPtr<Payload>& shpo = SharedOdq();
   for (auto _ : state) {
     OdqSharedPtr<Payload> shpoCopy(shpo);
     benchmark::DoNotOptimize(shpoCopy);
   }
 }
-BENCHMARK(BM_OdqSharedPtrCopy);
 
 void BM_StdSharedPtrCopy(benchmark::State& state) {
-  const std::shared_ptr<Payload> sp(new Payload);
+  const std::shared_ptr<Payload>& sp = SharedStd();
   for (auto _ : state) {
     std::shared_ptr<Payload> spCopy(sp);
     benchmark::DoNotOptimize(spCopy);
   }
 }
-BENCHMARK(BM_StdSharedPtrCopy);
 
-// Making and releasing one holder: a pool block against a heap control block.
-void BM_OdqSharedPtrMake(benchmark::State& state) {
+void BM_OdqSharedPtrCreate(benchmark::State& state) {
+  for (auto _ : state) {
+    OdqSharedPtr<Payload> shpo(new Payload);
+    benchmark::DoNotOptimize(shpo);
+  }
+}
+
+void BM_StdMakeShared(benchmark::State& state) {
+  for (auto _ : state) {
+    std::shared_ptr<Payload> sp = std::make_shared<Payload>();
+    benchmark::DoNotOptimize(sp);
+  }
+}
+
+void BM_OdqSharedPtrLend(benchmark::State& state) {
   Payload oPayload;
   for (auto _ : state) {
     OdqSharedPtr<Payload> shpo(&oPayload, false);
     benchmark::DoNotOptimize(shpo);
   }
 }
-BENCHMARK(BM_OdqSharedPtrMake);
 
-void BM_StdSharedPtrMake(benchmark::State& state) {
+void BM_StdSharedPtrLend(benchmark::State& state) {
   Payload oPayload;
   for (auto _ : state) {
     std::shared_ptr<Payload> sp(&oPayload, [](Payload*) {});
     benchmark::DoNotOptimize(sp);
   }
 }
-BENCHMARK(BM_StdSharedPtrMake);
-
-// The same copies once the process has had a second thread: from then on
-// both pointers change their counts with atomic instructions.
-void StartSecondThread(const benchmark::State&) {
-  std::thread([] {}).join();
-}
-
-void BM_OdqSharedPtrCopyMultiThreadedProcess(benchmark::State& state) { BM_OdqSharedPtrCopy(state); }
-BENCHMARK(BM_OdqSharedPtrCopyMultiThreadedProcess)->Setup(StartSecondThread);
-
-void BM_StdSharedPtrCopyMultiThreadedProcess(benchmark::State& state) { BM_StdSharedPtrCopy(state); }
-BENCHMARK(BM_StdSharedPtrCopyMultiThreadedProcess)->Setup(StartSecondThread);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_OdqSharedPtrCopy);
+BENCHMARK(BM_StdSharedPtrCopy);
+BENCHMARK(BM_OdqSharedPtrCopy)->Threads(2);
+BENCHMARK(BM_StdSharedPtrCopy)->Threads(2);
+BENCHMARK(BM_OdqSharedPtrCreate);
+BENCHMARK(BM_StdMakeShared);
+BENCHMARK(BM_OdqSharedPtrLend);
+BENCHMARK(BM_StdSharedPtrLend);
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {.fSecondThread = true}); }

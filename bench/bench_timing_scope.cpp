@@ -2,7 +2,9 @@
 //
 //   BM_EmptyCall            a call of an empty function that keeps a counter alive
 //   BM_DisabledTimingScope  the same with a timing scope while measuring is off
-//                           (goal: a few flag tests, no allocation)
+//                           (goal: a few flag tests, no allocation); added_ns is
+//                           what the scope adds to the call, x_reference the
+//                           ratio, both measured again inside the case
 //   BM_EnabledTimingScope   the same with measuring on: the worker, the record in
 //                           the library's set and the per-level bookkeeping; the
 //                           lines go nowhere (every output is off)
@@ -16,6 +18,7 @@
 #include <new>
 #include <string>
 
+#include "AddedTime.h"
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
 #include "OrdanTiming.h"
@@ -84,6 +87,7 @@ void BM_DisabledTimingScope(benchmark::State& state) {
   const size_t cBefore = gcAllocations.load();
   for (auto _ : state) TimedOperation();
   state.counters["allocations"] = static_cast<double>(gcAllocations.load() - cBefore);
+  bench::ReportAddedTime(state, EmptyOperation, TimedOperation);
 }
 BENCHMARK(BM_DisabledTimingScope);
 

@@ -1,13 +1,19 @@
 // Parsing and writing a job-ticket-like document of 100 KiB and of 1 MiB
 // through the XML wrapper (MicrosoftXmlParser: parse of a buffer, plain and
 // indented conversion into a ByteBuffer), against libxml2 alone on the same
-// bytes (xmlReadMemory without network; xmlDocDumpMemory). The libxml2 runs
-// are built when its headers are on the include path.
+// bytes (xmlReadMemory without network; xmlDocDumpMemory).
+//
+// The saves write the same tree: the wrapper drops text made only of white
+// space when it parses, so the libxml2 tree drops it too before its saves
+// (out_bytes gives what each save writes). The heap runs with fixed
+// settings, so that what an earlier case freed cannot change how a later one
+// gets its memory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
+#include "BenchMain.h"
 #include "ByteBuffer.h"
 #include "MicrosoftXmlParser.h"
 #include "XmlOutputByteBufferCallback.h"
@@ -64,13 +70,16 @@ void WrapperSave(benchmark::State& state) {
   const std::string& xml = Document(state.range(0));
   MicrosoftXmlParser parser(u"ticket.xml", false);
   parser.parse(reinterpret_cast<const BYTE*>(xml.data()), static_cast<DWORD>(xml.size()));
+  size_t size = 0;
   for (auto _ : state) {
     ByteBuffer out;
     XmlOutputByteBufferCallback sink(out);
     parser.convertToXmlStream(sink);
     benchmark::DoNotOptimize(out.data());
+    size = out.size();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+  state.counters["out_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(WrapperSave)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
@@ -78,16 +87,40 @@ void WrapperSaveIndented(benchmark::State& state) {
   const std::string& xml = Document(state.range(0));
   MicrosoftXmlParser parser(u"ticket.xml", false);
   parser.parse(reinterpret_cast<const BYTE*>(xml.data()), static_cast<DWORD>(xml.size()));
+  size_t size = 0;
   for (auto _ : state) {
     ByteBuffer out;
     XmlOutputByteBufferCallback sink(out);
     sink.SetXmlStreamLegibility(true);
     parser.convertToXmlStream(sink);
     benchmark::DoNotOptimize(out.data());
+    size = out.size();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+  state.counters["out_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(WrapperSaveIndented)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+// libxml2's tree as the wrapper keeps it: no text of white space alone (the
+// document has no xml:space).
+void DropBlankText(xmlNodePtr node) {
+  for (xmlNodePtr child = node->children; child != nullptr;) {
+    xmlNodePtr next = child->next;
+    if (child->type == XML_TEXT_NODE && xmlIsBlankNode(child)) {
+      xmlUnlinkNode(child);
+      xmlFreeNode(child);
+    } else if (child->type == XML_ELEMENT_NODE) {
+      DropBlankText(child);
+    }
+    child = next;
+  }
+}
+
+xmlDocPtr Libxml2TreeAsTheWrapperKeepsIt(const std::string& xml) {
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+  DropBlankText(reinterpret_cast<xmlNodePtr>(doc));
+  return doc;
+}
 
 void Libxml2Parse(benchmark::State& state) {
   const std::string& xml = Document(state.range(0));
@@ -102,35 +135,36 @@ BENCHMARK(Libxml2Parse)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 void Libxml2Save(benchmark::State& state) {
   const std::string& xml = Document(state.range(0));
-  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+  xmlDocPtr doc = Libxml2TreeAsTheWrapperKeepsIt(xml);
+  int size = 0;
   for (auto _ : state) {
     xmlChar* out = nullptr;
-    int size = 0;
     xmlDocDumpMemory(doc, &out, &size);
     benchmark::DoNotOptimize(out);
     xmlFree(out);
   }
   xmlFreeDoc(doc);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+  state.counters["out_bytes"] = size;
 }
 BENCHMARK(Libxml2Save)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 void Libxml2SaveIndented(benchmark::State& state) {
   const std::string& xml = Document(state.range(0));
-  xmlDocPtr doc =
-      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+  xmlDocPtr doc = Libxml2TreeAsTheWrapperKeepsIt(xml);
+  int size = 0;
   for (auto _ : state) {
     xmlChar* out = nullptr;
-    int size = 0;
     xmlDocDumpFormatMemoryEnc(doc, &out, &size, "UTF-8", 1);
     benchmark::DoNotOptimize(out);
     xmlFree(out);
   }
   xmlFreeDoc(doc);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+  state.counters["out_bytes"] = size;
 }
 BENCHMARK(Libxml2SaveIndented)->Arg(100)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {.fFixedHeap = true}); }

@@ -47,12 +47,35 @@ inline void StoreRefs(CXStringData* pData, LONG lRefs) {
 inline void AddRef(CXStringData* pData) { __atomic_fetch_add(&pData->nRefs, 1, __ATOMIC_RELAXED); }
 inline LONG DecRef(CXStringData* pData) { return __atomic_sub_fetch(&pData->nRefs, 1, __ATOMIC_ACQ_REL); }
 
+constexpr int kiLargestCapacityClass = 512;
+
 int CapacityClass(int nLen) {
-  static const int kaiClasses[] = {6, 12, 16, 20, 24, 32, 64, 128, 256, 512};
+  static const int kaiClasses[] = {6, 12, 16, 20, 24, 32, 64, 128, 256, kiLargestCapacityClass};
   for (int iClass : kaiClasses) {
     if (nLen <= iClass) return iClass;
   }
   return nLen;
+}
+
+// The room of a block that an unshared string outgrows by appending. Beyond
+// the classes a block fitted to its length would be copied whole by every
+// append; growing by half again keeps n appends at O(n) copied characters.
+int AppendCapacity(int nOldAlloc, int nNewLen) {
+  if (nNewLen <= kiLargestCapacityClass) return CapacityClass(nNewLen);
+  const long long llGrown = static_cast<long long>(nOldAlloc) + nOldAlloc / 2;
+  return static_cast<int>(std::clamp<long long>(llGrown, nNewLen, INT_MAX));
+}
+
+// A block of nAlloc characters holding nLen (terminated, otherwise unfilled),
+// counted once.
+CXStringData* NewBlock(int nLen, int nAlloc) {
+  void* pBlock = ::operator new[](sizeof(CXStringData) + (static_cast<size_t>(nAlloc) + 1) * sizeof(WCHAR));
+  CXStringData* pData = static_cast<CXStringData*>(pBlock);
+  pData->nRefs = 1;
+  pData->nDataLength = nLen;
+  pData->nAllocLength = nAlloc;
+  pData->data()[nLen] = 0;
+  return pData;
 }
 
 // Sets the length and the terminator; the shared empty block is left alone.
@@ -69,7 +92,11 @@ inline int CheckedLength(long long llLen) {
   return static_cast<int>(llLen);
 }
 
-inline int TextLength(LPCWSTR psz) { return CheckedLength(static_cast<long long>(plat::u16len(psz))); }
+// Measured here, not through the platform library: appends of short texts
+// measure on every call.
+inline int TextLength(LPCWSTR psz) {
+  return CheckedLength(static_cast<long long>(std::char_traits<WCHAR>::length(psz)));
+}
 
 // Characters before the first 0, looking at no more than nMax.
 inline int BoundedLength(LPCWSTR psz, int nMax) {
@@ -120,14 +147,7 @@ void CXString::AllocBuffer(int nLen) {
     Init();
     return;
   }
-  const int nAlloc = CapacityClass(nLen);
-  void* pBlock = ::operator new[](sizeof(CXStringData) + (static_cast<size_t>(nAlloc) + 1) * sizeof(WCHAR));
-  CXStringData* pData = static_cast<CXStringData*>(pBlock);
-  pData->nRefs = 1;
-  pData->nDataLength = nLen;
-  pData->nAllocLength = nAlloc;
-  pData->data()[nLen] = 0;
-  m_pchData = pData->data();
+  m_pchData = NewBlock(nLen, CapacityClass(nLen))->data();
 }
 
 void CXString::FreeData(CXStringData* pData) { ::operator delete[](static_cast<void*>(pData)); }
@@ -191,9 +211,16 @@ void CXString::ConcatInPlace(int nSrcLen, LPCWSTR lpszSrcData) {
     m_pchData[nNewLen] = 0;
     return;
   }
-  // The old block is released only after the copy, so s += s works.
+  // A string that holds its block alone keeps growing in it: room to spare.
+  // A shared one gets a block of its new length's class. The old block is
+  // released only after the copy, so s += s works.
+  const int nOldLen = pData->nDataLength;
+  const int nAlloc =
+      LoadRefs(pData) <= 1 ? AppendCapacity(pData->nAllocLength, nNewLen) : CapacityClass(nNewLen);
   CXString oNew;
-  oNew.ConcatCopy(pData->nDataLength, m_pchData, nSrcLen, lpszSrcData);
+  oNew.m_pchData = NewBlock(nNewLen, nAlloc)->data();
+  std::memcpy(oNew.m_pchData, m_pchData, static_cast<size_t>(nOldLen) * sizeof(WCHAR));
+  std::memcpy(oNew.m_pchData + nOldLen, lpszSrcData, static_cast<size_t>(nSrcLen) * sizeof(WCHAR));
   swap(oNew);
 }
 

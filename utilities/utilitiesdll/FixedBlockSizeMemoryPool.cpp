@@ -10,14 +10,6 @@
 
 namespace {
 
-// A pool held by a static object can be reached through a null pointer when
-// an object that depends on it is built too early. The compiler may assume
-// `this` is never null, so the test goes through an opaque copy.
-inline bool IsNullObject(const void* pObject) {
-  asm("" : "+r"(pObject));
-  return pObject == nullptr;
-}
-
 const char16_t kszNullThisMessage[] =
     u"This method was called with a NULL 'this' pointer. The driver will crash. The likely cause of this is "
     u"a new static/global object that is being initialized before the memory pool object on which it "
@@ -58,29 +50,6 @@ FixedBlockSizeMemoryPool::~FixedBlockSizeMemoryPool() {
   CHECK_POOL_STATE();
   m_iState = FBSMPI_DESTROYED;
   MemoryPoolManager::ReleaseOwnershipOfFreeBlocks(m_oMemoryPool);
-}
-
-// The common paths are a pop and a push; everything else (reports, growth,
-// plain allocations) lies out of line.
-void* FixedBlockSizeMemoryPool::AllocateFromPool(SIZE_T) {
-#if !defined(ORDAN_PLAIN_POOLS)
-  if (!IsNullObject(this) && m_iState == FBSMPI_INITIALIZED) [[likely]] {
-    if (void* pvBlock = m_oMemoryPool.TakeBlock()) [[likely]]
-      return pvBlock;
-  }
-#endif
-  return AllocateOutOfLine();
-}
-
-void FixedBlockSizeMemoryPool::ReturnToPool(void* pBlock, SIZE_T) {
-  if (pBlock == nullptr) return;
-#if !defined(ORDAN_PLAIN_POOLS)
-  if (!IsNullObject(this) && m_iState == FBSMPI_INITIALIZED) [[likely]] {
-    m_oMemoryPool.PutBlock(pBlock);
-    return;
-  }
-#endif
-  ReturnOutOfLine(pBlock);
 }
 
 void* FixedBlockSizeMemoryPool::AllocateOutOfLine() {

@@ -23,9 +23,27 @@ class TOOLBASE_API FixedBlockSizeMemoryPool {
 
   // One block (the size is not read), or null when the pool cannot grow.
   // Throws std::bad_alloc when the heap has no memory for a new chunk.
-  void* AllocateFromPool(SIZE_T size);
+  // The pop is inline in every caller; checks and growth are out of line.
+  void* AllocateFromPool(SIZE_T size) {
+#if !defined(ORDAN_PLAIN_POOLS)
+    if (IsUsable()) [[likely]] {
+      if (void* pvBlock = m_oMemoryPool.TakeBlock()) [[likely]]
+        return pvBlock;
+    }
+#endif
+    return AllocateOutOfLine();
+  }
   // Takes a block back (the size is not read); null is ignored.
-  void ReturnToPool(void* pBlock, SIZE_T size);
+  void ReturnToPool(void* pBlock, SIZE_T size) {
+    if (pBlock == nullptr) return;
+#if !defined(ORDAN_PLAIN_POOLS)
+    if (IsUsable()) [[likely]] {
+      m_oMemoryPool.PutBlock(pBlock);
+      return;
+    }
+#endif
+    ReturnOutOfLine(pBlock);
+  }
   // Takes over the other pool's free blocks, which must be of the same geometry.
   void CombineOtherMemoryPoolWithThisOne(FixedBlockSizeMemoryPool& roFixedBlockSizeMemoryPoolToCombine);
   // Hands the free list to the pool manager; the pool grows again when needed.
@@ -40,6 +58,14 @@ class TOOLBASE_API FixedBlockSizeMemoryPool {
  private:
   enum { FBSMPI_INITIALIZED = 89, FBSMPI_DESTROYED = -77 };
 
+  // A pool held by a static object can be reached through a null pointer
+  // when an object that depends on it is built too early. The compiler may
+  // assume `this` is never null, so the test goes through an opaque copy.
+  static bool IsNullObject(const void* pvObject) {
+    asm("" : "+r"(pvObject));
+    return pvObject == nullptr;
+  }
+  bool IsUsable() const { return !IsNullObject(this) && m_iState == FBSMPI_INITIALIZED; }
   [[gnu::noinline]] void* AllocateOutOfLine();
   [[gnu::noinline]] void ReturnOutOfLine(void* pBlock);
 

@@ -15,7 +15,6 @@
 #include <new>
 
 #include "FixedBlockSizeMemoryPool.h"
-#include "PlatformTls.h"
 #include "PlatformTypes.h"
 #include "UtilitiesDllPerThreadStorage.h"
 
@@ -36,8 +35,11 @@ inline void Add(std::atomic<DWORD>& rCount) {
     rCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-// The count left after this holder's release.
+// The count left after this holder's release. A holder that finds itself
+// the only one needs no atomic instruction: no other holder exists that
+// could copy it meanwhile.
 inline DWORD Subtract(std::atomic<DWORD>& rCount) {
+  if (rCount.load(std::memory_order_acquire) == 1) return 0;
   if (__libc_single_threaded) {
     const DWORD dwLeft = rCount.load(std::memory_order_relaxed) - 1;
     rCount.store(dwLeft, std::memory_order_relaxed);
@@ -48,11 +50,12 @@ inline DWORD Subtract(std::atomic<DWORD>& rCount) {
 
 }  // namespace OdqSharedPtrCount
 
-// The calling thread's count-block pool: the thread's slot of the utilities
-// library, whose object starts with its pool; made on the thread's first use.
+// The calling thread's count-block pool: the thread's object of the utilities
+// library starts with it. Read from the thread-local copy of the slot without
+// a call; made on the thread's first use.
 inline FixedBlockSizeMemoryPool& GetCallingThreadSharedPtrPool() {
-  void* pvStorage = TlsGetValue(GetUtilitiesDllTlsData());
-  if (pvStorage != nullptr) return *static_cast<FixedBlockSizeMemoryPool*>(pvStorage);
+  if (void* pvObject = GetUtilitiesDllSlotCopy()) [[likely]]
+    return *static_cast<FixedBlockSizeMemoryPool*>(pvObject);
   return UtilitiesDllPerThreadStorage::GetSharedPtrMemoryPool();
 }
 

@@ -34,6 +34,23 @@ namespace {
 // and unload.
 std::atomic<DWORD> gdwUtilitiesTlsData{TLS_OUT_OF_INDEXES};
 
+void StartSlotGeneration() {
+  unsigned uNext = guUtilitiesDllSlotGeneration.load(std::memory_order_relaxed) + 1;
+  if (uNext == 0) uNext = 1;
+  guUtilitiesDllSlotGeneration.store(uNext, std::memory_order_relaxed);
+}
+
+void CopySlot(UtilitiesDllPerThreadStorage* poObject) {
+  gtUtilitiesDllSlotCopy = {
+      poObject, poObject != nullptr ? guUtilitiesDllSlotGeneration.load(std::memory_order_relaxed) : 0u};
+}
+
+// Every change of a thread's slot by this class goes through here.
+BOOL SetSlot(DWORD dwIndex, UtilitiesDllPerThreadStorage* poObject) {
+  CopySlot(poObject);
+  return TlsSetValue(dwIndex, poObject);
+}
+
 LPCWSTR PhaseName(bool fProcessDetach) {
   return fProcessDetach ? u"DLL_PROCESS_DETACH" : u"DLL_THREAD_DETACH";
 }
@@ -48,6 +65,9 @@ template <class Factory>
 }
 
 }  // namespace
+
+__thread UtilitiesDllSlotCopy gtUtilitiesDllSlotCopy = {nullptr, 0};
+std::atomic<unsigned> guUtilitiesDllSlotGeneration{1};
 
 // The storage's statics, in the order the library builds them: the lock, the
 // list, the pool for new threads, then the start of the storage (whose end
@@ -77,6 +97,7 @@ DWORD GetUtilitiesDllTlsData() { return gdwUtilitiesTlsData.load(std::memory_ord
 void UtilitiesDllPerThreadStorage::InitializeDueToProcessAttach() {
   const DWORD dwIndex = TlsAlloc();
   gdwUtilitiesTlsData.store(dwIndex, std::memory_order_relaxed);
+  StartSlotGeneration();
   X_ASSERT_NOSTACK((gdwUtilitiesTlsData != ((DWORD)0xFFFFFFFF)),
                    u"TlsAlloc() FAILED unexpectedly: TLS_OUT_OF_INDEXES");
   geUtilitiesDllPerThreadStorageInitializedState.store(UDPTS_INITIALIZED);
@@ -156,14 +177,18 @@ UtilitiesDllPerThreadStorage& UtilitiesDllPerThreadStorage::GetUtilitiesDllPerTh
     throw;
   }
   m_vpoAllocatedObjects.push_back(poObject);
-  TlsSetValue(dwIndex, poObject);
+  SetSlot(dwIndex, poObject);
   RequestThreadDetachNotification();
   geUtilitiesDllPerThreadStorageInitializedState.store(eAfter);
   return *poObject;
 }
 
 FixedBlockSizeMemoryPool& UtilitiesDllPerThreadStorage::GetSharedPtrMemoryPool() {
-  return GetUtilitiesDllPerThreadStorageObject().m_oSharedPtrMemoryPool;
+  if (void* pvObject = GetUtilitiesDllSlotCopy()) [[likely]]
+    return static_cast<UtilitiesDllPerThreadStorage*>(pvObject)->m_oSharedPtrMemoryPool;
+  UtilitiesDllPerThreadStorage& roObject = GetUtilitiesDllPerThreadStorageObject();
+  CopySlot(&roObject);
+  return roObject.m_oSharedPtrMemoryPool;
 }
 
 // Both stack getters: the thread's stack, or, while the storage cannot be
@@ -327,7 +352,7 @@ void UtilitiesDllPerThreadStorage::CleanUpDueToThreadDetach(bool fProcessDetach)
   // way of a thread's own pool.
   poObject->~UtilitiesDllPerThreadStorage();
   LocalFree(poObject);
-  const BOOL fSuccess = TlsSetValue(dwIndex, nullptr);
+  const BOOL fSuccess = SetSlot(dwIndex, nullptr);
   X_ASSERT_NOSTACK((fSuccess), u"TlsSetValue(0x%lx/%ld, NULL) failed during %s!\r\n\r\n%s", dwIndex,
                    static_cast<LONG>(dwIndex), PhaseName(fProcessDetach),
                    OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true).GetLpcwstr());
@@ -350,7 +375,7 @@ void UtilitiesDllPerThreadStorage::CleanUpDueToProcessDetach() {
   const bool fAllocatedObjectsInVector = !m_vpoAllocatedObjects.empty();
   if (poUtilitiesDllPerThreadStorage == nullptr && fAllocatedObjectsInVector) {
     poUtilitiesDllPerThreadStorage = m_vpoAllocatedObjects.front();
-    TlsSetValue(dwIndex, poUtilitiesDllPerThreadStorage);
+    SetSlot(dwIndex, poUtilitiesDllPerThreadStorage);
   }
   if (fAllocatedObjectsInVector) {
     const DWORD dwThreadId = GetCurrentThreadId();
@@ -394,6 +419,7 @@ void UtilitiesDllPerThreadStorage::CleanUpDueToProcessDetach() {
   X_ASSERT_NOSTACK((fSuccess), u"TlsFree(0x%lx/%ld) failed!\r\n\r\n%s", dwIndex, static_cast<LONG>(dwIndex),
                    OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true).GetLpcwstr());
   gdwUtilitiesTlsData.store(TLS_OUT_OF_INDEXES, std::memory_order_relaxed);
+  StartSlotGeneration();
 }
 
 void UtilitiesDllPerThreadStorage::Dump() const {}

@@ -24,6 +24,25 @@ class StaticLibCriticalResource;
 // The slot index; TLS_OUT_OF_INDEXES while the storage is not started.
 TOOLBASE_API DWORD GetUtilitiesDllTlsData();
 
+// The calling thread's slot value, copied where every library reads it
+// without a call. A copy is good while its generation is current: unloading
+// cannot clear the copies of other threads, so loading and unloading start a
+// new generation (0 marks an empty copy).
+struct UtilitiesDllSlotCopy {
+  void* pvObject;
+  unsigned uGeneration;
+};
+TOOLBASE_API extern __thread UtilitiesDllSlotCopy gtUtilitiesDllSlotCopy __attribute__((tls_model("initial-exec")));
+TOOLBASE_API extern std::atomic<unsigned> guUtilitiesDllSlotGeneration;
+
+// The calling thread's object from its copy of the slot; null when the copy
+// is not good, and the slot must be read.
+inline void* GetUtilitiesDllSlotCopy() {
+  const UtilitiesDllSlotCopy oCopy = gtUtilitiesDllSlotCopy;
+  return oCopy.uGeneration == guUtilitiesDllSlotGeneration.load(std::memory_order_relaxed) ? oCopy.pvObject
+                                                                                          : nullptr;
+}
+
 class TOOLBASE_API UtilitiesDllPerThreadStorage {
  public:
   enum InitializedStateEnum {
@@ -49,7 +68,8 @@ class TOOLBASE_API UtilitiesDllPerThreadStorage {
     if (pvObject != nullptr) return *static_cast<UtilitiesDllPerThreadStorage*>(pvObject);
     return GetUtilitiesDllPerThreadStorageObject();
   }
-  // The calling thread's count-block pool.
+  // The calling thread's count-block pool; the common path reads a
+  // thread-local copy of the slot and makes no platform call.
   static FixedBlockSizeMemoryPool& GetSharedPtrMemoryPool();
 
   // The calling thread's execution-context stacks, made empty on first use.

@@ -268,6 +268,82 @@ TEST(CXStringRepresentationTest, AppendingToItself) {
   EXPECT_EQ(grown.GetAllocLength(), 12);
 }
 
+TEST(CXStringRepresentationTest, AppendsBeyondTheClassesGrowWithRoomToSpare) {
+  // 20,000 appends of five characters: a block fitted to each new length
+  // would be replaced 19,900 times; growing with room keeps it to a few dozen.
+  CXString text;
+  std::u16string expected;
+  const CXStringData* pLastBlock = nullptr;
+  int iBlocks = 0;
+  for (int i = 0; i < 20000; ++i) {
+    text += u"piece";
+    expected += u"piece";
+    if (Header(text) != pLastBlock) {
+      ++iBlocks;
+      pLastBlock = Header(text);
+    }
+    ASSERT_LE(text.GetLength(), text.GetAllocLength());
+  }
+  EXPECT_EQ(Str(text), expected);
+  EXPECT_LT(iBlocks, 40);
+
+  // Up to 512 characters the classes hold for appends as well.
+  CXString small(std::u16string(500, u'a').c_str());
+  small += std::u16string(12, u'b').c_str();
+  EXPECT_EQ(small.GetAllocLength(), 512);
+  small += u'c';
+  EXPECT_GT(small.GetAllocLength(), 513);
+
+  // Appending to itself when the block has to grow.
+  CXString twice(std::u16string(700, u'x').c_str());
+  twice += twice;
+  EXPECT_EQ(Str(twice), std::u16string(1400, u'x'));
+}
+
+TEST(CXStringRepresentationTest, StringsAllocatedAtALengthTakeItsClass) {
+  CXString grown;
+  for (int i = 0; i < 300; ++i) grown += u"piece";  // 1500 characters, room to spare
+  ASSERT_GT(grown.GetAllocLength(), grown.GetLength());
+  const std::u16string text = Str(grown);
+
+  // A shared string that is appended to gets a block of its new length's class.
+  CXString shared(text.c_str());
+  const CXString other(shared);
+  shared += u'!';
+  EXPECT_EQ(shared.GetAllocLength(), 1501);
+  EXPECT_EQ(Str(other), text);
+
+  const struct {
+    const char* what;
+    CXString value;
+    int length;
+  } cases[] = {
+      {"construction from the text", CXString(grown.GetLpcwstr()), 1500},
+      {"construction from a count", CXString(grown.GetLpcwstr(), grown.GetLength()), 1500},
+      {"operator+", grown + u"", 1500},
+      {"Left", grown.Left(1499), 1499},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.value.GetAllocLength(), c.length);
+    EXPECT_EQ(Str(c.value), text.substr(0, c.length));
+  }
+  CXString assigned;
+  assigned = grown.GetLpcwstr();
+  EXPECT_EQ(assigned.GetAllocLength(), 1500);
+  CXString buffer(u"abc");
+  buffer.GetBuffer(1500);
+  EXPECT_EQ(buffer.GetAllocLength(), 1500);
+
+  // A copy made before a write takes its length's class; FreeExtra fits.
+  CXString copy(grown);
+  copy.SetAt(0, u'P');
+  EXPECT_EQ(copy.GetAllocLength(), 1500);
+  grown.FreeExtra();
+  EXPECT_EQ(grown.GetAllocLength(), 1500);
+  EXPECT_EQ(Str(grown), text);
+}
+
 TEST(CXStringRepresentationTest, Concatenation) {
   const CXString a(u"ab");
   const CXString empty;

@@ -252,6 +252,10 @@ TEST_F(PerThreadStorageTest, UnloadWithOtherThreadsAliveFoldsTheirStorage) {
       // old count blocks still work.
       OdqSharedPtr<ByteBuffer> shpoCopy(shpoKept);
       EXPECT_EQ((*shpoCopy)[99], static_cast<BYTE>(i));
+      // New count blocks come from the new object's pool, never from the
+      // destroyed one that the thread used before.
+      OdqSharedPtr<ByteBuffer> shpoNew(new ByteBuffer(1, 0));
+      EXPECT_EQ(static_cast<void*>(&UtilitiesDllPerThreadStorage::GetSharedPtrMemoryPool()), SlotValue());
       EXPECT_EQ(GlobalCaches::CheckXDevmodePropertyBagCache(1), nullptr);
     });
   }
