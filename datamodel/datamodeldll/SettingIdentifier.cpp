@@ -434,3 +434,109 @@ CXString SettingIdentifier::GetDumpDisplayStringHelper(bool fFlag1, bool fFlag2,
 CXString SettingIdentifier::GetDumpDisplayStringMultiLine(bool) const { return CXString(); }
 
 void SettingIdentifier::Dump(bool) const { CheckAttributeIdView(m_vFeatIndexPairs, m_eCapabilityType); }
+
+bool SettingIdentifier::ConceptuallyLessThan(const SettingIdentifier& kroOther) const {
+  return std::lexicographical_compare(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),
+                                      kroOther.m_vFeatIndexPairs.begin(), kroOther.m_vFeatIndexPairs.end());
+}
+
+bool SettingIdentifier::ContainsWildcards() const {
+  if (m_eCapabilityType == DM::CAPTYPE_ANY) return true;
+  return std::any_of(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),
+                     [](const FeatIndexPair& p) { return p.first == DM::FEAT_ANY; });
+}
+
+// One item of the attribute-id sequence the matchers walk.
+struct SettingIdentifier::MatchItem {
+  bool fSetting;
+  bool fLeaf;
+  int32_t iValue;  // the feature, or the item index
+  bool fWildcard;
+};
+
+namespace {
+
+std::vector<SettingIdentifier::MatchItem> MatchItemsOf(const SettingIdentifier& kroId) {
+  const auto& krvPairs = kroId.GetFeatIndexPairs();
+  std::vector<SettingIdentifier::MatchItem> v;
+  v.reserve(krvPairs.size() * 2);
+  for (size_t i = 0; i < krvPairs.size(); ++i) {
+    const bool fLeaf = i + 1 == krvPairs.size();
+    bool fWildcard = krvPairs[i].first == DM::FEAT_ANY;
+    if (fLeaf && kroId.IsCapabilityIdentifier()) fWildcard = fWildcard && kroId.GetCapabilityTypeEnum() == DM::CAPTYPE_ANY;
+    v.push_back({true, fLeaf, krvPairs[i].first, fWildcard});
+    if (krvPairs[i].second != SettingIdentifier::kNoItemIndex) v.push_back({false, false, krvPairs[i].second, false});
+  }
+  return v;
+}
+
+bool ItemsEqual(const SettingIdentifier::MatchItem& a, const SettingIdentifier& kroA, const SettingIdentifier::MatchItem& b,
+                const SettingIdentifier& kroB) {
+  if (a.fSetting != b.fSetting || a.iValue != b.iValue) return false;
+  if (a.fSetting && (a.fLeaf || b.fLeaf)) return kroA.GetCapabilityTypeEnum() == kroB.GetCapabilityTypeEnum();
+  return true;
+}
+
+}  // namespace
+
+bool SettingIdentifier::IsEqualWithWildcardsOnlyOnRight(const SettingIdentifier& kroOther) const {
+  X_ASSERT((!ContainsWildcards()),
+           u"Only expect to see a wildcard in the right-hand object of this method, not on the left ('this' object): %s",
+           GetDumpDisplayString());
+  const std::vector<MatchItem> vL = MatchItemsOf(*this);
+  std::vector<MatchItem> vR = MatchItemsOf(kroOther);
+  // The left side's wildcards count as ordinary items.
+  size_t i = 0, j = 0;
+  bool fPending = false;
+  for (;;) {
+    if (i == vL.size())
+      return std::all_of(vR.begin() + static_cast<std::ptrdiff_t>(j), vR.end(), [](const MatchItem& o) { return o.fWildcard; });
+    if (j == vR.size()) return fPending;
+    if (vR[j].fWildcard) {
+      fPending = true;
+      ++j;
+      continue;
+    }
+    if (fPending) {
+      size_t k = i;
+      while (k < vL.size() && !ItemsEqual(vL[k], *this, vR[j], kroOther)) ++k;
+      if (k == vL.size()) return false;
+      i = k + 1;
+      ++j;
+      fPending = false;
+      continue;
+    }
+    if (!ItemsEqual(vL[i], *this, vR[j], kroOther)) return false;
+    ++i;
+    ++j;
+  }
+}
+
+bool SettingIdentifier::StartsWith(const SettingIdentifier& kroPrefix) const {
+  const size_t m = kroPrefix.m_vFeatIndexPairs.size();
+  if (m == 0) return true;
+  if (m_vFeatIndexPairs.size() < m) return false;
+  for (size_t i = 0; i + 1 < m; ++i)
+    if (m_vFeatIndexPairs[i] != kroPrefix.m_vFeatIndexPairs[i]) return false;
+  const FeatIndexPair& krPrefixLeaf = kroPrefix.m_vFeatIndexPairs[m - 1];
+  const FeatIndexPair& krHere = m_vFeatIndexPairs[m - 1];
+  if (krPrefixLeaf.first != krHere.first) return false;
+  if (krPrefixLeaf.second != kNoItemIndex && krPrefixLeaf.second != krHere.second) return false;
+  if (m_vFeatIndexPairs.size() == m) return m_eCapabilityType == kroPrefix.m_eCapabilityType;
+  return kroPrefix.IsFeatureIdentifier();
+}
+
+bool SettingIdentifier::GetIndexPositionAfter(const SettingIdentifier& kroPrefix, size_t& rcPosition) const {
+  const size_t m = kroPrefix.m_vFeatIndexPairs.size();
+  if (m == 0 || kroPrefix.m_vFeatIndexPairs.back().second != kNoItemIndex || !StartsWith(kroPrefix)) return false;
+  if (m_vFeatIndexPairs[m - 1].second == kNoItemIndex) return false;
+  rcPosition = m - 1;
+  return true;
+}
+
+bool SettingIdentifier::GetIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix, unsigned int& ruiIndex) const {
+  size_t cPosition = 0;
+  if (!GetIndexPositionAfter(kroPrefix, cPosition)) return false;
+  ruiIndex = static_cast<unsigned int>(static_cast<int32_t>(m_vFeatIndexPairs[cPosition].second));
+  return true;
+}

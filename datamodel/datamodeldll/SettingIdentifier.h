@@ -24,6 +24,7 @@ using SimpleLovItemIdType = int16_t;
 
 class HUBMODEL_API SettingIdentifier {
  public:
+  struct MatchItem;  // one item of the sequence the matchers walk
   using FeatIndexPair = std::pair<DataModelIds::tagFeatureEnum, SimpleLovItemIdType>;
   using FeatIndexPairVector = std::vector<FeatIndexPair>;
   static constexpr SimpleLovItemIdType kNoItemIndex = -1;
@@ -122,6 +123,17 @@ class HUBMODEL_API SettingIdentifier {
   // Back to the job level (checksum valid, 0).
   void ClearFullContext();
 
+  // Matching. A right-side FEAT_ANY stands for any run of left items (none
+  // included); on a capability's leaf only FEAT_ANY with CAPTYPE_ANY does.
+  bool ContainsWildcards() const;
+  bool IsEqualWithWildcardsOnlyOnRight(const SettingIdentifier& kroOther) const;
+  // The prefix's leaf without item index matches any item index there.
+  bool StartsWith(const SettingIdentifier& kroPrefix) const;
+  // The item index right after a prefix naming a list-of-values setting.
+  bool GetIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix, unsigned int& ruiIndex) const;
+  // Component order alone; capability types take no part.
+  bool ConceptuallyLessThan(const SettingIdentifier& kroOther) const;
+
   // Empty unless set by hand: no operation fills the dump text.
   CXString GetDumpDisplayString(bool fDetail = true, bool fFlag2 = true, bool fFlag3 = false) const;
   CXString GetDumpDisplayStringMultiLine(bool fDetail = true) const;
@@ -136,6 +148,7 @@ class HUBMODEL_API SettingIdentifier {
                     FeatIndexPairVector::const_iterator itLast);
   SettingIdentifier(DataModelIds::CapabilityTypeEnum eCapabilityType, FeatIndexPairVector&& rrvPairs);
 
+  bool GetIndexPositionAfter(const SettingIdentifier& kroPrefix, size_t& rcPosition) const;
   void AssignRvalue(SettingIdentifier&& rroSource) noexcept;
   void Append(DataModelIds::tagFeatureEnum eFeature, SimpleLovItemIdType sIndex) {
     m_vFeatIndexPairs.emplace_back(eFeature, sIndex);
@@ -158,4 +171,11 @@ class HUBMODEL_API SettingIdentifier {
   mutable uint32_t m_uiChecksum = 0;
   FeatIndexPairVector m_vFeatIndexPairs;
   DataModelIds::CapabilityTypeEnum m_eCapabilityType = DataModelIds::CAPTYPE_NO_MORE_ENUMS;
+};
+
+class HUBMODEL_API SettingIdWithContextConceptualLessThanComparator {
+ public:
+  bool operator()(const SettingIdentifier& kroLeft, const SettingIdentifier& kroRight) const {
+    return kroLeft.ConceptuallyLessThan(kroRight);
+  }
 };

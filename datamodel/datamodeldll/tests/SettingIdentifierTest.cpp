@@ -225,3 +225,95 @@ TEST_F(SettingIdentifierTest, ItemIndexesThatWouldAliasAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+using MatchPath = std::initializer_list<std::pair<int32_t, unsigned int>>;
+constexpr unsigned int kNo = 0xFFFFFFFFu;
+
+TEST_F(SettingIdentifierTest, RightOnlyWildcardsStandForTheFewestLeftItems) {
+  struct Case {
+    MatchPath left;
+    MatchPath right;
+    bool matches;
+  };
+  const Case cases[] = {
+      {{{7, kNo}}, {{1, kNo}, {7, kNo}}, true},
+      {{{3, kNo}, {7, kNo}}, {{1, kNo}, {7, kNo}}, true},
+      {{{3, 2}, {7, kNo}}, {{1, kNo}, {7, kNo}}, true},
+      {{{3, kNo}, {4, kNo}, {7, kNo}}, {{1, kNo}, {7, kNo}}, true},
+      {{{7, kNo}, {3, kNo}}, {{1, kNo}, {7, kNo}}, false},
+      {{{7, kNo}, {3, kNo}, {7, kNo}}, {{1, kNo}, {7, kNo}}, false},
+      {{{20, 3}}, {{1, 3}}, true},
+      {{{10, kNo}, {20, 3}}, {{1, 3}}, true},
+      {{{10, 3}, {20, kNo}}, {{1, 3}}, false},
+      {{{10, 3}, {20, 3}}, {{1, 3}}, false},
+      {{}, {{1, kNo}}, true},
+      {{{5, kNo}}, {}, false},
+  };
+  for (const Case& c : cases) {
+    const SettingIdentifier left = Path(c.left), right = Path(c.right);
+    SCOPED_TRACE(testing::Message() << "left " << left.GetNumberOfComponents() << " right " << right.GetNumberOfComponents()
+                                    << " expect " << c.matches);
+    EXPECT_EQ(left.IsEqualWithWildcardsOnlyOnRight(right), c.matches);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  // A capability type alone is no wildcard; CAPTYPE_ANY with FEAT_ANY on the leaf is.
+  const SettingIdentifier cap = Path({{3, kNo}, {7, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_TRUE(cap.IsEqualWithWildcardsOnlyOnRight(Path({{3, kNo}, {1, kNo}}, DM::CAPTYPE_ANY)));
+  EXPECT_FALSE(cap.IsEqualWithWildcardsOnlyOnRight(Path({{3, kNo}, {1, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES)));
+  EXPECT_FALSE(cap.IsEqualWithWildcardsOnlyOnRight(Path({{3, kNo}, {7, kNo}}, DM::CAPTYPE_ANY)));
+  // A wildcard on the left is reported and taken as an ordinary item.
+  EXPECT_TRUE(Path({{1, kNo}}).IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}})));
+  EXPECT_EQ(CountReports(u"Only expect to see a wildcard in the right-hand object of this method"), 1u);
+}
+
+TEST_F(SettingIdentifierTest, PrefixesAndTheIndexAfterThem) {
+  const SettingIdentifier id = Path({{5, kNo}, {7, 2}});
+  struct Case {
+    MatchPath prefix;
+    DM::CapabilityTypeEnum type;
+    bool startsWith;
+  };
+  const Case cases[] = {
+      {{}, DM::CAPTYPE_NO_MORE_ENUMS, true},
+      {{{5, kNo}, {7, kNo}}, DM::CAPTYPE_NO_MORE_ENUMS, true},
+      {{{5, kNo}, {7, 2}}, DM::CAPTYPE_NO_MORE_ENUMS, true},
+      {{{5, kNo}, {7, 3}}, DM::CAPTYPE_NO_MORE_ENUMS, false},
+      {{{4, kNo}, {7, kNo}}, DM::CAPTYPE_NO_MORE_ENUMS, false},
+      {{{5, kNo}, {7, kNo}, {9, kNo}}, DM::CAPTYPE_NO_MORE_ENUMS, false},
+      {{{5, kNo}, {7, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES, false},
+      {{{5, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.prefix.size() << " components, type " << c.type);
+    EXPECT_EQ(id.StartsWith(Path(c.prefix, c.type)), c.startsWith);
+  }
+  const SettingIdentifier cap = Path({{5, kNo}, {7, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_TRUE(cap.StartsWith(Path({{5, kNo}})));
+  EXPECT_FALSE(cap.StartsWith(Path({{5, kNo}, {7, kNo}})));
+
+  unsigned int index = 77;
+  EXPECT_TRUE(Path({{5, 2}, {9, kNo}}).GetIndexIfOneExistsAfterThis(Path({{5, kNo}}), index));
+  EXPECT_EQ(index, 2u);
+  index = 77;
+  EXPECT_FALSE(Path({{5, kNo}, {9, kNo}}).GetIndexIfOneExistsAfterThis(Path({{5, kNo}}), index));
+  EXPECT_FALSE(Path({{5, 2}, {9, kNo}}).GetIndexIfOneExistsAfterThis(Path({{5, 2}}), index));
+  EXPECT_FALSE(Path({{5, 2}}).GetIndexIfOneExistsAfterThis(SettingIdentifier(), index));
+  EXPECT_EQ(index, 77u);
+}
+
+TEST_F(SettingIdentifierTest, TheConceptualOrderIgnoresCapabilityTypes) {
+  const SettingIdWithContextConceptualLessThanComparator less;
+  const SettingIdentifier a = Path({{10, kNo}}), b = Path({{10, 0}}), c = Path({{10, 0}, {12, kNo}});
+  EXPECT_TRUE(less(a, b));
+  EXPECT_TRUE(less(b, c));
+  EXPECT_FALSE(less(b, a));
+  const SettingIdentifier feature = Path({{10, kNo}, {12, kNo}});
+  const SettingIdentifier capability = Path({{10, kNo}, {12, kNo}}, DM::CAPTYPE_INT_RANGE);
+  EXPECT_FALSE(less(feature, capability));
+  EXPECT_FALSE(less(capability, feature));
+  EXPECT_TRUE(capability < feature);
+}
+
+}  // namespace
