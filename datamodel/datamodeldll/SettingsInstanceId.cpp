@@ -7,23 +7,8 @@ using DataModelIds::BEGIN_SETTINGS_ENUMS;
 
 namespace {
 
-struct InstanceName {
-  DM::SettingsEnum eSettingsEnum;
-  const char16_t* pszName;
-};
-
-constexpr InstanceName kaoNames[] = {
-    {DM::SETTINGS_ANY, u"SETTINGS_ANY"},
-    {DM::SETTINGS_CURRENT, u"SETTINGS_CURRENT"},
-    {DM::SETTINGS_DEFAULT, u"SETTINGS_DEFAULT"},
-    {DM::SETTINGS_CAPABILITIES, u"SETTINGS_CAPABILITIES"},
-    {DM::SETTINGS_SUPPLEMENTAL_DEFAULT, u"SETTINGS_SUPPLEMENTAL_DEFAULT"},
-    {DM::SETTINGS_PRINTER_DEFAULT, u"SETTINGS_PRINTER_DEFAULT"},
-    {DM::SETTINGS_CBRS, u"SETTINGS_CBRS"},
-    {DM::SETTINGS_TEMP, u"SETTINGS_TEMP"},
-};
-
-// In the order they are tried; the first match wins.
+// In the order they are tried; the first match wins. Each instance comes
+// first under its full name, which is also its debug name.
 struct ParsedName {
   const char16_t* pszName;
   DM::SettingsEnum eSettingsEnum;
@@ -67,7 +52,7 @@ SettingsInstanceId SettingsInstanceId::GetParent() const {
 }
 
 CXString SettingsInstanceId::GetDebugDisplayString(DM::SettingsEnum eSettingsEnum) {
-  for (const InstanceName& o : kaoNames)
+  for (const ParsedName& o : kaoParsedNames)
     if (o.eSettingsEnum == eSettingsEnum) return CXString(o.pszName);
   X_UNREACHABLE(u"Unrecognized DataModelIds::SettingsEnum of %ld (0x%lx). You may need to update "
                 u"GetDebugDisplayString() with a recently added enum value.",
