@@ -1,0 +1,542 @@
+#include "SettingIdentifier.h"
+
+#include <algorithm>
+
+#include "CapabilityId.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "ListOfValuesItemId.h"
+#include "OrdanAssert.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr size_t kReservedComponents = 4;
+constexpr unsigned int kLargestItemIndex = 32767;
+
+const char16_t kM1[] = u"A ListOfValuesItemId (%ld) was supplied, but the feature (%s) is not a ListOfValues/1setof";
+const char16_t kM2[] =
+    u"The incoming SettingIdentifier is expected to be a FeatureIdWithContext because we're pushing a feature onto "
+    u"it. However, it's %s.";
+const char16_t kM3[] = u"The current SettingIdentifier was expected to be a feature. However, it's %s.";
+
+// The attribute-id view stands for nothing without a leaf; a capability type
+// there means the identifier is inconsistent.
+void CheckAttributeIdView(const SettingIdentifier::FeatIndexPairVector& krvPairs, DM::CapabilityTypeEnum eCapabilityType) {
+  if (!krvPairs.empty()) return;
+  X_ASSERT((eCapabilityType == DataModelIds::CAPTYPE_NO_MORE_ENUMS),
+           u"The capability type is unexpectedly set to something other than CAPTYPE_NO_MORE_ENUMS, which indicates a "
+           u"CapabilityId, but there's no corresponding feature in the vector!");
+}
+
+}  // namespace
+
+SimpleLovItemIdType SettingIdentifier::ToStoredItemIndex(unsigned int uiItemIndex) {
+  if (uiItemIndex == 0xFFFFu || uiItemIndex == 0xFFFFFFFFu) return kNoItemIndex;
+  if (uiItemIndex > kLargestItemIndex)
+    X_THROW(ExceptionIndexOutOfBounds,
+            u"The item index %lu is larger than the largest item index a setting identifier holds (%lu).",
+            static_cast<DWORD>(uiItemIndex), static_cast<DWORD>(kLargestItemIndex));
+  return static_cast<SimpleLovItemIdType>(uiItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(DM::CapabilityTypeEnum eCapabilityType)
+    : m_fChecksumIsValid(true), m_eCapabilityType(eCapabilityType) {
+  m_vFeatIndexPairs.reserve(kReservedComponents);
+}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource)
+    : m_fChecksumIsValid(kroSource.m_fChecksumIsValid),
+      m_uiChecksum(kroSource.m_uiChecksum),
+      m_vFeatIndexPairs(kroSource.m_vFeatIndexPairs),
+      m_eCapabilityType(kroSource.m_eCapabilityType) {}
+
+SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroSource) noexcept
+    : m_fChecksumIsValid(rroSource.m_fChecksumIsValid),
+      m_uiChecksum(rroSource.m_uiChecksum),
+      m_vFeatIndexPairs(std::move(rroSource.m_vFeatIndexPairs)),
+      m_eCapabilityType(rroSource.m_eCapabilityType) {
+  rroSource.m_vFeatIndexPairs.clear();
+}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature) {
+  m_vFeatIndexPairs.reserve(kReservedComponents);
+  AppendSkippingJob(eFeature, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(const FeatureId& kroFeature) : SettingIdentifier(kroFeature.GetFeatureEnum()) {}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex) {
+  m_vFeatIndexPairs.reserve(kReservedComponents);
+  const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiItemIndex);
+  X_ASSERT((eFeature != DataModelIds::FEAT_ANY));
+  X_ASSERT((eFeature != DataModelIds::FEAT_JOB));
+  X_ASSERT((FeatureId::IsListOfValuesParentFeature(eFeature)), kM1, static_cast<LONG>(uiItemIndex),
+           FeatureId(eFeature).GetDumpDisplayString(true));
+  Append(eFeature, sIndex);
+}
+
+SettingIdentifier::SettingIdentifier(const FeatureId& krfeatId, const ListOfValuesItemId& kroItem) {
+  m_vFeatIndexPairs.reserve(kReservedComponents);
+  const DM::tagFeatureEnum eFeature = krfeatId.GetFeatureEnum();
+  const SimpleLovItemIdType sIndex = ToStoredItemIndex(kroItem.GetItemIndex());
+  X_ASSERT((eFeature != DataModelIds::FEAT_ANY));
+  X_ASSERT((eFeature != DataModelIds::FEAT_JOB));
+  X_ASSERT((krfeatId.IsListOfValuesParentFeature()), kM1, static_cast<LONG>(kroItem.GetItemIndex()),
+           krfeatId.GetDumpDisplayString(true));
+  Append(eFeature, sIndex);
+}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eCapabilityType)
+    : m_eCapabilityType(eCapabilityType) {
+  m_vFeatIndexPairs.reserve(kReservedComponents);
+  Append(eFeature, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(const CapabilityId& kroCapability)
+    : SettingIdentifier(kroCapability.GetFeatureEnum(), kroCapability.GetCapabilityTypeEnum()) {}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2)
+    : SettingIdentifier(eFeature, 0xFFFFFFFFu, eFeature2) {}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex, DM::tagFeatureEnum eFeature2) {
+  m_vFeatIndexPairs.reserve(kReservedComponents);
+  AppendSkippingJob(eFeature, ToStoredItemIndex(uiItemIndex));
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
+  Append(eFeature2, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2, unsigned int uiItemIndex2) {
+  m_vFeatIndexPairs.reserve(kReservedComponents);
+  const SimpleLovItemIdType sIndex2 = ToStoredItemIndex(uiItemIndex2);
+  AppendSkippingJob(eFeature, kNoItemIndex);
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
+  Append(eFeature2, sIndex2);
+}
+
+SettingIdentifier::SettingIdentifier(const FeatureId& krfeatId, const FeatureId& krfeatId2) {
+  m_vFeatIndexPairs.reserve(kReservedComponents);
+  AppendSkippingJob(krfeatId.GetFeatureEnum(), kNoItemIndex);
+  X_ASSERT((krfeatId2.GetFeatureEnum() != DataModelIds::FEAT_JOB));
+  Append(krfeatId2.GetFeatureEnum(), kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2, DM::tagFeatureEnum eFeature3)
+    : SettingIdentifier(eFeature, 0xFFFFFFFFu, eFeature2, eFeature3) {}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex, DM::tagFeatureEnum eFeature2,
+                                     DM::tagFeatureEnum eFeature3)
+    : SettingIdentifier(eFeature, uiItemIndex, eFeature2) {
+  X_ASSERT((eFeature3 != DataModelIds::FEAT_JOB));
+  Append(eFeature3, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2, unsigned int uiItemIndex2,
+                                     DM::tagFeatureEnum eFeature3)
+    : SettingIdentifier(eFeature, eFeature2, uiItemIndex2) {
+  X_ASSERT((eFeature3 != DataModelIds::FEAT_JOB));
+  Append(eFeature3, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2, DM::tagFeatureEnum eFeature3,
+                                     DM::tagFeatureEnum eFeature4)
+    : SettingIdentifier(eFeature, 0xFFFFFFFFu, eFeature2, eFeature3, eFeature4) {}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex, DM::tagFeatureEnum eFeature2,
+                                     DM::tagFeatureEnum eFeature3, DM::tagFeatureEnum eFeature4)
+    : SettingIdentifier(eFeature, uiItemIndex, eFeature2, eFeature3) {
+  X_ASSERT((eFeature4 != DataModelIds::FEAT_JOB));
+  Append(eFeature4, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2, DM::tagFeatureEnum eFeature3,
+                                     DM::tagFeatureEnum eFeature4, DM::tagFeatureEnum eFeature5)
+    : SettingIdentifier(eFeature, eFeature2, eFeature3, eFeature4) {
+  X_ASSERT((eFeature5 != DataModelIds::FEAT_JOB));
+  Append(eFeature5, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(const FeatureId& krfeatId, const FeatureId& krfeatId2, const FeatureId& krfeatId3)
+    : SettingIdentifier(krfeatId, krfeatId2) {
+  X_ASSERT((krfeatId3.GetFeatureEnum() != DataModelIds::FEAT_JOB));
+  Append(krfeatId3.GetFeatureEnum(), kNoItemIndex);
+}
+
+void SettingIdentifier::CheckSourceIsFeature(const SettingIdentifier& kroSource) const {
+  X_ASSERT((kroSource.IsFeatureIdentifier()), kM2, kroSource.GetDumpDisplayString());
+}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature)
+    : m_vFeatIndexPairs(kroSource.m_vFeatIndexPairs) {
+  CheckSourceIsFeature(kroSource);
+  AppendSkippingJob(eFeature, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroSource, DM::tagFeatureEnum eFeature)
+    : m_vFeatIndexPairs(std::move(rroSource.m_vFeatIndexPairs)) {
+  rroSource.m_vFeatIndexPairs.clear();
+  X_ASSERT((rroSource.IsFeatureIdentifier()), kM2, rroSource.GetDumpDisplayString());
+  AppendSkippingJob(eFeature, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, const FeatureId& kroFeature)
+    : SettingIdentifier(kroSource, kroFeature.GetFeatureEnum()) {}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature, unsigned int uiItemIndex)
+    : m_vFeatIndexPairs(kroSource.m_vFeatIndexPairs) {
+  CheckSourceIsFeature(kroSource);
+  AppendSkippingJob(eFeature, ToStoredItemIndex(uiItemIndex));
+}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature,
+                                     DM::tagFeatureEnum eFeature2)
+    : SettingIdentifier(kroSource, eFeature) {
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
+  AppendSkippingJob(eFeature2, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature,
+                                     DM::tagFeatureEnum eFeature2, DM::tagFeatureEnum eFeature3)
+    : SettingIdentifier(kroSource, eFeature) {
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
+  Append(eFeature2, kNoItemIndex);
+  X_ASSERT((eFeature3 != DataModelIds::FEAT_JOB));
+  Append(eFeature3, kNoItemIndex);
+}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature,
+                                     DM::tagFeatureEnum eFeature2, unsigned int uiItemIndex2)
+    : m_vFeatIndexPairs(kroSource.m_vFeatIndexPairs) {
+  CheckSourceIsFeature(kroSource);
+  const SimpleLovItemIdType sIndex2 = ToStoredItemIndex(uiItemIndex2);
+  AppendSkippingJob(eFeature, kNoItemIndex);
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
+  AppendSkippingJob(eFeature2, sIndex2);
+}
+
+void SettingIdentifier::MakeCapabilityOfLeaf(DM::CapabilityTypeEnum eCapabilityType) {
+  m_eCapabilityType = eCapabilityType;
+  if (m_vFeatIndexPairs.empty()) {
+    Append(DM::FEAT_JOB, kNoItemIndex);
+    return;
+  }
+  EnsureParentListOfValuesHaveItemIdsOfZero_Helper(m_vFeatIndexPairs);
+  m_vFeatIndexPairs.back().second = kNoItemIndex;
+}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroFeature, DM::CapabilityTypeEnum eCapabilityType)
+    : m_vFeatIndexPairs(kroFeature.m_vFeatIndexPairs) {
+  X_ASSERT((kroFeature.IsFeatureIdentifier()), kM2, kroFeature.GetDumpDisplayString());
+  MakeCapabilityOfLeaf(eCapabilityType);
+}
+
+SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroFeature, DM::CapabilityTypeEnum eCapabilityType)
+    : m_vFeatIndexPairs(std::move(rroFeature.m_vFeatIndexPairs)) {
+  rroFeature.m_vFeatIndexPairs.clear();
+  X_ASSERT((rroFeature.IsFeatureIdentifier()), kM2, rroFeature.GetDumpDisplayString());
+  MakeCapabilityOfLeaf(eCapabilityType);
+}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSettingIdentifier, DM::tagFeatureEnum eFeature,
+                                     DM::CapabilityTypeEnum eCapabilityType)
+    : m_vFeatIndexPairs(kroSettingIdentifier.m_vFeatIndexPairs), m_eCapabilityType(eCapabilityType) {
+  X_ASSERT((kroSettingIdentifier.IsFeatureIdentifier()), kM2, kroSettingIdentifier.GetDumpDisplayString());
+  Append(eFeature, kNoItemIndex);
+  EnsureParentListOfValuesHaveItemIdsOfZero_Helper(m_vFeatIndexPairs);
+}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSettingIdentifier, const CapabilityId& kroCapability)
+    : SettingIdentifier(kroSettingIdentifier, kroCapability.GetFeatureEnum(), kroCapability.GetCapabilityTypeEnum()) {}
+
+SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroFirst, const SettingIdentifier& kroSecond)
+    : m_vFeatIndexPairs(kroFirst.m_vFeatIndexPairs), m_eCapabilityType(kroFirst.m_eCapabilityType) {
+  X_ASSERT((IsFeatureIdentifier()), kM3, GetDumpDisplayString());
+  m_vFeatIndexPairs.insert(m_vFeatIndexPairs.end(), kroSecond.m_vFeatIndexPairs.begin(), kroSecond.m_vFeatIndexPairs.end());
+  m_eCapabilityType = kroSecond.m_eCapabilityType;
+}
+
+SettingIdentifier::SettingIdentifier(DM::CapabilityTypeEnum eCapabilityType, FeatIndexPairVector::const_iterator itFirst,
+                                     FeatIndexPairVector::const_iterator itLast)
+    : m_vFeatIndexPairs(itFirst, itLast), m_eCapabilityType(eCapabilityType) {}
+
+SettingIdentifier::SettingIdentifier(DM::CapabilityTypeEnum eCapabilityType, FeatIndexPairVector&& rrvPairs)
+    : m_vFeatIndexPairs(std::move(rrvPairs)), m_eCapabilityType(eCapabilityType) {}
+
+SettingIdentifier::~SettingIdentifier() = default;
+
+SettingIdentifier SettingIdentifier::CreateCapabilityIdWithContextWithNonZeroItemIds(
+    const SettingIdentifier& kroSettingIdentifier, const CapabilityId& kroCapability) {
+  X_ASSERT((kroSettingIdentifier.IsFeatureIdentifier()), kM2, kroSettingIdentifier.GetDumpDisplayString());
+  FeatIndexPairVector vPairs;
+  vPairs.reserve(kroSettingIdentifier.m_vFeatIndexPairs.size() + 1);
+  vPairs = kroSettingIdentifier.m_vFeatIndexPairs;
+  vPairs.emplace_back(kroCapability.GetFeatureEnum(), kNoItemIndex);
+  return SettingIdentifier(kroCapability.GetCapabilityTypeEnum(), std::move(vPairs));
+}
+
+SettingIdentifier& SettingIdentifier::operator=(const SettingIdentifier& kroOther) {
+  if (this == &kroOther) return *this;
+  m_fChecksumIsValid = kroOther.m_fChecksumIsValid;
+  m_uiChecksum = kroOther.m_uiChecksum;
+  m_eCapabilityType = kroOther.m_eCapabilityType;
+  m_vFeatIndexPairs = kroOther.m_vFeatIndexPairs;
+  return *this;
+}
+
+SettingIdentifier& SettingIdentifier::operator=(SettingIdentifier&& rroOther) noexcept {
+  AssignRvalue(std::move(rroOther));
+  return *this;
+}
+
+void SettingIdentifier::AssignRvalue(SettingIdentifier&& rroSource) noexcept {
+  if (this == &rroSource) return;
+  m_vFeatIndexPairs.clear();
+  std::swap(m_fChecksumIsValid, rroSource.m_fChecksumIsValid);
+  std::swap(m_uiChecksum, rroSource.m_uiChecksum);
+  m_vFeatIndexPairs.swap(rroSource.m_vFeatIndexPairs);
+  std::swap(m_eCapabilityType, rroSource.m_eCapabilityType);
+}
+
+void SettingIdentifier::swap(SettingIdentifier& roOther) noexcept {
+  if (this == &roOther) return;
+  std::swap(m_fChecksumIsValid, roOther.m_fChecksumIsValid);
+  std::swap(m_uiChecksum, roOther.m_uiChecksum);
+  m_vFeatIndexPairs.swap(roOther.m_vFeatIndexPairs);
+  std::swap(m_eCapabilityType, roOther.m_eCapabilityType);
+}
+
+bool SettingIdentifier::operator==(const SettingIdentifier& kroOther) const {
+  if (m_vFeatIndexPairs.size() != kroOther.m_vFeatIndexPairs.size()) return false;
+  for (size_t i = 0; i < m_vFeatIndexPairs.size(); ++i)
+    if (m_vFeatIndexPairs[i].first != kroOther.m_vFeatIndexPairs[i].first ||
+        m_vFeatIndexPairs[i].second != kroOther.m_vFeatIndexPairs[i].second)
+      return false;
+  return m_eCapabilityType == kroOther.m_eCapabilityType;
+}
+
+bool SettingIdentifier::operator<(const SettingIdentifier& kroOther) const {
+  if (m_eCapabilityType != kroOther.m_eCapabilityType) return m_eCapabilityType < kroOther.m_eCapabilityType;
+  return std::lexicographical_compare(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),
+                                      kroOther.m_vFeatIndexPairs.begin(), kroOther.m_vFeatIndexPairs.end());
+}
+
+bool SettingIdentifier::IsLeafListOfValuesParentSetting() const {
+  if (m_vFeatIndexPairs.empty()) return false;
+  const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
+  if (IsFeatureIdentifier()) return FeatureId::IsListOfValuesParentFeature(eLeaf);
+  return CapabilityId::IsListOfValuesParentCapability(eLeaf, m_eCapabilityType);
+}
+
+AttributeValue::AttributeValueEnum SettingIdentifier::GetLeafSettingUniqueSyntax() const {
+  if (m_vFeatIndexPairs.empty()) return AttributeValue::AVTE_LISTOFATTRIBUTES;
+  const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
+  if (IsFeatureIdentifier()) return FeatureId::GetUniqueSyntax(eLeaf);
+  return CapabilityId::GetUniqueSyntax(eLeaf, m_eCapabilityType);
+}
+
+bool SettingIdentifier::ContainsQtsyContextSettings() const {
+  for (const FeatIndexPair& p : m_vFeatIndexPairs)
+    if (FeatureId::GetFeatureIdRef(p.first).IsQtsyContextFeature()) return true;
+  return false;
+}
+
+void SettingIdentifier::PushFeature(DM::tagFeatureEnum eFeature) { PushFeature(eFeature, 0xFFFFFFFFu); }
+
+void SettingIdentifier::PushFeature(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex) {
+  const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiItemIndex);
+  if (eFeature == DM::FEAT_JOB) return;
+  Append(eFeature, sIndex);
+  UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+}
+
+void SettingIdentifier::PushListOfValuesItemId(unsigned int uiItemIndex) {
+  const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiItemIndex);
+  if (m_vFeatIndexPairs.empty()) return;
+  m_vFeatIndexPairs.back().second = sIndex;
+  UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+}
+
+bool SettingIdentifier::EnsureParentListOfValuesHaveItemIds() {
+  const bool fUnchanged = EnsureParentListOfValuesHaveItemIds_Helper(m_vFeatIndexPairs);
+  if (!fUnchanged) UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return fUnchanged;
+}
+
+void SettingIdentifier::ClearFullContext() {
+  m_vFeatIndexPairs.clear();
+  m_fChecksumIsValid = true;
+  m_uiChecksum = 0;
+}
+
+void SettingIdentifier::EnsureParentListOfValuesHaveItemIdsOfZero_Helper(FeatIndexPairVector& rvPairs) {
+  if (rvPairs.size() < 2) return;
+  for (size_t i = 0; i + 1 < rvPairs.size(); ++i) {
+    if (rvPairs[i].first == DM::FEAT_ANY) continue;
+    if (FeatureId::IsListOfValuesParentFeature(rvPairs[i].first)) rvPairs[i].second = 0;
+  }
+}
+
+bool SettingIdentifier::EnsureParentListOfValuesHaveItemIds_Helper(FeatIndexPairVector& rvPairs) {
+  if (rvPairs.size() < 2) return true;
+  bool fUnchanged = true;
+  for (size_t i = 0; i + 1 < rvPairs.size(); ++i) {
+    if (rvPairs[i].first == DM::FEAT_ANY || rvPairs[i].second != kNoItemIndex) continue;
+    if (FeatureId::IsListOfValuesParentFeature(rvPairs[i].first)) {
+      rvPairs[i].second = 0;
+      fUnchanged = false;
+    }
+  }
+  return fUnchanged;
+}
+
+unsigned int SettingIdentifier::CalculateSettingIdentifierCheckSum() const {
+  if (m_fChecksumIsValid) return m_uiChecksum;
+  // Wrapping arithmetic in unsigned numbers: the same bits as the signed form.
+  uint32_t h = 0;
+  const bool fCapability = IsCapabilityIdentifier();
+  const size_t cPath = (fCapability && !m_vFeatIndexPairs.empty()) ? m_vFeatIndexPairs.size() - 1 : m_vFeatIndexPairs.size();
+  for (size_t i = 0; i < cPath; ++i) {
+    const FeatIndexPair& p = m_vFeatIndexPairs[i];
+    h = (h << 5) + static_cast<uint32_t>(p.first);
+    if (p.second != kNoItemIndex) h = (h << 5) + (static_cast<uint32_t>(static_cast<int32_t>(p.second)) << 12);
+  }
+  // A capability without components has no leaf to read.
+  if (fCapability && !m_vFeatIndexPairs.empty()) {
+    const FeatIndexPair& leaf = m_vFeatIndexPairs.back();
+    h = (h << 5) + ((static_cast<uint32_t>(m_eCapabilityType) << 16) + static_cast<uint32_t>(leaf.first));
+    if (leaf.second != kNoItemIndex) h = (h << 5) + (static_cast<uint32_t>(static_cast<int32_t>(leaf.second)) << 12);
+  }
+  // One Park-Miller step by Schrage's method.
+  const int64_t hs = static_cast<int32_t>(h);
+  const int64_t q = hs / 127773;
+  const int64_t r = hs - q * 127773;
+  int64_t c = 16807 * r - 2836 * q;
+  if (c < 0) c += 2147483647;
+  m_uiChecksum = static_cast<uint32_t>(c);
+  m_fChecksumIsValid = true;
+  return m_uiChecksum;
+}
+
+CXString SettingIdentifier::GetDumpDisplayString(bool fDetail, bool fFlag2, bool fFlag3) const {
+  if (!m_sDumpDisplayString.IsEmpty()) return m_sDumpDisplayString;
+  return GetDumpDisplayStringHelper(fDetail, true, fFlag2, fFlag3);
+}
+
+CXString SettingIdentifier::GetDumpDisplayStringHelper(bool fFlag1, bool fFlag2, bool, bool) const {
+  if (fFlag1 || fFlag2)
+    CheckAttributeIdView(m_vFeatIndexPairs, m_eCapabilityType);
+  else
+    X_UNREACHABLE(u"Unimplemented block!");
+  return CXString();
+}
+
+CXString SettingIdentifier::GetDumpDisplayStringMultiLine(bool) const { return CXString(); }
+
+void SettingIdentifier::Dump(bool) const { CheckAttributeIdView(m_vFeatIndexPairs, m_eCapabilityType); }
+
+bool SettingIdentifier::ConceptuallyLessThan(const SettingIdentifier& kroOther) const {
+  return std::lexicographical_compare(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),
+                                      kroOther.m_vFeatIndexPairs.begin(), kroOther.m_vFeatIndexPairs.end());
+}
+
+bool SettingIdentifier::ContainsWildcards() const {
+  if (m_eCapabilityType == DM::CAPTYPE_ANY) return true;
+  return std::any_of(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),
+                     [](const FeatIndexPair& p) { return p.first == DM::FEAT_ANY; });
+}
+
+// One item of the attribute-id sequence the matchers walk.
+struct SettingIdentifier::MatchItem {
+  bool fSetting;
+  bool fLeaf;
+  int32_t iValue;  // the feature, or the item index
+  bool fWildcard;
+};
+
+namespace {
+
+std::vector<SettingIdentifier::MatchItem> MatchItemsOf(const SettingIdentifier& kroId) {
+  const auto& krvPairs = kroId.GetFeatIndexPairs();
+  std::vector<SettingIdentifier::MatchItem> v;
+  v.reserve(krvPairs.size() * 2);
+  for (size_t i = 0; i < krvPairs.size(); ++i) {
+    const bool fLeaf = i + 1 == krvPairs.size();
+    bool fWildcard = krvPairs[i].first == DM::FEAT_ANY;
+    if (fLeaf && kroId.IsCapabilityIdentifier()) fWildcard = fWildcard && kroId.GetCapabilityTypeEnum() == DM::CAPTYPE_ANY;
+    v.push_back({true, fLeaf, krvPairs[i].first, fWildcard});
+    if (krvPairs[i].second != SettingIdentifier::kNoItemIndex) v.push_back({false, false, krvPairs[i].second, false});
+  }
+  return v;
+}
+
+bool ItemsEqual(const SettingIdentifier::MatchItem& a, const SettingIdentifier& kroA, const SettingIdentifier::MatchItem& b,
+                const SettingIdentifier& kroB) {
+  if (a.fSetting != b.fSetting || a.iValue != b.iValue) return false;
+  if (a.fSetting && (a.fLeaf || b.fLeaf)) return kroA.GetCapabilityTypeEnum() == kroB.GetCapabilityTypeEnum();
+  return true;
+}
+
+}  // namespace
+
+bool SettingIdentifier::IsEqualWithWildcardsOnlyOnRight(const SettingIdentifier& kroOther) const {
+  X_ASSERT((!ContainsWildcards()),
+           u"Only expect to see a wildcard in the right-hand object of this method, not on the left ('this' object): %s",
+           GetDumpDisplayString());
+  const std::vector<MatchItem> vL = MatchItemsOf(*this);
+  std::vector<MatchItem> vR = MatchItemsOf(kroOther);
+  // The left side's wildcards count as ordinary items.
+  size_t i = 0, j = 0;
+  bool fPending = false;
+  for (;;) {
+    if (i == vL.size())
+      return std::all_of(vR.begin() + static_cast<std::ptrdiff_t>(j), vR.end(), [](const MatchItem& o) { return o.fWildcard; });
+    if (j == vR.size()) return fPending;
+    if (vR[j].fWildcard) {
+      fPending = true;
+      ++j;
+      continue;
+    }
+    if (fPending) {
+      size_t k = i;
+      while (k < vL.size() && !ItemsEqual(vL[k], *this, vR[j], kroOther)) ++k;
+      if (k == vL.size()) return false;
+      i = k + 1;
+      ++j;
+      fPending = false;
+      continue;
+    }
+    if (!ItemsEqual(vL[i], *this, vR[j], kroOther)) return false;
+    ++i;
+    ++j;
+  }
+}
+
+bool SettingIdentifier::StartsWith(const SettingIdentifier& kroPrefix) const {
+  const size_t m = kroPrefix.m_vFeatIndexPairs.size();
+  if (m == 0) return true;
+  if (m_vFeatIndexPairs.size() < m) return false;
+  for (size_t i = 0; i + 1 < m; ++i)
+    if (m_vFeatIndexPairs[i] != kroPrefix.m_vFeatIndexPairs[i]) return false;
+  const FeatIndexPair& krPrefixLeaf = kroPrefix.m_vFeatIndexPairs[m - 1];
+  const FeatIndexPair& krHere = m_vFeatIndexPairs[m - 1];
+  if (krPrefixLeaf.first != krHere.first) return false;
+  if (krPrefixLeaf.second != kNoItemIndex && krPrefixLeaf.second != krHere.second) return false;
+  if (m_vFeatIndexPairs.size() == m) return m_eCapabilityType == kroPrefix.m_eCapabilityType;
+  return kroPrefix.IsFeatureIdentifier();
+}
+
+bool SettingIdentifier::GetIndexPositionAfter(const SettingIdentifier& kroPrefix, size_t& rcPosition) const {
+  const size_t m = kroPrefix.m_vFeatIndexPairs.size();
+  if (m == 0 || kroPrefix.m_vFeatIndexPairs.back().second != kNoItemIndex || !StartsWith(kroPrefix)) return false;
+  if (m_vFeatIndexPairs[m - 1].second == kNoItemIndex) return false;
+  rcPosition = m - 1;
+  return true;
+}
+
+bool SettingIdentifier::GetIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix, unsigned int& ruiIndex) const {
+  size_t cPosition = 0;
+  if (!GetIndexPositionAfter(kroPrefix, cPosition)) return false;
+  ruiIndex = static_cast<unsigned int>(static_cast<int32_t>(m_vFeatIndexPairs[cPosition].second));
+  return true;
+}

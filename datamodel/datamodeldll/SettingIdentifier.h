@@ -1,0 +1,181 @@
+#pragma once
+// The address of one setting of a settings instance, or of one capability of
+// it: the path of (feature, item index) components below the job level, and a
+// capability type (CAPTYPE_NO_MORE_ENUMS for a setting). Item index -1 means
+// "no item index". Indexes arrive as unsigned numbers and are kept in 16 bits;
+// 65535 and 0xFFFFFFFF mean "no item index", and any other index above 32767
+// is reported and refused with ExceptionIndexOutOfBounds, since it would
+// alias another item once stored. The checksum is cached inside const
+// members, so one identifier must not be used from two threads at once.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "AttributeValue.h"
+#include "CXString.h"
+#include "DataModelIds.h"
+#include "HubmodelExport.h"
+
+class CapabilityId;
+class FeatureId;
+class ListOfValuesItemId;
+
+using SimpleLovItemIdType = int16_t;
+
+class HUBMODEL_API SettingIdentifier {
+ public:
+  struct MatchItem;  // one item of the sequence the matchers walk
+  using FeatIndexPair = std::pair<DataModelIds::tagFeatureEnum, SimpleLovItemIdType>;
+  using FeatIndexPairVector = std::vector<FeatIndexPair>;
+  static constexpr SimpleLovItemIdType kNoItemIndex = -1;
+
+  explicit SettingIdentifier(DataModelIds::CapabilityTypeEnum eCapabilityType = DataModelIds::CAPTYPE_NO_MORE_ENUMS);
+  SettingIdentifier(const SettingIdentifier& kroSource);
+  SettingIdentifier(SettingIdentifier&& rroSource) noexcept;
+  explicit SettingIdentifier(DataModelIds::tagFeatureEnum eFeature);
+  explicit SettingIdentifier(const FeatureId& kroFeature);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex);
+  SettingIdentifier(const FeatureId& krfeatId, const ListOfValuesItemId& kroItem);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eCapabilityType);
+  explicit SettingIdentifier(const CapabilityId& kroCapability);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex, DataModelIds::tagFeatureEnum eFeature2);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2, unsigned int uiItemIndex2);
+  SettingIdentifier(const FeatureId& krfeatId, const FeatureId& krfeatId2);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2,
+                    DataModelIds::tagFeatureEnum eFeature3);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex, DataModelIds::tagFeatureEnum eFeature2,
+                    DataModelIds::tagFeatureEnum eFeature3);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2, unsigned int uiItemIndex2,
+                    DataModelIds::tagFeatureEnum eFeature3);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2,
+                    DataModelIds::tagFeatureEnum eFeature3, DataModelIds::tagFeatureEnum eFeature4);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex, DataModelIds::tagFeatureEnum eFeature2,
+                    DataModelIds::tagFeatureEnum eFeature3, DataModelIds::tagFeatureEnum eFeature4);
+  SettingIdentifier(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2,
+                    DataModelIds::tagFeatureEnum eFeature3, DataModelIds::tagFeatureEnum eFeature4,
+                    DataModelIds::tagFeatureEnum eFeature5);
+  SettingIdentifier(const FeatureId& krfeatId, const FeatureId& krfeatId2, const FeatureId& krfeatId3);
+  SettingIdentifier(const SettingIdentifier& kroSource, DataModelIds::tagFeatureEnum eFeature);
+  SettingIdentifier(SettingIdentifier&& rroSource, DataModelIds::tagFeatureEnum eFeature);
+  SettingIdentifier(const SettingIdentifier& kroSource, const FeatureId& kroFeature);
+  SettingIdentifier(const SettingIdentifier& kroSource, DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex);
+  SettingIdentifier(const SettingIdentifier& kroSource, DataModelIds::tagFeatureEnum eFeature,
+                    DataModelIds::tagFeatureEnum eFeature2);
+  SettingIdentifier(const SettingIdentifier& kroSource, DataModelIds::tagFeatureEnum eFeature,
+                    DataModelIds::tagFeatureEnum eFeature2, DataModelIds::tagFeatureEnum eFeature3);
+  SettingIdentifier(const SettingIdentifier& kroSource, DataModelIds::tagFeatureEnum eFeature,
+                    DataModelIds::tagFeatureEnum eFeature2, unsigned int uiItemIndex2);
+  // The capability of the source's leaf: parents normalised to item 0, the
+  // leaf without item index; the job level's capability is (FEAT_JOB, -1).
+  SettingIdentifier(const SettingIdentifier& kroFeature, DataModelIds::CapabilityTypeEnum eCapabilityType);
+  SettingIdentifier(SettingIdentifier&& rroFeature, DataModelIds::CapabilityTypeEnum eCapabilityType);
+  SettingIdentifier(const SettingIdentifier& kroSettingIdentifier, DataModelIds::tagFeatureEnum eFeature,
+                    DataModelIds::CapabilityTypeEnum eCapabilityType);
+  SettingIdentifier(const SettingIdentifier& kroSettingIdentifier, const CapabilityId& kroCapability);
+  // The first's components, then the second's, with the second's type.
+  SettingIdentifier(const SettingIdentifier& kroFirst, const SettingIdentifier& kroSecond);
+  ~SettingIdentifier();
+
+  static SettingIdentifier CreateCapabilityIdWithContextWithNonZeroItemIds(const SettingIdentifier& kroSettingIdentifier,
+                                                                           const CapabilityId& kroCapability);
+
+  SettingIdentifier& operator=(const SettingIdentifier& kroOther);
+  SettingIdentifier& operator=(SettingIdentifier&& rroOther) noexcept;
+  void swap(SettingIdentifier& roOther) noexcept;
+  void swap(SettingIdentifier&& rroOther) noexcept { AssignRvalue(std::move(rroOther)); }
+
+  bool operator==(const SettingIdentifier& kroOther) const;
+  bool operator!=(const SettingIdentifier& kroOther) const { return !(*this == kroOther); }
+  // Capability type first (so every capability sorts before every setting),
+  // then the components lexicographically.
+  bool operator<(const SettingIdentifier& kroOther) const;
+
+  bool IsFeatureIdentifier() const { return m_eCapabilityType == DataModelIds::CAPTYPE_NO_MORE_ENUMS; }
+  bool IsCapabilityIdentifier() const { return m_eCapabilityType != DataModelIds::CAPTYPE_NO_MORE_ENUMS; }
+  bool IsFeatJob() const { return m_vFeatIndexPairs.empty(); }
+  DataModelIds::tagFeatureEnum GetLeafFeatureEnum() const {
+    return m_vFeatIndexPairs.empty() ? DataModelIds::FEAT_JOB : m_vFeatIndexPairs.back().first;
+  }
+  bool IsLeafAListOfValuesItemId() const { return !m_vFeatIndexPairs.empty() && m_vFeatIndexPairs.back().second != kNoItemIndex; }
+  bool IsLeafAListOfValuesItemIdWithValueOfZero() const {
+    return !m_vFeatIndexPairs.empty() && m_vFeatIndexPairs.back().second == 0;
+  }
+  bool IsLeafListOfValuesParentSetting() const;
+  AttributeValue::AttributeValueEnum GetLeafSettingUniqueSyntax() const;
+  bool ContainsQtsyContextSettings() const;
+  DataModelIds::CapabilityTypeEnum GetCapabilityTypeEnum() const { return m_eCapabilityType; }
+  const FeatIndexPairVector& GetFeatIndexPairs() const { return m_vFeatIndexPairs; }
+  size_t GetNumberOfComponents() const { return m_vFeatIndexPairs.size(); }
+
+  // Checksum of the components and type, computed once per change.
+  unsigned int GetSettingIdWithContextChecksum() const { return CalculateSettingIdentifierCheckSum(); }
+  bool IsChecksumCached() const { return m_fChecksumIsValid; }
+
+  // Appends (f, -1), leaving out FEAT_JOB; the identifier must be a setting.
+  void PushFeature(DataModelIds::tagFeatureEnum eFeature);
+  // Appends (f, i), leaving out FEAT_JOB.
+  void PushFeature(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex);
+  // Sets the leaf's item index.
+  void PushListOfValuesItemId(unsigned int uiItemIndex);
+  // Gives item 0 to every parent list without an item index; true when nothing changed.
+  bool EnsureParentListOfValuesHaveItemIds();
+  // Back to the job level (checksum valid, 0).
+  void ClearFullContext();
+
+  // Matching. A right-side FEAT_ANY stands for any run of left items (none
+  // included); on a capability's leaf only FEAT_ANY with CAPTYPE_ANY does.
+  bool ContainsWildcards() const;
+  bool IsEqualWithWildcardsOnlyOnRight(const SettingIdentifier& kroOther) const;
+  // The prefix's leaf without item index matches any item index there.
+  bool StartsWith(const SettingIdentifier& kroPrefix) const;
+  // The item index right after a prefix naming a list-of-values setting.
+  bool GetIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix, unsigned int& ruiIndex) const;
+  // Component order alone; capability types take no part.
+  bool ConceptuallyLessThan(const SettingIdentifier& kroOther) const;
+
+  // Empty unless set by hand: no operation fills the dump text.
+  CXString GetDumpDisplayString(bool fDetail = true, bool fFlag2 = true, bool fFlag3 = false) const;
+  CXString GetDumpDisplayStringMultiLine(bool fDetail = true) const;
+  void Dump(bool fDetail = true) const;
+
+  // The stored form of an index handed in: -1 for 65535 and 0xFFFFFFFF, the
+  // index itself up to 32767; anything else is reported and refused.
+  static SimpleLovItemIdType ToStoredItemIndex(unsigned int uiItemIndex);
+
+ private:
+  SettingIdentifier(DataModelIds::CapabilityTypeEnum eCapabilityType, FeatIndexPairVector::const_iterator itFirst,
+                    FeatIndexPairVector::const_iterator itLast);
+  SettingIdentifier(DataModelIds::CapabilityTypeEnum eCapabilityType, FeatIndexPairVector&& rrvPairs);
+
+  bool GetIndexPositionAfter(const SettingIdentifier& kroPrefix, size_t& rcPosition) const;
+  void AssignRvalue(SettingIdentifier&& rroSource) noexcept;
+  void Append(DataModelIds::tagFeatureEnum eFeature, SimpleLovItemIdType sIndex) {
+    m_vFeatIndexPairs.emplace_back(eFeature, sIndex);
+  }
+  void AppendSkippingJob(DataModelIds::tagFeatureEnum eFeature, SimpleLovItemIdType sIndex) {
+    if (eFeature != DataModelIds::FEAT_JOB) Append(eFeature, sIndex);
+  }
+  void CheckSourceIsFeature(const SettingIdentifier& kroSource) const;
+  void CheckListOfValuesIndex(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex) const;
+  void MakeCapabilityOfLeaf(DataModelIds::CapabilityTypeEnum eCapabilityType);
+  CXString GetDumpDisplayStringHelper(bool fFlag1, bool fFlag2, bool fFlag3, bool fFlag4) const;
+
+  static void EnsureParentListOfValuesHaveItemIdsOfZero_Helper(FeatIndexPairVector& rvPairs);
+  static bool EnsureParentListOfValuesHaveItemIds_Helper(FeatIndexPairVector& rvPairs);
+  unsigned int CalculateSettingIdentifierCheckSum() const;
+  void UpdateOtherMembersToReflectChangeToPrimaryVectorMember() { m_fChecksumIsValid = false; }
+
+  CXString m_sDumpDisplayString;
+  mutable bool m_fChecksumIsValid = false;
+  mutable uint32_t m_uiChecksum = 0;
+  FeatIndexPairVector m_vFeatIndexPairs;
+  DataModelIds::CapabilityTypeEnum m_eCapabilityType = DataModelIds::CAPTYPE_NO_MORE_ENUMS;
+};
+
+class HUBMODEL_API SettingIdWithContextConceptualLessThanComparator {
+ public:
+  bool operator()(const SettingIdentifier& kroLeft, const SettingIdentifier& kroRight) const {
+    return kroLeft.ConceptuallyLessThan(kroRight);
+  }
+};
