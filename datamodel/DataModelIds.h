@@ -148,4 +148,14 @@ enum CapabilityTypeEnum : int32_t {
   CAPTYPE_NO_MORE_ENUMS = 24014,
 };
 
+// How one range lies against another, read from the range asked.
+enum RangeCompareEnum : int32_t {
+  RANGE_COMPARE_EQUAL = 0,
+  RANGE_COMPARE_COVERS = 1,
+  RANGE_COMPARE_INSIDE = 2,
+  RANGE_COMPARE_BELOW = 3,
+  RANGE_COMPARE_ABOVE = 4,
+  RANGE_COMPARE_NO_OVERLAP = 5,
+};
+
 }  // namespace DataModelIds
