@@ -162,4 +162,14 @@ enum SettingsEnum : int32_t {
 };
 constexpr int32_t BEGIN_SETTINGS_ENUMS = SETTINGS_ANY;
 
+// How one range lies against another, read from the range asked.
+enum RangeCompareEnum : int32_t {
+  RANGE_COMPARE_EQUAL = 0,
+  RANGE_COMPARE_COVERS = 1,
+  RANGE_COMPARE_INSIDE = 2,
+  RANGE_COMPARE_BELOW = 3,
+  RANGE_COMPARE_ABOVE = 4,
+  RANGE_COMPARE_NO_OVERLAP = 5,
+};
+
 }  // namespace DataModelIds
