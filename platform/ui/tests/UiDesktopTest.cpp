@@ -6,6 +6,7 @@
 #include "LastError.h"
 #include "PlatformThreads.h"
 #include "UiDesktop.h"
+#include "TestWindowClass.h"
 #include "UiWindows.h"
 
 namespace {
@@ -15,12 +16,7 @@ HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5100);
 class UiDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = khInstance;
-    wc.lpszClassName = u"UiDesktopTest";
-    RegisterClassExW(&wc);
+    ordantest::RegisterDefaultWindowClass(u"UiDesktopTest", khInstance);
   }
   void TearDown() override {
     plat::ResetDesktopForTesting();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Gdi.h"
+#include "TestWindowClass.h"
 #include "UiWindows.h"
 
 // Found by argument lookup: RECT lives in the global namespace.
@@ -19,12 +20,7 @@ HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5100);
 class WindowPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = khInstance;
-    wc.lpszClassName = u"Ui Placement";
-    ASSERT_NE(RegisterClassExW(&wc), 0);
+    ASSERT_TRUE(ordantest::RegisterDefaultWindowClass(u"Ui Placement", khInstance));
   }
   void TearDown() override { UnregisterClassW(u"Ui Placement", khInstance); }
 

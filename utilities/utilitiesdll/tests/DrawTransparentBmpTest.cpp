@@ -5,6 +5,7 @@
 
 #include "Gdi.h"
 #include "OrdanUtilities.h"
+#include "TestWindowClass.h"
 #include "UiWindows.h"
 
 namespace {
@@ -72,12 +73,7 @@ const Picture kvBitmap = {
 class DrawTransparentBmpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = khInstance;
-    wc.lpszClassName = u"Transparent Bitmap Test";
-    ASSERT_NE(RegisterClassExW(&wc), 0);
+    ASSERT_TRUE(ordantest::RegisterDefaultWindowClass(u"Transparent Bitmap Test", khInstance));
     m_hwndParent = Make(100, 50, 12, 8, nullptr);
     ASSERT_NE(m_hwndParent, nullptr);
     m_hbm = MakeBitmap(kvBitmap);
