@@ -4,6 +4,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "CodePages.h"
 #include "LastError.h"
 #include "PlatformHandles.h"
@@ -74,6 +77,25 @@ DWORD CopyOut(const std::u16string& s, DWORD nBufferLength, LPWSTR lpBuffer) {
   std::copy(s.begin(), s.end(), lpBuffer);
   lpBuffer[s.size()] = 0;
   return static_cast<DWORD>(s.size());
+}
+
+std::string ReadKernelFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      text.clear();
+      break;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return text;
 }
 
 }  // namespace plat::internal

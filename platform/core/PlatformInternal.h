@@ -25,5 +25,8 @@ bool ResourceLibraryFileName(HMODULE hModule, std::u16string& rPath);
 // for a module of code the table beside it. Else false with the error
 // (ERROR_FILE_NOT_FOUND, ERROR_RESOURCE_DATA_NOT_FOUND, ...).
 bool ReadFileResources(const std::u16string& path, ResourceTable& rTable, DWORD& rError);
+// The whole of a small kernel file such as /proc/<pid>/stat; empty when it
+// cannot be read, which for a process that has just ended is routine.
+std::string ReadKernelFile(const std::string& path);
 
 }  // namespace plat::internal

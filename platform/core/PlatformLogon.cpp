@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LastError.h"
+#include "PlatformInternal.h"
 #include "PlatformProcess.h"
 
 namespace {
@@ -42,8 +43,7 @@ bool ReadBootTime(int64_t& rllSeconds) {
 // The start time (clock ticks after boot) of a session leader; false when
 // the process is gone, unreadable or leads no session.
 bool ReadLeaderStartTicks(DWORD dwLeader, uint64_t& rullTicks) {
-  std::ifstream in("/proc/" + std::to_string(dwLeader) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = plat::internal::ReadKernelFile("/proc/" + std::to_string(dwLeader) + "/stat");
   // The command name is in parentheses and may itself hold spaces and ')'.
   const size_t nClose = text.rfind(')');
   if (nClose == std::string::npos) return false;

@@ -10,7 +10,6 @@
 
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -459,17 +458,17 @@ HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD) {
     return INVALID_HANDLE_VALUE;
   }
   auto snapshot = std::make_shared<SnapshotObject>();
-  DIR* dir = opendir("/proc");
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("/proc"), closedir);
   if (!dir) {
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  while (struct dirent* e = readdir(dir)) {
+  while (struct dirent* e = readdir(dir.get())) {
     char* end = nullptr;
     const long pid = std::strtol(e->d_name, &end, 10);
     if (!end || *end != 0 || pid <= 0) continue;
-    std::ifstream in("/proc/" + std::string(e->d_name) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A process may end between readdir and the read: it is then left out.
+    const std::string stat = plat::internal::ReadKernelFile("/proc/" + std::string(e->d_name) + "/stat");
     const size_t close = stat.rfind(')');
     const size_t open = stat.find('(');
     if (close == std::string::npos || open == std::string::npos) continue;
@@ -489,7 +488,7 @@ HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD) {
     std::memcpy(entry.szExeFile, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
     snapshot->entries.push_back(entry);
   }
-  closedir(dir);
+  dir.reset();
   HANDLE h = plat::InsertKernelObject(snapshot);
   return h ? h : INVALID_HANDLE_VALUE;
 }
@@ -519,8 +518,7 @@ LPWSTR GetCommandLineW() {
     g_commandLine = g_commandLineOverride;
     return g_commandLine.data();
   }
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string raw = plat::internal::ReadKernelFile("/proc/self/cmdline");
   std::vector<std::string> args;
   for (size_t i = 0; i < raw.size();) {
     const size_t z = raw.find('\0', i);

@@ -154,6 +154,32 @@ TEST_F(PlatformProcessLaunchTest, ProcessesAreNamedListedAndOpened) {
   EXPECT_EQ(WAIT_FAILED, WaitForInputIdle(nullptr, 10));
 }
 
+// Processes that end while the list is read are left out; they neither
+// fail the snapshot nor throw (the read of their stat file then fails).
+TEST_F(PlatformProcessLaunchTest, ASnapshotTakenWhileProcessesComeAndGoListsTheLiving) {
+  Script(m_c / "churn.exe", "while :; do /bin/true; done");
+  std::u16string line = u"C:\\churn.exe";
+  STARTUPINFOW si{};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  for (int i = 0; i < 200; ++i) {
+    HANDLE hSnap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hSnap);
+    bool fFoundChurn = false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL ok = Process32FirstW(hSnap, &entry); ok; ok = Process32NextW(hSnap, &entry)) {
+      fFoundChurn = fFoundChurn || entry.th32ProcessID == pi.dwProcessId;
+    }
+    CloseHandle(hSnap);
+    EXPECT_TRUE(fFoundChurn);
+  }
+  ASSERT_TRUE(TerminateProcess(pi.hProcess, 1));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hProcess, 20000));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
 TEST_F(PlatformProcessLaunchTest, TheCommandLineNamesTheExecutableFirst) {
   std::u16string program;
   std::vector<std::u16string> args;
