@@ -31,6 +31,9 @@ function(ordan_add_test_program name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
+  # Test bodies are expanded macros that the optimiser takes long over and
+  # that run in milliseconds either way; the libraries keep the build type's.
+  target_compile_options(${name} PRIVATE ${ORDAN_TEST_COMPILE_OPTIONS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT
       "ORDAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORDAN_PLATFORM_ROOT=${CMAKE_BINARY_DIR}/test-platform-root")
