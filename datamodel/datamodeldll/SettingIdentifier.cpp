@@ -540,3 +540,100 @@ bool SettingIdentifier::GetIndexIfOneExistsAfterThis(const SettingIdentifier& kr
   ruiIndex = static_cast<unsigned int>(static_cast<int32_t>(m_vFeatIndexPairs[cPosition].second));
   return true;
 }
+
+bool SettingIdentifier::ContainsListOfValuesItemId() const {
+  return std::any_of(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),
+                     [](const FeatIndexPair& p) { return p.second != kNoItemIndex; });
+}
+
+bool SettingIdentifier::IsEqualWithWildcards(const SettingIdentifier& kroOther) const {
+  const std::vector<MatchItem> vL = MatchItemsOf(*this);
+  const std::vector<MatchItem> vR = MatchItemsOf(kroOther);
+  auto allWild = [](const std::vector<MatchItem>& v, size_t from) {
+    return std::all_of(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), [](const MatchItem& o) { return o.fWildcard; });
+  };
+  size_t i = 0, j = 0;
+  bool fLeftPending = false, fRightPending = false;
+  for (;;) {
+    if (i == vL.size()) return fLeftPending || allWild(vR, j);
+    if (j == vR.size()) return fRightPending || allWild(vL, i);
+    if (vL[i].fWildcard) {
+      fLeftPending = true;
+      ++i;
+      continue;
+    }
+    if (vR[j].fWildcard) {
+      fRightPending = true;
+      ++j;
+      continue;
+    }
+    if (fLeftPending) {
+      size_t k = j;
+      while (k < vR.size() && !(vR[k].fSetting == vL[i].fSetting && (vR[k].fWildcard || ItemsEqual(vL[i], *this, vR[k], kroOther)))) ++k;
+      if (k == vR.size()) return false;
+      fLeftPending = false;
+      fRightPending = vR[k].fWildcard;
+      j = k + 1;
+      if (!vR[k].fWildcard) ++i;
+      continue;
+    }
+    if (fRightPending) {
+      size_t k = i;
+      while (k < vL.size() && !(vL[k].fSetting == vR[j].fSetting && (vL[k].fWildcard || ItemsEqual(vL[k], *this, vR[j], kroOther)))) ++k;
+      if (k == vL.size()) return false;
+      fRightPending = false;
+      fLeftPending = vL[k].fWildcard;
+      i = k + 1;
+      if (!vL[k].fWildcard) ++j;
+      continue;
+    }
+    if (!ItemsEqual(vL[i], *this, vR[j], kroOther)) return false;
+    ++i;
+    ++j;
+  }
+}
+
+SettingIdentifier SettingIdentifier::GetCopyWithoutListOfValueItemIds() const {
+  FeatIndexPairVector v(m_vFeatIndexPairs);
+  for (FeatIndexPair& p : v) p.second = kNoItemIndex;
+  return SettingIdentifier(m_eCapabilityType, std::move(v));
+}
+
+namespace {
+
+// The members of the media collection that a capability's feature form puts
+// under "media-col".
+bool IsMediaColMember(DM::tagFeatureEnum eFeature) {
+  const int32_t n = eFeature;
+  return n == 163 || n == 164 || n == 168 || (n >= 174 && n <= 185) || n == 193 || n == 238 || n == 443 || n == 444 ||
+         n == 483 || n == 578 || n == 711;
+}
+
+}  // namespace
+
+SettingIdentifier SettingIdentifier::GetFeatureIdWithContextFromCapability() const {
+  X_ASSERT((IsCapabilityIdentifier()),
+           u"Expecting this method to be called with a 'CapabilityIdWithContext', however this SettingIdentifier "
+           u"contains only features! %s",
+           GetDumpDisplayString());
+  if (m_vFeatIndexPairs.empty()) return *this;
+  FeatIndexPairVector v(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end() - 1);
+  const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
+  if (eLeaf != DM::FEAT_JOB) {
+    if (IsMediaColMember(eLeaf) && (v.empty() || v.back().first != DM::FEAT_MEDIA_COL)) v.emplace_back(DM::FEAT_MEDIA_COL, kNoItemIndex);
+    v.emplace_back(eLeaf, kNoItemIndex);
+  }
+  return SettingIdentifier(DM::CAPTYPE_NO_MORE_ENUMS, std::move(v));
+}
+
+SettingIdentifier SettingIdentifier::CreateCopyWithNewIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix,
+                                                                                unsigned int uiNewIndex,
+                                                                                bool& rfChanged) const {
+  size_t cPosition = 0;
+  rfChanged = GetIndexPositionAfter(kroPrefix, cPosition);
+  if (!rfChanged) return SettingIdentifier();
+  const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiNewIndex);
+  FeatIndexPairVector v(m_vFeatIndexPairs);
+  v[cPosition].second = sIndex;
+  return SettingIdentifier(m_eCapabilityType, std::move(v));
+}
