@@ -1,12 +1,16 @@
 #include "FeatureChangeNotification.h"
 
+#include <typeinfo>
+
 #include "CoreDllPerThreadStorage.h"
 
 FeatureChangeNotification::~FeatureChangeNotification() = default;
 
 namespace {
 
+// Bundles compare their elements often; the exact class is the common case.
 const FeatureChangeNotification* AsFeatureChange(const INotification& kro) {
+  if (typeid(kro) == typeid(FeatureChangeNotification)) return static_cast<const FeatureChangeNotification*>(&kro);
   return dynamic_cast<const FeatureChangeNotification*>(&kro);
 }
 

@@ -33,11 +33,15 @@ CXString NotificationBundle::GetDebugDisplayStringForPriority(unsigned int uiPri
   return FeatureChangeObserverManager::GetDebugDisplayStringForPriority(uiPriority);
 }
 
-void NotificationBundle::AddNotification(const Notification& kroNotification) {
+void NotificationBundle::AddNotification(const Notification& kroNotification, const NotificationPtr* kpShared) {
   // An equivalent element keeps its place without a clone being made.
   NotificationPtr oProbe(const_cast<Notification*>(&kroNotification), false);
-  if (m_setNotifications.count(oProbe) != 0) return;
-  m_setNotifications.insert(NotificationPtr(kroNotification.CloneNotification().release()));
+  const auto itAt = m_setNotifications.lower_bound(oProbe);
+  if (itAt != m_setNotifications.end() && !(oProbe < *itAt)) return;
+  if (kpShared != nullptr && kpShared->get() == &kroNotification)
+    m_setNotifications.emplace_hint(itAt, *kpShared);
+  else
+    m_setNotifications.emplace_hint(itAt, kroNotification.CloneNotification().release());
 }
 
 bool NotificationBundle::DiscardAnyMatching(const std::function<bool(const NotificationPtr&)>& kfnPredicate) {

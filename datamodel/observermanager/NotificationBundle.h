@@ -33,8 +33,9 @@ class HUBMODEL_API NotificationBundle : public INotification {
   std::unique_ptr<INotification> Clone() const override;
   CXString GetDebugDisplayStringForPriority(unsigned int uiPriority) const override;
 
-  // Stores a clone unless an equivalent notification is held.
-  void AddNotification(const Notification& kroNotification);
+  // Stores a clone (or shares the given copy of it) unless an equivalent
+  // notification is held.
+  void AddNotification(const Notification& kroNotification, const NotificationPtr* kpShared = nullptr);
   // Removes every element the predicate selects; true when any went.
   bool DiscardAnyMatching(const std::function<bool(const NotificationPtr&)>& kfnPredicate);
   NotificationBundleIterator GetIterator() const;

@@ -30,7 +30,8 @@ struct NotificationStagingArea::State {
 NotificationStagingArea::NotificationStagingArea() : m_apoState(new State) {}
 NotificationStagingArea::~NotificationStagingArea() = default;
 
-void NotificationStagingArea::AddNotification(const RefPtr& kroRef, const Notification& kroNotification) {
+void NotificationStagingArea::AddNotification(const RefPtr& kroRef, const Notification& kroNotification,
+                                              const NotificationBundle::NotificationPtr* kpShared) {
   X_ASSERT((!kroNotification.HasWildcards()),
            u"For performance, notifications are not allowed to contain wildcards. Observers are allowed to register "
            u"with wildcards, but that's it!");
@@ -39,7 +40,7 @@ void NotificationStagingArea::AddNotification(const RefPtr& kroRef, const Notifi
   auto it = ro.mapStaged.find(kroRef);
   if (it == ro.mapStaged.end()) it = ro.mapStaged.emplace(kroRef, BundlePtr(new NotificationBundle)).first;
   try {
-    it->second->AddNotification(kroNotification);
+    it->second->AddNotification(kroNotification, kpShared);
   } catch (...) {
     X_ASSERT(false, u"Call to NotificationBundle::AddNotification() failed. Notification contents: %s ",
              kroNotification.GetObserverSubject().GetDumpDisplayString(false).GetLpcwstr());

@@ -10,6 +10,7 @@
 
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "OdqSharedPtr.h"
 
 class Notification;
 
@@ -23,7 +24,9 @@ class HUBMODEL_API NotificationStagingArea {
   NotificationStagingArea(const NotificationStagingArea&) = delete;
   NotificationStagingArea& operator=(const NotificationStagingArea&) = delete;
 
-  void AddNotification(const IObserver::ObserverRefPtr& kroRef, const Notification& kroNotification);
+  // A shared copy of the notification, when given, is kept instead of a clone.
+  void AddNotification(const IObserver::ObserverRefPtr& kroRef, const Notification& kroNotification,
+                       const OdqSharedPtr<Notification, SharedPtrCompare<Notification>>* kpShared = nullptr);
   // Drops every staged notification that matches the given one with its
   // wildcards on the right.
   void RevokeNotification(const Notification& kroNotification);

@@ -133,12 +133,18 @@ void ObserverManager::SendNotification(const Notification& kroNotification, cons
 void ObserverManager::SendNotificationHelper(ObserverSet& roSet, const Notification& kroNotification,
                                              const IObserverSubject& kroKey) {
   // One clone per matching subject, shared by its observers.
-  const std::unique_ptr<Notification> apoClone = kroNotification.CloneNotification();
+  const NotificationPtr oClone(kroNotification.CloneNotification().release());
+  struct CloneScope {
+    const NotificationPtr*& rkp;
+    const NotificationPtr* kpOuter;
+    ~CloneScope() { rkp = kpOuter; }
+  } oScope{m_kpSharedClone, m_kpSharedClone};
   for (auto it = roSet.setRegistrations.begin(); it != roSet.setRegistrations.end(); ++it) {
     if (it->fRemoved) continue;
     const ObserverRefPtr oRef = it->oRef;
+    m_kpSharedClone = &oClone;
     try {
-      DeliverNotification(oRef, *apoClone);
+      DeliverNotification(oRef, *oClone);
     } catch (const std::exception&) {
       throw;
     } catch (...) {

@@ -13,6 +13,7 @@
 #include "CXString.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "OdqSharedPtr.h"
 
 class IObserverSubject;
 class Notification;
@@ -35,7 +36,13 @@ class HUBMODEL_API ObserverManager : public IObserver {
   const CXString& GetName() const { return m_csName; }
 
  protected:
+  typedef OdqSharedPtr<Notification, SharedPtrCompare<Notification>> NotificationPtr;
   virtual void DeliverNotification(const ObserverRefPtr& kroRef, const Notification& kroNotification);
+  // The shared clone this manager is delivering, when the notification is
+  // that clone: stagers keep it instead of cloning again.
+  const NotificationPtr* GetSharedCloneBeingDelivered(const Notification& kroNotification) const {
+    return m_kpSharedClone != nullptr && m_kpSharedClone->get() == &kroNotification ? m_kpSharedClone : nullptr;
+  }
 
  private:
   struct Registry;
@@ -48,4 +55,5 @@ class HUBMODEL_API ObserverManager : public IObserver {
   int32_t m_iDeliveryDepth;
   bool m_fRemovalsPending;
   CXString m_csName;
+  const NotificationPtr* m_kpSharedClone = nullptr;
 };

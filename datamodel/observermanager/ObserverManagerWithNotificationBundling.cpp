@@ -12,7 +12,7 @@ ObserverManagerWithNotificationBundling::~ObserverManagerWithNotificationBundlin
 void ObserverManagerWithNotificationBundling::DeliverNotification(const ObserverRefPtr& kroRef,
                                                                   const Notification& kroNotification) {
   if (kroRef->GetObserverPriority() != 0)
-    m_oStagingArea.AddNotification(kroRef, kroNotification);
+    m_oStagingArea.AddNotification(kroRef, kroNotification, GetSharedCloneBeingDelivered(kroNotification));
   else
     ObserverManager::DeliverNotification(kroRef, kroNotification);
 }
