@@ -69,6 +69,8 @@ class HUBMODEL_API SettingsNotificationManager : public IObserver {
   // The send-deferred trigger.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   void Dump(bool) const override {}
+  void DumpDeferredNotificationSets() const {}
+  void DumpNotifications() const {}
 
   bool AreNotificationsEnabled() const { return m_uiDisableCount == 0 && HasObservers(); }
   bool AreNotificationsEnabledForNewlySpecifiedParentChanges() const { return AreNotificationsEnabled(); }

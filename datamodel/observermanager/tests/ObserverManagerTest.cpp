@@ -145,6 +145,40 @@ TEST_F(ObserverManagerTest, AnObserverFailingOutsideTheFamilyIsDroppedAndTheOthe
   EXPECT_FALSE(m_oManager.HasObservers());
 }
 
+TEST_F(ObserverManagerTest, AManagerObservingAnotherResendsWhatItReceivesAndLinearLookupFindsTheSame) {
+  for (bool fHashed : {true, false}) {
+    SCOPED_TRACE(fHashed);
+    m_vLog.clear();
+    ObserverManager oInner(CXString(u"inner"), fHashed);
+    RecordingObserver o(m_vLog, "o");
+    oInner.RegisterObserver(o.GetObserverRef(26012), Subject());
+    m_oManager.RegisterObserver(oInner.GetObserverRef(26012), Subject());
+    NotificationBundle oBundle;
+    oBundle.AddNotification(m_oNote);
+    oBundle.AddNotification(Change(6));
+    oInner.ProcessNotification(oBundle, 0);
+    m_oManager.SendNotification(m_oNote, Subject());
+    EXPECT_EQ(Names(m_vLog), (std::vector<std::string>{"o", "o"}));
+    m_oManager.UnregisterObserver(oInner.GetObserverRef(26012), Subject());
+  }
+  ObserverManager oInner(CXString(u"inner"), true);
+  oInner.ProcessNotification(NotificationBundle(), 0);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(ObserverManagerTest, SubjectKindsAreNamedAndAssignmentKeepsTheKind) {
+  EXPECT_EQ(Str(IObserverSubject::GetDebugDisplayString(IObserverSubject::IOSET_EVENT)), u"IOSET_EVENT");
+  EXPECT_EQ(Str(IObserverSubject::GetDebugDisplayString(static_cast<IObserverSubject::IObserverSubjectEnum>(3))),
+            u"UNKNOWN!");
+  EXPECT_EQ(CountReports(u"Unrecognized IObserverSubjectEnumType of 3"), 1u);
+  FeatureChangeObserverSubject oTarget(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)),
+                                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  oTarget = FeatureChangeObserverSubject(SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)),
+                                         FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_EQ(oTarget.GetIObserverSubjectType(), IObserverSubject::IOSET_FEATURECHANGE);
+  EXPECT_TRUE(oTarget.HasWildcards());
+}
+
 // Staged delivery.
 class BundlingTest : public RecordingTest {
  protected:
