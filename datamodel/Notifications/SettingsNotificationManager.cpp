@@ -274,13 +274,13 @@ void SettingsNotificationManager::UpdateListOfValuesNotificationsDueToDeletedIte
 
   SettingIdentifier oList(kroList);
   oList.EnsureParentListOfValuesHaveItemIds();
+  const SettingsNotificationRemover oRemover(oList, true, osetListOfValuesToDelete);
   m_poFeatureChangeObserverManager->RevokeMatchingNotifications(
       [&](const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting, const FeatureChangeId&) {
-        unsigned int uiIndex = 0;
-        return BelongsHere(kroInstance) && kroSetting.GetIndexIfOneExistsAfterThis(oList, uiIndex) &&
-               osetListOfValuesToDelete.count(ListOfValuesItemId(uiIndex)) != 0;
+        bool fInDeletedItem = false;
+        if (BelongsHere(kroInstance)) oRemover(kroSetting, fInDeletedItem);
+        return fInDeletedItem;
       });
-  const SettingsNotificationRemover oRemover(oList, true, osetListOfValuesToDelete);
   for (auto& entry : m_mapDeferredNotifications)
     if (!entry.second.IsEmpty()) entry.second.ForEachConditionallyRemove(oRemover);
 
@@ -317,22 +317,13 @@ void SettingsNotificationManager::UpdateListOfValuesNotificationsDueToReorderedI
 }
 
 void SettingsNotificationManager::ReindexPendingNotifications(const SettingIdentifier& kroList, const IndexMap& kromapIndexes) {
+  const SettingsNotificationReorderer oReorderer(kroList, kromapIndexes);
   std::map<SettingIdentifier, SettingIdentifier> oReindexedSettingsMap;
   m_poFeatureChangeObserverManager->ReplaceMatchingNotifications(
       [&](const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting, const FeatureChangeId&) {
-        unsigned int uiIndex = 0;
-        if (!BelongsHere(kroInstance) || !kroSetting.GetIndexIfOneExistsAfterThis(kroList, uiIndex)) return false;
-        auto itIndex = kromapIndexes.find(ListOfValuesItemId(uiIndex));
-        if (itIndex == kromapIndexes.end()) return false;
-        bool fFoundAndChangedIndex = false;
-        SettingIdentifier oNew =
-            kroSetting.CreateCopyWithNewIndexIfOneExistsAfterThis(kroList, itIndex->second.GetItemIndex(), fFoundAndChangedIndex);
-        X_VERIFY((fFoundAndChangedIndex),
-                 u"Didn't find %s at the start of %s or there's no index to change after that. However, an earlier "
-                 u"call to GetIndexIfOneExistsAfterThis() succeeded, so this doesn't make sense!",
-                 kroSetting.GetDumpDisplayString().GetLpcwstr(), kroList.GetDumpDisplayString().GetLpcwstr());
-        if (!fFoundAndChangedIndex) return false;
-        oReindexedSettingsMap.emplace(kroSetting, std::move(oNew));
+        OdqUniquePtr<SettingIdentifier> apoNew;
+        if (!BelongsHere(kroInstance) || !oReorderer(kroSetting, apoNew)) return false;
+        oReindexedSettingsMap.emplace(kroSetting, std::move(*apoNew));
         return true;
       },
       [](const SettingsInstanceId& kroInstance, const SettingIdentifier&, const FeatureChangeId&) { return kroInstance; },

@@ -552,6 +552,23 @@ bool SettingIdentifier::IsEqualWithWildcards(const SettingIdentifier& kroOther) 
   auto allWild = [](const std::vector<MatchItem>& v, size_t from) {
     return std::all_of(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), [](const MatchItem& o) { return o.fWildcard; });
   };
+  // A wildcard pending on one side: search the other side from its position
+  // for the first item of the same kind that equals the item or is a
+  // wildcard; the wildcard found becomes pending in turn.
+  auto resolve = [](const MatchItem& kroItem, const SettingIdentifier& kroItemId, const std::vector<MatchItem>& krvOther,
+                    const SettingIdentifier& kroOtherId, size_t& rcOther, size_t& rcItem, bool& rfPending,
+                    bool& rfOtherPending) {
+    size_t k = rcOther;
+    while (k < krvOther.size() && !(krvOther[k].fSetting == kroItem.fSetting &&
+                                    (krvOther[k].fWildcard || ItemsEqual(kroItem, kroItemId, krvOther[k], kroOtherId))))
+      ++k;
+    if (k == krvOther.size()) return false;
+    rfPending = false;
+    rfOtherPending = krvOther[k].fWildcard;
+    rcOther = k + 1;
+    if (!krvOther[k].fWildcard) ++rcItem;
+    return true;
+  };
   size_t i = 0, j = 0;
   bool fLeftPending = false, fRightPending = false;
   for (;;) {
@@ -560,36 +577,18 @@ bool SettingIdentifier::IsEqualWithWildcards(const SettingIdentifier& kroOther) 
     if (vL[i].fWildcard) {
       fLeftPending = true;
       ++i;
-      continue;
-    }
-    if (vR[j].fWildcard) {
+    } else if (vR[j].fWildcard) {
       fRightPending = true;
       ++j;
-      continue;
+    } else if (fLeftPending) {
+      if (!resolve(vL[i], *this, vR, kroOther, j, i, fLeftPending, fRightPending)) return false;
+    } else if (fRightPending) {
+      if (!resolve(vR[j], kroOther, vL, *this, i, j, fRightPending, fLeftPending)) return false;
+    } else {
+      if (!ItemsEqual(vL[i], *this, vR[j], kroOther)) return false;
+      ++i;
+      ++j;
     }
-    if (fLeftPending) {
-      size_t k = j;
-      while (k < vR.size() && !(vR[k].fSetting == vL[i].fSetting && (vR[k].fWildcard || ItemsEqual(vL[i], *this, vR[k], kroOther)))) ++k;
-      if (k == vR.size()) return false;
-      fLeftPending = false;
-      fRightPending = vR[k].fWildcard;
-      j = k + 1;
-      if (!vR[k].fWildcard) ++i;
-      continue;
-    }
-    if (fRightPending) {
-      size_t k = i;
-      while (k < vL.size() && !(vL[k].fSetting == vR[j].fSetting && (vL[k].fWildcard || ItemsEqual(vL[k], *this, vR[j], kroOther)))) ++k;
-      if (k == vL.size()) return false;
-      fRightPending = false;
-      fLeftPending = vL[k].fWildcard;
-      i = k + 1;
-      if (!vL[k].fWildcard) ++j;
-      continue;
-    }
-    if (!ItemsEqual(vL[i], *this, vR[j], kroOther)) return false;
-    ++i;
-    ++j;
   }
 }
 
