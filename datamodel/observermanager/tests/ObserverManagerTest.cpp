@@ -116,8 +116,8 @@ TEST_F(ObserverManagerTest, AnObserverRegisteredDuringTheWalkHearsItOnlyWhenItOr
 
 TEST_F(ObserverManagerTest, TheExactRegistrationIsServedBeforeAMatchingWildcardOne) {
   RecordingObserver o(m_vLog, "o");
-  const FeatureChangeObserverSubject oWildcard(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
-                                               FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  const FeatureChangeObserverSubject oWildcard{SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
+                                               FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)};
   ASSERT_TRUE(oWildcard.HasWildcards());
   m_oManager.RegisterObserver(o.GetObserverRef(26005), oWildcard);
   m_oManager.RegisterObserver(o.GetObserverRef(26012), Subject());
