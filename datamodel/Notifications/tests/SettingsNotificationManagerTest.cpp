@@ -54,6 +54,7 @@ class SettingObserver : public IObserver {
       vSeen.push_back({kro.GetSettingIdWithContext(), kro.GetFeatureChangeId().GetFeatureChangeEnum()});
       vPriorities.push_back(uiPriority);
     }
+    if (fnOnBundle) fnOnBundle();
   }
   // The item indexes on the list of the settings seen, ascending.
   std::vector<int> Items() const {
@@ -64,6 +65,7 @@ class SettingObserver : public IObserver {
   }
   std::vector<std::pair<SettingIdentifier, int32_t>> vSeen;
   std::vector<unsigned int> vPriorities;
+  std::function<void()> fnOnBundle;
 };
 
 class EventRecorder : public IObserver {
@@ -161,6 +163,39 @@ TEST_F(SettingsNotificationManagerTest, ReportsWhileDisabledOrUnobservedAreLost)
   // Deferring registers the manager for its trigger, and so enables it.
   Access::Begin(oUnobserved);
   EXPECT_TRUE(oUnobserved.AreNotificationsEnabled());
+}
+
+TEST_F(SettingsNotificationManagerTest, TriggersAreQueuedOnlyForHeldReportsAndWaitWhileDeferredAgain) {
+  // Nothing held: the last End queues no trigger.
+  Access::Begin(m_oManager);
+  Access::End(m_oManager);
+  m_oFeatureChanges.NotifyObservers();
+  EXPECT_TRUE(m_oObserver.vSeen.empty());
+
+  // A trigger delivered while deferred again is ignored; the next one flushes.
+  SettingObserver oTrigger;
+  FeatureChangeRegisterOperator oRegister(m_oFeatureChanges);
+  m_oFeatureChanges.RegistrationOperation(oRegister, oTrigger, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                          SettingIdentifier(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS),
+                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), 26019);
+  oTrigger.fnOnBundle = [&] { Access::Begin(m_oManager); };
+  Access::Begin(m_oManager);
+  Report(SettingIdentifier(F(5)));
+  Access::End(m_oManager);
+  m_oFeatureChanges.NotifyObservers();
+  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  oTrigger.fnOnBundle = nullptr;
+  Access::End(m_oManager);
+  m_oFeatureChanges.NotifyObservers();
+  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+
+  // Switching managers while deferred drops what is held, after a report.
+  Access::Begin(m_oManager);
+  Report(SettingIdentifier(F(6)));
+  FeatureChangeObserverManager oOther(CXString(u"other"), true);
+  m_oManager.SetObserverManagerToUse(oOther);
+  EXPECT_EQ(CountReports(u"Not expecting to be in the middle of deferred mode when the ObserverManager changes!"), 1u);
+  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(6)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
 }
 
 TEST_F(SettingsNotificationManagerTest, HeldReportsAreFoundUnderTheNormalisedSetting) {
