@@ -3,12 +3,17 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <vector>
 
 #include "CapabilityDictionary.h"
 #include "CapabilityId.h"
+#include "ConstraintMkIIOptions.h"
+#include "ContextSet.h"
 #include "FeatureDictionary.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureChangeObserverSubject.h"
 #include "FeatureId.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
@@ -34,6 +39,9 @@ const PoolGeometry kaoPoolGeometry[CoreDllPerThreadStorage::POOL_COUNT] = {
     {u"ListOfValuesItemId", sizeof(ListOfValuesItemId), 180},
     {u"ValueId", sizeof(ValueId), 300},
     {u"ValueDictionaryEntry", sizeof(ValueDictionaryEntry), 250},
+    {u"FeatureChangeNotification", sizeof(FeatureChangeNotification), 200},
+    {u"FeatureChangeObserverSubject", sizeof(FeatureChangeObserverSubject), 200},
+    {u"ConstraintMkIIOptions", sizeof(ConstraintMkIIOptions), 100},
 };
 
 const DataModelIds::tagFeatureEnum kaeConstantFeatures[14] = {
@@ -93,17 +101,25 @@ struct LibraryLifetime {
 
 }  // namespace
 
+struct CoreDllPerThreadStorage::PredefinedContextSets {
+  std::map<int, ContextSet> mapSets;
+};
+
 CoreDllPerThreadStorage::CoreDllPerThreadStorage()
     : m_aoPools{{kaoPoolGeometry[0].pszName, kaoPoolGeometry[0].sizeOfObject, kaoPoolGeometry[0].objectsPerRefill, true, false},
                 {kaoPoolGeometry[1].pszName, kaoPoolGeometry[1].sizeOfObject, kaoPoolGeometry[1].objectsPerRefill, true, false},
                 {kaoPoolGeometry[2].pszName, kaoPoolGeometry[2].sizeOfObject, kaoPoolGeometry[2].objectsPerRefill, true, false},
                 {kaoPoolGeometry[3].pszName, kaoPoolGeometry[3].sizeOfObject, kaoPoolGeometry[3].objectsPerRefill, true, false},
-                {kaoPoolGeometry[4].pszName, kaoPoolGeometry[4].sizeOfObject, kaoPoolGeometry[4].objectsPerRefill, true, false}} {
-  static_assert(POOL_COUNT == 5, "one pool initialiser per pool");
+                {kaoPoolGeometry[4].pszName, kaoPoolGeometry[4].sizeOfObject, kaoPoolGeometry[4].objectsPerRefill, true, false},
+                {kaoPoolGeometry[5].pszName, kaoPoolGeometry[5].sizeOfObject, kaoPoolGeometry[5].objectsPerRefill, true, false},
+                {kaoPoolGeometry[6].pszName, kaoPoolGeometry[6].sizeOfObject, kaoPoolGeometry[6].objectsPerRefill, true, false},
+                {kaoPoolGeometry[7].pszName, kaoPoolGeometry[7].sizeOfObject, kaoPoolGeometry[7].objectsPerRefill, true, false}} {
+  static_assert(POOL_COUNT == 8, "one pool initialiser per pool");
 }
 
 CoreDllPerThreadStorage::~CoreDllPerThreadStorage() {
   // Everything pooled goes back before the pools go.
+  m_apoPredefinedContextSets.reset();
   for (auto& ap : m_apoConstantCapabilityIds) ap.reset();
   for (auto& ap : m_apoConstantFeatureIds) ap.reset();
   m_apoJobFeatureId.reset();
@@ -246,6 +262,17 @@ CapabilityId& CoreDllPerThreadStorage::GetConstantCapabilityId(DataModelIds::tag
     m_apoConstantCapabilityIds[iRow].reset(
         new CapabilityId(kaoConstantCapabilities[iRow].eFeature, kaoConstantCapabilities[iRow].eType));
   return *m_apoConstantCapabilityIds[iRow];
+}
+
+const ContextSet* CoreDllPerThreadStorage::FindPredefinedContextSet(int iKey) const {
+  if (!m_apoPredefinedContextSets) return nullptr;
+  auto it = m_apoPredefinedContextSets->mapSets.find(iKey);
+  return it == m_apoPredefinedContextSets->mapSets.end() ? nullptr : &it->second;
+}
+
+const ContextSet& CoreDllPerThreadStorage::InsertPredefinedContextSet(int iKey, ContextSet&& rroSet) {
+  if (!m_apoPredefinedContextSets) m_apoPredefinedContextSets.reset(new PredefinedContextSets);
+  return m_apoPredefinedContextSets->mapSets.emplace(iKey, std::move(rroSet)).first->second;
 }
 
 void* CoreDllPerThreadStorage::AllocateFromPool(PoolEnum ePool, size_t size) {

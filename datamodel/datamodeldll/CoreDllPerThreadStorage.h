@@ -17,13 +17,19 @@
 
 class CapabilityDictionary;
 class CapabilityId;
+class ContextSet;
 class FeatureDictionary;
 class FeatureId;
 class ValueDictionary;
 
 class HUBMODEL_API CoreDllPerThreadStorage {
  public:
-  enum PoolEnum { POOL_CAPABILITYID, POOL_FEATUREID, POOL_LISTOFVALUESITEMID, POOL_VALUEID, POOL_VALUEDICTIONARYENTRY, POOL_COUNT };
+  enum PoolEnum {
+    POOL_CAPABILITYID, POOL_FEATUREID, POOL_LISTOFVALUESITEMID, POOL_VALUEID, POOL_VALUEDICTIONARYENTRY,
+    // Notifications, their subjects and the constraint options.
+    POOL_FEATURECHANGENOTIFICATION, POOL_FEATURECHANGEOBSERVERSUBJECT, POOL_CONSTRAINTMKIIOPTIONS,
+    POOL_COUNT
+  };
 
   ~CoreDllPerThreadStorage();
   CoreDllPerThreadStorage(const CoreDllPerThreadStorage&) = delete;
@@ -51,6 +57,11 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   const FeatureId& GetConstantFeatureId(DataModelIds::tagFeatureEnum eFeature);
   CapabilityId& GetConstantCapabilityId(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType);
 
+  // The predefined context sets this thread has built, by key: null when
+  // absent; an insert keeps an existing entry and answers the stored set.
+  const ContextSet* FindPredefinedContextSet(int iKey) const;
+  const ContextSet& InsertPredefinedContextSet(int iKey, ContextSet&& rroSet);
+
   // A block of the calling thread's pool; std::bad_alloc when it has none.
   static void* AllocateFromPool(PoolEnum ePool, size_t size);
   static void ReturnToPool(PoolEnum ePool, void* pBlock, size_t size);
@@ -66,4 +77,6 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   std::unique_ptr<FeatureId> m_apoJobFeatureId;
   OdqUniquePtr<FeatureId> m_apoConstantFeatureIds[14];
   OdqUniquePtr<CapabilityId> m_apoConstantCapabilityIds[5];
+  struct PredefinedContextSets;
+  std::unique_ptr<PredefinedContextSets> m_apoPredefinedContextSets;
 };

@@ -540,3 +540,99 @@ bool SettingIdentifier::GetIndexIfOneExistsAfterThis(const SettingIdentifier& kr
   ruiIndex = static_cast<unsigned int>(static_cast<int32_t>(m_vFeatIndexPairs[cPosition].second));
   return true;
 }
+
+bool SettingIdentifier::ContainsListOfValuesItemId() const {
+  return std::any_of(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),
+                     [](const FeatIndexPair& p) { return p.second != kNoItemIndex; });
+}
+
+bool SettingIdentifier::IsEqualWithWildcards(const SettingIdentifier& kroOther) const {
+  const std::vector<MatchItem> vL = MatchItemsOf(*this);
+  const std::vector<MatchItem> vR = MatchItemsOf(kroOther);
+  auto allWild = [](const std::vector<MatchItem>& v, size_t from) {
+    return std::all_of(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), [](const MatchItem& o) { return o.fWildcard; });
+  };
+  // A wildcard pending on one side: search the other side from its position
+  // for the first item of the same kind that equals the item or is a
+  // wildcard; the wildcard found becomes pending in turn.
+  auto resolve = [](const MatchItem& kroItem, const SettingIdentifier& kroItemId, const std::vector<MatchItem>& krvOther,
+                    const SettingIdentifier& kroOtherId, size_t& rcOther, size_t& rcItem, bool& rfPending,
+                    bool& rfOtherPending) {
+    size_t k = rcOther;
+    while (k < krvOther.size() && !(krvOther[k].fSetting == kroItem.fSetting &&
+                                    (krvOther[k].fWildcard || ItemsEqual(kroItem, kroItemId, krvOther[k], kroOtherId))))
+      ++k;
+    if (k == krvOther.size()) return false;
+    rfPending = false;
+    rfOtherPending = krvOther[k].fWildcard;
+    rcOther = k + 1;
+    if (!krvOther[k].fWildcard) ++rcItem;
+    return true;
+  };
+  size_t i = 0, j = 0;
+  bool fLeftPending = false, fRightPending = false;
+  for (;;) {
+    if (i == vL.size()) return fLeftPending || allWild(vR, j);
+    if (j == vR.size()) return fRightPending || allWild(vL, i);
+    if (vL[i].fWildcard) {
+      fLeftPending = true;
+      ++i;
+    } else if (vR[j].fWildcard) {
+      fRightPending = true;
+      ++j;
+    } else if (fLeftPending) {
+      if (!resolve(vL[i], *this, vR, kroOther, j, i, fLeftPending, fRightPending)) return false;
+    } else if (fRightPending) {
+      if (!resolve(vR[j], kroOther, vL, *this, i, j, fRightPending, fLeftPending)) return false;
+    } else {
+      if (!ItemsEqual(vL[i], *this, vR[j], kroOther)) return false;
+      ++i;
+      ++j;
+    }
+  }
+}
+
+SettingIdentifier SettingIdentifier::GetCopyWithoutListOfValueItemIds() const {
+  FeatIndexPairVector v(m_vFeatIndexPairs);
+  for (FeatIndexPair& p : v) p.second = kNoItemIndex;
+  return SettingIdentifier(m_eCapabilityType, std::move(v));
+}
+
+namespace {
+
+// The members of the media collection that a capability's feature form puts
+// under "media-col".
+bool IsMediaColMember(DM::tagFeatureEnum eFeature) {
+  const int32_t n = eFeature;
+  return n == 163 || n == 164 || n == 168 || (n >= 174 && n <= 185) || n == 193 || n == 238 || n == 443 || n == 444 ||
+         n == 483 || n == 578 || n == 711;
+}
+
+}  // namespace
+
+SettingIdentifier SettingIdentifier::GetFeatureIdWithContextFromCapability() const {
+  X_ASSERT((IsCapabilityIdentifier()),
+           u"Expecting this method to be called with a 'CapabilityIdWithContext', however this SettingIdentifier "
+           u"contains only features! %s",
+           GetDumpDisplayString());
+  if (m_vFeatIndexPairs.empty()) return *this;
+  FeatIndexPairVector v(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end() - 1);
+  const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
+  if (eLeaf != DM::FEAT_JOB) {
+    if (IsMediaColMember(eLeaf) && (v.empty() || v.back().first != DM::FEAT_MEDIA_COL)) v.emplace_back(DM::FEAT_MEDIA_COL, kNoItemIndex);
+    v.emplace_back(eLeaf, kNoItemIndex);
+  }
+  return SettingIdentifier(DM::CAPTYPE_NO_MORE_ENUMS, std::move(v));
+}
+
+SettingIdentifier SettingIdentifier::CreateCopyWithNewIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix,
+                                                                                unsigned int uiNewIndex,
+                                                                                bool& rfChanged) const {
+  size_t cPosition = 0;
+  rfChanged = GetIndexPositionAfter(kroPrefix, cPosition);
+  if (!rfChanged) return SettingIdentifier();
+  const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiNewIndex);
+  FeatIndexPairVector v(m_vFeatIndexPairs);
+  v[cPosition].second = sIndex;
+  return SettingIdentifier(m_eCapabilityType, std::move(v));
+}

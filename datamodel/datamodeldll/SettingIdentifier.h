@@ -134,6 +134,19 @@ class HUBMODEL_API SettingIdentifier {
   // Component order alone; capability types take no part.
   bool ConceptuallyLessThan(const SettingIdentifier& kroOther) const;
 
+  // ---- Derived copies and tests the notifications use ----
+  bool ContainsListOfValuesItemId() const;
+  // Both sides' wildcards match anything.
+  bool IsEqualWithWildcards(const SettingIdentifier& kroOther) const;
+  // Every item index -1; capability type kept.
+  SettingIdentifier GetCopyWithoutListOfValueItemIds() const;
+  // The feature identifier behind a capability identifier.
+  SettingIdentifier GetFeatureIdWithContextFromCapability() const;
+  // A copy whose item index after the list prefix is the new one; the job
+  // level with the flag cleared when there is no such index.
+  SettingIdentifier CreateCopyWithNewIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix, unsigned int uiNewIndex,
+                                                               bool& rfChanged) const;
+
   // Empty unless set by hand: no operation fills the dump text.
   CXString GetDumpDisplayString(bool fDetail = true, bool fFlag2 = true, bool fFlag3 = false) const;
   CXString GetDumpDisplayStringMultiLine(bool fDetail = true) const;

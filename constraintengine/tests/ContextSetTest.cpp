@@ -1,0 +1,131 @@
+// Context sets, their iterator and the predefined sets.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ContextSet.h"
+#include "ContextSetIterator.h"
+#include "ExceptionClasses.h"
+#include "RecordedReports.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+class ContextSetTest : public RecordingTest {};
+
+DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+
+std::vector<std::vector<int32_t>> Paths(const ContextSet& ko) {
+  std::vector<std::vector<int32_t>> v;
+  ContextSetIterator it = ko.GetIterator();
+  while (!it.IsAtEnd()) {
+    std::vector<int32_t> vPath;
+    for (const auto& kp : it.GetItemThenIncrement().GetFeatIndexPairs()) {
+      EXPECT_EQ(kp.second, -1);
+      vPath.push_back(kp.first);
+    }
+    v.push_back(vPath);
+  }
+  return v;
+}
+
+TEST_F(ContextSetTest, FiftyOnePredefinedSetsUnderKeysZeroToFiftyTwoWithoutTwentyAndThirty) {
+  std::set<int32_t> setKeys;
+  std::set<std::string> setNames;
+  const PredefinedContextSetRow* kp = ContextSet::GetPredefinedContextSetRows();
+  for (size_t i = 0; i < ContextSet::GetPredefinedContextSetRowCount(); ++i) {
+    setKeys.insert(kp[i].nKey);
+    setNames.insert(kp[i].pszName);
+  }
+  EXPECT_EQ(setKeys.size(), 51u);
+  EXPECT_EQ(setNames.size(), 51u);
+  EXPECT_EQ(*setKeys.begin(), 0);
+  EXPECT_EQ(*setKeys.rbegin(), 52);
+  EXPECT_EQ(setKeys.count(20) + setKeys.count(30), 0u);
+  for (int32_t nKey : setKeys) {
+    SCOPED_TRACE(nKey);
+    EXPECT_GT(ContextSet::GetPredefined(nKey).GetSize(), 0u);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  struct Case {
+    const ContextSet& kro;
+    std::vector<std::vector<int32_t>> vPaths;
+  };
+  const Case cases[] = {
+      {ContextSet::Job(), {{}}},
+      {ContextSet::AnyCover(), {{197}, {198}}},
+      {ContextSet::JobEffectiveMediaCol(), {{477, 210}}},
+      {ContextSet::AnyAdjustCustomColorCol(), {{723}, {675, 723}}},
+      {ContextSet::AnyInputTrayEffectiveMediaCol(), {{192, 477, 210}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Paths(c.kro), c.vPaths);
+  EXPECT_EQ(ContextSet::AnyEditableMediaColParent().GetSize(), 14u);
+  EXPECT_EQ(Paths(ContextSet::AnyEditableEffectiveMediaCol())[9], (std::vector<int32_t>{739, 743, 477, 210}));
+  EXPECT_EQ(Paths(ContextSet::AnyEditableMediaColParentExceptJob())[7], (std::vector<int32_t>{816, 210}));
+}
+
+TEST_F(ContextSetTest, PredefinedSetsAreBuiltOncePerThread) {
+  const ContextSet* kpHere = &ContextSet::Job();
+  EXPECT_EQ(&ContextSet::Job(), kpHere);
+  const ContextSet* kpThere = nullptr;
+  bool fEqual = false;
+  OnNewThread([&] {
+    kpThere = &ContextSet::Job();
+    fEqual = *kpThere == *kpHere;
+  });
+  EXPECT_NE(kpThere, kpHere);
+  EXPECT_TRUE(fEqual);
+}
+
+TEST_F(ContextSetTest, MembershipIgnoresItemIdsAndTurnsToWildcardsForGood) {
+  SettingIdentifier oCoverItem(F(197));
+  oCoverItem.PushListOfValuesItemId(3);
+  EXPECT_TRUE(ContextSet::FrontCover().Contains(oCoverItem));
+  EXPECT_TRUE(ContextSet::AnyCoverMediaCol().Contains(SettingIdentifier(F(198), F(210))));
+  EXPECT_FALSE(ContextSet::AnyCover().Contains(SettingIdentifier(F(199))));
+
+  ContextSet o;
+  o.Add(SettingIdentifier(F(197)));
+  o.Add(SettingIdentifier(DM::FEAT_ANY, F(210)));
+  EXPECT_TRUE(o.Contains(SettingIdentifier(F(198), F(210))));
+  o.Erase(SettingIdentifier(DM::FEAT_ANY, F(210)));
+  EXPECT_EQ(o.GetSize(), 1u);
+  // Still by wildcards: the stored cover-front is compared with wildcard rules.
+  EXPECT_TRUE(o.Contains(SettingIdentifier(F(197))));
+  EXPECT_TRUE(o.Contains(SettingIdentifier(DM::FEAT_ANY)));
+
+  ContextSet oItems;
+  oItems.Add(SettingIdentifier(F(200), 2u, F(210)));
+  EXPECT_EQ(CountReports(u"constrain against all items in a ListOfValues-OfListOfAttributes"), 1u);
+  EXPECT_EQ(oItems.GetSize(), 1u);
+}
+
+TEST_F(ContextSetTest, JoiningOrderingAndTheEmptyIterator) {
+  const ContextSet oBoth = ContextSet::AnyCover() | ContextSet::AnyCover();
+  EXPECT_EQ(oBoth.GetSize(), 4u);
+  EXPECT_TRUE(oBoth.Contains(SettingIdentifier(F(198))));
+
+  ContextSet oAB, oBA, oJob, oJobCover;
+  oAB.Add(SettingIdentifier(F(197)));
+  oAB.Add(SettingIdentifier(F(198)));
+  oBA.Add(SettingIdentifier(F(198)));
+  oBA.Add(SettingIdentifier(F(197)));
+  EXPECT_FALSE(oAB == oBA);
+  EXPECT_NE(oAB < oBA, oBA < oAB);
+  oJob.Add(SettingIdentifier());
+  oJobCover.Add(SettingIdentifier());
+  oJobCover.Add(SettingIdentifier(F(197)));
+  EXPECT_TRUE(oJob < oJobCover);
+  EXPECT_FALSE(oJobCover < oJob);
+  EXPECT_FALSE(oJob < oJob);
+
+  const ContextSet oEmpty;
+  ContextSetIterator it = oEmpty.GetIterator();
+  EXPECT_THROW(it.GetItemThenIncrement(), ExceptionIteratorOutOfBounds);
+  EXPECT_EQ(CountReports(u"*Throwing* ExceptionIteratorOutOfBounds"), 1u);
+}
+
+}  // namespace

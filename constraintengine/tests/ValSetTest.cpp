@@ -1,0 +1,83 @@
+// Value sets and their iterator.
+#include <gtest/gtest.h>
+
+#include "ExceptionClasses.h"
+#include "RecordedReports.h"
+#include "ValSet.h"
+#include "ValSetIterator.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+class ValSetTest : public RecordingTest {};
+
+DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+std::vector<int32_t> Walk(const ValSet& ko) {
+  std::vector<int32_t> v;
+  ValSetIterator it = ko.GetIterator();
+  while (!it.IsBeyondEnd()) v.push_back(it.GetItemThenIncrement().GetValueEnum());
+  return v;
+}
+
+TEST_F(ValSetTest, TheNumberListEndsAtTheFirstMinusOneAndCollapsesRepeats) {
+  struct Case {
+    ValSet o;
+    std::vector<int32_t> vExpected;
+  };
+  const Case cases[] = {
+      {ValSet(V(5003), V(5002), V(5003)), {5002, 5003}},
+      {ValSet(V(-1), V(5002)), {}},
+      {ValSet(V(5001)), {5001}},
+      {ValSet(std::vector<ValueId>{ValueId(V(7)), ValueId(V(3)), ValueId(V(7))}), {3, 7}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Walk(c.o), c.vExpected);
+  const ValSet oAll(V(1), V(2), V(3), V(4), V(5), V(6), V(7), V(8), V(9), V(10), V(11), V(12), V(13), V(14), V(15), V(16),
+                    V(17), V(18), V(19), V(20), V(21), V(22), V(23), V(24), V(25), V(26), V(27), V(28), V(29), V(30), V(31),
+                    V(32), V(33), V(34), V(35));
+  EXPECT_EQ(oAll.GetSize(), 35u);
+}
+
+TEST_F(ValSetTest, SetOperationsAndOrder) {
+  ValSet o(V(5001), V(5003));
+  EXPECT_TRUE(o < ValSet(V(5002)));
+  EXPECT_TRUE(ValSet(V(5001)) < ValSet(V(5001), V(5002)));
+  EXPECT_TRUE(ValSet() < ValSet(V(5001)));
+  EXPECT_FALSE(o < ValSet(V(5001), V(5003)));
+  EXPECT_TRUE(o == ValSet(V(5003), V(5001)));
+
+  EXPECT_TRUE(o.Contains(ValSet()));
+  EXPECT_FALSE(o.AreAnyValuesCommon(ValSet()));
+  EXPECT_TRUE(o.AreAnyValuesCommon(ValSet(V(5003), V(9))));
+  EXPECT_FALSE(o.Contains(ValSet(V(5003), V(9))));
+  EXPECT_TRUE(o.Contains(V(5001)));
+
+  ValSet oUnion(o);
+  oUnion.AddSet(ValSet(V(9)));
+  oUnion.Push(ValueId(V(9)))->Push(ValueId(V(10)));
+  EXPECT_EQ(Walk(oUnion), (std::vector<int32_t>{9, 10, 5001, 5003}));
+  EXPECT_EQ(Walk(o), (std::vector<int32_t>{5001, 5003}));
+  oUnion.RemoveSet(ValSet(V(9), V(5003)));
+  oUnion.Erase(ValueId(V(77)));
+  EXPECT_EQ(Walk(oUnion), (std::vector<int32_t>{10, 5001}));
+  EXPECT_EQ(*oUnion.GetValuesAsVectorOfValueId(), (std::vector<ValueId>{ValueId(V(10)), ValueId(V(5001))}));
+
+  oUnion.RemoveSet(oUnion);
+  EXPECT_EQ(oUnion.GetSize(), 0u);
+  o = o;
+  EXPECT_EQ(o.GetSize(), 2u);
+}
+
+TEST_F(ValSetTest, DumpAndTheIteratorPastTheEnd) {
+  EXPECT_EQ(Str(ValSet().GetDumpDisplayString(true)), u"{}");
+  EXPECT_EQ(Str(ValSet(V(5001), V(5002)).GetDumpDisplayString(false)), u"{, }");
+  const ValSet oEmpty;
+  ValSetIterator it = oEmpty.GetIterator();
+  EXPECT_TRUE(it.IsBeyondEnd());
+  EXPECT_NE(MessageOf([&] { it.GetItemThenIncrement(); }).find(u"when the ValSetIterator was beyond the end"),
+            std::u16string::npos);
+}
+
+}  // namespace

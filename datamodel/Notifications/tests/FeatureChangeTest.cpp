@@ -1,0 +1,185 @@
+// Feature-change identifiers, subjects and notifications, and the
+// feature-change observer manager's registration fan-out.
+#include <gtest/gtest.h>
+
+#include "FeatureChangeObserverManager.h"
+#include "FeatureChangeRegisterOperator.h"
+#include "FeatureChangeUnregisterOperator.h"
+#include "../../observermanager/tests/NotificationTestSupport.h"
+#include "RecordedReports.h"
+#include "SetOfSettingIds.h"
+
+using namespace notificationtests;
+using namespace recordedreports;
+
+namespace {
+
+class FeatureChangeTest : public RecordingTest {};
+
+FeatureChangeId C(int32_t n) { return FeatureChangeId(static_cast<DM::FeatureChangeEnum>(n)); }
+
+TEST_F(FeatureChangeTest, ChangeWildcardsMatchAsTheTablesSay) {
+  struct Case {
+    int32_t a, b;
+    bool fBoth, fOnlyRight;
+  };
+  const Case cases[] = {
+      {22013, 22014, false, false}, {22014, 22013, false, false}, {22001, 22014, true, false},
+      {22014, 22001, true, true},   {22001, 22003, true, false},  {22003, 22001, true, true},
+      {22003, 22013, true, true},   {22013, 22003, true, false},  {22003, 22004, false, false},
+      {22013, 22013, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
+    EXPECT_EQ(C(c.a).IsEqualWithWildcards(C(c.b)), c.fBoth);
+    EXPECT_EQ(C(c.a).IsEqualWithWildcardsOnlyOnRight(C(c.b)), c.fOnlyRight);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(FeatureChangeTest, NamesRangeAndParents) {
+  EXPECT_EQ(Str(C(22003).GetDumpDisplayString(true)), u"FEAT_CHANGE_VALUE_CHANGED");
+  EXPECT_EQ(Str(C(22003).GetDumpDisplayString(false)), u"FeatureChangeId=22003");
+  EXPECT_EQ(Str(FeatureChangeId::GetDebugDisplayString(static_cast<DM::FeatureChangeEnum>(22016))), u"UNKNOWN!");
+  EXPECT_EQ(CountReports(u"Unrecognized FeatureChangeEnum of 22016"), 1u);
+  const FeatureChangeId oOutside = C(22016);
+  EXPECT_EQ(oOutside.GetFeatureChangeEnum(), 22016);
+  EXPECT_EQ(CountReports(u"BEGIN_FEAT_CHANGE_ENUMS (22001) <-> FEAT_CHANGE_NO_MORE_FEAT_CHANGES (22015)"), 1u);
+  EXPECT_TRUE(C(22003).HasParent());
+  EXPECT_FALSE(C(22013).HasParent());
+  EXPECT_EQ(C(22013).GetParent(), C(22001));
+  EXPECT_EQ(CountReports(u"(m_eFeatureChangeEnum != DataModelIds::FEAT_CHANGE_ANY_BUT_PARENT_SPECIFIED_OR_CREATED)"), 1u);
+  EXPECT_EQ(FeatureChangeId().GetFeatureChangeEnum(), DM::FEAT_CHANGE_ANY);
+}
+
+TEST_F(FeatureChangeTest, SubjectHashesAreOneParkMillerStepOverTheTriple) {
+  struct Case {
+    SettingIdentifier oSetting;
+    uint32_t uiChecksum;
+    DWORD uiHash;
+  };
+  const Case cases[] = {{SettingIdentifier(F(5)), 84035u, 925114548u}, {SettingIdentifier(), 0u, 1660221950u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uiChecksum);
+    EXPECT_EQ(c.oSetting.GetSettingIdWithContextChecksum(), c.uiChecksum);
+    const FeatureChangeObserverSubject o(SettingsInstanceId(DM::SETTINGS_CURRENT), c.oSetting,
+                                         FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+    EXPECT_EQ(o.GetHashValue(), c.uiHash);
+    EXPECT_EQ(FeatureChangeObserverSubject::CalculateHashValue(c.uiChecksum, C(22003), SettingsInstanceId(DM::SETTINGS_CURRENT)),
+              c.uiHash);
+  }
+  // A sum past 2^31 reads as negative and still lands in the generator's range.
+  const DWORD uiWrapped = FeatureChangeObserverSubject::CalculateHashValue(0xF0000000u, C(22003), SettingsInstanceId(DM::SETTINGS_TEMP));
+  EXPECT_LT(uiWrapped, 2147483647u);
+}
+
+TEST_F(FeatureChangeTest, SubjectsCarryWildcardsAndCapabilitiesTurnIntoTheirFeatureForm) {
+  const SettingsInstanceId oCurrent(DM::SETTINGS_CURRENT), oAny(DM::SETTINGS_ANY);
+  EXPECT_FALSE(FeatureChangeObserverSubject(oCurrent, SettingIdentifier(F(5)), C(22003)).HasWildcards());
+  EXPECT_TRUE(FeatureChangeObserverSubject(oAny, SettingIdentifier(F(5)), C(22003)).HasWildcards());
+  EXPECT_TRUE(FeatureChangeObserverSubject(oCurrent, SettingIdentifier(F(5)), C(22013)).HasWildcards());
+  EXPECT_TRUE(FeatureChangeObserverSubject(oCurrent, SettingIdentifier(F(197), DM::FEAT_ANY), C(22003)).HasWildcards());
+
+  const FeatureChangeObserverSubject oCapability(
+      oCurrent, SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), C(22003));
+  const FeatureChangeObserverSubject oFeatureForm(oCurrent, SettingIdentifier(F(197)), C(22010));
+  EXPECT_TRUE(oCapability.IsEqual(oFeatureForm));
+  EXPECT_EQ(oCapability.GetHashValue(), oFeatureForm.GetHashValue());
+
+  // Only-on-right matching of a registration with the kind wildcards.
+  const FeatureChangeObserverSubject oValue(oCurrent, SettingIdentifier(F(5)), C(22003));
+  const FeatureChangeObserverSubject oParent(oCurrent, SettingIdentifier(F(5)), C(22014));
+  const FeatureChangeObserverSubject oAnyButParent(oCurrent, SettingIdentifier(F(5)), C(22013));
+  const FeatureChangeObserverSubject oAnyChange(oAny, SettingIdentifier(F(5)), C(22001));
+  EXPECT_TRUE(oValue.IsEqualWithWildcardsOnlyOnRight(oAnyButParent));
+  EXPECT_FALSE(oParent.IsEqualWithWildcardsOnlyOnRight(oAnyButParent));
+  EXPECT_TRUE(oParent.IsEqualWithWildcardsOnlyOnRight(oAnyChange));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  EXPECT_TRUE(oAnyChange.IsEqualWithWildcardsOnlyOnRight(oValue) == false);
+  EXPECT_EQ(CountReports(u"Only expect to see a wildcard in the right-hand object"), 2u);
+
+  // Strict order among distinct subjects.
+  EXPECT_NE(oValue.LessThan(oParent), oParent.LessThan(oValue));
+  EXPECT_FALSE(oValue.LessThan(oValue));
+  EXPECT_NE(Str(oValue.GetDumpDisplayString(true)).find(u"SETTINGS_CURRENT | FEAT_CHANGE_VALUE_CHANGED"), std::u16string::npos);
+}
+
+// Counts what a registration leaves in a manager by sending every concrete
+// triple of the setting and seeing how many the observer hears.
+class FeatureChangeObserverManagerTest : public RecordingTest {
+ protected:
+  std::vector<Delivery> m_vLog;
+  FeatureChangeObserverManager m_oManager{CXString(u"DataModelFeatureChangeObserverManager"), true};
+  size_t HeardOf(int32_t nFeature) {
+    m_vLog.clear();
+    for (int32_t i = DM::SETTINGS_CURRENT; i <= DM::SETTINGS_TEMP; ++i)
+      for (int32_t c = DM::FEAT_CHANGE_STATE_CHANGED; c <= DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED; ++c)
+        if (c != DM::FEAT_CHANGE_ANY_BUT_PARENT_SPECIFIED_OR_CREATED)
+          m_oManager.AddNotification(SettingsInstanceId(static_cast<DM::SettingsEnum>(i)), SettingIdentifier(F(nFeature)), C(c));
+    m_oManager.NotifyObservers();
+    return m_vLog.empty() ? 0 : m_vLog.back().vFeatures.size();
+  }
+};
+
+TEST_F(FeatureChangeObserverManagerTest, WildcardInstancesAndChangesFanOutAndUnregisterExactly) {
+  struct Case {
+    int32_t nChange;
+    size_t cHeard;
+  };
+  for (const Case& c : {Case{22001, 84}, Case{22013, 77}}) {
+    SCOPED_TRACE(c.nChange);
+    RecordingObserver o(m_vLog, "o");
+    FeatureChangeRegisterOperator oRegister(m_oManager);
+    FeatureChangeUnregisterOperator oUnregister(m_oManager);
+    m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)), C(c.nChange), 26012);
+    EXPECT_EQ(HeardOf(5), c.cHeard);
+    EXPECT_EQ(HeardOf(6), 0u);
+    m_oManager.RegistrationOperation(oUnregister, o, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)), C(c.nChange), 26012);
+    EXPECT_FALSE(m_oManager.HasObservers());
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(FeatureChangeObserverManagerTest, ASettingWildcardIsMatchedWhenSending) {
+  RecordingObserver o(m_vLog, "o");
+  FeatureChangeRegisterOperator oRegister(m_oManager);
+  m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                   SettingIdentifier(DM::FEAT_ANY, F(210)), C(22003), 26012);
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(197), F(210)), C(22003));
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(210)), C(22003));
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(197)), C(22003));
+  m_oManager.NotifyObservers();
+  ASSERT_EQ(m_vLog.size(), 1u);
+  EXPECT_EQ(m_vLog[0].vFeatures, (std::vector<int32_t>{210, 210}));
+}
+
+TEST_F(FeatureChangeObserverManagerTest, BadRegistrationsAreReportedAndStillTakeEffect) {
+  RecordingObserver o(m_vLog, "o");
+  FeatureChangeRegisterOperator oRegister(m_oManager);
+  m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                   SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), C(22003), 26022);
+  EXPECT_EQ(CountReports(u"Invalid priority (26022)!"), 1u);
+  EXPECT_EQ(CountReports(u"not a CapabilityIdWithContext"), 1u);
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(197)), C(22010));
+  m_oManager.NotifyObservers();
+  ASSERT_EQ(m_vLog.size(), 1u);
+  EXPECT_EQ(m_vLog[0].uiPriority, 26022u);
+}
+
+TEST_F(FeatureChangeObserverManagerTest, RevokingByPartsWithAnyInstanceReachesEveryInstance) {
+  RecordingObserver o(m_vLog, "o");
+  FeatureChangeRegisterOperator oRegister(m_oManager);
+  m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)), C(22003), 26012);
+  m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(6)), C(22003), 26012);
+  SetOfSettingIds oSet;
+  oSet.InsertSetting(SettingIdentifier(F(5)));
+  oSet.InsertSetting(SettingIdentifier(F(6)));
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), oSet, C(22003));
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_DEFAULT), SettingIdentifier(F(5)), C(22003));
+  m_oManager.RevokeNotification(SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)), C(22003));
+  m_oManager.NotifyObservers();
+  ASSERT_EQ(m_vLog.size(), 1u);
+  EXPECT_EQ(m_vLog[0].vFeatures, (std::vector<int32_t>{6}));
+}
+
+}  // namespace

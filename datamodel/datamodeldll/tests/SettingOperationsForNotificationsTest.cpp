@@ -1,0 +1,120 @@
+// The identifier operations and set walks the notifications rely on:
+// two-sided wildcard matching, renumbered and stripped copies, the feature
+// form of a capability, and the operator walks over sets.
+#include <gtest/gtest.h>
+
+#include "RecordedReports.h"
+#include "SetOfSettingIds.h"
+#include "SettingIdWithContextOperator.h"
+#include "SettingIdentifier.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+class SettingOperationsTest : public RecordingTest {};
+
+DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+
+TEST_F(SettingOperationsTest, WildcardsOnEitherSideMatch) {
+  const SettingIdentifier oJob, oAny(DM::FEAT_ANY), oThree(F(3)), oThreeSeven(F(3), F(7));
+  const SettingIdentifier oCapability(SettingIdentifier(F(3), F(7)), DM::CAPTYPE_SUPPORTED_VALUES);
+  // On a capability's leaf only FEAT_ANY with CAPTYPE_ANY is a wildcard.
+  const SettingIdentifier oThreeAnyCaptypeAny(SettingIdentifier(F(3), DM::FEAT_ANY), DM::CAPTYPE_ANY);
+  const SettingIdentifier oThreeAnyValues(SettingIdentifier(F(3), DM::FEAT_ANY), DM::CAPTYPE_SUPPORTED_VALUES);
+  struct Case {
+    const char* pszName;
+    const SettingIdentifier& kroLeft;
+    const SettingIdentifier& kroRight;
+    bool fMatch;
+  };
+  const Case cases[] = {
+      {"job vs any", oJob, oAny, true},
+      {"job vs 3", oJob, oThree, false},
+      {"any vs 3,7", oAny, oThreeSeven, true},
+      {"3,7 vs any", oThreeSeven, oAny, true},
+      {"3 vs 3,7", oThree, oThreeSeven, false},
+      {"capability vs any capability", oCapability, oThreeAnyCaptypeAny, true},
+      {"capability vs any of its type", oCapability, oThreeAnyValues, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    EXPECT_EQ(c.kroLeft.IsEqualWithWildcards(c.kroRight), c.fMatch);
+  }
+  EXPECT_EQ(oCapability.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_FALSE(oCapability.IsEqualWithWildcards(oThreeSeven));
+}
+
+TEST_F(SettingOperationsTest, CopiesRenumberOrDropItemIndexes) {
+  const SettingIdentifier oList(F(200));
+  const SettingIdentifier oInItem(F(200), 2u, F(210));
+  bool fChanged = false;
+  const SettingIdentifier oMoved = oInItem.CreateCopyWithNewIndexIfOneExistsAfterThis(oList, 5, fChanged);
+  EXPECT_TRUE(fChanged);
+  EXPECT_EQ(oMoved, SettingIdentifier(F(200), 5u, F(210)));
+  const SettingIdentifier oNone = SettingIdentifier(F(9)).CreateCopyWithNewIndexIfOneExistsAfterThis(oList, 5, fChanged);
+  EXPECT_FALSE(fChanged);
+  EXPECT_TRUE(oNone.IsFeatJob());
+  EXPECT_TRUE(oInItem.ContainsListOfValuesItemId());
+  EXPECT_FALSE(oInItem.GetCopyWithoutListOfValueItemIds().ContainsListOfValuesItemId());
+  EXPECT_EQ(oInItem.GetCopyWithoutListOfValueItemIds(), SettingIdentifier(F(200), F(210)));
+}
+
+TEST_F(SettingOperationsTest, ACapabilitysFeatureFormPutsMediaMembersUnderTheMediaCollection) {
+  struct Case {
+    SettingIdentifier oCapability;
+    SettingIdentifier oFeatureForm;
+  };
+  const Case cases[] = {
+      {SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), SettingIdentifier(F(197))},
+      {SettingIdentifier(F(164), DM::CAPTYPE_SUPPORTED_VALUES), SettingIdentifier(F(210), F(164))},
+      {SettingIdentifier(SettingIdentifier(F(210), F(164)), DM::CAPTYPE_SUPPORTED_VALUES), SettingIdentifier(F(210), F(164))},
+      {SettingIdentifier(F(732), DM::CAPTYPE_SUPPORTED_VALUES), SettingIdentifier(F(732))},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.oCapability.GetFeatureIdWithContextFromCapability(), c.oFeatureForm);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  EXPECT_EQ(SettingIdentifier(F(5)).GetFeatureIdWithContextFromCapability(), SettingIdentifier(F(5)));
+  EXPECT_EQ(CountReports(u"however this SettingIdentifier contains only features!"), 1u);
+}
+
+// Renumbers members of item 1 to item 4; drops members of item 2.
+class ItemOperator : public SettingIdWithContextOperator {
+ public:
+  using SettingIdWithContextOperator::operator();
+  bool operator()(const SettingIdentifier& kro, OdqUniquePtr<SettingIdentifier>& rapo) const override {
+    if (kro.GetFeatIndexPairs().front().second != 1) return false;
+    bool fChanged = false;
+    rapo.reset(new SettingIdentifier(kro.CreateCopyWithNewIndexIfOneExistsAfterThis(SettingIdentifier(F(200)), 4, fChanged)));
+    return fChanged;
+  }
+  void operator()(const SettingIdentifier& kro, bool& rf) const override { rf = kro.GetFeatIndexPairs().front().second == 2; }
+};
+
+TEST_F(SettingOperationsTest, SetsAreRewrittenAndThinnedByOperators) {
+  SetOfSettingIds o;
+  for (unsigned int ui : {0u, 1u, 2u}) o.InsertSetting(SettingIdentifier(F(200), ui, F(210)));
+  SetOfSettingIds oModified;
+  o.ForEach(ItemOperator(), oModified);
+  EXPECT_EQ(o.GetSize(), 2u);
+  EXPECT_TRUE(oModified.Contains(SettingIdentifier(F(200), 4u, F(210))));
+  o.ForEach(ItemOperator(), o);
+  EXPECT_EQ(CountReports(u"The caller should NOT pass in the SetOfSettingIds on which this method is being called!"), 1u);
+  o.InsertSettings(oModified);
+  o.ForEachConditionallyRemove(ItemOperator());
+  EXPECT_EQ(o.GetSize(), 2u);
+  EXPECT_FALSE(o.Contains(SettingIdentifier(F(200), 2u, F(210))));
+
+  SetOfSettingIds oParents;
+  oParents.InsertSetting(SettingIdentifier(F(200), F(210)));
+  oParents.InsertSetting(SettingIdentifier(F(200), 0u, F(210)));
+  EXPECT_FALSE(oParents.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_EQ(oParents.GetSize(), 1u);
+  EXPECT_TRUE(oParents.EnsureParentListOfValuesHaveItemIds());
+  oParents.RemoveSettingsIfInThisSet(oParents);
+  EXPECT_TRUE(oParents.IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "NotificationStagingArea.h"
+
+#include <exception>
+#include <map>
+#include <set>
+
+#include "IObserverSubject.h"
+#include "Notification.h"
+#include "NotificationBundle.h"
+#include "ObserverRef.h"
+#include "OrdanAssert.h"
+
+namespace {
+
+typedef IObserver::ObserverRefPtr RefPtr;
+typedef OdqSharedPtr<NotificationBundle, SharedPtrCompare<NotificationBundle>> BundlePtr;
+
+constexpr int kiMostDeliveriesInARow = 20;
+constexpr int kiEqualBundleReport = 11;
+
+}  // namespace
+
+struct NotificationStagingArea::State {
+  std::map<RefPtr, BundlePtr> mapStaged;
+  std::map<RefPtr, BundlePtr> mapInDelivery;
+  std::set<RefPtr> setReplacementObservers;
+  bool fReplacing = false;
+};
+
+NotificationStagingArea::NotificationStagingArea() : m_apoState(new State) {}
+NotificationStagingArea::~NotificationStagingArea() = default;
+
+void NotificationStagingArea::AddNotification(const RefPtr& kroRef, const Notification& kroNotification,
+                                              const NotificationBundle::NotificationPtr* kpShared) {
+  X_ASSERT((!kroNotification.HasWildcards()),
+           u"For performance, notifications are not allowed to contain wildcards. Observers are allowed to register "
+           u"with wildcards, but that's it!");
+  State& ro = *m_apoState;
+  if (ro.fReplacing && ro.setReplacementObservers.count(kroRef) == 0) return;
+  auto it = ro.mapStaged.find(kroRef);
+  if (it == ro.mapStaged.end()) it = ro.mapStaged.emplace(kroRef, BundlePtr(new NotificationBundle)).first;
+  try {
+    it->second->AddNotification(kroNotification, kpShared);
+  } catch (...) {
+    X_ASSERT(false, u"Call to NotificationBundle::AddNotification() failed. Notification contents: %s ",
+             kroNotification.GetObserverSubject().GetDumpDisplayString(false).GetLpcwstr());
+  }
+}
+
+void NotificationStagingArea::RevokeOrReplaceNotificationHelper(const Predicate& kfnPredicate, bool fRecord) {
+  State& ro = *m_apoState;
+  for (auto& entry : ro.mapStaged) {
+    const bool fDiscarded =
+        entry.second->DiscardAnyMatching([&](const NotificationBundle::NotificationPtr& kp) { return kfnPredicate(*kp); });
+    if (fDiscarded && fRecord) ro.setReplacementObservers.insert(entry.first);
+  }
+}
+
+void NotificationStagingArea::RevokeNotification(const Notification& kroNotification) {
+  RevokeOrReplaceNotificationHelper(
+      [&](const Notification& kroPending) { return kroPending.IsEqualWithLimitedWildcardsOnlyOnTheRight(kroNotification); },
+      false);
+}
+
+void NotificationStagingArea::RevokeMatchingNotifications(const Predicate& kfnPredicate) {
+  RevokeOrReplaceNotificationHelper(kfnPredicate, false);
+}
+
+void NotificationStagingArea::BeginNotificationReplacement(const Notification& kroNotification) {
+  m_apoState->fReplacing = true;
+  RevokeOrReplaceNotificationHelper(
+      [&](const Notification& kroPending) { return kroPending.IsEqualWithLimitedWildcardsOnlyOnTheRight(kroNotification); },
+      true);
+}
+
+void NotificationStagingArea::EndNotificationReplacement() {
+  m_apoState->setReplacementObservers.clear();
+  m_apoState->fReplacing = false;
+}
+
+void NotificationStagingArea::ReplaceMatchingNotifications(const Predicate& kfnPredicate, const Action& kfnAction) {
+  State& ro = *m_apoState;
+  std::map<NotificationBundle::NotificationPtr, std::set<RefPtr>> mapReplaced;
+  for (auto& entry : ro.mapStaged) {
+    entry.second->DiscardAnyMatching([&](const NotificationBundle::NotificationPtr& kp) {
+      if (!kfnPredicate(*kp)) return false;
+      mapReplaced[kp].insert(entry.first);
+      return true;
+    });
+  }
+  struct ReplacementGuard {
+    NotificationStagingArea& ro;
+    ~ReplacementGuard() { ro.EndNotificationReplacement(); }
+  } oGuard{*this};
+  ro.fReplacing = true;
+  for (auto& entry : mapReplaced) {
+    ro.setReplacementObservers = entry.second;
+    kfnAction(*entry.first);
+  }
+}
+
+void NotificationStagingArea::RemoveObserver(const RefPtr& kroRef) { m_apoState->mapStaged.erase(kroRef); }
+
+void NotificationStagingArea::NotifyObservers() {
+  State& ro = *m_apoState;
+  RefPtr oLastRef(nullptr);
+  BundlePtr oLastBundle(nullptr);
+  int iSameObserver = 0;
+  int iEqualBundles = 0;
+  for (;;) {
+    if (ro.mapStaged.empty()) return;
+    auto it = ro.mapStaged.begin();
+    const RefPtr oRef = it->first;
+    const BundlePtr oBundle = it->second;
+    if (oLastRef && oRef == oLastRef) {
+      if (++iSameObserver > kiMostDeliveriesInARow) {
+        X_ASSERT(0, u"The following observer has been notified more than 20 times in a row within a single call to "
+                    u"NotifyObservers(). An infinite loop is suspected. - %s",
+                 oRef->GetDumpDisplayString(true).GetLpcwstr());
+        ro.mapStaged.erase(it);
+        continue;
+      }
+      if (oLastBundle && oLastBundle->IsEqual(*oBundle)) {
+        ++iEqualBundles;
+        if (iEqualBundles == kiEqualBundleReport) {
+          X_ASSERT(0, u"The following observer has received the same exact same notification bundle more than 10 "
+                      u"times in a row within a single call to NotifyObservers(). An infinite loop is suspected. - "
+                      u"Observer: %s. The loop will occur 1 more time for debugging purposes, so now would be a good "
+                      u"time to set a breakpoint in the debugger and track it through.",
+                   oRef->GetDumpDisplayString(true).GetLpcwstr());
+        } else if (iEqualBundles > kiEqualBundleReport) {
+          ro.mapStaged.erase(it);
+          continue;
+        }
+      } else {
+        iEqualBundles = 0;
+      }
+    } else {
+      iSameObserver = 0;
+    }
+    // Deliveries further out own the references from theirs on.
+    if (!ro.mapInDelivery.empty() && !(oRef < ro.mapInDelivery.begin()->first)) return;
+    ro.mapStaged.erase(it);
+    auto itDelivery = ro.mapInDelivery.emplace(oRef, oBundle).first;
+    try {
+      oRef->ProcessNotification(*oBundle, oRef->GetObserverPriority());
+    } catch (const std::exception&) {
+      ro.mapInDelivery.erase(itDelivery);
+      throw;
+    } catch (...) {
+    }
+    ro.mapInDelivery.erase(itDelivery);
+    oLastRef = oRef;
+    oLastBundle = oBundle;
+  }
+}

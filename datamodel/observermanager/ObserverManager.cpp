@@ -1,0 +1,189 @@
+#include "ObserverManager.h"
+
+#include <exception>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "IObserverSubject.h"
+#include "Notification.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "ObserverRef.h"
+#include "OrdanAssert.h"
+
+namespace {
+
+// A registration: the reference and its removed mark. The mark is changed in
+// place while a walk may stand on the element; it never moves the element
+// past another reference.
+struct Registration {
+  IObserver::ObserverRefPtr oRef;
+  mutable bool fRemoved;
+};
+
+struct ObserverSetLess {
+  bool operator()(const Registration& a, const Registration& b) const {
+    if (a.oRef < b.oRef) return true;
+    if (b.oRef < a.oRef) return false;
+    return !a.fRemoved && b.fRemoved;
+  }
+};
+
+struct SubjectHash {
+  size_t operator()(const IObserverSubject* kp) const { return kp->GetHashValue(); }
+};
+struct SubjectEqual {
+  bool operator()(const IObserverSubject* a, const IObserverSubject* b) const { return a->IsEqual(*b); }
+};
+struct SubjectLess {
+  bool operator()(const IObserverSubject* a, const IObserverSubject* b) const { return a->LessThan(*b); }
+};
+
+}  // namespace
+
+struct ObserverManager::ObserverSet {
+  std::unique_ptr<IObserverSubject> apoKey;
+  std::set<Registration, ObserverSetLess> setRegistrations;
+};
+
+// Map nodes never move, so a walk may hold a set while registrations add
+// subjects.
+struct ObserverManager::Registry {
+  std::unordered_map<const IObserverSubject*, ObserverSet, SubjectHash, SubjectEqual> mapExact;
+  std::map<const IObserverSubject*, ObserverSet, SubjectLess> mapWildcard;
+
+  ObserverSet* Find(const IObserverSubject& kroSubject) {
+    if (kroSubject.HasWildcards()) {
+      auto it = mapWildcard.find(&kroSubject);
+      return it == mapWildcard.end() ? nullptr : &it->second;
+    }
+    auto it = mapExact.find(&kroSubject);
+    return it == mapExact.end() ? nullptr : &it->second;
+  }
+  ObserverSet& FindOrAdd(const IObserverSubject& kroSubject) {
+    if (ObserverSet* p = Find(kroSubject)) return *p;
+    std::unique_ptr<IObserverSubject> apoKey = kroSubject.Clone();
+    const IObserverSubject* kpKey = apoKey.get();
+    ObserverSet& ro = kroSubject.HasWildcards() ? mapWildcard[kpKey] : mapExact[kpKey];
+    ro.apoKey = std::move(apoKey);
+    return ro;
+  }
+  void Erase(const IObserverSubject& kroSubject) {
+    if (kroSubject.HasWildcards())
+      mapWildcard.erase(&kroSubject);
+    else
+      mapExact.erase(&kroSubject);
+  }
+};
+
+ObserverManager::ObserverManager(const CXString& krcsName, bool fHashedLookup)
+    : m_apoRegistry(new Registry), m_fHashedLookup(fHashedLookup), m_iDeliveryDepth(0), m_fRemovalsPending(false),
+      m_csName(krcsName) {}
+
+ObserverManager::~ObserverManager() = default;
+
+bool ObserverManager::HasObservers() const {
+  return !m_apoRegistry->mapExact.empty() || !m_apoRegistry->mapWildcard.empty();
+}
+
+void ObserverManager::RegisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject) {
+  m_apoRegistry->FindOrAdd(kroSubject).setRegistrations.insert(Registration{kroRef, false});
+}
+
+void ObserverManager::UnregisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject) {
+  ObserverSet* poSet = m_apoRegistry->Find(kroSubject);
+  if (poSet == nullptr) return;
+  auto it = poSet->setRegistrations.find(Registration{kroRef, false});
+  if (it == poSet->setRegistrations.end()) return;
+  if (m_iDeliveryDepth > 0) {
+    it->fRemoved = true;
+    m_fRemovalsPending = true;
+    return;
+  }
+  poSet->setRegistrations.erase(it);
+  if (poSet->setRegistrations.empty()) m_apoRegistry->Erase(kroSubject);
+}
+
+void ObserverManager::SendNotification(const Notification& kroNotification, const IObserverSubject& kroSubject) {
+  struct DepthGuard {
+    ObserverManager& ro;
+    explicit DepthGuard(ObserverManager& r) : ro(r) { ++ro.m_iDeliveryDepth; }
+    ~DepthGuard() {
+      if (--ro.m_iDeliveryDepth == 0 && ro.m_fRemovalsPending) ro.PurgeRemovedObservers();
+    }
+  } oGuard(*this);
+
+  if (m_fHashedLookup) {
+    auto it = m_apoRegistry->mapExact.find(&kroSubject);
+    if (it != m_apoRegistry->mapExact.end()) SendNotificationHelper(it->second, kroNotification, *it->second.apoKey);
+  } else {
+    // Collected first: a registration made while delivering may rehash.
+    std::vector<ObserverSet*> vpoMatching;
+    for (auto& ro : m_apoRegistry->mapExact)
+      if (kroSubject.IsEqual(*ro.first)) vpoMatching.push_back(&ro.second);
+    for (ObserverSet* po : vpoMatching) SendNotificationHelper(*po, kroNotification, *po->apoKey);
+  }
+  for (auto& ro : m_apoRegistry->mapWildcard)
+    if (kroSubject.IsEqualWithWildcardsOnlyOnRight(*ro.first))
+      SendNotificationHelper(ro.second, kroNotification, *ro.second.apoKey);
+}
+
+void ObserverManager::SendNotificationHelper(ObserverSet& roSet, const Notification& kroNotification,
+                                             const IObserverSubject& kroKey) {
+  // One clone per matching subject, shared by its observers.
+  const NotificationPtr oClone(kroNotification.CloneNotification().release());
+  struct CloneScope {
+    const NotificationPtr*& rkp;
+    const NotificationPtr* kpOuter;
+    ~CloneScope() { rkp = kpOuter; }
+  } oScope{m_kpSharedClone, m_kpSharedClone};
+  for (auto it = roSet.setRegistrations.begin(); it != roSet.setRegistrations.end(); ++it) {
+    if (it->fRemoved) continue;
+    const ObserverRefPtr oRef = it->oRef;
+    m_kpSharedClone = &oClone;
+    try {
+      DeliverNotification(oRef, *oClone);
+    } catch (const std::exception&) {
+      throw;
+    } catch (...) {
+      X_ASSERT(0, u"Call to ProcessNotification() on an IObserver failed. A potential reason is that the observer "
+                  u"wasn't unregistered prior to being deleted.");
+      UnregisterObserver(oRef, kroKey);
+    }
+  }
+}
+
+void ObserverManager::PurgeRemovedObservers() {
+  auto purge = [](auto& rmap) {
+    for (auto it = rmap.begin(); it != rmap.end();) {
+      auto& rset = it->second.setRegistrations;
+      for (auto itReg = rset.begin(); itReg != rset.end();)
+        itReg = (itReg->fRemoved || !itReg->oRef->DoesObserverExist()) ? rset.erase(itReg) : std::next(itReg);
+      it = rset.empty() ? rmap.erase(it) : std::next(it);
+    }
+  };
+  purge(m_apoRegistry->mapExact);
+  purge(m_apoRegistry->mapWildcard);
+  m_fRemovalsPending = false;
+}
+
+void ObserverManager::DeliverNotification(const ObserverRefPtr& kroRef, const Notification& kroNotification) {
+  kroRef->ProcessNotification(kroNotification, kroRef->GetObserverPriority());
+}
+
+void ObserverManager::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const NotificationBundle* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
+    NotificationBundleIterator oIterator = kpBundle->GetIterator();
+    while (oIterator.MoreNotifications()) {
+      const Notification& kro = oIterator.GetNext();
+      SendNotification(kro, kro.GetObserverSubject());
+    }
+    return;
+  }
+  const Notification* poNotification = dynamic_cast<const Notification*>(&kroNotification);
+  X_VERIFY(poNotification);
+  if (poNotification == nullptr) return;
+  SendNotification(*poNotification, poNotification->GetObserverSubject());
+}

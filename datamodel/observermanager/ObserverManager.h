@@ -1,0 +1,59 @@
+#pragma once
+// Keeps, per observer subject, the observers registered for it and delivers
+// a notification to every observer whose registration matches its subject,
+// before SendNotification returns: first the exact subject's observers, then
+// those of each matching wildcard subject, each group by priority and
+// observer id. Subjects without wildcards are found by hash.
+//
+// Re-entrant use on the same thread is safe: an unregistration made during a
+// delivery only marks the registration, which is skipped and purged when the
+// outermost SendNotification ends; a registration takes effect at once.
+#include <memory>
+
+#include "CXString.h"
+#include "HubmodelExport.h"
+#include "IObserver.h"
+#include "OdqSharedPtr.h"
+
+class IObserverSubject;
+class Notification;
+
+class HUBMODEL_API ObserverManager : public IObserver {
+ public:
+  ObserverManager(const CXString& krcsName, bool fHashedLookup);
+  ~ObserverManager() override;
+  ObserverManager(const ObserverManager&) = delete;
+  ObserverManager& operator=(const ObserverManager&) = delete;
+
+  // Re-sends a bundle notification by notification, or a single one.
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+  void Dump(bool) const override {}
+
+  bool HasObservers() const;
+  void RegisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
+  void UnregisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
+  void SendNotification(const Notification& kroNotification, const IObserverSubject& kroSubject);
+  const CXString& GetName() const { return m_csName; }
+
+ protected:
+  typedef OdqSharedPtr<Notification, SharedPtrCompare<Notification>> NotificationPtr;
+  virtual void DeliverNotification(const ObserverRefPtr& kroRef, const Notification& kroNotification);
+  // The shared clone this manager is delivering, when the notification is
+  // that clone: stagers keep it instead of cloning again.
+  const NotificationPtr* GetSharedCloneBeingDelivered(const Notification& kroNotification) const {
+    return m_kpSharedClone != nullptr && m_kpSharedClone->get() == &kroNotification ? m_kpSharedClone : nullptr;
+  }
+
+ private:
+  struct Registry;
+  struct ObserverSet;
+  void SendNotificationHelper(ObserverSet& roSet, const Notification& kroNotification, const IObserverSubject& kroKey);
+  void PurgeRemovedObservers();
+
+  std::unique_ptr<Registry> m_apoRegistry;
+  bool m_fHashedLookup;
+  int32_t m_iDeliveryDepth;
+  bool m_fRemovalsPending;
+  CXString m_csName;
+  const NotificationPtr* m_kpSharedClone = nullptr;
+};

@@ -1,0 +1,56 @@
+#include "ObserverManagerWithNotificationBundling.h"
+
+#include "Notification.h"
+#include "ObserverRef.h"
+
+ObserverManagerWithNotificationBundling::ObserverManagerWithNotificationBundling(const CXString& krcsName,
+                                                                                 bool fHashedLookup)
+    : ObserverManager(krcsName, fHashedLookup), m_iDisableCount(0) {}
+
+ObserverManagerWithNotificationBundling::~ObserverManagerWithNotificationBundling() = default;
+
+void ObserverManagerWithNotificationBundling::DeliverNotification(const ObserverRefPtr& kroRef,
+                                                                  const Notification& kroNotification) {
+  if (kroRef->GetObserverPriority() != 0)
+    m_oStagingArea.AddNotification(kroRef, kroNotification, GetSharedCloneBeingDelivered(kroNotification));
+  else
+    ObserverManager::DeliverNotification(kroRef, kroNotification);
+}
+
+void ObserverManagerWithNotificationBundling::AddNotification(const Notification& kroNotification,
+                                                              const IObserverSubject& kroSubject) {
+  SendNotification(kroNotification, kroSubject);
+}
+
+void ObserverManagerWithNotificationBundling::ReplaceNotification(const Notification& kroOld, const Notification& kroNew) {
+  struct ReplacementGuard {
+    NotificationStagingArea& ro;
+    ~ReplacementGuard() { ro.EndNotificationReplacement(); }
+  } oGuard{m_oStagingArea};
+  m_oStagingArea.BeginNotificationReplacement(kroOld);
+  SendNotification(kroNew, kroNew.GetObserverSubject());
+}
+
+void ObserverManagerWithNotificationBundling::RevokeNotification(const Notification& kroNotification) {
+  m_oStagingArea.RevokeNotification(kroNotification);
+}
+
+void ObserverManagerWithNotificationBundling::NotifyObservers() {
+  if (m_iDisableCount == 0) m_oStagingArea.NotifyObservers();
+}
+
+void ObserverManagerWithNotificationBundling::ReplaceMatchingNotifications(const Predicate& kfnPredicate,
+                                                                           const Maker& kfnMaker) {
+  m_oStagingArea.ReplaceMatchingNotifications(kfnPredicate, [&](const Notification& kroOld) {
+    const std::unique_ptr<Notification> apoNew = kfnMaker(kroOld);
+    if (apoNew) SendNotification(*apoNew, apoNew->GetObserverSubject());
+  });
+}
+
+void ObserverManagerWithNotificationBundling::RevokeMatchingNotifications(const Predicate& kfnPredicate) {
+  m_oStagingArea.RevokeMatchingNotifications(kfnPredicate);
+}
+
+void ObserverManagerWithNotificationBundling::EnableObserverNotification() {
+  if (--m_iDisableCount == 0) NotifyObservers();
+}
