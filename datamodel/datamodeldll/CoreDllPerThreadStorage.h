@@ -19,7 +19,9 @@ class CapabilityDictionary;
 class CapabilityId;
 class FeatureDictionary;
 class FeatureId;
+class SettingIdentifier;
 class ValueDictionary;
+struct ConstantSettingIdsWithContext;
 
 class HUBMODEL_API CoreDllPerThreadStorage {
  public:
@@ -51,6 +53,14 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   const FeatureId& GetConstantFeatureId(DataModelIds::tagFeatureEnum eFeature);
   CapabilityId& GetConstantCapabilityId(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType);
 
+  // This thread's constant identifier of the feature with its context (the
+  // job level for FEAT_JOB), made on first request for any feature.
+  const SettingIdentifier& GetConstantSettingIdWithContext(DataModelIds::tagFeatureEnum eFeature);
+
+  // A block of the calling thread's pool "SetOfSettingIds"; std::bad_alloc when it has none.
+  static void* AllocateSetOfSettingIds(size_t size);
+  static void ReturnSetOfSettingIds(void* pBlock, size_t size);
+
   // A block of the calling thread's pool; std::bad_alloc when it has none.
   static void* AllocateFromPool(PoolEnum ePool, size_t size);
   static void ReturnToPool(PoolEnum ePool, void* pBlock, size_t size);
@@ -59,6 +69,7 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   CoreDllPerThreadStorage();
   void TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther);
 
+  FixedBlockSizeMemoryPool m_oSetOfSettingIdsPool;
   FixedBlockSizeMemoryPool m_aoPools[POOL_COUNT];
   std::unique_ptr<FeatureDictionary> m_apoFeatureDictionary;
   std::unique_ptr<ValueDictionary> m_apoValueDictionary;
@@ -66,4 +77,5 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   std::unique_ptr<FeatureId> m_apoJobFeatureId;
   OdqUniquePtr<FeatureId> m_apoConstantFeatureIds[14];
   OdqUniquePtr<CapabilityId> m_apoConstantCapabilityIds[5];
+  std::unique_ptr<ConstantSettingIdsWithContext> m_apoConstantSettingIds;
 };

@@ -87,12 +87,15 @@ TEST_F(SettingIdentifierTest, ACapabilityWithoutComponentsHasAChecksumAndReports
   SettingIdentifier taker(std::move(moved));
   EXPECT_TRUE(moved.IsCapabilityIdentifier());
   EXPECT_TRUE(moved.IsFeatJob());
+  // Pushing onto a capability is reported, and the report quotes the dump
+  // text, whose view reports the missing leaf once more.
   moved.PushFeature(DM::FEAT_JOB);  // leaves it as it is
+  EXPECT_TRUE(moved.IsFeatJob());
   SettingIdentifier cap(DM::CAPTYPE_SUPPORTED_FEATURES);
   cap.PushListOfValuesItemId(0);  // nothing to change without a leaf
   EXPECT_EQ(cap.GetSettingIdWithContextChecksum(), 0u);
   EXPECT_TRUE(cap.GetDumpDisplayString().IsEmpty());
-  EXPECT_EQ(CountReports(u"but there's no corresponding feature in the vector!"), 1u);
+  EXPECT_EQ(CountReports(u"but there's no corresponding feature in the vector!"), 2u);
 }
 
 TEST_F(SettingIdentifierTest, JobLevelFormsAreEqual) {

@@ -1,0 +1,110 @@
+#include "SetOfSettingIds.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "CoreDllPerThreadStorage.h"
+#include "OrdanAssert.h"
+#include "SettingIdWithContextOperator.h"
+
+SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
+    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)) {
+  rroOther.m_oSetOfSettingIds.clear();
+}
+
+SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
+  if (this != &kroOther) {
+    m_oSetOfSettingIds.clear();
+    m_oSetOfSettingIds = kroOther.m_oSetOfSettingIds;
+  }
+  return *this;
+}
+
+SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept {
+  if (this != &rroOther) {
+    m_oSetOfSettingIds.clear();
+    m_oSetOfSettingIds.swap(rroOther.m_oSetOfSettingIds);
+  }
+  return *this;
+}
+
+bool SetOfSettingIds::ContainsWildcards() const {
+  return std::any_of(m_oSetOfSettingIds.begin(), m_oSetOfSettingIds.end(),
+                     [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
+}
+
+void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {
+  if (this == &kroOther) return;
+  for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kro);
+}
+
+void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) { InsertSettings(static_cast<const SetOfSettingIds&>(rroOther)); }
+
+void SetOfSettingIds::RemoveEachThatContainsWildcards() {
+  std::erase_if(m_oSetOfSettingIds, [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
+}
+
+void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther) {
+  if (this == &kroOther) {
+    m_oSetOfSettingIds.clear();
+    return;
+  }
+  for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.erase(kro);
+}
+
+void SetOfSettingIds::ForEachCallWithConstIdentifier(const std::function<void(const SettingIdentifier&)>& krfn) const {
+  if (m_oSetOfSettingIds.empty()) return;
+  const std::function<void(const SettingIdentifier&)> fnCopy(krfn);
+  for (const SettingIdentifier& kro : m_oSetOfSettingIds) fnCopy(kro);
+}
+
+void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator) const {
+  for (const SettingIdentifier& kro : m_oSetOfSettingIds) kroOperator(kro);
+}
+
+void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator, SetOfSettingIds& roModifiedSettingIds) {
+  if (this == &roModifiedSettingIds) {
+    X_VERIFY((this != &roModifiedSettingIds),
+             u"The caller should NOT pass in the SetOfSettingIds on which this method is being called! Method exiting "
+             u"without doing anything.");
+    return;
+  }
+  for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
+    OdqUniquePtr<SettingIdentifier> apReplacement;
+    if (kroOperator(*it, apReplacement) && apReplacement) {
+      roModifiedSettingIds.InsertSetting(std::move(*apReplacement));
+      it = m_oSetOfSettingIds.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SetOfSettingIds::ForEachConditionallyRemove(const SettingIdWithContextOperator& kroOperator) {
+  for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
+    bool fRemove = false;
+    kroOperator(*it, fRemove);
+    it = fRemove ? m_oSetOfSettingIds.erase(it) : std::next(it);
+  }
+}
+
+bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
+  if (m_oSetOfSettingIds.empty()) return true;
+  std::vector<SettingIdentifier> vCompleted;
+  for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
+    if (it->DoAllParentListOfValuesHaveItemIds()) {
+      ++it;
+      continue;
+    }
+    vCompleted.push_back(*it);
+    vCompleted.back().EnsureParentListOfValuesHaveItemIds();
+    it = m_oSetOfSettingIds.erase(it);
+  }
+  for (SettingIdentifier& ro : vCompleted) m_oSetOfSettingIds.insert(std::move(ro));
+  return vCompleted.empty();
+}
+
+void* SetOfSettingIds::operator new(size_t size) { return CoreDllPerThreadStorage::AllocateSetOfSettingIds(size); }
+
+void SetOfSettingIds::operator delete(void* pBlock, size_t size) { CoreDllPerThreadStorage::ReturnSetOfSettingIds(pBlock, size); }

@@ -1,0 +1,60 @@
+#pragma once
+// An ordered set of setting identifiers (capability type first, then the
+// components), with walks that apply a SettingIdWithContextOperator to each
+// member. Objects made with new come from the calling thread's pool
+// "SetOfSettingIds".
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <set>
+
+#include "HubmodelExport.h"
+#include "SettingIdentifier.h"
+
+class SettingIdWithContextOperator;
+
+class HUBMODEL_API SetOfSettingIds {
+ public:
+  using SettingIdSet = std::set<SettingIdentifier>;
+
+  SetOfSettingIds() = default;
+  SetOfSettingIds(const SetOfSettingIds& kroOther) = default;
+  SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept;
+  SetOfSettingIds& operator=(const SetOfSettingIds& kroOther);
+  SetOfSettingIds& operator=(SetOfSettingIds&& rroOther) noexcept;
+  ~SetOfSettingIds() = default;
+
+  bool IsEmpty() const { return m_oSetOfSettingIds.empty(); }
+  uint32_t GetSize() const { return static_cast<uint32_t>(m_oSetOfSettingIds.size()); }
+  bool Contains(const SettingIdentifier& kroSettingId) const { return m_oSetOfSettingIds.count(kroSettingId) != 0; }
+  bool ContainsWildcards() const;
+  void InsertSetting(SettingIdentifier&& rroSettingId) { m_oSetOfSettingIds.insert(std::move(rroSettingId)); }
+  void InsertSetting(const SettingIdentifier& kroSettingId) { m_oSetOfSettingIds.insert(kroSettingId); }
+  // Union; each member is tried at the end first, so sorted merges are cheap.
+  void InsertSettings(const SetOfSettingIds& kroOther);
+  // The same; the other set is copied from and left as it was.
+  void InsertSettings(SetOfSettingIds&& rroOther);
+  bool RemoveSetting(const SettingIdentifier& kroSettingId) { return m_oSetOfSettingIds.erase(kroSettingId) != 0; }
+  void RemoveEachThatContainsWildcards();
+  void RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther);
+
+  // The function is copied once and the copy called for each member in order.
+  void ForEachCallWithConstIdentifier(const std::function<void(const SettingIdentifier&)>& krfn) const;
+  void ForEach(const SettingIdWithContextOperator& kroOperator) const;
+  // Members the operator replaces go, their replacements into the other set;
+  // this set itself as the other set is reported and nothing is done.
+  void ForEach(const SettingIdWithContextOperator& kroOperator, SetOfSettingIds& roModifiedSettingIds);
+  void ForEachConditionallyRemove(const SettingIdWithContextOperator& kroOperator);
+  // Gives item 0 to parent lists without an index; true when none needed it.
+  bool EnsureParentListOfValuesHaveItemIds();
+
+  SettingIdSet::const_iterator begin() const { return m_oSetOfSettingIds.begin(); }
+  SettingIdSet::const_iterator end() const { return m_oSetOfSettingIds.end(); }
+  void Dump(bool) const {}
+
+  static void* operator new(size_t size);
+  static void operator delete(void* pBlock, size_t size);
+
+ private:
+  SettingIdSet m_oSetOfSettingIds;
+};
