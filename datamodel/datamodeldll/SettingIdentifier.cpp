@@ -603,6 +603,12 @@ void GiveItem(OdqUniquePtr<ListOfValuesItemId>& rapItem, SimpleLovItemIdType sIn
     rapItem.reset(new ListOfValuesItemId(ToUnsignedIndex(sIndex)));
 }
 
+// A capability's leaf is no FeatureId: its feature's FeatureId stands in.
+const FeatureId& AsFeatureId(const SettingId& kroSettingId) {
+  if (kroSettingId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE) return static_cast<const FeatureId&>(kroSettingId);
+  return FeatureId::GetFeatureIdRef(kroSettingId.GetFeatureEnum());
+}
+
 // The members of the media collection that a capability's setting sits in.
 bool IsMediaColMemberForCapabilities(DM::tagFeatureEnum eFeature) {
   const int32_t n = eFeature;
@@ -630,7 +636,7 @@ const FeatureId& SettingIdentifier::GetFeatureIdByRef() const {
   X_ASSERT((AttributeId::AIDTE_FEATURE == kroSettingId.GetAttributeIdType()),
            u"The leaf SettingId was expected to be a FeatureId. However, the leaf SettingId is %s for %s.",
            kroSettingId.GetDumpDisplayString(true), GetDumpDisplayString());
-  return static_cast<const FeatureId&>(kroSettingId);
+  return AsFeatureId(kroSettingId);
 }
 
 const FeatureId& SettingIdentifier::GetFeatureIdByRef(OdqUniquePtr<ListOfValuesItemId>& rapItem) const {
@@ -638,7 +644,7 @@ const FeatureId& SettingIdentifier::GetFeatureIdByRef(OdqUniquePtr<ListOfValuesI
   X_ASSERT((AttributeId::AIDTE_FEATURE == kroSettingId.GetAttributeIdType()),
            u"The leaf SettingId was always expected to be a FeatureId. However, the leaf SettingId is %s for %s.",
            kroSettingId.GetDumpDisplayString(true), GetDumpDisplayString());
-  return static_cast<const FeatureId&>(kroSettingId);
+  return AsFeatureId(kroSettingId);
 }
 
 const CapabilityId& SettingIdentifier::GetCapabilityIdByRef() const {
@@ -646,6 +652,9 @@ const CapabilityId& SettingIdentifier::GetCapabilityIdByRef() const {
   X_ASSERT((AttributeId::AIDTE_CAPABILITY == kroSettingId.GetAttributeIdType()),
            u"The leaf SettingId was expected to be a CapabilityId. However, the leaf SettingId is %s for %s.",
            kroSettingId.GetDumpDisplayString(true), GetDumpDisplayString());
+  // A FeatureId is no CapabilityId: the job level's supported features stand in.
+  if (kroSettingId.GetAttributeIdType() != AttributeId::AIDTE_CAPABILITY)
+    return CapabilityId::GetConstantCapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES);
   return static_cast<const CapabilityId&>(kroSettingId);
 }
 

@@ -53,6 +53,11 @@ SettingIdentifier Path(MatchPath components, DM::CapabilityTypeEnum eType = DM::
 
 class SettingIdentifierOperationsTest : public RecordingTest {};
 
+OdqUniquePtr<ListOfValuesItemId>& apItemNone() {
+  static OdqUniquePtr<ListOfValuesItemId> ap;
+  return ap;
+}
+
 TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   struct Case {
     const char* name;
@@ -77,9 +82,15 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   const SettingIdentifier cap(kTray, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(&cap.GetCapabilityIdByRef(), &CapabilityId::GetCapabilityIdRef(kTray, DM::CAPTYPE_SUPPORTED_VALUES));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(&cap.GetFeatureIdByRef(), static_cast<const SettingId*>(&cap.GetCapabilityIdByRef()));
+  // The wrong kind is reported, and an object of the asked kind answers:
+  // the capability's feature, or the job level's supported features.
+  EXPECT_EQ(&cap.GetFeatureIdByRef(), &FeatureId::GetFeatureIdRef(kTray));
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a FeatureId."), 1u);
-  EXPECT_EQ(SettingIdentifier(kList).GetCapabilityIdByRef().GetFeatureEnum(), kList);
+  EXPECT_EQ(&cap.GetFeatureIdByRef(apItemNone()), &FeatureId::GetFeatureIdRef(kTray));
+  EXPECT_EQ(CountReports(u"The leaf SettingId was always expected to be a FeatureId."), 1u);
+  const CapabilityId& kroStandIn = SettingIdentifier(kList).GetCapabilityIdByRef();
+  EXPECT_EQ(kroStandIn.GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
+  EXPECT_EQ(kroStandIn.GetFeatureEnum(), DM::FEAT_JOB);
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a CapabilityId."), 1u);
 
   // The leaf's item index, by value and as an item id.
@@ -91,7 +102,7 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   EXPECT_FALSE(apItem);
   EXPECT_EQ(SettingIdentifier(kList, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
   EXPECT_EQ(SettingIdentifier().GetLeafListOfValuesItemIdIndex(), 0u);
-  EXPECT_EQ(CountReports(u"Failure!"), 2u);
+  EXPECT_EQ(CountReports(u"Failure!"), 3u);
   EXPECT_EQ(SettingIdentifier(kList).GetLeafListOfValuesItemIdIndex(), 0u);
   EXPECT_EQ(CountReports(u"The leaf attribute was expected to be a ListOfValuesItemId."), 1u);
   EXPECT_EQ(SettingIdentifier(kList, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(), 4u);
