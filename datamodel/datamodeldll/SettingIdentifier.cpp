@@ -63,6 +63,7 @@ SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroSource) noexcept
       m_vFeatIndexPairs(std::move(rroSource.m_vFeatIndexPairs)),
       m_eCapabilityType(rroSource.m_eCapabilityType) {
   rroSource.m_vFeatIndexPairs.clear();
+  rroSource.SetChecksumOfNoComponents();
 }
 
 SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature) {
@@ -301,6 +302,7 @@ void SettingIdentifier::AssignRvalue(SettingIdentifier&& rroSource) noexcept {
   std::swap(m_uiChecksum, rroSource.m_uiChecksum);
   m_vFeatIndexPairs.swap(rroSource.m_vFeatIndexPairs);
   std::swap(m_eCapabilityType, rroSource.m_eCapabilityType);
+  rroSource.SetChecksumOfNoComponents();
 }
 
 void SettingIdentifier::swap(SettingIdentifier& roOther) noexcept {
@@ -414,8 +416,8 @@ bool SettingIdentifier::EnsureParentListOfValuesHaveItemIds() {
 
 void SettingIdentifier::ClearFullContext() {
   m_vFeatIndexPairs.clear();
-  m_fChecksumIsValid = true;
-  m_uiChecksum = 0;
+  m_eCapabilityType = DM::CAPTYPE_NO_MORE_ENUMS;
+  SetChecksumOfNoComponents();
 }
 
 void SettingIdentifier::EnsureParentListOfValuesHaveItemIdsOfZero_Helper(FeatIndexPairVector& rvPairs) {

@@ -242,6 +242,12 @@ class HUBMODEL_API SettingIdentifier {
   static bool EnsureParentListOfValuesHaveItemIds_Helper(FeatIndexPairVector& rvPairs);
   unsigned int CalculateSettingIdentifierCheckSum() const;
   void UpdateOtherMembersToReflectChangeToPrimaryVectorMember() { m_fChecksumIsValid = false; }
+  // A path without components sums to 0, whatever the type; a moved-from
+  // source keeps no checksum of the path it gave away.
+  void SetChecksumOfNoComponents() {
+    m_fChecksumIsValid = true;
+    m_uiChecksum = 0;
+  }
 
   CXString m_sDumpDisplayString;
   mutable bool m_fChecksumIsValid = false;

@@ -195,12 +195,24 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
   EXPECT_TRUE(source.IsFeatJob());
   EXPECT_EQ(source.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_TRUE(source.IsChecksumCached());
+  // The source keeps no checksum of the path it gave away: it sums to 0 as
+  // every identifier without components does.
+  EXPECT_EQ(source.GetSettingIdWithContextChecksum(), 0u);
 
   SettingIdentifier capSource(kList, DM::CAPTYPE_SUPPORTED_VALUES);
   SettingIdentifier constructed(std::move(capSource));
   EXPECT_TRUE(capSource.IsFeatJob());
   EXPECT_EQ(capSource.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(PairsOf(constructed), (Pairs{{200, -1}}));
+  SettingIdentifier hashed(kList, kNotList);
+  hashed.GetSettingIdWithContextChecksum();
+  const SettingIdentifier taker(std::move(hashed));
+  EXPECT_EQ(hashed, SettingIdentifier());
+  EXPECT_EQ(hashed.GetSettingIdWithContextChecksum(), 0u);
+  EXPECT_NE(taker.GetSettingIdWithContextChecksum(), 0u);
+  SettingIdentifier cleared(kList, DM::CAPTYPE_SUPPORTED_VALUES);
+  cleared.ClearFullContext();
+  EXPECT_EQ(cleared, SettingIdentifier());
 }
 
 // Indexes are kept in 16 bits: one that would alias another item or turn
