@@ -131,30 +131,41 @@ bool ModeRule(const FeatureId& kroLeaf, DM::DataModelModeEnum eMode) {
 
 }  // namespace
 
+namespace {
+
+// One rule for saved and default settings: the participation is both ways or
+// the one way asked, and the mode rule holds.
+bool Participates(const FeatureId& kroLeaf, int32_t iParticipation, int32_t iBothWays, int32_t iOneWay,
+                  DM::DataModelModeEnum eMode) {
+  return (iParticipation == iBothWays || iParticipation == iOneWay) && ModeRule(kroLeaf, eMode);
+}
+
+}  // namespace
+
 bool FeaturePolicies::IsSavedInSavedSettings(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eMode) const {
   const FeatureId& kroLeaf = Leaf(kroSettingId);
-  if (IsDriverVersionAttributeOfKind(kroLeaf, 6)) return true;
-  const DM::SavedSettingsParticipationEnum e = kroLeaf.GetSavedSettingsParticipationEnum();
-  return (e == DM::E_SAVED_SETTINGS_SAVE_AND_LOAD || e == DM::E_SAVED_SETTINGS_SAVE_ONLY) && ModeRule(kroLeaf, eMode);
+  return IsDriverVersionAttributeOfKind(kroLeaf, 6) ||
+         Participates(kroLeaf, kroLeaf.GetSavedSettingsParticipationEnum(), DM::E_SAVED_SETTINGS_SAVE_AND_LOAD,
+                      DM::E_SAVED_SETTINGS_SAVE_ONLY, eMode);
 }
 
 bool FeaturePolicies::IsLoadedFromSavedSettings(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eMode) const {
   const FeatureId& kroLeaf = Leaf(kroSettingId);
-  const DM::SavedSettingsParticipationEnum e = kroLeaf.GetSavedSettingsParticipationEnum();
-  return (e == DM::E_SAVED_SETTINGS_SAVE_AND_LOAD || e == DM::E_SAVED_SETTINGS_LOAD_ONLY) && ModeRule(kroLeaf, eMode);
+  return Participates(kroLeaf, kroLeaf.GetSavedSettingsParticipationEnum(), DM::E_SAVED_SETTINGS_SAVE_AND_LOAD,
+                      DM::E_SAVED_SETTINGS_LOAD_ONLY, eMode);
 }
 
 bool FeaturePolicies::IsSavedInDefaultSettings(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eMode) const {
   const FeatureId& kroLeaf = Leaf(kroSettingId);
-  if (IsDriverVersionAttributeOfKind(kroLeaf, 6)) return true;
-  const DM::DefaultSettingsParticipationEnum e = kroLeaf.GetDefaultSettingsParticipationEnum();
-  return (e == DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD || e == DM::E_DEFAULT_SETTINGS_SAVE_ONLY) && ModeRule(kroLeaf, eMode);
+  return IsDriverVersionAttributeOfKind(kroLeaf, 6) ||
+         Participates(kroLeaf, kroLeaf.GetDefaultSettingsParticipationEnum(), DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD,
+                      DM::E_DEFAULT_SETTINGS_SAVE_ONLY, eMode);
 }
 
 bool FeaturePolicies::IsLoadedFromDefaultSettings(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eMode) const {
   const FeatureId& kroLeaf = Leaf(kroSettingId);
-  const DM::DefaultSettingsParticipationEnum e = kroLeaf.GetDefaultSettingsParticipationEnum();
-  return (e == DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD || e == DM::E_DEFAULT_SETTINGS_LOAD_ONLY) && ModeRule(kroLeaf, eMode);
+  return Participates(kroLeaf, kroLeaf.GetDefaultSettingsParticipationEnum(), DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD,
+                      DM::E_DEFAULT_SETTINGS_LOAD_ONLY, eMode);
 }
 
 bool FeaturePolicies::IsSavedInDeviceSettings(const SettingIdentifier& kroSettingId) const {

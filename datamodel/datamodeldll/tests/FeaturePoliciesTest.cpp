@@ -155,6 +155,15 @@ TEST_F(FeaturePoliciesTest, DeviceSettingsDriverDefaultsAndSavedSettings) {
     EXPECT_TRUE(policies.IsSavedInSavedSettings(driverPdl, DM::DM_MODE_DOCUMENT));
     EXPECT_FALSE(policies.IsLoadedFromSavedSettings(driverPdl, DM::DM_MODE_DOCUMENT));
     EXPECT_FALSE(policies.IsSavedInDeviceCapabilties(driverPdl));
+    EXPECT_TRUE(policies.IsSavedInDefaultSettings(driverPdl, DM::DM_MODE_DEVICE));
+    EXPECT_FALSE(policies.IsLoadedFromDefaultSettings(driverPdl, DM::DM_MODE_DOC_AND_DEVICE));
+    EXPECT_FALSE(policies.IsSavedInDefaultSettings(both, DM::DM_MODE_DOC_AND_DEVICE));
+    EXPECT_TRUE(policies.IsSavedInDevMode(driverPdl));
+    EXPECT_FALSE(policies.IsLoadedFromDevMode(driverPdl));
+    // "copies": document mode, saved and loaded both ways.
+    EXPECT_TRUE(policies.IsLoadedFromDefaultSettings(SettingIdentifier(F(43)), DM::DM_MODE_DOCUMENT));
+    EXPECT_FALSE(policies.IsLoadedFromDefaultSettings(SettingIdentifier(F(43)), DM::DM_MODE_DEVICE));
+    EXPECT_TRUE(policies.IsLoadedFromDevMode(SettingIdentifier(F(43))));
   });
 }
 
