@@ -507,19 +507,43 @@ struct SettingIdentifier::MatchItem {
 
 namespace {
 
-std::vector<SettingIdentifier::MatchItem> MatchItemsOf(const SettingIdentifier& kroId) {
-  const auto& krvPairs = kroId.GetFeatIndexPairs();
-  std::vector<SettingIdentifier::MatchItem> v;
-  v.reserve(krvPairs.size() * 2);
-  for (size_t i = 0; i < krvPairs.size(); ++i) {
-    const bool fLeaf = i + 1 == krvPairs.size();
-    bool fWildcard = krvPairs[i].first == DM::FEAT_ANY;
-    if (fLeaf && kroId.IsCapabilityIdentifier()) fWildcard = fWildcard && kroId.GetCapabilityTypeEnum() == DM::CAPTYPE_ANY;
-    v.push_back({true, fLeaf, krvPairs[i].first, fWildcard});
-    if (krvPairs[i].second != SettingIdentifier::kNoItemIndex) v.push_back({false, false, krvPairs[i].second, false});
+// The attribute-id sequence of one identifier: on the stack for the usual
+// short paths, so that matching allocates nothing.
+class MatchItems {
+ public:
+  explicit MatchItems(const SettingIdentifier& kroId) {
+    const auto& krvPairs = kroId.GetFeatIndexPairs();
+    SettingIdentifier::MatchItem* p = m_aoInline;
+    if (krvPairs.size() * 2 > kInline) {
+      m_voOverflow.resize(krvPairs.size() * 2);
+      p = m_voOverflow.data();
+    }
+    m_pItems = p;
+    for (size_t i = 0; i < krvPairs.size(); ++i) {
+      const bool fLeaf = i + 1 == krvPairs.size();
+      bool fWildcard = krvPairs[i].first == DM::FEAT_ANY;
+      if (fLeaf && kroId.IsCapabilityIdentifier()) fWildcard = fWildcard && kroId.GetCapabilityTypeEnum() == DM::CAPTYPE_ANY;
+      p[m_cItems++] = {true, fLeaf, krvPairs[i].first, fWildcard};
+      if (krvPairs[i].second != SettingIdentifier::kNoItemIndex) p[m_cItems++] = {false, false, krvPairs[i].second, false};
+    }
   }
-  return v;
-}
+  MatchItems(const MatchItems&) = delete;
+  MatchItems& operator=(const MatchItems&) = delete;
+  size_t size() const { return m_cItems; }
+  const SettingIdentifier::MatchItem& operator[](size_t i) const { return m_pItems[i]; }
+  bool AllWildcardsFrom(size_t i) const {
+    for (; i < m_cItems; ++i)
+      if (!m_pItems[i].fWildcard) return false;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kInline = 16;
+  SettingIdentifier::MatchItem m_aoInline[kInline];
+  std::vector<SettingIdentifier::MatchItem> m_voOverflow;
+  SettingIdentifier::MatchItem* m_pItems = nullptr;
+  size_t m_cItems = 0;
+};
 
 bool ItemsEqual(const SettingIdentifier::MatchItem& a, const SettingIdentifier& kroA, const SettingIdentifier::MatchItem& b,
                 const SettingIdentifier& kroB) {
@@ -534,14 +558,14 @@ bool SettingIdentifier::IsEqualWithWildcardsOnlyOnRight(const SettingIdentifier&
   X_ASSERT((!ContainsWildcards()),
            u"Only expect to see a wildcard in the right-hand object of this method, not on the left ('this' object): %s",
            GetDumpDisplayString());
-  const std::vector<MatchItem> vL = MatchItemsOf(*this);
-  std::vector<MatchItem> vR = MatchItemsOf(kroOther);
+  const MatchItems vL(*this);
+  const MatchItems vR(kroOther);
   // The left side's wildcards count as ordinary items.
   size_t i = 0, j = 0;
   bool fPending = false;
   for (;;) {
     if (i == vL.size())
-      return std::all_of(vR.begin() + static_cast<std::ptrdiff_t>(j), vR.end(), [](const MatchItem& o) { return o.fWildcard; });
+      return vR.AllWildcardsFrom(j);
     if (j == vR.size()) return fPending;
     if (vR[j].fWildcard) {
       fPending = true;
@@ -992,14 +1016,12 @@ bool SettingIdentifier::IsEqualIgnoringListOfValuesItemIds(const SettingIdentifi
 }
 
 bool SettingIdentifier::IsEqualWithWildcards(const SettingIdentifier& kroOther) const {
-  const std::vector<MatchItem> vL = MatchItemsOf(*this);
-  const std::vector<MatchItem> vR = MatchItemsOf(kroOther);
-  const auto fnAllWildcards = [](const std::vector<MatchItem>& v, size_t from) {
-    return std::all_of(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), [](const MatchItem& o) { return o.fWildcard; });
-  };
+  const MatchItems vL(*this);
+  const MatchItems vR(kroOther);
+  const auto fnAllWildcards = [](const MatchItems& v, size_t from) { return v.AllWildcardsFrom(from); };
   // The first item from k on of the same kind as the one sought that equals it
   // or is a wildcard; the size when there is none.
-  const auto fnSearch = [](const std::vector<MatchItem>& v, size_t k, const SettingIdentifier& kroIn, const MatchItem& sought,
+  const auto fnSearch = [](const MatchItems& v, size_t k, const SettingIdentifier& kroIn, const MatchItem& sought,
                            const SettingIdentifier& kroSoughtIn) {
     for (; k < v.size(); ++k) {
       if (v[k].fSetting != sought.fSetting) continue;

@@ -444,6 +444,17 @@ TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
     EXPECT_EQ(c.right.IsEqualWithWildcards(c.left), c.matches);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // Paths longer than the usual: twenty items and more on each side.
+  SettingIdentifier longPath, longOther;
+  for (int32_t f = 10; f < 22; ++f) {
+    longPath.PushFeature(F(f), 1);
+    longOther.PushFeature(F(f), f == 21 ? 2 : 1);
+  }
+  EXPECT_TRUE(longPath.IsEqualWithWildcards(longPath));
+  EXPECT_FALSE(longPath.IsEqualWithWildcards(longOther));
+  EXPECT_TRUE(longPath.IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}, {21, 1}})));
+  EXPECT_FALSE(longOther.IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}, {21, 1}})));
 }
 
 }  // namespace
