@@ -91,16 +91,18 @@ void SetOfSettingIds::ForEachConditionallyRemove(const SettingIdWithContextOpera
 
 bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
   if (m_oSetOfSettingIds.empty()) return true;
+  // Every completion first, the set changed only after: a feature the
+  // dictionary does not know throws midway and leaves the set as it was.
+  std::vector<SettingIdSet::iterator> vitIncomplete;
   std::vector<SettingIdentifier> vCompleted;
-  for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
-    if (it->DoAllParentListOfValuesHaveItemIds()) {
-      ++it;
-      continue;
-    }
-    vCompleted.push_back(*it);
-    vCompleted.back().EnsureParentListOfValuesHaveItemIds();
-    it = m_oSetOfSettingIds.erase(it);
+  for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end(); ++it) {
+    if (it->DoAllParentListOfValuesHaveItemIds()) continue;
+    SettingIdentifier oCopy(*it);
+    oCopy.EnsureParentListOfValuesHaveItemIds();
+    vitIncomplete.push_back(it);
+    vCompleted.push_back(std::move(oCopy));
   }
+  for (const auto& it : vitIncomplete) m_oSetOfSettingIds.erase(it);
   for (SettingIdentifier& ro : vCompleted) m_oSetOfSettingIds.insert(std::move(ro));
   return vCompleted.empty();
 }

@@ -182,6 +182,7 @@ SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tag
 SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroSource, DM::tagFeatureEnum eFeature)
     : m_vFeatIndexPairs(std::move(rroSource.m_vFeatIndexPairs)) {
   rroSource.m_vFeatIndexPairs.clear();
+  rroSource.SetChecksumOfNoComponents();
   X_ASSERT((rroSource.IsFeatureIdentifier()), kM2, rroSource.GetDumpDisplayString());
   AppendSkippingJob(eFeature, kNoItemIndex);
 }
@@ -240,6 +241,7 @@ SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroFeature, DM::Ca
 SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroFeature, DM::CapabilityTypeEnum eCapabilityType)
     : m_vFeatIndexPairs(std::move(rroFeature.m_vFeatIndexPairs)) {
   rroFeature.m_vFeatIndexPairs.clear();
+  rroFeature.SetChecksumOfNoComponents();
   X_ASSERT((rroFeature.IsFeatureIdentifier()), kM2, rroFeature.GetDumpDisplayString());
   MakeCapabilityOfLeaf(eCapabilityType);
 }
@@ -409,8 +411,14 @@ SettingIdentifier& SettingIdentifier::PushListOfValuesItemId(const ListOfValuesI
 }
 
 bool SettingIdentifier::EnsureParentListOfValuesHaveItemIds() {
-  const bool fUnchanged = EnsureParentListOfValuesHaveItemIds_Helper(m_vFeatIndexPairs);
-  if (!fUnchanged) UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  // On a copy: a feature the dictionary does not know throws midway, and the
+  // identifier must then be as it was.
+  FeatIndexPairVector vPairs(m_vFeatIndexPairs);
+  const bool fUnchanged = EnsureParentListOfValuesHaveItemIds_Helper(vPairs);
+  if (!fUnchanged) {
+    m_vFeatIndexPairs.swap(vPairs);
+    UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  }
   return fUnchanged;
 }
 

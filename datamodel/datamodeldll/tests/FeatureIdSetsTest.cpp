@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataModelIds.h"
+#include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "OdqSharedPtr.h"
@@ -236,6 +237,18 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   EXPECT_EQ(set.GetSize(), 1u);
   EXPECT_TRUE(set.Contains(SettingIdentifier(F(200), 0u, F(210))));
   EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
+
+  // A member naming a feature the dictionary does not know throws, and no
+  // member is lost: (200),(210) sorts first and would be completed first.
+  SetOfSettingIds unknown;
+  unknown.InsertSetting(SettingIdentifier(F(200), F(210)));
+  SettingIdentifier withUnknown(F(200), F(210));
+  withUnknown.SetFeatureId(F(4000)).PushFeature(F(43));
+  unknown.InsertSetting(withUnknown);
+  EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
+  EXPECT_EQ(unknown.GetSize(), 2u);
+  EXPECT_TRUE(unknown.Contains(SettingIdentifier(F(200), F(210))));
+  EXPECT_TRUE(unknown.Contains(withUnknown));
 
   SetOfSettingIds* poMoved = new SetOfSettingIds(std::move(set));
   EXPECT_TRUE(set.IsEmpty());

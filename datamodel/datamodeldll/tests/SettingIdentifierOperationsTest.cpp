@@ -256,6 +256,15 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   EXPECT_TRUE(parents.DoAllParentListOfValuesHaveItemIds());
   EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
   EXPECT_EQ(Path({{kList, kNo}, {1, kNo}}).FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
+
+  // A feature the dictionary does not know throws, and the identifier stays
+  // as it was, cached checksum included.
+  SettingIdentifier unknown = Path({{kList, kNo}, {4000, kNo}, {43, kNo}});
+  const unsigned int uiChecksum = unknown.GetSettingIdWithContextChecksum();
+  EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
+  EXPECT_EQ(PairsOf(unknown), (Pairs{{200, -1}, {4000, -1}, {43, -1}}));
+  EXPECT_EQ(unknown.GetSettingIdWithContextChecksum(), uiChecksum);
+  EXPECT_EQ(SettingIdentifier(SettingIdentifier(), unknown).GetSettingIdWithContextChecksum(), uiChecksum);
 }
 
 TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {

@@ -210,6 +210,15 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
   EXPECT_EQ(hashed, SettingIdentifier());
   EXPECT_EQ(hashed.GetSettingIdWithContextChecksum(), 0u);
   EXPECT_NE(taker.GetSettingIdWithContextChecksum(), 0u);
+  for (int row : {21, 27}) {
+    SCOPED_TRACE(row);
+    SettingIdentifier source(kList, kNotList);
+    source.GetSettingIdWithContextChecksum();
+    const SettingIdentifier made = row == 21 ? SettingIdentifier(std::move(source), kCopies)
+                                             : SettingIdentifier(std::move(source), DM::CAPTYPE_SUPPORTED_VALUES);
+    EXPECT_TRUE(source.IsFeatJob());
+    EXPECT_EQ(source.GetSettingIdWithContextChecksum(), 0u);
+  }
   SettingIdentifier cleared(kList, DM::CAPTYPE_SUPPORTED_VALUES);
   cleared.ClearFullContext();
   EXPECT_EQ(cleared, SettingIdentifier());
