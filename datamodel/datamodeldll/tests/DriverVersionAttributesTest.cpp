@@ -5,10 +5,12 @@
 
 #include "CapabilityId.h"
 #include "DataModelIds.h"
+#include "DriverVersion.h"
 #include "DriverVersionAttributes.h"
 #include "FeatureId.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "UtcTime.h"
 
 using namespace recordedreports;
 namespace DM = DataModelIds;
@@ -68,6 +70,24 @@ TEST(DriverVersionAttributesTest, MembersOfABlockFeatureCountToo) {
 
   DVA block(DVA::KODD_DVCF_KMSF);
   const DVA copy(block);
+  // An empty block: options unspecified, texts and lists empty, nothing optional.
+  bool fPresent = true;
+  EXPECT_EQ(copy.GetDriverPdl().GetValueEnum(), DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(copy.GetOperationId().GetValueEnum(), DM::VAL_UNSPECIFIED);
+  EXPECT_TRUE(copy.GetPrinterName().IsEmpty());
+  EXPECT_TRUE(copy.GetRequestedAttributes().empty());
+  EXPECT_TRUE(copy.GetCbrApplicationsAsStrings().empty());
+  EXPECT_EQ(copy.GetJobLimitOpAttr(fPresent), 0);
+  EXPECT_FALSE(fPresent);
+  fPresent = true;
+  EXPECT_FALSE(copy.GetMyJobOpAttr(fPresent));
+  EXPECT_FALSE(fPresent);
+  fPresent = true;
+  copy.GetDriverVersion(fPresent);
+  EXPECT_FALSE(fPresent);
+  fPresent = true;
+  copy.GetDateTimeAtCreation(fPresent);
+  EXPECT_FALSE(fPresent);
   block = DVA(DVA::KODD_CBRS);
   EXPECT_EQ(copy.GetKindOfDriverData(), DVA::KODD_DVCF_KMSF);
   EXPECT_EQ(block.GetKindOfDriverData(), DVA::KODD_CBRS);
