@@ -38,7 +38,8 @@ const Data& GetData() {
     for (int i = 0; i < kCount; ++i) {
       const int32_t f1 = feature(rng), f2 = feature(rng), f3 = feature(rng);
       const unsigned int uiIndex = (i % 2 == 0) ? static_cast<unsigned int>(index(rng)) : 0xFFFFFFFFu;
-      d.vIds.emplace_back(static_cast<DataModelIds::tagFeatureEnum>(f1), uiIndex, static_cast<DataModelIds::tagFeatureEnum>(f2),
+      d.vIds.emplace_back(static_cast<DataModelIds::tagFeatureEnum>(f1), uiIndex,
+                          static_cast<DataModelIds::tagFeatureEnum>(f2),
                           static_cast<DataModelIds::tagFeatureEnum>(f3));
       Path p;
       for (const auto& c : d.vIds.back().GetFeatIndexPairs()) p.emplace_back(c.first, c.second);
@@ -75,7 +76,9 @@ void BM_StdSetOfPathsInsertAndFind(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SetOfSettingIdsInsertAndFind)->Name("SetOfSettingIds/InsertAndFind")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetOfSettingIdsInsertAndFind)
+    ->Name("SetOfSettingIds/InsertAndFind")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StdSetOfPathsInsertAndFind)->Name("StdSetOfPaths/InsertAndFind")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {true, true}); }

@@ -36,12 +36,13 @@ constexpr size_t kMaxComponents = 24;
 // collections and of options, collections, media members, a Qtsy context,
 // restrictions and driver-version attributes, a built-in private feature;
 // 7 has no entry.
-const int32_t kaiFeatures[] = {1,   2,   5,   7,   43,  144, 163, 164, 193, 200, 210, 231,
+const int32_t kaiFeatures[] = {1,   2,   5,   7,   43,  144, 163, 164, 193, 200,  210,  231,
                                477, 609, 610, 611, 620, 723, 724, 863, 915, 2001, 2341, 1175};
 
 DM::tagFeatureEnum Feature(Input& in) {
   const uint8_t b = in.Byte();
-  if (b < 0xF0) return static_cast<DM::tagFeatureEnum>(kaiFeatures[b % (sizeof(kaiFeatures) / sizeof(kaiFeatures[0]))]);
+  if (b < 0xF0)
+    return static_cast<DM::tagFeatureEnum>(kaiFeatures[b % (sizeof(kaiFeatures) / sizeof(kaiFeatures[0]))]);
   return static_cast<DM::tagFeatureEnum>(in.Word());  // any number
 }
 
@@ -49,10 +50,12 @@ unsigned int Index(Input& in) {
   const uint8_t b = in.Byte();
   if (b < 0xC0) return b % 8;
   if (b < 0xF0) return 0xFFFFu;  // no item index
-  return in.Word();               // 0-0xFFFF: large ones are refused
+  return in.Word();              // 0-0xFFFF: large ones are refused
 }
 
-DM::CapabilityTypeEnum CapType(Input& in) { return static_cast<DM::CapabilityTypeEnum>(24001 + in.Byte() % 14); }
+DM::CapabilityTypeEnum CapType(Input& in) {
+  return static_cast<DM::CapabilityTypeEnum>(24001 + in.Byte() % 14);
+}
 
 bool Fits(const SettingIdentifier& kro) { return kro.GetNumberOfComponents() < kMaxComponents; }
 
@@ -83,7 +86,8 @@ void CheckOne(const SettingIdentifier& kro) {
 
   // The walk: every SettingId item, then each item index, then the end.
   size_t cExpected = 0;
-  for (const auto& p : kro.GetFeatIndexPairs()) cExpected += p.second == SettingIdentifier::kNoItemIndex ? 1 : 2;
+  for (const auto& p : kro.GetFeatIndexPairs())
+    cExpected += p.second == SettingIdentifier::kNoItemIndex ? 1 : 2;
   SettingIdentifierIterator it = kro.GetIterator();
   size_t cSeen = 0;
   while (!it.IsBeyondTheEnd()) {
@@ -122,7 +126,8 @@ void CheckOne(const SettingIdentifier& kro) {
       }
       CHECK(krvContext.size() + krvRest.size() == krvAll.size());
       const auto& krSplit = krvAll[krvContext.size() - 1];
-      CHECK(krvContext.back().first == krSplit.first && krvContext.back().second == SettingIdentifier::kNoItemIndex);
+      CHECK(krvContext.back().first == krSplit.first &&
+            krvContext.back().second == SettingIdentifier::kNoItemIndex);
       CHECK(static_cast<bool>(apItem) == (krSplit.second != SettingIdentifier::kNoItemIndex));
       for (size_t i = 0; i < krvRest.size(); ++i) CHECK(krvRest[i] == krvAll[krvContext.size() + i]);
     }
@@ -137,32 +142,89 @@ size_t Apply(Input& in, std::vector<SettingIdentifier>& rv, size_t& rcSlot) {
   SettingIdentifier& ro = rv[rcSlot];
   const SettingIdentifier& kroOther = rv[in.Byte() % kSlots];
   switch (op % 20) {
-    case 0: ro = SettingIdentifier(Feature(in)); break;
-    case 1: { const DM::tagFeatureEnum f = Feature(in); ro = SettingIdentifier(f, Index(in)); break; }
-    case 2: { const DM::tagFeatureEnum f = Feature(in), g = Feature(in); ro = SettingIdentifier(f, Index(in), g); break; }
-    case 3: { const DM::tagFeatureEnum f = Feature(in); ro = SettingIdentifier(f, CapType(in)); break; }
-    case 4: if (Fits(ro)) ro.PushFeature(Feature(in)); break;
-    case 5: if (Fits(ro)) { const DM::tagFeatureEnum f = Feature(in); ro.PushFeature(f, Index(in)); } break;
-    case 6: ro.PushListOfValuesItemId(Index(in)); break;
-    case 7: if (kroOther.IsFeatureIdentifier()) ro = SettingIdentifier(kroOther, CapType(in)); break;
-    case 8: if (Fits(kroOther)) { const DM::tagFeatureEnum f = Feature(in); ro = SettingIdentifier(kroOther, f, CapType(in)); } break;
-    case 9: if (ro.GetNumberOfComponents() + kroOther.GetNumberOfComponents() < kMaxComponents) ro.PushFullContext(SettingIdentifier(kroOther)); break;
-    case 10: ro.SetFeatureId(Feature(in)); break;
-    case 11: ro = kroOther.GetCopyWithWildcardedListOfValueItemIds(); if (!Fits(ro)) ro.ClearFullContext(); break;
-    case 12: ro = kroOther.GetCopyWithZeroedListOfValueItemIds(); break;
-    case 13: ro = kroOther.GetFeatureIdWithContextFromCapability(); break;
-    case 14: { bool f = false; ro = kroOther.CreateCopyWithNewIndexIfOneExistsAfterThis(ro, Index(in), f); break; }
-    case 15: ro.EnsureParentListOfValuesHaveItemIds(); break;
-    case 16: { SettingIdentifier oTaken(std::move(ro)); ro = std::move(oTaken); break; }
-    case 17: ro = kroOther.GetWithoutQtsyContextSettings(); break;
-    case 18: ro.ChangeLastListOfValuesItemId(ListOfValuesItemId(Index(in))); break;
+    case 0:
+      ro = SettingIdentifier(Feature(in));
+      break;
+    case 1: {
+      const DM::tagFeatureEnum f = Feature(in);
+      ro = SettingIdentifier(f, Index(in));
+      break;
+    }
+    case 2: {
+      const DM::tagFeatureEnum f = Feature(in), g = Feature(in);
+      ro = SettingIdentifier(f, Index(in), g);
+      break;
+    }
+    case 3: {
+      const DM::tagFeatureEnum f = Feature(in);
+      ro = SettingIdentifier(f, CapType(in));
+      break;
+    }
+    case 4:
+      if (Fits(ro)) ro.PushFeature(Feature(in));
+      break;
+    case 5:
+      if (Fits(ro)) {
+        const DM::tagFeatureEnum f = Feature(in);
+        ro.PushFeature(f, Index(in));
+      }
+      break;
+    case 6:
+      ro.PushListOfValuesItemId(Index(in));
+      break;
+    case 7:
+      if (kroOther.IsFeatureIdentifier()) ro = SettingIdentifier(kroOther, CapType(in));
+      break;
+    case 8:
+      if (Fits(kroOther)) {
+        const DM::tagFeatureEnum f = Feature(in);
+        ro = SettingIdentifier(kroOther, f, CapType(in));
+      }
+      break;
+    case 9:
+      if (ro.GetNumberOfComponents() + kroOther.GetNumberOfComponents() < kMaxComponents)
+        ro.PushFullContext(SettingIdentifier(kroOther));
+      break;
+    case 10:
+      ro.SetFeatureId(Feature(in));
+      break;
+    case 11:
+      ro = kroOther.GetCopyWithWildcardedListOfValueItemIds();
+      if (!Fits(ro)) ro.ClearFullContext();
+      break;
+    case 12:
+      ro = kroOther.GetCopyWithZeroedListOfValueItemIds();
+      break;
+    case 13:
+      ro = kroOther.GetFeatureIdWithContextFromCapability();
+      break;
+    case 14: {
+      bool f = false;
+      ro = kroOther.CreateCopyWithNewIndexIfOneExistsAfterThis(ro, Index(in), f);
+      break;
+    }
+    case 15:
+      ro.EnsureParentListOfValuesHaveItemIds();
+      break;
+    case 16: {
+      SettingIdentifier oTaken(std::move(ro));
+      ro = std::move(oTaken);
+      break;
+    }
+    case 17:
+      ro = kroOther.GetWithoutQtsyContextSettings();
+      break;
+    case 18:
+      ro.ChangeLastListOfValuesItemId(ListOfValuesItemId(Index(in)));
+      break;
     default: {
       // The index changer over a set of all slots.
       SetOfSettingIds oSet, oChanged;
       for (const SettingIdentifier& kro : rv) oSet.InsertSetting(kro);
       const bool fPrefix = (op & 0x80) != 0;
       const SettingIdWithContextIndexChanger oChanger(
-          fPrefix ? OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(kroOther)) : OdqSharedPtr<SettingIdentifier>(),
+          fPrefix ? OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(kroOther))
+                  : OdqSharedPtr<SettingIdentifier>(),
           Index(in), false);
       oSet.ForEach(oChanger, oChanged);
       CHECK(oSet.GetSize() + oChanged.GetSize() >= 1);

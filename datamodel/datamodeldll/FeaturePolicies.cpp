@@ -33,7 +33,8 @@ bool IsDriverVersionAttributeOfKind(const FeatureId& kroFeature, int iKind) {
 
 bool MatchesStockList(DM::StockListParticipateEnum ePolicy, DM::StockListParticipateEnum eRequested) {
   return ePolicy == DM::E_STOCK_LIST_ANY || ePolicy == eRequested ||
-         (eRequested == DM::E_STOCK_LIST_PRINTER_ONLY && ePolicy == DM::E_STOCK_LIST_ANY_IF_PARENT_OR_PRINTER);
+         (eRequested == DM::E_STOCK_LIST_PRINTER_ONLY &&
+          ePolicy == DM::E_STOCK_LIST_ANY_IF_PARENT_OR_PRINTER);
 }
 
 }  // namespace
@@ -47,10 +48,12 @@ FeaturePolicies& FeaturePolicies::operator=(const FeaturePolicies& kroOther) {
   return *this;
 }
 
-bool FeaturePolicies::IsOnlyOfMode(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eOnlyMode) const {
+bool FeaturePolicies::IsOnlyOfMode(const SettingIdentifier& kroSettingId,
+                                   DM::DataModelModeEnum eOnlyMode) const {
   const DM::DataModelModeEnum eLeafMode = Leaf(kroSettingId).GetMode();
   if (eLeafMode == eOnlyMode) return true;
-  if (eLeafMode != DM::DM_MODE_DOC_AND_DEVICE || kroSettingId.GetContextFeatureEnum() == DM::FEAT_JOB) return false;
+  if (eLeafMode != DM::DM_MODE_DOC_AND_DEVICE || kroSettingId.GetContextFeatureEnum() == DM::FEAT_JOB)
+    return false;
   return ParentMode(kroSettingId) == eOnlyMode;
 }
 
@@ -72,11 +75,13 @@ bool FeaturePolicies::IsImmutable(const SettingIdentifier& kroSettingId) const {
     case DM::E_IMMUTABLE_ALWAYS:
       return true;
     case DM::E_IMMUTABLE_MAYBE:
-      return IsDeviceOnlyFeatureInDocumentMode(kroSettingId) || IsDocumentOnlyFeatureInDeviceMode(kroSettingId);
+      return IsDeviceOnlyFeatureInDocumentMode(kroSettingId) ||
+             IsDocumentOnlyFeatureInDeviceMode(kroSettingId);
   }
-  X_UNREACHABLE(u"Unrecognized ImmutablePolicyEnumType of %ld (0x%lx). You may need to update IsImmutable() with a "
-                u"recently added enum value.",
-                static_cast<LONG>(ePolicy), static_cast<LONG>(ePolicy));
+  X_UNREACHABLE(
+      u"Unrecognized ImmutablePolicyEnumType of %ld (0x%lx). You may need to update IsImmutable() with a "
+      u"recently added enum value.",
+      static_cast<LONG>(ePolicy), static_cast<LONG>(ePolicy));
   return false;
 }
 
@@ -142,30 +147,34 @@ bool Participates(const FeatureId& kroLeaf, int32_t iParticipation, int32_t iBot
 
 }  // namespace
 
-bool FeaturePolicies::IsSavedInSavedSettings(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eMode) const {
+bool FeaturePolicies::IsSavedInSavedSettings(const SettingIdentifier& kroSettingId,
+                                             DM::DataModelModeEnum eMode) const {
   const FeatureId& kroLeaf = Leaf(kroSettingId);
   return IsDriverVersionAttributeOfKind(kroLeaf, 6) ||
-         Participates(kroLeaf, kroLeaf.GetSavedSettingsParticipationEnum(), DM::E_SAVED_SETTINGS_SAVE_AND_LOAD,
-                      DM::E_SAVED_SETTINGS_SAVE_ONLY, eMode);
+         Participates(kroLeaf, kroLeaf.GetSavedSettingsParticipationEnum(),
+                      DM::E_SAVED_SETTINGS_SAVE_AND_LOAD, DM::E_SAVED_SETTINGS_SAVE_ONLY, eMode);
 }
 
-bool FeaturePolicies::IsLoadedFromSavedSettings(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eMode) const {
+bool FeaturePolicies::IsLoadedFromSavedSettings(const SettingIdentifier& kroSettingId,
+                                                DM::DataModelModeEnum eMode) const {
   const FeatureId& kroLeaf = Leaf(kroSettingId);
-  return Participates(kroLeaf, kroLeaf.GetSavedSettingsParticipationEnum(), DM::E_SAVED_SETTINGS_SAVE_AND_LOAD,
-                      DM::E_SAVED_SETTINGS_LOAD_ONLY, eMode);
+  return Participates(kroLeaf, kroLeaf.GetSavedSettingsParticipationEnum(),
+                      DM::E_SAVED_SETTINGS_SAVE_AND_LOAD, DM::E_SAVED_SETTINGS_LOAD_ONLY, eMode);
 }
 
-bool FeaturePolicies::IsSavedInDefaultSettings(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eMode) const {
+bool FeaturePolicies::IsSavedInDefaultSettings(const SettingIdentifier& kroSettingId,
+                                               DM::DataModelModeEnum eMode) const {
   const FeatureId& kroLeaf = Leaf(kroSettingId);
   return IsDriverVersionAttributeOfKind(kroLeaf, 6) ||
-         Participates(kroLeaf, kroLeaf.GetDefaultSettingsParticipationEnum(), DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD,
-                      DM::E_DEFAULT_SETTINGS_SAVE_ONLY, eMode);
+         Participates(kroLeaf, kroLeaf.GetDefaultSettingsParticipationEnum(),
+                      DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD, DM::E_DEFAULT_SETTINGS_SAVE_ONLY, eMode);
 }
 
-bool FeaturePolicies::IsLoadedFromDefaultSettings(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eMode) const {
+bool FeaturePolicies::IsLoadedFromDefaultSettings(const SettingIdentifier& kroSettingId,
+                                                  DM::DataModelModeEnum eMode) const {
   const FeatureId& kroLeaf = Leaf(kroSettingId);
-  return Participates(kroLeaf, kroLeaf.GetDefaultSettingsParticipationEnum(), DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD,
-                      DM::E_DEFAULT_SETTINGS_LOAD_ONLY, eMode);
+  return Participates(kroLeaf, kroLeaf.GetDefaultSettingsParticipationEnum(),
+                      DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD, DM::E_DEFAULT_SETTINGS_LOAD_ONLY, eMode);
 }
 
 bool FeaturePolicies::IsSavedInDeviceSettings(const SettingIdentifier& kroSettingId) const {
@@ -190,11 +199,13 @@ bool FeaturePolicies::IsLoadedFromDeviceSettings(const SettingIdentifier& kroSet
          (eLeafMode == DM::DM_MODE_DOC_AND_DEVICE && ParentMode(kroSettingId) == DM::DM_MODE_DEVICE);
 }
 
-bool FeaturePolicies::IsAffectedByDriverDefaults(const SettingIdentifier& kroSettingId, DM::DataModelModeEnum eMode) const {
+bool FeaturePolicies::IsAffectedByDriverDefaults(const SettingIdentifier& kroSettingId,
+                                                 DM::DataModelModeEnum eMode) const {
   const FeatureId& kroLeaf = Leaf(kroSettingId);
   if (kroLeaf.GetDriverDefaultsParticipationEnum() != DM::E_DRIVER_DEFAULTS_FULL_PARTICIPATION) return false;
   const DM::DataModelModeEnum eLeafMode = kroLeaf.GetMode();
-  return eMode == DM::DM_MODE_DOC_AND_DEVICE || (eLeafMode == eMode && eLeafMode != DM::DM_MODE_DOC_AND_DEVICE);
+  return eMode == DM::DM_MODE_DOC_AND_DEVICE ||
+         (eLeafMode == eMode && eLeafMode != DM::DM_MODE_DOC_AND_DEVICE);
 }
 
 bool FeaturePolicies::IsParticipatingInStockList(const SettingIdentifier& kroSettingId,
@@ -207,16 +218,20 @@ bool FeaturePolicies::IsParticipatingInStockList(const SettingIdentifier& kroSet
             (DataModelIds::E_STOCK_LIST_ANY_IF_PARENT != eStockListParticipate) &&
             (DataModelIds::E_STOCK_LIST_ANY_IF_PARENT_OR_PRINTER != eStockListParticipate)),
            u"Not expecting the caller to pass in a StockListParticipateEnumType value of %ld (%s)!",
-           static_cast<LONG>(eStockListParticipate), FeatureId::GetDebugDisplayStringForStockListParticipate(eStockListParticipate));
+           static_cast<LONG>(eStockListParticipate),
+           FeatureId::GetDebugDisplayStringForStockListParticipate(eStockListParticipate));
   const int32_t iRequested = eStockListParticipate;
-  if (iRequested < DM::E_STOCK_LIST_NO_PARTICIPATION || iRequested >= DM::E_NO_MORE_STOCK_LIST_PARTICIPATE_ENUMS)
-    ORDAN_CHECK_FAIL_(Assert,
-                      "((static_cast<unsigned int>(eStockListParticipate) >= BEGIN_STOCK_LIST_PARTICIPATE_ENUMS) && "
-                      "(static_cast<unsigned int>(eStockListParticipate) < "
-                      "DataModelIds::E_NO_MORE_STOCK_LIST_PARTICIPATE_ENUMS))",
-                      true, u"StockListParticipateEnumType value of %ld is out of range!", static_cast<LONG>(iRequested));
+  if (iRequested < DM::E_STOCK_LIST_NO_PARTICIPATION ||
+      iRequested >= DM::E_NO_MORE_STOCK_LIST_PARTICIPATE_ENUMS)
+    ORDAN_CHECK_FAIL_(
+        Assert,
+        "((static_cast<unsigned int>(eStockListParticipate) >= BEGIN_STOCK_LIST_PARTICIPATE_ENUMS) && "
+        "(static_cast<unsigned int>(eStockListParticipate) < "
+        "DataModelIds::E_NO_MORE_STOCK_LIST_PARTICIPATE_ENUMS))",
+        true, u"StockListParticipateEnumType value of %ld is out of range!", static_cast<LONG>(iRequested));
   if (MatchesStockList(ePolicy, eStockListParticipate)) return true;
-  if (ePolicy != DM::E_STOCK_LIST_ANY_IF_PARENT && ePolicy != DM::E_STOCK_LIST_ANY_IF_PARENT_OR_PRINTER) return false;
+  if (ePolicy != DM::E_STOCK_LIST_ANY_IF_PARENT && ePolicy != DM::E_STOCK_LIST_ANY_IF_PARENT_OR_PRINTER)
+    return false;
   for (OdqUniquePtr<SettingIdentifier> apAncestor = kroSettingId.GetSettingParent(); apAncestor;
        apAncestor = apAncestor->GetSettingParent()) {
     if (MatchesStockList(Leaf(*apAncestor).GetStockListParticipateEnum(), eStockListParticipate)) return true;
@@ -228,7 +243,8 @@ bool FeaturePolicies::IsTransactable(const SettingIdentifier& kroSettingId) cons
   if (kroSettingId.IsCapabilityIdentifier()) return false;
   if (kroSettingId.IsFeatJob() || kroSettingId.GetLeafFeatureEnum() == DM::FEAT_JOB) return true;
   const FeatureId& kroLeaf = Leaf(kroSettingId);
-  return !IsStatus(kroLeaf) && kroLeaf.GetStateOnlyFlagEnum() != DM::E_IS_STATE_ONLY && !IsCodeDriven(kroLeaf);
+  return !IsStatus(kroLeaf) && kroLeaf.GetStateOnlyFlagEnum() != DM::E_IS_STATE_ONLY &&
+         !IsCodeDriven(kroLeaf);
 }
 
 bool FeaturePolicies::IsStatusFeatureIdWithContext(const SettingIdentifier& kroSettingId) const {
@@ -263,32 +279,37 @@ bool FeaturePolicies::AreValuesForFeatureValidated(const SettingIdentifier& kroS
 
 bool FeaturePolicies::IsExportJtkfCapable(const SettingIdentifier& kroSettingId) const {
   const DM::JtkfParticipationEnum e = Leaf(kroSettingId).GetJtkfParticipationEnum();
-  return e == DM::E_Jtkf_EXPORT_ONLY || e == DM::E_Jtkf_PRINT_AND_EXPORT_ONLY || e == DM::E_Jtkf_EXPORT_AND_IMPORT_ONLY ||
-         e == DM::E_Jtkf_PRINT_EXPORT_AND_IMPORT;
+  return e == DM::E_Jtkf_EXPORT_ONLY || e == DM::E_Jtkf_PRINT_AND_EXPORT_ONLY ||
+         e == DM::E_Jtkf_EXPORT_AND_IMPORT_ONLY || e == DM::E_Jtkf_PRINT_EXPORT_AND_IMPORT;
 }
 
 bool FeaturePolicies::IsImportJtkfCapable(const SettingIdentifier& kroSettingId) const {
   const DM::JtkfParticipationEnum e = Leaf(kroSettingId).GetJtkfParticipationEnum();
-  return e == DM::E_Jtkf_IMPORT_ONLY || e == DM::E_Jtkf_PRINT_AND_IMPORT_ONLY || e == DM::E_Jtkf_EXPORT_AND_IMPORT_ONLY ||
-         e == DM::E_Jtkf_PRINT_EXPORT_AND_IMPORT;
+  return e == DM::E_Jtkf_IMPORT_ONLY || e == DM::E_Jtkf_PRINT_AND_IMPORT_ONLY ||
+         e == DM::E_Jtkf_EXPORT_AND_IMPORT_ONLY || e == DM::E_Jtkf_PRINT_EXPORT_AND_IMPORT;
 }
 
-bool FeaturePolicies::IsPrintedJtkfCapable_ThisDoesNotConsiderCapabilities(const SettingIdentifier& kroSettingId) const {
+bool FeaturePolicies::IsPrintedJtkfCapable_ThisDoesNotConsiderCapabilities(
+    const SettingIdentifier& kroSettingId) const {
   const DM::JtkfParticipationEnum e = Leaf(kroSettingId).GetJtkfParticipationEnum();
-  return e == DM::E_Jtkf_PRINT_ONLY || e == DM::E_Jtkf_PRINT_AND_EXPORT_ONLY || e == DM::E_Jtkf_PRINT_AND_IMPORT_ONLY ||
-         e == DM::E_Jtkf_PRINT_EXPORT_AND_IMPORT;
+  return e == DM::E_Jtkf_PRINT_ONLY || e == DM::E_Jtkf_PRINT_AND_EXPORT_ONLY ||
+         e == DM::E_Jtkf_PRINT_AND_IMPORT_ONLY || e == DM::E_Jtkf_PRINT_EXPORT_AND_IMPORT;
 }
 
 bool FeaturePolicies::IsSavedInCbrs(const SettingIdentifier& kroSettingId) const {
   return kroSettingId.StartsWith(SettingIdentifier(kFeatContextBasedRestrictions)) ||
-         kroSettingId == SettingIdentifier(kFeatWebLinkUserRestrictions) || IsSpecialCbrRootFeature(kroSettingId);
+         kroSettingId == SettingIdentifier(kFeatWebLinkUserRestrictions) ||
+         IsSpecialCbrRootFeature(kroSettingId);
 }
 
-bool FeaturePolicies::IsLoadedFromCbrs(const SettingIdentifier& kroSettingId) const { return IsSavedInCbrs(kroSettingId); }
+bool FeaturePolicies::IsLoadedFromCbrs(const SettingIdentifier& kroSettingId) const {
+  return IsSavedInCbrs(kroSettingId);
+}
 
 bool FeaturePolicies::IsSpecialCbrRootFeature(const SettingIdentifier& kroSettingId) const {
   return !kroSettingId.IsCapabilityIdentifier() &&
-         DriverVersionAttributes::IsDriverVersionAttributeFeature(kroSettingId.GetSetting(), DriverVersionAttributes::KODD_CBRS);
+         DriverVersionAttributes::IsDriverVersionAttributeFeature(kroSettingId.GetSetting(),
+                                                                  DriverVersionAttributes::KODD_CBRS);
 }
 
 bool FeaturePolicies::IsManagedParent(const SettingIdentifier& kroSettingId) const {

@@ -41,14 +41,19 @@ class HUBMODEL_API FeaturePolicies {
   bool IsSavedInDevMode(const SettingIdentifier& kroSettingId) const;
   bool IsLoadedFromDevMode(const SettingIdentifier& kroSettingId) const;
   // Saving also takes the driver-version attributes of attribute bytes read back.
-  bool IsSavedInSavedSettings(const SettingIdentifier& kroSettingId, DataModelIds::DataModelModeEnum eMode) const;
-  bool IsLoadedFromSavedSettings(const SettingIdentifier& kroSettingId, DataModelIds::DataModelModeEnum eMode) const;
-  bool IsSavedInDefaultSettings(const SettingIdentifier& kroSettingId, DataModelIds::DataModelModeEnum eMode) const;
-  bool IsLoadedFromDefaultSettings(const SettingIdentifier& kroSettingId, DataModelIds::DataModelModeEnum eMode) const;
+  bool IsSavedInSavedSettings(const SettingIdentifier& kroSettingId,
+                              DataModelIds::DataModelModeEnum eMode) const;
+  bool IsLoadedFromSavedSettings(const SettingIdentifier& kroSettingId,
+                                 DataModelIds::DataModelModeEnum eMode) const;
+  bool IsSavedInDefaultSettings(const SettingIdentifier& kroSettingId,
+                                DataModelIds::DataModelModeEnum eMode) const;
+  bool IsLoadedFromDefaultSettings(const SettingIdentifier& kroSettingId,
+                                   DataModelIds::DataModelModeEnum eMode) const;
   // Features from 2000 up never take part in device settings.
   bool IsSavedInDeviceSettings(const SettingIdentifier& kroSettingId) const;
   bool IsLoadedFromDeviceSettings(const SettingIdentifier& kroSettingId) const;
-  bool IsAffectedByDriverDefaults(const SettingIdentifier& kroSettingId, DataModelIds::DataModelModeEnum eMode) const;
+  bool IsAffectedByDriverDefaults(const SettingIdentifier& kroSettingId,
+                                  DataModelIds::DataModelModeEnum eMode) const;
   // For a user or printer stock list; "any if parent" asks every ancestor.
   bool IsParticipatingInStockList(const SettingIdentifier& kroSettingId,
                                   DataModelIds::StockListParticipateEnum eStockListParticipate) const;

@@ -13,16 +13,19 @@ struct EnumName {
 
 // The name of the value in the table; otherwise a report and "UNKNOWN!".
 template <size_t N>
-CXString NameOf(int32_t nValue, const EnumName (&kaoNames)[N], const char16_t* pszTypeWord, const char16_t* pszFunction) {
+CXString NameOf(int32_t nValue, const EnumName (&kaoNames)[N], const char16_t* pszTypeWord,
+                const char16_t* pszFunction) {
   for (const EnumName& kro : kaoNames)
     if (kro.nValue == nValue) return CXString(kro.pszName);
-  const CXString csFormat = CXString(u"Unrecognized ") + pszTypeWord + u" value of %ld (0x%lx). You may need to update " +
-                            pszFunction + u"() with a recently added enum value.";
+  const CXString csFormat = CXString(u"Unrecognized ") + pszTypeWord +
+                            u" value of %ld (0x%lx). You may need to update " + pszFunction +
+                            u"() with a recently added enum value.";
   X_UNREACHABLE(csFormat.GetLpcwstr(), static_cast<LONG>(nValue), static_cast<LONG>(nValue));
   return CXString(u"UNKNOWN!");
 }
 
-#define N(x) {DM::x, u"" #x}
+#define N(x) \
+  { DM::x, u"" #x }
 
 }  // namespace
 
@@ -30,12 +33,14 @@ FeatureServices::~FeatureServices() = default;
 
 CXString FeatureServices::GetDebugDisplayStringForFilterMeaning(DM::IncludeOrExcludeFeaturesEnum eValue) {
   static const EnumName kaoNames[] = {N(IOEFE_INCLUSIVE), N(IOEFE_EXCLUSIVE)};
-  return NameOf(eValue, kaoNames, u"IncludeOrExcludeFeaturesEnumType", u"GetDebugDisplayStringForFilterMeaning");
+  return NameOf(eValue, kaoNames, u"IncludeOrExcludeFeaturesEnumType",
+                u"GetDebugDisplayStringForFilterMeaning");
 }
 
 CXString FeatureServices::GetDebugDisplayStringForContextFilter(DM::IncludeOrExcludeContextsEnum eValue) {
   static const EnumName kaoNames[] = {N(IOECONTEXT_INCLUSIVE), N(IOECONTEXT_EXCLUSIVE)};
-  return NameOf(eValue, kaoNames, u"IncludeOrExcludeContextsEnumType", u"GetDebugDisplayStringForContextFilter");
+  return NameOf(eValue, kaoNames, u"IncludeOrExcludeContextsEnumType",
+                u"GetDebugDisplayStringForContextFilter");
 }
 
 CXString FeatureServices::GetDebugDisplayStringForQtsyDefinedFlagEnum(DM::QtsyDefinedFlagEnum eValue) {
@@ -43,7 +48,8 @@ CXString FeatureServices::GetDebugDisplayStringForQtsyDefinedFlagEnum(DM::QtsyDe
   return NameOf(eValue, kaoNames, u"QtsyDefinedFlagEnumType", u"GetDebugDisplayStringForQtsyDefinedFlagEnum");
 }
 
-CXString FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FeaturesParticipatingInFormatEnum eValue) {
+CXString FeatureServices::GetDebugDisplayStringForParticipatingFeatures(
+    DM::FeaturesParticipatingInFormatEnum eValue) {
   static const EnumName kaoNames[] = {
       N(FPE_ALL_FEATURES),
       N(FPE_ALL_SAVED_SETTINGS_FEATURES),
@@ -75,5 +81,6 @@ CXString FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::Feat
       N(FPE_FAX_PRINT_FEATURES),
       N(FPE_DRIVER_VERSION_FEATURES),
   };
-  return NameOf(eValue, kaoNames, u"FeaturesParticipatingInFormatEnumType", u"GetDebugDisplayStringForParticipatingFeatures");
+  return NameOf(eValue, kaoNames, u"FeaturesParticipatingInFormatEnumType",
+                u"GetDebugDisplayStringForParticipatingFeatures");
 }

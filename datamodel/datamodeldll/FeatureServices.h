@@ -15,7 +15,8 @@ class HUBMODEL_API FeatureServices {
   static CXString GetDebugDisplayStringForFilterMeaning(DataModelIds::IncludeOrExcludeFeaturesEnum eValue);
   static CXString GetDebugDisplayStringForContextFilter(DataModelIds::IncludeOrExcludeContextsEnum eValue);
   static CXString GetDebugDisplayStringForQtsyDefinedFlagEnum(DataModelIds::QtsyDefinedFlagEnum eValue);
-  static CXString GetDebugDisplayStringForParticipatingFeatures(DataModelIds::FeaturesParticipatingInFormatEnum eValue);
+  static CXString GetDebugDisplayStringForParticipatingFeatures(
+      DataModelIds::FeaturesParticipatingInFormatEnum eValue);
 
  protected:
   FeatureServices(const FeatureServices&) = default;

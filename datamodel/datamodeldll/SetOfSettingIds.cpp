@@ -36,10 +36,13 @@ bool SetOfSettingIds::ContainsWildcards() const {
 
 void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {
   if (this == &kroOther) return;
-  for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kro);
+  for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds)
+    m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kro);
 }
 
-void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) { InsertSettings(static_cast<const SetOfSettingIds&>(rroOther)); }
+void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) {
+  InsertSettings(static_cast<const SetOfSettingIds&>(rroOther));
+}
 
 void SetOfSettingIds::RemoveEachThatContainsWildcards() {
   std::erase_if(m_oSetOfSettingIds, [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
@@ -53,7 +56,8 @@ void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther)
   for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.erase(kro);
 }
 
-void SetOfSettingIds::ForEachCallWithConstIdentifier(const std::function<void(const SettingIdentifier&)>& krfn) const {
+void SetOfSettingIds::ForEachCallWithConstIdentifier(
+    const std::function<void(const SettingIdentifier&)>& krfn) const {
   if (m_oSetOfSettingIds.empty()) return;
   const std::function<void(const SettingIdentifier&)> fnCopy(krfn);
   for (const SettingIdentifier& kro : m_oSetOfSettingIds) fnCopy(kro);
@@ -63,10 +67,12 @@ void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator) c
   for (const SettingIdentifier& kro : m_oSetOfSettingIds) kroOperator(kro);
 }
 
-void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator, SetOfSettingIds& roModifiedSettingIds) {
+void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator,
+                              SetOfSettingIds& roModifiedSettingIds) {
   if (this == &roModifiedSettingIds) {
     X_VERIFY((this != &roModifiedSettingIds),
-             u"The caller should NOT pass in the SetOfSettingIds on which this method is being called! Method exiting "
+             u"The caller should NOT pass in the SetOfSettingIds on which this method is being called! "
+             u"Method exiting "
              u"without doing anything.");
     return;
   }
@@ -107,6 +113,10 @@ bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
   return vCompleted.empty();
 }
 
-void* SetOfSettingIds::operator new(size_t size) { return CoreDllPerThreadStorage::AllocateSetOfSettingIds(size); }
+void* SetOfSettingIds::operator new(size_t size) {
+  return CoreDllPerThreadStorage::AllocateSetOfSettingIds(size);
+}
 
-void SetOfSettingIds::operator delete(void* pBlock, size_t size) { CoreDllPerThreadStorage::ReturnSetOfSettingIds(pBlock, size); }
+void SetOfSettingIds::operator delete(void* pBlock, size_t size) {
+  CoreDllPerThreadStorage::ReturnSetOfSettingIds(pBlock, size);
+}

@@ -26,7 +26,9 @@ class HUBMODEL_API SetOfSettingIds {
 
   bool IsEmpty() const { return m_oSetOfSettingIds.empty(); }
   uint32_t GetSize() const { return static_cast<uint32_t>(m_oSetOfSettingIds.size()); }
-  bool Contains(const SettingIdentifier& kroSettingId) const { return m_oSetOfSettingIds.count(kroSettingId) != 0; }
+  bool Contains(const SettingIdentifier& kroSettingId) const {
+    return m_oSetOfSettingIds.count(kroSettingId) != 0;
+  }
   bool ContainsWildcards() const;
   void InsertSetting(SettingIdentifier&& rroSettingId) { m_oSetOfSettingIds.insert(std::move(rroSettingId)); }
   void InsertSetting(const SettingIdentifier& kroSettingId) { m_oSetOfSettingIds.insert(kroSettingId); }
@@ -34,7 +36,9 @@ class HUBMODEL_API SetOfSettingIds {
   void InsertSettings(const SetOfSettingIds& kroOther);
   // The same; the other set is copied from and left as it was.
   void InsertSettings(SetOfSettingIds&& rroOther);
-  bool RemoveSetting(const SettingIdentifier& kroSettingId) { return m_oSetOfSettingIds.erase(kroSettingId) != 0; }
+  bool RemoveSetting(const SettingIdentifier& kroSettingId) {
+    return m_oSetOfSettingIds.erase(kroSettingId) != 0;
+  }
   void RemoveEachThatContainsWildcards();
   void RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther);
 

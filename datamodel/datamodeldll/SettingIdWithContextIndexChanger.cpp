@@ -4,8 +4,8 @@
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 
-SettingIdWithContextIndexChanger::SettingIdWithContextIndexChanger(const OdqSharedPtr<SettingIdentifier>& kshpoPrefix,
-                                                                   unsigned int uiNewIndex, bool fAssertIfNoMatch)
+SettingIdWithContextIndexChanger::SettingIdWithContextIndexChanger(
+    const OdqSharedPtr<SettingIdentifier>& kshpoPrefix, unsigned int uiNewIndex, bool fAssertIfNoMatch)
     : m_shpoPrefix(kshpoPrefix), m_uiNewIndex(uiNewIndex), m_fAssertIfNoMatch(fAssertIfNoMatch) {
   // Refused here, before any identifier of a walk is changed.
   SettingIdentifier::ToStoredItemIndex(uiNewIndex);
@@ -17,13 +17,15 @@ bool SettingIdWithContextIndexChanger::operator()(const SettingIdentifier& kroSe
                                                   OdqUniquePtr<SettingIdentifier>& rapReplacement) const {
   if (m_shpoPrefix) {
     bool fChanged = false;
-    SettingIdentifier oCopy = kroSettingId.CreateCopyWithNewIndexIfOneExistsAfterThis(*m_shpoPrefix, m_uiNewIndex, fChanged);
+    SettingIdentifier oCopy =
+        kroSettingId.CreateCopyWithNewIndexIfOneExistsAfterThis(*m_shpoPrefix, m_uiNewIndex, fChanged);
     if (fChanged) {
       rapReplacement.reset(new SettingIdentifier(std::move(oCopy)));
       return true;
     }
     if (m_fAssertIfNoMatch)
-      X_ASSERT((!m_fAssertIfNoMatch), u"Didn't find %s at the start of %s or there's no index to change after that",
+      X_ASSERT((!m_fAssertIfNoMatch),
+               u"Didn't find %s at the start of %s or there's no index to change after that",
                m_shpoPrefix->GetDumpDisplayString(), kroSettingId.GetDumpDisplayString());
     return false;
   }

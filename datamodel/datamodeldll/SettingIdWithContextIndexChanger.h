@@ -11,12 +11,13 @@
 
 class HUBMODEL_API SettingIdWithContextIndexChanger : public SettingIdWithContextOperator {
  public:
-  SettingIdWithContextIndexChanger(const OdqSharedPtr<SettingIdentifier>& kshpoPrefix, unsigned int uiNewIndex,
-                                   bool fAssertIfNoMatch);
+  SettingIdWithContextIndexChanger(const OdqSharedPtr<SettingIdentifier>& kshpoPrefix,
+                                   unsigned int uiNewIndex, bool fAssertIfNoMatch);
   ~SettingIdWithContextIndexChanger() override;
 
   using SettingIdWithContextOperator::operator();
-  bool operator()(const SettingIdentifier& kroSettingId, OdqUniquePtr<SettingIdentifier>& rapReplacement) const override;
+  bool operator()(const SettingIdentifier& kroSettingId,
+                  OdqUniquePtr<SettingIdentifier>& rapReplacement) const override;
 
  private:
   OdqSharedPtr<SettingIdentifier> m_shpoPrefix;

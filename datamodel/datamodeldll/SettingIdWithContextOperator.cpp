@@ -4,8 +4,13 @@
 
 SettingIdWithContextOperator::~SettingIdWithContextOperator() = default;
 
-bool SettingIdWithContextOperator::operator()(const SettingIdentifier&, OdqUniquePtr<SettingIdentifier>&) const { return false; }
+bool SettingIdWithContextOperator::operator()(const SettingIdentifier&,
+                                              OdqUniquePtr<SettingIdentifier>&) const {
+  return false;
+}
 
-void SettingIdWithContextOperator::operator()(const SettingIdentifier&, bool& rfAnswer) const { rfAnswer = false; }
+void SettingIdWithContextOperator::operator()(const SettingIdentifier&, bool& rfAnswer) const {
+  rfAnswer = false;
+}
 
 void SettingIdWithContextOperator::operator()(const SettingIdentifier&) const {}

@@ -12,7 +12,8 @@ class HUBMODEL_API SettingIdWithContextOperator {
   SettingIdWithContextOperator() = default;
   virtual ~SettingIdWithContextOperator();
   // A replacement in rapReplacement, answering true when there is one.
-  virtual bool operator()(const SettingIdentifier& kroSettingId, OdqUniquePtr<SettingIdentifier>& rapReplacement) const;
+  virtual bool operator()(const SettingIdentifier& kroSettingId,
+                          OdqUniquePtr<SettingIdentifier>& rapReplacement) const;
   virtual void operator()(const SettingIdentifier& kroSettingId, bool& rfAnswer) const;
   virtual void operator()(const SettingIdentifier& kroSettingId) const;
 

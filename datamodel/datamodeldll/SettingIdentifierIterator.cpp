@@ -8,7 +8,8 @@
 namespace {
 
 const char16_t kBeyondTheEndTest[] =
-    u"Caller attempted to test the next attribute in a SettingIdentifier when the SettingIdentifierIterator was beyond "
+    u"Caller attempted to test the next attribute in a SettingIdentifier when the SettingIdentifierIterator "
+    u"was beyond "
     u"the end. See SettingIdentifierIterator in the Marrow online documentation for correct usage.";
 
 }  // namespace
@@ -36,12 +37,16 @@ bool SettingIdentifierIterator::IsListOfValuesItemId() const {
 const SettingId& SettingIdentifierIterator::GetSettingIdRef() const {
   if (IsBeyondTheEnd())
     X_THROW(ExceptionIndexOutOfBounds,
-            u"Caller attempted to retrieve a SettingId from a SettingIdWithContext when the SettingIdentifierIterator "
-            u"was beyond the end. See SettingIdentifierIterator in the Marrow online documentation for correct usage.");
+            u"Caller attempted to retrieve a SettingId from a SettingIdWithContext when the "
+            u"SettingIdentifierIterator "
+            u"was beyond the end. See SettingIdentifierIterator in the Marrow online documentation for "
+            u"correct usage.");
   if (m_fAtListOfValuesItemId)
     X_THROW(ExceptionIndexOutOfBounds,
-            u"Caller attempted to retrieve a SettingId from a SettingIdWithContext when the current AttributeId at the "
-            u"SettingIdentifierIterator is a ListOfValuesItemId. See SettingIdentifierIterator in the Marrow online "
+            u"Caller attempted to retrieve a SettingId from a SettingIdWithContext when the current "
+            u"AttributeId at the "
+            u"SettingIdentifierIterator is a ListOfValuesItemId. See SettingIdentifierIterator in the Marrow "
+            u"online "
             u"documentation for correct usage.");
   const bool fLast = m_itCurrentPair + 1 == m_kpvFeatIndexPairs->end();
   if (m_eCapabilityType != DataModelIds::CAPTYPE_NO_MORE_ENUMS && fLast)
@@ -52,17 +57,19 @@ const SettingId& SettingIdentifierIterator::GetSettingIdRef() const {
 unsigned int SettingIdentifierIterator::GetListOfValuesItemIndex() const {
   if (!IsListOfValuesItemId())
     X_THROW(ExceptionIndexOutOfBounds,
-            u"Caller attempted to retrieve an item index when the current AttributeId at the SettingIdentifierIterator "
+            u"Caller attempted to retrieve an item index when the current AttributeId at the "
+            u"SettingIdentifierIterator "
             u"is a SettingId.");
   return static_cast<unsigned int>(static_cast<int32_t>(m_itCurrentPair->second));
 }
 
 bool SettingIdentifierIterator::IncrementToNextAttributeId() {
   if (IsBeyondTheEnd())
-    X_THROW(ExceptionIndexOutOfBounds,
-            u"Caller attempted to increment to the next attribute in a SettingIdentifier when the "
-            u"SettingIdentifierIterator was beyond the end. See SettingIdentifierIterator in the Marrow online "
-            u"documentation for correct usage.");
+    X_THROW(
+        ExceptionIndexOutOfBounds,
+        u"Caller attempted to increment to the next attribute in a SettingIdentifier when the "
+        u"SettingIdentifierIterator was beyond the end. See SettingIdentifierIterator in the Marrow online "
+        u"documentation for correct usage.");
   if (!m_fAtListOfValuesItemId && m_itCurrentPair->second != SettingIdentifier::kNoItemIndex) {
     m_fAtListOfValuesItemId = true;
     return true;

@@ -10,7 +10,8 @@ SharedFeatureIdIndexedSets::SharedFeatureIdIndexedSets() = default;
 SharedFeatureIdIndexedSets::SharedFeatureIdIndexedSets(const SharedFeatureIdSet& kroSet)
     : m_shpvoSharedFeatureIdSets(new SetVector(1, kroSet)) {}
 
-SharedFeatureIdIndexedSets::SharedFeatureIdIndexedSets(const OdqSharedPtr<SharedFeatureIdSet::FeatureIdSet>& kshpoSet)
+SharedFeatureIdIndexedSets::SharedFeatureIdIndexedSets(
+    const OdqSharedPtr<SharedFeatureIdSet::FeatureIdSet>& kshpoSet)
     : m_shpvoSharedFeatureIdSets(new SetVector(1, SharedFeatureIdSet(kshpoSet))) {}
 
 SharedFeatureIdIndexedSets::SharedFeatureIdIndexedSets(SharedFeatureIdSet::FeatureIdSet oSet)
@@ -18,14 +19,16 @@ SharedFeatureIdIndexedSets::SharedFeatureIdIndexedSets(SharedFeatureIdSet::Featu
 
 SharedFeatureIdIndexedSets::SharedFeatureIdIndexedSets(const SharedFeatureIdIndexedSets& kroOther) = default;
 
-SharedFeatureIdIndexedSets& SharedFeatureIdIndexedSets::operator=(const SharedFeatureIdIndexedSets& kroOther) {
+SharedFeatureIdIndexedSets& SharedFeatureIdIndexedSets::operator=(
+    const SharedFeatureIdIndexedSets& kroOther) {
   if (this != &kroOther) m_shpvoSharedFeatureIdSets = kroOther.m_shpvoSharedFeatureIdSets;
   return *this;
 }
 
 SharedFeatureIdIndexedSets::~SharedFeatureIdIndexedSets() = default;
 
-SharedFeatureIdIndexedSets::SetVector& SharedFeatureIdIndexedSets::GetOrCreateVectorOfSharedFeatureIdSet() const {
+SharedFeatureIdIndexedSets::SetVector& SharedFeatureIdIndexedSets::GetOrCreateVectorOfSharedFeatureIdSet()
+    const {
   if (!IsVectorMemberInitialized()) m_shpvoSharedFeatureIdSets = OdqSharedPtr<SetVector>(new SetVector());
   return *m_shpvoSharedFeatureIdSets;
 }
@@ -55,7 +58,8 @@ bool SharedFeatureIdIndexedSets::IsFeatureIdInAnySet(const FeatureId& kroFeature
   return false;
 }
 
-bool SharedFeatureIdIndexedSets::IsFeatureIdInAnySet(const OdqSharedPtr<const FeatureId>& kshpoFeatureId) const {
+bool SharedFeatureIdIndexedSets::IsFeatureIdInAnySet(
+    const OdqSharedPtr<const FeatureId>& kshpoFeatureId) const {
   return IsFeatureIdInAnySet(*kshpoFeatureId);
 }
 
@@ -66,14 +70,16 @@ SharedFeatureIdSet::FeatureIdSet SharedFeatureIdIndexedSets::GetUnion() const {
   return oUnion;
 }
 
-const SharedFeatureIdSet SharedFeatureIdIndexedSets::GetIntersection(const SharedFeatureIdIndexedSets& kroOther) const {
+const SharedFeatureIdSet SharedFeatureIdIndexedSets::GetIntersection(
+    const SharedFeatureIdIndexedSets& kroOther) const {
   if (!IsVectorMemberInitialized() || !kroOther.IsVectorMemberInitialized()) return SharedFeatureIdSet();
   const SharedFeatureIdSet oOtherUnion(kroOther.GetUnion());
   const SharedFeatureIdSet oThisUnion(GetUnion());
   return oThisUnion.GetIntersection(oOtherUnion);
 }
 
-SharedFeatureIdIndexedSets SharedFeatureIdIndexedSets::CreateDeepCopy(const SharedFeatureIdIndexedSets& kroSource) {
+SharedFeatureIdIndexedSets SharedFeatureIdIndexedSets::CreateDeepCopy(
+    const SharedFeatureIdIndexedSets& kroSource) {
   SharedFeatureIdIndexedSets oCopy;
   if (kroSource.GetNumSharedFeatureIdSets() == 0) return oCopy;
   SetVector& rvCopy = oCopy.GetOrCreateVectorOfSharedFeatureIdSet();
@@ -82,11 +88,13 @@ SharedFeatureIdIndexedSets SharedFeatureIdIndexedSets::CreateDeepCopy(const Shar
   return oCopy;
 }
 
-const SharedFeatureIdSet& SharedFeatureIdIndexedSets::GetSharedFeatureIdSetRef(unsigned int uiWhichSet) const {
+const SharedFeatureIdSet& SharedFeatureIdIndexedSets::GetSharedFeatureIdSetRef(
+    unsigned int uiWhichSet) const {
   SetVector& rvoSharedFeatureIdSets = GetOrCreateVectorOfSharedFeatureIdSet();
   if (uiWhichSet < rvoSharedFeatureIdSets.size()) return rvoSharedFeatureIdSets[uiWhichSet];
   X_ASSERT((uiWhichSet < rvoSharedFeatureIdSets.size()),
-           u"The specified index, %ld, is invalid. There are only %ld items in the container. Caller should have used "
+           u"The specified index, %ld, is invalid. There are only %ld items in the container. Caller should "
+           u"have used "
            u"GetNumSharedFeatureIdSets() to calculate index.",
            static_cast<LONG>(uiWhichSet), static_cast<LONG>(rvoSharedFeatureIdSets.size()));
   // Nothing is read past the end: set 0, made when there is none.
@@ -95,7 +103,8 @@ const SharedFeatureIdSet& SharedFeatureIdIndexedSets::GetSharedFeatureIdSetRef(u
 }
 
 SharedFeatureIdSet& SharedFeatureIdIndexedSets::GetSharedFeatureIdSetRef(unsigned int uiWhichSet) {
-  return const_cast<SharedFeatureIdSet&>(static_cast<const SharedFeatureIdIndexedSets*>(this)->GetSharedFeatureIdSetRef(uiWhichSet));
+  return const_cast<SharedFeatureIdSet&>(
+      static_cast<const SharedFeatureIdIndexedSets*>(this)->GetSharedFeatureIdSetRef(uiWhichSet));
 }
 
 void SharedFeatureIdIndexedSets::SetSharedFeatureIdSet(SharedFeatureIdSet& roSet, unsigned int uiWhichSet) {

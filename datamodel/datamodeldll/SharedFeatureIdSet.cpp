@@ -22,9 +22,11 @@ bool SharedFeatureIdSet::FeatureNumberLess::operator()(DataModelIds::tagFeatureE
 
 SharedFeatureIdSet::SharedFeatureIdSet() : m_shpoFeatureIdSet(new FeatureIdSet()) {}
 
-SharedFeatureIdSet::SharedFeatureIdSet(FeatureIdSet oSet) : m_shpoFeatureIdSet(new FeatureIdSet(std::move(oSet))) {}
+SharedFeatureIdSet::SharedFeatureIdSet(FeatureIdSet oSet)
+    : m_shpoFeatureIdSet(new FeatureIdSet(std::move(oSet))) {}
 
-SharedFeatureIdSet::SharedFeatureIdSet(const OdqSharedPtr<FeatureIdSet>& kshpoSet) : m_shpoFeatureIdSet(kshpoSet) {}
+SharedFeatureIdSet::SharedFeatureIdSet(const OdqSharedPtr<FeatureIdSet>& kshpoSet)
+    : m_shpoFeatureIdSet(kshpoSet) {}
 
 SharedFeatureIdSet::SharedFeatureIdSet(const SharedFeatureIdSet& kroOther) = default;
 

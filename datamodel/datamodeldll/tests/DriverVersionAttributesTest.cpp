@@ -43,18 +43,24 @@ TEST(DriverVersionAttributesTest, FeaturesBelongToTheKindsTheTableGives) {
     std::set<int> kinds;
   };
   const Case cases[] = {
-      {u"creator-name-attributes", {1, 2, 3, 4, 5, 6}}, {u"host-address", {1, 2, 3, 6}},
-      {u"kvnd-driver-version-low", {1, 2, 6}},          {u"printer-name", {1, 2, 4, 5}},
-      {u"status-code", {1, 4, 5}},                      {u"applications-all-but", {1, 4}},
-      {u"my-jobs", {1, 5}},                             {u"copies", {}},
+      {u"creator-name-attributes", {1, 2, 3, 4, 5, 6}},
+      {u"host-address", {1, 2, 3, 6}},
+      {u"kvnd-driver-version-low", {1, 2, 6}},
+      {u"printer-name", {1, 2, 4, 5}},
+      {u"status-code", {1, 4, 5}},
+      {u"applications-all-but", {1, 4}},
+      {u"my-jobs", {1, 5}},
+      {u"copies", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.keyword));
     const FeatureId feature{CXString(c.keyword)};
-    for (int k = 0; k <= 7; ++k) EXPECT_EQ(DVA::IsDriverVersionAttributeFeature(feature, K(k)), c.kinds.count(k) == 1) << k;
+    for (int k = 0; k <= 7; ++k)
+      EXPECT_EQ(DVA::IsDriverVersionAttributeFeature(feature, K(k)), c.kinds.count(k) == 1) << k;
   }
   // A capability is never one.
-  EXPECT_FALSE(DVA::IsDriverVersionAttributeFeature(CapabilityId(F(620), DM::CAPTYPE_SUPPORTED_CHARS), DVA::KODD_RUNNING_DRIVER));
+  EXPECT_FALSE(DVA::IsDriverVersionAttributeFeature(CapabilityId(F(620), DM::CAPTYPE_SUPPORTED_CHARS),
+                                                    DVA::KODD_RUNNING_DRIVER));
 }
 
 TEST(DriverVersionAttributesTest, MembersOfABlockFeatureCountToo) {
@@ -63,10 +69,10 @@ TEST(DriverVersionAttributesTest, MembersOfABlockFeatureCountToo) {
   EXPECT_TRUE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(member, DVA::KODD_CBRS));
   EXPECT_FALSE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(member, DVA::KODD_JTKF));
   EXPECT_FALSE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(SettingIdentifier(), DVA::KODD_CBRS));
-  EXPECT_FALSE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(SettingIdentifier(F(610), DM::CAPTYPE_SUPPORTED_FEATURES),
-                                                               DVA::KODD_CBRS));
-  EXPECT_TRUE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(SettingIdentifier(SettingIdentifier(F(610)), F(611), DM::CAPTYPE_SUPPORTED_CHARS),
-                                                              DVA::KODD_CBRS));
+  EXPECT_FALSE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(
+      SettingIdentifier(F(610), DM::CAPTYPE_SUPPORTED_FEATURES), DVA::KODD_CBRS));
+  EXPECT_TRUE(DVA::IsDriverVersionAttributeFeatureOrChildOfOne(
+      SettingIdentifier(SettingIdentifier(F(610)), F(611), DM::CAPTYPE_SUPPORTED_CHARS), DVA::KODD_CBRS));
 
   DVA block(DVA::KODD_DVCF_KMSF);
   const DVA copy(block);

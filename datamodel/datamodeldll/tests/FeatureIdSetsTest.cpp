@@ -108,8 +108,9 @@ TEST_F(FeatureIdSetsTest, IntersectionHoldsTheLeftOperandsElements) {
 }
 
 TEST_F(FeatureIdSetsTest, SetsOrderLexicographically) {
-  const std::vector<SharedFeatureIdSet> ascending = {Access::Make({}), Access::Make({3, 7}), Access::Make({3, 7, 8}),
-                                                     Access::Make({3, 9}), Access::Make({5})};
+  const std::vector<SharedFeatureIdSet> ascending = {Access::Make({}), Access::Make({3, 7}),
+                                                     Access::Make({3, 7, 8}), Access::Make({3, 9}),
+                                                     Access::Make({5})};
   for (size_t i = 0; i < ascending.size(); ++i)
     for (size_t j = 0; j < ascending.size(); ++j) {
       SCOPED_TRACE(testing::Message() << i << " vs " << j);
@@ -146,7 +147,8 @@ TEST_F(FeatureIdSetsTest, IndexedSetsPlaceShareAndIntersect) {
 
   // Past the end: reported, set 0 answers; a vector without sets gains one.
   EXPECT_TRUE(&one.GetSharedFeatureIdSetRef(5) == &one.GetSharedFeatureIdSetRef(0));
-  EXPECT_EQ(CountReports(u"The specified index, 5, is invalid. There are only 4 items in the container."), 1u);
+  EXPECT_EQ(CountReports(u"The specified index, 5, is invalid. There are only 4 items in the container."),
+            1u);
   SharedFeatureIdIndexedSets fresh;
   EXPECT_TRUE(fresh.GetSharedFeatureIdSetRef(2).IsEmpty());
   EXPECT_EQ(fresh.GetNumSharedFeatureIdSets(), 1u);
@@ -176,7 +178,9 @@ class ReplaceSeven : public SettingIdWithContextOperator {
     if (kro.GetLeafFeatureEnum() == 7) rap.reset(new SettingIdentifier(F(8), DM::CAPTYPE_NO_MORE_ENUMS));
     return kro.GetLeafFeatureEnum() == 7 || kro.GetLeafFeatureEnum() == 9;  // 9: true without an identifier
   }
-  void operator()(const SettingIdentifier& kro, bool& rf) const override { rf = kro.GetLeafFeatureEnum() > 5; }
+  void operator()(const SettingIdentifier& kro, bool& rf) const override {
+    rf = kro.GetLeafFeatureEnum() > 5;
+  }
   void operator()(const SettingIdentifier&) const override { ++m_cVisited; }
   mutable int m_cVisited = 0;
 };
@@ -201,7 +205,9 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsWalks) {
   EXPECT_EQ(modified.GetSize(), 1u);
   EXPECT_TRUE(modified.Contains(One(8)));
   set.ForEach(op, set);
-  EXPECT_EQ(CountReports(u"The caller should NOT pass in the SetOfSettingIds on which this method is being called!"), 1u);
+  EXPECT_EQ(CountReports(
+                u"The caller should NOT pass in the SetOfSettingIds on which this method is being called!"),
+            1u);
   EXPECT_EQ(set.GetSize(), 2u);
 
   set.ForEachConditionallyRemove(op);
@@ -210,15 +216,18 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsWalks) {
 
   std::vector<int32_t> seen;
   int calls = 0;
-  const std::function<void(const SettingIdentifier&)> fn = [&seen, calls](const SettingIdentifier& kro) mutable {
+  const std::function<void(const SettingIdentifier&)> fn = [&seen,
+                                                            calls](const SettingIdentifier& kro) mutable {
     seen.push_back(kro.GetLeafFeatureEnum());
     ++calls;
   };
   set.InsertSettings(modified);
   set.ForEachCallWithConstIdentifier(fn);
   EXPECT_EQ(seen, (std::vector<int32_t>{3, 8}));
-  EXPECT_THROW(set.ForEachCallWithConstIdentifier(std::function<void(const SettingIdentifier&)>()), std::bad_function_call);
-  EXPECT_NO_THROW(SetOfSettingIds().ForEachCallWithConstIdentifier(std::function<void(const SettingIdentifier&)>()));
+  EXPECT_THROW(set.ForEachCallWithConstIdentifier(std::function<void(const SettingIdentifier&)>()),
+               std::bad_function_call);
+  EXPECT_NO_THROW(
+      SetOfSettingIds().ForEachCallWithConstIdentifier(std::function<void(const SettingIdentifier&)>()));
 
   set.RemoveSettingsIfInThisSet(modified);
   EXPECT_FALSE(set.Contains(One(8)));

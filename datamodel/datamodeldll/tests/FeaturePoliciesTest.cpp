@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "DataModelIds.h"
+#include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FeaturePolicies.h"
-#include "FeatureId.h"
 #include "FeatureServices.h"
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
@@ -49,10 +49,11 @@ struct Spec {
 
 DM::tagFeatureEnum Make(const char16_t* name, const Spec& s) {
   return FeatureId::CreateNewFeature(
-             CXString(name), AttributeValue::AVTE_OPTION, s.mode, s.source, DM::E_NOT_QTSY_DEFINED, DM::E_REQUIRED_MAYBE,
-             s.immutable, s.status, DM::E_Jtkf_NO_PARTICIPATION, s.codeDriven, DM::E_DEVMODE_NO_PARTICIPATION, s.saved,
-             DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION, s.driverDefaults, s.stockList, s.validation, s.stateOnly,
-             s.parentType, DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(), QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS),
+             CXString(name), AttributeValue::AVTE_OPTION, s.mode, s.source, DM::E_NOT_QTSY_DEFINED,
+             DM::E_REQUIRED_MAYBE, s.immutable, s.status, DM::E_Jtkf_NO_PARTICIPATION, s.codeDriven,
+             DM::E_DEVMODE_NO_PARTICIPATION, s.saved, DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION,
+             s.driverDefaults, s.stockList, s.validation, s.stateOnly, s.parentType,
+             DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(), QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS),
              static_cast<DM::tagFeatureEnum>(s.number))
       .GetFeatureEnum();
 }
@@ -80,7 +81,8 @@ TEST_F(FeaturePoliciesTest, WhatIsTransacted) {
         {"code-driven feature", SettingIdentifier(Make(u"t-code", codeDriven)), false},
         {"state-only feature", SettingIdentifier(Make(u"t-state", stateOnly)), false},
         {"capability", SettingIdentifier(F(193), DM::CAPTYPE_SUPPORTED_VALUES), false},
-        {"job level's capability", SettingIdentifier(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES), false},
+        {"job level's capability", SettingIdentifier(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
+         false},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
@@ -175,9 +177,10 @@ TEST_F(FeaturePoliciesTest, StockListsAskAncestorsOnlyForAnyIfParent) {
     anyIfParent.stockList = DM::E_STOCK_LIST_ANY_IF_PARENT;
     anyIfParentOrPrinter.stockList = DM::E_STOCK_LIST_ANY_IF_PARENT_OR_PRINTER;
     any.stockList = DM::E_STOCK_LIST_ANY;
-    const DM::tagFeatureEnum ePrinter = Make(u"s-printer", printerOnly), eIfParent = Make(u"s-if-parent", anyIfParent),
-                             eOrPrinter = Make(u"s-or-printer", anyIfParentOrPrinter), eAny = Make(u"s-any", any),
-                             eNone = Make(u"s-none", none);
+    const DM::tagFeatureEnum ePrinter = Make(u"s-printer", printerOnly),
+                             eIfParent = Make(u"s-if-parent", anyIfParent),
+                             eOrPrinter = Make(u"s-or-printer", anyIfParentOrPrinter),
+                             eAny = Make(u"s-any", any), eNone = Make(u"s-none", none);
     const auto kUser = DM::E_STOCK_LIST_USER_ONLY, kPrinter = DM::E_STOCK_LIST_PRINTER_ONLY;
     struct Case {
       const char* name;
@@ -201,10 +204,12 @@ TEST_F(FeaturePoliciesTest, StockListsAskAncestorsOnlyForAnyIfParent) {
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
     // Wrong kinds are reported and change no answer.
     EXPECT_TRUE(policies.IsParticipatingInStockList(SettingIdentifier(eAny), DM::E_STOCK_LIST_ANY));
-    EXPECT_EQ(CountReports(u"Not expecting the caller to pass in a StockListParticipateEnumType value of 184 (E_STOCK_LIST_ANY)!"),
+    EXPECT_EQ(CountReports(u"Not expecting the caller to pass in a StockListParticipateEnumType value of 184 "
+                           u"(E_STOCK_LIST_ANY)!"),
               1u);
     EXPECT_EQ(CountReports(u"is out of range!"), 0u);
-    EXPECT_TRUE(policies.IsParticipatingInStockList(SettingIdentifier(eAny), static_cast<DM::StockListParticipateEnum>(190)));
+    EXPECT_TRUE(policies.IsParticipatingInStockList(SettingIdentifier(eAny),
+                                                    static_cast<DM::StockListParticipateEnum>(190)));
     EXPECT_EQ(CountReports(u"StockListParticipateEnumType value of 190 is out of range!"), 1u);
     EXPECT_EQ(CountReports(u"Failure!"), 2u);
     EXPECT_FALSE(policies.IsParticipatingInStockList(SettingIdentifier(eNone), DM::E_STOCK_LIST_ANY));
@@ -295,10 +300,14 @@ TEST_F(FeaturePoliciesTest, FeatureServicesNameTheirEnumerations) {
   };
   const Case cases[] = {
       {FeatureServices::GetDebugDisplayStringForFilterMeaning(DM::IOEFE_EXCLUSIVE), u"IOEFE_EXCLUSIVE"},
-      {FeatureServices::GetDebugDisplayStringForContextFilter(DM::IOECONTEXT_INCLUSIVE), u"IOECONTEXT_INCLUSIVE"},
-      {FeatureServices::GetDebugDisplayStringForQtsyDefinedFlagEnum(DM::E_NOT_QTSY_DEFINED), u"E_NOT_QTSY_DEFINED"},
-      {FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FPE_ALL_FEATURES), u"FPE_ALL_FEATURES"},
-      {FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FPE_Jtkf_PRINT_FEATURES), u"FPE_Jtkf_PRINT_FEATURES"},
+      {FeatureServices::GetDebugDisplayStringForContextFilter(DM::IOECONTEXT_INCLUSIVE),
+       u"IOECONTEXT_INCLUSIVE"},
+      {FeatureServices::GetDebugDisplayStringForQtsyDefinedFlagEnum(DM::E_NOT_QTSY_DEFINED),
+       u"E_NOT_QTSY_DEFINED"},
+      {FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FPE_ALL_FEATURES),
+       u"FPE_ALL_FEATURES"},
+      {FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FPE_Jtkf_PRINT_FEATURES),
+       u"FPE_Jtkf_PRINT_FEATURES"},
       {FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FPE_DRIVER_VERSION_FEATURES),
        u"FPE_DRIVER_VERSION_FEATURES"},
   };
@@ -307,10 +316,13 @@ TEST_F(FeaturePoliciesTest, FeatureServicesNameTheirEnumerations) {
   EXPECT_EQ(Str(FeatureServices::GetDebugDisplayStringForParticipatingFeatures(
                 static_cast<DM::FeaturesParticipatingInFormatEnum>(230))),
             u"UNKNOWN!");
-  EXPECT_EQ(CountReports(u"Unrecognized FeaturesParticipatingInFormatEnumType value of 230 (0xe6). You may need to update "
-                         u"GetDebugDisplayStringForParticipatingFeatures() with a recently added enum value."),
-            1u);
-  EXPECT_EQ(Str(FeatureServices::GetDebugDisplayStringForContextFilter(static_cast<DM::IncludeOrExcludeContextsEnum>(0))),
+  EXPECT_EQ(
+      CountReports(
+          u"Unrecognized FeaturesParticipatingInFormatEnumType value of 230 (0xe6). You may need to update "
+          u"GetDebugDisplayStringForParticipatingFeatures() with a recently added enum value."),
+      1u);
+  EXPECT_EQ(Str(FeatureServices::GetDebugDisplayStringForContextFilter(
+                static_cast<DM::IncludeOrExcludeContextsEnum>(0))),
             u"UNKNOWN!");
   EXPECT_EQ(CountReports(u"Unrecognized IncludeOrExcludeContextsEnumType value of 0 (0x0)."), 1u);
 }

@@ -38,7 +38,8 @@ DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 // Real rows: 200 "insert-sheet" is a list of collections, 144 "finishings" a
 // list of options, 210 "media-col" a collection, 193 "input-tray" a member of
 // it, 43 "copies" an integer, 724 a Qtsy context of 723.
-const DM::tagFeatureEnum kList = F(200), kOptionList = F(144), kMediaCol = F(210), kTray = F(193), kCopies = F(43);
+const DM::tagFeatureEnum kList = F(200), kOptionList = F(144), kMediaCol = F(210), kTray = F(193),
+                         kCopies = F(43);
 
 // Any path, without dictionary look-ups (rows 8 and 30).
 SettingIdentifier Path(MatchPath components, DM::CapabilityTypeEnum eType = DM::CAPTYPE_NO_MORE_ENUMS) {
@@ -80,7 +81,8 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   EXPECT_EQ(&SettingIdentifier().GetSetting(), &FeatureId::GetConstantFeatureId(DM::FEAT_JOB));
   EXPECT_EQ(&SettingIdentifier(kList, 3u).GetSetting(), &FeatureId::GetFeatureIdRef(kList));
   const SettingIdentifier cap(kTray, DM::CAPTYPE_SUPPORTED_VALUES);
-  EXPECT_EQ(&cap.GetCapabilityIdByRef(), &CapabilityId::GetCapabilityIdRef(kTray, DM::CAPTYPE_SUPPORTED_VALUES));
+  EXPECT_EQ(&cap.GetCapabilityIdByRef(),
+            &CapabilityId::GetCapabilityIdRef(kTray, DM::CAPTYPE_SUPPORTED_VALUES));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   // The wrong kind is reported, and an object of the asked kind answers:
   // the capability's feature, or the job level's supported features.
@@ -109,7 +111,8 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   EXPECT_FALSE(SettingIdentifier(kList).TryToGetLeafListOfValuesItemId());
 
   std::vector<SettingIdentifier> components(3);
-  SettingIdentifier(SettingIdentifier(kList, 2u, kMediaCol), kTray, DM::CAPTYPE_SUPPORTED_VALUES).GetComponents(components);
+  SettingIdentifier(SettingIdentifier(kList, 2u, kMediaCol), kTray, DM::CAPTYPE_SUPPORTED_VALUES)
+      .GetComponents(components);
   ASSERT_EQ(components.size(), 3u);
   EXPECT_EQ(components[0], SettingIdentifier(kList, 0u));
   EXPECT_EQ(components[1], SettingIdentifier(kMediaCol));
@@ -151,19 +154,39 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
       {"context of the job level", SettingIdentifier().GetContextCopy(), {}, kFeature},
       {"without leaf index", withoutLeafIndex, {{5, 1}, {7, -1}}, kFeature},
       {"job level without leaf index", jobWithoutIndex, {}, kFeature},
-      {"parent lists zeroed", capability.GetCopyWhereParentListOfValuesHaveItemIdsOfZero(), {{200, 0}, {5, 2}, {7, -1}}, kValues},
+      {"parent lists zeroed",
+       capability.GetCopyWhereParentListOfValuesHaveItemIdsOfZero(),
+       {{200, 0}, {5, 2}, {7, -1}},
+       kValues},
       {"zeroed", Path({{5, 2}, {7, 0}}).GetCopyWithZeroedListOfValueItemIds(), {{5, 0}, {7, 0}}, kFeature},
-      {"wildcarded", Path({{5, 2}, {7, kNo}}).GetCopyWithWildcardedListOfValueItemIds(), {{5, -1}, {1, -1}, {7, -1}}, kFeature},
-      {"without indexes", capability.GetCopyWithoutListOfValueItemIds(), {{200, -1}, {5, -1}, {7, -1}}, kValues},
-      {"without Qtsy contexts", Path({{724, 2}, {43, kNo}}).GetWithoutQtsyContextSettings(), {{723, 2}, {43, -1}}, kFeature},
-      {"media member's setting", SettingIdentifier(kTray, kValues).GetFeatureIdWithContextFromCapability(),
-       {{210, -1}, {193, -1}}, kFeature},
-      {"media member inside media-col", Path({{210, kNo}, {193, 3}}, kValues).GetFeatureIdWithContextFromCapability(),
-       {{210, -1}, {193, -1}}, kFeature},
-      {"job level's capability", SettingIdentifier(SettingIdentifier(), kValues).GetFeatureIdWithContextFromCapability(),
-       {}, kFeature},
-      {"other feature's setting", Path({{kList, 0}, {43, kNo}}, kValues).GetFeatureIdWithContextFromCapability(),
-       {{200, 0}, {43, -1}}, kFeature},
+      {"wildcarded",
+       Path({{5, 2}, {7, kNo}}).GetCopyWithWildcardedListOfValueItemIds(),
+       {{5, -1}, {1, -1}, {7, -1}},
+       kFeature},
+      {"without indexes",
+       capability.GetCopyWithoutListOfValueItemIds(),
+       {{200, -1}, {5, -1}, {7, -1}},
+       kValues},
+      {"without Qtsy contexts",
+       Path({{724, 2}, {43, kNo}}).GetWithoutQtsyContextSettings(),
+       {{723, 2}, {43, -1}},
+       kFeature},
+      {"media member's setting",
+       SettingIdentifier(kTray, kValues).GetFeatureIdWithContextFromCapability(),
+       {{210, -1}, {193, -1}},
+       kFeature},
+      {"media member inside media-col",
+       Path({{210, kNo}, {193, 3}}, kValues).GetFeatureIdWithContextFromCapability(),
+       {{210, -1}, {193, -1}},
+       kFeature},
+      {"job level's capability",
+       SettingIdentifier(SettingIdentifier(), kValues).GetFeatureIdWithContextFromCapability(),
+       {},
+       kFeature},
+      {"other feature's setting",
+       Path({{kList, 0}, {43, kNo}}, kValues).GetFeatureIdWithContextFromCapability(),
+       {{200, 0}, {43, -1}},
+       kFeature},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,8 +225,10 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   EXPECT_EQ(PairsOf(pushed), (Pairs{{10, -1}, {2, -1}}));
   EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 1u);
   ClearReports();
-  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, F(3), F(4), F(5))), (Pairs{{3, -1}, {4, -1}, {5, -1}}));
-  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeature(FeatureId(kList), ListOfValuesItemId(6))), (Pairs{{200, 6}}));
+  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, F(3), F(4), F(5))),
+            (Pairs{{3, -1}, {4, -1}, {5, -1}}));
+  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeature(FeatureId(kList), ListOfValuesItemId(6))),
+            (Pairs{{200, 6}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // A capability stays one: the pushed feature becomes its leaf.
@@ -303,8 +328,9 @@ TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
 }
 
 TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtTheEnd) {
-  const SettingIdentifier ids[] = {Path({{5, 2}, {7, kNo}}), SettingIdentifier(kList, 2u, kMediaCol),
-                                   SettingIdentifier(SettingIdentifier(kList, 2u), kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)};
+  const SettingIdentifier ids[] = {
+      Path({{5, 2}, {7, kNo}}), SettingIdentifier(kList, 2u, kMediaCol),
+      SettingIdentifier(SettingIdentifier(kList, 2u), kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)};
   for (const SettingIdentifier& id : ids) {
     SettingIdentifierIterator it = id.GetIterator();
     ASSERT_TRUE(it.IsSettingId());
@@ -316,7 +342,9 @@ TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtT
     EXPECT_TRUE(it.IsSettingId());
     EXPECT_FALSE(it.IncrementToNextAttributeId());
     EXPECT_TRUE(it.IsBeyondTheEnd());
-    EXPECT_EQ(MessageOf([&] { it.IncrementToNextAttributeId(); }).find(u"Caller attempted to increment to the next attribute"),
+    EXPECT_EQ(MessageOf([&] {
+                it.IncrementToNextAttributeId();
+              }).find(u"Caller attempted to increment to the next attribute"),
               0u);
     EXPECT_THROW(it.IsSettingId(), ExceptionIndexOutOfBounds);
     EXPECT_THROW(it.IsListOfValuesItemId(), ExceptionIndexOutOfBounds);
@@ -328,7 +356,8 @@ TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtT
   EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(kList));
   it.IncrementToNextAttributeId();
   it.IncrementToNextAttributeId();
-  EXPECT_EQ(&it.GetSettingIdRef(), &CapabilityId::GetCapabilityIdRef(kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES));
+  EXPECT_EQ(&it.GetSettingIdRef(),
+            &CapabilityId::GetCapabilityIdRef(kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES));
   EXPECT_TRUE(SettingIdentifier().GetIterator().IsBeyondTheEnd());
 }
 
@@ -342,8 +371,8 @@ TEST_F(SettingIdentifierOperationsTest, IndexChangerRewritesOneIndexPerIdentifie
   EXPECT_EQ(CountReports(u"There was no ListOfValuesItemId to change to 9 in "), 1u);
 
   ClearReports();
-  const SettingIdWithContextIndexChanger afterPrefix(OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(Path({{5, kNo}}))),
-                                                     6, true);
+  const SettingIdWithContextIndexChanger afterPrefix(
+      OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(Path({{5, kNo}}))), 6, true);
   EXPECT_TRUE(afterPrefix(Path({{5, 1}, {7, 4}}), apOut));
   EXPECT_EQ(*apOut, Path({{5, 6}, {7, 4}}));
   EXPECT_FALSE(afterPrefix(Path({{6, 1}}), apOut));
@@ -353,7 +382,8 @@ TEST_F(SettingIdentifierOperationsTest, IndexChangerRewritesOneIndexPerIdentifie
   EXPECT_EQ(CountReports(u"Failure!"), 1u);
 
   bool fChanged = true;
-  EXPECT_TRUE(Path({{5, kNo}}).CreateCopyWithNewIndexIfOneExistsAfterThis(Path({{5, kNo}}), 3, fChanged).IsFeatJob());
+  EXPECT_TRUE(
+      Path({{5, kNo}}).CreateCopyWithNewIndexIfOneExistsAfterThis(Path({{5, kNo}}), 3, fChanged).IsFeatJob());
   EXPECT_FALSE(fChanged);
 }
 
@@ -365,7 +395,8 @@ TEST_F(SettingIdentifierOperationsTest, AliasingIndexesAreRefusedByTheDerivingOp
     bool fChanged = false;
     EXPECT_THROW(Path({{5, 1}}).CreateCopyWithNewIndexIfOneExistsAfterThis(Path({{5, kNo}}), index, fChanged),
                  ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), index, false), ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), index, false),
+                 ExceptionIndexOutOfBounds);
     SettingIdentifier id = Path({{5, 1}});
     EXPECT_THROW(id.ChangeLastListOfValuesItemId(ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
     EXPECT_THROW(id.PushFeature(FeatureId(kList), ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
@@ -383,7 +414,8 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
     bool contains;
   };
   const FeatureId job(DM::FEAT_JOB), list(kList), copies(kCopies), tray(kTray);
-  const CapabilityId trayValues(kTray, DM::CAPTYPE_SUPPORTED_VALUES), trayChars(kTray, DM::CAPTYPE_SUPPORTED_CHARS);
+  const CapabilityId trayValues(kTray, DM::CAPTYPE_SUPPORTED_VALUES),
+      trayChars(kTray, DM::CAPTYPE_SUPPORTED_CHARS);
   const ListOfValuesItemId item3(3), item65539(65539), itemNone(65535);
   const SettingIdentifier jobLevel;
   const Case cases[] = {
@@ -419,7 +451,8 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
   EXPECT_FALSE(capability.ContainsNonZeroListOfValuesItemId());
   EXPECT_TRUE(capability.ContainsListOfValuesItemId());
   EXPECT_TRUE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}, {kCopies, 1}})));
-  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}, {kCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_FALSE(
+      feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}, {kCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
   EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}})));
 }
 
@@ -435,13 +468,16 @@ TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
       {"job level against a feature", SettingIdentifier(), Path({{3, kNo}}), false},
       {"equal paths", Path({{3, 2}, {7, kNo}}), Path({{3, 2}, {7, kNo}}), true},
       {"other index", Path({{3, 2}, {7, kNo}}), Path({{3, 1}, {7, kNo}}), false},
-      {"capability against any leaf of any type", Path({{3, kNo}, {7, kNo}}, kValues), Path({{3, kNo}, {1, kNo}}, kAny), true},
-      {"any leaf of the same type is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues), Path({{3, kNo}, {1, kNo}}, kValues),
+      {"capability against any leaf of any type", Path({{3, kNo}, {7, kNo}}, kValues),
+       Path({{3, kNo}, {1, kNo}}, kAny), true},
+      {"any leaf of the same type is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues),
+       Path({{3, kNo}, {1, kNo}}, kValues), false},
+      {"a type alone is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues), Path({{3, kNo}, {7, kNo}}, kAny),
        false},
-      {"a type alone is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues), Path({{3, kNo}, {7, kNo}}, kAny), false},
       {"left wildcard", Path({{1, kNo}, {7, kNo}}), Path({{3, 2}, {4, kNo}, {7, kNo}}), true},
       {"right wildcard", Path({{3, 2}, {4, kNo}, {7, kNo}}), Path({{1, kNo}, {7, kNo}}), true},
-      {"wildcards on both sides", Path({{1, kNo}, {7, kNo}, {1, kNo}}), Path({{3, kNo}, {1, kNo}, {9, kNo}}), true},
+      {"wildcards on both sides", Path({{1, kNo}, {7, kNo}, {1, kNo}}), Path({{3, kNo}, {1, kNo}, {9, kNo}}),
+       true},
       {"trailing left wildcard", Path({{3, kNo}, {1, kNo}}), Path({{3, kNo}, {4, 1}, {5, kNo}}), true},
       {"left wildcard finds nothing", Path({{1, kNo}, {8, kNo}}), Path({{3, kNo}, {7, kNo}}), false},
       {"wildcard then item", Path({{1, 3}}), Path({{10, kNo}, {20, 3}}), true},
