@@ -20,6 +20,8 @@
 #include "OwnedCriticalResource.h"
 #include "PlatformThreads.h"
 #include "PlatformTls.h"
+#include "SetOfSettingIds.h"
+#include "SettingIdentifier.h"
 #include "StaticLibCriticalResource.h"
 #include "ValueDictionary.h"
 #include "ValueDictionaryEntry.h"
@@ -105,8 +107,14 @@ struct CoreDllPerThreadStorage::PredefinedContextSets {
   std::map<int, ContextSet> mapSets;
 };
 
+// The constant identifiers; a map keeps each where it was made.
+struct ConstantSettingIdsWithContext {
+  std::map<DataModelIds::tagFeatureEnum, SettingIdentifier> moIds;
+};
+
 CoreDllPerThreadStorage::CoreDllPerThreadStorage()
-    : m_aoPools{{kaoPoolGeometry[0].pszName, kaoPoolGeometry[0].sizeOfObject, kaoPoolGeometry[0].objectsPerRefill, true, false},
+    : m_oSetOfSettingIdsPool(u"SetOfSettingIds", sizeof(SetOfSettingIds), 100, true, false),
+      m_aoPools{{kaoPoolGeometry[0].pszName, kaoPoolGeometry[0].sizeOfObject, kaoPoolGeometry[0].objectsPerRefill, true, false},
                 {kaoPoolGeometry[1].pszName, kaoPoolGeometry[1].sizeOfObject, kaoPoolGeometry[1].objectsPerRefill, true, false},
                 {kaoPoolGeometry[2].pszName, kaoPoolGeometry[2].sizeOfObject, kaoPoolGeometry[2].objectsPerRefill, true, false},
                 {kaoPoolGeometry[3].pszName, kaoPoolGeometry[3].sizeOfObject, kaoPoolGeometry[3].objectsPerRefill, true, false},
@@ -120,6 +128,7 @@ CoreDllPerThreadStorage::CoreDllPerThreadStorage()
 CoreDllPerThreadStorage::~CoreDllPerThreadStorage() {
   // Everything pooled goes back before the pools go.
   m_apoPredefinedContextSets.reset();
+  m_apoConstantSettingIds.reset();
   for (auto& ap : m_apoConstantCapabilityIds) ap.reset();
   for (auto& ap : m_apoConstantFeatureIds) ap.reset();
   m_apoJobFeatureId.reset();
@@ -184,6 +193,7 @@ void CoreDllPerThreadStorage::CleanUpDueToThreadDetach(bool fProcessDetach) {
 }
 
 void CoreDllPerThreadStorage::TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther) {
+  m_oSetOfSettingIdsPool.CombineOtherMemoryPoolWithThisOne(roOther.m_oSetOfSettingIdsPool);
   for (int i = 0; i < POOL_COUNT; ++i) m_aoPools[i].CombineOtherMemoryPoolWithThisOne(roOther.m_aoPools[i]);
 }
 
@@ -285,4 +295,24 @@ void* CoreDllPerThreadStorage::AllocateFromPool(PoolEnum ePool, size_t size) {
 void CoreDllPerThreadStorage::ReturnToPool(PoolEnum ePool, void* pBlock, size_t size) {
   if (pBlock == nullptr) return;
   GetCoreDllPerThreadStorageObjectWorker()->m_aoPools[ePool].ReturnToPool(pBlock, size);
+}
+
+const SettingIdentifier& CoreDllPerThreadStorage::GetConstantSettingIdWithContext(DataModelIds::tagFeatureEnum eFeature) {
+  if (!m_apoConstantSettingIds) m_apoConstantSettingIds.reset(new ConstantSettingIdsWithContext());
+  auto& rmoIds = m_apoConstantSettingIds->moIds;
+  auto it = rmoIds.find(eFeature);
+  if (it == rmoIds.end()) it = rmoIds.emplace(eFeature, SettingIdentifier(eFeature)).first;
+  return it->second;
+}
+
+void* CoreDllPerThreadStorage::AllocateSetOfSettingIds(size_t size) {
+  if (size > sizeof(SetOfSettingIds)) throw std::bad_alloc();
+  void* pBlock = GetCoreDllPerThreadStorageObjectWorker()->m_oSetOfSettingIdsPool.AllocateFromPool(size);
+  if (pBlock == nullptr) throw std::bad_alloc();
+  return pBlock;
+}
+
+void CoreDllPerThreadStorage::ReturnSetOfSettingIds(void* pBlock, size_t size) {
+  if (pBlock == nullptr) return;
+  GetCoreDllPerThreadStorageObjectWorker()->m_oSetOfSettingIdsPool.ReturnToPool(pBlock, size);
 }

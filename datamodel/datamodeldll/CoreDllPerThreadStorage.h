@@ -20,7 +20,9 @@ class CapabilityId;
 class ContextSet;
 class FeatureDictionary;
 class FeatureId;
+class SettingIdentifier;
 class ValueDictionary;
+struct ConstantSettingIdsWithContext;
 
 class HUBMODEL_API CoreDllPerThreadStorage {
  public:
@@ -62,6 +64,14 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   const ContextSet* FindPredefinedContextSet(int iKey) const;
   const ContextSet& InsertPredefinedContextSet(int iKey, ContextSet&& rroSet);
 
+  // This thread's constant identifier of the feature with its context (the
+  // job level for FEAT_JOB), made on first request for any feature.
+  const SettingIdentifier& GetConstantSettingIdWithContext(DataModelIds::tagFeatureEnum eFeature);
+
+  // A block of the calling thread's pool "SetOfSettingIds"; std::bad_alloc when it has none.
+  static void* AllocateSetOfSettingIds(size_t size);
+  static void ReturnSetOfSettingIds(void* pBlock, size_t size);
+
   // A block of the calling thread's pool; std::bad_alloc when it has none.
   static void* AllocateFromPool(PoolEnum ePool, size_t size);
   static void ReturnToPool(PoolEnum ePool, void* pBlock, size_t size);
@@ -70,6 +80,7 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   CoreDllPerThreadStorage();
   void TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther);
 
+  FixedBlockSizeMemoryPool m_oSetOfSettingIdsPool;
   FixedBlockSizeMemoryPool m_aoPools[POOL_COUNT];
   std::unique_ptr<FeatureDictionary> m_apoFeatureDictionary;
   std::unique_ptr<ValueDictionary> m_apoValueDictionary;
@@ -79,4 +90,5 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   OdqUniquePtr<CapabilityId> m_apoConstantCapabilityIds[5];
   struct PredefinedContextSets;
   std::unique_ptr<PredefinedContextSets> m_apoPredefinedContextSets;
+  std::unique_ptr<ConstantSettingIdsWithContext> m_apoConstantSettingIds;
 };

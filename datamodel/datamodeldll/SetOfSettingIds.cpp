@@ -1,71 +1,85 @@
 #include "SetOfSettingIds.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
-#include "OdqUniquePtr.h"
+#include "CoreDllPerThreadStorage.h"
 #include "OrdanAssert.h"
 #include "SettingIdWithContextOperator.h"
 
+SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
+    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)) {
+  rroOther.m_oSetOfSettingIds.clear();
+}
+
+SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
+  if (this != &kroOther) {
+    m_oSetOfSettingIds.clear();
+    m_oSetOfSettingIds = kroOther.m_oSetOfSettingIds;
+  }
+  return *this;
+}
+
 SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept {
   if (this != &rroOther) {
-    m_oSetOfSettingIds = std::move(rroOther.m_oSetOfSettingIds);
-    rroOther.m_oSetOfSettingIds.clear();
+    m_oSetOfSettingIds.clear();
+    m_oSetOfSettingIds.swap(rroOther.m_oSetOfSettingIds);
   }
   return *this;
 }
 
 bool SetOfSettingIds::ContainsWildcards() const {
   return std::any_of(m_oSetOfSettingIds.begin(), m_oSetOfSettingIds.end(),
-                     [](const SettingIdentifier& ko) { return ko.ContainsWildcards(); });
+                     [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
 }
 
 void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {
-  if (&kroOther == this) return;
-  for (const SettingIdentifier& ko : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), ko);
+  if (this == &kroOther) return;
+  for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds)
+    m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kro);
+}
+
+void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) {
+  InsertSettings(static_cast<const SetOfSettingIds&>(rroOther));
+}
+
+void SetOfSettingIds::RemoveEachThatContainsWildcards() {
+  std::erase_if(m_oSetOfSettingIds, [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
 }
 
 void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther) {
-  if (&kroOther == this) {
+  if (this == &kroOther) {
     m_oSetOfSettingIds.clear();
     return;
   }
-  for (const SettingIdentifier& ko : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.erase(ko);
+  for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.erase(kro);
 }
 
-bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
-  std::vector<SettingIdentifier> vChanged;
-  for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
-    SettingIdentifier oCopy(*it);
-    if (oCopy.EnsureParentListOfValuesHaveItemIds()) {
-      ++it;
-      continue;
-    }
-    it = m_oSetOfSettingIds.erase(it);
-    vChanged.push_back(std::move(oCopy));
-  }
-  for (SettingIdentifier& ro : vChanged) m_oSetOfSettingIds.insert(std::move(ro));
-  return vChanged.empty();
-}
-
-void SetOfSettingIds::ForEachCallWithConstIdentifier(std::function<void(const SettingIdentifier&)> fn) const {
-  for (const SettingIdentifier& ko : m_oSetOfSettingIds) fn(ko);
+void SetOfSettingIds::ForEachCallWithConstIdentifier(
+    const std::function<void(const SettingIdentifier&)>& krfn) const {
+  if (m_oSetOfSettingIds.empty()) return;
+  const std::function<void(const SettingIdentifier&)> fnCopy(krfn);
+  for (const SettingIdentifier& kro : m_oSetOfSettingIds) fnCopy(kro);
 }
 
 void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator) const {
-  for (const SettingIdentifier& ko : m_oSetOfSettingIds) kroOperator(ko);
+  for (const SettingIdentifier& kro : m_oSetOfSettingIds) kroOperator(kro);
 }
 
-void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator, SetOfSettingIds& roModifiedSettingIds) {
-  if (&roModifiedSettingIds == this) {
-    X_UNREACHABLE(u"The caller should NOT pass in the SetOfSettingIds on which this method is being called! Method "
-                  u"exiting without doing anything.");
+void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator,
+                              SetOfSettingIds& roModifiedSettingIds) {
+  if (this == &roModifiedSettingIds) {
+    X_VERIFY((this != &roModifiedSettingIds),
+             u"The caller should NOT pass in the SetOfSettingIds on which this method is being called! "
+             u"Method exiting "
+             u"without doing anything.");
     return;
   }
   for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
-    OdqUniquePtr<SettingIdentifier> apoReplacement;
-    if (kroOperator(*it, apoReplacement) && apoReplacement) {
-      roModifiedSettingIds.InsertSetting(std::move(*apoReplacement));
+    OdqUniquePtr<SettingIdentifier> apReplacement;
+    if (kroOperator(*it, apReplacement) && apReplacement) {
+      roModifiedSettingIds.InsertSetting(std::move(*apReplacement));
       it = m_oSetOfSettingIds.erase(it);
     } else {
       ++it;
@@ -79,4 +93,30 @@ void SetOfSettingIds::ForEachConditionallyRemove(const SettingIdWithContextOpera
     kroOperator(*it, fRemove);
     it = fRemove ? m_oSetOfSettingIds.erase(it) : std::next(it);
   }
+}
+
+bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
+  if (m_oSetOfSettingIds.empty()) return true;
+  // Every completion first, the set changed only after: a feature the
+  // dictionary does not know throws midway and leaves the set as it was.
+  std::vector<SettingIdSet::iterator> vitIncomplete;
+  std::vector<SettingIdentifier> vCompleted;
+  for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end(); ++it) {
+    if (it->DoAllParentListOfValuesHaveItemIds()) continue;
+    SettingIdentifier oCopy(*it);
+    oCopy.EnsureParentListOfValuesHaveItemIds();
+    vitIncomplete.push_back(it);
+    vCompleted.push_back(std::move(oCopy));
+  }
+  for (const auto& it : vitIncomplete) m_oSetOfSettingIds.erase(it);
+  for (SettingIdentifier& ro : vCompleted) m_oSetOfSettingIds.insert(std::move(ro));
+  return vCompleted.empty();
+}
+
+void* SetOfSettingIds::operator new(size_t size) {
+  return CoreDllPerThreadStorage::AllocateSetOfSettingIds(size);
+}
+
+void SetOfSettingIds::operator delete(void* pBlock, size_t size) {
+  CoreDllPerThreadStorage::ReturnSetOfSettingIds(pBlock, size);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // An ordered set of setting identifiers (capability type first, then the
-// components), with the walks that rewrite or drop members through a
-// SettingIdWithContextOperator.
+// components), with walks that apply a SettingIdWithContextOperator to each
+// member. Objects made with new come from the calling thread's pool
+// "SetOfSettingIds".
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <set>
 
@@ -12,40 +15,50 @@ class SettingIdWithContextOperator;
 
 class HUBMODEL_API SetOfSettingIds {
  public:
-  typedef std::set<SettingIdentifier>::const_iterator const_iterator;
+  using SettingIdSet = std::set<SettingIdentifier>;
 
   SetOfSettingIds() = default;
-  SetOfSettingIds(const SetOfSettingIds&) = default;
-  SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)) {
-    rroOther.m_oSetOfSettingIds.clear();
-  }
-  SetOfSettingIds& operator=(const SetOfSettingIds&) = default;
+  SetOfSettingIds(const SetOfSettingIds& kroOther) = default;
+  SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept;
+  SetOfSettingIds& operator=(const SetOfSettingIds& kroOther);
   SetOfSettingIds& operator=(SetOfSettingIds&& rroOther) noexcept;
+  ~SetOfSettingIds() = default;
 
   bool IsEmpty() const { return m_oSetOfSettingIds.empty(); }
-  unsigned int GetSize() const { return static_cast<unsigned int>(m_oSetOfSettingIds.size()); }
-  bool Contains(const SettingIdentifier& kroSetting) const { return m_oSetOfSettingIds.count(kroSetting) != 0; }
+  uint32_t GetSize() const { return static_cast<uint32_t>(m_oSetOfSettingIds.size()); }
+  bool Contains(const SettingIdentifier& kroSettingId) const {
+    return m_oSetOfSettingIds.count(kroSettingId) != 0;
+  }
   bool ContainsWildcards() const;
-  void InsertSetting(const SettingIdentifier& kroSetting) { m_oSetOfSettingIds.insert(kroSetting); }
-  void InsertSetting(SettingIdentifier&& rroSetting) { m_oSetOfSettingIds.insert(std::move(rroSetting)); }
+  void InsertSetting(SettingIdentifier&& rroSettingId) { m_oSetOfSettingIds.insert(std::move(rroSettingId)); }
+  void InsertSetting(const SettingIdentifier& kroSettingId) { m_oSetOfSettingIds.insert(kroSettingId); }
+  // Union; each member is tried at the end first, so sorted merges are cheap.
   void InsertSettings(const SetOfSettingIds& kroOther);
-  void InsertSettings(SetOfSettingIds&& rroOther) { InsertSettings(static_cast<const SetOfSettingIds&>(rroOther)); }
-  bool RemoveSetting(const SettingIdentifier& kroSetting) { return m_oSetOfSettingIds.erase(kroSetting) != 0; }
+  // The same; the other set is copied from and left as it was.
+  void InsertSettings(SetOfSettingIds&& rroOther);
+  bool RemoveSetting(const SettingIdentifier& kroSettingId) {
+    return m_oSetOfSettingIds.erase(kroSettingId) != 0;
+  }
+  void RemoveEachThatContainsWildcards();
   void RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther);
-  // Parent lists without item index get item 0; true when nothing changed.
-  bool EnsureParentListOfValuesHaveItemIds();
 
-  void ForEachCallWithConstIdentifier(std::function<void(const SettingIdentifier&)> fn) const;
+  // The function is copied once and the copy called for each member in order.
+  void ForEachCallWithConstIdentifier(const std::function<void(const SettingIdentifier&)>& krfn) const;
   void ForEach(const SettingIdWithContextOperator& kroOperator) const;
-  // Members the operator replaces leave this set; their replacements go to
-  // the other set, which must not be this one.
+  // Members the operator replaces go, their replacements into the other set;
+  // this set itself as the other set is reported and nothing is done.
   void ForEach(const SettingIdWithContextOperator& kroOperator, SetOfSettingIds& roModifiedSettingIds);
   void ForEachConditionallyRemove(const SettingIdWithContextOperator& kroOperator);
+  // Gives item 0 to parent lists without an index; true when none needed it.
+  bool EnsureParentListOfValuesHaveItemIds();
 
-  const_iterator begin() const { return m_oSetOfSettingIds.begin(); }
-  const_iterator end() const { return m_oSetOfSettingIds.end(); }
+  SettingIdSet::const_iterator begin() const { return m_oSetOfSettingIds.begin(); }
+  SettingIdSet::const_iterator end() const { return m_oSetOfSettingIds.end(); }
   void Dump(bool) const {}
 
+  static void* operator new(size_t size);
+  static void operator delete(void* pBlock, size_t size);
+
  private:
-  std::set<SettingIdentifier> m_oSetOfSettingIds;
+  SettingIdSet m_oSetOfSettingIds;
 };

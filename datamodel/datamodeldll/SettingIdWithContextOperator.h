@@ -1,7 +1,7 @@
 #pragma once
-// The functor base of the walks over sets of setting identifiers: one form
-// produces a replacement, one answers whether to drop a member, one visits.
-// Every form of the base does nothing and answers false.
+// What the walks over a set of setting identifiers apply to each member: make
+// a replacement, answer yes or no, or act on it. Each form does nothing by
+// default (no replacement, the answer false).
 #include "HubmodelExport.h"
 #include "OdqUniquePtr.h"
 
@@ -9,8 +9,15 @@ class SettingIdentifier;
 
 class HUBMODEL_API SettingIdWithContextOperator {
  public:
-  virtual ~SettingIdWithContextOperator() = default;
-  virtual bool operator()(const SettingIdentifier&, OdqUniquePtr<SettingIdentifier>&) const { return false; }
-  virtual void operator()(const SettingIdentifier&, bool& rfAnswer) const { rfAnswer = false; }
-  virtual void operator()(const SettingIdentifier&) const {}
+  SettingIdWithContextOperator() = default;
+  virtual ~SettingIdWithContextOperator();
+  // A replacement in rapReplacement, answering true when there is one.
+  virtual bool operator()(const SettingIdentifier& kroSettingId,
+                          OdqUniquePtr<SettingIdentifier>& rapReplacement) const;
+  virtual void operator()(const SettingIdentifier& kroSettingId, bool& rfAnswer) const;
+  virtual void operator()(const SettingIdentifier& kroSettingId) const;
+
+ protected:
+  SettingIdWithContextOperator(const SettingIdWithContextOperator&) = default;
+  SettingIdWithContextOperator& operator=(const SettingIdWithContextOperator&) = default;
 };

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "CapabilityId.h"
+#include "CoreDllPerThreadStorage.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
+#include "SettingIdentifierIterator.h"
 
 namespace DM = DataModelIds;
 
@@ -20,6 +22,9 @@ const char16_t kM2[] =
     u"The incoming SettingIdentifier is expected to be a FeatureIdWithContext because we're pushing a feature onto "
     u"it. However, it's %s.";
 const char16_t kM3[] = u"The current SettingIdentifier was expected to be a feature. However, it's %s.";
+const char16_t kM7[] =
+    u"The current SettingIdentifier is expected to be a FeatureIdWithContext because we're pushing a feature onto it. "
+    u"However, it's %s.";
 
 // The attribute-id view stands for nothing without a leaf; a capability type
 // there means the identifier is inconsistent.
@@ -58,6 +63,7 @@ SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroSource) noexcept
       m_vFeatIndexPairs(std::move(rroSource.m_vFeatIndexPairs)),
       m_eCapabilityType(rroSource.m_eCapabilityType) {
   rroSource.m_vFeatIndexPairs.clear();
+  rroSource.SetChecksumOfNoComponents();
 }
 
 SettingIdentifier::SettingIdentifier(DM::tagFeatureEnum eFeature) {
@@ -176,6 +182,7 @@ SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tag
 SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroSource, DM::tagFeatureEnum eFeature)
     : m_vFeatIndexPairs(std::move(rroSource.m_vFeatIndexPairs)) {
   rroSource.m_vFeatIndexPairs.clear();
+  rroSource.SetChecksumOfNoComponents();
   X_ASSERT((rroSource.IsFeatureIdentifier()), kM2, rroSource.GetDumpDisplayString());
   AppendSkippingJob(eFeature, kNoItemIndex);
 }
@@ -234,6 +241,7 @@ SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroFeature, DM::Ca
 SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroFeature, DM::CapabilityTypeEnum eCapabilityType)
     : m_vFeatIndexPairs(std::move(rroFeature.m_vFeatIndexPairs)) {
   rroFeature.m_vFeatIndexPairs.clear();
+  rroFeature.SetChecksumOfNoComponents();
   X_ASSERT((rroFeature.IsFeatureIdentifier()), kM2, rroFeature.GetDumpDisplayString());
   MakeCapabilityOfLeaf(eCapabilityType);
 }
@@ -296,6 +304,7 @@ void SettingIdentifier::AssignRvalue(SettingIdentifier&& rroSource) noexcept {
   std::swap(m_uiChecksum, rroSource.m_uiChecksum);
   m_vFeatIndexPairs.swap(rroSource.m_vFeatIndexPairs);
   std::swap(m_eCapabilityType, rroSource.m_eCapabilityType);
+  rroSource.SetChecksumOfNoComponents();
 }
 
 void SettingIdentifier::swap(SettingIdentifier& roOther) noexcept {
@@ -341,32 +350,82 @@ bool SettingIdentifier::ContainsQtsyContextSettings() const {
   return false;
 }
 
-void SettingIdentifier::PushFeature(DM::tagFeatureEnum eFeature) { PushFeature(eFeature, 0xFFFFFFFFu); }
+SettingIdentifier& SettingIdentifier::PushFeature(DM::tagFeatureEnum eFeature) { return PushFeature(eFeature, 0xFFFFFFFFu); }
 
-void SettingIdentifier::PushFeature(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex) {
+SettingIdentifier& SettingIdentifier::PushFeature(const FeatureId& kroFeature) { return PushFeature(kroFeature.GetFeatureEnum()); }
+
+SettingIdentifier& SettingIdentifier::PushFeature(DM::tagFeatureEnum eFeature, unsigned int uiItemIndex) {
   const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiItemIndex);
-  if (eFeature == DM::FEAT_JOB) return;
-  Append(eFeature, sIndex);
+  X_ASSERT((IsFeatureIdentifier()), kM7, GetDumpDisplayString());
+  if (eFeature != DM::FEAT_JOB) Append(eFeature, sIndex);
   UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return *this;
 }
 
-void SettingIdentifier::PushListOfValuesItemId(unsigned int uiItemIndex) {
+SettingIdentifier& SettingIdentifier::PushFeature(const FeatureId& kroFeature, const ListOfValuesItemId& kroItem) {
+  return PushFeature(kroFeature.GetFeatureEnum(), kroItem.GetItemIndex());
+}
+
+SettingIdentifier& SettingIdentifier::PushFeatures(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2) {
+  X_ASSERT((IsFeatureIdentifier()), kM7, GetDumpDisplayString());
+  AppendSkippingJob(eFeature, kNoItemIndex);
+  X_ASSERT((eFeature2 != DataModelIds::FEAT_JOB));
+  Append(eFeature2, kNoItemIndex);
+  UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return *this;
+}
+
+SettingIdentifier& SettingIdentifier::PushFeatures(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2,
+                                                   DM::tagFeatureEnum eFeature3) {
+  PushFeatures(eFeature, eFeature2);
+  X_ASSERT((eFeature3 != DataModelIds::FEAT_JOB));
+  Append(eFeature3, kNoItemIndex);
+  return *this;
+}
+
+SettingIdentifier& SettingIdentifier::PushFeatures(DM::tagFeatureEnum eFeature, DM::tagFeatureEnum eFeature2,
+                                                   DM::tagFeatureEnum eFeature3, DM::tagFeatureEnum eFeature4) {
+  PushFeatures(eFeature, eFeature2, eFeature3);
+  X_ASSERT((eFeature4 != DataModelIds::FEAT_JOB));
+  Append(eFeature4, kNoItemIndex);
+  return *this;
+}
+
+SettingIdentifier& SettingIdentifier::PushListOfValuesItemId(unsigned int uiItemIndex) {
   const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiItemIndex);
-  if (m_vFeatIndexPairs.empty()) return;
+  X_ASSERT((!m_vFeatIndexPairs.empty()),
+           u"It doesn't make sense to push a ListOfValuesItemId on a SettingIdentifier that doesn't already have a "
+           u"feature.The vector is empty.");
+  if (m_vFeatIndexPairs.empty()) return *this;
+  X_ASSERT((m_vFeatIndexPairs.empty() || (m_vFeatIndexPairs.back().second == ((SimpleLovItemIdType)-1))),
+           u"Pushing a ListOfValuesItemId onto a SettingIdentifier that already has an index value associated with the "
+           u"leaf Feature. You can't have two ListOfValuesItemIds in a row. %s",
+           GetDumpDisplayString());
   m_vFeatIndexPairs.back().second = sIndex;
   UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return *this;
+}
+
+SettingIdentifier& SettingIdentifier::PushListOfValuesItemId(const ListOfValuesItemId& kroItem) {
+  return PushListOfValuesItemId(kroItem.GetItemIndex());
 }
 
 bool SettingIdentifier::EnsureParentListOfValuesHaveItemIds() {
-  const bool fUnchanged = EnsureParentListOfValuesHaveItemIds_Helper(m_vFeatIndexPairs);
-  if (!fUnchanged) UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  // On a copy: a feature the dictionary does not know throws midway, and the
+  // identifier must then be as it was.
+  FeatIndexPairVector vPairs(m_vFeatIndexPairs);
+  const bool fUnchanged = EnsureParentListOfValuesHaveItemIds_Helper(vPairs);
+  if (!fUnchanged) {
+    m_vFeatIndexPairs.swap(vPairs);
+    UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  }
   return fUnchanged;
 }
 
 void SettingIdentifier::ClearFullContext() {
   m_vFeatIndexPairs.clear();
-  m_fChecksumIsValid = true;
-  m_uiChecksum = 0;
+  m_eCapabilityType = DM::CAPTYPE_NO_MORE_ENUMS;
+  SetChecksumOfNoComponents();
 }
 
 void SettingIdentifier::EnsureParentListOfValuesHaveItemIdsOfZero_Helper(FeatIndexPairVector& rvPairs) {
@@ -456,19 +515,43 @@ struct SettingIdentifier::MatchItem {
 
 namespace {
 
-std::vector<SettingIdentifier::MatchItem> MatchItemsOf(const SettingIdentifier& kroId) {
-  const auto& krvPairs = kroId.GetFeatIndexPairs();
-  std::vector<SettingIdentifier::MatchItem> v;
-  v.reserve(krvPairs.size() * 2);
-  for (size_t i = 0; i < krvPairs.size(); ++i) {
-    const bool fLeaf = i + 1 == krvPairs.size();
-    bool fWildcard = krvPairs[i].first == DM::FEAT_ANY;
-    if (fLeaf && kroId.IsCapabilityIdentifier()) fWildcard = fWildcard && kroId.GetCapabilityTypeEnum() == DM::CAPTYPE_ANY;
-    v.push_back({true, fLeaf, krvPairs[i].first, fWildcard});
-    if (krvPairs[i].second != SettingIdentifier::kNoItemIndex) v.push_back({false, false, krvPairs[i].second, false});
+// The attribute-id sequence of one identifier: on the stack for the usual
+// short paths, so that matching allocates nothing.
+class MatchItems {
+ public:
+  explicit MatchItems(const SettingIdentifier& kroId) {
+    const auto& krvPairs = kroId.GetFeatIndexPairs();
+    SettingIdentifier::MatchItem* p = m_aoInline;
+    if (krvPairs.size() * 2 > kInline) {
+      m_voOverflow.resize(krvPairs.size() * 2);
+      p = m_voOverflow.data();
+    }
+    m_pItems = p;
+    for (size_t i = 0; i < krvPairs.size(); ++i) {
+      const bool fLeaf = i + 1 == krvPairs.size();
+      bool fWildcard = krvPairs[i].first == DM::FEAT_ANY;
+      if (fLeaf && kroId.IsCapabilityIdentifier()) fWildcard = fWildcard && kroId.GetCapabilityTypeEnum() == DM::CAPTYPE_ANY;
+      p[m_cItems++] = {true, fLeaf, krvPairs[i].first, fWildcard};
+      if (krvPairs[i].second != SettingIdentifier::kNoItemIndex) p[m_cItems++] = {false, false, krvPairs[i].second, false};
+    }
   }
-  return v;
-}
+  MatchItems(const MatchItems&) = delete;
+  MatchItems& operator=(const MatchItems&) = delete;
+  size_t size() const { return m_cItems; }
+  const SettingIdentifier::MatchItem& operator[](size_t i) const { return m_pItems[i]; }
+  bool AllWildcardsFrom(size_t i) const {
+    for (; i < m_cItems; ++i)
+      if (!m_pItems[i].fWildcard) return false;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kInline = 16;
+  SettingIdentifier::MatchItem m_aoInline[kInline];
+  std::vector<SettingIdentifier::MatchItem> m_voOverflow;
+  SettingIdentifier::MatchItem* m_pItems = nullptr;
+  size_t m_cItems = 0;
+};
 
 bool ItemsEqual(const SettingIdentifier::MatchItem& a, const SettingIdentifier& kroA, const SettingIdentifier::MatchItem& b,
                 const SettingIdentifier& kroB) {
@@ -483,14 +566,14 @@ bool SettingIdentifier::IsEqualWithWildcardsOnlyOnRight(const SettingIdentifier&
   X_ASSERT((!ContainsWildcards()),
            u"Only expect to see a wildcard in the right-hand object of this method, not on the left ('this' object): %s",
            GetDumpDisplayString());
-  const std::vector<MatchItem> vL = MatchItemsOf(*this);
-  std::vector<MatchItem> vR = MatchItemsOf(kroOther);
+  const MatchItems vL(*this);
+  const MatchItems vR(kroOther);
   // The left side's wildcards count as ordinary items.
   size_t i = 0, j = 0;
   bool fPending = false;
   for (;;) {
     if (i == vL.size())
-      return std::all_of(vR.begin() + static_cast<std::ptrdiff_t>(j), vR.end(), [](const MatchItem& o) { return o.fWildcard; });
+      return vR.AllWildcardsFrom(j);
     if (j == vR.size()) return fPending;
     if (vR[j].fWildcard) {
       fPending = true;
@@ -541,39 +624,424 @@ bool SettingIdentifier::GetIndexIfOneExistsAfterThis(const SettingIdentifier& kr
   return true;
 }
 
+// ---- Leaf and context -------------------------------------------------------
+
+namespace {
+
+unsigned int ToUnsignedIndex(SimpleLovItemIdType sIndex) { return static_cast<unsigned int>(static_cast<int32_t>(sIndex)); }
+
+void GiveItem(OdqUniquePtr<ListOfValuesItemId>& rapItem, SimpleLovItemIdType sIndex) {
+  if (sIndex == SettingIdentifier::kNoItemIndex)
+    rapItem.reset();
+  else
+    rapItem.reset(new ListOfValuesItemId(ToUnsignedIndex(sIndex)));
+}
+
+// A capability's leaf is no FeatureId: its feature's FeatureId stands in.
+const FeatureId& AsFeatureId(const SettingId& kroSettingId) {
+  if (kroSettingId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE) return static_cast<const FeatureId&>(kroSettingId);
+  return FeatureId::GetFeatureIdRef(kroSettingId.GetFeatureEnum());
+}
+
+// The members of the media collection that a capability's setting sits in.
+bool IsMediaColMemberForCapabilities(DM::tagFeatureEnum eFeature) {
+  const int32_t n = eFeature;
+  return n == 163 || n == 164 || n == 168 || (n >= 174 && n <= 185) || n == 193 || n == 238 || n == 443 || n == 444 ||
+         n == 483 || n == 578 || n == 711;
+}
+
+}  // namespace
+
+const SettingId& SettingIdentifier::GetSetting() const {
+  if (m_vFeatIndexPairs.empty()) return FeatureId::GetConstantFeatureId(DM::FEAT_JOB);
+  const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
+  if (IsFeatureIdentifier()) return FeatureId::GetFeatureIdRef(eLeaf);
+  return CapabilityId::GetCapabilityIdRef(eLeaf, m_eCapabilityType);
+}
+
+const SettingId& SettingIdentifier::GetSetting(OdqUniquePtr<ListOfValuesItemId>& rapItem) const {
+  const SettingId& kroSetting = GetSetting();
+  GiveItem(rapItem, m_vFeatIndexPairs.empty() ? kNoItemIndex : m_vFeatIndexPairs.back().second);
+  return kroSetting;
+}
+
+const FeatureId& SettingIdentifier::GetFeatureIdByRef() const {
+  const SettingId& kroSettingId = GetSetting();
+  X_ASSERT((AttributeId::AIDTE_FEATURE == kroSettingId.GetAttributeIdType()),
+           u"The leaf SettingId was expected to be a FeatureId. However, the leaf SettingId is %s for %s.",
+           kroSettingId.GetDumpDisplayString(true), GetDumpDisplayString());
+  return AsFeatureId(kroSettingId);
+}
+
+const FeatureId& SettingIdentifier::GetFeatureIdByRef(OdqUniquePtr<ListOfValuesItemId>& rapItem) const {
+  const SettingId& kroSettingId = GetSetting(rapItem);
+  X_ASSERT((AttributeId::AIDTE_FEATURE == kroSettingId.GetAttributeIdType()),
+           u"The leaf SettingId was always expected to be a FeatureId. However, the leaf SettingId is %s for %s.",
+           kroSettingId.GetDumpDisplayString(true), GetDumpDisplayString());
+  return AsFeatureId(kroSettingId);
+}
+
+const CapabilityId& SettingIdentifier::GetCapabilityIdByRef() const {
+  const SettingId& kroSettingId = GetSetting();
+  X_ASSERT((AttributeId::AIDTE_CAPABILITY == kroSettingId.GetAttributeIdType()),
+           u"The leaf SettingId was expected to be a CapabilityId. However, the leaf SettingId is %s for %s.",
+           kroSettingId.GetDumpDisplayString(true), GetDumpDisplayString());
+  // A FeatureId is no CapabilityId: the job level's supported features stand in.
+  if (kroSettingId.GetAttributeIdType() != AttributeId::AIDTE_CAPABILITY)
+    return CapabilityId::GetConstantCapabilityId(DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES);
+  return static_cast<const CapabilityId&>(kroSettingId);
+}
+
+unsigned int SettingIdentifier::GetLeafListOfValuesItemIdIndex() const {
+  if (m_vFeatIndexPairs.empty()) return 0;
+  const SimpleLovItemIdType kroLeafIndex = m_vFeatIndexPairs.back().second;
+  if (kroLeafIndex == kNoItemIndex) {
+    X_VERIFY((kroLeafIndex != ((SimpleLovItemIdType)-1)),
+             u"The leaf attribute was expected to be a ListOfValuesItemId. However, the leaf attribute isn't set for %s.",
+             GetDumpDisplayString());
+    return 0;
+  }
+  return ToUnsignedIndex(kroLeafIndex);
+}
+
+OdqUniquePtr<ListOfValuesItemId> SettingIdentifier::TryToGetLeafListOfValuesItemId() const {
+  OdqUniquePtr<ListOfValuesItemId> apItem;
+  if (!m_vFeatIndexPairs.empty()) GiveItem(apItem, m_vFeatIndexPairs.back().second);
+  return apItem;
+}
+
+DM::tagFeatureEnum SettingIdentifier::GetContextFeatureEnum() const {
+  const size_t c = m_vFeatIndexPairs.size();
+  return c < 2 ? DM::FEAT_JOB : m_vFeatIndexPairs[c - 2].first;
+}
+
+DM::tagFeatureEnum SettingIdentifier::GetTopContextFeatureEnum() const {
+  return m_vFeatIndexPairs.size() < 2 ? DM::FEAT_JOB : m_vFeatIndexPairs.front().first;
+}
+
+unsigned int SettingIdentifier::GetNumberOfListOfValuesOfListOfAttributes() const {
+  unsigned int c = 0;
+  for (const FeatIndexPair& p : m_vFeatIndexPairs)
+    if (FeatureId::GetFeatureIdRef(p.first).IsListOfValuesOfListOfAttributes()) ++c;
+  return c;
+}
+
+const SettingIdentifier& SettingIdentifier::GetConstantFeatureIdWithContext(DM::tagFeatureEnum eFeature) {
+  return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantSettingIdWithContext(eFeature);
+}
+
+void SettingIdentifier::GetComponents(std::vector<SettingIdentifier>& rvoComponents) const {
+  rvoComponents.clear();
+  rvoComponents.reserve(m_vFeatIndexPairs.size());
+  for (size_t i = 0; i < m_vFeatIndexPairs.size(); ++i) {
+    const bool fCapabilityLeaf = IsCapabilityIdentifier() && i + 1 == m_vFeatIndexPairs.size();
+    rvoComponents.push_back(SettingIdentifier(fCapabilityLeaf ? m_eCapabilityType : DM::CAPTYPE_NO_MORE_ENUMS,
+                                              m_vFeatIndexPairs.begin() + static_cast<std::ptrdiff_t>(i),
+                                              m_vFeatIndexPairs.begin() + static_cast<std::ptrdiff_t>(i) + 1));
+  }
+}
+
+// ---- Derived identifiers ----------------------------------------------------
+
+SettingIdentifier SettingIdentifier::GetContextCopy() const {
+  if (m_vFeatIndexPairs.empty()) return SettingIdentifier();
+  return SettingIdentifier(DM::CAPTYPE_NO_MORE_ENUMS, m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end() - 1);
+}
+
+OdqUniquePtr<SettingIdentifier> SettingIdentifier::GetSettingParent() const {
+  if (m_vFeatIndexPairs.empty()) return OdqUniquePtr<SettingIdentifier>();
+  return OdqUniquePtr<SettingIdentifier>(new SettingIdentifier(GetContextCopy()));
+}
+
+SettingIdentifier SettingIdentifier::GetWithoutQtsyContextSettings() const {
+  SettingIdentifier oCopy(*this);
+  if (m_vFeatIndexPairs.empty()) return oCopy;
+  for (FeatIndexPair& p : oCopy.m_vFeatIndexPairs) {
+    const FeatureId& kroFeature = FeatureId::GetFeatureIdRef(p.first);
+    if (!kroFeature.IsQtsyContextFeature()) continue;
+    const OdqUniquePtr<FeatureId> apParent = kroFeature.TryToGetParentFeatureCorrespondingToThisContextFeature();
+    if (apParent) p.first = apParent->GetFeatureEnum();
+  }
+  oCopy.UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return oCopy;
+}
+
+SettingIdentifier SettingIdentifier::GetWithoutLeafListOfValuesItemId(OdqUniquePtr<ListOfValuesItemId>& rapItem) const {
+  rapItem.reset();
+  SettingIdentifier oCopy(*this);
+  if (m_vFeatIndexPairs.empty()) return oCopy;
+  GiveItem(rapItem, m_vFeatIndexPairs.back().second);
+  oCopy.m_vFeatIndexPairs.back().second = kNoItemIndex;
+  oCopy.UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return oCopy;
+}
+
+OdqUniquePtr<SettingIdentifier> SettingIdentifier::GetCopyWithoutFirstParentSettingId() const {
+  if (m_vFeatIndexPairs.size() < 2) return OdqUniquePtr<SettingIdentifier>();
+  return OdqUniquePtr<SettingIdentifier>(
+      new SettingIdentifier(m_eCapabilityType, m_vFeatIndexPairs.begin() + 1, m_vFeatIndexPairs.end()));
+}
+
+SettingIdentifier SettingIdentifier::GetCopyWhereParentListOfValuesHaveItemIdsOfZero() const {
+  FeatIndexPairVector vPairs(m_vFeatIndexPairs);
+  EnsureParentListOfValuesHaveItemIdsOfZero_Helper(vPairs);
+  return SettingIdentifier(m_eCapabilityType, std::move(vPairs));
+}
+
+SettingIdentifier SettingIdentifier::GetFeatureIdWithContextFromCapability() const {
+  X_ASSERT((IsCapabilityIdentifier()),
+           u"Expecting this method to be called with a 'CapabilityIdWithContext', however this SettingIdentifier "
+           u"contains only features! %s",
+           GetDumpDisplayString());
+  if (m_vFeatIndexPairs.empty()) return *this;
+  FeatIndexPairVector vPairs(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end() - 1);
+  const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
+  if (eLeaf != DM::FEAT_JOB) {
+    if (IsMediaColMemberForCapabilities(eLeaf) && (vPairs.empty() || vPairs.back().first != DM::FEAT_MEDIA_COL))
+      vPairs.emplace_back(DM::FEAT_MEDIA_COL, kNoItemIndex);
+    vPairs.emplace_back(eLeaf, kNoItemIndex);
+  }
+  return SettingIdentifier(DM::CAPTYPE_NO_MORE_ENUMS, std::move(vPairs));
+}
+
+SettingIdentifier SettingIdentifier::CreateCopyWithNewIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix,
+                                                                                unsigned int uiNewIndex,
+                                                                                bool& rfChanged) const {
+  const SimpleLovItemIdType sNewIndex = ToStoredItemIndex(uiNewIndex);
+  size_t cPosition = 0;
+  rfChanged = GetIndexPositionAfter(kroPrefix, cPosition);
+  if (!rfChanged) return SettingIdentifier();
+  SettingIdentifier oCopy(*this);
+  oCopy.m_vFeatIndexPairs[cPosition].second = sNewIndex;
+  oCopy.UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return oCopy;
+}
+
+SettingIdentifier SettingIdentifier::GetCopyWithZeroedListOfValueItemIds() const {
+  SettingIdentifier oCopy(*this);
+  bool fChanged = false;
+  for (FeatIndexPair& p : oCopy.m_vFeatIndexPairs)
+    if (p.second > 0) {
+      p.second = 0;
+      fChanged = true;
+    }
+  if (fChanged) oCopy.UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return oCopy;
+}
+
+SettingIdentifier SettingIdentifier::GetCopyWithWildcardedListOfValueItemIds() const {
+  FeatIndexPairVector vPairs;
+  vPairs.reserve(m_vFeatIndexPairs.size() * 2);
+  for (const FeatIndexPair& p : m_vFeatIndexPairs) {
+    vPairs.emplace_back(p.first, kNoItemIndex);
+    if (p.second != kNoItemIndex) vPairs.emplace_back(DM::FEAT_ANY, kNoItemIndex);
+  }
+  return SettingIdentifier(m_eCapabilityType, std::move(vPairs));
+}
+
+SettingIdentifier SettingIdentifier::GetCopyWithoutListOfValueItemIds() const {
+  FeatIndexPairVector vPairs(m_vFeatIndexPairs);
+  for (FeatIndexPair& p : vPairs) p.second = kNoItemIndex;
+  return SettingIdentifier(m_eCapabilityType, std::move(vPairs));
+}
+
+// ---- Editing ----------------------------------------------------------------
+
+SettingIdentifier& SettingIdentifier::SetFeatureId(DM::tagFeatureEnum eFeature) {
+  X_ASSERT((IsFeatureIdentifier()),
+           u"This SettingIdentifier is expected to be a FeatureIdWithContext because we're setting a new feature. "
+           u"However, it's %s.",
+           GetDumpDisplayString());
+  if (m_vFeatIndexPairs.empty())
+    Append(eFeature, kNoItemIndex);
+  else
+    m_vFeatIndexPairs.back() = FeatIndexPair(eFeature, kNoItemIndex);
+  m_eCapabilityType = DM::CAPTYPE_NO_MORE_ENUMS;
+  UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return *this;
+}
+
+SettingIdentifier& SettingIdentifier::SetFeatureId(const FeatureId& kroFeature) { return SetFeatureId(kroFeature.GetFeatureEnum()); }
+
+SettingIdentifier& SettingIdentifier::PushFullContext(const SettingIdentifier& kroOther) {
+  X_ASSERT((IsFeatureIdentifier()), kM3, GetDumpDisplayString());
+  if (this == &kroOther) {
+    const FeatIndexPairVector vOther(kroOther.m_vFeatIndexPairs);
+    m_vFeatIndexPairs.insert(m_vFeatIndexPairs.end(), vOther.begin(), vOther.end());
+  } else {
+    m_vFeatIndexPairs.insert(m_vFeatIndexPairs.end(), kroOther.m_vFeatIndexPairs.begin(), kroOther.m_vFeatIndexPairs.end());
+  }
+  m_eCapabilityType = kroOther.m_eCapabilityType;
+  UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return *this;
+}
+
+bool SettingIdentifier::ChangeLastListOfValuesItemId(const ListOfValuesItemId& kroItem) {
+  const SimpleLovItemIdType sIndex = ToStoredItemIndex(kroItem.GetItemIndex());
+  for (auto it = m_vFeatIndexPairs.rbegin(); it != m_vFeatIndexPairs.rend(); ++it) {
+    if (it->second == kNoItemIndex) continue;
+    it->second = sIndex;
+    UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+    return true;
+  }
+  return false;
+}
+
+void SettingIdentifier::SplitAtListOfValuesOfListOfAttributes(unsigned int uiWhichListOfValuesOfListOfAttributes,
+                                                              SettingIdentifier& roListOfValuesOfListOfAttributesContext,
+                                                              SettingIdentifier& roRest,
+                                                              OdqUniquePtr<ListOfValuesItemId>& rapItem) const {
+  X_ASSERT((roListOfValuesOfListOfAttributesContext.IsFeatureIdentifier()),
+           u"Programming error - Incompatible types.roListOfValuesOfListOfAttributesContext must be a feature");
+  // The results may be this identifier itself: work from a copy of the path.
+  const FeatIndexPairVector vPairs(m_vFeatIndexPairs);
+  const bool fCapability = IsCapabilityIdentifier();
+  const DM::CapabilityTypeEnum eType = m_eCapabilityType;
+  for (SettingIdentifier* po : {&roListOfValuesOfListOfAttributesContext, &roRest}) {
+    po->m_vFeatIndexPairs.clear();
+    po->m_eCapabilityType = DM::CAPTYPE_NO_MORE_ENUMS;
+    po->UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  }
+  auto kposFeature = vPairs.end();
+  unsigned int uiCount = 0;
+  for (auto it = vPairs.begin(); it != vPairs.end(); ++it) {
+    const bool fCapabilityLeaf = fCapability && it + 1 == vPairs.end();
+    const SettingId& kroSettingId = fCapabilityLeaf ? static_cast<const SettingId&>(CapabilityId::GetCapabilityIdRef(it->first, eType))
+                                                    : static_cast<const SettingId&>(FeatureId::GetFeatureIdRef(it->first));
+    if (!kroSettingId.IsListOfValuesOfListOfAttributes()) continue;
+    if (uiCount++ == uiWhichListOfValuesOfListOfAttributes) {
+      kposFeature = it;
+      break;
+    }
+  }
+  if (vPairs.end() == kposFeature) {
+    // Reported with the condition the path itself names.
+    ORDAN_CHECK_FAIL_(Verify, "m_vFeatIndexPairs.end() != kposFeature", true,
+             u"Programming error - Could not find the requested ListOfValuesOfListOfAttributes specified by "
+             u"uiWhichListOfValuesOfListOfAttributes. Be sure to call "
+             u"SettingIdentifier::GetNumberOfListOfValuesOfListOfAttributes() prior to calling this method to identify "
+             u"the max value for uiWhichListOfValuesOfListOfAttributes.");
+    return;
+  }
+  roListOfValuesOfListOfAttributesContext.m_vFeatIndexPairs.assign(vPairs.begin(), kposFeature + 1);
+  if (kposFeature->second != kNoItemIndex) {
+    GiveItem(rapItem, kposFeature->second);
+    roListOfValuesOfListOfAttributesContext.m_vFeatIndexPairs.back().second = kNoItemIndex;
+  }
+  roRest.m_vFeatIndexPairs.assign(kposFeature + 1, vPairs.end());
+}
+
+// ---- Tests ------------------------------------------------------------------
+
+bool SettingIdentifier::Contains(const AttributeId& kroId) const {
+  switch (kroId.GetAttributeIdType()) {
+    case AttributeId::AIDTE_FEATURE: {
+      const DM::tagFeatureEnum eFeature = static_cast<const FeatureId&>(kroId).GetFeatureEnum();
+      if (eFeature == DM::FEAT_JOB) return true;
+      const size_t cSearched = IsFeatureIdentifier() ? m_vFeatIndexPairs.size()
+                                                     : (m_vFeatIndexPairs.empty() ? 0 : m_vFeatIndexPairs.size() - 1);
+      for (size_t i = 0; i < cSearched; ++i)
+        if (m_vFeatIndexPairs[i].first == eFeature) return true;
+      return false;
+    }
+    case AttributeId::AIDTE_CAPABILITY: {
+      const CapabilityId& kroCapability = static_cast<const CapabilityId&>(kroId);
+      return IsCapabilityIdentifier() && !m_vFeatIndexPairs.empty() &&
+             m_vFeatIndexPairs.back().first == kroCapability.GetFeatureEnum() &&
+             m_eCapabilityType == kroCapability.GetCapabilityTypeEnum();
+    }
+    case AttributeId::AIDTE_LISTOFVALUESITEM: {
+      // Only components that have an index: 65535 names no item.
+      const SimpleLovItemIdType sIndex =
+          static_cast<SimpleLovItemIdType>(static_cast<const ListOfValuesItemId&>(kroId).GetItemIndex() & 0xFFFFu);
+      return std::any_of(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(), [sIndex](const FeatIndexPair& p) {
+        return p.second != kNoItemIndex && p.second == sIndex;
+      });
+    }
+    default:
+      X_UNREACHABLE(u"Unreachable code");
+      return false;
+  }
+}
+
+bool SettingIdentifier::Contains(AttributeId::AttributeIdEnum eKind) const {
+  switch (eKind) {
+    case AttributeId::AIDTE_FEATURE:
+      return true;
+    case AttributeId::AIDTE_CAPABILITY:
+      return IsCapabilityIdentifier();
+    case AttributeId::AIDTE_LISTOFVALUESITEM:
+      return ContainsListOfValuesItemId();
+    default:
+      return false;
+  }
+}
+
+bool SettingIdentifier::IsListOfValuesOfListOfAttributes() const {
+  if (m_vFeatIndexPairs.empty() || m_vFeatIndexPairs.back().second != kNoItemIndex) return false;
+  return GetSetting().IsListOfValuesOfListOfAttributes();
+}
+
+bool SettingIdentifier::ContainsListOfValuesOfListOfAttributes() const {
+  if (m_vFeatIndexPairs.empty()) return false;
+  for (size_t i = 0; i + 1 < m_vFeatIndexPairs.size(); ++i)
+    if (FeatureId::GetFeatureIdRef(m_vFeatIndexPairs[i].first).IsListOfValuesOfListOfAttributes()) return true;
+  return GetSetting().IsListOfValuesOfListOfAttributes();
+}
+
 bool SettingIdentifier::ContainsListOfValuesItemId() const {
   return std::any_of(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),
                      [](const FeatIndexPair& p) { return p.second != kNoItemIndex; });
 }
 
+bool SettingIdentifier::ContainsNonZeroListOfValuesItemId() const {
+  return std::any_of(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(), [](const FeatIndexPair& p) { return p.second > 0; });
+}
+
+bool SettingIdentifier::DoAllParentListOfValuesHaveItemIds() const {
+  for (size_t i = 0; i + 1 < m_vFeatIndexPairs.size(); ++i) {
+    const FeatIndexPair& p = m_vFeatIndexPairs[i];
+    if (p.first != DM::FEAT_ANY && p.second == kNoItemIndex && FeatureId::IsListOfValuesParentFeature(p.first)) return false;
+  }
+  return true;
+}
+
+DM::tagFeatureEnum SettingIdentifier::FindParentListOfValuesWithNoItemIdOrWildcard() const {
+  for (size_t i = 0; i + 1 < m_vFeatIndexPairs.size(); ++i) {
+    const FeatIndexPair& p = m_vFeatIndexPairs[i];
+    if (p.first == DM::FEAT_ANY || p.second != kNoItemIndex || m_vFeatIndexPairs[i + 1].first == DM::FEAT_ANY) continue;
+    if (FeatureId::IsListOfValuesParentFeature(p.first)) return p.first;
+  }
+  return DM::FEAT_ANY;
+}
+
+bool SettingIdentifier::IsEqualIgnoringListOfValuesItemIds(const SettingIdentifier& kroOther) const {
+  if (m_eCapabilityType != kroOther.m_eCapabilityType || m_vFeatIndexPairs.size() != kroOther.m_vFeatIndexPairs.size())
+    return false;
+  for (size_t i = 0; i < m_vFeatIndexPairs.size(); ++i)
+    if (m_vFeatIndexPairs[i].first != kroOther.m_vFeatIndexPairs[i].first) return false;
+  return true;
+}
+
 bool SettingIdentifier::IsEqualWithWildcards(const SettingIdentifier& kroOther) const {
-  const std::vector<MatchItem> vL = MatchItemsOf(*this);
-  const std::vector<MatchItem> vR = MatchItemsOf(kroOther);
-  auto allWild = [](const std::vector<MatchItem>& v, size_t from) {
-    return std::all_of(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), [](const MatchItem& o) { return o.fWildcard; });
-  };
-  // A wildcard pending on one side: search the other side from its position
-  // for the first item of the same kind that equals the item or is a
-  // wildcard; the wildcard found becomes pending in turn.
-  auto resolve = [](const MatchItem& kroItem, const SettingIdentifier& kroItemId, const std::vector<MatchItem>& krvOther,
-                    const SettingIdentifier& kroOtherId, size_t& rcOther, size_t& rcItem, bool& rfPending,
-                    bool& rfOtherPending) {
-    size_t k = rcOther;
-    while (k < krvOther.size() && !(krvOther[k].fSetting == kroItem.fSetting &&
-                                    (krvOther[k].fWildcard || ItemsEqual(kroItem, kroItemId, krvOther[k], kroOtherId))))
-      ++k;
-    if (k == krvOther.size()) return false;
-    rfPending = false;
-    rfOtherPending = krvOther[k].fWildcard;
-    rcOther = k + 1;
-    if (!krvOther[k].fWildcard) ++rcItem;
-    return true;
+  const MatchItems vL(*this);
+  const MatchItems vR(kroOther);
+  const auto fnAllWildcards = [](const MatchItems& v, size_t from) { return v.AllWildcardsFrom(from); };
+  // The first item from k on of the same kind as the one sought that equals it
+  // or is a wildcard; the size when there is none.
+  const auto fnSearch = [](const MatchItems& v, size_t k, const SettingIdentifier& kroIn, const MatchItem& sought,
+                           const SettingIdentifier& kroSoughtIn) {
+    for (; k < v.size(); ++k) {
+      if (v[k].fSetting != sought.fSetting) continue;
+      if (v[k].fWildcard || ItemsEqual(v[k], kroIn, sought, kroSoughtIn)) break;
+    }
+    return k;
   };
   size_t i = 0, j = 0;
   bool fLeftPending = false, fRightPending = false;
   for (;;) {
-    if (i == vL.size()) return fLeftPending || allWild(vR, j);
-    if (j == vR.size()) return fRightPending || allWild(vL, i);
+    if (i == vL.size()) return fLeftPending || fnAllWildcards(vR, j);
+    if (j == vR.size()) return fRightPending || fnAllWildcards(vL, i);
     if (vL[i].fWildcard) {
       fLeftPending = true;
       ++i;
@@ -581,9 +1049,19 @@ bool SettingIdentifier::IsEqualWithWildcards(const SettingIdentifier& kroOther) 
       fRightPending = true;
       ++j;
     } else if (fLeftPending) {
-      if (!resolve(vL[i], *this, vR, kroOther, j, i, fLeftPending, fRightPending)) return false;
+      const size_t k = fnSearch(vR, j, kroOther, vL[i], *this);
+      if (k == vR.size()) return false;
+      fLeftPending = false;
+      fRightPending = vR[k].fWildcard;
+      j = k + 1;
+      if (!vR[k].fWildcard) ++i;
     } else if (fRightPending) {
-      if (!resolve(vR[j], kroOther, vL, *this, i, j, fRightPending, fLeftPending)) return false;
+      const size_t k = fnSearch(vL, i, *this, vR[j], kroOther);
+      if (k == vL.size()) return false;
+      fRightPending = false;
+      fLeftPending = vL[k].fWildcard;
+      i = k + 1;
+      if (!vL[k].fWildcard) ++j;
     } else {
       if (!ItemsEqual(vL[i], *this, vR[j], kroOther)) return false;
       ++i;
@@ -592,47 +1070,4 @@ bool SettingIdentifier::IsEqualWithWildcards(const SettingIdentifier& kroOther) 
   }
 }
 
-SettingIdentifier SettingIdentifier::GetCopyWithoutListOfValueItemIds() const {
-  FeatIndexPairVector v(m_vFeatIndexPairs);
-  for (FeatIndexPair& p : v) p.second = kNoItemIndex;
-  return SettingIdentifier(m_eCapabilityType, std::move(v));
-}
-
-namespace {
-
-// The members of the media collection that a capability's feature form puts
-// under "media-col".
-bool IsMediaColMember(DM::tagFeatureEnum eFeature) {
-  const int32_t n = eFeature;
-  return n == 163 || n == 164 || n == 168 || (n >= 174 && n <= 185) || n == 193 || n == 238 || n == 443 || n == 444 ||
-         n == 483 || n == 578 || n == 711;
-}
-
-}  // namespace
-
-SettingIdentifier SettingIdentifier::GetFeatureIdWithContextFromCapability() const {
-  X_ASSERT((IsCapabilityIdentifier()),
-           u"Expecting this method to be called with a 'CapabilityIdWithContext', however this SettingIdentifier "
-           u"contains only features! %s",
-           GetDumpDisplayString());
-  if (m_vFeatIndexPairs.empty()) return *this;
-  FeatIndexPairVector v(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end() - 1);
-  const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
-  if (eLeaf != DM::FEAT_JOB) {
-    if (IsMediaColMember(eLeaf) && (v.empty() || v.back().first != DM::FEAT_MEDIA_COL)) v.emplace_back(DM::FEAT_MEDIA_COL, kNoItemIndex);
-    v.emplace_back(eLeaf, kNoItemIndex);
-  }
-  return SettingIdentifier(DM::CAPTYPE_NO_MORE_ENUMS, std::move(v));
-}
-
-SettingIdentifier SettingIdentifier::CreateCopyWithNewIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix,
-                                                                                unsigned int uiNewIndex,
-                                                                                bool& rfChanged) const {
-  size_t cPosition = 0;
-  rfChanged = GetIndexPositionAfter(kroPrefix, cPosition);
-  if (!rfChanged) return SettingIdentifier();
-  const SimpleLovItemIdType sIndex = ToStoredItemIndex(uiNewIndex);
-  FeatIndexPairVector v(m_vFeatIndexPairs);
-  v[cPosition].second = sIndex;
-  return SettingIdentifier(m_eCapabilityType, std::move(v));
-}
+SettingIdentifierIterator SettingIdentifier::GetIterator() const { return SettingIdentifierIterator(*this); }

@@ -11,14 +11,18 @@
 #include <utility>
 #include <vector>
 
+#include "AttributeId.h"
 #include "AttributeValue.h"
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "HubmodelExport.h"
+#include "OdqUniquePtr.h"
 
 class CapabilityId;
 class FeatureId;
 class ListOfValuesItemId;
+class SettingId;
+class SettingIdentifierIterator;
 
 using SimpleLovItemIdType = int16_t;
 
@@ -112,40 +116,100 @@ class HUBMODEL_API SettingIdentifier {
   unsigned int GetSettingIdWithContextChecksum() const { return CalculateSettingIdentifierCheckSum(); }
   bool IsChecksumCached() const { return m_fChecksumIsValid; }
 
+  // Leaf and context. The SettingId answered belongs to the calling thread's
+  // dictionaries (the constant FEAT_JOB feature for the job level).
+  const SettingId& GetSetting() const;
+  // Also gives the leaf's item index in rapItem (emptied when it has none).
+  const SettingId& GetSetting(OdqUniquePtr<ListOfValuesItemId>& rapItem) const;
+  const FeatureId& GetFeatureIdByRef() const;
+  const FeatureId& GetFeatureIdByRef(OdqUniquePtr<ListOfValuesItemId>& rapItem) const;
+  const CapabilityId& GetCapabilityIdByRef() const;
+  // 0 at the job level; a leaf without index is reported and gives 0.
+  unsigned int GetLeafListOfValuesItemIdIndex() const;
+  OdqUniquePtr<ListOfValuesItemId> TryToGetLeafListOfValuesItemId() const;
+  DataModelIds::tagFeatureEnum GetContextFeatureEnum() const;
+  DataModelIds::tagFeatureEnum GetTopContextFeatureEnum() const;
+  unsigned int GetNumberOfListOfValuesOfListOfAttributes() const;
+  static const SettingIdentifier& GetConstantFeatureIdWithContext(DataModelIds::tagFeatureEnum eFeature);
+  // One identifier per component; only a capability's leaf keeps the type.
+  void GetComponents(std::vector<SettingIdentifier>& rvoComponents) const;
+
+  // Derived identifiers; the identifier itself is left as it is.
+  SettingIdentifier GetContextCopy() const;
+  OdqUniquePtr<SettingIdentifier> GetSettingParent() const;
+  SettingIdentifier GetWithoutQtsyContextSettings() const;
+  SettingIdentifier GetWithoutLeafListOfValuesItemId(OdqUniquePtr<ListOfValuesItemId>& rapItem) const;
+  OdqUniquePtr<SettingIdentifier> GetCopyWithoutFirstParentSettingId() const;
+  SettingIdentifier GetCopyWhereParentListOfValuesHaveItemIdsOfZero() const;
+  // The setting behind a capability; media members gain their media-col.
+  SettingIdentifier GetFeatureIdWithContextFromCapability() const;
+  // The copy with uiNewIndex after the prefix, or the job level when there is
+  // no index after it. An index that would alias is refused.
+  SettingIdentifier CreateCopyWithNewIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix, unsigned int uiNewIndex,
+                                                               bool& rfChanged) const;
+  SettingIdentifier GetCopyWithZeroedListOfValueItemIds() const;
+  // Each indexed component becomes (f, -1), (FEAT_ANY, -1).
+  SettingIdentifier GetCopyWithWildcardedListOfValueItemIds() const;
+  SettingIdentifier GetCopyWithoutListOfValueItemIds() const;
+
+  // Editing in place. Item indexes are refused as the constructors refuse
+  // them, before anything changes.
+  SettingIdentifier& SetFeatureId(DataModelIds::tagFeatureEnum eFeature);
+  SettingIdentifier& SetFeatureId(const FeatureId& kroFeature);
   // Appends (f, -1), leaving out FEAT_JOB; the identifier must be a setting.
-  void PushFeature(DataModelIds::tagFeatureEnum eFeature);
+  SettingIdentifier& PushFeature(DataModelIds::tagFeatureEnum eFeature);
+  SettingIdentifier& PushFeature(const FeatureId& kroFeature);
   // Appends (f, i), leaving out FEAT_JOB.
-  void PushFeature(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex);
-  // Sets the leaf's item index.
-  void PushListOfValuesItemId(unsigned int uiItemIndex);
+  SettingIdentifier& PushFeature(DataModelIds::tagFeatureEnum eFeature, unsigned int uiItemIndex);
+  SettingIdentifier& PushFeature(const FeatureId& kroFeature, const ListOfValuesItemId& kroItem);
+  SettingIdentifier& PushFeatures(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2);
+  SettingIdentifier& PushFeatures(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2,
+                                  DataModelIds::tagFeatureEnum eFeature3);
+  SettingIdentifier& PushFeatures(DataModelIds::tagFeatureEnum eFeature, DataModelIds::tagFeatureEnum eFeature2,
+                                  DataModelIds::tagFeatureEnum eFeature3, DataModelIds::tagFeatureEnum eFeature4);
+  // Sets the leaf's item index; nothing without a leaf.
+  SettingIdentifier& PushListOfValuesItemId(unsigned int uiItemIndex);
+  SettingIdentifier& PushListOfValuesItemId(const ListOfValuesItemId& kroItem);
+  // Appends the other's components and takes its capability type.
+  SettingIdentifier& PushFullContext(const SettingIdentifier& kroOther);
   // Gives item 0 to every parent list without an item index; true when nothing changed.
   bool EnsureParentListOfValuesHaveItemIds();
+  // The index nearest the leaf becomes the item's; false when none exists.
+  bool ChangeLastListOfValuesItemId(const ListOfValuesItemId& kroItem);
   // Back to the job level (checksum valid, 0).
   void ClearFullContext();
+  // Context up to the which-th list of values of collections (its index moved
+  // to rapItem), and the rest after it; both empty when there is no such list.
+  void SplitAtListOfValuesOfListOfAttributes(unsigned int uiWhichListOfValuesOfListOfAttributes,
+                                             SettingIdentifier& roListOfValuesOfListOfAttributesContext,
+                                             SettingIdentifier& roRest, OdqUniquePtr<ListOfValuesItemId>& rapItem) const;
+
+  // Tests.
+  bool Contains(const AttributeId& kroId) const;
+  bool Contains(AttributeId::AttributeIdEnum eKind) const;
+  bool IsListOfValuesOfListOfAttributes() const;
+  bool ContainsListOfValuesOfListOfAttributes() const;
+  bool ContainsListOfValuesItemId() const;
+  bool ContainsNonZeroListOfValuesItemId() const;
+  bool DoAllParentListOfValuesHaveItemIds() const;
+  DataModelIds::tagFeatureEnum FindParentListOfValuesWithNoItemIdOrWildcard() const;
+  bool IsEqualIgnoringListOfValuesItemIds(const SettingIdentifier& kroOther) const;
+
+  // Walks the attribute ids the identifier names.
+  SettingIdentifierIterator GetIterator() const;
 
   // Matching. A right-side FEAT_ANY stands for any run of left items (none
   // included); on a capability's leaf only FEAT_ANY with CAPTYPE_ANY does.
   bool ContainsWildcards() const;
   bool IsEqualWithWildcardsOnlyOnRight(const SettingIdentifier& kroOther) const;
+  // Wildcards on either side.
+  bool IsEqualWithWildcards(const SettingIdentifier& kroOther) const;
   // The prefix's leaf without item index matches any item index there.
   bool StartsWith(const SettingIdentifier& kroPrefix) const;
   // The item index right after a prefix naming a list-of-values setting.
   bool GetIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix, unsigned int& ruiIndex) const;
   // Component order alone; capability types take no part.
   bool ConceptuallyLessThan(const SettingIdentifier& kroOther) const;
-
-  // ---- Derived copies and tests the notifications use ----
-  bool ContainsListOfValuesItemId() const;
-  // Both sides' wildcards match anything.
-  bool IsEqualWithWildcards(const SettingIdentifier& kroOther) const;
-  // Every item index -1; capability type kept.
-  SettingIdentifier GetCopyWithoutListOfValueItemIds() const;
-  // The feature identifier behind a capability identifier.
-  SettingIdentifier GetFeatureIdWithContextFromCapability() const;
-  // A copy whose item index after the list prefix is the new one; the job
-  // level with the flag cleared when there is no such index.
-  SettingIdentifier CreateCopyWithNewIndexIfOneExistsAfterThis(const SettingIdentifier& kroPrefix, unsigned int uiNewIndex,
-                                                               bool& rfChanged) const;
 
   // Empty unless set by hand: no operation fills the dump text.
   CXString GetDumpDisplayString(bool fDetail = true, bool fFlag2 = true, bool fFlag3 = false) const;
@@ -178,6 +242,12 @@ class HUBMODEL_API SettingIdentifier {
   static bool EnsureParentListOfValuesHaveItemIds_Helper(FeatIndexPairVector& rvPairs);
   unsigned int CalculateSettingIdentifierCheckSum() const;
   void UpdateOtherMembersToReflectChangeToPrimaryVectorMember() { m_fChecksumIsValid = false; }
+  // A path without components sums to 0, whatever the type; a moved-from
+  // source keeps no checksum of the path it gave away.
+  void SetChecksumOfNoComponents() {
+    m_fChecksumIsValid = true;
+    m_uiChecksum = 0;
+  }
 
   CXString m_sDumpDisplayString;
   mutable bool m_fChecksumIsValid = false;

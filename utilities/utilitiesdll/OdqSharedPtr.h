@@ -84,7 +84,7 @@ class OdqSharedPtr {
   explicit OdqSharedPtr(T* pObject, bool fOwnsObject = true) : m_pInfo(nullptr) {
     void* pvBlock = GetCallingThreadSharedPtrPool().AllocateFromPool(sizeof(SharedPtrInfoStruct));
     if (pvBlock == nullptr) return;
-    m_pInfo = new (pvBlock) SharedPtrInfoStruct{pObject, {1}, fOwnsObject};
+    m_pInfo = new (pvBlock) SharedPtrInfoStruct{const_cast<void*>(static_cast<const void*>(pObject)), {1}, fOwnsObject};
   }
 
   OdqSharedPtr(const OdqSharedPtr& krOther) : m_pInfo(krOther.m_pInfo) {

@@ -87,12 +87,15 @@ TEST_F(SettingIdentifierTest, ACapabilityWithoutComponentsHasAChecksumAndReports
   SettingIdentifier taker(std::move(moved));
   EXPECT_TRUE(moved.IsCapabilityIdentifier());
   EXPECT_TRUE(moved.IsFeatJob());
+  // Pushing onto a capability is reported, and the report quotes the dump
+  // text, whose view reports the missing leaf once more.
   moved.PushFeature(DM::FEAT_JOB);  // leaves it as it is
+  EXPECT_TRUE(moved.IsFeatJob());
   SettingIdentifier cap(DM::CAPTYPE_SUPPORTED_FEATURES);
   cap.PushListOfValuesItemId(0);  // nothing to change without a leaf
   EXPECT_EQ(cap.GetSettingIdWithContextChecksum(), 0u);
   EXPECT_TRUE(cap.GetDumpDisplayString().IsEmpty());
-  EXPECT_EQ(CountReports(u"but there's no corresponding feature in the vector!"), 1u);
+  EXPECT_EQ(CountReports(u"but there's no corresponding feature in the vector!"), 2u);
 }
 
 TEST_F(SettingIdentifierTest, JobLevelFormsAreEqual) {
@@ -192,12 +195,33 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
   EXPECT_TRUE(source.IsFeatJob());
   EXPECT_EQ(source.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_TRUE(source.IsChecksumCached());
+  // The source keeps no checksum of the path it gave away: it sums to 0 as
+  // every identifier without components does.
+  EXPECT_EQ(source.GetSettingIdWithContextChecksum(), 0u);
 
   SettingIdentifier capSource(kList, DM::CAPTYPE_SUPPORTED_VALUES);
   SettingIdentifier constructed(std::move(capSource));
   EXPECT_TRUE(capSource.IsFeatJob());
   EXPECT_EQ(capSource.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(PairsOf(constructed), (Pairs{{200, -1}}));
+  SettingIdentifier hashed(kList, kNotList);
+  hashed.GetSettingIdWithContextChecksum();
+  const SettingIdentifier taker(std::move(hashed));
+  EXPECT_EQ(hashed, SettingIdentifier());
+  EXPECT_EQ(hashed.GetSettingIdWithContextChecksum(), 0u);
+  EXPECT_NE(taker.GetSettingIdWithContextChecksum(), 0u);
+  for (int row : {21, 27}) {
+    SCOPED_TRACE(row);
+    SettingIdentifier source(kList, kNotList);
+    source.GetSettingIdWithContextChecksum();
+    const SettingIdentifier made = row == 21 ? SettingIdentifier(std::move(source), kCopies)
+                                             : SettingIdentifier(std::move(source), DM::CAPTYPE_SUPPORTED_VALUES);
+    EXPECT_TRUE(source.IsFeatJob());
+    EXPECT_EQ(source.GetSettingIdWithContextChecksum(), 0u);
+  }
+  SettingIdentifier cleared(kList, DM::CAPTYPE_SUPPORTED_VALUES);
+  cleared.ClearFullContext();
+  EXPECT_EQ(cleared, SettingIdentifier());
 }
 
 // Indexes are kept in 16 bits: one that would alias another item or turn

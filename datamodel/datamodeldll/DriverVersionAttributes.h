@@ -1,0 +1,148 @@
+#pragma once
+// The block of attributes that says who wrote a document or attribute list
+// and for what (driver, printer, originator, operation), kept apart from the
+// settings it came from. A block made from a kind is empty: option members
+// hold the wildcard value 5001, texts and lists are empty, optional members
+// absent. Copies are deep. The statics answer which features belong to the
+// blocks of each kind.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "AttributeId.h"
+#include "CXString.h"
+#include "HubmodelExport.h"
+#include "OdqSharedPtr.h"
+#include "ValueId.h"
+
+class DriverVersion;
+class SettingId;
+class SettingIdentifier;
+class UtcTime;
+
+class HUBMODEL_API DriverVersionAttributes {
+ public:
+  // Where a block comes from; it decides which features belong to it.
+  enum KindOfDriverDataEnum : int32_t {
+    KODD_RUNNING_DRIVER = 1,
+    KODD_ATTRIBUTE_BYTES = 2,
+    KODD_JTKF = 3,
+    KODD_CBRS = 4,
+    KODD_DVCF_KMSF = 5,
+    KODD_ATTRIBUTE_BYTES_READ_BACK = 6,
+  };
+
+  explicit DriverVersionAttributes(KindOfDriverDataEnum eKindOfDriverData);
+  DriverVersionAttributes(const DriverVersionAttributes& kroOther);
+  DriverVersionAttributes& operator=(const DriverVersionAttributes& kroOther);
+  ~DriverVersionAttributes();
+
+  KindOfDriverDataEnum GetKindOfDriverData() const { return m_eKindOfDriverData; }
+  // Option members (the wildcard value 5001 while unspecified).
+  const ValueId& GetDriverPdl() const { return m_oDriverPdl; }
+  const ValueId& GetDriverInBox() const { return m_oDriverInBox; }
+  const ValueId& GetDriverRenderer() const { return m_oDriverRenderer; }
+  const ValueId& GetPrinterControllerFamily() const { return m_oPrinterControllerFamily; }
+  const ValueId& GetPrinterCompaneyName() const { return m_oPrinterCompaneyName; }
+  const ValueId& GetCreatorNameAttributes() const { return m_oCreatorNameAttributes; }
+  const ValueId& GetCreatorNamePdl() const { return m_oCreatorNamePdl; }
+  const ValueId& GetPrinterUri() const { return m_oPrinterUri; }
+  const ValueId& GetOperationStatusCode() const { return m_oOperationStatusCode; }
+  const ValueId& GetKmsfMimeType() const { return m_oKmsfMimeType; }
+  const ValueId& GetDocumentFormat() const { return m_oDocumentFormat; }
+  const ValueId& GetJobPasswordEncryption() const { return m_oJobPasswordEncryption; }
+  const ValueId& GetWhichJobsOpAttr() const { return m_oWhichJobsOpAttr; }
+  const ValueId& GetSaveContext() const { return m_oSaveContext; }
+  const ValueId& GetOperationId() const { return m_oOperationId; }
+  // Text members (empty while unspecified).
+  const CXString& GetCreatorVersionAttributes() const { return m_csCreatorVersionAttributes; }
+  const CXString& GetCreatorVersionPdl() const { return m_csCreatorVersionPdl; }
+  const CXString& GetPrinterProductUID() const { return m_csPrinterProductUID; }
+  const CXString& GetPrinterModelId() const { return m_csPrinterModelId; }
+  const CXString& GetDriverUniqueFilenameChars() const { return m_csDriverUniqueFilenameChars; }
+  const CXString& GetPrinterName() const { return m_csPrinterName; }
+  const CXString& GetPrinterMakeAndModel() const { return m_csPrinterMakeAndModel; }
+  const CXString& GetJobOriginatingUserName() const { return m_csJobOriginatingUserName; }
+  const CXString& GetJobOriginatingUserDomain() const { return m_csJobOriginatingUserDomain; }
+  const CXString& GetSenderName() const { return m_csSenderName; }
+  const CXString& GetUserNameW() const { return m_csUserNameW; }
+  const CXString& GetUserDomain() const { return m_csUserDomain; }
+  const std::vector<ValueId>& GetCbrApplicationsAsStrings() const { return m_voCbrApplicationsAsStrings; }
+  const std::vector<ValueId>& GetCbrApplicationsAllButAsStrings() const {
+    return m_voCbrApplicationsAllButAsStrings;
+  }
+  const std::vector<CXString>& GetRequestedAttributesAsStrings() const {
+    return m_vcsRequestedAttributesAsStrings;
+  }
+  const std::vector<CXString>& GetUnsupportedRequestedAttributesAsStrings() const {
+    return m_vcsUnsupportedRequestedAttributesAsStrings;
+  }
+  const std::vector<OdqSharedPtr<AttributeId>>& GetRequestedAttributes() const {
+    return m_vshpoRequestedAttributes;
+  }
+  // Optional members: rfPresent tells whether one was read (0, false or the
+  // default value answers otherwise).
+  int32_t GetSaveLocationMailboxNumber(bool& rfPresent) const;
+  int32_t GetJobLimitOpAttr(bool& rfPresent) const;
+  int32_t GetTimeZoneOffset(bool& rfPresent) const;
+  int32_t GetPrinterModelVersion(bool& rfPresent) const;
+  int32_t GetDevCapabilityPrintRatePpm(bool& rfPresent) const;
+  bool GetJobPasswordSupplied(bool& rfPresent) const;
+  bool GetMyJobOpAttr(bool& rfPresent) const;
+  UtcTime GetDateTimeAtCreation(bool& rfPresent) const;
+  DriverVersion GetDriverVersion(bool& rfPresent) const;
+
+  // A feature kept in blocks of that kind; false for a capability.
+  static bool IsDriverVersionAttributeFeature(const SettingId& kroSettingId, KindOfDriverDataEnum eKind);
+  // The same for the identifier's top-level feature, so members of such a
+  // feature count too; false when the path starts with no feature.
+  static bool IsDriverVersionAttributeFeatureOrChildOfOne(const SettingIdentifier& kroSettingId,
+                                                          KindOfDriverDataEnum eKind);
+  // The rows of the feature/kind table, for checks of the table itself.
+  static uint32_t GetNumberOfDriverVersionAttributeFeatures();
+  static int32_t GetDriverVersionAttributeFeature(uint32_t uiRow, const char16_t** ppszKeyword);
+
+ private:
+  KindOfDriverDataEnum m_eKindOfDriverData;
+  ValueId m_oDriverPdl;
+  ValueId m_oDriverInBox;
+  ValueId m_oDriverRenderer;
+  ValueId m_oPrinterControllerFamily;
+  ValueId m_oPrinterCompaneyName;
+  ValueId m_oCreatorNameAttributes;
+  ValueId m_oCreatorNamePdl;
+  ValueId m_oPrinterUri;
+  ValueId m_oOperationStatusCode;
+  ValueId m_oKmsfMimeType;
+  ValueId m_oDocumentFormat;
+  ValueId m_oJobPasswordEncryption;
+  ValueId m_oWhichJobsOpAttr;
+  ValueId m_oSaveContext;
+  ValueId m_oOperationId;
+  CXString m_csCreatorVersionAttributes;
+  CXString m_csCreatorVersionPdl;
+  CXString m_csPrinterProductUID;
+  CXString m_csPrinterModelId;
+  CXString m_csDriverUniqueFilenameChars;
+  CXString m_csPrinterName;
+  CXString m_csPrinterMakeAndModel;
+  CXString m_csJobOriginatingUserName;
+  CXString m_csJobOriginatingUserDomain;
+  CXString m_csSenderName;
+  CXString m_csUserNameW;
+  CXString m_csUserDomain;
+  std::vector<ValueId> m_voCbrApplicationsAsStrings;
+  std::vector<ValueId> m_voCbrApplicationsAllButAsStrings;
+  std::vector<CXString> m_vcsRequestedAttributesAsStrings;
+  std::vector<CXString> m_vcsUnsupportedRequestedAttributesAsStrings;
+  std::vector<OdqSharedPtr<AttributeId>> m_vshpoRequestedAttributes;
+  std::unique_ptr<int32_t> m_apSaveLocationMailboxNumber;
+  std::unique_ptr<int32_t> m_apJobLimitOpAttr;
+  std::unique_ptr<int32_t> m_apTimeZoneOffset;
+  std::unique_ptr<int32_t> m_apPrinterModelVersion;
+  std::unique_ptr<int32_t> m_apDevCapabilityPrintRatePpm;
+  std::unique_ptr<bool> m_apJobPasswordSupplied;
+  std::unique_ptr<bool> m_apMyJobOpAttr;
+  std::unique_ptr<UtcTime> m_apDateTimeAtCreation;
+  std::unique_ptr<DriverVersion> m_apDriverVersion;
+};

@@ -1,0 +1,286 @@
+// Feature lists, shared feature sets, indexed sets and sets of setting
+// identifiers: sharing, intersection, order, placement and the walks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "DataModelIds.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "OdqSharedPtr.h"
+#include "RecordedReports.h"
+#include "SetOfSettingIds.h"
+#include "SettingIdWithContextIndexChanger.h"
+#include "SettingIdWithContextOperator.h"
+#include "SettingIdentifier.h"
+#include "SharedFeatureIdIndexedSets.h"
+#include "SharedFeatureIdSet.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+// Fills and reads sets in place, as the list references and caches do.
+class SharedFeatureIdSetAccess {
+ public:
+  static SharedFeatureIdSet Make(std::initializer_list<int32_t> features) {
+    SharedFeatureIdSet o;
+    for (int32_t n : features) Add(o, n);
+    return o;
+  }
+  static void Add(SharedFeatureIdSet& ro, int32_t n) {
+    ro.GetSetRef().insert(OdqSharedPtr<const FeatureId>(new FeatureId(static_cast<DM::tagFeatureEnum>(n))));
+  }
+  static std::vector<int32_t> Numbers(const SharedFeatureIdSet& kro) {
+    std::vector<int32_t> v;
+    for (const auto& sh : kro.GetSetRef()) v.push_back(sh->GetFeatureEnum());
+    return v;
+  }
+  static const FeatureId* Element(const SharedFeatureIdSet& kro, int32_t n) {
+    for (const auto& sh : kro.GetSetRef())
+      if (sh->GetFeatureEnum() == n) return sh.get();
+    return nullptr;
+  }
+};
+
+namespace {
+
+using Access = SharedFeatureIdSetAccess;
+using Numbers = std::vector<int32_t>;
+DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+
+class FeatureIdSetsTest : public RecordingTest {};
+
+TEST_F(FeatureIdSetsTest, FeatureIdListKeepsDistinctFeaturesInOrder) {
+  FeatureIdList list(F(200));
+  list.AddFeature(FeatureId(F(144)));
+  list.AddFeature(F(43));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  list.AddFeature(F(144));
+  list.AddFeature(FeatureId(F(200)));
+  EXPECT_EQ(CountReports(u"is already in the list! Did you mean to do this?"), 2u);
+  EXPECT_EQ(CountReports(u"The specified feature (Feat=144 (0x90))"), 1u);
+  ASSERT_EQ(list.GetNumberOfFeatures(), 3u);
+  EXPECT_EQ(list.GetFeature(2).GetFeatureEnum(), 43);
+  EXPECT_TRUE(list.IsFeatureInList(FeatureId(F(144))));
+  EXPECT_FALSE(list.IsFeatureInList(FeatureId(F(210))));
+
+  // Past the end: reported, and the default FeatureId answers.
+  EXPECT_EQ(list.GetFeature(3).GetFeatureEnum(), FeatureId().GetFeatureEnum());
+  EXPECT_EQ(CountReports(u"Requested index (3) doesn't exist! There are only 3 FeatureIds."), 1u);
+
+  FeatureIdList copy(list);
+  EXPECT_TRUE(copy == list);
+  FeatureIdList reordered(F(144));
+  reordered.AddFeature(F(200));
+  reordered.AddFeature(F(43));
+  EXPECT_FALSE(reordered == list);
+  const FeatureIdList& self = copy;
+  copy = self;
+  EXPECT_TRUE(copy == list);
+  EXPECT_FALSE(FeatureIdList() == list);
+}
+
+TEST_F(FeatureIdSetsTest, CopiesShareStorageAndDeepCopiesDoNot) {
+  SharedFeatureIdSet a = Access::Make({5, 3});
+  const SharedFeatureIdSet shared(a);
+  const SharedFeatureIdSet deep = SharedFeatureIdSet::CreateDeepCopy(a);
+  Access::Add(a, 9);
+  EXPECT_EQ(Access::Numbers(shared), (Numbers{3, 5, 9}));
+  EXPECT_EQ(Access::Numbers(deep), (Numbers{3, 5}));
+  EXPECT_EQ(Access::Element(deep, 3), Access::Element(a, 3));  // the FeatureIds stay shared
+  EXPECT_TRUE(shared.IsFeatureIdInSet(FeatureId(F(9))));
+  EXPECT_FALSE(deep.IsFeatureIdInSet(OdqSharedPtr<const FeatureId>(new FeatureId(F(9)))));
+  EXPECT_EQ(shared.GetSize(), 3u);
+  EXPECT_TRUE(SharedFeatureIdSet().IsEmpty());
+}
+
+TEST_F(FeatureIdSetsTest, IntersectionHoldsTheLeftOperandsElements) {
+  const SharedFeatureIdSet left = Access::Make({3, 5, 9}), right = Access::Make({5, 9, 12});
+  const SharedFeatureIdSet both = left.GetIntersection(right);
+  EXPECT_EQ(Access::Numbers(both), (Numbers{5, 9}));
+  EXPECT_EQ(Access::Element(both, 5), Access::Element(left, 5));
+  EXPECT_NE(Access::Element(both, 5), Access::Element(right, 5));
+  EXPECT_FALSE(both.SharesStorageWith(left));
+  EXPECT_TRUE(left.GetIntersection(SharedFeatureIdSet()).IsEmpty());
+}
+
+TEST_F(FeatureIdSetsTest, SetsOrderLexicographically) {
+  const std::vector<SharedFeatureIdSet> ascending = {Access::Make({}), Access::Make({3, 7}),
+                                                     Access::Make({3, 7, 8}), Access::Make({3, 9}),
+                                                     Access::Make({5})};
+  for (size_t i = 0; i < ascending.size(); ++i)
+    for (size_t j = 0; j < ascending.size(); ++j) {
+      SCOPED_TRACE(testing::Message() << i << " vs " << j);
+      EXPECT_EQ(ascending[i] < ascending[j], i < j);
+      EXPECT_EQ(ascending[i] == ascending[j], i == j);
+    }
+}
+
+TEST_F(FeatureIdSetsTest, IndexedSetsPlaceShareAndIntersect) {
+  SharedFeatureIdIndexedSets none, noneCopy(none);
+  EXPECT_TRUE(none.AreAllEmpty());
+  EXPECT_EQ(none.GetNumSharedFeatureIdSets(), 0u);
+  SharedFeatureIdSet s = Access::Make({4});
+  none.SetSharedFeatureIdSet(s, 0);
+  EXPECT_EQ(none.GetNumSharedFeatureIdSets(), 1u);
+  EXPECT_EQ(noneCopy.GetNumSharedFeatureIdSets(), 0u);  // copies made before keep having none
+
+  SharedFeatureIdIndexedSets one(Access::Make({}));
+  const SharedFeatureIdIndexedSets sharing(one);
+  SharedFeatureIdSet empty;
+  one.SetSharedFeatureIdSet(empty, 3);
+  EXPECT_EQ(sharing.GetNumSharedFeatureIdSets(), 4u);
+  EXPECT_TRUE(sharing.AreAllEmpty());
+  EXPECT_TRUE(one.GetSharedFeatureIdSetRef(3).SharesStorageWith(empty));
+  EXPECT_FALSE(one.GetSharedFeatureIdSetRef(1).SharesStorageWith(one.GetSharedFeatureIdSetRef(2)));
+  Access::Add(empty, 7);
+  EXPECT_FALSE(sharing.AreAllEmpty());
+  EXPECT_EQ(sharing.GetTotalSize(), 1u);
+  EXPECT_TRUE(sharing.IsFeatureIdInAnySet(FeatureId(F(7))));
+  // The object already at that index changes nothing.
+  one.SetSharedFeatureIdSet(one.GetSharedFeatureIdSetRef(3), 3);
+  EXPECT_TRUE(one.GetSharedFeatureIdSetRef(3).SharesStorageWith(empty));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // Past the end: reported, set 0 answers; a vector without sets gains one.
+  EXPECT_TRUE(&one.GetSharedFeatureIdSetRef(5) == &one.GetSharedFeatureIdSetRef(0));
+  EXPECT_EQ(CountReports(u"The specified index, 5, is invalid. There are only 4 items in the container."),
+            1u);
+  SharedFeatureIdIndexedSets fresh;
+  EXPECT_TRUE(fresh.GetSharedFeatureIdSetRef(2).IsEmpty());
+  EXPECT_EQ(fresh.GetNumSharedFeatureIdSets(), 1u);
+
+  SharedFeatureIdIndexedSets left(Access::Make({3, 5})), right(Access::Make({9}));
+  SharedFeatureIdSet left1 = Access::Make({9, 12}), right1 = Access::Make({5, 20});
+  left.SetSharedFeatureIdSet(left1, 1);
+  right.SetSharedFeatureIdSet(right1, 1);
+  EXPECT_EQ(Access::Numbers(left.GetIntersection(right)), (Numbers{5, 9}));
+  EXPECT_EQ(Access::Element(left.GetIntersection(right), 9), Access::Element(left1, 9));
+  EXPECT_TRUE(left.GetIntersection(SharedFeatureIdIndexedSets()).IsEmpty());
+  EXPECT_TRUE(SharedFeatureIdIndexedSets().GetIntersection(left).IsEmpty());
+
+  const SharedFeatureIdIndexedSets deep = SharedFeatureIdIndexedSets::CreateDeepCopy(left);
+  Access::Add(left1, 30);
+  EXPECT_EQ(deep.GetTotalSize(), 4u);
+  EXPECT_EQ(left.GetTotalSize(), 5u);
+  SharedFeatureIdIndexedSets withoutSets;
+  EXPECT_EQ(SharedFeatureIdIndexedSets::CreateDeepCopy(withoutSets).GetNumSharedFeatureIdSets(), 0u);
+}
+
+// Replaces every identifier whose leaf is feature 7 by (8).
+class ReplaceSeven : public SettingIdWithContextOperator {
+ public:
+  using SettingIdWithContextOperator::operator();
+  bool operator()(const SettingIdentifier& kro, OdqUniquePtr<SettingIdentifier>& rap) const override {
+    if (kro.GetLeafFeatureEnum() == 7) rap.reset(new SettingIdentifier(F(8), DM::CAPTYPE_NO_MORE_ENUMS));
+    return kro.GetLeafFeatureEnum() == 7 || kro.GetLeafFeatureEnum() == 9;  // 9: true without an identifier
+  }
+  void operator()(const SettingIdentifier& kro, bool& rf) const override {
+    rf = kro.GetLeafFeatureEnum() > 5;
+  }
+  void operator()(const SettingIdentifier&) const override { ++m_cVisited; }
+  mutable int m_cVisited = 0;
+};
+
+SettingIdentifier One(int32_t n) { return SettingIdentifier(F(n), DM::CAPTYPE_NO_MORE_ENUMS); }
+
+TEST_F(FeatureIdSetsTest, SetOfSettingIdsWalks) {
+  SetOfSettingIds set;
+  for (int32_t n : {9, 7, 3, 1}) set.InsertSetting(One(n));
+  set.InsertSetting(One(3));
+  EXPECT_EQ(set.GetSize(), 4u);
+  EXPECT_TRUE(set.ContainsWildcards());
+  set.RemoveEachThatContainsWildcards();
+  EXPECT_FALSE(set.Contains(One(1)));
+
+  const ReplaceSeven op;
+  set.ForEach(op);
+  EXPECT_EQ(op.m_cVisited, 3);
+  SetOfSettingIds modified;
+  set.ForEach(op, modified);
+  EXPECT_TRUE(set.Contains(One(3)) && set.Contains(One(9)) && !set.Contains(One(7)));
+  EXPECT_EQ(modified.GetSize(), 1u);
+  EXPECT_TRUE(modified.Contains(One(8)));
+  set.ForEach(op, set);
+  EXPECT_EQ(CountReports(
+                u"The caller should NOT pass in the SetOfSettingIds on which this method is being called!"),
+            1u);
+  EXPECT_EQ(set.GetSize(), 2u);
+
+  set.ForEachConditionallyRemove(op);
+  EXPECT_EQ(set.GetSize(), 1u);
+  EXPECT_TRUE(set.Contains(One(3)));
+
+  std::vector<int32_t> seen;
+  int calls = 0;
+  const std::function<void(const SettingIdentifier&)> fn = [&seen,
+                                                            calls](const SettingIdentifier& kro) mutable {
+    seen.push_back(kro.GetLeafFeatureEnum());
+    ++calls;
+  };
+  set.InsertSettings(modified);
+  set.ForEachCallWithConstIdentifier(fn);
+  EXPECT_EQ(seen, (std::vector<int32_t>{3, 8}));
+  EXPECT_THROW(set.ForEachCallWithConstIdentifier(std::function<void(const SettingIdentifier&)>()),
+               std::bad_function_call);
+  EXPECT_NO_THROW(
+      SetOfSettingIds().ForEachCallWithConstIdentifier(std::function<void(const SettingIdentifier&)>()));
+
+  set.RemoveSettingsIfInThisSet(modified);
+  EXPECT_FALSE(set.Contains(One(8)));
+  EXPECT_TRUE(set.RemoveSetting(One(3)));
+  EXPECT_FALSE(set.RemoveSetting(One(3)));
+  EXPECT_TRUE(set.IsEmpty());
+}
+
+TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
+  // 200 "insert-sheet" is a list of values; 210 "media-col" is not.
+  SetOfSettingIds set;
+  EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
+  set.InsertSetting(SettingIdentifier(F(200), F(210)));
+  set.InsertSetting(SettingIdentifier(F(200), 0u, F(210)));
+  EXPECT_FALSE(set.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_EQ(set.GetSize(), 1u);
+  EXPECT_TRUE(set.Contains(SettingIdentifier(F(200), 0u, F(210))));
+  EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
+
+  // A member naming a feature the dictionary does not know throws, and no
+  // member is lost: (200),(210) sorts first and would be completed first.
+  SetOfSettingIds unknown;
+  unknown.InsertSetting(SettingIdentifier(F(200), F(210)));
+  SettingIdentifier withUnknown(F(200), F(210));
+  withUnknown.SetFeatureId(F(4000)).PushFeature(F(43));
+  unknown.InsertSetting(withUnknown);
+  EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
+  EXPECT_EQ(unknown.GetSize(), 2u);
+  EXPECT_TRUE(unknown.Contains(SettingIdentifier(F(200), F(210))));
+  EXPECT_TRUE(unknown.Contains(withUnknown));
+
+  SetOfSettingIds* poMoved = new SetOfSettingIds(std::move(set));
+  EXPECT_TRUE(set.IsEmpty());
+  set.InsertSetting(One(4));
+  EXPECT_EQ(set.GetSize(), 1u);
+  SetOfSettingIds assigned;
+  assigned.InsertSetting(One(5));
+  assigned = std::move(*poMoved);
+  EXPECT_TRUE(poMoved->IsEmpty());
+  EXPECT_EQ(assigned.GetSize(), 1u);
+  EXPECT_FALSE(assigned.Contains(One(5)));
+  delete poMoved;
+
+  SetOfSettingIds copy;
+  copy.InsertSetting(One(6));
+  copy = assigned;
+  EXPECT_EQ(copy.GetSize(), 1u);
+  EXPECT_FALSE(copy.Contains(One(6)));
+  // The index changer through the walk: the replacements are collected.
+  SetOfSettingIds out;
+  copy.ForEach(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), 4, true), out);
+  EXPECT_TRUE(out.Contains(SettingIdentifier(F(200), 4u, F(210))));
+  EXPECT_TRUE(copy.IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,505 @@
+// Setting identifier operations: leaf and context, derived copies, editing,
+// splitting, the walk over attribute ids, the index changer and the
+// two-sided wildcard matcher.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "CapabilityId.h"
+#include "DataModelIds.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "ListOfValuesItemId.h"
+#include "OdqSharedPtr.h"
+#include "RecordedReports.h"
+#include "SettingIdWithContextIndexChanger.h"
+#include "SettingIdentifier.h"
+#include "SettingIdentifierIterator.h"
+#include "ValueId.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+using Pairs = std::vector<std::pair<int32_t, int16_t>>;
+using MatchPath = std::initializer_list<std::pair<int32_t, unsigned int>>;
+constexpr unsigned int kNo = 0xFFFFFFFFu;
+
+Pairs PairsOf(const SettingIdentifier& id) {
+  Pairs v;
+  for (const auto& p : id.GetFeatIndexPairs()) v.emplace_back(p.first, p.second);
+  return v;
+}
+
+DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+
+// Real rows: 200 "insert-sheet" is a list of collections, 144 "finishings" a
+// list of options, 210 "media-col" a collection, 193 "input-tray" a member of
+// it, 43 "copies" an integer, 724 a Qtsy context of 723.
+const DM::tagFeatureEnum kList = F(200), kOptionList = F(144), kMediaCol = F(210), kTray = F(193),
+                         kCopies = F(43);
+
+// Any path, without dictionary look-ups (rows 8 and 30).
+SettingIdentifier Path(MatchPath components, DM::CapabilityTypeEnum eType = DM::CAPTYPE_NO_MORE_ENUMS) {
+  SettingIdentifier id;
+  for (const auto& c : components) {
+    SettingIdentifier one(F(c.first), DM::CAPTYPE_NO_MORE_ENUMS);
+    if (c.second != kNo) one.PushListOfValuesItemId(c.second);
+    id = SettingIdentifier(id, one);
+  }
+  return eType == DM::CAPTYPE_NO_MORE_ENUMS ? id : SettingIdentifier(id, SettingIdentifier(eType));
+}
+
+class SettingIdentifierOperationsTest : public RecordingTest {};
+
+OdqUniquePtr<ListOfValuesItemId>& apItemNone() {
+  static OdqUniquePtr<ListOfValuesItemId> ap;
+  return ap;
+}
+
+TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
+  struct Case {
+    const char* name;
+    SettingIdentifier id;
+    int32_t context, top;
+  };
+  const Case cases[] = {
+      {"job level", SettingIdentifier(), DM::FEAT_JOB, DM::FEAT_JOB},
+      {"one component", Path({{5, 2}}), DM::FEAT_JOB, DM::FEAT_JOB},
+      {"two", Path({{5, 2}, {9, kNo}}), 5, 5},
+      {"three", Path({{5, kNo}, {9, 1}, {12, kNo}}), 9, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.id.GetContextFeatureEnum(), c.context);
+    EXPECT_EQ(c.id.GetTopContextFeatureEnum(), c.top);
+  }
+
+  // The SettingIds answered are the dictionaries' own objects.
+  EXPECT_EQ(&SettingIdentifier().GetSetting(), &FeatureId::GetConstantFeatureId(DM::FEAT_JOB));
+  EXPECT_EQ(&SettingIdentifier(kList, 3u).GetSetting(), &FeatureId::GetFeatureIdRef(kList));
+  const SettingIdentifier cap(kTray, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_EQ(&cap.GetCapabilityIdByRef(),
+            &CapabilityId::GetCapabilityIdRef(kTray, DM::CAPTYPE_SUPPORTED_VALUES));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  // The wrong kind is reported, and an object of the asked kind answers:
+  // the capability's feature, or the job level's supported features.
+  EXPECT_EQ(&cap.GetFeatureIdByRef(), &FeatureId::GetFeatureIdRef(kTray));
+  EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a FeatureId."), 1u);
+  EXPECT_EQ(&cap.GetFeatureIdByRef(apItemNone()), &FeatureId::GetFeatureIdRef(kTray));
+  EXPECT_EQ(CountReports(u"The leaf SettingId was always expected to be a FeatureId."), 1u);
+  const CapabilityId& kroStandIn = SettingIdentifier(kList).GetCapabilityIdByRef();
+  EXPECT_EQ(kroStandIn.GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
+  EXPECT_EQ(kroStandIn.GetFeatureEnum(), DM::FEAT_JOB);
+  EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a CapabilityId."), 1u);
+
+  // The leaf's item index, by value and as an item id.
+  OdqUniquePtr<ListOfValuesItemId> apItem(new ListOfValuesItemId(77));
+  EXPECT_EQ(SettingIdentifier(kList, 3u).GetFeatureIdByRef(apItem).GetFeatureEnum(), kList);
+  ASSERT_TRUE(apItem);
+  EXPECT_EQ(apItem->GetItemIndex(), 3u);
+  SettingIdentifier().GetSetting(apItem);
+  EXPECT_FALSE(apItem);
+  EXPECT_EQ(SettingIdentifier(kList, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
+  EXPECT_EQ(SettingIdentifier().GetLeafListOfValuesItemIdIndex(), 0u);
+  EXPECT_EQ(CountReports(u"Failure!"), 3u);
+  EXPECT_EQ(SettingIdentifier(kList).GetLeafListOfValuesItemIdIndex(), 0u);
+  EXPECT_EQ(CountReports(u"The leaf attribute was expected to be a ListOfValuesItemId."), 1u);
+  EXPECT_EQ(SettingIdentifier(kList, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(), 4u);
+  EXPECT_FALSE(SettingIdentifier(kList).TryToGetLeafListOfValuesItemId());
+
+  std::vector<SettingIdentifier> components(3);
+  SettingIdentifier(SettingIdentifier(kList, 2u, kMediaCol), kTray, DM::CAPTYPE_SUPPORTED_VALUES)
+      .GetComponents(components);
+  ASSERT_EQ(components.size(), 3u);
+  EXPECT_EQ(components[0], SettingIdentifier(kList, 0u));
+  EXPECT_EQ(components[1], SettingIdentifier(kMediaCol));
+  EXPECT_EQ(components[2], cap);
+  SettingIdentifier().GetComponents(components);
+  EXPECT_TRUE(components.empty());
+}
+
+TEST_F(SettingIdentifierOperationsTest, ConstantIdentifiersAreMadeOncePerThread) {
+  const SettingIdentifier& job = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB);
+  EXPECT_TRUE(job.IsFeatJob());
+  EXPECT_EQ(&job, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB));
+  const SettingIdentifier& tray = SettingIdentifier::GetConstantFeatureIdWithContext(kTray);
+  EXPECT_EQ(tray, SettingIdentifier(kTray));
+  EXPECT_EQ(&tray, &SettingIdentifier::GetConstantFeatureIdWithContext(kTray));
+  const SettingIdentifier* pOther = nullptr;
+  OnNewThread([&] { pOther = &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB); });
+  EXPECT_NE(pOther, &job);
+}
+
+TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
+  OdqUniquePtr<ListOfValuesItemId> apItem(new ListOfValuesItemId(9));
+  const SettingIdentifier withoutLeafIndex = Path({{5, 1}, {7, 4}}).GetWithoutLeafListOfValuesItemId(apItem);
+  ASSERT_TRUE(apItem);
+  EXPECT_EQ(apItem->GetItemIndex(), 4u);
+  const SettingIdentifier jobWithoutIndex = SettingIdentifier().GetWithoutLeafListOfValuesItemId(apItem);
+  EXPECT_FALSE(apItem);
+
+  struct Case {
+    const char* name;
+    SettingIdentifier result;
+    Pairs pairs;
+    DM::CapabilityTypeEnum type;
+  };
+  const DM::CapabilityTypeEnum kFeature = DM::CAPTYPE_NO_MORE_ENUMS, kValues = DM::CAPTYPE_SUPPORTED_VALUES;
+  const SettingIdentifier capability = Path({{kList, 3}, {5, 2}, {7, kNo}}, kValues);
+  const Case cases[] = {
+      {"context", capability.GetContextCopy(), {{200, 3}, {5, 2}}, kFeature},
+      {"context of the job level", SettingIdentifier().GetContextCopy(), {}, kFeature},
+      {"without leaf index", withoutLeafIndex, {{5, 1}, {7, -1}}, kFeature},
+      {"job level without leaf index", jobWithoutIndex, {}, kFeature},
+      {"parent lists zeroed",
+       capability.GetCopyWhereParentListOfValuesHaveItemIdsOfZero(),
+       {{200, 0}, {5, 2}, {7, -1}},
+       kValues},
+      {"zeroed", Path({{5, 2}, {7, 0}}).GetCopyWithZeroedListOfValueItemIds(), {{5, 0}, {7, 0}}, kFeature},
+      {"wildcarded",
+       Path({{5, 2}, {7, kNo}}).GetCopyWithWildcardedListOfValueItemIds(),
+       {{5, -1}, {1, -1}, {7, -1}},
+       kFeature},
+      {"without indexes",
+       capability.GetCopyWithoutListOfValueItemIds(),
+       {{200, -1}, {5, -1}, {7, -1}},
+       kValues},
+      {"without Qtsy contexts",
+       Path({{724, 2}, {43, kNo}}).GetWithoutQtsyContextSettings(),
+       {{723, 2}, {43, -1}},
+       kFeature},
+      {"media member's setting",
+       SettingIdentifier(kTray, kValues).GetFeatureIdWithContextFromCapability(),
+       {{210, -1}, {193, -1}},
+       kFeature},
+      {"media member inside media-col",
+       Path({{210, kNo}, {193, 3}}, kValues).GetFeatureIdWithContextFromCapability(),
+       {{210, -1}, {193, -1}},
+       kFeature},
+      {"job level's capability",
+       SettingIdentifier(SettingIdentifier(), kValues).GetFeatureIdWithContextFromCapability(),
+       {},
+       kFeature},
+      {"other feature's setting",
+       Path({{kList, 0}, {43, kNo}}, kValues).GetFeatureIdWithContextFromCapability(),
+       {{200, 0}, {43, -1}},
+       kFeature},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PairsOf(c.result), c.pairs);
+    EXPECT_EQ(c.result.GetCapabilityTypeEnum(), c.type);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // An exact copy keeps the checksum state; a changed one recomputes.
+  const SettingIdentifier zeroes = Path({{5, 0}});
+  zeroes.GetSettingIdWithContextChecksum();
+  EXPECT_TRUE(zeroes.GetCopyWithZeroedListOfValueItemIds().IsChecksumCached());
+  EXPECT_TRUE(SettingIdentifier().GetContextCopy().IsChecksumCached());
+
+  EXPECT_FALSE(SettingIdentifier().GetSettingParent());
+  EXPECT_EQ(*Path({{5, 1}, {7, 4}}).GetSettingParent(), Path({{5, 1}}));
+  EXPECT_FALSE(Path({{5, 1}}).GetCopyWithoutFirstParentSettingId());
+  EXPECT_EQ(*capability.GetCopyWithoutFirstParentSettingId(), Path({{5, 2}, {7, kNo}}, kValues));
+
+  const SettingIdentifier feature = Path({{5, 2}, {7, kNo}});
+  EXPECT_EQ(feature.GetFeatureIdWithContextFromCapability(), feature);
+  EXPECT_EQ(CountReports(u"Expecting this method to be called with a 'CapabilityIdWithContext'"), 1u);
+}
+
+TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
+  SettingIdentifier id;
+  id.PushFeature(DM::FEAT_JOB);
+  EXPECT_TRUE(id.IsFeatJob());
+  id.SetFeatureId(DM::FEAT_JOB);
+  EXPECT_EQ(PairsOf(id), (Pairs{{2, -1}}));
+  EXPECT_EQ(PairsOf(Path({{5, 3}}).SetFeatureId(F(9))), (Pairs{{9, -1}}));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  SettingIdentifier pushed;
+  pushed.PushFeatures(F(10), DM::FEAT_JOB);
+  EXPECT_EQ(PairsOf(pushed), (Pairs{{10, -1}, {2, -1}}));
+  EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 1u);
+  ClearReports();
+  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, F(3), F(4), F(5))),
+            (Pairs{{3, -1}, {4, -1}, {5, -1}}));
+  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeature(FeatureId(kList), ListOfValuesItemId(6))),
+            (Pairs{{200, 6}}));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // A capability stays one: the pushed feature becomes its leaf.
+  SettingIdentifier cap(kTray, DM::CAPTYPE_SUPPORTED_VALUES);
+  cap.PushFeature(kCopies);
+  EXPECT_TRUE(cap.IsCapabilityIdentifier());
+  EXPECT_EQ(CountReports(u"because we're pushing a feature onto it"), 1u);
+  ClearReports();
+  EXPECT_TRUE(SettingIdentifier(cap).SetFeatureId(kCopies).IsFeatureIdentifier());
+  EXPECT_EQ(CountReports(u"because we're setting a new feature"), 1u);
+
+  ClearReports();
+  SettingIdentifier list = Path({{5, 1}});
+  list.PushListOfValuesItemId(3);
+  EXPECT_EQ(PairsOf(list), (Pairs{{5, 3}}));
+  EXPECT_EQ(CountReports(u"You can't have two ListOfValuesItemIds in a row."), 1u);
+  SettingIdentifier job;
+  job.PushListOfValuesItemId(ListOfValuesItemId(3));
+  EXPECT_TRUE(job.IsFeatJob());
+  EXPECT_EQ(CountReports(u"It doesn't make sense to push a ListOfValuesItemId"), 1u);
+  list.PushListOfValuesItemId(65535);
+  EXPECT_EQ(PairsOf(list), (Pairs{{5, -1}}));
+
+  ClearReports();
+  SettingIdentifier context = Path({{5, 1}});
+  context.PushFullContext(Path({{7, kNo}}, DM::CAPTYPE_INT_RANGE));
+  EXPECT_EQ(context, Path({{5, 1}, {7, kNo}}, DM::CAPTYPE_INT_RANGE));
+  SettingIdentifier doubled = Path({{5, 1}});
+  doubled.PushFullContext(doubled);
+  EXPECT_EQ(PairsOf(doubled), (Pairs{{5, 1}, {5, 1}}));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  context.PushFullContext(Path({{9, kNo}}));
+  EXPECT_EQ(CountReports(u"The current SettingIdentifier was expected to be a feature."), 1u);
+
+  SettingIdentifier last = Path({{5, 1}, {7, 4}, {9, kNo}});
+  last.GetSettingIdWithContextChecksum();
+  EXPECT_TRUE(last.ChangeLastListOfValuesItemId(ListOfValuesItemId(8)));
+  EXPECT_EQ(PairsOf(last), (Pairs{{5, 1}, {7, 8}, {9, -1}}));
+  EXPECT_FALSE(last.IsChecksumCached());
+  SettingIdentifier none = Path({{5, kNo}});
+  EXPECT_FALSE(none.ChangeLastListOfValuesItemId(ListOfValuesItemId(8)));
+  EXPECT_EQ(PairsOf(none), (Pairs{{5, -1}}));
+
+  SettingIdentifier parents(kList, kMediaCol);
+  EXPECT_FALSE(parents.DoAllParentListOfValuesHaveItemIds());
+  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), kList);
+  EXPECT_FALSE(parents.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_EQ(PairsOf(parents), (Pairs{{200, 0}, {210, -1}}));
+  EXPECT_TRUE(parents.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_TRUE(parents.DoAllParentListOfValuesHaveItemIds());
+  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
+  EXPECT_EQ(Path({{kList, kNo}, {1, kNo}}).FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
+
+  // A feature the dictionary does not know throws, and the identifier stays
+  // as it was, cached checksum included.
+  SettingIdentifier unknown = Path({{kList, kNo}, {4000, kNo}, {43, kNo}});
+  const unsigned int uiChecksum = unknown.GetSettingIdWithContextChecksum();
+  EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
+  EXPECT_EQ(PairsOf(unknown), (Pairs{{200, -1}, {4000, -1}, {43, -1}}));
+  EXPECT_EQ(unknown.GetSettingIdWithContextChecksum(), uiChecksum);
+  EXPECT_EQ(SettingIdentifier(SettingIdentifier(), unknown).GetSettingIdWithContextChecksum(), uiChecksum);
+}
+
+TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
+  const SettingIdentifier id(kList, 2u, kMediaCol);
+  ASSERT_EQ(id.GetNumberOfListOfValuesOfListOfAttributes(), 1u);
+  SettingIdentifier context, rest;
+  OdqUniquePtr<ListOfValuesItemId> apItem;
+  id.SplitAtListOfValuesOfListOfAttributes(0, context, rest, apItem);
+  EXPECT_EQ(context, SettingIdentifier(kList));
+  ASSERT_TRUE(apItem);
+  EXPECT_EQ(apItem->GetItemIndex(), 2u);
+  EXPECT_EQ(rest, SettingIdentifier(kMediaCol));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  apItem.reset(new ListOfValuesItemId(5));
+  id.SplitAtListOfValuesOfListOfAttributes(1, context, rest, apItem);
+  EXPECT_EQ(CountReports(u"m_vFeatIndexPairs.end() != kposFeature"), 1u);
+  EXPECT_TRUE(context.IsFeatJob());
+  EXPECT_TRUE(rest.IsFeatJob());
+  EXPECT_EQ(apItem->GetItemIndex(), 5u);
+
+  // Both results stay settings, whatever the identifier and the context were.
+  SettingIdentifier capContext(DM::CAPTYPE_INT_RANGE);
+  SettingIdentifier(SettingIdentifier(kList, 1u, kMediaCol), kCopies, DM::CAPTYPE_INT_RANGE)
+      .SplitAtListOfValuesOfListOfAttributes(0, capContext, rest, apItem);
+  EXPECT_EQ(CountReports(u"roListOfValuesOfListOfAttributesContext must be a feature"), 1u);
+  EXPECT_EQ(capContext, SettingIdentifier(kList));
+  EXPECT_EQ(rest, SettingIdentifier(kMediaCol, kCopies));
+  EXPECT_EQ(apItem->GetItemIndex(), 0u);
+
+  EXPECT_TRUE(SettingIdentifier(kList).IsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier(kList, 1u).IsListOfValuesOfListOfAttributes());
+  EXPECT_TRUE(id.ContainsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier(kOptionList).ContainsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier().ContainsListOfValuesOfListOfAttributes());
+}
+
+TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtTheEnd) {
+  const SettingIdentifier ids[] = {
+      Path({{5, 2}, {7, kNo}}), SettingIdentifier(kList, 2u, kMediaCol),
+      SettingIdentifier(SettingIdentifier(kList, 2u), kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)};
+  for (const SettingIdentifier& id : ids) {
+    SettingIdentifierIterator it = id.GetIterator();
+    ASSERT_TRUE(it.IsSettingId());
+    EXPECT_TRUE(it.IncrementToNextAttributeId());
+    ASSERT_TRUE(it.IsListOfValuesItemId());
+    EXPECT_EQ(it.GetListOfValuesItemIndex(), id.IsCapabilityIdentifier() ? 0u : 2u);
+    EXPECT_THROW(it.GetSettingIdRef(), ExceptionIndexOutOfBounds);
+    EXPECT_FALSE(it.IncrementToNextAttributeId());
+    EXPECT_TRUE(it.IsSettingId());
+    EXPECT_FALSE(it.IncrementToNextAttributeId());
+    EXPECT_TRUE(it.IsBeyondTheEnd());
+    EXPECT_EQ(MessageOf([&] {
+                it.IncrementToNextAttributeId();
+              }).find(u"Caller attempted to increment to the next attribute"),
+              0u);
+    EXPECT_THROW(it.IsSettingId(), ExceptionIndexOutOfBounds);
+    EXPECT_THROW(it.IsListOfValuesItemId(), ExceptionIndexOutOfBounds);
+    EXPECT_THROW(it.GetSettingIdRef(), ExceptionIndexOutOfBounds);
+    EXPECT_TRUE(it.IsBeyondTheEnd());
+  }
+  // The SettingIds: the leaf of a capability is its CapabilityId.
+  SettingIdentifierIterator it = ids[2].GetIterator();
+  EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(kList));
+  it.IncrementToNextAttributeId();
+  it.IncrementToNextAttributeId();
+  EXPECT_EQ(&it.GetSettingIdRef(),
+            &CapabilityId::GetCapabilityIdRef(kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES));
+  EXPECT_TRUE(SettingIdentifier().GetIterator().IsBeyondTheEnd());
+}
+
+TEST_F(SettingIdentifierOperationsTest, IndexChangerRewritesOneIndexPerIdentifier) {
+  OdqUniquePtr<SettingIdentifier> apOut;
+  const SettingIdWithContextIndexChanger nearestLeaf(OdqSharedPtr<SettingIdentifier>(), 9, true);
+  EXPECT_TRUE(nearestLeaf(Path({{5, 1}, {7, 4}}), apOut));
+  EXPECT_EQ(*apOut, Path({{5, 1}, {7, 9}}));
+  EXPECT_FALSE(nearestLeaf(Path({{5, kNo}}), apOut));
+  EXPECT_EQ(*apOut, Path({{5, 1}, {7, 9}}));
+  EXPECT_EQ(CountReports(u"There was no ListOfValuesItemId to change to 9 in "), 1u);
+
+  ClearReports();
+  const SettingIdWithContextIndexChanger afterPrefix(
+      OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(Path({{5, kNo}}))), 6, true);
+  EXPECT_TRUE(afterPrefix(Path({{5, 1}, {7, 4}}), apOut));
+  EXPECT_EQ(*apOut, Path({{5, 6}, {7, 4}}));
+  EXPECT_FALSE(afterPrefix(Path({{6, 1}}), apOut));
+  EXPECT_EQ(CountReports(u"or there's no index to change after that"), 1u);
+  const SettingIdWithContextIndexChanger quiet(OdqSharedPtr<SettingIdentifier>(), 9, false);
+  EXPECT_FALSE(quiet(Path({{5, kNo}}), apOut));
+  EXPECT_EQ(CountReports(u"Failure!"), 1u);
+
+  bool fChanged = true;
+  EXPECT_TRUE(
+      Path({{5, kNo}}).CreateCopyWithNewIndexIfOneExistsAfterThis(Path({{5, kNo}}), 3, fChanged).IsFeatJob());
+  EXPECT_FALSE(fChanged);
+}
+
+// An index that would alias once kept in 16 bits is refused by the index
+// changer and the copy with a new index, before anything changes.
+TEST_F(SettingIdentifierOperationsTest, AliasingIndexesAreRefusedByTheDerivingOperations) {
+  for (unsigned int index : {32768u, 65536u + 4u}) {
+    SCOPED_TRACE(index);
+    bool fChanged = false;
+    EXPECT_THROW(Path({{5, 1}}).CreateCopyWithNewIndexIfOneExistsAfterThis(Path({{5, kNo}}), index, fChanged),
+                 ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), index, false),
+                 ExceptionIndexOutOfBounds);
+    SettingIdentifier id = Path({{5, 1}});
+    EXPECT_THROW(id.ChangeLastListOfValuesItemId(ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
+    EXPECT_THROW(id.PushFeature(FeatureId(kList), ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
+    EXPECT_EQ(PairsOf(id), (Pairs{{5, 1}}));
+  }
+}
+
+TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
+  const SettingIdentifier feature = Path({{kList, 3}, {kCopies, kNo}});
+  const SettingIdentifier capability = Path({{kList, 0}, {kTray, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES);
+  struct Case {
+    const char* name;
+    const SettingIdentifier& id;
+    const AttributeId& attribute;
+    bool contains;
+  };
+  const FeatureId job(DM::FEAT_JOB), list(kList), copies(kCopies), tray(kTray);
+  const CapabilityId trayValues(kTray, DM::CAPTYPE_SUPPORTED_VALUES),
+      trayChars(kTray, DM::CAPTYPE_SUPPORTED_CHARS);
+  const ListOfValuesItemId item3(3), item65539(65539), itemNone(65535);
+  const SettingIdentifier jobLevel;
+  const Case cases[] = {
+      {"job in the job level", jobLevel, job, true},
+      {"other feature in the job level", jobLevel, list, false},
+      {"context feature", feature, list, true},
+      {"leaf feature", feature, copies, true},
+      {"capability's leaf as feature", capability, tray, false},
+      {"capability's context", capability, list, true},
+      {"capability", capability, trayValues, true},
+      {"other capability type", capability, trayChars, false},
+      {"capability in a setting", feature, trayValues, false},
+      {"item index", feature, item3, true},
+      {"item index by its low 16 bits", feature, item65539, true},
+      {"no item index", jobLevel, itemNone, false},
+      {"65535 names no item", Path({{5, kNo}}), itemNone, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.id.Contains(c.attribute), c.contains);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  EXPECT_FALSE(feature.Contains(ValueId(DM::VAL_UNSPECIFIED)));
+  EXPECT_EQ(CountReports(u"Unreachable code"), 1u);
+
+  EXPECT_TRUE(jobLevel.Contains(AttributeId::AIDTE_FEATURE));
+  EXPECT_FALSE(feature.Contains(AttributeId::AIDTE_CAPABILITY));
+  EXPECT_TRUE(capability.Contains(AttributeId::AIDTE_CAPABILITY));
+  EXPECT_TRUE(feature.Contains(AttributeId::AIDTE_LISTOFVALUESITEM));
+  EXPECT_FALSE(Path({{5, kNo}}).Contains(AttributeId::AIDTE_LISTOFVALUESITEM));
+  EXPECT_FALSE(feature.Contains(AttributeId::AIDTE_VALUE));
+  EXPECT_TRUE(feature.ContainsNonZeroListOfValuesItemId());
+  EXPECT_FALSE(capability.ContainsNonZeroListOfValuesItemId());
+  EXPECT_TRUE(capability.ContainsListOfValuesItemId());
+  EXPECT_TRUE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}, {kCopies, 1}})));
+  EXPECT_FALSE(
+      feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}, {kCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}})));
+}
+
+TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
+  struct Case {
+    const char* name;
+    SettingIdentifier left, right;
+    bool matches;
+  };
+  const DM::CapabilityTypeEnum kValues = DM::CAPTYPE_SUPPORTED_VALUES, kAny = DM::CAPTYPE_ANY;
+  const Case cases[] = {
+      {"job level against any", SettingIdentifier(), Path({{1, kNo}}), true},
+      {"job level against a feature", SettingIdentifier(), Path({{3, kNo}}), false},
+      {"equal paths", Path({{3, 2}, {7, kNo}}), Path({{3, 2}, {7, kNo}}), true},
+      {"other index", Path({{3, 2}, {7, kNo}}), Path({{3, 1}, {7, kNo}}), false},
+      {"capability against any leaf of any type", Path({{3, kNo}, {7, kNo}}, kValues),
+       Path({{3, kNo}, {1, kNo}}, kAny), true},
+      {"any leaf of the same type is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues),
+       Path({{3, kNo}, {1, kNo}}, kValues), false},
+      {"a type alone is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues), Path({{3, kNo}, {7, kNo}}, kAny),
+       false},
+      {"left wildcard", Path({{1, kNo}, {7, kNo}}), Path({{3, 2}, {4, kNo}, {7, kNo}}), true},
+      {"right wildcard", Path({{3, 2}, {4, kNo}, {7, kNo}}), Path({{1, kNo}, {7, kNo}}), true},
+      {"wildcards on both sides", Path({{1, kNo}, {7, kNo}, {1, kNo}}), Path({{3, kNo}, {1, kNo}, {9, kNo}}),
+       true},
+      {"trailing left wildcard", Path({{3, kNo}, {1, kNo}}), Path({{3, kNo}, {4, 1}, {5, kNo}}), true},
+      {"left wildcard finds nothing", Path({{1, kNo}, {8, kNo}}), Path({{3, kNo}, {7, kNo}}), false},
+      {"wildcard then item", Path({{1, 3}}), Path({{10, kNo}, {20, 3}}), true},
+      {"wildcard stops at the first item", Path({{10, 3}, {20, 3}}), Path({{1, 3}}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.left.IsEqualWithWildcards(c.right), c.matches);
+    EXPECT_EQ(c.right.IsEqualWithWildcards(c.left), c.matches);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // Paths longer than the usual: twenty items and more on each side.
+  SettingIdentifier longPath, longOther;
+  for (int32_t f = 10; f < 22; ++f) {
+    longPath.PushFeature(F(f), 1);
+    longOther.PushFeature(F(f), f == 21 ? 2 : 1);
+  }
+  EXPECT_TRUE(longPath.IsEqualWithWildcards(longPath));
+  EXPECT_FALSE(longPath.IsEqualWithWildcards(longOther));
+  EXPECT_TRUE(longPath.IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}, {21, 1}})));
+  EXPECT_FALSE(longOther.IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}, {21, 1}})));
+}
+
+}  // namespace
