@@ -5,8 +5,11 @@
 //
 //   Copy                one copy made and released per iteration
 //   Copy/threads:2      two threads copying holders of one object at once
-//   Create              a new object and its first holder, made and released
-//                       (OdqSharedPtr over new T against std::make_shared<T>)
+//   Make                a new object and its first holder in one allocation,
+//                       made and released (OdqSharedPtr<T>::Make against
+//                       std::make_shared<T>)
+//   FromNew             a holder taking a new object, made and released
+//                       (OdqSharedPtr(new T) against std::shared_ptr<T>(new T))
 //   Lend                a holder lending an object it does not own
 #include <benchmark/benchmark.h>
 
@@ -47,9 +50,9 @@ void BM_StdSharedPtrCopy(benchmark::State& state) {
   }
 }
 
-void BM_OdqSharedPtrCreate(benchmark::State& state) {
+void BM_OdqSharedPtrMake(benchmark::State& state) {
   for (auto _ : state) {
-    OdqSharedPtr<Payload> shpo(new Payload);
+    OdqSharedPtr<Payload> shpo = OdqSharedPtr<Payload>::Make();
     benchmark::DoNotOptimize(shpo);
   }
 }
@@ -57,6 +60,20 @@ void BM_OdqSharedPtrCreate(benchmark::State& state) {
 void BM_StdMakeShared(benchmark::State& state) {
   for (auto _ : state) {
     std::shared_ptr<Payload> sp = std::make_shared<Payload>();
+    benchmark::DoNotOptimize(sp);
+  }
+}
+
+void BM_OdqSharedPtrFromNew(benchmark::State& state) {
+  for (auto _ : state) {
+    OdqSharedPtr<Payload> shpo(new Payload);
+    benchmark::DoNotOptimize(shpo);
+  }
+}
+
+void BM_StdSharedPtrFromNew(benchmark::State& state) {
+  for (auto _ : state) {
+    std::shared_ptr<Payload> sp(new Payload);
     benchmark::DoNotOptimize(sp);
   }
 }
@@ -83,8 +100,10 @@ BENCHMARK(BM_OdqSharedPtrCopy);
 BENCHMARK(BM_StdSharedPtrCopy);
 BENCHMARK(BM_OdqSharedPtrCopy)->Threads(2);
 BENCHMARK(BM_StdSharedPtrCopy)->Threads(2);
-BENCHMARK(BM_OdqSharedPtrCreate);
+BENCHMARK(BM_OdqSharedPtrMake);
 BENCHMARK(BM_StdMakeShared);
+BENCHMARK(BM_OdqSharedPtrFromNew);
+BENCHMARK(BM_StdSharedPtrFromNew);
 BENCHMARK(BM_OdqSharedPtrLend);
 BENCHMARK(BM_StdSharedPtrLend);
 

@@ -77,3 +77,30 @@ function(ordan_generate_table target)
   target_sources(${target} PRIVATE ${output})
   target_include_directories(${target} PUBLIC ${dir})
 endfunction()
+
+# ordan_attach_version_block(<target> DESCRIPTION <text>)
+# After each link, verstamp writes the target's version block beside it
+# ("<file>.rsrc"), so that the deliverable answers its file version, language
+# and description through the platform's version queries. The version is the
+# build's driver version, read from the one place that defines it.
+set(ORDAN_VERSION_SOURCE ${CMAKE_SOURCE_DIR}/utilities/utilitiesdll/CurrentBuildDriverVersion.cpp)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ORDAN_VERSION_SOURCE})
+file(READ ${ORDAN_VERSION_SOURCE} ordan_version_text)
+if(NOT ordan_version_text MATCHES
+   "gkoCurrentBuildDriverVersion\\(([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)\\);")
+  message(FATAL_ERROR "${ORDAN_VERSION_SOURCE} defines no gkoCurrentBuildDriverVersion(a, b, c, d)")
+endif()
+set(ORDAN_FILE_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}.${CMAKE_MATCH_4}")
+unset(ordan_version_text)
+
+function(ordan_attach_version_block target)
+  cmake_parse_arguments(V "" "DESCRIPTION" "" ${ARGN})
+  if(NOT V_DESCRIPTION)
+    message(FATAL_ERROR "ordan_attach_version_block: DESCRIPTION is required")
+  endif()
+  add_dependencies(${target} verstamp)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND verstamp $<TARGET_FILE:${target}> ${ORDAN_FILE_VERSION} ${target} ${V_DESCRIPTION}
+    COMMENT "Version block of ${target}"
+    VERBATIM)
+endfunction()

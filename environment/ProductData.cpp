@@ -40,6 +40,10 @@ const WCHAR kszStoredMappingsValue[] = u"XProductData";
 const WCHAR kszPrinterDriverData[] = u"PrinterDriverData";
 const WCHAR kszAllModels[] = u"ALL_MODELS";
 const WCHAR kszDefaultDcpVersion[] = u"5.979.3.1";
+// The two older products whose product data lies outside a "V5.0" folder:
+// a model number and a product code, found anywhere in the destination.
+const WCHAR kszUnversionedModelNumber[] = u"4520";
+const WCHAR kszUnversionedProductCode[] = u"OD4M";
 
 // The map-data key of each InfoType; null where the type has none. Path
 // types name product files.
@@ -462,6 +466,19 @@ CXString ProductData::GetDCPContentVersionFromPath(const CXString& krcsFolder) {
   csVersion.TrimLeft();
   csVersion.TrimRight();
   return csVersion;
+}
+
+bool ProductData::IsValidProductDataSourcePath(const CXString& krcsSource, const CXString& krcsDestination) {
+  if (krcsDestination.Find(u"Product Data") < 0) return true;
+  const int iVersion = krcsSource.Find(u"V5.0");
+  if (iVersion < 0)
+    return krcsDestination.Find(kszUnversionedModelNumber) >= 0 || krcsDestination.Find(kszUnversionedProductCode) >= 0;
+  // The component after the first "V5.0\"; none when no separator follows.
+  const int iSlash = krcsSource.Find(u'\\', iVersion);
+  if (iSlash < 0) return false;
+  const int iEnd = krcsSource.Find(u'\\', iSlash + 1);
+  const int cchFamily = (iEnd < 0 ? krcsSource.GetLength() : iEnd) - (iSlash + 1);
+  return cchFamily == 3 || cchFamily == 4;
 }
 
 std::map<CXString, CXString, CXStringCodeUnitLess> ProductData::GetDCPMap() const { return m_mapDCP; }

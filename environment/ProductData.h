@@ -119,6 +119,13 @@ class TOOLBASE_API ProductData {
   void UpdateRegistryMappings(const CXString& krcsFolder, bool fTopLevel);
   // The text of the folder's "DCPVersion.txt", trimmed; empty without one.
   static CXString GetDCPContentVersionFromPath(const CXString& krcsFolder);
+  // Whether content at the source path (a file of a cabinet, a folder of a
+  // print server) may be copied into the destination folder: any folder
+  // outside "Product Data" takes anything; into product data, a source
+  // below "V5.0" must name a family folder of 3 or 4 characters there, and
+  // one outside it goes only to the two older products that kept their
+  // data unversioned.
+  static bool IsValidProductDataSourcePath(const CXString& krcsSource, const CXString& krcsDestination);
   std::map<CXString, CXString, CXStringCodeUnitLess> GetDCPMap() const;
 
   // The stored form of one printer's table: a count and (model text, map

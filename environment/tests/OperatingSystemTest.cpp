@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
+#include "CurrentBuildDriverVersion.h"
 #include "ExceptionClasses.h"
 #include "LastError.h"
 #include "OperatingSystem.h"
@@ -227,6 +228,42 @@ TEST_F(OperatingSystemTest, FileVersionsLanguagesAndDisplayableTexts) {
   EXPECT_EQ(0x0409u, oFresh.GetFileLanguage(CXString(u"C:\\b.dll")));
   OperatingSystem oNone;
   EXPECT_THROW(oNone.GetFileLanguage(CXString(u"C:\\none.dll")), ExceptionOperatingSystemFailure);
+}
+
+// The build attaches a version block to the library: it answers the build's
+// driver version, English with the Unicode code page, and its own names.
+TEST_F(OperatingSystemTest, TheLibraryAnswersTheBuildsFileVersionFromTheBlockTheBuildAttached) {
+  const HMODULE hToolbase = GetModuleHandleW(u"libtoolbase.so");
+  ASSERT_NE(nullptr, hToolbase);
+  unsigned short us[4] = {};
+  gkoCurrentBuildDriverVersion.GetWordComponents(us[0], us[1], us[2], us[3]);
+  const ULONGLONG ullBuild = (ULONGLONG{us[0]} << 48) | (ULONGLONG{us[1]} << 32) | (ULONGLONG{us[2]} << 16) | us[3];
+
+  OperatingSystem oOs;
+  ULONGLONG ullVersion = 0;
+  ASSERT_TRUE(oOs.GetFileVersion(hToolbase, ullVersion));
+  EXPECT_EQ(ullBuild, ullVersion);
+  EXPECT_EQ(u"5979.300.0.0", Str(oOs.GetDisplayableFileVersion(hToolbase)));
+  EXPECT_EQ(0x0409u, OperatingSystem().GetFileLanguage(hToolbase));
+
+  const BYTE* pBlock = oOs.GetFileVersionBlock(oOs.GetNameOfModule(hToolbase, true));
+  ASSERT_NE(nullptr, pBlock);
+  const struct {
+    const char16_t* pszName;
+    const char16_t* pszText;
+  } kaTexts[] = {
+      {u"FileDescription", u"Ordan toolbase library"}, {u"FileVersion", u"5979.300.0.0"},
+      {u"InternalName", u"toolbase"},                  {u"OriginalFilename", u"libtoolbase.so"},
+      {u"ProductName", u"Ordan"},                       {u"ProductVersion", u"5979.300.0.0"},
+  };
+  for (const auto& c : kaTexts) {
+    SCOPED_TRACE(std::string(c.pszName, c.pszName + std::char_traits<char16_t>::length(c.pszName)));
+    LPVOID pvText = nullptr;
+    UINT cch = 0;
+    const std::u16string strQuery = std::u16string(u"\\StringFileInfo\\040904B0\\") + c.pszName;
+    ASSERT_TRUE(VerQueryValueW(pBlock, strQuery.c_str(), &pvText, &cch));
+    EXPECT_EQ(std::u16string(c.pszText), std::u16string(static_cast<const char16_t*>(pvText)));
+  }
 }
 
 TEST_F(OperatingSystemTest, ModulesAreCountedAndAHeldOneIsNeverReplacedWhenThrowingIsAsked) {

@@ -149,6 +149,39 @@ TEST(MappingDataTest, EntryTextAndModelMatching) {
 // ---------------------------------------------------------------------------
 // The stored table
 
+// A destination outside product data takes any source; into product data a
+// versioned source needs a family folder of 3 or 4 characters right after
+// "V5.0", and an unversioned one only goes to the two older products.
+TEST(ProductDataSourcePathTest, ProductDataTakesOnlyFamilyFoldersOrTheOlderProducts) {
+  const struct {
+    const char16_t* pszSource;
+    const char16_t* pszDestination;
+    bool fValid;
+  } kaCases[] = {
+      {u"..\\..\\x.dll", u"C:\\Language Data", true},
+      {u"V5.0\\AB\\x.map", u"C:\\Temp", true},
+      {u"V5.0\\ABC\\x.map", u"C:\\D\\Product Data\\M", true},
+      {u"V5.0\\ABCD\\sub\\x.map", u"C:\\D\\Product Data\\M", true},
+      {u"V5.0\\ABCD", u"C:\\D\\Product Data\\M", true},
+      {u"dcp\\V5.0\\ABC\\x.map", u"C:\\D\\Product Data\\M", true},
+      {u"V5.0\\AB\\x.map", u"C:\\D\\Product Data\\M", false},
+      {u"V5.0\\ABCDE\\x.map", u"C:\\D\\Product Data\\M", false},
+      {u"V5.0\\\\x.map", u"C:\\D\\Product Data\\M", false},
+      {u"V5.0", u"C:\\D\\Product Data\\M", false},
+      {u"V5.0\\AB\\V5.0\\ABC\\x.map", u"C:\\D\\Product Data\\M", false},  // the first "V5.0" counts
+      {u"x.map", u"C:\\D\\Product Data\\M", false},
+      {u"x.map", u"C:\\D\\Product Data\\4520", true},
+      {u"x.map", u"C:\\D\\Product Data\\OD4M Series", true},
+      {u"x.map", u"C:\\D\\Product Data\\od4m", false},
+      {u"x.map", u"C:\\D\\product data\\M", true},  // not a product-data folder by its spelling
+  };
+  for (size_t i = 0; i < std::size(kaCases); ++i) {
+    const auto& c = kaCases[i];
+    SCOPED_TRACE(testing::Message() << "case " << i);
+    EXPECT_EQ(c.fValid, ProductData::IsValidProductDataSourcePath(CXString(c.pszSource), CXString(c.pszDestination)));
+  }
+}
+
 TEST(ProductDataStoredFormTest, RoundTripInModelOrder) {
   ProductData::ModelMappings oMappings;
   oMappings.emplace(CXString(u"B, 1.2"), CXString(u"PDL=b;"));

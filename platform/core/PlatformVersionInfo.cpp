@@ -155,6 +155,13 @@ std::string Base64(const std::vector<uint8_t>& v) {
   return s;
 }
 
+bool WriteResourceDataFile(const std::string& strDataFile, const std::vector<uint8_t>& vBlock) {
+  std::ofstream out(strDataFile, std::ios::binary | std::ios::trunc);
+  out << "ORDAN-RESOURCES\t1\nR\t#16\t#1\t" << Base64(vBlock) << "\n";
+  out.close();
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 DWORD GetFileVersionInfoSizeW(LPCWSTR lptstrFilename, LPDWORD lpdwHandle) {
@@ -240,10 +247,11 @@ std::vector<uint8_t> BuildVersionInfoBlock(ULONG64 ullFileVersion, WORD wLanguag
 
 bool WriteVersionResource(const char16_t* pszFilePath, const std::vector<uint8_t>& vBlock) {
   const std::string host = HostPathOfResource(pszFilePath);
-  if (host.empty()) return false;
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  out << "ORDAN-RESOURCES\t1\nR\t#16\t#1\t" << Base64(vBlock) << "\n";
-  return static_cast<bool>(out);
+  return !host.empty() && WriteResourceDataFile(host, vBlock);
+}
+
+bool WriteVersionResourceForHostFile(const std::string& strHostPath, const std::vector<uint8_t>& vBlock) {
+  return !strHostPath.empty() && WriteResourceDataFile(strHostPath + ".rsrc", vBlock);
 }
 
 }  // namespace plat

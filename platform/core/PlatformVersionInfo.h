@@ -48,5 +48,8 @@ PLATCORE_API std::vector<uint8_t> BuildVersionInfoBlock(
     const std::vector<std::pair<std::u16string, std::u16string>>& vStrings);
 // Writes the data file that gives the file at the Windows path this block.
 PLATCORE_API bool WriteVersionResource(const char16_t* pszFilePath, const std::vector<uint8_t>& vBlock);
+// The same for a file named by its host path (the build attaches the blocks
+// of its binaries this way).
+PLATCORE_API bool WriteVersionResourceForHostFile(const std::string& strHostPath, const std::vector<uint8_t>& vBlock);
 
 }  // namespace plat

@@ -1,6 +1,8 @@
 #include "Spooler.h"
 
+#include <atomic>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformTime.h"
 #include "Registry.h"
 
 namespace {
@@ -564,3 +567,175 @@ DWORD DeletePrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName
 DWORD DeletePrinterDataW(HANDLE hPrinter, LPWSTR pValueName) {
   return DeletePrinterDataExW(hPrinter, kDriverDataKey, pValueName);
 }
+
+// --- Jobs: one key per job below the printer's "Jobs" key, named by the id.
+
+namespace {
+
+constexpr char16_t kPrintKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print";
+std::atomic<DWORD> g_setJobFailure{0};
+
+std::u16string JobKeyOf(const std::u16string& printer, DWORD jobId) {
+  const std::string digits = std::to_string(jobId);
+  return KeyOf(printer) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
+}
+
+// The job's key, opened for the caller when the job exists and the caller
+// may see it; false with the platform's error set. Runs as the spooler.
+bool OpenJobKey(HANDLE hPrinter, DWORD jobId, const plat::Identity& caller, REGSAM access, std::u16string& rPrinter,
+                HKEY& rKey) {
+  if (!NameOf(hPrinter, &rPrinter)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (jobId == 0 ||
+      RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyOf(rPrinter, jobId).c_str(), 0, access, &rKey) != ERROR_SUCCESS) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  const std::optional<std::u16string> ownerSid = ReadText(rKey, u"OwnerSid");
+  if (!caller.IsLocalSystem() && !caller.IsAdministrator() && (!ownerSid || *ownerSid != caller.Sid())) {
+    RegCloseKey(rKey);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
+  const plat::Identity caller = plat::Identity::Current();
+  std::u16string printer;
+  if (!NameOf(hPrinter, &printer)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (Level != 1) {
+    SetLastError(ERROR_INVALID_LEVEL);
+    return 0;
+  }
+  const auto* info = reinterpret_cast<const DOC_INFO_1W*>(pDocInfo);
+  if (info == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  AsSpooler self;
+  HKEY print = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &print,
+                      nullptr) != ERROR_SUCCESS) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return 0;
+  }
+  DWORD jobId = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    jobId = ReadDword(print, u"NextJobId", 1);
+    if (jobId == 0) jobId = 1;
+    SetDword(print, u"NextJobId", jobId + 1);
+  }
+  RegCloseKey(print);
+  HKEY key = nullptr;
+  const LONG status = PrinterExists(printer)
+                          ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str(), 0, nullptr, 0,
+                                            KEY_WRITE, nullptr, &key, nullptr)
+                          : LONG(ERROR_INVALID_PRINTER_NAME);
+  if (status != ERROR_SUCCESS) {
+    SetLastError(DWORD(status));
+    return 0;
+  }
+  SYSTEMTIME submitted{};
+  GetSystemTime(&submitted);
+  const WORD parts[] = {submitted.wYear, submitted.wMonth, submitted.wDayOfWeek, submitted.wDay,
+                        submitted.wHour, submitted.wMinute, submitted.wSecond, submitted.wMilliseconds};
+  BYTE stamp[sizeof(parts)];
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    stamp[2 * i] = BYTE(parts[i] & 0xFF);
+    stamp[2 * i + 1] = BYTE(parts[i] >> 8);
+  }
+  SetText(key, u"Document", Text(info->pDocName));
+  SetText(key, u"Owner", caller.UserName());
+  SetText(key, u"OwnerSid", caller.Sid());
+  SetText(key, u"Datatype", info->pDatatype != nullptr ? Text(info->pDatatype) : std::u16string(u"RAW"));
+  RegSetValueExW(key, u"Submitted", 0, REG_BINARY, stamp, sizeof(stamp));
+  RegCloseKey(key);
+  return jobId;
+}
+
+BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded) {
+  const plat::Identity caller = plat::Identity::Current();
+  AsSpooler self;
+  std::u16string printer;
+  HKEY key = nullptr;
+  if (!OpenJobKey(hPrinter, JobId, caller, KEY_READ, printer, key)) return FALSE;
+  if (Level != 2) {
+    RegCloseKey(key);
+    SetLastError(ERROR_INVALID_LEVEL);
+    return FALSE;
+  }
+  JOB_INFO_2W info{};
+  info.JobId = JobId;
+  info.Priority = 1;
+  std::vector<BYTE> stamp;
+  if (ReadRaw(key, u"Submitted", &stamp) && stamp.size() == 16) {
+    WORD* fields[] = {&info.Submitted.wYear, &info.Submitted.wMonth, &info.Submitted.wDayOfWeek,
+                      &info.Submitted.wDay,  &info.Submitted.wHour,  &info.Submitted.wMinute,
+                      &info.Submitted.wSecond, &info.Submitted.wMilliseconds};
+    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = WORD(stamp[2 * i] | stamp[2 * i + 1] << 8);
+  }
+  const std::optional<std::u16string> owner = ReadText(key, u"Owner");
+  Packer packer(sizeof(info));
+  packer.Add(&info.pPrinterName, printer);
+  packer.Add(&info.pUserName, owner);
+  packer.Add(&info.pDocument, ReadText(key, u"Document"));
+  packer.Add(&info.pNotifyName, owner);
+  packer.Add(&info.pDatatype, ReadText(key, u"Datatype"));
+  packer.Add(&info.pPrintProcessor, std::u16string(u"winprint"));
+  packer.Add(&info.pParameters, ReadText(key, u"Parameters"));
+  RegCloseKey(key);
+  HKEY printerKey = nullptr;
+  std::optional<std::u16string> driver;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
+    driver = ReadText(printerKey, u"Printer Driver");
+    RegCloseKey(printerKey);
+  }
+  packer.Add(&info.pDriverName, driver);
+  return packer.Emit(&info, sizeof(info), pJob, cbBuf, pcbNeeded);
+}
+
+BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command) {
+  const plat::Identity caller = plat::Identity::Current();
+  AsSpooler self;
+  std::u16string printer;
+  HKEY key = nullptr;
+  if (!OpenJobKey(hPrinter, JobId, caller, KEY_READ | KEY_WRITE, printer, key)) return FALSE;
+  DWORD error = ERROR_SUCCESS;
+  if (Level != 2) {
+    error = ERROR_INVALID_LEVEL;
+  } else if (pJob == nullptr || Command != 0) {
+    error = ERROR_INVALID_PARAMETER;
+  } else if (const DWORD failure = g_setJobFailure.load(); failure != 0) {
+    error = failure;
+  } else {
+    const auto* info = reinterpret_cast<const JOB_INFO_2W*>(pJob);
+    const LONG status = info->pParameters != nullptr ? RegSetValueExW(key, u"Parameters", 0, REG_SZ,
+                                                                      reinterpret_cast<const BYTE*>(info->pParameters),
+                                                                      DWORD((Text(info->pParameters).size() + 1) *
+                                                                            sizeof(char16_t)))
+                                                     : RegDeleteValueW(key, u"Parameters");
+    if (status != ERROR_SUCCESS && !(info->pParameters == nullptr && status == ERROR_FILE_NOT_FOUND))
+      error = DWORD(status);
+  }
+  RegCloseKey(key);
+  if (error != ERROR_SUCCESS) {
+    SetLastError(error);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+namespace plat {
+
+void SetJobFailureForTesting(DWORD dwError) { g_setJobFailure.store(dwError); }
+
+}  // namespace plat

@@ -153,3 +153,55 @@ PLATSPOOL_API DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE
                                        LPDWORD pcbEnumValues, LPDWORD pnEnumValues);
 PLATSPOOL_API DWORD DeletePrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName);
 PLATSPOOL_API DWORD DeletePrinterDataW(HANDLE hPrinter, LPWSTR pValueName);
+
+// --- Jobs. A job belongs to the identity that started it; its record is
+// handed and changed only for that owner, the spooler's own account and
+// administrators (ERROR_ACCESS_DENIED otherwise). An unknown job id gives
+// ERROR_INVALID_PARAMETER.
+typedef struct _DOC_INFO_1W {
+  LPWSTR pDocName;
+  LPWSTR pOutputFile;
+  LPWSTR pDatatype;
+} DOC_INFO_1W, *PDOC_INFO_1W, *LPDOC_INFO_1W;
+
+typedef struct _JOB_INFO_2W {
+  DWORD JobId;
+  LPWSTR pPrinterName;
+  LPWSTR pMachineName;
+  LPWSTR pUserName;
+  LPWSTR pDocument;
+  LPWSTR pNotifyName;
+  LPWSTR pDatatype;
+  LPWSTR pPrintProcessor;
+  LPWSTR pParameters;
+  LPWSTR pDriverName;
+  LPDEVMODEW pDevMode;
+  LPWSTR pStatus;
+  PSECURITY_DESCRIPTOR pSecurityDescriptor;
+  DWORD Status;
+  DWORD Priority;
+  DWORD Position;
+  DWORD StartTime;
+  DWORD UntilTime;
+  DWORD TotalPages;
+  DWORD Size;
+  SYSTEMTIME Submitted;
+  DWORD Time;
+  DWORD PagesPrinted;
+} JOB_INFO_2W, *PJOB_INFO_2W, *LPJOB_INFO_2W;
+
+// Starts a job of the calling identity (level 1; the data type "RAW" unless
+// given); its id, or 0 with the last error.
+PLATSPOOL_API DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo);
+// Level 2: the structure, then its texts; ERROR_INSUFFICIENT_BUFFER with the
+// size needed when the buffer is small.
+PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
+// Level 2 with command 0 sets the job's parameters text (pParameters, null
+// for none); the other fields are the spooler's.
+PLATSPOOL_API BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command);
+
+namespace plat {
+// Every SetJobW fails with this error, changing nothing, until it is set
+// back to 0 (as spoolers that do not take job changes answer).
+PLATSPOOL_API void SetJobFailureForTesting(DWORD dwError);
+}  // namespace plat

@@ -19,6 +19,7 @@
 #include "OrdanUtilities.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
+#include "ProductData.h"
 #include "RevertToPrinterSelfWrapper.h"
 
 namespace {
@@ -38,6 +39,8 @@ struct ExtractionContext {
   ULONGLONG ullBytes = 0;
   std::string strPartial;  // the file being written, beside its place
   std::string strFinal;    // its place once it is whole
+  std::string strCabinet;        // the host path of the cabinet unpacked
+  std::string strCabinetFolder;  // its folder, with the closing '/': the set's folder
 };
 
 // The extraction running on this thread; the library's write callback has
@@ -52,8 +55,11 @@ constexpr INT_PTR kMakerSignature = INT_PTR{1} << 40;
 int Fd(INT_PTR hf) { return static_cast<int>(hf & 0xFFFFFFFF); }
 
 INT_PTR FdiOpen(char* pszFile, int oflag, int) {
-  // The library opens only the cabinet itself, for reading.
-  const int fd = ::open(pszFile, O_RDONLY | O_CLOEXEC);
+  // The library opens the cabinet and the later cabinets of its set, for
+  // reading; a later one is never reached through a link.
+  const ExtractionContext* kpContext = t_pExtraction;
+  const bool fLaterCabinet = kpContext != nullptr && kpContext->strCabinet != pszFile;
+  const int fd = ::open(pszFile, O_RDONLY | O_CLOEXEC | (fLaterCabinet ? O_NOFOLLOW : 0));
   if (fd < 0) return -1;
   char achSignature[4];
   if (::pread(fd, achSignature, 4, 0) == 4 && std::memcmp(achSignature, "ODCF", 4) == 0) return fd | kMakerSignature;
@@ -164,7 +170,8 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
     rContext.fWantedMet = true;
     rContext.iResult = 0;  // found; what happens to it decides from here
   }
-  if (csTarget.GetLength() >= MAX_PATH || pfdin->psz1 == nullptr || !plat::CabinetNameIsContained(pfdin->psz1) || csStored.IsEmpty() ||
+  if (csTarget.GetLength() >= MAX_PATH || pfdin->psz1 == nullptr || !plat::CabinetNameIsContained(pfdin->psz1) ||
+      csStored.IsEmpty() || !ProductData::IsValidProductDataSourcePath(csStored, rContext.csDestination) ||
       !PathIsSafeBelow(rContext.csDestination, csStored) || !CCabFileMpt::CreateDirectoryW(csTarget)) {
     rContext.iResult = CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
     X_DEBUG_MSG(
@@ -226,6 +233,26 @@ INT_PTR CloseFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdi
   return TRUE;
 }
 
+// A file runs on into the next cabinet of the set: it is the one its
+// predecessor names, in the same folder. A name with any path part, a folder
+// other than the set's, and a second ask (the named cabinet is missing or
+// not the next of this set) end the extraction.
+INT_PTR NextCabinetNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin) {
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_NEEDNEWCABINET");
+  if (pfdin->fdie != FDIERROR_NONE) {
+    rContext.dwError = pfdin->fdie == FDIERROR_CABINET_NOT_FOUND ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_DATA;
+    return -1;
+  }
+  const char* pszName = pfdin->psz1;
+  if (pszName == nullptr || !plat::CabinetNameIsContained(pszName) || std::strpbrk(pszName, "\\/") != nullptr ||
+      pfdin->psz3 == nullptr || rContext.strCabinetFolder != pfdin->psz3) {
+    rContext.dwError = ERROR_INVALID_DATA;
+    return -1;
+  }
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"Returning NO_ERROR");
+  return 0;
+}
+
 INT_PTR FdiNotify(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin) {
   ExtractionContext& rContext = *static_cast<ExtractionContext*>(pfdin->pv);
   switch (fdint) {
@@ -234,8 +261,7 @@ INT_PTR FdiNotify(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin) {
     case fdintCLOSE_FILE_INFO:
       return CloseFileNotification(rContext, pfdin);
     case fdintNEXT_CABINET:
-      X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_NEEDNEWCABINET");
-      return -1;  // the system's cabinets are single
+      return NextCabinetNotification(rContext, pfdin);
     default:
       return 0;
   }
@@ -301,9 +327,16 @@ int CCabFileMpt::Extract(const CXString& krcsDestinationDir, const CXString* kpc
     const std::string strCabinet = plat::ResolveHostPath(m_csCabFilePathToUnpack);
     ERF erf{};
     HFDI hfdi = FDICreate(FdiAlloc, FdiFree, FdiOpen, FdiRead, FdiWrite, FdiClose, FdiSeek, cpuUNKNOWN, &erf);
-    if (hfdi != nullptr && !strCabinet.empty()) {
-      std::string strName = strCabinet;
-      std::string strPath;
+    // The library joins a folder and a name, each of a bounded length; a
+    // path past either bound is refused rather than cut to another file.
+    const size_t iSlash = strCabinet.rfind('/');
+    oContext.strCabinet = strCabinet;
+    oContext.strCabinetFolder = strCabinet.substr(0, iSlash + 1);
+    std::string strPath = oContext.strCabinetFolder;
+    std::string strName = strCabinet.substr(iSlash + 1);
+    if (strPath.size() >= CB_MAX_CAB_PATH || strName.size() >= CB_MAX_CABINET_NAME) {
+      oContext.dwError = ERROR_FILENAME_EXCED_RANGE;
+    } else if (hfdi != nullptr && !strCabinet.empty()) {
       // In the spooler the files are written as the spooler's own account,
       // unless the cabinet lies on a share only the client may reach; one
       // wanted file is unpacked as the caller.

@@ -2,8 +2,11 @@
 // Unpacks the files of a cabinet into a folder. Each stored name must stay
 // inside the destination (relative, no "..", no drive or root) and no file
 // is written through a link; a name that breaks either ends the extraction
-// with E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED, as does a target path too
-// long for the platform. An extraction stops with ERROR_FILE_TOO_LARGE at
+// with E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED, as do a target path too
+// long for the platform and a name that product data may not take. A file
+// that runs on into the next cabinet of a set is read on from the cabinet
+// its predecessor names, in the same folder only (a named cabinet with any
+// path part, a link, a missing or a wrong one ends the extraction). An extraction stops with ERROR_FILE_TOO_LARGE at
 // more members or more bytes than its caps allow. Each file is written aside
 // and put in place only when whole: a failed extraction leaves no partial
 // file, and a file it would have replaced stays as it was. A cabinet that

@@ -3,7 +3,9 @@
 // from the calling thread's count-block pool (no lock, no heap call), and the
 // block carries an ownership flag, so that the same template also lends
 // objects it must not delete. A block released on another thread than the one
-// that made it goes to the releasing thread's pool.
+// that made it goes to the releasing thread's pool. `Make` builds the object
+// and its count block in one heap block instead, as std::make_shared does: one
+// allocation where the other form pays for the object's and the block's.
 //
 // Counts are atomic: holders of one object may live on several threads.
 // While the process has a single thread they are changed without the atomic
@@ -13,6 +15,8 @@
 #include <atomic>
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "FixedBlockSizeMemoryPool.h"
 #include "PlatformTypes.h"
@@ -23,6 +27,7 @@ struct SharedPtrInfoStruct {
   void* m_pObject;
   std::atomic<DWORD> m_uiReferenceCount;
   bool m_fOwnsObject;
+  bool m_fObjectInBlock;  // made by Make: the object follows this block in one heap block
 };
 static_assert(sizeof(SharedPtrInfoStruct) == 16, "the count-block pools are built for 16-byte blocks");
 
@@ -84,7 +89,28 @@ class OdqSharedPtr {
   explicit OdqSharedPtr(T* pObject, bool fOwnsObject = true) : m_pInfo(nullptr) {
     void* pvBlock = GetCallingThreadSharedPtrPool().AllocateFromPool(sizeof(SharedPtrInfoStruct));
     if (pvBlock == nullptr) return;
-    m_pInfo = new (pvBlock) SharedPtrInfoStruct{const_cast<void*>(static_cast<const void*>(pObject)), {1}, fOwnsObject};
+    m_pInfo = new (pvBlock) SharedPtrInfoStruct{const_cast<void*>(static_cast<const void*>(pObject)), {1}, fOwnsObject, false};
+  }
+
+  // A new U (T or a class derived from T with a virtual destructor) and its
+  // count block in one allocation.
+  template <class U = T, class... Args>
+  static OdqSharedPtr Make(Args&&... args) {
+    static_assert(std::is_same_v<U, T> || (std::is_base_of_v<T, U> && std::has_virtual_destructor_v<T>),
+                  "the object is destroyed as a T");
+    // The object follows the 16-byte count block, aligned as the heap aligns.
+    static_assert(alignof(U) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && sizeof(SharedPtrInfoStruct) % alignof(U) == 0);
+    void* pvBlock = ::operator new(sizeof(SharedPtrInfoStruct) + sizeof(U));
+    U* pObject;
+    try {
+      pObject = new (static_cast<char*>(pvBlock) + sizeof(SharedPtrInfoStruct)) U(std::forward<Args>(args)...);
+    } catch (...) {
+      ::operator delete(pvBlock);
+      throw;
+    }
+    OdqSharedPtr shpo(NoBlock{});
+    shpo.m_pInfo = new (pvBlock) SharedPtrInfoStruct{const_cast<void*>(static_cast<const void*>(static_cast<T*>(pObject))), {1}, true, true};
+    return shpo;
   }
 
   OdqSharedPtr(const OdqSharedPtr& krOther) : m_pInfo(krOther.m_pInfo) {
@@ -130,11 +156,20 @@ class OdqSharedPtr {
   bool operator!=(const OdqSharedPtr& krOther) const { return !(*this == krOther); }
 
  private:
+  struct NoBlock {};
+  explicit OdqSharedPtr(NoBlock) : m_pInfo(nullptr) {}
+
   void Release() {
     SharedPtrInfoStruct* pInfo = m_pInfo;
     if (pInfo == nullptr) return;
     m_pInfo = nullptr;
     if (OdqSharedPtrCount::Subtract(pInfo->m_uiReferenceCount) != 0) return;
+    if (pInfo->m_fObjectInBlock) {
+      static_cast<T*>(pInfo->m_pObject)->~T();
+      pInfo->~SharedPtrInfoStruct();
+      ::operator delete(pInfo);
+      return;
+    }
     if (pInfo->m_fOwnsObject && pInfo->m_pObject != nullptr) delete static_cast<T*>(pInfo->m_pObject);
     pInfo->~SharedPtrInfoStruct();
     GetCallingThreadSharedPtrPool().ReturnToPool(pInfo, sizeof(SharedPtrInfoStruct));

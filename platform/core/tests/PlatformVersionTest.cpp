@@ -142,6 +142,22 @@ TEST_F(PlatformVersionInfoTest, AWrittenBlockReadsBackThroughTheQueries) {
   EXPECT_FALSE(VerQueryValueW(block.data(), u"\\StringFileInfo\\040904B0\\Missing", &pv, &cbValue));
 }
 
+// The build's writer names the binary by its host path; the block reads back
+// whole through the binary's Windows path, and a folder that is not there
+// fails the write.
+TEST_F(PlatformVersionInfoTest, ABlockWrittenForAHostFileReadsBackWhole) {
+  const std::vector<uint8_t> vBlock = plat::BuildVersionInfoBlock(0x175B012C00000000ull, 0x0409, 0x04B0,
+                                                                  {{u"InternalName", u"app"}});
+  ASSERT_TRUE(plat::WriteVersionResourceForHostFile((m_c / "app.exe").string(), vBlock));
+  const DWORD cb = GetFileVersionInfoSizeW(u"C:\\app.exe", nullptr);
+  ASSERT_EQ(vBlock.size(), cb);
+  std::vector<uint8_t> vRead(cb);
+  ASSERT_TRUE(GetFileVersionInfoW(u"C:\\app.exe", 0, cb, vRead.data()));
+  EXPECT_EQ(vBlock, vRead);
+  EXPECT_FALSE(plat::WriteVersionResourceForHostFile((m_c / "missing" / "app.exe").string(), vBlock));
+  EXPECT_FALSE(plat::WriteVersionResourceForHostFile("", vBlock));
+}
+
 TEST_F(PlatformVersionInfoTest, FilesWithoutABlockOrMissingOnesHaveNone) {
   struct Case {
     const char16_t* pszPath;

@@ -247,3 +247,90 @@ TEST_F(SpoolerTest, EnumerateAndDeletePrinterData) {
   EXPECT_EQ(DeletePrinterDataExW(h, u"NoKey", u"A"), DWORD(ERROR_FILE_NOT_FOUND));
   ClosePrinter(h);
 }
+
+namespace {
+
+// The job's record at level 2, read into `buffer`; null with the error.
+const JOB_INFO_2W* ReadJob(HANDLE h, DWORD dwJob, std::vector<uint64_t>& buffer) {
+  DWORD needed = 0;
+  if (GetJobW(h, dwJob, 2, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) return nullptr;
+  buffer.assign((needed + 7) / 8, 0);
+  if (!GetJobW(h, dwJob, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed)) return nullptr;
+  return reinterpret_cast<const JOB_INFO_2W*>(buffer.data());
+}
+
+}  // namespace
+
+// A job's record goes to its owner, the spooler's account and
+// administrators only; its parameters text is all a caller changes.
+TEST_F(SpoolerTest, JobsAreReadAndChangedByTheirOwnerTheSpoolerAndAdministrators) {
+  HANDLE h = Add(u"Queue");
+  ASSERT_NE(h, nullptr);
+  const plat::Identity oOwner = plat::Identity::Account(u"owner", false);
+  DWORD dwJob = 0;
+  {
+    plat::Identity::ThreadScope asOwner(oOwner);
+    std::u16string strDocument = u"Report";
+    DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
+    dwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    ASSERT_NE(0u, dwJob);
+    std::vector<uint64_t> buffer;
+    const JOB_INFO_2W* pJob = ReadJob(h, dwJob, buffer);
+    ASSERT_NE(nullptr, pJob);
+    EXPECT_EQ(dwJob, pJob->JobId);
+    EXPECT_EQ(u"Queue", std::u16string(pJob->pPrinterName));
+    EXPECT_EQ(u"owner", std::u16string(pJob->pUserName));
+    EXPECT_EQ(u"Report", std::u16string(pJob->pDocument));
+    EXPECT_EQ(u"RAW", std::u16string(pJob->pDatatype));
+    EXPECT_EQ(u"Ordan Driver", std::u16string(pJob->pDriverName));
+    EXPECT_EQ(nullptr, pJob->pParameters);
+    EXPECT_NE(0, pJob->Submitted.wYear);
+
+    JOB_INFO_2W oChange = *pJob;
+    std::u16string strParameters = u"S30=x;";
+    oChange.pParameters = strParameters.data();
+    ASSERT_TRUE(SetJobW(h, dwJob, 2, reinterpret_cast<LPBYTE>(&oChange), 0));
+    EXPECT_EQ(u"S30=x;", std::u16string(ReadJob(h, dwJob, buffer)->pParameters));
+    EXPECT_FALSE(SetJobW(h, dwJob, 1, reinterpret_cast<LPBYTE>(&oChange), 0));
+    EXPECT_EQ(DWORD(ERROR_INVALID_LEVEL), GetLastError());
+    DWORD needed = 0;
+    EXPECT_FALSE(GetJobW(h, dwJob, 1, nullptr, 0, &needed));
+    EXPECT_EQ(DWORD(ERROR_INVALID_LEVEL), GetLastError());
+
+    // An injected failure changes nothing.
+    plat::SetJobFailureForTesting(ERROR_CALL_NOT_IMPLEMENTED);
+    std::u16string strOther = u"L15=1;";
+    oChange.pParameters = strOther.data();
+    EXPECT_FALSE(SetJobW(h, dwJob, 2, reinterpret_cast<LPBYTE>(&oChange), 0));
+    EXPECT_EQ(DWORD(ERROR_CALL_NOT_IMPLEMENTED), GetLastError());
+    plat::SetJobFailureForTesting(0);
+    EXPECT_EQ(u"S30=x;", std::u16string(ReadJob(h, dwJob, buffer)->pParameters));
+  }
+  const struct {
+    const char* pszWho;
+    plat::Identity oIdentity;
+    bool fAllowed;
+  } kCases[] = {
+      {"another user", plat::Identity::Account(u"other", false), false},
+      {"an administrator", plat::Identity::Account(u"admin", true), true},
+      {"the spooler's account", plat::Identity::LocalSystem(), true},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszWho);
+    plat::Identity::ThreadScope as(k.oIdentity);
+    std::vector<uint64_t> buffer;
+    const JOB_INFO_2W* pJob = ReadJob(h, dwJob, buffer);
+    EXPECT_EQ(k.fAllowed, pJob != nullptr);
+    JOB_INFO_2W oChange{};
+    std::u16string strParameters = u"S30=y;";
+    oChange.pParameters = strParameters.data();
+    EXPECT_EQ(k.fAllowed, SetJobW(h, dwJob, 2, reinterpret_cast<LPBYTE>(&oChange), 0) != FALSE);
+    if (!k.fAllowed) {
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+    }
+  }
+  std::vector<uint64_t> buffer;
+  EXPECT_EQ(nullptr, ReadJob(h, dwJob + 100, buffer));
+  EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+  EXPECT_TRUE(ClosePrinter(h));
+}

@@ -28,52 +28,98 @@ void Put32(std::string& s, uint32_t v) {
   Put16(s, static_cast<uint16_t>(v >> 16));
 }
 
-// A cabinet of one uncompressed folder holding the members in order, written
-// field by field: header, folder, files, then data blocks of at most 32 KiB.
-std::string StoredCabinet(const std::vector<std::pair<std::string, std::string>>& members) {
-  std::string data;
-  for (const auto& member : members) data += member.second;
+// A member's entry: its name, size, offset in the folder's data and folder
+// (0xFFFE: runs on into the next cabinet, 0xFFFD: begun in the previous one).
+struct Entry {
+  std::string name;
+  uint32_t cb;
+  uint32_t offset;
+  uint16_t iFolder;
+};
+using Blocks = std::vector<std::pair<uint16_t, std::string>>;  // uncompressed size, stored bytes
+
+// A cabinet of one uncompressed folder, written field by field: header (with
+// the names of its neighbours in a set after it), folder, files, data blocks.
+std::string CabinetBytes(uint16_t flags, uint16_t iCabinet, const std::vector<std::string>& vLinks,
+                         const Blocks& blocks, const std::vector<Entry>& entries) {
+  std::string links;
+  for (const std::string& link : vLinks) links += link + '\0';
   std::string files;
-  uint32_t offset = 0;
-  for (const auto& member : members) {
-    Put32(files, static_cast<uint32_t>(member.second.size()));
-    Put32(files, offset);
-    Put16(files, 0);       // folder
+  for (const Entry& entry : entries) {
+    Put32(files, entry.cb);
+    Put32(files, entry.offset);
+    Put16(files, entry.iFolder);
     Put16(files, 0x5A21);  // 2025-01-01
     Put16(files, 0x6000);  // 12:00:00
     Put16(files, 0x20);    // archive
-    files += member.first;
+    files += entry.name;
     files.push_back('\0');
-    offset += static_cast<uint32_t>(member.second.size());
   }
-  std::string blocks;
-  uint16_t cBlocks = 0;
-  for (size_t at = 0; at < data.size(); at += 32768, ++cBlocks) {
-    const std::string chunk = data.substr(at, 32768);
-    Put32(blocks, 0);  // no checksum
-    Put16(blocks, static_cast<uint16_t>(chunk.size()));
-    Put16(blocks, static_cast<uint16_t>(chunk.size()));
-    blocks += chunk;
+  std::string data;
+  for (const auto& block : blocks) {
+    Put32(data, 0);  // no checksum
+    Put16(data, static_cast<uint16_t>(block.second.size()));
+    Put16(data, block.first);
+    data += block.second;
   }
-  const uint32_t coffFiles = 36 + 8;
+  const uint32_t coffFiles = 36 + static_cast<uint32_t>(links.size()) + 8;
   const uint32_t coffData = coffFiles + static_cast<uint32_t>(files.size());
   std::string cab = "MSCF";
   Put32(cab, 0);
-  Put32(cab, coffData + static_cast<uint32_t>(blocks.size()));
+  Put32(cab, coffData + static_cast<uint32_t>(data.size()));
   Put32(cab, 0);
   Put32(cab, coffFiles);
   Put32(cab, 0);
   cab.push_back(3);
   cab.push_back(1);
   Put16(cab, 1);  // folders
-  Put16(cab, static_cast<uint16_t>(members.size()));
-  Put16(cab, 0);  // flags
+  Put16(cab, static_cast<uint16_t>(entries.size()));
+  Put16(cab, flags);
   Put16(cab, 0x1234);
-  Put16(cab, 0);
+  Put16(cab, iCabinet);
+  cab += links;
   Put32(cab, coffData);
-  Put16(cab, cBlocks);
+  Put16(cab, static_cast<uint16_t>(blocks.size()));
   Put16(cab, 0);  // stored
-  return cab + files + blocks;
+  return cab + files + data;
+}
+
+// A single cabinet holding the members in order, in blocks of at most 32 KiB.
+std::string StoredCabinet(const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string data;
+  std::vector<Entry> entries;
+  for (const auto& member : members) {
+    entries.push_back({member.first, static_cast<uint32_t>(member.second.size()), static_cast<uint32_t>(data.size()), 0});
+    data += member.second;
+  }
+  Blocks blocks;
+  for (size_t at = 0; at < data.size(); at += 32768) {
+    const std::string chunk = data.substr(at, 32768);
+    blocks.emplace_back(static_cast<uint16_t>(chunk.size()), chunk);
+  }
+  return CabinetBytes(0, 0, {}, blocks, entries);
+}
+
+// A set of two cabinets: "a.txt" lies in the first, "big.txt" begins there
+// and ends in the second, which the first names `next`; the second says it
+// is cabinet `iSecond` of the set. The folder's second block is split
+// between them (its first part has the uncompressed size 0); the first,
+// with all of "a.txt", lies whole in the first cabinet.
+struct CabinetSet {
+  std::string strFirst, strSecond, strA, strBig;
+};
+CabinetSet TwoCabinetSet(const std::string& strNext, uint16_t iSecond) {
+  CabinetSet set;
+  set.strA = "alpha";
+  for (int i = 0; i < 3000; ++i) set.strBig.push_back(static_cast<char>('a' + i % 23));
+  const std::string stream = set.strA + set.strBig;
+  const uint32_t cbA = static_cast<uint32_t>(set.strA.size()), cbBig = static_cast<uint32_t>(set.strBig.size());
+  set.strFirst = CabinetBytes(0x0002, 0, {strNext, "disk2"}, {{2000, stream.substr(0, 2000)}, {0, stream.substr(2000, 500)}},
+                              {{"a.txt", cbA, 0, 0}, {"big.txt", cbBig, cbA, 0xFFFE}});
+  set.strSecond = CabinetBytes(0x0001, iSecond, {"first.cab", "disk1"},
+                               {{static_cast<uint16_t>(stream.size() - 2000), stream.substr(2500)}},
+                               {{"big.txt", cbBig, cbA, 0xFFFD}});
+  return set;
 }
 
 class CabFileMptTest : public ::testing::Test {
@@ -188,4 +234,96 @@ TEST_F(CabFileMptTest, AFailedMemberLeavesNoPartialFileAndReplacesNothing) {
   EXPECT_EQ(1, oWhole.ExtractCabFile(Path("out"), iErrorCode, CAB_OVERWRITE_ALWAYS));
   EXPECT_EQ(b, Read("out/b.txt"));
   EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Extracted());
+}
+
+// A file that runs on into the next cabinet is read on from the cabinet its
+// predecessor names, in the same folder only. A name with a path part, a
+// link, a missing cabinet and one that is not the next of the set end the
+// extraction at once (no second ask, no loop) and leave no partial file.
+TEST_F(CabFileMptTest, ASetGoesOnOnlyInTheNextCabinetOfItsOwnFolder) {
+  const struct {
+    const char* pszNext;          // as the first cabinet names it
+    const char* pszSecondAt;      // where the second cabinet lies, below the test folder
+    uint16_t iSecond;             // its number in the set
+    const char* pszLinkTo;        // the next name is a link to this, in the cabinets' folder
+    int iReturn;
+    int iErrorCode;
+  } kCases[] = {
+      {"second.cab", "cabs/second.cab", 1, nullptr, 1, 0},
+      {"second.cab", "elsewhere.cab", 1, nullptr, 0, ERROR_FILE_NOT_FOUND},
+      {"../second.cab", "second.cab", 1, nullptr, 0, ERROR_INVALID_DATA},
+      {"..\\second.cab", "second.cab", 1, nullptr, 0, ERROR_INVALID_DATA},
+      {"sub/second.cab", "cabs/sub/second.cab", 1, nullptr, 0, ERROR_INVALID_DATA},
+      {"sub\\second.cab", "cabs/sub/second.cab", 1, nullptr, 0, ERROR_INVALID_DATA},
+      {"C:second.cab", "cabs/second.cab", 1, nullptr, 0, ERROR_INVALID_DATA},
+      {"..", "cabs/second.cab", 1, nullptr, 0, ERROR_INVALID_DATA},
+      {"first.cab", "cabs/second.cab", 1, nullptr, 0, ERROR_INVALID_DATA},  // names itself
+      {"second.cab", "cabs/second.cab", 5, nullptr, 0, ERROR_INVALID_DATA},  // not the next one
+      {"link.cab", "second.cab", 1, "../second.cab", 0, ERROR_FILE_NOT_FOUND},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << "next '" << k.pszNext << "' at " << k.pszSecondAt << ", number " << k.iSecond);
+    fs::remove_all(m_folder + "/cabs");
+    fs::remove_all(m_folder + "/out");
+    fs::create_directories(m_folder + "/cabs/sub");
+    fs::create_directories(m_folder + "/out");
+    const CabinetSet set = TwoCabinetSet(k.pszNext, k.iSecond);
+    Write("cabs/first.cab", set.strFirst);
+    Write(k.pszSecondAt, set.strSecond);
+    if (k.pszLinkTo != nullptr) fs::create_symlink(k.pszLinkTo, m_folder + "/cabs/" + k.pszNext);
+    CCabFileMpt oCabinet(Path("cabs/first.cab"));
+    int iErrorCode = -1;
+    EXPECT_EQ(k.iReturn, oCabinet.ExtractCabFile(Path("out"), iErrorCode, CAB_OVERWRITE_ALWAYS));
+    EXPECT_EQ(k.iErrorCode, iErrorCode);
+    EXPECT_EQ(set.strA, Read("out/a.txt"));
+    if (k.iReturn == 1) {
+      EXPECT_EQ((std::vector<std::string>{"a.txt", "big.txt"}), Extracted());
+      EXPECT_EQ(set.strBig, Read("out/big.txt"));
+    } else {
+      EXPECT_EQ((std::vector<std::string>{"a.txt"}), Extracted());
+    }
+    fs::remove(m_folder + "/" + k.pszSecondAt);
+  }
+}
+
+// A cabinet whose folder is too long for the library to join with its name is
+// refused, never opened under a shortened path.
+TEST_F(CabFileMptTest, ACabinetPathPastTheLibrarysBoundIsRefused) {
+  const std::string strDeep = "cabs/" + std::string(240, 'd');
+  fs::create_directories(m_folder + "/" + strDeep);
+  Write(strDeep + "/one.cab", StoredCabinet({{"a.txt", "alpha"}}));
+  CCabFileMpt oCabinet(Path(strDeep + "/one.cab"));
+  int iErrorCode = -1;
+  EXPECT_EQ(0, oCabinet.ExtractCabFile(Path("out"), iErrorCode, CAB_OVERWRITE_ALWAYS));
+  EXPECT_EQ(ERROR_FILENAME_EXCED_RANGE, iErrorCode);
+  EXPECT_TRUE(Extracted().empty());
+}
+
+// Into a product-data folder a member must lie below "V5.0" in a family
+// folder of 3 or 4 characters; the first that does not ends the extraction.
+TEST_F(CabFileMptTest, ProductDataTakesOnlyMembersInFamilyFolders) {
+  Write("pd.cab", StoredCabinet({{"V5.0\\ABC\\x.map", "x"}, {"V5.0\\AB\\y.map", "y"}, {"z.map", "z"}}));
+  const struct {
+    const char* pszDestination;
+    int iReturn;
+    int iErrorCode;
+    std::vector<std::string> extracted;  // below the destination
+  } kCases[] = {
+      {"out/Product Data/M", 0, CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED, {"V5.0/ABC/x.map"}},
+      {"out/Data/M", 1, 0, {"V5.0/AB/y.map", "V5.0/ABC/x.map", "z.map"}},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszDestination);
+    fs::remove_all(m_folder + "/out");
+    CCabFileMpt oCabinet(Path("pd.cab"));
+    int iErrorCode = -1;
+    EXPECT_EQ(k.iReturn, oCabinet.ExtractCabFile(Path(k.pszDestination), iErrorCode, CAB_OVERWRITE_ALWAYS));
+    EXPECT_EQ(k.iErrorCode, iErrorCode);
+    std::vector<std::string> vFiles;
+    const std::string strRoot = m_folder + "/" + k.pszDestination;
+    for (const auto& entry : fs::recursive_directory_iterator(strRoot))
+      if (entry.is_regular_file()) vFiles.push_back(fs::relative(entry.path(), strRoot).string());
+    std::sort(vFiles.begin(), vFiles.end());
+    EXPECT_EQ(k.extracted, vFiles);
+  }
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,52 @@ TEST_F(SharedPtrTest, BlockReleasedOnAnotherThreadJoinsThatThreadsPool) {
   releaser.join();
   EXPECT_EQ(Tracked::s_iDeleted, 1);
 #endif
+}
+
+// Make puts the object and its count in one heap block: holders share it as
+// any others, the last one destroys the object exactly once, on any thread,
+// through the holder type's virtual destructor, and a throwing constructor
+// leaves nothing behind.
+TEST_F(SharedPtrTest, MadeHoldersShareOneBlockAndDestroyTheObjectOnce) {
+  struct Base {
+    virtual ~Base() = default;
+    virtual int Value() const = 0;
+  };
+  struct Derived : Base {
+    explicit Derived(int i) : oTracked(i) {}
+    int Value() const override { return oTracked.iValue; }
+    Tracked oTracked;
+  };
+  struct Throws {
+    explicit Throws(int i) : oTracked(i) { throw std::runtime_error("constructor failed"); }
+    Tracked oTracked;
+  };
+
+  OdqSharedPtr<Tracked> shpoMade = OdqSharedPtr<Tracked>::Make(8);
+  EXPECT_EQ(shpoMade->iValue, 8);
+  EXPECT_EQ(shpoMade.use_count(), 1u);
+  std::set<OdqSharedPtr<Tracked>> setValues{shpoMade, OdqSharedPtr<Tracked>(new Tracked(8))};
+  EXPECT_EQ(setValues.size(), 1u);  // ordered by value, as holders of either form
+  EXPECT_EQ(shpoMade.use_count(), 2u);
+  setValues.clear();
+  EXPECT_EQ(Tracked::s_iDeleted, 1);  // the plain holder that was not kept
+
+  std::thread releaser([shpoLast = std::move(shpoMade)]() mutable { shpoLast = OdqSharedPtr<Tracked>(); });
+  releaser.join();
+  EXPECT_EQ(Tracked::s_iAlive, 0);
+  EXPECT_EQ(Tracked::s_iDeleted, 2);
+
+  {
+    OdqSharedPtr<Base> shpoBase = OdqSharedPtr<Base>::Make<Derived>(9);
+    OdqSharedPtr<Base> shpoCopy(shpoBase);
+    EXPECT_EQ(shpoCopy->Value(), 9);
+    EXPECT_EQ(Tracked::s_iAlive, 1);
+  }
+  EXPECT_EQ(Tracked::s_iAlive, 0);
+  EXPECT_EQ(Tracked::s_iDeleted, 3);
+
+  EXPECT_THROW(OdqSharedPtr<Throws>::Make(1), std::runtime_error);
+  EXPECT_EQ(Tracked::s_iAlive, 0);
 }
 
 // Eight threads make, copy and release holders whose copies end up on other

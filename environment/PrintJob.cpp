@@ -1,0 +1,29 @@
+#include "PrintJob.h"
+
+#include "Spooler.h"
+
+PrintJob::PrintJob() : m_dwJobInfoLevel(0) {}
+
+PrintJob::PrintJob(HANDLE hPrinter, DWORD dwJobId, DWORD dwLevel) : m_dwJobInfoLevel(0xFFFFFFFF) {
+  GetJobInfo(hPrinter, dwJobId, dwLevel);
+}
+
+PrintJob::~PrintJob() = default;
+
+LPBYTE PrintJob::GetJobInfo(HANDLE hPrinter, DWORD dwJobId, DWORD dwLevel) {
+  if (!m_oJobInfoBuffer.empty()) {
+    m_dwJobInfoLevel = 0xFFFFFFFF;
+    m_oJobInfoBuffer.clear();
+  }
+  DWORD cbNeeded = 0;
+  GetJobW(hPrinter, dwJobId, dwLevel, nullptr, 0, &cbNeeded);
+  if (cbNeeded == 0) return nullptr;
+  m_oJobInfoBuffer.assign(cbNeeded, 0);
+  if (!GetJobW(hPrinter, dwJobId, dwLevel, m_oJobInfoBuffer.data(), cbNeeded, &cbNeeded)) return nullptr;
+  m_dwJobInfoLevel = dwLevel;
+  return m_oJobInfoBuffer.data();
+}
+
+LPBYTE PrintJob::GetJobInfoPtr() { return m_oJobInfoBuffer.empty() ? nullptr : m_oJobInfoBuffer.data(); }
+
+DWORD PrintJob::GetJobInfoSize() const { return static_cast<DWORD>(m_oJobInfoBuffer.size()); }

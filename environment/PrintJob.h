@@ -1,0 +1,30 @@
+#pragma once
+// The spooler's record of one print job (a JOB_INFO structure with the texts
+// it points to), as last read. A pointer from GetJobInfo or GetJobInfoPtr
+// is valid until the next read or the object's end.
+#include <vector>
+
+#include "PlatformTypes.h"
+#include "ToolbaseExport.h"
+
+class TOOLBASE_API PrintJob {
+ public:
+  PrintJob();
+  // Reads the job at once.
+  PrintJob(HANDLE hPrinter, DWORD dwJobId, DWORD dwLevel);
+  ~PrintJob();
+
+  // Reads the job into the buffer (dropping the earlier answer) and returns
+  // its start; null when the spooler names no size or the read fails (the
+  // buffer then holds zero bytes of that size and the level is unchanged).
+  LPBYTE GetJobInfo(HANDLE hPrinter, DWORD dwJobId, DWORD dwLevel);
+  LPBYTE GetJobInfoPtr();
+  DWORD GetJobInfoSize() const;
+  // The level held: 0 when nothing was read, 0xFFFFFFFF while a read has
+  // dropped the earlier answer without a new one.
+  DWORD GetJobLevel() const { return m_dwJobInfoLevel; }
+
+ private:
+  DWORD m_dwJobInfoLevel;
+  std::vector<BYTE> m_oJobInfoBuffer;
+};

@@ -1,0 +1,83 @@
+// Build-time tool: attaches the version block to one of our binaries.
+//
+//   verstamp <binary> <major.minor.build.revision> <internal name> <description>
+//
+// Writes "<binary>.rsrc", the data file from which the platform's version
+// queries read the binary's version resource: the file and product version,
+// and under English (0x0409) with the Unicode code page (0x04B0) the texts
+// FileDescription, FileVersion, InternalName, OriginalFilename, ProductName
+// and ProductVersion.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PlatformVersionInfo.h"
+
+namespace {
+
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// Four 16-bit parts, most significant first.
+bool ParseVersion(const std::string& text, ULONG64& rullVersion) {
+  rullVersion = 0;
+  size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    size_t end = text.find('.', at);
+    if ((i < 3) != (end != std::string::npos)) return false;
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(at, end - at);
+    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long ulPart = std::strtoul(part.c_str(), nullptr, 10);
+    if (ulPart > 0xFFFF) return false;
+    rullVersion = (rullVersion << 16) | ulPart;
+    at = end + 1;
+  }
+  return true;
+}
+
+bool IsPrintableAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: verstamp <binary> <major.minor.build.revision> <internal name> <description>\n");
+    return 2;
+  }
+  const std::filesystem::path binary = std::filesystem::absolute(argv[1]);
+  ULONG64 ullVersion = 0;
+  if (!ParseVersion(argv[2], ullVersion)) {
+    std::fprintf(stderr, "verstamp: %s is not a version of four parts from 0 to 65535\n", argv[2]);
+    return 2;
+  }
+  if (!IsPrintableAscii(argv[3]) || !IsPrintableAscii(argv[4])) {
+    std::fprintf(stderr, "verstamp: names and descriptions are printable ASCII\n");
+    return 2;
+  }
+  if (!std::filesystem::is_regular_file(binary)) {
+    std::fprintf(stderr, "verstamp: %s is not a file\n", binary.c_str());
+    return 1;
+  }
+  const std::u16string strVersion = Wide(argv[2]);
+  const std::vector<std::pair<std::u16string, std::u16string>> vStrings = {
+      {u"FileDescription", Wide(argv[4])},
+      {u"FileVersion", strVersion},
+      {u"InternalName", Wide(argv[3])},
+      {u"OriginalFilename", Wide(binary.filename().string())},
+      {u"ProductName", u"Ordan"},
+      {u"ProductVersion", strVersion},
+  };
+  if (!plat::WriteVersionResourceForHostFile(binary.string(),
+                                            plat::BuildVersionInfoBlock(ullVersion, 0x0409, 0x04B0, vStrings))) {
+    std::fprintf(stderr, "verstamp: cannot write %s.rsrc\n", binary.c_str());
+    return 1;
+  }
+  return 0;
+}
