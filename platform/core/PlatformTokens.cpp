@@ -398,8 +398,8 @@ BOOL DestroyEnvironmentBlock(LPVOID lpEnvironment) {
 
 namespace plat {
 
-HANDLE CreateTokenForIdentity(const Identity& identity, DWORD dwSessionId) {
-  return MakeToken(identity, dwSessionId, TokenPrimary, SecurityImpersonation, TOKEN_ALL_ACCESS, NewPrivileges(identity));
+HANDLE CreateTokenForIdentity(const Identity& identity, DWORD dwSessionId, TOKEN_TYPE type, DWORD dwAccess) {
+  return MakeToken(identity, dwSessionId, type, SecurityImpersonation, dwAccess, NewPrivileges(identity));
 }
 
 bool IdentityOfToken(HANDLE hToken, Identity& rIdentity, DWORD* pdwSessionId) {

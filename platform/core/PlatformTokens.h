@@ -114,8 +114,10 @@ PLATCORE_API BOOL DestroyEnvironmentBlock(LPVOID lpEnvironment);
 
 namespace plat {
 
-// A primary token of the identity in the session (for the session services).
-PLATCORE_API HANDLE CreateTokenForIdentity(const Identity& identity, DWORD dwSessionId);
+// A token of the identity in the session: primary for the session services
+// and logons, an impersonation token for a thread that acts as it.
+PLATCORE_API HANDLE CreateTokenForIdentity(const Identity& identity, DWORD dwSessionId,
+                                           TOKEN_TYPE type = TokenPrimary, DWORD dwAccess = TOKEN_ALL_ACCESS);
 // The identity and session of a token; false for a handle that is not one.
 PLATCORE_API bool IdentityOfToken(HANDLE hToken, Identity& rIdentity, DWORD* pdwSessionId);
 // The identity a process runs as: the calling process's, that of a child
