@@ -9,6 +9,7 @@
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
 #include "PlatformThreadTokens.h"
+#include "ResourceAccessControl.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "SetThreadTokenWrapper.h"
 #include "TerminalSessions.h"
@@ -151,6 +152,36 @@ TEST_F(ImpersonationScopesTest, MainSessionUserIsImpersonatedAndThePreviousToken
     EXPECT_TRUE(plat::Identity::Current().IsLocalSystem());
   }
   EXPECT_TRUE(plat::Identity::Current().IsLocalSystem());
+}
+
+TEST_F(ImpersonationScopesTest, ThreadOwnerNamesFollowTheTokenThatOpens) {
+  struct Case {
+    const char* pszWhat;
+    plat::Identity oThread;  // empty: the thread acts as nobody
+    DWORD dwOpenError;
+    std::u16string strExpected;
+    std::u16string strKeyName;  // with the system account as the default profile
+  };
+  const plat::Identity oProcess = plat::Identity::Process();
+  const Case kCases[] = {
+      {"process", plat::Identity(), 0, oProcess.Sid(), oProcess.Sid()},
+      {"client", m_oClient, 0, m_oClient.Sid(), m_oClient.Sid()},
+      {"system", plat::Identity::LocalSystem(), 0, u"S-1-5-18", u".DEFAULT"},
+      {"access denied", m_oClient, ERROR_ACCESS_DENIED, u"S-LOW", u"S-LOW"},
+      {"anonymous session", m_oClient, 1347, u"S-ANONYMOUS", u"S-ANONYMOUS"},
+      {"other error", m_oClient, ERROR_INVALID_PARAMETER, u"S-UNKNOWN", u"S-UNKNOWN"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    plat::Identity::RevertThread();
+    if (!c.oThread.IsEmpty()) plat::Identity::SetThread(c.oThread);
+    plat::SetOpenThreadTokenErrorForTesting(c.dwOpenError);
+    const CXString csName = ResourceAccessControl::GetNameBasedOnThreadOwner();
+    EXPECT_EQ(std::u16string(csName.GetLpcwstr(), csName.GetLength()), c.strExpected);
+    const CXString csKey = ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(true);
+    EXPECT_EQ(std::u16string(csKey.GetLpcwstr(), csKey.GetLength()), c.strKeyName);
+    plat::SetOpenThreadTokenErrorForTesting(0);
+  }
 }
 
 }  // namespace
