@@ -3,11 +3,17 @@
 // print spooler's security context for processes that may not write there
 // themselves, and the table that turns a hive into its root key and path.
 //
-// The monitor is reached over the spooler's transceive channel. This build's
-// spooler offers no such channel yet, so the monitor is never functional:
-// IsOrdanPortMonitorFunctional answers false and every request fails with
-// status 6 (ERROR_INVALID_HANDLE) without being sent, as it does whenever no
-// transceive handle is open.
+// The monitor is reached over the spooler's transceive channel (XcvDataW,
+// command "xregistry"): one request record per operation, answered with a
+// status and the operation's output bytes. While no channel is open
+// (m_gohXCV), nothing is sent and a request fails with status 6
+// (ERROR_INVALID_HANDLE).
+//
+// Request record, little-endian: signature D15EA5ED, hive (16 bits, 0 for a
+// key handle), 0 (16), key handle (64), function (16), 0 (16), access (32),
+// offsets of subkey, value name and user SID (32 each, FFFFFFFF when absent),
+// data length and offset (32 each), 0 (32); then from byte 48 the present
+// strings (UTF-16LE with terminator), the data and one zero word.
 #include <vector>
 
 #include "CXString.h"
@@ -45,6 +51,42 @@ class TOOLBASE_API OrdanPortMonitor {
   static GlobalStatusVariable<bool> goVirtualizedRegistry;
   static GlobalStatusVariable<GlobalSmartPtr> m_sPortMonitorName;
 
+  // The operations the monitor performs (the record's function code).
+  enum _QHTRegistryFunction : WORD {
+    QHT_SourceDescription = 0,
+    QHT_CreateKey = 1,
+    QHT_OpenKey = 2,
+    QHT_CloseKey = 3,
+    QHT_GetBooleanValue = 4,
+    QHT_GetLongValue = 5,
+    QHT_GetLong64Value = 6,
+    QHT_GetStringValue = 7,
+    QHT_GetBytesValue = 8,
+    QHT_EnumKeyNames = 10,
+    QHT_GetCountOfSubKeys = 11,
+    QHT_GetCountOfValues = 13,
+    QHT_SetBooleanValue = 14,
+    QHT_SetLongValue = 15,
+    QHT_SetLong64Value = 16,
+    QHT_SetStringValue = 17,
+    QHT_SetBytesValue = 18,
+    QHT_DeleteValue = 19,
+    QHT_RenameValue = 20,
+    QHT_DeleteKey = 21,
+    QHT_DeleteKeyAndSubkeys = 22,
+    QHT_CopyKeyAndSubkeysFrom = 23,
+    QHT_DoesValueExist = 24,
+    QHT_TestAccess = 25,
+    QHT_EnumValueNames = 26,
+    QHT_QueryMultipleValues = 27,
+    QHT_GetClearBooleanValue = 28,
+    QHT_GetIncLongValue = 29,
+    QHT_GetIncLong64Value = 30
+  };
+  static constexpr DWORD kdwQHTSignature = 0xD15EA5EDu;
+  static constexpr DWORD kdwQHTHeaderSize = 48;
+  static constexpr DWORD kdwQHTAbsent = 0xFFFFFFFFu;
+
   explicit OrdanPortMonitor(bool bSpoolerContext);
   OrdanPortMonitor(const OrdanPortMonitor& other);
   OrdanPortMonitor& operator=(const OrdanPortMonitor& other);
@@ -69,6 +111,19 @@ class TOOLBASE_API OrdanPortMonitor {
   // owns the calling thread (with fSpoolerContext, the local system account
   // is ".DEFAULT" and the other service accounts "S-1-5-XX").
   static CXString GetUserSID(const CXString& krcsCachedSid, bool fSpoolerContext);
+
+  // One exchange: the record built from the arguments, the reply into the
+  // caller's storage; *pdwReply receives the bytes produced or asked for.
+  // True when XcvDataW succeeded and the status is 0.
+  bool CallOrdanPortMonitor(_HKEYREGISTRY_ eHive, HKEY hKey, _QHTRegistryFunction eFunction, DWORD dwAccess,
+                            LPCWSTR pszSubKey, LPCWSTR pszValueName, LPCWSTR pszSid, const BYTE* pbInput,
+                            DWORD cbInput, BYTE* pbOutput, DWORD cbOutput, DWORD* pdwReply = nullptr) const;
+  // The grow-and-repeat exchange: starts with 256 bytes (or the buffer's
+  // size), repeats once with the size asked for after status 234, counts
+  // status 259 as success; the buffer ends at the reply's size.
+  bool CallOrdanPortMonitor(_HKEYREGISTRY_ eHive, HKEY hKey, _QHTRegistryFunction eFunction, DWORD dwAccess,
+                            LPCWSTR pszSubKey, LPCWSTR pszValueName, LPCWSTR pszSid, const BYTE* pbInput,
+                            DWORD cbInput, ByteBuffer& rbufOutput, DWORD* pdwReply = nullptr) const;
 
   // Registry requests. The hive forms address a hive of 0 to 9 and a key
   // name below it; the handle forms a key the monitor opened or created.
@@ -117,9 +172,15 @@ class TOOLBASE_API OrdanPortMonitor {
 
  private:
   static CXString MakePath(LPCWSTR pszFirst, LPCWSTR pszSecond);
+  // The record of one request into rbufRecord (empty when it cannot be built).
+  void FillInQHTRegistryObject(_HKEYREGISTRY_ eHive, HKEY hKey, _QHTRegistryFunction eFunction, DWORD dwAccess,
+                               LPCWSTR pszSubKey, LPCWSTR pszValueName, LPCWSTR pszSid, const BYTE* pbData,
+                               DWORD cbData, ByteBuffer& rbufRecord) const;
   // The exchange with the monitor: false, with the status 6, while no
   // transceive handle is open.
-  bool XcvDataPort();
+  bool XcvDataPort(const ByteBuffer& krbufRecord, BYTE* pbReply, DWORD cbReply, DWORD* pdwReply) const;
+  // Not yet sent through the monitor: fails with status 6.
+  bool NotSent() const;
 
   mutable DWORD m_dwLastStatus;
   mutable CXString m_sUserSid;
