@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Identity.h"
+#include "LastError.h"
+#include "PlatformRoot.h"
+#include "PortMonitorBroker.h"
+#include "Registry.h"
+
+namespace {
+
+constexpr DWORD kAbsent = 0xFFFFFFFFu;
+
+// A request record as the client lays it out.
+struct Record {
+  WORD hive = 0;
+  uint64_t handle = 0;
+  WORD function = 0;
+  DWORD access = 0x20019;
+  std::u16string subKey, valueName, sid;
+  std::vector<BYTE> data;
+
+  std::vector<BYTE> Build() const {
+    std::vector<BYTE> r(48, 0);
+    const auto put = [&r](size_t at, uint64_t v, size_t n) {
+      for (size_t i = 0; i < n; ++i) r[at + i] = BYTE(v >> (8 * i));
+    };
+    put(0, 0xD15EA5EDu, 4);
+    put(4, hive, 2);
+    put(8, handle, 8);
+    put(16, function, 2);
+    put(20, access, 4);
+    size_t slot = 24;
+    for (const std::u16string* s : {&subKey, &valueName, &sid}) {
+      put(slot, s->empty() ? kAbsent : r.size(), 4);
+      slot += 4;
+      if (s->empty()) continue;
+      for (char16_t c : *s) r.push_back(BYTE(c)), r.push_back(BYTE(c >> 8));
+      r.push_back(0), r.push_back(0);
+    }
+    put(36, data.size(), 4);
+    put(40, data.empty() ? kAbsent : r.size(), 4);
+    r.insert(r.end(), data.begin(), data.end());
+    r.push_back(0), r.push_back(0);
+    return r;
+  }
+};
+
+class PortMonitorBrokerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/broker-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_root = dir;
+    plat::PlatformRoot::Set(m_root);
+  }
+  void TearDown() override {
+    plat::PortMonitorBroker::ForgetCaller(m_oUser);
+    plat::PortMonitorBroker::ForgetCaller(m_oOther);
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+  }
+  DWORD Send(const std::vector<BYTE>& record, const plat::Identity& caller, std::vector<BYTE>* reply = nullptr,
+             const std::u16string& command = u"xregistry") {
+    BYTE out[64] = {};
+    DWORD needed = 0;
+    const DWORD status = plat::PortMonitorBroker::Answer(command, record.empty() ? nullptr : record.data(),
+                                                         DWORD(record.size()), out, sizeof(out), &needed, caller);
+    if (reply != nullptr) reply->assign(out, out + std::min<DWORD>(needed, sizeof(out)));
+    return status;
+  }
+  static bool Exists(HKEY root, const std::u16string& path) {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  }
+  static uint64_t Handle(const std::vector<BYTE>& reply) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8 && i < reply.size(); ++i) v |= uint64_t(reply[i]) << (8 * i);
+    return v;
+  }
+
+  std::string m_root;
+  const plat::Identity m_oUser = plat::Identity::Account(u"user", false);
+  const plat::Identity m_oOther = plat::Identity::Account(u"other", false);
+  const plat::Identity m_oAdmin = plat::Identity::Account(u"admin", true);
+};
+
+TEST_F(PortMonitorBrokerTest, AUserWritesAndReadsItsOwnKeysThroughHandles) {
+  Record create;
+  create.hive = 8;
+  create.function = 1;
+  create.access = 0x20006;
+  create.subKey = u"K";
+  create.sid = m_oUser.Sid();
+  std::vector<BYTE> reply;
+  ASSERT_EQ(Send(create.Build(), m_oUser, &reply), 0u);
+  ASSERT_EQ(reply.size(), 8u);
+  const uint64_t handle = Handle(reply);
+  EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\K"));
+
+  Record set;
+  set.handle = handle;
+  set.function = 15;
+  set.access = 0x20006;
+  set.valueName = u"N";
+  set.data = {7, 0, 0, 0};
+  EXPECT_EQ(Send(set.Build(), m_oUser), 0u);
+  Record get = set;
+  get.function = 5;
+  get.data.clear();
+  ASSERT_EQ(Send(get.Build(), m_oUser, &reply), 0u);
+  EXPECT_EQ(reply, (std::vector<BYTE>{7, 0, 0, 0}));
+
+  // Another caller cannot use the handle, and nothing changes.
+  set.data = {9, 0, 0, 0};
+  EXPECT_EQ(Send(set.Build(), m_oOther), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ASSERT_EQ(Send(get.Build(), m_oUser, &reply), 0u);
+  EXPECT_EQ(reply, (std::vector<BYTE>{7, 0, 0, 0}));
+
+  Record close;
+  close.handle = handle;
+  close.function = 3;
+  EXPECT_EQ(Send(close.Build(), m_oUser), 0u);
+  EXPECT_EQ(Send(get.Build(), m_oUser), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  // Administrators write the machine-wide product keys.
+  Record machine;
+  machine.hive = 4;
+  machine.function = 15;
+  machine.subKey = u"Settings";
+  machine.valueName = u"N";
+  machine.data = {1, 0, 0, 0};
+  EXPECT_EQ(Send(machine.Build(), m_oAdmin), 0u);
+  EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\Settings"));
+}
+
+TEST_F(PortMonitorBrokerTest, RefusalsChangeNothing) {
+  Record base;
+  base.hive = 8;
+  base.function = 15;
+  base.access = 0x20006;
+  base.subKey = u"K";
+  base.valueName = u"N";
+  base.sid = m_oUser.Sid();
+  base.data = {1, 0, 0, 0};
+  const std::u16string userKey = m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\K";
+
+  struct Case {
+    const char* what;
+    std::vector<BYTE> record;
+    plat::Identity caller;
+    DWORD status;
+    std::u16string command = u"xregistry";
+  };
+  std::vector<Case> cases;
+  const auto with = [&](auto change) {
+    Record r = base;
+    change(r);
+    return r.Build();
+  };
+  std::vector<BYTE> bad = base.Build();
+  bad[0] ^= 1;
+  cases.push_back({"signature", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  bad = base.Build();
+  bad[24] = 0xF0, bad[25] = 0xFF;  // subkey offset past the end
+  cases.push_back({"offset outside", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  bad = base.Build();
+  bad[28] = 48;  // value name over the subkey
+  cases.push_back({"overlap", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  // The SID, last body, loses its terminator: only the closing word follows.
+  bad = with([](Record& r) { r.data.clear(); });
+  bad.resize(bad.size() - 2);
+  cases.push_back({"no terminator", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  bad = base.Build();
+  bad[36] = 0xFF;  // data length past the end
+  cases.push_back({"data outside", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"component of 256", with([](Record& r) { r.subKey = std::u16string(256, u'k'); }), m_oUser,
+                   ERROR_INVALID_PARAMETER});
+  cases.push_back({"value name of 16384", with([](Record& r) { r.valueName = std::u16string(16384, u'n'); }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"data over 1 MiB", with([](Record& r) {
+                     r.function = 18;
+                     r.data.assign(1024 * 1024 + 1, 0);
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"another user's SID", base.Build(), m_oOther, ERROR_ACCESS_DENIED});
+  cases.push_back({"the system's key name", with([](Record& r) { r.sid = u"S-1-5-XX"; }), m_oUser,
+                   ERROR_ACCESS_DENIED});
+  cases.push_back({"hive 1 of another", with([&](Record& r) {
+                     r.hive = 1;
+                     r.sid.clear();
+                     r.subKey = m_oOther.Sid() + u"\\K";
+                   }),
+                   m_oUser, ERROR_ACCESS_DENIED});
+  cases.push_back({"hive 4 by a user", with([](Record& r) {
+                     r.hive = 4;
+                     r.sid.clear();
+                   }),
+                   m_oUser, ERROR_ACCESS_DENIED});
+  cases.push_back({"hive 12", with([](Record& r) { r.hive = 12; }), m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"hive 9 without SID", with([](Record& r) {
+                     r.hive = 9;
+                     r.sid.clear();
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"XRemoveLRS by a user", {}, m_oUser, ERROR_ACCESS_DENIED, u"XRemoveLRS"});
+  std::vector<BYTE> otherName;
+  for (char16_t c : m_oOther.Sid()) otherName.push_back(BYTE(c)), otherName.push_back(BYTE(c >> 8));
+  otherName.push_back(0), otherName.push_back(0);
+  cases.push_back({"XRemoveSID of another", otherName, m_oUser, ERROR_ACCESS_DENIED, u"XRemoveSID"});
+  cases.push_back({"upgrade by a user", {}, m_oUser, ERROR_ACCESS_DENIED, u"upgrade"});
+
+  // Data that the removals would take.
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY key = nullptr;
+    const std::u16string lrs = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" + m_oOther.Sid();
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, lrs.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Send(c.record, c.caller, nullptr, c.command), c.status);
+    EXPECT_FALSE(Exists(HKEY_USERS, userKey));
+    EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\K"));
+    EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE,
+                       u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" + m_oOther.Sid()));
+  }
+  // The same request from its owner goes through.
+  EXPECT_EQ(Send(base.Build(), m_oUser), 0u);
+  EXPECT_TRUE(Exists(HKEY_USERS, userKey));
+}
+
+}  // namespace
