@@ -86,11 +86,52 @@ OrdanPortMonitor& OrdanPortMonitor::operator=(const OrdanPortMonitor& other) {
 
 OrdanPortMonitor::~OrdanPortMonitor() = default;
 
+LPCWSTR OrdanPortMonitor::GetPortMonitorName() {
+  // The localised name of the text library is not consulted: the monitor is
+  // registered under the default name.
+  return u"Ordan Virtualization Port";
+}
+
+HANDLE OrdanPortMonitor::OpenOrdanPortMonitor() {
+  if (m_goOrdanPortMonitorStatus.Get() == PortMonitor_NotReady) return nullptr;
+  const HANDLE hKept = m_gohXCV.Get();
+  if (OrdanPortMonitorHandler::IsValidHandle(hKept)) return hKept;
+  CXString csOpen(u",XcvMonitor ");
+  csOpen += GetPortMonitorName();
+  std::u16string strOpen(csOpen.GetLpcwstr(), csOpen.GetLength());
+  HANDLE hXcv = nullptr;
+  if (!OpenPrinterW(strOpen.data(), &hXcv, nullptr)) hXcv = nullptr;
+  m_gohXCV.Set(hXcv);
+  return hXcv;
+}
+
+HANDLE OrdanPortMonitor::GetOrdanPortMonitorHandle() const {
+  const HANDLE hKept = m_gohXCV.Get();
+  return OrdanPortMonitorHandler::IsValidHandle(hKept) ? hKept : OpenOrdanPortMonitor();
+}
+
+void OrdanPortMonitor::CleanUp() { m_gohXCV.Set(nullptr); }
+
 bool OrdanPortMonitor::IsOrdanPortMonitorFunctional(bool fAsk) {
   m_dwLastStatus = 0;
-  // No transceive handle can be had (the spooler offers no monitor channel),
-  // so the monitor is not reachable and is never asked.
-  return false;
+  if (m_goOrdanPortMonitorStatus.Get() == PortMonitor_Functional) return true;
+  const HANDLE hXcv = GetOrdanPortMonitorHandle();
+  _OrdanPortMonitorStatus eResult =
+      OrdanPortMonitorHandler::IsValidHandle(hXcv) ? PortMonitor_Reachable : PortMonitor_NotReachable;
+  if (fAsk && eResult == PortMonitor_Reachable) {
+    DWORD cbNeeded = 0;
+    // A call that fails leaves the status word unset: that is no answer.
+    m_dwLastStatus = ERROR_INVALID_HANDLE;
+    const BOOL fSent = XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &cbNeeded, &m_dwLastStatus);
+    if (!fSent && m_dwLastStatus == 0) m_dwLastStatus = ERROR_INVALID_HANDLE;
+    eResult = fSent && m_dwLastStatus == 0 ? PortMonitor_Functional : PortMonitor_NotReady;
+  }
+  if (eResult == PortMonitor_Functional) m_goOrdanPortMonitorStatus.Set(PortMonitor_Functional);
+  if (eResult == PortMonitor_NotReady) {
+    goVirtualizedRegistry.Set(true);
+    m_goOrdanPortMonitorStatus.Set(PortMonitor_NotReady);
+  }
+  return eResult == PortMonitor_Functional;
 }
 
 bool OrdanPortMonitor::NotSent() const {

@@ -96,8 +96,16 @@ class TOOLBASE_API OrdanPortMonitor {
   DWORD GetStatus() const { return m_dwLastStatus; }
 
   // True when the monitor can serve registry requests; with fAsk the monitor
-  // is asked whether it is ready.
+  // is asked ("isready") whether it is ready. Only an exchange that succeeded
+  // with status 0 makes it functional; any other answer marks it not ready
+  // for the process, and later opens are refused.
   bool IsOrdanPortMonitorFunctional(bool fAsk);
+  // The name the monitor is registered under.
+  static LPCWSTR GetPortMonitorName();
+  // Closes the kept channel.
+  static void CleanUp();
+  static bool IsPortMonitorDisabled() { return false; }
+  static bool IsPortMonitorInstallationAllowed() { return true; }
 
   // The root key of a hive; fUsersColumn selects HKEY_USERS for the
   // current-user hives (6 to 9). Null for a hive outside the table.
@@ -172,6 +180,10 @@ class TOOLBASE_API OrdanPortMonitor {
 
  private:
   static CXString MakePath(LPCWSTR pszFirst, LPCWSTR pszSecond);
+  // Opens the channel (",XcvMonitor <name>") and keeps it; none while the
+  // monitor is known not to be ready.
+  static HANDLE OpenOrdanPortMonitor();
+  HANDLE GetOrdanPortMonitorHandle() const;
   // The record of one request into rbufRecord (empty when it cannot be built).
   void FillInQHTRegistryObject(_HKEYREGISTRY_ eHive, HKEY hKey, _QHTRegistryFunction eFunction, DWORD dwAccess,
                                LPCWSTR pszSubKey, LPCWSTR pszValueName, LPCWSTR pszSid, const BYTE* pbData,

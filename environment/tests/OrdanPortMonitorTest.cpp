@@ -178,3 +178,75 @@ TEST_F(PortMonitorTransportTest, NothingIsSentWithoutAChannelOrWhenTheCallFails)
 }
 
 }  // namespace
+
+namespace {
+
+class PortMonitorAvailabilityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Fresh();
+    plat::SetXcvMonitorHandler(OrdanPortMonitor::GetPortMonitorName(),
+                               [this](const std::u16string& command, const BYTE*, DWORD, BYTE*, DWORD, DWORD*,
+                                      const plat::Identity&) {
+                                 m_vCommands.push_back(command);
+                                 return m_dwReady;
+                               });
+  }
+  void TearDown() override {
+    plat::SetXcvDataErrorForTesting(0);
+    plat::SetXcvMonitorHandler(OrdanPortMonitor::GetPortMonitorName(), nullptr);
+    Fresh();
+  }
+  // As a new process: nothing known, no channel.
+  static void Fresh() {
+    OrdanPortMonitor::CleanUp();
+    OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
+    OrdanPortMonitor::goVirtualizedRegistry.Reset();
+  }
+  DWORD m_dwReady = 0;
+  std::vector<std::u16string> m_vCommands;
+};
+
+TEST_F(PortMonitorAvailabilityTest, OnlyAReadyAnswerMakesTheMonitorFunctional) {
+  EXPECT_EQ(std::u16string(OrdanPortMonitor::GetPortMonitorName()), u"Ordan Virtualization Port");
+  OrdanPortMonitor oMonitor(false);
+  // Without asking: false, but the channel is kept.
+  EXPECT_FALSE(oMonitor.IsOrdanPortMonitorFunctional(false));
+  EXPECT_TRUE(OrdanPortMonitorHandler::IsValidHandle(OrdanPortMonitor::m_gohXCV.Get()));
+  EXPECT_TRUE(m_vCommands.empty());
+  EXPECT_TRUE(oMonitor.IsOrdanPortMonitorFunctional(true));
+  EXPECT_EQ(m_vCommands, std::vector<std::u16string>{u"isready"});
+  EXPECT_TRUE(oMonitor.IsOrdanPortMonitorFunctional(false));
+  EXPECT_EQ(m_vCommands.size(), 1u);
+  EXPECT_TRUE(OrdanPortMonitor::IsPortMonitorInstallationAllowed());
+  EXPECT_FALSE(OrdanPortMonitor::IsPortMonitorDisabled());
+
+  struct Case {
+    const char* pszWhat;
+    DWORD dwAnswer;
+    DWORD dwCallError;
+    DWORD dwStatus;
+  };
+  const Case kCases[] = {
+      {"answers 5", ERROR_ACCESS_DENIED, 0, ERROR_ACCESS_DENIED},
+      {"call fails", 0, ERROR_NOT_SUPPORTED, ERROR_INVALID_HANDLE},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    Fresh();
+    m_dwReady = c.dwAnswer;
+    plat::SetXcvDataErrorForTesting(c.dwCallError);
+    EXPECT_FALSE(oMonitor.IsOrdanPortMonitorFunctional(true));
+    EXPECT_EQ(oMonitor.GetStatus(), c.dwStatus);
+    EXPECT_EQ(OrdanPortMonitor::m_goOrdanPortMonitorStatus.Get(), OrdanPortMonitor::PortMonitor_NotReady);
+    EXPECT_TRUE(OrdanPortMonitor::goVirtualizedRegistry.Get());
+    // Later opens are refused.
+    plat::SetXcvDataErrorForTesting(0);
+    m_dwReady = 0;
+    OrdanPortMonitor::CleanUp();
+    EXPECT_FALSE(oMonitor.IsOrdanPortMonitorFunctional(true));
+    EXPECT_FALSE(OrdanPortMonitorHandler::IsValidHandle(OrdanPortMonitor::m_gohXCV.Get()));
+  }
+}
+
+}  // namespace
