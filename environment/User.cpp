@@ -339,7 +339,7 @@ FILETIME User::GetCurrentUserLogonTime(bool fQueryAgain) {
 CXString User::GetFullComputerName() {
   std::vector<WCHAR> vBuffer(kcchComputerName, 0);
   DWORD cch = kcchComputerName;
-  if (!GetComputerNameExW(ComputerNameDnsFullyQualified, vBuffer.data(), &cch)) return CXString();
+  if (!GetComputerNameW(vBuffer.data(), &cch)) return CXString();
   return CXString(vBuffer.data());
 }
 

@@ -15,7 +15,7 @@ class TOOLBASE_API User {
  public:
   User(_HKEYREGISTRY_ eHive, const CXString& krcsBaseKeyName);
   // Both hives by context (OrdanUtilities::GetRegistryHiveByContext).
-  explicit User(const CXString& krcsBaseKeyName);
+  explicit User(const CXString& krcsBaseKeyName = CXString(u"PrinterDriver"));
   virtual ~User();
 
   _HKEYREGISTRY_ GetHKEY() const { return m_hKey; }
@@ -79,7 +79,7 @@ class TOOLBASE_API User {
   // The user's temporary folder, ending with a backslash; empty (after a
   // reported check) when the platform cannot say.
   static CXString GetTempFolderPath();
-  // The fully qualified computer name; empty when the platform cannot say.
+  // The computer's name (GetComputerNameW); empty when the platform cannot say.
   static CXString GetFullComputerName();
   // The identity the calling thread acts as is an administrator.
   static bool IsThreadRunningAsAdmin();

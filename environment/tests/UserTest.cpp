@@ -53,10 +53,10 @@ TEST_F(UserLogonTimeTest, TimeIsKeptForTheProcessUntilAskedAgain) {
   EXPECT_FALSE(User::GetCurrentUserLogonTime(nullptr, true));
 }
 
-TEST(User, FullComputerNameIsTheFullyQualifiedName) {
+TEST(User, FullComputerNameIsTheComputersName) {
   std::vector<WCHAR> v(32767, 0);
   DWORD cch = 32767;
-  ASSERT_TRUE(GetComputerNameExW(ComputerNameDnsFullyQualified, v.data(), &cch));
+  ASSERT_TRUE(GetComputerNameW(v.data(), &cch));
   const CXString cs = User::GetFullComputerName();
   EXPECT_FALSE(cs.IsEmpty());
   EXPECT_EQ(cs.Compare(v.data()), 0);
