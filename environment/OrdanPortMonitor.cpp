@@ -114,24 +114,35 @@ void OrdanPortMonitor::CleanUp() { m_gohXCV.Set(nullptr); }
 
 bool OrdanPortMonitor::IsOrdanPortMonitorFunctional(bool fAsk) {
   m_dwLastStatus = 0;
-  if (m_goOrdanPortMonitorStatus.Get() == PortMonitor_Functional) return true;
-  const HANDLE hXcv = GetOrdanPortMonitorHandle();
-  _OrdanPortMonitorStatus eResult =
-      OrdanPortMonitorHandler::IsValidHandle(hXcv) ? PortMonitor_Reachable : PortMonitor_NotReachable;
-  if (fAsk && eResult == PortMonitor_Reachable) {
-    DWORD cbNeeded = 0;
-    // A call that fails leaves the status word unset: that is no answer.
-    m_dwLastStatus = ERROR_INVALID_HANDLE;
-    const BOOL fSent = XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &cbNeeded, &m_dwLastStatus);
-    if (!fSent && m_dwLastStatus == 0) m_dwLastStatus = ERROR_INVALID_HANDLE;
-    eResult = fSent && m_dwLastStatus == 0 ? PortMonitor_Functional : PortMonitor_NotReady;
+  // The debug configuration opens its key while the library loads, before
+  // the status variables exist: their not-initialised exception means "not
+  // functional" here and must not escape into the caller.
+  try {
+    if (m_goOrdanPortMonitorStatus.Get() == PortMonitor_Functional) return true;
+    const HANDLE hXcv = GetOrdanPortMonitorHandle();
+    _OrdanPortMonitorStatus eResult =
+        OrdanPortMonitorHandler::IsValidHandle(hXcv) ? PortMonitor_Reachable : PortMonitor_NotReachable;
+    if (fAsk && eResult == PortMonitor_Reachable) {
+      DWORD cbNeeded = 0;
+      // A call that fails leaves the status word unset: that is no answer.
+      m_dwLastStatus = ERROR_INVALID_HANDLE;
+      const BOOL fSent = XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &cbNeeded, &m_dwLastStatus);
+      if (!fSent && m_dwLastStatus == 0) m_dwLastStatus = ERROR_INVALID_HANDLE;
+      eResult = fSent && m_dwLastStatus == 0 ? PortMonitor_Functional : PortMonitor_NotReady;
+    }
+    if (eResult == PortMonitor_Functional) m_goOrdanPortMonitorStatus.Set(PortMonitor_Functional);
+    if (eResult == PortMonitor_NotReady) {
+      goVirtualizedRegistry.Set(true);
+      m_goOrdanPortMonitorStatus.Set(PortMonitor_NotReady);
+    }
+    return eResult == PortMonitor_Functional;
+  } catch (const std::exception& e) {
+    m_dwLastStatus = GetLastError();
+    X_ASSERT(false, u"Exception thrown during IsOrdanPortMonitorFunctional - %s",
+             OrdanException::GetExceptionDescription(e));
+    SetLastError(m_dwLastStatus);
+    return false;
   }
-  if (eResult == PortMonitor_Functional) m_goOrdanPortMonitorStatus.Set(PortMonitor_Functional);
-  if (eResult == PortMonitor_NotReady) {
-    goVirtualizedRegistry.Set(true);
-    m_goOrdanPortMonitorStatus.Set(PortMonitor_NotReady);
-  }
-  return eResult == PortMonitor_Functional;
 }
 
 bool OrdanPortMonitor::NotSent() const {
