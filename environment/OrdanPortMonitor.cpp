@@ -14,6 +14,7 @@
 #include "OrdanAssert.h"
 #include "Registry.h"
 #include "ResourceAccessControl.h"
+#include "RevertToPrinterSelfWrapper.h"
 #include "UtilitiesStaticOrder.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_STATUS_VARIABLES)
@@ -143,11 +144,6 @@ bool OrdanPortMonitor::IsOrdanPortMonitorFunctional(bool fAsk) {
     SetLastError(m_dwLastStatus);
     return false;
   }
-}
-
-bool OrdanPortMonitor::NotSent() const {
-  m_dwLastStatus = ERROR_INVALID_HANDLE;
-  return false;
 }
 
 namespace {
@@ -318,53 +314,40 @@ CXString OrdanPortMonitor::GetUserSID(const CXString& krcsCachedSid, bool fSpool
   if (!krcsCachedSid.IsEmpty()) return krcsCachedSid;
   // In the spooler the name is the spooler's own account's: step aside from
   // the client's impersonation while it is read.
-  std::unique_ptr<plat::Identity::ThreadScope> apoSelf;
-  if (DriverLoadedContext().IsSpoolerContext() && plat::Identity::IsThreadActingAsOther())
-    apoSelf = std::make_unique<plat::Identity::ThreadScope>(plat::Identity::Process());
-  return fSpoolerContext ? ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(true)
-                         : ResourceAccessControl::GetNameBasedOnThreadOwner();
+  RevertToPrinterSelfWrapper oSelf;
+  if (DriverLoadedContext().IsSpoolerContext()) oSelf.RemoveImpersonationToken();
+  const CXString csName = fSpoolerContext ? ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(true)
+                                          : ResourceAccessControl::GetNameBasedOnThreadOwner();
+  oSelf.RestoreImpersonationToken();
+  return csName;
 }
 
-// Registry requests. Each is one exchange with the monitor; without a
-// transceive handle none is sent and the request fails with status 6.
-
-DWORD OrdanPortMonitor::CreateKey(_HKEYREGISTRY_, DWORD, const CXString&, const CXString&, HKEY& rhKey) {
-  rhKey = nullptr;
-  NotSent();
-  return m_dwLastStatus;
+bool OrdanPortMonitor::IsSIDRequired(_HKEYREGISTRY_ eHive, bool fNoSid) {
+  return eHive == HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User ||
+         (!fNoSid && eHive >= HKeyRegistry::Hkey_Current_User_Ordan && eHive <= HKeyRegistry::Hkey_Current_User);
 }
 
-DWORD OrdanPortMonitor::CreateKey(HKEY, DWORD, const CXString&, const CXString&, HKEY& rhKey) {
-  rhKey = nullptr;
-  NotSent();
-  return m_dwLastStatus;
+LPCWSTR OrdanPortMonitor::GetUserSIDIfNeeded(_HKEYREGISTRY_ eHive, bool fNoSid) const {
+  if (!IsSIDRequired(eHive, fNoSid)) return nullptr;
+  m_sUserSid = GetUserSID(m_sUserSid, m_bSpoolerContext);
+  return m_sUserSid.GetLpcwstr();
 }
 
-DWORD OrdanPortMonitor::OpenKey(_HKEYREGISTRY_, DWORD, const CXString&, const CXString&, HKEY& rhKey) {
-  rhKey = nullptr;
-  NotSent();
-  return m_dwLastStatus;
+void OrdanPortMonitor::GetUserSIDIfNeeded(const CXString& krcsCachedSid, _HKEYREGISTRY_ eHive, bool fNoSid,
+                                          CXString& rcsResult, bool fSpoolerContext) {
+  if (IsSIDRequired(eHive, fNoSid))
+    rcsResult = GetUserSID(krcsCachedSid, fSpoolerContext);
+  else
+    rcsResult.Empty();
 }
 
-DWORD OrdanPortMonitor::OpenKey(HKEY, DWORD, const CXString&, const CXString&, HKEY& rhKey) {
-  rhKey = nullptr;
-  NotSent();
-  return m_dwLastStatus;
-}
-
-DWORD OrdanPortMonitor::CloseKey(HKEY) {
-  NotSent();
-  return m_dwLastStatus;
-}
-
-DWORD OrdanPortMonitor::DoesValueExist(HKEY, const CXString&) {
-  NotSent();
-  return m_dwLastStatus;
-}
+// Registry requests: one exchange each (two for a reply that must grow).
 
 namespace {
 constexpr DWORD kdwKeyRead = 0x20019;
 constexpr DWORD kdwKeyWrite = 0x20006;
+constexpr DWORD kdwKeyAllWrite = 0x2001F;
+constexpr HKEY khNoKey = nullptr;
 
 LPCWSTR NameOrNull(const CXString& krcs) { return krcs.IsEmpty() ? nullptr : krcs.GetLpcwstr(); }
 
@@ -380,175 +363,502 @@ void ToLittleEndian(T value, BYTE* pb) {
   const uint64_t v = static_cast<uint64_t>(value);
   for (size_t i = 0; i < sizeof(T); ++i) pb[i] = static_cast<BYTE>(v >> (8 * i));
 }
-}  // namespace
 
-// A fixed-size value read on a key handle: the reply must be the value's size.
-template <class T>
-static bool ReadFixed(const OrdanPortMonitor& kroMonitor, HKEY hKey, OrdanPortMonitor::_QHTRegistryFunction eFunction,
-                      const CXString& krcsValueName, T& rValue) {
-  BYTE ab[sizeof(T)] = {};
-  DWORD dwReply = 0;
-  if (!kroMonitor.CallOrdanPortMonitor(HKeyRegistry::Hkey_Port_Monitor_Key, hKey, eFunction, kdwKeyRead, nullptr,
-                                       NameOrNull(krcsValueName), nullptr, nullptr, 0, ab, sizeof(ab), &dwReply) ||
-      dwReply != sizeof(T))
-    return false;
-  rValue = FromLittleEndian<T>(ab);
-  return true;
+// Where a request goes: a key handle (hive 0) or a hive with a key name
+// below its base and the user's key name when the hive needs it.
+struct Target {
+  _HKEYREGISTRY_ eHive;
+  HKEY hKey;
+  LPCWSTR pszSubKey;
+  LPCWSTR pszSid;
+};
+
+Target OnHandle(HKEY hKey) { return {HKeyRegistry::Hkey_Port_Monitor_Key, hKey, nullptr, nullptr}; }
+
+// Appends the zero-terminated names of a reply, stopping at an empty name
+// or at the reply's end (a name cut off by the end is dropped).
+void ReadNames(const ByteBuffer& krbuf, DWORD dwReply, std::vector<CXString>& rvNames) {
+  const size_t cb = std::min<size_t>(dwReply, krbuf.size()) & ~size_t(1);
+  std::u16string strName;
+  for (size_t i = 0; i + 2 <= cb; i += 2) {
+    const char16_t c = char16_t(krbuf[i] | krbuf[i + 1] << 8);
+    if (c != 0) {
+      strName.push_back(c);
+      continue;
+    }
+    if (strName.empty()) return;
+    rvNames.emplace_back(strName.c_str(), static_cast<int>(strName.size()));
+    strName.clear();
+  }
 }
 
-template <class T>
-static bool WriteFixed(const OrdanPortMonitor& kroMonitor, HKEY hKey, OrdanPortMonitor::_QHTRegistryFunction eFunction,
-                       const CXString& krcsValueName, T value) {
-  BYTE ab[sizeof(T)];
-  ToLittleEndian<T>(value, ab);
-  return kroMonitor.CallOrdanPortMonitor(HKeyRegistry::Hkey_Port_Monitor_Key, hKey, eFunction, kdwKeyWrite, nullptr,
-                                         NameOrNull(krcsValueName), nullptr, ab, sizeof(ab), nullptr, 0);
+// The requests, written once for both families.
+class OrdanPortMonitorRequests {
+ public:
+  template <class T>
+  static bool ReadFixed(const OrdanPortMonitor& kro, const Target& t, OrdanPortMonitor::_QHTRegistryFunction eFunction,
+                        const CXString& krcsValueName, T& rValue, const BYTE* pbInput = nullptr, DWORD cbInput = 0) {
+    BYTE ab[sizeof(T)] = {};
+    DWORD dwReply = 0;
+    if (!kro.CallOrdanPortMonitor(t.eHive, t.hKey, eFunction, kdwKeyRead, t.pszSubKey, NameOrNull(krcsValueName),
+                                  t.pszSid, pbInput, cbInput, ab, sizeof(ab), &dwReply) ||
+        dwReply != sizeof(T))
+      return false;
+    rValue = FromLittleEndian<T>(ab);
+    return true;
+  }
+  template <class T>
+  static bool ReadIncrement(const OrdanPortMonitor& kro, const Target& t,
+                            OrdanPortMonitor::_QHTRegistryFunction eFunction, const CXString& krcsValueName,
+                            T& rValue, T bound) {
+    BYTE ab[sizeof(T)];
+    ToLittleEndian<T>(bound, ab);
+    return ReadFixed(kro, t, eFunction, krcsValueName, rValue, ab, sizeof(ab));
+  }
+  static bool ReadBool(const OrdanPortMonitor& kro, const Target& t, OrdanPortMonitor::_QHTRegistryFunction eFunction,
+                       const CXString& krcsValueName, bool& rfValue) {
+    BYTE b = 0;
+    if (!ReadFixed(kro, t, eFunction, krcsValueName, b)) return false;
+    rfValue = b != 0;
+    return true;
+  }
+  static bool Write(const OrdanPortMonitor& kro, const Target& t, OrdanPortMonitor::_QHTRegistryFunction eFunction,
+                    const CXString& krcsValueName, const BYTE* pb, DWORD cb) {
+    return kro.CallOrdanPortMonitor(t.eHive, t.hKey, eFunction, kdwKeyWrite, t.pszSubKey, NameOrNull(krcsValueName),
+                                    t.pszSid, cb != 0 ? pb : nullptr, cb, nullptr, 0);
+  }
+  template <class T>
+  static bool WriteFixed(const OrdanPortMonitor& kro, const Target& t, OrdanPortMonitor::_QHTRegistryFunction eFunction,
+                         const CXString& krcsValueName, T value) {
+    BYTE ab[sizeof(T)];
+    ToLittleEndian<T>(value, ab);
+    return Write(kro, t, eFunction, krcsValueName, ab, sizeof(ab));
+  }
+  static bool WriteString(const OrdanPortMonitor& kro, const Target& t, const CXString& krcsValueName,
+                          const CXString& krcsValue) {
+    ByteBuffer buf;
+    buf.append(krcsValue);
+    buf.appendByte(0);
+    buf.appendByte(0);
+    return Write(kro, t, OrdanPortMonitor::QHT_SetStringValue, krcsValueName, buf.data(), buf.getDword());
+  }
+  static bool ReadString(const OrdanPortMonitor& kro, const Target& t, const CXString& krcsValueName,
+                         CXString& rcsValue) {
+    rcsValue.Empty();
+    ByteBuffer buf;
+    DWORD dwReply = 0;
+    const bool fResult = kro.CallOrdanPortMonitor(t.eHive, t.hKey, OrdanPortMonitor::QHT_GetStringValue, kdwKeyRead,
+                                                  t.pszSubKey, NameOrNull(krcsValueName), t.pszSid, nullptr, 0, buf,
+                                                  &dwReply);
+    const size_t cb = std::min<size_t>(dwReply, buf.size());
+    if (fResult && cb >= 2) {
+      size_t cch = cb / 2;
+      if (buf[2 * cch - 2] == 0 && buf[2 * cch - 1] == 0) --cch;  // one terminator only
+      std::u16string str(cch, u'\0');
+      for (size_t i = 0; i < cch; ++i) str[i] = char16_t(buf[2 * i] | buf[2 * i + 1] << 8);
+      rcsValue = CXString(str.c_str(), static_cast<int>(str.size()));
+    }
+    return fResult;
+  }
+  static bool ReadBytes(const OrdanPortMonitor& kro, const Target& t, const CXString& krcsValueName,
+                        ByteBuffer& rbufValue) {
+    const bool fResult = kro.CallOrdanPortMonitor(t.eHive, t.hKey, OrdanPortMonitor::QHT_GetBytesValue, kdwKeyRead,
+                                                  t.pszSubKey, NameOrNull(krcsValueName), t.pszSid, nullptr, 0,
+                                                  rbufValue);
+    if (!fResult) rbufValue.clear();
+    return fResult;
+  }
+  static int Count(const OrdanPortMonitor& kro, const Target& t, OrdanPortMonitor::_QHTRegistryFunction eFunction) {
+    LONG lCount = 0;
+    if (!ReadFixed(kro, t, eFunction, CXString(), lCount) || kro.GetStatus() != 0) return 0;
+    return lCount;
+  }
+  static DWORD Names(const OrdanPortMonitor& kro, const Target& t, OrdanPortMonitor::_QHTRegistryFunction eFunction,
+                     std::vector<CXString>& rvNames) {
+    ByteBuffer buf;
+    DWORD dwReply = 0;
+    const bool fResult = kro.CallOrdanPortMonitor(t.eHive, t.hKey, eFunction, kdwKeyRead, t.pszSubKey, nullptr,
+                                                  t.pszSid, nullptr, 0, buf, &dwReply);
+    const DWORD dwStatus = kro.GetStatus();
+    if (fResult && (dwStatus == 0 || dwStatus == ERROR_NO_MORE_ITEMS) && dwReply != 0) ReadNames(buf, dwReply, rvNames);
+    return dwStatus;
+  }
+  // A request answered with one byte, into the caller's bool when given.
+  static bool OneByte(const OrdanPortMonitor& kro, const Target& t, OrdanPortMonitor::_QHTRegistryFunction eFunction,
+                      DWORD dwAccess, LPCWSTR pszSubKey, LPCWSTR pszValueName, const BYTE* pbInput, DWORD cbInput,
+                      bool* pfResult) {
+    BYTE b = 0;
+    const bool fResult = kro.CallOrdanPortMonitor(t.eHive, t.hKey, eFunction, dwAccess, pszSubKey, pszValueName,
+                                                  t.pszSid, pbInput, cbInput, &b, 1);
+    if (pfResult != nullptr) *pfResult = b != 0;
+    return fResult;
+  }
+  static DWORD Key(const OrdanPortMonitor& kro, const Target& t, OrdanPortMonitor::_QHTRegistryFunction eFunction,
+                   DWORD dwAccess, const CXString& krcsKeyName, HKEY& rhKey) {
+    BYTE ab[8] = {};
+    DWORD dwReply = 0;
+    if (kro.CallOrdanPortMonitor(t.eHive, t.hKey, eFunction, dwAccess, NameOrNull(krcsKeyName), nullptr, t.pszSid,
+                                 nullptr, 0, ab, sizeof(ab), &dwReply) &&
+        dwReply == sizeof(ab))
+      rhKey = reinterpret_cast<HKEY>(static_cast<uintptr_t>(FromLittleEndian<uint64_t>(ab)));
+    return kro.GetStatus();
+  }
+  static bool Rename(const OrdanPortMonitor& kro, const Target& t, const CXString& krcsOldName,
+                     const CXString& krcsNewName, bool* pfResult) {
+    ByteBuffer buf;
+    if (!krcsNewName.IsEmpty()) {
+      buf.append(krcsNewName);
+      buf.appendByte(0);
+      buf.appendByte(0);
+    }
+    return OneByte(kro, t, OrdanPortMonitor::QHT_RenameValue, kdwKeyWrite, t.pszSubKey, NameOrNull(krcsOldName),
+                   buf.empty() ? nullptr : buf.data(), buf.getDword(), pfResult);
+  }
+};
+
+using R = OrdanPortMonitorRequests;
+}  // namespace
+
+#define ORDAN_HIVE_TARGET(eHive, pszSubKey) \
+  Target { eHive, khNoKey, pszSubKey, GetUserSIDIfNeeded(eHive, false) }
+
+DWORD OrdanPortMonitor::CreateKey(_HKEYREGISTRY_ eHive, DWORD dwAccess, const CXString& krcsSid,
+                                  const CXString& krcsKeyName, HKEY& rhKey) {
+  return R::Key(*this, {eHive, khNoKey, nullptr, NameOrNull(krcsSid)}, QHT_CreateKey, dwAccess, krcsKeyName, rhKey);
+}
+
+DWORD OrdanPortMonitor::CreateKey(HKEY hParent, DWORD dwAccess, const CXString& krcsSid, const CXString& krcsKeyName,
+                                  HKEY& rhKey) {
+  return R::Key(*this, {HKeyRegistry::Hkey_Port_Monitor_Key, hParent, nullptr, NameOrNull(krcsSid)}, QHT_CreateKey,
+                dwAccess, krcsKeyName, rhKey);
+}
+
+DWORD OrdanPortMonitor::OpenKey(_HKEYREGISTRY_ eHive, DWORD dwAccess, const CXString& krcsSid,
+                                const CXString& krcsKeyName, HKEY& rhKey) {
+  return R::Key(*this, {eHive, khNoKey, nullptr, NameOrNull(krcsSid)}, QHT_OpenKey, dwAccess, krcsKeyName, rhKey);
+}
+
+DWORD OrdanPortMonitor::OpenKey(HKEY hParent, DWORD dwAccess, const CXString& krcsSid, const CXString& krcsKeyName,
+                                HKEY& rhKey) {
+  return R::Key(*this, {HKeyRegistry::Hkey_Port_Monitor_Key, hParent, nullptr, NameOrNull(krcsSid)}, QHT_OpenKey,
+                dwAccess, krcsKeyName, rhKey);
+}
+
+DWORD OrdanPortMonitor::CloseKey(HKEY hKey) {
+  CallOrdanPortMonitor(HKeyRegistry::Hkey_Port_Monitor_Key, hKey, QHT_CloseKey, kdwKeyWrite, nullptr, nullptr,
+                       nullptr, nullptr, 0, nullptr, 0);
+  return m_dwLastStatus;
+}
+
+DWORD OrdanPortMonitor::TestAccess(HKEY hKey, DWORD dwAccess, const CXString& krcsName) {
+  R::OneByte(*this, OnHandle(hKey), QHT_TestAccess, dwAccess, nullptr, NameOrNull(krcsName), nullptr, 0, nullptr);
+  return m_dwLastStatus;
+}
+
+DWORD OrdanPortMonitor::TestAccess(_HKEYREGISTRY_ eHive, DWORD dwAccess, const CXString& krcsSid,
+                                   const CXString& krcsSubKey) {
+  R::OneByte(*this, {eHive, khNoKey, nullptr, NameOrNull(krcsSid)}, QHT_TestAccess, dwAccess, NameOrNull(krcsSubKey),
+             nullptr, nullptr, 0, nullptr);
+  return m_dwLastStatus;
+}
+
+DWORD OrdanPortMonitor::DoesValueExist(HKEY hKey, const CXString& krcsValueName) {
+  R::OneByte(*this, OnHandle(hKey), QHT_DoesValueExist, kdwKeyRead, nullptr, NameOrNull(krcsValueName), nullptr, 0,
+             nullptr);
+  return m_dwLastStatus;
+}
+
+DWORD OrdanPortMonitor::DoesValueExist(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName) {
+  R::OneByte(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_DoesValueExist, kdwKeyRead, pszSubKey,
+             NameOrNull(krcsValueName), nullptr, 0, nullptr);
+  return m_dwLastStatus;
 }
 
 bool OrdanPortMonitor::GetBooleanValue(HKEY hKey, const CXString& krcsValueName, bool& rfValue) {
-  BYTE b = 0;
-  if (!ReadFixed(*this, hKey, QHT_GetBooleanValue, krcsValueName, b)) return false;
-  rfValue = b != 0;
-  return true;
+  return R::ReadBool(*this, OnHandle(hKey), QHT_GetBooleanValue, krcsValueName, rfValue);
 }
-
+bool OrdanPortMonitor::GetBooleanValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                       bool& rfValue) {
+  return R::ReadBool(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_GetBooleanValue, krcsValueName, rfValue);
+}
 bool OrdanPortMonitor::GetLongValue(HKEY hKey, const CXString& krcsValueName, LONG& rlValue) {
-  return ReadFixed(*this, hKey, QHT_GetLongValue, krcsValueName, rlValue);
+  return R::ReadFixed(*this, OnHandle(hKey), QHT_GetLongValue, krcsValueName, rlValue);
 }
-
+bool OrdanPortMonitor::GetLongValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                    LONG& rlValue) {
+  return R::ReadFixed(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_GetLongValue, krcsValueName, rlValue);
+}
 bool OrdanPortMonitor::GetLong64Value(HKEY hKey, const CXString& krcsValueName, LONGLONG& rllValue) {
-  return ReadFixed(*this, hKey, QHT_GetLong64Value, krcsValueName, rllValue);
+  return R::ReadFixed(*this, OnHandle(hKey), QHT_GetLong64Value, krcsValueName, rllValue);
 }
-
+bool OrdanPortMonitor::GetLong64Value(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                      LONGLONG& rllValue) {
+  return R::ReadFixed(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_GetLong64Value, krcsValueName, rllValue);
+}
 bool OrdanPortMonitor::GetStringValue(HKEY hKey, const CXString& krcsValueName, CXString& rcsValue) {
-  ByteBuffer buf;
-  if (!CallOrdanPortMonitor(HKeyRegistry::Hkey_Port_Monitor_Key, hKey, QHT_GetStringValue, kdwKeyRead, nullptr,
-                            NameOrNull(krcsValueName), nullptr, nullptr, 0, buf))
-    return false;
-  rcsValue = buf.getAsStringValue();
-  return true;
+  return R::ReadString(*this, OnHandle(hKey), krcsValueName, rcsValue);
 }
-
+bool OrdanPortMonitor::GetStringValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                      CXString& rcsValue) {
+  rcsValue.Empty();
+  return R::ReadString(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), krcsValueName, rcsValue);
+}
 bool OrdanPortMonitor::GetBytesValue(HKEY hKey, const CXString& krcsValueName, ByteBuffer& rbufValue) {
-  ByteBuffer buf;
-  if (!CallOrdanPortMonitor(HKeyRegistry::Hkey_Port_Monitor_Key, hKey, QHT_GetBytesValue, kdwKeyRead, nullptr,
-                            NameOrNull(krcsValueName), nullptr, nullptr, 0, buf))
-    return false;
-  rbufValue = buf;
-  return true;
+  return R::ReadBytes(*this, OnHandle(hKey), krcsValueName, rbufValue);
 }
-
-bool OrdanPortMonitor::GetClearBooleanValue(HKEY, const CXString&, bool&) { return NotSent(); }
-bool OrdanPortMonitor::GetIncLongValue(HKEY, const CXString&, LONG&, LONG) { return NotSent(); }
-bool OrdanPortMonitor::GetIncLong64Value(HKEY, const CXString&, LONGLONG&, LONGLONG) { return NotSent(); }
+bool OrdanPortMonitor::GetBytesValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                     ByteBuffer& rbufValue) {
+  return R::ReadBytes(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), krcsValueName, rbufValue);
+}
+bool OrdanPortMonitor::GetClearBooleanValue(HKEY hKey, const CXString& krcsValueName, bool& rfValue) {
+  return R::ReadBool(*this, OnHandle(hKey), QHT_GetClearBooleanValue, krcsValueName, rfValue);
+}
+bool OrdanPortMonitor::GetClearBooleanValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                            bool& rfValue) {
+  return R::ReadBool(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_GetClearBooleanValue, krcsValueName, rfValue);
+}
+bool OrdanPortMonitor::GetIncLongValue(HKEY hKey, const CXString& krcsValueName, LONG& rlValue, LONG lBound) {
+  return R::ReadIncrement(*this, OnHandle(hKey), QHT_GetIncLongValue, krcsValueName, rlValue, lBound);
+}
+bool OrdanPortMonitor::GetIncLongValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                       LONG& rlValue, LONG lBound) {
+  return R::ReadIncrement(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_GetIncLongValue, krcsValueName, rlValue,
+                          lBound);
+}
+bool OrdanPortMonitor::GetIncLong64Value(HKEY hKey, const CXString& krcsValueName, LONGLONG& rllValue,
+                                         LONGLONG llBound) {
+  return R::ReadIncrement(*this, OnHandle(hKey), QHT_GetIncLong64Value, krcsValueName, rllValue, llBound);
+}
+bool OrdanPortMonitor::GetIncLong64Value(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                         LONGLONG& rllValue, LONGLONG llBound) {
+  return R::ReadIncrement(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_GetIncLong64Value, krcsValueName, rllValue,
+                          llBound);
+}
 
 bool OrdanPortMonitor::SetBooleanValue(HKEY hKey, const CXString& krcsValueName, bool fValue) {
-  return WriteFixed<BYTE>(*this, hKey, QHT_SetBooleanValue, krcsValueName, fValue ? 1 : 0);
+  return R::WriteFixed<BYTE>(*this, OnHandle(hKey), QHT_SetBooleanValue, krcsValueName, fValue ? 1 : 0);
 }
-
+bool OrdanPortMonitor::SetBooleanValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                       bool fValue) {
+  return R::WriteFixed<BYTE>(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_SetBooleanValue, krcsValueName,
+                             fValue ? 1 : 0);
+}
 bool OrdanPortMonitor::SetLongValue(HKEY hKey, const CXString& krcsValueName, LONG lValue) {
-  return WriteFixed(*this, hKey, QHT_SetLongValue, krcsValueName, lValue);
+  return R::WriteFixed(*this, OnHandle(hKey), QHT_SetLongValue, krcsValueName, lValue);
 }
-
+bool OrdanPortMonitor::SetLongValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                    LONG lValue) {
+  return R::WriteFixed(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_SetLongValue, krcsValueName, lValue);
+}
 bool OrdanPortMonitor::SetLong64Value(HKEY hKey, const CXString& krcsValueName, LONGLONG llValue) {
-  return WriteFixed(*this, hKey, QHT_SetLong64Value, krcsValueName, llValue);
+  return R::WriteFixed(*this, OnHandle(hKey), QHT_SetLong64Value, krcsValueName, llValue);
 }
-
+bool OrdanPortMonitor::SetLong64Value(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                      LONGLONG llValue) {
+  return R::WriteFixed(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_SetLong64Value, krcsValueName, llValue);
+}
 bool OrdanPortMonitor::SetStringValue(HKEY hKey, const CXString& krcsValueName, const CXString& krcsValue) {
-  ByteBuffer buf;
-  buf.append(krcsValue);
-  buf.appendByte(0);
-  buf.appendByte(0);
-  return CallOrdanPortMonitor(HKeyRegistry::Hkey_Port_Monitor_Key, hKey, QHT_SetStringValue, kdwKeyWrite, nullptr,
-                              NameOrNull(krcsValueName), nullptr, buf.data(), buf.getDword(), nullptr, 0);
+  return R::WriteString(*this, OnHandle(hKey), krcsValueName, krcsValue);
 }
-
+bool OrdanPortMonitor::SetStringValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                      const CXString& krcsValue) {
+  return R::WriteString(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), krcsValueName, krcsValue);
+}
 bool OrdanPortMonitor::SetBytesValue(HKEY hKey, const CXString& krcsValueName, const ByteBuffer& krbufValue) {
-  return CallOrdanPortMonitor(HKeyRegistry::Hkey_Port_Monitor_Key, hKey, QHT_SetBytesValue, kdwKeyWrite, nullptr,
-                              NameOrNull(krcsValueName), nullptr, krbufValue.empty() ? nullptr : krbufValue.data(),
-                              krbufValue.getDword(), nullptr, 0);
+  return R::Write(*this, OnHandle(hKey), QHT_SetBytesValue, krcsValueName, krbufValue.data(), krbufValue.getDword());
+}
+bool OrdanPortMonitor::SetBytesValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                                     const ByteBuffer& krbufValue) {
+  return R::Write(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_SetBytesValue, krcsValueName, krbufValue.data(),
+                  krbufValue.getDword());
 }
 
-DWORD OrdanPortMonitor::QueryMultipleValues(HKEY, std::vector<value_entW>& rvEntries,
-                                            ByteBuffer& rbufValues) {
-  rbufValues.clear();
-  if (rvEntries.empty()) return m_dwLastStatus;
-  NotSent();
+int OrdanPortMonitor::GetCountOfSubKeys(HKEY hKey) { return R::Count(*this, OnHandle(hKey), QHT_GetCountOfSubKeys); }
+int OrdanPortMonitor::GetCountOfSubKeys(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey) {
+  return R::Count(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_GetCountOfSubKeys);
+}
+int OrdanPortMonitor::GetCountOfValues(HKEY hKey) { return R::Count(*this, OnHandle(hKey), QHT_GetCountOfValues); }
+int OrdanPortMonitor::GetCountOfValues(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey) {
+  return R::Count(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_GetCountOfValues);
+}
+DWORD OrdanPortMonitor::EnumKeyNames(HKEY hKey, std::vector<CXString>& rvNames) {
+  return R::Names(*this, OnHandle(hKey), QHT_EnumKeyNames, rvNames);
+}
+DWORD OrdanPortMonitor::EnumKeyNames(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, std::vector<CXString>& rvNames) {
+  return R::Names(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_EnumKeyNames, rvNames);
+}
+DWORD OrdanPortMonitor::EnumValueNames(HKEY hKey, std::vector<CXString>& rvNames) {
+  return R::Names(*this, OnHandle(hKey), QHT_EnumValueNames, rvNames);
+}
+DWORD OrdanPortMonitor::EnumValueNames(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, std::vector<CXString>& rvNames) {
+  return R::Names(*this, ORDAN_HIVE_TARGET(eHive, pszSubKey), QHT_EnumValueNames, rvNames);
+}
+
+DWORD OrdanPortMonitor::DeleteValue(HKEY hKey, const CXString& krcsValueName, bool* pfResult) {
+  R::OneByte(*this, OnHandle(hKey), QHT_DeleteValue, kdwKeyWrite, nullptr, NameOrNull(krcsValueName), nullptr, 0,
+             pfResult);
   return m_dwLastStatus;
 }
-
-int OrdanPortMonitor::GetCountOfSubKeys(HKEY) {
-  NotSent();
-  return 0;
-}
-
-int OrdanPortMonitor::GetCountOfValues(HKEY) {
-  NotSent();
-  return 0;
-}
-
-DWORD OrdanPortMonitor::EnumKeyNames(HKEY, std::vector<CXString>&) {
-  NotSent();
+DWORD OrdanPortMonitor::DeleteValue(_HKEYREGISTRY_ eHive, LPCWSTR pszKeyName, const CXString& krcsValueName,
+                                    bool* pfResult) {
+  R::OneByte(*this, ORDAN_HIVE_TARGET(eHive, pszKeyName), QHT_DeleteValue, kdwKeyWrite, pszKeyName,
+             NameOrNull(krcsValueName), nullptr, 0, pfResult);
   return m_dwLastStatus;
 }
-
-DWORD OrdanPortMonitor::EnumValueNames(HKEY, std::vector<CXString>&) {
-  NotSent();
+DWORD OrdanPortMonitor::DeleteKey(HKEY hKey, const CXString& krcsSubKey, bool* pfResult) {
+  R::OneByte(*this, OnHandle(hKey), QHT_DeleteKey, kdwKeyWrite, NameOrNull(krcsSubKey), nullptr, nullptr, 0,
+             pfResult);
   return m_dwLastStatus;
 }
-
-DWORD OrdanPortMonitor::DeleteValue(HKEY, const CXString&, bool* pfResult) {
-  const bool fResult = NotSent();
-  if (pfResult != nullptr) *pfResult = fResult;
+DWORD OrdanPortMonitor::DeleteKey(_HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool* pfResult) {
+  R::OneByte(*this, ORDAN_HIVE_TARGET(eHive, nullptr), QHT_DeleteKey, kdwKeyWrite, NameOrNull(krcsKeyName), nullptr,
+             nullptr, 0, pfResult);
   return m_dwLastStatus;
 }
-
-DWORD OrdanPortMonitor::DeleteValue(_HKEYREGISTRY_, LPCWSTR, const CXString&, bool* pfResult) {
-  const bool fResult = NotSent();
-  if (pfResult != nullptr) *pfResult = fResult;
-  return m_dwLastStatus;
+LONG OrdanPortMonitor::DeleteKeyAndSubkeys(HKEY hKey, const CXString& krcsSubKey, bool* pfResult) {
+  R::OneByte(*this, OnHandle(hKey), QHT_DeleteKeyAndSubkeys, kdwKeyWrite, NameOrNull(krcsSubKey), nullptr, nullptr,
+             0, pfResult);
+  return static_cast<LONG>(m_dwLastStatus);
 }
-
-DWORD OrdanPortMonitor::DeleteKey(HKEY, const CXString&, bool* pfResult) {
-  const bool fResult = NotSent();
-  if (pfResult != nullptr) *pfResult = fResult;
-  return m_dwLastStatus;
+LONG OrdanPortMonitor::DeleteKeyAndSubkeys(_HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool* pfResult) {
+  R::OneByte(*this, ORDAN_HIVE_TARGET(eHive, nullptr), QHT_DeleteKeyAndSubkeys, kdwKeyAllWrite,
+             NameOrNull(krcsKeyName), nullptr, nullptr, 0, pfResult);
+  return static_cast<LONG>(m_dwLastStatus);
 }
-
-DWORD OrdanPortMonitor::DeleteKey(_HKEYREGISTRY_, const CXString&, bool* pfResult) {
-  const bool fResult = NotSent();
-  if (pfResult != nullptr) *pfResult = fResult;
-  return m_dwLastStatus;
-}
-
-DWORD OrdanPortMonitor::DeleteKeyAndSubkeys(HKEY, const CXString&, bool* pfResult) {
-  const bool fResult = NotSent();
-  if (pfResult != nullptr) *pfResult = fResult;
-  return m_dwLastStatus;
-}
-
-DWORD OrdanPortMonitor::DeleteKeyAndSubkeys(_HKEYREGISTRY_, const CXString&, bool* pfResult) {
-  const bool fResult = NotSent();
-  if (pfResult != nullptr) *pfResult = fResult;
-  return m_dwLastStatus;
-}
-
-bool OrdanPortMonitor::RenameValue(HKEY, const CXString&, const CXString&, bool* pfResult) {
-  const bool fResult = NotSent();
-  if (pfResult != nullptr) *pfResult = fResult;
-  return fResult;
-}
-
-bool OrdanPortMonitor::RenameValue(_HKEYREGISTRY_, LPCWSTR, const CXString&, const CXString&,
+bool OrdanPortMonitor::RenameValue(HKEY hKey, const CXString& krcsOldName, const CXString& krcsNewName,
                                    bool* pfResult) {
-  const bool fResult = NotSent();
-  if (pfResult != nullptr) *pfResult = fResult;
-  return fResult;
+  return R::Rename(*this, OnHandle(hKey), krcsOldName, krcsNewName, pfResult);
+}
+bool OrdanPortMonitor::RenameValue(_HKEYREGISTRY_ eHive, LPCWSTR pszKeyName, const CXString& krcsOldName,
+                                   const CXString& krcsNewName, bool* pfResult) {
+  return R::Rename(*this, ORDAN_HIVE_TARGET(eHive, pszKeyName), krcsOldName, krcsNewName, pfResult);
 }
 
-bool OrdanPortMonitor::CopyKeyAndSubkeysFrom(_HKEYREGISTRY_, HKEY, const CXString&, LPCWSTR, LPCWSTR,
-                                             bool* pfResult) {
-  const bool fResult = NotSent();
-  if (pfResult != nullptr) *pfResult = fResult;
-  return fResult;
+bool OrdanPortMonitor::CopyKeyAndSubkeysFrom(_HKEYREGISTRY_ eSourceHive, HKEY hDestination,
+                                             const CXString& krcsSourceSubKey, LPCWSTR pszDestinationSid,
+                                             LPCWSTR pszSourceSid, bool* pfResult) {
+  ByteBuffer bufSource;
+  FillInQHTRegistryObject(eSourceHive, nullptr, QHT_SourceDescription, kdwKeyRead, NameOrNull(krcsSourceSubKey),
+                          nullptr, pszSourceSid, nullptr, 0, bufSource);
+  return R::OneByte(*this, {HKeyRegistry::Hkey_Port_Monitor_Key, hDestination, nullptr, pszDestinationSid},
+                    QHT_CopyKeyAndSubkeysFrom, kdwKeyWrite, nullptr, nullptr,
+                    bufSource.empty() ? nullptr : bufSource.data(), bufSource.getDword(), pfResult);
 }
+
+// ---- Multiple values ------------------------------------------------------
+
+namespace {
+constexpr DWORD kdwVALENTSignature = 0xDEADB0DEu;
+constexpr DWORD kdwVALENTHeader = 24;
+constexpr DWORD kdwVALENTEntry = 32;
+
+DWORD ReadDword(const BYTE* pb) { return FromLittleEndian<DWORD>(pb); }
+void WriteDword(BYTE* pb, DWORD dw) { ToLittleEndian<DWORD>(dw, pb); }
+}  // namespace
+
+bool OrdanPortMonitor::MakeVALENTArraySpoolerCompatible(const std::vector<value_entW>& krvEntries,
+                                                        ByteBuffer& rbufBlock) {
+  rbufBlock.clear();
+  if (krvEntries.empty()) return false;
+  const DWORD n = static_cast<DWORD>(krvEntries.size());
+  const auto nameSize = [](const value_entW& e) { return StringSize(e.ve_valuename); };
+  size_t cbBlock = kdwVALENTHeader + size_t(kdwVALENTEntry) * n;
+  for (const value_entW& e : krvEntries) cbBlock += nameSize(e);
+  rbufBlock.resize(cbBlock, 0);
+  BYTE* pb = rbufBlock.data();
+  WriteDword(pb, kdwVALENTSignature);
+  pb[4] = 1;
+  WriteDword(pb + 8, n);
+  WriteDword(pb + 12, kdwVALENTEntry * n);
+  WriteDword(pb + 16, kdwVALENTHeader);
+  DWORD dwName = kdwVALENTHeader + kdwVALENTEntry * n;
+  WriteDword(pb + 20, dwName);
+  for (DWORD i = 0; i < n; ++i) {
+    const value_entW& e = krvEntries[i];
+    BYTE* pbEntry = pb + kdwVALENTHeader + kdwVALENTEntry * i;
+    ToLittleEndian<uint64_t>(dwName, pbEntry);
+    WriteDword(pbEntry + 8, e.ve_valuelen);
+    ToLittleEndian<uint64_t>(e.ve_valueptr, pbEntry + 16);
+    WriteDword(pbEntry + 24, e.ve_type);
+    const DWORD cbName = nameSize(e);
+    for (DWORD c = 0; c + 2 <= cbName; c += 2) {
+      pb[dwName + c] = static_cast<BYTE>(e.ve_valuename[c / 2]);
+      pb[dwName + c + 1] = static_cast<BYTE>(e.ve_valuename[c / 2] >> 8);
+    }
+    dwName += cbName;
+  }
+  return true;
+}
+
+bool OrdanPortMonitor::UpdateVALENTArrayFromSpooler(std::vector<value_entW>& rvEntries, ByteBuffer& rbufReply,
+                                                    DWORD dwReply) {
+  const uint64_t cbReply = rbufReply.size();
+  if (cbReply < kdwVALENTHeader) return false;
+  BYTE* pb = rbufReply.data();
+  if (pb[16] != 0) return true;  // converted already
+  const uint64_t qwBase = FromLittleEndian<uint64_t>(pb + 8);
+  // The block follows the value data; its header, its array and every
+  // entry's data must lie inside the reply, and it may not hold more entries
+  // than the caller asked for.
+  const uint64_t qwBlock = uint64_t(kdwVALENTHeader) + dwReply;
+  if (qwBlock + kdwVALENTHeader > cbReply) return false;
+  const DWORD n = ReadDword(pb + qwBlock + 8);
+  const uint64_t qwArray = qwBlock + ReadDword(pb + qwBlock + 16);
+  if (n > rvEntries.size() || qwArray + uint64_t(kdwVALENTEntry) * n > cbReply) return false;
+  std::vector<value_entW> vNew(rvEntries);
+  for (DWORD i = 0; i < n; ++i) {
+    const BYTE* pbEntry = pb + qwArray + uint64_t(kdwVALENTEntry) * i;
+    const DWORD cbValue = ReadDword(pbEntry + 8);
+    const uint64_t qwData = FromLittleEndian<uint64_t>(pbEntry + 16) - qwBase;
+    if (qwData < kdwVALENTHeader || qwData > qwBlock || cbValue > qwBlock - qwData) return false;
+    vNew[i].ve_valuelen = cbValue;
+    vNew[i].ve_valueptr = reinterpret_cast<DWORD_PTR>(pb + qwData);
+    vNew[i].ve_type = ReadDword(pbEntry + 24);
+  }
+  pb[16] = 1;
+  rvEntries.swap(vNew);
+  return true;
+}
+
+DWORD OrdanPortMonitor::QueryMultipleValues(HKEY hKey, std::vector<value_entW>& rvEntries, ByteBuffer& rbufValues) {
+  rbufValues.clear();
+  ByteBuffer bufBlock;
+  if (!MakeVALENTArraySpoolerCompatible(rvEntries, bufBlock)) return m_dwLastStatus;
+  ByteBuffer bufRecord;
+  FillInQHTRegistryObject(HKeyRegistry::Hkey_Port_Monitor_Key, hKey, QHT_QueryMultipleValues, kdwKeyRead, nullptr,
+                          nullptr, nullptr, bufBlock.data(), bufBlock.getDword(), bufRecord);
+  DWORD dwReply = 0;
+  bool fResult = XcvDataPort(bufRecord, nullptr, 0, &dwReply);
+  if (!fResult && m_dwLastStatus == ERROR_MORE_DATA) {
+    rbufValues.resize(bufBlock.size() + dwReply);
+    fResult = XcvDataPort(bufRecord, rbufValues.data(), rbufValues.getDword(), &dwReply);
+  }
+  // A reply that does not describe the caller's entries within itself is a failure.
+  if (fResult && !UpdateVALENTArrayFromSpooler(rvEntries, rbufValues, dwReply)) m_dwLastStatus = ERROR_INVALID_DATA;
+  if (m_dwLastStatus != 0) rbufValues.clear();
+  return m_dwLastStatus;
+}
+
+// ---- Low-rights data removal ------------------------------------------------
+
+bool OrdanPortMonitor::RemoveCommand(LPCWSTR pszCommand, LPCWSTR pszInput) {
+  const HANDLE hXcv = m_gohXCV.Get();
+  const DWORD cbInput = StringSize(pszInput);
+  std::u16string strInput(pszInput != nullptr ? pszInput : u"");
+  BYTE bAnswer = 0;
+  DWORD dwReply = 0;
+  const BOOL fSent = XcvDataW(hXcv, pszCommand, cbInput != 0 ? reinterpret_cast<BYTE*>(strInput.data()) : nullptr,
+                              cbInput, &bAnswer, 1, &dwReply, &m_dwLastStatus);
+  return fSent && m_dwLastStatus == 0;
+}
+
+bool OrdanPortMonitor::RemoveLRSDataForUser(LPCWSTR pszSid) {
+  CXString csOwn;
+  if (pszSid == nullptr || pszSid[0] == 0) {
+    csOwn = GetUserSID(CXString(), false);
+    pszSid = csOwn.GetLpcwstr();
+  }
+  return RemoveCommand(u"XRemoveSID", pszSid);
+}
+
+bool OrdanPortMonitor::RemoveLRSData() { return RemoveCommand(u"XRemoveLRS", nullptr); }

@@ -133,8 +133,21 @@ class TOOLBASE_API OrdanPortMonitor {
                             LPCWSTR pszSubKey, LPCWSTR pszValueName, LPCWSTR pszSid, const BYTE* pbInput,
                             DWORD cbInput, ByteBuffer& rbufOutput, DWORD* pdwReply = nullptr) const;
 
-  // Registry requests. The hive forms address a hive of 0 to 9 and a key
-  // name below it; the handle forms a key the monitor opened or created.
+  // True for the hive codes whose records carry the user's key name: 2, and
+  // 6 to 9 unless fNoSid is set.
+  static bool IsSIDRequired(_HKEYREGISTRY_ eHive, bool fNoSid);
+  // The user's key name for the hive, computed once and kept; null when the
+  // hive's records carry none.
+  LPCWSTR GetUserSIDIfNeeded(_HKEYREGISTRY_ eHive, bool fNoSid) const;
+  static void GetUserSIDIfNeeded(const CXString& krcsCachedSid, _HKEYREGISTRY_ eHive, bool fNoSid,
+                                 CXString& rcsResult, bool fSpoolerContext);
+
+  // Registry requests. The handle forms address a key the monitor opened or
+  // created (hive 0); the hive forms a hive of 1 to 9 and a key name below
+  // its base path, with the user's key name where the hive needs it.
+  // Fixed-size reads leave the variable unchanged unless the reply has
+  // exactly the value's size; failed string, byte and name reads leave the
+  // output empty (name lists keep what they held).
   DWORD CreateKey(_HKEYREGISTRY_ eHive, DWORD dwAccess, const CXString& krcsSid, const CXString& krcsKeyName,
                   HKEY& rhKey);
   DWORD CreateKey(HKEY hParent, DWORD dwAccess, const CXString& krcsSid, const CXString& krcsKeyName,
@@ -145,32 +158,66 @@ class TOOLBASE_API OrdanPortMonitor {
                 HKEY& rhKey);
   DWORD CloseKey(HKEY hKey);
 
+  DWORD TestAccess(HKEY hKey, DWORD dwAccess, const CXString& krcsName);
+  DWORD TestAccess(_HKEYREGISTRY_ eHive, DWORD dwAccess, const CXString& krcsSid, const CXString& krcsSubKey);
   DWORD DoesValueExist(HKEY hKey, const CXString& krcsValueName);
+  DWORD DoesValueExist(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName);
   bool GetBooleanValue(HKEY hKey, const CXString& krcsValueName, bool& rfValue);
+  bool GetBooleanValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName, bool& rfValue);
   bool GetLongValue(HKEY hKey, const CXString& krcsValueName, LONG& rlValue);
+  bool GetLongValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName, LONG& rlValue);
   bool GetLong64Value(HKEY hKey, const CXString& krcsValueName, LONGLONG& rllValue);
+  bool GetLong64Value(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                      LONGLONG& rllValue);
   bool GetStringValue(HKEY hKey, const CXString& krcsValueName, CXString& rcsValue);
+  bool GetStringValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                      CXString& rcsValue);
   bool GetBytesValue(HKEY hKey, const CXString& krcsValueName, ByteBuffer& rbufValue);
+  bool GetBytesValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                     ByteBuffer& rbufValue);
+  // The stored Boolean; the value is deleted afterwards.
   bool GetClearBooleanValue(HKEY hKey, const CXString& krcsValueName, bool& rfValue);
+  bool GetClearBooleanValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                            bool& rfValue);
+  // The value stored before the call; the stored value becomes (value + 1)
+  // modulo the bound.
   bool GetIncLongValue(HKEY hKey, const CXString& krcsValueName, LONG& rlValue, LONG lBound);
+  bool GetIncLongValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName, LONG& rlValue,
+                       LONG lBound);
   bool GetIncLong64Value(HKEY hKey, const CXString& krcsValueName, LONGLONG& rllValue, LONGLONG llBound);
+  bool GetIncLong64Value(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                         LONGLONG& rllValue, LONGLONG llBound);
   bool SetBooleanValue(HKEY hKey, const CXString& krcsValueName, bool fValue);
+  bool SetBooleanValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName, bool fValue);
   bool SetLongValue(HKEY hKey, const CXString& krcsValueName, LONG lValue);
+  bool SetLongValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName, LONG lValue);
   bool SetLong64Value(HKEY hKey, const CXString& krcsValueName, LONGLONG llValue);
+  bool SetLong64Value(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName, LONGLONG llValue);
   bool SetStringValue(HKEY hKey, const CXString& krcsValueName, const CXString& krcsValue);
+  bool SetStringValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                      const CXString& krcsValue);
   bool SetBytesValue(HKEY hKey, const CXString& krcsValueName, const ByteBuffer& krbufValue);
+  bool SetBytesValue(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, const CXString& krcsValueName,
+                     const ByteBuffer& krbufValue);
+  // RegQueryMultipleValuesW through the monitor: on success each entry's data
+  // pointer points into rbufValues; on failure the buffer is empty and the
+  // entries stay as they were.
   DWORD QueryMultipleValues(HKEY hKey, std::vector<value_entW>& rvEntries, ByteBuffer& rbufValues);
   int GetCountOfSubKeys(HKEY hKey);
+  int GetCountOfSubKeys(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey);
   int GetCountOfValues(HKEY hKey);
+  int GetCountOfValues(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey);
   DWORD EnumKeyNames(HKEY hKey, std::vector<CXString>& rvNames);
+  DWORD EnumKeyNames(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, std::vector<CXString>& rvNames);
   DWORD EnumValueNames(HKEY hKey, std::vector<CXString>& rvNames);
+  DWORD EnumValueNames(_HKEYREGISTRY_ eHive, LPCWSTR pszSubKey, std::vector<CXString>& rvNames);
   DWORD DeleteValue(HKEY hKey, const CXString& krcsValueName, bool* pfResult = nullptr);
   DWORD DeleteValue(_HKEYREGISTRY_ eHive, LPCWSTR pszKeyName, const CXString& krcsValueName,
                     bool* pfResult = nullptr);
   DWORD DeleteKey(HKEY hKey, const CXString& krcsSubKey, bool* pfResult = nullptr);
   DWORD DeleteKey(_HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool* pfResult = nullptr);
-  DWORD DeleteKeyAndSubkeys(HKEY hKey, const CXString& krcsSubKey, bool* pfResult = nullptr);
-  DWORD DeleteKeyAndSubkeys(_HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool* pfResult = nullptr);
+  LONG DeleteKeyAndSubkeys(HKEY hKey, const CXString& krcsSubKey, bool* pfResult = nullptr);
+  LONG DeleteKeyAndSubkeys(_HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool* pfResult = nullptr);
   bool RenameValue(HKEY hKey, const CXString& krcsOldName, const CXString& krcsNewName,
                    bool* pfResult = nullptr);
   bool RenameValue(_HKEYREGISTRY_ eHive, LPCWSTR pszKeyName, const CXString& krcsOldName,
@@ -178,7 +225,13 @@ class TOOLBASE_API OrdanPortMonitor {
   bool CopyKeyAndSubkeysFrom(_HKEYREGISTRY_ eSourceHive, HKEY hDestination, const CXString& krcsSourceSubKey,
                              LPCWSTR pszDestinationSid, LPCWSTR pszSourceSid, bool* pfResult = nullptr);
 
+  // Asks the monitor to drop the low-rights data of one user (the caller's
+  // own when the name is null or empty) or of everybody.
+  bool RemoveLRSDataForUser(LPCWSTR pszSid);
+  bool RemoveLRSData();
+
  private:
+  friend class OrdanPortMonitorTestAccess;
   static CXString MakePath(LPCWSTR pszFirst, LPCWSTR pszSecond);
   // Opens the channel (",XcvMonitor <name>") and keeps it; none while the
   // monitor is known not to be ready.
@@ -191,8 +244,16 @@ class TOOLBASE_API OrdanPortMonitor {
   // The exchange with the monitor: false, with the status 6, while no
   // transceive handle is open.
   bool XcvDataPort(const ByteBuffer& krbufRecord, BYTE* pbReply, DWORD cbReply, DWORD* pdwReply) const;
-  // Not yet sent through the monitor: fails with status 6.
-  bool NotSent() const;
+  // The VALENT block of the entries (their names packed after them); false
+  // when there are none.
+  static bool MakeVALENTArraySpoolerCompatible(const std::vector<value_entW>& krvEntries, ByteBuffer& rbufBlock);
+  // Takes length, type and rebased data pointer of every entry of the
+  // reply's block. False, with the entries unchanged, when the block lies
+  // outside the reply or holds more entries than the caller's.
+  static bool UpdateVALENTArrayFromSpooler(std::vector<value_entW>& rvEntries, ByteBuffer& rbufReply,
+                                           DWORD dwReply);
+  // An exchange of a removal command with a one-byte answer.
+  bool RemoveCommand(LPCWSTR pszCommand, LPCWSTR pszInput);
 
   mutable DWORD m_dwLastStatus;
   mutable CXString m_sUserSid;

@@ -8,7 +8,16 @@
 #include "DebugMessageManager.h"
 #include "LastError.h"
 #include "OrdanPortMonitor.h"
+#include "Registry.h"
 #include "SpoolerMonitors.h"
+
+// Reaches the reply conversion, which the class keeps to itself.
+class OrdanPortMonitorTestAccess {
+ public:
+  static bool Update(std::vector<value_entW>& rv, ByteBuffer& rbuf, DWORD dw) {
+    return OrdanPortMonitor::UpdateVALENTArrayFromSpooler(rv, rbuf, dw);
+  }
+};
 
 namespace {
 
@@ -175,6 +184,220 @@ TEST_F(PortMonitorTransportTest, NothingIsSentWithoutAChannelOrWhenTheCallFails)
   EXPECT_FALSE(m_oMonitor.GetLongValue(reinterpret_cast<HKEY>(uintptr_t(0x40)), CXString(u"N"), lValue));
   EXPECT_EQ(m_oMonitor.GetStatus(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   EXPECT_TRUE(m_vRecords.empty());
+}
+
+TEST_F(PortMonitorTransportTest, RepliesBecomeStringsNamesAndCounts) {
+  const HKEY hKey = reinterpret_cast<HKEY>(uintptr_t(0x40));
+  struct StringCase {
+    const char* pszWhat;
+    std::vector<BYTE> vReply;
+    std::u16string strExpected;
+  };
+  const StringCase kStrings[] = {
+      {"terminated", {'a', 0, 'b', 0, 'c', 0, 'd', 0, 0, 0}, u"abcd"},
+      {"unterminated", {'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 0}, u"abcde"},
+      {"inner zero stays", {'a', 0, 0, 0, 'b', 0, 0, 0}, std::u16string(u"a\0b", 3)},
+      {"one byte", {'a'}, u""},
+  };
+  for (const StringCase& c : kStrings) {
+    SCOPED_TRACE(c.pszWhat);
+    m_dqAnswers.push_back({0, c.vReply, DWORD(c.vReply.size())});
+    CXString csValue(u"old");
+    EXPECT_TRUE(m_oMonitor.GetStringValue(hKey, CXString(u"S"), csValue));
+    EXPECT_EQ(std::u16string(csValue.GetLpcwstr(), csValue.GetLength()), c.strExpected);
+  }
+
+  // Names end at an empty name or at the reply's end; a cut name is dropped.
+  const std::vector<BYTE> vNames = {'A', 0, 0, 0, 'B', 0, 'C', 0, 0, 0, 0, 0};
+  struct NameCase {
+    const char* pszWhat;
+    DWORD dwStatus;
+    std::vector<BYTE> vReply;
+    bool fValues;
+    size_t cNames;
+  };
+  const NameCase kNames[] = {
+      {"keys", 0, vNames, false, 3},
+      {"values, no more items", ERROR_NO_MORE_ITEMS, vNames, true, 3},
+      {"cut off", 0, {'A', 0, 0, 0, 'B', 0}, true, 2},
+      {"refused", ERROR_ACCESS_DENIED, vNames, false, 1},
+  };
+  for (const NameCase& c : kNames) {
+    SCOPED_TRACE(c.pszWhat);
+    m_dqAnswers.push_back({c.dwStatus, c.vReply, DWORD(c.vReply.size())});
+    std::vector<CXString> vResult = {CXString(u"kept")};
+    const DWORD dwStatus =
+        c.fValues ? m_oMonitor.EnumValueNames(hKey, vResult) : m_oMonitor.EnumKeyNames(hKey, vResult);
+    EXPECT_EQ(dwStatus, c.dwStatus);
+    ASSERT_EQ(vResult.size(), c.cNames);
+    EXPECT_EQ(vResult[0].Compare(u"kept"), 0);
+    if (c.cNames > 2) {
+      EXPECT_EQ(vResult[2].Compare(u"BC"), 0);
+    }
+  }
+  m_dqAnswers.push_back({0, {3, 0, 0, 0}, 4});
+  EXPECT_EQ(m_oMonitor.GetCountOfValues(hKey), 3);
+  m_dqAnswers.push_back({ERROR_FILE_NOT_FOUND, {3, 0, 0, 0}, 4});
+  EXPECT_EQ(m_oMonitor.GetCountOfSubKeys(hKey), 0);
+  // A fixed-size read keeps the variable unless the reply has its size.
+  m_dqAnswers.push_back({0, {1, 2}, 2});
+  LONG lValue = 7;
+  EXPECT_FALSE(m_oMonitor.GetLongValue(hKey, CXString(u"N"), lValue));
+  EXPECT_EQ(lValue, 7);
+}
+
+TEST_F(PortMonitorTransportTest, RequestsCarryTheirCodesAccessAndBlocks) {
+  const HKEY hKey = reinterpret_cast<HKEY>(uintptr_t(0x40));
+  const CXString csOwn = OrdanPortMonitor::GetUserSID(CXString(), false);
+  for (int i = 0; i < 5; ++i) m_dqAnswers.push_back({0, {1}, 1});
+  m_oMonitor.DeleteKeyAndSubkeys(hKey, CXString(u"K"));
+  m_oMonitor.DeleteKeyAndSubkeys(HKeyRegistry::Hkey_Current_User_Printer_Driver_V5, CXString(u"K"));
+  bool fAnswer = false;
+  EXPECT_TRUE(m_oMonitor.RenameValue(hKey, CXString(u"Old"), CXString(), &fAnswer));
+  EXPECT_TRUE(fAnswer);
+  EXPECT_TRUE(m_oMonitor.RenameValue(hKey, CXString(u"Old"), CXString(u"New")));
+  EXPECT_TRUE(m_oMonitor.CopyKeyAndSubkeysFrom(HKeyRegistry::Hkey_Local_Machine_Printer_Driver_V5, hKey,
+                                               CXString(u"A"), nullptr, nullptr));
+  LONG lValue = 0;
+  m_dqAnswers.push_front({0, {9, 0, 0, 0}, 4});
+  EXPECT_TRUE(m_oMonitor.GetIncLongValue(HKeyRegistry::Hkey_Current_User_Printer_Driver_V5, u"K", CXString(u"N"),
+                                         lValue, 10));
+  EXPECT_EQ(lValue, 9);
+
+  struct Case {
+    size_t iRecord;
+    WORD wHive;
+    WORD wFunction;
+    DWORD dwAccess;
+    DWORD dwDataLength;
+    bool fSid;
+  };
+  const Case kCases[] = {
+      {0, 0, OrdanPortMonitor::QHT_DeleteKeyAndSubkeys, 0x20006, 0, false},
+      {1, 8, OrdanPortMonitor::QHT_DeleteKeyAndSubkeys, 0x2001F, 0, true},
+      {2, 0, OrdanPortMonitor::QHT_RenameValue, 0x20006, 0, false},
+      {3, 0, OrdanPortMonitor::QHT_RenameValue, 0x20006, 8, false},
+      {4, 0, OrdanPortMonitor::QHT_CopyKeyAndSubkeysFrom, 0x20006, 54, false},
+      {5, 8, OrdanPortMonitor::QHT_GetIncLongValue, 0x20019, 4, true},
+  };
+  ASSERT_EQ(m_vRecords.size(), 6u);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.iRecord);
+    const std::vector<BYTE>& r = m_vRecords[c.iRecord];
+    EXPECT_EQ(Word(r, 4), c.wHive);
+    EXPECT_EQ(Word(r, 16), c.wFunction);
+    EXPECT_EQ(Dword(r, 20), c.dwAccess);
+    EXPECT_EQ(Dword(r, 36), c.dwDataLength);
+    if (c.dwDataLength == 0) {
+      EXPECT_EQ(Dword(r, 40), 0xFFFFFFFFu);
+    }
+    if (c.fSid) {
+      EXPECT_EQ(Text(r, Dword(r, 32)), std::u16string(csOwn.GetLpcwstr(), csOwn.GetLength()));
+    } else {
+      EXPECT_EQ(Dword(r, 32), 0xFFFFFFFFu);
+    }
+  }
+  // The copy's source is a record of its own: code 0, hive 5, subkey at 48.
+  const std::vector<BYTE>& copy = m_vRecords[4];
+  const std::vector<BYTE> source(copy.begin() + Dword(copy, 40), copy.begin() + Dword(copy, 40) + 54);
+  EXPECT_EQ(Dword(source, 0), OrdanPortMonitor::kdwQHTSignature);
+  EXPECT_EQ(Word(source, 4), 5);
+  EXPECT_EQ(Word(source, 16), 0);
+  EXPECT_EQ(Dword(source, 24), 48u);
+  EXPECT_EQ(Text(source, 48), u"A");
+  EXPECT_EQ(Dword(m_vRecords[5], Dword(m_vRecords[5], 40)), 10u);  // the modulus
+
+  // The removals send the caller's own name when none is given.
+  m_dqAnswers.push_back({0, {1}, 1});
+  EXPECT_TRUE(m_oMonitor.RemoveLRSDataForUser(u""));
+  EXPECT_EQ(m_vCommands.back(), u"XRemoveSID");
+  EXPECT_EQ(Text(m_vRecords.back(), 0), std::u16string(csOwn.GetLpcwstr(), csOwn.GetLength()));
+  m_dqAnswers.push_back({ERROR_ACCESS_DENIED, {}, 0});
+  EXPECT_FALSE(m_oMonitor.RemoveLRSData());
+  EXPECT_EQ(m_vCommands.back(), u"XRemoveLRS");
+  EXPECT_TRUE(m_vRecords.back().empty());
+}
+
+// A reply to a multiple-value query: header with the base, data, then the block.
+std::vector<BYTE> MultipleValuesReply(uint64_t qwBase, const std::vector<BYTE>& vData, DWORD dwCount,
+                                      const std::vector<std::pair<DWORD, DWORD>>& vEntries) {
+  std::vector<BYTE> v(24, 0);
+  for (int i = 0; i < 8; ++i) v[8 + i] = BYTE(qwBase >> (8 * i));
+  v.insert(v.end(), vData.begin(), vData.end());
+  const auto put = [&v](uint64_t x, size_t n) {
+    for (size_t i = 0; i < n; ++i) v.push_back(BYTE(x >> (8 * i)));
+  };
+  put(0xDEADB0DEu, 4), put(1, 4), put(dwCount, 4), put(32 * dwCount, 4), put(24, 4), put(24 + 32 * dwCount, 4);
+  for (const auto& e : vEntries) put(0, 8), put(e.second, 4), put(0, 4), put(qwBase + e.first, 8), put(4, 4), put(0, 4);
+  return v;
+}
+
+TEST_F(PortMonitorTransportTest, MultipleValuesPackNamesAndRebaseTheReply) {
+  const HKEY hKey = reinterpret_cast<HKEY>(uintptr_t(0x40));
+  std::u16string strHash = u"Hash", strB = u"B";
+  const auto entries = [&] {
+    std::vector<value_entW> v(2);
+    v[0].ve_valuename = strHash.data();
+    v[1].ve_valuename = strB.data();
+    return v;
+  };
+  const uint64_t qwBase = 0x7FF000001000ull;
+  const std::vector<BYTE> vData = {1, 0, 0, 0, 2, 0, 0, 0};
+  const std::vector<BYTE> vGood = MultipleValuesReply(qwBase, vData, 2, {{24, 4}, {28, 4}});
+  m_dqAnswers.push_back({ERROR_MORE_DATA, {}, DWORD(vGood.size() - 102)});
+  m_dqAnswers.push_back({0, vGood, 8});
+  std::vector<value_entW> vEntries = entries();
+  ByteBuffer bufValues;
+  ASSERT_EQ(m_oMonitor.QueryMultipleValues(hKey, vEntries, bufValues), 0u);
+  EXPECT_EQ(m_vCapacities, (std::vector<DWORD>{0, DWORD(vGood.size())}));
+  const std::vector<BYTE>& r = m_vRecords[0];
+  EXPECT_EQ(Word(r, 16), OrdanPortMonitor::QHT_QueryMultipleValues);
+  ASSERT_EQ(Dword(r, 36), 102u);
+  const std::vector<BYTE> block(r.begin() + Dword(r, 40), r.begin() + Dword(r, 40) + 102);
+  EXPECT_EQ(Dword(block, 0), 0xDEADB0DEu);
+  EXPECT_EQ(block[4], 1);
+  EXPECT_EQ((std::vector<DWORD>{Dword(block, 8), Dword(block, 12), Dword(block, 16), Dword(block, 20)}),
+            (std::vector<DWORD>{2, 64, 24, 88}));
+  EXPECT_EQ(Dword(block, 24), 88u);
+  EXPECT_EQ(Dword(block, 56), 98u);
+  EXPECT_EQ(Text(block, 88), u"Hash");
+  EXPECT_EQ(Text(block, 98), u"B");
+  ASSERT_EQ(vEntries[1].ve_valuelen, 4u);
+  EXPECT_EQ(vEntries[1].ve_type, 4u);
+  EXPECT_EQ(*reinterpret_cast<const BYTE*>(vEntries[1].ve_valueptr), 2);
+  EXPECT_EQ(vEntries[0].ve_valuename, strHash.data());
+  // A second conversion of the same reply changes nothing.
+  const DWORD_PTR pFirst = vEntries[0].ve_valueptr;
+  EXPECT_TRUE(OrdanPortMonitorTestAccess::Update(vEntries, bufValues, 8));
+  EXPECT_EQ(vEntries[0].ve_valueptr, pFirst);
+
+  struct Case {
+    const char* pszWhat;
+    std::vector<BYTE> vReply;
+    DWORD dwCount;
+  };
+  std::vector<BYTE> vTooMany = MultipleValuesReply(qwBase, vData, 3, {{24, 4}, {28, 4}, {24, 4}});
+  const Case kCases[] = {
+      {"more entries than asked", vTooMany, 8},
+      {"data outside", MultipleValuesReply(qwBase, vData, 2, {{24, 4}, {30, 4}}), 8},
+      {"data before the data", MultipleValuesReply(qwBase, vData, 2, {{0, 4}, {28, 4}}), 8},
+      {"block past the end", vGood, 4000},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    m_dqAnswers.push_back({ERROR_MORE_DATA, {}, DWORD(c.vReply.size() - 102)});
+    m_dqAnswers.push_back({0, c.vReply, c.dwCount});
+    std::vector<value_entW> vUntouched = entries();
+    EXPECT_NE(m_oMonitor.QueryMultipleValues(hKey, vUntouched, bufValues), 0u);
+    EXPECT_TRUE(bufValues.empty());
+    EXPECT_EQ(vUntouched[0].ve_valuelen, 0u);
+    EXPECT_EQ(vUntouched[0].ve_valueptr, 0u);
+  }
+  // No entries: no exchange.
+  std::vector<value_entW> vNone;
+  const size_t cSent = m_vRecords.size();
+  m_oMonitor.QueryMultipleValues(hKey, vNone, bufValues);
+  EXPECT_EQ(m_vRecords.size(), cSent);
 }
 
 }  // namespace
