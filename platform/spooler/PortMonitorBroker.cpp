@@ -204,7 +204,184 @@ struct KeyScope {
   }
 };
 
+// The subkey or value names of a key, each with its terminator, then an empty name.
+std::vector<BYTE> Names(HKEY key, bool subKeys) {
+  std::vector<BYTE> bytes;
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[kMaxValueName + 1];
+    DWORD cch = kMaxValueName + 1;
+    const LSTATUS status = subKeys ? RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr)
+                                   : RegEnumValueW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (status != ERROR_SUCCESS) break;
+    for (DWORD c = 0; c <= cch; ++c) bytes.push_back(BYTE(name[c])), bytes.push_back(BYTE(name[c] >> 8));
+  }
+  bytes.push_back(0), bytes.push_back(0);
+  return bytes;
+}
+
+// Copies the values and subkeys of one key into another, depth first.
+LSTATUS CopyTree(HKEY from, HKEY to, int depth) {
+  if (depth > 64) return ERROR_INVALID_PARAMETER;
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[kMaxValueName + 1];
+    DWORD cch = kMaxValueName + 1, type = 0, cb = 0;
+    LSTATUS status = RegEnumValueW(from, i, name, &cch, nullptr, &type, nullptr, &cb);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status != ERROR_SUCCESS) return status;
+    std::vector<BYTE> bytes(cb);
+    status = RegQueryValueExW(from, cch ? name : nullptr, nullptr, &type, bytes.data(), &cb);
+    if (status == ERROR_SUCCESS) status = RegSetValueExW(to, cch ? name : nullptr, 0, type, bytes.data(), cb);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[kMaxKeyComponent + 1];
+    DWORD cch = kMaxKeyComponent + 1;
+    LSTATUS status = RegEnumKeyExW(from, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status != ERROR_SUCCESS) return status;
+    KeyScope child, copy;
+    status = RegOpenKeyExW(from, name, 0, KEY_READ, &child.key);
+    if (status != ERROR_SUCCESS) return status;
+    child.owned = true;
+    status = RegCreateKeyExW(to, name, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &copy.key, nullptr);
+    if (status != ERROR_SUCCESS) return status;
+    copy.owned = true;
+    status = CopyTree(child.key, copy.key, depth + 1);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  return ERROR_SUCCESS;
+}
+
+// RegQueryMultipleValuesW for a VALENT block (signature DEADB0DE, count,
+// array size and offset, names after the array). The reply: 8 bytes, the
+// reply's base address, a rebased flag (0), 7 bytes, the value data, then
+// the block with each entry's length, data address and type. The count is
+// the data's size on success, and on 234 what the caller must add to the
+// block's size.
+// The names of a VALENT block, in entry order; 87 for a block that does not
+// hold its own entries and names.
+DWORD ParseMultipleValues(const std::vector<BYTE>& b, std::vector<std::u16string>& names) {
+  names.clear();
+  if (b.size() < 24 || Dword(&b[0]) != 0xDEADB0DEu) return ERROR_INVALID_PARAMETER;
+  const uint64_t n = Dword(&b[8]), array = Dword(&b[16]);
+  if (n == 0 || Dword(&b[12]) != 32 * n || array < 24 || array + 32 * n > b.size()) return ERROR_INVALID_PARAMETER;
+  const auto nameOffset = [&](uint64_t i) {
+    const BYTE* entry = &b[array + 32 * i];
+    return uint64_t(Dword(entry)) | uint64_t(Dword(entry + 4)) << 32;
+  };
+  for (uint64_t i = 0; i < n; ++i) {
+    const uint64_t nameAt = nameOffset(i);
+    std::u16string name;
+    if (nameAt < array + 32 * n || nameAt > b.size()) return ERROR_INVALID_PARAMETER;
+    // An empty name takes no bytes: it shares its offset with the next name,
+    // or lies at the block's end.
+    bool terminated = nameAt == b.size() || (i + 1 < n && nameOffset(i + 1) == nameAt);
+    for (uint64_t at = nameAt; !terminated && at + 2 <= b.size(); at += 2) {
+      const WORD w = Word(&b[at]);
+      if (w == 0) terminated = true;
+      else if (name.size() < kMaxValueName) name.push_back(char16_t(w));
+      else return ERROR_INVALID_PARAMETER;
+    }
+    if (!terminated) return ERROR_INVALID_PARAMETER;
+    names.push_back(std::move(name));
+  }
+  return ERROR_SUCCESS;
+}
+
+DWORD MultipleValues(const Request& r, HKEY key, BYTE* out, DWORD cbOut, DWORD* needed) {
+  const std::vector<BYTE>& b = r.data;
+  std::vector<std::u16string> names;
+  if (const DWORD status = ParseMultipleValues(b, names)) return status;
+  const uint64_t n = names.size(), array = Dword(&b[16]);
+  std::vector<BYTE> data;
+  std::vector<std::pair<DWORD, DWORD>> found;  // offset in data, type
+  std::vector<BYTE> block(b.begin(), b.begin() + array + 32 * n);
+  for (uint64_t i = 0; i < n; ++i) {
+    const std::u16string& name = names[i];
+    DWORD type = 0, cb = 0;
+    const LPCWSTR valueName = name.empty() ? nullptr : name.c_str();
+    LSTATUS status = RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &cb);
+    if (status != ERROR_SUCCESS) return DWORD(status);
+    const size_t at = data.size();
+    data.resize(at + cb);
+    status = RegQueryValueExW(key, valueName, nullptr, &type, data.data() + at, &cb);
+    if (status != ERROR_SUCCESS) return DWORD(status);
+    if (data.size() > kMaxData) return ERROR_INVALID_PARAMETER;
+    found.emplace_back(DWORD(at), type);
+    BYTE* mine = &block[array + 32 * i];
+    for (int k = 0; k < 4; ++k) mine[8 + k] = BYTE(cb >> (8 * k)), mine[24 + k] = BYTE(type >> (8 * k));
+  }
+  const uint64_t total = 24 + data.size() + block.size();
+  if (total > cbOut) {
+    *needed = DWORD(total > b.size() ? total - b.size() : 0);
+    return ERROR_MORE_DATA;
+  }
+  const uint64_t base = reinterpret_cast<uintptr_t>(out);
+  for (uint64_t i = 0; i < n; ++i) {
+    const uint64_t address = base + 24 + found[i].first;
+    for (int k = 0; k < 8; ++k) block[array + 32 * i + 16 + k] = BYTE(address >> (8 * k));
+  }
+  std::vector<BYTE> reply(24, 0);
+  for (int k = 0; k < 8; ++k) reply[8 + k] = BYTE(base >> (8 * k));
+  reply.insert(reply.end(), data.begin(), data.end());
+  reply.insert(reply.end(), block.begin(), block.end());
+  std::copy(reply.begin(), reply.end(), out);
+  *needed = DWORD(data.size());
+  return ERROR_SUCCESS;
+}
+
+DWORD ParseMultipleValues(const std::vector<BYTE>& b, std::vector<std::u16string>& names);
+
+// What a request carries besides its strings, checked before any key is
+// opened or created: a refusal changes nothing.
+DWORD CheckData(const Request& r, const Identity& caller) {
+  const auto terminatedText = [&r](size_t maxUnits) {
+    return r.data.size() >= 4 && r.data.size() % 2 == 0 && r.data.size() <= 2 * (maxUnits + 1) &&
+           Word(&r.data[r.data.size() - 2]) == 0;
+  };
+  switch (r.function) {
+    case 14:
+    case 15:
+    case 16:
+      return r.data.size() == (r.function == 14 ? 1u : r.function == 15 ? 4u : 8u) ? ERROR_SUCCESS
+                                                                                   : ERROR_INVALID_PARAMETER;
+    case 17:
+      return r.data.size() >= 2 && r.data.size() % 2 == 0 && Word(&r.data[r.data.size() - 2]) == 0
+                 ? ERROR_SUCCESS
+                 : ERROR_INVALID_PARAMETER;
+    case 20: {
+      if (!terminatedText(kMaxValueName)) return ERROR_INVALID_PARAMETER;
+      for (size_t i = 0; i + 2 < r.data.size(); i += 2)
+        if (Word(&r.data[i]) == 0) return ERROR_INVALID_PARAMETER;
+      return ERROR_SUCCESS;
+    }
+    case 23: {
+      Request source;
+      if (Parse(r.data.data(), DWORD(r.data.size()), source) != ERROR_SUCCESS || source.function != 0 ||
+          source.hive == 0)
+        return ERROR_INVALID_PARAMETER;
+      Place from;
+      return Resolve(source, caller, from);
+    }
+    case 27: {
+      std::vector<std::u16string> names;
+      return ParseMultipleValues(r.data, names);
+    }
+    case 29:
+    case 30: {
+      const size_t n = r.function == 29 ? 4 : 8;
+      if (r.data.size() != n) return ERROR_INVALID_PARAMETER;
+      for (BYTE b : r.data)
+        if (b != 0) return ERROR_SUCCESS;
+      return ERROR_INVALID_PARAMETER;  // modulo 0
+    }
+    default:
+      return ERROR_SUCCESS;
+  }
+}
+
 DWORD Perform(const Request& r, const Identity& caller, BYTE* out, DWORD cbOut, DWORD* needed) {
+  if (const DWORD refusal = CheckData(r, caller)) return refusal;
   // The key the request starts from: a held handle or the hive's base.
   KeyScope base;
   bool writable = false;
@@ -244,7 +421,9 @@ DWORD Perform(const Request& r, const Identity& caller, BYTE* out, DWORD cbOut, 
     base.owned = true;
   }
 
-  const bool onSubKey = !r.subKey.empty() && r.function != 1 && r.function != 2 && r.function != 21;
+  // The create, open, delete and access-test codes name the subkey themselves.
+  const bool onSubKey = !r.subKey.empty() && r.function != 1 && r.function != 2 && r.function != 21 &&
+                        r.function != 22 && r.function != 25;
   KeyScope target;
   target.key = base.key;
   if (onSubKey) {
@@ -337,6 +516,94 @@ DWORD Perform(const Request& r, const Identity& caller, BYTE* out, DWORD cbOut, 
       const LSTATUS status = RegQueryValueExW(target.key, value, nullptr, nullptr, nullptr, nullptr);
       if (status != ERROR_SUCCESS) return DWORD(status);
       return Reply({1}, out, cbOut, needed);
+    }
+    case 10:
+    case 26:
+      return Reply(Names(target.key, r.function == 10), out, cbOut, needed);
+    case 20: {
+      // The new name is the data block, with its terminator (checked).
+      std::u16string newName;
+      for (size_t i = 0; i + 2 < r.data.size(); i += 2) newName.push_back(char16_t(Word(&r.data[i])));
+      DWORD type = 0, cb = 0;
+      LSTATUS status = RegQueryValueExW(target.key, value, nullptr, &type, nullptr, &cb);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      std::vector<BYTE> bytes(cb);
+      status = RegQueryValueExW(target.key, value, nullptr, &type, bytes.data(), &cb);
+      if (status == ERROR_SUCCESS) status = RegSetValueExW(target.key, newName.c_str(), 0, type, bytes.data(), cb);
+      if (status == ERROR_SUCCESS && !EqualNoCase(newName, r.valueName)) status = RegDeleteValueW(target.key, value);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 22: {
+      if (r.subKey.empty()) return ERROR_INVALID_PARAMETER;
+      const LSTATUS status = RegDeleteTreeW(base.key, r.subKey.c_str());
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 23: {
+      // The source is a record of its own, checked as one.
+      Request source;
+      Parse(r.data.data(), DWORD(r.data.size()), source);
+      Place from;
+      Resolve(source, caller, from);
+      std::optional<Identity::ThreadScope> asCaller;
+      if (from.root == HKEY_USERS && !IsSpoolerAccount(caller)) asCaller.emplace(caller);
+      std::u16string path = from.path;
+      if (!source.subKey.empty()) path += (path.empty() ? u"" : u"\\") + source.subKey;
+      KeyScope sourceKey;
+      LSTATUS status = RegOpenKeyExW(from.root, path.c_str(), 0, KEY_READ, &sourceKey.key);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      sourceKey.owned = true;
+      asCaller.reset();
+      status = CopyTree(sourceKey.key, target.key, 0);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 25: {
+      const std::u16string& name = r.subKey.empty() ? r.valueName : r.subKey;
+      const bool wantsWrite = (r.access & (KEY_WRITE & ~READ_CONTROL)) != 0;
+      if (wantsWrite && !writable) return ERROR_ACCESS_DENIED;
+      KeyScope probe;
+      const LSTATUS status =
+          RegOpenKeyExW(base.key, name.empty() ? nullptr : name.c_str(), 0, wantsWrite ? KEY_READ | KEY_WRITE : KEY_READ,
+                        &probe.key);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      probe.owned = true;
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 27:
+      return MultipleValues(r, target.key, out, cbOut, needed);
+    case 28: {
+      std::vector<BYTE> bytes;
+      if (const DWORD status = readValue(bytes)) return status;
+      if (bytes.size() != 1) return ERROR_INVALID_DATA;
+      if (cbOut < 1) return Reply(bytes, out, cbOut, needed);
+      RegDeleteValueW(target.key, value);
+      return Reply(bytes, out, cbOut, needed);
+    }
+    case 29:
+    case 30: {
+      // The value before the call is the answer; a missing value counts from 0.
+      const size_t n = r.function == 29 ? 4 : 8;
+      int64_t modulus = 0, current = 0;
+      for (size_t i = 0; i < n; ++i) modulus |= int64_t(r.data[i]) << (8 * i);
+      if (n == 4) modulus = int32_t(modulus);
+      std::vector<BYTE> bytes;
+      const DWORD status = readValue(bytes);
+      if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return status;
+      if (status == ERROR_SUCCESS) {
+        if (bytes.size() != n) return ERROR_INVALID_DATA;
+        for (size_t i = 0; i < n; ++i) current |= int64_t(bytes[i]) << (8 * i);
+        if (n == 4) current = int32_t(current);
+      }
+      if (cbOut < n) return Reply(Le(uint64_t(current), n), out, cbOut, needed);
+      int64_t next = 0;
+      if (n == 4) next = int32_t((current + 1) % modulus);
+      else if (modulus != -1) next = int64_t(uint64_t(current) + 1) % modulus;
+      const std::vector<BYTE> stored = Le(uint64_t(next), n);
+      const LSTATUS written = RegSetValueExW(target.key, value, 0, n == 4 ? REG_DWORD : REG_QWORD, stored.data(), DWORD(n));
+      if (written != ERROR_SUCCESS) return DWORD(written);
+      return Reply(Le(uint64_t(current), n), out, cbOut, needed);
     }
     default:
       return ERROR_INVALID_FUNCTION;

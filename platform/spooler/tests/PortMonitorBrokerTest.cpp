@@ -211,6 +211,41 @@ TEST_F(PortMonitorBrokerTest, RefusalsChangeNothing) {
                    }),
                    m_oUser, ERROR_INVALID_PARAMETER});
   cases.push_back({"XRemoveLRS by a user", {}, m_oUser, ERROR_ACCESS_DENIED, u"XRemoveLRS"});
+  // Nested records and blocks are checked as records of their own.
+  Record otherSource;
+  otherSource.hive = 8;
+  otherSource.sid = m_oOther.Sid();
+  otherSource.access = 0x20019;
+  cases.push_back({"copy from another's keys", with([&](Record& r) {
+                     r.function = 23;
+                     r.valueName.clear();
+                     r.data = otherSource.Build();
+                   }),
+                   m_oUser, ERROR_ACCESS_DENIED});
+  cases.push_back({"copy from a damaged record", with([&](Record& r) {
+                     r.function = 23;
+                     r.valueName.clear();
+                     r.data = otherSource.Build();
+                     r.data[0] ^= 1;
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  std::vector<BYTE> block = {0xDE, 0xB0, 0xAD, 0xDE, 1, 0, 0, 0, 2, 0, 0, 0, 64, 0, 0, 0, 24, 0, 0, 0, 88, 0, 0, 0};
+  block.resize(24 + 64, 0);  // the names lie outside the block
+  cases.push_back({"multiple values, names outside", with([&](Record& r) {
+                     r.function = 27;
+                     r.data = block;
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"increment modulo 0", with([](Record& r) {
+                     r.function = 29;
+                     r.data = {0, 0, 0, 0};
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"rename to an unterminated name", with([](Record& r) {
+                     r.function = 20;
+                     r.data = {'x', 0, 'y', 0};
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
   std::vector<BYTE> otherName;
   for (char16_t c : m_oOther.Sid()) otherName.push_back(BYTE(c)), otherName.push_back(BYTE(c >> 8));
   otherName.push_back(0), otherName.push_back(0);
