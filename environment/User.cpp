@@ -8,6 +8,7 @@
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "OrdanPortMonitor.h"
 #include "OrdanUtilities.h"
 #include "RegistryKey.h"
 #include "ResourceAccessControl.h"
@@ -122,18 +123,23 @@ constexpr char16_t kStoreFailure[] =
 
 }  // namespace
 
-void User::ApplyImpersonationRule(RevertToPrinterSelfWrapper& roScope) const {
-  if (m_hKey == HKeyRegistry::Hkey_Local_Machine && DriverLoadedContext().IsSpoolerContext())
+void User::ApplyImpersonationRule(RevertToPrinterSelfWrapper& roScope, _HKEYREGISTRY_ eHive) const {
+  if (eHive == HKeyRegistry::Hkey_Local_Machine && DriverLoadedContext().IsSpoolerContext())
     roScope.RemoveImpersonationToken();
 }
 
 void User::StoreUserValue(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                           const std::function<void(RegistryKey&)>& krfnStore) {
+  StoreValue(pszCaller, m_hKey, krcsKeyName, fUseVersionedRegPath, krfnStore);
+}
+
+void User::StoreValue(LPCWSTR pszCaller, _HKEYREGISTRY_ eHive, const CXString& krcsKeyName,
+                      bool fUseVersionedRegPath, const std::function<void(RegistryKey&)>& krfnStore) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, eHive);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
-    RegistryKey oParent(m_hKey);
+    RegistryKey oParent(eHive);
     RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, csPath, KEY_WRITE, false);
     krfnStore(oKey);
   } catch (const ExceptionRegistryRequest&) {
@@ -159,6 +165,12 @@ void User::StoreUserDataStringInRegistry(const CXString& krcsKeyName, const CXSt
                  [&](RegistryKey& roKey) { roKey.SetStringValue(krcsValueName, krcsValue); });
 }
 
+void User::StoreUserDataBooleanInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool,
+                                          bool fValue, bool fUseVersionedRegPath) {
+  StoreUserValue(u"User::StoreUserDataBooleanInRegistry", krcsKeyName, fUseVersionedRegPath,
+                 [&](RegistryKey& roKey) { roKey.SetBooleanValue(krcsValueName, fValue); });
+}
+
 CXString User::GetTempFolderPath() {
   WCHAR szFolder[MAX_PATH + 1] = {0};
   const DWORD cch = GetTempPathW(MAX_PATH + 1, szFolder);
@@ -174,7 +186,7 @@ ByteBuffer User::GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const
                                               const ByteBuffer& krbufDefault, bool fUseVersionedRegPath,
                                               bool fUseSpoolersLowIntegrityKey) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, m_hKey);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, fUseSpoolersLowIntegrityKey);
     RegistryKey oParent(m_hKey);
@@ -191,7 +203,7 @@ ByteBuffer User::GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const
 bool User::DoesUserDataExistInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
                                        bool fUseVersionedRegPath, bool fUseSpoolersLowIntegrityKey) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, m_hKey);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, fUseSpoolersLowIntegrityKey);
     RegistryKey oParent(m_hKey);
@@ -208,7 +220,7 @@ bool User::DoesUserDataExistInRegistry(const CXString& krcsKeyName, const CXStri
 void User::DeleteUserDataInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
                                     bool fUseVersionedRegPath) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, m_hKey);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
     RegistryKey oParent(m_hKey);
@@ -221,7 +233,7 @@ void User::DeleteUserDataInRegistry(const CXString& krcsKeyName, const CXString&
 
 void User::DeleteUserKeyInRegistry(const CXString& krcsKeyName, bool fUseVersionedRegPath) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, m_hKey);
   try {
     const CXString csPath = BuildRegistryPath(CXString(), fUseVersionedRegPath, false);
     RegistryKey oParent(m_hKey);
@@ -238,12 +250,17 @@ void User::DeleteUserKeyInRegistry(const CXString& krcsKeyName, bool fUseVersion
 
 bool User::ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                        const std::function<void(RegistryKey&)>& krfnRead) const {
+  return ReadKey(pszCaller, m_hKey, krcsKeyName, fUseVersionedRegPath, krfnRead);
+}
+
+bool User::ReadKey(LPCWSTR pszCaller, _HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                   const std::function<void(RegistryKey&)>& krfnRead) const {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, eHive);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
-    RegistryKey oParent(m_hKey);
-    RegistryKey oKey(m_hKey);
+    RegistryKey oParent(eHive);
+    RegistryKey oKey(eHive);
     if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return false;
     krfnRead(oKey);
     return true;
@@ -275,6 +292,81 @@ bool User::GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXS
   ReadUserKey(u"User::GetUserDataBooleanFromRegistry", krcsKeyName, fUseVersionedRegPath,
               [&](RegistryKey& roKey) { fValue = roKey.GetBooleanValue(krcsValueName, fDefault); });
   return fValue;
+}
+
+void User::EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath) {
+  rvNames.clear();
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope, m_hKey);
+  try {
+    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey(m_hKey);
+    if (RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) oKey.EnumKeyNames(rvNames);
+  } catch (const ExceptionRegistryRequest& e) {
+    X_THROW(ExceptionUserFailure, u"User::EnumUserKeyNames(): failed because %s", e.GetExceptionMesage());
+  }
+}
+
+void User::EnumUserValueNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames,
+                              bool fUseVersionedRegPath) {
+  rvNames.clear();
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope, m_hKey);
+  try {
+    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey(m_hKey);
+    if (RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) oKey.EnumValueNames(rvNames);
+  } catch (const ExceptionRegistryRequest& e) {
+    X_THROW(ExceptionUserFailure, u"User::EnumUserValueNames(): failed because %s", e.GetExceptionMesage());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Machine-wide values
+// ---------------------------------------------------------------------------
+
+void User::CheckHklmUse(bool fStore) const {
+  X_ASSERT(!m_fUseLowIntegrityAccessibleRegistryKey,
+           u"The flag selecting the low-integrity accessible registry key should not be 'true' for a call to write "
+           u"specifically to HKLM.  This is probably a programming mistake. \n\nNew assertion added 8-DEC-10.");
+  if (fStore)
+    X_ASSERT(OrdanPortMonitor::GetRegHkeyFromContext(m_hKey, false) == HKEY_LOCAL_MACHINE,
+             u"The user object was not created using a key that points to HKLM");
+}
+
+void User::StoreDataStringInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool,
+                                         const CXString& krcsValue, bool fUseVersionedRegPath) {
+  CheckHklmUse(true);
+  StoreValue(u"User::StoreDataStringInHklmRegistry", HKeyRegistry::Hkey_Local_Machine, krcsKeyName,
+             fUseVersionedRegPath, [&](RegistryKey& roKey) { roKey.SetStringValue(krcsValueName, krcsValue); });
+}
+
+void User::StoreDataLongInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool,
+                                       LONG lValue, bool fUseVersionedRegPath) {
+  CheckHklmUse(true);
+  StoreValue(u"User::StoreDataLongInHklmRegistry", HKeyRegistry::Hkey_Local_Machine, krcsKeyName,
+             fUseVersionedRegPath, [&](RegistryKey& roKey) { roKey.SetLongValue(krcsValueName, lValue); });
+}
+
+CXString User::GetDataStringFromHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                             const CXString& krcsDefault, bool fUseVersionedRegPath) {
+  CheckHklmUse(false);
+  CXString csValue = krcsDefault;
+  ReadKey(u"User::GetDataStringFromHklmRegistry", HKeyRegistry::Hkey_Local_Machine, krcsKeyName,
+          fUseVersionedRegPath,
+          [&](RegistryKey& roKey) { csValue = roKey.GetStringValue(krcsValueName, krcsDefault); });
+  return csValue;
+}
+
+LONG User::GetDataLongFromHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, LONG lDefault,
+                                       bool fUseVersionedRegPath) {
+  CheckHklmUse(false);
+  LONG lValue = lDefault;
+  ReadKey(u"User::GetDataLongFromHklmRegistry", HKeyRegistry::Hkey_Local_Machine, krcsKeyName,
+          fUseVersionedRegPath, [&](RegistryKey& roKey) { lValue = roKey.GetLongValue(krcsValueName, lDefault); });
+  return lValue;
 }
 
 // ---------------------------------------------------------------------------

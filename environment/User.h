@@ -47,6 +47,9 @@ class TOOLBASE_API User {
                                    LONG lValue, bool fUseVersionedRegPath);
   void StoreUserDataStringInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
                                      const CXString& krcsValue, bool fUseVersionedRegPath);
+  // A Boolean as a 1-byte REG_BINARY value (0 or 1).
+  void StoreUserDataBooleanInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                      bool fValue, bool fUseVersionedRegPath);
   ByteBuffer GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
                                           const ByteBuffer& krbufDefault, bool fUseVersionedRegPath,
                                           bool fUseSpoolersLowIntegrityKey);
@@ -66,6 +69,22 @@ class TOOLBASE_API User {
                                    bool fUseVersionedRegPath);
   bool GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fDefault,
                                       bool fUseVersionedRegPath);
+  // The sub-key or value names of the key; rvNames is emptied first and stays
+  // empty when the key cannot be opened. A registry failure throws
+  // ExceptionUserFailure.
+  void EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath);
+  void EnumUserValueNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath);
+
+  // --- Machine-wide values (hive 12, HKEY_LOCAL_MACHINE), whatever the
+  // object's hive; in the spooler always as the spooler's own account.
+  void StoreDataStringInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                     const CXString& krcsValue, bool fUseVersionedRegPath);
+  void StoreDataLongInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                   LONG lValue, bool fUseVersionedRegPath);
+  CXString GetDataStringFromHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                         const CXString& krcsDefault, bool fUseVersionedRegPath);
+  LONG GetDataLongFromHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, LONG lDefault,
+                                   bool fUseVersionedRegPath);
 
   // --- The signed-in user and the machine.
   // The logon time of the current user's logon session, from the platform's
@@ -86,15 +105,21 @@ class TOOLBASE_API User {
 
  private:
   // In the spooler, with the machine hive: drop the client's identity.
-  void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope) const;
-  // Opens (creating) the user's key for writing under the impersonation rule
-  // and hands it to the writer; a registry failure is logged.
+  void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope, _HKEYREGISTRY_ eHive) const;
+  // Opens (creating) the key for writing in the hive under the impersonation
+  // rule and hands it to the writer; a registry failure is logged.
   void StoreUserValue(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                       const std::function<void(class RegistryKey&)>& krfnStore);
-  // Opens the user's key for reading under the impersonation rule and hands
-  // it to the reader; false when the key cannot be opened or read.
+  void StoreValue(LPCWSTR pszCaller, _HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                  const std::function<void(class RegistryKey&)>& krfnStore);
+  // Opens the key for reading in the hive under the impersonation rule and
+  // hands it to the reader; false when the key cannot be opened or read.
   bool ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                    const std::function<void(class RegistryKey&)>& krfnRead) const;
+  bool ReadKey(LPCWSTR pszCaller, _HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+               const std::function<void(class RegistryKey&)>& krfnRead) const;
+  // The machine-wide members' precondition checks.
+  void CheckHklmUse(bool fStore) const;
 
   _HKEYREGISTRY_ m_hKey;
   _HKEYREGISTRY_ m_hKeyDefault;

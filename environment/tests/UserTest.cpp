@@ -6,6 +6,9 @@
 #include "CXString.h"
 #include "PlatformComputerName.h"
 #include "PlatformLogon.h"
+#include "DriverLoadedContext.h"
+#include "Identity.h"
+#include "PlatformProcess.h"
 #include "User.h"
 
 namespace {
@@ -105,6 +108,75 @@ TEST_F(UserRegistryTest, LongsAndTextsAreStoredInTheirNewSubKey) {
   const CXString csTemp = User::GetTempFolderPath();
   ASSERT_FALSE(csTemp.IsEmpty());
   EXPECT_EQ(u'\\', csTemp[csTemp.GetLength() - 1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserRegistryTest, BooleansNamesAndMissingKeys) {
+  User oUser(Hkey_Current_User, CXString(u"PrinterDriver"));
+  oUser.StoreUserDataBooleanInRegistry(CXString(u"Flags"), CXString(u"On"), false, true, true);
+  DWORD dwType = 0;
+  std::vector<BYTE> vData;
+  ASSERT_TRUE(regkeytest::ReadRaw(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver\\V5.0\\Flags", u"On", &dwType,
+                                  &vData));
+  EXPECT_EQ(dwType, static_cast<DWORD>(REG_BINARY));
+  EXPECT_EQ(vData, std::vector<BYTE>{1});
+  EXPECT_TRUE(oUser.GetUserDataBooleanFromRegistry(CXString(u"Flags"), CXString(u"On"), false, true));
+
+  // Reads under a missing key give the default and create nothing.
+  EXPECT_EQ(oUser.GetUserDataLongFromRegistry(CXString(u"Absent"), CXString(u"N"), 3, true), 3);
+  EXPECT_FALSE(oUser.DoesUserDataExistInRegistry(CXString(u"Absent"), CXString(u"N"), true, false));
+  std::vector<CXString> vNames = {CXString(u"stale")};
+  oUser.EnumUserKeyNames(CXString(u"Absent"), vNames, true);
+  EXPECT_TRUE(vNames.empty());
+  EXPECT_FALSE(regkeytest::KeyExists(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver\\V5.0\\Absent"));
+
+  oUser.StoreUserDataLongInRegistry(CXString(u"Tree\\Leaf"), CXString(u"N"), false, 1, true);
+  oUser.StoreUserDataLongInRegistry(CXString(u"Tree"), CXString(u"M"), false, 2, true);
+  oUser.EnumUserKeyNames(CXString(u"Tree"), vNames, true);
+  ASSERT_EQ(vNames.size(), 1u);
+  EXPECT_EQ(regkeytest::Str(vNames[0]), u"Leaf");
+  oUser.EnumUserValueNames(CXString(u"Tree"), vNames, true);
+  ASSERT_EQ(vNames.size(), 1u);
+  EXPECT_EQ(regkeytest::Str(vNames[0]), u"M");
+  // A key with subkeys stays.
+  oUser.DeleteUserKeyInRegistry(CXString(u"Tree"), true);
+  EXPECT_TRUE(regkeytest::KeyExists(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver\\V5.0\\Tree\\Leaf"));
+  oUser.DeleteUserKeyInRegistry(CXString(u"Tree\\Leaf"), true);
+  EXPECT_FALSE(regkeytest::KeyExists(HKEY_CURRENT_USER, u"Software\\Ordan\\PrinterDriver\\V5.0\\Tree\\Leaf"));
+}
+
+TEST_F(UserRegistryTest, MachineValuesInTheSpoolerAreWrittenAsTheSpoolerAndTheClientComesBack) {
+  const plat::Identity oProcess = plat::Identity::Process();
+  plat::Identity::SetProcess(plat::Identity::LocalSystem());
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  const plat::Identity oClient = plat::Identity::Account(u"spooler-client", false);
+  plat::Identity::SetThread(oClient);
+  User oUser(Hkey_Local_Machine, CXString(u"PrinterDriver"));
+  oUser.StoreDataLongInHklmRegistry(CXString(u"Machine"), CXString(u"N"), false, 12, true);
+  EXPECT_EQ(plat::Identity::Current().Sid(), oClient.Sid());
+  EXPECT_EQ(oUser.GetDataLongFromHklmRegistry(CXString(u"Machine"), CXString(u"N"), 0, true), 12);
+  oUser.StoreDataStringInHklmRegistry(CXString(u"Machine"), CXString(u"S"), false, CXString(u"v"), true);
+  EXPECT_EQ(regkeytest::Str(oUser.GetDataStringFromHklmRegistry(CXString(u"Machine"), CXString(u"S"), CXString(),
+                                                                true)),
+            u"v");
+  // A failing store (a key name component beyond the registry's limit) also
+  // gives the client back.
+  oUser.StoreDataLongInHklmRegistry(CXString(std::u16string(300, u'k').c_str()), CXString(u"N"), false, 1, true);
+  EXPECT_EQ(plat::Identity::Current().Sid(), oClient.Sid());
+  // The user hive keeps the client's identity.
+  User oClientUser(Hkey_Current_User, CXString(u"PrinterDriver"));
+  oClientUser.StoreUserDataLongInRegistry(CXString(u"Own"), CXString(u"N"), false, 5, true);
+  EXPECT_TRUE(regkeytest::KeyExists(HKEY_USERS, (oClient.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\Own").c_str()));
+  plat::Identity::RevertThread();
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  plat::Identity::SetProcess(oProcess);
+  DWORD dwType = 0;
+  std::vector<BYTE> vData;
+  EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\Machine", u"N",
+                                  &dwType, &vData));
 }
 
 }  // namespace
