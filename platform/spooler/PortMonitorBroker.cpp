@@ -8,7 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "LastError.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "PlatformSystemInfo.h"
+#include "Spooler.h"
 #include "Registry.h"
 #include "SpoolerMonitors.h"
 
@@ -610,6 +616,53 @@ DWORD Perform(const Request& r, const Identity& caller, BYTE* out, DWORD cbOut, 
   }
 }
 
+// A path of the upgrade record: a terminated UTF-16 text inside the record.
+bool UpgradePath(const BYTE* p, DWORD cb, DWORD offset, std::u16string& path) {
+  path.clear();
+  if (offset < 12 || offset >= cb || offset % 2 != 0) return false;
+  for (uint64_t at = offset; at + 2 <= cb; at += 2) {
+    const WORD w = Word(p + at);
+    if (w == 0) return !path.empty();
+    if (path.size() >= MAX_PATH) return false;
+    path.push_back(char16_t(w));
+  }
+  return false;
+}
+
+std::u16string SystemLibrary() {
+  WCHAR system[MAX_PATH] = {};
+  const UINT cch = GetSystemDirectoryW(system, MAX_PATH);
+  return cch == 0 || cch >= MAX_PATH ? std::u16string() : std::u16string(system, cch) + u"\\portkeep.dll";
+}
+
+std::u16string DriverLibrary() {
+  WCHAR folder[MAX_PATH] = {};
+  DWORD cbNeeded = 0;
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(folder), sizeof(folder) - 2,
+                                  &cbNeeded))
+    return std::u16string();
+  return std::u16string(folder) + u"\\3\\portkeep.dll";
+}
+
+// "upgrade": magic 8D06F00D, the offsets of the source and the destination.
+// The broker replaces only its own library, and only with the library of
+// the installed driver (a regular file, no link).
+DWORD Upgrade(const BYTE* p, DWORD cb) {
+  if (p == nullptr || cb < 16 || Dword(p) != 0x8D06F00Du) return ERROR_INVALID_PARAMETER;
+  std::u16string source, destination;
+  if (!UpgradePath(p, cb, Dword(p + 4), source) || !UpgradePath(p, cb, Dword(p + 8), destination))
+    return ERROR_INVALID_PARAMETER;
+  const std::u16string own = SystemLibrary(), installed = DriverLibrary();
+  if (own.empty() || installed.empty() || !EqualNoCase(destination, own) || !EqualNoCase(source, installed))
+    return ERROR_ACCESS_DENIED;
+  struct stat st;
+  const std::string host = ToHostPath(source.c_str());
+  if (host.empty() || lstat(host.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
+  if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
+  if (!CopyFileW(installed.c_str(), own.c_str(), FALSE)) return GetLastError();
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 const char16_t* PortMonitorBroker::MonitorName() { return u"Ordan Virtualization Port"; }
@@ -648,7 +701,7 @@ DWORD PortMonitorBroker::Answer(const std::u16string& command, const BYTE* pInpu
   }
   if (command == u"upgrade") {
     if (!IsPrivileged(caller)) return ERROR_ACCESS_DENIED;
-    return ERROR_NOT_SUPPORTED;
+    return Upgrade(pInput, cbInput);
   }
   return ERROR_INVALID_FUNCTION;
 }

@@ -14,6 +14,36 @@
 #include "PlatspoolExport.h"
 #include "Spooler.h"
 
+#ifndef ERROR_PRINT_MONITOR_ALREADY_INSTALLED
+#define ERROR_PRINT_MONITOR_ALREADY_INSTALLED 3006L
+#endif
+
+typedef struct _MONITOR_INFO_1W {
+  LPWSTR pName;
+} MONITOR_INFO_1W, *PMONITOR_INFO_1W, *LPMONITOR_INFO_1W;
+
+typedef struct _MONITOR_INFO_2W {
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDLLName;
+} MONITOR_INFO_2W, *PMONITOR_INFO_2W, *LPMONITOR_INFO_2W;
+
+// The monitors of the local machine (pName null or empty) at level 1: the
+// entries, then their names. ERROR_INSUFFICIENT_BUFFER with *pcbNeeded when
+// the buffer is too small.
+PLATSPOOL_API BOOL EnumMonitorsW(LPWSTR pName, DWORD Level, LPBYTE pMonitor, DWORD cbBuf, LPDWORD pcbNeeded,
+                                 LPDWORD pcReturned);
+// Adds a monitor (level 2) whose library lies in the system directory. Only
+// administrators (ERROR_ACCESS_DENIED); "Windows x64" only
+// (ERROR_INVALID_ENVIRONMENT); the library must exist (ERROR_MOD_NOT_FOUND);
+// a name once (ERROR_PRINT_MONITOR_ALREADY_INSTALLED). The maker's monitor,
+// added under the broker's name, is answered by the broker
+// (PortMonitorBroker.h).
+PLATSPOOL_API BOOL AddMonitorW(LPWSTR pName, DWORD Level, LPBYTE pMonitors);
+// Removes a monitor: ERROR_UNKNOWN_PRINT_MONITOR when none has the name,
+// ERROR_PRINT_MONITOR_IN_USE while a channel to it is open.
+PLATSPOOL_API BOOL DeleteMonitorW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pMonitorName);
+
 // The monitor's answer in *pdwStatus; FALSE (with the last error) only when
 // the channel or the arguments are bad.
 PLATSPOOL_API BOOL XcvDataW(HANDLE hXcv, LPCWSTR pszDataName, LPBYTE pInputData, DWORD cbInputData,
@@ -31,6 +61,13 @@ using XcvHandler = std::function<DWORD(const std::u16string& command, const BYTE
 PLATSPOOL_API void SetXcvMonitorHandler(const std::u16string& monitorName, XcvHandler handler);
 // Tests: while not 0, opening a channel fails with this error.
 PLATSPOOL_API void SetXcvOpenErrorForTesting(DWORD dwError);
+// Tests: while not 0, EnumMonitorsW, AddMonitorW or DeleteMonitorW fail
+// with this error.
+PLATSPOOL_API void SetEnumMonitorsErrorForTesting(DWORD dwError);
+PLATSPOOL_API void SetAddMonitorErrorForTesting(DWORD dwError);
+PLATSPOOL_API void SetDeleteMonitorErrorForTesting(DWORD dwError);
+// Tests: the monitors as a fresh machine lists them.
+PLATSPOOL_API void ResetMonitorsForTesting();
 // Tests: while not 0, XcvDataW fails with this error.
 PLATSPOOL_API void SetXcvDataErrorForTesting(DWORD dwError);
 
