@@ -16,6 +16,16 @@
 #include "ResourceAccessControl.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "UtilitiesStaticOrder.h"
+#include "DebugMessageCategories.h"
+#include "MiscRoutines.h"
+#include "OperatingSystem.h"
+#include "OrdanDebugMsg.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PrintDriver.h"
+#include "User.h"
+#include "WideString.h"
+#include "XMutex.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_STATUS_VARIABLES)
 GlobalStatusVariable<bool> OrdanPortMonitor::m_goOrdanPortMonitorInstallationAllowed;
@@ -862,3 +872,237 @@ bool OrdanPortMonitor::RemoveLRSDataForUser(LPCWSTR pszSid) {
 }
 
 bool OrdanPortMonitor::RemoveLRSData() { return RemoveCommand(u"XRemoveLRS", nullptr); }
+
+// ---- Installation, upgrade and removal --------------------------------------
+
+namespace {
+
+constexpr DWORD kdwMutexWait = 100;
+constexpr DWORD kdwMutexTries = 100;  // about ten seconds
+constexpr char16_t kEnvironment[] = u"Windows x64";
+constexpr char16_t kLoader[] = u"keeploader.dll";
+constexpr char16_t kMonitorLibrary[] = u"portkeep.dll";
+constexpr char16_t kNoMutex[] = u"Unable to get Mutex after 1000 tries!";
+
+CXString InFolder(const CXString& krcsFolder, LPCWSTR pszFile) {
+  CXString cs = krcsFolder;
+  cs += u'\\';
+  cs += pszFile;
+  return cs;
+}
+
+CXString DriverFile(LPCWSTR pszFile) { return InFolder(PrintDriver::GetPrinterDriverDirectoryRoot(CXString()), pszFile); }
+CXString SystemFile(LPCWSTR pszFile) { return InFolder(OperatingSystem::GetSystemDirectoryW(), pszFile); }
+
+// Steps that run with the spooler's own rights in the spooler context.
+class WithoutImpersonation {
+ public:
+  explicit WithoutImpersonation(bool fSpoolerContext) {
+    if (fSpoolerContext) m_oScope.RemoveImpersonationToken();
+  }
+
+ private:
+  RevertToPrinterSelfWrapper m_oScope;
+};
+
+}  // namespace
+
+#define ORDAN_MONITOR_CATCH(name, failure)                                                             \
+  catch (const std::exception& e) {                                                                    \
+    m_dwLastStatus = GetLastError();                                                                   \
+    X_ASSERT(false, u"Exception thrown during " name u" - %s", OrdanException::GetExceptionDescription(e)); \
+    SetLastError(m_dwLastStatus);                                                                      \
+    return failure;                                                                                    \
+  }
+
+bool OrdanPortMonitor::IsOrdanPortMonitorInstalled(bool fScrubber) {
+  try {
+    const LPCWSTR pszName = GetPortMonitorName();
+    if (pszName == nullptr) return false;
+    (void)fScrubber;  // the removal tool's own text library is not consulted: one name
+    DWORD cbNeeded = 0, cReturned = 0;
+    EnumMonitorsW(nullptr, 1, nullptr, 0, &cbNeeded, &cReturned);
+    m_dwLastStatus = GetLastError();
+    if (m_dwLastStatus != ERROR_INSUFFICIENT_BUFFER) return false;
+    ByteBuffer buf;
+    buf.resize(cbNeeded);
+    if (!EnumMonitorsW(nullptr, 1, buf.data(), cbNeeded, &cbNeeded, &cReturned)) return false;
+    const auto* pInfo = reinterpret_cast<const MONITOR_INFO_1W*>(buf.data());
+    for (DWORD i = 0; i < cReturned; ++i)
+      if (pInfo[i].pName != nullptr && lstrcmpiW(pInfo[i].pName, pszName) == 0) return true;
+    return false;
+  }
+  ORDAN_MONITOR_CATCH(u"IsOrdanPortMonitorInstalled", false)
+}
+
+bool OrdanPortMonitor::InstallAndUpgrade(bool fUpgrade) {
+  try {
+    XMutex oMutex(CXString(u"XPortMonitor_InstallAndUpgrade"));
+    if (!oMutex.WaitWithRetry(kdwMutexWait, kdwMutexTries)) {
+      X_ASSERT(false, kNoMutex);
+      return false;
+    }
+    if (IsOrdanPortMonitorFunctional(false)) {
+      if (!fUpgrade) return true;
+      CopyOrReplaceLoader();
+      return UpgradeOrdanPortMonitor();
+    }
+    if (!m_bSpoolerContext && !User::IsThreadRunningAsAdmin()) return false;
+    bool fAdded = false;
+    if (!IsOrdanPortMonitorInstalled(false)) {
+      if (!AddOurMonitor()) return false;
+      fAdded = true;
+    }
+    if (!fUpgrade) return true;
+    if (!fAdded) CopyOrReplaceLoader();
+    // The monitor's own upgrade, else a direct copy of its library.
+    if (UpgradeOrdanPortMonitor()) return true;
+    return CopyOrReplaceMonitor() != PortMonitor_NotCopied;
+  }
+  ORDAN_MONITOR_CATCH(u"InstallAndUpgrade", false)
+}
+
+bool OrdanPortMonitor::AddOurMonitor() {
+  try {
+    if (IsOrdanPortMonitorFunctional(false)) return false;
+    XMutex oMutex(CXString(u"XPortMonitor_AddourMonitor"));
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+      return OrdanPortMonitorHandler::IsValidHandle(GetOrdanPortMonitorHandle());
+    if (!oMutex.WaitWithRetry(kdwMutexWait, kdwMutexTries)) X_ASSERT(false, kNoMutex);
+    if (OrdanPortMonitorHandler::IsValidHandle(GetOrdanPortMonitorHandle())) return true;
+    WithoutImpersonation oSelf(m_bSpoolerContext);
+    CopyOrReplaceLoader();
+    MiscRoutines().SetTokenPrivs(u"SeLoadDriverPrivilege", 1);
+    std::u16string strName(GetPortMonitorName()), strEnvironment(kEnvironment), strLoader(kLoader);
+    MONITOR_INFO_2W oInfo{strName.data(), strEnvironment.data(), strLoader.data()};
+    if (!AddMonitorW(nullptr, 2, reinterpret_cast<LPBYTE>(&oInfo))) return false;
+    return OrdanPortMonitorHandler::IsValidHandle(GetOrdanPortMonitorHandle());
+  }
+  ORDAN_MONITOR_CATCH(u"AddOurMonitor", false)
+}
+
+OrdanPortMonitor::_OrdanPortMonitorStatus OrdanPortMonitor::CopyOrReplaceLoader() {
+  return CommonCopyOrReplace(DriverFile(kLoader), SystemFile(kLoader));
+}
+
+OrdanPortMonitor::_OrdanPortMonitorStatus OrdanPortMonitor::CopyOrReplaceMonitor() {
+  return CommonCopyOrReplace(DriverFile(kMonitorLibrary), SystemFile(kMonitorLibrary));
+}
+
+OrdanPortMonitor::_OrdanPortMonitorStatus OrdanPortMonitor::CommonCopyOrReplace(const CXString& krcsSource,
+                                                                                const CXString& krcsDestination) {
+  try {
+    XMutex oMutex(CXString(u"XPortMonitor_CommonCopyOrReplace"));
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return PortMonitor_CopyBusy;
+    if (!oMutex.WaitWithRetry(kdwMutexWait, kdwMutexTries)) {
+      X_ASSERT(false, kNoMutex);
+      return PortMonitor_NoStatus;
+    }
+    WithoutImpersonation oSelf(m_bSpoolerContext);
+    switch (MiscRoutines().XCopyFile(krcsSource, krcsDestination, MiscRoutines::ReplaceIfNewer, false, false, true)) {
+      case MiscRoutines::ReplacedNewer:
+        return PortMonitor_Copied;
+      case MiscRoutines::ReplacedAtRestart:
+        return PortMonitor_CopiedRestartPending;
+      default:
+        return PortMonitor_NotCopied;
+    }
+  }
+  ORDAN_MONITOR_CATCH(u"CommonCopyOrReplace", PortMonitor_NoStatus)
+}
+
+void OrdanPortMonitor::BuildUpgradeRequest(const CXString& krcsSource, const CXString& krcsDestination,
+                                           ByteBuffer& rbuf) {
+  const DWORD cbSource = 2 * (krcsSource.GetLength() + 1);
+  const DWORD cbDestination = 2 * (krcsDestination.GetLength() + 1);
+  rbuf.clear();
+  rbuf.resize(12 + cbSource + cbDestination, 0);
+  PutDword(rbuf, 0, 0x8D06F00Du);
+  PutDword(rbuf, 4, 12);
+  PutDword(rbuf, 8, 12 + cbSource);
+  PutString(rbuf, 12, krcsSource.GetLpcwstr(), cbSource - 2);
+  PutString(rbuf, 12 + cbSource, krcsDestination.GetLpcwstr(), cbDestination - 2);
+}
+
+bool OrdanPortMonitor::UpgradeOrdanPortMonitor() {
+  try {
+    XMutex oMutex(CXString(u"OrdanPortMonitor_UpgradeOrdanPortMonitor"));
+    if (!oMutex.WaitWithRetry(kdwMutexWait, kdwMutexTries)) {
+      X_ASSERT(false, kNoMutex);
+      return false;
+    }
+    const HANDLE hXcv = GetOrdanPortMonitorHandle();
+    if (!OrdanPortMonitorHandler::IsValidHandle(hXcv)) return false;
+    bool fUpgraded = false;
+    {
+      WithoutImpersonation oSelf(m_bSpoolerContext);
+      ByteBuffer bufRequest;
+      BuildUpgradeRequest(DriverFile(kMonitorLibrary), SystemFile(kMonitorLibrary), bufRequest);
+      DWORD cbNeeded = 0, dwStatus = ERROR_INVALID_HANDLE;
+      fUpgraded = XcvDataW(hXcv, u"upgrade", bufRequest.data(), bufRequest.getDword(), nullptr, 0, &cbNeeded,
+                           &dwStatus) &&
+                  dwStatus == 0;
+    }
+    return fUpgraded && IsOrdanPortMonitorFunctional(true);
+  }
+  ORDAN_MONITOR_CATCH(u"UpgradeOrdanPortMonitor", false)
+}
+
+bool OrdanPortMonitor::DeleteOurMonitor(bool fScrubber) {
+  try {
+    XMutex oMutex(CXString(u"XPortMonitor_DeleteOurMonitor"));
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    if (!oMutex.WaitWithRetry(kdwMutexWait, kdwMutexTries)) {
+      X_ASSERT(false, kNoMutex);
+      return false;
+    }
+    const LPCWSTR pszName = GetPortMonitorName();
+    if (pszName == nullptr || !IsOrdanPortMonitorInstalled(fScrubber)) return false;
+    m_gohXCV.Set(nullptr);
+    MiscRoutines().SetTokenPrivs(u"SeLoadDriverPrivilege", 1);
+    std::u16string strName(pszName), strEnvironment(kEnvironment);
+    if (DeleteMonitorW(nullptr, strEnvironment.data(), strName.data())) {
+      deletePortMonitorDll(CXString(kMonitorLibrary));
+      deletePortMonitorDll(CXString(kLoader));
+      return true;
+    }
+    m_dwLastStatus = GetLastError();
+    X_DEBUG_MSG(DebugMessageCategories::utils, u"DeleteMonitor failed - %s",
+                OrdanUtilities::FormatLastErrorDisplayString(m_dwLastStatus, true));
+    if (m_dwLastStatus == ERROR_PRINT_MONITOR_IN_USE) {
+      deleteDllAfterSystemRestart(CXString(kMonitorLibrary));
+      deleteDllAfterSystemRestart(CXString(kLoader));
+    }
+    return false;
+  }
+  ORDAN_MONITOR_CATCH(u"DeleteOurMonitor", false)
+}
+
+void OrdanPortMonitor::deletePortMonitorDll(const CXString& krcsFileName) {
+  const CXString csPath = SystemFile(krcsFileName.GetLpcwstr());
+  if (GetFileAttributesW(csPath.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES) {
+    X_ASSERT(false,
+             u"The PortMonitor Dll %s doesn't exists. Either it is already deleted or Port Monitor is not yet Installed",
+             krcsFileName);
+    return;
+  }
+  if (DeleteFileW(csPath.GetLpcwstr())) return;
+  m_dwLastStatus = GetLastError();
+  X_DEBUG_MSG(DebugMessageCategories::utils,
+              u"The Portmonitor Dll %s is not Deleted - %s - marking the dll to be Deleted on Reboot", krcsFileName,
+              OrdanUtilities::FormatLastErrorDisplayString(m_dwLastStatus, true));
+  deleteDllAfterSystemRestart(krcsFileName);
+}
+
+void OrdanPortMonitor::deleteDllAfterSystemRestart(const CXString& krcsFileName) {
+  const CXString csPath = SystemFile(krcsFileName.GetLpcwstr());
+  if (MoveFileExW(csPath.GetLpcwstr(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+    X_DEBUG_MSG(DebugMessageCategories::utils, u"Port Monitor Dll %s is successfully marked to be deleted after restart",
+                krcsFileName);
+    return;
+  }
+  m_dwLastStatus = GetLastError();
+  X_DEBUG_MSG(DebugMessageCategories::utils,
+              u"Port Monitor Dll %s marking for Deletion after restart is failed - Use Scrubber to delete it",
+              krcsFileName);
+}

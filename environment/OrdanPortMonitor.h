@@ -102,6 +102,23 @@ class TOOLBASE_API OrdanPortMonitor {
   bool IsOrdanPortMonitorFunctional(bool fAsk);
   // The name the monitor is registered under.
   static LPCWSTR GetPortMonitorName();
+  // True when the spooler lists a monitor of that name (case ignored).
+  bool IsOrdanPortMonitorInstalled(bool fScrubber);
+
+  // Installation. The loader and the monitor library move from the driver
+  // folder into the system folder when the driver's copy is newer; the
+  // monitor is added with the loader and brought up to date through its
+  // "upgrade" request. Each step runs under its named mutex (waits bounded
+  // at ten seconds). Without administrator rights outside the spooler
+  // nothing is installed.
+  bool InstallAndUpgrade(bool fUpgrade);
+  // True when the monitor can be reached afterwards.
+  bool AddOurMonitor();
+  // True when the monitor took its new library and answers "isready".
+  bool UpgradeOrdanPortMonitor();
+  // Removes the monitor and both files; a monitor in use (3008) stays
+  // registered and its files are deleted at the next restart.
+  bool DeleteOurMonitor(bool fScrubber);
   // Closes the kept channel.
   static void CleanUp();
   static bool IsPortMonitorDisabled() { return false; }
@@ -252,6 +269,15 @@ class TOOLBASE_API OrdanPortMonitor {
   // outside the reply or holds more entries than the caller's.
   static bool UpdateVALENTArrayFromSpooler(std::vector<value_entW>& rvEntries, ByteBuffer& rbufReply,
                                            DWORD dwReply);
+  _OrdanPortMonitorStatus CopyOrReplaceLoader();
+  _OrdanPortMonitorStatus CopyOrReplaceMonitor();
+  _OrdanPortMonitorStatus CommonCopyOrReplace(const CXString& krcsSource, const CXString& krcsDestination);
+  // Deletes a file of the system folder, else schedules its deletion.
+  void deletePortMonitorDll(const CXString& krcsFileName);
+  void deleteDllAfterSystemRestart(const CXString& krcsFileName);
+  // The "upgrade" record: magic 8D06F00D, the offsets of the source and the
+  // destination (UTF-16LE, terminated).
+  static void BuildUpgradeRequest(const CXString& krcsSource, const CXString& krcsDestination, ByteBuffer& rbuf);
   // An exchange of a removal command with a one-byte answer.
   bool RemoveCommand(LPCWSTR pszCommand, LPCWSTR pszInput);
 
