@@ -71,3 +71,51 @@ TEST_F(ThreadTokensTest, FailuresAreReachableAndChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThreadTokensTest, MembershipFollowsTheEffectiveTokenAndFilteredAdministratorsHaveALinkedToken) {
+  BYTE abAdministrators[SECURITY_MAX_SID_SIZE];
+  DWORD cb = sizeof(abAdministrators);
+  ASSERT_TRUE(CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, abAdministrators, &cb));
+  const plat::Identity oProcess = plat::Identity::Process();
+  plat::Identity::SetProcess(plat::Identity::Account(u"uac-admin", true));
+  plat::SetProcessTokenFilteredForTesting(true);
+
+  BOOL fMember = TRUE;
+  ASSERT_TRUE(CheckTokenMembership(nullptr, abAdministrators, &fMember));
+  EXPECT_FALSE(fMember);
+  HANDLE hProcess = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hProcess));
+  // A primary token is no answer to a membership question.
+  EXPECT_FALSE(CheckTokenMembership(hProcess, abAdministrators, &fMember));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_IMPERSONATION_TOKEN));
+  DWORD dwType = 0, cbReturned = 0;
+  ASSERT_TRUE(GetTokenInformation(hProcess, TokenElevationType, &dwType, sizeof(dwType), &cbReturned));
+  EXPECT_EQ(dwType, static_cast<DWORD>(TokenElevationTypeLimited));
+  TOKEN_LINKED_TOKEN oLinked{};
+  ASSERT_TRUE(GetTokenInformation(hProcess, TokenLinkedToken, &oLinked, sizeof(oLinked), &cbReturned));
+  ASSERT_TRUE(CheckTokenMembership(oLinked.LinkedToken, abAdministrators, &fMember));
+  EXPECT_TRUE(fMember);
+  CloseHandle(oLinked.LinkedToken);
+  CloseHandle(hProcess);
+
+  // An impersonating thread answers for its client; without filtering the
+  // administrator is one, and a standard user has no linked token.
+  {
+    plat::Identity::ThreadScope oClient(plat::Identity::Account(u"client", false));
+    ASSERT_TRUE(CheckTokenMembership(nullptr, abAdministrators, &fMember));
+    EXPECT_FALSE(fMember);
+  }
+  plat::SetProcessTokenFilteredForTesting(false);
+  ASSERT_TRUE(CheckTokenMembership(nullptr, abAdministrators, &fMember));
+  EXPECT_TRUE(fMember);
+  plat::Identity::SetProcess(plat::Identity::Account(u"standard", false));
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hProcess));
+  EXPECT_FALSE(GetTokenInformation(hProcess, TokenLinkedToken, &oLinked, sizeof(oLinked), &cbReturned));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_SUCH_LOGON_SESSION));
+  CloseHandle(hProcess);
+  plat::Identity::SetProcess(oProcess);
+}
+
+}  // namespace
