@@ -18,6 +18,8 @@
 #include "PlatformComputerName.h"
 #include "PlatformHandles.h"
 #include "PlatformLogon.h"
+#include "PlatformProcess.h"
+#include "PlatformTokens.h"
 #include "StaticLibCriticalResource.h"
 #include "UtilitiesStaticOrder.h"
 #include "XMutex.h"
@@ -375,7 +377,11 @@ LONG User::GetDataLongFromHklmRegistry(const CXString& krcsKeyName, const CXStri
 
 namespace {
 
+// The logon time of the thread's logon session when it is an interactive
+// logon of the workstation's user.
 bool QueryLogonTime(LONGLONG& rllTime) {
+  CXString csUser;
+  if (!User::GetCurrentUserName(csUser)) return false;
   LUID oLogonId{};
   if (!plat::GetCurrentLogonId(&oLogonId)) return false;
   PSECURITY_LOGON_SESSION_DATA pData = nullptr;
@@ -385,9 +391,16 @@ bool QueryLogonTime(LONGLONG& rllTime) {
                 static_cast<DWORD>(lStatus));
     return false;
   }
-  rllTime = pData->LogonTime.QuadPart;
+  const ULONG ulType = pData->LogonType;
+  const bool fInteractive = ulType == LOGON_TYPE_INTERACTIVE || ulType == LOGON_TYPE_REMOTE_INTERACTIVE ||
+                            ulType == LOGON_TYPE_CACHED_INTERACTIVE || ulType == LOGON_TYPE_CACHED_REMOTE_INTERACTIVE;
+  const size_t cchName = pData->UserName.Length / 2;
+  const bool fFound = fInteractive && pData->Sid != nullptr && pData->UserName.Buffer != nullptr && cchName != 0 &&
+                      std::u16string(pData->UserName.Buffer, cchName) ==
+                          std::u16string(csUser.GetLpcwstr(), csUser.GetLength());
+  if (fFound) rllTime = pData->LogonTime.QuadPart;
   LsaFreeReturnBuffer(pData);
-  return true;
+  return fFound;
 }
 
 bool CachedLogonTime(LONGLONG& rllTime) {
@@ -428,6 +441,33 @@ FILETIME User::GetCurrentUserLogonTime(bool fQueryAgain) {
   return ft;
 }
 
+namespace {
+// A field of the workstation-user query; false when it fails.
+bool WorkstationUser(DWORD dwLevel, CXString& rcsValue) {
+  LPBYTE pBuffer = nullptr;
+  const DWORD dwStatus = NetWkstaUserGetInfo(nullptr, dwLevel, &pBuffer);
+  bool fResult = false;
+  if (dwStatus == 0 && pBuffer != nullptr) {
+    const LPCWSTR psz = dwLevel == 0 ? reinterpret_cast<PWKSTA_USER_INFO_0>(pBuffer)->wkui0_username
+                                     : reinterpret_cast<PWKSTA_USER_INFO_1>(pBuffer)->wkui1_logon_domain;
+    rcsValue = psz;
+    fResult = true;
+  }
+  if (pBuffer != nullptr) NetApiBufferFree(pBuffer);
+  return fResult;
+}
+}  // namespace
+
+bool User::GetCurrentUserName(CXString& rcsName) { return WorkstationUser(0, rcsName); }
+
+bool User::GetCurrentUsersDomain(CXString& rcsDomain) { return WorkstationUser(1, rcsDomain); }
+
+CXString User::GetUserNameW() {
+  CXString csName;
+  if (!GetCurrentUserName(csName)) csName.Empty();
+  return csName;
+}
+
 CXString User::GetFullComputerName() {
   std::vector<WCHAR> vBuffer(kcchComputerName, 0);
   DWORD cch = kcchComputerName;
@@ -435,4 +475,83 @@ CXString User::GetFullComputerName() {
   return CXString(vBuffer.data());
 }
 
-bool User::IsThreadRunningAsAdmin() { return plat::Identity::Current().IsAdministrator(); }
+namespace {
+
+// Membership of the thread's effective token in a built-in group.
+bool IsThreadInBuiltinGroup(DWORD dwGroup, LPCWSTR pszCaller) {
+  SID_IDENTIFIER_AUTHORITY oNtAuthority = SECURITY_NT_AUTHORITY;
+  PSID pGroup = nullptr;
+  if (!AllocateAndInitializeSid(&oNtAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, dwGroup, 0, 0, 0, 0, 0, 0, &pGroup))
+    X_THROW(ExceptionUserFailure, u"%s(): AllocateAndInitializeSid failed with Windows error %s!", pszCaller,
+            OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true));
+  BOOL fMember = FALSE;
+  if (!CheckTokenMembership(nullptr, pGroup, &fMember)) {
+    fMember = FALSE;
+    const DWORD dwError = GetLastError();
+    X_ASSERT(dwError == ERROR_ACCESS_DENIED, u"%s(): CheckTokenMembership failed with Windows error %s!", pszCaller,
+             OrdanUtilities::FormatLastErrorDisplayString(dwError, true));
+  }
+  FreeSid(pGroup);
+  return fMember != FALSE;
+}
+
+[[noreturn]] void ThrowUserFailure(LPCWSTR pszCall) {
+  X_THROW(ExceptionUserFailure, u"User::IsUserAdmin(): %s failed with Windows error %s!", pszCall,
+          OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true));
+}
+
+}  // namespace
+
+bool User::IsThreadRunningAsAdmin() {
+  return IsThreadInBuiltinGroup(DOMAIN_ALIAS_RID_ADMINS, u"User::IsThreadRunningAsAdmin");
+}
+
+bool User::IsThreadRunningAsGuest() {
+  return IsThreadInBuiltinGroup(DOMAIN_ALIAS_RID_GUESTS, u"User::IsThreadRunningAsGuest");
+}
+
+bool User::IsUserAdmin() {
+  HANDLE hProcessToken = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hProcessToken)) ThrowUserFailure(u"OpenProcessToken");
+  // Closes the tokens on every path.
+  struct Tokens {
+    HANDLE hProcess;
+    HANDLE hLinked = nullptr;
+    ~Tokens() {
+      CloseHandle(hProcess);
+      if (hLinked != nullptr) CloseHandle(hLinked);
+    }
+  } oTokens{hProcessToken};
+  BYTE abAdministrators[SECURITY_MAX_SID_SIZE];
+  DWORD cbSid = sizeof(abAdministrators);
+  if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, abAdministrators, &cbSid))
+    ThrowUserFailure(u"CreateWellKnownSid");
+  BOOL fMember = FALSE;
+  if (!CheckTokenMembership(nullptr, abAdministrators, &fMember)) ThrowUserFailure(u"CheckTokenMembership");
+  if (fMember) return true;
+  OSVERSIONINFOW oVersion{};
+  oVersion.dwOSVersionInfoSize = sizeof(oVersion);
+  if (!GetVersionExW(&oVersion)) ThrowUserFailure(u"GetVersionEx");
+  if (oVersion.dwMajorVersion < 6) return false;
+  TOKEN_LINKED_TOKEN oLinked{};
+  DWORD cbReturned = 0;
+  if (!GetTokenInformation(oTokens.hProcess, TokenLinkedToken, &oLinked, sizeof(oLinked), &cbReturned)) {
+    const DWORD dwError = GetLastError();
+    if (dwError == ERROR_NO_SUCH_LOGON_SESSION || dwError == ERROR_PRIVILEGE_NOT_HELD) return false;
+    ThrowUserFailure(u"GetTokenInformation(TokenLinkedToken)");
+  }
+  oTokens.hLinked = oLinked.LinkedToken;
+  if (!CheckTokenMembership(oTokens.hLinked, abAdministrators, &fMember)) ThrowUserFailure(u"CheckTokenMembership");
+  return fMember != FALSE;
+}
+
+CXString User::GetTempFileNameW() {
+  const CXString csFolder = GetTempFolderPath();
+  WCHAR szName[MAX_PATH + 1] = {0};
+  if (csFolder.IsEmpty() || ::GetTempFileNameW(csFolder.GetLpcwstr(), u"RVKTMP", 0, szName) == 0) {
+    ORDAN_CHECK_FAIL_(Assert, "0", true, u"User::GetTempFileName(): GetTempFileName() failed with errorcode: %d",
+                      static_cast<int>(GetLastError()));
+    return CXString();
+  }
+  return CXString(szName);
+}

@@ -91,17 +91,33 @@ class TOOLBASE_API User {
   // logon-session data. Kept for the process once known; fQueryAgain asks
   // the platform again (and keeps the new answer). Processes are serialised
   // by the named mutex "GetCurrentUserLogonTime". False, with *pftLogonTime
-  // unchanged, when it cannot be obtained.
+  // unchanged, when it cannot be obtained; only an interactive logon session
+  // of the workstation's user counts.
   static bool GetCurrentUserLogonTime(FILETIME* pftLogonTime, bool fQueryAgain);
   // The same; a zero time when it cannot be obtained.
   static FILETIME GetCurrentUserLogonTime(bool fQueryAgain);
   // The user's temporary folder, ending with a backslash; empty (after a
   // reported check) when the platform cannot say.
   static CXString GetTempFolderPath();
+  // The workstation's logged-on user and logon domain; false, the argument
+  // unchanged, when the platform cannot say.
+  static bool GetCurrentUserName(CXString& rcsName);
+  static bool GetCurrentUsersDomain(CXString& rcsDomain);
+  // The user's name; empty when it cannot be had.
+  static CXString GetUserNameW();
   // The computer's name (GetComputerNameW); empty when the platform cannot say.
   static CXString GetFullComputerName();
-  // The identity the calling thread acts as is an administrator.
+  // Whether the thread's effective token (its impersonation token, else the
+  // process's) is a member of BUILTIN\Administrators or BUILTIN\Guests.
   static bool IsThreadRunningAsAdmin();
+  static bool IsThreadRunningAsGuest();
+  // Whether the process's user is an administrator, counting the elevated
+  // (linked) token of a filtered administrator. Throws ExceptionUserFailure
+  // when a platform query fails unexpectedly.
+  static bool IsUserAdmin();
+  // A new empty file in the temporary folder, named by the platform from
+  // "RVK"; empty (after a reported check) when it cannot be made.
+  CXString GetTempFileNameW();
 
  private:
   // In the spooler, with the machine hive: drop the client's identity.

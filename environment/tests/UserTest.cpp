@@ -4,11 +4,14 @@
 
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
 #include "CXString.h"
-#include "PlatformComputerName.h"
-#include "PlatformLogon.h"
 #include "DriverLoadedContext.h"
 #include "Identity.h"
+#include "PlatformComputerName.h"
+#include "PlatformFileAttributes.h"
+#include "PlatformFiles.h"
+#include "PlatformLogon.h"
 #include "PlatformProcess.h"
+#include "PlatformTokens.h"
 #include "User.h"
 
 namespace {
@@ -177,6 +180,94 @@ TEST_F(UserRegistryTest, MachineValuesInTheSpoolerAreWrittenAsTheSpoolerAndTheCl
   std::vector<BYTE> vData;
   EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\Machine", u"N",
                                   &dwType, &vData));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserLogonTimeTest, OnlyAnInteractiveLogonOfTheWorkstationUserCounts) {
+  SetLogon(0x33333333u, 0x01DC0000u);
+  CXString csUser;
+  ASSERT_TRUE(User::GetCurrentUserName(csUser));
+  EXPECT_EQ(regkeytest::Str(csUser), plat::Identity::Process().UserName());
+  EXPECT_EQ(regkeytest::Str(User::GetUserNameW()), plat::Identity::Process().UserName());
+  CXString csDomain;
+  ASSERT_TRUE(User::GetCurrentUsersDomain(csDomain));
+  EXPECT_EQ(csDomain.Compare(User::GetFullComputerName()), 0);
+
+  const std::u16string strUser = plat::Identity::Process().UserName();
+  struct Case {
+    const char* pszWhat;
+    std::u16string strAccount;
+    ULONG ulType;
+    bool fFound;
+  };
+  const Case kCases[] = {
+      {"service logon", strUser, LOGON_TYPE_SERVICE, false},
+      {"another account", u"someone-else", LOGON_TYPE_INTERACTIVE, false},
+      {"remote interactive", strUser, LOGON_TYPE_REMOTE_INTERACTIVE, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    plat::SetLogonSessionAccountForTesting(c.strAccount.c_str(), c.ulType);
+    const FILETIME ft = User::GetCurrentUserLogonTime(true);
+    EXPECT_EQ(Same(ft, FILETIME{0x33333333u, 0x01DC0000u}), c.fFound);
+    if (!c.fFound) {
+      EXPECT_TRUE(Same(ft, FILETIME{0, 0}));
+    }
+  }
+  plat::SetLogonSessionAccountForTesting(nullptr, LOGON_TYPE_INTERACTIVE);
+}
+
+TEST(User, TemporaryFilesAreNewEmptyAndNamedByThePrefix) {
+  User oUser;
+  const CXString csFirst = oUser.GetTempFileNameW();
+  const CXString csSecond = oUser.GetTempFileNameW();
+  ASSERT_FALSE(csFirst.IsEmpty());
+  EXPECT_NE(csFirst.Compare(csSecond), 0);
+  for (const CXString& cs : {csFirst, csSecond}) {
+    const int iSlash = cs.ReverseFind(u'\\');
+    EXPECT_EQ(cs.Mid(iSlash + 1, 3).Compare(u"RVK"), 0);
+    WIN32_FILE_ATTRIBUTE_DATA oData{};
+    ASSERT_TRUE(GetFileAttributesExW(cs.GetLpcwstr(), GetFileExInfoStandard, &oData));
+    EXPECT_EQ(oData.nFileSizeLow, 0u);
+    DeleteFileW(cs.GetLpcwstr());
+  }
+}
+
+TEST(User, AdministratorsAreFoundThroughTheLinkedTokenOfAFilteredToken) {
+  const plat::Identity oProcess = plat::Identity::Process();
+  struct Case {
+    const char* pszWhat;
+    bool fAdministrator;
+    bool fFiltered;
+    bool fThreadAdmin;
+    bool fUserAdmin;
+  };
+  const Case kCases[] = {
+      {"filtered administrator", true, true, false, true},
+      {"elevated administrator", true, false, true, true},
+      {"standard user", false, false, false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    plat::Identity::SetProcess(plat::Identity::Account(u"account", c.fAdministrator));
+    plat::SetProcessTokenFilteredForTesting(c.fFiltered);
+    EXPECT_EQ(User::IsThreadRunningAsAdmin(), c.fThreadAdmin);
+    EXPECT_EQ(User::IsUserAdmin(), c.fUserAdmin);
+    EXPECT_FALSE(User::IsThreadRunningAsGuest());
+  }
+  // An impersonating thread: the thread test answers for the client, the
+  // user test for the process's account.
+  plat::Identity::SetProcess(plat::Identity::Account(u"account", true));
+  plat::SetProcessTokenFilteredForTesting(false);
+  {
+    plat::Identity::ThreadScope oClient(plat::Identity::Account(u"Guest", false));
+    EXPECT_FALSE(User::IsThreadRunningAsAdmin());
+    EXPECT_TRUE(User::IsThreadRunningAsGuest());
+  }
+  plat::Identity::SetProcess(oProcess);
 }
 
 }  // namespace
