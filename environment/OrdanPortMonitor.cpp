@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "ByteBuffer.h"
@@ -26,6 +27,8 @@
 #include "User.h"
 #include "WideString.h"
 #include "XMutex.h"
+#include "PlatformShell.h"
+#include "ThreadTokenManager.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_STATUS_VARIABLES)
 GlobalStatusVariable<bool> OrdanPortMonitor::m_goOrdanPortMonitorInstallationAllowed;
@@ -872,6 +875,44 @@ bool OrdanPortMonitor::RemoveLRSDataForUser(LPCWSTR pszSid) {
 }
 
 bool OrdanPortMonitor::RemoveLRSData() { return RemoveCommand(u"XRemoveLRS", nullptr); }
+
+// ---- Registry virtualisation ------------------------------------------------
+
+bool OrdanPortMonitor::IsRegistryVirtualized() {
+  if (!goVirtualizedRegistry.IsInitialized()) CheckForVirtualizedRegistry();
+  return goVirtualizedRegistry.Get();
+}
+
+void OrdanPortMonitor::CheckForVirtualizedRegistry() {
+  if (goVirtualizedRegistry.IsInitialized() || !OrdanPortMonitorHandler::IsValidHandle(m_gohXCV.Get())) return;
+  try {
+    const LONGLONG llNow = static_cast<LONGLONG>(std::time(nullptr));
+    RevertToPrinterSelfWrapper oSelf;
+    if (ThreadTokenManager::IsThisThreadImpersonating()) oSelf.RemoveImpersonationToken();
+    CXString csName(u"VRCheck");
+    GUID oGuid{};
+    WCHAR szGuid[80] = {0};
+    if (CoCreateGuid(&oGuid) == S_OK && StringFromGUID2(oGuid, szGuid, 80) != 0) csName = szGuid;
+    const bool fSpooler = DriverLoadedContext().IsSpoolerContext();
+    OrdanPortMonitor oMonitor(fSpooler);
+    oMonitor.m_sUserSid = fSpooler ? CXString(u".DEFAULT") : ResourceAccessControl::GetNameBasedOnThreadOwner();
+    const _HKEYREGISTRY_ eHive = HKeyRegistry::Hkey_Current_User_Printer_Driver_V5;
+    const CXString csPath = GetKeyPathFromHkey(eHive, CXString(), CXString(), false);
+    HKEY hKey = nullptr;
+    if (RegCreateKeyExW(GetRegHkeyFromContext(eHive, false), csPath.GetLpcwstr(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                        &hKey, nullptr) == ERROR_SUCCESS) {
+      BYTE ab[8];
+      ToLittleEndian<LONGLONG>(llNow, ab);
+      RegSetValueExW(hKey, csName.GetLpcwstr(), 0, REG_QWORD, ab, sizeof(ab));
+      RegCloseKey(hKey);
+    }
+    LONGLONG llRead = 0;
+    if (!oMonitor.GetLong64Value(eHive, nullptr, csName, llRead)) llRead = 0;
+    goVirtualizedRegistry.Set(llRead != llNow);
+  } catch (const std::exception&) {
+    goVirtualizedRegistry.Set(true);
+  }
+}
 
 // ---- Installation, upgrade and removal --------------------------------------
 

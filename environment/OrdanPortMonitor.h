@@ -121,6 +121,11 @@ class TOOLBASE_API OrdanPortMonitor {
   bool DeleteOurMonitor(bool fScrubber);
   // Closes the kept channel.
   static void CleanUp();
+  // Whether this process's registry writes are virtualised: a value written
+  // directly below the user's versioned key does not reach the monitor's
+  // view. Checked once, while a channel is open; without one and without an
+  // earlier answer, ExceptionAccessPriorToInitialization.
+  static bool IsRegistryVirtualized();
   static bool IsPortMonitorDisabled() { return false; }
   static bool IsPortMonitorInstallationAllowed() { return true; }
 
@@ -261,6 +266,7 @@ class TOOLBASE_API OrdanPortMonitor {
   // The exchange with the monitor: false, with the status 6, while no
   // transceive handle is open.
   bool XcvDataPort(const ByteBuffer& krbufRecord, BYTE* pbReply, DWORD cbReply, DWORD* pdwReply) const;
+  static void CheckForVirtualizedRegistry();
   // The VALENT block of the entries (their names packed after them); false
   // when there are none.
   static bool MakeVALENTArraySpoolerCompatible(const std::vector<value_entW>& krvEntries, ByteBuffer& rbufBlock);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "ExceptionClasses.h"
 #include "Identity.h"
 #include "LastError.h"
 #include "OrdanPortMonitor.h"
@@ -143,6 +145,27 @@ TEST_F(PortMonitorBrokerRoundTripTest, ValuesKeysAndNamesTravelBothWays) {
   // Machine-wide product keys are the administrators'.
   EXPECT_FALSE(oMonitor.SetLongValue(HKeyRegistry::Hkey_Local_Machine_Printer_Driver_V5, u"K", CXString(u"N"), 1));
   EXPECT_EQ(oMonitor.GetStatus(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+TEST_F(PortMonitorBrokerRoundTripTest, WritesThatReachTheMonitorAreNotVirtualised) {
+  OrdanPortMonitor::goVirtualizedRegistry.Reset();
+  EXPECT_FALSE(OrdanPortMonitor::IsRegistryVirtualized());
+  // A monitor that sees another value: the process's writes are virtualised.
+  OrdanPortMonitor::goVirtualizedRegistry.Reset();
+  plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(),
+                             [](const std::u16string&, const BYTE*, DWORD, BYTE* pOut, DWORD cbOut, DWORD* pcbNeeded,
+                                const plat::Identity&) {
+                               if (cbOut < 8) return DWORD(ERROR_MORE_DATA);
+                               std::fill(pOut, pOut + 8, BYTE(0x11));
+                               *pcbNeeded = 8;
+                               return DWORD(0);
+                             });
+  EXPECT_TRUE(OrdanPortMonitor::IsRegistryVirtualized());
+  // Without a channel and without an answer the question cannot be answered.
+  OrdanPortMonitor::goVirtualizedRegistry.Reset();
+  OrdanPortMonitor::m_gohXCV.Set(nullptr);
+  EXPECT_THROW(OrdanPortMonitor::IsRegistryVirtualized(), ExceptionAccessPriorToInitialization);
+  OrdanPortMonitor::goVirtualizedRegistry.Reset();
 }
 
 }  // namespace
