@@ -27,6 +27,10 @@
 #include "User.h"
 #include "WideString.h"
 #include "XMutex.h"
+#include "PlatformGlobalMemory.h"
+#include "PlatformResources.h"
+#include "ResourceLoader.h"
+#include "TextResourceLoader.h"
 #include "PlatformShell.h"
 #include "ThreadTokenManager.h"
 
@@ -100,10 +104,53 @@ OrdanPortMonitor& OrdanPortMonitor::operator=(const OrdanPortMonitor& other) {
 
 OrdanPortMonitor::~OrdanPortMonitor() = default;
 
+namespace {
+
+constexpr UINT kuMonitorNameId = 4777;
+constexpr char16_t kDefaultMonitorName[] = u"Ordan Virtualization Port";
+
+// String 4777 of a text library, or the default name when the library or
+// the string is missing or empty.
+CXString MonitorNameFromLibrary(const CXString& krcsLibrary) {
+  ResourceLoader oLoader;
+  CXString csName;
+  if (oLoader.LoadDll(krcsLibrary)) csName = oLoader.LoadStringW(kuMonitorNameId);
+  return csName.IsEmpty() ? CXString(kDefaultMonitorName) : csName;
+}
+
+}  // namespace
+
 LPCWSTR OrdanPortMonitor::GetPortMonitorName() {
-  // The localised name of the text library is not consulted: the monitor is
-  // registered under the default name.
-  return u"Ordan Virtualization Port";
+  if (!m_sPortMonitorName.IsInitialized()) {
+    CXString csLibrary = TextResourceLoader::GetLanguageDataFolderPath();
+    csLibrary += u'\\';
+    csLibrary += TextResourceLoader::GetLanguageFromID(GetSystemDefaultUILanguage());
+    csLibrary += u"\\textpack.dll";
+    const CXString csName = MonitorNameFromLibrary(csLibrary);
+    const SIZE_T cb = sizeof(WCHAR) * (static_cast<SIZE_T>(csName.GetLength()) + 1);
+    const HGLOBAL hBlock = GlobalAlloc(GPTR, cb);
+    if (hBlock != nullptr) {
+      std::memcpy(hBlock, csName.GetLpcwstr(), cb - sizeof(WCHAR));
+      // Another thread may have published a name meanwhile: the first stays.
+      m_sPortMonitorName.SetIfNotInitialized(hBlock);
+    }
+  }
+  return m_sPortMonitorName.GetAsString();
+}
+
+void OrdanPortMonitor::GetPortMonitorNameForScrubber(LPCWSTR pszPublished) {
+  if (pszPublished == nullptr) return;
+  WCHAR szFolder[MAX_PATH + 1] = {0};
+  CXString csLibrary(GetCurrentDirectoryW(MAX_PATH, szFolder) != 0 ? szFolder : u"");
+  csLibrary += u"\\textpack.dll";
+  const CXString csName = MonitorNameFromLibrary(csLibrary);
+  // Never past the published block: a longer name is cut to it.
+  const SIZE_T cchBlock = GlobalSize(const_cast<LPWSTR>(pszPublished)) / sizeof(WCHAR);
+  if (cchBlock == 0) return;
+  const SIZE_T cch = std::min<SIZE_T>(static_cast<SIZE_T>(csName.GetLength()), cchBlock - 1);
+  LPWSTR pszTarget = const_cast<LPWSTR>(pszPublished);
+  std::memcpy(pszTarget, csName.GetLpcwstr(), cch * sizeof(WCHAR));
+  pszTarget[cch] = 0;
 }
 
 HANDLE OrdanPortMonitor::OpenOrdanPortMonitor() {
@@ -960,7 +1007,7 @@ bool OrdanPortMonitor::IsOrdanPortMonitorInstalled(bool fScrubber) {
   try {
     const LPCWSTR pszName = GetPortMonitorName();
     if (pszName == nullptr) return false;
-    (void)fScrubber;  // the removal tool's own text library is not consulted: one name
+    if (fScrubber) GetPortMonitorNameForScrubber(pszName);
     DWORD cbNeeded = 0, cReturned = 0;
     EnumMonitorsW(nullptr, 1, nullptr, 0, &cbNeeded, &cReturned);
     m_dwLastStatus = GetLastError();

@@ -100,7 +100,9 @@ class TOOLBASE_API OrdanPortMonitor {
   // with status 0 makes it functional; any other answer marks it not ready
   // for the process, and later opens are refused.
   bool IsOrdanPortMonitorFunctional(bool fAsk);
-  // The name the monitor is registered under.
+  // The name the monitor is registered under: string 4777 of the system
+  // language's text library in the driver folder, else "Ordan Virtualization
+  // Port". Computed once per process; the first published name stays.
   static LPCWSTR GetPortMonitorName();
   // True when the spooler lists a monitor of that name (case ignored).
   bool IsOrdanPortMonitorInstalled(bool fScrubber);
@@ -267,6 +269,9 @@ class TOOLBASE_API OrdanPortMonitor {
   // transceive handle is open.
   bool XcvDataPort(const ByteBuffer& krbufRecord, BYTE* pbReply, DWORD cbReply, DWORD* pdwReply) const;
   static void CheckForVirtualizedRegistry();
+  // Overwrites the published name with the one of the text library in the
+  // current folder (a removal tool's), cut to the published block.
+  static void GetPortMonitorNameForScrubber(LPCWSTR pszPublished);
   // The VALENT block of the entries (their names packed after them); false
   // when there are none.
   static bool MakeVALENTArraySpoolerCompatible(const std::vector<value_entW>& krvEntries, ByteBuffer& rbufBlock);
