@@ -23,6 +23,11 @@
 #include "StaticLibCriticalResource.h"
 #include "UtilitiesStaticOrder.h"
 #include "XMutex.h"
+#include "Hash32.h"
+#include "OperatingSystem.h"
+#include "PlatformShell.h"
+#include "Printer.h"
+#include "XFolder.h"
 
 namespace {
 constexpr char16_t kLowIntegrityKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Low";
@@ -554,4 +559,184 @@ CXString User::GetTempFileNameW() {
     return CXString();
   }
   return CXString(szName);
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+// ---------------------------------------------------------------------------
+
+CXString User::GetPersonalFolderPath(int iCsidl) {
+  const KNOWNFOLDERID* pFolder = nullptr;
+  const char16_t* pszBelow = nullptr;
+  switch (iCsidl) {
+    case 0x1A: pFolder = &FOLDERID_RoamingAppData; break;
+    case 0x1C: pFolder = &FOLDERID_LocalAppData; break;
+    case 0x23: pFolder = &FOLDERID_ProgramData; break;
+    case 5:
+      pFolder = &FOLDERID_Profile;
+      pszBelow = u"\\Documents";
+      break;
+    default: break;
+  }
+  CXString csPath;
+  PWSTR pszPath = nullptr;
+  if (pFolder != nullptr && SUCCEEDED(SHGetKnownFolderPath(*pFolder, 0, nullptr, &pszPath)) && pszPath != nullptr) {
+    csPath = pszPath;
+    if (pszBelow != nullptr && !csPath.IsEmpty()) csPath += pszBelow;
+  }
+  if (pszPath != nullptr) CoTaskMemFree(pszPath);
+  if (!csPath.IsEmpty()) return csPath;
+  WCHAR szWindows[MAX_PATH] = {0};
+  if (GetWindowsDirectoryW(szWindows, MAX_PATH) == 0) {
+    X_ASSERT(false, u"0 != GetWindowsDirectoryW( szPath, 260 )");
+    return CXString();
+  }
+  return CXString(szWindows);
+}
+
+CXString User::GetUserApplicationDirectory() { return GetPersonalFolderPath(0x1A); }
+
+CXString User::GetPersonalFolder() { return GetPersonalFolderPath(5); }
+
+// ---------------------------------------------------------------------------
+// Low-integrity folders and cache locations
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr LONG klLowIntegrityFolderVersion = 2;
+
+CXString CommonAppData() { return User().GetPersonalFolderPath(0x23); }
+
+CXString WithSlash(CXString cs, bool fAppendSlash) {
+  if (fAppendSlash) cs += u'\\';
+  return cs;
+}
+
+DWORD MergeCacheHash(const CXString& krcsKey) {
+  CXString csLower = krcsKey;
+  csLower.MakeLower();
+  std::vector<BYTE> vBytes;
+  for (int i = 0; i < csLower.GetLength(); ++i) {
+    vBytes.push_back(static_cast<BYTE>(csLower[i]));
+    vBytes.push_back(static_cast<BYTE>(csLower[i] >> 8));
+  }
+  return Hash32::GetHash32(vBytes.data(), static_cast<DWORD>(vBytes.size()));
+}
+
+}  // namespace
+
+CXString User::GetBaseLowIntegrityFolderPathCreatedAtInstall(bool fAppendSlash) {
+  CXString csPath;
+  csPath.Format(u"%s\\Ordan\\PrinterDriver\\V5.0\\Low%ld", CommonAppData().GetLpcwstr(),
+                klLowIntegrityFolderVersion);
+  return WithSlash(csPath, fAppendSlash);
+}
+
+CXString User::GetBaseLowIntegrityFolderPathCreatedAtInstallOld(bool fAppendSlash) {
+  CXString csPath = CommonAppData();
+  csPath += u"\\Ordan\\PrinterDriver\\V5.0\\Low";
+  return WithSlash(csPath, fAppendSlash);
+}
+
+CXString User::GetBaseLowIntegrityFolderPathToCleanUpCreatedAtInstall(bool fCurrent, bool fAppendSlash) {
+  return fCurrent ? GetBaseLowIntegrityFolderPathCreatedAtInstall(fAppendSlash)
+                  : GetBaseLowIntegrityFolderPathCreatedAtInstallOld(fAppendSlash);
+}
+
+void User::GetBaseLowIntegrityRegKeyNameCreatedAtInstall(_HKEYREGISTRY_& reHive, CXString& rcsKeyName) {
+  reHive = HKeyRegistry::Hkey_Local_Machine;
+  rcsKeyName = kLowIntegrityKey;
+}
+
+CXString User::GetCurrentUsersLowIntegrityFolderPath(bool, bool fAppendSlash) {
+  CXString csPath = GetBaseLowIntegrityFolderPathCreatedAtInstall(true);
+  csPath += ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(false);
+  return WithSlash(csPath, fAppendSlash);
+}
+
+CXString User::GetSpoolersLowIntegrityFolderPath(bool) {
+  CXString csPath = GetBaseLowIntegrityFolderPathCreatedAtInstall(true);
+  csPath += ResourceAccessControl::GetRegKeyNameForSystemAccounts(false);
+  csPath += u'\\';
+  return csPath;
+}
+
+void User::GetCurrentUsersRegKeyNameForPrinter(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                               CXString& rcsKeyName) {
+  CXString csPrinterName(pszPrinterName != nullptr ? pszPrinterName : u"");
+  if (csPrinterName.IsEmpty()) {
+    Printer oPrinter;
+    oPrinter.SetPrinterHandle(hPrinter, false);
+    csPrinterName = oPrinter.GetPrinterName();
+  }
+  reHive = HKeyRegistry::Hkey_Local_Machine;
+  rcsKeyName = GetCurrentUsersLowIntegrityRegKeyName();
+  rcsKeyName += OrdanUtilities::ConvertPrinterNameToRegistryKey(csPrinterName, hPrinter);
+}
+
+void User::GetCurrentUsersRegKeyForPtPcCache(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                             CXString& rcsKeyName) {
+  GetCurrentUsersRegKeyNameForPrinter(hPrinter, pszPrinterName, reHive, rcsKeyName);
+  rcsKeyName += u'\\';
+  rcsKeyName += GetPtPcCacheRegKeyName();
+}
+
+void User::GetCurrentUsersRegKeyForDevmodeMergeCache(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                                     CXString& rcsKeyName) {
+  GetCurrentUsersRegKeyNameForPrinter(hPrinter, pszPrinterName, reHive, rcsKeyName);
+  rcsKeyName += u'\\';
+  rcsKeyName += GetDevmodeMergeCacheEntriesRegKeyName();
+}
+
+CXString User::GetCurrentUsersFolderPathForPtPcCache(HANDLE hPrinter, CXString& rcsPrinterName, bool fCreate,
+                                                     LONG& rlError, LPCWSTR pszBaseFolder) {
+  rlError = 0;
+  CXString csFolder;
+  if (pszBaseFolder != nullptr && pszBaseFolder[0] != 0) {
+    csFolder = pszBaseFolder;
+    if (csFolder[csFolder.GetLength() - 1] != u'\\') csFolder += u'\\';
+  } else {
+    csFolder = GetCurrentUsersLowIntegrityFolderPath(true, true);
+  }
+  csFolder += OrdanUtilities::ConvertPrinterNameToRegistryKey(rcsPrinterName, hPrinter);
+  csFolder += u'\\';
+  csFolder += GetPtPcCacheRegKeyName();
+  // A folder that cannot be made is still named.
+  if (fCreate) OperatingSystem::CreateDirectoryW(csFolder);
+  return csFolder;
+}
+
+CXString User::GetCurrentUsersDevmodeMergeCacheFileName(CXString& rcsKey) {
+  CXString csName;
+  csName.Format(u"l2c_%x.cache", static_cast<unsigned int>(MergeCacheHash(rcsKey)));
+  return csName;
+}
+
+CXString User::GetCurrentUsersDevmodeMergeCacheFileNameAndPath(CXString& rcsKey, LPCWSTR, LPCWSTR pszFolderName,
+                                                               LPCWSTR, bool fCreate) {
+  CXString csFolder;
+  if (pszFolderName != nullptr && pszFolderName[0] != 0) {
+    csFolder = GetBaseLowIntegrityFolderPathCreatedAtInstall(true);
+    csFolder += pszFolderName;
+    csFolder += u'\\';
+  } else {
+    csFolder = GetCurrentUsersLowIntegrityFolderPath(true, true);
+  }
+  CXString csLowerKey = rcsKey;
+  csLowerKey.MakeLower();
+  csFolder += csLowerKey;
+  csFolder += u'\\';
+  csFolder += GetDevmodeMergeCacheEntriesRegKeyName();
+  if (fCreate) OperatingSystem::CreateDirectoryW(csFolder);
+  csFolder += u'\\';
+  csFolder += GetCurrentUsersDevmodeMergeCacheFileName(rcsKey);
+  return csFolder;
+}
+
+void User::DeleteExistingLowIntegrityFolderAtInstall() {
+  for (bool fCurrent : {true, false}) {
+    const CXString csFolder = GetBaseLowIntegrityFolderPathToCleanUpCreatedAtInstall(fCurrent, true);
+    if (XFolder::DoesFolderExist(csFolder.GetLpcwstr()) == 1) OperatingSystem::DeleteDirectoryRecursively(csFolder, true);
+  }
 }

@@ -119,7 +119,51 @@ class TOOLBASE_API User {
   // "RVK"; empty (after a reported check) when it cannot be made.
   CXString GetTempFileNameW();
 
+  // --- Folders.
+  // The shell folder of a CSIDL (CSIDL_APPDATA 0x1A, CSIDL_PERSONAL 5,
+  // CSIDL_LOCAL_APPDATA 0x1C, CSIDL_COMMON_APPDATA 0x23); the Windows folder
+  // when the shell gives none.
+  CXString GetPersonalFolderPath(int iCsidl);
+  CXString GetUserApplicationDirectory();
+  CXString GetPersonalFolder();
+
+  // --- Low-integrity folders and the caches' locations. The current
+  // low-integrity folder is "<common application data>\Ordan\PrinterDriver
+  // \V5.0\Low2" (the previous one "...\Low"); every user has a folder and a
+  // key below them named by the user's key name.
+  static CXString GetCurrentUsersLowIntegrityFolderPath(bool fUnused, bool fAppendSlash);
+  // Always ends in a backslash.
+  static CXString GetSpoolersLowIntegrityFolderPath(bool fUnused);
+  // The user's key for a printer in hive 12; the name is read from the
+  // handle when pszPrinterName is null or empty.
+  static void GetCurrentUsersRegKeyNameForPrinter(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                                  CXString& rcsKeyName);
+  static void GetCurrentUsersRegKeyForPtPcCache(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                                CXString& rcsKeyName);
+  static void GetCurrentUsersRegKeyForDevmodeMergeCache(HANDLE hPrinter, LPCWSTR pszPrinterName,
+                                                        _HKEYREGISTRY_& reHive, CXString& rcsKeyName);
+  static LPCWSTR GetPtPcCacheRegKeyName() { return u"PtPcCache"; }
+  static LPCWSTR GetPtPcCacheEntriesRegSubKeyName() { return u"Entries"; }
+  static LPCWSTR GetDevmode1stLevelCacheEntriesRegSubKeyName() { return u"1stLevel"; }
+  static LPCWSTR GetDevmodeMergeCacheEntriesRegKeyName() { return u"MergedDms"; }
+  static LPCWSTR GetDevmodeMergeCacheEntriesRegSubKeyName() { return u"2ndLevel"; }
+  // The printer's cache folder below pszBaseFolder (or the user's
+  // low-integrity folder); made when fCreate. rlError is set to 0.
+  static CXString GetCurrentUsersFolderPathForPtPcCache(HANDLE hPrinter, CXString& rcsPrinterName, bool fCreate,
+                                                        LONG& rlError, LPCWSTR pszBaseFolder);
+  // "l2c_%x.cache" of the hash of the lower-cased key.
+  static CXString GetCurrentUsersDevmodeMergeCacheFileName(CXString& rcsKey);
+  static CXString GetCurrentUsersDevmodeMergeCacheFileNameAndPath(CXString& rcsKey, LPCWSTR pszUserName,
+                                                                  LPCWSTR pszFolderName, LPCWSTR pszUnused,
+                                                                  bool fCreate);
+  // Removes the current and the previous low-integrity folder trees.
+  static void DeleteExistingLowIntegrityFolderAtInstall();
+
  private:
+  static CXString GetBaseLowIntegrityFolderPathCreatedAtInstall(bool fAppendSlash);
+  static CXString GetBaseLowIntegrityFolderPathCreatedAtInstallOld(bool fAppendSlash);
+  static CXString GetBaseLowIntegrityFolderPathToCleanUpCreatedAtInstall(bool fCurrent, bool fAppendSlash);
+  static void GetBaseLowIntegrityRegKeyNameCreatedAtInstall(_HKEYREGISTRY_& reHive, CXString& rcsKeyName);
   // In the spooler, with the machine hive: drop the client's identity.
   void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope, _HKEYREGISTRY_ eHive) const;
   // Opens (creating) the key for writing in the hive under the impersonation

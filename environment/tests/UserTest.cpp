@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstdio>
 #include <vector>
 
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
 #include "CXString.h"
 #include "DriverLoadedContext.h"
 #include "Identity.h"
+#include "OperatingSystem.h"
 #include "PlatformComputerName.h"
 #include "PlatformFileAttributes.h"
 #include "PlatformFiles.h"
@@ -268,6 +272,81 @@ TEST(User, AdministratorsAreFoundThroughTheLinkedTokenOfAFilteredToken) {
     EXPECT_TRUE(User::IsThreadRunningAsGuest());
   }
   plat::Identity::SetProcess(oProcess);
+}
+
+}  // namespace
+
+namespace {
+
+// CRC-32 (zlib) combined with the ELF hash of the same bytes, 0 made 1.
+DWORD ReferenceHash(const std::u16string& text) {
+  std::vector<BYTE> v;
+  for (char16_t c : text) v.push_back(BYTE(c)), v.push_back(BYTE(c >> 8));
+  const DWORD dwCrc = static_cast<DWORD>(crc32(0L, v.data(), static_cast<uInt>(v.size())));
+  DWORD dwElf = 0;
+  for (BYTE b : v) {
+    dwElf = (dwElf << 4) + b;
+    const DWORD dwHigh = dwElf & 0xF0000000u;
+    if (dwHigh != 0) dwElf ^= dwHigh >> 24;
+    dwElf &= ~dwHigh;
+  }
+  const DWORD dw = dwCrc ^ dwElf;
+  return dw == 0 ? 1 : dw;
+}
+
+TEST_F(UserRegistryTest, CacheLocationsAreNamedPerUserAndPrinter) {
+  const CXString csBase = User::GetCurrentUsersLowIntegrityFolderPath(true, false);
+  EXPECT_TRUE(regkeytest::Str(csBase).find(u"\\Ordan\\PrinterDriver\\V5.0\\Low2\\") != std::u16string::npos);
+  EXPECT_EQ(regkeytest::Str(User::GetSpoolersLowIntegrityFolderPath(false)).substr(csBase.GetLength() -
+                                                                                   plat::Identity::Current().Sid().size()),
+            u"S-1-5-XX\\");
+  // The system account shares the spooler's key and folder.
+  {
+    plat::Identity::ThreadScope oSystem(plat::Identity::LocalSystem());
+    EXPECT_EQ(User::GetCurrentUsersLowIntegrityFolderPath(false, true).Compare(
+                  User::GetSpoolersLowIntegrityFolderPath(true)),
+              0);
+    EXPECT_EQ(User::GetCurrentUsersLowIntegrityRegKeyName().Compare(User::GetSpoolersLowIntegrityRegKeyName()), 0);
+  }
+  _HKEYREGISTRY_ eHive = Hkey_Current_User;
+  CXString csKey;
+  User::GetCurrentUsersRegKeyForPtPcCache(nullptr, u"Office Printer", eHive, csKey);
+  EXPECT_EQ(eHive, Hkey_Local_Machine);
+  const std::u16string strKey = regkeytest::Str(csKey);
+  EXPECT_EQ(strKey.rfind(regkeytest::Str(User::GetCurrentUsersLowIntegrityRegKeyName()), 0), 0u);
+  EXPECT_EQ(strKey.substr(strKey.size() - 10), u"\\PtPcCache");
+
+  // A base folder without its backslash gets one before the printer key.
+  CXString csPrinter(u"P1");
+  LONG lError = 7;
+  const CXString csFolder = User::GetCurrentUsersFolderPathForPtPcCache(nullptr, csPrinter, false, lError, u"C:\\Base");
+  EXPECT_EQ(lError, 0);
+  EXPECT_EQ(regkeytest::Str(csFolder).rfind(u"C:\\Base\\", 0), 0u);
+
+  // The merge cache: one name and folder for a key in any letter case.
+  CXString csUpper(u"Model-KEY"), csLower(u"model-key");
+  EXPECT_EQ(User::GetCurrentUsersDevmodeMergeCacheFileName(csUpper).Compare(
+                User::GetCurrentUsersDevmodeMergeCacheFileName(csLower)),
+            0);
+  std::u16string strExpected = u"l2c_";
+  char sz[16];
+  snprintf(sz, sizeof(sz), "%x", ReferenceHash(u"model-key"));
+  for (const char* p = sz; *p; ++p) strExpected.push_back(char16_t(*p));
+  strExpected += u".cache";
+  EXPECT_EQ(regkeytest::Str(User::GetCurrentUsersDevmodeMergeCacheFileName(csUpper)), strExpected);
+  const CXString csPath = User::GetCurrentUsersDevmodeMergeCacheFileNameAndPath(csUpper, nullptr, nullptr, nullptr, false);
+  EXPECT_EQ(csPath.Compare(User::GetCurrentUsersDevmodeMergeCacheFileNameAndPath(csLower, nullptr, nullptr, nullptr,
+                                                                                false)),
+            0);
+  EXPECT_TRUE(regkeytest::Str(csPath).find(u"\\model-key\\MergedDms\\l2c_") != std::u16string::npos);
+
+  // Where only the previous folder tree exists, the clean-up removes it.
+  const std::u16string strCurrent = regkeytest::Str(csBase).substr(0, regkeytest::Str(csBase).find(u"\\Low2\\"));
+  const std::u16string strOld = strCurrent + u"\\Low\\someone";
+  ASSERT_TRUE(OperatingSystem::CreateDirectoryW(CXString(strOld.c_str())));
+  User::DeleteExistingLowIntegrityFolderAtInstall();
+  EXPECT_EQ(GetFileAttributesW((strCurrent + u"\\Low").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesW(strCurrent.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
