@@ -180,7 +180,9 @@ bool OrdanPortMonitor::IsOrdanPortMonitorFunctional(bool fAsk) {
   // functional" here and must not escape into the caller.
   try {
     if (m_goOrdanPortMonitorStatus.Get() == PortMonitor_Functional) return true;
-    const HANDLE hXcv = GetOrdanPortMonitorHandle();
+    GetOrdanPortMonitorHandle();
+    const std::shared_ptr<void> spChannel = m_gohXCV.Acquire();
+    const HANDLE hXcv = spChannel.get();
     _OrdanPortMonitorStatus eResult =
         OrdanPortMonitorHandler::IsValidHandle(hXcv) ? PortMonitor_Reachable : PortMonitor_NotReachable;
     if (fAsk && eResult == PortMonitor_Reachable) {
@@ -274,7 +276,10 @@ void OrdanPortMonitor::FillInQHTRegistryObject(_HKEYREGISTRY_ eHive, HKEY hKey, 
 bool OrdanPortMonitor::XcvDataPort(const ByteBuffer& krbufRecord, BYTE* pbReply, DWORD cbReply,
                                    DWORD* pdwReply) const {
   m_dwLastStatus = ERROR_INVALID_HANDLE;
-  const HANDLE hXcv = m_gohXCV.Get();
+  // The lease keeps the channel open for this exchange even when another
+  // thread replaces or clears it meanwhile.
+  const std::shared_ptr<void> spChannel = m_gohXCV.Acquire();
+  const HANDLE hXcv = spChannel.get();
   if (!OrdanPortMonitorHandler::IsValidHandle(hXcv)) return false;
   DWORD dwLocal = 0;
   DWORD* pdwCount = pdwReply != nullptr ? pdwReply : &dwLocal;
@@ -902,7 +907,8 @@ DWORD OrdanPortMonitor::QueryMultipleValues(HKEY hKey, std::vector<value_entW>& 
 // ---- Low-rights data removal ------------------------------------------------
 
 bool OrdanPortMonitor::RemoveCommand(LPCWSTR pszCommand, LPCWSTR pszInput) {
-  const HANDLE hXcv = m_gohXCV.Get();
+  const std::shared_ptr<void> spChannel = m_gohXCV.Acquire();
+  const HANDLE hXcv = spChannel.get();
   const DWORD cbInput = StringSize(pszInput);
   std::u16string strInput(pszInput != nullptr ? pszInput : u"");
   BYTE bAnswer = 0;
@@ -1119,7 +1125,9 @@ bool OrdanPortMonitor::UpgradeOrdanPortMonitor() {
       X_ASSERT(false, kNoMutex);
       return false;
     }
-    const HANDLE hXcv = GetOrdanPortMonitorHandle();
+    GetOrdanPortMonitorHandle();
+    const std::shared_ptr<void> spChannel = m_gohXCV.Acquire();
+    const HANDLE hXcv = spChannel.get();
     if (!OrdanPortMonitorHandler::IsValidHandle(hXcv)) return false;
     bool fUpgraded = false;
     {

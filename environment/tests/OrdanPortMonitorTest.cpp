@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -398,6 +399,22 @@ TEST_F(PortMonitorTransportTest, MultipleValuesPackNamesAndRebaseTheReply) {
   const size_t cSent = m_vRecords.size();
   m_oMonitor.QueryMultipleValues(hKey, vNone, bufValues);
   EXPECT_EQ(m_vRecords.size(), cSent);
+}
+
+TEST_F(PortMonitorTransportTest, AClearedChannelClosesAfterItsLastExchange) {
+  const HANDLE hXcv = OrdanPortMonitor::m_gohXCV.Get();
+  std::shared_ptr<void> spLease = OrdanPortMonitor::m_gohXCV.Acquire();
+  OrdanPortMonitor::CleanUp();
+  EXPECT_EQ(OrdanPortMonitor::m_gohXCV.Get(), nullptr);
+  // The exchange under way still reaches the monitor...
+  m_dqAnswers.push_back({0, {}, 0});
+  DWORD cbNeeded = 0, dwStatus = 1;
+  EXPECT_TRUE(XcvDataW(spLease.get(), u"isready", nullptr, 0, nullptr, 0, &cbNeeded, &dwStatus));
+  EXPECT_EQ(dwStatus, 0u);
+  // ...and the handle closes with the last lease.
+  spLease.reset();
+  EXPECT_FALSE(XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &cbNeeded, &dwStatus));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 }  // namespace
