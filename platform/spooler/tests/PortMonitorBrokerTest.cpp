@@ -2,14 +2,17 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Identity.h"
 #include "LastError.h"
+#include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
 #include "Registry.h"
+#include "Spooler.h"
 
 namespace {
 
@@ -272,6 +275,74 @@ TEST_F(PortMonitorBrokerTest, RefusalsChangeNothing) {
   // The same request from its owner goes through.
   EXPECT_EQ(Send(base.Build(), m_oUser), 0u);
   EXPECT_TRUE(Exists(HKEY_USERS, userKey));
+}
+
+// The "upgrade" record: magic, the offsets of source and destination, the paths.
+std::vector<BYTE> UpgradeRecord(const std::u16string& source, const std::u16string& destination) {
+  std::vector<BYTE> r;
+  const auto put = [&r](uint32_t v) {
+    for (int i = 0; i < 4; ++i) r.push_back(BYTE(v >> (8 * i)));
+  };
+  put(0x8D06F00Du), put(12), put(uint32_t(12 + 2 * (source.size() + 1)));
+  for (const std::u16string* s : {&source, &destination}) {
+    for (char16_t c : *s) r.push_back(BYTE(c)), r.push_back(BYTE(c >> 8));
+    r.push_back(0), r.push_back(0);
+  }
+  return r;
+}
+
+TEST_F(PortMonitorBrokerTest, UpgradesReplaceOnlyTheBrokersLibraryWithTheInstalledOne) {
+  WCHAR folder[MAX_PATH] = {};
+  DWORD cbNeeded = 0;
+  ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(folder), sizeof(folder) - 2,
+                                         &cbNeeded));
+  const std::u16string installed = std::u16string(folder) + u"\\3\\portkeep.dll";
+  const std::u16string own = u"C:\\Windows\\System32\\portkeep.dll";
+  const std::u16string other = u"C:\\Windows\\System32\\other.dll";
+  const std::string hostInstalled = plat::ToHostPath(installed.c_str());
+  std::filesystem::create_directories(std::filesystem::path(hostInstalled).parent_path());
+  std::filesystem::create_directories(plat::ToHostPath(u"C:\\Windows\\System32"));
+  // First the installed library is a link to a file elsewhere.
+  const std::string hostReal = plat::ToHostPath(u"C:\\Windows\\real.dll");
+  std::ofstream(hostReal) << "new";
+  std::filesystem::create_symlink(hostReal, hostInstalled);
+  std::ofstream(plat::ToHostPath(own.c_str())) << "old";
+  std::ofstream(plat::ToHostPath(other.c_str())) << "other";
+  const auto read = [](const std::u16string& path) {
+    std::ifstream in(plat::ToHostPath(path.c_str()));
+    std::string text;
+    std::getline(in, text);
+    return text;
+  };
+
+  std::vector<BYTE> badMagic = UpgradeRecord(installed, own);
+  badMagic[0] ^= 1;
+  std::vector<BYTE> outside = UpgradeRecord(installed, own);
+  outside[8] = 0xF0;
+  struct Case {
+    const char* what;
+    std::vector<BYTE> record;
+    plat::Identity caller;
+    DWORD status;
+  };
+  const Case cases[] = {
+      {"a user", UpgradeRecord(installed, own), m_oUser, ERROR_ACCESS_DENIED},
+      {"bad magic", badMagic, m_oAdmin, ERROR_INVALID_PARAMETER},
+      {"offset outside", outside, m_oAdmin, ERROR_INVALID_PARAMETER},
+      {"another destination", UpgradeRecord(installed, other), m_oAdmin, ERROR_ACCESS_DENIED},
+      {"another source", UpgradeRecord(other, own), m_oAdmin, ERROR_ACCESS_DENIED},
+      {"the installed library is a link", UpgradeRecord(installed, own), m_oAdmin, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Send(c.record, c.caller, nullptr, u"upgrade"), c.status);
+    EXPECT_EQ(read(own), "old");
+    EXPECT_EQ(read(other), "other");
+  }
+  std::filesystem::remove(hostInstalled);
+  std::filesystem::copy_file(hostReal, hostInstalled);
+  EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"), 0u);
+  EXPECT_EQ(read(own), "new");
 }
 
 }  // namespace
