@@ -480,6 +480,43 @@ BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivileges, PTOKEN
   return TRUE;
 }
 
+BOOL GetUserProfileDirectoryW(HANDLE hToken, LPWSTR lpProfileDir, LPDWORD lpcchSize) {
+  plat::Identity identity;
+  if (!lpcchSize || !plat::IdentityOfToken(hToken, identity, nullptr)) {
+    SetLastError(lpcchSize ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::u16string profile = u"C:\\Users\\" + identity.UserName();
+  if (!lpProfileDir || *lpcchSize <= profile.size()) {
+    *lpcchSize = static_cast<DWORD>(profile.size() + 1);
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(lpProfileDir, profile.c_str(), (profile.size() + 1) * sizeof(WCHAR));
+  *lpcchSize = static_cast<DWORD>(profile.size() + 1);
+  return TRUE;
+}
+
+BOOLEAN GetUserNameExW(EXTENDED_NAME_FORMAT NameFormat, LPWSTR lpNameBuffer, ULONG* nSize) {
+  if (!nSize) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (NameFormat != NameSamCompatible) {
+    SetLastError(ERROR_NONE_MAPPED);
+    return FALSE;
+  }
+  const std::u16string name = ComputerName() + u"\\" + plat::Identity::Current().UserName();
+  if (!lpNameBuffer || *nSize <= name.size()) {
+    *nSize = static_cast<ULONG>(name.size() + 1);
+    SetLastError(ERROR_MORE_DATA);
+    return FALSE;
+  }
+  std::memcpy(lpNameBuffer, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+  *nSize = static_cast<ULONG>(name.size());
+  return TRUE;
+}
+
 BOOL CreateEnvironmentBlock(LPVOID* lpEnvironment, HANDLE hToken, BOOL bInherit) {
   plat::Identity identity;
   if (!lpEnvironment || !plat::IdentityOfToken(hToken, identity, nullptr)) {

@@ -151,6 +151,17 @@ PLATCORE_API BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivi
 // The environment block of the token's user: the process's environment
 // (bInherit or not) with USERNAME, USERPROFILE, APPDATA and LOCALAPPDATA of
 // that user. Free it with DestroyEnvironmentBlock.
+// The profile folder of the token's user, "C:\Users\<name>". With a buffer
+// too small: ERROR_INSUFFICIENT_BUFFER and *lpcchSize the characters needed
+// with the terminator.
+PLATCORE_API BOOL GetUserProfileDirectoryW(HANDLE hToken, LPWSTR lpProfileDir, LPDWORD lpcchSize);
+
+typedef enum { NameUnknown = 0, NameSamCompatible = 2, NameCanonical = 7, NameUserPrincipal = 8 } EXTENDED_NAME_FORMAT;
+// The calling thread's user in a name format. This computer belongs to no
+// domain: only NameSamCompatible ("<computer>\<name>") is known; the
+// domain formats fail with ERROR_NONE_MAPPED, as on a workgroup computer.
+PLATCORE_API BOOLEAN GetUserNameExW(EXTENDED_NAME_FORMAT NameFormat, LPWSTR lpNameBuffer, ULONG* nSize);
+
 PLATCORE_API BOOL CreateEnvironmentBlock(LPVOID* lpEnvironment, HANDLE hToken, BOOL bInherit);
 PLATCORE_API BOOL DestroyEnvironmentBlock(LPVOID lpEnvironment);
 
