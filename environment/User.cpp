@@ -23,6 +23,7 @@
 #include "StaticLibCriticalResource.h"
 #include "UtilitiesStaticOrder.h"
 #include "XMutex.h"
+#include "XProcess.h"
 #include "Hash32.h"
 #include "OperatingSystem.h"
 #include "PlatformShell.h"
@@ -471,6 +472,39 @@ CXString User::GetUserNameW() {
   CXString csName;
   if (!GetCurrentUserName(csName)) csName.Empty();
   return csName;
+}
+
+bool User::GetFullyQualifyDomainName(CXString& rcsDomain) {
+  WCHAR szName[MAX_PATH] = {0};
+  ULONG cch = MAX_PATH;
+  if (!GetUserNameExW(NameCanonical, szName, &cch)) return false;
+  CXString csName(szName);
+  const int iSlash = csName.Find(u'/');
+  rcsDomain = iSlash > 0 ? csName.Left(iSlash) : csName;
+  return true;
+}
+
+bool User::GetUserPrincipalName(CXString& rcsUpn) {
+  WCHAR szName[MAX_PATH] = {0};
+  ULONG cch = MAX_PATH;
+  if (!GetUserNameExW(NameUserPrincipal, szName, &cch)) return false;
+  rcsUpn = szName;
+  return true;
+}
+
+CXString User::getUserProfileDirectory() {
+  XProcess oProcess;
+  const HANDLE hToken = oProcess.CreateProcessToken(TOKEN_QUERY);
+  try {
+    DWORD cch = 0;
+    GetUserProfileDirectoryW(hToken, nullptr, &cch);
+    std::vector<WCHAR> vBuffer(cch + 1, 0);
+    if (cch == 0 || !GetUserProfileDirectoryW(hToken, vBuffer.data(), &cch))
+      X_THROW(ExceptionUserFailure, u"%s", OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true));
+    return CXString(vBuffer.data());
+  } catch (const ExceptionOperatingSystemFailure& e) {
+    X_THROW(ExceptionUserFailure, u"User::GetUsersProfileDirectory(): failed because %s", e.GetExceptionMesage());
+  }
 }
 
 CXString User::GetFullComputerName() {

@@ -105,6 +105,13 @@ class TOOLBASE_API User {
   static bool GetCurrentUsersDomain(CXString& rcsDomain);
   // The user's name; empty when it cannot be had.
   static CXString GetUserNameW();
+  // The DNS domain of the user's canonical name (before its first "/") and
+  // the user principal name; false, the argument unchanged, when the
+  // platform has none (a computer outside a domain).
+  static bool GetFullyQualifyDomainName(CXString& rcsDomain);
+  static bool GetUserPrincipalName(CXString& rcsUpn);
+  // The profile folder of the process's user; throws ExceptionUserFailure.
+  CXString getUserProfileDirectory();
   // The computer's name (GetComputerNameW); empty when the platform cannot say.
   static CXString GetFullComputerName();
   // Whether the thread's effective token (its impersonation token, else the

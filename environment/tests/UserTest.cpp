@@ -350,3 +350,18 @@ TEST_F(UserRegistryTest, CacheLocationsAreNamedPerUserAndPrinter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(User, DomainNamesFailOutsideADomainAndTheProfileIsTheProcessUsers) {
+  CXString csDomain(u"kept"), csUpn(u"kept");
+  EXPECT_FALSE(User::GetFullyQualifyDomainName(csDomain));
+  EXPECT_EQ(csDomain.Compare(u"kept"), 0);
+  EXPECT_FALSE(User::GetUserPrincipalName(csUpn));
+  EXPECT_EQ(csUpn.Compare(u"kept"), 0);
+  User oUser;
+  EXPECT_EQ(regkeytest::Str(oUser.getUserProfileDirectory()), u"C:\\Users\\" + plat::Identity::Process().UserName());
+  EXPECT_EQ(regkeytest::Str(oUser.GetUserApplicationDirectory()).empty(), false);
+}
+
+}  // namespace
