@@ -302,7 +302,8 @@ bool User::GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXS
   return fValue;
 }
 
-void User::EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath) {
+void User::EnumUserNames(LPCWSTR pszCaller, const CXString& krcsKeyName, std::vector<CXString>& rvNames,
+                         bool fUseVersionedRegPath, bool fSubKeys) {
   rvNames.clear();
   RevertToPrinterSelfWrapper oScope;
   ApplyImpersonationRule(oScope, m_hKey);
@@ -310,25 +311,23 @@ void User::EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& 
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
     RegistryKey oParent(m_hKey);
     RegistryKey oKey(m_hKey);
-    if (RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) oKey.EnumKeyNames(rvNames);
+    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return;
+    if (fSubKeys)
+      oKey.EnumKeyNames(rvNames);
+    else
+      oKey.EnumValueNames(rvNames);
   } catch (const ExceptionRegistryRequest& e) {
-    X_THROW(ExceptionUserFailure, u"User::EnumUserKeyNames(): failed because %s", e.GetExceptionMesage());
+    X_THROW(ExceptionUserFailure, u"%s(): failed because %s", pszCaller, e.GetExceptionMesage());
   }
+}
+
+void User::EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath) {
+  EnumUserNames(u"User::EnumUserKeyNames", krcsKeyName, rvNames, fUseVersionedRegPath, true);
 }
 
 void User::EnumUserValueNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames,
                               bool fUseVersionedRegPath) {
-  rvNames.clear();
-  RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope, m_hKey);
-  try {
-    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
-    RegistryKey oParent(m_hKey);
-    RegistryKey oKey(m_hKey);
-    if (RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) oKey.EnumValueNames(rvNames);
-  } catch (const ExceptionRegistryRequest& e) {
-    X_THROW(ExceptionUserFailure, u"User::EnumUserValueNames(): failed because %s", e.GetExceptionMesage());
-  }
+  EnumUserNames(u"User::EnumUserValueNames", krcsKeyName, rvNames, fUseVersionedRegPath, false);
 }
 
 // ---------------------------------------------------------------------------

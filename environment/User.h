@@ -185,6 +185,10 @@ class TOOLBASE_API User {
                    const std::function<void(class RegistryKey&)>& krfnRead) const;
   bool ReadKey(LPCWSTR pszCaller, _HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                const std::function<void(class RegistryKey&)>& krfnRead) const;
+  // The sub-key (fSubKeys) or value names of a key; a registry failure
+  // throws ExceptionUserFailure naming the caller.
+  void EnumUserNames(LPCWSTR pszCaller, const CXString& krcsKeyName, std::vector<CXString>& rvNames,
+                     bool fUseVersionedRegPath, bool fSubKeys);
   // The machine-wide members' precondition checks.
   void CheckHklmUse(bool fStore) const;
 

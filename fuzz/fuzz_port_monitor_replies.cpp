@@ -12,6 +12,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "FuzzSupport.h"
 #include "OrdanPortMonitor.h"
 #include "Registry.h"
 #include "SpoolerMonitors.h"
@@ -22,14 +23,6 @@ std::vector<BYTE> g_reply;
 DWORD g_status = 0;
 DWORD g_count = 0;
 int g_calls = 0;
-
-#define CHECK(cond)                                                      \
-  do {                                                                   \
-    if (!(cond)) {                                                       \
-      __builtin_printf("check failed: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                                      \
-    }                                                                    \
-  } while (0)
 
 DWORD Le32(const uint8_t* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 

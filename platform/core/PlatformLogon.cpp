@@ -46,29 +46,6 @@ struct SessionDataBlock {
   std::vector<BYTE> vSid;
 };
 
-std::vector<BYTE> BinarySid(const std::u16string& text) {
-  std::vector<uint64_t> parts;
-  uint64_t value = 0;
-  bool digits = false;
-  for (size_t i = 2; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == u'-') {
-      if (digits) parts.push_back(value);
-      value = 0;
-      digits = false;
-    } else {
-      value = value * 10 + static_cast<uint64_t>(text[i] - u'0');
-      digits = true;
-    }
-  }
-  std::vector<BYTE> sid;
-  if (parts.size() < 2) return sid;
-  sid.push_back(static_cast<BYTE>(parts[0]));
-  sid.push_back(static_cast<BYTE>(parts.size() - 2));
-  for (int shift = 40; shift >= 0; shift -= 8) sid.push_back(static_cast<BYTE>(parts[1] >> shift));
-  for (size_t i = 2; i < parts.size(); ++i)
-    for (int b = 0; b < 4; ++b) sid.push_back(static_cast<BYTE>(parts[i] >> (8 * b)));
-  return sid;
-}
 
 // The boot time in seconds since 1970, from "btime" of /proc/stat.
 bool ReadBootTime(int64_t& rllSeconds) {
@@ -137,7 +114,7 @@ NTSTATUS LsaGetLogonSessionData(PLUID LogonId, PSECURITY_LOGON_SESSION_DATA* ppL
   pData->Size = sizeof(SECURITY_LOGON_SESSION_DATA);
   const plat::Identity oProcess = plat::Identity::Process();
   pBlock->strName = oProcess.UserName();
-  pBlock->vSid = BinarySid(oProcess.Sid());
+  pBlock->vSid = plat::internal::SidBytesOfText(oProcess.Sid());
   pData->LogonType = LOGON_TYPE_INTERACTIVE;
   {
     TestAccount& roTest = TheTestAccount();

@@ -128,31 +128,7 @@ std::shared_ptr<TokenObject> TokenOf(HANDLE h, DWORD needed) {
   return object;
 }
 
-// The binary SID of its text form: revision 1, the count, the authority
-// (48 bits, big-endian) and the sub-authorities (little-endian).
-std::vector<BYTE> SidBytes(const std::u16string& text) {
-  std::vector<uint64_t> parts;
-  uint64_t value = 0;
-  bool digits = false;
-  for (size_t i = 2; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == u'-') {
-      if (digits) parts.push_back(value);
-      value = 0;
-      digits = false;
-    } else {
-      value = value * 10 + static_cast<uint64_t>(text[i] - u'0');
-      digits = true;
-    }
-  }
-  std::vector<BYTE> sid;
-  if (parts.size() < 2) return sid;
-  sid.push_back(static_cast<BYTE>(parts[0]));
-  sid.push_back(static_cast<BYTE>(parts.size() - 2));
-  for (int shift = 40; shift >= 0; shift -= 8) sid.push_back(static_cast<BYTE>(parts[1] >> shift));
-  for (size_t i = 2; i < parts.size(); ++i)
-    for (int b = 0; b < 4; ++b) sid.push_back(static_cast<BYTE>(parts[i] >> (8 * b)));
-  return sid;
-}
+std::vector<BYTE> SidBytes(const std::u16string& text) { return plat::internal::SidBytesOfText(text); }
 
 std::u16string SidText(const BYTE* sid) {
   uint64_t authority = 0;
@@ -554,6 +530,34 @@ BOOL DestroyEnvironmentBlock(LPVOID lpEnvironment) {
 }
 
 namespace plat {
+
+namespace internal {
+
+std::vector<BYTE> SidBytesOfText(const std::u16string& text) {
+  std::vector<uint64_t> parts;
+  uint64_t value = 0;
+  bool digits = false;
+  for (size_t i = 2; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == u'-') {
+      if (digits) parts.push_back(value);
+      value = 0;
+      digits = false;
+    } else {
+      value = value * 10 + static_cast<uint64_t>(text[i] - u'0');
+      digits = true;
+    }
+  }
+  std::vector<BYTE> sid;
+  if (parts.size() < 2) return sid;
+  sid.push_back(static_cast<BYTE>(parts[0]));
+  sid.push_back(static_cast<BYTE>(parts.size() - 2));
+  for (int shift = 40; shift >= 0; shift -= 8) sid.push_back(static_cast<BYTE>(parts[1] >> shift));
+  for (size_t i = 2; i < parts.size(); ++i)
+    for (int b = 0; b < 4; ++b) sid.push_back(static_cast<BYTE>(parts[i] >> (8 * b)));
+  return sid;
+}
+
+}  // namespace internal
 
 void SetProcessTokenFilteredForTesting(bool fFiltered) { g_processFiltered.store(fFiltered); }
 
