@@ -8,6 +8,7 @@
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "OrdanPortMonitor.h"
 #include "OrdanUtilities.h"
 #include "RegistryKey.h"
 #include "ResourceAccessControl.h"
@@ -17,9 +18,17 @@
 #include "PlatformComputerName.h"
 #include "PlatformHandles.h"
 #include "PlatformLogon.h"
+#include "PlatformProcess.h"
+#include "PlatformTokens.h"
 #include "StaticLibCriticalResource.h"
 #include "UtilitiesStaticOrder.h"
 #include "XMutex.h"
+#include "XProcess.h"
+#include "Hash32.h"
+#include "OperatingSystem.h"
+#include "PlatformShell.h"
+#include "Printer.h"
+#include "XFolder.h"
 
 namespace {
 constexpr char16_t kLowIntegrityKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Low";
@@ -122,18 +131,23 @@ constexpr char16_t kStoreFailure[] =
 
 }  // namespace
 
-void User::ApplyImpersonationRule(RevertToPrinterSelfWrapper& roScope) const {
-  if (m_hKey == HKeyRegistry::Hkey_Local_Machine && DriverLoadedContext().IsSpoolerContext())
+void User::ApplyImpersonationRule(RevertToPrinterSelfWrapper& roScope, _HKEYREGISTRY_ eHive) const {
+  if (eHive == HKeyRegistry::Hkey_Local_Machine && DriverLoadedContext().IsSpoolerContext())
     roScope.RemoveImpersonationToken();
 }
 
 void User::StoreUserValue(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                           const std::function<void(RegistryKey&)>& krfnStore) {
+  StoreValue(pszCaller, m_hKey, krcsKeyName, fUseVersionedRegPath, krfnStore);
+}
+
+void User::StoreValue(LPCWSTR pszCaller, _HKEYREGISTRY_ eHive, const CXString& krcsKeyName,
+                      bool fUseVersionedRegPath, const std::function<void(RegistryKey&)>& krfnStore) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, eHive);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
-    RegistryKey oParent(m_hKey);
+    RegistryKey oParent(eHive);
     RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, csPath, KEY_WRITE, false);
     krfnStore(oKey);
   } catch (const ExceptionRegistryRequest&) {
@@ -159,6 +173,12 @@ void User::StoreUserDataStringInRegistry(const CXString& krcsKeyName, const CXSt
                  [&](RegistryKey& roKey) { roKey.SetStringValue(krcsValueName, krcsValue); });
 }
 
+void User::StoreUserDataBooleanInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool,
+                                          bool fValue, bool fUseVersionedRegPath) {
+  StoreUserValue(u"User::StoreUserDataBooleanInRegistry", krcsKeyName, fUseVersionedRegPath,
+                 [&](RegistryKey& roKey) { roKey.SetBooleanValue(krcsValueName, fValue); });
+}
+
 CXString User::GetTempFolderPath() {
   WCHAR szFolder[MAX_PATH + 1] = {0};
   const DWORD cch = GetTempPathW(MAX_PATH + 1, szFolder);
@@ -174,7 +194,7 @@ ByteBuffer User::GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const
                                               const ByteBuffer& krbufDefault, bool fUseVersionedRegPath,
                                               bool fUseSpoolersLowIntegrityKey) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, m_hKey);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, fUseSpoolersLowIntegrityKey);
     RegistryKey oParent(m_hKey);
@@ -191,7 +211,7 @@ ByteBuffer User::GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const
 bool User::DoesUserDataExistInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
                                        bool fUseVersionedRegPath, bool fUseSpoolersLowIntegrityKey) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, m_hKey);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, fUseSpoolersLowIntegrityKey);
     RegistryKey oParent(m_hKey);
@@ -208,7 +228,7 @@ bool User::DoesUserDataExistInRegistry(const CXString& krcsKeyName, const CXStri
 void User::DeleteUserDataInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
                                     bool fUseVersionedRegPath) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, m_hKey);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
     RegistryKey oParent(m_hKey);
@@ -221,7 +241,7 @@ void User::DeleteUserDataInRegistry(const CXString& krcsKeyName, const CXString&
 
 void User::DeleteUserKeyInRegistry(const CXString& krcsKeyName, bool fUseVersionedRegPath) {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, m_hKey);
   try {
     const CXString csPath = BuildRegistryPath(CXString(), fUseVersionedRegPath, false);
     RegistryKey oParent(m_hKey);
@@ -238,12 +258,17 @@ void User::DeleteUserKeyInRegistry(const CXString& krcsKeyName, bool fUseVersion
 
 bool User::ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                        const std::function<void(RegistryKey&)>& krfnRead) const {
+  return ReadKey(pszCaller, m_hKey, krcsKeyName, fUseVersionedRegPath, krfnRead);
+}
+
+bool User::ReadKey(LPCWSTR pszCaller, _HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                   const std::function<void(RegistryKey&)>& krfnRead) const {
   RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
+  ApplyImpersonationRule(oScope, eHive);
   try {
     const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
-    RegistryKey oParent(m_hKey);
-    RegistryKey oKey(m_hKey);
+    RegistryKey oParent(eHive);
+    RegistryKey oKey(eHive);
     if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return false;
     krfnRead(oKey);
     return true;
@@ -277,13 +302,91 @@ bool User::GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXS
   return fValue;
 }
 
+void User::EnumUserNames(LPCWSTR pszCaller, const CXString& krcsKeyName, std::vector<CXString>& rvNames,
+                         bool fUseVersionedRegPath, bool fSubKeys) {
+  rvNames.clear();
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope, m_hKey);
+  try {
+    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey(m_hKey);
+    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return;
+    if (fSubKeys)
+      oKey.EnumKeyNames(rvNames);
+    else
+      oKey.EnumValueNames(rvNames);
+  } catch (const ExceptionRegistryRequest& e) {
+    X_THROW(ExceptionUserFailure, u"%s(): failed because %s", pszCaller, e.GetExceptionMesage());
+  }
+}
+
+void User::EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath) {
+  EnumUserNames(u"User::EnumUserKeyNames", krcsKeyName, rvNames, fUseVersionedRegPath, true);
+}
+
+void User::EnumUserValueNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames,
+                              bool fUseVersionedRegPath) {
+  EnumUserNames(u"User::EnumUserValueNames", krcsKeyName, rvNames, fUseVersionedRegPath, false);
+}
+
+// ---------------------------------------------------------------------------
+// Machine-wide values
+// ---------------------------------------------------------------------------
+
+void User::CheckHklmUse(bool fStore) const {
+  X_ASSERT(!m_fUseLowIntegrityAccessibleRegistryKey,
+           u"The flag selecting the low-integrity accessible registry key should not be 'true' for a call to write "
+           u"specifically to HKLM.  This is probably a programming mistake. \n\nNew assertion added 8-DEC-10.");
+  if (fStore)
+    X_ASSERT(OrdanPortMonitor::GetRegHkeyFromContext(m_hKey, false) == HKEY_LOCAL_MACHINE,
+             u"The user object was not created using a key that points to HKLM");
+}
+
+void User::StoreDataStringInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool,
+                                         const CXString& krcsValue, bool fUseVersionedRegPath) {
+  CheckHklmUse(true);
+  StoreValue(u"User::StoreDataStringInHklmRegistry", HKeyRegistry::Hkey_Local_Machine, krcsKeyName,
+             fUseVersionedRegPath, [&](RegistryKey& roKey) { roKey.SetStringValue(krcsValueName, krcsValue); });
+}
+
+void User::StoreDataLongInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool,
+                                       LONG lValue, bool fUseVersionedRegPath) {
+  CheckHklmUse(true);
+  StoreValue(u"User::StoreDataLongInHklmRegistry", HKeyRegistry::Hkey_Local_Machine, krcsKeyName,
+             fUseVersionedRegPath, [&](RegistryKey& roKey) { roKey.SetLongValue(krcsValueName, lValue); });
+}
+
+CXString User::GetDataStringFromHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                             const CXString& krcsDefault, bool fUseVersionedRegPath) {
+  CheckHklmUse(false);
+  CXString csValue = krcsDefault;
+  ReadKey(u"User::GetDataStringFromHklmRegistry", HKeyRegistry::Hkey_Local_Machine, krcsKeyName,
+          fUseVersionedRegPath,
+          [&](RegistryKey& roKey) { csValue = roKey.GetStringValue(krcsValueName, krcsDefault); });
+  return csValue;
+}
+
+LONG User::GetDataLongFromHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, LONG lDefault,
+                                       bool fUseVersionedRegPath) {
+  CheckHklmUse(false);
+  LONG lValue = lDefault;
+  ReadKey(u"User::GetDataLongFromHklmRegistry", HKeyRegistry::Hkey_Local_Machine, krcsKeyName,
+          fUseVersionedRegPath, [&](RegistryKey& roKey) { lValue = roKey.GetLongValue(krcsValueName, lDefault); });
+  return lValue;
+}
+
 // ---------------------------------------------------------------------------
 // The signed-in user and the machine
 // ---------------------------------------------------------------------------
 
 namespace {
 
+// The logon time of the thread's logon session when it is an interactive
+// logon of the workstation's user.
 bool QueryLogonTime(LONGLONG& rllTime) {
+  CXString csUser;
+  if (!User::GetCurrentUserName(csUser)) return false;
   LUID oLogonId{};
   if (!plat::GetCurrentLogonId(&oLogonId)) return false;
   PSECURITY_LOGON_SESSION_DATA pData = nullptr;
@@ -293,9 +396,16 @@ bool QueryLogonTime(LONGLONG& rllTime) {
                 static_cast<DWORD>(lStatus));
     return false;
   }
-  rllTime = pData->LogonTime.QuadPart;
+  const ULONG ulType = pData->LogonType;
+  const bool fInteractive = ulType == LOGON_TYPE_INTERACTIVE || ulType == LOGON_TYPE_REMOTE_INTERACTIVE ||
+                            ulType == LOGON_TYPE_CACHED_INTERACTIVE || ulType == LOGON_TYPE_CACHED_REMOTE_INTERACTIVE;
+  const size_t cchName = pData->UserName.Length / 2;
+  const bool fFound = fInteractive && pData->Sid != nullptr && pData->UserName.Buffer != nullptr && cchName != 0 &&
+                      std::u16string(pData->UserName.Buffer, cchName) ==
+                          std::u16string(csUser.GetLpcwstr(), csUser.GetLength());
+  if (fFound) rllTime = pData->LogonTime.QuadPart;
   LsaFreeReturnBuffer(pData);
-  return true;
+  return fFound;
 }
 
 bool CachedLogonTime(LONGLONG& rllTime) {
@@ -336,11 +446,330 @@ FILETIME User::GetCurrentUserLogonTime(bool fQueryAgain) {
   return ft;
 }
 
+namespace {
+// A field of the workstation-user query; false when it fails.
+bool WorkstationUser(DWORD dwLevel, CXString& rcsValue) {
+  LPBYTE pBuffer = nullptr;
+  const DWORD dwStatus = NetWkstaUserGetInfo(nullptr, dwLevel, &pBuffer);
+  bool fResult = false;
+  if (dwStatus == 0 && pBuffer != nullptr) {
+    const LPCWSTR psz = dwLevel == 0 ? reinterpret_cast<PWKSTA_USER_INFO_0>(pBuffer)->wkui0_username
+                                     : reinterpret_cast<PWKSTA_USER_INFO_1>(pBuffer)->wkui1_logon_domain;
+    rcsValue = psz;
+    fResult = true;
+  }
+  if (pBuffer != nullptr) NetApiBufferFree(pBuffer);
+  return fResult;
+}
+}  // namespace
+
+bool User::GetCurrentUserName(CXString& rcsName) { return WorkstationUser(0, rcsName); }
+
+bool User::GetCurrentUsersDomain(CXString& rcsDomain) { return WorkstationUser(1, rcsDomain); }
+
+CXString User::GetUserNameW() {
+  CXString csName;
+  if (!GetCurrentUserName(csName)) csName.Empty();
+  return csName;
+}
+
+bool User::GetFullyQualifyDomainName(CXString& rcsDomain) {
+  WCHAR szName[MAX_PATH] = {0};
+  ULONG cch = MAX_PATH;
+  if (!GetUserNameExW(NameCanonical, szName, &cch)) return false;
+  CXString csName(szName);
+  const int iSlash = csName.Find(u'/');
+  rcsDomain = iSlash > 0 ? csName.Left(iSlash) : csName;
+  return true;
+}
+
+bool User::GetUserPrincipalName(CXString& rcsUpn) {
+  WCHAR szName[MAX_PATH] = {0};
+  ULONG cch = MAX_PATH;
+  if (!GetUserNameExW(NameUserPrincipal, szName, &cch)) return false;
+  rcsUpn = szName;
+  return true;
+}
+
+CXString User::getUserProfileDirectory() {
+  XProcess oProcess;
+  const HANDLE hToken = oProcess.CreateProcessToken(TOKEN_QUERY);
+  try {
+    DWORD cch = 0;
+    GetUserProfileDirectoryW(hToken, nullptr, &cch);
+    std::vector<WCHAR> vBuffer(cch + 1, 0);
+    if (cch == 0 || !GetUserProfileDirectoryW(hToken, vBuffer.data(), &cch))
+      X_THROW(ExceptionUserFailure, u"%s", OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true));
+    return CXString(vBuffer.data());
+  } catch (const ExceptionOperatingSystemFailure& e) {
+    X_THROW(ExceptionUserFailure, u"User::GetUsersProfileDirectory(): failed because %s", e.GetExceptionMesage());
+  }
+}
+
 CXString User::GetFullComputerName() {
   std::vector<WCHAR> vBuffer(kcchComputerName, 0);
   DWORD cch = kcchComputerName;
-  if (!GetComputerNameExW(ComputerNameDnsFullyQualified, vBuffer.data(), &cch)) return CXString();
+  if (!GetComputerNameW(vBuffer.data(), &cch)) return CXString();
   return CXString(vBuffer.data());
 }
 
-bool User::IsThreadRunningAsAdmin() { return plat::Identity::Current().IsAdministrator(); }
+namespace {
+
+// Membership of the thread's effective token in a built-in group.
+bool IsThreadInBuiltinGroup(DWORD dwGroup, LPCWSTR pszCaller) {
+  SID_IDENTIFIER_AUTHORITY oNtAuthority = SECURITY_NT_AUTHORITY;
+  PSID pGroup = nullptr;
+  if (!AllocateAndInitializeSid(&oNtAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, dwGroup, 0, 0, 0, 0, 0, 0, &pGroup))
+    X_THROW(ExceptionUserFailure, u"%s(): AllocateAndInitializeSid failed with Windows error %s!", pszCaller,
+            OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true));
+  BOOL fMember = FALSE;
+  if (!CheckTokenMembership(nullptr, pGroup, &fMember)) {
+    fMember = FALSE;
+    const DWORD dwError = GetLastError();
+    X_ASSERT(dwError == ERROR_ACCESS_DENIED, u"%s(): CheckTokenMembership failed with Windows error %s!", pszCaller,
+             OrdanUtilities::FormatLastErrorDisplayString(dwError, true));
+  }
+  FreeSid(pGroup);
+  return fMember != FALSE;
+}
+
+[[noreturn]] void ThrowUserFailure(LPCWSTR pszCall) {
+  X_THROW(ExceptionUserFailure, u"User::IsUserAdmin(): %s failed with Windows error %s!", pszCall,
+          OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true));
+}
+
+}  // namespace
+
+bool User::IsThreadRunningAsAdmin() {
+  return IsThreadInBuiltinGroup(DOMAIN_ALIAS_RID_ADMINS, u"User::IsThreadRunningAsAdmin");
+}
+
+bool User::IsThreadRunningAsGuest() {
+  return IsThreadInBuiltinGroup(DOMAIN_ALIAS_RID_GUESTS, u"User::IsThreadRunningAsGuest");
+}
+
+bool User::IsUserAdmin() {
+  HANDLE hProcessToken = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hProcessToken)) ThrowUserFailure(u"OpenProcessToken");
+  // Closes the tokens on every path.
+  struct Tokens {
+    HANDLE hProcess;
+    HANDLE hLinked = nullptr;
+    ~Tokens() {
+      CloseHandle(hProcess);
+      if (hLinked != nullptr) CloseHandle(hLinked);
+    }
+  } oTokens{hProcessToken};
+  BYTE abAdministrators[SECURITY_MAX_SID_SIZE];
+  DWORD cbSid = sizeof(abAdministrators);
+  if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, abAdministrators, &cbSid))
+    ThrowUserFailure(u"CreateWellKnownSid");
+  BOOL fMember = FALSE;
+  if (!CheckTokenMembership(nullptr, abAdministrators, &fMember)) ThrowUserFailure(u"CheckTokenMembership");
+  if (fMember) return true;
+  OSVERSIONINFOW oVersion{};
+  oVersion.dwOSVersionInfoSize = sizeof(oVersion);
+  if (!GetVersionExW(&oVersion)) ThrowUserFailure(u"GetVersionEx");
+  if (oVersion.dwMajorVersion < 6) return false;
+  TOKEN_LINKED_TOKEN oLinked{};
+  DWORD cbReturned = 0;
+  if (!GetTokenInformation(oTokens.hProcess, TokenLinkedToken, &oLinked, sizeof(oLinked), &cbReturned)) {
+    const DWORD dwError = GetLastError();
+    if (dwError == ERROR_NO_SUCH_LOGON_SESSION || dwError == ERROR_PRIVILEGE_NOT_HELD) return false;
+    ThrowUserFailure(u"GetTokenInformation(TokenLinkedToken)");
+  }
+  oTokens.hLinked = oLinked.LinkedToken;
+  if (!CheckTokenMembership(oTokens.hLinked, abAdministrators, &fMember)) ThrowUserFailure(u"CheckTokenMembership");
+  return fMember != FALSE;
+}
+
+CXString User::GetTempFileNameW() {
+  const CXString csFolder = GetTempFolderPath();
+  WCHAR szName[MAX_PATH + 1] = {0};
+  if (csFolder.IsEmpty() || ::GetTempFileNameW(csFolder.GetLpcwstr(), u"RVKTMP", 0, szName) == 0) {
+    ORDAN_CHECK_FAIL_(Assert, "0", true, u"User::GetTempFileName(): GetTempFileName() failed with errorcode: %d",
+                      static_cast<int>(GetLastError()));
+    return CXString();
+  }
+  return CXString(szName);
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+// ---------------------------------------------------------------------------
+
+CXString User::GetPersonalFolderPath(int iCsidl) {
+  const KNOWNFOLDERID* pFolder = nullptr;
+  const char16_t* pszBelow = nullptr;
+  switch (iCsidl) {
+    case 0x1A: pFolder = &FOLDERID_RoamingAppData; break;
+    case 0x1C: pFolder = &FOLDERID_LocalAppData; break;
+    case 0x23: pFolder = &FOLDERID_ProgramData; break;
+    case 5:
+      pFolder = &FOLDERID_Profile;
+      pszBelow = u"\\Documents";
+      break;
+    default: break;
+  }
+  CXString csPath;
+  PWSTR pszPath = nullptr;
+  if (pFolder != nullptr && SUCCEEDED(SHGetKnownFolderPath(*pFolder, 0, nullptr, &pszPath)) && pszPath != nullptr) {
+    csPath = pszPath;
+    if (pszBelow != nullptr && !csPath.IsEmpty()) csPath += pszBelow;
+  }
+  if (pszPath != nullptr) CoTaskMemFree(pszPath);
+  if (!csPath.IsEmpty()) return csPath;
+  WCHAR szWindows[MAX_PATH] = {0};
+  if (GetWindowsDirectoryW(szWindows, MAX_PATH) == 0) {
+    X_ASSERT(false, u"0 != GetWindowsDirectoryW( szPath, 260 )");
+    return CXString();
+  }
+  return CXString(szWindows);
+}
+
+CXString User::GetUserApplicationDirectory() { return GetPersonalFolderPath(0x1A); }
+
+CXString User::GetPersonalFolder() { return GetPersonalFolderPath(5); }
+
+// ---------------------------------------------------------------------------
+// Low-integrity folders and cache locations
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr LONG klLowIntegrityFolderVersion = 2;
+
+CXString CommonAppData() { return User().GetPersonalFolderPath(0x23); }
+
+CXString WithSlash(CXString cs, bool fAppendSlash) {
+  if (fAppendSlash) cs += u'\\';
+  return cs;
+}
+
+DWORD MergeCacheHash(const CXString& krcsKey) {
+  CXString csLower = krcsKey;
+  csLower.MakeLower();
+  std::vector<BYTE> vBytes;
+  for (int i = 0; i < csLower.GetLength(); ++i) {
+    vBytes.push_back(static_cast<BYTE>(csLower[i]));
+    vBytes.push_back(static_cast<BYTE>(csLower[i] >> 8));
+  }
+  return Hash32::GetHash32(vBytes.data(), static_cast<DWORD>(vBytes.size()));
+}
+
+}  // namespace
+
+CXString User::GetBaseLowIntegrityFolderPathCreatedAtInstall(bool fAppendSlash) {
+  CXString csPath;
+  csPath.Format(u"%s\\Ordan\\PrinterDriver\\V5.0\\Low%ld", CommonAppData().GetLpcwstr(),
+                klLowIntegrityFolderVersion);
+  return WithSlash(csPath, fAppendSlash);
+}
+
+CXString User::GetBaseLowIntegrityFolderPathCreatedAtInstallOld(bool fAppendSlash) {
+  CXString csPath = CommonAppData();
+  csPath += u"\\Ordan\\PrinterDriver\\V5.0\\Low";
+  return WithSlash(csPath, fAppendSlash);
+}
+
+CXString User::GetBaseLowIntegrityFolderPathToCleanUpCreatedAtInstall(bool fCurrent, bool fAppendSlash) {
+  return fCurrent ? GetBaseLowIntegrityFolderPathCreatedAtInstall(fAppendSlash)
+                  : GetBaseLowIntegrityFolderPathCreatedAtInstallOld(fAppendSlash);
+}
+
+void User::GetBaseLowIntegrityRegKeyNameCreatedAtInstall(_HKEYREGISTRY_& reHive, CXString& rcsKeyName) {
+  reHive = HKeyRegistry::Hkey_Local_Machine;
+  rcsKeyName = kLowIntegrityKey;
+}
+
+CXString User::GetCurrentUsersLowIntegrityFolderPath(bool, bool fAppendSlash) {
+  CXString csPath = GetBaseLowIntegrityFolderPathCreatedAtInstall(true);
+  csPath += ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(false);
+  return WithSlash(csPath, fAppendSlash);
+}
+
+CXString User::GetSpoolersLowIntegrityFolderPath(bool) {
+  CXString csPath = GetBaseLowIntegrityFolderPathCreatedAtInstall(true);
+  csPath += ResourceAccessControl::GetRegKeyNameForSystemAccounts(false);
+  csPath += u'\\';
+  return csPath;
+}
+
+void User::GetCurrentUsersRegKeyNameForPrinter(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                               CXString& rcsKeyName) {
+  CXString csPrinterName(pszPrinterName != nullptr ? pszPrinterName : u"");
+  if (csPrinterName.IsEmpty()) {
+    Printer oPrinter;
+    oPrinter.SetPrinterHandle(hPrinter, false);
+    csPrinterName = oPrinter.GetPrinterName();
+  }
+  reHive = HKeyRegistry::Hkey_Local_Machine;
+  rcsKeyName = GetCurrentUsersLowIntegrityRegKeyName();
+  rcsKeyName += OrdanUtilities::ConvertPrinterNameToRegistryKey(csPrinterName, hPrinter);
+}
+
+void User::GetCurrentUsersRegKeyForPtPcCache(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                             CXString& rcsKeyName) {
+  GetCurrentUsersRegKeyNameForPrinter(hPrinter, pszPrinterName, reHive, rcsKeyName);
+  rcsKeyName += u'\\';
+  rcsKeyName += GetPtPcCacheRegKeyName();
+}
+
+void User::GetCurrentUsersRegKeyForDevmodeMergeCache(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                                     CXString& rcsKeyName) {
+  GetCurrentUsersRegKeyNameForPrinter(hPrinter, pszPrinterName, reHive, rcsKeyName);
+  rcsKeyName += u'\\';
+  rcsKeyName += GetDevmodeMergeCacheEntriesRegKeyName();
+}
+
+CXString User::GetCurrentUsersFolderPathForPtPcCache(HANDLE hPrinter, CXString& rcsPrinterName, bool fCreate,
+                                                     LONG& rlError, LPCWSTR pszBaseFolder) {
+  rlError = 0;
+  CXString csFolder;
+  if (pszBaseFolder != nullptr && pszBaseFolder[0] != 0) {
+    csFolder = pszBaseFolder;
+    if (csFolder[csFolder.GetLength() - 1] != u'\\') csFolder += u'\\';
+  } else {
+    csFolder = GetCurrentUsersLowIntegrityFolderPath(true, true);
+  }
+  csFolder += OrdanUtilities::ConvertPrinterNameToRegistryKey(rcsPrinterName, hPrinter);
+  csFolder += u'\\';
+  csFolder += GetPtPcCacheRegKeyName();
+  // A folder that cannot be made is still named.
+  if (fCreate) OperatingSystem::CreateDirectoryW(csFolder);
+  return csFolder;
+}
+
+CXString User::GetCurrentUsersDevmodeMergeCacheFileName(CXString& rcsKey) {
+  CXString csName;
+  csName.Format(u"l2c_%x.cache", static_cast<unsigned int>(MergeCacheHash(rcsKey)));
+  return csName;
+}
+
+CXString User::GetCurrentUsersDevmodeMergeCacheFileNameAndPath(CXString& rcsKey, LPCWSTR, LPCWSTR pszFolderName,
+                                                               LPCWSTR, bool fCreate) {
+  CXString csFolder;
+  if (pszFolderName != nullptr && pszFolderName[0] != 0) {
+    csFolder = GetBaseLowIntegrityFolderPathCreatedAtInstall(true);
+    csFolder += pszFolderName;
+    csFolder += u'\\';
+  } else {
+    csFolder = GetCurrentUsersLowIntegrityFolderPath(true, true);
+  }
+  CXString csLowerKey = rcsKey;
+  csLowerKey.MakeLower();
+  csFolder += csLowerKey;
+  csFolder += u'\\';
+  csFolder += GetDevmodeMergeCacheEntriesRegKeyName();
+  if (fCreate) OperatingSystem::CreateDirectoryW(csFolder);
+  csFolder += u'\\';
+  csFolder += GetCurrentUsersDevmodeMergeCacheFileName(rcsKey);
+  return csFolder;
+}
+
+void User::DeleteExistingLowIntegrityFolderAtInstall() {
+  for (bool fCurrent : {true, false}) {
+    const CXString csFolder = GetBaseLowIntegrityFolderPathToCleanUpCreatedAtInstall(fCurrent, true);
+    if (XFolder::DoesFolderExist(csFolder.GetLpcwstr()) == 1) OperatingSystem::DeleteDirectoryRecursively(csFolder, true);
+  }
+}

@@ -15,7 +15,7 @@ class TOOLBASE_API User {
  public:
   User(_HKEYREGISTRY_ eHive, const CXString& krcsBaseKeyName);
   // Both hives by context (OrdanUtilities::GetRegistryHiveByContext).
-  explicit User(const CXString& krcsBaseKeyName);
+  explicit User(const CXString& krcsBaseKeyName = CXString(u"PrinterDriver"));
   virtual ~User();
 
   _HKEYREGISTRY_ GetHKEY() const { return m_hKey; }
@@ -47,6 +47,9 @@ class TOOLBASE_API User {
                                    LONG lValue, bool fUseVersionedRegPath);
   void StoreUserDataStringInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
                                      const CXString& krcsValue, bool fUseVersionedRegPath);
+  // A Boolean as a 1-byte REG_BINARY value (0 or 1).
+  void StoreUserDataBooleanInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                      bool fValue, bool fUseVersionedRegPath);
   ByteBuffer GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
                                           const ByteBuffer& krbufDefault, bool fUseVersionedRegPath,
                                           bool fUseSpoolersLowIntegrityKey);
@@ -66,35 +69,128 @@ class TOOLBASE_API User {
                                    bool fUseVersionedRegPath);
   bool GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fDefault,
                                       bool fUseVersionedRegPath);
+  // The sub-key or value names of the key; rvNames is emptied first and stays
+  // empty when the key cannot be opened. A registry failure throws
+  // ExceptionUserFailure.
+  void EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath);
+  void EnumUserValueNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath);
+
+  // --- Machine-wide values (hive 12, HKEY_LOCAL_MACHINE), whatever the
+  // object's hive; in the spooler always as the spooler's own account.
+  void StoreDataStringInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                     const CXString& krcsValue, bool fUseVersionedRegPath);
+  void StoreDataLongInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
+                                   LONG lValue, bool fUseVersionedRegPath);
+  CXString GetDataStringFromHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                         const CXString& krcsDefault, bool fUseVersionedRegPath);
+  LONG GetDataLongFromHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, LONG lDefault,
+                                   bool fUseVersionedRegPath);
 
   // --- The signed-in user and the machine.
   // The logon time of the current user's logon session, from the platform's
   // logon-session data. Kept for the process once known; fQueryAgain asks
   // the platform again (and keeps the new answer). Processes are serialised
   // by the named mutex "GetCurrentUserLogonTime". False, with *pftLogonTime
-  // unchanged, when it cannot be obtained.
+  // unchanged, when it cannot be obtained; only an interactive logon session
+  // of the workstation's user counts.
   static bool GetCurrentUserLogonTime(FILETIME* pftLogonTime, bool fQueryAgain);
   // The same; a zero time when it cannot be obtained.
   static FILETIME GetCurrentUserLogonTime(bool fQueryAgain);
   // The user's temporary folder, ending with a backslash; empty (after a
   // reported check) when the platform cannot say.
   static CXString GetTempFolderPath();
-  // The fully qualified computer name; empty when the platform cannot say.
+  // The workstation's logged-on user and logon domain; false, the argument
+  // unchanged, when the platform cannot say.
+  static bool GetCurrentUserName(CXString& rcsName);
+  static bool GetCurrentUsersDomain(CXString& rcsDomain);
+  // The user's name; empty when it cannot be had.
+  static CXString GetUserNameW();
+  // The DNS domain of the user's canonical name (before its first "/") and
+  // the user principal name; false, the argument unchanged, when the
+  // platform has none (a computer outside a domain).
+  static bool GetFullyQualifyDomainName(CXString& rcsDomain);
+  static bool GetUserPrincipalName(CXString& rcsUpn);
+  // The profile folder of the process's user; throws ExceptionUserFailure.
+  CXString getUserProfileDirectory();
+  // The computer's name (GetComputerNameW); empty when the platform cannot say.
   static CXString GetFullComputerName();
-  // The identity the calling thread acts as is an administrator.
+  // Whether the thread's effective token (its impersonation token, else the
+  // process's) is a member of BUILTIN\Administrators or BUILTIN\Guests.
   static bool IsThreadRunningAsAdmin();
+  static bool IsThreadRunningAsGuest();
+  // Whether the process's user is an administrator, counting the elevated
+  // (linked) token of a filtered administrator. Throws ExceptionUserFailure
+  // when a platform query fails unexpectedly.
+  static bool IsUserAdmin();
+  // A new empty file in the temporary folder, named by the platform from
+  // "RVK"; empty (after a reported check) when it cannot be made.
+  CXString GetTempFileNameW();
+
+  // --- Folders.
+  // The shell folder of a CSIDL (CSIDL_APPDATA 0x1A, CSIDL_PERSONAL 5,
+  // CSIDL_LOCAL_APPDATA 0x1C, CSIDL_COMMON_APPDATA 0x23); the Windows folder
+  // when the shell gives none.
+  CXString GetPersonalFolderPath(int iCsidl);
+  CXString GetUserApplicationDirectory();
+  CXString GetPersonalFolder();
+
+  // --- Low-integrity folders and the caches' locations. The current
+  // low-integrity folder is "<common application data>\Ordan\PrinterDriver
+  // \V5.0\Low2" (the previous one "...\Low"); every user has a folder and a
+  // key below them named by the user's key name.
+  static CXString GetCurrentUsersLowIntegrityFolderPath(bool fUnused, bool fAppendSlash);
+  // Always ends in a backslash.
+  static CXString GetSpoolersLowIntegrityFolderPath(bool fUnused);
+  // The user's key for a printer in hive 12; the name is read from the
+  // handle when pszPrinterName is null or empty.
+  static void GetCurrentUsersRegKeyNameForPrinter(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                                  CXString& rcsKeyName);
+  static void GetCurrentUsersRegKeyForPtPcCache(HANDLE hPrinter, LPCWSTR pszPrinterName, _HKEYREGISTRY_& reHive,
+                                                CXString& rcsKeyName);
+  static void GetCurrentUsersRegKeyForDevmodeMergeCache(HANDLE hPrinter, LPCWSTR pszPrinterName,
+                                                        _HKEYREGISTRY_& reHive, CXString& rcsKeyName);
+  static LPCWSTR GetPtPcCacheRegKeyName() { return u"PtPcCache"; }
+  static LPCWSTR GetPtPcCacheEntriesRegSubKeyName() { return u"Entries"; }
+  static LPCWSTR GetDevmode1stLevelCacheEntriesRegSubKeyName() { return u"1stLevel"; }
+  static LPCWSTR GetDevmodeMergeCacheEntriesRegKeyName() { return u"MergedDms"; }
+  static LPCWSTR GetDevmodeMergeCacheEntriesRegSubKeyName() { return u"2ndLevel"; }
+  // The printer's cache folder below pszBaseFolder (or the user's
+  // low-integrity folder); made when fCreate. rlError is set to 0.
+  static CXString GetCurrentUsersFolderPathForPtPcCache(HANDLE hPrinter, CXString& rcsPrinterName, bool fCreate,
+                                                        LONG& rlError, LPCWSTR pszBaseFolder);
+  // "l2c_%x.cache" of the hash of the lower-cased key.
+  static CXString GetCurrentUsersDevmodeMergeCacheFileName(CXString& rcsKey);
+  static CXString GetCurrentUsersDevmodeMergeCacheFileNameAndPath(CXString& rcsKey, LPCWSTR pszUserName,
+                                                                  LPCWSTR pszFolderName, LPCWSTR pszUnused,
+                                                                  bool fCreate);
+  // Removes the current and the previous low-integrity folder trees.
+  static void DeleteExistingLowIntegrityFolderAtInstall();
 
  private:
+  static CXString GetBaseLowIntegrityFolderPathCreatedAtInstall(bool fAppendSlash);
+  static CXString GetBaseLowIntegrityFolderPathCreatedAtInstallOld(bool fAppendSlash);
+  static CXString GetBaseLowIntegrityFolderPathToCleanUpCreatedAtInstall(bool fCurrent, bool fAppendSlash);
+  static void GetBaseLowIntegrityRegKeyNameCreatedAtInstall(_HKEYREGISTRY_& reHive, CXString& rcsKeyName);
   // In the spooler, with the machine hive: drop the client's identity.
-  void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope) const;
-  // Opens (creating) the user's key for writing under the impersonation rule
-  // and hands it to the writer; a registry failure is logged.
+  void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope, _HKEYREGISTRY_ eHive) const;
+  // Opens (creating) the key for writing in the hive under the impersonation
+  // rule and hands it to the writer; a registry failure is logged.
   void StoreUserValue(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                       const std::function<void(class RegistryKey&)>& krfnStore);
-  // Opens the user's key for reading under the impersonation rule and hands
-  // it to the reader; false when the key cannot be opened or read.
+  void StoreValue(LPCWSTR pszCaller, _HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                  const std::function<void(class RegistryKey&)>& krfnStore);
+  // Opens the key for reading in the hive under the impersonation rule and
+  // hands it to the reader; false when the key cannot be opened or read.
   bool ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                    const std::function<void(class RegistryKey&)>& krfnRead) const;
+  bool ReadKey(LPCWSTR pszCaller, _HKEYREGISTRY_ eHive, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+               const std::function<void(class RegistryKey&)>& krfnRead) const;
+  // The sub-key (fSubKeys) or value names of a key; a registry failure
+  // throws ExceptionUserFailure naming the caller.
+  void EnumUserNames(LPCWSTR pszCaller, const CXString& krcsKeyName, std::vector<CXString>& rvNames,
+                     bool fUseVersionedRegPath, bool fSubKeys);
+  // The machine-wide members' precondition checks.
+  void CheckHklmUse(bool fStore) const;
 
   _HKEYREGISTRY_ m_hKey;
   _HKEYREGISTRY_ m_hKeyDefault;

@@ -111,6 +111,8 @@ std::u16string Identity::HiveName() const { return IsLocalSystem() ? u".DEFAULT"
 
 Identity Identity::LocalSystem() { return Identity(u"SYSTEM", kLocalSystemSid, true); }
 
+Identity Identity::Anonymous() { return Identity(u"ANONYMOUS LOGON", u"S-1-5-7", false); }
+
 Identity Identity::Account(const std::u16string& userName, bool administrator) {
   // FNV-1a over the upper-cased name: one account name, one SID.
   uint32_t hash = 2166136261u;

@@ -28,6 +28,9 @@ class PLATCORE_API Identity {
 
   // The local system account the spooler runs as: "SYSTEM", S-1-5-18, an administrator.
   static Identity LocalSystem();
+  // The anonymous logon, S-1-5-7: an identity without rights, for a thread
+  // that lost the identity it should act as.
+  static Identity Anonymous();
   // An account of this machine with a SID derived from its name (for tests
   // and for processes that act for a named user).
   static Identity Account(const std::u16string& userName, bool administrator);

@@ -1,4 +1,5 @@
 #include "PlatformHandles.h"
+#include "PlatformPendingRenames.h"
 #include "PlatformInternal.h"
 
 #include <fcntl.h>
@@ -1224,10 +1225,7 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
 }  // namespace
 
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
-  if ((dwFlags & MOVEFILE_DELAY_UNTIL_REBOOT) != 0) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
+  if ((dwFlags & MOVEFILE_DELAY_UNTIL_REBOOT) != 0) return plat::internal::ScheduleFileRename(lpExistingFileName, lpNewFileName);
   const std::string from = HostPathOf(lpExistingFileName);
   std::string to = HostPathOf(lpNewFileName);
   if (from.empty() || to.empty()) {

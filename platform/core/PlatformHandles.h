@@ -132,7 +132,8 @@ PLATCORE_API BOOL SetEndOfFile(HANDLE hFile);
 // is replaced only with MOVEFILE_REPLACE_EXISTING (else ERROR_ALREADY_EXISTS)
 // and never when it is a folder (ERROR_ACCESS_DENIED). Across file systems
 // files are copied only with MOVEFILE_COPY_ALLOWED (else
-// ERROR_NOT_SAME_DEVICE). MOVEFILE_DELAY_UNTIL_REBOOT is not supported.
+// ERROR_NOT_SAME_DEVICE). MOVEFILE_DELAY_UNTIL_REBOOT schedules the move
+// (no new name: the deletion) for the next restart (PlatformPendingRenames.h).
 PLATCORE_API BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
 PLATCORE_API BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
 // Copies content, permissions and last-write time. With bFailIfExists an

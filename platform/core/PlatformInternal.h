@@ -1,6 +1,7 @@
 #pragma once
 // Helpers the platform's own files share; not part of what it exports.
 #include <string>
+#include <vector>
 
 #include "PlatformTypes.h"
 
@@ -12,6 +13,10 @@ namespace plat::internal {
 
 std::string Utf8(const std::u16string& s);
 std::u16string Utf16(const std::string& s);
+// The binary form of a SID's text ("S-1-5-18"): revision, count, the 48-bit
+// authority big-endian, the sub-authorities little-endian; empty when the
+// text has fewer than two numbers.
+std::vector<BYTE> SidBytesOfText(const std::u16string& text);
 // The Windows error a failed POSIX call stands for.
 DWORD ErrorFromErrno(int e);
 // The platform's buffer protocol for returned text: the length without the

@@ -2,16 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Identity.h"
 #include "LastError.h"
+#include "PlatformComputerName.h"
 #include "PlatformInternal.h"
 #include "PlatformProcess.h"
 
@@ -23,6 +27,25 @@ constexpr int64_t kFileTimeUnitsPerSecond = 10000000LL;
 std::atomic<bool> g_fTestTimeSet{false};
 std::atomic<int64_t> g_llTestTime{0};
 std::atomic<bool> g_fUnavailable{false};
+
+struct TestAccount {
+  std::mutex lock;
+  bool fSet = false;
+  std::u16string strName;
+  ULONG ulLogonType = LOGON_TYPE_INTERACTIVE;
+};
+TestAccount& TheTestAccount() {
+  static TestAccount* p = new TestAccount;
+  return *p;
+}
+
+// The session data with the storage its pointers point into.
+struct SessionDataBlock {
+  SECURITY_LOGON_SESSION_DATA data{};
+  std::u16string strName;
+  std::vector<BYTE> vSid;
+};
+
 
 // The boot time in seconds since 1970, from "btime" of /proc/stat.
 bool ReadBootTime(int64_t& rllSeconds) {
@@ -85,11 +108,27 @@ NTSTATUS LsaGetLogonSessionData(PLUID LogonId, PSECURITY_LOGON_SESSION_DATA* ppL
     return STATUS_NO_SUCH_LOGON_SESSION;
   int64_t llLogonTime = 0;
   if (!SessionLogonTime(LogonId->LowPart, llLogonTime)) return STATUS_NO_SUCH_LOGON_SESSION;
-  auto* pData = new (std::nothrow) SECURITY_LOGON_SESSION_DATA();
-  if (pData == nullptr) return STATUS_NO_MEMORY;
+  auto* pBlock = new (std::nothrow) SessionDataBlock();
+  if (pBlock == nullptr) return STATUS_NO_MEMORY;
+  SECURITY_LOGON_SESSION_DATA* pData = &pBlock->data;
   pData->Size = sizeof(SECURITY_LOGON_SESSION_DATA);
-  pData->LogonId = *LogonId;
+  const plat::Identity oProcess = plat::Identity::Process();
+  pBlock->strName = oProcess.UserName();
+  pBlock->vSid = plat::internal::SidBytesOfText(oProcess.Sid());
   pData->LogonType = LOGON_TYPE_INTERACTIVE;
+  {
+    TestAccount& roTest = TheTestAccount();
+    std::lock_guard<std::mutex> guard(roTest.lock);
+    if (roTest.fSet) {
+      pBlock->strName = roTest.strName;
+      pData->LogonType = roTest.ulLogonType;
+    }
+  }
+  pData->UserName.Length = static_cast<USHORT>(2 * pBlock->strName.size());
+  pData->UserName.MaximumLength = pData->UserName.Length;
+  pData->UserName.Buffer = pBlock->strName.data();
+  pData->Sid = pBlock->vSid.empty() ? nullptr : pBlock->vSid.data();
+  pData->LogonId = *LogonId;
   DWORD dwSession = 0;
   if (ProcessIdToSessionId(static_cast<DWORD>(getpid()), &dwSession)) pData->Session = dwSession;
   pData->LogonTime.QuadPart = llLogonTime;
@@ -98,8 +137,46 @@ NTSTATUS LsaGetLogonSessionData(PLUID LogonId, PSECURITY_LOGON_SESSION_DATA* ppL
 }
 
 NTSTATUS LsaFreeReturnBuffer(PVOID Buffer) {
-  delete static_cast<SECURITY_LOGON_SESSION_DATA*>(Buffer);
+  // The data is the first member of its block.
+  delete reinterpret_cast<SessionDataBlock*>(Buffer);
   return STATUS_SUCCESS;
+}
+
+DWORD NetWkstaUserGetInfo(LPWSTR reserved, DWORD level, LPBYTE* bufptr) {
+  if (reserved != nullptr || bufptr == nullptr) return ERROR_INVALID_PARAMETER;
+  *bufptr = nullptr;
+  if (level != 0 && level != 1) return ERROR_INVALID_LEVEL;
+  const std::u16string strName = plat::Identity::Process().UserName();
+  WCHAR szComputer[64] = {};
+  DWORD cchComputer = 64;
+  const std::u16string strDomain = GetComputerNameW(szComputer, &cchComputer) ? std::u16string(szComputer, cchComputer)
+                                                                              : std::u16string(u"ORDAN");
+  // The structure, then its texts, in one block.
+  const size_t cbHead = level == 0 ? sizeof(WKSTA_USER_INFO_0) : sizeof(WKSTA_USER_INFO_1);
+  const size_t cb = cbHead + 2 * (strName.size() + 1) + 2 * (strDomain.size() + 1) + 2;
+  auto* pb = static_cast<BYTE*>(std::calloc(1, cb));
+  if (pb == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
+  auto* pszName = reinterpret_cast<WCHAR*>(pb + cbHead);
+  std::copy(strName.begin(), strName.end(), pszName);
+  WCHAR* pszDomain = pszName + strName.size() + 1;
+  std::copy(strDomain.begin(), strDomain.end(), pszDomain);
+  WCHAR* pszEmpty = pszDomain + strDomain.size() + 1;
+  if (level == 0) {
+    reinterpret_cast<WKSTA_USER_INFO_0*>(pb)->wkui0_username = pszName;
+  } else {
+    auto* pInfo = reinterpret_cast<WKSTA_USER_INFO_1*>(pb);
+    pInfo->wkui1_username = pszName;
+    pInfo->wkui1_logon_domain = pszDomain;
+    pInfo->wkui1_oth_domains = pszEmpty;
+    pInfo->wkui1_logon_server = pszDomain;
+  }
+  *bufptr = pb;
+  return 0;
+}
+
+DWORD NetApiBufferFree(LPVOID Buffer) {
+  std::free(Buffer);
+  return 0;
 }
 
 namespace plat {
@@ -133,5 +210,13 @@ void SetLogonTimeForTesting(const FILETIME* pftLogonTime) {
 }
 
 void SetLogonSessionUnavailableForTesting(bool fUnavailable) { g_fUnavailable.store(fUnavailable); }
+
+void SetLogonSessionAccountForTesting(const char16_t* pszUserName, ULONG ulLogonType) {
+  TestAccount& roTest = TheTestAccount();
+  std::lock_guard<std::mutex> guard(roTest.lock);
+  roTest.fSet = pszUserName != nullptr;
+  roTest.strName = pszUserName != nullptr ? pszUserName : u"";
+  roTest.ulLogonType = ulLogonType;
+}
 
 }  // namespace plat

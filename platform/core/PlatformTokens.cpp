@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -58,8 +59,9 @@ struct PrivilegeState {
 class TokenObject : public plat::KernelObject {
  public:
   TokenObject(plat::Identity identity, DWORD session, TOKEN_TYPE type, SECURITY_IMPERSONATION_LEVEL level,
-              DWORD access, std::shared_ptr<PrivilegeState> privileges)
+              DWORD access, std::shared_ptr<PrivilegeState> privileges, bool filtered = false)
       : m_identity(std::move(identity)),
+        m_filtered(filtered),
         m_session(session),
         m_type(type),
         m_level(level),
@@ -67,6 +69,9 @@ class TokenObject : public plat::KernelObject {
         m_privileges(std::move(privileges)) {}
   bool IsWaitable() const override { return false; }
   const plat::Identity m_identity;
+  // An administrator's token without the administrators' rights (user
+  // account control); its linked token is the elevated one.
+  const bool m_filtered;
   const DWORD m_session;
   const TOKEN_TYPE m_type;
   const SECURITY_IMPERSONATION_LEVEL m_level;
@@ -93,15 +98,21 @@ std::shared_ptr<PrivilegeState> NewPrivileges(const plat::Identity& identity) {
   return state;
 }
 
+std::atomic<bool> g_processFiltered{false};
+
+bool IsFilteredProcessIdentity(const plat::Identity& identity) {
+  return g_processFiltered.load() && identity.IsAdministrator() && !identity.IsLocalSystem();
+}
+
 HANDLE MakeToken(const plat::Identity& identity, DWORD session, TOKEN_TYPE type, SECURITY_IMPERSONATION_LEVEL level,
-                 DWORD access, std::shared_ptr<PrivilegeState> privileges) {
+                 DWORD access, std::shared_ptr<PrivilegeState> privileges, bool filtered = false) {
   {
     TokenRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.lock);
     r.accounts[identity.Sid()] = identity.UserName();
   }
   return plat::InsertKernelObject(
-      std::make_shared<TokenObject>(identity, session, type, level, access, std::move(privileges)));
+      std::make_shared<TokenObject>(identity, session, type, level, access, std::move(privileges), filtered));
 }
 
 std::shared_ptr<TokenObject> TokenOf(HANDLE h, DWORD needed) {
@@ -117,31 +128,7 @@ std::shared_ptr<TokenObject> TokenOf(HANDLE h, DWORD needed) {
   return object;
 }
 
-// The binary SID of its text form: revision 1, the count, the authority
-// (48 bits, big-endian) and the sub-authorities (little-endian).
-std::vector<BYTE> SidBytes(const std::u16string& text) {
-  std::vector<uint64_t> parts;
-  uint64_t value = 0;
-  bool digits = false;
-  for (size_t i = 2; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == u'-') {
-      if (digits) parts.push_back(value);
-      value = 0;
-      digits = false;
-    } else {
-      value = value * 10 + static_cast<uint64_t>(text[i] - u'0');
-      digits = true;
-    }
-  }
-  std::vector<BYTE> sid;
-  if (parts.size() < 2) return sid;
-  sid.push_back(static_cast<BYTE>(parts[0]));
-  sid.push_back(static_cast<BYTE>(parts.size() - 2));
-  for (int shift = 40; shift >= 0; shift -= 8) sid.push_back(static_cast<BYTE>(parts[1] >> shift));
-  for (size_t i = 2; i < parts.size(); ++i)
-    for (int b = 0; b < 4; ++b) sid.push_back(static_cast<BYTE>(parts[i] >> (8 * b)));
-  return sid;
-}
+std::vector<BYTE> SidBytes(const std::u16string& text) { return plat::internal::SidBytesOfText(text); }
 
 std::u16string SidText(const BYTE* sid) {
   uint64_t authority = 0;
@@ -194,7 +181,8 @@ BOOL OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHa
   }
   DWORD session = 1;
   if (pid == GetCurrentProcessId()) ProcessIdToSessionId(pid, &session);
-  *TokenHandle = MakeToken(identity, session, TokenPrimary, SecurityImpersonation, DesiredAccess, privileges);
+  *TokenHandle = MakeToken(identity, session, TokenPrimary, SecurityImpersonation, DesiredAccess, privileges,
+                           pid == GetCurrentProcessId() && IsFilteredProcessIdentity(identity));
   return *TokenHandle != nullptr;
 }
 
@@ -210,10 +198,29 @@ BOOL GetTokenInformation(HANDLE TokenHandle, TOKEN_INFORMATION_CLASS TokenInform
       std::memcpy(data.data() + sizeof(TOKEN_USER), sid.data(), sid.size());
       break;
     }
+    case TokenLinkedToken: {
+      if (!token->m_filtered) {
+        SetLastError(ERROR_NO_SUCH_LOGON_SESSION);
+        return FALSE;
+      }
+      if (ReturnLength) *ReturnLength = sizeof(TOKEN_LINKED_TOKEN);
+      if (!TokenInformation || TokenInformationLength < sizeof(TOKEN_LINKED_TOKEN)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+      }
+      TOKEN_LINKED_TOKEN linked{MakeToken(token->m_identity, token->m_session, TokenImpersonation,
+                                          SecurityIdentification, TOKEN_ALL_ACCESS,
+                                          NewPrivileges(token->m_identity))};
+      std::memcpy(TokenInformation, &linked, sizeof(linked));
+      return linked.LinkedToken != nullptr;
+    }
+    case TokenElevationType:
     case TokenType:
     case TokenImpersonationLevel:
     case TokenSessionId: {
-      const DWORD value = TokenInformationClass == TokenType                 ? static_cast<DWORD>(token->m_type)
+      const DWORD value = TokenInformationClass == TokenElevationType
+                              ? static_cast<DWORD>(token->m_filtered ? TokenElevationTypeLimited : TokenElevationTypeDefault)
+                          : TokenInformationClass == TokenType ? static_cast<DWORD>(token->m_type)
                           : TokenInformationClass == TokenImpersonationLevel ? static_cast<DWORD>(token->m_level)
                                                                              : token->m_session;
       data.resize(sizeof(DWORD));
@@ -266,7 +273,8 @@ BOOL DuplicateTokenEx(HANDLE hExistingToken, DWORD dwDesiredAccess, LPSECURITY_A
     privileges->enabled = token->m_privileges->enabled;
   }
   const DWORD access = dwDesiredAccess == 0 ? token->m_access : dwDesiredAccess;
-  *phNewToken = MakeToken(token->m_identity, token->m_session, TokenType, ImpersonationLevel, access, privileges);
+  *phNewToken = MakeToken(token->m_identity, token->m_session, TokenType, ImpersonationLevel, access, privileges,
+                          token->m_filtered);
   return *phNewToken != nullptr;
 }
 
@@ -300,6 +308,94 @@ BOOL LookupAccountSidW(LPCWSTR, PSID Sid, LPWSTR Name, LPDWORD cchName, LPWSTR R
     return FALSE;
   }
   if (peUse) *peUse = text == u"S-1-5-18" ? SidTypeWellKnownGroup : SidTypeUser;
+  return TRUE;
+}
+
+BOOL AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY pIdentifierAuthority, BYTE nSubAuthorityCount,
+                              DWORD nSubAuthority0, DWORD nSubAuthority1, DWORD nSubAuthority2, DWORD nSubAuthority3,
+                              DWORD nSubAuthority4, DWORD nSubAuthority5, DWORD nSubAuthority6, DWORD nSubAuthority7,
+                              PSID* pSid) {
+  if (!pIdentifierAuthority || !pSid || nSubAuthorityCount == 0 || nSubAuthorityCount > 8) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const DWORD subs[8] = {nSubAuthority0, nSubAuthority1, nSubAuthority2, nSubAuthority3,
+                         nSubAuthority4, nSubAuthority5, nSubAuthority6, nSubAuthority7};
+  auto* sid = static_cast<BYTE*>(std::calloc(1, 8 + 4 * nSubAuthorityCount));
+  if (!sid) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  sid[0] = 1;
+  sid[1] = nSubAuthorityCount;
+  std::memcpy(sid + 2, pIdentifierAuthority->Value, 6);
+  for (BYTE i = 0; i < nSubAuthorityCount; ++i)
+    for (int b = 0; b < 4; ++b) sid[8 + 4 * i + b] = static_cast<BYTE>(subs[i] >> (8 * b));
+  *pSid = sid;
+  return TRUE;
+}
+
+PVOID FreeSid(PSID pSid) {
+  std::free(pSid);
+  return nullptr;
+}
+
+BOOL CreateWellKnownSid(WELL_KNOWN_SID_TYPE WellKnownSidType, PSID, PSID pSid, DWORD* cbSid) {
+  const char16_t* text = nullptr;
+  switch (WellKnownSidType) {
+    case WinWorldSid: text = u"S-1-1-0"; break;
+    case WinLocalSystemSid: text = u"S-1-5-18"; break;
+    case WinLocalServiceSid: text = u"S-1-5-19"; break;
+    case WinNetworkServiceSid: text = u"S-1-5-20"; break;
+    case WinBuiltinAdministratorsSid: text = u"S-1-5-32-544"; break;
+    case WinBuiltinUsersSid: text = u"S-1-5-32-545"; break;
+    case WinBuiltinGuestsSid: text = u"S-1-5-32-546"; break;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+  }
+  if (!cbSid) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::vector<BYTE> bytes = SidBytes(text);
+  if (!pSid || *cbSid < bytes.size()) {
+    *cbSid = static_cast<DWORD>(bytes.size());
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(pSid, bytes.data(), bytes.size());
+  *cbSid = static_cast<DWORD>(bytes.size());
+  return TRUE;
+}
+
+BOOL CheckTokenMembership(HANDLE TokenHandle, PSID SidToCheck, PBOOL IsMember) {
+  if (!SidToCheck || !IsMember) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  plat::Identity identity;
+  bool filtered = false;
+  if (TokenHandle == nullptr) {
+    // The thread's effective token: its own, else the process's.
+    identity = plat::Identity::Current();
+    filtered = !plat::Identity::IsThreadActingAsOther() && IsFilteredProcessIdentity(identity);
+  } else {
+    auto token = TokenOf(TokenHandle, TOKEN_QUERY);
+    if (!token) return FALSE;
+    if (token->m_type != TokenImpersonation) {
+      SetLastError(ERROR_NO_IMPERSONATION_TOKEN);
+      return FALSE;
+    }
+    identity = token->m_identity;
+    filtered = token->m_filtered;
+  }
+  const std::u16string sid = SidText(static_cast<const BYTE*>(SidToCheck));
+  bool member = sid == identity.Sid() || sid == u"S-1-1-0";
+  if (sid == u"S-1-5-32-544") member = identity.IsAdministrator() && !filtered;
+  if (sid == u"S-1-5-32-545") member = !identity.IsEmpty();
+  if (sid == u"S-1-5-32-546") member = identity.UserName() == u"Guest" || identity.UserName() == u"GUEST";
+  *IsMember = member ? TRUE : FALSE;
   return TRUE;
 }
 
@@ -360,6 +456,43 @@ BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivileges, PTOKEN
   return TRUE;
 }
 
+BOOL GetUserProfileDirectoryW(HANDLE hToken, LPWSTR lpProfileDir, LPDWORD lpcchSize) {
+  plat::Identity identity;
+  if (!lpcchSize || !plat::IdentityOfToken(hToken, identity, nullptr)) {
+    SetLastError(lpcchSize ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::u16string profile = u"C:\\Users\\" + identity.UserName();
+  if (!lpProfileDir || *lpcchSize <= profile.size()) {
+    *lpcchSize = static_cast<DWORD>(profile.size() + 1);
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(lpProfileDir, profile.c_str(), (profile.size() + 1) * sizeof(WCHAR));
+  *lpcchSize = static_cast<DWORD>(profile.size() + 1);
+  return TRUE;
+}
+
+BOOLEAN GetUserNameExW(EXTENDED_NAME_FORMAT NameFormat, LPWSTR lpNameBuffer, ULONG* nSize) {
+  if (!nSize) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (NameFormat != NameSamCompatible) {
+    SetLastError(ERROR_NONE_MAPPED);
+    return FALSE;
+  }
+  const std::u16string name = ComputerName() + u"\\" + plat::Identity::Current().UserName();
+  if (!lpNameBuffer || *nSize <= name.size()) {
+    *nSize = static_cast<ULONG>(name.size() + 1);
+    SetLastError(ERROR_MORE_DATA);
+    return FALSE;
+  }
+  std::memcpy(lpNameBuffer, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+  *nSize = static_cast<ULONG>(name.size());
+  return TRUE;
+}
+
 BOOL CreateEnvironmentBlock(LPVOID* lpEnvironment, HANDLE hToken, BOOL bInherit) {
   plat::Identity identity;
   if (!lpEnvironment || !plat::IdentityOfToken(hToken, identity, nullptr)) {
@@ -398,8 +531,38 @@ BOOL DestroyEnvironmentBlock(LPVOID lpEnvironment) {
 
 namespace plat {
 
-HANDLE CreateTokenForIdentity(const Identity& identity, DWORD dwSessionId) {
-  return MakeToken(identity, dwSessionId, TokenPrimary, SecurityImpersonation, TOKEN_ALL_ACCESS, NewPrivileges(identity));
+namespace internal {
+
+std::vector<BYTE> SidBytesOfText(const std::u16string& text) {
+  std::vector<uint64_t> parts;
+  uint64_t value = 0;
+  bool digits = false;
+  for (size_t i = 2; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == u'-') {
+      if (digits) parts.push_back(value);
+      value = 0;
+      digits = false;
+    } else {
+      value = value * 10 + static_cast<uint64_t>(text[i] - u'0');
+      digits = true;
+    }
+  }
+  std::vector<BYTE> sid;
+  if (parts.size() < 2) return sid;
+  sid.push_back(static_cast<BYTE>(parts[0]));
+  sid.push_back(static_cast<BYTE>(parts.size() - 2));
+  for (int shift = 40; shift >= 0; shift -= 8) sid.push_back(static_cast<BYTE>(parts[1] >> shift));
+  for (size_t i = 2; i < parts.size(); ++i)
+    for (int b = 0; b < 4; ++b) sid.push_back(static_cast<BYTE>(parts[i] >> (8 * b)));
+  return sid;
+}
+
+}  // namespace internal
+
+void SetProcessTokenFilteredForTesting(bool fFiltered) { g_processFiltered.store(fFiltered); }
+
+HANDLE CreateTokenForIdentity(const Identity& identity, DWORD dwSessionId, TOKEN_TYPE type, DWORD dwAccess) {
+  return MakeToken(identity, dwSessionId, type, SecurityImpersonation, dwAccess, NewPrivileges(identity));
 }
 
 bool IdentityOfToken(HANDLE hToken, Identity& rIdentity, DWORD* pdwSessionId) {

@@ -48,7 +48,47 @@ typedef enum _TOKEN_INFORMATION_CLASS {
   TokenType = 8,
   TokenImpersonationLevel = 9,
   TokenSessionId = 12,
+  TokenElevationType = 18,
+  TokenLinkedToken = 19,
 } TOKEN_INFORMATION_CLASS;
+
+typedef enum _TOKEN_ELEVATION_TYPE {
+  TokenElevationTypeDefault = 1,
+  TokenElevationTypeFull,
+  TokenElevationTypeLimited
+} TOKEN_ELEVATION_TYPE;
+
+typedef struct _TOKEN_LINKED_TOKEN {
+  HANDLE LinkedToken;
+} TOKEN_LINKED_TOKEN, *PTOKEN_LINKED_TOKEN;
+
+typedef struct _SID_IDENTIFIER_AUTHORITY {
+  BYTE Value[6];
+} SID_IDENTIFIER_AUTHORITY, *PSID_IDENTIFIER_AUTHORITY;
+
+#define SECURITY_NT_AUTHORITY {{0, 0, 0, 0, 0, 5}}
+#define SECURITY_BUILTIN_DOMAIN_RID 32u
+#define DOMAIN_ALIAS_RID_ADMINS 544u
+#define DOMAIN_ALIAS_RID_USERS 545u
+#define DOMAIN_ALIAS_RID_GUESTS 546u
+#define SECURITY_MAX_SID_SIZE 68
+
+typedef enum {
+  WinWorldSid = 1,
+  WinLocalSystemSid = 22,
+  WinLocalServiceSid = 23,
+  WinNetworkServiceSid = 24,
+  WinBuiltinAdministratorsSid = 26,
+  WinBuiltinUsersSid = 27,
+  WinBuiltinGuestsSid = 28,
+} WELL_KNOWN_SID_TYPE;
+
+#ifndef ERROR_NO_IMPERSONATION_TOKEN
+#define ERROR_NO_IMPERSONATION_TOKEN 1309L
+#endif
+#ifndef ERROR_NO_SUCH_LOGON_SESSION
+#define ERROR_NO_SUCH_LOGON_SESSION 1312L
+#endif
 
 typedef enum _SECURITY_IMPERSONATION_LEVEL {
   SecurityAnonymous,
@@ -85,7 +125,9 @@ PLATCORE_API HANDLE GetCurrentProcess();
 // opened with OpenProcess; ERROR_INVALID_HANDLE for anything else.
 PLATCORE_API BOOL OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHandle);
 // TokenUser (a TOKEN_USER followed by the SID), TokenType, TokenSessionId
-// (a DWORD) and TokenPrivileges. Needs TOKEN_QUERY. A buffer too small
+// (a DWORD), TokenPrivileges, TokenElevationType and TokenLinkedToken (a new
+// handle to the elevated token of a filtered administrator's token, else
+// ERROR_NO_SUCH_LOGON_SESSION). Needs TOKEN_QUERY. A buffer too small
 // gives ERROR_INSUFFICIENT_BUFFER with *ReturnLength the size needed.
 PLATCORE_API BOOL GetTokenInformation(HANDLE TokenHandle, TOKEN_INFORMATION_CLASS TokenInformationClass,
                                       LPVOID TokenInformation, DWORD TokenInformationLength, PDWORD ReturnLength);
@@ -109,13 +151,46 @@ PLATCORE_API BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivi
 // The environment block of the token's user: the process's environment
 // (bInherit or not) with USERNAME, USERPROFILE, APPDATA and LOCALAPPDATA of
 // that user. Free it with DestroyEnvironmentBlock.
+// The profile folder of the token's user, "C:\Users\<name>". With a buffer
+// too small: ERROR_INSUFFICIENT_BUFFER and *lpcchSize the characters needed
+// with the terminator.
+PLATCORE_API BOOL GetUserProfileDirectoryW(HANDLE hToken, LPWSTR lpProfileDir, LPDWORD lpcchSize);
+
+typedef enum { NameUnknown = 0, NameSamCompatible = 2, NameCanonical = 7, NameUserPrincipal = 8 } EXTENDED_NAME_FORMAT;
+// The calling thread's user in a name format. This computer belongs to no
+// domain: only NameSamCompatible ("<computer>\<name>") is known; the
+// domain formats fail with ERROR_NONE_MAPPED, as on a workgroup computer.
+PLATCORE_API BOOLEAN GetUserNameExW(EXTENDED_NAME_FORMAT NameFormat, LPWSTR lpNameBuffer, ULONG* nSize);
+
 PLATCORE_API BOOL CreateEnvironmentBlock(LPVOID* lpEnvironment, HANDLE hToken, BOOL bInherit);
 PLATCORE_API BOOL DestroyEnvironmentBlock(LPVOID lpEnvironment);
 
+// A SID of up to eight sub-authorities, freed with FreeSid.
+PLATCORE_API BOOL AllocateAndInitializeSid(PSID_IDENTIFIER_AUTHORITY pIdentifierAuthority, BYTE nSubAuthorityCount,
+                                           DWORD nSubAuthority0, DWORD nSubAuthority1, DWORD nSubAuthority2,
+                                           DWORD nSubAuthority3, DWORD nSubAuthority4, DWORD nSubAuthority5,
+                                           DWORD nSubAuthority6, DWORD nSubAuthority7, PSID* pSid);
+PLATCORE_API PVOID FreeSid(PSID pSid);
+// The world, service and built-in group SIDs of the table above; a buffer
+// too small gives ERROR_INSUFFICIENT_BUFFER with *cbSid the size needed.
+PLATCORE_API BOOL CreateWellKnownSid(WELL_KNOWN_SID_TYPE WellKnownSidType, PSID DomainSid, PSID pSid, DWORD* cbSid);
+// Whether the token (null: the calling thread's effective token, its
+// impersonation token else the process's) holds the SID: its user, Everyone,
+// Users for accounts, Administrators for an administrator whose token is not
+// filtered, Guests for the account "Guest". A primary token given explicitly
+// is refused (ERROR_NO_IMPERSONATION_TOKEN).
+PLATCORE_API BOOL CheckTokenMembership(HANDLE TokenHandle, PSID SidToCheck, PBOOL IsMember);
+
 namespace plat {
 
-// A primary token of the identity in the session (for the session services).
-PLATCORE_API HANDLE CreateTokenForIdentity(const Identity& identity, DWORD dwSessionId);
+// Tests: the process token of an administrator is filtered, as under user
+// account control; its linked token (TokenLinkedToken) is the elevated one.
+PLATCORE_API void SetProcessTokenFilteredForTesting(bool fFiltered);
+
+// A token of the identity in the session: primary for the session services
+// and logons, an impersonation token for a thread that acts as it.
+PLATCORE_API HANDLE CreateTokenForIdentity(const Identity& identity, DWORD dwSessionId,
+                                           TOKEN_TYPE type = TokenPrimary, DWORD dwAccess = TOKEN_ALL_ACCESS);
 // The identity and session of a token; false for a handle that is not one.
 PLATCORE_API bool IdentityOfToken(HANDLE hToken, Identity& rIdentity, DWORD* pdwSessionId);
 // The identity a process runs as: the calling process's, that of a child

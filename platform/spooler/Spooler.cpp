@@ -12,6 +12,7 @@
 #include "Identity.h"
 #include "PlatformTime.h"
 #include "Registry.h"
+#include "SpoolerMonitors.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID) {
   }
   *phPrinter = nullptr;
   const std::u16string name = Text(pPrinterName);
+  if (plat::IsXcvMonitorName(name)) return plat::OpenXcvChannel(name, phPrinter) ? TRUE : FALSE;
   AsSpooler self;
   if (name.empty() || !PrinterExists(name)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
@@ -295,6 +297,7 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID) {
 }
 
 BOOL ClosePrinter(HANDLE hPrinter) {
+  if (plat::CloseXcvChannel(hPrinter)) return TRUE;
   std::lock_guard<std::mutex> lock(g_lock);
   if (g_printers.erase(reinterpret_cast<uintptr_t>(hPrinter)) == 0) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -63,24 +63,47 @@ ByteBuffer TakeBlob(DATA_BLOB& rBlob) {
   return buf;
 }
 
-}  // namespace
-
-DataEncrypter::DataEncrypter() : m_bufEntropy(BuildEntropy()) {
-  std::call_once(g_oEntropyOnce, [this] {
-    X_ASSERT(m_bufEntropy.getDword() == kdwEntropySize);
-    std::memcpy(g_abEntropy, m_bufEntropy.getLpbyte(), kdwEntropySize);
+void PublishEntropy(const ByteBuffer& krbufEntropy) {
+  std::call_once(g_oEntropyOnce, [&krbufEntropy] {
+    X_ASSERT(krbufEntropy.getDword() == kdwEntropySize);
+    std::memcpy(g_abEntropy, krbufEntropy.getLpbyte(), kdwEntropySize);
     g_dbEntropy.cbData = kdwEntropySize;
     g_dbEntropy.pbData = g_abEntropy;
     g_fEntropyBuilt.store(true, std::memory_order_release);
   });
 }
 
+ByteBuffer Simple1(const CXString& krcsText) {
+  const int iLength = krcsText.GetLength();
+  X_ASSERT((iLength <= 30), u"Unable to encrypt strings larger than 30 characters.");
+  ByteBuffer buf;
+  if (iLength > 30) return buf;
+  bool fWide = false;
+  for (int i = 0; i < iLength; ++i) {
+    const WCHAR ch = krcsText[i];
+    fWide = fWide || ch > 0xFF;
+    buf.push_back(static_cast<BYTE>((ch & 0xFF) ^ static_cast<BYTE>(kSimple1Key[i])));
+  }
+  X_ASSERT(!fWide, u"Characters above U+00FF lose their high byte.");
+  return buf;
+}
+
+}  // namespace
+
+DataEncrypter::DataEncrypter() : m_bufEntropy(BuildEntropy()) { PublishEntropy(m_bufEntropy); }
+
 DataEncrypter::~DataEncrypter() = default;
 
 const _CRYPTOAPI_BLOB& DataEncrypter::GetEntropy() {
-  static const CRYPTOAPI_BLOB kEmpty = {0, nullptr};
-  return g_fEntropyBuilt.load(std::memory_order_acquire) ? g_dbEntropy : kEmpty;
+  // Data protected before any instance existed would otherwise carry no
+  // entropy and fail to open once one did.
+  if (!g_fEntropyBuilt.load(std::memory_order_acquire)) PublishEntropy(BuildEntropy());
+  return g_dbEntropy;
 }
+
+ByteBuffer DataEncrypter::EncryptStringWithOrdanSimple1(const CXString& krcsText) { return Simple1(krcsText); }
+
+ByteBuffer DataEncrypter::DecryptStringWithOrdanSimple1(const CXString& krcsText) { return Simple1(krcsText); }
 
 ByteBuffer DataEncrypter::EncryptBytes(const ByteBuffer& krbufData) {
   static const BYTE kbEmpty = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // A scope in which a spooler thread that serves a print client may drop the
 // client's identity, so that the spooler's own account does the work; the
-// identity is given back when asked or when the scope ends.
+// identity is given back when asked or when the scope ends. When the scope
+// ends and the identity cannot be given back, the thread acts as the
+// anonymous logon (never as the spooler) and the token is closed.
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
 
@@ -18,7 +20,8 @@ class TOOLBASE_API RevertToPrinterSelfWrapper {
   bool RemoveImpersonationToken();
   // The same, only when the driver runs in the spooler; elsewhere false.
   bool RemoveImpersonationTokenOnlyIfInSpooler();
-  // True when the saved token was given back.
+  // True when the saved token was given back. A failure is reported and
+  // keeps the token; the caller's operation should fail with it.
   bool RestoreImpersonationToken();
 
  private:

@@ -3,13 +3,35 @@
 #include <vector>
 
 #include "Identity.h"
+#include "DebugMessageCategories.h"
+#include "LastError.h"
+#include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
+#include "PlatformHandles.h"
+#include "PlatformThreadTokens.h"
+
+namespace {
+// ERROR_NO_SUCH_LOGON_SESSION: an anonymous token.
+constexpr DWORD kdwNoSuchLogonSession = 1347;
+}  // namespace
 
 CXString ResourceAccessControl::GetNameBasedOnThreadOwner() {
-  // The identity model always has an owner: the thread's own, else the process's.
-  const plat::Identity oOwner = plat::Identity::Current();
   CXString csName(u"S-UNKNOWN");
-  if (!oOwner.IsEmpty()) csName = CXString(oOwner.Sid().c_str(), static_cast<int>(oOwner.Sid().size()));
+  HANDLE hToken = nullptr;
+  BOOL fOpened = OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, FALSE, &hToken);
+  if (!fOpened && GetLastError() == ERROR_NO_TOKEN) fOpened = OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken);
+  if (fOpened) {
+    plat::Identity oOwner;
+    if (plat::IdentityOfToken(hToken, oOwner, nullptr) && !oOwner.IsEmpty())
+      csName = CXString(oOwner.Sid().c_str(), static_cast<int>(oOwner.Sid().size()));
+    CloseHandle(hToken);
+  } else {
+    const DWORD dwError = GetLastError();
+    X_DEBUG_MSG(DebugMessageCategories::utils, u"Could not open thread or process token: %s",
+                OrdanUtilities::FormatLastErrorDisplayString(dwError, true));
+    if (dwError == kdwNoSuchLogonSession) csName = u"S-ANONYMOUS";
+    if (dwError == ERROR_ACCESS_DENIED) csName = u"S-LOW";
+  }
   GetSIDForUPCQueue(csName);
   return csName;
 }

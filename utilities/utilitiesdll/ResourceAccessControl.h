@@ -7,7 +7,8 @@
 class TOOLBASE_API ResourceAccessControl {
  public:
   // The SID text of the thread's user (the process's user when the thread
-  // acts as nobody else); "S-UNKNOWN" when there is none. The local system
+  // acts as nobody else); when neither token opens, "S-LOW" for access
+  // denied, "S-ANONYMOUS" for an anonymous session, else "S-UNKNOWN". The local system
   // account is ".DEFAULT" inside the print connector service.
   static CXString GetNameBasedOnThreadOwner();
   // The thread owner's name for registry keys: the service accounts

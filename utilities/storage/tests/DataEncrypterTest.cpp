@@ -2,6 +2,8 @@
 
 #include "CXString.h"
 #include "DataEncrypter.h"
+#include "DataObscurer.h"
+#include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
 #include "Identity.h"
 #include "LowRightsStorageTestSupport.h"
@@ -46,6 +48,85 @@ TEST_F(DataEncrypterTest, ObfuscationIsItsOwnInverseAndKeepsTheLength) {
   const ByteBuffer bufObfuscated = DataEncrypter::ObfuscateData(bufSame);
   EXPECT_NE(ByteBuffer(bufObfuscated.begin(), bufObfuscated.begin() + 4),
             ByteBuffer(bufObfuscated.begin() + 4, bufObfuscated.end()));
+}
+
+int FailedCheckCount() {
+  int iCount = 0;
+  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
+    if (line.csLine.Find(u"Failure!") >= 0) ++iCount;
+  return iCount;
+}
+
+TEST_F(DataEncrypterTest, Simple1IsAPositionKeyedXorOfAtMostThirtyCharacters) {
+  GetDebugMessageManager().StartRecordingForTesting();
+  struct Case {
+    LPCWSTR pszText;
+    size_t cbExpected;
+    int iReports;
+  };
+  const Case kCases[] = {
+      {u"", 0, 0},
+      {u"1234", 4, 0},
+      {u"abcdefghijklmnopqrstuvwxyz0123", 30, 0},
+      {u"abcdefghijklmnopqrstuvwxyz01234", 0, 1},  // 31: reported, no key byte past the 30th
+      {u"Caf\u00e9", 4, 0},
+      {u"\u4e2dA", 2, 1},  // the high byte is lost: reported
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << CXString(c.pszText).GetLength());
+    GetDebugMessageManager().ClearRecordedLines();
+    const CXString csText(c.pszText);
+    const ByteBuffer buf = DataEncrypter::EncryptStringWithOrdanSimple1(csText);
+    EXPECT_EQ(buf.size(), c.cbExpected);
+    EXPECT_EQ(FailedCheckCount(), c.iReports);
+    if (buf.size() != c.cbExpected || c.iReports != 0) continue;
+    // One character per encrypted byte gives back the low bytes.
+    CXString csCarrier;
+    for (BYTE b : buf) csCarrier += static_cast<WCHAR>(b);
+    const ByteBuffer bufPlain = DataEncrypter::DecryptStringWithOrdanSimple1(csCarrier);
+    ASSERT_EQ(bufPlain.size(), buf.size());
+    for (size_t i = 0; i < bufPlain.size(); ++i) EXPECT_EQ(bufPlain[i], csText[static_cast<int>(i)] & 0xFF);
+  }
+  // The same character at two positions meets two key bytes.
+  const ByteBuffer bufSame = DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"aa"));
+  EXPECT_NE(bufSame[0], bufSame[1]);
+}
+
+TEST_F(DataEncrypterTest, StaticCallsWithoutAnInstanceUseTheSameEntropy) {
+  const ByteBuffer bufProtected = DataEncrypter::EncryptString(CXString(u"1357"));
+  DataEncrypter oEncrypter;
+  EXPECT_EQ(DataEncrypter::DecryptString(bufProtected).Compare(u"1357"), 0);
+}
+
+TEST(DataObscurerTest, EveryFormIsItsOwnInverseAndLeavesNulAndQuoteAlone) {
+  for (int iKey = 0; iKey < 16; ++iKey) {
+    SCOPED_TRACE(iKey);
+    for (int u = 0; u < 256; ++u) {
+      const char ch = static_cast<char>(u);
+      const char c = DataObscurer::ObscureUnobscureChar(ch, iKey);
+      EXPECT_EQ(DataObscurer::ObscureUnobscureChar(c, iKey), ch);
+      if (u != 0 && u != 0x22) {
+        EXPECT_NE(c, 0);
+        EXPECT_NE(c, '"');
+      }
+    }
+    for (unsigned u = 0; u < 0x10000; u += 0x0101) {
+      const WCHAR ch = static_cast<WCHAR>(u + (u >> 9));
+      const WCHAR c = DataObscurer::ObscureUnobscureWchar(ch, iKey);
+      EXPECT_EQ(DataObscurer::ObscureUnobscureWchar(c, iKey), ch);
+      if (ch != 0 && ch != 0x22) {
+        EXPECT_NE(c, 0);
+        EXPECT_NE(c, 0x22);
+      }
+    }
+  }
+  EXPECT_EQ(DataObscurer::ObscureUnobscureChar('\0', 3), '\0');
+  EXPECT_EQ(DataObscurer::ObscureUnobscureWchar(u'"', 3), u'"');
+  const CXString csText(u"Scrambled \"text\" of more than sixteen characters \u4e2d");
+  const CXString csScrambled = DataObscurer::ObscureUnobscureCXString(csText);
+  EXPECT_EQ(csScrambled.GetLength(), csText.GetLength());
+  EXPECT_NE(csScrambled.Compare(csText), 0);
+  EXPECT_EQ(DataObscurer::ObscureUnobscureCXString(csScrambled).Compare(csText), 0);
 }
 
 }  // namespace

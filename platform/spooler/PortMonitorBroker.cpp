@@ -1,0 +1,719 @@
+#include "PortMonitorBroker.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "LastError.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "PlatformSystemInfo.h"
+#include "Spooler.h"
+#include "Registry.h"
+#include "SpoolerMonitors.h"
+
+namespace plat {
+
+namespace {
+
+constexpr DWORD kSignature = 0xD15EA5EDu;
+constexpr DWORD kHeader = 48;
+constexpr DWORD kAbsent = 0xFFFFFFFFu;
+constexpr size_t kMaxKeyComponent = 255;
+constexpr size_t kMaxValueName = 16383;
+constexpr DWORD kMaxData = 1024 * 1024;
+constexpr char16_t kLowRights[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage";
+
+struct Request {
+  WORD hive = 0;
+  uint64_t handle = 0;
+  WORD function = 0;
+  DWORD access = 0;
+  std::u16string subKey, valueName, sid;
+  bool hasSid = false;
+  std::vector<BYTE> data;
+};
+
+DWORD Dword(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+WORD Word(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
+
+bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x -= 32;
+    if (y >= u'a' && y <= u'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool ComponentsFit(const std::u16string& path) {
+  size_t start = 0;
+  while (true) {
+    const size_t end = path.find(u'\\', start);
+    const size_t length = (end == std::u16string::npos ? path.size() : end) - start;
+    if (length > kMaxKeyComponent) return false;
+    if (end == std::u16string::npos) return true;
+    start = end + 1;
+  }
+}
+
+// Reads the string body at an offset: inside the bodies, terminated there.
+bool ReadString(const BYTE* p, DWORD cb, DWORD offset, size_t maxLength, std::u16string& text,
+                std::vector<std::pair<uint64_t, uint64_t>>& ranges) {
+  text.clear();
+  if (offset == kAbsent) return true;
+  const DWORD bodiesEnd = cb - 2;  // the closing zero word is nobody's body
+  if (offset < kHeader || offset >= bodiesEnd) return false;
+  for (uint64_t at = offset; at + 2 <= bodiesEnd; at += 2) {
+    const WORD w = Word(p + at);
+    if (w == 0) {
+      if (text.empty() || text.size() > maxLength) return false;
+      ranges.emplace_back(offset, at + 2);
+      return true;
+    }
+    text.push_back(char16_t(w));
+    if (text.size() > maxLength) return false;
+  }
+  return false;
+}
+
+DWORD Parse(const BYTE* p, DWORD cb, Request& r) {
+  if (p == nullptr || cb < kHeader + 2 || Dword(p) != kSignature) return ERROR_INVALID_PARAMETER;
+  if (Word(p + cb - 2) != 0) return ERROR_INVALID_PARAMETER;
+  r.hive = Word(p + 4);
+  r.handle = uint64_t(Dword(p + 8)) | uint64_t(Dword(p + 12)) << 32;
+  r.function = Word(p + 16);
+  r.access = Dword(p + 20);
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  if (!ReadString(p, cb, Dword(p + 24), kMaxKeyComponent * 64, r.subKey, ranges) || !ComponentsFit(r.subKey) ||
+      !ReadString(p, cb, Dword(p + 28), kMaxValueName, r.valueName, ranges) ||
+      !ReadString(p, cb, Dword(p + 32), kMaxKeyComponent, r.sid, ranges))
+    return ERROR_INVALID_PARAMETER;
+  r.hasSid = Dword(p + 32) != kAbsent;
+  const DWORD dataLength = Dword(p + 36);
+  const DWORD dataOffset = Dword(p + 40);
+  if (dataOffset == kAbsent) {
+    if (dataLength != 0) return ERROR_INVALID_PARAMETER;
+  } else {
+    if (dataLength == 0 || dataLength > kMaxData || dataOffset < kHeader ||
+        uint64_t(dataOffset) + dataLength > uint64_t(cb) - 2)
+      return ERROR_INVALID_PARAMETER;
+    r.data.assign(p + dataOffset, p + dataOffset + dataLength);
+    ranges.emplace_back(dataOffset, uint64_t(dataOffset) + dataLength);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t i = 1; i < ranges.size(); ++i)
+    if (ranges[i].first < ranges[i - 1].second) return ERROR_INVALID_PARAMETER;
+  return ERROR_SUCCESS;
+}
+
+// ---- Callers and their keys ----------------------------------------------
+
+struct HeldKey {
+  HKEY key;
+  bool writable;
+};
+
+std::mutex g_lock;
+std::map<std::u16string, std::map<uint64_t, HeldKey>>* g_keys = new std::map<std::u16string, std::map<uint64_t, HeldKey>>;
+
+uint64_t NewId() {
+  static std::random_device* device = new std::random_device;
+  uint64_t id = 0;
+  while (id == 0 || id == ~uint64_t(0)) id = (uint64_t((*device)()) << 32) | (*device)();
+  return id;
+}
+
+bool IsSpoolerAccount(const Identity& caller) { return caller.IsLocalSystem(); }
+bool IsPrivileged(const Identity& caller) { return caller.IsLocalSystem() || caller.IsAdministrator(); }
+
+bool IsCallersKeyName(const Identity& caller, const std::u16string& name) {
+  if (IsSpoolerAccount(caller)) return name == u".DEFAULT" || name == u"S-1-5-XX" || EqualNoCase(name, caller.Sid());
+  return EqualNoCase(name, caller.Sid());
+}
+
+bool IsWrite(WORD function) {
+  return function == 1 || (function >= 14 && function <= 23) || (function >= 28 && function <= 30);
+}
+
+struct Place {
+  HKEY root = nullptr;
+  std::u16string path;
+  bool writable = false;
+};
+
+// The hive's root and base path for this caller, or the refusal.
+DWORD Resolve(const Request& r, const Identity& caller, Place& place) {
+  if (r.hasSid && !IsCallersKeyName(caller, r.sid)) return ERROR_ACCESS_DENIED;
+  const bool needsSid = r.hive == 2 || (r.hive >= 6 && r.hive <= 9);
+  if (needsSid && !r.hasSid) return ERROR_INVALID_PARAMETER;
+  static const char16_t* const kBases[] = {nullptr,
+                                           kLowRights,
+                                           kLowRights,
+                                           u"Software\\Ordan",
+                                           u"Software\\Ordan\\PrinterDriver",
+                                           u"Software\\Ordan\\PrinterDriver\\V5.0",
+                                           u"Software\\Ordan",
+                                           u"Software\\Ordan\\PrinterDriver",
+                                           u"Software\\Ordan\\PrinterDriver\\V5.0",
+                                           u""};
+  if (r.hive < 1 || r.hive > 9) return ERROR_INVALID_PARAMETER;
+  place.writable = true;
+  if (r.hive <= 5) {
+    place.root = HKEY_LOCAL_MACHINE;
+    place.path = kBases[r.hive];
+    if (r.hive == 2) place.path += u"\\" + r.sid;
+    if (r.hive == 1 && !IsSpoolerAccount(caller)) {
+      // Only the caller's own part of the machine-wide low-rights data.
+      const std::u16string& own = caller.Sid();
+      const std::u16string head = r.subKey.substr(0, own.size());
+      if (!EqualNoCase(head, own) || (r.subKey.size() > own.size() && r.subKey[own.size()] != u'\\'))
+        return ERROR_ACCESS_DENIED;
+    }
+    if (r.hive >= 3) place.writable = IsPrivileged(caller);
+  } else {
+    place.root = HKEY_USERS;
+    place.path = r.sid;
+    if (kBases[r.hive][0] != 0) place.path += std::u16string(u"\\") + kBases[r.hive];
+  }
+  if (IsWrite(r.function) && !place.writable) return ERROR_ACCESS_DENIED;
+  return ERROR_SUCCESS;
+}
+
+DWORD Reply(const std::vector<BYTE>& bytes, BYTE* out, DWORD cbOut, DWORD* needed) {
+  *needed = DWORD(bytes.size());
+  if (bytes.size() > cbOut) return ERROR_MORE_DATA;
+  std::copy(bytes.begin(), bytes.end(), out);
+  return ERROR_SUCCESS;
+}
+
+std::vector<BYTE> Le(uint64_t v, size_t n) {
+  std::vector<BYTE> b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = BYTE(v >> (8 * i));
+  return b;
+}
+
+// Closes a key when it goes out of scope, unless it is a held one.
+struct KeyScope {
+  HKEY key = nullptr;
+  bool owned = false;
+  ~KeyScope() {
+    if (owned && key != nullptr) RegCloseKey(key);
+  }
+};
+
+// The subkey or value names of a key, each with its terminator, then an empty name.
+std::vector<BYTE> Names(HKEY key, bool subKeys) {
+  std::vector<BYTE> bytes;
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[kMaxValueName + 1];
+    DWORD cch = kMaxValueName + 1;
+    const LSTATUS status = subKeys ? RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr)
+                                   : RegEnumValueW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (status != ERROR_SUCCESS) break;
+    for (DWORD c = 0; c <= cch; ++c) bytes.push_back(BYTE(name[c])), bytes.push_back(BYTE(name[c] >> 8));
+  }
+  bytes.push_back(0), bytes.push_back(0);
+  return bytes;
+}
+
+// Copies the values and subkeys of one key into another, depth first.
+LSTATUS CopyTree(HKEY from, HKEY to, int depth) {
+  if (depth > 64) return ERROR_INVALID_PARAMETER;
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[kMaxValueName + 1];
+    DWORD cch = kMaxValueName + 1, type = 0, cb = 0;
+    LSTATUS status = RegEnumValueW(from, i, name, &cch, nullptr, &type, nullptr, &cb);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status != ERROR_SUCCESS) return status;
+    std::vector<BYTE> bytes(cb);
+    status = RegQueryValueExW(from, cch ? name : nullptr, nullptr, &type, bytes.data(), &cb);
+    if (status == ERROR_SUCCESS) status = RegSetValueExW(to, cch ? name : nullptr, 0, type, bytes.data(), cb);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[kMaxKeyComponent + 1];
+    DWORD cch = kMaxKeyComponent + 1;
+    LSTATUS status = RegEnumKeyExW(from, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status != ERROR_SUCCESS) return status;
+    KeyScope child, copy;
+    status = RegOpenKeyExW(from, name, 0, KEY_READ, &child.key);
+    if (status != ERROR_SUCCESS) return status;
+    child.owned = true;
+    status = RegCreateKeyExW(to, name, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &copy.key, nullptr);
+    if (status != ERROR_SUCCESS) return status;
+    copy.owned = true;
+    status = CopyTree(child.key, copy.key, depth + 1);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  return ERROR_SUCCESS;
+}
+
+// RegQueryMultipleValuesW for a VALENT block (signature DEADB0DE, count,
+// array size and offset, names after the array). The reply: 8 bytes, the
+// reply's base address, a rebased flag (0), 7 bytes, the value data, then
+// the block with each entry's length, data address and type. The count is
+// the data's size on success, and on 234 what the caller must add to the
+// block's size.
+// The names of a VALENT block, in entry order; 87 for a block that does not
+// hold its own entries and names.
+DWORD ParseMultipleValues(const std::vector<BYTE>& b, std::vector<std::u16string>& names) {
+  names.clear();
+  if (b.size() < 24 || Dword(&b[0]) != 0xDEADB0DEu) return ERROR_INVALID_PARAMETER;
+  const uint64_t n = Dword(&b[8]), array = Dword(&b[16]);
+  if (n == 0 || Dword(&b[12]) != 32 * n || array < 24 || array + 32 * n > b.size()) return ERROR_INVALID_PARAMETER;
+  const auto nameOffset = [&](uint64_t i) {
+    const BYTE* entry = &b[array + 32 * i];
+    return uint64_t(Dword(entry)) | uint64_t(Dword(entry + 4)) << 32;
+  };
+  for (uint64_t i = 0; i < n; ++i) {
+    const uint64_t nameAt = nameOffset(i);
+    std::u16string name;
+    if (nameAt < array + 32 * n || nameAt > b.size()) return ERROR_INVALID_PARAMETER;
+    // An empty name takes no bytes: it shares its offset with the next name,
+    // or lies at the block's end.
+    bool terminated = nameAt == b.size() || (i + 1 < n && nameOffset(i + 1) == nameAt);
+    for (uint64_t at = nameAt; !terminated && at + 2 <= b.size(); at += 2) {
+      const WORD w = Word(&b[at]);
+      if (w == 0) terminated = true;
+      else if (name.size() < kMaxValueName) name.push_back(char16_t(w));
+      else return ERROR_INVALID_PARAMETER;
+    }
+    if (!terminated) return ERROR_INVALID_PARAMETER;
+    names.push_back(std::move(name));
+  }
+  return ERROR_SUCCESS;
+}
+
+DWORD MultipleValues(const Request& r, HKEY key, BYTE* out, DWORD cbOut, DWORD* needed) {
+  const std::vector<BYTE>& b = r.data;
+  std::vector<std::u16string> names;
+  if (const DWORD status = ParseMultipleValues(b, names)) return status;
+  const uint64_t n = names.size(), array = Dword(&b[16]);
+  std::vector<BYTE> data;
+  std::vector<std::pair<DWORD, DWORD>> found;  // offset in data, type
+  std::vector<BYTE> block(b.begin(), b.begin() + array + 32 * n);
+  for (uint64_t i = 0; i < n; ++i) {
+    const std::u16string& name = names[i];
+    DWORD type = 0, cb = 0;
+    const LPCWSTR valueName = name.empty() ? nullptr : name.c_str();
+    LSTATUS status = RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &cb);
+    if (status != ERROR_SUCCESS) return DWORD(status);
+    const size_t at = data.size();
+    data.resize(at + cb);
+    status = RegQueryValueExW(key, valueName, nullptr, &type, data.data() + at, &cb);
+    if (status != ERROR_SUCCESS) return DWORD(status);
+    if (data.size() > kMaxData) return ERROR_INVALID_PARAMETER;
+    found.emplace_back(DWORD(at), type);
+    BYTE* mine = &block[array + 32 * i];
+    for (int k = 0; k < 4; ++k) mine[8 + k] = BYTE(cb >> (8 * k)), mine[24 + k] = BYTE(type >> (8 * k));
+  }
+  const uint64_t total = 24 + data.size() + block.size();
+  if (total > cbOut) {
+    *needed = DWORD(total > b.size() ? total - b.size() : 0);
+    return ERROR_MORE_DATA;
+  }
+  const uint64_t base = reinterpret_cast<uintptr_t>(out);
+  for (uint64_t i = 0; i < n; ++i) {
+    const uint64_t address = base + 24 + found[i].first;
+    for (int k = 0; k < 8; ++k) block[array + 32 * i + 16 + k] = BYTE(address >> (8 * k));
+  }
+  std::vector<BYTE> reply(24, 0);
+  for (int k = 0; k < 8; ++k) reply[8 + k] = BYTE(base >> (8 * k));
+  reply.insert(reply.end(), data.begin(), data.end());
+  reply.insert(reply.end(), block.begin(), block.end());
+  std::copy(reply.begin(), reply.end(), out);
+  *needed = DWORD(data.size());
+  return ERROR_SUCCESS;
+}
+
+DWORD ParseMultipleValues(const std::vector<BYTE>& b, std::vector<std::u16string>& names);
+
+// What a request carries besides its strings, checked before any key is
+// opened or created: a refusal changes nothing.
+DWORD CheckData(const Request& r, const Identity& caller) {
+  const auto terminatedText = [&r](size_t maxUnits) {
+    return r.data.size() >= 4 && r.data.size() % 2 == 0 && r.data.size() <= 2 * (maxUnits + 1) &&
+           Word(&r.data[r.data.size() - 2]) == 0;
+  };
+  switch (r.function) {
+    case 14:
+    case 15:
+    case 16:
+      return r.data.size() == (r.function == 14 ? 1u : r.function == 15 ? 4u : 8u) ? ERROR_SUCCESS
+                                                                                   : ERROR_INVALID_PARAMETER;
+    case 17:
+      return r.data.size() >= 2 && r.data.size() % 2 == 0 && Word(&r.data[r.data.size() - 2]) == 0
+                 ? ERROR_SUCCESS
+                 : ERROR_INVALID_PARAMETER;
+    case 20: {
+      if (!terminatedText(kMaxValueName)) return ERROR_INVALID_PARAMETER;
+      for (size_t i = 0; i + 2 < r.data.size(); i += 2)
+        if (Word(&r.data[i]) == 0) return ERROR_INVALID_PARAMETER;
+      return ERROR_SUCCESS;
+    }
+    case 23: {
+      Request source;
+      if (Parse(r.data.data(), DWORD(r.data.size()), source) != ERROR_SUCCESS || source.function != 0 ||
+          source.hive == 0)
+        return ERROR_INVALID_PARAMETER;
+      Place from;
+      return Resolve(source, caller, from);
+    }
+    case 27: {
+      std::vector<std::u16string> names;
+      return ParseMultipleValues(r.data, names);
+    }
+    case 29:
+    case 30: {
+      const size_t n = r.function == 29 ? 4 : 8;
+      if (r.data.size() != n) return ERROR_INVALID_PARAMETER;
+      for (BYTE b : r.data)
+        if (b != 0) return ERROR_SUCCESS;
+      return ERROR_INVALID_PARAMETER;  // modulo 0
+    }
+    default:
+      return ERROR_SUCCESS;
+  }
+}
+
+DWORD Perform(const Request& r, const Identity& caller, BYTE* out, DWORD cbOut, DWORD* needed) {
+  if (const DWORD refusal = CheckData(r, caller)) return refusal;
+  // The key the request starts from: a held handle or the hive's base.
+  KeyScope base;
+  bool writable = false;
+  const std::u16string owner = caller.Sid();
+  if (r.hive == 0) {
+    if (r.hasSid && !IsCallersKeyName(caller, r.sid)) return ERROR_ACCESS_DENIED;
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto& mine = (*g_keys)[owner];
+    auto it = mine.find(r.handle);
+    if (it == mine.end()) {
+      for (const auto& other : *g_keys)
+        if (other.first != owner && other.second.count(r.handle) != 0) return ERROR_ACCESS_DENIED;
+      return ERROR_INVALID_PARAMETER;
+    }
+    base.key = it->second.key;
+    writable = it->second.writable;
+    if (r.function == 3) {
+      RegCloseKey(it->second.key);
+      mine.erase(it);
+      return ERROR_SUCCESS;
+    }
+    if (IsWrite(r.function) && !writable) return ERROR_ACCESS_DENIED;
+  } else {
+    Place place;
+    if (const DWORD refusal = Resolve(r, caller, place)) return refusal;
+    writable = place.writable;
+    // A user's own hive is opened as that user (it is loaded for its owner);
+    // the machine's keys with the spooler's rights.
+    std::optional<Identity::ThreadScope> asCaller;
+    if (place.root == HKEY_USERS && !IsSpoolerAccount(caller)) asCaller.emplace(caller);
+    const LSTATUS status =
+        IsWrite(r.function) || r.function == 2
+            ? RegCreateKeyExW(place.root, place.path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                              &base.key, nullptr)
+            : RegOpenKeyExW(place.root, place.path.c_str(), 0, KEY_READ, &base.key);
+    if (status != ERROR_SUCCESS) return DWORD(status);
+    base.owned = true;
+  }
+
+  // The create, open, delete and access-test codes name the subkey themselves.
+  const bool onSubKey = !r.subKey.empty() && r.function != 1 && r.function != 2 && r.function != 21 &&
+                        r.function != 22 && r.function != 25;
+  KeyScope target;
+  target.key = base.key;
+  if (onSubKey) {
+    const LSTATUS status = IsWrite(r.function)
+                               ? RegCreateKeyExW(base.key, r.subKey.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                                                 nullptr, &target.key, nullptr)
+                               : RegOpenKeyExW(base.key, r.subKey.c_str(), 0, KEY_READ, &target.key);
+    if (status != ERROR_SUCCESS) return DWORD(status);
+    target.owned = true;
+  }
+  const LPCWSTR value = r.valueName.empty() ? nullptr : r.valueName.c_str();
+  const auto readValue = [&](std::vector<BYTE>& bytes) -> DWORD {
+    DWORD cb = 0;
+    LSTATUS status = RegQueryValueExW(target.key, value, nullptr, nullptr, nullptr, &cb);
+    if (status != ERROR_SUCCESS) return DWORD(status);
+    bytes.resize(cb);
+    status = RegQueryValueExW(target.key, value, nullptr, nullptr, bytes.data(), &cb);
+    bytes.resize(cb);
+    return DWORD(status);
+  };
+  const auto readFixed = [&](size_t n) -> DWORD {
+    std::vector<BYTE> bytes;
+    if (const DWORD status = readValue(bytes)) return status;
+    if (bytes.size() != n) return ERROR_INVALID_DATA;
+    return Reply(bytes, out, cbOut, needed);
+  };
+  const auto write = [&](DWORD type, size_t n) -> DWORD {
+    if (n != 0 && r.data.size() != n) return ERROR_INVALID_PARAMETER;
+    return DWORD(RegSetValueExW(target.key, value, 0, type, r.data.data(), DWORD(r.data.size())));
+  };
+  switch (r.function) {
+    case 1:
+    case 2: {
+      HKEY opened = nullptr;
+      const REGSAM sam = writable ? KEY_READ | KEY_WRITE : KEY_READ;
+      const LSTATUS status =
+          r.function == 1 ? RegCreateKeyExW(base.key, r.subKey.c_str(), 0, nullptr, 0, sam, nullptr, &opened, nullptr)
+                          : RegOpenKeyExW(base.key, r.subKey.c_str(), 0, sam, &opened);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      std::lock_guard<std::mutex> guard(g_lock);
+      const uint64_t id = NewId();
+      (*g_keys)[owner][id] = HeldKey{opened, writable};
+      return Reply(Le(id, 8), out, cbOut, needed);
+    }
+    case 4:
+      return readFixed(1);
+    case 5:
+      return readFixed(4);
+    case 6:
+      return readFixed(8);
+    case 7:
+    case 8: {
+      std::vector<BYTE> bytes;
+      if (const DWORD status = readValue(bytes)) return status;
+      return Reply(bytes, out, cbOut, needed);
+    }
+    case 11:
+    case 13: {
+      DWORD subKeys = 0, values = 0;
+      const LSTATUS status = RegQueryInfoKeyW(target.key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+                                              &values, nullptr, nullptr, nullptr, nullptr);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply(Le(r.function == 11 ? subKeys : values, 4), out, cbOut, needed);
+    }
+    case 14:
+      return write(REG_BINARY, 1);
+    case 15:
+      return write(REG_DWORD, 4);
+    case 16:
+      return write(REG_QWORD, 8);
+    case 17:
+      if (r.data.size() % 2 != 0 || r.data.size() < 2 || r.data[r.data.size() - 1] != 0 ||
+          r.data[r.data.size() - 2] != 0)
+        return ERROR_INVALID_PARAMETER;
+      return write(REG_SZ, 0);
+    case 18:
+      return write(REG_BINARY, 0);
+    case 19: {
+      const LSTATUS status = RegDeleteValueW(target.key, value);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 21: {
+      if (r.subKey.empty()) return ERROR_INVALID_PARAMETER;
+      const LSTATUS status = RegDeleteKeyW(base.key, r.subKey.c_str());
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 24: {
+      const LSTATUS status = RegQueryValueExW(target.key, value, nullptr, nullptr, nullptr, nullptr);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 10:
+    case 26:
+      return Reply(Names(target.key, r.function == 10), out, cbOut, needed);
+    case 20: {
+      // The new name is the data block, with its terminator (checked).
+      std::u16string newName;
+      for (size_t i = 0; i + 2 < r.data.size(); i += 2) newName.push_back(char16_t(Word(&r.data[i])));
+      DWORD type = 0, cb = 0;
+      LSTATUS status = RegQueryValueExW(target.key, value, nullptr, &type, nullptr, &cb);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      std::vector<BYTE> bytes(cb);
+      status = RegQueryValueExW(target.key, value, nullptr, &type, bytes.data(), &cb);
+      if (status == ERROR_SUCCESS) status = RegSetValueExW(target.key, newName.c_str(), 0, type, bytes.data(), cb);
+      if (status == ERROR_SUCCESS && !EqualNoCase(newName, r.valueName)) status = RegDeleteValueW(target.key, value);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 22: {
+      if (r.subKey.empty()) return ERROR_INVALID_PARAMETER;
+      const LSTATUS status = RegDeleteTreeW(base.key, r.subKey.c_str());
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 23: {
+      // The source is a record of its own, checked as one.
+      Request source;
+      Parse(r.data.data(), DWORD(r.data.size()), source);
+      Place from;
+      Resolve(source, caller, from);
+      std::optional<Identity::ThreadScope> asCaller;
+      if (from.root == HKEY_USERS && !IsSpoolerAccount(caller)) asCaller.emplace(caller);
+      std::u16string path = from.path;
+      if (!source.subKey.empty()) path += (path.empty() ? u"" : u"\\") + source.subKey;
+      KeyScope sourceKey;
+      LSTATUS status = RegOpenKeyExW(from.root, path.c_str(), 0, KEY_READ, &sourceKey.key);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      sourceKey.owned = true;
+      asCaller.reset();
+      status = CopyTree(sourceKey.key, target.key, 0);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 25: {
+      const std::u16string& name = r.subKey.empty() ? r.valueName : r.subKey;
+      const bool wantsWrite = (r.access & (KEY_WRITE & ~READ_CONTROL)) != 0;
+      if (wantsWrite && !writable) return ERROR_ACCESS_DENIED;
+      KeyScope probe;
+      const LSTATUS status =
+          RegOpenKeyExW(base.key, name.empty() ? nullptr : name.c_str(), 0, wantsWrite ? KEY_READ | KEY_WRITE : KEY_READ,
+                        &probe.key);
+      if (status != ERROR_SUCCESS) return DWORD(status);
+      probe.owned = true;
+      return Reply({1}, out, cbOut, needed);
+    }
+    case 27:
+      return MultipleValues(r, target.key, out, cbOut, needed);
+    case 28: {
+      std::vector<BYTE> bytes;
+      if (const DWORD status = readValue(bytes)) return status;
+      if (bytes.size() != 1) return ERROR_INVALID_DATA;
+      if (cbOut < 1) return Reply(bytes, out, cbOut, needed);
+      RegDeleteValueW(target.key, value);
+      return Reply(bytes, out, cbOut, needed);
+    }
+    case 29:
+    case 30: {
+      // The value before the call is the answer; a missing value counts from 0.
+      const size_t n = r.function == 29 ? 4 : 8;
+      int64_t modulus = 0, current = 0;
+      for (size_t i = 0; i < n; ++i) modulus |= int64_t(r.data[i]) << (8 * i);
+      if (n == 4) modulus = int32_t(modulus);
+      std::vector<BYTE> bytes;
+      const DWORD status = readValue(bytes);
+      if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return status;
+      if (status == ERROR_SUCCESS) {
+        if (bytes.size() != n) return ERROR_INVALID_DATA;
+        for (size_t i = 0; i < n; ++i) current |= int64_t(bytes[i]) << (8 * i);
+        if (n == 4) current = int32_t(current);
+      }
+      if (cbOut < n) return Reply(Le(uint64_t(current), n), out, cbOut, needed);
+      int64_t next = 0;
+      if (n == 4) next = int32_t((current + 1) % modulus);
+      else if (modulus != -1) next = int64_t(uint64_t(current) + 1) % modulus;
+      const std::vector<BYTE> stored = Le(uint64_t(next), n);
+      const LSTATUS written = RegSetValueExW(target.key, value, 0, n == 4 ? REG_DWORD : REG_QWORD, stored.data(), DWORD(n));
+      if (written != ERROR_SUCCESS) return DWORD(written);
+      return Reply(Le(uint64_t(current), n), out, cbOut, needed);
+    }
+    default:
+      return ERROR_INVALID_FUNCTION;
+  }
+}
+
+// A path of the upgrade record: a terminated UTF-16 text inside the record.
+bool UpgradePath(const BYTE* p, DWORD cb, DWORD offset, std::u16string& path) {
+  path.clear();
+  if (offset < 12 || offset >= cb || offset % 2 != 0) return false;
+  for (uint64_t at = offset; at + 2 <= cb; at += 2) {
+    const WORD w = Word(p + at);
+    if (w == 0) return !path.empty();
+    if (path.size() >= MAX_PATH) return false;
+    path.push_back(char16_t(w));
+  }
+  return false;
+}
+
+std::u16string SystemLibrary() {
+  WCHAR system[MAX_PATH] = {};
+  const UINT cch = GetSystemDirectoryW(system, MAX_PATH);
+  return cch == 0 || cch >= MAX_PATH ? std::u16string() : std::u16string(system, cch) + u"\\portkeep.dll";
+}
+
+std::u16string DriverLibrary() {
+  WCHAR folder[MAX_PATH] = {};
+  DWORD cbNeeded = 0;
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(folder), sizeof(folder) - 2,
+                                  &cbNeeded))
+    return std::u16string();
+  return std::u16string(folder) + u"\\3\\portkeep.dll";
+}
+
+// "upgrade": magic 8D06F00D, the offsets of the source and the destination.
+// The broker replaces only its own library, and only with the library of
+// the installed driver (a regular file, no link).
+DWORD Upgrade(const BYTE* p, DWORD cb) {
+  if (p == nullptr || cb < 16 || Dword(p) != 0x8D06F00Du) return ERROR_INVALID_PARAMETER;
+  std::u16string source, destination;
+  if (!UpgradePath(p, cb, Dword(p + 4), source) || !UpgradePath(p, cb, Dword(p + 8), destination))
+    return ERROR_INVALID_PARAMETER;
+  const std::u16string own = SystemLibrary(), installed = DriverLibrary();
+  if (own.empty() || installed.empty() || !EqualNoCase(destination, own) || !EqualNoCase(source, installed))
+    return ERROR_ACCESS_DENIED;
+  struct stat st;
+  const std::string host = ToHostPath(source.c_str());
+  if (host.empty() || lstat(host.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
+  if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
+  if (!CopyFileW(installed.c_str(), own.c_str(), FALSE)) return GetLastError();
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+const char16_t* PortMonitorBroker::MonitorName() { return u"Ordan Virtualization Port"; }
+
+DWORD PortMonitorBroker::Answer(const std::u16string& command, const BYTE* pInput, DWORD cbInput, BYTE* pOutput,
+                                DWORD cbOutput, DWORD* pcbNeeded, const Identity& caller) {
+  *pcbNeeded = 0;
+  // The broker works with the spooler's rights; the caller's were checked.
+  Identity::ThreadScope asSpooler(Identity::LocalSystem());
+  if (command == u"isready") return ERROR_SUCCESS;
+  if (command == u"xregistry") {
+    Request request;
+    if (const DWORD status = Parse(pInput, cbInput, request)) return status;
+    return Perform(request, caller, pOutput, cbOutput, pcbNeeded);
+  }
+  if (command == u"XRemoveLRS") {
+    if (!IsPrivileged(caller)) return ERROR_ACCESS_DENIED;
+    const LSTATUS status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, kLowRights);
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return DWORD(status);
+    return Reply({1}, pOutput, cbOutput, pcbNeeded);
+  }
+  if (command == u"XRemoveSID") {
+    if (pInput == nullptr || cbInput < 4 || cbInput % 2 != 0 || cbInput > 2 * (kMaxKeyComponent + 1) ||
+        Word(pInput + cbInput - 2) != 0)
+      return ERROR_INVALID_PARAMETER;
+    std::u16string name;
+    for (DWORD i = 0; i + 2 < cbInput; i += 2) name.push_back(char16_t(Word(pInput + i)));
+    if (name.find(u'\0') != std::u16string::npos || name.find(u'\\') != std::u16string::npos)
+      return ERROR_INVALID_PARAMETER;
+    if (!IsCallersKeyName(caller, name) && !IsPrivileged(caller)) return ERROR_ACCESS_DENIED;
+    const std::u16string path = std::u16string(kLowRights) + u"\\" + name;
+    const LSTATUS status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
+    if (status == ERROR_SUCCESS) RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str());
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return DWORD(status);
+    return Reply({1}, pOutput, cbOutput, pcbNeeded);
+  }
+  if (command == u"upgrade") {
+    if (!IsPrivileged(caller)) return ERROR_ACCESS_DENIED;
+    return Upgrade(pInput, cbInput);
+  }
+  return ERROR_INVALID_FUNCTION;
+}
+
+void PortMonitorBroker::Install() { SetXcvMonitorHandler(MonitorName(), &PortMonitorBroker::Answer); }
+
+void PortMonitorBroker::ForgetCaller(const Identity& caller) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto it = g_keys->find(caller.Sid());
+  if (it == g_keys->end()) return;
+  for (auto& held : it->second) RegCloseKey(held.second.key);
+  g_keys->erase(it);
+}
+
+}  // namespace plat

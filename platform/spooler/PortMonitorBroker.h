@@ -1,0 +1,43 @@
+#pragma once
+// The maker's port monitor as this platform provides it: a broker that
+// answers the monitor's requests ("isready", "xregistry", "XRemoveSID",
+// "XRemoveLRS", "upgrade") with the spooler's rights, for callers that may
+// not write the keys themselves. It trusts nothing in a request:
+//  - the caller is the identity the channel names, never the record's SID;
+//    the record's SID must be the caller's key name (".DEFAULT" and
+//    "S-1-5-XX" only for the local system account);
+//  - hive 1 only below the caller's own key name; hives 3 to 5 are written
+//    only by administrators and the local system account; hives above 9 are
+//    refused;
+//  - key handles live in a table per caller, with unguessable ids; another
+//    caller's handle is refused;
+//  - every offset and length is checked against the record (terminator
+//    inside, bodies inside and apart), key-name components are at most 255
+//    characters, value names 16383, data 1 MiB.
+// A refusal answers 5 (access denied) or 87 (invalid parameter) and changes
+// nothing.
+#include <cstdint>
+#include <string>
+
+#include "Identity.h"
+#include "PlatspoolExport.h"
+#include "PlatformTypes.h"
+
+namespace plat {
+
+class PLATSPOOL_API PortMonitorBroker {
+ public:
+  // The name the monitor is added under.
+  static const char16_t* MonitorName();
+
+  // Answers one command; the output goes into pOutput (cbOutput bytes),
+  // *pcbNeeded the count produced or needed (status 234 when it does not fit).
+  static DWORD Answer(const std::u16string& command, const BYTE* pInput, DWORD cbInput, BYTE* pOutput,
+                      DWORD cbOutput, DWORD* pcbNeeded, const Identity& caller);
+  // Registers Answer as the handler of MonitorName() with the spooler.
+  static void Install();
+  // Closes every key a caller opened (the caller went away).
+  static void ForgetCaller(const Identity& caller);
+};
+
+}  // namespace plat

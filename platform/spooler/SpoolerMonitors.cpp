@@ -1,0 +1,234 @@
+#include "SpoolerMonitors.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformSystemInfo.h"
+#include "PortMonitorBroker.h"
+#include "WideString.h"
+
+namespace {
+
+constexpr char16_t kXcvMonitor[] = u",XcvMonitor ";
+
+struct AddedMonitor {
+  std::u16string environment;
+  std::u16string library;
+};
+
+const std::map<std::u16string, AddedMonitor> kBuiltIn = {
+    {u"Local Port", {u"Windows x64", u"localspl.dll"}},
+    {u"Standard TCP/IP Port", {u"Windows x64", u"tcpmon.dll"}},
+};
+
+struct Monitors {
+  std::mutex lock;
+  std::map<std::u16string, AddedMonitor> added = kBuiltIn;
+  std::map<std::u16string, plat::XcvHandler> handlers;
+  std::map<uintptr_t, std::u16string> channels;  // handle -> monitor name
+  uintptr_t next = 0x7C000;
+};
+
+Monitors& TheMonitors() {
+  static Monitors* p = new Monitors;
+  return *p;
+}
+
+std::atomic<DWORD> g_enumError{0};
+std::atomic<DWORD> g_addError{0};
+std::atomic<DWORD> g_deleteError{0};
+std::atomic<DWORD> g_openError{0};
+std::atomic<DWORD> g_dataError{0};
+
+bool IsLocal(LPCWSTR pName) { return pName == nullptr || pName[0] == 0; }
+
+bool Fail(DWORD dwError) {
+  SetLastError(dwError);
+  return false;
+}
+
+std::map<std::u16string, AddedMonitor>::iterator FindMonitor(Monitors& m, const std::u16string& name) {
+  for (auto it = m.added.begin(); it != m.added.end(); ++it)
+    if (lstrcmpiW(it->first.c_str(), name.c_str()) == 0) return it;
+  return m.added.end();
+}
+
+}  // namespace
+
+BOOL EnumMonitorsW(LPWSTR pName, DWORD Level, LPBYTE pMonitor, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  if (pcbNeeded == nullptr || pcReturned == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  *pcbNeeded = 0;
+  *pcReturned = 0;
+  if (Level != 1) return Fail(ERROR_INVALID_LEVEL);
+  if (!IsLocal(pName)) return Fail(ERROR_INVALID_NAME);
+  if (const DWORD dwError = g_enumError.load()) return Fail(dwError);
+  std::vector<std::u16string> names;
+  {
+    Monitors& m = TheMonitors();
+    std::lock_guard<std::mutex> guard(m.lock);
+    for (const auto& entry : m.added) names.push_back(entry.first);
+  }
+  size_t cb = names.size() * sizeof(MONITOR_INFO_1W);
+  for (const auto& name : names) cb += (name.size() + 1) * sizeof(WCHAR);
+  *pcbNeeded = static_cast<DWORD>(cb);
+  if (pMonitor == nullptr || cbBuf < cb) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  auto* entries = reinterpret_cast<MONITOR_INFO_1W*>(pMonitor);
+  auto* text = reinterpret_cast<WCHAR*>(pMonitor + names.size() * sizeof(MONITOR_INFO_1W));
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::copy(names[i].begin(), names[i].end(), text);
+    text[names[i].size()] = 0;
+    entries[i].pName = text;
+    text += names[i].size() + 1;
+  }
+  *pcReturned = static_cast<DWORD>(names.size());
+  return TRUE;
+}
+
+BOOL AddMonitorW(LPWSTR pName, DWORD Level, LPBYTE pMonitors) {
+  if (Level != 2) return Fail(ERROR_INVALID_LEVEL);
+  const auto* info = reinterpret_cast<const MONITOR_INFO_2W*>(pMonitors);
+  if (info == nullptr || info->pName == nullptr || info->pName[0] == 0 || info->pDLLName == nullptr ||
+      info->pDLLName[0] == 0)
+    return Fail(ERROR_INVALID_PARAMETER);
+  if (!IsLocal(pName)) return Fail(ERROR_INVALID_NAME);
+  if (const DWORD dwError = g_addError.load()) return Fail(dwError);
+  if (!plat::Identity::Current().IsAdministrator()) return Fail(ERROR_ACCESS_DENIED);
+  if (info->pEnvironment == nullptr || lstrcmpiW(info->pEnvironment, u"Windows x64") != 0)
+    return Fail(ERROR_INVALID_ENVIRONMENT);
+  const std::u16string library(info->pDLLName);
+  if (library.find_first_of(u"\\/:") != std::u16string::npos) return Fail(ERROR_INVALID_PARAMETER);
+  WCHAR system[MAX_PATH] = {};
+  const UINT cch = GetSystemDirectoryW(system, MAX_PATH);
+  if (cch == 0 || cch >= MAX_PATH) return Fail(ERROR_PATH_NOT_FOUND);
+  const std::u16string path = std::u16string(system, cch) + u"\\" + library;
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return Fail(ERROR_MOD_NOT_FOUND);
+  const std::u16string name(info->pName);
+  {
+    Monitors& m = TheMonitors();
+    std::lock_guard<std::mutex> guard(m.lock);
+    if (FindMonitor(m, name) != m.added.end()) return Fail(ERROR_PRINT_MONITOR_ALREADY_INSTALLED);
+    m.added[name] = AddedMonitor{info->pEnvironment, library};
+  }
+  // The maker's loader starts the monitor: here the broker answers for it.
+  if (name == plat::PortMonitorBroker::MonitorName()) plat::PortMonitorBroker::Install();
+  return TRUE;
+}
+
+BOOL DeleteMonitorW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pMonitorName) {
+  if (pMonitorName == nullptr || pMonitorName[0] == 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (!IsLocal(pName)) return Fail(ERROR_INVALID_NAME);
+  if (pEnvironment != nullptr && pEnvironment[0] != 0 && lstrcmpiW(pEnvironment, u"Windows x64") != 0)
+    return Fail(ERROR_INVALID_ENVIRONMENT);
+  if (const DWORD dwError = g_deleteError.load()) return Fail(dwError);
+  if (!plat::Identity::Current().IsAdministrator()) return Fail(ERROR_ACCESS_DENIED);
+  std::u16string name;
+  {
+    Monitors& m = TheMonitors();
+    std::lock_guard<std::mutex> guard(m.lock);
+    auto it = FindMonitor(m, pMonitorName);
+    if (it == m.added.end()) return Fail(ERROR_UNKNOWN_PRINT_MONITOR);
+    name = it->first;
+    for (const auto& channel : m.channels)
+      if (channel.second == name) return Fail(ERROR_PRINT_MONITOR_IN_USE);
+    m.added.erase(it);
+    m.handlers.erase(name);
+  }
+  return TRUE;
+}
+
+BOOL XcvDataW(HANDLE hXcv, LPCWSTR pszDataName, LPBYTE pInputData, DWORD cbInputData, LPBYTE pOutputData,
+              DWORD cbOutputData, LPDWORD pcbOutputNeeded, LPDWORD pdwStatus) {
+  if (pszDataName == nullptr || pcbOutputNeeded == nullptr || pdwStatus == nullptr ||
+      (pInputData == nullptr && cbInputData != 0) || (pOutputData == nullptr && cbOutputData != 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  plat::XcvHandler handler;
+  {
+    Monitors& m = TheMonitors();
+    std::lock_guard<std::mutex> guard(m.lock);
+    auto channel = m.channels.find(reinterpret_cast<uintptr_t>(hXcv));
+    if (channel != m.channels.end()) {
+      auto it = m.handlers.find(channel->second);
+      if (it != m.handlers.end()) handler = it->second;
+    }
+  }
+  if (!handler) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (const DWORD dwError = g_dataError.load()) {
+    SetLastError(dwError);
+    return FALSE;
+  }
+  *pcbOutputNeeded = 0;
+  *pdwStatus = handler(std::u16string(pszDataName), pInputData, cbInputData, pOutputData, cbOutputData,
+                       pcbOutputNeeded, plat::Identity::Current());
+  return TRUE;
+}
+
+namespace plat {
+
+void SetXcvMonitorHandler(const std::u16string& monitorName, XcvHandler handler) {
+  Monitors& m = TheMonitors();
+  std::lock_guard<std::mutex> guard(m.lock);
+  if (handler)
+    m.handlers[monitorName] = std::move(handler);
+  else
+    m.handlers.erase(monitorName);
+}
+
+void SetXcvOpenErrorForTesting(DWORD dwError) { g_openError.store(dwError); }
+
+void SetEnumMonitorsErrorForTesting(DWORD dwError) { g_enumError.store(dwError); }
+
+void SetAddMonitorErrorForTesting(DWORD dwError) { g_addError.store(dwError); }
+
+void SetDeleteMonitorErrorForTesting(DWORD dwError) { g_deleteError.store(dwError); }
+
+void ResetMonitorsForTesting() {
+  Monitors& m = TheMonitors();
+  std::lock_guard<std::mutex> guard(m.lock);
+  for (const auto& entry : m.added)
+    if (kBuiltIn.count(entry.first) == 0) m.handlers.erase(entry.first);
+  m.added = kBuiltIn;
+  g_enumError.store(0);
+  g_addError.store(0);
+  g_deleteError.store(0);
+}
+
+void SetXcvDataErrorForTesting(DWORD dwError) { g_dataError.store(dwError); }
+
+bool IsXcvMonitorName(const std::u16string& printerName) { return printerName.rfind(kXcvMonitor, 0) == 0; }
+
+bool OpenXcvChannel(const std::u16string& printerName, PHANDLE phXcv) {
+  *phXcv = nullptr;
+  const std::u16string monitor = printerName.substr(std::char_traits<char16_t>::length(kXcvMonitor));
+  if (const DWORD dwError = g_openError.load()) {
+    SetLastError(dwError);
+    return false;
+  }
+  Monitors& m = TheMonitors();
+  std::lock_guard<std::mutex> guard(m.lock);
+  if (m.handlers.find(monitor) == m.handlers.end()) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return false;
+  }
+  const uintptr_t value = m.next;
+  m.next += 4;
+  m.channels[value] = monitor;
+  *phXcv = reinterpret_cast<HANDLE>(value);
+  return true;
+}
+
+bool CloseXcvChannel(HANDLE hXcv) {
+  Monitors& m = TheMonitors();
+  std::lock_guard<std::mutex> guard(m.lock);
+  return m.channels.erase(reinterpret_cast<uintptr_t>(hXcv)) != 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Identity.h"
+#include "LastError.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
+#include "PortMonitorBroker.h"
+#include "Registry.h"
+#include "Spooler.h"
+
+namespace {
+
+constexpr DWORD kAbsent = 0xFFFFFFFFu;
+
+// A request record as the client lays it out.
+struct Record {
+  WORD hive = 0;
+  uint64_t handle = 0;
+  WORD function = 0;
+  DWORD access = 0x20019;
+  std::u16string subKey, valueName, sid;
+  std::vector<BYTE> data;
+
+  std::vector<BYTE> Build() const {
+    std::vector<BYTE> r(48, 0);
+    const auto put = [&r](size_t at, uint64_t v, size_t n) {
+      for (size_t i = 0; i < n; ++i) r[at + i] = BYTE(v >> (8 * i));
+    };
+    put(0, 0xD15EA5EDu, 4);
+    put(4, hive, 2);
+    put(8, handle, 8);
+    put(16, function, 2);
+    put(20, access, 4);
+    size_t slot = 24;
+    for (const std::u16string* s : {&subKey, &valueName, &sid}) {
+      put(slot, s->empty() ? kAbsent : r.size(), 4);
+      slot += 4;
+      if (s->empty()) continue;
+      for (char16_t c : *s) r.push_back(BYTE(c)), r.push_back(BYTE(c >> 8));
+      r.push_back(0), r.push_back(0);
+    }
+    put(36, data.size(), 4);
+    put(40, data.empty() ? kAbsent : r.size(), 4);
+    r.insert(r.end(), data.begin(), data.end());
+    r.push_back(0), r.push_back(0);
+    return r;
+  }
+};
+
+class PortMonitorBrokerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/broker-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_root = dir;
+    plat::PlatformRoot::Set(m_root);
+  }
+  void TearDown() override {
+    plat::PortMonitorBroker::ForgetCaller(m_oUser);
+    plat::PortMonitorBroker::ForgetCaller(m_oOther);
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+  }
+  DWORD Send(const std::vector<BYTE>& record, const plat::Identity& caller, std::vector<BYTE>* reply = nullptr,
+             const std::u16string& command = u"xregistry") {
+    BYTE out[64] = {};
+    DWORD needed = 0;
+    const DWORD status = plat::PortMonitorBroker::Answer(command, record.empty() ? nullptr : record.data(),
+                                                         DWORD(record.size()), out, sizeof(out), &needed, caller);
+    if (reply != nullptr) reply->assign(out, out + std::min<DWORD>(needed, sizeof(out)));
+    return status;
+  }
+  static bool Exists(HKEY root, const std::u16string& path) {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  }
+  static uint64_t Handle(const std::vector<BYTE>& reply) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8 && i < reply.size(); ++i) v |= uint64_t(reply[i]) << (8 * i);
+    return v;
+  }
+
+  std::string m_root;
+  const plat::Identity m_oUser = plat::Identity::Account(u"user", false);
+  const plat::Identity m_oOther = plat::Identity::Account(u"other", false);
+  const plat::Identity m_oAdmin = plat::Identity::Account(u"admin", true);
+};
+
+TEST_F(PortMonitorBrokerTest, AUserWritesAndReadsItsOwnKeysThroughHandles) {
+  Record create;
+  create.hive = 8;
+  create.function = 1;
+  create.access = 0x20006;
+  create.subKey = u"K";
+  create.sid = m_oUser.Sid();
+  std::vector<BYTE> reply;
+  ASSERT_EQ(Send(create.Build(), m_oUser, &reply), 0u);
+  ASSERT_EQ(reply.size(), 8u);
+  const uint64_t handle = Handle(reply);
+  EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\K"));
+
+  Record set;
+  set.handle = handle;
+  set.function = 15;
+  set.access = 0x20006;
+  set.valueName = u"N";
+  set.data = {7, 0, 0, 0};
+  EXPECT_EQ(Send(set.Build(), m_oUser), 0u);
+  Record get = set;
+  get.function = 5;
+  get.data.clear();
+  ASSERT_EQ(Send(get.Build(), m_oUser, &reply), 0u);
+  EXPECT_EQ(reply, (std::vector<BYTE>{7, 0, 0, 0}));
+
+  // Another caller cannot use the handle, and nothing changes.
+  set.data = {9, 0, 0, 0};
+  EXPECT_EQ(Send(set.Build(), m_oOther), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ASSERT_EQ(Send(get.Build(), m_oUser, &reply), 0u);
+  EXPECT_EQ(reply, (std::vector<BYTE>{7, 0, 0, 0}));
+
+  Record close;
+  close.handle = handle;
+  close.function = 3;
+  EXPECT_EQ(Send(close.Build(), m_oUser), 0u);
+  EXPECT_EQ(Send(get.Build(), m_oUser), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  // Administrators write the machine-wide product keys.
+  Record machine;
+  machine.hive = 4;
+  machine.function = 15;
+  machine.subKey = u"Settings";
+  machine.valueName = u"N";
+  machine.data = {1, 0, 0, 0};
+  EXPECT_EQ(Send(machine.Build(), m_oAdmin), 0u);
+  EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\Settings"));
+}
+
+TEST_F(PortMonitorBrokerTest, RefusalsChangeNothing) {
+  Record base;
+  base.hive = 8;
+  base.function = 15;
+  base.access = 0x20006;
+  base.subKey = u"K";
+  base.valueName = u"N";
+  base.sid = m_oUser.Sid();
+  base.data = {1, 0, 0, 0};
+  const std::u16string userKey = m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\K";
+
+  struct Case {
+    const char* what;
+    std::vector<BYTE> record;
+    plat::Identity caller;
+    DWORD status;
+    std::u16string command = u"xregistry";
+  };
+  std::vector<Case> cases;
+  const auto with = [&](auto change) {
+    Record r = base;
+    change(r);
+    return r.Build();
+  };
+  std::vector<BYTE> bad = base.Build();
+  bad[0] ^= 1;
+  cases.push_back({"signature", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  bad = base.Build();
+  bad[24] = 0xF0, bad[25] = 0xFF;  // subkey offset past the end
+  cases.push_back({"offset outside", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  bad = base.Build();
+  bad[28] = 48;  // value name over the subkey
+  cases.push_back({"overlap", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  // The SID, last body, loses its terminator: only the closing word follows.
+  bad = with([](Record& r) { r.data.clear(); });
+  bad.resize(bad.size() - 2);
+  cases.push_back({"no terminator", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  bad = base.Build();
+  bad[36] = 0xFF;  // data length past the end
+  cases.push_back({"data outside", bad, m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"component of 256", with([](Record& r) { r.subKey = std::u16string(256, u'k'); }), m_oUser,
+                   ERROR_INVALID_PARAMETER});
+  cases.push_back({"value name of 16384", with([](Record& r) { r.valueName = std::u16string(16384, u'n'); }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"data over 1 MiB", with([](Record& r) {
+                     r.function = 18;
+                     r.data.assign(1024 * 1024 + 1, 0);
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"another user's SID", base.Build(), m_oOther, ERROR_ACCESS_DENIED});
+  cases.push_back({"the system's key name", with([](Record& r) { r.sid = u"S-1-5-XX"; }), m_oUser,
+                   ERROR_ACCESS_DENIED});
+  cases.push_back({"hive 1 of another", with([&](Record& r) {
+                     r.hive = 1;
+                     r.sid.clear();
+                     r.subKey = m_oOther.Sid() + u"\\K";
+                   }),
+                   m_oUser, ERROR_ACCESS_DENIED});
+  cases.push_back({"hive 4 by a user", with([](Record& r) {
+                     r.hive = 4;
+                     r.sid.clear();
+                   }),
+                   m_oUser, ERROR_ACCESS_DENIED});
+  cases.push_back({"hive 12", with([](Record& r) { r.hive = 12; }), m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"hive 9 without SID", with([](Record& r) {
+                     r.hive = 9;
+                     r.sid.clear();
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"XRemoveLRS by a user", {}, m_oUser, ERROR_ACCESS_DENIED, u"XRemoveLRS"});
+  // Nested records and blocks are checked as records of their own.
+  Record otherSource;
+  otherSource.hive = 8;
+  otherSource.sid = m_oOther.Sid();
+  otherSource.access = 0x20019;
+  cases.push_back({"copy from another's keys", with([&](Record& r) {
+                     r.function = 23;
+                     r.valueName.clear();
+                     r.data = otherSource.Build();
+                   }),
+                   m_oUser, ERROR_ACCESS_DENIED});
+  cases.push_back({"copy from a damaged record", with([&](Record& r) {
+                     r.function = 23;
+                     r.valueName.clear();
+                     r.data = otherSource.Build();
+                     r.data[0] ^= 1;
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  std::vector<BYTE> block = {0xDE, 0xB0, 0xAD, 0xDE, 1, 0, 0, 0, 2, 0, 0, 0, 64, 0, 0, 0, 24, 0, 0, 0, 88, 0, 0, 0};
+  block.resize(24 + 64, 0);  // the names lie outside the block
+  cases.push_back({"multiple values, names outside", with([&](Record& r) {
+                     r.function = 27;
+                     r.data = block;
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"increment modulo 0", with([](Record& r) {
+                     r.function = 29;
+                     r.data = {0, 0, 0, 0};
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  cases.push_back({"rename to an unterminated name", with([](Record& r) {
+                     r.function = 20;
+                     r.data = {'x', 0, 'y', 0};
+                   }),
+                   m_oUser, ERROR_INVALID_PARAMETER});
+  std::vector<BYTE> otherName;
+  for (char16_t c : m_oOther.Sid()) otherName.push_back(BYTE(c)), otherName.push_back(BYTE(c >> 8));
+  otherName.push_back(0), otherName.push_back(0);
+  cases.push_back({"XRemoveSID of another", otherName, m_oUser, ERROR_ACCESS_DENIED, u"XRemoveSID"});
+  cases.push_back({"upgrade by a user", {}, m_oUser, ERROR_ACCESS_DENIED, u"upgrade"});
+
+  // Data that the removals would take.
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY key = nullptr;
+    const std::u16string lrs = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" + m_oOther.Sid();
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, lrs.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Send(c.record, c.caller, nullptr, c.command), c.status);
+    EXPECT_FALSE(Exists(HKEY_USERS, userKey));
+    EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\K"));
+    EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE,
+                       u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" + m_oOther.Sid()));
+  }
+  // The same request from its owner goes through.
+  EXPECT_EQ(Send(base.Build(), m_oUser), 0u);
+  EXPECT_TRUE(Exists(HKEY_USERS, userKey));
+}
+
+// The "upgrade" record: magic, the offsets of source and destination, the paths.
+std::vector<BYTE> UpgradeRecord(const std::u16string& source, const std::u16string& destination) {
+  std::vector<BYTE> r;
+  const auto put = [&r](uint32_t v) {
+    for (int i = 0; i < 4; ++i) r.push_back(BYTE(v >> (8 * i)));
+  };
+  put(0x8D06F00Du), put(12), put(uint32_t(12 + 2 * (source.size() + 1)));
+  for (const std::u16string* s : {&source, &destination}) {
+    for (char16_t c : *s) r.push_back(BYTE(c)), r.push_back(BYTE(c >> 8));
+    r.push_back(0), r.push_back(0);
+  }
+  return r;
+}
+
+TEST_F(PortMonitorBrokerTest, UpgradesReplaceOnlyTheBrokersLibraryWithTheInstalledOne) {
+  WCHAR folder[MAX_PATH] = {};
+  DWORD cbNeeded = 0;
+  ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(folder), sizeof(folder) - 2,
+                                         &cbNeeded));
+  const std::u16string installed = std::u16string(folder) + u"\\3\\portkeep.dll";
+  const std::u16string own = u"C:\\Windows\\System32\\portkeep.dll";
+  const std::u16string other = u"C:\\Windows\\System32\\other.dll";
+  const std::string hostInstalled = plat::ToHostPath(installed.c_str());
+  std::filesystem::create_directories(std::filesystem::path(hostInstalled).parent_path());
+  std::filesystem::create_directories(plat::ToHostPath(u"C:\\Windows\\System32"));
+  // First the installed library is a link to a file elsewhere.
+  const std::string hostReal = plat::ToHostPath(u"C:\\Windows\\real.dll");
+  std::ofstream(hostReal) << "new";
+  std::filesystem::create_symlink(hostReal, hostInstalled);
+  std::ofstream(plat::ToHostPath(own.c_str())) << "old";
+  std::ofstream(plat::ToHostPath(other.c_str())) << "other";
+  const auto read = [](const std::u16string& path) {
+    std::ifstream in(plat::ToHostPath(path.c_str()));
+    std::string text;
+    std::getline(in, text);
+    return text;
+  };
+
+  std::vector<BYTE> badMagic = UpgradeRecord(installed, own);
+  badMagic[0] ^= 1;
+  std::vector<BYTE> outside = UpgradeRecord(installed, own);
+  outside[8] = 0xF0;
+  struct Case {
+    const char* what;
+    std::vector<BYTE> record;
+    plat::Identity caller;
+    DWORD status;
+  };
+  const Case cases[] = {
+      {"a user", UpgradeRecord(installed, own), m_oUser, ERROR_ACCESS_DENIED},
+      {"bad magic", badMagic, m_oAdmin, ERROR_INVALID_PARAMETER},
+      {"offset outside", outside, m_oAdmin, ERROR_INVALID_PARAMETER},
+      {"another destination", UpgradeRecord(installed, other), m_oAdmin, ERROR_ACCESS_DENIED},
+      {"another source", UpgradeRecord(other, own), m_oAdmin, ERROR_ACCESS_DENIED},
+      {"the installed library is a link", UpgradeRecord(installed, own), m_oAdmin, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Send(c.record, c.caller, nullptr, u"upgrade"), c.status);
+    EXPECT_EQ(read(own), "old");
+    EXPECT_EQ(read(other), "other");
+  }
+  std::filesystem::remove(hostInstalled);
+  std::filesystem::copy_file(hostReal, hostInstalled);
+  EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"), 0u);
+  EXPECT_EQ(read(own), "new");
+}
+
+}  // namespace
