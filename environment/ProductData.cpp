@@ -833,6 +833,16 @@ int CompareAmpName(const WCHAR* pszName, const WCHAR* pchText, size_t nLength) {
 // Appends a run of text in the ANSI code page, without a terminator.
 void AppendAnsiRun(ByteBuffer& rbufOut, const WCHAR* pch, int nLength) {
   if (nLength <= 0) return;
+  // Every ANSI code page keeps ASCII as it is: the common run needs no
+  // conversion call.
+  int i = 0;
+  while (i < nLength && pch[i] < 0x80) ++i;
+  if (i == nLength) {
+    const size_t nOld = rbufOut.size();
+    rbufOut.resize(nOld + static_cast<size_t>(nLength));
+    for (int j = 0; j < nLength; ++j) rbufOut[nOld + static_cast<size_t>(j)] = static_cast<BYTE>(pch[j]);
+    return;
+  }
   const int nNeeded = ::WideCharToMultiByte(CP_ACP, 0, pch, nLength, nullptr, 0, nullptr, nullptr);
   if (nNeeded <= 0) return;
   const size_t nOld = rbufOut.size();
