@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "../../testsupport/PeerProgram.h"
+#include "../../utilities/configuration/tests/ConfigurationTestSupport.h"
 #include "../../utilities/textresources/tests/TextResourceTestSupport.h"
 #include "ByteBuffer.h"
 #include "ProductData.h"
@@ -210,4 +212,22 @@ TEST(ProductDataPdlFile, LinesAndLanguageNames) {
     SCOPED_TRACE(texttest::Narrow(CXString(c.pszName)));
     EXPECT_EQ(ProductDataTestAccess::GetPDLType(CXString(c.pszName)), c.eType);
   }
+}
+
+// iconv judges the bytes: the Latin-1 letters written as text and the same
+// letters written through their commands are what windows-1252 holds for
+// them.
+TEST(ProductDataConvertAmpCommands, Latin1TextAndCommandsAgreeWithIconv) {
+  const char kIconv[] = "/usr/bin/iconv";
+  if (configtest::RunTool(kIconv, {"--version"}) != 0) ORDAN_PEER_MISSING("iconv");
+  const std::string folder = configtest::MakeTempFolder();
+  const std::string utf8 = "Caf\u00e9 \u00c6\u00f8 \u00bd\u00a3\u00a7 \u00ff\u00df";
+  configtest::WriteFile(folder + "/text.txt", utf8);
+  std::string expected;
+  ASSERT_EQ(configtest::RunTool(kIconv, {"-f", "UTF-8", "-t", "WINDOWS-1252", folder + "/text.txt"}, &expected), 0);
+  configtest::RemoveTree(folder);
+
+  const std::vector<BYTE> vecExpected(expected.begin(), expected.end());
+  EXPECT_EQ(Convert(u"Caf\u00e9 \u00c6\u00f8 \u00bd\u00a3\u00a7 \u00ff\u00df"), vecExpected);
+  EXPECT_EQ(Convert(u"Caf&eacute; &AElig;&oslash; &frac12;&pound;&sect; &yuml;&szlig;"), vecExpected);
 }
