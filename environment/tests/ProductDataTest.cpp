@@ -583,3 +583,29 @@ TEST_F(ProductDataPrinterTest, ProductValuesAreWrittenIntoThePrinterData) {
   EXPECT_TRUE(oReports.Has(u"m_bModelNameValidated"));
   EXPECT_EQ(ReadPrinterString(m_hPrinter, u"xHylCurrentModel"), u"");
 }
+
+TEST_F(ProductDataPrinterTest, APrinterWithoutProductIdHasNoModelAndNoPaths) {
+  const CXString csQueue(u"Sample Queue");
+  ProductData::m_oProductMappings[csQueue].emplace_back(CXString(u"Ordan Sample 1"),
+                                                        CXString(u"FAMPATH=S1;XMLCONSTRAINT=c.roz;PDL=p.xml;"));
+  ASSERT_EQ(ERROR_SUCCESS, DeletePrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID"));
+  ProductData oProduct(m_hPrinter, CXString(u"Sample 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  EXPECT_TRUE(oProduct.IsInitialized());
+  EXPECT_FALSE(oProduct.IsValidated());
+  CXString csPath(u"untouched");
+  for (ProductData::InfoType eType : {ProductData::PD_XML_CONSTRAINT, ProductData::PD_PDL, ProductData::PD_AUTO}) {
+    SCOPED_TRACE(static_cast<int>(eType));
+    EXPECT_FALSE(oProduct.GetPath(eType, csPath));
+  }
+  EXPECT_FALSE(oProduct.GetPath(CXString(u"FAMPATH"), csPath));
+  EXPECT_EQ(Str(csPath), u"untouched");
+
+  // Handles 0 and -1 are no printer: transient, and local.
+  for (HANDLE hNone : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE}) {
+    ProductData oTransient(hNone, CXString(u"Sample 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    EXPECT_FALSE(oTransient.IsValidated());  // the "Transient" cache is empty
+    EXPECT_TRUE(oTransient.GetIsPrinterLocal());
+    EXPECT_TRUE(oTransient.IsPrinterLocalPrinter());
+  }
+  EXPECT_TRUE(oProduct.IsPrinterLocalPrinter());
+}
