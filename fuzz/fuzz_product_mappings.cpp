@@ -3,23 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "FuzzSupport.h"
 #include "MappingData.h"
 #include "ProductData.h"
 
 namespace {
 
 CXString Utf16(const uint8_t* data, size_t size) {
-  CXString text;
-  const int chars = static_cast<int>(size / 2);
-  if (chars == 0) return text;
-  LPWSTR p = text.GetBuffer(chars);
-  for (int i = 0; i < chars; ++i) p[i] = static_cast<WCHAR>(data[2 * i] | (data[2 * i + 1] << 8));
-  text.ReleaseBuffer(chars);
-  return text;
+  const std::u16string text = fuzzsupport::Utf16LE(data, size);
+  return CXString(text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ std::string MakePrivateFolder(const char* pszName);
 // account called "fuzz" (an administrator or not).
 std::string MakePlatformRoot(const char* pszName, bool fAdministrator);
 
+// The input's bytes read as UTF-16LE text; an odd last byte is dropped.
+std::u16string Utf16LE(const uint8_t* data, size_t size);
+
 struct Input {
   const uint8_t* p;
   size_t n;
