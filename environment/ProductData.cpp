@@ -1536,3 +1536,36 @@ void ProductData::EnumerateInstalledDriverModels(std::set<CXString, CXStringCode
     it = fHidden ? rsetModels.erase(it) : std::next(it);
   }
 }
+
+bool ProductData::PushDCPContentToPrintServer(const CXString& krcsServer, const CXString& krcsDcpName) {
+  try {
+    // The local folder below the driver store's architecture folder.
+    CXString csRemaining = GetPublicDCPFolderPath(true);
+    const int iDrivers = csRemaining.Find(u"DRIVERS\\");
+    if (iDrivers >= 0) csRemaining = csRemaining.Mid(iDrivers + 8);
+    const int iArchitectureEnd = csRemaining.Find(u'\\');
+    csRemaining = iArchitectureEnd >= 0 ? csRemaining.Mid(iArchitectureEnd) : CXString();
+
+    std::vector<CXString> vecTargets;
+    for (const WCHAR* pszArchitecture : {u"w32x86", u"x64", u"ia64"}) {
+      const CXString csShare = CXString::FormatString(u"%s\\print$\\%s", krcsServer.GetLpcwstr(), pszArchitecture);
+      if (PathExists(csShare)) vecTargets.push_back(csShare + csRemaining + u"\\" + krcsDcpName);
+    }
+    if (vecTargets.empty()) return false;
+    const CXString csSource = GetPublicDCPFolderPath(true) + u"\\" + krcsDcpName;
+    // The DCP name becomes a folder on the server: it must stay one.
+    if (!IsSingleComponent(krcsDcpName) || !IsValidProductDataSourcePath(csSource, vecTargets.front())) return false;
+    CXString csPattern = csSource + u"\\*.*";
+    csPattern += CXString(u"\0", 1);
+    const bool fCreateFirst = OperatingSystem::GetCurrentOS() < OperatingSystem::OS_VISTA32;
+    bool fAllCopied = true;
+    for (const CXString& krcsTarget : vecTargets) {
+      if (fCreateFirst) OperatingSystem::CreateDirectoryW(krcsTarget);
+      fAllCopied = OperatingSystem::CopyFileOrDirectoryUsingShell(csPattern, krcsTarget) && fAllCopied;
+    }
+    return fAllCopied;
+  } catch (const std::exception&) {
+    X_ASSERT(false, u"PushDCPContentToPrintServer() failed to push DCP content to the print server.");
+  }
+  return false;
+}

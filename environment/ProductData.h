@@ -206,6 +206,10 @@ class TOOLBASE_API ProductData {
   // Copies the model's family folder from the server; a family that is not
   // a single folder name copies nothing.
   bool CopyDCPContentFromPrintServer(const CXString& krcsServer);
+  // Copies a DCP folder to every architecture share of the server; true
+  // when every copy succeeded. A name that is not a single folder name
+  // copies nothing.
+  bool PushDCPContentToPrintServer(const CXString& krcsServer, const CXString& krcsDcpName);
   // Empty for a name that is not a single folder name.
   CXString GetDCPContentVersion(const CXString& krcsDcpName);
 

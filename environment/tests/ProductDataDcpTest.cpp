@@ -113,3 +113,28 @@ TEST_F(ProductDataDcpTest, ContentIsCopiedFromTheServer) {
   EXPECT_FALSE(oEscaping.CopyDCPContentFromPrintServer(CXString(u"\\\\S")));
   EXPECT_EQ(oReports.Count(), 1);
 }
+
+TEST_F(ProductDataDcpTest, ContentIsPushedToEveryArchitectureShare) {
+  const CXString csLocal = m_oProduct.GetPublicDCPFolderPath(true) + u"\\A1B";
+  ASSERT_TRUE(OperatingSystem::CreateDirectoryW(csLocal));
+  WriteFile(csLocal + u"\\a1b.map", "Model: Ordan A\n");
+
+  // No architecture share: nothing to push to.
+  EXPECT_FALSE(m_oProduct.PushDCPContentToPrintServer(CXString(u"\\\\S"), CXString(u"A1B")));
+  std::filesystem::create_directories(m_root + "/unc/S/print$/w32x86");
+  std::filesystem::create_directories(m_root + "/unc/S/print$/x64");
+  for (const char16_t* pszName : {u"", u"..", u"A1B\\..\\.."}) {
+    SCOPED_TRACE(texttest::Narrow(CXString(pszName)));
+    EXPECT_FALSE(m_oProduct.PushDCPContentToPrintServer(CXString(u"\\\\S"), CXString(pszName)));
+  }
+  // The guard holds the DCP folder name to the length of a family folder.
+  ASSERT_TRUE(OperatingSystem::CreateDirectoryW(m_oProduct.GetPublicDCPFolderPath(true) + u"\\Alpha"));
+  EXPECT_FALSE(m_oProduct.PushDCPContentToPrintServer(CXString(u"\\\\S"), CXString(u"Alpha")));
+  ASSERT_TRUE(m_oProduct.PushDCPContentToPrintServer(CXString(u"\\\\S"), CXString(u"A1B")));
+  for (const char16_t* pszShare : {u"w32x86", u"x64"}) {
+    SCOPED_TRACE(texttest::Narrow(CXString(pszShare)));
+    const CXString csCopied = CXString(u"\\\\S\\print$\\") + pszShare +
+                              u"\\3\\Product Data\\Public\\DCPs\\M\\V5.0\\A1B\\a1b.map";
+    EXPECT_TRUE(OperatingSystem().FileExists(csCopied));
+  }
+}
