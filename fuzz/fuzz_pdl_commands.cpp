@@ -14,20 +14,13 @@
 #include "DebugMessageManager.h"
 #include "FuzzSupport.h"
 
-namespace {
-
-CXString Utf16(const uint8_t* data, size_t size) {
-  const std::u16string text = fuzzsupport::Utf16LE(data, size);
-  return CXString(text.data(), static_cast<int>(text.size()));
-}
-
-}  // namespace
+using fuzzsupport::Utf16Text;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   GetDebugMessageManager().ClearRecordedLines();
   const uint8_t mode = data[0];
-  CXString text = Utf16(data + 1, size - 1);
+  CXString text = Utf16Text(data + 1, size - 1);
 
   if ((mode & 1) == 0) {
     ProductData::PdlCommandContext context = {0x1234, -2, 70000, 5};

@@ -12,14 +12,7 @@
 #include "MappingData.h"
 #include "ProductData.h"
 
-namespace {
-
-CXString Utf16(const uint8_t* data, size_t size) {
-  const std::u16string text = fuzzsupport::Utf16LE(data, size);
-  return CXString(text.data(), static_cast<int>(text.size()));
-}
-
-}  // namespace
+using fuzzsupport::Utf16Text;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -42,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // An entry text and a map data text, split at the middle.
   const size_t half = (size / 4) * 2;
-  const MappingData entry(Utf16(data, half), Utf16(data + half, size - half));
+  const MappingData entry(Utf16Text(data, half), Utf16Text(data + half, size - half));
   for (LPCWSTR key : {u"CONTROLLERFAMILY", u"PLATFORMVERSION", u"", u"=", u";"}) entry.GetData(key, false);
-  entry.MatchesModel(Utf16(data + half, size - half));
-  entry.MatchesSysObjectId(Utf16(data + half, size - half));
+  entry.MatchesModel(Utf16Text(data + half, size - half));
+  entry.MatchesSysObjectId(Utf16Text(data + half, size - half));
   return 0;
 }
