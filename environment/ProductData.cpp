@@ -1,10 +1,13 @@
 #include "ProductData.h"
 
+#include <climits>
 #include <exception>
+#include <iterator>
 
 #include "../datamodel/DataModelIds.h"
 #include "ByteBuffer.h"
 #include "CabCompressedBuffer.h"
+#include "CodePages.h"
 #include "CriticalResource.h"
 #include "ExceptionClasses.h"
 #include "Number.h"
@@ -13,7 +16,10 @@
 #include "OwnedCriticalResource.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "OperatingSystem.h"
+#include "PlatformShell.h"
 #include "PrintDriver.h"
+#include "RevertToPrinterSelfWrapper.h"
 #include "Registry.h"
 #include "SimpleFile.h"
 #include "Spooler.h"
@@ -130,6 +136,27 @@ const CodeValue kaCompanies[] = {
     {u"CV", DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_CORVANE},
     {u"VT", DataModelIds::VAL_KVND_PRINTER_COMPANY_NAME_VANTREL},
 };
+
+// A relative path that stays below the folder it is joined to: no drive,
+// no UNC or leading separator, no ".." component.
+bool IsRelativePathInsideFolder(const CXString& krcsPath) {
+  const int iLength = krcsPath.GetLength();
+  if (iLength == 0 || krcsPath[0] == u'\\' || krcsPath[0] == u'/') return false;
+  if (krcsPath.Find(u':') >= 0) return false;
+  int iStart = 0;
+  for (int i = 0; i <= iLength; ++i) {
+    if (i == iLength || krcsPath[i] == u'\\' || krcsPath[i] == u'/') {
+      const CXString csPart = krcsPath.Mid(iStart, i - iStart);
+      CXString csTrimmed = csPart;
+      csTrimmed.TrimRight();
+      csTrimmed.TrimRight(u'.');
+      // ".." and the forms Windows reads as it (".. ", "...").
+      if (csPart.GetLength() >= 2 && csTrimmed.IsEmpty()) return false;
+      iStart = i + 1;
+    }
+  }
+  return true;
+}
 
 bool IsInvalidPrinterHandle(HANDLE h) { return h == nullptr || h == INVALID_HANDLE_VALUE; }
 
@@ -473,11 +500,11 @@ bool ProductData::IsValidProductDataSourcePath(const CXString& krcsSource, const
   const int iVersion = krcsSource.Find(u"V5.0");
   if (iVersion < 0)
     return krcsDestination.Find(kszUnversionedModelNumber) >= 0 || krcsDestination.Find(kszUnversionedProductCode) >= 0;
-  // The component after the first "V5.0\"; none when no separator follows.
+  // The component after the first "V5.0\"; "V5.0" itself when no separator follows.
   const int iSlash = krcsSource.Find(u'\\', iVersion);
-  if (iSlash < 0) return false;
-  const int iEnd = krcsSource.Find(u'\\', iSlash + 1);
-  const int cchFamily = (iEnd < 0 ? krcsSource.GetLength() : iEnd) - (iSlash + 1);
+  const int iStart = iSlash < 0 ? iVersion : iSlash + 1;
+  const int iEnd = iSlash < 0 ? -1 : krcsSource.Find(u'\\', iStart);
+  const int cchFamily = (iEnd < 0 ? krcsSource.GetLength() : iEnd) - iStart;
   return cchFamily == 3 || cchFamily == 4;
 }
 
@@ -486,13 +513,7 @@ std::map<CXString, CXString, CXStringCodeUnitLess> ProductData::GetDCPMap() cons
 void ProductData::UpdateRegistryMappings(const CXString& krcsFolder, bool fTopLevel) {
   CXString csFolder = krcsFolder;
   if (csFolder.IsBlank()) {
-    csFolder = GetProductDataFolderWithoutVersion(true);
-    if (m_bTransient) {
-      csFolder += u"\\V5.0";
-    } else {
-      if (!m_sProductFolderName.IsEmpty()) csFolder.Replace(m_sProductFolderName, u"Public\\DCPs");
-      csFolder = CXString::FormatString(u"%s\\%s\\V5.0", csFolder.GetLpcwstr(), m_sProductFolderName.GetLpcwstr());
-    }
+    csFolder = GetPublicDCPFolderPath(true);
   }
 
   WIN32_FIND_DATAW oFind;
@@ -514,26 +535,84 @@ void ProductData::UpdateRegistryMappings(const CXString& krcsFolder, bool fTopLe
 
   if (fTopLevel) {
     OwnedCriticalResource oLock(m_CriticalStaticResource);
-    StoreProductMappings();
+    StoreProductMappings(false);
   }
 }
 
-void ProductData::StoreProductMappings() {
+bool ProductData::StoreProductMappings(bool fDeleteOldMappingValues) {
   const CXString csName = GetCacheName();
   OwnedCriticalResource oLock(m_CriticalStaticResource);
+  ModelMappings& rproductMappings = m_productMappings[csName];
+  X_ASSERT(rproductMappings.size() != 0,
+           u"Must never write out an empty set of product data mappings!  Most likely, this indicates some other "
+           u"severe failure, and we should investigate immediately.  One known issue was in Citrix, when we did not "
+           u"have adequate permission to read the MAP files.");
+  if (rproductMappings.empty() || m_bTransient) return false;  // a transient object has no printer data
   try {
-    const ByteBuffer bufRecord = SerializeProductMappings(m_productMappings[csName]);
+    const ByteBuffer bufRecord = SerializeProductMappings(rproductMappings);
     ByteBuffer bufCompressed;
     CabCompressedBuffer::CompressBuffer(bufRecord.data(), static_cast<DWORD>(bufRecord.size()), bufCompressed, -1);
+    // The printer data belongs to the spooler, not to the impersonated client.
+    RevertToPrinterSelfWrapper oSelf;
+    oSelf.RemoveImpersonationTokenOnlyIfInSpooler();
     Printer oPrinter;
-    PRINTER_DEFAULTSW oDefaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-    const HANDLE hPrinter = oPrinter.TryToCreateHandle(csName, &oDefaults);
-    if (IsInvalidPrinterHandle(hPrinter)) return;
-    Printer::SetPrinterDataExMandatoryWrapper(hPrinter, kszPrinterDriverData, kszStoredMappingsValue, REG_BINARY,
-                                              bufCompressed.data(), static_cast<DWORD>(bufCompressed.size()));
+    const HANDLE hPrinter = oPrinter.CreateGreatestAccessHandleAllowed(csName);
+    if (IsInvalidPrinterHandle(hPrinter)) return false;
+    const DWORD dwError =
+        Printer::SetPrinterDataExMandatoryWrapper(hPrinter, kszPrinterDriverData, kszStoredMappingsValue, REG_BINARY,
+                                                  bufCompressed.data(), static_cast<DWORD>(bufCompressed.size()));
+    if (dwError != ERROR_SUCCESS) return false;
+    if (fDeleteOldMappingValues) DeleteOldMappingValues(hPrinter);
+    return true;
   } catch (const std::exception& e) {
     X_ASSERT(false, u"The product mappings of printer %s could not be stored: %S", csName, e.what());
   }
+  return false;
+}
+
+void ProductData::DeleteOldMappingValues(HANDLE hPrinter) {
+  DWORD cbNeeded = 0;
+  DWORD nValues = 0;
+  Printer::EnumPrinterDataExMandatoryWrapper(hPrinter, kszPrinterDriverData, nullptr, 0, &cbNeeded, &nValues);
+  if (cbNeeded == 0) return;
+  std::vector<BYTE> vecValues(cbNeeded);
+  if (Printer::EnumPrinterDataExMandatoryWrapper(hPrinter, kszPrinterDriverData, vecValues.data(), cbNeeded,
+                                                 &cbNeeded, &nValues) != ERROR_SUCCESS) {
+    return;
+  }
+  std::vector<CXString> vecNames;
+  const PRINTER_ENUM_VALUESW* paValues = reinterpret_cast<const PRINTER_ENUM_VALUESW*>(vecValues.data());
+  for (DWORD i = 0; i < nValues; ++i) {
+    const CXString csValueName(paValues[i].pValueName);
+    if (csValueName.Left(6).Compare(u"PDMap-") == 0) vecNames.push_back(csValueName);
+  }
+  for (const CXString& krcsValueName : vecNames) {
+    Printer::DeletePrinterDataExMandatoryWrapper(hPrinter, kszPrinterDriverData, krcsValueName);
+  }
+}
+
+void ProductData::UpdateRegistryWithProductDataValues() {
+  const HANDLE hPrinter = m_oPrinter.GetPrinterHandle(false);
+  const struct {
+    LPCWSTR pszValueName;
+    InfoType eType;
+  } kaValues[] = {{u"xColor", PD_COLOR_CAPABLE},
+                  {u"XPCL6LangLevelLow", PD_PCL6_LANG_LEVEL_LOW},
+                  {u"XPCL6LangLevelHigh", PD_PCL6_LANG_LEVEL_HIGH}};
+  for (const auto& krValue : kaValues) {
+    CXString csValue;
+    if (GetInfoCopy(krValue.eType, csValue)) m_oPrinter.SetPrinterDataString(hPrinter, krValue.pszValueName, csValue);
+  }
+  CXString csModel;
+  CXString csFamily;
+  {
+    OwnedCriticalResource oLock(m_CriticalStaticResource);
+    X_ASSERT(m_bModelNameValidated, u"ProductData::GetInfo(): Failed - Must have model name validated");
+    csModel = m_oMappingData.GetModel();
+    csFamily = m_ProductFamily;
+  }
+  m_oPrinter.SetPrinterDataString(hPrinter, u"xHylCurrentModel", csModel);
+  m_oPrinter.SetPrinterDataString(hPrinter, u"xCurrentProdUID", csFamily);
 }
 
 // ---------------------------------------------------------------------------
@@ -662,15 +741,13 @@ bool ProductData::GetPath(const CXString& krcsKey, CXString& rcsPath) {
 bool ProductData::GetMapFilePathFromRegistry(LPCWSTR pszKey, CXString& rcsPath) {
   const CXString csValue = m_oMappingData.GetData(pszKey, m_bModelNameValidated);
   if (csValue.IsEmpty()) return false;
-  CXString csFolder = GetProductDataFolderWithoutVersion(true);
-  if (!m_bTransient && csFolder.Find(m_sProductFolderName.GetLpcwstr()) != 0) {
-    csFolder.Replace(m_sProductFolderName, u"Public\\DCPs");
-    csFolder = CXString::FormatString(u"%s\\%s\\%s", csFolder.GetLpcwstr(), m_sProductFolderName.GetLpcwstr(),
-                                      u"V5.0");
-  } else {
-    csFolder += u"\\V5.0";
+  if (!IsRelativePathInsideFolder(csValue)) {
+    // Map data comes from DCPs: a value must not lead out of the model's folder.
+    X_ASSERT(false, u"The product file \"%s\" of key %s leaves the product data folder; it is refused.", csValue,
+             pszKey);
+    return false;
   }
-  rcsPath = csFolder + u"\\" + csValue;
+  rcsPath = GetPublicDCPFolderPath(true) + u"\\" + csValue;
   return true;
 }
 
@@ -745,3 +822,746 @@ bool ProductData::IsVTKQSupported() {
 bool ProductData::IsSetHighSpeed300() { return IsInfoYes(PD_SET_HIGH_SPEED300); }
 bool ProductData::IsSetHighQuality300() { return IsInfoYes(PD_SET_HIGH_QUALITY300); }
 bool ProductData::IsSetHighResolution1200() { return IsInfoYes(PD_SET_HIGH_RESOLUTION1200); }
+
+// ---------------------------------------------------------------------------
+// PDL command texts
+
+namespace {
+
+const ProductData::AMPCMD kaAmpCommands[] = {
+#define ORDAN_AMP_COMMAND(name, value, type, numberFollows) \
+  {name, value, numberFollows != 0, ProductData::type},
+#include "AmpCommands.inc"
+#undef ORDAN_AMP_COMMAND
+};
+constexpr size_t knAmpCommandCount = sizeof(kaAmpCommands) / sizeof(kaAmpCommands[0]);
+
+// Code unit order of a table name against a span of the text; the name is
+// NUL-terminated, the span is not.
+int CompareAmpName(const WCHAR* pszName, const WCHAR* pchText, size_t nLength) {
+  for (size_t i = 0; i < nLength; ++i) {
+    const WCHAR chName = pszName[i];
+    if (chName == 0) return -1;  // the name is the shorter
+    if (chName != pchText[i]) return chName < pchText[i] ? -1 : 1;
+  }
+  return pszName[nLength] == 0 ? 0 : 1;
+}
+
+// Appends a run of text in the ANSI code page, without a terminator.
+void AppendAnsiRun(ByteBuffer& rbufOut, const WCHAR* pch, int nLength) {
+  if (nLength <= 0) return;
+  // Every ANSI code page keeps ASCII as it is: the common run needs no
+  // conversion call.
+  int i = 0;
+  while (i < nLength && pch[i] < 0x80) ++i;
+  if (i == nLength) {
+    const size_t nOld = rbufOut.size();
+    rbufOut.resize(nOld + static_cast<size_t>(nLength));
+    for (int j = 0; j < nLength; ++j) rbufOut[nOld + static_cast<size_t>(j)] = static_cast<BYTE>(pch[j]);
+    return;
+  }
+  const int nNeeded = ::WideCharToMultiByte(CP_ACP, 0, pch, nLength, nullptr, 0, nullptr, nullptr);
+  if (nNeeded <= 0) return;
+  const size_t nOld = rbufOut.size();
+  rbufOut.resize(nOld + static_cast<size_t>(nNeeded));
+  const int nWritten = ::WideCharToMultiByte(CP_ACP, 0, pch, nLength, reinterpret_cast<char*>(rbufOut.data() + nOld),
+                                             nNeeded, nullptr, nullptr);
+  rbufOut.resize(nOld + static_cast<size_t>(nWritten > 0 ? nWritten : 0));
+}
+
+void AppendLow16(ByteBuffer& rbufOut, int32_t nValue) {
+  rbufOut.appendByte(static_cast<BYTE>(nValue & 0xFF)).appendByte(static_cast<BYTE>((nValue >> 8) & 0xFF));
+}
+
+}  // namespace
+
+const ProductData::AMPCMD* ProductData::GetAmpCommands(size_t& rnCount) {
+  rnCount = knAmpCommandCount;
+  return kaAmpCommands;
+}
+
+const ProductData::AMPCMD* ProductData::FindAmpCommand(const WCHAR* pszName, size_t nLength) {
+  size_t nLow = 0;
+  size_t nHigh = knAmpCommandCount;
+  while (nLow < nHigh) {
+    const size_t nMid = nLow + (nHigh - nLow) / 2;
+    const int iOrder = CompareAmpName(kaAmpCommands[nMid].szName, pszName, nLength);
+    if (iOrder == 0) return &kaAmpCommands[nMid];
+    if (iOrder < 0) {
+      nLow = nMid + 1;
+    } else {
+      nHigh = nMid;
+    }
+  }
+  return nullptr;
+}
+
+void ProductData::OutputPDLCommand(ByteBuffer& rbufOut, const CXString& krcsText) {
+  AppendAnsiRun(rbufOut, krcsText.GetLpcwstr(), krcsText.GetLength());
+}
+
+void ProductData::OutputAMPValue(ByteBuffer& rbufOut, const AMPCMD* pAmpCmd, void* pData) {
+  X_ASSERT(pAmpCmd);
+  if (pAmpCmd == nullptr) return;
+  switch (pAmpCmd->nType) {
+    case AMP_NUMBER: {
+      uint32_t* pnNumber = static_cast<uint32_t*>(pData);
+      if (pnNumber == nullptr) return;
+      bool fMore = true;
+      while (fMore) {
+        fMore = *pnNumber >= 256;
+        rbufOut.appendByte(static_cast<BYTE>(*pnNumber & 0xFF));
+        *pnNumber >>= 8;
+      }
+      break;
+    }
+    case AMP_BYTE:
+      rbufOut.appendByte(static_cast<BYTE>(pAmpCmd->nValue & 0xFF));
+      break;
+    case AMP_WORD:
+      AppendLow16(rbufOut, pAmpCmd->nValue);
+      break;
+    case AMP_DWORD:
+      AppendLow16(rbufOut, pAmpCmd->nValue);
+      AppendLow16(rbufOut, pAmpCmd->nValue >> 16);
+      break;
+    case AMP_ORIGIN_XY:
+    case AMP_PHYSICAL_AREA_XY: {
+      const PdlCommandContext* pContext = static_cast<const PdlCommandContext*>(pData);
+      if (pContext == nullptr) {
+        // Without the caller's page there is nothing true to write.
+        X_ASSERT(false, u"%s needs the page context, but none was given; nothing is written.", pAmpCmd->szName);
+        return;
+      }
+      const bool fOrigin = pAmpCmd->nType == AMP_ORIGIN_XY;
+      AppendLow16(rbufOut, fOrigin ? pContext->nOriginX : pContext->nPhysicalAreaX);
+      AppendLow16(rbufOut, fOrigin ? pContext->nOriginY : pContext->nPhysicalAreaY);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool ProductData::ConvertAmpCommands(const CXString& krcsCommand, ByteBuffer& rbufOut, void* pContext) {
+  const WCHAR* const pch = krcsCommand.GetLpcwstr();
+  const int nLength = krcsCommand.GetLength();
+  int iPos = 0;
+  while (iPos < nLength) {
+    int iAmp = iPos;
+    while (iAmp < nLength && pch[iAmp] != u'&') ++iAmp;
+    AppendAnsiRun(rbufOut, pch + iPos, iAmp - iPos);
+    if (iAmp >= nLength - 1) break;  // no command, or a lone "&" at the end
+    int iSemicolon = iAmp + 1;
+    while (iSemicolon < nLength && pch[iSemicolon] != u';') ++iSemicolon;
+    if (iSemicolon >= nLength) break;  // unterminated: the rest is dropped
+    iPos = iSemicolon + 1;
+    const AMPCMD* pAmpCmd = FindAmpCommand(pch + iAmp, static_cast<size_t>(iPos - iAmp));
+    if (pAmpCmd == nullptr || pAmpCmd->nType == AMP_NONE) {
+      const CXString csName(pch + iAmp, iPos - iAmp);
+      X_ASSERT(false, u"%s", csName);
+      continue;
+    }
+    if (pAmpCmd->bNumberFollows && iPos < nLength && pch[iPos] == u'#') {
+      ++iPos;
+      uint32_t nNumber = 0;  // wraps: only the low 32 bits count
+      while (iPos < nLength && pch[iPos] >= u'0' && pch[iPos] <= u'9') {
+        nNumber = nNumber * 10u + static_cast<uint32_t>(pch[iPos] - u'0');
+        ++iPos;
+      }
+      const AMPCMD oNumber = {{0}, 0, false, AMP_NUMBER};
+      OutputAMPValue(rbufOut, &oNumber, &nNumber);
+      continue;
+    }
+    OutputAMPValue(rbufOut, pAmpCmd, pContext);
+  }
+  return true;
+}
+
+bool ProductData::GetPDLXMLFeature(CXString& rcsText, CXString& rcsFeature) {
+  static const WCHAR kszOpen[] = u"<FeatureSet>";
+  static const WCHAR kszClose[] = u"</FeatureSet>";
+  const int iOpen = rcsText.Find(kszOpen);
+  const int iClose = rcsText.Find(kszClose);
+  if (iOpen < 0 || iClose < 0) return false;
+  rcsFeature = rcsText.Mid(iOpen, iClose - iOpen);
+  rcsText = rcsText.Mid(iClose + static_cast<int>(sizeof(kszClose) / sizeof(WCHAR)) - 1);
+  return !rcsFeature.IsEmpty();
+}
+
+bool ProductData::GetPDLLine(CXString& rcsText, CXString& rcsLine) {
+  const int iEnd = rcsText.Find(u'\n');
+  if (iEnd < 0) {
+    rcsLine = rcsText;
+    rcsText.Empty();
+  } else {
+    rcsLine = rcsText.Left(iEnd);
+    rcsText = rcsText.Mid(iEnd + 1);
+  }
+  rcsLine.TrimRight();
+  return !rcsLine.IsEmpty();
+}
+
+ProductData::PdlType ProductData::GetPDLType(const CXString& krcsName) {
+  static const struct {
+    LPCWSTR pszName;
+    PdlType eType;
+  } kaTypes[] = {{u"PCL", PDL_TYPE_PCL}, {u"PCL5", PDL_TYPE_PCL5}, {u"PCL6", PDL_TYPE_PCL6},
+                 {u"PS", PDL_TYPE_PS},   {u"PJL", PDL_TYPE_PCL}};
+  for (const auto& krType : kaTypes) {
+    if (krcsName.CompareNoCase(krType.pszName) == 0) return krType.eType;
+  }
+  return PDL_TYPE_UNKNOWN;
+}
+
+// ---------------------------------------------------------------------------
+// Languages and speed
+
+namespace {
+
+// The PDL bits of the driver capability word.
+constexpr ULONGLONG kullPdlPcl6 = 0x40;
+constexpr ULONGLONG kullPdlPcl5 = 0x80;
+constexpr ULONGLONG kullPdlRaster = 0x100;
+constexpr ULONGLONG kullPdlPostScript = 0x200;
+constexpr ULONGLONG kullPdlXps = 0x400;
+constexpr ULONGLONG kullPdlPdf = 0x80000;
+
+// The product unique id of the maker's universal driver.
+const WCHAR kszUniversalDriverProductId[] = u"UPD0";
+
+bool IsBlankText(const CXString& krcsText) { return krcsText.IsBlank() != 0; }
+
+}  // namespace
+
+ULONGLONG ProductData::GetSupportedPDLS(const CXString& krcsLowerCaseLanguages) {
+  static const struct {
+    LPCWSTR pszName;
+    ULONGLONG ullBit;
+  } kaLanguages[] = {{u"pcl6", kullPdlPcl6},         {u"pcl5", kullPdlPcl5}, {u"xraster", kullPdlRaster},
+                     {u"pscript", kullPdlPostScript}, {u"xps", kullPdlXps},   {u"pdf", kullPdlPdf}};
+  ULONGLONG ullBits = 0;
+  if (krcsLowerCaseLanguages.IsEmpty()) return ullBits;
+  for (const auto& krLanguage : kaLanguages) {
+    if (krcsLowerCaseLanguages.Find(krLanguage.pszName) >= 0) ullBits |= krLanguage.ullBit;
+  }
+  return ullBits;
+}
+
+ULONGLONG ProductData::GetSupportedPDLS() {
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
+  if (m_ullSupportedPDLs == 0) {
+    CXString csLanguages;
+    if (GetInfo(PD_PRINTER_LANG, csLanguages)) {
+      csLanguages.MakeLower();
+      m_ullSupportedPDLs = GetSupportedPDLS(csLanguages);
+    }
+  }
+  return m_ullSupportedPDLs;
+}
+
+int ProductData::GetRatedSpeed() {
+  const CXString csValue = GetInfoCopy(PD_RATED_SPEED);
+  const WCHAR* pch = csValue.GetLpcwstr();
+  while (*pch == u' ' || (*pch >= u'\t' && *pch <= u'\r')) ++pch;
+  bool fNegative = false;
+  if (*pch == u'+' || *pch == u'-') fNegative = *pch++ == u'-';
+  long long llSpeed = 0;
+  for (; *pch >= u'0' && *pch <= u'9'; ++pch) {
+    llSpeed = llSpeed * 10 + (*pch - u'0');
+    if (llSpeed > INT_MAX) llSpeed = INT_MAX;  // an absurd speed stays the largest
+  }
+  return static_cast<int>(fNegative ? -llSpeed : llSpeed);
+}
+
+// ---------------------------------------------------------------------------
+// Yes/no questions of the model
+
+CXString ProductData::GetInfoCopy(InfoType eType) {
+  CXString csValue;
+  GetInfoCopy(eType, csValue);
+  return csValue;
+}
+
+bool ProductData::GetInfoCopy(InfoType eType, CXString& rcsValue) {
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
+  return GetInfo(eType, rcsValue);
+}
+
+bool ProductData::IsInfoExactlyYes(InfoType eType) { return GetInfoCopy(eType).Compare(u"YES") == 0; }
+
+bool ProductData::IsSEFOnlyProduct() { return IsInfoExactlyYes(PD_SEF_PRODUCT); }
+bool ProductData::IsModelRequireDriverCollation() { return IsInfoExactlyYes(PD_MODEL_REQ_DRV_COLLATE); }
+bool ProductData::GetFinisherType() { return IsInfoExactlyYes(PD_SUPPORTS_PRODUCTION_FINISHER); }
+bool ProductData::IsTrackwellTroubleshootingSupported() {
+  return IsInfoExactlyYes(PD_SUPPORTS_TRACKWELL_TROUBLESHOOTING);
+}
+
+bool ProductData::IsDriverCollationSupported() {
+  CXString csValue = GetInfoCopy(PD_DRIVER_COLLATION);
+  csValue.MakeLower();
+  return csValue.Compare(u"yes") == 0;
+}
+
+bool ProductData::AllowColorChangeOnDoc() {
+  CXString csColor = GetInfoCopy(PD_COLOR_CAPABLE);
+  csColor.MakeLower();
+  if (csColor.Compare(u"monochrome") == 0) return false;
+  CXString csAllow = GetInfoCopy(PD_ALLOW_COLOR_CHANGE_ON_DOC);
+  if (!csAllow.IsEmpty()) {
+    csAllow.MakeLower();
+    return csAllow[0] == u'y';
+  }
+  if (GetControllerFamily(true) == DataModelIds::VAL_KVND_FENNICK) return false;
+  return GetPrinterProductUniqueId().Compare(kszUniversalDriverProductId) != 0;
+}
+
+bool ProductData::DoesDriverSupportPCL5CustomHalftoning() {
+  if ((GetSupportedPDLS() & kullPdlPcl5) == 0) return false;
+  CXString csHalftoning = GetInfoCopy(PD_CUSTOM_HALFTONING);
+  if (csHalftoning.IsEmpty()) return false;
+  csHalftoning.MakeLower();
+  if (csHalftoning[0] == u'y') return true;
+  if (csHalftoning[0] == u'n') return false;
+  CXString csColor = GetInfoCopy(PD_COLOR_CAPABLE);
+  csColor.MakeLower();
+  return csHalftoning.Compare(csColor.Compare(u"color") == 0 ? u"color" : u"monochrome") == 0;
+}
+
+void ProductData::DetermineFinishingCapabilities(const std::vector<tagValueEnum>& krvecValues, bool& rfFlag1,
+                                                 bool& rfFlag2, bool& rfFlag3, bool& rfFlag4, bool& rfFlag5,
+                                                 bool& rfFlag6) {
+  using namespace DataModelIds;
+  // Folds (and the staples that share their condition) count as booklet
+  // finishing unless a Fennick controller has no production finisher.
+  auto foldCounts = [this]() { return GetControllerFamily(true) != VAL_KVND_FENNICK || GetFinisherType(); };
+  for (const tagValueEnum eValue : krvecValues) {
+    switch (eValue) {
+      case VAL_FINISHINGS_13:
+        rfFlag1 = true;
+        break;
+      case VAL_FINISHINGS_20:
+      case VAL_FINISHINGS_28:
+      case VAL_FINISHINGS_2000:
+      case VAL_FINISHINGS_UNNAMED_6286:
+      case VAL_FINISHINGS_44:
+        rfFlag3 = true;
+        rfFlag2 = true;
+        break;
+      case VAL_FINISHINGS_21:
+      case VAL_FINISHINGS_22:
+      case VAL_FINISHINGS_23:
+      case VAL_FINISHINGS_29:
+      case VAL_FINISHINGS_30:
+      case VAL_FINISHINGS_31:
+      case VAL_FINISHINGS_32:
+      case VAL_FINISHINGS_33:
+      case VAL_FINISHINGS_34:
+      case VAL_FINISHINGS_35:
+      case VAL_FINISHINGS_40:
+      case VAL_FINISHINGS_41:
+      case VAL_FINISHINGS_42:
+      case VAL_FINISHINGS_43:
+      case VAL_FINISHINGS_45:
+      case VAL_FINISHINGS_46:
+      case VAL_FINISHINGS_47:
+        rfFlag3 = true;
+        if (foldCounts()) rfFlag1 = true;
+        break;
+      case VAL_FINISHINGS_93:
+        rfFlag2 = true;
+        break;
+      case VAL_FINISHINGS_94:
+      case VAL_FINISHINGS_96:
+      case VAL_FINISHINGS_95:
+        if (foldCounts()) rfFlag1 = true;
+        break;
+      case VAL_FINISHINGS_90:
+      case VAL_FINISHINGS_91:
+      case VAL_FINISHINGS_92:
+      case VAL_FINISHINGS_5:
+        rfFlag5 = true;
+        rfFlag2 = true;
+        break;
+      case VAL_FINISHINGS_1011:
+      case VAL_FINISHINGS_1008:
+        rfFlag4 = true;
+        break;
+      case VAL_FINISHINGS_50:
+      case VAL_FINISHINGS_52:
+      case VAL_FINISHINGS_1003:
+      case VAL_FINISHINGS_1004:
+      case VAL_FINISHINGS_1005:
+      case VAL_FINISHINGS_1012:
+        rfFlag6 = true;
+        break;
+      default:  // jog offset and the rest set nothing
+        break;
+    }
+  }
+}
+
+ProductData::PrintVtkqAttributesEnum ProductData::GetPrintVtkqAttributesType(const CXString& krcsKeyword) {
+  static const struct {
+    LPCWSTR pszKeyword;
+    PrintVtkqAttributesEnum eType;
+  } kaKinds[] = {
+      {u"inserts-exceptions", VTKQ_ATTRIBUTES_INSERTS_EXCEPTIONS},
+      {u"covers-inserts-exceptions", VTKQ_ATTRIBUTES_COVERS_INSERTS_EXCEPTIONS},
+      {u"covers-inserts-exceptions-jobordercount", VTKQ_ATTRIBUTES_COVERS_INSERTS_EXCEPTIONS_JOBORDERCOUNT},
+      {u"inserts-exceptions-jobordercount", VTKQ_ATTRIBUTES_INSERTS_EXCEPTIONS_JOBORDERCOUNT},
+      {u"covers-inserts-exceptions-cac", VTKQ_ATTRIBUTES_COVERS_INSERTS_EXCEPTIONS_CAC},
+      {u"full-support", VTKQ_ATTRIBUTES_FULL_SUPPORT},
+  };
+  for (const auto& krKind : kaKinds) {
+    if (krcsKeyword.CompareNoCase(krKind.pszKeyword) == 0) return krKind.eType;
+  }
+  return VTKQ_ATTRIBUTES_NONE;
+}
+
+bool ProductData::IsAcceptableMinimumVTKQLevel(double dLevel) {
+  const CXString csValue = GetInfoCopy(PD_VTKQ_SUPPORT);
+  if (csValue.IsEmpty()) return false;
+  Number oNumber;
+  oNumber.SetStringValue(csValue, false);
+  return oNumber.GetDoubleValue() >= dLevel;
+}
+
+bool ProductData::UsesSamsungAPI() { return IsInfoYes(PD_USES_SAMSUNG_API); }
+bool ProductData::DoesPCLSupport4MMMargins() { return IsInfoYes(PD_PCL_4MM_MARGINS); }
+
+bool ProductData::SupportsDeviceFonts() {
+  if (GetInfoCopy(PD_DEVICE_FONTS).IsEmpty()) return true;
+  return IsInfoYes(PD_DEVICE_FONTS);
+}
+
+ProductData::_SMART_USB_TYPE ProductData::SupportsSmartUsbPrinting() {
+  CXString csValue = GetInfoCopy(PD_SMART_USB);
+  if (csValue.IsEmpty()) return SMART_USB_TYPE_DEFAULT;
+  csValue.MakeLower();
+  switch (csValue[0]) {
+    case u'n':
+      return SMART_USB_TYPE_NO;
+    case u't':
+      return SMART_USB_TYPE_TRUE;
+    case u'0':
+      return SMART_USB_TYPE_ZERO;
+    default:
+      return SMART_USB_TYPE_DEFAULT;
+  }
+}
+
+bool ProductData::IsFaxCapable() { return IsInfoYes(PD_LAN_FAX); }
+bool ProductData::IsPcl5VtkqCmdReorderRequired() { return IsInfoYes(PD_PCL5_VTKQ_CMD_REORDER); }
+bool ProductData::IsHideAccountType() { return IsInfoYes(PD_HIDE_ACCOUNT_TYPE); }
+bool ProductData::IsMediaLefOnly() { return IsInfoYes(PD_LEF_ONLY_TWO_STAPLE); }
+bool ProductData::IsShowEnvelopeWarning() { return IsInfoYes(PD_SHOW_WARNING_DIALOG); }
+bool ProductData::IsHideGroupAccount() { return IsInfoYes(PD_HIDE_GROUP_ACCOUNT); }
+bool ProductData::SupportsCloudPrinting() { return IsInfoYes(PD_CLOUD_PRINTING); }
+bool ProductData::SupportsDeviceAddressBook() { return IsInfoYes(PD_DEVICE_ADDRESS_BOOK); }
+
+bool ProductData::IsColorCapable() {
+  CXString csValue = GetInfoCopy(PD_COLOR_CAPABLE);
+  csValue.MakeLower();
+  return csValue.Compare(u"color") == 0;
+}
+
+bool ProductData::GetTypeOfAccountingPromptsAllowed(CXString csWord) {
+  CXString csPrompts = GetInfoCopy(PD_ACCOUNTING_PROMPTS);
+  if (csPrompts.IsEmpty()) return false;
+  csPrompts.MakeLower();
+  if (csPrompts[0] == u'n') return false;
+  csWord.MakeLower();
+  return csPrompts.Find(csWord.GetLpcwstr()) >= 0;
+}
+
+bool ProductData::IsFaxAccountingPromptAllowed() {
+  return IsFaxCapable() && GetTypeOfAccountingPromptsAllowed(CXString(u"fax"));
+}
+bool ProductData::IsColorAccountingPromptAllowed() {
+  return IsColorCapable() && GetTypeOfAccountingPromptsAllowed(CXString(u"color"));
+}
+bool ProductData::IsJDVCode9Allowed() { return GetTypeOfAccountingPromptsAllowed(CXString(u"JDV")); }
+bool ProductData::IsJFWCode9Allowed() { return GetTypeOfAccountingPromptsAllowed(CXString(u"JFW")); }
+bool ProductData::IsCode9Allowed() { return GetTypeOfAccountingPromptsAllowed(CXString(u"CODE9")); }
+bool ProductData::IsQlnkPromptingAllowed() { return GetTypeOfAccountingPromptsAllowed(CXString(u"Qlnk")); }
+bool ProductData::IsAnyCode9Allowed() { return IsJDVCode9Allowed() || IsJFWCode9Allowed() || IsCode9Allowed(); }
+
+// ---------------------------------------------------------------------------
+// Look-ups over every model of the package
+
+tagValueEnum ProductData::GetControllerFromMappingData(const MappingData& kroData) {
+  tagValueEnum eController = GetControllerFamilyValue(kroData.GetData(u"CONTROLLERFAMILY", false));
+  if (eController == DataModelIds::VAL_UNSPECIFIED) {
+    eController = GetControllerFamilyValue(kroData.GetData(u"CONTROLLERFAMILY_ALT", false));
+  }
+  return eController == DataModelIds::VAL_UNSPECIFIED ? DataModelIds::VAL_KVND_SORVANE : eController;
+}
+
+tagValueEnum ProductData::GetColorModeFromMappingData(const MappingData& kroData) {
+  CXString csColor = kroData.GetData(u"COLORCAPABLE", false);
+  csColor.MakeLower();
+  return csColor.Compare(u"color") == 0 ? DataModelIds::VAL_COLOR : DataModelIds::VAL_MONOCHROME_GRAYSCALE;
+}
+
+bool ProductData::FindMappingForModel(const CXString& krcsModel, MappingData& roFound) {
+  if (IsBlankText(krcsModel)) return false;
+  if (!m_bTransient) UpdateCachedMapData(false);
+  const CXString csName = GetCacheName();
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
+  for (const MappingData& kroEntry : m_oProductMappings[csName]) {
+    if (kroEntry.MatchesModel(krcsModel)) {
+      roFound = kroEntry;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ProductData::GetSysObjectIdsFromModel(const CXString& krcsModel, std::vector<CXString>& rvecIds) {
+  rvecIds.clear();
+  MappingData oFound;
+  if (!FindMappingForModel(krcsModel, oFound)) return false;
+  oFound.GetSysObjectIds(rvecIds);
+  return true;
+}
+
+CXString ProductData::GetModelFromSysObjectId(const CXString& krcsSysObjectId) {
+  if (IsBlankText(krcsSysObjectId) || krcsSysObjectId.Find(u'.') < 0) return CXString();
+  if (!m_bTransient) UpdateCachedMapData(false);
+  const CXString csName = GetCacheName();
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
+  for (const MappingData& kroEntry : m_oProductMappings[csName]) {
+    if (kroEntry.MatchesSysObjectId(krcsSysObjectId)) return kroEntry.GetModel();
+  }
+  return CXString();
+}
+
+tagValueEnum ProductData::GetPrinterControllerFromModel(const CXString& krcsModel) {
+  MappingData oFound;
+  return FindMappingForModel(krcsModel, oFound) ? GetControllerFromMappingData(oFound) : DataModelIds::VAL_UNSPECIFIED;
+}
+
+tagValueEnum ProductData::GetPrinterControllerFromSysObjectId(const CXString& krcsSysObjectId) {
+  return GetPrinterControllerFromModel(GetModelFromSysObjectId(krcsSysObjectId));
+}
+
+tagValueEnum ProductData::GetPrinterColorModeSupportedFromModel(const CXString& krcsModel) {
+  MappingData oFound;
+  return FindMappingForModel(krcsModel, oFound) ? GetColorModeFromMappingData(oFound) : DataModelIds::VAL_UNSPECIFIED;
+}
+
+tagValueEnum ProductData::GetPrinterColorModeSupportedFromSysObjectId(const CXString& krcsSysObjectId) {
+  return GetPrinterColorModeSupportedFromModel(GetModelFromSysObjectId(krcsSysObjectId));
+}
+
+ULONGLONG ProductData::GetPrinterPDLsSupportedFromModel(const CXString& krcsModel) {
+  MappingData oFound;
+  if (!FindMappingForModel(krcsModel, oFound)) return 0;
+  CXString csLanguages = oFound.GetData(u"PRINTERLANG", false);
+  csLanguages.MakeLower();
+  return GetSupportedPDLS(csLanguages);
+}
+
+ULONGLONG ProductData::GetPrinterPDLsSupportedFromSysObjectId(const CXString& krcsSysObjectId) {
+  return GetPrinterPDLsSupportedFromModel(GetModelFromSysObjectId(krcsSysObjectId));
+}
+
+bool ProductData::GetSupportedModelsFromController(tagValueEnum eController, std::vector<CXString>& rvecModels) {
+  rvecModels.clear();
+  if (eController == DataModelIds::VAL_UNSPECIFIED) return false;
+  if (!m_bTransient) UpdateCachedMapData(false);
+  const CXString csName = GetCacheName();
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
+  for (const MappingData& kroEntry : m_oProductMappings[csName]) {
+    if (GetControllerFromMappingData(kroEntry) == eController) rvecModels.push_back(kroEntry.GetModel());
+  }
+  return !rvecModels.empty();
+}
+
+// ---------------------------------------------------------------------------
+// Public DCP folders and their content on a print server
+
+namespace {
+
+// The architecture folders of the spooler's driver store, and the order in
+// which each is swapped for the others.
+struct ArchitectureSwap {
+  LPCWSTR pszFound;
+  LPCWSTR pszFirst;
+  LPCWSTR pszSecond;
+};
+const ArchitectureSwap kaArchitectureSwaps[] = {
+    {u"W32X86", u"x64", u"IA64"},
+    {u"x64", u"W32X86", u"IA64"},
+    {u"IA64", u"W32X86", u"x64"},
+};
+
+bool PathExists(const CXString& krcsPath) { return ::PathFileExistsW(krcsPath) != FALSE; }
+
+// A name that is one path component: no separator, drive, "." or "..".
+bool IsSingleComponent(const CXString& krcsName) {
+  if (krcsName.IsEmpty() || krcsName.Find(u'\\') >= 0 || krcsName.Find(u'/') >= 0 || krcsName.Find(u':') >= 0) {
+    return false;
+  }
+  CXString csTrimmed = krcsName;
+  csTrimmed.TrimRight();
+  csTrimmed.TrimRight(u'.');
+  return !csTrimmed.IsEmpty();
+}
+
+// Swaps the architecture folder of a server path until one exists; the
+// path unchanged when it names none; empty when no variant exists.
+CXString FindServerArchitectureVariant(CXString csPath) {
+  if (PathExists(csPath)) return csPath;
+  for (const ArchitectureSwap& krSwap : kaArchitectureSwaps) {
+    if (csPath.Find(krSwap.pszFound) < 0) continue;
+    csPath.Replace(krSwap.pszFound, krSwap.pszFirst);
+    if (PathExists(csPath)) return csPath;
+    csPath.Replace(krSwap.pszFirst, krSwap.pszSecond);
+    return PathExists(csPath) ? csPath : CXString();
+  }
+  return csPath;
+}
+
+// The local folder rewritten onto the server's "print$" share.
+CXString ToServerShare(const CXString& krcsServer, CXString csLocal) {
+  const int iDrivers = csLocal.Find(u"DRIVERS");
+  if (iDrivers >= 0) csLocal.Replace(csLocal.Left(iDrivers + 7), u"print$");
+  return krcsServer + u"\\" + csLocal;
+}
+
+}  // namespace
+
+CXString ProductData::GetPublicDCPFolderPath(bool fWithVersion) {
+  CXString csPath = GetProductDataFolderWithoutVersion(true);
+  if (!m_bTransient && csPath.Find(m_sProductFolderName.GetLpcwstr()) != 0) {
+    csPath.Replace(m_sProductFolderName, u"Public\\DCPs");
+    csPath += u"\\";
+    csPath += m_sProductFolderName;
+    if (fWithVersion) csPath += u"\\V5.0";
+  } else if (fWithVersion) {
+    csPath += u"\\V5.0";
+  }
+  return csPath;
+}
+
+CXString ProductData::GetPrinterModelProductDataFolder() {
+  X_ASSERT(m_ProductFamily.GetLength(),
+           u"m_ProductFamily is Empty in call to GetPrinterModelProductDataFolder, MUST be specified!");
+  return GetPublicDCPFolderPath(true) + u"\\" + m_ProductFamily;
+}
+
+CXString ProductData::GetRecommendedPDL() { return GetInfoCopy(PD_RECOMMENDED); }
+
+CXString ProductData::GetDCPServerRootPath(const CXString& krcsServer) {
+  CXString csPath;
+  try {
+    csPath = ToServerShare(krcsServer, GetPublicDCPFolderPath(true));
+    csPath = FindServerArchitectureVariant(csPath);
+  } catch (const std::exception&) {
+    X_ASSERT(false, u"GetDCPServerRootPath() unable to find DCP path on print server");
+  }
+  return csPath;
+}
+
+bool ProductData::CopyDCPContentFromServerPath(const CXString& krcsSource, const CXString& krcsDestination) {
+  if (krcsSource.IsEmpty() || krcsDestination.IsEmpty()) return false;
+  try {
+    if (!IsValidProductDataSourcePath(krcsSource, krcsDestination)) return false;
+    if (!PathExists(krcsDestination)) OperatingSystem::CreateDirectoryW(krcsDestination);
+    CXString csPattern = krcsSource + u"\\*.*";
+    csPattern += CXString(u"\0", 1);
+    return OperatingSystem::CopyFileOrDirectoryUsingShell(csPattern, krcsDestination);
+  } catch (const std::exception&) {
+    X_ASSERT(false, u"CopyDCPContentFromServerPath() failed to copy DCP content from the print server.");
+  }
+  return false;
+}
+
+bool ProductData::CopyDCPContentFromPrintServer(const CXString& krcsServer) {
+  try {
+    if (!IsSingleComponent(m_ProductFamily)) {
+      // The family comes from map data; as a folder name it must stay one.
+      X_ASSERT(m_ProductFamily.IsEmpty(), u"The product family \"%s\" is not a folder name; nothing is copied.",
+               m_ProductFamily);
+      return false;
+    }
+    const CXString csLocal = GetPublicDCPFolderPath(true);
+    const CXString csSource = FindServerArchitectureVariant(ToServerShare(krcsServer, csLocal) + u"\\" + m_ProductFamily);
+    if (csSource.IsEmpty()) return false;
+    return CopyDCPContentFromServerPath(csSource, csLocal + u"\\" + m_ProductFamily);
+  } catch (const std::exception&) {
+    X_ASSERT(false, u"CopyDCPContentFromPrintServer() failed to copy DCP content from the print server.");
+  }
+  return false;
+}
+
+CXString ProductData::GetDCPContentVersion(const CXString& krcsDcpName) {
+  if (!IsSingleComponent(krcsDcpName)) return CXString();
+  return GetDCPContentVersionFromPath(GetPublicDCPFolderPath(true) + u"\\" + krcsDcpName);
+}
+
+// ---------------------------------------------------------------------------
+// The printer and its installed models
+
+bool ProductData::IsPrinterLocalPrinter() {
+  const HANDLE hPrinter = m_oPrinter.GetPrinterHandle(false);
+  if (IsInvalidPrinterHandle(hPrinter)) return true;  // no printer: the transient data is local
+  return !m_oPrinter.IsRemotePrinterConnection(hPrinter);
+}
+
+void ProductData::EnumerateInstalledDriverModels(std::set<CXString, CXStringCodeUnitLess>& rsetModels,
+                                                 ULONGLONG ullPdl) {
+  UpdateCachedMapData(false);
+  const CXString csName = GetCacheName();
+  OwnedCriticalResource oLock(m_CriticalStaticResource);
+  // One language at a time: a combination of bits names none.
+  if (GetSupportedPDLS(CXString(u"pcl6 pcl5 xraster pscript xps pdf")) & ullPdl && (ullPdl & (ullPdl - 1)) == 0) {
+    for (const MappingData& kroEntry : m_oProductMappings[csName]) {
+      CXString csLanguages = kroEntry.GetData(u"PRINTERLANG", false);
+      csLanguages.MakeLower();
+      if ((GetSupportedPDLS(csLanguages) & ullPdl) != 0) rsetModels.insert(kroEntry.GetModel());
+    }
+  }
+  static const WCHAR* const kaHidden[] = {u"Ordan Global", u"Ordan Hallmere", u"kvnd-walkup",
+                                          u"kvnd-hyl-fallback-vtkq", u"Roamline"};
+  for (auto it = rsetModels.begin(); it != rsetModels.end();) {
+    bool fHidden = false;
+    for (const WCHAR* pszWord : kaHidden) fHidden = fHidden || it->Find(pszWord) >= 0;
+    it = fHidden ? rsetModels.erase(it) : std::next(it);
+  }
+}
+
+bool ProductData::PushDCPContentToPrintServer(const CXString& krcsServer, const CXString& krcsDcpName) {
+  try {
+    // The local folder below the driver store's architecture folder.
+    CXString csRemaining = GetPublicDCPFolderPath(true);
+    const int iDrivers = csRemaining.Find(u"DRIVERS\\");
+    if (iDrivers >= 0) csRemaining = csRemaining.Mid(iDrivers + 8);
+    const int iArchitectureEnd = csRemaining.Find(u'\\');
+    csRemaining = iArchitectureEnd >= 0 ? csRemaining.Mid(iArchitectureEnd) : CXString();
+
+    std::vector<CXString> vecTargets;
+    for (const WCHAR* pszArchitecture : {u"w32x86", u"x64", u"ia64"}) {
+      const CXString csShare = CXString::FormatString(u"%s\\print$\\%s", krcsServer.GetLpcwstr(), pszArchitecture);
+      if (PathExists(csShare)) vecTargets.push_back(csShare + csRemaining + u"\\" + krcsDcpName);
+    }
+    if (vecTargets.empty()) return false;
+    const CXString csSource = GetPublicDCPFolderPath(true) + u"\\" + krcsDcpName;
+    // The DCP name becomes a folder on the server: it must stay one.
+    if (!IsSingleComponent(krcsDcpName) || !IsValidProductDataSourcePath(csSource, vecTargets.front())) return false;
+    CXString csPattern = csSource + u"\\*.*";
+    csPattern += CXString(u"\0", 1);
+    const bool fCreateFirst = OperatingSystem::GetCurrentOS() < OperatingSystem::OS_VISTA32;
+    bool fAllCopied = true;
+    for (const CXString& krcsTarget : vecTargets) {
+      if (fCreateFirst) OperatingSystem::CreateDirectoryW(krcsTarget);
+      fAllCopied = OperatingSystem::CopyFileOrDirectoryUsingShell(csPattern, krcsTarget) && fAllCopied;
+    }
+    return fAllCopied;
+  } catch (const std::exception&) {
+    X_ASSERT(false, u"PushDCPContentToPrintServer() failed to push DCP content to the print server.");
+  }
+  return false;
+}

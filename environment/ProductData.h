@@ -5,6 +5,7 @@
 // process into static caches; every operation runs under one process-wide
 // re-entrant lock.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "CXString.h"
@@ -90,6 +91,65 @@ class TOOLBASE_API ProductData {
     PD_DRIVER_COLLATION = 51,
   };
 
+  // The language of an instruction of the PDL command file; PCL and PJL
+  // share 0, and 4 is never produced.
+  enum PdlType {
+    PDL_TYPE_PCL = 0,
+    PDL_TYPE_PCL5 = 1,
+    PDL_TYPE_PCL6 = 2,
+    PDL_TYPE_PS = 3,
+    PDL_TYPE_UNKNOWN = 5,
+  };
+
+  // What an ampersand command writes. AMP_NONE marks a command whose byte
+  // is not known: it writes nothing and is reported like an unknown one.
+  enum AmpValueType {
+    AMP_NONE = -1,
+    AMP_NUMBER = 0,
+    AMP_BYTE = 1,
+    AMP_WORD = 2,
+    AMP_DWORD = 3,
+    AMP_ORIGIN_XY = 4,
+    AMP_PHYSICAL_AREA_XY = 5,
+  };
+
+  // One ampersand command: its whole text ("&esc;"), its value, whether a
+  // "#" and decimal digits may follow it, and its AmpValueType.
+  struct AMPCMD {
+    WCHAR szName[32];
+    int32_t nValue;
+    bool bNumberFollows;
+    int32_t nType;
+  };
+
+  // The caller's page origin and physical page area, handed through the
+  // look-up of an instruction untouched.
+  struct PdlCommandContext {
+    int32_t nOriginX;
+    int32_t nOriginY;
+    int32_t nPhysicalAreaX;
+    int32_t nPhysicalAreaY;
+  };
+
+  // The kinds of special-pages ticket support of a model.
+  enum PrintVtkqAttributesEnum {
+    VTKQ_ATTRIBUTES_FULL_SUPPORT = 1,
+    VTKQ_ATTRIBUTES_INSERTS_EXCEPTIONS = 2,
+    VTKQ_ATTRIBUTES_COVERS_INSERTS_EXCEPTIONS = 3,
+    VTKQ_ATTRIBUTES_COVERS_INSERTS_EXCEPTIONS_JOBORDERCOUNT = 4,
+    VTKQ_ATTRIBUTES_INSERTS_EXCEPTIONS_JOBORDERCOUNT = 5,
+    VTKQ_ATTRIBUTES_COVERS_INSERTS_EXCEPTIONS_CAC = 6,
+    VTKQ_ATTRIBUTES_NONE = 7,
+  };
+
+  // The answer of SupportsSmartUsbPrinting, by the value's first letter.
+  enum _SMART_USB_TYPE {
+    SMART_USB_TYPE_DEFAULT = 0,
+    SMART_USB_TYPE_NO = 1,
+    SMART_USB_TYPE_TRUE = 2,
+    SMART_USB_TYPE_ZERO = 3,
+  };
+
   typedef std::map<CXString, CXString, CXStringCodeUnitLess> ModelMappings;
   typedef std::map<CXString, ModelMappings, CXStringCodeUnitLess> ProductMappingsMap;
   typedef std::map<CXString, std::vector<MappingData>, CXStringCodeUnitLess> MappingDataCacheMap;
@@ -108,6 +168,12 @@ class TOOLBASE_API ProductData {
   bool IsValidated() const { return m_bModelNameValidated; }
   void CopyFromAnother(const ProductData& kroOther, bool fOpenOwnHandle, bool fGreatestAccess);
   HANDLE GetAssociatedPrinterHandle();
+  // Asks the printer now whether it is not a remote connection.
+  bool IsPrinterLocalPrinter();
+  // Adds the cached models whose languages include the one PDL bit (a
+  // combination of bits adds nothing), then drops every name of the set
+  // that holds a hidden model's marker.
+  void EnumerateInstalledDriverModels(std::set<CXString, CXStringCodeUnitLess>& rsetModels, ULONGLONG ullPdl);
   bool GetIsPrinterLocal() const { return m_bIsPrinterLocal; }
 
   // --- map data ---
@@ -126,7 +192,30 @@ class TOOLBASE_API ProductData {
   // one outside it goes only to the two older products that kept their
   // data unversioned.
   static bool IsValidProductDataSourcePath(const CXString& krcsSource, const CXString& krcsDestination);
+  // "xColor" and the PCL 6 language levels when the model has them, the
+  // model name and product unique id always.
+  void UpdateRegistryWithProductDataValues();
   std::map<CXString, CXString, CXStringCodeUnitLess> GetDCPMap() const;
+
+  // --- public DCP folders ---
+  // The product-data folder with the model folder name replaced by
+  // "Public\DCPs", then the folder name and, with the flag, "V5.0".
+  CXString GetPublicDCPFolderPath(bool fWithVersion);
+  CXString GetPrinterModelProductDataFolder();
+  CXString GetRecommendedPDL();
+  // The versioned public DCP folder on the server's "print$" share, in the
+  // first architecture folder that exists there; empty when none does.
+  CXString GetDCPServerRootPath(const CXString& krcsServer);
+  bool CopyDCPContentFromServerPath(const CXString& krcsSource, const CXString& krcsDestination);
+  // Copies the model's family folder from the server; a family that is not
+  // a single folder name copies nothing.
+  bool CopyDCPContentFromPrintServer(const CXString& krcsServer);
+  // Copies a DCP folder to every architecture share of the server; true
+  // when every copy succeeded. A name that is not a single folder name
+  // copies nothing.
+  bool PushDCPContentToPrintServer(const CXString& krcsServer, const CXString& krcsDcpName);
+  // Empty for a name that is not a single folder name.
+  CXString GetDCPContentVersion(const CXString& krcsDcpName);
 
   // The stored form of one printer's table: a count and (model text, map
   // data text) pairs with 16-bit byte lengths, uncompressed. Decoding a
@@ -146,6 +235,23 @@ class TOOLBASE_API ProductData {
   static DataModelIds::tagValueEnum GetControllerFamilyValue(const CXString& krcsCode);
   DataModelIds::tagValueEnum GetCompanyName();
   double GetPlatformVersion();
+  // The PDL bits of the model's "PRINTERLANG"; a non-zero answer is kept.
+  ULONGLONG GetSupportedPDLS();
+  // The leading integer of "RATEDSPEED"; 0 without one.
+  int GetRatedSpeed();
+
+  // --- look-ups over every model of the package ---
+  bool GetSysObjectIdsFromModel(const CXString& krcsModel, std::vector<CXString>& rvecIds);
+  CXString GetModelFromSysObjectId(const CXString& krcsSysObjectId);
+  DataModelIds::tagValueEnum GetPrinterControllerFromSysObjectId(const CXString& krcsSysObjectId);
+  DataModelIds::tagValueEnum GetPrinterControllerFromModel(const CXString& krcsModel);
+  DataModelIds::tagValueEnum GetPrinterColorModeSupportedFromSysObjectId(const CXString& krcsSysObjectId);
+  DataModelIds::tagValueEnum GetPrinterColorModeSupportedFromModel(const CXString& krcsModel);
+  ULONGLONG GetPrinterPDLsSupportedFromSysObjectId(const CXString& krcsSysObjectId);
+  ULONGLONG GetPrinterPDLsSupportedFromModel(const CXString& krcsModel);
+  // False at once for VAL_UNSPECIFIED; a record without a family counts as
+  // the newest family.
+  bool GetSupportedModelsFromController(DataModelIds::tagValueEnum eController, std::vector<CXString>& rvecModels);
 
   // --- values and files by InfoType ---
   bool GetPath(InfoType eType, CXString& rcsPath);
@@ -155,7 +261,44 @@ class TOOLBASE_API ProductData {
   CXString GetProductDataFolderWithoutVersion(bool fInDriverFolder);
 
   // --- capability flags ---
+  // Exactly "YES".
+  bool IsSEFOnlyProduct();
+  bool IsModelRequireDriverCollation();
+  bool GetFinisherType();
+  bool IsTrackwellTroubleshootingSupported();
+  bool IsDriverCollationSupported();
+  bool AllowColorChangeOnDoc();
+  bool DoesDriverSupportPCL5CustomHalftoning();
+  // Sets the finishing classes of the values; never clears a flag.
+  void DetermineFinishingCapabilities(const std::vector<DataModelIds::tagValueEnum>& krvecValues, bool& rfFlag1,
+                                      bool& rfFlag2, bool& rfFlag3, bool& rfFlag4, bool& rfFlag5, bool& rfFlag6);
+  static PrintVtkqAttributesEnum GetPrintVtkqAttributesType(const CXString& krcsKeyword);
+
+  // Any non-empty value counts.
   bool IsVTKQSupported();
+  bool IsAcceptableMinimumVTKQLevel(double dLevel);
+  bool UsesSamsungAPI();
+  bool DoesPCLSupport4MMMargins();
+  // True when the key is absent.
+  bool SupportsDeviceFonts();
+  _SMART_USB_TYPE SupportsSmartUsbPrinting();
+  bool IsFaxCapable();
+  bool IsPcl5VtkqCmdReorderRequired();
+  bool IsHideAccountType();
+  bool IsMediaLefOnly();
+  bool IsShowEnvelopeWarning();
+  bool IsHideGroupAccount();
+  bool SupportsCloudPrinting();
+  bool SupportsDeviceAddressBook();
+  // The whole value is "color" in any case.
+  bool IsColorCapable();
+  bool IsFaxAccountingPromptAllowed();
+  bool IsColorAccountingPromptAllowed();
+  bool IsJDVCode9Allowed();
+  bool IsJFWCode9Allowed();
+  bool IsCode9Allowed();
+  bool IsQlnkPromptingAllowed();
+  bool IsAnyCode9Allowed();
   bool IsSetHighSpeed300();
   bool IsSetHighQuality300();
   bool IsSetHighResolution1200();
@@ -174,9 +317,40 @@ class TOOLBASE_API ProductData {
   static const CXString m_kcsXmlConfigurationName;
 
  private:
+  friend class ProductDataTestAccess;
+
+  // --- PDL command texts ---
+  // Appends the bytes of an instruction text to the buffer; always true.
+  static bool ConvertAmpCommands(const CXString& krcsCommand, ByteBuffer& rbufOut, void* pContext);
+  static void OutputPDLCommand(ByteBuffer& rbufOut, const CXString& krcsText);
+  static void OutputAMPValue(ByteBuffer& rbufOut, const AMPCMD* pAmpCmd, void* pData);
+  // The command table, sorted by name; the entry of an exact name or null.
+  static const AMPCMD* GetAmpCommands(size_t& rnCount);
+  static const AMPCMD* FindAmpCommand(const WCHAR* pszName, size_t nLength);
+  // Cuts the first feature block (without its closing tag) off the text.
+  static bool GetPDLXMLFeature(CXString& rcsText, CXString& rcsFeature);
+  // Cuts the first line off the text; false for an empty line.
+  static bool GetPDLLine(CXString& rcsText, CXString& rcsLine);
+  static PdlType GetPDLType(const CXString& krcsName);
+
+  static ULONGLONG GetSupportedPDLS(const CXString& krcsLowerCaseLanguages);
+  static DataModelIds::tagValueEnum GetControllerFromMappingData(const MappingData& kroData);
+  static DataModelIds::tagValueEnum GetColorModeFromMappingData(const MappingData& kroData);
+  // The first record of the printer's cache that matches, copied; false
+  // when none does or the text is blank.
+  bool FindMappingForModel(const CXString& krcsModel, MappingData& roFound);
+  bool GetTypeOfAccountingPromptsAllowed(CXString csWord);
+  CXString GetInfoCopy(InfoType eType);
+  bool GetInfoCopy(InfoType eType, CXString& rcsValue);
+  bool IsInfoExactlyYes(InfoType eType);
+
   CXString GetCacheName();
   void ParseMapFile(const CXString& krcsPath);
-  void StoreProductMappings();
+  // The one writer of "XProductData": refuses an empty set (reported),
+  // writes through a greatest-access handle as the spooler's self and, with
+  // the flag, deletes the old "PDMap-" values. True when it was written.
+  bool StoreProductMappings(bool fDeleteOldMappingValues);
+  static void DeleteOldMappingValues(HANDLE hPrinter);
   CXString GetMappingFromRegistry(LPCWSTR pszKey);
   bool GetMapFilePathFromRegistry(LPCWSTR pszKey, CXString& rcsPath);
   // The y-rule of the yes/no flags: the lower-cased value begins with "y".

@@ -3,26 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "FuzzSupport.h"
 #include "MappingData.h"
 #include "ProductData.h"
 
-namespace {
-
-CXString Utf16(const uint8_t* data, size_t size) {
-  CXString text;
-  const int chars = static_cast<int>(size / 2);
-  if (chars == 0) return text;
-  LPWSTR p = text.GetBuffer(chars);
-  for (int i = 0; i < chars; ++i) p[i] = static_cast<WCHAR>(data[2 * i] | (data[2 * i + 1] << 8));
-  text.ReleaseBuffer(chars);
-  return text;
-}
-
-}  // namespace
+using fuzzsupport::Utf16Text;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -45,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // An entry text and a map data text, split at the middle.
   const size_t half = (size / 4) * 2;
-  const MappingData entry(Utf16(data, half), Utf16(data + half, size - half));
+  const MappingData entry(Utf16Text(data, half), Utf16Text(data + half, size - half));
   for (LPCWSTR key : {u"CONTROLLERFAMILY", u"PLATFORMVERSION", u"", u"=", u";"}) entry.GetData(key, false);
-  entry.MatchesModel(Utf16(data + half, size - half));
-  entry.MatchesSysObjectId(Utf16(data + half, size - half));
+  entry.MatchesModel(Utf16Text(data + half, size - half));
+  entry.MatchesSysObjectId(Utf16Text(data + half, size - half));
   return 0;
 }

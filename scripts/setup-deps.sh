@@ -12,6 +12,7 @@ PKGS=(
   procps hostname
   libcairo2-dev
   tzdata python3
+  libc-bin
 )
 missing=()
 for p in "${PKGS[@]}"; do

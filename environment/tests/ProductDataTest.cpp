@@ -18,6 +18,7 @@
 #include "OrdanUtilities.h"
 #include "PlatformPath.h"
 #include "Registry.h"
+#include "ProductDataTestAccess.h"
 #include "Spooler.h"
 
 using texttest::CheckReports;
@@ -167,7 +168,7 @@ TEST(ProductDataSourcePathTest, ProductDataTakesOnlyFamilyFoldersOrTheOlderProdu
       {u"V5.0\\AB\\x.map", u"C:\\D\\Product Data\\M", false},
       {u"V5.0\\ABCDE\\x.map", u"C:\\D\\Product Data\\M", false},
       {u"V5.0\\\\x.map", u"C:\\D\\Product Data\\M", false},
-      {u"V5.0", u"C:\\D\\Product Data\\M", false},
+      {u"V5.0", u"C:\\D\\Product Data\\M", true},  // nothing follows: the component is "V5.0" itself
       {u"V5.0\\AB\\V5.0\\ABC\\x.map", u"C:\\D\\Product Data\\M", false},  // the first "V5.0" counts
       {u"x.map", u"C:\\D\\Product Data\\M", false},
       {u"x.map", u"C:\\D\\Product Data\\4520", true},
@@ -516,4 +517,128 @@ TEST_F(ProductDataPrinterTest, ADamagedStoredTableLeavesNoMapData) {
     EXPECT_TRUE(ProductData::m_oProductMappings[CXString(u"Sample Queue")].empty());
     EXPECT_TRUE(oReports.Contains(u"cannot be read"));
   }
+}
+
+namespace {
+
+// Reads a printer-data value of the test printer; empty when absent.
+std::vector<BYTE> ReadPrinterData(HANDLE hPrinter, const char16_t* pszName) {
+  DWORD dwType = 0;
+  DWORD cbNeeded = 0;
+  if (GetPrinterDataExW(hPrinter, u"PrinterDriverData", pszName, &dwType, nullptr, 0, &cbNeeded) !=
+          ERROR_MORE_DATA ||
+      cbNeeded == 0) {
+    return {};
+  }
+  std::vector<BYTE> vec(cbNeeded);
+  EXPECT_EQ(ERROR_SUCCESS,
+            GetPrinterDataExW(hPrinter, u"PrinterDriverData", pszName, &dwType, vec.data(), cbNeeded, &cbNeeded));
+  return vec;
+}
+
+std::u16string ReadPrinterString(HANDLE hPrinter, const char16_t* pszName) {
+  const std::vector<BYTE> vec = ReadPrinterData(hPrinter, pszName);
+  std::u16string text;
+  for (size_t i = 0; i + 1 < vec.size(); i += 2) text += static_cast<char16_t>(vec[i] | (vec[i + 1] << 8));
+  while (!text.empty() && text.back() == 0) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+TEST_F(ProductDataPrinterTest, AnEmptyMappingSetIsNeverStored) {
+  const BYTE kaOld[] = {1, 2, 3};
+  SetStored(ByteBuffer(kaOld, sizeof(kaOld)));
+  ProductData oProduct(m_hPrinter, CXString(u"Sample 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  texttest::TempFolder oEmpty;
+  ProductData::m_oProductMappings.clear();
+  CheckReports oReports;
+  oProduct.UpdateRegistryMappings(oEmpty.Path(), true);
+  EXPECT_TRUE(oReports.Contains(u"Must never write out an empty set of product data mappings!"));
+  EXPECT_EQ(ReadPrinterData(m_hPrinter, u"XProductData"), std::vector<BYTE>(kaOld, kaOld + 3));
+}
+
+TEST_F(ProductDataPrinterTest, TheWriterDeletesOldMappingValuesOnlyWhenAsked) {
+  SetString(u"PDMap-1", u"old");
+  SetString(u"PDMapX", u"kept");
+  SetString(u"pdmap-2", u"kept");
+  const CXString csQueue(u"Sample Queue");
+  ProductData::m_productMappings[csQueue].emplace(CXString(u"Ordan Sample 1"), CXString(u"FAMPATH=S1;"));
+  ProductData::m_oProductMappings[csQueue].emplace_back(CXString(u"Ordan Sample 1"), CXString(u"FAMPATH=S1;"));
+  ProductData oProduct(m_hPrinter, CXString(u"Sample 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_TRUE(oProduct.IsValidated());
+
+  ASSERT_TRUE(ProductDataTestAccess::StoreProductMappings(oProduct, false));
+  EXPECT_FALSE(ReadPrinterData(m_hPrinter, u"XProductData").empty());
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"PDMap-1"), u"old");
+
+  ASSERT_TRUE(ProductDataTestAccess::StoreProductMappings(oProduct, true));
+  EXPECT_TRUE(ReadPrinterData(m_hPrinter, u"PDMap-1").empty());
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"PDMapX"), u"kept");
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"pdmap-2"), u"kept");
+
+  // What was written reads back.
+  std::vector<MappingData> vecEntries;
+  ByteBuffer bufStored;
+  const std::vector<BYTE> vecStored = ReadPrinterData(m_hPrinter, u"XProductData");
+  ByteBuffer bufCompressed(vecStored.data(), static_cast<DWORD>(vecStored.size()));
+  CabCompressedBuffer::UncompressBuffer(bufCompressed, bufStored);
+  ProductData::DeserializeProductMappings(bufStored, vecEntries);
+  ASSERT_EQ(vecEntries.size(), 1u);
+  EXPECT_EQ(Str(vecEntries[0].GetModel()), u"Ordan Sample 1");
+}
+
+TEST_F(ProductDataPrinterTest, ProductValuesAreWrittenIntoThePrinterData) {
+  const CXString csQueue(u"Sample Queue");
+  ProductData::m_oProductMappings[csQueue].emplace_back(CXString(u"Ordan Colour 1"),
+                                                        CXString(u"FAMPATH=C1;COLORCAPABLE=Color;PCL6LANGLEVELLOW=2;"));
+  ProductData::m_oProductMappings[csQueue].emplace_back(CXString(u"Ordan Mono 1"), CXString(u"FAMPATH=M1;"));
+
+  ProductData oColour(m_hPrinter, CXString(u"Colour 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  oColour.UpdateRegistryWithProductDataValues();
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"xColor"), u"Color");
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"XPCL6LangLevelLow"), u"2");
+  EXPECT_TRUE(ReadPrinterData(m_hPrinter, u"XPCL6LangLevelHigh").empty());
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"xHylCurrentModel"), u"Ordan Colour 1");
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"xCurrentProdUID"), u"C1");
+
+  SetString(u"xColor", u"stale");
+  ProductData oMono(m_hPrinter, CXString(u"Mono 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  oMono.UpdateRegistryWithProductDataValues();
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"xColor"), u"stale");  // absent: not written
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"xHylCurrentModel"), u"Ordan Mono 1");
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"xCurrentProdUID"), u"M1");
+
+  // Without a validated model both are written all the same, and reported.
+  ProductData oNone(m_hPrinter, CXString(u"No Such"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  CheckReports oReports;
+  oNone.UpdateRegistryWithProductDataValues();
+  EXPECT_TRUE(oReports.Has(u"m_bModelNameValidated"));
+  EXPECT_EQ(ReadPrinterString(m_hPrinter, u"xHylCurrentModel"), u"");
+}
+
+TEST_F(ProductDataPrinterTest, APrinterWithoutProductIdHasNoModelAndNoPaths) {
+  const CXString csQueue(u"Sample Queue");
+  ProductData::m_oProductMappings[csQueue].emplace_back(CXString(u"Ordan Sample 1"),
+                                                        CXString(u"FAMPATH=S1;XMLCONSTRAINT=c.roz;PDL=p.xml;"));
+  ASSERT_EQ(ERROR_SUCCESS, DeletePrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID"));
+  ProductData oProduct(m_hPrinter, CXString(u"Sample 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  EXPECT_TRUE(oProduct.IsInitialized());
+  EXPECT_FALSE(oProduct.IsValidated());
+  CXString csPath(u"untouched");
+  for (ProductData::InfoType eType : {ProductData::PD_XML_CONSTRAINT, ProductData::PD_PDL, ProductData::PD_AUTO}) {
+    SCOPED_TRACE(static_cast<int>(eType));
+    EXPECT_FALSE(oProduct.GetPath(eType, csPath));
+  }
+  EXPECT_FALSE(oProduct.GetPath(CXString(u"FAMPATH"), csPath));
+  EXPECT_EQ(Str(csPath), u"untouched");
+
+  // Handles 0 and -1 are no printer: transient, and local.
+  for (HANDLE hNone : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE}) {
+    ProductData oTransient(hNone, CXString(u"Sample 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    EXPECT_FALSE(oTransient.IsValidated());  // the "Transient" cache is empty
+    EXPECT_TRUE(oTransient.GetIsPrinterLocal());
+    EXPECT_TRUE(oTransient.IsPrinterLocalPrinter());
+  }
+  EXPECT_TRUE(oProduct.IsPrinterLocalPrinter());
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CXString.h"
 #include "Identity.h"
 #include "PlatformRoot.h"
 
@@ -48,6 +49,17 @@ std::string MakePlatformRoot(const char* pszName, bool fAdministrator) {
   plat::PlatformRoot::Set(root);
   plat::Identity::SetProcess(plat::Identity::Account(u"fuzz", fAdministrator));
   return root;
+}
+
+std::u16string Utf16LE(const uint8_t* data, size_t size) {
+  std::u16string text(size / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  return text;
+}
+
+CXString Utf16Text(const uint8_t* data, size_t size) {
+  const std::u16string text = Utf16LE(data, size);
+  return CXString(text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace fuzzsupport

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class CXString;
+
 #define CHECK(cond)                                                     \
   do {                                                                  \
     if (!(cond)) ::fuzzsupport::CheckFailed(#cond, __FILE__, __LINE__); \
@@ -22,6 +24,10 @@ std::string MakePrivateFolder(const char* pszName);
 // A private folder made the platform root, the process running as an
 // account called "fuzz" (an administrator or not).
 std::string MakePlatformRoot(const char* pszName, bool fAdministrator);
+
+// The input's bytes read as UTF-16LE text; an odd last byte is dropped.
+std::u16string Utf16LE(const uint8_t* data, size_t size);
+CXString Utf16Text(const uint8_t* data, size_t size);
 
 struct Input {
   const uint8_t* p;

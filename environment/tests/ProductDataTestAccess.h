@@ -1,0 +1,28 @@
+#pragma once
+// Reaches the private text operations of ProductData for tests, fuzz
+// targets and benchmarks.
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "ProductData.h"
+
+class ProductDataTestAccess {
+ public:
+  static bool ConvertAmpCommands(const CXString& krcsCommand, ByteBuffer& rbufOut, void* pContext) {
+    return ProductData::ConvertAmpCommands(krcsCommand, rbufOut, pContext);
+  }
+  static bool GetPDLXMLFeature(CXString& rcsText, CXString& rcsFeature) {
+    return ProductData::GetPDLXMLFeature(rcsText, rcsFeature);
+  }
+  static bool GetPDLLine(CXString& rcsText, CXString& rcsLine) { return ProductData::GetPDLLine(rcsText, rcsLine); }
+  static ProductData::PdlType GetPDLType(const CXString& krcsName) { return ProductData::GetPDLType(krcsName); }
+  static ULONGLONG GetSupportedPDLS(const CXString& krcsLowerCaseLanguages) {
+    return ProductData::GetSupportedPDLS(krcsLowerCaseLanguages);
+  }
+  static bool StoreProductMappings(ProductData& roProduct, bool fDeleteOldMappingValues) {
+    return roProduct.StoreProductMappings(fDeleteOldMappingValues);
+  }
+  static const ProductData::AMPCMD* GetAmpCommands(size_t& rnCount) { return ProductData::GetAmpCommands(rnCount); }
+  static void OutputAMPValue(ByteBuffer& rbufOut, const ProductData::AMPCMD* pAmpCmd, void* pData) {
+    ProductData::OutputAMPValue(rbufOut, pAmpCmd, pData);
+  }
+};
