@@ -852,6 +852,16 @@ bool HeldByAnotherProcess(const std::string& host) {
 
 }  // namespace
 
+int plat::internal::DuplicateFileDescriptor(HANDLE hFile, bool& rfCanRead, bool& rfCanWrite) {
+  auto file = FileOf(hFile);
+  if (!file) return -1;
+  rfCanRead = file->CanRead();
+  rfCanWrite = file->CanWrite();
+  const int fd = fcntl(file->Fd(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) SetLastError(plat::internal::ErrorFromErrno(errno));
+  return fd;
+}
+
 void plat::SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, bool inUse) {
   const std::string host = HostPathOf(lpFileName);
   std::lock_guard<std::mutex> guard(g_inUseLock);
