@@ -11,7 +11,7 @@ PKGS=(
   libssl-dev openssl jq python3-cryptography
   procps hostname
   libcairo2-dev
-  tzdata python3
+  tzdata python3 crudini
 )
 missing=()
 for p in "${PKGS[@]}"; do
