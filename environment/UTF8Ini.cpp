@@ -12,6 +12,8 @@
 #include "OrdanDebugMsg.h"
 #include "PlatformFileMapping.h"
 #include "PlatformHandles.h"
+#include "PlatformProfile.h"
+#include "WideFormat.h"
 
 namespace {
 
@@ -535,4 +537,128 @@ DWORD UTF8Ini::UnloadWatermarkIniFile() {
   m_dwRoom = 0;
   m_csLoadedFileName = CXString();
   return 1;
+}
+
+// ---- Private-profile wrappers ------------------------------------------------------
+
+namespace {
+
+// UTF-8 with the terminator; false when the text does not convert.
+bool Utf8Strict(LPCWSTR psz, std::string& rstr) {
+  const int cb = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, psz, -1, nullptr, 0, nullptr, nullptr);
+  if (cb <= 0) return false;
+  rstr.assign(static_cast<size_t>(cb), '\0');
+  return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, psz, -1, rstr.data(), cb, nullptr, nullptr) == cb;
+}
+
+std::string Ansi(LPCWSTR psz) {
+  const int cb = WideCharToMultiByte(CP_ACP, 0, psz, -1, nullptr, 0, nullptr, nullptr);
+  if (cb <= 0) return std::string(1, '\0');
+  std::string str(static_cast<size_t>(cb), '\0');
+  WideCharToMultiByte(CP_ACP, 0, psz, -1, str.data(), cb, nullptr, nullptr);
+  return str;
+}
+
+// The UTF-8 entry list (dwCount bytes) as UTF-16 into at most cchLeft units.
+void CopyEntries(const std::vector<char>& krvList, DWORD dwCount, LPWSTR pszBuffer, DWORD cchLeft) {
+  DWORD dwAt = 0;
+  LPWSTR pszOut = pszBuffer;
+  while (dwAt < dwCount && cchLeft > 0) {
+    const char* pszEntry = krvList.data() + dwAt;
+    const size_t cbEntry = std::strlen(pszEntry) + 1;
+    const int cch = MultiByteToWideChar(CP_UTF8, 0, pszEntry, static_cast<int>(cbEntry), nullptr, 0);
+    std::u16string str(static_cast<size_t>(std::max(cch, 0)), u'\0');
+    MultiByteToWideChar(CP_UTF8, 0, pszEntry, static_cast<int>(cbEntry), str.data(), cch);
+    const DWORD cchCopy = std::min<DWORD>(static_cast<DWORD>(str.size()), cchLeft);
+    std::memcpy(pszOut, str.data(), cchCopy * sizeof(WCHAR));
+    pszOut += cchCopy;
+    cchLeft -= cchCopy;
+    dwAt += static_cast<DWORD>(cbEntry);
+  }
+  // The reserved last unit closes the list.
+  *pszOut = u'\0';
+}
+
+}  // namespace
+
+UINT UTF8Ini::GetPrivateProfileIntW(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault, LPCWSTR pszFileName) {
+  if (pszSection == nullptr || pszKey == nullptr || pszFileName == nullptr) return static_cast<UINT>(nDefault);
+  std::string strSection, strKey;
+  if (!Utf8Strict(pszSection, strSection) || !Utf8Strict(pszKey, strKey)) return static_cast<UINT>(nDefault);
+  return ::GetPrivateProfileIntW(pszSection, pszKey, nDefault, pszFileName);
+}
+
+LONG UTF8Ini::GetPrivateProfileStringW(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszDefault, LPWSTR pszBuffer,
+                                       DWORD dwSize, LPCWSTR pszFileName) {
+  if (pszSection == nullptr || pszKey == nullptr || pszBuffer == nullptr || dwSize == 0 || pszFileName == nullptr)
+    return 0;
+  pszBuffer[0] = u'\0';
+  return static_cast<LONG>(::GetPrivateProfileStringW(pszSection, pszKey, pszDefault != nullptr ? pszDefault : u"",
+                                                      pszBuffer, dwSize, pszFileName));
+}
+
+bool UTF8Ini::GetPrivateProfileStructW(LPCWSTR pszSection, LPCWSTR pszKey, LPVOID pStruct, UINT uSize,
+                                       LPCWSTR pszFileName) {
+  if (pszSection == nullptr || pszKey == nullptr || pStruct == nullptr || uSize == 0 || pszFileName == nullptr)
+    return false;
+  std::memset(pStruct, 0, uSize == 1 ? 1 : 2);
+  return ::GetPrivateProfileStructW(pszSection, pszKey, pStruct, uSize, pszFileName) == 1;
+}
+
+bool UTF8Ini::WritePrivateProfileInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nValue, LPCWSTR pszFileName) {
+  if (pszSection == nullptr || pszFileName == nullptr) return false;
+  WCHAR awcValue[16];
+  StringCchPrintfW(awcValue, 16, u"%d", nValue);
+  return ::WritePrivateProfileStringW(pszSection, pszKey, awcValue, pszFileName) == 1;
+}
+
+bool UTF8Ini::WritePrivateProfileStringW(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszValue, LPCWSTR pszFileName) {
+  if (pszSection == nullptr || pszFileName == nullptr) return false;
+  return ::WritePrivateProfileStringW(pszSection, pszKey, pszValue, pszFileName) == 1;
+}
+
+bool UTF8Ini::WritePrivateProfileStructW(LPCWSTR pszSection, LPCWSTR pszKey, LPVOID pStruct, UINT uSize,
+                                         LPCWSTR pszFileName) {
+  if (pszSection == nullptr || pszKey == nullptr || pStruct == nullptr || uSize == 0 || pszFileName == nullptr)
+    return false;
+  return ::WritePrivateProfileStructW(pszSection, pszKey, pStruct, uSize, pszFileName) == 1;
+}
+
+DWORD UTF8Ini::GetPrivateProfileSectionW(LPCWSTR pszSection, LPWSTR pszBuffer, DWORD dwSize, LPCWSTR pszFileName) {
+  if (pszSection == nullptr || pszBuffer == nullptr || dwSize == 0 || pszFileName == nullptr) return 0;
+  pszBuffer[0] = u'\0';
+  std::string strSection;
+  if (!Utf8Strict(pszSection, strSection)) return 0;
+  std::vector<char> vList(size_t{dwSize} * 2, '\0');
+  const DWORD dwCount = ::GetPrivateProfileSectionA(strSection.c_str(), vList.data(), dwSize, Ansi(pszFileName).c_str());
+  if (dwCount == 0 || vList[0] == '\0' || dwSize == 1) return dwCount;
+  CopyEntries(vList, dwCount, pszBuffer, dwSize - 1);
+  return dwCount;
+}
+
+DWORD UTF8Ini::GetPrivateProfileSectionNamesW(LPWSTR pszBuffer, DWORD dwSize, LPCWSTR pszFileName) {
+  if (pszBuffer == nullptr || dwSize == 0 || pszFileName == nullptr) return 0;
+  pszBuffer[0] = u'\0';
+  std::vector<char> vList(size_t{dwSize} * 2, '\0');
+  const DWORD dwCount = ::GetPrivateProfileSectionNamesA(vList.data(), dwSize, Ansi(pszFileName).c_str());
+  if (dwCount == 0 || vList[0] == '\0' || dwSize < 3) return dwCount;
+  CopyEntries(vList, dwCount, pszBuffer, dwSize - 2);
+  return dwCount;
+}
+
+bool UTF8Ini::WritePrivateProfileSectionW(LPCWSTR pszSection, LPCWSTR pszEntries, LPCWSTR pszFileName) {
+  if (pszSection == nullptr || pszFileName == nullptr) return false;
+  std::string strSection;
+  if (!Utf8Strict(pszSection, strSection)) return false;
+  std::string strEntries;
+  if (pszEntries != nullptr) {
+    for (LPCWSTR psz = pszEntries; *psz != u'\0'; psz += std::char_traits<char16_t>::length(psz) + 1) {
+      std::string strEntry;
+      if (!Utf8Strict(psz, strEntry)) return false;
+      strEntries += strEntry;  // with its NUL
+    }
+    strEntries.push_back('\0');
+  }
+  return ::WritePrivateProfileSectionA(strSection.c_str(), pszEntries != nullptr ? strEntries.c_str() : nullptr,
+                                       Ansi(pszFileName).c_str()) == 1;
 }

@@ -65,6 +65,24 @@ class TOOLBASE_API UTF8Ini {
   // Cuts a file loaded for writing to its content; always 1.
   DWORD UnloadWatermarkIniFile();
 
+  // ---- Private-profile wrappers over the platform's functions -----------
+  // Missing arguments give the failure value (the default, 0, false) without
+  // a platform call; platform writes count only when they answer 1.
+  UINT GetPrivateProfileIntW(LPCWSTR pszSection, LPCWSTR pszKey, INT nDefault, LPCWSTR pszFileName);
+  LONG GetPrivateProfileStringW(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszDefault, LPWSTR pszBuffer,
+                                DWORD dwSize, LPCWSTR pszFileName);
+  bool GetPrivateProfileStructW(LPCWSTR pszSection, LPCWSTR pszKey, LPVOID pStruct, UINT uSize,
+                                LPCWSTR pszFileName);
+  bool WritePrivateProfileInt(LPCWSTR pszSection, LPCWSTR pszKey, INT nValue, LPCWSTR pszFileName);
+  bool WritePrivateProfileStringW(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszValue, LPCWSTR pszFileName);
+  bool WritePrivateProfileStructW(LPCWSTR pszSection, LPCWSTR pszKey, LPVOID pStruct, UINT uSize,
+                                  LPCWSTR pszFileName);
+  // Sections of a UTF-8 file through the platform's 8-bit functions. The
+  // reads answer the byte length of the UTF-8 list.
+  DWORD GetPrivateProfileSectionW(LPCWSTR pszSection, LPWSTR pszBuffer, DWORD dwSize, LPCWSTR pszFileName);
+  DWORD GetPrivateProfileSectionNamesW(LPWSTR pszBuffer, DWORD dwSize, LPCWSTR pszFileName);
+  bool WritePrivateProfileSectionW(LPCWSTR pszSection, LPCWSTR pszEntries, LPCWSTR pszFileName);
+
  private:
   static void closeHandleIfValid(HANDLE& rh);
   bool IsLoaded() const { return m_pView != nullptr; }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -241,6 +242,68 @@ TEST_F(UTF8IniTest, OutsideReadersReadWhatItWrites) {
     EXPECT_EQ(0, pclose(pipe));
     EXPECT_EQ("Entw\xc3\xbcrfe\n4\n2\n", strOut);
   }
+}
+
+// ---- The private-profile wrappers ---------------------------------------------
+
+TEST_F(UTF8IniTest, WrappersGuardTheirArgumentsAndPassThrough) {
+  Put("[S]\r\nk=12\r\n[T]\r\nx=1\r\n");
+  UTF8Ini ini;
+  EXPECT_EQ(12u, ini.GetPrivateProfileIntW(u"S", u"k", 7, kszIni));
+  EXPECT_EQ(7u, ini.GetPrivateProfileIntW(nullptr, u"k", 7, kszIni));
+  EXPECT_EQ(7u, ini.GetPrivateProfileIntW(u"", u"k", 7, kszIni));
+  const char16_t aszLoneSurrogate[] = {u'S', 0xD800, 0};
+  EXPECT_EQ(7u, ini.GetPrivateProfileIntW(aszLoneSurrogate, u"k", 7, kszIni));
+
+  WCHAR awc[8] = {u'#', u'#'};
+  EXPECT_EQ(0, ini.GetPrivateProfileStringW(u"S", u"k", nullptr, awc, 0, kszIni));
+  EXPECT_EQ(u'#', awc[0]);
+  EXPECT_EQ(2, ini.GetPrivateProfileStringW(u"S", u"k", nullptr, awc, 8, kszIni));
+  EXPECT_EQ(u"12", std::u16string(awc));
+  EXPECT_EQ(0, ini.GetPrivateProfileStringW(u"S", u"q", nullptr, awc, 8, kszIni));
+
+  // Without a key the integer write passes the key on as absent: the section goes.
+  EXPECT_FALSE(ini.WritePrivateProfileInt(u"S", u"k", 1, nullptr));
+  EXPECT_TRUE(ini.WritePrivateProfileInt(u"T", u"x", -4, kszIni));
+  EXPECT_EQ("[S]\r\nk=12\r\n[T]\r\nx=-4\r\n", Get());
+  EXPECT_TRUE(ini.WritePrivateProfileInt(u"S", nullptr, 1, kszIni));
+  EXPECT_EQ("[T]\r\nx=-4\r\n", Get());
+
+  const BYTE ab[4] = {1, 2, 3, 4};
+  EXPECT_TRUE(ini.WritePrivateProfileStructW(u"T", u"r", const_cast<BYTE*>(ab), 4, kszIni));
+  BYTE abOut[4] = {9, 9, 9, 9};
+  EXPECT_FALSE(ini.GetPrivateProfileStructW(u"T", u"x", abOut, 4, kszIni));
+  EXPECT_EQ(0, abOut[0]);
+  EXPECT_EQ(0, abOut[1]);
+  EXPECT_EQ(9, abOut[2]);
+  EXPECT_TRUE(ini.GetPrivateProfileStructW(u"T", u"r", abOut, 4, kszIni));
+  EXPECT_EQ(0, std::memcmp(ab, abOut, 4));
+}
+
+TEST_F(UTF8IniTest, SectionWrappersKeepUtf8AndCountItsBytes) {
+  UTF8Ini ini;
+  EXPECT_TRUE(ini.WritePrivateProfileSectionW(u"Recipients", u"N\u00e4me=\u20ac\0x=1\0", kszIni));
+  EXPECT_EQ("[Recipients]\r\nN\xc3\xa4me=\xe2\x82\xac\r\nx=1\r\n", Get());
+  struct Case {
+    DWORD size;
+    DWORD result;
+    std::u16string list;
+  } cases[] = {
+      {32, 14, std::u16string(u"N\u00e4me=\u20ac\0x=1\0", 12)},  // 14 bytes, 10 characters
+      {6, 4, std::u16string(u"N\u00e4m\0\0", 5)},                   // cut by the platform to 4 bytes
+      {1, 0, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.size));
+    std::u16string str(c.size, u'#');
+    EXPECT_EQ(c.result, ini.GetPrivateProfileSectionW(u"Recipients", str.data(), c.size, kszIni));
+    EXPECT_EQ(c.list, str.substr(0, c.list.size()));
+  }
+  std::u16string strNames(16, u'#');
+  EXPECT_EQ(11u, ini.GetPrivateProfileSectionNamesW(strNames.data(), 16, kszIni));
+  EXPECT_EQ(std::u16string(u"Recipients\0\0", 12), strNames.substr(0, 12));
+  EXPECT_TRUE(ini.WritePrivateProfileSectionW(u"Recipients", nullptr, kszIni));
+  EXPECT_EQ("", Get());
 }
 
 }  // namespace
