@@ -255,7 +255,7 @@ bool UTF8Ini::ReplaceContent(DWORD dwOffset, DWORD cbRemove, const char* pchInse
   if (!m_fLoadedForWrite || cbNew > m_dwRoom) return false;
   BYTE* pAt = m_pContent + dwOffset;
   std::memmove(pAt + cbInsert, pAt + cbRemove, static_cast<size_t>(m_lContentLength) - dwOffset - cbRemove);
-  std::memcpy(pAt, pchInsert, cbInsert);
+  if (cbInsert != 0) std::memcpy(pAt, pchInsert, cbInsert);
   m_lContentLength = static_cast<LONG>(cbNew);
   return true;
 }
