@@ -90,6 +90,12 @@ typedef struct tagRECT {
 // Class styles.
 #define CS_GLOBALCLASS 0x4000
 
+// Window styles. A window made with a parent and WS_POPUP (without WS_CHILD)
+// is an owned top-level window: GetParent answers its owner.
+#define WS_POPUP 0x80000000u
+#define WS_CHILD 0x40000000u
+#define WS_VISIBLE 0x10000000u
+
 // PeekMessage options.
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
