@@ -258,3 +258,76 @@ void Application::SetAppSesssionIdForTelemetry() {
 }
 
 CXString Application::GetAppSesssionIdForTelemetry() { return m_csAppID; }
+
+// ---- Driver defaults context ---------------------------------------------------
+
+namespace {
+
+constexpr int kaiShellViewSet[] = {2, 9, 12327, 12323, 12324, 12325};
+constexpr int kaiAdminSet[] = {1145, 4507, 3014, 4629, 3003, 3223};
+constexpr int kaiConsolePair[] = {9000, 9001};
+constexpr int kaiUserSet[] = {3000, 3001, 4632, 4640, 4641, 3007};
+constexpr int kiPrintButton = 1010;
+constexpr LRESULT klStateHotAndFocused = 520;
+constexpr LRESULT klStateFocused = 8;
+
+template <size_t N>
+bool IsSetPresent(HWND hwnd, const int (&kaiIds)[N]) {
+  if (hwnd == nullptr) return false;
+  for (const int iId : kaiIds)
+    if (GetDlgItem(hwnd, iId) == nullptr) return false;
+  return true;
+}
+
+Application::ExplorerContext Decided(Application::ExplorerContext eContext) {
+  static const char16_t* const kapszNames[] = {u"ADMIN_DEFAULTS_CONTEXT", u"USER_DEFAULTS_CONTEXT",
+                                               u"APP_DEFAULTS_CONTEXT", u"EXPLORER_APP_DEFAULTS_CONTEXT"};
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"Decided this is: %s", kapszNames[eContext]);
+  return eContext;
+}
+
+}  // namespace
+
+Application::ExplorerContext Application::GetDriverDefaultsContext(bool fDocumentProperties) {
+  return GetDriverDefaultsContext(Application().GetCallingApplicationFilename(), fDocumentProperties);
+}
+
+Application::ExplorerContext Application::GetDriverDefaultsContext(const CXString& krcsFileName,
+                                                                   bool fDocumentProperties) {
+  const bool fConsole = krcsFileName.Compare(u"mmc.exe") == 0;
+  const bool fPrinterHost = fConsole || krcsFileName.Compare(u"explorer.exe") == 0 ||
+                            krcsFileName.Compare(u"printui.exe") == 0 || krcsFileName.Compare(u"cpsvc.exe") == 0 ||
+                            krcsFileName.Find(u"printui.dll") >= 0;
+  if (fPrinterHost) {
+    const HWND hwndForeground = GetForegroundWindow();
+    if (hwndForeground == nullptr) return Decided(USER_DEFAULTS_CONTEXT);
+    const HWND hwndChild = GetWindow(hwndForeground, GW_CHILD);
+    if (!fConsole) {
+      if (IsSetPresent(hwndForeground, kaiShellViewSet)) return Decided(EXPLORER_APP_DEFAULTS_CONTEXT);
+      WCHAR awcClass[260] = {};
+      if (hwndChild != nullptr && GetClassNameW(hwndChild, awcClass, 260) > 0 &&
+          CXString(awcClass).Compare(u"DirectUIHWND") == 0)
+        return Decided(EXPLORER_APP_DEFAULTS_CONTEXT);
+    }
+    if (IsSetPresent(hwndChild, kaiAdminSet)) return Decided(ADMIN_DEFAULTS_CONTEXT);
+    if (!fConsole) return Decided(USER_DEFAULTS_CONTEXT);
+    if (IsSetPresent(hwndForeground, kaiConsolePair) || IsSetPresent(hwndChild, kaiUserSet))
+      return Decided(USER_DEFAULTS_CONTEXT);
+    return Decided(fDocumentProperties ? ADMIN_DEFAULTS_CONTEXT : USER_DEFAULTS_CONTEXT);
+  }
+  if (krcsFileName.Find(u"fdprint") >= 0) return Decided(USER_DEFAULTS_CONTEXT);
+  const HWND hwndForeground = GetForegroundWindow();
+  const HWND hwndChild = hwndForeground != nullptr ? GetWindow(hwndForeground, GW_CHILD) : nullptr;
+  if (hwndChild == nullptr) return Decided(APP_DEFAULTS_CONTEXT);
+  const HWND hwndButton = GetDlgItem(hwndChild, kiPrintButton);
+  if (hwndButton != nullptr) {
+    const LRESULT lState = SendMessageW(hwndButton, BM_GETSTATE, 0, 0);
+    if (lState == klStateHotAndFocused) return Decided(APP_DEFAULTS_CONTEXT);
+    if (lState == klStateFocused)
+      return Decided((GetKeyState(VK_LBUTTON) & 0x8000) != 0 ? USER_DEFAULTS_CONTEXT : APP_DEFAULTS_CONTEXT);
+    return Decided(USER_DEFAULTS_CONTEXT);
+  }
+  if (IsSetPresent(hwndChild, kaiAdminSet)) return Decided(ADMIN_DEFAULTS_CONTEXT);
+  if (IsSetPresent(hwndChild, kaiUserSet)) return Decided(USER_DEFAULTS_CONTEXT);
+  return Decided(APP_DEFAULTS_CONTEXT);
+}

@@ -9,6 +9,14 @@
 
 class TOOLBASE_API Application {
  public:
+  // The defaults the driver's property sheets stand for.
+  enum ExplorerContext : DWORD {
+    ADMIN_DEFAULTS_CONTEXT = 0,        // the printer's printing defaults
+    USER_DEFAULTS_CONTEXT = 1,         // the user's printing preferences
+    APP_DEFAULTS_CONTEXT = 2,          // an application's print dialog
+    EXPLORER_APP_DEFAULTS_CONTEXT = 3  // the shell printing as an application
+  };
+
   Application();
   virtual ~Application();
 
@@ -30,6 +38,13 @@ class TOOLBASE_API Application {
   // case, without double quotes and outer white space, up to and including
   // its first ".exe". False (and the processed text) without one.
   static bool ExtractExecutablePath(const CXString& krcsText, CXString& rcsPath);
+
+  // Which defaults the property sheets opened now edit, from the printing
+  // application's name and the controls of the foreground window at the
+  // moment of the call. fDocumentProperties decides only the console's last
+  // case (true: the administrator's defaults). The name compares exactly.
+  static ExplorerContext GetDriverDefaultsContext(bool fDocumentProperties);
+  static ExplorerContext GetDriverDefaultsContext(const CXString& krcsFileName, bool fDocumentProperties);
 
   static bool GetApplicationNameAndVersionForJtkf(CXString& rcsName, CXString& rcsVersion);
   static bool IsCallingApplicationUniveralPrintAPP();
