@@ -4,8 +4,12 @@
 // host of modern applications, the DLL runner), its file version, the
 // applications recognised by name, and the process's telemetry session id.
 // Every answer is worked out again on each call; paths are lower case.
+#include <string>
+
 #include "CXString.h"
 #include "ToolbaseExport.h"
+
+struct _tagpropertykey;
 
 class TOOLBASE_API Application {
  public:
@@ -46,6 +50,23 @@ class TOOLBASE_API Application {
   static ExplorerContext GetDriverDefaultsContext(bool fDocumentProperties);
   static ExplorerContext GetDriverDefaultsContext(const CXString& krcsFileName, bool fDocumentProperties);
 
+  // --- Description and package type.
+  // The executable's description from its version resource (the user's
+  // language, else the translation that suits the user best), else the
+  // shell's product name of the executable. Empty when the file has no
+  // version resource; throws ExceptionApplicationFailure for an empty path or
+  // when no description can be found.
+  CXString GetCallingApplicationDescription(const CXString& krcsPath) const;
+  CXString GetCallingApplicationDescription() const;
+  CXString GetCallingApplicationDescriptionUsingShellAPI(const CXString& krcsPath) const;
+  // Empty when the shell has no such text for the path.
+  std::u16string GetShellPropStringFromPath(const CXString& krcsPath, const _tagpropertykey& krKey) const;
+  // "Desktop", "DesktopBridge", "UWP" or empty, from the application package
+  // manifest beside the running executable. Never throws.
+  CXString TryGetAppType(CXString csExecutable);
+  // The first process running that executable (any letter case); 0 for none.
+  DWORD GetProcessIdFromName(LPCWSTR pszExecutable);
+
   static bool GetApplicationNameAndVersionForJtkf(CXString& rcsName, CXString& rcsVersion);
   static bool IsCallingApplicationUniveralPrintAPP();
   static bool IsCallingApplicationModernAPP();
@@ -63,6 +84,10 @@ class TOOLBASE_API Application {
   static CXString GetAppSesssionIdForTelemetry();
 
  private:
+  // The package type the manifest text (lower case) gives the executable.
+  CXString TryParseApxManifestXml(CXString csManifest, CXString csExecutable);
+  friend struct ApplicationManifestAccess;
+
   // The client process of the 32-bit print host: the spooler's answer, else
   // the owner of the foreground window.
   static DWORD ClientProcessOfPrintHost();
