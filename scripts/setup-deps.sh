@@ -12,6 +12,7 @@ PKGS=(
   procps hostname
   libcairo2-dev
   tzdata python3 crudini
+  slapd ldap-utils libldap-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -4,19 +4,10 @@
 // the product name of a file's version information (PKEY_FileVersionInfo
 // product name), read from the file's version resource under its first
 // translation.
+#include "ComBase.h"
 #include "PlatcomExport.h"
 #include "PlatformGuid.h"
 #include "PlatformTypes.h"
-
-class PLATCOM_API IUnknown {
- public:
-  virtual HRESULT QueryInterface(REFIID riid, void** ppv) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
-
- protected:
-  virtual ~IUnknown() = default;
-};
 
 typedef struct _tagpropertykey {
   GUID fmtid;
@@ -26,7 +17,6 @@ typedef const PROPERTYKEY& REFPROPERTYKEY;
 
 // {0CEF7D53-FA64-11D1-A203-0000F81FEDEE}, 7
 PLATCOM_API extern const PROPERTYKEY PKEY_Software_ProductName;
-PLATCOM_API extern const IID IID_IUnknown;
 PLATCOM_API extern const IID IID_IShellItem2;
 
 class PLATCOM_API IShellItem2 : public IUnknown {
