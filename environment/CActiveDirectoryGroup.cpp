@@ -37,6 +37,12 @@ bool FieldAfter(const CXString& krcsData, const char16_t* pszTag, CXString& rcsR
   return true;
 }
 
+int LastIndexOf(const CXString& krcsData, const char16_t* pszText) {
+  int iLast = -1;
+  for (int i = krcsData.Find(pszText); i >= 0; i = krcsData.Find(pszText, i + 1)) iLast = i;
+  return iLast;
+}
+
 bool NumberAfter(const CXString& krcsData, const char16_t* pszTag, DWORD& rdw) {
   CXString csRest;
   if (!FieldAfter(krcsData, pszTag, csRest)) return false;
@@ -235,13 +241,14 @@ bool CActiveDirectoryGroup::CActiveDirectoryCache::ReadRecord(LPCWSTR pszValueNa
   CXString csData;
   if (!GetRegString(pszValueName, csData)) return false;
   DWORD dwSession = 0, dwTime = 0, dwHr = 0, dwCheck = 0;
-  CXString csGroup;
-  const bool fParsed = NumberAfter(csData, u"Ses:", dwSession) && NumberAfter(csData, u"TS:", dwTime) &&
-                       FieldAfter(csData, u"Group:", csGroup) && NumberAfter(csData, u"HR:", dwHr) &&
-                       NumberAfter(csData, u"Sec:", dwCheck);
+  // The group runs to the last "; HR:", so that no group text can stand in
+  // for the fields after it.
+  CXString csGroup, csTail;
+  const int iTail = LastIndexOf(csData, u"; HR:");
+  const bool fParsed = iTail >= 0 && NumberAfter(csData, u"Ses:", dwSession) && NumberAfter(csData, u"TS:", dwTime) &&
+                       FieldAfter(csData.Left(iTail), u"Group:", csGroup) &&
+                       NumberAfter(csTail = csData.Mid(iTail), u"HR:", dwHr) && NumberAfter(csTail, u"Sec:", dwCheck);
   if (fParsed) {
-    const int iEnd = csGroup.Find(u";");
-    if (iEnd >= 0) csGroup = csGroup.Left(iEnd);
     m_dwSession = dwSession;
     m_llTimeStamp = dwTime;
     m_csGroup = csGroup;
