@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CActiveDirectoryGroup.h"
+#include "CXString.h"
 #include "FuzzSupport.h"
 #include "Registry.h"
 
@@ -45,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CActiveDirectoryGroup::CActiveDirectoryCache oCache;
   const bool fRead = oCache.ReadRecord(kszValue, u"fuzz");
-  if (!fRead) CHECK(!ValueExists() || strRecord.find_first_not_of(u" \t") == std::u16string::npos);
+  // A value of only white space reads as no record and stays.
+  CXString csTrimmed(strRecord.c_str(), static_cast<int>(strRecord.size()));
+  csTrimmed.TrimLeft();
+  csTrimmed.TrimRight();
+  if (!fRead) CHECK(!ValueExists() || csTrimmed.IsEmpty());
   // The reader's own record of these fields passes.
   CActiveDirectoryGroup::CActiveDirectoryCache oWriter;
   if (oWriter.WriteRecord(kszValue, u"fuzz", oCache.GetGroup(), oCache.GetHr(), fRead ? 1 : 0)) {
