@@ -475,24 +475,7 @@ DWORD UTF8Ini::LoadWatermarkIniFile(LPCWSTR pszFileName) {
     FailLoad();
     return 0;
   }
-  const DWORD cbFile = static_cast<DWORD>(liSize.QuadPart);
-  const DWORD cbView = cbFile + kcbRoom;
-  m_hMapping = CreateFileMappingW(m_hFile, nullptr, PAGE_READWRITE, 0, cbView, nullptr);
-  if (m_hMapping != nullptr) m_pView = static_cast<BYTE*>(MapViewOfFile(m_hMapping, FILE_MAP_WRITE, 0, 0, cbView));
-  if (m_hMapping == nullptr || m_pView == nullptr) {
-    if (m_hMapping == nullptr) m_hMapping = INVALID_HANDLE_VALUE;
-    // The mapping may have grown the file: give it its size back.
-    LARGE_INTEGER liAt = liSize;
-    if (SetFilePointerEx(m_hFile, liAt, nullptr, FILE_BEGIN)) SetEndOfFile(m_hFile);
-    FailLoad();
-    return 0;
-  }
-  m_pContent = m_pView;
-  m_lContentLength = m_lLoadedSize = static_cast<LONG>(cbFile);
-  m_dwRoom = cbView;
-  m_fLoadedForWrite = true;
-  m_csLoadedFileName = CXString(pszFileName);
-  return 1;
+  return MapLoaded(pszFileName, static_cast<DWORD>(liSize.QuadPart), true);
 }
 
 DWORD UTF8Ini::LoadWatermarkIniFileForRead(LPCWSTR pszFileName) {
@@ -507,18 +490,30 @@ DWORD UTF8Ini::LoadWatermarkIniFileForRead(LPCWSTR pszFileName) {
     FailLoad();
     return 0;
   }
-  const DWORD cbFile = static_cast<DWORD>(liSize.QuadPart);
-  m_hMapping = CreateFileMappingW(m_hFile, nullptr, PAGE_READONLY, 0, cbFile, nullptr);
-  if (m_hMapping != nullptr) m_pView = static_cast<BYTE*>(MapViewOfFile(m_hMapping, FILE_MAP_READ, 0, 0, cbFile));
+  return MapLoaded(pszFileName, static_cast<DWORD>(liSize.QuadPart), false);
+}
+
+DWORD UTF8Ini::MapLoaded(LPCWSTR pszFileName, DWORD cbFile, bool fWrite) {
+  // A view for writing has room for the content to grow into.
+  const DWORD cbView = fWrite ? cbFile + kcbRoom : cbFile;
+  m_hMapping = CreateFileMappingW(m_hFile, nullptr, fWrite ? PAGE_READWRITE : PAGE_READONLY, 0, cbView, nullptr);
+  if (m_hMapping != nullptr)
+    m_pView = static_cast<BYTE*>(MapViewOfFile(m_hMapping, fWrite ? FILE_MAP_WRITE : FILE_MAP_READ, 0, 0, cbView));
   if (m_hMapping == nullptr || m_pView == nullptr) {
     if (m_hMapping == nullptr) m_hMapping = INVALID_HANDLE_VALUE;
+    if (fWrite) {
+      // The mapping may have grown the file: give it its size back.
+      LARGE_INTEGER liAt{};
+      liAt.QuadPart = cbFile;
+      if (SetFilePointerEx(m_hFile, liAt, nullptr, FILE_BEGIN)) SetEndOfFile(m_hFile);
+    }
     FailLoad();
     return 0;
   }
   m_pContent = m_pView;
   m_lContentLength = m_lLoadedSize = static_cast<LONG>(cbFile);
-  m_dwRoom = cbFile;
-  m_fLoadedForWrite = false;
+  m_dwRoom = cbView;
+  m_fLoadedForWrite = fWrite;
   m_csLoadedFileName = CXString(pszFileName);
   return 1;
 }

@@ -94,6 +94,9 @@ class TOOLBASE_API UTF8Ini {
   bool EndsWithLineBreak() const;
   DWORD WriteLoaded(LPCSTR pszSection, LPCSTR pszKey, LPCSTR pszValue);
   void FailLoad();
+  // Maps the open file (cbFile bytes) for reading or writing; 0 and nothing
+  // loaded on failure.
+  DWORD MapLoaded(LPCWSTR pszFileName, DWORD cbFile, bool fWrite);
 
   HANDLE m_hFile;
   HANDLE m_hMapping;

@@ -6,6 +6,7 @@
 #include "CForms.h"
 #include "Forms.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
 
 namespace {
 
@@ -13,12 +14,7 @@ class CFormsTest : public regkeytest::RegistryKeyTest {
  protected:
   void SetUp() override {
     RegistryKeyTest::SetUp();
-    PRINTER_INFO_2W info{};
-    std::u16string n = u"Forms Printer", port = u"LPT1:", driver = u"Ordan Driver";
-    info.pPrinterName = n.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver.data();
-    m_h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    m_h = ordantest::AddTestPrinter(u"Forms Printer");
     ASSERT_NE(nullptr, m_h);
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "SpoolerQueries.h"
+#include "TestPrinter.h"
 
 namespace {
 
@@ -22,19 +23,11 @@ class SpoolerQueriesTest : public regkeytest::RegistryKeyTest {
     m_c = fs::path(plat::PlatformRoot::Get()) / "drive_c";
     fs::create_directories(m_c / "out");
   }
-  HANDLE AddPrinter(const char16_t* pszName, const char16_t* pszPorts) {
-    PRINTER_INFO_2W info{};
-    std::u16string n = pszName, port = pszPorts, driver = u"Ordan Driver";
-    info.pPrinterName = n.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver.data();
-    return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-  }
   fs::path m_c;
 };
 
 TEST_F(SpoolerQueriesTest, AFileIsOneThatIsNoPortAndOpens) {
-  HANDLE h = AddPrinter(u"File Printer", u"A:,B:,C:\\out\\Port.prn");
+  HANDLE h = ordantest::AddTestPrinter(u"File Printer", u"A:,B:,C:\\out\\Port.prn");
   ASSERT_NE(nullptr, h);
   plat::SetFileInUseByAnotherProcessForTesting(u"C:\\out\\held.prn", true);
   std::filesystem::create_directories(m_c / "out");
@@ -64,7 +57,7 @@ TEST_F(SpoolerQueriesTest, AFileIsOneThatIsNoPortAndOpens) {
   ClosePrinter(h);
 
   // A port equal to the output name in another case touches no file.
-  HANDLE hOne = AddPrinter(u"Port Printer", u"C:\\out\\Port.prn");
+  HANDLE hOne = ordantest::AddTestPrinter(u"Port Printer", u"C:\\out\\Port.prn");
   ASSERT_NE(nullptr, hOne);
   EXPECT_FALSE(Spooler().IsPrintToFile(hOne, CXString(u"c:\\OUT\\port.PRN")));
   EXPECT_FALSE(fs::exists(m_c / "out" / "Port.prn"));

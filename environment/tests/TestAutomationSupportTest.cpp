@@ -7,6 +7,7 @@
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
 #include "TestAutomationSupport.h"
 #include "TestWindowClass.h"
 #include "UiWindows.h"
@@ -47,12 +48,7 @@ class TestAutomationSupportTest : public regkeytest::RegistryKeyTest {
   void SetUp() override {
     RegistryKeyTest::SetUp();
     ordantest::RegisterDefaultWindowClass(u"AutomationTest", khInstance);
-    PRINTER_INFO_2W info{};
-    std::u16string n = u"Automated", port = u"LPT1:", driver = u"Ordan Driver";
-    info.pPrinterName = n.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver.data();
-    m_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    m_hPrinter = ordantest::AddTestPrinter(u"Automated");
   }
   void TearDown() override {
     ClosePrinter(m_hPrinter);

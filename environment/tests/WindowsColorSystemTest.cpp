@@ -5,6 +5,7 @@
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
 #include "ColorSystem.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
 #include "WindowsColorSystem.h"
 
 namespace {
@@ -21,12 +22,7 @@ class WindowsColorSystemTest : public regkeytest::RegistryKeyTest {
 };
 
 TEST_F(WindowsColorSystemTest, NamesTheDefaultProfileOrNothing) {
-  PRINTER_INFO_2W info{};
-  std::u16string n = u"Colour Printer", port = u"LPT1:", driver = u"Ordan Driver";
-  info.pPrinterName = n.data();
-  info.pPortName = port.data();
-  info.pDriverName = driver.data();
-  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  HANDLE h = ordantest::AddTestPrinter(u"Colour Printer");
   ASSERT_NE(nullptr, h);
   WindowsColorSystem oByHandle(h);
   WindowsColorSystem oByName(CXString(u"Colour Printer"));

@@ -1,5 +1,7 @@
 #include "ShellItem.h"
 
+#include "ComObject.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -24,23 +26,9 @@ namespace {
 
 bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
-class FileShellItem : public IShellItem2 {
+class FileShellItem : public ComObject<IShellItem2> {
  public:
-  explicit FileShellItem(std::u16string strPath) : m_strPath(std::move(strPath)) {}
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    *ppv = nullptr;
-    if (!SameGuid(riid, IID_IUnknown) && !SameGuid(riid, IID_IShellItem2)) return E_NOINTERFACE;
-    AddRef();
-    *ppv = static_cast<IShellItem2*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_cRef; }
-  ULONG Release() override {
-    const ULONG c = --m_cRef;
-    if (c == 0) delete this;
-    return c;
-  }
+  explicit FileShellItem(std::u16string strPath) : ComObject(IID_IShellItem2), m_strPath(std::move(strPath)) {}
   HRESULT GetString(REFPROPERTYKEY key, LPWSTR* ppsz) override {
     if (ppsz == nullptr) return E_POINTER;
     *ppsz = nullptr;
@@ -73,9 +61,7 @@ class FileShellItem : public IShellItem2 {
   }
 
  private:
-  ~FileShellItem() override = default;
   std::u16string m_strPath;
-  std::atomic<ULONG> m_cRef{1};
 };
 
 }  // namespace

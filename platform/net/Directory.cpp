@@ -1,5 +1,7 @@
 #include "Directory.h"
 
+#include "ComObject.h"
+
 #include <ldap.h>
 
 #include <algorithm>
@@ -92,34 +94,9 @@ HRESULT Connect(LPCWSTR pszUser, LPCWSTR pszPassword, std::shared_ptr<Connection
   return S_OK;
 }
 
-template <class Interface>
-class Counted : public Interface {
+class RootDse : public ComObject<IADs> {
  public:
-  ULONG AddRef() override { return ++m_cRef; }
-  ULONG Release() override {
-    const ULONG c = --m_cRef;
-    if (c == 0) delete this;
-    return c;
-  }
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, Iid())) return E_NOINTERFACE;
-    AddRef();
-    *ppv = static_cast<Interface*>(this);
-    return S_OK;
-  }
-
- protected:
-  virtual const IID& Iid() const = 0;
-
- private:
-  std::atomic<ULONG> m_cRef{1};
-};
-
-class RootDse : public Counted<IADs> {
- public:
-  explicit RootDse(std::shared_ptr<Connection> sp) : m_sp(std::move(sp)) {}
+  explicit RootDse(std::shared_ptr<Connection> sp) : ComObject(IID_IADs), m_sp(std::move(sp)) {}
   HRESULT Get(LPCWSTR pszName, std::u16string& rstrValue) override {
     const std::string strName = Utf8(pszName);
     if (SameText(strName, "dnsHostName")) {
@@ -145,9 +122,6 @@ class RootDse : public Counted<IADs> {
     ldap_msgfree(pResult);
     return hr;
   }
-
- protected:
-  const IID& Iid() const override { return IID_IADs; }
 
  private:
   std::shared_ptr<Connection> m_sp;
@@ -182,9 +156,10 @@ struct SearchState {
   }
 };
 
-class Search : public Counted<IDirectorySearch> {
+class Search : public ComObject<IDirectorySearch> {
  public:
-  Search(std::shared_ptr<Connection> sp, std::string strBase) : m_sp(std::move(sp)), m_strBase(std::move(strBase)) {}
+  Search(std::shared_ptr<Connection> sp, std::string strBase)
+      : ComObject(IID_IDirectorySearch), m_sp(std::move(sp)), m_strBase(std::move(strBase)) {}
 
   HRESULT SetSearchPreference(PADS_SEARCHPREF_INFO pPrefs, DWORD dwCount) override {
     if (pPrefs == nullptr && dwCount > 0) return E_POINTER;
@@ -298,9 +273,6 @@ class Search : public Counted<IDirectorySearch> {
     delete static_cast<SearchState*>(h);
     return S_OK;
   }
-
- protected:
-  const IID& Iid() const override { return IID_IDirectorySearch; }
 
  private:
   HRESULT FetchPage(SearchState& r) {

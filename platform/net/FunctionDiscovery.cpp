@@ -1,5 +1,7 @@
 #include "FunctionDiscovery.h"
 
+#include "ComObject.h"
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -34,38 +36,11 @@ LPWSTR Duplicate(const std::u16string& krstr) {
   return psz;
 }
 
-template <class Interface>
-class Counted : public Interface {
- public:
-  explicit Counted(const IID& krIid) : m_iid(krIid) {}
-  ULONG AddRef() override { return ++m_cRef; }
-  ULONG Release() override {
-    const ULONG c = --m_cRef;
-    if (c == 0) delete this;
-    return c;
-  }
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, m_iid)) return E_NOINTERFACE;
-    AddRef();
-    *ppv = static_cast<Interface*>(this);
-    return S_OK;
-  }
-
- protected:
-  virtual ~Counted() = default;
-
- private:
-  const IID m_iid;
-  std::atomic<ULONG> m_cRef{1};
-};
-
 const IID kNoIid = {};
 
-class Store : public Counted<IPropertyStore> {
+class Store : public ComObject<IPropertyStore> {
  public:
-  explicit Store(plat::DiscoveredInstance instance) : Counted(kNoIid), m_instance(std::move(instance)) {}
+  explicit Store(plat::DiscoveredInstance instance) : ComObject(kNoIid), m_instance(std::move(instance)) {}
   HRESULT GetCount(DWORD* pc) override {
     if (pc == nullptr) return E_POINTER;
     *pc = static_cast<DWORD>(m_instance.size());
@@ -109,9 +84,9 @@ class Store : public Counted<IPropertyStore> {
   plat::DiscoveredInstance m_instance;
 };
 
-class Instance : public Counted<IFunctionInstance> {
+class Instance : public ComObject<IFunctionInstance> {
  public:
-  explicit Instance(plat::DiscoveredInstance instance) : Counted(kNoIid), m_instance(std::move(instance)) {}
+  explicit Instance(plat::DiscoveredInstance instance) : ComObject(kNoIid), m_instance(std::move(instance)) {}
   HRESULT OpenPropertyStore(DWORD, IPropertyStore** pp) override {
     if (pp == nullptr) return E_POINTER;
     *pp = new Store(m_instance);
@@ -122,9 +97,9 @@ class Instance : public Counted<IFunctionInstance> {
   plat::DiscoveredInstance m_instance;
 };
 
-class Collection : public Counted<IFunctionInstanceCollection> {
+class Collection : public ComObject<IFunctionInstanceCollection> {
  public:
-  explicit Collection(std::vector<plat::DiscoveredInstance> v) : Counted(kNoIid), m_v(std::move(v)) {}
+  explicit Collection(std::vector<plat::DiscoveredInstance> v) : ComObject(kNoIid), m_v(std::move(v)) {}
   HRESULT GetCount(DWORD* pc) override {
     if (pc == nullptr) return E_POINTER;
     *pc = static_cast<DWORD>(m_v.size());
@@ -142,9 +117,9 @@ class Collection : public Counted<IFunctionInstanceCollection> {
   std::vector<plat::DiscoveredInstance> m_v;
 };
 
-class Query : public Counted<IFunctionInstanceCollectionQuery> {
+class Query : public ComObject<IFunctionInstanceCollectionQuery> {
  public:
-  Query() : Counted(kNoIid) {}
+  Query() : ComObject(kNoIid) {}
   HRESULT AddPropertyConstraint(REFPROPERTYKEY key, const PROPVARIANT* pv, PropertyConstraint e) override {
     if (pv == nullptr || pv->vt != VT_LPWSTR || pv->pwszVal == nullptr || e != QC_EQUALS) return E_INVALIDARG;
     m_vConstraints.emplace_back(key, pv->pwszVal);
@@ -175,9 +150,9 @@ class Query : public Counted<IFunctionInstanceCollectionQuery> {
   std::vector<std::pair<PROPERTYKEY, std::u16string>> m_vConstraints;
 };
 
-class Discovery : public Counted<IFunctionDiscovery> {
+class Discovery : public ComObject<IFunctionDiscovery> {
  public:
-  Discovery() : Counted(IID_IFunctionDiscovery) {}
+  Discovery() : ComObject(IID_IFunctionDiscovery) {}
   HRESULT CreateInstanceCollectionQuery(LPCWSTR pszCategory, LPCWSTR, BOOL, IFunctionDiscoveryNotification*, ULONGLONG*,
                                         IFunctionInstanceCollectionQuery** pp) override {
     if (pp == nullptr) return E_POINTER;

@@ -447,12 +447,20 @@ int ReleaseDC(HWND hWnd, HDC hDC) {
   return 1;
 }
 
-HWND GetWindow(HWND hWnd, UINT uCmd) {
+namespace {
+
+// The window, or null with ERROR_INVALID_WINDOW_HANDLE.
+std::shared_ptr<Window> LiveWindow(HWND hWnd) {
   std::shared_ptr<Window> spWindow = WindowManager::Get().FindWindow(hWnd);
-  if (!spWindow) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  if (!spWindow) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return spWindow;
+}
+
+}  // namespace
+
+HWND GetWindow(HWND hWnd, UINT uCmd) {
+  std::shared_ptr<Window> spWindow = LiveWindow(hWnd);
+  if (!spWindow) return nullptr;
   const bool fOwned = (spWindow->GetStyle() & WS_POPUP) != 0 && (spWindow->GetStyle() & WS_CHILD) == 0;
   switch (uCmd) {
     case GW_CHILD: {
@@ -509,11 +517,8 @@ int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {
 }
 
 LONG GetWindowLongW(HWND hWnd, int nIndex) {
-  std::shared_ptr<Window> spWindow = WindowManager::Get().FindWindow(hWnd);
-  if (!spWindow) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  std::shared_ptr<Window> spWindow = LiveWindow(hWnd);
+  if (!spWindow) return 0;
   if (nIndex == GWL_STYLE) return static_cast<LONG>(spWindow->GetStyle());
   if (nIndex == GWL_EXSTYLE) return static_cast<LONG>(spWindow->GetExStyle());
   SetLastError(ERROR_INVALID_INDEX);
@@ -521,11 +526,8 @@ LONG GetWindowLongW(HWND hWnd, int nIndex) {
 }
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
-  std::shared_ptr<Window> spWindow = WindowManager::Get().FindWindow(hWnd);
-  if (!spWindow) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  std::shared_ptr<Window> spWindow = LiveWindow(hWnd);
+  if (!spWindow) return FALSE;
   const DWORD dwStyle = spWindow->GetStyle();
   WindowManager::Get().SetStyle(hWnd, nCmdShow == SW_HIDE ? dwStyle & ~WS_VISIBLE : dwStyle | WS_VISIBLE);
   return (dwStyle & WS_VISIBLE) != 0 ? TRUE : FALSE;

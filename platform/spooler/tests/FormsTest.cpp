@@ -10,6 +10,7 @@
 #include "LastError.h"
 #include "PlatformRoot.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
 
 namespace {
 
@@ -20,12 +21,7 @@ class FormsTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_root = dir;
     plat::PlatformRoot::Set(m_root);
-    PRINTER_INFO_2W info{};
-    std::u16string n = u"Forms Printer", port = u"LPT1:", driver = u"Ordan Driver";
-    info.pPrinterName = n.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver.data();
-    m_h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    m_h = ordantest::AddTestPrinter(u"Forms Printer");
     ASSERT_NE(nullptr, m_h);
   }
   void TearDown() override {
