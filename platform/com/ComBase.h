@@ -15,3 +15,5 @@ class PLATCOM_API IUnknown {
 };
 
 PLATCOM_API extern const IID IID_IUnknown;
+
+typedef unsigned short VARTYPE;

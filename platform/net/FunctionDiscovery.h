@@ -12,7 +12,6 @@
 #include "PlatnetExport.h"
 #include "ShellItem.h"
 
-typedef unsigned short VARTYPE;
 #define VT_EMPTY 0
 #define VT_LPWSTR 31
 #define VT_UI4 19
