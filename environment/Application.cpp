@@ -12,6 +12,13 @@
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "PlatformShell.h"
+#include "ByteBuffer.h"
+#include "CodePages.h"
+#include "ComInit.h"
+#include "PlatformVersion.h"
+#include "PlatformVersionInfo.h"
+#include "ShellItem.h"
+#include "SimpleFile.h"
 #include "UiDesktop.h"
 #include "UiWindows.h"
 #include "UtilitiesDllPerThreadStorage.h"
@@ -258,3 +265,250 @@ void Application::SetAppSesssionIdForTelemetry() {
 }
 
 CXString Application::GetAppSesssionIdForTelemetry() { return m_csAppID; }
+
+// ---- Driver defaults context ---------------------------------------------------
+
+namespace {
+
+constexpr int kaiShellViewSet[] = {2, 9, 12327, 12323, 12324, 12325};
+constexpr int kaiAdminSet[] = {1145, 4507, 3014, 4629, 3003, 3223};
+constexpr int kaiConsolePair[] = {9000, 9001};
+constexpr int kaiUserSet[] = {3000, 3001, 4632, 4640, 4641, 3007};
+constexpr int kiPrintButton = 1010;
+constexpr LRESULT klStateHotAndFocused = 520;
+constexpr LRESULT klStateFocused = 8;
+
+template <size_t N>
+bool IsSetPresent(HWND hwnd, const int (&kaiIds)[N]) {
+  if (hwnd == nullptr) return false;
+  for (const int iId : kaiIds)
+    if (GetDlgItem(hwnd, iId) == nullptr) return false;
+  return true;
+}
+
+Application::ExplorerContext Decided(Application::ExplorerContext eContext) {
+  static const char16_t* const kapszNames[] = {u"ADMIN_DEFAULTS_CONTEXT", u"USER_DEFAULTS_CONTEXT",
+                                               u"APP_DEFAULTS_CONTEXT", u"EXPLORER_APP_DEFAULTS_CONTEXT"};
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"Decided this is: %s", kapszNames[eContext]);
+  return eContext;
+}
+
+}  // namespace
+
+Application::ExplorerContext Application::GetDriverDefaultsContext(bool fDocumentProperties) {
+  return GetDriverDefaultsContext(Application().GetCallingApplicationFilename(), fDocumentProperties);
+}
+
+Application::ExplorerContext Application::GetDriverDefaultsContext(const CXString& krcsFileName,
+                                                                   bool fDocumentProperties) {
+  const bool fConsole = krcsFileName.Compare(u"mmc.exe") == 0;
+  const bool fPrinterHost = fConsole || krcsFileName.Compare(u"explorer.exe") == 0 ||
+                            krcsFileName.Compare(u"printui.exe") == 0 || krcsFileName.Compare(u"cpsvc.exe") == 0 ||
+                            krcsFileName.Find(u"printui.dll") >= 0;
+  if (fPrinterHost) {
+    const HWND hwndForeground = GetForegroundWindow();
+    if (hwndForeground == nullptr) return Decided(USER_DEFAULTS_CONTEXT);
+    const HWND hwndChild = GetWindow(hwndForeground, GW_CHILD);
+    if (!fConsole) {
+      if (IsSetPresent(hwndForeground, kaiShellViewSet)) return Decided(EXPLORER_APP_DEFAULTS_CONTEXT);
+      WCHAR awcClass[260] = {};
+      if (hwndChild != nullptr && GetClassNameW(hwndChild, awcClass, 260) > 0 &&
+          CXString(awcClass).Compare(u"DirectUIHWND") == 0)
+        return Decided(EXPLORER_APP_DEFAULTS_CONTEXT);
+    }
+    if (IsSetPresent(hwndChild, kaiAdminSet)) return Decided(ADMIN_DEFAULTS_CONTEXT);
+    if (!fConsole) return Decided(USER_DEFAULTS_CONTEXT);
+    if (IsSetPresent(hwndForeground, kaiConsolePair) || IsSetPresent(hwndChild, kaiUserSet))
+      return Decided(USER_DEFAULTS_CONTEXT);
+    return Decided(fDocumentProperties ? ADMIN_DEFAULTS_CONTEXT : USER_DEFAULTS_CONTEXT);
+  }
+  if (krcsFileName.Find(u"fdprint") >= 0) return Decided(USER_DEFAULTS_CONTEXT);
+  const HWND hwndForeground = GetForegroundWindow();
+  const HWND hwndChild = hwndForeground != nullptr ? GetWindow(hwndForeground, GW_CHILD) : nullptr;
+  if (hwndChild == nullptr) return Decided(APP_DEFAULTS_CONTEXT);
+  const HWND hwndButton = GetDlgItem(hwndChild, kiPrintButton);
+  if (hwndButton != nullptr) {
+    const LRESULT lState = SendMessageW(hwndButton, BM_GETSTATE, 0, 0);
+    if (lState == klStateHotAndFocused) return Decided(APP_DEFAULTS_CONTEXT);
+    if (lState == klStateFocused)
+      return Decided((GetKeyState(VK_LBUTTON) & 0x8000) != 0 ? USER_DEFAULTS_CONTEXT : APP_DEFAULTS_CONTEXT);
+    return Decided(USER_DEFAULTS_CONTEXT);
+  }
+  if (IsSetPresent(hwndChild, kaiAdminSet)) return Decided(ADMIN_DEFAULTS_CONTEXT);
+  if (IsSetPresent(hwndChild, kaiUserSet)) return Decided(USER_DEFAULTS_CONTEXT);
+  return Decided(APP_DEFAULTS_CONTEXT);
+}
+
+// ---- Description and package type -------------------------------------------------
+
+namespace {
+
+CXString VersionText(const BYTE* pBlock, WORD wLanguage, WORD wCodePage, const char16_t* pszName) {
+  const CXString csQuery =
+      OrdanUtilities::formatString(u"\\StringFileInfo\\%04X%04X\\%s", static_cast<UINT>(wLanguage),
+                                   static_cast<UINT>(wCodePage), pszName);
+  LPVOID pv = nullptr;
+  UINT cch = 0;
+  if (!VerQueryValueW(pBlock, csQuery.GetLpcwstr(), &pv, &cch) || pv == nullptr) return CXString();
+  return CXString(static_cast<LPCWSTR>(pv));
+}
+
+constexpr WORD kwPrimaryLanguageMask = 0x3FF;
+
+}  // namespace
+
+CXString Application::GetCallingApplicationDescription() const {
+  return GetCallingApplicationDescription(GetCallingApplicationPathAndFilename());
+}
+
+CXString Application::GetCallingApplicationDescription(const CXString& krcsPath) const {
+  if (krcsPath.IsEmpty())
+    X_THROW(ExceptionApplicationFailure, u"PrintDriver::GetCallingApplicationDescription(): Invalid Application path");
+  OperatingSystem oOs;
+  const BYTE* pBlock = oOs.GetFileVersionBlock(krcsPath);
+  if (pBlock == nullptr) pBlock = oOs.GetFileVersionBlock(GetCallingApplicationOrDllPathAndFilename());
+  if (pBlock == nullptr) return CXString();
+  const WORD wUserLanguage = oOs.GetLanguagePage();
+  CXString csResult = VersionText(pBlock, wUserLanguage, oOs.GetCodePage(), u"FileDescription");
+  if (!csResult.IsEmpty()) return csResult;
+
+  LPVOID pv = nullptr;
+  UINT cb = 0;
+  if (!VerQueryValueW(pBlock, u"\\VarFileInfo\\Translation", &pv, &cb) || pv == nullptr || cb < 4)
+    X_THROW(ExceptionApplicationFailure,
+            u"PrintDriver::GetCallingApplicationDescription(): Unable to located a suitable description for %s",
+            krcsPath.GetLpcwstr());
+  const BYTE* pb = static_cast<const BYTE*>(pv);
+  auto entry = [pb](UINT i) { return DWORD(pb[4 * i]) | DWORD(pb[4 * i + 1]) << 8 | DWORD(pb[4 * i + 2]) << 16 | DWORD(pb[4 * i + 3]) << 24; };
+  DWORD dwChoice = entry(0);
+  const WORD wFirstPrimary = static_cast<WORD>(dwChoice & kwPrimaryLanguageMask);
+  for (UINT i = 1; i < cb / 4; ++i) {
+    const WORD wLanguage = static_cast<WORD>(entry(i) & 0xFFFF);
+    const WORD wPrimary = wLanguage & kwPrimaryLanguageMask;
+    if (wLanguage == wUserLanguage ||
+        (wPrimary == (wUserLanguage & kwPrimaryLanguageMask) && wPrimary != wFirstPrimary)) {
+      dwChoice = entry(i);
+      break;
+    }
+  }
+  const WORD wLanguage = static_cast<WORD>(dwChoice & 0xFFFF), wCodePage = static_cast<WORD>(dwChoice >> 16);
+  for (const char16_t* pszName : {u"FileDescription", u"ProductName", u"InternalName"}) {
+    csResult = VersionText(pBlock, wLanguage, wCodePage, pszName);
+    if (!csResult.IsEmpty()) return csResult;
+  }
+  csResult = GetCallingApplicationDescriptionUsingShellAPI(GetCallingApplicationPathAndFilename());
+  if (csResult.IsEmpty())
+    X_THROW(ExceptionApplicationFailure,
+            u"PrintDriver::GetCallingApplicationDescription(): Unable to located a suitable description for %s",
+            krcsPath.GetLpcwstr());
+  return csResult;
+}
+
+CXString Application::GetCallingApplicationDescriptionUsingShellAPI(const CXString& krcsPath) const {
+  const HRESULT hrInit = CoInitialize(nullptr);
+  CXString csResult;
+  try {
+    const std::u16string str = GetShellPropStringFromPath(krcsPath, PKEY_Software_ProductName);
+    csResult = CXString(str.c_str(), static_cast<int>(str.size()));
+  } catch (const std::system_error&) {
+    if (SUCCEEDED(hrInit)) CoUninitialize();
+    X_THROW(ExceptionApplicationFailure,
+            u"PrintDriver::GetCallingApplicationDescriptionUsingShellAPI(): Unable to located a suitable description "
+            u"for %s",
+            krcsPath.GetLpcwstr());
+  }
+  if (SUCCEEDED(hrInit)) CoUninitialize();
+  return csResult;
+}
+
+std::u16string Application::GetShellPropStringFromPath(const CXString& krcsPath, const _tagpropertykey& krKey) const {
+  IShellItem2* pItem = nullptr;
+  if (FAILED(SHCreateItemFromParsingName(krcsPath.GetLpcwstr(), nullptr, IID_IShellItem2,
+                                         reinterpret_cast<void**>(&pItem)))) {
+    X_DEBUG_MSG(DebugMessageCategories::utils, u"SHCreateItemFromParsingName() failed for path '%s'",
+                krcsPath.GetLpcwstr());
+    return std::u16string();
+  }
+  LPWSTR psz = nullptr;
+  std::u16string strResult;
+  if (FAILED(pItem->GetString(krKey, &psz)) || psz == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::utils, u"IShellItem2::GetString() failed for path '%s'",
+                krcsPath.GetLpcwstr());
+  } else {
+    strResult = psz;
+    CoTaskMemFree(psz);
+  }
+  pItem->Release();
+  return strResult;
+}
+
+DWORD Application::GetProcessIdFromName(LPCWSTR pszExecutable) {
+  if (pszExecutable == nullptr) return 0;
+  HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (hSnapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32W oEntry{};
+  oEntry.dwSize = sizeof(oEntry);
+  DWORD dwProcessId = 0;
+  for (BOOL fMore = Process32FirstW(hSnapshot, &oEntry); fMore; fMore = Process32NextW(hSnapshot, &oEntry)) {
+    if (lstrcmpiW(oEntry.szExeFile, pszExecutable) == 0) {
+      dwProcessId = oEntry.th32ProcessID;
+      break;
+    }
+    oEntry.dwSize = sizeof(oEntry);
+  }
+  CloseHandle(hSnapshot);
+  return dwProcessId;
+}
+
+CXString Application::TryGetAppType(CXString csExecutable) {
+  try {
+    CXString csDirectory;
+    const DWORD dwProcessId = GetProcessIdFromName(csExecutable.GetLpcwstr());
+    if (dwProcessId != 0) {
+      HANDLE hProcess = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, dwProcessId);
+      if (hProcess != nullptr) {
+        WCHAR awcImage[MAX_PATH] = {};
+        DWORD cch = MAX_PATH;
+        if (QueryFullProcessImageNameW(hProcess, 0, awcImage, &cch)) {
+          const CXString csImage(awcImage);
+          const int iSlash = csImage.ReverseFind(u'\\');
+          if (iSlash >= 0) csDirectory = csImage.Left(iSlash + 1);
+        }
+        CloseHandle(hProcess);
+      }
+    }
+    // Without a directory there is nothing to read: never a manifest in the drive's root.
+    if (csDirectory.IsEmpty()) return CXString(u"Desktop");
+    const CXString csManifest = OrdanUtilities::formatString(u"%s\\%s", csDirectory.GetLpcwstr(), u"AppxManifest.xml");
+    SimpleFile oFile(csManifest, SimpleFile::CEM_AS_STORED);
+    if (!oFile.FileExists()) return CXString(u"Desktop");
+    ByteBuffer oBytes;
+    oFile.ReadTheFile(oBytes, 10485760);
+    if (oBytes.getDword() == 0) return CXString();
+    const std::string strBytes(reinterpret_cast<const char*>(oBytes.getLpbyte()), oBytes.getDword());
+    const int cch = MultiByteToWideChar(CP_ACP, 0, strBytes.data(), static_cast<int>(strBytes.size()), nullptr, 0);
+    std::u16string strText(static_cast<size_t>(std::max(cch, 0)), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, strBytes.data(), static_cast<int>(strBytes.size()), strText.data(), cch);
+    CXString csText(strText.c_str(), static_cast<int>(strText.size()));
+    csText.MakeLower();
+    return TryParseApxManifestXml(csText, csExecutable);
+  } catch (...) {
+    return CXString();
+  }
+}
+
+CXString Application::TryParseApxManifestXml(CXString csManifest, CXString csExecutable) {
+  CXString csEntryPoint(u"EntryPoint=\"Windows.FullTrustApplication\"");
+  CXString csExecutableAttribute = CXString(u"Executable=\"") + csExecutable + u"\"";
+  csEntryPoint.MakeLower();
+  csExecutableAttribute.MakeLower();
+  CXString csRest = csManifest;
+  for (int iAt = csRest.Find(u"<application "); iAt >= 0; iAt = csRest.Find(u"<application ")) {
+    const int iEnd = csRest.Find(u">", iAt);
+    const CXString csTag = iEnd >= 0 ? csRest.Mid(iAt, iEnd - iAt) : csRest.Mid(iAt);
+    if (csTag.Find(csExecutableAttribute) >= 0)
+      return CXString(csTag.Find(csEntryPoint) >= 0 ? u"DesktopBridge" : u"UWP");
+    csRest = csRest.Mid(iAt + 1);
+  }
+  return CXString();
+}

@@ -4,11 +4,23 @@
 // host of modern applications, the DLL runner), its file version, the
 // applications recognised by name, and the process's telemetry session id.
 // Every answer is worked out again on each call; paths are lower case.
+#include <string>
+
 #include "CXString.h"
 #include "ToolbaseExport.h"
 
+struct _tagpropertykey;
+
 class TOOLBASE_API Application {
  public:
+  // The defaults the driver's property sheets stand for.
+  enum ExplorerContext : DWORD {
+    ADMIN_DEFAULTS_CONTEXT = 0,        // the printer's printing defaults
+    USER_DEFAULTS_CONTEXT = 1,         // the user's printing preferences
+    APP_DEFAULTS_CONTEXT = 2,          // an application's print dialog
+    EXPLORER_APP_DEFAULTS_CONTEXT = 3  // the shell printing as an application
+  };
+
   Application();
   virtual ~Application();
 
@@ -31,6 +43,30 @@ class TOOLBASE_API Application {
   // its first ".exe". False (and the processed text) without one.
   static bool ExtractExecutablePath(const CXString& krcsText, CXString& rcsPath);
 
+  // Which defaults the property sheets opened now edit, from the printing
+  // application's name and the controls of the foreground window at the
+  // moment of the call. fDocumentProperties decides only the console's last
+  // case (true: the administrator's defaults). The name compares exactly.
+  static ExplorerContext GetDriverDefaultsContext(bool fDocumentProperties);
+  static ExplorerContext GetDriverDefaultsContext(const CXString& krcsFileName, bool fDocumentProperties);
+
+  // --- Description and package type.
+  // The executable's description from its version resource (the user's
+  // language, else the translation that suits the user best), else the
+  // shell's product name of the executable. Empty when the file has no
+  // version resource; throws ExceptionApplicationFailure for an empty path or
+  // when no description can be found.
+  CXString GetCallingApplicationDescription(const CXString& krcsPath) const;
+  CXString GetCallingApplicationDescription() const;
+  CXString GetCallingApplicationDescriptionUsingShellAPI(const CXString& krcsPath) const;
+  // Empty when the shell has no such text for the path.
+  std::u16string GetShellPropStringFromPath(const CXString& krcsPath, const _tagpropertykey& krKey) const;
+  // "Desktop", "DesktopBridge", "UWP" or empty, from the application package
+  // manifest beside the running executable. Never throws.
+  CXString TryGetAppType(CXString csExecutable);
+  // The first process running that executable (any letter case); 0 for none.
+  DWORD GetProcessIdFromName(LPCWSTR pszExecutable);
+
   static bool GetApplicationNameAndVersionForJtkf(CXString& rcsName, CXString& rcsVersion);
   static bool IsCallingApplicationUniveralPrintAPP();
   static bool IsCallingApplicationModernAPP();
@@ -48,6 +84,10 @@ class TOOLBASE_API Application {
   static CXString GetAppSesssionIdForTelemetry();
 
  private:
+  // The package type the manifest text (lower case) gives the executable.
+  CXString TryParseApxManifestXml(CXString csManifest, CXString csExecutable);
+  friend struct ApplicationManifestAccess;
+
   // The client process of the 32-bit print host: the spooler's answer, else
   // the owner of the foreground window.
   static DWORD ClientProcessOfPrintHost();

@@ -18,7 +18,9 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
+#include "PlatformProcessLaunch.h"
 #include "PlatformResources.h"
+#include "PlatformRoot.h"
 #include "PlatformShell.h"
 #include "PlatformSystemInfo.h"
 #include "PlatformThreads.h"
@@ -808,4 +810,46 @@ CXString OperatingSystem::GetColorDirectoryPath() {
   csPath.ReleaseBuffer();
   if (!bRC) ORDAN_CHECK_FAIL_(Assert, "bRC", true);
   return csPath;
+}
+
+bool OperatingSystem::DeleteDirUsingSelfDeletingDll(const CXString& krcsDirectory, bool fPromptRestart,
+                                                    bool fNoRestart) {
+  const char16_t* pszMode = u"N";
+  if (!fNoRestart) {
+    if (!fPromptRestart)
+      X_DEBUG_MSG(DebugMessageCategories::utils,
+                  u"OperatingSystem::DeleteDirUsingSelfDeletingDll: an immediate restart is not forced; the user is "
+                  u"asked to restart instead");
+    pszMode = u"R";
+  }
+  const HMODULE hToolbase = plat::GetModuleOfAddress(reinterpret_cast<const void*>(&OperatingSystem::DeleteDirUsingSelfDeletingDll));
+  const CXString csProgram = OperatingSystem().GetModulePath(hToolbase) + u"\\SelfDelete";
+  if (GetFileAttributesW(csProgram.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES) {
+    X_ASSERT(false, u"Could not launch %s from OperatingSystem::DeleteDirUsingSelfDeletingDll", csProgram.GetLpcwstr());
+    return true;
+  }
+  // Each argument quoted whole, so that the program receives it as one.
+  auto quoted = [](const CXString& krcs) {
+    CXString cs(u"\"");
+    for (int i = 0; i < krcs.GetLength(); ++i) {
+      const WCHAR c = krcs.GetLpcwstr()[i];
+      if (c == u'"' || c == u'\\') cs += u'\\';
+      cs += c;
+    }
+    return cs + u"\"";
+  };
+  // The program maps the folder's path below the same platform root.
+  const std::string strRoot = plat::PlatformRoot::Get();
+  const CXString csRoot = CXString(strRoot.c_str());
+  CXString csCommandLine = quoted(csProgram) + u" " + quoted(krcsDirectory) + u" " + pszMode + u" " + quoted(csRoot);
+  STARTUPINFOW oStartup{};
+  oStartup.cb = sizeof(oStartup);
+  PROCESS_INFORMATION oProcess{};
+  std::u16string strCommandLine(csCommandLine.GetLpcwstr());
+  if (CreateProcessW(csProgram.GetLpcwstr(), strCommandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                     nullptr, nullptr, &oStartup, &oProcess)) {
+    CloseHandle(oProcess.hThread);
+    CloseHandle(oProcess.hProcess);
+  }
+  return true;
 }

@@ -145,6 +145,13 @@ class TOOLBASE_API OperatingSystem {
   // stop are kept; a link inside is removed, its target untouched.
   static LONG DeleteDirectoryRecursively(CXString csPath, bool fRecurse);
   static bool DeleteDirectoryUsingShell(const CXString& krcsDirectory);
+  // Deletes the folder from a separate program of the install folder
+  // ("SelfDelete", started by its path with an argument vector) that runs on
+  // after this returns, with bounded retries, never following a link. Then
+  // nothing (fNoRestart), or the restart prompt (fPromptRestart). An
+  // immediate restart (both false) is not done: it becomes the prompt, with a
+  // report. Always true; the program's start is not waited for.
+  static bool DeleteDirUsingSelfDeletingDll(const CXString& krcsDirectory, bool fPromptRestart, bool fNoRestart);
   static bool CopyDirectoryUsingShell(const CXString& krcsSource, const CXString& krcsDestination);
   static bool CopyFileOrDirectoryUsingShell(const CXString& krcsSource, const CXString& krcsDestination);
   bool FileExists(const CXString& krcsPath);

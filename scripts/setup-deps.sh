@@ -11,8 +11,9 @@ PKGS=(
   libssl-dev openssl jq python3-cryptography
   procps hostname
   libcairo2-dev
-  tzdata python3
+  tzdata python3 crudini
   libc-bin
+  slapd ldap-utils libldap-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

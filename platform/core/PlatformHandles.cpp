@@ -853,6 +853,16 @@ bool HeldByAnotherProcess(const std::string& host) {
 
 }  // namespace
 
+int plat::internal::DuplicateFileDescriptor(HANDLE hFile, bool& rfCanRead, bool& rfCanWrite) {
+  auto file = FileOf(hFile);
+  if (!file) return -1;
+  rfCanRead = file->CanRead();
+  rfCanWrite = file->CanWrite();
+  const int fd = fcntl(file->Fd(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) SetLastError(plat::internal::ErrorFromErrno(errno));
+  return fd;
+}
+
 void plat::SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, bool inUse) {
   const std::string host = HostPathOf(lpFileName);
   std::lock_guard<std::mutex> guard(g_inUseLock);
@@ -1126,6 +1136,33 @@ BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAcces
   if (lpCreationTime) *lpCreationTime = toFileTime((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_ctime);
   if (lpLastAccessTime) *lpLastAccessTime = toFileTime(stx.stx_atime);
   if (lpLastWriteTime) *lpLastWriteTime = toFileTime(stx.stx_mtime);
+  return TRUE;
+}
+
+BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation) {
+  auto file = FileOf(hFile);
+  if (!file) return FALSE;
+  if (lpFileInformation == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  struct stat st;
+  if (fstat(file->Fd(), &st) != 0 ||
+      !GetFileTime(hFile, &lpFileInformation->ftCreationTime, &lpFileInformation->ftLastAccessTime,
+                   &lpFileInformation->ftLastWriteTime)) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  const ULONGLONG ullSize = static_cast<ULONGLONG>(st.st_size), ullIndex = static_cast<ULONGLONG>(st.st_ino);
+  lpFileInformation->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY
+                                        : (st.st_mode & S_IWUSR) == 0 ? FILE_ATTRIBUTE_READONLY
+                                                                      : FILE_ATTRIBUTE_NORMAL;
+  lpFileInformation->dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
+  lpFileInformation->nFileSizeHigh = static_cast<DWORD>(ullSize >> 32);
+  lpFileInformation->nFileSizeLow = static_cast<DWORD>(ullSize);
+  lpFileInformation->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+  lpFileInformation->nFileIndexHigh = static_cast<DWORD>(ullIndex >> 32);
+  lpFileInformation->nFileIndexLow = static_cast<DWORD>(ullIndex);
   return TRUE;
 }
 

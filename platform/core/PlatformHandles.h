@@ -125,6 +125,22 @@ PLATCORE_API BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove,
 PLATCORE_API DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 PLATCORE_API BOOL GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize);
 PLATCORE_API BOOL FlushFileBuffers(HANDLE hFile);
+
+typedef struct _BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+} BY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
+// Attributes, times, size, links; the device and inode stand for the
+// volume's serial number and the file index.
+PLATCORE_API BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation);
 // Cuts or extends the file at the current position.
 PLATCORE_API BOOL SetEndOfFile(HANDLE hFile);
 

@@ -33,5 +33,8 @@ bool ReadFileResources(const std::u16string& path, ResourceTable& rTable, DWORD&
 // The whole of a small kernel file such as /proc/<pid>/stat; empty when it
 // cannot be read, which for a process that has just ended is routine.
 std::string ReadKernelFile(const std::string& path);
+// A duplicate of the descriptor behind a file handle (the caller closes it),
+// with the handle's access; -1 with the last error for any other handle.
+int DuplicateFileDescriptor(HANDLE hFile, bool& rfCanRead, bool& rfCanWrite);
 
 }  // namespace plat::internal

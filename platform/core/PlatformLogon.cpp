@@ -1,5 +1,9 @@
 #include "PlatformLogon.h"
 
+#include <cstring>
+#include <string>
+#include "Identity.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,3 +224,20 @@ void SetLogonSessionAccountForTesting(const char16_t* pszUserName, ULONG ulLogon
 }
 
 }  // namespace plat
+
+BOOL GetUserNameW(LPWSTR lpBuffer, LPDWORD pcbBuffer) {
+  if (pcbBuffer == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::u16string strName = plat::Identity::Current().UserName();
+  const DWORD cchNeeded = static_cast<DWORD>(strName.size() + 1);
+  if (lpBuffer == nullptr || *pcbBuffer < cchNeeded) {
+    *pcbBuffer = cchNeeded;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(lpBuffer, strName.c_str(), cchNeeded * sizeof(WCHAR));
+  *pcbBuffer = cchNeeded;
+  return TRUE;
+}

@@ -65,6 +65,11 @@ PLATCORE_API DWORD NetApiBufferFree(LPVOID Buffer);
 PLATCORE_API NTSTATUS LsaGetLogonSessionData(PLUID LogonId, PSECURITY_LOGON_SESSION_DATA* ppLogonSessionData);
 PLATCORE_API NTSTATUS LsaFreeReturnBuffer(PVOID Buffer);
 
+// The account name of the calling thread's identity; *pcbBuffer counts
+// characters with the terminator (the size needed, with
+// ERROR_INSUFFICIENT_BUFFER, when the buffer is too small).
+PLATCORE_API BOOL GetUserNameW(LPWSTR lpBuffer, LPDWORD pcbBuffer);
+
 namespace plat {
 
 // The logon session of the calling process, as its token's statistics name

@@ -222,22 +222,34 @@ namespace plat {
 
 std::vector<uint8_t> BuildVersionInfoBlock(ULONG64 ullFileVersion, WORD wLanguage, WORD wCodePage,
                                            const std::vector<std::pair<std::u16string, std::u16string>>& vStrings) {
+  return BuildVersionInfoBlock(ullFileVersion, std::vector<VersionTranslation>{{wLanguage, wCodePage, vStrings}});
+}
+
+std::vector<uint8_t> BuildVersionInfoBlock(ULONG64 ullFileVersion, const std::vector<VersionTranslation>& vTranslations) {
   const DWORD ms = static_cast<DWORD>(ullFileVersion >> 32);
   const DWORD ls = static_cast<DWORD>(ullFileVersion & 0xFFFFFFFFu);
   const std::vector<uint8_t> fixed = Dwords({VS_FFI_SIGNATURE, 0x00010000u, ms, ls, ms, ls, 0x3F, 0, 0x40004, 1, 0, 0, 0});
 
-  std::vector<uint8_t> strings;
-  for (const auto& [name, text] : vStrings)
-    AppendNode(strings, name, 1, Utf16Bytes(text), static_cast<WORD>(text.size() + 1), {});
-  char table[9];
-  std::snprintf(table, sizeof(table), "%04X%04X", wLanguage, wCodePage);
   std::vector<uint8_t> tables;
-  AppendNode(tables, std::u16string(table, table + 8), 1, {}, 0, strings);
+  std::vector<DWORD> vPairs;
+  for (const VersionTranslation& t : vTranslations) {
+    std::vector<uint8_t> strings;
+    for (const auto& [name, text] : t.vStrings)
+      AppendNode(strings, name, 1, Utf16Bytes(text), static_cast<WORD>(text.size() + 1), {});
+    char table[9];
+    std::snprintf(table, sizeof(table), "%04X%04X", t.wLanguage, t.wCodePage);
+    AppendNode(tables, std::u16string(table, table + 8), 1, {}, 0, strings);
+    vPairs.push_back(static_cast<DWORD>(t.wLanguage) | (static_cast<DWORD>(t.wCodePage) << 16));
+  }
   std::vector<uint8_t> children;
   AppendNode(children, u"StringFileInfo", 1, {}, 0, tables);
   std::vector<uint8_t> var;
-  const std::vector<uint8_t> translation = Dwords({static_cast<DWORD>(wLanguage) | (static_cast<DWORD>(wCodePage) << 16)});
-  AppendNode(var, u"Translation", 0, translation, 4, {});
+  std::vector<uint8_t> translation;
+  for (DWORD dw : vPairs) {
+    const std::vector<uint8_t> v = Dwords({dw});
+    translation.insert(translation.end(), v.begin(), v.end());
+  }
+  AppendNode(var, u"Translation", 0, translation, static_cast<WORD>(translation.size()), {});
   AppendNode(children, u"VarFileInfo", 1, {}, 0, var);
 
   std::vector<uint8_t> block;

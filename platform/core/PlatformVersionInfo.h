@@ -46,6 +46,15 @@ namespace plat {
 PLATCORE_API std::vector<uint8_t> BuildVersionInfoBlock(
     ULONG64 ullFileVersion, WORD wLanguage, WORD wCodePage,
     const std::vector<std::pair<std::u16string, std::u16string>>& vStrings);
+// The same with several translations, each with its own string table; the
+// translation array lists them in the order given.
+struct VersionTranslation {
+  WORD wLanguage;
+  WORD wCodePage;
+  std::vector<std::pair<std::u16string, std::u16string>> vStrings;
+};
+PLATCORE_API std::vector<uint8_t> BuildVersionInfoBlock(ULONG64 ullFileVersion,
+                                                        const std::vector<VersionTranslation>& vTranslations);
 // Writes the data file that gives the file at the Windows path this block.
 PLATCORE_API bool WriteVersionResource(const char16_t* pszFilePath, const std::vector<uint8_t>& vBlock);
 // The same for a file named by its host path (the build attaches the blocks

@@ -223,3 +223,42 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
   return Blit(hdcDest, xoriginDest, yoriginDest, wDest, hDest, hdcSrc, xoriginSrc, yoriginSrc, wSrc, hSrc, true,
               crTransparent, true);
 }
+
+HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void*) {
+  if (pwszDevice == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext context;
+  context.fPrinter = true;
+  context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
+  return rTable.AddDeviceContext(std::move(context));
+}
+
+int Escape(HDC hdc, int iEscape, int, LPCSTR pvIn, LPVOID) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc);
+  if (pContext == nullptr) return SP_ERROR;
+  if (iEscape == QUERYESCSUPPORT) {
+    if (pvIn == nullptr) return SP_ERROR;
+    DWORD dwAsked = 0;
+    std::memcpy(&dwAsked, pvIn, sizeof dwAsked);
+    return pContext->fPrinter && (dwAsked == PASSTHROUGH || dwAsked == QUERYESCSUPPORT) ? 1 : 0;
+  }
+  if (iEscape != PASSTHROUGH || !pContext->fPrinter) return 0;
+  if (pvIn == nullptr) return SP_ERROR;
+  const BYTE* pb = reinterpret_cast<const BYTE*>(pvIn);
+  const WORD wCount = static_cast<WORD>(pb[0] | pb[1] << 8);
+  pContext->vPassThrough.emplace_back(reinterpret_cast<const char*>(pb + 2), wCount);
+  return wCount;
+}
+
+std::vector<std::string> plat::GetPassThroughDataForTesting(HDC hdc) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext* pContext = rTable.FindDeviceContext(hdc);
+  return pContext != nullptr ? pContext->vPassThrough : std::vector<std::string>();
+}

@@ -7,6 +7,8 @@
 // reaching a newer object. A bitmap is selected into one device context at a
 // time and cannot be deleted while it is selected.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "GdiTypes.h"
 
@@ -55,3 +57,25 @@ PLATGDI_API BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, i
 // For the window system: a device context that draws on a window's surface.
 // No bitmap can be selected into it; DeleteDC releases it.
 PLATGDI_API HDC CreateSurfaceDC(std::shared_ptr<GdiSurface> spSurface);
+
+// ---- Printer device contexts and escapes --------------------------------------
+// A printer context draws on nothing here (1 x 1 pixels); it keeps the data
+// that reaches it through the PASSTHROUGH escape, for tests to read.
+#define PASSTHROUGH 19
+#define QUERYESCSUPPORT 8
+#define SP_ERROR (-1)
+
+PLATGDI_API HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const void* pdm);
+// PASSTHROUGH on a printer context: lpvIn holds a 16-bit little-endian count
+// and that many bytes (cbInput is not looked at); answers the count. On any
+// other context escapes are not supported (0). QUERYESCSUPPORT answers
+// whether the 32-bit escape number at lpvIn is supported. SP_ERROR for a bad
+// context or a missing input.
+PLATGDI_API int Escape(HDC hdc, int iEscape, int cjIn, LPCSTR pvIn, LPVOID pvOut);
+
+namespace plat {
+
+// The data of each PASSTHROUGH escape the printer context received, in order.
+PLATGDI_API std::vector<std::string> GetPassThroughDataForTesting(HDC hdc);
+
+}  // namespace plat

@@ -4,7 +4,9 @@
 // threads. Handles are never reused.
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "GdiTypes.h"
 
@@ -22,6 +24,8 @@ class GdiObjectTable {
     bool fMemory = false;          // a memory context holds a selected bitmap
     HBITMAP hbmSelected = nullptr;
     std::shared_ptr<GdiSurface> spSurface;  // what the context draws on
+    bool fPrinter = false;                    // a printer context keeps what passes through
+    std::vector<std::string> vPassThrough;    // the data of each PASSTHROUGH escape
   };
 
   static GdiObjectTable& Get();

@@ -53,12 +53,31 @@ BOOL SetForegroundWindow(HWND hWnd) {
   Desktop& d = TheDesktop();
   std::lock_guard<std::mutex> lock(d.mutex);
   d.hwndForeground = hWnd;
+  WindowManager::Get().BringToTop(hWnd);
   return TRUE;
 }
 
-BOOL BringWindowToTop(HWND hWnd) { return Live(hWnd) ? TRUE : FALSE; }
+BOOL BringWindowToTop(HWND hWnd) {
+  if (!Live(hWnd)) return FALSE;
+  WindowManager::Get().BringToTop(hWnd);
+  return TRUE;
+}
 
-BOOL SetWindowPos(HWND hWnd, HWND, int, int, int, int, UINT) { return Live(hWnd) ? TRUE : FALSE; }
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int, int, int, int, UINT) {
+  if (!Live(hWnd)) return FALSE;
+  if (hWndInsertAfter == HWND_TOP || hWndInsertAfter == HWND_TOPMOST) WindowManager::Get().BringToTop(hWnd);
+  return TRUE;
+}
+
+BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+  if (lpEnumFunc == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  for (HWND hwnd : WindowManager::Get().TopLevelWindows())
+    if (IsWindow(hwnd) && !lpEnumFunc(hwnd, lParam)) break;
+  return TRUE;
+}
 
 BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL) {
   if (idAttach == 0 || idAttachTo == 0 || idAttach == idAttachTo || !WindowManager::Get().QueueOf(idAttach) ||

@@ -30,6 +30,11 @@ PLATUI_API BOOL BringWindowToTop(HWND hWnd);
 PLATUI_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
 // Both threads must be distinct threads that have message queues here.
 PLATUI_API BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach);
+// The top-level windows (owned pop-ups among them) from the top of the
+// z-order down, until the callback answers FALSE. A new window starts at the
+// top; SetForegroundWindow, BringWindowToTop and SetWindowPos(HWND_TOP) move
+// one there.
+PLATUI_API BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 // Every descendant of the window, depth first, until the callback answers FALSE.
 PLATUI_API BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
 // The high bit is set while the key is down; no key is down unless a test says so.

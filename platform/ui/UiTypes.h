@@ -90,6 +90,12 @@ typedef struct tagRECT {
 // Class styles.
 #define CS_GLOBALCLASS 0x4000
 
+// Window styles. A window made with a parent and WS_POPUP (without WS_CHILD)
+// is an owned top-level window: GetParent answers its owner.
+#define WS_POPUP 0x80000000u
+#define WS_CHILD 0x40000000u
+#define WS_VISIBLE 0x10000000u
+
 // PeekMessage options.
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
@@ -112,6 +118,8 @@ typedef struct tagRECT {
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
+// Buttons answer their state (BST_ bits) to BM_GETSTATE.
+#define BM_GETSTATE 0x00F2
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -156,6 +164,7 @@ typedef struct tagRECT {
 #define IDCONTINUE 11
 
 // Virtual keys that produce a character without a keyboard layout.
+#define VK_LBUTTON 0x01
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D

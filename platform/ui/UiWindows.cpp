@@ -210,7 +210,8 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (lpdwProcessId != nullptr) *lpdwProcessId = GetCurrentProcessId();
+  if (lpdwProcessId != nullptr)
+    *lpdwProcessId = spWindow->m_dwProcessId != 0 ? spWindow->m_dwProcessId : GetCurrentProcessId();
   return spWindow->GetThreadId();
 }
 
@@ -445,3 +446,101 @@ int ReleaseDC(HWND hWnd, HDC hDC) {
   DeleteDC(hDC);
   return 1;
 }
+
+namespace {
+
+// The window, or null with ERROR_INVALID_WINDOW_HANDLE.
+std::shared_ptr<Window> LiveWindow(HWND hWnd) {
+  std::shared_ptr<Window> spWindow = WindowManager::Get().FindWindow(hWnd);
+  if (!spWindow) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return spWindow;
+}
+
+}  // namespace
+
+HWND GetWindow(HWND hWnd, UINT uCmd) {
+  std::shared_ptr<Window> spWindow = LiveWindow(hWnd);
+  if (!spWindow) return nullptr;
+  const bool fOwned = (spWindow->GetStyle() & WS_POPUP) != 0 && (spWindow->GetStyle() & WS_CHILD) == 0;
+  switch (uCmd) {
+    case GW_CHILD: {
+      for (HWND hChild : WindowManager::Get().ChildrenOf(hWnd)) {
+        std::shared_ptr<Window> sp = WindowManager::Get().FindWindow(hChild);
+        if (sp && !((sp->GetStyle() & WS_POPUP) != 0 && (sp->GetStyle() & WS_CHILD) == 0)) return hChild;
+      }
+      return nullptr;
+    }
+    case GW_OWNER:
+      return fOwned ? spWindow->GetParent() : nullptr;
+    case GW_HWNDNEXT: {
+      if (spWindow->GetParent() == nullptr || fOwned) return nullptr;
+      const std::vector<HWND> v = WindowManager::Get().ChildrenOf(spWindow->GetParent());
+      auto it = std::find(v.begin(), v.end(), hWnd);
+      return it != v.end() && it + 1 != v.end() ? *(it + 1) : nullptr;
+    }
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+  }
+}
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
+  for (HWND hChild : WindowManager::Get().ChildrenOf(hDlg)) {
+    std::shared_ptr<Window> sp = WindowManager::Get().FindWindow(hChild);
+    if (sp && reinterpret_cast<ULONG_PTR>(sp->GetMenu()) == static_cast<ULONG_PTR>(static_cast<UINT>(nIDDlgItem)))
+      return hChild;
+  }
+  SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND hWnd) {
+  std::shared_ptr<Window> spWindow = WindowManager::Get().FindWindow(hWnd);
+  if (!spWindow || spWindow->GetParent() == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return static_cast<int>(reinterpret_cast<ULONG_PTR>(spWindow->GetMenu()));
+}
+
+int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {
+  std::shared_ptr<Window> spWindow = WindowManager::Get().FindWindow(hWnd);
+  if (!spWindow || lpClassName == nullptr || nMaxCount <= 0) {
+    SetLastError(spWindow ? ERROR_INSUFFICIENT_BUFFER : ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  const std::u16string strName = spWindow->GetClass()->GetName();
+  const size_t cch = std::min<size_t>(strName.size(), static_cast<size_t>(nMaxCount) - 1);
+  std::copy(strName.begin(), strName.begin() + static_cast<long>(cch), lpClassName);
+  lpClassName[cch] = u'\0';
+  return static_cast<int>(cch);
+}
+
+LONG GetWindowLongW(HWND hWnd, int nIndex) {
+  std::shared_ptr<Window> spWindow = LiveWindow(hWnd);
+  if (!spWindow) return 0;
+  if (nIndex == GWL_STYLE) return static_cast<LONG>(spWindow->GetStyle());
+  if (nIndex == GWL_EXSTYLE) return static_cast<LONG>(spWindow->GetExStyle());
+  SetLastError(ERROR_INVALID_INDEX);
+  return 0;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+  std::shared_ptr<Window> spWindow = LiveWindow(hWnd);
+  if (!spWindow) return FALSE;
+  const DWORD dwStyle = spWindow->GetStyle();
+  WindowManager::Get().SetStyle(hWnd, nCmdShow == SW_HIDE ? dwStyle & ~WS_VISIBLE : dwStyle | WS_VISIBLE);
+  return (dwStyle & WS_VISIBLE) != 0 ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hWnd) {
+  for (HWND h = hWnd; h != nullptr;) {
+    std::shared_ptr<Window> sp = WindowManager::Get().FindWindow(h);
+    if (!sp || (sp->GetStyle() & WS_VISIBLE) == 0) return FALSE;
+    const bool fOwned = (sp->GetStyle() & WS_POPUP) != 0 && (sp->GetStyle() & WS_CHILD) == 0;
+    h = fOwned ? nullptr : sp->GetParent();
+  }
+  return TRUE;
+}
+
+void plat::SetWindowProcessForTesting(HWND hWnd, DWORD dwProcessId) { WindowManager::Get().SetProcessId(hWnd, dwProcessId); }

@@ -20,8 +20,29 @@ PLATUI_API HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lp
                                 HINSTANCE hInstance, LPVOID lpParam);
 PLATUI_API BOOL DestroyWindow(HWND hWnd);
 PLATUI_API BOOL IsWindow(HWND hWnd);
+// Windows belong to this process unless a test says otherwise.
 PLATUI_API DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
 PLATUI_API HWND GetParent(HWND hWnd);
+// GW_CHILD: the first child made; GW_HWNDNEXT: the next sibling (of a
+// child); GW_OWNER: the owner of a pop-up. Null when there is none.
+#define GW_HWNDNEXT 2
+#define GW_OWNER 4
+#define GW_CHILD 5
+PLATUI_API HWND GetWindow(HWND hWnd, UINT uCmd);
+// A control is a child whose menu handle, given at creation, is its id.
+PLATUI_API HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+PLATUI_API int GetDlgCtrlID(HWND hWnd);
+// The class name, cut to nMaxCount - 1 characters; the characters copied.
+PLATUI_API int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+PLATUI_API LONG GetWindowLongW(HWND hWnd, int nIndex);
+// SW_HIDE clears WS_VISIBLE, the others set it; answers whether it was set.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOW 5
+PLATUI_API BOOL ShowWindow(HWND hWnd, int nCmdShow);
+PLATUI_API BOOL IsWindowVisible(HWND hWnd);
 // The default procedure keeps the window's text (WM_SETTEXT, WM_GETTEXT,
 // WM_GETTEXTLENGTH, and the name given at creation) and destroys the window
 // on WM_CLOSE.
@@ -63,3 +84,15 @@ PLATUI_API void PostQuitMessage(int nExitCode);
 // Message boxes go to the process's presenter (MessageBoxPresenter.h):
 // headless by default, answering the box's default button.
 PLATUI_API int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
+
+#ifndef ERROR_CONTROL_ID_NOT_FOUND
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#endif
+
+namespace plat {
+
+// Makes the window one of another process, as GetWindowThreadProcessId
+// answers it (0 gives it back to this process).
+PLATUI_API void SetWindowProcessForTesting(HWND hWnd, DWORD dwProcessId);
+
+}  // namespace plat

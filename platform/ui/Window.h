@@ -24,6 +24,7 @@ class Window {
   HWND GetParent() const { return m_hwndParent; }
   bool IsMessageOnly() const { return m_fMessageOnly; }
   DWORD GetStyle() const { return m_dwStyle; }
+  void SetStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
   DWORD GetExStyle() const { return m_dwExStyle; }
   HMENU GetMenu() const { return m_hMenu; }
   HINSTANCE GetInstance() const { return m_hInstance; }
@@ -41,6 +42,7 @@ class Window {
   RECT m_rcPlacement{};
   std::shared_ptr<GdiSurface> m_spSurface;  // the client area's pixels, made on the first GetDC
   std::vector<HDC> m_vDCs;                  // handed out by GetDC and not released yet
+  DWORD m_dwProcessId = 0;                  // another process's id a test gave the window; 0: this process
 
  private:
   HWND m_hwnd;

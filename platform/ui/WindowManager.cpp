@@ -90,6 +90,8 @@ std::shared_ptr<Window> WindowManager::AddWindow(const std::shared_ptr<WindowCla
   auto spWindow = std::make_shared<Window>(hwnd, krspClass, GetCurrentThreadId(), hwndParent, fMessageOnly,
                                            dwStyle, dwExStyle, hMenu, hInstance);
   m_mapWindows.emplace(m_uLastHandle, spWindow);
+  if (!fMessageOnly && (hwndParent == nullptr || ((dwStyle & WS_POPUP) != 0 && (dwStyle & WS_CHILD) == 0)))
+    m_vZOrder.insert(m_vZOrder.begin(), hwnd);
   if (hwndParent != nullptr)
     m_mapWindows[reinterpret_cast<ULONG_PTR>(hwndParent)]->m_vChildren.push_back(hwnd);
   ++krspClass->m_cWindows;
@@ -116,6 +118,33 @@ std::vector<HWND> WindowManager::ChildrenOf(HWND hwnd) {
   return it == m_mapWindows.end() ? std::vector<HWND>() : it->second->m_vChildren;
 }
 
+std::vector<HWND> WindowManager::TopLevelWindows() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_vZOrder;
+}
+
+void WindowManager::BringToTop(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = std::find(m_vZOrder.begin(), m_vZOrder.end(), hwnd);
+  if (it != m_vZOrder.end()) std::rotate(m_vZOrder.begin(), it, it + 1);
+}
+
+bool WindowManager::SetStyle(HWND hwnd, DWORD dwStyle) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  it->second->SetStyle(dwStyle);
+  return true;
+}
+
+bool WindowManager::SetProcessId(HWND hwnd, DWORD dwProcessId) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  it->second->m_dwProcessId = dwProcessId;
+  return true;
+}
+
 void WindowManager::UnlinkLocked(Window& rWindow) {
   if (rWindow.GetParent() != nullptr) {
     auto itParent = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(rWindow.GetParent()));
@@ -124,6 +153,7 @@ void WindowManager::UnlinkLocked(Window& rWindow) {
       rv.erase(std::remove(rv.begin(), rv.end(), rWindow.GetHandle()), rv.end());
     }
   }
+  m_vZOrder.erase(std::remove(m_vZOrder.begin(), m_vZOrder.end(), rWindow.GetHandle()), m_vZOrder.end());
   --rWindow.GetClass()->m_cWindows;
   rWindow.m_mapProperties.clear();
   m_mapWindows.erase(reinterpret_cast<ULONG_PTR>(rWindow.GetHandle()));

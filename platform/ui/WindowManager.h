@@ -35,6 +35,12 @@ class WindowManager {
   // Marks the window as being destroyed; false when it already was.
   bool BeginDestroy(HWND hwnd);
   std::vector<HWND> ChildrenOf(HWND hwnd);
+  // Top-level windows (no parent, or an owner and the pop-up style) from the
+  // top of the z-order down; a new one starts at the top.
+  std::vector<HWND> TopLevelWindows();
+  void BringToTop(HWND hwnd);
+  bool SetStyle(HWND hwnd, DWORD dwStyle);
+  bool SetProcessId(HWND hwnd, DWORD dwProcessId);
   void RemoveWindow(HWND hwnd);
 
   // The text the default window procedure keeps; false for no such window.
@@ -69,6 +75,7 @@ class WindowManager {
   std::vector<std::shared_ptr<WindowClass>> m_vClasses;
   std::unordered_map<ULONG_PTR, std::shared_ptr<Window>> m_mapWindows;
   std::unordered_map<DWORD, std::shared_ptr<ThreadMessageQueue>> m_mapQueues;
+  std::vector<HWND> m_vZOrder;  // top-level windows, topmost first
   ULONG_PTR m_uLastHandle = 0x10000;
   ATOM m_uLastAtom = 0xC000;
 };

@@ -517,3 +517,19 @@ TEST_F(PlatformHandlesTest, KnownFolders) {
 }
 
 }  // namespace
+
+TEST_F(PlatformHandlesTest, FileInformationByHandle) {
+  std::ofstream(m_c / "Data" / "info.bin") << std::string(300, 'i');
+  HANDLE h = CreateFileW(u"C:\\Data\\info.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  BY_HANDLE_FILE_INFORMATION info{};
+  ASSERT_TRUE(GetFileInformationByHandle(h, &info));
+  EXPECT_EQ(300u, info.nFileSizeLow);
+  EXPECT_EQ(0u, info.nFileSizeHigh);
+  EXPECT_EQ(1u, info.nNumberOfLinks);
+  EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL), info.dwFileAttributes);
+  EXPECT_FALSE(GetFileInformationByHandle(h, nullptr));
+  CloseHandle(h);
+  EXPECT_FALSE(GetFileInformationByHandle(h, &info));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+}

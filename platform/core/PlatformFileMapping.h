@@ -1,0 +1,38 @@
+#pragma once
+// File mapping: a mapping object over an open file and views of it in the
+// process's memory. Views are shared with the file: what is written through
+// a read-write view reaches the file, and other openers see it.
+//
+// Only mappings of files are kept (no page-file backing, no names). A
+// read-write mapping larger than its file extends the file to that size; a
+// read-only one cannot be larger than the file. A mapping of an empty file
+// without a size fails with ERROR_FILE_INVALID.
+#include "PlatformHandles.h"
+#include "PlatformTypes.h"
+
+#define PAGE_READONLY 0x02u
+#define PAGE_READWRITE 0x04u
+#define FILE_MAP_WRITE 0x0002u
+#define FILE_MAP_READ 0x0004u
+#define FILE_MAP_ALL_ACCESS 0x000F001Fu
+
+#ifndef ERROR_FILE_INVALID
+#define ERROR_FILE_INVALID 1006L
+#endif
+#ifndef ERROR_MAPPED_ALIGNMENT
+#define ERROR_MAPPED_ALIGNMENT 1132L
+#endif
+
+// Null (not INVALID_HANDLE_VALUE) with the last error on failure. A
+// read-write mapping needs a handle opened for writing (ERROR_ACCESS_DENIED).
+PLATCORE_API HANDLE CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES lpFileMappingAttributes,
+                                       DWORD flProtect, DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow,
+                                       LPCWSTR lpName);
+// A view from the offset (a multiple of 65536) over dwNumberOfBytesToMap
+// bytes, 0 meaning up to the mapping's end. FILE_MAP_WRITE needs a
+// read-write mapping. Null with the last error on failure. The view keeps
+// the mapping alive after its handle is closed.
+PLATCORE_API LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,
+                                  DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap);
+// ERROR_INVALID_ADDRESS for an address that is not the start of a view.
+PLATCORE_API BOOL UnmapViewOfFile(LPCVOID lpBaseAddress);

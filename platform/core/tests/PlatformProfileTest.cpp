@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PlatformProfile.h"
+#include "TempPlatformRootTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformProfileTest : public TempPlatformRootTest {
+ protected:
+  void Put(const std::string& krstr) { std::ofstream(m_c / "p.ini", std::ios::binary) << krstr; }
+  std::string Get() {
+    std::ifstream in(m_c / "p.ini", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::u16string Read(const char16_t* pszSection, const char16_t* pszKey, DWORD nSize = 64) {
+    std::u16string str(nSize, u'#');
+    const DWORD cch = GetPrivateProfileStringW(pszSection, pszKey, u"dflt", str.data(), nSize, u"C:\\p.ini");
+    return str.substr(0, cch);
+  }
+};
+
+TEST_F(PlatformProfileTest, ReadsValuesAsThePlatformDoes) {
+  Put("; comment\r\n[Sec]\r\n  Key  =  \"quoted value\"  \r\nnum=0x1F\r\nneg=-3\r\n[Other]\r\nKey=2\r\n");
+  struct Case {
+    const char16_t *section, *key;
+    std::u16string value;
+  } cases[] = {{u"sec", u"KEY", u"quoted value"}, {u" Sec ", u"num", u"0x1F"}, {u"Other", u"key", u"2"},
+               {u"Sec", u"missing", u"dflt"}, {u"None", u"Key", u"dflt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key, c.key + 3));
+    EXPECT_EQ(c.value, Read(c.section, c.key));
+  }
+  EXPECT_EQ(u"quot", Read(u"Sec", u"Key", 5));
+  EXPECT_EQ(std::u16string(u"Sec\0Other\0", 10), Read(nullptr, nullptr));
+  EXPECT_EQ(std::u16string(u"Sec\0O", 5), Read(nullptr, nullptr, 7));
+  EXPECT_EQ(31u, GetPrivateProfileIntW(u"Sec", u"num", 9, u"C:\\p.ini"));
+  EXPECT_EQ(static_cast<UINT>(-3), GetPrivateProfileIntW(u"Sec", u"neg", 9, u"C:\\p.ini"));
+  EXPECT_EQ(9u, GetPrivateProfileIntW(u"Sec", u"none", 9, u"C:\\p.ini"));
+}
+
+TEST_F(PlatformProfileTest, WritesKeysSectionsAndStructures) {
+  EXPECT_TRUE(WritePrivateProfileStringW(u"A", u"k", u"1", u"C:\\p.ini"));
+  EXPECT_TRUE(WritePrivateProfileStringW(u"B", u"k", u"2", u"C:\\p.ini"));
+  EXPECT_TRUE(WritePrivateProfileStringW(u"a", u"j", u"3", u"C:\\p.ini"));
+  EXPECT_TRUE(WritePrivateProfileStringW(u"A", u"K", u"4", u"C:\\p.ini"));
+  EXPECT_EQ("[A]\r\nK=4\r\nj=3\r\n[B]\r\nk=2\r\n", Get());
+  EXPECT_TRUE(WritePrivateProfileStringW(u"A", u"k", nullptr, u"C:\\p.ini"));
+  EXPECT_TRUE(WritePrivateProfileStringW(u"B", nullptr, nullptr, u"C:\\p.ini"));
+  EXPECT_EQ("[A]\r\nj=3\r\n", Get());
+
+  const BYTE ab[3] = {0x01, 0xFE, 0x10};
+  EXPECT_TRUE(WritePrivateProfileStructW(u"S", u"rec", const_cast<BYTE*>(ab), 3, u"C:\\p.ini"));
+  EXPECT_EQ(u"01FE100F", Read(u"S", u"rec"));
+  BYTE abOut[3] = {};
+  EXPECT_TRUE(GetPrivateProfileStructW(u"S", u"rec", abOut, 3, u"C:\\p.ini"));
+  EXPECT_EQ(0, std::memcmp(ab, abOut, 3));
+  EXPECT_FALSE(GetPrivateProfileStructW(u"S", u"rec", abOut, 2, u"C:\\p.ini"));
+  EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"rec", u"01FE1010", u"C:\\p.ini"));
+  EXPECT_FALSE(GetPrivateProfileStructW(u"S", u"rec", abOut, 3, u"C:\\p.ini"));
+}
+
+TEST_F(PlatformProfileTest, SectionsPassBytesThrough) {
+  Put("[W\xc3\xa4]\r\nN\xc3\xa4me=\xe2\x82\xac\r\n; note\r\nx=1\r\n[T]\r\n");
+  char ach[64];
+  EXPECT_EQ(14u, GetPrivateProfileSectionA("W\xc3\xa4", ach, sizeof ach, "C:\\p.ini"));
+  EXPECT_EQ(std::string("N\xc3\xa4me=\xe2\x82\xac\0x=1\0\0", 15), std::string(ach, 15));
+  EXPECT_EQ(6u, GetPrivateProfileSectionNamesA(ach, sizeof ach, "C:\\p.ini"));
+  EXPECT_EQ(std::string("W\xc3\xa4\0T\0\0", 7), std::string(ach, 7));
+  EXPECT_TRUE(WritePrivateProfileSectionA("T", "a=1\0b=2\0", "C:\\p.ini"));
+  EXPECT_TRUE(WritePrivateProfileSectionA("W\xc3\xa4", nullptr, "C:\\p.ini"));
+  EXPECT_EQ("[T]\r\na=1\r\nb=2\r\n", Get());
+}
+
+TEST_F(PlatformProfileTest, PlainNamesLieInTheWindowsFolderAndUtf16FilesStayUtf16) {
+  EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", u"plain.ini"));
+  EXPECT_TRUE(fs::exists(m_c / "Windows" / "plain.ini"));
+  std::ofstream(m_c / "p.ini", std::ios::binary) << std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\xAC\x20", 18);
+  EXPECT_EQ(u"\u20ac", Read(u"S", u"k"));
+  EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"j", u"\u0101", u"C:\\p.ini"));
+  EXPECT_EQ(u"\u0101", Read(u"S", u"j"));
+  EXPECT_EQ('\xFF', Get()[0]);
+}
+
+}  // namespace

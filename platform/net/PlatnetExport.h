@@ -1,0 +1,2 @@
+#pragma once
+#define PLATNET_API __attribute__((visibility("default")))

@@ -1,0 +1,113 @@
+#pragma once
+// A private OpenLDAP server on loopback for directory tests: a schema of
+// users and groups with sAMAccountName and objectSid, the memberof overlay
+// (groups' "member" kept as "memberOf" on members, also on groups), entries
+// loaded from LDIF with ldapadd. Start() answers false when slapd or
+// ldap-utils are missing; the server ends with the object.
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace ordantest {
+
+class SlapdServer {
+ public:
+  static constexpr const char* kSuffix = "dc=corp,dc=example";
+  static constexpr const char* kAdmin = "cn=admin,dc=corp,dc=example";
+  static constexpr const char* kPassword = "secret";
+
+  ~SlapdServer() { Stop(); }
+
+  static bool Installed() {
+    return std::system("test -x /usr/sbin/slapd && command -v ldapadd >/dev/null 2>&1") == 0;
+  }
+
+  bool Start() {
+    if (!Installed()) return false;
+    char achDir[] = "/tmp/ordan-slapd-XXXXXX";
+    if (mkdtemp(achDir) == nullptr) return false;
+    m_dir = achDir;
+    std::filesystem::create_directories(m_dir / "db");
+    std::ofstream(m_dir / "ad.schema")
+        << "attributetype ( 1.3.6.1.4.1.99999.1.1 NAME 'sAMAccountName' EQUALITY caseIgnoreMatch "
+           "SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+           "attributetype ( 1.3.6.1.4.1.99999.1.2 NAME 'objectSid' EQUALITY octetStringMatch "
+           "SYNTAX 1.3.6.1.4.1.1466.115.121.1.40 SINGLE-VALUE )\n"
+           "objectclass ( 1.3.6.1.4.1.99999.2.1 NAME 'user' SUP top STRUCTURAL MUST cn "
+           "MAY ( sAMAccountName $ objectSid ) )\n"
+           "objectclass ( 1.3.6.1.4.1.99999.2.2 NAME 'group' SUP top STRUCTURAL MUST cn "
+           "MAY ( sAMAccountName $ objectSid $ member ) )\n";
+    std::ofstream(m_dir / "slapd.conf") << "include /etc/ldap/schema/core.schema\n"
+                                        << "include " << (m_dir / "ad.schema").string() << "\n"
+                                        << "modulepath /usr/lib/ldap\nmoduleload back_mdb\nmoduleload memberof\n"
+                                        << "database mdb\nsuffix \"" << kSuffix << "\"\nrootdn \"" << kAdmin
+                                        << "\"\nrootpw " << kPassword << "\ndirectory " << (m_dir / "db").string()
+                                        << "\noverlay memberof\nmemberof-group-oc group\n"
+                                        << "memberof-member-ad member\nmemberof-memberof-ad memberOf\n"
+                                        << "memberof-refint TRUE\n";
+    m_iPort = FreePort();
+    m_strUri = "ldap://127.0.0.1:" + std::to_string(m_iPort);
+    const std::string strConf = (m_dir / "slapd.conf").string(), strListen = m_strUri + "/";
+    const char* argv[] = {"slapd", "-d", "0", "-f", strConf.c_str(), "-h", strListen.c_str(), nullptr};
+    if (posix_spawn(&m_pid, "/usr/sbin/slapd", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+    for (int i = 0; i < 100; ++i) {
+      if (Run("ldapsearch -x -H " + m_strUri + " -b '' -s base namingContexts >/dev/null 2>&1")) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // Adds the entries of the LDIF text.
+  bool Add(const std::string& krstrLdif) {
+    const std::filesystem::path p = m_dir / "add.ldif";
+    std::ofstream(p) << krstrLdif;
+    return Run("ldapadd -x -H " + m_strUri + " -D " + kAdmin + " -w " + kPassword + " -f '" + p.string() +
+               "' >/dev/null 2>&1");
+  }
+
+  const std::string& Uri() const { return m_strUri; }
+
+  void Stop() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+      m_pid = 0;
+    }
+    if (!m_dir.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(m_dir, ec);
+      m_dir.clear();
+    }
+  }
+
+ private:
+  static bool Run(const std::string& krstrCommand) { return std::system(krstrCommand.c_str()) == 0; }
+  static int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t cb = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &cb);
+    close(fd);
+    return ntohs(a.sin_port);
+  }
+
+  std::filesystem::path m_dir;
+  std::string m_strUri;
+  int m_iPort = 0;
+  pid_t m_pid = 0;
+};
+
+}  // namespace ordantest

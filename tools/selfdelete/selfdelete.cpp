@@ -1,0 +1,44 @@
+// SelfDelete <folder> <N|R> <platform root>: deletes the folder tree after the driver has
+// let go of it, from a process of its own that runs on after its caller
+// returned. Attempts are bounded and paused; a link is never followed (a
+// folder given as a link is not touched). With R the user is asked to
+// restart the computer: there is no restart prompt here, so the request is
+// recorded in "<platform root>/restart-prompt". The folder is in Windows form,
+// mapped below the platform root; nothing of the system is linked. Exit code 0 when the folder is gone (or was never there), 1 when
+// it stayed, 2 for bad arguments.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "CodePages.h"
+#include "PlatformFiles.h"
+#include "PlatformRoot.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  const std::string strMode = argv[2];
+  const std::string strRoot = argv[3];
+  plat::PlatformRoot::Set(strRoot);
+  const int cch = MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, nullptr, 0);
+  if (cch <= 1) return 2;
+  std::u16string strFolder(static_cast<size_t>(cch), u'\0');
+  MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, strFolder.data(), cch);
+  const fs::path folder = plat::ResolveHostPath(strFolder.c_str());
+  constexpr int kAttempts = 20;
+  constexpr auto kPause = std::chrono::milliseconds(250);
+  std::error_code ec;
+  bool fGone = !fs::exists(fs::symlink_status(folder, ec));
+  const bool fLink = fs::is_symlink(fs::symlink_status(folder, ec));
+  for (int i = 0; i < kAttempts && !fGone && !fLink; ++i) {
+    if (i > 0) std::this_thread::sleep_for(kPause);
+    fs::remove_all(folder, ec);  // removes links inside as links
+    fGone = !fs::exists(fs::symlink_status(folder, ec));
+  }
+  if (strMode == "R" && !strRoot.empty()) std::ofstream(fs::path(strRoot) / "restart-prompt") << argv[1] << "\n";
+  return fGone ? 0 : 1;
+}
