@@ -8,6 +8,7 @@
 
 #include "CapabilityDictionary.h"
 #include "CapabilityId.h"
+#include "DataModelValuePools.h"
 #include "FeatureDictionary.h"
 #include "FeatureId.h"
 #include "ListOfValuesItemId.h"
@@ -100,6 +101,7 @@ CoreDllPerThreadStorage::CoreDllPerThreadStorage()
                 {kaoPoolGeometry[3].pszName, kaoPoolGeometry[3].sizeOfObject, kaoPoolGeometry[3].objectsPerRefill, true, false},
                 {kaoPoolGeometry[4].pszName, kaoPoolGeometry[4].sizeOfObject, kaoPoolGeometry[4].objectsPerRefill, true, false}} {
   static_assert(POOL_COUNT == 5, "one pool initialiser per pool");
+  m_apoValuePools.reset(new DataModelValuePools());
 }
 
 CoreDllPerThreadStorage::~CoreDllPerThreadStorage() {
@@ -169,6 +171,7 @@ void CoreDllPerThreadStorage::CleanUpDueToThreadDetach(bool fProcessDetach) {
 
 void CoreDllPerThreadStorage::TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther) {
   for (int i = 0; i < POOL_COUNT; ++i) m_aoPools[i].CombineOtherMemoryPoolWithThisOne(roOther.m_aoPools[i]);
+  m_apoValuePools->CombineWith(*roOther.m_apoValuePools);
 }
 
 void CoreDllPerThreadStorage::CleanUpDueToProcessDetach() {

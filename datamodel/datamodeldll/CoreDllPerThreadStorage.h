@@ -16,6 +16,7 @@
 #include "OdqUniquePtr.h"
 
 class CapabilityDictionary;
+class DataModelValuePools;
 class CapabilityId;
 class FeatureDictionary;
 class FeatureId;
@@ -55,6 +56,9 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   static void* AllocateFromPool(PoolEnum ePool, size_t size);
   static void ReturnToPool(PoolEnum ePool, void* pBlock, size_t size);
 
+  // The thread's pools of values and attributes.
+  DataModelValuePools& GetValuePools() { return *m_apoValuePools; }
+
  private:
   CoreDllPerThreadStorage();
   void TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther);
@@ -66,4 +70,7 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   std::unique_ptr<FeatureId> m_apoJobFeatureId;
   OdqUniquePtr<FeatureId> m_apoConstantFeatureIds[14];
   OdqUniquePtr<CapabilityId> m_apoConstantCapabilityIds[5];
+
+  // Values and attributes; made with the object, released last.
+  std::unique_ptr<DataModelValuePools> m_apoValuePools;
 };
