@@ -277,6 +277,22 @@ bool User::GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXS
   return fValue;
 }
 
+void User::EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath) {
+  rvNames.clear();
+  RevertToPrinterSelfWrapper oScope;
+  ApplyImpersonationRule(oScope);
+  try {
+    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
+    RegistryKey oParent(m_hKey);
+    RegistryKey oKey(m_hKey);
+    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return;
+    oKey.EnumKeyNames(rvNames);
+  } catch (const ExceptionRegistryRequest& e) {
+    rvNames.clear();
+    X_THROW(ExceptionUserFailure, u"User::EnumUserKeyNames(): failed because %s", e.GetExceptionMesage().GetLpcwstr());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The signed-in user and the machine
 // ---------------------------------------------------------------------------

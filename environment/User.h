@@ -3,6 +3,7 @@
 // key "Software\Ordan\<product>\" (optionally "V5.0\") of a hive, or below the
 // user's own key of the low-integrity key of the machine.
 #include <functional>
+#include <vector>
 
 #include "CXString.h"
 #include "HKeyRegistry.h"
@@ -66,6 +67,9 @@ class TOOLBASE_API User {
                                    bool fUseVersionedRegPath);
   bool GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fDefault,
                                       bool fUseVersionedRegPath);
+  // The names of the key's sub-keys (the vector emptied first); empty when
+  // the key does not exist. A registry failure raises ExceptionUserFailure.
+  void EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath);
 
   // --- The signed-in user and the machine.
   // The logon time of the current user's logon session, from the platform's
