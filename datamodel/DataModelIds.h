@@ -16,6 +16,7 @@ enum tagFeatureEnum : int32_t {
   FEAT_ANY = 1,
   FEAT_JOB = 2,
   FEAT_PRINTER_RESOLUTION = 94,
+  FEAT_KVND_MEDIA_SIZE_OPTION = 168,
   FEAT_MEDIA_COL = 210,
   FEAT_PRINT_Jtkf = 286,
   FEAT_FAX_OUT_COL = 332,
@@ -55,6 +56,13 @@ enum tagValueEnum : int32_t {
   VAL_KVND_PRINTER_COMPANY_NAME_VELMONT = 8726,
   VAL_KVND_PRINTER_COMPANY_NAME_CORVANE = 8727,
   VAL_KVND_PRINTER_COMPANY_NAME_VANTREL = 8728,
+
+  // kvnd-media-size-option: Letter (every page-size dictionary's fallback)
+  // and the custom page size; the display units of page sizes.
+  VAL_NA_LETTER = 6430,
+  VAL_ORDAN_CUSTOM = 6730,
+  VAL_DRV_UNITS_MILLIMETERS = 7491,
+  VAL_DRV_UNITS_INCHES = 7492,
 
   VAL_FIRST_DYNAMIC_ENUM_VALUE = 11342,
   // Values made at run time from the counter stay below the private range;
@@ -170,6 +178,20 @@ enum RangeCompareEnum : int32_t {
   RANGE_COMPARE_BELOW = 3,
   RANGE_COMPARE_ABOVE = 4,
   RANGE_COMPARE_NO_OVERLAP = 5,
+};
+
+// The kind of a page size; PAGE_SIZE_TYPE_ANY_CUSTOM matches the three
+// custom kinds and is never the type of an entry.
+enum PageSizeTypeEnum : int32_t {
+  PAGE_SIZE_TYPE_ODQ_STANDARD = 25001,
+  PAGE_SIZE_TYPE_ODQ_ENVELOPE = 25002,
+  PAGE_SIZE_TYPE_ODQ_CUSTOM = 25003,
+  PAGE_SIZE_TYPE_MS_STANDARD = 25004,
+  PAGE_SIZE_TYPE_MS_CUSTOM = 25005,
+  PAGE_SIZE_TYPE_PRIVATE = 25006,
+  PAGE_SIZE_TYPE_TRANSIENT = 25007,
+  PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES = 25008,
+  PAGE_SIZE_TYPE_ANY_CUSTOM = 25009,
 };
 
 }  // namespace DataModelIds
