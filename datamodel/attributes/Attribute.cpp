@@ -1,6 +1,7 @@
 #include "Attribute.h"
 
 #include "DataModelValuePools.h"
+#include "OrdanAssert.h"
 
 Attribute::Attribute(OdqUniquePtr<AttributeId>&& rrapaidId, OdqUniquePtr<AttributeValue>&& rrapavValue)
     : Transactor(), m_shpaidId(rrapaidId.release()), m_apavValue(std::move(rrapavValue)) {
@@ -58,6 +59,9 @@ class TransactorChange {
 }  // namespace
 
 void Attribute::SetValue(OdqUniquePtr<AttributeValue>&& rrapavValue) {
+  // An attribute always holds a value: none given is refused, the old one kept.
+  X_VERIFY((0 != rrapavValue.get()), u"This method does not accept an auto_ptr containing a NULL pointer!");
+  if (!rrapavValue) return;
   TransactorChange oChange(*this);
   if (rrapavValue.get() == m_apavValue.get()) {
     rrapavValue.release();

@@ -29,11 +29,12 @@ class HUBMODEL_API Attribute : public Transactor {
   const OdqSharedPtr<AttributeId>& GetAttributeIdSharedPtr() const { return m_shpaidId; }
   AttributeValue& GetAttributeValue() { return *m_apavValue; }
   const AttributeValue& GetAttributeValue() const { return *m_apavValue; }
-  // Null only after SetValue was given none or the value was released.
+  // Null only after the value was released.
   AttributeValue* GetAttributeValuePtr() const { return m_apavValue.get(); }
 
   // Inside one change: takes the new value, destroys the old one (unless it
-  // is the same object) and links the new one to this attribute.
+  // is the same object) and links the new one to this attribute. No value
+  // is reported and changes nothing.
   void SetValue(OdqUniquePtr<AttributeValue>&& rrapavValue);
   // Inside one change: holds the new identifier and relinks the value.
   void SetAttributeId(OdqUniquePtr<AttributeId>&& rrapaidId);

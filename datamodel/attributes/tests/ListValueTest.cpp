@@ -316,3 +316,34 @@ TEST_F(ListOfAttributesTest, IteratorWalksAndRemovesInsideABracket) {
 }
 
 }  // namespace
+
+namespace {
+
+class AttributeTest : public RecordingTest {};
+
+TEST_F(AttributeTest, SetValueKeepsTheOldValueWhenGivenNone) {
+  Attribute o(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(43)), IntegerValue(4));
+  o.SetValue(OdqUniquePtr<AttributeValue>());
+  EXPECT_EQ(CountReports(u"This method does not accept an auto_ptr containing a NULL pointer!"), 1u);
+  ASSERT_NE(o.GetAttributeValuePtr(), nullptr);
+  EXPECT_EQ(static_cast<const IntegerValue&>(o.GetAttributeValue()).GetValue(), 4);
+  // The same value again stays, relinked; another one replaces it.
+  AttributeValue* poValue = o.GetAttributeValuePtr();
+  o.SetValue(OdqUniquePtr<AttributeValue>(poValue));
+  EXPECT_EQ(o.GetAttributeValuePtr(), poValue);
+  EXPECT_EQ(poValue->GetTransactor(), &o);
+  o.SetValue(OdqUniquePtr<AttributeValue>(new IntegerValue(5)));
+  EXPECT_EQ(static_cast<const IntegerValue&>(o.GetAttributeValue()).GetValue(), 5);
+  // A copy shares nothing; a value linked elsewhere is unlinked when taken.
+  Attribute oCopy(o);
+  static_cast<IntegerValue&>(oCopy.GetAttributeValue()).SetValue(9);
+  EXPECT_EQ(static_cast<const IntegerValue&>(o.GetAttributeValue()).GetValue(), 5);
+  EXPECT_EQ(oCopy.GetAttributeValue().GetTransactor(), nullptr);
+  CountingTransactor oOther;
+  OdqUniquePtr<AttributeValue> apLinked(new IntegerValue(1));
+  apLinked->ProcessTransactorChange(&oOther);
+  Attribute oTaking(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)), std::move(apLinked));
+  EXPECT_EQ(oTaking.GetAttributeValue().GetTransactor(), nullptr);
+}
+
+}  // namespace
