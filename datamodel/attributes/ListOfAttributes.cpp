@@ -19,6 +19,12 @@ bool IsIgnored(const AttributeId& kraid, const ListValue::AttributeIdVector& krv
 }
 }  // namespace
 
+ListOfAttributesMember::ListOfAttributesMember(const OdqSharedPtr<Attribute>& krshpMember)
+    : m_shpMember(krshpMember), m_poMember(krshpMember.get()) {}
+ListOfAttributesMember::ListOfAttributesMember(const ListOfAttributesMember& kroOther) = default;
+ListOfAttributesMember& ListOfAttributesMember::operator=(const ListOfAttributesMember& kroOther) = default;
+ListOfAttributesMember::~ListOfAttributesMember() = default;
+
 ListOfAttributes::ListOfAttributes() : ListValue(AVTE_LISTOFATTRIBUTES, true) {}
 
 ListOfAttributes::~ListOfAttributes() { m_oAttributeList.clear(); }
@@ -141,7 +147,8 @@ Attribute& ListOfAttributes::AddAttribute(const OdqSharedPtr<Attribute>& krshpoA
             u"Set...() method.\r\n",
             kraid.GetDumpDisplayString(true).GetLpcwstr());
   ChangeBracket oChange(*this);
-  m_oAttributeList.emplace(krshpoAttribute->GetAttributeIdSharedPtr(), krshpoAttribute);
+  m_oAttributeList.emplace(ListOfAttributesKey(krshpoAttribute->GetAttributeIdSharedPtr()),
+                           ListOfAttributesMember(krshpoAttribute));
   krshpoAttribute->ProcessParentTransactorChange(GetTransactor());
   return *krshpoAttribute;
 }
@@ -229,7 +236,7 @@ bool ListOfAttributes::MembersMatch(const ListOfAttributes& kroOther, const Attr
   for (const auto& krEntry : m_oAttributeList) {
     const AttributeId& kraid = *krEntry.first;
     if (IsIgnored(kraid, krvWorkingIgnored)) continue;
-    rvCompared.push_back(krEntry.first);
+    rvCompared.push_back(krEntry.first.m_shpId);
     const AttributeValue* kpoThis = krEntry.second->GetAttributeValuePtr();
     const Attribute* kpoOtherMember = kroOther.FindAttribute(kraid);
     const AttributeValue* kpoOther = kpoOtherMember != nullptr ? kpoOtherMember->GetAttributeValuePtr() : nullptr;
