@@ -22,6 +22,8 @@ TransactionManager::~TransactionManager() {
   m_shpoRootTransactor = OdqSharedPtr<Transactor>();
 }
 
+void TransactionManager::SetRootTransactor(const OdqSharedPtr<Transactor>& krshpoRoot) { m_shpoRootTransactor = krshpoRoot; }
+
 void TransactionManager::RecordTransactions() {
   m_fRecording = true;
   if (m_oOpenGroupTransactions.empty()) BeginGroupTransaction();

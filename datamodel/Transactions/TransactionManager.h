@@ -59,7 +59,7 @@ class HUBMODEL_API TransactionManager {
   void ProcessPendingParentChanges();
 
   // The root of the model's transactor tree, when the owner made one.
-  void SetRootTransactor(const OdqSharedPtr<Transactor>& krshpoRoot) { m_shpoRootTransactor = krshpoRoot; }
+  void SetRootTransactor(const OdqSharedPtr<Transactor>& krshpoRoot);
   Transactor* GetRootTransactor() const { return m_shpoRootTransactor.get(); }
   virtual void Dump() const {}
 

@@ -73,8 +73,10 @@ class TransactionTest : public RecordingTest {
     oList.AddValue(IntegerValue(10));
     Settings().AddAttribute(Attribute(FeatureId(kFinishings), oList));
   }
+  // The tree and its root go before their manager.
   void TearDown() override {
     m_apoJob.reset();
+    m_shpoRoot = OdqSharedPtr<Transactor>();
     m_apoManager.reset();
   }
 
