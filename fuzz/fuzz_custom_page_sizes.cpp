@@ -21,9 +21,18 @@
 
 namespace {
 
-// Each new name makes a run-time value; the process-wide counter is the cap.
-int gnNamesUsed = 0;
-constexpr int kMaxNames = 3000;
+// Each new name makes a run-time value and the process-wide counter has a
+// few thousand: past the cap only names already known are used.
+int gnValuesMade = 0;
+constexpr int kMaxValuesMade = 3000;
+
+bool MayUse(const CXString& krcsName) {
+  const FeatureId oFeature(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION);
+  if (ValueId::DoesValueIdExist(oFeature, PageSizeDictionary::CreateCustomSizeValueString(krcsName))) return true;
+  if (gnValuesMade >= kMaxValuesMade) return false;
+  ++gnValuesMade;
+  return true;
+}
 
 int32_t Int32(fuzzsupport::Input& in) {
   uint32_t u = 0;
@@ -45,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t iWidth, iLength;
     DataModelIds::tagValueEnum eUnits;
     bool fSave;
+    bool fUse;
   };
   Record aRecords[8];
   int cRecords = 0;
@@ -64,12 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                : (bFlags & 3) == 1 ? DataModelIds::VAL_DRV_UNITS_INCHES
                                    : static_cast<DataModelIds::tagValueEnum>(7000 + (bFlags >> 2));
     r.fSave = (bFlags & 0x80) != 0;
+    r.fUse = MayUse(r.csName);
 
     const Dimension oWidth = Thousandths(r.iWidth), oLength = Thousandths(r.iLength);
     CHECK(PageSizeDimensionIndex::GetDimensionKey(oWidth, oLength) ==
           PageSizeDimensionIndex::GetDimensionKey(oLength, oWidth));
     CHECK(!PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(oWidth, oLength, ValueId(r.eUnits), false).IsEmpty());
-    if (r.fSave && !r.csName.IsEmpty()) {
+    if (r.fUse && r.fSave && !r.csName.IsEmpty()) {
       const CXString csKey = CXString(u"Ordan Custom Paper Sizes\\") + r.csName;
       oUser.StoreUserDataLongInRegistry(csKey, CXString(u"WidthInThousandthsOfAMillimeter"), false, r.iWidth, false);
       oUser.StoreUserDataLongInRegistry(csKey, CXString(u"LengthInThousandthsOfAMillimeter"), false, r.iLength, false);
@@ -77,11 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                          ByteBuffer::createFromBoolValue((bFlags & 0x40) != 0), false);
     }
   }
-  if (gnNamesUsed + 2 * cRecords > kMaxNames) return 0;
-  gnNamesUsed += 2 * cRecords;
   PageSizeDictionary oDictionary(nullptr, false);
   for (int i = 0; i < cRecords; ++i) {
     const Record& r = aRecords[i];
+    if (!r.fUse) continue;
     const Dimension oWidth = Thousandths(r.iWidth), oLength = Thousandths(r.iLength);
     oDictionary.AddCustomSize(r.csName, oWidth, oLength, r.eUnits, PageSizeDictionary::GetCustomSizeMsId(r.csName));
     const ValueId oValue = ValueId::GetValueIdForStringValue(
@@ -94,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The next input starts without this one's saved sizes.
   for (int i = 0; i < cRecords; ++i)
-    if (aRecords[i].fSave && !aRecords[i].csName.IsEmpty())
+    if (aRecords[i].fUse && aRecords[i].fSave && !aRecords[i].csName.IsEmpty())
       oUser.DeleteUserKeyInRegistry(CXString(u"Ordan Custom Paper Sizes\\") + aRecords[i].csName, false);
   return 0;
 }
