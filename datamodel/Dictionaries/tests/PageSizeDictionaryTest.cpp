@@ -26,6 +26,7 @@
 #include "PeerProgram.h"
 #include "PlatformRoot.h"
 #include "RecordedReports.h"
+#include "TextResourceLoader.h"
 #include "User.h"
 #include "ValueId.h"
 #include "ValueTableRows.h"
@@ -272,6 +273,23 @@ TEST_F(PageSizeTest, InchesSnapToTenthsOnlyInTheirText) {
   }
   EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(Mm(297), Mm(210), Value(7491), false)),
             u"210 x 297 mm");
+}
+
+TEST_F(PageSizeTest, LocalizedTextsComeFromTheTextLibrary) {
+  OnNewThread([&] {
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+    EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(Mm(297), Mm(210), Value(7491), true)),
+              u"210 x 297 mm");
+    EXPECT_EQ(Str(PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(In(8.5), In(11), Value(7492), true)),
+              u"8.5 x 11 in");
+    // Without a display name or form name, new values are named after text 713.
+    PageSizeDictionary oDictionary(nullptr, false);
+    const PageSizeDictionaryEntry& kro = oDictionary.AddNewEntry(Mm(123), Mm(234), Value(7491), DM::PAGE_SIZE_TYPE_MS_STANDARD,
+                                                                 CXString(), 0, CXString());
+    EXPECT_EQ(Str(kro.GetValueId().GetAsQtsyString()), u"Custom Size 1");
+    EXPECT_EQ(Str(kro.GetDefaultDisplayString()), u"123 x 234 mm");
+  });
+  TextResourceLoader::ForgetThreadsForTesting();
 }
 
 TEST_F(PageSizeTest, CustomSizesAndTheirFormNumbers) {
