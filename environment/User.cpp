@@ -236,17 +236,22 @@ void User::DeleteUserKeyInRegistry(const CXString& krcsKeyName, bool fUseVersion
 // Typed values
 // ---------------------------------------------------------------------------
 
-bool User::ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
-                       const std::function<void(RegistryKey&)>& krfnRead) const {
+bool User::OpenUserKeyForReading(const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                                 const std::function<void(RegistryKey&)>& krfnRead) const {
   RevertToPrinterSelfWrapper oScope;
   ApplyImpersonationRule(oScope);
+  const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
+  RegistryKey oParent(m_hKey);
+  RegistryKey oKey(m_hKey);
+  if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return false;
+  krfnRead(oKey);
+  return true;
+}
+
+bool User::ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                       const std::function<void(RegistryKey&)>& krfnRead) const {
   try {
-    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
-    RegistryKey oParent(m_hKey);
-    RegistryKey oKey(m_hKey);
-    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return false;
-    krfnRead(oKey);
-    return true;
+    return OpenUserKeyForReading(krcsKeyName, fUseVersionedRegPath, krfnRead);
   } catch (const ExceptionRegistryRequest& e) {
     X_DEBUG_MSG(DebugMessageCategories::registry, u"%s(): failed because %s", pszCaller, e.GetExceptionMesage());
   }
@@ -279,14 +284,8 @@ bool User::GetUserDataBooleanFromRegistry(const CXString& krcsKeyName, const CXS
 
 void User::EnumUserKeyNames(const CXString& krcsKeyName, std::vector<CXString>& rvNames, bool fUseVersionedRegPath) {
   rvNames.clear();
-  RevertToPrinterSelfWrapper oScope;
-  ApplyImpersonationRule(oScope);
   try {
-    const CXString csPath = BuildRegistryPath(krcsKeyName, fUseVersionedRegPath, false);
-    RegistryKey oParent(m_hKey);
-    RegistryKey oKey(m_hKey);
-    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ)) return;
-    oKey.EnumKeyNames(rvNames);
+    OpenUserKeyForReading(krcsKeyName, fUseVersionedRegPath, [&](RegistryKey& roKey) { roKey.EnumKeyNames(rvNames); });
   } catch (const ExceptionRegistryRequest& e) {
     rvNames.clear();
     X_THROW(ExceptionUserFailure, u"User::EnumUserKeyNames(): failed because %s", e.GetExceptionMesage().GetLpcwstr());

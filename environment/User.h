@@ -96,7 +96,11 @@ class TOOLBASE_API User {
   void StoreUserValue(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                       const std::function<void(class RegistryKey&)>& krfnStore);
   // Opens the user's key for reading under the impersonation rule and hands
-  // it to the reader; false when the key cannot be opened or read.
+  // it to the reader; false when the key does not exist. Registry failures
+  // pass to the caller.
+  bool OpenUserKeyForReading(const CXString& krcsKeyName, bool fUseVersionedRegPath,
+                             const std::function<void(class RegistryKey&)>& krfnRead) const;
+  // The same; false also when the key cannot be read (logged).
   bool ReadUserKey(LPCWSTR pszCaller, const CXString& krcsKeyName, bool fUseVersionedRegPath,
                    const std::function<void(class RegistryKey&)>& krfnRead) const;
 
