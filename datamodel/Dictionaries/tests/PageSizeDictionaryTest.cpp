@@ -16,7 +16,7 @@
 #include "ByteBuffer.h"
 #include "DebugMessageManager.h"
 #include "FeatureId.h"
-#include "Identity.h"
+#include "FreshPlatformRoot.h"
 #include "OperatingSystem.h"
 #include "PageSize.h"
 #include "PageSizeDictionary.h"
@@ -24,7 +24,6 @@
 #include "PageSizeDimensionIndex.h"
 #include "PageSizeTableRows.h"
 #include "PeerProgram.h"
-#include "PlatformRoot.h"
 #include "RecordedReports.h"
 #include "TextResourceLoader.h"
 #include "User.h"
@@ -56,24 +55,10 @@ int RowValue(int iRow) { return GetPageSizeTableRows()[iRow - 1].nValue; }
 class PageSizeTest : public RecordingTest {
  protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/ordan-pagesize-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    m_root = buffer.data();
-    m_previous = plat::PlatformRoot::Get();
-    plat::PlatformRoot::Set(m_root);
-    plat::Identity::SetProcess(plat::Identity::Account(u"pagesize-user", false));
-    plat::Identity::RevertThread();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-pagesize", u"pagesize-user", false));
     RecordingTest::SetUp();
   }
-  void TearDown() override {
-    plat::Identity::RevertThread();
-    plat::PlatformRoot::Set(m_previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(m_root, ignored);
-  }
+  void TearDown() override { m_oRoot.Leave(); }
 
   static void SaveCustomSize(const char16_t* pszName, LONG lWidth, LONG lLength, bool fMetric) {
     User oUser(CXString(u"PrinterDriver"));
@@ -89,8 +74,7 @@ class PageSizeTest : public RecordingTest {
   }
 
  private:
-  std::string m_root;
-  std::string m_previous;
+  ordantest::FreshPlatformRoot m_oRoot;
 };
 
 TEST(PageSizeTableTest, RowsKeepTheirCountsAndUniqueness) {

@@ -5,6 +5,7 @@
 #include "AttributeValueFactory.h"
 #include "BooleanValue.h"
 #include "BytesValue.h"
+#include "CountingTransactor.h"
 #include "DimensionValue.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
@@ -16,7 +17,6 @@
 #include "RecordedReports.h"
 #include "ResolutionValue.h"
 #include "StringValue.h"
-#include "Transactor.h"
 #include "ValueId.h"
 
 using namespace recordedreports;
@@ -26,15 +26,6 @@ namespace {
 bool EndsWith(const std::u16string& s, const std::u16string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
-
-// Counts the brackets its values open.
-class CountingTransactor : public Transactor {
- public:
-  void BeginChange() override { ++m_iBegins; }
-  void EndChange() override { ++m_iEnds; }
-  int m_iBegins = 0;
-  int m_iEnds = 0;
-};
 
 class AttributeValueTest : public RecordingTest {};
 

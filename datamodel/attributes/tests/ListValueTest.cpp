@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Attribute.h"
+#include "CountingTransactor.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
@@ -16,7 +17,6 @@
 #include "OptionValue.h"
 #include "RecordedReports.h"
 #include "StringValue.h"
-#include "Transactor.h"
 
 using namespace recordedreports;
 
@@ -43,14 +43,6 @@ std::vector<OdqUniquePtr<AttributeValue>> Values(std::initializer_list<int> valu
   for (int i : values) v.emplace_back(new IntegerValue(i));
   return v;
 }
-
-class CountingTransactor : public Transactor {
- public:
-  void BeginChange() override { ++m_iBegins; }
-  void EndChange() override { ++m_iEnds; }
-  int m_iBegins = 0;
-  int m_iEnds = 0;
-};
 
 class ListOfValuesTest : public RecordingTest {};
 
