@@ -274,6 +274,21 @@ TEST_F(ListOfAttributesTest, UnspecifiedAndAbsentMembersCompareAlike) {
     EXPECT_EQ(a.IsEqual(b), c.fEqual);
     EXPECT_EQ(b.IsEqual(a), c.fEqual);
   }
+  // Ignored ids take no part.
+  ListOfAttributes a, b;
+  a.AddAttribute(Member(43, 1));
+  a.AddAttribute(Member(44, 2));
+  b.AddAttribute(Member(43, 1));
+  b.AddAttribute(Member(44, 3));
+  b.AddAttribute(Member(45, 4));
+  ListValue::AttributeIdVector vIgnored;
+  vIgnored.emplace_back(new FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)));
+  EXPECT_FALSE(a.IsLogicallyEquivalentExceptFor(b, vIgnored, false));
+  vIgnored.emplace_back(new FeatureId(static_cast<DataModelIds::tagFeatureEnum>(45)));
+  EXPECT_TRUE(a.IsLogicallyEquivalentExceptFor(b, vIgnored, false));
+  EXPECT_TRUE(b.IsLogicallyEquivalentExceptFor(a, vIgnored, true));
+  EXPECT_FALSE(a.IsEqual(b));
+
   ListOfAttributes oEmpty, oFull;
   oFull.AddAttribute(Member(43, 1));
   oEmpty.SetIsSpecified(false);
