@@ -56,6 +56,24 @@ const FeatureId& OptionValue::GetFeatureIdValueStaticCast() const {
   return static_cast<const FeatureId&>(*m_shpaidTheValue);
 }
 
+OdqSharedPtr<ValueId> OptionValue::GetValueIdValueAsSharedPtr() const {
+  GetValueIdValue();
+  return GetValueIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST);
+}
+
+OdqSharedPtr<FeatureId> OptionValue::GetFeatureIdValueAsSharedPtr() const {
+  GetFeatureIdValue();
+  return GetFeatureIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST);
+}
+
+OdqSharedPtr<ValueId> OptionValue::GetValueIdValueAsSharedPtr(SharedPtrStaticCastEnum) const {
+  return OdqSharedPtr<ValueId>::StaticCastFrom(m_shpaidTheValue);
+}
+
+OdqSharedPtr<FeatureId> OptionValue::GetFeatureIdValueAsSharedPtr(SharedPtrStaticCastEnum) const {
+  return OdqSharedPtr<FeatureId>::StaticCastFrom(m_shpaidTheValue);
+}
+
 ValueId OptionValue::GetValueIdValueIncludeUnspecified() const {
   const ValueId& kroValue = GetValueIdValue();
   return IsSpecified() ? kroValue : ValueId(DataModelIds::VAL_UNSPECIFIED);

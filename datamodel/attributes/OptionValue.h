@@ -31,6 +31,12 @@ class HUBMODEL_API OptionValue : public AttributeValue {
   // Without the kind check (callers know it).
   const ValueId& GetValueIdValueStaticCast() const;
   const FeatureId& GetFeatureIdValueStaticCast() const;
+  // Shares of the held identifier as a value or a feature: checked (the
+  // exception above), or unchecked with SHARED_PTR_STATIC_CAST.
+  OdqSharedPtr<ValueId> GetValueIdValueAsSharedPtr() const;
+  OdqSharedPtr<FeatureId> GetFeatureIdValueAsSharedPtr() const;
+  OdqSharedPtr<ValueId> GetValueIdValueAsSharedPtr(SharedPtrStaticCastEnum) const;
+  OdqSharedPtr<FeatureId> GetFeatureIdValueAsSharedPtr(SharedPtrStaticCastEnum) const;
   // The value when specified, 5001 when not.
   ValueId GetValueIdValueIncludeUnspecified() const;
 

@@ -220,6 +220,21 @@ TEST_F(AttributeValueTest, OptionValueNeverSpecifiedOnTheWildcard) {
   OptionValue oValue(ValueId(static_cast<DataModelIds::tagValueEnum>(7070)));
   EXPECT_EQ(MessageOf([&] { oValue.GetFeatureIdValue(); }),
             u"The AttributeId value is of a different type (ValueId) than expected by this method.");
+  EXPECT_EQ(MessageOf([&] { oValue.GetFeatureIdValueAsSharedPtr(); }),
+            u"The AttributeId value is of a different type (ValueId) than expected by this method.");
+  {
+    // Shares, not copies: the identifier object outlives the option value's hold.
+    const OdqSharedPtr<ValueId> shpChecked = oValue.GetValueIdValueAsSharedPtr();
+    const OdqSharedPtr<ValueId> shpUnchecked = oValue.GetValueIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST);
+    EXPECT_EQ(shpChecked.get(), &oValue.GetValueIdValue());
+    EXPECT_EQ(shpUnchecked.get(), shpChecked.get());
+    EXPECT_EQ(oValue.GetValueAsSharedPtr().use_count(), 4u);
+    OptionValue oReplaced(oValue.GetValueAsSharedPtr());
+    oReplaced.SetValue(OdqUniquePtr<AttributeId>(new ValueId(static_cast<DataModelIds::tagValueEnum>(7071))));
+    EXPECT_EQ(shpChecked->GetValueEnum(), 7070);
+  }
+  OptionValue oFeature(FeatureId(DataModelIds::FEAT_MEDIA_COL));
+  EXPECT_EQ(oFeature.GetFeatureIdValueAsSharedPtr()->GetFeatureEnum(), DataModelIds::FEAT_MEDIA_COL);
   OptionValue oCopy(oValue);
   oCopy.SetValue(OdqUniquePtr<AttributeId>(new ValueId(static_cast<DataModelIds::tagValueEnum>(7071))));
   EXPECT_EQ(oValue.GetValueIdValue().GetValueEnum(), 7070);
