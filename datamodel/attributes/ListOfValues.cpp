@@ -403,9 +403,8 @@ void ListOfValues::GiveAwayValues(FeatureIdSet& rsetFeatures) {
     if (!apav || apav->GetAttributeValueType() != AVTE_OPTION) continue;
     const OptionValue& kroOption = static_cast<const OptionValue&>(*apav);
     if (kroOption.GetValue().GetAttributeIdType() != AttributeId::AIDTE_FEATURE) continue;
-    // The set holds FeatureIds: the option's identifier object itself
-    // cannot be shared under that type, so an equal copy goes in.
-    rsetFeatures.insert(OdqSharedPtr<FeatureId>(new FeatureId(kroOption.GetFeatureIdValueStaticCast())));
+    // The option's own identifier object, shared.
+    rsetFeatures.insert(kroOption.GetFeatureIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST));
   }
   DeleteAllAttributes();
 }

@@ -199,10 +199,15 @@ TEST_F(ListOfValuesTest, GiveAwayValuesMovesFeaturesOut) {
   ListOfValues::FeatureIdSet set;
   o.GiveAwayValues(set);
   EXPECT_TRUE(set.empty());
-  set.insert(OdqSharedPtr<FeatureId>(new FeatureId(DataModelIds::FEAT_MEDIA_COL)));
+  const OdqSharedPtr<FeatureId> shpAlreadyThere(new FeatureId(DataModelIds::FEAT_MEDIA_COL));
+  set.insert(shpAlreadyThere);
   o.AddValue(OptionValue(FeatureId(DataModelIds::FEAT_MEDIA_COL)));
-  o.AddValue(OptionValue(FeatureId(DataModelIds::FEAT_FAX_OUT_COL)));
+  OdqSharedPtr<AttributeId> shpFax(new FeatureId(DataModelIds::FEAT_FAX_OUT_COL));
+  o.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(shpFax)));
   o.GiveAwayValues(set);
+  // The identifier objects themselves move; one already in the set stays.
+  EXPECT_EQ(set.begin()->get(), shpAlreadyThere.get());
+  EXPECT_EQ(std::next(set.begin())->get(), static_cast<FeatureId*>(shpFax.get()));
   EXPECT_TRUE(o.IsEmpty());
   EXPECT_EQ(o.GetItemSyntax(), AttributeValue::AVTE_OPTION);
   EXPECT_EQ(set.size(), 2u);
