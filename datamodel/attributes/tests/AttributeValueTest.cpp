@@ -233,7 +233,7 @@ TEST_F(AttributeValueTest, OptionValueNeverSpecifiedOnTheWildcard) {
     oReplaced.SetValue(OdqUniquePtr<AttributeId>(new ValueId(static_cast<DataModelIds::tagValueEnum>(7071))));
     EXPECT_EQ(shpChecked->GetValueEnum(), 7070);
   }
-  OptionValue oFeature(FeatureId(DataModelIds::FEAT_MEDIA_COL));
+  const OptionValue oFeature{FeatureId(DataModelIds::FEAT_MEDIA_COL)};
   EXPECT_EQ(oFeature.GetFeatureIdValueAsSharedPtr()->GetFeatureEnum(), DataModelIds::FEAT_MEDIA_COL);
   OptionValue oCopy(oValue);
   oCopy.SetValue(OdqUniquePtr<AttributeId>(new ValueId(static_cast<DataModelIds::tagValueEnum>(7071))));
