@@ -21,6 +21,7 @@ enum tagFeatureEnum : int32_t {
   FEAT_MEDIA_COLOR = 174,
   FEAT_MEDIA_TYPE = 175,
   FEAT_MEDIA_DESCRIPTION = 177,
+  FEAT_KVND_MEDIA_SIZE_OPTION = 168,
   FEAT_MEDIA_COL = 210,
   FEAT_KVND_JOB_ACCOUNTING_USER_ID = 244,
   FEAT_PRINT_Jtkf = 286,
@@ -124,6 +125,12 @@ enum tagValueEnum : int32_t {
   VAL_FINISHINGS_46 = 6297,
   VAL_FINISHINGS_47 = 6298,
   VAL_FINISHINGS_5 = 6299,
+  // kvnd-media-size-option: Letter (every page-size dictionary's fallback)
+  // and the custom page size; the display units of page sizes.
+  VAL_NA_LETTER = 6430,
+  VAL_ORDAN_CUSTOM = 6730,
+  VAL_DRV_UNITS_MILLIMETERS = 7491,
+  VAL_DRV_UNITS_INCHES = 7492,
 
   VAL_FIRST_DYNAMIC_ENUM_VALUE = 11342,
   // Values made at run time from the counter stay below the private range;
@@ -380,5 +387,19 @@ enum ConstraintDebugEnum : int32_t {
 
 // Whether a set (of contexts or values) names what is in it or what is not.
 enum tagSetIncludeOrExcludeEnum : int32_t { IN_SET = 28001, NOT_IN_SET = 28002 };
+
+// The kind of a page size; PAGE_SIZE_TYPE_ANY_CUSTOM matches the three
+// custom kinds and is never the type of an entry.
+enum PageSizeTypeEnum : int32_t {
+  PAGE_SIZE_TYPE_ODQ_STANDARD = 25001,
+  PAGE_SIZE_TYPE_ODQ_ENVELOPE = 25002,
+  PAGE_SIZE_TYPE_ODQ_CUSTOM = 25003,
+  PAGE_SIZE_TYPE_MS_STANDARD = 25004,
+  PAGE_SIZE_TYPE_MS_CUSTOM = 25005,
+  PAGE_SIZE_TYPE_PRIVATE = 25006,
+  PAGE_SIZE_TYPE_TRANSIENT = 25007,
+  PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES = 25008,
+  PAGE_SIZE_TYPE_ANY_CUSTOM = 25009,
+};
 
 }  // namespace DataModelIds

@@ -3,6 +3,7 @@
 // key "Software\Ordan\<product>\" (optionally "V5.0\") of a hive, or below the
 // user's own key of the low-integrity key of the machine.
 #include <functional>
+#include <vector>
 
 #include "CXString.h"
 #include "HKeyRegistry.h"

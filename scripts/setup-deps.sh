@@ -11,6 +11,7 @@ PKGS=(
   libssl-dev openssl jq python3-cryptography
   procps hostname
   libcairo2-dev
+  libpaper-utils
   tzdata python3 crudini
   libc-bin
   slapd ldap-utils libldap-dev

@@ -1,6 +1,11 @@
 #include "AttributeValue.h"
 
+#include "ExceptionClasses.h"
+#include "ListValue.h"
 #include "OrdanAssert.h"
+#include "Transactor.h"
+
+AttributeValue::~AttributeValue() = default;
 
 CXString AttributeValue::GetDebugDisplayString(AttributeValueEnum eSyntax) {
   static const char16_t* const kapszNames[] = {
@@ -14,3 +19,34 @@ CXString AttributeValue::GetDebugDisplayString(AttributeValueEnum eSyntax) {
                 static_cast<LONG>(eSyntax), static_cast<LONG>(eSyntax));
   return CXString(u"UNKNOWN!");
 }
+
+void AttributeValue::SetIsSpecified(bool fSpecified) {
+  if (fSpecified && !OkToSetToSpecified()) return;
+  ChangeBracket oChange(*this);
+  m_fSpecified = fSpecified;
+}
+
+void AttributeValue::BeginChange() {
+  if (m_poTransactor != nullptr) m_poTransactor->BeginChange();
+}
+
+void AttributeValue::EndChange() {
+  if (m_poTransactor != nullptr) m_poTransactor->EndChange();
+}
+
+ListValue& AttributeValue::GetListValue() {
+  ListValue* po = dynamic_cast<ListValue*>(this);
+  if (po == nullptr)
+    X_THROW(ExceptionAttributeValueTypeMismatch, u"Can't convert a '%s' object to a ListValue!",
+            GetTypeDebugDisplayString().GetLpcwstr());
+  return *po;
+}
+
+const ListValue& AttributeValue::GetListValue() const { return const_cast<AttributeValue*>(this)->GetListValue(); }
+
+CXString AttributeValue::GetBaseDumpDisplayString() const {
+  return CXString::FormatString(u"%s is %s", GetTypeDebugDisplayString().GetLpcwstr(),
+                                m_fSpecified ? u"Specified" : u"Unspecified");
+}
+
+CXString AttributeValue::GetDumpDisplayString(bool) const { return GetBaseDumpDisplayString(); }

@@ -11,6 +11,7 @@
 #include "CapabilityId.h"
 #include "ConstraintMkIIOptions.h"
 #include "ContextSet.h"
+#include "DataModelValuePools.h"
 #include "FeatureDictionary.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeObserverSubject.h"
@@ -123,6 +124,7 @@ CoreDllPerThreadStorage::CoreDllPerThreadStorage()
                 {kaoPoolGeometry[6].pszName, kaoPoolGeometry[6].sizeOfObject, kaoPoolGeometry[6].objectsPerRefill, true, false},
                 {kaoPoolGeometry[7].pszName, kaoPoolGeometry[7].sizeOfObject, kaoPoolGeometry[7].objectsPerRefill, true, false}} {
   static_assert(POOL_COUNT == 8, "one pool initialiser per pool");
+  m_apoValuePools.reset(new DataModelValuePools());
 }
 
 CoreDllPerThreadStorage::~CoreDllPerThreadStorage() {
@@ -195,6 +197,7 @@ void CoreDllPerThreadStorage::CleanUpDueToThreadDetach(bool fProcessDetach) {
 void CoreDllPerThreadStorage::TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther) {
   m_oSetOfSettingIdsPool.CombineOtherMemoryPoolWithThisOne(roOther.m_oSetOfSettingIdsPool);
   for (int i = 0; i < POOL_COUNT; ++i) m_aoPools[i].CombineOtherMemoryPoolWithThisOne(roOther.m_aoPools[i]);
+  m_apoValuePools->CombineWith(*roOther.m_apoValuePools);
 }
 
 void CoreDllPerThreadStorage::CleanUpDueToProcessDetach() {

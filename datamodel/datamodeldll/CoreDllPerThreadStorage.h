@@ -16,6 +16,7 @@
 #include "OdqUniquePtr.h"
 
 class CapabilityDictionary;
+class DataModelValuePools;
 class CapabilityId;
 class ContextSet;
 class FeatureDictionary;
@@ -76,6 +77,9 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   static void* AllocateFromPool(PoolEnum ePool, size_t size);
   static void ReturnToPool(PoolEnum ePool, void* pBlock, size_t size);
 
+  // The thread's pools of values and attributes.
+  DataModelValuePools& GetValuePools() { return *m_apoValuePools; }
+
  private:
   CoreDllPerThreadStorage();
   void TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther);
@@ -91,4 +95,7 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   struct PredefinedContextSets;
   std::unique_ptr<PredefinedContextSets> m_apoPredefinedContextSets;
   std::unique_ptr<ConstantSettingIdsWithContext> m_apoConstantSettingIds;
+
+  // Values and attributes; made with the object, released last.
+  std::unique_ptr<DataModelValuePools> m_apoValuePools;
 };

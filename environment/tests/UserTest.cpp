@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <vector>
 
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
@@ -362,6 +363,20 @@ TEST(User, DomainNamesFailOutsideADomainAndTheProfileIsTheProcessUsers) {
   User oUser;
   EXPECT_EQ(regkeytest::Str(oUser.getUserProfileDirectory()), u"C:\\Users\\" + plat::Identity::Process().UserName());
   EXPECT_EQ(regkeytest::Str(oUser.GetUserApplicationDirectory()).empty(), false);
+TEST_F(UserRegistryTest, SubKeyNamesAreListedAndAMissingKeyListsNone) {
+  User oUser(CXString(u"PrinterDriver"));
+  std::vector<CXString> vNames{CXString(u"stale")};
+  oUser.EnumUserKeyNames(CXString(u"Ordan Custom Paper Sizes"), vNames, false);
+  EXPECT_TRUE(vNames.empty());
+  for (const char16_t* psz : {u"Photo", u"Banner"})
+    oUser.StoreUserDataLongInRegistry(CXString(u"Ordan Custom Paper Sizes\\") + CXString(psz), CXString(u"W"), false, 1,
+                                      false);
+  oUser.StoreUserDataLongInRegistry(CXString(u"Ordan Custom Paper Sizes"), CXString(u"NotAKey"), false, 1, false);
+  oUser.EnumUserKeyNames(CXString(u"Ordan Custom Paper Sizes"), vNames, false);
+  std::vector<std::u16string> vText;
+  for (const CXString& cs : vNames) vText.push_back(regkeytest::Str(cs));
+  std::sort(vText.begin(), vText.end());
+  EXPECT_EQ(vText, (std::vector<std::u16string>{u"Banner", u"Photo"}));
 }
 
 }  // namespace

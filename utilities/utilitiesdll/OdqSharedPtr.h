@@ -77,10 +77,21 @@ struct SharedPtrCompare {
   bool operator()(const P& krA, const P& krB) const { return (*this)(krA.get(), krB.get()); }
 };
 
+// Selects the overloads that hand out a share under a derived type without
+// checking the object's kind (callers know it).
+enum SharedPtrStaticCastEnum { SHARED_PTR_STATIC_CAST };
+
 template <class T, class Compare = SharedPtrCompare<T>>
 class OdqSharedPtr {
  public:
   typedef T element_type;
+
+  // A share of the other holder's object seen as T, unchecked: the object
+  // must be a T whose address is that of its U part (single inheritance).
+  template <class U, class C>
+  static OdqSharedPtr StaticCastFrom(const OdqSharedPtr<U, C>& krOther) {
+    return OdqSharedPtr(SharesBlock{}, krOther.m_pInfo);
+  }
 
   // A holder of nothing; it takes a count block all the same.
   OdqSharedPtr() : OdqSharedPtr(static_cast<T*>(nullptr)) {}
@@ -158,6 +169,12 @@ class OdqSharedPtr {
  private:
   struct NoBlock {};
   explicit OdqSharedPtr(NoBlock) : m_pInfo(nullptr) {}
+  template <class, class>
+  friend class OdqSharedPtr;
+  struct SharesBlock {};
+  OdqSharedPtr(SharesBlock, SharedPtrInfoStruct* pInfo) : m_pInfo(pInfo) {
+    if (m_pInfo != nullptr) OdqSharedPtrCount::Add(m_pInfo->m_uiReferenceCount);
+  }
 
   void Release() {
     SharedPtrInfoStruct* pInfo = m_pInfo;

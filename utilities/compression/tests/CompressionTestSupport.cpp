@@ -13,6 +13,7 @@
 #include <random>
 
 #include "DebugMessageManager.h"
+#include "PeerProgram.h"
 #include "PlatformRoot.h"
 
 namespace compresstest {
@@ -104,42 +105,10 @@ void AppendV37Footer(ByteBuffer& buffer, uint32_t originalSize) {
 
 int RunProgram(const std::string& path, const std::vector<std::string>& args, std::string* out,
                const std::string& workingDir) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return -1;
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipefd[1], STDOUT_FILENO);
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(pipefd[0], buffer, sizeof(buffer));
-    if (n > 0) {
-      text.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (out != nullptr) *out = std::move(text);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ordantest::RunProgram(path, args, out, workingDir);
 }
 
-bool ProgramExists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+bool ProgramExists(const std::string& path) { return ordantest::ProgramExists(path); }
 
 void WriteFileBytes(const std::string& path, const ByteBuffer& data) {
   std::ofstream file(path, std::ios::binary);

@@ -10,26 +10,12 @@
 namespace regkeytest {
 
 void RegistryKeyTest::SetUp() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/ordan-regkey-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back(0);
-  ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-  m_root = buffer.data();
-  m_previous = plat::PlatformRoot::Get();
-  plat::PlatformRoot::Set(m_root);
-  plat::Identity::SetProcess(plat::Identity::Account(u"regkey-admin", true));
-  plat::Identity::RevertThread();
+  ASSERT_TRUE(m_oRoot.Enter("ordan-regkey", u"regkey-admin", true));
   GetDebugMessageManager().StartRecordingForTesting();
   GetDebugMessageManager().ClearRecordedLines();
 }
 
-void RegistryKeyTest::TearDown() {
-  plat::Identity::RevertThread();
-  plat::PlatformRoot::Set(m_previous);
-  std::error_code ignored;
-  std::filesystem::remove_all(m_root, ignored);
-}
+void RegistryKeyTest::TearDown() { m_oRoot.Leave(); }
 
 std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CXString.h"
+#include "FreshPlatformRoot.h"
 #include "Registry.h"
 
 namespace regkeytest {
@@ -17,8 +18,7 @@ class RegistryKeyTest : public ::testing::Test {
   void TearDown() override;
 
  private:
-  std::string m_root;
-  std::string m_previous;
+  ordantest::FreshPlatformRoot m_oRoot;
 };
 
 std::u16string Str(const CXString& s);

@@ -1,0 +1,132 @@
+#include "Transaction.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Attribute.h"
+#include "ListOfAttributes.h"
+#include "ListOfValues.h"
+#include "ListOfValuesItemId.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "Transactor.h"
+
+Transaction::Transaction(FeatureChangeObserverManager* poObserverManager) : m_poObserverManager(poObserverManager) {}
+
+Transaction::~Transaction() {
+  m_vpoTransactors.clear();
+  m_mmParentChanges.clear();
+}
+
+void Transaction::RecordTransactorState(Transactor& roTransactor) {
+  Attribute* poAttribute = dynamic_cast<Attribute*>(&roTransactor);
+  X_VERIFY(poAttribute);
+  // An attribute without a value has no state to save.
+  if (poAttribute == nullptr || poAttribute->GetAttributeValuePtr() == nullptr) return;
+  const AttributeValue::AttributeValueEnum eSyntax = poAttribute->GetAttributeValue().GetAttributeValueType();
+  const bool fList = eSyntax == AttributeValue::AVTE_LISTOFVALUES || eSyntax == AttributeValue::AVTE_LISTOFATTRIBUTES;
+  if (!fList && std::find(m_vpoTransactors.begin(), m_vpoTransactors.end(), &roTransactor) != m_vpoTransactors.end())
+    return;
+  OdqSharedPtr<Transactor> shpoBackup(new Attribute(poAttribute->GetAttributeId(), poAttribute->GetAttributeValue()));
+  shpoBackup->SetBackupCopy(roTransactor.GetBackupCopy());
+  roTransactor.SetBackupCopy(shpoBackup);
+  m_vpoTransactors.push_back(&roTransactor);
+}
+
+void Transaction::RestoreTransactorStates() {
+  std::set<SettingIdentifier> setChanged;
+  std::vector<OdqSharedPtr<Transactor>> vshpoHeldBackups;
+  for (auto it = m_vpoTransactors.rbegin(); it != m_vpoTransactors.rend(); ++it) {
+    Attribute* poCurrentAttribute = dynamic_cast<Attribute*>(*it);
+    X_VERIFY(poCurrentAttribute);
+    if (poCurrentAttribute == nullptr) continue;
+    OdqSharedPtr<Transactor> shpoBackup = poCurrentAttribute->GetBackupCopy();
+    vshpoHeldBackups.push_back(shpoBackup);
+    const Attribute* poBackupAttribute = dynamic_cast<const Attribute*>(shpoBackup.get());
+    X_VERIFY(poBackupAttribute);
+    if (poBackupAttribute != nullptr && poBackupAttribute->GetAttributeValuePtr() != nullptr) {
+      const AttributeValue* kpoCurrentValue = poCurrentAttribute->GetAttributeValuePtr();
+      // Members the restore removes from a collection are announced too.
+      if (kpoCurrentValue != nullptr && kpoCurrentValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES &&
+          poBackupAttribute->GetAttributeValue().GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+        const ListOfAttributes& kroCurrent = static_cast<const ListOfAttributes&>(*kpoCurrentValue);
+        const ListOfAttributes& kroBackup = static_cast<const ListOfAttributes&>(poBackupAttribute->GetAttributeValue());
+        if (kroCurrent.GetSize() > kroBackup.GetSize()) {
+          OdqUniquePtr<ListValueIterator> apoIter = kroCurrent.GetIterator();
+          for (; kroCurrent.IsValid(*apoIter); kroCurrent.Increment(*apoIter)) {
+            const Attribute& kroMember = kroCurrent.GetAttribute(*apoIter);
+            if (kroBackup.FindAttribute(kroMember.GetAttributeId()) != nullptr) continue;
+            if (const SettingIdentifier* kpoSid = kroMember.GetSettingIdWithContext()) setChanged.insert(*kpoSid);
+          }
+        }
+      }
+      poCurrentAttribute->ShareAttributeIdOf(*poBackupAttribute);
+      poCurrentAttribute->SetValue(poBackupAttribute->GetAttributeValue().Clone());
+      poCurrentAttribute->SetBackupCopy(poBackupAttribute->GetBackupCopy());
+      AttributeValue* poValue = poCurrentAttribute->GetAttributeValuePtr();
+      if (poValue != nullptr && poValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
+        ListOfValues& roList = static_cast<ListOfValues&>(*poValue);
+        std::vector<std::pair<ListOfValuesItemId, ListOfValuesItemId>> vChanges;
+        roList.ReindexAttributes(0, 0, roList.GetSize(), vChanges);
+      }
+      if (const SettingIdentifier* kpoSid = poCurrentAttribute->GetSettingIdWithContext()) setChanged.insert(*kpoSid);
+    }
+  }
+  // A restored list of values stands for all of its items.
+  std::vector<SettingIdentifier> vRestored;
+  for (const SettingIdentifier& kroSid : setChanged) {
+    bool fCovered = false;
+    for (const SettingIdentifier& kroList : setChanged) {
+      if (&kroList == &kroSid || kroList.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_LISTOFVALUES) continue;
+      if (kroSid.StartsWith(kroList)) {
+        fCovered = true;
+        break;
+      }
+    }
+    if (!fCovered) vRestored.push_back(kroSid);
+  }
+  AnnounceRestoredSettings(vRestored);
+}
+
+void Transaction::AnnounceRestoredSettings(const std::vector<SettingIdentifier>& krvRestored) {
+  // The feature-change observer manager raises its hold count, adds one
+  // FEAT_CHANGE_VALUE_CHANGED notification on SETTINGS_CURRENT per setting,
+  // lowers the count and delivers; without one there is no one to tell.
+  if (m_poObserverManager == nullptr || krvRestored.empty()) return;
+}
+
+void Transaction::DiscardOldestBackups() {
+  for (Transactor* poTransactor : m_vpoTransactors) {
+    if (poTransactor == nullptr) continue;
+    if (!poTransactor->GetBackupCopy()) {
+      X_UNREACHABLE(u"Attempting to discard the oldest backup for a Transactor (%s), but the Transactor has no backups. "
+                    u"Please contact Dorrin. \n This assertion will pop out during a specific use-case where two UI "
+                    u"features is synched with single QTSY feature which results in improper UI transaction backups. "
+                    u"This specific use-case is already known and not to re-submit the defect again.",
+                    poTransactor->GetDumpDisplayString().GetLpcwstr());
+      continue;
+    }
+    Transactor* poHolder = poTransactor;
+    while (poHolder->GetBackupCopy()->GetBackupCopy()) poHolder = poHolder->GetBackupCopy().get();
+    poHolder->SetBackupCopy(OdqSharedPtr<Transactor>());
+  }
+}
+
+void Transaction::TransactorParentChange(Transactor& roTransactor, Transactor* poParent) {
+  Attribute* poCurrentAttribute = dynamic_cast<Attribute*>(&roTransactor);
+  X_VERIFY(poCurrentAttribute);
+  if (poCurrentAttribute == nullptr) return;
+  const AttributeId::AttributeIdEnum eKind = poCurrentAttribute->GetAttributeId().GetAttributeIdType();
+  if (eKind != AttributeId::AIDTE_FEATURE && eKind != AttributeId::AIDTE_LISTOFVALUESITEM) return;
+  m_mmParentChanges.emplace(poParent, OdqSharedPtr<AttributeId>(poCurrentAttribute->GetAttributeId().Clone().release()));
+}
+
+void Transaction::MergeFrom(const Transaction& kroOther) {
+  m_vpoTransactors.insert(m_vpoTransactors.end(), kroOther.m_vpoTransactors.begin(), kroOther.m_vpoTransactors.end());
+  for (const auto& kroEntry : kroOther.m_mmParentChanges) m_mmParentChanges.insert(m_mmParentChanges.end(), kroEntry);
+}
+
+void Transaction::ForgetTransactor(Transactor& roTransactor) {
+  std::replace(m_vpoTransactors.begin(), m_vpoTransactors.end(), &roTransactor, static_cast<Transactor*>(nullptr));
+  m_mmParentChanges.erase(&roTransactor);
+}

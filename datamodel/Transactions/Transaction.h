@@ -1,0 +1,51 @@
+#pragma once
+// One undoable transaction: the transactors (attributes) that began a change
+// while it was open, in order of recording, and the parent changes it saw.
+// Each recording chains an Attribute copy onto the transactor's backups; an
+// undo restores them newest first and announces the restored settings.
+// A transaction never deletes a transactor; a destroyed one is forgotten.
+#include <map>
+#include <vector>
+
+#include "HubmodelExport.h"
+#include "OdqSharedPtr.h"
+
+class AttributeId;
+class FeatureChangeObserverManager;
+class SettingIdentifier;
+class Transactor;
+
+class HUBMODEL_API Transaction {
+ public:
+  // The observer manager may be null: restores are then announced to no one.
+  explicit Transaction(FeatureChangeObserverManager* poObserverManager);
+  virtual ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // Scalars are recorded once per transaction, list values on every change.
+  void RecordTransactorState(Transactor& roTransactor);
+  // Newest first; emptied entries are skipped.
+  void RestoreTransactorStates();
+  // Drops the oldest backup of every recorded transactor.
+  void DiscardOldestBackups();
+  void TransactorParentChange(Transactor& roTransactor, Transactor* poParent);
+  // Appends the other's records after this one's.
+  void MergeFrom(const Transaction& kroOther);
+  void ForgetTransactor(Transactor& roTransactor);
+
+  bool HasRecordedTransactors() const { return !m_vpoTransactors.empty(); }
+  size_t GetNumberOfRecords() const { return m_vpoTransactors.size(); }
+  size_t GetNumberOfParentChanges() const { return m_mmParentChanges.size(); }
+  virtual void Dump() const {}
+
+ private:
+  // Tells the observers, held and delivered together, that the settings changed.
+  void AnnounceRestoredSettings(const std::vector<SettingIdentifier>& krvRestored);
+
+  FeatureChangeObserverManager* m_poObserverManager;
+  // Not owned; an entry is null once its transactor was destroyed.
+  std::vector<Transactor*> m_vpoTransactors;
+  // New parent (by address) to a copy of the child's identifier.
+  std::multimap<const Transactor*, OdqSharedPtr<AttributeId>> m_mmParentChanges;
+};

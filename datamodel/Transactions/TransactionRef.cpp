@@ -1,0 +1,40 @@
+#include "TransactionRef.h"
+
+#include "OrdanAssert.h"
+#include "TransactionManager.h"
+
+TransactionRef::TransactionRef(TransactionManager& roManager, bool fGroup)
+    : m_roManager(roManager), m_fIsClosed(false), m_fGroup(fGroup) {
+  if (m_fGroup)
+    m_roManager.BeginGroupTransaction();
+  else
+    m_roManager.BeginTransaction();
+}
+
+TransactionRef::~TransactionRef() {
+  X_ASSERT(m_fIsClosed,
+           u"A TransactionRef was not explicitly closed prior to destruction with a call to Close(bool "
+           u"fKeepChanges).\n\nAssume that an unhandled exception occurred that bypassed the call to Close().\nUnless "
+           u"you have reason to believe this is a programming error where an explicit call to Close() is missing,\ndo "
+           u"not throw an exception from this assertion window. Instead, allow execution to continue in order to "
+           u"receive a message dialog identifying the actual exception that occurred.");
+  // Left open, the transaction would stay open for good: end it, discarding.
+  if (!m_fIsClosed) {
+    try {
+      Close(false);
+    } catch (...) {
+    }
+  }
+}
+
+void TransactionRef::Close(bool fKeepChanges) {
+  X_VERIFY(!m_fIsClosed,
+           u"A call has been made to close a TransactionRef after it has already been closed. A TransactionRef can "
+           u"only be closed once.");
+  if (m_fIsClosed) return;
+  m_fIsClosed = true;
+  if (m_fGroup)
+    m_roManager.EndGroupTransaction(fKeepChanges);
+  else
+    m_roManager.EndTransaction(fKeepChanges);
+}

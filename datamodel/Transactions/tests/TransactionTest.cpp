@@ -1,0 +1,297 @@
+// Transactions over a small settings tree: nesting, groups, keeping,
+// discarding and one level of undo, the undo-state events, backups of
+// scalars and lists, and transactors that are destroyed or cannot be
+// transacted.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Attribute.h"
+#include "FeatureId.h"
+#include "FeaturePolicies.h"
+#include "IntegerValue.h"
+#include "ITransactionManagerOwner.h"
+#include "ListOfAttributes.h"
+#include "ListOfValues.h"
+#include "RecordedReports.h"
+#include "SettingIdentifier.h"
+#include "TransactionManager.h"
+#include "TransactionRef.h"
+#include "Transactor.h"
+
+using namespace recordedreports;
+
+namespace {
+
+const DataModelIds::tagFeatureEnum kCopies = static_cast<DataModelIds::tagFeatureEnum>(43);
+const DataModelIds::tagFeatureEnum kFinishings = static_cast<DataModelIds::tagFeatureEnum>(144);
+
+class TestPolicies : public FeaturePolicies {
+ public:
+  TestPolicies() : FeaturePolicies(DataModelIds::DM_MODE_DOC_AND_DEVICE) {}
+  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
+  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
+  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
+  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
+  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
+};
+
+class TestOwner : public ITransactionManagerOwner {
+ public:
+  void ProcessEvent(int32_t iEvent) override { m_viEvents.push_back(iEvent); }
+  FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return nullptr; }
+  std::vector<int32_t> m_viEvents;
+};
+
+// An integer whose clones throw on demand (a restore that fails part-way).
+class FragileValue : public IntegerValue {
+ public:
+  explicit FragileValue(int i) : IntegerValue(i) {}
+  FragileValue(const FragileValue& kro) : IntegerValue(kro) {}
+  OdqUniquePtr<AttributeValue> Clone() const override {
+    if (s_fThrow) throw std::runtime_error("clone failed");
+    return OdqUniquePtr<AttributeValue>(new FragileValue(*this));
+  }
+  static inline bool s_fThrow = false;
+};
+
+// The root transactor, the job attribute holding the settings, and two
+// settings: copies (an integer) and finishings (a list of integers).
+class TransactionTest : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    m_apoManager = std::make_unique<TransactionManager>(&m_oOwner);
+    const SettingIdentifier oEmpty;
+    m_shpoRoot = OdqSharedPtr<Transactor>(new Transactor(m_apoManager.get(), &m_oPolicies, &oEmpty));
+    m_apoManager->SetRootTransactor(m_shpoRoot);
+    m_apoJob.reset(new Attribute(FeatureId(DataModelIds::FEAT_JOB), ListOfAttributes()));
+    m_apoJob->ProcessParentTransactorChange(m_shpoRoot.get());
+    Settings().AddAttribute(Attribute(FeatureId(kCopies), IntegerValue(1)));
+    ListOfValues oList;
+    oList.AddValue(IntegerValue(10));
+    Settings().AddAttribute(Attribute(FeatureId(kFinishings), oList));
+  }
+  // The tree and its root go before their manager.
+  void TearDown() override {
+    m_apoJob.reset();
+    m_shpoRoot = OdqSharedPtr<Transactor>();
+    m_apoManager.reset();
+  }
+
+  ListOfAttributes& Settings() { return static_cast<ListOfAttributes&>(m_apoJob->GetAttributeValue()); }
+  Attribute& Copies() { return *Settings().FindAttribute(FeatureId(kCopies)); }
+  IntegerValue& CopiesValue() { return static_cast<IntegerValue&>(Copies().GetAttributeValue()); }
+  ListOfValues& Finishings() {
+    return static_cast<ListOfValues&>(Settings().FindAttribute(FeatureId(kFinishings))->GetAttributeValue());
+  }
+  std::vector<int> FinishingValues() {
+    std::vector<int> v;
+    for (unsigned i = 0; i < Finishings().GetSize(); ++i)
+      v.push_back(static_cast<IntegerValue&>(Finishings().GetAttributeValueByIndex(i)).GetValue());
+    return v;
+  }
+  void SetCopiesInTransaction(int iValue, bool fKeep) {
+    TransactionRef oRef(*m_apoManager, false);
+    CopiesValue().SetValue(iValue);
+    oRef.Close(fKeep);
+  }
+
+  TestOwner m_oOwner;
+  TestPolicies m_oPolicies;
+  std::unique_ptr<TransactionManager> m_apoManager;
+  OdqSharedPtr<Transactor> m_shpoRoot;
+  OdqUniquePtr<Attribute> m_apoJob;
+};
+
+TEST_F(TransactionTest, NothingHappensBeforeRecording) {
+  TransactionRef oRef(*m_apoManager, false);
+  CopiesValue().SetValue(5);
+  oRef.Close(true);
+  EXPECT_TRUE(oRef.IsClosed());
+  EXPECT_FALSE(m_apoManager->CanUndo());
+  EXPECT_FALSE(m_apoManager->HasOpenGroups());
+  EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 0);
+}
+
+TEST_F(TransactionTest, OnlyTheLastKeptTransactionCanBeUndoneOnce) {
+  m_apoManager->RecordTransactions();
+  EXPECT_EQ(Copies().GetTransactableState(), Transactor::TRANSACTABLE_YES);
+  SetCopiesInTransaction(2, true);
+  SetCopiesInTransaction(3, true);
+  EXPECT_TRUE(m_apoManager->CanUndo());
+  EXPECT_EQ(m_apoManager->GetOpenGroupTransactions().back().first.size(), 1u);
+  // The first transaction's backup was discarded with it.
+  EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 1);
+  m_apoManager->UndoLastTransaction();
+  EXPECT_EQ(CopiesValue().GetValue(), 2);
+  EXPECT_FALSE(m_apoManager->CanUndo());
+  ClearReports();
+  m_apoManager->UndoLastTransaction();
+  EXPECT_EQ(CountReports(u"Error: You cannot Undo any more at this time."), 1u);
+  EXPECT_EQ(CopiesValue().GetValue(), 2);
+}
+
+TEST_F(TransactionTest, AnInnerDiscardUnderAnOuterKeepDiscardsAll) {
+  m_apoManager->RecordTransactions();
+  {
+    TransactionRef oOuter(*m_apoManager, false);
+    CopiesValue().SetValue(7);
+    {
+      TransactionRef oInner(*m_apoManager, false);
+      Finishings().AddValue(IntegerValue(11));
+      oInner.Close(false);
+    }
+    EXPECT_EQ(CopiesValue().GetValue(), 7);  // nothing ends before the outermost close
+    oOuter.Close(true);
+  }
+  EXPECT_EQ(CopiesValue().GetValue(), 1);
+  EXPECT_EQ(FinishingValues(), std::vector<int>{10});
+  EXPECT_FALSE(m_apoManager->CanUndo());
+}
+
+TEST_F(TransactionTest, DiscardingRaisesTheUndoStateAndLowersItAgain) {
+  m_apoManager->RecordTransactions();
+  m_oOwner.m_viEvents.clear();
+  SetCopiesInTransaction(4, false);
+  EXPECT_EQ(m_oOwner.m_viEvents, (std::vector<int32_t>{21065, 21065}));
+  EXPECT_EQ(CopiesValue().GetValue(), 1);
+  // A transaction in which nothing changed is dropped: no event at all.
+  m_oOwner.m_viEvents.clear();
+  TransactionRef oRef(*m_apoManager, false);
+  oRef.Close(true);
+  EXPECT_TRUE(m_oOwner.m_viEvents.empty());
+}
+
+TEST_F(TransactionTest, ScalarsAreBackedUpOnceAndListsOnEveryChange) {
+  m_apoManager->RecordTransactions();
+  {
+    TransactionRef oRef(*m_apoManager, false);
+    CopiesValue().SetValue(5);
+    CopiesValue().SetValue(6);
+    Finishings().AddValue(IntegerValue(11));
+    Finishings().AddValue(IntegerValue(12));
+    oRef.Close(true);
+  }
+  EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 1);
+  Attribute& roFinishings = *Settings().FindAttribute(FeatureId(kFinishings));
+  EXPECT_EQ(roFinishings.GetNumberOfPreviousVersionsRecorded(), 2);
+  m_apoManager->UndoLastTransaction();
+  EXPECT_EQ(CopiesValue().GetValue(), 1);
+  EXPECT_EQ(FinishingValues(), std::vector<int>{10});
+  EXPECT_EQ(roFinishings.GetNumberOfPreviousVersionsRecorded(), 0);
+}
+
+TEST_F(TransactionTest, AGroupEndedWithDiscardUndoesItsWholeWork) {
+  m_apoManager->RecordTransactions();
+  TransactionRef oGroup(*m_apoManager, true);
+  SetCopiesInTransaction(8, true);
+  SetCopiesInTransaction(9, true);
+  EXPECT_EQ(CopiesValue().GetValue(), 9);
+  oGroup.Close(false);
+  EXPECT_EQ(CopiesValue().GetValue(), 1);
+  EXPECT_EQ(m_apoManager->GetOpenGroupTransactions().size(), 1u);
+}
+
+TEST_F(TransactionTest, AnUnclosedReferenceReportsAndDiscards) {
+  m_apoManager->RecordTransactions();
+  {
+    TransactionRef oRef(*m_apoManager, false);
+    CopiesValue().SetValue(3);
+  }
+  EXPECT_EQ(CountReports(u"A TransactionRef was not explicitly closed prior to destruction"), 1u);
+  EXPECT_EQ(CopiesValue().GetValue(), 1);
+  EXPECT_FALSE(m_apoManager->GetOpenGroupTransactions().back().second.IsOpen());
+  // The next transaction is an outermost one again.
+  SetCopiesInTransaction(6, true);
+  EXPECT_TRUE(m_apoManager->CanUndo());
+}
+
+TEST_F(TransactionTest, AChangeWithoutTransactionIsReportedAndRecordedNowhereOrInTheLastOne) {
+  m_apoManager->RecordTransactions();
+  CopiesValue().SetValue(2);  // the group holds no transaction
+  EXPECT_EQ(CountReports(u"Programming Error: No Transactions have been started"), 1u);
+  EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 0);
+  Finishings().AddValue(IntegerValue(11));
+  SetCopiesInTransaction(3, true);
+  Finishings().AddValue(IntegerValue(12));  // lands in the finished transaction
+  m_apoManager->UndoLastTransaction();
+  EXPECT_EQ(CopiesValue().GetValue(), 2);
+  EXPECT_EQ(FinishingValues(), (std::vector<int>{10, 11}));
+}
+
+TEST_F(TransactionTest, UndoRestoresRecordingWhenARestoreThrows) {
+  Settings().AddAttribute(Attribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)), FragileValue(1)));
+  m_apoManager->RecordTransactions();
+  {
+    TransactionRef oRef(*m_apoManager, false);
+    static_cast<IntegerValue&>(Settings().FindAttribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)))->GetAttributeValue())
+        .SetValue(2);
+    oRef.Close(true);
+  }
+  FragileValue::s_fThrow = true;
+  EXPECT_THROW(m_apoManager->UndoLastTransaction(), std::runtime_error);
+  FragileValue::s_fThrow = false;
+  EXPECT_TRUE(m_apoManager->IsRecording());
+}
+
+TEST_F(TransactionTest, ADestroyedTransactorIsForgottenInEveryOpenTransaction) {
+  m_apoManager->RecordTransactions();
+  SetCopiesInTransaction(2, true);  // the base group's transaction records copies
+  {
+    TransactionRef oGroup(*m_apoManager, true);
+    TransactionRef oRef(*m_apoManager, false);
+    Settings().DeleteAttributeInstance(&Copies());
+    oRef.Close(true);
+    oGroup.Close(true);  // folds into the base group, which drops the older transaction
+  }
+  EXPECT_EQ(Settings().FindAttribute(FeatureId(kCopies)), nullptr);
+  m_apoManager->UndoLastTransaction();
+  ASSERT_NE(Settings().FindAttribute(FeatureId(kCopies)), nullptr);
+  EXPECT_EQ(CopiesValue().GetValue(), 2);
+}
+
+TEST_F(TransactionTest, TransactorsWithoutIdentifierOrIdAreNotTransactable) {
+  TransactionManager oManager(nullptr);
+  Transactor oRootWithoutIdentifier(&oManager, &m_oPolicies, nullptr);
+  Attribute oChild(FeatureId(kCopies), IntegerValue(1));
+  oChild.ProcessParentTransactorChange(&oRootWithoutIdentifier);
+  EXPECT_EQ(CountReports(u"Transactor expected to retrieve a valid SettingIdWithContext"), 1u);
+  EXPECT_EQ(oChild.GetTransactableState(), Transactor::TRANSACTABLE_NO);
+  EXPECT_EQ(oChild.GetSettingIdWithContext(), nullptr);
+
+  const SettingIdentifier oEmpty;
+  Transactor oRoot(&oManager, &m_oPolicies, &oEmpty);
+  Transactor oWithoutId;
+  oWithoutId.ProcessParentTransactorChange(&oRoot);
+  EXPECT_EQ(CountReports(u"Transactor expected to retrieve an AttributeId"), 1u);
+  EXPECT_EQ(oWithoutId.GetTransactableState(), Transactor::TRANSACTABLE_NO);
+  oWithoutId.ProcessParentTransactorChange(nullptr);
+  oChild.ProcessParentTransactorChange(nullptr);
+}
+
+TEST_F(TransactionTest, TransactorBasics) {
+  Transactor a, b;
+  EXPECT_NE(a.GetTransactorId(), b.GetTransactorId());
+  EXPECT_EQ(a.GetTransactableState(), Transactor::TRANSACTABLE_UNDETERMINED);
+  // Nested brackets record once; extra ends keep the nesting at 0.
+  m_apoManager->RecordTransactions();
+  TransactionRef oRef(*m_apoManager, false);
+  Copies().BeginChange();
+  Copies().BeginChange();
+  Copies().EndChange();
+  Copies().EndChange();
+  Copies().EndChange();
+  EXPECT_EQ(Copies().GetChangeNesting(), 0);
+  EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 1);
+  oRef.Close(true);
+  const std::u16string dump = Str(Copies().GetDumpDisplayString());
+  EXPECT_NE(dump.find(u"Transactable enum: 3, # of previous versions stored: 1"), std::u16string::npos) << Narrow(dump);
+  // A second close is refused.
+  ClearReports();
+  oRef.Close(true);
+  EXPECT_EQ(CountReports(u"A call has been made to close a TransactionRef after it has already been closed."), 1u);
+}
+
+}  // namespace

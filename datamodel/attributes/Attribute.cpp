@@ -1,0 +1,97 @@
+#include "Attribute.h"
+
+#include "DataModelValuePools.h"
+#include "OrdanAssert.h"
+
+Attribute::Attribute(OdqUniquePtr<AttributeId>&& rrapaidId, OdqUniquePtr<AttributeValue>&& rrapavValue)
+    : Transactor(), m_shpaidId(rrapaidId.release()), m_apavValue(std::move(rrapavValue)) {
+  UnlinkValue();
+}
+
+Attribute::Attribute(const AttributeId& kraidId, OdqUniquePtr<AttributeValue>&& rrapavValue)
+    : Transactor(), m_shpaidId(kraidId.Clone().release()), m_apavValue(std::move(rrapavValue)) {
+  UnlinkValue();
+}
+
+Attribute::Attribute(const AttributeId& kraidId, const AttributeValue& kravValue)
+    : Transactor(), m_shpaidId(kraidId.Clone().release()), m_apavValue(kravValue.Clone()) {
+  UnlinkValue();
+}
+
+Attribute::Attribute(const Attribute& kroOther)
+    : Transactor(),
+      m_shpaidId(kroOther.m_shpaidId->Clone().release()),
+      m_apavValue(kroOther.m_apavValue ? kroOther.m_apavValue->Clone() : OdqUniquePtr<AttributeValue>()) {
+  UnlinkValue();
+}
+
+Attribute::~Attribute() {
+  UnlinkValue();
+  m_apavValue.reset();
+  m_shpaidId = OdqSharedPtr<AttributeId>();
+}
+
+void Attribute::UnlinkValue() {
+  if (m_apavValue && m_apavValue->GetTransactor() != nullptr) m_apavValue->ProcessTransactorChange(nullptr);
+}
+
+bool Attribute::ProcessParentTransactorChange(Transactor* poParent) {
+  const bool fChanged = Transactor::ProcessParentTransactorChange(poParent);
+  if (fChanged && m_apavValue) m_apavValue->ProcessTransactorChange(this);
+  return fChanged;
+}
+
+void Attribute::ProcessParentTransactorChangeOnNewTransaction(Transactor* poParent) {
+  Transactor::ProcessParentTransactorChangeOnNewTransaction(poParent);
+  if (m_apavValue) m_apavValue->ProcessTransactorChange(this);
+}
+
+namespace {
+// Closes the attribute's change even when the work inside throws.
+class TransactorChange {
+ public:
+  explicit TransactorChange(Transactor& ro) : m_ro(ro) { m_ro.BeginChange(); }
+  ~TransactorChange() { m_ro.EndChange(); }
+
+ private:
+  Transactor& m_ro;
+};
+}  // namespace
+
+void Attribute::SetValue(OdqUniquePtr<AttributeValue>&& rrapavValue) {
+  // An attribute always holds a value: none given is refused, the old one kept.
+  X_VERIFY((0 != rrapavValue.get()), u"This method does not accept an auto_ptr containing a NULL pointer!");
+  if (!rrapavValue) return;
+  TransactorChange oChange(*this);
+  if (rrapavValue.get() == m_apavValue.get()) {
+    rrapavValue.release();
+  } else {
+    m_apavValue = std::move(rrapavValue);
+  }
+  if (m_apavValue) m_apavValue->ProcessTransactorChange(this);
+}
+
+void Attribute::SetAttributeId(OdqUniquePtr<AttributeId>&& rrapaidId) {
+  TransactorChange oChange(*this);
+  m_shpaidId = OdqSharedPtr<AttributeId>(rrapaidId.release());
+  if (m_apavValue && m_apavValue->GetTransactor() != nullptr) m_apavValue->ProcessTransactorChange(this);
+}
+
+OdqUniquePtr<AttributeValue> Attribute::ReleaseValue() {
+  UnlinkValue();
+  return std::move(m_apavValue);
+}
+
+void Attribute::ShareAttributeIdOf(const Attribute& kroBackup) {
+  TransactorChange oChange(*this);
+  m_shpaidId = kroBackup.m_shpaidId;
+  if (m_apavValue) m_apavValue->ProcessTransactorChange(this);
+}
+
+void* Attribute::operator new(size_t size) {
+  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_ATTRIBUTE, size);
+}
+
+void Attribute::operator delete(void* pBlock, size_t size) {
+  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_ATTRIBUTE, pBlock, size);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// One setting as stored: an identifier joined to the value it holds. Every
+// attribute is a transactor: its value reports its changes to it, and it
+// records its state in the model's transaction before the first change of
+// each outermost change. It owns its value; lists of attributes share its
+// identifier object as their key.
+#include "AttributeId.h"
+#include "AttributeValue.h"
+#include "HubmodelExport.h"
+#include "OdqSharedPtr.h"
+#include "OdqUniquePtr.h"
+#include "Transactor.h"
+
+class HUBMODEL_API Attribute : public Transactor {
+ public:
+  // Each constructor leaves the value unlinked.
+  Attribute(OdqUniquePtr<AttributeId>&& rrapaidId, OdqUniquePtr<AttributeValue>&& rrapavValue);
+  Attribute(const AttributeId& kraidId, OdqUniquePtr<AttributeValue>&& rrapavValue);
+  Attribute(const AttributeId& kraidId, const AttributeValue& kravValue);
+  // Clones of the other's identifier and value; a new transactor.
+  Attribute(const Attribute& kroOther);
+  ~Attribute() override;
+
+  const AttributeId* GetAttributeIdPtr() const override { return m_shpaidId.get(); }
+  bool ProcessParentTransactorChange(Transactor* poParent) override;
+  void ProcessParentTransactorChangeOnNewTransaction(Transactor* poParent) override;
+
+  const AttributeId& GetAttributeId() const { return *m_shpaidId; }
+  const OdqSharedPtr<AttributeId>& GetAttributeIdSharedPtr() const { return m_shpaidId; }
+  AttributeValue& GetAttributeValue() { return *m_apavValue; }
+  const AttributeValue& GetAttributeValue() const { return *m_apavValue; }
+  // Null only after the value was released.
+  AttributeValue* GetAttributeValuePtr() const { return m_apavValue.get(); }
+
+  // Inside one change: takes the new value, destroys the old one (unless it
+  // is the same object) and links the new one to this attribute. No value
+  // is reported and changes nothing.
+  void SetValue(OdqUniquePtr<AttributeValue>&& rrapavValue);
+  // Inside one change: holds the new identifier and relinks the value.
+  void SetAttributeId(OdqUniquePtr<AttributeId>&& rrapaidId);
+  // Gives the value away unlinked; the attribute is left without one.
+  OdqUniquePtr<AttributeValue> ReleaseValue();
+
+  static void* operator new(size_t size);
+  static void operator delete(void* pBlock, size_t size);
+
+ private:
+  friend class Transaction;
+  Attribute& operator=(const Attribute&) = delete;
+  // An undo: holds the backup's identifier object itself, inside one change.
+  void ShareAttributeIdOf(const Attribute& kroBackup);
+  void UnlinkValue();
+
+  OdqSharedPtr<AttributeId> m_shpaidId;
+  OdqUniquePtr<AttributeValue> m_apavValue;
+};

@@ -1,0 +1,283 @@
+#include "ListOfAttributes.h"
+
+#include "Attribute.h"
+#include "DataModelValuePools.h"
+#include "ExceptionClasses.h"
+#include "ListOfAttributesIterator.h"
+#include "OrdanAssert.h"
+
+namespace {
+const char16_t kszInvalidIterator[] =
+    u"This method was called with an invalid iterator! The caller should check the iterator with the IsValid() "
+    u"method before calling this one.";
+const char16_t kszNullAutoPtr[] = u"This method does not accept an auto_ptr containing a NULL pointer!";
+
+bool IsIgnored(const AttributeId& kraid, const ListValue::AttributeIdVector& krvIgnored) {
+  for (const OdqSharedPtr<AttributeId>& krshp : krvIgnored)
+    if (kraid.IsEqual(*krshp)) return true;
+  return false;
+}
+}  // namespace
+
+ListOfAttributesMember::ListOfAttributesMember(const OdqSharedPtr<Attribute>& krshpMember)
+    : m_shpMember(krshpMember), m_poMember(krshpMember.get()) {}
+ListOfAttributesMember::ListOfAttributesMember(const ListOfAttributesMember& kroOther) = default;
+ListOfAttributesMember& ListOfAttributesMember::operator=(const ListOfAttributesMember& kroOther) = default;
+ListOfAttributesMember::~ListOfAttributesMember() = default;
+
+ListOfAttributes::ListOfAttributes() : ListValue(AVTE_LISTOFATTRIBUTES, true) {}
+
+ListOfAttributes::~ListOfAttributes() { m_oAttributeList.clear(); }
+
+void ListOfAttributes::ProcessTransactorChange(Transactor* poTransactor) {
+  AttributeValue::ProcessTransactorChange(poTransactor);
+  for (auto& rEntry : m_oAttributeList) rEntry.second->ProcessParentTransactorChange(poTransactor);
+}
+
+OdqUniquePtr<AttributeValue> ListOfAttributes::Clone() const {
+  ListOfAttributes* po = new ListOfAttributes();
+  OdqUniquePtr<AttributeValue> ap(po);
+  po->StoreSpecified(IsSpecified());
+  po->CopyAttributes(*this);
+  return ap;
+}
+
+OdqUniquePtr<AttributeValue> ListOfAttributes::ShallowClone() const {
+  ListOfAttributes* po = new ListOfAttributes();
+  po->StoreSpecified(IsSpecified());
+  po->m_oAttributeList = m_oAttributeList;
+  return OdqUniquePtr<AttributeValue>(po);
+}
+
+bool ListOfAttributes::IsEqual(const AttributeValue& kroOther) const {
+  if (kroOther.GetAttributeValueType() != AVTE_LISTOFATTRIBUTES) return false;
+  return IsLogicallyEquivalentExceptFor(static_cast<const ListOfAttributes&>(kroOther), AttributeIdVector(), true);
+}
+
+bool ListOfAttributes::Assign(const AttributeValue& kroOther) {
+  if (kroOther.GetAttributeValueType() != AVTE_LISTOFATTRIBUTES) return false;
+  *this = static_cast<const ListOfAttributes&>(kroOther);
+  return true;
+}
+
+ListOfAttributes& ListOfAttributes::operator=(const ListOfAttributes& kroOther) {
+  if (this == &kroOther) return *this;
+  ChangeBracket oChange(*this);
+  ListValue::operator=(kroOther);
+  CopyAttributes(kroOther);
+  for (auto& rEntry : m_oAttributeList) rEntry.second->ProcessParentTransactorChange(GetTransactor());
+  return *this;
+}
+
+bool ListOfAttributes::LessThan(const AttributeValue& kroOther) const {
+  if (kroOther.GetAttributeValueType() == AVTE_LISTOFATTRIBUTES) return false;
+  return AVTE_LISTOFATTRIBUTES < kroOther.GetAttributeValueType();
+}
+
+CXString ListOfAttributes::GetDumpDisplayString(bool) const {
+  return CXString::FormatString(u"%s: ListOfAttributes: %ld elements. More info available from Dump() method.",
+                                GetBaseDumpDisplayString().GetLpcwstr(), static_cast<LONG>(GetSize()));
+}
+
+ListOfAttributesIterator& ListOfAttributes::GetListOfAttributesIterator(ListValueIterator& roIterator) const {
+  CheckIteratorSyntax(roIterator);
+  return static_cast<ListOfAttributesIterator&>(roIterator);
+}
+
+const ListOfAttributesIterator& ListOfAttributes::GetListOfAttributesIterator(const ListValueIterator& kroIterator) const {
+  CheckIteratorSyntax(kroIterator);
+  return static_cast<const ListOfAttributesIterator&>(kroIterator);
+}
+
+Attribute& ListOfAttributes::GetAttribute(const ListValueIterator& kroIterator) {
+  const ListOfAttributesIterator& kro = GetListOfAttributesIterator(kroIterator);
+  const bool fValid = kro.m_iterListIterator != m_oAttributeList.end();
+  X_ASSERT(fValid, u"%s", kszInvalidIterator);
+  if (!fValid) ThrowInvalidIterator();
+  return *kro.m_iterListIterator->second;
+}
+
+const Attribute& ListOfAttributes::GetAttribute(const ListValueIterator& kroIterator) const {
+  return const_cast<ListOfAttributes*>(this)->GetAttribute(kroIterator);
+}
+
+Attribute* ListOfAttributes::FindAttribute(const AttributeId& kraid) {
+  auto it = m_oAttributeList.find(kraid);
+  return it != m_oAttributeList.end() ? it->second.get() : nullptr;
+}
+
+const Attribute* ListOfAttributes::FindAttribute(const AttributeId& kraid) const {
+  return const_cast<ListOfAttributes*>(this)->FindAttribute(kraid);
+}
+
+const Attribute* ListOfAttributes::FindAttributeByIndex(unsigned int uiWhichOne) const {
+  return const_cast<ListOfAttributes*>(this)->FindAttributeByIndex(uiWhichOne);
+}
+
+Attribute* ListOfAttributes::FindAttributeByIndex(unsigned int uiWhichOne) {
+  if (uiWhichOne >= m_oAttributeList.size()) return nullptr;
+  auto it = m_oAttributeList.begin();
+  std::advance(it, uiWhichOne);
+  return it->second.get();
+}
+
+void ListOfAttributes::ThrowOutOfRange(unsigned int uiWhichOne) const {
+  X_THROW(ExceptionIndexOutOfBounds,
+          u"uiWhichOne (%u, 0-based) is out of range! There are %lu members in this container.", uiWhichOne,
+          static_cast<DWORD>(GetSize()));
+}
+
+const Attribute& ListOfAttributes::GetAttributeByIndex(unsigned int uiWhichOne) const {
+  return const_cast<ListOfAttributes*>(this)->GetAttributeByIndex(uiWhichOne);
+}
+
+Attribute& ListOfAttributes::GetAttributeByIndex(unsigned int uiWhichOne) {
+  Attribute* po = FindAttributeByIndex(uiWhichOne);
+  if (po == nullptr) ThrowOutOfRange(uiWhichOne);
+  return *po;
+}
+
+Attribute& ListOfAttributes::AddAttribute(const OdqSharedPtr<Attribute>& krshpoAttribute) {
+  const AttributeId& kraid = krshpoAttribute->GetAttributeId();
+  if (kraid.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM)
+    X_THROW(ExceptionInappropriateAttributeId, u"Attributes with a ListOfValuesItemId AttributeId are not allowed in this list!");
+  if (m_oAttributeList.find(kraid) != m_oAttributeList.end())
+    X_THROW(ExceptionDuplicateAttributeId,
+            u"An entry already exists in this index with the key=%s! Insertion failed! Perhaps you should be using a "
+            u"Set...() method.\r\n",
+            kraid.GetDumpDisplayString(true).GetLpcwstr());
+  ChangeBracket oChange(*this);
+  m_oAttributeList.emplace(ListOfAttributesKey(krshpoAttribute->GetAttributeIdSharedPtr()),
+                           ListOfAttributesMember(krshpoAttribute));
+  krshpoAttribute->ProcessParentTransactorChange(GetTransactor());
+  return *krshpoAttribute;
+}
+
+Attribute& ListOfAttributes::AddAttribute(const Attribute& kroAttribute) {
+  return AddAttribute(OdqSharedPtr<Attribute>(new Attribute(kroAttribute)));
+}
+
+Attribute& ListOfAttributes::AddAttribute(OdqUniquePtr<Attribute>&& rrapoAttribute) {
+  if (!rrapoAttribute) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszNullAutoPtr);
+  return AddAttribute(OdqSharedPtr<Attribute>(rrapoAttribute.release()));
+}
+
+bool ListOfAttributes::SetAttribute(const AttributeId& kraid, OdqUniquePtr<AttributeValue>&& apavNewValue) {
+  X_VERIFY((0 != apavNewValue.get()), u"%s", kszNullAutoPtr);
+  if (!apavNewValue) return false;
+  ChangeBracket oChange(*this);
+  Attribute* poFound = FindAttribute(kraid);
+  if (poFound == nullptr) {
+    AddAttribute(OdqUniquePtr<Attribute>(new Attribute(kraid, std::move(apavNewValue))));
+    return false;
+  }
+  poFound->SetValue(std::move(apavNewValue));
+  return true;
+}
+
+void ListOfAttributes::DeleteAttributeInstance(const Attribute* pattrToDelete) {
+  X_VERIFY((0 != pattrToDelete), u"This method does not accept a NULL pointer!");
+  if (pattrToDelete == nullptr) return;
+  auto posFoundAttributeEntry = m_oAttributeList.find(pattrToDelete->GetAttributeId());
+  X_VERIFY((m_oAttributeList.end() != posFoundAttributeEntry),
+           u"Currently asserting that it's an error to call this method with an AttributeId (%s in this case) that's "
+           u"not part of the list. If confirming existence before calling this complicates your algorithm we can "
+           u"relax this assumption.",
+           pattrToDelete->GetAttributeId().GetDumpDisplayString(true).GetLpcwstr());
+  if (posFoundAttributeEntry == m_oAttributeList.end()) return;
+  X_VERIFY((pattrToDelete == posFoundAttributeEntry->second.get()),
+           u"Found an Attribute with a matching AttributeId (%s), but it's a different instance (0x%p) than was "
+           u"specified (0x%p)!",
+           pattrToDelete->GetAttributeId().GetDumpDisplayString(true).GetLpcwstr(),
+           static_cast<const void*>(posFoundAttributeEntry->second.get()), static_cast<const void*>(pattrToDelete));
+  if (pattrToDelete != posFoundAttributeEntry->second.get()) return;
+  ChangeBracket oChange(*this);
+  m_oAttributeList.erase(posFoundAttributeEntry);
+}
+
+void ListOfAttributes::DeleteAllAttributes() {
+  ChangeBracket oChange(*this);
+  m_oAttributeList.clear();
+}
+
+OdqUniquePtr<ListValueIterator> ListOfAttributes::GetIterator() const {
+  return OdqUniquePtr<ListValueIterator>(new ListOfAttributesIterator(m_oAttributeList.begin()));
+}
+
+void ListOfAttributes::Increment(ListValueIterator& roIterator) const {
+  ListOfAttributesIterator& ro = GetListOfAttributesIterator(roIterator);
+  if (ro.m_iterListIterator != m_oAttributeList.end()) ++ro.m_iterListIterator;
+}
+
+bool ListOfAttributes::IsValid(const ListValueIterator& kroIterator) const {
+  return GetListOfAttributesIterator(kroIterator).m_iterListIterator != m_oAttributeList.end();
+}
+
+void ListOfAttributes::DeleteAttributeAtIterator(ListValueIterator& roIterator) {
+  ListOfAttributesIterator& roListOfAttributesIterator = GetListOfAttributesIterator(roIterator);
+  const bool fValid = roListOfAttributesIterator.m_iterListIterator != m_oAttributeList.end();
+  X_ASSERT(fValid, u"%s", kszInvalidIterator);
+  if (!fValid) return;
+  // Inside one change like every other removal.
+  ChangeBracket oChange(*this);
+  roListOfAttributesIterator.m_iterListIterator = m_oAttributeList.erase(roListOfAttributesIterator.m_iterListIterator);
+}
+
+void ListOfAttributes::CopyAttributes(const ListOfAttributes& kroOther) {
+  ChangeBracket oChange(*this);
+  m_oAttributeList.clear();
+  for (const auto& krEntry : kroOther.m_oAttributeList) AddAttribute(*krEntry.second);
+  SetIsSpecified(kroOther.IsSpecified());
+}
+
+bool ListOfAttributes::MembersMatch(const ListOfAttributes& kroOther, const AttributeIdVector& krvWorkingIgnored,
+                                    const AttributeIdVector& krvGivenIgnored, bool fFlag,
+                                    AttributeIdVector& rvCompared) const {
+  for (const auto& krEntry : m_oAttributeList) {
+    const AttributeId& kraid = *krEntry.first;
+    if (IsIgnored(kraid, krvWorkingIgnored)) continue;
+    rvCompared.push_back(krEntry.first.m_shpId);
+    const AttributeValue* kpoThis = krEntry.second->GetAttributeValuePtr();
+    const Attribute* kpoOtherMember = kroOther.FindAttribute(kraid);
+    const AttributeValue* kpoOther = kpoOtherMember != nullptr ? kpoOtherMember->GetAttributeValuePtr() : nullptr;
+    const bool fThisSpecified = kpoThis != nullptr && kpoThis->IsSpecified();
+    const bool fOtherSpecified = kpoOther != nullptr && kpoOther->IsSpecified();
+    if (!fThisSpecified || !fOtherSpecified) {
+      if (fThisSpecified != fOtherSpecified) return false;
+      continue;
+    }
+    if (kpoThis->GetAttributeValueType() != kpoOther->GetAttributeValueType()) return false;
+    if (kpoThis->IsList()) {
+      const ListValue& kroThisList = static_cast<const ListValue&>(*kpoThis);
+      const ListValue& kroOtherList = static_cast<const ListValue&>(*kpoOther);
+      const bool fEquivalent = fFlag ? kroThisList.IsLogicallyEquivalentExceptFor(kroOtherList, AttributeIdVector(), true)
+                                     : kroThisList.IsLogicallyEquivalentExceptFor(kroOtherList, krvGivenIgnored, false);
+      if (!fEquivalent) return false;
+    } else if (!kpoThis->IsEqual(*kpoOther)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ListOfAttributes::IsLogicallyEquivalentExceptFor(const ListValue& kroOther, const AttributeIdVector& krvIgnored,
+                                                      bool fFlag) const {
+  if (kroOther.GetAttributeValueType() != AVTE_LISTOFATTRIBUTES) return false;
+  const ListOfAttributes& kro = static_cast<const ListOfAttributes&>(kroOther);
+  if (IsSpecified() != kro.IsSpecified()) return false;
+  if (!IsSpecified()) return true;
+  AttributeIdVector vWorkingIgnored(krvIgnored);
+  AttributeIdVector vCompared;
+  if (!MembersMatch(kro, vWorkingIgnored, krvIgnored, fFlag, vCompared)) return false;
+  vWorkingIgnored.insert(vWorkingIgnored.end(), vCompared.begin(), vCompared.end());
+  AttributeIdVector vComparedOther;
+  return kro.MembersMatch(*this, vWorkingIgnored, krvIgnored, fFlag, vComparedOther);
+}
+
+void* ListOfAttributes::operator new(size_t size) {
+  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_LISTOFATTRIBUTES, size);
+}
+
+void ListOfAttributes::operator delete(void* pBlock, size_t size) {
+  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_LISTOFATTRIBUTES, pBlock, size);
+}
