@@ -28,7 +28,8 @@ ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES) GlobalStatusVariable
 namespace {
 
 constexpr DWORD kdwLockWait = 100;
-constexpr DWORD kdwLockTries = 10000;
+// About ten seconds in all: a stalled holder must not hang the caller.
+constexpr DWORD kdwLockTries = 100;
 
 bool IsValidPrinterHandle(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
@@ -73,6 +74,14 @@ WORD GetInstallationStateFromHandle(HANDLE hPrinter) {
   do {                                                                                         \
     if (!((name) != nullptr && *(name) != 0))                                                  \
       ORDAN_CHECK_FAIL_(Assert, "(pszDataName != 0 && *pszDataName != L'\\0')", true);       \
+  } while (0)
+
+// The check of a typed value's name: reported, and the call goes on with
+// the key's unnamed value.
+#define LRS_CHECK_VALUE_NAME(name)                                                             \
+  do {                                                                                         \
+    if (!((name) != nullptr && *(name) != 0))                                                  \
+      ORDAN_CHECK_FAIL_(Assert, "(pszValueName != 0 && *pszValueName != L'\\0')", true);     \
   } while (0)
 
 // ---------------------------------------------------------------------------
@@ -467,34 +476,36 @@ int LowRightsStorage::GetCountOfSubKeys(LPCWSTR pszKeyName) {
 // ---------------------------------------------------------------------------
 
 template <class FnRead>
-void LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnRead fnRead) {
+LowRightsStorage::ReadOutcome LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection,
+                                                          FnRead fnRead) {
+  XMutex oLock(MakeLockName(pszLockWord));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return ReadOutcome::NoLock;
   try {
     if (IsRegistryReadOnly()) {
       IsDiskReadOnly();
-      return;
+      return ReadOutcome::Default;
     }
     RegistryKey oKey(m_eHive, false, true);
-    if (OpenForReading(pszSection, oKey)) fnRead(oKey);
+    if (!OpenForReading(pszSection, oKey)) return ReadOutcome::Default;
+    fnRead(oKey);
+    return ReadOutcome::Read;
   }
   LRS_CATCH_FRAME(pszMethod)
+  return ReadOutcome::Failed;
 }
 
 template <class FnMonitor, class FnDirect>
-bool LowRightsStorage::WriteValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnMonitor fnThroughMonitor,
-                                  FnDirect fnDirect) {
+bool LowRightsStorage::WriteValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection,
+                                  FnMonitor fnThroughMonitor, FnDirect fnDirect) {
+  XMutex oLock(MakeLockName(pszLockWord));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
   try {
     if (IsRegistryReadOnly()) {
       IsDiskReadOnly();
       return false;
     }
     const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszSection);
-    if (m_pPortMonitor) {
-      HKEY hKey = nullptr;
-      if (m_pPortMonitor->CreateKey(m_eHive, KEY_WRITE, CXString(), csPath, hKey) != 0) return false;
-      const bool fWritten = fnThroughMonitor(*m_pPortMonitor, hKey);
-      m_pPortMonitor->CloseKey(hKey);
-      return fWritten;
-    }
+    if (m_pPortMonitor) return fnThroughMonitor(*m_pPortMonitor, csPath.GetLpcwstr());
     RevertToPrinterSelfWrapper oScope;
     if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
     RegistryKey oParent(m_eHive, false, true);
@@ -506,74 +517,193 @@ bool LowRightsStorage::WriteValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnMonit
   return false;
 }
 
+// The clearing and counting reads: one request to the port monitor, or the
+// read and the change on the key (created when missing) as the spooler's
+// own account inside the spooler.
+template <class T, class FnMonitor, class FnDirect>
+T LowRightsStorage::ChangeOnRead(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, T tDefault,
+                                 FnMonitor fnThroughMonitor, FnDirect fnDirect) {
+  T tResult = tDefault;
+  XMutex oLock(MakeLockName(pszLockWord));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return tResult;
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return tDefault;
+    }
+    const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszSection);
+    if (m_pPortMonitor) {
+      if (!fnThroughMonitor(*m_pPortMonitor, csPath.GetLpcwstr(), tResult)) tResult = tDefault;
+      return tResult;
+    }
+    RevertToPrinterSelfWrapper oScope;
+    if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
+    RegistryKey oParent(m_eHive, false, true);
+    RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, csPath, KEY_READ | KEY_WRITE, false);
+    tResult = fnDirect(oKey);
+  }
+  LRS_CATCH_FRAME(pszMethod)
+  return tResult;
+}
+
 LONG LowRightsStorage::GetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   LONG lResult = lDefault;
-  ReadValue(u"GetLongValue", pszSection,
+  ReadValue(u"GetLongValue", u"LowRightsStorage_GetLongValue", pszSection,
             [&](RegistryKey& roKey) { lResult = roKey.GetLongValue(AsString(pszValueName), lDefault); });
   return lResult;
 }
 
 bool LowRightsStorage::SetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   const CXString csName = AsString(pszValueName);
   return WriteValue(
-      u"SetLongValue", pszSection,
-      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetLongValue(hKey, csName, lValue); },
+      u"SetLongValue", u"LowRightsStorage_SetLongValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetLongValue(m_eHive, pszPath, csName, lValue);
+      },
       [&](RegistryKey& roKey) { roKey.SetLongValue(csName, lValue); });
 }
 
 LONGLONG LowRightsStorage::GetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   LONGLONG llResult = llDefault;
-  ReadValue(u"GetLong64Value", pszSection,
+  ReadValue(u"GetLong64Value", u"LowRightsStorage_GetLong64Value", pszSection,
             [&](RegistryKey& roKey) { llResult = roKey.GetLong64Value(AsString(pszValueName), llDefault); });
   return llResult;
 }
 
 bool LowRightsStorage::SetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   const CXString csName = AsString(pszValueName);
   return WriteValue(
-      u"SetLong64Value", pszSection,
-      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetLong64Value(hKey, csName, llValue); },
+      u"SetLong64Value", u"LowRightsStorage_SetLong64Value", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetLong64Value(m_eHive, pszPath, csName, llValue);
+      },
       [&](RegistryKey& roKey) { roKey.SetLong64Value(csName, llValue); });
 }
 
 bool LowRightsStorage::GetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   bool fResult = fDefault;
-  ReadValue(u"GetBooleanValue", pszSection,
+  ReadValue(u"GetBooleanValue", u"LowRightsStorage_GetBooleanValue", pszSection,
             [&](RegistryKey& roKey) { fResult = roKey.GetBooleanValue(AsString(pszValueName), fDefault); });
   return fResult;
 }
 
 bool LowRightsStorage::SetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   const CXString csName = AsString(pszValueName);
   return WriteValue(
-      u"SetBooleanValue", pszSection,
-      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetBooleanValue(hKey, csName, fValue); },
+      u"SetBooleanValue", u"LowRightsStorage_SetBooleanValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetBooleanValue(m_eHive, pszPath, csName, fValue);
+      },
       [&](RegistryKey& roKey) { roKey.SetBooleanValue(csName, fValue); });
 }
 
 CXString LowRightsStorage::GetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsDefault) {
-  CXString csResult = krcsDefault;
-  ReadValue(u"GetStringValue", pszSection,
-            [&](RegistryKey& roKey) { csResult = roKey.GetStringValue(AsString(pszValueName), krcsDefault); });
-  return csResult;
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  CXString csRead;
+  const ReadOutcome eOutcome =
+      ReadValue(u"GetStringValue", u"LowRightsStorage_GetStringValue", pszSection,
+                [&](RegistryKey& roKey) { csRead = roKey.GetStringValue(AsString(pszValueName), krcsDefault); });
+  // No lock or a caught failure: empty, not the default.
+  if (eOutcome == ReadOutcome::Default) return krcsDefault;
+  return eOutcome == ReadOutcome::Read ? csRead : CXString();
 }
 
 bool LowRightsStorage::SetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   const CXString csName = AsString(pszValueName);
   return WriteValue(
-      u"SetStringValue", pszSection,
-      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetStringValue(hKey, csName, krcsValue); },
+      u"SetStringValue", u"LowRightsStorage_SetStringValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetStringValue(m_eHive, pszPath, csName, krcsValue);
+      },
       [&](RegistryKey& roKey) { roKey.SetStringValue(csName, krcsValue); });
 }
 
+ByteBuffer LowRightsStorage::GetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName, const ByteBuffer& krbufDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  ByteBuffer bufRead;
+  const ReadOutcome eOutcome =
+      ReadValue(u"GetBytesValue", u"LowRightsStorage_GetBytesValue", pszSection,
+                [&](RegistryKey& roKey) { bufRead = roKey.GetBytesValue(AsString(pszValueName), krbufDefault); });
+  if (eOutcome == ReadOutcome::Default) bufRead = krbufDefault;
+  if (eOutcome == ReadOutcome::NoLock || eOutcome == ReadOutcome::Failed) bufRead = ByteBuffer();
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"returning %ld bytes", static_cast<int>(bufRead.size()));
+  return bufRead;
+}
+
+bool LowRightsStorage::SetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName, const ByteBuffer& krbufValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  const CXString csName = AsString(pszValueName);
+  return WriteValue(
+      u"SetBytesValue", u"LowRightsStorage_SetBytesValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetBytesValue(m_eHive, pszPath, csName, krbufValue);
+      },
+      [&](RegistryKey& roKey) { roKey.SetBytesValue(csName, krbufValue); });
+}
+
+bool LowRightsStorage::GetClearBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  const CXString csName = AsString(pszValueName);
+  return ChangeOnRead(
+      u"GetClearBooleanValue", u"LowRightsStorage_GetBooleanValue", pszSection, fDefault,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath, bool& rfValue) {
+        return roMonitor.GetClearBooleanValue(m_eHive, pszPath, csName, rfValue);
+      },
+      [&](RegistryKey& roKey) { return roKey.GetClearBooleanValue(csName, fDefault); });
+}
+
+LONG LowRightsStorage::GetIncLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault, LONG lWrap) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  if (lWrap < 1) {
+    X_ASSERT(lWrap >= 1, u"Wrap value %ld of %s is below 1; nothing is stored", lWrap, AsString(pszValueName));
+    return lDefault;
+  }
+  const CXString csName = AsString(pszValueName);
+  return ChangeOnRead(
+      u"GetIncLongValue", u"LowRightsStorage_GetLongValue", pszSection, lDefault,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath, LONG& rlValue) {
+        return roMonitor.GetIncLongValue(m_eHive, pszPath, csName, rlValue, lWrap);
+      },
+      [&](RegistryKey& roKey) { return roKey.GetIncLongValue(csName, lDefault, lWrap); });
+}
+
+LONGLONG LowRightsStorage::GetIncLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault,
+                                             LONGLONG llWrap) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  if (llWrap < 1) {
+    X_ASSERT(llWrap >= 1, u"Wrap value %lld of %s is below 1; nothing is stored", llWrap, AsString(pszValueName));
+    return llDefault;
+  }
+  const CXString csName = AsString(pszValueName);
+  return ChangeOnRead(
+      u"GetIncLong64Value", u"LowRightsStorage_GetLong64Value", pszSection, llDefault,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath, LONGLONG& rllValue) {
+        return roMonitor.GetIncLong64Value(m_eHive, pszPath, csName, rllValue, llWrap);
+      },
+      [&](RegistryKey& roKey) { return roKey.GetIncLong64Value(csName, llDefault, llWrap); });
+}
+
 bool LowRightsStorage::DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName) {
+  XMutex oLock(MakeLockName(u"LowRightsStorage_DeleteValue"));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
   try {
     if (IsRegistryReadOnly()) {
       IsDiskReadOnly();
       return false;
     }
     const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszSection);
-    if (m_pPortMonitor) return m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszValueName)) == 0;
+    if (m_pPortMonitor) {
+      // 2: the value (or its key) is not there, which is what was asked.
+      const DWORD dwStatus = m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszValueName));
+      return dwStatus == 0 || dwStatus == 2;
+    }
     RevertToPrinterSelfWrapper oScope;
     if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
     RegistryKey oParent(m_eHive, false, true);

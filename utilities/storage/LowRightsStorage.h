@@ -69,9 +69,13 @@ class TOOLBASE_API LowRightsStorage {
   // --- Typed values below the storage key, or its sub-key pszSection (the
   // storage key's own name or null: the storage key itself). Booleans are
   // one byte of REG_BINARY, numbers REG_DWORD and REG_QWORD, texts REG_SZ.
-  // A missing value, a key that does not open, a read-only registry or a
-  // registry failure reads as the default; setters and DeleteValue answer
-  // false for a read-only registry or a failure.
+  // Every operation holds a named mutex of its own (per thread owner,
+  // printer and operation; the reads of one kind share theirs) and gives up
+  // after about ten seconds. A missing value, a key that does not open, a
+  // read-only registry or a registry failure reads as the default; the
+  // string and byte reads give an empty result when the mutex is not had or
+  // a failure is caught. Setters and DeleteValue answer false for a
+  // read-only registry or a failure.
   LONG GetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault);
   bool SetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lValue);
   LONGLONG GetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault);
@@ -80,7 +84,17 @@ class TOOLBASE_API LowRightsStorage {
   bool SetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fValue);
   CXString GetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsDefault);
   bool SetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsValue);
-  // True when the value existed and was removed.
+  ByteBuffer GetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName, const ByteBuffer& krbufDefault);
+  bool SetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName, const ByteBuffer& krbufValue);
+  // The stored Boolean (or the default); the value is removed.
+  bool GetClearBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fDefault);
+  // The stored counter (or the default); (counter + 1) modulo lWrap is
+  // stored. A wrap value below 1 is reported, and nothing is stored.
+  LONG GetIncLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault, LONG lWrap);
+  LONGLONG GetIncLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault, LONGLONG llWrap);
+  // Through the port monitor: true when the value is gone (also when it was
+  // never there). Directly: true when it existed and was removed; a missing
+  // key is not created for this.
   bool DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName);
 
   // --- Removal and listing.
@@ -113,13 +127,19 @@ class TOOLBASE_API LowRightsStorage {
   ByteBuffer ReadBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufDefault, LPCWSTR pszKeyName,
                       bool fEncrypted);
   void TransferFrom(LowRightsStorage& roOther);
-  // The typed-value routes: the read opens the key (false: default); the
-  // write goes through the port monitor's key handle or the key itself.
+  // The typed-value routes, each under the named mutex of pszLockWord. The
+  // read opens the key and runs fnRead; it answers how far it came. The
+  // change goes through the port monitor's request or the key created for it.
   // (Defined and used in the source file only.)
+  enum class ReadOutcome { NoLock, Failed, Default, Read };
   template <class FnRead>
-  void ReadValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnRead fnRead);
+  ReadOutcome ReadValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, FnRead fnRead);
   template <class FnMonitor, class FnDirect>
-  bool WriteValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnMonitor fnThroughMonitor, FnDirect fnDirect);
+  bool WriteValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, FnMonitor fnThroughMonitor,
+                  FnDirect fnDirect);
+  template <class T, class FnMonitor, class FnDirect>
+  T ChangeOnRead(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, T tDefault, FnMonitor fnThroughMonitor,
+                 FnDirect fnDirect);
 
   CXString m_csPrinterNameForRegAndFile;
   CXString m_csStorageFolder;
