@@ -420,9 +420,91 @@ bool LowRightsStorage::DeleteLowRightsData(LPCWSTR pszDataName, LPCWSTR pszKeyNa
   return oKey.DeleteValue(AsString(pszDataName)) == 0;
 }
 
+bool LowRightsStorage::DeleteLowRightsData() {
+  XMutex oLock(MakeLockName(u"LowRightsStorage_DeleteLowRightsData"));
+  if (oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) m_eDiskStatusCheck.Set(SCE_READ_ONLY);
+  return false;
+}
+
 bool LowRightsStorage::DeleteLowRightsStorage() {
   m_eDiskStatusCheck.Set(SCE_READ_ONLY);
   return true;
+}
+
+bool LowRightsStorage::DeleteLowRightsStorageFolder(bool fPrinterFolder, bool fAllUsers) {
+  (void)fPrinterFolder;
+  return DeleteLowRightsStorageSpecifiedFolder(m_csStorageFolder, fAllUsers);
+}
+
+bool LowRightsStorage::DeleteLowRightsStorageSpecifiedFolder(const CXString& krcsFolder, bool fAllUsers) {
+  // No file form is ever kept: nothing to remove.
+  (void)krcsFolder;
+  (void)fAllUsers;
+  if (IsRegistryReadOnly()) m_eDiskStatusCheck.Set(SCE_READ_ONLY);
+  return true;
+}
+
+bool LowRightsStorage::RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree) {
+  CXString csTag(u"LowRightsStorage_");
+  csTag += pszMethod;
+  XMutex oLock(MakeLockName(csTag.GetLpcwstr()));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return false;
+    }
+    if (m_pPortMonitor) {
+      const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName);
+      const DWORD dwStatus = fTree ? static_cast<DWORD>(m_pPortMonitor->DeleteKeyAndSubkeys(m_eHive, csPath))
+                                   : m_pPortMonitor->DeleteKey(m_eHive, csPath);
+      // 2: the key is not there, which is what was asked.
+      return dwStatus == 0 || dwStatus == 2;
+    }
+    RevertToPrinterSelfWrapper oScope;
+    if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
+    RegistryKey oParent(m_eHive, false, true);
+    RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, m_csRegistryKeyPath, KEY_WRITE, false);
+    const CXString csName = AsString(pszKeyName);
+    return (fTree ? oKey.DeleteKeyAndSubkeys(csName) : oKey.DeleteKey(csName)) == 0;
+  }
+  LRS_CATCH_FRAME(pszMethod)
+  return false;
+}
+
+bool LowRightsStorage::DeleteKey(LPCWSTR pszKeyName) { return RemoveKey(u"DeleteKey", pszKeyName, false); }
+
+bool LowRightsStorage::DeleteKeyAndSubkeys(LPCWSTR pszKeyName) {
+  return RemoveKey(u"DeleteKeyAndSubkeys", pszKeyName, true);
+}
+
+bool LowRightsStorage::EnumSubKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames) {
+  rvNames.clear();
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return false;
+    }
+    RegistryKey oKey(m_eHive, false, true);
+    if (OpenForReading(pszKeyName, oKey)) oKey.EnumKeyNamesAndValueNames(rvNames, false);
+    return !rvNames.empty();
+  }
+  LRS_CATCH_FRAME(u"EnumSubKeyNames")
+  return false;
+}
+
+int LowRightsStorage::GetCountOfKeys() {
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return 0;
+    }
+    RegistryKey oParent(m_eHive, false, true);
+    RegistryKey oKey(m_eHive, false, true);
+    return RegistryKey::OpenRegistryKey(oKey, oParent, CXString(), KEY_READ) ? oKey.GetCountOfSubKeys() : 0;
+  }
+  LRS_CATCH_FRAME(u"GetCountOfKeys")
+  return 0;
 }
 
 bool LowRightsStorage::EnumKeyNames(std::vector<CXString>& rvNames) {

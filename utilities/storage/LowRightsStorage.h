@@ -100,14 +100,26 @@ class TOOLBASE_API LowRightsStorage {
   // --- Removal and listing.
   // Removes the value pszDataName; true when the registry removed it.
   bool DeleteLowRightsData(LPCWSTR pszDataName, LPCWSTR pszKeyName, LPCWSTR pszExtension);
-  // The file form only: records the disk as read-only.
+  // The file form only (the all form of DeleteLowRightsData, under its
+  // mutex, answers false): each records the disk as read-only.
+  bool DeleteLowRightsData();
   bool DeleteLowRightsStorage();
+  bool DeleteLowRightsStorageFolder(bool fPrinterFolder, bool fAllUsers);
+  // The sub-key pszKeyName of the storage key (null, empty or the storage
+  // key's own name: through the port monitor, the storage key itself). True
+  // when it is gone, also when it was never there (port-monitor route).
+  bool DeleteKey(LPCWSTR pszKeyName);
+  bool DeleteKeyAndSubkeys(LPCWSTR pszKeyName);
   // The sub-key names of the storage key (through the port monitor's view)
   // or of the area's base key (direct route).
   bool EnumKeyNames(std::vector<CXString>& rvNames);
   // The sub-key names of the key; true when there are any.
   bool EnumKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames);
   int GetCountOfSubKeys(LPCWSTR pszKeyName);
+  // The value names of the key; true when there are any.
+  bool EnumSubKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames);
+  // The sub-keys of the area's base key.
+  int GetCountOfKeys();
 
   // Process-wide statuses.
   static GlobalStatusVariable<_StatusCheckEnum> m_eRegistryStatusCheck;
@@ -121,6 +133,8 @@ class TOOLBASE_API LowRightsStorage {
   CXString MakeStoragePathForRegistry(const CXString& krcsBase, LPCWSTR pszKeyName) const;
   bool IsPhase1Complete(HANDLE hPrinter);
   CXString MakeLockName(LPCWSTR pszTag) const;
+  bool DeleteLowRightsStorageSpecifiedFolder(const CXString& krcsFolder, bool fAllUsers);
+  bool RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree);
   // Opens the target key by the read route into roKey; false when it does not open.
   bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
   bool WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufData, LPCWSTR pszKeyName);

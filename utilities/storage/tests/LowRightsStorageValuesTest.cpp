@@ -194,3 +194,43 @@ TEST_F(LowRightsValuesTest, AReadOnlyRegistryRefusesEveryChangeAndReadsDefaults)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpoolerStorageTest, KeysAreListedCountedAndRemoved) {
+  LowRightsStorage& s = *m_pStorage;
+  ASSERT_TRUE(s.SetLongValue(u"A", u"v", 1));
+  ASSERT_TRUE(s.SetLongValue(u"B", u"w", 1));
+  ASSERT_TRUE(s.SetLongValue(u"B\\Inner", u"x", 1));
+  EXPECT_EQ(s.GetCountOfSubKeys(u"privateconfiguration"), 2);
+  std::vector<CXString> vNames(1, CXString(u"stale"));
+  EXPECT_TRUE(s.EnumSubKeyNames(u"A", vNames));
+  ASSERT_EQ(vNames.size(), 1u);
+  EXPECT_EQ(vNames[0].Compare(u"v"), 0);
+  EXPECT_FALSE(s.EnumSubKeyNames(u"Missing", vNames));
+  EXPECT_TRUE(vNames.empty());
+  EXPECT_GE(s.GetCountOfKeys(), 1);
+
+  EXPECT_TRUE(s.DeleteKey(u"A"));
+  EXPECT_FALSE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, (KeyPath() + u"\\A").c_str()));
+  // A single-key removal leaves a key with sub-keys; the tree removal does not.
+  EXPECT_FALSE(s.DeleteKey(u"B"));
+  EXPECT_TRUE(s.DeleteKeyAndSubkeys(u"B"));
+  EXPECT_FALSE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, (KeyPath() + u"\\B").c_str()));
+  EXPECT_EQ(s.GetCountOfSubKeys(nullptr), 0);
+  EXPECT_FALSE(s.DeleteLowRightsData());
+  EXPECT_TRUE(s.DeleteLowRightsStorageFolder(true, false));
+}
+
+TEST_F(LowRightsValuesTest, AReadOnlyRegistryRemovesAndListsNothing) {
+  SetKind(plat::ProcessKind::Application);
+  AddPrinter(u"Front Desk", u"phase1done");
+  LowRightsStorage s(u"Front Desk", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+  std::vector<CXString> vNames;
+  EXPECT_FALSE(s.DeleteKey(u"A"));
+  EXPECT_FALSE(s.DeleteKeyAndSubkeys(u"A"));
+  EXPECT_FALSE(s.EnumSubKeyNames(nullptr, vNames));
+  EXPECT_EQ(s.GetCountOfKeys(), 0);
+}
+
+}  // namespace
