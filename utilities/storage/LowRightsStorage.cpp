@@ -479,18 +479,7 @@ bool LowRightsStorage::DeleteKeyAndSubkeys(LPCWSTR pszKeyName) {
 }
 
 bool LowRightsStorage::EnumSubKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames) {
-  rvNames.clear();
-  try {
-    if (IsRegistryReadOnly()) {
-      IsDiskReadOnly();
-      return false;
-    }
-    RegistryKey oKey(m_eHive, false, true);
-    if (OpenForReading(pszKeyName, oKey)) oKey.EnumKeyNamesAndValueNames(rvNames, false);
-    return !rvNames.empty();
-  }
-  LRS_CATCH_FRAME(u"EnumSubKeyNames")
-  return false;
+  return ListNames(u"EnumSubKeyNames", pszKeyName, rvNames, false);
 }
 
 int LowRightsStorage::GetCountOfKeys() {
@@ -526,6 +515,11 @@ bool LowRightsStorage::EnumKeyNames(std::vector<CXString>& rvNames) {
 }
 
 bool LowRightsStorage::EnumKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames) {
+  return ListNames(u"EnumKeyNames", pszKeyName, rvNames, true);
+}
+
+bool LowRightsStorage::ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames,
+                                 bool fSubKeys) {
   rvNames.clear();
   try {
     if (IsRegistryReadOnly()) {
@@ -533,10 +527,10 @@ bool LowRightsStorage::EnumKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& r
       return false;
     }
     RegistryKey oKey(m_eHive, false, true);
-    if (OpenForReading(pszKeyName, oKey)) oKey.EnumKeyNamesAndValueNames(rvNames, true);
+    if (OpenForReading(pszKeyName, oKey)) oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
     return !rvNames.empty();
   }
-  LRS_CATCH_FRAME(u"EnumKeyNames")
+  LRS_CATCH_FRAME(pszMethod)
   return false;
 }
 

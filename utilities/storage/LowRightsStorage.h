@@ -135,6 +135,8 @@ class TOOLBASE_API LowRightsStorage {
   CXString MakeLockName(LPCWSTR pszTag) const;
   bool DeleteLowRightsStorageSpecifiedFolder(const CXString& krcsFolder, bool fAllUsers);
   bool RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree);
+  // The sub-key names (or the value names) of the target key, by the read route.
+  bool ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames, bool fSubKeys);
   // Opens the target key by the read route into roKey; false when it does not open.
   bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
   bool WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufData, LPCWSTR pszKeyName);
