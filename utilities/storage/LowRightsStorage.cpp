@@ -23,7 +23,8 @@ GlobalStatusVariable<LowRightsStorage::_StatusCheckEnum> LowRightsStorage::m_eRe
 ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
 GlobalStatusVariable<LowRightsStorage::_StatusCheckEnum> LowRightsStorage::m_eDiskStatusCheck(
     LowRightsStorage::SCE_UNKNOWN);
-ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES) GlobalStatusVariable<bool> LowRightsStorage::m_fPhase1Competed;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
+GlobalStatusVariable<bool> LowRightsStorage::m_fPhase1Competed;
 
 namespace {
 
@@ -59,29 +60,29 @@ WORD GetInstallationStateFromHandle(HANDLE hPrinter) {
 }  // namespace
 
 // The catch frame of every guarded step.
-#define LRS_CATCH_FRAME(method)                                                                              \
-  catch (const OrdanException& e) {                                                                          \
-    X_UNREACHABLE(u"OrdanException thrown during call to LowRightsStorage::%s: %s", method,                   \
-                  e.GetExceptionMesage());                                                                   \
-  }                                                                                                          \
-  catch (...) {                                                                                              \
-    X_UNREACHABLE(u"A non-Ordan Exception occurred during call to LowRightsStorage::%s", method);             \
+#define LRS_CATCH_FRAME(method)                                                                   \
+  catch (const OrdanException& e) {                                                               \
+    X_UNREACHABLE(u"OrdanException thrown during call to LowRightsStorage::%s: %s", method,       \
+                  e.GetExceptionMesage());                                                        \
+  }                                                                                               \
+  catch (...) {                                                                                   \
+    X_UNREACHABLE(u"A non-Ordan Exception occurred during call to LowRightsStorage::%s", method); \
   }
 
 // The check of a blob's name: reported, and the call goes on with the
 // key's unnamed value.
-#define LRS_CHECK_DATA_NAME(name)                                                              \
-  do {                                                                                         \
-    if (!((name) != nullptr && *(name) != 0))                                                  \
-      ORDAN_CHECK_FAIL_(Assert, "(pszDataName != 0 && *pszDataName != L'\\0')", true);       \
+#define LRS_CHECK_DATA_NAME(name)                                                      \
+  do {                                                                                 \
+    if (!((name) != nullptr && *(name) != 0))                                          \
+      ORDAN_CHECK_FAIL_(Assert, "(pszDataName != 0 && *pszDataName != L'\\0')", true); \
   } while (0)
 
 // The check of a typed value's name: reported, and the call goes on with
 // the key's unnamed value.
-#define LRS_CHECK_VALUE_NAME(name)                                                             \
-  do {                                                                                         \
-    if (!((name) != nullptr && *(name) != 0))                                                  \
-      ORDAN_CHECK_FAIL_(Assert, "(pszValueName != 0 && *pszValueName != L'\\0')", true);     \
+#define LRS_CHECK_VALUE_NAME(name)                                                       \
+  do {                                                                                   \
+    if (!((name) != nullptr && *(name) != 0))                                            \
+      ORDAN_CHECK_FAIL_(Assert, "(pszValueName != 0 && *pszValueName != L'\\0')", true); \
   } while (0)
 
 // ---------------------------------------------------------------------------
@@ -91,15 +92,16 @@ WORD GetInstallationStateFromHandle(HANDLE hPrinter) {
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
                                    LPCWSTR pszStorageKeyName, LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse)
     : m_eHive(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User), m_fInSpoolerContext(false) {
-  InitializeObject(hPrinter, true, pszPrinterName, pszAreaName, nullptr, pszStorageKeyName, pszExtension, hKeyToUse);
+  InitializeObject(hPrinter, true, pszPrinterName, pszAreaName, nullptr, pszStorageKeyName, pszExtension,
+                   hKeyToUse);
 }
 
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, bool fPrinterFolder, LPCWSTR pszPrinterName,
                                    LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName, LPCWSTR pszExtension,
                                    _HKEYREGISTRY_ hKeyToUse)
     : m_eHive(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User), m_fInSpoolerContext(false) {
-  InitializeObject(hPrinter, fPrinterFolder, pszPrinterName, pszAreaName, nullptr, pszStorageKeyName, pszExtension,
-                   hKeyToUse);
+  InitializeObject(hPrinter, fPrinterFolder, pszPrinterName, pszAreaName, nullptr, pszStorageKeyName,
+                   pszExtension, hKeyToUse);
 }
 
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
@@ -113,7 +115,8 @@ LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCW
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName,
                                    LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse)
     : m_eHive(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User), m_fInSpoolerContext(false) {
-  InitializeObject(hPrinter, false, nullptr, pszAreaName, nullptr, pszStorageKeyName, pszExtension, hKeyToUse);
+  InitializeObject(hPrinter, false, nullptr, pszAreaName, nullptr, pszStorageKeyName, pszExtension,
+                   hKeyToUse);
 }
 
 LowRightsStorage::LowRightsStorage(LPCWSTR pszPrinterName, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName,
@@ -123,7 +126,8 @@ LowRightsStorage::LowRightsStorage(LPCWSTR pszPrinterName, LPCWSTR pszAreaName, 
                    pszExtension, hKeyToUse);
 }
 
-LowRightsStorage::LowRightsStorage(LowRightsStorage& roOther) : m_eHive(roOther.m_eHive), m_fInSpoolerContext(false) {
+LowRightsStorage::LowRightsStorage(LowRightsStorage& roOther)
+    : m_eHive(roOther.m_eHive), m_fInSpoolerContext(false) {
   TransferFrom(roOther);
 }
 
@@ -194,7 +198,8 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
     m_fInSpoolerContext = DriverLoadedContext().IsSpoolerContext();
 
     RevertToPrinterSelfWrapper oScope;
-    if (m_fInSpoolerContext && OrdanPortMonitor::GetRegHkeyFromContext(m_eHive, m_fInSpoolerContext) == HKEY_LOCAL_MACHINE)
+    if (m_fInSpoolerContext &&
+        OrdanPortMonitor::GetRegHkeyFromContext(m_eHive, m_fInSpoolerContext) == HKEY_LOCAL_MACHINE)
       oScope.RemoveImpersonationToken();
 
     m_csPrinterNameForRegAndFile = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(
@@ -202,7 +207,8 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
 
     // The folder of the file form (never used for data in this build).
     CXString csFolder;
-    if (fPrinterFolder) csFolder = MakeStoragePath(csFolder.GetLpcwstr(), m_csPrinterNameForRegAndFile.GetLpcwstr());
+    if (fPrinterFolder)
+      csFolder = MakeStoragePath(csFolder.GetLpcwstr(), m_csPrinterNameForRegAndFile.GetLpcwstr());
     csFolder = MakeStoragePath(csFolder.GetLpcwstr(), pszAreaName);
     m_csStorageFolder = MakeStoragePath(csFolder.GetLpcwstr(), pszStorageKeyName);
 
@@ -228,7 +234,8 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
                                       csPrinterName, IsValidPrinterHandle(hHandle) ? hHandle : nullptr);
     }
 
-    if (m_eDiskStatusCheck.Get() == SCE_UNKNOWN && IsRegistryReadOnly()) m_eDiskStatusCheck.Set(SCE_READ_ONLY);
+    if (m_eDiskStatusCheck.Get() == SCE_UNKNOWN && IsRegistryReadOnly())
+      m_eDiskStatusCheck.Set(SCE_READ_ONLY);
   }
   LRS_CATCH_FRAME(u"InitializeObject")
   (void)pszDataName;
@@ -272,7 +279,8 @@ bool LowRightsStorage::IsRegistryReadOnly() {
       else if (!m_pPortMonitor)
         m_eRegistryStatusCheck.Set(SCE_READ_ONLY);
       else
-        m_eRegistryStatusCheck.Set(m_pPortMonitor->IsOrdanPortMonitorFunctional(true) ? SCE_WRITABLE : SCE_READ_ONLY);
+        m_eRegistryStatusCheck.Set(m_pPortMonitor->IsOrdanPortMonitorFunctional(true) ? SCE_WRITABLE
+                                                                                      : SCE_READ_ONLY);
     }
     return m_eRegistryStatusCheck.Get() != SCE_WRITABLE;
   }
@@ -303,8 +311,8 @@ CXString LowRightsStorage::MakeLockName(LPCWSTR pszTag) const {
 
 bool LowRightsStorage::OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const {
   RegistryKey oParent(m_eHive, false, true);
-  return RegistryKey::OpenRegistryKey(roKey, oParent, MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName),
-                                      KEY_READ);
+  return RegistryKey::OpenRegistryKey(roKey, oParent,
+                                      MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName), KEY_READ);
 }
 
 // ---------------------------------------------------------------------------
@@ -342,7 +350,8 @@ ByteBuffer LowRightsStorage::GetLowRightsDataValues(LPCWSTR pszDataName, const B
   return ReadBlob(u"GetLowRightsDataValues", pszDataName, krbufDefault, pszKeyName, false);
 }
 
-ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
+ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName,
+                                                             const ByteBuffer& krbufDefault,
                                                              DWORD dwFileOption, LPCWSTR pszKeyName,
                                                              LPCWSTR pszExtension) {
   LRS_CHECK_DATA_NAME(pszDataName);
@@ -389,8 +398,8 @@ bool LowRightsStorage::WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const B
   return false;
 }
 
-bool LowRightsStorage::SetLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufData, bool fFileOption,
-                                              LPCWSTR pszKeyName, LPCWSTR pszExtension) {
+bool LowRightsStorage::SetLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufData,
+                                              bool fFileOption, LPCWSTR pszKeyName, LPCWSTR pszExtension) {
   LRS_CHECK_DATA_NAME(pszDataName);
   return WriteBlob(u"SetLowRightsDataValues", pszDataName, krbufData, pszKeyName);
 }
@@ -412,7 +421,8 @@ bool LowRightsStorage::DeleteLowRightsData(LPCWSTR pszDataName, LPCWSTR pszKeyNa
     return false;
   }
   const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName);
-  if (m_pPortMonitor) return m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszDataName)) == 0;
+  if (m_pPortMonitor)
+    return m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszDataName)) == 0;
   RevertToPrinterSelfWrapper oScope;
   if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
   RegistryKey oParent(m_eHive, false, true);
@@ -552,8 +562,8 @@ int LowRightsStorage::GetCountOfSubKeys(LPCWSTR pszKeyName) {
 // ---------------------------------------------------------------------------
 
 template <class FnRead>
-LowRightsStorage::ReadOutcome LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection,
-                                                          FnRead fnRead) {
+LowRightsStorage::ReadOutcome LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPCWSTR pszLockWord,
+                                                          LPCWSTR pszSection, FnRead fnRead) {
   XMutex oLock(MakeLockName(pszLockWord));
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return ReadOutcome::NoLock;
   try {
@@ -679,12 +689,13 @@ bool LowRightsStorage::SetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName,
       [&](RegistryKey& roKey) { roKey.SetBooleanValue(csName, fValue); });
 }
 
-CXString LowRightsStorage::GetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsDefault) {
+CXString LowRightsStorage::GetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName,
+                                          const CXString& krcsDefault) {
   LRS_CHECK_VALUE_NAME(pszValueName);
   CXString csRead;
-  const ReadOutcome eOutcome =
-      ReadValue(u"GetStringValue", u"LowRightsStorage_GetStringValue", pszSection,
-                [&](RegistryKey& roKey) { csRead = roKey.GetStringValue(AsString(pszValueName), krcsDefault); });
+  const ReadOutcome eOutcome = ReadValue(
+      u"GetStringValue", u"LowRightsStorage_GetStringValue", pszSection,
+      [&](RegistryKey& roKey) { csRead = roKey.GetStringValue(AsString(pszValueName), krcsDefault); });
   // No lock or a caught failure: empty, not the default.
   if (eOutcome == ReadOutcome::Default) return krcsDefault;
   return eOutcome == ReadOutcome::Read ? csRead : CXString();
@@ -701,12 +712,13 @@ bool LowRightsStorage::SetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, 
       [&](RegistryKey& roKey) { roKey.SetStringValue(csName, krcsValue); });
 }
 
-ByteBuffer LowRightsStorage::GetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName, const ByteBuffer& krbufDefault) {
+ByteBuffer LowRightsStorage::GetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName,
+                                           const ByteBuffer& krbufDefault) {
   LRS_CHECK_VALUE_NAME(pszValueName);
   ByteBuffer bufRead;
-  const ReadOutcome eOutcome =
-      ReadValue(u"GetBytesValue", u"LowRightsStorage_GetBytesValue", pszSection,
-                [&](RegistryKey& roKey) { bufRead = roKey.GetBytesValue(AsString(pszValueName), krbufDefault); });
+  const ReadOutcome eOutcome = ReadValue(
+      u"GetBytesValue", u"LowRightsStorage_GetBytesValue", pszSection,
+      [&](RegistryKey& roKey) { bufRead = roKey.GetBytesValue(AsString(pszValueName), krbufDefault); });
   if (eOutcome == ReadOutcome::Default) bufRead = krbufDefault;
   if (eOutcome == ReadOutcome::NoLock || eOutcome == ReadOutcome::Failed) bufRead = ByteBuffer();
   X_DEBUG_MSG(DebugMessageCategories::utils, u"returning %ld bytes", static_cast<int>(bufRead.size()));
@@ -738,7 +750,8 @@ bool LowRightsStorage::GetClearBooleanValue(LPCWSTR pszSection, LPCWSTR pszValue
 LONG LowRightsStorage::GetIncLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault, LONG lWrap) {
   LRS_CHECK_VALUE_NAME(pszValueName);
   if (lWrap < 1) {
-    X_ASSERT(lWrap >= 1, u"Wrap value %ld of %s is below 1; nothing is stored", lWrap, AsString(pszValueName));
+    X_ASSERT(lWrap >= 1, u"Wrap value %ld of %s is below 1; nothing is stored", lWrap,
+             AsString(pszValueName));
     return lDefault;
   }
   const CXString csName = AsString(pszValueName);
@@ -754,7 +767,8 @@ LONGLONG LowRightsStorage::GetIncLong64Value(LPCWSTR pszSection, LPCWSTR pszValu
                                              LONGLONG llWrap) {
   LRS_CHECK_VALUE_NAME(pszValueName);
   if (llWrap < 1) {
-    X_ASSERT(llWrap >= 1, u"Wrap value %lld of %s is below 1; nothing is stored", llWrap, AsString(pszValueName));
+    X_ASSERT(llWrap >= 1, u"Wrap value %lld of %s is below 1; nothing is stored", llWrap,
+             AsString(pszValueName));
     return llDefault;
   }
   const CXString csName = AsString(pszValueName);
@@ -777,7 +791,8 @@ bool LowRightsStorage::DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName) {
     const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszSection);
     if (m_pPortMonitor) {
       // 2: the value (or its key) is not there, which is what was asked.
-      const DWORD dwStatus = m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszValueName));
+      const DWORD dwStatus =
+          m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszValueName));
       return dwStatus == 0 || dwStatus == 2;
     }
     RevertToPrinterSelfWrapper oScope;

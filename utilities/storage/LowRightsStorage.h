@@ -32,8 +32,8 @@ class TOOLBASE_API LowRightsStorage {
                    LPCWSTR pszStorageKeyName, LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse);
   LowRightsStorage(HANDLE hPrinter, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName, LPCWSTR pszExtension,
                    _HKEYREGISTRY_ hKeyToUse);
-  LowRightsStorage(LPCWSTR pszPrinterName, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName, LPCWSTR pszExtension,
-                   _HKEYREGISTRY_ hKeyToUse);
+  LowRightsStorage(LPCWSTR pszPrinterName, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName,
+                   LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse);
   // Copies move the port monitor: the source then takes the direct route.
   LowRightsStorage(LowRightsStorage& roOther);
   LowRightsStorage& operator=(LowRightsStorage& roOther);
@@ -140,8 +140,8 @@ class TOOLBASE_API LowRightsStorage {
   // Opens the target key by the read route into roKey; false when it does not open.
   bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
   bool WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufData, LPCWSTR pszKeyName);
-  ByteBuffer ReadBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufDefault, LPCWSTR pszKeyName,
-                      bool fEncrypted);
+  ByteBuffer ReadBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
+                      LPCWSTR pszKeyName, bool fEncrypted);
   void TransferFrom(LowRightsStorage& roOther);
   // The typed-value routes, each under the named mutex of pszLockWord. The
   // read opens the key and runs fnRead; it answers how far it came. The
@@ -154,8 +154,8 @@ class TOOLBASE_API LowRightsStorage {
   bool WriteValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, FnMonitor fnThroughMonitor,
                   FnDirect fnDirect);
   template <class T, class FnMonitor, class FnDirect>
-  T ChangeOnRead(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, T tDefault, FnMonitor fnThroughMonitor,
-                 FnDirect fnDirect);
+  T ChangeOnRead(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, T tDefault,
+                 FnMonitor fnThroughMonitor, FnDirect fnDirect);
 
   CXString m_csPrinterNameForRegAndFile;
   CXString m_csStorageFolder;

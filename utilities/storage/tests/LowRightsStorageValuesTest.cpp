@@ -78,7 +78,8 @@ TEST_F(SpoolerStorageTest, BytesRoundTripAsBinaryAlsoWhenEmpty) {
     EXPECT_EQ(s.GetBytesValue(u"sub", u"Blob", ByteBuffer(2, 2)), b);
     DWORD dwType = 0;
     std::vector<BYTE> raw;
-    ASSERT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, (KeyPath() + u"\\Sub").c_str(), u"Blob", &dwType, &raw));
+    ASSERT_TRUE(
+        regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, (KeyPath() + u"\\Sub").c_str(), u"Blob", &dwType, &raw));
     EXPECT_EQ(dwType, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(raw.size(), b.size());
   }
@@ -98,8 +99,10 @@ TEST_F(SpoolerStorageTest, CountersAdvanceModuloTheWrapValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.stored.empty()) Raw(u"Counter", REG_DWORD, c.stored);
-    else s.DeleteValue(nullptr, u"Counter");
+    if (!c.stored.empty())
+      Raw(u"Counter", REG_DWORD, c.stored);
+    else
+      s.DeleteValue(nullptr, u"Counter");
     EXPECT_EQ(s.GetIncLongValue(nullptr, u"Counter", c.lDefault, c.lWrap), c.lResult);
     EXPECT_EQ(s.GetLongValue(nullptr, u"Counter", -100), c.lStored);
   }
@@ -231,6 +234,32 @@ TEST_F(LowRightsValuesTest, AReadOnlyRegistryRemovesAndListsNothing) {
   EXPECT_FALSE(s.DeleteKeyAndSubkeys(u"A"));
   EXPECT_FALSE(s.EnumSubKeyNames(nullptr, vNames));
   EXPECT_EQ(s.GetCountOfKeys(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpoolerStorageTest, KeyNamesAddressTheStorageKeyOrAreAppended) {
+  struct Case {
+    const char16_t* pszKey;
+    std::u16string path;
+  };
+  const Case cases[] = {{nullptr, KeyPath()},
+                        {u"", KeyPath()},
+                        {u"PRIVATEconfiguration", KeyPath()},
+                        {u"Other", KeyPath() + u"\\Other"},
+                        {u".x", KeyPath() + u".x"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszKey == nullptr
+                     ? std::string("null")
+                     : std::string(c.pszKey, c.pszKey + std::char_traits<char16_t>::length(c.pszKey)));
+    ASSERT_TRUE(m_pStorage->SetBytesValue(c.pszKey, u"Blob", ByteBuffer(1, 4)));
+    std::vector<BYTE> raw;
+    EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, c.path.c_str(), u"Blob", nullptr, &raw));
+    EXPECT_TRUE(m_pStorage->DeleteValue(c.pszKey, u"Blob"));
+    EXPECT_FALSE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, c.path.c_str(), u"Blob", nullptr, &raw));
+  }
 }
 
 }  // namespace
