@@ -23,12 +23,14 @@ GlobalStatusVariable<LowRightsStorage::_StatusCheckEnum> LowRightsStorage::m_eRe
 ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
 GlobalStatusVariable<LowRightsStorage::_StatusCheckEnum> LowRightsStorage::m_eDiskStatusCheck(
     LowRightsStorage::SCE_UNKNOWN);
-ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES) GlobalStatusVariable<bool> LowRightsStorage::m_fPhase1Competed;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
+GlobalStatusVariable<bool> LowRightsStorage::m_fPhase1Competed;
 
 namespace {
 
 constexpr DWORD kdwLockWait = 100;
-constexpr DWORD kdwLockTries = 10000;
+// About ten seconds in all: a stalled holder must not hang the caller.
+constexpr DWORD kdwLockTries = 100;
 
 bool IsValidPrinterHandle(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
@@ -58,21 +60,29 @@ WORD GetInstallationStateFromHandle(HANDLE hPrinter) {
 }  // namespace
 
 // The catch frame of every guarded step.
-#define LRS_CATCH_FRAME(method)                                                                              \
-  catch (const OrdanException& e) {                                                                          \
-    X_UNREACHABLE(u"OrdanException thrown during call to LowRightsStorage::%s: %s", method,                   \
-                  e.GetExceptionMesage());                                                                   \
-  }                                                                                                          \
-  catch (...) {                                                                                              \
-    X_UNREACHABLE(u"A non-Ordan Exception occurred during call to LowRightsStorage::%s", method);             \
+#define LRS_CATCH_FRAME(method)                                                                   \
+  catch (const OrdanException& e) {                                                               \
+    X_UNREACHABLE(u"OrdanException thrown during call to LowRightsStorage::%s: %s", method,       \
+                  e.GetExceptionMesage());                                                        \
+  }                                                                                               \
+  catch (...) {                                                                                   \
+    X_UNREACHABLE(u"A non-Ordan Exception occurred during call to LowRightsStorage::%s", method); \
   }
 
 // The check of a blob's name: reported, and the call goes on with the
 // key's unnamed value.
-#define LRS_CHECK_DATA_NAME(name)                                                              \
-  do {                                                                                         \
-    if (!((name) != nullptr && *(name) != 0))                                                  \
-      ORDAN_CHECK_FAIL_(Assert, "(pszDataName != 0 && *pszDataName != L'\\0')", true);       \
+#define LRS_CHECK_DATA_NAME(name)                                                      \
+  do {                                                                                 \
+    if (!((name) != nullptr && *(name) != 0))                                          \
+      ORDAN_CHECK_FAIL_(Assert, "(pszDataName != 0 && *pszDataName != L'\\0')", true); \
+  } while (0)
+
+// The check of a typed value's name: reported, and the call goes on with
+// the key's unnamed value.
+#define LRS_CHECK_VALUE_NAME(name)                                                       \
+  do {                                                                                   \
+    if (!((name) != nullptr && *(name) != 0))                                            \
+      ORDAN_CHECK_FAIL_(Assert, "(pszValueName != 0 && *pszValueName != L'\\0')", true); \
   } while (0)
 
 // ---------------------------------------------------------------------------
@@ -82,15 +92,16 @@ WORD GetInstallationStateFromHandle(HANDLE hPrinter) {
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
                                    LPCWSTR pszStorageKeyName, LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse)
     : m_eHive(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User), m_fInSpoolerContext(false) {
-  InitializeObject(hPrinter, true, pszPrinterName, pszAreaName, nullptr, pszStorageKeyName, pszExtension, hKeyToUse);
+  InitializeObject(hPrinter, true, pszPrinterName, pszAreaName, nullptr, pszStorageKeyName, pszExtension,
+                   hKeyToUse);
 }
 
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, bool fPrinterFolder, LPCWSTR pszPrinterName,
                                    LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName, LPCWSTR pszExtension,
                                    _HKEYREGISTRY_ hKeyToUse)
     : m_eHive(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User), m_fInSpoolerContext(false) {
-  InitializeObject(hPrinter, fPrinterFolder, pszPrinterName, pszAreaName, nullptr, pszStorageKeyName, pszExtension,
-                   hKeyToUse);
+  InitializeObject(hPrinter, fPrinterFolder, pszPrinterName, pszAreaName, nullptr, pszStorageKeyName,
+                   pszExtension, hKeyToUse);
 }
 
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
@@ -104,7 +115,8 @@ LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCW
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName,
                                    LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse)
     : m_eHive(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User), m_fInSpoolerContext(false) {
-  InitializeObject(hPrinter, false, nullptr, pszAreaName, nullptr, pszStorageKeyName, pszExtension, hKeyToUse);
+  InitializeObject(hPrinter, false, nullptr, pszAreaName, nullptr, pszStorageKeyName, pszExtension,
+                   hKeyToUse);
 }
 
 LowRightsStorage::LowRightsStorage(LPCWSTR pszPrinterName, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName,
@@ -114,7 +126,8 @@ LowRightsStorage::LowRightsStorage(LPCWSTR pszPrinterName, LPCWSTR pszAreaName, 
                    pszExtension, hKeyToUse);
 }
 
-LowRightsStorage::LowRightsStorage(LowRightsStorage& roOther) : m_eHive(roOther.m_eHive), m_fInSpoolerContext(false) {
+LowRightsStorage::LowRightsStorage(LowRightsStorage& roOther)
+    : m_eHive(roOther.m_eHive), m_fInSpoolerContext(false) {
   TransferFrom(roOther);
 }
 
@@ -185,7 +198,8 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
     m_fInSpoolerContext = DriverLoadedContext().IsSpoolerContext();
 
     RevertToPrinterSelfWrapper oScope;
-    if (m_fInSpoolerContext && OrdanPortMonitor::GetRegHkeyFromContext(m_eHive, m_fInSpoolerContext) == HKEY_LOCAL_MACHINE)
+    if (m_fInSpoolerContext &&
+        OrdanPortMonitor::GetRegHkeyFromContext(m_eHive, m_fInSpoolerContext) == HKEY_LOCAL_MACHINE)
       oScope.RemoveImpersonationToken();
 
     m_csPrinterNameForRegAndFile = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(
@@ -193,7 +207,8 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
 
     // The folder of the file form (never used for data in this build).
     CXString csFolder;
-    if (fPrinterFolder) csFolder = MakeStoragePath(csFolder.GetLpcwstr(), m_csPrinterNameForRegAndFile.GetLpcwstr());
+    if (fPrinterFolder)
+      csFolder = MakeStoragePath(csFolder.GetLpcwstr(), m_csPrinterNameForRegAndFile.GetLpcwstr());
     csFolder = MakeStoragePath(csFolder.GetLpcwstr(), pszAreaName);
     m_csStorageFolder = MakeStoragePath(csFolder.GetLpcwstr(), pszStorageKeyName);
 
@@ -219,7 +234,8 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
                                       csPrinterName, IsValidPrinterHandle(hHandle) ? hHandle : nullptr);
     }
 
-    if (m_eDiskStatusCheck.Get() == SCE_UNKNOWN && IsRegistryReadOnly()) m_eDiskStatusCheck.Set(SCE_READ_ONLY);
+    if (m_eDiskStatusCheck.Get() == SCE_UNKNOWN && IsRegistryReadOnly())
+      m_eDiskStatusCheck.Set(SCE_READ_ONLY);
   }
   LRS_CATCH_FRAME(u"InitializeObject")
   (void)pszDataName;
@@ -263,7 +279,8 @@ bool LowRightsStorage::IsRegistryReadOnly() {
       else if (!m_pPortMonitor)
         m_eRegistryStatusCheck.Set(SCE_READ_ONLY);
       else
-        m_eRegistryStatusCheck.Set(m_pPortMonitor->IsOrdanPortMonitorFunctional(true) ? SCE_WRITABLE : SCE_READ_ONLY);
+        m_eRegistryStatusCheck.Set(m_pPortMonitor->IsOrdanPortMonitorFunctional(true) ? SCE_WRITABLE
+                                                                                      : SCE_READ_ONLY);
     }
     return m_eRegistryStatusCheck.Get() != SCE_WRITABLE;
   }
@@ -294,8 +311,8 @@ CXString LowRightsStorage::MakeLockName(LPCWSTR pszTag) const {
 
 bool LowRightsStorage::OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const {
   RegistryKey oParent(m_eHive, false, true);
-  return RegistryKey::OpenRegistryKey(roKey, oParent, MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName),
-                                      KEY_READ);
+  return RegistryKey::OpenRegistryKey(roKey, oParent,
+                                      MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName), KEY_READ);
 }
 
 // ---------------------------------------------------------------------------
@@ -333,7 +350,8 @@ ByteBuffer LowRightsStorage::GetLowRightsDataValues(LPCWSTR pszDataName, const B
   return ReadBlob(u"GetLowRightsDataValues", pszDataName, krbufDefault, pszKeyName, false);
 }
 
-ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
+ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName,
+                                                             const ByteBuffer& krbufDefault,
                                                              DWORD dwFileOption, LPCWSTR pszKeyName,
                                                              LPCWSTR pszExtension) {
   LRS_CHECK_DATA_NAME(pszDataName);
@@ -380,8 +398,8 @@ bool LowRightsStorage::WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const B
   return false;
 }
 
-bool LowRightsStorage::SetLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufData, bool fFileOption,
-                                              LPCWSTR pszKeyName, LPCWSTR pszExtension) {
+bool LowRightsStorage::SetLowRightsDataValues(LPCWSTR pszDataName, const ByteBuffer& krbufData,
+                                              bool fFileOption, LPCWSTR pszKeyName, LPCWSTR pszExtension) {
   LRS_CHECK_DATA_NAME(pszDataName);
   return WriteBlob(u"SetLowRightsDataValues", pszDataName, krbufData, pszKeyName);
 }
@@ -403,7 +421,8 @@ bool LowRightsStorage::DeleteLowRightsData(LPCWSTR pszDataName, LPCWSTR pszKeyNa
     return false;
   }
   const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName);
-  if (m_pPortMonitor) return m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszDataName)) == 0;
+  if (m_pPortMonitor)
+    return m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszDataName)) == 0;
   RevertToPrinterSelfWrapper oScope;
   if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
   RegistryKey oParent(m_eHive, false, true);
@@ -411,9 +430,80 @@ bool LowRightsStorage::DeleteLowRightsData(LPCWSTR pszDataName, LPCWSTR pszKeyNa
   return oKey.DeleteValue(AsString(pszDataName)) == 0;
 }
 
+bool LowRightsStorage::DeleteLowRightsData() {
+  XMutex oLock(MakeLockName(u"LowRightsStorage_DeleteLowRightsData"));
+  if (oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) m_eDiskStatusCheck.Set(SCE_READ_ONLY);
+  return false;
+}
+
 bool LowRightsStorage::DeleteLowRightsStorage() {
   m_eDiskStatusCheck.Set(SCE_READ_ONLY);
   return true;
+}
+
+bool LowRightsStorage::DeleteLowRightsStorageFolder(bool fPrinterFolder, bool fAllUsers) {
+  (void)fPrinterFolder;
+  return DeleteLowRightsStorageSpecifiedFolder(m_csStorageFolder, fAllUsers);
+}
+
+bool LowRightsStorage::DeleteLowRightsStorageSpecifiedFolder(const CXString& krcsFolder, bool fAllUsers) {
+  // No file form is ever kept: nothing to remove.
+  (void)krcsFolder;
+  (void)fAllUsers;
+  if (IsRegistryReadOnly()) m_eDiskStatusCheck.Set(SCE_READ_ONLY);
+  return true;
+}
+
+bool LowRightsStorage::RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree) {
+  CXString csTag(u"LowRightsStorage_");
+  csTag += pszMethod;
+  XMutex oLock(MakeLockName(csTag.GetLpcwstr()));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return false;
+    }
+    if (m_pPortMonitor) {
+      const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName);
+      const DWORD dwStatus = fTree ? static_cast<DWORD>(m_pPortMonitor->DeleteKeyAndSubkeys(m_eHive, csPath))
+                                   : m_pPortMonitor->DeleteKey(m_eHive, csPath);
+      // 2: the key is not there, which is what was asked.
+      return dwStatus == 0 || dwStatus == 2;
+    }
+    RevertToPrinterSelfWrapper oScope;
+    if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
+    RegistryKey oParent(m_eHive, false, true);
+    RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, m_csRegistryKeyPath, KEY_WRITE, false);
+    const CXString csName = AsString(pszKeyName);
+    return (fTree ? oKey.DeleteKeyAndSubkeys(csName) : oKey.DeleteKey(csName)) == 0;
+  }
+  LRS_CATCH_FRAME(pszMethod)
+  return false;
+}
+
+bool LowRightsStorage::DeleteKey(LPCWSTR pszKeyName) { return RemoveKey(u"DeleteKey", pszKeyName, false); }
+
+bool LowRightsStorage::DeleteKeyAndSubkeys(LPCWSTR pszKeyName) {
+  return RemoveKey(u"DeleteKeyAndSubkeys", pszKeyName, true);
+}
+
+bool LowRightsStorage::EnumSubKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames) {
+  return ListNames(u"EnumSubKeyNames", pszKeyName, rvNames, false);
+}
+
+int LowRightsStorage::GetCountOfKeys() {
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return 0;
+    }
+    RegistryKey oParent(m_eHive, false, true);
+    RegistryKey oKey(m_eHive, false, true);
+    return RegistryKey::OpenRegistryKey(oKey, oParent, CXString(), KEY_READ) ? oKey.GetCountOfSubKeys() : 0;
+  }
+  LRS_CATCH_FRAME(u"GetCountOfKeys")
+  return 0;
 }
 
 bool LowRightsStorage::EnumKeyNames(std::vector<CXString>& rvNames) {
@@ -435,6 +525,11 @@ bool LowRightsStorage::EnumKeyNames(std::vector<CXString>& rvNames) {
 }
 
 bool LowRightsStorage::EnumKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames) {
+  return ListNames(u"EnumKeyNames", pszKeyName, rvNames, true);
+}
+
+bool LowRightsStorage::ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames,
+                                 bool fSubKeys) {
   rvNames.clear();
   try {
     if (IsRegistryReadOnly()) {
@@ -442,10 +537,10 @@ bool LowRightsStorage::EnumKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& r
       return false;
     }
     RegistryKey oKey(m_eHive, false, true);
-    if (OpenForReading(pszKeyName, oKey)) oKey.EnumKeyNamesAndValueNames(rvNames, true);
+    if (OpenForReading(pszKeyName, oKey)) oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
     return !rvNames.empty();
   }
-  LRS_CATCH_FRAME(u"EnumKeyNames")
+  LRS_CATCH_FRAME(pszMethod)
   return false;
 }
 
@@ -467,34 +562,36 @@ int LowRightsStorage::GetCountOfSubKeys(LPCWSTR pszKeyName) {
 // ---------------------------------------------------------------------------
 
 template <class FnRead>
-void LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnRead fnRead) {
+LowRightsStorage::ReadOutcome LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPCWSTR pszLockWord,
+                                                          LPCWSTR pszSection, FnRead fnRead) {
+  XMutex oLock(MakeLockName(pszLockWord));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return ReadOutcome::NoLock;
   try {
     if (IsRegistryReadOnly()) {
       IsDiskReadOnly();
-      return;
+      return ReadOutcome::Default;
     }
     RegistryKey oKey(m_eHive, false, true);
-    if (OpenForReading(pszSection, oKey)) fnRead(oKey);
+    if (!OpenForReading(pszSection, oKey)) return ReadOutcome::Default;
+    fnRead(oKey);
+    return ReadOutcome::Read;
   }
   LRS_CATCH_FRAME(pszMethod)
+  return ReadOutcome::Failed;
 }
 
 template <class FnMonitor, class FnDirect>
-bool LowRightsStorage::WriteValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnMonitor fnThroughMonitor,
-                                  FnDirect fnDirect) {
+bool LowRightsStorage::WriteValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection,
+                                  FnMonitor fnThroughMonitor, FnDirect fnDirect) {
+  XMutex oLock(MakeLockName(pszLockWord));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
   try {
     if (IsRegistryReadOnly()) {
       IsDiskReadOnly();
       return false;
     }
     const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszSection);
-    if (m_pPortMonitor) {
-      HKEY hKey = nullptr;
-      if (m_pPortMonitor->CreateKey(m_eHive, KEY_WRITE, CXString(), csPath, hKey) != 0) return false;
-      const bool fWritten = fnThroughMonitor(*m_pPortMonitor, hKey);
-      m_pPortMonitor->CloseKey(hKey);
-      return fWritten;
-    }
+    if (m_pPortMonitor) return fnThroughMonitor(*m_pPortMonitor, csPath.GetLpcwstr());
     RevertToPrinterSelfWrapper oScope;
     if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
     RegistryKey oParent(m_eHive, false, true);
@@ -506,74 +603,198 @@ bool LowRightsStorage::WriteValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnMonit
   return false;
 }
 
+// The clearing and counting reads: one request to the port monitor, or the
+// read and the change on the key (created when missing) as the spooler's
+// own account inside the spooler.
+template <class T, class FnMonitor, class FnDirect>
+T LowRightsStorage::ChangeOnRead(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, T tDefault,
+                                 FnMonitor fnThroughMonitor, FnDirect fnDirect) {
+  T tResult = tDefault;
+  XMutex oLock(MakeLockName(pszLockWord));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return tResult;
+  try {
+    if (IsRegistryReadOnly()) {
+      IsDiskReadOnly();
+      return tDefault;
+    }
+    const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszSection);
+    if (m_pPortMonitor) {
+      if (!fnThroughMonitor(*m_pPortMonitor, csPath.GetLpcwstr(), tResult)) tResult = tDefault;
+      return tResult;
+    }
+    RevertToPrinterSelfWrapper oScope;
+    if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
+    RegistryKey oParent(m_eHive, false, true);
+    RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, csPath, KEY_READ | KEY_WRITE, false);
+    tResult = fnDirect(oKey);
+  }
+  LRS_CATCH_FRAME(pszMethod)
+  return tResult;
+}
+
 LONG LowRightsStorage::GetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   LONG lResult = lDefault;
-  ReadValue(u"GetLongValue", pszSection,
+  ReadValue(u"GetLongValue", u"LowRightsStorage_GetLongValue", pszSection,
             [&](RegistryKey& roKey) { lResult = roKey.GetLongValue(AsString(pszValueName), lDefault); });
   return lResult;
 }
 
 bool LowRightsStorage::SetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   const CXString csName = AsString(pszValueName);
   return WriteValue(
-      u"SetLongValue", pszSection,
-      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetLongValue(hKey, csName, lValue); },
+      u"SetLongValue", u"LowRightsStorage_SetLongValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetLongValue(m_eHive, pszPath, csName, lValue);
+      },
       [&](RegistryKey& roKey) { roKey.SetLongValue(csName, lValue); });
 }
 
 LONGLONG LowRightsStorage::GetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   LONGLONG llResult = llDefault;
-  ReadValue(u"GetLong64Value", pszSection,
+  ReadValue(u"GetLong64Value", u"LowRightsStorage_GetLong64Value", pszSection,
             [&](RegistryKey& roKey) { llResult = roKey.GetLong64Value(AsString(pszValueName), llDefault); });
   return llResult;
 }
 
 bool LowRightsStorage::SetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   const CXString csName = AsString(pszValueName);
   return WriteValue(
-      u"SetLong64Value", pszSection,
-      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetLong64Value(hKey, csName, llValue); },
+      u"SetLong64Value", u"LowRightsStorage_SetLong64Value", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetLong64Value(m_eHive, pszPath, csName, llValue);
+      },
       [&](RegistryKey& roKey) { roKey.SetLong64Value(csName, llValue); });
 }
 
 bool LowRightsStorage::GetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   bool fResult = fDefault;
-  ReadValue(u"GetBooleanValue", pszSection,
+  ReadValue(u"GetBooleanValue", u"LowRightsStorage_GetBooleanValue", pszSection,
             [&](RegistryKey& roKey) { fResult = roKey.GetBooleanValue(AsString(pszValueName), fDefault); });
   return fResult;
 }
 
 bool LowRightsStorage::SetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   const CXString csName = AsString(pszValueName);
   return WriteValue(
-      u"SetBooleanValue", pszSection,
-      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetBooleanValue(hKey, csName, fValue); },
+      u"SetBooleanValue", u"LowRightsStorage_SetBooleanValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetBooleanValue(m_eHive, pszPath, csName, fValue);
+      },
       [&](RegistryKey& roKey) { roKey.SetBooleanValue(csName, fValue); });
 }
 
-CXString LowRightsStorage::GetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsDefault) {
-  CXString csResult = krcsDefault;
-  ReadValue(u"GetStringValue", pszSection,
-            [&](RegistryKey& roKey) { csResult = roKey.GetStringValue(AsString(pszValueName), krcsDefault); });
-  return csResult;
+CXString LowRightsStorage::GetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName,
+                                          const CXString& krcsDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  CXString csRead;
+  const ReadOutcome eOutcome = ReadValue(
+      u"GetStringValue", u"LowRightsStorage_GetStringValue", pszSection,
+      [&](RegistryKey& roKey) { csRead = roKey.GetStringValue(AsString(pszValueName), krcsDefault); });
+  // No lock or a caught failure: empty, not the default.
+  if (eOutcome == ReadOutcome::Default) return krcsDefault;
+  return eOutcome == ReadOutcome::Read ? csRead : CXString();
 }
 
 bool LowRightsStorage::SetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
   const CXString csName = AsString(pszValueName);
   return WriteValue(
-      u"SetStringValue", pszSection,
-      [&](OrdanPortMonitor& roMonitor, HKEY hKey) { return roMonitor.SetStringValue(hKey, csName, krcsValue); },
+      u"SetStringValue", u"LowRightsStorage_SetStringValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetStringValue(m_eHive, pszPath, csName, krcsValue);
+      },
       [&](RegistryKey& roKey) { roKey.SetStringValue(csName, krcsValue); });
 }
 
+ByteBuffer LowRightsStorage::GetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName,
+                                           const ByteBuffer& krbufDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  ByteBuffer bufRead;
+  const ReadOutcome eOutcome = ReadValue(
+      u"GetBytesValue", u"LowRightsStorage_GetBytesValue", pszSection,
+      [&](RegistryKey& roKey) { bufRead = roKey.GetBytesValue(AsString(pszValueName), krbufDefault); });
+  if (eOutcome == ReadOutcome::Default) bufRead = krbufDefault;
+  if (eOutcome == ReadOutcome::NoLock || eOutcome == ReadOutcome::Failed) bufRead = ByteBuffer();
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"returning %ld bytes", static_cast<int>(bufRead.size()));
+  return bufRead;
+}
+
+bool LowRightsStorage::SetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName, const ByteBuffer& krbufValue) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  const CXString csName = AsString(pszValueName);
+  return WriteValue(
+      u"SetBytesValue", u"LowRightsStorage_SetBytesValue", pszSection,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath) {
+        return roMonitor.SetBytesValue(m_eHive, pszPath, csName, krbufValue);
+      },
+      [&](RegistryKey& roKey) { roKey.SetBytesValue(csName, krbufValue); });
+}
+
+bool LowRightsStorage::GetClearBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fDefault) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  const CXString csName = AsString(pszValueName);
+  return ChangeOnRead(
+      u"GetClearBooleanValue", u"LowRightsStorage_GetBooleanValue", pszSection, fDefault,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath, bool& rfValue) {
+        return roMonitor.GetClearBooleanValue(m_eHive, pszPath, csName, rfValue);
+      },
+      [&](RegistryKey& roKey) { return roKey.GetClearBooleanValue(csName, fDefault); });
+}
+
+LONG LowRightsStorage::GetIncLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault, LONG lWrap) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  if (lWrap < 1) {
+    X_ASSERT(lWrap >= 1, u"Wrap value %ld of %s is below 1; nothing is stored", lWrap,
+             AsString(pszValueName));
+    return lDefault;
+  }
+  const CXString csName = AsString(pszValueName);
+  return ChangeOnRead(
+      u"GetIncLongValue", u"LowRightsStorage_GetLongValue", pszSection, lDefault,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath, LONG& rlValue) {
+        return roMonitor.GetIncLongValue(m_eHive, pszPath, csName, rlValue, lWrap);
+      },
+      [&](RegistryKey& roKey) { return roKey.GetIncLongValue(csName, lDefault, lWrap); });
+}
+
+LONGLONG LowRightsStorage::GetIncLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault,
+                                             LONGLONG llWrap) {
+  LRS_CHECK_VALUE_NAME(pszValueName);
+  if (llWrap < 1) {
+    X_ASSERT(llWrap >= 1, u"Wrap value %lld of %s is below 1; nothing is stored", llWrap,
+             AsString(pszValueName));
+    return llDefault;
+  }
+  const CXString csName = AsString(pszValueName);
+  return ChangeOnRead(
+      u"GetIncLong64Value", u"LowRightsStorage_GetLong64Value", pszSection, llDefault,
+      [&](OrdanPortMonitor& roMonitor, LPCWSTR pszPath, LONGLONG& rllValue) {
+        return roMonitor.GetIncLong64Value(m_eHive, pszPath, csName, rllValue, llWrap);
+      },
+      [&](RegistryKey& roKey) { return roKey.GetIncLong64Value(csName, llDefault, llWrap); });
+}
+
 bool LowRightsStorage::DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName) {
+  XMutex oLock(MakeLockName(u"LowRightsStorage_DeleteValue"));
+  if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
   try {
     if (IsRegistryReadOnly()) {
       IsDiskReadOnly();
       return false;
     }
     const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszSection);
-    if (m_pPortMonitor) return m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszValueName)) == 0;
+    if (m_pPortMonitor) {
+      // 2: the value (or its key) is not there, which is what was asked.
+      const DWORD dwStatus =
+          m_pPortMonitor->DeleteValue(m_eHive, csPath.GetLpcwstr(), AsString(pszValueName));
+      return dwStatus == 0 || dwStatus == 2;
+    }
     RevertToPrinterSelfWrapper oScope;
     if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
     RegistryKey oParent(m_eHive, false, true);

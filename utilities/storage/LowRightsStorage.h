@@ -32,8 +32,8 @@ class TOOLBASE_API LowRightsStorage {
                    LPCWSTR pszStorageKeyName, LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse);
   LowRightsStorage(HANDLE hPrinter, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName, LPCWSTR pszExtension,
                    _HKEYREGISTRY_ hKeyToUse);
-  LowRightsStorage(LPCWSTR pszPrinterName, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName, LPCWSTR pszExtension,
-                   _HKEYREGISTRY_ hKeyToUse);
+  LowRightsStorage(LPCWSTR pszPrinterName, LPCWSTR pszAreaName, LPCWSTR pszStorageKeyName,
+                   LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse);
   // Copies move the port monitor: the source then takes the direct route.
   LowRightsStorage(LowRightsStorage& roOther);
   LowRightsStorage& operator=(LowRightsStorage& roOther);
@@ -69,9 +69,13 @@ class TOOLBASE_API LowRightsStorage {
   // --- Typed values below the storage key, or its sub-key pszSection (the
   // storage key's own name or null: the storage key itself). Booleans are
   // one byte of REG_BINARY, numbers REG_DWORD and REG_QWORD, texts REG_SZ.
-  // A missing value, a key that does not open, a read-only registry or a
-  // registry failure reads as the default; setters and DeleteValue answer
-  // false for a read-only registry or a failure.
+  // Every operation holds a named mutex of its own (per thread owner,
+  // printer and operation; the reads of one kind share theirs) and gives up
+  // after about ten seconds. A missing value, a key that does not open, a
+  // read-only registry or a registry failure reads as the default; the
+  // string and byte reads give an empty result when the mutex is not had or
+  // a failure is caught. Setters and DeleteValue answer false for a
+  // read-only registry or a failure.
   LONG GetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault);
   bool SetLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lValue);
   LONGLONG GetLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault);
@@ -80,20 +84,42 @@ class TOOLBASE_API LowRightsStorage {
   bool SetBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fValue);
   CXString GetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsDefault);
   bool SetStringValue(LPCWSTR pszSection, LPCWSTR pszValueName, const CXString& krcsValue);
-  // True when the value existed and was removed.
+  ByteBuffer GetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName, const ByteBuffer& krbufDefault);
+  bool SetBytesValue(LPCWSTR pszSection, LPCWSTR pszValueName, const ByteBuffer& krbufValue);
+  // The stored Boolean (or the default); the value is removed.
+  bool GetClearBooleanValue(LPCWSTR pszSection, LPCWSTR pszValueName, bool fDefault);
+  // The stored counter (or the default); (counter + 1) modulo lWrap is
+  // stored. A wrap value below 1 is reported, and nothing is stored.
+  LONG GetIncLongValue(LPCWSTR pszSection, LPCWSTR pszValueName, LONG lDefault, LONG lWrap);
+  LONGLONG GetIncLong64Value(LPCWSTR pszSection, LPCWSTR pszValueName, LONGLONG llDefault, LONGLONG llWrap);
+  // Through the port monitor: true when the value is gone (also when it was
+  // never there). Directly: true when it existed and was removed; a missing
+  // key is not created for this.
   bool DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName);
 
   // --- Removal and listing.
   // Removes the value pszDataName; true when the registry removed it.
   bool DeleteLowRightsData(LPCWSTR pszDataName, LPCWSTR pszKeyName, LPCWSTR pszExtension);
-  // The file form only: records the disk as read-only.
+  // The file form only (the all form of DeleteLowRightsData, under its
+  // mutex, answers false): each records the disk as read-only.
+  bool DeleteLowRightsData();
   bool DeleteLowRightsStorage();
+  bool DeleteLowRightsStorageFolder(bool fPrinterFolder, bool fAllUsers);
+  // The sub-key pszKeyName of the storage key (null, empty or the storage
+  // key's own name: through the port monitor, the storage key itself). True
+  // when it is gone, also when it was never there (port-monitor route).
+  bool DeleteKey(LPCWSTR pszKeyName);
+  bool DeleteKeyAndSubkeys(LPCWSTR pszKeyName);
   // The sub-key names of the storage key (through the port monitor's view)
   // or of the area's base key (direct route).
   bool EnumKeyNames(std::vector<CXString>& rvNames);
   // The sub-key names of the key; true when there are any.
   bool EnumKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames);
   int GetCountOfSubKeys(LPCWSTR pszKeyName);
+  // The value names of the key; true when there are any.
+  bool EnumSubKeyNames(LPCWSTR pszKeyName, std::vector<CXString>& rvNames);
+  // The sub-keys of the area's base key.
+  int GetCountOfKeys();
 
   // Process-wide statuses.
   static GlobalStatusVariable<_StatusCheckEnum> m_eRegistryStatusCheck;
@@ -107,19 +133,29 @@ class TOOLBASE_API LowRightsStorage {
   CXString MakeStoragePathForRegistry(const CXString& krcsBase, LPCWSTR pszKeyName) const;
   bool IsPhase1Complete(HANDLE hPrinter);
   CXString MakeLockName(LPCWSTR pszTag) const;
+  bool DeleteLowRightsStorageSpecifiedFolder(const CXString& krcsFolder, bool fAllUsers);
+  bool RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree);
+  // The sub-key names (or the value names) of the target key, by the read route.
+  bool ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames, bool fSubKeys);
   // Opens the target key by the read route into roKey; false when it does not open.
   bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
   bool WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufData, LPCWSTR pszKeyName);
-  ByteBuffer ReadBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufDefault, LPCWSTR pszKeyName,
-                      bool fEncrypted);
+  ByteBuffer ReadBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
+                      LPCWSTR pszKeyName, bool fEncrypted);
   void TransferFrom(LowRightsStorage& roOther);
-  // The typed-value routes: the read opens the key (false: default); the
-  // write goes through the port monitor's key handle or the key itself.
+  // The typed-value routes, each under the named mutex of pszLockWord. The
+  // read opens the key and runs fnRead; it answers how far it came. The
+  // change goes through the port monitor's request or the key created for it.
   // (Defined and used in the source file only.)
+  enum class ReadOutcome { NoLock, Failed, Default, Read };
   template <class FnRead>
-  void ReadValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnRead fnRead);
+  ReadOutcome ReadValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, FnRead fnRead);
   template <class FnMonitor, class FnDirect>
-  bool WriteValue(LPCWSTR pszMethod, LPCWSTR pszSection, FnMonitor fnThroughMonitor, FnDirect fnDirect);
+  bool WriteValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, FnMonitor fnThroughMonitor,
+                  FnDirect fnDirect);
+  template <class T, class FnMonitor, class FnDirect>
+  T ChangeOnRead(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, T tDefault,
+                 FnMonitor fnThroughMonitor, FnDirect fnDirect);
 
   CXString m_csPrinterNameForRegAndFile;
   CXString m_csStorageFolder;
