@@ -402,4 +402,28 @@ enum PageSizeTypeEnum : int32_t {
   PAGE_SIZE_TYPE_ANY_CUSTOM = 25009,
 };
 
+// How a condition compares a feature with its value.
+enum tagComparisonEnum : int32_t {
+  EQUAL_TO = 27001,
+  NOT_EQUAL_TO = 27002,
+  LESS_THAN = 27003,
+  GREATER_THAN = 27004,
+  LESS_THAN_OR_EQUAL_TO = 27005,
+  GREATER_THAN_OR_EQUAL_TO = 27006,
+  EQUAL_TO_INVERSE_OF = 27007,
+  NOT_EQUAL_TO_INVERSE_OF = 27008,
+  CONTAINS = 27009,
+  DOES_NOT_CONTAIN = 27010,
+};
+
+// The state of a condition, and the state a rectification asks for.
+enum ConditionStateEnum : int32_t {
+  CONDITION_NOT_SATISFIED = 0,
+  CONDITION_NOT_SATISFIED_ALWAYS = 1,
+  CONDITION_SATISFIED = 2,
+  CONDITION_SATISFIED_ALWAYS = 3,
+  CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE = 4,
+  CONDITION_UNDETERMINED = 5,
+};
+
 }  // namespace DataModelIds

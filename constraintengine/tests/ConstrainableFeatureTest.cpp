@@ -1,0 +1,130 @@
+// Constrainable features: construction, comparison and which settings and
+// contexts they represent.
+#include <gtest/gtest.h>
+
+#include "ConstrainableFeature.h"
+#include "ContextSet.h"
+#include "ContextSetIterator.h"
+#include "RecordedReports.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+class ConstrainableFeatureTest : public RecordingTest {};
+
+DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+
+const DM::tagFeatureEnum kCoverFront = F(197), kCoverBack = F(198), kPageOverrides = F(199);
+const DM::tagFeatureEnum kMediaType = DM::FEAT_MEDIA_TYPE, kMediaColor = DM::FEAT_MEDIA_COLOR;
+
+std::vector<std::vector<int32_t>> Contexts(const ConstrainableFeature& ko) {
+  std::vector<std::vector<int32_t>> v;
+  for (ContextSetIterator it = ko.GetContextSetIterator(); !it.IsAtEnd();) {
+    std::vector<int32_t> vPath;
+    for (const auto& kp : it.GetItemThenIncrement().GetFeatIndexPairs()) vPath.push_back(kp.first);
+    v.push_back(vPath);
+  }
+  return v;
+}
+
+TEST_F(ConstrainableFeatureTest, ConstructorsHoldTheFeatureAndItsContexts) {
+  using Paths = std::vector<std::vector<int32_t>>;
+  struct Case {
+    const char* pszName;
+    ConstrainableFeature oFeature;
+    int32_t nFeature;
+    Paths vContexts;
+  };
+  const Case cases[] = {
+      {"default", ConstrainableFeature(), DM::FEAT_JOB, {}},
+      {"feature enum", ConstrainableFeature(kMediaType), kMediaType, {{}}},
+      {"job-level setting", ConstrainableFeature(SettingIdentifier(kMediaType)), kMediaType, {{}}},
+      {"setting in cover-front", ConstrainableFeature(SettingIdentifier(kCoverFront, kMediaType)), kMediaType,
+       {{kCoverFront}}},
+      {"the job itself", ConstrainableFeature(SettingIdentifier()), DM::FEAT_JOB, {{}}},
+      {"feature and context", ConstrainableFeature(FeatureId(kMediaType), SettingIdentifier(kCoverBack)), kMediaType,
+       {{kCoverBack}}},
+      {"predefined set copied", ConstrainableFeature(FeatureId(kMediaType), ContextSet::AnyCover(), DM::IN_SET),
+       kMediaType, {{kCoverFront}, {kCoverBack}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    EXPECT_EQ(c.oFeature.GetFeatureId().GetFeatureEnum(), c.nFeature);
+    EXPECT_EQ(Contexts(c.oFeature), c.vContexts);
+    EXPECT_EQ(c.oFeature.GetNumberOfContexts(), c.vContexts.size());
+    EXPECT_EQ(c.oFeature.GetIncludeOrExcludeEnum(), DM::IN_SET);
+  }
+}
+
+TEST_F(ConstrainableFeatureTest, EqualityComparesFeatureIncludeAndContextsInOrder) {
+  ContextSet oFrontBack, oBackFront;
+  oFrontBack.Add(SettingIdentifier(kCoverFront));
+  oFrontBack.Add(SettingIdentifier(kCoverBack));
+  oBackFront.Add(SettingIdentifier(kCoverBack));
+  oBackFront.Add(SettingIdentifier(kCoverFront));
+  const ConstrainableFeature oA(FeatureId(kMediaType), oFrontBack, DM::IN_SET);
+  const ConstrainableFeature oSameContexts(FeatureId(kMediaType), ContextSet(oFrontBack), DM::IN_SET);
+  const ConstrainableFeature oOtherOrder(FeatureId(kMediaType), oBackFront, DM::IN_SET);
+  const ConstrainableFeature oExcluded(FeatureId(kMediaType), oFrontBack, DM::NOT_IN_SET);
+  const ConstrainableFeature oOtherFeature(FeatureId(kMediaColor), oFrontBack, DM::IN_SET);
+  EXPECT_TRUE(oA == oSameContexts);
+  EXPECT_FALSE(oA < oSameContexts || oSameContexts < oA);
+  EXPECT_FALSE(oA == oOtherOrder);
+  EXPECT_TRUE(oA < oOtherOrder || oOtherOrder < oA);
+  EXPECT_FALSE(oA == oExcluded);
+  EXPECT_TRUE(oA < oExcluded);
+  EXPECT_FALSE(oA == oOtherFeature);
+  EXPECT_TRUE(oOtherFeature < oA);  // 174 before 175
+}
+
+TEST_F(ConstrainableFeatureTest, CopiesShareTheSetAndTheEngine) {
+  const OdqSharedPtr<ContextSet> shpoSet = OdqSharedPtr<ContextSet>::Make(ContextSet::AnyCover());
+  ConstrainableFeature oFirst(FeatureId(kMediaType), shpoSet, DM::IN_SET);
+  oFirst.Initialize(reinterpret_cast<ConstraintEngineMkII*>(&oFirst));
+  const ConstrainableFeature oCopy(oFirst);
+  ConstrainableFeature oAssigned;
+  oAssigned = oFirst;
+  EXPECT_EQ(shpoSet.use_count(), 4u);
+  EXPECT_EQ(oCopy.GetEngine(), oFirst.GetEngine());
+  EXPECT_EQ(oAssigned.GetEngine(), oFirst.GetEngine());
+  shpoSet->Add(SettingIdentifier(kPageOverrides));
+  EXPECT_EQ(oCopy.GetNumberOfContexts(), 3u);
+  EXPECT_EQ(oAssigned.GetNumberOfContexts(), 3u);
+}
+
+TEST_F(ConstrainableFeatureTest, RepresentedSettingsAndInvolvedContexts) {
+  ContextSet oSet;
+  oSet.Add(SettingIdentifier(kCoverFront));
+  oSet.Add(SettingIdentifier(kPageOverrides));
+  const ConstrainableFeature oIn(FeatureId(kMediaType), oSet, DM::IN_SET);
+  const ConstrainableFeature oOut(FeatureId(kMediaType), oSet, DM::NOT_IN_SET);
+  const ConstrainableFeature oNothing;
+  struct Case {
+    const char* pszName;
+    SettingIdentifier oSetting;
+    bool fIn, fOut, fInvolvedIn;
+  };
+  const Case cases[] = {
+      {"in cover-front", SettingIdentifier(kCoverFront, kMediaType), true, false, false},
+      {"in cover-back", SettingIdentifier(kCoverBack, kMediaType), false, true, false},
+      {"job level", SettingIdentifier(kMediaType), false, true, false},
+      {"in list item 2", SettingIdentifier(kPageOverrides, 2, kMediaType), true, false, false},
+      {"other feature in cover-front", SettingIdentifier(kCoverFront, kMediaColor), false, false, false},
+      {"cover-front itself", SettingIdentifier(kCoverFront), false, false, true},
+      {"the job", SettingIdentifier(), false, false, true},
+      {"cover-back itself", SettingIdentifier(kCoverBack), false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    EXPECT_EQ(oIn.IsRepresented(c.oSetting), c.fIn);
+    EXPECT_EQ(oOut.IsRepresented(c.oSetting), c.fOut);
+    EXPECT_EQ(oIn.IsContextInvolved(c.oSetting), c.fInvolvedIn);
+    EXPECT_TRUE(oOut.IsContextInvolved(c.oSetting));
+    EXPECT_FALSE(oNothing.IsRepresented(c.oSetting));
+    EXPECT_FALSE(oNothing.IsContextInvolved(c.oSetting));
+  }
+}
+
+}  // namespace
