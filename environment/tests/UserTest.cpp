@@ -363,6 +363,8 @@ TEST(User, DomainNamesFailOutsideADomainAndTheProfileIsTheProcessUsers) {
   User oUser;
   EXPECT_EQ(regkeytest::Str(oUser.getUserProfileDirectory()), u"C:\\Users\\" + plat::Identity::Process().UserName());
   EXPECT_EQ(regkeytest::Str(oUser.GetUserApplicationDirectory()).empty(), false);
+}
+
 TEST_F(UserRegistryTest, SubKeyNamesAreListedAndAMissingKeyListsNone) {
   User oUser(CXString(u"PrinterDriver"));
   std::vector<CXString> vNames{CXString(u"stale")};
