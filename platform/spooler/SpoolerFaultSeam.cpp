@@ -4,6 +4,9 @@
 #include <mutex>
 #include <string>
 
+#include <algorithm>
+
+#include "Identity.h"
 #include "Registry.h"
 #include "SpoolerInternal.h"
 
@@ -21,6 +24,7 @@ struct Growth {
 
 std::mutex g_lock;
 std::map<std::string, DWORD> g_calls;
+std::map<std::string, std::u16string> g_callers;
 std::map<DWORD, Fault> g_refusedLevels;
 std::map<DWORD, Fault> g_failedReads;
 std::map<DWORD, Fault> g_failedDriverReads;
@@ -45,6 +49,7 @@ bool TakeAt(std::map<DWORD, Fault>& faults, DWORD level, DWORD* error) {
 void SpoolerSeamReset() {
   std::lock_guard<std::mutex> lock(g_lock);
   g_calls.clear();
+  g_callers.clear();
   g_refusedLevels.clear();
   g_failedReads.clear();
   g_failedDriverReads.clear();
@@ -56,6 +61,15 @@ DWORD SpoolerSeamCallCount(const char* pszFunction) {
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_calls.find(pszFunction != nullptr ? pszFunction : "");
   return it == g_calls.end() ? 0 : it->second;
+}
+
+BOOL SpoolerSeamLastCaller(const char* pszFunction, WCHAR* pszUserName, DWORD cchUserName) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_callers.find(pszFunction != nullptr ? pszFunction : "");
+  if (it == g_callers.end() || pszUserName == nullptr || cchUserName <= it->second.size()) return FALSE;
+  std::copy(it->second.begin(), it->second.end(), pszUserName);
+  pszUserName[it->second.size()] = 0;
+  return TRUE;
 }
 
 void SpoolerSeamRefuseGetPrinterLevel(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
@@ -86,8 +100,10 @@ void SpoolerSeamGrowPrinterData(LPCWSTR pszValueName, DWORD dwTimes, DWORD cbGro
 namespace platspool {
 
 void CountCall(const char* function) {
+  const std::u16string caller = plat::Identity::Current().UserName();
   std::lock_guard<std::mutex> lock(g_lock);
   ++g_calls[function];
+  g_callers[function] = caller;
 }
 
 namespace seam {

@@ -12,6 +12,10 @@ PLATSPOOL_API void SpoolerSeamReset();
 // How often the exported function of that name ("GetPrinterW", ...) was called.
 PLATSPOOL_API DWORD SpoolerSeamCallCount(const char* pszFunction);
 
+// The account (user name) that made the last call of the function; false
+// when there was none or the room is too small.
+PLATSPOOL_API BOOL SpoolerSeamLastCaller(const char* pszFunction, WCHAR* pszUserName, DWORD cchUserName);
+
 // GetPrinterW at the level: the next dwTimes size queries fail with dwError
 // and a needed size of 0 (a level a print server does not offer).
 PLATSPOOL_API void SpoolerSeamRefuseGetPrinterLevel(DWORD dwLevel, DWORD dwError, DWORD dwTimes);
