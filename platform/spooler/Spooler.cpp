@@ -431,7 +431,7 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
     if (status != ERROR_SUCCESS) return status;
   }
   // A writer elsewhere may enlarge the value between a size query and a read.
-  if (pData != nullptr) {
+  if (pData != nullptr && nSize != 0) {
     const DWORD growth = seam::GrowthBeforeRead(Text(pValueName));
     std::vector<BYTE> data;
     DWORD type = 0;
@@ -516,6 +516,8 @@ DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, 
   size_t total = values.size() * sizeof(PRINTER_ENUM_VALUESW);
   for (const Value& v : values) total += (v.name.size() + 1) * sizeof(char16_t) + v.data.size();
   *pcbEnumValues = DWORD(total);
+  // A size query learns the number of values with the room they need.
+  *pnEnumValues = DWORD(values.size());
   if (pEnumValues == nullptr || cbEnumValues < total) return values.empty() ? ERROR_SUCCESS : ERROR_MORE_DATA;
   auto* records = reinterpret_cast<PRINTER_ENUM_VALUESW*>(pEnumValues);
   BYTE* next = pEnumValues + values.size() * sizeof(PRINTER_ENUM_VALUESW);

@@ -220,7 +220,8 @@ PLATSPOOL_API DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR
 PLATSPOOL_API DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type,
                                       LPBYTE pData, DWORD cbData);
 // The values of a printer-data key: the records first, then each name with
-// its data. ERROR_MORE_DATA with the size needed when the buffer is small.
+// its data. ERROR_MORE_DATA with the size and the number of values when the
+// buffer is small.
 PLATSPOOL_API DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, DWORD cbEnumValues,
                                        LPDWORD pcbEnumValues, LPDWORD pnEnumValues);
 PLATSPOOL_API DWORD DeletePrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName);

@@ -29,7 +29,7 @@ PLATSPOOL_API void SpoolerSeamFailSetPrinter(DWORD dwError, DWORD dwTimes);
 // information that arrives all the same).
 PLATSPOOL_API void SpoolerSeamFailGetPrinterDriverRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes);
 // GetPrinterDataExW of the value: before each of the next dwTimes reads that
-// pass a buffer, cbGrowth zero bytes are appended to the stored value, as a
+// offer room (a buffer and a size), cbGrowth zero bytes are appended to the stored value, as a
 // writer in another process would.
 PLATSPOOL_API void SpoolerSeamGrowPrinterData(LPCWSTR pszValueName, DWORD dwTimes, DWORD cbGrowth);
 
