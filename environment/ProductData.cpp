@@ -645,16 +645,32 @@ bool ProductData::GetPath(const CXString& krcsKey, CXString& rcsPath) {
 bool ProductData::GetMapFilePathFromRegistry(LPCWSTR pszKey, CXString& rcsPath) {
   const CXString csValue = m_oMappingData.GetData(pszKey, m_bModelNameValidated);
   if (csValue.IsEmpty()) return false;
+  rcsPath = GetPublicDCPFolderPath(true) + u"\\" + csValue;
+  return true;
+}
+
+CXString ProductData::GetPublicDCPFolderPath(bool fWithVersion) {
   CXString csFolder = GetProductDataFolderWithoutVersion(true);
   if (!m_bTransient && csFolder.Find(m_sProductFolderName.GetLpcwstr()) != 0) {
-    csFolder.Replace(m_sProductFolderName, u"Public\\DCPs");
-    csFolder = CXString::FormatString(u"%s\\%s\\%s", csFolder.GetLpcwstr(), m_sProductFolderName.GetLpcwstr(),
-                                      u"V5.0");
-  } else {
-    csFolder += u"\\V5.0";
+    if (!m_sProductFolderName.IsEmpty()) csFolder.Replace(m_sProductFolderName, u"Public\\DCPs");
+    if (fWithVersion)
+      return CXString::FormatString(u"%s\\%s\\%s", csFolder.GetLpcwstr(), m_sProductFolderName.GetLpcwstr(), u"V5.0");
+    return CXString::FormatString(u"%s\\%s", csFolder.GetLpcwstr(), m_sProductFolderName.GetLpcwstr());
   }
-  rcsPath = csFolder + u"\\" + csValue;
+  return fWithVersion ? csFolder + u"\\V5.0" : csFolder;
+}
+
+bool ProductData::HasProductCabBeenExtracted() {
+  WIN32_FIND_DATAW oFind;
+  const HANDLE hFind = FindFirstFileW(GetPublicDCPFolderPath(true), &oFind);
+  if (hFind == INVALID_HANDLE_VALUE) return false;
+  FindClose(hFind);
   return true;
+}
+
+bool ProductData::HasProductCabBeenExtracted(HANDLE hPrinter) {
+  ProductData oProduct(hPrinter, CXString(), MT_INI_PRODUCT_ID, CXString());
+  return oProduct.HasProductCabBeenExtracted();
 }
 
 bool ProductData::GetInfo(InfoType eType, CXString& rcsValue) {

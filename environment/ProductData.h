@@ -146,6 +146,12 @@ class TOOLBASE_API ProductData {
   bool GetInfo(InfoType eType, CXString& rcsValue);
   CXString GetInfo(const CXString& krcsKey);
   CXString GetProductDataFolderWithoutVersion(bool fInDriverFolder);
+  // The public DCP folder of the product ("Public\DCPs" in place of the
+  // product folder name), with the folder name and "V5.0" when versioned.
+  CXString GetPublicDCPFolderPath(bool fWithVersion);
+  // Whether the versioned public DCP folder exists.
+  bool HasProductCabBeenExtracted();
+  static bool HasProductCabBeenExtracted(HANDLE hPrinter);
 
   // --- capability flags ---
   bool IsVTKQSupported();

@@ -159,6 +159,18 @@ void User::StoreUserDataStringInRegistry(const CXString& krcsKeyName, const CXSt
                  [&](RegistryKey& roKey) { roKey.SetStringValue(krcsValueName, krcsValue); });
 }
 
+void User::StoreDataStringInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                         bool fUseLowIntegrityKey, const CXString& krcsValue,
+                                         bool fUseVersionedRegPath) {
+  X_ASSERT(!fUseLowIntegrityKey,
+           u"The flag selecting the low-integrity accessible registry key should not be 'true' for a call to write "
+           u"specifically to HKLM");
+  X_ASSERT(m_hKey == HKeyRegistry::Hkey_Local_Machine,
+           u"The user object was not created using a key that points to HKLM");
+  StoreUserValue(u"User::StoreDataStringInHklmRegistry", krcsKeyName, fUseVersionedRegPath,
+                 [&](RegistryKey& roKey) { roKey.SetStringValue(krcsValueName, krcsValue); });
+}
+
 CXString User::GetTempFolderPath() {
   WCHAR szFolder[MAX_PATH + 1] = {0};
   const DWORD cch = GetTempPathW(MAX_PATH + 1, szFolder);

@@ -47,6 +47,10 @@ class TOOLBASE_API User {
                                    LONG lValue, bool fUseVersionedRegPath);
   void StoreUserDataStringInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
                                      const CXString& krcsValue, bool fUseVersionedRegPath);
+  // A text under HKEY_LOCAL_MACHINE for an object made on that hive; the
+  // low-integrity flag must be false. Failures are only logged.
+  void StoreDataStringInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
+                                     bool fUseLowIntegrityKey, const CXString& krcsValue, bool fUseVersionedRegPath);
   ByteBuffer GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
                                           const ByteBuffer& krbufDefault, bool fUseVersionedRegPath,
                                           bool fUseSpoolersLowIntegrityKey);

@@ -313,6 +313,11 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   std::u16string name;
   HKEY key = nullptr;
   if (!OpenPrinterKeyAtLevel(hPrinter, (Level >= 1 && Level <= 3) || Level == 6, name, key)) return FALSE;
+  BOOL answered = FALSE;
+  if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) {
+    RegCloseKey(key);
+    return answered;
+  }
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   RegCloseKey(key);
   const std::u16string path = std::u16string(kDriversKey) + u"\\" + driver.value_or(u"");

@@ -5,8 +5,11 @@
 #include <string>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "Identity.h"
+#include "LastError.h"
 #include "Registry.h"
 #include "SpoolerInternal.h"
 
@@ -30,6 +33,11 @@ std::map<DWORD, Fault> g_failedReads;
 std::map<DWORD, Fault> g_failedDriverReads;
 Fault g_failedSet;
 std::map<std::u16string, Growth> g_growth;
+struct Answer {
+  std::vector<BYTE> bytes;
+  DWORD error = 0;
+};
+std::map<DWORD, Answer> g_driverAnswers;
 
 bool Take(Fault& fault, DWORD* error) {
   if (fault.times == 0) return false;
@@ -55,6 +63,7 @@ void SpoolerSeamReset() {
   g_failedDriverReads.clear();
   g_failedSet = Fault();
   g_growth.clear();
+  g_driverAnswers.clear();
 }
 
 DWORD SpoolerSeamCallCount(const char* pszFunction) {
@@ -92,6 +101,13 @@ void SpoolerSeamFailGetPrinterDriverRead(DWORD dwLevel, DWORD dwError, DWORD dwT
   g_failedDriverReads[dwLevel] = Fault{dwError, dwTimes};
 }
 
+void SpoolerSeamAnswerDriverInfo(DWORD dwLevel, const BYTE* pbInfo, DWORD cbInfo, DWORD dwError) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  Answer& answer = g_driverAnswers[dwLevel];
+  answer.bytes.assign(pbInfo, pbInfo + cbInfo);
+  answer.error = dwError;
+}
+
 void SpoolerSeamGrowPrinterData(LPCWSTR pszValueName, DWORD dwTimes, DWORD cbGrowth) {
   std::lock_guard<std::mutex> lock(g_lock);
   g_growth[platspool::Text(pszValueName)] = Growth{dwTimes, cbGrowth};
@@ -115,6 +131,36 @@ bool FailGetPrinterDriverRead(DWORD level, DWORD* error) { return TakeAt(g_faile
 bool FailSetPrinter(DWORD* error) {
   std::lock_guard<std::mutex> lock(g_lock);
   return Take(g_failedSet, error);
+}
+
+bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_driverAnswers.find(level);
+  if (it == g_driverAnswers.end()) return false;
+  const std::vector<BYTE>& bytes = it->second.bytes;
+  if (needed != nullptr) *needed = DWORD(bytes.size());
+  if (buffer == nullptr || cbBuf < bytes.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    *result = FALSE;
+    return true;
+  }
+  if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+  // The pointer fields of DRIVER_INFO_6W: every 8-byte field from offset 8
+  // up to 136, except the driver date and version (88, 96).
+  for (size_t offset = 8; offset + 8 <= std::min<size_t>(bytes.size(), 136); offset += 8) {
+    if (offset == 88 || offset == 96) continue;
+    uint64_t relative = 0;
+    std::memcpy(&relative, buffer + offset, 8);
+    const uint64_t address = relative == 0 ? 0 : reinterpret_cast<uint64_t>(buffer) + relative;
+    std::memcpy(buffer + offset, &address, 8);
+  }
+  if (it->second.error != 0) {
+    SetLastError(it->second.error);
+    *result = FALSE;
+  } else {
+    *result = TRUE;
+  }
+  return true;
 }
 
 DWORD GrowthBeforeRead(const std::u16string& valueName) {

@@ -28,6 +28,14 @@ PLATSPOOL_API void SpoolerSeamFailSetPrinter(DWORD dwError, DWORD dwTimes);
 // fills it and then fails with dwError (ERROR_INVALID_DATA: damaged
 // information that arrives all the same).
 PLATSPOOL_API void SpoolerSeamFailGetPrinterDriverRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes);
+// GetPrinterDriverW at the level answers the given bytes instead of the
+// driver's information: the size query asks for cbInfo bytes, and the read
+// copies them and then fails with dwError (0: succeeds). Each 8-byte
+// pointer field of the structure holds an offset from the buffer's start
+// (0: null), which the read turns into an address in the caller's buffer.
+// For exercising readers of damaged information.
+PLATSPOOL_API void SpoolerSeamAnswerDriverInfo(DWORD dwLevel, const BYTE* pbInfo, DWORD cbInfo, DWORD dwError);
+
 // GetPrinterDataExW of the value: before each of the next dwTimes reads that
 // offer room (a buffer and a size), cbGrowth zero bytes are appended to the stored value, as a
 // writer in another process would.

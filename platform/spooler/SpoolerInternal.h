@@ -87,6 +87,8 @@ bool RefuseGetPrinterLevel(DWORD level, DWORD* error);
 bool FailGetPrinterRead(DWORD level, DWORD* error);
 bool FailSetPrinter(DWORD* error);
 bool FailGetPrinterDriverRead(DWORD level, DWORD* error);
+// Answers GetPrinterDriverW from bytes given to the seam; false when none are.
+bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result);
 // The bytes to append to the value before this read; 0 for none.
 DWORD GrowthBeforeRead(const std::u16string& valueName);
 }  // namespace platspool::seam
