@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "Identity.h"
+#include "PeerProgram.h"
 #include "PlatformTokens.h"
 #include "PrintExecutionData.h"
 #include "Printer.h"
@@ -243,6 +247,37 @@ TEST_F(PrinterInformationTest, CrcTaggedValuesAreCheckedAndShortOnesRefused) {
       // Too short to carry a tag: kept as read, never checked.
       EXPECT_EQ(oPrinter.GetPrinterDataSize(), DWORD(bytes.size()));
     }
+  }
+  ClosePrinter(h);
+}
+
+// python3's zlib judges the tags: a value tagged with its CRC-32 is accepted.
+TEST_F(PrinterInformationTest, TagsMadeByZlibAreAccepted) {
+  if (access("/usr/bin/python3", X_OK) != 0) ORDAN_PEER_MISSING("python3");
+  HANDLE h = Add(u"Office");
+  const std::vector<std::string> payloads = {"", "123456789", std::string(1000, 'x'), std::string("\x00\xff\x10", 3)};
+  for (const std::string& payload : payloads) {
+    SCOPED_TRACE(payload.size());
+    std::string hex;
+    for (unsigned char c : payload) {
+      static const char kHex[] = "0123456789abcdef";
+      hex += kHex[c >> 4];
+      hex += kHex[c & 15];
+    }
+    const std::string command =
+        "/usr/bin/python3 -c 'import sys,zlib; print(zlib.crc32(bytes.fromhex(sys.argv[1])))' '" + hex + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    unsigned long crc = 0;
+    ASSERT_EQ(fscanf(pipe, "%lu", &crc), 1);
+    pclose(pipe);
+    std::vector<BYTE> bytes = {BYTE(crc), BYTE(crc >> 8), BYTE(crc >> 16), BYTE(crc >> 24)};
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"Tagged", REG_BINARY, bytes.data(), DWORD(bytes.size())), 0u);
+    Printer oPrinter(h);
+    ASSERT_NE(oPrinter.GetPrinterData(h, u"Tagged"), nullptr);
+    EXPECT_NE(oPrinter.GetCrc32PrinterDataPtr(), nullptr);
+    EXPECT_EQ(oPrinter.GetCrc32PrinterDataSize(), DWORD(payload.size()));
   }
   ClosePrinter(h);
 }
