@@ -423,7 +423,8 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
   HKEY key = nullptr;
   DWORD status = ERROR_SUCCESS;
   // What the spooler publishes of the driver: its print languages.
-  if (Text(pKeyName) == u"DsDriver" && Text(pValueName) == u"printLanguage") {
+  const bool fPublished = Text(pKeyName) == u"DsDriver" && Text(pValueName) == u"printLanguage";
+  if (fPublished) {
     status = OpenDataKey(name, std::u16string(), false, &key);
     if (status != ERROR_SUCCESS) return status;
     const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
@@ -431,16 +432,16 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
     const std::u16string path = std::u16string(kDriversKey) + u"\\" + driver.value_or(u"");
     if (!driver || driver->empty() || RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
       return ERROR_FILE_NOT_FOUND;
-  } else {
-    status = OpenDataKey(name, Text(pKeyName), false, &key);
-    if (status != ERROR_SUCCESS) return status;
   }
   // A writer elsewhere may enlarge the value between a size query and a read.
-  if (pData != nullptr && nSize != 0) {
-    const DWORD growth = seam::GrowthBeforeRead(Text(pValueName));
+  const DWORD growth = pData != nullptr && nSize != 0 ? seam::GrowthBeforeRead(Text(pValueName)) : 0;
+  HKEY grown = nullptr;
+  if (growth != 0 && OpenDataKey(name, Text(pKeyName), false, &grown) == ERROR_SUCCESS) {
     std::vector<BYTE> data;
     DWORD type = 0;
-    if (growth != 0 && ReadRaw(key, pValueName, &data, &type)) {
+    const bool fRead = ReadRaw(grown, pValueName, &data, &type);
+    RegCloseKey(grown);
+    if (fRead) {
       data.resize(data.size() + growth, 0);
       HKEY writable = nullptr;
       std::u16string path = KeyOf(name);
@@ -451,19 +452,18 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
       }
     }
   }
-  DWORD size = 0;
-  status = DWORD(RegQueryValueExW(key, pValueName, nullptr, pType, nullptr, &size));
-  if (status == ERROR_SUCCESS) {
-    *pcbNeeded = size;
-    if (size > nSize || (pData == nullptr && size != 0)) {
-      status = ERROR_MORE_DATA;
-    } else {
-      DWORD got = nSize;
-      status = DWORD(RegQueryValueExW(key, pValueName, nullptr, pType, pData, &got));
-      if (status == ERROR_SUCCESS) *pcbNeeded = got;
-    }
+  // One query: the registry answers the size when the room is short.
+  DWORD size = pData != nullptr ? nSize : 0;
+  if (fPublished) {
+    status = DWORD(RegQueryValueExW(key, pValueName, nullptr, pType, pData, &size));
+    RegCloseKey(key);
+  } else {
+    status = QueryDataValue(hPrinter, name, Text(pKeyName), pValueName, pType, pData, &size);
   }
-  RegCloseKey(key);
+  if (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+    *pcbNeeded = size;
+    if (status == ERROR_SUCCESS && pData == nullptr && size != 0) status = ERROR_MORE_DATA;
+  }
   return status;
 }
 

@@ -16,6 +16,8 @@ namespace {
 struct OpenHandle {
   std::u16string name;
   DWORD access;
+  // Printer-data keys opened for reading, by key name.
+  std::map<std::u16string, HKEY> dataKeys;
 };
 
 std::mutex g_lock;
@@ -46,13 +48,67 @@ HANDLE NewHandle(const std::u16string& name, DWORD access) {
   std::lock_guard<std::mutex> lock(g_lock);
   const uintptr_t value = g_next;
   g_next += 4;
-  g_printers[value] = OpenHandle{name, access};
+  g_printers[value] = OpenHandle{name, access, {}};
   return reinterpret_cast<HANDLE>(value);
 }
 
 bool CloseHandleOf(HANDLE h) {
   std::lock_guard<std::mutex> lock(g_lock);
-  return g_printers.erase(reinterpret_cast<uintptr_t>(h)) != 0;
+  auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
+  if (it == g_printers.end()) return false;
+  for (auto& entry : it->second.dataKeys) RegCloseKey(entry.second);
+  g_printers.erase(it);
+  return true;
+}
+
+namespace {
+
+// The kept key of a handle, opened when there is none; null with the open's
+// error when the key cannot be opened.
+HKEY KeptDataKey(HANDLE h, const std::u16string& printer, const std::u16string& keyName, bool reopen, DWORD* error) {
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
+    if (it == g_printers.end()) {
+      *error = ERROR_INVALID_HANDLE;
+      return nullptr;
+    }
+    auto kept = it->second.dataKeys.find(keyName);
+    if (kept != it->second.dataKeys.end()) {
+      if (!reopen) return kept->second;
+      RegCloseKey(kept->second);
+      it->second.dataKeys.erase(kept);
+    }
+  }
+  HKEY key = nullptr;
+  *error = OpenDataKey(printer, keyName, false, &key);
+  if (*error != ERROR_SUCCESS) return nullptr;
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
+  if (it == g_printers.end() || !it->second.dataKeys.emplace(keyName, key).second) {
+    // Closed meanwhile, or kept by another thread: this one is not kept.
+    RegCloseKey(key);
+    *error = ERROR_INVALID_HANDLE;
+    return nullptr;
+  }
+  return key;
+}
+
+}  // namespace
+
+DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16string& keyName, LPCWSTR valueName,
+                     LPDWORD type, LPBYTE data, LPDWORD size) {
+  const DWORD room = *size;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DWORD error = ERROR_SUCCESS;
+    const HKEY key = KeptDataKey(h, printer, keyName, attempt != 0, &error);
+    if (key == nullptr) return error;
+    *size = room;
+    const DWORD status = DWORD(RegQueryValueExW(key, valueName, nullptr, type, data, size));
+    // A key deleted and made again elsewhere leaves the kept one stale.
+    if (status == ERROR_SUCCESS || status == ERROR_MORE_DATA || attempt != 0) return status;
+  }
+  return ERROR_FILE_NOT_FOUND;
 }
 
 AsSpooler::AsSpooler() : m_scope(new plat::Identity::ThreadScope(plat::Identity::LocalSystem())) {}

@@ -23,7 +23,12 @@ std::u16string KeyOf(const std::u16string& name);
 // The printer an open handle names, and the access it was granted.
 bool NameOf(HANDLE h, std::u16string* name, DWORD* access = nullptr);
 HANDLE NewHandle(const std::u16string& name, DWORD access);
+// Closes the handle and the data keys it kept open.
 bool CloseHandleOf(HANDLE h);
+// Queries a value of a printer-data key through a key the handle keeps open
+// (opened on first use, opened again once when it went stale).
+DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16string& keyName, LPCWSTR valueName,
+                     LPDWORD type, LPBYTE data, LPDWORD size);
 
 // The spooler acts as the local system account, whoever called it.
 class AsSpooler {
