@@ -8,6 +8,8 @@
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
 #include "PrintDriver.h"
+#include "OrdanUtilities.h"
+#include "PrintExecutionData.h"
 #include "Printer.h"
 #include "Registry.h"
 #include "Spooler.h"
@@ -200,4 +202,29 @@ TEST_F(PrintDriverCapabilityTest, InstallationStatesAreWrittenAndRead) {
     EXPECT_EQ(Str(PrintDriver::GetDeviceFeatureValueString(h, u"xInstallCompleted")), c.written);
     EXPECT_EQ(Lines(u"PrintDriver::SetInstallationState(): Illegal state argument: 3"), c.reports);
   }
+}
+
+// A Point and Print connection's state is kept on this computer, in the
+// machine hive, and is not what the state is read from.
+TEST_F(PrintDriverCapabilityTest, ConnectionStatesAreKeptInTheMachineHive) {
+  ASSERT_TRUE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
+  Printer oConnection(u"\\\\print-1\\Floor 2", false);
+  ASSERT_TRUE(oConnection.IsValidHandle());
+  const HANDLE h = oConnection.GetPrinterHandle(false);
+  plat::SetPrintExecutionDataForTesting(PRINT_EXECUTION_CONTEXT_SPOOLER_SERVICE, 0);
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_PHASE2A_DONE);
+  plat::ResetPrintExecutionDataForTesting();
+  EXPECT_EQ(Lines(u"****SetInstallationState(Phase2ADone) called for Ordan HKLM."), 1u);
+  EXPECT_EQ(Lines(u"The user object was not created using a key that points to HKLM"), 0u);
+  const CXString csKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(u"\\\\print-1\\Floor 2"), h);
+  const std::u16string path = u"Software\\Ordan\\PrinterDriver\\V5.0\\" + Str(csKey);
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &hKey), 0);
+  WCHAR szText[32] = {};
+  DWORD cb = sizeof(szText);
+  EXPECT_EQ(RegQueryValueExW(hKey, u"xInstallCompleted", nullptr, nullptr, reinterpret_cast<LPBYTE>(szText), &cb), 0);
+  RegCloseKey(hKey);
+  EXPECT_EQ(std::u16string(szText), u"Phase2ADone");
+  // Read back, a connection asks whether the product CAB was extracted.
+  EXPECT_EQ(PrintDriver().GetInstallationStateFromHandle(h), INSTALLSTATE_NONE);
 }
