@@ -509,29 +509,34 @@ CXString PrintDriver::GetDisplayableDriverVersion(LPCWSTR kszPrinterName) {
 
 namespace {
 
-// Reads a value into a printer object that owns no handle; its data, size
-// and type tell what was read.
-void ReadFeatureValue(Printer& roReader, HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName) {
-  roReader.GetPrinterDataEx(hPrinter, kszKeyName, kszValueName);
+// Reads a value into a printer object that owns no handle (its data, size
+// and type tell what was read) and takes the answer from it. A failure of the
+// printer object becomes the driver's, with the method's message.
+template <class Take>
+auto ReadFeatureValue(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName, LPCWSTR pszFailure, Take take) {
+  try {
+    Printer oReader;
+    oReader.GetPrinterDataEx(hPrinter, kszKeyName, kszValueName);
+    return take(oReader);
+  } catch (const ExceptionPrinterFailure& e) {
+    X_THROW(ExceptionPrintDriverFailure, pszFailure, kszValueName != nullptr ? kszValueName : u"NULL",
+            e.GetExceptionMesage().GetLpcwstr());
+  }
 }
 
 }  // namespace
 
 CXString PrintDriver::GetDeviceFeatureValueStringEx(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName) {
-  try {
-    Printer oReader;
-    ReadFeatureValue(oReader, hPrinter, kszKeyName, kszValueName);
-    if (oReader.GetPrinterDataType() != REG_SZ || oReader.GetPrinterDataPtr() == nullptr) return CXString();
-    // Up to the first NUL, within the bytes read.
-    const size_t cch = oReader.GetPrinterDataSize() / sizeof(WCHAR);
-    std::u16string text(cch, u'\0');
-    std::memcpy(text.data(), oReader.GetPrinterDataPtr(), cch * sizeof(WCHAR));
-    return CXString(text.c_str());
-  } catch (const ExceptionPrinterFailure& e) {
-    X_THROW(ExceptionPrintDriverFailure,
-            u"PrintDriver::GetDeviceFeatureValueStringEx: failed to return a value for %s because %s",
-            kszValueName != nullptr ? kszValueName : u"NULL", e.GetExceptionMesage().GetLpcwstr());
-  }
+  return ReadFeatureValue(
+      hPrinter, kszKeyName, kszValueName,
+      u"PrintDriver::GetDeviceFeatureValueStringEx: failed to return a value for %s because %s", [](Printer& roReader) {
+        if (roReader.GetPrinterDataType() != REG_SZ || roReader.GetPrinterDataPtr() == nullptr) return CXString();
+        // Up to the first NUL, within the bytes read.
+        const size_t cch = roReader.GetPrinterDataSize() / sizeof(WCHAR);
+        std::u16string text(cch, u'\0');
+        std::memcpy(text.data(), roReader.GetPrinterDataPtr(), cch * sizeof(WCHAR));
+        return CXString(text.c_str());
+      });
 }
 
 CXString PrintDriver::GetDeviceFeatureValueStringEx(LPCWSTR kszKeyName, LPCWSTR kszPrinterName,
@@ -564,7 +569,7 @@ std::vector<CXString> PrintDriver::GetDeviceFeatureValueStringsEx(HANDLE hPrinte
   std::vector<CXString> values;
   try {
     Printer oReader;
-    ReadFeatureValue(oReader, hPrinter, kszKeyName, kszValueName);
+    oReader.GetPrinterDataEx(hPrinter, kszKeyName, kszValueName);
     if (oReader.GetPrinterDataType() != REG_MULTI_SZ || oReader.GetPrinterDataPtr() == nullptr) return values;
     // Walk whole characters only, and never past the data read: a value
     // without its terminators ends where its bytes end.
@@ -601,17 +606,13 @@ std::vector<CXString> PrintDriver::GetDeviceFeatureValueStrings(LPCWSTR kszPrint
 }
 
 DWORD PrintDriver::GetDeviceFeatureValueDWORDEx(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName) {
-  try {
-    Printer oReader;
-    ReadFeatureValue(oReader, hPrinter, kszKeyName, kszValueName);
-    if (oReader.GetPrinterDataType() != REG_DWORD || oReader.GetPrinterDataSize() < 4) return 0;
-    const BYTE* p = oReader.GetPrinterDataPtr();
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-  } catch (const ExceptionPrinterFailure& e) {
-    X_THROW(ExceptionPrintDriverFailure,
-            u"PrintDriver::GetDeviceFeatureValueDWORDEx: failed to return a value for %s because %s",
-            kszValueName != nullptr ? kszValueName : u"NULL", e.GetExceptionMesage().GetLpcwstr());
-  }
+  return ReadFeatureValue(
+      hPrinter, kszKeyName, kszValueName,
+      u"PrintDriver::GetDeviceFeatureValueDWORDEx: failed to return a value for %s because %s", [](Printer& roReader) {
+        if (roReader.GetPrinterDataType() != REG_DWORD || roReader.GetPrinterDataSize() < 4) return DWORD(0);
+        const BYTE* p = roReader.GetPrinterDataPtr();
+        return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+      });
 }
 
 DWORD PrintDriver::GetDeviceFeatureValueDWORDEx(LPCWSTR kszPrinterName, LPCWSTR kszKeyName, LPCWSTR kszValueName) {

@@ -238,34 +238,35 @@ ULONGLONG PrintDriver::GetInboxModeFromHandle(HANDLE hPrinter) {
   return ullResult;
 }
 
-ULONGLONG PrintDriver::GetPrintProcessorInstalledFromName(LPCWSTR kszPrinterName) {
-  if ((m_ullCapabilities & DRVCAP_PRINT_PROCESSOR_MASK) != 0) return m_ullCapabilities & DRVCAP_PRINT_PROCESSOR_MASK;
+namespace {
+
+// The print-processor bits: those the word holds, else read once ("yes" in
+// the text means installed) and kept in the word.
+template <class Read>
+ULONGLONG PrintProcessorBits(ULONGLONG& rullWord, Read read) {
+  if ((rullWord & DRVCAP_PRINT_PROCESSOR_MASK) != 0) return rullWord & DRVCAP_PRINT_PROCESSOR_MASK;
   ULONGLONG ullResult = DRVCAP_NO_PRINT_PROCESSOR;
   try {
-    if (Holds(Lower(GetDeviceFeatureValueString(kszPrinterName, u"xPrintProc")), u"yes"))
-      ullResult = DRVCAP_PRINT_PROCESSOR;
+    if (Holds(Lower(read()), u"yes")) ullResult = DRVCAP_PRINT_PROCESSOR;
   } catch (const ExceptionPrintDriverFailure& e) {
     X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::errors,
                 u"PrintDriver::GetPrintProcessorInstalledFromHandle(LPCTSTR) failed with error %s",
                 e.GetExceptionMesage().GetLpcwstr());
   }
-  m_ullCapabilities |= ullResult;
+  rullWord |= ullResult;
   return ullResult;
 }
 
+}  // namespace
+
+ULONGLONG PrintDriver::GetPrintProcessorInstalledFromName(LPCWSTR kszPrinterName) {
+  return PrintProcessorBits(m_ullCapabilities,
+                            [&] { return GetDeviceFeatureValueString(kszPrinterName, u"xPrintProc"); });
+}
+
 ULONGLONG PrintDriver::GetPrintProcessorInstalledFromHandle(HANDLE hPrinter) {
-  if ((m_ullCapabilities & DRVCAP_PRINT_PROCESSOR_MASK) != 0) return m_ullCapabilities & DRVCAP_PRINT_PROCESSOR_MASK;
-  ULONGLONG ullResult = DRVCAP_NO_PRINT_PROCESSOR;
-  try {
-    if (Holds(Lower(GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xPrintProc")), u"yes"))
-      ullResult = DRVCAP_PRINT_PROCESSOR;
-  } catch (const ExceptionPrintDriverFailure& e) {
-    X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::errors,
-                u"PrintDriver::GetPrintProcessorInstalledFromHandle(LPCTSTR) failed with error %s",
-                e.GetExceptionMesage().GetLpcwstr());
-  }
-  m_ullCapabilities |= ullResult;
-  return ullResult;
+  return PrintProcessorBits(m_ullCapabilities,
+                            [&] { return GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xPrintProc"); });
 }
 
 bool PrintDriver::IsWcsSupported(HANDLE hPrinter) {

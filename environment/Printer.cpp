@@ -98,6 +98,21 @@ bool MirroredArea(HANDLE hPrinter, CXString& rcsArea) {
   return Printer::IsPrinterDataMirrored(rcsArea);
 }
 
+// Runs a by-handle form on a handle opened by name for the call (with all
+// access for writes and deletes). A failure of the printer object on the way
+// is written as the debug message and answers the fallback.
+template <class Result, class Call>
+Result OnTemporaryHandle(LPCWSTR kszPrinterName, bool fAllAccess, LPCWSTR pszFailure, Result fallback, Call call) {
+  try {
+    Printer oTemporary;
+    PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    return call(oTemporary.CreateHandle(kszPrinterName, fAllAccess ? &oDefaults : nullptr));
+  } catch (const ExceptionPrinterFailure& e) {
+    X_DEBUG_MSG(kUtilsErrors, pszFailure, e.GetExceptionMesage().GetLpcwstr());
+    return fallback;
+  }
+}
+
 // The calling thread acts as the logged-in user of the caller's own session
 // for the scope (the impersonated retries), when that user's token can be had.
 class LoggedInUserScope {
@@ -462,16 +477,8 @@ bool Printer::SetPrinterInfo(HANDLE hPrinter, DWORD dwLevel, BYTE* pPrinterInfo,
 }
 
 bool Printer::SetPrinterInfo(LPCWSTR kszPrinterName, DWORD dwLevel, BYTE* pPrinterInfo, DWORD dwCommand) {
-  try {
-    Printer oTemporary;
-    PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    oTemporary.CreateHandle(kszPrinterName, &oDefaults);
-    return SetPrinterInfo(oTemporary.m_hPrinter, dwLevel, pPrinterInfo, dwCommand);
-  } catch (const ExceptionPrinterFailure& e) {
-    X_DEBUG_MSG(kUtilsErrors, u"Printer:SetPrinterInfo(LPCTSTR, DWORD, PBYTE, DWORD) failed because %s",
-                e.GetExceptionMesage().GetLpcwstr());
-    return false;
-  }
+  return OnTemporaryHandle(kszPrinterName, true, u"Printer:SetPrinterInfo(LPCTSTR, DWORD, PBYTE, DWORD) failed because %s",
+                           false, [&](HANDLE h) { return SetPrinterInfo(h, dwLevel, pPrinterInfo, dwCommand); });
 }
 
 bool Printer::SetPrinterInfo(DWORD dwLevel, BYTE* pPrinterInfo, DWORD dwCommand) {
@@ -479,15 +486,8 @@ bool Printer::SetPrinterInfo(DWORD dwLevel, BYTE* pPrinterInfo, DWORD dwCommand)
 }
 
 void* Printer::GetPrinterInfo(LPCWSTR kszPrinterName, DWORD dwLevel) {
-  try {
-    Printer oTemporary;
-    oTemporary.CreateHandle(kszPrinterName, nullptr);
-    return GetPrinterInfo(oTemporary.m_hPrinter, dwLevel);
-  } catch (const ExceptionPrinterFailure& e) {
-    X_DEBUG_MSG(kUtilsErrors, u"Printer:GetPrinterInfo(LPCTSTR, DWORD) failed because %s",
-                e.GetExceptionMesage().GetLpcwstr());
-    return nullptr;
-  }
+  return OnTemporaryHandle<void*>(kszPrinterName, false, u"Printer:GetPrinterInfo(LPCTSTR, DWORD) failed because %s",
+                                  nullptr, [&](HANDLE h) { return GetPrinterInfo(h, dwLevel); });
 }
 
 void* Printer::GetPrinterInfo(DWORD dwLevel) { return GetPrinterInfo(m_hPrinter, dwLevel); }
@@ -936,15 +936,9 @@ Printer::Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryWrapper
 // Typed printer-data access.
 
 void* Printer::GetPrinterDataEx(LPCWSTR kszPrinterName, LPCWSTR kszKeyName, LPCWSTR kszValueName) {
-  try {
-    Printer oTemporary;
-    oTemporary.CreateHandle(kszPrinterName, nullptr);
-    return GetPrinterDataEx(oTemporary.m_hPrinter, kszKeyName, kszValueName);
-  } catch (const ExceptionPrinterFailure& e) {
-    X_DEBUG_MSG(kUtilsErrors, u"Printer:GetPrinterDataEx(LPCTSTR, LPCTSTR, LPCTSTR) failed because %s",
-                e.GetExceptionMesage().GetLpcwstr());
-    return nullptr;
-  }
+  return OnTemporaryHandle<void*>(
+      kszPrinterName, false, u"Printer:GetPrinterDataEx(LPCTSTR, LPCTSTR, LPCTSTR) failed because %s", nullptr,
+      [&](HANDLE h) { return GetPrinterDataEx(h, kszKeyName, kszValueName); });
 }
 
 void* Printer::GetPrinterDataEx(LPCWSTR kszKeyName, LPCWSTR kszValueName) {
@@ -956,15 +950,8 @@ void* Printer::GetPrinterData(HANDLE hPrinter, LPCWSTR kszValueName) {
 }
 
 void* Printer::GetPrinterData(LPCWSTR kszPrinterName, LPCWSTR kszValueName) {
-  try {
-    Printer oTemporary;
-    oTemporary.CreateHandle(kszPrinterName, nullptr);
-    return GetPrinterData(oTemporary.m_hPrinter, kszValueName);
-  } catch (const ExceptionPrinterFailure& e) {
-    X_DEBUG_MSG(kUtilsErrors, u"Printer:GetPrinterData(LPCTSTR, LPCTSTR) failed because %s",
-                e.GetExceptionMesage().GetLpcwstr());
-    return nullptr;
-  }
+  return OnTemporaryHandle<void*>(kszPrinterName, false, u"Printer:GetPrinterData(LPCTSTR, LPCTSTR) failed because %s",
+                                  nullptr, [&](HANDLE h) { return GetPrinterData(h, kszValueName); });
 }
 
 void* Printer::GetPrinterData(LPCWSTR kszValueName) { return GetPrinterData(m_hPrinter, kszValueName); }
@@ -1028,18 +1015,12 @@ constexpr char16_t kDeletingServersData[] =
 
 bool Printer::SetPrinterDataEx(LPCWSTR kszPrinterName, LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType,
                                void* pPrinterData, DWORD cbData) {
-  try {
-    Printer oTemporary;
-    PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    const HANDLE hPrinter = oTemporary.CreateHandle(kszPrinterName, &oDefaults);
-    X_ASSERT(!IsRemotePrinterConnection(hPrinter), kWritingServersData);
-    return SetPrinterDataEx(hPrinter, kszKeyName, kszValueName, dwType, pPrinterData, cbData);
-  } catch (const ExceptionPrinterFailure& e) {
-    X_DEBUG_MSG(kUtilsErrors,
-                u"Printer:SetPrinterDataEx(LPCTSTR, LPCTSTR, LPCTSTR, DWORD, PVOID, DWORD) failed because %s",
-                e.GetExceptionMesage().GetLpcwstr());
-    return false;
-  }
+  return OnTemporaryHandle(kszPrinterName, true,
+                           u"Printer:SetPrinterDataEx(LPCTSTR, LPCTSTR, LPCTSTR, DWORD, PVOID, DWORD) failed because %s",
+                           false, [&](HANDLE hPrinter) {
+                             X_ASSERT(!IsRemotePrinterConnection(hPrinter), kWritingServersData);
+                             return SetPrinterDataEx(hPrinter, kszKeyName, kszValueName, dwType, pPrinterData, cbData);
+                           });
 }
 
 bool Printer::SetPrinterDataEx(LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType, void* pPrinterData,
@@ -1055,17 +1036,12 @@ bool Printer::SetPrinterData(HANDLE hPrinter, LPCWSTR kszValueName, DWORD dwType
 
 bool Printer::SetPrinterData(LPCWSTR kszPrinterName, LPCWSTR kszValueName, DWORD dwType, void* pPrinterData,
                              DWORD cbData) {
-  try {
-    Printer oTemporary;
-    PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    const HANDLE hPrinter = oTemporary.CreateHandle(kszPrinterName, &oDefaults);
-    X_ASSERT(!IsRemotePrinterConnection(hPrinter), kWritingServersData);
-    return SetPrinterData(hPrinter, kszValueName, dwType, pPrinterData, cbData);
-  } catch (const ExceptionPrinterFailure& e) {
-    X_DEBUG_MSG(kUtilsErrors, u"Printer:SetPrinterData(LPCTSTR, LPCTSTR, DWORD, PVOID, DWORD) failed because %s",
-                e.GetExceptionMesage().GetLpcwstr());
-    return false;
-  }
+  return OnTemporaryHandle(kszPrinterName, true,
+                           u"Printer:SetPrinterData(LPCTSTR, LPCTSTR, DWORD, PVOID, DWORD) failed because %s", false,
+                           [&](HANDLE hPrinter) {
+                             X_ASSERT(!IsRemotePrinterConnection(hPrinter), kWritingServersData);
+                             return SetPrinterData(hPrinter, kszValueName, dwType, pPrinterData, cbData);
+                           });
 }
 
 bool Printer::SetPrinterData(LPCWSTR kszValueName, DWORD dwType, void* pPrinterData, DWORD cbData) {
@@ -1188,17 +1164,11 @@ bool Printer::DeletePrinterData(HANDLE hPrinter, LPCWSTR kszValueName) {
 }
 
 bool Printer::DeletePrinterData(LPCWSTR kszPrinterName, LPCWSTR kszValueName) {
-  try {
-    Printer oTemporary;
-    PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    const HANDLE hPrinter = oTemporary.CreateHandle(kszPrinterName, &oDefaults);
-    X_ASSERT(!IsRemotePrinterConnection(hPrinter), kDeletingServersData);
-    return DeletePrinterData(hPrinter, kszValueName);
-  } catch (const ExceptionPrinterFailure& e) {
-    X_DEBUG_MSG(kUtilsErrors, u"Printer:DeletePrinterData(LPCTSTR, LPCTSTR) failed because %s",
-                e.GetExceptionMesage().GetLpcwstr());
-    return false;
-  }
+  return OnTemporaryHandle(kszPrinterName, true, u"Printer:DeletePrinterData(LPCTSTR, LPCTSTR) failed because %s", false,
+                           [&](HANDLE hPrinter) {
+                             X_ASSERT(!IsRemotePrinterConnection(hPrinter), kDeletingServersData);
+                             return DeletePrinterData(hPrinter, kszValueName);
+                           });
 }
 
 bool Printer::DeletePrinterData(LPCWSTR kszValueName) {
