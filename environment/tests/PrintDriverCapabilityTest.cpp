@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "../../utilities/debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
@@ -12,31 +11,19 @@
 #include "PrintExecutionData.h"
 #include "Printer.h"
 #include "Registry.h"
-#include "Spooler.h"
-#include "SpoolerFaultSeam.h"
+#include "SpoolerSeamTest.h"
 
 namespace {
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
-size_t Lines(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
+using spooltest::Lines;
+using spooltest::Str;
 
 // The capability cache lives for the process: every printer here gets a
 // driver name of its own.
 int g_iDriver = 0;
 
-class PrintDriverCapabilityTest : public dbgtest::FreshRootTest {
+class PrintDriverCapabilityTest : public spooltest::SpoolerSeamTest {
  protected:
-  void SetUp() override {
-    dbgtest::FreshRootTest::SetUp();
-    SpoolerSeamReset();
-    GetDebugMessageManager().StartRecordingForTesting();
-    GetDebugMessageManager().ClearRecordedLines();
-  }
-  void TearDown() override {
-    for (HANDLE h : m_handles) ClosePrinter(h);
-    SpoolerSeamReset();
-    dbgtest::FreshRootTest::TearDown();
-  }
   HANDLE Add(const std::u16string& driverPath, const std::u16string& configFile = u"C:\\D\\unidrvui.dll",
              const std::u16string& namePart = u"") {
     m_driver = u"Capability Driver " + std::u16string(1, char16_t(u'A' + g_iDriver % 26)) +
@@ -69,7 +56,6 @@ class PrintDriverCapabilityTest : public dbgtest::FreshRootTest {
     return PrintDriver::m_CapabilityCaches.CheckCacheEntry(CXString(m_driver.c_str()), rullWord);
   }
   std::u16string m_driver;
-  std::vector<HANDLE> m_handles;
 };
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../../utilities/debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
@@ -17,8 +16,7 @@
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "Registry.h"
-#include "Spooler.h"
-#include "SpoolerFaultSeam.h"
+#include "SpoolerSeamTest.h"
 
 namespace {
 
@@ -30,22 +28,11 @@ std::u16string Multi(std::initializer_list<const char16_t*> names) {
   return list;
 }
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
-size_t Lines(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
+using spooltest::Lines;
+using spooltest::Str;
 
-class PrintDriverFilesTest : public dbgtest::FreshRootTest {
+class PrintDriverFilesTest : public spooltest::SpoolerSeamTest {
  protected:
-  void SetUp() override {
-    dbgtest::FreshRootTest::SetUp();
-    SpoolerSeamReset();
-    GetDebugMessageManager().StartRecordingForTesting();
-    GetDebugMessageManager().ClearRecordedLines();
-  }
-  void TearDown() override {
-    for (HANDLE h : m_handles) ClosePrinter(h);
-    SpoolerSeamReset();
-    dbgtest::FreshRootTest::TearDown();
-  }
   // A printer with a driver of its own (level 6: files, dependent files and
   // provider).
   HANDLE Add(const std::u16string& name, const std::u16string& dataFile,
@@ -74,7 +61,6 @@ class PrintDriverFilesTest : public dbgtest::FreshRootTest {
   static void SetValue(HANDLE h, const char16_t* key, const char16_t* value, DWORD type, const std::u16string& units) {
     ASSERT_EQ(SetPrinterDataExW(h, key, value, type, (LPBYTE)units.data(), DWORD(units.size() * 2)), 0u);
   }
-  std::vector<HANDLE> m_handles;
 };
 
 }  // namespace

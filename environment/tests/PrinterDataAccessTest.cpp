@@ -5,38 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "../../utilities/debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "Printer.h"
-#include "Spooler.h"
-#include "SpoolerFaultSeam.h"
+#include "SpoolerSeamTest.h"
 
 namespace {
 
-size_t Lines(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+using spooltest::Lines;
+using spooltest::Str;
 
-class PrinterDataAccessTest : public dbgtest::FreshRootTest {
+class PrinterDataAccessTest : public spooltest::SpoolerSeamTest {
  protected:
   void SetUp() override {
-    dbgtest::FreshRootTest::SetUp();
-    SpoolerSeamReset();
-    GetDebugMessageManager().StartRecordingForTesting();
-    GetDebugMessageManager().ClearRecordedLines();
-    PRINTER_INFO_2W info{};
-    std::u16string n = u"Office", p = u"IP_10.0.0.5", d = u"Ordan Driver";
-    info.pPrinterName = n.data();
-    info.pPortName = p.data();
-    info.pDriverName = d.data();
-    m_h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    spooltest::SpoolerSeamTest::SetUp();
+    m_h = AddPrinter(u"Office");
     ASSERT_NE(m_h, nullptr);
-  }
-  void TearDown() override {
-    ClosePrinter(m_h);
-    SpoolerSeamReset();
-    dbgtest::FreshRootTest::TearDown();
   }
   // The stored value, straight from the spooler.
   std::vector<BYTE> Stored(LPCWSTR key, LPCWSTR value, DWORD* type) {

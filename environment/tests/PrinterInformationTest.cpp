@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../../utilities/debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "Identity.h"
@@ -15,37 +14,18 @@
 #include "PlatformTokens.h"
 #include "PrintExecutionData.h"
 #include "Printer.h"
-#include "Spooler.h"
-#include "SpoolerFaultSeam.h"
+#include "SpoolerSeamTest.h"
 #include "TerminalSessions.h"
 #include "ThreadTokenManager.h"
 
 namespace {
 
-size_t Lines(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
+using spooltest::Lines;
 
-class PrinterInformationTest : public dbgtest::FreshRootTest {
+class PrinterInformationTest : public spooltest::SpoolerSeamTest {
  protected:
-  void SetUp() override {
-    dbgtest::FreshRootTest::SetUp();
-    SpoolerSeamReset();
-    GetDebugMessageManager().StartRecordingForTesting();
-    GetDebugMessageManager().ClearRecordedLines();
-  }
-  void TearDown() override {
-    SpoolerSeamReset();
-    dbgtest::FreshRootTest::TearDown();
-  }
-  static HANDLE Add(const std::u16string& name) {
-    PRINTER_INFO_2W info{};
-    std::u16string n = name, p = u"IP_10.0.0.5", d = u"Ordan Driver";
-    info.pPrinterName = n.data();
-    info.pPortName = p.data();
-    info.pDriverName = d.data();
-    info.Attributes = PRINTER_ATTRIBUTE_SHARED;
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    EXPECT_NE(h, nullptr);
-    return h;
+  HANDLE Add(const std::u16string& name) {
+    return AddPrinter(name, u"Ordan Driver", u"IP_10.0.0.5", PRINTER_ATTRIBUTE_SHARED);
   }
   static std::u16string LastCaller(const char* function) {
     WCHAR name[64] = {};
@@ -56,7 +36,7 @@ class PrinterInformationTest : public dbgtest::FreshRootTest {
 }  // namespace
 
 TEST_F(PrinterInformationTest, AllAccessIsForAdministratorsTheGreatestAllowedFallsBack) {
-  HANDLE hAdded = Add(u"Office");
+  ASSERT_NE(Add(u"Office"), nullptr);
   plat::Identity::ThreadScope oUser(plat::Identity::Account(u"plain-user", false));
   Printer oAll(u"Office", true);
   EXPECT_FALSE(oAll.IsValidHandle());
@@ -71,7 +51,6 @@ TEST_F(PrinterInformationTest, AllAccessIsForAdministratorsTheGreatestAllowedFal
   EXPECT_FALSE(oGreatest.SetPrinterInfo(5, reinterpret_cast<BYTE*>(&oFive), 0));
   EXPECT_EQ(Lines(u"(No assertion will be fired if 'access denied'"), 1u);
   EXPECT_EQ(Lines(u"Unable to SetPrinter with PRINTER_INFO_5"), 0u);
-  ClosePrinter(hAdded);
 }
 
 TEST_F(PrinterInformationTest, ReadsAreRetriedOnceAndMissingLevelsAreMadeFromLevelTwo) {
@@ -121,7 +100,6 @@ TEST_F(PrinterInformationTest, ReadsAreRetriedOnceAndMissingLevelsAreMadeFromLev
   EXPECT_EQ(pNine->pDevMode->dmCopies, 6);
   EXPECT_EQ(oPrinter.GetPrinterInfoLevel(), 9u);
   EXPECT_EQ(Lines(u"Attempting workaround - make a PRINTER_INFO_9 from a PRINTER_INFO_2"), 1u);
-  ClosePrinter(h);
 }
 
 // The reports of a size query that fails without a size, by level.
@@ -146,7 +124,6 @@ TEST_F(PrinterInformationTest, SizeFailuresAreReportedByLevel) {
     // retry. Level 4 asks no IPP test.
     EXPECT_EQ(SpoolerSeamCallCount("GetPrinterW"), c.level == 4 ? 1u : 3u);
   }
-  ClosePrinter(h);
 }
 
 // An IPP printer's failure is tried again as the logged-in user of the
@@ -185,7 +162,6 @@ TEST_F(PrinterInformationTest, IppFailuresAreRetriedAsTheCallersSessionUser) {
   plat::ResetPrintExecutionDataForTesting();
   plat::ResetTerminalSessionsForTesting();
   plat::Identity::SetProcess(oBefore);
-  ClosePrinter(h);
 }
 
 TEST_F(PrinterInformationTest, SetPrinterInfoReportsAllButTheQuietErrors) {
@@ -209,7 +185,6 @@ TEST_F(PrinterInformationTest, SetPrinterInfoReportsAllButTheQuietErrors) {
   EXPECT_FALSE(oPrinter.SetPrinterInfo(INVALID_HANDLE_VALUE, 9, reinterpret_cast<BYTE*>(&oNine), 0));
   EXPECT_FALSE(oPrinter.SetPrinterInfo(u"Nobody", 9, reinterpret_cast<BYTE*>(&oNine), 0));
   EXPECT_EQ(Lines(u"Printer:SetPrinterInfo(LPCTSTR, DWORD, PBYTE, DWORD) failed because"), 1u);
-  ClosePrinter(h);
 }
 
 // The CRC tag: the first four bytes are the CRC-32 of the rest, little-endian.
@@ -248,7 +223,6 @@ TEST_F(PrinterInformationTest, CrcTaggedValuesAreCheckedAndShortOnesRefused) {
       EXPECT_EQ(oPrinter.GetPrinterDataSize(), DWORD(bytes.size()));
     }
   }
-  ClosePrinter(h);
 }
 
 // python3's zlib judges the tags: a value tagged with its CRC-32 is accepted.
@@ -271,13 +245,13 @@ TEST_F(PrinterInformationTest, TagsMadeByZlibAreAccepted) {
     unsigned long crc = 0;
     ASSERT_EQ(fscanf(pipe, "%lu", &crc), 1);
     pclose(pipe);
-    std::vector<BYTE> bytes = {BYTE(crc), BYTE(crc >> 8), BYTE(crc >> 16), BYTE(crc >> 24)};
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    std::vector<BYTE> bytes(4 + payload.size());
+    for (int i = 0; i < 4; ++i) bytes[size_t(i)] = BYTE(crc >> (8 * i));
+    if (!payload.empty()) std::memcpy(bytes.data() + 4, payload.data(), payload.size());
     ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"Tagged", REG_BINARY, bytes.data(), DWORD(bytes.size())), 0u);
     Printer oPrinter(h);
     ASSERT_NE(oPrinter.GetPrinterData(h, u"Tagged"), nullptr);
     EXPECT_NE(oPrinter.GetCrc32PrinterDataPtr(), nullptr);
     EXPECT_EQ(oPrinter.GetCrc32PrinterDataSize(), DWORD(payload.size()));
   }
-  ClosePrinter(h);
 }
