@@ -210,7 +210,9 @@ PLATSPOOL_API BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment,
 
 // The printer-data calls answer a result code: ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer
-// is too small.
+// is too small. Under the key "DsDriver" the value "printLanguage" is what
+// the spooler publishes of the printer's driver (a multi-string). A handle
+// keeps the keys it read open until it is closed.
 PLATSPOOL_API DWORD GetPrinterDataW(HANDLE hPrinter, LPWSTR pValueName, LPDWORD pType, LPBYTE pData,
                                     DWORD nSize, LPDWORD pcbNeeded);
 PLATSPOOL_API DWORD SetPrinterDataW(HANDLE hPrinter, LPWSTR pValueName, DWORD Type, LPBYTE pData,
