@@ -8,6 +8,7 @@
 #include "ExceptionClasses.h"
 #include "PrintDriver.h"
 #include "OrdanUtilities.h"
+#include "PlatformVersion.h"
 #include "PrintExecutionData.h"
 #include "Printer.h"
 #include "Registry.h"
@@ -25,7 +26,7 @@ int g_iDriver = 0;
 class PrintDriverCapabilityTest : public spooltest::SpoolerSeamTest {
  protected:
   HANDLE Add(const std::u16string& driverPath, const std::u16string& configFile = u"C:\\D\\unidrvui.dll",
-             const std::u16string& namePart = u"") {
+             const std::u16string& namePart = u"", const std::u16string& dependent = u"") {
     m_driver = u"Capability Driver " + std::u16string(1, char16_t(u'A' + g_iDriver % 26)) +
                std::u16string(1, char16_t(u'A' + g_iDriver / 26)) + namePart;
     ++g_iDriver;
@@ -36,6 +37,8 @@ class PrintDriverCapabilityTest : public spooltest::SpoolerSeamTest {
     info.pDriverPath = path.data();
     info.pConfigFile = config.data();
     info.pDataFile = data.data();
+    std::u16string files = dependent;
+    if (!files.empty()) info.pDependentFiles = files.data();
     EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
     PRINTER_INFO_2W printer{};
     std::u16string n = u"Printer of " + m_driver, p = u"LPT1:";
@@ -213,4 +216,30 @@ TEST_F(PrintDriverCapabilityTest, ConnectionStatesAreKeptInTheMachineHive) {
   EXPECT_EQ(std::u16string(szText), u"Phase2ADone");
   // Read back, a connection asks whether the product CAB was extracted.
   EXPECT_EQ(PrintDriver().GetInstallationStateFromHandle(h), INSTALLSTATE_NONE);
+}
+
+TEST_F(PrintDriverCapabilityTest, WcsNeedsAColourDriverWithTheWcsModuleAmongItsFiles) {
+  const struct {
+    const char16_t* colour;
+    std::u16string dependent;
+    DWORD major;
+    bool supported;
+  } cases[] = {
+      {u"color", spooltest::Multi({u"C:\\D\\a.dll", u"C:\\D\\TINDALE01.DLL"}), 6, true},
+      {u"color", spooltest::Multi({u"tindale01.dll"}), 6, false},
+      {u"monochrome", spooltest::Multi({u"C:\\D\\tindale01.dll"}), 6, false},
+      {u"color", spooltest::Multi({u"C:\\D\\tindale01.dll"}), 5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    HANDLE h = Add(u"C:\\D\\unidrv.dll", u"C:\\D\\unidrvui.dll", u"", c.dependent);
+    SetText(h, u"xColor", c.colour);
+    SetText(h, u"xPDL", u"pclxl");
+    plat::PlatformVersion oVersion;
+    oVersion.dwCompatMajor = c.major;
+    oVersion.dwCompatMinor = c.major == 6 ? 2 : 1;
+    plat::SetPlatformVersionForTesting(oVersion);
+    EXPECT_EQ(PrintDriver().IsWcsSupported(h), c.supported);
+    plat::ResetPlatformVersionForTesting();
+  }
 }

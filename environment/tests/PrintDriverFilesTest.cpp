@@ -20,15 +20,8 @@
 
 namespace {
 
-// A list of NUL-terminated names ended by an empty one.
-std::u16string Multi(std::initializer_list<const char16_t*> names) {
-  std::u16string list;
-  for (const char16_t* name : names) list.append(name).push_back(u'\0');
-  list.push_back(u'\0');
-  return list;
-}
-
 using spooltest::Lines;
+using spooltest::Multi;
 using spooltest::Str;
 
 class PrintDriverFilesTest : public spooltest::SpoolerSeamTest {

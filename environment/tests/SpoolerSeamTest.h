@@ -5,6 +5,7 @@
 // handles the test keeps closed at its end.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@
 namespace spooltest {
 
 inline std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+// A list of NUL-terminated names ended by an empty one.
+inline std::u16string Multi(std::initializer_list<const char16_t*> names) {
+  std::u16string list;
+  for (const char16_t* name : names) list.append(name).push_back(u'\0');
+  list.push_back(u'\0');
+  return list;
+}
+
 inline size_t Lines(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
 
 class SpoolerSeamTest : public dbgtest::FreshRootTest {

@@ -184,7 +184,7 @@ TEST_F(SpoolerSettingsTest, PrinterKeysAreListed) {
 
 TEST_F(SpoolerSettingsTest, DriverLevelSixAndPublishedLanguages) {
   std::u16string name = u"Ordan Driver", path = u"C:\\D\\unidrv.dll", data = u"C:\\D\\PABCD1234.gpd",
-                 config = u"C:\\D\\unidrvui.dll", files(u"C:\\D\\a.dll\0C:\\D\\b.ini\0\0", 26), mfg = u"Ordan",
+                 config = u"C:\\D\\unidrvui.dll", files(u"C:\\D\\a.dll\0C:\\D\\b.ini\0\0", 23), mfg = u"Ordan",
                  provider = u"Ordan Inc.";
   DRIVER_INFO_6W info{};
   info.cVersion = 3;
@@ -222,7 +222,7 @@ TEST_F(SpoolerSettingsTest, DriverLevelSixAndPublishedLanguages) {
   DWORD type = 0;
   EXPECT_EQ(GetPrinterDataExW(m_h, u"DsDriver", u"printLanguage", &type, nullptr, 0, &needed),
             DWORD(ERROR_FILE_NOT_FOUND));
-  const std::u16string languages(u"PCLXL\0PostScript\0\0", 19);
+  const std::u16string languages(u"PCLXL\0PostScript\0\0", 18);
   SpoolerSeamPublishPrintLanguages(name.c_str(), languages.data(), DWORD(languages.size()));
   std::u16string read(languages.size(), u'x');
   EXPECT_EQ(GetPrinterDataExW(m_h, u"DsDriver", u"printLanguage", &type, reinterpret_cast<LPBYTE>(read.data()),
