@@ -167,6 +167,14 @@ void User::StoreDataStringInHklmRegistry(const CXString& krcsKeyName, const CXSt
            u"specifically to HKLM");
   X_ASSERT(m_hKey == HKeyRegistry::Hkey_Local_Machine,
            u"The user object was not created using a key that points to HKLM");
+  // The machine hive whatever the object was made on; the object's own hive
+  // comes back afterwards, also on an exception.
+  struct HiveScope {
+    _HKEYREGISTRY_& rhKey;
+    _HKEYREGISTRY_ hSaved;
+    ~HiveScope() { rhKey = hSaved; }
+  } oHive{m_hKey, m_hKey};
+  m_hKey = HKeyRegistry::Hkey_Local_Machine;
   StoreUserValue(u"User::StoreDataStringInHklmRegistry", krcsKeyName, fUseVersionedRegPath,
                  [&](RegistryKey& roKey) { roKey.SetStringValue(krcsValueName, krcsValue); });
 }

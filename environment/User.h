@@ -47,8 +47,9 @@ class TOOLBASE_API User {
                                    LONG lValue, bool fUseVersionedRegPath);
   void StoreUserDataStringInRegistry(const CXString& krcsKeyName, const CXString& krcsValueName, bool fUnused,
                                      const CXString& krcsValue, bool fUseVersionedRegPath);
-  // A text under HKEY_LOCAL_MACHINE for an object made on that hive; the
-  // low-integrity flag must be false. Failures are only logged.
+  // A text under HKEY_LOCAL_MACHINE (in the spooler, as the spooler's own
+  // account). An object made on another hive, or a low-integrity flag, is
+  // reported; the text still goes to the machine hive. Failures are only logged.
   void StoreDataStringInHklmRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,
                                      bool fUseLowIntegrityKey, const CXString& krcsValue, bool fUseVersionedRegPath);
   ByteBuffer GetUserDataBytesFromRegistry(const CXString& krcsKeyName, const CXString& krcsValueName,

@@ -194,26 +194,38 @@ TEST_F(PrintDriverCapabilityTest, InstallationStatesAreWrittenAndRead) {
 }
 
 // A Point and Print connection's state is kept on this computer, in the
-// machine hive, and is not what the state is read from.
+// machine hive (an application's user object is reported, and the text still
+// goes there), and is not what the state is read from.
 TEST_F(PrintDriverCapabilityTest, ConnectionStatesAreKeptInTheMachineHive) {
   ASSERT_TRUE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
   Printer oConnection(u"\\\\print-1\\Floor 2", false);
   ASSERT_TRUE(oConnection.IsValidHandle());
   const HANDLE h = oConnection.GetPrinterHandle(false);
-  plat::SetPrintExecutionDataForTesting(PRINT_EXECUTION_CONTEXT_SPOOLER_SERVICE, 0);
-  PrintDriver::SetInstallationState(h, INSTALLSTATE_PHASE2A_DONE);
-  plat::ResetPrintExecutionDataForTesting();
-  EXPECT_EQ(Lines(u"****SetInstallationState(Phase2ADone) called for Ordan HKLM."), 1u);
-  EXPECT_EQ(Lines(u"The user object was not created using a key that points to HKLM"), 0u);
   const CXString csKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(u"\\\\print-1\\Floor 2"), h);
   const std::u16string path = u"Software\\Ordan\\PrinterDriver\\V5.0\\" + Str(csKey);
-  HKEY hKey = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &hKey), 0);
-  WCHAR szText[32] = {};
-  DWORD cb = sizeof(szText);
-  EXPECT_EQ(RegQueryValueExW(hKey, u"xInstallCompleted", nullptr, nullptr, reinterpret_cast<LPBYTE>(szText), &cb), 0);
-  RegCloseKey(hKey);
-  EXPECT_EQ(std::u16string(szText), u"Phase2ADone");
+  const struct {
+    int context;
+    unsigned short state;
+    const char16_t* text;
+    size_t reports;
+  } cases[] = {{PRINT_EXECUTION_CONTEXT_SPOOLER_SERVICE, INSTALLSTATE_PHASE2A_DONE, u"Phase2ADone", 0},
+               {PRINT_EXECUTION_CONTEXT_APPLICATION, INSTALLSTATE_PHASE1_DONE, u"Phase1Done", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.context);
+    GetDebugMessageManager().ClearRecordedLines();
+    plat::SetPrintExecutionDataForTesting(c.context, 0);
+    PrintDriver::SetInstallationState(h, c.state);
+    plat::ResetPrintExecutionDataForTesting();
+    EXPECT_EQ(Lines(u"called for Ordan HKLM."), 1u);
+    EXPECT_EQ(Lines(u"The user object was not created using a key that points to HKLM"), c.reports);
+    HKEY hKey = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &hKey), 0);
+    WCHAR szText[32] = {};
+    DWORD cb = sizeof(szText);
+    EXPECT_EQ(RegQueryValueExW(hKey, u"xInstallCompleted", nullptr, nullptr, reinterpret_cast<LPBYTE>(szText), &cb), 0);
+    RegCloseKey(hKey);
+    EXPECT_EQ(std::u16string(szText), c.text);
+  }
   // Read back, a connection asks whether the product CAB was extracted.
   EXPECT_EQ(PrintDriver().GetInstallationStateFromHandle(h), INSTALLSTATE_NONE);
 }
