@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CXString.h"
+#include "ExceptionClasses.h"
 #include "FuzzSupport.h"
 #include "PrintDriver.h"
 #include "Printer.h"
