@@ -37,6 +37,15 @@ ORDAN_STATIC_ORDER(ORDAN_ORDER_PRINT_DRIVER) CXString gcsLocalPrinterDriverDirec
 constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
 constexpr DWORD kNoLevel = 0xFFFFFFFF;
 
+// Runs a by-handle form on a handle opened by name for the call; a printer
+// that cannot be opened throws ExceptionPrinterFailure to the caller.
+template <class Call>
+auto OnNamedPrinter(LPCWSTR kszPrinterName, Call call) {
+  Printer oPrinter;
+  oPrinter.CreateHandle(kszPrinterName, nullptr);
+  return call(oPrinter.GetPrinterHandle(false));
+}
+
 bool IsBlank(const CXString& krcs) {
   for (int i = 0; i < krcs.GetLength(); ++i)
     if (krcs.GetLpcwstr()[i] != u' ') return false;
@@ -145,9 +154,7 @@ bool PrintDriver::PatchInvalidDriverInfo(DWORD dwLevel) {
 }
 
 void* PrintDriver::GetDriverInfo(LPCWSTR kszPrinterName, DWORD dwLevel) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDriverInfo(oPrinter.GetPrinterHandle(false), dwLevel);
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDriverInfo(h, dwLevel); });
 }
 
 CXString PrintDriver::GetDriverName(HANDLE hPrinter) {
@@ -166,9 +173,7 @@ CXString PrintDriver::GetDriverName(HANDLE hPrinter) {
 }
 
 CXString PrintDriver::GetDriverName(LPCWSTR kszPrinterName) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDriverName(oPrinter.GetPrinterHandle(false));
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDriverName(h); });
 }
 
 CXString PrintDriver::GetDriverPathFromHandle(HANDLE hPrinter) {
@@ -182,9 +187,7 @@ CXString PrintDriver::GetDriverPathFromHandle(HANDLE hPrinter) {
 }
 
 CXString PrintDriver::GetDriverPathFromName(LPCWSTR kszPrinterName) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDriverPathFromHandle(oPrinter.GetPrinterHandle(false));
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDriverPathFromHandle(h); });
 }
 
 CXString PrintDriver::GetPrinterDriverDirectoryRoot(CXString csServerName) {
@@ -355,9 +358,7 @@ CXString PrintDriver::GetDriverFiles(HANDLE hPrinter, DWORD eFileType, CXString 
 }
 
 CXString PrintDriver::GetDriverFiles(LPCWSTR kszPrinterName, DWORD eFileType, CXString) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDriverFiles(oPrinter.GetPrinterHandle(false), eFileType, CXString());
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDriverFiles(h, eFileType, CXString()); });
 }
 
 CXString PrintDriver::GetProductUniqueIdUsedInTheDriverFilenames(HANDLE hPrinter) {
@@ -425,9 +426,7 @@ std::vector<CXString> PrintDriver::GetDriverDependentFiles(HANDLE hPrinter) {
 }
 
 std::vector<CXString> PrintDriver::GetDriverDependentFiles(LPCWSTR kszPrinterName) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDriverDependentFiles(oPrinter.GetPrinterHandle(false));
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDriverDependentFiles(h); });
 }
 
 ULONGLONG PrintDriver::GetDriverLanguage(HANDLE hPrinter) {
@@ -446,9 +445,7 @@ ULONGLONG PrintDriver::GetDriverLanguage(HANDLE hPrinter) {
 }
 
 ULONGLONG PrintDriver::GetDriverLanguage(LPCWSTR kszPrinterName) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDriverLanguage(oPrinter.GetPrinterHandle(false));
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDriverLanguage(h); });
 }
 
 CXString PrintDriver::GetDriverLanguageString(HANDLE hPrinter) {
@@ -462,9 +459,7 @@ CXString PrintDriver::GetDriverLanguageString(HANDLE hPrinter) {
 }
 
 CXString PrintDriver::GetDriverLanguageString(LPCWSTR kszPrinterName) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDriverLanguageString(oPrinter.GetPrinterHandle(false));
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDriverLanguageString(h); });
 }
 
 bool PrintDriver::HasProductCabBeenExtracted(HANDLE hPrinter) {
@@ -499,9 +494,7 @@ CXString PrintDriver::GetDisplayableDriverVersion(HANDLE hPrinter) {
 }
 
 CXString PrintDriver::GetDisplayableDriverVersion(LPCWSTR kszPrinterName) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDisplayableDriverVersion(oPrinter.GetPrinterHandle(false));
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDisplayableDriverVersion(h); });
 }
 
 // ---------------------------------------------------------------------------
@@ -541,9 +534,7 @@ CXString PrintDriver::GetDeviceFeatureValueStringEx(HANDLE hPrinter, LPCWSTR ksz
 
 CXString PrintDriver::GetDeviceFeatureValueStringEx(LPCWSTR kszKeyName, LPCWSTR kszPrinterName,
                                                     LPCWSTR kszValueName) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDeviceFeatureValueStringEx(oPrinter.GetPrinterHandle(false), kszKeyName, kszValueName);
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDeviceFeatureValueStringEx(h, kszKeyName, kszValueName); });
 }
 
 CXString PrintDriver::GetDeviceFeatureValueString(HANDLE hPrinter, LPCWSTR kszValueName) {
@@ -592,9 +583,7 @@ std::vector<CXString> PrintDriver::GetDeviceFeatureValueStringsEx(HANDLE hPrinte
 
 std::vector<CXString> PrintDriver::GetDeviceFeatureValueStringsEx(LPCWSTR kszPrinterName, LPCWSTR kszKeyName,
                                                                   LPCWSTR kszValueName) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDeviceFeatureValueStringsEx(oPrinter.GetPrinterHandle(false), kszKeyName, kszValueName);
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDeviceFeatureValueStringsEx(h, kszKeyName, kszValueName); });
 }
 
 std::vector<CXString> PrintDriver::GetDeviceFeatureValueStrings(HANDLE hPrinter, LPCWSTR kszValueName) {
@@ -616,9 +605,7 @@ DWORD PrintDriver::GetDeviceFeatureValueDWORDEx(HANDLE hPrinter, LPCWSTR kszKeyN
 }
 
 DWORD PrintDriver::GetDeviceFeatureValueDWORDEx(LPCWSTR kszPrinterName, LPCWSTR kszKeyName, LPCWSTR kszValueName) {
-  Printer oPrinter;
-  oPrinter.CreateHandle(kszPrinterName, nullptr);
-  return GetDeviceFeatureValueDWORDEx(oPrinter.GetPrinterHandle(false), kszKeyName, kszValueName);
+  return OnNamedPrinter(kszPrinterName, [&](HANDLE h) { return GetDeviceFeatureValueDWORDEx(h, kszKeyName, kszValueName); });
 }
 
 DWORD PrintDriver::GetDeviceFeatureValueDWORD(HANDLE hPrinter, LPCWSTR kszValueName) {
