@@ -111,18 +111,26 @@ void* PrintDriver::GetDriverInfo(HANDLE hPrinter, DWORD dwLevel) {
 
 namespace {
 
-// The length of the text a pointer field of the buffer points to, when the
-// text with its terminator lies inside the buffer; -1 otherwise.
-long TextInside(const std::vector<BYTE>& krBuffer, size_t cbFieldOffset) {
-  if (cbFieldOffset + sizeof(void*) > krBuffer.size()) return -1;
+// The offset and length of the text a pointer field of the buffer points
+// to, when the text with its terminator lies in the buffer behind the
+// structure (cbStructure bytes); false otherwise.
+bool TextBehindStructure(const std::vector<BYTE>& krBuffer, size_t cbStructure, size_t cbFieldOffset,
+                         size_t& rcbText, long& rcchText) {
+  if (cbFieldOffset + sizeof(void*) > krBuffer.size()) return false;
   const BYTE* pField = nullptr;
   std::memcpy(&pField, krBuffer.data() + cbFieldOffset, sizeof(pField));
   const BYTE* pBegin = krBuffer.data();
   const BYTE* pEnd = pBegin + krBuffer.size();
-  if (pField == nullptr || pField < pBegin || pField >= pEnd || (pField - pBegin) % 2 != 0) return -1;
-  for (const BYTE* p = pField; p + 1 < pEnd; p += 2)
-    if (p[0] == 0 && p[1] == 0) return long((p - pField) / 2);
-  return -1;
+  if (pField == nullptr || pField < pBegin + cbStructure || pField >= pEnd || (pField - pBegin) % 2 != 0)
+    return false;
+  for (const BYTE* p = pField; p + 1 < pEnd; p += 2) {
+    if (p[0] == 0 && p[1] == 0) {
+      rcbText = size_t(pField - pBegin);
+      rcchText = long((p - pField) / 2);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -134,9 +142,17 @@ bool PrintDriver::PatchInvalidDriverInfo(DWORD dwLevel) {
   const size_t kcbName = offsetof(DRIVER_INFO_6W, pName);
   const size_t kcbDependent = offsetof(DRIVER_INFO_6W, pDependentFiles);
   const size_t kcbProvider = offsetof(DRIVER_INFO_6W, pszProvider);
-  const long cchName = TextInside(m_oDriverInfoBuffer, kcbName);
-  const long cchDependent = TextInside(m_oDriverInfoBuffer, kcbDependent);
+  // Both texts lie behind the structure (the patch must not write into its
+  // fields) and apart from each other, and neither is empty.
+  size_t cbName = 0, cbDependent = 0;
+  long cchName = 0, cchDependent = 0;
+  if (!TextBehindStructure(m_oDriverInfoBuffer, sizeof(DRIVER_INFO_6W), kcbName, cbName, cchName) ||
+      !TextBehindStructure(m_oDriverInfoBuffer, sizeof(DRIVER_INFO_6W), kcbDependent, cbDependent, cchDependent))
+    return false;
   if (cchName < 1 || cchDependent < 1) return false;
+  const size_t cbNameEnd = cbName + 2 * size_t(cchName + 1);
+  const size_t cbDependentEnd = cbDependent + 2 * size_t(cchDependent + 1);
+  if (cbName < cbDependentEnd && cbDependent < cbNameEnd) return false;
   BYTE* pBuffer = m_oDriverInfoBuffer.data();
   void* pNull = nullptr;
   std::memcpy(pBuffer + kcbProvider, &pNull, sizeof(pNull));

@@ -100,7 +100,8 @@ class TOOLBASE_API PrintDriver {
   // Damaged information (ERROR_INVALID_DATA) of levels 6 and 8 is taken with
   // its provider cleared, "??" over the name's first characters and the
   // first dependent file's last character cut, when the buffer holds the
-  // whole structure and those texts inside it; otherwise it is a failure.
+  // whole structure and those texts, apart, behind it; otherwise it is a
+  // failure.
   void* GetDriverInfo(HANDLE hPrinter, DWORD dwLevel);
   void* GetDriverInfo(LPCWSTR kszPrinterName, DWORD dwLevel);
   void* GetDriverInfoPtr();

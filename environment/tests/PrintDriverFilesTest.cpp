@@ -193,6 +193,16 @@ TEST_F(PrintDriverFilesTest, DamagedLevelSixIsPatchedOtherLevelsFail) {
   EXPECT_THROW(oDriver.GetDriverInfo(h, 6), ExceptionPrintDriverFailure);
   Put(56, sizeof(DRIVER_INFO_6W) + 4);
   info[sizeof(DRIVER_INFO_6W) + 4] = 'B';
+  // A name inside the structure's own fields (over the provider) is refused.
+  Put(8, 130);
+  info[130] = 'C';
+  SpoolerSeamAnswerDriverInfo(6, info.data(), DWORD(info.size()), ERROR_INVALID_DATA);
+  EXPECT_THROW(oDriver.GetDriverInfo(h, 6), ExceptionPrintDriverFailure);
+  // Texts that overlap each other are refused.
+  Put(8, sizeof(DRIVER_INFO_6W) + 4);
+  SpoolerSeamAnswerDriverInfo(6, info.data(), DWORD(info.size()), ERROR_INVALID_DATA);
+  EXPECT_THROW(oDriver.GetDriverInfo(h, 6), ExceptionPrintDriverFailure);
+  Put(8, sizeof(DRIVER_INFO_6W));
   SpoolerSeamAnswerDriverInfo(6, info.data(), DWORD(info.size()), ERROR_INVALID_DATA);
   pInfo = static_cast<const DRIVER_INFO_6W*>(oDriver.GetDriverInfo(h, 6));
   ASSERT_NE(pInfo, nullptr);
