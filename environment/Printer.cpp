@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Application.h"
 #include "ByteBuffer.h"
+#include "Crc32.h"
 #include "CriticalResource.h"
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
@@ -16,7 +18,10 @@
 #include "PlatformThreads.h"
 #include "Registry.h"
 #include "RevertToPrinterSelfWrapper.h"
+#include "SetThreadTokenWrapper.h"
 #include "Spooler.h"
+#include "ThreadTokenManager.h"
+#include "XProcess.h"
 #include "UtilitiesStaticOrder.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_PRINTER) CriticalResource Printer::m_scPortCachesResource;
@@ -92,6 +97,37 @@ bool MirroredArea(HANDLE hPrinter, CXString& rcsArea) {
   t_fInMirrorLookup = false;
   return Printer::IsPrinterDataMirrored(rcsArea);
 }
+
+// Runs a by-handle form on a handle opened by name for the call (with all
+// access for writes and deletes). A failure of the printer object on the way
+// is written as the debug message and answers the fallback.
+template <class Result, class Call>
+Result OnTemporaryHandle(LPCWSTR kszPrinterName, bool fAllAccess, LPCWSTR pszFailure, Result fallback, Call call) {
+  try {
+    Printer oTemporary;
+    PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    return call(oTemporary.CreateHandle(kszPrinterName, fAllAccess ? &oDefaults : nullptr));
+  } catch (const ExceptionPrinterFailure& e) {
+    X_DEBUG_MSG(kUtilsErrors, pszFailure, e.GetExceptionMesage().GetLpcwstr());
+    return fallback;
+  }
+}
+
+// The calling thread acts as the logged-in user of the caller's own session
+// for the scope (the impersonated retries), when that user's token can be had.
+class LoggedInUserScope {
+ public:
+  LoggedInUserScope() {
+    const HANDLE hToken = m_oProcess.GetTokenForLoggedInUser();
+    if (Printer::IsValidHandle(hToken)) m_oToken.ApplyImpersonationToken(hToken);
+  }
+  LoggedInUserScope(const LoggedInUserScope&) = delete;
+  LoggedInUserScope& operator=(const LoggedInUserScope&) = delete;
+
+ private:
+  XProcess m_oProcess;  // releases the token after the impersonation ends
+  SetThreadTokenWrapper m_oToken;
+};
 
 }  // namespace
 
@@ -274,14 +310,7 @@ void* Printer::GetPrinterInfo(HANDLE hPrinter, DWORD dwLevel) {
   ClearPrinterInfo();
   DWORD cbSize = 0;
   const BOOL fSized = GetPrinterW(hPrinter, dwLevel, nullptr, 0, &cbSize);
-  if (!fSized && cbSize == 0) {
-    const DWORD dwError = GetLastError();
-    const CXString csError = ErrorText(dwError);
-    X_ASSERT(0, u"Printer::GetPrinterInfo(): Unable to get size of PRINTER_INFO_%d due to Windows error %s",
-             int(dwLevel), csError.GetLpcwstr());
-    SetLastError(dwError);
-    return nullptr;
-  }
+  if (!fSized && cbSize == 0) return GetPrinterInfoAfterSizeFailure(hPrinter, dwLevel, GetLastError());
   SetLastError(0);
   m_oPrinterInfoBuffer.assign(cbSize, 0);
   // The structure holds pointers: read into 8-byte aligned storage.
@@ -322,16 +351,143 @@ void* Printer::GetPrinterInfo(HANDLE hPrinter, DWORD dwLevel) {
   return nullptr;
 }
 
-void* Printer::GetPrinterInfo(LPCWSTR kszPrinterName, DWORD dwLevel) {
-  try {
-    Printer oTemporary;
-    oTemporary.CreateHandle(kszPrinterName, nullptr);
-    return GetPrinterInfo(oTemporary.m_hPrinter, dwLevel);
-  } catch (const ExceptionPrinterFailure& e) {
-    X_DEBUG_MSG(kUtilsErrors, u"Printer:GetPrinterInfo(LPCTSTR, DWORD) failed because %s",
-                e.GetExceptionMesage().GetLpcwstr());
-    return nullptr;
+bool Printer::MayRetryImpersonated(bool fInRetry) {
+  return !fInRetry && IsIppPrinter() && !ThreadTokenManager::IsThisThreadImpersonating();
+}
+
+void* Printer::GetPrinterInfoAfterSizeFailure(HANDLE hPrinter, DWORD dwLevel, DWORD dwError) {
+  if (dwLevel == 5 && dwError == ERROR_INVALID_LEVEL) return GetPrinterInfo2AndConvertToPrinterInfo5(hPrinter);
+  if (dwLevel == 9 && dwError == ERROR_NOT_SUPPORTED) return GetPrinterInfo2AndConvertToPrinterInfo9(hPrinter);
+  if (dwLevel != 4) {
+    if (MayRetryImpersonated(m_fInImpersonatedGetPrinterInfoRetry)) {
+      void* pResult = nullptr;
+      {
+        LoggedInUserScope oUser;
+        m_fInImpersonatedGetPrinterInfoRetry = true;
+        pResult = GetPrinterInfo(hPrinter, dwLevel);
+        m_fInImpersonatedGetPrinterInfoRetry = false;
+      }
+      if (pResult != nullptr) return pResult;
+    }
+    if (!SetThreadTokenWrapper::IsThisThreadImpersonating()) {
+      if (dwLevel == 2)
+        ORDAN_CHECK_FAIL_(Assert, "dwLevel != 2 || SetThreadTokenWrapper::IsThisThreadImpersonating()", true,
+                          u"GetPrinterInfo() failed for Level 2. (See next assertion for more info.)\n\nThe thread is "
+                          u"not impersonating the user, but retrying while impersonating the logged in user was not "
+                          u"successful. Impersonation is often required for IPP connections even if it is not "
+                          u"otherwise necessary.");
+      if (dwLevel == 8)
+        ORDAN_CHECK_FAIL_(Assert, "dwLevel != 8 || SetThreadTokenWrapper::IsThisThreadImpersonating()", true,
+                          u"GetPrinterInfo() failed for Level 8. (See next assertion for more info.)\n\nThe thread is "
+                          u"not impersonating the user, but retrying while impersonating the logged in user was not "
+                          u"successful. Impersonation is often required for IPP connections even if it is not "
+                          u"otherwise necessary.");
+    }
   }
+  const CXString csError = ErrorText(dwError);
+  X_ASSERT(0, u"Printer::GetPrinterInfo(): Unable to get size of PRINTER_INFO_%d due to Windows error %s",
+           int(dwLevel), csError.GetLpcwstr());
+  SetLastError(dwError);
+  return nullptr;
+}
+
+void* Printer::GetPrinterInfo2AndConvertToPrinterInfo5(HANDLE hPrinter) {
+  X_DEBUG_MSG(kUtilsErrors, u"Printer::GetPrinterInfo2AndConvertToPrinterInfo5(): Attempting workaround - make a "
+                            u"PRINTER_INFO_5 from a PRINTER_INFO_2");
+  return ConvertFromPrinterInfo2(hPrinter, 5, u"Printer::GetPrinterInfo2AndConvertToPrinterInfo5()");
+}
+
+void* Printer::GetPrinterInfo2AndConvertToPrinterInfo9(HANDLE hPrinter) {
+  X_DEBUG_MSG(kUtilsErrors, u"Printer::GetPrinterInfo2AndConvertToPrinterInfo9(): Attempting workaround - make a "
+                            u"PRINTER_INFO_9 from a PRINTER_INFO_2");
+  return ConvertFromPrinterInfo2(hPrinter, 9, u"Printer::GetPrinterInfo2AndConvertToPrinterInfo9()");
+}
+
+void* Printer::ConvertFromPrinterInfo2(HANDLE hPrinter, DWORD dwLevel, LPCWSTR pszMethod) {
+  DWORD cbSize = 0;
+  if (GetPrinterW(hPrinter, 2, nullptr, 0, &cbSize) || cbSize != 0) {
+    SetLastError(0);
+  } else {
+    const CXString csError = LastErrorText();
+    X_ASSERT(0, u"%s: Unable to get size of PRINTER_INFO_%d due to Windows error %s", pszMethod, 2,
+             csError.GetLpcwstr());
+  }
+  m_oPrinterInfoBuffer.assign(cbSize, 0);
+  if (!m_oPrinterInfoBuffer.empty() &&
+      GetPrinterW(hPrinter, 2, m_oPrinterInfoBuffer.data(), cbSize, &cbSize) && !m_oPrinterInfoBuffer.empty()) {
+    SetLastError(0);
+    // The level-2 fields are taken before the start of the buffer is rewritten.
+    PRINTER_INFO_2W oTwo;
+    std::memcpy(&oTwo, m_oPrinterInfoBuffer.data(), sizeof(oTwo));
+    if (dwLevel == 5) {
+      PRINTER_INFO_5W oFive{oTwo.pPrinterName, oTwo.pPortName, oTwo.Attributes, 0, 0};
+      std::memcpy(m_oPrinterInfoBuffer.data(), &oFive, sizeof(oFive));
+    } else {
+      PRINTER_INFO_9W oNine{oTwo.pDevMode};
+      std::memcpy(m_oPrinterInfoBuffer.data(), &oNine, sizeof(oNine));
+    }
+    m_dwPrinterInfoLevel = dwLevel;
+    return GetPrinterInfoPtr();
+  }
+  const CXString csError = LastErrorText();
+  X_ASSERT(0, u"%s: Unable to get PRINTER_INFO_%d due to Windows error %s", pszMethod, 2, csError.GetLpcwstr());
+  m_oPrinterInfoBuffer.clear();
+  m_dwPrinterInfoLevel = kNoLevel;
+  return nullptr;
+}
+
+bool Printer::SetPrinterInfo(HANDLE hPrinter, DWORD dwLevel, BYTE* pPrinterInfo, DWORD dwCommand) {
+  if (!IsValidHandle(hPrinter)) {
+    X_DEBUG_MSG(kUtilsErrors, u"Printer::SetPrinterInfo(HANDLE, DWORD): Printer handle is invalid!");
+    return false;
+  }
+  if (SetPrinterW(hPrinter, dwLevel, pPrinterInfo, dwCommand)) return true;
+  const DWORD dwError = GetLastError();
+  const CXString csError = ErrorText(dwError);
+  if (dwError == ERROR_IO_PENDING) {
+    X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::flow,
+                u"Printer::SetPrinterInfo() with PRINTER_INFO_%d structure returned Windows error %s (this seems to "
+                u"be harmless when seen in RepublishInformation based on explanation from Microsoft.)",
+                int(dwLevel), csError.GetLpcwstr());
+    return false;
+  }
+  if (MayRetryImpersonated(m_fInImpersonatedSetPrinterInfoRetry)) {
+    bool fDone = false;
+    {
+      LoggedInUserScope oUser;
+      m_fInImpersonatedSetPrinterInfoRetry = true;
+      fDone = SetPrinterInfo(hPrinter, dwLevel, pPrinterInfo, dwCommand);
+      m_fInImpersonatedSetPrinterInfoRetry = false;
+    }
+    if (fDone) return true;
+  }
+  X_DEBUG_MSG(kUtilsErrors,
+              u"Printer::SetPrinterInfo() with PRINTER_INFO_%d structure returned Windows error %s (No assertion will "
+              u"be fired if 'access denied', 'no token', or 'error_success' because these occur normally on Vista.)",
+              int(dwLevel), csError.GetLpcwstr());
+  bool fQuiet = dwError == ERROR_SUCCESS || dwError == ERROR_ACCESS_DENIED || dwError == ERROR_NO_TOKEN;
+  if (dwError == ERROR_NOT_SUPPORTED && dwLevel == 9)
+    fQuiet = Application().GetCallingApplicationFilename().Compare(u"w3wp.exe") == 0;
+  if (dwError == ERROR_INVALID_PARAMETER) fQuiet = IsIppPrinter();
+  if (!fQuiet)
+    X_ASSERT(0, u"Printer::SetPrinterInfo(): Unable to SetPrinter with PRINTER_INFO_%d structure due to Windows "
+                u"error %s",
+             int(dwLevel), csError.GetLpcwstr());
+  return false;
+}
+
+bool Printer::SetPrinterInfo(LPCWSTR kszPrinterName, DWORD dwLevel, BYTE* pPrinterInfo, DWORD dwCommand) {
+  return OnTemporaryHandle(kszPrinterName, true, u"Printer:SetPrinterInfo(LPCTSTR, DWORD, PBYTE, DWORD) failed because %s",
+                           false, [&](HANDLE h) { return SetPrinterInfo(h, dwLevel, pPrinterInfo, dwCommand); });
+}
+
+bool Printer::SetPrinterInfo(DWORD dwLevel, BYTE* pPrinterInfo, DWORD dwCommand) {
+  return SetPrinterInfo(m_hPrinter, dwLevel, pPrinterInfo, dwCommand);
+}
+
+void* Printer::GetPrinterInfo(LPCWSTR kszPrinterName, DWORD dwLevel) {
+  return OnTemporaryHandle<void*>(kszPrinterName, false, u"Printer:GetPrinterInfo(LPCTSTR, DWORD) failed because %s",
+                                  nullptr, [&](HANDLE h) { return GetPrinterInfo(h, dwLevel); });
 }
 
 void* Printer::GetPrinterInfo(DWORD dwLevel) { return GetPrinterInfo(m_hPrinter, dwLevel); }
@@ -648,6 +804,20 @@ bool Printer::UpdatePortCacheAsPortChanged() {
 
 BYTE* Printer::GetPrinterDataPtr() { return m_oPrinterDataBuffer.empty() ? nullptr : m_oPrinterDataBuffer.data(); }
 
+BYTE* Printer::GetCrc32PrinterDataPtr() {
+  // A value shorter than its tag has no tagged bytes to check.
+  if (m_oPrinterDataBuffer.size() < 4) return nullptr;
+  const BYTE* p = m_oPrinterDataBuffer.data();
+  const DWORD dwTag = DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+  if (Crc32::GetCrc(p + 4, DWORD(m_oPrinterDataBuffer.size() - 4)) == dwTag) return m_oPrinterDataBuffer.data() + 4;
+  ClearPrinterData();
+  return nullptr;
+}
+
+DWORD Printer::GetCrc32PrinterDataSize() const {
+  return m_oPrinterDataBuffer.size() < 4 ? 0 : DWORD(m_oPrinterDataBuffer.size() - 4);
+}
+
 void Printer::ClearPrinterData() {
   if (!m_oPrinterDataBuffer.empty()) {
     m_dwPrinterDataType = kNoType;
@@ -760,6 +930,250 @@ Printer::Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryWrapper
   auto apoData = std::make_unique<ByteBuffer>();
   apoData->setWithLpbyte(oReader.GetPrinterDataPtr(), oReader.GetPrinterDataSize());
   return apoData;
+}
+
+// ---------------------------------------------------------------------------
+// Typed printer-data access.
+
+void* Printer::GetPrinterDataEx(LPCWSTR kszPrinterName, LPCWSTR kszKeyName, LPCWSTR kszValueName) {
+  return OnTemporaryHandle<void*>(
+      kszPrinterName, false, u"Printer:GetPrinterDataEx(LPCTSTR, LPCTSTR, LPCTSTR) failed because %s", nullptr,
+      [&](HANDLE h) { return GetPrinterDataEx(h, kszKeyName, kszValueName); });
+}
+
+void* Printer::GetPrinterDataEx(LPCWSTR kszKeyName, LPCWSTR kszValueName) {
+  return GetPrinterDataEx(m_hPrinter, kszKeyName, kszValueName);
+}
+
+void* Printer::GetPrinterData(HANDLE hPrinter, LPCWSTR kszValueName) {
+  return GetPrinterDataEx(hPrinter, kDriverDataKey, kszValueName);
+}
+
+void* Printer::GetPrinterData(LPCWSTR kszPrinterName, LPCWSTR kszValueName) {
+  return OnTemporaryHandle<void*>(kszPrinterName, false, u"Printer:GetPrinterData(LPCTSTR, LPCTSTR) failed because %s",
+                                  nullptr, [&](HANDLE h) { return GetPrinterData(h, kszValueName); });
+}
+
+void* Printer::GetPrinterData(LPCWSTR kszValueName) { return GetPrinterData(m_hPrinter, kszValueName); }
+
+bool Printer::GetPrinterData(LPCWSTR kszValueName, ByteBuffer& rbufData) {
+  X_DEBUG_MSG(kUtils, u"Attempting To call GetPrinterDataEx");
+  if (GetPrinterDataEx(m_hPrinter, kDriverDataKey, kszValueName) == nullptr) return false;
+  rbufData.setWithLpbyte(GetPrinterDataPtr(), GetPrinterDataSize());
+  return true;
+}
+
+CXString Printer::GetPrinterDataString(LPCWSTR kszKeyName, LPCWSTR kszValueName) {
+  GetPrinterDataEx(m_hPrinter, kszKeyName, kszValueName);
+  m_oPrinterDataBuffer.push_back(0);
+  m_oPrinterDataBuffer.push_back(0);
+  // Whole characters only: a value of an odd byte count ends where its bytes end.
+  const size_t cch = m_oPrinterDataBuffer.size() / sizeof(WCHAR);
+  std::u16string csText(cch, u'\0');
+  std::memcpy(csText.data(), m_oPrinterDataBuffer.data(), cch * sizeof(WCHAR));
+  return CXString(csText.c_str());
+}
+
+bool Printer::SetPrinterDataEx(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType,
+                               void* pPrinterData, DWORD cbData) {
+  X_ASSERT(IsValidHandle(hPrinter));
+  const LPCWSTR kszPrinterFeatureName = kszValueName;
+  X_ASSERT(kszPrinterFeatureName);
+  X_ASSERT(pPrinterData);
+  ClearPrinterData();
+  // Bytes that are not there are neither copied nor written.
+  if (pPrinterData == nullptr && cbData != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  m_oPrinterDataBuffer.assign(static_cast<const BYTE*>(pPrinterData), static_cast<const BYTE*>(pPrinterData) + cbData);
+  m_dwPrinterDataType = dwType;
+  const DWORD dwReturnStatus = SetPrinterDataExMandatoryWrapper(hPrinter, kszKeyName, kszValueName, dwType,
+                                                                static_cast<BYTE*>(pPrinterData), cbData);
+  SetLastError(dwReturnStatus);
+  if (dwReturnStatus == ERROR_SUCCESS) return true;
+  const CXString csError = ErrorText(dwReturnStatus);
+  X_DEBUG_MSG(kUtilsErrors,
+              u"Printer::SetPrinterDataEx(HANDLE, LPCTSTR, LPCTSTR): Unable to get requested printer feature %s due "
+              u"to Windows error %s",
+              NameOrNull(kszValueName), csError.GetLpcwstr());
+  X_ASSERT(dwReturnStatus == 0L || dwReturnStatus == 5L,
+           u"Printer::SetPrinterDataEx(): Failed setting key %s due to Windows error %s", NameOrNull(kszKeyName),
+           csError.GetLpcwstr());
+  SetLastError(dwReturnStatus);
+  return false;
+}
+
+namespace {
+constexpr char16_t kWritingServersData[] =
+    u"CODING ERROR: A Point and Print client is writing to PrinterDriverData which is owned by the server! This "
+    u"interferes with Point and Print.";
+constexpr char16_t kDeletingServersData[] =
+    u"CODING ERROR: A Point and Print client is deleting PrinterDriverData which is owned by the server! This "
+    u"interferes with Point and Print.";
+}  // namespace
+
+bool Printer::SetPrinterDataEx(LPCWSTR kszPrinterName, LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType,
+                               void* pPrinterData, DWORD cbData) {
+  return OnTemporaryHandle(kszPrinterName, true,
+                           u"Printer:SetPrinterDataEx(LPCTSTR, LPCTSTR, LPCTSTR, DWORD, PVOID, DWORD) failed because %s",
+                           false, [&](HANDLE hPrinter) {
+                             X_ASSERT(!IsRemotePrinterConnection(hPrinter), kWritingServersData);
+                             return SetPrinterDataEx(hPrinter, kszKeyName, kszValueName, dwType, pPrinterData, cbData);
+                           });
+}
+
+bool Printer::SetPrinterDataEx(LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType, void* pPrinterData,
+                               DWORD cbData) {
+  X_ASSERT(!IsRemotePrinterConnection(m_hPrinter), kWritingServersData);
+  return SetPrinterDataEx(m_hPrinter, kszKeyName, kszValueName, dwType, pPrinterData, cbData);
+}
+
+bool Printer::SetPrinterData(HANDLE hPrinter, LPCWSTR kszValueName, DWORD dwType, void* pPrinterData,
+                             DWORD cbData) {
+  return SetPrinterDataEx(hPrinter, kDriverDataKey, kszValueName, dwType, pPrinterData, cbData);
+}
+
+bool Printer::SetPrinterData(LPCWSTR kszPrinterName, LPCWSTR kszValueName, DWORD dwType, void* pPrinterData,
+                             DWORD cbData) {
+  return OnTemporaryHandle(kszPrinterName, true,
+                           u"Printer:SetPrinterData(LPCTSTR, LPCTSTR, DWORD, PVOID, DWORD) failed because %s", false,
+                           [&](HANDLE hPrinter) {
+                             X_ASSERT(!IsRemotePrinterConnection(hPrinter), kWritingServersData);
+                             return SetPrinterData(hPrinter, kszValueName, dwType, pPrinterData, cbData);
+                           });
+}
+
+bool Printer::SetPrinterData(LPCWSTR kszValueName, DWORD dwType, void* pPrinterData, DWORD cbData) {
+  return SetPrinterData(m_hPrinter, kszValueName, dwType, pPrinterData, cbData);
+}
+
+bool Printer::ZeroOutPrinterData(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType) {
+  X_ASSERT(IsValidHandle(hPrinter));
+  const LPCWSTR kszPrinterFeatureName = kszValueName;
+  X_ASSERT(kszPrinterFeatureName);
+  ClearPrinterData();
+  BYTE abZero[4] = {0, 0, 0, 0};
+  const DWORD dwReturnStatus =
+      SetPrinterDataExMandatoryWrapper(hPrinter, kszKeyName, kszValueName, dwType, abZero, sizeof(abZero));
+  SetLastError(dwReturnStatus);
+  if (dwReturnStatus == ERROR_SUCCESS) return true;
+  const CXString csError = ErrorText(dwReturnStatus);
+  X_DEBUG_MSG(kUtilsErrors,
+              u"Printer::ZeroOutPrinterData(HANDLE, LPCTSTR, LPCTSTR): Unable to get requested printer feature %s due "
+              u"to Windows error %s",
+              NameOrNull(kszValueName), csError.GetLpcwstr());
+  X_ASSERT(dwReturnStatus == 0L || dwReturnStatus == 5L,
+           u"Printer::ZeroOutPrinterData(): Failed setting key %s due to Windows error %s", NameOrNull(kszKeyName),
+           csError.GetLpcwstr());
+  SetLastError(dwReturnStatus);
+  return false;
+}
+
+void Printer::EnumPrinterDataEx(HANDLE hPrinter, CXString csKeyName, std::vector<CXString>& rvNames) {
+  X_ASSERT(IsValidHandle(hPrinter));
+  rvNames.clear();
+  DWORD cbNeeded = 0;
+  DWORD nValues = 0;
+  EnumPrinterDataExMandatoryWrapper(hPrinter, csKeyName.GetLpcwstr(), nullptr, 0, &cbNeeded, &nValues);
+  if (nValues == 0) return;
+  // Records hold pointers: 8-byte aligned storage.
+  std::vector<ULONGLONG> oScratch((size_t(cbNeeded) + 7) / 8, 0);
+  BYTE* pScratch = reinterpret_cast<BYTE*>(oScratch.data());
+  const DWORD dwRetVal =
+      EnumPrinterDataExMandatoryWrapper(hPrinter, csKeyName.GetLpcwstr(), pScratch, cbNeeded, &cbNeeded, &nValues);
+  if (dwRetVal == ERROR_SUCCESS) {
+    for (DWORD i = 0; i < nValues; ++i) {
+      PRINTER_ENUM_VALUESW oRecord;
+      std::memcpy(&oRecord, pScratch + size_t(i) * sizeof(oRecord), sizeof(oRecord));
+      rvNames.emplace_back(oRecord.pValueName != nullptr ? CXString(oRecord.pValueName) : CXString());
+    }
+    return;
+  }
+  if (dwRetVal == ERROR_FILE_NOT_FOUND) return;
+  const CXString csError = ErrorText(dwRetVal);
+  X_ASSERT(dwRetVal == 0L || dwRetVal == 2L, u"Printer::EnumPrinterDataEx(): Failed for key %s due to Windows error %s",
+           csKeyName.GetLpcwstr(), csError.GetLpcwstr());
+}
+
+void Printer::EnumPrinterDataEx(CXString csKeyName, std::vector<CXString>& rvNames) {
+  EnumPrinterDataEx(m_hPrinter, csKeyName, rvNames);
+}
+
+void Printer::EnumPrinterKeyW(HANDLE hPrinter, CXString csKeyName, std::vector<CXString>& rvSubkeys) {
+  X_ASSERT(IsValidHandle(hPrinter));
+  rvSubkeys.clear();
+  DWORD cbNeeded = 0;
+  ::EnumPrinterKeyW(hPrinter, csKeyName.GetLpcwstr(), nullptr, 0, &cbNeeded);
+  if (cbNeeded == 0) return;
+  std::vector<WCHAR> oScratch(size_t(cbNeeded) / sizeof(WCHAR) + 1, 0);
+  const DWORD dwRetVal = ::EnumPrinterKeyW(hPrinter, csKeyName.GetLpcwstr(), oScratch.data(), cbNeeded, &cbNeeded);
+  if (dwRetVal == ERROR_SUCCESS) {
+    // The list ends with an empty name; the extra zero keeps a list without
+    // its end inside the scratch buffer.
+    for (size_t i = 0; i < oScratch.size() && oScratch[i] != 0;) {
+      const CXString csName(oScratch.data() + i);
+      rvSubkeys.push_back(csName);
+      i += size_t(csName.GetLength()) + 1;
+    }
+    return;
+  }
+  if (dwRetVal == ERROR_FILE_NOT_FOUND) return;
+  const CXString csError = ErrorText(dwRetVal);
+  X_ASSERT(dwRetVal == 0L || dwRetVal == 2L, u"Printer::EnumPrinterKey(): Failed for key %s due to Windows error %s",
+           csKeyName.GetLpcwstr(), csError.GetLpcwstr());
+}
+
+bool Printer::DeletePrinterDataEx(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValName) {
+  X_ASSERT(IsValidHandle(hPrinter));
+  X_ASSERT(kszKeyName);
+  X_ASSERT(kszValName);
+  X_ASSERT(!IsRemotePrinterConnection(hPrinter), kDeletingServersData);
+  ClearPrinterData();
+  const DWORD dwReturnStatus = DeletePrinterDataExMandatoryWrapper(hPrinter, kszKeyName, kszValName);
+  if (dwReturnStatus == ERROR_SUCCESS) return true;
+  const CXString csError = ErrorText(dwReturnStatus);
+  X_DEBUG_MSG(kUtilsErrors,
+              u"Printer::DeletePrinterDataEx(HANDLE, LPCTSTR, LPCTSTR): Unable to delete requested printer key %s, "
+              u"value %s due to Windows error %s",
+              NameOrNull(kszKeyName), NameOrNull(kszValName), csError.GetLpcwstr());
+  X_ASSERT(dwReturnStatus == 0L || dwReturnStatus == 2L,
+           u"Printer::DeletePrinterDataEx(): Unable to delete requested printer key %s, value %s due to Windows "
+           u"error %s",
+           NameOrNull(kszKeyName), NameOrNull(kszValName), csError.GetLpcwstr());
+  return false;
+}
+
+bool Printer::DeletePrinterData(HANDLE hPrinter, LPCWSTR kszValueName) {
+  X_ASSERT(IsValidHandle(hPrinter));
+  const LPCWSTR kszPrinterFeatureName = kszValueName;
+  X_ASSERT(kszPrinterFeatureName);
+  X_ASSERT(!IsRemotePrinterConnection(hPrinter), kDeletingServersData);
+  ClearPrinterData();
+  const DWORD dwReturnStatus = DeletePrinterDataExMandatoryWrapper(hPrinter, kDriverDataKey, kszValueName);
+  if (dwReturnStatus == ERROR_SUCCESS) return true;
+  const CXString csError = ErrorText(dwReturnStatus);
+  X_DEBUG_MSG(kUtilsErrors,
+              u"Printer::DeletePrinterData(HANDLE, LPCTSTR): Unable to get requested printer feature %s due to "
+              u"Windows error %s",
+              NameOrNull(kszValueName), csError.GetLpcwstr());
+  X_ASSERT(dwReturnStatus == 0L || dwReturnStatus == 2L,
+           u"Printer::DeletePrinterData(): Unable to delete requested value %s due to Windows error %s",
+           NameOrNull(kszValueName), csError.GetLpcwstr());
+  return false;
+}
+
+bool Printer::DeletePrinterData(LPCWSTR kszPrinterName, LPCWSTR kszValueName) {
+  return OnTemporaryHandle(kszPrinterName, true, u"Printer:DeletePrinterData(LPCTSTR, LPCTSTR) failed because %s", false,
+                           [&](HANDLE hPrinter) {
+                             X_ASSERT(!IsRemotePrinterConnection(hPrinter), kDeletingServersData);
+                             return DeletePrinterData(hPrinter, kszValueName);
+                           });
+}
+
+bool Printer::DeletePrinterData(LPCWSTR kszValueName) {
+  X_ASSERT(!IsRemotePrinterConnection(m_hPrinter), kDeletingServersData);
+  return DeletePrinterData(m_hPrinter, kszValueName);
 }
 
 // ---------------------------------------------------------------------------

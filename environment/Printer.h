@@ -63,6 +63,12 @@ class TOOLBASE_API Printer {
   void* GetPrinterInfoPtr();
   DWORD GetPrinterInfoLevel() const { return m_dwPrinterInfoLevel; }
   DWORD GetPrinterInfoSize() const { return DWORD(m_oPrinterInfoBuffer.size()); }
+  // Writes a PRINTER_INFO structure; false on failure (access denied, no
+  // token and a pending request are not reported). For an IPP printer a
+  // failure is tried once more as the logged-in user of the caller's session.
+  bool SetPrinterInfo(HANDLE hPrinter, DWORD dwLevel, BYTE* pPrinterInfo, DWORD dwCommand);
+  bool SetPrinterInfo(LPCWSTR kszPrinterName, DWORD dwLevel, BYTE* pPrinterInfo, DWORD dwCommand);
+  bool SetPrinterInfo(DWORD dwLevel, BYTE* pPrinterInfo, DWORD dwCommand);
   CXString GetServerName(HANDLE hPrinter);
   CXString GetServerName();
 
@@ -105,11 +111,56 @@ class TOOLBASE_API Printer {
   BYTE* GetPrinterDataPtr();
   DWORD GetPrinterDataSize() const { return DWORD(m_oPrinterDataBuffer.size()); }
   DWORD GetPrinterDataType() const { return m_dwPrinterDataType; }
+  // The value after its 4-byte CRC-32 tag when the tag matches the bytes
+  // behind it; a mismatch empties the data buffer. Null (and size 0) for a
+  // value shorter than the tag.
+  BYTE* GetCrc32PrinterDataPtr();
+  DWORD GetCrc32PrinterDataSize() const;
 
   // Reads a value into the object's data buffer (bytes and type) and
   // returns its first byte; null when it is missing, empty or cannot be read.
   void* Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryWrapper_in_Printer_class_instead(
       HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName);
+  void* GetPrinterDataEx(LPCWSTR kszPrinterName, LPCWSTR kszKeyName, LPCWSTR kszValueName);
+  void* GetPrinterDataEx(LPCWSTR kszKeyName, LPCWSTR kszValueName);
+  // The same under "PrinterDriverData".
+  void* GetPrinterData(HANDLE hPrinter, LPCWSTR kszValueName);
+  void* GetPrinterData(LPCWSTR kszPrinterName, LPCWSTR kszValueName);
+  void* GetPrinterData(LPCWSTR kszValueName);
+  bool GetPrinterData(LPCWSTR kszValueName, ByteBuffer& rbufData);
+  // The value as text (a value that cannot be read gives ""); the data
+  // buffer holds the value and two zero bytes after it.
+  CXString GetPrinterDataString(LPCWSTR kszKeyName, LPCWSTR kszValueName);
+
+  // Writes a value; the data buffer holds the bytes written, whatever the
+  // result. A null data pointer with a non-zero size is reported and writes
+  // nothing. The by-name and own-handle forms report a write to the data of
+  // a Point and Print connection (the server owns them) and write all the same.
+  bool SetPrinterDataEx(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType, void* pPrinterData,
+                        DWORD cbData);
+  bool SetPrinterDataEx(LPCWSTR kszPrinterName, LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType,
+                        void* pPrinterData, DWORD cbData);
+  bool SetPrinterDataEx(LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType, void* pPrinterData, DWORD cbData);
+  bool SetPrinterData(HANDLE hPrinter, LPCWSTR kszValueName, DWORD dwType, void* pPrinterData, DWORD cbData);
+  bool SetPrinterData(LPCWSTR kszPrinterName, LPCWSTR kszValueName, DWORD dwType, void* pPrinterData,
+                      DWORD cbData);
+  bool SetPrinterData(LPCWSTR kszValueName, DWORD dwType, void* pPrinterData, DWORD cbData);
+  // Writes four zero bytes with the caller's type.
+  bool ZeroOutPrinterData(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValueName, DWORD dwType);
+
+  // The value names and the sub-key names of a key, in the spooler's order;
+  // empty when the key is missing.
+  void EnumPrinterDataEx(HANDLE hPrinter, CXString csKeyName, std::vector<CXString>& rvNames);
+  void EnumPrinterDataEx(CXString csKeyName, std::vector<CXString>& rvNames);
+  void EnumPrinterKeyW(HANDLE hPrinter, CXString csKeyName, std::vector<CXString>& rvSubkeys);
+
+  // Deletes a value; deleting from a Point and Print connection is reported
+  // and done all the same.
+  bool DeletePrinterDataEx(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszValName);
+  bool DeletePrinterData(HANDLE hPrinter, LPCWSTR kszValueName);
+  bool DeletePrinterData(LPCWSTR kszPrinterName, LPCWSTR kszValueName);
+  bool DeletePrinterData(LPCWSTR kszValueName);
+
   // Writes a REG_SZ value under "PrinterDriverData"; the object's data
   // buffer is left alone.
   bool SetPrinterDataString(HANDLE hPrinter, LPCWSTR kszValueName, const CXString& krcsValue);
@@ -182,11 +233,21 @@ class TOOLBASE_API Printer {
  private:
   void ClearPrinterData();
   void ClearPrinterInfo();
+  // A level a print server does not offer, made from its level 2.
+  void* GetPrinterInfo2AndConvertToPrinterInfo5(HANDLE hPrinter);
+  void* GetPrinterInfo2AndConvertToPrinterInfo9(HANDLE hPrinter);
+  void* ConvertFromPrinterInfo2(HANDLE hPrinter, DWORD dwLevel, LPCWSTR pszMethod);
+  // What follows a size query that failed without a size.
+  void* GetPrinterInfoAfterSizeFailure(HANDLE hPrinter, DWORD dwLevel, DWORD dwError);
+  // True when a failed call may be tried once more as the logged-in user.
+  bool MayRetryImpersonated(bool fInRetry);
 
   HANDLE m_hPrinter;
   bool m_fOwnsPrinterHandle;
   DWORD m_dwPrinterInfoLevel;
   std::vector<BYTE> m_oPrinterInfoBuffer;
+  bool m_fInImpersonatedGetPrinterInfoRetry = false;
+  bool m_fInImpersonatedSetPrinterInfoRetry = false;
   DWORD m_dwPrinterDataType;
   std::vector<BYTE> m_oPrinterDataBuffer;
   std::unique_ptr<LowRightsStorage> m_pLowRightsStorage;

@@ -751,6 +751,19 @@ bool ProductData::GetMapFilePathFromRegistry(LPCWSTR pszKey, CXString& rcsPath) 
   return true;
 }
 
+bool ProductData::HasProductCabBeenExtracted() {
+  WIN32_FIND_DATAW oFind;
+  const HANDLE hFind = FindFirstFileW(GetPublicDCPFolderPath(true), &oFind);
+  if (hFind == INVALID_HANDLE_VALUE) return false;
+  FindClose(hFind);
+  return true;
+}
+
+bool ProductData::HasProductCabBeenExtracted(HANDLE hPrinter) {
+  ProductData oProduct(hPrinter, CXString(), MT_INI_PRODUCT_ID, CXString());
+  return oProduct.HasProductCabBeenExtracted();
+}
+
 bool ProductData::GetInfo(InfoType eType, CXString& rcsValue) {
   OwnedCriticalResource oLock(m_CriticalStaticResource);
   if (eType == PD_MODEL_NAME) {

@@ -259,6 +259,9 @@ class TOOLBASE_API ProductData {
   bool GetInfo(InfoType eType, CXString& rcsValue);
   CXString GetInfo(const CXString& krcsKey);
   CXString GetProductDataFolderWithoutVersion(bool fInDriverFolder);
+  // Whether the versioned public DCP folder exists.
+  bool HasProductCabBeenExtracted();
+  static bool HasProductCabBeenExtracted(HANDLE hPrinter);
 
   // --- capability flags ---
   // Exactly "YES".

@@ -6,173 +6,18 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Identity.h"
 #include "PlatformTime.h"
 #include "Registry.h"
+#include "SpoolerInternal.h"
 #include "SpoolerMonitors.h"
+
+using namespace platspool;
 
 namespace {
 
-constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
-constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
-
-std::mutex g_lock;
-std::unordered_map<uintptr_t, std::u16string> g_printers;  // handle -> printer name
-uintptr_t g_next = 0x5000;
-
-std::u16string Text(LPCWSTR p) { return p != nullptr ? std::u16string(p) : std::u16string(); }
-
-// The key of a printer below the printers key.
-std::u16string KeyOf(const std::u16string& name) {
-  std::u16string key = name;
-  for (char16_t& c : key)
-    if (c == u'\\') c = u',';
-  return std::u16string(kPrintersKey) + u"\\" + key;
-}
-
-bool NameOf(HANDLE h, std::u16string* name) {
-  std::lock_guard<std::mutex> lock(g_lock);
-  auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
-  if (it == g_printers.end()) return false;
-  *name = it->second;
-  return true;
-}
-
-HANDLE NewHandle(const std::u16string& name) {
-  std::lock_guard<std::mutex> lock(g_lock);
-  const uintptr_t value = g_next;
-  g_next += 4;
-  g_printers[value] = name;
-  return reinterpret_cast<HANDLE>(value);
-}
-
-// The spooler acts as itself, whoever called it.
-struct AsSpooler {
-  plat::Identity::ThreadScope scope{plat::Identity::LocalSystem()};
-};
-
-// The printer key of an open handle, for reading at a level the call
-// answers; false with the platform's error set.
-bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey) {
-  if (!NameOf(hPrinter, &rName)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return false;
-  }
-  if (!fLevelAnswered) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return false;
-  }
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(rName).c_str(), 0, KEY_READ, &rKey) != ERROR_SUCCESS) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return false;
-  }
-  return true;
-}
-
-DWORD OpenDataKey(const std::u16string& printer, const std::u16string& keyName, bool create, HKEY* key) {
-  std::u16string path = KeyOf(printer);
-  if (!keyName.empty()) path += u"\\" + keyName;
-  if (create)
-    return DWORD(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                                 nullptr, key, nullptr));
-  return DWORD(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, key));
-}
-
-bool PrinterExists(const std::u16string& name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
-}
-
-void SetText(HKEY key, LPCWSTR valueName, const std::u16string& text) {
-  RegSetValueExW(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 DWORD((text.size() + 1) * sizeof(char16_t)));
-}
-
-void SetDword(HKEY key, LPCWSTR valueName, DWORD value) {
-  RegSetValueExW(key, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-}
-
-// A value's raw bytes; false when it is missing.
-bool ReadRaw(HKEY key, LPCWSTR valueName, std::vector<BYTE>* data, DWORD* type = nullptr) {
-  DWORD size = 0;
-  if (RegQueryValueExW(key, valueName, nullptr, type, nullptr, &size) != ERROR_SUCCESS) return false;
-  data->assign(size, 0);
-  if (size == 0) return true;
-  return RegQueryValueExW(key, valueName, nullptr, type, data->data(), &size) == ERROR_SUCCESS;
-}
-
-// A REG_SZ value (or a multi-string's raw text, NULs kept); absent gives
-// nothing.
-std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNuls = false) {
-  std::vector<BYTE> data;
-  if (!ReadRaw(key, valueName, &data)) return std::nullopt;
-  std::u16string text(data.size() / sizeof(char16_t), u'\0');
-  if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(char16_t));
-  if (keepNuls) return text;
-  const size_t end = text.find(u'\0');
-  if (end != std::u16string::npos) text.resize(end);
-  return text;
-}
-
-DWORD ReadDword(HKEY key, LPCWSTR valueName, DWORD fallback) {
-  std::vector<BYTE> data;
-  if (!ReadRaw(key, valueName, &data) || data.size() < 4) return fallback;
-  return DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24;
-}
-
-// Lays a structure out the spooler's way: the structure at the start of the
-// caller's buffer, its texts behind it. Absent texts stay null pointers.
-class Packer {
- public:
-  explicit Packer(size_t structSize) : m_size(structSize) {}
-  void Add(LPWSTR* field, const std::optional<std::u16string>& text) {
-    m_items.push_back({field, text});
-    if (text) m_size += (text->size() + 1) * sizeof(char16_t);
-  }
-  DWORD Size() const { return DWORD(m_size); }
-  // Fills pBuffer, whose start already holds the structure with the fields
-  // given to Add pointing into a local copy; they are re-pointed here.
-  BOOL Emit(const void* local, size_t structSize, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded) {
-    if (pcbNeeded != nullptr) *pcbNeeded = Size();
-    if (pBuffer == nullptr || cbBuf < Size()) {
-      SetLastError(ERROR_INSUFFICIENT_BUFFER);
-      return FALSE;
-    }
-    std::memcpy(pBuffer, local, structSize);
-    BYTE* next = pBuffer + structSize;
-    for (const Item& item : m_items) {
-      const auto offset = reinterpret_cast<const BYTE*>(item.field) - static_cast<const BYTE*>(local);
-      auto* field = reinterpret_cast<LPWSTR*>(pBuffer + offset);
-      if (!item.text) {
-        *field = nullptr;
-        continue;
-      }
-      const size_t bytes = (item.text->size() + 1) * sizeof(char16_t);
-      std::memcpy(next, item.text->c_str(), bytes);
-      *field = reinterpret_cast<LPWSTR>(next);
-      next += bytes;
-    }
-    return TRUE;
-  }
-
- private:
-  struct Item {
-    LPWSTR* field;
-    std::optional<std::u16string> text;
-  };
-  size_t m_size;
-  std::vector<Item> m_items;
-};
-
-constexpr char16_t kDriversKey[] =
-    u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\Version-3";
-constexpr char16_t kEnvironment[] = u"Windows x64";
 constexpr char16_t kLocalDriverDirectory[] = u"C:\\Windows\\System32\\spool\\drivers\\x64";
 
 // The server part of a connection name "\\server\printer"; empty when the
@@ -215,7 +60,7 @@ HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
   SetText(key, u"Printer Driver", Text(info->pDriverName));
   SetDword(key, u"Attributes", (info->Attributes & ~DWORD(PRINTER_ATTRIBUTE_NETWORK)) | PRINTER_ATTRIBUTE_LOCAL);
   RegCloseKey(key);
-  return NewHandle(name);
+  return NewHandle(name, PRINTER_ALL_ACCESS);
 }
 
 BOOL AddPrinterConnectionW(LPWSTR pName) {
@@ -279,7 +124,8 @@ BOOL DeletePrinter(HANDLE hPrinter) {
   return TRUE;
 }
 
-BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID) {
+BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault) {
+  CountCall("OpenPrinterW");
   if (phPrinter == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -287,19 +133,31 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID) {
   *phPrinter = nullptr;
   const std::u16string name = Text(pPrinterName);
   if (plat::IsXcvMonitorName(name)) return plat::OpenXcvChannel(name, phPrinter) ? TRUE : FALSE;
+  // Administering a printer is for administrators (and the spooler's own
+  // account); everyone else gets the right to use it.
+  DWORD access = PRINTER_ACCESS_USE;
+  if (pDefault != nullptr) {
+    const DWORD desired = static_cast<const PRINTER_DEFAULTSW*>(pDefault)->DesiredAccess;
+    if (desired != 0) access = desired;
+  }
+  const bool fAdministrator = plat::Identity::Current().IsAdministrator();
   AsSpooler self;
   if (name.empty() || !PrinterExists(name)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;
   }
-  *phPrinter = NewHandle(name);
+  if ((access & ~DWORD(PRINTER_ACCESS_USE | READ_CONTROL)) != 0 && !fAdministrator) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  *phPrinter = NewHandle(name, access);
   return TRUE;
 }
 
 BOOL ClosePrinter(HANDLE hPrinter) {
   if (plat::CloseXcvChannel(hPrinter)) return TRUE;
-  std::lock_guard<std::mutex> lock(g_lock);
-  if (g_printers.erase(reinterpret_cast<uintptr_t>(hPrinter)) == 0) {
+  CountCall("ClosePrinter");
+  if (!CloseHandleOf(hPrinter)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
@@ -307,23 +165,80 @@ BOOL ClosePrinter(HANDLE hPrinter) {
 }
 
 BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
+  CountCall("GetPrinterW");
+  // The user's own DEVMODE (level 9) belongs to the caller, not to the spooler.
+  const std::u16string user = plat::Identity::Current().Sid();
   AsSpooler self;
   std::u16string name;
   HKEY key = nullptr;
-  if (!OpenPrinterKeyAtLevel(hPrinter, Level == 2 || Level == 4, name, key)) return FALSE;
+  const bool fLevel = Level == 2 || Level == 4 || Level == 5 || Level == 7 || Level == 8 || Level == 9;
+  if (!OpenPrinterKeyAtLevel(hPrinter, fLevel, name, key)) return FALSE;
+  DWORD error = 0;
+  if (seam::RefuseGetPrinterLevel(Level, &error)) {
+    RegCloseKey(key);
+    if (pcbNeeded != nullptr) *pcbNeeded = 0;
+    SetLastError(error);
+    return FALSE;
+  }
   const std::optional<std::u16string> server = ReadText(key, u"Server");
   const std::optional<std::u16string> share = ReadText(key, u"Share Name");
   const std::optional<std::u16string> port = ReadText(key, u"Port");
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
+  const std::optional<std::u16string> comment = ReadText(key, u"Description");
+  const std::optional<std::u16string> location = ReadText(key, u"Location");
+  const std::optional<std::u16string> guid = ReadText(key, u"ObjectGUID");
   const DWORD attributes = ReadDword(key, u"Attributes", PRINTER_ATTRIBUTE_LOCAL);
+  const DWORD action = ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH);
+  std::vector<BYTE> devmode;
+  ReadRaw(key, u"Default DevMode", &devmode);
+  std::vector<BYTE> userDevmode;
+  if (Level == 9) ReadRaw(key, (u"DevMode " + user).c_str(), &userDevmode);
   RegCloseKey(key);
-  if (Level == 4) {
-    PRINTER_INFO_4W info{};
-    info.Attributes = attributes;
-    Packer packer(sizeof(info));
-    packer.Add(&info.pPrinterName, name);
-    packer.Add(&info.pServerName, server);
-    return packer.Emit(&info, sizeof(info), pPrinter, cbBuf, pcbNeeded);
+  // The structure is laid out locally; a failed read of the seam still
+  // answers the size it would need.
+  auto emit = [&](const void* local, size_t size, Packer& packer) -> BOOL {
+    if (pPrinter != nullptr && cbBuf >= packer.Size() && seam::FailGetPrinterRead(Level, &error)) {
+      if (pcbNeeded != nullptr) *pcbNeeded = packer.Size();
+      SetLastError(error);
+      return FALSE;
+    }
+    return packer.Emit(local, size, pPrinter, cbBuf, pcbNeeded);
+  };
+  switch (Level) {
+    case 4: {
+      PRINTER_INFO_4W info{};
+      info.Attributes = attributes;
+      Packer packer(sizeof(info));
+      packer.Add(&info.pPrinterName, name);
+      packer.Add(&info.pServerName, server);
+      return emit(&info, sizeof(info), packer);
+    }
+    case 5: {
+      PRINTER_INFO_5W info{};
+      info.Attributes = attributes;
+      info.DeviceNotSelectedTimeout = 15000;
+      info.TransmissionRetryTimeout = 45000;
+      Packer packer(sizeof(info));
+      packer.Add(&info.pPrinterName, name);
+      packer.Add(&info.pPortName, port ? port : std::optional<std::u16string>(u""));
+      return emit(&info, sizeof(info), packer);
+    }
+    case 7: {
+      PRINTER_INFO_7W info{};
+      info.dwAction = action;
+      Packer packer(sizeof(info));
+      packer.Add(&info.pszObjectGUID, action == DSPRINT_PUBLISH ? guid : std::nullopt);
+      return emit(&info, sizeof(info), packer);
+    }
+    case 8:
+    case 9: {
+      PRINTER_INFO_8W info{};
+      Packer packer(sizeof(info));
+      packer.AddBlock(reinterpret_cast<void**>(&info.pDevMode), Level == 8 ? devmode : userDevmode);
+      return emit(&info, sizeof(info), packer);
+    }
+    default:
+      break;
   }
   PRINTER_INFO_2W info{};
   info.Attributes = attributes;
@@ -333,13 +248,17 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   packer.Add(&info.pShareName, share ? share : std::optional<std::u16string>(u""));
   packer.Add(&info.pPortName, port ? port : std::optional<std::u16string>(u""));
   packer.Add(&info.pDriverName, driver ? driver : std::optional<std::u16string>(u""));
+  packer.Add(&info.pComment, comment);
+  packer.Add(&info.pLocation, location);
+  packer.AddBlock(reinterpret_cast<void**>(&info.pDevMode), devmode);
   packer.Add(&info.pPrintProcessor, std::u16string(u"winprint"));
   packer.Add(&info.pDatatype, std::u16string(u"RAW"));
-  return packer.Emit(&info, sizeof(info), pPrinter, cbBuf, pcbNeeded);
+  return emit(&info, sizeof(info), packer);
 }
 
 BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
-  if (Level != 2 && Level != 3) {
+  CountCall("AddPrinterDriverW");
+  if (Level != 2 && Level != 3 && Level != 6) {
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
   }
@@ -363,7 +282,21 @@ BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
   SetText(key, u"Driver", Text(info2->pDriverPath));
   SetText(key, u"Data File", Text(info2->pDataFile));
   SetText(key, u"Configuration File", Text(info2->pConfigFile));
-  if (Level == 3) {
+  if (Level == 6) {
+    const auto* info6 = reinterpret_cast<const DRIVER_INFO_6W*>(pDriverInfo);
+    SetText(key, u"Manufacturer", Text(info6->pszMfgName));
+    SetText(key, u"OEM URL", Text(info6->pszOEMUrl));
+    SetText(key, u"HardwareID", Text(info6->pszHardwareID));
+    SetText(key, u"Provider", Text(info6->pszProvider));
+    const ULONGLONG version = info6->dwlDriverVersion;
+    const FILETIME date = info6->ftDriverDate;
+    BYTE bytes[16];
+    for (int i = 0; i < 8; ++i) bytes[i] = BYTE(version >> (8 * i));
+    for (int i = 0; i < 4; ++i) bytes[8 + i] = BYTE(date.dwLowDateTime >> (8 * i));
+    for (int i = 0; i < 4; ++i) bytes[12 + i] = BYTE(date.dwHighDateTime >> (8 * i));
+    RegSetValueExW(key, u"DriverVersionAndDate", 0, REG_BINARY, bytes, sizeof(bytes));
+  }
+  if (Level == 3 || Level == 6) {
     const auto* info3 = reinterpret_cast<const DRIVER_INFO_3W*>(pDriverInfo);
     SetText(key, u"Help File", Text(info3->pHelpFile));
     SetText(key, u"Monitor", Text(info3->pMonitorName));
@@ -382,10 +315,16 @@ BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
 
 BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo, DWORD cbBuf,
                        LPDWORD pcbNeeded) {
+  CountCall("GetPrinterDriverW");
   AsSpooler self;
   std::u16string name;
   HKEY key = nullptr;
-  if (!OpenPrinterKeyAtLevel(hPrinter, Level >= 1 && Level <= 3, name, key)) return FALSE;
+  if (!OpenPrinterKeyAtLevel(hPrinter, (Level >= 1 && Level <= 3) || Level == 6, name, key)) return FALSE;
+  BOOL answered = FALSE;
+  if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) {
+    RegCloseKey(key);
+    return answered;
+  }
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   RegCloseKey(key);
   const std::u16string path = std::u16string(kDriversKey) + u"\\" + driver.value_or(u"");
@@ -401,6 +340,12 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   const auto helpFile = ReadText(key, u"Help File");
   const auto monitor = ReadText(key, u"Monitor");
   const auto datatype = ReadText(key, u"Datatype");
+  const auto manufacturer = ReadText(key, u"Manufacturer");
+  const auto url = ReadText(key, u"OEM URL");
+  const auto hardwareId = ReadText(key, u"HardwareID");
+  const auto provider = ReadText(key, u"Provider");
+  std::vector<BYTE> versionAndDate;
+  ReadRaw(key, u"DriverVersionAndDate", &versionAndDate);
   auto dependent = ReadText(key, u"Dependent Files", true);
   RegCloseKey(key);
   if (Level == 1) {
@@ -409,16 +354,22 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
     packer.Add(&info.pName, driver);
     return packer.Emit(&info, sizeof(info), pDriverInfo, cbBuf, pcbNeeded);
   }
-  DRIVER_INFO_3W info{};
+  DRIVER_INFO_6W info{};
   info.cVersion = version;
-  const size_t size = Level == 2 ? sizeof(DRIVER_INFO_2W) : sizeof(DRIVER_INFO_3W);
+  if (versionAndDate.size() == 16) {
+    for (int i = 7; i >= 0; --i) info.dwlDriverVersion = info.dwlDriverVersion << 8 | versionAndDate[size_t(i)];
+    for (int i = 3; i >= 0; --i) info.ftDriverDate.dwLowDateTime = info.ftDriverDate.dwLowDateTime << 8 | versionAndDate[size_t(8 + i)];
+    for (int i = 3; i >= 0; --i) info.ftDriverDate.dwHighDateTime = info.ftDriverDate.dwHighDateTime << 8 | versionAndDate[size_t(12 + i)];
+  }
+  const size_t size =
+      Level == 2 ? sizeof(DRIVER_INFO_2W) : Level == 3 ? sizeof(DRIVER_INFO_3W) : sizeof(DRIVER_INFO_6W);
   Packer packer(size);
   packer.Add(&info.pName, driver);
   packer.Add(&info.pEnvironment, std::u16string(kEnvironment));
   packer.Add(&info.pDriverPath, driverPath);
   packer.Add(&info.pDataFile, dataFile);
   packer.Add(&info.pConfigFile, configFile);
-  if (Level == 3) {
+  if (Level >= 3) {
     packer.Add(&info.pHelpFile, helpFile);
     // The packer adds one NUL; the stored list already ends with its own.
     if (dependent && !dependent->empty() && dependent->back() == u'\0') dependent->pop_back();
@@ -427,7 +378,20 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
     packer.Add(&info.pMonitorName, monitor);
     packer.Add(&info.pDefaultDataType, datatype);
   }
-  return packer.Emit(&info, size, pDriverInfo, cbBuf, pcbNeeded);
+  if (Level == 6) {
+    packer.Add(&info.pszMfgName, manufacturer);
+    packer.Add(&info.pszOEMUrl, url);
+    packer.Add(&info.pszHardwareID, hardwareId);
+    packer.Add(&info.pszProvider, provider);
+  }
+  if (!packer.Emit(&info, size, pDriverInfo, cbBuf, pcbNeeded)) return FALSE;
+  // Damaged information arrives all the same, with the error.
+  DWORD error = 0;
+  if (seam::FailGetPrinterDriverRead(Level, &error)) {
+    SetLastError(error);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
@@ -458,31 +422,61 @@ BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR, DWORD Level, LPBYTE pDrive
 
 DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, LPDWORD pType, LPBYTE pData,
                         DWORD nSize, LPDWORD pcbNeeded) {
+  CountCall("GetPrinterDataExW");
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   if (pcbNeeded == nullptr) return ERROR_INVALID_PARAMETER;
   AsSpooler self;
   HKEY key = nullptr;
-  DWORD status = OpenDataKey(name, Text(pKeyName), false, &key);
-  if (status != ERROR_SUCCESS) return status;
-  DWORD size = 0;
-  status = DWORD(RegQueryValueExW(key, pValueName, nullptr, pType, nullptr, &size));
-  if (status == ERROR_SUCCESS) {
-    *pcbNeeded = size;
-    if (size > nSize || (pData == nullptr && size != 0)) {
-      status = ERROR_MORE_DATA;
-    } else {
-      DWORD got = nSize;
-      status = DWORD(RegQueryValueExW(key, pValueName, nullptr, pType, pData, &got));
-      if (status == ERROR_SUCCESS) *pcbNeeded = got;
+  DWORD status = ERROR_SUCCESS;
+  // What the spooler publishes of the driver: its print languages.
+  const bool fPublished = Text(pKeyName) == u"DsDriver" && Text(pValueName) == u"printLanguage";
+  if (fPublished) {
+    status = OpenDataKey(name, std::u16string(), false, &key);
+    if (status != ERROR_SUCCESS) return status;
+    const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
+    RegCloseKey(key);
+    const std::u16string path = std::u16string(kDriversKey) + u"\\" + driver.value_or(u"");
+    if (!driver || driver->empty() || RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return ERROR_FILE_NOT_FOUND;
+  }
+  // A writer elsewhere may enlarge the value between a size query and a read.
+  const DWORD growth = pData != nullptr && nSize != 0 ? seam::GrowthBeforeRead(Text(pValueName)) : 0;
+  HKEY grown = nullptr;
+  if (growth != 0 && OpenDataKey(name, Text(pKeyName), false, &grown) == ERROR_SUCCESS) {
+    std::vector<BYTE> data;
+    DWORD type = 0;
+    const bool fRead = ReadRaw(grown, pValueName, &data, &type);
+    RegCloseKey(grown);
+    if (fRead) {
+      data.resize(data.size() + growth, 0);
+      HKEY writable = nullptr;
+      std::u16string path = KeyOf(name);
+      if (!Text(pKeyName).empty()) path += u"\\" + Text(pKeyName);
+      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_WRITE, &writable) == ERROR_SUCCESS) {
+        RegSetValueExW(writable, pValueName, 0, type, data.data(), DWORD(data.size()));
+        RegCloseKey(writable);
+      }
     }
   }
-  RegCloseKey(key);
+  // One query: the registry answers the size when the room is short.
+  DWORD size = pData != nullptr ? nSize : 0;
+  if (fPublished) {
+    status = DWORD(RegQueryValueExW(key, pValueName, nullptr, pType, pData, &size));
+    RegCloseKey(key);
+  } else {
+    status = QueryDataValue(hPrinter, name, Text(pKeyName), pValueName, pType, pData, &size);
+  }
+  if (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+    *pcbNeeded = size;
+    if (status == ERROR_SUCCESS && pData == nullptr && size != 0) status = ERROR_MORE_DATA;
+  }
   return status;
 }
 
 DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type, LPBYTE pData,
                         DWORD cbData) {
+  CountCall("SetPrinterDataExW");
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   AsSpooler self;
@@ -505,6 +499,7 @@ DWORD SetPrinterDataW(HANDLE hPrinter, LPWSTR pValueName, DWORD Type, LPBYTE pDa
 
 DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, DWORD cbEnumValues,
                          LPDWORD pcbEnumValues, LPDWORD pnEnumValues) {
+  CountCall("EnumPrinterDataExW");
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   if (pcbEnumValues == nullptr || pnEnumValues == nullptr) return ERROR_INVALID_PARAMETER;
@@ -533,6 +528,8 @@ DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, 
   size_t total = values.size() * sizeof(PRINTER_ENUM_VALUESW);
   for (const Value& v : values) total += (v.name.size() + 1) * sizeof(char16_t) + v.data.size();
   *pcbEnumValues = DWORD(total);
+  // A size query learns the number of values with the room they need.
+  *pnEnumValues = DWORD(values.size());
   if (pEnumValues == nullptr || cbEnumValues < total) return values.empty() ? ERROR_SUCCESS : ERROR_MORE_DATA;
   auto* records = reinterpret_cast<PRINTER_ENUM_VALUESW*>(pEnumValues);
   BYTE* next = pEnumValues + values.size() * sizeof(PRINTER_ENUM_VALUESW);
@@ -554,6 +551,7 @@ DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, 
 }
 
 DWORD DeletePrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName) {
+  CountCall("DeletePrinterDataExW");
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   AsSpooler self;

@@ -6,6 +6,8 @@
 // data in sub-keys: "PrinterDriverData" for GetPrinterDataW, the named key
 // for GetPrinterDataExW. The spooler works as the local system account,
 // whoever calls it.
+#include <cstddef>
+
 #include "Devmode.h"
 #include "LastError.h"
 #include "PlatformTypes.h"
@@ -53,6 +55,37 @@ typedef struct _PRINTER_INFO_4W {
   DWORD Attributes;
 } PRINTER_INFO_4W, *PPRINTER_INFO_4W, *LPPRINTER_INFO_4W;
 
+typedef struct _PRINTER_INFO_5W {
+  LPWSTR pPrinterName;
+  LPWSTR pPortName;
+  DWORD Attributes;
+  DWORD DeviceNotSelectedTimeout;
+  DWORD TransmissionRetryTimeout;
+} PRINTER_INFO_5W, *PPRINTER_INFO_5W, *LPPRINTER_INFO_5W;
+
+typedef struct _PRINTER_INFO_7W {
+  LPWSTR pszObjectGUID;
+  DWORD dwAction;
+} PRINTER_INFO_7W, *PPRINTER_INFO_7W, *LPPRINTER_INFO_7W;
+
+// Level 8: the printer's global default DEVMODE; level 9: the calling
+// user's own default DEVMODE.
+typedef struct _PRINTER_INFO_8W {
+  LPDEVMODEW pDevMode;
+} PRINTER_INFO_8W, *PPRINTER_INFO_8W, *LPPRINTER_INFO_8W;
+
+typedef struct _PRINTER_INFO_9W {
+  LPDEVMODEW pDevMode;
+} PRINTER_INFO_9W, *PPRINTER_INFO_9W, *LPPRINTER_INFO_9W;
+
+#ifndef DSPRINT_PUBLISH
+#define DSPRINT_PUBLISH 0x00000001
+#define DSPRINT_UPDATE 0x00000002
+#define DSPRINT_UNPUBLISH 0x00000004
+#define DSPRINT_REPUBLISH 0x00000008
+#define DSPRINT_PENDING 0x80000000
+#endif
+
 typedef struct _PRINTER_DEFAULTSW {
   LPWSTR pDatatype;
   LPDEVMODEW pDevMode;
@@ -99,6 +132,29 @@ typedef struct _DRIVER_INFO_3W {
   LPWSTR pDefaultDataType;
 } DRIVER_INFO_3W, *PDRIVER_INFO_3W, *LPDRIVER_INFO_3W;
 
+// Level 6 adds the driver package's identity to level 3 (pszProvider lies
+// at byte offset 128).
+typedef struct _DRIVER_INFO_6W {
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+  LPWSTR pHelpFile;
+  LPWSTR pDependentFiles;
+  LPWSTR pMonitorName;
+  LPWSTR pDefaultDataType;
+  LPWSTR pszzPreviousNames;
+  FILETIME ftDriverDate;
+  ULONGLONG dwlDriverVersion;
+  LPWSTR pszMfgName;
+  LPWSTR pszOEMUrl;
+  LPWSTR pszHardwareID;
+  LPWSTR pszProvider;
+} DRIVER_INFO_6W, *PDRIVER_INFO_6W, *LPDRIVER_INFO_6W;
+static_assert(sizeof(LPWSTR) != 8 || offsetof(DRIVER_INFO_6W, pszProvider) == 128, "DRIVER_INFO_6W layout");
+
 typedef struct _PRINTER_ENUM_VALUESW {
   LPWSTR pValueName;
   DWORD cbValueName;
@@ -116,18 +172,34 @@ PLATSPOOL_API BOOL DeletePrinter(HANDLE hPrinter);
 // information names the server. Connecting again succeeds.
 PLATSPOOL_API BOOL AddPrinterConnectionW(LPWSTR pName);
 PLATSPOOL_API BOOL DeletePrinterConnectionW(LPWSTR pName);
-// The default settings (PRINTER_DEFAULTSW) are not used: every caller gets
-// the access it asks for.
+// The access asked for in PRINTER_DEFAULTSW is granted as asked, except that
+// anything beyond PRINTER_ACCESS_USE (and READ_CONTROL) is for
+// administrators and the spooler's account only: others get
+// ERROR_ACCESS_DENIED. No defaults, or no access asked, grants
+// PRINTER_ACCESS_USE.
 PLATSPOOL_API BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault);
 PLATSPOOL_API BOOL ClosePrinter(HANDLE hPrinter);
-// Levels 2 and 4: the structure, then its texts. pServerName is set only for
-// a connection to another machine's printer.
+// Levels 2, 4, 5, 7, 8 and 9: the structure, then its DEVMODE, then its
+// texts. pServerName is set only for a connection to another machine's
+// printer; levels 2 and 8 carry the printer's stored global DEVMODE, level 9
+// the calling user's own (null until one is set).
 PLATSPOOL_API BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded);
+// Levels 2 (share, port, driver, comment, location, attributes, global
+// DEVMODE), 5 (port, attributes), 7 (directory publishing) and 9 (the calling
+// user's DEVMODE); Command must be 0. Levels 2, 5 and 7 need a handle opened
+// with PRINTER_ACCESS_ADMINISTER; a DEVMODE whose size fields do not hold
+// together is ERROR_INVALID_PARAMETER.
+PLATSPOOL_API BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
+// The names of the sub-keys of a printer-data key: NUL-terminated, ended by
+// an empty name. ERROR_MORE_DATA with the size needed when the buffer is
+// small, ERROR_FILE_NOT_FOUND for a missing key.
+PLATSPOOL_API DWORD EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, DWORD cbSubkey,
+                                    LPDWORD pcbSubkey);
 
-// Installs a driver (levels 2 and 3) for the environment "Windows x64"; the
+// Installs a driver (levels 2, 3 and 6) for the environment "Windows x64"; the
 // file paths are kept as given. Installing the same name again replaces it.
 PLATSPOOL_API BOOL AddPrinterDriverW(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo);
-// The driver of a printer, levels 1, 2 and 3; ERROR_UNKNOWN_PRINTER_DRIVER
+// The driver of a printer, levels 1, 2, 3 and 6; ERROR_UNKNOWN_PRINTER_DRIVER
 // when the printer's driver is not installed.
 PLATSPOOL_API BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
                                      DWORD cbBuf, LPDWORD pcbNeeded);
@@ -138,7 +210,9 @@ PLATSPOOL_API BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment,
 
 // The printer-data calls answer a result code: ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer
-// is too small.
+// is too small. Under the key "DsDriver" the value "printLanguage" is what
+// the spooler publishes of the printer's driver (a multi-string). A handle
+// keeps the keys it read open until it is closed.
 PLATSPOOL_API DWORD GetPrinterDataW(HANDLE hPrinter, LPWSTR pValueName, LPDWORD pType, LPBYTE pData,
                                     DWORD nSize, LPDWORD pcbNeeded);
 PLATSPOOL_API DWORD SetPrinterDataW(HANDLE hPrinter, LPWSTR pValueName, DWORD Type, LPBYTE pData,
@@ -148,7 +222,8 @@ PLATSPOOL_API DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR
 PLATSPOOL_API DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type,
                                       LPBYTE pData, DWORD cbData);
 // The values of a printer-data key: the records first, then each name with
-// its data. ERROR_MORE_DATA with the size needed when the buffer is small.
+// its data. ERROR_MORE_DATA with the size and the number of values when the
+// buffer is small.
 PLATSPOOL_API DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, DWORD cbEnumValues,
                                        LPDWORD pcbEnumValues, LPDWORD pnEnumValues);
 PLATSPOOL_API DWORD DeletePrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName);

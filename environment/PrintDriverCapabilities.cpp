@@ -1,0 +1,346 @@
+// The driver capability word of PrintDriver: detection, the process-wide
+// cache by driver name, and the driver's installation state on a printer.
+#include <cstring>
+
+#include "DebugMessageCategories.h"
+#include "DriverLoadedContext.h"
+#include "ExceptionClasses.h"
+#include "OperatingSystem.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "Registry.h"
+#include "RevertToPrinterSelfWrapper.h"
+#include "Spooler.h"
+#include "User.h"
+
+namespace {
+
+constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
+const DebugMessageCategories kUtils = DebugMessageCategories::utils;
+
+CXString Lower(CXString cs) {
+  cs.MakeLower();
+  return cs;
+}
+
+// The handle as the traces print it (%lx: its low 32 bits).
+DWORD HandleNumber(HANDLE h) { return DWORD(reinterpret_cast<uintptr_t>(h)); }
+
+bool Holds(const CXString& krcs, LPCWSTR pszText) { return krcs.Find(pszText) >= 0; }
+
+struct StateText {
+  unsigned short usState;
+  LPCWSTR pszWritten;
+  LPCWSTR pszRecognised;
+};
+constexpr StateText kStates[] = {
+    {INSTALLSTATE_PHASE1_STARTED, u"Phase1Started", u"phase1started"},
+    {INSTALLSTATE_PHASE1_DONE, u"Phase1Done", u"phase1done"},
+    {INSTALLSTATE_PHASE2A_DONE, u"Phase2ADone", u"phase2adone"},
+    {INSTALLSTATE_PHASE2B_DONE, u"Phase2BDone", u"phase2bdone"},
+    {INSTALLSTATE_COMPLETED, u"yes", u"phase2cdone"},
+};
+
+}  // namespace
+
+ULONGLONG PrintDriver::GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest) {
+  if (!Printer::IsValidHandle(hPrinter))
+    X_THROW(ExceptionPrintDriverFailure,
+            u"PrintDriver::GetDriverInfo(HANDLE hPrinter, PrintDriverInfoType eType): Invalid Printer Handle");
+  ULONGLONG ullAnswer = m_ullCapabilities & ullRequest;
+  if (ullAnswer != 0) return ullAnswer;
+  // The name is read through an object of its own: this object's driver
+  // information stays as it was.
+  CXString csKey = PrintDriver().GetDriverName(hPrinter);
+  // The cache takes its lock for the look-up and the store, never while a
+  // detector asks the spooler.
+  ULONGLONG ullCached = 0;
+  if (m_CapabilityCaches.CheckCacheEntry(csKey, ullCached)) {
+    m_ullCapabilities = ullCached;
+    ullAnswer = m_ullCapabilities & ullRequest;
+    if (ullAnswer != 0) return ullAnswer;
+  }
+  if (ullRequest == DRVCAP_COLOR_MODE_MASK) return GetColorModeFromHandle(hPrinter) & ullRequest;
+  ullAnswer = DetectCapability(hPrinter, ullRequest) & ullRequest;
+  if (csKey.IsEmpty()) csKey = PrintDriver().GetDriverName(hPrinter);
+  m_CapabilityCaches.AddCacheEntry(csKey, m_ullCapabilities);
+  return ullAnswer;
+}
+
+ULONGLONG PrintDriver::DetectCapability(HANDLE hPrinter, ULONGLONG ullRequest) {
+  switch (ullRequest) {
+    case DRVCAP_BASE_DRIVER_MASK:
+      return GetBaseDriverTypeFromDriverInfo2(hPrinter);
+    case DRVCAP_PDL_MASK:
+      return GetPDLTypeFromHandle(hPrinter);
+    case DRVCAP_INBOX_MODE_MASK:
+      return GetInboxModeFromHandle(hPrinter);
+    default:
+      return 0;
+  }
+}
+
+ULONGLONG PrintDriver::GetCapabilities(HANDLE hPrinter) {
+  for (ULONGLONG ullRequest :
+       {DRVCAP_BASE_DRIVER_MASK, DRVCAP_PDL_MASK, DRVCAP_COLOR_MODE_MASK, DRVCAP_INBOX_MODE_MASK})
+    GetDriverCapability(hPrinter, ullRequest);
+  return m_ullCapabilities;
+}
+
+ULONGLONG PrintDriver::GetBaseDriverTypeFromDriverInfo2(HANDLE hPrinter) {
+  ULONGLONG ullResult = 0;
+  // An 8-byte value: read field by field, little-endian.
+  BYTE abStored[8] = {};
+  DWORD dwType = 0;
+  DWORD cbNeeded = 0;
+  if (Printer::GetPrinterDataExMandatoryWrapper(hPrinter, kDriverDataKey, u"xBaseDriverCaps", &dwType, abStored,
+                                                sizeof(abStored), &cbNeeded) == ERROR_SUCCESS) {
+    for (int i = 7; i >= 0; --i) ullResult = ullResult << 8 | abStored[i];
+  }
+  if (ullResult == 0) {
+    try {
+      const auto* lpDi2 = static_cast<const DRIVER_INFO_2W*>(GetDriverInfo(hPrinter, 2));
+      if (lpDi2 == nullptr) {
+        X_ASSERT(lpDi2);
+        return 0;
+      }
+      X_ASSERT(lpDi2->pDriverPath);
+      X_ASSERT(lpDi2->pConfigFile);
+      X_ASSERT(lpDi2->pName);
+      const CXString csDriverPath = Lower(CXString(lpDi2->pDriverPath));
+      const CXString csConfigFile = Lower(CXString(lpDi2->pConfigFile));
+      CXString csName(lpDi2->pName);
+      csName.MakeUpper();
+      auto CoreVersion = [&](ULONGLONG& rullLow) {
+        OperatingSystem oOs;
+        ULONGLONG ullVersion = 0;
+        if (!oOs.GetFileVersion(CXString(lpDi2->pDriverPath), ullVersion)) return false;
+        if ((ullVersion >> 32) != 0x00000003) return false;  // major 0, minor 3
+        rullLow = ullVersion & 0xFFFFFFFF;
+        return true;
+      };
+      ULONGLONG ullLow = 0;
+      if (Holds(csDriverPath, u"unidrv.dll")) {
+        ullResult = DRVCAP_BASE_UNIDRV;
+        if (CoreVersion(ullLow)) {
+          if (ullLow >= 0x05100004) ullResult |= DRVCAP_CORE_BUILD1296;
+          if (ullLow >= 0x14840000) ullResult |= DRVCAP_CORE_BUILD5252;
+        }
+      } else if (Holds(csDriverPath, u"pscript5.dll")) {
+        ullResult = DRVCAP_BASE_PSCRIPT | DRVCAP_PDL_POSTSCRIPT;
+        if (CoreVersion(ullLow) && ullLow >= 0x14840000) ullResult |= DRVCAP_CORE_BUILD5252;
+      } else if (Holds(csDriverPath, u"mxdwdrv.dll")) {
+        ullResult = Holds(csName, u" PDF") ? DRVCAP_PDL_PDF : DRVCAP_PDL_XPS;
+        if (Holds(csConfigFile, u"ps5ui.dll")) {
+          ullResult |= DRVCAP_BASE_XPS_PSCRIPT_UI;
+        } else if (Holds(csConfigFile, u"unidrvui.dll")) {
+          ullResult |= DRVCAP_BASE_XPS_UNIDRV_UI;
+        } else {
+          X_THROW(ExceptionPrintDriverFailure,
+                  u"GetBaseDriverTypeFromDriverInfo2() failed because the base driver UI dll,%s, didn't match "
+                  u"'ps5ui' or 'unidrvui'.",
+                  csConfigFile.GetLpcwstr());
+        }
+        ullResult |= DRVCAP_CORE_BUILD5252;
+      }
+    } catch (const ExceptionOperatingSystemFailure& e) {
+      X_THROW(ExceptionPrintDriverFailure, u"GetBaseDriverTypeFromDriverInfo2() failed because %s",
+              e.GetExceptionMesage().GetLpcwstr());
+    }
+  }
+  m_ullCapabilities |= ullResult;
+  return ullResult;
+}
+
+ULONGLONG PrintDriver::GetPDLTypeFromHandle(HANDLE hPrinter) {
+  ULONGLONG iPDLType = 0;
+  try {
+    X_DEBUG_MSG(kUtils, u"PrintDriver::GetPDLTypeFromHandle Handle Dump #1 0x%lx).", HandleNumber(hPrinter));
+    CXString csPersonality = GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xPDL");
+    if (csPersonality.IsEmpty()) {
+      const std::vector<CXString> vLanguages = GetDeviceFeatureValueStringsEx(hPrinter, u"DsDriver", u"printLanguage");
+      if (!vLanguages.empty()) csPersonality = vLanguages.front();
+    }
+    X_DEBUG_MSG(kUtils, u"PrintDriver::GetPDLTypeFromHandle Handle Dump #2 0x%lx).", HandleNumber(hPrinter));
+    if (csPersonality.IsEmpty()) {
+      X_ASSERT(!csPersonality.IsEmpty(),
+               u"PrintDriver::GetPDLTypeFromHandle(): Unable to find personality in the registry.  Fallback failed "
+               u"too.");
+    } else {
+      csPersonality.MakeLower();
+      static const struct {
+        LPCWSTR pszText;
+        ULONGLONG ullBit;
+      } kPersonalities[] = {{u"postscript", DRVCAP_PDL_POSTSCRIPT}, {u"hpgl2", DRVCAP_PDL_HPGL2},
+                            {u"pclxl", DRVCAP_PDL_PCLXL},           {u"xraster", DRVCAP_PDL_RASTER},
+                            {u"xps", DRVCAP_PDL_XPS},               {u"pdf", DRVCAP_PDL_PDF}};
+      for (const auto& krPersonality : kPersonalities) {
+        if (Holds(csPersonality, krPersonality.pszText)) {
+          iPDLType = krPersonality.ullBit;
+          break;
+        }
+      }
+      m_ullCapabilities |= iPDLType;
+    }
+    X_DEBUG_MSG(kUtils, u"PrintDriver::GetPDLTypeFromHandle Handle Dump #3 0x%lx).", HandleNumber(hPrinter));
+  } catch (const OrdanException& e) {
+    if (dynamic_cast<const ExceptionPrinterFailure*>(&e) == nullptr &&
+        dynamic_cast<const ExceptionPrintDriverFailure*>(&e) == nullptr)
+      throw;
+    X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::errors,
+                u"PrintDriver::GetPDLTypeFromHandle(0x%lx) failed with error %s", HandleNumber(hPrinter),
+                e.GetExceptionMesage().GetLpcwstr());
+  }
+  X_ASSERT(iPDLType, u"Failed to identify PDL! Returning zero. Many assertions will liklely follow.\n\nNew assertion "
+                     u"added Feb2015.");
+  return iPDLType;
+}
+
+ULONGLONG PrintDriver::GetColorModeFromHandle(HANDLE hPrinter) {
+  ULONGLONG ullResult = 0;
+  try {
+    const CXString csColor = GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xColor");
+    X_ASSERT(!csColor.IsEmpty(),
+             u"PrintDriver::GetColorModeFromHandle(): Unable to read driver color/mono value from PrinterDriverData.");
+    const CXString csLower = Lower(csColor);
+    if (Holds(csLower, u"color")) {
+      ullResult = DRVCAP_COLOR;
+    } else if (Holds(csLower, u"monochrome")) {
+      ullResult = DRVCAP_MONOCHROME;
+    }
+    X_DEBUG_MSG(kUtils, u"PrintDriver::GetColorModeFromHandle Handle Dump #2 0x%lx).", HandleNumber(hPrinter));
+  } catch (const ExceptionPrintDriverFailure& e) {
+    X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::errors,
+                u"PrintDriver::GetColorModeFromName(0x%lx) failed with error %s", HandleNumber(hPrinter),
+                e.GetExceptionMesage().GetLpcwstr());
+    ullResult = DRVCAP_MONOCHROME;
+  }
+  X_DEBUG_MSG(kUtils, u"PrintDriver::GetColorModeFromHandle Handle Dump #3 0x%lx).", HandleNumber(hPrinter));
+  m_ullCapabilities |= ullResult;
+  return ullResult;
+}
+
+ULONGLONG PrintDriver::GetInboxModeFromHandle(HANDLE hPrinter) {
+  ULONGLONG ullResult = DRVCAP_NOT_INBOX;
+  try {
+    const CXString csValue = GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xInbox");
+    X_ASSERT(!csValue.IsEmpty(),
+             u"PrintDriver::GetInboxModeFromHandle() failed reading inbox flag from PrinterDriverData.");
+    if (Holds(Lower(csValue), u"yes")) ullResult = DRVCAP_INBOX;
+  } catch (const ExceptionPrintDriverFailure& e) {
+    X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::errors,
+                u"PrintDriver::GetInboxModeFromHandle(LPCTSTR) failed with error %s", e.GetExceptionMesage().GetLpcwstr());
+  }
+  m_ullCapabilities |= ullResult;
+  return ullResult;
+}
+
+namespace {
+
+// The print-processor bits: those the word holds, else read once ("yes" in
+// the text means installed) and kept in the word.
+template <class Read>
+ULONGLONG PrintProcessorBits(ULONGLONG& rullWord, Read read) {
+  if ((rullWord & DRVCAP_PRINT_PROCESSOR_MASK) != 0) return rullWord & DRVCAP_PRINT_PROCESSOR_MASK;
+  ULONGLONG ullResult = DRVCAP_NO_PRINT_PROCESSOR;
+  try {
+    if (Holds(Lower(read()), u"yes")) ullResult = DRVCAP_PRINT_PROCESSOR;
+  } catch (const ExceptionPrintDriverFailure& e) {
+    X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::errors,
+                u"PrintDriver::GetPrintProcessorInstalledFromHandle(LPCTSTR) failed with error %s",
+                e.GetExceptionMesage().GetLpcwstr());
+  }
+  rullWord |= ullResult;
+  return ullResult;
+}
+
+}  // namespace
+
+ULONGLONG PrintDriver::GetPrintProcessorInstalledFromName(LPCWSTR kszPrinterName) {
+  return PrintProcessorBits(m_ullCapabilities,
+                            [&] { return GetDeviceFeatureValueString(kszPrinterName, u"xPrintProc"); });
+}
+
+ULONGLONG PrintDriver::GetPrintProcessorInstalledFromHandle(HANDLE hPrinter) {
+  return PrintProcessorBits(m_ullCapabilities,
+                            [&] { return GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xPrintProc"); });
+}
+
+bool PrintDriver::IsWcsSupported(HANDLE hPrinter) {
+  if (!OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 0)) return false;
+  if ((GetDriverCapability(hPrinter, DRVCAP_COLOR_MODE_MASK) & DRVCAP_COLOR) == 0) return false;
+  GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
+  const auto* lpDi3 = static_cast<const DRIVER_INFO_3W*>(GetDriverInfo(hPrinter, 3));
+  if (lpDi3 == nullptr) {
+    X_ASSERT(lpDi3);
+    return false;
+  }
+  if (lpDi3->pDependentFiles == nullptr) {
+    X_ASSERT(lpDi3->pDependentFiles);
+    return false;
+  }
+  for (LPCWSTR p = lpDi3->pDependentFiles; *p != 0; p += std::char_traits<char16_t>::length(p) + 1)
+    if (Lower(CXString(p)).Find(u"tindale01.dll") > 0) return true;
+  return false;
+}
+
+void PrintDriver::SetInstallationState(HANDLE hPrinter, unsigned short usState) {
+  try {
+    User oUser(CXString(u"PrinterDriver"));
+    LPCWSTR pszText = nullptr;
+    if (usState == INSTALLSTATE_NONE) pszText = u"No";
+    for (const StateText& krState : kStates)
+      if (krState.usState == usState) pszText = krState.pszWritten;
+    if (pszText == nullptr) {
+      X_ASSERT(0, u"PrintDriver::SetInstallationState(): Illegal state argument: %u", unsigned(usState));
+      pszText = u"No";
+    }
+    const CXString csText(pszText);
+    Printer oPrinter;
+    oPrinter.SetPrinterHandle(hPrinter, false);
+    CXString csName;
+    oPrinter.GetPrinterName(csName);
+    const CXString csKeyName = OrdanUtilities::ConvertPrinterNameToRegistryKey(csName, hPrinter);
+    if (oPrinter.IsRemotePrinterConnection(hPrinter)) {
+      oUser.StoreDataStringInHklmRegistry(csKeyName, CXString(u"xInstallCompleted"), false, csText, true);
+      X_DEBUG_MSG(kUtils, u"****SetInstallationState(%s) called for Ordan HKLM.", pszText);
+      return;
+    }
+    RevertToPrinterSelfWrapper oRevert;
+    if (DriverLoadedContext().IsSpoolerContext()) oRevert.RemoveImpersonationToken();
+    const bool bRC = oPrinter.SetPrinterDataEx(hPrinter, kDriverDataKey, u"xInstallCompleted", REG_SZ,
+                                               const_cast<WCHAR*>(csText.GetLpcwstr()),
+                                               DWORD((csText.GetLength() + 1) * sizeof(WCHAR)));
+    X_ASSERT(bRC, u"SetInstallationState() failed writing PrinterData!");
+    X_DEBUG_MSG(kUtils, u"****SetInstallationState(%s) called for PrinterDriverData.", pszText);
+  } catch (const ExceptionPrintDriverFailure& e) {
+    X_THROW(ExceptionPrintDriverFailure, u"An exception occurred in SetInstallationState(): %s.",
+            e.GetExceptionMesage().GetLpcwstr());
+  }
+}
+
+unsigned short PrintDriver::GetInstallationStateFromHandle(HANDLE hPrinter) {
+  try {
+    Printer oPrinter;
+    oPrinter.SetPrinterHandle(hPrinter, false);
+    CXString csText;
+    if (oPrinter.IsRemotePrinterConnection(hPrinter)) {
+      if (HasProductCabBeenExtracted(hPrinter)) csText = u"yes";
+    } else {
+      csText = GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xInstallCompleted");
+    }
+    csText.MakeLower();
+    if (csText.IsEmpty() || Holds(csText, u"no")) return INSTALLSTATE_NONE;
+    for (const StateText& krState : kStates)
+      if (Holds(csText, krState.pszRecognised)) return krState.usState;
+    if (Holds(csText, u"yes")) return INSTALLSTATE_COMPLETED;
+    return INSTALLSTATE_NONE;
+  } catch (const ExceptionPrintDriverFailure&) {
+    return INSTALLSTATE_NONE;
+  } catch (const ExceptionPrinterFailure&) {
+    return INSTALLSTATE_NONE;
+  }
+}

@@ -1,0 +1,187 @@
+#include "SpoolerFaultSeam.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Identity.h"
+#include "LastError.h"
+#include "Registry.h"
+#include "SpoolerInternal.h"
+
+namespace {
+
+struct Fault {
+  DWORD error = 0;
+  DWORD times = 0;
+};
+
+struct Growth {
+  DWORD times = 0;
+  DWORD bytes = 0;
+};
+
+std::mutex g_lock;
+std::map<std::string, DWORD> g_calls;
+std::map<std::string, std::u16string> g_callers;
+std::map<DWORD, Fault> g_refusedLevels;
+std::map<DWORD, Fault> g_failedReads;
+std::map<DWORD, Fault> g_failedDriverReads;
+Fault g_failedSet;
+std::map<std::u16string, Growth> g_growth;
+struct Answer {
+  std::vector<BYTE> bytes;
+  DWORD error = 0;
+};
+std::map<DWORD, Answer> g_driverAnswers;
+
+bool Take(Fault& fault, DWORD* error) {
+  if (fault.times == 0) return false;
+  --fault.times;
+  *error = fault.error;
+  return true;
+}
+
+bool TakeAt(std::map<DWORD, Fault>& faults, DWORD level, DWORD* error) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = faults.find(level);
+  return it != faults.end() && Take(it->second, error);
+}
+
+}  // namespace
+
+void SpoolerSeamReset() {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_calls.clear();
+  g_callers.clear();
+  g_refusedLevels.clear();
+  g_failedReads.clear();
+  g_failedDriverReads.clear();
+  g_failedSet = Fault();
+  g_growth.clear();
+  g_driverAnswers.clear();
+}
+
+DWORD SpoolerSeamCallCount(const char* pszFunction) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_calls.find(pszFunction != nullptr ? pszFunction : "");
+  return it == g_calls.end() ? 0 : it->second;
+}
+
+BOOL SpoolerSeamLastCaller(const char* pszFunction, WCHAR* pszUserName, DWORD cchUserName) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_callers.find(pszFunction != nullptr ? pszFunction : "");
+  if (it == g_callers.end() || pszUserName == nullptr || cchUserName <= it->second.size()) return FALSE;
+  std::copy(it->second.begin(), it->second.end(), pszUserName);
+  pszUserName[it->second.size()] = 0;
+  return TRUE;
+}
+
+void SpoolerSeamRefuseGetPrinterLevel(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_refusedLevels[dwLevel] = Fault{dwError, dwTimes};
+}
+
+void SpoolerSeamFailGetPrinterRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_failedReads[dwLevel] = Fault{dwError, dwTimes};
+}
+
+void SpoolerSeamFailSetPrinter(DWORD dwError, DWORD dwTimes) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_failedSet = Fault{dwError, dwTimes};
+}
+
+void SpoolerSeamFailGetPrinterDriverRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_failedDriverReads[dwLevel] = Fault{dwError, dwTimes};
+}
+
+void SpoolerSeamAnswerDriverInfo(DWORD dwLevel, const BYTE* pbInfo, DWORD cbInfo, DWORD dwError) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  Answer& answer = g_driverAnswers[dwLevel];
+  answer.bytes.assign(pbInfo, pbInfo + cbInfo);
+  answer.error = dwError;
+}
+
+void SpoolerSeamGrowPrinterData(LPCWSTR pszValueName, DWORD dwTimes, DWORD cbGrowth) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_growth[platspool::Text(pszValueName)] = Growth{dwTimes, cbGrowth};
+}
+
+namespace platspool {
+
+void CountCall(const char* function) {
+  const std::u16string caller = plat::Identity::Current().UserName();
+  std::lock_guard<std::mutex> lock(g_lock);
+  ++g_calls[function];
+  g_callers[function] = caller;
+}
+
+namespace seam {
+
+bool RefuseGetPrinterLevel(DWORD level, DWORD* error) { return TakeAt(g_refusedLevels, level, error); }
+bool FailGetPrinterRead(DWORD level, DWORD* error) { return TakeAt(g_failedReads, level, error); }
+bool FailGetPrinterDriverRead(DWORD level, DWORD* error) { return TakeAt(g_failedDriverReads, level, error); }
+
+bool FailSetPrinter(DWORD* error) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  return Take(g_failedSet, error);
+}
+
+bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_driverAnswers.find(level);
+  if (it == g_driverAnswers.end()) return false;
+  const std::vector<BYTE>& bytes = it->second.bytes;
+  if (needed != nullptr) *needed = DWORD(bytes.size());
+  if (buffer == nullptr || cbBuf < bytes.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    *result = FALSE;
+    return true;
+  }
+  if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+  // The pointer fields of DRIVER_INFO_6W: every 8-byte field from offset 8
+  // up to 136, except the driver date and version (88, 96).
+  for (size_t offset = 8; offset + 8 <= std::min<size_t>(bytes.size(), 136); offset += 8) {
+    if (offset == 88 || offset == 96) continue;
+    uint64_t relative = 0;
+    std::memcpy(&relative, buffer + offset, 8);
+    const uint64_t address = relative == 0 ? 0 : reinterpret_cast<uint64_t>(buffer) + relative;
+    std::memcpy(buffer + offset, &address, 8);
+  }
+  if (it->second.error != 0) {
+    SetLastError(it->second.error);
+    *result = FALSE;
+  } else {
+    *result = TRUE;
+  }
+  return true;
+}
+
+DWORD GrowthBeforeRead(const std::u16string& valueName) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_growth.find(valueName);
+  if (it == g_growth.end() || it->second.times == 0) return 0;
+  --it->second.times;
+  return it->second.bytes;
+}
+
+}  // namespace seam
+}  // namespace platspool
+
+void SpoolerSeamPublishPrintLanguages(LPCWSTR pszDriverName, const WCHAR* pmszLanguages, DWORD cchLanguages) {
+  platspool::AsSpooler self;
+  HKEY key = nullptr;
+  const std::u16string path = std::u16string(platspool::kDriversKey) + u"\\" + platspool::Text(pszDriverName);
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  RegSetValueExW(key, u"printLanguage", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(pmszLanguages),
+                 DWORD(cchLanguages * sizeof(WCHAR)));
+  RegCloseKey(key);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A test seam of the spooler stand-in: it makes the spooler fail the way the
+// platform's does now and then (a read failing after a good size query, a
+// level a print server does not offer, damaged driver information, a value
+// another process enlarges between two calls) and counts the calls made to
+// each exported function. Every setting holds until SpoolerSeamReset.
+#include "PlatformTypes.h"
+#include "PlatspoolExport.h"
+
+// Forgets every fault and zeroes the counters.
+PLATSPOOL_API void SpoolerSeamReset();
+// How often the exported function of that name ("GetPrinterW", ...) was called.
+PLATSPOOL_API DWORD SpoolerSeamCallCount(const char* pszFunction);
+
+// The account (user name) that made the last call of the function; false
+// when there was none or the room is too small.
+PLATSPOOL_API BOOL SpoolerSeamLastCaller(const char* pszFunction, WCHAR* pszUserName, DWORD cchUserName);
+
+// GetPrinterW at the level: the next dwTimes size queries fail with dwError
+// and a needed size of 0 (a level a print server does not offer).
+PLATSPOOL_API void SpoolerSeamRefuseGetPrinterLevel(DWORD dwLevel, DWORD dwError, DWORD dwTimes);
+// GetPrinterW at the level: the next dwTimes reads into a buffer large
+// enough fail with dwError, answering the right size in pcbNeeded.
+PLATSPOOL_API void SpoolerSeamFailGetPrinterRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes);
+// SetPrinterW: the next dwTimes calls fail with dwError and change nothing.
+PLATSPOOL_API void SpoolerSeamFailSetPrinter(DWORD dwError, DWORD dwTimes);
+// GetPrinterDriverW at the level: the next read into a buffer large enough
+// fills it and then fails with dwError (ERROR_INVALID_DATA: damaged
+// information that arrives all the same).
+PLATSPOOL_API void SpoolerSeamFailGetPrinterDriverRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes);
+// GetPrinterDriverW at the level answers the given bytes instead of the
+// driver's information: the size query asks for cbInfo bytes, and the read
+// copies them and then fails with dwError (0: succeeds). Each 8-byte
+// pointer field of the structure holds an offset from the buffer's start
+// (0: null), which the read turns into an address in the caller's buffer.
+// For exercising readers of damaged information.
+PLATSPOOL_API void SpoolerSeamAnswerDriverInfo(DWORD dwLevel, const BYTE* pbInfo, DWORD cbInfo, DWORD dwError);
+
+// GetPrinterDataExW of the value: before each of the next dwTimes reads that
+// offer room (a buffer and a size), cbGrowth zero bytes are appended to the stored value, as a
+// writer in another process would.
+PLATSPOOL_API void SpoolerSeamGrowPrinterData(LPCWSTR pszValueName, DWORD dwTimes, DWORD cbGrowth);
+
+// The multi-string the spooler publishes as "printLanguage" under the
+// printer-data key "DsDriver" of every printer that uses the driver.
+PLATSPOOL_API void SpoolerSeamPublishPrintLanguages(LPCWSTR pszDriverName, const WCHAR* pmszLanguages,
+                                                     DWORD cchLanguages);

@@ -1,0 +1,237 @@
+#include "SpoolerInternal.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "Identity.h"
+#include "LastError.h"
+#include "Registry.h"
+#include "Spooler.h"
+
+namespace platspool {
+
+namespace {
+
+struct OpenHandle {
+  std::u16string name;
+  DWORD access;
+  // Printer-data keys opened for reading, by key name.
+  std::map<std::u16string, HKEY> dataKeys;
+};
+
+std::mutex g_lock;
+std::map<uintptr_t, OpenHandle> g_printers;
+uintptr_t g_next = 0x5000;
+
+}  // namespace
+
+std::u16string Text(LPCWSTR p) { return p != nullptr ? std::u16string(p) : std::u16string(); }
+
+std::u16string KeyOf(const std::u16string& name) {
+  std::u16string key = name;
+  for (char16_t& c : key)
+    if (c == u'\\') c = u',';
+  return std::u16string(kPrintersKey) + u"\\" + key;
+}
+
+bool NameOf(HANDLE h, std::u16string* name, DWORD* access) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
+  if (it == g_printers.end()) return false;
+  if (name != nullptr) *name = it->second.name;
+  if (access != nullptr) *access = it->second.access;
+  return true;
+}
+
+HANDLE NewHandle(const std::u16string& name, DWORD access) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  const uintptr_t value = g_next;
+  g_next += 4;
+  g_printers[value] = OpenHandle{name, access, {}};
+  return reinterpret_cast<HANDLE>(value);
+}
+
+bool CloseHandleOf(HANDLE h) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
+  if (it == g_printers.end()) return false;
+  for (auto& entry : it->second.dataKeys) RegCloseKey(entry.second);
+  g_printers.erase(it);
+  return true;
+}
+
+namespace {
+
+// The kept key of a handle, opened when there is none; null with the open's
+// error when the key cannot be opened.
+HKEY KeptDataKey(HANDLE h, const std::u16string& printer, const std::u16string& keyName, bool reopen, DWORD* error) {
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
+    if (it == g_printers.end()) {
+      *error = ERROR_INVALID_HANDLE;
+      return nullptr;
+    }
+    auto kept = it->second.dataKeys.find(keyName);
+    if (kept != it->second.dataKeys.end()) {
+      if (!reopen) return kept->second;
+      RegCloseKey(kept->second);
+      it->second.dataKeys.erase(kept);
+    }
+  }
+  HKEY key = nullptr;
+  *error = OpenDataKey(printer, keyName, false, &key);
+  if (*error != ERROR_SUCCESS) return nullptr;
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
+  if (it == g_printers.end() || !it->second.dataKeys.emplace(keyName, key).second) {
+    // Closed meanwhile, or kept by another thread: this one is not kept.
+    RegCloseKey(key);
+    *error = ERROR_INVALID_HANDLE;
+    return nullptr;
+  }
+  return key;
+}
+
+}  // namespace
+
+DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16string& keyName, LPCWSTR valueName,
+                     LPDWORD type, LPBYTE data, LPDWORD size) {
+  const DWORD room = *size;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DWORD error = ERROR_SUCCESS;
+    const HKEY key = KeptDataKey(h, printer, keyName, attempt != 0, &error);
+    if (key == nullptr) return error;
+    *size = room;
+    const DWORD status = DWORD(RegQueryValueExW(key, valueName, nullptr, type, data, size));
+    // A key deleted and made again elsewhere leaves the kept one stale.
+    if (status == ERROR_SUCCESS || status == ERROR_MORE_DATA || attempt != 0) return status;
+  }
+  return ERROR_FILE_NOT_FOUND;
+}
+
+AsSpooler::AsSpooler() : m_scope(new plat::Identity::ThreadScope(plat::Identity::LocalSystem())) {}
+AsSpooler::~AsSpooler() { delete static_cast<plat::Identity::ThreadScope*>(m_scope); }
+
+bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey) {
+  if (!NameOf(hPrinter, &rName)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (!fLevelAnswered) {
+    SetLastError(ERROR_INVALID_LEVEL);
+    return false;
+  }
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(rName).c_str(), 0, KEY_READ, &rKey) != ERROR_SUCCESS) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return false;
+  }
+  return true;
+}
+
+bool PrinterExists(const std::u16string& name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+DWORD OpenDataKey(const std::u16string& printer, const std::u16string& keyName, bool create, HKEY* key) {
+  std::u16string path = KeyOf(printer);
+  if (!keyName.empty()) path += u"\\" + keyName;
+  if (create)
+    return DWORD(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                                 key, nullptr));
+  return DWORD(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, key));
+}
+
+void SetText(HKEY key, LPCWSTR valueName, const std::u16string& text) {
+  RegSetValueExW(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 DWORD((text.size() + 1) * sizeof(char16_t)));
+}
+
+void SetDword(HKEY key, LPCWSTR valueName, DWORD value) {
+  const BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
+  RegSetValueExW(key, valueName, 0, REG_DWORD, bytes, sizeof(bytes));
+}
+
+bool ReadRaw(HKEY key, LPCWSTR valueName, std::vector<BYTE>* data, DWORD* type) {
+  DWORD size = 0;
+  if (RegQueryValueExW(key, valueName, nullptr, type, nullptr, &size) != ERROR_SUCCESS) return false;
+  data->assign(size, 0);
+  if (size == 0) return true;
+  if (RegQueryValueExW(key, valueName, nullptr, type, data->data(), &size) != ERROR_SUCCESS) return false;
+  data->resize(size);
+  return true;
+}
+
+std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNuls) {
+  std::vector<BYTE> data;
+  if (!ReadRaw(key, valueName, &data)) return std::nullopt;
+  std::u16string text(data.size() / sizeof(char16_t), u'\0');
+  if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(char16_t));
+  if (keepNuls) return text;
+  const size_t end = text.find(u'\0');
+  if (end != std::u16string::npos) text.resize(end);
+  return text;
+}
+
+DWORD ReadDword(HKEY key, LPCWSTR valueName, DWORD fallback) {
+  std::vector<BYTE> data;
+  if (!ReadRaw(key, valueName, &data) || data.size() < 4) return fallback;
+  return DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24;
+}
+
+namespace {
+size_t AlignUp(size_t n) { return (n + 7) & ~size_t(7); }
+}  // namespace
+
+void Packer::Add(LPWSTR* field, const std::optional<std::u16string>& text) {
+  Item item{reinterpret_cast<void**>(field), {}, text.has_value(), false};
+  if (text) {
+    item.bytes.resize((text->size() + 1) * sizeof(char16_t));
+    std::memcpy(item.bytes.data(), text->c_str(), item.bytes.size());
+  }
+  m_items.push_back(std::move(item));
+}
+
+void Packer::AddBlock(void** field, const std::vector<BYTE>& block) {
+  m_items.push_back(Item{field, block, !block.empty(), true});
+}
+
+DWORD Packer::Size() const {
+  size_t size = AlignUp(m_size);
+  for (const Item& item : m_items)
+    if (item.block && item.present) size += AlignUp(item.bytes.size());
+  for (const Item& item : m_items)
+    if (!item.block && item.present) size += item.bytes.size();
+  return DWORD(size);
+}
+
+BOOL Packer::Emit(const void* local, size_t structSize, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded) {
+  const DWORD needed = Size();
+  if (pcbNeeded != nullptr) *pcbNeeded = needed;
+  if (pBuffer == nullptr || cbBuf < needed) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memset(pBuffer, 0, needed);
+  std::memcpy(pBuffer, local, structSize);
+  BYTE* next = pBuffer + AlignUp(structSize);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Item& item : m_items) {
+      if (item.block != (pass == 0)) continue;
+      const auto offset = reinterpret_cast<const BYTE*>(item.field) - static_cast<const BYTE*>(local);
+      BYTE* field = pBuffer + offset;
+      void* target = item.present ? next : nullptr;
+      std::memcpy(field, &target, sizeof(target));
+      if (!item.present) continue;
+      std::memcpy(next, item.bytes.data(), item.bytes.size());
+      next += item.block ? AlignUp(item.bytes.size()) : item.bytes.size();
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace platspool

@@ -1,0 +1,99 @@
+#pragma once
+// What the spooler stand-in's sources share: the open handles with the
+// access each was granted, the printers' keys in the machine hive, typed
+// reads and writes of their values, and the layout of returned structures
+// (the structure first, then the blocks and texts it points to).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlatformTypes.h"
+
+namespace platspool {
+
+constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
+constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
+constexpr char16_t kDriversKey[] =
+    u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\Version-3";
+constexpr char16_t kEnvironment[] = u"Windows x64";
+
+std::u16string Text(LPCWSTR p);
+// The key of a printer below the printers key.
+std::u16string KeyOf(const std::u16string& name);
+// The printer an open handle names, and the access it was granted.
+bool NameOf(HANDLE h, std::u16string* name, DWORD* access = nullptr);
+HANDLE NewHandle(const std::u16string& name, DWORD access);
+// Closes the handle and the data keys it kept open.
+bool CloseHandleOf(HANDLE h);
+// Queries a value of a printer-data key through a key the handle keeps open
+// (opened on first use, opened again once when it went stale).
+DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16string& keyName, LPCWSTR valueName,
+                     LPDWORD type, LPBYTE data, LPDWORD size);
+
+// The spooler acts as the local system account, whoever called it.
+class AsSpooler {
+ public:
+  AsSpooler();
+  ~AsSpooler();
+  AsSpooler(const AsSpooler&) = delete;
+  AsSpooler& operator=(const AsSpooler&) = delete;
+
+ private:
+  void* m_scope;
+};
+
+// The printer key of an open handle, for reading at a level the call
+// answers; false with the platform's error set.
+bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey);
+bool PrinterExists(const std::u16string& name);
+// A printer-data key of a printer (the printer's own key for an empty name).
+DWORD OpenDataKey(const std::u16string& printer, const std::u16string& keyName, bool create, HKEY* key);
+
+void SetText(HKEY key, LPCWSTR valueName, const std::u16string& text);
+void SetDword(HKEY key, LPCWSTR valueName, DWORD value);
+// A value's raw bytes; false when it is missing.
+bool ReadRaw(HKEY key, LPCWSTR valueName, std::vector<BYTE>* data, DWORD* type = nullptr);
+// A REG_SZ value (or a multi-string's raw text, NULs kept); absent gives nothing.
+std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNuls = false);
+DWORD ReadDword(HKEY key, LPCWSTR valueName, DWORD fallback);
+
+// Lays a structure out the spooler's way: the structure at the start of the
+// caller's buffer, then its blocks (8-byte aligned), then its texts. Absent
+// texts and blocks stay null pointers.
+class Packer {
+ public:
+  explicit Packer(size_t structSize) : m_size(structSize) {}
+  void Add(LPWSTR* field, const std::optional<std::u16string>& text);
+  void AddBlock(void** field, const std::vector<BYTE>& block);
+  DWORD Size() const;
+  // Fills pBuffer from the local copy of the structure whose fields were
+  // given to Add; they are re-pointed into pBuffer.
+  BOOL Emit(const void* local, size_t structSize, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded);
+
+ private:
+  struct Item {
+    void** field;
+    std::vector<BYTE> bytes;
+    bool present;
+    bool block;
+  };
+  size_t m_size;
+  std::vector<Item> m_items;
+};
+
+// Counts a call of an exported function for the fault seam.
+void CountCall(const char* function);
+
+}  // namespace platspool
+
+// The fault seam's questions (SpoolerFaultSeam.h); each consumes one fault.
+namespace platspool::seam {
+bool RefuseGetPrinterLevel(DWORD level, DWORD* error);
+bool FailGetPrinterRead(DWORD level, DWORD* error);
+bool FailSetPrinter(DWORD* error);
+bool FailGetPrinterDriverRead(DWORD level, DWORD* error);
+// Answers GetPrinterDriverW from bytes given to the seam; false when none are.
+bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result);
+// The bytes to append to the value before this read; 0 for none.
+DWORD GrowthBeforeRead(const std::u16string& valueName);
+}  // namespace platspool::seam

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Identity.h"
+#include "PlatformRoot.h"
+#include "Registry.h"
+#include "Spooler.h"
+#include "SpoolerFaultSeam.h"
+
+namespace {
+
+class SpoolerSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/spooler-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_root = dir;
+    plat::PlatformRoot::Set(m_root);
+    SpoolerSeamReset();
+    PRINTER_INFO_2W info{};
+    std::u16string n = u"Office", port = u"LPT1:", driver = u"Ordan Driver";
+    info.pPrinterName = n.data();
+    info.pPortName = port.data();
+    info.pDriverName = driver.data();
+    m_h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(m_h, nullptr);
+  }
+  void TearDown() override {
+    ClosePrinter(m_h);
+    SpoolerSeamReset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+  }
+  // The structure of a level, in 8-byte aligned storage.
+  static std::vector<uint64_t> Get(HANDLE h, DWORD level) {
+    DWORD needed = 0;
+    GetPrinterW(h, level, nullptr, 0, &needed);
+    std::vector<uint64_t> buffer((needed + 7) / 8 + 1);
+    EXPECT_TRUE(GetPrinterW(h, level, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed)) << GetLastError();
+    return buffer;
+  }
+  static std::vector<BYTE> Devmode(WORD extra, SHORT copies) {
+    std::vector<BYTE> bytes(sizeof(DEVMODEW) + extra, 0xA5);
+    DEVMODEW dm{};
+    dm.dmSize = sizeof(DEVMODEW);
+    dm.dmDriverExtra = extra;
+    dm.dmCopies = copies;
+    std::memcpy(bytes.data(), &dm, sizeof(dm));
+    return bytes;
+  }
+  std::string m_root;
+  HANDLE m_h = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SpoolerSettingsTest, AdministeringIsForAdministratorsAndTheSpooler) {
+  PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+  const struct {
+    plat::Identity identity;
+    PRINTER_DEFAULTSW* defaults;
+    bool opens;
+    bool administers;
+  } cases[] = {
+      {plat::Identity::Account(u"plain-user", false), &all, false, false},
+      {plat::Identity::Account(u"plain-user", false), nullptr, true, false},
+      {plat::Identity::Account(u"plain-user", false), &use, true, false},
+      {plat::Identity::Account(u"admin-user", true), &all, true, true},
+      {plat::Identity::Account(u"admin-user", true), nullptr, true, false},
+      {plat::Identity::LocalSystem(), &all, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    plat::Identity::ThreadScope scope(c.identity);
+    HANDLE h = nullptr;
+    EXPECT_EQ(bool(OpenPrinterW(const_cast<LPWSTR>(u"Office"), &h, c.defaults)), c.opens);
+    if (!c.opens) {
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+      continue;
+    }
+    PRINTER_INFO_5W info{};
+    info.Attributes = PRINTER_ATTRIBUTE_SHARED;
+    EXPECT_EQ(bool(SetPrinterW(h, 5, reinterpret_cast<LPBYTE>(&info), 0)), c.administers);
+    if (!c.administers) {
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    }
+    // A user's own DEVMODE needs no administering.
+    PRINTER_INFO_9W mine{};
+    EXPECT_TRUE(SetPrinterW(h, 9, reinterpret_cast<LPBYTE>(&mine), 0));
+    ClosePrinter(h);
+  }
+}
+
+TEST_F(SpoolerSettingsTest, LevelsCarryTheStoredDevmodes) {
+  // No DEVMODE is stored yet.
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_8W*>(Get(m_h, 8).data())->pDevMode, nullptr);
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_2W*>(Get(m_h, 2).data())->pDevMode, nullptr);
+
+  std::vector<BYTE> global = Devmode(12, 3);
+  PRINTER_INFO_2W two{};
+  std::u16string comment = u"Second floor", port = u"IP_10.0.0.9";
+  two.pComment = comment.data();
+  two.pPortName = port.data();
+  two.pDevMode = reinterpret_cast<LPDEVMODEW>(global.data());
+  two.Attributes = PRINTER_ATTRIBUTE_SHARED;
+  ASSERT_TRUE(SetPrinterW(m_h, 2, reinterpret_cast<LPBYTE>(&two), 0));
+
+  const auto level2 = Get(m_h, 2);
+  const auto* p2 = reinterpret_cast<const PRINTER_INFO_2W*>(level2.data());
+  EXPECT_EQ(std::u16string(p2->pComment), comment);
+  EXPECT_EQ(std::u16string(p2->pPortName), port);
+  EXPECT_EQ(p2->Attributes, DWORD(PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_LOCAL));
+  ASSERT_NE(p2->pDevMode, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(p2->pDevMode) % 8, 0u);
+  EXPECT_EQ(std::memcmp(p2->pDevMode, global.data(), global.size()), 0);
+  const auto level8 = Get(m_h, 8);
+  const auto* p8 = reinterpret_cast<const PRINTER_INFO_8W*>(level8.data());
+  ASSERT_NE(p8->pDevMode, nullptr);
+  EXPECT_EQ(std::memcmp(p8->pDevMode, global.data(), global.size()), 0);
+
+  // Level 9 is each user's own.
+  std::vector<BYTE> mine = Devmode(0, 7);
+  {
+    plat::Identity::ThreadScope scope(plat::Identity::Account(u"first", false));
+    PRINTER_INFO_9W nine{reinterpret_cast<LPDEVMODEW>(mine.data())};
+    ASSERT_TRUE(SetPrinterW(m_h, 9, reinterpret_cast<LPBYTE>(&nine), 0));
+    const auto level9 = Get(m_h, 9);
+    const auto* p9 = reinterpret_cast<const PRINTER_INFO_9W*>(level9.data());
+    ASSERT_NE(p9->pDevMode, nullptr);
+    EXPECT_EQ(p9->pDevMode->dmCopies, 7);
+  }
+  {
+    plat::Identity::ThreadScope scope(plat::Identity::Account(u"second", false));
+    EXPECT_EQ(reinterpret_cast<PRINTER_INFO_9W*>(Get(m_h, 9).data())->pDevMode, nullptr);
+  }
+
+  // A DEVMODE whose size does not hold together is refused and stores nothing.
+  std::vector<BYTE> bad = Devmode(0, 9);
+  reinterpret_cast<DEVMODEW*>(bad.data())->dmSize = 400;
+  two.pDevMode = reinterpret_cast<LPDEVMODEW>(bad.data());
+  EXPECT_FALSE(SetPrinterW(m_h, 2, reinterpret_cast<LPBYTE>(&two), 0));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_8W*>(Get(m_h, 8).data())->pDevMode->dmCopies, 3);
+  EXPECT_FALSE(SetPrinterW(m_h, 4, reinterpret_cast<LPBYTE>(&two), 0));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
+
+  // Level 5 and 7.
+  const auto level5 = Get(m_h, 5);
+  const auto* p5 = reinterpret_cast<const PRINTER_INFO_5W*>(level5.data());
+  EXPECT_EQ(std::u16string(p5->pPrinterName), u"Office");
+  EXPECT_EQ(std::u16string(p5->pPortName), port);
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_7W*>(Get(m_h, 7).data())->pszObjectGUID, nullptr);
+  PRINTER_INFO_7W seven{nullptr, DSPRINT_PUBLISH};
+  ASSERT_TRUE(SetPrinterW(m_h, 7, reinterpret_cast<LPBYTE>(&seven), 0));
+  const auto level7 = Get(m_h, 7);
+  const auto* p7 = reinterpret_cast<const PRINTER_INFO_7W*>(level7.data());
+  EXPECT_EQ(p7->dwAction, DWORD(DSPRINT_PUBLISH));
+  ASSERT_NE(p7->pszObjectGUID, nullptr);
+  EXPECT_EQ(std::u16string(p7->pszObjectGUID).size(), 38u);
+}
+
+TEST_F(SpoolerSettingsTest, PrinterKeysAreListed) {
+  BYTE one[4] = {1, 0, 0, 0};
+  ASSERT_EQ(SetPrinterDataExW(m_h, u"Finishing\\Trays", u"A", REG_DWORD, one, 4), 0u);
+  ASSERT_EQ(SetPrinterDataExW(m_h, u"Finishing\\Staples", u"B", REG_DWORD, one, 4), 0u);
+  DWORD needed = 0;
+  EXPECT_EQ(EnumPrinterKeyW(m_h, u"Finishing", nullptr, 0, &needed), DWORD(ERROR_MORE_DATA));
+  const std::u16string expected(u"Staples\0Trays\0\0", 15);
+  const std::u16string expected2(u"Trays\0Staples\0\0", 15);
+  ASSERT_EQ(needed, expected.size() * 2);
+  std::u16string list(needed / 2, u'x');
+  EXPECT_EQ(EnumPrinterKeyW(m_h, u"Finishing", list.data(), needed, &needed), 0u);
+  EXPECT_TRUE(list == expected || list == expected2);
+  EXPECT_EQ(EnumPrinterKeyW(m_h, u"Finishing\\Trays", list.data(), needed, &needed), 0u);
+  EXPECT_EQ(needed, 2u);
+  EXPECT_EQ(EnumPrinterKeyW(m_h, u"Missing", list.data(), needed, &needed), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(SpoolerSettingsTest, DriverLevelSixAndPublishedLanguages) {
+  std::u16string name = u"Ordan Driver", path = u"C:\\D\\unidrv.dll", data = u"C:\\D\\PABCD1234.gpd",
+                 config = u"C:\\D\\unidrvui.dll", files(u"C:\\D\\a.dll\0C:\\D\\b.ini\0\0", 23), mfg = u"Ordan",
+                 provider = u"Ordan Inc.";
+  DRIVER_INFO_6W info{};
+  info.cVersion = 3;
+  info.pName = name.data();
+  info.pDriverPath = path.data();
+  info.pDataFile = data.data();
+  info.pConfigFile = config.data();
+  info.pDependentFiles = files.data();
+  info.pszMfgName = mfg.data();
+  info.pszProvider = provider.data();
+  info.dwlDriverVersion = 0x0005003B00030000ull;
+  ASSERT_TRUE(AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&info)));
+
+  DWORD needed = 0;
+  EXPECT_FALSE(GetPrinterDriverW(m_h, nullptr, 6, nullptr, 0, &needed));
+  std::vector<uint64_t> buffer((needed + 7) / 8);
+  ASSERT_TRUE(GetPrinterDriverW(m_h, nullptr, 6, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(buffer.data());
+  LPCWSTR pProvider = nullptr;
+  std::memcpy(&pProvider, bytes + 128, sizeof(pProvider));
+  EXPECT_EQ(std::u16string(pProvider), provider);
+  const auto* p6 = reinterpret_cast<const DRIVER_INFO_6W*>(bytes);
+  EXPECT_EQ(std::u16string(p6->pszMfgName), mfg);
+  EXPECT_EQ(p6->dwlDriverVersion, info.dwlDriverVersion);
+  EXPECT_EQ(std::u16string(p6->pDependentFiles), u"C:\\D\\a.dll");
+
+  // Damaged information arrives with ERROR_INVALID_DATA.
+  SpoolerSeamFailGetPrinterDriverRead(6, ERROR_INVALID_DATA, 1);
+  std::fill(buffer.begin(), buffer.end(), 0);
+  EXPECT_FALSE(GetPrinterDriverW(m_h, nullptr, 6, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_DATA));
+  EXPECT_EQ(std::u16string(p6->pName), name);
+
+  // The spooler publishes the driver's print languages under "DsDriver".
+  DWORD type = 0;
+  EXPECT_EQ(GetPrinterDataExW(m_h, u"DsDriver", u"printLanguage", &type, nullptr, 0, &needed),
+            DWORD(ERROR_FILE_NOT_FOUND));
+  const std::u16string languages(u"PCLXL\0PostScript\0\0", 18);
+  SpoolerSeamPublishPrintLanguages(name.c_str(), languages.data(), DWORD(languages.size()));
+  std::u16string read(languages.size(), u'x');
+  EXPECT_EQ(GetPrinterDataExW(m_h, u"DsDriver", u"printLanguage", &type, reinterpret_cast<LPBYTE>(read.data()),
+                              DWORD(read.size() * 2), &needed),
+            0u);
+  EXPECT_EQ(type, DWORD(REG_MULTI_SZ));
+  EXPECT_EQ(read, languages);
+}
+
+TEST_F(SpoolerSettingsTest, FaultSeamFailsAndCounts) {
+  DWORD needed = 0;
+  // A refused level answers no size.
+  SpoolerSeamRefuseGetPrinterLevel(5, ERROR_INVALID_LEVEL, 1);
+  EXPECT_FALSE(GetPrinterW(m_h, 5, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
+  EXPECT_EQ(needed, 0u);
+  EXPECT_FALSE(GetPrinterW(m_h, 5, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+
+  // A read that fails after a good size query answers the size it needs.
+  SpoolerSeamFailGetPrinterRead(2, ERROR_INVALID_PARAMETER, 1);
+  GetPrinterW(m_h, 2, nullptr, 0, &needed);
+  std::vector<uint64_t> buffer((needed + 7) / 8);
+  DWORD second = 0;
+  EXPECT_FALSE(GetPrinterW(m_h, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &second));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(second, needed);
+  EXPECT_TRUE(GetPrinterW(m_h, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &second));
+
+  SpoolerSeamFailSetPrinter(ERROR_IO_PENDING, 1);
+  PRINTER_INFO_7W seven{nullptr, DSPRINT_PUBLISH};
+  EXPECT_FALSE(SetPrinterW(m_h, 7, reinterpret_cast<LPBYTE>(&seven), 0));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_IO_PENDING));
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_7W*>(Get(m_h, 7).data())->dwAction, DWORD(DSPRINT_UNPUBLISH));
+
+  // A value that grows between the size query and the reads.
+  BYTE data[4] = {1, 2, 3, 4};
+  ASSERT_EQ(SetPrinterDataExW(m_h, u"PrinterDriverData", u"Grows", REG_BINARY, data, 4), 0u);
+  SpoolerSeamGrowPrinterData(u"Grows", 2, 3);
+  BYTE room[16] = {};
+  DWORD type = 0;
+  EXPECT_EQ(GetPrinterDataExW(m_h, u"PrinterDriverData", u"Grows", &type, room, 4, &needed), DWORD(ERROR_MORE_DATA));
+  EXPECT_EQ(needed, 7u);
+  EXPECT_EQ(GetPrinterDataExW(m_h, u"PrinterDriverData", u"Grows", &type, room, 7, &needed), DWORD(ERROR_MORE_DATA));
+  EXPECT_EQ(needed, 10u);
+  EXPECT_EQ(GetPrinterDataExW(m_h, u"PrinterDriverData", u"Grows", &type, room, 10, &needed), 0u);
+  EXPECT_EQ(needed, 10u);
+
+  EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDataExW"), 3u);
+  EXPECT_EQ(SpoolerSeamCallCount("SetPrinterW"), 1u);
+  EXPECT_EQ(SpoolerSeamCallCount("SetPrinterDataExW"), 1u);
+  SpoolerSeamReset();
+  EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDataExW"), 0u);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Printer data reach the spooler only through the printer object: the
+// generic names of the spooler's printer-data calls are renamed here, so
+// that a direct call does not build and the error names the way to go. The
+// printer object's methods bear these names.
+#define GetPrinterData Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead
+#define GetPrinterDataEx \
+  Marrow_cannot_use_GetPrinterDataEx_use_GetPrinterDataExMandatoryWrapper_in_Printer_class_instead
+#define SetPrinterData Marrow_cannot_use_SetPrinterData_use_SetPrinterDataMandatoryWrapper_in_Printer_class_instead
+#define SetPrinterDataEx \
+  Marrow_cannot_use_SetPrinterDataEx_use_SetPrinterDataExMandatoryWrapper_in_Printer_class_instead
+#define EnumPrinterDataEx \
+  Marrow_cannot_use_EnumPrinterDataEx_use_EnumPrinterDataExMandatoryWrapper_in_Printer_class_instead
+#define DeletePrinterData \
+  Marrow_cannot_use_DeletePrinterData_use_DeletePrinterDataMandatoryWrapper_in_Printer_class_instead
+#define DeletePrinterDataEx \
+  Marrow_cannot_use_DeletePrinterDataEx_use_DeletePrinterDataExMandatoryWrapper_in_Printer_class_instead
