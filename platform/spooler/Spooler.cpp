@@ -575,6 +575,7 @@ namespace {
 
 constexpr char16_t kPrintKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print";
 std::atomic<DWORD> g_setJobFailure{0};
+std::mutex g_jobIdLock;  // one job id per StartDocPrinterW
 
 std::u16string JobKeyOf(const std::u16string& printer, DWORD jobId) {
   const std::string digits = std::to_string(jobId);
@@ -630,7 +631,7 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   }
   DWORD jobId = 0;
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_jobIdLock);
     jobId = ReadDword(print, u"NextJobId", 1);
     if (jobId == 0) jobId = 1;
     SetDword(print, u"NextJobId", jobId + 1);
