@@ -170,7 +170,7 @@ const WellKnownAccount kWellKnown[] = {
     {u"S-1-5-18", u"SYSTEM", u"NT AUTHORITY"},          {u"S-1-5-19", u"LOCAL SERVICE", u"NT AUTHORITY"},
     {u"S-1-5-20", u"NETWORK SERVICE", u"NT AUTHORITY"}, {u"S-1-1-0", u"Everyone", u""},
     {u"S-1-5-32-544", u"Administrators", u"BUILTIN"},   {u"S-1-5-32-545", u"Users", u"BUILTIN"},
-    {u"S-1-5-32-546", u"Guests", u"BUILTIN"},
+    {u"S-1-5-32-546", u"Guests", u"BUILTIN"},           {u"S-1-3-0", u"CREATOR OWNER", u""},
 };
 
 }  // namespace

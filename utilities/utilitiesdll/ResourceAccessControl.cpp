@@ -73,7 +73,8 @@ bool ResourceAccessControl::SetIntegrityLevel(DWORD dwIntegrityLevel) {
 }
 
 bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRights, int eAccessMode,
-                                                                DWORD dwIntegrityLevel, LPCWSTR pszTrustee) {
+                                                                DWORD dwIntegrityLevel, LPCWSTR pszTrustee,
+                                                                DWORD dwInheritance) {
   const bool fLabel = dwIntegrityLevel != 0 && OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 0);
   if (dwAccessRights == 0 && !fLabel) return true;
   GetHandle();
@@ -116,7 +117,7 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
       if (!fReplaced) vFiltered.push_back(e);
     }
     plat::PlatformSecurity::MergeEntry(vFiltered, eAccessMode,
-                                       {0, static_cast<BYTE>(kdwInheritToChildren), dwAccessRights, sSid});
+                                       {0, static_cast<BYTE>(dwInheritance), dwAccessRights, sSid});
     oSecurity.dacl = vFiltered;
   }
   if (fLabel) {

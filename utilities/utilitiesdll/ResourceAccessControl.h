@@ -31,8 +31,10 @@ class TOOLBASE_API ResourceAccessControl {
   // entry inherited by children, replacing the trustee's explicit entry of the
   // same direction, and labels the object at the level (no write up). Rights 0
   // or level 0 leave that part alone; level 0x2000 removes the label.
+  // dwInheritance: the entry's inheritance flags (0 for this object alone,
+  // 0xB for children only).
   bool ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRights, int eAccessMode, DWORD dwIntegrityLevel,
-                                           LPCWSTR pszTrustee);
+                                           LPCWSTR pszTrustee, DWORD dwInheritance = 0x3);
   bool GrantAccessRights(DWORD dwAccessRights, LPCWSTR pszTrustee);
   bool DenyAccessRights(DWORD dwAccessRights, LPCWSTR pszTrustee);
   bool SetAccessRights(DWORD dwAccessRights, LPCWSTR pszTrustee);
