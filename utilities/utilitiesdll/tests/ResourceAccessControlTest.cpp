@@ -6,6 +6,7 @@
 
 #include "ByteBuffer.h"
 #include "DebugMessageManager.h"
+#include "FailedChecks.h"
 #include "FileAccessControl.h"
 #include "Identity.h"
 #include "PlatformFiles.h"
@@ -14,13 +15,6 @@
 #include "RegistryAccessControl.h"
 
 namespace {
-
-int FailedChecks() {
-  int iCount = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (line.csLine.Find(u"Failure!") >= 0) ++iCount;
-  return iCount;
-}
 
 constexpr const char16_t* kFolder = u"C:\\RacTest";
 
