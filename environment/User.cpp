@@ -29,6 +29,9 @@
 #include "PlatformShell.h"
 #include "Printer.h"
 #include "XFolder.h"
+#include "FileAccessControl.h"
+#include "LastError.h"
+#include "RegistryAccessControl.h"
 
 namespace {
 constexpr char16_t kLowIntegrityKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Low";
@@ -772,4 +775,87 @@ void User::DeleteExistingLowIntegrityFolderAtInstall() {
     const CXString csFolder = GetBaseLowIntegrityFolderPathToCleanUpCreatedAtInstall(fCurrent, true);
     if (XFolder::DoesFolderExist(csFolder.GetLpcwstr()) == 1) OperatingSystem::DeleteDirectoryRecursively(csFolder, true);
   }
+}
+
+namespace {
+
+// Users may list the base and add their own sub-folder or key, not reach into
+// another user's; the creator of each gets full control of it.
+constexpr DWORD kdwUsersFolderRights = 0x1200A5;  // list, traverse, add sub-folder, attributes, read control
+constexpr DWORD kdwUsersKeyRights = 0x2001D;      // read, enumerate, notify, create sub-key
+constexpr DWORD kdwCreatorFolderRights = 0x1F01FF;
+constexpr DWORD kdwCreatorKeyRights = 0xF003F;
+constexpr DWORD kdwServiceFolderRights = 0x1301DF;
+constexpr DWORD kdwServiceKeyRights = 0xC003001F;
+constexpr DWORD kdwThisObjectOnly = 0x0;
+constexpr DWORD kdwChildrenOnly = 0xB;
+constexpr DWORD kdwFileExecute = 0x20;
+
+// The account name of a well-known SID; the fall-back (or empty) when it has none.
+CXString TrusteeName(LPCWSTR pszSid, LPCWSTR pszFallback) {
+  CXString csName;
+  if (!ResourceAccessControl::GetTrusteeNameFromStringSid(pszSid, csName)) csName = pszFallback ? pszFallback : u"";
+  return csName;
+}
+
+// Users and the creator owner as above, Network Service the service rights; all at low integrity.
+bool PrepareLowIntegrityObject(ResourceAccessControl& roObject, DWORD dwUsers, DWORD dwCreator, DWORD dwService) {
+  const CXString csUsers = TrusteeName(u"S-1-5-32-545", nullptr);
+  const CXString csCreator = TrusteeName(u"S-1-3-0", nullptr);
+  const CXString csService = TrusteeName(u"S-1-5-20", nullptr);
+  bool fOk = !csUsers.IsEmpty() && !csCreator.IsEmpty() && !csService.IsEmpty();
+  if (!csUsers.IsEmpty())
+    fOk = roObject.ChangeAccessRightsAndIntegrityLevel(dwUsers, 1, ResourceAccessControl::kdwLowIntegrity, csUsers,
+                                                       kdwThisObjectOnly) && fOk;
+  if (!csCreator.IsEmpty())
+    fOk = roObject.ChangeAccessRightsAndIntegrityLevel(dwCreator, 1, ResourceAccessControl::kdwLowIntegrity,
+                                                       csCreator, kdwChildrenOnly) && fOk;
+  if (!csService.IsEmpty())
+    fOk = roObject.ChangeAccessRightsAndIntegrityLevel(dwService, 1, ResourceAccessControl::kdwLowIntegrity,
+                                                       csService) && fOk;
+  return fOk;
+}
+
+bool DenyEveryoneExecute(const CXString& krcsFolder) {
+  FileAccessControl oFolder(krcsFolder, true);
+  return oFolder.DenyAccessRights(kdwFileExecute, TrusteeName(u"S-1-1-0", u"Everyone"));
+}
+
+}  // namespace
+
+bool User::CreateBaseLowIntegrityRegSubkeyAndSetAccessControl() {
+  SetLastError(0);
+  _HKEYREGISTRY_ eHive;
+  CXString csKeyName;
+  GetBaseLowIntegrityRegKeyNameCreatedAtInstall(eHive, csKeyName);
+  RegistryKey oRoot(eHive);
+  LONG lStatus = 0;
+  const bool bOk = RegistryKey::CreateRegistryKey(oRoot, csKeyName, 0xF003F, lStatus, false) != nullptr;
+  X_ASSERT(bOk, u"Failed to create reg key HKLM\\%s: %s", csKeyName,
+           OrdanUtilities::FormatLastErrorDisplayString(static_cast<DWORD>(lStatus), true));
+  if (!bOk) return false;
+  RegistryAccessControl oKey(eHive, csKeyName, true);
+  return PrepareLowIntegrityObject(oKey, kdwUsersKeyRights, kdwCreatorKeyRights, kdwServiceKeyRights);
+}
+
+bool User::SetBaseLowIntegrityFolderPathAccessControl(CXString& rcsPath) {
+  CXString csPath = rcsPath;
+  OperatingSystem::RemoveTrailingBackslashIfPresent(csPath);
+  FileAccessControl oFolder(csPath, true);
+  bool fOk = PrepareLowIntegrityObject(oFolder, kdwUsersFolderRights, kdwCreatorFolderRights, kdwServiceFolderRights);
+  fOk = oFolder.DenyAccessRights(kdwFileExecute, TrusteeName(u"S-1-1-0", u"Everyone")) && fOk;
+  return fOk;
+}
+
+bool User::RemoveExecutePermissionOnExistingLowIntegrityFolderV5AtInstall() {
+  CXString csBase;
+  csBase.Format(u"%s\\Ordan\\PrinterDriver\\V5.0", CommonAppData().GetLpcwstr());
+  std::vector<CXString> vFolders;
+  if (XFolder::DoesFolderExist(csBase.GetLpcwstr()) == 1) {
+    vFolders.push_back(csBase);
+    XFolder::EnumChildFoldersRecursively(csBase, vFolders);
+  }
+  bool fResult = false;
+  for (const CXString& krcsFolder : vFolders) fResult = DenyEveryoneExecute(krcsFolder);
+  return fResult;
 }

@@ -166,6 +166,15 @@ class TOOLBASE_API User {
                                                                   bool fCreate);
   // Removes the current and the previous low-integrity folder trees.
   static void DeleteExistingLowIntegrityFolderAtInstall();
+  // Creates the machine-wide low-integrity key and labels it low: Users may
+  // list it and add their own key, whose creator gets full control; Network
+  // Service may change it. True when every change succeeded.
+  static bool CreateBaseLowIntegrityRegSubkeyAndSetAccessControl();
+  // The same for a low-integrity folder, and Everyone may execute nothing in it.
+  static bool SetBaseLowIntegrityFolderPathAccessControl(CXString& rcsPath);
+  // Denies Everyone execute on the versioned driver folder and every folder
+  // below it; the result of the last folder, false with none.
+  static bool RemoveExecutePermissionOnExistingLowIntegrityFolderV5AtInstall();
 
  private:
   static CXString GetBaseLowIntegrityFolderPathCreatedAtInstall(bool fAppendSlash);

@@ -16,6 +16,7 @@
 #include "PlatformFiles.h"
 #include "PlatformLogon.h"
 #include "PlatformProcess.h"
+#include "PlatformSecurity.h"
 #include "PlatformTokens.h"
 #include "User.h"
 
@@ -348,6 +349,61 @@ TEST_F(UserRegistryTest, CacheLocationsAreNamedPerUserAndPrinter) {
   User::DeleteExistingLowIntegrityFolderAtInstall();
   EXPECT_EQ(GetFileAttributesW((strCurrent + u"\\Low").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(GetFileAttributesW(strCurrent.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+
+TEST_F(UserRegistryTest, LowIntegrityKeyAndFoldersGetTheirRightsAndLabel) {
+  plat::Identity::ThreadScope oSystem(plat::Identity::LocalSystem());
+  ASSERT_TRUE(User::CreateBaseLowIntegrityRegSubkeyAndSetAccessControl());
+  plat::ObjectSecurity oKey;
+  ASSERT_TRUE(plat::PlatformSecurity::Read(
+      plat::PlatformSecurity::KeyObjectName(u"hive12", u"Software\\Ordan\\PrinterDriver\\V5.0\\Low"), oKey));
+  EXPECT_TRUE(oKey.hasLabel);
+  EXPECT_EQ(oKey.labelLevel, 0x1000u);
+
+  const std::u16string strUsers = regkeytest::Str(User::GetCurrentUsersLowIntegrityFolderPath(true, false));
+  const CXString csLow(strUsers.substr(0, strUsers.rfind(u'\\')).c_str());
+  const CXString csUser = csLow + u"\\S-1-5-21-1-2-3-4";
+  ASSERT_TRUE(OperatingSystem::CreateDirectoryW(csUser));
+  CXString csArgument = csLow + u"\\";
+  ASSERT_TRUE(User::SetBaseLowIntegrityFolderPathAccessControl(csArgument));
+  plat::ObjectSecurity oFolder;
+  ASSERT_TRUE(plat::PlatformSecurity::Read(plat::PlatformSecurity::FileObjectName(csLow), oFolder));
+  EXPECT_EQ(oFolder.labelLevel, 0x1000u);
+  struct Expected {
+    const char16_t* sid;
+    BYTE type, flags;
+    DWORD mask;
+  } expected[] = {
+      {u"S-1-1-0", 1, 0x3, 0x20},
+      {u"S-1-5-32-545", 0, 0x0, 0x1200A5},  // no reach into another user's folder
+      {u"S-1-3-0", 0, 0xB, 0x1F01FF},
+      {u"S-1-5-20", 0, 0x3, 0x1301DF},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(std::string(e.sid, e.sid + std::char_traits<char16_t>::length(e.sid)));
+    bool fFound = false;
+    for (const auto& a : oFolder.dacl)
+      if (a.sid == e.sid && a.type == e.type && !(a.flags & 0x10)) {
+        fFound = true;
+        EXPECT_EQ(a.flags, e.flags);
+        EXPECT_EQ(a.mask, e.mask);
+      }
+    EXPECT_TRUE(fFound);
+  }
+  // Again changes nothing: one entry per trustee and direction.
+  const size_t cEntries = oFolder.dacl.size();
+  ASSERT_TRUE(User::SetBaseLowIntegrityFolderPathAccessControl(csArgument));
+  ASSERT_TRUE(plat::PlatformSecurity::Read(plat::PlatformSecurity::FileObjectName(csLow), oFolder));
+  EXPECT_EQ(oFolder.dacl.size(), cEntries);
+
+  // Every folder of the versioned tree, users' folders included, gets its own denial.
+  ASSERT_TRUE(User::RemoveExecutePermissionOnExistingLowIntegrityFolderV5AtInstall());
+  plat::ObjectSecurity oUserFolder;
+  ASSERT_TRUE(plat::PlatformSecurity::Read(plat::PlatformSecurity::FileObjectName(csUser), oUserFolder));
+  ASSERT_FALSE(oUserFolder.dacl.empty());
+  EXPECT_EQ(oUserFolder.dacl.front().sid, u"S-1-1-0");
+  EXPECT_EQ(oUserFolder.dacl.front().type, 1);
 }
 
 }  // namespace

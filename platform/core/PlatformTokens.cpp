@@ -17,7 +17,9 @@
 #include "LastError.h"
 #include "PlatformComputerName.h"
 #include "PlatformEnvironmentBlock.h"
+#include "MessageText.h"
 #include "PlatformInternal.h"
+#include "PlatformSecurity.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessInternal.h"
 #include "PlatformThreads.h"
@@ -159,6 +161,18 @@ std::u16string ComputerName() {
   return GetComputerNameW(name, &cch) ? std::u16string(name, cch) : std::u16string(u"ORDAN");
 }
 
+struct WellKnownAccount {
+  const char16_t* sid;
+  const char16_t* name;
+  const char16_t* domain;
+};
+const WellKnownAccount kWellKnown[] = {
+    {u"S-1-5-18", u"SYSTEM", u"NT AUTHORITY"},          {u"S-1-5-19", u"LOCAL SERVICE", u"NT AUTHORITY"},
+    {u"S-1-5-20", u"NETWORK SERVICE", u"NT AUTHORITY"}, {u"S-1-1-0", u"Everyone", u""},
+    {u"S-1-5-32-544", u"Administrators", u"BUILTIN"},   {u"S-1-5-32-545", u"Users", u"BUILTIN"},
+    {u"S-1-5-32-546", u"Guests", u"BUILTIN"},           {u"S-1-3-0", u"CREATOR OWNER", u""},
+};
+
 }  // namespace
 
 HANDLE GetCurrentProcess() { return INVALID_HANDLE_VALUE; }
@@ -286,10 +300,15 @@ BOOL LookupAccountSidW(LPCWSTR, PSID Sid, LPWSTR Name, LPDWORD cchName, LPWSTR R
   }
   const std::u16string text = SidText(static_cast<const BYTE*>(Sid));
   std::u16string name, domain;
-  if (text == u"S-1-5-18") {
-    name = u"SYSTEM";
-    domain = u"NT AUTHORITY";
-  } else {
+  bool wellKnown = false;
+  for (const auto& account : kWellKnown) {
+    if (text == account.sid) {
+      name = account.name;
+      domain = account.domain;
+      wellKnown = true;
+    }
+  }
+  if (!wellKnown) {
     TokenRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.lock);
     auto it = r.accounts.find(text);
@@ -304,10 +323,100 @@ BOOL LookupAccountSidW(LPCWSTR, PSID Sid, LPWSTR Name, LPDWORD cchName, LPWSTR R
   CopyName(name, Name, cchName, tooSmall);
   CopyName(domain, ReferencedDomainName, cchReferencedDomainName, tooSmall);
   if (tooSmall) {
+    // Both sizes needed, so that one retry with them succeeds.
+    *cchName = static_cast<DWORD>(name.size() + 1);
+    *cchReferencedDomainName = static_cast<DWORD>(domain.size() + 1);
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
-  if (peUse) *peUse = text == u"S-1-5-18" ? SidTypeWellKnownGroup : SidTypeUser;
+  if (peUse) *peUse = wellKnown ? SidTypeWellKnownGroup : SidTypeUser;
+  return TRUE;
+}
+
+BOOL LookupAccountNameW(LPCWSTR, LPCWSTR lpAccountName, PSID Sid, LPDWORD cbSid, LPWSTR ReferencedDomainName,
+                        LPDWORD cchReferencedDomainName, PSID_NAME_USE peUse) {
+  if (!lpAccountName || !cbSid || !cchReferencedDomainName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // "DOMAIN\name" or the name alone, compared without case as accounts are.
+  std::u16string wanted(lpAccountName);
+  const size_t slash = wanted.rfind(u'\\');
+  if (slash != std::u16string::npos) wanted = wanted.substr(slash + 1);
+  const auto same = [](const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      const char16_t x = a[i] >= u'a' && a[i] <= u'z' ? a[i] - 32 : a[i];
+      const char16_t y = b[i] >= u'a' && b[i] <= u'z' ? b[i] - 32 : b[i];
+      if (x != y) return false;
+    }
+    return true;
+  };
+  std::u16string sid, domain;
+  bool wellKnown = false;
+  for (const auto& account : kWellKnown) {
+    if (same(wanted, account.name)) {
+      sid = account.sid;
+      domain = account.domain;
+      wellKnown = true;
+    }
+  }
+  if (!wellKnown) {
+    TokenRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (const auto& [text, name] : r.accounts) {
+      if (same(wanted, name)) sid = text;
+    }
+    domain = ComputerName();
+  }
+  if (sid.empty()) {
+    SetLastError(ERROR_NONE_MAPPED);
+    return FALSE;
+  }
+  const std::vector<BYTE> bytes = SidBytes(sid);
+  bool tooSmall = false;
+  if (!Sid || *cbSid < bytes.size()) tooSmall = true;
+  const DWORD cbNeeded = static_cast<DWORD>(bytes.size());
+  CopyName(domain, ReferencedDomainName, cchReferencedDomainName, tooSmall);
+  if (tooSmall) {
+    *cbSid = cbNeeded;
+    *cchReferencedDomainName = static_cast<DWORD>(domain.size() + 1);
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(Sid, bytes.data(), bytes.size());
+  *cbSid = cbNeeded;
+  if (peUse) *peUse = wellKnown ? SidTypeWellKnownGroup : SidTypeUser;
+  return TRUE;
+}
+
+BOOL ConvertStringSidToSidW(LPCWSTR StringSid, PSID* Sid) {
+  if (!StringSid || !Sid) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::vector<BYTE> bytes = SidBytes(StringSid);
+  if (bytes.empty()) {
+    SetLastError(ERROR_INVALID_SID);
+    return FALSE;
+  }
+  void* p = LocalAlloc(0, bytes.size());
+  if (!p) return FALSE;
+  std::memcpy(p, bytes.data(), bytes.size());
+  *Sid = p;
+  return TRUE;
+}
+
+BOOL ConvertSidToStringSidW(PSID Sid, LPWSTR* StringSid) {
+  if (!Sid || !StringSid) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::u16string text = SidText(static_cast<const BYTE*>(Sid));
+  auto* p = static_cast<LPWSTR>(LocalAlloc(0, (text.size() + 1) * sizeof(WCHAR)));
+  if (!p) return FALSE;
+  std::memcpy(p, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
+  *StringSid = p;
   return TRUE;
 }
 

@@ -146,6 +146,7 @@ class TOOLBASE_API RegistryKey {
   static bool IsHkcuRegistryHiveHkuDotDefault();
 
  protected:
+  friend class RegistryAccessControl;  // hands the key's handle to the security calls
   HKEY GetRegHkey() const { return m_hKey; }
   static CXString GetSID(const RegistryKey& kroKey);
 

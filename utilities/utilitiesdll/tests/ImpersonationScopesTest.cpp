@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "DebugMessageManager.h"
+#include "FailedChecks.h"
 #include "Identity.h"
 #include "ImpersonateMainSessionUserWrapper.h"
 #include "LastError.h"
@@ -16,13 +17,6 @@
 #include "ThreadTokenManager.h"
 
 namespace {
-
-int FailedChecks() {
-  int iCount = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (line.csLine.Find(u"Failure!") >= 0) ++iCount;
-  return iCount;
-}
 
 class ImpersonationScopesTest : public testing::Test {
  protected:
