@@ -54,7 +54,7 @@ TEST_F(PortMonitorBrokerRoundTripTest, ValuesKeysAndNamesTravelBothWays) {
   ASSERT_NE(hKey, nullptr);
 
   ASSERT_TRUE(oMonitor.SetBooleanValue(hKey, CXString(u"B"), true));
-  ASSERT_TRUE(oMonitor.SetLongValue(hKey, CXString(u"L"), -5));
+  ASSERT_TRUE(oMonitor.SetLongValue(hKey, CXString(u"Long"), -5));
   ASSERT_TRUE(oMonitor.SetLong64Value(hKey, CXString(u"Q"), 1LL << 40));
   ASSERT_TRUE(oMonitor.SetStringValue(hKey, CXString(u"S"), CXString(u"text")));
   ByteBuffer bufBytes;
@@ -67,7 +67,7 @@ TEST_F(PortMonitorBrokerRoundTripTest, ValuesKeysAndNamesTravelBothWays) {
   CXString csValue;
   ByteBuffer bufRead;
   EXPECT_TRUE(oMonitor.GetBooleanValue(hKey, CXString(u"B"), fValue) && fValue);
-  EXPECT_TRUE(oMonitor.GetLongValue(hKey, CXString(u"L"), lValue));
+  EXPECT_TRUE(oMonitor.GetLongValue(hKey, CXString(u"Long"), lValue));
   EXPECT_EQ(lValue, -5);
   EXPECT_TRUE(oMonitor.GetLong64Value(hKey, CXString(u"Q"), llValue));
   EXPECT_EQ(llValue, 1LL << 40);
@@ -101,7 +101,7 @@ TEST_F(PortMonitorBrokerRoundTripTest, ValuesKeysAndNamesTravelBothWays) {
   EXPECT_TRUE(csValue.IsEmpty());
 
   // Multiple values, rebased into the caller's buffer.
-  std::u16string strL = u"L", strT = u"T";
+  std::u16string strL = u"Long", strT = u"T";
   std::vector<value_entW> vEntries(2);
   vEntries[0].ve_valuename = strL.data();
   vEntries[1].ve_valuename = strT.data();
@@ -139,7 +139,7 @@ TEST_F(PortMonitorBrokerRoundTripTest, ValuesKeysAndNamesTravelBothWays) {
   EXPECT_EQ(oMonitor.CloseKey(hCopy), 0u);
   EXPECT_EQ(oMonitor.CloseKey(hKey), 0u);
   // A closed handle is no handle.
-  EXPECT_FALSE(oMonitor.GetLongValue(hKey, CXString(u"L"), lValue));
+  EXPECT_FALSE(oMonitor.GetLongValue(hKey, CXString(u"Long"), lValue));
   EXPECT_EQ(oMonitor.GetStatus(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
   // Machine-wide product keys are the administrators'.

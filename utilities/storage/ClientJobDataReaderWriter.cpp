@@ -53,7 +53,7 @@ CXString IdText(int iId) {
   return cs;
 }
 
-// An entry at iAt: "S" or "L", decimal digits, "=", a value, ";". Fills the
+// An entry at iAt: the letter S or L, decimal digits, "=", a value, ";". Fills the
 // type, identifier (saturated beyond 32 bits) and value bounds; the entry's
 // end past its ";", -1 when no entry starts there, -2 when a key starts there
 // whose ";" is missing.
