@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ByteBuffer.h"
+#include "MemoryPoolAllocatorServices.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
@@ -132,6 +133,14 @@ ClientJobDataReaderWriter::ClientJobDataReaderWriter(HANDLE hPrinter, DWORD dwJo
 }
 
 ClientJobDataReaderWriter::~ClientJobDataReaderWriter() = default;
+
+void* ClientJobDataReaderWriter::operator new(size_t cb) {
+  return MemoryPoolAllocatorServices::AllocateObjectsFromPool(1, cb);
+}
+
+void ClientJobDataReaderWriter::operator delete(void* pv, size_t cb) {
+  MemoryPoolAllocatorServices::ReturnObjectsToPool(pv, cb);
+}
 
 bool ClientJobDataReaderWriter::ReadJobText(CXString& rcsText) {
   m_pJobInfo = m_oPrintJob.GetJobInfo(m_hPrinter, m_dwJobId, 2);

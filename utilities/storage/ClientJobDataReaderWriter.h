@@ -11,6 +11,7 @@
 // as it is then, so that what another instance committed meanwhile stays.
 // No failure throws: a job that cannot be read gives an empty text, reads
 // answer false and a commit writes nothing.
+#include <cstddef>
 #include <vector>
 
 #include "CXString.h"
@@ -26,6 +27,10 @@ class TOOLBASE_API ClientJobDataReaderWriter {
   virtual ~ClientJobDataReaderWriter();
   ClientJobDataReaderWriter(const ClientJobDataReaderWriter&) = delete;
   ClientJobDataReaderWriter& operator=(const ClientJobDataReaderWriter&) = delete;
+  // Instances (of derived classes too) come from the library's pooled
+  // allocation and go back to it.
+  static void* operator new(size_t cb);
+  static void operator delete(void* pv, size_t cb);
 
   // The newest entry of the identifier with the type asked for; the output
   // is emptied (0) first. A number outside 32 bits is not found.

@@ -15,6 +15,7 @@
 #include "CodePages.h"
 #include "Fdi.h"
 #include "LastError.h"
+#include "MemoryPoolAllocatorServices.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "PlatformFiles.h"
@@ -273,6 +274,10 @@ CCabFileMpt::CCabFileMpt(const CXString& krcsCabFilePath)
     : m_csCabFilePath(krcsCabFilePath), m_csCabFilePathToUnpack(krcsCabFilePath) {}
 
 CCabFileMpt::~CCabFileMpt() = default;
+
+void* CCabFileMpt::operator new(size_t cb) { return MemoryPoolAllocatorServices::AllocateObjectsFromPool(1, cb); }
+
+void CCabFileMpt::operator delete(void* pv, size_t cb) { MemoryPoolAllocatorServices::ReturnObjectsToPool(pv, cb); }
 
 void CCabFileMpt::SetExtractionCaps(DWORD dwMaxMembers, ULONGLONG ullMaxBytes) {
   m_dwMaxMembers = dwMaxMembers;

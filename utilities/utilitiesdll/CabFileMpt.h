@@ -12,6 +12,8 @@
 // file, and a file it would have replaced stays as it was. A cabinet that
 // carries the maker's signature ("ODCF") is read as if it carried the
 // standard one; the file itself is neither changed nor copied.
+#include <cstddef>
+
 #include "CXString.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
@@ -33,6 +35,9 @@ class TOOLBASE_API CCabFileMpt {
   virtual ~CCabFileMpt();
   CCabFileMpt(const CCabFileMpt&) = delete;
   CCabFileMpt& operator=(const CCabFileMpt&) = delete;
+  // Instances come from the library's pooled allocation and go back to it.
+  static void* operator new(size_t cb);
+  static void operator delete(void* pv, size_t cb);
 
   // Caps of the extractions to come: members met in the cabinet, and bytes
   // written. The defaults lie far above any product cabinet (a few

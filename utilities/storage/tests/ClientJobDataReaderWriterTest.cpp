@@ -257,4 +257,29 @@ TEST_F(ClientJobDataTest, AJobTheCallerMayNotReadGivesAnEmptyTextAndCommitsNothi
   EXPECT_EQ(u"L1=1;", Stored(m_dwJob));
 }
 
+// A class built on the reader (as the plug-ins' job-data feature is) walks
+// the working text; made with new and deleted through the base, it goes
+// back to the pool whole.
+class EntryCounter : public ClientJobDataReaderWriter {
+ public:
+  EntryCounter(HANDLE hPrinter, DWORD dwJob) : ClientJobDataReaderWriter(hPrinter, dwJob) {}
+  int CountEntries() const {
+    int n = 0;
+    for (int i = 0; i < m_sPrintProcessorParameters.GetLength(); ++i) n += m_sPrintProcessorParameters[i] == u';';
+    return n;
+  }
+  char padding[4096] = {};
+};
+
+TEST_F(ClientJobDataTest, ADerivedReaderSeesTheWorkingTextAndIsFreedThroughTheBase) {
+  Store(m_dwJob, u"S1=;L2=2;");
+  auto* pCounter = new EntryCounter(m_hPrinter, m_dwJob);
+  pCounter->AddToParameterList(3, LONG{3});
+  EXPECT_EQ(3, pCounter->CountEntries());
+  ClientJobDataReaderWriter* pBase = pCounter;
+  pBase->CommitAdditions();
+  delete pBase;
+  EXPECT_EQ(u"L3=3;S1=;L2=2;", Stored(m_dwJob));
+}
+
 }  // namespace
