@@ -9,6 +9,7 @@
 #include "OrdanException.h"
 #include "OrdanPortMonitor.h"
 #include "OrdanUtilities.h"
+#include "PrintDriver.h"
 #include "Printer.h"
 #include "RegistryKey.h"
 #include "ResourceAccessControl.h"
@@ -37,25 +38,6 @@ bool IsValidPrinterHandle(HANDLE h) { return h != nullptr && h != INVALID_HANDLE
 bool IsEmpty(LPCWSTR psz) { return psz == nullptr || *psz == 0; }
 
 CXString AsString(LPCWSTR psz) { return psz != nullptr ? CXString(psz) : CXString(); }
-
-// The installation state the driver records in the printer data
-// "xInstallCompleted": 1 not installed (or unknown), 2 phase 1 started,
-// 4 phase 1 done, 8, 16 and 32 for the later phases.
-WORD GetInstallationStateFromHandle(HANDLE hPrinter) {
-  ByteBuffer buf;
-  if (!Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
-          hPrinter, CXString(u"xInstallCompleted"), buf))
-    return 1;
-  CXString csState = buf.getAsStringValue();
-  csState.MakeLower();
-  if (csState.IsEmpty() || csState.Find(u"no") != -1) return 1;
-  if (csState.Find(u"phase1started") != -1) return 2;
-  if (csState.Find(u"phase1done") != -1) return 4;
-  if (csState.Find(u"phase2adone") != -1) return 8;
-  if (csState.Find(u"phase2bdone") != -1) return 16;
-  if (csState.Find(u"phase2cdone") != -1 || csState.Find(u"yes") != -1) return 32;
-  return 1;
-}
 
 }  // namespace
 
@@ -267,7 +249,7 @@ CXString LowRightsStorage::MakeStoragePathForRegistry(const CXString& krcsBase, 
 
 bool LowRightsStorage::IsPhase1Complete(HANDLE hPrinter) {
   if (!m_fPhase1Competed.IsInitialized() && IsValidPrinterHandle(hPrinter))
-    m_fPhase1Competed.Set(GetInstallationStateFromHandle(hPrinter) > 3);
+    m_fPhase1Competed.Set(PrintDriver().GetInstallationStateFromHandle(hPrinter) > 3);
   return m_fPhase1Competed.Get();
 }
 
@@ -409,6 +391,63 @@ bool LowRightsStorage::SetEncryptedLowRightsDataValues(LPCWSTR pszDataName, Byte
   LRS_CHECK_DATA_NAME(pszDataName);
   return WriteBlob(u"SetEncryptedLowRightsDataValues", pszDataName, DataEncrypter::ObfuscateData(rbufData),
                    pszKeyName);
+}
+
+ByteBuffer LowRightsStorage::ReadFromDisk(LPCWSTR pszMethod, const ByteBuffer& krbufDefault) {
+  ByteBuffer bufResult;
+  CXString csTag(u"LowRightsStorage_");
+  csTag += pszMethod;
+  XMutex oLock(MakeLockName(csTag.GetLpcwstr()));
+  if (oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) {
+    try {
+      IsDiskReadOnly();
+      bufResult = krbufDefault;
+    }
+    LRS_CATCH_FRAME(pszMethod)
+  }
+  X_DEBUG_MSG(DebugMessageCategories::utils, u"returning %ld bytes", static_cast<int>(bufResult.size()));
+  return bufResult;
+}
+
+ByteBuffer LowRightsStorage::GetLowRightsDataValuesFromFile(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
+                                                            bool fFileOption, DWORD dwFileOption,
+                                                            LPCWSTR pszKeyName, LPCWSTR pszExtension) {
+  LRS_CHECK_DATA_NAME(pszDataName);
+  return ReadFromDisk(u"GetLowRightsDataValuesFromFile", krbufDefault);
+}
+
+ByteBuffer LowRightsStorage::GetLowRightsDataValuesFromFile(LPCWSTR pszDataName, DWORD dwId1, DWORD dwId2,
+                                                            DWORD dwId3, const ByteBuffer& krbufDefault,
+                                                            LPCWSTR pszKeyName, LPCWSTR pszExtension) {
+  LRS_CHECK_DATA_NAME(pszDataName);
+  return ReadFromDisk(u"GetLowRightsDataValuesFromFile", krbufDefault);
+}
+
+ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValuesFromFile(LPCWSTR pszDataName,
+                                                                     const ByteBuffer& krbufDefault,
+                                                                     DWORD dwFileOption, LPCWSTR pszKeyName,
+                                                                     LPCWSTR pszExtension) {
+  LRS_CHECK_DATA_NAME(pszDataName);
+  return ReadFromDisk(u"GetEncryptedLowRightsDataValuesFromFile", krbufDefault);
+}
+
+bool LowRightsStorage::SetLowRightsDataValuesToFile(LPCWSTR pszDataName, const ByteBuffer& krbufData,
+                                                    bool fFileOption, LPCWSTR pszKeyName, LPCWSTR pszExtension) {
+  LRS_CHECK_DATA_NAME(pszDataName);
+  return !IsDiskReadOnly();
+}
+
+bool LowRightsStorage::SetLowRightsDataValuesToFile(LPCWSTR pszDataName, DWORD dwId1, DWORD dwId2, DWORD dwId3,
+                                                    const ByteBuffer& krbufData, LPCWSTR pszKeyName,
+                                                    LPCWSTR pszExtension) {
+  LRS_CHECK_DATA_NAME(pszDataName);
+  return !IsDiskReadOnly();
+}
+
+bool LowRightsStorage::SetEncryptedLowRightsDataValuesToFile(LPCWSTR pszDataName, ByteBuffer& rbufData,
+                                                             LPCWSTR pszKeyName, LPCWSTR pszExtension) {
+  LRS_CHECK_DATA_NAME(pszDataName);
+  return !IsDiskReadOnly();
 }
 
 // ---------------------------------------------------------------------------

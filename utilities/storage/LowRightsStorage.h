@@ -65,6 +65,14 @@ class TOOLBASE_API LowRightsStorage {
                               LPCWSTR pszKeyName, LPCWSTR pszExtension);
   bool SetEncryptedLowRightsDataValues(LPCWSTR pszDataName, ByteBuffer& rbufData, LPCWSTR pszKeyName,
                                        LPCWSTR pszExtension);
+  // The disk form, which is always read-only: reads give the default (an
+  // empty buffer when their mutex is not had), writes false; each records
+  // the disk as read-only and touches neither registry nor disk.
+  ByteBuffer GetLowRightsDataValuesFromFile(LPCWSTR pszDataName, DWORD dwId1, DWORD dwId2, DWORD dwId3,
+                                            const ByteBuffer& krbufDefault, LPCWSTR pszKeyName,
+                                            LPCWSTR pszExtension);
+  bool SetLowRightsDataValuesToFile(LPCWSTR pszDataName, DWORD dwId1, DWORD dwId2, DWORD dwId3,
+                                    const ByteBuffer& krbufData, LPCWSTR pszKeyName, LPCWSTR pszExtension);
 
   // --- Typed values below the storage key, or its sub-key pszSection (the
   // storage key's own name or null: the storage key itself). Booleans are
@@ -139,6 +147,17 @@ class TOOLBASE_API LowRightsStorage {
   bool ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vector<CXString>& rvNames, bool fSubKeys);
   // Opens the target key by the read route into roKey; false when it does not open.
   bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
+  ByteBuffer GetLowRightsDataValuesFromFile(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
+                                            bool fFileOption, DWORD dwFileOption, LPCWSTR pszKeyName,
+                                            LPCWSTR pszExtension);
+  ByteBuffer GetEncryptedLowRightsDataValuesFromFile(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
+                                                     DWORD dwFileOption, LPCWSTR pszKeyName, LPCWSTR pszExtension);
+  bool SetLowRightsDataValuesToFile(LPCWSTR pszDataName, const ByteBuffer& krbufData, bool fFileOption,
+                                    LPCWSTR pszKeyName, LPCWSTR pszExtension);
+  bool SetEncryptedLowRightsDataValuesToFile(LPCWSTR pszDataName, ByteBuffer& rbufData, LPCWSTR pszKeyName,
+                                             LPCWSTR pszExtension);
+  // The disk-form read under the mutex of pszMethod.
+  ByteBuffer ReadFromDisk(LPCWSTR pszMethod, const ByteBuffer& krbufDefault);
   bool WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufData, LPCWSTR pszKeyName);
   ByteBuffer ReadBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
                       LPCWSTR pszKeyName, bool fEncrypted);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "ByteBuffer.h"
 #include "LowRightsStorage.h"
 #include "LowRightsStorageTestSupport.h"
 #include "Registry.h"
 #include "ResourceAccessControl.h"
+#include "XMutex.h"
 
 namespace {
 
@@ -175,6 +179,44 @@ TEST_F(LowRightsStorageTest, ReadOnlyStorageGivesDefaultsAndRefusesTypedWrites) 
   EXPECT_EQ(oStorage.GetLong64Value(nullptr, u"B", 9), 9);
   EXPECT_TRUE(oStorage.GetBooleanValue(nullptr, u"C", true));
   EXPECT_EQ(oStorage.GetStringValue(nullptr, u"D", CXString(u"y")).Compare(u"y"), 0);
+}
+
+TEST_F(LowRightsStorageTest, TheDiskFormReadsDefaultsAndWritesNothing) {
+  SetKind(plat::ProcessKind::Spooler);
+  AddPrinter(u"Office", u"yes");
+  LowRightsStorage oStorage(nullptr, u"Office", u"PrinterPorts", u"Cfg", u".cache", HKeyRegistry::Hkey_Local_Machine);
+  const ByteBuffer bufStored(reinterpret_cast<const BYTE*>("stored"), 6);
+  ASSERT_TRUE(oStorage.SetLowRightsDataValues(u"Blob", bufStored, false, nullptr, u".cache"));
+  EXPECT_EQ(LowRightsStorage::m_eDiskStatusCheck.Get(), LowRightsStorage::SCE_UNKNOWN);
+
+  const ByteBuffer bufDefault(2, 3);
+  // Neither the numbers nor the extension lead to the stored value.
+  for (DWORD dwId : {0u, 7u}) {
+    SCOPED_TRACE(dwId);
+    EXPECT_EQ(oStorage.GetLowRightsDataValuesFromFile(u"Blob", dwId, dwId, dwId, bufDefault, nullptr, u".cache"),
+              bufDefault);
+    EXPECT_FALSE(oStorage.SetLowRightsDataValuesToFile(u"Blob", dwId, dwId, dwId, ByteBuffer(1, 1), nullptr,
+                                                       u".xcache"));
+  }
+  EXPECT_EQ(LowRightsStorage::m_eDiskStatusCheck.Get(), LowRightsStorage::SCE_READ_ONLY);
+  EXPECT_EQ(oStorage.GetLowRightsDataValues(u"Blob", ByteBuffer(), false, 0, nullptr, nullptr), bufStored);
+  EXPECT_FALSE(RootContains({'s', 't', 'o', 'r', 'e', 'd', 0x01}));
+
+  // With its mutex held elsewhere past all tries, a disk-form read is empty, not the default.
+  std::atomic<bool> fHeld{false}, fDone{false};
+  std::thread holder([&] {
+    CXString csName;
+    csName.Format(u"%s_%s_LowRightsStorage_GetLowRightsDataValuesFromFile",
+                  ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(false), u"Office");
+    XMutex oLock(csName);
+    ASSERT_TRUE(oLock.WaitWithRetry(100, 0));
+    fHeld = true;
+    while (!fDone) std::this_thread::yield();
+  });
+  while (!fHeld) std::this_thread::yield();
+  EXPECT_TRUE(oStorage.GetLowRightsDataValuesFromFile(u"Blob", 1, 2, 3, bufDefault, nullptr, nullptr).empty());
+  fDone = true;
+  holder.join();
 }
 
 }  // namespace
