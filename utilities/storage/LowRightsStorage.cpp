@@ -361,14 +361,8 @@ bool LowRightsStorage::WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const B
       return false;
     }
     const CXString csPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName);
-    if (m_pPortMonitor) {
-      // The monitor creates the key in the spooler's process and writes there.
-      HKEY hKey = nullptr;
-      if (m_pPortMonitor->CreateKey(m_eHive, KEY_WRITE, CXString(), csPath, hKey) != 0) return false;
-      const bool fWritten = m_pPortMonitor->SetBytesValue(hKey, AsString(pszDataName), krbufData);
-      m_pPortMonitor->CloseKey(hKey);
-      return fWritten;
-    }
+    // The monitor creates the key in the spooler's process and writes there.
+    if (m_pPortMonitor) return m_pPortMonitor->SetBytesValue(m_eHive, csPath, AsString(pszDataName), krbufData);
     RevertToPrinterSelfWrapper oScope;
     if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
     RegistryKey oParent(m_eHive, false, true);

@@ -5,9 +5,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "Identity.h"
 #include "LowRightsStorage.h"
+#include "OrdanPortMonitor.h"
 #include "PlatformRoot.h"
+#include "PortMonitorBroker.h"
 #include "Spooler.h"
+#include "SpoolerMonitors.h"
 
 namespace lrstest {
 
@@ -18,6 +22,13 @@ void StorageTest::SetUp() {
 }
 
 void StorageTest::TearDown() {
+  if (m_fPortMonitor) {
+    plat::PortMonitorBroker::ForgetCaller(plat::Identity::Current());
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    OrdanPortMonitor::CleanUp();
+    OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
+    OrdanPortMonitor::goVirtualizedRegistry.Reset();
+  }
   for (HANDLE h : m_handles) ClosePrinter(h);
   m_handles.clear();
   plat::SetProcessKind(m_previousKind);
@@ -46,6 +57,14 @@ HANDLE StorageTest::AddPrinter(const std::u16string& name, const std::u16string&
             static_cast<DWORD>(ERROR_SUCCESS));
   m_handles.push_back(h);
   return h;
+}
+
+void StorageTest::UsePortMonitor() {
+  OrdanPortMonitor::CleanUp();
+  OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
+  OrdanPortMonitor::goVirtualizedRegistry.Reset();
+  plat::PortMonitorBroker::Install();
+  m_fPortMonitor = true;
 }
 
 void StorageTest::SetKind(plat::ProcessKind eKind) { plat::SetProcessKind(eKind); }

@@ -23,11 +23,15 @@ class StorageTest : public regkeytest::RegistryKeyTest {
   static void SetKind(plat::ProcessKind eKind);
   // As a new process would start: no status decided, phase unknown.
   static void ResetStatuses();
+  // The maker's port monitor answers from now on (the broker beside the
+  // spooler stand-in), as for a new process; TearDown takes it away.
+  void UsePortMonitor();
   // Every file below the platform root holds none of these bytes.
   bool RootContains(const std::vector<BYTE>& bytes) const;
 
  private:
   std::vector<HANDLE> m_handles;
+  bool m_fPortMonitor = false;
   plat::ProcessKind m_previousKind = plat::ProcessKind::Application;
 };
 

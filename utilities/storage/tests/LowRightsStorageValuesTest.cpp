@@ -263,3 +263,58 @@ TEST_F(SpoolerStorageTest, KeyNamesAddressTheStorageKeyOrAreAppended) {
 }
 
 }  // namespace
+
+namespace {
+
+// An application after the first installation phase with the maker's port
+// monitor answering: every change goes through it, reads stay direct.
+TEST_F(LowRightsValuesTest, ThroughThePortMonitorChangesAreMadeAndMissingOnesCountAsDone) {
+  SetKind(plat::ProcessKind::Application);
+  UsePortMonitor();
+  AddPrinter(u"Office", u"phase1done");
+  LowRightsStorage s(u"Office", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+  ASSERT_FALSE(s.IsReadOnly());
+
+  EXPECT_TRUE(s.SetLongValue(nullptr, u"Count", 7));
+  EXPECT_TRUE(s.SetStringValue(u"Sub", u"Text", CXString(u"through")));
+  EXPECT_TRUE(s.SetLowRightsDataValues(u"Blob", ByteBuffer(3, 4), false, u"Sub", u".cache"));
+  std::vector<BYTE> raw;
+  EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, KeyPath().c_str(), u"Count", nullptr, &raw));
+  EXPECT_EQ(s.GetLongValue(nullptr, u"Count", 0), 7);
+  EXPECT_EQ(s.GetStringValue(u"sub", u"Text", CXString()).Compare(u"through"), 0);
+  EXPECT_EQ(s.GetLowRightsDataValues(u"Blob", ByteBuffer(), false, 0, u"Sub", nullptr), ByteBuffer(3, 4));
+  EXPECT_EQ(s.GetIncLongValue(nullptr, u"Count", 0, 10), 7);
+  EXPECT_EQ(s.GetLongValue(nullptr, u"Count", 0), 8);
+  ASSERT_TRUE(s.SetBooleanValue(nullptr, u"Once", true));
+  EXPECT_TRUE(s.GetClearBooleanValue(nullptr, u"Once", false));
+  EXPECT_FALSE(s.GetClearBooleanValue(nullptr, u"Once", false));
+
+  // Removing what is not there: done for values and keys (status 2), not
+  // for data values, where only a removal counts.
+  struct Case {
+    const char* what;
+    bool fDone;
+  };
+  EXPECT_TRUE(s.DeleteValue(nullptr, u"Count"));
+  EXPECT_FALSE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE, KeyPath().c_str(), u"Count", nullptr, &raw));
+  for (const Case& c : {Case{"value gone", s.DeleteValue(nullptr, u"Count")},
+                        Case{"key never there", s.DeleteValue(u"Nowhere", u"Count")},
+                        Case{"sub-key never there", s.DeleteKey(u"Nowhere")},
+                        Case{"tree never there", s.DeleteKeyAndSubkeys(u"Nowhere")}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(c.fDone);
+  }
+  EXPECT_FALSE(s.DeleteLowRightsData(u"Missing", nullptr, nullptr));
+  EXPECT_TRUE(s.DeleteLowRightsData(u"Blob", u"Sub", nullptr));
+
+  std::vector<CXString> vNames;
+  EXPECT_TRUE(s.EnumKeyNames(vNames));
+  ASSERT_EQ(vNames.size(), 1u);
+  EXPECT_EQ(vNames[0].Compare(u"Sub"), 0);
+  // An empty name removes the whole storage key.
+  EXPECT_TRUE(s.DeleteKeyAndSubkeys(nullptr));
+  EXPECT_FALSE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, KeyPath().c_str()));
+  EXPECT_TRUE(s.DeleteKeyAndSubkeys(nullptr));
+}
+
+}  // namespace
