@@ -4,6 +4,8 @@
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
 #include "ExceptionClasses.h"
+#include "LastError.h"
+#include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
@@ -15,7 +17,9 @@
 #include "ResourceAccessControl.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "Spooler.h"
+#include "User.h"
 #include "UtilitiesStaticOrder.h"
+#include "XFolder.h"
 #include "XMutex.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
@@ -285,9 +289,13 @@ bool LowRightsStorage::IsDiskReadOnly() {
 }
 
 CXString LowRightsStorage::MakeLockName(LPCWSTR pszTag) const {
+  return MakeLockName(m_csPrinterNameForRegAndFile, pszTag);
+}
+
+CXString LowRightsStorage::MakeLockName(const CXString& krcsPrinterNameForRegAndFile, LPCWSTR pszTag) {
   CXString csName;
   csName.Format(u"%s_%s_%s", ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(false),
-                m_csPrinterNameForRegAndFile, pszTag);
+                krcsPrinterNameForRegAndFile, pszTag);
   return csName;
 }
 
@@ -837,5 +845,134 @@ bool LowRightsStorage::DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName) {
     return oKey.DeleteValue(AsString(pszValueName)) == 0;
   }
   LRS_CATCH_FRAME(u"DeleteValue")
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// A printer's storage as a whole
+// ---------------------------------------------------------------------------
+
+bool LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(HANDLE hPrinter) {
+  try {
+    if (!IsValidPrinterHandle(hPrinter) || PrintDriver().GetInstallationStateFromHandle(hPrinter) < 4) return false;
+    Printer oPrinter;
+    oPrinter.SetPrinterHandle(hPrinter, false);
+    CXString csName;
+    oPrinter.GetPrinterName(hPrinter, csName);
+    const CXString csPrinterKey = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(csName, hPrinter);
+
+    XMutex oLock(MakeLockName(csPrinterKey, u"LowRightsStorage_CopyLowRightsStoragePrinterDataFromSystemUser"));
+    if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
+    const bool fInSpoolerContext = DriverLoadedContext().IsSpoolerContext();
+    if (OrdanPortMonitor(fInSpoolerContext).IsOrdanPortMonitorFunctional(true))
+      return CopyPrinterKeyFromSpooler(csPrinterKey, fInSpoolerContext);
+    return CopyPrinterPortsFolderFromSpooler(csPrinterKey);
+  }
+  LRS_CATCH_FRAME(u"CopyLowRightsStoragePrinterDataFromSystemUser")
+  return false;
+}
+
+bool LowRightsStorage::CopyPrinterKeyFromSpooler(const CXString& krcsPrinterKey, bool fInSpoolerContext) {
+  // The spooler's own account holds the source copy: nothing to seed.
+  const CXString csSid = OrdanPortMonitor::GetUserSID(CXString(), fInSpoolerContext);
+  if (csSid.Compare(u".DEFAULT") == 0) return false;
+
+  // The printer's key in the caller's area (the area's root puts the area's
+  // path, with the caller's key name, in front on either route).
+  RegistryKey oArea(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User, false, false);
+  LONG lStatus = 0;
+  std::unique_ptr<RegistryKey> apoKey =
+      RegistryKey::CreateRegistryKey(oArea, krcsPrinterKey, KEY_WRITE, lStatus, false);
+  if (!apoKey) return false;
+
+  const CXString csSpoolersCopy(u".DEFAULT");
+  const bool fThroughMonitor = apoKey->GetHKeyRegistry() == HKeyRegistry::Hkey_Port_Monitor_Key;
+  // The monitor finds the source by area, user and key name; the platform's
+  // copy takes the source's whole path below the machine's root.
+  const CXString csSource =
+      fThroughMonitor ? krcsPrinterKey
+                      : OrdanPortMonitor::GetKeyPathFromHkey(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User,
+                                                             csSpoolersCopy, krcsPrinterKey, true);
+  const LONG lOutcome =
+      apoKey->CopyKeyAndSubkeysFrom(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User, csSource, csSpoolersCopy);
+  if (lOutcome == 0) {
+    X_DEBUG_MSG(DebugMessageCategories::utils,
+                u"++++#### Copied DeviceCapabilities caches, etc. from the spooler to the user for first use. - "
+                u"Printer just installed or upgraded locally installed printer.");
+  } else {
+    SetLastError(static_cast<DWORD>(lOutcome));
+    X_DEBUG_MSG(DebugMessageCategories::utils,
+                u"++++#### Unable to copy DeviceCapabilities caches, etc. from the spooler to the user for first use: %s",
+                OrdanUtilities::FormatLastErrorDisplayString(static_cast<DWORD>(lOutcome), true));
+  }
+  return lOutcome == 0;
+}
+
+bool LowRightsStorage::CopyPrinterPortsFolderFromSpooler(const CXString& krcsPrinterKey) {
+  const CXString csSource =
+      User::GetSpoolersLowIntegrityFolderPath(true) + MakeStoragePath(krcsPrinterKey.GetLpcwstr(), u"PrinterPorts");
+  const CXString csUsers = MakeStoragePath(User::GetCurrentUsersLowIntegrityFolderPath(true, false).GetLpcwstr(),
+                                           krcsPrinterKey.GetLpcwstr());
+  const CXString csDestination = MakeStoragePath(csUsers.GetLpcwstr(), u"PrinterPorts");
+  // The spooler's own account would copy its folder onto itself.
+  if (csSource.Compare(csDestination) == 0) return false;
+  if (XFolder::DoesFolderExist(csDestination.GetLpcwstr()) == 1) return true;
+  return OperatingSystem::CopyDirectoryUsingShell(csSource, csDestination);
+}
+
+bool LowRightsStorage::CleanUpLowAreaFromHKLM(HANDLE hPrinter) {
+  try {
+    if (PrintDriver().GetInstallationStateFromHandle(hPrinter) < 4 ||
+        !OrdanPortMonitor(DriverLoadedContext().IsSpoolerContext()).IsOrdanPortMonitorFunctional(true) ||
+        !IsValidPrinterHandle(hPrinter))
+      return false;
+    Printer oPrinter;
+    oPrinter.SetPrinterHandle(hPrinter, false);
+    CXString csName;
+    oPrinter.GetPrinterName(hPrinter, csName);
+    const CXString csPrinterKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(csName, hPrinter);
+
+    RevertToPrinterSelfWrapper oScope;
+    oScope.RemoveImpersonationToken();
+    for (CXString csArea : {User::GetCurrentUsersLowIntegrityRegKeyName(), User::GetSpoolersLowIntegrityRegKeyName()}) {
+      OperatingSystem::RemoveTrailingBackslashIfPresent(csArea);
+      RegistryKey oRoot(HKeyRegistry::Hkey_Local_Machine, false, true);
+      RegistryKey oArea(HKeyRegistry::Hkey_Local_Machine, false, true);
+      if (RegistryKey::OpenRegistryKey(oArea, oRoot, csArea, KEY_WRITE)) oArea.DeleteKeyAndSubkeys(csPrinterKey);
+    }
+    return true;
+  }
+  LRS_CATCH_FRAME(u"CleanUpLowAreaFromHKLM")
+  return false;
+}
+
+void LowRightsStorage::SetLowRightsDriverFlag(Printer& roPrinter) {
+  CXString csVersion;
+  csVersion.Format(u"%ld", 2);
+  roPrinter.SetPrinterDataString(u"XLRSVersion", csVersion);
+}
+
+void LowRightsStorage::SetLowRightsDriverFlag(HANDLE hPrinter) {
+  Printer oPrinter;
+  oPrinter.SetPrinterHandle(hPrinter, false);
+  SetLowRightsDriverFlag(oPrinter);
+}
+
+bool LowRightsStorage::IsLowRightsDriver(CXString& rcsPrinterName, bool fReportFailures) {
+  try {
+    Printer oPrinter;
+    const HANDLE hPrinter = oPrinter.TryToCreateHandle(rcsPrinterName.GetLpcwstr(), nullptr);
+    if (!IsValidPrinterHandle(hPrinter)) return false;
+    ByteBuffer bufMark;
+    Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
+        hPrinter, CXString(u"XLRSVersion"), bufMark);
+    // Taken as a wide C string: empty when its first unit is the terminator.
+    bufMark.appendByte(0).appendByte(0);
+    return bufMark[0] != 0 || bufMark[1] != 0;
+  } catch (...) {
+    if (fReportFailures)
+      X_UNREACHABLE(u"LowRightsStorage::IsLowRightsDriver() encountered an exception, likely due to permissions "
+                    u"issues.  This will be caught, but intended functionality likely failed.");
+  }
   return false;
 }

@@ -18,6 +18,7 @@
 #include "ToolbaseExport.h"
 
 class OrdanPortMonitor;
+class Printer;
 class RegistryKey;
 
 class TOOLBASE_API LowRightsStorage {
@@ -129,6 +130,22 @@ class TOOLBASE_API LowRightsStorage {
   // The sub-keys of the area's base key.
   int GetCountOfKeys();
 
+  // --- A printer's storage as a whole.
+  // Seeds the calling user's copy of the printer's data from the spooler's
+  // own (".DEFAULT"), through the port monitor, or, without a working
+  // monitor, by copying the spooler's "PrinterPorts" folder once. False
+  // before the first installation phase is complete, for the spooler's own
+  // account and when the copy fails.
+  static bool CopyLowRightsStoragePrinterDataFromSystemUser(HANDLE hPrinter);
+  // Removes the printer's keys from the older per-owner "Low" areas of the
+  // machine (the caller's and the spooler's); true when it ran.
+  static bool CleanUpLowAreaFromHKLM(HANDLE hPrinter);
+  // Marks the printer as driven by a low-rights-storage driver ("XLRSVersion").
+  static void SetLowRightsDriverFlag(HANDLE hPrinter);
+  static void SetLowRightsDriverFlag(Printer& roPrinter);
+  // True when the printer carries any non-empty mark; any failure is false.
+  static bool IsLowRightsDriver(CXString& rcsPrinterName, bool fReportFailures);
+
   // Process-wide statuses.
   static GlobalStatusVariable<_StatusCheckEnum> m_eRegistryStatusCheck;
   static GlobalStatusVariable<_StatusCheckEnum> m_eDiskStatusCheck;
@@ -141,6 +158,9 @@ class TOOLBASE_API LowRightsStorage {
   CXString MakeStoragePathForRegistry(const CXString& krcsBase, LPCWSTR pszKeyName) const;
   bool IsPhase1Complete(HANDLE hPrinter);
   CXString MakeLockName(LPCWSTR pszTag) const;
+  static CXString MakeLockName(const CXString& krcsPrinterNameForRegAndFile, LPCWSTR pszTag);
+  static bool CopyPrinterKeyFromSpooler(const CXString& krcsPrinterKey, bool fInSpoolerContext);
+  static bool CopyPrinterPortsFolderFromSpooler(const CXString& krcsPrinterKey);
   bool DeleteLowRightsStorageSpecifiedFolder(const CXString& krcsFolder, bool fAllUsers);
   bool RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree);
   // The sub-key names (or the value names) of the target key, by the read route.

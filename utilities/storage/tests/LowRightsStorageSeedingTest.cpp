@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "CXString.h"
+#include "Identity.h"
+#include "LowRightsStorage.h"
+#include "LowRightsStorageTestSupport.h"
+#include "PlatformPath.h"
+#include "Printer.h"
+#include "Registry.h"
+#include "ResourceAccessControl.h"
+#include "Spooler.h"
+#include "User.h"
+
+namespace {
+
+using LowRightsSeedingTest = lrstest::StorageTest;
+using regkeytest::Str;
+
+const std::u16string kArea = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\";
+
+std::string HostPath(const CXString& krcsWindowsPath) { return plat::ToHostPath(krcsWindowsPath.GetLpcwstr()); }
+
+void WriteHostFile(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LowRightsSeedingTest, TheDriverFlagIsAnyNonEmptyMark) {
+  struct Case {
+    const char* what;
+    const char16_t* pszMark;  // null: no value
+    bool fLowRights;
+  };
+  const Case cases[] = {{"no value", nullptr, false}, {"empty", u"", false}, {"one", u"1", true}, {"text", u"x", true}};
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string name = u"Queue " + std::u16string(1, char16_t(u'A' + i++));
+    HANDLE h = AddPrinter(name, u"yes");
+    if (c.pszMark != nullptr) {
+      Printer oPrinter;
+      oPrinter.SetPrinterHandle(h, false);
+      ASSERT_TRUE(oPrinter.SetPrinterDataString(u"XLRSVersion", CXString(c.pszMark)));
+    }
+    CXString csName(name.c_str());
+    EXPECT_EQ(LowRightsStorage::IsLowRightsDriver(csName, true), c.fLowRights);
+    LowRightsStorage::SetLowRightsDriverFlag(h);
+    EXPECT_TRUE(LowRightsStorage::IsLowRightsDriver(csName, true));
+  }
+  CXString csMissing(u"No Such Queue");
+  EXPECT_FALSE(LowRightsStorage::IsLowRightsDriver(csMissing, true));
+}
+
+// Through the port monitor the spooler's copy below ".DEFAULT" is copied
+// into the calling user's area; a copy the monitor refuses is false, with
+// the reason in the debug output.
+TEST_F(LowRightsSeedingTest, SeedingThroughThePortMonitorAsksForTheSpoolersCopy) {
+  SetKind(plat::ProcessKind::Application);
+  UsePortMonitor();
+  HANDLE hDone = AddPrinter(u"Office", u"phase1done");
+  HANDLE hEarly = AddPrinter(u"Early", u"phase1started");
+  regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, (kArea + u".DEFAULT\\Office\\PrinterPorts").c_str(), u"Caps", REG_BINARY,
+                       {1, 2, 3});
+  const int iBefore = regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches");
+  struct Case {
+    const char* what;
+    HANDLE h;
+  };
+  for (const Case& c : {Case{"null", nullptr}, Case{"invalid", INVALID_HANDLE_VALUE}, Case{"before phase 1", hEarly}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(c.h));
+  }
+  EXPECT_EQ(iBefore, regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
+
+  // This platform's monitor lets only the machine's account read ".DEFAULT".
+  EXPECT_FALSE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(hDone));
+  EXPECT_EQ(iBefore + 1,
+            regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
+
+  // Inside the spooler the machine's account owns the source: nothing is asked.
+  SetKind(plat::ProcessKind::Spooler);
+  const plat::Identity oProcess = plat::Identity::Process();
+  plat::Identity::SetProcess(plat::Identity::LocalSystem());
+  EXPECT_FALSE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(hDone));
+  plat::Identity::SetProcess(oProcess);
+  EXPECT_EQ(iBefore + 1,
+            regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
+
+  // A spooler under an account of its own copies directly, into its own area.
+  EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(hDone));
+  std::vector<BYTE> raw;
+  EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE,
+                                  (kArea + oProcess.Sid() + u"\\Office\\PrinterPorts").c_str(), u"Caps", nullptr,
+                                  &raw));
+  EXPECT_EQ(raw, (std::vector<BYTE>{1, 2, 3}));
+}
+
+// Without a working port monitor the spooler's "PrinterPorts" folder is
+// copied once.
+TEST_F(LowRightsSeedingTest, WithoutThePortMonitorSeedingCopiesTheSpoolersFolderOnce) {
+  SetKind(plat::ProcessKind::Application);
+  HANDLE h = AddPrinter(u"Office", u"phase1done");
+  const std::string source =
+      HostPath(User::GetSpoolersLowIntegrityFolderPath(true) + CXString(u"Office\\PrinterPorts"));
+  WriteHostFile(source + "/IP_10.0.0.1.cache", "first");
+
+  const plat::Identity oUser = plat::Identity::Account(u"seeding-user", false);
+  plat::Identity::ThreadScope asUser(oUser);
+  const std::string destination =
+      HostPath(User::GetCurrentUsersLowIntegrityFolderPath(true, true) + CXString(u"Office\\PrinterPorts"));
+  EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h));
+  EXPECT_EQ(ReadHostFile(destination + "/IP_10.0.0.1.cache"), "first");
+
+  WriteHostFile(source + "/IP_10.0.0.1.cache", "second");
+  EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h));
+  EXPECT_EQ(ReadHostFile(destination + "/IP_10.0.0.1.cache"), "first");
+
+  // The spooler's own account would copy the folder onto itself.
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    EXPECT_FALSE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h));
+  }
+}
+
+TEST_F(LowRightsSeedingTest, CleanUpRemovesThePrintersKeysFromTheOldAreasOnly) {
+  SetKind(plat::ProcessKind::Application);
+  HANDLE hDone = AddPrinter(u"Office", u"phase1done");
+  HANDLE hEarly = AddPrinter(u"Early", u"phase1started");
+  const std::u16string strOwn = Str(User::GetCurrentUsersLowIntegrityRegKeyName());
+  const std::u16string strSpoolers = Str(User::GetSpoolersLowIntegrityRegKeyName());
+  ASSERT_EQ(strOwn.back(), u'\\');
+  const std::u16string keys[] = {strOwn + u"Office\\Sub", strSpoolers + u"Office", strOwn + u"Other",
+                                 strOwn + u"Early", kArea + u"Office"};
+  for (const std::u16string& key : keys) regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, key.c_str(), u"V", REG_DWORD, {1, 0, 0, 0});
+
+  // Without a working port monitor, or before the first phase: nothing is removed.
+  EXPECT_FALSE(LowRightsStorage::CleanUpLowAreaFromHKLM(hDone));
+  UsePortMonitor();
+  EXPECT_FALSE(LowRightsStorage::CleanUpLowAreaFromHKLM(hEarly));
+  EXPECT_FALSE(LowRightsStorage::CleanUpLowAreaFromHKLM(INVALID_HANDLE_VALUE));
+  for (const std::u16string& key : keys) EXPECT_TRUE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, key.c_str()));
+
+  EXPECT_TRUE(LowRightsStorage::CleanUpLowAreaFromHKLM(hDone));
+  EXPECT_FALSE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, (strOwn + u"Office").c_str()));
+  EXPECT_FALSE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, (strSpoolers + u"Office").c_str()));
+  for (const std::u16string& key : {keys[2], keys[3], keys[4]})
+    EXPECT_TRUE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, key.c_str()));
+  // Nothing left to remove is no failure.
+  EXPECT_TRUE(LowRightsStorage::CleanUpLowAreaFromHKLM(hDone));
+}
+
+}  // namespace
