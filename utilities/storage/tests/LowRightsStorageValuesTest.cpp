@@ -61,7 +61,12 @@ TEST_F(SpoolerStorageTest, ReadsLookOnlyAtTheStoredBytes) {
   EXPECT_TRUE(s.GetBooleanValue(nullptr, u"NoBool", true));
   EXPECT_EQ(s.GetLongValue(nullptr, u"Eight", -1), 0x12345678);
   EXPECT_EQ(s.GetLong64Value(nullptr, u"Eight", -1), static_cast<LONGLONG>(0x89ABCDEF12345678ULL));
+  // Too short: the default, and the conversion's failure is reported.
+  const char16_t* kszTooShort = u"OrdanException thrown during call to LowRightsStorage::GetLongValue: Cannot convert "
+                                u"to the desired data type because the size of the source buffer is too small (2 bytes)";
+  const int iReports = regkeytest::CountOutputLinesContaining(kszTooShort);
   EXPECT_EQ(s.GetLongValue(nullptr, u"Two", -7), -7);
+  EXPECT_EQ(iReports + 1, regkeytest::CountOutputLinesContaining(kszTooShort));
   EXPECT_EQ(s.GetLong64Value(nullptr, u"Two", -7), -7);
   EXPECT_EQ(s.GetStringValue(nullptr, u"NoBytes", CXString(u"dflt")).Compare(u""), 0);
   EXPECT_EQ(s.GetStringValue(nullptr, u"Missing", CXString(u"dflt")).Compare(u"dflt"), 0);
