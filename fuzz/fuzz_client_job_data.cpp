@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 5: {
-        const LONG lValue = static_cast<LONG>(static_cast<int8_t>(bChoice)) * 16777259;
+        // Spread over the whole 32-bit range, negatives included (wrapping, not overflowing).
+        const LONG lValue = static_cast<LONG>(static_cast<uint32_t>(bChoice) * 16777259u);
         oData.AddToParameterList(iId, lValue);
         CHECK(oData.GetLongFromParameterList(iId, l) && l == lValue);
         iLastId = iId;
