@@ -180,6 +180,9 @@ void ConstraintMkIIDefinition::AddConstraintOfCombination(const IConditionMkII::
              m_csDebugOriginLocation.GetLpcwstr(), m_csDebugOriginMacro.GetLpcwstr());
     return;
   }
+  std::vector<const FeatureInfo*> vpoKey;
+  for (const OdqSharedPtr<FeatureInfo>& kshpo : kvoCombination) vpoKey.push_back(kshpo.get());
+  if (!m_setSpecializedCombinations.insert(std::move(vpoKey)).second) return;
   m_poEngine->AddConstraintMkII(OdqSharedPtr<ConstraintMkII>(
       new ConstraintMkII(m_poEngine, *m_shpoTriggerCondition, *m_shpoTargetCondition, *m_shpoOptions,
                          m_csDebugOriginLocation, m_csDebugOriginMacro, m_csXmlDebugOutput, kvoCombination)));

@@ -4,11 +4,13 @@
 // written. When the engine starts, AddConstraints splits it into one runnable
 // constraint per combination of contexts (1:1, n:n, and any mix of 1 and n;
 // other proportions are reported and give none); when a list of collections
-// grows, AddMissingListOfCollectionsConstraints adds those of the new items.
+// grows, AddMissingListOfCollectionsConstraints adds those of the new items
+// (a combination that already has its runnable constraint gets no second).
 // Every constructor, the copy constructor included, takes a new id.
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "CXString.h"
@@ -98,6 +100,9 @@ class HUBMODEL_API ConstraintMkIIDefinition {
   CXString m_csXmlGuid;
   uint32_t m_uiConstraintDefinitionId;
   std::map<SettingIdentifier, bool> m_mapInvolvementCache;
+  // The combinations already made runnable: a list that grows again never
+  // gets a second constraint for one combination.
+  std::set<std::vector<const FeatureInfo*>> m_setSpecializedCombinations;
 
   static std::atomic<uint32_t> s_uiNextConstraintDefinitionId;
 };
