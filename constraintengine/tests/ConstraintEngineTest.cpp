@@ -232,3 +232,60 @@ TEST_F(ConstraintEngineTest, AStatusFeatureKeepsTheConstraintFromRemovingCapabil
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConstraintEngineTest, EveryTypeOfConstraintBringsItsTargetAlong) {
+  struct Case {
+    const char* pszName;
+    ConstraintMkIIOptions oOptions;
+    unsigned int uiDeferrals;  // preferences run with notifications deferred
+  };
+  const Case kaCases[] = {
+      {"restriction", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_RESTRICTION), 0},
+      {"default restriction", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION), 0},
+      {"preference", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE), 2},
+      {"synchronization", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_SYNCHRONIZATION), 0},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    Engine oEngine;
+    oEngine.Add(Present(kMediaCol), Present(kTrc), c.oOptions);
+    oEngine.Start({At(kMediaCol), At(kTrc)});
+    oEngine.Host().ChangeByUser(At(kMediaCol), true);
+    EXPECT_TRUE(oEngine.Host().IsPresent(At(kTrc)));
+    EXPECT_EQ(oEngine.Host().GetDeferrals(), c.uiDeferrals);
+  }
+  // A synchronization where neither side changed does nothing.
+  Engine oEngine;
+  oEngine.Add(Present(kMediaCol), Present(kTrc), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_SYNCHRONIZATION));
+  oEngine.Host().SetPresent(At(kMediaCol), true);
+  oEngine.Start({At(kMediaCol), At(kTrc)});
+  oEngine.Host().RunConstraintsAtPriority(DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  oEngine.Get().RunConstraintsOfFeatureAtPriority(oEngine.Info(At(kMediaCol)), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  EXPECT_TRUE(oEngine.Host().GetWrites().empty());
+  EXPECT_EQ(oEngine.Constraints().front()->GetRunCounter(), 1u);
+}
+
+TEST_F(ConstraintEngineTest, AConstrainableFeatureRepresentsTheTemplateAndTheExistingItems) {
+  Engine oEngine;
+  oEngine.Start();
+  oEngine.Host().SetContextsForFeature(
+      kMediaCol, {SettingIdentifier(kPageOverrides, 1u), SettingIdentifier(kPageOverrides, 2u), At(kCoverFront)});
+  ContextSet oPageOverrides;
+  oPageOverrides.Add(At(kPageOverrides));
+  ConstrainableFeature oFeature(FeatureId(kMediaCol), oPageOverrides, DM::IN_SET);
+  oFeature.Initialize(&oEngine.Get());
+  std::vector<OdqSharedPtr<FeatureInfo>> vshpo;
+  oFeature.GetAllRepresentedFeatures(vshpo);
+  ASSERT_EQ(vshpo.size(), 3u);
+  for (unsigned int i = 0; i < 3; ++i)
+    EXPECT_EQ(vshpo[i]->GetSettingIdentifier(), SettingIdentifier(SettingIdentifier(kPageOverrides, i), kMediaCol));
+  // One that represents nothing appends nothing.
+  ConstrainableFeature oNothing;
+  oNothing.Initialize(&oEngine.Get());
+  oNothing.GetAllRepresentedFeatures(vshpo);
+  EXPECT_EQ(vshpo.size(), 3u);
+}
+
+}  // namespace

@@ -249,3 +249,21 @@ TEST_F(FeatureInfoTest, ListsAndLinksKeepTheirSettingsStraight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InterpretedStateTest, MessagesCountFromOneCharacterAndNoConstraintMeansTenMillion) {
+  const InterpretedState oShort(true, CXString(u""), CXString(u"x"));
+  EXPECT_TRUE(oShort.IsDisabled());
+  EXPECT_FALSE(oShort.IsCleared() || oShort.IsHidden());
+  EXPECT_FALSE(oShort.HasInfoBtnMsg());
+  EXPECT_TRUE(oShort.HasCbrBtnMsg());
+  EXPECT_EQ(oShort.GetMaxConstrainingFeatPriority(), 10000000);
+  const InterpretedState oFull(false, true, true, CXString(u"i"), CXString(), 7);
+  InterpretedState oCopy(oShort);
+  oCopy = oFull;
+  EXPECT_TRUE(oCopy.IsCleared() && oCopy.IsHidden() && oCopy.HasInfoBtnMsg());
+  EXPECT_EQ(oCopy.GetMaxConstrainingFeatPriority(), 7);
+}
+
+}  // namespace
