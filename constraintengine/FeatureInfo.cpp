@@ -142,43 +142,48 @@ bool FeatureInfo::AskCached(TriStateEnum FeatureInfo::*peState, Ask fnAsk) {
   return fAnswer;
 }
 
+namespace {
+
+// One question of the host about the answering object's setting.
+template <bool (IConstraintEngineMkIIHost::*pfnQuestion)(const SettingIdentifier&)>
+bool AskHost(IConstraintEngineMkIIHost* poHost, const SettingIdentifier& kroSetting) {
+  return poHost != nullptr && (poHost->*pfnQuestion)(kroSetting);
+}
+
+}  // namespace
+
 bool FeatureInfo::IsFeatureApplicable() {
   return AskCached(&FeatureInfo::m_eApplicable, [](FeatureInfo& ro) {
-    IConstraintEngineMkIIHost* poHost = ro.GetHost();
-    return poHost != nullptr && poHost->IsApplicable(ro.m_oSetting) && poHost->IsSettingAvailable(ro.m_oSetting);
+    return AskHost<&IConstraintEngineMkIIHost::IsApplicable>(ro.GetHost(), ro.m_oSetting) &&
+           AskHost<&IConstraintEngineMkIIHost::IsSettingAvailable>(ro.GetHost(), ro.m_oSetting);
   });
 }
 
 bool FeatureInfo::IsFeatureSupported() {
   return AskCached(&FeatureInfo::m_eSupported, [](FeatureInfo& ro) {
-    IConstraintEngineMkIIHost* poHost = ro.GetHost();
-    return poHost != nullptr && poHost->IsSupported(ro.m_oSetting);
+    return AskHost<&IConstraintEngineMkIIHost::IsSupported>(ro.GetHost(), ro.m_oSetting);
   });
 }
 
 bool FeatureInfo::IsFeatureRequired() {
   return AskCached(&FeatureInfo::m_eRequired, [](FeatureInfo& ro) {
-    IConstraintEngineMkIIHost* poHost = ro.GetHost();
-    return poHost != nullptr && poHost->IsRequired(ro.m_oSetting);
+    return AskHost<&IConstraintEngineMkIIHost::IsRequired>(ro.GetHost(), ro.m_oSetting);
   });
 }
 
 bool FeatureInfo::AreUserDefinedValuesSupported() {
   return AskCached(&FeatureInfo::m_eUserDefinedValues, [](FeatureInfo& ro) {
-    IConstraintEngineMkIIHost* poHost = ro.GetHost();
-    return poHost != nullptr && poHost->AreUserDefinedValuesSupported(ro.m_oSetting);
+    return AskHost<&IConstraintEngineMkIIHost::AreUserDefinedValuesSupported>(ro.GetHost(), ro.m_oSetting);
   });
 }
 
 bool FeatureInfo::IsFeatureImmutable() {
   // A state-only feature holds no value, so the engine never sees it fixed.
   return AskCached(&FeatureInfo::m_eImmutable, [](FeatureInfo& ro) {
-    IConstraintEngineMkIIHost* poHost = ro.GetHost();
-    if (poHost == nullptr || !poHost->IsImmutable(ro.m_oSetting)) return false;
-    const bool fStateOnly = ro.AskCached(&FeatureInfo::m_eStateOnly, [](FeatureInfo& roInner) {
-      return roInner.GetHost()->IsFeatureStateOnly(roInner.m_oSetting);
+    if (!AskHost<&IConstraintEngineMkIIHost::IsImmutable>(ro.GetHost(), ro.m_oSetting)) return false;
+    return !ro.AskCached(&FeatureInfo::m_eStateOnly, [](FeatureInfo& roInner) {
+      return AskHost<&IConstraintEngineMkIIHost::IsFeatureStateOnly>(roInner.GetHost(), roInner.m_oSetting);
     });
-    return !fStateOnly;
   });
 }
 

@@ -278,17 +278,12 @@ void IConstraintEngineMkIIHost::ItemsDeletedFromList(const SettingIdentifier& kr
   }
   PutItemFeatureInfosBack(vshpoShiftedSetAside, mapShiftedQueued);
   PutItemFeatureInfosBack(vshpoSetAside, mapQueued);
-  for (const auto& krvTaken : {vshpoSetAside}) {
-    for (const OdqSharedPtr<FeatureInfo>& kshpo : krvTaken) {
-      kshpo->OnCurrentValueChanged();
-      RegisterFeatureInfoObservers(kshpo);
-    }
+  std::vector<OdqSharedPtr<FeatureInfo>> vshpoTaken(vshpoSetAside);
+  for (auto& rEntry : mapQueued) vshpoTaken.insert(vshpoTaken.end(), rEntry.second.begin(), rEntry.second.end());
+  for (const OdqSharedPtr<FeatureInfo>& kshpo : vshpoTaken) {
+    kshpo->OnCurrentValueChanged();
+    RegisterFeatureInfoObservers(kshpo);
   }
-  for (auto& rEntry : mapQueued)
-    for (const OdqSharedPtr<FeatureInfo>& kshpo : rEntry.second) {
-      kshpo->OnCurrentValueChanged();
-      RegisterFeatureInfoObservers(kshpo);
-    }
 }
 
 void IConstraintEngineMkIIHost::ItemsReorderedInList(const SettingIdentifier& kroAffectedFeature,

@@ -124,12 +124,11 @@ bool SimpleCondition::DoesConditionReferenceUnsupportedFeatures() const {
   return !m_shpoFeatureInfo->IsFeatureSupported();
 }
 
-bool SimpleCondition::IsConditionInvalidDueToUnsupportedFeatures() {
-  SetConditionEvaluationOverrideEnum(CEO_NONE);
-  if (m_shpoFeatureInfo->IsFeatureSupported()) return false;
-  const auto shpeTreatment = m_shpoOptions->GetTreatmentOfUnsupportedFeature();
-  switch (shpeTreatment ? *shpeTreatment : ConditionOptions::CONDITION_INVALID_IF_FEATURE_UNSUPPORTED) {
+bool SimpleCondition::ApplyTreatment(int32_t iTreatment) {
+  // Both treatments number invalid 0, true 1 and false 2.
+  switch (iTreatment) {
     case ConditionOptions::CONDITION_INVALID_IF_FEATURE_UNSUPPORTED:
+      SetConditionEvaluationOverrideEnum(CEO_NONE);
       return true;
     case ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED:
       SetConditionEvaluationOverrideEnum(CEO_EVALUATE_AS_TRUE);
@@ -142,38 +141,31 @@ bool SimpleCondition::IsConditionInvalidDueToUnsupportedFeatures() {
   return true;
 }
 
+int32_t SimpleCondition::GetTreatmentOfUnsupportedFeature() const {
+  const auto shpeTreatment = m_shpoOptions->GetTreatmentOfUnsupportedFeature();
+  return shpeTreatment ? *shpeTreatment : ConditionOptions::CONDITION_INVALID_IF_FEATURE_UNSUPPORTED;
+}
+
+int32_t SimpleCondition::GetTreatmentIfOnlyInvolvesUnsupportedValues() const {
+  const auto shpeTreatment = m_shpoOptions->GetTreatmentIfOnlyInvolvesUnsupportedValues();
+  return shpeTreatment ? *shpeTreatment : ConditionOptions::CONDITION_INVALID_IF_ALL_VALUES_UNSUPPORTED;
+}
+
+bool SimpleCondition::IsConditionInvalidDueToUnsupportedFeatures() {
+  SetConditionEvaluationOverrideEnum(CEO_NONE);
+  if (m_shpoFeatureInfo->IsFeatureSupported()) return false;
+  return ApplyTreatment(GetTreatmentOfUnsupportedFeature());
+}
+
 IConditionMkII::ConditionExecutableStateEnum SimpleCondition::GetConditionExecutableState() {
   SetConditionEvaluationOverrideEnum(CEO_NONE);
   if (m_shpoFeatureInfo->IsFeatureSupported()) {
     if (!IsConditionInvalidDueToInvolvingOnlyUnsupportedValues()) return CES_EXECUTABLE;
-    const auto shpeTreatment = m_shpoOptions->GetTreatmentIfOnlyInvolvesUnsupportedValues();
-    switch (shpeTreatment ? *shpeTreatment : ConditionOptions::CONDITION_INVALID_IF_ALL_VALUES_UNSUPPORTED) {
-      case ConditionOptions::CONDITION_INVALID_IF_ALL_VALUES_UNSUPPORTED:
-        SetConditionEvaluationOverrideEnum(CEO_NONE);
-        return CES_INVALID_ONLY_UNSUPPORTED_VALUES;
-      case ConditionOptions::CONDITION_TRUE_IF_ALL_VALUES_UNSUPPORTED:
-        SetConditionEvaluationOverrideEnum(CEO_EVALUATE_AS_TRUE);
-        return CES_EXECUTABLE_ONLY_UNSUPPORTED_VALUES;
-      case ConditionOptions::CONDITION_FALSE_IF_ALL_VALUES_UNSUPPORTED:
-        SetConditionEvaluationOverrideEnum(CEO_EVALUATE_AS_FALSE);
-        return CES_EXECUTABLE_ONLY_UNSUPPORTED_VALUES;
-    }
-    X_UNREACHABLE();
-    return CES_INVALID_ONLY_UNSUPPORTED_VALUES;
+    return ApplyTreatment(GetTreatmentIfOnlyInvolvesUnsupportedValues()) ? CES_INVALID_ONLY_UNSUPPORTED_VALUES
+                                                                          : CES_EXECUTABLE_ONLY_UNSUPPORTED_VALUES;
   }
-  const auto shpeTreatment = m_shpoOptions->GetTreatmentOfUnsupportedFeature();
-  switch (shpeTreatment ? *shpeTreatment : ConditionOptions::CONDITION_INVALID_IF_FEATURE_UNSUPPORTED) {
-    case ConditionOptions::CONDITION_INVALID_IF_FEATURE_UNSUPPORTED:
-      return CES_INVALID_FEATURE_UNSUPPORTED;
-    case ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED:
-      SetConditionEvaluationOverrideEnum(CEO_EVALUATE_AS_TRUE);
-      return CES_EXECUTABLE_FEATURE_UNSUPPORTED;
-    case ConditionOptions::CONDITION_FALSE_IF_FEATURE_UNSUPPORTED:
-      SetConditionEvaluationOverrideEnum(CEO_EVALUATE_AS_FALSE);
-      return CES_EXECUTABLE_FEATURE_UNSUPPORTED;
-  }
-  X_UNREACHABLE();
-  return CES_INVALID_FEATURE_UNSUPPORTED;
+  return ApplyTreatment(GetTreatmentOfUnsupportedFeature()) ? CES_INVALID_FEATURE_UNSUPPORTED
+                                                            : CES_EXECUTABLE_FEATURE_UNSUPPORTED;
 }
 
 bool SimpleCondition::CanCapabilityConstraintIncludeThisCondition(const ConstraintEngineMkII& kroEngine) const {

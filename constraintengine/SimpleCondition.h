@@ -53,6 +53,14 @@ class HUBMODEL_API SimpleCondition : public IConditionMkII {
   bool IsEqual(const IConditionMkII& kroOther) const override;
   void ClearCachedFeatureAndValueStates(const ConstraintMkII* kpoConstraint, bool fFlag) override;
 
+ protected:
+  // Sets the override a treatment of unsupported features or values asks
+  // for; true when the treatment makes the condition invalid.
+  bool ApplyTreatment(int32_t iTreatment);
+  // The stored treatments, unset read as invalid.
+  int32_t GetTreatmentOfUnsupportedFeature() const;
+  int32_t GetTreatmentIfOnlyInvolvesUnsupportedValues() const;
+
  private:
   OdqSharedPtr<ConstrainableFeature> m_shpoFeature;
   OdqSharedPtr<FeatureInfo> m_shpoFeatureInfo;

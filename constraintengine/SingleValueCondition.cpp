@@ -28,33 +28,17 @@ SingleValueCondition::~SingleValueCondition() = default;
 bool SingleValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues() {
   SetConditionEvaluationOverrideEnum(CEO_NONE);
   FeatureInfo& roInfo = *GetFeatureInfo();
-  bool fOnlyUnsupported;
-  if (GetComparisonEnum() != DM::EQUAL_TO && GetComparisonEnum() != DM::CONTAINS) {
-    // Only the option kinds can tell; their feature informations come with
-    // the option features.
-    return false;
-  } else {
-    if (roInfo.GetDerivedClassEnum() == FeatureInfo::STRING_FEATURE_INFO) return false;
-    if (roInfo.IsValueSupported(GetValueToCompare())) return false;
-    fOnlyUnsupported = true;
-    const auto shpeTreatment = GetConditionOptions().GetTreatmentOfUnspecified();
-    if (shpeTreatment && *shpeTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED)
-      fOnlyUnsupported = roInfo.IsFeatureRequired();
-  }
+  // Other comparisons only the option kinds can judge; their feature
+  // informations come with the option features.
+  if (GetComparisonEnum() != DM::EQUAL_TO && GetComparisonEnum() != DM::CONTAINS) return false;
+  if (roInfo.GetDerivedClassEnum() == FeatureInfo::STRING_FEATURE_INFO) return false;
+  if (roInfo.IsValueSupported(GetValueToCompare())) return false;
+  bool fOnlyUnsupported = true;
+  const auto shpeTreatment = GetConditionOptions().GetTreatmentOfUnspecified();
+  if (shpeTreatment && *shpeTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED)
+    fOnlyUnsupported = roInfo.IsFeatureRequired();
   if (!fOnlyUnsupported) return false;
-  const auto shpeTreatment = GetConditionOptions().GetTreatmentIfOnlyInvolvesUnsupportedValues();
-  switch (shpeTreatment ? *shpeTreatment : ConditionOptions::CONDITION_INVALID_IF_ALL_VALUES_UNSUPPORTED) {
-    case ConditionOptions::CONDITION_INVALID_IF_ALL_VALUES_UNSUPPORTED:
-      return true;
-    case ConditionOptions::CONDITION_TRUE_IF_ALL_VALUES_UNSUPPORTED:
-      SetConditionEvaluationOverrideEnum(CEO_EVALUATE_AS_TRUE);
-      return false;
-    case ConditionOptions::CONDITION_FALSE_IF_ALL_VALUES_UNSUPPORTED:
-      SetConditionEvaluationOverrideEnum(CEO_EVALUATE_AS_FALSE);
-      return false;
-  }
-  X_UNREACHABLE();
-  return true;
+  return ApplyTreatment(GetTreatmentIfOnlyInvolvesUnsupportedValues());
 }
 
 DM::ConditionStateEnum SingleValueCondition::EvaluateCondition() const {

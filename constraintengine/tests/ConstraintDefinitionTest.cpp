@@ -45,7 +45,9 @@ TEST_F(ConstraintDefinitionTest, DefinitionsSplitIntoOneConstraintPerContext) {
     oEngine.Start();
     EXPECT_EQ(oEngine.Constraints().size(), c.cConstraints);
     EXPECT_EQ(CountReports(u"disproportionate number of contexts"), c.cReports);
-    if (c.cReports != 0) EXPECT_EQ(CountReports(u"Offending constraint:\nthe location"), 1u);
+    if (c.cReports != 0) {
+      EXPECT_EQ(CountReports(u"Offending constraint:\nthe location"), 1u);
+    }
   }
 
   // The job-level trigger is in both constraints, each cover in its own.

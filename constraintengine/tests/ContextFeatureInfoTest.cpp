@@ -87,7 +87,9 @@ TEST_F(ContextFeatureInfoTest, ARestrictionRequiringThePresenceBlocksUnlessRestr
     FeaturePriority oBlocking;
     EXPECT_EQ(o.MakeAbsent(DM::CONDITION_SATISFIED, c.fAllowRestricted, &oBlocking), c.fExpected);
     EXPECT_EQ(o.oEngine.Host().IsPresent(At(kTrc)), !c.fExpected);
-    if (!c.fExpected) EXPECT_EQ(oBlocking.GetNumbers(), o.poMakePresent->GetTriggerCondition()->GetLowestPriority().GetNumbers());
+    if (!c.fExpected) {
+      EXPECT_EQ(oBlocking.GetNumbers(), o.poMakePresent->GetTriggerCondition()->GetLowestPriority().GetNumbers());
+    }
   }
 }
 

@@ -162,8 +162,12 @@ TEST_F(FeatureInfoTest, OnlyContextKindsAreMadeYetAndOtherSyntaxesAreReported) {
     ClearReports();
     const OdqSharedPtr<FeatureInfo> shpo = FeatureInfo::CreateFeatureInfo(c.oSetting, &oEngine.Get());
     EXPECT_EQ(static_cast<bool>(shpo), c.fMade);
-    if (shpo) EXPECT_EQ(shpo->GetDerivedClassEnum(), FI::CONTEXT_FEATURE_INFO);
-    if (c.pszReport != nullptr) EXPECT_EQ(CountReports(c.pszReport), 1u);
+    if (shpo) {
+      EXPECT_EQ(shpo->GetDerivedClassEnum(), FI::CONTEXT_FEATURE_INFO);
+    }
+    if (c.pszReport != nullptr) {
+      EXPECT_EQ(CountReports(c.pszReport), 1u);
+    }
   }
 }
 

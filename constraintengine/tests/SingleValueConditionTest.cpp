@@ -109,7 +109,9 @@ TEST_F(SingleValueConditionTest, UnsupportedFeaturesAndValuesFollowTheirTreatmen
               !c.fSupported && c.eState == IConditionMkII::CES_INVALID_FEATURE_UNSUPPORTED);
     EXPECT_EQ(roTrigger.GetConditionExecutableState(), c.eState);
     EXPECT_EQ(roTrigger.GetConditionEvaluationOverrideEnum(), c.eOverride);
-    if (c.eEvaluated != DM::CONDITION_UNDETERMINED) EXPECT_EQ(roTrigger.EvaluateCondition(), c.eEvaluated);
+    if (c.eEvaluated != DM::CONDITION_UNDETERMINED) {
+      EXPECT_EQ(roTrigger.EvaluateCondition(), c.eEvaluated);
+    }
     EXPECT_EQ(roTrigger.DoesConditionReferenceUnsupportedFeatures(), !c.fSupported);
   }
 }
