@@ -132,7 +132,7 @@ TEST_F(ConditionOptionsTest, ValueConstructorsHoldTheirPreferredValue) {
     AttributeValue::AttributeValueEnum eSyntax;
     const AttributeValue* kpoExpected;
   };
-  const OptionValue oHigh(ValueId(DataModelIds::VAL_PRINT_QUALITY_HIGH_SPEED));
+  const OptionValue oHigh{ValueId(DataModelIds::VAL_PRINT_QUALITY_HIGH_SPEED)};
   const IntegerValue oSeven(7);
   const StringValue oText(CXString(u"text"));
   const BooleanValue oTrue(true);

@@ -94,7 +94,7 @@ TEST_F(ContextFeatureInfoTest, ARestrictionRequiringThePresenceBlocksUnlessRestr
 }
 
 TEST_F(ContextFeatureInfoTest, ADefaultRestrictionThatIsBlockedIsRecordedAsLight) {
-  Contexts o(ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION));
+  Contexts o{ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION)};
   FeaturePriority oIgnored;
   o.poTrc->AttemptToSatisfyCondition(DM::CONDITION_SATISFIED, DM::NOT_EQUAL_TO, Marker(), ConditionOptions(),
                                      o.poMakePresent, true, false, false, oIgnored);
