@@ -137,15 +137,15 @@ class HUBMODEL_API IConstraintEngineMkIIHost {
   const FeatureInfoSet& GetSetAsideFeatureInfos() const { return m_setSetAsideFeatureInfos; }
   size_t GetNumberOfConstrainableFeatures() const { return m_setConstrainableFeatures.size(); }
 
-  // A feature information made by the factory (not through GetFeatureInfo)
-  // joins the registry and is completed as GetFeatureInfo completes a new one.
-  void CompleteNewFeatureInfo(const OdqSharedPtr<FeatureInfo>& kshpoFeatureInfo);
-
  protected:
   IConstraintEngineMkIIHost();
 
  private:
   typedef std::set<OdqSharedPtr<ConstrainableFeature>> ConstrainableFeatureSet;
+
+  // A new feature information joins the registry, is registered or linked to
+  // its item-0 template, and gets its parent.
+  void CompleteNewFeatureInfo(const OdqSharedPtr<FeatureInfo>& kshpoFeatureInfo);
 
   void ContextChanged(const OdqSharedPtr<FeatureInfo>& kshpoContext);
   void TakeItemFeatureInfos(const SettingIdentifier& kroList, const std::vector<ListOfValuesItemId>& krvItems,
