@@ -1,15 +1,45 @@
 #pragma once
 // The value through which code builds conditions: a shared, possibly empty,
 // condition object. Copies share the object.
+#include "CXString.h"
+#include "ConditionOptions.h"
+#include "DataModelIds.h"
 #include "HubmodelExport.h"
 #include "OdqSharedPtr.h"
 
+class ConstrainableFeature;
+class Dimension;
 class IConditionMkII;
+class RangeOfDimension;
+class RangeOfInteger;
+class ValueId;
 
 class HUBMODEL_API Condition {
  public:
   // An empty condition.
   Condition();
+  // A single-value condition comparing the feature with the value. An
+  // option value given with a treatment of unspecified values for an option
+  // feature is reported (and built).
+  Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison,
+            DataModelIds::tagValueEnum eValue, const ConditionOptions& kroOptions = ConditionOptions());
+  Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison, const ValueId& kroValue,
+            const ConditionOptions& kroOptions = ConditionOptions());
+  Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison, int iValue,
+            const ConditionOptions& kroOptions = ConditionOptions());
+  Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison,
+            const RangeOfInteger& kroValue, const ConditionOptions& kroOptions = ConditionOptions());
+  Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison, const Dimension& kroValue,
+            const ConditionOptions& kroOptions = ConditionOptions());
+  Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison,
+            const RangeOfDimension& kroValue, const ConditionOptions& kroOptions = ConditionOptions());
+  Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison, const CXString& krcsValue,
+            const ConditionOptions& kroOptions = ConditionOptions());
+  Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison, bool fValue,
+            const ConditionOptions& kroOptions = ConditionOptions());
+  // A text literal is a text, never a Boolean.
+  Condition(const ConstrainableFeature&, DataModelIds::tagComparisonEnum, const char16_t*,
+            const ConditionOptions& = ConditionOptions()) = delete;
   // Holds a clone of the given condition.
   explicit Condition(const IConditionMkII& kroCondition);
   Condition(const Condition& kroOther);

@@ -1,10 +1,22 @@
 #include "ConditionOptions.h"
 
 #include "AttributeValue.h"
+#include "BooleanValue.h"
+#include "DimensionValue.h"
+#include "IntegerValue.h"
+#include "ListOfValues.h"
+#include "OptionValue.h"
 #include "OrdanAssert.h"
+#include "StringValue.h"
+#include "ValSet.h"
+#include "ValSetIterator.h"
+#include "ValueId.h"
 
 namespace {
 
+const char16_t kszPreferredValueConflict[] =
+    u"Programming error: Encountered an attempt to join two different preferred alternate values (using the '|' "
+    u"operator) that have been explicitly specified.";
 const char16_t kszUnspecifiedConflict[] =
     u"Programming error: Encountered an attempt to join two different choices for evaluation of unspecified values "
     u"(using the '|' operator) that have been explicitly specified.";
@@ -64,6 +76,22 @@ const char16_t* const kaszFeatureRelationNames[] = {u"FEATURE_RELATION_SET_LOWES
 }  // namespace
 
 ConditionOptions::ConditionOptions() = default;
+ConditionOptions::ConditionOptions(DataModelIds::tagValueEnum eValue) : ConditionOptions(ValueId(eValue)) {}
+ConditionOptions::ConditionOptions(const ValueId& kroValue)
+    : m_shpoPreferredAlternateValue(OdqSharedPtr<const AttributeValue>(new OptionValue(kroValue))) {}
+ConditionOptions::ConditionOptions(const ValSet& kroValues) {
+  auto* poList = new ListOfValues();
+  for (ValSetIterator it = kroValues.GetIterator(); !it.IsBeyondEnd();) poList->AddValue(OptionValue(it.GetItemThenIncrement()));
+  m_shpoPreferredAlternateValue = OdqSharedPtr<const AttributeValue>(poList);
+}
+ConditionOptions::ConditionOptions(int iValue)
+    : m_shpoPreferredAlternateValue(OdqSharedPtr<const AttributeValue>(new IntegerValue(iValue))) {}
+ConditionOptions::ConditionOptions(const Dimension& kroValue)
+    : m_shpoPreferredAlternateValue(OdqSharedPtr<const AttributeValue>(new DimensionValue(kroValue))) {}
+ConditionOptions::ConditionOptions(const CXString& krcsValue)
+    : m_shpoPreferredAlternateValue(OdqSharedPtr<const AttributeValue>(new StringValue(krcsValue))) {}
+ConditionOptions::ConditionOptions(bool fValue)
+    : m_shpoPreferredAlternateValue(OdqSharedPtr<const AttributeValue>(new BooleanValue(fValue))) {}
 ConditionOptions::ConditionOptions(TreatmentOfUnspecifiedEnum eTreatment)
     : m_shpeTreatmentOfUnspecified(OdqSharedPtr<TreatmentOfUnspecifiedEnum>::Make(eTreatment)) {}
 ConditionOptions::ConditionOptions(TreatmentOfUnspecifiedInSpecialPagesEnum eTreatment)
@@ -118,10 +146,8 @@ ConditionOptions& ConditionOptions::operator=(const ConditionOptions& kroOther) 
 
 bool ConditionOptions::operator==(const ConditionOptions& kroOther) const {
   if (this == &kroOther) return true;
-  // Preferred values are compared by their own equality when values have one;
-  // until then only the same shared value counts as equal.
   if (m_shpoPreferredAlternateValue && kroOther.m_shpoPreferredAlternateValue &&
-      m_shpoPreferredAlternateValue.get() != kroOther.m_shpoPreferredAlternateValue.get())
+      !m_shpoPreferredAlternateValue->IsEqual(*kroOther.m_shpoPreferredAlternateValue))
     return false;
   return SameChoice(m_shpeTreatmentOfUnspecified, kroOther.m_shpeTreatmentOfUnspecified) &&
          SameChoice(m_shpeTreatmentOfUnspecifiedInSpecialPages, kroOther.m_shpeTreatmentOfUnspecifiedInSpecialPages) &&
@@ -130,8 +156,12 @@ bool ConditionOptions::operator==(const ConditionOptions& kroOther) const {
 
 ConditionOptions ConditionOptions::operator|(const ConditionOptions& kroOther) const {
   ConditionOptions oResult;
-  oResult.m_shpoPreferredAlternateValue =
-      m_shpoPreferredAlternateValue ? m_shpoPreferredAlternateValue : kroOther.m_shpoPreferredAlternateValue;
+  const OdqSharedPtr<const AttributeValue>& kshpoLeft = m_shpoPreferredAlternateValue;
+  const OdqSharedPtr<const AttributeValue>& kshpoRight = kroOther.m_shpoPreferredAlternateValue;
+  if (kshpoLeft && kshpoRight && !kshpoLeft->IsEqual(*kshpoRight)) X_ASSERT(false, kszPreferredValueConflict);
+  if (kshpoLeft || kshpoRight)
+    oResult.m_shpoPreferredAlternateValue =
+        OdqSharedPtr<const AttributeValue>((kshpoLeft ? kshpoLeft : kshpoRight)->Clone().release());
   oResult.m_shpeTreatmentOfUnspecified =
       Join(m_shpeTreatmentOfUnspecified, kroOther.m_shpeTreatmentOfUnspecified, kszUnspecifiedConflict);
   oResult.m_shpeTreatmentOfUnspecifiedInSpecialPages =
@@ -151,6 +181,10 @@ ConditionOptions ConditionOptions::operator|(const ConditionOptions& kroOther) c
 CXString ConditionOptions::GetDumpDisplayString(bool) const {
   CXString csText(u"Condition Options: ");
   const int iPrefixLength = csText.GetLength();
+  if (m_shpoPreferredAlternateValue) {
+    csText += m_shpoPreferredAlternateValue->GetDumpDisplayString(false);
+    csText += u", ";
+  }
   AppendName(csText, m_shpeTreatmentOfUnspecified, kaszUnspecifiedNames);
   AppendName(csText, m_shpeTreatmentOfUnspecifiedInSpecialPages, kaszSpecialPagesNames);
   AppendName(csText, m_shpeTreatmentOfUnsupportedFeature, kaszUnsupportedFeatureNames);

@@ -8,11 +8,15 @@
 #include <cstdint>
 
 #include "CXString.h"
+#include "DataModelIds.h"
 #include "HubmodelExport.h"
 #include "OdqSharedPtr.h"
 #include "OdqUniquePtr.h"
 
 class AttributeValue;
+class Dimension;
+class ValSet;
+class ValueId;
 
 class HUBMODEL_API ConditionOptions {
  public:
@@ -46,6 +50,15 @@ class HUBMODEL_API ConditionOptions {
 
   // Everything unset, no preferred value.
   ConditionOptions();
+  // A preferred value, everything else unset: an option value, a list of
+  // option values in the set's order, or a value of the given kind.
+  ConditionOptions(DataModelIds::tagValueEnum eValue);
+  ConditionOptions(const ValueId& kroValue);
+  ConditionOptions(const ValSet& kroValues);
+  ConditionOptions(int iValue);
+  ConditionOptions(const Dimension& kroValue);
+  ConditionOptions(const CXString& krcsValue);
+  ConditionOptions(bool fValue);
   // One choice set, everything else unset.
   ConditionOptions(TreatmentOfUnspecifiedEnum eTreatment);
   ConditionOptions(TreatmentOfUnspecifiedInSpecialPagesEnum eTreatment);
@@ -90,14 +103,17 @@ class HUBMODEL_API ConditionOptions {
   void SetTreatmentOfUnspecifiedEnum(TreatmentOfUnspecifiedEnum eTreatment);
 
   ConditionOptions& operator=(const ConditionOptions& kroOther);
-  // Compares the preferred values only when both have one, and of the
-  // choices only the unspecified, special-page and unsupported-feature ones.
+  // Compares the preferred values (IsEqual) only when both have one, and of
+  // the choices only the unspecified, special-page and unsupported-feature
+  // ones.
   bool operator==(const ConditionOptions& kroOther) const;
-  // A new object; the mixed-size choice is never carried over.
+  // A new object; the mixed-size choice is never carried over. Two different
+  // preferred values are reported and the left one is kept; the result holds
+  // a copy of the value.
   ConditionOptions operator|(const ConditionOptions& kroOther) const;
 
-  // "Condition Options: " and the set choices' names, or empty when nothing
-  // is set.
+  // "Condition Options: ", the preferred value's dump and the set choices'
+  // names, or empty when nothing is set.
   CXString GetDumpDisplayString(bool fVerbose) const;
   void Dump(bool, uint64_t) const {}
 

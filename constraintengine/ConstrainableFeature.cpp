@@ -1,7 +1,11 @@
 #include "ConstrainableFeature.h"
 
+#include "ConstraintEngineMkII.h"
 #include "ContextSet.h"
 #include "ContextSetIterator.h"
+#include "FeatureInfo.h"
+#include "IConstraintEngineMkIIHost.h"
+#include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 
 namespace DM = DataModelIds;
@@ -101,4 +105,65 @@ bool ConstrainableFeature::IsContextInvolved(const SettingIdentifier& kroSetting
   for (ContextSetIterator it = m_shpoContexts->GetIterator(); !it.IsAtEnd();)
     if (it.GetItemThenIncrement().StartsWith(kroSetting)) return true;
   return false;
+}
+
+namespace {
+
+// An existing item's context of the same shape as the set's context.
+bool IsItemOfContext(const SettingIdentifier& kroCandidate, const SettingIdentifier& kroContext) {
+  if (kroCandidate.GetCapabilityTypeEnum() != kroContext.GetCapabilityTypeEnum()) return false;
+  const auto& krvCandidate = kroCandidate.GetFeatIndexPairs();
+  const auto& krvContext = kroContext.GetFeatIndexPairs();
+  if (krvCandidate.size() != krvContext.size()) return false;
+  bool fHasItem = false;
+  for (size_t i = 0; i < krvCandidate.size(); ++i) {
+    if (krvCandidate[i].first != krvContext[i].first) return false;
+    if (krvCandidate[i].second >= 1) fHasItem = true;
+  }
+  return fHasItem;
+}
+
+}  // namespace
+
+void ConstrainableFeature::GetAllRepresentedFeatures(std::vector<OdqSharedPtr<FeatureInfo>>& rvoFeatureInfos) const {
+  X_ASSERT(m_eIncludeOrExclude == DataModelIds::IN_SET,
+           u"MkII engine is currently not implemented to deal with inverse ContextSets. Contact Dorrin if this is "
+           u"required.");
+  if (!m_shpoContexts.get()) {
+    X_VERIFY(m_shpoContexts.get());
+    return;
+  }
+  IConstraintEngineMkIIHost* poHost = m_poEngine != nullptr ? m_poEngine->GetMkIIHost() : nullptr;
+  if (poHost == nullptr) {
+    X_VERIFY(poHost != nullptr);
+    return;
+  }
+  bool fContextsFetched = false;
+  std::vector<SettingIdentifier> voContexts;
+  for (ContextSetIterator it = m_shpoContexts->GetIterator(); !it.IsAtEnd();) {
+    const SettingIdentifier& kroContext = it.GetItemThenIncrement();
+    SettingIdentifier oSetting(kroContext, m_oFeature);
+    if (!kroContext.ContainsListOfValuesOfListOfAttributes()) {
+      rvoFeatureInfos.push_back(poHost->GetFeatureInfo(oSetting, true));
+      continue;
+    }
+    // The item-0 template stands for every item; then the existing items.
+    oSetting.EnsureParentListOfValuesHaveItemIds();
+    rvoFeatureInfos.push_back(poHost->GetFeatureInfo(oSetting, true));
+    if (!fContextsFetched) {
+      poHost->GetAllContextsForFeature(m_oFeature, voContexts);
+      fContextsFetched = true;
+    }
+    bool fMatched = false;
+    for (const SettingIdentifier& kroCandidate : voContexts) {
+      if (!IsItemOfContext(kroCandidate, kroContext)) {
+        if (fMatched) break;
+        continue;
+      }
+      fMatched = true;
+      SettingIdentifier oItemSetting(kroCandidate);
+      oItemSetting.PushFeature(m_oFeature);
+      rvoFeatureInfos.push_back(poHost->GetFeatureInfo(oItemSetting, true));
+    }
+  }
 }

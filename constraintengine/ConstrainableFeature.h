@@ -4,6 +4,7 @@
 // outside the set. Copies and assignments share the set; the constructors
 // that take a set by reference copy it.
 #include <cstdint>
+#include <vector>
 
 #include "DataModelIds.h"
 #include "FeatureId.h"
@@ -13,6 +14,7 @@
 class ConstraintEngineMkII;
 class ContextSet;
 class ContextSetIterator;
+class FeatureInfo;
 class SettingIdentifier;
 
 class HUBMODEL_API ConstrainableFeature {
@@ -51,6 +53,10 @@ class HUBMODEL_API ConstrainableFeature {
   // Whether one of the contexts lies on the setting's path (always with
   // NOT_IN_SET).
   bool IsContextInvolved(const SettingIdentifier& kroSetting) const;
+  // Appends the feature information of every represented setting, created
+  // through the host: one per context; inside a list of collections the
+  // item-0 one first, then those of the existing items.
+  void GetAllRepresentedFeatures(std::vector<OdqSharedPtr<FeatureInfo>>& rvoFeatureInfos) const;
 
   void Dump(bool, uint64_t) const {}
 

@@ -3,6 +3,7 @@
 // smaller number at the first difference ranking above, a proper prefix
 // ranking above the longer sequence. A default-constructed (empty) priority
 // may be stored but not compared: both operators report and answer false.
+#include <utility>
 #include <vector>
 
 #include "HubmodelExport.h"
@@ -12,6 +13,7 @@ class HUBMODEL_API FeaturePriority {
  public:
   FeaturePriority() = default;
   FeaturePriority(std::initializer_list<DWORD> kolNumbers) : m_vPriority(kolNumbers) {}
+  explicit FeaturePriority(std::vector<DWORD>&& rrvNumbers) : m_vPriority(std::move(rrvNumbers)) {}
   FeaturePriority(const FeaturePriority&) = default;
   FeaturePriority& operator=(const FeaturePriority&) = default;
 

@@ -426,4 +426,11 @@ enum ConditionStateEnum : int32_t {
   CONDITION_UNDETERMINED = 5,
 };
 
+// Where a setting takes part in a constraint.
+enum FeatureParticipationInConstraintEnum : int32_t {
+  FEATURE_IN_TRIGGER_CONDITION = 0,
+  FEATURE_IN_TARGET_CONDITION = 1,
+  FEATURE_NOT_IN_CONSTRAINT = 2,
+};
+
 }  // namespace DataModelIds

@@ -16,6 +16,11 @@ PKGS=(
   libc-bin
   slapd ldap-utils libldap-dev
 )
+# The benchmarks' references (not needed when the benchmarks are not built).
+BENCH_PKGS=(
+  libcups2-dev
+)
+[ "${ORDAN_BENCH:-ON}" = "OFF" ] || PKGS+=("${BENCH_PKGS[@]}")
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,18 @@
 // Condition options: defaults, joining, equality and dump.
 #include <gtest/gtest.h>
 
+#include "Attribute.h"
 #include "AttributeValue.h"
+#include "BooleanValue.h"
 #include "ConditionOptions.h"
+#include "Dimension.h"
+#include "DimensionValue.h"
+#include "IntegerValue.h"
+#include "ListOfValues.h"
+#include "OptionValue.h"
+#include "StringValue.h"
+#include "ValSet.h"
+#include "ValueId.h"
 #include "RecordedReports.h"
 
 using namespace recordedreports;
@@ -109,6 +119,89 @@ TEST_F(ConditionOptionsTest, CopiesAndClonesShareUntilASetterReplacesTheChoice) 
   const CO& kroSame = oAssigned;
   oAssigned = kroSame;
   EXPECT_TRUE(oAssigned == oFirst);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConditionOptionsTest, ValueConstructorsHoldTheirPreferredValue) {
+  struct Case {
+    const char* pszName;
+    CO oOptions;
+    AttributeValue::AttributeValueEnum eSyntax;
+    const AttributeValue* kpoExpected;
+  };
+  const OptionValue oHigh{ValueId(DataModelIds::VAL_PRINT_QUALITY_HIGH_SPEED)};
+  const IntegerValue oSeven(7);
+  const StringValue oText(CXString(u"text"));
+  const BooleanValue oTrue(true);
+  const DimensionValue oLength(Dimension(2.5, Dimension::UNITS_INCHES));
+  const Case kaCases[] = {
+      {"value enumerator", CO(DataModelIds::VAL_PRINT_QUALITY_HIGH_SPEED), AttributeValue::AVTE_OPTION, &oHigh},
+      {"value id", CO(ValueId(DataModelIds::VAL_PRINT_QUALITY_HIGH_SPEED)), AttributeValue::AVTE_OPTION, &oHigh},
+      {"int", CO(7), AttributeValue::AVTE_INTEGER, &oSeven},
+      {"text", CO(CXString(u"text")), AttributeValue::AVTE_STRING, &oText},
+      {"bool", CO(true), AttributeValue::AVTE_BOOLEAN, &oTrue},
+      {"dimension", CO(Dimension(2.5, Dimension::UNITS_INCHES)), AttributeValue::AVTE_DIMENSION, &oLength},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    const OdqSharedPtr<const AttributeValue> shpoValue = c.oOptions.GetPreferredAlternateValue();
+    ASSERT_TRUE(shpoValue);
+    EXPECT_EQ(shpoValue->GetAttributeValueType(), c.eSyntax);
+    EXPECT_TRUE(shpoValue->IsEqual(*c.kpoExpected));
+    EXPECT_FALSE(c.oOptions.GetTreatmentOfUnspecified());
+  }
+
+  // A value set becomes a list of option values in the set's ascending order.
+  const CO oFromSet(ValSet(DataModelIds::VAL_PRINT_QUALITY_HIGH_SPEED, DataModelIds::VAL_PRINT_QUALITY_HIGHEST_RESOLUTION));
+  const OdqSharedPtr<const AttributeValue> shpoList = oFromSet.GetPreferredAlternateValue();
+  ASSERT_TRUE(shpoList);
+  ASSERT_EQ(shpoList->GetAttributeValueType(), AttributeValue::AVTE_LISTOFVALUES);
+  const auto& kroList = static_cast<const ListOfValues&>(*shpoList);
+  ASSERT_EQ(kroList.GetSize(), 2u);
+  EXPECT_TRUE(kroList.GetAttributeByIndex(0).GetAttributeValue().IsEqual(
+      OptionValue(ValueId(DataModelIds::VAL_PRINT_QUALITY_HIGHEST_RESOLUTION))));
+  EXPECT_TRUE(kroList.GetAttributeByIndex(1).GetAttributeValue().IsEqual(oHigh));
+}
+
+TEST_F(ConditionOptionsTest, PreferredValuesJoinCompareAndDumpByTheirContent) {
+  struct Case {
+    const char* pszName;
+    CO oLeft, oRight;
+    int iJoined;  // the integer the join keeps, 0 for none
+    size_t cReports;
+    bool fEqual;
+  };
+  const Case kaCases[] = {
+      {"none", CO(), CO(), 0, 0, true},
+      {"left only", CO(4), CO(), 4, 0, true},
+      {"right only", CO(), CO(5), 5, 0, true},
+      {"equal values", CO(6), CO(6), 6, 0, true},
+      {"different values keep the left", CO(6), CO(9), 6, 1, false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    ClearReports();
+    const CO oJoined = c.oLeft | c.oRight;
+    EXPECT_EQ(CountReports(u"join two different preferred alternate values"), c.cReports);
+    const OdqSharedPtr<const AttributeValue> shpoJoined = oJoined.GetPreferredAlternateValue();
+    if (c.iJoined == 0) {
+      EXPECT_FALSE(shpoJoined);
+    } else {
+      ASSERT_TRUE(shpoJoined);
+      EXPECT_TRUE(shpoJoined->IsEqual(IntegerValue(c.iJoined)));
+      // The join holds a copy of its own.
+      EXPECT_NE(shpoJoined.get(), c.oLeft.GetPreferredAlternateValue().get());
+      EXPECT_NE(shpoJoined.get(), c.oRight.GetPreferredAlternateValue().get());
+    }
+    EXPECT_EQ(c.oLeft == c.oRight, c.fEqual);
+  }
+  const CO oDumped = CO(7) | CO(CO::CONDITION_FALSE_IF_FEATURE_UNSUPPORTED);
+  EXPECT_EQ(Str(oDumped.GetDumpDisplayString(true)),
+            u"Condition Options: " + Str(IntegerValue(7).GetDumpDisplayString(false)) +
+                u", CONDITION_FALSE_IF_FEATURE_UNSUPPORTED, ");
 }
 
 }  // namespace

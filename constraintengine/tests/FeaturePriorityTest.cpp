@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "FeaturePriority.h"
-#include "IConstraintEngineMkIIHost.h"
+#include "FakeConstraintHost.h"
 #include "NotificationPostponer.h"
 #include "RecordedReports.h"
 
@@ -65,10 +65,16 @@ TEST_F(FeaturePriorityTest, ChangeLevelsGoToTheirPositions) {
   }
 }
 
-class CountingHost : public IConstraintEngineMkIIHost {
+class CountingHost : public FakeConstraintHost {
  public:
-  void BeginMassSet() override { ++iBegins; }
-  void EndMassSet() override { ++iEnds; }
+  void BeginMassSet() override {
+    ++iBegins;
+    FakeConstraintHost::BeginMassSet();
+  }
+  void EndMassSet() override {
+    ++iEnds;
+    FakeConstraintHost::EndMassSet();
+  }
   int iBegins = 0, iEnds = 0;
 };
 

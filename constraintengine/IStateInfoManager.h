@@ -1,0 +1,26 @@
+#pragma once
+// The model's questions about how constraints present features and options.
+#include <vector>
+
+#include "HubmodelExport.h"
+#include "OdqSharedPtr.h"
+
+class CXString;
+class InterpretedState;
+class SettingIdentifier;
+class ValueId;
+
+class HUBMODEL_API IStateInfoManager {
+ public:
+  typedef std::vector<OdqSharedPtr<InterpretedState>> VecStateType;
+
+  virtual ~IStateInfoManager() = default;
+  virtual OdqSharedPtr<InterpretedState> GetInterpretedState(const SettingIdentifier& kroSetting) = 0;
+  virtual OdqSharedPtr<InterpretedState> GetUnspecifiedInterpretedState(const SettingIdentifier& kroSetting) = 0;
+  // Appends one state per value.
+  virtual void GetOptionInterpretedStates(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues,
+                                          VecStateType& rvoStates, bool fFlag, const CXString& krcsText1,
+                                          const CXString& krcsText2) = 0;
+  virtual void AddOptionConstrAlias(const SettingIdentifier& kroSetting, const ValueId& kroValue,
+                                    const SettingIdentifier& kroSetting2, const ValueId& kroValue2) = 0;
+};

@@ -1,0 +1,140 @@
+#include "SingleValueCondition.h"
+
+#include "AttributeValue.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkII.h"
+#include "FeatureInfo.h"
+#include "OptionValue.h"
+#include "OrdanAssert.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+SingleValueCondition::SingleValueCondition(const ConstrainableFeature& kroFeature, DM::tagComparisonEnum eComparison,
+                                           const ValueId& kroValue, const ConditionOptions& kroOptions)
+    : SimpleCondition(kroFeature, eComparison, kroOptions, SINGLE_VALUE_CONDITION),
+      m_vshpoValues{OdqSharedPtr<const AttributeValue>(new OptionValue(kroValue))} {
+  CheckTreatmentOfUnspecified(kroFeature, kroOptions);
+}
+
+SingleValueCondition::SingleValueCondition(const ConstrainableFeature& kroFeature, DM::tagComparisonEnum eComparison,
+                                           const AttributeValue& kroValue, const ConditionOptions& kroOptions)
+    : SimpleCondition(kroFeature, eComparison, kroOptions, SINGLE_VALUE_CONDITION),
+      m_vshpoValues{OdqSharedPtr<const AttributeValue>(kroValue.Clone().release())} {}
+
+SingleValueCondition::SingleValueCondition(const SingleValueCondition& kroOther) = default;
+SingleValueCondition::~SingleValueCondition() = default;
+
+bool SingleValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues() {
+  SetConditionEvaluationOverrideEnum(CEO_NONE);
+  FeatureInfo& roInfo = *GetFeatureInfo();
+  // Other comparisons only the option kinds can judge; their feature
+  // informations come with the option features.
+  if (GetComparisonEnum() != DM::EQUAL_TO && GetComparisonEnum() != DM::CONTAINS) return false;
+  if (roInfo.GetDerivedClassEnum() == FeatureInfo::STRING_FEATURE_INFO) return false;
+  if (roInfo.IsValueSupported(GetValueToCompare())) return false;
+  bool fOnlyUnsupported = true;
+  const auto shpeTreatment = GetConditionOptions().GetTreatmentOfUnspecified();
+  if (shpeTreatment && *shpeTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED)
+    fOnlyUnsupported = roInfo.IsFeatureRequired();
+  if (!fOnlyUnsupported) return false;
+  return ApplyTreatment(GetTreatmentIfOnlyInvolvesUnsupportedValues());
+}
+
+DM::ConditionStateEnum SingleValueCondition::EvaluateCondition() const {
+  switch (GetConditionEvaluationOverrideEnum()) {
+    case CEO_EVALUATE_AS_TRUE:
+      return DM::CONDITION_SATISFIED_ALWAYS;
+    case CEO_EVALUATE_AS_FALSE:
+      return DM::CONDITION_NOT_SATISFIED_ALWAYS;
+    case CEO_NONE:
+      break;
+    default:
+      X_UNREACHABLE();
+  }
+  switch (GetFeatureInfo()->IsConditionSatisfied(GetComparisonEnum(), m_vshpoValues, GetConditionOptions())) {
+    case FeatureInfo::CONDITION_SATISFIED_ALWAYS:
+      return DM::CONDITION_SATISFIED_ALWAYS;
+    case FeatureInfo::CONDITION_SATISFIED:
+      return DM::CONDITION_SATISFIED;
+    case FeatureInfo::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE:
+      return DM::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE;
+    default:
+      return DM::CONDITION_NOT_SATISFIED;
+  }
+}
+
+IConditionMkII::RectifyConditionResultEnum SingleValueCondition::AttemptToRectifyCondition(
+    DM::ConditionStateEnum eDesiredState, const ConstraintMkII* kpoConstraint, bool fFlag, RectifyConditionEnum eRectify,
+    FeaturePriority& roBlockingPriority, OdqSharedPtr<IConditionMkII>&) {
+  FeatureInfo& roInfo = *GetFeatureInfo();
+  if (!IsCapabilityConstraint(eDesiredState, kpoConstraint)) {
+    const bool fSatisfied =
+        roInfo.AttemptToSatisfyCondition(eDesiredState, GetComparisonEnum(), GetValueToCompare(), GetConditionOptions(),
+                                         kpoConstraint, fFlag, eRectify == RC_ALLOW_RESTRICTED_VALUES, false,
+                                         roBlockingPriority);
+    return fSatisfied ? RCR_SUCCEEDED : RCR_FAILED;
+  }
+  // A constraint that removes capabilities: what breaks the condition goes.
+  const auto shpeTreatment = GetConditionOptions().GetTreatmentOfUnspecified();
+  const ConditionOptions oTemporary(shpeTreatment ? *shpeTreatment : ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED);
+  const bool fMustHold = eDesiredState == DM::CONDITION_SATISFIED_ALWAYS;
+  roInfo.ProcessCapabilitiesConstraint(fMustHold ? GetComparisonEnum() : GetInverseComparisonEnum(GetComparisonEnum()),
+                                       m_vshpoValues, oTemporary, kpoConstraint);
+  if (roInfo.IsFeatureSupported())
+    roInfo.AttemptToSatisfyCondition(fMustHold ? DM::CONDITION_SATISFIED : DM::CONDITION_NOT_SATISFIED,
+                                     GetComparisonEnum(), GetValueToCompare(), GetConditionOptions(), kpoConstraint, fFlag,
+                                     true, false, roBlockingPriority);
+  return RCR_SUCCEEDED;
+}
+
+FeaturePriority SingleValueCondition::GetLowestNaturalPriority() const {
+  if (!GetFeatureInfo()) {
+    X_ASSERT(GetFeatureInfo().get());
+    return FeaturePriority();
+  }
+  return GetFeatureInfo()->GetNaturalFeaturePriority();
+}
+
+FeaturePriority SingleValueCondition::GetLowestPriority() const {
+  if (!GetFeatureInfo()) {
+    X_ASSERT(GetFeatureInfo().get());
+    return FeaturePriority();
+  }
+  return GetFeatureInfo()->GetCurrentFeaturePriority();
+}
+
+void SingleValueCondition::Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos,
+                                      uint32_t& ruiIndex, bool fIsTrigger) {
+  SimpleCondition::Specialize(poConstraint, kvoInfos, ruiIndex, fIsTrigger);
+  if (GetConditionOptions().GetTreatmentOfUnspecified()) return;
+  const DM::tagComparisonEnum eComparison = GetComparisonEnum();
+  ConditionOptions::TreatmentOfUnspecifiedEnum eTreatment =
+      eComparison == DM::EQUAL_TO || eComparison == DM::CONTAINS ? ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED
+                                                                 : ConditionOptions::OR_VALUE_IS_UNSPECIFIED;
+  if (FeatureInfo::IsUnspecifiedOptionValue(GetValueToCompare().get()))
+    eTreatment = eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED ? ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED
+                                                                         : ConditionOptions::OR_VALUE_IS_UNSPECIFIED;
+  SetTreatmentOfUnspecified(eTreatment);
+}
+
+OdqSharedPtr<IConditionMkII> SingleValueCondition::Clone() const {
+  return OdqSharedPtr<IConditionMkII>(new SingleValueCondition(*this));
+}
+
+OdqSharedPtr<IConditionMkII> SingleValueCondition::CloneToPreSpecializeState() const {
+  return OdqSharedPtr<IConditionMkII>(
+      new SingleValueCondition(GetConstrainableFeature(), GetComparisonEnum(), *GetValueToCompare(), GetConditionOptions()));
+}
+
+bool SingleValueCondition::IsEqual(const IConditionMkII& kroOther) const {
+  if (this == &kroOther) return true;
+  if (kroOther.GetDerivedClassEnum() != GetDerivedClassEnum()) return false;
+  const auto* kpoOther = dynamic_cast<const SingleValueCondition*>(&kroOther);
+  return kpoOther != nullptr && SimpleCondition::IsEqual(kroOther) &&
+         GetValueToCompare()->IsEqual(*kpoOther->GetValueToCompare());
+}
+
+CXString SingleValueCondition::GetValueToCompareDumpDisplayString(bool) const {
+  return GetValueToCompare()->GetDumpDisplayString(false);
+}

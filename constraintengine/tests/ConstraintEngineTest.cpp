@@ -1,0 +1,291 @@
+// The engine end to end on the fake host: start-up, runs, loop guard, late
+// definitions, growing lists of collections, removals, generators and the
+// global priority list.
+#include <gtest/gtest.h>
+
+#include "ContextFeatureInfo.h"
+#include "EngineTestSupport.h"
+#include "IConditionMkII.h"
+#include "IConstraintMsgGenerator.h"
+#include "RecordedReports.h"
+
+using namespace recordedreports;
+using namespace enginetest;
+
+namespace {
+
+class ConstraintEngineTest : public RecordingTest {};
+
+TEST_F(ConstraintEngineTest, ARestrictionChangesTheSideThatRanksLower) {
+  struct Case {
+    const char* pszName;
+    std::vector<SettingIdentifier> vGlobal;
+    bool fBackStaysPresent;
+  };
+  const Case kaCases[] = {
+      {"cover-back ranks lower: it is made absent", {At(kCoverFront), At(kCoverBack)}, false},
+      // The target outranks the trigger: the restriction does not enforce itself.
+      {"cover-back ranks higher: nothing changes", {At(kCoverBack), At(kCoverFront)}, true},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    Engine oEngine;
+    oEngine.Add(Present(kCoverFront), Absent(kCoverBack));
+    oEngine.Host().SetPresent(At(kCoverBack), true);
+    oEngine.Start(c.vGlobal);
+    ASSERT_EQ(oEngine.Constraints().size(), 1u);
+    ConstraintMkII& roConstraint = *oEngine.Constraints().front();
+    EXPECT_EQ(roConstraint.DoesTargetOutrankTrigger(), c.fBackStaysPresent);
+
+    oEngine.Host().ChangeByUser(At(kCoverFront), true);
+    EXPECT_EQ(oEngine.Host().IsPresent(At(kCoverBack)), c.fBackStaysPresent);
+    if (!c.fBackStaysPresent) {
+      ASSERT_EQ(oEngine.Host().GetWrites().size(), 1u);
+      const FakeConstraintHost::Write& kroWrite = oEngine.Host().GetWrites().front();
+      EXPECT_EQ(kroWrite.eKind, FakeConstraintHost::WRITE_UNSPECIFIED);
+      EXPECT_EQ(kroWrite.oSetting, At(kCoverBack));
+      EXPECT_EQ(kroWrite.uiConstraintNumber, roConstraint.GetConstraintNumber());
+      EXPECT_TRUE(roConstraint.HasRun());
+      EXPECT_TRUE(roConstraint.IsEffectInForce());
+      // The option state of cover-back changed for the user interface.
+      EXPECT_GE(oEngine.Host().CountReports(At(kCoverBack), DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED), 1u);
+    } else {
+      EXPECT_TRUE(oEngine.Host().GetWrites().empty());
+    }
+    // The pass ends with every run counter back at 0.
+    EXPECT_EQ(roConstraint.GetRunCounter(), 0u);
+  }
+}
+
+TEST_F(ConstraintEngineTest, ATriggerThatStopsHoldingEndsTheEffect) {
+  Engine oEngine;
+  oEngine.Add(Present(kCoverFront), Absent(kCoverBack));
+  oEngine.Host().SetPresent(At(kCoverBack), true);
+  oEngine.Start({At(kCoverFront), At(kCoverBack)});
+  ConstraintMkII& roConstraint = *oEngine.Constraints().front();
+  oEngine.Host().ChangeByUser(At(kCoverFront), true);
+  ASSERT_TRUE(roConstraint.IsEffectInForce());
+  oEngine.Host().ChangeByUser(At(kCoverFront), false);
+  EXPECT_TRUE(roConstraint.HasRun());
+  EXPECT_FALSE(roConstraint.IsEffectInForce());
+}
+
+TEST_F(ConstraintEngineTest, TheFiftiethRunOfAPassIsReportedAndLaterOnesAreSkippedUntilTheReset) {
+  Engine oEngine;
+  oEngine.Add(Present(kCoverFront), Absent(kCoverBack));
+  oEngine.Start({At(kCoverFront), At(kCoverBack)});
+  const OdqSharedPtr<FeatureInfo> shpoFront = oEngine.Info(At(kCoverFront));
+  ASSERT_TRUE(shpoFront);
+  const char16_t kszLoop[] = u"A constraint is about to run for the 50th time!";
+  struct Step {
+    unsigned int uiRuns;      // runs asked for in this step
+    size_t cLoopReports;      // reports so far
+    unsigned int uiBrackets;  // runs that happened so far
+  };
+  const Step kaSteps[] = {{49, 0, 49}, {1, 1, 50}, {1, 1, 50}, {5, 1, 50}};
+  for (const Step& s : kaSteps) {
+    for (unsigned int i = 0; i < s.uiRuns; ++i)
+      oEngine.Get().RunConstraintsOfFeatureAtPriority(shpoFront, DM::OBSERVER_PRIORITY_CONSTRAINTS);
+    EXPECT_EQ(CountReports(kszLoop), s.cLoopReports);
+    EXPECT_EQ(oEngine.Host().GetMassSetBrackets(), s.uiBrackets);
+  }
+  oEngine.Get().ResetConstraintRunCounters();
+  oEngine.Get().RunConstraintsOfFeatureAtPriority(shpoFront, DM::OBSERVER_PRIORITY_CONSTRAINTS);
+  EXPECT_EQ(oEngine.Host().GetMassSetBrackets(), 51u);
+  // A priority none of the constraints has runs nothing.
+  oEngine.Get().RunConstraintsOfFeatureAtPriority(shpoFront, DM::OBSERVER_PRIORITY_CONSTRAINTS_INTERATTRIBUTE_PREFERENCES);
+  EXPECT_EQ(oEngine.Host().GetMassSetBrackets(), 51u);
+}
+
+TEST_F(ConstraintEngineTest, ALateDefinitionIsRefusedAndNeverRuns) {
+  Engine oEngine;
+  oEngine.Add(Present(kCoverFront), Absent(kCoverBack));
+  oEngine.Start({At(kCoverFront), At(kCoverBack), At(kMediaCol), At(kTrc)});
+  const auto shpoLate = oEngine.Add(Present(kMediaCol), Absent(kTrc));
+  EXPECT_EQ(CountReports(u"Programming Error: An attempt has been made to add a ConstraintDefinition after the "
+                         u"constraint engine"),
+            1u);
+  EXPECT_EQ(oEngine.Get().GetConstraintDefinitions().count(shpoLate), 0u);
+  oEngine.Host().SetPresent(At(kTrc), true);
+  oEngine.Host().ChangeByUser(At(kMediaCol), true);
+  EXPECT_TRUE(oEngine.Host().IsPresent(At(kTrc)));
+
+  // An engine whose definitions gave no runnable constraint still takes them.
+  Engine oEmpty;
+  oEmpty.Start();
+  ClearReports();
+  oEmpty.Add(Present(kMediaCol), Absent(kTrc));
+  EXPECT_EQ(CountReports(u"Programming Error"), 0u);
+  EXPECT_EQ(oEmpty.Get().GetConstraintDefinitions().size(), 1u);
+}
+
+TEST_F(ConstraintEngineTest, AGrowingListOfCollectionsGetsTheConstraintsOfItsNewItems) {
+  Engine oEngine;
+  ContextSet oPageOverrides;
+  oPageOverrides.Add(At(kPageOverrides));
+  oEngine.Add(Present(kCoverFront), Absent(ConstrainableFeature(FeatureId(kMediaCol), oPageOverrides, DM::IN_SET)));
+  oEngine.Start();
+  ASSERT_EQ(oEngine.Constraints().size(), 1u);  // the item-0 template's
+  const OdqSharedPtr<FeatureInfo> shpoList = oEngine.Host().GetFeatureInfo(At(kPageOverrides), true);
+  ASSERT_TRUE(shpoList);
+
+  auto itemContext = [](unsigned int uiItem) { return SettingIdentifier(kPageOverrides, uiItem); };
+  struct Step {
+    unsigned int uiChildren;
+    uint32_t uiRecorded;
+    size_t cConstraints;
+  };
+  // 1 item: nothing; 3: items 1 and 2 join; 3 again: nothing; 5: items 3 and 4.
+  const Step kaSteps[] = {{1, 0, 1}, {3, 3, 3}, {3, 3, 3}, {5, 5, 5}};
+  for (const Step& s : kaSteps) {
+    SCOPED_TRACE(s.uiChildren);
+    std::vector<SettingIdentifier> vContexts;
+    for (unsigned int i = 1; i < s.uiChildren; ++i) vContexts.push_back(itemContext(i));
+    oEngine.Host().SetContextsForFeature(kMediaCol, vContexts);
+    oEngine.Host().SetNumberOfChildren(At(kPageOverrides), s.uiChildren);
+    shpoList->ClearCurrentValueCache();
+    oEngine.Get().ContextInCurrentSettingsChanged(shpoList);
+    EXPECT_EQ(oEngine.Get().GetContextItemCount(At(kPageOverrides)), s.uiRecorded);
+    EXPECT_EQ(oEngine.Constraints().size(), s.cConstraints);
+  }
+  // Each item's constraint is bound to that item's feature information.
+  const SettingIdentifier oItem4(itemContext(4), kMediaCol);
+  bool fFound = false;
+  for (ConstraintMkII* po : oEngine.Constraints())
+    fFound = fFound || po->DoesFeatureParticipate(oItem4) == DM::FEATURE_IN_TARGET_CONDITION;
+  EXPECT_TRUE(fFound);
+
+  // A feature information that is not a context is refused.
+  ClearReports();
+  oEngine.Get().ContextInCurrentSettingsChanged(OdqSharedPtr<FeatureInfo>());
+  EXPECT_EQ(CountReports(u"CONTEXT_FEATURE_INFO"), 1u);
+}
+
+TEST_F(ConstraintEngineTest, RemovalMatchesOnlyDefinitionsFromConstraintFiles) {
+  Engine oEngine;
+  const auto shpoCode = oEngine.Add(Present(kCoverFront), Absent(kCoverBack));
+  const auto shpoXml = oEngine.Add(Present(kMediaCol), Absent(kTrc));
+  shpoXml->SetIsXmlConstraint();
+  OdqSharedPtr<ConstraintMkIIDefinition> shpoRemoveCode(
+      new ConstraintMkIIDefinition(Present(kCoverFront), Absent(kCoverBack), ConstraintMkIIOptions()));
+  shpoRemoveCode->SetXmlDebugOutputString(CXString(u"<constraint id='code'/>"));
+  OdqSharedPtr<ConstraintMkIIDefinition> shpoRemoveXml(
+      new ConstraintMkIIDefinition(Present(kMediaCol), Absent(kTrc), ConstraintMkIIOptions()));
+  oEngine.Get().AddConstraintMkIIDefinitionToBeRemoved(shpoRemoveCode);
+  oEngine.Get().AddConstraintMkIIDefinitionToBeRemoved(shpoRemoveXml);
+  oEngine.Start();
+  EXPECT_EQ(CountReports(u"was requested to be removed, but a matching constraint was not found!\n\n<constraint "
+                         u"id='code'/>"),
+            1u);
+  EXPECT_EQ(oEngine.Get().GetConstraintDefinitions().count(shpoCode), 1u);
+  EXPECT_EQ(oEngine.Get().GetConstraintDefinitions().count(shpoXml), 0u);
+  EXPECT_EQ(oEngine.Constraints().size(), 1u);
+}
+
+class TextGenerator : public IConstraintMsgGenerator {
+ public:
+  explicit TextGenerator(const char16_t* kpszText) : IConstraintMsgGenerator(CBR_MESSAGE), m_csText(kpszText) {}
+  CXString GenerateMessage(const VecRequestType&) override { return m_csText; }
+  bool IsEqual(const IConstraintMsgGenerator& kroOther) const override { return this == &kroOther; }
+  bool LessThan(const IConstraintMsgGenerator& kroOther) const override { return this < &kroOther; }
+
+ private:
+  CXString m_csText;
+};
+
+TEST_F(ConstraintEngineTest, TheFirstGeneratorOfATypeStays) {
+  Engine oEngine;
+  const OdqSharedPtr<IConstraintMsgGenerator> shpoFirst(new TextGenerator(u"first"));
+  oEngine.Get().AddConstraintMsgGenerator(shpoFirst);
+  oEngine.Get().AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new TextGenerator(u"second")));
+  EXPECT_EQ(oEngine.Get().GetConstraintMsgGenerator(IConstraintMsgGenerator::CBR_MESSAGE).get(), shpoFirst.get());
+  EXPECT_FALSE(oEngine.Get().GetConstraintMsgGenerator(static_cast<IConstraintMsgGenerator::ConstraintMsgTypeEnum>(7)));
+  EXPECT_EQ(CountReports(u"iter != m_mapConstraintMsgGenerators.end()"), 1u);
+}
+
+TEST_F(ConstraintEngineTest, TheGlobalCollectionTakesRanksFromElevenAndReportsDuplicates) {
+  Engine oEngine;
+  oEngine.Host().SetGlobalCollection(Collection({At(kCoverFront), At(kCoverBack), At(kCoverFront), At(kMediaCol)}));
+  oEngine.Host().AddGlobalFeaturePriorities(oEngine.Get());
+  EXPECT_EQ(CountReports(u"is added to the global feature priority list more than once!"), 1u);
+  EXPECT_EQ(oEngine.Get().GetGlobalFeaturePriority(At(kCoverFront)), 11u);
+  EXPECT_EQ(oEngine.Get().GetGlobalFeaturePriority(At(kCoverBack)), 12u);
+  // The duplicate used up rank 13.
+  EXPECT_EQ(oEngine.Get().GetGlobalFeaturePriority(At(kMediaCol)), 14u);
+  EXPECT_EQ(oEngine.Get().GetGlobalFeaturePriority(At(kTrc)), 0u);
+  EXPECT_EQ(oEngine.Get().AddGlobalFeaturePriority(At(kTrc)), 15u);
+}
+
+TEST_F(ConstraintEngineTest, AStatusFeatureKeepsTheConstraintFromRemovingCapabilities) {
+  Engine oEngine;
+  oEngine.Host().SetStatusFeature(kCoverFront);
+  const auto shpoDefinition = oEngine.Add(Present(kCoverFront), Absent(kCoverBack));
+  oEngine.Add(Present(kMediaCol), Absent(kTrc));
+  oEngine.Start();
+  ASSERT_EQ(oEngine.Constraints().size(), 2u);
+  EXPECT_EQ(oEngine.Constraints()[0]->GetConstraintOptions().GetAllowOrPreventCapabilityRemovalEnum(),
+            DM::CRE_PREVENT_CAPABILITY_REMOVAL);
+  EXPECT_EQ(oEngine.Constraints()[1]->GetConstraintOptions().GetAllowOrPreventCapabilityRemovalEnum(),
+            DM::CRE_ALLOW_CAPABILITY_REMOVAL);
+  EXPECT_EQ(shpoDefinition->GetConstraintOptions()->GetAllowOrPreventCapabilityRemovalEnum(),
+            DM::CRE_ALLOW_CAPABILITY_REMOVAL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConstraintEngineTest, EveryTypeOfConstraintBringsItsTargetAlong) {
+  struct Case {
+    const char* pszName;
+    ConstraintMkIIOptions oOptions;
+    unsigned int uiDeferrals;  // preferences run with notifications deferred
+  };
+  const Case kaCases[] = {
+      {"restriction", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_RESTRICTION), 0},
+      {"default restriction", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION), 0},
+      {"preference", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE), 2},
+      {"synchronization", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_SYNCHRONIZATION), 0},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    Engine oEngine;
+    oEngine.Add(Present(kMediaCol), Present(kTrc), c.oOptions);
+    oEngine.Start({At(kMediaCol), At(kTrc)});
+    oEngine.Host().ChangeByUser(At(kMediaCol), true);
+    EXPECT_TRUE(oEngine.Host().IsPresent(At(kTrc)));
+    EXPECT_EQ(oEngine.Host().GetDeferrals(), c.uiDeferrals);
+  }
+  // A synchronization where neither side changed does nothing.
+  Engine oEngine;
+  oEngine.Add(Present(kMediaCol), Present(kTrc), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_SYNCHRONIZATION));
+  oEngine.Host().SetPresent(At(kMediaCol), true);
+  oEngine.Start({At(kMediaCol), At(kTrc)});
+  oEngine.Host().RunConstraintsAtPriority(DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  oEngine.Get().RunConstraintsOfFeatureAtPriority(oEngine.Info(At(kMediaCol)), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  EXPECT_TRUE(oEngine.Host().GetWrites().empty());
+  EXPECT_EQ(oEngine.Constraints().front()->GetRunCounter(), 1u);
+}
+
+TEST_F(ConstraintEngineTest, AConstrainableFeatureRepresentsTheTemplateAndTheExistingItems) {
+  Engine oEngine;
+  oEngine.Start();
+  oEngine.Host().SetContextsForFeature(
+      kMediaCol, {SettingIdentifier(kPageOverrides, 1u), SettingIdentifier(kPageOverrides, 2u), At(kCoverFront)});
+  ContextSet oPageOverrides;
+  oPageOverrides.Add(At(kPageOverrides));
+  ConstrainableFeature oFeature(FeatureId(kMediaCol), oPageOverrides, DM::IN_SET);
+  oFeature.Initialize(&oEngine.Get());
+  std::vector<OdqSharedPtr<FeatureInfo>> vshpo;
+  oFeature.GetAllRepresentedFeatures(vshpo);
+  ASSERT_EQ(vshpo.size(), 3u);
+  for (unsigned int i = 0; i < 3; ++i)
+    EXPECT_EQ(vshpo[i]->GetSettingIdentifier(), SettingIdentifier(SettingIdentifier(kPageOverrides, i), kMediaCol));
+  // One that represents nothing appends nothing.
+  ConstrainableFeature oNothing;
+  oNothing.Initialize(&oEngine.Get());
+  oNothing.GetAllRepresentedFeatures(vshpo);
+  EXPECT_EQ(vshpo.size(), 3u);
+}
+
+}  // namespace
