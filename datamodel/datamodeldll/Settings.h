@@ -1,0 +1,165 @@
+#pragma once
+// The store of one settings instance: a tree of attributes under the job
+// level's root list. A setting is found by its identifier's path and by the
+// nested attribute id of its leaf; a value counts as specified only when its
+// own flag is set and no list on its path is unspecified. Reads never create
+// or report anything; a missing setting is SSET_NONEXISTENT with the outputs
+// untouched. Writes create the lists on their path, report every change to
+// the instance's notification front (the context) and leave the previous
+// state to the transactors of what they touch. Checks on inactive or
+// read-only stores report and let the operation run.
+#include <cstdint>
+#include <vector>
+
+#include "Attribute.h"
+#include "AttributeValue.h"
+#include "OdqSharedPtr.h"
+#include "OdqUniquePtr.h"
+#include "SettingsContext.h"
+
+class AttributeId;
+class ByteBuffer;
+class Dimension;
+class ListOfValuesItemId;
+class ListValue;
+class RangeOfInteger;
+class Resolution;
+class SetOfSettingIds;
+class SettingId;
+class SettingIdentifier;
+class UtcTime;
+class ValueId;
+
+class HUBMODEL_API Settings {
+ public:
+  enum SettingsStateEnum : int32_t { SSET_SPECIFIED = 1, SSET_UNSPECIFIED = 2, SSET_NONEXISTENT = 3 };
+
+  explicit Settings(const SettingsContext& kroSettingsContext);
+  // The whole tree is copied; the context copy is neither read-only nor inactive.
+  Settings(const Settings& kroOther);
+  ~Settings();
+
+  SettingsContext& GetSettingsContext() { return m_oSettingsContext; }
+  const SettingsContext& GetSettingsContext() const { return m_oSettingsContext; }
+  // The root's transactor is what the model's root transactor parents.
+  Attribute& GetRootAttribute() { return m_oRootAttribute; }
+  ListValue& GetRootList();
+  const ListValue& GetRootList() const;
+
+  // Reads.
+  bool IsSpecified(const SettingIdentifier& krsid) const;
+  unsigned int GetNumberOfChildren(const SettingIdentifier& krsid) const;
+  std::vector<SettingIdentifier> GetSettingIdWithContextChildren(const SettingIdentifier& krsid) const;
+  OdqUniquePtr<AttributeValue> GetValue(const SettingIdentifier& krsid, SettingsStateEnum& reState) const;
+  OdqUniquePtr<AttributeId> GetOptionValueAttributeId(const SettingIdentifier& krsid, SettingsStateEnum& reState) const;
+  SettingsStateEnum GetOptionValue(const SettingIdentifier& krsid, ValueId& rvalidValue) const;
+  SettingsStateEnum GetIntegerValue(const SettingIdentifier& krsid, int32_t& riValue) const;
+  SettingsStateEnum GetDimensionValue(const SettingIdentifier& krsid, Dimension& roValue) const;
+  SettingsStateEnum GetStringValue(const SettingIdentifier& krsid, CXString& rcsValue) const;
+  SettingsStateEnum GetBooleanValue(const SettingIdentifier& krsid, bool& rfValue) const;
+  // The bounds as stored, not reordered.
+  SettingsStateEnum GetRangeValues(const SettingIdentifier& krsid, int32_t& riLower, int32_t& riUpper) const;
+  SettingsStateEnum GetDimensionRangeValues(const SettingIdentifier& krsid, Dimension& roLower, Dimension& roUpper) const;
+  SettingsStateEnum GetResolutionValues(const SettingIdentifier& krsid, int32_t& riCrossFeed, int32_t& riFeed,
+                                        int32_t& riUnits) const;
+  SettingsStateEnum GetBytesValue(const SettingIdentifier& krsid, ByteBuffer& rbufValue) const;
+  SettingsStateEnum GetDateTimeValue(const SettingIdentifier& krsid, UtcTime& roValue) const;
+  // Members of another syntax are reported and left out.
+  SettingsStateEnum GetListOfResolutionValues(const SettingIdentifier& krsid, std::vector<Resolution>& rvValues) const;
+  SettingsStateEnum GetListOfStringValues(const SettingIdentifier& krsid, std::vector<CXString>& rvValues) const;
+  SettingsStateEnum GetListOfRangeValues(const SettingIdentifier& krsid, std::vector<RangeOfInteger>& rvValues) const;
+
+  // The identifier of the attribute kraid inside the list named by the
+  // parent; fReplaceQtsyContextFeatures puts a Qtsy context feature's parent
+  // feature in its place.
+  SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
+                                                  const AttributeId& kraid, bool fReplaceQtsyContextFeatures) const;
+
+  // Locating. rfInUnspecifiedList tells whether a list on the way is unspecified.
+  AttributeValue* GetAttributeValuePtr(ListValue* poStart, const SettingIdentifier& krsid,
+                                       bool& rfInUnspecifiedList) const;
+  Attribute* GetAttributePtr(ListValue* poStart, const SettingIdentifier& krsid, bool& rfInUnspecifiedList) const;
+  // The list of values of a list-of-values setting whose members have
+  // eExpectedSyntax (AVTE_UNSPECIFIED: any), or null after a report.
+  ListValue* GetListOfValuesParentPtr(ListValue* poStart, const SettingIdentifier& krsid,
+                                      OdqUniquePtr<ListOfValuesItemId>& rapItem,
+                                      AttributeValue::AttributeValueEnum eExpectedSyntax,
+                                      bool* pfInUnspecifiedList) const;
+  // The list that holds the leaf, or null when a list on the way is missing
+  // and may not be created. In create mode the new lists are reported.
+  ListValue* FindOrCreateParentLists(ListValue* poStart, const SettingIdentifier& krsid,
+                                     OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce, bool fCreate,
+                                     bool* pfCreated, bool* pfInUnspecifiedList);
+  // The same in create mode; ExceptionFeatureNotFound instead of null.
+  ListValue* CreateParentLists(ListValue* poStart, const SettingIdentifier& krsid,
+                               OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce, bool* pfCreated,
+                               bool* pfInUnspecifiedList);
+
+  // Writes. The store owns the value from the call on.
+  void SetValue(const SettingIdentifier& krsid, OdqUniquePtr<AttributeValue> apoNewValue);
+  // Exactly one of a value and a specified state is given.
+  void SetValueHelper(const SettingIdentifier& krsidSettingToChange, OdqUniquePtr<AttributeValue> apoNewValue,
+                      const bool* pfIsSpecified, bool fForceResolutionToLeafAttribute, bool fSetOnlyIfSourceIsSpecified,
+                      const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude);
+  void SetOptionValue(const SettingIdentifier& krsid, const AttributeId& kraidOption, bool fSpecified);
+  void SetRangeValues(const SettingIdentifier& krsid, int32_t iLower, int32_t iUpper);
+  void SetDimensionRangeValues(const SettingIdentifier& krsid, const Dimension& kroLower, const Dimension& kroUpper);
+  void SetResolutionValue(const SettingIdentifier& krsid, int32_t iCrossFeed, int32_t iFeed, int32_t iUnits);
+
+  // Replaces (or, merging, extends with the values not yet held) the items
+  // of a list-of-values setting as one change with one report. Values of
+  // another syntax or lists refuse the whole vector. Taken values leave
+  // nulls behind. True when something changed.
+  bool SetOrMergeListOfValuesHelper(const SettingIdentifier& krsidSettingToChange,
+                                    std::vector<OdqUniquePtr<AttributeValue>>& rvupoNewValues, bool fMerge,
+                                    const bool* pfIsSpecified);
+  bool SetListOfOptions(const SettingIdentifier& krsid, const std::vector<ValueId>& krvValues);
+  bool MergeListOfOptions(const SettingIdentifier& krsid, const std::vector<ValueId>& krvValues);
+  bool SetListOfRangeValues(const SettingIdentifier& krsid, const std::vector<RangeOfInteger>& krvValues);
+  bool MergeListOfRangeValues(const SettingIdentifier& krsid, const std::vector<RangeOfInteger>& krvValues);
+  bool SetListOfResolutionValues(const SettingIdentifier& krsid, const std::vector<Resolution>& krvValues);
+  static void CreateResolutionValues(const std::vector<Resolution>& krvValues,
+                                     std::vector<OdqUniquePtr<AttributeValue>>& rvapValues);
+
+  // Reports a list that was created or changed its specified state, and its
+  // members whose logical specified state changed with it.
+  void ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChildren(const SettingIdentifier& krsidParent,
+                                                                            ListValue& roList, bool fNewParentCreated,
+                                                                            bool fDeferNotificationsForChildren);
+
+ private:
+  Settings& operator=(const Settings&) = delete;
+
+  void CheckInactive() const;
+  void CheckReadOnly() const;
+  // A value change of the identifier, when notifications are enabled.
+  void ReportValueChange(const SettingIdentifier& krsid);
+  // The find-only walk, also the create walk's base; const reads pass a
+  // const root through it.
+  ListValue* WalkToLeafList(ListValue* poStart, const SettingIdentifier& krsid,
+                            OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce, bool fCreate, bool* pfCreated,
+                            bool* pfInUnspecifiedList);
+  ListValue* FindLeafList(const SettingIdentifier& krsid, OdqUniquePtr<ListOfValuesItemId>& rapItem,
+                          bool& rfInUnspecifiedList) const;
+  // The attribute of the typed getters with its value checked against the
+  // expected syntax (a report and null when it differs).
+  const AttributeValue* GetTypedValue(const SettingIdentifier& krsid, AttributeValue::AttributeValueEnum eExpected,
+                                      SettingsStateEnum& reState) const;
+  // Clears the output and visits every item of a list-of-values setting.
+  template <class Visit>
+  SettingsStateEnum VisitListOfValues(const SettingIdentifier& krsid, AttributeValue::AttributeValueEnum eExpected,
+                                      Visit fnVisit) const;
+  void ImportListMembers(const SettingIdentifier& krsidList, ListValue& roTarget, const ListValue& kroSource,
+                         bool fSetOnlyIfSourceIsSpecified,
+                         const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude);
+  void FillNewItemWithDefaults(const SettingIdentifier& krsidList, const SettingId& kroListSetting,
+                               const OdqUniquePtr<ListOfValuesItemId>& krapItem, ListValue& roNewList,
+                               bool fInUnspecifiedList);
+  void CollectLogicalSpecifiedStateChanges(const SettingIdentifier& krsidParent, const ListValue& kroList,
+                                           bool fParentUnspecified, SetOfSettingIds& rsetValueChanges,
+                                           SetOfSettingIds& rsetParents, bool fSkipIdentification) const;
+
+  SettingsContext m_oSettingsContext;
+  Attribute m_oRootAttribute;
+  bool m_NotificationsPermanentlyDisabled;
+};
