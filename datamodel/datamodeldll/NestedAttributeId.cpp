@@ -91,8 +91,22 @@ ListValue* NestedAttributeId::FindOrCreateParentList(ListValue& roList, OdqUniqu
                                                      bool fForce, bool fCreate, bool& rfCreated,
                                                      OdqSharedPtr<ParentListEntry>& rshpEntry,
                                                      bool& rfInUnspecifiedList) const {
+  return FindOrCreateParentListHelper(roList, rapItem, fForce, fCreate, rfCreated, &rshpEntry, rfInUnspecifiedList);
+}
+
+ListValue* NestedAttributeId::FindParentList(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce,
+                                             bool& rfInUnspecifiedList) const {
+  bool fCreated = false;
+  return FindOrCreateParentListHelper(roList, rapItem, fForce, false, fCreated, nullptr, rfInUnspecifiedList);
+}
+
+// Readers want no entry: none is made for them.
+ListValue* NestedAttributeId::FindOrCreateParentListHelper(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem,
+                                                           bool fForce, bool fCreate, bool& rfCreated,
+                                                           OdqSharedPtr<ParentListEntry>* pshpEntry,
+                                                           bool& rfInUnspecifiedList) const {
   rfCreated = false;
-  if (rshpEntry) rshpEntry = OdqSharedPtr<ParentListEntry>();
+  if (pshpEntry != nullptr && *pshpEntry) *pshpEntry = OdqSharedPtr<ParentListEntry>();
   if (!m_apsParent || (!fForce && !rapItem)) return &roList;
   if (!rfInUnspecifiedList) rfInUnspecifiedList = !roList.IsSpecified();
   X_ASSERT((AttributeValue::AVTE_LISTOFVALUES != roList.GetAttributeValueType()),
@@ -100,22 +114,16 @@ ListValue* NestedAttributeId::FindOrCreateParentList(ListValue& roList, OdqUniqu
            u"that's what the current list is!");
   const SettingId& kroParentId = *m_apsParent->apParentId;
   if (Attribute* poFound = roList.FindAttribute(kroParentId)) {
-    rshpEntry = OdqSharedPtr<ParentListEntry>(new ParentListEntry(poFound->GetAttributeIdSharedPtr(), false));
+    if (pshpEntry != nullptr)
+      *pshpEntry = OdqSharedPtr<ParentListEntry>(new ParentListEntry(poFound->GetAttributeIdSharedPtr(), false));
     return &poFound->GetAttributeValue().GetListValue();
   }
   if (!fCreate) return nullptr;
   OdqSharedPtr<AttributeId> shpaidNew(kroParentId.Clone().release());
   ListValue& roNew = roList.AddListAttribute(*shpaidNew, AttributeValue::AVTE_LISTOFVALUES);
   if (!rfInUnspecifiedList) rfCreated = true;
-  rshpEntry = OdqSharedPtr<ParentListEntry>(new ParentListEntry(shpaidNew, rfCreated));
+  if (pshpEntry != nullptr) *pshpEntry = OdqSharedPtr<ParentListEntry>(new ParentListEntry(shpaidNew, rfCreated));
   return &roNew;
-}
-
-ListValue* NestedAttributeId::FindParentList(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce,
-                                             bool& rfInUnspecifiedList) const {
-  bool fCreated = false;
-  OdqSharedPtr<ParentListEntry> shpEntry;
-  return FindOrCreateParentList(roList, rapItem, fForce, false, fCreated, shpEntry, rfInUnspecifiedList);
 }
 
 Attribute* NestedAttributeId::CreateLeafAndParentLists(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem,

@@ -68,6 +68,9 @@ class HUBMODEL_API NestedAttributeId {
 
  private:
   void DeriveUniqueId();
+  ListValue* FindOrCreateParentListHelper(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce,
+                                          bool fCreate, bool& rfCreated, OdqSharedPtr<ParentListEntry>* pshpEntry,
+                                          bool& rfInUnspecifiedList) const;
 
   OdqUniquePtr<AttributeId> m_apaidLeafId;
   CXString m_sParentKeyword;

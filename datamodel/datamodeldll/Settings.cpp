@@ -2,7 +2,10 @@
 
 #include "AttributeId.h"
 #include "CapabilityId.h"
+#include "CoreDllPerThreadStorage.h"
 #include "ExceptionClasses.h"
+#include "FeatureDictionary.h"
+#include "FeatureEnumIndex.h"
 #include "FeatureId.h"
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
@@ -159,12 +162,17 @@ SettingIdentifier PrefixOf(const SettingIdentifier& krsid, size_t cComponents) {
 // nested attribute id), then steps into component k's own list.
 ListValue* Settings::WalkToLeafList(ListValue* poStart, const SettingIdentifier& krsid,
                                     OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce, bool fCreate,
-                                    bool* pfCreated, bool* pfInUnspecifiedList) {
+                                    bool* pfCreated, bool* pfInUnspecifiedList, const NestedAttributeId** ppoLeaf) {
   const SettingIdentifier::FeatIndexPairVector& krvPairs = krsid.GetFeatIndexPairs();
   if (krvPairs.empty()) {
     rapItem.reset();
+    if (ppoLeaf != nullptr) *ppoLeaf = &krsid.GetSetting().GetNestedAttributeId();
     return poStart;
   }
+  // The entries are taken from the dictionary once each: every step through a
+  // feature id would look its entry up again.
+  const FeatureEnumIndex& kroFeatures =
+      *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary()->GetFeatureEnumIndex();
   bool fUnusedCreated = false;
   bool& rfCreated = pfCreated != nullptr ? *pfCreated : fUnusedCreated;
   bool& rfN = *pfInUnspecifiedList;
@@ -174,9 +182,10 @@ ListValue* Settings::WalkToLeafList(ListValue* poStart, const SettingIdentifier&
   OdqUniquePtr<ListOfValuesItemId> apItem;
   for (size_t k = 0;; ++k) {
     const bool fLeaf = k == cLast;
-    const SettingId& kroSetting = fLeaf ? krsid.GetSetting() : FeatureId::GetFeatureIdRef(krvPairs[k].first);
+    const NestedAttributeId& kroNested = (fLeaf && krsid.IsCapabilityIdentifier())
+                                             ? krsid.GetSetting().GetNestedAttributeId()
+                                             : kroFeatures.GetEntryRef(krvPairs[k].first);
     SetItemOf(krvPairs[k], apItem);
-    const NestedAttributeId& kroNested = kroSetting.GetNestedAttributeId();
     const bool fForceHere = fLeaf ? fForce : true;
     ListValue* poHolder;
     if (!fMayCreate) {
@@ -197,11 +206,12 @@ ListValue* Settings::WalkToLeafList(ListValue* poStart, const SettingIdentifier&
     if (!rfN && poHolder != poCurrent) rfN = !poCurrent->IsSpecified();
     if (fLeaf) {
       rapItem = std::move(apItem);
+      if (ppoLeaf != nullptr) *ppoLeaf = &kroNested;
       return poHolder;
     }
     // Step into component k's list: P1 is the holder.
     if (!rfN && poHolder != poStart) rfN = !poHolder->IsSpecified();
-    const AttributeId& kraidLeaf = kroSetting.GetAttributeId();
+    const AttributeId& kraidLeaf = kroNested.GetLeafAttributeId();
     const bool fItem = kraidLeaf.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM && apItem;
     const ListOfValuesItemId oItem(fItem ? apItem->GetItemIndex() : 0);
     const AttributeId& kraidLookedFor = fItem ? static_cast<const AttributeId&>(oItem) : kraidLeaf;
@@ -212,6 +222,7 @@ ListValue* Settings::WalkToLeafList(ListValue* poStart, const SettingIdentifier&
     }
     if (!fMayCreate) return nullptr;
     OdqUniquePtr<AttributeId> apaidNew = kraidLookedFor.Clone();
+    const FeatureId& kroSetting = FeatureId::GetFeatureIdRef(krvPairs[k].first);
     poCurrent = &poHolder->AddListAttribute(*apaidNew, kroSetting.GetSyntax());
     if (!rfN) rfN = !poHolder->IsSpecified();
     const SettingIdentifier oList = PrefixOf(krsid, k + 1);

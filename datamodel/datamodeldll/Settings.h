@@ -22,6 +22,7 @@ class ByteBuffer;
 class Dimension;
 class ListOfValuesItemId;
 class ListValue;
+class NestedAttributeId;
 class RangeOfInteger;
 class Resolution;
 class SetOfSettingIds;
@@ -136,9 +137,10 @@ class HUBMODEL_API Settings {
   void ReportValueChange(const SettingIdentifier& krsid);
   // The find-only walk, also the create walk's base; const reads pass a
   // const root through it.
+  // The leaf setting is handed out through ppoLeaf when asked.
   ListValue* WalkToLeafList(ListValue* poStart, const SettingIdentifier& krsid,
                             OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce, bool fCreate, bool* pfCreated,
-                            bool* pfInUnspecifiedList);
+                            bool* pfInUnspecifiedList, const NestedAttributeId** ppoLeaf = nullptr);
   ListValue* FindLeafList(const SettingIdentifier& krsid, OdqUniquePtr<ListOfValuesItemId>& rapItem,
                           bool& rfInUnspecifiedList) const;
   // The attribute of the typed getters with its value checked against the

@@ -9,6 +9,7 @@
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
 #include "ListValueIterator.h"
+#include "NestedAttributeId.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
 #include "RangeOfDimensionValue.h"
@@ -36,9 +37,11 @@ AttributeValue* Settings::GetAttributeValuePtr(ListValue* poStart, const Setting
   rfInUnspecifiedList = false;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   Settings& roThis = const_cast<Settings&>(*this);
-  ListValue* poList = roThis.WalkToLeafList(poStart, krsid, apItem, true, false, nullptr, &rfInUnspecifiedList);
+  const NestedAttributeId* kpoLeaf = nullptr;
+  ListValue* poList =
+      roThis.WalkToLeafList(poStart, krsid, apItem, true, false, nullptr, &rfInUnspecifiedList, &kpoLeaf);
   if (poList == nullptr) return nullptr;
-  const AttributeId& kraidLeaf = krsid.GetSetting().GetAttributeId();
+  const AttributeId& kraidLeaf = kpoLeaf->GetLeafAttributeId();
   AttributeValue* poResult = nullptr;
   if (kraidLeaf.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM) {
     if (!apItem) {
@@ -60,9 +63,11 @@ Attribute* Settings::GetAttributePtr(ListValue* poStart, const SettingIdentifier
   rfInUnspecifiedList = false;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   Settings& roThis = const_cast<Settings&>(*this);
-  ListValue* poList = roThis.WalkToLeafList(poStart, krsid, apItem, true, false, nullptr, &rfInUnspecifiedList);
+  const NestedAttributeId* kpoLeaf = nullptr;
+  ListValue* poList =
+      roThis.WalkToLeafList(poStart, krsid, apItem, true, false, nullptr, &rfInUnspecifiedList, &kpoLeaf);
   if (poList == nullptr) return nullptr;
-  const AttributeId& kraidLeaf = krsid.GetSetting().GetAttributeId();
+  const AttributeId& kraidLeaf = kpoLeaf->GetLeafAttributeId();
   const bool fItem = kraidLeaf.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM && apItem;
   Attribute* poFound = poList->FindAttribute(fItem ? static_cast<const AttributeId&>(*apItem) : kraidLeaf);
   if (poFound != nullptr && !rfInUnspecifiedList) rfInUnspecifiedList = !poList->IsSpecified();
