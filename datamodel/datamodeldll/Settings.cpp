@@ -43,23 +43,42 @@ Settings::~Settings() {
 ListValue& Settings::GetRootList() { return m_oRootAttribute.GetAttributeValue().GetListValue(); }
 const ListValue& Settings::GetRootList() const { return m_oRootAttribute.GetAttributeValue().GetListValue(); }
 
-void Settings::CheckInactive() const {
+void Settings::CheckInactive(bool fTwoObjects) const {
+  if (!fTwoObjects) {
+    X_ASSERT((!GetSettingsContext().IsInactive()),
+             u"This Settings object, %s, is considered 'inactive'.\r\n\r\nYou shouldn't call accessor or mutator "
+             u"methods on it. A common problem is holding onto a FeatureRef that references the Standard Defaults after "
+             u"the Overridden Defaults are active. Another is accessing the Overridden Defaults before they're active. "
+             u"You should call SourceDataIntegratorInterfaces::GetDefaultSettings() each time you want to access the "
+             u"Default Settings.\r\n\r\nIt's safe to ignore this assertion, but the method may not do the right "
+             u"thing. You should resolve this problem in the code.\r\n\r\n%s",
+             m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr(), u"");
+    return;
+  }
   X_ASSERT((!GetSettingsContext().IsInactive()),
            u"This Settings object, %s, is considered 'inactive'.\r\n\r\nYou shouldn't call accessor or mutator methods "
            u"on it. A common problem is holding onto a FeatureRef that references the Standard Defaults after the "
            u"Overridden Defaults are active. Another is accessing the Overridden Defaults before they're active. You "
            u"should call SourceDataIntegratorInterfaces::GetDefaultSettings() each time you want to access the Default "
            u"Settings.\r\n\r\nIt's safe to ignore this assertion, but the method may not do the right thing. You should "
-           u"resolve this problem in the code.\r\n\r\n%s",
-           m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr(), u"");
+           u"resolve this problem in the code.\r\n\r\n%s\r\n\r\nand\r\n\r\n%s",
+           m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr(), u"", u"");
 }
 
-void Settings::CheckReadOnly() const {
+void Settings::CheckReadOnly(bool fTwoObjects) const {
+  if (!fTwoObjects) {
+    X_ASSERT((!GetSettingsContext().IsReadOnly()),
+             u"This Settings object, %s, is considered 'read-only'.\r\n\r\nYou shouldn't call mutator methods on "
+             u"it.\r\n\r\nIt's safe to ignore this assertion, but the method may not do the right thing. You should "
+             u"resolve this problem in the code.\r\n\r\n%s",
+             m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr(), u"");
+    return;
+  }
   X_ASSERT((!GetSettingsContext().IsReadOnly()),
            u"This Settings object, %s, is considered 'read-only'.\r\n\r\nYou shouldn't call mutator methods on "
            u"it.\r\n\r\nIt's safe to ignore this assertion, but the method may not do the right thing. You should "
-           u"resolve this problem in the code.\r\n\r\n%s",
-           m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr(), u"");
+           u"resolve this problem in the code.\r\n\r\n%s\r\n\r\nand\r\n\r\n%s",
+           m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr(), u"", u"");
 }
 
 void Settings::ReportValueChange(const SettingIdentifier& krsid) {

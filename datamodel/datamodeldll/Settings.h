@@ -122,6 +122,35 @@ class HUBMODEL_API Settings {
   static void CreateResolutionValues(const std::vector<Resolution>& krvValues,
                                      std::vector<OdqUniquePtr<AttributeValue>>& rvapValues);
 
+  // Copies and deletions. A missing value copied makes a list empty, a
+  // collection empty and specified, a feature unspecified.
+  void CopyValue(OdqUniquePtr<AttributeValue> apoValue, const SettingIdentifier& krsidDest);
+  // Both must name a collection (an item of a list of collections by its index).
+  void CopyFilteredListOfAttributes(const SettingIdentifier& krsidSource, const SettingIdentifier& krsidDest,
+                                    const std::vector<OdqSharedPtr<SettingId>>& krvExcluded);
+  // Item deletions tell the notification front how the items moved, then
+  // report the list. An index past the end raises ExceptionIndexOutOfBounds
+  // before anything is deleted or reported.
+  void DeleteValue(const SettingIdentifier& krsidItem);
+  void DeleteSpecificValues(const SettingIdentifier& krsidList, const std::vector<ListOfValuesItemId>& krvItems);
+  void DeleteAllValues(const SettingIdentifier& krsidList);
+
+  // Imports the other store's values; this store's context stays.
+  Settings& operator=(const Settings& kroOther);
+  // Missing equals unspecified; only each value's own flag counts.
+  bool AreEqualValues(const SettingIdentifier& krsidFirst, const SettingIdentifier& krsidSecond) const;
+  // The ignored ids are skipped among the direct members of two lists.
+  bool AreEqualValuesExcept(const SettingIdentifier& krsidFirst, const SettingIdentifier& krsidSecond,
+                            const std::vector<OdqSharedPtr<SettingId>>& krvIgnored) const;
+  void ApplyFilteredListOfSpecifiedSettings(const SettingIdentifier& krsidSource, const SettingIdentifier& krsidDest,
+                                            const std::vector<OdqSharedPtr<SettingId>>& krvshpsidSettingsFilter);
+  // What the source does not hold with an equal value becomes unspecified.
+  void IntersectSettings(const SettingIdentifier& krsidSource, const SettingIdentifier& krsidDest);
+  void SwapListOfValuesItems(const SettingIdentifier& krsidList, const ListOfValuesItemId& kroItemId1,
+                             const ListOfValuesItemId& kroItemId2);
+  void InsertSettingIdsOfListMembers(const SettingIdentifier& krsidParent, const ListValue& kroList,
+                                     SetOfSettingIds& rsetResult) const;
+
   // Reports a list that was created or changed its specified state, and its
   // members whose logical specified state changed with it.
   void ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChildren(const SettingIdentifier& krsidParent,
@@ -129,10 +158,13 @@ class HUBMODEL_API Settings {
                                                                             bool fDeferNotificationsForChildren);
 
  private:
-  Settings& operator=(const Settings&) = delete;
 
-  void CheckInactive() const;
-  void CheckReadOnly() const;
+  // The two-object forms name a second, empty, object.
+  void CheckInactive(bool fTwoObjects = false) const;
+  void CheckReadOnly(bool fTwoObjects = false) const;
+  // Stands for the settings intersecter: members the source does not hold
+  // with an equal value become unspecified, nested lists alike.
+  void IntersectListMembers(const SettingIdentifier& krsidList, const ListValue& kroDest, const ListValue* kpoSource);
   // A value change of the identifier, when notifications are enabled.
   void ReportValueChange(const SettingIdentifier& krsid);
   // The find-only walk, also the create walk's base; const reads pass a
