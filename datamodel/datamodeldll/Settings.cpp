@@ -20,6 +20,7 @@ namespace DM = DataModelIds;
 Settings::Settings(const SettingsContext& kroSettingsContext)
     : m_oSettingsContext(kroSettingsContext),
       m_oRootAttribute(FeatureId(DM::FEAT_JOB), OdqUniquePtr<AttributeValue>(new ListOfAttributes())),
+      m_oFeatureListCaches(CXString(u"Feature List Caches")),
       m_NotificationsPermanentlyDisabled(false) {
   m_oRootAttribute.GetAttributeValue().ProcessTransactorChange(&m_oRootAttribute);
 }
@@ -27,6 +28,7 @@ Settings::Settings(const SettingsContext& kroSettingsContext)
 Settings::Settings(const Settings& kroOther)
     : m_oSettingsContext(kroOther.m_oSettingsContext),
       m_oRootAttribute(kroOther.m_oRootAttribute),
+      m_oFeatureListCaches(kroOther.m_oFeatureListCaches),
       m_NotificationsPermanentlyDisabled(false) {
   m_oRootAttribute.GetAttributeValue().ProcessTransactorChange(&m_oRootAttribute);
 }

@@ -15,11 +15,15 @@
 #include "AttributeValue.h"
 #include "OdqSharedPtr.h"
 #include "OdqUniquePtr.h"
+#include "SetOfFeatureIdsInSettingsCache.h"
 #include "SettingsContext.h"
+#include "SharedFeatureIdSet.h"
 
 class AttributeId;
 class ByteBuffer;
 class Dimension;
+class FeatureId;
+class ListOfValues;
 class ListOfValuesItemId;
 class ListValue;
 class NestedAttributeId;
@@ -151,6 +155,22 @@ class HUBMODEL_API Settings {
   void InsertSettingIdsOfListMembers(const SettingIdentifier& krsidParent, const ListValue& kroList,
                                      SetOfSettingIds& rsetResult) const;
 
+  // Lists of features: the store's feature-set cache and the context's
+  // list-of-features notifier follow every change.
+  bool SetOrMergeListOfFeatureValuesHelper(const SettingIdentifier& krsidSettingToChange,
+                                           const SharedFeatureIdSet::FeatureIdSet& krsetFeatures, bool fMerge,
+                                           const bool* pfIsSpecified);
+  // A feature given twice is stored once.
+  bool SetListOfFeatureValues(const SettingIdentifier& krsid, const std::vector<FeatureId>& krvFeatures);
+  bool MergeListOfFeatureValues(const SettingIdentifier& krsid, const std::vector<FeatureId>& krvFeatures);
+  static void CopyFeatureIdsToSharedSet(const std::vector<FeatureId>& krvFeatures,
+                                        SharedFeatureIdSet::FeatureIdSet& rsetFeatures);
+  // Adds the feature ids held by the options of the list; other items are
+  // reported and skipped.
+  static void PopulateSetOfFeatureIdFromListOfValues(const SettingIdentifier& krsid, const ListOfValues& kroList,
+                                                     SharedFeatureIdSet::FeatureIdSet& rsetFeatures);
+  SetOfFeatureIdsInSettingsCache& GetFeatureListCaches() { return m_oFeatureListCaches; }
+
   // Reports a list that was created or changed its specified state, and its
   // members whose logical specified state changed with it.
   void ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChildren(const SettingIdentifier& krsidParent,
@@ -195,5 +215,6 @@ class HUBMODEL_API Settings {
 
   SettingsContext m_oSettingsContext;
   Attribute m_oRootAttribute;
+  SetOfFeatureIdsInSettingsCache m_oFeatureListCaches;
   bool m_NotificationsPermanentlyDisabled;
 };

@@ -14,6 +14,7 @@ namespace DM = DataModelIds;
 
 Settings& Settings::operator=(const Settings& kroOther) {
   if (this == &kroOther) return *this;
+  m_oFeatureListCaches = kroOther.m_oFeatureListCaches;
   ImportListMembers(SettingIdentifier(), GetRootList(), kroOther.GetRootList(), false, nullptr);
   return *this;
 }

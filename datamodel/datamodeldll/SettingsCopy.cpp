@@ -22,9 +22,12 @@ void Settings::CopyValue(OdqUniquePtr<AttributeValue> apoValue, const SettingIde
   const SettingId& kroLeaf = krsidDest.GetSetting(apItem);
   const bool fNamesWhole = krsidDest.IsFeatJob() || !apItem;
   if (kroLeaf.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES && fNamesWhole) {
-    // Lists of features are stored as lists of plain options here.
-    std::vector<OdqUniquePtr<AttributeValue>> vapNone;
-    SetOrMergeListOfValuesHelper(krsidDest, vapNone, false, nullptr);
+    if (krsidDest.IsListOfFeaturesCapability()) {
+      SetOrMergeListOfFeatureValuesHelper(krsidDest, SharedFeatureIdSet::FeatureIdSet(), false, nullptr);
+    } else {
+      std::vector<OdqUniquePtr<AttributeValue>> vapNone;
+      SetOrMergeListOfValuesHelper(krsidDest, vapNone, false, nullptr);
+    }
   } else if (kroLeaf.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES ||
              (!krsidDest.IsFeatJob() && apItem && kroLeaf.GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES)) {
     const ListOfAttributes oEmpty;

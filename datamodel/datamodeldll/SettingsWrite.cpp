@@ -1,9 +1,13 @@
 // The write operations of the settings store: single values, specified
 // states, list imports and whole lists of plain items.
+#include <algorithm>
+#include <iterator>
+
 #include "Attribute.h"
 #include "AttributeValueFactory.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
+#include "IListOfFeaturesNotifier.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
 #include "ListValueIterator.h"
@@ -66,6 +70,17 @@ void Settings::SetValue(const SettingIdentifier& krsid, OdqUniquePtr<AttributeVa
   const bool fIsListOfValues = apoNewValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
   if (fIsListOfValues && !IsListSyntax(krsid.GetSyntax())) {
     ListOfValues& roList = static_cast<ListOfValues&>(*apoNewValue);
+    if ((roList.IsEmpty() || !roList.GetAttributeByIndex(0).GetAttributeValue().IsList()) &&
+        krsid.IsListOfFeaturesCapability()) {
+      ListOfValues::FeatureIdSet setGiven;
+      roList.GiveAwayValues(setGiven);
+      SharedFeatureIdSet::FeatureIdSet setFeatures;
+      for (const OdqSharedPtr<FeatureId>& krshp : setGiven)
+        setFeatures.insert(OdqSharedPtr<const FeatureId>::StaticCastFrom(krshp));
+      bool fSpecified = roList.IsSpecified();
+      SetOrMergeListOfFeatureValuesHelper(krsid, setFeatures, false, &fSpecified);
+      return;
+    }
     if (roList.IsEmpty() || !roList.GetAttributeByIndex(0).GetAttributeValue().IsList()) {
       // A list of plain items replaces the setting's items.
       std::vector<OdqUniquePtr<AttributeValue>> vapValues;
@@ -491,4 +506,124 @@ void Settings::CreateResolutionValues(const std::vector<Resolution>& krvValues,
   for (const Resolution& kro : krvValues)
     rvapValues.push_back(OdqUniquePtr<AttributeValue>(
         new ResolutionValue(kro.GetCrossFeedValue(), kro.GetFeedValue(), kro.GetUnits())));
+}
+
+bool Settings::SetOrMergeListOfFeatureValuesHelper(const SettingIdentifier& krsidSettingToChange,
+                                                   const SharedFeatureIdSet::FeatureIdSet& krsetFeatures, bool fMerge,
+                                                   const bool* pfIsSpecified) {
+  CheckInactive();
+  CheckReadOnly();
+  const SettingId& kroLeaf = krsidSettingToChange.GetSetting();
+  if (AttributeValue::AVTE_LISTOFVALUES != krsidSettingToChange.GetUniqueSyntax()) {
+    X_VERIFY((AttributeValue::AVTE_LISTOFVALUES == krsidSettingToChange.GetUniqueSyntax()),
+             u"The syntax (%s) for this SettingId (%s) is invalid. It must be AVTE_LISTOFVALUES.",
+             AttributeValue::GetDebugDisplayString(kroLeaf.GetUniqueSyntax()).GetLpcwstr(),
+             kroLeaf.GetDumpDisplayString(true).GetLpcwstr());
+    return false;
+  }
+  bool fCreated = false;
+  bool fInUnspecifiedList = false;
+  OdqUniquePtr<ListOfValuesItemId> apItem;
+  ListValue* poList = CreateParentLists(&GetRootList(), krsidSettingToChange, apItem, true, &fCreated, &fInUnspecifiedList);
+  ListOfValues* poParentListOfValues =
+      poList->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES ? static_cast<ListOfValues*>(poList) : nullptr;
+  if (poParentListOfValues == nullptr) {
+    X_VERIFY((0 != poParentListOfValues), u"Somehow the ParentList for this SettingId (%s) is NOT a ListOfValues. It's %s.",
+             kroLeaf.GetDumpDisplayString(true).GetLpcwstr(), poList->GetTypeDebugDisplayString().GetLpcwstr());
+    return false;
+  }
+  bool fChanged = false;
+  if (pfIsSpecified != nullptr && *pfIsSpecified != poParentListOfValues->IsSpecified()) {
+    poParentListOfValues->SetIsSpecified(*pfIsSpecified);
+    if (!fInUnspecifiedList) fChanged = true;
+  }
+  IListOfFeaturesNotifier* poNotifier = m_oSettingsContext.m_poListOfFeaturesNotifier;
+  SharedFeatureIdSet::FeatureIdSet setAdded;
+  SharedFeatureIdSet::FeatureIdSet setRemoved;
+  const SharedFeatureIdSet oCurrent =
+      m_oFeatureListCaches.GetSetOfFeatureIds(*this, krsidSettingToChange, poParentListOfValues);
+  const SharedFeatureIdSet::FeatureIdSet& krsetCurrent = oCurrent.GetSetRef();
+  const SharedFeatureIdSet::FeatureIdSet* kpsetToAdd = &krsetFeatures;
+  const SharedFeatureIdSet::FeatureNumberLess kLess;
+  if (!fMerge) {
+    if (poNotifier != nullptr) {
+      std::set_difference(krsetFeatures.begin(), krsetFeatures.end(), krsetCurrent.begin(), krsetCurrent.end(),
+                          std::inserter(setAdded, setAdded.end()), kLess);
+      std::set_difference(krsetCurrent.begin(), krsetCurrent.end(), krsetFeatures.begin(), krsetFeatures.end(),
+                          std::inserter(setRemoved, setRemoved.end()), kLess);
+    }
+    if (!poParentListOfValues->IsEmpty()) {
+      poParentListOfValues->DeleteAllAttributes();
+      fChanged = true;
+    }
+  } else {
+    std::set_difference(krsetFeatures.begin(), krsetFeatures.end(), krsetCurrent.begin(), krsetCurrent.end(),
+                        std::inserter(setAdded, setAdded.end()), kLess);
+    kpsetToAdd = &setAdded;
+  }
+  if (!kpsetToAdd->empty()) {
+    std::vector<OdqUniquePtr<AttributeValue>> vapOptions;
+    for (const OdqSharedPtr<const FeatureId>& krshp : *kpsetToAdd)
+      vapOptions.push_back(OdqUniquePtr<AttributeValue>(
+          new OptionValue(OdqSharedPtr<AttributeId>::StaticCastFrom(krshp))));
+    poParentListOfValues->AddUniquePtrAttributeValues(vapOptions);
+    fChanged = true;
+  }
+  if (!fMerge) {
+    m_oFeatureListCaches.RemoveEntry(krsidSettingToChange);
+    m_oFeatureListCaches.GetOrAddEmptySet(krsidSettingToChange, krsetFeatures);
+  } else if (!setAdded.empty()) {
+    m_oFeatureListCaches.GetOrAddEmptySet(krsidSettingToChange, setAdded);
+  }
+  if (fChanged) {
+    ReportValueChange(krsidSettingToChange);
+    if (poNotifier != nullptr)
+      poNotifier->NotifyAndReportListOfFeaturesChanges(krsidSettingToChange, setAdded, setRemoved, false);
+    return true;
+  }
+  if (!m_oSettingsContext.AreNotificationsBeingDeferred() &&
+      m_oSettingsContext.DeferredNotificationExists(krsidSettingToChange, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)))
+    ReportValueChange(krsidSettingToChange);
+  return false;
+}
+
+void Settings::CopyFeatureIdsToSharedSet(const std::vector<FeatureId>& krvFeatures,
+                                         SharedFeatureIdSet::FeatureIdSet& rsetFeatures) {
+  for (const FeatureId& kro : krvFeatures)
+    if (rsetFeatures.find(kro.GetFeatureEnum()) == rsetFeatures.end())
+      rsetFeatures.insert(OdqSharedPtr<const FeatureId>(new FeatureId(kro)));
+}
+
+bool Settings::SetListOfFeatureValues(const SettingIdentifier& krsid, const std::vector<FeatureId>& krvFeatures) {
+  SharedFeatureIdSet::FeatureIdSet setFeatures;
+  CopyFeatureIdsToSharedSet(krvFeatures, setFeatures);
+  return SetOrMergeListOfFeatureValuesHelper(krsid, setFeatures, false, nullptr);
+}
+
+bool Settings::MergeListOfFeatureValues(const SettingIdentifier& krsid, const std::vector<FeatureId>& krvFeatures) {
+  SharedFeatureIdSet::FeatureIdSet setFeatures;
+  CopyFeatureIdsToSharedSet(krvFeatures, setFeatures);
+  return SetOrMergeListOfFeatureValuesHelper(krsid, setFeatures, true, nullptr);
+}
+
+void Settings::PopulateSetOfFeatureIdFromListOfValues(const SettingIdentifier& krsid, const ListOfValues& kroList,
+                                                      SharedFeatureIdSet::FeatureIdSet& rsetFeatures) {
+  for (unsigned int i = 0; i < kroList.GetSize(); ++i) {
+    const AttributeValue& kroCurrentAttributeValue = kroList.GetAttributeByIndex(i).GetAttributeValue();
+    if (AttributeValue::AVTE_OPTION != kroCurrentAttributeValue.GetAttributeValueType()) {
+      X_VERIFY((AttributeValue::AVTE_OPTION == kroCurrentAttributeValue.GetAttributeValueType()),
+               u"Only expecting to encounter OPTION values in the list, not %s values, for %s",
+               kroCurrentAttributeValue.GetTypeDebugDisplayString().GetLpcwstr(), krsid.GetDumpDisplayString().GetLpcwstr());
+      continue;
+    }
+    const OptionValue& kroCurrentOptionValue = static_cast<const OptionValue&>(kroCurrentAttributeValue);
+    if (AttributeId::AIDTE_FEATURE != kroCurrentOptionValue.GetValue().GetAttributeIdType()) {
+      X_VERIFY((AttributeId::AIDTE_FEATURE == kroCurrentOptionValue.GetValue().GetAttributeIdType()),
+               u"Only expecting to encounter FeatureIds in the Option values in the list, not %s types, for %s",
+               AttributeId::GetDebugDisplayString(kroCurrentOptionValue.GetValue().GetAttributeIdType()).GetLpcwstr(),
+               krsid.GetDumpDisplayString().GetLpcwstr());
+      continue;
+    }
+    rsetFeatures.insert(OdqSharedPtr<const FeatureId>::StaticCastFrom(kroCurrentOptionValue.GetValueAsSharedPtr()));
+  }
 }
