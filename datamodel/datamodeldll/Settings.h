@@ -23,7 +23,9 @@ class AttributeId;
 class ByteBuffer;
 class Dimension;
 class FeatureId;
+class ListOfFeaturesSettingsReference;
 class ListOfValues;
+class ListOfValuesSettingsReference;
 class ListOfValuesItemId;
 class ListValue;
 class NestedAttributeId;
@@ -73,6 +75,10 @@ class HUBMODEL_API Settings {
   SettingsStateEnum GetListOfResolutionValues(const SettingIdentifier& krsid, std::vector<Resolution>& rvValues) const;
   SettingsStateEnum GetListOfStringValues(const SettingIdentifier& krsid, std::vector<CXString>& rvValues) const;
   SettingsStateEnum GetListOfRangeValues(const SettingIdentifier& krsid, std::vector<RangeOfInteger>& rvValues) const;
+
+  // Views of a list of options; without the list they read an empty one.
+  ListOfFeaturesSettingsReference GetListOfFeatureValues(const SettingIdentifier& krsid, SettingsStateEnum& reState) const;
+  ListOfValuesSettingsReference GetListOfOptions(const SettingIdentifier& krsid, SettingsStateEnum& reState) const;
 
   // The identifier of the attribute kraid inside the list named by the
   // parent; fReplaceQtsyContextFeatures puts a Qtsy context feature's parent
@@ -163,6 +169,9 @@ class HUBMODEL_API Settings {
   // A feature given twice is stored once.
   bool SetListOfFeatureValues(const SettingIdentifier& krsid, const std::vector<FeatureId>& krvFeatures);
   bool MergeListOfFeatureValues(const SettingIdentifier& krsid, const std::vector<FeatureId>& krvFeatures);
+  // False, and nothing reported, when the list holds no such feature.
+  bool RemoveFeatureIdFromListOfFeatures(const SettingIdentifier& krsid, const FeatureId& kroFeature,
+                                         ListOfFeaturesSettingsReference& roList);
   static void CopyFeatureIdsToSharedSet(const std::vector<FeatureId>& krvFeatures,
                                         SharedFeatureIdSet::FeatureIdSet& rsetFeatures);
   // Adds the feature ids held by the options of the list; other items are

@@ -6,7 +6,9 @@
 #include "DimensionValue.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
+#include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValues.h"
+#include "ListOfValuesSettingsReference.h"
 #include "ListOfValuesItemId.h"
 #include "ListValueIterator.h"
 #include "NestedAttributeId.h"
@@ -322,4 +324,27 @@ Settings::SettingsStateEnum Settings::GetListOfRangeValues(const SettingIdentifi
     const RangeOfIntegerValue& kroRange = static_cast<const RangeOfIntegerValue&>(kroValue);
     rvValues.emplace_back(kroRange.GetLowerBound(), kroRange.GetUpperBound());
   });
+}
+
+ListOfFeaturesSettingsReference Settings::GetListOfFeatureValues(const SettingIdentifier& krsid,
+                                                                 SettingsStateEnum& reState) const {
+  CheckInactive();
+  bool fInUnspecifiedList = false;
+  OdqUniquePtr<ListOfValuesItemId> apItem;
+  Settings& roThis = const_cast<Settings&>(*this);
+  ListValue* poList =
+      GetListOfValuesParentPtr(&roThis.GetRootList(), krsid, apItem, AttributeValue::AVTE_OPTION, &fInUnspecifiedList);
+  reState = poList == nullptr ? SSET_NONEXISTENT : StateOf(fInUnspecifiedList, *poList);
+  return ListOfFeaturesSettingsReference(*this, krsid, static_cast<ListOfValues*>(poList), fInUnspecifiedList);
+}
+
+ListOfValuesSettingsReference Settings::GetListOfOptions(const SettingIdentifier& krsid, SettingsStateEnum& reState) const {
+  CheckInactive();
+  bool fInUnspecifiedList = false;
+  OdqUniquePtr<ListOfValuesItemId> apItem;
+  Settings& roThis = const_cast<Settings&>(*this);
+  ListValue* poList =
+      GetListOfValuesParentPtr(&roThis.GetRootList(), krsid, apItem, AttributeValue::AVTE_OPTION, &fInUnspecifiedList);
+  reState = poList == nullptr ? SSET_NONEXISTENT : StateOf(fInUnspecifiedList, *poList);
+  return ListOfValuesSettingsReference(static_cast<ListOfValues*>(poList), fInUnspecifiedList);
 }

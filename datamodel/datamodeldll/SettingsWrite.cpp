@@ -8,6 +8,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "IListOfFeaturesNotifier.h"
+#include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
 #include "ListValueIterator.h"
@@ -626,4 +627,18 @@ void Settings::PopulateSetOfFeatureIdFromListOfValues(const SettingIdentifier& k
     }
     rsetFeatures.insert(OdqSharedPtr<const FeatureId>::StaticCastFrom(kroCurrentOptionValue.GetValueAsSharedPtr()));
   }
+}
+
+bool Settings::RemoveFeatureIdFromListOfFeatures(const SettingIdentifier& krsid, const FeatureId& kroFeature,
+                                                 ListOfFeaturesSettingsReference& roList) {
+  if (!roList.RemoveFeatureIdFromList(kroFeature)) return false;
+  m_oFeatureListCaches.GetSetOfFeatureIds(*this, krsid, &const_cast<ListOfValues&>(roList.GetListOfValuesRef()));
+  m_oFeatureListCaches.RemoveFeatureFromSet(krsid, kroFeature);
+  ReportValueChange(krsid);
+  if (IListOfFeaturesNotifier* poNotifier = m_oSettingsContext.m_poListOfFeaturesNotifier) {
+    SharedFeatureIdSet::FeatureIdSet setRemoved;
+    setRemoved.insert(OdqSharedPtr<const FeatureId>(new FeatureId(kroFeature)));
+    poNotifier->NotifyAndReportListOfFeaturesChanges(krsid, SharedFeatureIdSet::FeatureIdSet(), setRemoved, false);
+  }
+  return true;
 }
