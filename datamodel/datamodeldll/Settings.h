@@ -9,6 +9,7 @@
 // state to the transactors of what they touch. Checks on inactive or
 // read-only stores report and let the operation run.
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "Attribute.h"
@@ -40,6 +41,13 @@ class ValueId;
 class HUBMODEL_API Settings {
  public:
   enum SettingsStateEnum : int32_t { SSET_SPECIFIED = 1, SSET_UNSPECIFIED = 2, SSET_NONEXISTENT = 3 };
+  // Owned values ordered by their LessThan; an equal value is not added.
+  struct SharedAttributeValueLess {
+    bool operator()(const OdqSharedPtr<AttributeValue>& krA, const OdqSharedPtr<AttributeValue>& krB) const {
+      return krA->LessThan(*krB);
+    }
+  };
+  typedef std::set<OdqSharedPtr<AttributeValue>, SharedAttributeValueLess> UniqueValuesSet;
 
   explicit Settings(const SettingsContext& kroSettingsContext);
   // The whole tree is copied; the context copy is neither read-only nor inactive.
@@ -179,6 +187,17 @@ class HUBMODEL_API Settings {
   static void PopulateSetOfFeatureIdFromListOfValues(const SettingIdentifier& krsid, const ListOfValues& kroList,
                                                      SharedFeatureIdSet::FeatureIdSet& rsetFeatures);
   SetOfFeatureIdsInSettingsCache& GetFeatureListCaches() { return m_oFeatureListCaches; }
+
+  // The feature ids of the specified status features directly in a
+  // specified collection (the first item standing for a list of them).
+  void GetSpecifiedStatusFeaturesInContext(const SettingIdentifier& krsidContext, SharedFeatureIdSet& roResult) const;
+  // The distinct values a setting takes across every item of the lists of
+  // values on its path.
+  void GetUniqueValuesForAllInstancesOfSetting(const SettingIdentifier& krsid, UniqueValuesSet& rsetValues) const;
+  void GetUniqueValuesForAllInstancesOfSettingInListOfValuesUnderStartingList(const SettingIdentifier& krsidStart,
+                                                                              const ListValue& kroStartList,
+                                                                              const SettingIdentifier& krsidToExpand,
+                                                                              UniqueValuesSet& rsetValues) const;
 
   // Reports a list that was created or changed its specified state, and its
   // members whose logical specified state changed with it.

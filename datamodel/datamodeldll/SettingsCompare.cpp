@@ -5,6 +5,8 @@
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
 #include "ListValueIterator.h"
+#include "SettingIdentifierIterator.h"
+#include "FeatureId.h"
 #include "OrdanAssert.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
@@ -159,4 +161,122 @@ void Settings::InsertSettingIdsOfListMembers(const SettingIdentifier& krsidParen
       InsertSettingIdsOfListMembers(oMember, kroMember.GetAttributeValue().GetListValue(), rsetResult);
     rsetResult.InsertSetting(std::move(oMember));
   }
+}
+
+void Settings::GetSpecifiedStatusFeaturesInContext(const SettingIdentifier& krsidContext, SharedFeatureIdSet& roResult) const {
+  roResult.GetSetRef().clear();
+  SettingIdentifier oContext(krsidContext);
+  if (!krsidContext.IsLeafAListOfValuesItemId() && krsidContext.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES)
+    oContext.PushListOfValuesItemId(0u);
+  bool fInUnspecifiedList = false;
+  Settings& roThis = const_cast<Settings&>(*this);
+  const AttributeValue* kpoValue = GetAttributeValuePtr(&roThis.GetRootList(), oContext, fInUnspecifiedList);
+  if (kpoValue == nullptr || kpoValue->GetAttributeValueType() != AttributeValue::AVTE_LISTOFATTRIBUTES ||
+      !kpoValue->IsSpecified() || fInUnspecifiedList)
+    return;
+  const FeaturePolicies* kpoFeaturePolicies = m_oSettingsContext.m_kpoFeaturePolicies;
+  if (kpoFeaturePolicies == nullptr) {
+    X_VERIFY((0 != kpoFeaturePolicies),
+             u"There's no FeaturePolicies object with which to identify status features. Was this method called on the "
+             u"wrong Settings instance (%s). Tell Selvo if you see this message.",
+             m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr());
+    return;
+  }
+  const ListValue& kroList = kpoValue->GetListValue();
+  for (OdqUniquePtr<ListValueIterator> apIt = kroList.GetIterator(); kroList.IsValid(*apIt); kroList.Increment(*apIt)) {
+    const Attribute& kroMember = kroList.GetAttribute(*apIt);
+    if (kroMember.GetAttributeId().GetAttributeIdType() != AttributeId::AIDTE_FEATURE) continue;
+    if (!kroMember.GetAttributeValue().IsSpecified()) continue;
+    const FeatureId& kroFeature = static_cast<const FeatureId&>(kroMember.GetAttributeId());
+    if (!kpoFeaturePolicies->IsStatusFeatureIdWithContext(SettingIdentifier(kroFeature))) continue;
+    roResult.GetSetRef().insert(OdqSharedPtr<const FeatureId>(new FeatureId(kroFeature)));
+  }
+}
+
+void Settings::GetUniqueValuesForAllInstancesOfSetting(const SettingIdentifier& krsid, UniqueValuesSet& rsetValues) const {
+  SettingIdentifier oToExpand(krsid);
+  if (!krsid.IsLeafAListOfValuesItemId() && !krsid.IsFeatJob() &&
+      krsid.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES)
+    oToExpand.PushListOfValuesItemId(0u);
+  rsetValues.clear();
+  Settings& roThis = const_cast<Settings&>(*this);
+  GetUniqueValuesForAllInstancesOfSettingInListOfValuesUnderStartingList(SettingIdentifier(), roThis.GetRootList(),
+                                                                         oToExpand, rsetValues);
+}
+
+void Settings::GetUniqueValuesForAllInstancesOfSettingInListOfValuesUnderStartingList(
+    const SettingIdentifier& krsidStart, const ListValue& kroStartList, const SettingIdentifier& krsidToExpand,
+    UniqueValuesSet& rsetValues) const {
+  SettingIdentifierIterator oSettingIdWithContextIterator(krsidToExpand);
+  if (oSettingIdWithContextIterator.IsBeyondTheEnd()) {
+    X_VERIFY((!oSettingIdWithContextIterator.IsBeyondTheEnd()),
+             u"This method was called with an empty kroSettingIdWithContextToExpand, which is not a valid use of this "
+             u"method. Searching list %s. Tell Selvo if you see this message.",
+             krsidStart.GetDumpDisplayString().GetLpcwstr());
+    return;
+  }
+  if (!oSettingIdWithContextIterator.IsSettingId()) {
+    X_VERIFY((oSettingIdWithContextIterator.IsSettingId()),
+             u"The first AttributeId in the incoming kroSettingIdWithContextToExpand is NOT a SettingId, which is not a "
+             u"valid use of this method. Searching list %s. Tell Selvo if you see this message.",
+             krsidStart.GetDumpDisplayString().GetLpcwstr());
+    return;
+  }
+  const SettingId& kroFirst = oSettingIdWithContextIterator.GetSettingIdRef();
+  const SettingIdentifier oContext = GetUpdatedContextForAttribute(krsidStart, kroFirst, false);
+  const bool fNextIsItem = oSettingIdWithContextIterator.IncrementToNextAttributeId();
+  const Attribute* kpoTop = kroStartList.FindAttribute(kroFirst);
+  if (kpoTop == nullptr || kpoTop->GetAttributeValuePtr() == nullptr || !kpoTop->GetAttributeValue().IsSpecified()) return;
+  const AttributeValue* kpavTopValue = kpoTop->GetAttributeValuePtr();
+  const OdqUniquePtr<SettingIdentifier> apRest = krsidToExpand.GetCopyWithoutFirstParentSettingId();
+  auto fnAdd = [&](const AttributeValue& kroValue) {
+    OdqSharedPtr<AttributeValue> shpClone(kroValue.Clone().release());
+    rsetValues.insert(shpClone);
+  };
+  if (kpavTopValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES && (apRest || fNextIsItem)) {
+    const ListValue& kroItems = kpavTopValue->GetListValue();
+    const unsigned int uiCount = kroItems.GetSize();
+    for (unsigned int i = 0; i < uiCount; ++i) {
+      const Attribute* kpoItem = kroItems.FindAttribute(ListOfValuesItemId(i));
+      const AttributeValue* kpavListOfValuesChildValue = kpoItem != nullptr ? kpoItem->GetAttributeValuePtr() : nullptr;
+      if (kpavListOfValuesChildValue == nullptr) {
+        const CXString csItem = CXString::FormatString(u"ListOfValuesItemId %ld", static_cast<LONG>(i));
+        X_VERIFY((0 != kpavListOfValuesChildValue),
+                 u"Problem with the algorithm. Failed to find a child for %s, but we were told that the list has %ld "
+                 u"items in it. Searching %s in root list %s. Tell Selvo if you see this message.",
+                 csItem.GetLpcwstr(), static_cast<LONG>(uiCount), kroFirst.GetDumpDisplayString(true).GetLpcwstr(),
+                 krsidStart.GetDumpDisplayString().GetLpcwstr());
+        break;
+      }
+      const SettingIdentifier oItemContext = GetUpdatedContextForAttribute(oContext, ListOfValuesItemId(i), false);
+      if (!apRest) {
+        fnAdd(*kpavListOfValuesChildValue);
+        continue;
+      }
+      if (!kpavListOfValuesChildValue->IsList()) {
+        X_VERIFY((kpavListOfValuesChildValue->IsList()),
+                 u"The AttributeValue we're working with is NOT a list (%s), but the SettingIdWithContext that was "
+                 u"supplied has more SettingIds to search (%s)! Tell Selvo if you see this message.",
+                 kpavListOfValuesChildValue->GetDumpDisplayString(true).GetLpcwstr(),
+                 apRest->GetDumpDisplayString().GetLpcwstr());
+        continue;
+      }
+      GetUniqueValuesForAllInstancesOfSettingInListOfValuesUnderStartingList(
+          oItemContext, kpavListOfValuesChildValue->GetListValue(), *apRest, rsetValues);
+    }
+    return;
+  }
+  if (!apRest) {
+    fnAdd(*kpavTopValue);
+    return;
+  }
+  if (!kpavTopValue->IsList()) {
+    X_VERIFY((kpavTopValue->IsList()),
+             u"The AttributeValue we're working with is NOT a list (%s), but the SettingIdWithContext that was supplied "
+             u"has more SettingIds to search (%s)! Tell Selvo if you see this message.",
+             kpavTopValue->GetDumpDisplayString(true).GetLpcwstr(), apRest->GetDumpDisplayString().GetLpcwstr());
+    return;
+  }
+  GetUniqueValuesForAllInstancesOfSettingInListOfValuesUnderStartingList(oContext, kpavTopValue->GetListValue(), *apRest,
+                                                                         rsetValues);
 }
