@@ -231,6 +231,13 @@ class HUBMODEL_API Settings {
   template <class Visit>
   SettingsStateEnum VisitListOfValues(const SettingIdentifier& krsid, AttributeValue::AttributeValueEnum eExpected,
                                       Visit fnVisit) const;
+  // The inactive and read-only checks of the list writers, and the check
+  // that the setting is a list of values.
+  bool CheckListOfValuesWrite(const SettingIdentifier& krsidSettingToChange);
+  // The list of values to write, made when missing, with its specified state
+  // set when asked; null after a report when the path holds another list.
+  ListOfValues* OpenListOfValuesForWrite(const SettingIdentifier& krsidSettingToChange, const bool* pfIsSpecified,
+                                         bool& rfChanged);
   void ImportListMembers(const SettingIdentifier& krsidList, ListValue& roTarget, const ListValue& kroSource,
                          bool fSetOnlyIfSourceIsSpecified,
                          const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude);

@@ -385,16 +385,8 @@ void Settings::FillNewItemWithDefaults(const SettingIdentifier& krsidList, const
 bool Settings::SetOrMergeListOfValuesHelper(const SettingIdentifier& krsidSettingToChange,
                                             std::vector<OdqUniquePtr<AttributeValue>>& rvupoNewValues, bool fMerge,
                                             const bool* pfIsSpecified) {
-  CheckInactive();
-  CheckReadOnly();
+  if (!CheckListOfValuesWrite(krsidSettingToChange)) return false;
   const SettingId& kroLeaf = krsidSettingToChange.GetSetting();
-  if (AttributeValue::AVTE_LISTOFVALUES != krsidSettingToChange.GetUniqueSyntax()) {
-    X_VERIFY((AttributeValue::AVTE_LISTOFVALUES == krsidSettingToChange.GetUniqueSyntax()),
-             u"The syntax (%s) for this SettingId (%s) is invalid. It must be AVTE_LISTOFVALUES.",
-             AttributeValue::GetDebugDisplayString(kroLeaf.GetUniqueSyntax()).GetLpcwstr(),
-             kroLeaf.GetDumpDisplayString(true).GetLpcwstr());
-    return false;
-  }
   // Every value is checked, not only the first: one of another syntax
   // refuses the whole vector.
   for (const OdqUniquePtr<AttributeValue>& krapValue : rvupoNewValues) {
@@ -416,22 +408,9 @@ bool Settings::SetOrMergeListOfValuesHelper(const SettingIdentifier& krsidSettin
              krsidSettingToChange.GetDumpDisplayString().GetLpcwstr());
     return false;
   }
-  bool fCreated = false;
-  bool fInUnspecifiedList = false;
-  OdqUniquePtr<ListOfValuesItemId> apItem;
-  ListValue* poList = CreateParentLists(&GetRootList(), krsidSettingToChange, apItem, true, &fCreated, &fInUnspecifiedList);
-  ListOfValues* poParentListOfValues =
-      poList->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES ? static_cast<ListOfValues*>(poList) : nullptr;
-  if (poParentListOfValues == nullptr) {
-    X_VERIFY((0 != poParentListOfValues), u"Somehow the ParentList for this SettingId (%s) is NOT a ListOfValues. It's %s.",
-             kroLeaf.GetDumpDisplayString(true).GetLpcwstr(), poList->GetTypeDebugDisplayString().GetLpcwstr());
-    return false;
-  }
   bool fChanged = false;
-  if (pfIsSpecified != nullptr && *pfIsSpecified != poParentListOfValues->IsSpecified()) {
-    poParentListOfValues->SetIsSpecified(*pfIsSpecified);
-    if (!fInUnspecifiedList) fChanged = true;
-  }
+  ListOfValues* poParentListOfValues = OpenListOfValuesForWrite(krsidSettingToChange, pfIsSpecified, fChanged);
+  if (poParentListOfValues == nullptr) return false;
   const unsigned int uiOldCount = poParentListOfValues->GetSize();
   const unsigned int uiNewCount = static_cast<unsigned int>(rvupoNewValues.size());
   if (!fMerge) {
@@ -512,32 +491,10 @@ void Settings::CreateResolutionValues(const std::vector<Resolution>& krvValues,
 bool Settings::SetOrMergeListOfFeatureValuesHelper(const SettingIdentifier& krsidSettingToChange,
                                                    const SharedFeatureIdSet::FeatureIdSet& krsetFeatures, bool fMerge,
                                                    const bool* pfIsSpecified) {
-  CheckInactive();
-  CheckReadOnly();
-  const SettingId& kroLeaf = krsidSettingToChange.GetSetting();
-  if (AttributeValue::AVTE_LISTOFVALUES != krsidSettingToChange.GetUniqueSyntax()) {
-    X_VERIFY((AttributeValue::AVTE_LISTOFVALUES == krsidSettingToChange.GetUniqueSyntax()),
-             u"The syntax (%s) for this SettingId (%s) is invalid. It must be AVTE_LISTOFVALUES.",
-             AttributeValue::GetDebugDisplayString(kroLeaf.GetUniqueSyntax()).GetLpcwstr(),
-             kroLeaf.GetDumpDisplayString(true).GetLpcwstr());
-    return false;
-  }
-  bool fCreated = false;
-  bool fInUnspecifiedList = false;
-  OdqUniquePtr<ListOfValuesItemId> apItem;
-  ListValue* poList = CreateParentLists(&GetRootList(), krsidSettingToChange, apItem, true, &fCreated, &fInUnspecifiedList);
-  ListOfValues* poParentListOfValues =
-      poList->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES ? static_cast<ListOfValues*>(poList) : nullptr;
-  if (poParentListOfValues == nullptr) {
-    X_VERIFY((0 != poParentListOfValues), u"Somehow the ParentList for this SettingId (%s) is NOT a ListOfValues. It's %s.",
-             kroLeaf.GetDumpDisplayString(true).GetLpcwstr(), poList->GetTypeDebugDisplayString().GetLpcwstr());
-    return false;
-  }
+  if (!CheckListOfValuesWrite(krsidSettingToChange)) return false;
   bool fChanged = false;
-  if (pfIsSpecified != nullptr && *pfIsSpecified != poParentListOfValues->IsSpecified()) {
-    poParentListOfValues->SetIsSpecified(*pfIsSpecified);
-    if (!fInUnspecifiedList) fChanged = true;
-  }
+  ListOfValues* poParentListOfValues = OpenListOfValuesForWrite(krsidSettingToChange, pfIsSpecified, fChanged);
+  if (poParentListOfValues == nullptr) return false;
   IListOfFeaturesNotifier* poNotifier = m_oSettingsContext.m_poListOfFeaturesNotifier;
   SharedFeatureIdSet::FeatureIdSet setAdded;
   SharedFeatureIdSet::FeatureIdSet setRemoved;
@@ -641,4 +598,38 @@ bool Settings::RemoveFeatureIdFromListOfFeatures(const SettingIdentifier& krsid,
     poNotifier->NotifyAndReportListOfFeaturesChanges(krsid, SharedFeatureIdSet::FeatureIdSet(), setRemoved, false);
   }
   return true;
+}
+
+bool Settings::CheckListOfValuesWrite(const SettingIdentifier& krsidSettingToChange) {
+  CheckInactive();
+  CheckReadOnly();
+  if (AttributeValue::AVTE_LISTOFVALUES == krsidSettingToChange.GetUniqueSyntax()) return true;
+  const SettingId& kroLeaf = krsidSettingToChange.GetSetting();
+  X_VERIFY((AttributeValue::AVTE_LISTOFVALUES == krsidSettingToChange.GetUniqueSyntax()),
+           u"The syntax (%s) for this SettingId (%s) is invalid. It must be AVTE_LISTOFVALUES.",
+           AttributeValue::GetDebugDisplayString(kroLeaf.GetUniqueSyntax()).GetLpcwstr(),
+           kroLeaf.GetDumpDisplayString(true).GetLpcwstr());
+  return false;
+}
+
+ListOfValues* Settings::OpenListOfValuesForWrite(const SettingIdentifier& krsidSettingToChange, const bool* pfIsSpecified,
+                                                 bool& rfChanged) {
+  bool fCreated = false;
+  bool fInUnspecifiedList = false;
+  OdqUniquePtr<ListOfValuesItemId> apItem;
+  ListValue* poList = CreateParentLists(&GetRootList(), krsidSettingToChange, apItem, true, &fCreated, &fInUnspecifiedList);
+  ListOfValues* poParentListOfValues =
+      poList->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES ? static_cast<ListOfValues*>(poList) : nullptr;
+  if (poParentListOfValues == nullptr) {
+    X_VERIFY((0 != poParentListOfValues), u"Somehow the ParentList for this SettingId (%s) is NOT a ListOfValues. It's %s.",
+             krsidSettingToChange.GetSetting().GetDumpDisplayString(true).GetLpcwstr(),
+             poList->GetTypeDebugDisplayString().GetLpcwstr());
+    return nullptr;
+  }
+  if (pfIsSpecified != nullptr && *pfIsSpecified != poParentListOfValues->IsSpecified()) {
+    poParentListOfValues->SetIsSpecified(*pfIsSpecified);
+    // Inside an unspecified list the state change does not count.
+    if (!fInUnspecifiedList) rfChanged = true;
+  }
+  return poParentListOfValues;
 }
