@@ -352,6 +352,11 @@ void Settings::ImportListMembers(const SettingIdentifier& krsidList, ListValue& 
     if (IsExcluded(kroMember.GetAttributeId(), pvSettingsToExclude)) continue;
     const SettingIdentifier oMember = GetUpdatedContextForAttribute(krsidList, kroMember.GetAttributeId(), false);
     const bool fIsListOfValues = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
+    // A list of plain items replaces the target's items.
+    if (fIsListOfValues && !IsListSyntax(oMember.GetSyntax())) {
+      SetValue(oMember, kroValue.Clone());
+      continue;
+    }
     SetValueHelper(oMember, kroValue.Clone(), nullptr, !fIsListOfValues, fSetOnlyIfSourceIsSpecified, pvSettingsToExclude);
   }
 }

@@ -181,3 +181,25 @@ TEST_F(SettingsListEditTest, MissingEqualsUnspecifiedAndIntersectionsUnspecifyTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsListEditTest, AssigningAStoreImportsItsValuesAndKeepsTheContext) {
+  Settings oSource(Context());
+  FillWithPendingItemReports(oSource, 2);
+  oSource.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(4));
+  SettingsContext oContext = Context(DM::SETTINGS_DEFAULT);
+  Settings oTarget(oContext);
+  FillWithPendingItemReports(oTarget, 5);
+  oTarget = oSource;
+  EXPECT_EQ(OptionsOf(oTarget, m_oList), (std::vector<int32_t>{6250, 6251}));
+  int32_t i = 0;
+  EXPECT_EQ(oTarget.GetIntegerValue(SettingIdentifier(F(kMediaCol), F(kCopies)), i), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(i, 4);
+  EXPECT_EQ(oTarget.GetSettingsContext().GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_DEFAULT);
+  Settings& roSame = oTarget;
+  oTarget = roSame;
+  EXPECT_EQ(OptionsOf(oTarget, m_oList).size(), 2u);
+}
+
+}  // namespace
