@@ -273,3 +273,23 @@ TEST_F(SettingsTest, ParentListsWalkFindsOrCreatesTheItemsList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list damaged from outside the store (an item's value replaced by one of
+// another syntax) is read around the damaged item.
+TEST_F(SettingsTest, AListMemberOfAnotherSyntaxIsReportedAndLeftOut) {
+  Settings oSettings(Context());
+  const SettingIdentifier oList(F(kInputDocuments));
+  oSettings.SetListOfRangeValues(oList, {RangeOfInteger(1, 2), RangeOfInteger(3, 4), RangeOfInteger(5, 6)});
+  ListValue& roItems = oSettings.GetRootList().FindAttribute(FeatureId(F(kInputDocuments)))->GetAttributeValue().GetListValue();
+  roItems.GetAttributeByIndex(1).SetValue(OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
+  std::vector<RangeOfInteger> vRanges;
+  EXPECT_EQ(oSettings.GetListOfRangeValues(oList, vRanges), Settings::SSET_SPECIFIED);
+  ASSERT_EQ(vRanges.size(), 2u);
+  EXPECT_EQ(vRanges[1].GetLowerBound(), 5);
+  EXPECT_EQ(CountReports(u"Somehow a member of this list is the wrong type (AVTE_STRING)! We were expecting AVTE_RANGEOFINTEGER."),
+            1u);
+}
+
+}  // namespace
