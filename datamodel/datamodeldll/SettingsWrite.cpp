@@ -43,6 +43,24 @@ bool IsExcluded(const AttributeId& kraid, const std::vector<OdqSharedPtr<Setting
   return false;
 }
 
+// The report that a setting asked to be specified stays unspecified.
+CXString StillUnspecifiedMessage(const SettingIdentifier& krsid) {
+  return CXString::FormatString(
+      u"A request to set the feature, %s, to the 'specified' state is going to fail. The feature doesn't exist "
+      u"in Settings and the default value that was retrieved is an OptionValue set to VAL_UNSPECIFIED.\r\n\r\n"
+      u"For this situation to happen the following conditions must exist:\r\n1. There are no capabilities for "
+      u"this feature (i.e., no list of valid options) AND\r\n2. A default value (something other than "
+      u"VAL_UNSPECIFIED) has not been established for this feature.\r\n\r\nThe attempt to set it to 'specified' "
+      u"might be because the feature is required and the current device indicates it's supported. Are you sure "
+      u"this feature is supposed to be supported?\r\n\r\nIf it's supposed to be supported then make sure that "
+      u"there are capabilities defined and a default value assigned OR figure out why some component is "
+      u"attempting to set it to 'specified'. If it's not supposed to be supported then remove support for it "
+      u"from the Dvcf or appropriate DataSource.\r\n\r\nIf you opt not to throw an exception (recommended) "
+      u"another assertion from within OptionValue will appear. You can ignore that one, too. This feature will "
+      u"NOT be set to 'specified'. Other issues may arise as a result.",
+      krsid.GetDumpDisplayString().GetLpcwstr());
+}
+
 }  // namespace
 
 void Settings::SetValue(const SettingIdentifier& krsid, OdqUniquePtr<AttributeValue> apoNewValue) {
@@ -211,19 +229,7 @@ void Settings::SetValueHelper(const SettingIdentifier& krsidSettingToChange, Odq
     if (pfIsSpecified != nullptr) {
       apoNewValue = m_oSettingsContext.GetSettingsDefaultAttributeValue(krsidSettingToChange, kroLeaf, apItem, true);
       X_ASSERT((!*pfIsSpecified || !apoNewValue->IsEqual( OptionValue( ValueId( DataModelIds::VAL_UNSPECIFIED ) ) )),
-               u"A request to set the feature, %s, to the 'specified' state is going to fail. The feature doesn't exist "
-               u"in Settings and the default value that was retrieved is an OptionValue set to VAL_UNSPECIFIED.\r\n\r\n"
-               u"For this situation to happen the following conditions must exist:\r\n1. There are no capabilities for "
-               u"this feature (i.e., no list of valid options) AND\r\n2. A default value (something other than "
-               u"VAL_UNSPECIFIED) has not been established for this feature.\r\n\r\nThe attempt to set it to 'specified' "
-               u"might be because the feature is required and the current device indicates it's supported. Are you sure "
-               u"this feature is supposed to be supported?\r\n\r\nIf it's supposed to be supported then make sure that "
-               u"there are capabilities defined and a default value assigned OR figure out why some component is "
-               u"attempting to set it to 'specified'. If it's not supposed to be supported then remove support for it "
-               u"from the Dvcf or appropriate DataSource.\r\n\r\nIf you opt not to throw an exception (recommended) "
-               u"another assertion from within OptionValue will appear. You can ignore that one, too. This feature will "
-               u"NOT be set to 'specified'. Other issues may arise as a result.",
-               krsidSettingToChange.GetDumpDisplayString().GetLpcwstr());
+               u"%s", StillUnspecifiedMessage(krsidSettingToChange).GetLpcwstr());
       apoNewValue->SetIsSpecified(*pfIsSpecified);
     }
     fChanged = true;
@@ -277,19 +283,7 @@ void Settings::SetValueHelper(const SettingIdentifier& krsidSettingToChange, Odq
           poAttributeValueToChange->Assign(*apoDefaultValue);
       }
       X_ASSERT((!*pfIsSpecified || !poAttributeValueToChange->IsEqual( oValUnspecifiedOptionValue )),
-               u"A request to set the feature, %s, to the 'specified' state is going to fail. The feature doesn't exist "
-               u"in Settings and the default value that was retrieved is an OptionValue set to VAL_UNSPECIFIED.\r\n\r\n"
-               u"For this situation to happen the following conditions must exist:\r\n1. There are no capabilities for "
-               u"this feature (i.e., no list of valid options) AND\r\n2. A default value (something other than "
-               u"VAL_UNSPECIFIED) has not been established for this feature.\r\n\r\nThe attempt to set it to 'specified' "
-               u"might be because the feature is required and the current device indicates it's supported. Are you sure "
-               u"this feature is supposed to be supported?\r\n\r\nIf it's supposed to be supported then make sure that "
-               u"there are capabilities defined and a default value assigned OR figure out why some component is "
-               u"attempting to set it to 'specified'. If it's not supposed to be supported then remove support for it "
-               u"from the Dvcf or appropriate DataSource.\r\n\r\nIf you opt not to throw an exception (recommended) "
-               u"another assertion from within OptionValue will appear. You can ignore that one, too. This feature will "
-               u"NOT be set to 'specified'. Other issues may arise as a result.",
-               krsidSettingToChange.GetDumpDisplayString().GetLpcwstr());
+               u"%s", StillUnspecifiedMessage(krsidSettingToChange).GetLpcwstr());
       poAttributeValueToChange->SetIsSpecified(*pfIsSpecified);
       fChanged = true;
       if (!fInUnspecifiedList && poAttributeValueToChange->IsList())
