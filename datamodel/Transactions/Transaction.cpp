@@ -4,11 +4,14 @@
 #include <set>
 
 #include "Attribute.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeObserverManager.h"
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
 #include "Transactor.h"
 
 Transaction::Transaction(FeatureChangeObserverManager* poObserverManager) : m_poObserverManager(poObserverManager) {}
@@ -93,6 +96,11 @@ void Transaction::AnnounceRestoredSettings(const std::vector<SettingIdentifier>&
   // FEAT_CHANGE_VALUE_CHANGED notification on SETTINGS_CURRENT per setting,
   // lowers the count and delivers; without one there is no one to tell.
   if (m_poObserverManager == nullptr || krvRestored.empty()) return;
+  const SettingsInstanceId oCurrent(DataModelIds::SETTINGS_CURRENT);
+  const FeatureChangeId oChange(DataModelIds::FEAT_CHANGE_VALUE_CHANGED);
+  m_poObserverManager->DisableObserverNotification();
+  for (const SettingIdentifier& kroSid : krvRestored) m_poObserverManager->AddNotification(oCurrent, kroSid, oChange);
+  m_poObserverManager->EnableObserverNotification();
 }
 
 void Transaction::DiscardOldestBackups() {

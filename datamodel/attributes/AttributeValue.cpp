@@ -35,11 +35,11 @@ void AttributeValue::EndChange() {
 }
 
 ListValue& AttributeValue::GetListValue() {
-  ListValue* po = dynamic_cast<ListValue*>(this);
-  if (po == nullptr)
+  // Only the list classes answer IsList, so no run-time cast is needed.
+  if (!IsList())
     X_THROW(ExceptionAttributeValueTypeMismatch, u"Can't convert a '%s' object to a ListValue!",
             GetTypeDebugDisplayString().GetLpcwstr());
-  return *po;
+  return static_cast<ListValue&>(*this);
 }
 
 const ListValue& AttributeValue::GetListValue() const { return const_cast<AttributeValue*>(this)->GetListValue(); }

@@ -96,6 +96,12 @@ const Attribute& ListOfValues::GetAttribute(const ListValueIterator& kroIterator
 }
 
 Attribute* ListOfValues::FindAttribute(const AttributeId& kraid) {
+  // An item's id is its position: look there first.
+  if (kraid.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM) {
+    const uint32_t uiIndex = static_cast<const ListOfValuesItemId&>(kraid).GetItemIndex();
+    if (uiIndex < m_oAttributeList.size() && m_oAttributeList[uiIndex]->GetAttributeId().IsEqual(kraid))
+      return m_oAttributeList[uiIndex].get();
+  }
   for (OdqSharedPtr<Attribute>& rshpo : m_oAttributeList)
     if (rshpo->GetAttributeId().IsEqual(kraid)) return rshpo.get();
   return nullptr;

@@ -1,6 +1,11 @@
 #include "NestedAttributeId.h"
 
+#include "Attribute.h"
 #include "AttributeId.h"
+#include "AttributeValueFactory.h"
+#include "ListOfValuesItemId.h"
+#include "ListValue.h"
+#include "ParentListEntry.h"
 #include "CapabilityId.h"
 #include "CoreDllPerThreadStorage.h"
 #include "FeatureId.h"
@@ -80,4 +85,72 @@ void NestedAttributeId::ListOfValuesParentList(OdqUniquePtr<SettingId> apParentI
 
 const SettingId* NestedAttributeId::GetListOfValuesParentId() const {
   return m_apsParent ? m_apsParent->apParentId.get() : nullptr;
+}
+
+ListValue* NestedAttributeId::FindOrCreateParentList(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem,
+                                                     bool fForce, bool fCreate, bool& rfCreated,
+                                                     OdqSharedPtr<ParentListEntry>& rshpEntry,
+                                                     bool& rfInUnspecifiedList) const {
+  return FindOrCreateParentListHelper(roList, rapItem, fForce, fCreate, rfCreated, &rshpEntry, rfInUnspecifiedList);
+}
+
+ListValue* NestedAttributeId::FindParentList(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce,
+                                             bool& rfInUnspecifiedList) const {
+  bool fCreated = false;
+  return FindOrCreateParentListHelper(roList, rapItem, fForce, false, fCreated, nullptr, rfInUnspecifiedList);
+}
+
+// Readers want no entry: none is made for them.
+ListValue* NestedAttributeId::FindOrCreateParentListHelper(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem,
+                                                           bool fForce, bool fCreate, bool& rfCreated,
+                                                           OdqSharedPtr<ParentListEntry>* pshpEntry,
+                                                           bool& rfInUnspecifiedList) const {
+  rfCreated = false;
+  if (pshpEntry != nullptr && *pshpEntry) *pshpEntry = OdqSharedPtr<ParentListEntry>();
+  if (!m_apsParent || (!fForce && !rapItem)) return &roList;
+  if (!rfInUnspecifiedList) rfInUnspecifiedList = !roList.IsSpecified();
+  X_ASSERT((AttributeValue::AVTE_LISTOFVALUES != roList.GetAttributeValueType()),
+           u"The current parent list is not a ListOfValuesItemId. Don't expect to be searching a ListOfValues list, but "
+           u"that's what the current list is!");
+  const SettingId& kroParentId = *m_apsParent->apParentId;
+  if (Attribute* poFound = roList.FindAttribute(kroParentId)) {
+    if (pshpEntry != nullptr)
+      *pshpEntry = OdqSharedPtr<ParentListEntry>(new ParentListEntry(poFound->GetAttributeIdSharedPtr(), false));
+    return &poFound->GetAttributeValue().GetListValue();
+  }
+  if (!fCreate) return nullptr;
+  OdqSharedPtr<AttributeId> shpaidNew(kroParentId.Clone().release());
+  ListValue& roNew = roList.AddListAttribute(*shpaidNew, AttributeValue::AVTE_LISTOFVALUES);
+  if (!rfInUnspecifiedList) rfCreated = true;
+  if (pshpEntry != nullptr) *pshpEntry = OdqSharedPtr<ParentListEntry>(new ParentListEntry(shpaidNew, rfCreated));
+  return &roNew;
+}
+
+Attribute* NestedAttributeId::CreateLeafAndParentLists(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem,
+                                                       AttributeValue::AttributeValueEnum eLeafSyntax, bool& rfCreated,
+                                                       std::vector<ParentListEntry>& rvEntries,
+                                                       bool& rfLeafInListOfValues, bool& rfInUnspecifiedList) const {
+  OdqSharedPtr<ParentListEntry> shpEntry;
+  ListValue* poParent = FindOrCreateParentList(roList, rapItem, true, true, rfCreated, shpEntry, rfInUnspecifiedList);
+  if (shpEntry) rvEntries.push_back(*shpEntry);
+  if (!rfInUnspecifiedList) rfInUnspecifiedList = !poParent->IsSpecified();
+  OdqSharedPtr<AttributeId> shpaidLeaf(m_apaidLeafId->ResolveToSpecificAttributeId(rapItem).release());
+  if (Attribute* poFound = poParent->FindAttribute(*shpaidLeaf)) return poFound;
+  Attribute& roAdded = poParent->AddAttribute(
+      OdqUniquePtr<Attribute>(new Attribute(*shpaidLeaf, AttributeValueFactory().CreateAttributeValue(eLeafSyntax))));
+  bool fReportable = false;
+  if (!rfInUnspecifiedList) {
+    rfCreated = true;
+    fReportable = true;
+  }
+  X_ASSERT((roAdded.GetAttributeId().IsEqual(*shpaidLeaf)),
+           u"Found a case where the AttributeId of the added attribute (%s) does NOT match the AttributeId of the "
+           u"incoming specified AttributeId (%s). It's not a problem and you can safely suppress the throwing of an "
+           u"exception, but it represents an unusual situation that Selvo wants to know about. Tell Selvo if you see "
+           u"this message.",
+           roAdded.GetAttributeId().GetDumpDisplayString(true).GetLpcwstr(),
+           shpaidLeaf->GetDumpDisplayString(true).GetLpcwstr());
+  rvEntries.emplace_back(roAdded.GetAttributeIdSharedPtr(), fReportable);
+  if (poParent->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) rfLeafInListOfValues = true;
+  return &roAdded;
 }

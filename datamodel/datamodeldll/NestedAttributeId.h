@@ -8,14 +8,21 @@
 //
 // Copies are deep. A second parent list is reported and changes nothing.
 #include <memory>
+#include <vector>
 
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "HubmodelExport.h"
+#include "AttributeValue.h"
+#include "OdqSharedPtr.h"
 #include "OdqUniquePtr.h"
 
+class Attribute;
 class AttributeId;
 class CapabilityId;
+class ListOfValuesItemId;
+class ListValue;
+struct ParentListEntry;
 class SettingId;
 struct NestedParentList;
 
@@ -41,8 +48,29 @@ class HUBMODEL_API NestedAttributeId {
   bool HasListOfValuesParent() const { return m_apsParent != nullptr; }
   const SettingId* GetListOfValuesParentId() const;
 
+  // The list below roList in which the leaf is looked for: roList itself
+  // without a parent list (or without an item when not forced), else the
+  // parent's list, created when asked (rfCreated only outside unspecified
+  // lists). rshpEntry names the parent's attribute. rfInUnspecifiedList is
+  // only ever set.
+  ListValue* FindOrCreateParentList(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce,
+                                    bool fCreate, bool& rfCreated, OdqSharedPtr<ParentListEntry>& rshpEntry,
+                                    bool& rfInUnspecifiedList) const;
+  ListValue* FindParentList(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce,
+                            bool& rfInUnspecifiedList) const;
+  // The leaf attribute below roList, created with a value of eLeafSyntax
+  // (and its parent list) when missing. The item is used up by an item
+  // leaf. Appends the parent's and the new leaf's entries.
+  Attribute* CreateLeafAndParentLists(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem,
+                                      AttributeValue::AttributeValueEnum eLeafSyntax, bool& rfCreated,
+                                      std::vector<ParentListEntry>& rvEntries, bool& rfLeafInListOfValues,
+                                      bool& rfInUnspecifiedList) const;
+
  private:
   void DeriveUniqueId();
+  ListValue* FindOrCreateParentListHelper(ListValue& roList, OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce,
+                                          bool fCreate, bool& rfCreated, OdqSharedPtr<ParentListEntry>* pshpEntry,
+                                          bool& rfInUnspecifiedList) const;
 
   OdqUniquePtr<AttributeId> m_apaidLeafId;
   CXString m_sParentKeyword;

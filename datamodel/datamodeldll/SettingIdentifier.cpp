@@ -8,6 +8,7 @@
 #include "FeatureId.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
+#include "QtsySyntax.h"
 #include "SettingIdentifierIterator.h"
 
 namespace DM = DataModelIds;
@@ -643,14 +644,18 @@ const FeatureId& AsFeatureId(const SettingId& kroSettingId) {
   return FeatureId::GetFeatureIdRef(kroSettingId.GetFeatureEnum());
 }
 
-// The members of the media collection that a capability's setting sits in.
 bool IsMediaColMemberForCapabilities(DM::tagFeatureEnum eFeature) {
-  const int32_t n = eFeature;
-  return n == 163 || n == 164 || n == 168 || (n >= 174 && n <= 185) || n == 193 || n == 238 || n == 443 || n == 444 ||
-         n == 483 || n == 578 || n == 711;
+  return SettingIdentifier::IsMediaCollectionMember(eFeature, false);
 }
 
 }  // namespace
+
+bool SettingIdentifier::IsMediaCollectionMember(DM::tagFeatureEnum eFeature, bool fInSettingsTree) {
+  const int32_t n = eFeature;
+  if (n == 732) return fInSettingsTree;
+  return n == 163 || n == 164 || n == 168 || (n >= 174 && n <= 185) || n == 193 || n == 238 || n == 443 || n == 444 ||
+         n == 483 || n == 578 || n == 711;
+}
 
 const SettingId& SettingIdentifier::GetSetting() const {
   if (m_vFeatIndexPairs.empty()) return FeatureId::GetConstantFeatureId(DM::FEAT_JOB);
@@ -1071,3 +1076,16 @@ bool SettingIdentifier::IsEqualWithWildcards(const SettingIdentifier& kroOther) 
 }
 
 SettingIdentifierIterator SettingIdentifier::GetIterator() const { return SettingIdentifierIterator(*this); }
+
+bool SettingIdentifier::IsListOfFeaturesCapability() const {
+  if (!IsCapabilityIdentifier() || m_vFeatIndexPairs.empty()) return false;
+  if (m_eCapabilityType != DM::CAPTYPE_SUPPORTED_FEATURES && m_eCapabilityType != DM::CAPTYPE_REQUIRED_FEATURES &&
+      m_eCapabilityType != DM::CAPTYPE_USER_DEFINABLE)
+    return false;
+  const SettingId& kroLeaf = GetSetting();
+  return kroLeaf.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES && kroLeaf.GetSyntax() == AttributeValue::AVTE_OPTION &&
+         kroLeaf.GetQtsySyntax().GetSyntaxEnum() == QtsySyntax::EQTSY_1SETOF_KEYWORD;
+}
+
+AttributeValue::AttributeValueEnum SettingIdentifier::GetSyntax() const { return GetSetting().GetSyntax(); }
+AttributeValue::AttributeValueEnum SettingIdentifier::GetUniqueSyntax() const { return GetSetting().GetUniqueSyntax(); }

@@ -131,6 +131,17 @@ class HUBMODEL_API SettingIdentifier {
   DataModelIds::tagFeatureEnum GetTopContextFeatureEnum() const;
   unsigned int GetNumberOfListOfValuesOfListOfAttributes() const;
   static const SettingIdentifier& GetConstantFeatureIdWithContext(DataModelIds::tagFeatureEnum eFeature);
+  // A member of the media collection (210): of a capability's setting, or,
+  // with fInSettingsTree, of an attribute met in a settings tree (which adds
+  // media-size-name).
+  static bool IsMediaCollectionMember(DataModelIds::tagFeatureEnum eFeature, bool fInSettingsTree);
+  // The leaf names a capability holding a list of feature ids (supported,
+  // required or user-definable features).
+  bool IsListOfFeaturesCapability() const;
+  // The leaf setting's syntaxes.
+  AttributeValue::AttributeValueEnum GetSyntax() const;
+  AttributeValue::AttributeValueEnum GetUniqueSyntax() const;
+  bool IsValidSyntax(AttributeValue::AttributeValueEnum eSyntax) const { return GetSyntax() == eSyntax; }
   // One identifier per component; only a capability's leaf keeps the type.
   void GetComponents(std::vector<SettingIdentifier>& rvoComponents) const;
 

@@ -1,0 +1,83 @@
+// Collecting from a settings store: the distinct values of a setting across
+// list items, status features, and the identifiers below a list.
+#include <gtest/gtest.h>
+
+#include "FeatureId.h"
+#include "FeaturePolicies.h"
+#include "IntegerValue.h"
+#include "SetOfSettingIds.h"
+#include "SettingsTestSupport.h"
+#include "StringValue.h"
+
+using namespace recordedreports;
+using namespace settingstests;
+
+namespace {
+
+constexpr int32_t kCopies = 43;
+constexpr int32_t kInsertSheet = 200;
+constexpr int32_t kMediaCol = 210;
+constexpr int32_t kAdminLocation = 876;  // a status feature
+constexpr int32_t kAlertTime = 885;      // a status feature
+
+OdqUniquePtr<AttributeValue> Int(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
+
+class StatusPolicies : public FeaturePolicies {
+ public:
+  StatusPolicies() : FeaturePolicies(DataModelIds::DM_MODE_DOC_AND_DEVICE) {}
+  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
+  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
+  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
+  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
+  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
+};
+
+TEST_F(SettingsTest, UniqueValuesGatherASettingAcrossEveryItem) {
+  Settings oSettings(Context());
+  const int aValues[] = {5, 7, 5, 9};
+  for (unsigned i = 0; i < 4; ++i)
+    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(aValues[i]));
+  // The fourth item's value does not count while unspecified.
+  const bool fUnspecified = false;
+  oSettings.SetValueHelper(SettingIdentifier(F(kInsertSheet), 3u, F(kMediaCol), F(kCopies)), OdqUniquePtr<AttributeValue>(),
+                           &fUnspecified, false, false, nullptr);
+  oSettings.SetValueHelper(SettingIdentifier(F(kInsertSheet), 3u, F(kMediaCol)), OdqUniquePtr<AttributeValue>(),
+                           &fUnspecified, false, false, nullptr);
+  Settings::UniqueValuesSet setValues;
+  oSettings.GetUniqueValuesForAllInstancesOfSetting(SettingIdentifier(F(kInsertSheet), 0u, F(kMediaCol), F(kCopies)),
+                                                    setValues);
+  std::vector<int> v;
+  for (const auto& krshp : setValues) v.push_back(static_cast<const IntegerValue&>(*krshp).GetValue());
+  EXPECT_EQ(v, (std::vector<int>{5, 7}));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  SetOfSettingIds oIds;
+  Settings::SettingsStateEnum eState;
+  OdqUniquePtr<AttributeValue> apList = oSettings.GetValue(SettingIdentifier(F(kInsertSheet)), eState);
+  oSettings.InsertSettingIdsOfListMembers(SettingIdentifier(F(kInsertSheet)), apList->GetListValue(), oIds);
+  // Four items, their media-cols and their copies.
+  EXPECT_EQ(oIds.GetSize(), 12u);
+  EXPECT_TRUE(oIds.Contains(SettingIdentifier(F(kInsertSheet), 3u, F(kMediaCol), F(kCopies))));
+}
+
+TEST_F(SettingsTest, SpecifiedStatusFeaturesOfACollection) {
+  StatusPolicies oPolicies;
+  SettingsContext oContext = Context();
+  oContext.m_kpoFeaturePolicies = &oPolicies;
+  Settings oSettings(oContext);
+  const SettingIdentifier oCol(F(kMediaCol));
+  oSettings.SetValue(SettingIdentifier(oCol, F(kCopies)), Int(1));
+  oSettings.SetValue(SettingIdentifier(oCol, F(kAdminLocation)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
+  oSettings.SetValue(SettingIdentifier(oCol, F(kAlertTime)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"y"))));
+  // alert-time-stamp holds a date-time: its string was refused. copies is no status feature.
+  SharedFeatureIdSet oResult;
+  oSettings.GetSpecifiedStatusFeaturesInContext(oCol, oResult);
+  EXPECT_EQ(oResult.GetSize(), 1u);
+  EXPECT_TRUE(oResult.IsFeatureIdInSet(FeatureId(F(kAdminLocation))));
+  const bool fUnspecified = false;
+  oSettings.SetValueHelper(oCol, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
+  oSettings.GetSpecifiedStatusFeaturesInContext(oCol, oResult);
+  EXPECT_TRUE(oResult.IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+// The settings store's writes: values, specified states, created paths,
+// lists of plain items, change reports for lists, and undo through the store.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Attribute.h"
+#include "FeatureId.h"
+#include "FeaturePolicies.h"
+#include "ITransactionManagerOwner.h"
+#include "IntegerValue.h"
+#include "ListOfAttributes.h"
+#include "ListOfValues.h"
+#include "OptionValue.h"
+#include "SettingsTestSupport.h"
+#include "StringValue.h"
+#include "TransactionManager.h"
+#include "TransactionRef.h"
+#include "Transactor.h"
+#include "ValueId.h"
+
+using namespace recordedreports;
+using namespace settingstests;
+
+namespace {
+
+constexpr int32_t kCopies = 43;
+constexpr int32_t kFileName = 736;
+constexpr int32_t kInsertSheet = 200;
+constexpr int32_t kMediaCol = 210;
+constexpr int32_t kMediaSize = 164;
+constexpr int32_t kDarknessMode = 151;  // an option feature; 7070 "normal" is its value
+constexpr int32_t kFinishings = 144;    // a list of options; 6250-6254 are its values
+constexpr int32_t kStaple = 886;        // 9950 "print" belongs to it
+
+OdqUniquePtr<AttributeValue> Int(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
+OdqUniquePtr<AttributeValue> Option(int32_t n) {
+  return OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DM::tagValueEnum>(n))));
+}
+
+size_t CountKind(const std::vector<SeenChange>& kv, int32_t eKind) {
+  size_t c = 0;
+  for (const auto& kr : kv) c += kr.second == eKind;
+  return c;
+}
+bool SawChange(const std::vector<SeenChange>& kv, const SettingIdentifier& kro, int32_t eKind) {
+  for (const auto& kr : kv)
+    if (kr.first == kro && kr.second == eKind) return true;
+  return false;
+}
+
+std::vector<int32_t> OptionsOf(const Settings& kroSettings, const SettingIdentifier& kro) {
+  Settings::SettingsStateEnum e;
+  std::vector<int32_t> v;
+  OdqUniquePtr<AttributeValue> ap = kroSettings.GetValue(kro, e);
+  if (!ap) return v;
+  const ListValue& kroList = ap->GetListValue();
+  for (unsigned i = 0; i < kroList.GetSize(); ++i) {
+    EXPECT_TRUE(kroList.GetAttributeByIndex(i).GetAttributeId().IsEqual(ListOfValuesItemId(i)));
+    v.push_back(static_cast<const OptionValue&>(kroList.GetAttributeByIndex(i).GetAttributeValue()).GetValueIdValue().GetValueEnum());
+  }
+  return v;
+}
+
+TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
+  Settings oSettings(Context());
+  oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>());
+  EXPECT_EQ(CountReports(u"This method must NOT be called with a NULL value in the AttributeValue auto_ptr."), 1u);
+  // An option of another feature.
+  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), Option(9950));
+  EXPECT_EQ(CountReports(u"is not intended to be used for this Setting"), 1u);
+  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
+  // A value of another syntax.
+  oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
+  EXPECT_EQ(CountReports(u"The syntax for the specified value (AVTE_STRING) is not supported by the leaf AttributeId"), 1u);
+  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
+  EXPECT_TRUE(Seen().empty());
+  // The feature's own value and the any-feature value are stored.
+  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), Option(7070));
+  oSettings.SetValue(SettingIdentifier(F(kStaple)), Option(DM::VAL_UNSPECIFIED));
+  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 2u);
+  ValueId oValue;
+  EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(F(kDarknessMode)), oValue), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oValue.GetValueEnum(), 7070);
+  EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(F(kStaple)), oValue), Settings::SSET_UNSPECIFIED);
+}
+
+TEST_F(SettingsTest, EqualValuesChangeNothingAndChangedOnesAreReportedOnce) {
+  Settings oSettings(Context());
+  const SettingIdentifier oCopies(F(kCopies));
+  oSettings.SetValue(oCopies, Int(1));
+  EXPECT_EQ(Seen(), (std::vector<SeenChange>{{oCopies, DM::FEAT_CHANGE_VALUE_CHANGED}}));
+  oSettings.SetValue(oCopies, Int(1));
+  EXPECT_TRUE(Seen().empty());
+  oSettings.SetValue(oCopies, Int(2));
+  EXPECT_EQ(Seen().size(), 1u);
+}
+
+TEST_F(SettingsTest, TheFirstValueOfANestedSettingCreatesItsPath) {
+  Settings oSettings(Context());
+  const SettingIdentifier oCopies(F(kInsertSheet), 0u, F(kMediaCol), F(kCopies));
+  oSettings.SetValue(oCopies, Int(4));
+  int32_t i = 0;
+  EXPECT_EQ(oSettings.GetIntegerValue(oCopies, i), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(i, 4);
+  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier(F(kInsertSheet))), 1u);
+  const std::vector<SeenChange> vSeen = Seen();
+  EXPECT_TRUE(SawChange(vSeen, oCopies, DM::FEAT_CHANGE_VALUE_CHANGED));
+  // The list that gained an item, and the new lists as parents.
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet)), DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet), 0u), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet), 0u, F(kMediaCol)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SettingsTest, ANewCollectionItemIsFilledWithItsDefaultsWhileReportsAreHeld) {
+  TestDefaults oDefaults;
+  const SettingIdentifier oItem(F(kInsertSheet), 0u);
+  oDefaults.vDefaults.push_back({oItem, [] {
+                                   OdqUniquePtr<AttributeValue> ap(new ListOfAttributes());
+                                   ap->GetListValue().AddAttribute(Attribute(FeatureId(F(kCopies)), IntegerValue(7)));
+                                   return ap;
+                                 }});
+  Settings oSettings(Context(DM::SETTINGS_CURRENT, &oDefaults));
+  oSettings.SetValue(SettingIdentifier(oItem, F(kFileName)),
+                     OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
+  int32_t i = 0;
+  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(oItem, F(kCopies)), i), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(i, 7);
+  EXPECT_FALSE(oSettings.GetSettingsContext().AreNotificationsBeingDeferred());
+  const std::vector<SeenChange> vSeen = Seen();
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(oItem, F(kCopies)), DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(oItem, F(kFileName)), DM::FEAT_CHANGE_VALUE_CHANGED));
+}
+
+TEST_F(SettingsTest, WithoutCreationAMissingSettingIsAnError) {
+  SettingsContext oContext = Context();
+  oContext.m_fCreateMissingParentLists = false;
+  Settings oSettings(oContext);
+  EXPECT_EQ(MessageOf([&] { oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(1)); }).substr(0, 68),
+            u"Caller requested a feature that does not exist in specified context!");
+  EXPECT_EQ(MessageOf([&] { oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1)); }).substr(0, 19),
+            u"Caller requested a ");
+  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
+}
+
+TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
+  const SettingIdentifier oMode(F(kDarknessMode));
+  const struct {
+    const char* pszCase;
+    std::function<OdqUniquePtr<AttributeValue>()> fnDefault;
+    int32_t nAfter;
+    bool fSpecified;
+    size_t cM2;
+    size_t cNotAnOption;
+  } kaCases[] = {
+      {"a real default", [] { return Option(7070); }, 7070, true, 0, 0},
+      {"an unspecified default", [] { return Option(DM::VAL_UNSPECIFIED); }, DM::VAL_UNSPECIFIED, false, 1, 0},
+      // A default of another syntax is never assigned as an option.
+      {"a default that is no option", [] { return Int(3); }, DM::VAL_UNSPECIFIED, false, 1, 1},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    TestDefaults oDefaults;
+    oDefaults.vDefaults.push_back({oMode, kr.fnDefault});
+    Settings oSettings(Context(DM::SETTINGS_CURRENT, &oDefaults));
+    oSettings.SetValue(oMode, Option(DM::VAL_UNSPECIFIED));
+    ClearReports();
+    const bool fSpecified = true;
+    oSettings.SetValueHelper(oMode, OdqUniquePtr<AttributeValue>(), &fSpecified, false, false, nullptr);
+    EXPECT_EQ(CountReports(u"The OptionValue already exists and is set to VAL_UNSPECIFIED"), 1u);
+    EXPECT_EQ(CountReports(u"is going to fail. The feature doesn't exist in Settings"), kr.cM2);
+    EXPECT_EQ(CountReports(u"but the default value that we retrieved is"), kr.cNotAnOption);
+    ValueId oValue;
+    EXPECT_EQ(oSettings.GetOptionValue(oMode, oValue), kr.fSpecified ? Settings::SSET_SPECIFIED : Settings::SSET_UNSPECIFIED);
+    EXPECT_EQ(oValue.GetValueEnum(), kr.nAfter);
+  }
+}
+
+TEST_F(SettingsTest, SpecifyingAMissingSettingCreatesItFromItsDefault) {
+  TestDefaults oDefaults;
+  oDefaults.vDefaults.push_back({SettingIdentifier(F(kCopies)), [] { return Int(5); }});
+  Settings oSettings(Context(DM::SETTINGS_CURRENT, &oDefaults));
+  const bool fUnspecified = false;
+  oSettings.SetValueHelper(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false,
+                           nullptr);
+  int32_t i = 0;
+  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(F(kCopies)), i), Settings::SSET_UNSPECIFIED);
+  EXPECT_EQ(i, 5);
+  // Only specified values are stored when asked so; the change is reported all the same.
+  Seen();
+  oSettings.SetValueHelper(SettingIdentifier(F(kFileName)), OdqUniquePtr<AttributeValue>(new StringValue()), nullptr, true,
+                           true, nullptr);
+  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 1u);
+  EXPECT_EQ(Seen().size(), 1u);
+}
+
+TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
+  Settings oSettings(Context());
+  const SettingIdentifier oList(F(kFinishings));
+  EXPECT_TRUE(oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251)),
+                                                 ValueId(DM::tagValueEnum(6252)), ValueId(DM::tagValueEnum(6253)),
+                                                 ValueId(DM::tagValueEnum(6254))}));
+  Seen();
+  m_oEventRecorder.vEvents.clear();
+  EXPECT_TRUE(oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6254)), ValueId(DM::tagValueEnum(6253)),
+                                                 ValueId(DM::tagValueEnum(6252))}));
+  EXPECT_EQ(OptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252}));
+  // The deleted items 3 and 4 are announced to the event observers.
+  EXPECT_EQ(m_oEventRecorder.vEvents, (std::vector<int32_t>{DM::EVENT_SETTINGS_LIST_ITEMS_DELETED}));
+  EXPECT_EQ(Seen(), (std::vector<SeenChange>{{oList, DM::FEAT_CHANGE_VALUE_CHANGED}}));
+  // Merging what is there changes nothing; merging something new appends it.
+  EXPECT_FALSE(oSettings.MergeListOfOptions(oList, {ValueId(DM::tagValueEnum(6252))}));
+  EXPECT_TRUE(Seen().empty());
+  EXPECT_TRUE(oSettings.MergeListOfOptions(oList, {ValueId(DM::tagValueEnum(6252)), ValueId(DM::tagValueEnum(6250))}));
+  EXPECT_EQ(OptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252, 6250}));
+  // A value of another syntax anywhere in the vector refuses all of it.
+  std::vector<OdqUniquePtr<AttributeValue>> vapValues;
+  vapValues.push_back(Option(6251));
+  vapValues.push_back(Int(3));
+  EXPECT_FALSE(oSettings.SetOrMergeListOfValuesHelper(oList, vapValues, false, nullptr));
+  EXPECT_EQ(CountReports(u"The syntax for the specified value (AVTE_INTEGER) is not supported"), 1u);
+  EXPECT_EQ(OptionsOf(oSettings, oList).size(), 4u);
+  // A list given as one value goes the same way.
+  OdqUniquePtr<AttributeValue> apList(new ListOfValues());
+  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(ValueId(DM::tagValueEnum(6251))));
+  oSettings.SetValue(oList, std::move(apList));
+  EXPECT_EQ(OptionsOf(oSettings, oList), (std::vector<int32_t>{6251}));
+}
+
+TEST_F(SettingsTest, AnItemOfAPlainListIsReportedWithTheWholeList) {
+  Settings oSettings(Context());
+  const SettingIdentifier oList(F(kFinishings));
+  oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251))});
+  Seen();
+  oSettings.SetValue(SettingIdentifier(F(kFinishings), 1u), Option(6254));
+  EXPECT_EQ(OptionsOf(oSettings, oList), (std::vector<int32_t>{6250, 6254}));
+  const std::vector<SeenChange> vSeen = Seen();
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kFinishings), 1u), DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_TRUE(SawChange(vSeen, oList, DM::FEAT_CHANGE_VALUE_CHANGED));
+}
+
+// media-col holding copies and media-size (which holds copies too).
+void FillMediaCol(Settings& roSettings) {
+  roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
+  roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kMediaSize), F(kCopies)), Int(2));
+}
+
+TEST_F(SettingsTest, ListsThatChangeStateReportTheirMembers) {
+  Settings oSettings(Context());
+  const SettingIdentifier oCol(F(kMediaCol));
+  const SettingIdentifier oSize(F(kMediaCol), F(kMediaSize));
+  const SettingIdentifier oOuter(F(kMediaCol), F(kCopies));
+  const SettingIdentifier oInner(F(kMediaCol), F(kMediaSize), F(kCopies));
+  FillMediaCol(oSettings);
+  Seen();
+  const bool fUnspecified = false, fSpecified = true;
+  oSettings.SetValueHelper(oCol, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
+  std::vector<SeenChange> vSeen = Seen();
+  EXPECT_EQ(CountKind(vSeen, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), 0u);
+  for (const SettingIdentifier& kro : {oOuter, oSize, oInner}) EXPECT_TRUE(SawChange(vSeen, kro, DM::FEAT_CHANGE_VALUE_CHANGED));
+
+  oSettings.SetValueHelper(oCol, OdqUniquePtr<AttributeValue>(), &fSpecified, false, false, nullptr);
+  vSeen = Seen();
+  // Members first, then the nested list and the list itself as parents.
+  ASSERT_GE(vSeen.size(), 5u);
+  EXPECT_EQ(vSeen[0].second, DM::FEAT_CHANGE_VALUE_CHANGED);
+  EXPECT_EQ(vSeen[1].second, DM::FEAT_CHANGE_VALUE_CHANGED);
+  EXPECT_EQ(vSeen[2].second, DM::FEAT_CHANGE_VALUE_CHANGED);
+  EXPECT_TRUE(SawChange(vSeen, oSize, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  EXPECT_TRUE(SawChange(vSeen, oCol, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  EXPECT_EQ(CountKind(vSeen, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), 2u);
+
+  // A new empty list is one parent report.
+  oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u), OdqUniquePtr<AttributeValue>(new ListOfAttributes()));
+  vSeen = Seen();
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet), 0u), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+}
+
+TEST_F(SettingsTest, UnobservedStoresReportNothingAndHoldNothingBack) {
+  FeatureChangeObserverManager oQuiet{CXString(u"Quiet"), true};
+  EventObserverManager oQuietEvents{CXString(u"QuietEvents"), true};
+  Settings oSettings(SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), oQuiet, oQuietEvents, nullptr, false,
+                                     false, nullptr, nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
+                                     DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+  FillMediaCol(oSettings);
+  const bool fUnspecified = false;
+  oSettings.SetValueHelper(SettingIdentifier(F(kMediaCol)), OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false,
+                           nullptr);
+  EXPECT_FALSE(oSettings.GetSettingsContext().AreNotificationsBeingDeferred());
+  EXPECT_TRUE(Seen().empty());
+}
+
+class UndoOwner : public ITransactionManagerOwner {
+ public:
+  explicit UndoOwner(FeatureChangeObserverManager& ro) : m_ro(ro) {}
+  void ProcessEvent(int32_t) override {}
+  FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_ro; }
+  FeatureChangeObserverManager& m_ro;
+};
+
+class NoPolicies : public FeaturePolicies {
+ public:
+  NoPolicies() : FeaturePolicies(DataModelIds::DM_MODE_DOC_AND_DEVICE) {}
+  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
+  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
+  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
+  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
+  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
+};
+
+TEST_F(SettingsTest, UndoRestoresTheOldValueWithOneReport) {
+  UndoOwner oOwner(m_oFeatureChanges);
+  NoPolicies oPolicies;
+  TransactionManager oManager(&oOwner);
+  const SettingIdentifier oEmpty;
+  OdqSharedPtr<Transactor> shpoRoot(new Transactor(&oManager, &oPolicies, &oEmpty));
+  oManager.SetRootTransactor(shpoRoot);
+  {
+    Settings oSettings(Context());
+    oSettings.GetRootAttribute().ProcessParentTransactorChange(shpoRoot.get());
+    const SettingIdentifier oCopies(F(kCopies));
+    oSettings.SetValue(oCopies, Int(1));
+    oManager.RecordTransactions();
+    {
+      TransactionRef oRef(oManager, false);
+      oSettings.SetValue(oCopies, Int(2));
+      m_oFeatureChanges.NotifyObservers();
+      oRef.Close(true);
+    }
+    Seen();
+    ASSERT_TRUE(oManager.CanUndo());
+    oManager.UndoLastTransaction();
+    int32_t i = 0;
+    oSettings.GetIntegerValue(oCopies, i);
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(Seen(), (std::vector<SeenChange>{{oCopies, DM::FEAT_CHANGE_VALUE_CHANGED}}));
+  }
+  shpoRoot = OdqSharedPtr<Transactor>();
+}
+
+}  // namespace
