@@ -243,6 +243,14 @@ enum FeaturesParticipatingInFormatEnum : int32_t {
 enum IncludeOrExcludeFeaturesEnum : int32_t { IOEFE_INCLUSIVE = 301, IOEFE_EXCLUSIVE = 302 };
 enum IncludeOrExcludeContextsEnum : int32_t { IOECONTEXT_INCLUSIVE = 401, IOECONTEXT_EXCLUSIVE = 402 };
 
+// How a reader of a setting treats a feature the model does not support.
+enum UnsupportedFeatureAssertEnum : int32_t {
+  E_UNSUPPORTED_OK = 1,
+  E_UNSUPPORTED_AND_UNSPECIFIED_OK = 2,
+  E_DIAGNOSTIC = 3,
+  E_ASSERT_IF_UNSUPPORTED = 4,
+};
+
 // The kinds of capability; a capability's key is type x 65536 + feature number.
 enum CapabilityTypeEnum : int32_t {
   CAPTYPE_ANY = 24001,
