@@ -4,11 +4,14 @@
 #include <set>
 
 #include "Attribute.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeObserverManager.h"
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
 #include "Transactor.h"
 
 Transaction::Transaction(FeatureChangeObserverManager* poObserverManager) : m_poObserverManager(poObserverManager) {}
@@ -89,10 +92,20 @@ void Transaction::RestoreTransactorStates() {
 }
 
 void Transaction::AnnounceRestoredSettings(const std::vector<SettingIdentifier>& krvRestored) {
-  // The feature-change observer manager raises its hold count, adds one
-  // FEAT_CHANGE_VALUE_CHANGED notification on SETTINGS_CURRENT per setting,
-  // lowers the count and delivers; without one there is no one to tell.
   if (m_poObserverManager == nullptr || krvRestored.empty()) return;
+  // The hold makes the restored settings one delivery; it is let go even
+  // when staging one fails.
+  m_poObserverManager->DisableObserverNotification();
+  const SettingsInstanceId koCurrent(DataModelIds::SETTINGS_CURRENT);
+  const FeatureChangeId koValueChanged(DataModelIds::FEAT_CHANGE_VALUE_CHANGED);
+  try {
+    for (const SettingIdentifier& kroSetting : krvRestored)
+      m_poObserverManager->AddNotification(koCurrent, kroSetting, koValueChanged);
+  } catch (...) {
+    m_poObserverManager->EnableObserverNotification();
+    throw;
+  }
+  m_poObserverManager->EnableObserverNotification();
 }
 
 void Transaction::DiscardOldestBackups() {
