@@ -13,7 +13,7 @@ DefaultSettings::DefaultSettings(Settings& roStandardDefaults, Settings& roOverr
 
 DefaultSettings::~DefaultSettings() = default;
 
-Settings& DefaultSettings::GetSettings(DefaultSettingsEnum eDefaultSettings) {
+Settings& DefaultSettings::GetSettings(DefaultSettings::DefaultSettingsEnum eDefaultSettings) {
   switch (eDefaultSettings) {
     case DEFAULT_SETTINGS_ACTIVE:
       if (m_eCurrentDefaultSettings == DEFAULT_SETTINGS_ACTIVE) {
@@ -37,11 +37,11 @@ Settings& DefaultSettings::GetSettings(DefaultSettingsEnum eDefaultSettings) {
   return *m_poStandardDefaults;
 }
 
-const Settings& DefaultSettings::GetSettings(DefaultSettingsEnum eDefaultSettings) const {
+const Settings& DefaultSettings::GetSettings(DefaultSettings::DefaultSettingsEnum eDefaultSettings) const {
   return const_cast<DefaultSettings*>(this)->GetSettings(eDefaultSettings);
 }
 
-CXString DefaultSettings::GetDebugDisplayString(DefaultSettingsType eDefaultSettingsType) {
+CXString DefaultSettings::GetDebugDisplayString(DefaultSettings::DefaultSettingsType eDefaultSettingsType) {
   switch (eDefaultSettingsType) {
     case DEFAULT_SETTINGS_ACTIVE:
       return CXString(u"DEFAULT_SETTINGS_ACTIVE");

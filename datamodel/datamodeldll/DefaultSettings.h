@@ -10,18 +10,18 @@
 
 class Settings;
 
-// The kinds of default settings; the numbers are stored in the model state.
-enum DefaultSettingsEnum : int32_t {
-  DEFAULT_SETTINGS_ACTIVE = 0,  // a request only: whichever of 1 and 2 is active
-  DEFAULT_SETTINGS_STANDARD = 1,
-  DEFAULT_SETTINGS_OVERRIDDEN = 2,
-  DEFAULT_SETTINGS_SUPPLEMENTAL = 3,
-  DEFAULT_SETTINGS_PRINTER = 4,
-};
-typedef DefaultSettingsEnum DefaultSettingsType;
-
 class HUBMODEL_API DefaultSettings {
  public:
+  // The kinds of default settings; the numbers are stored in the model state.
+  enum DefaultSettingsEnum : int32_t {
+    DEFAULT_SETTINGS_ACTIVE = 0,  // a request only: whichever of 1 and 2 is active
+    DEFAULT_SETTINGS_STANDARD = 1,
+    DEFAULT_SETTINGS_OVERRIDDEN = 2,
+    DEFAULT_SETTINGS_SUPPLEMENTAL = 3,
+    DEFAULT_SETTINGS_PRINTER = 4,
+  };
+  typedef DefaultSettingsEnum DefaultSettingsType;
+
   // None of the four may be null. The standard defaults start active.
   DefaultSettings(Settings& roStandardDefaults, Settings& roOverriddenDefaults, Settings& roSupplementalDefaults,
                   Settings& roPrinterDefaults);

@@ -15,7 +15,7 @@ class HUBMODEL_API IAttributeFilterCreator {
   virtual OdqUniquePtr<AttributeFilter> CreateAttributeFilter(
       DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
       DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
-      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) const = 0;
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) = 0;
 
  protected:
   IAttributeFilterCreator() = default;

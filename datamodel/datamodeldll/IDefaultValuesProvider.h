@@ -15,7 +15,7 @@ class HUBMODEL_API IDefaultValuesProvider {
   // An owned default value of the feature identifier, or null when there is none.
   virtual OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(
       const SettingIdentifier& kroSettingIdWithContext,
-      DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy) const = 0;
+      DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy) = 0;
 
  protected:
   IDefaultValuesProvider() = default;

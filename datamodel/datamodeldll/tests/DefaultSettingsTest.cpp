@@ -24,17 +24,16 @@ TEST_F(DefaultSettingsTest, EachKindNamesItsSettingsAndActiveNamesTheStandardDef
     size_t uiReports;
   };
   const Case cases[] = {
-      {DEFAULT_SETTINGS_ACTIVE, 0, 0},     {DEFAULT_SETTINGS_STANDARD, 0, 0}, {DEFAULT_SETTINGS_OVERRIDDEN, 1, 0},
-      {DEFAULT_SETTINGS_SUPPLEMENTAL, 2, 0}, {DEFAULT_SETTINGS_PRINTER, 3, 0},  {5, 0, 1},
+      {0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}, {5, 0, 1},
       {-1, 0, 1},
   };
-  EXPECT_EQ(m_oDefaults.GetCurrentDefaultSettings(), DEFAULT_SETTINGS_STANDARD);
+  EXPECT_EQ(m_oDefaults.GetCurrentDefaultSettings(), DefaultSettings::DEFAULT_SETTINGS_STANDARD);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iKind);
     ClearReports();
     const DefaultSettings& kro = m_oDefaults;
-    EXPECT_EQ(&m_oDefaults.GetSettings(static_cast<DefaultSettingsEnum>(c.iKind)), &At(c.iExpected));
-    EXPECT_EQ(&kro.GetSettings(static_cast<DefaultSettingsEnum>(c.iKind)), &At(c.iExpected));
+    EXPECT_EQ(&m_oDefaults.GetSettings(static_cast<DefaultSettings::DefaultSettingsEnum>(c.iKind)), &At(c.iExpected));
+    EXPECT_EQ(&kro.GetSettings(static_cast<DefaultSettings::DefaultSettingsEnum>(c.iKind)), &At(c.iExpected));
     EXPECT_EQ(CountReports(u"Unrecognized DefaultSettingsType"), 2 * c.uiReports);
   }
 }
@@ -47,7 +46,7 @@ TEST_F(DefaultSettingsTest, DebugNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
     ClearReports();
-    EXPECT_EQ(Str(DefaultSettings::GetDebugDisplayString(static_cast<DefaultSettingsType>(c.first))), c.second);
+    EXPECT_EQ(Str(DefaultSettings::GetDebugDisplayString(static_cast<DefaultSettings::DefaultSettingsType>(c.first))), c.second);
     EXPECT_EQ(CountReports(u"Unrecognized DefaultSettingsType of 5 (0x5). You may need to update"), c.first == 5 ? 1u : 0u);
   }
   EXPECT_EQ(Str(m_oDefaults.GetCurrentDebugDisplayString()), u"DEFAULT_SETTINGS_STANDARD");
