@@ -8,11 +8,11 @@
 
 #include "../../observermanager/tests/NotificationTestSupport.h"
 #include "FeatureId.h"
-#include "FeaturePolicies.h"
 #include "RecordedReports.h"
 #include "SetOfFeatureIdsInSettingsCache.h"
 #include "SetOfSettingIds.h"
 #include "StatusFeatureNotifier.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
 using namespace notificationtests;
 using namespace recordedreports;
@@ -25,16 +25,6 @@ constexpr int32_t kJobName = 78;       // not a status feature
 constexpr int32_t kAdminName = 875;    // status features
 constexpr int32_t kAdminLocation = 876;
 constexpr int32_t kAdminPhone = 877;
-
-class TestPolicies : public FeaturePolicies {
- public:
-  TestPolicies() : FeaturePolicies(DM::DM_MODE_DOC_AND_DEVICE) {}
-  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
-  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
-  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
-};
 
 // The cache as parent list -> feature numbers, among the features named.
 std::map<SettingIdentifier, std::vector<int32_t>> Contents(SetOfFeatureIdsInSettingsCache& ro,
@@ -51,7 +41,7 @@ std::map<SettingIdentifier, std::vector<int32_t>> Contents(SetOfFeatureIdsInSett
 
 class StatusFeatureNotifierTest : public RecordingTest {
  protected:
-  TestPolicies m_oPolicies;
+  TestFeaturePolicies m_oPolicies;
   SetOfFeatureIdsInSettingsCache m_oCache{CXString(u"SupportedFeaturesByParentList")};
 };
 

@@ -13,7 +13,6 @@
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureId.h"
-#include "FeaturePolicies.h"
 #include "IntegerValue.h"
 #include "ITransactionManagerOwner.h"
 #include "ListOfAttributes.h"
@@ -25,6 +24,7 @@
 #include "TransactionManager.h"
 #include "TransactionRef.h"
 #include "Transactor.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
 using namespace recordedreports;
 
@@ -32,16 +32,6 @@ namespace {
 
 const DataModelIds::tagFeatureEnum kCopies = static_cast<DataModelIds::tagFeatureEnum>(43);
 const DataModelIds::tagFeatureEnum kFinishings = static_cast<DataModelIds::tagFeatureEnum>(144);
-
-class TestPolicies : public FeaturePolicies {
- public:
-  TestPolicies() : FeaturePolicies(DataModelIds::DM_MODE_DOC_AND_DEVICE) {}
-  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
-  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
-  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
-};
 
 class TestOwner : public ITransactionManagerOwner {
  public:
@@ -106,7 +96,7 @@ class TransactionTest : public RecordingTest {
   }
 
   TestOwner m_oOwner;
-  TestPolicies m_oPolicies;
+  TestFeaturePolicies m_oPolicies;
   std::unique_ptr<TransactionManager> m_apoManager;
   OdqSharedPtr<Transactor> m_shpoRoot;
   OdqUniquePtr<Attribute> m_apoJob;

@@ -16,7 +16,6 @@
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureId.h"
-#include "FeaturePolicies.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
 #include "RecordedReports.h"
@@ -24,6 +23,7 @@
 #include "TransactionRef.h"
 #include "Transactor.h"
 #include "TranslatorUpgradeServices.h"
+#include "TestFeaturePolicies.h"
 
 using namespace notificationtests;
 using namespace recordedreports;
@@ -32,16 +32,6 @@ namespace {
 
 constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
 constexpr int32_t kCopies = 43;
-
-class TestPolicies : public FeaturePolicies {
- public:
-  TestPolicies() : FeaturePolicies(DM::DM_MODE_DOC_AND_DEVICE) {}
-  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
-  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
-  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
-};
 
 // A model reduced to the services these operations delegate to.
 class TestModel : public DataModelFeatureServices {
@@ -204,7 +194,7 @@ TEST_F(DataModelFeatureServicesTest, EventsReachTheirObserversAndUpgradeOperatio
 
 TEST_F(DataModelFeatureServicesTest, TransactionsRecordOnceSwitchedOnAndUndoIsAnnounced) {
   // One setting, copies, under the root transactor of the model's manager.
-  TestPolicies oPolicies;
+  TestFeaturePolicies oPolicies;
   const SettingIdentifier koEmpty;
   OdqSharedPtr<Transactor> shpoRoot(new Transactor(&m_oModel.m_oTransactions, &oPolicies, &koEmpty));
   m_oModel.m_oTransactions.SetRootTransactor(shpoRoot);

@@ -12,12 +12,12 @@
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureId.h"
-#include "FeaturePolicies.h"
 #include "IListOfFeaturesNotifier.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
 #include "SettingsNotificationManager.h"
 #include "StatusFeatureManager.h"
+#include "TestFeaturePolicies.h"
 
 using namespace notificationtests;
 using namespace recordedreports;
@@ -29,16 +29,6 @@ constexpr int32_t kJobName = 78;       // not a status feature
 constexpr int32_t kAdminName = 875;    // status features
 constexpr int32_t kAdminLocation = 876;
 constexpr int32_t kAdminPhone = 877;
-
-class TestPolicies : public FeaturePolicies {
- public:
-  TestPolicies() : FeaturePolicies(DM::DM_MODE_DOC_AND_DEVICE) {}
-  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
-  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
-  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
-};
 
 // "notify <capability type> <list path features> <added> | <removed> <flag>"
 // and "<instance> <leaf> <kind>" lines, in the order they happen.
@@ -97,7 +87,7 @@ class StatusFeatureManagerTest : public RecordingTest {
   Settings& Dummy(int i) { return *reinterpret_cast<Settings*>(m_aStorage[i]); }
 
   std::vector<std::string> m_vLog;
-  TestPolicies m_oPolicies;
+  TestFeaturePolicies m_oPolicies;
   RecordingNotifier m_oNotifier{m_vLog};
   ChangeRecorder m_oRecorder{m_vLog};
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};

@@ -9,9 +9,9 @@
 #include "CapabilityId.h"
 #include "CustomAttributeFilter.h"
 #include "FeatureId.h"
-#include "FeaturePolicies.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
 using namespace recordedreports;
 namespace DM = DataModelIds;
@@ -28,16 +28,6 @@ constexpr int32_t kInsertSheet = 200;     // a list of collections
 constexpr int32_t kColorContext = 724;    // a Qtsy context feature
 constexpr int32_t kMediaInfoPriv = 842;   // not Qtsy-defined
 
-class TestPolicies : public FeaturePolicies {
- public:
-  TestPolicies() : FeaturePolicies(DM::DM_MODE_DOC_AND_DEVICE) {}
-  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
-  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
-  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
-};
-
 OdqSharedPtr<SettingId> Feature(int32_t n) { return OdqSharedPtr<SettingId>(new FeatureId(F(n))); }
 
 class CustomAttributeFilterTest : public RecordingTest {
@@ -46,7 +36,7 @@ class CustomAttributeFilterTest : public RecordingTest {
                             DM::IncludeOrExcludeContextsEnum eContexts = DM::IOECONTEXT_INCLUSIVE) {
     return std::make_unique<CAF>(m_oPolicies, eContexts, eFeatures);
   }
-  TestPolicies m_oPolicies;
+  TestFeaturePolicies m_oPolicies;
 };
 
 const SettingIdentifier kRoot;
