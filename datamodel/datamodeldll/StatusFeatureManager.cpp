@@ -1,10 +1,16 @@
 #include "StatusFeatureManager.h"
 
+#include <algorithm>
+
+#include "AttributeValue.h"
+#include "BytesValue.h"
 #include "FeatureChangeId.h"
 #include "FeatureId.h"
 #include "IListOfFeaturesNotifier.h"
+#include "IntegerValue.h"
 #include "OrdanAssert.h"
 #include "PlatformTypes.h"
+#include "RangeOfIntegerValue.h"
 #include "SetOfFeatureIdsInSettingsCache.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
@@ -75,4 +81,44 @@ void StatusFeatureManager::ReportCapabilitiesChangesForAnyStatusFeatureValueChan
       m_roCapabilitiesNotificationManager.ReportSettingChange(SettingIdentifier(*krshpoParentList, *krshpoFeature),
                                                               koValueChanged);
   }
+}
+
+void StatusFeatureManager::FoldValueIntoIntegerRange(const AttributeValue& kroValue,
+                                                     const SettingIdentifier& kroSettingIdWithContext, int& riMinimum,
+                                                     int& riMaximum) {
+  int iLow = 0;
+  int iHigh = 0;
+  switch (kroValue.GetAttributeValueType()) {
+    case AttributeValue::AVTE_INTEGER:
+      iLow = iHigh = static_cast<const IntegerValue&>(kroValue).GetValue();
+      break;
+    case AttributeValue::AVTE_RANGEOFINTEGER:
+      iLow = static_cast<const RangeOfIntegerValue&>(kroValue).GetLowerBound();
+      iHigh = static_cast<const RangeOfIntegerValue&>(kroValue).GetUpperBound();
+      break;
+    case AttributeValue::AVTE_STRING:
+    case AttributeValue::AVTE_OPTION:
+      iHigh = static_cast<int>(kroValue.GetAsQtsyString().GetLength());
+      break;
+    case AttributeValue::AVTE_BYTES:
+      iHigh = static_cast<int>(static_cast<const BytesValue&>(kroValue).GetValue().size());
+      break;
+    case AttributeValue::AVTE_BOOLEAN:
+    case AttributeValue::AVTE_PAGESIZE:
+    case AttributeValue::AVTE_RESOLUTION:
+    case AttributeValue::AVTE_LISTOFVALUES:
+    case AttributeValue::AVTE_LISTOFATTRIBUTES:
+    case AttributeValue::AVTE_DATETIME:
+      X_UNREACHABLE(u"Not expecting to encounter this syntax (%s) in this method for this feature! %s",
+                    kroValue.GetDumpDisplayString(true).GetLpcwstr(),
+                    kroSettingIdWithContext.GetDumpDisplayString().GetLpcwstr());
+      return;
+    default:
+      X_UNREACHABLE(u"The type of AttributeValue (%s) is not currently handled by this method for this feature! %s",
+                    AttributeValue::GetDebugDisplayString(kroValue.GetAttributeValueType()).GetLpcwstr(),
+                    kroSettingIdWithContext.GetDumpDisplayString().GetLpcwstr());
+      return;
+  }
+  riMinimum = std::min(riMinimum, iLow);
+  riMaximum = std::max(riMaximum, iHigh);
 }

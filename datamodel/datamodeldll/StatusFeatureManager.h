@@ -15,9 +15,11 @@
 #include "DefaultSettings.h"
 #include "HubmodelExport.h"
 
+class AttributeValue;
 class FeaturePolicies;
 class IListOfFeaturesNotifier;
 class SetOfSettingIds;
+class SettingIdentifier;
 class SettingsNotificationManager;
 
 class HUBMODEL_API StatusFeatureManager {
@@ -41,6 +43,13 @@ class HUBMODEL_API StatusFeatureManager {
   // change to the notifier, then a value change of each feature in the
   // capabilities. Other settings of the set are passed over.
   void ReportCapabilitiesChangesForAnyStatusFeatureValueChanges(const SetOfSettingIds& kroChangedSettings);
+
+  // One status value folded into an integer range (start from 2147483647 and
+  // -2147483648): an integer is itself, a range its bounds, a string or an
+  // option 0 to the length of its text, bytes 0 to their count. Any other
+  // syntax is reported and leaves the range as it was.
+  static void FoldValueIntoIntegerRange(const AttributeValue& kroValue, const SettingIdentifier& kroSettingIdWithContext,
+                                        int& riMinimum, int& riMaximum);
 
  private:
   bool m_fUseCurrentSettings;

@@ -8,15 +8,23 @@
 #include <vector>
 
 #include "../../observermanager/tests/NotificationTestSupport.h"
+#include "BooleanValue.h"
+#include "BytesValue.h"
+#include "DimensionValue.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureId.h"
 #include "IListOfFeaturesNotifier.h"
+#include "IntegerValue.h"
+#include "OptionValue.h"
+#include "RangeOfIntegerValue.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
 #include "SettingsNotificationManager.h"
 #include "StatusFeatureManager.h"
+#include "StringValue.h"
+#include "ValueId.h"
 #include "TestFeaturePolicies.h"
 
 using namespace notificationtests;
@@ -196,6 +204,50 @@ TEST_F(StatusFeatureManagerTest, ASettingsNotificationManagerHandsItsValueChange
   m_vLog.clear();
   oQuiet.ReportSettingChange(koStatus, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   EXPECT_TRUE(m_vLog.empty());
+}
+
+TEST_F(StatusFeatureManagerTest, StatusValuesFoldIntoAnIntegerRange) {
+  const SettingIdentifier koSetting(F(kAdminName));
+  auto Fold = [&](const std::vector<const AttributeValue*>& kvValues) {
+    int iMinimum = 2147483647, iMaximum = -2147483647 - 1;
+    for (const AttributeValue* kpo : kvValues)
+      StatusFeatureManager::FoldValueIntoIntegerRange(*kpo, koSetting, iMinimum, iMaximum);
+    return std::make_pair(iMinimum, iMaximum);
+  };
+  const IntegerValue o3(3), o7(7);
+  const RangeOfIntegerValue o5To9(5, 9);
+  const StringValue oAbc(CXString(u"abc"));
+  const BYTE kab[] = {1, 2, 3, 4};
+  const BytesValue oBytes(ByteBuffer(kab, 4));
+  const OptionValue oPrint{ValueId(static_cast<DM::tagValueEnum>(9950))};  // "print"
+  const OptionValue oWildcard{ValueId(DM::VAL_UNSPECIFIED)};
+  const BooleanValue oTrue(true);
+  const DimensionValue oDimension(Dimension(1.0, Dimension::UnitsEnum(7)));
+  struct Case {
+    const char* pszName;
+    std::vector<const AttributeValue*> vValues;
+    std::pair<int, int> expected;
+    const char16_t* kpszReport;
+  };
+  const Case cases[] = {
+      {"integers and a range", {&o3, &o7, &o5To9}, {3, 9}, nullptr},
+      {"a string of three characters", {&oAbc}, {0, 3}, nullptr},
+      {"bytes", {&oBytes, &o7}, {0, 7}, nullptr},
+      {"an option by its keyword", {&oPrint}, {0, 5}, nullptr},
+      {"the wildcard option has no text", {&oWildcard}, {0, 0}, nullptr},
+      {"a boolean", {&oTrue}, {2147483647, -2147483647 - 1}, u"Not expecting to encounter this syntax"},
+      {"a dimension beside an integer", {&oDimension, &o3}, {3, 3},
+       u"The type of AttributeValue (AVTE_DIMENSION) is not currently handled by this method for this feature!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ClearReports();
+    EXPECT_EQ(Fold(c.vValues), c.expected);
+    EXPECT_EQ(CountReports(u"Failure!"), c.kpszReport ? 1u : 0u);
+    if (c.kpszReport) {
+      EXPECT_EQ(CountReports(c.kpszReport), 1u);
+    }
+  }
 }
 
 }  // namespace
