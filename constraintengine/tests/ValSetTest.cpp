@@ -70,7 +70,8 @@ TEST_F(ValSetTest, SetOperationsAndOrder) {
 
   oUnion.RemoveSet(oUnion);
   EXPECT_EQ(oUnion.GetSize(), 0u);
-  o = o;
+  ValSet& roSame = o;  // through a reference, as a caller would assign a set to itself
+  o = roSame;
   EXPECT_EQ(o.GetSize(), 2u);
 }
 

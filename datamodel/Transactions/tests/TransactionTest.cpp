@@ -89,6 +89,15 @@ class TransactionTest : public RecordingTest {
       v.push_back(static_cast<IntegerValue&>(Finishings().GetAttributeValueByIndex(i)).GetValue());
     return v;
   }
+  // Copies set to 5 and then 6, finishings given 11 and then 12.
+  void ChangeBothTwiceInOneKeptTransaction() {
+    TransactionRef oRef(*m_apoManager, false);
+    CopiesValue().SetValue(5);
+    CopiesValue().SetValue(6);
+    Finishings().AddValue(IntegerValue(11));
+    Finishings().AddValue(IntegerValue(12));
+    oRef.Close(true);
+  }
   void SetCopiesInTransaction(int iValue, bool fKeep) {
     TransactionRef oRef(*m_apoManager, false);
     CopiesValue().SetValue(iValue);
@@ -163,14 +172,7 @@ TEST_F(TransactionTest, DiscardingRaisesTheUndoStateAndLowersItAgain) {
 
 TEST_F(TransactionTest, ScalarsAreBackedUpOnceAndListsOnEveryChange) {
   m_apoManager->RecordTransactions();
-  {
-    TransactionRef oRef(*m_apoManager, false);
-    CopiesValue().SetValue(5);
-    CopiesValue().SetValue(6);
-    Finishings().AddValue(IntegerValue(11));
-    Finishings().AddValue(IntegerValue(12));
-    oRef.Close(true);
-  }
+  ChangeBothTwiceInOneKeptTransaction();
   EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 1);
   Attribute& roFinishings = *Settings().FindAttribute(FeatureId(kFinishings));
   EXPECT_EQ(roFinishings.GetNumberOfPreviousVersionsRecorded(), 2);
@@ -326,14 +328,7 @@ class TransactionAnnounceTest : public TransactionTest, public IObserver {
 
 TEST_F(TransactionAnnounceTest, AnUndoDeliversEachRestoredSettingOnceInOneBundle) {
   m_apoManager->RecordTransactions();
-  {
-    TransactionRef oRef(*m_apoManager, false);
-    CopiesValue().SetValue(5);
-    CopiesValue().SetValue(6);
-    Finishings().AddValue(IntegerValue(11));
-    Finishings().AddValue(IntegerValue(12));
-    oRef.Close(true);
-  }
+  ChangeBothTwiceInOneKeptTransaction();
   EXPECT_TRUE(m_vBundles.empty());
   m_apoManager->UndoLastTransaction();
   EXPECT_EQ(CopiesValue().GetValue(), 1);
