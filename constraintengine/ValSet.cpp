@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "Attribute.h"
+#include "ExceptionClasses.h"
+#include "ListOfValues.h"
+#include "OptionValue.h"
+#include "OrdanAssert.h"
 #include "ValSetIterator.h"
 
 namespace DM = DataModelIds;
@@ -19,6 +24,23 @@ ValSet::ValSet(V e1, V e2, V e3, V e4, V e5, V e6, V e7, V e8, V e9, V e10, V e1
 
 ValSet::ValSet(const std::vector<ValueId>& krvValues) {
   for (const ValueId& ko : krvValues) m_setValues.insert(ko);
+}
+
+ValSet::ValSet(const ListOfValues& kroList) {
+  if (!kroList.IsSpecified()) {
+    m_setValues.insert(ValueId(DM::VAL_UNSPECIFIED));
+    return;
+  }
+  for (unsigned int ui = 0; ui < kroList.GetSize(); ++ui) {
+    const AttributeValue* kpoValue = kroList.GetAttributeByIndex(ui).GetAttributeValuePtr();
+    if (kpoValue == nullptr) continue;
+    const OptionValue* kpoOption = dynamic_cast<const OptionValue*>(kpoValue);
+    if (kpoOption == nullptr)
+      X_THROW(ExceptionAttributeValueTypeMismatch,
+              u"A ValSet holds option values only, but item %u of the list is %s.", ui,
+              kpoValue->GetTypeDebugDisplayString().GetLpcwstr());
+    m_setValues.insert(kpoOption->GetValueIdValue());
+  }
 }
 
 ValSet& ValSet::operator=(const ValSet& kroOther) {

@@ -12,6 +12,7 @@
 #include "OdqSharedPtr.h"
 #include "ValueId.h"
 
+class ListOfValues;
 class ValSetIterator;
 
 class HUBMODEL_API ValSet {
@@ -27,6 +28,10 @@ class HUBMODEL_API ValSet {
          V e26 = kEnd, V e27 = kEnd, V e28 = kEnd, V e29 = kEnd, V e30 = kEnd, V e31 = kEnd, V e32 = kEnd, V e33 = kEnd,
          V e34 = kEnd, V e35 = kEnd);
   explicit ValSet(const std::vector<ValueId>& krvValues);
+  // The option values of the list's items (items without a value are
+  // skipped); an unspecified list gives {VAL_UNSPECIFIED}. An item that is
+  // not an option of a ValueId throws as OptionValue::GetValueIdValue does.
+  explicit ValSet(const ListOfValues& kroList);
   ValSet(const ValSet&) = default;
   ValSet& operator=(const ValSet& kroOther);
   ~ValSet() = default;

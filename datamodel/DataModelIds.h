@@ -243,6 +243,14 @@ enum FeaturesParticipatingInFormatEnum : int32_t {
 enum IncludeOrExcludeFeaturesEnum : int32_t { IOEFE_INCLUSIVE = 301, IOEFE_EXCLUSIVE = 302 };
 enum IncludeOrExcludeContextsEnum : int32_t { IOECONTEXT_INCLUSIVE = 401, IOECONTEXT_EXCLUSIVE = 402 };
 
+// How a reader of a setting treats a feature the model does not support.
+enum UnsupportedFeatureAssertEnum : int32_t {
+  E_UNSUPPORTED_OK = 1,
+  E_UNSUPPORTED_AND_UNSPECIFIED_OK = 2,
+  E_DIAGNOSTIC = 3,
+  E_ASSERT_IF_UNSUPPORTED = 4,
+};
+
 // The kinds of capability; a capability's key is type x 65536 + feature number.
 enum CapabilityTypeEnum : int32_t {
   CAPTYPE_ANY = 24001,
@@ -296,6 +304,7 @@ enum EventEnum : int32_t {
   EVENT_ANY = 21001,
   EVENT_DRIVER_UI_DEFAULT_ALL = 21006,
   EVENT_DRIVER_UI_LOAD = 21012,
+  EVENT_EXTERNAL_DATA_IMPORTED_AND_READY_FOR_UPGRADE = 21022,
   EVENT_SETTINGS_UNDO_STATE_CHANGED = 21065,
   EVENT_SETTINGS_LIST_ITEMS_DELETED = 21066,
   EVENT_SETTINGS_LIST_ITEMS_REORDERED = 21067,

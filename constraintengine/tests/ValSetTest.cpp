@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "IntegerValue.h"
+#include "ListOfValues.h"
+#include "OptionValue.h"
 #include "RecordedReports.h"
 #include "ValSet.h"
 #include "ValSetIterator.h"
@@ -66,7 +70,8 @@ TEST_F(ValSetTest, SetOperationsAndOrder) {
 
   oUnion.RemoveSet(oUnion);
   EXPECT_EQ(oUnion.GetSize(), 0u);
-  o = o;
+  ValSet& roSame = o;  // through a reference, as a caller would assign a set to itself
+  o = roSame;
   EXPECT_EQ(o.GetSize(), 2u);
 }
 
@@ -78,6 +83,27 @@ TEST_F(ValSetTest, DumpAndTheIteratorPastTheEnd) {
   EXPECT_TRUE(it.IsBeyondEnd());
   EXPECT_NE(MessageOf([&] { it.GetItemThenIncrement(); }).find(u"when the ValSetIterator was beyond the end"),
             std::u16string::npos);
+}
+
+TEST_F(ValSetTest, FromAListOfOptions) {
+  ListOfValues oEmpty;
+  EXPECT_EQ(Walk(ValSet(oEmpty)), std::vector<int32_t>{});
+
+  ListOfValues oList;
+  for (int32_t n : {5003, 5002, 5003}) oList.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(V(n)))));
+  EXPECT_EQ(Walk(ValSet(oList)), (std::vector<int32_t>{5002, 5003}));
+
+  // An unspecified list stands for the wildcard value alone, whatever it holds.
+  oList.SetIsSpecified(false);
+  EXPECT_EQ(Walk(ValSet(oList)), std::vector<int32_t>{DM::VAL_UNSPECIFIED});
+
+  // Items of another kind are refused through the exception family.
+  ListOfValues oIntegers;
+  oIntegers.AddAttributeValue(OdqUniquePtr<AttributeValue>(new IntegerValue(7)));
+  EXPECT_NE(MessageOf([&] { ValSet o(oIntegers); }).find(u"AVTE_INTEGER"), std::u16string::npos);
+  ListOfValues oFeatures;
+  oFeatures.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(DM::FEAT_JOB))));
+  EXPECT_THROW(ValSet o(oFeatures), ExceptionAttributeValueTypeMismatch);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "SettingsNotificationRemover.h"
 #include "SettingsNotificationReorderer.h"
 #include "SettingsNotificationRevoker.h"
+#include "StatusFeatureManager.h"
 
 namespace DM = DataModelIds;
 
@@ -117,8 +118,8 @@ void SettingsNotificationManager::ReportSettingsChangedHelper(SetOfSettingIds&& 
   }
   SetOfSettingIds& roDeferred = GetOrCreateSpecificTypeOfNotificationsFromMap(kroChange, m_mapDeferredNotifications);
   if (!roDeferred.IsEmpty()) roDeferred.RemoveSettingsIfInThisSet(rroChangedSettings);
-  // The status feature manager's hearing of value changes comes with that
-  // manager; the pointer is kept meanwhile.
+  if (m_poStatusFeatureManager != nullptr && kroChange.GetFeatureChangeEnum() == DM::FEAT_CHANGE_VALUE_CHANGED)
+    m_poStatusFeatureManager->ReportCapabilitiesChangesForAnyStatusFeatureValueChanges(rroChangedSettings);
   m_poFeatureChangeObserverManager->AddNotification(m_oSettingsInstanceId, rroChangedSettings, kroChange);
 }
 

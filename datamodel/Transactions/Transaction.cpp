@@ -92,14 +92,19 @@ void Transaction::RestoreTransactorStates() {
 }
 
 void Transaction::AnnounceRestoredSettings(const std::vector<SettingIdentifier>& krvRestored) {
-  // The feature-change observer manager raises its hold count, adds one
-  // FEAT_CHANGE_VALUE_CHANGED notification on SETTINGS_CURRENT per setting,
-  // lowers the count and delivers; without one there is no one to tell.
   if (m_poObserverManager == nullptr || krvRestored.empty()) return;
-  const SettingsInstanceId oCurrent(DataModelIds::SETTINGS_CURRENT);
-  const FeatureChangeId oChange(DataModelIds::FEAT_CHANGE_VALUE_CHANGED);
+  // The hold makes the restored settings one delivery; it is let go even
+  // when staging one fails.
   m_poObserverManager->DisableObserverNotification();
-  for (const SettingIdentifier& kroSid : krvRestored) m_poObserverManager->AddNotification(oCurrent, kroSid, oChange);
+  const SettingsInstanceId koCurrent(DataModelIds::SETTINGS_CURRENT);
+  const FeatureChangeId koValueChanged(DataModelIds::FEAT_CHANGE_VALUE_CHANGED);
+  try {
+    for (const SettingIdentifier& kroSetting : krvRestored)
+      m_poObserverManager->AddNotification(koCurrent, kroSetting, koValueChanged);
+  } catch (...) {
+    m_poObserverManager->EnableObserverNotification();
+    throw;
+  }
   m_poObserverManager->EnableObserverNotification();
 }
 

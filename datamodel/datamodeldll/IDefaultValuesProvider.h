@@ -1,19 +1,24 @@
 #pragma once
-// The model's source of default values of features, consulted by a settings
-// instance for a setting it does not hold yet.
-#include <cstdint>
-
+// The default value of a feature setting, as the model's defaults give it;
+// a settings instance asks it for the value a missing setting takes. The
+// data-model manager implements it.
+#include "DataModelIds.h"
+#include "HubmodelExport.h"
 #include "OdqUniquePtr.h"
 
 class AttributeValue;
 class SettingIdentifier;
 
-class IDefaultValuesProvider {
+class HUBMODEL_API IDefaultValuesProvider {
  public:
-  enum UnsupportedFeatureAssertEnum : int32_t { E_UNSUPPORTED_OK = 1 };
+  virtual ~IDefaultValuesProvider();
+  // An owned default value of the feature identifier, or null when there is none.
+  virtual OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(
+      const SettingIdentifier& kroSettingIdWithContext,
+      DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy) = 0;
 
-  virtual ~IDefaultValuesProvider() = default;
-  // An owned default value of a feature identifier, or null.
-  virtual OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier& kroSettingIdWithContext,
-                                                                       UnsupportedFeatureAssertEnum eAssert) = 0;
+ protected:
+  IDefaultValuesProvider() = default;
+  IDefaultValuesProvider(const IDefaultValuesProvider&) = default;
+  IDefaultValuesProvider& operator=(const IDefaultValuesProvider&) = default;
 };

@@ -1,42 +1,61 @@
 #include "SetOfFeatureIdsInSettingsCache.h"
 
-#include "CXString.h"
 #include "FeatureId.h"
-#include "GenericCache.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
 #include "SettingId.h"
-#include "SettingIdentifier.h"
 #include "Settings.h"
-
-typedef GenericCache<OdqSharedPtr<SettingIdentifier>, SharedFeatureIdSet> FeatureListCacheType;
-
-struct SetOfFeatureIdsInSettingsCache::Entries {
-  Entries() : oCache(CXString(u""), false, 0, 0, 4, -1, -3) {}
-  FeatureListCacheType oCache;
-};
 
 namespace {
 
-// Looks an identifier up without copying it.
 OdqSharedPtr<SettingIdentifier> Wrap(const SettingIdentifier& kroSettingIdWithContext) {
   return OdqSharedPtr<SettingIdentifier>(const_cast<SettingIdentifier*>(&kroSettingIdWithContext), false);
 }
 
 }  // namespace
 
-SetOfFeatureIdsInSettingsCache::SetOfFeatureIdsInSettingsCache(const CXString&) : m_apEntries(new Entries()) {}
+SetOfFeatureIdsInSettingsCache::SetOfFeatureIdsInSettingsCache(const CXString& krcsName)
+    : SettingIdentifierFeatureSetCache(krcsName) {}
 
-SetOfFeatureIdsInSettingsCache::SetOfFeatureIdsInSettingsCache(const SetOfFeatureIdsInSettingsCache& kroOther)
-    : m_apEntries(new Entries(*kroOther.m_apEntries)) {}
+SetOfFeatureIdsInSettingsCache::SetOfFeatureIdsInSettingsCache(const SetOfFeatureIdsInSettingsCache& kroOther) = default;
 
-SetOfFeatureIdsInSettingsCache& SetOfFeatureIdsInSettingsCache::operator=(const SetOfFeatureIdsInSettingsCache& kroOther) {
-  if (this != &kroOther) *m_apEntries = *kroOther.m_apEntries;
-  return *this;
-}
+SetOfFeatureIdsInSettingsCache& SetOfFeatureIdsInSettingsCache::operator=(
+    const SetOfFeatureIdsInSettingsCache& kroOther) = default;
 
 SetOfFeatureIdsInSettingsCache::~SetOfFeatureIdsInSettingsCache() = default;
+
+SharedFeatureIdSet& SetOfFeatureIdsInSettingsCache::GetOrAddEntry(const SettingIdentifier& kroSettingIdWithContext) {
+  if (SharedFeatureIdSet* poCached = CheckCacheEntry(Wrap(kroSettingIdWithContext))) return *poCached;
+  const OdqSharedPtr<SettingIdentifier> shpoKey(new SettingIdentifier(kroSettingIdWithContext));
+  AddCacheEntry(shpoKey, SharedFeatureIdSet());
+  return *CheckCacheEntry(shpoKey);
+}
+
+SharedFeatureIdSet SetOfFeatureIdsInSettingsCache::GetOrAddEmptySet(const SettingIdentifier& kroSettingIdWithContext,
+                                                                    const SharedFeatureIdSet::FeatureIdSet& kroFeatures) {
+  SharedFeatureIdSet& roCached = GetOrAddEntry(kroSettingIdWithContext);
+  roCached.GetSetRef().insert(kroFeatures.begin(), kroFeatures.end());
+  return roCached;
+}
+
+SharedFeatureIdSet SetOfFeatureIdsInSettingsCache::RemoveFeatureFromSet(const SettingIdentifier& kroSettingIdWithContext,
+                                                                        const FeatureId& kroFeature) {
+  SharedFeatureIdSet& roCached = GetOrAddEntry(kroSettingIdWithContext);
+  SharedFeatureIdSet::FeatureIdSet& roSet = roCached.GetSetRef();
+  const auto it = roSet.find(kroFeature.GetFeatureEnum());
+  if (it != roSet.end()) roSet.erase(it);
+  return roCached;
+}
+
+void SetOfFeatureIdsInSettingsCache::RemoveEntry(const SettingIdentifier& kroSettingIdWithContext) {
+  GetMap().erase(Wrap(kroSettingIdWithContext));
+}
+
+SharedFeatureIdSet SetOfFeatureIdsInSettingsCache::GetDataCopy(const SettingIdentifier& kroSettingIdWithContext) {
+  if (SharedFeatureIdSet* poCached = CheckCacheEntry(Wrap(kroSettingIdWithContext))) return *poCached;
+  return SharedFeatureIdSet();
+}
 
 SharedFeatureIdSet SetOfFeatureIdsInSettingsCache::CreateSetOfFeatureIdsFromSettings(
     const Settings& kroSettings, const SettingIdentifier& kroSettingIdWithContext, const ListOfValues* kpoList) {
@@ -73,52 +92,8 @@ SharedFeatureIdSet SetOfFeatureIdsInSettingsCache::CreateSetOfFeatureIdsFromSett
 SharedFeatureIdSet SetOfFeatureIdsInSettingsCache::GetSetOfFeatureIds(const Settings& kroSettings,
                                                                       const SettingIdentifier& kroSettingIdWithContext,
                                                                       const ListOfValues* kpoList) {
-  if (SharedFeatureIdSet* poHit = m_apEntries->oCache.CheckCacheEntry(Wrap(kroSettingIdWithContext))) return *poHit;
+  if (SharedFeatureIdSet* poHit = CheckCacheEntry(Wrap(kroSettingIdWithContext))) return *poHit;
   const SharedFeatureIdSet oBuilt = CreateSetOfFeatureIdsFromSettings(kroSettings, kroSettingIdWithContext, kpoList);
   AddCacheEntry(OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(kroSettingIdWithContext)), oBuilt);
   return oBuilt;
 }
-
-SharedFeatureIdSet SetOfFeatureIdsInSettingsCache::GetOrAddEmptySet(const SettingIdentifier& kroSettingIdWithContext,
-                                                                    const SharedFeatureIdSet::FeatureIdSet& krsetFeatures) {
-  SharedFeatureIdSet oSet;
-  if (SharedFeatureIdSet* poHit = m_apEntries->oCache.CheckCacheEntry(Wrap(kroSettingIdWithContext)))
-    oSet = *poHit;
-  else
-    AddCacheEntry(OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(kroSettingIdWithContext)), oSet);
-  oSet.GetSetRef().insert(krsetFeatures.begin(), krsetFeatures.end());
-  return oSet;
-}
-
-SharedFeatureIdSet SetOfFeatureIdsInSettingsCache::RemoveFeatureFromSet(const SettingIdentifier& kroSettingIdWithContext,
-                                                                        const FeatureId& kroFeature) {
-  SharedFeatureIdSet oSet;
-  if (SharedFeatureIdSet* poHit = m_apEntries->oCache.CheckCacheEntry(Wrap(kroSettingIdWithContext)))
-    oSet = *poHit;
-  else
-    AddCacheEntry(OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(kroSettingIdWithContext)), oSet);
-  SharedFeatureIdSet::FeatureIdSet& rset = oSet.GetSetRef();
-  auto it = rset.find(kroFeature.GetFeatureEnum());
-  if (it != rset.end()) rset.erase(it);
-  return oSet;
-}
-
-void SetOfFeatureIdsInSettingsCache::RemoveEntry(const SettingIdentifier& kroSettingIdWithContext) {
-  FeatureListCacheType::CacheMapType& rmap = m_apEntries->oCache.GetMap();
-  auto it = rmap.find(Wrap(kroSettingIdWithContext));
-  if (it != rmap.end()) rmap.erase(it);
-}
-
-SharedFeatureIdSet SetOfFeatureIdsInSettingsCache::GetDataCopy(const SettingIdentifier& kroSettingIdWithContext) const {
-  const FeatureListCacheType::CacheMapType& kromap = m_apEntries->oCache.GetMap();
-  auto it = kromap.find(Wrap(kroSettingIdWithContext));
-  return it != kromap.end() ? it->second.first : SharedFeatureIdSet();
-}
-
-void SetOfFeatureIdsInSettingsCache::AddCacheEntry(OdqSharedPtr<SettingIdentifier>&& rrshpsidKey,
-                                                   const SharedFeatureIdSet& kroSet) {
-  m_apEntries->oCache.AddCacheEntry(rrshpsidKey, kroSet);
-  rrshpsidKey = OdqSharedPtr<SettingIdentifier>();
-}
-
-size_t SetOfFeatureIdsInSettingsCache::GetNumberOfEntries() const { return m_apEntries->oCache.GetEntryCount(); }

@@ -1,24 +1,37 @@
 #pragma once
-// The feature sets of a store's list-of-features settings, by identifier, so
-// that membership tests go through a feature-number set instead of the list.
-// Entries are never evicted. Sets handed out share the cached set object, so
-// in-place changes show in the cache; copies of the cache share every entry's
-// key and set with the source.
-#include <memory>
+// A map from the identifier of a list-of-features setting to the set of the
+// features in it. The generic cache with its limit off: nothing is evicted,
+// an entry stays until it is removed. Sets handed out share the cached set,
+// so editing one edits the entry; copies of the cache share keys and sets.
+// Look-ups wrap the caller's identifier without copying it; only a new entry
+// copies its identifier.
+#include <map>
+#include <utility>
 
+#include "GenericCache.h"
 #include "HubmodelExport.h"
 #include "OdqSharedPtr.h"
+#include "SettingIdentifier.h"
 #include "SharedFeatureIdSet.h"
 
-class CXString;
 class FeatureId;
 class ListOfValues;
 class Settings;
-class SettingIdentifier;
 
-class HUBMODEL_API SetOfFeatureIdsInSettingsCache {
+struct HUBMODEL_API SettingIdentifierPtrLess {
+  bool operator()(const OdqSharedPtr<SettingIdentifier>& krA, const OdqSharedPtr<SettingIdentifier>& krB) const {
+    return *krA < *krB;
+  }
+};
+
+typedef GenericCache<OdqSharedPtr<SettingIdentifier>, SharedFeatureIdSet,
+                     std::map<OdqSharedPtr<SettingIdentifier>, std::pair<SharedFeatureIdSet, CacheEntryStatsType>,
+                              SettingIdentifierPtrLess>>
+    SettingIdentifierFeatureSetCache;
+
+class HUBMODEL_API SetOfFeatureIdsInSettingsCache : public SettingIdentifierFeatureSetCache {
  public:
-  // The name is not kept.
+  // The name is for the cache's statistics only.
   explicit SetOfFeatureIdsInSettingsCache(const CXString& krcsName);
   SetOfFeatureIdsInSettingsCache(const SetOfFeatureIdsInSettingsCache& kroOther);
   SetOfFeatureIdsInSettingsCache& operator=(const SetOfFeatureIdsInSettingsCache& kroOther);
@@ -32,19 +45,17 @@ class HUBMODEL_API SetOfFeatureIdsInSettingsCache {
   // The cached set, built from the list and cached on a miss.
   SharedFeatureIdSet GetSetOfFeatureIds(const Settings& kroSettings, const SettingIdentifier& kroSettingIdWithContext,
                                         const ListOfValues* kpoList);
-  // The cached set (an empty one cached on a miss) with the features added.
+  // The cached set (an empty one is cached on a miss) after the features are
+  // inserted into it.
   SharedFeatureIdSet GetOrAddEmptySet(const SettingIdentifier& kroSettingIdWithContext,
-                                      const SharedFeatureIdSet::FeatureIdSet& krsetFeatures);
-  // The cached set (an empty one cached on a miss) without the feature.
+                                      const SharedFeatureIdSet::FeatureIdSet& kroFeatures);
+  // The cached set (an empty one is cached on a miss) after the feature is erased.
   SharedFeatureIdSet RemoveFeatureFromSet(const SettingIdentifier& kroSettingIdWithContext, const FeatureId& kroFeature);
   void RemoveEntry(const SettingIdentifier& kroSettingIdWithContext);
-  // The cached set, or a new empty one that is not cached.
-  SharedFeatureIdSet GetDataCopy(const SettingIdentifier& kroSettingIdWithContext) const;
-  // Replaces the set of a key already present.
-  void AddCacheEntry(OdqSharedPtr<SettingIdentifier>&& rrshpsidKey, const SharedFeatureIdSet& kroSet);
-  size_t GetNumberOfEntries() const;
+  // The cached set, or an empty set that is not cached.
+  SharedFeatureIdSet GetDataCopy(const SettingIdentifier& kroSettingIdWithContext);
+  size_t GetNumberOfEntries() const { return GetEntryCount(); }
 
  private:
-  struct Entries;
-  std::unique_ptr<Entries> m_apEntries;
+  SharedFeatureIdSet& GetOrAddEntry(const SettingIdentifier& kroSettingIdWithContext);
 };

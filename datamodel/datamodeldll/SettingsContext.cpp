@@ -1,3 +1,4 @@
+#include "DataModelIds.h"
 #include "SettingsContext.h"
 
 #include "AttributeValue.h"
@@ -69,7 +70,7 @@ OdqUniquePtr<AttributeValue> SettingsContext::GetSettingsDefaultAttributeValue(
              kroSettingIdWithContext.GetDumpDisplayString().GetLpcwstr());
     if (fIsFeature) {
       OdqUniquePtr<AttributeValue> apDefault = m_poDefaultValuesProvider->GetFeatureDefaultAttributeValue(
-          kroSettingIdWithContext, IDefaultValuesProvider::E_UNSUPPORTED_OK);
+          kroSettingIdWithContext, DataModelIds::E_UNSUPPORTED_OK);
       if (apDefault && !(fRejectUnspecifiedList && apDefault->IsList() && !apDefault->IsSpecified())) return apDefault;
     }
   }

@@ -59,5 +59,6 @@ class HUBMODEL_API SharedFeatureIdSet {
   friend class SharedFeatureIdSetAccess;
   friend class ListOfFeaturesSettingsReference;
   friend class SetOfFeatureIdsInSettingsCache;
+  friend class StatusFeatureManager;
   friend class Settings;
 };

@@ -2,6 +2,7 @@
 
 #include "Notification.h"
 #include "ObserverRef.h"
+#include "OrdanAssert.h"
 
 ObserverManagerWithNotificationBundling::ObserverManagerWithNotificationBundling(const CXString& krcsName,
                                                                                  bool fHashedLookup)
@@ -52,5 +53,11 @@ void ObserverManagerWithNotificationBundling::RevokeMatchingNotifications(const 
 }
 
 void ObserverManagerWithNotificationBundling::EnableObserverNotification() {
+  // An end without a begin leaves the hold at zero: below it nothing would
+  // ever be delivered again.
+  X_VERIFY((m_iDisableCount > 0),
+           u"Observer notification is not currently held (the hold count is zero). You may have a mismatch of "
+           u"DisableObserverNotification() and EnableObserverNotification() calls!");
+  if (m_iDisableCount <= 0) return;
   if (--m_iDisableCount == 0) NotifyObservers();
 }

@@ -29,7 +29,7 @@ class HUBMODEL_API ObserverManagerWithNotificationBundling : public ObserverMana
   void ReplaceMatchingNotifications(const Predicate& kfnPredicate, const Maker& kfnMaker);
   void RevokeMatchingNotifications(const Predicate& kfnPredicate);
   void DisableObserverNotification() { ++m_iDisableCount; }
-  // Delivers when the count returns to 0.
+  // Delivers when the count returns to 0; at 0 it reports and stays there.
   void EnableObserverNotification();
 
  protected:

@@ -4,21 +4,27 @@
 // transacted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "Attribute.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureChangeObserverManager.h"
+#include "FeatureChangeRegisterOperator.h"
 #include "FeatureId.h"
-#include "FeaturePolicies.h"
 #include "IntegerValue.h"
 #include "ITransactionManagerOwner.h"
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
 #include "TransactionManager.h"
 #include "TransactionRef.h"
 #include "Transactor.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
 using namespace recordedreports;
 
@@ -27,21 +33,12 @@ namespace {
 const DataModelIds::tagFeatureEnum kCopies = static_cast<DataModelIds::tagFeatureEnum>(43);
 const DataModelIds::tagFeatureEnum kFinishings = static_cast<DataModelIds::tagFeatureEnum>(144);
 
-class TestPolicies : public FeaturePolicies {
- public:
-  TestPolicies() : FeaturePolicies(DataModelIds::DM_MODE_DOC_AND_DEVICE) {}
-  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
-  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
-  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
-};
-
 class TestOwner : public ITransactionManagerOwner {
  public:
   void ProcessEvent(int32_t iEvent) override { m_viEvents.push_back(iEvent); }
-  FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return nullptr; }
+  FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return m_poObservers; }
   std::vector<int32_t> m_viEvents;
+  FeatureChangeObserverManager* m_poObservers = nullptr;
 };
 
 // An integer whose clones throw on demand (a restore that fails part-way).
@@ -92,6 +89,15 @@ class TransactionTest : public RecordingTest {
       v.push_back(static_cast<IntegerValue&>(Finishings().GetAttributeValueByIndex(i)).GetValue());
     return v;
   }
+  // Copies set to 5 and then 6, finishings given 11 and then 12.
+  void ChangeBothTwiceInOneKeptTransaction() {
+    TransactionRef oRef(*m_apoManager, false);
+    CopiesValue().SetValue(5);
+    CopiesValue().SetValue(6);
+    Finishings().AddValue(IntegerValue(11));
+    Finishings().AddValue(IntegerValue(12));
+    oRef.Close(true);
+  }
   void SetCopiesInTransaction(int iValue, bool fKeep) {
     TransactionRef oRef(*m_apoManager, false);
     CopiesValue().SetValue(iValue);
@@ -99,7 +105,7 @@ class TransactionTest : public RecordingTest {
   }
 
   TestOwner m_oOwner;
-  TestPolicies m_oPolicies;
+  TestFeaturePolicies m_oPolicies;
   std::unique_ptr<TransactionManager> m_apoManager;
   OdqSharedPtr<Transactor> m_shpoRoot;
   OdqUniquePtr<Attribute> m_apoJob;
@@ -166,14 +172,7 @@ TEST_F(TransactionTest, DiscardingRaisesTheUndoStateAndLowersItAgain) {
 
 TEST_F(TransactionTest, ScalarsAreBackedUpOnceAndListsOnEveryChange) {
   m_apoManager->RecordTransactions();
-  {
-    TransactionRef oRef(*m_apoManager, false);
-    CopiesValue().SetValue(5);
-    CopiesValue().SetValue(6);
-    Finishings().AddValue(IntegerValue(11));
-    Finishings().AddValue(IntegerValue(12));
-    oRef.Close(true);
-  }
+  ChangeBothTwiceInOneKeptTransaction();
   EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 1);
   Attribute& roFinishings = *Settings().FindAttribute(FeatureId(kFinishings));
   EXPECT_EQ(roFinishings.GetNumberOfPreviousVersionsRecorded(), 2);
@@ -292,6 +291,73 @@ TEST_F(TransactionTest, TransactorBasics) {
   ClearReports();
   oRef.Close(true);
   EXPECT_EQ(CountReports(u"A call has been made to close a TransactionRef after it has already been closed."), 1u);
+}
+
+// With the model's observer manager named, an undo tells its observers of
+// every restored setting once, as one bundle of value changes of the current
+// settings.
+class TransactionAnnounceTest : public TransactionTest, public IObserver {
+ protected:
+  void SetUp() override {
+    m_oOwner.m_poObservers = &m_oFeatureChanges;
+    TransactionTest::SetUp();
+    FeatureChangeRegisterOperator oRegister(m_oFeatureChanges);
+    m_oFeatureChanges.RegistrationOperation(oRegister, *this, SettingsInstanceId(DataModelIds::SETTINGS_ANY),
+                                            SettingIdentifier(DataModelIds::FEAT_ANY),
+                                            FeatureChangeId(DataModelIds::FEAT_CHANGE_ANY),
+                                            DataModelIds::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
+  }
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    const auto& kroBundle = dynamic_cast<const NotificationBundle&>(kroNotification);
+    std::vector<std::pair<int32_t, int32_t>> vBundle;
+    NotificationBundleIterator it = kroBundle.GetIterator();
+    while (it.MoreNotifications()) {
+      const auto& kro = dynamic_cast<const FeatureChangeNotification&>(it.GetNext());
+      EXPECT_EQ(kro.GetSettingsInstanceId().GetSettingsEnum(), DataModelIds::SETTINGS_CURRENT);
+      vBundle.emplace_back(kro.GetSettingIdWithContext().GetLeafFeatureEnum(),
+                           kro.GetFeatureChangeId().GetFeatureChangeEnum());
+    }
+    std::sort(vBundle.begin(), vBundle.end());
+    m_vBundles.push_back(vBundle);
+  }
+  void Dump(bool) const override {}
+
+  FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> m_vBundles;
+};
+
+TEST_F(TransactionAnnounceTest, AnUndoDeliversEachRestoredSettingOnceInOneBundle) {
+  m_apoManager->RecordTransactions();
+  ChangeBothTwiceInOneKeptTransaction();
+  EXPECT_TRUE(m_vBundles.empty());
+  m_apoManager->UndoLastTransaction();
+  EXPECT_EQ(CopiesValue().GetValue(), 1);
+  EXPECT_EQ(FinishingValues(), std::vector<int>{10});
+  const std::vector<std::pair<int32_t, int32_t>> kvExpected = {
+      {kCopies, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}, {kFinishings, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}};
+  ASSERT_EQ(m_vBundles.size(), 1u);
+  EXPECT_EQ(m_vBundles[0], kvExpected);
+
+  // A discarded transaction is restored and announced the same way.
+  m_vBundles.clear();
+  SetCopiesInTransaction(9, false);
+  EXPECT_EQ(CopiesValue().GetValue(), 1);
+  ASSERT_EQ(m_vBundles.size(), 1u);
+  EXPECT_EQ(m_vBundles[0], (std::vector<std::pair<int32_t, int32_t>>{{kCopies, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}}));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+// While the model holds its notifications (a mass set), the undo's
+// announcement waits for the hold to end.
+TEST_F(TransactionAnnounceTest, AnUndoInsideAMassSetIsDeliveredWhenTheMassSetEnds) {
+  m_apoManager->RecordTransactions();
+  SetCopiesInTransaction(5, true);
+  m_oFeatureChanges.DisableObserverNotification();
+  m_apoManager->UndoLastTransaction();
+  EXPECT_TRUE(m_vBundles.empty());
+  m_oFeatureChanges.EnableObserverNotification();
+  ASSERT_EQ(m_vBundles.size(), 1u);
+  EXPECT_EQ(m_vBundles[0], (std::vector<std::pair<int32_t, int32_t>>{{kCopies, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}}));
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ SharedFeatureIdSet SetOf(const Numbers& kv) {
 
 class RemovalNotifier : public IListOfFeaturesNotifier {
  public:
+  void ClearIsSupportedCache() override {}
+  void NotifyListOfFeaturesChanges(const SettingIdentifier&, const SharedFeatureIdSet::FeatureIdSet&,
+                                   const SharedFeatureIdSet::FeatureIdSet&, ChangeMap&, bool) override {}
   void NotifyAndReportListOfFeaturesChanges(const SettingIdentifier&, const SharedFeatureIdSet::FeatureIdSet& krsetAdded,
                                             const SharedFeatureIdSet::FeatureIdSet& krsetRemoved, bool) override {
     cAdded += krsetAdded.size();

@@ -40,6 +40,9 @@ std::vector<FeatureId> Features(const Numbers& kv) {
 
 class RecordingNotifier : public IListOfFeaturesNotifier {
  public:
+  void ClearIsSupportedCache() override {}
+  void NotifyListOfFeaturesChanges(const SettingIdentifier&, const SharedFeatureIdSet::FeatureIdSet&,
+                                   const SharedFeatureIdSet::FeatureIdSet&, ChangeMap&, bool) override {}
   void NotifyAndReportListOfFeaturesChanges(const SettingIdentifier&, const SharedFeatureIdSet::FeatureIdSet& krsetAdded,
                                             const SharedFeatureIdSet::FeatureIdSet& krsetRemoved, bool) override {
     vCalls.push_back({NumbersOf(krsetAdded), NumbersOf(krsetRemoved)});

@@ -63,7 +63,7 @@ class EventRecorder : public IObserver {
 class TestDefaults : public IDefaultValuesProvider {
  public:
   OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier& kroSetting,
-                                                               UnsupportedFeatureAssertEnum) override {
+                                                               DM::UnsupportedFeatureAssertEnum) override {
     vAsked.push_back(kroSetting);
     for (const auto& kro : vDefaults)
       if (kro.first == kroSetting) return kro.second();

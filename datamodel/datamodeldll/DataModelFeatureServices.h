@@ -1,0 +1,114 @@
+#pragma once
+// The feature services of one model, through which the rest of the system
+// watches it: observers of settings, events and upgrades, events sent, mass
+// sets that hold staged notifications, and transactions with undo. Every
+// operation here delegates to one of the model's services, which the
+// data-model manager supplies through the pure accessors; the operations
+// that need the settings store (deferring and disabling the current
+// settings' notifications, feature access) come with it.
+//
+// It is the owner of the model's transaction manager: the undo-state event
+// goes out through ProcessEvent, restores are announced on the model's
+// feature-change observer manager.
+#include <cstdint>
+
+#include "FeatureServices.h"
+#include "HubmodelExport.h"
+#include "IAttributeFilterCreator.h"
+#include "IDefaultValuesProvider.h"
+#include "ITransactionManagerOwner.h"
+#include "OdqUniquePtr.h"
+
+class EventId;
+class EventNotification;
+class EventObserverManager;
+class FeatureChangeId;
+class IObserver;
+class SettingIdentifier;
+class SettingsInstanceId;
+class TransactionManager;
+class TransactionRef;
+class UpgradeServices;
+
+class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
+                                              public IDefaultValuesProvider,
+                                              public IAttributeFilterCreator,
+                                              public ITransactionManagerOwner {
+ public:
+  ~DataModelFeatureServices() override;
+
+  // Event observers; EVENT_ANY stands for every event.
+  void RegisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority);
+  void UnregisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority);
+  // Setting observers; without a kind of change, every kind but the creation
+  // or specification of a parent. SETTINGS_CBRS and SETTINGS_TEMP are
+  // reported (they are not open to observation) and registered all the same.
+  void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                        const SettingIdentifier& kroSettingIdWithContext, const FeatureChangeId& kroChange,
+                        unsigned int uiPriority);
+  void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                        const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority);
+  void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                        SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
+                        unsigned int uiPriority);
+  void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                        SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority);
+  void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                          const SettingIdentifier& kroSettingIdWithContext, const FeatureChangeId& kroChange,
+                          unsigned int uiPriority);
+  void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                          const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority);
+  void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                          SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
+                          unsigned int uiPriority);
+  void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                          SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority);
+
+  // Delivers the event to its observers at once.
+  void ProcessEvent(const EventNotification& kroNotification);
+  // The transaction manager's events, by number.
+  void ProcessEvent(int32_t iEvent) override;
+
+  // Forwarded to the upgrade services.
+  void RegisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                               const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority);
+  void RegisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                               SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority);
+  void UnregisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                                 const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority);
+  void UnregisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                                 SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority);
+  void RegisterForUpgradeEvent(IObserver& roObserver, unsigned int uiPriority);
+  void UnregisterForUpgradeEvent(IObserver& roObserver, unsigned int uiPriority);
+
+  // Pairs nest; staged notifications go out after the outermost end. An end
+  // without a begin is reported and leaves the hold at zero.
+  void BeginMassSet();
+  void EndMassSet();
+  void NotifyObservers();
+
+  // Recording starts with the first call and stays on.
+  void RecordTransactions();
+  bool CanUndo() const;
+  void UndoLastTransaction();
+  // Owned open references; the caller closes and deletes them.
+  OdqUniquePtr<TransactionRef> GetOpenTransactionRef();
+  OdqUniquePtr<TransactionRef> GetOpenGroupTransactionRef();
+
+ protected:
+  DataModelFeatureServices() = default;
+  DataModelFeatureServices(const DataModelFeatureServices&) = delete;
+  DataModelFeatureServices& operator=(const DataModelFeatureServices&) = delete;
+
+  // The model's services, supplied by the data-model manager (which also
+  // supplies GetFeatureChangeObserverManagerRef).
+  virtual EventObserverManager& GetEventObserverManagerRef() = 0;
+  virtual UpgradeServices& GetUpgradeServicesRef() = 0;
+  virtual TransactionManager& GetTransactionManagerRef() = 0;
+  virtual const TransactionManager& GetTransactionManagerRef() const = 0;
+
+ private:
+  void SettingObserverOperation(bool fRegister, IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                                SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
+                                unsigned int uiPriority);
+};

@@ -1,0 +1,3 @@
+#include "IAttributeFilterCreator.h"
+
+IAttributeFilterCreator::~IAttributeFilterCreator() = default;

@@ -1,0 +1,3 @@
+#include "IDefaultValuesProvider.h"
+
+IDefaultValuesProvider::~IDefaultValuesProvider() = default;

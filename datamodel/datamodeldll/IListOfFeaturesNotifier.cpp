@@ -1,0 +1,3 @@
+#include "IListOfFeaturesNotifier.h"
+
+IListOfFeaturesNotifier::~IListOfFeaturesNotifier() = default;

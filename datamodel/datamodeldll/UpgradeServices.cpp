@@ -1,0 +1,3 @@
+#include "UpgradeServices.h"
+
+UpgradeServices::~UpgradeServices() = default;

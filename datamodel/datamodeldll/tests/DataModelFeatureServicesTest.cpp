@@ -1,0 +1,240 @@
+// The feature services' observer, event, upgrade, mass-set and transaction
+// operations over a model's real observer managers, upgrade services and
+// transaction manager.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../observermanager/tests/NotificationTestSupport.h"
+#include "Attribute.h"
+#include "AttributeFilter.h"
+#include "AttributeValue.h"
+#include "DataModelFeatureServices.h"
+#include "EventNotification.h"
+#include "EventObserverManager.h"
+#include "FeatureChangeObserverManager.h"
+#include "FeatureId.h"
+#include "IntegerValue.h"
+#include "ListOfAttributes.h"
+#include "RecordedReports.h"
+#include "TransactionManager.h"
+#include "TransactionRef.h"
+#include "Transactor.h"
+#include "TranslatorUpgradeServices.h"
+#include "TestFeaturePolicies.h"
+
+using namespace notificationtests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
+constexpr int32_t kCopies = 43;
+
+// A model reduced to the services these operations delegate to.
+class TestModel : public DataModelFeatureServices {
+ public:
+  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier&,
+                                                               DM::UnsupportedFeatureAssertEnum) override {
+    return OdqUniquePtr<AttributeValue>();
+  }
+  OdqUniquePtr<AttributeFilter> CreateAttributeFilter(DM::FeaturesParticipatingInFormatEnum,
+                                                      DM::IncludeOrExcludeContextsEnum,
+                                                      DM::IncludeOrExcludeFeaturesEnum) override {
+    return OdqUniquePtr<AttributeFilter>();
+  }
+  FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
+
+  FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
+  EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
+  TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
+  TransactionManager m_oTransactions{this};
+
+ protected:
+  EventObserverManager& GetEventObserverManagerRef() override { return m_oEvents; }
+  UpgradeServices& GetUpgradeServicesRef() override { return m_oUpgradeServices; }
+  TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
+  const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+};
+
+// "<instance> <leaf> <kind>" of each feature change, "event <n>" of each event.
+class Recorder : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    if (const auto* kpEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
+      vLog.push_back("event " + std::to_string(kpEvent->GetEventId().GetEventEnum()));
+      return;
+    }
+    if (const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
+      NotificationBundleIterator it = kpBundle->GetIterator();
+      while (it.MoreNotifications()) Add(dynamic_cast<const FeatureChangeNotification&>(it.GetNext()));
+      return;
+    }
+    Add(dynamic_cast<const FeatureChangeNotification&>(kroNotification));
+  }
+  void Dump(bool) const override {}
+  std::vector<std::string> vLog;
+
+ private:
+  void Add(const FeatureChangeNotification& kro) {
+    vLog.push_back(std::to_string(kro.GetSettingsInstanceId().GetSettingsEnum()) + " " +
+                   std::to_string(kro.GetSettingIdWithContext().GetLeafFeatureEnum()) + " " +
+                   std::to_string(kro.GetFeatureChangeId().GetFeatureChangeEnum()));
+  }
+};
+
+class DataModelFeatureServicesTest : public RecordingTest {
+ protected:
+  void Stage(int32_t iFeature, DM::FeatureChangeEnum eChange) {
+    m_oModel.m_oFeatureChanges.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(iFeature)),
+                                               FeatureChangeId(eChange));
+  }
+  TestModel m_oModel;
+  Recorder m_oObserver;
+};
+
+TEST_F(DataModelFeatureServicesTest, SettingObserversTakeEveryKindButParentCreationUnlessTheyNameOne) {
+  struct Case {
+    DM::SettingsEnum eSettings;
+    const char16_t* kpszReport;
+  };
+  const Case cases[] = {
+      {DM::SETTINGS_CURRENT, nullptr},
+      {DM::SETTINGS_CBRS, u"SETTINGS_CBRS is not currently available for observation by external callers."},
+      {DM::SETTINGS_TEMP, u"SETTINGS_TEMP is not currently available for observation by external callers."},
+  };
+  for (const Case& c : cases) {
+    for (bool fMoved : {false, true}) {
+      SCOPED_TRACE(c.eSettings + (fMoved ? 100000 : 0));
+      ClearReports();
+      m_oObserver.vLog.clear();
+      const SettingsInstanceId koInstance(c.eSettings);
+      const SettingIdentifier koSetting(F(5));
+      if (fMoved)
+        m_oModel.RegisterObserver(m_oObserver, koInstance, SettingIdentifier(koSetting), kStaged);
+      else
+        m_oModel.RegisterObserver(m_oObserver, koInstance, koSetting, kStaged);
+      EXPECT_EQ(CountReports(u"Failure!"), c.kpszReport ? 1u : 0u);
+      if (c.kpszReport) {
+        EXPECT_EQ(CountReports(c.kpszReport), 1u);
+      }
+      for (auto eChange : {DM::FEAT_CHANGE_VALUE_CHANGED, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED})
+        m_oModel.m_oFeatureChanges.AddNotification(koInstance, koSetting, FeatureChangeId(eChange));
+      m_oModel.NotifyObservers();
+      EXPECT_EQ(m_oObserver.vLog, std::vector<std::string>{std::to_string(c.eSettings) + " 5 22003"});
+      if (fMoved)
+        m_oModel.UnregisterObserver(m_oObserver, koInstance, SettingIdentifier(koSetting), kStaged);
+      else
+        m_oModel.UnregisterObserver(m_oObserver, koInstance, koSetting, kStaged);
+      EXPECT_FALSE(m_oModel.m_oFeatureChanges.HasObservers());
+    }
+  }
+
+  // Naming the kind registers exactly that kind.
+  const FeatureChangeId koParent(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  m_oObserver.vLog.clear();
+  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)), koParent,
+                            kStaged);
+  Stage(5, DM::FEAT_CHANGE_VALUE_CHANGED);
+  Stage(5, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  m_oModel.NotifyObservers();
+  EXPECT_EQ(m_oObserver.vLog, std::vector<std::string>{"23002 5 22014"});
+  m_oModel.UnregisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)), koParent,
+                              kStaged);
+  EXPECT_FALSE(m_oModel.m_oFeatureChanges.HasObservers());
+}
+
+TEST_F(DataModelFeatureServicesTest, MassSetsNestAndAnUnmatchedEndKeepsTheHoldAtZero) {
+  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)), kStaged);
+  m_oModel.BeginMassSet();
+  m_oModel.BeginMassSet();
+  Stage(5, DM::FEAT_CHANGE_VALUE_CHANGED);
+  m_oModel.EndMassSet();
+  EXPECT_TRUE(m_oObserver.vLog.empty());
+  m_oModel.EndMassSet();
+  EXPECT_EQ(m_oObserver.vLog, std::vector<std::string>{"23002 5 22003"});
+
+  m_oModel.EndMassSet();
+  EXPECT_EQ(CountReports(u"Observer notification is not currently held (the hold count is zero)."), 1u);
+  // Delivery still works afterwards.
+  m_oObserver.vLog.clear();
+  Stage(5, DM::FEAT_CHANGE_VALUE_CHANGED);
+  m_oModel.NotifyObservers();
+  EXPECT_EQ(m_oObserver.vLog, std::vector<std::string>{"23002 5 22003"});
+}
+
+TEST_F(DataModelFeatureServicesTest, EventsReachTheirObserversAndUpgradeOperationsAreForwarded) {
+  Recorder oAny;
+  m_oModel.RegisterObserver(m_oObserver, EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  m_oModel.RegisterObserver(oAny, EventId(DM::EVENT_ANY), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  m_oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED)));
+  m_oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_DELETED)));
+  EXPECT_EQ(m_oObserver.vLog, std::vector<std::string>{"event 21065"});
+  EXPECT_EQ(oAny.vLog, (std::vector<std::string>{"event 21065", "event 21066"}));
+  m_oModel.UnregisterObserver(oAny, EventId(DM::EVENT_ANY), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  m_oModel.ProcessEvent(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED);
+  EXPECT_EQ(oAny.vLog.size(), 2u);
+  EXPECT_EQ(m_oObserver.vLog.size(), 2u);
+
+  m_oModel.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(F(5)),
+                                   kStaged);
+  EXPECT_EQ(CountReports(u"External callers may only register for upgrade notifications"), 1u);
+  EXPECT_FALSE(m_oModel.m_oUpgradeServices.HasUpgradeObservers());
+  m_oModel.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CBRS), SettingIdentifier(F(5)), kStaged);
+  EXPECT_TRUE(m_oModel.m_oUpgradeServices.HasUpgradeObservers());
+  m_oModel.UnregisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CBRS), SettingIdentifier(F(5)),
+                                     kStaged);
+  EXPECT_FALSE(m_oModel.m_oUpgradeServices.HasUpgradeObservers());
+  m_oModel.RegisterForUpgradeEvent(oAny, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  m_oModel.m_oUpgradeServices.NotifyUpgradeObservers();
+  EXPECT_EQ(oAny.vLog.back(), "event 21022");
+}
+
+TEST_F(DataModelFeatureServicesTest, TransactionsRecordOnceSwitchedOnAndUndoIsAnnounced) {
+  // One setting, copies, under the root transactor of the model's manager.
+  TestFeaturePolicies oPolicies;
+  const SettingIdentifier koEmpty;
+  OdqSharedPtr<Transactor> shpoRoot(new Transactor(&m_oModel.m_oTransactions, &oPolicies, &koEmpty));
+  m_oModel.m_oTransactions.SetRootTransactor(shpoRoot);
+  OdqUniquePtr<Attribute> apoJob(new Attribute(FeatureId(DM::FEAT_JOB), ListOfAttributes()));
+  apoJob->ProcessParentTransactorChange(shpoRoot.get());
+  auto& roSettings = static_cast<ListOfAttributes&>(apoJob->GetAttributeValue());
+  roSettings.AddAttribute(Attribute(FeatureId(F(kCopies)), IntegerValue(1)));
+  auto Copies = [&]() -> IntegerValue& {
+    return static_cast<IntegerValue&>(roSettings.FindAttribute(FeatureId(F(kCopies)))->GetAttributeValue());
+  };
+  m_oModel.RegisterObserver(m_oObserver, EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kCopies)), kStaged);
+
+  for (bool fGroup : {false, true}) {
+    SCOPED_TRACE(fGroup);
+    OdqUniquePtr<TransactionRef> apoRef = fGroup ? m_oModel.GetOpenGroupTransactionRef() : m_oModel.GetOpenTransactionRef();
+    Copies().SetValue(2);
+    apoRef->Close(true);
+    EXPECT_FALSE(m_oModel.CanUndo());
+  }
+  EXPECT_TRUE(m_oObserver.vLog.empty());
+
+  m_oModel.RecordTransactions();
+  m_oModel.RecordTransactions();
+  {
+    OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
+    Copies().SetValue(3);
+    apoRef->Close(true);
+  }
+  EXPECT_TRUE(m_oModel.CanUndo());
+  EXPECT_EQ(m_oObserver.vLog, std::vector<std::string>{"event 21065"});
+  m_oObserver.vLog.clear();
+  m_oModel.UndoLastTransaction();
+  EXPECT_EQ(Copies().GetValue(), 2);
+  EXPECT_FALSE(m_oModel.CanUndo());
+  // The restored setting is announced, then the undo state.
+  EXPECT_EQ(m_oObserver.vLog, (std::vector<std::string>{"23002 43 22003", "event 21065"}));
+
+  apoJob.reset();
+  shpoRoot = OdqSharedPtr<Transactor>();
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The status-feature manager: where status features count as supported
+// before and after the switch to the current settings, and value changes of
+// status features turned into capability reports, also when a settings
+// notification manager hands its value changes over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../observermanager/tests/NotificationTestSupport.h"
+#include "BooleanValue.h"
+#include "BytesValue.h"
+#include "DimensionValue.h"
+#include "EventObserverManager.h"
+#include "FeatureChangeObserverManager.h"
+#include "FeatureChangeRegisterOperator.h"
+#include "FeatureId.h"
+#include "IListOfFeaturesNotifier.h"
+#include "IntegerValue.h"
+#include "OptionValue.h"
+#include "RangeOfIntegerValue.h"
+#include "RecordedReports.h"
+#include "SetOfSettingIds.h"
+#include "SettingsNotificationManager.h"
+#include "StatusFeatureManager.h"
+#include "StringValue.h"
+#include "ValueId.h"
+#include "TestFeaturePolicies.h"
+
+using namespace notificationtests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kInsertSheet = 200;  // a list of collections
+constexpr int32_t kJobName = 78;       // not a status feature
+constexpr int32_t kAdminName = 875;    // status features
+constexpr int32_t kAdminLocation = 876;
+constexpr int32_t kAdminPhone = 877;
+
+// "notify <capability type> <list path features> <added> | <removed> <flag>"
+// and "<instance> <leaf> <kind>" lines, in the order they happen.
+std::string PathOf(const SettingIdentifier& kro) {
+  std::string s;
+  for (const auto& krPair : kro.GetFeatIndexPairs()) s += std::to_string(krPair.first) + "/";
+  return s;
+}
+
+class RecordingNotifier : public IListOfFeaturesNotifier {
+ public:
+  explicit RecordingNotifier(std::vector<std::string>& rvLog) : m_rvLog(rvLog) {}
+  void ClearIsSupportedCache() override {}
+  void NotifyListOfFeaturesChanges(const SettingIdentifier&, const SharedFeatureIdSet::FeatureIdSet&,
+                                   const SharedFeatureIdSet::FeatureIdSet&, ChangeMap&, bool) override {
+    m_rvLog.push_back("unexpected");
+  }
+  void NotifyAndReportListOfFeaturesChanges(const SettingIdentifier& kroList,
+                                            const SharedFeatureIdSet::FeatureIdSet& kroAdded,
+                                            const SharedFeatureIdSet::FeatureIdSet& kroRemoved,
+                                            bool fWithoutManager) override {
+    std::string s = "notify " + std::to_string(kroList.GetCapabilityTypeEnum()) + " " + PathOf(kroList) + " ";
+    for (const auto& krshpo : kroAdded) s += std::to_string(krshpo->GetFeatureEnum()) + ",";
+    s += " | " + std::to_string(kroRemoved.size()) + (fWithoutManager ? " true" : " false");
+    m_rvLog.push_back(s);
+  }
+
+ private:
+  std::vector<std::string>& m_rvLog;
+};
+
+class ChangeRecorder : public IObserver {
+ public:
+  explicit ChangeRecorder(std::vector<std::string>& rvLog) : m_rvLog(rvLog) {}
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    const auto& kro = dynamic_cast<const FeatureChangeNotification&>(kroNotification);
+    m_rvLog.push_back(std::to_string(kro.GetSettingsInstanceId().GetSettingsEnum()) + " " +
+                      PathOf(kro.GetSettingIdWithContext()) + " " +
+                      std::to_string(kro.GetFeatureChangeId().GetFeatureChangeEnum()));
+  }
+  void Dump(bool) const override {}
+
+ private:
+  std::vector<std::string>& m_rvLog;
+};
+
+class StatusFeatureManagerTest : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    FeatureChangeRegisterOperator oRegister(m_oFeatureChanges);
+    m_oFeatureChanges.RegistrationOperation(oRegister, m_oRecorder, SettingsInstanceId(DM::SETTINGS_ANY),
+                                            SettingIdentifier(DM::FEAT_ANY), FeatureChangeId(DM::FEAT_CHANGE_ANY),
+                                            DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  }
+  Settings& Dummy(int i) { return *reinterpret_cast<Settings*>(m_aStorage[i]); }
+
+  std::vector<std::string> m_vLog;
+  TestFeaturePolicies m_oPolicies;
+  RecordingNotifier m_oNotifier{m_vLog};
+  ChangeRecorder m_oRecorder{m_vLog};
+  FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
+  EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
+  SettingsNotificationManager m_oCapabilities{SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_oFeatureChanges,
+                                              m_oEvents};
+  SettingsNotificationManager m_oCurrent{SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents};
+  // Stand-ins for the four default settings objects: only their addresses matter.
+  alignas(16) unsigned char m_aStorage[4][16] = {};
+  DefaultSettings m_oDefaults{Dummy(0), Dummy(1), Dummy(2), Dummy(3)};
+  StatusFeatureManager m_oManager{m_oPolicies, m_oNotifier, m_oCapabilities, m_oDefaults};
+};
+
+TEST_F(StatusFeatureManagerTest, StatusSettingsAreTheActiveDefaultsUntilTheSwitchAndTheCurrentSettingsAfter) {
+  struct Case {
+    int32_t iSettings;
+    int32_t iType;
+    bool fBefore;
+    bool fAfter;
+    const char16_t* kpszReport;
+  };
+  const Case cases[] = {
+      {DM::SETTINGS_CURRENT, 0, false, true, nullptr},
+      {DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE, true, false, nullptr},
+      {DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_STANDARD, true, false, nullptr},
+      {DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN, false, false, nullptr},
+      {DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL, false, false, nullptr},
+      {DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_PRINTER, false, false, nullptr},
+      {DM::SETTINGS_DEFAULT, 7, false, false, u"Unrecognized DefaultSettingsType value of 7 (0x7)."},
+      {DM::SETTINGS_CAPABILITIES, 0, false, false, nullptr},
+      {DM::SETTINGS_SUPPLEMENTAL_DEFAULT, 0, false, false, nullptr},
+      {DM::SETTINGS_PRINTER_DEFAULT, 0, false, false, nullptr},
+      {DM::SETTINGS_CBRS, 0, false, false, nullptr},
+      {DM::SETTINGS_TEMP, 0, false, false, nullptr},
+      {DM::SETTINGS_ANY, 0, false, false, u"Unrecognized SettingsEnum value of 23001 (0x59d9)."},
+  };
+  for (bool fSwitched : {false, true}) {
+    m_oManager.SetUseCurrentSettings(fSwitched);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.iSettings * 10 + c.iType + (fSwitched ? 1000000 : 0));
+      ClearReports();
+      EXPECT_EQ(m_oManager.StatusFeaturesAreSupportedIfSpecifiedInTheseSettings(
+                    static_cast<DM::SettingsEnum>(c.iSettings), static_cast<DefaultSettings::DefaultSettingsType>(c.iType)),
+                fSwitched ? c.fAfter : c.fBefore);
+      EXPECT_EQ(CountReports(u"Failure!"), c.kpszReport ? 1u : 0u);
+      if (c.kpszReport) {
+        EXPECT_EQ(CountReports(c.kpszReport), 1u);
+      }
+    }
+  }
+}
+
+TEST_F(StatusFeatureManagerTest, ChangedStatusFeaturesBecomeSupportedFeatureAndValueReportsPerParentList) {
+  SetOfSettingIds oChanged;
+  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 0u, F(kAdminLocation)));
+  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 1u, F(kAdminName)));
+  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 1u, F(kJobName)));
+  oChanged.InsertSetting(SettingIdentifier(F(kAdminPhone)));
+  m_oManager.ReportCapabilitiesChangesForAnyStatusFeatureValueChanges(oChanged);
+  // The root list first (its supported features are a capability of the
+  // job-level feature), then the list of collections.
+  const std::vector<std::string> kvExpected = {
+      "notify 24004 2/ 877, | 0 true",
+      "23004 877/ 22003",
+      "notify 24004 200/ 875,876, | 0 true",
+      "23004 200/875/ 22003",
+      "23004 200/876/ 22003",
+  };
+  EXPECT_EQ(m_vLog, kvExpected);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // A set without status features reports nothing.
+  m_vLog.clear();
+  SetOfSettingIds oOthers;
+  oOthers.InsertSetting(SettingIdentifier(F(kJobName)));
+  m_oManager.ReportCapabilitiesChangesForAnyStatusFeatureValueChanges(oOthers);
+  EXPECT_TRUE(m_vLog.empty());
+}
+
+TEST_F(StatusFeatureManagerTest, ASettingsNotificationManagerHandsItsValueChangesToItsStatusFeatureManager) {
+  const SettingIdentifier koStatus(F(kAdminPhone));
+  m_oCurrent.ReportSettingChange(koStatus, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_EQ(m_vLog, std::vector<std::string>{"23002 877/ 22003"});
+
+  m_oCurrent.SetStatusFeatureManagerForSettings(&m_oManager);
+  struct Case {
+    DM::FeatureChangeEnum eChange;
+    std::vector<std::string> vExpected;
+  };
+  const Case cases[] = {
+      {DM::FEAT_CHANGE_VALUE_CHANGED,
+       {"notify 24004 2/ 877, | 0 true", "23004 877/ 22003", "23002 877/ 22003"}},
+      {DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED, {"23002 877/ 22014"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.eChange);
+    m_vLog.clear();
+    m_oCurrent.ReportSettingChange(koStatus, FeatureChangeId(c.eChange));
+    EXPECT_EQ(m_vLog, c.vExpected);
+  }
+
+  // With nobody observing, the report is dropped before anything is handed over.
+  FeatureChangeObserverManager oUnobserved(CXString(u"Unobserved"), true);
+  SettingsNotificationManager oQuiet(SettingsInstanceId(DM::SETTINGS_CURRENT), oUnobserved, m_oEvents);
+  oQuiet.SetStatusFeatureManagerForSettings(&m_oManager);
+  m_vLog.clear();
+  oQuiet.ReportSettingChange(koStatus, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_TRUE(m_vLog.empty());
+}
+
+TEST_F(StatusFeatureManagerTest, StatusValuesFoldIntoAnIntegerRange) {
+  const SettingIdentifier koSetting(F(kAdminName));
+  auto Fold = [&](const std::vector<const AttributeValue*>& kvValues) {
+    int iMinimum = 2147483647, iMaximum = -2147483647 - 1;
+    for (const AttributeValue* kpo : kvValues)
+      StatusFeatureManager::FoldValueIntoIntegerRange(*kpo, koSetting, iMinimum, iMaximum);
+    return std::make_pair(iMinimum, iMaximum);
+  };
+  const IntegerValue o3(3), o7(7);
+  const RangeOfIntegerValue o5To9(5, 9);
+  const StringValue oAbc(CXString(u"abc"));
+  const BYTE kab[] = {1, 2, 3, 4};
+  const BytesValue oBytes(ByteBuffer(kab, 4));
+  const OptionValue oPrint{ValueId(static_cast<DM::tagValueEnum>(9950))};  // "print"
+  const OptionValue oWildcard{ValueId(DM::VAL_UNSPECIFIED)};
+  const BooleanValue oTrue(true);
+  const DimensionValue oDimension(Dimension(1.0, Dimension::UnitsEnum(7)));
+  struct Case {
+    const char* pszName;
+    std::vector<const AttributeValue*> vValues;
+    std::pair<int, int> expected;
+    const char16_t* kpszReport;
+  };
+  const Case cases[] = {
+      {"integers and a range", {&o3, &o7, &o5To9}, {3, 9}, nullptr},
+      {"a string of three characters", {&oAbc}, {0, 3}, nullptr},
+      {"bytes", {&oBytes, &o7}, {0, 7}, nullptr},
+      {"an option by its keyword", {&oPrint}, {0, 5}, nullptr},
+      {"the wildcard option has no text", {&oWildcard}, {0, 0}, nullptr},
+      {"a boolean", {&oTrue}, {2147483647, -2147483647 - 1}, u"Not expecting to encounter this syntax"},
+      {"a dimension beside an integer", {&oDimension, &o3}, {3, 3},
+       u"The type of AttributeValue (AVTE_DIMENSION) is not currently handled by this method for this feature!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ClearReports();
+    EXPECT_EQ(Fold(c.vValues), c.expected);
+    EXPECT_EQ(CountReports(u"Failure!"), c.kpszReport ? 1u : 0u);
+    if (c.kpszReport) {
+      EXPECT_EQ(CountReports(c.kpszReport), 1u);
+    }
+  }
+}
+
+}  // namespace
