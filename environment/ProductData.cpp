@@ -1032,14 +1032,6 @@ ProductData::PdlType ProductData::GetPDLType(const CXString& krcsName) {
 
 namespace {
 
-// The PDL bits of the driver capability word.
-constexpr ULONGLONG kullPdlPcl6 = 0x40;
-constexpr ULONGLONG kullPdlPcl5 = 0x80;
-constexpr ULONGLONG kullPdlRaster = 0x100;
-constexpr ULONGLONG kullPdlPostScript = 0x200;
-constexpr ULONGLONG kullPdlXps = 0x400;
-constexpr ULONGLONG kullPdlPdf = 0x80000;
-
 // The product unique id of the maker's universal driver.
 const WCHAR kszUniversalDriverProductId[] = u"UPD0";
 
@@ -1051,8 +1043,9 @@ ULONGLONG ProductData::GetSupportedPDLS(const CXString& krcsLowerCaseLanguages) 
   static const struct {
     LPCWSTR pszName;
     ULONGLONG ullBit;
-  } kaLanguages[] = {{u"pcl6", kullPdlPcl6},         {u"pcl5", kullPdlPcl5}, {u"xraster", kullPdlRaster},
-                     {u"pscript", kullPdlPostScript}, {u"xps", kullPdlXps},   {u"pdf", kullPdlPdf}};
+  } kaLanguages[] = {{u"pcl6", DRVCAP_PDL_PCLXL},     {u"pcl5", DRVCAP_PDL_HPGL2},
+                     {u"xraster", DRVCAP_PDL_RASTER}, {u"pscript", DRVCAP_PDL_POSTSCRIPT},
+                     {u"xps", DRVCAP_PDL_XPS},        {u"pdf", DRVCAP_PDL_PDF}};
   ULONGLONG ullBits = 0;
   if (krcsLowerCaseLanguages.IsEmpty()) return ullBits;
   for (const auto& krLanguage : kaLanguages) {
@@ -1130,7 +1123,7 @@ bool ProductData::AllowColorChangeOnDoc() {
 }
 
 bool ProductData::DoesDriverSupportPCL5CustomHalftoning() {
-  if ((GetSupportedPDLS() & kullPdlPcl5) == 0) return false;
+  if ((GetSupportedPDLS() & DRVCAP_PDL_HPGL2) == 0) return false;
   CXString csHalftoning = GetInfoCopy(PD_CUSTOM_HALFTONING);
   if (csHalftoning.IsEmpty()) return false;
   csHalftoning.MakeLower();
