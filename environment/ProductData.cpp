@@ -832,6 +832,31 @@ bool ProductData::IsVTKQSupported() {
   return GetInfo(PD_VTKQ_SUPPORT, csValue);
 }
 
+bool ProductData::IsMediaTypeInTraysAllowed() {
+  if (IsVTKQSupported()) return true;
+  CXString csAllowed = GetInfoCopy(PD_ALLOW_MEDIA_TYPE_IN_TRAYS);
+  if (csAllowed.IsEmpty()) return false;
+  csAllowed.MakeLower();
+  if (csAllowed[0] == u'y') return true;
+  if (csAllowed[0] == u'n') return false;
+  // A list of languages: the driver's first language in this order must be
+  // named in it (as a substring, so "xps" also names "ps").
+  static const struct {
+    ULONGLONG ullBit;
+    LPCWSTR pszName;
+  } kaDriverLanguages[] = {{DRVCAP_PDL_POSTSCRIPT, u"ps"},
+                           {DRVCAP_PDL_HPGL2, u"pcl5"},
+                           {DRVCAP_PDL_PCLXL, u"pcl6"},
+                           {DRVCAP_PDL_XPS, u"xps"},
+                           {DRVCAP_PDL_PDF, u"pdf"}};
+  PrintDriver oDriver;
+  const ULONGLONG ullPdls = oDriver.GetDriverCapability(GetAssociatedPrinterHandle(), DRVCAP_PDL_MASK);
+  for (const auto& krLanguage : kaDriverLanguages) {
+    if ((ullPdls & krLanguage.ullBit) != 0) return csAllowed.Find(krLanguage.pszName) >= 0;
+  }
+  return true;
+}
+
 bool ProductData::IsSetHighSpeed300() { return IsInfoYes(PD_SET_HIGH_SPEED300); }
 bool ProductData::IsSetHighQuality300() { return IsInfoYes(PD_SET_HIGH_QUALITY300); }
 bool ProductData::IsSetHighResolution1200() { return IsInfoYes(PD_SET_HIGH_RESOLUTION1200); }

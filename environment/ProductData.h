@@ -272,6 +272,12 @@ class TOOLBASE_API ProductData {
   bool IsDriverCollationSupported();
   bool AllowColorChangeOnDoc();
   bool DoesDriverSupportPCL5CustomHalftoning();
+  // A model with special-pages support, or "ALLOWMEDIATYPEINTRAYS" starting
+  // with "y"; any other text but one starting with "n" lists languages and
+  // must name the printer driver's first one (PostScript, PCL 5, PCL 6, XPS,
+  // PDF), a driver with none of them taking any list. The driver query
+  // throws ExceptionPrintDriverFailure for an object without a printer.
+  bool IsMediaTypeInTraysAllowed();
   // Sets the finishing classes of the values; never clears a flag.
   void DetermineFinishingCapabilities(const std::vector<DataModelIds::tagValueEnum>& krvecValues, bool& rfFlag1,
                                       bool& rfFlag2, bool& rfFlag3, bool& rfFlag4, bool& rfFlag5, bool& rfFlag6);
