@@ -23,6 +23,7 @@
 #include "Registry.h"
 #include "SimpleFile.h"
 #include "Spooler.h"
+#include "User.h"
 #include "UtilitiesStaticOrder.h"
 
 using DataModelIds::tagValueEnum;
@@ -793,6 +794,16 @@ CXString ProductData::GetMappingFromRegistry(LPCWSTR pszKey) {
   return m_oMappingData.GetData(pszKey, m_bModelNameValidated);
 }
 
+CXString ProductData::GetOrdanAppDataFolderPath() {
+  // "PrinterDriver", in the hive of the calling context; 0x1A is the
+  // roaming application data.
+  User oUser;
+  CXString csPath = oUser.GetPersonalFolderPath(0x1A);
+  csPath += u"\\Ordan\\";
+  csPath += m_sProductFolderName;
+  return csPath;
+}
+
 CXString ProductData::GetProductDataFolderWithoutVersion(bool fInDriverFolder) {
   if (m_bTransient) {
     OwnedCriticalResource oLock(m_CriticalStaticResource);
@@ -801,13 +812,7 @@ CXString ProductData::GetProductDataFolderWithoutVersion(bool fInDriverFolder) {
     return sPath;
   }
   if (!m_bIsPrinterLocal && !fInDriverFolder) {
-    CXString csAppData;
-    PWSTR pszFolder = nullptr;
-    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &pszFolder) == S_OK && pszFolder != nullptr) {
-      csAppData = pszFolder;
-    }
-    CoTaskMemFree(pszFolder);
-    return CXString::FormatString(u"%s\\Ordan\\%s", csAppData.GetLpcwstr(), m_sProductFolderName.GetLpcwstr());
+    return GetOrdanAppDataFolderPath();
   }
   return CXString::FormatString(u"%s\\%s\\%s", PrintDriver::GetOrdanDriverDataFilePath(CXString()).GetLpcwstr(),
                                 u"Product Data", m_sProductFolderName.GetLpcwstr());

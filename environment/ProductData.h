@@ -259,6 +259,9 @@ class TOOLBASE_API ProductData {
   bool GetInfo(InfoType eType, CXString& rcsValue);
   CXString GetInfo(const CXString& krcsKey);
   CXString GetProductDataFolderWithoutVersion(bool fInDriverFolder);
+  // The user's roaming application data, then "\Ordan\" and the product
+  // folder name: the product-data folder of a remote printer.
+  CXString GetOrdanAppDataFolderPath();
   // Whether the versioned public DCP folder exists.
   bool HasProductCabBeenExtracted();
   static bool HasProductCabBeenExtracted(HANDLE hPrinter);

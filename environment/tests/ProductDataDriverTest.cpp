@@ -97,3 +97,30 @@ TEST_F(ProductDataDriverTest, MediaTypesInTraysByModelAndDriverLanguage) {
   ASSERT_TRUE(oTransient.IsValidated());
   EXPECT_THROW(oTransient.IsMediaTypeInTraysAllowed(), ExceptionPrintDriverFailure);
 }
+
+TEST_F(ProductDataDriverTest, ARemotePrinterKeepsItsProductDataInTheUsersApplicationData) {
+  ASSERT_TRUE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 3")));
+  Printer oConnection(u"\\\\print-1\\Floor 3", false);
+  ASSERT_TRUE(oConnection.IsValidHandle());
+  const HANDLE hConnection = oConnection.GetPrinterHandle(false);
+  SetString(hConnection, u"xProdUID", u"R7K");
+
+  ProductData oRemote(hConnection, CXString(), ProductData::MT_NONE, CXString());
+  ASSERT_FALSE(oRemote.GetIsPrinterLocal());
+  const std::u16string appData = Str(oRemote.GetOrdanAppDataFolderPath());
+  const std::u16string kSuffix = u"\\AppData\\Roaming\\Ordan\\jqxR7K06Z";
+  ASSERT_GT(appData.size(), kSuffix.size());
+  EXPECT_EQ(appData.substr(appData.size() - kSuffix.size()), kSuffix);
+  EXPECT_EQ(appData.substr(0, 3), u"C:\\");
+  EXPECT_EQ(Str(oRemote.GetProductDataFolderWithoutVersion(false)), appData);
+  // The driver folder is asked for explicitly.
+  EXPECT_NE(Str(oRemote.GetProductDataFolderWithoutVersion(true)).find(u"\\Ordan\\Product Data\\jqxR7K06Z"),
+            std::u16string::npos);
+
+  // A local printer's folder lies in the driver data, never in the user's.
+  ProductData oLocal(m_hPrinter, CXString(), ProductData::MT_NONE, CXString());
+  ASSERT_TRUE(oLocal.GetIsPrinterLocal());
+  const std::u16string local = Str(oLocal.GetProductDataFolderWithoutVersion(false));
+  EXPECT_NE(local.find(u"\\Ordan\\Product Data\\jqxM5K006Z"), std::u16string::npos);
+  EXPECT_EQ(local.find(u"AppData"), std::u16string::npos);
+}
