@@ -15,6 +15,7 @@
 #include "PlatformTokens.h"
 #include "PrintExecutionData.h"
 #include "Printer.h"
+#include "RevertToPrinterSelfWrapper.h"
 #include "SpoolerSeamTest.h"
 #include "TerminalSessions.h"
 #include "ThreadTokenManager.h"
@@ -159,6 +160,56 @@ TEST_F(PrinterInformationTest, IppFailuresAreRetriedAsTheCallersSessionUser) {
     EXPECT_EQ(SpoolerSeamCallCount("GetPrinterW"), dwReads);
     EXPECT_EQ(Lines(u"this seems to be harmless when seen in RepublishInformation"), 1u);
     EXPECT_EQ(Lines(u"Unable to SetPrinter"), 0u);
+  }
+  plat::ResetPrintExecutionDataForTesting();
+  plat::ResetTerminalSessionsForTesting();
+  plat::Identity::SetProcess(oBefore);
+}
+
+// A spooler thread that dropped its client's identity retries as that
+// client, not as the calling application's session user.
+TEST_F(PrinterInformationTest, IppFailuresOfARevertedSpoolerThreadAreRetriedAsItsClient) {
+  HANDLE h = Add(u"\\\\http://print.example.com/ipp/q");
+  const plat::Identity oBefore = plat::Identity::Process();
+  plat::Identity::SetProcess(plat::Identity::LocalSystem());
+  plat::SetTerminalSessionsForTesting(
+      {{1, u"Console", WTSActive, 0, 0, u"alice"}, {2, u"RDP-Tcp#0", WTSActive, 0, 2, u"bob"}});
+  constexpr DWORD kApplication = 424243;
+  plat::RecordProcessIdentity(kApplication, plat::Identity::Account(u"bob", false));
+  plat::SetPrintExecutionDataForTesting(PRINT_EXECUTION_CONTEXT_WOW64, kApplication);
+  {
+    plat::Identity::ThreadScope oServing(plat::Identity::Account(u"carol", false));
+    Printer oPrinter(h);
+    RevertToPrinterSelfWrapper oRevert;
+    ASSERT_TRUE(oRevert.RemoveImpersonationToken());
+    {
+      // A nested wrapper finds nobody to drop and hides nothing.
+      RevertToPrinterSelfWrapper oInner;
+      EXPECT_FALSE(oInner.RemoveImpersonationToken());
+    }
+    ASSERT_NE(RevertToPrinterSelfWrapper::GetSavedPrinterClientToken(), nullptr);
+
+    SpoolerSeamRefuseGetPrinterLevel(2, ERROR_ACCESS_DENIED, 1);
+    EXPECT_NE(oPrinter.GetPrinterInfo(2), nullptr);
+    EXPECT_EQ(LastCaller("GetPrinterW"), u"carol");
+    EXPECT_FALSE(ThreadTokenManager::IsThisThreadImpersonating());
+    SpoolerSeamFailSetPrinter(ERROR_INVALID_PARAMETER, 1);
+    PRINTER_INFO_7W oSeven{nullptr, DSPRINT_PUBLISH};
+    EXPECT_TRUE(oPrinter.SetPrinterInfo(7, reinterpret_cast<BYTE*>(&oSeven), 0));
+    EXPECT_EQ(LastCaller("SetPrinterW"), u"carol");
+    EXPECT_FALSE(ThreadTokenManager::IsThisThreadImpersonating());
+
+    // Given back, the token is offered no more.
+    ASSERT_TRUE(oRevert.RestoreImpersonationToken());
+    EXPECT_EQ(RevertToPrinterSelfWrapper::GetSavedPrinterClientToken(), nullptr);
+    EXPECT_EQ(plat::Identity::Current().UserName(), u"carol");
+  }
+  // Without a saved client the retry is the application's session user's.
+  {
+    Printer oPrinter(h);
+    SpoolerSeamRefuseGetPrinterLevel(2, ERROR_ACCESS_DENIED, 1);
+    EXPECT_NE(oPrinter.GetPrinterInfo(2), nullptr);
+    EXPECT_EQ(LastCaller("GetPrinterW"), u"bob");
   }
   plat::ResetPrintExecutionDataForTesting();
   plat::ResetTerminalSessionsForTesting();
