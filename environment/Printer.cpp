@@ -113,16 +113,24 @@ Result OnTemporaryHandle(LPCWSTR kszPrinterName, bool fAllAccess, LPCWSTR pszFai
   }
 }
 
-// The calling thread acts as the logged-in user of the caller's own session
-// for the scope (the impersonated retries), when that user's token can be had.
-class LoggedInUserScope {
+// The calling thread acts as the print client of the call for the scope
+// (the impersonated retries): the client whose token a spooler thread saved
+// when it reverted to itself, else the logged-in user of the calling
+// application's own session, when that user's token can be had. Never the
+// user of another session.
+class PrintClientScope {
  public:
-  LoggedInUserScope() {
+  PrintClientScope() {
+    const HANDLE hClient = RevertToPrinterSelfWrapper::GetSavedPrinterClientToken();
+    if (hClient != nullptr) {
+      m_oToken.ApplyImpersonationToken(hClient);  // the wrapper keeps the token
+      return;
+    }
     const HANDLE hToken = m_oProcess.GetTokenForLoggedInUser();
     if (Printer::IsValidHandle(hToken)) m_oToken.ApplyImpersonationToken(hToken);
   }
-  LoggedInUserScope(const LoggedInUserScope&) = delete;
-  LoggedInUserScope& operator=(const LoggedInUserScope&) = delete;
+  PrintClientScope(const PrintClientScope&) = delete;
+  PrintClientScope& operator=(const PrintClientScope&) = delete;
 
  private:
   XProcess m_oProcess;  // releases the token after the impersonation ends
@@ -362,7 +370,7 @@ void* Printer::GetPrinterInfoAfterSizeFailure(HANDLE hPrinter, DWORD dwLevel, DW
     if (MayRetryImpersonated(m_fInImpersonatedGetPrinterInfoRetry)) {
       void* pResult = nullptr;
       {
-        LoggedInUserScope oUser;
+        PrintClientScope oClient;
         m_fInImpersonatedGetPrinterInfoRetry = true;
         pResult = GetPrinterInfo(hPrinter, dwLevel);
         m_fInImpersonatedGetPrinterInfoRetry = false;
@@ -454,7 +462,7 @@ bool Printer::SetPrinterInfo(HANDLE hPrinter, DWORD dwLevel, BYTE* pPrinterInfo,
   if (MayRetryImpersonated(m_fInImpersonatedSetPrinterInfoRetry)) {
     bool fDone = false;
     {
-      LoggedInUserScope oUser;
+      PrintClientScope oClient;
       m_fInImpersonatedSetPrinterInfoRetry = true;
       fDone = SetPrinterInfo(hPrinter, dwLevel, pPrinterInfo, dwCommand);
       m_fInImpersonatedSetPrinterInfoRetry = false;

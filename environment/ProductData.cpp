@@ -23,6 +23,7 @@
 #include "Registry.h"
 #include "SimpleFile.h"
 #include "Spooler.h"
+#include "User.h"
 #include "UtilitiesStaticOrder.h"
 
 using DataModelIds::tagValueEnum;
@@ -793,6 +794,16 @@ CXString ProductData::GetMappingFromRegistry(LPCWSTR pszKey) {
   return m_oMappingData.GetData(pszKey, m_bModelNameValidated);
 }
 
+CXString ProductData::GetOrdanAppDataFolderPath() {
+  // "PrinterDriver", in the hive of the calling context; 0x1A is the
+  // roaming application data.
+  User oUser;
+  CXString csPath = oUser.GetPersonalFolderPath(0x1A);
+  csPath += u"\\Ordan\\";
+  csPath += m_sProductFolderName;
+  return csPath;
+}
+
 CXString ProductData::GetProductDataFolderWithoutVersion(bool fInDriverFolder) {
   if (m_bTransient) {
     OwnedCriticalResource oLock(m_CriticalStaticResource);
@@ -801,13 +812,7 @@ CXString ProductData::GetProductDataFolderWithoutVersion(bool fInDriverFolder) {
     return sPath;
   }
   if (!m_bIsPrinterLocal && !fInDriverFolder) {
-    CXString csAppData;
-    PWSTR pszFolder = nullptr;
-    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &pszFolder) == S_OK && pszFolder != nullptr) {
-      csAppData = pszFolder;
-    }
-    CoTaskMemFree(pszFolder);
-    return CXString::FormatString(u"%s\\Ordan\\%s", csAppData.GetLpcwstr(), m_sProductFolderName.GetLpcwstr());
+    return GetOrdanAppDataFolderPath();
   }
   return CXString::FormatString(u"%s\\%s\\%s", PrintDriver::GetOrdanDriverDataFilePath(CXString()).GetLpcwstr(),
                                 u"Product Data", m_sProductFolderName.GetLpcwstr());
@@ -830,6 +835,31 @@ bool ProductData::IsVTKQSupported() {
   CXString csValue;
   OwnedCriticalResource oLock(m_CriticalStaticResource);
   return GetInfo(PD_VTKQ_SUPPORT, csValue);
+}
+
+bool ProductData::IsMediaTypeInTraysAllowed() {
+  if (IsVTKQSupported()) return true;
+  CXString csAllowed = GetInfoCopy(PD_ALLOW_MEDIA_TYPE_IN_TRAYS);
+  if (csAllowed.IsEmpty()) return false;
+  csAllowed.MakeLower();
+  if (csAllowed[0] == u'y') return true;
+  if (csAllowed[0] == u'n') return false;
+  // A list of languages: the driver's first language in this order must be
+  // named in it (as a substring, so "xps" also names "ps").
+  static const struct {
+    ULONGLONG ullBit;
+    LPCWSTR pszName;
+  } kaDriverLanguages[] = {{DRVCAP_PDL_POSTSCRIPT, u"ps"},
+                           {DRVCAP_PDL_HPGL2, u"pcl5"},
+                           {DRVCAP_PDL_PCLXL, u"pcl6"},
+                           {DRVCAP_PDL_XPS, u"xps"},
+                           {DRVCAP_PDL_PDF, u"pdf"}};
+  PrintDriver oDriver;
+  const ULONGLONG ullPdls = oDriver.GetDriverCapability(GetAssociatedPrinterHandle(), DRVCAP_PDL_MASK);
+  for (const auto& krLanguage : kaDriverLanguages) {
+    if ((ullPdls & krLanguage.ullBit) != 0) return csAllowed.Find(krLanguage.pszName) >= 0;
+  }
+  return true;
 }
 
 bool ProductData::IsSetHighSpeed300() { return IsInfoYes(PD_SET_HIGH_SPEED300); }
@@ -1032,14 +1062,6 @@ ProductData::PdlType ProductData::GetPDLType(const CXString& krcsName) {
 
 namespace {
 
-// The PDL bits of the driver capability word.
-constexpr ULONGLONG kullPdlPcl6 = 0x40;
-constexpr ULONGLONG kullPdlPcl5 = 0x80;
-constexpr ULONGLONG kullPdlRaster = 0x100;
-constexpr ULONGLONG kullPdlPostScript = 0x200;
-constexpr ULONGLONG kullPdlXps = 0x400;
-constexpr ULONGLONG kullPdlPdf = 0x80000;
-
 // The product unique id of the maker's universal driver.
 const WCHAR kszUniversalDriverProductId[] = u"UPD0";
 
@@ -1051,8 +1073,9 @@ ULONGLONG ProductData::GetSupportedPDLS(const CXString& krcsLowerCaseLanguages) 
   static const struct {
     LPCWSTR pszName;
     ULONGLONG ullBit;
-  } kaLanguages[] = {{u"pcl6", kullPdlPcl6},         {u"pcl5", kullPdlPcl5}, {u"xraster", kullPdlRaster},
-                     {u"pscript", kullPdlPostScript}, {u"xps", kullPdlXps},   {u"pdf", kullPdlPdf}};
+  } kaLanguages[] = {{u"pcl6", DRVCAP_PDL_PCLXL},     {u"pcl5", DRVCAP_PDL_HPGL2},
+                     {u"xraster", DRVCAP_PDL_RASTER}, {u"pscript", DRVCAP_PDL_POSTSCRIPT},
+                     {u"xps", DRVCAP_PDL_XPS},        {u"pdf", DRVCAP_PDL_PDF}};
   ULONGLONG ullBits = 0;
   if (krcsLowerCaseLanguages.IsEmpty()) return ullBits;
   for (const auto& krLanguage : kaLanguages) {
@@ -1130,7 +1153,7 @@ bool ProductData::AllowColorChangeOnDoc() {
 }
 
 bool ProductData::DoesDriverSupportPCL5CustomHalftoning() {
-  if ((GetSupportedPDLS() & kullPdlPcl5) == 0) return false;
+  if ((GetSupportedPDLS() & DRVCAP_PDL_HPGL2) == 0) return false;
   CXString csHalftoning = GetInfoCopy(PD_CUSTOM_HALFTONING);
   if (csHalftoning.IsEmpty()) return false;
   csHalftoning.MakeLower();

@@ -259,6 +259,9 @@ class TOOLBASE_API ProductData {
   bool GetInfo(InfoType eType, CXString& rcsValue);
   CXString GetInfo(const CXString& krcsKey);
   CXString GetProductDataFolderWithoutVersion(bool fInDriverFolder);
+  // The user's roaming application data, then "\Ordan\" and the product
+  // folder name: the product-data folder of a remote printer.
+  CXString GetOrdanAppDataFolderPath();
   // Whether the versioned public DCP folder exists.
   bool HasProductCabBeenExtracted();
   static bool HasProductCabBeenExtracted(HANDLE hPrinter);
@@ -272,6 +275,12 @@ class TOOLBASE_API ProductData {
   bool IsDriverCollationSupported();
   bool AllowColorChangeOnDoc();
   bool DoesDriverSupportPCL5CustomHalftoning();
+  // A model with special-pages support, or "ALLOWMEDIATYPEINTRAYS" starting
+  // with "y"; any other text but one starting with "n" lists languages and
+  // must name the printer driver's first one (PostScript, PCL 5, PCL 6, XPS,
+  // PDF), a driver with none of them taking any list. The driver query
+  // throws ExceptionPrintDriverFailure for an object without a printer.
+  bool IsMediaTypeInTraysAllowed();
   // Sets the finishing classes of the values; never clears a flag.
   void DetermineFinishingCapabilities(const std::vector<DataModelIds::tagValueEnum>& krvecValues, bool& rfFlag1,
                                       bool& rfFlag2, bool& rfFlag3, bool& rfFlag4, bool& rfFlag5, bool& rfFlag6);

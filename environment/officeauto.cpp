@@ -41,14 +41,26 @@ bool WithRunningApplication(LPCWSTR pszProgId, Reads reads) {
   return fResult;
 }
 
+// One property read; with fTrace a trace line before and after it names the
+// step, so a hanging office program shows where it stopped.
+HRESULT ReadProperty(IDispatch* p, const char16_t* pszName, VARIANT& rv, bool fTrace) {
+  VariantInit(&rv);
+  if (fTrace) X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"OfficePatch - Before reading %s", pszName);
+  const HRESULT hr = AutoWrap(DISPATCH_PROPERTYGET, &rv, p, pszName, 0);
+  if (fTrace)
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"OfficePatch - After reading %s: 0x%08lx", pszName,
+                static_cast<LONG>(hr));
+  return hr;
+}
+
 // Reads the property chain from the object; each object read is kept for
-// release in reverse order. The last value is left in rvLast.
-bool ReadChain(IDispatch* pStart, std::initializer_list<const char16_t*> names, std::vector<IDispatch*>& rvHeld) {
+// release in reverse order, the last one at the back.
+bool ReadChain(IDispatch* pStart, std::initializer_list<const char16_t*> names,
+               std::vector<IDispatch*>& rvHeld, bool fTrace) {
   IDispatch* p = pStart;
   for (const char16_t* pszName : names) {
     VARIANT v;
-    VariantInit(&v);
-    if (FAILED(AutoWrap(DISPATCH_PROPERTYGET, &v, p, pszName, 0)) || v.vt != VT_DISPATCH || v.pdispVal == nullptr) {
+    if (FAILED(ReadProperty(p, pszName, v, fTrace)) || v.vt != VT_DISPATCH || v.pdispVal == nullptr) {
       VariantClear(&v);
       return false;
     }
@@ -63,9 +75,8 @@ void ReleaseReverse(std::vector<IDispatch*>& rv) {
   rv.clear();
 }
 
-bool ReadNumber(IDispatch* p, const char16_t* pszName, VARIANT& rv) {
-  VariantInit(&rv);
-  return SUCCEEDED(AutoWrap(DISPATCH_PROPERTYGET, &rv, p, pszName, 0));
+bool ReadNumber(IDispatch* p, const char16_t* pszName, VARIANT& rv, bool fTrace) {
+  return SUCCEEDED(ReadProperty(p, pszName, rv, fTrace));
 }
 
 LONG AsLong(const VARIANT& kv) {
@@ -110,21 +121,21 @@ HRESULT AutoWrap(int iDispatchFlags, tagVARIANT* pvResult, IDispatch* pDispatch,
 
 bool GetWordPageSizeAndOrientation(int* piPaperSize, double* pdWidth, double* pdHeight, bool* pfPortrait) {
   if (piPaperSize == nullptr || pdWidth == nullptr || pdHeight == nullptr || pfPortrait == nullptr) return false;
-  X_DEBUG_MSG(DebugMessageCategories::utils,
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg,
               u"************ OfficePatch - Start GetWordPageSizeAndOrientation() for Word ************");
   return WithRunningApplication(u"Word.Application", [&](IDispatch* pWord) {
     std::vector<IDispatch*> vHeld;
     bool fRead = false;
-    if (ReadChain(pWord, {u"ActiveDocument", u"Sections", u"First", u"PageSetup"}, vHeld)) {
+    if (ReadChain(pWord, {u"ActiveDocument", u"Sections", u"First", u"PageSetup"}, vHeld, true)) {
       IDispatch* pPageSetup = vHeld.back();
       VARIANT v;
-      if (ReadNumber(pPageSetup, u"PageWidth", v)) {
+      if (ReadNumber(pPageSetup, u"PageWidth", v, true)) {
         *pdWidth = AsDouble(v);
-        if (ReadNumber(pPageSetup, u"PageHeight", v)) {
+        if (ReadNumber(pPageSetup, u"PageHeight", v, true)) {
           *pdHeight = AsDouble(v);
-          if (ReadNumber(pPageSetup, u"Orientation", v)) {
+          if (ReadNumber(pPageSetup, u"Orientation", v, true)) {
             *pfPortrait = AsLong(v) == 0;
-            if (ReadNumber(pPageSetup, u"PaperSize", v)) {
+            if (ReadNumber(pPageSetup, u"PaperSize", v, true)) {
               *piPaperSize = static_cast<int>(AsLong(v));
               fRead = true;
             }
@@ -143,8 +154,8 @@ bool GetPowerPointOrientation(bool* pfPortrait) {
     std::vector<IDispatch*> vHeld;
     bool fRead = false;
     VARIANT v;
-    if (ReadChain(pPowerPoint, {u"ActivePresentation", u"PageSetup"}, vHeld) &&
-        ReadNumber(vHeld.back(), u"SlideOrientation", v)) {
+    if (ReadChain(pPowerPoint, {u"ActivePresentation", u"PageSetup"}, vHeld, false) &&
+        ReadNumber(vHeld.back(), u"SlideOrientation", v, false)) {
       *pfPortrait = AsLong(v) == 2;
       fRead = true;
     }

@@ -21,6 +21,7 @@
 #include "OwnedCriticalResource.h"
 #include "PlatformThreads.h"
 #include "PlatformTls.h"
+#include "PoolGeometry.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
 #include "StaticLibCriticalResource.h"
@@ -29,12 +30,6 @@
 #include "ValueId.h"
 
 namespace {
-
-struct PoolGeometry {
-  LPCWSTR pszName;
-  SIZE_T sizeOfObject;
-  SIZE_T objectsPerRefill;
-};
 
 const PoolGeometry kaoPoolGeometry[CoreDllPerThreadStorage::POOL_COUNT] = {
     {u"CapabilityId", sizeof(CapabilityId), 200},

@@ -11,17 +11,12 @@
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
 #include "OptionValue.h"
+#include "PoolGeometry.h"
 #include "RangeOfDimensionValue.h"
 #include "RangeOfIntegerValue.h"
 #include "StringValue.h"
 
 namespace {
-
-struct PoolGeometry {
-  LPCWSTR pszName;
-  SIZE_T sizeOfObject;
-  SIZE_T objectsPerRefill;
-};
 
 const PoolGeometry kaoGeometry[DataModelValuePools::POOL_COUNT] = {
     {u"Attribute", sizeof(Attribute), 300},

@@ -6,6 +6,7 @@
 #include "CForms.h"
 #include "Forms.h"
 #include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 #include "TestPrinter.h"
 
 namespace {
@@ -18,6 +19,7 @@ class CFormsTest : public regkeytest::RegistryKeyTest {
     ASSERT_NE(nullptr, m_h);
   }
   void TearDown() override {
+    SpoolerSeamReset();
     ClosePrinter(m_h);
     RegistryKeyTest::TearDown();
   }
@@ -89,6 +91,37 @@ TEST_F(CFormsTest, APrinterThatCannotBeOpenedHasNoForms) {
   CForms oInvalid(static_cast<HANDLE>(nullptr), false);
   EXPECT_EQ(0u, oInvalid.EnumPrinterForms());
   EXPECT_FALSE(oInvalid.DoesFormExist(u"A4"));
+}
+
+TEST_F(CFormsTest, KeepsAtMost65535FormsEachUnderItsOwnIndex) {
+  // Ten built-in forms come first; the seam adds the rest.
+  struct Case {
+    DWORD dwTotal;
+    WORD wKept;
+  } cases[] = {{65534, 65534}, {65535, 65535}, {65536, 65535}, {70000, 65535}};
+  auto Generated = [](int n) {
+    const std::string str = "Generated Form " + std::to_string(n);
+    return std::u16string(str.begin(), str.end());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dwTotal);
+    SpoolerSeamGenerateForms(c.dwTotal - 10);
+    CForms oForms(m_h, false);
+    EXPECT_EQ(c.wKept, oForms.EnumPrinterForms());
+    ASSERT_EQ(c.wKept, oForms.GetNumForms());
+    EXPECT_EQ(c.wKept * sizeof(CForms::_ODQ_FORM_INFO), oForms.GetPrinterFormsDBSize());
+    const std::u16string last = Generated(c.wKept - 10);
+    const CForms::_ODQ_FORM_INFO* p = oForms.GetFormW(c.wKept);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(last, std::u16string(p->szName));
+    ASSERT_NE(nullptr, oForms.GetFormW(last.c_str()));
+    EXPECT_EQ(c.wKept, oForms.GetFormW(last.c_str())->wIndex);
+    // A form past the cap (or past the end) has no paper-size number and is
+    // not found by name.
+    const std::u16string next = Generated(c.wKept - 9);
+    EXPECT_EQ(nullptr, oForms.GetFormW(next.c_str()));
+    EXPECT_EQ(u"Letter", std::u16string(oForms.GetFormW(WORD(1))->szName));
+  }
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "DebugMessageManager.h"
 #include "Identity.h"
 #include "PeerProgram.h"
+#include "PlatformProcess.h"
 #include "PlatformTokens.h"
 #include "PrintExecutionData.h"
 #include "Printer.h"
+#include "RevertToPrinterSelfWrapper.h"
 #include "SpoolerSeamTest.h"
 #include "TerminalSessions.h"
 #include "ThreadTokenManager.h"
@@ -164,23 +166,91 @@ TEST_F(PrinterInformationTest, IppFailuresAreRetriedAsTheCallersSessionUser) {
   plat::Identity::SetProcess(oBefore);
 }
 
+// A spooler thread that dropped its client's identity retries as that
+// client, not as the calling application's session user.
+TEST_F(PrinterInformationTest, IppFailuresOfARevertedSpoolerThreadAreRetriedAsItsClient) {
+  HANDLE h = Add(u"\\\\http://print.example.com/ipp/q");
+  const plat::Identity oBefore = plat::Identity::Process();
+  plat::Identity::SetProcess(plat::Identity::LocalSystem());
+  plat::SetTerminalSessionsForTesting(
+      {{1, u"Console", WTSActive, 0, 0, u"alice"}, {2, u"RDP-Tcp#0", WTSActive, 0, 2, u"bob"}});
+  constexpr DWORD kApplication = 424243;
+  plat::RecordProcessIdentity(kApplication, plat::Identity::Account(u"bob", false));
+  plat::SetPrintExecutionDataForTesting(PRINT_EXECUTION_CONTEXT_WOW64, kApplication);
+  {
+    plat::Identity::ThreadScope oServing(plat::Identity::Account(u"carol", false));
+    Printer oPrinter(h);
+    RevertToPrinterSelfWrapper oRevert;
+    ASSERT_TRUE(oRevert.RemoveImpersonationToken());
+    {
+      // A nested wrapper finds nobody to drop and hides nothing.
+      RevertToPrinterSelfWrapper oInner;
+      EXPECT_FALSE(oInner.RemoveImpersonationToken());
+    }
+    ASSERT_NE(RevertToPrinterSelfWrapper::GetSavedPrinterClientToken(), nullptr);
+
+    SpoolerSeamRefuseGetPrinterLevel(2, ERROR_ACCESS_DENIED, 1);
+    EXPECT_NE(oPrinter.GetPrinterInfo(2), nullptr);
+    EXPECT_EQ(LastCaller("GetPrinterW"), u"carol");
+    EXPECT_FALSE(ThreadTokenManager::IsThisThreadImpersonating());
+    SpoolerSeamFailSetPrinter(ERROR_INVALID_PARAMETER, 1);
+    PRINTER_INFO_7W oSeven{nullptr, DSPRINT_PUBLISH};
+    EXPECT_TRUE(oPrinter.SetPrinterInfo(7, reinterpret_cast<BYTE*>(&oSeven), 0));
+    EXPECT_EQ(LastCaller("SetPrinterW"), u"carol");
+    EXPECT_FALSE(ThreadTokenManager::IsThisThreadImpersonating());
+
+    // Given back, the token is offered no more.
+    ASSERT_TRUE(oRevert.RestoreImpersonationToken());
+    EXPECT_EQ(RevertToPrinterSelfWrapper::GetSavedPrinterClientToken(), nullptr);
+    EXPECT_EQ(plat::Identity::Current().UserName(), u"carol");
+  }
+  // Without a saved client the retry is the application's session user's.
+  {
+    Printer oPrinter(h);
+    SpoolerSeamRefuseGetPrinterLevel(2, ERROR_ACCESS_DENIED, 1);
+    EXPECT_NE(oPrinter.GetPrinterInfo(2), nullptr);
+    EXPECT_EQ(LastCaller("GetPrinterW"), u"bob");
+  }
+  plat::ResetPrintExecutionDataForTesting();
+  plat::ResetTerminalSessionsForTesting();
+  plat::Identity::SetProcess(oBefore);
+}
+
 TEST_F(PrinterInformationTest, SetPrinterInfoReportsAllButTheQuietErrors) {
   HANDLE h = Add(u"Office");
   Printer oPrinter(h);
   PRINTER_INFO_9W oNine{};
+  PRINTER_INFO_7W oSeven{nullptr, DSPRINT_PUBLISH};
+  const char16_t* const kW3wp = u"C:\\Windows\\System32\\inetsrv\\w3wp.exe";
   const struct {
     DWORD error;
     DWORD level;
+    const char16_t* program;  // null: the test program
     size_t reports;
-  } cases[] = {{ERROR_ACCESS_DENIED, 9, 0}, {ERROR_NO_TOKEN, 9, 0},     {ERROR_SUCCESS, 9, 0},
-               {ERROR_NOT_SUPPORTED, 9, 1}, {ERROR_INVALID_PARAMETER, 9, 1}, {ERROR_INVALID_DATA, 9, 1}};
+  } cases[] = {{ERROR_ACCESS_DENIED, 9, nullptr, 0},
+               {ERROR_NO_TOKEN, 9, nullptr, 0},
+               {ERROR_SUCCESS, 9, nullptr, 0},
+               {ERROR_NOT_SUPPORTED, 9, nullptr, 1},
+               {ERROR_INVALID_PARAMETER, 9, nullptr, 1},
+               {ERROR_INVALID_DATA, 9, nullptr, 1},
+               // The web server's worker process does without level 9, quietly.
+               {ERROR_NOT_SUPPORTED, 9, kW3wp, 0},
+               {ERROR_NOT_SUPPORTED, 7, kW3wp, 1},
+               {ERROR_INVALID_DATA, 9, kW3wp, 1},
+               {ERROR_NOT_SUPPORTED, 9, u"C:\\Web\\my-w3wp.exe", 1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "error " << c.error);
+    SCOPED_TRACE(testing::Message() << "error " << c.error << " level " << c.level
+                                    << (c.program != nullptr ? " in w3wp" : ""));
+    plat::SetExecutablePathForTesting(c.program);
     GetDebugMessageManager().ClearRecordedLines();
     SpoolerSeamFailSetPrinter(c.error, 1);
-    EXPECT_FALSE(oPrinter.SetPrinterInfo(c.level, reinterpret_cast<BYTE*>(&oNine), 0));
-    EXPECT_EQ(Lines(u"Unable to SetPrinter with PRINTER_INFO_9"), c.reports);
+    BYTE* pInfo = c.level == 9 ? reinterpret_cast<BYTE*>(&oNine) : reinterpret_cast<BYTE*>(&oSeven);
+    EXPECT_FALSE(oPrinter.SetPrinterInfo(c.level, pInfo, 0));
+    const std::u16string report =
+        u"Unable to SetPrinter with PRINTER_INFO_" + std::u16string(1, char16_t(u'0' + c.level));
+    EXPECT_EQ(Lines(report), c.reports);
   }
+  plat::SetExecutablePathForTesting(nullptr);
   EXPECT_TRUE(oPrinter.SetPrinterInfo(9, reinterpret_cast<BYTE*>(&oNine), 0));
   EXPECT_FALSE(oPrinter.SetPrinterInfo(INVALID_HANDLE_VALUE, 9, reinterpret_cast<BYTE*>(&oNine), 0));
   EXPECT_FALSE(oPrinter.SetPrinterInfo(u"Nobody", 9, reinterpret_cast<BYTE*>(&oNine), 0));

@@ -8,6 +8,7 @@
 #include "Automation.h"
 #include "ComInit.h"
 #include "ComObject.h"
+#include "DebugMessageManager.h"
 #include "Registry.h"
 #include "officeauto.h"
 
@@ -152,6 +153,49 @@ TEST_F(OfficeAutoTest, PowerPointIsPortraitForVerticalSlides) {
     m_vRegistered.pop_back();
   }
   EXPECT_EQ(E_FAIL, AutoWrap(DISPATCH_PROPERTYGET, nullptr, nullptr, u"Name", 0));
+}
+
+// The OfficePatch trace lines, in order, as they were recorded.
+std::vector<std::u16string> OfficePatchTrace() {
+  std::vector<std::u16string> vLines;
+  for (const auto& krLine : GetDebugMessageManager().GetRecordedLines()) {
+    const CXString csText = krLine.oMessage.GetMessageText();
+    const std::u16string text(csText.GetLpcwstr(), static_cast<size_t>(csText.GetLength()));
+    if (text.find(u"OfficePatch") != std::u16string::npos) vLines.push_back(text);
+  }
+  return vLines;
+}
+
+TEST_F(OfficeAutoTest, WordReadsAreTracedInPairsOnlyWhileTracing) {
+  DebugMessageManager& roManager = GetDebugMessageManager();
+  roManager.StartRecordingForTesting();
+  int iPaper = 0;
+  double dWidth = 0, dHeight = 0;
+  bool fPortrait = false;
+
+  // Page set-up without a paper size: the trace stops at the failing read.
+  StartWord(false);
+  roManager.ClearRecordedLines();
+  EXPECT_FALSE(GetWordPageSizeAndOrientation(&iPaper, &dWidth, &dHeight, &fPortrait));
+  std::vector<std::u16string> vExpected{
+      u"************ OfficePatch - Start GetWordPageSizeAndOrientation() for Word ************"};
+  for (const char16_t* pszStep : {u"ActiveDocument", u"Sections", u"First", u"PageSetup", u"PageWidth",
+                                  u"PageHeight", u"Orientation"}) {
+    vExpected.push_back(u"OfficePatch - Before reading " + std::u16string(pszStep));
+    vExpected.push_back(u"OfficePatch - After reading " + std::u16string(pszStep) + u": 0x00000000");
+  }
+  vExpected.push_back(u"OfficePatch - Before reading PaperSize");
+  vExpected.push_back(u"OfficePatch - After reading PaperSize: 0x80020006");  // DISP_E_UNKNOWNNAME
+  EXPECT_EQ(OfficePatchTrace(), vExpected);
+
+  // Tracing off: the reads run without a line; PowerPoint is never traced.
+  roManager.GetDebugMessageConfiguration().SetTracingEnabled(false);
+  roManager.ClearRecordedLines();
+  EXPECT_FALSE(GetWordPageSizeAndOrientation(&iPaper, &dWidth, &dHeight, &fPortrait));
+  EXPECT_TRUE(OfficePatchTrace().empty());
+  roManager.GetDebugMessageConfiguration().SetTracingEnabled(true);
+  EXPECT_FALSE(GetPowerPointOrientation(&fPortrait));
+  EXPECT_TRUE(OfficePatchTrace().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "LastError.h"
@@ -20,6 +21,8 @@ namespace {
 std::atomic<ProcessKind> g_kind{ProcessKind::Application};
 std::atomic<int> g_visibleOverride{-1};  // -1: follow the kind
 int g_windowStation;                     // its address is the station's handle
+std::mutex g_executableLock;
+std::u16string g_executableOverride;  // empty: none
 
 bool IsServiceKind(ProcessKind k) { return k == ProcessKind::Spooler || k == ProcessKind::PrintIsolationHost; }
 
@@ -39,6 +42,10 @@ const char16_t* ServiceExecutable(ProcessKind k) {
 }
 
 std::u16string ExecutablePath() {
+  {
+    std::lock_guard<std::mutex> lock(g_executableLock);
+    if (!g_executableOverride.empty()) return g_executableOverride;
+  }
   if (const char16_t* name = ServiceExecutable(g_kind.load())) return name;
   char buf[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
@@ -52,6 +59,11 @@ void SetProcessKind(ProcessKind kind) { g_kind = kind; }
 ProcessKind GetProcessKind() { return g_kind.load(); }
 void SetWindowStationVisibleForTesting(bool visible) { g_visibleOverride = visible ? 1 : 0; }
 void ResetWindowStationForTesting() { g_visibleOverride = -1; }
+
+void SetExecutablePathForTesting(const char16_t* pszPath) {
+  std::lock_guard<std::mutex> lock(g_executableLock);
+  g_executableOverride = pszPath != nullptr ? pszPath : u"";
+}
 
 HMODULE GetModuleOfAddress(const void* address) {
   Dl_info info;

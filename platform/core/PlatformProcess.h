@@ -18,6 +18,11 @@ PLATCORE_API ProcessKind GetProcessKind();
 PLATCORE_API void SetWindowStationVisibleForTesting(bool visible);
 PLATCORE_API void ResetWindowStationForTesting();
 
+// Tests of code that asks which program runs it: GetModuleFileNameW of the
+// executable answers this Windows-form path instead; null (or empty)
+// restores the real one.
+PLATCORE_API void SetExecutablePathForTesting(const char16_t* pszPath);
+
 // The module that holds an address (a function or data of that module).
 PLATCORE_API HMODULE GetModuleOfAddress(const void* address);
 

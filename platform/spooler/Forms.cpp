@@ -19,6 +19,7 @@ constexpr char16_t kFormsKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Fo
 constexpr DWORD kcbStoredForm = 8 * sizeof(DWORD);
 
 std::mutex g_formsLock;
+DWORD g_dwGeneratedForms = 0;  // test seam, under g_formsLock
 
 struct Form {
   std::u16string strName;
@@ -101,6 +102,21 @@ std::vector<Form> AllForms() {
   return v;
 }
 
+// The forms with the seam's generated user forms after them.
+std::vector<Form> EnumeratedForms() {
+  std::vector<Form> v = AllForms();
+  v.reserve(v.size() + g_dwGeneratedForms);
+  for (DWORD i = 1; i <= g_dwGeneratedForms; ++i) {
+    const std::string strName = "Generated Form " + std::to_string(i);
+    v.push_back(Form{std::u16string(strName.begin(), strName.end()),
+                     FORM_USER,
+                     {100000, 100000},
+                     {0, 0, 100000, 100000},
+                     0});
+  }
+  return v;
+}
+
 bool StoreForm(const Form& krForm) {
   AsSpooler as;
   HKEY hKey = nullptr;
@@ -159,7 +175,7 @@ BOOL EnumFormsW(HANDLE hPrinter, DWORD Level, LPBYTE pForm, DWORD cbBuf, LPDWORD
     return FALSE;
   }
   std::lock_guard<std::mutex> lock(g_formsLock);
-  const std::vector<Form> vForms = AllForms();
+  const std::vector<Form> vForms = EnumeratedForms();
   const size_t cbRecord = Level == 1 ? sizeof(FORM_INFO_1W) : sizeof(FORM_INFO_2W);
   size_t cbTexts = 0;
   for (const Form& f : vForms) {
@@ -269,4 +285,9 @@ BOOL SetFormW(HANDLE hPrinter, LPWSTR pFormName, DWORD Level, LPBYTE pForm) {
     return FALSE;
   }
   return TRUE;
+}
+
+void SpoolerSeamGenerateForms(DWORD dwCount) {
+  std::lock_guard<std::mutex> lock(g_formsLock);
+  g_dwGeneratedForms = dwCount;
 }

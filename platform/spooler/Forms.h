@@ -66,3 +66,9 @@ PLATSPOOL_API BOOL AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm);
 // cannot be changed (ERROR_ACCESS_DENIED); a missing one is
 // ERROR_INVALID_FORM_NAME.
 PLATSPOOL_API BOOL SetFormW(HANDLE hPrinter, LPWSTR pFormName, DWORD Level, LPBYTE pForm);
+
+// Test seam: EnumFormsW answers dwCount more user forms after the others,
+// "Generated Form 1" to "Generated Form <dwCount>", stored nowhere (for
+// databases too large to fill form by form). Holds until SpoolerSeamReset
+// or the next call.
+PLATSPOOL_API void SpoolerSeamGenerateForms(DWORD dwCount);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Forms.h"
 #include "Identity.h"
 #include "LastError.h"
 #include "Registry.h"
@@ -55,6 +56,7 @@ bool TakeAt(std::map<DWORD, Fault>& faults, DWORD level, DWORD* error) {
 }  // namespace
 
 void SpoolerSeamReset() {
+  SpoolerSeamGenerateForms(0);
   std::lock_guard<std::mutex> lock(g_lock);
   g_calls.clear();
   g_callers.clear();

@@ -23,7 +23,15 @@ class TOOLBASE_API RevertToPrinterSelfWrapper {
   // True when the saved token was given back. A failure is reported and
   // keeps the token; the caller's operation should fail with it.
   bool RestoreImpersonationToken();
+  // The client token that the calling thread's innermost wrapper saved and
+  // has not given back: the print client this spooler thread serves. Null
+  // when none. The wrapper keeps the token; a caller impersonates it
+  // without closing it, and only while the wrapper lives.
+  static HANDLE GetSavedPrinterClientToken();
 
  private:
+  void Unlink();
+
   HANDLE m_hPrinterClientToken;
+  RevertToPrinterSelfWrapper* m_pOuterHolder;  // the thread's previous holder of a token
 };

@@ -192,6 +192,22 @@ TEST_F(PlatformProcessLaunchTest, TheCommandLineNamesTheExecutableFirst) {
   plat::SetCommandLineForTesting(nullptr);
 }
 
+TEST(PlatformProcessTest, TheExecutablesPathCanBeGivenForTests) {
+  WCHAR real[MAX_PATH];
+  ASSERT_NE(0u, GetModuleFileNameW(nullptr, real, MAX_PATH));
+  plat::SetExecutablePathForTesting(u"C:\\Windows\\System32\\inetsrv\\w3wp.exe");
+  WCHAR name[MAX_PATH];
+  EXPECT_EQ(36u, GetModuleFileNameW(nullptr, name, MAX_PATH));
+  EXPECT_EQ("C:\\Windows\\System32\\inetsrv\\w3wp.exe", Narrow(name));
+  // Too small a buffer is cut as for the real path.
+  EXPECT_EQ(8u, GetModuleFileNameW(nullptr, name, 8));
+  EXPECT_EQ(DWORD(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+  EXPECT_EQ("C:\\Wind", Narrow(name));
+  plat::SetExecutablePathForTesting(nullptr);
+  ASSERT_NE(0u, GetModuleFileNameW(nullptr, name, MAX_PATH));
+  EXPECT_EQ(Narrow(real), Narrow(name));
+}
+
 TEST(PlatformTokensTest, TheProcessTokenNamesTheProcessAccount) {
   HANDLE hToken = nullptr;
   ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken));

@@ -10,6 +10,7 @@
 #include "LastError.h"
 #include "PlatformRoot.h"
 #include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 #include "TestPrinter.h"
 
 namespace {
@@ -25,6 +26,7 @@ class FormsTest : public ::testing::Test {
     ASSERT_NE(nullptr, m_h);
   }
   void TearDown() override {
+    SpoolerSeamReset();
     ClosePrinter(m_h);
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
@@ -118,6 +120,24 @@ TEST_F(FormsTest, AddingAndChangingFollowThePlatformsRules) {
   FORM_INFO_1W missing = Info(u"Missing", 1000, 1000);
   EXPECT_FALSE(SetFormW(m_h, const_cast<LPWSTR>(u"Missing"), 1, reinterpret_cast<LPBYTE>(&missing)));
   EXPECT_EQ(DWORD(ERROR_INVALID_FORM_NAME), GetLastError());
+}
+
+TEST_F(FormsTest, TheSeamGeneratesUserFormsAfterTheStoredOnesAtBothLevels) {
+  FORM_INFO_1W custom = Info(u"Custom", 100000, 100000);
+  ASSERT_TRUE(AddFormW(m_h, 1, reinterpret_cast<LPBYTE>(&custom)));
+  SpoolerSeamGenerateForms(2);
+  for (DWORD dwLevel : {1u, 2u}) {
+    SCOPED_TRACE(dwLevel);
+    const auto names = Names(dwLevel);
+    ASSERT_EQ(13u, names.size());
+    EXPECT_EQ(u"Custom", names[10].first);
+    EXPECT_EQ(u"Generated Form 1", names[11].first);
+    EXPECT_EQ(u"Generated Form 2", names[12].first);
+    EXPECT_EQ(DWORD(FORM_USER), names[12].second);
+  }
+  // Nothing was stored: the reset leaves the database as it was.
+  SpoolerSeamReset();
+  EXPECT_EQ(11u, Names(1).size());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include "DebugMessageManager.h"
@@ -10,6 +11,7 @@
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
 #include "PlatformThreadTokens.h"
+#include "PlatformTokens.h"
 #include "ResourceAccessControl.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "SetThreadTokenWrapper.h"
@@ -69,6 +71,46 @@ TEST_F(ImpersonationScopesTest, AFailedRestoreIsReportedAndTheScopeEndsWithoutRi
   EXPECT_TRUE(plat::Identity::IsThreadActingAsOther());
   EXPECT_EQ(plat::Identity::Current().Sid(), u"S-1-5-7");
   EXPECT_FALSE(plat::Identity::Current().IsAdministrator());
+}
+
+TEST_F(ImpersonationScopesTest, TheSavedClientTokenIsTheInnermostHoldersOnItsThreadUntilGivenBack) {
+  auto SavedClientSid = [] {
+    const HANDLE hToken = RevertToPrinterSelfWrapper::GetSavedPrinterClientToken();
+    plat::Identity oIdentity;
+    return hToken != nullptr && plat::IdentityOfToken(hToken, oIdentity, nullptr) ? oIdentity.Sid()
+                                                                                  : std::u16string();
+  };
+  const plat::Identity oSecond = plat::Identity::Account(u"second-client", false);
+  EXPECT_EQ(SavedClientSid(), u"");
+  plat::Identity::SetThread(m_oClient);
+  {
+    RevertToPrinterSelfWrapper oOuter;
+    ASSERT_TRUE(oOuter.RemoveImpersonationToken());
+    EXPECT_EQ(SavedClientSid(), m_oClient.Sid());
+    std::u16string otherThread = u"unset";
+    std::thread([&] { otherThread = SavedClientSid(); }).join();
+    EXPECT_EQ(otherThread, u"");
+    {
+      plat::Identity::SetThread(oSecond);
+      RevertToPrinterSelfWrapper oInner;
+      ASSERT_TRUE(oInner.RemoveImpersonationToken());
+      EXPECT_EQ(SavedClientSid(), oSecond.Sid());
+    }
+    // The inner scope gave its client back: the outer token shows again.
+    EXPECT_EQ(plat::Identity::Current().Sid(), oSecond.Sid());
+    EXPECT_EQ(SavedClientSid(), m_oClient.Sid());
+    plat::Identity::RevertThread();
+    ASSERT_TRUE(oOuter.RestoreImpersonationToken());
+    EXPECT_EQ(SavedClientSid(), u"");
+  }
+  // A scope that cannot give its client back forgets the token as it ends.
+  {
+    RevertToPrinterSelfWrapper oScope;
+    ASSERT_TRUE(oScope.RemoveImpersonationToken());
+    plat::SetSetThreadTokenErrorForTesting(ERROR_ACCESS_DENIED);
+  }
+  EXPECT_EQ(SavedClientSid(), u"");
+  EXPECT_EQ(plat::Identity::Current().Sid(), u"S-1-5-7");
 }
 
 TEST_F(ImpersonationScopesTest, SetThreadTokenAppliesOnlyToAThreadActingAsNobody) {
