@@ -4,6 +4,7 @@
 // the associated printer. The map data of every printer is decoded once per
 // process into static caches; every operation runs under one process-wide
 // re-entrant lock.
+#include <list>
 #include <map>
 #include <set>
 #include <vector>
@@ -150,6 +151,21 @@ class TOOLBASE_API ProductData {
     SMART_USB_TYPE_ZERO = 3,
   };
 
+  // One instruction of the model's PDL command file.
+  struct PdlInstruction {
+    CXString csFeature;
+    CXString csItem;
+    PdlType eType;
+    CXString csQualifier;
+    // Without double quotes, with CR LF when the loading request asked.
+    CXString csInstruction;
+  };
+
+  // The printer events that the unpacking tells apart.
+  static constexpr int kiPrinterEventInitialize = 3;
+  static constexpr int kiUpgradePrinterCallback = 10500;
+  static constexpr int kiTermServUserPrinterInstallCallback = 10504;
+
   typedef std::map<CXString, CXString, CXStringCodeUnitLess> ModelMappings;
   typedef std::map<CXString, ModelMappings, CXStringCodeUnitLess> ProductMappingsMap;
   typedef std::map<CXString, std::vector<MappingData>, CXStringCodeUnitLess> MappingDataCacheMap;
@@ -263,6 +279,44 @@ class TOOLBASE_API ProductData {
   bool HasProductCabBeenExtracted();
   static bool HasProductCabBeenExtracted(HANDLE hPrinter);
 
+  // --- product files ---
+  // The bytes of the model's file of a path InfoType. A file named in the
+  // map data but missing makes one unpacking of the product CAB; a path
+  // that leads out of the product-data folder (also through a link) is
+  // never opened. Inside the spooler the file is read as the spooler.
+  bool LoadFile(InfoType eType, ByteBuffer& rbufContent);
+
+  // --- product CAB unpacking ---
+  // Unpacks a CAB (empty: the driver's product CAB) into a folder (empty:
+  // the public DCP folder without version), then nested cabinets, moves a
+  // PostScript driver's colour profiles and publishes the mappings. One
+  // unpacker per account, folder and CAB at a time; a caller that finds
+  // another at work waits and extracts nothing. A given CAB must lie in the
+  // caller's temporary folder and replaces the folder only when whole. True
+  // when the CAB was extracted (now or by the earlier holder) and the
+  // versioned folder exists; false for a printer handle that fails the
+  // spooler test.
+  bool UnpackProductCabFile(int iEvent, CXString csCabFilePath, CXString csDestination, bool fReportFailures);
+  // Without a printer: the CAB lands in the destination, which becomes the
+  // transient product-data folder. True when it was extracted.
+  bool UnpackProductCabFile(CXString csCabFilePath, CXString csDestination);
+  bool UnpackDtdCabFile(int iEvent);
+  bool UnpackJarCabFile(int iEvent);
+  // The associated printer's names; empty when they cannot be read.
+  CXString GetPrinterName();
+  CXString GetServerName();
+
+  // --- PDL commands ---
+  // Loads the PDL command file on first use (the line-end flag acts on that
+  // call only), then answers FindPDLInstruction.
+  bool GetPDLCommand(const CXString& krcsFeature, const CXString& krcsItem, PdlType eType, ByteBuffer& rbufOut,
+                     void* pDevmode, const CXString& krcsQualifier, bool fAddLineEnd);
+  // The first loaded record of the feature, item and type whose qualifier
+  // is empty or the asked one, converted into the cleared buffer; without
+  // one the buffer stays as it was.
+  bool FindPDLInstruction(const CXString& krcsFeature, const CXString& krcsItem, PdlType eType,
+                          const CXString& krcsQualifier, ByteBuffer& rbufOut, void* pDevmode);
+
   // --- capability flags ---
   // Exactly "YES".
   bool IsSEFOnlyProduct();
@@ -348,6 +402,16 @@ class TOOLBASE_API ProductData {
   bool IsInfoExactlyYes(InfoType eType);
 
   CXString GetCacheName();
+  // Unpacks every cabinet (".cab" in any case) below the folder into its
+  // own folder; with the flag a cabinet goes once it was unpacked. Links
+  // are not followed.
+  bool UnpackCabFilesInAllDirectoriesRecursively(CXString csFolder, bool fDeleteAfterExtraction);
+  // Moves the ".icc"/".icm" files below the folder into the colour folder;
+  // a profile there with other bytes is left alone.
+  bool MoveIccAndIcmProfilesToColorFolderRecursively(CXString csFolder);
+  bool UnpackDriverCab(DWORD dwFileType, bool fSkipWhenMutexExisted);
+  // Parses the text of a PDL command file into m_lstPdlInstructions.
+  void ParsePdlInstructions(const CXString& krcsText, bool fAddLineEnd);
   void ParseMapFile(const CXString& krcsPath);
   // The one writer of "XProductData": refuses an empty set (reported),
   // writes through a greatest-access handle as the spooler's self and, with
@@ -359,6 +423,7 @@ class TOOLBASE_API ProductData {
   // The y-rule of the yes/no flags: the lower-cased value begins with "y".
   bool IsInfoYes(InfoType eType);
 
+  std::list<PdlInstruction> m_lstPdlInstructions;
   Printer m_oPrinter;
   CXString m_ProductFamily;
   CXString m_sProductFolderName;
