@@ -21,6 +21,12 @@ class ProductDataTestAccess {
   static bool StoreProductMappings(ProductData& roProduct, bool fDeleteOldMappingValues) {
     return roProduct.StoreProductMappings(fDeleteOldMappingValues);
   }
+  static void ParsePdlInstructions(ProductData& roProduct, const CXString& krcsText, bool fAddLineEnd) {
+    roProduct.ParsePdlInstructions(krcsText, fAddLineEnd);
+  }
+  static const std::list<ProductData::PdlInstruction>& PdlInstructions(const ProductData& kroProduct) {
+    return kroProduct.m_lstPdlInstructions;
+  }
   static const ProductData::AMPCMD* GetAmpCommands(size_t& rnCount) { return ProductData::GetAmpCommands(rnCount); }
   static void OutputAMPValue(ByteBuffer& rbufOut, const ProductData::AMPCMD* pAmpCmd, void* pData) {
     ProductData::OutputAMPValue(rbufOut, pAmpCmd, pData);
