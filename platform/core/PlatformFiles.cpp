@@ -460,7 +460,11 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
     SetLastError(host.empty() ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
     return FALSE;
   }
-  if ((AttributesOf(host, lst) & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  // A read-only file is refused as the platform refuses it; a link goes
+  // whatever its target allows.
+  const DWORD attributes = AttributesOf(host, lst);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      (!S_ISLNK(lst.st_mode) && (attributes & FILE_ATTRIBUTE_READONLY) != 0)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
