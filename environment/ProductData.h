@@ -317,6 +317,24 @@ class TOOLBASE_API ProductData {
   bool FindPDLInstruction(const CXString& krcsFeature, const CXString& krcsItem, PdlType eType,
                           const CXString& krcsQualifier, ByteBuffer& rbufOut, void* pDevmode);
 
+  // --- clean-up of product-data folders and adaptive-learning files ---
+  // One product folder name per installed driver of the family (level 3,
+  // current environment), in the spooler's order. A family driver whose
+  // data file gives no name is reported and sets rfUnknownDriver.
+  static bool EnumerateProductDataFoldersUsedByInstalledDrivers(std::vector<CXString>& rvecFolders);
+  static bool EnumerateProductDataFoldersUsedByInstalledDrivers(std::vector<CXString>& rvecFolders,
+                                                                bool& rfUnknownDriver);
+  // Deletes the product folders that no installed driver uses; with no
+  // driver of the family left (in any environment), the driver data folder.
+  // The folder of the event's driver (given by driver name) always stays.
+  static bool DeleteOrphanedProductDataFolders();
+  static bool DeleteOrphanedProductDataFolders(const CXString& krcsEventDriverName);
+  // The maker's queues (local, connections, network), but the excluded one.
+  static bool EnumerateInstalledQueueNames(std::vector<CXString>& rvecQueues, const CXString& krcsExcludedQueue);
+  // Deletes the user's adaptive-learning files of products that no other
+  // queue of the maker uses; a queue without a product id keeps them all.
+  static bool DeleteOrphanedAdaptiveLearningDataFiles(const CXString& krcsExcludedQueue);
+
   // --- capability flags ---
   // Exactly "YES".
   bool IsSEFOnlyProduct();
