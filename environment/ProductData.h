@@ -18,6 +18,9 @@
 
 class ByteBuffer;
 class CriticalResource;
+class InstalledPrinterKeyList;
+class OrdanPortMonitor;
+class RegistryKey;
 namespace DataModelIds {
 enum tagValueEnum : int32_t;
 }
@@ -335,6 +338,46 @@ class TOOLBASE_API ProductData {
   // queue of the maker uses; a queue without a product id keeps them all.
   static bool DeleteOrphanedAdaptiveLearningDataFiles(const CXString& krcsExcludedQueue);
 
+  // --- clean-up of per-printer keys, caches and private configuration ---
+  // The roots below which the per-printer driver keys are looked for.
+  enum CleanupTarget : int32_t {
+    CLEANUP_HKU_DEFAULT = 0,
+    CLEANUP_HKCU = 1,
+    CLEANUP_HKLM = 2,
+    CLEANUP_HKLM_TS_INSTALL = 3,
+  };
+  static void AddEnumeratedPrinter(InstalledPrinterKeyList& rlstPrinters, CXString& rcsPrinterName);
+  // The local printers and the connections, as the caller sees them.
+  static bool EnumeratePerPrinterRegKeysForInstalledPrinters(InstalledPrinterKeyList& rlstPrinters);
+  // Deletes the driver keys of printers that are gone below the target's
+  // root; keys of other components ("//CSR|") and keys without a marker
+  // subkey stay.
+  static bool DeleteOrphanedPerPrinterRegKeysExceptSharedLowIntegrityKey(CleanupTarget eTarget);
+  // Deletes cache folders of printers that are gone below the PtPcCache
+  // folder of the caller's temporary folder; a cache root that is a link is
+  // left alone.
+  static bool DeleteOrphanedPerPrinterPtPcCacheFilesFromTempFolder(CleanupTarget eTarget);
+  static bool DeleteOldPrivateConfigurationData(InstalledPrinterKeyList& rlstPrinters, bool fCurrentArea);
+  static bool DeletePrinterPrivateConfigurationRegKeys();
+
+  // --- clean-up of the shared low-integrity and low-rights storage ---
+  static bool GarbageCollectSharedLowIntegrityKeyRegKeysAndFilesForOnePrinter(const CXString& krcsKeyName);
+  static bool GarbageCollectSharedLowIntegrityKeyRegKeysAndFilesForOnePrinterUpgrade(const CXString& krcsPrinterName,
+                                                                                    const CXString& krcsKeyName);
+  static bool GarbageCollectSharedLowRightsStorageRegForOnePrinter(const CXString& krcsKeyName);
+  // Only for the driver events 1 and 2, and only when no installed driver
+  // of the maker depends on the port monitor (a failed enumeration deletes
+  // nothing).
+  static bool GarbageCollectSharedLowRightsStorageRegAndDeletePortMonitor(int iDriverEvent,
+                                                                          OrdanPortMonitor& roPortMonitor);
+
+  // --- garbage collection on printer and driver events ---
+  static bool GarbageCollectOrphanedPerPrinterRegKeysAndTempFiles(const CXString& krcsKeyName, int iPrinterEvent);
+  static bool GarbageCollectOrphanedPerPrinterRegKeysAndTempFiles(const CXString& krcsPrinterName,
+                                                                  const CXString& krcsKeyName);
+  static bool CleanUPLowRightsData(const CXString& krcsPrinterName, const CXString& krcsKeyName);
+  static bool GarbageCollectOrphanedPerPrinterRegKeysAndFilesForCitrix();
+
   // --- capability flags ---
   // Exactly "YES".
   bool IsSEFOnlyProduct();
@@ -391,8 +434,22 @@ class TOOLBASE_API ProductData {
   static const CXString m_kcsPrivateConfigurationName;
   static const CXString m_kcsXmlConfigurationName;
 
+ protected:
+  static bool DeleteOrphanedPerPrinterRegKeysInSharedLowIntegrityKey(InstalledPrinterKeyList& rlstPrinters,
+                                                                     bool fDropLowRightsPrinters);
+  static bool DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey(const CXString& krcsKeyName, int iPrinterEvent,
+                                                                        InstalledPrinterKeyList& rlstPrinters);
+  static bool DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKeyInUpgrade(CXString csPrinterName,
+                                                                                 const CXString& krcsKeyName,
+                                                                                 InstalledPrinterKeyList& rlstPrinters,
+                                                                                 bool fLowRights);
+
  private:
   friend class ProductDataTestAccess;
+
+  // The spooler's printer list of the flags at the level; false when it
+  // cannot be read.
+  static bool EnumeratePrinters(DWORD dwFlags, DWORD dwLevel, std::vector<BYTE>& rvecBuffer, DWORD& rcPrinters);
 
   // --- PDL command texts ---
   // Appends the bytes of an instruction text to the buffer; always true.

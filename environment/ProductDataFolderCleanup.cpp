@@ -196,16 +196,26 @@ bool ProductData::DeleteOrphanedProductDataFolders(const CXString& krcsEventDriv
   return true;
 }
 
+bool ProductData::EnumeratePrinters(DWORD dwFlags, DWORD dwLevel, std::vector<BYTE>& rvecBuffer, DWORD& rcPrinters) {
+  rvecBuffer.clear();
+  rcPrinters = 0;
+  DWORD cbNeeded = 0;
+  if (EnumPrintersW(dwFlags, nullptr, dwLevel, nullptr, 0, &cbNeeded, &rcPrinters)) return true;
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+  rvecBuffer.resize(cbNeeded);
+  if (EnumPrintersW(dwFlags, nullptr, dwLevel, rvecBuffer.data(), cbNeeded, &cbNeeded, &rcPrinters)) return true;
+  rvecBuffer.clear();
+  rcPrinters = 0;
+  return false;
+}
+
 bool ProductData::EnumerateInstalledQueueNames(std::vector<CXString>& rvecQueues, const CXString& krcsExcludedQueue) {
   rvecQueues.clear();
-  const DWORD dwFlags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS | PRINTER_ENUM_NETWORK;
-  DWORD cbNeeded = 0;
-  DWORD cPrinters = 0;
   std::vector<BYTE> vecBuffer;
-  if (!EnumPrintersW(dwFlags, nullptr, 2, nullptr, 0, &cbNeeded, &cPrinters)) {
-    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
-    vecBuffer.resize(cbNeeded);
-    if (!EnumPrintersW(dwFlags, nullptr, 2, vecBuffer.data(), cbNeeded, &cbNeeded, &cPrinters)) return false;
+  DWORD cPrinters = 0;
+  if (!EnumeratePrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS | PRINTER_ENUM_NETWORK, 2, vecBuffer,
+                         cPrinters)) {
+    return false;
   }
   const PRINTER_INFO_2W* paInfo = reinterpret_cast<const PRINTER_INFO_2W*>(vecBuffer.data());
   for (DWORD i = 0; i < cPrinters && !vecBuffer.empty(); ++i) {
