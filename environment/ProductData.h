@@ -450,6 +450,9 @@ class TOOLBASE_API ProductData {
   // The spooler's printer list of the flags at the level; false when it
   // cannot be read.
   static bool EnumeratePrinters(DWORD dwFlags, DWORD dwLevel, std::vector<BYTE>& rvecBuffer, DWORD& rcPrinters);
+  // The spooler's driver list of the environment (null: the current one).
+  static bool EnumeratePrintDrivers(DWORD dwLevel, LPCWSTR pszEnvironment, std::vector<BYTE>& rvecBuffer,
+                                    DWORD& rcDrivers);
 
   // --- PDL command texts ---
   // Appends the bytes of an instruction text to the buffer; always true.

@@ -30,25 +30,6 @@ constexpr int kiCsidlAppData = 26;
 
 enum class FamilyFolder { NotFamily, Unnamed, Named };
 
-std::vector<BYTE> EnumerateDrivers(DWORD dwLevel, LPCWSTR pszEnvironment, DWORD& rcDrivers) {
-  std::vector<BYTE> vecBuffer;
-  rcDrivers = 0;
-  CXString csEnvironment(pszEnvironment);
-  LPWSTR pszEnv = pszEnvironment != nullptr ? const_cast<LPWSTR>(csEnvironment.GetLpcwstr()) : nullptr;
-  DWORD cbNeeded = 0;
-  if (EnumPrinterDriversW(nullptr, pszEnv, dwLevel, nullptr, 0, &cbNeeded, &rcDrivers)) return vecBuffer;
-  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
-    rcDrivers = DWORD(-1);
-    return vecBuffer;
-  }
-  vecBuffer.resize(cbNeeded);
-  if (!EnumPrinterDriversW(nullptr, pszEnv, dwLevel, vecBuffer.data(), cbNeeded, &cbNeeded, &rcDrivers)) {
-    rcDrivers = DWORD(-1);
-    vecBuffer.clear();
-  }
-  return vecBuffer;
-}
-
 // The first dependent file that names the model library of either
 // generation, lower-cased, without its folder.
 CXString FamilyLibrary(const DRIVER_INFO_3W* pInfo) {
@@ -89,13 +70,9 @@ FamilyFolder ProductFolderOf(const DRIVER_INFO_3W* pInfo, CXString& rcsFolder) {
   return FamilyFolder::Named;
 }
 
-// Whether the level-6 list of every environment holds a driver of the
-// family; true also when it cannot be read.
-bool AnyFamilyDriverInAnyEnvironment() {
-  DWORD cDrivers = 0;
-  const std::vector<BYTE> vecBuffer = EnumerateDrivers(6, u"all", cDrivers);
-  if (cDrivers == DWORD(-1)) return true;
-  const DRIVER_INFO_6W* paInfo = reinterpret_cast<const DRIVER_INFO_6W*>(vecBuffer.data());
+// Whether a level-6 list holds a driver of the family.
+bool AnyFamilyDriver(const std::vector<BYTE>& krvecBuffer, DWORD cDrivers) {
+  const DRIVER_INFO_6W* paInfo = reinterpret_cast<const DRIVER_INFO_6W*>(krvecBuffer.data());
   for (DWORD i = 0; i < cDrivers; ++i) {
     if (!FamilyLibrary(reinterpret_cast<const DRIVER_INFO_3W*>(&paInfo[i])).IsEmpty()) return true;
   }
@@ -137,8 +114,8 @@ bool ProductData::EnumerateProductDataFoldersUsedByInstalledDrivers(std::vector<
   rvecFolders.clear();
   rfUnknownDriver = false;
   DWORD cDrivers = 0;
-  const std::vector<BYTE> vecBuffer = EnumerateDrivers(3, nullptr, cDrivers);
-  if (cDrivers == DWORD(-1)) return false;
+  std::vector<BYTE> vecBuffer;
+  if (!EnumeratePrintDrivers(3, nullptr, vecBuffer, cDrivers)) return false;
   const DRIVER_INFO_3W* paInfo = reinterpret_cast<const DRIVER_INFO_3W*>(vecBuffer.data());
   for (DWORD i = 0; i < cDrivers; ++i) {
     CXString csFolder;
@@ -162,9 +139,10 @@ bool ProductData::DeleteOrphanedProductDataFolders(const CXString& krcsEventDriv
   CXString csEventFolder;
   if (!krcsEventDriverName.IsEmpty()) {
     DWORD cDrivers = 0;
-    const std::vector<BYTE> vecBuffer = EnumerateDrivers(3, nullptr, cDrivers);
+    std::vector<BYTE> vecBuffer;
+    EnumeratePrintDrivers(3, nullptr, vecBuffer, cDrivers);
     const DRIVER_INFO_3W* paInfo = reinterpret_cast<const DRIVER_INFO_3W*>(vecBuffer.data());
-    for (DWORD i = 0; i < cDrivers && cDrivers != DWORD(-1); ++i) {
+    for (DWORD i = 0; i < cDrivers; ++i) {
       if (krcsEventDriverName.CompareNoCase(paInfo[i].pName) == 0) ProductFolderOf(&paInfo[i], csEventFolder);
     }
   }
@@ -186,7 +164,12 @@ bool ProductData::DeleteOrphanedProductDataFolders(const CXString& krcsEventDriv
   } while (FindNextFileW(hFind, &oFind));
   FindClose(hFind);
 
-  if (vecUsed.empty() && !fUnknownDriver && csEventFolder.IsEmpty() && !AnyFamilyDriverInAnyEnvironment()) {
+  // The whole folder goes only when every environment's list is read and
+  // shows no driver of the family.
+  std::vector<BYTE> vecAll;
+  DWORD cAll = 0;
+  if (vecUsed.empty() && !fUnknownDriver && csEventFolder.IsEmpty() && EnumeratePrintDrivers(6, u"all", vecAll, cAll) &&
+      !AnyFamilyDriver(vecAll, cAll)) {
     RemoveDirectoryW(csPublic.Left(csPublic.GetLength() - 1));
     X_DEBUG_MSG(DebugMessageCategories::utils,
                 u"ProductData::DeleteOrphanedProductDataFolders(): Deleting Ordan folder for: %s", csDriverData);
@@ -194,6 +177,22 @@ bool ProductData::DeleteOrphanedProductDataFolders(const CXString& krcsEventDriv
     RemoveDirectoryW(csDriverData);
   }
   return true;
+}
+
+bool ProductData::EnumeratePrintDrivers(DWORD dwLevel, LPCWSTR pszEnvironment, std::vector<BYTE>& rvecBuffer,
+                                        DWORD& rcDrivers) {
+  rvecBuffer.clear();
+  rcDrivers = 0;
+  CXString csEnvironment(pszEnvironment);
+  LPWSTR pszEnv = pszEnvironment != nullptr ? const_cast<LPWSTR>(csEnvironment.GetLpcwstr()) : nullptr;
+  DWORD cbNeeded = 0;
+  if (EnumPrinterDriversW(nullptr, pszEnv, dwLevel, nullptr, 0, &cbNeeded, &rcDrivers)) return true;
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+  rvecBuffer.resize(cbNeeded);
+  if (EnumPrinterDriversW(nullptr, pszEnv, dwLevel, rvecBuffer.data(), cbNeeded, &cbNeeded, &rcDrivers)) return true;
+  rvecBuffer.clear();
+  rcDrivers = 0;
+  return false;
 }
 
 bool ProductData::EnumeratePrinters(DWORD dwFlags, DWORD dwLevel, std::vector<BYTE>& rvecBuffer, DWORD& rcPrinters) {

@@ -3,6 +3,7 @@
 // targets and benchmarks.
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "InstalledPrinterKeyList.h"
 #include "ProductData.h"
 
 class ProductDataTestAccess {
@@ -26,6 +27,20 @@ class ProductDataTestAccess {
   }
   static const std::list<ProductData::PdlInstruction>& PdlInstructions(const ProductData& kroProduct) {
     return kroProduct.m_lstPdlInstructions;
+  }
+  static bool DeleteOrphanedPerPrinterRegKeysInSharedLowIntegrityKey(InstalledPrinterKeyList& rlst, bool fDrop) {
+    return ProductData::DeleteOrphanedPerPrinterRegKeysInSharedLowIntegrityKey(rlst, fDrop);
+  }
+  static bool DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey(const CXString& krcsKey, int iEvent,
+                                                                        InstalledPrinterKeyList& rlst) {
+    return ProductData::DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey(krcsKey, iEvent, rlst);
+  }
+  static bool DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKeyInUpgrade(const CXString& krcsPrinter,
+                                                                                 const CXString& krcsKey,
+                                                                                 InstalledPrinterKeyList& rlst,
+                                                                                 bool fLowRights) {
+    return ProductData::DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKeyInUpgrade(krcsPrinter, krcsKey, rlst,
+                                                                                           fLowRights);
   }
   static const ProductData::AMPCMD* GetAmpCommands(size_t& rnCount) { return ProductData::GetAmpCommands(rnCount); }
   static void OutputAMPValue(ByteBuffer& rbufOut, const ProductData::AMPCMD* pAmpCmd, void* pData) {
