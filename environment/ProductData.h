@@ -4,6 +4,7 @@
 // the associated printer. The map data of every printer is decoded once per
 // process into static caches; every operation runs under one process-wide
 // re-entrant lock.
+#include <atomic>
 #include <list>
 #include <map>
 #include <set>
@@ -453,6 +454,13 @@ class TOOLBASE_API ProductData {
   // The spooler's driver list of the environment (null: the current one).
   static bool EnumeratePrintDrivers(DWORD dwLevel, LPCWSTR pszEnvironment, std::vector<BYTE>& rvecBuffer,
                                     DWORD& rcDrivers);
+
+  // Each part of the two collections runs once at a time in the process; a
+  // call that finds its part running returns at once.
+  static std::atomic<bool> m_bOrphanCollectionPart1Active;
+  static std::atomic<bool> m_bOrphanCollectionPart2Active;
+  static std::atomic<bool> m_bUpgradeCollectionPart1Active;
+  static std::atomic<bool> m_bUpgradeCollectionPart2Active;
 
   // --- PDL command texts ---
   // Appends the bytes of an instruction text to the buffer; always true.

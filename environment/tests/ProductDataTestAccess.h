@@ -42,6 +42,8 @@ class ProductDataTestAccess {
     return ProductData::DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKeyInUpgrade(krcsPrinter, krcsKey, rlst,
                                                                                            fLowRights);
   }
+  static std::atomic<bool>& OrphanCollectionPart1Active() { return ProductData::m_bOrphanCollectionPart1Active; }
+  static std::atomic<bool>& UpgradeCollectionPart1Active() { return ProductData::m_bUpgradeCollectionPart1Active; }
   static const ProductData::AMPCMD* GetAmpCommands(size_t& rnCount) { return ProductData::GetAmpCommands(rnCount); }
   static void OutputAMPValue(ByteBuffer& rbufOut, const ProductData::AMPCMD* pAmpCmd, void* pData) {
     ProductData::OutputAMPValue(rbufOut, pAmpCmd, pData);
