@@ -49,18 +49,22 @@ void ReportPartException(int iPart, const OrdanException& kroException) {
 
 bool ProductData::GarbageCollectOrphanedPerPrinterRegKeysAndTempFiles(const CXString& krcsKeyName, int iPrinterEvent) {
   if (krcsKeyName.IsEmpty()) return true;
+  // The folder and shared-key clean-ups of either part, on a list of its own.
+  auto CleanSharedStorage = [&]() {
+    InstalledPrinterKeyList lstPrinters;
+    if (!EnumeratePerPrinterRegKeysForInstalledPrinters(lstPrinters)) {
+      X_ASSERT(false, kszEnumerationFailed);
+      return;
+    }
+    DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey(krcsKeyName, iPrinterEvent, lstPrinters);
+    DeleteOrphanedPerPrinterRegKeysInSharedLowIntegrityKey(lstPrinters, true);
+  };
   {
     PartFlag oPart(m_bOrphanCollectionPart1Active);
     if (!oPart.Owned()) return true;
     try {
       if (iPrinterEvent == 3 || iPrinterEvent == 4 || iPrinterEvent == 6 || iPrinterEvent == kiUpgradePrinterCallback) {
-        InstalledPrinterKeyList lstPrinters;
-        if (!EnumeratePerPrinterRegKeysForInstalledPrinters(lstPrinters)) {
-          X_ASSERT(false, kszEnumerationFailed);
-        } else {
-          DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey(krcsKeyName, iPrinterEvent, lstPrinters);
-          DeleteOrphanedPerPrinterRegKeysInSharedLowIntegrityKey(lstPrinters, true);
-        }
+        CleanSharedStorage();
         for (CleanupTarget eTarget : {CLEANUP_HKU_DEFAULT, CLEANUP_HKLM, CLEANUP_HKLM_TS_INSTALL}) {
           DeleteOrphanedPerPrinterRegKeysExceptSharedLowIntegrityKey(eTarget);
         }
@@ -76,13 +80,7 @@ bool ProductData::GarbageCollectOrphanedPerPrinterRegKeysAndTempFiles(const CXSt
   if (!oPart.Owned()) return true;
   try {
     if (iPrinterEvent == 1 || iPrinterEvent == 2 || iPrinterEvent == 9 || iPrinterEvent == 10) {
-      InstalledPrinterKeyList lstPrinters;
-      if (!EnumeratePerPrinterRegKeysForInstalledPrinters(lstPrinters)) {
-        X_ASSERT(false, kszEnumerationFailed);
-      } else {
-        DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey(krcsKeyName, iPrinterEvent, lstPrinters);
-        DeleteOrphanedPerPrinterRegKeysInSharedLowIntegrityKey(lstPrinters, true);
-      }
+      CleanSharedStorage();
       DeleteOrphanedPerPrinterRegKeysExceptSharedLowIntegrityKey(CLEANUP_HKCU);
       if (User::IsThreadRunningAsAdmin()) {
         DeleteOrphanedPerPrinterRegKeysExceptSharedLowIntegrityKey(CLEANUP_HKU_DEFAULT);

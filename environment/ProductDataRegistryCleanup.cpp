@@ -18,6 +18,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "ProductData.h"
+#include "ProductDataCleanupSupport.h"
 #include "Registry.h"
 #include "RegistryKey.h"
 #include "RevertToPrinterSelfWrapper.h"
@@ -26,14 +27,13 @@
 #include "XFolder.h"
 #include "XMutex.h"
 
+using namespace productdatacleanup;
+
 namespace {
 
 const WCHAR kszDriverKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0";
 const WCHAR kszTsInstallKey[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Terminal Server\\Install";
 const WCHAR kszPtPcCacheMutex[] = u"Ordan_PrintDriver_V5.0_PtPcCache";
-constexpr DWORD kdwRead = 0x20019;
-constexpr DWORD kdwWrite = 0x20006;
-constexpr DWORD kdwReadWrite = 0x2001F;
 
 LPCWSTR LabelOf(ProductData::CleanupTarget eTarget) {
   switch (eTarget) {
@@ -46,13 +46,6 @@ LPCWSTR LabelOf(ProductData::CleanupTarget eTarget) {
     default:
       return u"HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Terminal Server\\Install";
   }
-}
-
-std::unique_ptr<RegistryKey> OpenKey(RegistryKey& roParent, const CXString& krcsPath, DWORD dwAccess) {
-  std::unique_ptr<RegistryKey> pKey;
-  LONG lStatus = 0;
-  if (!RegistryKey::OpenRegistryKey(pKey, roParent, krcsPath, dwAccess, lStatus)) pKey.reset();
-  return pKey;
 }
 
 // The root of a target's per-printer keys; null when it does not open.
@@ -80,21 +73,11 @@ std::unique_ptr<RegistryKey> OpenTargetRoot(ProductData::CleanupTarget eTarget, 
   return nullptr;
 }
 
-void ReportUnexpected(const std::exception* pException, int iLine, LPCWSTR pszMethod) {
-  OrdanException::DisplayExceptionMessage(false, false, pException, CXString(u"environment/ProductData"), iLine,
-                                          CXString(pszMethod), nullptr, nullptr, CXString(), CXString());
-}
-
 // The hash folder name of a printer's cache.
 CXString CacheFolderName(const CXString& krcsKeyName) {
   CXString csKey = krcsKeyName;
   csKey.Replace(u'\\', u'/');
   return CXString::FormatString(u"%x", static_cast<unsigned int>(Hash32::GetHash32(csKey)));
-}
-
-bool IsLink(const CXString& krcsPath) {
-  const DWORD dwAttributes = GetFileAttributesW(krcsPath);
-  return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 }  // namespace

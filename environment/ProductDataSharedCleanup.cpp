@@ -23,20 +23,20 @@
 #include "PlatformHandles.h"
 #include "Printer.h"
 #include "ProductData.h"
+#include "ProductDataCleanupSupport.h"
 #include "RegistryKey.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "SpoolerEnumeration.h"
 #include "User.h"
 #include "XFolder.h"
 
+using namespace productdatacleanup;
+
 namespace {
 
 const WCHAR kszSharedLowKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Low";
 const WCHAR kszLowRightsStorage[] = u"LowRightsStorage";
 const WCHAR kszPrivateConfiguration[] = u"PrivateConfiguration";
-constexpr DWORD kdwRead = 0x20019;
-constexpr DWORD kdwWrite = 0x20006;
-constexpr DWORD kdwReadWrite = 0x2001F;
 
 bool IsPrinterDeletionEvent(int iEvent) { return iEvent == 2 || iEvent == 4 || iEvent == 6 || iEvent == 10; }
 
@@ -46,23 +46,11 @@ bool IsSafeName(const CXString& krcsName) {
          krcsName.Find(u'\\') < 0 && krcsName.Find(u'/') < 0 && krcsName.Find(u':') < 0;
 }
 
-std::unique_ptr<RegistryKey> OpenKey(RegistryKey& roParent, const CXString& krcsPath, DWORD dwAccess) {
-  std::unique_ptr<RegistryKey> pKey;
-  LONG lStatus = 0;
-  if (!RegistryKey::OpenRegistryKey(pKey, roParent, krcsPath, dwAccess, lStatus)) pKey.reset();
-  return pKey;
-}
-
 std::vector<CXString> SubkeysOf(RegistryKey& roParent, const CXString& krcsPath) {
   std::vector<CXString> vecNames;
   std::unique_ptr<RegistryKey> pKey = OpenKey(roParent, krcsPath, kdwRead);
   if (pKey) pKey->EnumKeyNames(vecNames);
   return vecNames;
-}
-
-bool IsLink(const CXString& krcsPath) {
-  const DWORD dwAttributes = GetFileAttributesW(krcsPath);
-  return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 // The plain subfolders of a folder; links are left out.
@@ -109,9 +97,59 @@ bool MachinePrinterKeyExists(const CXString& krcsName) {
   return OpenKey(oDriverKey, csName, kdwRead) != nullptr;
 }
 
-void ReportUnexpected(const std::exception* pException, int iLine, LPCWSTR pszMethod) {
-  OrdanException::DisplayExceptionMessage(false, false, pException, CXString(u"environment/ProductData"), iLine,
-                                          CXString(pszMethod), nullptr, nullptr, CXString(), CXString());
+// Walks the user folders of the areas: each printer folder the rule does
+// not keep is deleted (only below an area), and a user folder left with
+// nothing is removed. The rule gets the folder's name and whether its
+// parent lies under the current area.
+template <class KeepRule>
+void CleanUserFolders(const std::vector<CXString>& krvecAreas, const CXString& krcsCurrent, const CXString& krcsOld,
+                      KeepRule fnKeep) {
+  std::vector<CXString> vecUserFolders;
+  for (const CXString& krcsArea : krvecAreas) {
+    if (IsLink(krcsArea)) continue;
+    for (const CXString& krcsFolder : PlainSubfolders(krcsArea)) vecUserFolders.push_back(krcsFolder);
+  }
+  for (const CXString& krcsUserFolder : vecUserFolders) {
+    bool fAnyStayed = false;
+    for (const CXString& krcsPath : PlainSubfolders(krcsUserFolder)) {
+      const CXString csName = LastComponent(krcsPath);
+      const bool fUnderCurrent = ParentWithSlash(krcsPath).FindNoCase(krcsCurrent) == 0;
+      if (fnKeep(csName, fUnderCurrent) || !(LiesBelow(krcsPath, krcsCurrent) || LiesBelow(krcsPath, krcsOld))) {
+        fAnyStayed = true;
+        continue;
+      }
+      X_DEBUG_MSG(DebugMessageCategories::utils,
+                  u"ProductData::DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey): Deleting Marrow printer "
+                  u"folder: %s",
+                  krcsPath);
+      OperatingSystem::DeleteDirectoryRecursively(krcsPath, true);
+    }
+    if (!fAnyStayed) RemoveDirectoryW(krcsUserFolder);
+  }
+}
+
+bool IsPrivateConfiguration(const CXString& krcsName) { return krcsName.CompareNoCase(kszPrivateConfiguration) == 0; }
+
+// Deletes the key below Low\<user> for every user and then runs the folder
+// step for that user; true when any key went.
+template <class FolderStep>
+bool DeleteKeyForEveryUser(const CXString& krcsKeyName, FolderStep fnFolders) {
+  bool fResult = false;
+  RegistryKey oMachine(HKeyRegistry::Hkey_Local_Machine);
+  for (const CXString& krcsUser : SubkeysOf(oMachine, CXString(kszSharedLowKey))) {
+    if (!IsSafeName(krcsUser)) continue;
+    std::unique_ptr<RegistryKey> pUser = OpenKey(oMachine, CXString(kszSharedLowKey) + u"\\" + krcsUser, kdwReadWrite);
+    if (pUser && pUser->DeleteKeyAndSubkeys(krcsKeyName) == 0) fResult = true;
+    fnFolders(krcsUser);
+  }
+  return fResult;
+}
+
+void ReportOnePrinterException(const CXString& krcsKeyName, const OrdanException& kroException) {
+  X_DEBUG_MSG(DebugMessageCategories::utils,
+              u"+++OrdanException thrown during call to "
+              u"ProductData::GarbageCollectSharedLowIntegrityKeyRegKeysAndFilesForOnePrinter(%s):%s",
+              krcsKeyName, OrdanException::GetExceptionDescription(kroException));
 }
 
 }  // namespace
@@ -169,33 +207,11 @@ bool ProductData::DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey(cons
   try {
     const CXString csCurrent = User::GetBaseLowIntegrityFolderPathCreatedAtInstall(false);
     const CXString csOld = User::GetBaseLowIntegrityFolderPathCreatedAtInstallOld(false);
-    std::vector<CXString> vecUserFolders;
-    for (const CXString& krcsArea : {csCurrent, csOld}) {
-      if (IsLink(krcsArea)) continue;
-      for (const CXString& krcsFolder : PlainSubfolders(krcsArea)) vecUserFolders.push_back(krcsFolder);
-    }
-    for (const CXString& krcsUserFolder : vecUserFolders) {
-      const std::vector<CXString> vecPrinters = PlainSubfolders(krcsUserFolder);
-      bool fAnyStayed = false;
-      for (const CXString& krcsPath : vecPrinters) {
-        const CXString csName = LastComponent(krcsPath);
-        const bool fUnderCurrent = ParentWithSlash(krcsPath).FindNoCase(csCurrent) == 0;
-        const auto* pEntry = rlstPrinters.Find(csName);
-        bool fStays = pEntry != nullptr && pEntry->second && fUnderCurrent && MachinePrinterKeyExists(csName);
-        if (!fStays) fStays = fUnderCurrent && csName.CompareNoCase(kszPrivateConfiguration) == 0;
-        if (!fStays && !(LiesBelow(krcsPath, csCurrent) || LiesBelow(krcsPath, csOld))) fStays = true;
-        if (fStays) {
-          fAnyStayed = true;
-          continue;
-        }
-        X_DEBUG_MSG(DebugMessageCategories::utils,
-                    u"ProductData::DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey): Deleting Marrow printer "
-                    u"folder: %s",
-                    krcsPath);
-        OperatingSystem::DeleteDirectoryRecursively(krcsPath, true);
-      }
-      if (!fAnyStayed) RemoveDirectoryW(krcsUserFolder);
-    }
+    CleanUserFolders({csCurrent, csOld}, csCurrent, csOld, [&](const CXString& krcsName, bool fUnderCurrent) {
+      const auto* pEntry = rlstPrinters.Find(krcsName);
+      if (pEntry != nullptr && pEntry->second && fUnderCurrent && MachinePrinterKeyExists(krcsName)) return true;
+      return fUnderCurrent && IsPrivateConfiguration(krcsName);
+    });
     if (IsPrinterDeletionEvent(iPrinterEvent)) {
       int iLowRights = 0;
       for (const auto& kroEntry : rlstPrinters) {
@@ -222,36 +238,15 @@ bool ProductData::DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKeyInUpg
     std::vector<CXString> vecAreas;
     if (fLowRights) vecAreas.push_back(csCurrent);
     vecAreas.push_back(csOld);
-    std::vector<CXString> vecUserFolders;
-    for (const CXString& krcsArea : vecAreas) {
-      if (IsLink(krcsArea)) continue;
-      for (const CXString& krcsFolder : PlainSubfolders(krcsArea)) vecUserFolders.push_back(krcsFolder);
-    }
-    for (const CXString& krcsUserFolder : vecUserFolders) {
-      bool fAnyStayed = false;
-      for (const CXString& krcsPath : PlainSubfolders(krcsUserFolder)) {
-        const CXString csName = LastComponent(krcsPath);
-        const bool fUnderCurrent = ParentWithSlash(krcsPath).FindNoCase(csCurrent) == 0;
-        const auto* pEntry = rlstPrinters.Find(csName);
-        bool fCandidate = pEntry != nullptr;
-        if (fLowRights) {
-          fCandidate = fCandidate && csName.CompareNoCase(krcsKeyName) != 0 && pEntry->second && fUnderCurrent;
-        }
-        bool fStays = fCandidate && (fRemote || MachinePrinterKeyExists(csName));
-        if (!fStays && fLowRights) fStays = fUnderCurrent && csName.CompareNoCase(kszPrivateConfiguration) == 0;
-        if (!fStays && !(LiesBelow(krcsPath, csCurrent) || LiesBelow(krcsPath, csOld))) fStays = true;
-        if (fStays) {
-          fAnyStayed = true;
-          continue;
-        }
-        X_DEBUG_MSG(DebugMessageCategories::utils,
-                    u"ProductData::DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey): Deleting Marrow printer "
-                    u"folder: %s",
-                    krcsPath);
-        OperatingSystem::DeleteDirectoryRecursively(krcsPath, true);
+    CleanUserFolders(vecAreas, csCurrent, csOld, [&](const CXString& krcsName, bool fUnderCurrent) {
+      const auto* pEntry = rlstPrinters.Find(krcsName);
+      bool fCandidate = pEntry != nullptr;
+      if (fLowRights) {
+        fCandidate = fCandidate && krcsName.CompareNoCase(krcsKeyName) != 0 && pEntry->second && fUnderCurrent;
       }
-      if (!fAnyStayed) RemoveDirectoryW(krcsUserFolder);
-    }
+      if (fCandidate && (fRemote || MachinePrinterKeyExists(krcsName))) return true;
+      return fLowRights && fUnderCurrent && IsPrivateConfiguration(krcsName);
+    });
     return true;
   } catch (const std::exception& e) {
     ReportUnexpected(&e, __LINE__,
@@ -270,18 +265,10 @@ bool ProductData::GarbageCollectSharedLowIntegrityKeyRegKeysAndFilesForOnePrinte
     RevertToPrinterSelfWrapper oSelf;
     oSelf.RemoveImpersonationTokenOnlyIfInSpooler();
     const CXString csCurrent = User::GetBaseLowIntegrityFolderPathCreatedAtInstall(false);
-    RegistryKey oMachine(HKeyRegistry::Hkey_Local_Machine);
-    for (const CXString& krcsUser : SubkeysOf(oMachine, CXString(kszSharedLowKey))) {
-      if (!IsSafeName(krcsUser)) continue;
-      std::unique_ptr<RegistryKey> pUser = OpenKey(oMachine, CXString(kszSharedLowKey) + u"\\" + krcsUser, kdwReadWrite);
-      if (pUser && pUser->DeleteKeyAndSubkeys(krcsKeyName) == 0) fResult = true;
-      DeletePrinterFolder(csCurrent, krcsUser, krcsKeyName);
-    }
+    fResult = DeleteKeyForEveryUser(
+        krcsKeyName, [&](const CXString& krcsUser) { DeletePrinterFolder(csCurrent, krcsUser, krcsKeyName); });
   } catch (const OrdanException& e) {
-    X_DEBUG_MSG(DebugMessageCategories::utils,
-                u"+++OrdanException thrown during call to "
-                u"ProductData::GarbageCollectSharedLowIntegrityKeyRegKeysAndFilesForOnePrinter(%s):%s",
-                krcsKeyName, OrdanException::GetExceptionDescription(e));
+    ReportOnePrinterException(krcsKeyName, e);
   }
   return fResult;
 }
@@ -297,22 +284,15 @@ bool ProductData::GarbageCollectSharedLowIntegrityKeyRegKeysAndFilesForOnePrinte
     oSelf.RemoveImpersonationTokenOnlyIfInSpooler();
     const CXString csOld = User::GetBaseLowIntegrityFolderPathCreatedAtInstallOld(false);
     const CXString csArea = fLowRights ? User::GetBaseLowIntegrityFolderPathCreatedAtInstall(false) : csOld;
-    RegistryKey oMachine(HKeyRegistry::Hkey_Local_Machine);
-    for (const CXString& krcsUser : SubkeysOf(oMachine, CXString(kszSharedLowKey))) {
-      if (!IsSafeName(krcsUser)) continue;
-      std::unique_ptr<RegistryKey> pUser = OpenKey(oMachine, CXString(kszSharedLowKey) + u"\\" + krcsUser, kdwReadWrite);
-      if (pUser && pUser->DeleteKeyAndSubkeys(krcsKeyName) == 0) fResult = true;
+    fResult = DeleteKeyForEveryUser(krcsKeyName, [&](const CXString& krcsUser) {
       const CXString csFolder = csArea + u"\\" + krcsUser + u"\\" + krcsKeyName;
       if (fRemote && GetFileAttributesW(csFolder) == INVALID_FILE_ATTRIBUTES) {
         DeletePrinterFolder(csOld, krcsUser, krcsKeyName);
       }
       DeletePrinterFolder(csArea, krcsUser, krcsKeyName);
-    }
+    });
   } catch (const OrdanException& e) {
-    X_DEBUG_MSG(DebugMessageCategories::utils,
-                u"+++OrdanException thrown during call to "
-                u"ProductData::GarbageCollectSharedLowIntegrityKeyRegKeysAndFilesForOnePrinter(%s):%s",
-                krcsKeyName, OrdanException::GetExceptionDescription(e));
+    ReportOnePrinterException(krcsKeyName, e);
   }
   return fResult;
 }
