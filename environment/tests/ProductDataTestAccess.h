@@ -42,6 +42,10 @@ class ProductDataTestAccess {
     return ProductData::DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKeyInUpgrade(krcsPrinter, krcsKey, rlst,
                                                                                            fLowRights);
   }
+  static bool UnpackCabFilesInAllDirectoriesRecursively(ProductData& roProduct, const CXString& krcsFolder,
+                                                        bool fDelete) {
+    return roProduct.UnpackCabFilesInAllDirectoriesRecursively(krcsFolder, fDelete);
+  }
   static std::atomic<bool>& OrphanCollectionPart1Active() { return ProductData::m_bOrphanCollectionPart1Active; }
   static std::atomic<bool>& UpgradeCollectionPart1Active() { return ProductData::m_bUpgradeCollectionPart1Active; }
   static const ProductData::AMPCMD* GetAmpCommands(size_t& rnCount) { return ProductData::GetAmpCommands(rnCount); }
