@@ -114,7 +114,16 @@ TEST_F(ProductDataRegistryCleanupTest, CacheFoldersOfPrintersThatAreGoneLeaveThe
   WriteFile(csRoot + csKept + u"\\a.bin", "kept");
   WriteFile(csRoot + u"deadbeef\\a.bin", "gone");
   WriteFile(csRoot + u"file.bin", "a file");
+  // A folder named in the registry is not the caller's: it is never cleaned.
+  WriteFile(CXString(u"C:\\Named\\PtPcCache\\deadbeef\\a.bin"), "named");
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kszDriverKey, 0, KEY_ALL_ACCESS, &hKey), ERROR_SUCCESS);
+  const std::u16string strNamed = u"C:\\Named";
+  RegSetValueExW(hKey, u"TPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(strNamed.c_str()),
+                 DWORD((strNamed.size() + 1) * 2));
+  RegCloseKey(hKey);
   EXPECT_TRUE(ProductData::DeleteOrphanedPerPrinterPtPcCacheFilesFromTempFolder(ProductData::CLEANUP_HKCU));
+  EXPECT_TRUE(Exists(CXString(u"C:\\Named\\PtPcCache\\deadbeef\\a.bin")));
   EXPECT_TRUE(Exists(csRoot + csKept + u"\\a.bin"));
   EXPECT_FALSE(Exists(csRoot + u"deadbeef"));
   EXPECT_TRUE(Exists(csRoot + u"file.bin"));
