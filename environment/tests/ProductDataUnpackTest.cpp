@@ -272,3 +272,22 @@ TEST_F(ProductDataUnpackTest, TheTwoPathFormMakesTheDestinationTheTransientFolde
   EXPECT_EQ(texttest::Str(ProductData::m_sTransientPath), u"C:\\Transient");
   EXPECT_EQ(ProductData::m_productMappings[CXString(u"Transient")].size(), 1u);
 }
+
+TEST_F(ProductDataUnpackTest, AFailedMutexWaitEndsTheCallWithoutExtracting) {
+  WriteSampleCab();
+  HANDLE h = AddPrinter(u"P1");
+  ProductData oProduct;
+  oProduct.Initialize(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
+  // An owner that ends without releasing leaves the mutex abandoned: the wait fails.
+  XMutex* pAbandoned = nullptr;
+  std::thread([&] {
+    pAbandoned = new XMutex(OrdanUtilities::GetUniqueMutexName(PublicFolder(u"ABCD", false), ProductCabPath()));
+    pAbandoned->WaitWithRetry(100, 0);
+  }).join();
+  CheckReports oReports;
+  EXPECT_FALSE(oProduct.UnpackProductCabFile(ProductData::kiPrinterEventInitialize, CXString(), CXString(), true));
+  EXPECT_TRUE(oReports.Contains(u"Unable to get Mutex after 5000 tries!"));
+  EXPECT_FALSE(Exists(PublicFolder()));
+  EXPECT_FALSE(HasStoredMappings(h));
+  delete pAbandoned;
+}
