@@ -291,3 +291,29 @@ TEST_F(ProductDataUnpackTest, AFailedMutexWaitEndsTheCallWithoutExtracting) {
   EXPECT_FALSE(HasStoredMappings(h));
   delete pAbandoned;
 }
+
+TEST_F(ProductDataUnpackTest, TheDtdAndJarCabinetsLandInTheDriverDataAndDriverFolders) {
+  HANDLE h = AddPrinter(u"P1");
+  const CXString csDtds(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\Ordan\\DTDs\\a.dtd");
+  const struct {
+    ProductData::_ModelType eType;  // MT_NONE leaves the family empty: reported, unpacked all the same
+    bool fCabs;
+    int iReports;
+  } kaCases[] = {{ProductData::MT_INI_PRODUCT_ID, false, 0}, {ProductData::MT_INI_PRODUCT_ID, true, 0},
+                 {ProductData::MT_NONE, true, 2}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iReports);
+    if (c.fCabs) {
+      WriteFile(CXString(u"C:\\D\\jqxDTDkq5.cab"), MakeCab({{"a.dtd", "dtd"}}));
+      WriteFile(CXString(u"C:\\D\\jqxJARkq5.cab"), MakeCab({{"a.jar", "jar"}}));
+    }
+    ProductData oProduct;
+    oProduct.Initialize(h, CXString(), c.eType, CXString());
+    CheckReports oReports;
+    EXPECT_TRUE(oProduct.UnpackDtdCabFile(0));
+    EXPECT_TRUE(oProduct.UnpackJarCabFile(0));
+    EXPECT_EQ(ReadFile(csDtds), c.fCabs ? "dtd" : "");
+    EXPECT_EQ(ReadFile(CXString(u"C:\\D\\a.jar")), c.fCabs ? "jar" : "");
+    EXPECT_EQ(oReports.Count(), c.iReports);
+  }
+}
