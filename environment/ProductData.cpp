@@ -417,15 +417,27 @@ void ProductData::DeserializeProductMappings(const ByteBuffer& krbufRecord, std:
 
 void ProductData::UpdateCachedMapData(bool fForce) {
   const CXString csName = GetCacheName();
+  {
+    OwnedCriticalResource oLock(m_CriticalStaticResource);
+    if ((!m_oProductMappings[csName].empty() && !fForce) || m_bTransient) return;
+  }
+  const HANDLE hPrinter = m_oPrinter.GetPrinterHandle(false);
+  ByteBuffer bufStored;
+  if (HasProductCabBeenExtracted()) {
+    Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
+        hPrinter, kszStoredMappingsValue, bufStored);
+  }
+  if (bufStored.empty() && !m_oPrinter.IsRemotePrinterConnection(hPrinter)) {
+    // Unpacked without the process lock: the unpacking waits for other
+    // processes first and takes the lock itself.
+    UnpackProductCabFile(0, CXString(), CXString(), true);
+    Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
+        hPrinter, kszStoredMappingsValue, bufStored);
+  }
+  if (bufStored.empty()) return;
+
   OwnedCriticalResource oLock(m_CriticalStaticResource);
   std::vector<MappingData>& rvecEntries = m_oProductMappings[csName];
-  if (!rvecEntries.empty() && !fForce) return;
-  if (m_bTransient) return;
-
-  ByteBuffer bufStored;
-  Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
-      m_oPrinter.GetPrinterHandle(false), kszStoredMappingsValue, bufStored);
-  if (bufStored.empty()) return;
 
   rvecEntries.clear();
   try {

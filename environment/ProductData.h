@@ -4,6 +4,8 @@
 // the associated printer. The map data of every printer is decoded once per
 // process into static caches; every operation runs under one process-wide
 // re-entrant lock.
+#include <atomic>
+#include <list>
 #include <map>
 #include <set>
 #include <vector>
@@ -17,6 +19,9 @@
 
 class ByteBuffer;
 class CriticalResource;
+class InstalledPrinterKeyList;
+class OrdanPortMonitor;
+class RegistryKey;
 namespace DataModelIds {
 enum tagValueEnum : int32_t;
 }
@@ -150,6 +155,21 @@ class TOOLBASE_API ProductData {
     SMART_USB_TYPE_ZERO = 3,
   };
 
+  // One instruction of the model's PDL command file.
+  struct PdlInstruction {
+    CXString csFeature;
+    CXString csItem;
+    PdlType eType;
+    CXString csQualifier;
+    // Without double quotes, with CR LF when the loading request asked.
+    CXString csInstruction;
+  };
+
+  // The printer events that the unpacking tells apart.
+  static constexpr int kiPrinterEventInitialize = 3;
+  static constexpr int kiUpgradePrinterCallback = 10500;
+  static constexpr int kiTermServUserPrinterInstallCallback = 10504;
+
   typedef std::map<CXString, CXString, CXStringCodeUnitLess> ModelMappings;
   typedef std::map<CXString, ModelMappings, CXStringCodeUnitLess> ProductMappingsMap;
   typedef std::map<CXString, std::vector<MappingData>, CXStringCodeUnitLess> MappingDataCacheMap;
@@ -266,6 +286,102 @@ class TOOLBASE_API ProductData {
   bool HasProductCabBeenExtracted();
   static bool HasProductCabBeenExtracted(HANDLE hPrinter);
 
+  // --- product files ---
+  // The bytes of the model's file of a path InfoType. A file named in the
+  // map data but missing makes one unpacking of the product CAB; a path
+  // that leads out of the product-data folder (also through a link) is
+  // never opened. Inside the spooler the file is read as the spooler.
+  bool LoadFile(InfoType eType, ByteBuffer& rbufContent);
+
+  // --- product CAB unpacking ---
+  // Unpacks a CAB (empty: the driver's product CAB) into a folder (empty:
+  // the public DCP folder without version), then nested cabinets, moves a
+  // PostScript driver's colour profiles and publishes the mappings. One
+  // unpacker per account, folder and CAB at a time; a caller that finds
+  // another at work waits and extracts nothing. A given CAB must lie in the
+  // caller's temporary folder and replaces the folder only when whole. True
+  // when the CAB was extracted (now or by the earlier holder) and the
+  // versioned folder exists; false for a printer handle that fails the
+  // spooler test.
+  bool UnpackProductCabFile(int iEvent, CXString csCabFilePath, CXString csDestination, bool fReportFailures);
+  // Without a printer: the CAB lands in the destination, which becomes the
+  // transient product-data folder. True when it was extracted.
+  bool UnpackProductCabFile(CXString csCabFilePath, CXString csDestination);
+  bool UnpackDtdCabFile(int iEvent);
+  bool UnpackJarCabFile(int iEvent);
+  // The associated printer's names; empty when they cannot be read.
+  CXString GetPrinterName();
+  CXString GetServerName();
+
+  // --- PDL commands ---
+  // Loads the PDL command file on first use (the line-end flag acts on that
+  // call only), then answers FindPDLInstruction.
+  bool GetPDLCommand(const CXString& krcsFeature, const CXString& krcsItem, PdlType eType, ByteBuffer& rbufOut,
+                     void* pDevmode, const CXString& krcsQualifier, bool fAddLineEnd);
+  // The first loaded record of the feature, item and type whose qualifier
+  // is empty or the asked one, converted into the cleared buffer; without
+  // one the buffer stays as it was.
+  bool FindPDLInstruction(const CXString& krcsFeature, const CXString& krcsItem, PdlType eType,
+                          const CXString& krcsQualifier, ByteBuffer& rbufOut, void* pDevmode);
+
+  // --- clean-up of product-data folders and adaptive-learning files ---
+  // One product folder name per installed driver of the family (level 3,
+  // current environment), in the spooler's order. A family driver whose
+  // data file gives no name is reported and sets rfUnknownDriver.
+  static bool EnumerateProductDataFoldersUsedByInstalledDrivers(std::vector<CXString>& rvecFolders);
+  static bool EnumerateProductDataFoldersUsedByInstalledDrivers(std::vector<CXString>& rvecFolders,
+                                                                bool& rfUnknownDriver);
+  // Deletes the product folders that no installed driver uses; with no
+  // driver of the family left (in any environment), the driver data folder.
+  // The folder of the event's driver (given by driver name) always stays.
+  static bool DeleteOrphanedProductDataFolders();
+  static bool DeleteOrphanedProductDataFolders(const CXString& krcsEventDriverName);
+  // The maker's queues (local, connections, network), but the excluded one.
+  static bool EnumerateInstalledQueueNames(std::vector<CXString>& rvecQueues, const CXString& krcsExcludedQueue);
+  // Deletes the user's adaptive-learning files of products that no other
+  // queue of the maker uses; a queue without a product id keeps them all.
+  static bool DeleteOrphanedAdaptiveLearningDataFiles(const CXString& krcsExcludedQueue);
+
+  // --- clean-up of per-printer keys, caches and private configuration ---
+  // The roots below which the per-printer driver keys are looked for.
+  enum CleanupTarget : int32_t {
+    CLEANUP_HKU_DEFAULT = 0,
+    CLEANUP_HKCU = 1,
+    CLEANUP_HKLM = 2,
+    CLEANUP_HKLM_TS_INSTALL = 3,
+  };
+  static void AddEnumeratedPrinter(InstalledPrinterKeyList& rlstPrinters, CXString& rcsPrinterName);
+  // The local printers and the connections, as the caller sees them.
+  static bool EnumeratePerPrinterRegKeysForInstalledPrinters(InstalledPrinterKeyList& rlstPrinters);
+  // Deletes the driver keys of printers that are gone below the target's
+  // root; keys of other components ("//CSR|") and keys without a marker
+  // subkey stay.
+  static bool DeleteOrphanedPerPrinterRegKeysExceptSharedLowIntegrityKey(CleanupTarget eTarget);
+  // Deletes cache folders of printers that are gone below the PtPcCache
+  // folder of the caller's temporary folder; a cache root that is a link is
+  // left alone.
+  static bool DeleteOrphanedPerPrinterPtPcCacheFilesFromTempFolder(CleanupTarget eTarget);
+  static bool DeleteOldPrivateConfigurationData(InstalledPrinterKeyList& rlstPrinters, bool fCurrentArea);
+  static bool DeletePrinterPrivateConfigurationRegKeys();
+
+  // --- clean-up of the shared low-integrity and low-rights storage ---
+  static bool GarbageCollectSharedLowIntegrityKeyRegKeysAndFilesForOnePrinter(const CXString& krcsKeyName);
+  static bool GarbageCollectSharedLowIntegrityKeyRegKeysAndFilesForOnePrinterUpgrade(const CXString& krcsPrinterName,
+                                                                                    const CXString& krcsKeyName);
+  static bool GarbageCollectSharedLowRightsStorageRegForOnePrinter(const CXString& krcsKeyName);
+  // Only for the driver events 1 and 2, and only when no installed driver
+  // of the maker depends on the port monitor (a failed enumeration deletes
+  // nothing).
+  static bool GarbageCollectSharedLowRightsStorageRegAndDeletePortMonitor(int iDriverEvent,
+                                                                          OrdanPortMonitor& roPortMonitor);
+
+  // --- garbage collection on printer and driver events ---
+  static bool GarbageCollectOrphanedPerPrinterRegKeysAndTempFiles(const CXString& krcsKeyName, int iPrinterEvent);
+  static bool GarbageCollectOrphanedPerPrinterRegKeysAndTempFiles(const CXString& krcsPrinterName,
+                                                                  const CXString& krcsKeyName);
+  static bool CleanUPLowRightsData(const CXString& krcsPrinterName, const CXString& krcsKeyName);
+  static bool GarbageCollectOrphanedPerPrinterRegKeysAndFilesForCitrix();
+
   // --- capability flags ---
   // Exactly "YES".
   bool IsSEFOnlyProduct();
@@ -328,8 +444,32 @@ class TOOLBASE_API ProductData {
   static const CXString m_kcsPrivateConfigurationName;
   static const CXString m_kcsXmlConfigurationName;
 
+ protected:
+  static bool DeleteOrphanedPerPrinterRegKeysInSharedLowIntegrityKey(InstalledPrinterKeyList& rlstPrinters,
+                                                                     bool fDropLowRightsPrinters);
+  static bool DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKey(const CXString& krcsKeyName, int iPrinterEvent,
+                                                                        InstalledPrinterKeyList& rlstPrinters);
+  static bool DeleteOrphanedPerPrinterCacheFilesInSharedLowIntegrityKeyInUpgrade(CXString csPrinterName,
+                                                                                 const CXString& krcsKeyName,
+                                                                                 InstalledPrinterKeyList& rlstPrinters,
+                                                                                 bool fLowRights);
+
  private:
   friend class ProductDataTestAccess;
+
+  // The spooler's printer list of the flags at the level; false when it
+  // cannot be read.
+  static bool EnumeratePrinters(DWORD dwFlags, DWORD dwLevel, std::vector<BYTE>& rvecBuffer, DWORD& rcPrinters);
+  // The spooler's driver list of the environment (null: the current one).
+  static bool EnumeratePrintDrivers(DWORD dwLevel, LPCWSTR pszEnvironment, std::vector<BYTE>& rvecBuffer,
+                                    DWORD& rcDrivers);
+
+  // Each part of the two collections runs once at a time in the process; a
+  // call that finds its part running returns at once.
+  static std::atomic<bool> m_bOrphanCollectionPart1Active;
+  static std::atomic<bool> m_bOrphanCollectionPart2Active;
+  static std::atomic<bool> m_bUpgradeCollectionPart1Active;
+  static std::atomic<bool> m_bUpgradeCollectionPart2Active;
 
   // --- PDL command texts ---
   // Appends the bytes of an instruction text to the buffer; always true.
@@ -357,6 +497,16 @@ class TOOLBASE_API ProductData {
   bool IsInfoExactlyYes(InfoType eType);
 
   CXString GetCacheName();
+  // Unpacks every cabinet (".cab" in any case) below the folder into its
+  // own folder; with the flag a cabinet goes once it was unpacked. Links
+  // are not followed.
+  bool UnpackCabFilesInAllDirectoriesRecursively(CXString csFolder, bool fDeleteAfterExtraction);
+  // Moves the ".icc"/".icm" files below the folder into the colour folder;
+  // a profile there with other bytes is left alone.
+  bool MoveIccAndIcmProfilesToColorFolderRecursively(CXString csFolder);
+  bool UnpackDriverCab(DWORD dwFileType, bool fSkipWhenMutexExisted);
+  // Parses the text of a PDL command file into m_lstPdlInstructions.
+  void ParsePdlInstructions(const CXString& krcsText, bool fAddLineEnd);
   void ParseMapFile(const CXString& krcsPath);
   // The one writer of "XProductData": refuses an empty set (reported),
   // writes through a greatest-access handle as the spooler's self and, with
@@ -368,6 +518,7 @@ class TOOLBASE_API ProductData {
   // The y-rule of the yes/no flags: the lower-cased value begins with "y".
   bool IsInfoYes(InfoType eType);
 
+  std::list<PdlInstruction> m_lstPdlInstructions;
   Printer m_oPrinter;
   CXString m_ProductFamily;
   CXString m_sProductFolderName;

@@ -176,10 +176,12 @@ class TOOLBASE_API User {
   // below it; the result of the last folder, false with none.
   static bool RemoveExecutePermissionOnExistingLowIntegrityFolderV5AtInstall();
 
- private:
+  // The current low-integrity folder area (Low2) and the older one (Low)
+  // below the common application data's Ordan\PrinterDriver\V5.0.
   static CXString GetBaseLowIntegrityFolderPathCreatedAtInstall(bool fAppendSlash);
   static CXString GetBaseLowIntegrityFolderPathCreatedAtInstallOld(bool fAppendSlash);
   static CXString GetBaseLowIntegrityFolderPathToCleanUpCreatedAtInstall(bool fCurrent, bool fAppendSlash);
+ private:
   static void GetBaseLowIntegrityRegKeyNameCreatedAtInstall(_HKEYREGISTRY_& reHive, CXString& rcsKeyName);
   // In the spooler, with the machine hive: drop the client's identity.
   void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope, _HKEYREGISTRY_ eHive) const;

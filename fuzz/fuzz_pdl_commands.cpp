@@ -1,8 +1,9 @@
-// The PDL command file's text operations and the ampersand converter over
-// arbitrary text (UTF-16LE after a mode byte). Beyond "no crash": the
-// feature cut only shortens the text, every line is trimmed and holds no
-// line feed, and the converter's output does not depend on what the buffer
-// held before.
+// The PDL command file's text operations, its loader and look-up, and the
+// ampersand converter over arbitrary text (UTF-16LE after a mode byte).
+// Beyond "no crash": the feature cut only shortens the text, every line is
+// trimmed and holds no line feed, the converter's output does not depend on
+// what the buffer held before, every loaded record is found again and
+// holds no double quote, and a failed look-up leaves the output alone.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProductDataTestAccess::ConvertAmpCommands(text, prefilled, (mode & 2) != 0 ? &context : nullptr);
     CHECK(prefilled.size() == fresh.size() + 1);
     CHECK(std::vector<BYTE>(prefilled.begin() + 1, prefilled.end()) == std::vector<BYTE>(fresh.begin(), fresh.end()));
+    return 0;
+  }
+
+  if ((mode & 4) != 0) {
+    ProductData product;
+    ProductDataTestAccess::ParsePdlInstructions(product, text, (mode & 8) != 0);
+    for (const ProductData::PdlInstruction& record : ProductDataTestAccess::PdlInstructions(product)) {
+      CHECK(record.csInstruction.Find(u'"') < 0);
+      ByteBuffer out;
+      CHECK(product.FindPDLInstruction(record.csFeature, record.csItem, record.eType, record.csQualifier, out, nullptr));
+    }
+    ByteBuffer untouched;
+    untouched.appendByte(0x5A);
+    const CXString unknown(u"\x01no such feature");
+    CHECK(!product.FindPDLInstruction(unknown, unknown, ProductData::PDL_TYPE_PS, CXString(), untouched, nullptr));
+    CHECK(untouched.size() == 1 && untouched[0] == 0x5A);
     return 0;
   }
 

@@ -151,6 +151,13 @@ std::string Resolve(const std::u16string& full) {
   // exact one is missing; the first missing component ends the walk.
   std::string out;
   size_t start = 1;
+  // Most misses are a new name in a folder that exists as written: then only
+  // the last component needs the walk.
+  const size_t lastSlash = host.rfind('/');
+  if (lastSlash != std::string::npos && lastSlash > 0 && lstat(host.substr(0, lastSlash).c_str(), &st) == 0) {
+    out = host.substr(0, lastSlash);
+    start = lastSlash + 1;
+  }
   while (start <= host.size()) {
     size_t end = host.find('/', start);
     if (end == std::string::npos) end = host.size();
@@ -460,7 +467,11 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
     SetLastError(host.empty() ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
     return FALSE;
   }
-  if ((AttributesOf(host, lst) & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  // A read-only file is refused as the platform refuses it; a link goes
+  // whatever its target allows.
+  const DWORD attributes = AttributesOf(host, lst);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      (!S_ISLNK(lst.st_mode) && (attributes & FILE_ATTRIBUTE_READONLY) != 0)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }

@@ -44,6 +44,9 @@ class TOOLBASE_API LowRightsStorage {
   // --- Locations and status.
   CXString GetStoragePath(LPCWSTR pszName) const;
   static CXString MakeStoragePath(LPCWSTR pszBase, LPCWSTR pszPart);
+  // Whether the printer's driver keeps per-user data here: its printer data
+  // holds a non-empty "XLRSVersion". False when the printer does not open.
+  static bool IsLowRightsDriver(const CXString& krcsPrinterName, bool fUnused);
   bool IsRegistryReadOnly();
   bool IsReadOnly();
   bool IsDiskReadOnly();

@@ -229,3 +229,13 @@ TEST_F(PlatformFilesTest, LinksShowAsReparsePointsAndDeletesNeverFollowThem) {
 }
 
 }  // namespace
+
+TEST_F(PlatformFilesTest, AReadOnlyFileIsNotDeletedUntilItIsWritable) {
+  std::ofstream(m_c / "Data" / "ro.txt") << "keep";
+  fs::permissions(m_c / "Data" / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_FALSE(DeleteFileW(u"C:\\Data\\ro.txt"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  EXPECT_TRUE(fs::exists(m_c / "Data" / "ro.txt"));
+  fs::permissions(m_c / "Data" / "ro.txt", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(DeleteFileW(u"C:\\Data\\ro.txt"));
+}

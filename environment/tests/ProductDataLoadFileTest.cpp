@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../../utilities/textresources/tests/TextResourceTestSupport.h"
+#include "ByteBuffer.h"
+#include "Identity.h"
+#include "PlatformPath.h"
+#include "PlatformProcess.h"
+#include "ProductCabTestSupport.h"
+#include "ProductData.h"
+#include "SpoolerFaultSeam.h"
+
+using pdtest::Exists;
+using pdtest::MakeCab;
+using pdtest::WriteFile;
+using texttest::CheckReports;
+
+namespace {
+
+std::string Text(const ByteBuffer& krbuf) { return std::string(krbuf.begin(), krbuf.end()); }
+
+// A printer of the sample model whose product CAB holds the models, the PDL
+// command file and nothing named "PMM".
+class ProductDataLoadFileTest : public pdtest::ProductCabTest {
+ protected:
+  void SetUp() override {
+    ProductCabTest::SetUp();
+    WriteFile(ProductCabPath(), MakeCab({{"V5.0\\TST\\models.map", pdtest::ModelsMap()},
+                                         {"V5.0\\TST\\pdl.xml", "pdl bytes"}}));
+    m_h = AddPrinter(u"P1");
+    m_oProduct.Initialize(m_h, CXString(u"Ordan Test 1"), ProductData::MT_MODEL_NAME, CXString());
+    ASSERT_TRUE(m_oProduct.IsValidated());  // the first validation unpacked the CAB
+    ASSERT_TRUE(Exists(PublicFolder() + u"\\TST\\pdl.xml"));
+    SpoolerSeamReset();
+  }
+  // How many spooler reads of the driver one unpacking makes.
+  DWORD UnpackingCost() {
+    SpoolerSeamReset();
+    m_oProduct.UnpackProductCabFile(0, CXString(), CXString(), true);
+    const DWORD dwCost = SpoolerSeamCallCount("GetPrinterDriverW");
+    SpoolerSeamReset();
+    return dwCost;
+  }
+  HANDLE m_h = nullptr;
+  ProductData m_oProduct;
+};
+
+}  // namespace
+
+TEST_F(ProductDataLoadFileTest, AMissingFileIsUnpackedOnceAndReportedWhenStillMissing) {
+  const DWORD dwCost = UnpackingCost();
+  ASSERT_GT(dwCost, 0u);
+  const struct {
+    ProductData::InfoType eType;
+    bool fDeleteFirst;
+    bool fResult;
+    DWORD dwUnpackings;
+    const char* pszBytes;
+    const char16_t* pszReport;
+  } kaCases[] = {
+      {ProductData::PD_AUTO, false, false, 0, "", nullptr},  // no key: no unpacking
+      {ProductData::PD_PDL, false, true, 0, "pdl bytes", nullptr},
+      {ProductData::PD_PDL, true, true, 1, "pdl bytes", nullptr},
+      {ProductData::PD_PMM, false, false, 1, "",
+       u"Unable to extract PMM file, even though it is present in the MAP file"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(static_cast<int>(c.eType));
+    if (c.fDeleteFirst) std::filesystem::remove(plat::ToHostPath((PublicFolder() + u"\\TST\\pdl.xml").GetLpcwstr()));
+    SpoolerSeamReset();
+    CheckReports oReports;
+    ByteBuffer buf;
+    EXPECT_EQ(m_oProduct.LoadFile(c.eType, buf), c.fResult);
+    EXPECT_EQ(Text(buf), c.pszBytes);
+    EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDriverW"), c.dwUnpackings * dwCost);
+    EXPECT_EQ(oReports.Count(), c.pszReport != nullptr ? 1 : 0);
+    if (c.pszReport != nullptr) {
+      EXPECT_TRUE(oReports.Contains(c.pszReport));
+    }
+  }
+}
+
+TEST_F(ProductDataLoadFileTest, InsideTheSpoolerTheClientTokenIsBackAfterwardsAlsoWhenTheReadFails) {
+  // A folder where the finisher database belongs: it opens but cannot be read.
+  std::filesystem::create_directories(plat::ToHostPath((PublicFolder() + u"\\TST\\finisher.xml").GetLpcwstr()));
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  const plat::Identity oClient = plat::Identity::Account(u"print-client", false);
+  for (ProductData::InfoType eType : {ProductData::PD_PDL, ProductData::PD_FINISHER_DATABASE}) {
+    SCOPED_TRACE(static_cast<int>(eType));
+    plat::Identity::SetThread(oClient);
+    ByteBuffer buf;
+    EXPECT_EQ(m_oProduct.LoadFile(eType, buf), eType == ProductData::PD_PDL);
+    EXPECT_EQ(plat::Identity::Current().Sid(), oClient.Sid());
+    plat::Identity::RevertThread();
+  }
+}
+
+TEST_F(ProductDataLoadFileTest, AFileReachedThroughALinkOutOfTheProductFolderIsNotRead) {
+  WriteFile(CXString(u"C:\\Secret\\s.txt"), "secret");
+  const std::string strLink = plat::ToHostPath((PublicFolder() + u"\\TST\\pdl.xml").GetLpcwstr());
+  std::filesystem::remove(strLink);
+  std::filesystem::create_symlink(plat::ToHostPath(u"C:\\Secret\\s.txt"), strLink);
+  CheckReports oReports;
+  ByteBuffer buf;
+  EXPECT_FALSE(m_oProduct.LoadFile(ProductData::PD_PDL, buf));
+  EXPECT_TRUE(buf.empty());
+  EXPECT_EQ(oReports.Count(), 1);
+}
