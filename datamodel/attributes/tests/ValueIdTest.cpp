@@ -81,6 +81,34 @@ TEST(ValueIdCounterTest, RunTimeNumbersComeFromOneProcessWideCounter) {
   EXPECT_EXIT(MakeTwoValuesOnTwoThreadsAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
+// The counter's 5000 numbers (11342-16341), then refusal: the private
+// range above it is never reached and the refused keyword makes nothing.
+void ExhaustTheCounterAndExit() {
+  int created = 0;
+  int32_t last = 0;
+  bool fRefusedTwice = false;
+  try {
+    for (;; ++created)
+      last = ValueId::CreateNewValue(F(151), CXString::FormatString(u"v%d", created), DM::VAL_UNSPECIFIED).GetValueEnum();
+  } catch (const ExceptionIndexOutOfBounds&) {
+    try {
+      ValueId::CreateNewValue(F(151), CXString(u"once-more"), DM::VAL_UNSPECIFIED);
+    } catch (const ExceptionIndexOutOfBounds&) {
+      fRefusedTwice = true;
+    }
+  }
+  std::exit(created == 5000 && last == 16341 && fRefusedTwice &&
+                    !ValueId::DoesValueIdExist(F(151), CXString(u"v5000")) &&
+                    !ValueId::DoesValueIdExist(F(151), CXString(u"once-more"))
+                ? 0
+                : 1);
+}
+
+TEST(ValueIdCounterTest, ASpentCounterRefusesToCreate) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExhaustTheCounterAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ValueIdTest, UnknownKeywordsMakeValuesOnlyForOptionAndStringFeatures) {
   OnNewThread([] {
     const ValueId made = ValueId::GetValueIdForStringValue(F(151), CXString(u"extra-dark"));
