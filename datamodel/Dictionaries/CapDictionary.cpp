@@ -1,5 +1,6 @@
 #include "CapDictionary.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "CapabilityDictionary.h"
@@ -11,9 +12,14 @@
 void CapDictionary::AddBuilderRows(int nBuilder) {
   const CapabilityTableRow* const pRows = GetCapabilityTableRows();
   const size_t cRows = GetCapabilityTableRowCount();
-  for (size_t i = 0; i < cRows; ++i) {
+  // The rows stand in builder order: the builder's run starts at the first
+  // row of its number.
+  const size_t iFirst =
+      std::lower_bound(pRows, pRows + cRows, nBuilder,
+                       [](const CapabilityTableRow& kroRow, int n) { return kroRow.nBuilder < n; }) -
+      pRows;
+  for (size_t i = iFirst; i < cRows && pRows[i].nBuilder == nBuilder; ++i) {
     const CapabilityTableRow& r = pRows[i];
-    if (r.nBuilder != nBuilder) continue;
     DictionaryFillFault::BeforeRow();
     const CapabilityId oCapability(static_cast<DataModelIds::tagFeatureEnum>(r.nFeature),
                                    static_cast<DataModelIds::CapabilityTypeEnum>(r.nType));

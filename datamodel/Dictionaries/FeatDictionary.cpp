@@ -1,5 +1,6 @@
 #include "FeatDictionary.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "DictionaryFillFault.h"
@@ -17,9 +18,14 @@ void FeatDictionary::AddBuilderRows(int nBuilder) {
 
   const FeatureTableRow* const pRows = GetFeatureTableRows();
   const size_t cRows = GetFeatureTableRowCount();
-  for (size_t i = 0; i < cRows; ++i) {
+  // The rows stand in builder order: the builder's run starts at the first
+  // row of its number.
+  const size_t iFirst =
+      std::lower_bound(pRows, pRows + cRows, nBuilder,
+                       [](const FeatureTableRow& kroRow, int n) { return kroRow.nBuilder < n; }) -
+      pRows;
+  for (size_t i = iFirst; i < cRows && pRows[i].nBuilder == nBuilder; ++i) {
     const FeatureTableRow& r = pRows[i];
-    if (r.nBuilder != nBuilder) continue;
     DictionaryFillFault::BeforeRow();
     const auto eFeature = static_cast<DM::tagFeatureEnum>(r.nFeature);
     FeatureIdList oRowList;

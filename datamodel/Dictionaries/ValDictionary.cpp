@@ -1,5 +1,6 @@
 #include "ValDictionary.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -9,9 +10,14 @@
 void ValDictionary::AddBuilderRows(int nBuilder) {
   const ValueTableRow* const pRows = GetValueTableRows();
   const size_t cRows = GetValueTableRowCount();
-  for (size_t i = 0; i < cRows; ++i) {
+  // The rows stand in builder order: the builder's run starts at the first
+  // row of its number.
+  const size_t iFirst =
+      std::lower_bound(pRows, pRows + cRows, nBuilder,
+                       [](const ValueTableRow& kroRow, int n) { return kroRow.nBuilder < n; }) -
+      pRows;
+  for (size_t i = iFirst; i < cRows && pRows[i].nBuilder == nBuilder; ++i) {
     const ValueTableRow& r = pRows[i];
-    if (r.nBuilder != nBuilder) continue;
     DictionaryFillFault::BeforeRow();
     FeatureIdList oFeatures;
     for (int32_t k = 0; k < r.nFeatures; ++k) oFeatures.AddFeature(static_cast<DataModelIds::tagFeatureEnum>(r.pnFeatures[k]));

@@ -222,9 +222,9 @@ bool LegalInText(const std::u16string& text) {
   return EncodeUtf8(text, &probe);
 }
 
-// A key or value name that import may write: one the export can write back
-// (no line break, no unpaired surrogate) and that the registry calls take
-// whole (no NUL, which would cut it short to another name).
+// A key or value name that import may write and export may write out: one
+// the text carries whole (no line break, no unpaired surrogate) and that the
+// registry calls take whole (no NUL, which would cut it short to another name).
 bool ImportableName(const std::u16string& name) {
   return name.find(u'\0') == std::u16string::npos && LegalInText(name);
 }
@@ -255,7 +255,7 @@ bool IsPlainString(const std::vector<BYTE>& data, std::u16string* text) {
 }
 
 LONG ExportKey(HKEY key, const std::u16string& path, std::string* text, std::string* error) {
-  if (!LegalInText(path)) {
+  if (!ImportableName(path)) {
     *error = "key name cannot be written as text: " + Narrow(path);
     return ERROR_INVALID_PARAMETER;
   }
@@ -533,7 +533,7 @@ bool RegFile::FormatValue(const Value& value, std::string* line) {
   if (value.name.empty()) {
     *line = "@";
   } else {
-    if (!LegalInText(value.name)) return false;
+    if (!ImportableName(value.name)) return false;
     *line = Quote(value.name);
   }
   *line += "=";

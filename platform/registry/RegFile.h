@@ -41,11 +41,12 @@ class PLATREG_API RegFile {
   static LONG Apply(const std::vector<Section>& sections, std::string* error);
 
   // The text (UTF-8, CRLF line ends) of the key `path` and everything below it.
+  // A key or value name that Parse would refuse fails the export.
   static LONG Export(const std::u16string& path, std::string* text, std::string* error);
 
   // One value as Export writes it: "name"=data, long hex data wrapped over lines.
-  // False when the name cannot be written in the format (it holds a line break
-  // or an unpaired surrogate).
+  // False when the name is one Parse refuses (it holds a NUL, a line break or
+  // an unpaired surrogate): the text would read back as another name or not at all.
   static bool FormatValue(const Value& value, std::string* line);
 
   // Command lines and files give names in UTF-8; false when `text` is not.

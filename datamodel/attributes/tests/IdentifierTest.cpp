@@ -6,6 +6,7 @@
 
 #include "AttributeValue.h"
 #include "CapabilityId.h"
+#include "CoreDllPerThreadStorage.h"
 #include "DataModelIds.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
@@ -230,6 +231,29 @@ TEST_F(IdentifierTest, CapabilityWildcardsChecksumAndTypeWords) {
     EXPECT_EQ(CountReports(u"...() Failure!"),
               size_t(std::u16string(c.word) == u"UNKNOWN!") + size_t(std::u16string(c.name) == u"UNKNOWN!"));
   }
+}
+
+// A class that takes its memory from a pool of fixed-size blocks gets a
+// block or std::bad_alloc, never a block too small for what it asked.
+struct WiderValueId : ValueId {
+  using ValueId::ValueId;
+  char achExtra[64] = {};
+};
+
+TEST_F(IdentifierTest, PooledNewGivesAWholeBlockOrThrows) {
+  using Storage = CoreDllPerThreadStorage;
+  for (int nPool = 0; nPool < Storage::POOL_COUNT; ++nPool) {
+    SCOPED_TRACE(nPool);
+    const auto ePool = static_cast<Storage::PoolEnum>(nPool);
+    void* pvBlock = Storage::AllocateFromPool(ePool, 1);
+    ASSERT_NE(pvBlock, nullptr);
+    Storage::ReturnToPool(ePool, pvBlock, 1);
+    EXPECT_THROW(Storage::AllocateFromPool(ePool, size_t(1) << 20), std::bad_alloc);
+  }
+  EXPECT_THROW(delete new WiderValueId(static_cast<DM::tagValueEnum>(7070)), std::bad_alloc);
+  ValueId* poPlain = new ValueId(static_cast<DM::tagValueEnum>(7070));
+  EXPECT_EQ(poPlain->GetValueEnum(), 7070);
+  delete poPlain;
 }
 
 }  // namespace

@@ -3,15 +3,20 @@
 // thread of their own, which builds fresh dictionaries.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <set>
 #include <thread>
 
 #include "CoreDllPerThreadStorage.h"
+#include "DictionaryFillFault.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "ValDictionary.h"
 #include "RecordedReports.h"
 #include "ValueDictionary.h"
+#include "ValueEnumIndex.h"
 #include "ValueId.h"
 #include "ValueFeatureEnumIndex.h"
 #include "ValueNameIndex.h"
@@ -74,6 +79,34 @@ void MakeTwoValuesOnTwoThreadsAndExit() {
 TEST(ValueIdCounterTest, RunTimeNumbersComeFromOneProcessWideCounter) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(MakeTwoValuesOnTwoThreadsAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
+// The counter's 5000 numbers (11342-16341), then refusal: the private
+// range above it is never reached and the refused keyword makes nothing.
+void ExhaustTheCounterAndExit() {
+  int created = 0;
+  int32_t last = 0;
+  bool fRefusedTwice = false;
+  try {
+    for (;; ++created)
+      last = ValueId::CreateNewValue(F(151), CXString::FormatString(u"v%d", created), DM::VAL_UNSPECIFIED).GetValueEnum();
+  } catch (const ExceptionIndexOutOfBounds&) {
+    try {
+      ValueId::CreateNewValue(F(151), CXString(u"once-more"), DM::VAL_UNSPECIFIED);
+    } catch (const ExceptionIndexOutOfBounds&) {
+      fRefusedTwice = true;
+    }
+  }
+  std::exit(created == 5000 && last == 16341 && fRefusedTwice &&
+                    !ValueId::DoesValueIdExist(F(151), CXString(u"v5000")) &&
+                    !ValueId::DoesValueIdExist(F(151), CXString(u"once-more"))
+                ? 0
+                : 1);
+}
+
+TEST(ValueIdCounterTest, ASpentCounterRefusesToCreate) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExhaustTheCounterAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ValueIdTest, UnknownKeywordsMakeValuesOnlyForOptionAndStringFeatures) {
@@ -151,6 +184,58 @@ TEST_F(ValueIdTest, ListTextsJoinValuesAndSkipNothing) {
   EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList(last)), u"normal, ");
   EXPECT_EQ(Str(ValueId::GetVectorOfValuesDumpDisplayString(last)), u"7070 (0x1b9e), 5001 (0x1389)");
   EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList({})), u"");
+}
+
+// After builder k the store holds the rows of builders 1 to k, each under
+// its number.
+TEST_F(ValueIdTest, TheFillerAddsItsBuildersRowsInTurn) {
+  Dictionary<ValueDictionaryEntry> store;
+  ValueEnumIndex* numbers = store.AddIndex(std::make_unique<ValueEnumIndex>());
+  ValDictionary filler(store);
+  void (ValDictionary::*builders[])() = {
+      &ValDictionary::AddEntries01, &ValDictionary::AddEntries02, &ValDictionary::AddEntries03,
+      &ValDictionary::AddEntries04, &ValDictionary::AddEntries05, &ValDictionary::AddEntries06,
+      &ValDictionary::AddEntries07, &ValDictionary::AddEntries08, &ValDictionary::AddEntries09,
+      &ValDictionary::AddEntries10, &ValDictionary::AddEntries11, &ValDictionary::AddEntries12,
+      &ValDictionary::AddEntries13, &ValDictionary::AddEntries14, &ValDictionary::AddEntries15,
+      &ValDictionary::AddEntries16, &ValDictionary::AddEntries17, &ValDictionary::AddEntries18,
+      &ValDictionary::AddEntries19, &ValDictionary::AddEntries20, &ValDictionary::AddEntries21,
+      &ValDictionary::AddEntries22, &ValDictionary::AddEntries23, &ValDictionary::AddEntries24,
+      &ValDictionary::AddEntries25, &ValDictionary::AddEntries26, &ValDictionary::AddEntries27,
+      &ValDictionary::AddEntries28, &ValDictionary::AddEntries29, &ValDictionary::AddEntries30,
+      &ValDictionary::AddEntries31, &ValDictionary::AddEntries32, &ValDictionary::AddEntries33,
+      &ValDictionary::AddEntries34, &ValDictionary::AddEntries35};
+  static_assert(std::size(builders) == ValDictionary::kcBuilders);
+  size_t expected = 0;
+  for (int k = 1; k <= ValDictionary::kcBuilders; ++k) {
+    SCOPED_TRACE(k);
+    (filler.*builders[k - 1])();
+    for (size_t i = 0; i < GetValueTableRowCount(); ++i) {
+      const ValueTableRow& r = GetValueTableRows()[i];
+      if (r.nBuilder > k) continue;
+      if (r.nBuilder == k) ++expected;
+      ASSERT_NE(numbers->FindEntry(static_cast<DM::tagValueEnum>(r.nValue)), nullptr) << r.nValue;
+    }
+    EXPECT_EQ(store.GetNumberOfEntries(), expected);
+  }
+  EXPECT_EQ(expected, 3114u);
+}
+
+// A value build that fails part-way leaves the thread without a value
+// dictionary; the next request builds a whole one.
+TEST_F(ValueIdTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
+  for (int nRowsBeforeFailure : {0, 1500, 3113}) {
+    SCOPED_TRACE(nRowsBeforeFailure);
+    OnNewThread([&] {
+      CoreDllPerThreadStorage* storage = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
+      DictionaryFillFault::ArmForTesting(nRowsBeforeFailure);
+      EXPECT_THROW(storage->GetValueDictionary(), std::bad_alloc);
+      EXPECT_EQ(storage->GetValueDictionaryIfBuilt(), nullptr);
+      EXPECT_EQ(storage->GetValueDictionary()->GetDictionary().GetNumberOfEntries(), 3114u);
+      EXPECT_EQ(V(6937).GetValueEnum(), 6937);
+      EXPECT_EQ(Str(V(6937).GetValueName()), u"treated-coated");
+    });
+  }
 }
 
 }  // namespace

@@ -109,4 +109,34 @@ TEST_F(RegistryDamagedHive, KeyInformationSizesBuffersForRowsOfEveryStorageClass
   RegCloseKey(damaged);
 }
 
+TEST_F(RegistryDamagedHive, ExportRefusesNamesThatImportWouldRefuse) {
+  // Names no import could have written: each would come back as another
+  // name, or not at all. The export refuses them instead of writing a file
+  // that does not read again.
+  struct Case {
+    const char* what;
+    std::string sql;
+  } cases[] = {
+      {"value name with a NUL", "INSERT INTO vals(key,name,fold,type,data) VALUES(:damaged,x'410000004200','1',4,7)"},
+      {"value name of one NUL", "INSERT INTO vals(key,name,fold,type,data) VALUES(:damaged,x'0000','1',4,7)"},
+      {"value name with an unpaired surrogate",
+       "INSERT INTO vals(key,name,fold,type,data) VALUES(:damaged,x'4100','1',4,7),(:damaged,x'34d8','2',4,7)"},
+      {"key name with a NUL", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'410000004200',x'004100000042')"},
+      {"key name with an unpaired surrogate", "INSERT INTO keys(parent,name,fold) VALUES(:damaged,x'34d8',x'd834')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Plant(c.sql);
+    std::string text, error;
+    const LONG status = platreg::RegFile::Export(u"HKEY_LOCAL_MACHINE\\Damaged", &text, &error);
+    if (status == ERROR_SUCCESS) {
+      std::vector<platreg::RegFile::Section> sections;
+      EXPECT_TRUE(platreg::RegFile::Parse(text.data(), text.size(), &sections, &error)) << error << "\n" << text;
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Damaged"));
+  }
+}
+
 }  // namespace
