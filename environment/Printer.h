@@ -100,6 +100,23 @@ class TOOLBASE_API Printer {
   CXString GetPrinterProductUniqueIdFromIniFile();
   CXString GetPrinterModelIdFromIniFile();
   DWORD GetPrinterModelVersion();
+  // True when the product unique id is the Roamline driver's code.
+  bool IsOrdanRoamlineDriver();
+  // The product unique id of the Roamline driver.
+  static const WCHAR kszRoamlineProductUniqueId[];
+
+  // The printer's name as one registry key name and file-name component;
+  // the result is that of the name's read.
+  bool GetPrinterNameInStandardFormForUseAsRegKey(CXString& rcsName);
+  // Opens the printer that hPrinter names again by name with the default
+  // access; on success the object owns and uses the new handle. False for an
+  // invalid handle or when the open fails (the object's handle unchanged).
+  bool TestWritePermissionToPrinterDataFolder(HANDLE hPrinter);
+  bool TestWritePermissionToPrinterDataFolder();
+  // Whether the handle's printer uses a driver of this system: one of the
+  // driver's dependent files is this library. Otherwise sDetails describes
+  // the handle (untouched for an invalid handle).
+  static bool TestPrinterHandle(HANDLE hPrinter, CXString& sDetails);
 
   // Port and process-wide port cache.
   bool GetPrinterPort(HANDLE hPrinter, CXString& rcsPort);
@@ -116,6 +133,18 @@ class TOOLBASE_API Printer {
   // value shorter than the tag.
   BYTE* GetCrc32PrinterDataPtr();
   DWORD GetCrc32PrinterDataSize() const;
+  // A "PrinterDriverData" value stored behind a CRC-32 tag of its bytes: the
+  // read answers the bytes after the tag when it matches, null otherwise. A
+  // size of 0xFFFFFFFC or more leaves no room for the tag: refused, nothing
+  // written.
+  void* GetCrc32PrinterData(HANDLE hPrinter, LPCWSTR kszPrinterFeatureName);
+  void* GetCrc32PrinterData(LPCWSTR kszPrinterName, LPCWSTR kszPrinterFeatureName);
+  void* GetCrc32PrinterData(LPCWSTR kszPrinterFeatureName);
+  bool SetCrc32PrinterData(HANDLE hPrinter, LPCWSTR kszPrinterFeatureName, DWORD dwType, void* pPrinterData,
+                           DWORD dwSize);
+  bool SetCrc32PrinterData(LPCWSTR kszPrinterName, LPCWSTR kszPrinterFeatureName, DWORD dwType, void* pPrinterData,
+                           DWORD dwSize);
+  bool SetCrc32PrinterData(LPCWSTR kszPrinterFeatureName, DWORD dwType, void* pPrinterData, DWORD dwSize);
 
   // Reads a value into the object's data buffer (bytes and type) and
   // returns its first byte; null when it is missing, empty or cannot be read.
