@@ -118,6 +118,30 @@ class TOOLBASE_API Printer {
   // the handle (untouched for an invalid handle).
   static bool TestPrinterHandle(HANDLE hPrinter, CXString& sDetails);
 
+  // Raw copies of the printer's default DEVMODE (level 8) and the calling
+  // user's (level 9, else the printer's): public and private part. A DEVMODE
+  // whose sizes do not fit the bytes the spooler returned counts as zero
+  // length. Throw ExceptionPrinterFailure; never empty.
+  static ByteBuffer GetRawSystemDefaultDevmode(HANDLE hPrinter);
+  static ByteBuffer GetRawUserDefaultDevmode(HANDLE hPrinter);
+
+  // The printer's print processor (names compare case-insensitively).
+  bool GetPrintProcessorName(HANDLE hPrinter, CXString& rcsName);
+  bool GetPrintProcessorName(LPCWSTR kszPrinterName, CXString& rcsName);
+  bool GetPrintProcessorName(CXString& rcsName);
+  bool IsUsingOrdanMarrowPrintProcessor(HANDLE hPrinter);
+  bool IsUsingWinPrintPrintProcessor(HANDLE hPrinter);
+  bool IsUsingMs_XpsPrintProcessor(HANDLE hPrinter);
+  // Whether the machine lists the processor; with a handle, whether the
+  // printer uses it.
+  bool IsPrintProcessorInstalled(LPCWSTR kszPrintProcessorName);
+  bool IsPrintProcessorInstalled(LPCWSTR kszPrintProcessorName, HANDLE hPrinter);
+  // Selects a processor; false (nothing written) for another machine's
+  // printer. A refused write is tried once more with all access.
+  bool SetPrintProcessorName(HANDLE hPrinter, LPCWSTR kszPrintProcessorName);
+  bool SetPrintProcessorName(LPCWSTR kszPrinterName, LPCWSTR kszPrintProcessorName);
+  bool SetPrintProcessorName(LPCWSTR kszPrintProcessorName);
+
   // Port and process-wide port cache.
   bool GetPrinterPort(HANDLE hPrinter, CXString& rcsPort);
   bool GetPrinterPort(CXString& rcsPort);

@@ -187,6 +187,8 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   const std::optional<std::u16string> comment = ReadText(key, u"Description");
   const std::optional<std::u16string> location = ReadText(key, u"Location");
   const std::optional<std::u16string> guid = ReadText(key, u"ObjectGUID");
+  const std::optional<std::u16string> processor = ReadText(key, u"Print Processor");
+  const std::optional<std::u16string> datatype = ReadText(key, u"Datatype");
   const DWORD attributes = ReadDword(key, u"Attributes", PRINTER_ATTRIBUTE_LOCAL);
   const DWORD action = ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH);
   std::vector<BYTE> devmode;
@@ -251,8 +253,8 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   packer.Add(&info.pComment, comment);
   packer.Add(&info.pLocation, location);
   packer.AddBlock(reinterpret_cast<void**>(&info.pDevMode), devmode);
-  packer.Add(&info.pPrintProcessor, std::u16string(u"winprint"));
-  packer.Add(&info.pDatatype, std::u16string(u"RAW"));
+  packer.Add(&info.pPrintProcessor, processor ? *processor : std::u16string(u"winprint"));
+  packer.Add(&info.pDatatype, datatype ? *datatype : std::u16string(u"RAW"));
   return emit(&info, sizeof(info), packer);
 }
 

@@ -4,6 +4,7 @@
 // reads and writes of their values, and the layout of returned structures
 // (the structure first, then the blocks and texts it points to).
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,31 @@ class Packer {
   size_t m_size;
   std::vector<Item> m_items;
 };
+
+// Lays out an array of structures the spooler's way: the entries one after
+// another, then the texts they point to.
+class ArrayPacker {
+ public:
+  explicit ArrayPacker(size_t structSize) : m_size(structSize) {}
+  // An entry from a local copy of the structure, with the texts of its
+  // pointer fields (addresses within that local copy); absent texts stay null.
+  void AddEntry(const void* local, const std::vector<std::pair<LPWSTR*, std::optional<std::u16string>>>& texts);
+  DWORD Size() const;
+  DWORD Count() const { return DWORD(m_entries.size()); }
+  // ERROR_INSUFFICIENT_BUFFER with the size and no entries when it does not fit.
+  BOOL Emit(LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned);
+
+ private:
+  struct Entry {
+    std::vector<BYTE> bytes;
+    std::vector<std::pair<size_t, std::optional<std::u16string>>> texts;
+  };
+  size_t m_size;
+  std::vector<Entry> m_entries;
+};
+
+// The names of the sub-keys of a machine key, in the registry's order.
+std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath);
 
 // Counts a call of an exported function for the fault seam.
 void CountCall(const char* function);

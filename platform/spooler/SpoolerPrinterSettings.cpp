@@ -96,6 +96,8 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
       SetOptionalText(key, u"Printer Driver", info->pDriverName);
       SetOptionalText(key, u"Description", info->pComment);
       SetOptionalText(key, u"Location", info->pLocation);
+      SetOptionalText(key, u"Print Processor", info->pPrintProcessor);
+      SetOptionalText(key, u"Datatype", info->pDatatype);
       SetDword(key, u"Attributes", (info->Attributes & ~kept) | (attributes & kept));
       if (!devmode.empty())
         RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, devmode.data(), DWORD(devmode.size()));
