@@ -260,6 +260,10 @@ class TOOLBASE_API Printer {
   // False, with the buffer untouched for a remote connection and emptied
   // otherwise, when there is no valid cache.
   bool GetCachedDeviceSettingsFromRegistry(ByteBuffer& rbufSettings);
+  // Removes the cache (with fIncludeDefaultUser also the default user's
+  // copy) and the printer's "DeviceSettings" area of the driver; nothing on a
+  // remote connection. Always false: callers ignore it.
+  bool ClearDeviceSettingsCacheIfExists(bool fIncludeDefaultUser);
   // ELF hash XOR CRC-32 of "OdqDeviceSettings" (never 0 for a present
   // value); 0 when the value is missing or empty.
   DWORD GetHashOfPrinterDriverDataODQDeviceSettings();
