@@ -142,11 +142,15 @@ class TOOLBASE_API Printer {
   bool SetPrintProcessorName(LPCWSTR kszPrinterName, LPCWSTR kszPrintProcessorName);
   bool SetPrintProcessorName(LPCWSTR kszPrintProcessorName);
 
-  // Port and process-wide port cache.
+  // Port and process-wide port cache. A printer whose name cannot be read is
+  // asked every time and never cached.
   bool GetPrinterPort(HANDLE hPrinter, CXString& rcsPort);
   bool GetPrinterPort(CXString& rcsPort);
   bool UpdatePortCacheAsPortChanged(HANDLE hPrinter);
   bool UpdatePortCacheAsPortChanged();
+  // The local port list's description of the printer's port; empty when the
+  // port is not listed (or is a list of ports).
+  void GetPortInfo(HANDLE hPrinter, CXString& rcsDescription);
 
   // The printer-data value last read through this object.
   BYTE* GetPrinterDataPtr();
