@@ -142,6 +142,18 @@ class TOOLBASE_API Printer {
   bool SetPrintProcessorName(LPCWSTR kszPrinterName, LPCWSTR kszPrintProcessorName);
   bool SetPrintProcessorName(LPCWSTR kszPrintProcessorName);
 
+  // Has the spooler publish the printer to the directory again (level 5
+  // written back, level 7 updated when published). Only the spooler and
+  // administrators may; true also when the printer is not published.
+  bool RepublishInformation(HANDLE hPrinter);
+  bool RepublishInformation(LPCWSTR kszPrinterName);
+  bool RepublishInformation();
+  // One bins query, so that the driver fills its caches (name from the
+  // handle when none is given).
+  static void EnsureThatDeviceCapabilitiesAndInfoNuggetCachesAreReady(HANDLE hPrinter, LPCWSTR kszPrinterName);
+  // Marks the print ticket provider's caches of the printer stale.
+  bool InvalidateAllPrintTicketProviderCaches();
+
   // Port and process-wide port cache. A printer whose name cannot be read is
   // asked every time and never cached.
   bool GetPrinterPort(HANDLE hPrinter, CXString& rcsPort);

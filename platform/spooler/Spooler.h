@@ -222,6 +222,18 @@ PLATSPOOL_API BOOL AddPrintProcessorW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR 
 PLATSPOOL_API BOOL EnumPrintProcessorsW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pPrintProcessorInfo,
                                         DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned);
 
+#ifndef DC_BINS
+#define DC_BINS 6
+#define DC_BINNAMES 12
+#endif
+
+// The driver's answer to a capability of a printer: DC_BINS (16-bit bin
+// numbers) and DC_BINNAMES (24 characters per bin) from the bins stored for
+// the printer (SpoolerSeamSetPrinterBins), none by default. The count, also
+// without an output buffer; -1 for an unknown printer or capability.
+PLATSPOOL_API int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                                      const DEVMODEW* pDevMode);
+
 // The printer-data calls answer a result code: ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer
 // is too small. Under the key "DsDriver" the value "printLanguage" is what

@@ -117,9 +117,13 @@ namespace platspool::seam {
 bool RefuseGetPrinterLevel(DWORD level, DWORD* error);
 bool FailGetPrinterRead(DWORD level, DWORD* error);
 bool FailSetPrinter(DWORD* error);
+// The write at the level is to answer ERROR_IO_PENDING after its work.
+bool PendSetPrinter(DWORD level);
 bool FailGetPrinterDriverRead(DWORD level, DWORD* error);
 // Answers GetPrinterDriverW from bytes given to the seam; false when none are.
 bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result);
 // The bytes to append to the value before this read; 0 for none.
 DWORD GrowthBeforeRead(const std::u16string& valueName);
+// Drops a bins change that waits for its call.
+void ForgetPendingBins();
 }  // namespace platspool::seam

@@ -112,7 +112,14 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
     case 7: {
       // Publishing gives the printer an object in the directory; the
       // object's GUID stays when it is unpublished, for a republish.
-      const DWORD action = reinterpret_cast<const PRINTER_INFO_7W*>(pPrinter)->dwAction;
+      const auto* info7 = reinterpret_cast<const PRINTER_INFO_7W*>(pPrinter);
+      const DWORD action = info7->dwAction;
+      // The last request as it came, for those who check what was asked.
+      SetDword(key, u"DsLastAction", action);
+      if (info7->pszObjectGUID != nullptr)
+        SetText(key, u"DsLastObjectGUID", info7->pszObjectGUID);
+      else
+        RegDeleteValueW(key, u"DsLastObjectGUID");
       if (!ReadText(key, u"ObjectGUID")) SetText(key, u"ObjectGUID", ObjectGuidFor(name));
       SetDword(key, u"DsAction", action == DSPRINT_UNPUBLISH ? DSPRINT_UNPUBLISH : DSPRINT_PUBLISH);
       break;
@@ -125,6 +132,10 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
       break;
   }
   RegCloseKey(key);
+  if (seam::PendSetPrinter(Level)) {
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+  }
   return TRUE;
 }
 
