@@ -666,37 +666,82 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   return jobId;
 }
 
+namespace {
+std::atomic<DWORD> g_getJobReadError{0};
+std::atomic<DWORD> g_getJobReadFailures{0};
+
+std::vector<BYTE> StampOf(const SYSTEMTIME& st) {
+  const WORD parts[] = {st.wYear, st.wMonth, st.wDayOfWeek, st.wDay, st.wHour, st.wMinute, st.wSecond,
+                        st.wMilliseconds};
+  std::vector<BYTE> stamp(sizeof(parts));
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    stamp[2 * i] = BYTE(parts[i] & 0xFF);
+    stamp[2 * i + 1] = BYTE(parts[i] >> 8);
+  }
+  return stamp;
+}
+
+void ReadStamp(HKEY key, SYSTEMTIME* st) {
+  std::vector<BYTE> stamp;
+  if (!ReadRaw(key, u"Submitted", &stamp) || stamp.size() != 16) return;
+  WORD* fields[] = {&st->wYear, &st->wMonth, &st->wDayOfWeek, &st->wDay,
+                    &st->wHour, &st->wMinute, &st->wSecond,   &st->wMilliseconds};
+  for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = WORD(stamp[2 * i] | stamp[2 * i + 1] << 8);
+}
+}  // namespace
+
 BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded) {
+  CountCall("GetJobW");
   const plat::Identity caller = plat::Identity::Current();
   AsSpooler self;
   std::u16string printer;
   HKEY key = nullptr;
   if (!OpenJobKey(hPrinter, JobId, caller, KEY_READ, printer, key)) return FALSE;
-  if (Level != 2) {
+  if (Level != 1 && Level != 2) {
     RegCloseKey(key);
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
   }
+  const std::optional<std::u16string> owner = ReadText(key, u"Owner");
+  const std::optional<std::u16string> document = ReadText(key, u"Document");
+  const std::optional<std::u16string> datatype = ReadText(key, u"Datatype");
+  const std::optional<std::u16string> parameters = ReadText(key, u"Parameters");
+  SYSTEMTIME submitted{};
+  ReadStamp(key, &submitted);
+  RegCloseKey(key);
+  // A job that goes between the size query and the read.
+  auto failedRead = [&](DWORD needed) {
+    if (pJob == nullptr || cbBuf < needed || g_getJobReadFailures.load() == 0) return false;
+    g_getJobReadFailures.fetch_sub(1);
+    if (pcbNeeded != nullptr) *pcbNeeded = needed;
+    SetLastError(g_getJobReadError.load());
+    return true;
+  };
+  if (Level == 1) {
+    JOB_INFO_1W info{};
+    info.JobId = JobId;
+    info.Priority = 1;
+    info.Submitted = submitted;
+    Packer packer(sizeof(info));
+    packer.Add(&info.pPrinterName, printer);
+    packer.Add(&info.pUserName, owner);
+    packer.Add(&info.pDocument, document);
+    packer.Add(&info.pDatatype, datatype);
+    if (failedRead(packer.Size())) return FALSE;
+    return packer.Emit(&info, sizeof(info), pJob, cbBuf, pcbNeeded);
+  }
   JOB_INFO_2W info{};
   info.JobId = JobId;
   info.Priority = 1;
-  std::vector<BYTE> stamp;
-  if (ReadRaw(key, u"Submitted", &stamp) && stamp.size() == 16) {
-    WORD* fields[] = {&info.Submitted.wYear, &info.Submitted.wMonth, &info.Submitted.wDayOfWeek,
-                      &info.Submitted.wDay,  &info.Submitted.wHour,  &info.Submitted.wMinute,
-                      &info.Submitted.wSecond, &info.Submitted.wMilliseconds};
-    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = WORD(stamp[2 * i] | stamp[2 * i + 1] << 8);
-  }
-  const std::optional<std::u16string> owner = ReadText(key, u"Owner");
+  info.Submitted = submitted;
   Packer packer(sizeof(info));
   packer.Add(&info.pPrinterName, printer);
   packer.Add(&info.pUserName, owner);
-  packer.Add(&info.pDocument, ReadText(key, u"Document"));
+  packer.Add(&info.pDocument, document);
   packer.Add(&info.pNotifyName, owner);
-  packer.Add(&info.pDatatype, ReadText(key, u"Datatype"));
+  packer.Add(&info.pDatatype, datatype);
   packer.Add(&info.pPrintProcessor, std::u16string(u"winprint"));
-  packer.Add(&info.pParameters, ReadText(key, u"Parameters"));
-  RegCloseKey(key);
+  packer.Add(&info.pParameters, parameters);
   HKEY printerKey = nullptr;
   std::optional<std::u16string> driver;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
@@ -704,6 +749,7 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
     RegCloseKey(printerKey);
   }
   packer.Add(&info.pDriverName, driver);
+  if (failedRead(packer.Size())) return FALSE;
   return packer.Emit(&info, sizeof(info), pJob, cbBuf, pcbNeeded);
 }
 
@@ -741,5 +787,26 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
 namespace plat {
 
 void SetJobFailureForTesting(DWORD dwError) { g_setJobFailure.store(dwError); }
+
+}  // namespace plat
+
+namespace plat {
+
+BOOL SetJobSubmittedForTesting(HANDLE hPrinter, DWORD dwJobId, const SYSTEMTIME& krstSubmitted) {
+  const plat::Identity caller = plat::Identity::Current();
+  AsSpooler self;
+  std::u16string printer;
+  HKEY key = nullptr;
+  if (!OpenJobKey(hPrinter, dwJobId, caller, KEY_READ | KEY_WRITE, printer, key)) return FALSE;
+  const std::vector<BYTE> stamp = StampOf(krstSubmitted);
+  RegSetValueExW(key, u"Submitted", 0, REG_BINARY, stamp.data(), DWORD(stamp.size()));
+  RegCloseKey(key);
+  return TRUE;
+}
+
+void FailGetJobReadForTesting(DWORD dwError, DWORD dwTimes) {
+  g_getJobReadError.store(dwError);
+  g_getJobReadFailures.store(dwTimes);
+}
 
 }  // namespace plat

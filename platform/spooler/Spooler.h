@@ -265,6 +265,22 @@ typedef struct _DOC_INFO_1W {
   LPWSTR pDatatype;
 } DOC_INFO_1W, *PDOC_INFO_1W, *LPDOC_INFO_1W;
 
+typedef struct _JOB_INFO_1W {
+  DWORD JobId;
+  LPWSTR pPrinterName;
+  LPWSTR pMachineName;
+  LPWSTR pUserName;
+  LPWSTR pDocument;
+  LPWSTR pDatatype;
+  LPWSTR pStatus;
+  DWORD Status;
+  DWORD Priority;
+  DWORD Position;
+  DWORD TotalPages;
+  DWORD PagesPrinted;
+  SYSTEMTIME Submitted;
+} JOB_INFO_1W, *PJOB_INFO_1W, *LPJOB_INFO_1W;
+
 typedef struct _JOB_INFO_2W {
   DWORD JobId;
   LPWSTR pPrinterName;
@@ -294,8 +310,8 @@ typedef struct _JOB_INFO_2W {
 // Starts a job of the calling identity (level 1; the data type "RAW" unless
 // given); its id, or 0 with the last error.
 PLATSPOOL_API DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo);
-// Level 2: the structure, then its texts; ERROR_INSUFFICIENT_BUFFER with the
-// size needed when the buffer is small.
+// Levels 1 and 2: the structure, then its texts; ERROR_INSUFFICIENT_BUFFER
+// with the size needed when the buffer is small. Submitted is in UTC.
 PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 // Level 2 with command 0 sets the job's parameters text (pParameters, null
 // for none); the other fields are the spooler's.
@@ -305,4 +321,9 @@ namespace plat {
 // Every SetJobW fails with this error, changing nothing, until it is set
 // back to 0 (as spoolers that do not take job changes answer).
 PLATSPOOL_API void SetJobFailureForTesting(DWORD dwError);
+// The job's submission time (UTC), as the spooler would have recorded it.
+PLATSPOOL_API BOOL SetJobSubmittedForTesting(HANDLE hPrinter, DWORD dwJobId, const SYSTEMTIME& krstSubmitted);
+// The next dwTimes GetJobW calls that offer a large enough buffer fail with
+// dwError (a job deleted between the size query and the read).
+PLATSPOOL_API void FailGetJobReadForTesting(DWORD dwError, DWORD dwTimes);
 }  // namespace plat

@@ -72,7 +72,9 @@ namespace plat {
 PLATSPOOL_API std::u16string MonitorOfPort(const std::u16string& portName);
 // A built-in monitor's answer to a data-channel command; false when the
 // monitor is not built in.
-bool AnswerBuiltInMonitor(const std::u16string& monitor, const std::u16string& port, const std::u16string& command,
-                          const BYTE* pInput, DWORD cbInput, BYTE* pOutput, DWORD cbOutput, DWORD* pcbNeeded,
-                          DWORD* pdwStatus);
+PLATSPOOL_API bool AnswerBuiltInMonitor(const std::u16string& monitor, const std::u16string& port,
+                                        const std::u16string& command,
+                                        const BYTE* pInput, DWORD cbInput, BYTE* pOutput, DWORD cbOutput,
+                                        DWORD* pcbNeeded,
+                                        DWORD* pdwStatus);
 }  // namespace plat
