@@ -329,63 +329,15 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   }
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   RegCloseKey(key);
-  const std::u16string path = std::u16string(kDriversKey) + u"\\" + driver.value_or(u"");
-  if (!driver || driver->empty() ||
-      RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+  DRIVER_INFO_6W info{};
+  DriverTexts texts;
+  if (!driver || driver->empty() || !ReadDriverEntry(*driver, Level, info, texts)) {
     SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
     return FALSE;
   }
-  const DWORD version = ReadDword(key, u"Version", 3);
-  const auto driverPath = ReadText(key, u"Driver");
-  const auto dataFile = ReadText(key, u"Data File");
-  const auto configFile = ReadText(key, u"Configuration File");
-  const auto helpFile = ReadText(key, u"Help File");
-  const auto monitor = ReadText(key, u"Monitor");
-  const auto datatype = ReadText(key, u"Datatype");
-  const auto manufacturer = ReadText(key, u"Manufacturer");
-  const auto url = ReadText(key, u"OEM URL");
-  const auto hardwareId = ReadText(key, u"HardwareID");
-  const auto provider = ReadText(key, u"Provider");
-  std::vector<BYTE> versionAndDate;
-  ReadRaw(key, u"DriverVersionAndDate", &versionAndDate);
-  auto dependent = ReadText(key, u"Dependent Files", true);
-  RegCloseKey(key);
-  if (Level == 1) {
-    DRIVER_INFO_1W info{};
-    Packer packer(sizeof(info));
-    packer.Add(&info.pName, driver);
-    return packer.Emit(&info, sizeof(info), pDriverInfo, cbBuf, pcbNeeded);
-  }
-  DRIVER_INFO_6W info{};
-  info.cVersion = version;
-  if (versionAndDate.size() == 16) {
-    for (int i = 7; i >= 0; --i) info.dwlDriverVersion = info.dwlDriverVersion << 8 | versionAndDate[size_t(i)];
-    for (int i = 3; i >= 0; --i) info.ftDriverDate.dwLowDateTime = info.ftDriverDate.dwLowDateTime << 8 | versionAndDate[size_t(8 + i)];
-    for (int i = 3; i >= 0; --i) info.ftDriverDate.dwHighDateTime = info.ftDriverDate.dwHighDateTime << 8 | versionAndDate[size_t(12 + i)];
-  }
-  const size_t size =
-      Level == 2 ? sizeof(DRIVER_INFO_2W) : Level == 3 ? sizeof(DRIVER_INFO_3W) : sizeof(DRIVER_INFO_6W);
+  const size_t size = DriverInfoSize(Level);
   Packer packer(size);
-  packer.Add(&info.pName, driver);
-  packer.Add(&info.pEnvironment, std::u16string(kEnvironment));
-  packer.Add(&info.pDriverPath, driverPath);
-  packer.Add(&info.pDataFile, dataFile);
-  packer.Add(&info.pConfigFile, configFile);
-  if (Level >= 3) {
-    packer.Add(&info.pHelpFile, helpFile);
-    // The packer adds one NUL; the stored list already ends with its own.
-    if (dependent && !dependent->empty() && dependent->back() == u'\0') dependent->pop_back();
-    if (dependent && dependent->empty()) dependent = std::nullopt;
-    packer.Add(&info.pDependentFiles, dependent);
-    packer.Add(&info.pMonitorName, monitor);
-    packer.Add(&info.pDefaultDataType, datatype);
-  }
-  if (Level == 6) {
-    packer.Add(&info.pszMfgName, manufacturer);
-    packer.Add(&info.pszOEMUrl, url);
-    packer.Add(&info.pszHardwareID, hardwareId);
-    packer.Add(&info.pszProvider, provider);
-  }
+  for (const auto& text : texts) packer.Add(text.first, text.second);
   if (!packer.Emit(&info, size, pDriverInfo, cbBuf, pcbNeeded)) return FALSE;
   // Damaged information arrives all the same, with the error.
   DWORD error = 0;
@@ -810,3 +762,61 @@ void FailGetJobReadForTesting(DWORD dwError, DWORD dwTimes) {
 }
 
 }  // namespace plat
+
+namespace platspool {
+
+size_t DriverInfoSize(DWORD level) {
+  return level == 1   ? sizeof(DRIVER_INFO_1W)
+         : level == 2 ? sizeof(DRIVER_INFO_2W)
+         : level == 3 ? sizeof(DRIVER_INFO_3W)
+                      : sizeof(DRIVER_INFO_6W);
+}
+
+bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& info, DriverTexts& texts) {
+  HKEY key = nullptr;
+  const std::u16string path = std::u16string(kDriversKey) + u"\\" + name;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  info = DRIVER_INFO_6W{};
+  texts.clear();
+  if (level == 1) {
+    RegCloseKey(key);
+    // Level 1 holds the name only, in the place of the version.
+    texts.emplace_back(reinterpret_cast<LPWSTR*>(&info), name);
+    return true;
+  }
+  info.cVersion = ReadDword(key, u"Version", 3);
+  std::vector<BYTE> versionAndDate;
+  ReadRaw(key, u"DriverVersionAndDate", &versionAndDate);
+  if (versionAndDate.size() == 16) {
+    for (int i = 7; i >= 0; --i) info.dwlDriverVersion = info.dwlDriverVersion << 8 | versionAndDate[size_t(i)];
+    for (int i = 3; i >= 0; --i)
+      info.ftDriverDate.dwLowDateTime = info.ftDriverDate.dwLowDateTime << 8 | versionAndDate[size_t(8 + i)];
+    for (int i = 3; i >= 0; --i)
+      info.ftDriverDate.dwHighDateTime = info.ftDriverDate.dwHighDateTime << 8 | versionAndDate[size_t(12 + i)];
+  }
+  texts.emplace_back(&info.pName, name);
+  texts.emplace_back(&info.pEnvironment, std::u16string(kEnvironment));
+  texts.emplace_back(&info.pDriverPath, ReadText(key, u"Driver"));
+  texts.emplace_back(&info.pDataFile, ReadText(key, u"Data File"));
+  texts.emplace_back(&info.pConfigFile, ReadText(key, u"Configuration File"));
+  if (level >= 3) {
+    texts.emplace_back(&info.pHelpFile, ReadText(key, u"Help File"));
+    // One NUL is added behind each text; the stored list already ends with its own.
+    auto dependent = ReadText(key, u"Dependent Files", true);
+    if (dependent && !dependent->empty() && dependent->back() == u'\0') dependent->pop_back();
+    if (dependent && dependent->empty()) dependent = std::nullopt;
+    texts.emplace_back(&info.pDependentFiles, dependent);
+    texts.emplace_back(&info.pMonitorName, ReadText(key, u"Monitor"));
+    texts.emplace_back(&info.pDefaultDataType, ReadText(key, u"Datatype"));
+  }
+  if (level == 6) {
+    texts.emplace_back(&info.pszMfgName, ReadText(key, u"Manufacturer"));
+    texts.emplace_back(&info.pszOEMUrl, ReadText(key, u"OEM URL"));
+    texts.emplace_back(&info.pszHardwareID, ReadText(key, u"HardwareID"));
+    texts.emplace_back(&info.pszProvider, ReadText(key, u"Provider"));
+  }
+  RegCloseKey(key);
+  return true;
+}
+
+}  // namespace platspool

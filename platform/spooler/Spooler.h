@@ -203,6 +203,12 @@ PLATSPOOL_API BOOL AddPrinterDriverW(LPWSTR pName, DWORD Level, LPBYTE pDriverIn
 // when the printer's driver is not installed.
 PLATSPOOL_API BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
                                      DWORD cbBuf, LPDWORD pcbNeeded);
+// The installed drivers at levels 1, 2, 3 and 6, for an environment: null or
+// "Windows x64" (this machine's), "all" (every environment; here only
+// "Windows x64" has drivers), or another known environment (none
+// installed). ERROR_INVALID_ENVIRONMENT for an unknown name.
+PLATSPOOL_API BOOL EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
+                                       DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned);
 // Level 1: the folder of the printer drivers of this machine (below the
 // system folder), or "\\server\print$\x64" for a server.
 PLATSPOOL_API BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level,

@@ -60,3 +60,28 @@ BOOL EnumPrintProcessorsW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE
   }
   return packer.Emit(pPrintProcessorInfo, cbBuf, pcbNeeded, pcReturned);
 }
+
+BOOL EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo, DWORD cbBuf,
+                         LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  CountCall("EnumPrinterDriversW");
+  if (pcbNeeded == nullptr || pcReturned == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  *pcbNeeded = 0;
+  *pcReturned = 0;
+  if (Level != 1 && Level != 2 && Level != 3 && Level != 6) return Fail(ERROR_INVALID_LEVEL);
+  if (!IsLocalName(pName)) return Fail(ERROR_INVALID_NAME);
+  const std::u16string environment = Text(pEnvironment);
+  const bool fThisMachine = environment.empty() || environment == kEnvironment || environment == u"all";
+  const bool fKnown = fThisMachine || environment == u"Windows NT x86" || environment == u"Windows 4.0" ||
+                      environment == u"Windows IA64" || environment == u"Windows ARM64";
+  if (!fKnown) return Fail(ERROR_INVALID_ENVIRONMENT);
+  AsSpooler self;
+  ArrayPacker packer(DriverInfoSize(Level));
+  if (fThisMachine) {
+    for (const std::u16string& name : SubkeysOf(kDriversKey)) {
+      DRIVER_INFO_6W info{};
+      DriverTexts texts;
+      if (ReadDriverEntry(name, Level, info, texts)) packer.AddEntry(&info, texts);
+    }
+  }
+  return packer.Emit(pDriverInfo, cbBuf, pcbNeeded, pcReturned);
+}

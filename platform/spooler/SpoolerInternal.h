@@ -10,6 +10,8 @@
 
 #include "PlatformTypes.h"
 
+struct _DRIVER_INFO_6W;
+
 namespace platspool {
 
 constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
@@ -106,6 +108,13 @@ class ArrayPacker {
 
 // The names of the sub-keys of a machine key, in the registry's order.
 std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath);
+
+// The fields of an installed driver at a level (1, 2, 3 or 6): the numbers
+// into info, the texts as (field of info, text) for a packer; false when no
+// driver has the name.
+using DriverTexts = std::vector<std::pair<LPWSTR*, std::optional<std::u16string>>>;
+bool ReadDriverEntry(const std::u16string& name, DWORD level, ::_DRIVER_INFO_6W& info, DriverTexts& texts);
+size_t DriverInfoSize(DWORD level);
 
 // Counts a call of an exported function for the fault seam.
 void CountCall(const char* function);
