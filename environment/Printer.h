@@ -154,6 +154,45 @@ class TOOLBASE_API Printer {
   // Marks the print ticket provider's caches of the printer stale.
   bool InvalidateAllPrintTicketProviderCaches();
 
+  // Enumeration into a buffer holding exactly the spooler's answer (the
+  // structures, then their texts). One size query and one fill: a set of
+  // printers that changes in between gives a failure, never a partial list.
+  static bool EnumeratePrinters(DWORD dwFlags, DWORD dwLevel, ByteBuffer& rbufPrinters, DWORD* pdwNumPrinters);
+  static int EnumeratePrintersForIPP(DWORD dwFlags, LPWSTR pszName, DWORD dwLevel, ByteBuffer& rbufPrinters);
+  static int EnumLocalPrinters(ByteBuffer& rbufPrinters);
+  static int EnumLocalAndNetworkPrinters(ByteBuffer& rbufPrinters);
+  bool IsPrintDriverInstalledMultipleTimes(CXString csDriverName);
+
+  // What adding a printer did.
+  enum PrinterStatusFlagEnum : int {
+    PSF_NOT_ADDED = 0,
+    PSF_DRIVER_INSTALLED_NO_QUEUE = 1,
+    PSF_PRINTER_ADDED = 2,
+  };
+  // Adds a local printer under a name no local printer (or share) uses yet
+  // ("P", "P-2", "P-3", ...; the name argument receives it); the object then
+  // owns a handle on it.
+  PrinterStatusFlagEnum AddLocalPrinter(CXString& rcsPrinterName, CXString csDriverName, CXString csPortName,
+                                        bool fSetAsDefault, bool fShare);
+  // Adds a USB printer on the port of an installed printer of the model, or
+  // through the platform's Plug and Play installation.
+  PrinterStatusFlagEnum AddUSBPrinter(CXString csPrinterName, CXString csPartialDriverName, CXString csInfPath,
+                                      CXString csDriverName, CXString csHardwareId, bool fSetAsDefault, bool fShare);
+  // Shares the object's printer under a share name no shared printer uses;
+  // rcsText receives the printer's name.
+  bool SharePrinter(CXString& rcsText);
+  bool SharePrinter(CXString csPrinterName, CXString& rcsText);
+  // Stops sharing the object's printer (the argument is not used); a printer
+  // that is not shared is left alone and answers true.
+  bool UnSharePrinter(HANDLE hPrinter);
+  bool UnSharePrinter();
+  bool IsPrinterShared(HANDLE hPrinter);
+  bool IsPrinterShared();
+  bool IsMSSeparatorPageSelected();
+  // The printer's paper bins and their names (24 characters each); 0 when
+  // they cannot be read or change between the queries.
+  DWORD GetSupportedTrays(CXString csPrinterName, std::vector<WORD>& rvBins, ByteBuffer& rbufNames);
+
   // Port and process-wide port cache. A printer whose name cannot be read is
   // asked every time and never cached.
   bool GetPrinterPort(HANDLE hPrinter, CXString& rcsPort);

@@ -59,6 +59,21 @@ HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
   SetText(key, u"Port", Text(info->pPortName));
   SetText(key, u"Printer Driver", Text(info->pDriverName));
   SetDword(key, u"Attributes", (info->Attributes & ~DWORD(PRINTER_ATTRIBUTE_NETWORK)) | PRINTER_ATTRIBUTE_LOCAL);
+  // The other fields of the level, when given.
+  const std::pair<LPCWSTR, LPWSTR> texts[] = {{u"Description", info->pComment},
+                                              {u"Location", info->pLocation},
+                                              {u"Separator File", info->pSepFile},
+                                              {u"Print Processor", info->pPrintProcessor},
+                                              {u"Datatype", info->pDatatype},
+                                              {u"Parameters", info->pParameters}};
+  for (const auto& text : texts)
+    if (text.second != nullptr) SetText(key, text.first, text.second);
+  SetDword(key, u"Priority", info->Priority);
+  SetDword(key, u"Default Priority", info->DefaultPriority);
+  if (info->pDevMode != nullptr && info->pDevMode->dmSize >= offsetof(DEVMODEW, dmFormName) &&
+      info->pDevMode->dmSize <= sizeof(DEVMODEW))
+    RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, reinterpret_cast<const BYTE*>(info->pDevMode),
+                   DWORD(info->pDevMode->dmSize + info->pDevMode->dmDriverExtra));
   RegCloseKey(key);
   return NewHandle(name, PRINTER_ALL_ACCESS);
 }
@@ -70,6 +85,7 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;
   }
+  const std::u16string user = plat::Identity::Current().Sid();
   AsSpooler self;
   HKEY key = nullptr;
   const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0, KEY_WRITE,
@@ -81,6 +97,7 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
   SetText(key, u"Name", name);
   SetText(key, u"Server", server);
   SetText(key, u"Share Name", name.substr(server.size() + 1));
+  SetText(key, u"Connection Owner", user);
   SetDword(key, u"Attributes", PRINTER_ATTRIBUTE_NETWORK);
   RegCloseKey(key);
   return TRUE;
@@ -189,6 +206,8 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   const std::optional<std::u16string> guid = ReadText(key, u"ObjectGUID");
   const std::optional<std::u16string> processor = ReadText(key, u"Print Processor");
   const std::optional<std::u16string> datatype = ReadText(key, u"Datatype");
+  const std::optional<std::u16string> sepFile = ReadText(key, u"Separator File");
+  const std::optional<std::u16string> parameters = ReadText(key, u"Parameters");
   const DWORD attributes = ReadDword(key, u"Attributes", PRINTER_ATTRIBUTE_LOCAL);
   const DWORD action = ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH);
   std::vector<BYTE> devmode;
@@ -255,6 +274,8 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   packer.AddBlock(reinterpret_cast<void**>(&info.pDevMode), devmode);
   packer.Add(&info.pPrintProcessor, processor ? *processor : std::u16string(u"winprint"));
   packer.Add(&info.pDatatype, datatype ? *datatype : std::u16string(u"RAW"));
+  packer.Add(&info.pSepFile, sepFile);
+  packer.Add(&info.pParameters, parameters);
   return emit(&info, sizeof(info), packer);
 }
 

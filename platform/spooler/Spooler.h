@@ -189,6 +189,31 @@ PLATSPOOL_API BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DW
 // user's DEVMODE); Command must be 0. Levels 2, 5 and 7 need a handle opened
 // with PRINTER_ACCESS_ADMINISTER; a DEVMODE whose size fields do not hold
 // together is ERROR_INVALID_PARAMETER.
+#ifndef PRINTER_ENUM_LOCAL
+#define PRINTER_ENUM_DEFAULT 0x00000001
+#define PRINTER_ENUM_LOCAL 0x00000002
+#define PRINTER_ENUM_CONNECTIONS 0x00000004
+#define PRINTER_ENUM_NAME 0x00000008
+#define PRINTER_ENUM_NETWORK 0x00000040
+#endif
+#ifndef PRINTER_ATTRIBUTE_DO_COMPLETE_FIRST
+#define PRINTER_ATTRIBUTE_DO_COMPLETE_FIRST 0x00000200
+#endif
+
+// Levels 1, 2 and 4 of the printers the flags ask for: PRINTER_ENUM_LOCAL
+// this machine's own printers, PRINTER_ENUM_CONNECTIONS the calling user's
+// connections, PRINTER_ENUM_NAME with "\\server" the printers that server
+// shares (the simulated servers share this machine's local printers);
+// PRINTER_ENUM_NETWORK adds nothing (no browse list). Level 2 entries carry
+// no DEVMODE. ERROR_INSUFFICIENT_BUFFER with the size when the buffer is
+// small.
+PLATSPOOL_API BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
+                                 LPDWORD pcbNeeded, LPDWORD pcReturned);
+// The calling user's default printer (by name); GetDefaultPrinterW gives it
+// back (ERROR_FILE_NOT_FOUND when none is set).
+PLATSPOOL_API BOOL SetDefaultPrinterW(LPCWSTR pszPrinter);
+PLATSPOOL_API BOOL GetDefaultPrinterW(LPWSTR pszBuffer, LPDWORD pcchBuffer);
+
 PLATSPOOL_API BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
 // The names of the sub-keys of a printer-data key: NUL-terminated, ended by
 // an empty name. ERROR_MORE_DATA with the size needed when the buffer is

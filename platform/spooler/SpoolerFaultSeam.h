@@ -55,3 +55,7 @@ PLATSPOOL_API void SpoolerSeamPublishPrintLanguages(LPCWSTR pszDriverName, const
 // DeviceCapabilitiesW calls, as when a tray is fitted between two queries.
 PLATSPOOL_API void SpoolerSeamSetPrinterBins(LPCWSTR pszPrinterName, const WORD* pBins, const WCHAR* pszNames,
                                              DWORD cBins, DWORD dwAfterCalls);
+
+// EnumPrintersW: after the next size query (no buffer) has answered, a local
+// printer of that name is added, as another process might.
+PLATSPOOL_API void SpoolerSeamAddPrinterAfterSizeQuery(LPCWSTR pszPrinterName);

@@ -98,6 +98,8 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
       SetOptionalText(key, u"Location", info->pLocation);
       SetOptionalText(key, u"Print Processor", info->pPrintProcessor);
       SetOptionalText(key, u"Datatype", info->pDatatype);
+      SetOptionalText(key, u"Separator File", info->pSepFile);
+      SetOptionalText(key, u"Parameters", info->pParameters);
       SetDword(key, u"Attributes", (info->Attributes & ~kept) | (attributes & kept));
       if (!devmode.empty())
         RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, devmode.data(), DWORD(devmode.size()));
