@@ -11,10 +11,13 @@
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
 
+class AttributeBytesIndexedList;
 class ByteBuffer;
 class CriticalResource;
 class LowRightsStorage;
 struct _PRINTER_DEFAULTSW;
+struct _PRINTER_INFO_2W;
+typedef _PRINTER_INFO_2W PRINTER_INFO_2W;
 
 class TOOLBASE_API Printer {
  public:
@@ -193,6 +196,25 @@ class TOOLBASE_API Printer {
   // they cannot be read or change between the queries.
   DWORD GetSupportedTrays(CXString csPrinterName, std::vector<WORD>& rvBins, ByteBuffer& rbufNames);
 
+  // The device's network address (IP address or host name). The device
+  // settings decide first (bidirectional communication off: false; manual:
+  // the remembered address); then the port. A trailing ":port" is never
+  // part of the answer.
+  bool GetCurrentPrinterIPOrHost(HANDLE hPrinter, CXString& sIPOrHost, AttributeBytesIndexedList* pDeviceSettings);
+  bool GetCurrentPrinterIPOrHost(CXString& sIPOrHost, AttributeBytesIndexedList* pDeviceSettings);
+  // From the port's monitor, the port's URL, iPrint data or the monitors'
+  // registry data; sPortDescription receives the port's monitor (or
+  // description) when the port is listed locally.
+  bool GetPrinterIPOrHostFromPort(HANDLE hPrinter, HINSTANCE hModule, CXString& sIPOrHost,
+                                  CXString& sPortDescription);
+  bool GetPrinterIPOrHostFromPort(HANDLE hPrinter, CXString& sIPOrHost, CXString& sPortDescription);
+  // The host part of an address with a trailing ":port" (inside the
+  // brackets for IPv6) removed; brackets of an IPv6 literal dropped.
+  static CXString StripPortFromAddress(const CXString& krcsAddress);
+  // The dotted-digit address in a print server's port name ("X_10_1_2_3",
+  // "10_1_2_3", "10.1.2.3_1", "10.1.2.3"); empty for host names.
+  static CXString GetAddressFromPortName(const CXString& krcsPortName);
+
   // Port and process-wide port cache. A printer whose name cannot be read is
   // asked every time and never cached.
   bool GetPrinterPort(HANDLE hPrinter, CXString& rcsPort);
@@ -343,6 +365,11 @@ class TOOLBASE_API Printer {
                                         DWORD* pdwType, std::vector<BYTE>& roBuffer);
 
  private:
+  bool GetIPOrHostNameFromTcpMon(HANDLE hPrinter, CXString& sIPOrHost, PRINTER_INFO_2W* pPrinterInfo2);
+  bool GetIPOrHostNameFromTcpMon(LPCWSTR kszPrinterName, CXString& sIPOrHost);
+  bool GetIPOrHostNameFromTcpMon(CXString& sIPOrHost);
+  CXString GetPrinterIPOrHostNameForIPPPrintOnServer(CXString csPrinterName);
+  bool GetMonitorsSubKeyPath(HKEY hRoot, HINSTANCE hModule, CXString& rcsPath);
   void ClearPrinterData();
   void ClearPrinterInfo();
   // A level a print server does not offer, made from its level 2.

@@ -9,6 +9,7 @@
 #include "PlatformFiles.h"
 #include "PlatformSystemInfo.h"
 #include "PortMonitorBroker.h"
+#include "SpoolerInternal.h"
 #include "SpoolerPorts.h"
 #include "WideString.h"
 
@@ -149,6 +150,7 @@ BOOL DeleteMonitorW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pMonitorName) {
 
 BOOL XcvDataW(HANDLE hXcv, LPCWSTR pszDataName, LPBYTE pInputData, DWORD cbInputData, LPBYTE pOutputData,
               DWORD cbOutputData, LPDWORD pcbOutputNeeded, LPDWORD pdwStatus) {
+  platspool::CountCall("XcvDataW");
   if (pszDataName == nullptr || pcbOutputNeeded == nullptr || pdwStatus == nullptr ||
       (pInputData == nullptr && cbInputData != 0) || (pOutputData == nullptr && cbOutputData != 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
