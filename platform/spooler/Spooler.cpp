@@ -197,21 +197,26 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
     SetLastError(error);
     return FALSE;
   }
-  const std::optional<std::u16string> server = ReadText(key, u"Server");
-  const std::optional<std::u16string> share = ReadText(key, u"Share Name");
-  const std::optional<std::u16string> port = ReadText(key, u"Port");
-  const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
-  const std::optional<std::u16string> comment = ReadText(key, u"Description");
-  const std::optional<std::u16string> location = ReadText(key, u"Location");
-  const std::optional<std::u16string> guid = ReadText(key, u"ObjectGUID");
-  const std::optional<std::u16string> processor = ReadText(key, u"Print Processor");
-  const std::optional<std::u16string> datatype = ReadText(key, u"Datatype");
-  const std::optional<std::u16string> sepFile = ReadText(key, u"Separator File");
-  const std::optional<std::u16string> parameters = ReadText(key, u"Parameters");
+  // Only the values the level shows are read.
+  const bool f2 = Level == 2;
+  auto text = [&](bool fWanted, LPCWSTR pszName) {
+    return fWanted ? ReadText(key, pszName) : std::optional<std::u16string>();
+  };
+  const std::optional<std::u16string> server = text(f2 || Level == 4, u"Server");
+  const std::optional<std::u16string> share = text(f2, u"Share Name");
+  const std::optional<std::u16string> port = text(f2 || Level == 5, u"Port");
+  const std::optional<std::u16string> driver = text(f2, u"Printer Driver");
+  const std::optional<std::u16string> comment = text(f2, u"Description");
+  const std::optional<std::u16string> location = text(f2, u"Location");
+  const std::optional<std::u16string> guid = text(Level == 7, u"ObjectGUID");
+  const std::optional<std::u16string> processor = text(f2, u"Print Processor");
+  const std::optional<std::u16string> datatype = text(f2, u"Datatype");
+  const std::optional<std::u16string> sepFile = text(f2, u"Separator File");
+  const std::optional<std::u16string> parameters = text(f2, u"Parameters");
   const DWORD attributes = ReadDword(key, u"Attributes", PRINTER_ATTRIBUTE_LOCAL);
-  const DWORD action = ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH);
+  const DWORD action = Level == 7 ? ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH) : 0;
   std::vector<BYTE> devmode;
-  ReadRaw(key, u"Default DevMode", &devmode);
+  if (f2 || Level == 8) ReadRaw(key, u"Default DevMode", &devmode);
   std::vector<BYTE> userDevmode;
   if (Level == 9) ReadRaw(key, (u"DevMode " + user).c_str(), &userDevmode);
   RegCloseKey(key);
