@@ -83,15 +83,6 @@ bool DottedDigits(const std::u16string& s) {
   return fDigit && pieces >= 1;
 }
 
-uint32_t ModelCrc(const uint8_t* p, size_t n) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 void Texts(const CXString& csText) {
   const std::u16string fromPort = Str(Printer::GetAddressFromPortName(csText));
   CHECK(DottedDigits(fromPort));
@@ -119,7 +110,7 @@ void Tagged(DWORD dwType, std::vector<uint8_t>& bytes) {
   CHECK(SetPrinterDataExW(g_hPrinter, u"PrinterDriverData", u"T", dwType, bytes.data(), DWORD(bytes.size())) == 0);
   Printer o(g_hPrinter);
   const BYTE* p = static_cast<const BYTE*>(o.GetCrc32PrinterData(u"T"));
-  const bool fMatches = bytes.size() >= 4 && ModelCrc(bytes.data() + 4, bytes.size() - 4) ==
+  const bool fMatches = bytes.size() >= 4 && fuzzsupport::ModelCrc32(bytes.data() + 4, bytes.size() - 4) ==
                                                  (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24);
   CHECK((p != nullptr) == fMatches);
   if (fMatches) CHECK(o.GetCrc32PrinterDataSize() == bytes.size() - 4 && std::memcmp(p, bytes.data() + 4, bytes.size() - 4) == 0);
