@@ -32,10 +32,8 @@ class PrinterInstallationTest : public spooltest::SpoolerSeamTest {
     OperatingSystem::m_eOS = OperatingSystem::OS_UNKNOWN;
     spooltest::SpoolerSeamTest::TearDown();
   }
-  static PRINTER_INFO_2W Info2(HANDLE h) {
-    Printer o(h);
-    return *static_cast<PRINTER_INFO_2W*>(o.GetPrinterInfo(2));
-  }
+  // The texts it points to stay valid until the next call.
+  PRINTER_INFO_2W Info2(HANDLE h) { return *static_cast<PRINTER_INFO_2W*>(m_oInfoReader.GetPrinterInfo(h, 2)); }
   static std::vector<std::u16string> Names(const ByteBuffer& buf, int iCount, DWORD level) {
     std::vector<std::u16string> names;
     for (int i = 0; i < iCount; ++i) {
@@ -45,6 +43,7 @@ class PrinterInstallationTest : public spooltest::SpoolerSeamTest {
     }
     return names;
   }
+  Printer m_oInfoReader;
 };
 
 }  // namespace
