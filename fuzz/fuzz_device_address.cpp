@@ -141,9 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DWORD dwType = in.Byte() % 12;
   std::vector<uint8_t> bytes(in.p, in.p + std::min<size_t>(in.n, 4096));
   switch (mode % 5) {
-    case 0:
-      Texts(fuzzsupport::Utf16Text(bytes.data(), bytes.size()));
+    case 0: {
+      // Names and addresses come from the spooler as terminated texts.
+      std::u16string text = fuzzsupport::Utf16LE(bytes.data(), bytes.size());
+      text.resize(std::min(text.size(), text.find(u'\0')));
+      Texts(CXString(text.data(), int(text.size())));
       break;
+    }
     case 1:
       MonitorAnswer(bytes);
       break;
