@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cstring>
 #include <string>
@@ -7,6 +10,7 @@
 #include "CXString.h"
 #include "Identity.h"
 #include "OrdanUtilities.h"
+#include "PeerProgram.h"
 #include "Printer.h"
 #include "SpoolerSeamTest.h"
 
@@ -190,4 +194,52 @@ TEST_F(PrinterModelIdentityTest, TaggedWriteThroughAConnectionIsReportedAndDone)
   EXPECT_TRUE(o.SetCrc32PrinterData(name.c_str(), u"Tagged", REG_BINARY, abc.data(), 3));
   EXPECT_EQ(Lines(u"!IsRemotePrinterConnection(hPrinter)"), 3u);
   EXPECT_NE(o.GetCrc32PrinterData(u"Tagged"), nullptr);
+}
+
+namespace {
+
+// What python3 computes over the bytes: zlib's CRC-32 and the ELF hash.
+std::pair<unsigned long, unsigned long> PythonCrcAndElf(const std::string& payload) {
+  std::string hex;
+  for (unsigned char c : payload) {
+    static const char kHex[] = "0123456789abcdef";
+    hex += kHex[c >> 4];
+    hex += kHex[c & 15];
+  }
+  const std::string command =
+      "/usr/bin/python3 -c '\nimport sys,zlib\nb=bytes.fromhex(sys.argv[1])\nh=0\nfor c in b:\n h=((h<<4)+c)&0xFFFFFFFF\n "
+      "g=h&0xF0000000\n if g: h^=g>>24\n h&=~g&0xFFFFFFFF\nprint(zlib.crc32(b), h)' '" +
+      hex + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  unsigned long crc = 0, elf = 0;
+  if (pipe != nullptr) {
+    EXPECT_EQ(fscanf(pipe, "%lu %lu", &crc, &elf), 2);
+    pclose(pipe);
+  }
+  return {crc, elf};
+}
+
+}  // namespace
+
+// python3 judges what the writer stores and the change hash of the stored settings.
+TEST_F(PrinterModelIdentityTest, TagsAndChangeHashesAgreeWithPython) {
+  if (access("/usr/bin/python3", X_OK) != 0) ORDAN_PEER_MISSING("python3");
+  const HANDLE h = AddPrinter(u"P");
+  Printer o(h);
+  const std::vector<std::string> payloads = {"abc", "123456789", std::string(1000, 'x'), std::string("\x00\xff\x10", 3),
+                                             "a much longer value than eight bytes"};
+  for (const std::string& payload : payloads) {
+    SCOPED_TRACE(payload.size());
+    const auto [crc, elf] = PythonCrcAndElf(payload);
+    std::string data = payload;
+    ASSERT_TRUE(o.SetCrc32PrinterData(h, u"Tagged", REG_BINARY, data.data(), DWORD(data.size())));
+    const std::vector<BYTE> stored = Stored(h, u"Tagged");
+    ASSERT_EQ(stored.size(), payload.size() + 4);
+    EXPECT_EQ(DWORD(stored[0] | stored[1] << 8 | stored[2] << 16 | DWORD(stored[3]) << 24), DWORD(crc));
+    ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"OdqDeviceSettings", REG_BINARY, (BYTE*)data.data(),
+                                DWORD(data.size())),
+              0u);
+    const DWORD dwExpected = DWORD(crc ^ elf) == 0 ? 1u : DWORD(crc ^ elf);
+    EXPECT_EQ(o.GetHashOfPrinterDriverDataODQDeviceSettings(), dwExpected);
+  }
 }
