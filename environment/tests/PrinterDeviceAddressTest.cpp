@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../../datamodel/DataModelIds.h"
 #include "AttributeBytes.h"
@@ -215,4 +216,34 @@ TEST_F(PrinterDeviceAddressTest, AddressesComeOutOfPortNamesAndLoseTheirPorts) {
     SCOPED_TRACE(int(&c - stripped));
     EXPECT_EQ(Str(Printer::StripPortFromAddress(CXString(c.in))), c.out);
   }
+}
+
+TEST_F(PrinterDeviceAddressTest, ConnectionsAskTheServersPortMonitor) {
+  AddPort(u"Server Port", u"SRV_PORT");
+  std::vector<std::u16string> asked;
+  plat::SetXcvMonitorHandler(u"Server Port", [&](const std::u16string& command, const BYTE*, DWORD, BYTE* pOut,
+                                                 DWORD cbOut, DWORD* pcbNeeded, const plat::Identity&) -> DWORD {
+    asked.push_back(command);
+    // An empty host name is no answer; the address is.
+    const std::u16string text = command == u"HostName" ? u"" : command == u"IPAddress" ? u"10.0.0.5" : u"";
+    if (command != u"HostName" && command != u"IPAddress") return ERROR_INVALID_PARAMETER;
+    *pcbNeeded = DWORD((text.size() + 1) * 2);
+    if (cbOut < *pcbNeeded) return ERROR_INSUFFICIENT_BUFFER;
+    std::memcpy(pOut, text.c_str(), *pcbNeeded);
+    return 0;
+  });
+  std::u16string name = u"\\\\srv\\Q";
+  ASSERT_TRUE(AddPrinterConnectionW(name.data()));
+  Printer o(name.c_str(), true);
+  {
+    std::u16string port = u"SRV_PORT";
+    PRINTER_INFO_5W info{};
+    info.pPortName = port.data();
+    ASSERT_TRUE(SetPrinterW(o.GetPrinterHandle(false), 5, reinterpret_cast<LPBYTE>(&info), 0));
+  }
+  CXString csAddress, csDescription;
+  EXPECT_TRUE(o.GetPrinterIPOrHostFromPort(o.GetPrinterHandle(false), csAddress, csDescription));
+  EXPECT_EQ(Str(csAddress), u"10.0.0.5");
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"HostName", u"IPAddress"}));
+  plat::SetXcvMonitorHandler(u"Server Port", nullptr);
 }
