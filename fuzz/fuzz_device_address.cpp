@@ -124,9 +124,11 @@ void Devmode(const std::vector<uint8_t>& bytes) {
   RegCloseKey(h);
   try {
     const ByteBuffer buf = Printer::GetRawSystemDefaultDevmode(g_hPrinter);
-    CHECK(buf.size() >= 4 && buf.size() <= bytes.size());
+    // The spooler returns the stored bytes padded to 8; the copy stays within what it returned.
+    CHECK(buf.size() >= 40 && buf.size() <= ((bytes.size() + 7) & ~size_t(7)));
     const size_t cbDeclared = size_t(bytes[36] | bytes[37] << 8) + size_t(bytes[38] | bytes[39] << 8);
-    CHECK(buf.size() == cbDeclared && std::memcmp(buf.data(), bytes.data(), buf.size()) == 0);
+    const size_t cbStored = std::min(buf.size(), bytes.size());
+    CHECK(buf.size() == cbDeclared && std::memcmp(buf.data(), bytes.data(), cbStored) == 0);
   } catch (const ExceptionPrinterFailure&) {
   }
 }
