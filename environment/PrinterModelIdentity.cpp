@@ -13,12 +13,10 @@
 namespace {
 const DebugMessageCategories kUtilsErrors = DebugMessageCategories::utils | DebugMessageCategories::errors;
 
-// The part of a path after its last backslash (or slash), lower-cased.
+// The part of a path after its last backslash, lower-cased.
 CXString LowerFileName(const CXString& krcsPath) {
   CXString csName = krcsPath;
-  const int iBackslash = csName.ReverseFind(u'\\');
-  const int iSlash = csName.ReverseFind(u'/');
-  const int iCut = iBackslash > iSlash ? iBackslash : iSlash;
+  const int iCut = csName.ReverseFind(u'\\');
   if (iCut >= 0) csName = csName.Mid(iCut + 1);
   csName.MakeLower();
   return csName;
