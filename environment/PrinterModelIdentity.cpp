@@ -11,7 +11,6 @@
 #include "Spooler.h"
 
 namespace {
-const DebugMessageCategories kUtilsErrors = DebugMessageCategories::utils | DebugMessageCategories::errors;
 
 // The part of a path after its last backslash, lower-cased.
 CXString LowerFileName(const CXString& krcsPath) {
