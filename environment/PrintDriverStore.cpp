@@ -95,7 +95,8 @@ bool PrintDriver::AddPrintDriver(CXString csInfFile, CXString csDriverName, CXSt
     X_ASSERT(hPrintUI, u"Unable to load the PrintUI DLL, installation CANNOT proceed!");
     return false;
   }
-  const auto pPrintUIEntryW = reinterpret_cast<PFN_PRINTUIENTRYW>(GetProcAddress(hPrintUI, "PrintUIEntryW"));
+  const auto pPrintUIEntryW = reinterpret_cast<PFN_PRINTUIENTRYW>(
+      reinterpret_cast<void (*)()>(GetProcAddress(hPrintUI, "PrintUIEntryW")));
   if (pPrintUIEntryW == nullptr) {
     X_ASSERT(pPrintUIEntryW, u"Unable to load the PrintUIEntryW method, installation CANNOT proceed!");
     return false;

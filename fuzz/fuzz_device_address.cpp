@@ -124,9 +124,11 @@ void Devmode(const std::vector<uint8_t>& bytes) {
   RegCloseKey(h);
   try {
     const ByteBuffer buf = Printer::GetRawSystemDefaultDevmode(g_hPrinter);
+    CHECK(bytes.size() >= 72);
     // The spooler returns the stored bytes padded to 8; the copy stays within what it returned.
-    CHECK(buf.size() >= 40 && buf.size() <= ((bytes.size() + 7) & ~size_t(7)));
-    const size_t cbDeclared = size_t(bytes[36] | bytes[37] << 8) + size_t(bytes[38] | bytes[39] << 8);
+    CHECK(buf.size() >= 72 && buf.size() <= ((bytes.size() + 7) & ~size_t(7)));
+    // dmSize and dmDriverExtra follow the 32-character device name and two version words.
+    const size_t cbDeclared = size_t(bytes[68] | bytes[69] << 8) + size_t(bytes[70] | bytes[71] << 8);
     const size_t cbStored = std::min(buf.size(), bytes.size());
     CHECK(buf.size() == cbDeclared && std::memcmp(buf.data(), bytes.data(), cbStored) == 0);
   } catch (const ExceptionPrinterFailure&) {

@@ -110,7 +110,7 @@ TEST_F(SpoolerEnumerationsTest, PrintUiIsBuiltIntoTheSystemDirectory) {
   HMODULE h = LoadLibraryW(path.c_str());
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(GetProcAddress(h, "Other"), nullptr);
-  auto pfn = reinterpret_cast<PFN_PRINTUIENTRYW>(GetProcAddress(h, "PrintUIEntryW"));
+  auto pfn = reinterpret_cast<PFN_PRINTUIENTRYW>(reinterpret_cast<void (*)()>(GetProcAddress(h, "PrintUIEntryW")));
   ASSERT_NE(pfn, nullptr);
   plat::ResetPrintUIForTesting(5);
   EXPECT_EQ(pfn(nullptr, nullptr, u"/ia /m \"X\"", 5), 5u);
