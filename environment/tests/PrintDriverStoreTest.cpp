@@ -33,15 +33,6 @@ class PrintDriverStoreTest : public spooltest::SpoolerSeamTest {
     plat::ResetPrintUIForTesting(0);
     spooltest::SpoolerSeamTest::TearDown();
   }
-  static void InstallDriver(const std::u16string& name, const std::u16string& dependentFiles) {
-    std::u16string n = name, path = u"C:\\D\\core.dll", files = dependentFiles;
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = n.data();
-    info.pDriverPath = path.data();
-    info.pDependentFiles = files.data();
-    ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
-  }
 };
 
 }  // namespace

@@ -22,15 +22,6 @@ namespace {
 
 class PrinterModelIdentityTest : public spooltest::SpoolerSeamTest {
  protected:
-  static void InstallDriver(const std::u16string& name, const std::u16string& dependentFiles) {
-    std::u16string n = name, path = u"C:\\D\\core.dll", files = dependentFiles;
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = n.data();
-    info.pDriverPath = path.data();
-    info.pDependentFiles = files.data();
-    ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
-  }
   // The stored bytes of a "PrinterDriverData" value, as the spooler keeps them.
   static std::vector<BYTE> Stored(HANDLE h, const char16_t* value) {
     DWORD type = 0, cb = 0;

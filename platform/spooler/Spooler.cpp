@@ -687,13 +687,17 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
   SYSTEMTIME submitted{};
   ReadStamp(key, &submitted);
   RegCloseKey(key);
-  // A job that goes between the size query and the read.
-  auto failedRead = [&](DWORD needed) {
-    if (pJob == nullptr || cbBuf < needed || g_getJobReadFailures.load() == 0) return false;
-    g_getJobReadFailures.fetch_sub(1);
-    if (pcbNeeded != nullptr) *pcbNeeded = needed;
-    SetLastError(g_getJobReadError.load());
-    return true;
+  // Lays the record out; a job that goes between the size query and the
+  // read fails the read.
+  auto emit = [&](const void* local, size_t size, Packer& packer) -> BOOL {
+    const DWORD needed = packer.Size();
+    if (pJob != nullptr && cbBuf >= needed && g_getJobReadFailures.load() != 0) {
+      g_getJobReadFailures.fetch_sub(1);
+      if (pcbNeeded != nullptr) *pcbNeeded = needed;
+      SetLastError(g_getJobReadError.load());
+      return FALSE;
+    }
+    return packer.Emit(local, size, pJob, cbBuf, pcbNeeded);
   };
   if (Level == 1) {
     JOB_INFO_1W info{};
@@ -705,8 +709,7 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
     packer.Add(&info.pUserName, owner);
     packer.Add(&info.pDocument, document);
     packer.Add(&info.pDatatype, datatype);
-    if (failedRead(packer.Size())) return FALSE;
-    return packer.Emit(&info, sizeof(info), pJob, cbBuf, pcbNeeded);
+    return emit(&info, sizeof(info), packer);
   }
   JOB_INFO_2W info{};
   info.JobId = JobId;
@@ -727,8 +730,7 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
     RegCloseKey(printerKey);
   }
   packer.Add(&info.pDriverName, driver);
-  if (failedRead(packer.Size())) return FALSE;
-  return packer.Emit(&info, sizeof(info), pJob, cbBuf, pcbNeeded);
+  return emit(&info, sizeof(info), packer);
 }
 
 BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command) {
