@@ -8,6 +8,7 @@
 #include "ByteBuffer.h"
 #include "Crc32.h"
 #include "DebugMessageCategories.h"
+#include "DriverLoadedContext.h"
 #include "DriverVersion.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -45,6 +46,10 @@ bool DecodeSettings(const ByteBuffer& krbufState, AttributeBytesRawList& roRawLi
   }
   return false;
 }
+
+// The cache lies in storage that processes of lower rights can write: the
+// spooler reads the settings from the printer only.
+bool MayUseCache() { return !DriverLoadedContext().IsSpoolerContext(); }
 
 }  // namespace
 
@@ -91,7 +96,7 @@ bool DeviceSettingsManager::ReadPrinterDataSettings(ByteBuffer& rbufData) const 
 
 bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesRawList& roRawList) const {
   ByteBuffer bufData;
-  if (m_oPrinter.GetCachedDeviceSettingsFromRegistry(bufData) && DecodeSettings(bufData, roRawList)) {
+  if (MayUseCache() && m_oPrinter.GetCachedDeviceSettingsFromRegistry(bufData) && DecodeSettings(bufData, roRawList)) {
     SetCrc(&bufData);
     return true;
   }
@@ -105,8 +110,10 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
 
 bool DeviceSettingsManager::GetDeviceSettingsDataFromStorage(ByteBuffer& rbufData, DWORD& rdwCrc,
                                                              bool fSkipCache) const {
-  const bool fFound =
-      (!fSkipCache && m_oPrinter.GetCachedDeviceSettingsFromRegistry(rbufData)) || ReadPrinterDataSettings(rbufData);
+  AttributeBytesRawList oDecoded;
+  const bool fFound = (!fSkipCache && MayUseCache() && m_oPrinter.GetCachedDeviceSettingsFromRegistry(rbufData) &&
+                       DecodeSettings(rbufData, oDecoded)) ||
+                      ReadPrinterDataSettings(rbufData);
   if (!fFound) {
     rbufData.clear();
     SetCrc(nullptr);
@@ -145,6 +152,10 @@ void DeviceSettingsManager::SaveUpdatedDeviceSettingsFromDataModel(const Attribu
 
 void DeviceSettingsManager::CacheUpdatedDeviceSettingsFromDataModel(ByteBuffer& rbufSettings) {
   m_oPrinter.SetCachedDeviceSettingsInRegistry(true, rbufSettings);
+}
+
+bool DeviceSettingsManager::ClearDeviceSettingsCacheIfExists() {
+  return m_oPrinter.ClearDeviceSettingsCacheIfExists(false);
 }
 
 void DeviceSettingsManager::SaveDeviceSettingsRawList(const AttributeBytesRawList& kroRawList) {

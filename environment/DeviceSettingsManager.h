@@ -30,10 +30,12 @@ class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
   // The stored settings (the valid cache, else the printer data). A value
   // that does not decode counts as absent: a damaged cache falls back to the
   // printer data, damaged printer data gives false. The output is changed
-  // only on success.
+  // only on success. The spooler never takes the cache, which lower-rights
+  // processes can write.
   bool GetDeviceSettingsRawListForDataModel(AttributeBytesRawList& roRawList) const;
-  // The stored bytes and their CRC-32; fSkipCache reads the printer data
-  // even while a valid cache exists. False (buffer emptied, CRC not
+  // The stored bytes and their CRC-32; fSkipCache (implied in the spooler)
+  // reads the printer data even while a valid cache exists; a cache that
+  // does not decode is passed over. False (buffer emptied, CRC not
   // written) when neither holds bytes.
   bool GetDeviceSettingsDataFromStorage(ByteBuffer& rbufData, DWORD& rdwCrc, bool fSkipCache) const;
 
@@ -44,6 +46,8 @@ class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
   void SaveUpdatedDeviceSettingsFromDataModel(const AttributeBytesRawList& kroRawList);
   // Stores bytes in the printer data's form as the cache.
   void CacheUpdatedDeviceSettingsFromDataModel(ByteBuffer& rbufSettings);
+  // The printer's clear without the default user's copy.
+  bool ClearDeviceSettingsCacheIfExists();
 
  private:
   DeviceSettingsManager(const DeviceSettingsManager& kroOther);

@@ -14,6 +14,7 @@
 #include "ThreadSafeGenericCache.h"
 #include "ToolbaseExport.h"
 
+class ByteBuffer;
 struct _FILETIME;
 
 // The driver capability word: base driver, core version, page-description
@@ -193,6 +194,25 @@ class TOOLBASE_API PrintDriver {
   static void SetInstallationState(HANDLE hPrinter, unsigned short usState);
   unsigned short GetInstallationStateFromHandle(HANDLE hPrinter);
   ULONGLONG GetCapabilityWord() const { return m_ullCapabilities; }
+
+  // Driver store. The installed drivers of an environment (null: this
+  // machine's, "all": every one) exactly as the spooler lists them; false,
+  // with an empty buffer and count 0, on failure (a null count pointer
+  // leaves the buffer alone).
+  static bool EnumeratePrinterDrivers(DWORD dwLevel, ByteBuffer& rbufDrivers, DWORD* pdwNumDrivers,
+                                      LPWSTR pszEnvironment);
+  // True when a dependent file of an installed driver contains "oldcore".
+  static bool IsPreResetDriverInstalled();
+  // Installs a driver package through the platform's printer installation
+  // ("printui.dll"); true when it reports success. Arguments holding a
+  // quotation mark, a control character or a trailing backslash, and INF
+  // paths that are not an existing absolute file, are refused without a call.
+  static bool AddPrintDriver(CXString csInfFile, CXString csDriverName, CXString csInfFolder);
+  // Not implemented: each throws ExceptionPrintDriverFailure.
+  void BackupDriverStore(LPCWSTR pszLocation);
+  void BackupDriverStore(HANDLE hPrinter);
+  void RestoreDriverStore(LPCWSTR pszLocation);
+  void RestoreDriverStore(HANDLE hPrinter);
 
   // Guards the kept printer-driver directory and the capability cache.
   static StaticLibCriticalResource m_StaticLibCriticalResource;

@@ -27,3 +27,17 @@ LPBYTE PrintJob::GetJobInfo(HANDLE hPrinter, DWORD dwJobId, DWORD dwLevel) {
 LPBYTE PrintJob::GetJobInfoPtr() { return m_oJobInfoBuffer.empty() ? nullptr : m_oJobInfoBuffer.data(); }
 
 DWORD PrintJob::GetJobInfoSize() const { return static_cast<DWORD>(m_oJobInfoBuffer.size()); }
+
+CXString PrintJob::GetGlinterPrintJobIDkey(HANDLE hPrinter, DWORD dwJobId, CXString& rcsText) {
+  CXString csTime;
+  PrintJob oJob;
+  if (const auto* pInfo1 = reinterpret_cast<const JOB_INFO_1W*>(oJob.GetJobInfo(hPrinter, dwJobId, 1))) {
+    const SYSTEMTIME& krst = pInfo1->Submitted;
+    csTime.Format(u"%02d%02d%02d%02d", int(krst.wHour), int(krst.wMinute), int(krst.wSecond),
+                  int(krst.wMilliseconds / 10));
+  }
+  CXString csKey;
+  csKey.Format(u"8%-39s", rcsText.GetLpcwstr());
+  if (csKey.GetLength() > 40) csKey = csKey.Left(40);
+  return csKey + csTime;
+}

@@ -19,7 +19,9 @@
 #include "Registry.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "SetThreadTokenWrapper.h"
+#include "OrdanTiming.h"
 #include "Spooler.h"
+#include "SpoolerPorts.h"
 #include "ThreadTokenManager.h"
 #include "XProcess.h"
 #include "UtilitiesStaticOrder.h"
@@ -754,9 +756,21 @@ DWORD Printer::GetPrinterModelVersion() {
 // Port cache.
 
 bool Printer::GetPrinterPort(HANDLE hPrinter, CXString& rcsPort) {
+  XTIMING();
   rcsPort.Empty();
   CXString csName;
   GetPrinterName(hPrinter, csName);
+  // A printer whose name cannot be read has no entry of its own: every such
+  // printer would share the empty name's port.
+  if (csName.IsEmpty()) {
+    const auto* pPrinterInfo2 = static_cast<const PRINTER_INFO_2W*>(GetPrinterInfo(hPrinter, 2));
+    if (pPrinterInfo2 == nullptr) {
+      X_ASSERT(pPrinterInfo2, u"GetPrinterPort() failed: GetPrinterInfo(level 2) failed unexpectedly.");
+    } else if (pPrinterInfo2->pPortName != nullptr) {
+      rcsPort = pPrinterInfo2->pPortName;
+    }
+    return !rcsPort.IsEmpty();
+  }
   OwnedCriticalResource oLock(m_scPortCachesResource);
   const auto it = m_PortCaches.find(csName);
   if (it != m_PortCaches.end()) {
@@ -786,6 +800,7 @@ bool Printer::GetPrinterPort(CXString& rcsPort) {
 bool Printer::UpdatePortCacheAsPortChanged(HANDLE hPrinter) {
   CXString csName;
   GetPrinterName(hPrinter, csName);
+  if (csName.IsEmpty()) return false;
   OwnedCriticalResource oLock(m_scPortCachesResource);
   const auto* pPrinterInfo2 = static_cast<const PRINTER_INFO_2W*>(GetPrinterInfo(hPrinter, 2));
   if (pPrinterInfo2 == nullptr) {
@@ -805,6 +820,30 @@ bool Printer::UpdatePortCacheAsPortChanged(HANDLE hPrinter) {
 bool Printer::UpdatePortCacheAsPortChanged() {
   if (m_hPrinter == nullptr) return false;
   return UpdatePortCacheAsPortChanged(m_hPrinter);
+}
+
+void Printer::GetPortInfo(HANDLE hPrinter, CXString& rcsDescription) {
+  XTIMING();
+  if (!IsValidHandle(hPrinter)) X_ASSERT(0);
+  rcsDescription.Empty();
+  const auto* l_pPrnInfo2 = static_cast<const PRINTER_INFO_2W*>(GetPrinterInfo(hPrinter, 2));
+  if (l_pPrnInfo2 == nullptr) {
+    X_ASSERT(l_pPrnInfo2, u"Printer::GetPortInfo(): GetPrinterInfo(2) failed: %s", LastErrorText().GetLpcwstr());
+    return;
+  }
+  if (l_pPrnInfo2->pPortName == nullptr) return;
+  const CXString csPort(l_pPrnInfo2->pPortName);
+  DWORD cbNeeded = 0;
+  DWORD cReturned = 0;
+  EnumPortsW(nullptr, 2, nullptr, 0, &cbNeeded, &cReturned);
+  std::vector<BYTE> oPorts(cbNeeded, 0);
+  if (cbNeeded == 0 || !EnumPortsW(nullptr, 2, oPorts.data(), cbNeeded, &cbNeeded, &cReturned)) return;
+  const auto* pPorts = reinterpret_cast<const PORT_INFO_2W*>(oPorts.data());
+  for (DWORD i = 0; i < cReturned && size_t(i + 1) * sizeof(PORT_INFO_2W) <= oPorts.size(); ++i) {
+    if (pPorts[i].pPortName == nullptr || csPort.CompareNoCase(pPorts[i].pPortName) != 0) continue;
+    if (pPorts[i].pDescription != nullptr) rcsDescription = pPorts[i].pDescription;
+    return;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -11,10 +11,13 @@
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
 
+class AttributeBytesIndexedList;
 class ByteBuffer;
 class CriticalResource;
 class LowRightsStorage;
 struct _PRINTER_DEFAULTSW;
+struct _PRINTER_INFO_2W;
+typedef _PRINTER_INFO_2W PRINTER_INFO_2W;
 
 class TOOLBASE_API Printer {
  public:
@@ -100,12 +103,127 @@ class TOOLBASE_API Printer {
   CXString GetPrinterProductUniqueIdFromIniFile();
   CXString GetPrinterModelIdFromIniFile();
   DWORD GetPrinterModelVersion();
+  // True when the product unique id is the Roamline driver's code.
+  bool IsOrdanRoamlineDriver();
+  // The product unique id of the Roamline driver.
+  static const WCHAR kszRoamlineProductUniqueId[];
 
-  // Port and process-wide port cache.
+  // The printer's name as one registry key name and file-name component;
+  // the result is that of the name's read.
+  bool GetPrinterNameInStandardFormForUseAsRegKey(CXString& rcsName);
+  // Opens the printer that hPrinter names again by name with the default
+  // access; on success the object owns and uses the new handle. False for an
+  // invalid handle or when the open fails (the object's handle unchanged).
+  bool TestWritePermissionToPrinterDataFolder(HANDLE hPrinter);
+  bool TestWritePermissionToPrinterDataFolder();
+  // Whether the handle's printer uses a driver of this system: one of the
+  // driver's dependent files is this library. Otherwise sDetails describes
+  // the handle (untouched for an invalid handle).
+  static bool TestPrinterHandle(HANDLE hPrinter, CXString& sDetails);
+
+  // Raw copies of the printer's default DEVMODE (level 8) and the calling
+  // user's (level 9, else the printer's): public and private part. A DEVMODE
+  // whose sizes do not fit the bytes the spooler returned counts as zero
+  // length. Throw ExceptionPrinterFailure; never empty.
+  static ByteBuffer GetRawSystemDefaultDevmode(HANDLE hPrinter);
+  static ByteBuffer GetRawUserDefaultDevmode(HANDLE hPrinter);
+
+  // The printer's print processor (names compare case-insensitively).
+  bool GetPrintProcessorName(HANDLE hPrinter, CXString& rcsName);
+  bool GetPrintProcessorName(LPCWSTR kszPrinterName, CXString& rcsName);
+  bool GetPrintProcessorName(CXString& rcsName);
+  bool IsUsingOrdanMarrowPrintProcessor(HANDLE hPrinter);
+  bool IsUsingWinPrintPrintProcessor(HANDLE hPrinter);
+  bool IsUsingMs_XpsPrintProcessor(HANDLE hPrinter);
+  // Whether the machine lists the processor; with a handle, whether the
+  // printer uses it.
+  bool IsPrintProcessorInstalled(LPCWSTR kszPrintProcessorName);
+  bool IsPrintProcessorInstalled(LPCWSTR kszPrintProcessorName, HANDLE hPrinter);
+  // Selects a processor; false (nothing written) for another machine's
+  // printer. A refused write is tried once more with all access.
+  bool SetPrintProcessorName(HANDLE hPrinter, LPCWSTR kszPrintProcessorName);
+  bool SetPrintProcessorName(LPCWSTR kszPrinterName, LPCWSTR kszPrintProcessorName);
+  bool SetPrintProcessorName(LPCWSTR kszPrintProcessorName);
+
+  // Has the spooler publish the printer to the directory again (level 5
+  // written back, level 7 updated when published). Only the spooler and
+  // administrators may; true also when the printer is not published.
+  bool RepublishInformation(HANDLE hPrinter);
+  bool RepublishInformation(LPCWSTR kszPrinterName);
+  bool RepublishInformation();
+  // One bins query, so that the driver fills its caches (name from the
+  // handle when none is given).
+  static void EnsureThatDeviceCapabilitiesAndInfoNuggetCachesAreReady(HANDLE hPrinter, LPCWSTR kszPrinterName);
+  // Marks the print ticket provider's caches of the printer stale.
+  bool InvalidateAllPrintTicketProviderCaches();
+
+  // Enumeration into a buffer holding exactly the spooler's answer (the
+  // structures, then their texts). One size query and one fill: a set of
+  // printers that changes in between gives a failure, never a partial list.
+  static bool EnumeratePrinters(DWORD dwFlags, DWORD dwLevel, ByteBuffer& rbufPrinters, DWORD* pdwNumPrinters);
+  static int EnumeratePrintersForIPP(DWORD dwFlags, LPWSTR pszName, DWORD dwLevel, ByteBuffer& rbufPrinters);
+  static int EnumLocalPrinters(ByteBuffer& rbufPrinters);
+  static int EnumLocalAndNetworkPrinters(ByteBuffer& rbufPrinters);
+  bool IsPrintDriverInstalledMultipleTimes(CXString csDriverName);
+
+  // What adding a printer did.
+  enum PrinterStatusFlagEnum : int {
+    PSF_NOT_ADDED = 0,
+    PSF_DRIVER_INSTALLED_NO_QUEUE = 1,
+    PSF_PRINTER_ADDED = 2,
+  };
+  // Adds a local printer under a name no local printer (or share) uses yet
+  // ("P", "P-2", "P-3", ...; the name argument receives it); the object then
+  // owns a handle on it.
+  PrinterStatusFlagEnum AddLocalPrinter(CXString& rcsPrinterName, CXString csDriverName, CXString csPortName,
+                                        bool fSetAsDefault, bool fShare);
+  // Adds a USB printer on the port of an installed printer of the model, or
+  // through the platform's Plug and Play installation.
+  PrinterStatusFlagEnum AddUSBPrinter(CXString csPrinterName, CXString csPartialDriverName, CXString csInfPath,
+                                      CXString csDriverName, CXString csHardwareId, bool fSetAsDefault, bool fShare);
+  // Shares the object's printer under a share name no shared printer uses;
+  // rcsText receives the printer's name.
+  bool SharePrinter(CXString& rcsText);
+  bool SharePrinter(CXString csPrinterName, CXString& rcsText);
+  // Stops sharing the object's printer (the argument is not used); a printer
+  // that is not shared is left alone and answers true.
+  bool UnSharePrinter(HANDLE hPrinter);
+  bool UnSharePrinter();
+  bool IsPrinterShared(HANDLE hPrinter);
+  bool IsPrinterShared();
+  bool IsMSSeparatorPageSelected();
+  // The printer's paper bins and their names (24 characters each); 0 when
+  // they cannot be read or change between the queries.
+  DWORD GetSupportedTrays(CXString csPrinterName, std::vector<WORD>& rvBins, ByteBuffer& rbufNames);
+
+  // The device's network address (IP address or host name). The device
+  // settings decide first (bidirectional communication off: false; manual:
+  // the remembered address); then the port. A trailing ":port" is never
+  // part of the answer.
+  bool GetCurrentPrinterIPOrHost(HANDLE hPrinter, CXString& sIPOrHost, AttributeBytesIndexedList* pDeviceSettings);
+  bool GetCurrentPrinterIPOrHost(CXString& sIPOrHost, AttributeBytesIndexedList* pDeviceSettings);
+  // From the port's monitor, the port's URL, iPrint data or the monitors'
+  // registry data; sPortDescription receives the port's monitor (or
+  // description) when the port is listed locally.
+  bool GetPrinterIPOrHostFromPort(HANDLE hPrinter, HINSTANCE hModule, CXString& sIPOrHost,
+                                  CXString& sPortDescription);
+  bool GetPrinterIPOrHostFromPort(HANDLE hPrinter, CXString& sIPOrHost, CXString& sPortDescription);
+  // The host part of an address with a trailing ":port" (inside the
+  // brackets for IPv6) removed; brackets of an IPv6 literal dropped.
+  static CXString StripPortFromAddress(const CXString& krcsAddress);
+  // The dotted-digit address in a print server's port name ("X_10_1_2_3",
+  // "10_1_2_3", "10.1.2.3_1", "10.1.2.3"); empty for host names.
+  static CXString GetAddressFromPortName(const CXString& krcsPortName);
+
+  // Port and process-wide port cache. A printer whose name cannot be read is
+  // asked every time and never cached.
   bool GetPrinterPort(HANDLE hPrinter, CXString& rcsPort);
   bool GetPrinterPort(CXString& rcsPort);
   bool UpdatePortCacheAsPortChanged(HANDLE hPrinter);
   bool UpdatePortCacheAsPortChanged();
+  // The local port list's description of the printer's port; empty when the
+  // port is not listed (or is a list of ports).
+  void GetPortInfo(HANDLE hPrinter, CXString& rcsDescription);
 
   // The printer-data value last read through this object.
   BYTE* GetPrinterDataPtr();
@@ -116,6 +234,18 @@ class TOOLBASE_API Printer {
   // value shorter than the tag.
   BYTE* GetCrc32PrinterDataPtr();
   DWORD GetCrc32PrinterDataSize() const;
+  // A "PrinterDriverData" value stored behind a CRC-32 tag of its bytes: the
+  // read answers the bytes after the tag when it matches, null otherwise. A
+  // size of 0xFFFFFFFC or more leaves no room for the tag: refused, nothing
+  // written.
+  void* GetCrc32PrinterData(HANDLE hPrinter, LPCWSTR kszPrinterFeatureName);
+  void* GetCrc32PrinterData(LPCWSTR kszPrinterName, LPCWSTR kszPrinterFeatureName);
+  void* GetCrc32PrinterData(LPCWSTR kszPrinterFeatureName);
+  bool SetCrc32PrinterData(HANDLE hPrinter, LPCWSTR kszPrinterFeatureName, DWORD dwType, void* pPrinterData,
+                           DWORD dwSize);
+  bool SetCrc32PrinterData(LPCWSTR kszPrinterName, LPCWSTR kszPrinterFeatureName, DWORD dwType, void* pPrinterData,
+                           DWORD dwSize);
+  bool SetCrc32PrinterData(LPCWSTR kszPrinterFeatureName, DWORD dwType, void* pPrinterData, DWORD dwSize);
 
   // Reads a value into the object's data buffer (bytes and type) and
   // returns its first byte; null when it is missing, empty or cannot be read.
@@ -207,6 +337,10 @@ class TOOLBASE_API Printer {
   // False, with the buffer untouched for a remote connection and emptied
   // otherwise, when there is no valid cache.
   bool GetCachedDeviceSettingsFromRegistry(ByteBuffer& rbufSettings);
+  // Removes the cache (with fIncludeDefaultUser also the default user's
+  // copy) and the printer's "DeviceSettings" area of the driver; nothing on a
+  // remote connection. Always false: callers ignore it.
+  bool ClearDeviceSettingsCacheIfExists(bool fIncludeDefaultUser);
   // ELF hash XOR CRC-32 of "OdqDeviceSettings" (never 0 for a present
   // value); 0 when the value is missing or empty.
   DWORD GetHashOfPrinterDriverDataODQDeviceSettings();
@@ -231,6 +365,11 @@ class TOOLBASE_API Printer {
                                         DWORD* pdwType, std::vector<BYTE>& roBuffer);
 
  private:
+  bool GetIPOrHostNameFromTcpMon(HANDLE hPrinter, CXString& sIPOrHost, PRINTER_INFO_2W* pPrinterInfo2);
+  bool GetIPOrHostNameFromTcpMon(LPCWSTR kszPrinterName, CXString& sIPOrHost);
+  bool GetIPOrHostNameFromTcpMon(CXString& sIPOrHost);
+  CXString GetPrinterIPOrHostNameForIPPPrintOnServer(CXString csPrinterName);
+  bool GetMonitorsSubKeyPath(HKEY hRoot, HINSTANCE hModule, CXString& rcsPath);
   void ClearPrinterData();
   void ClearPrinterInfo();
   // A level a print server does not offer, made from its level 2.

@@ -9,6 +9,8 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "Printer.h"
+#include "OrdanUtilities.h"
+#include "Registry.h"
 #include "RevertToPrinterSelfWrapper.h"
 
 namespace {
@@ -133,4 +135,37 @@ bool Printer::GetCachedDeviceSettingsFromRegistry(ByteBuffer& rbufSettings) {
              e.GetExceptionMesage().GetLpcwstr());
     return false;
   }
+}
+
+namespace {
+constexpr char16_t kDriverArea[] = u"Software\\Ordan\\PrinterDriver\\V5.0";
+
+// Deletes the "DeviceSettings" key below a machine key, with all it holds;
+// a key that cannot be opened (or created) is left alone.
+void DeleteDeviceSettingsBelow(const CXString& krcsKeyPath, bool fCreate) {
+  HKEY hKey = nullptr;
+  const LSTATUS lStatus =
+      fCreate ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, krcsKeyPath.GetLpcwstr(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                &hKey, nullptr)
+              : RegOpenKeyExW(HKEY_LOCAL_MACHINE, krcsKeyPath.GetLpcwstr(), 0, KEY_WRITE, &hKey);
+  if (lStatus != ERROR_SUCCESS) return;
+  RegDeleteTreeW(hKey, u"DeviceSettings");
+  RegCloseKey(hKey);
+}
+}  // namespace
+
+bool Printer::ClearDeviceSettingsCacheIfExists(bool fIncludeDefaultUser) {
+  if (IsRemotePrinterConnection(m_hPrinter)) return false;
+  CXString csName;
+  GetPrinterName(m_hPrinter, csName);
+  if (fIncludeDefaultUser) {
+    RevertToPrinterSelfWrapper oRevert;
+    oRevert.RemoveImpersonationToken();
+    DeleteDeviceSettingsBelow(CXString(kDriverArea) + u"\\LowRightsStorage\\.DEFAULT\\" +
+                                  OrdanUtilities::ConvertPrinterNameToFilenameCompatible(csName, m_hPrinter),
+                              true);
+  }
+  if (LowRightsStorage* pStorage = GetLowRightsStoragePtr()) pStorage->DeleteKeyAndSubkeys(u"");
+  if (!csName.IsEmpty()) DeleteDeviceSettingsBelow(CXString(kDriverArea) + u"\\" + csName, false);
+  return false;
 }

@@ -44,15 +44,6 @@ void SetUp() {
   CHECK(g_hPrinter != nullptr);
 }
 
-uint32_t ModelCrc(const uint8_t* p, size_t n) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 std::u16string Units(const std::vector<uint8_t>& data) {
   std::u16string units(data.size() / 2, u'\0');
   if (!units.empty()) std::memcpy(units.data(), data.data(), units.size() * 2);
@@ -95,7 +86,7 @@ void Values(DWORD dwType, std::vector<uint8_t>& data) {
   const bool fRead = oPrinter.GetPrinterData(u"V") != nullptr;
   CHECK(fRead == !data.empty());
   const BYTE* pTagged = oPrinter.GetCrc32PrinterDataPtr();
-  const bool fMatches = data.size() >= 4 && ModelCrc(data.data() + 4, data.size() - 4) ==
+  const bool fMatches = data.size() >= 4 && fuzzsupport::ModelCrc32(data.data() + 4, data.size() - 4) ==
                                                 (data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
   CHECK((pTagged != nullptr) == fMatches);
   if (fMatches) CHECK(oPrinter.GetCrc32PrinterDataSize() == data.size() - 4);

@@ -16,8 +16,10 @@
 #include "DebugMessageManager.h"
 #include "DeviceSettingsManager.h"
 #include "LowRightsStorage.h"
+#include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
 #include "Printer.h"
+#include "Registry.h"
 #include "Spooler.h"
 
 namespace {
@@ -58,8 +60,11 @@ class DeviceSettingsManagerTest : public lrstest::StorageTest {
   void SetUp() override {
     lrstest::StorageTest::SetUp();
     GetDebugMessageManager().StartRecordingForTesting();
-    SetKind(plat::ProcessKind::Spooler);
-    m_hPrinter = AddPrinter(u"Office", u"yes");
+    // The cache serves applications (the spooler reads the printer data
+    // only); before the first installation phase is done an application
+    // writes its storage itself.
+    SetKind(plat::ProcessKind::Application);
+    m_hPrinter = AddPrinter(u"Office", u"No");
     ASSERT_NE(m_hPrinter, nullptr);
   }
   void WritePrinterData(const ByteBuffer& krbuf) {
@@ -268,3 +273,99 @@ TEST_F(DeviceSettingsManagerTest, DamagedBytesGiveFalseOrFallBack) {
 }
 
 }  // namespace
+
+namespace {
+
+bool MachineKeyExists(const std::u16string& path) {
+  HKEY h = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &h) != 0) return false;
+  RegCloseKey(h);
+  return true;
+}
+
+void CreateMachineKey(const std::u16string& path) {
+  HKEY h = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr), 0);
+  RegCloseKey(h);
+}
+
+}  // namespace
+
+TEST_F(DeviceSettingsManagerTest, SpoolerReadsThePrinterDataOnly) {
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oManager(oPrinter);
+  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9866));
+  WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
+  ByteBuffer bufCache = State(9867);
+  oManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
+  ByteBuffer buf;
+  DWORD dwCrc = 0;
+  ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
+  ASSERT_EQ(buf, bufCache);
+
+  SetKind(plat::ProcessKind::Spooler);
+  ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
+  EXPECT_EQ(buf, State(9866));
+  EXPECT_EQ(dwCrc, Crc32::GetCrc(buf.getLpbyte(), buf.getDword()));
+  AttributeBytesRawList oRaw;
+  ASSERT_TRUE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
+  EXPECT_EQ(Language(oRaw), 9866);
+}
+
+TEST_F(DeviceSettingsManagerTest, CacheThatDoesNotDecodeIsPassedOverForTheBytesToo) {
+  Printer oPrinter(m_hPrinter);
+  WritePrinterData(State(9872));
+  WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
+  WriteCache(oPrinter, u"CachedDeviceSettingsTimestamp", ByteBuffer::createFromLong64Value(5));
+  WriteCache(oPrinter, u"OdqDeviceSettingsHash",
+             ByteBuffer::createFromLongValue(LONG(oPrinter.GetHashOfPrinterDriverDataODQDeviceSettings())));
+  WriteCache(oPrinter, u"CachedOdqDeviceSettings", Bytes("not a state"));
+  DeviceSettingsManager oManager(oPrinter);
+  ByteBuffer buf;
+  DWORD dwCrc = 0;
+  ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
+  EXPECT_EQ(buf, State(9872));
+}
+
+TEST_F(DeviceSettingsManagerTest, ClearRemovesEveryCopyButSparesConnections) {
+  const std::u16string kArea = u"Software\\Ordan\\PrinterDriver\\V5.0\\";
+  const std::u16string kDefaultCopy = kArea + u"LowRightsStorage\\.DEFAULT\\Office\\DeviceSettings";
+  const std::u16string kDriverCopy = kArea + u"Office\\DeviceSettings";
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oManager(oPrinter);
+  auto fill = [&] {
+    CreateMachineKey(kDefaultCopy + u"\\Inner");
+    CreateMachineKey(kDriverCopy + u"\\Inner");
+    WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
+    ByteBuffer bufCache = State(9867);
+    oManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
+    ByteBuffer buf;
+    ASSERT_TRUE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
+  };
+  fill();
+  EXPECT_FALSE(oManager.ClearDeviceSettingsCacheIfExists());
+  ByteBuffer buf;
+  EXPECT_FALSE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
+  EXPECT_TRUE(oPrinter.GetLowRightsStoragePtr()
+                  ->GetLowRightsDataValues(u"CachedOdqDeviceSettings", ByteBuffer(), false, 0, u"", u".cache")
+                  .empty());
+  EXPECT_TRUE(MachineKeyExists(kDefaultCopy));
+  EXPECT_FALSE(MachineKeyExists(kDriverCopy));
+
+  fill();
+  oPrinter.ClearDeviceSettingsCacheIfExists(true);
+  EXPECT_FALSE(MachineKeyExists(kDefaultCopy));
+  EXPECT_FALSE(MachineKeyExists(kDriverCopy));
+  EXPECT_FALSE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
+
+  // A connection: nothing is touched.
+  std::u16string name = u"\\\\srv\\Shared";
+  ASSERT_TRUE(AddPrinterConnectionW(name.data()));
+  const CXString csFileForm = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(CXString(name.c_str()), nullptr);
+  const std::u16string kConnectionCopy = kArea + u"LowRightsStorage\\.DEFAULT\\" +
+                                         std::u16string(csFileForm.GetLpcwstr()) + u"\\DeviceSettings";
+  CreateMachineKey(kConnectionCopy);
+  Printer oConnection(name.c_str(), false);
+  EXPECT_FALSE(oConnection.ClearDeviceSettingsCacheIfExists(true));
+  EXPECT_TRUE(MachineKeyExists(kConnectionCopy));
+}

@@ -55,6 +55,16 @@ class SpoolerSeamTest : public dbgtest::FreshRootTest {
     if (h != nullptr) m_handles.push_back(h);
     return h;
   }
+  // Installs a driver whose dependent files are the list given.
+  static void InstallDriver(const std::u16string& name, const std::u16string& dependentFiles) {
+    std::u16string n = name, path = u"C:\\D\\core.dll", files = dependentFiles;
+    DRIVER_INFO_3W info{};
+    info.cVersion = 3;
+    info.pName = n.data();
+    info.pDriverPath = path.data();
+    info.pDependentFiles = files.data();
+    ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+  }
   std::vector<HANDLE> m_handles;
 };
 

@@ -62,4 +62,13 @@ CXString Utf16Text(const uint8_t* data, size_t size) {
   return CXString(text.data(), static_cast<int>(text.size()));
 }
 
+uint32_t ModelCrc32(const uint8_t* p, size_t n) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 }  // namespace fuzzsupport

@@ -29,6 +29,10 @@ std::string MakePlatformRoot(const char* pszName, bool fAdministrator);
 std::u16string Utf16LE(const uint8_t* data, size_t size);
 CXString Utf16Text(const uint8_t* data, size_t size);
 
+// CRC-32 (IEEE 802.3) computed bit by bit: the model the CRC readers are
+// judged against.
+uint32_t ModelCrc32(const uint8_t* p, size_t n);
+
 struct Input {
   const uint8_t* p;
   size_t n;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LastError.h"
+#include "PlatformBuiltInLibraries.h"
 #include "PlatformFiles.h"
 #include "PlatformInternal.h"
 #include "PlatformProcess.h"
@@ -195,6 +196,7 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
+  if (HMODULE hBuiltIn = plat::BuiltInLibraryHandle(lpLibFileName)) return hBuiltIn;
   const std::string host = plat::ResolveHostPath(lpLibFileName);
   if (host.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -227,6 +229,8 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
 }
 
 BOOL FreeLibrary(HMODULE hLibModule) {
+  FARPROC pfnUnused = nullptr;
+  if (plat::BuiltInProcAddress(hLibModule, "", &pfnUnused)) return TRUE;
   ResourceState& s = State();
   std::lock_guard<std::recursive_mutex> guard(s.lock);
   if (hLibModule == nullptr || s.live.count(hLibModule) == 0) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "LastError.h"
+#include "PlatformBuiltInLibraries.h"
 #include "PlatformResources.h"
 
 namespace plat {
@@ -157,6 +158,11 @@ FARPROC GetProcAddress(HMODULE hModule, const char* lpProcName) {
       return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&RtlGetVersion));
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
+  }
+  FARPROC pfnBuiltIn = nullptr;
+  if (plat::BuiltInProcAddress(hModule, lpProcName, &pfnBuiltIn)) {
+    if (!pfnBuiltIn) SetLastError(ERROR_PROC_NOT_FOUND);
+    return pfnBuiltIn;
   }
   Dl_info info;
   void* symbol = nullptr;

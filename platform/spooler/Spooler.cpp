@@ -59,6 +59,21 @@ HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
   SetText(key, u"Port", Text(info->pPortName));
   SetText(key, u"Printer Driver", Text(info->pDriverName));
   SetDword(key, u"Attributes", (info->Attributes & ~DWORD(PRINTER_ATTRIBUTE_NETWORK)) | PRINTER_ATTRIBUTE_LOCAL);
+  // The other fields of the level, when given.
+  const std::pair<LPCWSTR, LPWSTR> texts[] = {{u"Description", info->pComment},
+                                              {u"Location", info->pLocation},
+                                              {u"Separator File", info->pSepFile},
+                                              {u"Print Processor", info->pPrintProcessor},
+                                              {u"Datatype", info->pDatatype},
+                                              {u"Parameters", info->pParameters}};
+  for (const auto& text : texts)
+    if (text.second != nullptr) SetText(key, text.first, text.second);
+  SetDword(key, u"Priority", info->Priority);
+  SetDword(key, u"Default Priority", info->DefaultPriority);
+  if (info->pDevMode != nullptr && info->pDevMode->dmSize >= offsetof(DEVMODEW, dmFormName) &&
+      info->pDevMode->dmSize <= sizeof(DEVMODEW))
+    RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, reinterpret_cast<const BYTE*>(info->pDevMode),
+                   DWORD(info->pDevMode->dmSize + info->pDevMode->dmDriverExtra));
   RegCloseKey(key);
   return NewHandle(name, PRINTER_ALL_ACCESS);
 }
@@ -70,6 +85,7 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;
   }
+  const std::u16string user = plat::Identity::Current().Sid();
   AsSpooler self;
   HKEY key = nullptr;
   const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0, KEY_WRITE,
@@ -81,6 +97,7 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
   SetText(key, u"Name", name);
   SetText(key, u"Server", server);
   SetText(key, u"Share Name", name.substr(server.size() + 1));
+  SetText(key, u"Connection Owner", user);
   SetDword(key, u"Attributes", PRINTER_ATTRIBUTE_NETWORK);
   RegCloseKey(key);
   return TRUE;
@@ -180,17 +197,26 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
     SetLastError(error);
     return FALSE;
   }
-  const std::optional<std::u16string> server = ReadText(key, u"Server");
-  const std::optional<std::u16string> share = ReadText(key, u"Share Name");
-  const std::optional<std::u16string> port = ReadText(key, u"Port");
-  const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
-  const std::optional<std::u16string> comment = ReadText(key, u"Description");
-  const std::optional<std::u16string> location = ReadText(key, u"Location");
-  const std::optional<std::u16string> guid = ReadText(key, u"ObjectGUID");
+  // Only the values the level shows are read.
+  const bool f2 = Level == 2;
+  auto text = [&](bool fWanted, LPCWSTR pszName) {
+    return fWanted ? ReadText(key, pszName) : std::optional<std::u16string>();
+  };
+  const std::optional<std::u16string> server = text(f2 || Level == 4, u"Server");
+  const std::optional<std::u16string> share = text(f2, u"Share Name");
+  const std::optional<std::u16string> port = text(f2 || Level == 5, u"Port");
+  const std::optional<std::u16string> driver = text(f2, u"Printer Driver");
+  const std::optional<std::u16string> comment = text(f2, u"Description");
+  const std::optional<std::u16string> location = text(f2, u"Location");
+  const std::optional<std::u16string> guid = text(Level == 7, u"ObjectGUID");
+  const std::optional<std::u16string> processor = text(f2, u"Print Processor");
+  const std::optional<std::u16string> datatype = text(f2, u"Datatype");
+  const std::optional<std::u16string> sepFile = text(f2, u"Separator File");
+  const std::optional<std::u16string> parameters = text(f2, u"Parameters");
   const DWORD attributes = ReadDword(key, u"Attributes", PRINTER_ATTRIBUTE_LOCAL);
-  const DWORD action = ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH);
+  const DWORD action = Level == 7 ? ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH) : 0;
   std::vector<BYTE> devmode;
-  ReadRaw(key, u"Default DevMode", &devmode);
+  if (f2 || Level == 8) ReadRaw(key, u"Default DevMode", &devmode);
   std::vector<BYTE> userDevmode;
   if (Level == 9) ReadRaw(key, (u"DevMode " + user).c_str(), &userDevmode);
   RegCloseKey(key);
@@ -251,8 +277,10 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   packer.Add(&info.pComment, comment);
   packer.Add(&info.pLocation, location);
   packer.AddBlock(reinterpret_cast<void**>(&info.pDevMode), devmode);
-  packer.Add(&info.pPrintProcessor, std::u16string(u"winprint"));
-  packer.Add(&info.pDatatype, std::u16string(u"RAW"));
+  packer.Add(&info.pPrintProcessor, processor ? *processor : std::u16string(u"winprint"));
+  packer.Add(&info.pDatatype, datatype ? *datatype : std::u16string(u"RAW"));
+  packer.Add(&info.pSepFile, sepFile);
+  packer.Add(&info.pParameters, parameters);
   return emit(&info, sizeof(info), packer);
 }
 
@@ -327,63 +355,15 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   }
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   RegCloseKey(key);
-  const std::u16string path = std::u16string(kDriversKey) + u"\\" + driver.value_or(u"");
-  if (!driver || driver->empty() ||
-      RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+  DRIVER_INFO_6W info{};
+  DriverTexts texts;
+  if (!driver || driver->empty() || !ReadDriverEntry(*driver, Level, info, texts)) {
     SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
     return FALSE;
   }
-  const DWORD version = ReadDword(key, u"Version", 3);
-  const auto driverPath = ReadText(key, u"Driver");
-  const auto dataFile = ReadText(key, u"Data File");
-  const auto configFile = ReadText(key, u"Configuration File");
-  const auto helpFile = ReadText(key, u"Help File");
-  const auto monitor = ReadText(key, u"Monitor");
-  const auto datatype = ReadText(key, u"Datatype");
-  const auto manufacturer = ReadText(key, u"Manufacturer");
-  const auto url = ReadText(key, u"OEM URL");
-  const auto hardwareId = ReadText(key, u"HardwareID");
-  const auto provider = ReadText(key, u"Provider");
-  std::vector<BYTE> versionAndDate;
-  ReadRaw(key, u"DriverVersionAndDate", &versionAndDate);
-  auto dependent = ReadText(key, u"Dependent Files", true);
-  RegCloseKey(key);
-  if (Level == 1) {
-    DRIVER_INFO_1W info{};
-    Packer packer(sizeof(info));
-    packer.Add(&info.pName, driver);
-    return packer.Emit(&info, sizeof(info), pDriverInfo, cbBuf, pcbNeeded);
-  }
-  DRIVER_INFO_6W info{};
-  info.cVersion = version;
-  if (versionAndDate.size() == 16) {
-    for (int i = 7; i >= 0; --i) info.dwlDriverVersion = info.dwlDriverVersion << 8 | versionAndDate[size_t(i)];
-    for (int i = 3; i >= 0; --i) info.ftDriverDate.dwLowDateTime = info.ftDriverDate.dwLowDateTime << 8 | versionAndDate[size_t(8 + i)];
-    for (int i = 3; i >= 0; --i) info.ftDriverDate.dwHighDateTime = info.ftDriverDate.dwHighDateTime << 8 | versionAndDate[size_t(12 + i)];
-  }
-  const size_t size =
-      Level == 2 ? sizeof(DRIVER_INFO_2W) : Level == 3 ? sizeof(DRIVER_INFO_3W) : sizeof(DRIVER_INFO_6W);
+  const size_t size = DriverInfoSize(Level);
   Packer packer(size);
-  packer.Add(&info.pName, driver);
-  packer.Add(&info.pEnvironment, std::u16string(kEnvironment));
-  packer.Add(&info.pDriverPath, driverPath);
-  packer.Add(&info.pDataFile, dataFile);
-  packer.Add(&info.pConfigFile, configFile);
-  if (Level >= 3) {
-    packer.Add(&info.pHelpFile, helpFile);
-    // The packer adds one NUL; the stored list already ends with its own.
-    if (dependent && !dependent->empty() && dependent->back() == u'\0') dependent->pop_back();
-    if (dependent && dependent->empty()) dependent = std::nullopt;
-    packer.Add(&info.pDependentFiles, dependent);
-    packer.Add(&info.pMonitorName, monitor);
-    packer.Add(&info.pDefaultDataType, datatype);
-  }
-  if (Level == 6) {
-    packer.Add(&info.pszMfgName, manufacturer);
-    packer.Add(&info.pszOEMUrl, url);
-    packer.Add(&info.pszHardwareID, hardwareId);
-    packer.Add(&info.pszProvider, provider);
-  }
+  for (const auto& text : texts) packer.Add(text.first, text.second);
   if (!packer.Emit(&info, size, pDriverInfo, cbBuf, pcbNeeded)) return FALSE;
   // Damaged information arrives all the same, with the error.
   DWORD error = 0;
@@ -664,37 +644,85 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   return jobId;
 }
 
+namespace {
+std::atomic<DWORD> g_getJobReadError{0};
+std::atomic<DWORD> g_getJobReadFailures{0};
+
+std::vector<BYTE> StampOf(const SYSTEMTIME& st) {
+  const WORD parts[] = {st.wYear, st.wMonth, st.wDayOfWeek, st.wDay, st.wHour, st.wMinute, st.wSecond,
+                        st.wMilliseconds};
+  std::vector<BYTE> stamp(sizeof(parts));
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    stamp[2 * i] = BYTE(parts[i] & 0xFF);
+    stamp[2 * i + 1] = BYTE(parts[i] >> 8);
+  }
+  return stamp;
+}
+
+void ReadStamp(HKEY key, SYSTEMTIME* st) {
+  std::vector<BYTE> stamp;
+  if (!ReadRaw(key, u"Submitted", &stamp) || stamp.size() != 16) return;
+  WORD* fields[] = {&st->wYear, &st->wMonth, &st->wDayOfWeek, &st->wDay,
+                    &st->wHour, &st->wMinute, &st->wSecond,   &st->wMilliseconds};
+  for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = WORD(stamp[2 * i] | stamp[2 * i + 1] << 8);
+}
+}  // namespace
+
 BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded) {
+  CountCall("GetJobW");
   const plat::Identity caller = plat::Identity::Current();
   AsSpooler self;
   std::u16string printer;
   HKEY key = nullptr;
   if (!OpenJobKey(hPrinter, JobId, caller, KEY_READ, printer, key)) return FALSE;
-  if (Level != 2) {
+  if (Level != 1 && Level != 2) {
     RegCloseKey(key);
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
   }
+  const std::optional<std::u16string> owner = ReadText(key, u"Owner");
+  const std::optional<std::u16string> document = ReadText(key, u"Document");
+  const std::optional<std::u16string> datatype = ReadText(key, u"Datatype");
+  const std::optional<std::u16string> parameters = ReadText(key, u"Parameters");
+  SYSTEMTIME submitted{};
+  ReadStamp(key, &submitted);
+  RegCloseKey(key);
+  // Lays the record out; a job that goes between the size query and the
+  // read fails the read.
+  auto emit = [&](const void* local, size_t size, Packer& packer) -> BOOL {
+    const DWORD needed = packer.Size();
+    if (pJob != nullptr && cbBuf >= needed && g_getJobReadFailures.load() != 0) {
+      g_getJobReadFailures.fetch_sub(1);
+      if (pcbNeeded != nullptr) *pcbNeeded = needed;
+      SetLastError(g_getJobReadError.load());
+      return FALSE;
+    }
+    return packer.Emit(local, size, pJob, cbBuf, pcbNeeded);
+  };
+  if (Level == 1) {
+    JOB_INFO_1W info{};
+    info.JobId = JobId;
+    info.Priority = 1;
+    info.Submitted = submitted;
+    Packer packer(sizeof(info));
+    packer.Add(&info.pPrinterName, printer);
+    packer.Add(&info.pUserName, owner);
+    packer.Add(&info.pDocument, document);
+    packer.Add(&info.pDatatype, datatype);
+    return emit(&info, sizeof(info), packer);
+  }
   JOB_INFO_2W info{};
   info.JobId = JobId;
   info.Priority = 1;
-  std::vector<BYTE> stamp;
-  if (ReadRaw(key, u"Submitted", &stamp) && stamp.size() == 16) {
-    WORD* fields[] = {&info.Submitted.wYear, &info.Submitted.wMonth, &info.Submitted.wDayOfWeek,
-                      &info.Submitted.wDay,  &info.Submitted.wHour,  &info.Submitted.wMinute,
-                      &info.Submitted.wSecond, &info.Submitted.wMilliseconds};
-    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = WORD(stamp[2 * i] | stamp[2 * i + 1] << 8);
-  }
-  const std::optional<std::u16string> owner = ReadText(key, u"Owner");
+  info.Submitted = submitted;
   Packer packer(sizeof(info));
   packer.Add(&info.pPrinterName, printer);
   packer.Add(&info.pUserName, owner);
-  packer.Add(&info.pDocument, ReadText(key, u"Document"));
+  packer.Add(&info.pDocument, document);
   packer.Add(&info.pNotifyName, owner);
-  packer.Add(&info.pDatatype, ReadText(key, u"Datatype"));
+  packer.Add(&info.pDatatype, datatype);
   packer.Add(&info.pPrintProcessor, std::u16string(u"winprint"));
-  packer.Add(&info.pParameters, ReadText(key, u"Parameters"));
-  RegCloseKey(key);
+  packer.Add(&info.pParameters, parameters);
   HKEY printerKey = nullptr;
   std::optional<std::u16string> driver;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
@@ -702,7 +730,7 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
     RegCloseKey(printerKey);
   }
   packer.Add(&info.pDriverName, driver);
-  return packer.Emit(&info, sizeof(info), pJob, cbBuf, pcbNeeded);
+  return emit(&info, sizeof(info), packer);
 }
 
 BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command) {
@@ -741,3 +769,82 @@ namespace plat {
 void SetJobFailureForTesting(DWORD dwError) { g_setJobFailure.store(dwError); }
 
 }  // namespace plat
+
+namespace plat {
+
+BOOL SetJobSubmittedForTesting(HANDLE hPrinter, DWORD dwJobId, const SYSTEMTIME& krstSubmitted) {
+  const plat::Identity caller = plat::Identity::Current();
+  AsSpooler self;
+  std::u16string printer;
+  HKEY key = nullptr;
+  if (!OpenJobKey(hPrinter, dwJobId, caller, KEY_READ | KEY_WRITE, printer, key)) return FALSE;
+  const std::vector<BYTE> stamp = StampOf(krstSubmitted);
+  RegSetValueExW(key, u"Submitted", 0, REG_BINARY, stamp.data(), DWORD(stamp.size()));
+  RegCloseKey(key);
+  return TRUE;
+}
+
+void FailGetJobReadForTesting(DWORD dwError, DWORD dwTimes) {
+  g_getJobReadError.store(dwError);
+  g_getJobReadFailures.store(dwTimes);
+}
+
+}  // namespace plat
+
+namespace platspool {
+
+size_t DriverInfoSize(DWORD level) {
+  return level == 1   ? sizeof(DRIVER_INFO_1W)
+         : level == 2 ? sizeof(DRIVER_INFO_2W)
+         : level == 3 ? sizeof(DRIVER_INFO_3W)
+                      : sizeof(DRIVER_INFO_6W);
+}
+
+bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& info, DriverTexts& texts) {
+  HKEY key = nullptr;
+  const std::u16string path = std::u16string(kDriversKey) + u"\\" + name;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  info = DRIVER_INFO_6W{};
+  texts.clear();
+  if (level == 1) {
+    RegCloseKey(key);
+    // Level 1 holds the name only, in the place of the version.
+    texts.emplace_back(reinterpret_cast<LPWSTR*>(&info), name);
+    return true;
+  }
+  info.cVersion = ReadDword(key, u"Version", 3);
+  std::vector<BYTE> versionAndDate;
+  ReadRaw(key, u"DriverVersionAndDate", &versionAndDate);
+  if (versionAndDate.size() == 16) {
+    for (int i = 7; i >= 0; --i) info.dwlDriverVersion = info.dwlDriverVersion << 8 | versionAndDate[size_t(i)];
+    for (int i = 3; i >= 0; --i)
+      info.ftDriverDate.dwLowDateTime = info.ftDriverDate.dwLowDateTime << 8 | versionAndDate[size_t(8 + i)];
+    for (int i = 3; i >= 0; --i)
+      info.ftDriverDate.dwHighDateTime = info.ftDriverDate.dwHighDateTime << 8 | versionAndDate[size_t(12 + i)];
+  }
+  texts.emplace_back(&info.pName, name);
+  texts.emplace_back(&info.pEnvironment, std::u16string(kEnvironment));
+  texts.emplace_back(&info.pDriverPath, ReadText(key, u"Driver"));
+  texts.emplace_back(&info.pDataFile, ReadText(key, u"Data File"));
+  texts.emplace_back(&info.pConfigFile, ReadText(key, u"Configuration File"));
+  if (level >= 3) {
+    texts.emplace_back(&info.pHelpFile, ReadText(key, u"Help File"));
+    // One NUL is added behind each text; the stored list already ends with its own.
+    auto dependent = ReadText(key, u"Dependent Files", true);
+    if (dependent && !dependent->empty() && dependent->back() == u'\0') dependent->pop_back();
+    if (dependent && dependent->empty()) dependent = std::nullopt;
+    texts.emplace_back(&info.pDependentFiles, dependent);
+    texts.emplace_back(&info.pMonitorName, ReadText(key, u"Monitor"));
+    texts.emplace_back(&info.pDefaultDataType, ReadText(key, u"Datatype"));
+  }
+  if (level == 6) {
+    texts.emplace_back(&info.pszMfgName, ReadText(key, u"Manufacturer"));
+    texts.emplace_back(&info.pszOEMUrl, ReadText(key, u"OEM URL"));
+    texts.emplace_back(&info.pszHardwareID, ReadText(key, u"HardwareID"));
+    texts.emplace_back(&info.pszProvider, ReadText(key, u"Provider"));
+  }
+  RegCloseKey(key);
+  return true;
+}
+
+}  // namespace platspool

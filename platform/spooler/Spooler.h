@@ -189,6 +189,31 @@ PLATSPOOL_API BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DW
 // user's DEVMODE); Command must be 0. Levels 2, 5 and 7 need a handle opened
 // with PRINTER_ACCESS_ADMINISTER; a DEVMODE whose size fields do not hold
 // together is ERROR_INVALID_PARAMETER.
+#ifndef PRINTER_ENUM_LOCAL
+#define PRINTER_ENUM_DEFAULT 0x00000001
+#define PRINTER_ENUM_LOCAL 0x00000002
+#define PRINTER_ENUM_CONNECTIONS 0x00000004
+#define PRINTER_ENUM_NAME 0x00000008
+#define PRINTER_ENUM_NETWORK 0x00000040
+#endif
+#ifndef PRINTER_ATTRIBUTE_DO_COMPLETE_FIRST
+#define PRINTER_ATTRIBUTE_DO_COMPLETE_FIRST 0x00000200
+#endif
+
+// Levels 1, 2 and 4 of the printers the flags ask for: PRINTER_ENUM_LOCAL
+// this machine's own printers, PRINTER_ENUM_CONNECTIONS the calling user's
+// connections, PRINTER_ENUM_NAME with "\\server" the printers that server
+// shares (the simulated servers share this machine's local printers);
+// PRINTER_ENUM_NETWORK adds nothing (no browse list). Level 2 entries carry
+// no DEVMODE. ERROR_INSUFFICIENT_BUFFER with the size when the buffer is
+// small.
+PLATSPOOL_API BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
+                                 LPDWORD pcbNeeded, LPDWORD pcReturned);
+// The calling user's default printer (by name); GetDefaultPrinterW gives it
+// back (ERROR_FILE_NOT_FOUND when none is set).
+PLATSPOOL_API BOOL SetDefaultPrinterW(LPCWSTR pszPrinter);
+PLATSPOOL_API BOOL GetDefaultPrinterW(LPWSTR pszBuffer, LPDWORD pcchBuffer);
+
 PLATSPOOL_API BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
 // The names of the sub-keys of a printer-data key: NUL-terminated, ended by
 // an empty name. ERROR_MORE_DATA with the size needed when the buffer is
@@ -203,10 +228,42 @@ PLATSPOOL_API BOOL AddPrinterDriverW(LPWSTR pName, DWORD Level, LPBYTE pDriverIn
 // when the printer's driver is not installed.
 PLATSPOOL_API BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
                                      DWORD cbBuf, LPDWORD pcbNeeded);
+// The installed drivers at levels 1, 2, 3 and 6, for an environment: null or
+// "Windows x64" (this machine's), "all" (every environment; here only
+// "Windows x64" has drivers), or another known environment (none
+// installed). ERROR_INVALID_ENVIRONMENT for an unknown name.
+PLATSPOOL_API BOOL EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
+                                       DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned);
 // Level 1: the folder of the printer drivers of this machine (below the
 // system folder), or "\\server\print$\x64" for a server.
 PLATSPOOL_API BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level,
                                               LPBYTE pDriverDirectory, DWORD cbBuf, LPDWORD pcbNeeded);
+
+typedef struct _PRINTPROCESSOR_INFO_1W {
+  LPWSTR pName;
+} PRINTPROCESSOR_INFO_1W, *PPRINTPROCESSOR_INFO_1W, *LPPRINTPROCESSOR_INFO_1W;
+
+// Registers a print processor of the local machine for "Windows x64" (the
+// library's path is kept as given).
+PLATSPOOL_API BOOL AddPrintProcessorW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pPathName,
+                                      LPWSTR pPrintProcessorName);
+// Level 1: the print processors of the local machine, in the order they were
+// added; a fresh machine lists none. ERROR_INSUFFICIENT_BUFFER with the size
+// when the buffer is small.
+PLATSPOOL_API BOOL EnumPrintProcessorsW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pPrintProcessorInfo,
+                                        DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned);
+
+#ifndef DC_BINS
+#define DC_BINS 6
+#define DC_BINNAMES 12
+#endif
+
+// The driver's answer to a capability of a printer: DC_BINS (16-bit bin
+// numbers) and DC_BINNAMES (24 characters per bin) from the bins stored for
+// the printer (SpoolerSeamSetPrinterBins), none by default. The count, also
+// without an output buffer; -1 for an unknown printer or capability.
+PLATSPOOL_API int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                                      const DEVMODEW* pDevMode);
 
 // The printer-data calls answer a result code: ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer
@@ -239,6 +296,22 @@ typedef struct _DOC_INFO_1W {
   LPWSTR pDatatype;
 } DOC_INFO_1W, *PDOC_INFO_1W, *LPDOC_INFO_1W;
 
+typedef struct _JOB_INFO_1W {
+  DWORD JobId;
+  LPWSTR pPrinterName;
+  LPWSTR pMachineName;
+  LPWSTR pUserName;
+  LPWSTR pDocument;
+  LPWSTR pDatatype;
+  LPWSTR pStatus;
+  DWORD Status;
+  DWORD Priority;
+  DWORD Position;
+  DWORD TotalPages;
+  DWORD PagesPrinted;
+  SYSTEMTIME Submitted;
+} JOB_INFO_1W, *PJOB_INFO_1W, *LPJOB_INFO_1W;
+
 typedef struct _JOB_INFO_2W {
   DWORD JobId;
   LPWSTR pPrinterName;
@@ -268,8 +341,8 @@ typedef struct _JOB_INFO_2W {
 // Starts a job of the calling identity (level 1; the data type "RAW" unless
 // given); its id, or 0 with the last error.
 PLATSPOOL_API DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo);
-// Level 2: the structure, then its texts; ERROR_INSUFFICIENT_BUFFER with the
-// size needed when the buffer is small.
+// Levels 1 and 2: the structure, then its texts; ERROR_INSUFFICIENT_BUFFER
+// with the size needed when the buffer is small. Submitted is in UTC.
 PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 // Level 2 with command 0 sets the job's parameters text (pParameters, null
 // for none); the other fields are the spooler's.
@@ -279,4 +352,9 @@ namespace plat {
 // Every SetJobW fails with this error, changing nothing, until it is set
 // back to 0 (as spoolers that do not take job changes answer).
 PLATSPOOL_API void SetJobFailureForTesting(DWORD dwError);
+// The job's submission time (UTC), as the spooler would have recorded it.
+PLATSPOOL_API BOOL SetJobSubmittedForTesting(HANDLE hPrinter, DWORD dwJobId, const SYSTEMTIME& krstSubmitted);
+// The next dwTimes GetJobW calls that offer a large enough buffer fail with
+// dwError (a job deleted between the size query and the read).
+PLATSPOOL_API void FailGetJobReadForTesting(DWORD dwError, DWORD dwTimes);
 }  // namespace plat

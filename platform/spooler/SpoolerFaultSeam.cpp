@@ -33,6 +33,7 @@ std::map<DWORD, Fault> g_refusedLevels;
 std::map<DWORD, Fault> g_failedReads;
 std::map<DWORD, Fault> g_failedDriverReads;
 Fault g_failedSet;
+std::map<DWORD, Fault> g_pendingSets;
 std::map<std::u16string, Growth> g_growth;
 struct Answer {
   std::vector<BYTE> bytes;
@@ -64,8 +65,10 @@ void SpoolerSeamReset() {
   g_failedReads.clear();
   g_failedDriverReads.clear();
   g_failedSet = Fault();
+  g_pendingSets.clear();
   g_growth.clear();
   g_driverAnswers.clear();
+  platspool::seam::ForgetPendingBins();
 }
 
 DWORD SpoolerSeamCallCount(const char* pszFunction) {
@@ -135,6 +138,11 @@ bool FailSetPrinter(DWORD* error) {
   return Take(g_failedSet, error);
 }
 
+bool PendSetPrinter(DWORD level) {
+  DWORD error = 0;
+  return TakeAt(g_pendingSets, level, &error);
+}
+
 bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result) {
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_driverAnswers.find(level);
@@ -186,4 +194,9 @@ void SpoolerSeamPublishPrintLanguages(LPCWSTR pszDriverName, const WCHAR* pmszLa
   RegSetValueExW(key, u"printLanguage", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(pmszLanguages),
                  DWORD(cchLanguages * sizeof(WCHAR)));
   RegCloseKey(key);
+}
+
+void SpoolerSeamPendSetPrinterLevel(DWORD dwLevel, DWORD dwTimes) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_pendingSets[dwLevel] = Fault{ERROR_IO_PENDING, dwTimes};
 }

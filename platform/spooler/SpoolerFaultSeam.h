@@ -24,6 +24,9 @@ PLATSPOOL_API void SpoolerSeamRefuseGetPrinterLevel(DWORD dwLevel, DWORD dwError
 PLATSPOOL_API void SpoolerSeamFailGetPrinterRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes);
 // SetPrinterW: the next dwTimes calls fail with dwError and change nothing.
 PLATSPOOL_API void SpoolerSeamFailSetPrinter(DWORD dwError, DWORD dwTimes);
+// SetPrinterW at the level: the next dwTimes calls do their work and then
+// answer FALSE with ERROR_IO_PENDING, as a directory update still under way.
+PLATSPOOL_API void SpoolerSeamPendSetPrinterLevel(DWORD dwLevel, DWORD dwTimes);
 // GetPrinterDriverW at the level: the next read into a buffer large enough
 // fills it and then fails with dwError (ERROR_INVALID_DATA: damaged
 // information that arrives all the same).
@@ -45,3 +48,14 @@ PLATSPOOL_API void SpoolerSeamGrowPrinterData(LPCWSTR pszValueName, DWORD dwTime
 // printer-data key "DsDriver" of every printer that uses the driver.
 PLATSPOOL_API void SpoolerSeamPublishPrintLanguages(LPCWSTR pszDriverName, const WCHAR* pmszLanguages,
                                                      DWORD cchLanguages);
+
+// The paper bins the driver of the printer reports: cBins numbers and, for
+// each, 24 characters of name (pszNames holds cBins * 24 characters). With
+// dwAfterCalls not 0 the bins change only after that many more
+// DeviceCapabilitiesW calls, as when a tray is fitted between two queries.
+PLATSPOOL_API void SpoolerSeamSetPrinterBins(LPCWSTR pszPrinterName, const WORD* pBins, const WCHAR* pszNames,
+                                             DWORD cBins, DWORD dwAfterCalls);
+
+// EnumPrintersW: after the next size query (no buffer) has answered, a local
+// printer of that name is added, as another process might.
+PLATSPOOL_API void SpoolerSeamAddPrinterAfterSizeQuery(LPCWSTR pszPrinterName);

@@ -234,4 +234,65 @@ BOOL Packer::Emit(const void* local, size_t structSize, LPBYTE pBuffer, DWORD cb
   return TRUE;
 }
 
+void ArrayPacker::AddEntry(const void* local,
+                           const std::vector<std::pair<LPWSTR*, std::optional<std::u16string>>>& texts) {
+  Entry entry;
+  entry.bytes.assign(static_cast<const BYTE*>(local), static_cast<const BYTE*>(local) + m_size);
+  for (const auto& text : texts)
+    entry.texts.emplace_back(size_t(reinterpret_cast<const BYTE*>(text.first) - static_cast<const BYTE*>(local)),
+                             text.second);
+  m_entries.push_back(std::move(entry));
+}
+
+DWORD ArrayPacker::Size() const {
+  size_t size = m_size * m_entries.size();
+  for (const Entry& entry : m_entries)
+    for (const auto& text : entry.texts)
+      if (text.second) size += (text.second->size() + 1) * sizeof(char16_t);
+  return DWORD(size);
+}
+
+BOOL ArrayPacker::Emit(LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  const DWORD needed = Size();
+  if (pcbNeeded != nullptr) *pcbNeeded = needed;
+  if (pcReturned != nullptr) *pcReturned = 0;
+  if (needed > 0 && (pBuffer == nullptr || cbBuf < needed)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  if (needed == 0) {
+    return TRUE;
+  }
+  std::memset(pBuffer, 0, needed);
+  BYTE* next = pBuffer + m_size * m_entries.size();
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    BYTE* entry = pBuffer + i * m_size;
+    std::memcpy(entry, m_entries[i].bytes.data(), m_size);
+    for (const auto& text : m_entries[i].texts) {
+      void* target = text.second ? next : nullptr;
+      std::memcpy(entry + text.first, &target, sizeof(target));
+      if (!text.second) continue;
+      const size_t cb = (text.second->size() + 1) * sizeof(char16_t);
+      std::memcpy(next, text.second->c_str(), cb);
+      next += cb;
+    }
+  }
+  if (pcReturned != nullptr) *pcReturned = DWORD(m_entries.size());
+  return TRUE;
+}
+
+std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath) {
+  std::vector<std::u16string> names;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[256];
+    DWORD cch = 256;
+    if (RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name, cch);
+  }
+  RegCloseKey(key);
+  return names;
+}
+
 }  // namespace platspool

@@ -4,10 +4,13 @@
 // reads and writes of their values, and the layout of returned structures
 // (the structure first, then the blocks and texts it points to).
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "PlatformTypes.h"
+
+struct _DRIVER_INFO_6W;
 
 namespace platspool {
 
@@ -81,6 +84,38 @@ class Packer {
   std::vector<Item> m_items;
 };
 
+// Lays out an array of structures the spooler's way: the entries one after
+// another, then the texts they point to.
+class ArrayPacker {
+ public:
+  explicit ArrayPacker(size_t structSize) : m_size(structSize) {}
+  // An entry from a local copy of the structure, with the texts of its
+  // pointer fields (addresses within that local copy); absent texts stay null.
+  void AddEntry(const void* local, const std::vector<std::pair<LPWSTR*, std::optional<std::u16string>>>& texts);
+  DWORD Size() const;
+  DWORD Count() const { return DWORD(m_entries.size()); }
+  // ERROR_INSUFFICIENT_BUFFER with the size and no entries when it does not fit.
+  BOOL Emit(LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned);
+
+ private:
+  struct Entry {
+    std::vector<BYTE> bytes;
+    std::vector<std::pair<size_t, std::optional<std::u16string>>> texts;
+  };
+  size_t m_size;
+  std::vector<Entry> m_entries;
+};
+
+// The names of the sub-keys of a machine key, in the registry's order.
+std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath);
+
+// The fields of an installed driver at a level (1, 2, 3 or 6): the numbers
+// into info, the texts as (field of info, text) for a packer; false when no
+// driver has the name.
+using DriverTexts = std::vector<std::pair<LPWSTR*, std::optional<std::u16string>>>;
+bool ReadDriverEntry(const std::u16string& name, DWORD level, ::_DRIVER_INFO_6W& info, DriverTexts& texts);
+size_t DriverInfoSize(DWORD level);
+
 // Counts a call of an exported function for the fault seam.
 void CountCall(const char* function);
 
@@ -91,9 +126,13 @@ namespace platspool::seam {
 bool RefuseGetPrinterLevel(DWORD level, DWORD* error);
 bool FailGetPrinterRead(DWORD level, DWORD* error);
 bool FailSetPrinter(DWORD* error);
+// The write at the level is to answer ERROR_IO_PENDING after its work.
+bool PendSetPrinter(DWORD level);
 bool FailGetPrinterDriverRead(DWORD level, DWORD* error);
 // Answers GetPrinterDriverW from bytes given to the seam; false when none are.
 bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result);
 // The bytes to append to the value before this read; 0 for none.
 DWORD GrowthBeforeRead(const std::u16string& valueName);
+// Drops a bins change that waits for its call.
+void ForgetPendingBins();
 }  // namespace platspool::seam

@@ -9,11 +9,19 @@
 #include "PlatformFiles.h"
 #include "PlatformSystemInfo.h"
 #include "PortMonitorBroker.h"
+#include "SpoolerInternal.h"
+#include "SpoolerPorts.h"
 #include "WideString.h"
 
 namespace {
 
 constexpr char16_t kXcvMonitor[] = u",XcvMonitor ";
+constexpr char16_t kXcvPort[] = u",XcvPort ";
+
+struct Channel {
+  std::u16string monitor;
+  std::u16string port;  // empty for a monitor's own channel
+};
 
 struct AddedMonitor {
   std::u16string environment;
@@ -29,7 +37,7 @@ struct Monitors {
   std::mutex lock;
   std::map<std::u16string, AddedMonitor> added = kBuiltIn;
   std::map<std::u16string, plat::XcvHandler> handlers;
-  std::map<uintptr_t, std::u16string> channels;  // handle -> monitor name
+  std::map<uintptr_t, Channel> channels;
   uintptr_t next = 0x7C000;
 };
 
@@ -133,7 +141,7 @@ BOOL DeleteMonitorW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pMonitorName) {
     if (it == m.added.end()) return Fail(ERROR_UNKNOWN_PRINT_MONITOR);
     name = it->first;
     for (const auto& channel : m.channels)
-      if (channel.second == name) return Fail(ERROR_PRINT_MONITOR_IN_USE);
+      if (channel.second.monitor == name) return Fail(ERROR_PRINT_MONITOR_IN_USE);
     m.added.erase(it);
     m.handlers.erase(name);
   }
@@ -142,20 +150,35 @@ BOOL DeleteMonitorW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pMonitorName) {
 
 BOOL XcvDataW(HANDLE hXcv, LPCWSTR pszDataName, LPBYTE pInputData, DWORD cbInputData, LPBYTE pOutputData,
               DWORD cbOutputData, LPDWORD pcbOutputNeeded, LPDWORD pdwStatus) {
+  platspool::CountCall("XcvDataW");
   if (pszDataName == nullptr || pcbOutputNeeded == nullptr || pdwStatus == nullptr ||
       (pInputData == nullptr && cbInputData != 0) || (pOutputData == nullptr && cbOutputData != 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   plat::XcvHandler handler;
+  Channel open;
+  bool fOpen = false;
   {
     Monitors& m = TheMonitors();
     std::lock_guard<std::mutex> guard(m.lock);
     auto channel = m.channels.find(reinterpret_cast<uintptr_t>(hXcv));
     if (channel != m.channels.end()) {
-      auto it = m.handlers.find(channel->second);
+      fOpen = true;
+      open = channel->second;
+      auto it = m.handlers.find(channel->second.monitor);
       if (it != m.handlers.end()) handler = it->second;
     }
+  }
+  if (fOpen && !handler) {
+    if (const DWORD dwError = g_dataError.load()) {
+      SetLastError(dwError);
+      return FALSE;
+    }
+    *pcbOutputNeeded = 0;
+    if (plat::AnswerBuiltInMonitor(open.monitor, open.port, pszDataName, pInputData, cbInputData, pOutputData,
+                                   cbOutputData, pcbOutputNeeded, pdwStatus))
+      return TRUE;
   }
   if (!handler) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -203,24 +226,37 @@ void ResetMonitorsForTesting() {
 
 void SetXcvDataErrorForTesting(DWORD dwError) { g_dataError.store(dwError); }
 
-bool IsXcvMonitorName(const std::u16string& printerName) { return printerName.rfind(kXcvMonitor, 0) == 0; }
+bool IsXcvMonitorName(const std::u16string& printerName) {
+  return printerName.rfind(kXcvMonitor, 0) == 0 || printerName.find(kXcvPort) != std::u16string::npos;
+}
 
 bool OpenXcvChannel(const std::u16string& printerName, PHANDLE phXcv) {
   *phXcv = nullptr;
-  const std::u16string monitor = printerName.substr(std::char_traits<char16_t>::length(kXcvMonitor));
+  Channel channel;
+  // ",XcvPort <port>", alone or after a server's name "\\server\": the
+  // server's ports are this machine's.
+  const size_t portAt = printerName.find(kXcvPort);
+  if (printerName.rfind(kXcvMonitor, 0) == 0) {
+    channel.monitor = printerName.substr(std::char_traits<char16_t>::length(kXcvMonitor));
+  } else if (portAt != std::u16string::npos &&
+             (portAt == 0 || (printerName.rfind(u"\\\\", 0) == 0 && printerName[portAt - 1] == u'\\'))) {
+    channel.port = printerName.substr(portAt + std::char_traits<char16_t>::length(kXcvPort));
+    channel.monitor = MonitorOfPort(channel.port);
+  }
   if (const DWORD dwError = g_openError.load()) {
     SetLastError(dwError);
     return false;
   }
   Monitors& m = TheMonitors();
   std::lock_guard<std::mutex> guard(m.lock);
-  if (m.handlers.find(monitor) == m.handlers.end()) {
+  const bool fBuiltIn = kBuiltIn.count(channel.monitor) != 0 && FindMonitor(m, channel.monitor) != m.added.end();
+  if (channel.monitor.empty() || (m.handlers.find(channel.monitor) == m.handlers.end() && !fBuiltIn)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return false;
   }
   const uintptr_t value = m.next;
   m.next += 4;
-  m.channels[value] = monitor;
+  m.channels[value] = channel;
   *phXcv = reinterpret_cast<HANDLE>(value);
   return true;
 }

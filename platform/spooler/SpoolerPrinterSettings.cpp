@@ -96,6 +96,10 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
       SetOptionalText(key, u"Printer Driver", info->pDriverName);
       SetOptionalText(key, u"Description", info->pComment);
       SetOptionalText(key, u"Location", info->pLocation);
+      SetOptionalText(key, u"Print Processor", info->pPrintProcessor);
+      SetOptionalText(key, u"Datatype", info->pDatatype);
+      SetOptionalText(key, u"Separator File", info->pSepFile);
+      SetOptionalText(key, u"Parameters", info->pParameters);
       SetDword(key, u"Attributes", (info->Attributes & ~kept) | (attributes & kept));
       if (!devmode.empty())
         RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, devmode.data(), DWORD(devmode.size()));
@@ -110,7 +114,14 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
     case 7: {
       // Publishing gives the printer an object in the directory; the
       // object's GUID stays when it is unpublished, for a republish.
-      const DWORD action = reinterpret_cast<const PRINTER_INFO_7W*>(pPrinter)->dwAction;
+      const auto* info7 = reinterpret_cast<const PRINTER_INFO_7W*>(pPrinter);
+      const DWORD action = info7->dwAction;
+      // The last request as it came, for those who check what was asked.
+      SetDword(key, u"DsLastAction", action);
+      if (info7->pszObjectGUID != nullptr)
+        SetText(key, u"DsLastObjectGUID", info7->pszObjectGUID);
+      else
+        RegDeleteValueW(key, u"DsLastObjectGUID");
       if (!ReadText(key, u"ObjectGUID")) SetText(key, u"ObjectGUID", ObjectGuidFor(name));
       SetDword(key, u"DsAction", action == DSPRINT_UNPUBLISH ? DSPRINT_UNPUBLISH : DSPRINT_PUBLISH);
       break;
@@ -123,6 +134,10 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
       break;
   }
   RegCloseKey(key);
+  if (seam::PendSetPrinter(Level)) {
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+  }
   return TRUE;
 }
 

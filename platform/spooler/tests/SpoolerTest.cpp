@@ -294,7 +294,7 @@ TEST_F(SpoolerTest, JobsAreReadAndChangedByTheirOwnerTheSpoolerAndAdministrators
     EXPECT_FALSE(SetJobW(h, dwJob, 1, reinterpret_cast<LPBYTE>(&oChange), 0));
     EXPECT_EQ(DWORD(ERROR_INVALID_LEVEL), GetLastError());
     DWORD needed = 0;
-    EXPECT_FALSE(GetJobW(h, dwJob, 1, nullptr, 0, &needed));
+    EXPECT_FALSE(GetJobW(h, dwJob, 3, nullptr, 0, &needed));  // levels 1 and 2 only
     EXPECT_EQ(DWORD(ERROR_INVALID_LEVEL), GetLastError());
 
     // An injected failure changes nothing.

@@ -1,0 +1,93 @@
+// The printer's model identity beyond the driver data values, and the tests
+// that tell whether a handle belongs to this system.
+#include "DebugMessageCategories.h"
+#include "ExceptionClasses.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanUtilities.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "Spooler.h"
+
+namespace {
+
+// The part of a path after its last backslash, lower-cased.
+CXString LowerFileName(const CXString& krcsPath) {
+  CXString csName = krcsPath;
+  const int iCut = csName.ReverseFind(u'\\');
+  if (iCut >= 0) csName = csName.Mid(iCut + 1);
+  csName.MakeLower();
+  return csName;
+}
+}  // namespace
+
+const WCHAR Printer::kszRoamlineProductUniqueId[] = u"RMLN";
+
+bool Printer::IsOrdanRoamlineDriver() {
+  return GetPrinterProductUniqueIdFromIniFile().Compare(kszRoamlineProductUniqueId) == 0;
+}
+
+bool Printer::GetPrinterNameInStandardFormForUseAsRegKey(CXString& rcsName) {
+  const bool fRead = GetPrinterName(m_hPrinter, rcsName);
+  rcsName = OrdanUtilities::ConvertPrinterNameToRegistryKey(rcsName, m_hPrinter);
+  return fRead;
+}
+
+bool Printer::TestWritePermissionToPrinterDataFolder(HANDLE hPrinter) {
+  if (!IsValidHandle(hPrinter)) {
+    X_ASSERT(0,
+             u"Invalid Printer Handle passed to TestWritePermissionToPrinterDataFolder().  Should check to make sure "
+             u"this call makes sense in this instance.");
+    return false;
+  }
+  CXString csName;
+  GetPrinterName(hPrinter, csName);
+  try {
+    return IsValidHandle(CreateHandle(csName.GetLpcwstr(), nullptr));
+  } catch (const ExceptionPrinterFailure&) {
+    return false;
+  }
+}
+
+bool Printer::TestWritePermissionToPrinterDataFolder() { return TestWritePermissionToPrinterDataFolder(m_hPrinter); }
+
+bool Printer::TestPrinterHandle(HANDLE hPrinter, CXString& sDetails) {
+  if (!IsValidHandle(hPrinter)) return false;
+  bool fResult = false;
+  try {
+    // Whole file names only: "libtoolbase.so.old" is not this library.
+    const CXString csModule = LowerFileName(OrdanUtilities::getModuleName());
+    PrintDriver oDriver;
+    const auto* pInfo3 = static_cast<const DRIVER_INFO_3W*>(oDriver.GetDriverInfo(hPrinter, 3));
+    if (!csModule.IsEmpty() && pInfo3 != nullptr && pInfo3->pDependentFiles != nullptr) {
+      for (LPCWSTR p = pInfo3->pDependentFiles; *p != 0 && !fResult; p += CXString(p).GetLength() + 1)
+        fResult = LowerFileName(CXString(p)).Compare(csModule) == 0;
+    }
+  } catch (const OrdanException& e) {
+    OrdanException::DisplayExceptionMessage(
+        false, false, &e, CXString(__FILE__), __LINE__, CXString(u"Printer::TestPrinterHandle"), nullptr, nullptr,
+        CXString(),
+        CXString(u"Printer::TestPrinterHandle() caught an exception and will return false. Another assertion will "
+                 u"probaly follow.  Please save screen shots of both."));
+    fResult = false;
+  }
+  if (!fResult) {
+    try {
+      Printer oBorrowed(hPrinter);
+      CXString csPrinterName;
+      oBorrowed.GetPrinterName(hPrinter, csPrinterName);
+      PrintDriver oDriver;
+      const CXString csDriverName = oDriver.GetDriverName(hPrinter);
+      CXString csProductUid = oBorrowed.GetPrinterProductUniqueIdFromIniFile();
+      if (csProductUid.IsEmpty()) csProductUid = u"(not found)";
+      sDetails.Format(u"Details: The handle reports the printer name=%s, driver name=%s, product UID from "
+                      u"PrinterDriverData=%s",
+                      csPrinterName.GetLpcwstr(), csDriverName.GetLpcwstr(), csProductUid.GetLpcwstr());
+    } catch (const OrdanException& e) {
+      sDetails.Format(u"Details: Details not available - an exception occured while gathering them: %s",
+                      e.GetExceptionMesage().GetLpcwstr());
+    }
+  }
+  return fResult;
+}

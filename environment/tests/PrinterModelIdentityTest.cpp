@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CXString.h"
+#include "Identity.h"
+#include "OrdanUtilities.h"
+#include "PeerProgram.h"
+#include "Printer.h"
+#include "SpoolerSeamTest.h"
+
+using spooltest::Lines;
+using spooltest::Multi;
+using spooltest::Str;
+
+namespace {
+
+class PrinterModelIdentityTest : public spooltest::SpoolerSeamTest {
+ protected:
+  // The stored bytes of a "PrinterDriverData" value, as the spooler keeps them.
+  static std::vector<BYTE> Stored(HANDLE h, const char16_t* value) {
+    DWORD type = 0, cb = 0;
+    GetPrinterDataExW(h, u"PrinterDriverData", value, &type, nullptr, 0, &cb);
+    std::vector<BYTE> bytes(cb);
+    if (cb != 0) GetPrinterDataExW(h, u"PrinterDriverData", value, &type, bytes.data(), cb, &cb);
+    return bytes;
+  }
+};
+
+}  // namespace
+
+TEST_F(PrinterModelIdentityTest, StandardFormIsOneKeyName) {
+  const struct {
+    const char16_t* name;
+    const char16_t* standard;
+  } cases[] = {
+      {u"\\\\srv\\Q,LocalsplOnly", u"``srv`Q"},
+      {u"Tail.", u"Tail&DT&"},
+      {u"A/B:C", u"A,B&CN&C"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(&c - cases));
+    Printer o(AddPrinter(c.name));
+    CXString csKey;
+    EXPECT_TRUE(o.GetPrinterNameInStandardFormForUseAsRegKey(csKey));
+    EXPECT_EQ(Str(csKey), c.standard);
+  }
+}
+
+TEST_F(PrinterModelIdentityTest, WritePermissionTestReopensByName) {
+  const HANDLE h = AddPrinter(u"P");
+  Printer oInvalid;
+  EXPECT_FALSE(oInvalid.TestWritePermissionToPrinterDataFolder(INVALID_HANDLE_VALUE));
+  EXPECT_EQ(Lines(u"Invalid Printer Handle passed to TestWritePermissionToPrinterDataFolder().  Should check to make "
+                  u"sure this call makes sense in this instance."),
+            1u);
+
+  Printer oLocal(h);
+  EXPECT_TRUE(oLocal.TestWritePermissionToPrinterDataFolder());
+  const HANDLE hNew = oLocal.GetPrinterHandle(false);
+  EXPECT_NE(hNew, h);
+  EXPECT_EQ(Str(oLocal.GetPrinterName()), u"P");
+
+  // A printer gone since: the open fails and the object keeps its handle.
+  Printer oGone(h);
+  ASSERT_TRUE(DeletePrinter(h));
+  EXPECT_FALSE(oGone.TestWritePermissionToPrinterDataFolder());
+  EXPECT_EQ(oGone.GetPrinterHandle(false), h);
+}
+
+TEST_F(PrinterModelIdentityTest, HandleTestLooksForThisLibraryByWholeFileName) {
+  const CXString csModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
+  ASSERT_EQ(Str(csModule), u"libtoolbase.so");
+  InstallDriver(u"Ordan Driver", Multi({u"C:\\D\\data.gpd", u"C:\\D\\LIBTOOLBASE.SO"}));
+  InstallDriver(u"Old Copy", Multi({u"C:\\D\\libtoolbase.so.old", u"C:\\D\\xlibtoolbase.so"}));
+  InstallDriver(u"Other", Multi({u"C:\\D\\other.dll"}));
+  const HANDLE hOurs = AddPrinter(u"Ours", u"Ordan Driver");
+  const HANDLE hOld = AddPrinter(u"Old", u"Old Copy");
+  const HANDLE hOther = AddPrinter(u"P", u"Other");
+
+  CXString csDetails(u"untouched");
+  EXPECT_FALSE(Printer::TestPrinterHandle(INVALID_HANDLE_VALUE, csDetails));
+  EXPECT_EQ(Str(csDetails), u"untouched");
+
+  EXPECT_TRUE(Printer::TestPrinterHandle(hOurs, csDetails));
+  EXPECT_EQ(Str(csDetails), u"untouched");
+  EXPECT_FALSE(Printer::TestPrinterHandle(hOld, csDetails));
+  EXPECT_FALSE(Printer::TestPrinterHandle(hOther, csDetails));
+  EXPECT_EQ(Str(csDetails),
+            u"Details: The handle reports the printer name=P, driver name=Other, product UID from "
+            u"PrinterDriverData=(not found)");
+  std::u16string uid = u"RMLN";
+  SetPrinterDataExW(hOther, u"PrinterDriverData", u"xProdUID", REG_SZ, (BYTE*)uid.c_str(), 10);
+  EXPECT_FALSE(Printer::TestPrinterHandle(hOther, csDetails));
+  EXPECT_EQ(Str(csDetails),
+            u"Details: The handle reports the printer name=P, driver name=Other, product UID from "
+            u"PrinterDriverData=RMLN");
+  EXPECT_TRUE(Printer(hOther).IsOrdanRoamlineDriver());
+  EXPECT_FALSE(Printer(hOurs).IsOrdanRoamlineDriver());
+}
+
+TEST_F(PrinterModelIdentityTest, TaggedValuesStoreTheCrcBeforeTheBytes) {
+  const HANDLE h = AddPrinter(u"P");
+  Printer o(h);
+  const struct {
+    std::string bytes;
+    std::vector<BYTE> stored;
+  } cases[] = {
+      {"abc", {0xC2, 0x41, 0x24, 0x35, 'a', 'b', 'c'}},
+      {"", {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::string data = c.bytes;
+    ASSERT_TRUE(o.SetCrc32PrinterData(h, u"Tagged", REG_BINARY, data.data(), DWORD(data.size())));
+    EXPECT_EQ(Stored(h, u"Tagged"), c.stored);
+    const void* p = o.GetCrc32PrinterData(u"Tagged");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(o.GetCrc32PrinterDataSize(), DWORD(data.size()));
+    EXPECT_EQ(std::memcmp(p, data.data(), data.size()), 0);
+    EXPECT_EQ(o.GetPrinterDataType(), DWORD(REG_BINARY));
+  }
+  // By name, through a temporary handle.
+  std::string abc = "abc";
+  ASSERT_TRUE(o.SetCrc32PrinterData(u"P", u"ByName", REG_BINARY, abc.data(), 3));
+  ASSERT_NE(o.GetCrc32PrinterData(u"P", u"ByName"), nullptr);
+  EXPECT_EQ(o.GetCrc32PrinterDataSize(), 3u);
+}
+
+TEST_F(PrinterModelIdentityTest, DamagedOrUntaggedValuesReadAsNull) {
+  const HANDLE h = AddPrinter(u"P");
+  Printer o(h);
+  std::string abcd = "abcdefgh";
+  ASSERT_TRUE(o.SetCrc32PrinterData(h, u"Tagged", REG_BINARY, abcd.data(), DWORD(abcd.size())));
+  const std::vector<BYTE> good = Stored(h, u"Tagged");
+  for (size_t i = 0; i < good.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<BYTE> bad = good;
+    bad[i] ^= 0x01;
+    ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"Tagged", REG_BINARY, bad.data(), DWORD(bad.size())), 0u);
+    EXPECT_EQ(o.GetCrc32PrinterData(h, u"Tagged"), nullptr);
+    EXPECT_EQ(o.GetPrinterDataSize(), 0u);
+    EXPECT_EQ(o.GetPrinterDataType(), 0xFFFFFFFFu);
+  }
+  // Shorter than a tag, and missing.
+  BYTE two[2] = {1, 2};
+  ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"Short", REG_BINARY, two, 2), 0u);
+  EXPECT_EQ(o.GetCrc32PrinterData(h, u"Short"), nullptr);
+  EXPECT_EQ(o.GetCrc32PrinterData(h, u"Missing"), nullptr);
+  // A printer that cannot be opened: one message, no check.
+  EXPECT_EQ(o.GetCrc32PrinterData(u"Nobody", u"Tagged"), nullptr);
+  EXPECT_FALSE(o.SetCrc32PrinterData(u"Nobody", u"Tagged", REG_BINARY, abcd.data(), 4));
+  EXPECT_EQ(Lines(u"Printer:GetCrc32PrinterData(LPCTSTR, LPCTSTR) failed because"), 1u);
+  EXPECT_EQ(Lines(u"Printer:SetCrc32PrinterData(LPCTSTR, LPCTSTR, DWORD, PVOID, DWORD) failed because"), 1u);
+}
+
+TEST_F(PrinterModelIdentityTest, TaggedWritesThatCannotHoldTheTagAreRefused) {
+  const HANDLE h = AddPrinter(u"P");
+  Printer o(h);
+  BYTE b = 0;
+  for (DWORD dwSize : {0xFFFFFFFCu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(dwSize);
+    EXPECT_FALSE(o.SetCrc32PrinterData(h, u"Huge", REG_BINARY, &b, dwSize));
+  }
+  EXPECT_TRUE(Stored(h, u"Huge").empty());
+  EXPECT_EQ(Lines(u"leave no room for the tag"), 2u);
+}
+
+TEST_F(PrinterModelIdentityTest, TaggedWriteThroughAConnectionIsReportedAndDone) {
+  std::u16string name = u"\\\\srv\\Shared";
+  ASSERT_TRUE(AddPrinterConnectionW(name.data()));
+  Printer o(name.c_str(), true);
+  ASSERT_TRUE(o.IsValidHandle());
+  std::string abc = "abc";
+  EXPECT_TRUE(o.SetCrc32PrinterData(o.GetPrinterHandle(false), u"Tagged", REG_BINARY, abc.data(), 3));
+  EXPECT_EQ(Lines(u"!IsRemotePrinterConnection(hPrinter)"), 1u);
+  EXPECT_EQ(Lines(u"CODING ERROR: A Point and Print client is writing to PrinterDriverData which is owned by the "
+                  u"server!"),
+            1u);
+  EXPECT_TRUE(o.SetCrc32PrinterData(name.c_str(), u"Tagged", REG_BINARY, abc.data(), 3));
+  EXPECT_EQ(Lines(u"!IsRemotePrinterConnection(hPrinter)"), 3u);
+  EXPECT_NE(o.GetCrc32PrinterData(u"Tagged"), nullptr);
+}
+
+namespace {
+
+// What python3 computes over the bytes: zlib's CRC-32 and the ELF hash.
+std::pair<unsigned long, unsigned long> PythonCrcAndElf(const std::string& payload) {
+  std::string hex;
+  for (unsigned char c : payload) {
+    static const char kHex[] = "0123456789abcdef";
+    hex += kHex[c >> 4];
+    hex += kHex[c & 15];
+  }
+  const std::string command =
+      "/usr/bin/python3 -c '\nimport sys,zlib\nb=bytes.fromhex(sys.argv[1])\nh=0\nfor c in b:\n h=((h<<4)+c)&0xFFFFFFFF\n "
+      "g=h&0xF0000000\n if g: h^=g>>24\n h&=~g&0xFFFFFFFF\nprint(zlib.crc32(b), h)' '" +
+      hex + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  unsigned long crc = 0, elf = 0;
+  if (pipe != nullptr) {
+    EXPECT_EQ(fscanf(pipe, "%lu %lu", &crc, &elf), 2);
+    pclose(pipe);
+  }
+  return {crc, elf};
+}
+
+}  // namespace
+
+// python3 judges what the writer stores and the change hash of the stored settings.
+TEST_F(PrinterModelIdentityTest, TagsAndChangeHashesAgreeWithPython) {
+  if (access("/usr/bin/python3", X_OK) != 0) ORDAN_PEER_MISSING("python3");
+  const HANDLE h = AddPrinter(u"P");
+  Printer o(h);
+  const std::vector<std::string> payloads = {"abc", "123456789", std::string(1000, 'x'), std::string("\x00\xff\x10", 3),
+                                             "a much longer value than eight bytes"};
+  for (const std::string& payload : payloads) {
+    SCOPED_TRACE(payload.size());
+    const auto [crc, elf] = PythonCrcAndElf(payload);
+    std::string data = payload;
+    ASSERT_TRUE(o.SetCrc32PrinterData(h, u"Tagged", REG_BINARY, data.data(), DWORD(data.size())));
+    const std::vector<BYTE> stored = Stored(h, u"Tagged");
+    ASSERT_EQ(stored.size(), payload.size() + 4);
+    EXPECT_EQ(DWORD(stored[0] | stored[1] << 8 | stored[2] << 16 | DWORD(stored[3]) << 24), DWORD(crc));
+    ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"OdqDeviceSettings", REG_BINARY, (BYTE*)data.data(),
+                                DWORD(data.size())),
+              0u);
+    const DWORD dwExpected = DWORD(crc ^ elf) == 0 ? 1u : DWORD(crc ^ elf);
+    EXPECT_EQ(o.GetHashOfPrinterDriverDataODQDeviceSettings(), dwExpected);
+  }
+}

@@ -1,0 +1,110 @@
+// DeviceCapabilitiesW of the spooler stand-in: the driver's paper bins,
+// stored with the printer.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Registry.h"
+#include "Spooler.h"
+#include "SpoolerFaultSeam.h"
+#include "SpoolerInternal.h"
+
+using namespace platspool;
+
+namespace {
+
+constexpr DWORD kcchBinName = 24;
+
+struct PendingBins {
+  std::u16string printer;
+  std::vector<BYTE> bins;
+  std::vector<BYTE> names;
+  DWORD afterCalls = 0;
+  bool pending = false;
+};
+
+std::mutex g_lock;
+PendingBins g_pending;
+
+void StoreBins(const std::u16string& printer, const std::vector<BYTE>& bins, const std::vector<BYTE>& names) {
+  AsSpooler self;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+  RegSetValueExW(key, u"Bins", 0, REG_BINARY, bins.data(), DWORD(bins.size()));
+  RegSetValueExW(key, u"Bin Names", 0, REG_BINARY, names.data(), DWORD(names.size()));
+  RegCloseKey(key);
+}
+
+// A change that waits for its call comes true when the call count is reached.
+void ApplyPendingBins() {
+  PendingBins now;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (!g_pending.pending) return;
+    if (g_pending.afterCalls > 0) {
+      --g_pending.afterCalls;
+      return;
+    }
+    now = g_pending;
+    g_pending = PendingBins();
+  }
+  StoreBins(now.printer, now.bins, now.names);
+}
+
+}  // namespace
+
+namespace platspool::seam {
+void ForgetPendingBins() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_pending = PendingBins();
+}
+}  // namespace platspool::seam
+
+int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR, WORD fwCapability, LPWSTR pOutput, const DEVMODEW*) {
+  CountCall("DeviceCapabilitiesW");
+  ApplyPendingBins();
+  const std::u16string name = Text(pDevice);
+  if (fwCapability != DC_BINS && fwCapability != DC_BINNAMES) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return -1;
+  }
+  AsSpooler self;
+  HKEY key = nullptr;
+  if (name.empty() || RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return -1;
+  }
+  std::vector<BYTE> bins;
+  std::vector<BYTE> names;
+  ReadRaw(key, u"Bins", &bins);
+  ReadRaw(key, u"Bin Names", &names);
+  RegCloseKey(key);
+  const int count = int(bins.size() / sizeof(WORD));
+  if (pOutput != nullptr) {
+    if (fwCapability == DC_BINS)
+      std::memcpy(pOutput, bins.data(), size_t(count) * sizeof(WORD));
+    else
+      std::memcpy(pOutput, names.data(), std::min(names.size(), size_t(count) * kcchBinName * sizeof(WCHAR)));
+  }
+  return count;
+}
+
+void SpoolerSeamSetPrinterBins(LPCWSTR pszPrinterName, const WORD* pBins, const WCHAR* pszNames, DWORD cBins,
+                               DWORD dwAfterCalls) {
+  PendingBins change;
+  change.printer = Text(pszPrinterName);
+  change.bins.resize(size_t(cBins) * sizeof(WORD));
+  if (cBins != 0) std::memcpy(change.bins.data(), pBins, change.bins.size());
+  change.names.resize(size_t(cBins) * kcchBinName * sizeof(WCHAR));
+  if (cBins != 0) std::memcpy(change.names.data(), pszNames, change.names.size());
+  if (dwAfterCalls == 0) {
+    StoreBins(change.printer, change.bins, change.names);
+    return;
+  }
+  change.afterCalls = dwAfterCalls;
+  change.pending = true;
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_pending = change;
+}

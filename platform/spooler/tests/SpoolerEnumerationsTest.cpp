@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Identity.h"
+#include "PlatformResources.h"
+#include "PlatformRoot.h"
+#include "PlatformSystemInfo.h"
+#include "PlatformVersion.h"
+#include "PlugAndPlay.h"
+#include "PrintUI.h"
+#include "Spooler.h"
+
+namespace {
+
+class SpoolerEnumerationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/spooler-enum-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_root = dir;
+    plat::PlatformRoot::Set(m_root);
+    plat::ResetPlugAndPlayForTesting();
+  }
+  void TearDown() override {
+    for (HANDLE h : m_handles) ClosePrinter(h);
+    plat::ResetPlugAndPlayForTesting();
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+  }
+  void Add(std::u16string name, DWORD attributes = 0) {
+    PRINTER_INFO_2W info{};
+    std::u16string port = u"LPT1:", driver = u"D";
+    info.pPrinterName = name.data();
+    info.pPortName = port.data();
+    info.pDriverName = driver.data();
+    info.Attributes = attributes;
+    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(h, nullptr);
+    m_handles.push_back(h);
+  }
+  static std::vector<std::u16string> Names(DWORD flags, const char16_t* name, DWORD level) {
+    std::u16string n = name != nullptr ? name : u"";
+    DWORD needed = 0, count = 0;
+    EnumPrintersW(flags, name ? n.data() : nullptr, level, nullptr, 0, &needed, &count);
+    std::vector<uint64_t> buffer(needed / 8 + 1);
+    std::vector<std::u16string> names;
+    if (!EnumPrintersW(flags, name ? n.data() : nullptr, level, reinterpret_cast<LPBYTE>(buffer.data()), needed,
+                       &needed, &count))
+      return names;
+    for (DWORD i = 0; i < count; ++i) {
+      names.push_back(level == 2 ? reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data())[i].pPrinterName
+                                 : reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data())[i].pPrinterName);
+    }
+    return names;
+  }
+  std::string m_root;
+  std::vector<HANDLE> m_handles;
+};
+
+TEST_F(SpoolerEnumerationsTest, PrintersAreListedByFlagsAndConnectionsByTheirUser) {
+  Add(u"Local");
+  Add(u"Shared", PRINTER_ATTRIBUTE_SHARED);
+  std::u16string mine = u"\\\\srv\\Mine", theirs = u"\\\\srv\\Theirs";
+  ASSERT_TRUE(AddPrinterConnectionW(mine.data()));
+  {
+    plat::Identity::ThreadScope oOther(plat::Identity::Account(u"other", false));
+    ASSERT_TRUE(AddPrinterConnectionW(theirs.data()));
+    EXPECT_EQ(Names(PRINTER_ENUM_CONNECTIONS, nullptr, 4), std::vector<std::u16string>{u"\\\\srv\\Theirs"});
+  }
+  const struct {
+    DWORD flags;
+    const char16_t* name;
+    DWORD level;
+    std::vector<std::u16string> names;
+  } cases[] = {
+      {PRINTER_ENUM_LOCAL, nullptr, 2, {u"Local", u"Shared"}},
+      {PRINTER_ENUM_CONNECTIONS, nullptr, 4, {u"\\\\srv\\Mine"}},
+      {0x46, nullptr, 4, {u"\\\\srv\\Mine", u"Local", u"Shared"}},
+      {PRINTER_ENUM_NAME, u"\\\\srv", 2, {u"Shared"}},
+      {PRINTER_ENUM_NAME, u"\\\\srv\\x", 2, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(&c - cases));
+    EXPECT_EQ(Names(c.flags, c.name, c.level), c.names);
+  }
+}
+
+TEST_F(SpoolerEnumerationsTest, DefaultPrinterIsTheCallersOwn) {
+  Add(u"A");
+  WCHAR sz[16];
+  DWORD cch = 16;
+  EXPECT_FALSE(GetDefaultPrinterW(sz, &cch));
+  EXPECT_FALSE(SetDefaultPrinterW(u"Missing"));
+  ASSERT_TRUE(SetDefaultPrinterW(u"A"));
+  ASSERT_TRUE(GetDefaultPrinterW(sz, &cch));
+  EXPECT_EQ(std::u16string(sz), u"A");
+  plat::Identity::ThreadScope oOther(plat::Identity::Account(u"other", false));
+  cch = 16;
+  EXPECT_FALSE(GetDefaultPrinterW(sz, &cch));
+}
+
+TEST_F(SpoolerEnumerationsTest, PrintUiIsBuiltIntoTheSystemDirectory) {
+  WCHAR system[MAX_PATH];
+  const UINT cch = GetSystemDirectoryW(system, MAX_PATH);
+  const std::u16string path = std::u16string(system, cch) + u"\\PRINTUI.DLL";
+  HMODULE h = LoadLibraryW(path.c_str());
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(GetProcAddress(h, "Other"), nullptr);
+  auto pfn = reinterpret_cast<PFN_PRINTUIENTRYW>(reinterpret_cast<void (*)()>(GetProcAddress(h, "PrintUIEntryW")));
+  ASSERT_NE(pfn, nullptr);
+  plat::ResetPrintUIForTesting(5);
+  EXPECT_EQ(pfn(nullptr, nullptr, u"/ia /m \"X\"", 5), 5u);
+  EXPECT_EQ(plat::PrintUICommandLinesForTesting(), std::vector<std::u16string>{u"/ia /m \"X\""});
+  plat::ResetPrintUIForTesting(0);
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_EQ(LoadLibraryW(u"C:\\Elsewhere\\printui.dll"), nullptr);
+}
+
+TEST_F(SpoolerEnumerationsTest, PlugAndPlayKnowsADeviceAfterAReenumeration) {
+  plat::PlugInDeviceForTesting(u"USBPRINT\\X", u"X Queue", u"D", u"USB001");
+  BOOL fReboot = TRUE;
+  EXPECT_FALSE(UpdateDriverForPlugAndPlayDevicesW(nullptr, u"USBPRINT\\X", u"C:\\x.inf", INSTALLFLAG_FORCE, &fReboot));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_SUCH_DEVINST));
+  HMACHINE hMachine = nullptr;
+  DEVINST dnRoot = 0;
+  ASSERT_EQ(CM_Connect_MachineW(nullptr, &hMachine), DWORD(CR_SUCCESS));
+  EXPECT_NE(CM_Connect_MachineW(u"\\\\other", &hMachine), DWORD(CR_SUCCESS));
+  ASSERT_EQ(CM_Locate_DevNode_ExW(&dnRoot, nullptr, 0, hMachine), DWORD(CR_SUCCESS));
+  ASSERT_EQ(CM_Reenumerate_DevNode_Ex(dnRoot, 0, hMachine), DWORD(CR_SUCCESS));
+  EXPECT_EQ(CM_Disconnect_Machine(hMachine), DWORD(CR_SUCCESS));
+  EXPECT_TRUE(UpdateDriverForPlugAndPlayDevicesW(nullptr, u"USBPRINT\\X", u"C:\\x.inf", INSTALLFLAG_FORCE, &fReboot));
+  EXPECT_FALSE(fReboot);
+  EXPECT_EQ(Names(PRINTER_ENUM_LOCAL, nullptr, 2), std::vector<std::u16string>{u"X Queue"});
+}
+
+}  // namespace
