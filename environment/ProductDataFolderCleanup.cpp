@@ -15,7 +15,7 @@
 #include "ProductData.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "SimpleFile.h"
-#include "SpoolerEnumeration.h"
+#include "Spooler.h"
 #include "User.h"
 #include "XFolder.h"
 #include "XProcess.h"

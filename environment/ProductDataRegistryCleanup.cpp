@@ -22,7 +22,7 @@
 #include "Registry.h"
 #include "RegistryKey.h"
 #include "RevertToPrinterSelfWrapper.h"
-#include "SpoolerEnumeration.h"
+#include "Spooler.h"
 #include "User.h"
 #include "XFolder.h"
 #include "XMutex.h"

@@ -26,7 +26,7 @@
 #include "ProductDataCleanupSupport.h"
 #include "RegistryKey.h"
 #include "RevertToPrinterSelfWrapper.h"
-#include "SpoolerEnumeration.h"
+#include "Spooler.h"
 #include "User.h"
 #include "XFolder.h"
 

@@ -11,7 +11,8 @@
 #include "ProductCabTestSupport.h"
 #include "ProductData.h"
 #include "Registry.h"
-#include "SpoolerEnumeration.h"
+#include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 #include "User.h"
 
 using pdtest::Exists;

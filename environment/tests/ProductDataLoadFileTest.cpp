@@ -9,6 +9,7 @@
 #include "PlatformProcess.h"
 #include "ProductCabTestSupport.h"
 #include "ProductData.h"
+#include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 
 using pdtest::Exists;

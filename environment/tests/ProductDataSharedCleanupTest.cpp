@@ -12,7 +12,8 @@
 #include "ProductData.h"
 #include "ProductDataTestAccess.h"
 #include "Registry.h"
-#include "SpoolerEnumeration.h"
+#include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 #include "SpoolerMonitors.h"
 #include "User.h"
 

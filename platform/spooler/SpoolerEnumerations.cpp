@@ -86,6 +86,8 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
   if (pcbNeeded == nullptr || pcReturned == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   *pcbNeeded = 0;
   *pcReturned = 0;
+  DWORD dwSeamError = 0;
+  if (seam::FailEnumPrinters(&dwSeamError)) return Fail(dwSeamError);
   if (Level != 1 && Level != 2 && Level != 4) return Fail(ERROR_INVALID_LEVEL);
   const std::u16string user = plat::Identity::Current().Sid();
   const std::u16string name = Text(Name);
@@ -218,6 +220,8 @@ BOOL EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE 
   if (pcbNeeded == nullptr || pcReturned == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   *pcbNeeded = 0;
   *pcReturned = 0;
+  DWORD dwSeamError = 0;
+  if (seam::FailEnumPrinterDrivers(&dwSeamError)) return Fail(dwSeamError);
   if (Level != 1 && Level != 2 && Level != 3 && Level != 6) return Fail(ERROR_INVALID_LEVEL);
   if (!IsLocalName(pName)) return Fail(ERROR_INVALID_NAME);
   const std::u16string environment = Text(pEnvironment);

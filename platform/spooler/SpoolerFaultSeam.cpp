@@ -33,6 +33,8 @@ std::map<DWORD, Fault> g_refusedLevels;
 std::map<DWORD, Fault> g_failedReads;
 std::map<DWORD, Fault> g_failedDriverReads;
 Fault g_failedSet;
+Fault g_failedEnumPrinters;
+Fault g_failedEnumPrinterDrivers;
 std::map<DWORD, Fault> g_pendingSets;
 std::map<std::u16string, Growth> g_growth;
 struct Answer {
@@ -65,6 +67,8 @@ void SpoolerSeamReset() {
   g_failedReads.clear();
   g_failedDriverReads.clear();
   g_failedSet = Fault();
+  g_failedEnumPrinters = Fault();
+  g_failedEnumPrinterDrivers = Fault();
   g_pendingSets.clear();
   g_growth.clear();
   g_driverAnswers.clear();
@@ -101,6 +105,16 @@ void SpoolerSeamFailSetPrinter(DWORD dwError, DWORD dwTimes) {
   g_failedSet = Fault{dwError, dwTimes};
 }
 
+void SpoolerSeamFailEnumPrinters(DWORD dwError, DWORD dwTimes) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_failedEnumPrinters = Fault{dwError, dwTimes};
+}
+
+void SpoolerSeamFailEnumPrinterDrivers(DWORD dwError, DWORD dwTimes) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_failedEnumPrinterDrivers = Fault{dwError, dwTimes};
+}
+
 void SpoolerSeamFailGetPrinterDriverRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
   std::lock_guard<std::mutex> lock(g_lock);
   g_failedDriverReads[dwLevel] = Fault{dwError, dwTimes};
@@ -132,6 +146,16 @@ namespace seam {
 bool RefuseGetPrinterLevel(DWORD level, DWORD* error) { return TakeAt(g_refusedLevels, level, error); }
 bool FailGetPrinterRead(DWORD level, DWORD* error) { return TakeAt(g_failedReads, level, error); }
 bool FailGetPrinterDriverRead(DWORD level, DWORD* error) { return TakeAt(g_failedDriverReads, level, error); }
+
+bool FailEnumPrinters(DWORD* error) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  return Take(g_failedEnumPrinters, error);
+}
+
+bool FailEnumPrinterDrivers(DWORD* error) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  return Take(g_failedEnumPrinterDrivers, error);
+}
 
 bool FailSetPrinter(DWORD* error) {
   std::lock_guard<std::mutex> lock(g_lock);

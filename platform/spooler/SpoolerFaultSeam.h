@@ -59,3 +59,8 @@ PLATSPOOL_API void SpoolerSeamSetPrinterBins(LPCWSTR pszPrinterName, const WORD*
 // EnumPrintersW: after the next size query (no buffer) has answered, a local
 // printer of that name is added, as another process might.
 PLATSPOOL_API void SpoolerSeamAddPrinterAfterSizeQuery(LPCWSTR pszPrinterName);
+
+// EnumPrintersW / EnumPrinterDriversW: the next dwTimes calls fail with
+// dwError, size queries included.
+PLATSPOOL_API void SpoolerSeamFailEnumPrinters(DWORD dwError, DWORD dwTimes);
+PLATSPOOL_API void SpoolerSeamFailEnumPrinterDrivers(DWORD dwError, DWORD dwTimes);

@@ -129,6 +129,8 @@ bool FailSetPrinter(DWORD* error);
 // The write at the level is to answer ERROR_IO_PENDING after its work.
 bool PendSetPrinter(DWORD level);
 bool FailGetPrinterDriverRead(DWORD level, DWORD* error);
+bool FailEnumPrinters(DWORD* error);
+bool FailEnumPrinterDrivers(DWORD* error);
 // Answers GetPrinterDriverW from bytes given to the seam; false when none are.
 bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result);
 // The bytes to append to the value before this read; 0 for none.

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "PlatformRoot.h"
-#include "SpoolerEnumeration.h"
+#include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 
 namespace {
 
