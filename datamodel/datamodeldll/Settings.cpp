@@ -42,6 +42,11 @@ Settings::~Settings() {
            m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr());
 }
 
+void Settings::PermanentlyDisableNotifications() {
+  m_oSettingsContext.DisableNotifications();
+  m_NotificationsPermanentlyDisabled = true;
+}
+
 ListValue& Settings::GetRootList() { return m_oRootAttribute.GetAttributeValue().GetListValue(); }
 const ListValue& Settings::GetRootList() const { return m_oRootAttribute.GetAttributeValue().GetListValue(); }
 

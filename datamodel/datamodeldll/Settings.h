@@ -188,6 +188,9 @@ class HUBMODEL_API Settings {
   static void PopulateSetOfFeatureIdFromListOfValues(const SettingIdentifier& krsid, const ListOfValues& kroList,
                                                      SharedFeatureIdSet::FeatureIdSet& rsetFeatures);
   SetOfFeatureIdsInSettingsCache& GetFeatureListCaches() { return m_oFeatureListCaches; }
+  // Takes one disable that is never given back, and spares the destructor
+  // its check for disables left over.
+  void PermanentlyDisableNotifications();
 
   // The feature ids of the specified status features directly in a
   // specified collection (the first item standing for a list of them).
