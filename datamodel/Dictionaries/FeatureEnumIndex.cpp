@@ -1,5 +1,12 @@
 #include "FeatureEnumIndex.h"
 
+namespace {
+
+// Numbers above the run-time range stay in the map alone.
+constexpr size_t kuiTableSize = 5000;
+
+}  // namespace
+
 DataModelIds::tagFeatureEnum FeatureEnumIndex::GetKeyFromEntry(const FeatureDictionaryEntry& kroEntry, unsigned,
                                                                bool&) const {
   return kroEntry.GetFeatureEnum();
@@ -7,4 +14,39 @@ DataModelIds::tagFeatureEnum FeatureEnumIndex::GetKeyFromEntry(const FeatureDict
 
 CXString FeatureEnumIndex::GetKeyAsString(const DataModelIds::tagFeatureEnum& kreKey) const {
   return CXString::FormatString(u"%ld", static_cast<LONG>(kreKey));
+}
+
+void FeatureEnumIndex::SyncSlot(DataModelIds::tagFeatureEnum eFeature) {
+  const size_t uiSlot = static_cast<size_t>(eFeature);
+  if (uiSlot >= kuiTableSize) return;
+  if (m_vByNumber.size() < kuiTableSize) m_vByNumber.resize(kuiTableSize, nullptr);
+  m_vByNumber[uiSlot] = const_cast<FeatureDictionaryEntry*>(FindEntry(eFeature));
+}
+
+FeatureDictionaryEntry* FeatureEnumIndex::AddIndexEntry(FeatureDictionaryEntry* pNewEntry, unsigned uKeyNumber,
+                                                        bool& rfMoreKeys) {
+  FeatureDictionaryEntry* pAdded = DictionaryIndexWithUnique::AddIndexEntry(pNewEntry, uKeyNumber, rfMoreKeys);
+  if (pAdded != nullptr) SyncSlot(pAdded->GetFeatureEnum());
+  return pAdded;
+}
+
+void FeatureEnumIndex::RemoveIndexEntries(const FeatureDictionaryEntry* kpEntry) {
+  const DataModelIds::tagFeatureEnum eFeature = kpEntry->GetFeatureEnum();
+  try {
+    DictionaryIndexWithUnique::RemoveIndexEntries(kpEntry);
+  } catch (...) {
+    SyncSlot(eFeature);
+    throw;
+  }
+  SyncSlot(eFeature);
+}
+
+void FeatureEnumIndex::WithdrawIndexEntryKeys(const FeatureDictionaryEntry* kpEntry, unsigned uKeysFiled) {
+  DictionaryIndexWithUnique::WithdrawIndexEntryKeys(kpEntry, uKeysFiled);
+  SyncSlot(kpEntry->GetFeatureEnum());
+}
+
+void FeatureEnumIndex::DestroyIndexedEntries() {
+  m_vByNumber.clear();
+  DictionaryIndexWithUnique::DestroyIndexedEntries();
 }

@@ -1,5 +1,10 @@
 #pragma once
 // The feature dictionary's primary index: an entry's own feature number.
+// Beside the keyed map it keeps a table by number, filled and emptied with
+// the map, so that the walks of the settings store find an entry without
+// hashing.
+#include <vector>
+
 #include "DataModelIds.h"
 #include "DictionaryIndexWithUnique.h"
 #include "FeatureDictionaryEntry.h"
@@ -9,4 +14,24 @@ class HUBMODEL_API FeatureEnumIndex : public DictionaryIndexWithUnique<DataModel
   DataModelIds::tagFeatureEnum GetKeyFromEntry(const FeatureDictionaryEntry& kroEntry, unsigned uKeyNumber,
                                                bool& rfMoreKeys) const override;
   CXString GetKeyAsString(const DataModelIds::tagFeatureEnum& kreKey) const override;
+
+  FeatureDictionaryEntry* AddIndexEntry(FeatureDictionaryEntry* pNewEntry, unsigned uKeyNumber,
+                                        bool& rfMoreKeys) override;
+  void RemoveIndexEntries(const FeatureDictionaryEntry* kpEntry) override;
+  void WithdrawIndexEntryKeys(const FeatureDictionaryEntry* kpEntry, unsigned uKeysFiled) override;
+  void DestroyIndexedEntries() override;
+
+  // GetEntryRef through the table: ExceptionUnknownKeyRequest for a number
+  // without entry, as the map answers it.
+  const FeatureDictionaryEntry& GetEntryRefByNumber(DataModelIds::tagFeatureEnum eFeature) const {
+    const size_t uiSlot = static_cast<size_t>(eFeature);
+    if (uiSlot < m_vByNumber.size() && m_vByNumber[uiSlot] != nullptr) return *m_vByNumber[uiSlot];
+    return GetEntryRef(eFeature);
+  }
+
+ private:
+  // The table slot of the number, from what the map now holds.
+  void SyncSlot(DataModelIds::tagFeatureEnum eFeature);
+
+  std::vector<FeatureDictionaryEntry*> m_vByNumber;
 };

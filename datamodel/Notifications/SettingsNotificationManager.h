@@ -25,6 +25,7 @@ class StatusFeatureManager;
 class HUBMODEL_API SettingsNotificationManager : public IObserver {
   // The model's classes that defer or silence reports.
   friend class DeferSettingsNotifications;
+  friend class DisableSettingsNotifications;
   friend class Settings;
   friend class SettingsContext;
   friend class DataModelFeatureServices;

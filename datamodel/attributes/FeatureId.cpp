@@ -59,7 +59,7 @@ FeatureDictionary* FeatureId::GetFeatureDictionaryInstance() {
 const FeatureDictionaryEntry& FeatureId::GetEntry() const {
   FeatureDictionary* poDictionary = GetFeatureDictionaryInstance();
   if (m_poEntry != nullptr && m_ullEntryDictionarySerial == poDictionary->GetSerialNumber()) return *m_poEntry;
-  m_poEntry = &poDictionary->GetFeatureEnumIndex()->GetEntryRef(m_eFeature);
+  m_poEntry = &poDictionary->GetFeatureEnumIndex()->GetEntryRefByNumber(m_eFeature);
   m_ullEntryDictionarySerial = poDictionary->GetSerialNumber();
   return *m_poEntry;
 }
@@ -154,15 +154,15 @@ AttributeValue::AttributeValueEnum FeatureId::GetDynamicallyGeneratedValueSyntax
 }
 
 const FeatureId& FeatureId::GetFeatureIdRef(DM::tagFeatureEnum eFeature) {
-  return GetFeatureDictionaryInstance()->GetFeatureEnumIndex()->GetEntryRef(eFeature).GetFeatureIdRef();
+  return GetFeatureDictionaryInstance()->GetFeatureEnumIndex()->GetEntryRefByNumber(eFeature).GetFeatureIdRef();
 }
 
 bool FeatureId::IsListOfValuesParentFeature(DM::tagFeatureEnum eFeature) {
-  return GetFeatureDictionaryInstance()->GetFeatureEnumIndex()->GetEntryRef(eFeature).IsListOfValuesParentFeature();
+  return GetFeatureDictionaryInstance()->GetFeatureEnumIndex()->GetEntryRefByNumber(eFeature).IsListOfValuesParentFeature();
 }
 
 AttributeValue::AttributeValueEnum FeatureId::GetUniqueSyntax(DM::tagFeatureEnum eFeature) {
-  return GetFeatureDictionaryInstance()->GetFeatureEnumIndex()->GetEntryRef(eFeature).GetUniqueSyntax();
+  return GetFeatureDictionaryInstance()->GetFeatureEnumIndex()->GetEntryRefByNumber(eFeature).GetUniqueSyntax();
 }
 
 bool FeatureId::DoesFeatureIdExist(const CXString& krcsName) {

@@ -1,4 +1,6 @@
 #include "DataModelFeatureServices.h"
+#include "DeferSettingsNotifications.h"
+#include "DisableSettingsNotifications.h"
 
 #include "EventNotification.h"
 #include "EventObserverManager.h"
@@ -9,6 +11,7 @@
 #include "FeatureChangeUnregisterOperator.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
+#include "Settings.h"
 #include "SettingsInstanceId.h"
 #include "TransactionManager.h"
 #include "TransactionRef.h"
@@ -198,4 +201,36 @@ OdqUniquePtr<TransactionRef> DataModelFeatureServices::GetOpenTransactionRef() {
 
 OdqUniquePtr<TransactionRef> DataModelFeatureServices::GetOpenGroupTransactionRef() {
   return OdqUniquePtr<TransactionRef>(new TransactionRef(GetTransactionManagerRef(), true));
+}
+
+namespace {
+
+// Deferral and disabling are offered for the current settings alone.
+bool IsCurrentSettings(DataModelIds::SettingsEnum eSettings) {
+  if (eSettings == DataModelIds::SETTINGS_CURRENT) return true;
+  X_UNREACHABLE(u"Notifications can be deferred or disabled only for SETTINGS_CURRENT. Caller requested %s.",
+                SettingsInstanceId::GetDebugDisplayString(eSettings).GetLpcwstr());
+  return false;
+}
+
+}  // namespace
+
+OdqUniquePtr<DeferSettingsNotifications> DataModelFeatureServices::GetDeferSettingsNotificationsAutoPtr(
+    DataModelIds::SettingsEnum eSettings) {
+  if (!IsCurrentSettings(eSettings)) return OdqUniquePtr<DeferSettingsNotifications>();
+  OdqUniquePtr<DeferSettingsNotifications> apoDefer(new DeferSettingsNotifications());
+  apoDefer->Defer(GetCurrentSettingsRef().GetSettingsContext());
+  return apoDefer;
+}
+
+OdqUniquePtr<DisableSettingsNotifications> DataModelFeatureServices::GetDisableSettingsNotificationsAutoPtr(
+    DataModelIds::SettingsEnum eSettings) {
+  if (!IsCurrentSettings(eSettings)) return OdqUniquePtr<DisableSettingsNotifications>();
+  OdqUniquePtr<DisableSettingsNotifications> apoDisable(new DisableSettingsNotifications());
+  apoDisable->Disable(GetCurrentSettingsRef().GetSettingsContext());
+  return apoDisable;
+}
+
+void DataModelFeatureServices::PermanentlyDisableSettingsNotifications(bool) {
+  GetCurrentSettingsRef().PermanentlyDisableNotifications();
 }

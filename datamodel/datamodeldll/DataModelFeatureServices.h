@@ -3,14 +3,15 @@
 // watches it: observers of settings, events and upgrades, events sent, mass
 // sets that hold staged notifications, and transactions with undo. Every
 // operation here delegates to one of the model's services, which the
-// data-model manager supplies through the pure accessors; the operations
-// that need the settings store (deferring and disabling the current
-// settings' notifications, feature access) come with it.
+// data-model manager supplies through the pure accessors; feature access
+// comes with the data-model manager.
 //
 // It is the owner of the model's transaction manager: the undo-state event
 // goes out through ProcessEvent, restores are announced on the model's
 // feature-change observer manager.
 #include <cstdint>
+
+#include "DataModelIds.h"
 
 #include "FeatureServices.h"
 #include "HubmodelExport.h"
@@ -19,12 +20,15 @@
 #include "ITransactionManagerOwner.h"
 #include "OdqUniquePtr.h"
 
+class DeferSettingsNotifications;
+class DisableSettingsNotifications;
 class EventId;
 class EventNotification;
 class EventObserverManager;
 class FeatureChangeId;
 class IObserver;
 class SettingIdentifier;
+class Settings;
 class SettingsInstanceId;
 class TransactionManager;
 class TransactionRef;
@@ -87,6 +91,14 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   void EndMassSet();
   void NotifyObservers();
 
+  // Only the current settings: reports are held back (or dropped) while the
+  // object lives. Any other instance is reported and gets an empty pointer.
+  OdqUniquePtr<DeferSettingsNotifications> GetDeferSettingsNotificationsAutoPtr(DataModelIds::SettingsEnum eSettings);
+  OdqUniquePtr<DisableSettingsNotifications> GetDisableSettingsNotificationsAutoPtr(
+      DataModelIds::SettingsEnum eSettings);
+  // The current settings report nothing more for the rest of their life.
+  void PermanentlyDisableSettingsNotifications(bool fUnused);
+
   // Recording starts with the first call and stays on.
   void RecordTransactions();
   bool CanUndo() const;
@@ -104,6 +116,7 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // supplies GetFeatureChangeObserverManagerRef).
   virtual EventObserverManager& GetEventObserverManagerRef() = 0;
   virtual UpgradeServices& GetUpgradeServicesRef() = 0;
+  virtual Settings& GetCurrentSettingsRef() = 0;
   virtual TransactionManager& GetTransactionManagerRef() = 0;
   virtual const TransactionManager& GetTransactionManagerRef() const = 0;
 

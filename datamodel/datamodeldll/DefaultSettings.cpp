@@ -1,15 +1,27 @@
 #include "DefaultSettings.h"
 
+#include <memory>
+
+#include "AttributeFilter.h"
+#include "AttributeValue.h"
+#include "BasicExecutionContext.h"
+#include "ExecutionContextLifetime.h"
+#include "IAttributeFilterCreator.h"
 #include "OrdanAssert.h"
 #include "PlatformTypes.h"
+#include "Settings.h"
+#include "SettingsImporter.h"
 
 DefaultSettings::DefaultSettings(Settings& roStandardDefaults, Settings& roOverriddenDefaults,
                                  Settings& roSupplementalDefaults, Settings& roPrinterDefaults)
     : m_eCurrentDefaultSettings(DEFAULT_SETTINGS_STANDARD),
+      m_fModelPopulated(false),
+      m_fOverriddenDefaultsCompleted(false),
       m_poStandardDefaults(&roStandardDefaults),
       m_poOverriddenDefaults(&roOverriddenDefaults),
       m_poSupplementalDefaults(&roSupplementalDefaults),
-      m_poPrinterDefaults(&roPrinterDefaults) {}
+      m_poPrinterDefaults(&roPrinterDefaults),
+      m_eOverriddenDefaultsParticipation(DataModelIds::FPE_ALL_FEATURES) {}
 
 DefaultSettings::~DefaultSettings() = default;
 
@@ -58,4 +70,100 @@ CXString DefaultSettings::GetDebugDisplayString(DefaultSettings::DefaultSettings
                 u"a recently added derived class enum type.",
                 static_cast<LONG>(eDefaultSettingsType), static_cast<DWORD>(eDefaultSettingsType));
   return CXString(u"UNKNOWN!");
+}
+
+bool DefaultSettings::SwitchTheActiveDefaults(DefaultSettingsEnum eNewDefaultSettings) {
+  if (eNewDefaultSettings == DEFAULT_SETTINGS_ACTIVE) {
+    X_ASSERT(false,
+             u"It doesn't make sense to call this method with DEFAULT_SETTINGS_ACTIVE! The whole idea is to be specific "
+             u"about WHICH Default Settings are active. Ignoring this call.");
+    return false;
+  }
+  if (eNewDefaultSettings == DEFAULT_SETTINGS_SUPPLEMENTAL || eNewDefaultSettings == DEFAULT_SETTINGS_PRINTER) {
+    X_ASSERT(false,
+             u"Caller requested %s. It doesn't make sense to call this method with DEFAULT_SETTINGS_SUPPLEMENTAL or "
+             u"DEFAULT_SETTINGS_PRINTER! Ignoring this call.",
+             GetDebugDisplayString(eNewDefaultSettings).GetLpcwstr());
+    return false;
+  }
+  if (eNewDefaultSettings == m_eCurrentDefaultSettings) return false;
+  SettingsContext& roOld = GetSettings(m_eCurrentDefaultSettings).GetSettingsContext();
+  SettingsContext& roNew = GetSettings(eNewDefaultSettings).GetSettingsContext();
+  m_eCurrentDefaultSettings = eNewDefaultSettings;
+  roNew.SetInactive(false);
+  roNew.SetReadOnly(false);
+  // The supported-feature notifications follow the active defaults.
+  if (roOld.m_poSupportedFeatureNotificationManager != nullptr)
+    roNew.m_poSupportedFeatureNotificationManager = roOld.m_poSupportedFeatureNotificationManager;
+  return true;
+}
+
+void DefaultSettings::PostProcessActiveDefaultsChange(bool fImported) {
+  if (!m_fModelPopulated) return;
+  if (m_eCurrentDefaultSettings == DEFAULT_SETTINGS_OVERRIDDEN) {
+    m_poStandardDefaults->GetSettingsContext().SetReadOnly(true);
+    if (!m_fOverriddenDefaultsCompleted && m_eOverriddenDefaultsParticipation != DataModelIds::FPE_ALL_FEATURES) {
+      ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+          ECIE_MERGE_FACTORY_DEFAULTS_INTO_OVERRIDDEN_DEFAULTS, CXString(__FILE__),
+          CXString(u"DefaultSettings::PostProcessActiveDefaultsChange"), static_cast<DWORD>(__LINE__), false,
+          CXString()));
+      // The features the overridden defaults were not filled with.
+      IAttributeFilterCreator* poCreator = m_poOverriddenDefaults->GetSettingsContext().m_poAttributeFilterCreator;
+      OdqUniquePtr<AttributeFilter> apoFilter;
+      if (poCreator != nullptr)
+        apoFilter = poCreator->CreateAttributeFilter(m_eOverriddenDefaultsParticipation, DataModelIds::IOECONTEXT_EXCLUSIVE,
+                                                     DataModelIds::IOEFE_EXCLUSIVE);
+      SettingsImporter(std::move(apoFilter), *m_poOverriddenDefaults).ImportSettings(*m_poStandardDefaults);
+      m_fOverriddenDefaultsCompleted = true;
+      return;
+    }
+  } else if (m_eCurrentDefaultSettings == DEFAULT_SETTINGS_STANDARD) {
+    m_poOverriddenDefaults->GetSettingsContext().SetReadOnly(true);
+  } else {
+    X_ASSERT((DEFAULT_SETTINGS_STANDARD == m_eCurrentDefaultSettings));
+    m_poOverriddenDefaults->GetSettingsContext().SetReadOnly(true);
+  }
+  if (!fImported)
+    X_UNREACHABLE(u"Active Defaults were switched without requiring an import operation. Need to send notifications "
+                  u"for all supported features, but this hasn't been implemented, yet. Please contact Selvo if you see "
+                  u"this message.");
+}
+
+void DefaultSettings::SetActiveDefaults(DefaultSettingsEnum eNewDefaultSettings, bool fImported) {
+  if (SwitchTheActiveDefaults(eNewDefaultSettings)) PostProcessActiveDefaultsChange(fImported);
+}
+
+OdqUniquePtr<AttributeValue> DefaultSettings::GetDefaultValueAndSource(const SettingIdentifier& kroSetting,
+                                                                       DefaultSettingsEnum& reSource) const {
+  Settings::SettingsStateEnum eState;
+  OdqUniquePtr<AttributeValue> apoValue = GetSettings(m_eCurrentDefaultSettings).GetValue(kroSetting, eState);
+  if (apoValue) {
+    reSource = m_eCurrentDefaultSettings;
+    if (apoValue->IsSpecified()) return apoValue;
+  }
+  if (m_eCurrentDefaultSettings == DEFAULT_SETTINGS_OVERRIDDEN) {
+    OdqUniquePtr<AttributeValue> apoStandard = m_poStandardDefaults->GetValue(kroSetting, eState);
+    if (apoStandard) {
+      if (!apoValue) {
+        apoValue = std::move(apoStandard);
+        reSource = DEFAULT_SETTINGS_STANDARD;
+      } else if (apoStandard->IsSpecified()) {
+        // A fall-back under unspecified overridden defaults.
+        apoStandard->SetIsSpecified(false);
+        apoValue = std::move(apoStandard);
+        reSource = DEFAULT_SETTINGS_STANDARD;
+      }
+    }
+  }
+  if (apoValue) return apoValue;
+  const DefaultSettingsEnum kaeLast[] = {DEFAULT_SETTINGS_SUPPLEMENTAL, DEFAULT_SETTINGS_PRINTER};
+  for (DefaultSettingsEnum e : kaeLast) {
+    apoValue = GetSettings(e).GetValue(kroSetting, eState);
+    if (apoValue) {
+      apoValue->SetIsSpecified(false);
+      reSource = e;
+      return apoValue;
+    }
+  }
+  return apoValue;
 }

@@ -42,6 +42,11 @@ Settings::~Settings() {
            m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr());
 }
 
+void Settings::PermanentlyDisableNotifications() {
+  m_oSettingsContext.DisableNotifications();
+  m_NotificationsPermanentlyDisabled = true;
+}
+
 ListValue& Settings::GetRootList() { return m_oRootAttribute.GetAttributeValue().GetListValue(); }
 const ListValue& Settings::GetRootList() const { return m_oRootAttribute.GetAttributeValue().GetListValue(); }
 
@@ -205,11 +210,21 @@ ListValue* Settings::WalkToLeafList(ListValue* poStart, const SettingIdentifier&
     const bool fLeaf = k == cLast;
     const NestedAttributeId& kroNested = (fLeaf && krsid.IsCapabilityIdentifier())
                                              ? krsid.GetSetting().GetNestedAttributeId()
-                                             : kroFeatures.GetEntryRef(krvPairs[k].first);
-    SetItemOf(krvPairs[k], apItem);
+                                             : kroFeatures.GetEntryRefByNumber(krvPairs[k].first);
+    // Between the root and the leaf a find-only walk needs the item index,
+    // not an item object: only the leaf's item is handed out.
+    const bool fHasItem = krvPairs[k].second != SettingIdentifier::kNoItemIndex;
+    if (fLeaf || fMayCreate)
+      SetItemOf(krvPairs[k], apItem);
+    else
+      apItem.reset();
     const bool fForceHere = fLeaf ? fForce : true;
     ListValue* poHolder;
-    if (!fMayCreate) {
+    if (!kroNested.HasListOfValuesParent()) {
+      // Most features sit in the list itself: nothing to find or create.
+      if (fMayCreate) rfCreated = false;
+      poHolder = poCurrent;
+    } else if (!fMayCreate) {
       poHolder = kroNested.FindParentList(*poCurrent, apItem, fForceHere, rfN);
     } else {
       OdqSharedPtr<ParentListEntry> shpEntry;
@@ -233,8 +248,8 @@ ListValue* Settings::WalkToLeafList(ListValue* poStart, const SettingIdentifier&
     // Step into component k's list: P1 is the holder.
     if (!rfN && poHolder != poStart) rfN = !poHolder->IsSpecified();
     const AttributeId& kraidLeaf = kroNested.GetLeafAttributeId();
-    const bool fItem = kraidLeaf.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM && apItem;
-    const ListOfValuesItemId oItem(fItem ? apItem->GetItemIndex() : 0);
+    const bool fItem = kraidLeaf.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM && fHasItem;
+    const ListOfValuesItemId oItem(fItem ? static_cast<uint32_t>(krvPairs[k].second) : 0);
     const AttributeId& kraidLookedFor = fItem ? static_cast<const AttributeId&>(oItem) : kraidLeaf;
     if (Attribute* poFound = poHolder->FindAttribute(kraidLookedFor)) {
       poCurrent = &poFound->GetAttributeValue().GetListValue();

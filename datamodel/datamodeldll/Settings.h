@@ -20,6 +20,7 @@
 #include "SettingsContext.h"
 #include "SharedFeatureIdSet.h"
 
+class AttributeFilter;
 class AttributeId;
 class ByteBuffer;
 class Dimension;
@@ -187,6 +188,9 @@ class HUBMODEL_API Settings {
   static void PopulateSetOfFeatureIdFromListOfValues(const SettingIdentifier& krsid, const ListOfValues& kroList,
                                                      SharedFeatureIdSet::FeatureIdSet& rsetFeatures);
   SetOfFeatureIdsInSettingsCache& GetFeatureListCaches() { return m_oFeatureListCaches; }
+  // Takes one disable that is never given back, and spares the destructor
+  // its check for disables left over.
+  void PermanentlyDisableNotifications();
 
   // The feature ids of the specified status features directly in a
   // specified collection (the first item standing for a list of them).
@@ -206,13 +210,30 @@ class HUBMODEL_API Settings {
                                                                             bool fDeferNotificationsForChildren);
 
  private:
+  friend class SettingsImporter;
 
   // The two-object forms name a second, empty, object.
   void CheckInactive(bool fTwoObjects = false) const;
   void CheckReadOnly(bool fTwoObjects = false) const;
-  // Stands for the settings intersecter: members the source does not hold
-  // with an equal value become unspecified, nested lists alike.
-  void IntersectListMembers(const SettingIdentifier& krsidList, const ListValue& kroDest, const ListValue* kpoSource);
+  // The all-features filter of the store, from its filter creator; null
+  // (every setting takes part) without one.
+  OdqUniquePtr<AttributeFilter> CreateAllFeaturesFilter() const;
+  // The filter of a list import: the all-features filter, or a custom one
+  // that leaves the given settings out, with the unspecified-attribute policy
+  // the import asks. False when settings to leave out find no filter to
+  // carry them: then nothing may be imported.
+  bool CreateImportFilter(const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude,
+                          bool fSetOnlyIfSourceIsSpecified, OdqUniquePtr<AttributeFilter>& rapoFilter) const;
+  // SetValueHelper whose list import runs under kpoImportFilter (the
+  // importer's, for nested lists) instead of a filter of its own.
+  void SetValueHelperUnderFilter(const SettingIdentifier& krsidSettingToChange, OdqUniquePtr<AttributeValue> apoNewValue,
+                                 bool fForceResolutionToLeafAttribute, bool fSetOnlyIfSourceIsSpecified,
+                                 const AttributeFilter* kpoImportFilter);
+  void SetValueHelperImpl(const SettingIdentifier& krsidSettingToChange, OdqUniquePtr<AttributeValue> apoNewValue,
+                          const bool* pfIsSpecified, bool fForceResolutionToLeafAttribute,
+                          bool fSetOnlyIfSourceIsSpecified,
+                          const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude,
+                          const AttributeFilter* kpoImportFilter);
   // A value change of the identifier, when notifications are enabled.
   void ReportValueChange(const SettingIdentifier& krsid);
   // The find-only walk, also the create walk's base; const reads pass a
@@ -238,9 +259,6 @@ class HUBMODEL_API Settings {
   // set when asked; null after a report when the path holds another list.
   ListOfValues* OpenListOfValuesForWrite(const SettingIdentifier& krsidSettingToChange, const bool* pfIsSpecified,
                                          bool& rfChanged);
-  void ImportListMembers(const SettingIdentifier& krsidList, ListValue& roTarget, const ListValue& kroSource,
-                         bool fSetOnlyIfSourceIsSpecified,
-                         const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude);
   void FillNewItemWithDefaults(const SettingIdentifier& krsidList, const SettingId& kroListSetting,
                                const OdqUniquePtr<ListOfValuesItemId>& krapItem, ListValue& roNewList,
                                bool fInUnspecifiedList);

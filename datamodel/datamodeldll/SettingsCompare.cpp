@@ -1,5 +1,6 @@
 // Assigning, comparing, applying, intersecting, swapping and collecting.
 #include "Attribute.h"
+#include "AttributeFilter.h"
 #include "FeaturePolicies.h"
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
@@ -11,13 +12,15 @@
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
+#include "SettingsImporter.h"
+#include "SettingsIntersecter.h"
 
 namespace DM = DataModelIds;
 
 Settings& Settings::operator=(const Settings& kroOther) {
   if (this == &kroOther) return *this;
   m_oFeatureListCaches = kroOther.m_oFeatureListCaches;
-  ImportListMembers(SettingIdentifier(), GetRootList(), kroOther.GetRootList(), false, nullptr);
+  SettingsImporter(CreateAllFeaturesFilter(), *this).ImportSettings(kroOther);
   return *this;
 }
 
@@ -68,12 +71,12 @@ void Settings::IntersectSettings(const SettingIdentifier& krsidSource, const Set
   CheckInactive(true);
   CheckReadOnly(true);
   bool fUnused = false;
-  const AttributeValue* kpoDest = GetAttributeValuePtr(&GetRootList(), krsidDest, fUnused);
-  if (kpoDest == nullptr) return;
+  AttributeValue* poDest = GetAttributeValuePtr(&GetRootList(), krsidDest, fUnused);
+  if (poDest == nullptr) return;
   SettingsStateEnum eState;
   const OdqUniquePtr<AttributeValue> apSource = GetValue(krsidSource, eState);
-  if (!kpoDest->IsList()) {
-    if (kpoDest->IsSpecified() && (!apSource || !kpoDest->IsEqual(*apSource))) {
+  if (!poDest->IsList()) {
+    if (poDest->IsSpecified() && (!apSource || !poDest->IsEqual(*apSource))) {
       const bool fUnspecified = false;
       SetValueHelper(krsidDest, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
     }
@@ -89,34 +92,13 @@ void Settings::IntersectSettings(const SettingIdentifier& krsidSource, const Set
                krsidSource.GetDumpDisplayString().GetLpcwstr(), krsidDest.GetDumpDisplayString().GetLpcwstr());
       return;
     }
-    IntersectListMembers(krsidDest, kpoDest->GetListValue(), apSource ? &apSource->GetListValue() : nullptr);
+    SettingsIntersecter(CreateAllFeaturesFilter(), *kpoFeaturePolicies, *this, krsidDest, false,
+                        poDest->GetListValue())
+        .IntersectSettings(apSource ? &apSource->GetListValue() : nullptr);
     return;
   }
   X_UNREACHABLE(u"Caller requested the intersection of a non-list source %s with destination list of %s!",
                 krsidSource.GetDumpDisplayString().GetLpcwstr(), krsidDest.GetDumpDisplayString().GetLpcwstr());
-}
-
-void Settings::IntersectListMembers(const SettingIdentifier& krsidList, const ListValue& kroDest,
-                                    const ListValue* kpoSource) {
-  // The members are named first: making one unspecified changes no list.
-  std::vector<std::pair<SettingIdentifier, const Attribute*>> vMembers;
-  for (OdqUniquePtr<ListValueIterator> apIt = kroDest.GetIterator(); kroDest.IsValid(*apIt); kroDest.Increment(*apIt)) {
-    const Attribute& kroMember = kroDest.GetAttribute(*apIt);
-    vMembers.emplace_back(GetUpdatedContextForAttribute(krsidList, kroMember.GetAttributeId(), false), &kroMember);
-  }
-  const bool fUnspecified = false;
-  for (const auto& kr : vMembers) {
-    const AttributeValue& kroValue = kr.second->GetAttributeValue();
-    if (!kroValue.IsSpecified()) continue;
-    const Attribute* kpoSourceMember = kpoSource != nullptr ? kpoSource->FindAttribute(kr.second->GetAttributeId()) : nullptr;
-    const AttributeValue* kpoSourceValue = kpoSourceMember != nullptr ? &kpoSourceMember->GetAttributeValue() : nullptr;
-    if (kroValue.IsList() && kpoSourceValue != nullptr && kpoSourceValue->IsList() && kpoSourceValue->IsSpecified()) {
-      IntersectListMembers(kr.first, kroValue.GetListValue(), &kpoSourceValue->GetListValue());
-      continue;
-    }
-    if (kpoSourceValue == nullptr || !kpoSourceValue->IsSpecified() || !kroValue.IsEqual(*kpoSourceValue))
-      SetValueHelper(kr.first, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
-  }
 }
 
 void Settings::SwapListOfValuesItems(const SettingIdentifier& krsidList, const ListOfValuesItemId& kroItemId1,

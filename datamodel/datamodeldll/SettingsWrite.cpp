@@ -4,9 +4,12 @@
 #include <iterator>
 
 #include "Attribute.h"
+#include "AttributeFilter.h"
 #include "AttributeValueFactory.h"
+#include "CustomAttributeFilter.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
+#include "IAttributeFilterCreator.h"
 #include "IListOfFeaturesNotifier.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValues.h"
@@ -21,6 +24,7 @@
 #include "ResolutionValue.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
+#include "SettingsImporter.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -34,13 +38,6 @@ bool IsListSyntax(AttributeValue::AttributeValueEnum eSyntax) {
 const OptionValue& UnspecifiedOption() {
   static thread_local const OptionValue koUnspecified{ValueId(DM::VAL_UNSPECIFIED)};
   return koUnspecified;
-}
-
-bool IsExcluded(const AttributeId& kraid, const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude) {
-  if (pvSettingsToExclude == nullptr) return false;
-  for (const OdqSharedPtr<SettingId>& krshp : *pvSettingsToExclude)
-    if (krshp && krshp->IsEqual(kraid)) return true;
-  return false;
 }
 
 // The report that a setting asked to be specified stays unspecified.
@@ -143,6 +140,59 @@ void Settings::SetValueHelper(const SettingIdentifier& krsidSettingToChange, Odq
                               const bool* pfIsSpecified, bool fForceResolutionToLeafAttribute,
                               bool fSetOnlyIfSourceIsSpecified,
                               const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude) {
+  SetValueHelperImpl(krsidSettingToChange, std::move(apoNewValue), pfIsSpecified, fForceResolutionToLeafAttribute,
+                     fSetOnlyIfSourceIsSpecified, pvSettingsToExclude, nullptr);
+}
+
+void Settings::SetValueHelperUnderFilter(const SettingIdentifier& krsidSettingToChange,
+                                         OdqUniquePtr<AttributeValue> apoNewValue, bool fForceResolutionToLeafAttribute,
+                                         bool fSetOnlyIfSourceIsSpecified, const AttributeFilter* kpoImportFilter) {
+  SetValueHelperImpl(krsidSettingToChange, std::move(apoNewValue), nullptr, fForceResolutionToLeafAttribute,
+                     fSetOnlyIfSourceIsSpecified, nullptr, kpoImportFilter);
+}
+
+OdqUniquePtr<AttributeFilter> Settings::CreateAllFeaturesFilter() const {
+  if (m_oSettingsContext.m_poAttributeFilterCreator == nullptr) return OdqUniquePtr<AttributeFilter>();
+  return m_oSettingsContext.m_poAttributeFilterCreator->CreateAttributeFilter(
+      DM::FPE_ALL_FEATURES, m_oSettingsContext.m_eContextFilter, DM::IOEFE_INCLUSIVE);
+}
+
+bool Settings::CreateImportFilter(const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude,
+                                  bool fSetOnlyIfSourceIsSpecified, OdqUniquePtr<AttributeFilter>& rapoFilter) const {
+  if (pvSettingsToExclude == nullptr) {
+    rapoFilter = CreateAllFeaturesFilter();
+  } else if (m_oSettingsContext.m_poAttributeFilterCreator != nullptr) {
+    rapoFilter = m_oSettingsContext.m_poAttributeFilterCreator->CreateAttributeFilter(
+        DM::FPE_CUSTOM_FEATURES, m_oSettingsContext.m_eContextFilter, DM::IOEFE_EXCLUSIVE);
+    CustomAttributeFilter* poCustomAttributeFilter = dynamic_cast<CustomAttributeFilter*>(rapoFilter.get());
+    if (poCustomAttributeFilter != nullptr)
+      poCustomAttributeFilter->SetSettingsToLeaveOut(*pvSettingsToExclude);
+    else
+      X_VERIFY(0 != poCustomAttributeFilter);
+  } else if (m_oSettingsContext.m_kpoFeaturePolicies != nullptr) {
+    // A store without a filter creator still leaves the settings out.
+    CustomAttributeFilter* poCustomAttributeFilter = new CustomAttributeFilter(
+        *m_oSettingsContext.m_kpoFeaturePolicies, m_oSettingsContext.m_eContextFilter, DM::IOEFE_EXCLUSIVE);
+    rapoFilter.reset(poCustomAttributeFilter);
+    poCustomAttributeFilter->SetSettingsToLeaveOut(*pvSettingsToExclude);
+  } else {
+    X_VERIFY((0 != m_oSettingsContext.m_kpoFeaturePolicies),
+             u"Neither an attribute filter creator nor a FeaturePolicies object was supplied on construction of this "
+             u"Settings object (%s). The settings to leave out cannot be left out, so nothing is imported.",
+             m_oSettingsContext.GetSettingsInstanceDebugString().GetLpcwstr());
+    return false;
+  }
+  if (rapoFilter)
+    rapoFilter->m_eUnspecifiedAttributePolicy =
+        fSetOnlyIfSourceIsSpecified ? AttributeFilter::E_ALLOW_ONLY_SPECIFIED : AttributeFilter::E_ALLOW_ANY_UNSPECIFIED;
+  return true;
+}
+
+void Settings::SetValueHelperImpl(const SettingIdentifier& krsidSettingToChange, OdqUniquePtr<AttributeValue> apoNewValue,
+                                  const bool* pfIsSpecified, bool fForceResolutionToLeafAttribute,
+                                  bool fSetOnlyIfSourceIsSpecified,
+                                  const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude,
+                                  const AttributeFilter* kpoImportFilter) {
   CheckInactive();
   CheckReadOnly();
   X_ASSERT((((0 != apoNewValue.get()) && (0 == pfIsSpecified)) || ((0 == apoNewValue.get()) && (0 != pfIsSpecified))),
@@ -309,8 +359,14 @@ void Settings::SetValueHelper(const SettingIdentifier& krsidSettingToChange, Odq
              u"The apoNewValue is not a list even though we're assigning it to a list. You will crash if you try to "
              u"ignore this assertion.");
     if (apoNewValue->IsList()) {
-      ImportListMembers(krsidSettingToChange, poAttributeValueToChange->GetListValue(), apoNewValue->GetListValue(),
-                        fSetOnlyIfSourceIsSpecified, pvSettingsToExclude);
+      OdqUniquePtr<AttributeFilter> apoFilter;
+      const bool fFilterMade = kpoImportFilter != nullptr
+                                   ? (apoFilter = kpoImportFilter->Clone(), true)
+                                   : CreateImportFilter(pvSettingsToExclude, fSetOnlyIfSourceIsSpecified, apoFilter);
+      if (fFilterMade)
+        SettingsImporter(std::move(apoFilter), *this, krsidSettingToChange, fInUnspecifiedList,
+                         poAttributeValueToChange->GetListValue())
+            .ImportSettings(apoNewValue->GetListValue(), fSetOnlyIfSourceIsSpecified);
       fChanged = true;
     }
   } else if (apoNewValue && apoNewValue->IsList() && poAttributeValueToChange == nullptr) {
@@ -332,33 +388,9 @@ void Settings::SetValueHelper(const SettingIdentifier& krsidSettingToChange, Odq
   }
 }
 
-// Stands for the settings importer of the translators: the source list's
-// specified state and members go in through this store's own writes.
-void Settings::ImportListMembers(const SettingIdentifier& krsidList, ListValue& roTarget, const ListValue& kroSource,
-                                 bool fSetOnlyIfSourceIsSpecified,
-                                 const std::vector<OdqSharedPtr<SettingId>>* pvSettingsToExclude) {
-  if (roTarget.IsSpecified() != kroSource.IsSpecified() && !(fSetOnlyIfSourceIsSpecified && !kroSource.IsSpecified()))
-    roTarget.SetIsSpecified(kroSource.IsSpecified());
-  for (OdqUniquePtr<ListValueIterator> apIt = kroSource.GetIterator(); kroSource.IsValid(*apIt); kroSource.Increment(*apIt)) {
-    const Attribute& kroMember = kroSource.GetAttribute(*apIt);
-    const AttributeValue& kroValue = kroMember.GetAttributeValue();
-    if (fSetOnlyIfSourceIsSpecified && !kroValue.IsSpecified()) continue;
-    if (IsExcluded(kroMember.GetAttributeId(), pvSettingsToExclude)) continue;
-    const SettingIdentifier oMember = GetUpdatedContextForAttribute(krsidList, kroMember.GetAttributeId(), false);
-    const bool fIsListOfValues = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
-    // A list of plain items replaces the target's items.
-    if (fIsListOfValues && !IsListSyntax(oMember.GetSyntax())) {
-      SetValue(oMember, kroValue.Clone());
-      continue;
-    }
-    SetValueHelper(oMember, kroValue.Clone(), nullptr, !fIsListOfValues, fSetOnlyIfSourceIsSpecified, pvSettingsToExclude);
-  }
-}
-
 void Settings::FillNewItemWithDefaults(const SettingIdentifier& krsidList, const SettingId& krsidParentSettingId,
                                        const OdqUniquePtr<ListOfValuesItemId>& krapItem, ListValue& roNewList,
                                        bool fInUnspecifiedList) {
-  (void)fInUnspecifiedList;
   SettingIdentifier oDefaults(krsidList);
   if (krsidParentSettingId.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES && !krapItem) {
     oDefaults.PushListOfValuesItemId(0u);
@@ -373,7 +405,8 @@ void Settings::FillNewItemWithDefaults(const SettingIdentifier& krsidList, const
   m_oSettingsContext.BeginDeferredNotifications();
   try {
     if (apDefault && apDefault->IsList())
-      ImportListMembers(oDefaults, roNewList, apDefault->GetListValue(), false, nullptr);
+      SettingsImporter(CreateAllFeaturesFilter(), *this, oDefaults, fInUnspecifiedList, roNewList)
+          .ImportSettings(apDefault->GetListValue(), false);
   } catch (...) {
     m_oSettingsContext.EndDeferredNotifications();
     throw;

@@ -6,28 +6,73 @@
 #include "BytesValue.h"
 #include "FeatureChangeId.h"
 #include "FeatureId.h"
+#include "FeaturePolicies.h"
 #include "IListOfFeaturesNotifier.h"
 #include "IntegerValue.h"
+#include "ListOfValues.h"
+#include "ListOfValuesSettingsReference.h"
 #include "OrdanAssert.h"
 #include "PlatformTypes.h"
 #include "RangeOfIntegerValue.h"
 #include "SetOfFeatureIdsInSettingsCache.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
-#include "SettingsNotificationManager.h"
+#include "Settings.h"
 #include "StatusFeatureNotifier.h"
 
 namespace DM = DataModelIds;
 
 StatusFeatureManager::StatusFeatureManager(const FeaturePolicies& kroFeaturePolicies,
                                            IListOfFeaturesNotifier& roListOfFeaturesNotifier,
-                                           SettingsNotificationManager& roCapabilitiesNotificationManager,
-                                           DefaultSettings& roDefaultSettings)
+                                           Settings& roCapabilitiesSettings, DefaultSettings& roDefaultSettings,
+                                           Settings& roCurrentSettings)
     : m_fUseCurrentSettings(false),
       m_kroFeaturePolicies(kroFeaturePolicies),
       m_roListOfFeaturesNotifier(roListOfFeaturesNotifier),
-      m_roCapabilitiesNotificationManager(roCapabilitiesNotificationManager),
-      m_roDefaultSettings(roDefaultSettings) {}
+      m_roCapabilitiesSettings(roCapabilitiesSettings),
+      m_roDefaultSettings(roDefaultSettings),
+      m_roCurrentSettings(roCurrentSettings) {}
+
+const Settings& StatusFeatureManager::GetStatusSettings() const {
+  if (m_fUseCurrentSettings) return m_roCurrentSettings;
+  return m_roDefaultSettings.GetSettings(DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
+}
+
+bool StatusFeatureManager::IsSupported(const SettingIdentifier& kroFeatureIdWithContext) const {
+  X_ASSERT((m_kroFeaturePolicies.IsStatusFeatureIdWithContext(kroFeatureIdWithContext)),
+           u"Only expecting this method to be called for Status features: %s",
+           kroFeatureIdWithContext.GetDumpDisplayString().GetLpcwstr());
+  return GetStatusSettings().IsSpecified(kroFeatureIdWithContext);
+}
+
+bool StatusFeatureManager::GetIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riMinimum,
+                                           int& riMaximum) const {
+  Settings::UniqueValuesSet setValues;
+  GetStatusSettings().GetUniqueValuesForAllInstancesOfSetting(kroSettingIdWithContext, setValues);
+  if (setValues.empty()) return false;
+  int iMinimum = 2147483647;
+  int iMaximum = -2147483647 - 1;
+  for (const OdqSharedPtr<AttributeValue>& krshpoValue : setValues)
+    FoldValueIntoIntegerRange(*krshpoValue, kroSettingIdWithContext, iMinimum, iMaximum);
+  riMinimum = iMinimum;
+  riMaximum = iMaximum;
+  return true;
+}
+
+void StatusFeatureManager::GetSupportedValues(ListOfValuesSettingsReference& roResult,
+                                              const SettingIdentifier& kroSettingIdWithContext, bool* pfFound) const {
+  Settings::UniqueValuesSet setValues;
+  GetStatusSettings().GetUniqueValuesForAllInstancesOfSetting(kroSettingIdWithContext, setValues);
+  if (setValues.empty()) {
+    if (pfFound != nullptr) *pfFound = false;
+    roResult = ListOfValuesSettingsReference();
+    return;
+  }
+  OdqSharedPtr<ListOfValues> shpoList(new ListOfValues());
+  for (const OdqSharedPtr<AttributeValue>& krshpoValue : setValues) shpoList->AddValue(*krshpoValue);
+  if (pfFound != nullptr) *pfFound = true;
+  roResult = ListOfValuesSettingsReference(shpoList, false);
+}
 
 bool StatusFeatureManager::StatusFeaturesAreSupportedIfSpecifiedInTheseSettings(
     DM::SettingsEnum eSettings, DefaultSettings::DefaultSettingsType eDefaultSettingsType) const {
@@ -78,7 +123,7 @@ void StatusFeatureManager::ReportCapabilitiesChangesForAnyStatusFeatureValueChan
     m_roListOfFeaturesNotifier.NotifyAndReportListOfFeaturesChanges(
         SettingIdentifier(*krshpoParentList, DM::CAPTYPE_SUPPORTED_FEATURES), kroFeatures, koNoFeatures, true);
     for (const OdqSharedPtr<const FeatureId>& krshpoFeature : kroFeatures)
-      m_roCapabilitiesNotificationManager.ReportSettingChange(SettingIdentifier(*krshpoParentList, *krshpoFeature),
+      m_roCapabilitiesSettings.GetSettingsContext().ReportSettingChange(SettingIdentifier(*krshpoParentList, *krshpoFeature),
                                                               koValueChanged);
   }
 }

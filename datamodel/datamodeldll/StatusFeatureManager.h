@@ -6,11 +6,6 @@
 // supported features of each parent list, then a value change of each
 // status feature in the capabilities. The owner registers it with the
 // settings notification managers whose value changes it should hear.
-//
-// This portion holds the capabilities settings by their notification
-// manager, the only part of them it uses; the value queries (IsSupported,
-// GetIntegerRange, GetSupportedValues), and with them the current settings,
-// come with the settings store.
 #include "DataModelIds.h"
 #include "DefaultSettings.h"
 #include "HubmodelExport.h"
@@ -18,22 +13,34 @@
 class AttributeValue;
 class FeaturePolicies;
 class IListOfFeaturesNotifier;
+class ListOfValuesSettingsReference;
 class SetOfSettingIds;
 class SettingIdentifier;
-class SettingsNotificationManager;
+class Settings;
 
 class HUBMODEL_API StatusFeatureManager {
  public:
   // Every argument belongs to the model and outlives the manager.
   StatusFeatureManager(const FeaturePolicies& kroFeaturePolicies, IListOfFeaturesNotifier& roListOfFeaturesNotifier,
-                       SettingsNotificationManager& roCapabilitiesNotificationManager,
-                       DefaultSettings& roDefaultSettings);
+                       Settings& roCapabilitiesSettings, DefaultSettings& roDefaultSettings,
+                       Settings& roCurrentSettings);
   StatusFeatureManager(const StatusFeatureManager&) = delete;
   StatusFeatureManager& operator=(const StatusFeatureManager&) = delete;
 
   // The owner's switch to the current settings once they are populated.
   void SetUseCurrentSettings(bool fUseCurrentSettings) { m_fUseCurrentSettings = fUseCurrentSettings; }
   bool IsUsingCurrentSettings() const { return m_fUseCurrentSettings; }
+
+  // Questions about a status feature, answered from the status settings.
+  // Another feature is reported and answered all the same.
+  bool IsSupported(const SettingIdentifier& kroSettingIdWithContext) const;
+  // The span of the values held in every item of the lists on the path;
+  // false, outputs untouched, when none is held.
+  bool GetIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riMinimum, int& riMaximum) const;
+  // Those values, ascending and each once, in a list of its own; an empty
+  // reference (found false) when none is held. pfFound may be null.
+  void GetSupportedValues(ListOfValuesSettingsReference& roResult, const SettingIdentifier& kroSettingIdWithContext,
+                          bool* pfFound) const;
 
   // Whether status features of those settings count as supported when
   // specified; an unknown instance or kind is reported and answers false.
@@ -55,6 +62,10 @@ class HUBMODEL_API StatusFeatureManager {
   bool m_fUseCurrentSettings;
   const FeaturePolicies& m_kroFeaturePolicies;
   IListOfFeaturesNotifier& m_roListOfFeaturesNotifier;
-  SettingsNotificationManager& m_roCapabilitiesNotificationManager;
+  Settings& m_roCapabilitiesSettings;
   DefaultSettings& m_roDefaultSettings;
+  Settings& m_roCurrentSettings;
+
+  // The current settings after the switch, else the active defaults.
+  const Settings& GetStatusSettings() const;
 };

@@ -70,6 +70,11 @@ void CustomAttributeFilter::SetImportFilterSettings(const std::vector<OdqSharedP
   m_fImportAllowRoot = fAllowRoot;
 }
 
+void CustomAttributeFilter::SetSettingsToLeaveOut(const std::vector<OdqSharedPtr<SettingId>>& krvSettingIds) {
+  SetExportFilterSettings(krvSettingIds, E_FILTER_LEAF_SETTING, false, 0, false);
+  SetImportFilterSettings(krvSettingIds, E_FILTER_LEAF_SETTING, false, 0, false);
+}
+
 bool CustomAttributeFilter::IsAllowedByCustomFilter(const SettingIdentifier& kroSettingIdWithContext,
                                                     const SettingIdSet& kroSet,
                                                     CustomFilterPolicyEnumType eCustomFilterPolicy, bool fQtsyOnly,

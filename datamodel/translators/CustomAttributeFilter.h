@@ -45,6 +45,12 @@ class HUBMODEL_API CustomAttributeFilter : public AttributeFilter {
                                CustomFilterPolicyEnumType eCustomFilterPolicy, bool fQtsyOnly, int iUnused,
                                bool fAllowRoot);
 
+  // The settings store's filtered copies: both directions leave out the
+  // given settings wherever they are the leaf, under the leaf policy, for
+  // every leaf (not only Qtsy ones) and never the root list. The store's
+  // call names policy 1, 0 and false; these are that call's five arguments.
+  void SetSettingsToLeaveOut(const std::vector<OdqSharedPtr<SettingId>>& krvSettingIds);
+
   bool MayParticipateInExport(const SettingIdentifier& kroSettingIdWithContext, bool fIsList) const override;
   bool MayParticipateInImport(const SettingIdentifier& kroSettingIdWithContext, bool fIsList) const override;
   OdqUniquePtr<AttributeFilter> Clone() const override;

@@ -12,6 +12,8 @@
 #include "AttributeFilter.h"
 #include "AttributeValue.h"
 #include "DataModelFeatureServices.h"
+#include "DeferSettingsNotifications.h"
+#include "DisableSettingsNotifications.h"
 #include "EventNotification.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
@@ -19,6 +21,8 @@
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
 #include "RecordedReports.h"
+#include "Settings.h"
+#include "SettingsContext.h"
 #include "TransactionManager.h"
 #include "TransactionRef.h"
 #include "Transactor.h"
@@ -51,10 +55,14 @@ class TestModel : public DataModelFeatureServices {
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
   TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
   TransactionManager m_oTransactions{this};
+  Settings m_oCurrent{SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents,
+                                      &m_oUpgradeServices, false, false, this, nullptr, this, nullptr, true,
+                                      DM::IOECONTEXT_EXCLUSIVE, DefaultSettings::DEFAULT_SETTINGS_ACTIVE)};
 
  protected:
   EventObserverManager& GetEventObserverManagerRef() override { return m_oEvents; }
   UpgradeServices& GetUpgradeServicesRef() override { return m_oUpgradeServices; }
+  Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
   TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
   const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
 };
@@ -235,6 +243,91 @@ TEST_F(DataModelFeatureServicesTest, TransactionsRecordOnceSwitchedOnAndUndoIsAn
 
   apoJob.reset();
   shpoRoot = OdqSharedPtr<Transactor>();
+}
+
+// The current settings' reports are held back while a deferral lives and
+// dropped while a disable lives; other instances get no scope object.
+TEST_F(DataModelFeatureServicesTest, TheCurrentSettingsReportsAreDeferredOrDisabledWhileTheScopeObjectsLive) {
+  const SettingIdentifier koCopies(F(kCopies));
+  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koCopies,
+                            DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  int iValue = 1;
+  auto Change = [&] {
+    m_oModel.m_oCurrent.SetValue(koCopies, OdqUniquePtr<AttributeValue>(new IntegerValue(++iValue)));
+    m_oModel.NotifyObservers();
+  };
+  const std::vector<std::string> kvOne = {"23002 43 22003"};
+  struct Case {
+    const char* pszName;
+    bool fDefer;
+    unsigned int uiScopes;
+    std::vector<std::string> vWhileAlive, vAfter;
+  };
+  const Case cases[] = {
+      {"one deferral", true, 1, {}, kvOne},
+      {"one disable", false, 1, {}, {}},
+      {"two disables", false, 2, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    m_oObserver.vLog.clear();
+    {
+      std::vector<OdqUniquePtr<DeferSettingsNotifications>> vDefers;
+      std::vector<OdqUniquePtr<DisableSettingsNotifications>> vDisables;
+      for (unsigned int ui = 0; ui < c.uiScopes; ++ui) {
+        if (c.fDefer)
+          vDefers.push_back(m_oModel.GetDeferSettingsNotificationsAutoPtr(DM::SETTINGS_CURRENT));
+        else
+          vDisables.push_back(m_oModel.GetDisableSettingsNotificationsAutoPtr(DM::SETTINGS_CURRENT));
+      }
+      Change();
+      EXPECT_EQ(m_oObserver.vLog, c.vWhileAlive);
+      // With two disables, giving one back still reports nothing.
+      if (vDisables.size() > 1) {
+        vDisables.pop_back();
+        Change();
+        EXPECT_TRUE(m_oObserver.vLog.empty());
+      }
+    }
+    m_oModel.NotifyObservers();
+    EXPECT_EQ(m_oObserver.vLog, c.vAfter);
+    // Every scope given back: reports flow again.
+    m_oObserver.vLog.clear();
+    Change();
+    EXPECT_EQ(m_oObserver.vLog, kvOne);
+  }
+
+  for (DM::SettingsEnum e : {DM::SETTINGS_DEFAULT, DM::SETTINGS_CAPABILITIES, DM::SETTINGS_CBRS}) {
+    SCOPED_TRACE(e);
+    ClearReports();
+    EXPECT_FALSE(m_oModel.GetDeferSettingsNotificationsAutoPtr(e));
+    EXPECT_FALSE(m_oModel.GetDisableSettingsNotificationsAutoPtr(e));
+    EXPECT_EQ(CountReports(u"Notifications can be deferred or disabled only for SETTINGS_CURRENT."), 2u);
+  }
+  m_oModel.UnregisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koCopies,
+                              DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+}
+
+// A permanent disable silences the current settings for good, also past a
+// disable given back, and their destruction does not take it for a
+// forgotten enable.
+TEST_F(DataModelFeatureServicesTest, APermanentDisableSilencesTheCurrentSettingsForGood) {
+  ClearReports();
+  {
+    TestModel oModel;
+    Recorder oObserver;
+    const SettingIdentifier koCopies(F(kCopies));
+    oModel.RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koCopies,
+                            DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+    oModel.PermanentlyDisableSettingsNotifications(false);
+    oModel.GetDisableSettingsNotificationsAutoPtr(DM::SETTINGS_CURRENT).reset();
+    oModel.m_oCurrent.SetValue(koCopies, OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
+    oModel.NotifyObservers();
+    EXPECT_TRUE(oObserver.vLog.empty());
+    oModel.UnregisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koCopies,
+                              DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 }  // namespace

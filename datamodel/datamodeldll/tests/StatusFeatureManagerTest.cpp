@@ -13,6 +13,7 @@
 #include "DimensionValue.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
+#include "ExceptionClasses.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureId.h"
 #include "IListOfFeaturesNotifier.h"
@@ -21,6 +22,11 @@
 #include "RangeOfIntegerValue.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
+#include "ListOfValues.h"
+#include "ListOfValuesSettingsReference.h"
+#include "ListValue.h"
+#include "Settings.h"
+#include "SettingsContext.h"
 #include "SettingsNotificationManager.h"
 #include "StatusFeatureManager.h"
 #include "StringValue.h"
@@ -37,6 +43,7 @@ constexpr int32_t kJobName = 78;       // not a status feature
 constexpr int32_t kAdminName = 875;    // status features
 constexpr int32_t kAdminLocation = 876;
 constexpr int32_t kAdminPhone = 877;
+constexpr int32_t kColorantLevel = 891;  // an integer status feature
 
 // "notify <capability type> <list path features> <added> | <removed> <flag>"
 // and "<instance> <leaf> <kind>" lines, in the order they happen.
@@ -92,7 +99,11 @@ class StatusFeatureManagerTest : public RecordingTest {
                                             SettingIdentifier(DM::FEAT_ANY), FeatureChangeId(DM::FEAT_CHANGE_ANY),
                                             DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   }
-  Settings& Dummy(int i) { return *reinterpret_cast<Settings*>(m_aStorage[i]); }
+  Settings Store(DM::SettingsEnum eInstance) {
+    return Settings(SettingsContext(SettingsInstanceId(eInstance), m_oFeatureChanges, m_oEvents, nullptr, false, false,
+                                    nullptr, nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
+                                    DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+  }
 
   std::vector<std::string> m_vLog;
   TestFeaturePolicies m_oPolicies;
@@ -100,13 +111,15 @@ class StatusFeatureManagerTest : public RecordingTest {
   ChangeRecorder m_oRecorder{m_vLog};
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
-  SettingsNotificationManager m_oCapabilities{SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_oFeatureChanges,
-                                              m_oEvents};
-  SettingsNotificationManager m_oCurrent{SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents};
-  // Stand-ins for the four default settings objects: only their addresses matter.
-  alignas(16) unsigned char m_aStorage[4][16] = {};
-  DefaultSettings m_oDefaults{Dummy(0), Dummy(1), Dummy(2), Dummy(3)};
-  StatusFeatureManager m_oManager{m_oPolicies, m_oNotifier, m_oCapabilities, m_oDefaults};
+  Settings m_oCapabilities{Store(DM::SETTINGS_CAPABILITIES)};
+  Settings m_oCurrentSettings{Store(DM::SETTINGS_CURRENT)};
+  SettingsNotificationManager& m_oCurrent{m_oCurrentSettings.GetSettingsContext()};
+  Settings m_oStandard{Store(DM::SETTINGS_DEFAULT)};
+  Settings m_oOverridden{Store(DM::SETTINGS_DEFAULT)};
+  Settings m_oSupplemental{Store(DM::SETTINGS_SUPPLEMENTAL_DEFAULT)};
+  Settings m_oPrinter{Store(DM::SETTINGS_PRINTER_DEFAULT)};
+  DefaultSettings m_oDefaults{m_oStandard, m_oOverridden, m_oSupplemental, m_oPrinter};
+  StatusFeatureManager m_oManager{m_oPolicies, m_oNotifier, m_oCapabilities, m_oDefaults, m_oCurrentSettings};
 };
 
 TEST_F(StatusFeatureManagerTest, StatusSettingsAreTheActiveDefaultsUntilTheSwitchAndTheCurrentSettingsAfter) {
@@ -248,6 +261,90 @@ TEST_F(StatusFeatureManagerTest, StatusValuesFoldIntoAnIntegerRange) {
       EXPECT_EQ(CountReports(c.kpszReport), 1u);
     }
   }
+}
+
+// The questions are answered from the active defaults before the switch and
+// from the current settings after it, whichever store holds the values.
+TEST_F(StatusFeatureManagerTest, StatusQuestionsAreAnsweredFromTheStatusSettings) {
+  const SettingIdentifier koLevel(F(kInsertSheet), 0u, F(kColorantLevel));
+  const SettingIdentifier koName(F(kAdminName));
+  ASSERT_TRUE(m_oPolicies.IsStatusFeatureIdWithContext(koLevel));
+  // Levels 7, 3 and 7 in three items, and a name.
+  auto Fill = [&](Settings& ro) {
+    const int32_t kai[] = {7, 3, 7};
+    for (unsigned int ui = 0; ui < 3; ++ui)
+      ro.SetValue(SettingIdentifier(F(kInsertSheet), ui, F(kColorantLevel)),
+                  OdqUniquePtr<AttributeValue>(new IntegerValue(kai[ui])));
+    ro.SetValue(koName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"abc"))));
+  };
+  // The third level replaced by a range 5..9 that the store came to hold from outside.
+  auto HoldRange = [&](Settings& ro) {
+    ListValue& roItems =
+        ro.GetRootList().FindAttribute(FeatureId(F(kInsertSheet)))->GetAttributeValue().GetListValue();
+    roItems.GetAttributeByIndex(2).GetAttributeValue().GetListValue().FindAttribute(FeatureId(F(kColorantLevel)))->SetValue(
+        OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(5, 9)));
+  };
+  enum { kStandard, kOverridden, kCurrent };
+  struct Case {
+    const char* pszName;
+    int iFilled;
+    bool fSwitched;
+    bool fAnswered;
+  };
+  const Case cases[] = {
+      {"active defaults before the switch", kStandard, false, true},
+      {"current settings before the switch", kCurrent, false, false},
+      {"inactive defaults before the switch", kOverridden, false, false},
+      {"current settings after the switch", kCurrent, true, true},
+      {"active defaults after the switch", kStandard, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    Settings oStandard(Store(DM::SETTINGS_DEFAULT)), oOverridden(Store(DM::SETTINGS_DEFAULT));
+    Settings oSupplemental(Store(DM::SETTINGS_SUPPLEMENTAL_DEFAULT)), oPrinter(Store(DM::SETTINGS_PRINTER_DEFAULT));
+    Settings oCurrent(Store(DM::SETTINGS_CURRENT));
+    DefaultSettings oDefaults(oStandard, oOverridden, oSupplemental, oPrinter);
+    StatusFeatureManager oManager(m_oPolicies, m_oNotifier, m_oCapabilities, oDefaults, oCurrent);
+    Settings* const kapo[] = {&oStandard, &oOverridden, &oCurrent};
+    Fill(*kapo[c.iFilled]);
+    oManager.SetUseCurrentSettings(c.fSwitched);
+    ClearReports();
+
+    EXPECT_EQ(oManager.IsSupported(koLevel), c.fAnswered);
+    EXPECT_EQ(oManager.IsSupported(koName), c.fAnswered);
+
+    // Any item index names every item; the values come ascending, each once.
+    ListOfValuesSettingsReference oValues;
+    bool fFound = !c.fAnswered;
+    oManager.GetSupportedValues(oValues, SettingIdentifier(F(kInsertSheet), 5u, F(kColorantLevel)), &fFound);
+    EXPECT_EQ(fFound, c.fAnswered);
+    const ListOfValues& kroList = oValues.GetListOfValuesRef();
+    ASSERT_EQ(kroList.GetSize(), c.fAnswered ? 2u : 0u);
+    if (c.fAnswered) {
+      EXPECT_TRUE(kroList.GetAttributeByIndex(0).GetAttributeValue().IsEqual(IntegerValue(3)));
+      EXPECT_TRUE(kroList.GetAttributeByIndex(1).GetAttributeValue().IsEqual(IntegerValue(7)));
+    }
+    oManager.GetSupportedValues(oValues, koName, nullptr);
+    EXPECT_EQ(oValues.GetListOfValuesRef().GetSize(), c.fAnswered ? 1u : 0u);
+
+    HoldRange(*kapo[c.iFilled]);
+    int iMinimum = -1, iMaximum = -1;
+    EXPECT_EQ(oManager.GetIntegerRange(koLevel, iMinimum, iMaximum), c.fAnswered);
+    EXPECT_EQ(std::make_pair(iMinimum, iMaximum), c.fAnswered ? std::make_pair(3, 9) : std::make_pair(-1, -1));
+    iMinimum = iMaximum = -1;
+    EXPECT_EQ(oManager.GetIntegerRange(koName, iMinimum, iMaximum), c.fAnswered);
+    EXPECT_EQ(std::make_pair(iMinimum, iMaximum), c.fAnswered ? std::make_pair(0, 3) : std::make_pair(-1, -1));
+    // Values of two syntaxes make no list of values: the list refuses the second.
+    if (c.fAnswered) {
+      EXPECT_THROW(oManager.GetSupportedValues(oValues, koLevel, &fFound), ExceptionAttributeValueTypeMismatch);
+    }
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+
+  // Another feature is reported and answered all the same.
+  ClearReports();
+  EXPECT_FALSE(m_oManager.IsSupported(SettingIdentifier(F(kJobName))));
+  EXPECT_EQ(CountReports(u"Only expecting this method to be called for Status features: "), 1u);
 }
 
 }  // namespace

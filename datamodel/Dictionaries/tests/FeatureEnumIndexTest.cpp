@@ -1,0 +1,76 @@
+// The feature-number index answers through its table exactly what its map
+// holds, through every way an entry comes and goes.
+#include <gtest/gtest.h>
+
+#include "CoreDllPerThreadStorage.h"
+#include "ExceptionClasses.h"
+#include "FeatureDictionary.h"
+#include "FeatureEnumIndex.h"
+#include "RecordedReports.h"
+
+using namespace recordedreports;
+namespace DM = DataModelIds;
+
+namespace {
+
+DM::tagFeatureEnum N(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+
+// A copy of the thread dictionary's entry, for an index of the test's own.
+FeatureDictionaryEntry* CopyOf(int32_t n) {
+  return new FeatureDictionaryEntry(CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()
+                                        ->GetFeatureDictionary()
+                                        ->GetFeatureEnumIndex()
+                                        ->GetEntryRef(N(n)));
+}
+
+class FeatureEnumIndexTest : public RecordingTest {};
+
+TEST_F(FeatureEnumIndexTest, TheTableFollowsTheMapThroughAddsRemovalsWithdrawalsAndDestruction) {
+  FeatureEnumIndex oIndex;
+  DictionaryIndex<FeatureDictionaryEntry>& roIndex = oIndex;
+  FeatureDictionaryEntry* const poMediaCol = CopyOf(210);
+  FeatureDictionaryEntry* const poCopies = CopyOf(43);
+  FeatureDictionaryEntry* const poRunTime = CopyOf(2475);
+  bool fMore = false;
+  for (FeatureDictionaryEntry* po : {poMediaCol, poCopies, poRunTime}) roIndex.AddIndexEntry(po, 0, fMore);
+  // A second entry under a number already held is refused and changes nothing.
+  FeatureDictionaryEntry* const poDuplicate = CopyOf(43);
+  EXPECT_THROW(roIndex.AddIndexEntry(poDuplicate, 0, fMore), ExceptionDuplicateDictionaryIndexEntry);
+  delete poDuplicate;
+
+  struct Step {
+    const char* pszName;
+    void (*fnChange)(DictionaryIndex<FeatureDictionaryEntry>&, FeatureDictionaryEntry*, FeatureDictionaryEntry*);
+    bool fMediaCol, fCopies, fRunTime;
+  };
+  const Step steps[] = {
+      {"as filled", [](auto&, auto, auto) {}, true, true, true},
+      {"copies removed", [](auto& ro, auto, auto poC) { ro.RemoveIndexEntries(poC); }, true, false, true},
+      {"copies added again", [](auto& ro, auto, auto poC) { bool f = false; ro.AddIndexEntry(poC, 0, f); }, true, true,
+       true},
+      {"media-col withdrawn", [](auto& ro, auto poM, auto) { ro.WithdrawIndexEntryKeys(poM, 1); }, false, true, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.pszName);
+    s.fnChange(roIndex, poMediaCol, poCopies);
+    const std::pair<int32_t, bool> kaExpected[] = {{210, s.fMediaCol}, {43, s.fCopies}, {2475, s.fRunTime}};
+    for (const auto& kr : kaExpected) {
+      SCOPED_TRACE(kr.first);
+      if (kr.second) {
+        EXPECT_EQ(oIndex.GetEntryRefByNumber(N(kr.first)).GetFeatureEnum(), N(kr.first));
+        EXPECT_EQ(&oIndex.GetEntryRefByNumber(N(kr.first)), &oIndex.GetEntryRef(N(kr.first)));
+      } else {
+        EXPECT_THROW(oIndex.GetEntryRefByNumber(N(kr.first)), ExceptionUnknownKeyRequest);
+      }
+    }
+    // Numbers without entry, and past the table, answer as the map does.
+    EXPECT_THROW(oIndex.GetEntryRefByNumber(N(1025)), ExceptionUnknownKeyRequest);
+    EXPECT_THROW(oIndex.GetEntryRefByNumber(N(70000)), ExceptionUnknownKeyRequest);
+  }
+  delete poMediaCol;  // withdrawn: the index no longer owns it
+  roIndex.DestroyIndexedEntries();
+  EXPECT_THROW(oIndex.GetEntryRefByNumber(N(43)), ExceptionUnknownKeyRequest);
+  EXPECT_EQ(oIndex.GetNumberOfKeys(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The settings importer and intersecter as the settings store uses them:
+// members go in (or are unspecified) through the store's own writes, under
+// the filter the store's creator makes, or with every member taking part
+// when there is none; settings left out of a filtered copy stay out at
+// every depth.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AttributeFilter.h"
+#include "CustomAttributeFilter.h"
+#include "FeatureId.h"
+#include "IAttributeFilterCreator.h"
+#include "IntegerValue.h"
+#include "StringValue.h"
+#include "../../datamodeldll/tests/SettingsTestSupport.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
+
+using namespace settingstests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kCopies = 43;        // integer
+constexpr int32_t kFileName = 736;     // string
+constexpr int32_t kInsertSheet = 200;  // a list of collections
+constexpr int32_t kMediaCol = 210;     // a collection
+
+OdqUniquePtr<AttributeValue> Int(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
+OdqUniquePtr<AttributeValue> Str(const char16_t* kpsz) {
+  return OdqUniquePtr<AttributeValue>(new StringValue(CXString(kpsz)));
+}
+
+// Every filter it makes is a custom one that keeps m_vKeptOut out of the
+// all-features requests; it notes what it was asked.
+class TestFilterCreator : public IAttributeFilterCreator {
+ public:
+  explicit TestFilterCreator(const FeaturePolicies& kroPolicies) : m_kroPolicies(kroPolicies) {}
+  OdqUniquePtr<AttributeFilter> CreateAttributeFilter(DM::FeaturesParticipatingInFormatEnum eFormat,
+                                                      DM::IncludeOrExcludeContextsEnum eContexts,
+                                                      DM::IncludeOrExcludeFeaturesEnum eFeatures) override {
+    vAsked.emplace_back(eFormat, eFeatures);
+    CustomAttributeFilter* po = new CustomAttributeFilter(m_kroPolicies, eContexts, DM::IOEFE_EXCLUSIVE);
+    if (eFormat == DM::FPE_ALL_FEATURES) po->SetSettingsToLeaveOut(vKeptOut);
+    return OdqUniquePtr<AttributeFilter>(po);
+  }
+  std::vector<OdqSharedPtr<SettingId>> vKeptOut;
+  std::vector<std::pair<int32_t, int32_t>> vAsked;
+
+ private:
+  const FeaturePolicies& m_kroPolicies;
+};
+
+class SettingsImporterTest : public SettingsTest {
+ protected:
+  enum Services { kNone, kPoliciesOnly, kCreator };
+  SettingsContext ContextWith(Services eServices) {
+    return SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents, nullptr, false,
+                           false, eServices == kCreator ? &m_oCreator : nullptr, nullptr, nullptr,
+                           eServices == kNone ? nullptr : &m_oPolicies, true, DM::IOECONTEXT_EXCLUSIVE,
+                           DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
+  }
+  static int32_t IntOf(const Settings& kro, const SettingIdentifier& krsid) {
+    int32_t i = -1;
+    kro.GetIntegerValue(krsid, i);
+    return i;
+  }
+  static std::u16string StrOf(const Settings& kro, const SettingIdentifier& krsid) {
+    CXString cs(u"-");
+    kro.GetStringValue(krsid, cs);
+    return std::u16string(cs.GetLpcwstr());
+  }
+
+  TestFeaturePolicies m_oPolicies;
+  TestFilterCreator m_oCreator{m_oPolicies};
+};
+
+TEST_F(SettingsImporterTest, AssigningAStoreImportsWhatItsFilterLetsThroughAtEveryDepth) {
+  const SettingIdentifier oCopies(F(kCopies)), oFileName(F(kFileName)), oNested(F(kMediaCol), F(kCopies));
+  struct Case {
+    const char* pszName;
+    Services eServices;
+    bool fKeepCopiesOut;
+    int32_t iCopies, iNested;
+  };
+  const Case cases[] = {
+      {"no filter creator: every member", kNone, false, 5, 6},
+      {"the creator's all-features filter", kCreator, false, 5, 6},
+      {"the filter keeps copies out", kCreator, true, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    m_oCreator.vKeptOut.clear();
+    if (c.fKeepCopiesOut) m_oCreator.vKeptOut.push_back(OdqSharedPtr<SettingId>(new FeatureId(F(kCopies))));
+    m_oCreator.vAsked.clear();
+    Settings oSource(ContextWith(kNone)), oTarget(ContextWith(c.eServices));
+    oTarget.SetValue(oCopies, Int(1));
+    oTarget.SetValue(oNested, Int(2));
+    oSource.SetValue(oCopies, Int(5));
+    oSource.SetValue(oNested, Int(6));
+    oSource.SetValue(oFileName, Str(u"a.txt"));
+    Seen();
+
+    oTarget = oSource;
+    EXPECT_EQ(IntOf(oTarget, oCopies), c.iCopies);
+    EXPECT_EQ(IntOf(oTarget, oNested), c.iNested);
+    EXPECT_EQ(StrOf(oTarget, oFileName), u"a.txt");
+    // The changes are the target's own reports.
+    bool fFileNameReported = false;
+    for (const SeenChange& kr : Seen()) fFileNameReported |= kr.first == oFileName;
+    EXPECT_TRUE(fFileNameReported);
+    if (c.eServices == kCreator) {
+      ASSERT_FALSE(m_oCreator.vAsked.empty());
+      EXPECT_EQ(m_oCreator.vAsked[0], std::make_pair(int32_t{DM::FPE_ALL_FEATURES}, int32_t{DM::IOEFE_INCLUSIVE}));
+    }
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
+TEST_F(SettingsImporterTest, AFilteredCopyLeavesItsSettingsOutWithOrWithoutACreator) {
+  const SettingIdentifier oFrom(F(kInsertSheet), 0u), oTo(F(kInsertSheet), 1u);
+  const SettingIdentifier oCopiesTo(F(kInsertSheet), 1u, F(kCopies)), oFileTo(F(kInsertSheet), 1u, F(kFileName));
+  const std::vector<OdqSharedPtr<SettingId>> kvLeftOut = {OdqSharedPtr<SettingId>(new FeatureId(F(kCopies)))};
+  struct Case {
+    const char* pszName;
+    Services eServices;
+    int32_t iCopies;
+    const char16_t* kpszFileName;
+    const char16_t* kpszReport;
+  };
+  const Case cases[] = {
+      {"the creator's custom filter", kCreator, 1, u"a.txt", nullptr},
+      {"a custom filter on the store's policies", kPoliciesOnly, 1, u"a.txt", nullptr},
+      {"neither: nothing is imported", kNone, 1, u"-",
+       u"The settings to leave out cannot be left out, so nothing is imported."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    m_oCreator.vKeptOut.clear();
+    m_oCreator.vAsked.clear();
+    Settings oSettings(ContextWith(c.eServices));
+    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u, F(kCopies)), Int(9));
+    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u, F(kFileName)), Str(u"a.txt"));
+    oSettings.SetValue(oCopiesTo, Int(1));
+    ClearReports();
+    m_oCreator.vAsked.clear();
+
+    oSettings.CopyFilteredListOfAttributes(oFrom, oTo, kvLeftOut);
+    EXPECT_EQ(IntOf(oSettings, oCopiesTo), c.iCopies);
+    EXPECT_EQ(StrOf(oSettings, oFileTo), c.kpszFileName);
+    EXPECT_EQ(CountReports(u"Failure!"), c.kpszReport ? 1u : 0u);
+    if (c.kpszReport) {
+      EXPECT_EQ(CountReports(c.kpszReport), 1u);
+    }
+    if (c.eServices == kCreator) {
+      ASSERT_EQ(m_oCreator.vAsked.size(), 1u);
+      EXPECT_EQ(m_oCreator.vAsked[0], std::make_pair(int32_t{DM::FPE_CUSTOM_FEATURES}, int32_t{DM::IOEFE_EXCLUSIVE}));
+    }
+  }
+}
+
+TEST_F(SettingsImporterTest, IntersectingUnspecifiesTheDifferencesTheFilterLetsThrough) {
+  const SettingIdentifier oDest(F(kMediaCol)), oSource(F(kInsertSheet), 0u);
+  const SettingIdentifier oCopies(F(kMediaCol), F(kCopies)), oFileName(F(kMediaCol), F(kFileName));
+  struct Case {
+    const char* pszName;
+    Services eServices;
+    bool fKeepCopiesOut;
+    int32_t iSourceCopies;
+    bool fSourceHoldsFileName;
+    bool fCopiesSpecified, fFileNameSpecified;
+  };
+  const Case cases[] = {
+      {"equal lists change nothing", kPoliciesOnly, false, 3, true, true, true},
+      {"a differing integer goes", kPoliciesOnly, false, 4, true, false, true},
+      {"what the source lacks goes", kCreator, false, 3, false, true, false},
+      {"a member the filter keeps out stays", kCreator, true, 4, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    m_oCreator.vKeptOut.clear();
+    if (c.fKeepCopiesOut) m_oCreator.vKeptOut.push_back(OdqSharedPtr<SettingId>(new FeatureId(F(kCopies))));
+    Settings oSettings(ContextWith(c.eServices));
+    oSettings.SetValue(oCopies, Int(3));
+    oSettings.SetValue(oFileName, Str(u"a.txt"));
+    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u, F(kCopies)), Int(c.iSourceCopies));
+    if (c.fSourceHoldsFileName)
+      oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u, F(kFileName)), Str(u"a.txt"));
+    Seen();
+
+    oSettings.IntersectSettings(oSource, oDest);
+    EXPECT_EQ(oSettings.IsSpecified(oCopies), c.fCopiesSpecified);
+    EXPECT_EQ(oSettings.IsSpecified(oFileName), c.fFileNameSpecified);
+    // The source list is not touched; only the unspecified members are reported.
+    EXPECT_EQ(IntOf(oSettings, SettingIdentifier(F(kInsertSheet), 0u, F(kCopies))), c.iSourceCopies);
+    size_t uiExpected = (c.fCopiesSpecified ? 0 : 1) + (c.fFileNameSpecified ? 0 : 1);
+    EXPECT_EQ(Seen().size(), uiExpected);
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
+}  // namespace
