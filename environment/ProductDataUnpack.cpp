@@ -73,42 +73,6 @@ const WCHAR kszExtractionFailure[] =
     u"ExtractCabFile(%s, %s, 'Always Overwrite') failed with return code of %ld/0x%lx. %s. Called from the %s "
     u"context.";
 
-// The spooler's sanity test of a printer handle: a usable handle whose
-// driver lists this library among its dependent files.
-bool PrinterHandlePassesSpoolerTest(HANDLE hPrinter, CXString& rcsDetails) {
-  rcsDetails.Empty();
-  try {
-    if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) {
-      rcsDetails = u"Details: The handle is not a printer handle.";
-      return false;
-    }
-    Printer oPrinter;
-    CXString csName;
-    CXString csDriver;
-    if (!oPrinter.GetPrinterName(hPrinter, csName)) csName = u"(not found)";
-    if (!oPrinter.GetPrintDriverName(hPrinter, csDriver)) csDriver = u"(not found)";
-    CXString csLibrary = OrdanUtilities::getModuleName();
-    csLibrary = csLibrary.Mid(csLibrary.ReverseFind(u'\\') + 1);
-    DWORD cbNeeded = 0;
-    GetPrinterDriverW(hPrinter, nullptr, 3, nullptr, 0, &cbNeeded);
-    std::vector<BYTE> vecInfo(cbNeeded);
-    if (cbNeeded != 0 && GetPrinterDriverW(hPrinter, nullptr, 3, vecInfo.data(), cbNeeded, &cbNeeded)) {
-      const DRIVER_INFO_3W* pInfo = reinterpret_cast<const DRIVER_INFO_3W*>(vecInfo.data());
-      for (LPCWSTR p = pInfo->pDependentFiles; p != nullptr && *p != 0; p += CXString(p).GetLength() + 1) {
-        CXString csFile(p);
-        const int iSlash = csFile.ReverseFind(u'\\');
-        if (iSlash >= 0) csFile = csFile.Mid(iSlash + 1);
-        if (!csLibrary.IsEmpty() && csFile.CompareNoCase(csLibrary) == 0) return true;
-      }
-    }
-    rcsDetails.Format(u"Details: The handle reports the printer name=%s, driver name=%s, product UID from "
-                      u"PrinterDriverData=%s",
-                      csName.GetLpcwstr(), csDriver.GetLpcwstr(),
-                      Printer(hPrinter).GetPrinterDataString(u"PrinterDriverData", u"xProdUID").GetLpcwstr());
-  } catch (...) {
-  }
-  return false;
-}
 
 CXString WithoutTrailingBackslash(CXString csPath) {
   OperatingSystem::RemoveTrailingBackslashIfPresent(csPath);
@@ -191,7 +155,7 @@ bool ProductData::UnpackProductCabFile(int iEvent, CXString csCabFilePath, CXStr
   const bool fCabGiven = !csCabFilePath.IsEmpty();
   const HANDLE hPrinter = m_oPrinter.GetPrinterHandle(false);
   CXString csDetails;
-  if (!fCabGiven && !PrinterHandlePassesSpoolerTest(hPrinter, csDetails)) {
+  if (!fCabGiven && !Printer::TestPrinterHandle(hPrinter, csDetails)) {
     if (fReportFailures) X_ASSERT(0, kszSanityMessage, csDetails);
     return false;
   }
@@ -242,7 +206,7 @@ bool ProductData::UnpackProductCabFile(int iEvent, CXString csCabFilePath, CXStr
   }
 
   OwnedCriticalResource oLock(m_CriticalStaticResource);
-  if (!PrinterHandlePassesSpoolerTest(hPrinter, csDetails)) {
+  if (!Printer::TestPrinterHandle(hPrinter, csDetails)) {
     X_ASSERT(0, kszSanityMessage, csDetails);
     return false;
   }
