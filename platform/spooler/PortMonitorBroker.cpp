@@ -150,9 +150,15 @@ struct Place {
   bool writable = false;
 };
 
-// The hive's root and base path for this caller, or the refusal.
-DWORD Resolve(const Request& r, const Identity& caller, Place& place) {
-  if (r.hasSid && !IsCallersKeyName(caller, r.sid)) return ERROR_ACCESS_DENIED;
+// Every user may read the default user's low-rights data, as users may read
+// the default profile: it is what their own area is seeded from.
+bool IsReadableSeed(const Request& r) { return r.hive == 2 && r.hasSid && r.sid == u".DEFAULT"; }
+
+// The hive's root and base path for this caller, or the refusal. A copy's
+// source (fReadOnlySource) may also name the default user's seed.
+DWORD Resolve(const Request& r, const Identity& caller, Place& place, bool fReadOnlySource = false) {
+  if (r.hasSid && !IsCallersKeyName(caller, r.sid) && !(fReadOnlySource && IsReadableSeed(r)))
+    return ERROR_ACCESS_DENIED;
   const bool needsSid = r.hive == 2 || (r.hive >= 6 && r.hive <= 9);
   if (needsSid && !r.hasSid) return ERROR_INVALID_PARAMETER;
   static const char16_t* const kBases[] = {nullptr,
@@ -367,7 +373,7 @@ DWORD CheckData(const Request& r, const Identity& caller) {
           source.hive == 0)
         return ERROR_INVALID_PARAMETER;
       Place from;
-      return Resolve(source, caller, from);
+      return Resolve(source, caller, from, true);
     }
     case 27: {
       std::vector<std::u16string> names;
@@ -551,7 +557,7 @@ DWORD Perform(const Request& r, const Identity& caller, BYTE* out, DWORD cbOut, 
       Request source;
       Parse(r.data.data(), DWORD(r.data.size()), source);
       Place from;
-      Resolve(source, caller, from);
+      if (const DWORD refusal = Resolve(source, caller, from, true)) return refusal;
       std::optional<Identity::ThreadScope> asCaller;
       if (from.root == HKEY_USERS && !IsSpoolerAccount(caller)) asCaller.emplace(caller);
       std::u16string path = from.path;

@@ -232,6 +232,20 @@ TEST_F(PortMonitorBrokerTest, RefusalsChangeNothing) {
                      r.data[0] ^= 1;
                    }),
                    m_oUser, ERROR_INVALID_PARAMETER});
+  // The default user's seed is readable as a copy's source in the
+  // low-rights area only, and never a target.
+  Record seedElsewhere;
+  seedElsewhere.hive = 8;
+  seedElsewhere.sid = u".DEFAULT";
+  seedElsewhere.access = 0x20019;
+  cases.push_back({"copy from the default user outside the low-rights area", with([&](Record& r) {
+                     r.function = 23;
+                     r.valueName.clear();
+                     r.data = seedElsewhere.Build();
+                   }),
+                   m_oUser, ERROR_ACCESS_DENIED});
+  cases.push_back({"the default user's seed as a target", with([](Record& r) { r.sid = u".DEFAULT"; }), m_oUser,
+                   ERROR_ACCESS_DENIED});
   std::vector<BYTE> block = {0xDE, 0xB0, 0xAD, 0xDE, 1, 0, 0, 0, 2, 0, 0, 0, 64, 0, 0, 0, 24, 0, 0, 0, 88, 0, 0, 0};
   block.resize(24 + 64, 0);  // the names lie outside the block
   cases.push_back({"multiple values, names outside", with([&](Record& r) {

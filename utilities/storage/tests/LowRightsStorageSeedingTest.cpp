@@ -62,8 +62,7 @@ TEST_F(LowRightsSeedingTest, TheDriverFlagIsAnyNonEmptyMark) {
 }
 
 // Through the port monitor the spooler's copy below ".DEFAULT" is copied
-// into the calling user's area; a copy the monitor refuses is false, with
-// the reason in the debug output.
+// into the calling user's area.
 TEST_F(LowRightsSeedingTest, SeedingThroughThePortMonitorAsksForTheSpoolersCopy) {
   SetKind(plat::ProcessKind::Application);
   UsePortMonitor();
@@ -82,10 +81,14 @@ TEST_F(LowRightsSeedingTest, SeedingThroughThePortMonitorAsksForTheSpoolersCopy)
   }
   EXPECT_EQ(iBefore, regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
 
-  // This platform's monitor lets only the machine's account read ".DEFAULT".
-  EXPECT_FALSE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(hDone));
-  EXPECT_EQ(iBefore + 1,
-            regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
+  // Every user may read the default user's seed; it lands in the caller's own area.
+  EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(hDone));
+  EXPECT_EQ(iBefore, regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
+  std::vector<BYTE> seeded;
+  EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE,
+                                  (kArea + plat::Identity::Current().Sid() + u"\\Office\\PrinterPorts").c_str(),
+                                  u"Caps", nullptr, &seeded));
+  EXPECT_EQ(seeded, (std::vector<BYTE>{1, 2, 3}));
 
   // Inside the spooler the machine's account owns the source: nothing is asked.
   SetKind(plat::ProcessKind::Spooler);
@@ -93,8 +96,7 @@ TEST_F(LowRightsSeedingTest, SeedingThroughThePortMonitorAsksForTheSpoolersCopy)
   plat::Identity::SetProcess(plat::Identity::LocalSystem());
   EXPECT_FALSE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(hDone));
   plat::Identity::SetProcess(oProcess);
-  EXPECT_EQ(iBefore + 1,
-            regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
+  EXPECT_EQ(iBefore, regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
 
   // A spooler under an account of its own copies directly, into its own area.
   EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(hDone));
