@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -106,12 +109,11 @@ class Watches {
   // One queue per process: a child made by fork shares its parent's queue,
   // whose events only one of them would read, so it starts its own.
   bool Ready() {
-    const pid_t pid = getpid();
-    if (m_fd >= 0 && m_pid == pid) return true;
+    if (m_fd >= 0 && m_generation == s_forks.load()) return true;
     if (m_fd >= 0) close(m_fd);
     m_folders.clear();
     m_paths.clear();
-    m_pid = pid;
+    m_generation = s_forks.load();
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     return m_fd >= 0;
   }
@@ -180,12 +182,15 @@ class Watches {
   // that is not changes nothing, so a change the read already saw is harmless.
   void Drain() {
     alignas(struct inotify_event) char buffer[16384];
+    constexpr ssize_t kcbLargestEvent = sizeof(struct inotify_event) + NAME_MAX + 1;
     for (;;) {
       const ssize_t n = read(m_fd, buffer, sizeof(buffer));
       if (n <= 0) {
         if (n < 0 && errno == EINTR) continue;
         return;
       }
+      // Room was left for any event: the queue was emptied.
+      const bool fEmptied = n <= static_cast<ssize_t>(sizeof(buffer)) - kcbLargestEvent;
       for (ssize_t at = 0; at < n;) {
         const auto* pEvent = reinterpret_cast<const struct inotify_event*>(buffer + at);
         at += static_cast<ssize_t>(sizeof(struct inotify_event) + pEvent->len);
@@ -204,12 +209,17 @@ class Watches {
         if ((pEvent->mask & (IN_CREATE | IN_MOVED_TO)) != 0) it->second.Add(name);
         if ((pEvent->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) it->second.Remove(name);
       }
+      if (fEmptied) return;
     }
   }
 
+  static inline std::atomic<unsigned> s_forks{0};
+  static void AfterFork() { s_forks.fetch_add(1); }
+  const int m_iAtFork = pthread_atfork(nullptr, nullptr, AfterFork);
+
   std::mutex m_lock;
   int m_fd = -1;
-  pid_t m_pid = 0;
+  unsigned m_generation = 0;
   std::unordered_map<int, Folder> m_folders;   // by watch
   std::unordered_map<std::string, int> m_paths;  // the watch of a folder's path
 };

@@ -135,12 +135,19 @@ void EnsureDriveC() {
   if (!plat::PlatformRoot::Folder("drive_c").empty()) s_made.store(generation);
 }
 
-std::string Resolve(const std::u16string& full) {
+// With pFinal, also the lstat of what the path names (st_mode 0 when
+// nothing is there), as it was found on the way.
+std::string Resolve(const std::u16string& full, struct stat* pFinal = nullptr) {
   if (full.size() >= 2 && UpperDrive(full[0]) == u'C' && full[1] == u':') EnsureDriveC();
+  if (pFinal != nullptr) pFinal->st_mode = 0;
   const std::string host = plat::ToHostPath(full.c_str());
   if (host.empty()) return host;
   struct stat st;
-  if (lstat(host.c_str(), &st) == 0) return host;
+  if (lstat(host.c_str(), &st) == 0) {
+    if (pFinal != nullptr) *pFinal = st;
+    return host;
+  }
+  const int hostErrno = errno;
   // Walk the components, taking a name that differs only in case where the
   // exact one is missing; the first missing component ends the walk.
   std::string out;
@@ -162,19 +169,22 @@ std::string Resolve(const std::u16string& full) {
     start = end + 1;
     if (part.empty()) continue;
     const std::string exact = out + "/" + part;
-    if (lstat(exact.c_str(), &st) == 0) {
+    // The whole path as written was tried first.
+    const bool fWhole = exact == host;
+    if (!fWhole && lstat(exact.c_str(), &st) == 0) {
       out = exact;
       outStat = st;
       fOutStat = true;
       continue;
     }
     std::string match;
-    if (errno == ENOENT)
+    if ((fWhole ? hostErrno : errno) == ENOENT)
       match = plat::internal::FolderNameCache::Find(out.empty() ? "/" : out, fOutStat ? &outStat : nullptr, part);
     if (match.empty()) return out + "/" + host.substr(end - part.size());
     out += "/" + match;
     fOutStat = false;
   }
+  if (pFinal != nullptr && lstat(out.empty() ? "/" : out.c_str(), pFinal) != 0) pFinal->st_mode = 0;
   return out.empty() ? "/" : out;
 }
 
@@ -480,6 +490,13 @@ std::string ResolveHostPath(const char16_t* windowsPath) {
   std::u16string full;
   if (!FullPath(windowsPath, full)) return {};
   return Resolve(full);
+}
+
+std::string ResolveHostPath(const char16_t* windowsPath, struct stat& rLstat) {
+  rLstat.st_mode = 0;
+  std::u16string full;
+  if (!FullPath(windowsPath, full)) return {};
+  return Resolve(full, &rLstat);
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,25 @@ TEST_F(PlatformFilesTest, MappingAndResolutionAgreeAndStayUnderTheRoot) {
 TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {
   EXPECT_EQ(m_c / "Data" / "Report.TXT", fs::path(plat::ResolveHostPath(u"C:\\DATA\\report.txt")));
   EXPECT_EQ(m_c / "Data" / "NewFile", fs::path(plat::ResolveHostPath(u"C:\\data\\NewFile")));
+  // With the lstat of what the path names: as found in other case, or none.
+  const struct {
+    const char16_t* pszPath;
+    fs::path expected;
+    mode_t type;
+  } kaStats[] = {
+      {u"C:\\DATA\\report.txt", m_c / "Data" / "Report.TXT", S_IFREG},
+      {u"C:\\Data\\Report.TXT", m_c / "Data" / "Report.TXT", S_IFREG},
+      {u"c:\\data\\INNER", m_c / "Data" / "Inner", S_IFDIR},
+      {u"C:\\data\\NewFile", m_c / "Data" / "NewFile", 0},
+      {u"C:\\None\\none.txt", m_c / "None" / "none.txt", 0},
+  };
+  for (const auto& c : kaStats) {
+    SCOPED_TRACE(c.expected);
+    struct stat st;
+    st.st_mode = 0777;
+    EXPECT_EQ(c.expected, fs::path(plat::ResolveHostPath(c.pszPath, st)));
+    EXPECT_EQ(c.type, st.st_mode & S_IFMT);
+  }
   EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE, GetFileAttributesW(u"C:\\DATA\\REPORT.txt"));
   EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesW(u"c:\\data\\inner"));
   EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesW(u"C:\\"));
