@@ -41,6 +41,7 @@ struct ExtractionContext {
   ULONGLONG ullBytes = 0;
   std::string strPartial;  // the file being written, beside its place
   std::string strFinal;    // its place once it is whole
+  std::string strPartialMark = ".~cab" + std::to_string(::getpid()) + "-";  // the partial file's name ends so
   std::string strCabinet;        // the host path of the cabinet unpacked
   std::string strCabinetFolder;  // its folder, with the closing '/': the set's folder
   // Folders below the destination, as members name them, already found to
@@ -146,8 +147,8 @@ bool TargetFolderIsReady(ExtractionContext& rContext, const CXString& krcsStored
 // The target's host path, which may be neither a link nor a folder; with its
 // lstat when it is there.
 bool ResolveTarget(const CXString& krcsTarget, std::string& rstrHost, struct stat& rStat, bool& rfExists) {
-  rstrHost = plat::ResolveHostPath(krcsTarget);
-  rfExists = !rstrHost.empty() && ::lstat(rstrHost.c_str(), &rStat) == 0;
+  rstrHost = plat::ResolveHostPath(krcsTarget, rStat);
+  rfExists = !rstrHost.empty() && rStat.st_mode != 0;
   return !rstrHost.empty() && !(rfExists && (S_ISLNK(rStat.st_mode) || S_ISDIR(rStat.st_mode)));
 }
 
@@ -223,8 +224,7 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
   // Written under a new name beside the target (never through a link put
   // there since the check) and moved into place when whole.
   static std::atomic<unsigned> s_uPartial{0};
-  const std::string strPartial =
-      strHost + ".~cab" + std::to_string(::getpid()) + "-" + std::to_string(++s_uPartial);
+  const std::string strPartial = strHost + rContext.strPartialMark + std::to_string(++s_uPartial);
   const int fd = ::open(strPartial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     rContext.dwError =
