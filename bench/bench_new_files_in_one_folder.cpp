@@ -30,6 +30,13 @@ const std::string& Root() {
   return s_strRoot;
 }
 
+void EmptyFolderUntimed(benchmark::State& state, const std::string& folder) {
+  state.PauseTiming();
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  state.ResumeTiming();
+}
+
 std::u16string Name(int i) {
   const std::string s = "File" + std::to_string(i) + ".Bin";
   return std::u16string(s.begin(), s.end());
@@ -40,10 +47,7 @@ void CreateFileWIntoOneFolder(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string folder = plat::ToHostPath(u"C:\\Many");
   for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    state.ResumeTiming();
+    EmptyFolderUntimed(state, folder);
     for (int i = 0; i < n; ++i) {
       const std::u16string path = u"C:\\many\\" + Name(i);  // never the folder's own case
       const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
@@ -62,10 +66,7 @@ void OpenIntoOneFolder(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string folder = plat::ToHostPath(u"C:\\Direct");
   for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    state.ResumeTiming();
+    EmptyFolderUntimed(state, folder);
     for (int i = 0; i < n; ++i) {
       const std::string path = folder + "/File" + std::to_string(i) + ".Bin";
       const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
