@@ -42,13 +42,35 @@ struct ExtractionContext {
   std::string strPartial;  // the file being written, beside its place
   std::string strFinal;    // its place once it is whole
   std::string strPartialMark = ".~cab" + std::to_string(::getpid()) + "-";  // the partial file's name ends so
+  // The folder the last member went to, held open: the members of one
+  // folder are made and moved there without walking its path again.
+  std::string strHostFolder;
+  int fdHostFolder = -1;
   std::string strCabinet;        // the host path of the cabinet unpacked
   std::string strCabinetFolder;  // its folder, with the closing '/': the set's folder
   // Folders below the destination, as members name them, already found to
   // be folders all the way down with no link on the way. The extraction
   // writes only files, none where a folder is, so each stays so.
   std::unordered_set<std::u16string> setSafeFolders;
+
+  ExtractionContext() = default;
+  ExtractionContext(const ExtractionContext&) = delete;
+  ExtractionContext& operator=(const ExtractionContext&) = delete;
+  ~ExtractionContext() {
+    if (fdHostFolder >= 0) ::close(fdHostFolder);
+  }
+  // The open folder of a host path; -1 when it cannot be opened as a folder.
+  int FolderOf(const std::string& krstrHost) {
+    const std::string strFolder = krstrHost.substr(0, krstrHost.rfind('/'));
+    if (fdHostFolder >= 0 && strFolder == strHostFolder) return fdHostFolder;
+    if (fdHostFolder >= 0) ::close(fdHostFolder);
+    strHostFolder = strFolder;
+    fdHostFolder = ::open(strFolder.empty() ? "/" : strFolder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fdHostFolder;
+  }
 };
+
+const char* LeafOf(const std::string& krstrHost) { return krstrHost.c_str() + krstrHost.rfind('/') + 1; }
 
 // The extraction running on this thread; the library's write callback has
 // no context of its own.
@@ -225,7 +247,10 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
   // there since the check) and moved into place when whole.
   static std::atomic<unsigned> s_uPartial{0};
   const std::string strPartial = strHost + rContext.strPartialMark + std::to_string(++s_uPartial);
-  const int fd = ::open(strPartial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fdFolder = rContext.FolderOf(strHost);
+  const int fd = fdFolder < 0 ? -1
+                              : ::openat(fdFolder, LeafOf(strPartial), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                         0644);
   if (fd < 0) {
     rContext.dwError =
         errno == EACCES || errno == EPERM || errno == ELOOP ? ERROR_ACCESS_DENIED : kdwWriteFault;
@@ -240,10 +265,12 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
 INT_PTR CloseFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin) {
   X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_FILEEXTRACTED");
   const bool fClosed = ::close(static_cast<int>(pfdin->hf)) == 0;
-  if (!fClosed || ::rename(rContext.strPartial.c_str(), rContext.strFinal.c_str()) != 0) {
+  const int fdFolder = rContext.fdHostFolder;
+  if (!fClosed ||
+      ::renameat(fdFolder, LeafOf(rContext.strPartial), fdFolder, LeafOf(rContext.strFinal)) != 0) {
     rContext.dwError = !fClosed ? kdwWriteFault : errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED
                                                                                     : kdwWriteFault;
-    ::unlink(rContext.strPartial.c_str());
+    ::unlinkat(fdFolder, LeafOf(rContext.strPartial), 0);
     rContext.strPartial.clear();
     return -1;
   }
