@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CodePages.h"
+#include "FolderNameCache.h"
 #include "LastError.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
@@ -127,13 +128,6 @@ bool FullPath(LPCWSTR pszPath, std::u16string& rOut) {
   return true;
 }
 
-bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && plat::FoldCase(a[i]) != plat::FoldCase(b[i])) return false;
-  return true;
-}
-
 void EnsureDriveC() {
   static std::atomic<uint64_t> s_made{~0ull};
   const uint64_t generation = plat::PlatformRoot::Generation();
@@ -141,21 +135,31 @@ void EnsureDriveC() {
   if (!plat::PlatformRoot::Folder("drive_c").empty()) s_made.store(generation);
 }
 
-std::string Resolve(const std::u16string& full) {
+// With pFinal, also the lstat of what the path names (st_mode 0 when
+// nothing is there), as it was found on the way.
+std::string Resolve(const std::u16string& full, struct stat* pFinal = nullptr) {
   if (full.size() >= 2 && UpperDrive(full[0]) == u'C' && full[1] == u':') EnsureDriveC();
+  if (pFinal != nullptr) pFinal->st_mode = 0;
   const std::string host = plat::ToHostPath(full.c_str());
   if (host.empty()) return host;
   struct stat st;
-  if (lstat(host.c_str(), &st) == 0) return host;
+  if (lstat(host.c_str(), &st) == 0) {
+    if (pFinal != nullptr) *pFinal = st;
+    return host;
+  }
+  const int hostErrno = errno;
   // Walk the components, taking a name that differs only in case where the
   // exact one is missing; the first missing component ends the walk.
   std::string out;
+  struct stat outStat;
+  bool fOutStat = false;
   size_t start = 1;
   // Most misses are a new name in a folder that exists as written: then only
   // the last component needs the walk.
   const size_t lastSlash = host.rfind('/');
-  if (lastSlash != std::string::npos && lastSlash > 0 && lstat(host.substr(0, lastSlash).c_str(), &st) == 0) {
+  if (lastSlash != std::string::npos && lastSlash > 0 && lstat(host.substr(0, lastSlash).c_str(), &outStat) == 0) {
     out = host.substr(0, lastSlash);
+    fOutStat = true;
     start = lastSlash + 1;
   }
   while (start <= host.size()) {
@@ -165,25 +169,22 @@ std::string Resolve(const std::u16string& full) {
     start = end + 1;
     if (part.empty()) continue;
     const std::string exact = out + "/" + part;
-    if (lstat(exact.c_str(), &st) == 0) {
+    // The whole path as written was tried first.
+    const bool fWhole = exact == host;
+    if (!fWhole && lstat(exact.c_str(), &st) == 0) {
       out = exact;
+      outStat = st;
+      fOutStat = true;
       continue;
     }
     std::string match;
-    if (errno == ENOENT) {
-      if (DIR* dir = opendir(out.empty() ? "/" : out.c_str())) {
-        const std::u16string wanted = Utf16(part);
-        while (dirent* entry = readdir(dir)) {
-          const std::string name = entry->d_name;
-          if (name == "." || name == "..") continue;
-          if (SameNameIgnoringCase(Utf16(name), wanted) && (match.empty() || name < match)) match = name;
-        }
-        closedir(dir);
-      }
-    }
+    if ((fWhole ? hostErrno : errno) == ENOENT)
+      match = plat::internal::FolderNameCache::Find(out.empty() ? "/" : out, fOutStat ? &outStat : nullptr, part);
     if (match.empty()) return out + "/" + host.substr(end - part.size());
     out += "/" + match;
+    fOutStat = false;
   }
+  if (pFinal != nullptr && lstat(out.empty() ? "/" : out.c_str(), pFinal) != 0) pFinal->st_mode = 0;
   return out.empty() ? "/" : out;
 }
 
@@ -489,6 +490,13 @@ std::string ResolveHostPath(const char16_t* windowsPath) {
   std::u16string full;
   if (!FullPath(windowsPath, full)) return {};
   return Resolve(full);
+}
+
+std::string ResolveHostPath(const char16_t* windowsPath, struct stat& rLstat) {
+  rLstat.st_mode = 0;
+  std::u16string full;
+  if (!FullPath(windowsPath, full)) return {};
+  return Resolve(full, &rLstat);
 }
 
 }  // namespace plat

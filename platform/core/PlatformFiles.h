@@ -8,6 +8,8 @@
 
 #include "PlatformTypes.h"
 
+struct stat;
+
 #define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(0xFFFFFFFFu))
 #define FILE_ATTRIBUTE_READONLY 0x00000001u
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002u
@@ -76,5 +78,8 @@ namespace plat {
 // fallback applied to every component; empty when it cannot be mapped.
 // Components that do not exist keep their spelling.
 PLATCORE_API std::string ResolveHostPath(const char16_t* windowsPath);
+// The same, with the lstat of what the path names as found on the way
+// (st_mode 0 when nothing is there), for callers that would ask at once.
+PLATCORE_API std::string ResolveHostPath(const char16_t* windowsPath, struct stat& rLstat);
 
 }  // namespace plat

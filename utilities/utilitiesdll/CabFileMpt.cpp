@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <unordered_set>
 
 #include "CabinetNames.h"
 #include "CodePages.h"
@@ -40,9 +41,36 @@ struct ExtractionContext {
   ULONGLONG ullBytes = 0;
   std::string strPartial;  // the file being written, beside its place
   std::string strFinal;    // its place once it is whole
+  std::string strPartialMark = ".~cab" + std::to_string(::getpid()) + "-";  // the partial file's name ends so
+  // The folder the last member went to, held open: the members of one
+  // folder are made and moved there without walking its path again.
+  std::string strHostFolder;
+  int fdHostFolder = -1;
   std::string strCabinet;        // the host path of the cabinet unpacked
   std::string strCabinetFolder;  // its folder, with the closing '/': the set's folder
+  // Folders below the destination, as members name them, already found to
+  // be folders all the way down with no link on the way. The extraction
+  // writes only files, none where a folder is, so each stays so.
+  std::unordered_set<std::u16string> setSafeFolders;
+
+  ExtractionContext() = default;
+  ExtractionContext(const ExtractionContext&) = delete;
+  ExtractionContext& operator=(const ExtractionContext&) = delete;
+  ~ExtractionContext() {
+    if (fdHostFolder >= 0) ::close(fdHostFolder);
+  }
+  // The open folder of a host path; -1 when it cannot be opened as a folder.
+  int FolderOf(const std::string& krstrHost) {
+    const std::string strFolder = krstrHost.substr(0, krstrHost.rfind('/'));
+    if (fdHostFolder >= 0 && strFolder == strHostFolder) return fdHostFolder;
+    if (fdHostFolder >= 0) ::close(fdHostFolder);
+    strHostFolder = strFolder;
+    fdHostFolder = ::open(strFolder.empty() ? "/" : strFolder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fdHostFolder;
+  }
 };
+
+const char* LeafOf(const std::string& krstrHost) { return krstrHost.c_str() + krstrHost.rfind('/') + 1; }
 
 // The extraction running on this thread; the library's write callback has
 // no context of its own.
@@ -112,31 +140,45 @@ CXString StoredNameToWide(const char* pszName, USHORT attribs) {
   return cs;
 }
 
-// No existing component between the destination and the target may be a
-// link, and the target itself may be neither a link nor a folder.
-bool PathIsSafeBelow(const CXString& krcsDestination, const CXString& krcsRelative) {
+// No existing component between the destination and the target's folder may
+// be a link or other than a folder.
+bool FolderIsSafeBelow(const CXString& krcsDestination, const CXString& krcsRelativeFolder) {
   CXString csPath = krcsDestination;
-  const std::vector<CXString> vecParts = krcsRelative.Tokenize(u'\\');
-  for (size_t i = 0; i < vecParts.size(); ++i) {
+  for (const CXString& krcsPart : krcsRelativeFolder.Tokenize(u'\\')) {
     csPath += u"\\";
-    csPath += vecParts[i];
+    csPath += krcsPart;
     const DWORD dwAttributes = GetFileAttributesW(csPath);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES) continue;
-    if ((dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
-    const bool fLast = i + 1 == vecParts.size();
-    if (fLast && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-    if (!fLast && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+    if ((dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      return false;
   }
   return true;
 }
 
+// The target's folder is safe (see above) and made; proven once per folder.
+bool TargetFolderIsReady(ExtractionContext& rContext, const CXString& krcsStored, const CXString& krcsTarget) {
+  const int iSlash = krcsStored.ReverseFind(u'\\');
+  const CXString csFolder = iSlash < 0 ? CXString() : krcsStored.Left(iSlash);
+  const std::u16string strKey(csFolder.GetLpcwstr());
+  if (rContext.setSafeFolders.contains(strKey)) return true;
+  if (!FolderIsSafeBelow(rContext.csDestination, csFolder) || !CCabFileMpt::CreateDirectoryW(krcsTarget)) return false;
+  rContext.setSafeFolders.insert(strKey);
+  return true;
+}
+
+// The target's host path, which may be neither a link nor a folder; with its
+// lstat when it is there.
+bool ResolveTarget(const CXString& krcsTarget, std::string& rstrHost, struct stat& rStat, bool& rfExists) {
+  rstrHost = plat::ResolveHostPath(krcsTarget, rStat);
+  rfExists = !rstrHost.empty() && rStat.st_mode != 0;
+  return !rstrHost.empty() && !(rfExists && (S_ISLNK(rStat.st_mode) || S_ISDIR(rStat.st_mode)));
+}
+
 // The cabinet entry's whole DOS date and time against the file's last-write
 // time, both read as UTC at the DOS stamp's two-second grain.
-bool StampsMatch(const std::string& krHostPath, USHORT date, USHORT time) {
-  struct stat st {};
-  if (::stat(krHostPath.c_str(), &st) != 0) return false;
+bool StampsMatch(const struct stat& krStat, USHORT date, USHORT time) {
   struct tm tmFile {};
-  const time_t t = st.st_mtime;
+  const time_t t = krStat.st_mtime;
   gmtime_r(&t, &tmFile);
   return tmFile.tm_year + 1900 == 1980 + (date >> 9) && tmFile.tm_mon + 1 == ((date >> 5) & 0x0F) &&
          tmFile.tm_mday == (date & 0x1F) && tmFile.tm_hour == (time >> 11) && tmFile.tm_min == ((time >> 5) & 0x3F) &&
@@ -171,9 +213,12 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
     rContext.fWantedMet = true;
     rContext.iResult = 0;  // found; what happens to it decides from here
   }
+  std::string strHost;
+  struct stat stTarget {};
+  bool fExists = false;
   if (csTarget.GetLength() >= MAX_PATH || pfdin->psz1 == nullptr || !plat::CabinetNameIsContained(pfdin->psz1) ||
       csStored.IsEmpty() || !ProductData::IsValidProductDataSourcePath(csStored, rContext.csDestination) ||
-      !PathIsSafeBelow(rContext.csDestination, csStored) || !CCabFileMpt::CreateDirectoryW(csTarget)) {
+      !TargetFolderIsReady(rContext, csStored, csTarget) || !ResolveTarget(csTarget, strHost, stTarget, fExists)) {
     rContext.iResult = CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
     X_DEBUG_MSG(
         DebugMessageCategories::utils,
@@ -182,19 +227,14 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
         csTarget.GetLpcwstr());
     return -1;
   }
-  const std::string strHost = plat::ResolveHostPath(csTarget);
-  if (strHost.empty()) {
-    rContext.iResult = CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
-    return -1;
-  }
-  if (GetFileAttributesW(csTarget) != INVALID_FILE_ATTRIBUTES) {
+  if (fExists) {
     if (rContext.eOverwrite == CAB_OVERWRITE_NEVER) {
       X_DEBUG_MSG(DebugMessageCategories::utils,
                   u"File '%s' exists and we're not overwriting files --> Returning FILEOP_SKIP",
                   csTarget.GetLpcwstr());
       return 0;
     }
-    if (rContext.eOverwrite != CAB_OVERWRITE_ALWAYS && StampsMatch(strHost, pfdin->date, pfdin->time)) {
+    if (rContext.eOverwrite != CAB_OVERWRITE_ALWAYS && StampsMatch(stTarget, pfdin->date, pfdin->time)) {
       rContext.iResult = CCabFileMpt::E_DRVUPD_FILE_UNCHANGED;
       X_DEBUG_MSG(DebugMessageCategories::utils,
                   u"File '%s' seems to be the same as the one in the CAB file --> Returning FILEOP_SKIP",
@@ -206,9 +246,11 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
   // Written under a new name beside the target (never through a link put
   // there since the check) and moved into place when whole.
   static std::atomic<unsigned> s_uPartial{0};
-  const std::string strPartial =
-      strHost + ".~cab" + std::to_string(::getpid()) + "-" + std::to_string(++s_uPartial);
-  const int fd = ::open(strPartial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const std::string strPartial = strHost + rContext.strPartialMark + std::to_string(++s_uPartial);
+  const int fdFolder = rContext.FolderOf(strHost);
+  const int fd = fdFolder < 0 ? -1
+                              : ::openat(fdFolder, LeafOf(strPartial), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                         0644);
   if (fd < 0) {
     rContext.dwError =
         errno == EACCES || errno == EPERM || errno == ELOOP ? ERROR_ACCESS_DENIED : kdwWriteFault;
@@ -223,10 +265,12 @@ INT_PTR CopyFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin
 INT_PTR CloseFileNotification(ExtractionContext& rContext, PFDINOTIFICATION pfdin) {
   X_DEBUG_MSG(DebugMessageCategories::utils, u"SPFILENOTIFY_FILEEXTRACTED");
   const bool fClosed = ::close(static_cast<int>(pfdin->hf)) == 0;
-  if (!fClosed || ::rename(rContext.strPartial.c_str(), rContext.strFinal.c_str()) != 0) {
+  const int fdFolder = rContext.fdHostFolder;
+  if (!fClosed ||
+      ::renameat(fdFolder, LeafOf(rContext.strPartial), fdFolder, LeafOf(rContext.strFinal)) != 0) {
     rContext.dwError = !fClosed ? kdwWriteFault : errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED
                                                                                     : kdwWriteFault;
-    ::unlink(rContext.strPartial.c_str());
+    ::unlinkat(fdFolder, LeafOf(rContext.strPartial), 0);
     rContext.strPartial.clear();
     return -1;
   }

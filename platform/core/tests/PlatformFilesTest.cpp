@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "LastError.h"
 #include "PlatformFiles.h"
+#include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 
@@ -150,6 +155,25 @@ TEST_F(PlatformFilesTest, MappingAndResolutionAgreeAndStayUnderTheRoot) {
 TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {
   EXPECT_EQ(m_c / "Data" / "Report.TXT", fs::path(plat::ResolveHostPath(u"C:\\DATA\\report.txt")));
   EXPECT_EQ(m_c / "Data" / "NewFile", fs::path(plat::ResolveHostPath(u"C:\\data\\NewFile")));
+  // With the lstat of what the path names: as found in other case, or none.
+  const struct {
+    const char16_t* pszPath;
+    fs::path expected;
+    mode_t type;
+  } kaStats[] = {
+      {u"C:\\DATA\\report.txt", m_c / "Data" / "Report.TXT", S_IFREG},
+      {u"C:\\Data\\Report.TXT", m_c / "Data" / "Report.TXT", S_IFREG},
+      {u"c:\\data\\INNER", m_c / "Data" / "Inner", S_IFDIR},
+      {u"C:\\data\\NewFile", m_c / "Data" / "NewFile", 0},
+      {u"C:\\None\\none.txt", m_c / "None" / "none.txt", 0},
+  };
+  for (const auto& c : kaStats) {
+    SCOPED_TRACE(c.expected);
+    struct stat st;
+    st.st_mode = 0777;
+    EXPECT_EQ(c.expected, fs::path(plat::ResolveHostPath(c.pszPath, st)));
+    EXPECT_EQ(c.type, st.st_mode & S_IFMT);
+  }
   EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE, GetFileAttributesW(u"C:\\DATA\\REPORT.txt"));
   EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesW(u"c:\\data\\inner"));
   EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesW(u"C:\\"));
@@ -165,6 +189,74 @@ TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
   EXPECT_FALSE(CreateDirectoryW(u"C:\\Gone\\Child", nullptr));
   EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+}
+
+// Names are looked up in an index of the folder kept after the first miss:
+// every later change to the folder, ours or another process's, must show.
+TEST_F(PlatformFilesTest, CaseInsensitiveLookupsSeeEveryLaterChangeToTheFolder) {
+  const fs::path data = m_c / "Data";
+  const auto Touch = [](const fs::path& host) {
+    // Another process, so that nothing of ours learns of the change.
+    std::string strPath = host.string();
+    char achTouch[] = "/usr/bin/touch";
+    char* argv[] = {achTouch, strPath.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(0, posix_spawn(&pid, achTouch, nullptr, nullptr, argv, environ));
+    int iStatus = 0;
+    ASSERT_EQ(pid, waitpid(pid, &iStatus, 0));
+    ASSERT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+  };
+  const struct Step {
+    const char* pszChange;
+    std::function<void()> change;
+    const char16_t* pszLookup;
+    fs::path expected;
+  } kaSteps[] = {
+      {"the folder is indexed by a miss", [] {}, u"C:\\data\\NEW.txt", data / "NEW.txt"},
+      {"another process creates a name", [&] { Touch(data / "Other.TXT"); }, u"C:\\Data\\other.txt",
+       data / "Other.TXT"},
+      {"a second name folds alike; the smaller by bytes wins", [&] { Touch(data / "OTHER.txt"); },
+       u"C:\\Data\\other.TXT", data / "OTHER.txt"},
+      {"the smaller goes", [&] { fs::remove(data / "OTHER.txt"); }, u"C:\\Data\\other.TXT", data / "Other.TXT"},
+      {"a rename takes the old name away", [&] { fs::rename(data / "Other.TXT", data / "Renamed.Txt"); },
+       u"C:\\Data\\OTHER.txt", data / "OTHER.txt"},
+      {"and gives the new one", [] {}, u"C:\\Data\\renamed.txt", data / "Renamed.Txt"},
+      {"a file written through the platform",
+       [] {
+         const HANDLE h = CreateFileW(u"C:\\Data\\Written.Bin", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+         ASSERT_NE(INVALID_HANDLE_VALUE, h);
+         CloseHandle(h);
+       },
+       u"C:\\DATA\\written.bin", data / "Written.Bin"},
+      {"the folder is replaced by another of the same name",
+       [&] {
+         fs::remove_all(data);
+         fs::create_directories(data);
+         Touch(data / "Fresh.txt");
+       },
+       u"C:\\Data\\renamed.txt", data / "renamed.txt"},
+      {"the new folder's names", [] {}, u"C:\\Data\\FRESH.TXT", data / "Fresh.txt"},
+      {"a folder moved in under the name",
+       [&] {
+         fs::rename(data, m_c / "Old");
+         fs::create_directories(m_c / "Moved");
+         Touch(m_c / "Moved" / "Kept.txt");
+         fs::rename(m_c / "Moved", data);
+       },
+       u"C:\\Data\\kept.TXT", data / "Kept.txt"},
+  };
+  for (const Step& step : kaSteps) {
+    SCOPED_TRACE(step.pszChange);
+    step.change();
+    EXPECT_EQ(step.expected, fs::path(plat::ResolveHostPath(step.pszLookup)));
+  }
+  // A name another process made in other case is opened, not made again.
+  Touch(data / "Config.INI");
+  const HANDLE h = CreateFileW(u"C:\\data\\config.ini", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+  CloseHandle(h);
+  EXPECT_EQ((std::vector<std::u16string>{u"Config.INI"}), List(u"C:\\Data\\config.*"));
 }
 
 TEST_F(PlatformFilesTest, FindListsMatchesInNameOrderWithDotEntries) {

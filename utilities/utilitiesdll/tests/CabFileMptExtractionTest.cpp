@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +164,75 @@ TEST_F(CabFileMptExtractionTest, OneFileByWholeNameOnly) {
     if (*c.extracted) {
       EXPECT_TRUE(fs::exists(Out(c.extracted)));
     }
+  }
+}
+
+// Each member's folder is checked once, its own place every time: what
+// stands in the way stops the extraction; a name there in other case is
+// written over, not doubled.
+TEST_F(CabFileMptExtractionTest, WhatStandsInAMembersPlace) {
+  WriteHost(m_src + "/sub/c.txt", "gamma");
+  MakeCabinet("w.cab", {"a.txt", "sub/b.txt", "sub/c.txt"});
+  const std::string cab = plat::ResolveHostPath(u"C:\\cab");
+  const auto Names = [](const std::string& folder) {
+    std::vector<std::string> v;
+    for (const auto& entry : fs::directory_iterator(folder)) v.push_back(entry.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const struct Case {
+    const char* pszCase;
+    std::function<void(const std::string&)> prepare;  // given the output folder
+    int iResult;
+    std::function<void(const std::string&)> check;
+  } kaCases[] = {
+      {"nothing in the way", [](const std::string&) {}, 1,
+       [&](const std::string& out) {
+         EXPECT_EQ("beta", ReadHost(out + "/sub/b.txt"));
+         EXPECT_EQ("gamma", ReadHost(out + "/sub/c.txt"));
+       }},
+      {"a link as the folder", [&](const std::string& out) { fs::create_directory_symlink(cab + "/elsewhere", out + "/sub"); },
+       0, [&](const std::string&) { EXPECT_TRUE(fs::is_empty(cab + "/elsewhere")); }},
+      {"a file as the folder", [](const std::string& out) { WriteHost(out + "/sub", "x"); }, 0,
+       [](const std::string& out) { EXPECT_EQ("x", ReadHost(out + "/sub")); }},
+      {"a link as a later member of a checked folder",
+       [&](const std::string& out) {
+         fs::create_directories(out + "/sub");
+         fs::create_symlink(cab + "/victim.txt", out + "/sub/c.txt");
+       },
+       0,
+       [&](const std::string& out) {
+         EXPECT_EQ("beta", ReadHost(out + "/sub/b.txt"));
+         EXPECT_EQ("victim", ReadHost(cab + "/victim.txt"));
+         EXPECT_TRUE(fs::is_symlink(out + "/sub/c.txt"));
+       }},
+      {"a folder as a member", [](const std::string& out) { fs::create_directories(out + "/sub/c.txt"); }, 0,
+       [](const std::string& out) { EXPECT_TRUE(fs::is_directory(out + "/sub/c.txt")); }},
+      {"the names in other case",
+       [](const std::string& out) {
+         fs::create_directories(out + "/SUB");
+         WriteHost(out + "/SUB/C.TXT", "old");
+       },
+       1,
+       [&](const std::string& out) {
+         EXPECT_EQ((std::vector<std::string>{"SUB", "a.txt"}), Names(out));
+         EXPECT_EQ((std::vector<std::string>{"C.TXT", "b.txt"}), Names(out + "/SUB"));
+         EXPECT_EQ("gamma", ReadHost(out + "/SUB/C.TXT"));
+       }},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszCase);
+    fs::remove_all(cab + "/out");
+    fs::remove_all(cab + "/elsewhere");
+    fs::create_directories(cab + "/out");
+    fs::create_directories(cab + "/elsewhere");
+    WriteHost(cab + "/victim.txt", "victim");
+    c.prepare(cab + "/out");
+    int iCode = -1;
+    EXPECT_EQ(c.iResult, CCabFileMpt(Win("w.cab")).ExtractCabFile(u"C:\\cab\\out", iCode, CAB_OVERWRITE_ALWAYS));
+    EXPECT_EQ(c.iResult == 1 ? 0 : CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED, iCode);
+    EXPECT_EQ("alpha", ReadHost(cab + "/out/a.txt"));
+    c.check(cab + "/out");
   }
 }
 
