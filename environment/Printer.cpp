@@ -47,6 +47,19 @@ LPCWSTR NameOrNull(LPCWSTR psz) { return psz != nullptr ? psz : u"NULL"; }
 CXString LastErrorText() { return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true); }
 CXString ErrorText(DWORD dwError) { return OrdanUtilities::FormatLastErrorDisplayString(dwError, true); }
 
+// The debug line and the check of a failed printer-data write; false, with
+// the status as the last error.
+bool ReportFailedPrinterDataWrite(LPCWSTR pszDebugFormat, LPCWSTR pszAssertFormat, LPCWSTR kszKeyName,
+                                  LPCWSTR kszValueName, DWORD dwReturnStatus) {
+  const CXString csError = ErrorText(dwReturnStatus);
+  X_DEBUG_MSG(kUtilsErrors, pszDebugFormat, NameOrNull(kszValueName), csError.GetLpcwstr());
+  X_ASSERT(dwReturnStatus == 0L || dwReturnStatus == 5L, pszAssertFormat, NameOrNull(kszKeyName),
+           csError.GetLpcwstr());
+  SetLastError(dwReturnStatus);
+  return false;
+}
+
+
 // Registry work on behalf of a printer runs with the spooler's own rights
 // when this code runs in the spooler; the client's token comes back when the
 // scope ends, also on an exception.
@@ -1039,16 +1052,11 @@ bool Printer::SetPrinterDataEx(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszV
                                                                 static_cast<BYTE*>(pPrinterData), cbData);
   SetLastError(dwReturnStatus);
   if (dwReturnStatus == ERROR_SUCCESS) return true;
-  const CXString csError = ErrorText(dwReturnStatus);
-  X_DEBUG_MSG(kUtilsErrors,
-              u"Printer::SetPrinterDataEx(HANDLE, LPCTSTR, LPCTSTR): Unable to get requested printer feature %s due "
-              u"to Windows error %s",
-              NameOrNull(kszValueName), csError.GetLpcwstr());
-  X_ASSERT(dwReturnStatus == 0L || dwReturnStatus == 5L,
-           u"Printer::SetPrinterDataEx(): Failed setting key %s due to Windows error %s", NameOrNull(kszKeyName),
-           csError.GetLpcwstr());
-  SetLastError(dwReturnStatus);
-  return false;
+  return ReportFailedPrinterDataWrite(
+      u"Printer::SetPrinterDataEx(HANDLE, LPCTSTR, LPCTSTR): Unable to get requested printer feature %s due to Windows "
+      u"error %s",
+      u"Printer::SetPrinterDataEx(): Failed setting key %s due to Windows error %s", kszKeyName, kszValueName,
+      dwReturnStatus);
 }
 
 namespace {
@@ -1105,16 +1113,11 @@ bool Printer::ZeroOutPrinterData(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR ks
       SetPrinterDataExMandatoryWrapper(hPrinter, kszKeyName, kszValueName, dwType, abZero, sizeof(abZero));
   SetLastError(dwReturnStatus);
   if (dwReturnStatus == ERROR_SUCCESS) return true;
-  const CXString csError = ErrorText(dwReturnStatus);
-  X_DEBUG_MSG(kUtilsErrors,
-              u"Printer::ZeroOutPrinterData(HANDLE, LPCTSTR, LPCTSTR): Unable to get requested printer feature %s due "
-              u"to Windows error %s",
-              NameOrNull(kszValueName), csError.GetLpcwstr());
-  X_ASSERT(dwReturnStatus == 0L || dwReturnStatus == 5L,
-           u"Printer::ZeroOutPrinterData(): Failed setting key %s due to Windows error %s", NameOrNull(kszKeyName),
-           csError.GetLpcwstr());
-  SetLastError(dwReturnStatus);
-  return false;
+  return ReportFailedPrinterDataWrite(
+      u"Printer::ZeroOutPrinterData(HANDLE, LPCTSTR, LPCTSTR): Unable to get requested printer feature %s due to "
+      u"Windows error %s",
+      u"Printer::ZeroOutPrinterData(): Failed setting key %s due to Windows error %s", kszKeyName, kszValueName,
+      dwReturnStatus);
 }
 
 void Printer::EnumPrinterDataEx(HANDLE hPrinter, CXString csKeyName, std::vector<CXString>& rvNames) {
