@@ -91,7 +91,7 @@ size_t ContextSet::GetPredefinedContextSetRowCount() { return sizeof(kaoRows) / 
 
 const ContextSet& ContextSet::GetPredefined(int iKey) {
   CoreDllPerThreadStorage* poStorage = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
-  if (const ContextSet* kpStored = poStorage->FindPredefinedContextSet(iKey)) return *kpStored;
+  if (const ContextSet* kpStored = poStorage->FindConstantContextSet(iKey)) return *kpStored;
   ContextSet oSet;
   for (const PredefinedContextSetRow& koRow : kaoRows) {
     if (koRow.nKey != iKey) continue;
@@ -100,7 +100,7 @@ const ContextSet& ContextSet::GetPredefined(int iKey) {
       if (nFeature != 0) oContext.PushFeature(static_cast<DM::tagFeatureEnum>(nFeature));
     oSet.Add(std::move(oContext));
   }
-  return poStorage->InsertPredefinedContextSet(iKey, std::move(oSet));
+  return poStorage->AddConstantContextSet(iKey, std::move(oSet));
 }
 
 #define ORDAN_PREDEFINED_CONTEXT_SET(name, key) \

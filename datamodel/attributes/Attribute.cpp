@@ -1,6 +1,6 @@
 #include "Attribute.h"
 
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 #include "OrdanAssert.h"
 
 Attribute::Attribute(OdqUniquePtr<AttributeId>&& rrapaidId, OdqUniquePtr<AttributeValue>&& rrapavValue)
@@ -89,9 +89,9 @@ void Attribute::ShareAttributeIdOf(const Attribute& kroBackup) {
 }
 
 void* Attribute::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_ATTRIBUTE, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_ATTRIBUTE, size);
 }
 
 void Attribute::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_ATTRIBUTE, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_ATTRIBUTE, pBlock, size);
 }

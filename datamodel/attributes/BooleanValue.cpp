@@ -1,6 +1,6 @@
 #include "BooleanValue.h"
 
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 
 BooleanValue::BooleanValue() : AttributeValue(AVTE_BOOLEAN, false), m_fValue(false) {}
 BooleanValue::BooleanValue(bool fValue) : AttributeValue(AVTE_BOOLEAN, true), m_fValue(fValue) {}
@@ -42,9 +42,9 @@ CXString BooleanValue::GetDumpDisplayString(bool fVerbose) const {
 }
 
 void* BooleanValue::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_BOOLEANVALUE, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_BOOLEANVALUE, size);
 }
 
 void BooleanValue::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_BOOLEANVALUE, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_BOOLEANVALUE, pBlock, size);
 }

@@ -1,6 +1,6 @@
 #include "DimensionValue.h"
 
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 
 DimensionValue::DimensionValue() : AttributeValue(AVTE_DIMENSION, false), m_oValue() {}
 DimensionValue::DimensionValue(const Dimension& kroValue) : AttributeValue(AVTE_DIMENSION, true), m_oValue(kroValue) {}
@@ -42,9 +42,9 @@ CXString DimensionValue::GetDumpDisplayString(bool fVerbose) const {
 }
 
 void* DimensionValue::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_DIMENSIONVALUE, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_DIMENSIONVALUE, size);
 }
 
 void DimensionValue::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_DIMENSIONVALUE, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_DIMENSIONVALUE, pBlock, size);
 }

@@ -1,7 +1,7 @@
 #include "IntegerValue.h"
 
 #include "Number.h"
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 
 IntegerValue::IntegerValue() : AttributeValue(AVTE_INTEGER, false), m_iValue(0) {}
 IntegerValue::IntegerValue(int iValue) : AttributeValue(AVTE_INTEGER, true), m_iValue(iValue) {}
@@ -49,9 +49,9 @@ void IntegerValue::SetValue(int iValue) {
 }
 
 void* IntegerValue::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_INTEGERVALUE, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_INTEGERVALUE, size);
 }
 
 void IntegerValue::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_INTEGERVALUE, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_INTEGERVALUE, pBlock, size);
 }

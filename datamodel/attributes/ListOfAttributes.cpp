@@ -1,7 +1,7 @@
 #include "ListOfAttributes.h"
 
 #include "Attribute.h"
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 #include "ExceptionClasses.h"
 #include "ListOfAttributesIterator.h"
 #include "OrdanAssert.h"
@@ -275,9 +275,9 @@ bool ListOfAttributes::IsLogicallyEquivalentExceptFor(const ListValue& kroOther,
 }
 
 void* ListOfAttributes::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_LISTOFATTRIBUTES, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_LISTOFATTRIBUTES, size);
 }
 
 void ListOfAttributes::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_LISTOFATTRIBUTES, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_LISTOFATTRIBUTES, pBlock, size);
 }

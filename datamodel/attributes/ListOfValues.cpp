@@ -4,7 +4,7 @@
 
 #include "Attribute.h"
 #include "AttributeValueLessComparison.h"
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "ListOfValuesItemId.h"
@@ -421,9 +421,9 @@ bool ListOfValues::FeatureNumberLess::operator()(const OdqSharedPtr<FeatureId>& 
 }
 
 void* ListOfValues::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_LISTOFVALUES, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_LISTOFVALUES, size);
 }
 
 void ListOfValues::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_LISTOFVALUES, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_LISTOFVALUES, pBlock, size);
 }

@@ -1,6 +1,6 @@
 #include "OptionValue.h"
 
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "OrdanAssert.h"
@@ -134,9 +134,9 @@ CXString OptionValue::GetDumpDisplayString(bool fVerbose) const {
 }
 
 void* OptionValue::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_OPTIONVALUE, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_OPTIONVALUE, size);
 }
 
 void OptionValue::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_OPTIONVALUE, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_OPTIONVALUE, pBlock, size);
 }

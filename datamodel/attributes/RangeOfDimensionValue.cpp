@@ -1,7 +1,7 @@
 #include "RangeOfDimensionValue.h"
 
 #include <utility>
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 
 RangeOfDimensionValue::RangeOfDimensionValue() : AttributeValue(AVTE_RANGEOFDIMENSION, false), m_oLowerBound(), m_oUpperBound() {}
 RangeOfDimensionValue::RangeOfDimensionValue(const Dimension& kroLowerBound, const Dimension& kroUpperBound) : AttributeValue(AVTE_RANGEOFDIMENSION, true), m_oLowerBound(kroLowerBound), m_oUpperBound(kroUpperBound) {
@@ -50,9 +50,9 @@ void RangeOfDimensionValue::Normalize() {
 }
 
 void* RangeOfDimensionValue::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_RANGEOFDIMENSIONVALUE, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_RANGEOFDIMENSIONVALUE, size);
 }
 
 void RangeOfDimensionValue::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_RANGEOFDIMENSIONVALUE, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_RANGEOFDIMENSIONVALUE, pBlock, size);
 }

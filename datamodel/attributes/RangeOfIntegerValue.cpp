@@ -1,7 +1,7 @@
 #include "RangeOfIntegerValue.h"
 
 #include <utility>
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 
 RangeOfIntegerValue::RangeOfIntegerValue() : AttributeValue(AVTE_RANGEOFINTEGER, false), m_iLowerBound(0), m_iUpperBound(0) {}
 RangeOfIntegerValue::RangeOfIntegerValue(int iLowerBound, int iUpperBound) : AttributeValue(AVTE_RANGEOFINTEGER, true), m_iLowerBound(iLowerBound), m_iUpperBound(iUpperBound) {
@@ -54,9 +54,9 @@ void RangeOfIntegerValue::SetValue(int iLowerBound, int iUpperBound) {
 }
 
 void* RangeOfIntegerValue::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_RANGEOFINTEGERVALUE, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_RANGEOFINTEGERVALUE, size);
 }
 
 void RangeOfIntegerValue::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_RANGEOFINTEGERVALUE, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_RANGEOFINTEGERVALUE, pBlock, size);
 }

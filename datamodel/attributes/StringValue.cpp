@@ -1,6 +1,6 @@
 #include "StringValue.h"
 
-#include "DataModelValuePools.h"
+#include "CoreDllPerThreadStorage.h"
 
 StringValue::StringValue() : AttributeValue(AVTE_STRING, false), m_csValue() {}
 StringValue::StringValue(const CXString& krcsValue) : AttributeValue(AVTE_STRING, true), m_csValue(krcsValue) {}
@@ -42,9 +42,9 @@ CXString StringValue::GetDumpDisplayString(bool fVerbose) const {
 }
 
 void* StringValue::operator new(size_t size) {
-  return DataModelValuePools::AllocateFromPool(DataModelValuePools::POOL_STRINGVALUE, size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_STRINGVALUE, size);
 }
 
 void StringValue::operator delete(void* pBlock, size_t size) {
-  DataModelValuePools::ReturnToPool(DataModelValuePools::POOL_STRINGVALUE, pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_STRINGVALUE, pBlock, size);
 }

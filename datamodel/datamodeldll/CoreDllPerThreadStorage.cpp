@@ -1,134 +1,147 @@
 #include "CoreDllPerThreadStorage.h"
 
-#include <pthread.h>
-
 #include <algorithm>
-#include <map>
 #include <new>
-#include <vector>
 
+#include "Attribute.h"
+#include "BooleanValue.h"
 #include "CapabilityDictionary.h"
 #include "CapabilityId.h"
 #include "ConstraintMkIIOptions.h"
 #include "ContextSet.h"
-#include "DataModelValuePools.h"
-#include "FeatureDictionary.h"
+#include "DataModelDllEntry.h"
+#include "DimensionValue.h"
+#include "ExceptionClasses.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeObserverSubject.h"
-#include "FeatureId.h"
+#include "FeatureDictionary.h"
+#include "HubmodelStaticOrder.h"
+#include "IntegerValue.h"
+#include "LastError.h"
+#include "ListOfAttributes.h"
+#include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
+#include "MessageText.h"
+#include "OptionValue.h"
 #include "OrdanAssert.h"
+#include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
 #include "PlatformThreads.h"
 #include "PlatformTls.h"
 #include "PoolGeometry.h"
+#include "RangeOfDimensionValue.h"
+#include "RangeOfIntegerValue.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
 #include "StaticLibCriticalResource.h"
+#include "StringValue.h"
 #include "ValueDictionary.h"
 #include "ValueDictionaryEntry.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 const PoolGeometry kaoPoolGeometry[CoreDllPerThreadStorage::POOL_COUNT] = {
-    {u"CapabilityId", sizeof(CapabilityId), 200},
-    {u"FeatureId", sizeof(FeatureId), 400},
-    {u"ListOfValuesItemId", sizeof(ListOfValuesItemId), 180},
-    {u"ValueId", sizeof(ValueId), 300},
-    {u"ValueDictionaryEntry", sizeof(ValueDictionaryEntry), 250},
-    {u"FeatureChangeNotification", sizeof(FeatureChangeNotification), 200},
-    {u"FeatureChangeObserverSubject", sizeof(FeatureChangeObserverSubject), 200},
     {u"ConstraintMkIIOptions", sizeof(ConstraintMkIIOptions), 100},
+    {u"Attribute", sizeof(Attribute), 300},
+    {u"BooleanValue", sizeof(BooleanValue), 40},
+    {u"CapabilityId", sizeof(CapabilityId), 200},
+    {u"DimensionValue", sizeof(DimensionValue), 25},
+    {u"FeatureId", sizeof(FeatureId), 400},
+    {u"IntegerValue", sizeof(IntegerValue), 50},
+    {u"ListOfAttributes", sizeof(ListOfAttributes), 40},
+    {u"ListOfValues", sizeof(ListOfValues), 60},
+    {u"ListOfValuesItemId", sizeof(ListOfValuesItemId), 180},
+    {u"OptionValue", sizeof(OptionValue), 280},
+    {u"RangeOfDimensionValue", sizeof(RangeOfDimensionValue), 30},
+    {u"RangeOfIntegerValue", sizeof(RangeOfIntegerValue), 45},
+    {u"StringValue", sizeof(StringValue), 40},
+    {u"ValueId", sizeof(ValueId), 300},
+    {u"FeatureChangeNotification", sizeof(FeatureChangeNotification), 80},
+    {u"FeatureChangeObserverSubject", sizeof(FeatureChangeObserverSubject), 2500},
+    {u"SetOfSettingIds", sizeof(SetOfSettingIds), 45},
+    {u"ValueDictionaryEntry", sizeof(ValueDictionaryEntry), 250},
 };
 
-const DataModelIds::tagFeatureEnum kaeConstantFeatures[14] = {
-    DataModelIds::FEAT_ANY,
-    static_cast<DataModelIds::tagFeatureEnum>(188),
-    static_cast<DataModelIds::tagFeatureEnum>(189),
-    static_cast<DataModelIds::tagFeatureEnum>(197),
-    static_cast<DataModelIds::tagFeatureEnum>(198),
-    static_cast<DataModelIds::tagFeatureEnum>(199),
-    static_cast<DataModelIds::tagFeatureEnum>(200),
-    DataModelIds::FEAT_MEDIA_COL,
-    DataModelIds::FEAT_FAX_OUT_COL,
-    static_cast<DataModelIds::tagFeatureEnum>(567),
-    static_cast<DataModelIds::tagFeatureEnum>(636),
-    static_cast<DataModelIds::tagFeatureEnum>(638),
-    static_cast<DataModelIds::tagFeatureEnum>(642),
-    DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME,
+DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+
+// The constant feature identifiers after FEAT_JOB.
+const DM::tagFeatureEnum kaeConstantFeatures[CoreDllPerThreadStorage::CONSTANT_FEATURE_COUNT] = {
+    DM::FEAT_ANY, F(188), F(189), F(197), F(198), F(199), F(200), DM::FEAT_MEDIA_COL, DM::FEAT_FAX_OUT_COL,
+    F(567),       F(636), F(638), F(642), DM::FEAT_JOB_HOLD_UNTIL_TIME,
 };
+
+// The constant setting identifiers; row 0 is the job's.
+const DM::tagFeatureEnum kaeConstantSettings[CoreDllPerThreadStorage::CONSTANT_SETTING_COUNT] = {
+    DM::FEAT_JOB, F(188), F(189), F(197), F(198), F(199), F(200), F(286),
+};
+constexpr DM::tagFeatureEnum keFeatPages = static_cast<DM::tagFeatureEnum>(188);
 
 struct ConstantCapability {
-  DataModelIds::tagFeatureEnum eFeature;
-  DataModelIds::CapabilityTypeEnum eType;
+  DM::tagFeatureEnum eFeature;
+  DM::CapabilityTypeEnum eType;
 };
-const ConstantCapability kaoConstantCapabilities[5] = {
-    {DataModelIds::FEAT_JOB, DataModelIds::CAPTYPE_SUPPORTED_FEATURES},
-    {static_cast<DataModelIds::tagFeatureEnum>(63), DataModelIds::CAPTYPE_SUPPORTED_VALUES},
-    {static_cast<DataModelIds::tagFeatureEnum>(153), DataModelIds::CAPTYPE_SUPPORTED_VALUES},
-    {static_cast<DataModelIds::tagFeatureEnum>(162), DataModelIds::CAPTYPE_SUPPORTED_VALUES},
-    {static_cast<DataModelIds::tagFeatureEnum>(635), DataModelIds::CAPTYPE_SUPPORTED_VALUES},
+// Row 0 is the job's.
+const ConstantCapability kaoConstantCapabilities[CoreDllPerThreadStorage::CONSTANT_CAPABILITY_COUNT] = {
+    {DM::FEAT_JOB, DM::CAPTYPE_SUPPORTED_FEATURES}, {F(63), DM::CAPTYPE_SUPPORTED_VALUES},
+    {F(153), DM::CAPTYPE_SUPPORTED_VALUES},         {F(162), DM::CAPTYPE_SUPPORTED_VALUES},
+    {F(635), DM::CAPTYPE_SUPPORTED_VALUES},
 };
 
 LPCWSTR PhaseName(bool fProcessDetach) { return fProcessDetach ? u"DLL_PROCESS_DETACH" : u"DLL_THREAD_DETACH"; }
 
-// The library's statics, in the order they are built; the slot is given back
-// first at unload.
+CXString LastErrorText(DWORD dwError) { return OrdanUtilities::FormatLastErrorDisplayString(dwError, true); }
+
+LONG AsLong(DWORD dw) { return static_cast<LONG>(dw); }
+
+// The library's statics, in the order they are built after the static
+// library's: the lock, the list (a static member), then the slot.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CORE_ALLOCATED_OBJECTS_LOCK) StaticLibCriticalResource gsoAllocatedObjectsResource;
 DWORD gdwCoreTlsData = TLS_OUT_OF_INDEXES;
-StaticLibCriticalResource gsoAllocatedObjectsResource;
-std::vector<CoreDllPerThreadStorage*> gvpoAllocatedObjects;
+CoreDllPerThreadStorage::UnloadStepObserver gpfnUnloadStepObserver = nullptr;
 
-// The thread-exit hook stands where the platform's loader tells every
-// library that a thread ends.
-pthread_key_t gkeyThreadDetach;
-bool gfThreadDetachKeyCreated = false;
-void OnThreadExit(void*) { CoreDllPerThreadStorage::CleanUpDueToThreadDetach(false); }
+void ObserveUnloadStep(const CoreDllPerThreadStorage* kpoObject, int iPool) {
+  if (gpfnUnloadStepObserver != nullptr) gpfnUnloadStepObserver(kpoObject, iPool);
+}
 
-struct LibraryLifetime {
-  LibraryLifetime() {
-    gfThreadDetachKeyCreated = pthread_key_create(&gkeyThreadDetach, &OnThreadExit) == 0;
-    CoreDllPerThreadStorage::InitializeDueToProcessAttach();
-  }
-  ~LibraryLifetime() {
-    CoreDllPerThreadStorage::CleanUpDueToProcessDetach();
-    if (gfThreadDetachKeyCreated) pthread_key_delete(gkeyThreadDetach);
-    gfThreadDetachKeyCreated = false;
-  }
-} goLibraryLifetime;
+// The slot taken at load and given back at unload; an exception that leaves
+// the clean-up ends the process.
+struct CoreTlsDataLifetime {
+  CoreTlsDataLifetime() { CoreDllPerThreadStorage::InitializeDueToProcessAttach(); }
+  ~CoreTlsDataLifetime() { CoreDllPerThreadStorage::CleanUpDueToProcessDetach(); }
+};
 
 }  // namespace
 
-struct CoreDllPerThreadStorage::PredefinedContextSets {
-  std::map<int, ContextSet> mapSets;
-};
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CORE_ALLOCATED_OBJECTS)
+std::vector<CoreDllPerThreadStorage*> CoreDllPerThreadStorage::m_vpoAllocatedObjects;
 
-// The constant identifiers; a map keeps each where it was made.
-struct ConstantSettingIdsWithContext {
-  std::map<DataModelIds::tagFeatureEnum, SettingIdentifier> moIds;
-};
+namespace {
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CORE_TLS_DATA) CoreTlsDataLifetime goCoreTlsDataLifetime;
+}  // namespace
+
+#define ORDAN_POOL(i)                                                                                \
+  FixedBlockSizeMemoryPool(kaoPoolGeometry[i].pszName, kaoPoolGeometry[i].sizeOfObject,             \
+                           kaoPoolGeometry[i].objectsPerRefill, true, false)
 
 CoreDllPerThreadStorage::CoreDllPerThreadStorage()
-    : m_oSetOfSettingIdsPool(u"SetOfSettingIds", sizeof(SetOfSettingIds), 100, true, false),
-      m_aoPools{{kaoPoolGeometry[0].pszName, kaoPoolGeometry[0].sizeOfObject, kaoPoolGeometry[0].objectsPerRefill, true, false},
-                {kaoPoolGeometry[1].pszName, kaoPoolGeometry[1].sizeOfObject, kaoPoolGeometry[1].objectsPerRefill, true, false},
-                {kaoPoolGeometry[2].pszName, kaoPoolGeometry[2].sizeOfObject, kaoPoolGeometry[2].objectsPerRefill, true, false},
-                {kaoPoolGeometry[3].pszName, kaoPoolGeometry[3].sizeOfObject, kaoPoolGeometry[3].objectsPerRefill, true, false},
-                {kaoPoolGeometry[4].pszName, kaoPoolGeometry[4].sizeOfObject, kaoPoolGeometry[4].objectsPerRefill, true, false},
-                {kaoPoolGeometry[5].pszName, kaoPoolGeometry[5].sizeOfObject, kaoPoolGeometry[5].objectsPerRefill, true, false},
-                {kaoPoolGeometry[6].pszName, kaoPoolGeometry[6].sizeOfObject, kaoPoolGeometry[6].objectsPerRefill, true, false},
-                {kaoPoolGeometry[7].pszName, kaoPoolGeometry[7].sizeOfObject, kaoPoolGeometry[7].objectsPerRefill, true, false}} {
-  static_assert(POOL_COUNT == 8, "one pool initialiser per pool");
-  m_apoValuePools.reset(new DataModelValuePools());
+    : m_aoPools{ORDAN_POOL(0),  ORDAN_POOL(1),  ORDAN_POOL(2),  ORDAN_POOL(3),  ORDAN_POOL(4),
+                ORDAN_POOL(5),  ORDAN_POOL(6),  ORDAN_POOL(7),  ORDAN_POOL(8),  ORDAN_POOL(9),
+                ORDAN_POOL(10), ORDAN_POOL(11), ORDAN_POOL(12), ORDAN_POOL(13), ORDAN_POOL(14),
+                ORDAN_POOL(15), ORDAN_POOL(16), ORDAN_POOL(17), ORDAN_POOL(18)},
+      m_oJobFeatureId(DM::FEAT_JOB) {
+  static_assert(POOL_COUNT == 19, "one pool initialiser per pool");
 }
+#undef ORDAN_POOL
 
 CoreDllPerThreadStorage::~CoreDllPerThreadStorage() {
-  // Everything pooled goes back before the pools go.
-  m_apoPredefinedContextSets.reset();
-  m_apoConstantSettingIds.reset();
-  for (auto& ap : m_apoConstantCapabilityIds) ap.reset();
-  for (auto& ap : m_apoConstantFeatureIds) ap.reset();
-  m_apoJobFeatureId.reset();
+  // Everything pooled goes back before the pools go (members in reverse).
+  m_mapConstantContextSets.clear();
+  for (int i = CONSTANT_CAPABILITY_COUNT - 1; i >= 0; --i) m_apoConstantCapabilityIds[i].reset();
+  for (int i = CONSTANT_SETTING_COUNT - 1; i >= 0; --i) m_apoConstantSettingIds[i].reset();
+  for (int i = CONSTANT_FEATURE_COUNT - 1; i >= 0; --i) m_apoConstantFeatureIds[i].reset();
   m_apoCapabilityDictionary.reset();
   m_apoValueDictionary.reset();
   m_apoFeatureDictionary.reset();
@@ -136,111 +149,201 @@ CoreDllPerThreadStorage::~CoreDllPerThreadStorage() {
 
 void CoreDllPerThreadStorage::InitializeDueToProcessAttach() {
   gdwCoreTlsData = TlsAlloc();
-  X_ASSERT_NOSTACK((gdwCoreTlsData != ((DWORD)0xFFFFFFFF)), u"TlsAlloc() FAILED unexpectedly: TLS_OUT_OF_INDEXES");
+  if (gdwCoreTlsData == TLS_OUT_OF_INDEXES) {
+    ORDAN_CHECK_FAIL_(Assert, "(gdwCoreTlsData != ((DWORD)0xFFFFFFFF))", false,
+                      u"TlsAlloc() FAILED unexpectedly: TLS_OUT_OF_INDEXES\r\n\r\n%s", LastErrorText(GetLastError()).GetLpcwstr());
+  }
+}
+
+void CoreDllPerThreadStorage::DestroyObject(CoreDllPerThreadStorage* poObject) {
+  poObject->~CoreDllPerThreadStorage();
+  LocalFree(poObject);
 }
 
 CoreDllPerThreadStorage* CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker() {
   void* pvObject = TlsGetValue(gdwCoreTlsData);
-  if (pvObject != nullptr) return static_cast<CoreDllPerThreadStorage*>(pvObject);
+  if (pvObject != nullptr) [[likely]]
+    return static_cast<CoreDllPerThreadStorage*>(pvObject);
+  const DWORD dwGetValueError = GetLastError();
+  if (dwGetValueError != 0) {
+    ORDAN_CHECK_FAIL_(Assert, "(0L == GetLastError())", true, u"TlsGetValue(0x%lx/%ld) failed!\r\n\r\n%s",
+                      gdwCoreTlsData, AsLong(gdwCoreTlsData), LastErrorText(dwGetValueError).GetLpcwstr());
+  }
 
   OwnedCriticalResource oLock(gsoAllocatedObjectsResource);
   pvObject = TlsGetValue(gdwCoreTlsData);
+  const DWORD dwGetValueLastError = GetLastError();
+  if (dwGetValueLastError != 0) {
+    ORDAN_CHECK_FAIL_(Assert, "(0L == dwGetValueLastError)", true, u"TlsGetValue(0x%lx/%ld) failed!\r\n\r\n%s",
+                      gdwCoreTlsData, AsLong(gdwCoreTlsData), LastErrorText(dwGetValueLastError).GetLpcwstr());
+  }
   if (pvObject != nullptr) return static_cast<CoreDllPerThreadStorage*>(pvObject);
-  gvpoAllocatedObjects.reserve(gvpoAllocatedObjects.size() + 1);
-  CoreDllPerThreadStorage* poObject = new CoreDllPerThreadStorage();
-  // The job's identifier comes from the new object's own pool, so the slot
-  // must hold the object first.
-  TlsSetValue(gdwCoreTlsData, poObject);
+
+  void* pvBlock = LocalAlloc(LMEM_ZEROINIT, sizeof(CoreDllPerThreadStorage));
+  if (pvBlock == nullptr) {
+    X_THROW(ExceptionOutOfMemory, u"Failed to allocate space for CoreDllPerThreadStorage via LocalAlloc!");
+  }
+  CoreDllPerThreadStorage* poCoreDllPerThreadStorage;
   try {
-    poObject->m_apoJobFeatureId.reset(new FeatureId(DataModelIds::FEAT_JOB));
+    // Room in the list first, so that listing the new object cannot fail.
+    m_vpoAllocatedObjects.reserve(m_vpoAllocatedObjects.size() + 1);
+    poCoreDllPerThreadStorage = new (pvBlock) CoreDllPerThreadStorage();
   } catch (...) {
-    TlsSetValue(gdwCoreTlsData, nullptr);
-    delete poObject;
+    LocalFree(pvBlock);
     throw;
   }
-  gvpoAllocatedObjects.push_back(poObject);
-  if (gfThreadDetachKeyCreated) pthread_setspecific(gkeyThreadDetach, reinterpret_cast<void*>(1));
-  return poObject;
+
+  if (std::find(m_vpoAllocatedObjects.begin(), m_vpoAllocatedObjects.end(), poCoreDllPerThreadStorage) !=
+      m_vpoAllocatedObjects.end()) {
+    const DWORD dwThreadId = GetCurrentThreadId();
+    ORDAN_CHECK_FAIL_(
+        Assert,
+        "(CoreDllPerThreadStorage::m_vpoAllocatedObjects.end() == "
+        "std::find(CoreDllPerThreadStorage::m_vpoAllocatedObjects.begin(), "
+        "CoreDllPerThreadStorage::m_vpoAllocatedObjects.end(), poCoreDllPerThreadStorage))",
+        true,
+        u"The static vector of CoreDllPerThreadStorage pointers already contains this pointer (0x%p)! The current "
+        u"thread is 0x%lx/%ld. The vector has %ld members.",
+        static_cast<const void*>(poCoreDllPerThreadStorage), dwThreadId, AsLong(dwThreadId),
+        static_cast<LONG>(m_vpoAllocatedObjects.size()));
+  } else {
+    m_vpoAllocatedObjects.push_back(poCoreDllPerThreadStorage);
+  }
+
+  const bool fSuccess = TlsSetValue(gdwCoreTlsData, poCoreDllPerThreadStorage) != FALSE;
+  if (!fSuccess) {
+    ORDAN_CHECK_FAIL_(Assert, "(fSuccess)", true, u"TlsSetValue(0x%lx/%ld, 0x%p) failed!\r\n\r\n%s", gdwCoreTlsData,
+                      AsLong(gdwCoreTlsData), static_cast<const void*>(poCoreDllPerThreadStorage),
+                      LastErrorText(GetLastError()).GetLpcwstr());
+  }
+  RequestDataModelThreadDetachNotification();
+  return poCoreDllPerThreadStorage;
 }
 
 void CoreDllPerThreadStorage::CleanUpDueToThreadDetach(bool fProcessDetach) {
   if (gdwCoreTlsData == TLS_OUT_OF_INDEXES) return;
+  CoreDllPerThreadStorage* poCoreDllPerThreadStorage = nullptr;
+  bool fBlockReturned = false;
   try {
     OwnedCriticalResource oLock(gsoAllocatedObjectsResource);
-    CoreDllPerThreadStorage* poObject = static_cast<CoreDllPerThreadStorage*>(TlsGetValue(gdwCoreTlsData));
-    if (poObject == nullptr) return;
-    auto it = std::find(gvpoAllocatedObjects.begin(), gvpoAllocatedObjects.end(), poObject);
-    if (it != gvpoAllocatedObjects.end()) {
-      gvpoAllocatedObjects.erase(it);
-    } else {
-      const DWORD dwThreadId = GetCurrentThreadId();
-      ORDAN_CHECK_FAIL_(Verify, "(CoreDllPerThreadStorage::m_vpoAllocatedObjects.end() != iterObjectToRemove)", false,
-               u"The static vector of CoreDllPerThreadStorage pointers does NOT contain this pointer (0x%p) during "
-               u"%s! The current thread is 0x%lx/%ld. The vector has %ld members.",
-               static_cast<const void*>(poObject), PhaseName(fProcessDetach), dwThreadId,
-               static_cast<LONG>(dwThreadId), static_cast<LONG>(gvpoAllocatedObjects.size()));
-    }
-    // Destroyed while the slot still names it: its pooled members go back to
-    // its own pools.
-    delete poObject;
-    TlsSetValue(gdwCoreTlsData, nullptr);
-  } catch (...) {
-    TlsSetValue(gdwCoreTlsData, nullptr);
-  }
-}
+    try {
+      poCoreDllPerThreadStorage = static_cast<CoreDllPerThreadStorage*>(TlsGetValue(gdwCoreTlsData));
+      const DWORD dwGetValueLastError = GetLastError();
+      if (dwGetValueLastError != 0) {
+        ORDAN_CHECK_FAIL_(Assert, "(0L == dwGetValueLastError)", true,
+                          u"TlsGetValue(0x%lx/%ld) failed during %s!\r\n\r\n%s", gdwCoreTlsData,
+                          AsLong(gdwCoreTlsData), PhaseName(fProcessDetach), LastErrorText(dwGetValueLastError).GetLpcwstr());
+      }
+      if (poCoreDllPerThreadStorage == nullptr) return;
 
-void CoreDllPerThreadStorage::TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther) {
-  m_oSetOfSettingIdsPool.CombineOtherMemoryPoolWithThisOne(roOther.m_oSetOfSettingIdsPool);
-  for (int i = 0; i < POOL_COUNT; ++i) m_aoPools[i].CombineOtherMemoryPoolWithThisOne(roOther.m_aoPools[i]);
-  m_apoValuePools->CombineWith(*roOther.m_apoValuePools);
+      auto iterObjectToRemove =
+          std::find(m_vpoAllocatedObjects.begin(), m_vpoAllocatedObjects.end(), poCoreDllPerThreadStorage);
+      if (iterObjectToRemove == m_vpoAllocatedObjects.end()) {
+        const DWORD dwThreadId = GetCurrentThreadId();
+        ORDAN_CHECK_FAIL_(Verify, "(CoreDllPerThreadStorage::m_vpoAllocatedObjects.end() != iterObjectToRemove)",
+                          true,
+                          u"The static vector of CoreDllPerThreadStorage pointers does NOT contain this pointer "
+                          u"(0x%p) during %s! The current thread is 0x%lx/%ld. The vector has %ld members.",
+                          static_cast<const void*>(poCoreDllPerThreadStorage), PhaseName(fProcessDetach),
+                          dwThreadId, AsLong(dwThreadId), static_cast<LONG>(m_vpoAllocatedObjects.size()));
+      } else {
+        m_vpoAllocatedObjects.erase(iterObjectToRemove);
+      }
+
+      // The slot still names the object while it goes: its pooled members
+      // return to its own pools.
+      ObserveUnloadStep(poCoreDllPerThreadStorage, -1);
+      fBlockReturned = true;
+      DestroyObject(poCoreDllPerThreadStorage);
+
+      const bool fSuccess = TlsSetValue(gdwCoreTlsData, nullptr) != FALSE;
+      if (!fSuccess) {
+        ORDAN_CHECK_FAIL_(Assert, "(fSuccess)", true, u"TlsSetValue(0x%lx/%ld, NULL) failed during %s!\r\n\r\n%s",
+                          gdwCoreTlsData, AsLong(gdwCoreTlsData), PhaseName(fProcessDetach),
+                          LastErrorText(GetLastError()).GetLpcwstr());
+      }
+    } catch (...) {
+      // A failed report or destructor must not leave the detach.
+      if (poCoreDllPerThreadStorage != nullptr && !fBlockReturned) LocalFree(poCoreDllPerThreadStorage);
+      TlsSetValue(gdwCoreTlsData, nullptr);
+    }
+  } catch (...) {
+  }
 }
 
 void CoreDllPerThreadStorage::CleanUpDueToProcessDetach() {
   if (gdwCoreTlsData == TLS_OUT_OF_INDEXES) return;
-  {
-    OwnedCriticalResource oLock(gsoAllocatedObjectsResource);
-    CoreDllPerThreadStorage* poOwn = static_cast<CoreDllPerThreadStorage*>(TlsGetValue(gdwCoreTlsData));
-    if (poOwn == nullptr && !gvpoAllocatedObjects.empty()) {
-      poOwn = gvpoAllocatedObjects.front();
-      TlsSetValue(gdwCoreTlsData, poOwn);
-    }
-    std::vector<CoreDllPerThreadStorage*> vpoOthers;
-    for (CoreDllPerThreadStorage* po : gvpoAllocatedObjects)
-      if (po != poOwn) vpoOthers.push_back(po);
-    for (CoreDllPerThreadStorage* poOther : vpoOthers) {
-      gvpoAllocatedObjects.erase(std::find(gvpoAllocatedObjects.begin(), gvpoAllocatedObjects.end(), poOther));
-      poOwn->TakeOwnershipOfMemoryPoolsAtDllProcessDetach(*poOther);
-      delete poOther;
-    }
-  }
-  CleanUpDueToThreadDetach(true);
   OwnedCriticalResource oLock(gsoAllocatedObjectsResource);
-  gvpoAllocatedObjects.clear();
-  TlsFree(gdwCoreTlsData);
+  CoreDllPerThreadStorage* poCoreDllPerThreadStorage =
+      static_cast<CoreDllPerThreadStorage*>(TlsGetValue(gdwCoreTlsData));
+  const DWORD dwGetValueLastError = GetLastError();
+  if (dwGetValueLastError != 0) {
+    ORDAN_CHECK_FAIL_(Assert, "(0L == dwGetValueLastError)", true, u"TlsGetValue(0x%lx/%ld) failed during %s!\r\n\r\n%s",
+                      gdwCoreTlsData, AsLong(gdwCoreTlsData), PhaseName(true), LastErrorText(dwGetValueLastError).GetLpcwstr());
+  }
+  const bool fAllocatedObjectsInVector = !m_vpoAllocatedObjects.empty();
+  if (poCoreDllPerThreadStorage != nullptr || fAllocatedObjectsInVector) {
+    if (poCoreDllPerThreadStorage == nullptr) {
+      // No object of its own: the first listed one becomes the unloading
+      // thread's.
+      poCoreDllPerThreadStorage = m_vpoAllocatedObjects.front();
+      TlsSetValue(gdwCoreTlsData, poCoreDllPerThreadStorage);
+    }
+    for (auto iter = m_vpoAllocatedObjects.begin(); iter != m_vpoAllocatedObjects.end();) {
+      CoreDllPerThreadStorage* poOther = *iter;
+      if (poOther == poCoreDllPerThreadStorage) {
+        ++iter;
+        continue;
+      }
+      iter = m_vpoAllocatedObjects.erase(iter);
+      // The other object's pooled members are freed on this thread, into
+      // pools that by then own their memory.
+      for (int i = 0; i < POOL_COUNT; ++i) {
+        poCoreDllPerThreadStorage->m_aoPools[i].CombineOtherMemoryPoolWithThisOne(poOther->m_aoPools[i]);
+        ObserveUnloadStep(poOther, i);
+      }
+      ObserveUnloadStep(poOther, -1);
+      DestroyObject(poOther);
+    }
+    if (!(1 == m_vpoAllocatedObjects.size() && m_vpoAllocatedObjects.front() == poCoreDllPerThreadStorage)) {
+      ORDAN_CHECK_FAIL_(Assert,
+                        "(!fAllocatedObjectsInVector || (1 == CoreDllPerThreadStorage::m_vpoAllocatedObjects.size() "
+                        "&& (*CoreDllPerThreadStorage::m_vpoAllocatedObjects.begin() == poCoreDllPerThreadStorage)))",
+                        true,
+                        u"Expecting there to be just one item in the vector (%ld actually) and expecting it to match "
+                        u"the object for this thread (0x%lx). Tell Selvo if you see this message.",
+                        static_cast<LONG>(m_vpoAllocatedObjects.size()),
+                        static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(poCoreDllPerThreadStorage)));
+    }
+    CleanUpDueToThreadDetach(true);
+  }
+  m_vpoAllocatedObjects.clear();
+  const bool fSuccess = TlsFree(gdwCoreTlsData) != FALSE;
+  if (!fSuccess) {
+    ORDAN_CHECK_FAIL_(Assert, "(fSuccess)", true, u"TlsFree(0x%lx/%ld) failed!\r\n\r\n%s", gdwCoreTlsData,
+                      AsLong(gdwCoreTlsData), LastErrorText(GetLastError()).GetLpcwstr());
+  }
   gdwCoreTlsData = TLS_OUT_OF_INDEXES;
 }
 
 FeatureDictionary* CoreDllPerThreadStorage::GetFeatureDictionary() {
   if (!m_apoFeatureDictionary) m_apoFeatureDictionary.reset(new FeatureDictionary());
-  X_ASSERT(0 != m_apoFeatureDictionary.get());
   return m_apoFeatureDictionary.get();
 }
 
 ValueDictionary* CoreDllPerThreadStorage::GetValueDictionary() {
   if (!m_apoValueDictionary) m_apoValueDictionary.reset(new ValueDictionary());
-  X_ASSERT(0 != m_apoValueDictionary.get());
   return m_apoValueDictionary.get();
 }
 
 CapabilityDictionary* CoreDllPerThreadStorage::GetCapabilityDictionary() {
   if (!m_apoCapabilityDictionary) m_apoCapabilityDictionary.reset(new CapabilityDictionary());
-  X_ASSERT(0 != m_apoCapabilityDictionary.get());
   return m_apoCapabilityDictionary.get();
 }
 
-const FeatureId& CoreDllPerThreadStorage::GetConstantFeatureId(DataModelIds::tagFeatureEnum eFeature) {
-  if (eFeature == DataModelIds::FEAT_JOB) return *m_apoJobFeatureId;
-  for (int i = 0; i < 14; ++i) {
+const FeatureId& CoreDllPerThreadStorage::GetConstantFeatureId(DM::tagFeatureEnum eFeature) {
+  if (eFeature == DM::FEAT_JOB) return m_oJobFeatureId;
+  for (int i = 0; i < CONSTANT_FEATURE_COUNT; ++i) {
     if (kaeConstantFeatures[i] != eFeature) continue;
     if (!m_apoConstantFeatureIds[i]) m_apoConstantFeatureIds[i].reset(new FeatureId(eFeature));
     return *m_apoConstantFeatureIds[i];
@@ -248,39 +351,54 @@ const FeatureId& CoreDllPerThreadStorage::GetConstantFeatureId(DataModelIds::tag
   X_UNREACHABLE(u"Request for a non-existent constant FeatureId, %s. May need to add a new member to "
                 u"CoreDllPerThreadStorage.",
                 FeatureId::GetFeatureEnumDumpString(eFeature, true).GetLpcwstr());
-  return *m_apoJobFeatureId;
+  return m_oJobFeatureId;
 }
 
-CapabilityId& CoreDllPerThreadStorage::GetConstantCapabilityId(DataModelIds::tagFeatureEnum eFeature,
-                                                               DataModelIds::CapabilityTypeEnum eType) {
+const SettingIdentifier& CoreDllPerThreadStorage::GetConstantSettingIdWithContext(DM::tagFeatureEnum eFeature) {
   int iRow = 0;
-  for (int i = 0; i < 5; ++i) {
-    if (kaoConstantCapabilities[i].eFeature == eFeature && kaoConstantCapabilities[i].eType == eType) {
-      iRow = i;
-      break;
-    }
-    if (i == 4) {
-      X_UNREACHABLE(u"Request for a non-existent constant CapabilityId, %s & %s. May need to add a new member to "
-                    u"CoreDllPerThreadStorage.",
-                    FeatureId::GetFeatureEnumDumpString(eFeature, true).GetLpcwstr(),
-                    CapabilityId::GetCapTypeDebugDisplayString(eType).GetLpcwstr());
-    }
+  while (iRow < CONSTANT_SETTING_COUNT && kaeConstantSettings[iRow] != eFeature) ++iRow;
+  if (iRow == CONSTANT_SETTING_COUNT) {
+    X_UNREACHABLE(u"Request for a non-existent constant SettingIdWithContext, %s. May need to add a new member to "
+                  u"CoreDllPerThreadStorage.",
+                  FeatureId::GetFeatureEnumDumpString(eFeature, true).GetLpcwstr());
+    iRow = 0;
   }
-  if (!m_apoConstantCapabilityIds[iRow])
-    m_apoConstantCapabilityIds[iRow].reset(
-        new CapabilityId(kaoConstantCapabilities[iRow].eFeature, kaoConstantCapabilities[iRow].eType));
-  return *m_apoConstantCapabilityIds[iRow];
+  OdqUniquePtr<SettingIdentifier>& rapoId = m_apoConstantSettingIds[iRow];
+  if (!rapoId) {
+    const DM::tagFeatureEnum eRowFeature = kaeConstantSettings[iRow];
+    rapoId.reset(eRowFeature == keFeatPages ? new SettingIdentifier(eRowFeature, 0u)
+                                            : new SettingIdentifier(eRowFeature));
+  }
+  return *rapoId;
 }
 
-const ContextSet* CoreDllPerThreadStorage::FindPredefinedContextSet(int iKey) const {
-  if (!m_apoPredefinedContextSets) return nullptr;
-  auto it = m_apoPredefinedContextSets->mapSets.find(iKey);
-  return it == m_apoPredefinedContextSets->mapSets.end() ? nullptr : &it->second;
+CapabilityId& CoreDllPerThreadStorage::GetConstantCapabilityId(DM::tagFeatureEnum eFeature,
+                                                               DM::CapabilityTypeEnum eType) {
+  int iRow = 0;
+  while (iRow < CONSTANT_CAPABILITY_COUNT &&
+         !(kaoConstantCapabilities[iRow].eFeature == eFeature && kaoConstantCapabilities[iRow].eType == eType))
+    ++iRow;
+  if (iRow == CONSTANT_CAPABILITY_COUNT) {
+    X_UNREACHABLE(u"Request for a non-existent constant CapabilityId, %s & %s. May need to add a new member to "
+                  u"CoreDllPerThreadStorage.",
+                  FeatureId::GetFeatureEnumDumpString(eFeature, true).GetLpcwstr(),
+                  CapabilityId::GetCapTypeDebugDisplayString(eType).GetLpcwstr());
+    iRow = 0;
+  }
+  OdqUniquePtr<CapabilityId>& rapoId = m_apoConstantCapabilityIds[iRow];
+  if (!rapoId) rapoId.reset(new CapabilityId(kaoConstantCapabilities[iRow].eFeature, kaoConstantCapabilities[iRow].eType));
+  return *rapoId;
 }
 
-const ContextSet& CoreDllPerThreadStorage::InsertPredefinedContextSet(int iKey, ContextSet&& rroSet) {
-  if (!m_apoPredefinedContextSets) m_apoPredefinedContextSets.reset(new PredefinedContextSets);
-  return m_apoPredefinedContextSets->mapSets.emplace(iKey, std::move(rroSet)).first->second;
+const ContextSet* CoreDllPerThreadStorage::FindConstantContextSet(int iKind) const {
+  auto iter = m_mapConstantContextSets.find(iKind);
+  return iter == m_mapConstantContextSets.end() ? nullptr : &iter->second;
+}
+
+const ContextSet& CoreDllPerThreadStorage::AddConstantContextSet(int iKind, ContextSet&& rroContextSet) {
+  auto iter = m_mapConstantContextSets.find(iKind);
+  if (iter == m_mapConstantContextSets.end()) iter = m_mapConstantContextSets.emplace(iKind, std::move(rroContextSet)).first;
+  return iter->second;
 }
 
 void* CoreDllPerThreadStorage::AllocateFromPool(PoolEnum ePool, size_t size) {
@@ -295,22 +413,13 @@ void CoreDllPerThreadStorage::ReturnToPool(PoolEnum ePool, void* pBlock, size_t 
   GetCoreDllPerThreadStorageObjectWorker()->m_aoPools[ePool].ReturnToPool(pBlock, size);
 }
 
-const SettingIdentifier& CoreDllPerThreadStorage::GetConstantSettingIdWithContext(DataModelIds::tagFeatureEnum eFeature) {
-  if (!m_apoConstantSettingIds) m_apoConstantSettingIds.reset(new ConstantSettingIdsWithContext());
-  auto& rmoIds = m_apoConstantSettingIds->moIds;
-  auto it = rmoIds.find(eFeature);
-  if (it == rmoIds.end()) it = rmoIds.emplace(eFeature, SettingIdentifier(eFeature)).first;
-  return it->second;
+std::vector<const CoreDllPerThreadStorage*> CoreDllPerThreadStorage::GetAllocatedObjects() {
+  OwnedCriticalResource oLock(gsoAllocatedObjectsResource);
+  return std::vector<const CoreDllPerThreadStorage*>(m_vpoAllocatedObjects.begin(), m_vpoAllocatedObjects.end());
 }
 
-void* CoreDllPerThreadStorage::AllocateSetOfSettingIds(size_t size) {
-  if (size > sizeof(SetOfSettingIds)) throw std::bad_alloc();
-  void* pBlock = GetCoreDllPerThreadStorageObjectWorker()->m_oSetOfSettingIdsPool.AllocateFromPool(size);
-  if (pBlock == nullptr) throw std::bad_alloc();
-  return pBlock;
-}
+DWORD CoreDllPerThreadStorage::GetTlsIndex() { return gdwCoreTlsData; }
 
-void CoreDllPerThreadStorage::ReturnSetOfSettingIds(void* pBlock, size_t size) {
-  if (pBlock == nullptr) return;
-  GetCoreDllPerThreadStorageObjectWorker()->m_oSetOfSettingIdsPool.ReturnToPool(pBlock, size);
+void CoreDllPerThreadStorage::SetUnloadStepObserver(UnloadStepObserver pfnObserver) {
+  gpfnUnloadStepObserver = pfnObserver;
 }

@@ -1,48 +1,79 @@
 #pragma once
 // The model library's object per thread, reached through one thread-local
-// storage slot: the thread's fixed-block pools of the small model objects,
-// its feature, value and capability dictionaries (each built on first use)
-// and its constant identifiers. It is made on the thread's first request and
-// destroyed when the thread ends, or when the library unloads.
+// storage slot: the thread's nineteen fixed-block pools of the small model
+// objects, its feature, value and capability dictionaries (each built on
+// first use), its constant identifiers and the constraint engine's named
+// context sets. It is made on the thread's first request in a zero-filled
+// LocalAlloc block and destroyed when the thread detaches, or when the
+// library unloads.
 //
-// Pooled objects are freed into the freeing thread's pool. A pool that
-// yields no block makes the class's operator new throw std::bad_alloc.
+// Pooled objects are freed into the freeing thread's pool; the pools' memory
+// belongs to the process-wide pool manager until unload, so a block freed
+// after its first owner detached never dangles. A pool that yields no block
+// makes the class's operator new throw std::bad_alloc.
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "DataModelIds.h"
+#include "FeatureId.h"
 #include "FixedBlockSizeMemoryPool.h"
 #include "HubmodelExport.h"
 #include "OdqUniquePtr.h"
 
 class CapabilityDictionary;
-class DataModelValuePools;
 class CapabilityId;
 class ContextSet;
 class FeatureDictionary;
-class FeatureId;
 class SettingIdentifier;
 class ValueDictionary;
-struct ConstantSettingIdsWithContext;
 
 class HUBMODEL_API CoreDllPerThreadStorage {
  public:
+  // The pools, in the order the object builds them.
   enum PoolEnum {
-    POOL_CAPABILITYID, POOL_FEATUREID, POOL_LISTOFVALUESITEMID, POOL_VALUEID, POOL_VALUEDICTIONARYENTRY,
-    // Notifications, their subjects and the constraint options.
-    POOL_FEATURECHANGENOTIFICATION, POOL_FEATURECHANGEOBSERVERSUBJECT, POOL_CONSTRAINTMKIIOPTIONS,
+    POOL_CONSTRAINTMKIIOPTIONS,
+    POOL_ATTRIBUTE,
+    POOL_BOOLEANVALUE,
+    POOL_CAPABILITYID,
+    POOL_DIMENSIONVALUE,
+    POOL_FEATUREID,
+    POOL_INTEGERVALUE,
+    POOL_LISTOFATTRIBUTES,
+    POOL_LISTOFVALUES,
+    POOL_LISTOFVALUESITEMID,
+    POOL_OPTIONVALUE,
+    POOL_RANGEOFDIMENSIONVALUE,
+    POOL_RANGEOFINTEGERVALUE,
+    POOL_STRINGVALUE,
+    POOL_VALUEID,
+    POOL_FEATURECHANGENOTIFICATION,
+    POOL_FEATURECHANGEOBSERVERSUBJECT,
+    POOL_SETOFSETTINGIDS,
+    POOL_VALUEDICTIONARYENTRY,
     POOL_COUNT
+  };
+  enum {
+    CONSTANT_FEATURE_COUNT = 14,  // besides FEAT_JOB, which is built with the object
+    CONSTANT_SETTING_COUNT = 8,
+    CONSTANT_CAPABILITY_COUNT = 5,
   };
 
   ~CoreDllPerThreadStorage();
   CoreDllPerThreadStorage(const CoreDllPerThreadStorage&) = delete;
   CoreDllPerThreadStorage& operator=(const CoreDllPerThreadStorage&) = delete;
 
-  // The calling thread's object, made and listed on its first request.
+  // The calling thread's object, made and listed on its first request; after
+  // that one slot read. ExceptionOutOfMemory when no block can be had.
   static CoreDllPerThreadStorage* GetCoreDllPerThreadStorageObjectWorker();
+  // Takes the slot at load; a failure leaves it TLS_OUT_OF_INDEXES.
   static void InitializeDueToProcessAttach();
-  // The flag only names the phase in messages.
+  // Destroys the calling thread's object; never throws. The flag only names
+  // the phase in messages (true: the last step of unload).
   static void CleanUpDueToThreadDetach(bool fProcessDetach);
+  // Combines every other thread's pools into the calling thread's, destroys
+  // every object and gives the slot back.
   static void CleanUpDueToProcessDetach();
 
   // The thread's dictionaries, built on first use. A build that fails leaves
@@ -58,44 +89,43 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   // This thread's constant identifiers, made on first request. A number or
   // pair outside the fixed set is reported and answered with the job's.
   const FeatureId& GetConstantFeatureId(DataModelIds::tagFeatureEnum eFeature);
+  const SettingIdentifier& GetConstantSettingIdWithContext(DataModelIds::tagFeatureEnum eFeature);
   CapabilityId& GetConstantCapabilityId(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType);
 
-  // The predefined context sets this thread has built, by key: null when
-  // absent; an insert keeps an existing entry and answers the stored set.
-  const ContextSet* FindPredefinedContextSet(int iKey) const;
-  const ContextSet& InsertPredefinedContextSet(int iKey, ContextSet&& rroSet);
+  // The named context sets by kind: null while absent. Adding a kind that is
+  // cached already discards the new set and answers the cached one.
+  const ContextSet* FindConstantContextSet(int iKind) const;
+  const ContextSet& AddConstantContextSet(int iKind, ContextSet&& rroContextSet);
 
-  // This thread's constant identifier of the feature with its context (the
-  // job level for FEAT_JOB), made on first request for any feature.
-  const SettingIdentifier& GetConstantSettingIdWithContext(DataModelIds::tagFeatureEnum eFeature);
-
-  // A block of the calling thread's pool "SetOfSettingIds"; std::bad_alloc when it has none.
-  static void* AllocateSetOfSettingIds(size_t size);
-  static void ReturnSetOfSettingIds(void* pBlock, size_t size);
-
-  // A block of the calling thread's pool; std::bad_alloc when it has none.
+  // A block of the calling thread's pool; std::bad_alloc when it has none or
+  // when the size exceeds the pool's objects.
   static void* AllocateFromPool(PoolEnum ePool, size_t size);
   static void ReturnToPool(PoolEnum ePool, void* pBlock, size_t size);
 
-  // The thread's pools of values and attributes.
-  DataModelValuePools& GetValuePools() { return *m_apoValuePools; }
+  // For checks of the object's make-up: its pools, the objects alive in
+  // creation order, the slot index.
+  const FixedBlockSizeMemoryPool& GetMemoryPool(PoolEnum ePool) const { return m_aoPools[ePool]; }
+  static std::vector<const CoreDllPerThreadStorage*> GetAllocatedObjects();
+  static DWORD GetTlsIndex();
+  // Watches the steps of unload: each pool combined (pool index) and each
+  // object destroyed (index -1). Null stops watching.
+  using UnloadStepObserver = void (*)(const CoreDllPerThreadStorage* kpoObject, int iPool);
+  static void SetUnloadStepObserver(UnloadStepObserver pfnObserver);
 
  private:
   CoreDllPerThreadStorage();
-  void TakeOwnershipOfMemoryPoolsAtDllProcessDetach(CoreDllPerThreadStorage& roOther);
+  // Destroys the object and returns its block.
+  static void DestroyObject(CoreDllPerThreadStorage* poObject);
 
-  FixedBlockSizeMemoryPool m_oSetOfSettingIdsPool;
+  static std::vector<CoreDllPerThreadStorage*> m_vpoAllocatedObjects;
+
   FixedBlockSizeMemoryPool m_aoPools[POOL_COUNT];
   std::unique_ptr<FeatureDictionary> m_apoFeatureDictionary;
   std::unique_ptr<ValueDictionary> m_apoValueDictionary;
   std::unique_ptr<CapabilityDictionary> m_apoCapabilityDictionary;
-  std::unique_ptr<FeatureId> m_apoJobFeatureId;
-  OdqUniquePtr<FeatureId> m_apoConstantFeatureIds[14];
-  OdqUniquePtr<CapabilityId> m_apoConstantCapabilityIds[5];
-  struct PredefinedContextSets;
-  std::unique_ptr<PredefinedContextSets> m_apoPredefinedContextSets;
-  std::unique_ptr<ConstantSettingIdsWithContext> m_apoConstantSettingIds;
-
-  // Values and attributes; made with the object, released last.
-  std::unique_ptr<DataModelValuePools> m_apoValuePools;
+  FeatureId m_oJobFeatureId;
+  OdqUniquePtr<FeatureId> m_apoConstantFeatureIds[CONSTANT_FEATURE_COUNT];
+  OdqUniquePtr<SettingIdentifier> m_apoConstantSettingIds[CONSTANT_SETTING_COUNT];
+  OdqUniquePtr<CapabilityId> m_apoConstantCapabilityIds[CONSTANT_CAPABILITY_COUNT];
+  std::map<int, ContextSet> m_mapConstantContextSets;
 };

@@ -114,9 +114,9 @@ bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
 }
 
 void* SetOfSettingIds::operator new(size_t size) {
-  return CoreDllPerThreadStorage::AllocateSetOfSettingIds(size);
+  return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_SETOFSETTINGIDS, size);
 }
 
 void SetOfSettingIds::operator delete(void* pBlock, size_t size) {
-  CoreDllPerThreadStorage::ReturnSetOfSettingIds(pBlock, size);
+  CoreDllPerThreadStorage::ReturnToPool(CoreDllPerThreadStorage::POOL_SETOFSETTINGIDS, pBlock, size);
 }

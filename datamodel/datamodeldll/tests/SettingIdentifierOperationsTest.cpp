@@ -125,9 +125,9 @@ TEST_F(SettingIdentifierOperationsTest, ConstantIdentifiersAreMadeOncePerThread)
   const SettingIdentifier& job = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB);
   EXPECT_TRUE(job.IsFeatJob());
   EXPECT_EQ(&job, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB));
-  const SettingIdentifier& tray = SettingIdentifier::GetConstantFeatureIdWithContext(kTray);
-  EXPECT_EQ(tray, SettingIdentifier(kTray));
-  EXPECT_EQ(&tray, &SettingIdentifier::GetConstantFeatureIdWithContext(kTray));
+  const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(kList);
+  EXPECT_EQ(insert, SettingIdentifier(kList));
+  EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(kList));
   const SettingIdentifier* pOther = nullptr;
   OnNewThread([&] { pOther = &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB); });
   EXPECT_NE(pOther, &job);
