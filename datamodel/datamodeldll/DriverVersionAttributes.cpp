@@ -2,10 +2,18 @@
 
 #include <initializer_list>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
 #include "AttributeId.h"
+#include "CapabilityId.h"
+#include "CurrentBuildDriverVersion.h"
 #include "DriverVersion.h"
+#include "FeatureId.h"
+#include "ListOfValuesSettingsReference.h"
+#include "OrdanAssert.h"
 #include "SettingId.h"
 #include "SettingIdentifier.h"
+#include "Settings.h"
 #include "UtcTime.h"
 
 namespace {
@@ -68,6 +76,8 @@ DriverVersionAttributes& DriverVersionAttributes::operator=(const DriverVersionA
   m_oPrinterCompaneyName = kroOther.m_oPrinterCompaneyName;
   m_oCreatorNameAttributes = kroOther.m_oCreatorNameAttributes;
   m_oCreatorNamePdl = kroOther.m_oCreatorNamePdl;
+  m_csCreatorNameAttributesKeyword = kroOther.m_csCreatorNameAttributesKeyword;
+  m_csCreatorNamePdlKeyword = kroOther.m_csCreatorNamePdlKeyword;
   m_oPrinterUri = kroOther.m_oPrinterUri;
   m_oOperationStatusCode = kroOther.m_oOperationStatusCode;
   m_oKmsfMimeType = kroOther.m_oKmsfMimeType;
@@ -158,4 +168,421 @@ int32_t DriverVersionAttributes::GetDriverVersionAttributeFeature(uint32_t uiRow
   if (uiRow >= GetNumberOfDriverVersionAttributeFeatures()) return 0;
   if (ppszKeyword != nullptr) *ppszKeyword = kaoRows[uiRow].pszKeyword;
   return kaoRows[uiRow].iFeature;
+}
+
+namespace {
+
+namespace DM = DataModelIds;
+
+// The features of a block, by number.
+enum : int32_t {
+  kFeatRequestingUserName = 82,
+  kFeatDriverPdl = 231,
+  kFeatDocumentFormat = 236,
+  kFeatPrintRatePpm = 250,
+  kFeatInBox = 253,
+  kFeatJobOriginatingUserName = 278,
+  kFeatControllerFamily = 285,
+  kFeatModelId = 542,
+  kFeatProductUid = 543,
+  kFeatModelVersion = 544,
+  kFeatDriverVersionHigh = 594,
+  kFeatDriverVersionLow = 595,
+  kFeatUniqueFilenameChars = 596,
+  kFeatCompanyName = 607,
+  kFeatContext = 610,
+  kFeatUserName = 611,
+  kFeatApplications = 612,
+  kFeatApplicationsAllBut = 613,
+  kFeatPrinterName = 620,
+  kFeatPrinterMakeAndModel = 621,
+  kFeatPrinterUri = 622,
+  kFeatCreatorNameAttributes = 623,
+  kFeatCreatorVersionAttributes = 624,
+  kFeatCreatorNamePdl = 628,
+  kFeatCreatorVersionPdl = 629,
+  kFeatSaveContext = 635,
+  kFeatJobPassword = 638,
+  kFeatJobPasswordEncryption = 639,
+  kFeatDriverRenderer = 650,
+  kFeatStatusCode = 654,
+  kFeatOperationId = 655,
+  kFeatTimeZoneOffset = 656,
+  kFeatKmsfMimeType = 657,
+  kFeatJobOriginatingUserDomain = 765,
+  kFeatDateTimeAtCreation = 836,
+  kFeatSaveLocationMailboxNumber = 839,
+  kFeatLimit = 861,
+  kFeatMyJobs = 862,
+  kFeatRequestedAttributes = 863,
+  kFeatWhichJobs = 864,
+  kFeatUserDomain = 916,
+  kFeatUnsupportedRequestedAttributes = 937,
+};
+
+DM::tagFeatureEnum Feat(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+SettingIdentifier Top(int32_t n) { return SettingIdentifier(Feat(n)); }
+SettingIdentifier InContext(int32_t n) { return SettingIdentifier(Feat(kFeatContext), Feat(n)); }
+
+void ReadOption(const Settings& kro, const SettingIdentifier& krsid, ValueId& roValue) {
+  ValueId oRead;
+  if (kro.GetOptionValue(krsid, oRead) == Settings::SSET_SPECIFIED) roValue = oRead;
+}
+
+void ReadString(const Settings& kro, const SettingIdentifier& krsid, CXString& rcs) {
+  CXString csRead;
+  if (kro.GetStringValue(krsid, csRead) == Settings::SSET_SPECIFIED) rcs = csRead;
+}
+
+std::unique_ptr<int32_t> ReadInteger(const Settings& kro, int32_t iFeature) {
+  int32_t i = 0;
+  if (kro.GetIntegerValue(Top(iFeature), i) != Settings::SSET_SPECIFIED) return nullptr;
+  return std::make_unique<int32_t>(i);
+}
+
+void ReadOptions(const Settings& kro, const SettingIdentifier& krsid, std::vector<ValueId>& rv) {
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  const ListOfValuesSettingsReference oList = kro.GetListOfOptions(krsid, eState);
+  if (eState == Settings::SSET_NONEXISTENT) return;
+  oList.GetVectorOfValues(rv);
+}
+
+// A value number from outside counts only when the dictionary has it.
+void ReadListOption(const AttributeBytesIndexedList& kro, int32_t iFeature, ValueId& roValue) {
+  bool fFound = false;
+  const LONG lValue = kro.GetOptionValue(AttributeBytesFeatureId(iFeature), &fFound);
+  if (!fFound || lValue == DM::VAL_UNSPECIFIED) return;
+  const DM::tagValueEnum eValue = static_cast<DM::tagValueEnum>(lValue);
+  if (lValue > 0 && ValueId::DoesValueIdExist(eValue)) roValue = ValueId(eValue);
+}
+
+// A creator: a known value, or the keyword of a new one kept as text.
+void ReadListCreator(const AttributeBytesIndexedList& kro, int32_t iFeature, ValueId& roValue, CXString& rcsKeyword) {
+  CXString csNewValue;
+  bool fFound = false;
+  const LONG lValue = kro.GetOptionValueOrNewId(AttributeBytesFeatureId(iFeature), csNewValue, &fFound);
+  if (!fFound || lValue == DM::VAL_UNSPECIFIED) return;
+  if (lValue != AttributeBytesIndexedList::kFirstDynamicValue || csNewValue.IsEmpty()) {
+    ReadListOption(kro, iFeature, roValue);
+    return;
+  }
+  const FeatureId oFeature(Feat(iFeature));
+  if (ValueId::DoesValueIdExist(oFeature, csNewValue))
+    roValue = ValueId(oFeature, csNewValue);
+  else
+    rcsKeyword = csNewValue;
+}
+
+void ReadListString(const AttributeBytesIndexedList& kro, int32_t iFeature, CXString& rcs) {
+  bool fFound = false;
+  CXString csRead = kro.GetStringValue(AttributeBytesFeatureId(iFeature), &fFound);
+  if (fFound) rcs = csRead;
+}
+
+std::unique_ptr<int32_t> ReadListInteger(const AttributeBytesIndexedList& kro, int32_t iFeature) {
+  bool fFound = false;
+  const LONG l = kro.GetIntegerValue(AttributeBytesFeatureId(iFeature), &fFound);
+  return fFound ? std::make_unique<int32_t>(l) : nullptr;
+}
+
+const char16_t kszUnspecified[] = u"<Unspecified>";
+
+CXString OptionText(const ValueId& kroValue, const CXString& krcsKeyword = CXString()) {
+  if (kroValue.GetValueEnum() == DM::VAL_UNSPECIFIED)
+    return krcsKeyword.IsEmpty() ? CXString(kszUnspecified) : krcsKeyword;
+  return kroValue.GetDumpDisplayString(true);
+}
+
+CXString NumberText(const std::unique_ptr<int32_t>& krap) {
+  return krap ? CXString::FormatString(u"%ld", static_cast<LONG>(*krap)) : CXString(kszUnspecified);
+}
+
+CXString Format(const char16_t* pszFormat, const CXString& krcs) {
+  return CXString::FormatString(pszFormat, krcs.GetLpcwstr());
+}
+
+CXString RateText(const char16_t* pszFormat, const std::unique_ptr<int32_t>& krap) {
+  return CXString::FormatString(pszFormat, static_cast<LONG>(krap ? *krap : 0), krap ? u"" : u" <Unspecified>");
+}
+
+CXString ApplicationsText(const char16_t* pszNone, const char16_t* pszCount, const std::vector<ValueId>& krv) {
+  if (krv.empty()) return CXString(pszNone);
+  CXString cs = CXString::FormatString(pszCount, static_cast<LONG>(krv.size()));
+  for (size_t i = 0; i < krv.size(); ++i) {
+    if (i != 0) cs += u", ";
+    cs += OptionText(krv[i]);
+  }
+  return cs;
+}
+
+// Adds one line: a tab (two when indented), the fields, the line end.
+void AddLine(CXString& rcs, std::initializer_list<const CXString*> fields, const char16_t* pszSeparator,
+             bool fIndented = false) {
+  rcs += fIndented ? u"\t\t" : u"\t";
+  bool fFirst = true;
+  for (const CXString* kpcs : fields) {
+    if (!fFirst) rcs += pszSeparator;
+    rcs += *kpcs;
+    fFirst = false;
+  }
+  rcs += u"\r\n";
+}
+
+bool IsAttributeGroupName(const CXString& krcs) {
+  return krcs.Compare(u"all") == 0 || krcs.Compare(u"job-template") == 0 ||
+         krcs.Compare(u"printer-description") == 0;
+}
+
+}  // namespace
+
+DriverVersionAttributes::DriverVersionAttributes(const Settings& kroSettings, KindOfDriverDataEnum eKindOfDriverData)
+    : m_eKindOfDriverData(eKindOfDriverData) {
+  const Settings& s = kroSettings;
+  ReadOption(s, Top(kFeatDriverPdl), m_oDriverPdl);
+  ReadOption(s, Top(kFeatInBox), m_oDriverInBox);
+  ReadOption(s, Top(kFeatDriverRenderer), m_oDriverRenderer);
+  ReadOption(s, Top(kFeatControllerFamily), m_oPrinterControllerFamily);
+  ReadOption(s, Top(kFeatCompanyName), m_oPrinterCompaneyName);
+  ReadOption(s, Top(kFeatCreatorNameAttributes), m_oCreatorNameAttributes);
+  ReadOption(s, Top(kFeatCreatorNamePdl), m_oCreatorNamePdl);
+  ReadString(s, Top(kFeatCreatorVersionAttributes), m_csCreatorVersionAttributes);
+  ReadString(s, Top(kFeatCreatorVersionPdl), m_csCreatorVersionPdl);
+  ReadString(s, Top(kFeatProductUid), m_csPrinterProductUID);
+  ReadString(s, Top(kFeatModelId), m_csPrinterModelId);
+  ReadString(s, Top(kFeatUniqueFilenameChars), m_csDriverUniqueFilenameChars);
+  ReadString(s, Top(kFeatPrinterName), m_csPrinterName);
+  ReadOption(s, Top(kFeatPrinterUri), m_oPrinterUri);
+  ReadString(s, Top(kFeatPrinterMakeAndModel), m_csPrinterMakeAndModel);
+  ReadString(s, Top(kFeatJobOriginatingUserName), m_csJobOriginatingUserName);
+  ReadString(s, Top(kFeatJobOriginatingUserDomain), m_csJobOriginatingUserDomain);
+  ReadString(s, Top(kFeatRequestingUserName), m_csSenderName);
+  ReadOption(s, Top(kFeatStatusCode), m_oOperationStatusCode);
+  ReadOption(s, Top(kFeatKmsfMimeType), m_oKmsfMimeType);
+  ReadString(s, InContext(kFeatUserName), m_csUserNameW);
+  ReadString(s, InContext(kFeatUserDomain), m_csUserDomain);
+  ReadOptions(s, InContext(kFeatApplications), m_voCbrApplicationsAsStrings);
+  ReadOptions(s, InContext(kFeatApplicationsAllBut), m_voCbrApplicationsAllButAsStrings);
+  ReadOption(s, Top(kFeatDocumentFormat), m_oDocumentFormat);
+  ReadOption(s, Top(kFeatJobPasswordEncryption), m_oJobPasswordEncryption);
+  ReadOption(s, Top(kFeatWhichJobs), m_oWhichJobsOpAttr);
+  ReadOption(s, Top(kFeatSaveContext), m_oSaveContext);
+  ReadOption(s, Top(kFeatOperationId), m_oOperationId);
+  m_apSaveLocationMailboxNumber = ReadInteger(s, kFeatSaveLocationMailboxNumber);
+  m_apJobLimitOpAttr = ReadInteger(s, kFeatLimit);
+  // Only whether a password came; the password itself is not kept.
+  if (s.IsSpecified(Top(kFeatJobPassword))) m_apJobPasswordSupplied = std::make_unique<bool>(true);
+  bool fMyJobs = false;
+  if (s.GetBooleanValue(Top(kFeatMyJobs), fMyJobs) == Settings::SSET_SPECIFIED)
+    m_apMyJobOpAttr = std::make_unique<bool>(fMyJobs);
+  UtcTime oCreated;
+  if (s.GetDateTimeValue(Top(kFeatDateTimeAtCreation), oCreated) == Settings::SSET_SPECIFIED)
+    m_apDateTimeAtCreation = std::make_unique<UtcTime>(oCreated);
+  m_apTimeZoneOffset = ReadInteger(s, kFeatTimeZoneOffset);
+  m_apPrinterModelVersion = ReadInteger(s, kFeatModelVersion);
+  m_apDevCapabilityPrintRatePpm = ReadInteger(s, kFeatPrintRatePpm);
+  std::vector<CXString> vcs;
+  if (s.GetListOfStringValues(Top(kFeatRequestedAttributes), vcs) == Settings::SSET_SPECIFIED)
+    m_vcsRequestedAttributesAsStrings = vcs;
+  vcs.clear();
+  if (s.GetListOfStringValues(Top(kFeatUnsupportedRequestedAttributes), vcs) == Settings::SSET_SPECIFIED)
+    m_vcsUnsupportedRequestedAttributesAsStrings = vcs;
+  const std::unique_ptr<int32_t> apHigh = ReadInteger(s, kFeatDriverVersionHigh);
+  const std::unique_ptr<int32_t> apLow = ReadInteger(s, kFeatDriverVersionLow);
+  if (apHigh && apLow) m_apDriverVersion = std::make_unique<DriverVersion>(*apHigh, *apLow);
+  m_vshpoRequestedAttributes =
+      ProcessRequestedAttributeStringsToGetIds(m_vcsRequestedAttributesAsStrings, m_vcsUnsupportedRequestedAttributesAsStrings);
+}
+
+DriverVersionAttributes::DriverVersionAttributes(const AttributeBytesIndexedList& kroList)
+    : m_eKindOfDriverData(KODD_ATTRIBUTE_BYTES_READ_BACK) {
+  ReadListOption(kroList, kFeatDriverPdl, m_oDriverPdl);
+  ReadListOption(kroList, kFeatInBox, m_oDriverInBox);
+  ReadListOption(kroList, kFeatDriverRenderer, m_oDriverRenderer);
+  ReadListOption(kroList, kFeatControllerFamily, m_oPrinterControllerFamily);
+  ReadListOption(kroList, kFeatCompanyName, m_oPrinterCompaneyName);
+  ReadListCreator(kroList, kFeatCreatorNameAttributes, m_oCreatorNameAttributes, m_csCreatorNameAttributesKeyword);
+  ReadListCreator(kroList, kFeatCreatorNamePdl, m_oCreatorNamePdl, m_csCreatorNamePdlKeyword);
+  ReadListString(kroList, kFeatCreatorVersionAttributes, m_csCreatorVersionAttributes);
+  ReadListString(kroList, kFeatCreatorVersionPdl, m_csCreatorVersionPdl);
+  ReadListString(kroList, kFeatProductUid, m_csPrinterProductUID);
+  ReadListString(kroList, kFeatModelId, m_csPrinterModelId);
+  ReadListString(kroList, kFeatUniqueFilenameChars, m_csDriverUniqueFilenameChars);
+  m_apPrinterModelVersion = ReadListInteger(kroList, kFeatModelVersion);
+  m_apDevCapabilityPrintRatePpm = ReadListInteger(kroList, kFeatPrintRatePpm);
+  const std::unique_ptr<int32_t> apHigh = ReadListInteger(kroList, kFeatDriverVersionHigh);
+  const std::unique_ptr<int32_t> apLow = ReadListInteger(kroList, kFeatDriverVersionLow);
+  if (apHigh && apLow) m_apDriverVersion = std::make_unique<DriverVersion>(*apHigh, *apLow);
+}
+
+std::vector<OdqSharedPtr<AttributeId>> DriverVersionAttributes::ProcessRequestedAttributeStringsToGetIds(
+    const std::vector<CXString>& krvcsRequested, const std::vector<CXString>& krvcsUnsupported) {
+  std::vector<OdqSharedPtr<AttributeId>> vshpo;
+  for (const CXString& krcs : krvcsRequested) {
+    bool fUnsupported = false;
+    for (const CXString& krcsUnsupported : krvcsUnsupported)
+      if (krcsUnsupported.Compare(krcs) == 0) fUnsupported = true;
+    if (fUnsupported) continue;
+    if (IsAttributeGroupName(krcs)) {
+      ORDAN_CHECK_FAIL_(Verify, "(!IsAttributeGroupName(csRequestedAttribute))", true,
+                        u"Not expecting to encounter '%s' in the list of requested-attributes. According to QTSY, "
+                        u"this is a valid attribute group name for the Get-Printer-Attributes operation, but the "
+                        u"driver does not, yet, support it. Talk to Selvo if you get this assertion.",
+                        krcs.GetLpcwstr());
+      continue;
+    }
+    if (FeatureId::DoesFeatureIdExist(krcs)) {
+      vshpo.emplace_back(new FeatureId(krcs));
+    } else if (CapabilityId::DoesCapabilityIdExist(krcs)) {
+      vshpo.emplace_back(new CapabilityId(krcs));
+    } else {
+      X_UNREACHABLE(u"Unrecognized attribute, '%s', in requested-attributes in this Kmsf document. It isn't a "
+                    u"feature or a capability, Was this a bad driver request or did the device insert an "
+                    u"unrecognized string? Talk to Selvo if you see this.",
+                    krcs.GetLpcwstr());
+    }
+  }
+  return vshpo;
+}
+
+CXString DriverVersionAttributes::GetMultiLineDisplayString(DisplayStringOutputEnum, KindOfDriverDataEnum eKind) const {
+  LONG lKind = eKind == KODD_RUNNING_DRIVER ? m_eKindOfDriverData : eKind;
+  if (lKind == KODD_RUNNING_DRIVER) lKind = KODD_ATTRIBUTE_BYTES;
+  if (lKind < KODD_RUNNING_DRIVER || lKind > KODD_ATTRIBUTE_BYTES_READ_BACK) {
+    X_UNREACHABLE(u"Unrecognized KindOfDriverDataEnumType of %ld (0x%lx). You may need to update this method with a "
+                  u"recently added enum value.",
+                  lKind, lKind);
+    return CXString();
+  }
+
+  // The fields each layout takes.
+  bool fHasVersion = false;
+  const DriverVersion oVersion = GetDriverVersion(fHasVersion);
+  const CXString A = Format(u"Driver Version:\t%s", fHasVersion ? oVersion.GetVersionDisplayString() : CXString(kszUnspecified));
+  CXString B = Format(u"\t(Note: Importing into driver version %s)", gkoCurrentBuildDriverVersion.GetVersionDisplayString());
+  if (!fHasVersion || !(oVersion == gkoCurrentBuildDriverVersion)) B += u" <-- *DIFFERENT*";
+  const CXString M = Format(u"Attributes Creator:\t%s", OptionText(m_oCreatorNameAttributes, m_csCreatorNameAttributesKeyword));
+  const CXString N = Format(u"Version:\t%s", m_csCreatorVersionAttributes);
+  const CXString O = Format(u"PDL Creator:\t%s", OptionText(m_oCreatorNamePdl, m_csCreatorNamePdlKeyword));
+  const CXString P = Format(u"Version:\t%s", m_csCreatorVersionPdl);
+  const CXString Q = Format(u"Printer Name:\t%s", m_csPrinterName);
+  const CXString R = Format(u"URI:\t\t%s", OptionText(m_oPrinterUri));
+  const CXString S = Format(u"Printer Make|Model:\t%s", m_csPrinterMakeAndModel);
+  const CXString T = CXString::FormatString(u"Job Originating User|Domain:\t%s @ %s", m_csJobOriginatingUserName.GetLpcwstr(),
+                                            m_csJobOriginatingUserDomain.GetLpcwstr());
+  const CXString W = Format(u"Operation ID:\t%s", OptionText(m_oOperationId));
+  const CXString AI = Format(u"Status Code:\t%s", OptionText(m_oOperationStatusCode));
+  bool fHasTime = false;
+  const UtcTime oTime = GetDateTimeAtCreation(fHasTime);
+  const CXString AK = Format(u"Creation Time:\t%s", fHasTime ? oTime.GetDumpDisplayString(false) : CXString(kszUnspecified));
+  const CXString AL = Format(u"Time Zone Offset:\t%s", NumberText(m_apTimeZoneOffset));
+  const CXString AJ = Format(u"Kmsf Mime Type:\t%s", OptionText(m_oKmsfMimeType));
+
+  CXString cs;
+  const char16_t* const kszOne = u"\t";
+  const char16_t* const kszTwo = u"\t\t";
+  switch (lKind) {
+    case KODD_ATTRIBUTE_BYTES:
+    case KODD_ATTRIBUTE_BYTES_READ_BACK: {
+      const CXString C = Format(u"Model ID:\t\t%s", m_csPrinterModelId);
+      const CXString D = Format(u"PDL:\t\t%s", OptionText(m_oDriverPdl));
+      const CXString E = Format(u"In-Box:\t\t%s", OptionText(m_oDriverInBox));
+      const CXString F = Format(u"Renderer:\t%s", OptionText(m_oDriverRenderer));
+      const CXString G = Format(u"Product UID:\t%s", m_csPrinterProductUID);
+      const CXString H = Format(u"Controller:\t%s", OptionText(m_oPrinterControllerFamily));
+      const CXString I = Format(u"Company:\t%s", OptionText(m_oPrinterCompaneyName));
+      const CXString J = Format(u"Unique Characters:\t%s", m_csDriverUniqueFilenameChars);
+      const CXString K = RateText(u"Print Rate:\t%ld%s", m_apDevCapabilityPrintRatePpm);
+      const CXString L = RateText(u"Model Version:\t%ld%s", m_apPrinterModelVersion);
+      cs = u"AttributeBytes created by:\r\n";
+      AddLine(cs, {&A}, kszOne);
+      AddLine(cs, {&B}, kszOne);
+      AddLine(cs, {&C, &G}, kszOne);
+      for (const CXString* kpcs : {&I, &D, &E, &F, &H, &J}) AddLine(cs, {kpcs}, kszOne);
+      AddLine(cs, {&M, &N}, kszTwo);
+      AddLine(cs, {&O, &P}, kszTwo);
+      AddLine(cs, {&K, &L}, kszOne);
+      if (lKind == KODD_ATTRIBUTE_BYTES) {
+        AddLine(cs, {&Q, &R}, kszTwo);
+        AddLine(cs, {&T}, kszOne);
+        AddLine(cs, {&S}, kszOne);
+      }
+      break;
+    }
+    case KODD_JTKF:
+      cs = u"Jtkf created by:\r\n";
+      AddLine(cs, {&A}, kszOne);
+      AddLine(cs, {&B}, kszOne);
+      AddLine(cs, {&M, &N}, kszTwo);
+      AddLine(cs, {&O, &P}, kszTwo);
+      break;
+    case KODD_CBRS: {
+      const CXString AE = CXString::FormatString(u"User Name|Domain:\t\t%s @ %s", m_csUserNameW.GetLpcwstr(),
+                                                 m_csUserDomain.GetLpcwstr());
+      const CXString AF =
+          ApplicationsText(u"Applications:\t\tNone", u"Applications (%ld apps):\t", m_voCbrApplicationsAsStrings);
+      const CXString AG = ApplicationsText(u"Applications-All-But:\tNone", u"Applications-All-But (%ld apps):\t",
+                                           m_voCbrApplicationsAllButAsStrings);
+      cs = u"CBRs created by:\r\n";
+      AddLine(cs, {&A}, kszOne);
+      AddLine(cs, {&B}, kszOne);
+      AddLine(cs, {&W, &AI}, kszTwo);
+      AddLine(cs, {&AK, &AL}, kszTwo);
+      AddLine(cs, {&S}, kszOne);
+      AddLine(cs, {&M, &N}, kszTwo);
+      AddLine(cs, {&Q, &R}, kszTwo);
+      AddLine(cs, {&AJ}, kszOne);
+      AddLine(cs, {&T}, kszOne);
+      cs += u"\tContext:\r\n";
+      for (const CXString* kpcs : {&AE, &AF, &AG}) AddLine(cs, {kpcs}, kszOne, true);
+      break;
+    }
+    default: {  // KODD_DVCF_KMSF
+      const CXString AH = Format(u"Requesting User Name:\t%s", m_csSenderName);
+      bool fPresent = false;
+      const bool fPassword = GetJobPasswordSupplied(fPresent) || fPresent;
+      const CXString U = fPassword ? CXString::FormatString(u"Job Password:\t%s%s", u"<Specified> Encryption: ",
+                                                            OptionText(m_oJobPasswordEncryption).GetLpcwstr())
+                                   : CXString::FormatString(u"Job Password:\t%s%s", kszUnspecified, u"");
+      const CXString V = Format(u"Save Context:\t%s", OptionText(m_oSaveContext));
+      const CXString X = Format(u"Save Mailbox #:\t%s", NumberText(m_apSaveLocationMailboxNumber));
+      const CXString Y = Format(u"Job Limit:\t\t%s", NumberText(m_apJobLimitOpAttr));
+      const CXString Z = Format(u"My Jobs:\t\t%s", CXString(!m_apMyJobOpAttr ? u" <Unspecified>" : *m_apMyJobOpAttr ? u"True" : u"False"));
+      const CXString AA = Format(u"Which Jobs: %s", OptionText(m_oWhichJobsOpAttr));
+      const CXString AB = Format(u"Document Format:\t%s", OptionText(m_oDocumentFormat));
+      CXString AC = CXString::FormatString(u"Requested Attributes (%ld items)):\t\r\n",
+                                           static_cast<LONG>(m_vshpoRequestedAttributes.size()));
+      for (const OdqSharedPtr<AttributeId>& krshpo : m_vshpoRequestedAttributes) {
+        const bool fFeature = krshpo->GetAttributeIdType() == AttributeId::AIDTE_FEATURE;
+        AC += CXString::FormatString(u"\t\t%s [%s]\r\n",
+                                     fFeature ? static_cast<const FeatureId&>(*krshpo).GetUniqueName().GetLpcwstr() : u"",
+                                     krshpo->GetDumpDisplayString(true).GetLpcwstr());
+      }
+      CXString AD = CXString::FormatString(u"Unsupported Attributes (%ld items)):\t\r\n",
+                                           static_cast<LONG>(m_vcsUnsupportedRequestedAttributesAsStrings.size()));
+      for (const CXString& krcs : m_vcsUnsupportedRequestedAttributesAsStrings)
+        AD += CXString::FormatString(u"\t\t%s\r\n", krcs.GetLpcwstr());
+      cs = u"Kmsf created by:\r\n";
+      AddLine(cs, {&A}, kszOne);
+      AddLine(cs, {&B}, kszOne);
+      AddLine(cs, {&W, &AI}, kszTwo);
+      AddLine(cs, {&AK, &AL}, kszTwo);
+      AddLine(cs, {&S}, kszOne);
+      AddLine(cs, {&M, &N}, kszTwo);
+      AddLine(cs, {&Q, &R}, kszTwo);
+      AddLine(cs, {&T, &AH}, kszOne);
+      AddLine(cs, {&U}, kszOne);
+      AddLine(cs, {&V, &X}, kszTwo);
+      // "Y++Z+AA": two tabs, then one.
+      cs += u"\t";
+      cs += Y;
+      cs += u"\t\t";
+      cs += Z;
+      cs += u"\t";
+      cs += AA;
+      cs += u"\r\n";
+      for (const CXString* kpcs : std::initializer_list<const CXString*>{&AJ, &AB, &AC, &AD}) AddLine(cs, {kpcs}, kszOne);
+      break;
+    }
+  }
+  return cs;
 }

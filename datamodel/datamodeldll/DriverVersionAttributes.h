@@ -3,8 +3,13 @@
 // and for what (driver, printer, originator, operation), kept apart from the
 // settings it came from. A block made from a kind is empty: option members
 // hold the wildcard value 5001, texts and lists are empty, optional members
-// absent. Copies are deep. The statics answer which features belong to the
-// blocks of each kind.
+// absent. A block read from settings or an attribute-bytes list leaves what
+// is missing so. Copies are deep. The statics answer which features belong
+// to the blocks of each kind.
+//
+// Attribute bytes come from outside: a value number the value dictionary
+// does not know stays unspecified, and a creator keyword it does not know is
+// kept as text, never made a new value.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,7 +20,9 @@
 #include "OdqSharedPtr.h"
 #include "ValueId.h"
 
+class AttributeBytesIndexedList;
 class DriverVersion;
+class Settings;
 class SettingId;
 class SettingIdentifier;
 class UtcTime;
@@ -32,7 +39,15 @@ class HUBMODEL_API DriverVersionAttributes {
     KODD_ATTRIBUTE_BYTES_READ_BACK = 6,
   };
 
+  // The forms of a display text; the text is the same for each.
+  enum DisplayStringOutputEnum : int32_t { DSO_DEBUG_OUTPUT = 1, DSO_DISPLAY = 2 };
+
   explicit DriverVersionAttributes(KindOfDriverDataEnum eKindOfDriverData);
+  // Every member from the top level of the settings ("context"'s three from
+  // under "context"); the driver version only when both halves are set.
+  DriverVersionAttributes(const Settings& kroSettings, KindOfDriverDataEnum eKindOfDriverData);
+  // A block of kind 6: the driver's identity read from the list.
+  explicit DriverVersionAttributes(const AttributeBytesIndexedList& kroList);
   DriverVersionAttributes(const DriverVersionAttributes& kroOther);
   DriverVersionAttributes& operator=(const DriverVersionAttributes& kroOther);
   ~DriverVersionAttributes();
@@ -46,6 +61,9 @@ class HUBMODEL_API DriverVersionAttributes {
   const ValueId& GetPrinterCompaneyName() const { return m_oPrinterCompaneyName; }
   const ValueId& GetCreatorNameAttributes() const { return m_oCreatorNameAttributes; }
   const ValueId& GetCreatorNamePdl() const { return m_oCreatorNamePdl; }
+  // A creator keyword read from attribute bytes that no value has (else empty).
+  const CXString& GetCreatorNameAttributesKeyword() const { return m_csCreatorNameAttributesKeyword; }
+  const CXString& GetCreatorNamePdlKeyword() const { return m_csCreatorNamePdlKeyword; }
   const ValueId& GetPrinterUri() const { return m_oPrinterUri; }
   const ValueId& GetOperationStatusCode() const { return m_oOperationStatusCode; }
   const ValueId& GetKmsfMimeType() const { return m_oKmsfMimeType; }
@@ -92,6 +110,17 @@ class HUBMODEL_API DriverVersionAttributes {
   UtcTime GetDateTimeAtCreation(bool& rfPresent) const;
   DriverVersion GetDriverVersion(bool& rfPresent) const;
 
+  // One text line per field in the layout of the kind (1: the block's own
+  // kind; a block of kind 1 shows as kind 2). Another kind is reported and
+  // answers an empty text.
+  CXString GetMultiLineDisplayString(DisplayStringOutputEnum eOutput, KindOfDriverDataEnum eKind) const;
+
+  // The identifiers of the requested keywords that are not unsupported, in
+  // order: a feature, else a capability; group names and unknown keywords
+  // are reported and dropped.
+  static std::vector<OdqSharedPtr<AttributeId>> ProcessRequestedAttributeStringsToGetIds(
+      const std::vector<CXString>& krvcsRequested, const std::vector<CXString>& krvcsUnsupported);
+
   // A feature kept in blocks of that kind; false for a capability.
   static bool IsDriverVersionAttributeFeature(const SettingId& kroSettingId, KindOfDriverDataEnum eKind);
   // The same for the identifier's top-level feature, so members of such a
@@ -111,6 +140,8 @@ class HUBMODEL_API DriverVersionAttributes {
   ValueId m_oPrinterCompaneyName;
   ValueId m_oCreatorNameAttributes;
   ValueId m_oCreatorNamePdl;
+  CXString m_csCreatorNameAttributesKeyword;
+  CXString m_csCreatorNamePdlKeyword;
   ValueId m_oPrinterUri;
   ValueId m_oOperationStatusCode;
   ValueId m_oKmsfMimeType;

@@ -3,13 +3,27 @@
 
 #include <set>
 
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesNewValueId.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
 #include "CapabilityId.h"
+#include "CurrentBuildDriverVersion.h"
 #include "DataModelIds.h"
 #include "DriverVersion.h"
 #include "DriverVersionAttributes.h"
 #include "FeatureId.h"
+#include "IntegerValue.h"
+#include "OptionValue.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "Settings.h"
+#include "SettingsTestSupport.h"
+#include "StringValue.h"
 #include "UtcTime.h"
 
 using namespace recordedreports;
@@ -97,6 +111,173 @@ TEST(DriverVersionAttributesTest, MembersOfABlockFeatureCountToo) {
   block = DVA(DVA::KODD_CBRS);
   EXPECT_EQ(copy.GetKindOfDriverData(), DVA::KODD_DVCF_KMSF);
   EXPECT_EQ(block.GetKindOfDriverData(), DVA::KODD_CBRS);
+}
+
+std::u16string Display(const DVA& kro, int kind) {
+  return Str(kro.GetMultiLineDisplayString(DVA::DSO_DEBUG_OUTPUT, K(kind)));
+}
+
+size_t Count(const std::u16string& text, const std::u16string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Every kind has its header and its number of lines; kind 1 shows as kind 2;
+// the text does not depend on the output form.
+TEST(DriverVersionAttributesDisplayTest, EachKindHasItsLayout) {
+  struct Case {
+    int kind;
+    const char16_t* header;
+    size_t lineEnds;
+  } const cases[] = {
+      {2, u"AttributeBytes created by:\r\n", 16}, {6, u"AttributeBytes created by:\r\n", 13},
+      {3, u"Jtkf created by:\r\n", 5},            {4, u"CBRs created by:\r\n", 14},
+      {5, u"Kmsf created by:\r\n", 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ClearReports();
+    const DVA block(K(c.kind));
+    const std::u16string text = Display(block, c.kind);
+    EXPECT_EQ(text.rfind(c.header, 0), 0u) << Narrow(text);
+    EXPECT_EQ(Count(text, u"\r\n"), c.lineEnds) << Narrow(text);
+    EXPECT_EQ(Display(block, 1), text);
+    EXPECT_EQ(Str(block.GetMultiLineDisplayString(DVA::DSO_DISPLAY, K(c.kind))), text);
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+  const DVA running(DVA::KODD_RUNNING_DRIVER);
+  EXPECT_EQ(Display(running, 1), Display(running, 2));
+  EXPECT_EQ(Display(running, 1).rfind(u"AttributeBytes created by:\r\n", 0), 0u);
+
+  const CXString current = gkoCurrentBuildDriverVersion.GetVersionDisplayString();
+  EXPECT_EQ(Display(DVA(DVA::KODD_JTKF), 3),
+            u"Jtkf created by:\r\n"
+            u"\tDriver Version:\t<Unspecified>\r\n"
+            u"\t\t(Note: Importing into driver version " + Str(current) + u") <-- *DIFFERENT*\r\n"
+            u"\tAttributes Creator:\t<Unspecified>\t\tVersion:\t\r\n"
+            u"\tPDL Creator:\t<Unspecified>\t\tVersion:\t\r\n");
+
+  for (int kind : {0, 7}) {
+    SCOPED_TRACE(kind);
+    ClearReports();
+    EXPECT_EQ(Display(running, kind), u"");
+    EXPECT_EQ(CountReports(u"Unrecognized KindOfDriverDataEnumType of "), 1u);
+  }
+}
+
+TEST(DriverVersionAttributesDisplayTest, RequestedAttributesGiveFeaturesAndCapabilitiesOnly) {
+  ClearReports();
+  const auto ids = DVA::ProcessRequestedAttributeStringsToGetIds(
+      {CXString(u"media-type"), CXString(u"all"), CXString(u"no-such-attribute")}, {});
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0]->GetAttributeIdType(), AttributeId::AIDTE_FEATURE);
+  EXPECT_EQ(Str(static_cast<const FeatureId&>(*ids[0]).GetUniqueName()), u"media-type");
+  EXPECT_EQ(CountReports(u"Not expecting to encounter 'all' in the list of requested-attributes."), 1u);
+  EXPECT_EQ(CountReports(u"Unrecognized attribute, 'no-such-attribute', in requested-attributes"), 1u);
+
+  // A keyword also listed as unsupported gives nothing and no report; a
+  // capability's name gives the capability; group names are all refused.
+  ClearReports();
+  const auto others = DVA::ProcessRequestedAttributeStringsToGetIds(
+      {CXString(u"printer-name"), CXString(u"adjust-bw-darkness-mode-supported"), CXString(u"job-template"),
+       CXString(u"printer-description")},
+      {CXString(u"printer-name")});
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0]->GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
+  EXPECT_EQ(CountReports(u"Not expecting to encounter '"), 2u);
+  EXPECT_EQ(CountReports(u"Failure!"), 2u);
+}
+
+class DriverVersionAttributesSettingsTest : public settingstests::SettingsTest {};
+
+// A block read from settings: the driver version needs both halves.
+TEST_F(DriverVersionAttributesSettingsTest, DriverVersionNeedsBothHalves) {
+  LONG lHigh = 0, lLow = 0;
+  gkoCurrentBuildDriverVersion.GetLongComponents(lHigh, lLow);
+  struct Case {
+    const char* name;
+    bool high, low;
+    LONG lowValue;
+    bool present, different;
+  } const cases[] = {
+      {"neither", false, false, 0, false, true},
+      {"high only", true, false, 0, false, true},
+      {"low only", false, true, lLow, false, true},
+      {"the running build's", true, true, lLow, true, false},
+      {"another build's", true, true, lLow + 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings oSettings(Context());
+    if (c.high)
+      oSettings.SetValue(SettingIdentifier(F(594)), OdqUniquePtr<AttributeValue>(new IntegerValue(lHigh)));
+    if (c.low)
+      oSettings.SetValue(SettingIdentifier(F(595)), OdqUniquePtr<AttributeValue>(new IntegerValue(c.lowValue)));
+    oSettings.SetValue(SettingIdentifier(F(620)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"Office"))));
+    oSettings.SetValue(SettingIdentifier(F(623)),
+                       OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DM::tagValueEnum>(8825)))));
+    const DVA block(oSettings, DVA::KODD_ATTRIBUTE_BYTES);
+    bool fPresent = !c.present;
+    const DriverVersion version = block.GetDriverVersion(fPresent);
+    EXPECT_EQ(fPresent, c.present);
+    if (c.present) {
+      EXPECT_EQ(version, DriverVersion(lHigh, c.lowValue));
+    }
+    EXPECT_EQ(Str(block.GetPrinterName()), u"Office");
+    EXPECT_EQ(block.GetCreatorNameAttributes().GetValueEnum(), 8825);
+    EXPECT_EQ(block.GetOperationId().GetValueEnum(), DM::VAL_UNSPECIFIED);
+    const std::u16string text = Display(block, 2);
+    EXPECT_EQ(Count(text, u"\tDriver Version:\t<Unspecified>\r\n"), size_t(!c.present)) << Narrow(text);
+    EXPECT_EQ(Count(text, u") <-- *DIFFERENT*\r\n"), size_t(c.different)) << Narrow(text);
+    EXPECT_EQ(Count(text, u"\tPrinter Name:\tOffice\t\tURI:\t\t<Unspecified>\r\n"), 1u) << Narrow(text);
+    EXPECT_EQ(Count(text, u"windows-ps-driver"), 1u) << Narrow(text);
+  }
+}
+
+AttributeBytes Record(LONG feature, const AttributeBytesValue& value) {
+  return AttributeBytes(AttributeBytesFeatureId(feature), value);
+}
+
+// Attribute bytes come from any application: unknown numbers stay
+// unspecified and an unknown creator keyword stays text.
+TEST(DriverVersionAttributesTest, ReadBackFromAttributeBytesKeepsUnknownCreatorsAsText) {
+  AttributeBytesIndexedList list;
+  list.AddAttributeBytes(Record(231, AttributeBytesOptionValue(AttributeBytesValueId(7360))));
+  list.AddAttributeBytes(Record(253, AttributeBytesOptionValue(AttributeBytesValueId(999999))));
+  list.AddAttributeBytes(Record(623, AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"windows-ps-driver")))));
+  list.AddAttributeBytes(Record(628, AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"another-driver")))));
+  list.AddAttributeBytes(Record(542, AttributeBytesStringValue(CXString(u"M-42"))));
+  list.AddAttributeBytes(Record(250, AttributeBytesIntegerValue(55)));
+  list.AddAttributeBytes(Record(594, AttributeBytesIntegerValue(0x00050001)));
+  list.AddAttributeBytes(Record(595, AttributeBytesIntegerValue(0x00020003)));
+  list.AddAttributeBytes(Record(620, AttributeBytesStringValue(CXString(u"not read back"))));
+
+  const DVA block(list);
+  EXPECT_EQ(block.GetKindOfDriverData(), DVA::KODD_ATTRIBUTE_BYTES_READ_BACK);
+  EXPECT_EQ(block.GetDriverPdl().GetValueEnum(), 7360);
+  EXPECT_EQ(block.GetDriverInBox().GetValueEnum(), DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(block.GetCreatorNameAttributes().GetValueEnum(), 8825);
+  EXPECT_TRUE(block.GetCreatorNameAttributesKeyword().IsEmpty());
+  EXPECT_EQ(block.GetCreatorNamePdl().GetValueEnum(), DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(Str(block.GetCreatorNamePdlKeyword()), u"another-driver");
+  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(F(628)), CXString(u"another-driver")));
+  EXPECT_EQ(Str(block.GetPrinterModelId()), u"M-42");
+  EXPECT_TRUE(block.GetPrinterName().IsEmpty());
+  bool fPresent = false;
+  EXPECT_EQ(block.GetDevCapabilityPrintRatePpm(fPresent), 55);
+  EXPECT_TRUE(fPresent);
+  block.GetPrinterModelVersion(fPresent);
+  EXPECT_FALSE(fPresent);
+  EXPECT_EQ(block.GetDriverVersion(fPresent), DriverVersion(0x00050001, 0x00020003));
+  EXPECT_TRUE(fPresent);
+
+  const DVA copy(block);
+  const std::u16string text = Display(copy, 1);
+  EXPECT_EQ(Count(text, u"\tPDL Creator:\tanother-driver\t\tVersion:\t\r\n"), 1u) << Narrow(text);
+  EXPECT_EQ(Count(text, u"\tPrint Rate:\t55\tModel Version:\t0 <Unspecified>\r\n"), 1u) << Narrow(text);
+  EXPECT_EQ(Count(text, u"\tIn-Box:\t\t<Unspecified>\r\n"), 1u) << Narrow(text);
+  EXPECT_EQ(Count(text, u"Printer Name"), 0u);
 }
 
 }  // namespace
