@@ -1,49 +1,19 @@
 #include "DataModelDllEntry.h"
 
-#include <pthread.h>
-
 #include "CoreDllPerThreadStorage.h"
 #include "DllDelayLoader.h"
 #include "HubmodelStaticOrder.h"
-#include "PlatformProcess.h"
 
 HMODULE ghDataModelDllModule = nullptr;
 
 namespace {
 
-// The thread-exit hook stands where the platform's loader calls every
-// library's entry for an ending thread.
-pthread_key_t gkeyThreadDetach;
-bool gfThreadDetachKeyCreated = false;
-
-void OnThreadExit(void*) { DllMain(ghDataModelDllModule, DLL_THREAD_DETACH, nullptr); }
-
-// The loader's part for this library.
-class LibraryEntry {
- public:
-  LibraryEntry() {
-    const HMODULE hModule = plat::GetModuleOfAddress(reinterpret_cast<const void*>(&OnThreadExit));
-    gfThreadDetachKeyCreated = pthread_key_create(&gkeyThreadDetach, &OnThreadExit) == 0;
-    DllMain(hModule, DLL_PROCESS_ATTACH, nullptr);
-  }
-  ~LibraryEntry() {
-    DllMain(ghDataModelDllModule, DLL_PROCESS_DETACH, nullptr);
-    // Once the library goes, no thread's end may call into it; the objects
-    // of threads still alive go with the per-thread storage's clean-up.
-    if (gfThreadDetachKeyCreated) {
-      pthread_key_delete(gkeyThreadDetach);
-      gfThreadDetachKeyCreated = false;
-    }
-  }
-};
-
-ORDAN_STATIC_ORDER(ORDAN_ORDER_HUBMODEL_LIBRARY_ENTRY) LibraryEntry goLibraryEntry;
+// The loader's part for this library, once its ordered statics exist.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_HUBMODEL_LIBRARY_ENTRY) ModuleEntry goLibraryEntry(&DllMain);
 
 }  // namespace
 
-void RequestDataModelThreadDetachNotification() {
-  if (gfThreadDetachKeyCreated) pthread_setspecific(gkeyThreadDetach, reinterpret_cast<void*>(1));
-}
+void RequestDataModelThreadDetachNotification() { goLibraryEntry.RequestThreadDetachNotification(); }
 
 BOOL DllMain(HMODULE hModule, DWORD dwReason, LPVOID) {
   switch (dwReason) {

@@ -1,18 +1,9 @@
 #pragma once
-// The model library's entry point and its module handle.
-//
-// The platform's loader work runs from the library's static initialisation
-// and destruction: process attach once the library's ordered statics are
-// built, process detach before they are destroyed. A thread that got
-// per-thread storage receives its thread-detach call when it ends.
+// The model library's entry point and its module handle. Process attach
+// arms the delay-load hook; a thread's detach destroys its per-thread
+// storage; the clean-up at unload is a static destructor of its own.
+#include "ModuleEntry.h"
 #include "PlatformTypes.h"
-
-#ifndef DLL_PROCESS_ATTACH
-#define DLL_PROCESS_DETACH 0
-#define DLL_PROCESS_ATTACH 1
-#define DLL_THREAD_ATTACH 2
-#define DLL_THREAD_DETACH 3
-#endif
 
 // The library's own module: its file and its resources.
 extern HMODULE ghDataModelDllModule;

@@ -1,11 +1,10 @@
 #include "dllentry.h"
 
-#include <pthread.h>
-
 #include <vector>
 
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
+#include "ModuleEntry.h"
 #include "OrdanPerformanceTimer.h"
 #include "OrdanTiming.h"
 #include "PerformanceEvents.h"
@@ -20,13 +19,6 @@
 HMODULE ghUtilitiesDllModule = nullptr;
 
 namespace {
-
-// The thread-exit hook stands where the platform's loader calls every
-// library's entry for an ending thread.
-pthread_key_t gkeyThreadDetach;
-bool gfThreadDetachKeyCreated = false;
-
-void OnThreadExit(void*) { DllMain(ghUtilitiesDllModule, DLL_THREAD_DETACH, nullptr); }
 
 // The library-load timing scope, open from process attach to process detach.
 // Zero before any static is built: the entry runs during static initialisation.
@@ -44,31 +36,11 @@ bool IsLoadScopeWanted(DebugMessageCategories& roMatched) {
 }
 
 // The loader's part for this library.
-class LibraryEntry {
- public:
-  LibraryEntry() {
-    const HMODULE hModule = plat::GetModuleOfAddress(reinterpret_cast<const void*>(&OnThreadExit));
-    gfThreadDetachKeyCreated = pthread_key_create(&gkeyThreadDetach, &OnThreadExit) == 0;
-    DllMain(hModule, DLL_PROCESS_ATTACH, nullptr);
-  }
-  ~LibraryEntry() {
-    DllMain(ghUtilitiesDllModule, DLL_PROCESS_DETACH, nullptr);
-    // Once the library goes, no thread's end may call into it. Objects of
-    // threads still alive are released by the storage's process detach.
-    if (gfThreadDetachKeyCreated) {
-      pthread_key_delete(gkeyThreadDetach);
-      gfThreadDetachKeyCreated = false;
-    }
-  }
-};
-
-ORDAN_STATIC_ORDER(ORDAN_ORDER_LIBRARY_ENTRY) LibraryEntry goLibraryEntry;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_LIBRARY_ENTRY) ModuleEntry goLibraryEntry(&DllMain);
 
 }  // namespace
 
-void RequestThreadDetachNotification() {
-  if (gfThreadDetachKeyCreated) pthread_setspecific(gkeyThreadDetach, reinterpret_cast<void*>(1));
-}
+void RequestThreadDetachNotification() { goLibraryEntry.RequestThreadDetachNotification(); }
 
 BOOL DllMain(HMODULE hModule, DWORD dwReason, LPVOID) {
   switch (dwReason) {

@@ -5,15 +5,9 @@
 // and destruction: process attach after the library's ordered statics are
 // built, process detach before they are destroyed. A thread that got
 // per-thread storage receives its thread-detach call when it ends.
+#include "ModuleEntry.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
-
-#ifndef DLL_PROCESS_ATTACH
-#define DLL_PROCESS_DETACH 0
-#define DLL_PROCESS_ATTACH 1
-#define DLL_THREAD_ATTACH 2
-#define DLL_THREAD_DETACH 3
-#endif
 
 // The library's own module: its file, its window classes, its resources.
 extern TOOLBASE_API HMODULE ghUtilitiesDllModule;
