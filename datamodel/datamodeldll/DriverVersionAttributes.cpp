@@ -480,6 +480,16 @@ CXString DriverVersionAttributes::GetMultiLineDisplayString(DisplayStringOutputE
   CXString cs;
   const char16_t* const kszOne = u"\t";
   const char16_t* const kszTwo = u"\t\t";
+  // The lines that the layouts of CBRs and Kmsf documents begin with.
+  const auto AddDocumentLines = [&] {
+    AddLine(cs, {&A}, kszOne);
+    AddLine(cs, {&B}, kszOne);
+    AddLine(cs, {&W, &AI}, kszTwo);
+    AddLine(cs, {&AK, &AL}, kszTwo);
+    AddLine(cs, {&S}, kszOne);
+    AddLine(cs, {&M, &N}, kszTwo);
+    AddLine(cs, {&Q, &R}, kszTwo);
+  };
   switch (lKind) {
     case KODD_ATTRIBUTE_BYTES:
     case KODD_ATTRIBUTE_BYTES_READ_BACK: {
@@ -523,13 +533,7 @@ CXString DriverVersionAttributes::GetMultiLineDisplayString(DisplayStringOutputE
       const CXString AG = ApplicationsText(u"Applications-All-But:\tNone", u"Applications-All-But (%ld apps):\t",
                                            m_voCbrApplicationsAllButAsStrings);
       cs = u"CBRs created by:\r\n";
-      AddLine(cs, {&A}, kszOne);
-      AddLine(cs, {&B}, kszOne);
-      AddLine(cs, {&W, &AI}, kszTwo);
-      AddLine(cs, {&AK, &AL}, kszTwo);
-      AddLine(cs, {&S}, kszOne);
-      AddLine(cs, {&M, &N}, kszTwo);
-      AddLine(cs, {&Q, &R}, kszTwo);
+      AddDocumentLines();
       AddLine(cs, {&AJ}, kszOne);
       AddLine(cs, {&T}, kszOne);
       cs += u"\tContext:\r\n";
@@ -562,13 +566,7 @@ CXString DriverVersionAttributes::GetMultiLineDisplayString(DisplayStringOutputE
       for (const CXString& krcs : m_vcsUnsupportedRequestedAttributesAsStrings)
         AD += CXString::FormatString(u"\t\t%s\r\n", krcs.GetLpcwstr());
       cs = u"Kmsf created by:\r\n";
-      AddLine(cs, {&A}, kszOne);
-      AddLine(cs, {&B}, kszOne);
-      AddLine(cs, {&W, &AI}, kszTwo);
-      AddLine(cs, {&AK, &AL}, kszTwo);
-      AddLine(cs, {&S}, kszOne);
-      AddLine(cs, {&M, &N}, kszTwo);
-      AddLine(cs, {&Q, &R}, kszTwo);
+      AddDocumentLines();
       AddLine(cs, {&T, &AH}, kszOne);
       AddLine(cs, {&U}, kszOne);
       AddLine(cs, {&V, &X}, kszTwo);
