@@ -11,6 +11,10 @@
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
+#include "BooleanValue.h"
+#include "ByteBuffer.h"
+#include "BytesValue.h"
+#include "ListOfValues.h"
 #include "CapabilityId.h"
 #include "CurrentBuildDriverVersion.h"
 #include "DataModelIds.h"
@@ -233,6 +237,59 @@ TEST_F(DriverVersionAttributesSettingsTest, DriverVersionNeedsBothHalves) {
     EXPECT_EQ(Count(text, u"\tPrinter Name:\tOffice\t\tURI:\t\t<Unspecified>\r\n"), 1u) << Narrow(text);
     EXPECT_EQ(Count(text, u"windows-ps-driver"), 1u) << Narrow(text);
   }
+}
+
+// The document members: context children, lists, the password's presence
+// (never the password) and the requested attributes with the unsupported
+// ones left out.
+TEST_F(DriverVersionAttributesSettingsTest, DocumentMembersAndTheirLayouts) {
+  auto Option = [](int32_t n) { return OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DM::tagValueEnum>(n)))); };
+  auto Strings = [](std::initializer_list<const char16_t*> texts) {
+    OdqUniquePtr<AttributeValue> ap(new ListOfValues());
+    for (const char16_t* psz : texts)
+      static_cast<ListOfValues&>(*ap).AddAttributeValue(OdqUniquePtr<AttributeValue>(new StringValue(CXString(psz))));
+    return ap;
+  };
+  Settings oSettings(Context());
+  oSettings.SetValue(SettingIdentifier(F(610), F(611)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"pat"))));
+  oSettings.SetListOfOptions(SettingIdentifier(F(610), F(612)),
+                             {ValueId(static_cast<DM::tagValueEnum>(8836)), ValueId(static_cast<DM::tagValueEnum>(8837))});
+  oSettings.SetValue(SettingIdentifier(F(655)), Option(8749));
+  oSettings.SetValue(SettingIdentifier(F(638)), OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("secret"), 6))));
+  oSettings.SetValue(SettingIdentifier(F(639)), Option(8790));
+  oSettings.SetValue(SettingIdentifier(F(862)), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
+  oSettings.SetValue(SettingIdentifier(F(861)), OdqUniquePtr<AttributeValue>(new IntegerValue(20)));
+  oSettings.SetValue(SettingIdentifier(F(863)), Strings({u"media-type", u"printer-name", u"all"}));
+  oSettings.SetValue(SettingIdentifier(F(937)), Strings({u"printer-name"}));
+  ClearReports();
+  const DVA block(oSettings, DVA::KODD_DVCF_KMSF);
+  EXPECT_EQ(CountReports(u"Not expecting to encounter 'all'"), 1u);
+  EXPECT_EQ(Str(block.GetUserNameW()), u"pat");
+  ASSERT_EQ(block.GetCbrApplicationsAsStrings().size(), 2u);
+  EXPECT_EQ(block.GetCbrApplicationsAsStrings()[1].GetValueEnum(), 8837);
+  EXPECT_EQ(block.GetOperationId().GetValueEnum(), 8749);
+  bool fPresent = false;
+  EXPECT_TRUE(block.GetJobPasswordSupplied(fPresent));
+  EXPECT_TRUE(fPresent);
+  EXPECT_FALSE(block.GetMyJobOpAttr(fPresent));
+  EXPECT_TRUE(fPresent);
+  EXPECT_EQ(block.GetJobLimitOpAttr(fPresent), 20);
+  ASSERT_EQ(block.GetRequestedAttributesAsStrings().size(), 3u);
+  ASSERT_EQ(block.GetRequestedAttributes().size(), 1u);
+  EXPECT_EQ(Str(static_cast<const FeatureId&>(*block.GetRequestedAttributes()[0]).GetUniqueName()), u"media-type");
+
+  const std::u16string kmsf = Display(block, 5);
+  EXPECT_EQ(Count(kmsf, u"\tJob Password:\t<Specified> Encryption: "), 1u) << Narrow(kmsf);
+  EXPECT_EQ(Count(kmsf, u"secret"), 0u);
+  EXPECT_EQ(Count(kmsf, u"\tJob Limit:\t\t20\t\tMy Jobs:\t\tFalse\tWhich Jobs: <Unspecified>\r\n"), 1u) << Narrow(kmsf);
+  EXPECT_EQ(Count(kmsf, u"Requested Attributes (1 items)):\t\r\n\t\tmedia-type ["), 1u) << Narrow(kmsf);
+  EXPECT_EQ(Count(kmsf, u"Unsupported Attributes (1 items)):\t\r\n\t\tprinter-name\r\n"), 1u) << Narrow(kmsf);
+  const std::u16string cbrs = Display(block, 4);
+  EXPECT_EQ(Count(cbrs, u"\tContext:\r\n\t\tUser Name|Domain:\t\tpat @ \r\n\t\tApplications (2 apps):\t"), 1u)
+      << Narrow(cbrs);
+  EXPECT_EQ(Count(cbrs, u"\t\tApplications-All-But:\tNone\r\n"), 1u) << Narrow(cbrs);
+  // The members of a document block do not show in a job ticket's layout.
+  EXPECT_EQ(Count(Display(block, 3), u"Operation ID"), 0u);
 }
 
 AttributeBytes Record(LONG feature, const AttributeBytesValue& value) {
