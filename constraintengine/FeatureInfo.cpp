@@ -443,33 +443,31 @@ bool FeatureInfo::FileConstraintInSet(ConstraintSet& rsetConstraints, const Cons
   return fErased;
 }
 
+void FeatureInfo::FileAndReport(ConstraintSet& rsetConstraints, const ConstraintMkII* kpoConstraint, bool fInsert,
+                                DM::FeatureChangeEnum eChange) {
+  bool fReportDue = false;
+  FileConstraintInSet(rsetConstraints, kpoConstraint, fInsert, fReportDue);
+  if (fReportDue) ReportChange(eChange);
+}
+
 void FeatureInfo::AddDisablingConstraint(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  FileConstraintInSet(m_setDisablingConstraints, kpoConstraint, true, fReport);
-  if (fReport) ReportChange(DM::FEAT_CHANGE_STATE_CHANGED);
+  FileAndReport(m_setDisablingConstraints, kpoConstraint, true, DM::FEAT_CHANGE_STATE_CHANGED);
 }
 
 void FeatureInfo::RemoveDisablingConstraint(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  if (FileConstraintInSet(m_setDisablingConstraints, kpoConstraint, false, fReport)) ReportChange(DM::FEAT_CHANGE_STATE_CHANGED);
+  FileAndReport(m_setDisablingConstraints, kpoConstraint, false, DM::FEAT_CHANGE_STATE_CHANGED);
 }
 
 void FeatureInfo::RemoveHardUnspecifiedRestriction(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  if (FileConstraintInSet(m_setHardUnspecifiedRestrictions, kpoConstraint, false, fReport))
-    ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+  FileAndReport(m_setHardUnspecifiedRestrictions, kpoConstraint, false, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
 }
 
 void FeatureInfo::AddLightUnspecifiedRestriction(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  FileConstraintInSet(m_setLightUnspecifiedRestrictions, kpoConstraint, true, fReport);
-  if (fReport) ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+  FileAndReport(m_setLightUnspecifiedRestrictions, kpoConstraint, true, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
 }
 
 void FeatureInfo::RemoveLightUnspecifiedRestriction(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  if (FileConstraintInSet(m_setLightUnspecifiedRestrictions, kpoConstraint, false, fReport))
-    ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+  FileAndReport(m_setLightUnspecifiedRestrictions, kpoConstraint, false, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
 }
 
 void FeatureInfo::DeferConstraintRemoval(const ConstraintMkII* kpoConstraint) { m_setDeferredRemovals.insert(kpoConstraint); }

@@ -36,13 +36,6 @@ ValuePtr ValueBaseFeatureInfo::MakeCandidateFromConditionValue(const ValuePtr& k
   return kshpoConditionValue;
 }
 
-void ValueBaseFeatureInfo::FileAndReport(ConstraintSet& rsetConstraints, const ConstraintMkII* kpoConstraint,
-                                         bool fInsert, DM::FeatureChangeEnum eChange) {
-  bool fReportDue = false;
-  FileConstraintInSet(rsetConstraints, kpoConstraint, fInsert, fReportDue);
-  if (fReportDue) ReportChange(eChange);
-}
-
 void ValueBaseFeatureInfo::ClearCapabilityStates() {
   for (RestrictionMap* pmap : {&m_mapHardRestrictions, &m_mapLightRestrictions}) {
     if (pmap->empty()) continue;
