@@ -17,6 +17,7 @@
 #include "InterpretedState.h"
 #include "ListOfValuesItemId.h"
 #include "ListValue.h"
+#include "OptionFeatureInfo.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
 #include "TextResourceLoader.h"
@@ -77,6 +78,7 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
     case AttributeValue::AVTE_LISTOFATTRIBUTES:
       return OdqSharedPtr<FeatureInfo>(new ContextFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_OPTION:
+      return OdqSharedPtr<FeatureInfo>(new OptionFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_INTEGER:
     case AttributeValue::AVTE_RANGEOFINTEGER:
     case AttributeValue::AVTE_DIMENSION:
