@@ -17,6 +17,7 @@
 #include "InterpretedState.h"
 #include "ListOfValuesItemId.h"
 #include "ListValue.h"
+#include "OptionFeatureInfo.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
 #include "TextResourceLoader.h"
@@ -77,6 +78,7 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
     case AttributeValue::AVTE_LISTOFATTRIBUTES:
       return OdqSharedPtr<FeatureInfo>(new ContextFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_OPTION:
+      return OdqSharedPtr<FeatureInfo>(new OptionFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_INTEGER:
     case AttributeValue::AVTE_RANGEOFINTEGER:
     case AttributeValue::AVTE_DIMENSION:
@@ -223,6 +225,19 @@ void FeatureInfo::SetPreviousValue(const OdqSharedPtr<AttributeValue>& kshpoValu
   if (poHost == nullptr || poHost->IsPreviousValueRecordingSuspended() || poHost->IsSynchronizationPhase()) return;
   if (m_shpoPreviousValue && (!kshpoValue || kshpoValue->IsEqual(*m_shpoPreviousValue))) return;
   m_shpoPreviousValue = kshpoValue;
+}
+
+const OdqSharedPtr<AttributeValue>& FeatureInfo::GetDefaultValue() {
+  IConstraintEngineMkIIHost* poHost = GetHost();
+  if (!m_shpoDefaultValue && poHost != nullptr) m_shpoDefaultValue = poHost->GetDefaultValue(m_oSetting);
+  return m_shpoDefaultValue;
+}
+
+const OdqSharedPtr<AttributeValue>& FeatureInfo::GetSpecificDefaultValue() {
+  IConstraintEngineMkIIHost* poHost = GetHost();
+  if (!m_shpoSpecifiedDefaultValue && poHost != nullptr)
+    m_shpoSpecifiedDefaultValue = poHost->GetSpecificDefaultValue(m_oSetting);
+  return m_shpoSpecifiedDefaultValue;
 }
 
 void FeatureInfo::ClearPreviousValue() { m_shpoPreviousValue = OdqSharedPtr<AttributeValue>(); }
@@ -430,33 +445,66 @@ bool FeatureInfo::FileConstraintInSet(ConstraintSet& rsetConstraints, const Cons
   return fErased;
 }
 
+void FeatureInfo::FileAndReport(ConstraintSet& rsetConstraints, const ConstraintMkII* kpoConstraint, bool fInsert,
+                                DM::FeatureChangeEnum eChange) {
+  bool fReportDue = false;
+  FileConstraintInSet(rsetConstraints, kpoConstraint, fInsert, fReportDue);
+  if (fReportDue) ReportChange(eChange);
+}
+
+bool FeatureInfo::HasTriggerLapsed(const ConstraintMkII* kpoConstraint) {
+  const DM::ConditionStateEnum eState = kpoConstraint->GetTriggerCondition()->EvaluateCondition();
+  return eState == DM::CONDITION_NOT_SATISFIED || eState == DM::CONDITION_NOT_SATISFIED_ALWAYS ||
+         eState == DM::CONDITION_UNDETERMINED;
+}
+
+bool FeatureInfo::MayRollBack(const ConstraintMkII* kpoConstraint) {
+  const OdqSharedPtr<FeatureInfo> shpoParent = GetParentFeatureInfo();
+  return GetHost() != nullptr && (!shpoParent || shpoParent->HasCurrentValue()) &&
+         kpoConstraint->GetConstraintOptions().GetAllowOrPreventRollbackEnum() == DM::RB_ALLOW_ROLLBACK &&
+         HasPreviousValue() && !IsValueChanged();
+}
+
+void FeatureInfo::WriteValue(const AttributeValue& kroValue, const ConstraintMkII* kpoConstraint, bool fFromRelation) {
+  IConstraintEngineMkIIHost* poHost = GetHost();
+  if (poHost == nullptr) return;
+  poHost->SetValue(m_oSetting, kroValue, kpoConstraint->GetConstraintNumber());
+  ClearCurrentValueCache();
+  if (fFromRelation) DeferConstraintRemoval(kpoConstraint);
+}
+
+bool FeatureInfo::WriteValueKeepingPrevious(const AttributeValue& kroValue, const ConstraintMkII* kpoConstraint,
+                                            bool fFromRelation, const OdqSharedPtr<AttributeValue>& kshpoPreviousOnEntry) {
+  const OdqSharedPtr<AttributeValue> shpoCurrent = GetCurrentValue();
+  const OdqSharedPtr<AttributeValue> shpoBefore =
+      shpoCurrent ? OdqSharedPtr<AttributeValue>(shpoCurrent->Clone().release()) : OdqSharedPtr<AttributeValue>();
+  WriteValue(kroValue, kpoConstraint, fFromRelation);
+  // Notifications of the write must not replace the value from before.
+  if (kshpoPreviousOnEntry)
+    SetPreviousValue(kshpoPreviousOnEntry);
+  else if (shpoBefore)
+    SetPreviousValue(shpoBefore);
+  return !kshpoPreviousOnEntry && !shpoBefore;
+}
+
 void FeatureInfo::AddDisablingConstraint(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  FileConstraintInSet(m_setDisablingConstraints, kpoConstraint, true, fReport);
-  if (fReport) ReportChange(DM::FEAT_CHANGE_STATE_CHANGED);
+  FileAndReport(m_setDisablingConstraints, kpoConstraint, true, DM::FEAT_CHANGE_STATE_CHANGED);
 }
 
 void FeatureInfo::RemoveDisablingConstraint(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  if (FileConstraintInSet(m_setDisablingConstraints, kpoConstraint, false, fReport)) ReportChange(DM::FEAT_CHANGE_STATE_CHANGED);
+  FileAndReport(m_setDisablingConstraints, kpoConstraint, false, DM::FEAT_CHANGE_STATE_CHANGED);
 }
 
 void FeatureInfo::RemoveHardUnspecifiedRestriction(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  if (FileConstraintInSet(m_setHardUnspecifiedRestrictions, kpoConstraint, false, fReport))
-    ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+  FileAndReport(m_setHardUnspecifiedRestrictions, kpoConstraint, false, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
 }
 
 void FeatureInfo::AddLightUnspecifiedRestriction(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  FileConstraintInSet(m_setLightUnspecifiedRestrictions, kpoConstraint, true, fReport);
-  if (fReport) ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+  FileAndReport(m_setLightUnspecifiedRestrictions, kpoConstraint, true, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
 }
 
 void FeatureInfo::RemoveLightUnspecifiedRestriction(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  if (FileConstraintInSet(m_setLightUnspecifiedRestrictions, kpoConstraint, false, fReport))
-    ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+  FileAndReport(m_setLightUnspecifiedRestrictions, kpoConstraint, false, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
 }
 
 void FeatureInfo::DeferConstraintRemoval(const ConstraintMkII* kpoConstraint) { m_setDeferredRemovals.insert(kpoConstraint); }
