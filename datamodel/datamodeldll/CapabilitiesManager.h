@@ -233,8 +233,15 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   bool IsRequiredHelper(const SettingIdentifier& kroSettingIdWithContext);
   bool IsReadOnlyHelper(const SettingIdentifier& kroSettingIdWithContext, bool fAllowNonExistentWithoutAssertion);
   bool IsPrintedJtkfCapableHelper(const SettingIdentifier& kroSettingIdWithContext);
-  // The report of a capability the caller expected to exist.
-  static void AssertExistingCapability(Settings::SettingsStateEnum eSettingsState,
+  // The capability of the helper's type for the setting, read through the
+  // inheritance without a copy forced.
+  Settings::SettingsStateEnum ReadCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                             CapabilitiesHelper& roHelper);
+  // The list of that type of a parent context, read the same way.
+  ListOfFeaturesSettingsReference ReadListOfFeatures(const SettingIdentifier& kroParent,
+                                                     DataModelIds::CapabilityTypeEnum eCapabilityType);
+  // The report of a capability the caller expected to exist; true when it does.
+  static bool AssertExistingCapability(Settings::SettingsStateEnum eSettingsState,
                                        bool fAllowNonExistentWithoutAssertion,
                                        const SettingIdentifier& kroSettingIdWithContext);
   static void ReportUnavailable(const char16_t* kpszOperation);
