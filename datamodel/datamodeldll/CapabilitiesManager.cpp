@@ -694,6 +694,18 @@ void CapabilitiesManager::NotifyAndReportListOfFeaturesChanges(
   for (const auto& krEntry : mapChanges) roNotifications.ReportSettingsChanged(*krEntry.second, FeatureChangeId(krEntry.first));
 }
 
+void CapabilitiesManager::SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(
+    SupportedFeatureNotificationManager* poManager) {
+  if (m_poSupportedFeatureNotificationManager == nullptr) {
+    m_poSupportedFeatureNotificationManager = poManager;
+    return;
+  }
+  X_ASSERT((m_poSupportedFeatureNotificationManager == poManager),
+           u"The existing SupportedFeatureNotificationManager member pointer is 0x%p, but the incoming one is "
+           u"different (0x%p)!",
+           static_cast<const void*>(m_poSupportedFeatureNotificationManager), static_cast<const void*>(poManager));
+}
+
 void CapabilitiesManager::ProcessNotification(const INotification&, unsigned int) {}
 
 // ---- Operations that come with adding capabilities, clones and definitions ------

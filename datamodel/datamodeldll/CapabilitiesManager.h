@@ -179,6 +179,10 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                             const SharedFeatureIdSet::FeatureIdSet& kroRemovedFeatures,
                                             bool fWithoutSupportedFeatureNotificationManager) override;
 
+  // Kept once, during start-up; another manager later is reported and ignored.
+  void SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(
+      SupportedFeatureNotificationManager* poManager);
+
   // IObserver: no master capability is observed while clones are unavailable.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
