@@ -229,7 +229,18 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                               const SettingIdentifier& kroSettingIdWithContext);
 
  private:
-  typedef GenericCache<SettingIdentifier, bool> IsSupportedCacheType;
+  // The order of SettingIdentifier::operator<, compared in line: the support
+  // test is asked for nearly every setting touched.
+  struct IsSupportedKeyLess {
+    bool operator()(const SettingIdentifier& kroLeft, const SettingIdentifier& kroRight) const {
+      if (kroLeft.GetCapabilityTypeEnum() != kroRight.GetCapabilityTypeEnum())
+        return kroLeft.GetCapabilityTypeEnum() < kroRight.GetCapabilityTypeEnum();
+      return kroLeft.GetFeatIndexPairs() < kroRight.GetFeatIndexPairs();
+    }
+  };
+  typedef GenericCache<SettingIdentifier, bool,
+                       std::map<SettingIdentifier, std::pair<bool, CacheEntryStatsType>, IsSupportedKeyLess>>
+      IsSupportedCacheType;
 
   // The policies are asked through a const view, but answering may create
   // the capabilities settings, fill the support cache and copy down.
