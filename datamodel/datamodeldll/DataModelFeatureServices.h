@@ -10,6 +10,7 @@
 // goes out through ProcessEvent, restores are announced on the model's
 // feature-change observer manager.
 #include <cstdint>
+#include <vector>
 
 #include "DataModelIds.h"
 
@@ -26,10 +27,12 @@ class EventId;
 class EventNotification;
 class EventObserverManager;
 class FeatureChangeId;
+class FeatureId;
 class IObserver;
 class SettingIdentifier;
 class Settings;
 class SettingsInstanceId;
+class StatusFeatureManager;
 class TransactionManager;
 class TransactionRef;
 class UpgradeServices;
@@ -107,6 +110,11 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   OdqUniquePtr<TransactionRef> GetOpenTransactionRef();
   OdqUniquePtr<TransactionRef> GetOpenGroupTransactionRef();
 
+  // The contexts in which the feature is supported, with their item indexes
+  // zeroed (every tracked context for FEAT_ANY); the vector is cleared first.
+  virtual void GetAllSupportedContextsForFeature(const FeatureId& kroFeature,
+                                                 std::vector<SettingIdentifier>& rvContexts) = 0;
+
  protected:
   DataModelFeatureServices() = default;
   DataModelFeatureServices(const DataModelFeatureServices&) = delete;
@@ -119,6 +127,10 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual Settings& GetCurrentSettingsRef() = 0;
   virtual TransactionManager& GetTransactionManagerRef() = 0;
   virtual const TransactionManager& GetTransactionManagerRef() const = 0;
+  // The model's status-feature manager, which the capabilities manager asks
+  // about status features.
+  virtual StatusFeatureManager& GetStatusFeatureManager() = 0;
+  friend class CapabilitiesManager;
 
  private:
   void SettingObserverOperation(bool fRegister, IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,

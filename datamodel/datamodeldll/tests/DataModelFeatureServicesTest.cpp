@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ class TestModel : public DataModelFeatureServices {
     return OdqUniquePtr<AttributeFilter>();
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
+  void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
+    rvContexts.clear();
+  }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
@@ -65,6 +69,7 @@ class TestModel : public DataModelFeatureServices {
   Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
   TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
   const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+  StatusFeatureManager& GetStatusFeatureManager() override { throw std::logic_error("no status features here"); }
 };
 
 // "<instance> <leaf> <kind>" of each feature change, "event <n>" of each event.
