@@ -235,4 +235,10 @@ class HUBMODEL_API FeatureInfo {
   ConstraintSet& UnspecifiedPreferences() { return m_setUnspecifiedPreferences; }
   ConstraintSet& DeferredRemovals() { return m_setDeferredRemovals; }
   ConstraintSet& DisablingConstraints() { return m_setDisablingConstraints; }
+  // For kinds whose fetched value can still mean "no value" (a list of only
+  // the wildcard): HasCurrentValue answers false until the cache is cleared.
+  void MarkCurrentValueAbsent() {
+    FetchCurrentValue();
+    m_eCurrentValueState = TRI_STATE_NO;
+  }
 };
