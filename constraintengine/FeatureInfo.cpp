@@ -225,6 +225,19 @@ void FeatureInfo::SetPreviousValue(const OdqSharedPtr<AttributeValue>& kshpoValu
   m_shpoPreviousValue = kshpoValue;
 }
 
+const OdqSharedPtr<AttributeValue>& FeatureInfo::GetDefaultValue() {
+  IConstraintEngineMkIIHost* poHost = GetHost();
+  if (!m_shpoDefaultValue && poHost != nullptr) m_shpoDefaultValue = poHost->GetDefaultValue(m_oSetting);
+  return m_shpoDefaultValue;
+}
+
+const OdqSharedPtr<AttributeValue>& FeatureInfo::GetSpecificDefaultValue() {
+  IConstraintEngineMkIIHost* poHost = GetHost();
+  if (!m_shpoSpecifiedDefaultValue && poHost != nullptr)
+    m_shpoSpecifiedDefaultValue = poHost->GetSpecificDefaultValue(m_oSetting);
+  return m_shpoSpecifiedDefaultValue;
+}
+
 void FeatureInfo::ClearPreviousValue() { m_shpoPreviousValue = OdqSharedPtr<AttributeValue>(); }
 
 bool FeatureInfo::RefersToSpecificItem() {

@@ -186,6 +186,10 @@ class HUBMODEL_API FeatureInfo {
   // Reports a change of this setting through the host.
   void ReportChange(DataModelIds::FeatureChangeEnum eChange);
   bool HasPreviousValue() const { return static_cast<bool>(m_shpoPreviousValue); }
+  // The feature's default, and the default that can be set (empty when it is
+  // the option wildcard): asked of the host while it gives none, then kept.
+  const OdqSharedPtr<AttributeValue>& GetDefaultValue();
+  const OdqSharedPtr<AttributeValue>& GetSpecificDefaultValue();
 
  private:
   template <class Ask>

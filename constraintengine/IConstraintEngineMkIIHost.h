@@ -29,6 +29,7 @@ class FeatureChangeId;
 class FeatureId;
 class FeatureInfo;
 class ListOfValuesItemId;
+class ListOfValuesSettingsReference;
 class RangeOfDimension;
 class RangeOfInteger;
 class ValueId;
@@ -63,6 +64,8 @@ class HUBMODEL_API IConstraintEngineMkIIHost {
   virtual void GetAllContextsForFeature(const FeatureId& kroFeature, std::vector<SettingIdentifier>& rvoContexts) = 0;
   virtual FeaturePriority GetNaturalFeaturePriority(const SettingIdentifier& kroSetting) = 0;
   virtual void GetIntegerRanges(const SettingIdentifier& kroSetting, VecIntegerRangeType& rvoRanges) = 0;
+  // The option values the capabilities list for the feature.
+  virtual ListOfValuesSettingsReference GetSupportedValuesReference(const SettingIdentifier& kroSetting) = 0;
   virtual void GetDimensionRange(const SettingIdentifier& kroSetting, Dimension& roMinimum, Dimension& roMaximum) = 0;
   // Notifications of the current settings wait while the answer lives.
   virtual OdqUniquePtr<DeferSettingsNotifications> DeferCurrentSettingsNotifications() = 0;
@@ -73,7 +76,8 @@ class HUBMODEL_API IConstraintEngineMkIIHost {
                         uint32_t uiConstraintNumber) = 0;
   virtual void SetSpecified(const SettingIdentifier& kroSetting, bool fSpecified, uint32_t uiConstraintNumber,
                             bool fNotify) = 0;
-  virtual void SetValueList(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues, bool fFlag) = 0;
+  virtual void SetValueList(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues, bool fFlag,
+                            uint32_t uiConstraintNumber) = 0;
   // Stores the engine (a pointer that does not own it).
   virtual void SetConstraintEngine(const OdqSharedPtr<ConstraintEngineMkII>& kshpoEngine);
   // For a setting inside a special page, the feature information of the same
@@ -91,6 +95,8 @@ class HUBMODEL_API IConstraintEngineMkIIHost {
   virtual void MakeFeatureRequiredInParent(const SettingIdentifier& kroSetting) = 0;
   virtual void AddDimensionRangeCapability(const SettingIdentifier& kroSetting, const RangeOfDimension& kroRange) = 0;
   virtual void AddIntegerRangeCapability(const SettingIdentifier& kroSetting, const RangeOfInteger& kroRange) = 0;
+  // Replaces the supported range of an integer feature.
+  virtual void SetSupportedIntegerRange(const SettingIdentifier& kroSetting, int32_t iLow, int32_t iHigh) = 0;
   virtual void AddGlobalFeaturePriorities(ConstraintEngineMkII& roEngine) = 0;
   virtual SettingIdentifier ResolveRelatedSetting(const SettingIdentifier& kroSetting, const SettingIdentifier& kroRelated,
                                                   bool& rfResolved) = 0;

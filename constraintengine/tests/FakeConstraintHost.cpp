@@ -11,6 +11,8 @@
 #include "FeatureId.h"
 #include "FeatureInfo.h"
 #include "ListOfValues.h"
+#include "ListOfValuesSettingsReference.h"
+#include "OptionValue.h"
 #include "OrdanAssert.h"
 
 namespace DM = DataModelIds;
@@ -28,7 +30,8 @@ bool IsSpecialPage(DM::tagFeatureEnum eFeature) {
 
 }  // namespace
 
-FakeConstraintHost::FakeConstraintHost() : m_uiMassSetDepth(0), m_uiMassSets(0), m_uiDeferrals(0) {}
+FakeConstraintHost::FakeConstraintHost()
+    : m_uiDefaultQuestions(0), m_uiMassSetDepth(0), m_uiMassSets(0), m_uiDeferrals(0) {}
 FakeConstraintHost::~FakeConstraintHost() = default;
 
 void FakeConstraintHost::SetPresent(const SettingIdentifier& kroSetting, bool fPresent) {
@@ -56,6 +59,35 @@ void FakeConstraintHost::SetImmutable(const SettingIdentifier& kroSetting, bool 
 
 void FakeConstraintHost::SetApplicable(const SettingIdentifier& kroSetting, bool fApplicable) {
   if (fApplicable) m_setNotApplicable.erase(kroSetting); else m_setNotApplicable.insert(kroSetting);
+}
+
+void FakeConstraintHost::SetStateOnly(const SettingIdentifier& kroSetting, bool fStateOnly) {
+  if (fStateOnly) m_setStateOnly.insert(kroSetting); else m_setStateOnly.erase(kroSetting);
+}
+
+void FakeConstraintHost::SetSupportedValues(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues) {
+  m_mapSupportedValues[kroSetting] = krvValues;
+}
+
+std::vector<ValueId> FakeConstraintHost::GetSupportedValues(const SettingIdentifier& kroSetting) const {
+  const auto it = m_mapSupportedValues.find(kroSetting);
+  return it != m_mapSupportedValues.end() ? it->second : std::vector<ValueId>();
+}
+
+void FakeConstraintHost::SetIntegerRanges(const SettingIdentifier& kroSetting, const VecIntegerRangeType& krvRanges) {
+  m_mapIntegerRanges[kroSetting] = krvRanges;
+}
+
+void FakeConstraintHost::SetUserDefinedValuesSupported(const SettingIdentifier& kroSetting, bool fSupported) {
+  if (fSupported) m_setUserDefinedValues.insert(kroSetting); else m_setUserDefinedValues.erase(kroSetting);
+}
+
+void FakeConstraintHost::SetDefaultValue(const SettingIdentifier& kroSetting, OdqSharedPtr<AttributeValue> shpoValue) {
+  m_mapDefaults[kroSetting] = std::move(shpoValue);
+}
+
+void FakeConstraintHost::SetSpecificDefaultValue(const SettingIdentifier& kroSetting, OdqSharedPtr<AttributeValue> shpoValue) {
+  m_mapSpecificDefaults[kroSetting] = std::move(shpoValue);
 }
 
 void FakeConstraintHost::SetStatusFeature(DM::tagFeatureEnum eFeature) { m_setStatusFeatures.insert(eFeature); }
@@ -96,6 +128,8 @@ void FakeConstraintHost::ClearRecords() {
   m_vReports.clear();
   m_voRegistered.clear();
   m_vScheduled.clear();
+  m_vCapabilityChanges.clear();
+  m_uiDefaultQuestions = 0;
   m_uiMassSets = 0;
   m_uiDeferrals = 0;
 }
@@ -112,9 +146,11 @@ bool FakeConstraintHost::IsNotStatusFeature(const FeatureId& kroFeature) {
 }
 bool FakeConstraintHost::IsSupported(const SettingIdentifier& kroSetting) { return m_setUnsupported.count(kroSetting) == 0; }
 bool FakeConstraintHost::IsRequired(const SettingIdentifier& kroSetting) { return m_setRequired.count(kroSetting) != 0; }
-bool FakeConstraintHost::AreUserDefinedValuesSupported(const SettingIdentifier&) { return false; }
+bool FakeConstraintHost::AreUserDefinedValuesSupported(const SettingIdentifier& kroSetting) {
+  return m_setUserDefinedValues.count(kroSetting) != 0;
+}
 bool FakeConstraintHost::IsReadOnly(const SettingIdentifier&) { return false; }
-bool FakeConstraintHost::IsFeatureStateOnly(const SettingIdentifier&) { return false; }
+bool FakeConstraintHost::IsFeatureStateOnly(const SettingIdentifier& kroSetting) { return m_setStateOnly.count(kroSetting) != 0; }
 bool FakeConstraintHost::IsImmutable(const SettingIdentifier& kroSetting) { return m_setImmutable.count(kroSetting) != 0; }
 bool FakeConstraintHost::IsSpecified(const SettingIdentifier& kroSetting) { return IsPresent(kroSetting); }
 
@@ -129,12 +165,16 @@ OdqSharedPtr<AttributeValue> FakeConstraintHost::GetCurrentValue(const SettingId
   return it != m_mapValues.end() ? it->second : OdqSharedPtr<AttributeValue>();
 }
 
-OdqSharedPtr<AttributeValue> FakeConstraintHost::GetDefaultValue(const SettingIdentifier&) {
-  return OdqSharedPtr<AttributeValue>();
+OdqSharedPtr<AttributeValue> FakeConstraintHost::GetDefaultValue(const SettingIdentifier& kroSetting) {
+  ++m_uiDefaultQuestions;
+  const auto it = m_mapDefaults.find(kroSetting);
+  return it != m_mapDefaults.end() ? it->second : OdqSharedPtr<AttributeValue>();
 }
 
-OdqSharedPtr<AttributeValue> FakeConstraintHost::GetSpecificDefaultValue(const SettingIdentifier&) {
-  return OdqSharedPtr<AttributeValue>();
+OdqSharedPtr<AttributeValue> FakeConstraintHost::GetSpecificDefaultValue(const SettingIdentifier& kroSetting) {
+  ++m_uiDefaultQuestions;
+  const auto it = m_mapSpecificDefaults.find(kroSetting);
+  return it != m_mapSpecificDefaults.end() ? it->second : OdqSharedPtr<AttributeValue>();
 }
 
 void FakeConstraintHost::GetAllContextsForFeature(const FeatureId& kroFeature, std::vector<SettingIdentifier>& rvoContexts) {
@@ -144,8 +184,19 @@ void FakeConstraintHost::GetAllContextsForFeature(const FeatureId& kroFeature, s
 
 FeaturePriority FakeConstraintHost::GetNaturalFeaturePriority(const SettingIdentifier&) { return FeaturePriority{1, 3, 5}; }
 
-void FakeConstraintHost::GetIntegerRanges(const SettingIdentifier&, VecIntegerRangeType& rvoRanges) {
-  rvoRanges.emplace_back(INT32_MIN, INT32_MAX);
+void FakeConstraintHost::GetIntegerRanges(const SettingIdentifier& kroSetting, VecIntegerRangeType& rvoRanges) {
+  const auto it = m_mapIntegerRanges.find(kroSetting);
+  if (it == m_mapIntegerRanges.end())
+    rvoRanges.emplace_back(INT32_MIN, INT32_MAX);
+  else
+    rvoRanges.insert(rvoRanges.end(), it->second.begin(), it->second.end());
+}
+
+ListOfValuesSettingsReference FakeConstraintHost::GetSupportedValuesReference(const SettingIdentifier& kroSetting) {
+  OdqSharedPtr<ListOfValues> shpoList(new ListOfValues());
+  for (const ValueId& ko : GetSupportedValues(kroSetting))
+    shpoList->AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(ko)));
+  return ListOfValuesSettingsReference(shpoList, false);
 }
 
 void FakeConstraintHost::GetDimensionRange(const SettingIdentifier&, Dimension& roMinimum, Dimension& roMaximum) {
@@ -164,20 +215,29 @@ void FakeConstraintHost::NoteChange(const SettingIdentifier& kroSetting) {
 
 void FakeConstraintHost::SetValue(const SettingIdentifier& kroSetting, const AttributeValue& kroValue,
                                   uint32_t uiConstraintNumber) {
-  m_mapValues[kroSetting] = OdqSharedPtr<AttributeValue>(kroValue.Clone().release());
-  m_vWrites.push_back({WRITE_VALUE, kroSetting, uiConstraintNumber});
+  OdqSharedPtr<AttributeValue> shpoCopy(kroValue.Clone().release());
+  // The option wildcard leaves the setting without a value, as in the model.
+  if (FeatureInfo::IsUnspecifiedOptionValue(&kroValue))
+    m_mapValues.erase(kroSetting);
+  else
+    m_mapValues[kroSetting] = OdqSharedPtr<AttributeValue>(kroValue.Clone().release());
+  m_vWrites.push_back({WRITE_VALUE, kroSetting, uiConstraintNumber, shpoCopy, {}});
   NoteChange(kroSetting);
 }
 
 void FakeConstraintHost::SetSpecified(const SettingIdentifier& kroSetting, bool fSpecified, uint32_t uiConstraintNumber,
                                       bool) {
   SetPresent(kroSetting, fSpecified);
-  m_vWrites.push_back({fSpecified ? WRITE_SPECIFIED : WRITE_UNSPECIFIED, kroSetting, uiConstraintNumber});
+  m_vWrites.push_back({fSpecified ? WRITE_SPECIFIED : WRITE_UNSPECIFIED, kroSetting, uiConstraintNumber, {}, {}});
   NoteChange(kroSetting);
 }
 
-void FakeConstraintHost::SetValueList(const SettingIdentifier& kroSetting, const std::vector<ValueId>&, bool) {
-  m_vWrites.push_back({WRITE_VALUE_LIST, kroSetting, 0});
+void FakeConstraintHost::SetValueList(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues, bool,
+                                      uint32_t uiConstraintNumber) {
+  OdqSharedPtr<ListOfValues> shpoList(new ListOfValues());
+  for (const ValueId& ko : krvValues) shpoList->AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(ko)));
+  m_mapValues[kroSetting] = OdqSharedPtr<AttributeValue>::StaticCastFrom(shpoList);
+  m_vWrites.push_back({WRITE_VALUE_LIST, kroSetting, uiConstraintNumber, {}, krvValues});
   NoteChange(kroSetting);
 }
 
@@ -214,15 +274,31 @@ void FakeConstraintHost::ReportFeatureChange(const SettingIdentifier& kroSetting
   m_vReports.push_back({kroSetting, kroChange.GetFeatureChangeEnum()});
 }
 
-void FakeConstraintHost::RemoveListOfRangesCapability(const SettingIdentifier&, const VecIntegerRangeType&) {}
-void FakeConstraintHost::RemoveOptionsCapability(const SettingIdentifier&, const std::vector<ValueId>&) {}
+void FakeConstraintHost::RemoveListOfRangesCapability(const SettingIdentifier& kroSetting, const VecIntegerRangeType&) {
+  m_vCapabilityChanges.push_back({CAP_REMOVE_RANGES, kroSetting, {}, 0, 0});
+}
+
+void FakeConstraintHost::RemoveOptionsCapability(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues) {
+  m_vCapabilityChanges.push_back({CAP_REMOVE_OPTIONS, kroSetting, krvValues, 0, 0});
+  std::vector<ValueId>& rvSupported = m_mapSupportedValues[kroSetting];
+  for (const ValueId& ko : krvValues) rvSupported.erase(std::remove(rvSupported.begin(), rvSupported.end(), ko), rvSupported.end());
+}
 
 void FakeConstraintHost::RemoveFeature(const SettingIdentifier& kroSetting) {
+  m_vCapabilityChanges.push_back({CAP_MAKE_UNSUPPORTED, kroSetting, {}, 0, 0});
   if (IsPresent(kroSetting)) SetSpecified(kroSetting, false, 0, true);
   m_setUnsupported.insert(kroSetting);
 }
 
-void FakeConstraintHost::MakeFeatureRequiredInParent(const SettingIdentifier& kroSetting) { m_setRequired.insert(kroSetting); }
+void FakeConstraintHost::MakeFeatureRequiredInParent(const SettingIdentifier& kroSetting) {
+  m_vCapabilityChanges.push_back({CAP_MAKE_REQUIRED, kroSetting, {}, 0, 0});
+  m_setRequired.insert(kroSetting);
+}
+
+void FakeConstraintHost::SetSupportedIntegerRange(const SettingIdentifier& kroSetting, int32_t iLow, int32_t iHigh) {
+  m_vCapabilityChanges.push_back({CAP_SET_INTEGER_RANGE, kroSetting, {}, iLow, iHigh});
+  m_mapIntegerRanges[kroSetting] = VecIntegerRangeType{{iLow, iHigh}};
+}
 void FakeConstraintHost::AddDimensionRangeCapability(const SettingIdentifier&, const RangeOfDimension&) {}
 void FakeConstraintHost::AddIntegerRangeCapability(const SettingIdentifier&, const RangeOfInteger&) {}
 

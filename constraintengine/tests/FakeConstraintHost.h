@@ -6,15 +6,20 @@
 // the mass-set bracket and are processed when the outermost bracket ends, as
 // the model's delivery would; RunPass plays the model's notification pass
 // (changes, runs per scheduled priority, the end-of-pass reset of run
-// counters). The six operations the engine never calls report if called.
+// counters). Capabilities (supported option values, integer ranges,
+// user-defined values) are set by the test and changed by the capability
+// operations, which are recorded too. The six operations the engine never
+// calls report if called.
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "AttributeValue.h"
 #include "ContextSet.h"
 #include "IConstraintEngineMkIIHost.h"
 #include "SettingIdentifier.h"
+#include "ValueId.h"
 
 class FakeConstraintHost : public IConstraintEngineMkIIHost {
  public:
@@ -23,6 +28,22 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
     WriteKindEnum eKind;
     SettingIdentifier oSetting;
     uint32_t uiConstraintNumber;
+    OdqSharedPtr<AttributeValue> shpoValue;  // a copy of what WRITE_VALUE wrote
+    std::vector<ValueId> vValues;            // what WRITE_VALUE_LIST wrote
+  };
+  enum CapabilityChangeEnum {
+    CAP_REMOVE_OPTIONS,
+    CAP_REMOVE_RANGES,
+    CAP_MAKE_UNSUPPORTED,
+    CAP_MAKE_REQUIRED,
+    CAP_SET_INTEGER_RANGE,
+  };
+  struct CapabilityChange {
+    CapabilityChangeEnum eKind;
+    SettingIdentifier oSetting;
+    std::vector<ValueId> vValues;  // CAP_REMOVE_OPTIONS
+    int32_t iLow;                  // CAP_SET_INTEGER_RANGE
+    int32_t iHigh;
   };
   struct Report {
     SettingIdentifier oSetting;
@@ -39,6 +60,16 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
   void SetRequired(const SettingIdentifier& kroSetting, bool fRequired);
   void SetImmutable(const SettingIdentifier& kroSetting, bool fImmutable);
   void SetApplicable(const SettingIdentifier& kroSetting, bool fApplicable);
+  void SetStateOnly(const SettingIdentifier& kroSetting, bool fStateOnly);
+  // The capabilities: option values (none unless set), integer ranges (the
+  // whole 32-bit range unless set; an empty vector is no range) and whether
+  // values made at run time are accepted (no unless set).
+  void SetSupportedValues(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues);
+  std::vector<ValueId> GetSupportedValues(const SettingIdentifier& kroSetting) const;
+  void SetIntegerRanges(const SettingIdentifier& kroSetting, const VecIntegerRangeType& krvRanges);
+  void SetUserDefinedValuesSupported(const SettingIdentifier& kroSetting, bool fSupported);
+  void SetDefaultValue(const SettingIdentifier& kroSetting, OdqSharedPtr<AttributeValue> shpoValue);
+  void SetSpecificDefaultValue(const SettingIdentifier& kroSetting, OdqSharedPtr<AttributeValue> shpoValue);
   void SetStatusFeature(DataModelIds::tagFeatureEnum eFeature);
   void SetNumberOfChildren(const SettingIdentifier& kroList, unsigned int uiChildren);
   void SetContextsForFeature(DataModelIds::tagFeatureEnum eFeature, const std::vector<SettingIdentifier>& krvContexts);
@@ -58,6 +89,9 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
   unsigned int GetMassSetBrackets() const { return m_uiMassSets; }
   unsigned int GetDeferrals() const { return m_uiDeferrals; }
   size_t CountReports(const SettingIdentifier& kroSetting, DataModelIds::FeatureChangeEnum eChange) const;
+  const std::vector<CapabilityChange>& GetCapabilityChanges() const { return m_vCapabilityChanges; }
+  // How often the default and the specific default were asked for.
+  unsigned int GetDefaultValueQuestions() const { return m_uiDefaultQuestions; }
 
   // IConstraintEngineMkIIHost
   bool IsApplicable(const SettingIdentifier& kroSetting) override;
@@ -77,11 +111,13 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
   void GetAllContextsForFeature(const FeatureId& kroFeature, std::vector<SettingIdentifier>& rvoContexts) override;
   FeaturePriority GetNaturalFeaturePriority(const SettingIdentifier& kroSetting) override;
   void GetIntegerRanges(const SettingIdentifier& kroSetting, VecIntegerRangeType& rvoRanges) override;
+  ListOfValuesSettingsReference GetSupportedValuesReference(const SettingIdentifier& kroSetting) override;
   void GetDimensionRange(const SettingIdentifier& kroSetting, Dimension& roMinimum, Dimension& roMaximum) override;
   OdqUniquePtr<DeferSettingsNotifications> DeferCurrentSettingsNotifications() override;
   void SetValue(const SettingIdentifier& kroSetting, const AttributeValue& kroValue, uint32_t uiConstraintNumber) override;
   void SetSpecified(const SettingIdentifier& kroSetting, bool fSpecified, uint32_t uiConstraintNumber, bool fNotify) override;
-  void SetValueList(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues, bool fFlag) override;
+  void SetValueList(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues, bool fFlag,
+                    uint32_t uiConstraintNumber) override;
   OdqSharedPtr<FeatureInfo> GetLinkedPageLevelFeatureInfo(const SettingIdentifier& kroSetting) override;
   void RegisterFeatureInfo(const FeatureInfo& kroFeatureInfo) override;
   void ScheduleRunAtPriority(DataModelIds::ObserverPriorityEnum ePriority, bool fFirstTime) override;
@@ -93,6 +129,7 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
   void MakeFeatureRequiredInParent(const SettingIdentifier& kroSetting) override;
   void AddDimensionRangeCapability(const SettingIdentifier& kroSetting, const RangeOfDimension& kroRange) override;
   void AddIntegerRangeCapability(const SettingIdentifier& kroSetting, const RangeOfInteger& kroRange) override;
+  void SetSupportedIntegerRange(const SettingIdentifier& kroSetting, int32_t iLow, int32_t iHigh) override;
   void AddGlobalFeaturePriorities(ConstraintEngineMkII& roEngine) override;
   SettingIdentifier ResolveRelatedSetting(const SettingIdentifier& kroSetting, const SettingIdentifier& kroRelated,
                                           bool& rfResolved) override;
@@ -110,7 +147,11 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
   void FlushPendingChanges();
 
   std::map<SettingIdentifier, OdqSharedPtr<AttributeValue>> m_mapValues;
-  std::set<SettingIdentifier> m_setUnsupported, m_setRequired, m_setImmutable, m_setNotApplicable;
+  std::set<SettingIdentifier> m_setUnsupported, m_setRequired, m_setImmutable, m_setNotApplicable, m_setStateOnly;
+  std::set<SettingIdentifier> m_setUserDefinedValues;
+  std::map<SettingIdentifier, std::vector<ValueId>> m_mapSupportedValues;
+  std::map<SettingIdentifier, VecIntegerRangeType> m_mapIntegerRanges;
+  std::map<SettingIdentifier, OdqSharedPtr<AttributeValue>> m_mapDefaults, m_mapSpecificDefaults;
   std::set<DataModelIds::tagFeatureEnum> m_setStatusFeatures;
   std::map<SettingIdentifier, unsigned int> m_mapChildren;
   std::map<DataModelIds::tagFeatureEnum, std::vector<SettingIdentifier>> m_mapContexts;
@@ -118,6 +159,8 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
 
   std::vector<Write> m_vWrites;
   std::vector<Report> m_vReports;
+  std::vector<CapabilityChange> m_vCapabilityChanges;
+  unsigned int m_uiDefaultQuestions;
   std::vector<SettingIdentifier> m_voRegistered;
   std::vector<std::pair<DataModelIds::ObserverPriorityEnum, bool>> m_vScheduled;
   std::set<DataModelIds::ObserverPriorityEnum> m_setDue;

@@ -81,8 +81,22 @@ TEST_F(ValSetTest, DumpAndTheIteratorPastTheEnd) {
   const ValSet oEmpty;
   ValSetIterator it = oEmpty.GetIterator();
   EXPECT_TRUE(it.IsBeyondEnd());
-  EXPECT_NE(MessageOf([&] { it.GetItemThenIncrement(); }).find(u"when the ValSetIterator was beyond the end"),
+  EXPECT_NE(MessageOf([&] { it.GetItemThenIncrement(); }).find(u"Caller attempted to retrieve a Value from a ValSet when the "
+                                                            u"ValSetIterator was beyond the end."),
             std::u16string::npos);
+  EXPECT_THROW(it.GetItemThenIncrement(), ExceptionIteratorOutOfBounds);
+  EXPECT_TRUE(it.IsBeyondEnd());
+
+  // A value made at run time shows under its display string, in number order.
+  OnNewThread([] {
+    const ValueId oMine = ValueId::CreateNewValue(FeatureId(static_cast<DM::tagFeatureEnum>(151)), CXString(u"mine"),
+                                                  DM::VAL_UNSPECIFIED);
+    ASSERT_GE(oMine.GetValueEnum(), DM::VAL_FIRST_DYNAMIC_ENUM_VALUE);
+    ValSet o(V(5002));
+    o.Add(oMine);
+    ASSERT_FALSE(oMine.GetDisplayString().IsEmpty());
+    EXPECT_EQ(Str(o.GetDumpDisplayString(false)), u"{, " + Str(oMine.GetDisplayString()) + u"}");
+  });
 }
 
 TEST_F(ValSetTest, FromAListOfOptions) {
