@@ -51,7 +51,8 @@ void SimpleValueBaseFeatureInfo::ProcessCapabilitiesConstraint(DM::tagComparison
   }
 }
 
-void SimpleValueBaseFeatureInfo::ConsiderRestrictedCandidate(int32_t eClass,
+void SimpleValueBaseFeatureInfo::ConsiderRestrictedCandidate(int32_t eClass, const OdqSharedPtr<const AttributeValue>&,
+                                                             DM::tagComparisonEnum, const ConditionOptions&,
                                                              const OdqSharedPtr<const AttributeValue>& kshpoCandidate,
                                                              FeaturePriority& roBestHardPriority,
                                                              OdqSharedPtr<const AttributeValue>& rshpoBestHard,

@@ -207,7 +207,7 @@ bool ValueBaseFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDes
           if (eClass == CANDIDATE_FREE)
             shpoFound = shpoOwn;
           else
-            ConsiderRestrictedCandidate(eClass, shpoOwn, oBestHard, shpoBestHard, oBestLight, shpoBestLight);
+            ConsiderRestrictedCandidate(eClass, kshpoValue, eComparison, kroOptions, shpoOwn, oBestHard, shpoBestHard, oBestLight, shpoBestLight);
         }
         if (shpoFound) {
           shpoNewValue = shpoFound;

@@ -70,8 +70,12 @@ class HUBMODEL_API ValueBaseFeatureInfo : public FeatureInfo {
   virtual bool IsValueOnlyLightlyRestricted(const OdqSharedPtr<const AttributeValue>& kshpoValue) = 0;
   virtual AttributeValue::AttributeValueEnum GetValueType() const = 0;
   // Keeps the candidate of class 2 or 3 as the best of its class when it is
-  // restricted by less than the best so far.
-  virtual void ConsiderRestrictedCandidate(int32_t eClass, const OdqSharedPtr<const AttributeValue>& kshpoCandidate,
+  // restricted by less than the best so far. The condition is what the
+  // kind's search was asked for, for kinds that search again.
+  virtual void ConsiderRestrictedCandidate(int32_t eClass, const OdqSharedPtr<const AttributeValue>& kshpoConditionValue,
+                                           DataModelIds::tagComparisonEnum eComparison,
+                                           const ConditionOptions& kroOptions,
+                                           const OdqSharedPtr<const AttributeValue>& kshpoCandidate,
                                            FeaturePriority& roBestHardPriority,
                                            OdqSharedPtr<const AttributeValue>& rshpoBestHard,
                                            FeaturePriority& roBestLightPriority,
