@@ -36,6 +36,15 @@ ValuePtr ValueBaseFeatureInfo::MakeCandidateFromConditionValue(const ValuePtr& k
   return kshpoConditionValue;
 }
 
+FeaturePriority ValueBaseFeatureInfo::GetHardRestrictionPriority(const ValuePtr& kshpoValue) {
+  return GetPriorityOfRestrictingConstraints(kshpoValue, m_mapHardRestrictions);
+}
+
+FeaturePriority ValueBaseFeatureInfo::GetLightRestrictionPriority(const ValuePtr& kshpoValue) {
+  if (!kshpoValue || !kshpoValue->IsSpecified()) return GetHighestPriorityOfConstraints(GetLightUnspecifiedRestrictions());
+  return GetPriorityOfRestrictingConstraints(kshpoValue, m_mapLightRestrictions);
+}
+
 void ValueBaseFeatureInfo::FileAndReport(ConstraintSet& rsetConstraints, const ConstraintMkII* kpoConstraint,
                                          bool fInsert, DM::FeatureChangeEnum eChange) {
   bool fReportDue = false;

@@ -56,8 +56,10 @@ class HUBMODEL_API ValueBaseFeatureInfo : public FeatureInfo {
   // The greatest trigger priority of the entries the value fails; empty for none.
   virtual FeaturePriority GetPriorityOfRestrictingConstraints(const OdqSharedPtr<const AttributeValue>& kshpoValue,
                                                               const RestrictionMap& krmapRestrictions) = 0;
-  virtual FeaturePriority GetHardRestrictionPriority(const OdqSharedPtr<const AttributeValue>& kshpoValue) = 0;
-  virtual FeaturePriority GetLightRestrictionPriority(const OdqSharedPtr<const AttributeValue>& kshpoValue) = 0;
+  // Over the hard map.
+  virtual FeaturePriority GetHardRestrictionPriority(const OdqSharedPtr<const AttributeValue>& kshpoValue);
+  // Over the light map; for no value, over the light unspecified restrictions.
+  virtual FeaturePriority GetLightRestrictionPriority(const OdqSharedPtr<const AttributeValue>& kshpoValue);
   // May replace the value about to be written (a range by one value).
   virtual void ConvertRangeToValue(OdqSharedPtr<const AttributeValue>& rshpoValue) = 0;
   // The kind's own candidates: CANDIDATE_FREE with the value found, else the
