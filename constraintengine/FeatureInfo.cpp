@@ -17,6 +17,7 @@
 #include "InterpretedState.h"
 #include "ListOfValuesItemId.h"
 #include "ListValue.h"
+#include "MultiOptionFeatureInfo.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
 #include "TextResourceLoader.h"
@@ -52,8 +53,7 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
                  u"FeatureInfo::CreateFeatureInfo() doesn't know how to deal with it. Please contact Dorrin.");
         return OdqSharedPtr<FeatureInfo>();
       case AttributeValue::AVTE_OPTION:
-        X_ASSERT(false, u"The feature information of the multi-option kind is not available in this build.");
-        return OdqSharedPtr<FeatureInfo>();
+        return OdqSharedPtr<FeatureInfo>(new MultiOptionFeatureInfo(kroSetting, poEngine));
       case AttributeValue::AVTE_INTEGER:
       case AttributeValue::AVTE_RANGEOFINTEGER:
       case AttributeValue::AVTE_DIMENSION:
