@@ -14,6 +14,7 @@
 #include "IConstraintEngineMkIIHost.h"
 #include "IConstraintMsgGenerator.h"
 #include "IConstraintMsgRequest.h"
+#include "IntegerFeatureInfo.h"
 #include "InterpretedState.h"
 #include "ListOfValuesItemId.h"
 #include "ListValue.h"
@@ -76,9 +77,10 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
   switch (eSyntax) {
     case AttributeValue::AVTE_LISTOFATTRIBUTES:
       return OdqSharedPtr<FeatureInfo>(new ContextFeatureInfo(kroSetting, poEngine));
-    case AttributeValue::AVTE_OPTION:
     case AttributeValue::AVTE_INTEGER:
     case AttributeValue::AVTE_RANGEOFINTEGER:
+      return OdqSharedPtr<FeatureInfo>(new IntegerFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_OPTION:
     case AttributeValue::AVTE_DIMENSION:
     case AttributeValue::AVTE_RANGEOFDIMENSION:
     case AttributeValue::AVTE_STRING:

@@ -22,6 +22,9 @@ TEST_F(FeatureInfoKindsTest, TheFactoryMakesTheKindOfTheValueSyntax) {
       {"list of options", At(kListOfOptions), FeatureInfo::MULTI_OPTION_FEATURE_INFO},
       {"list of options on a special page", SettingIdentifier(kCoverFront, kListOfOptions),
        FeatureInfo::MULTI_OPTION_FEATURE_INFO},
+      {"integer", At(kInteger), FeatureInfo::INTEGER_FEATURE_INFO},
+      {"range of integers", At(kRangeOfInteger), FeatureInfo::INTEGER_FEATURE_INFO},
+      {"list of integers", At(kListOfIntegers), FeatureInfo::INTEGER_FEATURE_INFO},
   };
   enginetest::Engine oEngine;
   oEngine.Start();
