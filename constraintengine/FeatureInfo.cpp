@@ -21,6 +21,7 @@
 #include "MultiOptionFeatureInfo.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
+#include "StringFeatureInfo.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 
@@ -80,10 +81,11 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
     case AttributeValue::AVTE_INTEGER:
     case AttributeValue::AVTE_RANGEOFINTEGER:
       return OdqSharedPtr<FeatureInfo>(new IntegerFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_STRING:
+      return OdqSharedPtr<FeatureInfo>(new StringFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_OPTION:
     case AttributeValue::AVTE_DIMENSION:
     case AttributeValue::AVTE_RANGEOFDIMENSION:
-    case AttributeValue::AVTE_STRING:
     case AttributeValue::AVTE_BOOLEAN:
     case AttributeValue::AVTE_BYTES:
     case AttributeValue::AVTE_DATETIME:

@@ -25,6 +25,7 @@ TEST_F(FeatureInfoKindsTest, TheFactoryMakesTheKindOfTheValueSyntax) {
       {"integer", At(kInteger), FeatureInfo::INTEGER_FEATURE_INFO},
       {"range of integers", At(kRangeOfInteger), FeatureInfo::INTEGER_FEATURE_INFO},
       {"list of integers", At(kListOfIntegers), FeatureInfo::INTEGER_FEATURE_INFO},
+      {"text", At(kString), FeatureInfo::STRING_FEATURE_INFO},
   };
   enginetest::Engine oEngine;
   oEngine.Start();
