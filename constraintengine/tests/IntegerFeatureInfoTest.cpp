@@ -181,6 +181,7 @@ TEST_F(IntegerFeatureInfoTest, ConditionsNarrowAListOfRangesInPlace) {
       {"above", {{1, 9}, {20, 30}}, DM::GREATER_THAN, Int(5), {{6, 9}, {20, 30}}},
       {"at most", {{1, 9}, {20, 30}}, DM::LESS_THAN_OR_EQUAL_TO, Int(20), {{1, 9}, {20, 20}}},
       {"at least", {{1, 9}, {20, 30}}, DM::GREATER_THAN_OR_EQUAL_TO, Int(9), {{9, 9}, {20, 30}}},
+      {"below -3, no ranges", {{INT_MIN, INT_MAX}}, DM::LESS_THAN, Int(-3), {{INT_MIN, -4}}},
       {"below the lowest integer", {{INT_MIN, 0}}, DM::LESS_THAN, Int(INT_MIN), {}},
       {"above the highest integer", {{0, INT_MAX}}, DM::GREATER_THAN, Int(INT_MAX), {}},
       {"not the highest integer", {{INT_MIN, INT_MAX}}, DM::NOT_EQUAL_TO, Int(INT_MAX), {{INT_MIN, INT_MAX - 1}}},
