@@ -6,7 +6,6 @@
 #include "ConditionOptions.h"
 #include "ConstraintMkII.h"
 #include "ConstraintMkIIOptions.h"
-#include "IConditionMkII.h"
 #include "IConstraintEngineMkIIHost.h"
 #include "IntegerValue.h"
 #include "OptionValue.h"
@@ -143,13 +142,10 @@ bool IntegerFeatureInfo::IsValueRestricted(int32_t iValue, const RestrictionMap&
 FeaturePriority IntegerFeatureInfo::GetPriorityOfRestrictingConstraints(const ValuePtr& kshpoValue,
                                                                         const RestrictionMap& krmapRestrictions) {
   const int32_t iValue = IntegerOf(kshpoValue.get());
-  FeaturePriority oGreatest;
-  for (const auto& kroEntry : krmapRestrictions) {
-    if (!DoesEntryExclude(iValue, kroEntry.second)) continue;
-    const FeaturePriority oPriority = kroEntry.first->GetTriggerCondition()->GetLowestPriority();
-    if (!oGreatest.IsInitialized() || oGreatest < oPriority) oGreatest = oPriority;
-  }
-  return oGreatest;
+  ConstraintSet setExcluding;
+  for (const auto& kroEntry : krmapRestrictions)
+    if (DoesEntryExclude(iValue, kroEntry.second)) setExcluding.insert(kroEntry.first);
+  return GetHighestPriorityOfConstraints(setExcluding);
 }
 
 bool IntegerFeatureInfo::IsValuePreferredByAnotherConstraint(const ConstraintMkII* kpoConstraint, int32_t iValue) const {

@@ -274,14 +274,11 @@ int32_t MultiOptionFeatureInfo::GetRestrictionKind(const ValSet& kroCandidate) c
 
 FeaturePriority MultiOptionFeatureInfo::GetRestrictionPriority(const ValSet& kroCandidate,
                                                                const RestrictionMap& krmapRestrictions) const {
-  FeaturePriority oGreatest;
-  for (const auto& kroEntry : krmapRestrictions) {
-    if (!kroEntry.second.second) continue;
-    if (DoesValuePassConditionTest(kroCandidate, kroEntry.second.first, *kroEntry.second.second)) continue;
-    const FeaturePriority oPriority = kroEntry.first->GetTriggerCondition()->GetLowestPriority();
-    if (!oGreatest.IsInitialized() || oGreatest < oPriority) oGreatest = oPriority;
-  }
-  return oGreatest;
+  ConstraintSet setExcluding;
+  for (const auto& kroEntry : krmapRestrictions)
+    if (kroEntry.second.second && !DoesValuePassConditionTest(kroCandidate, kroEntry.second.first, *kroEntry.second.second))
+      setExcluding.insert(kroEntry.first);
+  return GetHighestPriorityOfConstraints(setExcluding);
 }
 
 void MultiOptionFeatureInfo::EraseReportingEntry(RestrictionMap& rmapRestrictions, const ConstraintMkII* kpoConstraint) {

@@ -1,8 +1,6 @@
 #include "StringFeatureInfo.h"
 
 #include "ConditionOptions.h"
-#include "ConstraintMkII.h"
-#include "IConditionMkII.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
 #include "StringValue.h"
@@ -107,13 +105,10 @@ int32_t StringFeatureInfo::GetRestrictionKind(const CXString& krcsText) const {
 FeaturePriority StringFeatureInfo::GetPriorityOfRestrictingConstraints(const ValuePtr& kshpoValue,
                                                                        const RestrictionMap& krmapRestrictions) {
   const CXString csText = IsText(kshpoValue.get()) ? TextOf(kshpoValue.get()) : CXString();
-  FeaturePriority oGreatest;
-  for (const auto& kroEntry : krmapRestrictions) {
-    if (!DoesEntryExclude(csText, kroEntry.second)) continue;
-    const FeaturePriority oPriority = kroEntry.first->GetTriggerCondition()->GetLowestPriority();
-    if (!oGreatest.IsInitialized() || oGreatest < oPriority) oGreatest = oPriority;
-  }
-  return oGreatest;
+  ConstraintSet setExcluding;
+  for (const auto& kroEntry : krmapRestrictions)
+    if (DoesEntryExclude(csText, kroEntry.second)) setExcluding.insert(kroEntry.first);
+  return GetHighestPriorityOfConstraints(setExcluding);
 }
 
 int32_t StringFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandidate, const ValuePtr& kshpoConditionValue,
