@@ -212,16 +212,7 @@ bool IntegerFeatureInfo::IsValueSupported(const ValuePtr& rshpoAttributeValue) {
   }
   if (IsType(kpoValue, AttributeValue::AVTE_INTEGER) || IsType(kpoValue, AttributeValue::AVTE_RANGEOFINTEGER))
     return !IsFeatureRequired();
-  if (!IsType(kpoValue, AttributeValue::AVTE_OPTION)) {
-    X_VERIFY(rshpoAttributeValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION);
-    return false;
-  }
-  if (!IsUnspecifiedOptionValue(kpoValue)) {
-    X_VERIFY((static_cast<const OptionValue*>(rshpoAttributeValue.get()))->GetValueIdValue().GetValueEnum() ==
-             DM::VAL_UNSPECIFIED);
-    return false;
-  }
-  return !IsFeatureRequired();
+  return IsUnspecifiedMarkerSupported(rshpoAttributeValue);
 }
 
 FeatureInfo::ConditionSatisfiedEnum IntegerFeatureInfo::IsConditionSatisfied(DM::tagComparisonEnum eComparison,
@@ -585,14 +576,13 @@ void IntegerFeatureInfo::RemoveCapabilities(DM::tagComparisonEnum eComparison, c
     poHost->SetSupportedIntegerRange(kroSetting, static_cast<int32_t>(iNewLow), static_cast<int32_t>(iNewHigh));
   };
   const AttributeValue* kpoValue = kshpoValue.get();
+  if ((eComparison == DM::EQUAL_TO || eComparison == DM::NOT_EQUAL_TO) && IsUnspecifiedOptionValue(kpoValue)) {
+    RemoveOrRequireFeature(eComparison);
+    return;
+  }
   switch (eComparison) {
     case DM::EQUAL_TO:
-      if (IsUnspecifiedOptionValue(kpoValue)) {
-        if (IsFeatureSupported()) {
-          poHost->RemoveFeature(kroSetting);
-          ResetStates();
-        }
-      } else if (IsSpecifiedInteger(kpoValue)) {
+      if (IsSpecifiedInteger(kpoValue)) {
         const int64_t iValue = IntegerOf(kpoValue);
         if (IsInside(iValue, iLow, iHigh))
           fnNarrowTo(iValue, iValue);
@@ -612,9 +602,7 @@ void IntegerFeatureInfo::RemoveCapabilities(DM::tagComparisonEnum eComparison, c
       }
       return;
     case DM::NOT_EQUAL_TO:
-      if (IsUnspecifiedOptionValue(kpoValue)) {
-        if (!IsFeatureRequired()) poHost->MakeFeatureRequiredInParent(kroSetting);
-      } else if (IsSpecifiedInteger(kpoValue)) {
+      if (IsSpecifiedInteger(kpoValue)) {
         const int64_t iValue = IntegerOf(kpoValue);
         if (iValue == iLow)
           fnNarrowTo(iLow + 1, iHigh);

@@ -344,3 +344,29 @@ void ValueBaseFeatureInfo::RecordRestriction(DM::ConditionStateEnum eDesiredStat
   }
   if (fDisables) FileAndReport(DisablingConstraints(), kpoConstraint, fInForce, DM::FEAT_CHANGE_STATE_CHANGED);
 }
+
+bool ValueBaseFeatureInfo::IsUnspecifiedMarkerSupported(const ValuePtr& rshpoAttributeValue) {
+  if (rshpoAttributeValue->GetAttributeValueType() != AttributeValue::AVTE_OPTION) {
+    X_VERIFY(rshpoAttributeValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION);
+    return false;
+  }
+  if (!IsUnspecifiedOptionValue(rshpoAttributeValue.get())) {
+    X_VERIFY((static_cast<const OptionValue*>(rshpoAttributeValue.get()))->GetValueIdValue().GetValueEnum() ==
+             DM::VAL_UNSPECIFIED);
+    return false;
+  }
+  return !IsFeatureRequired();
+}
+
+void ValueBaseFeatureInfo::RemoveOrRequireFeature(DM::tagComparisonEnum eComparison) {
+  IConstraintEngineMkIIHost* poHost = GetHost();
+  if (poHost == nullptr) return;
+  if (eComparison == DM::EQUAL_TO) {
+    if (IsFeatureSupported()) {
+      poHost->RemoveFeature(GetSettingIdentifier());
+      ResetStates();
+    }
+  } else if (eComparison == DM::NOT_EQUAL_TO) {
+    if (!IsFeatureRequired()) poHost->MakeFeatureRequiredInParent(GetSettingIdentifier());
+  }
+}

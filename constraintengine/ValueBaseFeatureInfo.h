@@ -105,6 +105,12 @@ class HUBMODEL_API ValueBaseFeatureInfo : public FeatureInfo {
   RestrictionMap& HardRestrictions() { return m_mapHardRestrictions; }
   RestrictionMap& LightRestrictions() { return m_mapLightRestrictions; }
   RestrictionMap& Preferences() { return m_mapPreferences; }
+  // A value not of the kind's type may only be the unspecified marker
+  // (reported otherwise), supported while the feature is not required.
+  bool IsUnspecifiedMarkerSupported(const OdqSharedPtr<const AttributeValue>& rshpoAttributeValue);
+  // A capability constraint on no value: EQUAL_TO removes a supported
+  // feature, NOT_EQUAL_TO makes an optional one required; others do nothing.
+  void RemoveOrRequireFeature(DataModelIds::tagComparisonEnum eComparison);
 
   // The rule by which a restricted candidate becomes the best of its class:
   // none kept yet, or a strictly lower restriction priority (an unspecified
