@@ -70,6 +70,13 @@ OdqSharedPtr<AttributeValue> ListOfValuesOf(const ValSet& kroValues) {
 
 constexpr DM::tagValueEnum VAL_UNSPECIFIED = DM::VAL_UNSPECIFIED;
 
+// A default restriction that ranks above the constraint's trigger holds
+// against it.
+bool OutranksTrigger(const FeaturePriority& kroRestriction, const ConstraintMkII* kpoConstraint) {
+  const FeaturePriority oTrigger = kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority();
+  return kroRestriction.IsInitialized() && oTrigger.IsInitialized() && kroRestriction > oTrigger;
+}
+
 }  // namespace
 
 MultiOptionFeatureInfo::MultiOptionFeatureInfo(const SettingIdentifier& kroSetting, IConstraintsIntegratorMkII* poEngine)
@@ -618,8 +625,7 @@ int32_t MultiOptionFeatureInfo::AttemptToSatisfyConditionWithValSet(
         return 0;
       }
       if (iResult == 3 && eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION &&
-          GetRestrictionPriority(oNew, m_mapDefaultRestrictions) >
-              kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority()) {
+          OutranksTrigger(GetRestrictionPriority(oNew, m_mapDefaultRestrictions), kpoConstraint)) {
         RecordRestriction(eMode, eComparison, kshpoConditionValues, kroOptions, kpoConstraint, m_mapDefaultRestrictions);
         return 0;
       }
@@ -659,8 +665,8 @@ int32_t MultiOptionFeatureInfo::AttemptToSatisfyConditionWithValSet(
       if (!shpoNewValue) {
         if (oCandidates.shpoBestDefaultRestricted) {
           if (eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION &&
-              GetRestrictionPriority(*oCandidates.shpoBestDefaultRestricted, m_mapDefaultRestrictions) >
-                  kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority()) {
+              OutranksTrigger(GetRestrictionPriority(*oCandidates.shpoBestDefaultRestricted, m_mapDefaultRestrictions),
+                              kpoConstraint)) {
             RecordRestriction(eMode, eComparison, kshpoConditionValues, kroOptions, kpoConstraint,
                               m_mapDefaultRestrictions);
             return 0;

@@ -297,6 +297,33 @@ TEST_F(MultiOptionFeatureInfoTest, ARestrictedListIsRefusedWithTheBlockingPriori
   }
 }
 
+TEST_F(MultiOptionFeatureInfoTest, AListOnlyDefaultRestrictedIsWrittenUnlessADefaultRestrictionBelowItAsks) {
+  struct Case {
+    const char* pszName;
+    ConstraintMkIIOptions oOptions;
+    int32_t iExpected;
+  };
+  const Case kaCases[] = {
+      {"a restriction", ConstraintMkIIOptions(), 1},
+      {"a default restriction ranked below", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION), 0},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    Lists o({B});
+    // A default restriction from the highest-ranked trigger: the list must not be {A}.
+    o.Restrict(DM::NOT_EQUAL_TO, {A},
+               o.Add(enginetest::kMediaCol, ContainsA(), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION)));
+    ConstraintMkII* poConstraint = o.Add(enginetest::kFinishingsCol, ContainsA(), c.oOptions);
+    EXPECT_EQ(o.Repair(DM::CONDITION_SATISFIED, DM::EQUAL_TO, {A}, poConstraint), c.iExpected);
+    if (c.iExpected == 1) {
+      EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{A}));
+    } else {
+      EXPECT_TRUE(o.Host().GetWrites().empty());
+      EXPECT_EQ(o.Info().GetDefaultRestrictions().count(poConstraint), 1u);
+    }
+  }
+}
+
 TEST_F(MultiOptionFeatureInfoTest, OfRestrictedCandidatesTheLeastRestrictedWinsAndTiesKeepTheEarlier) {
   struct Case {
     const char* pszName;
