@@ -135,9 +135,7 @@ void ContextFeatureInfo::RecordContextRestriction(DM::ConditionStateEnum eDesire
     psetUsed = IsRestriction(kpoConstraint) ? &HardUnspecifiedRestrictions() : &LightUnspecifiedRestrictions();
     eReport = DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED;
   }
-  bool fReportDue = false;
-  FileConstraintInSet(*psetUsed, kpoConstraint, fFile, fReportDue);
-  if (fReportDue) ReportChange(eReport);
+  FileAndReport(*psetUsed, kpoConstraint, fFile, eReport);
 }
 
 void ContextFeatureInfo::EmptyTheList(const ConstraintMkII* kpoConstraint, bool fFromRelation) {

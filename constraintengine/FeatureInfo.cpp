@@ -19,6 +19,7 @@
 #include "ListOfValuesItemId.h"
 #include "ListValue.h"
 #include "MultiOptionFeatureInfo.h"
+#include "OptionFeatureInfo.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
 #include "StringFeatureInfo.h"
@@ -78,12 +79,13 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
   switch (eSyntax) {
     case AttributeValue::AVTE_LISTOFATTRIBUTES:
       return OdqSharedPtr<FeatureInfo>(new ContextFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_OPTION:
+      return OdqSharedPtr<FeatureInfo>(new OptionFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_INTEGER:
     case AttributeValue::AVTE_RANGEOFINTEGER:
       return OdqSharedPtr<FeatureInfo>(new IntegerFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_STRING:
       return OdqSharedPtr<FeatureInfo>(new StringFeatureInfo(kroSetting, poEngine));
-    case AttributeValue::AVTE_OPTION:
     case AttributeValue::AVTE_DIMENSION:
     case AttributeValue::AVTE_RANGEOFDIMENSION:
     case AttributeValue::AVTE_BOOLEAN:
@@ -447,33 +449,31 @@ bool FeatureInfo::FileConstraintInSet(ConstraintSet& rsetConstraints, const Cons
   return fErased;
 }
 
+void FeatureInfo::FileAndReport(ConstraintSet& rsetConstraints, const ConstraintMkII* kpoConstraint, bool fInsert,
+                                DM::FeatureChangeEnum eChange) {
+  bool fReportDue = false;
+  FileConstraintInSet(rsetConstraints, kpoConstraint, fInsert, fReportDue);
+  if (fReportDue) ReportChange(eChange);
+}
+
 void FeatureInfo::AddDisablingConstraint(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  FileConstraintInSet(m_setDisablingConstraints, kpoConstraint, true, fReport);
-  if (fReport) ReportChange(DM::FEAT_CHANGE_STATE_CHANGED);
+  FileAndReport(m_setDisablingConstraints, kpoConstraint, true, DM::FEAT_CHANGE_STATE_CHANGED);
 }
 
 void FeatureInfo::RemoveDisablingConstraint(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  if (FileConstraintInSet(m_setDisablingConstraints, kpoConstraint, false, fReport)) ReportChange(DM::FEAT_CHANGE_STATE_CHANGED);
+  FileAndReport(m_setDisablingConstraints, kpoConstraint, false, DM::FEAT_CHANGE_STATE_CHANGED);
 }
 
 void FeatureInfo::RemoveHardUnspecifiedRestriction(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  if (FileConstraintInSet(m_setHardUnspecifiedRestrictions, kpoConstraint, false, fReport))
-    ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+  FileAndReport(m_setHardUnspecifiedRestrictions, kpoConstraint, false, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
 }
 
 void FeatureInfo::AddLightUnspecifiedRestriction(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  FileConstraintInSet(m_setLightUnspecifiedRestrictions, kpoConstraint, true, fReport);
-  if (fReport) ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+  FileAndReport(m_setLightUnspecifiedRestrictions, kpoConstraint, true, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
 }
 
 void FeatureInfo::RemoveLightUnspecifiedRestriction(const ConstraintMkII* kpoConstraint) {
-  bool fReport = false;
-  if (FileConstraintInSet(m_setLightUnspecifiedRestrictions, kpoConstraint, false, fReport))
-    ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+  FileAndReport(m_setLightUnspecifiedRestrictions, kpoConstraint, false, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
 }
 
 void FeatureInfo::DeferConstraintRemoval(const ConstraintMkII* kpoConstraint) { m_setDeferredRemovals.insert(kpoConstraint); }

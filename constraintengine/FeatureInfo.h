@@ -190,6 +190,14 @@ class HUBMODEL_API FeatureInfo {
   // the option wildcard): asked of the host while it gives none, then kept.
   const OdqSharedPtr<AttributeValue>& GetDefaultValue();
   const OdqSharedPtr<AttributeValue>& GetSpecificDefaultValue();
+  // Files or withdraws the constraint in one of the sets and reports the
+  // change when due (FileConstraintInSet's rule).
+  void FileAndReport(ConstraintSet& rsetConstraints, const ConstraintMkII* kpoConstraint, bool fInsert,
+                     DataModelIds::FeatureChangeEnum eChange);
+  // Gathers the constraint's message request and appends its information
+  // text unless empty or already there.
+  void CollectStateOf(const ConstraintMkII* kpoConstraint, MsgRequestMap& rmmapRequests, CXString& rcsInfoText,
+                      CXString& rcsSeparator);
 
  private:
   template <class Ask>
@@ -197,8 +205,6 @@ class HUBMODEL_API FeatureInfo {
   void FetchCurrentValue();
   void ReplaceSetting(SettingIdentifier&& rroSetting);
   void BuildNaturalFeaturePriority();
-  void CollectStateOf(const ConstraintMkII* kpoConstraint, MsgRequestMap& rmmapRequests, CXString& rcsInfoText,
-                      CXString& rcsSeparator);
 
   DerivedClassEnum m_eDerivedClass;
   SettingIdentifier m_oSetting;

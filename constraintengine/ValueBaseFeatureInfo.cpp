@@ -45,13 +45,6 @@ FeaturePriority ValueBaseFeatureInfo::GetLightRestrictionPriority(const ValuePtr
   return GetPriorityOfRestrictingConstraints(kshpoValue, m_mapLightRestrictions);
 }
 
-void ValueBaseFeatureInfo::FileAndReport(ConstraintSet& rsetConstraints, const ConstraintMkII* kpoConstraint,
-                                         bool fInsert, DM::FeatureChangeEnum eChange) {
-  bool fReportDue = false;
-  FileConstraintInSet(rsetConstraints, kpoConstraint, fInsert, fReportDue);
-  if (fReportDue) ReportChange(eChange);
-}
-
 void ValueBaseFeatureInfo::ClearCapabilityStates() {
   for (RestrictionMap* pmap : {&m_mapHardRestrictions, &m_mapLightRestrictions}) {
     if (pmap->empty()) continue;

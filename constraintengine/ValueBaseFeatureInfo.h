@@ -126,9 +126,6 @@ class HUBMODEL_API ValueBaseFeatureInfo : public FeatureInfo {
                          OdqSharedPtr<const AttributeValue>& rshpoBestLight, FeaturePriority& roBestHardPriority,
                          FeaturePriority& roBestLightPriority, DataModelIds::tagComparisonEnum eComparison,
                          int32_t eTreatment);
-  // Files or withdraws the constraint in the set and reports the change.
-  void FileAndReport(ConstraintSet& rsetConstraints, const ConstraintMkII* kpoConstraint, bool fInsert,
-                     DataModelIds::FeatureChangeEnum eChange);
 
  private:
   void RecordPreference(DataModelIds::ConditionStateEnum eDesiredState, DataModelIds::tagComparisonEnum eComparison,

@@ -68,9 +68,8 @@ TEST_F(ConstraintDefinitionTest, DefinitionsSplitIntoOneConstraintPerContext) {
 
 TEST_F(ConstraintDefinitionTest, ASettingWithoutFeatureInformationGetsNoConstraint) {
   Engine oEngine;
-  // Option features have no feature information in this build.
-  oEngine.Add(Condition(ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::EQUAL_TO, DM::VAL_PRINT_QUALITY_HIGH_SPEED),
-              Absent(kTrc));
+  // Boolean features have no feature information in this build.
+  oEngine.Add(Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(247)), DM::EQUAL_TO, true), Absent(kTrc));
   oEngine.Add(Present(kMediaCol), Absent(kTrc));
   oEngine.Start();
   EXPECT_EQ(CountReports(u"names a setting that has no feature information"), 1u);

@@ -152,7 +152,7 @@ TEST_F(FeatureInfoTest, OnlyContextKindsAreMadeYetAndOtherSyntaxesAreReported) {
       {"collection", At(kMediaCol), true, nullptr},
       {"list of collections", At(kPageOverrides), true, nullptr},
       {"the job", SettingIdentifier(), true, nullptr},
-      {"option", At(DM::FEAT_MEDIA_TYPE), false, u"is not available in this build"},
+      {"Boolean", At(static_cast<DM::tagFeatureEnum>(247)), false, u"is not available in this build"},
       {"dimension", At(static_cast<DM::tagFeatureEnum>(759)), false, u"is not available in this build"},
   };
   Engine oEngine;

@@ -113,59 +113,72 @@ class TestIntegerFeatureInfo : public SimpleValueBaseFeatureInfo {
   }
 };
 
-// An engine, trigger contexts ranked kMediaCol above kTrc above
-// kFinishingsCol, and an integer target feature.
-class Rig {
+// An engine with trigger contexts ranked kMediaCol above kTrc above
+// kFinishingsCol, and constraints built on one target feature information:
+// trigger context present -> target condition.
+class ConstraintRig {
  public:
-  static constexpr DM::tagFeatureEnum kTarget = static_cast<DM::tagFeatureEnum>(152);
-
-  Rig() {
+  ConstraintRig() {
     oEngine.Start({At(enginetest::kMediaCol), At(enginetest::kTrc), At(enginetest::kFinishingsCol)});
     // A pass past the synchronisation priorities lets previous values be kept.
     Host().RunConstraintsAtPriority(DM::OBSERVER_PRIORITY_CONSTRAINTS);
-    shpoTarget = OdqSharedPtr<TestIntegerFeatureInfo>(new TestIntegerFeatureInfo(At(kTarget), &oEngine.Get()));
   }
   FakeConstraintHost& Host() { return oEngine.Host(); }
+  ConstraintMkII* AddOn(const OdqSharedPtr<FeatureInfo>& kshpoTarget, DM::tagFeatureEnum eTrigger,
+                        const Condition& kroTarget, const ConstraintMkIIOptions& kroOptions) {
+    const std::vector<OdqSharedPtr<FeatureInfo>> vInfos{Host().GetFeatureInfo(At(eTrigger), true), kshpoTarget};
+    vpoConstraints.emplace_back(new ConstraintMkII(&oEngine.Get(), *enginetest::Present(eTrigger).GetICondition(),
+                                                   *kroTarget.GetICondition(), kroOptions, CXString(), CXString(),
+                                                   CXString(), vInfos));
+    return vpoConstraints.back().get();
+  }
+  // Runs the target side of the constraint on the target's information.
+  static bool SatisfyOn(FeatureInfo& roTarget, ConstraintMkII* poConstraint, DM::ConditionStateEnum eMode,
+                        bool fAllowRestricted, bool fBookkeepingOnly, FeaturePriority* poBlocking) {
+    const auto& kroTarget = static_cast<const SingleValueCondition&>(*poConstraint->GetTargetCondition());
+    FeaturePriority oBlocking;
+    const bool f = roTarget.AttemptToSatisfyCondition(eMode, kroTarget.GetComparisonEnum(), kroTarget.GetValueToCompare(),
+                                                      kroTarget.GetConditionOptions(), poConstraint, fBookkeepingOnly,
+                                                      fAllowRestricted, false, oBlocking);
+    if (poBlocking != nullptr) *poBlocking = oBlocking;
+    return f;
+  }
+  static FeaturePriority TriggerPriority(ConstraintMkII* poConstraint) {
+    return poConstraint->GetTriggerCondition()->GetLowestPriority();
+  }
+  static bool IsUnspecifiedOptionValue(const AttributeValue* kpo) { return FeatureInfo::IsUnspecifiedOptionValue(kpo); }
+
+  enginetest::Engine oEngine;
+  std::vector<std::unique_ptr<ConstraintMkII>> vpoConstraints;
+};
+
+// The rig with an integer target of the test kind.
+class Rig : public ConstraintRig {
+ public:
+  static constexpr DM::tagFeatureEnum kTarget = static_cast<DM::tagFeatureEnum>(152);
+
+  Rig() : shpoTarget(new TestIntegerFeatureInfo(At(kTarget), &oEngine.Get())) {}
   // The current value as the model holds it; -1 for none.
   int Current() { return NumberOf(Host().GetCurrentValue(At(kTarget)).get()); }
   void SetCurrent(int i) {
     Host().SetValue(At(kTarget), OdqSharedPtr<AttributeValue>(new IntegerValue(i)));
     shpoTarget->ClearCurrentValueCache();
   }
-  // trigger context present -> target compared with the value.
   ConstraintMkII* Add(DM::tagFeatureEnum eTrigger, DM::tagComparisonEnum eComparison, const ValuePtr& kshpoValue,
                       const ConstraintMkIIOptions& kroOptions = ConstraintMkIIOptions(),
                       const ConditionOptions& kroConditionOptions = ConditionOptions()) {
+    const ConstrainableFeature oFeature(kTarget);
     const Condition oTarget = IsUnspecifiedOptionValue(kshpoValue.get())
-                                  ? Condition(ConstrainableFeature(kTarget), eComparison, DM::VAL_UNSPECIFIED, kroConditionOptions)
-                                  : Condition(ConstrainableFeature(kTarget), eComparison, NumberOf(kshpoValue.get()),
-                                              kroConditionOptions);
-    std::vector<OdqSharedPtr<FeatureInfo>> vInfos{Host().GetFeatureInfo(At(eTrigger), true),
-                                                  OdqSharedPtr<FeatureInfo>::StaticCastFrom(shpoTarget)};
-    vpoConstraints.emplace_back(new ConstraintMkII(&oEngine.Get(), *enginetest::Present(eTrigger).GetICondition(),
-                                                   *oTarget.GetICondition(), kroOptions, CXString(), CXString(),
-                                                   CXString(), vInfos));
-    return vpoConstraints.back().get();
+                                  ? Condition(oFeature, eComparison, DM::VAL_UNSPECIFIED, kroConditionOptions)
+                                  : Condition(oFeature, eComparison, NumberOf(kshpoValue.get()), kroConditionOptions);
+    return AddOn(OdqSharedPtr<FeatureInfo>::StaticCastFrom(shpoTarget), eTrigger, oTarget, kroOptions);
   }
-  static bool IsUnspecifiedOptionValue(const AttributeValue* kpo) { return FeatureInfo::IsUnspecifiedOptionValue(kpo); }
-  // Runs the target side of the constraint.
   bool Satisfy(ConstraintMkII* poConstraint, DM::ConditionStateEnum eMode, bool fAllowRestricted = false,
                bool fBookkeepingOnly = false, FeaturePriority* poBlocking = nullptr) {
-    const auto& kroTarget = static_cast<const SingleValueCondition&>(*poConstraint->GetTargetCondition());
-    FeaturePriority oBlocking;
-    const bool f = shpoTarget->AttemptToSatisfyCondition(eMode, kroTarget.GetComparisonEnum(), kroTarget.GetValueToCompare(),
-                                                         kroTarget.GetConditionOptions(), poConstraint, fBookkeepingOnly,
-                                                         fAllowRestricted, false, oBlocking);
-    if (poBlocking != nullptr) *poBlocking = oBlocking;
-    return f;
-  }
-  FeaturePriority TriggerPriority(ConstraintMkII* poConstraint) {
-    return poConstraint->GetTriggerCondition()->GetLowestPriority();
+    return SatisfyOn(*shpoTarget, poConstraint, eMode, fAllowRestricted, fBookkeepingOnly, poBlocking);
   }
 
-  enginetest::Engine oEngine;
   OdqSharedPtr<TestIntegerFeatureInfo> shpoTarget;
-  std::vector<std::unique_ptr<ConstraintMkII>> vpoConstraints;
 };
 
 }  // namespace valuetest
