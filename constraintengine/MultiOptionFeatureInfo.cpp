@@ -312,9 +312,7 @@ void MultiOptionFeatureInfo::RecordRestriction(DM::ConditionStateEnum eMode, DM:
                                        : LightUnspecifiedRestrictions();
   // Files the constraint among those that forbid leaving the list unspecified.
   auto fnFileUnspecified = [&](bool fInsert) {
-    bool fReportDue = false;
-    FileConstraintInSet(rsetUnspecified, kpoConstraint, fInsert, fReportDue);
-    if (fReportDue) ReportChange(DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
+    FileAndReport(rsetUnspecified, kpoConstraint, fInsert, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
   };
   auto fnFileEntry = [&]() {
     if (fAdd) {
@@ -339,11 +337,8 @@ void MultiOptionFeatureInfo::RecordRestriction(DM::ConditionStateEnum eMode, DM:
     fnFileEntry();
     if (!IsNotEqualOrDoesNotContain(eComparison) && IsTreatmentUnsetOrAnd(kroOptions)) fnFileUnspecified(fAdd);
   }
-  if (!fDisabled) return;
-  if (eMode == DM::CONDITION_SATISFIED)
-    AddDisablingConstraint(kpoConstraint);
-  else
-    RemoveDisablingConstraint(kpoConstraint);
+  if (fDisabled)
+    FileAndReport(DisablingConstraints(), kpoConstraint, eMode == DM::CONDITION_SATISFIED, DM::FEAT_CHANGE_STATE_CHANGED);
 }
 
 void MultiOptionFeatureInfo::ClearCapabilityStates() {
