@@ -510,6 +510,11 @@ FeaturePriority FeatureInfo::GetHighestPriorityOfConstraints(const ConstraintSet
   return oHighest;
 }
 
+bool FeatureInfo::OutranksTrigger(const FeaturePriority& kroPriority, const ConstraintMkII* kpoConstraint) {
+  const FeaturePriority oTrigger = kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority();
+  return kroPriority.IsInitialized() && oTrigger.IsInitialized() && kroPriority > oTrigger;
+}
+
 FeatureInfo::ConditionSatisfiedEnum FeatureInfo::IsConditionSatisfiedBasedOnSpecifiedValues(
     DM::tagComparisonEnum eComparison, const VecValueType& krvValues, const ConditionOptions& kroOptions) {
   // An empty list stands for a missing value.

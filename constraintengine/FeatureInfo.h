@@ -161,6 +161,9 @@ class HUBMODEL_API FeatureInfo {
                                   bool& rfReportDue);
   // The greatest lowest priority of the constraints' if-parts; empty for none.
   static FeaturePriority GetHighestPriorityOfConstraints(const ConstraintSet& krsetConstraints);
+  // The priority ranks strictly above the natural priority of the
+  // constraint's trigger; false when either is empty.
+  static bool OutranksTrigger(const FeaturePriority& kroPriority, const ConstraintMkII* kpoConstraint);
   // The shared first stage of a comparison: decides every comparison with
   // the unspecified marker and whatever the specified state alone decides.
   ConditionSatisfiedEnum IsConditionSatisfiedBasedOnSpecifiedValues(DataModelIds::tagComparisonEnum eComparison,

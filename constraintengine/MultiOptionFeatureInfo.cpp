@@ -70,13 +70,6 @@ OdqSharedPtr<AttributeValue> ListOfValuesOf(const ValSet& kroValues) {
 
 constexpr DM::tagValueEnum VAL_UNSPECIFIED = DM::VAL_UNSPECIFIED;
 
-// A default restriction that ranks above the constraint's trigger holds
-// against it.
-bool OutranksTrigger(const FeaturePriority& kroRestriction, const ConstraintMkII* kpoConstraint) {
-  const FeaturePriority oTrigger = kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority();
-  return kroRestriction.IsInitialized() && oTrigger.IsInitialized() && kroRestriction > oTrigger;
-}
-
 }  // namespace
 
 MultiOptionFeatureInfo::MultiOptionFeatureInfo(const SettingIdentifier& kroSetting, IConstraintsIntegratorMkII* poEngine)

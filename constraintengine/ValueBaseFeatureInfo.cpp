@@ -175,9 +175,7 @@ bool ValueBaseFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDes
           return false;
         }
         if (eClass == CANDIDATE_LIGHT_RESTRICTED && eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION) {
-          const FeaturePriority oLight = GetLightRestrictionPriority(shpoCandidate);
-          const FeaturePriority oTrigger = kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority();
-          if (oLight.IsInitialized() && oTrigger.IsInitialized() && oLight > oTrigger) {
+          if (OutranksTrigger(GetLightRestrictionPriority(shpoCandidate), kpoConstraint)) {
             RecordRestriction(eMode, eComparison, kshpoValue, kroOptions, kpoConstraint, m_mapLightRestrictions);
             return false;
           }
@@ -214,10 +212,8 @@ bool ValueBaseFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDes
         if (shpoFound) {
           shpoNewValue = shpoFound;
         } else if (shpoBestLight) {
-          const FeaturePriority oLight = GetLightRestrictionPriority(shpoBestLight);
-          const FeaturePriority oTrigger = kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority();
-          if (eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION && oLight.IsInitialized() && oTrigger.IsInitialized() &&
-              oLight > oTrigger) {
+          if (eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION &&
+              OutranksTrigger(GetLightRestrictionPriority(shpoBestLight), kpoConstraint)) {
             RecordRestriction(eMode, eComparison, kshpoValue, kroOptions, kpoConstraint, m_mapLightRestrictions);
             return false;
           }
