@@ -90,12 +90,7 @@ void ContextFeatureInfo::ClearCurrentValueCache() {
 }
 
 void ContextFeatureInfo::RemoveConstraintEffects(const ConstraintMkII* kpoConstraint, bool fOnlyWhenTriggerFails) {
-  if (fOnlyWhenTriggerFails) {
-    const DM::ConditionStateEnum eState = kpoConstraint->GetTriggerCondition()->EvaluateCondition();
-    if (eState != DM::CONDITION_NOT_SATISFIED && eState != DM::CONDITION_NOT_SATISFIED_ALWAYS &&
-        eState != DM::CONDITION_UNDETERMINED)
-      return;
-  }
+  if (fOnlyWhenTriggerFails && !HasTriggerLapsed(kpoConstraint)) return;
   m_setHardSpecifiedRestrictions.erase(kpoConstraint);
   if (m_setLightSpecifiedRestrictions.erase(kpoConstraint) != 0) ReportChange(DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED);
   m_setSpecifiedPreferences.erase(kpoConstraint);
@@ -145,9 +140,7 @@ void ContextFeatureInfo::EmptyTheList(const ConstraintMkII* kpoConstraint, bool 
   // The model's own value object is left alone: the emptied copy is written.
   OdqUniquePtr<AttributeValue> apoEmptied = shpoCurrent->Clone();
   apoEmptied->GetListValue().DeleteAllAttributes();
-  poHost->SetValue(GetSettingIdentifier(), *apoEmptied, kpoConstraint->GetConstraintNumber());
-  ClearCurrentValueCache();
-  if (fFromRelation) DeferConstraintRemoval(kpoConstraint);
+  WriteValue(*apoEmptied, kpoConstraint, fFromRelation);
 }
 
 bool ContextFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDesiredState,
@@ -185,9 +178,7 @@ bool ContextFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDesir
                               (eState == DM::CONDITION_NOT_SATISFIED && eComparison == DM::EQUAL_TO);
     if (eState == DM::CONDITION_UNDETERMINED) {
       // Roll back to what the context was before a constraint changed it.
-      const OdqSharedPtr<FeatureInfo> shpoParent = GetParentFeatureInfo();
-      const bool fAllowed = kpoConstraint->GetConstraintOptions().GetAllowOrPreventRollbackEnum() == DM::RB_ALLOW_ROLLBACK;
-      if ((!shpoParent || shpoParent->HasCurrentValue()) && fAllowed && HasPreviousValue() && !IsValueChanged()) {
+      if (MayRollBack(kpoConstraint)) {
         const OdqUniquePtr<DeferSettingsNotifications> apoDeferral = poHost->DeferCurrentSettingsNotifications();
         const AttributeValue* kpoPrevious = GetPreviousValue().get();
         const bool fWasPresent = kpoPrevious->GetAttributeValueType() == AttributeValue::AVTE_BOOLEAN &&

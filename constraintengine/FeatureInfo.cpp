@@ -456,6 +456,41 @@ void FeatureInfo::FileAndReport(ConstraintSet& rsetConstraints, const Constraint
   if (fReportDue) ReportChange(eChange);
 }
 
+bool FeatureInfo::HasTriggerLapsed(const ConstraintMkII* kpoConstraint) {
+  const DM::ConditionStateEnum eState = kpoConstraint->GetTriggerCondition()->EvaluateCondition();
+  return eState == DM::CONDITION_NOT_SATISFIED || eState == DM::CONDITION_NOT_SATISFIED_ALWAYS ||
+         eState == DM::CONDITION_UNDETERMINED;
+}
+
+bool FeatureInfo::MayRollBack(const ConstraintMkII* kpoConstraint) {
+  const OdqSharedPtr<FeatureInfo> shpoParent = GetParentFeatureInfo();
+  return GetHost() != nullptr && (!shpoParent || shpoParent->HasCurrentValue()) &&
+         kpoConstraint->GetConstraintOptions().GetAllowOrPreventRollbackEnum() == DM::RB_ALLOW_ROLLBACK &&
+         HasPreviousValue() && !IsValueChanged();
+}
+
+void FeatureInfo::WriteValue(const AttributeValue& kroValue, const ConstraintMkII* kpoConstraint, bool fFromRelation) {
+  IConstraintEngineMkIIHost* poHost = GetHost();
+  if (poHost == nullptr) return;
+  poHost->SetValue(m_oSetting, kroValue, kpoConstraint->GetConstraintNumber());
+  ClearCurrentValueCache();
+  if (fFromRelation) DeferConstraintRemoval(kpoConstraint);
+}
+
+bool FeatureInfo::WriteValueKeepingPrevious(const AttributeValue& kroValue, const ConstraintMkII* kpoConstraint,
+                                            bool fFromRelation, const OdqSharedPtr<AttributeValue>& kshpoPreviousOnEntry) {
+  const OdqSharedPtr<AttributeValue> shpoCurrent = GetCurrentValue();
+  const OdqSharedPtr<AttributeValue> shpoBefore =
+      shpoCurrent ? OdqSharedPtr<AttributeValue>(shpoCurrent->Clone().release()) : OdqSharedPtr<AttributeValue>();
+  WriteValue(kroValue, kpoConstraint, fFromRelation);
+  // Notifications of the write must not replace the value from before.
+  if (kshpoPreviousOnEntry)
+    SetPreviousValue(kshpoPreviousOnEntry);
+  else if (shpoBefore)
+    SetPreviousValue(shpoBefore);
+  return !kshpoPreviousOnEntry && !shpoBefore;
+}
+
 void FeatureInfo::AddDisablingConstraint(const ConstraintMkII* kpoConstraint) {
   FileAndReport(m_setDisablingConstraints, kpoConstraint, true, DM::FEAT_CHANGE_STATE_CHANGED);
 }

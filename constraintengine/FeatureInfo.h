@@ -197,6 +197,21 @@ class HUBMODEL_API FeatureInfo {
   // change when due (FileConstraintInSet's rule).
   void FileAndReport(ConstraintSet& rsetConstraints, const ConstraintMkII* kpoConstraint, bool fInsert,
                      DataModelIds::FeatureChangeEnum eChange);
+  // The constraint's trigger does not hold (or cannot be judged): its
+  // effects may be forgotten.
+  static bool HasTriggerLapsed(const ConstraintMkII* kpoConstraint);
+  // A rollback may restore the previous value: the parent setting has a
+  // value, the constraint allows rollback, a previous value is held and the
+  // value was not set from outside since.
+  bool MayRollBack(const ConstraintMkII* kpoConstraint);
+  // Writes the value for the constraint and drops the cached current value;
+  // a relation's constraint is filed for removal around the next run.
+  void WriteValue(const AttributeValue& kroValue, const ConstraintMkII* kpoConstraint, bool fFromRelation);
+  // The same, keeping as previous value the one from before the first
+  // change: the one held on entry, else the value before the write. True
+  // when there was neither, for the kind to remember its unspecified value.
+  bool WriteValueKeepingPrevious(const AttributeValue& kroValue, const ConstraintMkII* kpoConstraint, bool fFromRelation,
+                                 const OdqSharedPtr<AttributeValue>& kshpoPreviousOnEntry);
   // Gathers the constraint's message request and appends its information
   // text unless empty or already there.
   void CollectStateOf(const ConstraintMkII* kpoConstraint, MsgRequestMap& rmmapRequests, CXString& rcsInfoText,

@@ -107,12 +107,7 @@ void OptionBaseFeatureInfo::UpdateDisablingConstraint(DM::ConditionStateEnum eDe
 }
 
 void OptionBaseFeatureInfo::RemoveConstraintEffects(const ConstraintMkII* kpoConstraint, bool fOnlyWhenTriggerFails) {
-  if (fOnlyWhenTriggerFails) {
-    const DM::ConditionStateEnum eState = kpoConstraint->GetTriggerCondition()->EvaluateCondition();
-    if (eState != DM::CONDITION_NOT_SATISFIED && eState != DM::CONDITION_NOT_SATISFIED_ALWAYS &&
-        eState != DM::CONDITION_UNDETERMINED)
-      return;
-  }
+  if (fOnlyWhenTriggerFails && !HasTriggerLapsed(kpoConstraint)) return;
   if (m_shpmapSupportedValues && Erase(*m_shpmapSupportedValues, kpoConstraint))
     ReportChange(DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED);
   if (Erase(m_mapDefaultRestrictedValues, kpoConstraint)) ReportChange(DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED);

@@ -359,18 +359,8 @@ bool OptionFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDesire
 
 void OptionFeatureInfo::ApplyValue(const OdqSharedPtr<AttributeValue>& kshpoValue, const ConstraintMkII* kpoConstraint,
                                    bool fFromRelation, const OdqSharedPtr<AttributeValue>& kshpoPreviousOnEntry) {
-  IConstraintEngineMkIIHost* poHost = GetHost();
-  if (poHost == nullptr) return;
-  const OdqSharedPtr<AttributeValue> shpoCurrent = GetCurrentValue();
-  const OdqSharedPtr<AttributeValue> shpoBefore =
-      shpoCurrent ? OdqSharedPtr<AttributeValue>(shpoCurrent->Clone().release()) : OdqSharedPtr<AttributeValue>();
-  poHost->SetValue(GetSettingIdentifier(), *kshpoValue, kpoConstraint->GetConstraintNumber());
-  ClearCurrentValueCache();
-  if (fFromRelation) DeferConstraintRemoval(kpoConstraint);
-  if (kshpoPreviousOnEntry)
-    SetPreviousValue(kshpoPreviousOnEntry);  // notifications of the write must not replace it
-  else
-    SetPreviousValue(shpoBefore ? shpoBefore : NewOption(ValueId(DM::VAL_UNSPECIFIED)));
+  if (WriteValueKeepingPrevious(*kshpoValue, kpoConstraint, fFromRelation, kshpoPreviousOnEntry))
+    SetPreviousValue(NewOption(ValueId(DM::VAL_UNSPECIFIED)));
 }
 
 void OptionFeatureInfo::RollBack(DM::tagComparisonEnum eComparison, const ValSet& kroValues,
@@ -379,11 +369,7 @@ void OptionFeatureInfo::RollBack(DM::tagComparisonEnum eComparison, const ValSet
   // The released constraint's own records would hold the previous value
   // restricted (it disabled every value but the one it demanded).
   RemoveConstraintEffects(kpoConstraint, false);
-  IConstraintEngineMkIIHost* poHost = GetHost();
-  const OdqSharedPtr<FeatureInfo> shpoParent = GetParentFeatureInfo();
-  if (poHost == nullptr || (shpoParent && !shpoParent->HasCurrentValue())) return;
-  if (kpoConstraint->GetConstraintOptions().GetAllowOrPreventRollbackEnum() != DM::RB_ALLOW_ROLLBACK) return;
-  if (!HasPreviousValue() || IsValueChanged() || GetPreferredValues().count(GetCurrentValueId()) != 0) return;
+  if (!MayRollBack(kpoConstraint) || GetPreferredValues().count(GetCurrentValueId()) != 0) return;
   const OdqSharedPtr<AttributeValue> shpoPreviousValue = GetPreviousValue();
   if (shpoPreviousValue->GetAttributeValueType() != AttributeValue::AVTE_OPTION) {
     X_VERIFY(shpoPreviousValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION);
@@ -408,8 +394,6 @@ void OptionFeatureInfo::RollBack(DM::tagComparisonEnum eComparison, const ValSet
     shpoNewValue = shpoPreviousValue;
   }
   if (!shpoNewValue) return;
-  const OdqUniquePtr<DeferSettingsNotifications> apoDeferral = poHost->DeferCurrentSettingsNotifications();
-  poHost->SetValue(GetSettingIdentifier(), *shpoNewValue, kpoConstraint->GetConstraintNumber());
-  ClearCurrentValueCache();
-  if (fFromRelation) DeferConstraintRemoval(kpoConstraint);
+  const OdqUniquePtr<DeferSettingsNotifications> apoDeferral = GetHost()->DeferCurrentSettingsNotifications();
+  WriteValue(*shpoNewValue, kpoConstraint, fFromRelation);
 }

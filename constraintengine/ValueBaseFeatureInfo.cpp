@@ -56,12 +56,7 @@ void ValueBaseFeatureInfo::ClearCapabilityStates() {
 }
 
 void ValueBaseFeatureInfo::RemoveConstraintEffects(const ConstraintMkII* kpoConstraint, bool fOnlyWhenTriggerFails) {
-  if (fOnlyWhenTriggerFails) {
-    const DM::ConditionStateEnum eState = kpoConstraint->GetTriggerCondition()->EvaluateCondition();
-    if (eState != DM::CONDITION_NOT_SATISFIED && eState != DM::CONDITION_NOT_SATISFIED_ALWAYS &&
-        eState != DM::CONDITION_UNDETERMINED)
-      return;
-  }
+  if (fOnlyWhenTriggerFails && !HasTriggerLapsed(kpoConstraint)) return;
   for (RestrictionMap* pmap : {&m_mapHardRestrictions, &m_mapLightRestrictions})
     if (pmap->erase(kpoConstraint) != 0) ReportChange(DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED);
   m_mapPreferences.erase(kpoConstraint);
@@ -243,20 +238,8 @@ bool ValueBaseFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDes
 
 void ValueBaseFeatureInfo::ApplyValue(ValuePtr shpoValue, const ConstraintMkII* kpoConstraint, bool fFromRelation,
                                       const OdqSharedPtr<AttributeValue>& kshpoPreviousOnEntry) {
-  IConstraintEngineMkIIHost* poHost = GetHost();
-  if (poHost == nullptr) return;
-  const OdqSharedPtr<AttributeValue> shpoCurrent = GetCurrentValue();
-  const OdqSharedPtr<AttributeValue> shpoBefore =
-      shpoCurrent ? OdqSharedPtr<AttributeValue>(shpoCurrent->Clone().release()) : OdqSharedPtr<AttributeValue>();
   ConvertRangeToValue(shpoValue);
-  poHost->SetValue(GetSettingIdentifier(), *shpoValue, kpoConstraint->GetConstraintNumber());
-  ClearCurrentValueCache();
-  if (fFromRelation) DeferConstraintRemoval(kpoConstraint);
-  if (kshpoPreviousOnEntry)
-    SetPreviousValue(kshpoPreviousOnEntry);  // notifications of the write must not replace it
-  else if (shpoBefore)
-    SetPreviousValue(shpoBefore);
-  else
+  if (WriteValueKeepingPrevious(*shpoValue, kpoConstraint, fFromRelation, kshpoPreviousOnEntry))
     SetPreviousValueToUnspecified();
 }
 
@@ -264,11 +247,7 @@ void ValueBaseFeatureInfo::RollBack(DM::tagComparisonEnum eComparison, int32_t e
                                     const ConditionOptions& kroOptions, const ConstraintMkII* kpoConstraint,
                                     bool fFromRelation) {
   RemoveConstraintEffects(kpoConstraint, false);
-  IConstraintEngineMkIIHost* poHost = GetHost();
-  const OdqSharedPtr<FeatureInfo> shpoParent = GetParentFeatureInfo();
-  if (poHost == nullptr || (shpoParent && !shpoParent->HasCurrentValue())) return;
-  if (kpoConstraint->GetConstraintOptions().GetAllowOrPreventRollbackEnum() != DM::RB_ALLOW_ROLLBACK) return;
-  if (!HasPreviousValue() || IsValueChanged()) return;
+  if (!MayRollBack(kpoConstraint)) return;
   if (HasCurrentValue() ? IsCurrentValuePreferredByAnotherConstraint(kpoConstraint) : !GetUnspecifiedPreferences().empty())
     return;
   // The previous value comes back when it lies on the other side of the
@@ -293,10 +272,8 @@ void ValueBaseFeatureInfo::RollBack(DM::tagComparisonEnum eComparison, int32_t e
     }
   }
   if (!shpoNewValue) return;
-  const OdqUniquePtr<DeferSettingsNotifications> apoDeferral = poHost->DeferCurrentSettingsNotifications();
-  poHost->SetValue(GetSettingIdentifier(), *shpoNewValue, kpoConstraint->GetConstraintNumber());
-  ClearCurrentValueCache();
-  if (fFromRelation) DeferConstraintRemoval(kpoConstraint);
+  const OdqUniquePtr<DeferSettingsNotifications> apoDeferral = GetHost()->DeferCurrentSettingsNotifications();
+  WriteValue(*shpoNewValue, kpoConstraint, fFromRelation);
 }
 
 void ValueBaseFeatureInfo::RecordRestriction(DM::ConditionStateEnum eDesiredState, DM::tagComparisonEnum eComparison,
