@@ -349,12 +349,7 @@ void MultiOptionFeatureInfo::ClearCapabilityStates() {
 }
 
 void MultiOptionFeatureInfo::RemoveConstraintEffects(const ConstraintMkII* kpoConstraint, bool fOnlyWhenTriggerFails) {
-  if (fOnlyWhenTriggerFails) {
-    const DM::ConditionStateEnum eState = kpoConstraint->GetTriggerCondition()->EvaluateCondition();
-    if (eState != DM::CONDITION_NOT_SATISFIED && eState != DM::CONDITION_NOT_SATISFIED_ALWAYS &&
-        eState != DM::CONDITION_UNDETERMINED)
-      return;
-  }
+  if (fOnlyWhenTriggerFails && !HasTriggerLapsed(kpoConstraint)) return;
   EraseReportingEntry(m_mapRestrictions, kpoConstraint);
   EraseReportingEntry(m_mapDefaultRestrictions, kpoConstraint);
   m_mapPreferredValues.erase(kpoConstraint);
@@ -518,12 +513,9 @@ void MultiOptionFeatureInfo::RollBack(DM::tagComparisonEnum eComparison, const V
                                       const ConditionOptions& kroOptions, const ConstraintMkII* kpoConstraint,
                                       bool fRecordChangedBy) {
   RemoveConstraintEffects(kpoConstraint, false);
-  IConstraintEngineMkIIHost* poHost = GetHost();
-  const OdqSharedPtr<FeatureInfo> shpoParent = GetParentFeatureInfo();
-  if (poHost == nullptr || (shpoParent && !shpoParent->HasCurrentValue())) return;
-  if (kpoConstraint->GetConstraintOptions().GetAllowOrPreventRollbackEnum() != DM::RB_ALLOW_ROLLBACK) return;
+  if (!MayRollBack(kpoConstraint)) return;
   const OdqSharedPtr<ValSet> shpoPrevious = ValSetOf(GetPreviousValue().get());
-  if (!shpoPrevious || IsValueChanged()) return;
+  if (!shpoPrevious) return;
   const ValSet& kroCurrent = GetCurrentValSet();
   if (HasCurrentValue() ? IsValuePreferredByAnotherConstraint(kpoConstraint, kroCurrent)
                         : !GetUnspecifiedPreferences().empty())
@@ -550,6 +542,7 @@ void MultiOptionFeatureInfo::RollBack(DM::tagComparisonEnum eComparison, const V
     }
   }
   if (!shpoNew) return;
+  IConstraintEngineMkIIHost* poHost = GetHost();
   const OdqUniquePtr<DeferSettingsNotifications> apoDeferral = poHost->DeferCurrentSettingsNotifications();
   poHost->SetValueList(GetSettingIdentifier(), *shpoNew->GetValuesAsVectorOfValueId(), true,
                        kpoConstraint->GetConstraintNumber());
