@@ -661,11 +661,6 @@ int32_t MultiOptionFeatureInfo::AttemptToSatisfyConditionWithValSet(
                                                         : OdqSharedPtr<ValSet>(new ValSet(DM::VAL_UNSPECIFIED));
         }
       }
-      if (!shpoNewValue) {
-        X_VERIFY(shpoNewValue.get(), u"Error: There were no supported values that satisfy the condition, so just "
-                                     u"choosing VAL_UNSPECIFIED");
-        shpoNewValue = OdqSharedPtr<ValSet>(new ValSet(DM::VAL_UNSPECIFIED));
-      }
       ApplyValSet(*shpoNewValue, kpoConstraint, fRecordChangedBy, shpoPreviousOnEntry);
     }
   }
