@@ -238,6 +238,42 @@ TEST_F(IntegerFeatureInfoTest, ARestrictionToNoValueLeavesOnlyTheConditionAgains
   EXPECT_EQ(o.Info().GetHardRestrictionPriority(Int(11)).GetNumbers(), Rig::TriggerPriority(poRestriction).GetNumbers());
 }
 
+TEST_F(IntegerFeatureInfoTest, AnIntegerFoundOnlyAgainstRestrictionsIsWrittenWhenOnlyDefaultRestrictionsStand) {
+  struct Case {
+    const char* pszName;
+    ConstraintMkIIOptions oRestriction;
+    bool fOverride;
+    bool fExpected;
+  };
+  const Case kaCases[] = {
+      {"default restriction", ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION), false, true},
+      {"restriction", ConstraintMkIIOptions(), false, false},
+      {"restriction, overridden", ConstraintMkIIOptions(), true, true},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    Integers o({{1, 99}});
+    o.Host().SetRequired(At(kInteger), true);
+    // The other constraint demands exactly 50.
+    ConstraintMkII* poRestriction = o.Add(enginetest::kMediaCol, c.oRestriction);
+    FeaturePriority oBlocking;
+    o.Info().AttemptToSatisfyCondition(DM::CONDITION_SATISFIED, DM::EQUAL_TO, Int(50), ConditionOptions(), poRestriction,
+                                       true, false, false, oBlocking);
+    // This one wants more than 60.
+    ConstraintMkII* poConstraint = o.Add(enginetest::kFinishingsCol);
+    EXPECT_EQ(o.Info().AttemptToSatisfyCondition(DM::CONDITION_SATISFIED, DM::GREATER_THAN, Int(60), ConditionOptions(),
+                                                 poConstraint, false, c.fOverride, false, oBlocking),
+              c.fExpected);
+    if (c.fExpected) {
+      ASSERT_EQ(o.Host().GetWrites().size(), 1u);
+      EXPECT_EQ(NumberOf(o.Host().GetWrites()[0].shpoValue.get()), 61);
+    } else {
+      EXPECT_TRUE(o.Host().GetWrites().empty());
+      EXPECT_EQ(oBlocking.GetNumbers(), Rig::TriggerPriority(poRestriction).GetNumbers());
+    }
+  }
+}
+
 TEST_F(IntegerFeatureInfoTest, ARangeChosenByTheRepairIsWrittenAsItsLowEnd) {
   Integers o({{1, 99}});
   o.SetCurrent(50);
