@@ -9,6 +9,7 @@
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureChangeUnregisterOperator.h"
+#include "FeatureRefComponents.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
@@ -19,7 +20,19 @@
 
 namespace DM = DataModelIds;
 
+DataModelFeatureServices::DataModelFeatureServices() = default;
 DataModelFeatureServices::~DataModelFeatureServices() = default;
+
+const FeatureRefComponents& DataModelFeatureServices::GetFeatureRefComponents() {
+  if (!m_poFeatureRefComponents) {
+    DefaultSettings& roDefaults = GetDefaultSettingsRef();
+    CapabilitiesManager& roCapabilities = GetCapabilitiesRef();
+    FeaturePolicies& roPolicies = GetFeaturePoliciesRef();
+    Settings& roCurrent = GetCurrentSettingsRef();
+    m_poFeatureRefComponents.reset(new FeatureRefComponents(*this, roCurrent, roPolicies, roCapabilities, roDefaults));
+  }
+  return *m_poFeatureRefComponents;
+}
 
 void DataModelFeatureServices::RegisterObserver(IObserver& roObserver, const EventId& kroEventId,
                                                 unsigned int uiPriority) {

@@ -20,13 +20,18 @@
 #include "ITransactionManagerOwner.h"
 #include "OdqUniquePtr.h"
 
+class CapabilitiesManager;
+class DefaultSettings;
 class DeferSettingsNotifications;
 class DisableSettingsNotifications;
 class EventId;
 class EventNotification;
 class EventObserverManager;
 class FeatureChangeId;
+class FeaturePolicies;
+class FeatureRefComponents;
 class IObserver;
+class IStateInfoManager;
 class SettingIdentifier;
 class Settings;
 class SettingsInstanceId;
@@ -107,8 +112,11 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   OdqUniquePtr<TransactionRef> GetOpenTransactionRef();
   OdqUniquePtr<TransactionRef> GetOpenGroupTransactionRef();
 
+  // The model's constraint-state information, or null when it has none.
+  virtual IStateInfoManager* GetStateInfoManagerPtr() const = 0;
+
  protected:
-  DataModelFeatureServices() = default;
+  DataModelFeatureServices();
   DataModelFeatureServices(const DataModelFeatureServices&) = delete;
   DataModelFeatureServices& operator=(const DataModelFeatureServices&) = delete;
 
@@ -119,9 +127,18 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual Settings& GetCurrentSettingsRef() = 0;
   virtual TransactionManager& GetTransactionManagerRef() = 0;
   virtual const TransactionManager& GetTransactionManagerRef() const = 0;
+  virtual CapabilitiesManager& GetCapabilitiesRef() = 0;
+  virtual DefaultSettings& GetDefaultSettingsRef() = 0;
+  virtual FeaturePolicies& GetFeaturePoliciesRef() = 0;
+
+  // The bundle every feature reference of the model copies: made on the
+  // first request, the same object afterwards.
+  const FeatureRefComponents& GetFeatureRefComponents();
 
  private:
   void SettingObserverOperation(bool fRegister, IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                                 SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
                                 unsigned int uiPriority);
+
+  OdqUniquePtr<FeatureRefComponents> m_poFeatureRefComponents;
 };

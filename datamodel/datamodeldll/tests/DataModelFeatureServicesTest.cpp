@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ class TestModel : public DataModelFeatureServices {
     return OdqUniquePtr<AttributeFilter>();
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
+  IStateInfoManager* GetStateInfoManagerPtr() const override { return nullptr; }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
@@ -65,6 +67,12 @@ class TestModel : public DataModelFeatureServices {
   Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
   TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
   const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+  // These operations reach no feature reference, so the model has neither
+  // capabilities nor defaults.
+  CapabilitiesManager& GetCapabilitiesRef() override { throw std::logic_error("no capabilities"); }
+  DefaultSettings& GetDefaultSettingsRef() override { throw std::logic_error("no default settings"); }
+  FeaturePolicies& GetFeaturePoliciesRef() override { return m_oPolicies; }
+  TestFeaturePolicies m_oPolicies;
 };
 
 // "<instance> <leaf> <kind>" of each feature change, "event <n>" of each event.
