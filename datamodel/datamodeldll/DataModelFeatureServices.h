@@ -10,6 +10,7 @@
 // goes out through ProcessEvent, restores are announced on the model's
 // feature-change observer manager.
 #include <cstdint>
+#include <vector>
 
 #include "DataModelIds.h"
 
@@ -30,11 +31,13 @@ class EventObserverManager;
 class FeatureChangeId;
 class FeaturePolicies;
 class FeatureRefComponents;
+class FeatureId;
 class IObserver;
 class IStateInfoManager;
 class SettingIdentifier;
 class Settings;
 class SettingsInstanceId;
+class StatusFeatureManager;
 class TransactionManager;
 class TransactionRef;
 class UpgradeServices;
@@ -114,6 +117,10 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
 
   // The model's constraint-state information, or null when it has none.
   virtual IStateInfoManager* GetStateInfoManagerPtr() const = 0;
+  // The contexts in which the feature is supported, with their item indexes
+  // zeroed (every tracked context for FEAT_ANY); the vector is cleared first.
+  virtual void GetAllSupportedContextsForFeature(const FeatureId& kroFeature,
+                                                 std::vector<SettingIdentifier>& rvContexts) = 0;
 
  protected:
   DataModelFeatureServices();
@@ -134,6 +141,10 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // The bundle every feature reference of the model copies: made on the
   // first request, the same object afterwards.
   const FeatureRefComponents& GetFeatureRefComponents();
+  // The model's status-feature manager, which the capabilities manager asks
+  // about status features.
+  virtual StatusFeatureManager& GetStatusFeatureManager() = 0;
+  friend class CapabilitiesManager;
 
  private:
   void SettingObserverOperation(bool fRegister, IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,

@@ -61,4 +61,6 @@ class HUBMODEL_API SharedFeatureIdSet {
   friend class SetOfFeatureIdsInSettingsCache;
   friend class StatusFeatureManager;
   friend class Settings;
+  friend class ListOfFeaturesCapabilitiesHelper;
+  friend class CapabilitiesManager;
 };

@@ -58,6 +58,9 @@ class HUBMODEL_API StatusFeatureManager {
   static void FoldValueIntoIntegerRange(const AttributeValue& kroValue, const SettingIdentifier& kroSettingIdWithContext,
                                         int& riMinimum, int& riMaximum);
 
+  // The current settings after the switch, else the active defaults.
+  const Settings& GetStatusSettings() const;
+
  private:
   bool m_fUseCurrentSettings;
   const FeaturePolicies& m_kroFeaturePolicies;
@@ -65,7 +68,4 @@ class HUBMODEL_API StatusFeatureManager {
   Settings& m_roCapabilitiesSettings;
   DefaultSettings& m_roDefaultSettings;
   Settings& m_roCurrentSettings;
-
-  // The current settings after the switch, else the active defaults.
-  const Settings& GetStatusSettings() const;
 };

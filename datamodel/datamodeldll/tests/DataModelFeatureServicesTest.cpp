@@ -52,6 +52,9 @@ class TestModel : public DataModelFeatureServices {
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
   IStateInfoManager* GetStateInfoManagerPtr() const override { return nullptr; }
+  void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
+    rvContexts.clear();
+  }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
@@ -73,6 +76,7 @@ class TestModel : public DataModelFeatureServices {
   DefaultSettings& GetDefaultSettingsRef() override { throw std::logic_error("no default settings"); }
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oPolicies; }
   TestFeaturePolicies m_oPolicies;
+  StatusFeatureManager& GetStatusFeatureManager() override { throw std::logic_error("no status features here"); }
 };
 
 // "<instance> <leaf> <kind>" of each feature change, "event <n>" of each event.

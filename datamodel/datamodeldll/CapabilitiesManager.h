@@ -1,0 +1,253 @@
+#pragma once
+// The capabilities of one model: what the printer can do with each feature
+// in each context, kept as settings of the capabilities instance (made, empty,
+// on first use). It answers the typed capability queries, the support test
+// (cached per feature with context, the cache emptied whenever a list of
+// supported features changes), the required, read-only and job-ticket
+// policies, and finds a capability missing in a context in the context's
+// reference contexts, copying it down once the model is populated. Status
+// features have no capabilities: their questions go to the model's
+// status-feature manager. Checks report and go on with the empty answer; no
+// query throws on its own. One thread uses a model at a time.
+#include <map>
+#include <vector>
+
+#include "DataModelIds.h"
+#include "FeaturePolicies.h"
+#include "GenericCache.h"
+#include "HubmodelExport.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IListOfFeaturesNotifier.h"
+#include "IObserver.h"
+#include "OdqUniquePtr.h"
+#include "SettingIdentifier.h"
+#include "Settings.h"
+
+class CapabilitiesHelper;
+class DataModelFeatureServices;
+class EventObserverManager;
+class FeatureChangeObserverManager;
+class SupportedFeatureNotificationManager;
+
+class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
+                                         public FeaturePolicies,
+                                         public IListOfFeaturesNotifier,
+                                         public IObserver {
+ public:
+  // Stores no capability and registers with no observer manager; the
+  // feature services and both observer managers outlive the manager.
+  CapabilitiesManager(DataModelFeatureServices& roFeatureServices, DataModelIds::DataModelModeEnum eMode,
+                      bool fReadOnly, FeatureChangeObserverManager* poFeatureChangeObserverManager,
+                      EventObserverManager* poEventObserverManager);
+  ~CapabilitiesManager() override;
+  CapabilitiesManager(const CapabilitiesManager&) = delete;
+  CapabilitiesManager& operator=(const CapabilitiesManager&) = delete;
+
+  // ICapabilitiesIntegrator: queries.
+  OdqSharedPtr<SharedFeatureIdIndexedSets> GetSupportedFeatures(const SettingIdentifier& kroSettingIdWithContext,
+                                                                bool fIncludeStatusFeatures) override;
+  ListOfFeaturesSettingsReference GetListOfFeaturesSupportingUserDefinedValues(
+      const SettingIdentifier& kroSettingIdWithContext) override;
+  // Status features answer through the status-feature manager once the type fits.
+  bool GetIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower, int& riUpper) override;
+  // The next three report a missing capability unless allowed; a status
+  // feature is reported and answers false.
+  bool GetDimensionRange(const SettingIdentifier& kroSettingIdWithContext, Dimension& roLeast, Dimension& roGreatest,
+                         bool fAllowNonExistentWithoutAssertion) override;
+  bool GetResolutions(const SettingIdentifier& kroSettingIdWithContext, std::vector<Resolution>& rvResolutions,
+                      bool fAllowNonExistentWithoutAssertion) override;
+  bool GetListOfRanges(const SettingIdentifier& kroSettingIdWithContext, std::vector<RangeOfInteger>& rvRanges,
+                       bool fAllowNonExistentWithoutAssertion) override;
+  bool GetSupportedValues(const SettingIdentifier& kroSettingIdWithContext, std::vector<ValueId>& rvValues) override;
+  // A reference to a private copy: changing it leaves the capability as it is.
+  ListOfValuesSettingsReference GetSupportedValuesReference(const SettingIdentifier& kroSettingIdWithContext,
+                                                            bool* pfExists) override;
+  CXString GetSupportedCharacters(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists) override;
+  bool GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(const SettingIdentifier& kroSettingIdWithContext,
+                                                                  bool* pfExists) override;
+  // Every feature of the job-level list is taken out again: always empty.
+  void GetUnknownFeatures(std::vector<FeatureId>& rvFeatures) override;
+  void GetAllSupportedContextsForFeature(const FeatureId& kroFeature,
+                                         std::vector<SettingIdentifier>& rvContexts) override;
+  bool AreUserDefinedValuesSupportedInContext(const SettingIdentifier& kroContext, const FeatureId& kroFeature,
+                                              bool fFlag) override;
+  bool AreUserDefinedValuesSupported(const SettingIdentifier& kroSettingIdWithContext, bool fFlag) override;
+
+  // ICapabilitiesIntegrator: adding and removing, clones and copies, and the
+  // definition of features and values other than by keyword look-up are
+  // reported as unavailable and change nothing.
+  void AddSupportedFeatureCapability(const SettingIdentifier& kroSettingIdWithContext, const FeatureId& kroFeature,
+                                     bool fMerge) override;
+  bool AddListOfFeaturesSupportedCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                            const FeatureIdList& kroFeatures, bool fMerge) override;
+  void AddRequiredFeatureCapability(const SettingIdentifier& kroSettingIdWithContext, const FeatureId& kroFeature,
+                                    bool fMerge) override;
+  void AddListOfFeaturesRequiredCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                           const FeatureIdList& kroFeatures, bool fMerge) override;
+  void AddFeatureSupportingUserDefinedValuesCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                       const FeatureId& kroFeature, bool fMerge) override;
+  void AddListOfFeaturesSupportingUserDefinedValuesCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                              const FeatureIdList& kroFeatures, bool fMerge) override;
+  void AddIntegerRangeCapability(const SettingIdentifier& kroSettingIdWithContext, int iLower, int iUpper) override;
+  void AddDimensionRangeCapability(const SettingIdentifier& kroSettingIdWithContext, const Dimension& kroLeast,
+                                   const Dimension& kroGreatest) override;
+  void AddResolutionsCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                const std::vector<Resolution>& krvResolutions, bool fMerge) override;
+  void AddListOfRangesCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                 const std::vector<RangeOfInteger>& krvRanges, bool fMerge) override;
+  void AddOptionsCapability(const SettingIdentifier& kroSettingIdWithContext, const std::vector<ValueId>& krvValues,
+                            bool fMerge) override;
+  void AddSupportedCharactersCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                        const CXString& krcsCharacters) override;
+  void AddIsSupportedCapability(const SettingIdentifier& kroSettingIdWithContext, const bool& krfValue) override;
+  void RemoveOptionsCapability(const SettingIdentifier& kroSettingIdWithContext,
+                               const std::vector<ValueId>& krvValues) override;
+  void RemoveResolutionsCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                   const std::vector<Resolution>& krvResolutions) override;
+  void RemoveListOfRangesCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                    const std::vector<RangeOfInteger>& krvRanges) override;
+  void RemoveFeatureCapability(const SettingIdentifier& kroSettingIdWithContext) override;
+  void BeginFeatureClone(const SettingIdentifier& kroClone, const SettingIdentifier& kroMasterFeature) override;
+  void EndFeatureClone(const SettingIdentifier& kroClone) override;
+  bool IsFeatureClone(const SettingIdentifier& kroClone, SettingIdentifier& roMaster) override;
+  void CopyListOfAttributesCapabilities(const SettingIdentifier& kroSource,
+                                        const SettingIdentifier& kroDestination) override;
+  void CopyOptionCapabilities(const SettingIdentifier& kroSource, const SettingIdentifier& kroDestination) override;
+  void CopyRangeOfIntegerCapabilities(const SettingIdentifier& kroSource,
+                                      const SettingIdentifier& kroDestination) override;
+  void CopyRangeOfDimensionCapabilities(const SettingIdentifier& kroSource,
+                                        const SettingIdentifier& kroDestination) override;
+  void CopySupportedCharactersCapabilities(const SettingIdentifier& kroSource,
+                                           const SettingIdentifier& kroDestination) override;
+  void CopyIsSupportedCapabilities(const SettingIdentifier& kroSource, const SettingIdentifier& kroDestination) override;
+  FeatureId DefineFeature(const CXString& krcsName, AttributeValue::AttributeValueEnum eSyntax,
+                          const QtsySyntax& kroQtsySyntax, DataModelIds::DataModelModeEnum eMode,
+                          bool fAddToJobSupportedFeatures) override;
+  void DefineStateOnlyFeatures(const std::vector<std::pair<CXString, DataModelIds::tagFeatureEnum>>& krvFeatures,
+                               DataModelIds::DataModelModeEnum eMode, bool fAddToJobSupportedFeatures) override;
+  FeatureId DefineStateOnlyFeature(const CXString& krcsName, DataModelIds::tagFeatureEnum eFeature,
+                                   DataModelIds::DataModelModeEnum eMode, bool fAddToJobSupportedFeatures) override;
+  FeatureId DefinePrivateFeature(
+      const CXString& krcsName, DataModelIds::tagFeatureEnum eFeature, AttributeValue::AttributeValueEnum eSyntax,
+      DataModelIds::DriverDefaultsParticipationEnum eDriverDefaults, const QtsySyntax& kroQtsySyntax,
+      DataModelIds::RequiredPolicyEnum eRequired, DataModelIds::ImmutablePolicyEnum eImmutable,
+      DataModelIds::CodeDrivenFlagEnum eCodeDriven, DataModelIds::DevmodeParticipationEnum eDevmode,
+      DataModelIds::SavedSettingsParticipationEnum eSavedSettings,
+      DataModelIds::DefaultSettingsParticipationEnum eDefaultSettings, DataModelIds::StockListParticipateEnum eStockList,
+      DataModelIds::CapabilitiesValidationPolicyEnum eValidation, DataModelIds::ParentTypeEnum eParentType,
+      DataModelIds::XxxDefaultFlagEnum eXxxDefault, const FeatureIdList& kroSameValues,
+      DataModelIds::DataModelModeEnum eMode, const FeatureId* kpoParent) override;
+  ValueId DefinePrivateValue(const FeatureId& kroFeature, const CXString& krcsName, DataModelIds::tagValueEnum eValue,
+                             const CXString* kpcsDisplayString) override;
+  ValueId GetOrDefineValue(const FeatureId& kroFeature, const CXString& krcsName,
+                           const CXString* kpcsDisplayString) override;
+  // The value of that keyword for a fresh identifier of the same feature.
+  ValueId GetValueIdForStringValue(const FeatureId& kroFeature, const CXString& krcsValue) override;
+  void ChangeAssociatedDisplayString(const ValueId& kroValue, const CXString& krcsDisplayString) override;
+  // Raises ExceptionAccessPriorToInitialization: the model has no media handler yet.
+  MediaHandler& GetMediaHandlerRef() override;
+
+  // ICapabilitiesIntegrator: required and supported features of a context.
+  ListOfFeaturesSettingsReference GetRequiredFeaturesCapability(const SettingIdentifier& kroParent) override;
+  bool IsSupported(const SettingIdentifier& kroParent, const FeatureId& kroFeature, bool fUseCache,
+                   bool fUseCacheForAncestors) override;
+  bool IsSupported(const SettingIdentifier& kroSettingIdWithContext, bool fUseCache,
+                   bool fUseCacheForAncestors) override;
+
+  // FeaturePolicies. The root is required; a never-required feature listed
+  // as required is reported and not required.
+  bool IsRequired(const SettingIdentifier& kroSettingIdWithContext, bool fFlag) const override;
+  // Also true for a required feature whose capabilities leave one choice.
+  bool IsReadOnly(const SettingIdentifier& kroSettingIdWithContext, bool fAllowNonExistentWithoutAssertion) const override;
+  // The job-ticket participation of the feature: exported, imported, and
+  // printed unless the job-ticket printing feature of its context has a
+  // supported-features list that leaves it out.
+  bool IsSavedInJtkf(const SettingIdentifier& kroSettingIdWithContext) const override;
+  bool IsLoadedFromJtkf(const SettingIdentifier& kroSettingIdWithContext) const override;
+  bool IsPrintedInJtkf(const SettingIdentifier& kroSettingIdWithContext) const override;
+  bool IsPrintedJtkfCapable(const SettingIdentifier& kroSettingIdWithContext) const;
+
+  // IListOfFeaturesNotifier. Every change of a supported-features list empties
+  // the support cache, whoever wrote the list.
+  void ClearIsSupportedCache() override { m_oIsSupportedCache.ClearCache(); }
+  void NotifyListOfFeaturesChanges(const SettingIdentifier& kroSettingIdWithContext,
+                                   const SharedFeatureIdSet::FeatureIdSet& kroAddedFeatures,
+                                   const SharedFeatureIdSet::FeatureIdSet& kroRemovedFeatures, ChangeMap& rmapChanges,
+                                   bool fWithoutSupportedFeatureNotificationManager) override;
+  void NotifyAndReportListOfFeaturesChanges(const SettingIdentifier& kroSettingIdWithContext,
+                                            const SharedFeatureIdSet::FeatureIdSet& kroAddedFeatures,
+                                            const SharedFeatureIdSet::FeatureIdSet& kroRemovedFeatures,
+                                            bool fWithoutSupportedFeatureNotificationManager) override;
+
+  // IObserver: no master capability is observed while clones are unavailable.
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  // Lists of features of a parent context.
+  OdqSharedPtr<std::vector<OdqSharedPtr<const FeatureId>>> GetRequiredFeaturesForThisParentOnly(
+      const SettingIdentifier& kroParent);
+  // The root has no parent: reported, false.
+  bool IsSpecificallyRequired(const SettingIdentifier& kroSettingIdWithContext);
+  bool IsFeatureIdInList(const SettingIdentifier& kroParent, DataModelIds::CapabilityTypeEnum eCapabilityType,
+                         const FeatureId& kroFeature, bool fCopyFromParent, bool fAnswerIfNoList);
+  ListOfFeaturesSettingsReference GetFeatureIdListForCapability(const SettingIdentifier& kroParent,
+                                                                DataModelIds::CapabilityTypeEnum eCapabilityType,
+                                                                Settings::SettingsStateEnum& reSettingsState,
+                                                                bool& rfTakenFromParent, bool& rfCopiedFromParent,
+                                                                bool fIncludeStatusFeatures,
+                                                                bool fCopyFromParentIfNecessary, bool fCopyOption);
+  // Null, after a report, for a type that names no list of features.
+  OdqUniquePtr<SettingIdentifier> CreateFeatureIdListCapabilityId(const SettingIdentifier& kroParent,
+                                                                  DataModelIds::CapabilityTypeEnum eCapabilityType);
+  ListOfFeaturesSettingsReference GetSupportedFeaturesCapability(const SettingIdentifier& kroParent,
+                                                                 bool& rfTakenFromParent, bool& rfCopiedFromParent,
+                                                                 bool fIncludeStatusFeatures, bool fCopyOption);
+  Settings& GetCapabilitiesSettings();
+  bool HasCapabilitiesSettings() const { return m_apoCapabilitiesSettings.get() != nullptr; }
+
+  // Reads the capability at the requested identifier or, when it is not
+  // there, in the first reference context of the query's context that holds
+  // it; an inherited capability is copied down once the model is populated
+  // (or when fCopyOption asks). The state of the final read comes back, the
+  // value in the helper's outputs.
+  Settings::SettingsStateEnum GetCapabilitiesAndCopyFromParentIfNecessary(const SettingIdentifier& kroQuery,
+                                                                          CapabilitiesHelper& roHelper,
+                                                                          const SettingIdentifier& kroRequested,
+                                                                          bool& rfTakenFromParent,
+                                                                          bool& rfCopiedFromParent, bool fCopyOption);
+
+  // Set by the data-model manager once the model holds its data; never cleared.
+  void SetDataModelPopulated(bool fPopulated) { m_fDataModelPopulated = fPopulated; }
+  bool IsDataModelPopulated() const { return m_fDataModelPopulated; }
+
+  // True unless the setting's leaf is a status feature; then reported (naming
+  // the operation) and false.
+  static bool AssertNoStatusFeaturesBeingUsed(const CXString& krcsOperation, const CapabilitiesManager& kroManager,
+                                              const SettingIdentifier& kroSettingIdWithContext);
+
+ private:
+  typedef GenericCache<SettingIdentifier, bool> IsSupportedCacheType;
+
+  // The policies are asked through a const view, but answering may create
+  // the capabilities settings, fill the support cache and copy down.
+  CapabilitiesManager& Self() const { return const_cast<CapabilitiesManager&>(*this); }
+  bool IsRequiredHelper(const SettingIdentifier& kroSettingIdWithContext);
+  bool IsReadOnlyHelper(const SettingIdentifier& kroSettingIdWithContext, bool fAllowNonExistentWithoutAssertion);
+  bool IsPrintedJtkfCapableHelper(const SettingIdentifier& kroSettingIdWithContext);
+  // The report of a capability the caller expected to exist.
+  static void AssertExistingCapability(Settings::SettingsStateEnum eSettingsState,
+                                       bool fAllowNonExistentWithoutAssertion,
+                                       const SettingIdentifier& kroSettingIdWithContext);
+  static void ReportUnavailable(const char16_t* kpszOperation);
+
+  DataModelFeatureServices* m_poFeatureServices;
+  FeatureChangeObserverManager* m_poFeatureChangeObserverManager;
+  EventObserverManager* m_poEventObserverManager;
+  OdqUniquePtr<Settings> m_apoCapabilitiesSettings;
+  bool m_fReadOnly;
+  std::multimap<SettingIdentifier, SettingIdentifier> m_oFeatureCapabilityCloneMap;
+  SupportedFeatureNotificationManager* m_poSupportedFeatureNotificationManager;
+  IsSupportedCacheType m_oIsSupportedCache;
+  GenericCache<SettingIdentifier, bool> m_oIsReadOnlyCache;
+  GenericCache<SettingIdentifier, bool> m_oRequiredFeatureListCache;
+  bool m_fDataModelPopulated;
+};

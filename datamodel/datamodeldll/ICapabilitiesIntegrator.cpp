@@ -1,0 +1,3 @@
+#include "ICapabilitiesIntegrator.h"
+
+ICapabilitiesIntegrator::~ICapabilitiesIntegrator() = default;

@@ -1,0 +1,255 @@
+// The capabilities manager's queries over capabilities stored in the
+// capabilities settings: stored, missing, of another type, of status
+// features, and the type keywords of capabilities.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CapabilitiesTestModel.h"
+#include "CapabilityId.h"
+#include "Dimension.h"
+#include "ListOfFeaturesSettingsReference.h"
+#include "ListOfValuesSettingsReference.h"
+#include "RangeOfInteger.h"
+#include "RecordedReports.h"
+#include "Resolution.h"
+#include "SharedFeatureIdIndexedSets.h"
+#include "StringValue.h"
+#include "ValueId.h"
+
+using namespace capabilitiestests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr char16_t kNonExistent[] = u"The requested capability information came back as 'non-existent'.";
+constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities.";
+
+class CapabilitiesManagerQueriesTest : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
+  }
+  // Features supported at job level, so that their capabilities are read.
+  void SupportAtJobLevel() {
+    Support(Caps(), SettingIdentifier(),
+            {kCopies, kJobName, kPrinterResolution, kMediaType, kMediaWeightMetric, kBookletTrimWidth,
+             kAdminLocation, kColorantLevel, kCoverFront});
+  }
+  Settings& Caps() { return m_oModel.Capabilities(); }
+  CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
+
+  CapabilitiesTestModel m_oModel;
+};
+
+TEST_F(CapabilitiesManagerQueriesTest, ANewManagerCreatesItsSettingsAtTheFirstQueryAndAnswersAsForNothingStored) {
+  EXPECT_FALSE(Manager().HasCapabilitiesSettings());
+  int iLower = 7;
+  int iUpper = 8;
+  EXPECT_FALSE(Manager().GetIntegerRange(SettingIdentifier(F(kCopies)), iLower, iUpper));
+  EXPECT_TRUE(Manager().HasCapabilitiesSettings());
+  EXPECT_EQ(iLower, 7);
+  EXPECT_EQ(iUpper, 8);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerQueriesTest, StoredCapabilitiesAreAnsweredByType) {
+  SupportAtJobLevel();
+  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 999);
+  Caps().SetDimensionRangeValues(Cap(SettingIdentifier(F(kBookletTrimWidth)), DM::CAPTYPE_DIMENSION_RANGE),
+                                 Dimension(210000, Dimension::UNITS_THOUSANDTHS_OF_MMS),
+                                 Dimension(297000, Dimension::UNITS_THOUSANDTHS_OF_MMS));
+  Caps().SetListOfResolutionValues(Cap(SettingIdentifier(F(kPrinterResolution)), DM::CAPTYPE_SUPPORTED_VALUES),
+                                   {Resolution(600, 600, 3), Resolution(300, 300, 3)});
+  Caps().SetListOfRangeValues(Cap(SettingIdentifier(F(kMediaWeightMetric)), DM::CAPTYPE_LIST_OF_RANGES),
+                              {RangeOfInteger(60, 90), RangeOfInteger(100, 220)});
+  const ValueId koPlain = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"stationery"));
+  const ValueId koLabels = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels"));
+  Caps().SetListOfOptions(Cap(SettingIdentifier(F(kMediaType)), DM::CAPTYPE_SUPPORTED_VALUES), {koLabels, koPlain});
+  Caps().SetValue(Cap(SettingIdentifier(F(kJobName)), DM::CAPTYPE_SUPPORTED_CHARS),
+                  OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"abc"))));
+  ClearReports();
+
+  int iLower = 0;
+  int iUpper = 0;
+  EXPECT_TRUE(Manager().GetIntegerRange(SettingIdentifier(F(kCopies)), iLower, iUpper));
+  EXPECT_EQ(iLower, 1);
+  EXPECT_EQ(iUpper, 999);
+
+  Dimension oLeast;
+  Dimension oGreatest;
+  EXPECT_TRUE(Manager().GetDimensionRange(SettingIdentifier(F(kBookletTrimWidth)), oLeast, oGreatest, false));
+  EXPECT_EQ(oLeast, Dimension(210, Dimension::UNITS_MMS));
+  EXPECT_EQ(oGreatest, Dimension(297, Dimension::UNITS_MMS));
+
+  std::vector<Resolution> vResolutions{Resolution(1, 1, 3)};
+  EXPECT_TRUE(Manager().GetResolutions(SettingIdentifier(F(kPrinterResolution)), vResolutions, false));
+  EXPECT_EQ(vResolutions, (std::vector<Resolution>{Resolution(600, 600, 3), Resolution(300, 300, 3)}));
+
+  std::vector<RangeOfInteger> vRanges;
+  EXPECT_TRUE(Manager().GetListOfRanges(SettingIdentifier(F(kMediaWeightMetric)), vRanges, false));
+  EXPECT_EQ(vRanges, (std::vector<RangeOfInteger>{RangeOfInteger(60, 90), RangeOfInteger(100, 220)}));
+
+  std::vector<ValueId> vValues;
+  EXPECT_TRUE(Manager().GetSupportedValues(SettingIdentifier(F(kMediaType)), vValues));
+  EXPECT_EQ(vValues, (std::vector<ValueId>{koLabels, koPlain}));
+
+  bool fExists = false;
+  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(F(kJobName)), &fExists)), u"abc");
+  EXPECT_TRUE(fExists);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerQueriesTest, MissingCapabilitiesAreReportedUnlessAllowedAndLeaveTheOutputsAsSaid) {
+  SupportAtJobLevel();
+  for (bool fAllow : {false, true}) {
+    SCOPED_TRACE(fAllow);
+    ClearReports();
+    Dimension oLeast(5, Dimension::UNITS_MMS);
+    Dimension oGreatest(6, Dimension::UNITS_MMS);
+    EXPECT_FALSE(Manager().GetDimensionRange(SettingIdentifier(F(kBookletTrimWidth)), oLeast, oGreatest, fAllow));
+    EXPECT_EQ(oLeast, Dimension(5, Dimension::UNITS_MMS));
+    EXPECT_EQ(oGreatest, Dimension(6, Dimension::UNITS_MMS));
+    std::vector<Resolution> vResolutions{Resolution(1, 1, 3)};
+    EXPECT_FALSE(Manager().GetResolutions(SettingIdentifier(F(kPrinterResolution)), vResolutions, fAllow));
+    EXPECT_TRUE(vResolutions.empty());
+    std::vector<RangeOfInteger> vRanges{RangeOfInteger(1, 2)};
+    EXPECT_FALSE(Manager().GetListOfRanges(SettingIdentifier(F(kMediaWeightMetric)), vRanges, fAllow));
+    EXPECT_TRUE(vRanges.empty());
+    EXPECT_EQ(CountReports(kNonExistent), fAllow ? 0u : 3u);
+  }
+
+  // A type that does not fit the feature: false, emptied, never reported.
+  ClearReports();
+  std::vector<RangeOfInteger> vRanges{RangeOfInteger(1, 2)};
+  EXPECT_FALSE(Manager().GetListOfRanges(SettingIdentifier(F(kCopies)), vRanges, false));
+  EXPECT_TRUE(vRanges.empty());
+  int iLower = 3;
+  int iUpper = 4;
+  EXPECT_FALSE(Manager().GetIntegerRange(SettingIdentifier(F(kPrinterResolution)), iLower, iUpper));
+  bool fExists = true;
+  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(F(kCopies)), &fExists)), u"");
+  EXPECT_TRUE(fExists);
+  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(F(kJobName)), &fExists)), u"");
+  EXPECT_FALSE(fExists);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerQueriesTest, AFeatureOutsideTheSupportedListHasNoCapabilities) {
+  Support(Caps(), SettingIdentifier(), {kJobName});
+  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 999);
+  int iLower = 0;
+  int iUpper = 0;
+  EXPECT_FALSE(Manager().GetIntegerRange(SettingIdentifier(F(kCopies)), iLower, iUpper));
+  Support(Caps(), SettingIdentifier(), {kJobName, kCopies});
+  EXPECT_TRUE(Manager().GetIntegerRange(SettingIdentifier(F(kCopies)), iLower, iUpper));
+  EXPECT_EQ(iUpper, 999);
+}
+
+TEST_F(CapabilitiesManagerQueriesTest, SupportedValuesComeAsAPrivateCopy) {
+  SupportAtJobLevel();
+  const SettingIdentifier koCapability = Cap(SettingIdentifier(F(kMediaType)), DM::CAPTYPE_SUPPORTED_VALUES);
+  const ValueId koLabels = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels"));
+  Caps().SetListOfOptions(koCapability, {koLabels});
+  bool fExists = false;
+  const ListOfValuesSettingsReference oCopy = Manager().GetSupportedValuesReference(SettingIdentifier(F(kMediaType)),
+                                                                                   &fExists);
+  EXPECT_TRUE(fExists);
+  EXPECT_TRUE(oCopy.IsValueIdInList(koLabels));
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  const ListOfValuesSettingsReference oStored = Caps().GetListOfOptions(koCapability, eState);
+  EXPECT_NE(&oCopy.GetListOfValuesRef(), &oStored.GetListOfValuesRef());
+  // Changing the stored list leaves the copy as it was.
+  Caps().SetListOfOptions(koCapability, {});
+  EXPECT_TRUE(oCopy.IsValueIdInList(koLabels));
+
+  const ListOfValuesSettingsReference oNone =
+      Manager().GetSupportedValuesReference(SettingIdentifier(F(kPrinterResolution)), &fExists);
+  EXPECT_FALSE(fExists);
+  EXPECT_EQ(oNone.GetSize(), 0u);
+}
+
+TEST_F(CapabilitiesManagerQueriesTest, StatusFeaturesAnswerThroughTheStatusFeatureManagerOrNotAtAll) {
+  SupportAtJobLevel();
+  m_oModel.m_oStandard.SetValue(SettingIdentifier(F(kColorantLevel)),
+                                OdqUniquePtr<AttributeValue>(new IntegerValue(40)));
+  ClearReports();
+
+  int iLower = 0;
+  int iUpper = 0;
+  EXPECT_TRUE(Manager().GetIntegerRange(SettingIdentifier(F(kColorantLevel)), iLower, iUpper));
+  EXPECT_EQ(iLower, 40);
+  EXPECT_EQ(iUpper, 40);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  std::vector<Resolution> vResolutions{Resolution(1, 1, 3)};
+  EXPECT_FALSE(Manager().GetResolutions(SettingIdentifier(F(kColorantLevel)), vResolutions, false));
+  EXPECT_EQ(vResolutions.size(), 1u);
+  EXPECT_EQ(CountReports(kStatusGuard), 1u);
+  EXPECT_EQ(CountReports(u"CapabilitiesManager::GetResolutions"), 1u);
+
+  ClearReports();
+  bool fExists = true;
+  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(F(kAdminLocation)), &fExists)), u"");
+  EXPECT_TRUE(fExists);
+  EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kAdminLocation)), true));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // The contexts of a status feature are not asked for; others are forwarded.
+  std::vector<SettingIdentifier> vContexts{SettingIdentifier(F(kCopies))};
+  m_oModel.m_vContexts = {SettingIdentifier(F(kInsertSheet), 0u)};
+  Manager().GetAllSupportedContextsForFeature(FeatureId(F(kColorantLevel)), vContexts);
+  EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier(F(kCopies))});
+  EXPECT_EQ(m_oModel.m_uiContextQueries, 0u);
+  EXPECT_EQ(CountReports(kStatusGuard), 1u);
+  Manager().GetAllSupportedContextsForFeature(FeatureId(F(kCopies)), vContexts);
+  EXPECT_EQ(vContexts, m_oModel.m_vContexts);
+  EXPECT_EQ(m_oModel.m_uiContextQueries, 1u);
+}
+
+TEST_F(CapabilitiesManagerQueriesTest, UserDefinedValuesAreThoseOfTheContextListAndTheJobHasNoContext) {
+  SupportAtJobLevel();
+  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_USER_DEFINABLE, {kMediaType});
+  EXPECT_TRUE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kMediaType)), true));
+  EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kCopies)), true));
+  EXPECT_TRUE(Manager().GetListOfFeaturesSupportingUserDefinedValues(SettingIdentifier()).IsFeatureIdInList(
+      FeatureId(F(kMediaType))));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(), true));
+  EXPECT_EQ(CountReports(u"Attempted to get the parent of FEAT_JOB, for which there is no parent."), 1u);
+}
+
+TEST_F(CapabilitiesManagerQueriesTest, SupportedFeaturesAndTheKeywordLookUp) {
+  SupportAtJobLevel();
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> shpoSets = Manager().GetSupportedFeatures(SettingIdentifier(), false);
+  EXPECT_TRUE(shpoSets->IsFeatureIdInAnySet(FeatureId(F(kCopies))));
+  EXPECT_FALSE(shpoSets->IsFeatureIdInAnySet(FeatureId(F(kXDimension))));
+
+  // Unknown features: none, though the job-level list holds features.
+  std::vector<FeatureId> vUnknown = Features({kCopies});
+  Manager().GetUnknownFeatures(vUnknown);
+  EXPECT_TRUE(vUnknown.empty());
+
+  EXPECT_EQ(Manager().GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels")),
+            ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels")));
+}
+
+TEST_F(CapabilitiesManagerQueriesTest, CapabilityTypesHaveTheirKeywordsAndNames) {
+  const char16_t* const kapszKeywords[] = {u"any",      u"range",    u"dimension-range", u"features",
+                                          u"values",   u"characters", u"required",      u"user-definable",
+                                          u"is-supported", u"list-of-ranges"};
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    const CapabilityId koCapability(F(kCopies), static_cast<DM::CapabilityTypeEnum>(DM::CAPTYPE_ANY + i));
+    EXPECT_EQ(Str(koCapability.GetCapabilityTypeString()), kapszKeywords[i]);
+  }
+  EXPECT_EQ(Str(CapabilityId::GetCapTypeDebugDisplayString(DM::CAPTYPE_FEATURE_STATE)), u"CAPTYPE_FEATURE_STATE");
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  EXPECT_EQ(Str(CapabilityId::GetCapTypeDebugDisplayString(static_cast<DM::CapabilityTypeEnum>(99999))), u"UNKNOWN!");
+  EXPECT_EQ(CountReports(u"Unrecognized CapabilityTypeEnum of 99999"), 1u);
+}
+
+}  // namespace

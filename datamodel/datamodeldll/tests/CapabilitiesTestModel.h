@@ -1,0 +1,129 @@
+#pragma once
+// A small model for the capabilities tests: real observer managers, current,
+// default and capabilities settings, a real status-feature manager (made on
+// first use, as the data-model manager makes it) and the capabilities manager
+// under test. Capabilities are stored by writing the capabilities settings.
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "../../observermanager/tests/NotificationTestSupport.h"
+#include "AttributeFilter.h"
+#include "AttributeValue.h"
+#include "CapabilitiesManager.h"
+#include "DataModelFeatureServices.h"
+#include "EventObserverManager.h"
+#include "FeatureChangeObserverManager.h"
+#include "FeatureId.h"
+#include "IntegerValue.h"
+#include "Settings.h"
+#include "SettingsContext.h"
+#include "StatusFeatureManager.h"
+#include "TransactionManager.h"
+#include "TranslatorUpgradeServices.h"
+
+namespace capabilitiestests {
+
+using notificationtests::F;
+namespace DM = DataModelIds;
+
+// Features of the built-in dictionary the tests use.
+constexpr int32_t kCopies = 43;             // integer, maybe required
+constexpr int32_t kJobName = 78;            // string
+constexpr int32_t kPrinterResolution = 94;  // resolution
+constexpr int32_t kMediaType = 175;         // option, maybe required, printed in the job ticket
+constexpr int32_t kMediaWeightMetric = 179; // integer with a list of ranges
+constexpr int32_t kXDimension = 172;        // dimension, always required
+constexpr int32_t kCoverFront = 197;        // collection, context parent
+constexpr int32_t kInsertSheet = 200;       // list of collections
+constexpr int32_t kMediaCol = 210;          // collection, context parent
+constexpr int32_t kPrinterMemory = 248;     // integer, never required, not in the job ticket
+constexpr int32_t kPrintJtkf = 286;         // the job-ticket printing feature
+constexpr int32_t kCoverFrontContext = 497;
+constexpr int32_t kMediaColContext = 510;
+constexpr int32_t kBookletTrimWidth = 759;  // dimension
+constexpr int32_t kAdminLocation = 876;     // string status feature
+constexpr int32_t kColorantLevel = 891;     // integer status feature
+
+inline Settings MakeStore(DM::SettingsEnum eInstance, FeatureChangeObserverManager& roChanges,
+                          EventObserverManager& roEvents) {
+  return Settings(SettingsContext(SettingsInstanceId(eInstance), roChanges, roEvents, nullptr, false, false, nullptr,
+                                  nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
+                                  DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+}
+
+class CapabilitiesTestModel : public DataModelFeatureServices {
+ public:
+  explicit CapabilitiesTestModel(DM::DataModelModeEnum eMode = DM::DM_MODE_DOC_AND_DEVICE, bool fReadOnly = false)
+      : m_oCapabilities(*this, eMode, fReadOnly, &m_oFeatureChanges, &m_oEvents) {}
+
+  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier&,
+                                                               DM::UnsupportedFeatureAssertEnum) override {
+    return OdqUniquePtr<AttributeValue>();
+  }
+  OdqUniquePtr<AttributeFilter> CreateAttributeFilter(DM::FeaturesParticipatingInFormatEnum,
+                                                      DM::IncludeOrExcludeContextsEnum,
+                                                      DM::IncludeOrExcludeFeaturesEnum) override {
+    return OdqUniquePtr<AttributeFilter>();
+  }
+  FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
+  // Answers the contexts set by the test and counts the calls.
+  void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
+    ++m_uiContextQueries;
+    rvContexts = m_vContexts;
+  }
+  StatusFeatureManager& GetStatusFeatureManager() override {
+    if (!m_apoStatusFeatureManager)
+      m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(
+          m_oCapabilities, m_oCapabilities, m_oCapabilities.GetCapabilitiesSettings(), m_oDefaults, m_oCurrent);
+    return *m_apoStatusFeatureManager;
+  }
+  Settings& Capabilities() { return m_oCapabilities.GetCapabilitiesSettings(); }
+
+  FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
+  EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
+  TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
+  TransactionManager m_oTransactions{this};
+  Settings m_oCurrent{MakeStore(DM::SETTINGS_CURRENT, m_oFeatureChanges, m_oEvents)};
+  Settings m_oStandard{MakeStore(DM::SETTINGS_DEFAULT, m_oFeatureChanges, m_oEvents)};
+  Settings m_oOverridden{MakeStore(DM::SETTINGS_DEFAULT, m_oFeatureChanges, m_oEvents)};
+  Settings m_oSupplemental{MakeStore(DM::SETTINGS_SUPPLEMENTAL_DEFAULT, m_oFeatureChanges, m_oEvents)};
+  Settings m_oPrinter{MakeStore(DM::SETTINGS_PRINTER_DEFAULT, m_oFeatureChanges, m_oEvents)};
+  DefaultSettings m_oDefaults{m_oStandard, m_oOverridden, m_oSupplemental, m_oPrinter};
+  CapabilitiesManager m_oCapabilities;
+  std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
+  std::vector<SettingIdentifier> m_vContexts;
+  unsigned int m_uiContextQueries = 0;
+
+ protected:
+  EventObserverManager& GetEventObserverManagerRef() override { return m_oEvents; }
+  UpgradeServices& GetUpgradeServicesRef() override { return m_oUpgradeServices; }
+  Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
+  TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
+  const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+};
+
+// The capability identifier of a setting.
+inline SettingIdentifier Cap(const SettingIdentifier& kroSetting, DM::CapabilityTypeEnum eType) {
+  return SettingIdentifier(kroSetting, eType);
+}
+
+inline std::vector<FeatureId> Features(std::initializer_list<int32_t> kFeatures) {
+  std::vector<FeatureId> v;
+  for (int32_t i : kFeatures) v.emplace_back(F(i));
+  return v;
+}
+
+// The member features of a context (the job level for an empty identifier).
+inline void Support(Settings& roCapabilities, const SettingIdentifier& kroContext,
+                    std::initializer_list<int32_t> kFeatures) {
+  roCapabilities.SetListOfFeatureValues(Cap(kroContext, DM::CAPTYPE_SUPPORTED_FEATURES), Features(kFeatures));
+}
+
+// The required or user-definable list of a context.
+inline void ListFor(Settings& roCapabilities, const SettingIdentifier& kroContext, DM::CapabilityTypeEnum eType,
+                    std::initializer_list<int32_t> kFeatures) {
+  roCapabilities.SetListOfFeatureValues(SettingIdentifier(kroContext, DM::FEAT_JOB, eType), Features(kFeatures));
+}
+
+}  // namespace capabilitiestests
