@@ -1,6 +1,6 @@
 #include "FeatureRef.h"
 
-#include "AttributeValue.h"
+#include "CapabilitiesManager.h"
 #include "DataModelFeatureServices.h"
 #include "DefaultSettings.h"
 #include "ExceptionClasses.h"
@@ -193,6 +193,28 @@ void FeatureRef::CheckUnsupportedFeature(DM::UnsupportedFeatureAssertEnum eAsser
 OdqUniquePtr<AttributeValue> FeatureRef::GetDefaultValueFromDefaultSettings() const {
   DefaultSettings::DefaultSettingsEnum eSource = DefaultSettings::DEFAULT_SETTINGS_ACTIVE;
   return GetDefaultSettingsRef().GetDefaultValueAndSource(m_oFeatureIdWithContext, eSource);
+}
+
+OdqUniquePtr<AttributeValue> FeatureRef::GetDefaultValueOfSyntax(AttributeValue::AttributeValueEnum eExpectedSyntax,
+                                                                DM::UnsupportedFeatureAssertEnum eAssertionPolicy,
+                                                                bool& rfOtherSyntax) const {
+  rfOtherSyntax = false;
+  OdqUniquePtr<AttributeValue> apoDefault = GetDefaultValueFromDefaultSettings();
+  if (!apoDefault) {
+    if (eAssertionPolicy != DM::E_UNSUPPORTED_OK && eAssertionPolicy != DM::E_DIAGNOSTIC)
+      CheckUnsupportedFeature(eAssertionPolicy, IsFeatureSupported());
+    return apoDefault;
+  }
+  if (apoDefault->GetAttributeValueType() == eExpectedSyntax) return apoDefault;
+  X_UNREACHABLE(u"Received a %s value for %s, but this class expects %s!",
+                apoDefault->GetDumpDisplayString(true).GetLpcwstr(), u"",
+                AttributeValue::GetDebugDisplayString(eExpectedSyntax).GetLpcwstr());
+  rfOtherSyntax = true;
+  return OdqUniquePtr<AttributeValue>();
+}
+
+bool FeatureRef::IsFeatureSupported() const {
+  return GetCapabilitiesRef().IsSupported(m_oFeatureIdWithContext, true, true);
 }
 
 FeatureRef::ChangeFrame::ChangeFrame(const FeatureRef& kroRef)

@@ -13,6 +13,7 @@
 // transaction and releases nothing; the exception passes on.
 #include <cstdint>
 
+#include "AttributeValue.h"
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "FeatureRefComponents.h"
@@ -20,7 +21,6 @@
 #include "OdqUniquePtr.h"
 #include "SettingIdentifier.h"
 
-class AttributeValue;
 class CapabilitiesNode;
 class IObserver;
 class IStateInfoManager;
@@ -127,6 +127,14 @@ class HUBMODEL_API FeatureRef {
                                       bool fIsSupported);
   // The setting's default from the active default settings, or null.
   OdqUniquePtr<AttributeValue> GetDefaultValueFromDefaultSettings() const;
+  // The default when it has the expected syntax. A default of another syntax
+  // is reported, sets rfOtherSyntax and gives null; with no default the
+  // unsupported-feature check runs and null comes back.
+  OdqUniquePtr<AttributeValue> GetDefaultValueOfSyntax(AttributeValue::AttributeValueEnum eExpectedSyntax,
+                                                       DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy,
+                                                       bool& rfOtherSyntax) const;
+  // Whether the capabilities support the setting.
+  bool IsFeatureSupported() const;
 
  private:
   FeatureRefComponents m_oComponents;
