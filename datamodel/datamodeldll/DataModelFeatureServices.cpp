@@ -1,4 +1,13 @@
 #include "DataModelFeatureServices.h"
+
+#include "BooleanFeatureRef.h"
+#include "BytesFeatureRef.h"
+#include "DateTimeFeatureRef.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "ListOfValuesItemId.h"
+#include "OptionFeatureRef.h"
+#include "StringFeatureRef.h"
 #include "DeferSettingsNotifications.h"
 #include "DisableSettingsNotifications.h"
 
@@ -246,4 +255,91 @@ OdqUniquePtr<DisableSettingsNotifications> DataModelFeatureServices::GetDisableS
 
 void DataModelFeatureServices::PermanentlyDisableSettingsNotifications(bool) {
   GetCurrentSettingsRef().PermanentlyDisableNotifications();
+}
+
+OdqUniquePtr<FeatureRef> DataModelFeatureServices::GetFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  const FeatureRefComponents& kroComponents = GetFeatureRefComponents();
+  OdqUniquePtr<ListOfValuesItemId> upoItemId;
+  const FeatureId& kroFeature = kroSettingIdWithContext.GetFeatureIdByRef(upoItemId);
+  if (kroFeature.GetFeatureEnum() == DM::FEAT_ANY) {
+    X_ASSERT(!upoItemId);
+    return OdqUniquePtr<FeatureRef>(new OptionFeatureRef(kroComponents, kroSettingIdWithContext));
+  }
+  const AttributeValue::AttributeValueEnum keSyntax = kroFeature.GetSyntax();
+  switch (keSyntax) {
+    case AttributeValue::AVTE_OPTION:
+      return OdqUniquePtr<FeatureRef>(new OptionFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_STRING:
+      return OdqUniquePtr<FeatureRef>(new StringFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_BOOLEAN:
+      return OdqUniquePtr<FeatureRef>(new BooleanFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_BYTES:
+      return OdqUniquePtr<FeatureRef>(new BytesFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_DATETIME:
+      return OdqUniquePtr<FeatureRef>(new DateTimeFeatureRef(kroComponents, kroSettingIdWithContext));
+    default:
+      break;
+  }
+  X_UNREACHABLE(u"ListOfFeaturesRef::GetFeature for type %d has not been implemented!", static_cast<int>(keSyntax));
+  return OdqUniquePtr<FeatureRef>();
+}
+
+void DataModelFeatureServices::CheckFeatureSyntax(const SettingIdentifier& kroSettingIdWithContext,
+                                                  AttributeValue::AttributeValueEnum eExpectedSyntax,
+                                                  const char16_t* kpszClass) {
+  const FeatureId& kroFeature = kroSettingIdWithContext.GetFeatureIdByRef();
+  if (kroFeature.GetSyntax() == eExpectedSyntax) return;
+  X_THROW(ExceptionFeatureIsOfADifferentType, u"Requested a %s for %s", kpszClass,
+          kroFeature.GetDumpDisplayString(true).GetLpcwstr());
+}
+
+BooleanFeatureRef DataModelFeatureServices::GetBooleanFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_BOOLEAN, u"BooleanFeatureRef");
+  return BooleanFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+OptionFeatureRef DataModelFeatureServices::GetOptionFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_OPTION, u"OptionFeatureRef");
+  return OptionFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+BytesFeatureRef DataModelFeatureServices::GetBytesFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_BYTES, u"BytesFeatureRef");
+  return BytesFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+DateTimeFeatureRef DataModelFeatureServices::GetDateTimeFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_DATETIME, u"DateTimeFeatureRef");
+  return DateTimeFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+StringFeatureRef DataModelFeatureServices::GetStringFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_STRING, u"StringFeatureRef");
+  return StringFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+OdqUniquePtr<SettingIdentifier> DataModelFeatureServices::GetAppropriateFeatureForDefaults(
+    const SettingIdentifier& kroSettingIdWithContext) const {
+  std::vector<SettingIdentifier> voComponents;
+  kroSettingIdWithContext.GetComponents(voComponents);
+  if (voComponents.empty()) return OdqUniquePtr<SettingIdentifier>(new SettingIdentifier(kroSettingIdWithContext));
+  OdqUniquePtr<SettingIdentifier> apoResult(new SettingIdentifier());
+  for (const SettingIdentifier& kroComponent : voComponents) {
+    const FeatureId& kroFeature = kroComponent.GetFeatureIdByRef();
+    if (kroFeature.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES) {
+      if (OdqUniquePtr<FeatureId> apoContext = kroFeature.TryToGetCorrespondingContextFeature()) {
+        apoResult->PushFeature(*apoContext);
+        continue;
+      }
+    }
+    apoResult->PushFullContext(kroComponent);
+  }
+  return apoResult;
+}
+
+OdqUniquePtr<AttributeValue> DataModelFeatureServices::GetFeatureDefaultAttributeValue(
+    const SettingIdentifier& kroSettingIdWithContext, DM::UnsupportedFeatureAssertEnum eAssertionPolicy) {
+  OdqUniquePtr<FeatureRef> apoRef = GetFeature(kroSettingIdWithContext);
+  if (!apoRef) return OdqUniquePtr<AttributeValue>();
+  return apoRef->GetDefaultAttributeValue(eAssertionPolicy);
 }

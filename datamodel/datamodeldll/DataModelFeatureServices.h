@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "AttributeValue.h"
 #include "DataModelIds.h"
 
 #include "FeatureServices.h"
@@ -21,7 +22,13 @@
 #include "ITransactionManagerOwner.h"
 #include "OdqUniquePtr.h"
 
+class BooleanFeatureRef;
+class BytesFeatureRef;
 class CapabilitiesManager;
+class DateTimeFeatureRef;
+class FeatureRef;
+class OptionFeatureRef;
+class StringFeatureRef;
 class DefaultSettings;
 class DeferSettingsNotifications;
 class DisableSettingsNotifications;
@@ -122,6 +129,26 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual void GetAllSupportedContextsForFeature(const FeatureId& kroFeature,
                                                  std::vector<SettingIdentifier>& rvContexts) = 0;
 
+  // A new reference of the kind the setting's syntax calls for, on the
+  // current settings: the whole list for a list of values without item
+  // index, an option reference for the wildcard feature.
+  virtual OdqUniquePtr<FeatureRef> GetFeature(const SettingIdentifier& kroSettingIdWithContext);
+  // References of one kind; ExceptionFeatureIsOfADifferentType when the
+  // leaf feature's value syntax is another.
+  virtual BooleanFeatureRef GetBooleanFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual OptionFeatureRef GetOptionFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual BytesFeatureRef GetBytesFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual DateTimeFeatureRef GetDateTimeFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual StringFeatureRef GetStringFeature(const SettingIdentifier& kroSettingIdWithContext);
+  // The identifier under which the default settings hold the setting: each
+  // list-of-values level that has a "-context" feature becomes that feature
+  // without item index.
+  virtual OdqUniquePtr<SettingIdentifier> GetAppropriateFeatureForDefaults(
+      const SettingIdentifier& kroSettingIdWithContext) const;
+  // The default its reference gives the setting.
+  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(
+      const SettingIdentifier& kroSettingIdWithContext, DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy) override;
+
  protected:
   DataModelFeatureServices();
   DataModelFeatureServices(const DataModelFeatureServices&) = delete;
@@ -147,6 +174,10 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   friend class CapabilitiesManager;
 
  private:
+  // Throws ExceptionFeatureIsOfADifferentType naming the requested class
+  // when the leaf feature's value syntax is not the expected one.
+  static void CheckFeatureSyntax(const SettingIdentifier& kroSettingIdWithContext,
+                                 AttributeValue::AttributeValueEnum eExpectedSyntax, const char16_t* kpszClass);
   void SettingObserverOperation(bool fRegister, IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                                 SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
                                 unsigned int uiPriority);

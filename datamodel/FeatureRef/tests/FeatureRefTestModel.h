@@ -1,0 +1,109 @@
+#pragma once
+// A small model for the feature references: the real current settings, the
+// four default settings, the capabilities manager and the transaction
+// manager (recording, so that a discarded change is undone), over the pure
+// accessors of the feature services. Tests write the capabilities settings
+// and the defaults directly, and may lend a state-information manager.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "CapabilitiesManager.h"
+#include "AttributeFilter.h"
+#include "DataModelFeatureServices.h"
+#include "DefaultSettings.h"
+#include "EventObserverManager.h"
+#include "FeatureChangeObserverManager.h"
+#include "FeatureRefComponents.h"
+#include "IStateInfoManager.h"
+#include "OdqSharedPtr.h"
+#include "Settings.h"
+#include "StatusFeatureManager.h"
+#include "SettingsContext.h"
+#include "SettingsInstanceId.h"
+#include "TransactionManager.h"
+#include "Transactor.h"
+#include "TranslatorUpgradeServices.h"
+
+namespace featurereftests {
+
+namespace DM = DataModelIds;
+
+inline DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+inline DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+class FeatureRefTestModel : public DataModelFeatureServices {
+ public:
+  FeatureRefTestModel() {
+    m_shpoRoot = OdqSharedPtr<Transactor>(new Transactor(&m_oTransactions, &m_oCapabilities, &m_koJob));
+    m_oTransactions.SetRootTransactor(m_shpoRoot);
+    m_oCurrent.GetRootAttribute().ProcessParentTransactorChange(m_shpoRoot.get());
+    m_oTransactions.RecordTransactions();
+  }
+  ~FeatureRefTestModel() override { m_oCurrent.GetRootAttribute().ProcessParentTransactorChange(nullptr); }
+
+  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier& kroSetting,
+                                                               DM::UnsupportedFeatureAssertEnum eAssertionPolicy) override {
+    return DataModelFeatureServices::GetFeatureDefaultAttributeValue(kroSetting, eAssertionPolicy);
+  }
+  OdqUniquePtr<AttributeFilter> CreateAttributeFilter(DM::FeaturesParticipatingInFormatEnum,
+                                                      DM::IncludeOrExcludeContextsEnum,
+                                                      DM::IncludeOrExcludeFeaturesEnum) override {
+    return OdqUniquePtr<AttributeFilter>();
+  }
+  FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
+  IStateInfoManager* GetStateInfoManagerPtr() const override { return m_poStateInfo; }
+  void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
+    rvContexts.clear();
+  }
+  StatusFeatureManager& GetStatusFeatureManager() override {
+    if (!m_apoStatusFeatureManager)
+      m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(
+          m_oCapabilities, m_oCapabilities, m_oCapabilities.GetCapabilitiesSettings(), m_oDefaults, m_oCurrent);
+    return *m_apoStatusFeatureManager;
+  }
+  using DataModelFeatureServices::GetFeatureRefComponents;
+
+  // The standard defaults (the active ones).
+  Settings& Defaults() { return m_oStandard; }
+  Settings& Current() { return m_oCurrent; }
+  Settings& Capabilities() { return m_oCapabilities.GetCapabilitiesSettings(); }
+
+  FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
+  EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
+  TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
+  TransactionManager m_oTransactions{this};
+  CapabilitiesManager m_oCapabilities{*this, DM::DM_MODE_DOC_AND_DEVICE, false, &m_oFeatureChanges, &m_oEvents};
+  Settings m_oCurrent{Context(DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE, true)};
+  Settings m_oStandard{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_STANDARD, false)};
+  Settings m_oOverridden{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN, false)};
+  Settings m_oSupplemental{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL, false)};
+  Settings m_oPrinter{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_PRINTER, false)};
+  DefaultSettings m_oDefaults{m_oStandard, m_oOverridden, m_oSupplemental, m_oPrinter};
+  IStateInfoManager* m_poStateInfo = nullptr;
+  std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
+
+ protected:
+  EventObserverManager& GetEventObserverManagerRef() override { return m_oEvents; }
+  UpgradeServices& GetUpgradeServicesRef() override { return m_oUpgradeServices; }
+  Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
+  TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
+  const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+  CapabilitiesManager& GetCapabilitiesRef() override { return m_oCapabilities; }
+  DefaultSettings& GetDefaultSettingsRef() override { return m_oDefaults; }
+  FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }
+
+ private:
+  // Only the current settings take a missing setting's default from the model.
+  SettingsContext Context(DM::SettingsEnum eInstance, DefaultSettings::DefaultSettingsEnum eKind, bool fCurrent) {
+    return SettingsContext(SettingsInstanceId(eInstance), m_oFeatureChanges, m_oEvents, &m_oUpgradeServices, false,
+                           false, this, nullptr, fCurrent ? this : nullptr, &m_oCapabilities, true,
+                           DM::IOECONTEXT_EXCLUSIVE, eKind);
+  }
+
+  const SettingIdentifier m_koJob;
+  OdqSharedPtr<Transactor> m_shpoRoot;
+};
+
+}  // namespace featurereftests
