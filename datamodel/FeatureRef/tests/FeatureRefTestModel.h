@@ -6,6 +6,7 @@
 // and the defaults directly, and may lend a state-information manager.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureRefComponents.h"
+#include "FeatureId.h"
 #include "IStateInfoManager.h"
+#include "InterpretedState.h"
+#include "ValueId.h"
 #include "OdqSharedPtr.h"
 #include "Settings.h"
 #include "StatusFeatureManager.h"
@@ -32,6 +36,36 @@ namespace DM = DataModelIds;
 
 inline DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 inline DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+// The capability identifier of a setting.
+inline SettingIdentifier Cap(const SettingIdentifier& kroSetting, DM::CapabilityTypeEnum eType) {
+  return SettingIdentifier(kroSetting, eType);
+}
+
+// Constant states, or one state fewer than values when asked, counting calls.
+class TestStateInfoManager : public IStateInfoManager {
+ public:
+  OdqSharedPtr<InterpretedState> GetInterpretedState(const SettingIdentifier&) override {
+    return OdqSharedPtr<InterpretedState>(new InterpretedState(oState));
+  }
+  OdqSharedPtr<InterpretedState> GetUnspecifiedInterpretedState(const SettingIdentifier&) override {
+    return OdqSharedPtr<InterpretedState>(new InterpretedState(oUnspecified));
+  }
+  void GetOptionInterpretedStates(const SettingIdentifier&, const std::vector<ValueId>& krvValues,
+                                  VecStateType& rvoStates, bool, const CXString&, const CXString&) override {
+    ++uiOptionCalls;
+    for (size_t i = 0; i + (fOneShort ? 1 : 0) < krvValues.size(); ++i)
+      rvoStates.push_back(OdqSharedPtr<InterpretedState>(new InterpretedState(true, false, false, CXString(u"opt"),
+                                                                               CXString(), static_cast<int32_t>(i))));
+  }
+  void AddOptionConstrAlias(const SettingIdentifier&, const ValueId&, const SettingIdentifier&,
+                            const ValueId&) override {}
+
+  InterpretedState oState{true, false, true, CXString(u"info"), CXString(u"cbr"), 7};
+  InterpretedState oUnspecified{false, true, false, CXString(), CXString(u"unspecified cbr"), 9};
+  bool fOneShort = false;
+  unsigned int uiOptionCalls = 0;
+};
 
 class FeatureRefTestModel : public DataModelFeatureServices {
  public:
@@ -69,6 +103,12 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   Settings& Defaults() { return m_oStandard; }
   Settings& Current() { return m_oCurrent; }
   Settings& Capabilities() { return m_oCapabilities.GetCapabilitiesSettings(); }
+  // The features the job level supports.
+  void Support(std::initializer_list<int32_t> kFeatures) {
+    std::vector<FeatureId> vFeatures;
+    for (int32_t i : kFeatures) vFeatures.emplace_back(F(i));
+    Capabilities().SetListOfFeatureValues(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES), vFeatures);
+  }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
