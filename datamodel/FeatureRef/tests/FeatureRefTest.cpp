@@ -113,9 +113,9 @@ TEST_F(FeatureRefTest, KindNamesAndTheirUnknownReports) {
 // Assignment takes the identifier only; reads stay on the assigned-to model.
 TEST_F(FeatureRefTest, AssignmentTakesTheIdentifierAndKeepsTheModel) {
   FeatureRefTestModel oOther;
-  m_oModel.Current().SetValue(SettingIdentifier(F(kJobName)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"3"))));
-  oOther.Current().SetValue(SettingIdentifier(F(kJobName)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"9"))));
-  oOther.Current().SetValue(SettingIdentifier(F(kEmail)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"4"))));
+  m_oModel.Store(SettingIdentifier(F(kJobName)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"3"))));
+  oOther.Store(SettingIdentifier(F(kJobName)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"9"))));
+  oOther.Store(SettingIdentifier(F(kEmail)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"4"))));
   StringFeatureRef oMine(Components(), SettingIdentifier(F(kEmail)));
   const StringFeatureRef koTheirs(oOther.GetFeatureRefComponents(), SettingIdentifier(F(kJobName)));
   oMine = koTheirs;
@@ -256,8 +256,8 @@ TEST_F(FeatureRefTest, CopyIfValuesLogicallyDifferCopiesOnlyWhatWouldChange) {
     OdqUniquePtr<AttributeValue> apoA(new StringValue(S(c.iA))), apoB(new StringValue(S(c.iB)));
     apoA->SetIsSpecified(c.fA);
     apoB->SetIsSpecified(c.fB);
-    m_oModel.Current().SetValue(koA, std::move(apoA));
-    m_oModel.Current().SetValue(koB, std::move(apoB));
+    m_oModel.Store(koA, std::move(apoA));
+    m_oModel.Store(koB, std::move(apoB));
     oA.CopyFromIfValuesLogicallyDiffer(koB2);
     CXString csValue;
     EXPECT_EQ(oA.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED), c.fExpected);

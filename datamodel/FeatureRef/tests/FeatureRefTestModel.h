@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "CapabilitiesManager.h"
+#include "Attribute.h"
 #include "AttributeFilter.h"
+#include "ListValue.h"
 #include "DataModelFeatureServices.h"
 #include "DefaultSettings.h"
 #include "EventObserverManager.h"
@@ -27,6 +29,7 @@
 #include "SettingsContext.h"
 #include "SettingsInstanceId.h"
 #include "TransactionManager.h"
+#include "TransactionRef.h"
 #include "Transactor.h"
 #include "TranslatorUpgradeServices.h"
 
@@ -103,6 +106,19 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   Settings& Defaults() { return m_oStandard; }
   Settings& Current() { return m_oCurrent; }
   Settings& Capabilities() { return m_oCapabilities.GetCapabilitiesSettings(); }
+  // A change of the current settings as the model makes it: in a transaction.
+  void Store(const SettingIdentifier& kroSetting, OdqUniquePtr<AttributeValue> apoValue) {
+    OdqUniquePtr<TransactionRef> apoTransaction = GetOpenTransactionRef();
+    m_oCurrent.SetValue(kroSetting, std::move(apoValue));
+    apoTransaction->Close(true);
+  }
+  // A top-level default of any syntax, as a foreign source could leave it:
+  // written into the standard defaults' tree past the store's checks.
+  void PlantDefault(int32_t iFeature, OdqUniquePtr<AttributeValue> apoValue) {
+    ListValue& roRoot = m_oStandard.GetRootList();
+    if (const Attribute* kpoOld = roRoot.FindAttribute(FeatureId(F(iFeature)))) roRoot.DeleteAttributeInstance(kpoOld);
+    roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(FeatureId(F(iFeature)), std::move(apoValue))));
+  }
   // The features the job level supports.
   void Support(std::initializer_list<int32_t> kFeatures) {
     std::vector<FeatureId> vFeatures;
