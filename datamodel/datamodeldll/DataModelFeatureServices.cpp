@@ -3,8 +3,10 @@
 #include "BooleanFeatureRef.h"
 #include "BytesFeatureRef.h"
 #include "DateTimeFeatureRef.h"
+#include "DimensionFeatureRef.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
+#include "IntegerFeatureRef.h"
 #include "ListOfValuesItemId.h"
 #include "OptionFeatureRef.h"
 #include "StringFeatureRef.h"
@@ -269,6 +271,10 @@ OdqUniquePtr<FeatureRef> DataModelFeatureServices::GetFeature(const SettingIdent
   switch (keSyntax) {
     case AttributeValue::AVTE_OPTION:
       return OdqUniquePtr<FeatureRef>(new OptionFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_INTEGER:
+      return OdqUniquePtr<FeatureRef>(new IntegerFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_DIMENSION:
+      return OdqUniquePtr<FeatureRef>(new DimensionFeatureRef(kroComponents, kroSettingIdWithContext));
     case AttributeValue::AVTE_STRING:
       return OdqUniquePtr<FeatureRef>(new StringFeatureRef(kroComponents, kroSettingIdWithContext));
     case AttributeValue::AVTE_BOOLEAN:
@@ -296,6 +302,16 @@ void DataModelFeatureServices::CheckFeatureSyntax(const SettingIdentifier& kroSe
 BooleanFeatureRef DataModelFeatureServices::GetBooleanFeature(const SettingIdentifier& kroSettingIdWithContext) {
   CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_BOOLEAN, u"BooleanFeatureRef");
   return BooleanFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+IntegerFeatureRef DataModelFeatureServices::GetIntegerFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_INTEGER, u"IntegerFeatureRef");
+  return IntegerFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+DimensionFeatureRef DataModelFeatureServices::GetDimensionFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_DIMENSION, u"DimensionFeatureRef");
+  return DimensionFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
 }
 
 OptionFeatureRef DataModelFeatureServices::GetOptionFeature(const SettingIdentifier& kroSettingIdWithContext) {

@@ -26,7 +26,9 @@ class BooleanFeatureRef;
 class BytesFeatureRef;
 class CapabilitiesManager;
 class DateTimeFeatureRef;
+class DimensionFeatureRef;
 class FeatureRef;
+class IntegerFeatureRef;
 class OptionFeatureRef;
 class StringFeatureRef;
 class DefaultSettings;
@@ -136,6 +138,8 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // References of one kind; ExceptionFeatureIsOfADifferentType when the
   // leaf feature's value syntax is another.
   virtual BooleanFeatureRef GetBooleanFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual IntegerFeatureRef GetIntegerFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual DimensionFeatureRef GetDimensionFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual OptionFeatureRef GetOptionFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual BytesFeatureRef GetBytesFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual DateTimeFeatureRef GetDateTimeFeature(const SettingIdentifier& kroSettingIdWithContext);
