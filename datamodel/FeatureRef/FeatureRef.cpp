@@ -192,7 +192,8 @@ void FeatureRef::CheckUnsupportedFeature(DM::UnsupportedFeatureAssertEnum eAsser
 
 OdqUniquePtr<AttributeValue> FeatureRef::GetDefaultValueFromDefaultSettings() const {
   DefaultSettings::DefaultSettingsEnum eSource = DefaultSettings::DEFAULT_SETTINGS_ACTIVE;
-  return GetDefaultSettingsRef().GetDefaultValueAndSource(m_oFeatureIdWithContext, eSource);
+  OdqUniquePtr<SettingIdentifier> upoFoundAt;
+  return GetDefaultSettingsRef().GetFeatureDefaultAttributeValue(m_oFeatureIdWithContext, eSource, upoFoundAt);
 }
 
 OdqUniquePtr<AttributeValue> FeatureRef::GetDefaultValueOfSyntax(AttributeValue::AttributeValueEnum eExpectedSyntax,

@@ -386,15 +386,17 @@ bool CapabilitiesManager::IsPrintedJtkfCapableHelper(const SettingIdentifier& kr
 
 bool CapabilitiesManager::IsSupported(const SettingIdentifier& kroSettingIdWithContext, bool fUseCache,
                                       bool fUseCacheForAncestors) {
+  // No status feature is ever cached, and an identifier is cached only with
+  // the answer its own steps give, so the cache can be asked first.
+  if (fUseCache && m_oIsSupportedCache.GetEntryCount() != 0) {
+    if (const bool* kpfCached = m_oIsSupportedCache.CheckCacheEntry(kroSettingIdWithContext)) return *kpfCached;
+  }
   if (IsStatusFeatureIdWithContext(kroSettingIdWithContext))
     return m_poFeatureServices->GetStatusFeatureManager().IsSupported(kroSettingIdWithContext);
   if (kroSettingIdWithContext.ContainsQtsyContextSettings()) {
     // A context feature without a parent feature stays: asking again would not end.
     const SettingIdentifier koWithout = kroSettingIdWithContext.GetWithoutQtsyContextSettings();
     if (koWithout != kroSettingIdWithContext) return IsSupported(koWithout, fUseCache, fUseCacheForAncestors);
-  }
-  if (fUseCache && m_oIsSupportedCache.GetEntryCount() != 0) {
-    if (const bool* kpfCached = m_oIsSupportedCache.CheckCacheEntry(kroSettingIdWithContext)) return *kpfCached;
   }
   const bool fSupported =
       kroSettingIdWithContext.IsFeatJob() ||

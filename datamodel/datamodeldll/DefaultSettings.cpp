@@ -5,10 +5,12 @@
 #include "AttributeFilter.h"
 #include "AttributeValue.h"
 #include "BasicExecutionContext.h"
+#include "CapabilityAndDefaultReferenceContextGenerator.h"
 #include "ExecutionContextLifetime.h"
 #include "IAttributeFilterCreator.h"
 #include "OrdanAssert.h"
 #include "PlatformTypes.h"
+#include "SettingIdentifier.h"
 #include "Settings.h"
 #include "SettingsImporter.h"
 
@@ -166,4 +168,80 @@ OdqUniquePtr<AttributeValue> DefaultSettings::GetDefaultValueAndSource(const Set
     }
   }
   return apoValue;
+}
+
+OdqUniquePtr<AttributeValue> DefaultSettings::GetFeatureDefaultAttributeValue(
+    const SettingIdentifier& kroSetting, DefaultSettingsEnum& reSource,
+    OdqUniquePtr<SettingIdentifier>& rupoFoundAt) const {
+  OdqUniquePtr<AttributeValue> apoResult;
+  DefaultSettingsEnum eResultSource = DEFAULT_SETTINGS_STANDARD;
+  SettingIdentifier oResultAt;
+  // At most one fall-back waits for a better value of its group.
+  OdqUniquePtr<AttributeValue> apoDeferred;
+  DefaultSettingsEnum eDeferredSource = DEFAULT_SETTINGS_STANDARD;
+  SettingIdentifier oDeferredAt;
+  bool fRelaxed = false;
+  const auto TakeDeferred = [&]() {
+    apoResult = std::move(apoDeferred);
+    eResultSource = eDeferredSource;
+    oResultAt = oDeferredAt;
+  };
+
+  CapabilityAndDefaultReferenceContextGenerator oGenerator(kroSetting, false);
+  SettingIdentifier oCurrent(kroSetting);
+  bool fOpensGroup = true;
+  for (;;) {
+    DefaultSettingsEnum eSource = DEFAULT_SETTINGS_STANDARD;
+    OdqUniquePtr<AttributeValue> apoValue = GetDefaultValueAndSource(oCurrent, eSource);
+    if (apoValue) {
+      const bool fFallBack = eSource == DEFAULT_SETTINGS_SUPPLEMENTAL || eSource == DEFAULT_SETTINGS_PRINTER ||
+                             (eSource == DEFAULT_SETTINGS_STANDARD &&
+                              m_eCurrentDefaultSettings == DEFAULT_SETTINGS_OVERRIDDEN);
+      if (fOpensGroup && fFallBack && !apoValue->IsSpecified() && !fRelaxed) {
+        apoDeferred = std::move(apoValue);
+        eDeferredSource = eSource;
+        oDeferredAt = oCurrent;
+      } else if (!apoDeferred ||
+                 (apoValue->IsSpecified() && !apoDeferred->IsSpecified()) ||
+                 (apoValue->IsSpecified() == apoDeferred->IsSpecified() && eSource < eDeferredSource)) {
+        apoResult = std::move(apoValue);
+        eResultSource = eSource;
+        oResultAt = oCurrent;
+        break;
+      }
+    } else if (!fOpensGroup) {
+      if (apoDeferred) {
+        TakeDeferred();
+        break;
+      }
+      fRelaxed = true;
+    }
+
+    if (!oGenerator.MoreContextsAvailable()) {
+      if (apoDeferred) TakeDeferred();
+      break;
+    }
+    const OdqUniquePtr<SettingIdentifier> upoNextContext = oGenerator.GenerateNextReferenceContext();
+    X_ASSERT((upoNextContext->IsFeatureIdentifier()));
+    if (!upoNextContext->IsFeatureIdentifier()) break;
+    fOpensGroup = oGenerator.WasLastContextUnconverted();
+    if (fOpensGroup) {
+      if (apoDeferred) {
+        TakeDeferred();
+        break;
+      }
+      fRelaxed = true;
+    } else if (kroSetting.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES &&
+               kroSetting.GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES &&
+               !kroSetting.IsLeafAListOfValuesItemId()) {
+      // A list of collections is not taken from a variation of its context.
+      break;
+    }
+    oCurrent = *upoNextContext;
+  }
+  if (!apoResult) return apoResult;
+  if (fRelaxed) apoResult->SetIsSpecified(false);
+  reSource = eResultSource;
+  rupoFoundAt.reset(new SettingIdentifier(oResultAt));
+  return apoResult;
 }

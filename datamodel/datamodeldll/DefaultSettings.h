@@ -5,8 +5,9 @@
 // this object and makes the overridden defaults inactive until their first
 // activation), switches the active defaults, marks the inactive ones
 // read-only once the model is populated, and looks a default up across the
-// kinds. The imports into the overridden defaults, the reference-context
-// search and default copies come with the data-model manager.
+// kinds, at the setting itself and in its reference contexts. The imports
+// into the overridden defaults and default copies come with the data-model
+// manager.
 #include <cstdint>
 
 #include "CXString.h"
@@ -71,6 +72,14 @@ class HUBMODEL_API DefaultSettings {
   // Null, and reSource untouched, when no kind holds the setting.
   OdqUniquePtr<AttributeValue> GetDefaultValueAndSource(const SettingIdentifier& kroSetting,
                                                         DefaultSettingsEnum& reSource) const;
+  // The default of a setting looked up at the setting, then at its reference
+  // contexts in their order: a specified value wins, a fall-back found where
+  // a group of contexts opens waits for something better within its group,
+  // and a value found after a context without any comes back unspecified.
+  // Null, with reSource and rupoFoundAt untouched, when there is none.
+  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier& kroSetting,
+                                                               DefaultSettingsEnum& reSource,
+                                                               OdqUniquePtr<SettingIdentifier>& rupoFoundAt) const;
 
   // The enumerator's name; "UNKNOWN!" after a report for any other number.
   static CXString GetDebugDisplayString(DefaultSettingsType eDefaultSettingsType);

@@ -14,6 +14,8 @@
 #include "FeatureId.h"
 #include "FeatureRefTestModel.h"
 #include "IObserver.h"
+#include "IntegerFeatureRef.h"
+#include "DimensionFeatureRef.h"
 #include "StringFeatureRef.h"
 #include "StringValue.h"
 #include "NotificationBundle.h"
@@ -32,6 +34,7 @@ constexpr int32_t kEmail = 1052;          // string
 constexpr int32_t kColorSupported = 247;  // Boolean
 constexpr int32_t kFinishings = 144;      // list of options
 constexpr int32_t kMediaType = 175;       // option
+constexpr int32_t kForceFrontSide = 149;  // list of integers
 constexpr int32_t kHoldUntil = 827;       // date-time
 constexpr int32_t kAlertTime = 885;       // date-time, status
 
@@ -72,8 +75,8 @@ class FeatureRefTest : public RecordingTest {
 };
 
 TEST_F(FeatureRefTest, ConstructionChecksTheKindAgainstTheFeaturesSyntax) {
-  const std::u16string kMessage = MessageOf([&] { StringFeatureRef oRef(Components(), SettingIdentifier(F(kColorSupported))); });
-  EXPECT_NE(kMessage.find(u"A FeatureRef of type FEATURE_REF_STRING_FEATURE is being constructed, but the expected "
+  const std::u16string kMessage = MessageOf([&] { IntegerFeatureRef oRef(Components(), SettingIdentifier(F(kColorSupported))); });
+  EXPECT_NE(kMessage.find(u"A FeatureRef of type FEATURE_REF_INTEGER_FEATURE is being constructed, but the expected "
                           u"type is FEATURE_REF_BOOLEAN_FEATURE"),
             std::u16string::npos);
   EXPECT_THROW(StringFeatureRef(Components(), SettingIdentifier(F(kColorSupported))),
@@ -94,6 +97,9 @@ TEST_F(FeatureRefTest, ConstructionChecksTheKindAgainstTheFeaturesSyntax) {
     EXPECT_EQ(koRef.GetFeatureIdWithContextRef(), c.oAddressed);
     EXPECT_EQ(koRef.GetFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
   }
+  // A list of integers without item index: an integer reference takes item 0.
+  const IntegerFeatureRef koItem(Components(), SettingIdentifier(F(kForceFrontSide)));
+  EXPECT_EQ(koItem.GetFeatureIdWithContextRef(), SettingIdentifier(F(kForceFrontSide), 0u));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -296,6 +302,9 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
       {SettingIdentifier(F(kAlertTime)), FEATURE_REF_DATETIME_FEATURE},
       {SettingIdentifier(F(346)), FEATURE_REF_BYTES_FEATURE},
       {SettingIdentifier(F(kFinishings), 1u), FEATURE_REF_OPTION_FEATURE},
+      {SettingIdentifier(F(43)), FEATURE_REF_INTEGER_FEATURE},
+      {SettingIdentifier(F(kForceFrontSide), 2u), FEATURE_REF_INTEGER_FEATURE},
+      {SettingIdentifier(F(759)), FEATURE_REF_DIMENSION_FEATURE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eKind);
@@ -309,6 +318,8 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
   const std::u16string kMessage = MessageOf([&] { m_oModel.GetStringFeature(SettingIdentifier(F(kColorSupported))); });
   EXPECT_EQ(kMessage.rfind(u"Requested a StringFeatureRef for ", 0), 0u) << Narrow(kMessage);
   EXPECT_THROW(m_oModel.GetBooleanFeature(SettingIdentifier(F(kJobName))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_THROW(m_oModel.GetIntegerFeature(SettingIdentifier(F(759))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_EQ(m_oModel.GetDimensionFeature(SettingIdentifier(F(759))).GetFeatureRefType(), FEATURE_REF_DIMENSION_FEATURE);
   EXPECT_THROW(m_oModel.GetDateTimeFeature(SettingIdentifier(F(kEmail))), ExceptionFeatureIsOfADifferentType);
 }
 

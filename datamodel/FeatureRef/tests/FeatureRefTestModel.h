@@ -4,7 +4,6 @@
 // manager (recording, so that a discarded change is undone), over the pure
 // accessors of the feature services. Tests write the capabilities settings
 // and the defaults directly, and may lend a state-information manager.
-#include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>

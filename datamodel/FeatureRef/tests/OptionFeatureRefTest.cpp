@@ -124,36 +124,46 @@ TEST_F(OptionFeatureRefTest, TheDefaultSettingsOptionOrTheFirstOfTheirList) {
   EXPECT_EQ(koRef.GetDefaultValue(), ValueId(DM::VAL_UNSPECIFIED));
 }
 
+// Run-time values enter the dictionaries of the thread that makes them: these
+// run on a thread of their own, leaving the test thread's vocabulary fresh.
 TEST_F(OptionFeatureRefTest, WritesByValueAndByKeyword) {
-  OptionFeatureRef oRef = Ref();
-  const ValueId koLabels = Value(u"labels");
-  oRef.SetValue(koLabels, true, false);
-  ValueId oValue;
-  EXPECT_TRUE(oRef.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
-  EXPECT_EQ(oValue, koLabels);
-  // The wildcard is stored unspecified whatever the flag says.
-  oRef.SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
-  EXPECT_FALSE(oRef.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
-  EXPECT_EQ(oValue, ValueId(DM::VAL_UNSPECIFIED));
-  oRef.SetValue(koLabels, false, false);
-  EXPECT_FALSE(oRef.IsSpecified());
+  OnNewThread([] {
+    FeatureRefTestModel oModel;
+    OptionFeatureRef oRef(oModel.GetFeatureRefComponents(), SettingIdentifier(F(kMediaType)));
+    const ValueId koLabels = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels"));
+    oRef.SetValue(koLabels, true, false);
+    ValueId oValue;
+    EXPECT_TRUE(oRef.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
+    EXPECT_EQ(oValue, koLabels);
+    // The wildcard is stored unspecified whatever the flag says.
+    oRef.SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+    EXPECT_FALSE(oRef.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
+    EXPECT_EQ(oValue, ValueId(DM::VAL_UNSPECIFIED));
+    oRef.SetValue(koLabels, false, false);
+    EXPECT_FALSE(oRef.IsSpecified());
 
-  // An unknown keyword becomes a run-time value of the feature.
-  const ValueId koNew = oRef.SetValue(CXString(u"new-keyword"), true);
-  EXPECT_GE(koNew.GetValueEnum(), DM::VAL_FIRST_DYNAMIC_ENUM_VALUE);
-  EXPECT_TRUE(oRef.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
-  EXPECT_EQ(oValue, koNew);
-  EXPECT_EQ(Str(oValue.GetValueName()), u"new-keyword");
-  EXPECT_EQ(oRef.SetValue(CXString(u"labels"), true), koLabels);
+    // An unknown keyword becomes a run-time value of the feature.
+    const ValueId koNew = oRef.SetValue(CXString(u"new-keyword"), true);
+    EXPECT_GE(koNew.GetValueEnum(), DM::VAL_FIRST_DYNAMIC_ENUM_VALUE);
+    EXPECT_TRUE(oRef.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
+    EXPECT_EQ(oValue, koNew);
+    EXPECT_EQ(Str(oValue.GetValueName()), u"new-keyword");
+    EXPECT_EQ(oRef.SetValue(CXString(u"labels"), true), koLabels);
+  });
 }
 
 TEST_F(OptionFeatureRefTest, AnItemOfAListOfOptionsIsReadAsAnOption) {
-  const ValueId koStaple = ValueId::GetValueIdForStringValue(FeatureId(F(kFinishings)), CXString(u"staple"));
-  m_oModel.Current().SetListOfOptions(SettingIdentifier(F(kFinishings)), {koStaple});
-  const OptionFeatureRef koRef(m_oModel.GetFeatureRefComponents(), SettingIdentifier(F(kFinishings)));
-  ValueId oValue;
-  EXPECT_TRUE(koRef.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
-  EXPECT_EQ(oValue, koStaple);
+  OnNewThread([] {
+    FeatureRefTestModel oModel;
+    const ValueId koStaple = ValueId::GetValueIdForStringValue(FeatureId(F(kFinishings)), CXString(u"staple"));
+    OptionFeatureRef oRef(oModel.GetFeatureRefComponents(), SettingIdentifier(F(kFinishings)));
+    EXPECT_EQ(oRef.GetFeatureIdWithContextRef(), SettingIdentifier(F(kFinishings), 0u));
+    oRef.SetValue(koStaple, true, false);
+    const OptionFeatureRef koItem(oModel.GetFeatureRefComponents(), SettingIdentifier(F(kFinishings), 0u));
+    ValueId oValue(DM::VAL_UNSPECIFIED);
+    EXPECT_TRUE(koItem.GetValue(oValue, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(oValue, koStaple);
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // features, and the type keywords of capabilities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "Resolution.h"
 #include "SharedFeatureIdIndexedSets.h"
 #include "StringValue.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureChangeRegisterOperator.h"
+#include "FeatureChangeUnregisterOperator.h"
 #include "ValueId.h"
 
 using namespace capabilitiestests;
@@ -235,6 +239,54 @@ TEST_F(CapabilitiesManagerQueriesTest, SupportedFeaturesAndTheKeywordLookUp) {
 
   EXPECT_EQ(Manager().GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels")),
             ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels")));
+}
+
+TEST_F(CapabilitiesManagerQueriesTest, StatusFeaturesSpecifiedInAContextJoinTheSupportedFeaturesAsSetOne) {
+  Support(Caps(), SettingIdentifier(), {kCopies});
+  m_oModel.m_oStandard.SetValue(SettingIdentifier(F(kColorantLevel)),
+                                OdqUniquePtr<AttributeValue>(new IntegerValue(40)));
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> shpoWith = Manager().GetSupportedFeatures(SettingIdentifier(), true);
+  ASSERT_EQ(shpoWith->GetNumSharedFeatureIdSets(), 2u);
+  EXPECT_TRUE(shpoWith->GetSharedFeatureIdSetRef(1).IsFeatureIdInSet(FeatureId(F(kColorantLevel))));
+  EXPECT_TRUE(shpoWith->GetSharedFeatureIdSetRef(0).IsFeatureIdInSet(FeatureId(F(kCopies))));
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> shpoWithout = Manager().GetSupportedFeatures(SettingIdentifier(), false);
+  EXPECT_FALSE(shpoWithout->IsFeatureIdInAnySet(FeatureId(F(kColorantLevel))));
+}
+
+// "<leaf> <kind>" of each change of the capabilities.
+class ChangeLog : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    const auto& kro = dynamic_cast<const FeatureChangeNotification&>(kroNotification);
+    vLog.push_back(std::to_string(kro.GetSettingIdWithContext().GetLeafFeatureEnum()) + " " +
+                   std::to_string(kro.GetFeatureChangeId().GetFeatureChangeEnum()));
+  }
+  void Dump(bool) const override {}
+  std::vector<std::string> vLog;
+};
+
+TEST_F(CapabilitiesManagerQueriesTest, AChangedListOfFeaturesIsReportedAsSupportRequiredAndUserDefinableChanges) {
+  Support(Caps(), SettingIdentifier(), {kCopies});
+  ChangeLog oLog;
+  FeatureChangeRegisterOperator oRegister(m_oModel.m_oFeatureChanges);
+  m_oModel.m_oFeatureChanges.RegistrationOperation(oRegister, oLog, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                                                   SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
+                                                   DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaType});
+  // The store's own report of the list, then the member's changes.
+  EXPECT_EQ(oLog.vLog, (std::vector<std::string>{"2 22010", "175 22007", "175 22008", "175 22009"}));
+  oLog.vLog.clear();
+  Support(Caps(), SettingIdentifier(), {kMediaType});
+  EXPECT_EQ(oLog.vLog, (std::vector<std::string>{"2 22010", "43 22007"}));
+  // The job-ticket printing list reports no member.
+  oLog.vLog.clear();
+  Support(Caps(), SettingIdentifier(F(kPrintJtkf)), {kMediaType});
+  EXPECT_TRUE(std::none_of(oLog.vLog.begin(), oLog.vLog.end(),
+                           [](const std::string& s) { return s.rfind("175 ", 0) == 0; }));
+  FeatureChangeUnregisterOperator oUnregister(m_oModel.m_oFeatureChanges);
+  m_oModel.m_oFeatureChanges.RegistrationOperation(oUnregister, oLog, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                                                   SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
+                                                   DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, CapabilityTypesHaveTheirKeywordsAndNames) {

@@ -46,9 +46,9 @@ constexpr int32_t kAdminLocation = 876;     // string status feature
 constexpr int32_t kColorantLevel = 891;     // integer status feature
 
 inline Settings MakeStore(DM::SettingsEnum eInstance, FeatureChangeObserverManager& roChanges,
-                          EventObserverManager& roEvents) {
+                          EventObserverManager& roEvents, const FeaturePolicies& kroPolicies) {
   return Settings(SettingsContext(SettingsInstanceId(eInstance), roChanges, roEvents, nullptr, false, false, nullptr,
-                                  nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
+                                  nullptr, nullptr, &kroPolicies, true, DM::IOECONTEXT_EXCLUSIVE,
                                   DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
 }
 
@@ -84,13 +84,13 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
   TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
   TransactionManager m_oTransactions{this};
-  Settings m_oCurrent{MakeStore(DM::SETTINGS_CURRENT, m_oFeatureChanges, m_oEvents)};
-  Settings m_oStandard{MakeStore(DM::SETTINGS_DEFAULT, m_oFeatureChanges, m_oEvents)};
-  Settings m_oOverridden{MakeStore(DM::SETTINGS_DEFAULT, m_oFeatureChanges, m_oEvents)};
-  Settings m_oSupplemental{MakeStore(DM::SETTINGS_SUPPLEMENTAL_DEFAULT, m_oFeatureChanges, m_oEvents)};
-  Settings m_oPrinter{MakeStore(DM::SETTINGS_PRINTER_DEFAULT, m_oFeatureChanges, m_oEvents)};
-  DefaultSettings m_oDefaults{m_oStandard, m_oOverridden, m_oSupplemental, m_oPrinter};
   CapabilitiesManager m_oCapabilities;
+  Settings m_oCurrent{MakeStore(DM::SETTINGS_CURRENT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
+  Settings m_oStandard{MakeStore(DM::SETTINGS_DEFAULT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
+  Settings m_oOverridden{MakeStore(DM::SETTINGS_DEFAULT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
+  Settings m_oSupplemental{MakeStore(DM::SETTINGS_SUPPLEMENTAL_DEFAULT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
+  Settings m_oPrinter{MakeStore(DM::SETTINGS_PRINTER_DEFAULT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
+  DefaultSettings m_oDefaults{m_oStandard, m_oOverridden, m_oSupplemental, m_oPrinter};
   std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
   std::vector<SettingIdentifier> m_vContexts;
   unsigned int m_uiContextQueries = 0;

@@ -1,0 +1,60 @@
+// The support test of a setting three levels down whose answer the
+// capabilities manager has cached, against the container a user would pick
+// for a keyed store of the same answers: std::map from (feature, item index)
+// vectors to bool. Both hold the answers of the same 70 settings: seven
+// media features inside media-col in each of ten items of insert-sheet.
+//
+//   CapabilitiesManager/IsSupported   IsSupported of (200, 2), (210, -1), (175, -1)
+//   StdMapOfPaths/Find                std::map::find of the same path
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "BenchMain.h"
+
+namespace {
+
+using namespace capabilitiestests;
+using Path = std::vector<std::pair<int, int>>;
+
+constexpr int32_t kaMediaFeatures[] = {164, 174, 175, 176, 177, 179, 184};
+constexpr unsigned kItems = 10;
+
+void BM_CapabilitiesManagerIsSupported(benchmark::State& state) {
+  CapabilitiesTestModel oModel;
+  Settings& roCapabilities = oModel.Capabilities();
+  Support(roCapabilities, SettingIdentifier(), {kInsertSheet});
+  Support(roCapabilities, SettingIdentifier(F(kInsertSheet)), {kMediaCol});
+  roCapabilities.SetListOfFeatureValues(SettingIdentifier(SettingIdentifier(F(kInsertSheet), F(kMediaCol)),
+                                                          DM::CAPTYPE_SUPPORTED_FEATURES),
+                                        Features({164, 174, 175, 176, 177, 179, 184}));
+  CapabilitiesManager& roManager = oModel.m_oCapabilities;
+  for (unsigned i = 0; i < kItems; ++i)
+    for (int32_t n : kaMediaFeatures)
+      roManager.IsSupported(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(n)), true, true);
+  const SettingIdentifier oPath(F(kInsertSheet), 2u, F(kMediaCol), F(kMediaType));
+  if (!roManager.IsSupported(oPath, true, true)) state.SkipWithError("the setting is not supported");
+  for (auto _ : state) benchmark::DoNotOptimize(roManager.IsSupported(oPath, true, true));
+}
+
+void BM_StdMapOfPathsFind(benchmark::State& state) {
+  std::map<Path, bool> mapAnswers;
+  for (unsigned i = 0; i < kItems; ++i)
+    for (int32_t n : kaMediaFeatures) mapAnswers[Path{{kInsertSheet, static_cast<int>(i)}, {kMediaCol, -1}, {n, -1}}] = true;
+  const Path oPath{{kInsertSheet, 2}, {kMediaCol, -1}, {kMediaType, -1}};
+  for (auto _ : state) {
+    auto it = mapAnswers.find(oPath);
+    benchmark::DoNotOptimize(it->second);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_CapabilitiesManagerIsSupported)->Name("CapabilitiesManager/IsSupported");
+BENCHMARK(BM_StdMapOfPathsFind)->Name("StdMapOfPaths/Find");
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {true, true}); }
