@@ -9,6 +9,9 @@
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesItemId.h"
 #include "OptionFeatureRef.h"
+#include "RangeFeatureRef.h"
+#include "RangeOfDimensionFeatureRef.h"
+#include "ResolutionFeatureRef.h"
 #include "StringFeatureRef.h"
 #include "DeferSettingsNotifications.h"
 #include "DisableSettingsNotifications.h"
@@ -277,6 +280,12 @@ OdqUniquePtr<FeatureRef> DataModelFeatureServices::GetFeature(const SettingIdent
       return OdqUniquePtr<FeatureRef>(new DimensionFeatureRef(kroComponents, kroSettingIdWithContext));
     case AttributeValue::AVTE_STRING:
       return OdqUniquePtr<FeatureRef>(new StringFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_RANGEOFINTEGER:
+      return OdqUniquePtr<FeatureRef>(new RangeFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_RANGEOFDIMENSION:
+      return OdqUniquePtr<FeatureRef>(new RangeOfDimensionFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_RESOLUTION:
+      return OdqUniquePtr<FeatureRef>(new ResolutionFeatureRef(kroComponents, kroSettingIdWithContext));
     case AttributeValue::AVTE_BOOLEAN:
       return OdqUniquePtr<FeatureRef>(new BooleanFeatureRef(kroComponents, kroSettingIdWithContext));
     case AttributeValue::AVTE_BYTES:
@@ -317,6 +326,22 @@ DimensionFeatureRef DataModelFeatureServices::GetDimensionFeature(const SettingI
 OptionFeatureRef DataModelFeatureServices::GetOptionFeature(const SettingIdentifier& kroSettingIdWithContext) {
   CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_OPTION, u"OptionFeatureRef");
   return OptionFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+RangeFeatureRef DataModelFeatureServices::GetRangeFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_RANGEOFINTEGER, u"RangeFeatureRef");
+  return RangeFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+RangeOfDimensionFeatureRef DataModelFeatureServices::GetRangeOfDimensionFeature(
+    const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_RANGEOFDIMENSION, u"RangeOfDimensionFeatureRef");
+  return RangeOfDimensionFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+ResolutionFeatureRef DataModelFeatureServices::GetResolutionFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_RESOLUTION, u"ResolutionFeatureRef");
+  return ResolutionFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
 }
 
 BytesFeatureRef DataModelFeatureServices::GetBytesFeature(const SettingIdentifier& kroSettingIdWithContext) {

@@ -16,6 +16,9 @@
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
 #include "DimensionFeatureRef.h"
+#include "RangeFeatureRef.h"
+#include "RangeOfDimensionFeatureRef.h"
+#include "ResolutionFeatureRef.h"
 #include "StringFeatureRef.h"
 #include "StringValue.h"
 #include "NotificationBundle.h"
@@ -305,6 +308,8 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
       {SettingIdentifier(F(43)), FEATURE_REF_INTEGER_FEATURE},
       {SettingIdentifier(F(kForceFrontSide), 2u), FEATURE_REF_INTEGER_FEATURE},
       {SettingIdentifier(F(759)), FEATURE_REF_DIMENSION_FEATURE},
+      {SettingIdentifier(F(1138)), FEATURE_REF_RANGE_FEATURE},
+      {SettingIdentifier(F(94)), FEATURE_REF_RESOLUTION_FEATURE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eKind);
@@ -320,6 +325,9 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
   EXPECT_THROW(m_oModel.GetBooleanFeature(SettingIdentifier(F(kJobName))), ExceptionFeatureIsOfADifferentType);
   EXPECT_THROW(m_oModel.GetIntegerFeature(SettingIdentifier(F(759))), ExceptionFeatureIsOfADifferentType);
   EXPECT_EQ(m_oModel.GetDimensionFeature(SettingIdentifier(F(759))).GetFeatureRefType(), FEATURE_REF_DIMENSION_FEATURE);
+  EXPECT_EQ(m_oModel.GetRangeFeature(SettingIdentifier(F(1138))).GetFeatureRefType(), FEATURE_REF_RANGE_FEATURE);
+  EXPECT_EQ(m_oModel.GetResolutionFeature(SettingIdentifier(F(94))).GetFeatureRefType(), FEATURE_REF_RESOLUTION_FEATURE);
+  EXPECT_THROW(m_oModel.GetRangeOfDimensionFeature(SettingIdentifier(F(1138))), ExceptionFeatureIsOfADifferentType);
   EXPECT_THROW(m_oModel.GetDateTimeFeature(SettingIdentifier(F(kEmail))), ExceptionFeatureIsOfADifferentType);
 }
 
