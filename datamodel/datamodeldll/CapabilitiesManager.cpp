@@ -82,14 +82,36 @@ bool CapabilitiesManager::AssertNoStatusFeaturesBeingUsed(const CXString& krcsOp
   return !fStatus;
 }
 
-void CapabilitiesManager::AssertExistingCapability(Settings::SettingsStateEnum eSettingsState,
+bool CapabilitiesManager::AssertExistingCapability(Settings::SettingsStateEnum eSettingsState,
                                                    bool fAllowNonExistentWithoutAssertion,
                                                    const SettingIdentifier& kroSettingIdWithContext) {
   X_ASSERT((fAllowNonExistentWithoutAssertion || (eSettingsState != Settings::SSET_NONEXISTENT)), kNonExistent,
            kroSettingIdWithContext.GetDumpDisplayString());
+  return eSettingsState != Settings::SSET_NONEXISTENT;
 }
 
 // ---- Queries ---------------------------------------------------------------
+
+Settings::SettingsStateEnum CapabilitiesManager::ReadCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                                CapabilitiesHelper& roHelper) {
+  const SettingIdentifier koCapability(kroSettingIdWithContext, roHelper.GetCapabilityType());
+  bool fTakenFromParent = false;
+  bool fCopiedFromParent = false;
+  return GetCapabilitiesAndCopyFromParentIfNecessary(kroSettingIdWithContext, roHelper, koCapability,
+                                                     fTakenFromParent, fCopiedFromParent, false);
+}
+
+ListOfFeaturesSettingsReference CapabilitiesManager::ReadListOfFeatures(const SettingIdentifier& kroParent,
+                                                                        DM::CapabilityTypeEnum eCapabilityType) {
+  const OdqUniquePtr<SettingIdentifier> apoCapability = CreateFeatureIdListCapabilityId(kroParent, eCapabilityType);
+  ListOfFeaturesSettingsReference oList(GetCapabilitiesSettings(), *apoCapability);
+  ListOfFeaturesCapabilitiesHelper oHelper(*this, eCapabilityType, oList);
+  bool fTakenFromParent = false;
+  bool fCopiedFromParent = false;
+  GetCapabilitiesAndCopyFromParentIfNecessary(kroParent, oHelper, *apoCapability, fTakenFromParent, fCopiedFromParent,
+                                              false);
+  return oList;
+}
 
 OdqSharedPtr<SharedFeatureIdIndexedSets> CapabilitiesManager::GetSupportedFeatures(
     const SettingIdentifier& kroSettingIdWithContext, bool fIncludeStatusFeatures) {
@@ -106,20 +128,13 @@ OdqSharedPtr<SharedFeatureIdIndexedSets> CapabilitiesManager::GetSupportedFeatur
 
 ListOfFeaturesSettingsReference CapabilitiesManager::GetListOfFeaturesSupportingUserDefinedValues(
     const SettingIdentifier& kroSettingIdWithContext) {
-  Settings& roCapabilities = GetCapabilitiesSettings();
-  const OdqUniquePtr<SettingIdentifier> apoCapability =
-      CreateFeatureIdListCapabilityId(kroSettingIdWithContext, DM::CAPTYPE_USER_DEFINABLE);
   if (IsStatusFeatureIdWithContext(kroSettingIdWithContext)) {
+    // The list stored for the context itself.
     Settings::SettingsStateEnum eSettingsState = Settings::SSET_NONEXISTENT;
-    return roCapabilities.GetListOfFeatureValues(*apoCapability, eSettingsState);
+    return GetCapabilitiesSettings().GetListOfFeatureValues(
+        *CreateFeatureIdListCapabilityId(kroSettingIdWithContext, DM::CAPTYPE_USER_DEFINABLE), eSettingsState);
   }
-  ListOfFeaturesSettingsReference oList(roCapabilities, *apoCapability);
-  ListOfFeaturesCapabilitiesHelper oHelper(*this, DM::CAPTYPE_USER_DEFINABLE, oList);
-  bool fTakenFromParent = false;
-  bool fCopiedFromParent = false;
-  GetCapabilitiesAndCopyFromParentIfNecessary(kroSettingIdWithContext, oHelper, *apoCapability, fTakenFromParent,
-                                              fCopiedFromParent, false);
-  return oList;
+  return ReadListOfFeatures(kroSettingIdWithContext, DM::CAPTYPE_USER_DEFINABLE);
 }
 
 bool CapabilitiesManager::GetIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower, int& riUpper) {
@@ -127,12 +142,8 @@ bool CapabilitiesManager::GetIntegerRange(const SettingIdentifier& kroSettingIdW
   if (!CapabilityId::DoesCapabilityIdExist(kroLeaf, DM::CAPTYPE_INT_RANGE)) return false;
   if (IsStatusFeature(kroLeaf))
     return m_poFeatureServices->GetStatusFeatureManager().GetIntegerRange(kroSettingIdWithContext, riLower, riUpper);
-  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_INT_RANGE);
   RangeValuesCapabilitiesHelper oHelper(riLower, riUpper);
-  bool fTakenFromParent = false;
-  bool fCopiedFromParent = false;
-  return GetCapabilitiesAndCopyFromParentIfNecessary(kroSettingIdWithContext, oHelper, koCapability, fTakenFromParent,
-                                                     fCopiedFromParent, false) != Settings::SSET_NONEXISTENT;
+  return ReadCapability(kroSettingIdWithContext, oHelper) != Settings::SSET_NONEXISTENT;
 }
 
 bool CapabilitiesManager::GetDimensionRange(const SettingIdentifier& kroSettingIdWithContext, Dimension& roLeast,
@@ -140,14 +151,9 @@ bool CapabilitiesManager::GetDimensionRange(const SettingIdentifier& kroSettingI
   if (!AssertNoStatusFeaturesBeingUsed(CXString(u"CapabilitiesManager::GetDimensionRange"), *this,
                                        kroSettingIdWithContext))
     return false;
-  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_DIMENSION_RANGE);
   RangeOfDimensionValuesCapabilitiesHelper oHelper(roLeast, roGreatest);
-  bool fTakenFromParent = false;
-  bool fCopiedFromParent = false;
-  const Settings::SettingsStateEnum eSettingsState = GetCapabilitiesAndCopyFromParentIfNecessary(
-      kroSettingIdWithContext, oHelper, koCapability, fTakenFromParent, fCopiedFromParent, false);
-  AssertExistingCapability(eSettingsState, fAllowNonExistentWithoutAssertion, kroSettingIdWithContext);
-  return eSettingsState != Settings::SSET_NONEXISTENT;
+  const Settings::SettingsStateEnum eSettingsState = ReadCapability(kroSettingIdWithContext, oHelper);
+  return AssertExistingCapability(eSettingsState, fAllowNonExistentWithoutAssertion, kroSettingIdWithContext);
 }
 
 bool CapabilitiesManager::GetResolutions(const SettingIdentifier& kroSettingIdWithContext,
@@ -157,14 +163,9 @@ bool CapabilitiesManager::GetResolutions(const SettingIdentifier& kroSettingIdWi
                                        kroSettingIdWithContext))
     return false;
   rvResolutions.clear();
-  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_SUPPORTED_VALUES);
   ResolutionValuesCapabilitiesHelper oHelper(rvResolutions);
-  bool fTakenFromParent = false;
-  bool fCopiedFromParent = false;
-  const Settings::SettingsStateEnum eSettingsState = GetCapabilitiesAndCopyFromParentIfNecessary(
-      kroSettingIdWithContext, oHelper, koCapability, fTakenFromParent, fCopiedFromParent, false);
-  AssertExistingCapability(eSettingsState, fAllowNonExistentWithoutAssertion, kroSettingIdWithContext);
-  return eSettingsState != Settings::SSET_NONEXISTENT;
+  const Settings::SettingsStateEnum eSettingsState = ReadCapability(kroSettingIdWithContext, oHelper);
+  return AssertExistingCapability(eSettingsState, fAllowNonExistentWithoutAssertion, kroSettingIdWithContext);
 }
 
 bool CapabilitiesManager::GetListOfRanges(const SettingIdentifier& kroSettingIdWithContext,
@@ -176,14 +177,9 @@ bool CapabilitiesManager::GetListOfRanges(const SettingIdentifier& kroSettingIdW
   if (!AssertNoStatusFeaturesBeingUsed(CXString(u"CapabilitiesManager::GetListOfRanges"), *this,
                                        kroSettingIdWithContext))
     return false;
-  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_LIST_OF_RANGES);
   RangeOfIntegerValuesCapabilitiesHelper oHelper(rvRanges);
-  bool fTakenFromParent = false;
-  bool fCopiedFromParent = false;
-  const Settings::SettingsStateEnum eSettingsState = GetCapabilitiesAndCopyFromParentIfNecessary(
-      kroSettingIdWithContext, oHelper, koCapability, fTakenFromParent, fCopiedFromParent, false);
-  AssertExistingCapability(eSettingsState, fAllowNonExistentWithoutAssertion, kroSettingIdWithContext);
-  return eSettingsState != Settings::SSET_NONEXISTENT;
+  const Settings::SettingsStateEnum eSettingsState = ReadCapability(kroSettingIdWithContext, oHelper);
+  return AssertExistingCapability(eSettingsState, fAllowNonExistentWithoutAssertion, kroSettingIdWithContext);
 }
 
 bool CapabilitiesManager::GetSupportedValues(const SettingIdentifier& kroSettingIdWithContext,
@@ -201,13 +197,9 @@ ListOfValuesSettingsReference CapabilitiesManager::GetSupportedValuesReference(
     m_poFeatureServices->GetStatusFeatureManager().GetSupportedValues(oValues, kroSettingIdWithContext, pfExists);
     return oValues;
   }
-  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_SUPPORTED_VALUES);
   ListOfValuesSettingsReference oStored;
   ListOfValuesCapabilitiesHelper oHelper(oStored);
-  bool fTakenFromParent = false;
-  bool fCopiedFromParent = false;
-  const Settings::SettingsStateEnum eSettingsState = GetCapabilitiesAndCopyFromParentIfNecessary(
-      kroSettingIdWithContext, oHelper, koCapability, fTakenFromParent, fCopiedFromParent, false);
+  const Settings::SettingsStateEnum eSettingsState = ReadCapability(kroSettingIdWithContext, oHelper);
   const bool fExists = eSettingsState != Settings::SSET_NONEXISTENT;
   if (pfExists != nullptr) *pfExists = fExists;
   if (!fExists) return ListOfValuesSettingsReference();
@@ -220,13 +212,9 @@ CXString CapabilitiesManager::GetSupportedCharacters(const SettingIdentifier& kr
   const FeatureId& kroLeaf = kroSettingIdWithContext.GetFeatureIdByRef();
   if (IsStatusFeature(kroLeaf)) return CXString();
   if (!CapabilityId::DoesCapabilityIdExist(kroLeaf, DM::CAPTYPE_SUPPORTED_CHARS)) return CXString();
-  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_SUPPORTED_CHARS);
   CXString csCharacters;
   CharactersCapabilitiesHelper oHelper(csCharacters);
-  bool fTakenFromParent = false;
-  bool fCopiedFromParent = false;
-  const Settings::SettingsStateEnum eSettingsState = GetCapabilitiesAndCopyFromParentIfNecessary(
-      kroSettingIdWithContext, oHelper, koCapability, fTakenFromParent, fCopiedFromParent, false);
+  const Settings::SettingsStateEnum eSettingsState = ReadCapability(kroSettingIdWithContext, oHelper);
   if (pfExists != nullptr) *pfExists = eSettingsState != Settings::SSET_NONEXISTENT;
   return csCharacters;
 }
@@ -237,13 +225,9 @@ bool CapabilitiesManager::GetIsSupportedCapabilityValue_ThisIsNotATestForIsSuppo
           CXString(u"CapabilitiesManager::GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported"), *this,
           kroSettingIdWithContext))
     return false;
-  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_IS_SUPPORTED);
   bool fValue = false;
   IsSupportedCapabilitiesHelper oHelper(fValue);
-  bool fTakenFromParent = false;
-  bool fCopiedFromParent = false;
-  const Settings::SettingsStateEnum eSettingsState = GetCapabilitiesAndCopyFromParentIfNecessary(
-      kroSettingIdWithContext, oHelper, koCapability, fTakenFromParent, fCopiedFromParent, false);
+  const Settings::SettingsStateEnum eSettingsState = ReadCapability(kroSettingIdWithContext, oHelper);
   if (pfExists != nullptr) *pfExists = eSettingsState != Settings::SSET_NONEXISTENT;
   return fValue;
 }
@@ -516,15 +500,7 @@ ListOfFeaturesSettingsReference CapabilitiesManager::GetSupportedFeaturesCapabil
 }
 
 ListOfFeaturesSettingsReference CapabilitiesManager::GetRequiredFeaturesCapability(const SettingIdentifier& kroParent) {
-  const OdqUniquePtr<SettingIdentifier> apoCapability =
-      CreateFeatureIdListCapabilityId(kroParent, DM::CAPTYPE_REQUIRED_FEATURES);
-  ListOfFeaturesSettingsReference oList(GetCapabilitiesSettings(), *apoCapability);
-  ListOfFeaturesCapabilitiesHelper oHelper(*this, DM::CAPTYPE_REQUIRED_FEATURES, oList);
-  bool fTakenFromParent = false;
-  bool fCopiedFromParent = false;
-  GetCapabilitiesAndCopyFromParentIfNecessary(kroParent, oHelper, *apoCapability, fTakenFromParent, fCopiedFromParent,
-                                              false);
-  return oList;
+  return ReadListOfFeatures(kroParent, DM::CAPTYPE_REQUIRED_FEATURES);
 }
 
 bool CapabilitiesManager::IsSpecificallyRequired(const SettingIdentifier& kroSettingIdWithContext) {
@@ -716,6 +692,18 @@ void CapabilitiesManager::NotifyAndReportListOfFeaturesChanges(
                               fWithoutSupportedFeatureNotificationManager);
   SettingsNotificationManager& roNotifications = GetCapabilitiesSettings().GetSettingsContext();
   for (const auto& krEntry : mapChanges) roNotifications.ReportSettingsChanged(*krEntry.second, FeatureChangeId(krEntry.first));
+}
+
+void CapabilitiesManager::SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(
+    SupportedFeatureNotificationManager* poManager) {
+  if (m_poSupportedFeatureNotificationManager == nullptr) {
+    m_poSupportedFeatureNotificationManager = poManager;
+    return;
+  }
+  X_ASSERT((m_poSupportedFeatureNotificationManager == poManager),
+           u"The existing SupportedFeatureNotificationManager member pointer is 0x%p, but the incoming one is "
+           u"different (0x%p)!",
+           static_cast<const void*>(m_poSupportedFeatureNotificationManager), static_cast<const void*>(poManager));
 }
 
 void CapabilitiesManager::ProcessNotification(const INotification&, unsigned int) {}

@@ -179,6 +179,10 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                             const SharedFeatureIdSet::FeatureIdSet& kroRemovedFeatures,
                                             bool fWithoutSupportedFeatureNotificationManager) override;
 
+  // Kept once, during start-up; another manager later is reported and ignored.
+  void SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(
+      SupportedFeatureNotificationManager* poManager);
+
   // IObserver: no master capability is observed while clones are unavailable.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
@@ -225,7 +229,18 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                               const SettingIdentifier& kroSettingIdWithContext);
 
  private:
-  typedef GenericCache<SettingIdentifier, bool> IsSupportedCacheType;
+  // The order of SettingIdentifier::operator<, compared in line: the support
+  // test is asked for nearly every setting touched.
+  struct IsSupportedKeyLess {
+    bool operator()(const SettingIdentifier& kroLeft, const SettingIdentifier& kroRight) const {
+      if (kroLeft.GetCapabilityTypeEnum() != kroRight.GetCapabilityTypeEnum())
+        return kroLeft.GetCapabilityTypeEnum() < kroRight.GetCapabilityTypeEnum();
+      return kroLeft.GetFeatIndexPairs() < kroRight.GetFeatIndexPairs();
+    }
+  };
+  typedef GenericCache<SettingIdentifier, bool,
+                       std::map<SettingIdentifier, std::pair<bool, CacheEntryStatsType>, IsSupportedKeyLess>>
+      IsSupportedCacheType;
 
   // The policies are asked through a const view, but answering may create
   // the capabilities settings, fill the support cache and copy down.
@@ -233,8 +248,15 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   bool IsRequiredHelper(const SettingIdentifier& kroSettingIdWithContext);
   bool IsReadOnlyHelper(const SettingIdentifier& kroSettingIdWithContext, bool fAllowNonExistentWithoutAssertion);
   bool IsPrintedJtkfCapableHelper(const SettingIdentifier& kroSettingIdWithContext);
-  // The report of a capability the caller expected to exist.
-  static void AssertExistingCapability(Settings::SettingsStateEnum eSettingsState,
+  // The capability of the helper's type for the setting, read through the
+  // inheritance without a copy forced.
+  Settings::SettingsStateEnum ReadCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                             CapabilitiesHelper& roHelper);
+  // The list of that type of a parent context, read the same way.
+  ListOfFeaturesSettingsReference ReadListOfFeatures(const SettingIdentifier& kroParent,
+                                                     DataModelIds::CapabilityTypeEnum eCapabilityType);
+  // The report of a capability the caller expected to exist; true when it does.
+  static bool AssertExistingCapability(Settings::SettingsStateEnum eSettingsState,
                                        bool fAllowNonExistentWithoutAssertion,
                                        const SettingIdentifier& kroSettingIdWithContext);
   static void ReportUnavailable(const char16_t* kpszOperation);

@@ -10,6 +10,16 @@ namespace {
 // The three-component subsets of a five-component context, in walk order.
 const size_t kaTriples[6][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {0, 1, 4}, {0, 2, 4}, {0, 3, 4}};
 
+// The feature a component is exchanged for, alone; the component itself
+// when there is none.
+void PushExchanged(SettingIdentifier& roContext, const OdqUniquePtr<FeatureId>& krapoFeature,
+                   const SettingIdentifier& kroComponent) {
+  if (krapoFeature)
+    roContext.PushFeature(*krapoFeature);
+  else
+    roContext.PushFullContext(kroComponent);
+}
+
 }  // namespace
 
 CapabilityAndDefaultReferenceContextGenerator::CapabilityAndDefaultReferenceContextGenerator(
@@ -179,10 +189,7 @@ OdqUniquePtr<SettingIdentifier> CapabilityAndDefaultReferenceContextGenerator::P
                  u"parent OR a regular parent! Tell Selvo if you see this message, please:\r\n\r\n%s in %s",
                  m_upoInitialFeatureIdWithContextWithoutLeafFeature->GetDumpDisplayString(),
                  kroFeature.GetDumpDisplayString(true));
-        if (apoCorrespondingFeature)
-          oContext.PushFeature(*apoCorrespondingFeature);
-        else
-          oContext.PushFullContext(kroComponent);
+        PushExchanged(oContext, apoCorrespondingFeature, kroComponent);
       } else if (kroFeature.IsQtsyContextFeature()) {
         const OdqUniquePtr<FeatureId> apoCorrespondingFeature2 =
             kroFeature.TryToGetParentFeatureCorrespondingToThisContextFeature();
@@ -191,10 +198,7 @@ OdqUniquePtr<SettingIdentifier> CapabilityAndDefaultReferenceContextGenerator::P
                  u"regular parent! Tell Selvo if you see this message, please:\r\n\r\n%s in %s",
                  m_upoInitialFeatureIdWithContextWithoutLeafFeature->GetDumpDisplayString(),
                  kroFeature.GetDumpDisplayString(true));
-        if (apoCorrespondingFeature2)
-          oContext.PushFeature(*apoCorrespondingFeature2);
-        else
-          oContext.PushFullContext(kroComponent);
+        PushExchanged(oContext, apoCorrespondingFeature2, kroComponent);
       } else {
         oContext.PushFullContext(kroComponent);
       }

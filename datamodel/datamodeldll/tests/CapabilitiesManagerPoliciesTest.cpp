@@ -153,6 +153,18 @@ TEST_F(CapabilitiesManagerPoliciesTest, SupportFollowsTheListsOfEveryAncestorAnd
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
+TEST_F(CapabilitiesManagerPoliciesTest, ContextFeaturesAreAnsweredAsTheirParentFeatures) {
+  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kMediaType});
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kCoverFrontContext), F(kMediaType)), true, true));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(), FeatureId(F(kCoverFrontContext)), true, true));
+  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(F(kCoverFrontContext), F(kCopies)), true, true));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // Only three capability types name lists of features.
+  EXPECT_FALSE(Manager().CreateFeatureIdListCapabilityId(SettingIdentifier(), DM::CAPTYPE_INT_RANGE));
+  EXPECT_EQ(CountReports(u"The specified CapabilityType (CAPTYPE_INT_RANGE) does NOT identify a list of Features!"), 1u);
+}
+
 TEST_F(CapabilitiesManagerPoliciesTest, JobTicketParticipationAndPrintingByTheContextsPrintingList) {
   const SettingIdentifier koMediaType(F(kMediaType));
   const SettingIdentifier koPrinterMemory(F(kPrinterMemory));

@@ -289,6 +289,18 @@ TEST_F(CapabilitiesManagerQueriesTest, AChangedListOfFeaturesIsReportedAsSupport
                                                    DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
 }
 
+TEST_F(CapabilitiesManagerQueriesTest, TheSupportedFeatureNotificationManagerIsKeptOnce) {
+  alignas(8) unsigned char aFirst[8] = {};
+  alignas(8) unsigned char aSecond[8] = {};
+  auto* poFirst = reinterpret_cast<SupportedFeatureNotificationManager*>(aFirst);
+  auto* poSecond = reinterpret_cast<SupportedFeatureNotificationManager*>(aSecond);
+  Manager().SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(poFirst);
+  Manager().SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(poFirst);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  Manager().SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(poSecond);
+  EXPECT_EQ(CountReports(u"The existing SupportedFeatureNotificationManager member pointer is 0x"), 1u);
+}
+
 TEST_F(CapabilitiesManagerQueriesTest, CapabilityTypesHaveTheirKeywordsAndNames) {
   const char16_t* const kapszKeywords[] = {u"any",      u"range",    u"dimension-range", u"features",
                                           u"values",   u"characters", u"required",      u"user-definable",

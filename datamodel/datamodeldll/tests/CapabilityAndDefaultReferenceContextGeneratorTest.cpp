@@ -105,6 +105,26 @@ TEST_F(ReferenceContextGeneratorTest, TheJobLevelIsLastOrSkippedAndAskingPastThe
   EXPECT_EQ(Path(*oGenerator.GenerateNextReferenceContext()), "497>175");
 }
 
+TEST_F(ReferenceContextGeneratorTest, FiveComponentsWalkTheTriplesAfterTheFoursAndBeforeThePairsInTheFirstRoundOnly) {
+  // c0..c4 = cover-front, cover-back, media-col, media-size, insert-sheet.
+  SettingIdentifier oDeep(F(kCoverFront), F(kCoverBack), F(kMediaCol), F(kMediaSize));
+  oDeep.PushFeatures(F(kInsertSheet), F(kMediaType));
+  const Walk koWalk = WalkAll(oDeep, true);
+  const std::vector<std::string> kvFirstRound = {
+      // all but one: c4, c3, c2, c1 left out
+      "197>198>210>164>175", "197>198>210>200>175", "197>198>164>200>175", "197>210>164>200>175",
+      // the six triples
+      "197>198>210>175", "197>198>164>175", "197>210>164>175", "197>198>200>175", "197>210>200>175",
+      "197>164>200>175",
+      // the pairs, then c0 alone
+      "197>198>175", "197>210>175", "197>164>175", "197>200>175", "197>175"};
+  ASSERT_GT(koWalk.vPlain.size(), kvFirstRound.size());
+  EXPECT_EQ(std::vector<std::string>(koWalk.vPlain.begin(), koWalk.vPlain.begin() + kvFirstRound.size()), kvFirstRound);
+  // The next round has four components: no triples again.
+  EXPECT_EQ(koWalk.vPlain[kvFirstRound.size()], "198>210>164>200>175");
+  EXPECT_EQ(koWalk.vAll.back(), "175");
+}
+
 TEST_F(ReferenceContextGeneratorTest, SixComponentsAreReportedOnceAndStillEndAtJobLevel) {
   SettingIdentifier oDeep(F(kCoverFront), F(kCoverBack), F(kMediaCol), F(kCoverFront), F(kCoverBack));
   oDeep.PushFeatures(F(kMediaCol), F(kMediaType));
