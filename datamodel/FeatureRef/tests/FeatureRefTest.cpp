@@ -15,6 +15,8 @@
 #include "FeatureRefTestModel.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
 #include "DimensionFeatureRef.h"
 #include "RangeFeatureRef.h"
 #include "RangeOfDimensionFeatureRef.h"
@@ -310,6 +312,10 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
       {SettingIdentifier(F(759)), FEATURE_REF_DIMENSION_FEATURE},
       {SettingIdentifier(F(1138)), FEATURE_REF_RANGE_FEATURE},
       {SettingIdentifier(F(94)), FEATURE_REF_RESOLUTION_FEATURE},
+      {SettingIdentifier(F(kFinishings)), FEATURE_REF_LIST_OF_VALUES},
+      {SettingIdentifier(F(kForceFrontSide)), FEATURE_REF_LIST_OF_VALUES},
+      {SettingIdentifier(F(210)), FEATURE_REF_LIST_OF_FEATURES},
+      {SettingIdentifier(F(879), 1u), FEATURE_REF_LIST_OF_FEATURES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eKind);
@@ -328,6 +334,12 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
   EXPECT_EQ(m_oModel.GetRangeFeature(SettingIdentifier(F(1138))).GetFeatureRefType(), FEATURE_REF_RANGE_FEATURE);
   EXPECT_EQ(m_oModel.GetResolutionFeature(SettingIdentifier(F(94))).GetFeatureRefType(), FEATURE_REF_RESOLUTION_FEATURE);
   EXPECT_THROW(m_oModel.GetRangeOfDimensionFeature(SettingIdentifier(F(1138))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_EQ(m_oModel.GetListOfFeatures(SettingIdentifier(F(210))).GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
+  EXPECT_EQ(m_oModel.GetListOfValues(SettingIdentifier(F(kFinishings))).GetFeatureRefType(), FEATURE_REF_LIST_OF_VALUES);
+  const std::u16string kListMessage =
+      MessageOf([&] { m_oModel.GetListOfValues(SettingIdentifier(F(kFinishings), 2u)); });
+  EXPECT_EQ(kListMessage.rfind(u"Requested a ListOfValuesRef for ", 0), 0u) << Narrow(kListMessage);
+  EXPECT_THROW(m_oModel.GetListOfFeatures(SettingIdentifier(F(kJobName))), ExceptionFeatureIsOfADifferentType);
   EXPECT_THROW(m_oModel.GetDateTimeFeature(SettingIdentifier(F(kEmail))), ExceptionFeatureIsOfADifferentType);
 }
 
