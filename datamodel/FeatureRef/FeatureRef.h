@@ -10,7 +10,8 @@
 // Every change runs in one frame: a transaction is opened, the settings are
 // changed, the gathered notifications are released and the transaction is
 // closed keeping the changes. A change that throws is discarded with its
-// transaction and releases nothing; the exception passes on.
+// transaction, which is closed, not left open; the frame releases nothing
+// itself (the undo announces what it put back) and the exception passes on.
 #include <cstdint>
 
 #include "AttributeValue.h"
@@ -84,7 +85,7 @@ class HUBMODEL_API FeatureRef {
  protected:
   // Opens a transaction when made. Commit releases the gathered
   // notifications and closes keeping the changes; a frame left uncommitted
-  // (the change threw) closes discarding them and releases nothing.
+  // (the change threw) closes discarding them, without a release of its own.
   class HUBMODEL_API ChangeFrame {
    public:
     explicit ChangeFrame(const FeatureRef& kroRef);

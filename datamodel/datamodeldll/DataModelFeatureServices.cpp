@@ -7,7 +7,9 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
 #include "ListOfValuesItemId.h"
+#include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "RangeFeatureRef.h"
 #include "RangeOfDimensionFeatureRef.h"
@@ -270,8 +272,15 @@ OdqUniquePtr<FeatureRef> DataModelFeatureServices::GetFeature(const SettingIdent
     X_ASSERT(!upoItemId);
     return OdqUniquePtr<FeatureRef>(new OptionFeatureRef(kroComponents, kroSettingIdWithContext));
   }
+  // A list of values without item index is addressed as a whole.
+  if (!upoItemId && kroFeature.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES)
+    return OdqUniquePtr<FeatureRef>(new ListOfValuesRef(kroComponents, kroSettingIdWithContext));
   const AttributeValue::AttributeValueEnum keSyntax = kroFeature.GetSyntax();
   switch (keSyntax) {
+    case AttributeValue::AVTE_LISTOFVALUES:
+      return OdqUniquePtr<FeatureRef>(new ListOfValuesRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_LISTOFATTRIBUTES:
+      return OdqUniquePtr<FeatureRef>(new ListOfFeaturesRef(kroComponents, kroSettingIdWithContext));
     case AttributeValue::AVTE_OPTION:
       return OdqUniquePtr<FeatureRef>(new OptionFeatureRef(kroComponents, kroSettingIdWithContext));
     case AttributeValue::AVTE_INTEGER:
@@ -296,7 +305,7 @@ OdqUniquePtr<FeatureRef> DataModelFeatureServices::GetFeature(const SettingIdent
       break;
   }
   X_UNREACHABLE(u"ListOfFeaturesRef::GetFeature for type %d has not been implemented!", static_cast<int>(keSyntax));
-  return OdqUniquePtr<FeatureRef>();
+  return OdqUniquePtr<FeatureRef>(new ListOfFeaturesRef(kroComponents, kroSettingIdWithContext));
 }
 
 void DataModelFeatureServices::CheckFeatureSyntax(const SettingIdentifier& kroSettingIdWithContext,
@@ -306,6 +315,21 @@ void DataModelFeatureServices::CheckFeatureSyntax(const SettingIdentifier& kroSe
   if (kroFeature.GetSyntax() == eExpectedSyntax) return;
   X_THROW(ExceptionFeatureIsOfADifferentType, u"Requested a %s for %s", kpszClass,
           kroFeature.GetDumpDisplayString(true).GetLpcwstr());
+}
+
+ListOfFeaturesRef DataModelFeatureServices::GetListOfFeatures(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_LISTOFATTRIBUTES, u"ListOfFeaturesRef");
+  return ListOfFeaturesRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+ListOfValuesRef DataModelFeatureServices::GetListOfValues(const SettingIdentifier& kroSettingIdWithContext) {
+  // The whole list: a list-of-values leaf without item index.
+  if (kroSettingIdWithContext.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_LISTOFVALUES ||
+      kroSettingIdWithContext.IsLeafAListOfValuesItemId()) {
+    X_THROW(ExceptionFeatureIsOfADifferentType, u"Requested a ListOfValuesRef for %s",
+            kroSettingIdWithContext.GetDumpDisplayString(true).GetLpcwstr());
+  }
+  return ListOfValuesRef(GetFeatureRefComponents(), kroSettingIdWithContext);
 }
 
 BooleanFeatureRef DataModelFeatureServices::GetBooleanFeature(const SettingIdentifier& kroSettingIdWithContext) {

@@ -29,6 +29,8 @@ class DateTimeFeatureRef;
 class DimensionFeatureRef;
 class FeatureRef;
 class IntegerFeatureRef;
+class ListOfFeaturesRef;
+class ListOfValuesRef;
 class OptionFeatureRef;
 class RangeFeatureRef;
 class RangeOfDimensionFeatureRef;
@@ -140,6 +142,9 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual OdqUniquePtr<FeatureRef> GetFeature(const SettingIdentifier& kroSettingIdWithContext);
   // References of one kind; ExceptionFeatureIsOfADifferentType when the
   // leaf feature's value syntax is another.
+  virtual ListOfFeaturesRef GetListOfFeatures(const SettingIdentifier& kroSettingIdWithContext);
+  // Only for a whole list: an item index is refused like another syntax.
+  virtual ListOfValuesRef GetListOfValues(const SettingIdentifier& kroSettingIdWithContext);
   virtual BooleanFeatureRef GetBooleanFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual IntegerFeatureRef GetIntegerFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual DimensionFeatureRef GetDimensionFeature(const SettingIdentifier& kroSettingIdWithContext);

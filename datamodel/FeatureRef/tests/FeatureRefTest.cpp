@@ -4,26 +4,30 @@
 // services that make references.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BooleanFeatureRef.h"
 #include "DateTimeFeatureRef.h"
 #include "ExceptionClasses.h"
-#include "FeatureChangeNotification.h"
+#include "../../observermanager/tests/NotificationTestSupport.h"
 #include "FeatureId.h"
 #include "FeatureRefTestModel.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
 #include "DimensionFeatureRef.h"
 #include "RangeFeatureRef.h"
 #include "RangeOfDimensionFeatureRef.h"
 #include "ResolutionFeatureRef.h"
 #include "StringFeatureRef.h"
 #include "StringValue.h"
-#include "NotificationBundle.h"
-#include "NotificationBundleIterator.h"
 #include "OptionFeatureRef.h"
+#include "OptionValue.h"
+#include "FeatureChangeId.h"
+#include "ListValue.h"
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
 
@@ -32,6 +36,8 @@ using namespace recordedreports;
 
 namespace {
 
+// Observers of this priority receive what the change frame releases.
+constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
 constexpr int32_t kJobName = 78;          // string
 constexpr int32_t kEmail = 1052;          // string
 constexpr int32_t kColorSupported = 247;  // Boolean
@@ -41,32 +47,30 @@ constexpr int32_t kForceFrontSide = 149;  // list of integers
 constexpr int32_t kHoldUntil = 827;       // date-time
 constexpr int32_t kAlertTime = 885;       // date-time, status
 
-// The leaf and kind of every feature change delivered, and whether the
-// model's transaction was still open when it arrived.
-class ChangeRecorder : public IObserver {
+// The leaves of the feature changes delivered, and whether the model could
+// already undo the change (its transaction closed) when each arrived.
+class ChangeRecorder {
  public:
-  explicit ChangeRecorder(FeatureRefTestModel& roModel) : m_roModel(roModel) {}
-  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
-    if (const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
-      NotificationBundleIterator it = kpBundle->GetIterator();
-      while (it.MoreNotifications()) Add(dynamic_cast<const FeatureChangeNotification&>(it.GetNext()));
-      return;
-    }
-    Add(dynamic_cast<const FeatureChangeNotification&>(kroNotification));
+  explicit ChangeRecorder(FeatureRefTestModel& roModel) : oObserver(m_vDeliveries, "recorder") {
+    oObserver.fnOnNotify = [this, &roModel](const INotification&, unsigned int) {
+      vCouldUndo.push_back(roModel.CanUndo());
+      if (fThrow) throw std::runtime_error("observer failed");
+    };
   }
-  void Dump(bool) const override {}
-  std::vector<std::string> vLog;
-  std::vector<bool> vCouldUndo;
-  bool fThrow = false;
+  std::vector<int32_t> Features() const {
+    std::vector<int32_t> v;
+    for (const notificationtests::Delivery& kro : m_vDeliveries) v.insert(v.end(), kro.vFeatures.begin(), kro.vFeatures.end());
+    return v;
+  }
+  void Clear() { m_vDeliveries.clear(); }
 
  private:
-  void Add(const FeatureChangeNotification& kro) {
-    vLog.push_back(std::to_string(kro.GetSettingIdWithContext().GetLeafFeatureEnum()) + " " +
-                   std::to_string(kro.GetFeatureChangeId().GetFeatureChangeEnum()));
-    vCouldUndo.push_back(m_roModel.CanUndo());
-    if (fThrow) throw std::runtime_error("observer failed");
-  }
-  FeatureRefTestModel& m_roModel;
+  std::vector<notificationtests::Delivery> m_vDeliveries;
+
+ public:
+  notificationtests::RecordingObserver oObserver;
+  std::vector<bool> vCouldUndo;
+  bool fThrow = false;
 };
 
 CXString S(int i) { return CXString(std::u16string(1, static_cast<char16_t>(u'0' + i)).c_str()); }
@@ -163,11 +167,11 @@ TEST_F(FeatureRefTest, AnInvalidPolicyIsReportedAndActsAsAssertIfUnsupported) {
 // open and closes it keeping the change.
 TEST_F(FeatureRefTest, AWriteReleasesItsNotificationsBeforeTheTransactionCloses) {
   ChangeRecorder oRecorder(m_oModel);
-  m_oModel.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+  m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
                             DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   StringFeatureRef oRef(Components(), SettingIdentifier(F(kJobName)));
   oRef.SetValue(CXString(u"12"));
-  EXPECT_EQ(oRecorder.vLog, std::vector<std::string>{"78 22003"});
+  EXPECT_EQ(oRecorder.Features(), std::vector<int32_t>{kJobName});
   EXPECT_EQ(oRecorder.vCouldUndo, std::vector<bool>{false});
   EXPECT_TRUE(m_oModel.CanUndo());
   CXString csValue;
@@ -175,19 +179,19 @@ TEST_F(FeatureRefTest, AWriteReleasesItsNotificationsBeforeTheTransactionCloses)
   EXPECT_EQ(Str(csValue), u"12");
   m_oModel.UndoLastTransaction();
   EXPECT_FALSE(m_oModel.Current().IsSpecified(SettingIdentifier(F(kJobName))));
-  m_oModel.UnregisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+  m_oModel.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
                               DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
-// A change that throws is discarded with its transaction, the exception
-// reaches the caller, and the frame releases nothing.
-TEST_F(FeatureRefTest, AChangeThatThrowsIsUndoneAndReleasesNothing) {
+// A change that throws is discarded with its transaction (closed, not left
+// open), and the exception reaches the caller.
+TEST_F(FeatureRefTest, AChangeThatThrowsIsUndoneAndItsExceptionPasses) {
   StringFeatureRef oRef(Components(), SettingIdentifier(F(kJobName)));
   oRef.SetValue(CXString(u"5"));
   ChangeRecorder oRecorder(m_oModel);
-  m_oModel.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
-                            DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+                            kStaged);
   oRecorder.fThrow = true;
   ClearReports();
   EXPECT_THROW(oRef.SetValue(CXString(u"6")), std::runtime_error);
@@ -197,12 +201,40 @@ TEST_F(FeatureRefTest, AChangeThatThrowsIsUndoneAndReleasesNothing) {
   // Closed, not abandoned: the unclosed-reference report never comes.
   EXPECT_EQ(CountReports(u"A TransactionRef was not explicitly closed"), 0u);
   oRecorder.fThrow = false;
-  oRecorder.vLog.clear();
-  m_oModel.NotifyObservers();
+  // The observer had the change once, then the undo's announcement of the
+  // value put back (its throw there is contained); the next write reports as
+  // usual.
+  EXPECT_EQ(oRecorder.vCouldUndo.size(), 2u);
+  oRecorder.Clear();
   oRef.SetValue(CXString(u"7"));
-  EXPECT_EQ(oRecorder.vLog.back(), "78 22003");
-  m_oModel.UnregisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
-                              DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  EXPECT_EQ(oRecorder.Features().back(), kJobName);
+  m_oModel.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+                              kStaged);
+}
+
+// Here the change throws half way: the collection on the path is made, then
+// the leaf's default (an option holding a feature) cannot be read. The
+// collection is taken back and the exception reaches the caller.
+TEST_F(FeatureRefTest, AChangeThatThrowsHalfWayIsUndone) {
+  const SettingIdentifier koMediaCol(F(210)), koMediaType(F(210), F(kMediaType));
+  m_oModel.Defaults().SetValue(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_UNSPECIFIED))));
+  FeatureRefTestModel::PlantDefault(
+      static_cast<ListValue&>(m_oModel.Defaults().GetRootList().FindAttribute(FeatureId(F(210)))->GetAttributeValue()),
+      kMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(F(kJobName)))));
+  ChangeRecorder oRecorder(m_oModel);
+  m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koMediaCol,
+                            FeatureChangeId(DM::FEAT_CHANGE_ANY), kStaged);
+  OptionFeatureRef oRef(Components(), koMediaType);
+  ClearReports();
+  EXPECT_THROW(oRef.SetIsSpecified(true, false), ExceptionAttributeValueTypeMismatch);
+  // What reaches the observers is the undo's announcement of media-col put
+  // back as it was: absent.
+  Settings::SettingsStateEnum eState = Settings::SSET_SPECIFIED;
+  EXPECT_FALSE(m_oModel.Current().GetValue(koMediaCol, eState));
+  EXPECT_EQ(eState, Settings::SSET_NONEXISTENT);
+  EXPECT_EQ(CountReports(u"A TransactionRef was not explicitly closed"), 0u);
+  m_oModel.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koMediaCol,
+                              FeatureChangeId(DM::FEAT_CHANGE_ANY), kStaged);
 }
 
 TEST_F(FeatureRefTest, SpecifiedStateDefaultsAndCopies) {
@@ -277,17 +309,17 @@ TEST_F(FeatureRefTest, CopyIfValuesLogicallyDifferCopiesOnlyWhatWouldChange) {
 TEST_F(FeatureRefTest, ObserversRegisterForTheReferencesSetting) {
   ChangeRecorder oRecorder(m_oModel);
   StringFeatureRef oRef(Components(), SettingIdentifier(F(kJobName)));
-  oRef.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  oRef.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   oRef.SetValue(CXString(u"2"));
   StringFeatureRef(Components(), SettingIdentifier(F(kEmail))).SetValue(CXString(u"2"));
-  EXPECT_EQ(oRecorder.vLog, std::vector<std::string>{"78 22003"});
-  oRef.UnregisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT),
+  EXPECT_EQ(oRecorder.Features(), std::vector<int32_t>{kJobName});
+  oRef.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
                           DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   EXPECT_FALSE(m_oModel.m_oFeatureChanges.HasObservers());
   ClearReports();
-  oRef.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_TEMP), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  oRef.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_TEMP), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   EXPECT_EQ(CountReports(u"SETTINGS_TEMP is not currently available for observation by external callers."), 1u);
-  oRef.UnregisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_TEMP), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  oRef.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_TEMP), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
 }
 
 TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
@@ -310,6 +342,10 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
       {SettingIdentifier(F(759)), FEATURE_REF_DIMENSION_FEATURE},
       {SettingIdentifier(F(1138)), FEATURE_REF_RANGE_FEATURE},
       {SettingIdentifier(F(94)), FEATURE_REF_RESOLUTION_FEATURE},
+      {SettingIdentifier(F(kFinishings)), FEATURE_REF_LIST_OF_VALUES},
+      {SettingIdentifier(F(kForceFrontSide)), FEATURE_REF_LIST_OF_VALUES},
+      {SettingIdentifier(F(210)), FEATURE_REF_LIST_OF_FEATURES},
+      {SettingIdentifier(F(879), 1u), FEATURE_REF_LIST_OF_FEATURES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eKind);
@@ -328,6 +364,12 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
   EXPECT_EQ(m_oModel.GetRangeFeature(SettingIdentifier(F(1138))).GetFeatureRefType(), FEATURE_REF_RANGE_FEATURE);
   EXPECT_EQ(m_oModel.GetResolutionFeature(SettingIdentifier(F(94))).GetFeatureRefType(), FEATURE_REF_RESOLUTION_FEATURE);
   EXPECT_THROW(m_oModel.GetRangeOfDimensionFeature(SettingIdentifier(F(1138))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_EQ(m_oModel.GetListOfFeatures(SettingIdentifier(F(210))).GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
+  EXPECT_EQ(m_oModel.GetListOfValues(SettingIdentifier(F(kFinishings))).GetFeatureRefType(), FEATURE_REF_LIST_OF_VALUES);
+  const std::u16string kListMessage =
+      MessageOf([&] { m_oModel.GetListOfValues(SettingIdentifier(F(kFinishings), 2u)); });
+  EXPECT_EQ(kListMessage.rfind(u"Requested a ListOfValuesRef for ", 0), 0u) << Narrow(kListMessage);
+  EXPECT_THROW(m_oModel.GetListOfFeatures(SettingIdentifier(F(kJobName))), ExceptionFeatureIsOfADifferentType);
   EXPECT_THROW(m_oModel.GetDateTimeFeature(SettingIdentifier(F(kEmail))), ExceptionFeatureIsOfADifferentType);
 }
 

@@ -114,7 +114,9 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   // A top-level default of any syntax, as a foreign source could leave it:
   // written into the standard defaults' tree past the store's checks.
   void PlantDefault(int32_t iFeature, OdqUniquePtr<AttributeValue> apoValue) {
-    ListValue& roRoot = m_oStandard.GetRootList();
+    PlantDefault(m_oStandard.GetRootList(), iFeature, std::move(apoValue));
+  }
+  static void PlantDefault(ListValue& roRoot, int32_t iFeature, OdqUniquePtr<AttributeValue> apoValue) {
     if (const Attribute* kpoOld = roRoot.FindAttribute(FeatureId(F(iFeature)))) roRoot.DeleteAttributeInstance(kpoOld);
     roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(FeatureId(F(iFeature)), std::move(apoValue))));
   }
