@@ -14,12 +14,15 @@
 #include "IConstraintEngineMkIIHost.h"
 #include "IConstraintMsgGenerator.h"
 #include "IConstraintMsgRequest.h"
+#include "IntegerFeatureInfo.h"
 #include "InterpretedState.h"
 #include "ListOfValuesItemId.h"
 #include "ListValue.h"
+#include "MultiOptionFeatureInfo.h"
 #include "OptionFeatureInfo.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
+#include "StringFeatureInfo.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 
@@ -53,8 +56,7 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
                  u"FeatureInfo::CreateFeatureInfo() doesn't know how to deal with it. Please contact Dorrin.");
         return OdqSharedPtr<FeatureInfo>();
       case AttributeValue::AVTE_OPTION:
-        X_ASSERT(false, u"The feature information of the multi-option kind is not available in this build.");
-        return OdqSharedPtr<FeatureInfo>();
+        return OdqSharedPtr<FeatureInfo>(new MultiOptionFeatureInfo(kroSetting, poEngine));
       case AttributeValue::AVTE_INTEGER:
       case AttributeValue::AVTE_RANGEOFINTEGER:
       case AttributeValue::AVTE_DIMENSION:
@@ -81,9 +83,11 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
       return OdqSharedPtr<FeatureInfo>(new OptionFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_INTEGER:
     case AttributeValue::AVTE_RANGEOFINTEGER:
+      return OdqSharedPtr<FeatureInfo>(new IntegerFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_STRING:
+      return OdqSharedPtr<FeatureInfo>(new StringFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_DIMENSION:
     case AttributeValue::AVTE_RANGEOFDIMENSION:
-    case AttributeValue::AVTE_STRING:
     case AttributeValue::AVTE_BOOLEAN:
     case AttributeValue::AVTE_BYTES:
     case AttributeValue::AVTE_DATETIME:
@@ -539,6 +543,11 @@ FeaturePriority FeatureInfo::GetHighestPriorityOfConstraints(const ConstraintSet
     if (!oHighest.IsInitialized() || oHighest < oPriority) oHighest = oPriority;
   }
   return oHighest;
+}
+
+bool FeatureInfo::OutranksTrigger(const FeaturePriority& kroPriority, const ConstraintMkII* kpoConstraint) {
+  const FeaturePriority oTrigger = kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority();
+  return kroPriority.IsInitialized() && oTrigger.IsInitialized() && kroPriority > oTrigger;
 }
 
 FeatureInfo::ConditionSatisfiedEnum FeatureInfo::IsConditionSatisfiedBasedOnSpecifiedValues(

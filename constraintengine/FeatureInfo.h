@@ -161,6 +161,9 @@ class HUBMODEL_API FeatureInfo {
                                   bool& rfReportDue);
   // The greatest lowest priority of the constraints' if-parts; empty for none.
   static FeaturePriority GetHighestPriorityOfConstraints(const ConstraintSet& krsetConstraints);
+  // The priority ranks strictly above the natural priority of the
+  // constraint's trigger; false when either is empty.
+  static bool OutranksTrigger(const FeaturePriority& kroPriority, const ConstraintMkII* kpoConstraint);
   // The shared first stage of a comparison: decides every comparison with
   // the unspecified marker and whatever the specified state alone decides.
   ConditionSatisfiedEnum IsConditionSatisfiedBasedOnSpecifiedValues(DataModelIds::tagComparisonEnum eComparison,
@@ -260,4 +263,10 @@ class HUBMODEL_API FeatureInfo {
   ConstraintSet& UnspecifiedPreferences() { return m_setUnspecifiedPreferences; }
   ConstraintSet& DeferredRemovals() { return m_setDeferredRemovals; }
   ConstraintSet& DisablingConstraints() { return m_setDisablingConstraints; }
+  // For kinds whose fetched value can still mean "no value" (a list of only
+  // the wildcard): HasCurrentValue answers false until the cache is cleared.
+  void MarkCurrentValueAbsent() {
+    FetchCurrentValue();
+    m_eCurrentValueState = TRI_STATE_NO;
+  }
 };

@@ -26,12 +26,6 @@ bool IsRestrictingType(DM::ConstraintType eType) {
   return eType == DM::CT_INTERATTRIBUTE_RESTRICTION || eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION;
 }
 
-// p ranks strictly above the trigger's natural priority (both must be set).
-bool OutranksTrigger(const FeaturePriority& kroPriority, const ConstraintMkII* kpoConstraint) {
-  const FeaturePriority oTrigger = kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority();
-  return kroPriority.IsInitialized() && oTrigger.IsInitialized() && kroPriority > oTrigger;
-}
-
 }  // namespace
 
 OptionFeatureInfo::OptionFeatureInfo(const SettingIdentifier& kroSetting, IConstraintsIntegratorMkII* poEngine)

@@ -18,18 +18,7 @@ SimpleValueBaseFeatureInfo::~SimpleValueBaseFeatureInfo() = default;
 
 bool SimpleValueBaseFeatureInfo::IsValueSupported(const OdqSharedPtr<const AttributeValue>& rshpoAttributeValue) {
   if (!rshpoAttributeValue) return !IsFeatureRequired();
-  if (rshpoAttributeValue->GetAttributeValueType() != GetValueType()) {
-    if (rshpoAttributeValue->GetAttributeValueType() != AttributeValue::AVTE_OPTION) {
-      X_VERIFY(rshpoAttributeValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION);
-      return false;
-    }
-    if (!IsUnspecifiedOptionValue(rshpoAttributeValue.get())) {
-      X_VERIFY((static_cast<const OptionValue*>(rshpoAttributeValue.get()))->GetValueIdValue().GetValueEnum() ==
-               VAL_UNSPECIFIED);
-      return false;
-    }
-    return !IsFeatureRequired();
-  }
+  if (rshpoAttributeValue->GetAttributeValueType() != GetValueType()) return IsUnspecifiedMarkerSupported(rshpoAttributeValue);
   return rshpoAttributeValue->IsSpecified() || !IsFeatureRequired();
 }
 
@@ -39,19 +28,11 @@ void SimpleValueBaseFeatureInfo::ProcessCapabilitiesConstraint(DM::tagComparison
   if (kpoConstraint->GetConstraintOptions().GetAllowOrPreventCapabilityRemovalEnum() != DM::CRE_ALLOW_CAPABILITY_REMOVAL)
     return;
   if (krvValues.empty() || !IsUnspecifiedOptionValue(krvValues.front().get())) return;
-  IConstraintEngineMkIIHost* poHost = GetHost();
-  if (poHost == nullptr) return;
-  if (eComparison == DM::EQUAL_TO) {
-    if (IsFeatureSupported()) {
-      poHost->RemoveFeature(GetSettingIdentifier());
-      ResetStates();
-    }
-  } else if (eComparison == DM::NOT_EQUAL_TO) {
-    if (!IsFeatureRequired()) poHost->MakeFeatureRequiredInParent(GetSettingIdentifier());
-  }
+  RemoveOrRequireFeature(eComparison);
 }
 
-void SimpleValueBaseFeatureInfo::ConsiderRestrictedCandidate(int32_t eClass,
+void SimpleValueBaseFeatureInfo::ConsiderRestrictedCandidate(int32_t eClass, const OdqSharedPtr<const AttributeValue>&,
+                                                             DM::tagComparisonEnum, const ConditionOptions&,
                                                              const OdqSharedPtr<const AttributeValue>& kshpoCandidate,
                                                              FeaturePriority& roBestHardPriority,
                                                              OdqSharedPtr<const AttributeValue>& rshpoBestHard,

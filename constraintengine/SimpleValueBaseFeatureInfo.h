@@ -14,7 +14,9 @@ class HUBMODEL_API SimpleValueBaseFeatureInfo : public ValueBaseFeatureInfo {
   bool IsValueSupported(const OdqSharedPtr<const AttributeValue>& rshpoAttributeValue) override;
   void ProcessCapabilitiesConstraint(DataModelIds::tagComparisonEnum eComparison, const VecValueType& krvValues,
                                      const ConditionOptions& kroOptions, const ConstraintMkII* kpoConstraint) override;
-  void ConsiderRestrictedCandidate(int32_t eClass, const OdqSharedPtr<const AttributeValue>& kshpoCandidate,
+  void ConsiderRestrictedCandidate(int32_t eClass, const OdqSharedPtr<const AttributeValue>& kshpoConditionValue,
+                                   DataModelIds::tagComparisonEnum eComparison, const ConditionOptions& kroOptions,
+                                   const OdqSharedPtr<const AttributeValue>& kshpoCandidate,
                                    FeaturePriority& roBestHardPriority, OdqSharedPtr<const AttributeValue>& rshpoBestHard,
                                    FeaturePriority& roBestLightPriority,
                                    OdqSharedPtr<const AttributeValue>& rshpoBestLight) override;

@@ -34,7 +34,7 @@ class HUBMODEL_API ValSet {
   explicit ValSet(const ListOfValues& kroList);
   ValSet(const ValSet&) = default;
   ValSet& operator=(const ValSet& kroOther);
-  ~ValSet() = default;
+  virtual ~ValSet() = default;
 
   void Add(const ValueId& kroValue) { m_setValues.insert(kroValue); }
   ValSet* Push(const ValueId& kroValue) {

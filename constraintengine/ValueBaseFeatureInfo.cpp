@@ -36,6 +36,15 @@ ValuePtr ValueBaseFeatureInfo::MakeCandidateFromConditionValue(const ValuePtr& k
   return kshpoConditionValue;
 }
 
+FeaturePriority ValueBaseFeatureInfo::GetHardRestrictionPriority(const ValuePtr& kshpoValue) {
+  return GetPriorityOfRestrictingConstraints(kshpoValue, m_mapHardRestrictions);
+}
+
+FeaturePriority ValueBaseFeatureInfo::GetLightRestrictionPriority(const ValuePtr& kshpoValue) {
+  if (!kshpoValue || !kshpoValue->IsSpecified()) return GetHighestPriorityOfConstraints(GetLightUnspecifiedRestrictions());
+  return GetPriorityOfRestrictingConstraints(kshpoValue, m_mapLightRestrictions);
+}
+
 void ValueBaseFeatureInfo::ClearCapabilityStates() {
   for (RestrictionMap* pmap : {&m_mapHardRestrictions, &m_mapLightRestrictions}) {
     if (pmap->empty()) continue;
@@ -161,9 +170,7 @@ bool ValueBaseFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDes
           return false;
         }
         if (eClass == CANDIDATE_LIGHT_RESTRICTED && eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION) {
-          const FeaturePriority oLight = GetLightRestrictionPriority(shpoCandidate);
-          const FeaturePriority oTrigger = kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority();
-          if (oLight.IsInitialized() && oTrigger.IsInitialized() && oLight > oTrigger) {
+          if (OutranksTrigger(GetLightRestrictionPriority(shpoCandidate), kpoConstraint)) {
             RecordRestriction(eMode, eComparison, kshpoValue, kroOptions, kpoConstraint, m_mapLightRestrictions);
             return false;
           }
@@ -195,15 +202,13 @@ bool ValueBaseFeatureInfo::AttemptToSatisfyCondition(DM::ConditionStateEnum eDes
           if (eClass == CANDIDATE_FREE)
             shpoFound = shpoOwn;
           else
-            ConsiderRestrictedCandidate(eClass, shpoOwn, oBestHard, shpoBestHard, oBestLight, shpoBestLight);
+            ConsiderRestrictedCandidate(eClass, kshpoValue, eComparison, kroOptions, shpoOwn, oBestHard, shpoBestHard, oBestLight, shpoBestLight);
         }
         if (shpoFound) {
           shpoNewValue = shpoFound;
         } else if (shpoBestLight) {
-          const FeaturePriority oLight = GetLightRestrictionPriority(shpoBestLight);
-          const FeaturePriority oTrigger = kpoConstraint->GetTriggerCondition()->GetLowestNaturalPriority();
-          if (eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION && oLight.IsInitialized() && oTrigger.IsInitialized() &&
-              oLight > oTrigger) {
+          if (eType == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION &&
+              OutranksTrigger(GetLightRestrictionPriority(shpoBestLight), kpoConstraint)) {
             RecordRestriction(eMode, eComparison, kshpoValue, kroOptions, kpoConstraint, m_mapLightRestrictions);
             return false;
           }
@@ -304,4 +309,30 @@ void ValueBaseFeatureInfo::RecordRestriction(DM::ConditionStateEnum eDesiredStat
       FileAndReport(rsetUnspecified, kpoConstraint, fInForce, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED);
   }
   if (fDisables) FileAndReport(DisablingConstraints(), kpoConstraint, fInForce, DM::FEAT_CHANGE_STATE_CHANGED);
+}
+
+bool ValueBaseFeatureInfo::IsUnspecifiedMarkerSupported(const ValuePtr& rshpoAttributeValue) {
+  if (rshpoAttributeValue->GetAttributeValueType() != AttributeValue::AVTE_OPTION) {
+    X_VERIFY(rshpoAttributeValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION);
+    return false;
+  }
+  if (!IsUnspecifiedOptionValue(rshpoAttributeValue.get())) {
+    X_VERIFY((static_cast<const OptionValue*>(rshpoAttributeValue.get()))->GetValueIdValue().GetValueEnum() ==
+             DM::VAL_UNSPECIFIED);
+    return false;
+  }
+  return !IsFeatureRequired();
+}
+
+void ValueBaseFeatureInfo::RemoveOrRequireFeature(DM::tagComparisonEnum eComparison) {
+  IConstraintEngineMkIIHost* poHost = GetHost();
+  if (poHost == nullptr) return;
+  if (eComparison == DM::EQUAL_TO) {
+    if (IsFeatureSupported()) {
+      poHost->RemoveFeature(GetSettingIdentifier());
+      ResetStates();
+    }
+  } else if (eComparison == DM::NOT_EQUAL_TO) {
+    if (!IsFeatureRequired()) poHost->MakeFeatureRequiredInParent(GetSettingIdentifier());
+  }
 }

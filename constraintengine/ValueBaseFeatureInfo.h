@@ -56,8 +56,10 @@ class HUBMODEL_API ValueBaseFeatureInfo : public FeatureInfo {
   // The greatest trigger priority of the entries the value fails; empty for none.
   virtual FeaturePriority GetPriorityOfRestrictingConstraints(const OdqSharedPtr<const AttributeValue>& kshpoValue,
                                                               const RestrictionMap& krmapRestrictions) = 0;
-  virtual FeaturePriority GetHardRestrictionPriority(const OdqSharedPtr<const AttributeValue>& kshpoValue) = 0;
-  virtual FeaturePriority GetLightRestrictionPriority(const OdqSharedPtr<const AttributeValue>& kshpoValue) = 0;
+  // Over the hard map.
+  virtual FeaturePriority GetHardRestrictionPriority(const OdqSharedPtr<const AttributeValue>& kshpoValue);
+  // Over the light map; for no value, over the light unspecified restrictions.
+  virtual FeaturePriority GetLightRestrictionPriority(const OdqSharedPtr<const AttributeValue>& kshpoValue);
   // May replace the value about to be written (a range by one value).
   virtual void ConvertRangeToValue(OdqSharedPtr<const AttributeValue>& rshpoValue) = 0;
   // The kind's own candidates: CANDIDATE_FREE with the value found, else the
@@ -70,8 +72,12 @@ class HUBMODEL_API ValueBaseFeatureInfo : public FeatureInfo {
   virtual bool IsValueOnlyLightlyRestricted(const OdqSharedPtr<const AttributeValue>& kshpoValue) = 0;
   virtual AttributeValue::AttributeValueEnum GetValueType() const = 0;
   // Keeps the candidate of class 2 or 3 as the best of its class when it is
-  // restricted by less than the best so far.
-  virtual void ConsiderRestrictedCandidate(int32_t eClass, const OdqSharedPtr<const AttributeValue>& kshpoCandidate,
+  // restricted by less than the best so far. The condition is what the
+  // kind's search was asked for, for kinds that search again.
+  virtual void ConsiderRestrictedCandidate(int32_t eClass, const OdqSharedPtr<const AttributeValue>& kshpoConditionValue,
+                                           DataModelIds::tagComparisonEnum eComparison,
+                                           const ConditionOptions& kroOptions,
+                                           const OdqSharedPtr<const AttributeValue>& kshpoCandidate,
                                            FeaturePriority& roBestHardPriority,
                                            OdqSharedPtr<const AttributeValue>& rshpoBestHard,
                                            FeaturePriority& roBestLightPriority,
@@ -99,6 +105,12 @@ class HUBMODEL_API ValueBaseFeatureInfo : public FeatureInfo {
   RestrictionMap& HardRestrictions() { return m_mapHardRestrictions; }
   RestrictionMap& LightRestrictions() { return m_mapLightRestrictions; }
   RestrictionMap& Preferences() { return m_mapPreferences; }
+  // A value not of the kind's type may only be the unspecified marker
+  // (reported otherwise), supported while the feature is not required.
+  bool IsUnspecifiedMarkerSupported(const OdqSharedPtr<const AttributeValue>& rshpoAttributeValue);
+  // A capability constraint on no value: EQUAL_TO removes a supported
+  // feature, NOT_EQUAL_TO makes an optional one required; others do nothing.
+  void RemoveOrRequireFeature(DataModelIds::tagComparisonEnum eComparison);
 
   // The rule by which a restricted candidate becomes the best of its class:
   // none kept yet, or a strictly lower restriction priority (an unspecified

@@ -153,7 +153,7 @@ TEST_F(FeatureInfoTest, OnlyContextKindsAreMadeYetAndOtherSyntaxesAreReported) {
       {"list of collections", At(kPageOverrides), true, nullptr},
       {"the job", SettingIdentifier(), true, nullptr},
       {"Boolean", At(static_cast<DM::tagFeatureEnum>(247)), false, u"is not available in this build"},
-      {"integer", At(static_cast<DM::tagFeatureEnum>(152)), false, u"is not available in this build"},
+      {"dimension", At(static_cast<DM::tagFeatureEnum>(759)), false, u"is not available in this build"},
   };
   Engine oEngine;
   oEngine.Start();
