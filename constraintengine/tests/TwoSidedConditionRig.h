@@ -28,6 +28,13 @@ class Rig : public kindtest::Rig {
   }
   // A larger number ranks lower.
   void Rank(DM::tagFeatureEnum eFeature, DWORD dwRank) { Info(eFeature)->GetCurrentFeaturePriority() = FeaturePriority{1, dwRank}; }
+  // The model's value (kNone for none).
+  int Current(DM::tagFeatureEnum eFeature) {
+    const OdqSharedPtr<AttributeValue> shpo = Host().GetCurrentValue(enginetest::At(eFeature));
+    return shpo && shpo->IsSpecified() && shpo->GetAttributeValueType() == AttributeValue::AVTE_INTEGER
+               ? static_cast<const IntegerValue&>(*shpo).GetValue()
+               : kNone;
+  }
   // The last integer the constraints wrote to the feature (kNone for none).
   int Written(DM::tagFeatureEnum eFeature) {
     int iLast = kNone;
