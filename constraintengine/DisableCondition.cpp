@@ -2,12 +2,11 @@
 
 #include "ConditionOptions.h"
 #include "ConstrainableFeature.h"
-#include "ConstraintEngineMkII.h"
 #include "FeatureId.h"
 #include "FeatureInfo.h"
-#include "IConstraintEngineMkIIHost.h"
 #include "OptionBaseFeatureInfo.h"
 #include "OrdanAssert.h"
+#include "SimpleCondition.h"
 
 namespace DM = DataModelIds;
 
@@ -76,8 +75,7 @@ void DisableCondition::GetParticipatingFeatureIds(std::vector<FeatureId>& rvoFea
 
 void DisableCondition::Initialize(ConstraintEngineMkII* poEngine, DM::ObserverPriorityEnum ePriority) {
   IConditionMkII::Initialize(poEngine, ePriority);
-  if (poEngine == nullptr) return;
-  if (IConstraintEngineMkIIHost* poHost = poEngine->GetMkIIHost()) poHost->RegisterConstrainableFeature(m_shpoFeature);
+  SimpleCondition::RegisterWithHost(poEngine, m_shpoFeature);
 }
 
 DM::ConditionStateEnum DisableCondition::EvaluateCondition() const {
@@ -122,22 +120,12 @@ FeaturePriority DisableCondition::GetLowestPriority() const {
 }
 
 void DisableCondition::GetRepresentedFeatures(VecRepresentedFeaturesType& rvoEntries) const {
-  OdqSharedPtr<RepresentedFeaturesEntry> shpoEntry(new RepresentedFeaturesEntry());
-  m_shpoFeature->GetAllRepresentedFeatures(shpoEntry->first);
-  shpoEntry->second = shpoEntry->first.begin();
-  rvoEntries.push_back(shpoEntry);
+  SimpleCondition::AddRepresentedEntry(*m_shpoFeature, rvoEntries);
 }
 
 void DisableCondition::Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
                                   bool fIsTrigger) {
-  if (ruiIndex >= kvoInfos.size() || !kvoInfos[ruiIndex]) {
-    X_VERIFY(ruiIndex < kvoInfos.size() && kvoInfos[ruiIndex]);
-    return;
-  }
-  m_shpoFeatureInfo = kvoInfos[ruiIndex];
-  m_shpoFeatureInfo->AddConstraint(poConstraint);
-  m_fIsTarget = !fIsTrigger;
-  ++ruiIndex;
+  if (SimpleCondition::BindFeatureInfo(poConstraint, kvoInfos, ruiIndex, m_shpoFeatureInfo)) m_fIsTarget = !fIsTrigger;
 }
 
 OdqSharedPtr<IConditionMkII> DisableCondition::Clone() const {

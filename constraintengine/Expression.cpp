@@ -5,13 +5,12 @@
 #include "AttributeValue.h"
 #include "ConditionOptions.h"
 #include "ConstrainableFeature.h"
-#include "ConstraintEngineMkII.h"
 #include "FeatureId.h"
 #include "FeatureInfo.h"
-#include "IConstraintEngineMkIIHost.h"
 #include "IntegerValue.h"
 #include "Number.h"
 #include "OrdanAssert.h"
+#include "SimpleCondition.h"
 
 namespace DM = DataModelIds;
 
@@ -32,18 +31,6 @@ bool IsSpecifiedInteger(const AttributeValue* kpoValue) {
 int32_t IntegerOf(const AttributeValue* kpoValue) { return static_cast<const IntegerValue*>(kpoValue)->GetValue(); }
 
 const FeaturePriority& CurrentPriority(FeatureInfo& roInfo) { return roInfo.GetCurrentFeaturePriority(); }
-
-void AddEntry(const ConstrainableFeature& kroFeature, IConditionMkII::VecRepresentedFeaturesType& rvoEntries) {
-  OdqSharedPtr<IConditionMkII::RepresentedFeaturesEntry> shpoEntry(new IConditionMkII::RepresentedFeaturesEntry());
-  kroFeature.GetAllRepresentedFeatures(shpoEntry->first);
-  shpoEntry->second = shpoEntry->first.begin();
-  rvoEntries.push_back(shpoEntry);
-}
-
-void Register(ConstraintEngineMkII* poEngine, OdqSharedPtr<ConstrainableFeature>& rshpoFeature) {
-  IConstraintEngineMkIIHost* poHost = poEngine != nullptr ? poEngine->GetMkIIHost() : nullptr;
-  if (poHost != nullptr) poHost->RegisterConstrainableFeature(rshpoFeature);
-}
 
 }  // namespace
 
@@ -93,25 +80,19 @@ OdqSharedPtr<Expression> Expression::CloneToPreSpecializeState() const {
 }
 
 void Expression::Initialize(ConstraintEngineMkII* poEngine, DM::ObserverPriorityEnum) {
-  Register(poEngine, m_shpoLeftSideFeature);
-  Register(poEngine, m_shpoRightSideFeature);
+  SimpleCondition::RegisterWithHost(poEngine, m_shpoLeftSideFeature);
+  SimpleCondition::RegisterWithHost(poEngine, m_shpoRightSideFeature);
 }
 
 void Expression::Specialize(ConstraintMkII* poConstraint, const IConditionMkII::VecShpFeatInfoType& kvoInfos,
                             uint32_t& ruiIndex) {
-  for (OdqSharedPtr<FeatureInfo>* pshpoSide : {&m_shpoLeftSideFeatureInfo, &m_shpoRightSideFeatureInfo}) {
-    if (ruiIndex >= kvoInfos.size() || !kvoInfos[ruiIndex]) {
-      X_VERIFY(ruiIndex < kvoInfos.size() && kvoInfos[ruiIndex]);
-      return;
-    }
-    *pshpoSide = kvoInfos[ruiIndex++];
-    (*pshpoSide)->AddConstraint(poConstraint);
-  }
+  if (SimpleCondition::BindFeatureInfo(poConstraint, kvoInfos, ruiIndex, m_shpoLeftSideFeatureInfo))
+    SimpleCondition::BindFeatureInfo(poConstraint, kvoInfos, ruiIndex, m_shpoRightSideFeatureInfo);
 }
 
 void Expression::GetRepresentedFeatures(IConditionMkII::VecRepresentedFeaturesType& rvoEntries) const {
-  AddEntry(*m_shpoLeftSideFeature, rvoEntries);
-  AddEntry(*m_shpoRightSideFeature, rvoEntries);
+  SimpleCondition::AddRepresentedEntry(*m_shpoLeftSideFeature, rvoEntries);
+  SimpleCondition::AddRepresentedEntry(*m_shpoRightSideFeature, rvoEntries);
 }
 
 void Expression::GetParticipatingFeatureIds(std::vector<FeatureId>& rvoFeatures) const {

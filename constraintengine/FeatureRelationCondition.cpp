@@ -70,8 +70,7 @@ void FeatureRelationCondition::GetParticipatingFeatureIds(std::vector<FeatureId>
 
 void FeatureRelationCondition::Initialize(ConstraintEngineMkII* poEngine, DM::ObserverPriorityEnum ePriority) {
   SimpleCondition::Initialize(poEngine, ePriority);
-  if (poEngine == nullptr) return;
-  if (IConstraintEngineMkIIHost* poHost = poEngine->GetMkIIHost()) poHost->RegisterConstrainableFeature(m_shpoRightFeature);
+  RegisterWithHost(poEngine, m_shpoRightFeature);
 }
 
 DM::ConditionStateEnum FeatureRelationCondition::EvaluateCondition() const {
@@ -166,22 +165,13 @@ FeaturePriority FeatureRelationCondition::GetLowestPriority() const {
 
 void FeatureRelationCondition::GetRepresentedFeatures(VecRepresentedFeaturesType& rvoEntries) const {
   SimpleCondition::GetRepresentedFeatures(rvoEntries);
-  OdqSharedPtr<RepresentedFeaturesEntry> shpoEntry(new RepresentedFeaturesEntry());
-  m_shpoRightFeature->GetAllRepresentedFeatures(shpoEntry->first);
-  shpoEntry->second = shpoEntry->first.begin();
-  rvoEntries.push_back(shpoEntry);
+  AddRepresentedEntry(*m_shpoRightFeature, rvoEntries);
 }
 
 void FeatureRelationCondition::Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos,
                                           uint32_t& ruiIndex, bool fIsTrigger) {
   SimpleCondition::Specialize(poConstraint, kvoInfos, ruiIndex, fIsTrigger);
-  if (ruiIndex >= kvoInfos.size() || !kvoInfos[ruiIndex]) {
-    X_VERIFY(ruiIndex < kvoInfos.size() && kvoInfos[ruiIndex]);
-    return;
-  }
-  m_shpoRightFeatureInfo = kvoInfos[ruiIndex];
-  m_shpoRightFeatureInfo->AddConstraint(poConstraint);
-  ++ruiIndex;
+  BindFeatureInfo(poConstraint, kvoInfos, ruiIndex, m_shpoRightFeatureInfo);
 }
 
 OdqSharedPtr<IConditionMkII> FeatureRelationCondition::Clone() const {

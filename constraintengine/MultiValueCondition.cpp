@@ -20,19 +20,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-DM::ConditionStateEnum TranslateAnswer(FeatureInfo::ConditionSatisfiedEnum eAnswer, bool fJobLevelCounts) {
-  switch (eAnswer) {
-    case FeatureInfo::CONDITION_SATISFIED_ALWAYS:
-      return DM::CONDITION_SATISFIED_ALWAYS;
-    case FeatureInfo::CONDITION_SATISFIED:
-      return DM::CONDITION_SATISFIED;
-    case FeatureInfo::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE:
-      return fJobLevelCounts ? DM::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE : DM::CONDITION_NOT_SATISFIED;
-    default:
-      return DM::CONDITION_NOT_SATISFIED;
-  }
-}
-
 bool IsSatisfiedState(DM::ConditionStateEnum eState) {
   return eState == DM::CONDITION_SATISFIED || eState == DM::CONDITION_SATISFIED_ALWAYS ||
          eState == DM::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE;
@@ -139,7 +126,7 @@ DM::ConditionStateEnum MultiValueCondition::EvaluateOption() const {
   DM::ConditionStateEnum eState = DM::CONDITION_NOT_SATISFIED_ALWAYS;
   for (const ValueId& kroValue : ValuesOf(*m_shpoValues)) {
     const FeatureInfo::VecValueType vValues{OptionValueOf(kroValue)};
-    eState = TranslateAnswer(GetFeatureInfo()->IsConditionSatisfied(eComparison, vValues, GetConditionOptions()), true);
+    eState = TranslateSatisfiedAnswer(GetFeatureInfo()->IsConditionSatisfied(eComparison, vValues, GetConditionOptions()));
     if (EndsWalk(eComparison, eState)) break;
   }
   if (m_shpoValues->GetSize() == 0 && (eComparison == DM::NOT_EQUAL_TO || eComparison == DM::DOES_NOT_CONTAIN))
@@ -153,8 +140,10 @@ DM::ConditionStateEnum MultiValueCondition::EvaluateString() const {
   for (const ValueId& kroValue : ValuesOf(*m_shpoValues)) {
     const FeatureInfo::VecValueType vValues{
         OdqSharedPtr<const AttributeValue>(new StringValue(kroValue.GetDisplayString()))};
-    eState = TranslateAnswer(GetFeatureInfo()->IsConditionSatisfied(GetComparisonEnum(), vValues, GetConditionOptions()),
-                             false);
+    // A text has no job-level value to hold by.
+    const int32_t eAnswer = GetFeatureInfo()->IsConditionSatisfied(GetComparisonEnum(), vValues, GetConditionOptions());
+    eState = eAnswer == FeatureInfo::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE ? DM::CONDITION_NOT_SATISFIED
+                                                                            : TranslateSatisfiedAnswer(eAnswer);
     if (EndsWalk(GetComparisonEnum(), eState)) break;
   }
   return eState;
@@ -167,9 +156,8 @@ DM::ConditionStateEnum MultiValueCondition::EvaluateCondition() const {
     case FeatureInfo::OPTION_FEATURE_INFO:
       return EvaluateOption();
     case FeatureInfo::MULTI_OPTION_FEATURE_INFO:
-      return TranslateAnswer(static_cast<MultiOptionFeatureInfo&>(roInfo).IsConditionSatisfied(
-                                 GetComparisonEnum(), OdqSharedPtr<const ValSet>::StaticCastFrom(m_shpoValues), GetConditionOptions()),
-                             true);
+      return TranslateSatisfiedAnswer(static_cast<MultiOptionFeatureInfo&>(roInfo).IsConditionSatisfied(
+          GetComparisonEnum(), OdqSharedPtr<const ValSet>::StaticCastFrom(m_shpoValues), GetConditionOptions()));
     case FeatureInfo::STRING_FEATURE_INFO:
       return EvaluateString();
     default:

@@ -243,8 +243,12 @@ void SimpleCondition::GetParticipatingFeatureIds(std::vector<FeatureId>& rvoFeat
 
 void SimpleCondition::Initialize(ConstraintEngineMkII* poEngine, DM::ObserverPriorityEnum ePriority) {
   IConditionMkII::Initialize(poEngine, ePriority);
+  RegisterWithHost(poEngine, m_shpoFeature);
+}
+
+void SimpleCondition::RegisterWithHost(ConstraintEngineMkII* poEngine, OdqSharedPtr<ConstrainableFeature>& rshpoFeature) {
   if (poEngine == nullptr) return;
-  if (IConstraintEngineMkIIHost* poHost = poEngine->GetMkIIHost()) poHost->RegisterConstrainableFeature(m_shpoFeature);
+  if (IConstraintEngineMkIIHost* poHost = poEngine->GetMkIIHost()) poHost->RegisterConstrainableFeature(rshpoFeature);
 }
 
 FeaturePriority SimpleCondition::GetLowestNaturalPriority() const {
@@ -263,22 +267,45 @@ FeaturePriority SimpleCondition::GetLowestPriority() const {
   return GetFeatureInfo()->GetCurrentFeaturePriority();
 }
 
-void SimpleCondition::GetRepresentedFeatures(VecRepresentedFeaturesType& rvoEntries) const {
+void SimpleCondition::AddRepresentedEntry(const ConstrainableFeature& kroFeature,
+                                          VecRepresentedFeaturesType& rvoEntries) {
   OdqSharedPtr<RepresentedFeaturesEntry> shpoEntry(new RepresentedFeaturesEntry());
-  m_shpoFeature->GetAllRepresentedFeatures(shpoEntry->first);
+  kroFeature.GetAllRepresentedFeatures(shpoEntry->first);
   shpoEntry->second = shpoEntry->first.begin();
   rvoEntries.push_back(shpoEntry);
 }
 
-void SimpleCondition::Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
-                                 bool) {
+void SimpleCondition::GetRepresentedFeatures(VecRepresentedFeaturesType& rvoEntries) const {
+  AddRepresentedEntry(*m_shpoFeature, rvoEntries);
+}
+
+bool SimpleCondition::BindFeatureInfo(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
+                                      OdqSharedPtr<FeatureInfo>& rshpoInfo) {
   if (ruiIndex >= kvoInfos.size() || !kvoInfos[ruiIndex]) {
     X_VERIFY(ruiIndex < kvoInfos.size() && kvoInfos[ruiIndex]);
-    return;
+    return false;
   }
-  m_shpoFeatureInfo = kvoInfos[ruiIndex];
-  m_shpoFeatureInfo->AddConstraint(poConstraint);
-  ++ruiIndex;
+  rshpoInfo = kvoInfos[ruiIndex++];
+  rshpoInfo->AddConstraint(poConstraint);
+  return true;
+}
+
+void SimpleCondition::Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
+                                 bool) {
+  BindFeatureInfo(poConstraint, kvoInfos, ruiIndex, m_shpoFeatureInfo);
+}
+
+DM::ConditionStateEnum SimpleCondition::TranslateSatisfiedAnswer(int32_t eAnswer) {
+  switch (eAnswer) {
+    case FeatureInfo::CONDITION_SATISFIED_ALWAYS:
+      return DM::CONDITION_SATISFIED_ALWAYS;
+    case FeatureInfo::CONDITION_SATISFIED:
+      return DM::CONDITION_SATISFIED;
+    case FeatureInfo::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE:
+      return DM::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE;
+    default:
+      return DM::CONDITION_NOT_SATISFIED;
+  }
 }
 
 bool SimpleCondition::IsEqual(const IConditionMkII& kroOther) const {

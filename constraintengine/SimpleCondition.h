@@ -37,6 +37,19 @@ class HUBMODEL_API SimpleCondition : public IConditionMkII {
   // (option features name VAL_UNSPECIFIED in a value set instead).
   static void CheckTreatmentOfUnspecified(const ConstrainableFeature& kroFeature, const ConditionOptions& kroOptions);
 
+  // Shared with the conditions and expressions that name further features.
+  // One entry of the settings the feature represents, at its first.
+  static void AddRepresentedEntry(const ConstrainableFeature& kroFeature, VecRepresentedFeaturesType& rvoEntries);
+  // Binds the information at ruiIndex and files the constraint with it; an
+  // index outside the vector is reported and binds nothing.
+  static bool BindFeatureInfo(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
+                              OdqSharedPtr<FeatureInfo>& rshpoInfo);
+  // Lets the engine's host replace the feature by its shared instance.
+  static void RegisterWithHost(ConstraintEngineMkII* poEngine, OdqSharedPtr<ConstrainableFeature>& rshpoFeature);
+  // A feature information's answer (FeatureInfo::ConditionSatisfiedEnum) as
+  // a state; every answer but the three satisfied ones is NOT_SATISFIED.
+  static DataModelIds::ConditionStateEnum TranslateSatisfiedAnswer(int32_t eAnswer);
+
   bool DoesFeatureParticipate(const SettingIdentifier& kroSetting) const override;
   bool DoesContextParticipate(const SettingIdentifier& kroSetting) const override;
   bool IsConditionInvalidDueToUnsupportedFeatures() override;

@@ -62,16 +62,8 @@ bool SingleValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues
 
 DM::ConditionStateEnum SingleValueCondition::EvaluateCondition() const {
   if (DM::ConditionStateEnum eFixed; EvaluateOverride(eFixed)) return eFixed;
-  switch (GetFeatureInfo()->IsConditionSatisfied(GetComparisonEnum(), m_vshpoValues, GetConditionOptions())) {
-    case FeatureInfo::CONDITION_SATISFIED_ALWAYS:
-      return DM::CONDITION_SATISFIED_ALWAYS;
-    case FeatureInfo::CONDITION_SATISFIED:
-      return DM::CONDITION_SATISFIED;
-    case FeatureInfo::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE:
-      return DM::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE;
-    default:
-      return DM::CONDITION_NOT_SATISFIED;
-  }
+  return TranslateSatisfiedAnswer(
+      GetFeatureInfo()->IsConditionSatisfied(GetComparisonEnum(), m_vshpoValues, GetConditionOptions()));
 }
 
 IConditionMkII::RectifyConditionResultEnum SingleValueCondition::AttemptToRectifyCondition(

@@ -27,10 +27,7 @@ struct Calculated : Rig {
   }
   IConditionMkII& Target() { return *poConstraint->GetTargetCondition(); }
   IConditionMkII::RectifyConditionResultEnum Rectify(DM::ConditionStateEnum eDesired = DM::CONDITION_SATISFIED) {
-    FeaturePriority oBlocking;
-    OdqSharedPtr<IConditionMkII> shpoBlocking;
-    return Target().AttemptToRectifyCondition(eDesired, poConstraint, false, IConditionMkII::RC_ALLOW_RESTRICTED_VALUES,
-                                              oBlocking, shpoBlocking);
+    return Rig::Rectify(poConstraint, eDesired);
   }
   ConstraintMkII* poConstraint;
 };
@@ -43,10 +40,7 @@ struct Relation : Rig {
   }
   IConditionMkII& Target() { return *poConstraint->GetTargetCondition(); }
   IConditionMkII::RectifyConditionResultEnum Rectify(DM::ConditionStateEnum eDesired = DM::CONDITION_SATISFIED) {
-    FeaturePriority oBlocking;
-    OdqSharedPtr<IConditionMkII> shpoBlocking;
-    return Target().AttemptToRectifyCondition(eDesired, poConstraint, false, IConditionMkII::RC_ALLOW_RESTRICTED_VALUES,
-                                              oBlocking, shpoBlocking);
+    return Rig::Rectify(poConstraint, eDesired);
   }
   ConstraintMkII* poConstraint;
 };
@@ -213,6 +207,11 @@ TEST_F(CalculatedAndRelationConditionTest, PrioritiesOfAnUnspecialisedConditionA
   const Expression oSum(ConstrainableFeature(kL), Expression::OPERATOR_ADD, ConstrainableFeature(kR));
   EXPECT_FALSE(CalculatedCondition(ConstrainableFeature(kF), DM::EQUAL_TO, oSum, CO()).IsEqual(oCalculated));
   EXPECT_TRUE(oRelation.CloneToPreSpecializeState()->IsEqual(oRelation));
+  // A feature enumerator stands for the feature at the job level.
+  EXPECT_TRUE(Condition(ConstrainableFeature(kL), DM::EQUAL_TO, kR) ==
+              Condition(ConstrainableFeature(kL), DM::EQUAL_TO, ConstrainableFeature(kR)));
+  EXPECT_FALSE(Condition(ConstrainableFeature(kL), DM::EQUAL_TO, kR) ==
+               Condition(ConstrainableFeature(kL), DM::EQUAL_TO, ConstrainableFeature(kF)));
 }
 
 }  // namespace

@@ -69,6 +69,16 @@ StubCondition& AsStub(const OdqSharedPtr<IConditionMkII>& kshpo) { return static
 
 class ComplexConditionTest : public RecordingTest {};
 
+IConditionMkII::RectifyConditionResultEnum Rectify(IConditionMkII& roCondition, DM::ConditionStateEnum eDesired,
+                                                   OdqSharedPtr<IConditionMkII>* pshpoBlocking = nullptr) {
+  FeaturePriority oBlocking;
+  OdqSharedPtr<IConditionMkII> shpoBlocking;
+  const auto eResult = roCondition.AttemptToRectifyCondition(
+      eDesired, nullptr, false, IConditionMkII::RC_ALLOW_RESTRICTED_VALUES, oBlocking, shpoBlocking);
+  if (pshpoBlocking != nullptr) *pshpoBlocking = shpoBlocking;
+  return eResult;
+}
+
 TEST_F(ComplexConditionTest, TheStatesOfTheSubConditionsCombine) {
   using S = DM::ConditionStateEnum;
   const S kSat = DM::CONDITION_SATISFIED, kAlways = DM::CONDITION_SATISFIED_ALWAYS,
@@ -159,11 +169,7 @@ TEST_F(ComplexConditionTest, RectifyingChangesTheLowestSubCondition) {
     // A larger number ranks lower.
     const auto shpoHigh = Stub(DM::CONDITION_NOT_SATISFIED, {2}), shpoLow = Stub(DM::CONDITION_NOT_SATISFIED, {9});
     ComplexCondition oCondition(shpoHigh, shpoLow, CCO());
-    FeaturePriority oBlocking;
-    OdqSharedPtr<IConditionMkII> shpoBlocking;
-    EXPECT_EQ(oCondition.AttemptToRectifyCondition(DM::CONDITION_SATISFIED, nullptr, false,
-                                                   IConditionMkII::RC_ALLOW_RESTRICTED_VALUES, oBlocking, shpoBlocking),
-              IConditionMkII::RCR_SUCCEEDED);
+    EXPECT_EQ(Rectify(oCondition, DM::CONDITION_SATISFIED), IConditionMkII::RCR_SUCCEEDED);
     EXPECT_EQ(AsStub(shpoLow).iRectifications, 1);
     EXPECT_EQ(AsStub(shpoHigh).iRectifications, 0);
   }
@@ -171,10 +177,7 @@ TEST_F(ComplexConditionTest, RectifyingChangesTheLowestSubCondition) {
   {
     const auto shpoFirst = Stub(DM::CONDITION_NOT_SATISFIED, {4}), shpoSecond = Stub(DM::CONDITION_NOT_SATISFIED, {4});
     ComplexCondition oCondition(shpoFirst, shpoSecond, CCO());
-    FeaturePriority oBlocking;
-    OdqSharedPtr<IConditionMkII> shpoBlocking;
-    oCondition.AttemptToRectifyCondition(DM::CONDITION_SATISFIED, nullptr, false,
-                                         IConditionMkII::RC_ALLOW_RESTRICTED_VALUES, oBlocking, shpoBlocking);
+    Rectify(oCondition, DM::CONDITION_SATISFIED);
     EXPECT_EQ(AsStub(shpoFirst).iRectifications, 1);
     EXPECT_EQ(AsStub(shpoSecond).iRectifications, 0);
   }
@@ -182,10 +185,7 @@ TEST_F(ComplexConditionTest, RectifyingChangesTheLowestSubCondition) {
   {
     const auto shpoA = Stub(DM::CONDITION_SATISFIED, {3}), shpoB = Stub(DM::CONDITION_SATISFIED, {4});
     ComplexCondition oCondition(shpoA, shpoB, CCO());
-    FeaturePriority oBlocking;
-    OdqSharedPtr<IConditionMkII> shpoBlocking;
-    oCondition.AttemptToRectifyCondition(DM::CONDITION_NOT_SATISFIED_ALWAYS, nullptr, false,
-                                         IConditionMkII::RC_ALLOW_RESTRICTED_VALUES, oBlocking, shpoBlocking);
+    Rectify(oCondition, DM::CONDITION_NOT_SATISFIED_ALWAYS);
     EXPECT_EQ(AsStub(shpoB).eLastDesired, DM::CONDITION_NOT_SATISFIED);
   }
 }
@@ -195,11 +195,8 @@ TEST_F(ComplexConditionTest, PassesWithoutProgressStopAtFive) {
   AsStub(shpoA).eRectifyResult = AsStub(shpoB).eRectifyResult = IConditionMkII::RCR_FAILED;
   AsStub(shpoA).oBlocking = AsStub(shpoB).oBlocking = FeaturePriority{7};
   ComplexCondition oCondition(shpoA, shpoB, CCO());
-  FeaturePriority oBlocking;
   OdqSharedPtr<IConditionMkII> shpoBlocking;
-  EXPECT_EQ(oCondition.AttemptToRectifyCondition(DM::CONDITION_SATISFIED, nullptr, false,
-                                                 IConditionMkII::RC_ALLOW_RESTRICTED_VALUES, oBlocking, shpoBlocking),
-            IConditionMkII::RCR_FAILED);
+  EXPECT_EQ(Rectify(oCondition, DM::CONDITION_SATISFIED, &shpoBlocking), IConditionMkII::RCR_FAILED);
   EXPECT_EQ(CountReports(u"Looped 5 times in AttemptToRectifyCondition() without doing any real work."), 1u);
   EXPECT_EQ(AsStub(shpoB).iRectifications, 6);  // the first attempt and five passes
   EXPECT_EQ(AsStub(shpoA).iRectifications, 0);
@@ -212,11 +209,7 @@ TEST_F(ComplexConditionTest, NothingToChooseFailsAndChangesNothing) {
   const auto shpoA = Stub(DM::CONDITION_NOT_SATISFIED, {3}), shpoB = Stub(DM::CONDITION_NOT_SATISFIED, {4});
   AsStub(shpoA).fUnsupported = AsStub(shpoB).fUnsupported = true;
   ComplexCondition oCondition(shpoA, shpoB, CCO());
-  FeaturePriority oBlocking;
-  OdqSharedPtr<IConditionMkII> shpoBlocking;
-  EXPECT_EQ(oCondition.AttemptToRectifyCondition(DM::CONDITION_SATISFIED, nullptr, false,
-                                                 IConditionMkII::RC_ALLOW_RESTRICTED_VALUES, oBlocking, shpoBlocking),
-            IConditionMkII::RCR_FAILED);
+  EXPECT_EQ(Rectify(oCondition, DM::CONDITION_SATISFIED), IConditionMkII::RCR_FAILED);
   EXPECT_EQ(AsStub(shpoA).iRectifications + AsStub(shpoB).iRectifications, 0);
   EXPECT_FALSE(oCondition.GetLowestPriority().IsInitialized());
 }
@@ -229,10 +222,7 @@ TEST_F(ComplexConditionTest, ASpecialisedTargetIsNeverRectified) {
     oCondition.Specialize(nullptr, {}, uiIndex, fIsTrigger);
     EXPECT_EQ(uiIndex, 2u);
     ClearReports();
-    FeaturePriority oBlocking;
-    OdqSharedPtr<IConditionMkII> shpoBlocking;
-    const auto eResult = oCondition.AttemptToRectifyCondition(
-        DM::CONDITION_SATISFIED, nullptr, false, IConditionMkII::RC_ALLOW_RESTRICTED_VALUES, oBlocking, shpoBlocking);
+    const auto eResult = Rectify(oCondition, DM::CONDITION_SATISFIED);
     EXPECT_EQ(eResult, fIsTrigger ? IConditionMkII::RCR_SUCCEEDED : IConditionMkII::RCR_FAILED);
     EXPECT_EQ(CountReports(u"An attempt was made to use CHANGE_ALL with a ComplexCondition. This has not yet been "
                            u"implemented. Please contact Dorrin."),

@@ -30,10 +30,7 @@ struct Disabling : Rig {
   }
   IConditionMkII& Target() { return *poConstraint->GetTargetCondition(); }
   IConditionMkII::RectifyConditionResultEnum Rectify(DM::ConditionStateEnum eDesired) {
-    FeaturePriority oBlocking;
-    OdqSharedPtr<IConditionMkII> shpoBlocking;
-    return Target().AttemptToRectifyCondition(eDesired, poConstraint, false, IConditionMkII::RC_ALLOW_RESTRICTED_VALUES,
-                                              oBlocking, shpoBlocking);
+    return Rig::Rectify(poConstraint, eDesired);
   }
   ConstraintMkII* poConstraint;
 };
