@@ -191,6 +191,30 @@ TEST_F(CalculatedAndRelationConditionTest, RectifyingARelationChoosesTheSideByCh
   }
 }
 
+TEST_F(CalculatedAndRelationConditionTest, ADisablingConstraintIsReportedAtEveryRectification) {
+  for (DM::DisableBehaviorEnum eBehavior : {DM::DBE_DISABLE_CONTROLS, DM::DBE_DISABLE_NOTHING}) {
+    SCOPED_TRACE(eBehavior);
+    const size_t uiReports = eBehavior == DM::DBE_DISABLE_NOTHING ? 0u : 2u;
+    {
+      Relation o{CO(), ConstraintMkIIOptions(eBehavior)};
+      o.Set(kL, 3);
+      o.Set(kR, 7);
+      ClearReports();
+      o.Rectify();
+      o.Rectify();
+      EXPECT_EQ(CountReports(u"has disabling turned on in relation to a FeatureRelationCondition."), uiReports);
+    }
+    Calculated o{CO(), ConstraintMkIIOptions(eBehavior)};
+    o.Set(kL, 3);
+    o.Set(kR, 4);
+    o.Set(kF, 15);
+    ClearReports();
+    o.Rectify();
+    o.Rectify();
+    EXPECT_EQ(CountReports(u"has disabling turned on in relation to a CalculatedCondition."), uiReports);
+  }
+}
+
 TEST_F(CalculatedAndRelationConditionTest, PrioritiesOfAnUnspecialisedConditionAreEmpty) {
   const Expression oProduct(ConstrainableFeature(kL), Expression::OPERATOR_MULTIPLY, ConstrainableFeature(kR));
   const CalculatedCondition oCalculated(ConstrainableFeature(kF), DM::EQUAL_TO, oProduct, CO());
