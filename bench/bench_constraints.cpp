@@ -2,7 +2,9 @@
 // features (collections at job level, present or absent), 300 restrictions
 // "if A is present then B is absent" drawn with a fixed seed, and a change
 // that makes one feature present and so causes 3 conflicts, resolved on the
-// fake host until the run queue is empty. The reference is what a user of
+// fake host until the run queue is empty. The same again with 100 option
+// features of two values (on, off) under their option feature informations:
+// "if A is on then B is off". The reference is what a user of
 // CUPS would pick for the same rules: a generated PPD with one Boolean
 // option per feature, the rules as *cupsUIConstraints, each with a
 // *cupsUIResolver setting B to False, resolved by cupsResolveConflicts.
@@ -30,6 +32,8 @@
 #include "ConstraintMkIIOptions.h"
 #include "FakeConstraintHost.h"
 #include "FeatureId.h"
+#include "OptionValue.h"
+#include "ValueId.h"
 
 namespace {
 
@@ -42,13 +46,12 @@ constexpr int kChanges = 1000;
 constexpr int kChanged = 0;
 const int kaiConflicting[] = {1, 2, 3};
 
-// The first 100 collections of the dictionary.
-std::vector<DM::tagFeatureEnum> ContextFeatures() {
+// The first 100 features of the dictionary with the syntax.
+std::vector<DM::tagFeatureEnum> FeaturesOfSyntax(AttributeValue::AttributeValueEnum eSyntax) {
   std::vector<DM::tagFeatureEnum> v;
   for (int e = 3; e <= DM::FEAT_LAST_BUILT_IN_PUBLIC_ENUM_VALUE && static_cast<int>(v.size()) < kFeatures; ++e) {
     const auto eFeature = static_cast<DM::tagFeatureEnum>(e);
-    if (FeatureId::DoesFeatureIdExist(eFeature) && FeatureId::GetUniqueSyntax(eFeature) == AttributeValue::AVTE_LISTOFATTRIBUTES)
-      v.push_back(eFeature);
+    if (FeatureId::DoesFeatureIdExist(eFeature) && FeatureId::GetUniqueSyntax(eFeature) == eSyntax) v.push_back(eFeature);
   }
   return v;
 }
@@ -77,41 +80,100 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-void BM_ConstraintEngineResolvesOneChangeWith3Conflicts(benchmark::State& state) {
-  const std::vector<DM::tagFeatureEnum> vFeatures = ContextFeatures();
-  auto* poHost = new FakeConstraintHost();
-  ConstraintEngineMkII oEngine{OdqSharedPtr<IConstraintEngineMkIIHost>(poHost)};
-  auto setting = [&](int i) { return SettingIdentifier(vFeatures[i]); };
-  for (const auto& krRule : Rules()) {
-    const Condition oTrigger{ConstrainableFeature{vFeatures[krRule.first]}, DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED};
-    const Condition oTarget{ConstrainableFeature{vFeatures[krRule.second]}, DM::EQUAL_TO, DM::VAL_UNSPECIFIED};
-    oEngine.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
-        new ConstraintMkIIDefinition(oTrigger, oTarget, ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_RESTRICTION))));
+// The engine over the fake host with one restriction per rule, the
+// changed feature ranking above the ones it conflicts with.
+struct RuleEngine {
+  template <class MakeTrigger, class MakeTarget>
+  RuleEngine(AttributeValue::AttributeValueEnum eSyntax, MakeTrigger fnTrigger, MakeTarget fnTarget)
+      : vFeatures(FeaturesOfSyntax(eSyntax)), poHost(new FakeConstraintHost()),
+        oEngine(OdqSharedPtr<IConstraintEngineMkIIHost>(poHost)) {
+    for (const auto& krRule : Rules())
+      oEngine.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+          fnTrigger(ConstrainableFeature{vFeatures[krRule.first]}), fnTarget(ConstrainableFeature{vFeatures[krRule.second]}),
+          ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_RESTRICTION))));
+    ContextSet oGlobal;
+    for (int i = 0; i < kFeatures; ++i) oGlobal.Add(Setting(i));
+    poHost->SetGlobalCollection(oGlobal);
+    poHost->AddGlobalFeaturePriorities(oEngine);
   }
-  // The changed feature ranks above the ones it conflicts with.
-  ContextSet oGlobal;
-  for (int i = 0; i < kFeatures; ++i) oGlobal.Add(setting(i));
-  poHost->SetGlobalCollection(oGlobal);
-  poHost->AddGlobalFeaturePriorities(oEngine);
-  for (int i : kaiConflicting) poHost->SetPresent(setting(i), true);
-  oEngine.InitializeConstraints();
+  SettingIdentifier Setting(int i) const { return SettingIdentifier(vFeatures[i]); }
+  // Times each change alone; fnRestore runs untimed after each.
+  template <class Change, class Resolved, class Restore>
+  void TimeChanges(benchmark::State& state, Change fnChange, Resolved fnResolved, Restore fnRestore) {
+    std::vector<double> vTimes;
+    for (auto _ : state) {
+      const auto tStart = std::chrono::steady_clock::now();
+      fnChange();
+      const auto tEnd = std::chrono::steady_clock::now();
+      const double dSeconds = std::chrono::duration<double>(tEnd - tStart).count();
+      state.SetIterationTime(dSeconds);
+      vTimes.push_back(dSeconds * 1e6);
+      if (!fnResolved()) state.SkipWithError("a conflict was left unresolved");
+      fnRestore();
+      poHost->ClearRecords();
+    }
+    state.counters["median_us"] = Median(vTimes);
+  }
 
-  std::vector<double> vTimes;
-  for (auto _ : state) {
-    const auto tStart = std::chrono::steady_clock::now();
-    poHost->ChangeByUser(setting(kChanged), true);
-    const auto tEnd = std::chrono::steady_clock::now();
-    const double dSeconds = std::chrono::duration<double>(tEnd - tStart).count();
-    state.SetIterationTime(dSeconds);
-    vTimes.push_back(dSeconds * 1e6);
-    for (int i : kaiConflicting)
-      if (poHost->IsPresent(setting(i))) state.SkipWithError("a conflict was left unresolved");
-    // Back to the start, untimed.
-    poHost->ChangeByUser(setting(kChanged), false);
-    for (int i : kaiConflicting) poHost->ChangeByUser(setting(i), true);
-    poHost->ClearRecords();
+  std::vector<DM::tagFeatureEnum> vFeatures;
+  FakeConstraintHost* poHost;
+  ConstraintEngineMkII oEngine;
+};
+
+void BM_ConstraintEngineResolvesOneChangeWith3Conflicts(benchmark::State& state) {
+  RuleEngine o(
+      AttributeValue::AVTE_LISTOFATTRIBUTES,
+      [](const ConstrainableFeature& kro) { return Condition{kro, DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED}; },
+      [](const ConstrainableFeature& kro) { return Condition{kro, DM::EQUAL_TO, DM::VAL_UNSPECIFIED}; });
+  for (int i : kaiConflicting) o.poHost->SetPresent(o.Setting(i), true);
+  o.oEngine.InitializeConstraints();
+  o.TimeChanges(
+      state, [&] { o.poHost->ChangeByUser(o.Setting(kChanged), true); },
+      [&] {
+        for (int i : kaiConflicting)
+          if (o.poHost->IsPresent(o.Setting(i))) return false;
+        return true;
+      },
+      [&] {
+        o.poHost->ChangeByUser(o.Setting(kChanged), false);
+        for (int i : kaiConflicting) o.poHost->ChangeByUser(o.Setting(i), true);
+      });
+}
+
+// Two values of any option: the engine compares numbers only.
+constexpr DM::tagValueEnum kOn = DM::VAL_COLOR, kOff = DM::VAL_MONOCHROME_GRAYSCALE;
+
+void BM_ConstraintEngineResolvesOneOptionChangeWith3Conflicts(benchmark::State& state) {
+  RuleEngine o(
+      AttributeValue::AVTE_OPTION, [](const ConstrainableFeature& kro) { return Condition{kro, DM::EQUAL_TO, kOn}; },
+      [](const ConstrainableFeature& kro) { return Condition{kro, DM::EQUAL_TO, kOff}; });
+  auto set = [&](int i, DM::tagValueEnum eValue) {
+    o.poHost->SetValue(o.Setting(i), OdqSharedPtr<AttributeValue>(new OptionValue(ValueId(eValue))));
+  };
+  auto change = [&](int i, DM::tagValueEnum eValue) {
+    set(i, eValue);
+    o.poHost->RunPass({o.Setting(i)});
+  };
+  for (int i = 0; i < kFeatures; ++i) {
+    o.poHost->SetSupportedValues(o.Setting(i), {ValueId(kOn), ValueId(kOff)});
+    o.poHost->SetRequired(o.Setting(i), true);
+    set(i, IsInitiallyPresent(i) ? kOn : kOff);
   }
-  state.counters["median_us"] = Median(vTimes);
+  o.oEngine.InitializeConstraints();
+  o.TimeChanges(
+      state, [&] { change(kChanged, kOn); },
+      [&] {
+        for (int i : kaiConflicting) {
+          const OdqSharedPtr<AttributeValue> shpo = o.poHost->GetCurrentValue(o.Setting(i));
+          if (!shpo || static_cast<const OptionValue&>(*shpo).GetValueIdValueIncludeUnspecified().GetValueEnum() != kOff)
+            return false;
+        }
+        return true;
+      },
+      [&] {
+        change(kChanged, kOff);
+        for (int i : kaiConflicting) change(i, kOn);
+      });
 }
 
 std::string GeneratePpd() {
@@ -174,6 +236,7 @@ void BM_CupsResolveConflictsOneChangeWith3Conflicts(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConstraintEngineResolvesOneChangeWith3Conflicts)->Iterations(kChanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstraintEngineResolvesOneOptionChangeWith3Conflicts)->Iterations(kChanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CupsResolveConflictsOneChangeWith3Conflicts)->Iterations(kChanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

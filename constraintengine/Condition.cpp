@@ -1,11 +1,15 @@
 #include "Condition.h"
 
 #include "BooleanValue.h"
+#include "ComplexCondition.h"
+#include "ComplexConditionOptions.h"
 #include "ConstrainableFeature.h"
+#include "FeatureRelationCondition.h"
 #include "Dimension.h"
 #include "DimensionValue.h"
 #include "IConditionMkII.h"
 #include "IntegerValue.h"
+#include "MultiValueCondition.h"
 #include "OrdanAssert.h"
 #include "RangeOfDimension.h"
 #include "RangeOfDimensionValue.h"
@@ -13,6 +17,7 @@
 #include "RangeOfIntegerValue.h"
 #include "SingleValueCondition.h"
 #include "StringValue.h"
+#include "ValSet.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -63,6 +68,23 @@ Condition::Condition(const ConstrainableFeature& kroFeature, DM::tagComparisonEn
                      const ConditionOptions& kroOptions)
     : m_shpoCondition(SingleValue(kroFeature, eComparison, BooleanValue(fValue), kroOptions)) {}
 
+Condition::Condition(const ConstrainableFeature& kroFeature, DM::tagComparisonEnum eComparison, const ValSet& kroValues,
+                     const ConditionOptions& kroOptions) {
+  SimpleCondition::CheckTreatmentOfUnspecified(kroFeature, kroOptions);
+  m_shpoCondition = OdqSharedPtr<IConditionMkII>(new MultiValueCondition(kroFeature, eComparison, kroValues, kroOptions));
+}
+
+Condition::Condition(const ConstrainableFeature& kroLeft, DM::tagComparisonEnum eComparison,
+                     const ConstrainableFeature& kroRight, const ConditionOptions& kroOptions)
+    : m_shpoCondition(new FeatureRelationCondition(kroLeft, eComparison, kroRight, kroOptions)) {}
+
+Condition::Condition(const ConstrainableFeature& kroLeft, DM::tagComparisonEnum eComparison, DM::tagFeatureEnum eRight,
+                     const ConditionOptions& kroOptions)
+    : Condition(kroLeft, eComparison, ConstrainableFeature(eRight), kroOptions) {}
+
+Condition::Condition(const Condition& kroFirst, const Condition& kroSecond, const ComplexConditionOptions& kroOptions)
+    : m_shpoCondition(new ComplexCondition(kroFirst.m_shpoCondition, kroSecond.m_shpoCondition, kroOptions)) {}
+
 Condition::Condition(const IConditionMkII& kroCondition) : m_shpoCondition(kroCondition.Clone()) {}
 Condition::Condition(const Condition& kroOther) = default;
 Condition::~Condition() = default;
@@ -80,7 +102,5 @@ bool Condition::operator==(const Condition& kroOther) const {
 Condition Condition::operator|(const Condition& kroOther) const {
   if (!m_shpoCondition) return kroOther;
   if (!kroOther.m_shpoCondition) return *this;
-  // Two conditions join as a complex condition, which is not available yet.
-  X_UNREACHABLE(u"Joining two non-empty conditions needs complex conditions.");
-  return *this;
+  return Condition(*this, kroOther, ComplexConditionOptions());
 }

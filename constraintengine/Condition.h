@@ -7,11 +7,13 @@
 #include "HubmodelExport.h"
 #include "OdqSharedPtr.h"
 
+class ComplexConditionOptions;
 class ConstrainableFeature;
 class Dimension;
 class IConditionMkII;
 class RangeOfDimension;
 class RangeOfInteger;
+class ValSet;
 class ValueId;
 
 class HUBMODEL_API Condition {
@@ -37,6 +39,17 @@ class HUBMODEL_API Condition {
             const ConditionOptions& kroOptions = ConditionOptions());
   Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison, bool fValue,
             const ConditionOptions& kroOptions = ConditionOptions());
+  // A multi-value condition; the same check as for an option value.
+  Condition(const ConstrainableFeature& kroFeature, DataModelIds::tagComparisonEnum eComparison, const ValSet& kroValues,
+            const ConditionOptions& kroOptions = ConditionOptions());
+  // A relation between two features; a feature enumerator stands for the
+  // feature in the job context.
+  Condition(const ConstrainableFeature& kroLeft, DataModelIds::tagComparisonEnum eComparison,
+            const ConstrainableFeature& kroRight, const ConditionOptions& kroOptions = ConditionOptions());
+  Condition(const ConstrainableFeature& kroLeft, DataModelIds::tagComparisonEnum eComparison,
+            DataModelIds::tagFeatureEnum eRight, const ConditionOptions& kroOptions = ConditionOptions());
+  // A complex condition joining both objects (neither may be empty).
+  Condition(const Condition& kroFirst, const Condition& kroSecond, const ComplexConditionOptions& kroOptions);
   // A text literal is a text, never a Boolean.
   Condition(const ConstrainableFeature&, DataModelIds::tagComparisonEnum, const char16_t*,
             const ConditionOptions& = ConditionOptions()) = delete;
@@ -49,7 +62,8 @@ class HUBMODEL_API Condition {
   // Two empty conditions are equal, an empty and a non-empty one are not;
   // otherwise the objects' IsEqual.
   bool operator==(const Condition& kroOther) const;
-  // With one side empty, shares the other's object.
+  // With one side empty, shares the other's object; otherwise a complex
+  // condition of both.
   Condition operator|(const Condition& kroOther) const;
 
   const OdqSharedPtr<IConditionMkII>& GetICondition() const { return m_shpoCondition; }

@@ -73,6 +73,8 @@ class HUBMODEL_API OptionBaseFeatureInfo : public FeatureInfo {
   void GetInterpretedStatesOfValues(const std::vector<ValueId>& krvValues, std::vector<InterpretedState>& rvStates,
                                     bool fEvaluateRestrictions, CXString& rcsInfoText, CXString& rcsCbrText);
 
+  // The value's id; an unspecified option (or no value) is the wildcard.
+  static ValueId GetOptionId(const AttributeValue* kpoValue);
   const ValueConstraintMap& GetPreferredValues() const { return m_mapPreferredValues; }
   const ValueConstraintMap& GetDefaultRestrictedValues() const { return m_mapDefaultRestrictedValues; }
 
@@ -80,8 +82,6 @@ class HUBMODEL_API OptionBaseFeatureInfo : public FeatureInfo {
   OptionBaseFeatureInfo(DerivedClassEnum eDerivedClass, const SettingIdentifier& kroSetting,
                         IConstraintsIntegratorMkII* poEngine);
 
-  // The value's id; an unspecified option (or no value) is the wildcard.
-  static ValueId GetOptionId(const AttributeValue* kpoValue);
   void ReplaceSupportedValues(OdqSharedPtr<ValueConstraintMap> shpmapValues) { m_shpmapSupportedValues = shpmapValues; }
   ValueConstraintMap& PreferredValues() { return m_mapPreferredValues; }
   ValueConstraintMap& DefaultRestrictedValues() { return m_mapDefaultRestrictedValues; }

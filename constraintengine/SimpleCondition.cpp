@@ -8,7 +8,9 @@
 #include "ConstraintMkIIOptions.h"
 #include "FeatureInfo.h"
 #include "IConstraintEngineMkIIHost.h"
+#include "OptionValue.h"
 #include "OrdanAssert.h"
+#include "ValueId.h"
 
 namespace DM = DataModelIds;
 
@@ -141,6 +143,60 @@ bool SimpleCondition::ApplyTreatment(int32_t iTreatment) {
   return true;
 }
 
+bool SimpleCondition::EvaluateOverride(DM::ConditionStateEnum& reState) const {
+  switch (GetConditionEvaluationOverrideEnum()) {
+    case CEO_EVALUATE_AS_TRUE:
+      reState = DM::CONDITION_SATISFIED_ALWAYS;
+      return true;
+    case CEO_EVALUATE_AS_FALSE:
+      reState = DM::CONDITION_NOT_SATISFIED_ALWAYS;
+      return true;
+    case CEO_NONE:
+      return false;
+    default:
+      X_UNREACHABLE();
+      return false;
+  }
+}
+
+bool SimpleCondition::IsInvalidDueToUnsupportedFeatures(bool fOthersSupported) {
+  SetConditionEvaluationOverrideEnum(CEO_NONE);
+  if (fOthersSupported) return SimpleCondition::IsConditionInvalidDueToUnsupportedFeatures();
+  return ApplyTreatment(GetTreatmentOfUnsupportedFeature());
+}
+
+IConditionMkII::ConditionExecutableStateEnum SimpleCondition::GetExecutableState(bool fOthersSupported) {
+  SetConditionEvaluationOverrideEnum(CEO_NONE);
+  if (fOthersSupported) return SimpleCondition::GetConditionExecutableState();
+  return ApplyTreatment(GetTreatmentOfUnsupportedFeature()) ? CES_INVALID_FEATURE_UNSUPPORTED
+                                                            : CES_EXECUTABLE_FEATURE_UNSUPPORTED;
+}
+
+void SimpleCondition::CheckDisabling(const ConstraintMkII* kpoConstraint, const char16_t* kpszClass) const {
+  if (kpoConstraint == nullptr || !m_shpoFeatureInfo) return;
+  if (kpoConstraint->GetConstraintDisableType() == ConstraintMkII::CONSTRAINT_DISABLE_NONE ||
+      kpoConstraint->DoesFeatureParticipate(m_shpoFeatureInfo->GetSettingIdentifier()) != DM::FEATURE_IN_TARGET_CONDITION)
+    return;
+  CXString csMessage(u"A constraint was encountered that has disabling turned on in relation to a ");
+  csMessage += kpszClass;
+  csMessage += u". This is not supported as it's unclear which feature should be disabled.\nThis can be resolved by "
+               u"turning off disabling on this constraint. If feature disabling is required for one or both target "
+               u"features, add separate constraints to do so.\n\n%s\n%s\n";
+  ORDAN_CHECK_FAIL_(Assert,
+                    "false == (kpoConstraint->GetConstraintDisableType() != CONSTRAINT_DISABLE_NONE && "
+                    "kpoConstraint->DoesFeatureParticipate(GetFeatureInfo()->GetFeature()) == "
+                    "FEATURE_IN_TARGET_CONDITION)",
+                    true, csMessage.GetLpcwstr(), kpoConstraint->GetDebugOriginMacroString().GetLpcwstr(),
+                    kpoConstraint->GetDebugOriginLocationString().GetLpcwstr());
+}
+
+OdqSharedPtr<const AttributeValue> SimpleCondition::ValueOrUnspecified(const OdqSharedPtr<AttributeValue>& kshpoValue) {
+  if (kshpoValue) return OdqSharedPtr<const AttributeValue>::StaticCastFrom(kshpoValue);
+  OptionValue* poUnspecified = new OptionValue(ValueId(DM::VAL_UNSPECIFIED));
+  poUnspecified->SetIsSpecified(false);
+  return OdqSharedPtr<const AttributeValue>(poUnspecified);
+}
+
 int32_t SimpleCondition::GetTreatmentOfUnsupportedFeature() const {
   const auto shpeTreatment = m_shpoOptions->GetTreatmentOfUnsupportedFeature();
   return shpeTreatment ? *shpeTreatment : ConditionOptions::CONDITION_INVALID_IF_FEATURE_UNSUPPORTED;
@@ -187,26 +243,69 @@ void SimpleCondition::GetParticipatingFeatureIds(std::vector<FeatureId>& rvoFeat
 
 void SimpleCondition::Initialize(ConstraintEngineMkII* poEngine, DM::ObserverPriorityEnum ePriority) {
   IConditionMkII::Initialize(poEngine, ePriority);
-  if (poEngine == nullptr) return;
-  if (IConstraintEngineMkIIHost* poHost = poEngine->GetMkIIHost()) poHost->RegisterConstrainableFeature(m_shpoFeature);
+  RegisterWithHost(poEngine, m_shpoFeature);
 }
 
-void SimpleCondition::GetRepresentedFeatures(VecRepresentedFeaturesType& rvoEntries) const {
+void SimpleCondition::RegisterWithHost(ConstraintEngineMkII* poEngine, OdqSharedPtr<ConstrainableFeature>& rshpoFeature) {
+  if (poEngine == nullptr) return;
+  if (IConstraintEngineMkIIHost* poHost = poEngine->GetMkIIHost()) poHost->RegisterConstrainableFeature(rshpoFeature);
+}
+
+FeaturePriority SimpleCondition::GetLowestNaturalPriority() const {
+  if (!GetFeatureInfo()) {
+    X_ASSERT(GetFeatureInfo().get());
+    return FeaturePriority();
+  }
+  return GetFeatureInfo()->GetNaturalFeaturePriority();
+}
+
+FeaturePriority SimpleCondition::GetLowestPriority() const {
+  if (!GetFeatureInfo()) {
+    X_ASSERT(GetFeatureInfo().get());
+    return FeaturePriority();
+  }
+  return GetFeatureInfo()->GetCurrentFeaturePriority();
+}
+
+void SimpleCondition::AddRepresentedEntry(const ConstrainableFeature& kroFeature,
+                                          VecRepresentedFeaturesType& rvoEntries) {
   OdqSharedPtr<RepresentedFeaturesEntry> shpoEntry(new RepresentedFeaturesEntry());
-  m_shpoFeature->GetAllRepresentedFeatures(shpoEntry->first);
+  kroFeature.GetAllRepresentedFeatures(shpoEntry->first);
   shpoEntry->second = shpoEntry->first.begin();
   rvoEntries.push_back(shpoEntry);
 }
 
-void SimpleCondition::Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
-                                 bool) {
+void SimpleCondition::GetRepresentedFeatures(VecRepresentedFeaturesType& rvoEntries) const {
+  AddRepresentedEntry(*m_shpoFeature, rvoEntries);
+}
+
+bool SimpleCondition::BindFeatureInfo(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
+                                      OdqSharedPtr<FeatureInfo>& rshpoInfo) {
   if (ruiIndex >= kvoInfos.size() || !kvoInfos[ruiIndex]) {
     X_VERIFY(ruiIndex < kvoInfos.size() && kvoInfos[ruiIndex]);
-    return;
+    return false;
   }
-  m_shpoFeatureInfo = kvoInfos[ruiIndex];
-  m_shpoFeatureInfo->AddConstraint(poConstraint);
-  ++ruiIndex;
+  rshpoInfo = kvoInfos[ruiIndex++];
+  rshpoInfo->AddConstraint(poConstraint);
+  return true;
+}
+
+void SimpleCondition::Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
+                                 bool) {
+  BindFeatureInfo(poConstraint, kvoInfos, ruiIndex, m_shpoFeatureInfo);
+}
+
+DM::ConditionStateEnum SimpleCondition::TranslateSatisfiedAnswer(int32_t eAnswer) {
+  switch (eAnswer) {
+    case FeatureInfo::CONDITION_SATISFIED_ALWAYS:
+      return DM::CONDITION_SATISFIED_ALWAYS;
+    case FeatureInfo::CONDITION_SATISFIED:
+      return DM::CONDITION_SATISFIED;
+    case FeatureInfo::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE:
+      return DM::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE;
+    default:
+      return DM::CONDITION_NOT_SATISFIED;
+  }
 }
 
 bool SimpleCondition::IsEqual(const IConditionMkII& kroOther) const {

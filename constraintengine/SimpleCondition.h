@@ -8,6 +8,7 @@
 #include "ConditionOptions.h"
 #include "IConditionMkII.h"
 
+class AttributeValue;
 class ConstrainableFeature;
 class CXString;
 
@@ -36,6 +37,19 @@ class HUBMODEL_API SimpleCondition : public IConditionMkII {
   // (option features name VAL_UNSPECIFIED in a value set instead).
   static void CheckTreatmentOfUnspecified(const ConstrainableFeature& kroFeature, const ConditionOptions& kroOptions);
 
+  // Shared with the conditions and expressions that name further features.
+  // One entry of the settings the feature represents, at its first.
+  static void AddRepresentedEntry(const ConstrainableFeature& kroFeature, VecRepresentedFeaturesType& rvoEntries);
+  // Binds the information at ruiIndex and files the constraint with it; an
+  // index outside the vector is reported and binds nothing.
+  static bool BindFeatureInfo(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
+                              OdqSharedPtr<FeatureInfo>& rshpoInfo);
+  // Lets the engine's host replace the feature by its shared instance.
+  static void RegisterWithHost(ConstraintEngineMkII* poEngine, OdqSharedPtr<ConstrainableFeature>& rshpoFeature);
+  // A feature information's answer (FeatureInfo::ConditionSatisfiedEnum) as
+  // a state; every answer but the three satisfied ones is NOT_SATISFIED.
+  static DataModelIds::ConditionStateEnum TranslateSatisfiedAnswer(int32_t eAnswer);
+
   bool DoesFeatureParticipate(const SettingIdentifier& kroSetting) const override;
   bool DoesContextParticipate(const SettingIdentifier& kroSetting) const override;
   bool IsConditionInvalidDueToUnsupportedFeatures() override;
@@ -46,6 +60,10 @@ class HUBMODEL_API SimpleCondition : public IConditionMkII {
   ValueChangeEnum IsValueChanged() const override;
   void GetParticipatingFeatureIds(std::vector<FeatureId>& rvoFeatures) const override;
   void Initialize(ConstraintEngineMkII* poEngine, DataModelIds::ObserverPriorityEnum ePriority) override;
+  // Those of the bound feature information; need the condition specialised
+  // (reported otherwise; empty priority).
+  FeaturePriority GetLowestNaturalPriority() const override;
+  FeaturePriority GetLowestPriority() const override;
   void GetRepresentedFeatures(VecRepresentedFeaturesType& rvoEntries) const override;
   // An index outside the vector is reported and binds nothing.
   void Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
@@ -57,6 +75,22 @@ class HUBMODEL_API SimpleCondition : public IConditionMkII {
   // Sets the override a treatment of unsupported features or values asks
   // for; true when the treatment makes the condition invalid.
   bool ApplyTreatment(int32_t iTreatment);
+  // Reads the evaluation override: true when it decides the state.
+  bool EvaluateOverride(DataModelIds::ConditionStateEnum& reState) const;
+  // For conditions over further features: while those are supported the
+  // condition answers as a simple one; otherwise the treatment of
+  // unsupported features decides without asking this feature's support.
+  bool IsInvalidDueToUnsupportedFeatures(bool fOthersSupported);
+  ConditionExecutableStateEnum GetExecutableState(bool fOthersSupported);
+  // The report of a disabling constraint over a condition of two sides,
+  // which cannot tell which feature to disable.
+  void CheckDisabling(const ConstraintMkII* kpoConstraint, const char16_t* kpszClass) const;
+  // The value itself, or an unspecified VAL_UNSPECIFIED option value for none.
+  static OdqSharedPtr<const AttributeValue> ValueOrUnspecified(const OdqSharedPtr<AttributeValue>& kshpoValue);
+  // The lower of two priorities; the second when they are equal.
+  static const FeaturePriority& Lower(const FeaturePriority& kroFirst, const FeaturePriority& kroSecond) {
+    return kroFirst < kroSecond ? kroFirst : kroSecond;
+  }
   // The stored treatments, unset read as invalid.
   int32_t GetTreatmentOfUnsupportedFeature() const;
   int32_t GetTreatmentIfOnlyInvolvesUnsupportedValues() const;

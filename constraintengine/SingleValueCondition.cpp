@@ -4,8 +4,11 @@
 #include "ConstrainableFeature.h"
 #include "ConstraintMkII.h"
 #include "FeatureInfo.h"
+#include "MultiOptionFeatureInfo.h"
+#include "OptionFeatureInfo.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
+#include "ValSet.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -28,40 +31,39 @@ SingleValueCondition::~SingleValueCondition() = default;
 bool SingleValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues() {
   SetConditionEvaluationOverrideEnum(CEO_NONE);
   FeatureInfo& roInfo = *GetFeatureInfo();
-  // Other comparisons only the option kinds can judge; their feature
-  // informations come with the option features.
-  if (GetComparisonEnum() != DM::EQUAL_TO && GetComparisonEnum() != DM::CONTAINS) return false;
-  if (roInfo.GetDerivedClassEnum() == FeatureInfo::STRING_FEATURE_INFO) return false;
-  if (roInfo.IsValueSupported(GetValueToCompare())) return false;
-  bool fOnlyUnsupported = true;
-  const auto shpeTreatment = GetConditionOptions().GetTreatmentOfUnspecified();
-  if (shpeTreatment && *shpeTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED)
-    fOnlyUnsupported = roInfo.IsFeatureRequired();
+  bool fOnlyUnsupported;
+  if (GetComparisonEnum() != DM::EQUAL_TO && GetComparisonEnum() != DM::CONTAINS) {
+    // Only the option kinds can tell which other values are left.
+    ValSet oValue;
+    oValue.Add(OptionBaseFeatureInfo::GetOptionId(GetValueToCompare().get()));
+    switch (roInfo.GetDerivedClassEnum()) {
+      case FeatureInfo::OPTION_FEATURE_INFO:
+        fOnlyUnsupported = static_cast<OptionFeatureInfo&>(roInfo).InvolvesOnlyUnsupportedValues(oValue);
+        break;
+      case FeatureInfo::MULTI_OPTION_FEATURE_INFO: {
+        auto& roMulti = static_cast<MultiOptionFeatureInfo&>(roInfo);
+        fOnlyUnsupported = oValue.Contains(roMulti.GetSupportedValSet()) && oValue.Contains(roMulti.GetCurrentValSet());
+        break;
+      }
+      default:
+        return false;
+    }
+  } else {
+    if (roInfo.GetDerivedClassEnum() == FeatureInfo::STRING_FEATURE_INFO) return false;
+    if (roInfo.IsValueSupported(GetValueToCompare())) return false;
+    fOnlyUnsupported = true;
+    const auto shpeTreatment = GetConditionOptions().GetTreatmentOfUnspecified();
+    if (shpeTreatment && *shpeTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED)
+      fOnlyUnsupported = roInfo.IsFeatureRequired();
+  }
   if (!fOnlyUnsupported) return false;
   return ApplyTreatment(GetTreatmentIfOnlyInvolvesUnsupportedValues());
 }
 
 DM::ConditionStateEnum SingleValueCondition::EvaluateCondition() const {
-  switch (GetConditionEvaluationOverrideEnum()) {
-    case CEO_EVALUATE_AS_TRUE:
-      return DM::CONDITION_SATISFIED_ALWAYS;
-    case CEO_EVALUATE_AS_FALSE:
-      return DM::CONDITION_NOT_SATISFIED_ALWAYS;
-    case CEO_NONE:
-      break;
-    default:
-      X_UNREACHABLE();
-  }
-  switch (GetFeatureInfo()->IsConditionSatisfied(GetComparisonEnum(), m_vshpoValues, GetConditionOptions())) {
-    case FeatureInfo::CONDITION_SATISFIED_ALWAYS:
-      return DM::CONDITION_SATISFIED_ALWAYS;
-    case FeatureInfo::CONDITION_SATISFIED:
-      return DM::CONDITION_SATISFIED;
-    case FeatureInfo::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE:
-      return DM::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE;
-    default:
-      return DM::CONDITION_NOT_SATISFIED;
-  }
+  if (DM::ConditionStateEnum eFixed; EvaluateOverride(eFixed)) return eFixed;
+  return TranslateSatisfiedAnswer(
+      GetFeatureInfo()->IsConditionSatisfied(GetComparisonEnum(), m_vshpoValues, GetConditionOptions()));
 }
 
 IConditionMkII::RectifyConditionResultEnum SingleValueCondition::AttemptToRectifyCondition(
@@ -86,22 +88,6 @@ IConditionMkII::RectifyConditionResultEnum SingleValueCondition::AttemptToRectif
                                      GetComparisonEnum(), GetValueToCompare(), GetConditionOptions(), kpoConstraint, fFlag,
                                      true, false, roBlockingPriority);
   return RCR_SUCCEEDED;
-}
-
-FeaturePriority SingleValueCondition::GetLowestNaturalPriority() const {
-  if (!GetFeatureInfo()) {
-    X_ASSERT(GetFeatureInfo().get());
-    return FeaturePriority();
-  }
-  return GetFeatureInfo()->GetNaturalFeaturePriority();
-}
-
-FeaturePriority SingleValueCondition::GetLowestPriority() const {
-  if (!GetFeatureInfo()) {
-    X_ASSERT(GetFeatureInfo().get());
-    return FeaturePriority();
-  }
-  return GetFeatureInfo()->GetCurrentFeaturePriority();
 }
 
 void SingleValueCondition::Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos,

@@ -26,9 +26,6 @@ class HUBMODEL_API SingleValueCondition : public SimpleCondition {
                                                        const ConstraintMkII* kpoConstraint, bool fFlag,
                                                        RectifyConditionEnum eRectify, FeaturePriority& roBlockingPriority,
                                                        OdqSharedPtr<IConditionMkII>& rshpoBlockingCondition) override;
-  // Need the condition specialised (reported otherwise; empty priority).
-  FeaturePriority GetLowestNaturalPriority() const override;
-  FeaturePriority GetLowestPriority() const override;
   void Specialize(ConstraintMkII* poConstraint, const VecShpFeatInfoType& kvoInfos, uint32_t& ruiIndex,
                   bool fIsTrigger) override;
   OdqSharedPtr<IConditionMkII> Clone() const override;

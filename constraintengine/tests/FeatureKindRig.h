@@ -50,6 +50,13 @@ class Rig {
                                                    CXString(), vInfos));
     return vpoConstraints.back().get();
   }
+  // Asks the constraint's target for the state, restricted values allowed.
+  static IConditionMkII::RectifyConditionResultEnum Rectify(ConstraintMkII* poConstraint, DM::ConditionStateEnum eDesired) {
+    FeaturePriority oBlocking;
+    OdqSharedPtr<IConditionMkII> shpoBlocking;
+    return poConstraint->GetTargetCondition()->AttemptToRectifyCondition(
+        eDesired, poConstraint, false, IConditionMkII::RC_ALLOW_RESTRICTED_VALUES, oBlocking, shpoBlocking);
+  }
   static FeaturePriority TriggerPriority(const ConstraintMkII* kpoConstraint) {
     return kpoConstraint->GetTriggerCondition()->GetLowestPriority();
   }
