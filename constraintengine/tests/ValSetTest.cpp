@@ -75,6 +75,32 @@ TEST_F(ValSetTest, SetOperationsAndOrder) {
   EXPECT_EQ(o.GetSize(), 2u);
 }
 
+TEST_F(ValSetTest, RemoveSetKeepsExactlyTheValuesTheOtherLacks) {
+  ValSet oBig;
+  for (int32_t n = 1; n <= 40; ++n) oBig.Add(ValueId(V(n)));
+  struct Case {
+    ValSet oFrom;
+    ValSet oOther;
+    std::vector<int32_t> vExpected;
+  };
+  const Case cases[] = {
+      {ValSet(V(1), V(3), V(5), V(7)), ValSet(V(0), V(3), V(4), V(7), V(9)), {1, 5}},
+      {ValSet(V(2), V(4)), ValSet(V(1), V(3), V(5)), {2, 4}},
+      {ValSet(V(2), V(4)), ValSet(V(2), V(4), V(6)), {}},
+      {ValSet(V(2), V(4)), ValSet(), {2, 4}},
+  };
+  for (const Case& c : cases) {
+    ValSet o(c.oFrom);
+    o.RemoveSet(c.oOther);
+    EXPECT_EQ(Walk(o), c.vExpected);
+  }
+  ValSet o(oBig);
+  o.RemoveSet(ValSet(V(1), V(20), V(40)));
+  EXPECT_EQ(o.GetSize(), 37u);
+  EXPECT_FALSE(o.Contains(V(20)));
+  EXPECT_TRUE(o.Contains(V(21)));
+}
+
 TEST_F(ValSetTest, DumpAndTheIteratorPastTheEnd) {
   EXPECT_EQ(Str(ValSet().GetDumpDisplayString(true)), u"{}");
   EXPECT_EQ(Str(ValSet(V(5001), V(5002)).GetDumpDisplayString(false)), u"{, }");
