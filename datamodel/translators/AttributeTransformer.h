@@ -4,6 +4,7 @@
 #include "HubmodelExport.h"
 
 class ImportState;
+class SingleSettingsImportState;
 class ListValue;
 class Settings;
 
@@ -18,6 +19,9 @@ class HUBMODEL_API AttributeTransformer {
   static const ListValue& GetListOfAttributesFromSettings(const Settings& kroSettings);
 
  protected:
+  // The state as the single-settings kind, or null after a report.
+  static SingleSettingsImportState* ToSingleSettingsImportState(ImportState& roImportState);
+
   AttributeTransformer() = default;
   AttributeTransformer(const AttributeTransformer&) = default;
   AttributeTransformer& operator=(const AttributeTransformer&) = default;

@@ -18,12 +18,8 @@ AttributeTranslator::~AttributeTranslator() = default;
 void AttributeTranslator::PrepareDestinationForImport(SourceOfTranslatorDataEnum,
                                                       ImportListOfValuesActionEnum,
                                                       ImportState& roImportState) {
-  SingleSettingsImportState* pSingleSettingsImportState =
-      dynamic_cast<SingleSettingsImportState*>(&roImportState);
-  X_ASSERT(
-      (0 != pSingleSettingsImportState),
-      u"Expecting a SingleSettingsImportState object to be passed to this method. Instead, we received %s.",
-      roImportState.GetClassName().GetLpcwstr());
+  // The preparation steps come with the import's landing steps.
+  ToSingleSettingsImportState(roImportState);
 }
 
 void AttributeTranslator::SetupBeforeTranslatorImport(SettingsContext& roSettingsContext,
