@@ -179,17 +179,18 @@ TEST_F(AttributeBytesListTranslatorTest, EmptyAndAllUnspecifiedSettingsGiveAnEmp
 }
 
 TEST_F(AttributeBytesListTranslatorTest, AListWhoseChildrenAllFailTheFilterIsNotWritten) {
-  // The saved-settings filter takes copies but not media-col's members here:
-  // installable-options-actual-col (926) holds only features it refuses.
+  // Saved settings take copies and media-col (81), not administrator-name (82).
   Settings oSettings(Context());
   oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
-  oSettings.SetValue(SettingIdentifier(F(926), F(kFileName)),
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(875)),
                      OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
   AttributeFilterCreator oCreator(m_oPolicies, DM::DM_MODE_DOC_AND_DEVICE);
   const std::u16string s =
       Export(oSettings, oCreator.CreateAttributeFilter(DM::FPE_ALL_SAVED_SETTINGS_FEATURES,
                                                        DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE));
   EXPECT_EQ(Narrow(s), "F43=5");
+  EXPECT_NE(Export(oSettings, AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED)).find(u"F210={1}[F875="),
+            std::u16string::npos);
 }
 
 TEST_F(AttributeBytesListTranslatorTest, NoStoredExportCarriesTheJobPasswordAndThePrintedTicketDoes) {
