@@ -105,7 +105,8 @@ TEST_F(AttributeFilterCreatorTest, EveryPurposeGetsItsFilterClassAndUnspecifiedP
     SCOPED_TRACE(c.iPurpose);
     const auto apo = Make(c.iPurpose, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_EXCLUSIVE);
     ASSERT_TRUE(apo);
-    EXPECT_TRUE(c.fnIsClass(*apo)) << typeid(*apo).name();
+    const AttributeFilter& kroFilter = *apo;
+    EXPECT_TRUE(c.fnIsClass(kroFilter)) << typeid(kroFilter).name();
     EXPECT_EQ(apo->m_eUnspecifiedAttributePolicy, c.ePolicy);
     if (c.iPurpose != 201 && c.iPurpose != 222) {
       EXPECT_EQ(apo->GetIncludeOrExcludeContexts(), DM::IOECONTEXT_EXCLUSIVE);

@@ -145,7 +145,8 @@ TEST_F(AttributeFiltersTest, CapabilityIdentifiersAreReportedByFeatureOnlyFilter
                                               DM::FPE_JTKF_FILE_FEATURES),
     };
     for (const auto& apo : featureOnly) {
-      SCOPED_TRACE(typeid(*apo).name());
+      const AttributeFilter& kroFilter = *apo;
+      SCOPED_TRACE(typeid(kroFilter).name());
       ClearReports();
       EXPECT_EQ(apo->MayParticipateInExport(oCapability, false), fInclusive);
       EXPECT_EQ(apo->MayParticipateInImport(oCapability, false), fInclusive);
