@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <new>
 #include <vector>
@@ -85,6 +86,16 @@ pthread_key_t gkeyThreadDetach;
 bool gfThreadDetachKeyCreated = false;
 void OnThreadExit(void*) { CoreDllPerThreadStorage::CleanUpDueToThreadDetach(false); }
 
+// The thread's object beside its slot, so that a read costs no platform call.
+// It names what the slot names or nothing; a new or freed slot (library load
+// and unload) bumps the generation, which voids every thread's copy.
+struct ThreadObjectCopy {
+  CoreDllPerThreadStorage* po;
+  unsigned uGeneration;
+};
+thread_local ThreadObjectCopy toThreadObject{nullptr, 0};
+std::atomic<unsigned> guSlotGeneration{1};
+
 struct LibraryLifetime {
   LibraryLifetime() {
     gfThreadDetachKeyCreated = pthread_key_create(&gkeyThreadDetach, &OnThreadExit) == 0;
@@ -135,13 +146,20 @@ CoreDllPerThreadStorage::~CoreDllPerThreadStorage() {
 }
 
 void CoreDllPerThreadStorage::InitializeDueToProcessAttach() {
+  guSlotGeneration.fetch_add(1);
   gdwCoreTlsData = TlsAlloc();
   X_ASSERT_NOSTACK((gdwCoreTlsData != ((DWORD)0xFFFFFFFF)), u"TlsAlloc() FAILED unexpectedly: TLS_OUT_OF_INDEXES");
 }
 
 CoreDllPerThreadStorage* CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker() {
+  ThreadObjectCopy& roCopy = toThreadObject;
+  const unsigned uGeneration = guSlotGeneration.load(std::memory_order_relaxed);
+  if (roCopy.po != nullptr && roCopy.uGeneration == uGeneration) return roCopy.po;
   void* pvObject = TlsGetValue(gdwCoreTlsData);
-  if (pvObject != nullptr) return static_cast<CoreDllPerThreadStorage*>(pvObject);
+  if (pvObject != nullptr) {
+    roCopy = ThreadObjectCopy{static_cast<CoreDllPerThreadStorage*>(pvObject), uGeneration};
+    return roCopy.po;
+  }
 
   OwnedCriticalResource oLock(gsoAllocatedObjectsResource);
   pvObject = TlsGetValue(gdwCoreTlsData);
@@ -155,11 +173,13 @@ CoreDllPerThreadStorage* CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObje
     poObject->m_apoJobFeatureId.reset(new FeatureId(DataModelIds::FEAT_JOB));
   } catch (...) {
     TlsSetValue(gdwCoreTlsData, nullptr);
+    roCopy.po = nullptr;
     delete poObject;
     throw;
   }
   gvpoAllocatedObjects.push_back(poObject);
   if (gfThreadDetachKeyCreated) pthread_setspecific(gkeyThreadDetach, reinterpret_cast<void*>(1));
+  roCopy = ThreadObjectCopy{poObject, uGeneration};
   return poObject;
 }
 
@@ -184,8 +204,10 @@ void CoreDllPerThreadStorage::CleanUpDueToThreadDetach(bool fProcessDetach) {
     // its own pools.
     delete poObject;
     TlsSetValue(gdwCoreTlsData, nullptr);
+    toThreadObject.po = nullptr;
   } catch (...) {
     TlsSetValue(gdwCoreTlsData, nullptr);
+    toThreadObject.po = nullptr;
   }
 }
 
@@ -218,6 +240,7 @@ void CoreDllPerThreadStorage::CleanUpDueToProcessDetach() {
   gvpoAllocatedObjects.clear();
   TlsFree(gdwCoreTlsData);
   gdwCoreTlsData = TLS_OUT_OF_INDEXES;
+  guSlotGeneration.fetch_add(1);
 }
 
 FeatureDictionary* CoreDllPerThreadStorage::GetFeatureDictionary() {
