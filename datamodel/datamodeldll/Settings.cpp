@@ -203,57 +203,65 @@ ListValue* Settings::WalkToLeafList(ListValue* poStart, const SettingIdentifier&
       *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary()->GetFeatureEnumIndex();
   bool fUnusedCreated = false;
   bool& rfCreated = pfCreated != nullptr ? *pfCreated : fUnusedCreated;
-  bool& rfN = *pfInUnspecifiedList;
   const bool fMayCreate = fCreate && m_oSettingsContext.m_fCreateMissingParentLists;
+  // The walk keeps the flag and the components in locals (written back once)
+  // so that they stay in registers across the calls of each step.
+  bool fN = *pfInUnspecifiedList;
+  const SettingIdentifier::FeatIndexPair* const kpPairs = krvPairs.data();
   const size_t cLast = krvPairs.size() - 1;
   ListValue* poCurrent = poStart;
+  ListValue* poResult = nullptr;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   for (size_t k = 0;; ++k) {
+    const SettingIdentifier::FeatIndexPair& krPair = kpPairs[k];
     const bool fLeaf = k == cLast;
     const NestedAttributeId& kroNested = (fLeaf && krsid.IsCapabilityIdentifier())
                                              ? krsid.GetSetting().GetNestedAttributeId()
-                                             : kroFeatures.GetEntryRefByNumber(krvPairs[k].first);
+                                             : kroFeatures.GetEntryRefByNumber(krPair.first);
     // Between the root and the leaf a find-only walk needs the item index,
     // not an item object: only the leaf's item is handed out.
-    const bool fHasItem = krvPairs[k].second != SettingIdentifier::kNoItemIndex;
+    const bool fHasItem = krPair.second != SettingIdentifier::kNoItemIndex;
     if (fLeaf || fMayCreate)
-      SetItemOf(krvPairs[k], apItem);
+      SetItemOf(krPair, apItem);
     else if (apItem)
       apItem.reset();
-    const bool fForceHere = fLeaf ? fForce : true;
     ListValue* poHolder;
     if (!kroNested.HasListOfValuesParent()) {
       // Most features sit in the list itself: nothing to find or create.
       if (fMayCreate) rfCreated = false;
       poHolder = poCurrent;
-    } else if (!fMayCreate) {
-      poHolder = kroNested.FindParentList(*poCurrent, apItem, fForceHere, rfN);
     } else {
-      poHolder = FindOrCreateParentListOnWalk(kroNested, krsid, k, *poCurrent, apItem, fForceHere, rfCreated, rfN);
+      const bool fForceHere = fLeaf ? fForce : true;
+      poHolder = fMayCreate
+                     ? FindOrCreateParentListOnWalk(kroNested, krsid, k, *poCurrent, apItem, fForceHere, rfCreated, fN)
+                     : kroNested.FindParentList(*poCurrent, apItem, fForceHere, fN);
+      if (poHolder == nullptr) break;
+      if (!fN && poHolder != poCurrent) fN = !poCurrent->IsSpecified();
     }
-    if (poHolder == nullptr) return nullptr;
-    if (!rfN && poHolder != poCurrent) rfN = !poCurrent->IsSpecified();
     if (fLeaf) {
       rapItem = std::move(apItem);
       if (ppoLeaf != nullptr) *ppoLeaf = &kroNested;
-      return poHolder;
+      poResult = poHolder;
+      break;
     }
     // Step into component k's list: P1 is the holder.
-    if (!rfN && poHolder != poStart) rfN = !poHolder->IsSpecified();
+    if (!fN && poHolder != poStart) fN = !poHolder->IsSpecified();
     const AttributeId& kraidLeaf = kroNested.GetLeafAttributeId();
     const bool fItem = kraidLeaf.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM && fHasItem;
     // An item id is made only for the steps that look one up.
     std::optional<ListOfValuesItemId> oItem;
-    if (fItem) oItem.emplace(static_cast<uint32_t>(krvPairs[k].second));
+    if (fItem) oItem.emplace(static_cast<uint32_t>(krPair.second));
     const AttributeId& kraidLookedFor = fItem ? static_cast<const AttributeId&>(*oItem) : kraidLeaf;
     if (Attribute* poFound = poHolder->FindAttribute(kraidLookedFor)) {
       poCurrent = &poFound->GetAttributeValue().GetListValue();
-      if (!rfN) rfN = !poHolder->IsSpecified();
+      if (!fN) fN = !poHolder->IsSpecified();
       continue;
     }
-    if (!fMayCreate) return nullptr;
-    poCurrent = &AddMissingListOnWalk(krsid, k, *poHolder, kraidLookedFor, apItem, rfN);
+    if (!fMayCreate) break;
+    poCurrent = &AddMissingListOnWalk(krsid, k, *poHolder, kraidLookedFor, apItem, fN);
   }
+  *pfInUnspecifiedList = fN;
+  return poResult;
 }
 
 // The creating steps of the walk live apart, so that the finding walk that
