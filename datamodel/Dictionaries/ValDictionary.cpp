@@ -5,9 +5,21 @@
 #include <utility>
 
 #include "DictionaryFillFault.h"
+#include "ProcessTexts.h"
 #include "ValueTableRows.h"
 
+namespace {
+
+const ProcessTexts& Keywords() {
+  static const ProcessTexts koKeywords(GetValueTableRowCount(),
+                                       [](size_t i) { return GetValueTableRows()[i].pszKeyword; });
+  return koKeywords;
+}
+
+}  // namespace
+
 void ValDictionary::AddBuilderRows(int nBuilder) {
+  const ProcessTexts& kroKeywords = Keywords();
   const ValueTableRow* const pRows = GetValueTableRows();
   const size_t cRows = GetValueTableRowCount();
   // The rows stand in builder order: the builder's run starts at the first
@@ -20,10 +32,11 @@ void ValDictionary::AddBuilderRows(int nBuilder) {
     const ValueTableRow& r = pRows[i];
     DictionaryFillFault::BeforeRow();
     FeatureIdList oFeatures;
+    oFeatures.Reserve(static_cast<uint32_t>(r.nFeatures));
     for (int32_t k = 0; k < r.nFeatures; ++k) oFeatures.AddFeature(static_cast<DataModelIds::tagFeatureEnum>(r.pnFeatures[k]));
     std::unique_ptr<ValueDictionaryEntry> apEntry(
         new ValueDictionaryEntry(static_cast<DataModelIds::tagValueEnum>(r.nValue), std::move(oFeatures),
-                                 static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), CXString(r.pszKeyword)));
+                                 static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), kroKeywords[i]));
     m_poDictionary->AddEntry(std::move(apEntry));
   }
 }
