@@ -11,18 +11,8 @@
 #include "DictionaryFillFault.h"
 #include "ProcessTexts.h"
 
-namespace {
-
-const ProcessTexts& Names() {
-  static const ProcessTexts koNames(GetCapabilityTableRowCount(),
-                                    [](size_t i) { return GetCapabilityTableRows()[i].pszName; });
-  return koNames;
-}
-
-}  // namespace
-
 void CapDictionary::AddBuilderRows(int nBuilder) {
-  const ProcessTexts& kroNames = Names();
+  const ProcessTexts& kroNames = ProcessTexts::CapabilityNames();
   const CapabilityTableRow* const pRows = GetCapabilityTableRows();
   const size_t cRows = GetCapabilityTableRowCount();
   // The rows stand in builder order: the builder's run starts at the first

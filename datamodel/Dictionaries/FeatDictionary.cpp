@@ -14,17 +14,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-const FeatureTableRow& Row(size_t i) { return GetFeatureTableRows()[i]; }
-
-// The rows' texts, and the name of every list item, shared by all threads.
-const ProcessTexts& Keywords() {
-  static const ProcessTexts koKeywords(GetFeatureTableRowCount(), [](size_t i) { return Row(i).pszKeyword; });
-  return koKeywords;
-}
-const ProcessTexts& Names() {
-  static const ProcessTexts koNames(GetFeatureTableRowCount(), [](size_t i) { return Row(i).pszName; });
-  return koNames;
-}
+// The name of every list item, shared by all threads.
 const CXString& ValueName() {
   static const CXString kcsValue(u"value");
   return kcsValue;
@@ -36,8 +26,8 @@ void FeatDictionary::AddBuilderRows(int nBuilder) {
   // Shared by the builder's rows: the empty list and the list item.
   const FeatureIdList oEmptyList;
   const ListOfValuesItemId oListItem(0);
-  const ProcessTexts& kroKeywords = Keywords();
-  const ProcessTexts& kroNames = Names();
+  const ProcessTexts& kroKeywords = ProcessTexts::FeatureKeywords();
+  const ProcessTexts& kroNames = ProcessTexts::FeatureNames();
 
   const FeatureTableRow* const pRows = GetFeatureTableRows();
   const size_t cRows = GetFeatureTableRowCount();

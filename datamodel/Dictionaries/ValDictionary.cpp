@@ -8,18 +8,8 @@
 #include "ProcessTexts.h"
 #include "ValueTableRows.h"
 
-namespace {
-
-const ProcessTexts& Keywords() {
-  static const ProcessTexts koKeywords(GetValueTableRowCount(),
-                                       [](size_t i) { return GetValueTableRows()[i].pszKeyword; });
-  return koKeywords;
-}
-
-}  // namespace
-
 void ValDictionary::AddBuilderRows(int nBuilder) {
-  const ProcessTexts& kroKeywords = Keywords();
+  const ProcessTexts& kroKeywords = ProcessTexts::ValueKeywords();
   const ValueTableRow* const pRows = GetValueTableRows();
   const size_t cRows = GetValueTableRowCount();
   // The rows stand in builder order: the builder's run starts at the first
