@@ -93,7 +93,10 @@ struct ThreadObjectCopy {
   CoreDllPerThreadStorage* po;
   unsigned uGeneration;
 };
-thread_local ThreadObjectCopy toThreadObject{nullptr, 0};
+// Initial-exec: a read is one load from the thread block, without a call to
+// the dynamic TLS resolver (the copy is small enough for the static block a
+// library loaded later draws from).
+thread_local ThreadObjectCopy toThreadObject __attribute__((tls_model("initial-exec"))){nullptr, 0};
 std::atomic<unsigned> guSlotGeneration{1};
 
 struct LibraryLifetime {
@@ -152,35 +155,41 @@ void CoreDllPerThreadStorage::InitializeDueToProcessAttach() {
 }
 
 CoreDllPerThreadStorage* CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker() {
-  ThreadObjectCopy& roCopy = toThreadObject;
-  const unsigned uGeneration = guSlotGeneration.load(std::memory_order_relaxed);
-  if (roCopy.po != nullptr && roCopy.uGeneration == uGeneration) return roCopy.po;
-  void* pvObject = TlsGetValue(gdwCoreTlsData);
-  if (pvObject != nullptr) {
-    roCopy = ThreadObjectCopy{static_cast<CoreDllPerThreadStorage*>(pvObject), uGeneration};
-    return roCopy.po;
-  }
+  const ThreadObjectCopy& kroCopy = toThreadObject;
+  if (kroCopy.po != nullptr && kroCopy.uGeneration == guSlotGeneration.load(std::memory_order_relaxed))
+    return kroCopy.po;
+  // The slot and the making of the object stay out of line: the copy's check
+  // is all that most calls run.
+  return []() __attribute__((noinline)) {
+    ThreadObjectCopy& roCopy = toThreadObject;
+    const unsigned uGeneration = guSlotGeneration.load(std::memory_order_relaxed);
+    void* pvObject = TlsGetValue(gdwCoreTlsData);
+    if (pvObject != nullptr) {
+      roCopy = ThreadObjectCopy{static_cast<CoreDllPerThreadStorage*>(pvObject), uGeneration};
+      return roCopy.po;
+    }
 
-  OwnedCriticalResource oLock(gsoAllocatedObjectsResource);
-  pvObject = TlsGetValue(gdwCoreTlsData);
-  if (pvObject != nullptr) return static_cast<CoreDllPerThreadStorage*>(pvObject);
-  gvpoAllocatedObjects.reserve(gvpoAllocatedObjects.size() + 1);
-  CoreDllPerThreadStorage* poObject = new CoreDllPerThreadStorage();
-  // The job's identifier comes from the new object's own pool, so the slot
-  // must hold the object first.
-  TlsSetValue(gdwCoreTlsData, poObject);
-  try {
-    poObject->m_apoJobFeatureId.reset(new FeatureId(DataModelIds::FEAT_JOB));
-  } catch (...) {
-    TlsSetValue(gdwCoreTlsData, nullptr);
-    roCopy.po = nullptr;
-    delete poObject;
-    throw;
-  }
-  gvpoAllocatedObjects.push_back(poObject);
-  if (gfThreadDetachKeyCreated) pthread_setspecific(gkeyThreadDetach, reinterpret_cast<void*>(1));
-  roCopy = ThreadObjectCopy{poObject, uGeneration};
-  return poObject;
+    OwnedCriticalResource oLock(gsoAllocatedObjectsResource);
+    pvObject = TlsGetValue(gdwCoreTlsData);
+    if (pvObject != nullptr) return static_cast<CoreDllPerThreadStorage*>(pvObject);
+    gvpoAllocatedObjects.reserve(gvpoAllocatedObjects.size() + 1);
+    CoreDllPerThreadStorage* poObject = new CoreDllPerThreadStorage();
+    // The job's identifier comes from the new object's own pool, so the slot
+    // must hold the object first.
+    TlsSetValue(gdwCoreTlsData, poObject);
+    try {
+      poObject->m_apoJobFeatureId.reset(new FeatureId(DataModelIds::FEAT_JOB));
+    } catch (...) {
+      TlsSetValue(gdwCoreTlsData, nullptr);
+      roCopy.po = nullptr;
+      delete poObject;
+      throw;
+    }
+    gvpoAllocatedObjects.push_back(poObject);
+    if (gfThreadDetachKeyCreated) pthread_setspecific(gkeyThreadDetach, reinterpret_cast<void*>(1));
+    roCopy = ThreadObjectCopy{poObject, uGeneration};
+    return poObject;
+  }();
 }
 
 void CoreDllPerThreadStorage::CleanUpDueToThreadDetach(bool fProcessDetach) {
