@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "CapabilityDictionary.h"
 #include "CapabilityId.h"
 #include "CapabilityTableRows.h"
 #include "ListOfValuesItemId.h"
 #include "DictionaryFillFault.h"
+#include "ProcessTexts.h"
 
 void CapDictionary::AddBuilderRows(int nBuilder) {
+  const ProcessTexts& kroNames = ProcessTexts::CapabilityNames();
   const CapabilityTableRow* const pRows = GetCapabilityTableRows();
   const size_t cRows = GetCapabilityTableRowCount();
   // The rows stand in builder order: the builder's run starts at the first
@@ -23,16 +26,16 @@ void CapDictionary::AddBuilderRows(int nBuilder) {
     DictionaryFillFault::BeforeRow();
     const CapabilityId oCapability(static_cast<DataModelIds::tagFeatureEnum>(r.nFeature),
                                    static_cast<DataModelIds::CapabilityTypeEnum>(r.nType));
-    const CXString csName(r.pszName);
-    std::unique_ptr<NestedAttributeId> apId;
+    const CXString& kcsName = kroNames[i];
+    std::optional<NestedAttributeId> oId;
     if (r.bListOfValuesItem) {
-      apId.reset(new NestedAttributeId(static_cast<const AttributeId&>(CapabilityDictionary::GetSharedListItem())));
-      CapabilityDictionary::SetListOfValuesParentFromCapability(*apId, oCapability, csName);
+      oId.emplace(static_cast<const AttributeId&>(CapabilityDictionary::GetSharedListItem()));
+      CapabilityDictionary::SetListOfValuesParentFromCapability(*oId, oCapability, kcsName);
     } else {
-      apId.reset(new NestedAttributeId(oCapability));
+      oId.emplace(oCapability);
     }
     std::unique_ptr<CapabilityDictionaryEntry> apEntry(new CapabilityDictionaryEntry(
-        *apId, r.bListOfValuesItem ? CapabilityDictionary::GetSharedValueName() : csName,
+        *oId, r.bListOfValuesItem ? CapabilityDictionary::GetSharedValueName() : kcsName,
         static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax),
         QtsySyntax(static_cast<QtsySyntax::QtsySyntaxEnum>(r.nQtsySyntax)),
         static_cast<DataModelIds::QtsyDefinedFlagEnum>(r.nQtsyDefinedFlag)));

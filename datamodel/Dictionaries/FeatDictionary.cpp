@@ -2,19 +2,32 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "DictionaryFillFault.h"
 #include "FeatureDictionary.h"
 #include "FeatureTableRows.h"
 #include "ListOfValuesItemId.h"
+#include "ProcessTexts.h"
 
 namespace DM = DataModelIds;
 
+namespace {
+
+// The name of every list item, shared by all threads.
+const CXString& ValueName() {
+  static const CXString kcsValue(u"value");
+  return kcsValue;
+}
+
+}  // namespace
+
 void FeatDictionary::AddBuilderRows(int nBuilder) {
-  // Shared by the builder's rows: the empty list, the list item and its name.
+  // Shared by the builder's rows: the empty list and the list item.
   const FeatureIdList oEmptyList;
   const ListOfValuesItemId oListItem(0);
-  const CXString csValue(u"value");
+  const ProcessTexts& kroKeywords = ProcessTexts::FeatureKeywords();
+  const ProcessTexts& kroNames = ProcessTexts::FeatureNames();
 
   const FeatureTableRow* const pRows = GetFeatureTableRows();
   const size_t cRows = GetFeatureTableRowCount();
@@ -29,18 +42,19 @@ void FeatDictionary::AddBuilderRows(int nBuilder) {
     DictionaryFillFault::BeforeRow();
     const auto eFeature = static_cast<DM::tagFeatureEnum>(r.nFeature);
     FeatureIdList oRowList;
+    oRowList.Reserve(static_cast<uint32_t>(r.nSameValues));
     for (int32_t k = 0; k < r.nSameValues; ++k) oRowList.AddFeature(static_cast<DM::tagFeatureEnum>(r.pnSameValues[k]));
-    std::unique_ptr<NestedAttributeId> apId;
+    std::optional<NestedAttributeId> oId;
     if (r.fListOfValues) {
-      apId.reset(new NestedAttributeId(static_cast<const AttributeId&>(oListItem)));
-      FeatureDictionary::SetListOfValuesParentFromEnum(*apId, eFeature, CXString(r.pszKeyword));
+      oId.emplace(static_cast<const AttributeId&>(oListItem));
+      FeatureDictionary::SetListOfValuesParentFromEnum(*oId, eFeature, kroKeywords[i]);
     } else {
-      apId.reset(new NestedAttributeId(eFeature));
+      oId.emplace(eFeature);
     }
     const int32_t* p = r.anPolicies;
     using P = FeatureTableRow;
     std::unique_ptr<FeatureDictionaryEntry> apEntry(new FeatureDictionaryEntry(
-        *apId, static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), static_cast<DM::DataModelModeEnum>(r.nMode),
+        *oId, static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), static_cast<DM::DataModelModeEnum>(r.nMode),
         static_cast<DM::CapabilitySourceEnum>(p[P::POLICY_CAPABILITY_SOURCE]),
         static_cast<DM::QtsyDefinedFlagEnum>(p[P::POLICY_QTSY_DEFINED]),
         static_cast<DM::RequiredPolicyEnum>(p[P::POLICY_REQUIRED]),
@@ -56,7 +70,7 @@ void FeatDictionary::AddBuilderRows(int nBuilder) {
         static_cast<DM::StateOnlyFlagEnum>(p[P::POLICY_STATE_ONLY]), static_cast<DM::ParentTypeEnum>(p[P::POLICY_PARENT_TYPE]),
         static_cast<DM::XxxDefaultFlagEnum>(p[P::POLICY_XXX_DEFAULT]), r.nSameValues == 0 ? oEmptyList : oRowList,
         QtsySyntax(static_cast<QtsySyntax::QtsySyntaxEnum>(r.nQtsySyntax)),
-        r.fListOfValues ? csValue : CXString(r.pszName)));
+        r.fListOfValues ? ValueName() : kroNames[i]));
     m_poDictionary->AddEntry(std::move(apEntry));
   }
 }

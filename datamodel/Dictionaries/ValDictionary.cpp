@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "DictionaryFillFault.h"
+#include "ProcessTexts.h"
 #include "ValueTableRows.h"
 
 void ValDictionary::AddBuilderRows(int nBuilder) {
+  const ProcessTexts& kroKeywords = ProcessTexts::ValueKeywords();
   const ValueTableRow* const pRows = GetValueTableRows();
   const size_t cRows = GetValueTableRowCount();
   // The rows stand in builder order: the builder's run starts at the first
@@ -20,10 +22,11 @@ void ValDictionary::AddBuilderRows(int nBuilder) {
     const ValueTableRow& r = pRows[i];
     DictionaryFillFault::BeforeRow();
     FeatureIdList oFeatures;
+    oFeatures.Reserve(static_cast<uint32_t>(r.nFeatures));
     for (int32_t k = 0; k < r.nFeatures; ++k) oFeatures.AddFeature(static_cast<DataModelIds::tagFeatureEnum>(r.pnFeatures[k]));
     std::unique_ptr<ValueDictionaryEntry> apEntry(
         new ValueDictionaryEntry(static_cast<DataModelIds::tagValueEnum>(r.nValue), std::move(oFeatures),
-                                 static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), CXString(r.pszKeyword)));
+                                 static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), kroKeywords[i]));
     m_poDictionary->AddEntry(std::move(apEntry));
   }
 }

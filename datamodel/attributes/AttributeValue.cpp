@@ -35,8 +35,9 @@ void AttributeValue::EndChange() {
 }
 
 ListValue& AttributeValue::GetListValue() {
-  // Only the list classes answer IsList, so no run-time cast is needed.
-  if (!IsList())
+  // Only the two list classes carry the list syntaxes (and answer IsList),
+  // so the syntax tells without a virtual call or a run-time cast.
+  if (m_eSyntax != AVTE_LISTOFVALUES && m_eSyntax != AVTE_LISTOFATTRIBUTES) [[unlikely]]
     X_THROW(ExceptionAttributeValueTypeMismatch, u"Can't convert a '%s' object to a ListValue!",
             GetTypeDebugDisplayString().GetLpcwstr());
   return static_cast<ListValue&>(*this);

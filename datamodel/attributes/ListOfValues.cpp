@@ -99,8 +99,12 @@ Attribute* ListOfValues::FindAttribute(const AttributeId& kraid) {
   // An item's id is its position: look there first.
   if (kraid.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM) {
     const uint32_t uiIndex = static_cast<const ListOfValuesItemId&>(kraid).GetItemIndex();
-    if (uiIndex < m_oAttributeList.size() && m_oAttributeList[uiIndex]->GetAttributeId().IsEqual(kraid))
-      return m_oAttributeList[uiIndex].get();
+    if (uiIndex < m_oAttributeList.size()) {
+      const AttributeId& kraidThere = m_oAttributeList[uiIndex]->GetAttributeId();
+      if (kraidThere.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
+          static_cast<const ListOfValuesItemId&>(kraidThere).GetItemIndex() == uiIndex)
+        return m_oAttributeList[uiIndex].get();
+    }
   }
   for (OdqSharedPtr<Attribute>& rshpo : m_oAttributeList)
     if (rshpo->GetAttributeId().IsEqual(kraid)) return rshpo.get();

@@ -1,6 +1,7 @@
 #include "CoreDllPerThreadStorage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "Attribute.h"
@@ -106,6 +107,31 @@ void ObserveUnloadStep(const CoreDllPerThreadStorage* kpoObject, int iPool) {
   if (gpfnUnloadStepObserver != nullptr) gpfnUnloadStepObserver(kpoObject, iPool);
 }
 
+// The thread's object beside its slot, so that a read costs no platform call.
+// It names what the slot names or nothing; a new or freed slot (library load
+// and unload) bumps the generation, which voids every thread's copy.
+struct ThreadObjectCopy {
+  CoreDllPerThreadStorage* po;
+  unsigned uGeneration;
+};
+// Initial-exec: a read is one load from the thread block, without a call to
+// the dynamic TLS resolver (the copy is small enough for the static block a
+// library loaded later draws from).
+thread_local ThreadObjectCopy toThreadObject __attribute__((tls_model("initial-exec"))){nullptr, 0};
+std::atomic<unsigned> guSlotGeneration{1};
+
+void RememberThreadObject(void* pvObject) {
+  toThreadObject = ThreadObjectCopy{static_cast<CoreDllPerThreadStorage*>(pvObject),
+                                    guSlotGeneration.load(std::memory_order_relaxed)};
+}
+
+// Every change of this thread's slot goes through here, so the copy follows.
+BOOL SetCoreTlsData(void* pvObject) {
+  const BOOL fSuccess = TlsSetValue(gdwCoreTlsData, pvObject);
+  RememberThreadObject(fSuccess != FALSE ? pvObject : nullptr);
+  return fSuccess;
+}
+
 // The slot taken at load and given back at unload; an exception that leaves
 // the clean-up ends the process.
 struct CoreTlsDataLifetime {
@@ -148,6 +174,7 @@ CoreDllPerThreadStorage::~CoreDllPerThreadStorage() {
 }
 
 void CoreDllPerThreadStorage::InitializeDueToProcessAttach() {
+  guSlotGeneration.fetch_add(1);
   gdwCoreTlsData = TlsAlloc();
   if (gdwCoreTlsData == TLS_OUT_OF_INDEXES) {
     ORDAN_CHECK_FAIL_(Assert, "(gdwCoreTlsData != ((DWORD)0xFFFFFFFF))", false,
@@ -161,9 +188,20 @@ void CoreDllPerThreadStorage::DestroyObject(CoreDllPerThreadStorage* poObject) {
 }
 
 CoreDllPerThreadStorage* CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker() {
+  const ThreadObjectCopy& kroCopy = toThreadObject;
+  if (kroCopy.po != nullptr && kroCopy.uGeneration == guSlotGeneration.load(std::memory_order_relaxed)) [[likely]]
+    return kroCopy.po;
+  // The slot and the making of the object stay out of line: the copy's check
+  // is all that most calls run.
+  return GetCoreDllPerThreadStorageObjectFromSlot();
+}
+
+__attribute__((noinline)) CoreDllPerThreadStorage* CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectFromSlot() {
   void* pvObject = TlsGetValue(gdwCoreTlsData);
-  if (pvObject != nullptr) [[likely]]
+  if (pvObject != nullptr) {
+    RememberThreadObject(pvObject);
     return static_cast<CoreDllPerThreadStorage*>(pvObject);
+  }
   const DWORD dwGetValueError = GetLastError();
   if (dwGetValueError != 0) {
     ORDAN_CHECK_FAIL_(Assert, "(0L == GetLastError())", true, u"TlsGetValue(0x%lx/%ld) failed!\r\n\r\n%s",
@@ -177,7 +215,10 @@ CoreDllPerThreadStorage* CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObje
     ORDAN_CHECK_FAIL_(Assert, "(0L == dwGetValueLastError)", true, u"TlsGetValue(0x%lx/%ld) failed!\r\n\r\n%s",
                       gdwCoreTlsData, AsLong(gdwCoreTlsData), LastErrorText(dwGetValueLastError).GetLpcwstr());
   }
-  if (pvObject != nullptr) return static_cast<CoreDllPerThreadStorage*>(pvObject);
+  if (pvObject != nullptr) {
+    RememberThreadObject(pvObject);
+    return static_cast<CoreDllPerThreadStorage*>(pvObject);
+  }
 
   void* pvBlock = LocalAlloc(LMEM_ZEROINIT, sizeof(CoreDllPerThreadStorage));
   if (pvBlock == nullptr) {
@@ -210,7 +251,7 @@ CoreDllPerThreadStorage* CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObje
     m_vpoAllocatedObjects.push_back(poCoreDllPerThreadStorage);
   }
 
-  const bool fSuccess = TlsSetValue(gdwCoreTlsData, poCoreDllPerThreadStorage) != FALSE;
+  const bool fSuccess = SetCoreTlsData(poCoreDllPerThreadStorage) != FALSE;
   if (!fSuccess) {
     ORDAN_CHECK_FAIL_(Assert, "(fSuccess)", true, u"TlsSetValue(0x%lx/%ld, 0x%p) failed!\r\n\r\n%s", gdwCoreTlsData,
                       AsLong(gdwCoreTlsData), static_cast<const void*>(poCoreDllPerThreadStorage),
@@ -256,7 +297,7 @@ void CoreDllPerThreadStorage::CleanUpDueToThreadDetach(bool fProcessDetach) {
       fBlockReturned = true;
       DestroyObject(poCoreDllPerThreadStorage);
 
-      const bool fSuccess = TlsSetValue(gdwCoreTlsData, nullptr) != FALSE;
+      const bool fSuccess = SetCoreTlsData(nullptr) != FALSE;
       if (!fSuccess) {
         ORDAN_CHECK_FAIL_(Assert, "(fSuccess)", true, u"TlsSetValue(0x%lx/%ld, NULL) failed during %s!\r\n\r\n%s",
                           gdwCoreTlsData, AsLong(gdwCoreTlsData), PhaseName(fProcessDetach),
@@ -265,7 +306,7 @@ void CoreDllPerThreadStorage::CleanUpDueToThreadDetach(bool fProcessDetach) {
     } catch (...) {
       // A failed report or destructor must not leave the detach.
       if (poCoreDllPerThreadStorage != nullptr && !fBlockReturned) LocalFree(poCoreDllPerThreadStorage);
-      TlsSetValue(gdwCoreTlsData, nullptr);
+      SetCoreTlsData(nullptr);
     }
   } catch (...) {
   }
@@ -287,7 +328,7 @@ void CoreDllPerThreadStorage::CleanUpDueToProcessDetach() {
       // No object of its own: the first listed one becomes the unloading
       // thread's.
       poCoreDllPerThreadStorage = m_vpoAllocatedObjects.front();
-      TlsSetValue(gdwCoreTlsData, poCoreDllPerThreadStorage);
+      SetCoreTlsData(poCoreDllPerThreadStorage);
     }
     for (auto iter = m_vpoAllocatedObjects.begin(); iter != m_vpoAllocatedObjects.end();) {
       CoreDllPerThreadStorage* poOther = *iter;
@@ -324,6 +365,7 @@ void CoreDllPerThreadStorage::CleanUpDueToProcessDetach() {
                       AsLong(gdwCoreTlsData), LastErrorText(GetLastError()).GetLpcwstr());
   }
   gdwCoreTlsData = TLS_OUT_OF_INDEXES;
+  guSlotGeneration.fetch_add(1);
 }
 
 FeatureDictionary* CoreDllPerThreadStorage::GetFeatureDictionary() {

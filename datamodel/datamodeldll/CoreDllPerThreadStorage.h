@@ -65,7 +65,8 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   CoreDllPerThreadStorage& operator=(const CoreDllPerThreadStorage&) = delete;
 
   // The calling thread's object, made and listed on its first request; after
-  // that one slot read. ExceptionOutOfMemory when no block can be had.
+  // that a read of the thread's copy of its slot. ExceptionOutOfMemory when no
+  // block can be had.
   static CoreDllPerThreadStorage* GetCoreDllPerThreadStorageObjectWorker();
   // Takes the slot at load; a failure leaves it TLS_OUT_OF_INDEXES.
   static void InitializeDueToProcessAttach();
@@ -113,6 +114,8 @@ class HUBMODEL_API CoreDllPerThreadStorage {
   static void SetUnloadStepObserver(UnloadStepObserver pfnObserver);
 
  private:
+  // The slot read (and the object made) when the thread's copy is empty.
+  static CoreDllPerThreadStorage* GetCoreDllPerThreadStorageObjectFromSlot();
   CoreDllPerThreadStorage();
   // Destroys the object and returns its block.
   static void DestroyObject(CoreDllPerThreadStorage* poObject);

@@ -10,8 +10,10 @@ FeatureId FeatureIdList::GetFeature(unsigned int uiWhichOne) const {
 }
 
 bool FeatureIdList::IsFeatureInList(const FeatureId& kroFeatureId) const {
+  // The list holds FeatureId objects themselves: no virtual call is needed.
+  const DataModelIds::tagFeatureEnum eFeature = kroFeatureId.GetFeatureEnum();
   for (const FeatureId& f : m_vfeatFeatures)
-    if (f.GetFeatureEnum() == kroFeatureId.GetFeatureEnum()) return true;
+    if (f.FeatureId::GetFeatureEnum() == eFeature) return true;
   return false;
 }
 

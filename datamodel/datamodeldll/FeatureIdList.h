@@ -27,6 +27,8 @@ class HUBMODEL_API FeatureIdList {
   bool IsFeatureInList(const FeatureId& kroFeatureId) const;
   void AddFeature(const FeatureId& kroFeatureId);
   void AddFeature(DataModelIds::tagFeatureEnum eFeature) { AddFeature(FeatureId(eFeature)); }
+  // Room for cFeatures features, so that a list filled at once is allocated once.
+  void Reserve(uint32_t cFeatures) { m_vfeatFeatures.reserve(cFeatures); }
   bool operator==(const FeatureIdList& kroOther) const;
   void Dump() const {}
 

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <optional>
+
 #include "AttributeId.h"
 #include "CapabilityId.h"
 #include "CoreDllPerThreadStorage.h"
@@ -201,78 +203,107 @@ ListValue* Settings::WalkToLeafList(ListValue* poStart, const SettingIdentifier&
       *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary()->GetFeatureEnumIndex();
   bool fUnusedCreated = false;
   bool& rfCreated = pfCreated != nullptr ? *pfCreated : fUnusedCreated;
-  bool& rfN = *pfInUnspecifiedList;
   const bool fMayCreate = fCreate && m_oSettingsContext.m_fCreateMissingParentLists;
+  // The walk keeps the flag and the components in locals (written back once)
+  // so that they stay in registers across the calls of each step.
+  bool fN = *pfInUnspecifiedList;
+  const SettingIdentifier::FeatIndexPair* const kpPairs = krvPairs.data();
   const size_t cLast = krvPairs.size() - 1;
   ListValue* poCurrent = poStart;
+  ListValue* poResult = nullptr;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   for (size_t k = 0;; ++k) {
+    const SettingIdentifier::FeatIndexPair& krPair = kpPairs[k];
     const bool fLeaf = k == cLast;
     const NestedAttributeId& kroNested = (fLeaf && krsid.IsCapabilityIdentifier())
                                              ? krsid.GetSetting().GetNestedAttributeId()
-                                             : kroFeatures.GetEntryRefByNumber(krvPairs[k].first);
+                                             : kroFeatures.GetEntryRefByNumber(krPair.first);
     // Between the root and the leaf a find-only walk needs the item index,
     // not an item object: only the leaf's item is handed out.
-    const bool fHasItem = krvPairs[k].second != SettingIdentifier::kNoItemIndex;
+    const bool fHasItem = krPair.second != SettingIdentifier::kNoItemIndex;
     if (fLeaf || fMayCreate)
-      SetItemOf(krvPairs[k], apItem);
-    else
+      SetItemOf(krPair, apItem);
+    else if (apItem)
       apItem.reset();
-    const bool fForceHere = fLeaf ? fForce : true;
     ListValue* poHolder;
     if (!kroNested.HasListOfValuesParent()) {
       // Most features sit in the list itself: nothing to find or create.
       if (fMayCreate) rfCreated = false;
       poHolder = poCurrent;
-    } else if (!fMayCreate) {
-      poHolder = kroNested.FindParentList(*poCurrent, apItem, fForceHere, rfN);
     } else {
-      OdqSharedPtr<ParentListEntry> shpEntry;
-      poHolder = kroNested.FindOrCreateParentList(*poCurrent, apItem, fForceHere, true, rfCreated, shpEntry, rfN);
-      if (rfCreated) {
-        SettingIdentifier oContext = PrefixOf(krsid, k);
-        if (shpEntry) oContext = GetUpdatedContextForAttribute(oContext, *shpEntry->m_shpaidAttributeId, false);
-        if (shpEntry && shpEntry->m_fCreatedAndReportable) {
-          ReportValueChange(oContext);
-          ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChildren(oContext, *poHolder, true, true);
-        }
-      }
+      const bool fForceHere = fLeaf ? fForce : true;
+      poHolder = fMayCreate
+                     ? FindOrCreateParentListOnWalk(kroNested, krsid, k, *poCurrent, apItem, fForceHere, rfCreated, fN)
+                     : kroNested.FindParentList(*poCurrent, apItem, fForceHere, fN);
+      if (poHolder == nullptr) break;
+      if (!fN && poHolder != poCurrent) fN = !poCurrent->IsSpecified();
     }
-    if (poHolder == nullptr) return nullptr;
-    if (!rfN && poHolder != poCurrent) rfN = !poCurrent->IsSpecified();
     if (fLeaf) {
       rapItem = std::move(apItem);
       if (ppoLeaf != nullptr) *ppoLeaf = &kroNested;
-      return poHolder;
+      poResult = poHolder;
+      break;
     }
     // Step into component k's list: P1 is the holder.
-    if (!rfN && poHolder != poStart) rfN = !poHolder->IsSpecified();
+    if (!fN && poHolder != poStart) fN = !poHolder->IsSpecified();
     const AttributeId& kraidLeaf = kroNested.GetLeafAttributeId();
     const bool fItem = kraidLeaf.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM && fHasItem;
-    const ListOfValuesItemId oItem(fItem ? static_cast<uint32_t>(krvPairs[k].second) : 0);
-    const AttributeId& kraidLookedFor = fItem ? static_cast<const AttributeId&>(oItem) : kraidLeaf;
+    // An item id is made only for the steps that look one up.
+    std::optional<ListOfValuesItemId> oItem;
+    if (fItem) oItem.emplace(static_cast<uint32_t>(krPair.second));
+    const AttributeId& kraidLookedFor = fItem ? static_cast<const AttributeId&>(*oItem) : kraidLeaf;
     if (Attribute* poFound = poHolder->FindAttribute(kraidLookedFor)) {
       poCurrent = &poFound->GetAttributeValue().GetListValue();
-      if (!rfN) rfN = !poHolder->IsSpecified();
+      if (!fN) fN = !poHolder->IsSpecified();
       continue;
     }
-    if (!fMayCreate) return nullptr;
-    OdqUniquePtr<AttributeId> apaidNew = kraidLookedFor.Clone();
-    const FeatureId& kroSetting = FeatureId::GetFeatureIdRef(krvPairs[k].first);
-    poCurrent = &poHolder->AddListAttribute(*apaidNew, kroSetting.GetSyntax());
-    if (!rfN) rfN = !poHolder->IsSpecified();
-    const SettingIdentifier oList = PrefixOf(krsid, k + 1);
-    if (poHolder->GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
-      OdqUniquePtr<ListOfValuesItemId> apDropped;
-      ReportValueChange(oList.GetWithoutLeafListOfValuesItemId(apDropped));
-      if (poCurrent->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
-        FillNewItemWithDefaults(oList, kroSetting, apItem, *poCurrent, rfN);
-    }
-    if (!rfN) {
-      ReportValueChange(oList);
-      ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChildren(oList, *poCurrent, true, true);
+    if (!fMayCreate) break;
+    poCurrent = &AddMissingListOnWalk(krsid, k, *poHolder, kraidLookedFor, apItem, fN);
+  }
+  *pfInUnspecifiedList = fN;
+  return poResult;
+}
+
+// The creating steps of the walk live apart, so that the finding walk that
+// every read takes stays small.
+ListValue* Settings::FindOrCreateParentListOnWalk(const NestedAttributeId& kroNested, const SettingIdentifier& krsid,
+                                                  size_t cComponents, ListValue& roCurrent,
+                                                  OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce,
+                                                  bool& rfCreated, bool& rfInUnspecifiedList) {
+  OdqSharedPtr<ParentListEntry> shpEntry;
+  ListValue* poHolder =
+      kroNested.FindOrCreateParentList(roCurrent, rapItem, fForce, true, rfCreated, shpEntry, rfInUnspecifiedList);
+  if (rfCreated) {
+    SettingIdentifier oContext = PrefixOf(krsid, cComponents);
+    if (shpEntry) oContext = GetUpdatedContextForAttribute(oContext, *shpEntry->m_shpaidAttributeId, false);
+    if (shpEntry && shpEntry->m_fCreatedAndReportable) {
+      ReportValueChange(oContext);
+      ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChildren(oContext, *poHolder, true, true);
     }
   }
+  return poHolder;
+}
+
+ListValue& Settings::AddMissingListOnWalk(const SettingIdentifier& krsid, size_t cComponents, ListValue& roHolder,
+                                          const AttributeId& kraidLookedFor,
+                                          const OdqUniquePtr<ListOfValuesItemId>& krapItem, bool& rfInUnspecifiedList) {
+  bool& rfN = rfInUnspecifiedList;
+  OdqUniquePtr<AttributeId> apaidNew = kraidLookedFor.Clone();
+  const FeatureId& kroSetting = FeatureId::GetFeatureIdRef(krsid.GetFeatIndexPairs()[cComponents].first);
+  ListValue& roNew = roHolder.AddListAttribute(*apaidNew, kroSetting.GetSyntax());
+  if (!rfN) rfN = !roHolder.IsSpecified();
+  const SettingIdentifier oList = PrefixOf(krsid, cComponents + 1);
+  if (roHolder.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
+    OdqUniquePtr<ListOfValuesItemId> apDropped;
+    ReportValueChange(oList.GetWithoutLeafListOfValuesItemId(apDropped));
+    if (roNew.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
+      FillNewItemWithDefaults(oList, kroSetting, krapItem, roNew, rfN);
+  }
+  if (!rfN) {
+    ReportValueChange(oList);
+    ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChildren(oList, roNew, true, true);
+  }
+  return roNew;
 }
 
 ListValue* Settings::FindOrCreateParentLists(ListValue* poStart, const SettingIdentifier& krsid,

@@ -244,6 +244,16 @@ class HUBMODEL_API Settings {
                             bool* pfInUnspecifiedList, const NestedAttributeId** ppoLeaf = nullptr);
   ListValue* FindLeafList(const SettingIdentifier& krsid, OdqUniquePtr<ListOfValuesItemId>& rapItem,
                           bool& rfInUnspecifiedList) const;
+  // The creating steps of the walk at component cComponents: the parent list
+  // found or made (reported when made), and a missing list added to
+  // roHolder (reported, a new item filled with its defaults).
+  ListValue* FindOrCreateParentListOnWalk(const NestedAttributeId& kroNested, const SettingIdentifier& krsid,
+                                          size_t cComponents, ListValue& roCurrent,
+                                          OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce, bool& rfCreated,
+                                          bool& rfInUnspecifiedList);
+  ListValue& AddMissingListOnWalk(const SettingIdentifier& krsid, size_t cComponents, ListValue& roHolder,
+                                  const AttributeId& kraidLookedFor, const OdqUniquePtr<ListOfValuesItemId>& krapItem,
+                                  bool& rfInUnspecifiedList);
   // The attribute of the typed getters with its value checked against the
   // expected syntax (a report and null when it differs).
   const AttributeValue* GetTypedValue(const SettingIdentifier& krsid, AttributeValue::AttributeValueEnum eExpected,

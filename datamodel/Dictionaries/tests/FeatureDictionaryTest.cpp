@@ -164,6 +164,20 @@ TEST_F(FeatureDictionaryTest, EachThreadHasItsOwnDictionary) {
   EXPECT_NE(mine, other);
 }
 
+// A thread's storage released at thread detach is never handed out again:
+// the thread's next request makes a new object, without the old dictionary.
+TEST_F(FeatureDictionaryTest, StorageReleasedAtThreadDetachIsMadeAfresh) {
+  OnNewThread([] {
+    CoreDllPerThreadStorage* storage = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
+    ASSERT_NE(storage->GetFeatureDictionary(), nullptr);
+    CoreDllPerThreadStorage::CleanUpDueToThreadDetach(false);
+    CoreDllPerThreadStorage* renewed = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
+    EXPECT_EQ(renewed->GetFeatureDictionaryIfBuilt(), nullptr);
+    EXPECT_EQ(renewed->GetFeatureDictionary()->GetDictionary().GetNumberOfEntries(), 1457u);
+    EXPECT_EQ(CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker(), renewed);
+  });
+}
+
 // An identifier whose entry was cached on a thread that has ended looks its
 // entry up again in the asking thread's dictionary.
 TEST_F(FeatureDictionaryTest, ACachedEntryCountsOnlyOnTheThreadThatFilledIt) {

@@ -65,6 +65,21 @@ TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
   EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(123456), CXString(u"x"))), u"123456x");
 }
 
+// Every thread's entries hold the same table texts; a thread that changes
+// its entry's text changes it for itself alone.
+TEST_F(ValueIdTest, TextsChangedOnOneThreadStayThere) {
+  V(7070).GetValueName();  // this thread's dictionary, built first
+  OnNewThread([] {
+    CXString csShown = V(7070).GetDisplayString();
+    csShown.MakeUpper();
+    V(7070).ChangeAssociatedDisplayString(csShown);
+    EXPECT_EQ(Str(V(7070).GetDisplayString()), u"NORMAL");
+    EXPECT_EQ(Str(V(7070).GetValueName()), u"normal");
+  });
+  EXPECT_EQ(Str(V(7070).GetDisplayString()), u"normal");
+  EXPECT_EQ(Str(V(7070).GetValueName()), u"normal");
+}
+
 // The counter is process-wide: the first run-time value is 11342 whichever
 // thread asks, and the next one 11343 on another thread.
 void MakeTwoValuesOnTwoThreadsAndExit() {
