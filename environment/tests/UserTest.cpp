@@ -65,6 +65,28 @@ TEST_F(UserLogonTimeTest, TimeIsKeptForTheProcessUntilAskedAgain) {
   EXPECT_FALSE(User::GetCurrentUserLogonTime(nullptr, true));
 }
 
+// The logon session is that of the token the thread acts with: a thread
+// acting as another account has none of the workstation user's sessions.
+TEST_F(UserLogonTimeTest, TheSessionIsThatOfTheThreadsToken) {
+  SetLogon(0x44444444u, 0x01DD0000u);
+  struct Case {
+    const char* pszWhat;
+    plat::Identity oActingAs;
+    bool fFound;
+  };
+  const Case kCases[] = {
+      {"the process's own account", plat::Identity::Process(), true},
+      {"another account", plat::Identity::Account(u"logon-other", false), false},
+      {"the local system account", plat::Identity::LocalSystem(), false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    plat::Identity::ThreadScope oScope(c.oActingAs);
+    const FILETIME ft = User::GetCurrentUserLogonTime(true);
+    EXPECT_TRUE(Same(ft, c.fFound ? FILETIME{0x44444444u, 0x01DD0000u} : FILETIME{0, 0}));
+  }
+}
+
 TEST(User, FullComputerNameIsTheComputersName) {
   std::vector<WCHAR> v(32767, 0);
   DWORD cch = 32767;
