@@ -18,6 +18,7 @@
 #include "PlatformProcess.h"
 #include "PlatformSecurity.h"
 #include "PlatformTokens.h"
+#include "Registry.h"
 #include "User.h"
 
 namespace {
@@ -378,8 +379,12 @@ TEST_F(UserRegistryTest, LowIntegrityKeyAndFoldersGetTheirRightsAndLabel) {
   plat::Identity::ThreadScope oSystem(plat::Identity::LocalSystem());
   ASSERT_TRUE(User::CreateBaseLowIntegrityRegSubkeyAndSetAccessControl());
   plat::ObjectSecurity oKey;
-  ASSERT_TRUE(plat::PlatformSecurity::Read(
-      plat::PlatformSecurity::KeyObjectName(u"hive12", u"Software\\Ordan\\PrinterDriver\\V5.0\\Low"), oKey));
+  HKEY hLow = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\Low", 0, KEY_READ, &hLow), 0);
+  std::u16string strKeyObject;
+  ASSERT_TRUE(plat::KeySecurityObjectName(hLow, strKeyObject));
+  RegCloseKey(hLow);
+  ASSERT_TRUE(plat::PlatformSecurity::Read(strKeyObject, oKey));
   EXPECT_TRUE(oKey.hasLabel);
   EXPECT_EQ(oKey.labelLevel, 0x1000u);
 
