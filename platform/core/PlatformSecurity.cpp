@@ -280,22 +280,26 @@ DWORD PlatformSecurity::EffectiveRights(const ObjectSecurity& security, const st
   return allowed & ~denied;
 }
 
-DWORD PlatformSecurity::MapGenericFileRights(DWORD mask) {
+namespace {
+
+// Generic read, write, execute and all, as the kind's rights.
+DWORD MapWith(DWORD mask, const DWORD (&mapping)[4]) {
   DWORD mapped = mask & 0x0FFFFFFF;
-  if (mask & 0x80000000) mapped |= 0x120089;
-  if (mask & 0x40000000) mapped |= 0x120116;
-  if (mask & 0x20000000) mapped |= 0x1200A0;
-  if (mask & 0x10000000) mapped |= 0x1F01FF;
+  for (int bit = 0; bit < 4; ++bit)
+    if (mask & (0x80000000u >> bit)) mapped |= mapping[bit];
   return mapped;
 }
 
+}  // namespace
+
+DWORD PlatformSecurity::MapGenericFileRights(DWORD mask) {
+  static const DWORD kFile[4] = {0x120089, 0x120116, 0x1200A0, 0x1F01FF};
+  return MapWith(mask, kFile);
+}
+
 DWORD PlatformSecurity::MapGenericKeyRights(DWORD mask) {
-  DWORD mapped = mask & 0x0FFFFFFF;
-  if (mask & 0x80000000) mapped |= 0x20019;
-  if (mask & 0x40000000) mapped |= 0x20006;
-  if (mask & 0x20000000) mapped |= 0x20019;
-  if (mask & 0x10000000) mapped |= 0xF003F;
-  return mapped;
+  static const DWORD kKey[4] = {0x20019, 0x20006, 0x20019, 0xF003F};
+  return MapWith(mask, kKey);
 }
 
 std::u16string PlatformSecurity::HostFileObjectName(const std::string& hostPath) {

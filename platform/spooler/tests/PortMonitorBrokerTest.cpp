@@ -88,6 +88,26 @@ class PortMonitorBrokerTest : public ::testing::Test {
     RegCloseKey(key);
     return true;
   }
+  // Creates the sub-key of hive 8 for `who`, answering its handle.
+  static Record CreateFor(const plat::Identity& who, const std::u16string& subKey) {
+    Record create;
+    create.hive = 8;
+    create.function = 1;
+    create.access = 0x20006;
+    create.subKey = subKey;
+    create.sid = who.Sid();
+    return create;
+  }
+  // Sets the 32-bit value "N" to 7 on a held key.
+  static Record SetLong(uint64_t handle) {
+    Record set;
+    set.handle = handle;
+    set.function = 15;
+    set.access = 0x20006;
+    set.valueName = u"N";
+    set.data = {7, 0, 0, 0};
+    return set;
+  }
   static uint64_t Handle(const std::vector<BYTE>& reply) {
     uint64_t v = 0;
     for (size_t i = 0; i < 8 && i < reply.size(); ++i) v |= uint64_t(reply[i]) << (8 * i);
@@ -101,24 +121,14 @@ class PortMonitorBrokerTest : public ::testing::Test {
 };
 
 TEST_F(PortMonitorBrokerTest, AUserWritesAndReadsItsOwnKeysThroughHandles) {
-  Record create;
-  create.hive = 8;
-  create.function = 1;
-  create.access = 0x20006;
-  create.subKey = u"K";
-  create.sid = m_oUser.Sid();
+  const Record create = CreateFor(m_oUser, u"K");
   std::vector<BYTE> reply;
   ASSERT_EQ(Send(create.Build(), m_oUser, &reply), 0u);
   ASSERT_EQ(reply.size(), 8u);
   const uint64_t handle = Handle(reply);
   EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\K"));
 
-  Record set;
-  set.handle = handle;
-  set.function = 15;
-  set.access = 0x20006;
-  set.valueName = u"N";
-  set.data = {7, 0, 0, 0};
+  Record set = SetLong(handle);
   EXPECT_EQ(Send(set.Build(), m_oUser), 0u);
   Record get = set;
   get.function = 5;
@@ -387,24 +397,6 @@ class PortMonitorBrokerProcessTest : public PortMonitorBrokerTest {
     EXPECT_TRUE(XcvDataW(m_hXcv, u"xregistry", input.data(), DWORD(input.size()), out, sizeof(out), &needed, &status));
     if (reply != nullptr) reply->assign(out, out + std::min<DWORD>(needed, sizeof(out)));
     return status;
-  }
-  Record CreateFor(const plat::Identity& who, const std::u16string& subKey) const {
-    Record create;
-    create.hive = 8;
-    create.function = 1;
-    create.access = 0x20006;
-    create.subKey = subKey;
-    create.sid = who.Sid();
-    return create;
-  }
-  static Record SetLong(uint64_t handle) {
-    Record set;
-    set.handle = handle;
-    set.function = 15;
-    set.access = 0x20006;
-    set.valueName = u"N";
-    set.data = {7, 0, 0, 0};
-    return set;
   }
   HANDLE m_hXcv = nullptr;
 };
