@@ -1,9 +1,7 @@
 // The maker's port monitor as its own process beside the spooler stand-in:
 //   portkeepd --root <platform root> --parent <pid of the starting spooler>
-#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,11 +18,9 @@ int main(int argc, char** argv) {
     else return 2;
   }
   if (root.empty()) return 2;
-  // Ends with the spooler that started it.
-  if (parent != 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) return 0;
-  }
+  // Ends with the spooler that started it (the server watches its parent;
+  // a death signal would follow the starting thread, not the process).
+  if (parent != 0 && getppid() != parent) return 0;
   plat::PlatformRoot::Set(root);
   return plat::PortMonitorBrokerServer::Run(parent);
 }
