@@ -1,5 +1,6 @@
 #include "User.h"
 
+#include <cstring>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -19,6 +20,7 @@
 #include "PlatformHandles.h"
 #include "PlatformLogon.h"
 #include "PlatformProcess.h"
+#include "PlatformThreadTokens.h"
 #include "PlatformTokens.h"
 #include "StaticLibCriticalResource.h"
 #include "UtilitiesStaticOrder.h"
@@ -387,11 +389,7 @@ namespace {
 
 // The logon time of the thread's logon session when it is an interactive
 // logon of the workstation's user.
-bool QueryLogonTime(LONGLONG& rllTime) {
-  CXString csUser;
-  if (!User::GetCurrentUserName(csUser)) return false;
-  LUID oLogonId{};
-  if (!plat::GetCurrentLogonId(&oLogonId)) return false;
+bool QueryLogonTime(const CXString& krcsUser, LUID oLogonId, LONGLONG& rllTime) {
   PSECURITY_LOGON_SESSION_DATA pData = nullptr;
   const NTSTATUS lStatus = LsaGetLogonSessionData(&oLogonId, &pData);
   if (lStatus != STATUS_SUCCESS || pData == nullptr) {
@@ -405,7 +403,7 @@ bool QueryLogonTime(LONGLONG& rllTime) {
   const size_t cchName = pData->UserName.Length / 2;
   const bool fFound = fInteractive && pData->Sid != nullptr && pData->UserName.Buffer != nullptr && cchName != 0 &&
                       std::u16string(pData->UserName.Buffer, cchName) ==
-                          std::u16string(csUser.GetLpcwstr(), csUser.GetLength());
+                          std::u16string(krcsUser.GetLpcwstr(), krcsUser.GetLength());
   if (fFound) rllTime = pData->LogonTime.QuadPart;
   LsaFreeReturnBuffer(pData);
   return fFound;
@@ -420,6 +418,28 @@ bool CachedLogonTime(LONGLONG& rllTime) {
 
 }  // namespace
 
+bool User::GetCurrentLoginSessionID(LUID* pId) {
+  HANDLE hToken = nullptr;
+  BOOL fOpened = OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, FALSE, &hToken);
+  if (!fOpened && GetLastError() == ERROR_NO_TOKEN) fOpened = OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken);
+  if (!fOpened) return false;
+  DWORD cbNeeded = 0;
+  bool fOk = false;
+  if (!GetTokenInformation(hToken, TokenStatistics, nullptr, 0, &cbNeeded) &&
+      GetLastError() == ERROR_INSUFFICIENT_BUFFER && cbNeeded != 0) {
+    std::vector<BYTE> vStatistics(cbNeeded);
+    if (GetTokenInformation(hToken, TokenStatistics, vStatistics.data(), cbNeeded, &cbNeeded) &&
+        cbNeeded >= sizeof(TOKEN_STATISTICS)) {
+      TOKEN_STATISTICS oStatistics;
+      std::memcpy(&oStatistics, vStatistics.data(), sizeof(oStatistics));
+      *pId = oStatistics.AuthenticationId;
+      fOk = true;
+    }
+  }
+  CloseHandle(hToken);
+  return fOk;
+}
+
 bool User::GetCurrentUserLogonTime(FILETIME* pftLogonTime, bool fQueryAgain) {
   X_ASSERT((pftLogonTime != nullptr), u"Invalid FILETIME pointer");
   if (pftLogonTime == nullptr) return false;
@@ -430,7 +450,10 @@ bool User::GetCurrentUserLogonTime(FILETIME* pftLogonTime, bool fQueryAgain) {
     if (!oMutex.WaitWithRetry(kdwLogonMutexWait, kdwLogonMutexTries)) return false;
     // Another thread may have asked meanwhile.
     fKnown = !fQueryAgain && CachedLogonTime(llTime);
-    if (!fKnown && QueryLogonTime(llTime)) {
+    CXString csUser;
+    LUID oLogonId{};
+    if (!fKnown && GetCurrentUserName(csUser) && GetCurrentLoginSessionID(&oLogonId) &&
+        QueryLogonTime(csUser, oLogonId, llTime)) {
       OwnedCriticalResource oOwner(goLogonTimeCache.oLock);
       goLogonTimeCache.llTime = llTime;
       goLogonTimeCache.fKnown = true;

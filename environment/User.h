@@ -182,6 +182,10 @@ class TOOLBASE_API User {
   static CXString GetBaseLowIntegrityFolderPathCreatedAtInstallOld(bool fAppendSlash);
   static CXString GetBaseLowIntegrityFolderPathToCleanUpCreatedAtInstall(bool fCurrent, bool fAppendSlash);
  private:
+  // The logon session (authentication id) of the token the thread acts
+  // with: its own token, else the process's. False when no token opens or
+  // its statistics cannot be read.
+  static bool GetCurrentLoginSessionID(struct _LUID* pId);
   static void GetBaseLowIntegrityRegKeyNameCreatedAtInstall(_HKEYREGISTRY_& reHive, CXString& rcsKeyName);
   // In the spooler, with the machine hive: drop the client's identity.
   void ApplyImpersonationRule(class RevertToPrinterSelfWrapper& roScope, _HKEYREGISTRY_ eHive) const;

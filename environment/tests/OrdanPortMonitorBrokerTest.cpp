@@ -14,7 +14,9 @@
 #include "OrdanPortMonitor.h"
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
+#include "PlatformProcess.h"
 #include "Registry.h"
+#include "RegistryAccessControl.h"
 #include "SpoolerMonitors.h"
 
 namespace {
@@ -166,6 +168,34 @@ TEST_F(PortMonitorBrokerRoundTripTest, WritesThatReachTheMonitorAreNotVirtualise
   OrdanPortMonitor::m_gohXCV.Set(nullptr);
   EXPECT_THROW(OrdanPortMonitor::IsRegistryVirtualized(), ExceptionAccessPriorToInitialization);
   OrdanPortMonitor::goVirtualizedRegistry.Reset();
+}
+
+// The access control of a machine key opens the key itself in the spooler
+// and in the print isolation host; an application without rights reaches
+// it through the monitor, where no descriptor can be changed.
+TEST_F(PortMonitorBrokerRoundTripTest, AccessControlOfAMachineKeyIsSpoolerSideInTheSpooler) {
+  const plat::ProcessKind ePrevious = plat::GetProcessKind();
+  OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
+  struct Case {
+    const char* pszWhat;
+    plat::ProcessKind eKind;
+    plat::Identity oThread;
+    bool fChanged;
+  };
+  const Case kCases[] = {
+      {"an application without rights", plat::ProcessKind::Application, m_oUser, false},
+      {"the spooler", plat::ProcessKind::Spooler, plat::Identity::LocalSystem(), true},
+      {"the print isolation host", plat::ProcessKind::PrintIsolationHost, plat::Identity::LocalSystem(), true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    plat::SetProcessKind(c.eKind);
+    plat::Identity::ThreadScope oScope(c.oThread);
+    RegistryAccessControl oKey(HKeyRegistry::Hkey_Local_Machine_Printer_Driver_V5, u"Guarded", true);
+    EXPECT_EQ(oKey.GrantAccessRights(0x20019, u"Users"), c.fChanged);
+  }
+  plat::SetProcessKind(ePrevious);
+  OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "PlatformProcess.h"
 #include "PlatformSecurity.h"
 #include "PlatformTokens.h"
+#include "Registry.h"
 #include "User.h"
 
 namespace {
@@ -63,6 +64,28 @@ TEST_F(UserLogonTimeTest, TimeIsKeptForTheProcessUntilAskedAgain) {
   EXPECT_TRUE(User::GetCurrentUserLogonTime(&ftOut, false));
   EXPECT_TRUE(Same(ftOut, FILETIME{0x22222222u, 0x01DB0000u}));
   EXPECT_FALSE(User::GetCurrentUserLogonTime(nullptr, true));
+}
+
+// The logon session is that of the token the thread acts with: a thread
+// acting as another account has none of the workstation user's sessions.
+TEST_F(UserLogonTimeTest, TheSessionIsThatOfTheThreadsToken) {
+  SetLogon(0x44444444u, 0x01DD0000u);
+  struct Case {
+    const char* pszWhat;
+    plat::Identity oActingAs;
+    bool fFound;
+  };
+  const Case kCases[] = {
+      {"the process's own account", plat::Identity::Process(), true},
+      {"another account", plat::Identity::Account(u"logon-other", false), false},
+      {"the local system account", plat::Identity::LocalSystem(), false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    plat::Identity::ThreadScope oScope(c.oActingAs);
+    const FILETIME ft = User::GetCurrentUserLogonTime(true);
+    EXPECT_TRUE(Same(ft, c.fFound ? FILETIME{0x44444444u, 0x01DD0000u} : FILETIME{0, 0}));
+  }
 }
 
 TEST(User, FullComputerNameIsTheComputersName) {
@@ -356,8 +379,12 @@ TEST_F(UserRegistryTest, LowIntegrityKeyAndFoldersGetTheirRightsAndLabel) {
   plat::Identity::ThreadScope oSystem(plat::Identity::LocalSystem());
   ASSERT_TRUE(User::CreateBaseLowIntegrityRegSubkeyAndSetAccessControl());
   plat::ObjectSecurity oKey;
-  ASSERT_TRUE(plat::PlatformSecurity::Read(
-      plat::PlatformSecurity::KeyObjectName(u"hive12", u"Software\\Ordan\\PrinterDriver\\V5.0\\Low"), oKey));
+  HKEY hLow = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\Low", 0, KEY_READ, &hLow), 0);
+  std::u16string strKeyObject;
+  ASSERT_TRUE(plat::KeySecurityObjectName(hLow, strKeyObject));
+  RegCloseKey(hLow);
+  ASSERT_TRUE(plat::PlatformSecurity::Read(strKeyObject, oKey));
   EXPECT_TRUE(oKey.hasLabel);
   EXPECT_EQ(oKey.labelLevel, 0x1000u);
 

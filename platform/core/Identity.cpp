@@ -16,6 +16,8 @@ namespace plat {
 namespace {
 
 constexpr char16_t kLocalSystemSid[] = u"S-1-5-18";
+constexpr DWORD kMediumLevel = 0x2000;
+constexpr DWORD kSystemLevel = 0x4000;
 
 std::u16string Ascii(const std::string& text) {
   std::u16string out;
@@ -69,8 +71,7 @@ Identity AccountOfThisProcess() {
     if (std::strcmp(flag, "1") == 0) administrator = true;
     if (std::strcmp(flag, "0") == 0) administrator = false;
   }
-  std::u16string sid = u"S-1-5-21-1000-1000-1000-" + Ascii(std::to_string(1000ull + uid));
-  return Identity(FromUtf8(name), std::move(sid), administrator);
+  return Identity(FromUtf8(name), Identity::HostAccountSid(uid), administrator);
 }
 
 std::mutex g_processLock;
@@ -80,9 +81,7 @@ Identity g_process;
 // The thread's own identity, when it acts as another.
 struct ThreadIdentity {
   bool set = false;
-  std::u16string userName;
-  std::u16string sid;
-  bool administrator = false;
+  Identity identity;
 };
 thread_local ThreadIdentity t_identity;
 
@@ -100,12 +99,34 @@ bool EqualNoCaseAscii(const std::u16string& a, const char16_t* b) {
 
 }  // namespace
 
-Identity::Identity() : m_administrator(false) {}
+Identity::Identity() : m_administrator(false), m_integrityLevel(kMediumLevel) {}
 
 Identity::Identity(std::u16string userName, std::u16string sid, bool administrator)
-    : m_userName(std::move(userName)), m_sid(std::move(sid)), m_administrator(administrator) {}
+    : m_userName(std::move(userName)),
+      m_sid(std::move(sid)),
+      m_administrator(administrator),
+      m_integrityLevel(kMediumLevel) {
+  if (IsLocalSystem()) m_integrityLevel = kSystemLevel;
+}
 
 bool Identity::IsLocalSystem() const { return EqualNoCaseAscii(m_sid, kLocalSystemSid); }
+
+Identity Identity::AtIntegrityLevel(DWORD dwLevel) const {
+  Identity changed = *this;
+  changed.m_integrityLevel = dwLevel;
+  return changed;
+}
+
+bool Identity::IsMemberOf(const std::u16string& sid) const {
+  if (m_sid.empty()) return false;
+  if (EqualNoCaseAscii(sid, m_sid.c_str()) || sid == u"S-1-1-0") return true;
+  const bool anonymous = m_sid == u"S-1-5-7";
+  if (sid == u"S-1-5-11") return !anonymous;
+  if (sid == u"S-1-5-32-545")
+    return m_sid.rfind(u"S-1-5-21-", 0) == 0 || m_sid == u"S-1-5-19" || m_sid == u"S-1-5-20";
+  if (sid == u"S-1-5-32-544") return m_administrator;
+  return false;
+}
 
 std::u16string Identity::HiveName() const { return IsLocalSystem() ? u".DEFAULT" : m_sid; }
 
@@ -125,6 +146,10 @@ Identity Identity::Account(const std::u16string& userName, bool administrator) {
   return Identity(userName, std::move(sid), administrator);
 }
 
+std::u16string Identity::HostAccountSid(unsigned uid) {
+  return u"S-1-5-21-1000-1000-1000-" + Ascii(std::to_string(1000ull + uid));
+}
+
 Identity Identity::Process() {
   std::lock_guard<std::mutex> lock(g_processLock);
   if (!g_processKnown) {
@@ -141,7 +166,7 @@ void Identity::SetProcess(const Identity& identity) {
 }
 
 Identity Identity::Current() {
-  if (t_identity.set) return Identity(t_identity.userName, t_identity.sid, t_identity.administrator);
+  if (t_identity.set) return t_identity.identity;
   return Process();
 }
 
@@ -149,24 +174,19 @@ bool Identity::IsThreadActingAsOther() { return t_identity.set; }
 
 void Identity::SetThread(const Identity& identity) {
   t_identity.set = true;
-  t_identity.userName = identity.m_userName;
-  t_identity.sid = identity.m_sid;
-  t_identity.administrator = identity.m_administrator;
+  t_identity.identity = identity;
 }
 
 void Identity::RevertThread() { t_identity = ThreadIdentity(); }
 
 Identity::ThreadScope::ThreadScope(const Identity& identity)
-    : m_hadOwn(t_identity.set),
-      m_userName(t_identity.userName),
-      m_sid(t_identity.sid),
-      m_administrator(t_identity.administrator) {
+    : m_hadOwn(t_identity.set), m_previous(std::make_unique<Identity>(t_identity.identity)) {
   SetThread(identity);
 }
 
 Identity::ThreadScope::~ThreadScope() {
   if (m_hadOwn)
-    SetThread(Identity(m_userName, m_sid, m_administrator));
+    SetThread(*m_previous);
   else
     RevertThread();
 }

@@ -5,9 +5,11 @@
 // as a server thread does when it impersonates its client. There is no real
 // privilege switch: the stand-ins that guard state (the registry's hives, for
 // one) ask the identity what the caller may do.
+#include <memory>
 #include <string>
 
 #include "PlatformExport.h"
+#include "PlatformTypes.h"
 
 namespace plat {
 
@@ -22,6 +24,16 @@ class PLATCORE_API Identity {
   bool IsAdministrator() const { return m_administrator; }
   bool IsEmpty() const { return m_sid.empty(); }
   bool IsLocalSystem() const;
+  // The mandatory integrity level: 0x4000 (system) for the local system
+  // account, 0x2000 (medium) for any other unless made otherwise.
+  DWORD IntegrityLevel() const { return m_integrityLevel; }
+  // The same identity at another level (0x1000 low, as a sandboxed process runs).
+  Identity AtIntegrityLevel(DWORD dwLevel) const;
+  // Whether the identity counts as a member of the group or account `sid`:
+  // its own SID, Everyone, Authenticated Users (not the anonymous logon),
+  // Users (accounts of the machine and the service accounts) and
+  // Administrators (an administrator).
+  bool IsMemberOf(const std::u16string& sid) const;
   // The key of the account's hive below HKEY_USERS: the SID, except that the
   // local system account's hive is the default one, ".DEFAULT".
   std::u16string HiveName() const;
@@ -40,6 +52,9 @@ class PLATCORE_API Identity {
   // it is root or a member of the group "sudo", "wheel" or "admin";
   // $ORDAN_ADMINISTRATOR=1 or 0 overrides the administrator flag.
   static Identity Process();
+  // The SID of the Linux account `uid`, as Process() names it: the owner of
+  // the files that account made.
+  static std::u16string HostAccountSid(unsigned uid);
   static void SetProcess(const Identity& identity);
 
   // The identity the calling thread acts as: its own when it has one, else the process's.
@@ -60,15 +75,14 @@ class PLATCORE_API Identity {
 
    private:
     bool m_hadOwn;
-    std::u16string m_userName;
-    std::u16string m_sid;
-    bool m_administrator;
+    std::unique_ptr<Identity> m_previous;
   };
 
  private:
   std::u16string m_userName;
   std::u16string m_sid;
   bool m_administrator;
+  DWORD m_integrityLevel;
 };
 
 }  // namespace plat

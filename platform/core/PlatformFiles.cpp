@@ -1,4 +1,5 @@
 #include "PlatformFiles.h"
+#include "PlatformSecurity.h"
 #include "PlatformInternal.h"
 
 #include <dirent.h>
@@ -429,10 +430,12 @@ BOOL CreateDirectoryW(LPCWSTR lpPathName, void* lpSecurityAttributes) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
+  if (!plat::PlatformSecurity::CheckFileCreate(host, true)) return FALSE;
   if (mkdir(host.c_str(), 0777) != 0) {
     SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
     return FALSE;
   }
+  plat::PlatformSecurity::FileCreated(host, true);
   return TRUE;
 }
 
@@ -452,6 +455,7 @@ BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
     SetLastError(ERROR_DIRECTORY);
     return FALSE;
   }
+  if (!plat::PlatformSecurity::CheckFileDelete(host)) return FALSE;
   if ((link ? unlink(host.c_str()) : rmdir(host.c_str())) != 0) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
@@ -476,6 +480,7 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  if (!plat::PlatformSecurity::CheckFileDelete(host)) return FALSE;
   // unlink removes the entry itself: a link goes, its target stays.
   if (unlink(host.c_str()) != 0) {
     SetLastError(ErrorFromErrno(errno));

@@ -1,4 +1,5 @@
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "PlatformPendingRenames.h"
 #include "PlatformInternal.h"
 
@@ -891,6 +892,10 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
     SetLastError(ERROR_SHARING_VIOLATION);
     return INVALID_HANDLE_VALUE;
   }
+  // The descriptor that applies must allow the open (or the making).
+  const bool mayCreate =
+      dwCreationDisposition == CREATE_NEW || dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
+  if (!plat::PlatformSecurity::CheckFileOpen(host, dwDesiredAccess, mayCreate)) return INVALID_HANDLE_VALUE;
   int flags = O_CLOEXEC | O_NOFOLLOW;
   flags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
   if (append) flags |= O_APPEND;
@@ -949,6 +954,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
+  if (mayCreate && !existed && !S_ISDIR(st.st_mode)) plat::PlatformSecurity::FileCreated(host, false);
   std::string deletePath = (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0 ? host : std::string();
   HANDLE h = plat::InsertKernelObject(std::make_shared<FileObject>(fd, read, write, std::move(deletePath)));
   if (h == nullptr) return INVALID_HANDLE_VALUE;
@@ -1273,6 +1279,8 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;
   }
+  if (!plat::PlatformSecurity::CheckFileDelete(from) || !plat::PlatformSecurity::CheckFileOpen(to, 0x10000, true))
+    return FALSE;
   struct stat src;
   if (lstat(from.c_str(), &src) != 0) {
     SetLastError(errno == ENOENT ? MissingError(from) : ErrorFromErrno(errno));
@@ -1337,7 +1345,14 @@ BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfEx
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  return CopyHostFile(from, to, bFailIfExists != FALSE) ? TRUE : FALSE;
+  if (!plat::PlatformSecurity::CheckFileOpen(from, GENERIC_READ, false) ||
+      !plat::PlatformSecurity::CheckFileOpen(to, GENERIC_WRITE, true))
+    return FALSE;
+  struct stat before;
+  const bool existed = lstat(to.c_str(), &before) == 0;
+  if (!CopyHostFile(from, to, bFailIfExists != FALSE)) return FALSE;
+  if (!existed) plat::PlatformSecurity::FileCreated(to, false);
+  return TRUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -105,22 +105,26 @@ bool SessionLogonTime(DWORD dwLeader, int64_t& rllFileTime) {
 
 }  // namespace
 
+constexpr DWORD kSystemLogonId = 0x3E7;
+
 NTSTATUS LsaGetLogonSessionData(PLUID LogonId, PSECURITY_LOGON_SESSION_DATA* ppLogonSessionData) {
   if (LogonId == nullptr || ppLogonSessionData == nullptr) return STATUS_INVALID_PARAMETER;
   *ppLogonSessionData = nullptr;
   if (g_fUnavailable.load() || LogonId->HighPart != 0 || LogonId->LowPart == 0)
     return STATUS_NO_SUCH_LOGON_SESSION;
+  // The system's own session: the local system account, since boot.
+  const bool fSystem = LogonId->LowPart == kSystemLogonId;
   int64_t llLogonTime = 0;
-  if (!SessionLogonTime(LogonId->LowPart, llLogonTime)) return STATUS_NO_SUCH_LOGON_SESSION;
+  if (!fSystem && !SessionLogonTime(LogonId->LowPart, llLogonTime)) return STATUS_NO_SUCH_LOGON_SESSION;
   auto* pBlock = new (std::nothrow) SessionDataBlock();
   if (pBlock == nullptr) return STATUS_NO_MEMORY;
   SECURITY_LOGON_SESSION_DATA* pData = &pBlock->data;
   pData->Size = sizeof(SECURITY_LOGON_SESSION_DATA);
-  const plat::Identity oProcess = plat::Identity::Process();
-  pBlock->strName = oProcess.UserName();
-  pBlock->vSid = plat::internal::SidBytesOfText(oProcess.Sid());
-  pData->LogonType = LOGON_TYPE_INTERACTIVE;
-  {
+  const plat::Identity oAccount = fSystem ? plat::Identity::LocalSystem() : plat::Identity::Process();
+  pBlock->strName = oAccount.UserName();
+  pBlock->vSid = plat::internal::SidBytesOfText(oAccount.Sid());
+  pData->LogonType = fSystem ? 0 : LOGON_TYPE_INTERACTIVE;
+  if (!fSystem) {
     TestAccount& roTest = TheTestAccount();
     std::lock_guard<std::mutex> guard(roTest.lock);
     if (roTest.fSet) {

@@ -4,6 +4,7 @@
 // id is the session leader's process id, and its logon time is the moment
 // the leader started (its start time in /proc/<sid>/stat after the boot time
 // "btime" of /proc/stat), as a FILETIME (100 ns since 1601-01-01 UTC).
+// Session 0x3E7 is the system's own: the local system account, logon type 0.
 //
 // Tests fix the logon time of every session with
 // plat::SetLogonTimeForTesting, or make the query fail with

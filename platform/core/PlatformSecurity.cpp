@@ -1,10 +1,17 @@
 #include "PlatformSecurity.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
+#include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformInternal.h"
 #include "PlatformRoot.h"
@@ -39,6 +46,165 @@ ObjectSecurity DefaultSecurity() {
   return security;
 }
 
+constexpr DWORD kLowestLevel = 0;
+constexpr DWORD kMediumLevel = 0x2000;
+constexpr BYTE kObjectInherit = 0x1, kContainerInherit = 0x2, kInheritOnly = 0x8, kInherited = 0x10;
+constexpr DWORD kMaximumAllowed = 0x02000000;
+constexpr char16_t kCreatorOwner[] = u"S-1-3-0";
+constexpr DWORD kOwnerRights = 0x00060000;  // READ_CONTROL, WRITE_DAC
+
+// Parses one stored descriptor file; false when it is not one.
+bool ParseStore(std::istream& in, std::string& rName, ObjectSecurity& rSecurity) {
+  std::string line;
+  if (!std::getline(in, rName)) return false;
+  rSecurity = ObjectSecurity();
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string tag;
+    fields >> tag;
+    unsigned type = 0, flags = 0, mask = 0;
+    std::string sid;
+    if (tag == "N") {
+      rSecurity.hasDacl = false;
+    } else if (tag == "A" && (fields >> type >> flags >> mask >> sid)) {
+      rSecurity.dacl.push_back({static_cast<BYTE>(type), static_cast<BYTE>(flags), mask, internal::Utf16(sid)});
+    } else if (tag == "L" && (fields >> type >> flags >> mask)) {
+      rSecurity.hasLabel = true;
+      rSecurity.labelLevel = type;
+      rSecurity.labelFlags = static_cast<BYTE>(flags);
+      rSecurity.labelPolicy = mask;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every stored descriptor of the root, by lower-cased object name, read
+// again when the store folder changes (or changed too recently for its time
+// to tell) or another root is in use.
+class StoreIndex {
+ public:
+  static StoreIndex& Instance() {
+    static StoreIndex* index = new StoreIndex;
+    return *index;
+  }
+
+  // The descriptor that applies to the object and whether it is its own.
+  bool Find(const std::u16string& lowerName, ObjectSecurity& rSecurity, bool& rOwn) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Refresh();
+    if (m_byName.empty()) return false;
+    std::u16string name = lowerName;
+    rOwn = true;
+    while (true) {
+      auto it = m_byName.find(name);
+      if (it != m_byName.end()) {
+        rSecurity = it->second;
+        return true;
+      }
+      rOwn = false;
+      const size_t cut = name.find_last_of(name.rfind(u"file:", 0) == 0 ? u'/' : u'\\');
+      const size_t prefix = name.find(u':') + 1;
+      if (cut == std::u16string::npos || cut < prefix) return false;
+      name.resize(cut == prefix ? prefix + 1 : cut);
+      if (cut == prefix && m_byName.count(name) == 0) return false;
+    }
+  }
+
+  void Invalidate() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_folder.clear();
+  }
+
+ private:
+  void Refresh() {
+    const std::string folder = PlatformRoot::Get() + "/security";
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0) {
+      m_byName.clear();
+      m_folder = folder;
+      m_mtime = timespec{0, 0};
+      return;
+    }
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t ageNs = (int64_t(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
+    const bool recent = ageNs < 50000000LL;  // file times move in coarse steps
+    if (!recent && folder == m_folder && st.st_mtim.tv_sec == m_mtime.tv_sec && st.st_mtim.tv_nsec == m_mtime.tv_nsec)
+      return;
+    m_byName.clear();
+    m_folder = folder;
+    m_mtime = st.st_mtim;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (dirent* entry = readdir(dir)) {
+      const std::string file = entry->d_name;
+      if (file.size() < 4 || file.compare(file.size() - 3, 3, ".sd") != 0) continue;
+      std::ifstream in(folder + "/" + file);
+      std::string name;
+      ObjectSecurity security;
+      if (in && ParseStore(in, name, security)) m_byName[internal::Utf16(name)] = security;
+    }
+    closedir(dir);
+  }
+
+  std::mutex m_lock;
+  std::string m_folder;
+  struct timespec m_mtime {0, 0};
+  std::map<std::u16string, ObjectSecurity> m_byName;
+};
+
+// The entries and label that a child (container or not) takes from its parent's descriptor.
+ObjectSecurity Inherited(const ObjectSecurity& parent, bool fContainer, const Identity* creator) {
+  ObjectSecurity child;
+  child.hasDacl = parent.hasDacl;
+  child.dacl.clear();
+  const BYTE wanted = fContainer ? kContainerInherit : kObjectInherit;
+  for (const AccessEntry& e : parent.dacl) {
+    if ((e.flags & (kObjectInherit | kContainerInherit)) == 0) continue;
+    const bool applies = (e.flags & wanted) != 0;
+    // Containers pass entries on to their own children.
+    const bool passesOn = fContainer && (e.flags & (kObjectInherit | kContainerInherit)) != 0;
+    if (e.sid == kCreatorOwner) {
+      if (applies && creator != nullptr)
+        child.dacl.push_back({e.type, static_cast<BYTE>(kInherited), e.mask, creator->Sid()});
+      if (passesOn)
+        child.dacl.push_back({e.type, static_cast<BYTE>((e.flags & 0x3) | kInheritOnly | kInherited), e.mask, e.sid});
+      continue;
+    }
+    if (!applies && !passesOn) continue;
+    BYTE flags = static_cast<BYTE>((fContainer ? (e.flags & 0x3) : 0) | kInherited);
+    if (!applies) flags |= kInheritOnly;
+    child.dacl.push_back({e.type, flags, e.mask, e.sid});
+  }
+  if (parent.hasLabel && (parent.labelFlags & (kObjectInherit | kContainerInherit)) != 0 &&
+      (fContainer || (parent.labelFlags & kObjectInherit) != 0)) {
+    child.hasLabel = true;
+    child.labelLevel = parent.labelLevel;
+    child.labelFlags = static_cast<BYTE>((fContainer ? (parent.labelFlags & 0x3) : 0) | kInherited);
+    child.labelPolicy = parent.labelPolicy;
+  }
+  return child;
+}
+
+DWORD MapGeneric(DWORD mask, bool fKey) {
+  return fKey ? PlatformSecurity::MapGenericKeyRights(mask) : PlatformSecurity::MapGenericFileRights(mask);
+}
+
+// What a label above the caller's level takes away: writing (no write up),
+// reading (no read up) and executing (no execute up).
+DWORD LabelDenies(const ObjectSecurity& security, const Identity& who, bool fKey) {
+  const DWORD level = security.hasLabel ? security.labelLevel : kMediumLevel;
+  const DWORD policy = security.hasLabel ? security.labelPolicy : 0x1;
+  if (who.IntegrityLevel() >= level || level == kLowestLevel) return 0;
+  DWORD denied = 0;
+  if (policy & 0x1) denied |= (MapGeneric(0x40000000, fKey) & ~0x00120000u) | 0x000D0000u;
+  if (policy & 0x2) denied |= MapGeneric(0x80000000, fKey) & ~0x00120000u;
+  if (policy & 0x4) denied |= MapGeneric(0x20000000, fKey) & ~0x00120000u;
+  return denied;
+}
+
 bool AppliesTo(const std::u16string& entrySid, const std::u16string& sid) {
   if (entrySid == sid || entrySid == u"S-1-1-0") return true;
   // Every account of the machine is one of its Users.
@@ -63,30 +229,22 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
   rSecurity = DefaultSecurity();
   const std::string file = StoreFile(objectName);
   std::ifstream in(file);
-  if (!in) return true;
-  std::string line;
-  if (!std::getline(in, line) || line != internal::Utf8(Lower(objectName))) return true;  // a hash collision
-  ObjectSecurity stored;
-  stored.dacl.clear();
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string tag;
-    fields >> tag;
-    unsigned type = 0, flags = 0, mask = 0;
-    std::string sid;
-    if (tag == "N") {
-      stored.hasDacl = false;
-    } else if (tag == "A" && (fields >> type >> flags >> mask >> sid)) {
-      stored.dacl.push_back({static_cast<BYTE>(type), static_cast<BYTE>(flags), mask, internal::Utf16(sid)});
-    } else if (tag == "L" && (fields >> type >> flags >> mask)) {
-      stored.hasLabel = true;
-      stored.labelLevel = type;
-      stored.labelFlags = static_cast<BYTE>(flags);
-      stored.labelPolicy = mask;
-    } else {
-      return false;
-    }
+  if (!in) {
+    // Below a descriptor, an object shows what it inherits.
+    ObjectSecurity applying;
+    bool own = false;
+    struct stat st;
+    const bool container = objectName.rfind(u"key:", 0) == 0 ||
+                           (objectName.rfind(u"file:", 0) == 0 &&
+                            stat(internal::Utf8(objectName.substr(5)).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (StoreIndex::Instance().Find(Lower(objectName), applying, own) && !own)
+      rSecurity = Inherited(applying, container, nullptr);
+    return true;
   }
+  std::string name;
+  ObjectSecurity stored;
+  if (!ParseStore(in, name, stored)) return false;
+  if (name != internal::Utf8(Lower(objectName))) return true;  // a hash collision
   rSecurity = stored;
   return true;
 }
@@ -107,7 +265,9 @@ bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecur
           << "\n";
     if (!out.flush()) return false;
   }
-  return std::rename(temporary.c_str(), file.c_str()) == 0;
+  const bool renamed = std::rename(temporary.c_str(), file.c_str()) == 0;
+  StoreIndex::Instance().Invalidate();
+  return renamed;
 }
 
 DWORD PlatformSecurity::EffectiveRights(const ObjectSecurity& security, const std::u16string& sid) {
@@ -120,13 +280,149 @@ DWORD PlatformSecurity::EffectiveRights(const ObjectSecurity& security, const st
   return allowed & ~denied;
 }
 
-DWORD PlatformSecurity::MapGenericFileRights(DWORD mask) {
+namespace {
+
+// Generic read, write, execute and all, as the kind's rights.
+DWORD MapWith(DWORD mask, const DWORD (&mapping)[4]) {
   DWORD mapped = mask & 0x0FFFFFFF;
-  if (mask & 0x80000000) mapped |= 0x120089;
-  if (mask & 0x40000000) mapped |= 0x120116;
-  if (mask & 0x20000000) mapped |= 0x1200A0;
-  if (mask & 0x10000000) mapped |= 0x1F01FF;
+  for (int bit = 0; bit < 4; ++bit)
+    if (mask & (0x80000000u >> bit)) mapped |= mapping[bit];
   return mapped;
+}
+
+}  // namespace
+
+DWORD PlatformSecurity::MapGenericFileRights(DWORD mask) {
+  static const DWORD kFile[4] = {0x120089, 0x120116, 0x1200A0, 0x1F01FF};
+  return MapWith(mask, kFile);
+}
+
+DWORD PlatformSecurity::MapGenericKeyRights(DWORD mask) {
+  static const DWORD kKey[4] = {0x20019, 0x20006, 0x20019, 0xF003F};
+  return MapWith(mask, kKey);
+}
+
+std::u16string PlatformSecurity::HostFileObjectName(const std::string& hostPath) {
+  std::string host = hostPath;
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return u"file:" + internal::Utf16(host);
+}
+
+bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fContainer, const Identity& who,
+                                   DWORD dwDesired, DWORD* pdwGranted, bool* pfDescribed,
+                                   const std::u16string& ownerSid) {
+  const bool fKey = objectName.rfind(u"key:", 0) == 0;
+  const DWORD all = fKey ? 0xF003Fu : 0x1F01FFu;
+  ObjectSecurity applying;
+  bool own = false;
+  DWORD granted = all;
+  ObjectSecurity effective;  // no label: medium
+  const bool described = StoreIndex::Instance().Find(Lower(objectName), applying, own);
+  if (pfDescribed != nullptr) *pfDescribed = described;
+  if (described) {
+    effective = own ? applying : Inherited(applying, fContainer, nullptr);
+    if (effective.hasDacl) {
+      DWORD allowed = 0, denied = 0;
+      for (const AccessEntry& e : effective.dacl) {
+        if ((e.flags & kInheritOnly) || !who.IsMemberOf(e.sid)) continue;
+        const DWORD rights = MapGeneric(e.mask, fKey);
+        if (e.type == 1)
+          denied |= rights & ~allowed;
+        else
+          allowed |= rights & ~denied;
+      }
+      granted = allowed;
+      if (!ownerSid.empty() && who.IsMemberOf(ownerSid)) granted |= kOwnerRights;
+    }
+  } else if (who.IntegrityLevel() >= kMediumLevel) {
+    if (pdwGranted != nullptr) *pdwGranted = all;
+    return true;
+  }
+  granted &= ~LabelDenies(effective, who, fKey);
+  if (pdwGranted != nullptr) *pdwGranted = granted;
+  const DWORD wanted = MapGeneric(dwDesired & ~kMaximumAllowed, fKey) & ~0x01000000u;
+  if ((granted & wanted) != wanted || ((dwDesired & kMaximumAllowed) && granted == 0)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return true;
+}
+
+void PlatformSecurity::InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator) {
+  ObjectSecurity applying;
+  bool own = false;
+  if (!StoreIndex::Instance().Find(Lower(objectName), applying, own) || own) return;
+  Write(objectName, Inherited(applying, fContainer, &creator));
+}
+
+namespace {
+
+std::string HostParent(const std::string& host) {
+  const size_t cut = host.find_last_of('/');
+  return cut == std::string::npos || cut == 0 ? std::string("/") : host.substr(0, cut);
+}
+
+// Whether any descriptor or label can bear on the object for `who`: the
+// check's cheap first step.
+bool MayBear(const std::u16string& objectName, const Identity& who) {
+  if (who.IntegrityLevel() < kMediumLevel) return true;
+  ObjectSecurity ignored;
+  bool own = false;
+  return StoreIndex::Instance().Find(Lower(objectName), ignored, own);
+}
+
+}  // namespace
+
+bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate) {
+  const Identity who = Identity::Current();
+  const std::u16string name = HostFileObjectName(hostPath);
+  if (!MayBear(name, who)) return true;
+  struct stat st;
+  if (lstat(hostPath.c_str(), &st) != 0) return !fMayCreate || CheckFileCreate(hostPath, false);
+  DWORD granted = 0;
+  CheckAccess(name, S_ISDIR(st.st_mode), who, 0, &granted, nullptr, Identity::HostAccountSid(st.st_uid));
+  // DELETE also comes from the folder's delete-child right, and an
+  // administrator may always take ownership (a privilege it holds).
+  const DWORD wanted = MapGenericFileRights(dwDesired & ~kMaximumAllowed) & ~0x01000000u;
+  if ((wanted & 0x10000) && !(granted & 0x10000)) {
+    DWORD parent = 0;
+    CheckAccess(HostFileObjectName(HostParent(hostPath)), true, who, 0, &parent);
+    if (parent & 0x40) granted |= 0x10000;
+  }
+  if (who.IsAdministrator()) granted |= 0x80000;
+  if ((granted & wanted) != wanted || ((dwDesired & kMaximumAllowed) && granted == 0)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return true;
+}
+
+bool PlatformSecurity::CheckFileCreate(const std::string& hostPath, bool fFolder) {
+  const Identity who = Identity::Current();
+  const std::u16string parent = HostFileObjectName(HostParent(hostPath));
+  if (!MayBear(parent, who)) return true;
+  return CheckAccess(parent, true, who, fFolder ? 0x4 : 0x2);
+}
+
+bool PlatformSecurity::CheckFileDelete(const std::string& hostPath) {
+  const Identity who = Identity::Current();
+  const std::u16string name = HostFileObjectName(hostPath);
+  if (!MayBear(name, who)) return true;
+  struct stat st;
+  const bool folder = lstat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  DWORD granted = 0;
+  CheckAccess(name, folder, who, 0, &granted);
+  if (granted & 0x10000) return true;
+  return CheckAccess(HostFileObjectName(HostParent(hostPath)), true, who, 0x40);
+}
+
+void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
+  const Identity who = Identity::Current();
+  const std::u16string name = HostFileObjectName(hostPath);
+  ObjectSecurity ignored;
+  bool own = false;
+  if (!StoreIndex::Instance().Find(Lower(name), ignored, own)) return;
+  InheritToNewObject(name, fFolder, who);
 }
 
 void PlatformSecurity::MergeEntry(std::vector<AccessEntry>& rList, int mode, const AccessEntry& entry) {

@@ -8,9 +8,17 @@
 // Objects are named by kind and path ("file" with the mapped host path,
 // "key" with the hive and key path), so a renamed or deleted object leaves
 // its descriptor behind; nothing on Linux carries them.
+//
+// The file and registry stand-ins check every open against the descriptor
+// that applies: the object's own, else the inheritable entries and label of
+// its nearest ancestor that has one. An object that no descriptor reaches is
+// left to the stand-in's own rules (only the label check applies: it counts
+// as medium). A new object below a descriptor gets its own at creation, its
+// creator standing in for CREATOR OWNER, as on the platform.
 #include <string>
 #include <vector>
 
+#include "Identity.h"
 #include "PlatformExport.h"
 #include "PlatformTokens.h"
 
@@ -51,6 +59,37 @@ class PLATCORE_API PlatformSecurity {
   // The entry merge of the platform: grant adds an allowed entry, deny a denied
   // one ahead of the allowed ones, set (2) first removes the trustee's explicit entries.
   static void MergeEntry(std::vector<AccessEntry>& rList, int mode, const AccessEntry& entry);
+
+  // The descriptor name of a mapped host path.
+  static std::u16string HostFileObjectName(const std::string& hostPath);
+  // The access check of an open: true when `who` is granted every right of
+  // dwDesired (generic rights mapped for the object's kind; MAXIMUM_ALLOWED
+  // asks for nothing in particular) on the object, a container (folder) or
+  // not. False with ERROR_ACCESS_DENIED otherwise. *pdwGranted (may be null)
+  // receives what the descriptor and label grant (all rights but what the
+  // label forbids where no descriptor applies); *pfDescribed whether one applies.
+  // The owner (ownerSid, may be empty) always keeps reading and changing the
+  // access list (READ_CONTROL and WRITE_DAC).
+  static bool CheckAccess(const std::u16string& objectName, bool fContainer, const Identity& who, DWORD dwDesired,
+                          DWORD* pdwGranted = nullptr, bool* pfDescribed = nullptr,
+                          const std::u16string& ownerSid = std::u16string());
+  // A new object (made by `creator`) takes the inheritable entries and label
+  // of the descriptor above it, when one applies.
+  static void InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator);
+  // The file stand-in's checks, for the identity the thread acts as. An
+  // open of an existing file or folder needs dwDesired on it; a missing one
+  // that the open would make needs the folder's add-file right (0x2), a new
+  // folder its add-subfolder right (0x4); a delete needs DELETE on the
+  // object or delete-child (0x40) on its folder. A file's owner is the
+  // account of its Linux owner.
+  // False with ERROR_ACCESS_DENIED.
+  static bool CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate);
+  static bool CheckFileCreate(const std::string& hostPath, bool fFolder);
+  static bool CheckFileDelete(const std::string& hostPath);
+  // After a file or folder was made: it inherits what applies above it.
+  static void FileCreated(const std::string& hostPath, bool fFolder);
+  // The rights a key mask stands for, its generic rights mapped.
+  static DWORD MapGenericKeyRights(DWORD mask);
 };
 
 }  // namespace plat

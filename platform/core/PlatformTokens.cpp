@@ -117,6 +117,23 @@ HANDLE MakeToken(const plat::Identity& identity, DWORD session, TOKEN_TYPE type,
       std::make_shared<TokenObject>(identity, session, type, level, access, std::move(privileges), filtered));
 }
 
+// The logon session of a token's account: the process's own for its account,
+// the system's for the local system account, else one with a high part no
+// session has.
+LUID LogonSessionOf(const plat::Identity& identity) {
+  LUID id{0, 0};
+  if (identity.IsLocalSystem()) {
+    id.LowPart = 0x3E7;
+    return id;
+  }
+  if (identity.Sid() == plat::Identity::Process().Sid() && plat::GetCurrentLogonId(&id)) return id;
+  uint32_t hash = 2166136261u;
+  for (char16_t c : identity.Sid()) hash = (hash ^ c) * 16777619u;
+  id.LowPart = hash;
+  id.HighPart = 1;
+  return id;
+}
+
 std::shared_ptr<TokenObject> TokenOf(HANDLE h, DWORD needed) {
   auto object = std::dynamic_pointer_cast<TokenObject>(plat::ReferenceKernelObject(h));
   if (!object) {
@@ -239,6 +256,22 @@ BOOL GetTokenInformation(HANDLE TokenHandle, TOKEN_INFORMATION_CLASS TokenInform
                                                                              : token->m_session;
       data.resize(sizeof(DWORD));
       std::memcpy(data.data(), &value, sizeof(value));
+      break;
+    }
+    case TokenStatistics: {
+      TOKEN_STATISTICS statistics{};
+      statistics.TokenId.LowPart = static_cast<DWORD>(reinterpret_cast<uintptr_t>(TokenHandle));
+      statistics.AuthenticationId = LogonSessionOf(token->m_identity);
+      statistics.ExpirationTime.QuadPart = 0x7FFFFFFFFFFFFFFFLL;
+      statistics.TokenType = static_cast<DWORD>(token->m_type);
+      statistics.ImpersonationLevel = static_cast<DWORD>(token->m_level);
+      statistics.GroupCount = token->m_identity.IsAdministrator() ? 3 : 2;
+      {
+        std::lock_guard<std::mutex> guard(token->m_privileges->lock);
+        statistics.PrivilegeCount = static_cast<DWORD>(token->m_privileges->held.size());
+      }
+      data.resize(sizeof(statistics));
+      std::memcpy(data.data(), &statistics, sizeof(statistics));
       break;
     }
     case TokenPrivileges: {

@@ -47,6 +47,7 @@ typedef enum _TOKEN_INFORMATION_CLASS {
   TokenPrivileges = 3,
   TokenType = 8,
   TokenImpersonationLevel = 9,
+  TokenStatistics = 10,
   TokenSessionId = 12,
   TokenElevationType = 18,
   TokenLinkedToken = 19,
@@ -57,6 +58,20 @@ typedef enum _TOKEN_ELEVATION_TYPE {
   TokenElevationTypeFull,
   TokenElevationTypeLimited
 } TOKEN_ELEVATION_TYPE;
+
+// The statistics of a token: AuthenticationId is its logon session.
+typedef struct _TOKEN_STATISTICS {
+  LUID TokenId;
+  LUID AuthenticationId;
+  LARGE_INTEGER ExpirationTime;
+  DWORD TokenType;
+  DWORD ImpersonationLevel;
+  DWORD DynamicCharged;
+  DWORD DynamicAvailable;
+  DWORD GroupCount;
+  DWORD PrivilegeCount;
+  LUID ModifiedId;
+} TOKEN_STATISTICS, *PTOKEN_STATISTICS;
 
 typedef struct _TOKEN_LINKED_TOKEN {
   HANDLE LinkedToken;
@@ -125,7 +140,10 @@ PLATCORE_API HANDLE GetCurrentProcess();
 // opened with OpenProcess; ERROR_INVALID_HANDLE for anything else.
 PLATCORE_API BOOL OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHandle);
 // TokenUser (a TOKEN_USER followed by the SID), TokenType, TokenSessionId
-// (a DWORD), TokenPrivileges, TokenElevationType and TokenLinkedToken (a new
+// (a DWORD), TokenStatistics (the logon session of the process's account is
+// the process's own, GetCurrentLogonId; the local system account's is 0x3E7;
+// any other account's names no session that LsaGetLogonSessionData knows),
+// TokenPrivileges, TokenElevationType and TokenLinkedToken (a new
 // handle to the elevated token of a filtered administrator's token, else
 // ERROR_NO_SUCH_LOGON_SESSION). Needs TOKEN_QUERY. A buffer too small
 // gives ERROR_INSUFFICIENT_BUFFER with *ReturnLength the size needed.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformSecurity.h"
 #include "RegistryHive.h"
 #include "RegistryMonitorInternal.h"
 #include "RegistryName.h"
@@ -158,8 +159,43 @@ LONG Resolve(HKEY h, OpenKey* out) {
   return ERROR_SUCCESS;
 }
 
+// The descriptor name of a key of a hive.
+std::u16string SecurityName(const RegistryHive& hive, const std::u16string& path) {
+  std::u16string name = hive.GetKind() == RegistryHive::Kind::Machine ? u"key:MACHINE" : u"key:USERS\\" + hive.Name();
+  if (!path.empty()) name += u"\\" + path;
+  return name;
+}
+
+// The rights a handle on a key gets: a descriptor that applies to the key
+// decides, else the hive's own rule; the label applies to both.
+LONG GrantOnKey(const OpenKey& key, REGSAM sam, DWORD* granted) {
+  const DWORD wanted = MapGeneric(sam);
+  DWORD allowed = 0;
+  bool described = false;
+  if (!plat::PlatformSecurity::CheckAccess(SecurityName(*key.hive, key.path), true, plat::Identity::Current(), wanted,
+                                           &allowed, &described))
+    return ERROR_ACCESS_DENIED;
+  if (described) {
+    *granted = wanted | ((sam & MAXIMUM_ALLOWED) ? allowed : 0);
+    return ERROR_SUCCESS;
+  }
+  const LONG status = Grant(key.hive.get(), sam, granted);
+  *granted &= allowed;
+  return status;
+}
+
 LONG Require(const OpenKey& key, DWORD rights) {
   return (key.granted & rights) == rights ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+// Making a sub-key of the key at `parentPath` (below the hive of `base`):
+// the descriptor that applies there decides, else the rights of the handle.
+LONG MayCreateBelow(const OpenKey& base, const std::u16string& parentPath, const plat::Identity& who) {
+  bool described = false;
+  if (!plat::PlatformSecurity::CheckAccess(SecurityName(*base.hive, parentPath), true, who, KEY_CREATE_SUB_KEY,
+                                           nullptr, &described))
+    return ERROR_ACCESS_DENIED;
+  return described ? ERROR_SUCCESS : Require(base, KEY_CREATE_SUB_KEY);
 }
 
 bool MayCreateHive(const std::u16string& name) {
@@ -235,26 +271,48 @@ LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVol
   }
   DWORD how = REG_OPENED_EXISTING_KEY;
   if (status == ERROR_FILE_NOT_FOUND && create) {
-    status = Require(base, KEY_CREATE_SUB_KEY);
-    if (status != ERROR_SUCCESS) return status;
-    status = Grant(base.hive.get(), sam, &opened.granted);
-    if (status != ERROR_SUCCESS) return status;
-    RegistryHive::Transaction tx(*base.hive, true);
-    status = tx.CheckKey(base.key);
-    int64_t at = base.key;
-    for (size_t i = 0; status == ERROR_SUCCESS && i < parts.size(); ++i) {
-      status = tx.FindChild(at, parts[i], &at);
-      if (status == ERROR_FILE_NOT_FOUND) {
-        status = tx.AddChild(at, parts[i], isVolatile, &at);
+    const plat::Identity who = plat::Identity::Current();
+    // Where no descriptor reaches, the hive's rule decides before anything is made.
+    DWORD allowed = 0;
+    bool described = false;
+    plat::PlatformSecurity::CheckAccess(SecurityName(*base.hive, opened.path), true, who, 0, &allowed, &described);
+    if (!described) {
+      status = Grant(base.hive.get(), sam, &opened.granted);
+      if (status != ERROR_SUCCESS) return status;
+      opened.granted &= allowed;
+      if ((opened.granted & MapGeneric(sam)) != MapGeneric(sam)) return ERROR_ACCESS_DENIED;
+    }
+    std::vector<std::u16string> made;
+    {
+      RegistryHive::Transaction tx(*base.hive, true);
+      status = tx.CheckKey(base.key);
+      int64_t at = base.key;
+      std::u16string atPath = base.path;
+      for (size_t i = 0; status == ERROR_SUCCESS && i < parts.size(); ++i) {
+        const std::u16string parentPath = atPath;
+        if (!atPath.empty()) atPath += u'\\';
+        atPath += parts[i].Text();
+        status = tx.FindChild(at, parts[i], &at);
+        if (status != ERROR_FILE_NOT_FOUND) continue;
+        // The first new key needs the right to make sub-keys of its parent.
+        status = made.empty() ? MayCreateBelow(base, parentPath, who) : ERROR_SUCCESS;
+        if (status == ERROR_SUCCESS) status = tx.AddChild(at, parts[i], isVolatile, &at);
+        made.push_back(atPath);
         how = REG_CREATED_NEW_KEY;
       }
+      if (status == ERROR_SUCCESS) status = tx.Commit();
+      if (status != ERROR_SUCCESS) return status;
+      opened.key = at;
     }
-    if (status == ERROR_SUCCESS) status = tx.Commit();
-    if (status != ERROR_SUCCESS) return status;
-    opened.key = at;
+    for (const std::u16string& madePath : made)
+      plat::PlatformSecurity::InheritToNewObject(SecurityName(*base.hive, madePath), true, who);
+    if (described) {
+      status = GrantOnKey(opened, sam, &opened.granted);
+      if (status != ERROR_SUCCESS) return status;
+    }
   } else {
     if (status != ERROR_SUCCESS) return status;
-    status = Grant(base.hive.get(), sam, &opened.granted);
+    status = GrantOnKey(opened, sam, &opened.granted);
     if (status != ERROR_SUCCESS) return status;
   }
   *result = AddHandle(opened);
@@ -682,7 +740,7 @@ LSTATUS RegOpenCurrentUser(REGSAM samDesired, PHKEY phkResult) {
   LONG status = RegistryHive::User(plat::Identity::Current().HiveName(), true, &key.hive);
   if (status != ERROR_SUCCESS) return status;
   key.key = RegistryHive::kRootKey;
-  status = Grant(key.hive.get(), samDesired, &key.granted);
+  status = GrantOnKey(key, samDesired, &key.granted);
   if (status != ERROR_SUCCESS) return status;
   *phkResult = AddHandle(key);
   return ERROR_SUCCESS;
@@ -724,3 +782,14 @@ LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fRes
   if (status == ERROR_SUCCESS) status = tx.Commit();
   return status;
 }
+
+namespace plat {
+
+bool KeySecurityObjectName(HKEY hKey, std::u16string& rName) {
+  OpenKey key;
+  if (Resolve(hKey, &key) != ERROR_SUCCESS || key.hive == nullptr) return false;
+  rName = SecurityName(*key.hive, key.path);
+  return true;
+}
+
+}  // namespace plat

@@ -188,3 +188,10 @@ PLATREG_API LSTATUS RegOpenCurrentUser(REGSAM samDesired, PHKEY phkResult);
 PLATREG_API LSTATUS RegConnectRegistryW(LPCWSTR lpMachineName, HKEY hKey, PHKEY phkResult);
 // Copies the values and sub-keys of the source key into the destination key.
 PLATREG_API LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fReserved);
+
+#include <string>
+namespace plat {
+// The name the descriptor of an open key (or a predefined key) is kept
+// under (PlatformSecurity.h); false for a handle that is not a key.
+PLATREG_API bool KeySecurityObjectName(HKEY hKey, std::u16string& rName);
+}  // namespace plat

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -14,6 +15,7 @@
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformSystemInfo.h"
+#include "PortMonitorBrokerClient.h"
 #include "Spooler.h"
 #include "Registry.h"
 #include "SpoolerMonitors.h"
@@ -392,12 +394,14 @@ DWORD CheckData(const Request& r, const Identity& caller) {
   }
 }
 
-DWORD Perform(const Request& r, const Identity& caller, BYTE* out, DWORD cbOut, DWORD* needed) {
+DWORD Perform(const Request& r, const Identity& caller, const std::u16string& channel, BYTE* out, DWORD cbOut,
+              DWORD* needed) {
   if (const DWORD refusal = CheckData(r, caller)) return refusal;
   // The key the request starts from: a held handle or the hive's base.
   KeyScope base;
   bool writable = false;
-  const std::u16string owner = caller.Sid();
+  // A caller is an identity on one channel: its keys are its own there.
+  const std::u16string owner = channel + u"|" + caller.Sid();
   if (r.hive == 0) {
     if (r.hasSid && !IsCallersKeyName(caller, r.sid)) return ERROR_ACCESS_DENIED;
     std::lock_guard<std::mutex> guard(g_lock);
@@ -669,12 +673,41 @@ DWORD Upgrade(const BYTE* p, DWORD cb) {
   return ERROR_SUCCESS;
 }
 
+// Closes the keys of the owners named exactly (fExact) or starting with `owner`.
+void ForgetKeys(const std::u16string& owner, bool fExact) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  for (auto it = g_keys->begin(); it != g_keys->end();) {
+    if (fExact ? it->first != owner : it->first.rfind(owner, 0) != 0) {
+      ++it;
+      continue;
+    }
+    for (auto& held : it->second) RegCloseKey(held.second.key);
+    it = g_keys->erase(it);
+  }
+}
+
 }  // namespace
 
 const char16_t* PortMonitorBroker::MonitorName() { return u"Ordan Virtualization Port"; }
 
+void PortMonitorBroker::Install() {
+  // The handler owns the client: replacing or removing it ends the broker it started.
+  auto client = std::make_shared<PortMonitorBrokerClient>();
+  SetXcvMonitorHandler(MonitorName(), [client](const std::u16string& command, const BYTE* pInput, DWORD cbInput,
+                                               BYTE* pOutput, DWORD cbOutput, DWORD* pcbNeeded,
+                                               const Identity& caller) {
+    return client->Exchange(command, pInput, cbInput, pOutput, cbOutput, pcbNeeded, caller);
+  });
+}
+
 DWORD PortMonitorBroker::Answer(const std::u16string& command, const BYTE* pInput, DWORD cbInput, BYTE* pOutput,
                                 DWORD cbOutput, DWORD* pcbNeeded, const Identity& caller) {
+  return AnswerOnChannel(command, pInput, cbInput, pOutput, cbOutput, pcbNeeded, caller, std::u16string());
+}
+
+DWORD PortMonitorBroker::AnswerOnChannel(const std::u16string& command, const BYTE* pInput, DWORD cbInput,
+                                         BYTE* pOutput, DWORD cbOutput, DWORD* pcbNeeded, const Identity& caller,
+                                         const std::u16string& channel) {
   *pcbNeeded = 0;
   // The broker works with the spooler's rights; the caller's were checked.
   Identity::ThreadScope asSpooler(Identity::LocalSystem());
@@ -682,7 +715,7 @@ DWORD PortMonitorBroker::Answer(const std::u16string& command, const BYTE* pInpu
   if (command == u"xregistry") {
     Request request;
     if (const DWORD status = Parse(pInput, cbInput, request)) return status;
-    return Perform(request, caller, pOutput, cbOutput, pcbNeeded);
+    return Perform(request, caller, channel, pOutput, cbOutput, pcbNeeded);
   }
   if (command == u"XRemoveLRS") {
     if (!IsPrivileged(caller)) return ERROR_ACCESS_DENIED;
@@ -712,14 +745,8 @@ DWORD PortMonitorBroker::Answer(const std::u16string& command, const BYTE* pInpu
   return ERROR_INVALID_FUNCTION;
 }
 
-void PortMonitorBroker::Install() { SetXcvMonitorHandler(MonitorName(), &PortMonitorBroker::Answer); }
+void PortMonitorBroker::ForgetCaller(const Identity& caller) { ForgetKeys(u"|" + caller.Sid(), true); }
 
-void PortMonitorBroker::ForgetCaller(const Identity& caller) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  auto it = g_keys->find(caller.Sid());
-  if (it == g_keys->end()) return;
-  for (auto& held : it->second) RegCloseKey(held.second.key);
-  g_keys->erase(it);
-}
+void PortMonitorBroker::ForgetChannel(const std::u16string& channel) { ForgetKeys(channel + u"|", false); }
 
 }  // namespace plat

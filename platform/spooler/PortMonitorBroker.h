@@ -15,7 +15,8 @@
 //    inside, bodies inside and apart), key-name components are at most 255
 //    characters, value names 16383, data 1 MiB.
 // A refusal answers 5 (access denied) or 87 (invalid parameter) and changes
-// nothing.
+// nothing. It runs as its own process beside the spooler stand-in, under
+// the spooler's account (PortMonitorBrokerServer.h).
 #include <cstdint>
 #include <string>
 
@@ -32,12 +33,20 @@ class PLATSPOOL_API PortMonitorBroker {
 
   // Answers one command; the output goes into pOutput (cbOutput bytes),
   // *pcbNeeded the count produced or needed (status 234 when it does not fit).
+  // A caller's key handles are its own on its channel (the in-process
+  // channel here).
   static DWORD Answer(const std::u16string& command, const BYTE* pInput, DWORD cbInput, BYTE* pOutput,
                       DWORD cbOutput, DWORD* pcbNeeded, const Identity& caller);
-  // Registers Answer as the handler of MonitorName() with the spooler.
+  static DWORD AnswerOnChannel(const std::u16string& command, const BYTE* pInput, DWORD cbInput, BYTE* pOutput,
+                               DWORD cbOutput, DWORD* pcbNeeded, const Identity& caller,
+                               const std::u16string& channel);
+  // Makes the broker process (PortMonitorBrokerClient.h) answer for
+  // MonitorName() in this process's spooler, starting it when needed.
   static void Install();
-  // Closes every key a caller opened (the caller went away).
+  // Closes every key a caller opened on the in-process channel.
   static void ForgetCaller(const Identity& caller);
+  // Closes every key opened on a channel (its peer went away).
+  static void ForgetChannel(const std::u16string& channel);
 };
 
 }  // namespace plat

@@ -4,7 +4,7 @@
 
 #include "OrdanAssert.h"
 #include "OrdanUtilities.h"
-#include "PlatformSecurity.h"
+#include "Registry.h"
 #include "RegistryKey.h"
 
 RegistryAccessControl::RegistryAccessControl(_HKEYREGISTRY_ eHive, LPCWSTR pszKeyName, bool fWriteAccess)
@@ -30,6 +30,10 @@ HANDLE RegistryAccessControl::GetHandle() {
 }
 
 std::u16string RegistryAccessControl::SecurityObjectName() const {
-  const std::u16string sHive = u"hive" + std::u16string(1, u'0' + m_eHive / 10) + std::u16string(1, u'0' + m_eHive % 10);
-  return plat::PlatformSecurity::KeyObjectName(sHive, std::u16string(m_sKeyName, m_sKeyName.GetLength()));
+  // The registry names the key's descriptor; a key reached through the port
+  // monitor has none that this process can change.
+  std::u16string sName;
+  if (m_hObject == INVALID_HANDLE_VALUE || !plat::KeySecurityObjectName(static_cast<HKEY>(m_hObject), sName))
+    return std::u16string();
+  return sName;
 }

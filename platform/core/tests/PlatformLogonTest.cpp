@@ -9,7 +9,9 @@
 
 #include "LastError.h"
 #include "PlatformComputerName.h"
+#include "PlatformHandles.h"
 #include "PlatformLogon.h"
+#include "PlatformTokens.h"
 #include "PeerProgram.h"
 
 namespace {
@@ -100,6 +102,51 @@ TEST_F(PlatformLogonTest, TestTimeAndMissingSessions) {
   EXPECT_EQ(LsaGetLogonSessionData(nullptr, &pData), STATUS_INVALID_PARAMETER);
   EXPECT_EQ(LsaGetLogonSessionData(&id, nullptr), STATUS_INVALID_PARAMETER);
   EXPECT_FALSE(plat::GetCurrentLogonId(nullptr));
+}
+
+// A token's statistics name its account's logon session: the process's
+// session for the process's account, the system's (0x3E7, logon type 0) for
+// the local system account, and one nobody has for any other account.
+TEST_F(PlatformLogonTest, TokenStatisticsNameTheAccountsSession) {
+  const FILETIME ft{0x01020304u, 0x01D00000u};
+  plat::SetLogonTimeForTesting(&ft);
+  LUID own{};
+  ASSERT_TRUE(plat::GetCurrentLogonId(&own));
+  struct Case {
+    const char* pszWhat;
+    plat::Identity oIdentity;
+    DWORD dwLow;
+    LONG lHigh;
+    bool fSession;
+    ULONG ulType;
+  };
+  const Case kCases[] = {
+      {"the process's account", plat::Identity::Process(), own.LowPart, 0, true, LOGON_TYPE_INTERACTIVE},
+      {"the local system account", plat::Identity::LocalSystem(), 0x3E7, 0, true, 0},
+      {"another account", plat::Identity::Account(u"stats-other", false), 0, 1, false, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    HANDLE hToken = plat::CreateTokenForIdentity(c.oIdentity, 1, TokenPrimary, TOKEN_QUERY);
+    ASSERT_NE(hToken, nullptr);
+    DWORD cb = 0;
+    EXPECT_FALSE(GetTokenInformation(hToken, TokenStatistics, nullptr, 0, &cb));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    ASSERT_EQ(cb, sizeof(TOKEN_STATISTICS));
+    TOKEN_STATISTICS oStatistics{};
+    ASSERT_TRUE(GetTokenInformation(hToken, TokenStatistics, &oStatistics, cb, &cb));
+    CloseHandle(hToken);
+    if (c.lHigh == 0) EXPECT_EQ(oStatistics.AuthenticationId.LowPart, c.dwLow);
+    EXPECT_EQ(oStatistics.AuthenticationId.HighPart, c.lHigh);
+    EXPECT_EQ(oStatistics.TokenType, static_cast<DWORD>(TokenPrimary));
+    PSECURITY_LOGON_SESSION_DATA pData = nullptr;
+    const NTSTATUS lStatus = LsaGetLogonSessionData(&oStatistics.AuthenticationId, &pData);
+    ASSERT_EQ(lStatus == STATUS_SUCCESS, c.fSession);
+    if (!c.fSession) continue;
+    EXPECT_EQ(pData->LogonType, c.ulType);
+    EXPECT_EQ(std::u16string(pData->UserName.Buffer, pData->UserName.Length / 2), c.oIdentity.UserName());
+    LsaFreeReturnBuffer(pData);
+  }
 }
 
 TEST(PlatformComputerName, NamesFollowTheHostNameAsHostnameReportsIt) {

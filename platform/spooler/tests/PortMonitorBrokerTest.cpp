@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,7 +15,9 @@
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
 #include "Registry.h"
+#include "PlatformSecurity.h"
 #include "Spooler.h"
+#include "SpoolerMonitors.h"
 
 namespace {
 
@@ -83,6 +88,26 @@ class PortMonitorBrokerTest : public ::testing::Test {
     RegCloseKey(key);
     return true;
   }
+  // Creates the sub-key of hive 8 for `who`, answering its handle.
+  static Record CreateFor(const plat::Identity& who, const std::u16string& subKey) {
+    Record create;
+    create.hive = 8;
+    create.function = 1;
+    create.access = 0x20006;
+    create.subKey = subKey;
+    create.sid = who.Sid();
+    return create;
+  }
+  // Sets the 32-bit value "N" to 7 on a held key.
+  static Record SetLong(uint64_t handle) {
+    Record set;
+    set.handle = handle;
+    set.function = 15;
+    set.access = 0x20006;
+    set.valueName = u"N";
+    set.data = {7, 0, 0, 0};
+    return set;
+  }
   static uint64_t Handle(const std::vector<BYTE>& reply) {
     uint64_t v = 0;
     for (size_t i = 0; i < 8 && i < reply.size(); ++i) v |= uint64_t(reply[i]) << (8 * i);
@@ -96,24 +121,14 @@ class PortMonitorBrokerTest : public ::testing::Test {
 };
 
 TEST_F(PortMonitorBrokerTest, AUserWritesAndReadsItsOwnKeysThroughHandles) {
-  Record create;
-  create.hive = 8;
-  create.function = 1;
-  create.access = 0x20006;
-  create.subKey = u"K";
-  create.sid = m_oUser.Sid();
+  const Record create = CreateFor(m_oUser, u"K");
   std::vector<BYTE> reply;
   ASSERT_EQ(Send(create.Build(), m_oUser, &reply), 0u);
   ASSERT_EQ(reply.size(), 8u);
   const uint64_t handle = Handle(reply);
   EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\K"));
 
-  Record set;
-  set.handle = handle;
-  set.function = 15;
-  set.access = 0x20006;
-  set.valueName = u"N";
-  set.data = {7, 0, 0, 0};
+  Record set = SetLong(handle);
   EXPECT_EQ(Send(set.Build(), m_oUser), 0u);
   Record get = set;
   get.function = 5;
@@ -357,6 +372,121 @@ TEST_F(PortMonitorBrokerTest, UpgradesReplaceOnlyTheBrokersLibraryWithTheInstall
   std::filesystem::copy_file(hostReal, hostInstalled);
   EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"), 0u);
   EXPECT_EQ(read(own), "new");
+}
+
+// The broker as its own process, reached through the spooler's channel.
+class PortMonitorBrokerProcessTest : public PortMonitorBrokerTest {
+ protected:
+  void SetUp() override {
+    PortMonitorBrokerTest::SetUp();
+    plat::PortMonitorBroker::Install();
+    std::u16string name = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
+    ASSERT_TRUE(OpenPrinterW(name.data(), &m_hXcv, nullptr));
+  }
+  void TearDown() override {
+    ClosePrinter(m_hXcv);
+    // Removing the handler ends the broker this process started.
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    PortMonitorBrokerTest::TearDown();
+  }
+  DWORD Xcv(const std::vector<BYTE>& record, const plat::Identity& caller, std::vector<BYTE>* reply = nullptr) {
+    plat::Identity::ThreadScope scope(caller);
+    BYTE out[64] = {};
+    DWORD needed = 0, status = 0;
+    std::vector<BYTE> input = record;
+    EXPECT_TRUE(XcvDataW(m_hXcv, u"xregistry", input.data(), DWORD(input.size()), out, sizeof(out), &needed, &status));
+    if (reply != nullptr) reply->assign(out, out + std::min<DWORD>(needed, sizeof(out)));
+    return status;
+  }
+  HANDLE m_hXcv = nullptr;
+};
+
+// A key handle belongs to the identity that opened it on its connection:
+// another identity, or the same one from another process, is refused; the
+// handles of a process close when its connection goes.
+TEST_F(PortMonitorBrokerProcessTest, HandlesBelongToTheirCallerAndCloseWhenItGoes) {
+  std::vector<BYTE> reply;
+  ASSERT_EQ(Xcv(CreateFor(m_oUser, u"K").Build(), m_oUser, &reply), 0u);
+  const uint64_t handle = Handle(reply);
+  EXPECT_EQ(Xcv(SetLong(handle).Build(), m_oUser), 0u);
+  EXPECT_EQ(Xcv(SetLong(handle).Build(), m_oOther), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another process of the same user: the parent's handle is not its own.
+    close(pipeFds[0]);
+    int code = Xcv(SetLong(handle).Build(), m_oUser) == ERROR_ACCESS_DENIED ? 0 : 1;
+    std::vector<BYTE> own;
+    if (Xcv(CreateFor(m_oUser, u"Child").Build(), m_oUser, &own) != 0 || own.size() != 8) code |= 2;
+    if (write(pipeFds[1], own.data(), own.size()) != 8) code |= 4;
+    _exit(code);
+  }
+  close(pipeFds[1]);
+  BYTE childHandle[8] = {};
+  EXPECT_EQ(read(pipeFds[0], childHandle, 8), 8);
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Once the child's connection is gone its handle is unknown (87), no
+  // longer someone else's (5); the broker notices the end on its own thread.
+  const uint64_t gone = Handle(std::vector<BYTE>(childHandle, childHandle + 8));
+  DWORD answer = ERROR_ACCESS_DENIED;
+  for (int attempt = 0; attempt < 200 && answer == ERROR_ACCESS_DENIED; ++attempt) {
+    answer = Xcv(SetLong(gone).Build(), m_oUser);
+    if (answer == ERROR_ACCESS_DENIED) usleep(10000);
+  }
+  EXPECT_EQ(answer, static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(Xcv(SetLong(handle).Build(), m_oUser), 0u);
+}
+
+// The broker writes with the spooler's account: a key that only the local
+// system account may change is written for an administrator through the
+// broker, never directly; the record's SID never makes another caller.
+TEST_F(PortMonitorBrokerProcessTest, TheBrokerActsAsTheSpoolerForTheCallerTheChannelNames) {
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    std::u16string name;
+    ASSERT_TRUE(plat::KeySecurityObjectName(key, name));
+    RegCloseKey(key);
+    plat::ObjectSecurity systemOnly;
+    systemOnly.dacl = {{0, 0x3, 0xF003F, u"S-1-5-18"}};
+    ASSERT_TRUE(plat::PlatformSecurity::Write(name, systemOnly));
+  }
+  Record set;
+  set.hive = 4;
+  set.function = 15;
+  set.access = 0x20006;
+  set.subKey = u"Sys";
+  set.valueName = u"N";
+  set.data = {1, 0, 0, 0};
+  EXPECT_EQ(Xcv(set.Build(), m_oUser), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\Sys"));
+  EXPECT_EQ(Xcv(set.Build(), m_oAdmin), 0u);
+  EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\Sys"));
+  {
+    plat::Identity::ThreadScope asAdmin(m_oAdmin);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\Sys", 0, KEY_WRITE, &key),
+              ERROR_ACCESS_DENIED);
+  }
+  // A record that names the administrator does not make the user one.
+  Record other = CreateFor(m_oAdmin, u"Taken");
+  EXPECT_EQ(Xcv(other.Build(), m_oUser), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(Exists(HKEY_USERS, m_oAdmin.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\Taken"));
+  // Every request reaches the same broker: isready answers 0.
+  plat::Identity::ThreadScope asUser(m_oUser);
+  DWORD needed = 0, status = 7;
+  EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+  EXPECT_EQ(status, 0u);
 }
 
 }  // namespace

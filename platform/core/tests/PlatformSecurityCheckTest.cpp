@@ -1,0 +1,173 @@
+// The file stand-in checks every open, making and deleting against the
+// descriptor that applies (the object's own, else what it inherits) and the
+// integrity label, for the identity the thread acts as.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Identity.h"
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformSecurity.h"
+#include "TempPlatformRootTest.h"
+
+namespace {
+
+using plat::AccessEntry;
+using plat::Identity;
+using plat::ObjectSecurity;
+
+constexpr DWORD kLow = 0x1000;
+
+class PlatformSecurityCheckTest : public TempPlatformRootTest {
+ protected:
+  static void Describe(const char16_t* path, const ObjectSecurity& security) {
+    ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(path), security));
+  }
+  static ObjectSecurity Dacl(std::vector<AccessEntry> entries) {
+    ObjectSecurity security;
+    security.dacl = std::move(entries);
+    return security;
+  }
+  static ObjectSecurity Read(const char16_t* path) {
+    ObjectSecurity security;
+    EXPECT_TRUE(plat::PlatformSecurity::Read(plat::PlatformSecurity::FileObjectName(path), security));
+    return security;
+  }
+  // The last error of an open as `who`; 0 when it opened.
+  static DWORD OpenAs(const Identity& who, const char16_t* path, DWORD access, DWORD disposition) {
+    Identity::ThreadScope scope(who);
+    SetLastError(0);
+    HANDLE h = CreateFileW(path, access, 7, nullptr, disposition, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(h);
+    return 0;
+  }
+  static void MakeFile(const char16_t* path) {
+    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+  }
+};
+
+const Identity kAlice = Identity::Account(u"sec-alice", false);
+const Identity kBob = Identity::Account(u"sec-bob", false);
+
+TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApplies) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Sec", nullptr));
+  MakeFile(u"C:\\Sec\\plain.txt");
+  MakeFile(u"C:\\Sec\\users-read.txt");
+  MakeFile(u"C:\\Sec\\bob-denied.txt");
+  MakeFile(u"C:\\Sec\\sync-only.txt");
+  Describe(u"C:\\Sec\\users-read.txt", Dacl({{0, 0, 0x1200A9, u"S-1-5-32-545"}}));
+  Describe(u"C:\\Sec\\bob-denied.txt",
+           Dacl({{1, 0, FILE_READ_DATA, kBob.Sid()}, {0, 0, 0x1F01FF, u"S-1-5-32-545"}}));
+  // One right of the read set alone is no right to read.
+  Describe(u"C:\\Sec\\sync-only.txt", Dacl({{0, 0, 0x100000 | 0x20000, u"S-1-1-0"}}));
+  struct Case {
+    const char* what;
+    Identity who;
+    const char16_t* path;
+    DWORD access;
+    DWORD error;
+  } cases[] = {
+      {"no descriptor: the stand-in's rules", kAlice, u"C:\\Sec\\plain.txt", GENERIC_READ | GENERIC_WRITE, 0},
+      {"users may read", kAlice, u"C:\\Sec\\users-read.txt", GENERIC_READ, 0},
+      {"users may not write", kAlice, u"C:\\Sec\\users-read.txt", GENERIC_WRITE, ERROR_ACCESS_DENIED},
+      {"a denial comes first", kBob, u"C:\\Sec\\bob-denied.txt", GENERIC_READ, ERROR_ACCESS_DENIED},
+      {"others keep the grant", kAlice, u"C:\\Sec\\bob-denied.txt", GENERIC_READ | GENERIC_WRITE, 0},
+      {"synchronize alone reads nothing", kAlice, u"C:\\Sec\\sync-only.txt", GENERIC_READ, ERROR_ACCESS_DENIED},
+      {"but opens for what it grants", kAlice, u"C:\\Sec\\sync-only.txt", READ_CONTROL, 0},
+      {"low integrity reads medium", kAlice.AtIntegrityLevel(kLow), u"C:\\Sec\\plain.txt", GENERIC_READ, 0},
+      {"low integrity writes no medium file", kAlice.AtIntegrityLevel(kLow), u"C:\\Sec\\plain.txt",
+       GENERIC_WRITE, ERROR_ACCESS_DENIED},
+      {"nor makes one in a medium folder", kAlice.AtIntegrityLevel(kLow), u"C:\\Sec\\new.txt", GENERIC_WRITE,
+       ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DWORD disposition = c.error == 0 || GetFileAttributesW(c.path) != INVALID_FILE_ATTRIBUTES ? OPEN_EXISTING
+                                                                                                  : CREATE_NEW;
+    EXPECT_EQ(OpenAs(c.who, c.path, c.access, disposition), c.error);
+  }
+  EXPECT_EQ(GetFileAttributesW(u"C:\\Sec\\new.txt"), INVALID_FILE_ATTRIBUTES);
+  // The descriptor also guards copying out of the file.
+  Identity::ThreadScope asBob(kBob);
+  EXPECT_FALSE(CopyFileW(u"C:\\Sec\\bob-denied.txt", u"C:\\Sec\\copy.txt", TRUE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(GetFileAttributesW(u"C:\\Sec\\copy.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+// A folder prepared for low-integrity users: they may add their own folder,
+// whose creator alone gets full control; nobody reaches another's folder.
+TEST_F(PlatformSecurityCheckTest, NewObjectsInheritTheFoldersEntriesWithTheirCreatorAsOwner) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Low", nullptr));
+  ObjectSecurity low = Dacl({{0, 0x0, 0x1200A5, u"S-1-5-32-545"},
+                             {0, 0xB, 0x1F01FF, u"S-1-3-0"},
+                             {0, 0x3, 0x1F01FF, u"S-1-5-18"}});
+  low.hasLabel = true;
+  low.labelLevel = kLow;
+  low.labelFlags = 0x3;
+  low.labelPolicy = 0x1;
+  Describe(u"C:\\Low", low);
+  const Identity lowAlice = kAlice.AtIntegrityLevel(kLow);
+  {
+    Identity::ThreadScope scope(lowAlice);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Low\\alice", nullptr));
+    EXPECT_EQ(OpenAs(lowAlice, u"C:\\Low\\alice\\data.bin", GENERIC_READ | GENERIC_WRITE, CREATE_NEW), 0u);
+  }
+  const ObjectSecurity made = Read(u"C:\\Low\\alice");
+  ASSERT_TRUE(made.hasLabel);
+  EXPECT_EQ(made.labelLevel, kLow);
+  bool fCreatorEntry = false;
+  for (const AccessEntry& e : made.dacl) {
+    EXPECT_NE(e.sid == u"S-1-5-32-545" && !(e.flags & 0x8), true) << "the Users entry is not inherited";
+    if (e.sid == kAlice.Sid() && e.mask == 0x1F01FF && !(e.flags & 0x8)) fCreatorEntry = true;
+  }
+  EXPECT_TRUE(fCreatorEntry);
+  struct Case {
+    const char* what;
+    Identity who;
+    const char16_t* path;
+    DWORD access;
+    DWORD disposition;
+    DWORD error;
+  } cases[] = {
+      {"the creator reads and writes", lowAlice, u"C:\\Low\\alice\\data.bin", GENERIC_READ | GENERIC_WRITE,
+       OPEN_EXISTING, 0},
+      {"another user cannot read", kBob, u"C:\\Low\\alice\\data.bin", GENERIC_READ, OPEN_EXISTING,
+       ERROR_ACCESS_DENIED},
+      {"nor write into the folder", kBob.AtIntegrityLevel(kLow), u"C:\\Low\\alice\\bob.bin", GENERIC_WRITE,
+       CREATE_NEW, ERROR_ACCESS_DENIED},
+      {"users list the base folder", kBob, u"C:\\Low", 0x100001, OPEN_EXISTING, 0},
+      {"but write no file in it", kBob, u"C:\\Low\\bob.bin", GENERIC_WRITE, CREATE_NEW, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(OpenAs(c.who, c.path, c.access, c.disposition), c.error);
+  }
+  // Deleting needs DELETE or the folder's delete-child.
+  Identity::ThreadScope asBob(kBob);
+  EXPECT_FALSE(DeleteFileW(u"C:\\Low\\alice\\data.bin"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(RemoveDirectoryW(u"C:\\Low\\alice"));
+  EXPECT_NE(GetFileAttributesW(u"C:\\Low\\alice\\data.bin"), INVALID_FILE_ATTRIBUTES);
+}
+
+// The user who runs the tests owns what it makes: a descriptor that denies
+// that user now refuses it, while the owner may still change the list.
+TEST_F(PlatformSecurityCheckTest, TheProcessUserIsRefusedByADenyingDescriptorButKeepsTheOwnersRights) {
+  MakeFile(u"C:\\mine.txt");
+  Describe(u"C:\\mine.txt", Dacl({{1, 0, 0x1F01FF & ~0x60000u, Identity::Process().Sid()},
+                                  {0, 0, 0x1F01FF, u"S-1-1-0"}}));
+  SetLastError(0);
+  EXPECT_EQ(CreateFileW(u"C:\\mine.txt", GENERIC_READ, 7, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  HANDLE h = CreateFileW(u"C:\\mine.txt", READ_CONTROL | WRITE_DAC, 7, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+}  // namespace

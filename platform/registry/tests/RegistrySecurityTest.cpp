@@ -1,0 +1,110 @@
+// The registry checks every open and creation against the descriptor that
+// applies to the key (its own, else what it inherits) and the integrity
+// label; where none applies, the hive's own rule decides.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Identity.h"
+#include "PlatformSecurity.h"
+#include "RegistryTestSupport.h"
+
+namespace {
+
+using plat::Identity;
+using plat::ObjectSecurity;
+
+class RegistrySecurityTest : public regtest::TempRootTest {
+ protected:
+  // Gives the key below HKEY_LOCAL_MACHINE a descriptor (made as the local system account).
+  static void Describe(const char16_t* path, const ObjectSecurity& security) {
+    Identity::ThreadScope asSystem(Identity::LocalSystem());
+    HKEY key = regtest::CreateKey(HKEY_LOCAL_MACHINE, path);
+    std::u16string name;
+    ASSERT_TRUE(plat::KeySecurityObjectName(key, name));
+    RegCloseKey(key);
+    ASSERT_TRUE(plat::PlatformSecurity::Write(name, security));
+  }
+  static LONG OpenAs(const Identity& who, const char16_t* path, REGSAM sam, bool create) {
+    Identity::ThreadScope scope(who);
+    HKEY key = nullptr;
+    const LONG status = create ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, sam, nullptr, &key, nullptr)
+                               : RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, sam, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status;
+  }
+};
+
+TEST_F(RegistrySecurityTest, ADescriptorDecidesOverTheHivesRuleAndTheLabelOverBoth) {
+  const Identity alice = Identity::Account(u"reg-alice", false);
+  const Identity admin = Identity::Account(u"reg-admin", true);
+  // The low-integrity key: Users list and make sub-keys, not inherited; the
+  // creator owns what it makes; label low.
+  ObjectSecurity low;
+  low.dacl = {{0, 0x0, 0x20019 | 0x4, u"S-1-5-32-545"},
+              {0, 0xA, 0xF003F, u"S-1-3-0"},
+              {0, 0x2, 0xF003F, u"S-1-5-32-544"},
+              {0, 0x2, 0xF003F, u"S-1-5-18"}};
+  low.hasLabel = true;
+  low.labelLevel = 0x1000;
+  low.labelFlags = 0x2;
+  low.labelPolicy = 0x1;
+  Describe(u"Software\\Sec\\Low", low);
+  ObjectSecurity closed;
+  closed.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}};
+  Describe(u"Software\\Sec\\Closed", closed);
+  regtest::CreateKey(HKEY_LOCAL_MACHINE, u"Software\\Sec\\Plain");
+
+  const Identity lowAlice = alice.AtIntegrityLevel(0x1000);
+  struct Case {
+    const char* what;
+    Identity who;
+    const char16_t* path;
+    REGSAM sam;
+    bool create;
+    LONG status;
+  } cases[] = {
+      {"the hive's rule: users read the machine", alice, u"Software\\Sec\\Plain", KEY_READ, false, 0},
+      {"and do not write it", alice, u"Software\\Sec\\Plain", KEY_WRITE, false, ERROR_ACCESS_DENIED},
+      {"an administrator writes it", admin, u"Software\\Sec\\Plain", KEY_WRITE, false, 0},
+      {"low integrity writes no medium key", admin.AtIntegrityLevel(0x1000), u"Software\\Sec\\Plain", KEY_WRITE,
+       false, ERROR_ACCESS_DENIED},
+      {"a descriptor closes a key to an administrator", admin, u"Software\\Sec\\Closed", KEY_READ, false,
+       ERROR_ACCESS_DENIED},
+      {"and to the process's own user", Identity::Process(), u"Software\\Sec\\Closed", KEY_READ, false,
+       ERROR_ACCESS_DENIED},
+      {"and its sub-keys", admin, u"Software\\Sec\\Closed\\Below", KEY_READ, true, ERROR_ACCESS_DENIED},
+      {"users make their own key below the low key", lowAlice, u"Software\\Sec\\Low\\alice", KEY_ALL_ACCESS, true,
+       0},
+      {"and write it at low integrity", lowAlice, u"Software\\Sec\\Low\\alice", KEY_WRITE, false, 0},
+      {"another user cannot open it", Identity::Account(u"reg-bob", false), u"Software\\Sec\\Low\\alice", KEY_READ,
+       false, ERROR_ACCESS_DENIED},
+      {"nor write the low key itself", lowAlice, u"Software\\Sec\\Low", KEY_SET_VALUE, false, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(OpenAs(c.who, c.path, c.sam, c.create), c.status);
+  }
+  // A refused creation made nothing.
+  HKEY key = nullptr;
+  {
+    Identity::ThreadScope asSystem(Identity::LocalSystem());
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Sec\\Closed\\Below", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
+  }
+  // The new key's descriptor names its creator.
+  Identity::ThreadScope asSystem(Identity::LocalSystem());
+  key = regtest::CreateKey(HKEY_LOCAL_MACHINE, u"Software\\Sec\\Low\\alice", KEY_READ);
+  std::u16string name;
+  ASSERT_TRUE(plat::KeySecurityObjectName(key, name));
+  RegCloseKey(key);
+  ObjectSecurity made;
+  ASSERT_TRUE(plat::PlatformSecurity::Read(name, made));
+  bool fCreator = false;
+  for (const plat::AccessEntry& e : made.dacl) fCreator = fCreator || (e.sid == alice.Sid() && e.mask == 0xF003F);
+  EXPECT_TRUE(fCreator);
+  EXPECT_TRUE(made.hasLabel);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The spooler's side of the broker process: one connection per process,
+// shared by its threads one exchange at a time, to the broker of the current
+// platform root, which it starts (the program "portkeepd" beside this
+// library) when none answers. The connection follows the root and is made
+// again after a fork; the keys the process opened close with it.
+//
+// An exchange that cannot reach the broker answers 1722 (the server is
+// unavailable) and changes nothing known to the caller.
+#include <sys/types.h>
+
+#include <mutex>
+#include <string>
+
+#include "Identity.h"
+#include "PlatspoolExport.h"
+#include "PlatformTypes.h"
+
+namespace plat {
+
+class PLATSPOOL_API PortMonitorBrokerClient {
+ public:
+  PortMonitorBrokerClient();
+  // Closes the connection and ends the broker this object started.
+  ~PortMonitorBrokerClient();
+  PortMonitorBrokerClient(const PortMonitorBrokerClient&) = delete;
+  PortMonitorBrokerClient& operator=(const PortMonitorBrokerClient&) = delete;
+
+  // One command as `caller`, the XcvDataW handler's contract.
+  DWORD Exchange(const std::u16string& command, const BYTE* pInput, DWORD cbInput, BYTE* pOutput, DWORD cbOutput,
+                 DWORD* pcbNeeded, const Identity& caller);
+  // The broker program beside this library.
+  static std::string ProgramPath();
+
+ private:
+  bool Connected(const std::string& socketPath);
+  bool Connect(const std::string& socketPath);
+  bool Start();
+  void Disconnect();
+  void StopStarted();
+
+  std::mutex m_lock;
+  int m_fd = -1;
+  pid_t m_fdPid = 0;
+  std::string m_socket;
+  pid_t m_started = 0;
+};
+
+}  // namespace plat

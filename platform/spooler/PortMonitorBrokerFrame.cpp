@@ -1,0 +1,154 @@
+#include "PortMonitorBrokerFrame.h"
+
+#include <errno.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+constexpr uint32_t kRequestMagic = 0x31514B50u;  // "PKQ1"
+constexpr uint32_t kReplyMagic = 0x31414B50u;    // "PKA1"
+
+void PutDword(std::vector<BYTE>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i)));
+}
+
+void PutText(std::vector<BYTE>& out, const std::u16string& text) {
+  PutDword(out, uint32_t(text.size()));
+  for (char16_t c : text) out.push_back(BYTE(c)), out.push_back(BYTE(c >> 8));
+}
+
+void PutBytes(std::vector<BYTE>& out, const std::vector<BYTE>& bytes) {
+  PutDword(out, uint32_t(bytes.size()));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Reads fields in order; any read past the end fails them all.
+class Reader {
+ public:
+  Reader(const BYTE* p, size_t cb) : m_p(p), m_cb(cb) {}
+  bool Dword(uint32_t& v) {
+    if (m_cb - m_at < 4) return false;
+    v = uint32_t(m_p[m_at]) | uint32_t(m_p[m_at + 1]) << 8 | uint32_t(m_p[m_at + 2]) << 16 |
+        uint32_t(m_p[m_at + 3]) << 24;
+    m_at += 4;
+    return true;
+  }
+  bool Byte(BYTE& v) {
+    if (m_at >= m_cb) return false;
+    v = m_p[m_at++];
+    return true;
+  }
+  bool Text(std::u16string& text) {
+    uint32_t n = 0;
+    if (!Dword(n) || (m_cb - m_at) / 2 < n) return false;
+    text.resize(n);
+    for (uint32_t i = 0; i < n; ++i, m_at += 2) text[i] = char16_t(m_p[m_at] | m_p[m_at + 1] << 8);
+    return true;
+  }
+  bool Bytes(std::vector<BYTE>& bytes) {
+    uint32_t n = 0;
+    if (!Dword(n) || m_cb - m_at < n) return false;
+    bytes.assign(m_p + m_at, m_p + m_at + n);
+    m_at += n;
+    return true;
+  }
+  bool AtEnd() const { return m_at == m_cb; }
+
+ private:
+  const BYTE* m_p;
+  size_t m_cb;
+  size_t m_at = 0;
+};
+
+std::vector<BYTE> Framed(uint32_t magic, const std::vector<BYTE>& body) {
+  std::vector<BYTE> frame;
+  frame.reserve(8 + body.size());
+  PutDword(frame, magic);
+  PutDword(frame, uint32_t(body.size()));
+  frame.insert(frame.end(), body.begin(), body.end());
+  return frame;
+}
+
+bool ReadAll(int fd, BYTE* p, size_t cb) {
+  while (cb > 0) {
+    const ssize_t n = read(fd, p, cb);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    cb -= size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<BYTE> PortMonitorBrokerFrame::EncodeRequest(const Request& request) {
+  std::vector<BYTE> body;
+  PutText(body, request.caller.Sid());
+  PutText(body, request.caller.UserName());
+  body.push_back(request.caller.IsAdministrator() ? 1 : 0);
+  PutDword(body, request.caller.IntegrityLevel());
+  PutText(body, request.command);
+  PutBytes(body, request.input);
+  PutDword(body, request.cbOutput);
+  return Framed(kRequestMagic, body);
+}
+
+std::vector<BYTE> PortMonitorBrokerFrame::EncodeReply(const Reply& reply) {
+  std::vector<BYTE> body;
+  PutDword(body, reply.status);
+  PutDword(body, reply.cbNeeded);
+  PutBytes(body, reply.output);
+  return Framed(kReplyMagic, body);
+}
+
+bool PortMonitorBrokerFrame::DecodeRequest(const BYTE* pBody, size_t cbBody, Request& rRequest) {
+  Reader in(pBody, cbBody);
+  std::u16string sid, user;
+  BYTE administrator = 0;
+  uint32_t level = 0;
+  if (!in.Text(sid) || !in.Text(user) || !in.Byte(administrator) || !in.Dword(level) || administrator > 1 ||
+      !in.Text(rRequest.command) || !in.Bytes(rRequest.input) || !in.Dword(rRequest.cbOutput) || !in.AtEnd())
+    return false;
+  if (sid.empty() || sid.size() > 256 || user.size() > 256 || rRequest.command.size() > 256 ||
+      rRequest.cbOutput > kMaxOutput)
+    return false;
+  rRequest.caller = Identity(user, sid, administrator != 0).AtIntegrityLevel(level);
+  return true;
+}
+
+bool PortMonitorBrokerFrame::DecodeReply(const BYTE* pBody, size_t cbBody, Reply& rReply) {
+  Reader in(pBody, cbBody);
+  return in.Dword(rReply.status) && in.Dword(rReply.cbNeeded) && in.Bytes(rReply.output) && in.AtEnd();
+}
+
+bool PortMonitorBrokerFrame::DecodeHead(const BYTE* pHead, bool fRequest, uint32_t& rcbBody) {
+  Reader in(pHead, 8);
+  uint32_t magic = 0;
+  return in.Dword(magic) && magic == (fRequest ? kRequestMagic : kReplyMagic) && in.Dword(rcbBody) &&
+         rcbBody <= kMaxBody;
+}
+
+bool PortMonitorBrokerFrame::Send(int fd, const std::vector<BYTE>& frame) {
+  size_t done = 0;
+  while (done < frame.size()) {
+    const ssize_t n = send(fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+bool PortMonitorBrokerFrame::Receive(int fd, bool fRequest, std::vector<BYTE>& rBody) {
+  BYTE head[8];
+  uint32_t cbBody = 0;
+  if (!ReadAll(fd, head, sizeof head) || !DecodeHead(head, fRequest, cbBody)) return false;
+  rBody.resize(cbBody);
+  return ReadAll(fd, rBody.data(), cbBody);
+}
+
+}  // namespace plat

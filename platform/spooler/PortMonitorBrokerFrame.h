@@ -1,0 +1,52 @@
+#pragma once
+// One exchange between the spooler's channel and the broker process, over
+// a local stream socket, little-endian:
+//   request "PKQ1", body length, then the caller (SID, account name,
+//   administrator flag, integrity level), the command, the input bytes and
+//   the output capacity;
+//   reply "PKA1", body length, then the status, the count produced or
+//   needed, and the output bytes.
+// The caller travels in the frame the channel writes, never in the command's
+// own bytes; the broker also learns the peer process from the socket.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Identity.h"
+#include "PlatspoolExport.h"
+#include "PlatformTypes.h"
+
+namespace plat {
+
+class PLATSPOOL_API PortMonitorBrokerFrame {
+ public:
+  struct Request {
+    Identity caller;
+    std::u16string command;
+    std::vector<BYTE> input;
+    DWORD cbOutput = 0;
+  };
+  struct Reply {
+    DWORD status = 0;
+    DWORD cbNeeded = 0;
+    std::vector<BYTE> output;
+  };
+
+  // The largest body either side accepts, and the largest output capacity.
+  static constexpr uint32_t kMaxBody = 4u << 20;
+  static constexpr DWORD kMaxOutput = 16u << 20;
+
+  static std::vector<BYTE> EncodeRequest(const Request& request);
+  static std::vector<BYTE> EncodeReply(const Reply& reply);
+  // The body after the 8-byte head; false for a malformed one.
+  static bool DecodeRequest(const BYTE* pBody, size_t cbBody, Request& rRequest);
+  static bool DecodeReply(const BYTE* pBody, size_t cbBody, Reply& rReply);
+  // The head: the magic of its kind and the body's length (at most kMaxBody).
+  static bool DecodeHead(const BYTE* pHead, bool fRequest, uint32_t& rcbBody);
+
+  // Whole-frame reads and writes on a socket; false when the peer went.
+  static bool Send(int fd, const std::vector<BYTE>& frame);
+  static bool Receive(int fd, bool fRequest, std::vector<BYTE>& rBody);
+};
+
+}  // namespace plat
