@@ -33,6 +33,14 @@ class HUBMODEL_API CapabilityId : public SettingId {
     return *this;
   }
   CapabilityId& operator=(CapabilityId&& roOther) { return *this = static_cast<const CapabilityId&>(roOther); }
+  // Feature number, then capability type, without wildcards.
+  bool operator==(const CapabilityId& kroOther) const {
+    return m_eFeature == kroOther.m_eFeature && m_eType == kroOther.m_eType;
+  }
+  bool operator!=(const CapabilityId& kroOther) const { return !(*this == kroOther); }
+  bool operator<(const CapabilityId& kroOther) const {
+    return m_eFeature != kroOther.m_eFeature ? m_eFeature < kroOther.m_eFeature : m_eType < kroOther.m_eType;
+  }
   void swap(CapabilityId& roOther) {
     std::swap(m_eFeature, roOther.m_eFeature);
     std::swap(m_eType, roOther.m_eType);

@@ -33,6 +33,10 @@ class HUBMODEL_API FeatureId : public SettingId {
   FeatureId(FeatureId&& roOther) = default;
   FeatureId& operator=(const FeatureId& kroOther);
   FeatureId& operator=(FeatureId&& roOther) { return *this = static_cast<const FeatureId&>(roOther); }
+  // By number alone, as IsEqual and LessThan order two features.
+  bool operator==(const FeatureId& kroOther) const { return m_eFeature == kroOther.m_eFeature; }
+  bool operator!=(const FeatureId& kroOther) const { return m_eFeature != kroOther.m_eFeature; }
+  bool operator<(const FeatureId& kroOther) const { return m_eFeature < kroOther.m_eFeature; }
   void swap(FeatureId& roOther);
   ~FeatureId() override;
 

@@ -4,6 +4,7 @@
 
 class HUBMODEL_API ListOfValuesItemId : public AttributeId {
  public:
+  ListOfValuesItemId() : AttributeId(AIDTE_LISTOFVALUESITEM), m_uiItemIndex(0) {}
   explicit ListOfValuesItemId(uint32_t uiItemIndex) : AttributeId(AIDTE_LISTOFVALUESITEM), m_uiItemIndex(uiItemIndex) {}
   ListOfValuesItemId(const ListOfValuesItemId&) = default;
   ListOfValuesItemId(ListOfValuesItemId&&) = default;
@@ -17,6 +18,9 @@ class HUBMODEL_API ListOfValuesItemId : public AttributeId {
   }
   void swap(ListOfValuesItemId& roOther) { std::swap(m_uiItemIndex, roOther.m_uiItemIndex); }
   void SetItemIndex(uint32_t uiItemIndex) { m_uiItemIndex = uiItemIndex; }
+  bool operator==(const ListOfValuesItemId& kroOther) const { return m_uiItemIndex == kroOther.m_uiItemIndex; }
+  bool operator!=(const ListOfValuesItemId& kroOther) const { return m_uiItemIndex != kroOther.m_uiItemIndex; }
+  bool operator<(const ListOfValuesItemId& kroOther) const { return m_uiItemIndex < kroOther.m_uiItemIndex; }
   uint32_t GetItemIndex() const { return m_uiItemIndex; }
   static uint32_t GetValueForChecksumStatic(uint32_t uiItemIndex) { return uiItemIndex << 12; }
 

@@ -1,4 +1,18 @@
 #include "DataModelFeatureServices.h"
+
+#include "BooleanFeatureRef.h"
+#include "BytesFeatureRef.h"
+#include "DateTimeFeatureRef.h"
+#include "DimensionFeatureRef.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfValuesItemId.h"
+#include "OptionFeatureRef.h"
+#include "RangeFeatureRef.h"
+#include "RangeOfDimensionFeatureRef.h"
+#include "ResolutionFeatureRef.h"
+#include "StringFeatureRef.h"
 #include "DeferSettingsNotifications.h"
 #include "DisableSettingsNotifications.h"
 
@@ -9,6 +23,7 @@
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureChangeUnregisterOperator.h"
+#include "FeatureRefComponents.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
@@ -19,7 +34,19 @@
 
 namespace DM = DataModelIds;
 
+DataModelFeatureServices::DataModelFeatureServices() = default;
 DataModelFeatureServices::~DataModelFeatureServices() = default;
+
+const FeatureRefComponents& DataModelFeatureServices::GetFeatureRefComponents() {
+  if (!m_poFeatureRefComponents) {
+    DefaultSettings& roDefaults = GetDefaultSettingsRef();
+    CapabilitiesManager& roCapabilities = GetCapabilitiesRef();
+    FeaturePolicies& roPolicies = GetFeaturePoliciesRef();
+    Settings& roCurrent = GetCurrentSettingsRef();
+    m_poFeatureRefComponents.reset(new FeatureRefComponents(*this, roCurrent, roPolicies, roCapabilities, roDefaults));
+  }
+  return *m_poFeatureRefComponents;
+}
 
 void DataModelFeatureServices::RegisterObserver(IObserver& roObserver, const EventId& kroEventId,
                                                 unsigned int uiPriority) {
@@ -233,4 +260,127 @@ OdqUniquePtr<DisableSettingsNotifications> DataModelFeatureServices::GetDisableS
 
 void DataModelFeatureServices::PermanentlyDisableSettingsNotifications(bool) {
   GetCurrentSettingsRef().PermanentlyDisableNotifications();
+}
+
+OdqUniquePtr<FeatureRef> DataModelFeatureServices::GetFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  const FeatureRefComponents& kroComponents = GetFeatureRefComponents();
+  OdqUniquePtr<ListOfValuesItemId> upoItemId;
+  const FeatureId& kroFeature = kroSettingIdWithContext.GetFeatureIdByRef(upoItemId);
+  if (kroFeature.GetFeatureEnum() == DM::FEAT_ANY) {
+    X_ASSERT(!upoItemId);
+    return OdqUniquePtr<FeatureRef>(new OptionFeatureRef(kroComponents, kroSettingIdWithContext));
+  }
+  const AttributeValue::AttributeValueEnum keSyntax = kroFeature.GetSyntax();
+  switch (keSyntax) {
+    case AttributeValue::AVTE_OPTION:
+      return OdqUniquePtr<FeatureRef>(new OptionFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_INTEGER:
+      return OdqUniquePtr<FeatureRef>(new IntegerFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_DIMENSION:
+      return OdqUniquePtr<FeatureRef>(new DimensionFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_STRING:
+      return OdqUniquePtr<FeatureRef>(new StringFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_RANGEOFINTEGER:
+      return OdqUniquePtr<FeatureRef>(new RangeFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_RANGEOFDIMENSION:
+      return OdqUniquePtr<FeatureRef>(new RangeOfDimensionFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_RESOLUTION:
+      return OdqUniquePtr<FeatureRef>(new ResolutionFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_BOOLEAN:
+      return OdqUniquePtr<FeatureRef>(new BooleanFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_BYTES:
+      return OdqUniquePtr<FeatureRef>(new BytesFeatureRef(kroComponents, kroSettingIdWithContext));
+    case AttributeValue::AVTE_DATETIME:
+      return OdqUniquePtr<FeatureRef>(new DateTimeFeatureRef(kroComponents, kroSettingIdWithContext));
+    default:
+      break;
+  }
+  X_UNREACHABLE(u"ListOfFeaturesRef::GetFeature for type %d has not been implemented!", static_cast<int>(keSyntax));
+  return OdqUniquePtr<FeatureRef>();
+}
+
+void DataModelFeatureServices::CheckFeatureSyntax(const SettingIdentifier& kroSettingIdWithContext,
+                                                  AttributeValue::AttributeValueEnum eExpectedSyntax,
+                                                  const char16_t* kpszClass) {
+  const FeatureId& kroFeature = kroSettingIdWithContext.GetFeatureIdByRef();
+  if (kroFeature.GetSyntax() == eExpectedSyntax) return;
+  X_THROW(ExceptionFeatureIsOfADifferentType, u"Requested a %s for %s", kpszClass,
+          kroFeature.GetDumpDisplayString(true).GetLpcwstr());
+}
+
+BooleanFeatureRef DataModelFeatureServices::GetBooleanFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_BOOLEAN, u"BooleanFeatureRef");
+  return BooleanFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+IntegerFeatureRef DataModelFeatureServices::GetIntegerFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_INTEGER, u"IntegerFeatureRef");
+  return IntegerFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+DimensionFeatureRef DataModelFeatureServices::GetDimensionFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_DIMENSION, u"DimensionFeatureRef");
+  return DimensionFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+OptionFeatureRef DataModelFeatureServices::GetOptionFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_OPTION, u"OptionFeatureRef");
+  return OptionFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+RangeFeatureRef DataModelFeatureServices::GetRangeFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_RANGEOFINTEGER, u"RangeFeatureRef");
+  return RangeFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+RangeOfDimensionFeatureRef DataModelFeatureServices::GetRangeOfDimensionFeature(
+    const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_RANGEOFDIMENSION, u"RangeOfDimensionFeatureRef");
+  return RangeOfDimensionFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+ResolutionFeatureRef DataModelFeatureServices::GetResolutionFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_RESOLUTION, u"ResolutionFeatureRef");
+  return ResolutionFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+BytesFeatureRef DataModelFeatureServices::GetBytesFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_BYTES, u"BytesFeatureRef");
+  return BytesFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+DateTimeFeatureRef DataModelFeatureServices::GetDateTimeFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_DATETIME, u"DateTimeFeatureRef");
+  return DateTimeFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+StringFeatureRef DataModelFeatureServices::GetStringFeature(const SettingIdentifier& kroSettingIdWithContext) {
+  CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_STRING, u"StringFeatureRef");
+  return StringFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+OdqUniquePtr<SettingIdentifier> DataModelFeatureServices::GetAppropriateFeatureForDefaults(
+    const SettingIdentifier& kroSettingIdWithContext) const {
+  std::vector<SettingIdentifier> voComponents;
+  kroSettingIdWithContext.GetComponents(voComponents);
+  if (voComponents.empty()) return OdqUniquePtr<SettingIdentifier>(new SettingIdentifier(kroSettingIdWithContext));
+  OdqUniquePtr<SettingIdentifier> apoResult(new SettingIdentifier());
+  for (const SettingIdentifier& kroComponent : voComponents) {
+    const FeatureId& kroFeature = kroComponent.GetFeatureIdByRef();
+    if (kroFeature.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES) {
+      if (OdqUniquePtr<FeatureId> apoContext = kroFeature.TryToGetCorrespondingContextFeature()) {
+        apoResult->PushFeature(*apoContext);
+        continue;
+      }
+    }
+    apoResult->PushFullContext(kroComponent);
+  }
+  return apoResult;
+}
+
+OdqUniquePtr<AttributeValue> DataModelFeatureServices::GetFeatureDefaultAttributeValue(
+    const SettingIdentifier& kroSettingIdWithContext, DM::UnsupportedFeatureAssertEnum eAssertionPolicy) {
+  OdqUniquePtr<FeatureRef> apoRef = GetFeature(kroSettingIdWithContext);
+  if (!apoRef) return OdqUniquePtr<AttributeValue>();
+  return apoRef->GetDefaultAttributeValue(eAssertionPolicy);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "AttributeValue.h"
 #include "DataModelIds.h"
 
 #include "FeatureServices.h"
@@ -21,14 +22,30 @@
 #include "ITransactionManagerOwner.h"
 #include "OdqUniquePtr.h"
 
+class BooleanFeatureRef;
+class BytesFeatureRef;
+class CapabilitiesManager;
+class DateTimeFeatureRef;
+class DimensionFeatureRef;
+class FeatureRef;
+class IntegerFeatureRef;
+class OptionFeatureRef;
+class RangeFeatureRef;
+class RangeOfDimensionFeatureRef;
+class ResolutionFeatureRef;
+class StringFeatureRef;
+class DefaultSettings;
 class DeferSettingsNotifications;
 class DisableSettingsNotifications;
 class EventId;
 class EventNotification;
 class EventObserverManager;
 class FeatureChangeId;
+class FeaturePolicies;
+class FeatureRefComponents;
 class FeatureId;
 class IObserver;
+class IStateInfoManager;
 class SettingIdentifier;
 class Settings;
 class SettingsInstanceId;
@@ -110,13 +127,40 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   OdqUniquePtr<TransactionRef> GetOpenTransactionRef();
   OdqUniquePtr<TransactionRef> GetOpenGroupTransactionRef();
 
+  // The model's constraint-state information, or null when it has none.
+  virtual IStateInfoManager* GetStateInfoManagerPtr() const = 0;
   // The contexts in which the feature is supported, with their item indexes
   // zeroed (every tracked context for FEAT_ANY); the vector is cleared first.
   virtual void GetAllSupportedContextsForFeature(const FeatureId& kroFeature,
                                                  std::vector<SettingIdentifier>& rvContexts) = 0;
 
+  // A new reference of the kind the setting's syntax calls for, on the
+  // current settings: the whole list for a list of values without item
+  // index, an option reference for the wildcard feature.
+  virtual OdqUniquePtr<FeatureRef> GetFeature(const SettingIdentifier& kroSettingIdWithContext);
+  // References of one kind; ExceptionFeatureIsOfADifferentType when the
+  // leaf feature's value syntax is another.
+  virtual BooleanFeatureRef GetBooleanFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual IntegerFeatureRef GetIntegerFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual DimensionFeatureRef GetDimensionFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual OptionFeatureRef GetOptionFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual RangeFeatureRef GetRangeFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual RangeOfDimensionFeatureRef GetRangeOfDimensionFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual ResolutionFeatureRef GetResolutionFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual BytesFeatureRef GetBytesFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual DateTimeFeatureRef GetDateTimeFeature(const SettingIdentifier& kroSettingIdWithContext);
+  virtual StringFeatureRef GetStringFeature(const SettingIdentifier& kroSettingIdWithContext);
+  // The identifier under which the default settings hold the setting: each
+  // list-of-values level that has a "-context" feature becomes that feature
+  // without item index.
+  virtual OdqUniquePtr<SettingIdentifier> GetAppropriateFeatureForDefaults(
+      const SettingIdentifier& kroSettingIdWithContext) const;
+  // The default its reference gives the setting.
+  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(
+      const SettingIdentifier& kroSettingIdWithContext, DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy) override;
+
  protected:
-  DataModelFeatureServices() = default;
+  DataModelFeatureServices();
   DataModelFeatureServices(const DataModelFeatureServices&) = delete;
   DataModelFeatureServices& operator=(const DataModelFeatureServices&) = delete;
 
@@ -127,13 +171,26 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual Settings& GetCurrentSettingsRef() = 0;
   virtual TransactionManager& GetTransactionManagerRef() = 0;
   virtual const TransactionManager& GetTransactionManagerRef() const = 0;
+  virtual CapabilitiesManager& GetCapabilitiesRef() = 0;
+  virtual DefaultSettings& GetDefaultSettingsRef() = 0;
+  virtual FeaturePolicies& GetFeaturePoliciesRef() = 0;
+
+  // The bundle every feature reference of the model copies: made on the
+  // first request, the same object afterwards.
+  const FeatureRefComponents& GetFeatureRefComponents();
   // The model's status-feature manager, which the capabilities manager asks
   // about status features.
   virtual StatusFeatureManager& GetStatusFeatureManager() = 0;
   friend class CapabilitiesManager;
 
  private:
+  // Throws ExceptionFeatureIsOfADifferentType naming the requested class
+  // when the leaf feature's value syntax is not the expected one.
+  static void CheckFeatureSyntax(const SettingIdentifier& kroSettingIdWithContext,
+                                 AttributeValue::AttributeValueEnum eExpectedSyntax, const char16_t* kpszClass);
   void SettingObserverOperation(bool fRegister, IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                                 SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
                                 unsigned int uiPriority);
+
+  OdqUniquePtr<FeatureRefComponents> m_poFeatureRefComponents;
 };

@@ -87,6 +87,47 @@ TEST(UtcTimeTest, CurrentZoneAndText) {
   EXPECT_EQ(Str(oTime.GetAsIso8601String()), u"1970-01-01T00:00:00Z");
 }
 
+// A wall clock of the current zone names the instant under the offset in
+// effect now (the platform's current zone information), and reads back as
+// the same wall clock, on either side of a daylight-time change.
+TEST(UtcTimeTest, LocalWallClocksRoundTripInTheCurrentZone) {
+  struct Case {
+    const char* pszZone;
+    int iYear, iMonth, iDay, iHour, iMinute;
+  };
+  const Case cases[] = {
+      {"<+0530>-5:30", 2024, 3, 15, 0, 0},
+      {"<-05>5", 2024, 12, 31, 23, 59},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 2024, 1, 10, 0, 0},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 2024, 7, 10, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pszZone) + " month " + std::to_string(c.iMonth));
+    ZoneScope oZone(c.pszZone);
+    struct tm tmLocal = {};
+    tmLocal.tm_year = c.iYear - 1900;
+    tmLocal.tm_mon = c.iMonth - 1;
+    tmLocal.tm_mday = c.iDay;
+    tmLocal.tm_hour = c.iHour;
+    tmLocal.tm_min = c.iMinute;
+    LONG lHours = 0, lMinutes = 0;
+    bool fDaylight = false;
+    UtcTime::GetCurrentTimeZoneInformation(lHours, lMinutes, fDaylight);
+    const LONG kiOffsetSeconds = lHours * 3600 + (lHours < 0 ? -lMinutes : lMinutes) * 60;
+    struct tm tmAsUtc = tmLocal;
+    UtcTime oTime;
+    oTime.SetWithTmStructInCurrentTimeZone(tmLocal);
+    EXPECT_EQ(oTime.GetAsTime64(), static_cast<LONG64>(timegm(&tmAsUtc)) - kiOffsetSeconds);
+    const struct tm tmBack = oTime.GetTimeInCurrentTimeZone();
+    EXPECT_EQ(tmBack.tm_year, tmLocal.tm_year);
+    EXPECT_EQ(tmBack.tm_mon, tmLocal.tm_mon);
+    EXPECT_EQ(tmBack.tm_mday, tmLocal.tm_mday);
+    EXPECT_EQ(tmBack.tm_hour, tmLocal.tm_hour);
+    EXPECT_EQ(tmBack.tm_min, tmLocal.tm_min);
+    EXPECT_EQ(tmBack.tm_sec, 0);
+  }
+}
+
 TEST(UtcTimeTest, ComparisonAndFailedConversion) {
   UtcTime oEarly, oLate, oSame;
   oEarly.SetWithTime64(1000);

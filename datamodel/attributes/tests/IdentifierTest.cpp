@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
+#include <vector>
 
+#include "AttributeIdPointerEqualToComparator.h"
+#include "AttributeIdPointerLessThanComparator.h"
 #include "AttributeValue.h"
 #include "CapabilityId.h"
 #include "CoreDllPerThreadStorage.h"
@@ -66,6 +70,44 @@ TEST_F(IdentifierTest, ListItemsCompareByIndexUnsignedAndSortBetweenCapabilities
       EXPECT_EQ(ordered[i]->IsEqual(*ordered[j]), i == j);
     }
   }
+}
+
+// The operators compare numbers within a class; the pointer functors go
+// through IsEqual and LessThan, so kinds never compare equal.
+TEST_F(IdentifierTest, OperatorsCompareNumbersAndPointerFunctorsKeepKindsApart) {
+  const FeatureId koCopies(static_cast<DM::tagFeatureEnum>(43)), koCopies2(static_cast<DM::tagFeatureEnum>(43));
+  const FeatureId koOther(static_cast<DM::tagFeatureEnum>(44));
+  EXPECT_TRUE(koCopies == koCopies2);
+  EXPECT_FALSE(koCopies == koOther);
+  EXPECT_TRUE(koCopies < koOther);
+  EXPECT_FALSE(koOther < koCopies);
+  const CapabilityId koA(static_cast<DM::tagFeatureEnum>(43), DM::CAPTYPE_INT_RANGE);
+  const CapabilityId koB(static_cast<DM::tagFeatureEnum>(43), DM::CAPTYPE_SUPPORTED_VALUES);
+  const CapabilityId koC(static_cast<DM::tagFeatureEnum>(44), DM::CAPTYPE_ANY);
+  EXPECT_TRUE(koA == CapabilityId(static_cast<DM::tagFeatureEnum>(43), DM::CAPTYPE_INT_RANGE));
+  EXPECT_FALSE(koA == koB);
+  EXPECT_EQ(koA < koB, DM::CAPTYPE_INT_RANGE < DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_TRUE(koB < koC);
+  const ListOfValuesItemId koFirst, koOne(1), koLast(4294967295u);
+  EXPECT_EQ(koFirst.GetItemIndex(), 0u);
+  EXPECT_EQ(koFirst.GetAttributeIdType(), AttributeId::AIDTE_LISTOFVALUESITEM);
+  EXPECT_TRUE(koOne < koLast);
+  EXPECT_TRUE(koOne.LessThan(koLast));
+  EXPECT_TRUE(koOne == ListOfValuesItemId(1));
+
+  const ValueId koValue(static_cast<DM::tagValueEnum>(43));
+  const AttributeIdPointerEqualToComparator equal;
+  const AttributeIdPointerLessThanComparator less;
+  EXPECT_TRUE(equal(&koCopies, &koCopies2));
+  EXPECT_FALSE(equal(&koCopies, &koValue));
+  EXPECT_FALSE(equal(&koValue, &koCopies));
+  // Across kinds: features, capabilities, list items, values.
+  std::set<const AttributeId*, AttributeIdPointerLessThanComparator> set{&koValue, &koLast, &koA, &koOther,
+                                                                           &koCopies, &koCopies2};
+  const std::vector<const AttributeId*> kvExpected{&koCopies, &koOther, &koA, &koLast, &koValue};
+  EXPECT_EQ(std::vector<const AttributeId*>(set.begin(), set.end()), kvExpected);
+  EXPECT_TRUE(less(&koCopies, &koValue));
+  EXPECT_FALSE(less(&koValue, &koCopies));
 }
 
 TEST_F(IdentifierTest, ResolvingASpecificItemTakesTheHeldIndexOnlyForAListItem) {

@@ -101,6 +101,12 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
   TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
   const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+  CapabilitiesManager& GetCapabilitiesRef() override { return m_oCapabilities; }
+  DefaultSettings& GetDefaultSettingsRef() override { return m_oDefaults; }
+  FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }
+
+ public:
+  IStateInfoManager* GetStateInfoManagerPtr() const override { return nullptr; }
 };
 
 // The capability identifier of a setting.

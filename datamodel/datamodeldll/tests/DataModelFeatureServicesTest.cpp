@@ -51,6 +51,7 @@ class TestModel : public DataModelFeatureServices {
     return OdqUniquePtr<AttributeFilter>();
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
+  IStateInfoManager* GetStateInfoManagerPtr() const override { return nullptr; }
   void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
     rvContexts.clear();
   }
@@ -69,6 +70,12 @@ class TestModel : public DataModelFeatureServices {
   Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
   TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
   const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+  // These operations reach no feature reference, so the model has neither
+  // capabilities nor defaults.
+  CapabilitiesManager& GetCapabilitiesRef() override { throw std::logic_error("no capabilities"); }
+  DefaultSettings& GetDefaultSettingsRef() override { throw std::logic_error("no default settings"); }
+  FeaturePolicies& GetFeaturePoliciesRef() override { return m_oPolicies; }
+  TestFeaturePolicies m_oPolicies;
   StatusFeatureManager& GetStatusFeatureManager() override { throw std::logic_error("no status features here"); }
 };
 

@@ -1,0 +1,345 @@
+// The feature references over a small model with the real settings store,
+// default settings and capabilities manager: construction and kinds, the
+// shared checks, the change frame, the untyped operations and the feature
+// services that make references.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "DateTimeFeatureRef.h"
+#include "ExceptionClasses.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureRefTestModel.h"
+#include "IObserver.h"
+#include "IntegerFeatureRef.h"
+#include "DimensionFeatureRef.h"
+#include "RangeFeatureRef.h"
+#include "RangeOfDimensionFeatureRef.h"
+#include "ResolutionFeatureRef.h"
+#include "StringFeatureRef.h"
+#include "StringValue.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "RecordedReports.h"
+#include "StringFeatureRef.h"
+
+using namespace featurereftests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kJobName = 78;          // string
+constexpr int32_t kEmail = 1052;          // string
+constexpr int32_t kColorSupported = 247;  // Boolean
+constexpr int32_t kFinishings = 144;      // list of options
+constexpr int32_t kMediaType = 175;       // option
+constexpr int32_t kForceFrontSide = 149;  // list of integers
+constexpr int32_t kHoldUntil = 827;       // date-time
+constexpr int32_t kAlertTime = 885;       // date-time, status
+
+// The leaf and kind of every feature change delivered, and whether the
+// model's transaction was still open when it arrived.
+class ChangeRecorder : public IObserver {
+ public:
+  explicit ChangeRecorder(FeatureRefTestModel& roModel) : m_roModel(roModel) {}
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    if (const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
+      NotificationBundleIterator it = kpBundle->GetIterator();
+      while (it.MoreNotifications()) Add(dynamic_cast<const FeatureChangeNotification&>(it.GetNext()));
+      return;
+    }
+    Add(dynamic_cast<const FeatureChangeNotification&>(kroNotification));
+  }
+  void Dump(bool) const override {}
+  std::vector<std::string> vLog;
+  std::vector<bool> vCouldUndo;
+  bool fThrow = false;
+
+ private:
+  void Add(const FeatureChangeNotification& kro) {
+    vLog.push_back(std::to_string(kro.GetSettingIdWithContext().GetLeafFeatureEnum()) + " " +
+                   std::to_string(kro.GetFeatureChangeId().GetFeatureChangeEnum()));
+    vCouldUndo.push_back(m_roModel.CanUndo());
+    if (fThrow) throw std::runtime_error("observer failed");
+  }
+  FeatureRefTestModel& m_roModel;
+};
+
+CXString S(int i) { return CXString(std::u16string(1, static_cast<char16_t>(u'0' + i)).c_str()); }
+
+class FeatureRefTest : public RecordingTest {
+ protected:
+  const FeatureRefComponents& Components() { return m_oModel.GetFeatureRefComponents(); }
+  FeatureRefTestModel m_oModel;
+};
+
+TEST_F(FeatureRefTest, ConstructionChecksTheKindAgainstTheFeaturesSyntax) {
+  const std::u16string kMessage = MessageOf([&] { IntegerFeatureRef oRef(Components(), SettingIdentifier(F(kColorSupported))); });
+  EXPECT_NE(kMessage.find(u"A FeatureRef of type FEATURE_REF_INTEGER_FEATURE is being constructed, but the expected "
+                          u"type is FEATURE_REF_BOOLEAN_FEATURE"),
+            std::u16string::npos);
+  EXPECT_THROW(StringFeatureRef(Components(), SettingIdentifier(F(kColorSupported))),
+               ExceptionFeatureIsOfADifferentType);
+
+  struct Case {
+    SettingIdentifier oGiven;
+    SettingIdentifier oAddressed;
+  };
+  const Case cases[] = {
+      {SettingIdentifier(F(kFinishings)), SettingIdentifier(F(kFinishings), 0u)},
+      {SettingIdentifier(F(kFinishings), 2u), SettingIdentifier(F(kFinishings), 2u)},
+      {SettingIdentifier(F(kMediaType)), SettingIdentifier(F(kMediaType))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(Str(c.oGiven.GetDumpDisplayString())));
+    const OptionFeatureRef koRef(Components(), c.oGiven);
+    EXPECT_EQ(koRef.GetFeatureIdWithContextRef(), c.oAddressed);
+    EXPECT_EQ(koRef.GetFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
+  }
+  // A list of integers without item index: an integer reference takes item 0.
+  const IntegerFeatureRef koItem(Components(), SettingIdentifier(F(kForceFrontSide)));
+  EXPECT_EQ(koItem.GetFeatureIdWithContextRef(), SettingIdentifier(F(kForceFrontSide), 0u));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(FeatureRefTest, KindNamesAndTheirUnknownReports) {
+  EXPECT_EQ(Str(FeatureRef::GetDebugDisplayString(FEATURE_REF_LIST_OF_FEATURES)), u"FEATURE_REF_LIST_OF_FEATURES");
+  EXPECT_EQ(Str(FeatureRef::GetDebugDisplayString(FEATURE_REF_RANGE_OF_DIMENSION_FEATURE)),
+            u"FEATURE_REF_RANGE_OF_DIMENSION_FEATURE");
+  EXPECT_EQ(Str(FeatureRef::GetDebugDisplayString(FEATURE_REF_DATETIME_FEATURE)), u"FEATURE_REF_DATETIME_FEATURE");
+  for (int32_t i : {0, 13}) {
+    SCOPED_TRACE(i);
+    ClearReports();
+    EXPECT_EQ(Str(FeatureRef::GetDebugDisplayString(static_cast<FeatureRefEnum>(i))), u"UNKNOWN!");
+    EXPECT_EQ(CountReports(u"Unrecognized FeatureRefType of"), 1u);
+  }
+}
+
+// Assignment takes the identifier only; reads stay on the assigned-to model.
+TEST_F(FeatureRefTest, AssignmentTakesTheIdentifierAndKeepsTheModel) {
+  FeatureRefTestModel oOther;
+  m_oModel.Store(SettingIdentifier(F(kJobName)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"3"))));
+  oOther.Store(SettingIdentifier(F(kJobName)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"9"))));
+  oOther.Store(SettingIdentifier(F(kEmail)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"4"))));
+  StringFeatureRef oMine(Components(), SettingIdentifier(F(kEmail)));
+  const StringFeatureRef koTheirs(oOther.GetFeatureRefComponents(), SettingIdentifier(F(kJobName)));
+  oMine = koTheirs;
+  EXPECT_EQ(oMine.GetFeatureIdWithContextRef(), SettingIdentifier(F(kJobName)));
+  CXString csValue;
+  EXPECT_TRUE(oMine.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
+  EXPECT_EQ(Str(csValue), u"3");
+  const OdqUniquePtr<FeatureRef> kapoClone = koTheirs.Clone();
+  EXPECT_TRUE(static_cast<const StringFeatureRef&>(*kapoClone).GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
+  EXPECT_EQ(Str(csValue), u"9");
+  EXPECT_EQ(&oMine.GetSettingsInstanceId(), &m_oModel.Current().GetSettingsContext().GetSettingsInstanceId());
+}
+
+// A policy outside 1 to 4 is reported and read as E_ASSERT_IF_UNSUPPORTED,
+// which reports a setting without default that is not supported.
+TEST_F(FeatureRefTest, AnInvalidPolicyIsReportedAndActsAsAssertIfUnsupported) {
+  const StringFeatureRef koRef(Components(), SettingIdentifier(F(kEmail)));
+  struct Case {
+    int32_t iPolicy;
+    size_t cPolicyReports, cUnsupportedReports;
+  };
+  const Case cases[] = {{0, 1, 1}, {5, 1, 1}, {DM::E_UNSUPPORTED_OK, 0, 0}, {DM::E_DIAGNOSTIC, 0, 0},
+                        {DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK, 0, 1}, {DM::E_ASSERT_IF_UNSUPPORTED, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iPolicy);
+    ClearReports();
+    CXString csValue(u"x");
+    EXPECT_FALSE(koRef.GetDefaultValue(csValue, static_cast<DM::UnsupportedFeatureAssertEnum>(c.iPolicy)));
+    EXPECT_EQ(Str(csValue), u"");
+    EXPECT_EQ(CountReports(u"The eAssertionPolicy parameter"), c.cPolicyReports);
+    EXPECT_EQ(CountReports(u"An unsupported feature is being requested"), c.cUnsupportedReports);
+  }
+}
+
+// A write opens a transaction, releases its notifications while it is still
+// open and closes it keeping the change.
+TEST_F(FeatureRefTest, AWriteReleasesItsNotificationsBeforeTheTransactionCloses) {
+  ChangeRecorder oRecorder(m_oModel);
+  m_oModel.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+                            DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  StringFeatureRef oRef(Components(), SettingIdentifier(F(kJobName)));
+  oRef.SetValue(CXString(u"12"));
+  EXPECT_EQ(oRecorder.vLog, std::vector<std::string>{"78 22003"});
+  EXPECT_EQ(oRecorder.vCouldUndo, std::vector<bool>{false});
+  EXPECT_TRUE(m_oModel.CanUndo());
+  CXString csValue;
+  EXPECT_TRUE(oRef.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
+  EXPECT_EQ(Str(csValue), u"12");
+  m_oModel.UndoLastTransaction();
+  EXPECT_FALSE(m_oModel.Current().IsSpecified(SettingIdentifier(F(kJobName))));
+  m_oModel.UnregisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+                              DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+// A change that throws is discarded with its transaction, the exception
+// reaches the caller, and the frame releases nothing.
+TEST_F(FeatureRefTest, AChangeThatThrowsIsUndoneAndReleasesNothing) {
+  StringFeatureRef oRef(Components(), SettingIdentifier(F(kJobName)));
+  oRef.SetValue(CXString(u"5"));
+  ChangeRecorder oRecorder(m_oModel);
+  m_oModel.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+                            DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  oRecorder.fThrow = true;
+  ClearReports();
+  EXPECT_THROW(oRef.SetValue(CXString(u"6")), std::runtime_error);
+  CXString csValue;
+  EXPECT_TRUE(oRef.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
+  EXPECT_EQ(Str(csValue), u"5");
+  // Closed, not abandoned: the unclosed-reference report never comes.
+  EXPECT_EQ(CountReports(u"A TransactionRef was not explicitly closed"), 0u);
+  oRecorder.fThrow = false;
+  oRecorder.vLog.clear();
+  m_oModel.NotifyObservers();
+  oRef.SetValue(CXString(u"7"));
+  EXPECT_EQ(oRecorder.vLog.back(), "78 22003");
+  m_oModel.UnregisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+                              DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+}
+
+TEST_F(FeatureRefTest, SpecifiedStateDefaultsAndCopies) {
+  const SettingIdentifier koCopies(F(kJobName));
+  StringFeatureRef oRef(Components(), koCopies);
+  EXPECT_FALSE(oRef.IsSpecified());
+  EXPECT_FALSE(oRef.IsDefaultSpecified());
+  m_oModel.Defaults().SetValue(koCopies, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"5"))));
+  EXPECT_TRUE(oRef.IsDefaultSpecified());
+  oRef.SetValue(CXString(u"8"));
+  oRef.SetIsSpecified(false, false);
+  EXPECT_FALSE(oRef.IsSpecified());
+  CXString csValue;
+  EXPECT_FALSE(oRef.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
+  EXPECT_EQ(Str(csValue), u"8");
+  oRef.SetToDefaultValue();
+  EXPECT_TRUE(oRef.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
+  EXPECT_EQ(Str(csValue), u"5");
+
+  // The source is read in its own settings: here the defaults.
+  const SettingIdentifier koOther(F(kEmail));
+  m_oModel.Defaults().SetValue(koOther, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"31"))));
+  const FeatureRefComponents koDefaults(m_oModel, m_oModel.Defaults(), m_oModel.m_oCapabilities,
+                                        m_oModel.m_oCapabilities, m_oModel.m_oDefaults);
+  const StringFeatureRef koSource(koDefaults, koOther);
+  oRef.CopyFrom(koSource);
+  EXPECT_TRUE(oRef.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
+  EXPECT_EQ(Str(csValue), u"31");
+  EXPECT_FALSE(m_oModel.Current().IsSpecified(koOther));
+
+  // Without a default a scalar becomes unspecified.
+  StringFeatureRef oNoDefault(Components(), koOther);
+  oNoDefault.SetValue(CXString(u"2"));
+  m_oModel.Defaults().CopyValue(OdqUniquePtr<AttributeValue>(), koOther);
+  oNoDefault.SetToDefaultValue();
+  EXPECT_FALSE(oNoDefault.IsSpecified());
+}
+
+TEST_F(FeatureRefTest, CopyIfValuesLogicallyDifferCopiesOnlyWhatWouldChange) {
+  const SettingIdentifier koA(F(kJobName)), koB(F(kEmail));
+  StringFeatureRef oA(Components(), koA);
+  const StringFeatureRef koB2(Components(), koB);
+  struct Case {
+    const char* pszName;
+    int iA;
+    bool fA;
+    int iB;
+    bool fB;
+    int iExpected;
+    bool fExpected;
+  };
+  const Case cases[] = {
+      {"both unspecified, different", 1, false, 2, false, 1, false},
+      {"specified and unspecified, equal", 3, true, 3, false, 3, false},
+      {"both specified, equal", 4, true, 4, true, 4, true},
+      {"both specified, different", 4, true, 6, true, 6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    OdqUniquePtr<AttributeValue> apoA(new StringValue(S(c.iA))), apoB(new StringValue(S(c.iB)));
+    apoA->SetIsSpecified(c.fA);
+    apoB->SetIsSpecified(c.fB);
+    m_oModel.Store(koA, std::move(apoA));
+    m_oModel.Store(koB, std::move(apoB));
+    oA.CopyFromIfValuesLogicallyDiffer(koB2);
+    CXString csValue;
+    EXPECT_EQ(oA.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED), c.fExpected);
+    EXPECT_EQ(Str(csValue), Str(S(c.iExpected)));
+  }
+}
+
+TEST_F(FeatureRefTest, ObserversRegisterForTheReferencesSetting) {
+  ChangeRecorder oRecorder(m_oModel);
+  StringFeatureRef oRef(Components(), SettingIdentifier(F(kJobName)));
+  oRef.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  oRef.SetValue(CXString(u"2"));
+  StringFeatureRef(Components(), SettingIdentifier(F(kEmail))).SetValue(CXString(u"2"));
+  EXPECT_EQ(oRecorder.vLog, std::vector<std::string>{"78 22003"});
+  oRef.UnregisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                          DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  EXPECT_FALSE(m_oModel.m_oFeatureChanges.HasObservers());
+  ClearReports();
+  oRef.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_TEMP), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  EXPECT_EQ(CountReports(u"SETTINGS_TEMP is not currently available for observation by external callers."), 1u);
+  oRef.UnregisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_TEMP), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+}
+
+TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
+  EXPECT_EQ(&m_oModel.GetFeatureRefComponents(), &m_oModel.GetFeatureRefComponents());
+  EXPECT_EQ(&m_oModel.GetFeatureRefComponents().GetSettingsRef(), &m_oModel.Current());
+  struct Case {
+    SettingIdentifier oSetting;
+    FeatureRefEnum eKind;
+  };
+  const Case cases[] = {
+      {SettingIdentifier(F(kJobName)), FEATURE_REF_STRING_FEATURE},
+      {SettingIdentifier(F(kColorSupported)), FEATURE_REF_BOOLEAN_FEATURE},
+      {SettingIdentifier(F(kMediaType)), FEATURE_REF_OPTION_FEATURE},
+      {SettingIdentifier(F(kEmail)), FEATURE_REF_STRING_FEATURE},
+      {SettingIdentifier(F(kAlertTime)), FEATURE_REF_DATETIME_FEATURE},
+      {SettingIdentifier(F(346)), FEATURE_REF_BYTES_FEATURE},
+      {SettingIdentifier(F(kFinishings), 1u), FEATURE_REF_OPTION_FEATURE},
+      {SettingIdentifier(F(43)), FEATURE_REF_INTEGER_FEATURE},
+      {SettingIdentifier(F(kForceFrontSide), 2u), FEATURE_REF_INTEGER_FEATURE},
+      {SettingIdentifier(F(759)), FEATURE_REF_DIMENSION_FEATURE},
+      {SettingIdentifier(F(1138)), FEATURE_REF_RANGE_FEATURE},
+      {SettingIdentifier(F(94)), FEATURE_REF_RESOLUTION_FEATURE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.eKind);
+    const OdqUniquePtr<FeatureRef> kapoRef = m_oModel.GetFeature(c.oSetting);
+    ASSERT_TRUE(kapoRef);
+    EXPECT_EQ(kapoRef->GetFeatureRefType(), c.eKind);
+    EXPECT_EQ(kapoRef->GetFeatureIdWithContextRef(), c.oSetting);
+  }
+  EXPECT_EQ(m_oModel.GetStringFeature(SettingIdentifier(F(kJobName))).GetFeatureRefType(), FEATURE_REF_STRING_FEATURE);
+  EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(F(kMediaType))).GetFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
+  const std::u16string kMessage = MessageOf([&] { m_oModel.GetStringFeature(SettingIdentifier(F(kColorSupported))); });
+  EXPECT_EQ(kMessage.rfind(u"Requested a StringFeatureRef for ", 0), 0u) << Narrow(kMessage);
+  EXPECT_THROW(m_oModel.GetBooleanFeature(SettingIdentifier(F(kJobName))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_THROW(m_oModel.GetIntegerFeature(SettingIdentifier(F(759))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_EQ(m_oModel.GetDimensionFeature(SettingIdentifier(F(759))).GetFeatureRefType(), FEATURE_REF_DIMENSION_FEATURE);
+  EXPECT_EQ(m_oModel.GetRangeFeature(SettingIdentifier(F(1138))).GetFeatureRefType(), FEATURE_REF_RANGE_FEATURE);
+  EXPECT_EQ(m_oModel.GetResolutionFeature(SettingIdentifier(F(94))).GetFeatureRefType(), FEATURE_REF_RESOLUTION_FEATURE);
+  EXPECT_THROW(m_oModel.GetRangeOfDimensionFeature(SettingIdentifier(F(1138))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_THROW(m_oModel.GetDateTimeFeature(SettingIdentifier(F(kEmail))), ExceptionFeatureIsOfADifferentType);
+}
+
+TEST_F(FeatureRefTest, DefaultsOfListItemsAreHeldUnderTheirContextFeature) {
+  const OdqUniquePtr<SettingIdentifier> kapoJob = m_oModel.GetAppropriateFeatureForDefaults(SettingIdentifier());
+  EXPECT_EQ(*kapoJob, SettingIdentifier());
+  // media-col (210), media-type: no list on the way, kept.
+  const SettingIdentifier koMedia(F(210), F(kMediaType));
+  EXPECT_EQ(*m_oModel.GetAppropriateFeatureForDefaults(koMedia), koMedia);
+  // An item of alert-status-col (879) becomes alert-status-col-context (880).
+  const SettingIdentifier koAlert(F(879), 3u, F(kAlertTime));
+  EXPECT_EQ(*m_oModel.GetAppropriateFeatureForDefaults(koAlert), SettingIdentifier(F(880), F(kAlertTime)));
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#pragma once
+// A small model for the feature references: the real current settings, the
+// four default settings, the capabilities manager and the transaction
+// manager (recording, so that a discarded change is undone), over the pure
+// accessors of the feature services. Tests write the capabilities settings
+// and the defaults directly, and may lend a state-information manager.
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "CapabilitiesManager.h"
+#include "Attribute.h"
+#include "AttributeFilter.h"
+#include "ListValue.h"
+#include "DataModelFeatureServices.h"
+#include "DefaultSettings.h"
+#include "EventObserverManager.h"
+#include "FeatureChangeObserverManager.h"
+#include "FeatureRefComponents.h"
+#include "FeatureId.h"
+#include "IStateInfoManager.h"
+#include "InterpretedState.h"
+#include "ValueId.h"
+#include "OdqSharedPtr.h"
+#include "Settings.h"
+#include "StatusFeatureManager.h"
+#include "SettingsContext.h"
+#include "SettingsInstanceId.h"
+#include "TransactionManager.h"
+#include "TransactionRef.h"
+#include "Transactor.h"
+#include "TranslatorUpgradeServices.h"
+
+namespace featurereftests {
+
+namespace DM = DataModelIds;
+
+inline DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+inline DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+// The capability identifier of a setting.
+inline SettingIdentifier Cap(const SettingIdentifier& kroSetting, DM::CapabilityTypeEnum eType) {
+  return SettingIdentifier(kroSetting, eType);
+}
+
+// Constant states, or one state fewer than values when asked, counting calls.
+class TestStateInfoManager : public IStateInfoManager {
+ public:
+  OdqSharedPtr<InterpretedState> GetInterpretedState(const SettingIdentifier&) override {
+    return OdqSharedPtr<InterpretedState>(new InterpretedState(oState));
+  }
+  OdqSharedPtr<InterpretedState> GetUnspecifiedInterpretedState(const SettingIdentifier&) override {
+    return OdqSharedPtr<InterpretedState>(new InterpretedState(oUnspecified));
+  }
+  void GetOptionInterpretedStates(const SettingIdentifier&, const std::vector<ValueId>& krvValues,
+                                  VecStateType& rvoStates, bool, const CXString&, const CXString&) override {
+    ++uiOptionCalls;
+    for (size_t i = 0; i + (fOneShort ? 1 : 0) < krvValues.size(); ++i)
+      rvoStates.push_back(OdqSharedPtr<InterpretedState>(new InterpretedState(true, false, false, CXString(u"opt"),
+                                                                               CXString(), static_cast<int32_t>(i))));
+  }
+  void AddOptionConstrAlias(const SettingIdentifier&, const ValueId&, const SettingIdentifier&,
+                            const ValueId&) override {}
+
+  InterpretedState oState{true, false, true, CXString(u"info"), CXString(u"cbr"), 7};
+  InterpretedState oUnspecified{false, true, false, CXString(), CXString(u"unspecified cbr"), 9};
+  bool fOneShort = false;
+  unsigned int uiOptionCalls = 0;
+};
+
+class FeatureRefTestModel : public DataModelFeatureServices {
+ public:
+  FeatureRefTestModel() {
+    m_shpoRoot = OdqSharedPtr<Transactor>(new Transactor(&m_oTransactions, &m_oCapabilities, &m_koJob));
+    m_oTransactions.SetRootTransactor(m_shpoRoot);
+    m_oCurrent.GetRootAttribute().ProcessParentTransactorChange(m_shpoRoot.get());
+    m_oTransactions.RecordTransactions();
+  }
+  ~FeatureRefTestModel() override { m_oCurrent.GetRootAttribute().ProcessParentTransactorChange(nullptr); }
+
+  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier& kroSetting,
+                                                               DM::UnsupportedFeatureAssertEnum eAssertionPolicy) override {
+    return DataModelFeatureServices::GetFeatureDefaultAttributeValue(kroSetting, eAssertionPolicy);
+  }
+  OdqUniquePtr<AttributeFilter> CreateAttributeFilter(DM::FeaturesParticipatingInFormatEnum,
+                                                      DM::IncludeOrExcludeContextsEnum,
+                                                      DM::IncludeOrExcludeFeaturesEnum) override {
+    return OdqUniquePtr<AttributeFilter>();
+  }
+  FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
+  IStateInfoManager* GetStateInfoManagerPtr() const override { return m_poStateInfo; }
+  void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
+    rvContexts.clear();
+  }
+  StatusFeatureManager& GetStatusFeatureManager() override {
+    if (!m_apoStatusFeatureManager)
+      m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(
+          m_oCapabilities, m_oCapabilities, m_oCapabilities.GetCapabilitiesSettings(), m_oDefaults, m_oCurrent);
+    return *m_apoStatusFeatureManager;
+  }
+  using DataModelFeatureServices::GetFeatureRefComponents;
+
+  // The standard defaults (the active ones).
+  Settings& Defaults() { return m_oStandard; }
+  Settings& Current() { return m_oCurrent; }
+  Settings& Capabilities() { return m_oCapabilities.GetCapabilitiesSettings(); }
+  // A change of the current settings as the model makes it: in a transaction.
+  void Store(const SettingIdentifier& kroSetting, OdqUniquePtr<AttributeValue> apoValue) {
+    OdqUniquePtr<TransactionRef> apoTransaction = GetOpenTransactionRef();
+    m_oCurrent.SetValue(kroSetting, std::move(apoValue));
+    apoTransaction->Close(true);
+  }
+  // A top-level default of any syntax, as a foreign source could leave it:
+  // written into the standard defaults' tree past the store's checks.
+  void PlantDefault(int32_t iFeature, OdqUniquePtr<AttributeValue> apoValue) {
+    ListValue& roRoot = m_oStandard.GetRootList();
+    if (const Attribute* kpoOld = roRoot.FindAttribute(FeatureId(F(iFeature)))) roRoot.DeleteAttributeInstance(kpoOld);
+    roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(FeatureId(F(iFeature)), std::move(apoValue))));
+  }
+  // The features the job level supports.
+  void Support(std::initializer_list<int32_t> kFeatures) {
+    std::vector<FeatureId> vFeatures;
+    for (int32_t i : kFeatures) vFeatures.emplace_back(F(i));
+    Capabilities().SetListOfFeatureValues(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES), vFeatures);
+  }
+
+  FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
+  EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
+  TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
+  TransactionManager m_oTransactions{this};
+  CapabilitiesManager m_oCapabilities{*this, DM::DM_MODE_DOC_AND_DEVICE, false, &m_oFeatureChanges, &m_oEvents};
+  Settings m_oCurrent{Context(DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE, true)};
+  Settings m_oStandard{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_STANDARD, false)};
+  Settings m_oOverridden{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN, false)};
+  Settings m_oSupplemental{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL, false)};
+  Settings m_oPrinter{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_PRINTER, false)};
+  DefaultSettings m_oDefaults{m_oStandard, m_oOverridden, m_oSupplemental, m_oPrinter};
+  IStateInfoManager* m_poStateInfo = nullptr;
+  std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
+
+ protected:
+  EventObserverManager& GetEventObserverManagerRef() override { return m_oEvents; }
+  UpgradeServices& GetUpgradeServicesRef() override { return m_oUpgradeServices; }
+  Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
+  TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
+  const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+  CapabilitiesManager& GetCapabilitiesRef() override { return m_oCapabilities; }
+  DefaultSettings& GetDefaultSettingsRef() override { return m_oDefaults; }
+  FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }
+
+ private:
+  // Only the current settings take a missing setting's default from the model.
+  SettingsContext Context(DM::SettingsEnum eInstance, DefaultSettings::DefaultSettingsEnum eKind, bool fCurrent) {
+    return SettingsContext(SettingsInstanceId(eInstance), m_oFeatureChanges, m_oEvents, &m_oUpgradeServices, false,
+                           false, this, nullptr, fCurrent ? this : nullptr, &m_oCapabilities, true,
+                           DM::IOECONTEXT_EXCLUSIVE, eKind);
+  }
+
+  const SettingIdentifier m_koJob;
+  OdqSharedPtr<Transactor> m_shpoRoot;
+};
+
+}  // namespace featurereftests
