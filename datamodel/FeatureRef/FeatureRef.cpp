@@ -139,6 +139,10 @@ void FeatureRef::UnregisterObserver(IObserver& roObserver, const SettingsInstanc
                                                       uiPriority);
 }
 
+FeatureRefEnum FeatureRef::GetFeatureRefTypeForSyntax(AttributeValue::AttributeValueEnum eSyntax) {
+  return KindForSyntax(eSyntax);
+}
+
 CXString FeatureRef::GetDebugDisplayString(FeatureRefEnum eFeatureRefType) {
   static const char16_t* const kapszNames[] = {
       u"FEATURE_REF_LIST_OF_FEATURES",  u"FEATURE_REF_LIST_OF_VALUES",

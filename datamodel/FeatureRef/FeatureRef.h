@@ -78,6 +78,8 @@ class HUBMODEL_API FeatureRef {
 
   // "FEATURE_REF_..."; "UNKNOWN!" after a report for any other number.
   static CXString GetDebugDisplayString(FeatureRefEnum eFeatureRefType);
+  // The kind a value syntax calls for; 0 for a syntax no kind takes.
+  static FeatureRefEnum GetFeatureRefTypeForSyntax(AttributeValue::AttributeValueEnum eSyntax);
 
  protected:
   // Opens a transaction when made. Commit releases the gathered

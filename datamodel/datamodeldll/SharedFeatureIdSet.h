@@ -57,6 +57,7 @@ class HUBMODEL_API SharedFeatureIdSet {
   // The code that fills or edits sets in place.
   friend class SharedFeatureIdIndexedSets;
   friend class SharedFeatureIdSetAccess;
+  friend class ListOfFeaturesCapability;
   friend class ListOfFeaturesSettingsReference;
   friend class SetOfFeatureIdsInSettingsCache;
   friend class StatusFeatureManager;

@@ -1,0 +1,241 @@
+// Collections over a small model with the real settings store, default
+// settings and capabilities manager: the supported members and job-ticket
+// sets of a collection's capability node, and the references a collection
+// hands out for its members at any depth.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "FeatureRefTestModel.h"
+#include "IntegerFeatureRef.h"
+#include "IntegerValue.h"
+#include "ListOfFeaturesCapability.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "ListValue.h"
+#include "OptionFeatureRef.h"
+#include "OptionValue.h"
+#include "RangeFeatureRef.h"
+#include "StringFeatureRef.h"
+#include "ValueId.h"
+#include "RecordedReports.h"
+#include "StringValue.h"
+
+using namespace featurereftests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kKvndOrientation = 3;     // option, not in the job ticket
+constexpr int32_t kJobName = 78;            // string
+constexpr int32_t kMediaKey = 163;          // option, loaded and saved, not printed
+constexpr int32_t kMediaSizeOption = 168;   // option, not in the job ticket
+constexpr int32_t kMediaType = 175;         // option, loaded, saved and printed
+constexpr int32_t kMediaCol = 210;          // collection
+constexpr int32_t kPrintJtkf = 286;         // the job-ticket printing feature
+constexpr int32_t kAdministratorName = 875;  // string, status
+constexpr int32_t kInputTrays = 192;         // list of collections
+constexpr int32_t kInputTray = 193;          // option
+constexpr int32_t kClientDefaults = 753;     // collection
+constexpr int32_t kMediaOrderCount = 176;    // integer
+constexpr int32_t kStationery = 6800;        // a media type
+constexpr int32_t kTransparency = 6801;      // another
+
+class ListOfFeaturesTest : public RecordingTest {
+ protected:
+  const FeatureRefComponents& Components() { return m_oModel.GetFeatureRefComponents(); }
+  ListOfFeaturesCapability Node(const SettingIdentifier& kroCollection) {
+    return ListOfFeaturesCapability(kroCollection, m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
+  }
+  void SupportIn(const SettingIdentifier& kroCollection, std::initializer_list<int32_t> kFeatures) {
+    std::vector<FeatureId> vFeatures;
+    for (int32_t i : kFeatures) vFeatures.emplace_back(F(i));
+    m_oModel.Capabilities().SetListOfFeatureValues(SettingIdentifier(kroCollection, DM::CAPTYPE_SUPPORTED_FEATURES),
+                                                   vFeatures);
+  }
+
+  FeatureRefTestModel m_oModel;
+  const SettingIdentifier m_koMediaCol{F(kMediaCol)};
+};
+
+TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeatureOrder) {
+  // Set 0: the supported members; set 1: the status features specified there.
+  struct Case {
+    const char* kpszName;
+    std::vector<int32_t> vSupported;
+    std::vector<int32_t> vExpected;
+  };
+  const Case cases[] = {
+      {"two sets", {kJobName, kKvndOrientation}, {kKvndOrientation, kJobName, kAdministratorName}},
+      {"a member of both sets counts twice",
+       {kAdministratorName, kJobName, kKvndOrientation},
+       {kKvndOrientation, kJobName, kAdministratorName, kAdministratorName}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kpszName);
+    FeatureRefTestModel oModel;
+    // A status feature as the device reported it (into the active defaults).
+    oModel.PlantDefault(kAdministratorName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"ops"))));
+    std::vector<FeatureId> vSupported;
+    for (int32_t i : c.vSupported) vSupported.emplace_back(F(i));
+    oModel.Capabilities().SetListOfFeatureValues(SettingIdentifier(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
+                                                 vSupported);
+    const ListOfFeaturesCapability koNode(SettingIdentifier(), oModel.m_oCapabilities, oModel.m_oCapabilities, nullptr);
+    EXPECT_EQ(koNode.GetCapabilityType(), CAPABILITY_LIST_OF_FEATURES);
+    ASSERT_EQ(koNode.GetNumberOfFeatures(), c.vExpected.size());
+    for (unsigned int ui = 0; ui < c.vExpected.size(); ++ui) EXPECT_EQ(koNode.GetFeatureId(ui).GetFeatureEnum(), c.vExpected[ui]);
+    EXPECT_TRUE(koNode.IsSupported(FeatureId(F(kJobName))));
+    EXPECT_TRUE(koNode.IsSupported(FeatureId(F(kAdministratorName))));
+    EXPECT_FALSE(koNode.IsSupported(FeatureId(F(kMediaType))));
+    const unsigned int kuiPastEnd = static_cast<unsigned int>(c.vExpected.size());
+    EXPECT_THROW(koNode.GetFeatureId(kuiPastEnd), ExceptionIndexOutOfBounds);
+    const std::u16string kExpected = u"The supplied index, " + std::u16string(1, u'0' + kuiPastEnd) +
+                                     u", is invalid given the number of supported features there are (" +
+                                     std::u16string(1, u'0' + kuiPastEnd) + u")!";
+    EXPECT_EQ(MessageOf([&] { koNode.GetFeatureId(kuiPastEnd); }), kExpected);
+  }
+}
+
+TEST_F(ListOfFeaturesTest, TheJobTicketSetsFollowTheMembersPoliciesWhileTheJobTicketFeatureIsSupported) {
+  SupportIn(m_koMediaCol, {kMediaKey, kMediaSizeOption, kMediaType});
+  struct Expected {
+    int32_t iMember;
+    bool fLoaded, fSaved, fPrinted;
+  };
+  const Expected expected[] = {
+      {kMediaKey, true, true, false}, {kMediaSizeOption, false, false, false}, {kMediaType, true, true, true}};
+  for (bool fJtkfSupported : {false, true}) {
+    SCOPED_TRACE(fJtkfSupported);
+    if (fJtkfSupported) {
+      m_oModel.Support({kMediaCol, kPrintJtkf});
+    } else {
+      m_oModel.Support({kMediaCol});
+    }
+    const ListOfFeaturesCapability koNode = Node(m_koMediaCol);
+    EXPECT_EQ(koNode.GetNumberOfFeatures(), 3u);
+    for (const Expected& e : expected) {
+      SCOPED_TRACE(e.iMember);
+      const FeatureId koMember(F(e.iMember));
+      EXPECT_TRUE(koNode.IsSupported(koMember));
+      EXPECT_EQ(koNode.IsLoadedFromJtkf(koMember), fJtkfSupported && e.fLoaded);
+      EXPECT_EQ(koNode.IsSavedInJtkf(koMember), fJtkfSupported && e.fSaved);
+      EXPECT_EQ(koNode.IsPrintedInJtkf(koMember), fJtkfSupported && e.fPrinted);
+    }
+  }
+}
+
+// The components (feature, item index) after the collection's own.
+std::vector<std::pair<int, int>> Tail(const FeatureRef& kroRef, size_t cSkip) {
+  std::vector<std::pair<int, int>> v;
+  const auto& krvPairs = kroRef.GetFeatureIdWithContextRef().GetFeatIndexPairs();
+  for (size_t i = cSkip; i < krvPairs.size(); ++i) v.emplace_back(krvPairs[i].first, krvPairs[i].second);
+  return v;
+}
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+TEST_F(ListOfFeaturesTest, MembersAreAddressedByFeatureOrByContextAndMediaMembersUnderMediaCol) {
+  const ListOfFeaturesRef koCollection(Components(), SettingIdentifier(F(kClientDefaults)));
+  const FeatureId koMediaType(F(kMediaType));
+
+  const OdqUniquePtr<FeatureRef> kapoMediaType = koCollection.GetFeature(koMediaType);
+  EXPECT_EQ(kapoMediaType->GetFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
+  EXPECT_EQ(Tail(*kapoMediaType, 1), (Pairs{{kMediaCol, -1}, {kMediaType, -1}}));
+  EXPECT_EQ(Tail(koCollection.GetOptionFeature(koMediaType), 1), (Pairs{{kMediaType, -1}}));
+  EXPECT_EQ(Tail(*koCollection.GetFeatureFromContext(SettingIdentifier(F(kMediaType))), 1), (Pairs{{kMediaType, -1}}));
+  EXPECT_EQ(Tail(*koCollection.GetFeature(FeatureId(F(kJobName))), 1), (Pairs{{kJobName, -1}}));
+
+  // A context reaches a member of one item of a nested list in one call.
+  const OdqUniquePtr<FeatureRef> kapoTray =
+      koCollection.GetFeatureFromContext(SettingIdentifier(F(kInputTrays), 1u, F(kInputTray)));
+  EXPECT_EQ(kapoTray->GetFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
+  EXPECT_EQ(Tail(*kapoTray, 1), (Pairs{{kInputTrays, 1}, {kInputTray, -1}}));
+  EXPECT_EQ(Tail(koCollection.GetOptionFeatureFromContext(SettingIdentifier(F(kInputTrays), 1u, F(kInputTray))), 1),
+            (Pairs{{kInputTrays, 1}, {kInputTray, -1}}));
+
+  // Lists: the whole list without an item index, an item with one.
+  const FeatureId koTrays(F(kInputTrays));
+  EXPECT_EQ(koCollection.GetFeature(koTrays)->GetFeatureRefType(), FEATURE_REF_LIST_OF_VALUES);
+  EXPECT_EQ(Tail(koCollection.GetListOfValues(koTrays), 1), (Pairs{{kInputTrays, -1}}));
+  EXPECT_EQ(koCollection.GetFeatureFromContext(SettingIdentifier(F(kInputTrays), 2u))->GetFeatureRefType(),
+            FEATURE_REF_LIST_OF_FEATURES);
+  EXPECT_EQ(Tail(koCollection.GetListOfValuesFromContext(SettingIdentifier(koTrays)), 1), (Pairs{{kInputTrays, -1}}));
+  EXPECT_EQ(Tail(koCollection.GetListOfFeatures(FeatureId(F(kMediaCol))), 1), (Pairs{{kMediaCol, -1}}));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(ListOfFeaturesTest, TypedMemberGettersRefuseAnotherSyntaxWithTheirOwnMessages) {
+  const ListOfFeaturesRef koCollection(Components(), SettingIdentifier(F(kClientDefaults)));
+  const FeatureId koJobName(F(kJobName));
+  const SettingIdentifier koJobNameContext(koJobName);
+  struct Case {
+    const char* kpszName;
+    std::function<void()> fnGet;
+    const char16_t* kpszMessage;
+  };
+  const Case cases[] = {
+      {"integer", [&] { koCollection.GetIntegerFeature(koJobName); }, u"Requested an IntegerFeatureRef for "},
+      {"integer from context", [&] { koCollection.GetIntegerFeatureFromContext(koJobNameContext); },
+       u"Requested a IntegerFeatureRef for "},
+      {"option", [&] { koCollection.GetOptionFeature(koJobName); }, u"Requested an OptionFeatureRef for "},
+      {"range", [&] { koCollection.GetRangeFeature(koJobName); }, u"Requested a RangeFeatureRef for "},
+      {"collection", [&] { koCollection.GetListOfFeatures(koJobName); }, u"Requested a ListOfFeaturesRef for "},
+      {"list", [&] { koCollection.GetListOfValues(koJobName); }, u"Requested a ListOfValuesRef for "},
+      // A context naming one item of a list names that item, not the list.
+      {"item 2 as a list", [&] { koCollection.GetListOfValuesFromContext(SettingIdentifier(F(kInputTrays), 2u)); },
+       u"Requested a ListOfValuesRef for "},
+      {"string as a collection", [&] { ListOfFeaturesRef(Components(), koJobNameContext); },
+       u"A FeatureRef of type FEATURE_REF_LIST_OF_FEATURES is being constructed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kpszName);
+    EXPECT_THROW(c.fnGet(), ExceptionFeatureIsOfADifferentType);
+    EXPECT_EQ(MessageOf(c.fnGet).rfind(c.kpszMessage, 0), 0u) << Narrow(MessageOf(c.fnGet));
+  }
+  EXPECT_EQ(koCollection.GetStringFeature(koJobName).GetFeatureRefType(), FEATURE_REF_STRING_FEATURE);
+}
+
+TEST_F(ListOfFeaturesTest, RestoringTheDefaultStoresTheDefaultCollection) {
+  const SettingIdentifier koMediaCol(F(kMediaCol));
+  const SettingIdentifier koMediaType(F(kMediaCol), F(kMediaType));
+  ListOfFeaturesRef oCollection(Components(), koMediaCol);
+  m_oModel.Store(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(V(kTransparency)))));
+
+  // No default: an empty collection, specified.
+  const OdqUniquePtr<AttributeValue> kapoNone = oCollection.GetDefaultAttributeValue(DM::E_UNSUPPORTED_OK);
+  ASSERT_EQ(kapoNone->GetAttributeValueType(), AttributeValue::AVTE_LISTOFATTRIBUTES);
+  EXPECT_EQ(kapoNone->GetListValue().GetSize(), 0u);
+  EXPECT_TRUE(kapoNone->IsSpecified());
+  oCollection.RestoreToDefaultValue();
+  EXPECT_TRUE(m_oModel.Current().IsSpecified(koMediaCol));
+
+  // A default collection is stored, in one change.
+  m_oModel.Defaults().SetValue(SettingIdentifier(F(kMediaCol), F(kMediaOrderCount)),
+                               OdqUniquePtr<AttributeValue>(new IntegerValue(2)));
+  m_oModel.Defaults().SetValue(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(V(kStationery)))));
+  oCollection.RestoreToDefaultValue();
+  const OptionFeatureRef koType = oCollection.GetOptionFeature(FeatureId(F(kMediaType)));
+  EXPECT_EQ(koType.GetValue(), ValueId(V(kStationery)));
+  int iCount = 0;
+  EXPECT_TRUE(oCollection.GetIntegerFeature(FeatureId(F(kMediaOrderCount))).GetValue(iCount, DM::E_UNSUPPORTED_OK));
+  EXPECT_EQ(iCount, 2);
+  m_oModel.UndoLastTransaction();
+  EXPECT_EQ(koType.GetValue(), ValueId(V(kTransparency)));
+
+  // A default of another syntax is refused before anything is stored.
+  m_oModel.PlantDefault(kMediaCol, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"col"))));
+  EXPECT_THROW(oCollection.RestoreToDefaultValue(), ExceptionFeatureIsOfADifferentType);
+  EXPECT_NE(MessageOf([&] { oCollection.GetDefaultAttributeValue(DM::E_UNSUPPORTED_OK); })
+                .find(u"but this class expects AVTE_LISTOFATTRIBUTES!"),
+            std::u16string::npos);
+  EXPECT_EQ(koType.GetValue(), ValueId(V(kTransparency)));
+  EXPECT_EQ(oCollection.Clone()->GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
+  EXPECT_EQ(oCollection.GetCapabilities()->GetCapabilityType(), CAPABILITY_LIST_OF_FEATURES);
+}
+
+}  // namespace
