@@ -1,6 +1,7 @@
 #include "CapabilitiesManager.h"
 
 #include <algorithm>
+#include <set>
 
 #include "BooleanValue.h"
 #include "CapabilitiesHelper.h"
@@ -815,11 +816,29 @@ bool CapabilitiesManager::AddListOfFeaturesSupportedCapabilityHelper(const Setti
   }
   ValidateCapabilityIdWithContext(kroParent.GetFeatureIdByRef(), DM::CAPTYPE_SUPPORTED_FEATURES,
                                   kroParent.GetFeatureIdByRef().GetDumpDisplayString(true));
-  const bool fChanged = GetCapabilitiesSettings().SetOrMergeListOfFeatureValuesHelper(
-      SettingIdentifier(kroParent, DM::CAPTYPE_SUPPORTED_FEATURES), krsetFeatures, fMerge, nullptr);
+  const SettingIdentifier koCapability(kroParent, DM::CAPTYPE_SUPPORTED_FEATURES);
+  // The store rewrites a replaced list even when it is the same; the same
+  // list is no change, and keeps the support cache.
+  if (!fMerge && !fCopiedFromParent && HoldsExactly(koCapability, krsetFeatures)) return false;
+  const bool fChanged =
+      GetCapabilitiesSettings().SetOrMergeListOfFeatureValuesHelper(koCapability, krsetFeatures, fMerge, nullptr);
   if (!fChanged && !fCopiedFromParent) return false;
   ClearIsSupportedCache();
   return true;
+}
+
+bool CapabilitiesManager::HoldsExactly(const SettingIdentifier& kroCapability,
+                                       const SharedFeatureIdSet::FeatureIdSet& krsetFeatures) {
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  const ListOfFeaturesSettingsReference oStored = GetCapabilitiesSettings().GetListOfFeatureValues(kroCapability, eState);
+  if (eState != Settings::SSET_SPECIFIED) return false;
+  std::vector<FeatureId> vStored;
+  oStored.GetVectorOfFeatures(vStored);
+  std::set<DM::tagFeatureEnum> setStored;
+  for (const FeatureId& kro : vStored) setStored.insert(kro.GetFeatureEnum());
+  std::set<DM::tagFeatureEnum> setGiven;
+  for (const OdqSharedPtr<const FeatureId>& krshpo : krsetFeatures) setGiven.insert(krshpo->GetFeatureEnum());
+  return setStored == setGiven;
 }
 
 bool CapabilitiesManager::StoreListOfFeatures(const SettingIdentifier& kroSettingIdWithContext,

@@ -215,6 +215,8 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                                                  bool fIncludeStatusFeatures, bool fCopyOption);
   Settings& GetCapabilitiesSettings();
   bool HasCapabilitiesSettings() const { return m_apoCapabilitiesSettings.get() != nullptr; }
+  // How many support answers are cached.
+  size_t GetIsSupportedCacheEntryCount() const { return m_oIsSupportedCache.GetEntryCount(); }
 
   // Reads the capability at the requested identifier or, when it is not
   // there, in the first reference context of the query's context that holds
@@ -289,6 +291,8 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   bool StoreListOfFeatures(const SettingIdentifier& kroSettingIdWithContext,
                            DataModelIds::CapabilityTypeEnum eCapabilityType, const FeatureIdList& kroFeatures,
                            bool fMerge);
+  // The list stored at the capability (specified) holds exactly these features.
+  bool HoldsExactly(const SettingIdentifier& kroCapability, const SharedFeatureIdSet::FeatureIdSet& krsetFeatures);
   void RegisterMasterObservations(const SettingIdentifier& kroMaster, bool fRegister);
   void CopyCapability(const SettingIdentifier& kroSource, const SettingIdentifier& kroDestination,
                       DataModelIds::CapabilityTypeEnum eCapabilityType);
