@@ -48,6 +48,10 @@ const char16_t kNonExistent[] =
     u"of capability information should probably exist. Bring this assertion up to Selvo if you believe otherwise: %s";
 const char16_t kUnspecified[] =
     u"The requested capability information came back as 'unspecified', which doesn't make any sense: %s";
+bool IsSameIdentifier(const SettingIdentifier& kroLeft, const SettingIdentifier& kroRight);
+bool HasWildcards(const SettingIdentifier& kroSetting);
+bool DefinesCapability(const SettingIdentifier& kroSetting, DM::CapabilityTypeEnum eCapabilityType);
+
 const char16_t kNoParentOfJob[] =
     u"Attempted to get the parent of FEAT_JOB, for which there is no parent. This method will return 'false' if you "
     u"ignore this assertion.";
@@ -747,13 +751,13 @@ void CapabilitiesManager::ProcessNotification(const INotification& kroNotificati
         continue;
     }
     const SettingIdentifier& kroMaster = kpoChange->GetSettingIdWithContext();
-    auto itRange = m_oFeatureCapabilityCloneMap.equal_range(kroMaster);
-    X_ASSERT((itRange.first != itRange.second), u"The master feature was not registered in the FeatureCloneMap!\r\n\r\n%s",
-             CXString());
-    // The clones are copied first: synchronising may begin or end no clone,
-    // but stays safe if an observer does.
+    // The clones are taken first: an observer reached while synchronising
+    // may begin or end clones.
     std::vector<SettingIdentifier> vClones;
-    for (auto it = itRange.first; it != itRange.second; ++it) vClones.push_back(it->second);
+    for (const auto& krEntry : m_oFeatureCapabilityCloneMap)
+      if (IsSameIdentifier(krEntry.first, kroMaster)) vClones.push_back(krEntry.second);
+    X_ASSERT((!vClones.empty()), u"The master feature was not registered in the FeatureCloneMap!\r\n\r\n%s",
+             CXString());
     for (const SettingIdentifier& kroClone : vClones) SynchronizeCloneWithMaster(kroClone, kroMaster);
   }
 }
@@ -1124,13 +1128,14 @@ bool DefinesCapability(const SettingIdentifier& kroSetting, DM::CapabilityTypeEn
 }  // namespace
 
 void CapabilitiesManager::RegisterMasterObservations(const SettingIdentifier& kroMaster, bool fRegister) {
-  const SettingsInstanceId koInstance(DM::SETTINGS_CAPABILITIES);
+  // Changes of capabilities are delivered under the feature they belong to.
   std::vector<DM::FeatureChangeEnum> vKinds;
   if (FeatureId(kroMaster.GetLeafFeatureEnum()).GetParentTypeEnum() == DM::E_NOT_A_PARENT)
     vKinds = {DM::FEAT_CHANGE_VALUE_CHANGED};
   else
     vKinds = {DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, DM::FEAT_CHANGE_REQUIRED_FEATURES_CHANGED,
               DM::FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED};
+  const SettingsInstanceId koInstance(DM::SETTINGS_CAPABILITIES);
   for (DM::FeatureChangeEnum eKind : vKinds) {
     if (fRegister)
       m_poFeatureServices->RegisterObserver(*this, koInstance, kroMaster, FeatureChangeId(eKind),
