@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "CapabilitiesTestModel.h"
+#include "EventNotification.h"
+#include "FeatureChangeNotification.h"
 #include "ListOfValuesSettingsReference.h"
+#include "NotificationBundle.h"
 #include "RecordedReports.h"
 #include "Resolution.h"
 #include "ValueId.h"
@@ -194,6 +197,38 @@ TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAS
   Manager().CopyOptionCapabilities(SettingIdentifier(F(kColorantLevel)), m_oSecondClone);
   EXPECT_EQ(CountReports(u"Status Features don't require capabilities."), 1u);
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6803}));
+}
+
+TEST_F(CapabilitiesManagerClonesTest, DeliveriesOtherThanMasterChangesAreReportedAndTheRestIsStillSynchronised) {
+  Manager().AddOptionsCapability(m_oMaster, Values({6801}), false);
+  Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
+  // Changed behind the manager's back, so that a synchronisation shows.
+  Caps().SetListOfOptions(Cap(m_oMaster, DM::CAPTYPE_SUPPORTED_VALUES), Values({6802}));
+  m_oModel.m_oFeatureChanges.NotifyObservers();
+  Caps().SetListOfOptions(Cap(m_oFirstClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({6809}));
+  ClearReports();
+  const FeatureChangeNotification koChange(SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_oMaster,
+                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+
+  Manager().ProcessNotification(koChange, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+  EXPECT_EQ(CountReports(u"CapabilitiesManager received something other than a NotificationBundle"), 1u);
+  EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6809});
+
+  NotificationBundle oBundle;
+  oBundle.AddNotification(EventNotification(EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED)));
+  oBundle.AddNotification(koChange);
+  ClearReports();
+  Manager().ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+  EXPECT_EQ(CountReports(u"containing something other than a FeatureChangeNotification"), 1u);
+  EXPECT_EQ(CountReports(u"Failure!"), 1u);
+  EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6802});
+
+  NotificationBundle oUnknown;
+  oUnknown.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_oSecondClone,
+                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  ClearReports();
+  Manager().ProcessNotification(oUnknown, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+  EXPECT_EQ(CountReports(u"The master feature was not registered in the FeatureCloneMap!"), 1u);
 }
 
 }  // namespace
