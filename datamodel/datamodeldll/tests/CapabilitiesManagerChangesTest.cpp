@@ -28,7 +28,6 @@ constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities
 constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
 constexpr int32_t kMediaColor = 174;  // option, no parent
 
-FeatureId FI(int32_t n) { return FeatureId(F(n)); }
 ValueId V(int32_t n) { return ValueId(static_cast<DM::tagValueEnum>(n)); }
 
 std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {

@@ -26,13 +26,6 @@ constexpr int32_t kAntiAliasing = 87;
 constexpr int32_t kBlackEnhancement = 699;
 constexpr int32_t kSides = 46;
 
-FeatureId FI(int32_t n) { return FeatureId(F(n)); }
-std::vector<ValueId> Values(std::initializer_list<int32_t> kValues) {
-  std::vector<ValueId> v;
-  for (int32_t n : kValues) v.emplace_back(static_cast<DM::tagValueEnum>(n));
-  return v;
-}
-
 class CapabilitiesManagerClonesTest : public RecordingTest {
  protected:
   void SetUp() override {
