@@ -1,5 +1,9 @@
 #include "CapabilitiesManager.h"
 
+#include <algorithm>
+#include <set>
+
+#include "BooleanValue.h"
 #include "CapabilitiesHelper.h"
 #include "CapabilityAndDefaultReferenceContextGenerator.h"
 #include "CapabilityId.h"
@@ -7,16 +11,22 @@
 #include "DataModelFeatureServices.h"
 #include "Dimension.h"
 #include "ExceptionClasses.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureId.h"
+#include "FeatureIdList.h"
 #include "IsSupportedCapabilitiesHelper.h"
 #include "ListOfFeaturesCapabilitiesHelper.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValues.h"
 #include "ListOfValuesCapabilitiesHelper.h"
 #include "ListOfValuesSettingsReference.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
 #include "OrdanAssert.h"
 #include "RangeOfDimensionValuesCapabilitiesHelper.h"
+#include "RangeOfDimensionValue.h"
 #include "RangeOfInteger.h"
+#include "RangeOfIntegerValue.h"
 #include "RangeOfIntegerValuesCapabilitiesHelper.h"
 #include "RangeValuesCapabilitiesHelper.h"
 #include "Resolution.h"
@@ -26,6 +36,7 @@
 #include "SettingsInstanceId.h"
 #include "SharedFeatureIdIndexedSets.h"
 #include "StatusFeatureManager.h"
+#include "StringValue.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -37,6 +48,10 @@ const char16_t kNonExistent[] =
     u"of capability information should probably exist. Bring this assertion up to Selvo if you believe otherwise: %s";
 const char16_t kUnspecified[] =
     u"The requested capability information came back as 'unspecified', which doesn't make any sense: %s";
+bool IsSameIdentifier(const SettingIdentifier& kroLeft, const SettingIdentifier& kroRight);
+bool HasWildcards(const SettingIdentifier& kroSetting);
+bool DefinesCapability(const SettingIdentifier& kroSetting, DM::CapabilityTypeEnum eCapabilityType);
+
 const char16_t kNoParentOfJob[] =
     u"Attempted to get the parent of FEAT_JOB, for which there is no parent. This method will return 'false' if you "
     u"ignore this assertion.";
@@ -55,7 +70,8 @@ CapabilitiesManager::CapabilitiesManager(DataModelFeatureServices& roFeatureServ
       m_oIsSupportedCache(CXString(u"<IsSupported>")),
       m_oIsReadOnlyCache(CXString(u"<IsReadOnly>")),
       m_oRequiredFeatureListCache(CXString(u"<RequiredFeatureList>")),
-      m_fDataModelPopulated(false) {}
+      m_fDataModelPopulated(false),
+      m_fKeepIsSupportedCacheOnListChange(false) {}
 
 CapabilitiesManager::~CapabilitiesManager() = default;
 
@@ -643,8 +659,9 @@ void CapabilitiesManager::NotifyListOfFeaturesChanges(const SettingIdentifier& k
   switch (eType) {
     case DM::CAPTYPE_SUPPORTED_FEATURES:
       eChange = DM::FEAT_CHANGE_SUPPORTED_CHANGED;
-      // Answers of the support test may have changed, whoever wrote the list.
-      ClearIsSupportedCache();
+      // Answers of the support test may have changed, whoever wrote the list;
+      // a feature's own removal corrects the cache itself.
+      if (!m_fKeepIsSupportedCacheOnListChange) ClearIsSupportedCache();
       break;
     case DM::CAPTYPE_REQUIRED_FEATURES:
       eChange = DM::FEAT_CHANGE_REQUIRED_CHANGED;
@@ -706,94 +723,681 @@ void CapabilitiesManager::SupportedFeatureNotificationManagerWantsToKnowAboutFea
            static_cast<const void*>(m_poSupportedFeatureNotificationManager), static_cast<const void*>(poManager));
 }
 
-void CapabilitiesManager::ProcessNotification(const INotification&, unsigned int) {}
+void CapabilitiesManager::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  X_ASSERT((kpoBundle != nullptr),
+           u"CapabilitiesManager received something other than a NotificationBundle and doesn't know what to do with "
+           u"it.");
+  if (kpoBundle == nullptr) return;
+  NotificationBundleIterator itNotifications = kpoBundle->GetIterator();
+  while (itNotifications.MoreNotifications()) {
+    const FeatureChangeNotification* kpoChange =
+        dynamic_cast<const FeatureChangeNotification*>(&itNotifications.GetNext());
+    X_ASSERT((kpoChange != nullptr),
+             u"CapabilitiesManager received a NotificationBundle containing something other than a "
+             u"FeatureChangeNotification and doesn't know what to do with it.");
+    if (kpoChange == nullptr) continue;
+    const DM::SettingsEnum eInstance = kpoChange->GetSettingsInstanceId().GetSettingsEnum();
+    X_ASSERT((eInstance == DM::SETTINGS_ANY || eInstance == DM::SETTINGS_CAPABILITIES),
+             u"CapabilitiesManager is processing a FeatureChangeNotification containing something other than "
+             u"capabilities changes and doesn't know what to do with it");
+    switch (kpoChange->GetFeatureChangeId().GetFeatureChangeEnum()) {
+      case DM::FEAT_CHANGE_VALUE_CHANGED:
+      case DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED:
+      case DM::FEAT_CHANGE_REQUIRED_FEATURES_CHANGED:
+      case DM::FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED:
+        break;
+      default:
+        continue;
+    }
+    const SettingIdentifier& kroMaster = kpoChange->GetSettingIdWithContext();
+    // The clones are taken first: an observer reached while synchronising
+    // may begin or end clones.
+    std::vector<SettingIdentifier> vClones;
+    for (const auto& krEntry : m_oFeatureCapabilityCloneMap)
+      if (IsSameIdentifier(krEntry.first, kroMaster)) vClones.push_back(krEntry.second);
+    X_ASSERT((!vClones.empty()), u"The master feature was not registered in the FeatureCloneMap!\r\n\r\n%s",
+             CXString());
+    for (const SettingIdentifier& kroClone : vClones) SynchronizeCloneWithMaster(kroClone, kroMaster);
+  }
+}
 
-// ---- Operations that come with adding capabilities, clones and definitions ------
+// ---- Adding and removing capabilities -----------------------------------------
+
+void CapabilitiesManager::ValidateCapabilityIdWithContext(const FeatureId& kroFeature,
+                                                          DM::CapabilityTypeEnum eCapabilityType,
+                                                          const CXString& krcsDisplay) {
+  X_ASSERT((CapabilityId::DoesCapabilityIdExist(kroFeature, eCapabilityType)),
+           u"The capability type (%s) is not compatible with the specified feature (%s)",
+           CapabilityId::GetCapTypeDebugDisplayString(eCapabilityType), krcsDisplay);
+}
+
+bool CapabilitiesManager::ResolveAddOrRemove(const char16_t* kpszOperation,
+                                             const SettingIdentifier& kroSettingIdWithContext,
+                                             SettingIdentifier& roMaster) {
+  if (!AssertNoStatusFeaturesBeingUsed(CXString(kpszOperation), *this, kroSettingIdWithContext)) return false;
+  return !IsFeatureClone(kroSettingIdWithContext, roMaster);
+}
+
+void CapabilitiesManager::StoreSingleValue(const SettingIdentifier& kroSettingIdWithContext,
+                                           DM::CapabilityTypeEnum eCapabilityType,
+                                           OdqUniquePtr<AttributeValue> apoValue) {
+  ValidateCapabilityIdWithContext(kroSettingIdWithContext.GetFeatureIdByRef(), eCapabilityType,
+                                  kroSettingIdWithContext.GetDumpDisplayString());
+  GetCapabilitiesSettings().SetValue(SettingIdentifier(kroSettingIdWithContext, eCapabilityType), std::move(apoValue));
+  m_poFeatureServices->NotifyObservers();
+}
+
+void CapabilitiesManager::AddSupportedFeatureCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                        const FeatureId& kroFeature, bool fMerge) {
+  AddListOfFeaturesSupportedCapability(kroSettingIdWithContext, FeatureIdList(kroFeature), fMerge);
+  m_poFeatureServices->NotifyObservers();
+}
+
+bool CapabilitiesManager::AddListOfFeaturesSupportedCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                               const FeatureIdList& kroFeatures, bool fMerge) {
+  if (!AssertNoStatusFeaturesBeingUsed(CXString(u"CapabilitiesManager::AddListOfFeaturesSupportedCapability"), *this,
+                                       kroSettingIdWithContext))
+    return false;
+  bool fChanged = false;
+  if (kroFeatures.GetNumberOfFeatures() != 0) {
+    SharedFeatureIdSet::FeatureIdSet setFeatures;
+    for (unsigned int ui = 0; ui < kroFeatures.GetNumberOfFeatures(); ++ui)
+      setFeatures.insert(OdqSharedPtr<const FeatureId>(new FeatureId(kroFeatures.GetFeature(ui))));
+    fChanged = AddListOfFeaturesSupportedCapabilityHelper(kroSettingIdWithContext, setFeatures, fMerge);
+  }
+  m_poFeatureServices->NotifyObservers();
+  return fChanged;
+}
+
+bool CapabilitiesManager::AddListOfFeaturesSupportedCapabilityHelper(const SettingIdentifier& kroParent,
+                                                                     const SharedFeatureIdSet::FeatureIdSet& krsetFeatures,
+                                                                     bool fMerge) {
+  bool fCopiedFromParent = false;
+  if (fMerge) {
+    bool fTakenFromParent = false;
+    GetSupportedFeaturesCapability(kroParent, fTakenFromParent, fCopiedFromParent, false, true);
+  }
+  ValidateCapabilityIdWithContext(kroParent.GetFeatureIdByRef(), DM::CAPTYPE_SUPPORTED_FEATURES,
+                                  kroParent.GetFeatureIdByRef().GetDumpDisplayString(true));
+  const SettingIdentifier koCapability(kroParent, DM::CAPTYPE_SUPPORTED_FEATURES);
+  // The store rewrites a replaced list even when it is the same; the same
+  // list is no change, and keeps the support cache.
+  if (!fMerge && !fCopiedFromParent && HoldsExactly(koCapability, krsetFeatures)) return false;
+  const bool fChanged =
+      GetCapabilitiesSettings().SetOrMergeListOfFeatureValuesHelper(koCapability, krsetFeatures, fMerge, nullptr);
+  if (!fChanged && !fCopiedFromParent) return false;
+  ClearIsSupportedCache();
+  return true;
+}
+
+bool CapabilitiesManager::HoldsExactly(const SettingIdentifier& kroCapability,
+                                       const SharedFeatureIdSet::FeatureIdSet& krsetFeatures) {
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  const ListOfFeaturesSettingsReference oStored = GetCapabilitiesSettings().GetListOfFeatureValues(kroCapability, eState);
+  if (eState != Settings::SSET_SPECIFIED) return false;
+  std::vector<FeatureId> vStored;
+  oStored.GetVectorOfFeatures(vStored);
+  std::set<DM::tagFeatureEnum> setStored;
+  for (const FeatureId& kro : vStored) setStored.insert(kro.GetFeatureEnum());
+  std::set<DM::tagFeatureEnum> setGiven;
+  for (const OdqSharedPtr<const FeatureId>& krshpo : krsetFeatures) setGiven.insert(krshpo->GetFeatureEnum());
+  return setStored == setGiven;
+}
+
+bool CapabilitiesManager::StoreListOfFeatures(const SettingIdentifier& kroSettingIdWithContext,
+                                              DM::CapabilityTypeEnum eCapabilityType, const FeatureIdList& kroFeatures,
+                                              bool fMerge) {
+  const OdqUniquePtr<SettingIdentifier> apoCapability =
+      CreateFeatureIdListCapabilityId(kroSettingIdWithContext, eCapabilityType);
+  // The list belongs to the context; its capability id names the job feature.
+  ValidateCapabilityIdWithContext(FeatureId(DM::FEAT_JOB), eCapabilityType,
+                                  kroSettingIdWithContext.GetFeatureIdByRef().GetDumpDisplayString(true));
+  std::vector<FeatureId> vFeatures;
+  vFeatures.reserve(kroFeatures.GetNumberOfFeatures());
+  for (unsigned int ui = 0; ui < kroFeatures.GetNumberOfFeatures(); ++ui) vFeatures.push_back(kroFeatures.GetFeature(ui));
+  if (!fMerge) return GetCapabilitiesSettings().SetListOfFeatureValues(*apoCapability, vFeatures);
+  // Read first, so that an inherited list is copied in once the model is populated.
+  if (eCapabilityType == DM::CAPTYPE_REQUIRED_FEATURES)
+    GetRequiredFeaturesCapability(kroSettingIdWithContext);
+  else
+    GetListOfFeaturesSupportingUserDefinedValues(kroSettingIdWithContext);
+  return GetCapabilitiesSettings().MergeListOfFeatureValues(*apoCapability, vFeatures);
+}
+
+void CapabilitiesManager::AddRequiredFeatureCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                       const FeatureId& kroFeature, bool fMerge) {
+  AddListOfFeaturesRequiredCapability(kroSettingIdWithContext, FeatureIdList(kroFeature), fMerge);
+}
+
+void CapabilitiesManager::AddListOfFeaturesRequiredCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                              const FeatureIdList& kroFeatures, bool fMerge) {
+  if (!AssertNoStatusFeaturesBeingUsed(CXString(u"CapabilitiesManager::AddListOfFeaturesRequiredCapability"), *this,
+                                       kroSettingIdWithContext))
+    return;
+  if (StoreListOfFeatures(kroSettingIdWithContext, DM::CAPTYPE_REQUIRED_FEATURES, kroFeatures, fMerge))
+    m_poFeatureServices->NotifyObservers();
+}
+
+void CapabilitiesManager::AddFeatureSupportingUserDefinedValuesCapability(
+    const SettingIdentifier& kroSettingIdWithContext, const FeatureId& kroFeature, bool fMerge) {
+  AddListOfFeaturesSupportingUserDefinedValuesCapability(kroSettingIdWithContext, FeatureIdList(kroFeature), fMerge);
+}
+
+void CapabilitiesManager::AddListOfFeaturesSupportingUserDefinedValuesCapability(
+    const SettingIdentifier& kroSettingIdWithContext, const FeatureIdList& kroFeatures, bool fMerge) {
+  if (!AssertNoStatusFeaturesBeingUsed(
+          CXString(u"CapabilitiesManager::AddListOfFeaturesSupportingUserDefinedValuesCapability"), *this,
+          kroSettingIdWithContext))
+    return;
+  StoreListOfFeatures(kroSettingIdWithContext, DM::CAPTYPE_USER_DEFINABLE, kroFeatures, fMerge);
+  m_poFeatureServices->NotifyObservers();
+}
+
+void CapabilitiesManager::AddIntegerRangeCapability(const SettingIdentifier& kroSettingIdWithContext, int iLower,
+                                                    int iUpper) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::AddIntegerRangeCapability", kroSettingIdWithContext, oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext)) AddIntegerRangeCapability(oMaster, iLower, iUpper);
+    return;
+  }
+  StoreSingleValue(kroSettingIdWithContext, DM::CAPTYPE_INT_RANGE,
+                   OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(iLower, iUpper)));
+}
+
+void CapabilitiesManager::AddDimensionRangeCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                      const Dimension& kroLeast, const Dimension& kroGreatest) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::AddDimensionRangeCapability", kroSettingIdWithContext, oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext))
+      AddDimensionRangeCapability(oMaster, kroLeast, kroGreatest);
+    return;
+  }
+  StoreSingleValue(kroSettingIdWithContext, DM::CAPTYPE_DIMENSION_RANGE,
+                   OdqUniquePtr<AttributeValue>(new RangeOfDimensionValue(kroLeast, kroGreatest)));
+}
+
+void CapabilitiesManager::AddSupportedCharactersCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                           const CXString& krcsCharacters) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::AddSupportedCharactersCapability", kroSettingIdWithContext,
+                          oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext)) AddSupportedCharactersCapability(oMaster, krcsCharacters);
+    return;
+  }
+  StoreSingleValue(kroSettingIdWithContext, DM::CAPTYPE_SUPPORTED_CHARS,
+                   OdqUniquePtr<AttributeValue>(new StringValue(krcsCharacters)));
+}
+
+void CapabilitiesManager::AddIsSupportedCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                   const bool& krfValue) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::AddIsSupportedCapability", kroSettingIdWithContext, oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext)) AddIsSupportedCapability(oMaster, krfValue);
+    return;
+  }
+  StoreSingleValue(kroSettingIdWithContext, DM::CAPTYPE_IS_SUPPORTED,
+                   OdqUniquePtr<AttributeValue>(new BooleanValue(krfValue)));
+}
+
+void CapabilitiesManager::AddResolutionsCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                   const std::vector<Resolution>& krvResolutions, bool fMerge) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::AddResolutionsCapability", kroSettingIdWithContext, oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext)) AddResolutionsCapability(oMaster, krvResolutions, fMerge);
+    return;
+  }
+  ValidateCapabilityIdWithContext(kroSettingIdWithContext.GetFeatureIdByRef(), DM::CAPTYPE_SUPPORTED_VALUES,
+                                  kroSettingIdWithContext.GetDumpDisplayString());
+  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_SUPPORTED_VALUES);
+  if (fMerge) {
+    std::vector<OdqUniquePtr<AttributeValue>> vValues;
+    Settings::CreateResolutionValues(krvResolutions, vValues);
+    GetCapabilitiesSettings().SetOrMergeListOfValuesHelper(koCapability, vValues, true, nullptr);
+  } else {
+    GetCapabilitiesSettings().SetListOfResolutionValues(koCapability, krvResolutions);
+  }
+  m_poFeatureServices->NotifyObservers();
+}
+
+void CapabilitiesManager::AddListOfRangesCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                    const std::vector<RangeOfInteger>& krvRanges, bool fMerge) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::AddListOfRangesCapability", kroSettingIdWithContext, oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext)) AddListOfRangesCapability(oMaster, krvRanges, fMerge);
+    return;
+  }
+  ValidateCapabilityIdWithContext(kroSettingIdWithContext.GetFeatureIdByRef(), DM::CAPTYPE_LIST_OF_RANGES,
+                                  kroSettingIdWithContext.GetDumpDisplayString());
+  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_LIST_OF_RANGES);
+  if (fMerge)
+    GetCapabilitiesSettings().MergeListOfRangeValues(koCapability, krvRanges);
+  else
+    GetCapabilitiesSettings().SetListOfRangeValues(koCapability, krvRanges);
+  m_poFeatureServices->NotifyObservers();
+}
+
+void CapabilitiesManager::AddOptionsCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                               const std::vector<ValueId>& krvValues, bool fMerge) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::AddOptionsCapability", kroSettingIdWithContext, oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext)) AddOptionsCapability(oMaster, krvValues, fMerge);
+    return;
+  }
+  ValidateCapabilityIdWithContext(kroSettingIdWithContext.GetFeatureIdByRef(), DM::CAPTYPE_SUPPORTED_VALUES,
+                                  kroSettingIdWithContext.GetDumpDisplayString());
+  const SettingIdentifier koCapability(kroSettingIdWithContext, DM::CAPTYPE_SUPPORTED_VALUES);
+  if (fMerge)
+    GetCapabilitiesSettings().MergeListOfOptions(koCapability, krvValues);
+  else
+    GetCapabilitiesSettings().SetListOfOptions(koCapability, krvValues);
+  m_poFeatureServices->NotifyObservers();
+}
+
+namespace {
+
+// Takes out, for each item given, the first equal item still held; true
+// when anything went.
+template <typename T>
+bool RemoveFirstEqualItems(std::vector<T>& rvHeld, const std::vector<T>& krvToRemove) {
+  bool fRemoved = false;
+  for (const T& krItem : krvToRemove) {
+    const auto it = std::find(rvHeld.begin(), rvHeld.end(), krItem);
+    if (it == rvHeld.end()) continue;
+    rvHeld.erase(it);
+    fRemoved = true;
+  }
+  return fRemoved;
+}
+
+}  // namespace
+
+void CapabilitiesManager::RemoveOptionsCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                  const std::vector<ValueId>& krvValues) {
+  const bool fStatus = IsStatusFeatureIdWithContext(kroSettingIdWithContext);
+  X_VERIFY((!fStatus),
+           u"Status Features don't require capabilities. Components should not attempt to remove them. Talk to Selvo "
+           u"if you see this message. %s",
+           kroSettingIdWithContext.GetDumpDisplayString());
+  if (fStatus) return;
+  SettingIdentifier oMaster;
+  if (IsFeatureClone(kroSettingIdWithContext, oMaster)) {
+    RemoveOptionsCapability(oMaster, krvValues);
+    return;
+  }
+  std::vector<ValueId> vValues;
+  GetSupportedValues(kroSettingIdWithContext, vValues);
+  if (!RemoveFirstEqualItems(vValues, krvValues)) return;
+  GetCapabilitiesSettings().SetListOfOptions(SettingIdentifier(kroSettingIdWithContext, DM::CAPTYPE_SUPPORTED_VALUES),
+                                             vValues);
+  m_poFeatureServices->NotifyObservers();
+}
+
+void CapabilitiesManager::RemoveResolutionsCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                      const std::vector<Resolution>& krvResolutions) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::RemoveResolutionsCapability", kroSettingIdWithContext, oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext)) RemoveResolutionsCapability(oMaster, krvResolutions);
+    return;
+  }
+  std::vector<Resolution> vResolutions;
+  GetResolutions(kroSettingIdWithContext, vResolutions, false);
+  if (!RemoveFirstEqualItems(vResolutions, krvResolutions)) return;
+  std::vector<OdqUniquePtr<AttributeValue>> vValues;
+  Settings::CreateResolutionValues(vResolutions, vValues);
+  GetCapabilitiesSettings().SetOrMergeListOfValuesHelper(
+      SettingIdentifier(kroSettingIdWithContext, DM::CAPTYPE_SUPPORTED_VALUES), vValues, false, nullptr);
+  m_poFeatureServices->NotifyObservers();
+}
+
+void CapabilitiesManager::RemoveListOfRangesCapability(const SettingIdentifier& kroSettingIdWithContext,
+                                                       const std::vector<RangeOfInteger>& krvRanges) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::RemoveListOfRangesCapability", kroSettingIdWithContext, oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext)) RemoveListOfRangesCapability(oMaster, krvRanges);
+    return;
+  }
+  std::vector<RangeOfInteger> vRanges;
+  GetListOfRanges(kroSettingIdWithContext, vRanges, false);
+  if (!RemoveFirstEqualItems(vRanges, krvRanges)) return;
+  GetCapabilitiesSettings().SetListOfRangeValues(SettingIdentifier(kroSettingIdWithContext, DM::CAPTYPE_LIST_OF_RANGES),
+                                                 vRanges);
+  m_poFeatureServices->NotifyObservers();
+}
+
+void CapabilitiesManager::RemoveFeatureCapability(const SettingIdentifier& kroSettingIdWithContext) {
+  SettingIdentifier oMaster;
+  if (!ResolveAddOrRemove(u"CapabilitiesManager::RemoveFeatureCapability", kroSettingIdWithContext, oMaster)) {
+    if (!IsStatusFeatureIdWithContext(kroSettingIdWithContext)) RemoveFeatureCapability(oMaster);
+    return;
+  }
+  if (const bool* kpfCached = m_oIsSupportedCache.CheckCacheEntry(kroSettingIdWithContext)) {
+    if (!*kpfCached) return;
+  }
+  const SettingIdentifier koContext = kroSettingIdWithContext.GetContextCopy();
+  bool fTakenFromParent = false;
+  bool fCopiedFromParent = false;
+  ListOfFeaturesSettingsReference oList =
+      GetSupportedFeaturesCapability(koContext, fTakenFromParent, fCopiedFromParent, false, false);
+  // A list still read from a reference context is copied in first: the
+  // feature goes from this context only.
+  if (fTakenFromParent && !fCopiedFromParent)
+    oList = GetSupportedFeaturesCapability(koContext, fTakenFromParent, fCopiedFromParent, false, true);
+  const FeatureId& kroFeature = kroSettingIdWithContext.GetFeatureIdByRef();
+  // This operation corrects the support cache itself, by the feature's parent type.
+  m_fKeepIsSupportedCacheOnListChange = true;
+  bool fRemoved = false;
+  try {
+    fRemoved = GetCapabilitiesSettings().RemoveFeatureIdFromListOfFeatures(
+        SettingIdentifier(koContext, DM::CAPTYPE_SUPPORTED_FEATURES), kroFeature, oList);
+  } catch (...) {
+    m_fKeepIsSupportedCacheOnListChange = false;
+    throw;
+  }
+  m_fKeepIsSupportedCacheOnListChange = false;
+  if (!fRemoved) return;
+  if (kroFeature.GetParentTypeEnum() == DM::E_NOT_A_PARENT)
+    m_oIsSupportedCache.AddCacheEntry(kroSettingIdWithContext, false);
+  else
+    ClearIsSupportedCache();
+  m_poFeatureServices->NotifyObservers();
+}
+
+// ---- Clones --------------------------------------------------------------------
+
+namespace {
+
+// Cloning compares paths and capability types only.
+bool IsSameIdentifier(const SettingIdentifier& kroLeft, const SettingIdentifier& kroRight) {
+  return kroLeft.GetCapabilityTypeEnum() == kroRight.GetCapabilityTypeEnum() &&
+         kroLeft.GetFeatIndexPairs() == kroRight.GetFeatIndexPairs();
+}
+
+bool HasWildcards(const SettingIdentifier& kroSetting) {
+  if (kroSetting.GetCapabilityTypeEnum() == DM::CAPTYPE_ANY) return true;
+  for (const auto& krPair : kroSetting.GetFeatIndexPairs())
+    if (krPair.first == DM::FEAT_ANY) return true;
+  return false;
+}
+
+// The leaf of an empty path is the job feature.
+bool DefinesCapability(const SettingIdentifier& kroSetting, DM::CapabilityTypeEnum eCapabilityType) {
+  return CapabilityId::DoesCapabilityIdExist(FeatureId(kroSetting.GetLeafFeatureEnum()), eCapabilityType);
+}
+
+}  // namespace
+
+void CapabilitiesManager::RegisterMasterObservations(const SettingIdentifier& kroMaster, bool fRegister) {
+  // Changes of capabilities are delivered under the feature they belong to.
+  std::vector<DM::FeatureChangeEnum> vKinds;
+  if (FeatureId(kroMaster.GetLeafFeatureEnum()).GetParentTypeEnum() == DM::E_NOT_A_PARENT)
+    vKinds = {DM::FEAT_CHANGE_VALUE_CHANGED};
+  else
+    vKinds = {DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, DM::FEAT_CHANGE_REQUIRED_FEATURES_CHANGED,
+              DM::FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED};
+  const SettingsInstanceId koInstance(DM::SETTINGS_CAPABILITIES);
+  for (DM::FeatureChangeEnum eKind : vKinds) {
+    if (fRegister)
+      m_poFeatureServices->RegisterObserver(*this, koInstance, kroMaster, FeatureChangeId(eKind),
+                                            DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+    else
+      m_poFeatureServices->UnregisterObserver(*this, koInstance, kroMaster, FeatureChangeId(eKind),
+                                              DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+  }
+}
+
+void CapabilitiesManager::BeginFeatureClone(const SettingIdentifier& kroClone, const SettingIdentifier& kroMasterFeature) {
+  const bool fCloneIsStatus = IsStatusFeatureIdWithContext(kroClone);
+  X_VERIFY((!fCloneIsStatus),
+           u"Status Features cannot participate in cloning. Talk to Selvo if you see this message. %s",
+           kroClone.GetDumpDisplayString());
+  if (fCloneIsStatus) return;
+  const bool fMasterIsStatus = IsStatusFeatureIdWithContext(kroMasterFeature);
+  X_VERIFY((!fMasterIsStatus),
+           u"Status Features cannot participate in cloning. Talk to Selvo if you see this message. %s",
+           kroMasterFeature.GetDumpDisplayString());
+  if (fMasterIsStatus) return;
+  // Adds for a clone go to its master: a master that is, or leads back to,
+  // the clone would send them round for ever.
+  bool fCycle = IsSameIdentifier(kroClone, kroMasterFeature);
+  SettingIdentifier oStep(kroMasterFeature);
+  for (size_t c = 0; !fCycle && c <= m_oFeatureCapabilityCloneMap.size(); ++c) {
+    SettingIdentifier oNext;
+    if (!IsFeatureClone(oStep, oNext)) break;
+    fCycle = IsSameIdentifier(oNext, kroClone);
+    oStep = oNext;
+  }
+  X_VERIFY((!fCycle),
+           u"A feature cannot be cloned from itself or from one of its own clones; the pairing is refused. %s",
+           kroClone.GetDumpDisplayString());
+  if (fCycle) return;
+  RegisterMasterObservations(kroMasterFeature, true);
+  EndFeatureClone(kroClone);
+  m_oFeatureCapabilityCloneMap.emplace(kroMasterFeature, kroClone);
+  SynchronizeCloneWithMaster(kroClone, kroMasterFeature);
+}
+
+void CapabilitiesManager::EndFeatureClone(const SettingIdentifier& kroClone) {
+  for (auto it = m_oFeatureCapabilityCloneMap.begin(); it != m_oFeatureCapabilityCloneMap.end(); ++it) {
+    if (!IsSameIdentifier(it->second, kroClone)) continue;
+    if (m_oFeatureCapabilityCloneMap.count(it->first) == 1) RegisterMasterObservations(it->first, false);
+    m_oFeatureCapabilityCloneMap.erase(it);
+    return;
+  }
+}
+
+bool CapabilitiesManager::IsFeatureClone(const SettingIdentifier& kroClone, SettingIdentifier& roMaster) {
+  for (const auto& krEntry : m_oFeatureCapabilityCloneMap) {
+    if (!IsSameIdentifier(krEntry.second, kroClone)) continue;
+    if (&roMaster != &krEntry.first) roMaster = krEntry.first;
+    return true;
+  }
+  return false;
+}
+
+void CapabilitiesManager::CopyCapability(const SettingIdentifier& kroSource, const SettingIdentifier& kroDestination,
+                                         DM::CapabilityTypeEnum eCapabilityType) {
+  Settings& roCapabilities = GetCapabilitiesSettings();
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  roCapabilities.CopyValue(roCapabilities.GetValue(SettingIdentifier(kroSource, eCapabilityType), eState),
+                           SettingIdentifier(kroDestination, eCapabilityType));
+}
+
+void CapabilitiesManager::SynchronizeCloneWithMaster(const SettingIdentifier& kroClone,
+                                                     const SettingIdentifier& kroMaster) {
+  SettingIdentifier oMaster(kroMaster);
+  if (HasWildcards(kroMaster)) {
+    std::vector<SettingIdentifier> vContexts;
+    m_poFeatureServices->GetAllSupportedContextsForFeature(FeatureId(kroMaster.GetLeafFeatureEnum()), vContexts);
+    bool fResolved = false;
+    for (const SettingIdentifier& kroContext : vContexts) {
+      SettingIdentifier oCandidate(kroContext);
+      oCandidate.PushFeature(kroMaster.GetLeafFeatureEnum());
+      if (!oCandidate.IsEqualWithWildcards(kroMaster)) continue;
+      oMaster = oCandidate;
+      fResolved = true;
+      break;
+    }
+    if (!fResolved) return;
+  }
+  std::vector<SettingIdentifier> vClones;
+  if (HasWildcards(kroClone)) {
+    std::vector<SettingIdentifier> vContexts;
+    m_poFeatureServices->GetAllSupportedContextsForFeature(FeatureId(kroClone.GetLeafFeatureEnum()), vContexts);
+    for (const SettingIdentifier& kroContext : vContexts) {
+      SettingIdentifier oCandidate(kroContext);
+      oCandidate.PushFeature(kroClone.GetLeafFeatureEnum());
+      if (oCandidate.IsEqualWithWildcards(kroClone)) vClones.push_back(std::move(oCandidate));
+    }
+  } else {
+    vClones.push_back(kroClone);
+  }
+
+  const AttributeValue::AttributeValueEnum eSyntax = FeatureId(oMaster.GetLeafFeatureEnum()).GetSyntax();
+  switch (eSyntax) {
+    case AttributeValue::AVTE_OPTION:
+    case AttributeValue::AVTE_INTEGER:
+    case AttributeValue::AVTE_RANGEOFINTEGER:
+    case AttributeValue::AVTE_DIMENSION:
+    case AttributeValue::AVTE_RANGEOFDIMENSION:
+    case AttributeValue::AVTE_STRING:
+    case AttributeValue::AVTE_BYTES:
+    case AttributeValue::AVTE_BOOLEAN:
+      break;
+    case AttributeValue::AVTE_RESOLUTION:
+      X_UNREACHABLE(u"Feature cloning for resolution features haven't been implemented yet.");
+      return;
+    case AttributeValue::AVTE_LISTOFVALUES:
+      X_UNREACHABLE(u"Unexpected syntax! In order to get here, you'd have to have a 'List of Values' feature contain "
+                    u"attributes also of type 'List of Values'.");
+      return;
+    case AttributeValue::AVTE_LISTOFATTRIBUTES:
+      X_UNREACHABLE(u"Feature cloning of Lists Of Attributes hasn't been implemented yet.");
+      return;
+    case AttributeValue::AVTE_DATETIME:
+      X_UNREACHABLE(u"Feature cloning for DateTime features haven't been implemented yet.");
+      return;
+    default:
+      X_ASSERT((false),
+               u"A new AttributeValueEnum (%ld) was added to AttributeValue and must also be added to the "
+               u"CapabilitiesManager::SynchronizeCloneWithMaster() implementation.",
+               static_cast<LONG>(eSyntax));
+      return;
+  }
+
+  auto fnBoth = [&oMaster](const SettingIdentifier& kroTo, DM::CapabilityTypeEnum eType) {
+    return DefinesCapability(oMaster, eType) && DefinesCapability(kroTo, eType);
+  };
+  // The master's supported values are read once per synchronisation.
+  std::vector<ValueId> vMasterValues;
+  if (eSyntax == AttributeValue::AVTE_OPTION) ReadOptions(oMaster, vMasterValues);
+  bool fValuesWritten = false;
+  for (const SettingIdentifier& kroTo : vClones) {
+    if (IsSameIdentifier(kroTo, oMaster)) continue;
+    switch (eSyntax) {
+      case AttributeValue::AVTE_OPTION: {
+        if (fnBoth(kroTo, DM::CAPTYPE_INT_RANGE)) CopyCapability(oMaster, kroTo, DM::CAPTYPE_INT_RANGE);
+        if (fnBoth(kroTo, DM::CAPTYPE_SUPPORTED_CHARS)) CopyCapability(oMaster, kroTo, DM::CAPTYPE_SUPPORTED_CHARS);
+        if (!fValuesWritten) {
+          std::vector<ValueId> vCloneValues;
+          ReadOptions(kroTo, vCloneValues);
+          // An equal clone means the master's change left the values alone.
+          if (vCloneValues == vMasterValues) return;
+          fValuesWritten = true;
+        }
+        GetCapabilitiesSettings().SetListOfOptions(SettingIdentifier(kroTo, DM::CAPTYPE_SUPPORTED_VALUES),
+                                                   vMasterValues);
+        break;
+      }
+      case AttributeValue::AVTE_INTEGER:
+      case AttributeValue::AVTE_RANGEOFINTEGER:
+        if (fnBoth(kroTo, DM::CAPTYPE_INT_RANGE))
+          CopyCapability(oMaster, kroTo, DM::CAPTYPE_INT_RANGE);
+        else if (fnBoth(kroTo, DM::CAPTYPE_LIST_OF_RANGES))
+          CopyCapability(oMaster, kroTo, DM::CAPTYPE_LIST_OF_RANGES);
+        break;
+      case AttributeValue::AVTE_DIMENSION:
+      case AttributeValue::AVTE_RANGEOFDIMENSION:
+        CopyCapability(oMaster, kroTo, DM::CAPTYPE_DIMENSION_RANGE);
+        break;
+      case AttributeValue::AVTE_STRING:
+      case AttributeValue::AVTE_BYTES:
+        CopyCapability(oMaster, kroTo, DM::CAPTYPE_INT_RANGE);
+        if (fnBoth(kroTo, DM::CAPTYPE_SUPPORTED_CHARS)) CopyCapability(oMaster, kroTo, DM::CAPTYPE_SUPPORTED_CHARS);
+        if (fnBoth(kroTo, DM::CAPTYPE_IS_SUPPORTED)) CopyCapability(oMaster, kroTo, DM::CAPTYPE_IS_SUPPORTED);
+        break;
+      default:  // AVTE_BOOLEAN
+        if (fnBoth(kroTo, DM::CAPTYPE_IS_SUPPORTED)) CopyCapability(oMaster, kroTo, DM::CAPTYPE_IS_SUPPORTED);
+        break;
+    }
+  }
+}
+
+void CapabilitiesManager::ReadOptions(const SettingIdentifier& kroSetting, std::vector<ValueId>& rvValues) {
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  GetCapabilitiesSettings()
+      .GetListOfOptions(SettingIdentifier(kroSetting, DM::CAPTYPE_SUPPORTED_VALUES), eState)
+      .GetVectorOfValues(rvValues);
+}
+
+// ---- Copies --------------------------------------------------------------------
+
+void CapabilitiesManager::CopySimpleCapability(const char16_t* kpszOperation, const SettingIdentifier& kroSource,
+                                               const SettingIdentifier& kroDestination,
+                                               DM::CapabilityTypeEnum eCapabilityType) {
+  if (!AssertNoStatusFeaturesBeingUsed(CXString(kpszOperation), *this, kroSource)) return;
+  CopyCapability(kroSource, kroDestination, eCapabilityType);
+}
+
+void CapabilitiesManager::CopyOptionCapabilities(const SettingIdentifier& kroSource,
+                                                 const SettingIdentifier& kroDestination) {
+  CopySimpleCapability(u"CapabilitiesManager::CopyOptionCapabilities", kroSource, kroDestination,
+                       DM::CAPTYPE_SUPPORTED_VALUES);
+}
+void CapabilitiesManager::CopyRangeOfIntegerCapabilities(const SettingIdentifier& kroSource,
+                                                         const SettingIdentifier& kroDestination) {
+  CopySimpleCapability(u"CapabilitiesManager::CopyRangeOfIntegerCapabilities", kroSource, kroDestination,
+                       DM::CAPTYPE_INT_RANGE);
+}
+void CapabilitiesManager::CopyRangeOfDimensionCapabilities(const SettingIdentifier& kroSource,
+                                                           const SettingIdentifier& kroDestination) {
+  CopySimpleCapability(u"CapabilitiesManager::CopyRangeOfDimensionCapabilities", kroSource, kroDestination,
+                       DM::CAPTYPE_DIMENSION_RANGE);
+}
+void CapabilitiesManager::CopySupportedCharactersCapabilities(const SettingIdentifier& kroSource,
+                                                              const SettingIdentifier& kroDestination) {
+  CopySimpleCapability(u"CapabilitiesManager::CopySupportedCharactersCapabilities", kroSource, kroDestination,
+                       DM::CAPTYPE_SUPPORTED_CHARS);
+}
+void CapabilitiesManager::CopyIsSupportedCapabilities(const SettingIdentifier& kroSource,
+                                                      const SettingIdentifier& kroDestination) {
+  CopySimpleCapability(u"CapabilitiesManager::CopyIsSupportedCapabilities", kroSource, kroDestination,
+                       DM::CAPTYPE_IS_SUPPORTED);
+}
+
+namespace {
+
+bool IsListOfAttributesSetting(const SettingIdentifier& kroSetting) {
+  OdqUniquePtr<ListOfValuesItemId> apoItem;
+  const SettingId& kroLeaf = kroSetting.GetSetting(apoItem);
+  return apoItem ? kroLeaf.GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES
+                 : kroLeaf.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES;
+}
+
+}  // namespace
+
+void CapabilitiesManager::CopyListOfAttributesCapabilities(const SettingIdentifier& kroSource,
+                                                           const SettingIdentifier& kroDestination) {
+  if (!AssertNoStatusFeaturesBeingUsed(CXString(u"CapabilitiesManager::CopyListOfAttributesCapabilities"), *this,
+                                       kroSource))
+    return;
+  const bool fSourceFits = IsListOfAttributesSetting(kroSource);
+  X_VERIFY((fSourceFits),
+           u"The source setting, %s, is NOT a ListOfAttributes. If this is a ListOfValues of ListOfAttributes feature "
+           u"then you must specify a ListOfValuesItemId at the leaf of the incoming SettingIdWithContext to specify a "
+           u"particular ListOfAttributes.",
+           kroSource.GetDumpDisplayString());
+  if (!fSourceFits) return;
+  const bool fDestinationFits = IsListOfAttributesSetting(kroDestination);
+  X_VERIFY((fDestinationFits),
+           u"The destination setting, %s, is NOT a ListOfAttributes. If this is a ListOfValues of ListOfAttributes "
+           u"feature then you must specify a ListOfValuesItemId at the leaf of the incoming SettingIdWithContext to "
+           u"specify a particular ListOfAttributes.",
+           kroDestination.GetDumpDisplayString());
+  if (!fDestinationFits) return;
+  CopyCapability(kroSource, kroDestination, DM::CAPTYPE_SUPPORTED_FEATURES);
+  Settings& roCapabilities = GetCapabilitiesSettings();
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  roCapabilities.CopyValue(roCapabilities.GetValue(kroSource, eState), kroDestination);
+  ClearIsSupportedCache();
+}
+
+// ---- Definitions of features and values ------------------------------------------
 
 void CapabilitiesManager::ReportUnavailable(const char16_t* kpszOperation) {
   X_UNREACHABLE(u"CapabilitiesManager::%s is not available in this model; nothing was changed.", kpszOperation);
 }
 
-void CapabilitiesManager::AddSupportedFeatureCapability(const SettingIdentifier&, const FeatureId&, bool) {
-  ReportUnavailable(u"AddSupportedFeatureCapability");
-}
-bool CapabilitiesManager::AddListOfFeaturesSupportedCapability(const SettingIdentifier&, const FeatureIdList&, bool) {
-  ReportUnavailable(u"AddListOfFeaturesSupportedCapability");
-  return false;
-}
-void CapabilitiesManager::AddRequiredFeatureCapability(const SettingIdentifier&, const FeatureId&, bool) {
-  ReportUnavailable(u"AddRequiredFeatureCapability");
-}
-void CapabilitiesManager::AddListOfFeaturesRequiredCapability(const SettingIdentifier&, const FeatureIdList&, bool) {
-  ReportUnavailable(u"AddListOfFeaturesRequiredCapability");
-}
-void CapabilitiesManager::AddFeatureSupportingUserDefinedValuesCapability(const SettingIdentifier&, const FeatureId&,
-                                                                          bool) {
-  ReportUnavailable(u"AddFeatureSupportingUserDefinedValuesCapability");
-}
-void CapabilitiesManager::AddListOfFeaturesSupportingUserDefinedValuesCapability(const SettingIdentifier&,
-                                                                                 const FeatureIdList&, bool) {
-  ReportUnavailable(u"AddListOfFeaturesSupportingUserDefinedValuesCapability");
-}
-void CapabilitiesManager::AddIntegerRangeCapability(const SettingIdentifier&, int, int) {
-  ReportUnavailable(u"AddIntegerRangeCapability");
-}
-void CapabilitiesManager::AddDimensionRangeCapability(const SettingIdentifier&, const Dimension&, const Dimension&) {
-  ReportUnavailable(u"AddDimensionRangeCapability");
-}
-void CapabilitiesManager::AddResolutionsCapability(const SettingIdentifier&, const std::vector<Resolution>&, bool) {
-  ReportUnavailable(u"AddResolutionsCapability");
-}
-void CapabilitiesManager::AddListOfRangesCapability(const SettingIdentifier&, const std::vector<RangeOfInteger>&, bool) {
-  ReportUnavailable(u"AddListOfRangesCapability");
-}
-void CapabilitiesManager::AddOptionsCapability(const SettingIdentifier&, const std::vector<ValueId>&, bool) {
-  ReportUnavailable(u"AddOptionsCapability");
-}
-void CapabilitiesManager::AddSupportedCharactersCapability(const SettingIdentifier&, const CXString&) {
-  ReportUnavailable(u"AddSupportedCharactersCapability");
-}
-void CapabilitiesManager::AddIsSupportedCapability(const SettingIdentifier&, const bool&) {
-  ReportUnavailable(u"AddIsSupportedCapability");
-}
-void CapabilitiesManager::RemoveOptionsCapability(const SettingIdentifier&, const std::vector<ValueId>&) {
-  ReportUnavailable(u"RemoveOptionsCapability");
-}
-void CapabilitiesManager::RemoveResolutionsCapability(const SettingIdentifier&, const std::vector<Resolution>&) {
-  ReportUnavailable(u"RemoveResolutionsCapability");
-}
-void CapabilitiesManager::RemoveListOfRangesCapability(const SettingIdentifier&, const std::vector<RangeOfInteger>&) {
-  ReportUnavailable(u"RemoveListOfRangesCapability");
-}
-void CapabilitiesManager::RemoveFeatureCapability(const SettingIdentifier&) {
-  ReportUnavailable(u"RemoveFeatureCapability");
-}
-void CapabilitiesManager::BeginFeatureClone(const SettingIdentifier&, const SettingIdentifier&) {
-  ReportUnavailable(u"BeginFeatureClone");
-}
-void CapabilitiesManager::EndFeatureClone(const SettingIdentifier&) { ReportUnavailable(u"EndFeatureClone"); }
-bool CapabilitiesManager::IsFeatureClone(const SettingIdentifier&, SettingIdentifier&) {
-  // No clone can have been registered.
-  return false;
-}
-void CapabilitiesManager::CopyListOfAttributesCapabilities(const SettingIdentifier&, const SettingIdentifier&) {
-  ReportUnavailable(u"CopyListOfAttributesCapabilities");
-}
-void CapabilitiesManager::CopyOptionCapabilities(const SettingIdentifier&, const SettingIdentifier&) {
-  ReportUnavailable(u"CopyOptionCapabilities");
-}
-void CapabilitiesManager::CopyRangeOfIntegerCapabilities(const SettingIdentifier&, const SettingIdentifier&) {
-  ReportUnavailable(u"CopyRangeOfIntegerCapabilities");
-}
-void CapabilitiesManager::CopyRangeOfDimensionCapabilities(const SettingIdentifier&, const SettingIdentifier&) {
-  ReportUnavailable(u"CopyRangeOfDimensionCapabilities");
-}
-void CapabilitiesManager::CopySupportedCharactersCapabilities(const SettingIdentifier&, const SettingIdentifier&) {
-  ReportUnavailable(u"CopySupportedCharactersCapabilities");
-}
-void CapabilitiesManager::CopyIsSupportedCapabilities(const SettingIdentifier&, const SettingIdentifier&) {
-  ReportUnavailable(u"CopyIsSupportedCapabilities");
-}
 FeatureId CapabilitiesManager::DefineFeature(const CXString&, AttributeValue::AttributeValueEnum, const QtsySyntax&,
                                              DM::DataModelModeEnum, bool) {
   ReportUnavailable(u"DefineFeature");

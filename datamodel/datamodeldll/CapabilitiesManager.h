@@ -73,9 +73,12 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                               bool fFlag) override;
   bool AreUserDefinedValuesSupported(const SettingIdentifier& kroSettingIdWithContext, bool fFlag) override;
 
-  // ICapabilitiesIntegrator: adding and removing, clones and copies, and the
-  // definition of features and values other than by keyword look-up are
-  // reported as unavailable and change nothing.
+  // ICapabilitiesIntegrator: adding and removing. A status feature is
+  // reported and nothing is stored; adds and removes of values for a
+  // registered clone go to its master. A type that does not fit the feature
+  // is reported and stored all the same. Each operation releases the pending
+  // notifications (the required-features list and the removes only when
+  // something changed).
   void AddSupportedFeatureCapability(const SettingIdentifier& kroSettingIdWithContext, const FeatureId& kroFeature,
                                      bool fMerge) override;
   bool AddListOfFeaturesSupportedCapability(const SettingIdentifier& kroSettingIdWithContext,
@@ -107,6 +110,9 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   void RemoveListOfRangesCapability(const SettingIdentifier& kroSettingIdWithContext,
                                     const std::vector<RangeOfInteger>& krvRanges) override;
   void RemoveFeatureCapability(const SettingIdentifier& kroSettingIdWithContext) override;
+  // Clones follow their master's capabilities: synchronised when paired and
+  // whenever the master's capabilities change. A status feature, or a master
+  // that is (or is cloned from) the clone itself, is reported and not paired.
   void BeginFeatureClone(const SettingIdentifier& kroClone, const SettingIdentifier& kroMasterFeature) override;
   void EndFeatureClone(const SettingIdentifier& kroClone) override;
   bool IsFeatureClone(const SettingIdentifier& kroClone, SettingIdentifier& roMaster) override;
@@ -120,6 +126,8 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   void CopySupportedCharactersCapabilities(const SettingIdentifier& kroSource,
                                            const SettingIdentifier& kroDestination) override;
   void CopyIsSupportedCapabilities(const SettingIdentifier& kroSource, const SettingIdentifier& kroDestination) override;
+  // The definition of features and values other than by keyword look-up is
+  // reported as unavailable and changes nothing.
   FeatureId DefineFeature(const CXString& krcsName, AttributeValue::AttributeValueEnum eSyntax,
                           const QtsySyntax& kroQtsySyntax, DataModelIds::DataModelModeEnum eMode,
                           bool fAddToJobSupportedFeatures) override;
@@ -183,7 +191,7 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   void SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(
       SupportedFeatureNotificationManager* poManager);
 
-  // IObserver: no master capability is observed while clones are unavailable.
+  // IObserver: a change of a master's capabilities synchronises its clones.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   // Lists of features of a parent context.
@@ -207,6 +215,8 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                                                  bool fIncludeStatusFeatures, bool fCopyOption);
   Settings& GetCapabilitiesSettings();
   bool HasCapabilitiesSettings() const { return m_apoCapabilitiesSettings.get() != nullptr; }
+  // How many support answers are cached.
+  size_t GetIsSupportedCacheEntryCount() const { return m_oIsSupportedCache.GetEntryCount(); }
 
   // Reads the capability at the requested identifier or, when it is not
   // there, in the first reference context of the query's context that holds
@@ -218,6 +228,15 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                                                           const SettingIdentifier& kroRequested,
                                                                           bool& rfTakenFromParent,
                                                                           bool& rfCopiedFromParent, bool fCopyOption);
+
+  // Writes the features into the context's supported-features list (merged
+  // or replacing); true, with the support cache emptied, when the list
+  // changed or an inherited list was copied in.
+  bool AddListOfFeaturesSupportedCapabilityHelper(const SettingIdentifier& kroParent,
+                                                  const SharedFeatureIdSet::FeatureIdSet& krsetFeatures, bool fMerge);
+  // Copies the master's capabilities onto the clone (wildcards resolved
+  // against the contexts where the features are supported).
+  void SynchronizeCloneWithMaster(const SettingIdentifier& kroClone, const SettingIdentifier& kroMaster);
 
   // Set by the data-model manager once the model holds its data; never cleared.
   void SetDataModelPopulated(bool fPopulated) { m_fDataModelPopulated = fPopulated; }
@@ -260,6 +279,27 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                        bool fAllowNonExistentWithoutAssertion,
                                        const SettingIdentifier& kroSettingIdWithContext);
   static void ReportUnavailable(const char16_t* kpszOperation);
+  static void ValidateCapabilityIdWithContext(const FeatureId& kroFeature, DataModelIds::CapabilityTypeEnum eCapabilityType,
+                                              const CXString& krcsDisplay);
+  // False when the operation stops here: a status feature (reported) or a
+  // clone, whose master is then in roMaster.
+  bool ResolveAddOrRemove(const char16_t* kpszOperation, const SettingIdentifier& kroSettingIdWithContext,
+                          SettingIdentifier& roMaster);
+  void StoreSingleValue(const SettingIdentifier& kroSettingIdWithContext,
+                        DataModelIds::CapabilityTypeEnum eCapabilityType, OdqUniquePtr<AttributeValue> apoValue);
+  // The required or user-definable list of the context; true when it changed.
+  bool StoreListOfFeatures(const SettingIdentifier& kroSettingIdWithContext,
+                           DataModelIds::CapabilityTypeEnum eCapabilityType, const FeatureIdList& kroFeatures,
+                           bool fMerge);
+  // The list stored at the capability (specified) holds exactly these features.
+  bool HoldsExactly(const SettingIdentifier& kroCapability, const SharedFeatureIdSet::FeatureIdSet& krsetFeatures);
+  void RegisterMasterObservations(const SettingIdentifier& kroMaster, bool fRegister);
+  void CopyCapability(const SettingIdentifier& kroSource, const SettingIdentifier& kroDestination,
+                      DataModelIds::CapabilityTypeEnum eCapabilityType);
+  void CopySimpleCapability(const char16_t* kpszOperation, const SettingIdentifier& kroSource,
+                            const SettingIdentifier& kroDestination, DataModelIds::CapabilityTypeEnum eCapabilityType);
+  // The supported values stored for the setting itself; empty when none are.
+  void ReadOptions(const SettingIdentifier& kroSetting, std::vector<ValueId>& rvValues);
 
   DataModelFeatureServices* m_poFeatureServices;
   FeatureChangeObserverManager* m_poFeatureChangeObserverManager;
@@ -272,4 +312,5 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   GenericCache<SettingIdentifier, bool> m_oIsReadOnlyCache;
   GenericCache<SettingIdentifier, bool> m_oRequiredFeatureListCache;
   bool m_fDataModelPopulated;
+  bool m_fKeepIsSupportedCacheOnListChange;
 };

@@ -21,6 +21,7 @@
 #include "StatusFeatureManager.h"
 #include "TransactionManager.h"
 #include "TranslatorUpgradeServices.h"
+#include "ValueId.h"
 
 namespace capabilitiestests {
 
@@ -112,6 +113,14 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
 // The capability identifier of a setting.
 inline SettingIdentifier Cap(const SettingIdentifier& kroSetting, DM::CapabilityTypeEnum eType) {
   return SettingIdentifier(kroSetting, eType);
+}
+
+inline FeatureId FI(int32_t n) { return FeatureId(F(n)); }
+
+inline std::vector<ValueId> Values(std::initializer_list<int32_t> kValues) {
+  std::vector<ValueId> v;
+  for (int32_t n : kValues) v.emplace_back(static_cast<DM::tagValueEnum>(n));
+  return v;
 }
 
 inline std::vector<FeatureId> Features(std::initializer_list<int32_t> kFeatures) {

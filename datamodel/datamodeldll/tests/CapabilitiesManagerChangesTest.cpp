@@ -1,0 +1,346 @@
+// Adding and removing capabilities through the capabilities manager: what is
+// stored, in which order, what is reported, when the pending notifications
+// are released, where the adds for a clone go and how the support cache
+// follows a removal.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CapabilitiesTestModel.h"
+#include "Dimension.h"
+#include "ExceptionClasses.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureIdList.h"
+#include "ListOfFeaturesSettingsReference.h"
+#include "RangeOfInteger.h"
+#include "RecordedReports.h"
+#include "Resolution.h"
+#include "ValueId.h"
+
+using namespace capabilitiestests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities.";
+constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
+constexpr int32_t kMediaColor = 174;  // option, no parent
+
+ValueId V(int32_t n) { return ValueId(static_cast<DM::tagValueEnum>(n)); }
+
+std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {
+  std::vector<int32_t> v;
+  for (const ValueId& kro : krv) v.push_back(kro.GetValueEnum());
+  return v;
+}
+
+// Counts the staged notifications delivered to it.
+class StagedLog : public IObserver {
+ public:
+  void ProcessNotification(const INotification&, unsigned int) override { ++uiDeliveries; }
+  void Dump(bool) const override {}
+  unsigned int uiDeliveries = 0;
+};
+
+class CapabilitiesManagerChangesTest : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
+    m_oModel.RegisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)), kStaged);
+    SupportAtJobLevel(m_oModel);
+  }
+  static void SupportAtJobLevel(CapabilitiesTestModel& roModel) {
+    Support(roModel.Capabilities(), SettingIdentifier(),
+            {kCopies, kJobName, kPrinterResolution, kMediaType, kMediaWeightMetric, kBookletTrimWidth});
+  }
+  void TearDown() override {
+    m_oModel.UnregisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)), kStaged);
+  }
+  Settings& Caps() { return m_oModel.Capabilities(); }
+  CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
+
+  // Whether the operation released a notification pending before it.
+  bool Releases(const std::function<void()>& kfnOperation) {
+    m_oModel.m_oFeatureChanges.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)),
+                                               FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+    const unsigned int uiBefore = m_oStaged.uiDeliveries;
+    kfnOperation();
+    const bool fReleased = m_oStaged.uiDeliveries != uiBefore;
+    m_oModel.NotifyObservers();
+    return fReleased;
+  }
+  std::vector<int32_t> Options(const SettingIdentifier& kroSetting) {
+    std::vector<ValueId> v;
+    Manager().GetSupportedValues(kroSetting, v);
+    return Numbers(v);
+  }
+
+  CapabilitiesTestModel m_oModel;
+  StagedLog m_oStaged;
+};
+
+TEST_F(CapabilitiesManagerChangesTest, SingleValuesReplaceWhatWasStoredInOrderAndReleaseTheNotifications) {
+  const SettingIdentifier koCopies(F(kCopies));
+  int iLower = 0;
+  int iUpper = 0;
+  EXPECT_TRUE(Releases([&] { Manager().AddIntegerRangeCapability(koCopies, 10, 2); }));
+  ASSERT_TRUE(Manager().GetIntegerRange(koCopies, iLower, iUpper));
+  EXPECT_EQ(std::make_pair(iLower, iUpper), std::make_pair(2, 10));
+  Manager().AddIntegerRangeCapability(koCopies, 1, 99);
+  ASSERT_TRUE(Manager().GetIntegerRange(koCopies, iLower, iUpper));
+  EXPECT_EQ(std::make_pair(iLower, iUpper), std::make_pair(1, 99));
+
+  const SettingIdentifier koTrim(F(kBookletTrimWidth));
+  EXPECT_TRUE(Releases([&] { Manager().AddDimensionRangeCapability(koTrim, Dimension(500, Dimension::UNITS_MMS), Dimension(100, Dimension::UNITS_MMS)); }));
+  Dimension oLeast;
+  Dimension oGreatest;
+  ASSERT_TRUE(Manager().GetDimensionRange(koTrim, oLeast, oGreatest, false));
+  EXPECT_EQ(oLeast, Dimension(100, Dimension::UNITS_MMS));
+  EXPECT_EQ(oGreatest, Dimension(500, Dimension::UNITS_MMS));
+
+  const SettingIdentifier koJobName(F(kJobName));
+  EXPECT_TRUE(Releases([&] { Manager().AddSupportedCharactersCapability(koJobName, CXString(u"abc")); }));
+  bool fExists = false;
+  EXPECT_EQ(Manager().GetSupportedCharacters(koJobName, &fExists).Compare(u"abc"), 0);
+  EXPECT_TRUE(fExists);
+  EXPECT_TRUE(Releases([&] { Manager().AddIsSupportedCapability(koJobName, true); }));
+  EXPECT_TRUE(Manager().GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(koJobName, &fExists));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerChangesTest, AnAddOfATypeTheFeatureDoesNotTakeIsReportedBeforeTheStoreRefusesIt) {
+  // The capability dictionary has no such capability, so the store cannot
+  // address it: the report comes first, then the store's refusal.
+  const SettingIdentifier koMediaType(F(kMediaType));
+  EXPECT_THROW(Manager().AddDimensionRangeCapability(koMediaType, Dimension(1, Dimension::UNITS_MMS),
+                                                     Dimension(2, Dimension::UNITS_MMS)),
+               ExceptionUnknownKeyRequest);
+  EXPECT_EQ(CountReports(u"The capability type (CAPTYPE_DIMENSION_RANGE) is not compatible with the specified feature"),
+            1u);
+  EXPECT_EQ(Options(koMediaType), std::vector<int32_t>{});
+}
+
+TEST_F(CapabilitiesManagerChangesTest, OptionListsMergeByTheListRulesAndReplaceKeepingDuplicates) {
+  struct Case {
+    const char* kpszName;
+    std::vector<int32_t> vStored;
+    std::vector<int32_t> vGiven;
+    bool fMerge;
+    std::vector<int32_t> vExpected;
+  };
+  const Case cases[] = {
+      {"three of which one is listed", {6801, 6802}, {6804, 6801, 6803}, true, {6801, 6802, 6804, 6803}},
+      {"a value given twice among few", {6801}, {6805, 6805}, true, {6801, 6805}},
+      {"six new ones given descending", {6801}, {6809, 6808, 6807, 6806, 6805, 6804}, true,
+       {6801, 6804, 6805, 6806, 6807, 6808, 6809}},
+      {"five with duplicates and a listed one", {6803}, {6809, 6803, 6802, 6809, 6801}, true,
+       {6803, 6801, 6802, 6809}},
+      {"merged into nothing stored", {}, {6802, 6801}, true, {6802, 6801}},
+      {"replaced, a value given twice", {6801, 6802}, {6803, 6803}, false, {6803, 6803}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kpszName);
+    CapabilitiesTestModel oModel;
+    SupportAtJobLevel(oModel);
+    const SettingIdentifier koMediaType(F(kMediaType));
+    std::vector<ValueId> vStored;
+    for (int32_t n : c.vStored) vStored.push_back(V(n));
+    if (!vStored.empty()) oModel.m_oCapabilities.AddOptionsCapability(koMediaType, vStored, false);
+    std::vector<ValueId> vGiven;
+    for (int32_t n : c.vGiven) vGiven.push_back(V(n));
+    oModel.m_oCapabilities.AddOptionsCapability(koMediaType, vGiven, c.fMerge);
+    std::vector<ValueId> vResult;
+    oModel.m_oCapabilities.GetSupportedValues(koMediaType, vResult);
+    EXPECT_EQ(Numbers(vResult), c.vExpected);
+  }
+  // An unchanged list still releases the notifications.
+  const SettingIdentifier koMediaType(F(kMediaType));
+  Manager().AddOptionsCapability(koMediaType, {V(6801)}, false);
+  EXPECT_TRUE(Releases([&] { Manager().AddOptionsCapability(koMediaType, {V(6801)}, true); }));
+}
+
+TEST_F(CapabilitiesManagerChangesTest, ResolutionAndRangeListsMergeAndReplace) {
+  const SettingIdentifier koResolution(F(kPrinterResolution));
+  Manager().AddResolutionsCapability(koResolution, {Resolution(600, 600, 3), Resolution(300, 300, 3)}, false);
+  Manager().AddResolutionsCapability(koResolution, {Resolution(300, 300, 3), Resolution(1200, 1200, 3)}, true);
+  std::vector<Resolution> vResolutions;
+  ASSERT_TRUE(Manager().GetResolutions(koResolution, vResolutions, false));
+  EXPECT_EQ(vResolutions, (std::vector<Resolution>{Resolution(600, 600, 3), Resolution(300, 300, 3),
+                                                   Resolution(1200, 1200, 3)}));
+
+  const SettingIdentifier koWeight(F(kMediaWeightMetric));
+  Manager().AddListOfRangesCapability(koWeight, {RangeOfInteger(60, 90), RangeOfInteger(10, 20)}, false);
+  Manager().AddListOfRangesCapability(koWeight, {RangeOfInteger(10, 20), RangeOfInteger(200, 300)}, true);
+  std::vector<RangeOfInteger> vRanges;
+  ASSERT_TRUE(Manager().GetListOfRanges(koWeight, vRanges, false));
+  EXPECT_EQ(vRanges,
+            (std::vector<RangeOfInteger>{RangeOfInteger(60, 90), RangeOfInteger(10, 20), RangeOfInteger(200, 300)}));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerChangesTest, AStatusFeatureIsReportedAndNothingIsStoredOrReleased) {
+  const SettingIdentifier koStatus(F(kColorantLevel));
+  struct Case {
+    const char* kpszName;
+    std::function<void()> fnOperation;
+    const char16_t* kpszReport;
+  };
+  const std::vector<Case> cases = {
+      {"integer range", [&] { Manager().AddIntegerRangeCapability(koStatus, 1, 2); }, kStatusGuard},
+      {"list of ranges", [&] { Manager().AddListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}, false); },
+       kStatusGuard},
+      {"options", [&] { Manager().AddOptionsCapability(koStatus, {V(6801)}, false); }, kStatusGuard},
+      {"required list", [&] { Manager().AddListOfFeaturesRequiredCapability(koStatus, FeatureIdList(F(kCopies)), false); },
+       kStatusGuard},
+      {"option removal", [&] { Manager().RemoveOptionsCapability(koStatus, {V(6801)}); },
+       u"Status Features don't require capabilities. Components should not attempt to remove them."},
+      {"range removal", [&] { Manager().RemoveListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}); },
+       kStatusGuard},
+      {"feature removal", [&] { Manager().RemoveFeatureCapability(koStatus); }, kStatusGuard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kpszName);
+    ClearReports();
+    EXPECT_FALSE(Releases(c.fnOperation));
+    EXPECT_EQ(CountReports(c.kpszReport), 1u);
+    EXPECT_EQ(CountReports(u"Failure!"), 1u);
+  }
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  EXPECT_TRUE(Caps().GetValue(Cap(koStatus, DM::CAPTYPE_INT_RANGE), eState).get() == nullptr);
+  ClearReports();
+  bool fAnswer = true;
+  EXPECT_FALSE(Releases([&] {
+    fAnswer = Manager().AddListOfFeaturesSupportedCapability(koStatus, FeatureIdList(F(kCopies)), false);
+  }));
+  EXPECT_FALSE(fAnswer);
+  // The one-feature form still releases after its list operation.
+  EXPECT_TRUE(Releases([&] { Manager().AddSupportedFeatureCapability(koStatus, FI(kCopies), false); }));
+  EXPECT_EQ(CountReports(kStatusGuard), 2u);
+}
+
+TEST_F(CapabilitiesManagerChangesTest, SupportedFeatureListsAnswerWhetherTheyChangedAndEmptyTheSupportCacheIfSo) {
+  const SettingIdentifier koJob;
+  Support(Caps(), koJob, {});
+  bool fAnswer = true;
+  // An empty list answers false, stores nothing and still releases.
+  EXPECT_TRUE(Releases([&] { fAnswer = Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(), false); }));
+  EXPECT_FALSE(fAnswer);
+  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(F(kCopies)), true, true));
+
+  FeatureIdList oList(F(kCopies));
+  oList.AddFeature(FI(kMediaType));
+  EXPECT_TRUE(Manager().AddListOfFeaturesSupportedCapability(koJob, oList, false));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kCopies)), true, true));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kMediaType)), true, true));
+  const size_t cCached = Manager().GetIsSupportedCacheEntryCount();
+  ASSERT_GT(cCached, 0u);
+  // The same list again changes nothing, and the cache stays.
+  EXPECT_FALSE(Manager().AddListOfFeaturesSupportedCapability(koJob, oList, false));
+  EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cCached);
+  EXPECT_FALSE(Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(F(kCopies)), true));
+  EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cCached);
+  // A different one empties it.
+  EXPECT_TRUE(Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(F(kJobName)), true));
+  EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), 0u);
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kJobName)), true, true));
+  Manager().AddSupportedFeatureCapability(koJob, FI(kPrinterMemory), false);
+  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(F(kJobName)), true, true));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kPrinterMemory)), true, true));
+}
+
+TEST_F(CapabilitiesManagerChangesTest, RequiredAndUserDefinableListsReleaseByTheirOwnRules) {
+  const SettingIdentifier koJob;
+  EXPECT_TRUE(Releases([&] { Manager().AddRequiredFeatureCapability(koJob, FI(kCopies), false); }));
+  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kCopies)), false));
+  // A required list left as it was releases nothing.
+  EXPECT_FALSE(Releases([&] { Manager().AddRequiredFeatureCapability(koJob, FI(kCopies), true); }));
+  EXPECT_TRUE(Releases([&] { Manager().AddRequiredFeatureCapability(koJob, FI(kMediaType), true); }));
+  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kCopies)), false));
+  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kMediaType)), false));
+
+  Support(Caps(), koJob, {kCopies, kJobName});
+  EXPECT_TRUE(Releases([&] { Manager().AddFeatureSupportingUserDefinedValuesCapability(koJob, FI(kJobName), false); }));
+  // A user-definable list left as it was releases all the same.
+  EXPECT_TRUE(Releases([&] { Manager().AddFeatureSupportingUserDefinedValuesCapability(koJob, FI(kJobName), true); }));
+  EXPECT_TRUE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kJobName)), false));
+  EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kCopies)), false));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerChangesTest, RemovalsTakeTheFirstEqualItemForEachGivenAndStoreOnlyWhenOneWent) {
+  const SettingIdentifier koMediaType(F(kMediaType));
+  Manager().AddOptionsCapability(koMediaType, {V(6801), V(6802), V(6801), V(6803)}, false);
+  EXPECT_FALSE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {V(6809)}); }));
+  EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6801, 6802, 6801, 6803}));
+  EXPECT_TRUE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {V(6801), V(6803), V(6809)}); }));
+  EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6802, 6801}));
+
+  const SettingIdentifier koResolution(F(kPrinterResolution));
+  ClearReports();
+  EXPECT_FALSE(Releases([&] { Manager().RemoveResolutionsCapability(koResolution, {Resolution(300, 300, 3)}); }));
+  EXPECT_EQ(CountReports(u"The requested capability information came back as 'non-existent'."), 1u);
+  Manager().AddResolutionsCapability(koResolution, {Resolution(300, 300, 3), Resolution(300, 600, 3)}, false);
+  EXPECT_TRUE(Releases([&] {
+    Manager().RemoveResolutionsCapability(koResolution, {Resolution(300, 300, 4), Resolution(300, 300, 3)});
+  }));
+  std::vector<Resolution> vResolutions;
+  Manager().GetResolutions(koResolution, vResolutions, false);
+  EXPECT_EQ(vResolutions, std::vector<Resolution>{Resolution(300, 600, 3)});
+
+  const SettingIdentifier koWeight(F(kMediaWeightMetric));
+  Manager().AddListOfRangesCapability(koWeight, {RangeOfInteger(1, 5), RangeOfInteger(6, 9)}, false);
+  Manager().RemoveListOfRangesCapability(koWeight, {RangeOfInteger(1, 6), RangeOfInteger(6, 9)});
+  std::vector<RangeOfInteger> vRanges;
+  Manager().GetListOfRanges(koWeight, vRanges, false);
+  EXPECT_EQ(vRanges, std::vector<RangeOfInteger>{RangeOfInteger(1, 5)});
+}
+
+TEST_F(CapabilitiesManagerChangesTest, RemovingAFeatureCorrectsTheSupportCacheByItsParentType) {
+  const SettingIdentifier koJob;
+  Support(Caps(), koJob, {kCopies, kMediaType, kMediaCol, kJobName});
+  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType});
+  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koMediaType(F(kMediaType));
+  const SettingIdentifier koMediaCol(F(kMediaCol));
+  const SettingIdentifier koNested(F(kMediaCol), F(kMediaType));
+  auto fnFill = [&] {
+    for (const SettingIdentifier* kpo : {&koCopies, &koMediaType, &koMediaCol, &koNested})
+      EXPECT_TRUE(Manager().IsSupported(*kpo, true, true));
+    return Manager().GetIsSupportedCacheEntryCount();
+  };
+  const size_t cFilled = fnFill();
+  // A feature no parent: its own entry turns false, the others stay.
+  EXPECT_TRUE(Releases([&] { Manager().RemoveFeatureCapability(koCopies); }));
+  EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cFilled);
+  EXPECT_FALSE(Manager().IsSupported(koCopies, true, true));
+  EXPECT_FALSE(Manager().IsSupported(koCopies, false, false));
+  // Known unsupported, or not in the list: nothing happens.
+  EXPECT_FALSE(Releases([&] { Manager().RemoveFeatureCapability(koCopies); }));
+  EXPECT_FALSE(Releases([&] { Manager().RemoveFeatureCapability(SettingIdentifier(F(kPrinterMemory))); }));
+  EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cFilled);
+  // A parent: the whole cache goes, and its members are no longer supported.
+  EXPECT_TRUE(Releases([&] { Manager().RemoveFeatureCapability(koMediaCol); }));
+  EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), 0u);
+  EXPECT_FALSE(Manager().IsSupported(koNested, true, true));
+  EXPECT_TRUE(Manager().IsSupported(koMediaType, true, true));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerChangesTest, RemovingAFeatureFromAContextThatInheritsItsListLeavesTheReferenceContextAlone) {
+  // cover-front's media-col reads its member list from the job's media-col.
+  Support(Caps(), SettingIdentifier(), {kMediaCol, kCoverFront});
+  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kMediaCol});
+  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType, kMediaColor});
+  const SettingIdentifier koInherited(SettingIdentifier(FI(kCoverFront), FI(kMediaCol)), F(kMediaType));
+  ASSERT_TRUE(Manager().IsSupported(koInherited, false, false));
+  Manager().RemoveFeatureCapability(koInherited);
+  EXPECT_FALSE(Manager().IsSupported(koInherited, false, false));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(FI(kMediaCol), FI(kMediaType)), false, false));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(SettingIdentifier(FI(kCoverFront), FI(kMediaCol)), F(kMediaColor)),
+                                    false, false));
+}
+
+}  // namespace

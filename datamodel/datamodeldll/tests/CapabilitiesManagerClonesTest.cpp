@@ -1,0 +1,227 @@
+// Feature clones: pairing and ending, adds for a clone going to its master,
+// clones following their master's changes in the order they were begun,
+// the masters that cannot be synchronised, and the explicit copies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CapabilitiesTestModel.h"
+#include "EventNotification.h"
+#include "FeatureChangeNotification.h"
+#include "ListOfValuesSettingsReference.h"
+#include "NotificationBundle.h"
+#include "RecordedReports.h"
+#include "Resolution.h"
+#include "ValueId.h"
+
+using namespace capabilitiestests;
+using namespace recordedreports;
+
+namespace {
+
+// Options without parent, outside the media collection.
+constexpr int32_t kDarknessMode = 151;
+constexpr int32_t kAntiAliasing = 87;
+constexpr int32_t kBlackEnhancement = 699;
+constexpr int32_t kSides = 46;
+
+class CapabilitiesManagerClonesTest : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
+    Support(Caps(), SettingIdentifier(),
+            {kDarknessMode, kAntiAliasing, kBlackEnhancement, kSides, kMediaCol, kCopies, kPrinterMemory,
+             kPrinterResolution, kColorantLevel});
+    Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType});
+  }
+  Settings& Caps() { return m_oModel.Capabilities(); }
+  CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
+  // The supported values stored for the setting itself.
+  std::vector<int32_t> Stored(const SettingIdentifier& kroSetting) {
+    Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+    std::vector<ValueId> v;
+    Caps().GetListOfOptions(Cap(kroSetting, DM::CAPTYPE_SUPPORTED_VALUES), eState).GetVectorOfValues(v);
+    std::vector<int32_t> vNumbers;
+    for (const ValueId& kro : v) vNumbers.push_back(kro.GetValueEnum());
+    return vNumbers;
+  }
+
+  CapabilitiesTestModel m_oModel;
+  const SettingIdentifier m_oMaster{F(kDarknessMode)};
+  const SettingIdentifier m_oFirstClone{F(kAntiAliasing)};
+  const SettingIdentifier m_oSecondClone{F(kBlackEnhancement)};
+};
+
+TEST_F(CapabilitiesManagerClonesTest, AddsAndRemovesForACloneGoToItsMasterAndTheCloneFollows) {
+  Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
+  SettingIdentifier oMaster;
+  ASSERT_TRUE(Manager().IsFeatureClone(m_oFirstClone, oMaster));
+  EXPECT_TRUE(oMaster == m_oMaster);
+
+  Manager().AddOptionsCapability(m_oFirstClone, Values({6801, 6802}), false);
+  EXPECT_EQ(Stored(m_oMaster), (std::vector<int32_t>{6801, 6802}));
+  EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802}));
+  Manager().RemoveOptionsCapability(m_oFirstClone, Values({6801}));
+  EXPECT_EQ(Stored(m_oMaster), std::vector<int32_t>{6802});
+  EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6802});
+
+  // Once ended, the clone keeps its own capabilities.
+  Manager().EndFeatureClone(m_oFirstClone);
+  EXPECT_FALSE(Manager().IsFeatureClone(m_oFirstClone, oMaster));
+  Manager().AddOptionsCapability(m_oFirstClone, Values({6805}), false);
+  EXPECT_EQ(Stored(m_oMaster), std::vector<int32_t>{6802});
+  EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6805});
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerClonesTest, TwoClonesSyncInBeginOrderAndTheMasterIsObservedUntilTheLastEnds) {
+  Manager().AddOptionsCapability(m_oMaster, Values({6801, 6802}), false);
+  Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
+  Manager().BeginFeatureClone(m_oSecondClone, m_oMaster);
+  EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802}));
+  EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802}));
+
+  // The first clone begun equals the master: the synchronisation stops there
+  // and the second keeps what it was given behind the master's back.
+  Caps().SetListOfOptions(Cap(m_oSecondClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({6809}));
+  Manager().AddOptionsCapability(m_oMaster, Values({6801}), true);
+  EXPECT_EQ(Stored(m_oSecondClone), std::vector<int32_t>{6809});
+  // A change that reaches the first one writes every clone.
+  Manager().AddOptionsCapability(m_oMaster, Values({6803}), true);
+  EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802, 6803}));
+  EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802, 6803}));
+
+  Manager().EndFeatureClone(m_oFirstClone);
+  Manager().AddOptionsCapability(m_oMaster, Values({6804}), true);
+  EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802, 6803}));
+  EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802, 6803, 6804}));
+
+  Manager().EndFeatureClone(m_oSecondClone);
+  Manager().AddOptionsCapability(m_oMaster, Values({6805}), true);
+  EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802, 6803, 6804}));
+  // No notification reached the manager for a master it no longer knows.
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerClonesTest, BeginningAgainMovesACloneToItsNewMaster) {
+  const SettingIdentifier koOtherMaster(F(kSides));
+  Manager().AddOptionsCapability(m_oMaster, Values({6801}), false);
+  Manager().AddOptionsCapability(koOtherMaster, Values({6807}), false);
+  Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
+  Manager().BeginFeatureClone(m_oFirstClone, koOtherMaster);
+  SettingIdentifier oMaster;
+  ASSERT_TRUE(Manager().IsFeatureClone(m_oFirstClone, oMaster));
+  EXPECT_TRUE(oMaster == koOtherMaster);
+  EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6807});
+  // The first master is no longer observed.
+  Manager().AddOptionsCapability(m_oMaster, Values({6802}), true);
+  EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6807});
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(CapabilitiesManagerClonesTest, StatusFeaturesAndCyclesAreRefusedWithOneReport) {
+  const SettingIdentifier koStatus(F(kColorantLevel));
+  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koMemory(F(kPrinterMemory));
+  Manager().BeginFeatureClone(koCopies, koMemory);
+  struct Case {
+    const char* kpszName;
+    SettingIdentifier oClone;
+    SettingIdentifier oMaster;
+    const char16_t* kpszReport;
+  };
+  const Case cases[] = {
+      {"status clone", koStatus, koCopies, u"Status Features cannot participate in cloning."},
+      {"status master", SettingIdentifier(F(kJobName)), koStatus, u"Status Features cannot participate in cloning."},
+      {"status both", koStatus, koStatus, u"Status Features cannot participate in cloning."},
+      {"itself", koCopies, koCopies, u"A feature cannot be cloned from itself or from one of its own clones"},
+      {"its own clone", koMemory, koCopies, u"A feature cannot be cloned from itself or from one of its own clones"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kpszName);
+    ClearReports();
+    Manager().BeginFeatureClone(c.oClone, c.oMaster);
+    EXPECT_EQ(CountReports(c.kpszReport), 1u);
+    EXPECT_EQ(CountReports(u"Failure!"), 1u);
+    SettingIdentifier oMaster;
+    EXPECT_FALSE(Manager().IsFeatureClone(c.oClone, oMaster) && oMaster == c.oMaster);
+  }
+  // The earlier pairing stands, and an add for the clone still ends at its master.
+  SettingIdentifier oMaster;
+  ASSERT_TRUE(Manager().IsFeatureClone(koCopies, oMaster));
+  EXPECT_TRUE(oMaster == koMemory);
+  Manager().AddIntegerRangeCapability(koCopies, 1, 9);
+  int iLower = 0;
+  int iUpper = 0;
+  EXPECT_TRUE(Manager().GetIntegerRange(koMemory, iLower, iUpper));
+  EXPECT_EQ(iUpper, 9);
+}
+
+TEST_F(CapabilitiesManagerClonesTest, AResolutionMasterIsReportedAtEverySynchronisationAndCopiesNothing) {
+  const SettingIdentifier koResolution(F(kPrinterResolution));
+  const SettingIdentifier koClone(FI(kMediaCol), FI(kPrinterResolution));
+  constexpr char16_t kReport[] = u"Feature cloning for resolution features haven't been implemented yet.";
+  Manager().BeginFeatureClone(koClone, koResolution);
+  EXPECT_EQ(CountReports(kReport), 1u);
+  Manager().AddResolutionsCapability(koResolution, {Resolution(300, 300, 3)}, false);
+  EXPECT_EQ(CountReports(kReport), 2u);
+  Settings::SettingsStateEnum eState = Settings::SSET_SPECIFIED;
+  Caps().GetValue(Cap(koClone, DM::CAPTYPE_SUPPORTED_VALUES), eState);
+  EXPECT_EQ(eState, Settings::SSET_NONEXISTENT);
+}
+
+TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAStatusSource) {
+  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koMemory(F(kPrinterMemory));
+  Manager().AddIntegerRangeCapability(koCopies, 1, 99);
+  Manager().CopyRangeOfIntegerCapabilities(koCopies, koMemory);
+  int iLower = 0;
+  int iUpper = 0;
+  ASSERT_TRUE(Manager().GetIntegerRange(koMemory, iLower, iUpper));
+  EXPECT_EQ(std::make_pair(iLower, iUpper), std::make_pair(1, 99));
+
+  Manager().AddOptionsCapability(m_oMaster, Values({6801, 6803}), false);
+  Manager().CopyOptionCapabilities(m_oMaster, m_oSecondClone);
+  EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6803}));
+
+  ClearReports();
+  Manager().CopyOptionCapabilities(SettingIdentifier(F(kColorantLevel)), m_oSecondClone);
+  EXPECT_EQ(CountReports(u"Status Features don't require capabilities."), 1u);
+  EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6803}));
+}
+
+TEST_F(CapabilitiesManagerClonesTest, DeliveriesOtherThanMasterChangesAreReportedAndTheRestIsStillSynchronised) {
+  Manager().AddOptionsCapability(m_oMaster, Values({6801}), false);
+  Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
+  // Changed behind the manager's back, so that a synchronisation shows.
+  Caps().SetListOfOptions(Cap(m_oMaster, DM::CAPTYPE_SUPPORTED_VALUES), Values({6802}));
+  m_oModel.m_oFeatureChanges.NotifyObservers();
+  Caps().SetListOfOptions(Cap(m_oFirstClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({6809}));
+  ClearReports();
+  const FeatureChangeNotification koChange(SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_oMaster,
+                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+
+  Manager().ProcessNotification(koChange, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+  EXPECT_EQ(CountReports(u"CapabilitiesManager received something other than a NotificationBundle"), 1u);
+  EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6809});
+
+  NotificationBundle oBundle;
+  oBundle.AddNotification(EventNotification(EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED)));
+  oBundle.AddNotification(koChange);
+  ClearReports();
+  Manager().ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+  EXPECT_EQ(CountReports(u"containing something other than a FeatureChangeNotification"), 1u);
+  EXPECT_EQ(CountReports(u"Failure!"), 1u);
+  EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6802});
+
+  NotificationBundle oUnknown;
+  oUnknown.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_oSecondClone,
+                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  ClearReports();
+  Manager().ProcessNotification(oUnknown, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+  EXPECT_EQ(CountReports(u"The master feature was not registered in the FeatureCloneMap!"), 1u);
+}
+
+}  // namespace
