@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "AttributeValue.h"
+#include "BooleanFeatureInfo.h"
+#include "BytesFeatureInfo.h"
 #include "ConditionOptions.h"
 #include "ConstraintEngineMkII.h"
 #include "ConstraintMkII.h"
@@ -86,10 +88,12 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
       return OdqSharedPtr<FeatureInfo>(new IntegerFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_STRING:
       return OdqSharedPtr<FeatureInfo>(new StringFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_BOOLEAN:
+      return OdqSharedPtr<FeatureInfo>(new BooleanFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_BYTES:
+      return OdqSharedPtr<FeatureInfo>(new BytesFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_DIMENSION:
     case AttributeValue::AVTE_RANGEOFDIMENSION:
-    case AttributeValue::AVTE_BOOLEAN:
-    case AttributeValue::AVTE_BYTES:
     case AttributeValue::AVTE_DATETIME:
       // These kinds come with their own feature informations.
       X_ASSERT(false, u"The feature information of the %s kind is not available in this build.",
