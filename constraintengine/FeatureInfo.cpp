@@ -10,6 +10,7 @@
 #include "ConstraintMkII.h"
 #include "ConstraintMkIIOptions.h"
 #include "ContextFeatureInfo.h"
+#include "DateTimeFeatureInfo.h"
 #include "FeatureChangeId.h"
 #include "FeatureId.h"
 #include "IConditionMkII.h"
@@ -92,9 +93,10 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
       return OdqSharedPtr<FeatureInfo>(new BooleanFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_BYTES:
       return OdqSharedPtr<FeatureInfo>(new BytesFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_DATETIME:
+      return OdqSharedPtr<FeatureInfo>(new DateTimeFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_DIMENSION:
     case AttributeValue::AVTE_RANGEOFDIMENSION:
-    case AttributeValue::AVTE_DATETIME:
       // These kinds come with their own feature informations.
       X_ASSERT(false, u"The feature information of the %s kind is not available in this build.",
                AttributeValue::GetDebugDisplayString(eSyntax).GetLpcwstr());

@@ -28,6 +28,7 @@ TEST_F(FeatureInfoKindsTest, TheFactoryMakesTheKindOfTheValueSyntax) {
       {"text", At(kString), FeatureInfo::STRING_FEATURE_INFO},
       {"Boolean", At(kBoolean), FeatureInfo::BOOLEAN_FEATURE_INFO},
       {"bytes", At(kBytes), FeatureInfo::BYTES_FEATURE_INFO},
+      {"date-time", At(kDateTime), FeatureInfo::DATETIME_FEATURE_INFO},
   };
   enginetest::Engine oEngine;
   oEngine.Start();

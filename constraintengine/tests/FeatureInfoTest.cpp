@@ -152,7 +152,6 @@ TEST_F(FeatureInfoTest, OnlyContextKindsAreMadeYetAndOtherSyntaxesAreReported) {
       {"collection", At(kMediaCol), true, nullptr},
       {"list of collections", At(kPageOverrides), true, nullptr},
       {"the job", SettingIdentifier(), true, nullptr},
-      {"date-time", At(static_cast<DM::tagFeatureEnum>(885)), false, u"is not available in this build"},
       {"dimension", At(static_cast<DM::tagFeatureEnum>(759)), false, u"is not available in this build"},
   };
   Engine oEngine;

@@ -24,6 +24,7 @@ constexpr DM::tagFeatureEnum kListOfOptions = static_cast<DM::tagFeatureEnum>(14
 constexpr DM::tagFeatureEnum kString = static_cast<DM::tagFeatureEnum>(876);           // administrator-location
 constexpr DM::tagFeatureEnum kBoolean = static_cast<DM::tagFeatureEnum>(247);          // color-supported
 constexpr DM::tagFeatureEnum kBytes = static_cast<DM::tagFeatureEnum>(346);            // charge-number
+constexpr DM::tagFeatureEnum kDateTime = static_cast<DM::tagFeatureEnum>(885);         // alert-time-stamp
 constexpr DM::tagFeatureEnum kCoverFront = enginetest::kCoverFront;
 constexpr DM::tagValueEnum kNormal = static_cast<DM::tagValueEnum>(7070);              // "normal"
 
