@@ -11,6 +11,7 @@
 #include "ConstraintMkIIOptions.h"
 #include "ContextFeatureInfo.h"
 #include "DateTimeFeatureInfo.h"
+#include "DimensionFeatureInfo.h"
 #include "FeatureChangeId.h"
 #include "FeatureId.h"
 #include "IConditionMkII.h"
@@ -97,10 +98,7 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
       return OdqSharedPtr<FeatureInfo>(new DateTimeFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_DIMENSION:
     case AttributeValue::AVTE_RANGEOFDIMENSION:
-      // These kinds come with their own feature informations.
-      X_ASSERT(false, u"The feature information of the %s kind is not available in this build.",
-               AttributeValue::GetDebugDisplayString(eSyntax).GetLpcwstr());
-      return OdqSharedPtr<FeatureInfo>();
+      return OdqSharedPtr<FeatureInfo>(new DimensionFeatureInfo(kroSetting, poEngine));
     default:
       X_ASSERT(false,
                u"An AttributeValue type has been encountered that FeatureInfo::CreateFeatureInfo() didn't know how to "

@@ -29,6 +29,7 @@ TEST_F(FeatureInfoKindsTest, TheFactoryMakesTheKindOfTheValueSyntax) {
       {"Boolean", At(kBoolean), FeatureInfo::BOOLEAN_FEATURE_INFO},
       {"bytes", At(kBytes), FeatureInfo::BYTES_FEATURE_INFO},
       {"date-time", At(kDateTime), FeatureInfo::DATETIME_FEATURE_INFO},
+      {"dimension", At(kDimension), FeatureInfo::DIMENSION_FEATURE_INFO},
   };
   enginetest::Engine oEngine;
   oEngine.Start();
