@@ -434,9 +434,9 @@ int32_t DimensionFeatureInfo::FindValueToSatisfyCondition(const ValuePtr& kshpoC
   for (const bool fWithEntries : {true, false}) {
     if (!NarrowForCondition(eComparison, kshpoConditionValue, fWithEntries, fIncludeLight, oLower, oUpper, vExcluded))
       continue;
-    // No length left to pick: nothing was found, whatever the narrowing said.
+    // No length left to pick: nothing was found here, whatever the narrowing said.
     const OdqSharedPtr<DimensionValue> shpoPicked = PickValidValue(oLower, oUpper, vExcluded, kshpoConditionValue);
-    if (!shpoPicked) return CANDIDATE_FAILS;
+    if (!shpoPicked) continue;
     rshpoFound = ValuePtr::StaticCastFrom(shpoPicked);
     return fWithEntries ? CANDIDATE_FREE : CANDIDATE_HARD_RESTRICTED;
   }
