@@ -167,12 +167,8 @@ void BooleanFeatureInfo::ProcessCapabilitiesConstraint(DM::tagComparisonEnum eCo
 
 int32_t BooleanFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandidate, const ValuePtr& kshpoConditionValue,
                                                       DM::tagComparisonEnum eComparison, int32_t eTreatment) {
-  ValuePtr shpoJudged = kshpoCandidate;
   const auto fnSpecified = [](const AttributeValue* kpo) { return IsBoolean(kpo) && kpo->IsSpecified(); };
-  if (!fnSpecified(shpoJudged.get()) && eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED) {
-    FeatureInfo* poJobLevel = GetJobLevelFeatureInfo().get();
-    if (poJobLevel != nullptr && poJobLevel->HasCurrentValue()) shpoJudged = ValuePtr::StaticCastFrom(poJobLevel->GetCurrentValue());
-  }
+  const ValuePtr shpoJudged = GetJudgedCandidate(kshpoCandidate, fnSpecified(kshpoCandidate.get()), eTreatment);
   const AttributeValue* kpoCondition = kshpoConditionValue.get();
   const bool fConditionIsOption = IsOption(kpoCondition);
   if (!fConditionIsOption && !IsBoolean(kpoCondition)) return CANDIDATE_FAILS;
@@ -182,13 +178,7 @@ int32_t BooleanFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandi
                                             : DoesValuePassConditionTest(fValue, eComparison, BoolOf(kpoCondition));
     return fPasses ? ClassifySpecified(fValue) : CANDIDATE_FAILS;
   }
-  const bool fFits = (fConditionIsOption && eComparison == DM::EQUAL_TO) ||
-                     (!fConditionIsOption && eComparison == DM::NOT_EQUAL_TO) ||
-                     eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED;
-  if (!fFits || IsFeatureRequired()) return CANDIDATE_FAILS;
-  if (!GetHardUnspecifiedRestrictions().empty()) return CANDIDATE_HARD_RESTRICTED;
-  if (!GetLightUnspecifiedRestrictions().empty()) return CANDIDATE_LIGHT_RESTRICTED;
-  return CANDIDATE_FREE;
+  return ClassifyUnspecifiedCandidate(fConditionIsOption, eComparison, eTreatment);
 }
 
 FeaturePriority BooleanFeatureInfo::GetPriorityOfRestrictingConstraints(const ValuePtr& kshpoValue,
@@ -200,24 +190,11 @@ FeaturePriority BooleanFeatureInfo::GetPriorityOfRestrictingConstraints(const Va
   return GetHighestPriorityOfConstraints(setRestricting);
 }
 
-int32_t BooleanFeatureInfo::FindValueToSatisfyCondition(const ValuePtr& kshpoConditionValue,
-                                                        DM::tagComparisonEnum eComparison,
+int32_t BooleanFeatureInfo::FindValueToSatisfyCondition(const ValuePtr& kshpoConditionValue, DM::tagComparisonEnum eComparison,
                                                         const ConditionOptions& kroOptions, ValuePtr& rshpoFound, bool) {
-  const int32_t eTreatment = kroOptions.GetInterpretedTreatmentOfUnspecified();
-  ValuePtr shpoFound, shpoBestHard, shpoBestLight;
-  FeaturePriority oBestHard, oBestLight;
-  for (const ValuePtr& kshpoCandidate : {ValuePtr(new BooleanValue(true)), ValuePtr(new BooleanValue(false)),
-                                         ValuePtr(new OptionValue(ValueId(DM::VAL_UNSPECIFIED)))}) {
-    TryCandidateValue(kshpoCandidate, kshpoConditionValue, shpoFound, shpoBestHard, shpoBestLight, oBestHard, oBestLight,
-                      eComparison, eTreatment);
-    if (shpoFound) {
-      rshpoFound = shpoFound;
-      return CANDIDATE_FREE;
-    }
-  }
-  if (shpoBestLight) return CANDIDATE_LIGHT_RESTRICTED;
-  if (shpoBestHard) return CANDIDATE_HARD_RESTRICTED;
-  return CANDIDATE_FAILS;
+  return SearchCandidates({ValuePtr(new BooleanValue(true)), ValuePtr(new BooleanValue(false)),
+                           ValuePtr(new OptionValue(ValueId(DM::VAL_UNSPECIFIED)))},
+                          kshpoConditionValue, eComparison, kroOptions.GetInterpretedTreatmentOfUnspecified(), rshpoFound);
 }
 
 bool BooleanFeatureInfo::IsValuePreferredByAnotherConstraint(const ConstraintMkII* kpoConstraint, bool fValue) const {

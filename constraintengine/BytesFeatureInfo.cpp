@@ -90,12 +90,8 @@ FeatureInfo::ConditionSatisfiedEnum BytesFeatureInfo::IsConditionSatisfied(DM::t
 
 int32_t BytesFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandidate, const ValuePtr& kshpoConditionValue,
                                                     DM::tagComparisonEnum eComparison, int32_t eTreatment) {
-  ValuePtr shpoJudged = kshpoCandidate;
   const auto fnSpecified = [](const AttributeValue* kpo) { return IsBytes(kpo) && kpo->IsSpecified(); };
-  if (!fnSpecified(shpoJudged.get()) && eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED) {
-    FeatureInfo* poJobLevel = GetJobLevelFeatureInfo().get();
-    if (poJobLevel != nullptr && poJobLevel->HasCurrentValue()) shpoJudged = ValuePtr::StaticCastFrom(poJobLevel->GetCurrentValue());
-  }
+  const ValuePtr shpoJudged = GetJudgedCandidate(kshpoCandidate, fnSpecified(kshpoCandidate.get()), eTreatment);
   const AttributeValue* kpoCondition = kshpoConditionValue.get();
   const bool fConditionIsOption = IsOption(kpoCondition);
   if (!fConditionIsOption && !IsBytes(kpoCondition)) return CANDIDATE_FAILS;
@@ -108,13 +104,7 @@ int32_t BytesFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandida
     if (IsBytesRestricted(krbufValue, GetLightRestrictions())) return CANDIDATE_LIGHT_RESTRICTED;
     return CANDIDATE_FREE;
   }
-  const bool fFits = (fConditionIsOption && eComparison == DM::EQUAL_TO) ||
-                     (!fConditionIsOption && eComparison == DM::NOT_EQUAL_TO) ||
-                     eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED;
-  if (!fFits || IsFeatureRequired()) return CANDIDATE_FAILS;
-  if (!GetHardUnspecifiedRestrictions().empty()) return CANDIDATE_HARD_RESTRICTED;
-  if (!GetLightUnspecifiedRestrictions().empty()) return CANDIDATE_LIGHT_RESTRICTED;
-  return CANDIDATE_FREE;
+  return ClassifyUnspecifiedCandidate(fConditionIsOption, eComparison, eTreatment);
 }
 
 FeaturePriority BytesFeatureInfo::GetPriorityOfRestrictingConstraints(const ValuePtr& kshpoValue,
@@ -126,28 +116,13 @@ FeaturePriority BytesFeatureInfo::GetPriorityOfRestrictingConstraints(const Valu
   return GetHighestPriorityOfConstraints(setRestricting);
 }
 
-int32_t BytesFeatureInfo::FindValueToSatisfyCondition(const ValuePtr& kshpoConditionValue,
-                                                      DM::tagComparisonEnum eComparison,
+int32_t BytesFeatureInfo::FindValueToSatisfyCondition(const ValuePtr& kshpoConditionValue, DM::tagComparisonEnum eComparison,
                                                       const ConditionOptions& kroOptions, ValuePtr& rshpoFound, bool) {
-  const int32_t eTreatment = kroOptions.GetInterpretedTreatmentOfUnspecified();
-  ValuePtr shpoFound, shpoBestHard, shpoBestLight;
-  FeaturePriority oBestHard, oBestLight;
-  auto fnTry = [&](const ValuePtr& kshpoCandidate) {
-    if (!shpoFound)
-      TryCandidateValue(kshpoCandidate, kshpoConditionValue, shpoFound, shpoBestHard, shpoBestLight, oBestHard,
-                        oBestLight, eComparison, eTreatment);
-  };
-  fnTry(ValuePtr(new OptionValue(ValueId(DM::VAL_UNSPECIFIED))));
-  fnTry(ValuePtr(new BytesValue()));
+  std::vector<ValuePtr> vCandidates{ValuePtr(new OptionValue(ValueId(DM::VAL_UNSPECIFIED))), ValuePtr(new BytesValue())};
   for (const auto& kroEntry : GetLightRestrictions())
-    if (IsBytes(kroEntry.second.shpoValue.get())) fnTry(kroEntry.second.shpoValue);
-  if (shpoFound) {
-    rshpoFound = shpoFound;
-    return CANDIDATE_FREE;
-  }
-  if (shpoBestLight) return CANDIDATE_LIGHT_RESTRICTED;
-  if (shpoBestHard) return CANDIDATE_HARD_RESTRICTED;
-  return CANDIDATE_FAILS;
+    if (IsBytes(kroEntry.second.shpoValue.get())) vCandidates.push_back(kroEntry.second.shpoValue);
+  return SearchCandidates(vCandidates, kshpoConditionValue, eComparison, kroOptions.GetInterpretedTreatmentOfUnspecified(),
+                          rshpoFound);
 }
 
 bool BytesFeatureInfo::IsValuePreferredByAnotherConstraint(const ConstraintMkII* kpoConstraint,

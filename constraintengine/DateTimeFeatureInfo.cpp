@@ -91,12 +91,8 @@ FeatureInfo::ConditionSatisfiedEnum DateTimeFeatureInfo::IsConditionSatisfied(DM
 
 int32_t DateTimeFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandidate, const ValuePtr& kshpoConditionValue,
                                                     DM::tagComparisonEnum eComparison, int32_t eTreatment) {
-  ValuePtr shpoJudged = kshpoCandidate;
   const auto fnSpecified = [](const AttributeValue* kpo) { return IsTime(kpo) && kpo->IsSpecified(); };
-  if (!fnSpecified(shpoJudged.get()) && eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED) {
-    FeatureInfo* poJobLevel = GetJobLevelFeatureInfo().get();
-    if (poJobLevel != nullptr && poJobLevel->HasCurrentValue()) shpoJudged = ValuePtr::StaticCastFrom(poJobLevel->GetCurrentValue());
-  }
+  const ValuePtr shpoJudged = GetJudgedCandidate(kshpoCandidate, fnSpecified(kshpoCandidate.get()), eTreatment);
   const AttributeValue* kpoCondition = kshpoConditionValue.get();
   const bool fConditionIsOption = IsOption(kpoCondition);
   if (!fConditionIsOption && !IsTime(kpoCondition)) return CANDIDATE_FAILS;
@@ -109,13 +105,7 @@ int32_t DateTimeFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCand
     if (IsValueRestricted(kroTime, GetLightRestrictions())) return CANDIDATE_LIGHT_RESTRICTED;
     return CANDIDATE_FREE;
   }
-  const bool fFits = (fConditionIsOption && eComparison == DM::EQUAL_TO) ||
-                     (!fConditionIsOption && eComparison == DM::NOT_EQUAL_TO) ||
-                     eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED;
-  if (!fFits || IsFeatureRequired()) return CANDIDATE_FAILS;
-  if (!GetHardUnspecifiedRestrictions().empty()) return CANDIDATE_HARD_RESTRICTED;
-  if (!GetLightUnspecifiedRestrictions().empty()) return CANDIDATE_LIGHT_RESTRICTED;
-  return CANDIDATE_FREE;
+  return ClassifyUnspecifiedCandidate(fConditionIsOption, eComparison, eTreatment);
 }
 
 FeaturePriority DateTimeFeatureInfo::GetPriorityOfRestrictingConstraints(const ValuePtr& kshpoValue,
@@ -127,27 +117,13 @@ FeaturePriority DateTimeFeatureInfo::GetPriorityOfRestrictingConstraints(const V
   return GetHighestPriorityOfConstraints(setRestricting);
 }
 
-int32_t DateTimeFeatureInfo::FindValueToSatisfyCondition(const ValuePtr& kshpoConditionValue,
-                                                      DM::tagComparisonEnum eComparison,
-                                                      const ConditionOptions& kroOptions, ValuePtr& rshpoFound, bool) {
-  const int32_t eTreatment = kroOptions.GetInterpretedTreatmentOfUnspecified();
-  ValuePtr shpoFound, shpoBestHard, shpoBestLight;
-  FeaturePriority oBestHard, oBestLight;
-  auto fnTry = [&](const ValuePtr& kshpoCandidate) {
-    if (!shpoFound)
-      TryCandidateValue(kshpoCandidate, kshpoConditionValue, shpoFound, shpoBestHard, shpoBestLight, oBestHard,
-                        oBestLight, eComparison, eTreatment);
-  };
-  fnTry(ValuePtr(new OptionValue(ValueId(DM::VAL_UNSPECIFIED))));
+int32_t DateTimeFeatureInfo::FindValueToSatisfyCondition(const ValuePtr& kshpoConditionValue, DM::tagComparisonEnum eComparison,
+                                                         const ConditionOptions& kroOptions, ValuePtr& rshpoFound, bool) {
+  std::vector<ValuePtr> vCandidates{ValuePtr(new OptionValue(ValueId(DM::VAL_UNSPECIFIED)))};
   for (const auto& kroEntry : GetLightRestrictions())
-    if (IsTime(kroEntry.second.shpoValue.get())) fnTry(ValuePtr(kroEntry.second.shpoValue->Clone().release()));
-  if (shpoFound) {
-    rshpoFound = shpoFound;
-    return CANDIDATE_FREE;
-  }
-  if (shpoBestLight) return CANDIDATE_LIGHT_RESTRICTED;
-  if (shpoBestHard) return CANDIDATE_HARD_RESTRICTED;
-  return CANDIDATE_FAILS;
+    if (IsTime(kroEntry.second.shpoValue.get())) vCandidates.push_back(ValuePtr(kroEntry.second.shpoValue->Clone().release()));
+  return SearchCandidates(vCandidates, kshpoConditionValue, eComparison, kroOptions.GetInterpretedTreatmentOfUnspecified(),
+                          rshpoFound);
 }
 
 bool DateTimeFeatureInfo::IsValuePreferredByAnotherConstraint(const ConstraintMkII* kpoConstraint,

@@ -215,23 +215,11 @@ int32_t DimensionFeatureInfo::ClassifyLength(const Dimension& kroLength) const {
 
 int32_t DimensionFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandidate, const ValuePtr& kshpoConditionValue,
                                                         DM::tagComparisonEnum eComparison, int32_t eTreatment) {
-  ValuePtr shpoJudged = kshpoCandidate;
   const auto fnUnspecified = [](const AttributeValue* kpo) { return kpo == nullptr || IsOption(kpo) || !kpo->IsSpecified(); };
-  if (fnUnspecified(shpoJudged.get()) && eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED) {
-    FeatureInfo* poJobLevel = GetJobLevelFeatureInfo().get();
-    if (poJobLevel != nullptr && poJobLevel->HasCurrentValue()) shpoJudged = ValuePtr::StaticCastFrom(poJobLevel->GetCurrentValue());
-  }
+  const ValuePtr shpoJudged = GetJudgedCandidate(kshpoCandidate, !fnUnspecified(kshpoCandidate.get()), eTreatment);
   const AttributeValue* kpoCondition = kshpoConditionValue.get();
   const bool fConditionIsOption = IsOption(kpoCondition);
-  if (fnUnspecified(shpoJudged.get())) {
-    const bool fFits = (fConditionIsOption && eComparison == DM::EQUAL_TO) ||
-                       (!fConditionIsOption && eComparison == DM::NOT_EQUAL_TO) ||
-                       eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED;
-    if (!fFits || IsFeatureRequired()) return CANDIDATE_FAILS;
-    if (!GetHardUnspecifiedRestrictions().empty()) return CANDIDATE_HARD_RESTRICTED;
-    if (!GetLightUnspecifiedRestrictions().empty()) return CANDIDATE_LIGHT_RESTRICTED;
-    return CANDIDATE_FREE;
-  }
+  if (fnUnspecified(shpoJudged.get())) return ClassifyUnspecifiedCandidate(fConditionIsOption, eComparison, eTreatment);
   const Dimension oLength = LengthOf(shpoJudged.get());
   if (fConditionIsOption && eComparison == DM::EQUAL_TO) return CANDIDATE_FAILS;
   if (!fConditionIsOption) {
