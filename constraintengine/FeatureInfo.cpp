@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "AttributeValue.h"
+#include "BooleanFeatureInfo.h"
+#include "BytesFeatureInfo.h"
 #include "ConditionOptions.h"
 #include "ConstraintEngineMkII.h"
 #include "ConstraintMkII.h"
 #include "ConstraintMkIIOptions.h"
 #include "ContextFeatureInfo.h"
+#include "DateTimeFeatureInfo.h"
+#include "DimensionFeatureInfo.h"
 #include "FeatureChangeId.h"
 #include "FeatureId.h"
 #include "IConditionMkII.h"
@@ -86,15 +90,15 @@ OdqSharedPtr<FeatureInfo> FeatureInfo::CreateFeatureInfo(const SettingIdentifier
       return OdqSharedPtr<FeatureInfo>(new IntegerFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_STRING:
       return OdqSharedPtr<FeatureInfo>(new StringFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_BOOLEAN:
+      return OdqSharedPtr<FeatureInfo>(new BooleanFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_BYTES:
+      return OdqSharedPtr<FeatureInfo>(new BytesFeatureInfo(kroSetting, poEngine));
+    case AttributeValue::AVTE_DATETIME:
+      return OdqSharedPtr<FeatureInfo>(new DateTimeFeatureInfo(kroSetting, poEngine));
     case AttributeValue::AVTE_DIMENSION:
     case AttributeValue::AVTE_RANGEOFDIMENSION:
-    case AttributeValue::AVTE_BOOLEAN:
-    case AttributeValue::AVTE_BYTES:
-    case AttributeValue::AVTE_DATETIME:
-      // These kinds come with their own feature informations.
-      X_ASSERT(false, u"The feature information of the %s kind is not available in this build.",
-               AttributeValue::GetDebugDisplayString(eSyntax).GetLpcwstr());
-      return OdqSharedPtr<FeatureInfo>();
+      return OdqSharedPtr<FeatureInfo>(new DimensionFeatureInfo(kroSetting, poEngine));
     default:
       X_ASSERT(false,
                u"An AttributeValue type has been encountered that FeatureInfo::CreateFeatureInfo() didn't know how to "

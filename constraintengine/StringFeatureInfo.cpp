@@ -113,21 +113,13 @@ FeaturePriority StringFeatureInfo::GetPriorityOfRestrictingConstraints(const Val
 
 int32_t StringFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandidate, const ValuePtr& kshpoConditionValue,
                                                      DM::tagComparisonEnum eComparison, int32_t eTreatment) {
-  ValuePtr shpoJudged = kshpoCandidate;
-  if ((!shpoJudged || !shpoJudged->IsSpecified()) && eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED) {
-    FeatureInfo* poJobLevel = GetJobLevelFeatureInfo().get();
-    if (poJobLevel != nullptr && poJobLevel->HasCurrentValue()) shpoJudged = ValuePtr::StaticCastFrom(poJobLevel->GetCurrentValue());
-  }
+  const ValuePtr shpoJudged =
+      GetJudgedCandidate(kshpoCandidate, IsText(kshpoCandidate.get()) && kshpoCandidate->IsSpecified(), eTreatment);
   const AttributeValue* kpoJudged = shpoJudged.get();
   const bool fConditionIsText = IsText(kshpoConditionValue.get());
-  if (!IsText(kpoJudged) || !kpoJudged->IsSpecified()) {
-    // No value: the condition must accept it, by its own terms or by the treatment.
-    const bool fPasses = fConditionIsText ? eComparison == DM::NOT_EQUAL_TO : eComparison == DM::EQUAL_TO;
-    if ((!fPasses && eTreatment != ConditionOptions::OR_VALUE_IS_UNSPECIFIED) || IsFeatureRequired()) return CANDIDATE_FAILS;
-    if (!GetHardUnspecifiedRestrictions().empty()) return CANDIDATE_HARD_RESTRICTED;
-    if (!GetLightUnspecifiedRestrictions().empty()) return CANDIDATE_LIGHT_RESTRICTED;
-    return CANDIDATE_FREE;
-  }
+  // No value: the condition must accept it, by its own terms or by the treatment.
+  if (!IsText(kpoJudged) || !kpoJudged->IsSpecified())
+    return ClassifyUnspecifiedCandidate(!fConditionIsText, eComparison, eTreatment);
   const CXString& krcsText = TextOf(kpoJudged);
   if (fConditionIsText ? !DoesValuePassConditionTest(krcsText, eComparison, TextOf(kshpoConditionValue.get()))
                        : eComparison != DM::NOT_EQUAL_TO)
@@ -142,25 +134,12 @@ int32_t StringFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandid
 int32_t StringFeatureInfo::FindValueToSatisfyCondition(const ValuePtr& kshpoConditionValue,
                                                        DM::tagComparisonEnum eComparison,
                                                        const ConditionOptions& kroOptions, ValuePtr& rshpoFound, bool) {
-  const int32_t eTreatment = kroOptions.GetInterpretedTreatmentOfUnspecified();
-  ValuePtr shpoFound, shpoBestHard, shpoBestLight;
-  FeaturePriority oBestHard, oBestLight;
-  auto fnTry = [&](const ValuePtr& kshpoCandidate) {
-    if (!shpoFound)
-      TryCandidateValue(kshpoCandidate, kshpoConditionValue, shpoFound, shpoBestHard, shpoBestLight, oBestHard,
-                        oBestLight, eComparison, eTreatment);
-  };
-  fnTry(ValuePtr(new OptionValue(ValueId(DM::VAL_UNSPECIFIED))));
-  fnTry(ValuePtr(new StringValue(CXString())));
+  std::vector<ValuePtr> vCandidates{ValuePtr(new OptionValue(ValueId(DM::VAL_UNSPECIFIED))),
+                                    ValuePtr(new StringValue(CXString()))};
   for (const auto& kroEntry : GetLightRestrictions())
-    if (IsText(kroEntry.second.shpoValue.get())) fnTry(kroEntry.second.shpoValue);
-  if (shpoFound) {
-    rshpoFound = shpoFound;
-    return CANDIDATE_FREE;
-  }
-  if (shpoBestLight) return CANDIDATE_LIGHT_RESTRICTED;
-  if (shpoBestHard) return CANDIDATE_HARD_RESTRICTED;
-  return CANDIDATE_FAILS;
+    if (IsText(kroEntry.second.shpoValue.get())) vCandidates.push_back(kroEntry.second.shpoValue);
+  return SearchCandidates(vCandidates, kshpoConditionValue, eComparison, kroOptions.GetInterpretedTreatmentOfUnspecified(),
+                          rshpoFound);
 }
 
 bool StringFeatureInfo::IsValuePreferredByAnotherConstraint(const ConstraintMkII* kpoConstraint,

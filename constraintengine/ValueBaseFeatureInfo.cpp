@@ -102,6 +102,41 @@ void ValueBaseFeatureInfo::TryCandidateValue(const ValuePtr& kshpoCandidate,
     KeepIfLeastRestricted(eClass, kshpoCandidate, roBestHardPriority, rshpoBestHard, roBestLightPriority, rshpoBestLight);
 }
 
+int32_t ValueBaseFeatureInfo::SearchCandidates(const std::vector<ValuePtr>& krvCandidates, const ValuePtr& kshpoConditionValue,
+                                               DM::tagComparisonEnum eComparison, int32_t eTreatment, ValuePtr& rshpoFound) {
+  ValuePtr shpoFound, shpoBestHard, shpoBestLight;
+  FeaturePriority oBestHard, oBestLight;
+  for (const ValuePtr& kshpoCandidate : krvCandidates) {
+    TryCandidateValue(kshpoCandidate, kshpoConditionValue, shpoFound, shpoBestHard, shpoBestLight, oBestHard, oBestLight,
+                      eComparison, eTreatment);
+    if (shpoFound) {
+      rshpoFound = shpoFound;
+      return CANDIDATE_FREE;
+    }
+  }
+  if (shpoBestLight) return CANDIDATE_LIGHT_RESTRICTED;
+  if (shpoBestHard) return CANDIDATE_HARD_RESTRICTED;
+  return CANDIDATE_FAILS;
+}
+
+ValuePtr ValueBaseFeatureInfo::GetJudgedCandidate(const ValuePtr& kshpoCandidate, bool fCandidateSpecified,
+                                                  int32_t eTreatment) {
+  if (fCandidateSpecified || eTreatment != ConditionOptions::OR_VALUE_IS_UNSPECIFIED) return kshpoCandidate;
+  FeatureInfo* poJobLevel = GetJobLevelFeatureInfo().get();
+  if (poJobLevel == nullptr || !poJobLevel->HasCurrentValue()) return kshpoCandidate;
+  return ValuePtr::StaticCastFrom(poJobLevel->GetCurrentValue());
+}
+
+int32_t ValueBaseFeatureInfo::ClassifyUnspecifiedCandidate(bool fConditionIsOption, DM::tagComparisonEnum eComparison,
+                                                           int32_t eTreatment) {
+  const bool fFits = (fConditionIsOption ? eComparison == DM::EQUAL_TO : eComparison == DM::NOT_EQUAL_TO) ||
+                     eTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED;
+  if (!fFits || IsFeatureRequired()) return CANDIDATE_FAILS;
+  if (!GetHardUnspecifiedRestrictions().empty()) return CANDIDATE_HARD_RESTRICTED;
+  if (!GetLightUnspecifiedRestrictions().empty()) return CANDIDATE_LIGHT_RESTRICTED;
+  return CANDIDATE_FREE;
+}
+
 void ValueBaseFeatureInfo::RecordPreference(DM::ConditionStateEnum eDesiredState, DM::tagComparisonEnum eComparison,
                                             const ValuePtr& kshpoValue, const ConditionOptions& kroOptions,
                                             const ConstraintMkII* kpoConstraint) {

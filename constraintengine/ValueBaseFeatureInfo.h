@@ -11,6 +11,7 @@
 // A refusal leaves the value alone and tells the blocking priority.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "AttributeValue.h"
 #include "FeatureInfo.h"
@@ -126,6 +127,22 @@ class HUBMODEL_API ValueBaseFeatureInfo : public FeatureInfo {
                          OdqSharedPtr<const AttributeValue>& rshpoBestLight, FeaturePriority& roBestHardPriority,
                          FeaturePriority& roBestLightPriority, DataModelIds::tagComparisonEnum eComparison,
                          int32_t eTreatment);
+  // Tries the candidates in order: CANDIDATE_FREE with the first free one
+  // in the out value, else the best class met (light before hard), the out
+  // value left alone.
+  int32_t SearchCandidates(const std::vector<OdqSharedPtr<const AttributeValue>>& krvCandidates,
+                           const OdqSharedPtr<const AttributeValue>& kshpoConditionValue,
+                           DataModelIds::tagComparisonEnum eComparison, int32_t eTreatment,
+                           OdqSharedPtr<const AttributeValue>& rshpoFound);
+  // The candidate a condition judges: the job-level value stands in for no
+  // value when the treatment is "or unspecified".
+  OdqSharedPtr<const AttributeValue> GetJudgedCandidate(const OdqSharedPtr<const AttributeValue>& kshpoCandidate,
+                                                        bool fCandidateSpecified, int32_t eTreatment);
+  // How no value meets a condition: it must fit (equal to no value, unequal
+  // to a value, or the treatment "or unspecified") on an optional feature;
+  // then classed by the unspecified restrictions.
+  int32_t ClassifyUnspecifiedCandidate(bool fConditionIsOption, DataModelIds::tagComparisonEnum eComparison,
+                                       int32_t eTreatment);
 
  private:
   void RecordPreference(DataModelIds::ConditionStateEnum eDesiredState, DataModelIds::tagComparisonEnum eComparison,

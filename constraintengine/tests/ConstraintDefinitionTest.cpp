@@ -68,8 +68,8 @@ TEST_F(ConstraintDefinitionTest, DefinitionsSplitIntoOneConstraintPerContext) {
 
 TEST_F(ConstraintDefinitionTest, ASettingWithoutFeatureInformationGetsNoConstraint) {
   Engine oEngine;
-  // Boolean features have no feature information in this build.
-  oEngine.Add(Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(247)), DM::EQUAL_TO, true), Absent(kTrc));
+  // Resolution features (printer-resolution) have no feature information.
+  oEngine.Add(Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(94)), DM::EQUAL_TO, true), Absent(kTrc));
   oEngine.Add(Present(kMediaCol), Absent(kTrc));
   oEngine.Start();
   EXPECT_EQ(CountReports(u"names a setting that has no feature information"), 1u);

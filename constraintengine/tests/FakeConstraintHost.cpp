@@ -1,5 +1,7 @@
 #include "FakeConstraintHost.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "AttributeValue.h"
@@ -7,6 +9,7 @@
 #include "ConstraintEngineMkII.h"
 #include "DeferSettingsNotifications.h"
 #include "Dimension.h"
+#include "RangeOfDimension.h"
 #include "FeatureChangeId.h"
 #include "FeatureId.h"
 #include "FeatureInfo.h"
@@ -199,9 +202,14 @@ ListOfValuesSettingsReference FakeConstraintHost::GetSupportedValuesReference(co
   return ListOfValuesSettingsReference(shpoList, false);
 }
 
-void FakeConstraintHost::GetDimensionRange(const SettingIdentifier&, Dimension& roMinimum, Dimension& roMaximum) {
-  roMinimum = Dimension(-1000.0, Dimension::UnitsEnum(5));
-  roMaximum = Dimension(1000.0, Dimension::UnitsEnum(5));
+void FakeConstraintHost::SetDimensionRange(const SettingIdentifier& kroSetting, double dLowMm, double dHighMm) {
+  m_mapDimensionRanges[kroSetting] = {dLowMm, dHighMm};
+}
+
+void FakeConstraintHost::GetDimensionRange(const SettingIdentifier& kroSetting, Dimension& roMinimum, Dimension& roMaximum) {
+  const auto it = m_mapDimensionRanges.find(kroSetting);
+  roMinimum = Dimension(it == m_mapDimensionRanges.end() ? -1000.0 : it->second.first, Dimension::UNITS_MMS);
+  roMaximum = Dimension(it == m_mapDimensionRanges.end() ? 1000.0 : it->second.second, Dimension::UNITS_MMS);
 }
 
 OdqUniquePtr<DeferSettingsNotifications> FakeConstraintHost::DeferCurrentSettingsNotifications() {
@@ -299,7 +307,13 @@ void FakeConstraintHost::SetSupportedIntegerRange(const SettingIdentifier& kroSe
   m_vCapabilityChanges.push_back({CAP_SET_INTEGER_RANGE, kroSetting, {}, iLow, iHigh});
   m_mapIntegerRanges[kroSetting] = VecIntegerRangeType{{iLow, iHigh}};
 }
-void FakeConstraintHost::AddDimensionRangeCapability(const SettingIdentifier&, const RangeOfDimension&) {}
+void FakeConstraintHost::AddDimensionRangeCapability(const SettingIdentifier& kroSetting, const RangeOfDimension& kroRange) {
+  const double dLow = kroRange.GetLowerBound().GetDoubleValue(Dimension::UNITS_MMS);
+  const double dHigh = kroRange.GetUpperBound().GetDoubleValue(Dimension::UNITS_MMS);
+  m_vCapabilityChanges.push_back({CAP_SET_DIMENSION_RANGE, kroSetting, {}, static_cast<int32_t>(std::lround(dLow * 1000)),
+                                  static_cast<int32_t>(std::lround(dHigh * 1000))});
+  m_mapDimensionRanges[kroSetting] = {dLow, dHigh};
+}
 void FakeConstraintHost::AddIntegerRangeCapability(const SettingIdentifier&, const RangeOfInteger&) {}
 
 void FakeConstraintHost::AddGlobalFeaturePriorities(ConstraintEngineMkII& roEngine) {

@@ -37,6 +37,7 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
     CAP_MAKE_UNSUPPORTED,
     CAP_MAKE_REQUIRED,
     CAP_SET_INTEGER_RANGE,
+    CAP_SET_DIMENSION_RANGE,  // iLow, iHigh in thousandths of a millimetre
   };
   struct CapabilityChange {
     CapabilityChangeEnum eKind;
@@ -66,6 +67,8 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
   // values made at run time are accepted (no unless set).
   void SetSupportedValues(const SettingIdentifier& kroSetting, const std::vector<ValueId>& krvValues);
   std::vector<ValueId> GetSupportedValues(const SettingIdentifier& kroSetting) const;
+  // Millimetres; -1000 to 1000 unless set.
+  void SetDimensionRange(const SettingIdentifier& kroSetting, double dLowMm, double dHighMm);
   void SetIntegerRanges(const SettingIdentifier& kroSetting, const VecIntegerRangeType& krvRanges);
   void SetUserDefinedValuesSupported(const SettingIdentifier& kroSetting, bool fSupported);
   void SetDefaultValue(const SettingIdentifier& kroSetting, OdqSharedPtr<AttributeValue> shpoValue);
@@ -150,6 +153,7 @@ class FakeConstraintHost : public IConstraintEngineMkIIHost {
   std::set<SettingIdentifier> m_setUnsupported, m_setRequired, m_setImmutable, m_setNotApplicable, m_setStateOnly;
   std::set<SettingIdentifier> m_setUserDefinedValues;
   std::map<SettingIdentifier, std::vector<ValueId>> m_mapSupportedValues;
+  std::map<SettingIdentifier, std::pair<double, double>> m_mapDimensionRanges;
   std::map<SettingIdentifier, VecIntegerRangeType> m_mapIntegerRanges;
   std::map<SettingIdentifier, OdqSharedPtr<AttributeValue>> m_mapDefaults, m_mapSpecificDefaults;
   std::set<DataModelIds::tagFeatureEnum> m_setStatusFeatures;

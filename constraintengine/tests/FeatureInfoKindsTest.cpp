@@ -26,6 +26,10 @@ TEST_F(FeatureInfoKindsTest, TheFactoryMakesTheKindOfTheValueSyntax) {
       {"range of integers", At(kRangeOfInteger), FeatureInfo::INTEGER_FEATURE_INFO},
       {"list of integers", At(kListOfIntegers), FeatureInfo::INTEGER_FEATURE_INFO},
       {"text", At(kString), FeatureInfo::STRING_FEATURE_INFO},
+      {"Boolean", At(kBoolean), FeatureInfo::BOOLEAN_FEATURE_INFO},
+      {"bytes", At(kBytes), FeatureInfo::BYTES_FEATURE_INFO},
+      {"date-time", At(kDateTime), FeatureInfo::DATETIME_FEATURE_INFO},
+      {"dimension", At(kDimension), FeatureInfo::DIMENSION_FEATURE_INFO},
   };
   enginetest::Engine oEngine;
   oEngine.Start();

@@ -141,7 +141,7 @@ TEST_F(FeatureInfoTest, TheSharedFirstStageDecidesWhatTheSpecifiedStateDecides) 
   }
 }
 
-TEST_F(FeatureInfoTest, OnlyContextKindsAreMadeYetAndOtherSyntaxesAreReported) {
+TEST_F(FeatureInfoTest, CollectionsListsOfCollectionsAndTheJobGetTheContextKind) {
   struct Case {
     const char* pszName;
     SettingIdentifier oSetting;
@@ -152,8 +152,6 @@ TEST_F(FeatureInfoTest, OnlyContextKindsAreMadeYetAndOtherSyntaxesAreReported) {
       {"collection", At(kMediaCol), true, nullptr},
       {"list of collections", At(kPageOverrides), true, nullptr},
       {"the job", SettingIdentifier(), true, nullptr},
-      {"Boolean", At(static_cast<DM::tagFeatureEnum>(247)), false, u"is not available in this build"},
-      {"dimension", At(static_cast<DM::tagFeatureEnum>(759)), false, u"is not available in this build"},
   };
   Engine oEngine;
   oEngine.Start();

@@ -22,6 +22,10 @@ constexpr DM::tagFeatureEnum kRangeOfInteger = static_cast<DM::tagFeatureEnum>(1
 constexpr DM::tagFeatureEnum kListOfIntegers = static_cast<DM::tagFeatureEnum>(149);   // force-front-side
 constexpr DM::tagFeatureEnum kListOfOptions = static_cast<DM::tagFeatureEnum>(144);    // finishings
 constexpr DM::tagFeatureEnum kString = static_cast<DM::tagFeatureEnum>(876);           // administrator-location
+constexpr DM::tagFeatureEnum kBoolean = static_cast<DM::tagFeatureEnum>(247);          // color-supported
+constexpr DM::tagFeatureEnum kBytes = static_cast<DM::tagFeatureEnum>(346);            // charge-number
+constexpr DM::tagFeatureEnum kDateTime = static_cast<DM::tagFeatureEnum>(885);         // alert-time-stamp
+constexpr DM::tagFeatureEnum kDimension = static_cast<DM::tagFeatureEnum>(759);        // booklet-trim-width
 constexpr DM::tagFeatureEnum kCoverFront = enginetest::kCoverFront;
 constexpr DM::tagValueEnum kNormal = static_cast<DM::tagValueEnum>(7070);              // "normal"
 
