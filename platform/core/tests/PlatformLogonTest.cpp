@@ -136,7 +136,9 @@ TEST_F(PlatformLogonTest, TokenStatisticsNameTheAccountsSession) {
     TOKEN_STATISTICS oStatistics{};
     ASSERT_TRUE(GetTokenInformation(hToken, TokenStatistics, &oStatistics, cb, &cb));
     CloseHandle(hToken);
-    if (c.lHigh == 0) EXPECT_EQ(oStatistics.AuthenticationId.LowPart, c.dwLow);
+    if (c.lHigh == 0) {
+      EXPECT_EQ(oStatistics.AuthenticationId.LowPart, c.dwLow);
+    }
     EXPECT_EQ(oStatistics.AuthenticationId.HighPart, c.lHigh);
     EXPECT_EQ(oStatistics.TokenType, static_cast<DWORD>(TokenPrimary));
     PSECURITY_LOGON_SESSION_DATA pData = nullptr;
