@@ -1,9 +1,12 @@
 #include "FeatureRef.h"
 
+#include <utility>
+
 #include "CapabilitiesManager.h"
 #include "DataModelFeatureServices.h"
 #include "DefaultSettings.h"
 #include "ExceptionClasses.h"
+#include "FeatureChangeObserverManager.h"
 #include "FeatureId.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
@@ -224,19 +227,31 @@ bool FeatureRef::IsFeatureSupported() const {
 
 FeatureRef::ChangeFrame::ChangeFrame(const FeatureRef& kroRef)
     : m_roFeatureServices(kroRef.GetDataModelFeatureServicesRef()),
-      m_apoTransaction(m_roFeatureServices.GetOpenTransactionRef()) {}
+      m_apoTransaction(m_roFeatureServices.GetOpenTransactionRef()),
+      m_poStaging(m_roFeatureServices.GetFeatureChangeObserverManagerRef()),
+      m_uiStagingMark(m_poStaging != nullptr ? m_poStaging->BeginRevocableStaging() : 0) {}
 
 FeatureRef::ChangeFrame::~ChangeFrame() {
-  // Reached uncommitted only when the change threw: undo it, tell no one.
+  // Reached uncommitted only when the change threw: undo it (the hold keeps
+  // the undo's announcement staged), then take back all the frame staged.
   if (m_apoTransaction && !m_apoTransaction->IsClosed()) {
     try {
       m_apoTransaction->Close(false);
     } catch (...) {
     }
   }
+  if (m_poStaging != nullptr) {
+    try {
+      m_poStaging->EndRevocableStaging(m_uiStagingMark, true);
+    } catch (...) {
+    }
+  }
 }
 
 void FeatureRef::ChangeFrame::Commit() {
-  m_roFeatureServices.NotifyObservers();
+  if (FeatureChangeObserverManager* poStaging = std::exchange(m_poStaging, nullptr))
+    poStaging->EndRevocableStaging(m_uiStagingMark, false);
+  else
+    m_roFeatureServices.NotifyObservers();
   m_apoTransaction->Close(true);
 }

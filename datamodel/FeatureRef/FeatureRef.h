@@ -10,8 +10,10 @@
 // Every change runs in one frame: a transaction is opened, the settings are
 // changed, the gathered notifications are released and the transaction is
 // closed keeping the changes. A change that throws is discarded with its
-// transaction, which is closed, not left open; the frame releases nothing
-// itself (the undo announces what it put back) and the exception passes on.
+// transaction, which is closed, not left open; what it staged for observers,
+// and the undo's announcement of what it put back, are dropped unreleased,
+// and the exception passes on.
+#include <cstddef>
 #include <cstdint>
 
 #include "AttributeValue.h"
@@ -23,6 +25,7 @@
 #include "SettingIdentifier.h"
 
 class CapabilitiesNode;
+class FeatureChangeObserverManager;
 class IObserver;
 class IStateInfoManager;
 class SettingsInstanceId;
@@ -83,9 +86,10 @@ class HUBMODEL_API FeatureRef {
   static FeatureRefEnum GetFeatureRefTypeForSyntax(AttributeValue::AttributeValueEnum eSyntax);
 
  protected:
-  // Opens a transaction when made. Commit releases the gathered
-  // notifications and closes keeping the changes; a frame left uncommitted
-  // (the change threw) closes discarding them, without a release of its own.
+  // Opens a transaction and holds staged delivery when made. Commit releases
+  // the gathered notifications and closes keeping the changes; a frame left
+  // uncommitted (the change threw) closes discarding them and revokes what it
+  // staged, so staged observers hear nothing of it.
   class HUBMODEL_API ChangeFrame {
    public:
     explicit ChangeFrame(const FeatureRef& kroRef);
@@ -97,6 +101,8 @@ class HUBMODEL_API FeatureRef {
    private:
     DataModelFeatureServices& m_roFeatureServices;
     OdqUniquePtr<TransactionRef> m_apoTransaction;
+    FeatureChangeObserverManager* m_poStaging;
+    size_t m_uiStagingMark;
   };
 
   FeatureRef(const FeatureRefComponents& kroComponents, const SettingIdentifier& kroFeatureIdWithContext,

@@ -33,15 +33,15 @@ CXString NotificationBundle::GetDebugDisplayStringForPriority(unsigned int uiPri
   return FeatureChangeObserverManager::GetDebugDisplayStringForPriority(uiPriority);
 }
 
-void NotificationBundle::AddNotification(const Notification& kroNotification, const NotificationPtr* kpShared) {
+const NotificationBundle::NotificationPtr* NotificationBundle::AddNotification(const Notification& kroNotification,
+                                                                              const NotificationPtr* kpShared) {
   // An equivalent element keeps its place without a clone being made.
   NotificationPtr oProbe(const_cast<Notification*>(&kroNotification), false);
   const auto itAt = m_setNotifications.lower_bound(oProbe);
-  if (itAt != m_setNotifications.end() && !(oProbe < *itAt)) return;
+  if (itAt != m_setNotifications.end() && !(oProbe < *itAt)) return nullptr;
   if (kpShared != nullptr && kpShared->get() == &kroNotification)
-    m_setNotifications.emplace_hint(itAt, *kpShared);
-  else
-    m_setNotifications.emplace_hint(itAt, kroNotification.CloneNotification().release());
+    return &*m_setNotifications.emplace_hint(itAt, *kpShared);
+  return &*m_setNotifications.emplace_hint(itAt, kroNotification.CloneNotification().release());
 }
 
 bool NotificationBundle::DiscardAnyMatching(const std::function<bool(const NotificationPtr&)>& kfnPredicate) {

@@ -34,8 +34,8 @@ class HUBMODEL_API NotificationBundle : public INotification {
   CXString GetDebugDisplayStringForPriority(unsigned int uiPriority) const override;
 
   // Stores a clone (or shares the given copy of it) unless an equivalent
-  // notification is held.
-  void AddNotification(const Notification& kroNotification, const NotificationPtr* kpShared = nullptr);
+  // notification is held; the stored element, or null when none was stored.
+  const NotificationPtr* AddNotification(const Notification& kroNotification, const NotificationPtr* kpShared = nullptr);
   // Removes every element the predicate selects; true when any went.
   bool DiscardAnyMatching(const std::function<bool(const NotificationPtr&)>& kfnPredicate);
   NotificationBundleIterator GetIterator() const;

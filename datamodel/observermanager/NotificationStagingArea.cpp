@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "IObserverSubject.h"
 #include "Notification.h"
@@ -21,7 +22,16 @@ constexpr int kiEqualBundleReport = 11;
 }  // namespace
 
 struct NotificationStagingArea::State {
+  // One notification staged while revocable staging was open.
+  struct Staged {
+    RefPtr oRef;
+    BundlePtr oBundle;
+    NotificationBundle::NotificationPtr oNote;
+    bool fMadeBundle;
+  };
   std::map<RefPtr, BundlePtr> mapStaged;
+  std::vector<Staged> vRevocable;
+  int iRevocableDepth = 0;
   std::map<RefPtr, BundlePtr> mapInDelivery;
   std::set<RefPtr> setReplacementObservers;
   bool fReplacing = false;
@@ -38,9 +48,14 @@ void NotificationStagingArea::AddNotification(const RefPtr& kroRef, const Notifi
   State& ro = *m_apoState;
   if (ro.fReplacing && ro.setReplacementObservers.count(kroRef) == 0) return;
   auto it = ro.mapStaged.find(kroRef);
-  if (it == ro.mapStaged.end()) it = ro.mapStaged.emplace(kroRef, BundlePtr(new NotificationBundle)).first;
+  const bool fMadeBundle = it == ro.mapStaged.end();
+  if (fMadeBundle) it = ro.mapStaged.emplace(kroRef, BundlePtr(new NotificationBundle)).first;
   try {
-    it->second->AddNotification(kroNotification, kpShared);
+    const NotificationBundle::NotificationPtr* kpStored = it->second->AddNotification(kroNotification, kpShared);
+    if (ro.iRevocableDepth > 0 && (kpStored != nullptr || fMadeBundle))
+      ro.vRevocable.push_back(State::Staged{kroRef, it->second,
+                                            kpStored != nullptr ? *kpStored : NotificationBundle::NotificationPtr(nullptr),
+                                            fMadeBundle});
   } catch (...) {
     X_ASSERT(false, u"Call to NotificationBundle::AddNotification() failed. Notification contents: %s ",
              kroNotification.GetObserverSubject().GetDumpDisplayString(false).GetLpcwstr());
@@ -100,6 +115,35 @@ void NotificationStagingArea::ReplaceMatchingNotifications(const Predicate& kfnP
 }
 
 void NotificationStagingArea::RemoveObserver(const RefPtr& kroRef) { m_apoState->mapStaged.erase(kroRef); }
+
+size_t NotificationStagingArea::BeginRevocableStaging() {
+  ++m_apoState->iRevocableDepth;
+  return m_apoState->vRevocable.size();
+}
+
+void NotificationStagingArea::EndRevocableStaging(size_t uiMark, bool fRevoke) {
+  State& ro = *m_apoState;
+  X_VERIFY((ro.iRevocableDepth > 0 && uiMark <= ro.vRevocable.size()),
+           u"EndRevocableStaging() without a matching BeginRevocableStaging().");
+  if (ro.iRevocableDepth <= 0 || uiMark > ro.vRevocable.size()) return;
+  if (fRevoke) {
+    // Newest first, so a bundle is looked at for removal only once its own
+    // notifications are gone. Only the bundle still staged is touched: one
+    // delivered meanwhile is out of reach.
+    while (ro.vRevocable.size() > uiMark) {
+      const State::Staged& kro = ro.vRevocable.back();
+      auto it = ro.mapStaged.find(kro.oRef);
+      if (it != ro.mapStaged.end() && it->second.get() == kro.oBundle.get()) {
+        if (kro.oNote)
+          it->second->DiscardAnyMatching(
+              [&](const NotificationBundle::NotificationPtr& kp) { return kp.get() == kro.oNote.get(); });
+        if (kro.fMadeBundle && it->second->GetNumberOfNotifications() == 0) ro.mapStaged.erase(it);
+      }
+      ro.vRevocable.pop_back();
+    }
+  }
+  if (--ro.iRevocableDepth == 0) ro.vRevocable.clear();
+}
 
 void NotificationStagingArea::NotifyObservers() {
   State& ro = *m_apoState;

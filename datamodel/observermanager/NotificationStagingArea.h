@@ -5,6 +5,9 @@
 // revoked to nothing is still delivered, empty. An observer served more than
 // 20 times in a row, or given an equal bundle more than 11 times in a row,
 // loses its next bundle after a report (a suspected endless loop).
+// Revocable staging nests: what is staged after a begin is taken back by the
+// matching end when asked; a kept inner scope stays revocable by the outer.
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -37,6 +40,11 @@ class HUBMODEL_API NotificationStagingArea {
   void EndNotificationReplacement();
   void ReplaceMatchingNotifications(const Predicate& kfnPredicate, const Action& kfnAction);
   void RemoveObserver(const IObserver::ObserverRefPtr& kroRef);
+  // The mark to hand back to the matching end.
+  size_t BeginRevocableStaging();
+  // With fRevoke, drops what was staged since the mark, with the bundles
+  // that staging made; nothing staged before the mark is touched.
+  void EndRevocableStaging(size_t uiMark, bool fRevoke);
   void NotifyObservers();
 
  private:

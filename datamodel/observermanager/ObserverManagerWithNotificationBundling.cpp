@@ -61,3 +61,17 @@ void ObserverManagerWithNotificationBundling::EnableObserverNotification() {
   if (m_iDisableCount <= 0) return;
   if (--m_iDisableCount == 0) NotifyObservers();
 }
+
+size_t ObserverManagerWithNotificationBundling::BeginRevocableStaging() {
+  DisableObserverNotification();
+  return m_oStagingArea.BeginRevocableStaging();
+}
+
+void ObserverManagerWithNotificationBundling::EndRevocableStaging(size_t uiMark, bool fRevoke) {
+  m_oStagingArea.EndRevocableStaging(uiMark, fRevoke);
+  if (!fRevoke) {
+    EnableObserverNotification();
+  } else if (m_iDisableCount > 0) {
+    --m_iDisableCount;
+  }
+}

@@ -31,6 +31,11 @@ class HUBMODEL_API ObserverManagerWithNotificationBundling : public ObserverMana
   void DisableObserverNotification() { ++m_iDisableCount; }
   // Delivers when the count returns to 0; at 0 it reports and stays there.
   void EnableObserverNotification();
+  // A scope whose staged notifications can be taken back: it holds delivery
+  // while open. Kept, it ends like EnableObserverNotification; revoked, it
+  // drops what it staged and lets go of its hold without delivering.
+  size_t BeginRevocableStaging();
+  void EndRevocableStaging(size_t uiMark, bool fRevoke);
 
  protected:
   void DeliverNotification(const ObserverRefPtr& kroRef, const Notification& kroNotification) override;

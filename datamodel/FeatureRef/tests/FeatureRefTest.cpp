@@ -214,7 +214,9 @@ TEST_F(FeatureRefTest, AChangeThatThrowsIsUndoneAndItsExceptionPasses) {
 
 // Here the change throws half way: the collection on the path is made, then
 // the leaf's default (an option holding a feature) cannot be read. The
-// collection is taken back and the exception reaches the caller.
+// collection is taken back, the exception reaches the caller, and staged
+// observers hear nothing of it (neither the change nor its undo), while what
+// was staged before it still goes out.
 TEST_F(FeatureRefTest, AChangeThatThrowsHalfWayIsUndone) {
   const SettingIdentifier koMediaCol(F(210)), koMediaType(F(210), F(kMediaType));
   m_oModel.Defaults().SetValue(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_UNSPECIFIED))));
@@ -224,17 +226,32 @@ TEST_F(FeatureRefTest, AChangeThatThrowsHalfWayIsUndone) {
   ChangeRecorder oRecorder(m_oModel);
   m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koMediaCol,
                             FeatureChangeId(DM::FEAT_CHANGE_ANY), kStaged);
+  ChangeRecorder oEarlier(m_oModel);
+  m_oModel.RegisterObserver(oEarlier.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+                            kStaged);
   OptionFeatureRef oRef(Components(), koMediaType);
   ClearReports();
-  EXPECT_THROW(oRef.SetIsSpecified(true, false), ExceptionAttributeValueTypeMismatch);
-  // What reaches the observers is the undo's announcement of media-col put
-  // back as it was: absent.
-  Settings::SettingsStateEnum eState = Settings::SSET_SPECIFIED;
-  EXPECT_FALSE(m_oModel.Current().GetValue(koMediaCol, eState));
-  EXPECT_EQ(eState, Settings::SSET_NONEXISTENT);
+  for (bool fInMassSet : {false, true}) {
+    SCOPED_TRACE(fInMassSet);
+    if (fInMassSet) {
+      m_oModel.BeginMassSet();
+      StringFeatureRef(Components(), SettingIdentifier(F(kJobName))).SetValue(CXString(u"earlier"));
+    }
+    EXPECT_THROW(oRef.SetIsSpecified(true, false), ExceptionAttributeValueTypeMismatch);
+    Settings::SettingsStateEnum eState = Settings::SSET_SPECIFIED;
+    EXPECT_FALSE(m_oModel.Current().GetValue(koMediaCol, eState));
+    EXPECT_EQ(eState, Settings::SSET_NONEXISTENT);
+    if (fInMassSet) m_oModel.EndMassSet();
+    m_oModel.NotifyObservers();
+    EXPECT_TRUE(oRecorder.Features().empty());
+    EXPECT_EQ(oEarlier.Features(), fInMassSet ? std::vector<int32_t>{kJobName} : std::vector<int32_t>{});
+  }
   EXPECT_EQ(CountReports(u"A TransactionRef was not explicitly closed"), 0u);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
   m_oModel.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koMediaCol,
                               FeatureChangeId(DM::FEAT_CHANGE_ANY), kStaged);
+  m_oModel.UnregisterObserver(oEarlier.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+                              kStaged);
 }
 
 TEST_F(FeatureRefTest, SpecifiedStateDefaultsAndCopies) {

@@ -280,6 +280,62 @@ TEST_F(BundlingTest, DisabledDeliveryWaitsForTheLastEnable) {
   EXPECT_EQ(m_vLog.size(), 1u);
 }
 
+// A revocable scope holds delivery; revoked, it takes back exactly what it
+// and the scopes inside it staged (bundles it made go too, so their
+// observers hear nothing), leaves earlier staging alone and delivers nothing.
+TEST_F(BundlingTest, ARevokedScopeTakesBackOnlyWhatItStaged) {
+  struct Case {
+    bool fRevokeInner, fRevokeOuter;
+    std::vector<std::string> vAtOuterEnd;
+    std::vector<int32_t> vFirst;
+    bool fSecondServed;
+  };
+  const Case cases[] = {{false, false, {"now", "first", "second"}, {5, 7}, true},
+                        {true, false, {"now", "first"}, {5, 7}, false},
+                        {false, true, {"now"}, {5}, false},
+                        {true, true, {"now"}, {5}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fRevokeInner << c.fRevokeOuter);
+    m_vLog.clear();
+    ObserverManagerWithNotificationBundling oManager(CXString(u"revocable"), true);
+    RecordingObserver oFirst(m_vLog, "first"), oSecond(m_vLog, "second"), oNow(m_vLog, "now");
+    auto fnRegister = [&](RecordingObserver& ro, unsigned int uiPriority, int32_t n) {
+      oManager.RegisterObserver(ro.GetObserverRef(uiPriority), Change(n).GetObserverSubject());
+    };
+    auto fnAdd = [&](int32_t n) { oManager.AddNotification(Change(n), Change(n).GetObserverSubject()); };
+    fnRegister(oFirst, 26012, 5);
+    fnRegister(oFirst, 26012, 7);
+    fnRegister(oSecond, 26013, 9);
+    fnRegister(oNow, 0, 7);
+    fnAdd(5);
+    const size_t uiOuter = oManager.BeginRevocableStaging();
+    fnAdd(5);  // already staged before the scope: not the scope's to take back
+    fnAdd(7);
+    const size_t uiInner = oManager.BeginRevocableStaging();
+    fnAdd(9);
+    oManager.EndRevocableStaging(uiInner, c.fRevokeInner);
+    oManager.NotifyObservers();
+    EXPECT_EQ(Names(m_vLog), std::vector<std::string>{"now"});
+    oManager.EndRevocableStaging(uiOuter, c.fRevokeOuter);
+    EXPECT_EQ(Names(m_vLog), c.vAtOuterEnd);
+    oManager.NotifyObservers();
+    ASSERT_GE(m_vLog.size(), 2u);
+    EXPECT_EQ(m_vLog[1].vFeatures, c.vFirst);
+    EXPECT_EQ(m_vLog.back().sObserver == "second", c.fSecondServed);
+  }
+}
+
+TEST_F(BundlingTest, AnUnmatchedEndOfRevocableStagingIsReportedAndLeavesDeliveryOn) {
+  RecordingObserver o(m_vLog, "o");
+  Register(o, 26012, 5);
+  ClearReports();
+  m_oManager.EndRevocableStaging(0, true);
+  EXPECT_EQ(CountReports(u"EndRevocableStaging() without a matching BeginRevocableStaging()."), 1u);
+  Add(5);
+  m_oManager.NotifyObservers();
+  EXPECT_EQ(m_vLog.size(), 1u);
+}
+
 TEST_F(BundlingTest, RevokingTheOnlyNotificationLeavesAnEmptyBundleThatIsDelivered) {
   RecordingObserver o(m_vLog, "o");
   Register(o, 26012, 5);
