@@ -3,6 +3,7 @@
 #include "FeatureId.h"
 #include "FeaturePolicies.h"
 #include "OrdanAssert.h"
+#include "OrdanUtilities.h"
 #include "PlatformTypes.h"
 #include "SettingIdentifier.h"
 
@@ -11,12 +12,14 @@ namespace DM = DataModelIds;
 AttributeFilter::AttributeFilter(const FeaturePolicies& kroFeaturePolicies,
                                  DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                  DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures,
-                                 UnspecifiedAttributePolicyEnumType eUnspecifiedAttributePolicy, bool fNoFiltering)
+                                 UnspecifiedAttributePolicyEnumType eUnspecifiedAttributePolicy, bool fNoFiltering,
+                                 bool fKeepsSecretsOut)
     : m_kroFeaturePolicies(kroFeaturePolicies),
       m_eIncludeOrExcludeContexts(eIncludeOrExcludeContexts),
       m_eIncludeOrExcludeFeatures(eIncludeOrExcludeFeatures),
       m_eUnspecifiedAttributePolicy(eUnspecifiedAttributePolicy),
-      m_fNoFiltering(fNoFiltering) {}
+      m_fNoFiltering(fNoFiltering),
+      m_fKeepsSecretsOut(fKeepsSecretsOut) {}
 
 AttributeFilter::~AttributeFilter() = default;
 
@@ -99,4 +102,32 @@ CXString AttributeFilter::GetDebugDisplayString(UnspecifiedAttributePolicyEnumTy
                 u"GetDebugDisplayString() with a recently added enum value.",
                 static_cast<LONG>(ePolicy), static_cast<DWORD>(ePolicy));
   return CXString(u"UNKNOWN!");
+}
+
+CXString AttributeFilter::GetDebugDisplayString() const {
+  const auto Mode = [](bool fInclusive) { return fInclusive ? u"Including" : u"Excluding"; };
+  const CXString csPolicy = GetDebugDisplayString(m_eUnspecifiedAttributePolicy);
+  return OrdanUtilities::SafeFormatString(u"%s features ,%s context features, %s%s",
+                                          Mode(m_eIncludeOrExcludeFeatures == DM::IOEFE_INCLUSIVE),
+                                          Mode(m_eIncludeOrExcludeContexts == DM::IOECONTEXT_INCLUSIVE),
+                                          csPolicy.GetLpcwstr(), m_fNoFiltering ? u" <NO FILTERING!>" : u"");
+}
+
+bool AttributeFilter::IsSecretFeature(DM::tagFeatureEnum eFeature) {
+  switch (static_cast<int32_t>(eFeature)) {
+    case 638:   // job-password
+    case 640:   // save-password
+    case 847:   // job-accounting-user-passcode
+    case 853:   // job-billing-passcode
+    case 1019:  // job-originating-user-password
+    case 1068:  // encrypted-passphrase
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AttributeFilter::IsSecretKeptOut(const SettingIdentifier& kroSettingIdWithContext) const {
+  return m_fKeepsSecretsOut && kroSettingIdWithContext.IsFeatureIdentifier() &&
+         IsSecretFeature(kroSettingIdWithContext.GetLeafFeatureEnum());
 }

@@ -6,7 +6,10 @@
 // (exclusive: the filter's rule names what is left out, and a selected
 // setting goes only when every list above it is selected too), the
 // unspecified-attribute policy the exporters read, and the no-filtering flag
-// with which translators skip the tests altogether.
+// with which translators skip the tests altogether. Filters of stored
+// exports (saved settings, defaults, preferences, DEVMODE, registry, job-ticket
+// files) keep the secret features out of every export, whatever the modes
+// and the no-filtering flag say.
 #include <cstdint>
 
 #include "CXString.h"
@@ -53,6 +56,13 @@ class HUBMODEL_API AttributeFilter {
   bool AreValuesForFeatureValidated(const SettingIdentifier& kroSettingIdWithContext) const;
   // The enumerator's name; "UNKNOWN!" after a report for any other number.
   static CXString GetDebugDisplayString(UnspecifiedAttributePolicyEnumType ePolicy);
+  // The filter as the translators' traces describe it.
+  CXString GetDebugDisplayString() const;
+  // Passwords, passcodes and passphrases, by number.
+  static bool IsSecretFeature(DataModelIds::tagFeatureEnum eFeature);
+  // A secret feature that this filter keeps out of its exports.
+  bool IsSecretKeptOut(const SettingIdentifier& kroSettingIdWithContext) const;
+  bool KeepsSecretsOut() const { return m_fKeepsSecretsOut; }
 
   DataModelIds::IncludeOrExcludeContextsEnum GetIncludeOrExcludeContexts() const { return m_eIncludeOrExcludeContexts; }
   DataModelIds::IncludeOrExcludeFeaturesEnum GetIncludeOrExcludeFeatures() const { return m_eIncludeOrExcludeFeatures; }
@@ -64,7 +74,8 @@ class HUBMODEL_API AttributeFilter {
   AttributeFilter(const FeaturePolicies& kroFeaturePolicies,
                   DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                   DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures,
-                  UnspecifiedAttributePolicyEnumType eUnspecifiedAttributePolicy, bool fNoFiltering = false);
+                  UnspecifiedAttributePolicyEnumType eUnspecifiedAttributePolicy, bool fNoFiltering = false,
+                  bool fKeepsSecretsOut = false);
   AttributeFilter(const AttributeFilter&) = default;
   AttributeFilter& operator=(const AttributeFilter&) = delete;
 
@@ -75,6 +86,8 @@ class HUBMODEL_API AttributeFilter {
   // far as its parent does, asked with the same test; the root list has none.
   bool Decide(const SettingIdentifier& kroSettingIdWithContext, bool fIsList, bool fSelectedByRule,
               ParticipationTest pfnSameTest) const;
+  // The answer of a features-only filter to a capability identifier.
+  bool AnswerForCapabilityIdentifier() const { return m_eIncludeOrExcludeFeatures == DataModelIds::IOEFE_INCLUSIVE; }
 
   const FeaturePolicies& m_kroFeaturePolicies;
   DataModelIds::IncludeOrExcludeContextsEnum m_eIncludeOrExcludeContexts;
@@ -86,6 +99,7 @@ class HUBMODEL_API AttributeFilter {
 
  protected:
   bool m_fNoFiltering;
+  bool m_fKeepsSecretsOut;
 
  private:
   typedef bool (FeaturePolicies::*ValidationPolicy)(const SettingIdentifier&) const;

@@ -306,8 +306,8 @@ TEST_F(FeaturePoliciesTest, FeatureServicesNameTheirEnumerations) {
        u"E_NOT_QTSY_DEFINED"},
       {FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FPE_ALL_FEATURES),
        u"FPE_ALL_FEATURES"},
-      {FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FPE_Jtkf_PRINT_FEATURES),
-       u"FPE_Jtkf_PRINT_FEATURES"},
+      {FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FPE_JTKF_PRINT_FEATURES),
+       u"FPE_JTKF_PRINT_FEATURES"},
       {FeatureServices::GetDebugDisplayStringForParticipatingFeatures(DM::FPE_DRIVER_VERSION_FEATURES),
        u"FPE_DRIVER_VERSION_FEATURES"},
   };

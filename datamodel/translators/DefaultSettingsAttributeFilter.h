@@ -1,0 +1,29 @@
+#pragma once
+// Lets through the features kept in default settings, for one data-model
+// mode. Features only.
+// Secret features never leave through it.
+#include <set>
+
+#include "AttributeFilter.h"
+
+class HUBMODEL_API DefaultSettingsAttributeFilter : public AttributeFilter {
+ public:
+  DefaultSettingsAttributeFilter(const FeaturePolicies& kroFeaturePolicies,
+                                 DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                 DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures,
+                                 DataModelIds::DataModelModeEnum eDataModelMode);
+  ~DefaultSettingsAttributeFilter() override;
+  bool MayParticipateInExport(const SettingIdentifier& kroSettingIdWithContext, bool fIsList) const override;
+  bool MayParticipateInImport(const SettingIdentifier& kroSettingIdWithContext, bool fIsList) const override;
+  // The leaf feature (kvnd-job for the root) is one the filter names itself.
+  bool IsInFixedFeatureList(const SettingIdentifier& kroSettingIdWithContext) const override;
+  OdqUniquePtr<AttributeFilter> Clone() const override;
+  void Dump() const override {}
+  DataModelIds::DataModelModeEnum GetDataModelMode() const { return m_eDataModelMode; }
+
+ private:
+  DefaultSettingsAttributeFilter(const DefaultSettingsAttributeFilter& kroOther);
+
+  DataModelIds::DataModelModeEnum m_eDataModelMode;
+  std::set<DataModelIds::tagFeatureEnum> m_oFixedFeatureList;
+};

@@ -1,0 +1,3 @@
+#include "ImportState.h"
+
+ImportState::~ImportState() = default;

@@ -1,0 +1,53 @@
+#include "SavedSettingsAttributeFilter.h"
+
+#include "AttributeFilterChecks.h"
+#include "FeatureId.h"
+#include "FeaturePolicies.h"
+#include "SettingIdentifier.h"
+
+namespace DM = DataModelIds;
+SavedSettingsAttributeFilter::SavedSettingsAttributeFilter(
+    const FeaturePolicies& kroFeaturePolicies, DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures, DM::DataModelModeEnum eDataModelMode)
+    : AttributeFilter(kroFeaturePolicies, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures,
+                      E_ALLOW_UNSPECIFIED_PARENTS_WITH_SPECIFIED_CHILDREN, false, true),
+      m_eDataModelMode(eDataModelMode) {
+  // The table's passwords are left out: a stored export never carries them.
+  for (int32_t iFeature :
+       {478 /* kvnd-application-col */, 48 /* feed-orientation */, 599 /* kvnd-msdevcap-input-tray */,
+        286 /* kvnd-print-jtkf */, 350 /* max-recipients-col-supported */,
+        351 /* kvnd-zevoze-add-duplicate-recipients-prompt */, 352 /* kvnd-zevoze-remove-recipient-prompt */,
+        353 /* kvnd-zevoze-persist-recipients */, 354 /* kvnd-zevoze-persist-coversheet-notes */})
+    m_oFixedFeatureList.insert(static_cast<DM::tagFeatureEnum>(iFeature));
+}
+
+SavedSettingsAttributeFilter::SavedSettingsAttributeFilter(const SavedSettingsAttributeFilter& kroOther) =
+    default;
+
+SavedSettingsAttributeFilter::~SavedSettingsAttributeFilter() = default;
+
+OdqUniquePtr<AttributeFilter> SavedSettingsAttributeFilter::Clone() const {
+  return OdqUniquePtr<AttributeFilter>(new SavedSettingsAttributeFilter(*this));
+}
+
+bool SavedSettingsAttributeFilter::MayParticipateInExport(const SettingIdentifier& kroSettingIdWithContext,
+                                                          bool fIsList) const {
+  ATTRIBUTE_FILTER_FEATURES_ONLY(AnswerForCapabilityIdentifier());
+  if (IsSecretKeptOut(kroSettingIdWithContext)) return false;
+  return Decide(kroSettingIdWithContext, fIsList,
+                m_kroFeaturePolicies.IsSavedInSavedSettings(kroSettingIdWithContext, m_eDataModelMode),
+                &AttributeFilter::MayParticipateInExport);
+}
+
+bool SavedSettingsAttributeFilter::MayParticipateInImport(const SettingIdentifier& kroSettingIdWithContext,
+                                                          bool fIsList) const {
+  ATTRIBUTE_FILTER_FEATURES_ONLY(AnswerForCapabilityIdentifier());
+  return Decide(kroSettingIdWithContext, fIsList,
+                m_kroFeaturePolicies.IsLoadedFromSavedSettings(kroSettingIdWithContext, m_eDataModelMode),
+                &AttributeFilter::MayParticipateInImport);
+}
+
+bool SavedSettingsAttributeFilter::IsInFixedFeatureList(
+    const SettingIdentifier& kroSettingIdWithContext) const {
+  return m_oFixedFeatureList.count(kroSettingIdWithContext.GetLeafFeatureEnum()) != 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The state of one import into one settings instance: the filter of the
+// import (owned), the sets of changed settings by kind of change (shared
+// with the change reports), the managed parents to unspecify unless the data
+// held them, the lists of features before and after, the date-time
+// attributes landed and the time-zone offset attribute. It points into the
+// destination settings and owns none of them. Built for a translator, it
+// brackets the import with the translator's set-up and clean-up.
+#include <map>
+#include <vector>
+
+#include "ImportState.h"
+#include "OdqSharedPtr.h"
+#include "OdqUniquePtr.h"
+#include "SetOfFeatureIdsInSettingsCache.h"
+#include "SetOfSettingIds.h"
+#include "SettingIdentifier.h"
+#include "SharedFeatureIdSet.h"
+
+class Attribute;
+class AttributeFilter;
+class AttributeTranslator;
+class ListValue;
+class Settings;
+
+class HUBMODEL_API SingleSettingsImportState : public ImportState {
+ public:
+  struct SharedSettingIdentifierLess {
+    bool operator()(const OdqSharedPtr<SettingIdentifier>& krA,
+                    const OdqSharedPtr<SettingIdentifier>& krB) const {
+      return *krA < *krB;
+    }
+  };
+  typedef std::map<OdqSharedPtr<SettingIdentifier>, ListValue*, SharedSettingIdentifierLess> ParentListMap;
+
+  // Into the whole destination: the starting identifier is the root's and
+  // the parents count as specified.
+  SingleSettingsImportState(AttributeTranslator* poTranslator, OdqUniquePtr<AttributeFilter> apoFilter,
+                            Settings& roSettings, ListValue& roDestinationRootList,
+                            ListValue& roDestinationList);
+  // Into one nested list, named by a copy of the identifier given.
+  SingleSettingsImportState(AttributeTranslator* poTranslator, OdqUniquePtr<AttributeFilter> apoFilter,
+                            Settings& roSettings, ListValue& roDestinationRootList,
+                            const SettingIdentifier& kroStartingIdentifier, bool fParentsUnspecified,
+                            ListValue& roDestinationList);
+  ~SingleSettingsImportState() override;
+
+  CXString GetClassName() const override { return CXString(u"SingleSettingsImportState"); }
+  const AttributeFilter& GetFilter() const { return *m_apoFilter; }
+
+  OdqUniquePtr<AttributeFilter> m_apoFilter;
+  AttributeTranslator* m_poTranslator;
+  OdqSharedPtr<SetOfSettingIds> m_shpoChangedSettings;
+  OdqSharedPtr<SetOfSettingIds> m_shpoImportedFeatures;
+  OdqSharedPtr<SetOfSettingIds> m_shpoNewlySpecifiedParents;
+  OdqSharedPtr<SetOfSettingIds> m_shpoSupportedChanged;
+  OdqSharedPtr<SetOfSettingIds> m_shpoRequiredChanged;
+  OdqSharedPtr<SetOfSettingIds> m_shpoUserDefinableChanged;
+  OdqSharedPtr<SetOfSettingIds> m_shpoUnspecifiedByPreparation;
+  ParentListMap m_oParentSettingsToUnspecifyIfNotFound;
+  SetOfFeatureIdsInSettingsCache m_oOriginalFeatureListCache;
+  SetOfFeatureIdsInSettingsCache m_oNewFeaturesCache;
+  SharedFeatureIdSet m_oNewFeaturesInCurrentList;
+  Attribute* m_poTimeZoneOffsetAttribute;
+  std::vector<Attribute*> m_vpoImportedDateTimeAttributes;
+  bool m_fReportFilteredFeatures;
+  Settings& m_roSettings;
+  ListValue& m_roDestinationRootList;
+  OdqUniquePtr<SettingIdentifier> m_apoStartingIdentifier;
+  bool m_fParentsUnspecified;
+  ListValue& m_roDestinationList;
+};
