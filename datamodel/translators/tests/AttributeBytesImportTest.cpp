@@ -176,6 +176,24 @@ TEST_F(AttributeBytesImportTest, WhatTheDataLacksEndsUnspecifiedAndNothingIsRemo
   EXPECT_NE(std::find(vReported.begin(), vReported.end(), oCopies), vReported.end());
 }
 
+TEST_F(AttributeBytesImportTest, AManagedParentTheDataLacksEndsUnspecifiedOneItHoldsKeepsWhatLanded) {
+  const SettingIdentifier oMediaCol(F(kMediaCol)), oNested(F(kMediaCol), F(kCopies)), oCopies(F(kCopies));
+  for (bool fDataHoldsIt : {false, true}) {
+    SCOPED_TRACE(fDataHoldsIt ? "the data holds media-col" : "the data lacks media-col");
+    Settings oSettings(Context());
+    oSettings.SetValue(oNested, IntValue(2));
+    oSettings.SetValue(oCopies, IntValue(1));
+    const unsigned int uiBefore = oSettings.GetRootList().GetSize();
+    std::vector<AttributeBytes> v = {Feature(kCopies, Int(1))};
+    if (fDataHoldsIt) v.push_back(Feature(kMediaCol, List(1, {Feature(kCopies, Int(6))})));
+    Import(oSettings, Raw(v));
+    EXPECT_EQ(oSettings.IsSpecified(oMediaCol), fDataHoldsIt);
+    if (fDataHoldsIt) EXPECT_EQ(IntOf(oSettings, oNested), 6);
+    EXPECT_EQ(oSettings.GetRootList().GetSize(), uiBefore);
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
 TEST_F(AttributeBytesImportTest, RenamedFeaturesLandUnderTheirNewNumbers) {
   struct Case {
     const char* pszName;
