@@ -15,6 +15,9 @@ class AttributeBytes;
 class AttributeBytesId;
 class AttributeBytesList;
 class AttributeBytesRawList;
+class AttributeBytesValue;
+class AttributeValue;
+class SingleSettingsImportState;
 class ListValue;
 class Settings;
 
@@ -27,6 +30,15 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
   // The settings as a new raw list; they are not changed.
   AttributeBytesRawList ExportSettings() const;
 
+  // Reads a list as this export writes it, or as another build wrote it,
+  // into the settings and reports the changes. Tolerant: an id, value or
+  // kind the model does not know is reported and skipped, never thrown.
+  // Outside data makes a run-time value only for a feature that takes
+  // them (a private or run-time feature), and a value whose kind does not
+  // fit the setting's syntax is skipped.
+  void ImportSettings(const AttributeBytesList& kroList, SourceOfTranslatorDataEnum eSource,
+                      ImportListOfValuesActionEnum eAction);
+
   OdqUniquePtr<ImportState> CreateImportState(OdqUniquePtr<AttributeFilter> apoFilter) override;
   SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
                                                   const AttributeId& kroAttributeId,
@@ -36,6 +48,26 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
   Settings& m_roSettings;
 
  private:
+  void ImportAttributeBytesList(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
+                                SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
+                                const AttributeBytesList& kroIncoming, bool fIncomingSpecified, bool fParentU,
+                                bool fParentV, bool fTracking, ListValue& roDestination);
+  void ImportAttributeBytesInstance(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
+                                    SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
+                                    const AttributeBytes& kroEntry, bool fU, bool fV, bool fTracking,
+                                    bool fIncomingHasExactlyOne, unsigned int uiDestinationCount,
+                                    ListValue& roDestination);
+  OdqUniquePtr<AttributeId> ConvertToAttributeId(const ListValue& kroDestination, const AttributeBytesId& kroId,
+                                                 const SettingIdentifier* kpoParentId) const;
+  OdqUniquePtr<AttributeId> ConvertToOptionAttributeId(const ListValue& kroDestination,
+                                                       const SettingIdentifier& kroSetting,
+                                                       const AttributeBytesId& kroId, SourceOfTranslatorDataEnum eSource) const;
+  OdqUniquePtr<AttributeValue> ConvertToAttributeValue(const ListValue& kroDestination,
+                                                       const SettingIdentifier& kroSetting,
+                                                       const AttributeBytesValue& kroValue,
+                                                       SourceOfTranslatorDataEnum eSource) const;
+  static LONG ConvertDeprecatedValueEnumToReplacementEnum(LONG lValue) { return lValue; }
+
   void ExportAttributeList(const ListValue& kroAttributes, const AttributeFilter& kroFilter,
                            const SettingIdentifier& kroParentSettingIdWithContext,
                            AttributeBytesList& roOutput, bool& rfListContainsSpecifiedChildren) const;

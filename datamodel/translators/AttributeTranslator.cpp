@@ -1,7 +1,18 @@
 #include "AttributeTranslator.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "Attribute.h"
 #include "AttributeFilter.h"
+#include "FeatureId.h"
+#include "ListOfAttributes.h"
+#include "ListOfValues.h"
+#include "ListOfValuesItemId.h"
+#include "ListValueIterator.h"
+#include "OptionValue.h"
 #include "OrdanAssert.h"
+#include "Settings.h"
 #include "PlatformTypes.h"
 #include "SettingIdentifier.h"
 #include "SettingsContext.h"
@@ -15,11 +26,14 @@ AttributeTranslator::AttributeTranslator(OdqUniquePtr<AttributeFilter> apoAttrib
 
 AttributeTranslator::~AttributeTranslator() = default;
 
-void AttributeTranslator::PrepareDestinationForImport(SourceOfTranslatorDataEnum,
-                                                      ImportListOfValuesActionEnum,
+void AttributeTranslator::PrepareDestinationForImport(SourceOfTranslatorDataEnum eSource,
+                                                      ImportListOfValuesActionEnum eAction,
                                                       ImportState& roImportState) {
-  // The preparation steps come with the import's landing steps.
-  ToSingleSettingsImportState(roImportState);
+  SingleSettingsImportState* pSingleSettingsImportState = ToSingleSettingsImportState(roImportState);
+  if (pSingleSettingsImportState == nullptr) return;
+  SingleSettingsImportState& roState = *pSingleSettingsImportState;
+  PrepareAttributeListForImport(roState.GetFilter(), eSource, eAction, roState, *roState.m_apoStartingIdentifier,
+                                roState.m_roDestinationList, false, false);
 }
 
 void AttributeTranslator::SetupBeforeTranslatorImport(SettingsContext& roSettingsContext,
@@ -64,4 +78,307 @@ CXString AttributeTranslator::GetDebugDisplayString(SourceOfTranslatorDataEnum e
       u"GetDebugDisplayString() with a recently added enum value.",
       static_cast<LONG>(eSource), static_cast<DWORD>(eSource));
   return CXString(u"UNKNOWN!");
+}
+
+namespace {
+
+bool Reports(const SingleSettingsImportState& kroState) {
+  return kroState.m_roSettings.GetSettingsContext().AreNotificationsEnabled();
+}
+
+bool NoManager(const SingleSettingsImportState& kroState) {
+  return kroState.m_roSettings.GetSettingsContext().m_poSupportedFeatureNotificationManager == nullptr;
+}
+
+// Not an item of a list of values: empty, or ending in a feature.
+bool NamesNoItem(const SettingIdentifier& kroId) { return !kroId.IsLeafAListOfValuesItemId(); }
+
+void RecordChanged(SingleSettingsImportState& roState, const SettingIdentifier& kroId) {
+  if (Reports(roState) && NoManager(roState))
+    roState.m_shpoChangedSettings->InsertSetting(kroId);
+}
+
+void RecordNewlySpecifiedParent(SingleSettingsImportState& roState, const SettingIdentifier& kroId) {
+  if (Reports(roState)) roState.m_shpoNewlySpecifiedParents->InsertSetting(kroId);
+}
+
+const SettingIdentifier& TimeZoneOffsetIdentifier() {
+  static const SettingIdentifier koId(static_cast<DataModelIds::tagFeatureEnum>(656));
+  return koId;
+}
+
+void CollectTimeZoneRelated(SingleSettingsImportState& roState, const SettingIdentifier& kroId,
+                            Attribute* poAttribute) {
+  if (poAttribute == nullptr) return;
+  if (poAttribute->GetAttributeValue().GetAttributeValueType() == AttributeValue::AVTE_DATETIME) {
+    std::vector<Attribute*>& rv = roState.m_vpoImportedDateTimeAttributes;
+    if (std::find(rv.begin(), rv.end(), poAttribute) == rv.end()) rv.push_back(poAttribute);
+  } else if (kroId == TimeZoneOffsetIdentifier()) {
+    roState.m_poTimeZoneOffsetAttribute = poAttribute;
+  }
+}
+
+}  // namespace
+
+bool AttributeTranslator::DestinationReportsChanges(const SingleSettingsImportState& kroState) {
+  return Reports(kroState);
+}
+
+bool AttributeTranslator::WithoutManager(const SingleSettingsImportState& kroState) { return NoManager(kroState); }
+
+ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
+    ListValue& roParent, unsigned int uiNumChildrenOriginallyInParentList, const AttributeId& kroChildId,
+    int32_t eListSyntax, ImportListOfValuesActionEnum eAction, bool fIncomingHasExactlyOneChild, bool& rfFound,
+    OdqUniquePtr<AttributeValue>& rapoNewList, bool fCreate) const {
+  rfFound = false;
+  ListValue* poResult = nullptr;
+  auto TakeIfList = [&](Attribute* poChild) {
+    if (poChild == nullptr) return;
+    AttributeValue& ravChildListValue = poChild->GetAttributeValue();
+    if (!ravChildListValue.IsList()) {
+      X_VERIFY((ravChildListValue.IsList()), u"The specified child list attribute (%s) is NOT a list itself!",
+               kroChildId.GetDumpDisplayString(true).GetLpcwstr());
+      return;
+    }
+    rfFound = true;
+    poResult = &ravChildListValue.GetListValue();
+  };
+  const AttributeValue::AttributeValueEnum avteParentListType = roParent.GetAttributeValueType();
+  if (avteParentListType == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+    TakeIfList(roParent.FindAttribute(kroChildId));
+  } else {
+    X_ASSERT(AttributeValue::AVTE_LISTOFVALUES == avteParentListType);
+    if (fIncomingHasExactlyOneChild && uiNumChildrenOriginallyInParentList == 1) {
+      if (eAction == E_ACTION_MERGE) TakeIfList(roParent.FindAttributeByIndex(0));
+    } else {
+      X_ASSERT(((0 == uiNumChildrenOriginallyInParentList) || (AttributeTranslator::E_ACTION_MERGE != eAction)),
+               u"Asked to find a child list in a ListOfValues where the parent started with %ld child lists and "
+               u"the imported list has %s child lists. We can't do this well, but we're in E_ACTION_MERGE mode "
+               u"for ListOfValues handling. This is going to behave like E_ACTION_ADD, instead. Is that OK? Talk "
+               u"to Selvo if you see this. We'll probably end up getting rid of the assertion.",
+               static_cast<LONG>(uiNumChildrenOriginallyInParentList),
+               fIncomingHasExactlyOneChild ? u"1" : u"<not 1>");
+    }
+  }
+  if (rfFound || !fCreate) return poResult;
+  if (eListSyntax == AttributeValue::AVTE_LISTOFATTRIBUTES)
+    rapoNewList.reset(new ListOfAttributes());
+  else
+    rapoNewList.reset(new ListOfValues());
+  return &rapoNewList->GetListValue();
+}
+
+void AttributeTranslator::ProcessListValueSpecifiedState(SingleSettingsImportState& roState,
+                                                         const SettingIdentifier& kroListId,
+                                                         ListValue& roDestination, bool fIncomingSpecified,
+                                                         bool fParentU, bool fParentV, bool& rfU,
+                                                         bool& rfV) const {
+  bool d = roDestination.IsSpecified();
+  if (roState.m_shpoUnspecifiedByPreparation->RemoveSetting(kroListId)) d = true;
+  rfU = fParentU || !d;
+  rfV = fParentV || !fIncomingSpecified;
+  if (rfU == rfV) return;
+  if (roDestination.IsSpecified() != fIncomingSpecified) roDestination.SetIsSpecified(fIncomingSpecified);
+  RecordChanged(roState, kroListId);
+  if (!rfV) RecordNewlySpecifiedParent(roState, kroListId);
+}
+
+bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eAction,
+                                             SingleSettingsImportState& roState,
+                                             const SettingIdentifier& kroParentId, ListValue& roParent,
+                                             const SettingIdentifier& kroNewId, bool fUnspecifiedInDestination,
+                                             bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
+                                             OdqUniquePtr<AttributeId> apoNewId,
+                                             OdqUniquePtr<AttributeValue> apoNewValue) {
+  const AttributeValue::AttributeValueEnum eParentType = roParent.GetAttributeValueType();
+  if (eParentType == AttributeValue::AVTE_LISTOFVALUES) {
+    const AttributeFilter& kroFilter = roState.GetFilter();
+    if (kroFilter.FiltersFeatureListItems() && apoNewValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION) {
+      const AttributeId& kroOption = static_cast<const OptionValue&>(*apoNewValue).GetValue();
+      if (kroOption.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+          !kroFilter.MayFeatureListItemParticipateInImport(kroParentId, kroNewId,
+                                                           static_cast<const FeatureId&>(kroOption))) {
+        if (roState.m_fReportFilteredFeatures)
+          X_UNREACHABLE(u"The AttributeFilter indicates that this Feature does NOT participate in the import of "
+                        u"this format. If that's the case then what's it doing here?: %s (Full: %s)",
+                        kroOption.GetDumpDisplayString(true).GetLpcwstr(),
+                        kroNewId.GetDumpDisplayString(true).GetLpcwstr());
+        return false;
+      }
+    }
+    Attribute* poAdded = nullptr;
+    if (eAction == E_ACTION_MERGE) {
+      bool fHeld = false;
+      for (OdqUniquePtr<ListValueIterator> apoIt = roParent.GetIterator(); !fHeld && roParent.IsValid(*apoIt);
+           roParent.Increment(*apoIt))
+        fHeld = roParent.GetAttribute(*apoIt).GetAttributeValue().IsEqual(*apoNewValue);
+      if (!fHeld) {
+        poAdded = &static_cast<ListOfValues&>(roParent).AddAttributeValue(std::move(apoNewValue));
+        RecordChanged(roState, kroNewId);
+        RecordChanged(roState, kroParentId);
+      }
+      X_ASSERT(AttributeId::AIDTE_LISTOFVALUESITEM == apoNewId->GetAttributeIdType());
+    } else {
+      poAdded = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(std::move(apoNewId), std::move(apoNewValue))));
+      if (roParent.GetSize() == 1) RecordChanged(roState, kroParentId);
+    }
+    if (poAdded == nullptr) return false;
+    CollectTimeZoneRelated(roState, kroNewId, poAdded);
+    // Lists of features are tracked only with a list-of-features notifier,
+    // which no settings carry yet (PrepareToImportListOfFeatures).
+    (void)fTrackingListOfFeatures;
+    return true;
+  }
+  if (eParentType != AttributeValue::AVTE_LISTOFATTRIBUTES) {
+    X_UNREACHABLE(u"We've already determined that this AttributeValue is a list type, but the enum value (%d, "
+                  u"0x%lx, %s) doesn't match one that we can process here.",
+                  static_cast<int>(eParentType), static_cast<DWORD>(eParentType),
+                  AttributeValue::GetDebugDisplayString(eParentType).GetLpcwstr());
+    return false;
+  }
+  Attribute* poExisting = roParent.FindAttribute(*apoNewId);
+  bool fChanged = false;
+  if (poExisting == nullptr) {
+    poExisting = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(std::move(apoNewId), std::move(apoNewValue))));
+    fChanged = true;
+  } else {
+    OdqUniquePtr<AttributeValue> apoCopy = poExisting->GetAttributeValue().Clone();
+    const bool o = apoCopy->IsSpecified();
+    const bool n = apoNewValue->IsSpecified();
+    bool e = o;
+    if (roState.m_shpoUnspecifiedByPreparation->RemoveSetting(kroNewId)) {
+      e = true;
+      apoCopy->SetIsSpecified(true);
+    }
+    const bool fEqual = apoCopy->IsEqual(*apoNewValue);
+    if (!fEqual || o != e) poExisting->SetValue(std::move(apoNewValue));
+    fChanged = !fEqual || ((fUnspecifiedInDestination || !e) != (fUnspecifiedInIncoming || !n));
+  }
+  if (fChanged) {
+    CollectTimeZoneRelated(roState, kroNewId, poExisting);
+    RecordChanged(roState, kroNewId);
+  }
+  return false;
+}
+
+void AttributeTranslator::PrepareAttributeListForImport(const AttributeFilter& kroFilter,
+                                                        SourceOfTranslatorDataEnum eSource,
+                                                        ImportListOfValuesActionEnum eAction,
+                                                        SingleSettingsImportState& roState,
+                                                        const SettingIdentifier& kroListId, ListValue& roList,
+                                                        bool fSkipSimple, bool fResetParentsOnly) const {
+  X_ASSERT(!fSkipSimple || !fResetParentsOnly);
+  SettingsContext& roContext = roState.m_roSettings.GetSettingsContext();
+  const AttributeValue::AttributeValueEnum eType = roList.GetAttributeValueType();
+  if (eType == AttributeValue::AVTE_LISTOFVALUES && !fResetParentsOnly) {
+    const bool fTracked = PrepareToImportListOfFeatures(roState, kroListId, roList);
+    if (eAction == E_ACTION_REPLACE) PrepareToReplaceListOfValues(roState, kroListId, roList, fTracked);
+  }
+  if (eType == AttributeValue::AVTE_LISTOFATTRIBUTES && !fResetParentsOnly && NamesNoItem(kroListId) &&
+      kroFilter.IsManagedParentToResetToDefaults(kroListId)) {
+    const bool w = roList.IsSpecified();
+    OdqUniquePtr<AttributeValue> apoDefaultValue = roContext.GetSettingsDefaultAttributeValue(
+        kroListId, FeatureId(kroListId.GetLeafFeatureEnum()), OdqUniquePtr<ListOfValuesItemId>(), false);
+    if (!((0 != apoDefaultValue.get()) &&
+          (apoDefaultValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES))) {
+      X_VERIFY((0 != apoDefaultValue.get()) &&
+               (apoDefaultValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES));
+      apoDefaultValue.reset(new ListOfAttributes());
+    }
+    apoDefaultValue->SetIsSpecified(w);
+    roList.Assign(*apoDefaultValue);
+    fSkipSimple = true;
+    RecordChanged(roState, kroListId);
+    if (w) RecordNewlySpecifiedParent(roState, kroListId);
+  }
+  const unsigned int uiExpectedSize = roList.GetSize();
+  unsigned int uiCurrentAttribute = 0;
+  for (OdqUniquePtr<ListValueIterator> apoIt = roList.GetIterator(); roList.IsValid(*apoIt);
+       roList.Increment(*apoIt)) {
+    PrepareAttributeInstanceForImport(kroFilter, eSource, eAction, roState, kroListId, roList.GetAttribute(*apoIt),
+                                      fSkipSimple, fResetParentsOnly);
+    ++uiCurrentAttribute;
+    const unsigned int uiCurrentSize = roList.GetSize();
+    X_ASSERT((uiExpectedSize == uiCurrentSize),
+             u"The expected list size prior to looping, %ld, is different than the current number of attributes, "
+             u"%ld, in this list: %s",
+             static_cast<LONG>(uiExpectedSize), static_cast<LONG>(uiCurrentSize),
+             kroListId.GetDumpDisplayString(true).GetLpcwstr());
+  }
+  X_ASSERT((uiExpectedSize == uiCurrentAttribute),
+           u"The expected list size prior to looping, %ld, is different than the number of attributes we "
+           u"processed, %ld, in this list: %s",
+           static_cast<LONG>(uiExpectedSize), static_cast<LONG>(uiCurrentAttribute),
+           kroListId.GetDumpDisplayString(true).GetLpcwstr());
+  if (eType == AttributeValue::AVTE_LISTOFATTRIBUTES && !fResetParentsOnly &&
+      roContext.m_fTrackListsPreparedForImport && roList.IsSpecified() && NamesNoItem(kroListId) &&
+      kroFilter.IsManagedParentToUnspecifyIfNotFound(kroListId)) {
+    OdqSharedPtr<SettingIdentifier> shpoKey(new SettingIdentifier(kroListId));
+    roState.m_oParentSettingsToUnspecifyIfNotFound[shpoKey] = &roList;
+  }
+}
+
+void AttributeTranslator::PrepareAttributeInstanceForImport(const AttributeFilter& kroFilter,
+                                                            SourceOfTranslatorDataEnum eSource,
+                                                            ImportListOfValuesActionEnum eAction,
+                                                            SingleSettingsImportState& roState,
+                                                            const SettingIdentifier& kroParentId,
+                                                            Attribute& roAttribute, bool fSkipSimple,
+                                                            bool fResetParentsOnly) const {
+  const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, roAttribute.GetAttributeId(), false);
+  AttributeValue& roValue = roAttribute.GetAttributeValue();
+  const bool fIsList = roValue.IsList();
+  if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return;
+  if (!fIsList) {
+    if (!fSkipSimple && roValue.IsSpecified()) {
+      roValue.SetIsSpecified(false);
+      if (DestinationReportsChanges(roState)) roState.m_shpoUnspecifiedByPreparation->InsertSetting(oChild);
+    }
+    return;
+  }
+  ListValue& roList = roValue.GetListValue();
+  if (roList.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
+    if (fResetParentsOnly) return;
+    const bool fTracked = PrepareToImportListOfFeatures(roState, oChild, roList);
+    if (eAction == E_ACTION_REPLACE) PrepareToReplaceListOfValues(roState, oChild, roList, fTracked);
+    return;
+  }
+  if (fResetParentsOnly && kroFilter.IsManagedParentToResetToDefaults(oChild)) return;
+  PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, oChild, roList, fSkipSimple,
+                                fResetParentsOnly);
+}
+
+void AttributeTranslator::PrepareToReplaceListOfValues(SingleSettingsImportState& roState,
+                                                       const SettingIdentifier& kroListId, ListValue& roList,
+                                                       bool fTrackedListOfFeatures) const {
+  const unsigned int n = roList.GetSize();
+  if (n == 0) return;
+  roList.DeleteAllAttributes();
+  if (fTrackedListOfFeatures) roState.m_roSettings.GetFeatureListCaches().RemoveEntry(kroListId);
+  if (DestinationReportsChanges(roState)) {
+    RecordChanged(roState, kroListId);
+    roState.m_roSettings.GetSettingsContext().UpdateListOfValuesNotificationsDueToAllItemsDeleted(kroListId, n);
+  }
+}
+
+void AttributeTranslator::UnspecifyTheseParents(SourceOfTranslatorDataEnum eSource,
+                                                ImportListOfValuesActionEnum eAction,
+                                                SingleSettingsImportState& roState) {
+  const AttributeFilter& kroFilter = roState.GetFilter();
+  for (auto& rEntry : roState.m_oParentSettingsToUnspecifyIfNotFound) {
+    const SettingIdentifier& kroId = *rEntry.first;
+    ListValue& roList = *rEntry.second;
+    if (!roList.IsSpecified() || !roState.m_roSettings.IsSpecified(kroId)) continue;
+    roList.SetIsSpecified(false);
+    if (kroFilter.IsManagedParentToResetToDefaults(kroId))
+      PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, kroId, roList, false, true);
+    RecordChanged(roState, kroId);
+  }
+}
+
+void AttributeTranslator::HandOverUnspecifiedByPreparation(SingleSettingsImportState& roState) {
+  // The supported-feature notification manager has no form yet, so the
+  // settings the preparation left unspecified are reported as changed.
+  if (!WithoutManager(roState)) return;
+  roState.m_shpoChangedSettings->InsertSettings(*roState.m_shpoUnspecifiedByPreparation);
 }

@@ -9,10 +9,14 @@
 #include "CXString.h"
 #include "OdqUniquePtr.h"
 
+class Attribute;
 class AttributeFilter;
 class AttributeId;
+class AttributeValue;
+class ListValue;
 class SettingIdentifier;
 class SettingsContext;
+class SingleSettingsImportState;
 
 class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
  public:
@@ -54,6 +58,48 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
   static CXString GetDebugDisplayString(SourceOfTranslatorDataEnum eSource);
 
  protected:
+  // Landing: the destination list that receives an incoming nested list,
+  // found (rfFound) or, when fCreate, made empty in rapoNewList for the
+  // caller to add after landing its contents; null when neither.
+  ListValue* GetOrCreateChildAttributeList(ListValue& roParent, unsigned int uiNumChildrenOriginallyInParentList,
+                                           const AttributeId& kroChildId, int32_t eListSyntax,
+                                           ImportListOfValuesActionEnum eAction, bool fIncomingHasExactlyOneChild,
+                                           bool& rfFound, OdqUniquePtr<AttributeValue>& rapoNewList,
+                                           bool fCreate) const;
+  // Lands one leaf into the parent list by the action; takes both the id and
+  // the value. True when an item was appended to a list of values.
+  bool ImportNewAttribute(ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
+                          const SettingIdentifier& kroParentId, ListValue& roParent,
+                          const SettingIdentifier& kroNewId, bool fUnspecifiedInDestination,
+                          bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
+                          OdqUniquePtr<AttributeId> apoNewId, OdqUniquePtr<AttributeValue> apoNewValue);
+  // The specified-flag bookkeeping of one landed list; gives U and V below it.
+  void ProcessListValueSpecifiedState(SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
+                                      ListValue& roDestination, bool fIncomingSpecified, bool fParentU,
+                                      bool fParentV, bool& rfU, bool& rfV) const;
+  // Preparation: unspecifies the participating simple settings, empties
+  // lists of values to replace, resets managed parents and remembers the
+  // specified managed parents to unspecify unless the data holds them.
+  void PrepareAttributeListForImport(const AttributeFilter& kroFilter, SourceOfTranslatorDataEnum eSource,
+                                     ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
+                                     const SettingIdentifier& kroListId, ListValue& roList, bool fSkipSimple,
+                                     bool fResetParentsOnly) const;
+  void PrepareAttributeInstanceForImport(const AttributeFilter& kroFilter, SourceOfTranslatorDataEnum eSource,
+                                         ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
+                                         const SettingIdentifier& kroParentId, Attribute& roAttribute,
+                                         bool fSkipSimple, bool fResetParentsOnly) const;
+  void PrepareToReplaceListOfValues(SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
+                                    ListValue& roList, bool fTrackedListOfFeatures) const;
+  void UnspecifyTheseParents(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
+                             SingleSettingsImportState& roState);
+  // Without a manager, what the preparation unspecified and the landing did
+  // not store again counts as changed.
+  void HandOverUnspecifiedByPreparation(SingleSettingsImportState& roState);
+  // Whether the destination reports changes, and whether it has no
+  // supported-feature notification manager.
+  static bool DestinationReportsChanges(const SingleSettingsImportState& kroState);
+  static bool WithoutManager(const SingleSettingsImportState& kroState);
+
   // A missing filter is reported.
   explicit AttributeTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter);
   AttributeTranslator(const AttributeTranslator&) = delete;

@@ -5,6 +5,7 @@
 // every depth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "FeatureId.h"
 #include "IAttributeFilterCreator.h"
 #include "IntegerValue.h"
+#include "ListOfValues.h"
+#include "SettingsIntersecter.h"
 #include "StringValue.h"
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
@@ -197,6 +200,62 @@ TEST_F(SettingsImporterTest, IntersectingUnspecifiesTheDifferencesTheFilterLetsT
     EXPECT_EQ(IntOf(oSettings, SettingIdentifier(F(kInsertSheet), 0u, F(kCopies))), c.iSourceCopies);
     size_t uiExpected = (c.fCopiesSpecified ? 0 : 1) + (c.fFileNameSpecified ? 0 : 1);
     EXPECT_EQ(Seen().size(), uiExpected);
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Copies is required wherever it stands.
+class RequiredCopiesPolicies : public TestFeaturePolicies {
+ public:
+  bool IsRequired(const SettingIdentifier& kro, bool) const override {
+    return kro.GetLeafFeatureEnum() == F(kCopies);
+  }
+};
+
+TEST_F(SettingsImporterTest, ADifferenceThatCannotBeUnspecifiedClimbsToTheEnclosingList) {
+  constexpr int32_t kForceFrontSide = 149;  // a list of integers
+  RequiredCopiesPolicies oRequired;
+  const SettingIdentifier oCopies(F(kCopies)), oNestedCopies(F(kMediaCol), F(kCopies));
+  const SettingIdentifier oMediaCol(F(kMediaCol)), oList(F(kForceFrontSide)), oFileName(F(kFileName));
+  struct Case {
+    const char* pszName;
+    SettingIdentifier oDiffering;
+    std::vector<SettingIdentifier> vUnspecified;
+  };
+  const Case cases[] = {
+      {"equal lists change nothing", SettingIdentifier(), {}},
+      {"a required feature at the top goes", oCopies, {oCopies}},
+      {"a required feature in a list: its managed context parent goes", oNestedCopies, {oMediaCol, oNestedCopies}},
+      {"an item of a list of values: the list differs, dropped at the top", oList, {}},
+      {"a plain integer goes", oFileName, {oFileName}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    Settings oDest(ContextWith(kPoliciesOnly)), oOther(ContextWith(kPoliciesOnly));
+    for (Settings* po : {&oDest, &oOther}) {
+      const bool fOther = po == &oOther;
+      po->SetValue(oCopies, Int(fOther && c.oDiffering == oCopies ? 9 : 1));
+      po->SetValue(oNestedCopies, Int(fOther && c.oDiffering == oNestedCopies ? 9 : 2));
+      po->SetValue(oFileName, Str(fOther && c.oDiffering == oFileName ? u"b" : u"a"));
+      ListOfValues oItems;
+      oItems.AddAttributeValue(Int(1));
+      oItems.AddAttributeValue(Int(fOther && c.oDiffering == oList ? 5 : 2));
+      po->SetValue(oList, oItems.Clone());
+    }
+    Seen();
+    SettingsIntersecter(OdqUniquePtr<AttributeFilter>(), oRequired, oDest, SettingIdentifier(), false,
+                        oDest.GetRootList())
+        .IntersectSettings(&oOther.GetRootList());
+    for (const SettingIdentifier& kro : {oCopies, oNestedCopies, oMediaCol, oList, oFileName}) {
+      const bool fGone = std::find(c.vUnspecified.begin(), c.vUnspecified.end(), kro) != c.vUnspecified.end();
+      EXPECT_EQ(oDest.IsSpecified(kro), !fGone) << static_cast<int>(kro.GetLeafFeatureEnum());
+      EXPECT_TRUE(oOther.IsSpecified(kro));
+    }
+    EXPECT_EQ(Seen().size(), c.vUnspecified.size());
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
 }

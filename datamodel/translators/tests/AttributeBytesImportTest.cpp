@@ -1,0 +1,362 @@
+// Attribute-bytes lists read back into settings: the preparation that
+// clears what the data does not bring, the landing by action, the reports in
+// their order, the renamed features, the tolerant skips, the dates stamped
+// with the imported time zone, and the round trip to a thread of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AllFeaturesAttributeFilter.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesDateTimeValue.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesNewValueId.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
+#include "AttributeBytesListTranslator.h"
+#include "AttributeBytesListIterator.h"
+#include "BooleanValue.h"
+#include "DateTimeValue.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "QtsySyntax.h"
+#include "IntegerValue.h"
+#include "ListOfValues.h"
+#include "OptionValue.h"
+#include "StringValue.h"
+#include "UtcTime.h"
+#include "ValueId.h"
+#include "../../datamodeldll/tests/SettingsTestSupport.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
+
+using namespace settingstests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kCopies = 43;
+constexpr int32_t kFileName = 736;
+constexpr int32_t kForceFrontSide = 149;  // a list of integers
+constexpr int32_t kInputTray = 193;
+constexpr int32_t kMediaCol = 210;
+constexpr int32_t kJobSheets = 706;
+constexpr int32_t kFormIdFallback = 720;
+constexpr int32_t kInputTrayNoParent = 803;
+constexpr int32_t kTimeZoneOffset = 656;
+constexpr int32_t kCreatedAt = 836;  // a date-time
+constexpr int32_t kDeprecated = 194;
+constexpr int32_t kUnknown = 1500;
+
+typedef AttributeTranslator AT;
+
+AttributeBytes Feature(int32_t n, const AttributeBytesValue& kroValue) {
+  return AttributeBytes(std::unique_ptr<AttributeBytesId>(new AttributeBytesFeatureId(n)), kroValue);
+}
+AttributeBytes Item(int32_t i, const AttributeBytesValue& kroValue) {
+  return AttributeBytes(std::unique_ptr<AttributeBytesId>(new AttributeBytesListOfValuesItemId(i)), kroValue);
+}
+AttributeBytesIntegerValue Int(LONG l) { return AttributeBytesIntegerValue(l, true); }
+AttributeBytesOptionValue Keyword(const char16_t* kpsz) {
+  return AttributeBytesOptionValue(std::unique_ptr<AttributeBytesId>(new AttributeBytesNewValueId(CXString(kpsz))),
+                                   true);
+}
+AttributeBytesListValue List(BYTE bKind, const std::vector<AttributeBytes>& kv) {
+  AttributeBytesRawList oRaw;
+  for (const AttributeBytes& kro : kv) oRaw.AddAttributeBytes(kro);
+  return AttributeBytesListValue(bKind, oRaw);
+}
+AttributeBytesRawList Raw(const std::vector<AttributeBytes>& kv) {
+  AttributeBytesRawList oRaw;
+  for (const AttributeBytes& kro : kv) oRaw.AddAttributeBytes(kro);
+  return oRaw;
+}
+OdqUniquePtr<AttributeValue> IntValue(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
+
+class AttributeBytesImportTest : public SettingsTest {
+ protected:
+  OdqUniquePtr<AttributeFilter> Filter() {
+    return OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, false));
+  }
+  void Import(Settings& ro, const AttributeBytesList& kroList, AT::ImportListOfValuesActionEnum eAction = AT::E_ACTION_REPLACE,
+              AT::SourceOfTranslatorDataEnum eSource = AT::E_INTERNAL_DATA_CURRENT_VERSION) {
+    AttributeBytesListTranslator oTranslator(Filter(), ro);
+    oTranslator.ImportSettings(kroList, eSource, eAction);
+  }
+  static int32_t IntOf(const Settings& kro, const SettingIdentifier& krsid) {
+    int32_t i = -1;
+    kro.GetIntegerValue(krsid, i);
+    return i;
+  }
+  TestFeaturePolicies m_oPolicies;
+};
+
+TEST_F(AttributeBytesImportTest, ListsOfValuesAreReplacedAddedOrMergedByTheAction) {
+  const SettingIdentifier oList(F(kForceFrontSide));
+  struct Case {
+    AT::ImportListOfValuesActionEnum eAction;
+    std::vector<int> vExpected;
+  };
+  const Case cases[] = {
+      {AT::E_ACTION_REPLACE, {7}},
+      {AT::E_ACTION_ADD, {1, 2, 3, 7}},
+      {AT::E_ACTION_MERGE, {1, 2, 3, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.eAction));
+    Settings oSettings(Context());
+    ListOfValues oThree;
+    for (int i : {1, 2, 3}) oThree.AddAttributeValue(IntValue(i));
+    oSettings.SetValue(oList, oThree.Clone());
+    Seen();
+    Import(oSettings, Raw({Feature(kForceFrontSide, List(0, {Item(0, Int(7))}))}), c.eAction);
+    Settings::SettingsStateEnum eState;
+    OdqUniquePtr<AttributeValue> apo = oSettings.GetValue(oList, eState);
+    ASSERT_TRUE(apo && apo->IsList());
+    std::vector<int> vGot;
+    const ListValue& kroList = apo->GetListValue();
+    for (unsigned int i = 0; i < kroList.GetSize(); ++i)
+      vGot.push_back(static_cast<const IntegerValue&>(kroList.GetAttributeByIndex(i).GetAttributeValue()).GetValue());
+    EXPECT_EQ(vGot, c.vExpected);
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
+TEST_F(AttributeBytesImportTest, MergingReportsOnlyTheNewItemAndAnUnchangedImportReportsNothing) {
+  const SettingIdentifier oList(F(kForceFrontSide)), oCopies(F(kCopies));
+  Settings oSettings(Context());
+  ListOfValues oB;
+  oB.AddAttributeValue(IntValue(2));
+  oSettings.SetValue(oList, oB.Clone());
+  oSettings.SetValue(oCopies, IntValue(4));
+  Seen();
+  // A and B into a list holding B: only A is appended, and reported.
+  Import(oSettings,
+         Raw({Feature(kCopies, Int(4)), Feature(kForceFrontSide, List(0, {Item(0, Int(1)), Item(1, Int(2))}))}),
+         AT::E_ACTION_MERGE);
+  Settings::SettingsStateEnum eState;
+  EXPECT_EQ(oSettings.GetValue(oList, eState)->GetListValue().GetSize(), 2u);
+  std::vector<SeenChange> vSeen = Seen();
+  bool fListReported = false, fCopiesReported = false;
+  for (const SeenChange& kr : vSeen) {
+    fListReported |= kr.first == oList && kr.second == DM::FEAT_CHANGE_VALUE_CHANGED;
+    fCopiesReported |= kr.first == oCopies;
+  }
+  EXPECT_TRUE(fListReported);
+  EXPECT_FALSE(fCopiesReported) << "an equal value landed again is no change";
+  // The same data once more changes nothing.
+  Import(oSettings,
+         Raw({Feature(kCopies, Int(4)), Feature(kForceFrontSide, List(0, {Item(0, Int(1)), Item(1, Int(2))}))}),
+         AT::E_ACTION_MERGE);
+  EXPECT_TRUE(Seen().empty());
+}
+
+TEST_F(AttributeBytesImportTest, WhatTheDataLacksEndsUnspecifiedAndNothingIsRemoved) {
+  const SettingIdentifier oCopies(F(kCopies)), oFileName(F(kFileName));
+  Settings oSettings(Context());
+  oSettings.SetValue(oCopies, IntValue(4));
+  oSettings.SetValue(oFileName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a.txt"))));
+  Seen();
+  const unsigned int uiBefore = oSettings.GetRootList().GetSize();
+  Import(oSettings, Raw({Feature(kCopies, Int(5))}));
+  EXPECT_EQ(IntOf(oSettings, oCopies), 5);
+  EXPECT_FALSE(oSettings.IsSpecified(oFileName));
+  EXPECT_EQ(oSettings.GetRootList().GetSize(), uiBefore);
+  std::vector<SettingIdentifier> vReported;
+  for (const SeenChange& kr : Seen()) vReported.push_back(kr.first);
+  EXPECT_NE(std::find(vReported.begin(), vReported.end(), oFileName), vReported.end());
+  EXPECT_NE(std::find(vReported.begin(), vReported.end(), oCopies), vReported.end());
+}
+
+TEST_F(AttributeBytesImportTest, AManagedParentTheDataLacksEndsUnspecifiedOneItHoldsKeepsWhatLanded) {
+  const SettingIdentifier oMediaCol(F(kMediaCol)), oNested(F(kMediaCol), F(kCopies)), oCopies(F(kCopies));
+  for (bool fDataHoldsIt : {false, true}) {
+    SCOPED_TRACE(fDataHoldsIt ? "the data holds media-col" : "the data lacks media-col");
+    Settings oSettings(Context());
+    oSettings.SetValue(oNested, IntValue(2));
+    oSettings.SetValue(oCopies, IntValue(1));
+    const unsigned int uiBefore = oSettings.GetRootList().GetSize();
+    std::vector<AttributeBytes> v = {Feature(kCopies, Int(1))};
+    if (fDataHoldsIt) v.push_back(Feature(kMediaCol, List(1, {Feature(kCopies, Int(6))})));
+    Import(oSettings, Raw(v));
+    EXPECT_EQ(oSettings.IsSpecified(oMediaCol), fDataHoldsIt);
+    if (fDataHoldsIt) {
+      EXPECT_EQ(IntOf(oSettings, oNested), 6);
+    }
+    EXPECT_EQ(oSettings.GetRootList().GetSize(), uiBefore);
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
+TEST_F(AttributeBytesImportTest, RenamedFeaturesLandUnderTheirNewNumbers) {
+  struct Case {
+    const char* pszName;
+    std::vector<AttributeBytes> vEntries;
+    SettingIdentifier oExpected;
+    size_t uiFailures;
+  };
+  const Case cases[] = {
+      {"input-tray at the top lands as 803",
+       {Feature(kInputTray, Keyword(u"tray-1"))}, SettingIdentifier(F(kInputTrayNoParent)), 0},
+      {"input-tray inside media-col stays 193",
+       {Feature(kMediaCol, List(1, {Feature(kInputTray, Keyword(u"tray-1"))}))},
+       SettingIdentifier(F(kMediaCol), F(kInputTray)), 0},
+      {"job-sheets with a Boolean lands as 720",
+       {Feature(kJobSheets, AttributeBytesBooleanValue(true, true))}, SettingIdentifier(F(kFormIdFallback)), 0},
+      {"job-sheets with a keyword stays 706 after the check",
+       {Feature(kJobSheets, Keyword(u"standard"))}, SettingIdentifier(F(kJobSheets)), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ClearReports();
+    Settings oSettings(Context());
+    Import(oSettings, Raw(c.vEntries));
+    EXPECT_TRUE(oSettings.IsSpecified(c.oExpected));
+    EXPECT_EQ(CountReports(u"Failure!"), c.uiFailures);
+  }
+}
+
+TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTheRestImported) {
+  struct Case {
+    const char* pszName;
+    AttributeBytes oEntry;
+    const char16_t* kpszReport;  // null: dropped silently
+  };
+  const Case cases[] = {
+      {"a value id as an entry id",
+       AttributeBytes(std::unique_ptr<AttributeBytesId>(new AttributeBytesValueId(5)), Int(1)),
+       u"The type for this AttributeBytesId ("},
+      {"an unknown feature number", Feature(kUnknown, Int(1)),
+       u"in the incoming format is not recognized as a valid feature."},
+      {"a deprecated feature", Feature(kDeprecated, Int(1)), nullptr},
+      {"a string for an integer feature",
+       Feature(kCopies, AttributeBytesStringValue(CXString(u"five"), true)), u"does not fit the syntax"},
+      {"an unknown keyword of a feature without run-time values", Feature(kJobSheets, Keyword(u"made-up")),
+       u"takes no user-defined or run-time values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ClearReports();
+    Settings oSettings(Context());
+    Import(oSettings, Raw({c.oEntry, Feature(kFileName, AttributeBytesStringValue(CXString(u"b"), true))}),
+           AT::E_ACTION_REPLACE, AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION);
+    EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kFileName)))) << "later entries are imported";
+    if (c.kpszReport != nullptr)
+      EXPECT_EQ(CountReports(c.kpszReport), 1u);
+    else
+      EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(F(kJobSheets)), CXString(u"made-up")));
+}
+
+TEST_F(AttributeBytesImportTest, ImportedDatesCarryTheImportedTimeZoneOffset) {
+  const UtcTime oTime(CXString(u"2026-12-17T12:00:00Z"));
+  for (bool fWithOffset : {true, false}) {
+    SCOPED_TRACE(fWithOffset ? "with offset -300" : "without offset");
+    Settings oSettings(Context());
+    std::vector<AttributeBytes> v = {Feature(kCreatedAt, AttributeBytesDateTimeValue(oTime, true))};
+    if (fWithOffset) v.push_back(Feature(kTimeZoneOffset, Int(-300)));
+    Import(oSettings, Raw(v));
+    Settings::SettingsStateEnum eState;
+    OdqUniquePtr<AttributeValue> apo = oSettings.GetValue(SettingIdentifier(F(kCreatedAt)), eState);
+    ASSERT_TRUE(apo);
+    const UtcTime& kroGot = static_cast<const DateTimeValue&>(*apo).GetValue();
+    bool fKnown = false, fDaylight = false;
+    int iOffset = 0;
+    kroGot.GetAsIso8601StringInOriginalTimeZone(fKnown, iOffset, fDaylight);
+    if (fWithOffset) {
+      EXPECT_TRUE(fKnown);
+      EXPECT_EQ(iOffset, -300);
+    } else {
+      EXPECT_TRUE(kroGot == oTime);
+    }
+  }
+}
+
+// The entries' texts in sorted order: a list of attributes keeps its own order.
+std::vector<std::u16string> Entries(const AttributeBytesList& kroList) {
+  std::vector<std::u16string> v;
+  for (std::unique_ptr<AttributeBytesListIterator> apo = kroList.GetIterator(); kroList.IsValid(*apo);)
+    v.emplace_back(kroList.GetNextAttributeBytes(*apo).GetDumpDisplayString(true).GetLpcwstr());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+SettingsContext OwnContext(FeatureChangeObserverManager& roChanges, EventObserverManager& roEvents) {
+  return SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), roChanges, roEvents, nullptr, false, false, nullptr,
+                         nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
+                         DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
+}
+
+FeatureId DefineRunTimeFeature(const char16_t* kpszName) {
+  return FeatureId::CreateNewFeature(
+      CXString(kpszName), AttributeValue::AVTE_OPTION, DM::DM_MODE_DOCUMENT, DM::E_CAPSOURCE_OTHER,
+      DM::E_NOT_QTSY_DEFINED, DM::E_REQUIRED_MAYBE, DM::E_IMMUTABLE_NEVER, DM::E_NOT_STATUS,
+      DM::E_Jtkf_NO_PARTICIPATION, DM::E_NOT_CODE_DRIVEN, DM::E_DEVMODE_NO_PARTICIPATION,
+      DM::E_SAVED_SETTINGS_NO_PARTICIPATION, DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION,
+      DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION, DM::E_STOCK_LIST_NO_PARTICIPATION, DM::E_CAPABILITIES_FULLY_VALIDATED,
+      DM::E_NOT_STATE_ONLY, DM::E_NOT_A_PARENT, DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(),
+      QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS), DM::FEAT_ANY);
+}
+
+// Export on one thread, import on another whose dictionaries number the
+// run-time feature and value differently: both travel by name.
+TEST_F(AttributeBytesImportTest, RunTimeFeaturesAndValuesRoundTripToAnotherThreadByName) {
+  AttributeBytesRawList oExported;
+  int32_t iExportedFeature = 0, iExportedValue = 0;
+  OnNewThread([&] {
+    TestFeaturePolicies oPolicies;
+    FeatureChangeObserverManager oChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
+    EventObserverManager oEvents{CXString(u"DataModelEventObserverManager"), true};
+    Settings oSource(OwnContext(oChanges, oEvents));
+    const FeatureId oFeature = DefineRunTimeFeature(u"rt-finisher");
+    const ValueId oValue = ValueId::CreateNewValue(oFeature, CXString(u"rt-staple"), DM::VAL_UNSPECIFIED);
+    oSource.SetValue(SettingIdentifier(oFeature), OdqUniquePtr<AttributeValue>(new OptionValue(
+                                                      OdqUniquePtr<AttributeId>(new ValueId(oValue)))));
+    oSource.SetValue(SettingIdentifier(F(kCopies)), IntValue(3));
+    AttributeBytesListTranslator oExporter(
+        OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(oPolicies, DM::IOECONTEXT_INCLUSIVE, false)),
+        oSource);
+    oExported = oExporter.ExportSettings();
+    iExportedFeature = oFeature.GetFeatureEnum();
+    iExportedValue = oValue.GetValueEnum();
+  });
+  OnNewThread([&] {
+    TestFeaturePolicies oPolicies;
+    DefineRunTimeFeature(u"rt-other");  // shifts the numbers of this thread
+    const FeatureId oFeature = DefineRunTimeFeature(u"rt-finisher");
+    EXPECT_NE(static_cast<int32_t>(oFeature.GetFeatureEnum()), iExportedFeature);
+    int32_t iFirstValue = 0;
+    for (int iPass = 0; iPass < 2; ++iPass) {
+      SCOPED_TRACE(iPass);
+      FeatureChangeObserverManager oChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
+      EventObserverManager oEvents{CXString(u"DataModelEventObserverManager"), true};
+      Settings oTarget(OwnContext(oChanges, oEvents));
+      AttributeBytesListTranslator oImporter(
+          OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(oPolicies, DM::IOECONTEXT_INCLUSIVE, false)),
+          oTarget);
+      oImporter.ImportSettings(oExported, AT::E_INTERNAL_DATA_CURRENT_VERSION, AT::E_ACTION_REPLACE);
+      ValueId oGot;
+      ASSERT_EQ(oTarget.GetOptionValue(SettingIdentifier(oFeature), oGot), Settings::SSET_SPECIFIED);
+      EXPECT_EQ(std::u16string(oGot.GetValueName().GetLpcwstr()), u"rt-staple");
+      EXPECT_EQ(IntOf(oTarget, SettingIdentifier(F(kCopies))), 3);
+      if (iPass == 0) iFirstValue = oGot.GetValueEnum();
+      EXPECT_EQ(static_cast<int32_t>(oGot.GetValueEnum()), iFirstValue) << "the second import finds the value";
+      // Exported again, it gives the list it came from.
+      AttributeBytesRawList oAgain = oImporter.ExportSettings();
+      EXPECT_EQ(Entries(oAgain), Entries(oExported));
+    }
+    (void)iExportedValue;
+  });
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+}  // namespace
