@@ -460,6 +460,7 @@ BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }
+  plat::PlatformSecurity::FileDeleted(host);
   return TRUE;
 }
 
@@ -486,6 +487,7 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }
+  plat::PlatformSecurity::FileDeleted(host);
   return TRUE;
 }
 

@@ -814,8 +814,8 @@ class FileObject : public plat::KernelObject {
       // Only the file this handle opened, not one that took its name since.
       struct stat mine, now;
       if (fstat(m_fd, &mine) == 0 && lstat(m_deleteOnClose.c_str(), &now) == 0 && mine.st_dev == now.st_dev &&
-          mine.st_ino == now.st_ino)
-        unlink(m_deleteOnClose.c_str());
+          mine.st_ino == now.st_ino && unlink(m_deleteOnClose.c_str()) == 0)
+        plat::PlatformSecurity::FileDeleted(m_deleteOnClose);
     }
     close(m_fd);
   }
@@ -1324,6 +1324,7 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
       }
     }
     unlink(from.c_str());
+    plat::PlatformSecurity::FileMoved(from, to);
     return TRUE;
   }
   if (rc != 0) {
@@ -1331,6 +1332,7 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     SetLastError(e == EEXIST ? ERROR_ALREADY_EXISTS : (e == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(e)));
     return FALSE;
   }
+  plat::PlatformSecurity::FileMoved(from, to);
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,6 +111,22 @@ class StoreIndex {
       name.resize(cut == prefix ? prefix + 1 : cut);
       if (cut == prefix && m_byName.count(name) == 0) return false;
     }
+  }
+
+  // The stored descriptors below the object, and with fItself its own.
+  std::vector<std::pair<std::u16string, ObjectSecurity>> AtOrBelow(const std::u16string& lowerName, bool fItself) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Refresh();
+    std::vector<std::pair<std::u16string, ObjectSecurity>> found;
+    if (fItself) {
+      auto it = m_byName.find(lowerName);
+      if (it != m_byName.end()) found.emplace_back(*it);
+    }
+    const char16_t separator = lowerName.rfind(u"file:", 0) == 0 ? u'/' : u'\\';
+    const std::u16string prefix = lowerName.back() == separator ? lowerName : lowerName + separator;
+    for (auto it = m_byName.lower_bound(prefix); it != m_byName.end() && it->first.rfind(prefix, 0) == 0; ++it)
+      found.emplace_back(*it);
+    return found;
   }
 
   void Invalidate() {
@@ -423,6 +440,32 @@ void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
   bool own = false;
   if (!StoreIndex::Instance().Find(Lower(name), ignored, own)) return;
   InheritToNewObject(name, fFolder, who);
+}
+
+void PlatformSecurity::ObjectDeleted(const std::u16string& objectName, bool fItself) {
+  const auto stored = StoreIndex::Instance().AtOrBelow(Lower(objectName), fItself);
+  for (const auto& entry : stored) unlink(StoreFile(entry.first).c_str());
+  if (!stored.empty()) StoreIndex::Instance().Invalidate();
+}
+
+void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u16string& toName) {
+  const std::u16string from = Lower(fromName), to = Lower(toName);
+  if (from == to) return;  // a change of case only: the store's names have none
+  const auto moving = StoreIndex::Instance().AtOrBelow(from, true);
+  ObjectDeleted(to);
+  // The new names are written before the old ones go: a failure keeps a copy.
+  for (const auto& entry : moving) {
+    const std::u16string moved = to + entry.first.substr(from.size());
+    if (!Write(moved, entry.second)) continue;
+    if (StoreFile(moved) != StoreFile(entry.first)) unlink(StoreFile(entry.first).c_str());
+  }
+  if (!moving.empty()) StoreIndex::Instance().Invalidate();
+}
+
+void PlatformSecurity::FileDeleted(const std::string& hostPath) { ObjectDeleted(HostFileObjectName(hostPath)); }
+
+void PlatformSecurity::FileMoved(const std::string& fromHostPath, const std::string& toHostPath) {
+  ObjectMoved(HostFileObjectName(fromHostPath), HostFileObjectName(toHostPath));
 }
 
 void PlatformSecurity::MergeEntry(std::vector<AccessEntry>& rList, int mode, const AccessEntry& entry) {

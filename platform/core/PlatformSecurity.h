@@ -6,8 +6,10 @@
 // control, Users read and execute, no label (medium).
 //
 // Objects are named by kind and path ("file" with the mapped host path,
-// "key" with the hive and key path), so a renamed or deleted object leaves
-// its descriptor behind; nothing on Linux carries them.
+// "key" with the hive and key path). Nothing on Linux carries them, so the
+// file and registry stand-ins make them follow their objects: a deleted
+// object's descriptor goes, a moved one's (and for a folder, those of
+// everything below it) takes the new name.
 //
 // The file and registry stand-ins check every open against the descriptor
 // that applies: the object's own, else the inheritable entries and label of
@@ -76,6 +78,12 @@ class PLATCORE_API PlatformSecurity {
   // A new object (made by `creator`) takes the inheritable entries and label
   // of the descriptor above it, when one applies.
   static void InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator);
+  // After an object went: its descriptor (with fItself) and those of
+  // everything below it go, so that a new object of that name starts afresh.
+  static void ObjectDeleted(const std::u16string& objectName, bool fItself = true);
+  // After an object was moved: its descriptor and those below it take the new
+  // name; whatever the new name had (a replaced object's) goes first.
+  static void ObjectMoved(const std::u16string& fromName, const std::u16string& toName);
   // The file stand-in's checks, for the identity the thread acts as. An
   // open of an existing file or folder needs dwDesired on it; a missing one
   // that the open would make needs the folder's add-file right (0x2), a new
@@ -88,6 +96,9 @@ class PLATCORE_API PlatformSecurity {
   static bool CheckFileDelete(const std::string& hostPath);
   // After a file or folder was made: it inherits what applies above it.
   static void FileCreated(const std::string& hostPath, bool fFolder);
+  // After a file or folder was deleted or moved.
+  static void FileDeleted(const std::string& hostPath);
+  static void FileMoved(const std::string& fromHostPath, const std::string& toHostPath);
   // The rights a key mask stands for, its generic rights mapped.
   static DWORD MapGenericKeyRights(DWORD mask);
 };

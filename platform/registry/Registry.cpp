@@ -564,6 +564,14 @@ LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
     if (status == ERROR_SUCCESS) status = tx.DeleteTree(target);
   }
   if (status == ERROR_SUCCESS) status = tx.Commit();
+  if (status != ERROR_SUCCESS) return status;
+  // The descriptors of the keys that went go with them.
+  std::u16string path = key.path;
+  for (const RegistryName& part : parts) {
+    if (!path.empty()) path += u'\\';
+    path += part.Text();
+  }
+  plat::PlatformSecurity::ObjectDeleted(SecurityName(*key.hive, path), !parts.empty());
   return status;
 }
 

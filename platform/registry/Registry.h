@@ -155,6 +155,7 @@ PLATREG_API LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserve
 PLATREG_API LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
 
 // Removes a key without sub-keys (a key with sub-keys: ERROR_ACCESS_DENIED).
+// The descriptors of the keys that go are removed with them.
 PLATREG_API LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey);
 PLATREG_API LSTATUS RegDeleteKeyExW(HKEY hKey, LPCWSTR lpSubKey, REGSAM samDesired, DWORD Reserved);
 // Removes the sub-key and all below it; with no sub-key name, the key's own

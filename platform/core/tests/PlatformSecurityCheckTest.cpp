@@ -3,6 +3,7 @@
 // integrity label, for the identity the thread acts as.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformPendingRenames.h"
 #include "PlatformSecurity.h"
 #include "TempPlatformRootTest.h"
 
@@ -168,6 +170,82 @@ TEST_F(PlatformSecurityCheckTest, TheProcessUserIsRefusedByADenyingDescriptorBut
   HANDLE h = CreateFileW(u"C:\\mine.txt", READ_CONTROL | WRITE_DAC, 7, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_NE(h, INVALID_HANDLE_VALUE);
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+// Descriptors follow their objects: what is made again at a deleted or
+// moved-away name starts with the default rights, and what moved keeps its own.
+TEST_F(PlatformSecurityCheckTest, DescriptorsFollowTheirObjectsThroughDeletesAndMoves) {
+  // Only the local system account: the process's own user is refused.
+  const ObjectSecurity closed = Dacl({{0, 0, 0x1F01FF, u"S-1-5-18"}});
+  const auto isClosed = [](const char16_t* path) {
+    const ObjectSecurity security = Read(path);
+    return security.dacl.size() == 1 && security.dacl[0].sid == u"S-1-5-18";
+  };
+  const Identity admin = Identity::Account(u"sec-admin", true);
+  struct Case {
+    const char* what;
+    std::vector<const char16_t*> folders, files, described;
+    std::function<bool()> act;
+    const char16_t* carries;  // now has the moved descriptor, or null
+    std::vector<const char16_t*> fresh;  // made again where missing (a folder ends in a backslash)
+  } cases[] = {
+      {"a deleted file's name starts afresh", {u"C:\\F1"}, {u"C:\\F1\\gone.txt"}, {u"C:\\F1\\gone.txt"},
+       [] { return DeleteFileW(u"C:\\F1\\gone.txt") != FALSE; }, nullptr, {u"C:\\F1\\gone.txt"}},
+      {"a removed folder's name starts afresh", {u"C:\\F2", u"C:\\F2\\gone"}, {}, {u"C:\\F2\\gone"},
+       [] { return RemoveDirectoryW(u"C:\\F2\\gone") != FALSE; }, nullptr, {u"C:\\F2\\gone\\"}},
+      {"a renamed file keeps its rights", {u"C:\\F3"}, {u"C:\\F3\\a.txt"}, {u"C:\\F3\\a.txt"},
+       [] { return MoveFileW(u"C:\\F3\\a.txt", u"C:\\F3\\b.txt") != FALSE; }, u"C:\\F3\\b.txt",
+       {u"C:\\F3\\a.txt"}},
+      {"a renamed folder takes its child's along", {u"C:\\F4", u"C:\\F4\\dir"}, {u"C:\\F4\\dir\\x.txt"},
+       {u"C:\\F4\\dir\\x.txt"}, [] { return MoveFileExW(u"C:\\F4\\dir", u"C:\\F4\\moved", 0) != FALSE; },
+       u"C:\\F4\\moved\\x.txt", {u"C:\\F4\\dir\\", u"C:\\F4\\dir\\x.txt"}},
+      {"a replaced target's descriptor goes", {u"C:\\F5"}, {u"C:\\F5\\new.txt", u"C:\\F5\\target.txt"},
+       {u"C:\\F5\\target.txt"},
+       [] { return MoveFileExW(u"C:\\F5\\new.txt", u"C:\\F5\\target.txt", MOVEFILE_REPLACE_EXISTING) != FALSE; },
+       nullptr, {u"C:\\F5\\target.txt"}},
+      {"a file closed with delete-on-close starts afresh", {u"C:\\F6"}, {u"C:\\F6\\temp.txt"}, {u"C:\\F6\\temp.txt"},
+       [] {
+         HANDLE h = CreateFileW(u"C:\\F6\\temp.txt", DELETE, 7, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h) != FALSE;
+       },
+       nullptr, {u"C:\\F6\\temp.txt"}},
+      {"a delayed rename moves the rights at the restart", {u"C:\\F7"}, {u"C:\\F7\\old.dll", u"C:\\F7\\new.dll"},
+       {u"C:\\F7\\old.dll"},
+       [&admin] {
+         Identity::ThreadScope asAdmin(admin);
+         if (!MoveFileExW(u"C:\\F7\\old.dll", u"C:\\F7\\new.dll", MOVEFILE_DELAY_UNTIL_REBOOT)) return false;
+         plat::RunPendingFileRenameOperations();
+         return GetFileAttributesW(u"C:\\F7\\old.dll") == INVALID_FILE_ATTRIBUTES;
+       },
+       u"C:\\F7\\new.dll", {u"C:\\F7\\old.dll"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char16_t* folder : c.folders) ASSERT_TRUE(CreateDirectoryW(folder, nullptr));
+    for (const char16_t* file : c.files) MakeFile(file);
+    for (const char16_t* path : c.described) Describe(path, closed);
+    ASSERT_TRUE(c.act());
+    if (c.carries != nullptr) {
+      EXPECT_TRUE(isClosed(c.carries));
+      EXPECT_EQ(OpenAs(kAlice, c.carries, GENERIC_READ, OPEN_EXISTING), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    for (const char16_t* again : c.fresh) {
+      std::u16string path = again;
+      const bool folder = path.back() == u'\\';
+      if (folder) {
+        path.pop_back();
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+      } else if (GetFileAttributesW(again) == INVALID_FILE_ATTRIBUTES) {
+        MakeFile(again);
+      }
+      SCOPED_TRACE(std::string(path.begin(), path.end()));
+      EXPECT_FALSE(isClosed(path.c_str()));
+      EXPECT_EQ(Read(path.c_str()).dacl.size(), 3u) << "the default descriptor";
+      const DWORD access = folder ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+      EXPECT_EQ(OpenAs(Identity::Process(), path.c_str(), access, OPEN_EXISTING), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -107,4 +107,61 @@ TEST_F(RegistrySecurityTest, ADescriptorDecidesOverTheHivesRuleAndTheLabelOverBo
   EXPECT_TRUE(made.hasLabel);
 }
 
+// A deleted key's descriptor goes with it (and those of the keys below it):
+// a key made again under that name has the hive's rule or what it inherits,
+// not the old rights.
+TEST_F(RegistrySecurityTest, DeletedKeysLeaveNoDescriptorBehind) {
+  ObjectSecurity closed;
+  closed.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}};
+  // Users read it and what is made below it.
+  ObjectSecurity readable;
+  readable.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}, {0, 0x2, KEY_READ, u"S-1-5-32-545"}};
+  const Identity alice = Identity::Account(u"reg-alice", false);
+  struct Case {
+    const char* what;
+    const char16_t* readable;  // described as readable first, or null
+    std::vector<const char16_t*> closed;
+    const char16_t* parent;
+    const char16_t* deleted;  // null: RegDeleteTreeW empties the parent itself
+    bool tree;
+    std::vector<const char16_t*> fresh;  // made again: users read them
+  } cases[] = {
+      {"a deleted key", nullptr, {u"Software\\Del\\One\\Gone"}, u"Software\\Del\\One", u"Gone", false,
+       {u"Software\\Del\\One\\Gone"}},
+      {"a deleted tree and a key below it", nullptr, {u"Software\\Del\\Two\\Top", u"Software\\Del\\Two\\Top\\Mid\\Low"},
+       u"Software\\Del\\Two", u"Top", true, {u"Software\\Del\\Two\\Top", u"Software\\Del\\Two\\Top\\Mid\\Low"}},
+      {"an emptied key keeps its own", u"Software\\Del\\Three", {u"Software\\Del\\Three\\Child"},
+       u"Software\\Del\\Three", nullptr, true, {u"Software\\Del\\Three\\Child"}},
+      {"a key named in another case", nullptr, {u"Software\\Del\\Four\\Gone"}, u"SOFTWARE\\DEL\\FOUR", u"GONE",
+       false, {u"Software\\Del\\Four\\Gone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.readable != nullptr) Describe(c.readable, readable);
+    for (const char16_t* path : c.closed) Describe(path, closed);
+    {
+      Identity::ThreadScope asSystem(Identity::LocalSystem());
+      HKEY parent = regtest::CreateKey(HKEY_LOCAL_MACHINE, c.parent);
+      LONG status = ERROR_SUCCESS;
+      if (c.deleted == nullptr)
+        status = RegDeleteTreeW(parent, nullptr);
+      else
+        status = c.tree ? RegDeleteTreeW(parent, c.deleted) : RegDeleteKeyW(parent, c.deleted);
+      EXPECT_EQ(status, ERROR_SUCCESS);
+      RegCloseKey(parent);
+      for (const char16_t* path : c.fresh) RegCloseKey(regtest::CreateKey(HKEY_LOCAL_MACHINE, path));
+    }
+    for (const char16_t* path : c.fresh) EXPECT_EQ(OpenAs(alice, path, KEY_READ, false), ERROR_SUCCESS);
+    if (c.readable != nullptr) {
+      HKEY key = regtest::CreateKey(HKEY_LOCAL_MACHINE, c.readable, KEY_READ);
+      std::u16string name;
+      ASSERT_TRUE(plat::KeySecurityObjectName(key, name));
+      RegCloseKey(key);
+      ObjectSecurity kept;
+      ASSERT_TRUE(plat::PlatformSecurity::Read(name, kept));
+      EXPECT_EQ(kept.dacl.size(), 2u);
+    }
+  }
+}
+
 }  // namespace
