@@ -1,18 +1,23 @@
 #include "SupportedFeatureNotificationManager.h"
 
+#include "AttributeFilter.h"
 #include "BasicExecutionContext.h"
 #include "CapabilitiesManager.h"
 #include "DataModelFeatureServices.h"
 #include "DefaultSettings.h"
 #include "ExecutionContextLifetime.h"
 #include "FeatureChangeId.h"
+#include "FeatureId.h"
 #include "ListOfValuesItemId.h"
+#include "ListValue.h"
 #include "OrdanAssert.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdWithContextIndexChanger.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
 #include "SettingsContext.h"
+#include "SharedFeatureIdIndexedSets.h"
+#include "SharedFeatureIdSet.h"
 
 namespace DM = DataModelIds;
 
@@ -105,4 +110,51 @@ void SupportedFeatureNotificationManager::ReportAndRevoke(Settings& roSettings, 
   if (!kroAdded.IsEmpty()) roNotifications.ReportSettingsChanged(kroAdded, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   if (!kroRemoved.IsEmpty())
     roNotifications.RevokeNotificationsForSettings(kroRemoved, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+}
+
+void SupportedFeatureNotificationManager::IdentifyParticipatingSupportedFeaturesInThisParent(
+    const SettingIdentifier& kroParent, bool fIdentify, const ListValue& kroValue, const AttributeFilter& kroFilter,
+    SetOfSettingIds& rsetParticipating, bool& rfIsListOfValues) {
+  rfIsListOfValues = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
+  if (!fIdentify) return;
+  X_VERIFY((kroParent.IsFeatureIdentifier()));
+  if (!kroParent.IsFeatureIdentifier() || kroParent.IsFeatJob()) return;
+  if (!FeatureId::GetFeatureIdRef(kroParent.GetLeafFeatureEnum()).IsContextParentFeature()) return;
+  SettingIdentifier oParent(kroParent);
+  oParent.EnsureParentListOfValuesHaveItemIds();
+  CapabilitiesManager& roCapabilities = m_roFeatureServices.GetCapabilitiesRef();
+  if (!roCapabilities.IsSupported(oParent, true, true)) return;
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSupported = roCapabilities.GetSupportedFeatures(oParent, true);
+  SetOfSettingIds oCollected;
+  if (rfIsListOfValues) {
+    X_ASSERT((!kroParent.IsLeafAListOfValuesItemId()));
+    oParent.PushListOfValuesItemId(0u);
+    oCollected.InsertSetting(oParent);
+  }
+  for (unsigned int uiSet = 0; kshpoSupported && uiSet < kshpoSupported->GetNumSharedFeatureIdSets(); ++uiSet) {
+    for (const OdqSharedPtr<const FeatureId>& krshpoFeature : kshpoSupported->GetSharedFeatureIdSetRef(uiSet).GetSetRef()) {
+      SettingIdentifier oChild(oParent, *krshpoFeature);
+      if (kroFilter.IsNoFiltering() ||
+          kroFilter.MayParticipateInImport(oChild, krshpoFeature->GetParentTypeEnum() == DataModelIds::E_NOT_A_PARENT))
+        oCollected.InsertSetting(std::move(oChild));
+    }
+  }
+  if (!rfIsListOfValues) {
+    rsetParticipating.InsertSettings(oCollected);
+    return;
+  }
+  const unsigned int kuiItems = kroValue.GetSize();
+  for (unsigned int uiItem = 0; uiItem < kuiItems; ++uiItem) {
+    if (uiItem != 0) {
+      // Only the index set above changes: the rightmost of each identifier.
+      const SettingIdWithContextIndexChanger koChanger(OdqSharedPtr<SettingIdentifier>(), uiItem, false);
+      SetOfSettingIds oItem(oCollected);
+      SetOfSettingIds oChanged;
+      oItem.ForEach(koChanger, oChanged);
+      oItem.InsertSettings(std::move(oChanged));
+      rsetParticipating.InsertSettings(oItem);
+    } else {
+      rsetParticipating.InsertSettings(oCollected);
+    }
+  }
 }

@@ -9,7 +9,9 @@
 #include "IObserver.h"
 #include "SettingsInstanceId.h"
 
+class AttributeFilter;
 class DataModelFeatureServices;
+class ListValue;
 class SetOfSettingIds;
 class SettingIdentifier;
 class Settings;
@@ -31,6 +33,13 @@ class HUBMODEL_API SupportedFeatureNotificationManager : public IObserver {
   // item of every enclosing list of collections.
   void SupportedFeaturesHaveChanged(const SettingIdentifier& kroParent, const SetOfSettingIds& kroAdded,
                                     const SetOfSettingIds& kroRemoved);
+  // A parent list became specified: the settings whose support depends on it
+  // and that the filter admits go into rsetParticipating, for every item of
+  // a list of values. rfIsListOfValues tells whether the value is one; with
+  // fIdentify false that is all that happens.
+  void IdentifyParticipatingSupportedFeaturesInThisParent(const SettingIdentifier& kroParent, bool fIdentify,
+                                                          const ListValue& kroValue, const AttributeFilter& kroFilter,
+                                                          SetOfSettingIds& rsetParticipating, bool& rfIsListOfValues);
   // The current or the active default settings; null (reported) for others.
   Settings* GetSpecifiedSettingsObject(const SettingsInstanceId& kroInstance);
   // Start-up of one instance: the capabilities manager reports to this
