@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "AttributeFilterCreator.h"
+#include "ListValue.h"
 #include "DeferSettingsNotifications.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureChangeUnregisterOperator.h"
 #include "RecordedReports.h"
+#include "SetOfSettingIds.h"
+#include "StringValue.h"
 #include "SupportedFeatureNotificationManager.h"
 
 using namespace capabilitiestests;
@@ -214,6 +218,83 @@ TEST_F(SupportedFeatureNotificationManagerTest, NothingIsReportedWithoutAMonitor
   m_oModel.m_oCapabilities.NotifyAndReportListOfFeaturesChanges(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
                                                                 oAdded, SharedFeatureIdSet::FeatureIdSet(), false);
   EXPECT_EQ(oLog.vLog.size(), 2u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, AListOfValuesContributesItsSupportedFeaturesForEveryItem) {
+  AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+  const OdqUniquePtr<AttributeFilter> kapoFilter =
+      oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE);
+  const SettingIdentifier koSheets(F(kInsertSheet));
+  Support(Caps(), SettingIdentifier(F(kInsertSheet), 0u), {kCopies, kJobName});
+  for (unsigned int i = 0; i < 2; ++i)
+    m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(1));
+  Settings::SettingsStateEnum eState;
+  const OdqUniquePtr<AttributeValue> kapoSheets = m_oModel.m_oCurrent.GetValue(koSheets, eState);
+  ASSERT_TRUE(kapoSheets && kapoSheets->IsList());
+
+  SetOfSettingIds oFound;
+  bool fIsList = false;
+  m_oManager.IdentifyParticipatingSupportedFeaturesInThisParent(koSheets, true, kapoSheets->GetListValue(), *kapoFilter,
+                                                                oFound, fIsList);
+  EXPECT_TRUE(fIsList);
+  std::vector<SettingIdentifier> vExpected;
+  for (unsigned int i = 0; i < 2; ++i) {
+    vExpected.emplace_back(F(kInsertSheet), i);
+    vExpected.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kCopies)));
+    vExpected.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kJobName)));
+  }
+  const SetOfSettingIds::SettingIdSet koExpected(vExpected.begin(), vExpected.end());
+  EXPECT_EQ(SetOfSettingIds::SettingIdSet(oFound.begin(), oFound.end()), koExpected);
+  // Not asked to identify: only the kind of list is answered.
+  SetOfSettingIds oNone;
+  fIsList = false;
+  m_oManager.IdentifyParticipatingSupportedFeaturesInThisParent(koSheets, false, kapoSheets->GetListValue(), *kapoFilter,
+                                                                oNone, fIsList);
+  EXPECT_TRUE(fIsList);
+  EXPECT_TRUE(oNone.IsEmpty());
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, ANewlySpecifiedParentLeavesItsMembersToTheManager) {
+  // cover-front supports copies and media-col; job-name is set there but not
+  // supported, and media-col is supported but not set.
+  AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+  const SettingIdentifier koCover(F(kCoverFront));
+  const SettingIdentifier koCopies(koCover, FeatureId(F(kCopies)));
+  const SettingIdentifier koJobName(koCover, FeatureId(F(kJobName)));
+  const SettingIdentifier koMediaCol(koCover, FeatureId(F(kMediaCol)));
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kCoverFront});
+  Support(Caps(), koCover, {kCopies, kMediaCol});
+  m_oModel.m_oCurrent.SetValue(koCopies, Int(1));
+  m_oModel.m_oCurrent.SetValue(koJobName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
+  Settings::SettingsStateEnum eState;
+  OdqUniquePtr<AttributeValue> apoCover = m_oModel.m_oCurrent.GetValue(koCover, eState);
+  ASSERT_TRUE(apoCover && apoCover->IsList());
+  m_oModel.m_oCurrent.GetSettingsContext().m_poAttributeFilterCreator = &oCreator;
+  ValueChangeLog& oLog = m_oLog;
+  ObserveBoth(kImmediate);
+  struct Case {
+    const char* kpszName;
+    bool fManager;
+    std::vector<SettingIdentifier> vReported;
+  };
+  const Case kaCases[] = {
+      {"without the manager", false, {koCopies, koJobName}},
+      {"with the manager", true, {koCopies, koMediaCol}},
+  };
+  for (const Case& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.kpszName);
+    if (kroCase.fManager) Monitor();
+    oLog.vLog.clear();
+    m_oModel.m_oCurrent.ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChildren(
+        koCover, apoCover->GetListValue(), false, false);
+    std::vector<Entry> vExpected;
+    for (const SettingIdentifier& kro : SetOfSettingIds::SettingIdSet(kroCase.vReported.begin(), kroCase.vReported.end()))
+      vExpected.push_back(Text(DM::SETTINGS_CURRENT, kro));
+    EXPECT_EQ(oLog.vLog, vExpected);
+  }
+  m_oModel.m_oCurrent.GetSettingsContext().m_poAttributeFilterCreator = nullptr;
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 }  // namespace
