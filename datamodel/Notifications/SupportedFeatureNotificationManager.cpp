@@ -91,17 +91,21 @@ void SupportedFeatureNotificationManager::ReportSupportedFeatureChangesForEachIt
   for (unsigned int uiItem = 0; uiItem < kuiItems; ++uiItem) {
     if (uiItem != 0 || uiLevel != 0) {
       const SettingIdWithContextIndexChanger koChanger(shpoList, uiItem, false);
-      for (SetOfSettingIds* poSet : {&roAdded, &roRemoved}) {
-        SetOfSettingIds oChanged;
-        poSet->ForEach(koChanger, oChanged);
-        poSet->InsertSettings(std::move(oChanged));
-      }
+      Renumber(roAdded, koChanger);
+      Renumber(roRemoved, koChanger);
     }
     if (uiLevel + 1 == uiLevels)
       ReportAndRevoke(roSettings, roAdded, roRemoved);
     else
       ReportSupportedFeatureChangesForEachItem(kroParent, roSettings, uiLevels, uiLevel + 1, roAdded, roRemoved);
   }
+}
+
+void SupportedFeatureNotificationManager::Renumber(SetOfSettingIds& roSettings,
+                                                   const SettingIdWithContextIndexChanger& kroChanger) {
+  SetOfSettingIds oChanged;
+  roSettings.ForEach(kroChanger, oChanged);
+  roSettings.InsertSettings(std::move(oChanged));
 }
 
 void SupportedFeatureNotificationManager::ReportAndRevoke(Settings& roSettings, const SetOfSettingIds& kroAdded,
@@ -149,9 +153,7 @@ void SupportedFeatureNotificationManager::IdentifyParticipatingSupportedFeatures
       // Only the index set above changes: the rightmost of each identifier.
       const SettingIdWithContextIndexChanger koChanger(OdqSharedPtr<SettingIdentifier>(), uiItem, false);
       SetOfSettingIds oItem(oCollected);
-      SetOfSettingIds oChanged;
-      oItem.ForEach(koChanger, oChanged);
-      oItem.InsertSettings(std::move(oChanged));
+      Renumber(oItem, koChanger);
       rsetParticipating.InsertSettings(oItem);
     } else {
       rsetParticipating.InsertSettings(oCollected);

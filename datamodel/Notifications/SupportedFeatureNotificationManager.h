@@ -13,6 +13,7 @@ class AttributeFilter;
 class DataModelFeatureServices;
 class ListValue;
 class SetOfSettingIds;
+class SettingIdWithContextIndexChanger;
 class SettingIdentifier;
 class Settings;
 
@@ -51,6 +52,8 @@ class HUBMODEL_API SupportedFeatureNotificationManager : public IObserver {
   void ReportSupportedFeatureChangesForEachItem(const SettingIdentifier& kroParent, Settings& roSettings,
                                                 unsigned int uiLevels, unsigned int uiLevel, SetOfSettingIds& roAdded,
                                                 SetOfSettingIds& roRemoved);
+  // The changer's replacements take the place of the identifiers it changed.
+  static void Renumber(SetOfSettingIds& roSettings, const SettingIdWithContextIndexChanger& kroChanger);
   static void ReportAndRevoke(Settings& roSettings, const SetOfSettingIds& kroAdded, const SetOfSettingIds& kroRemoved);
 
   DataModelFeatureServices& m_roFeatureServices;
