@@ -37,6 +37,7 @@
 #include "SharedFeatureIdIndexedSets.h"
 #include "StatusFeatureManager.h"
 #include "StringValue.h"
+#include "SupportedFeatureNotificationManager.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -645,7 +646,8 @@ Settings::SettingsStateEnum CapabilitiesManager::GetCapabilitiesAndCopyFromParen
 void CapabilitiesManager::NotifyListOfFeaturesChanges(const SettingIdentifier& kroSettingIdWithContext,
                                                       const SharedFeatureIdSet::FeatureIdSet& kroAddedFeatures,
                                                       const SharedFeatureIdSet::FeatureIdSet& kroRemovedFeatures,
-                                                      ChangeMap& rmapChanges, bool) {
+                                                      ChangeMap& rmapChanges,
+                                                      bool fWithoutSupportedFeatureNotificationManager) {
   if (kroAddedFeatures.empty() && kroRemovedFeatures.empty()) return;
   const bool fCapability = kroSettingIdWithContext.IsCapabilityIdentifier();
   X_VERIFY((fCapability),
@@ -698,6 +700,9 @@ void CapabilitiesManager::NotifyListOfFeaturesChanges(const SettingIdentifier& k
     rmapChanges[DM::FEAT_CHANGE_REQUIRED_CHANGED]->InsertSettings(oAdded);
     rmapChanges[DM::FEAT_CHANGE_USER_DEFINABLE_CHANGED]->InsertSettings(oAdded);
   }
+  if (!fWithoutSupportedFeatureNotificationManager && m_poSupportedFeatureNotificationManager != nullptr &&
+      (!oAdded.IsEmpty() || !oRemoved.IsEmpty()))
+    m_poSupportedFeatureNotificationManager->SupportedFeaturesHaveChanged(koOwner, oAdded, oRemoved);
 }
 
 void CapabilitiesManager::NotifyAndReportListOfFeaturesChanges(

@@ -176,7 +176,9 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   bool IsPrintedJtkfCapable(const SettingIdentifier& kroSettingIdWithContext) const;
 
   // IListOfFeaturesNotifier. Every change of a supported-features list empties
-  // the support cache, whoever wrote the list.
+  // the support cache, whoever wrote the list. The members a list gained or
+  // lost also go to the supported-feature notification manager, unless the
+  // caller switches it off.
   void ClearIsSupportedCache() override { m_oIsSupportedCache.ClearCache(); }
   void NotifyListOfFeaturesChanges(const SettingIdentifier& kroSettingIdWithContext,
                                    const SharedFeatureIdSet::FeatureIdSet& kroAddedFeatures,

@@ -187,6 +187,7 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // about status features.
   virtual StatusFeatureManager& GetStatusFeatureManager() = 0;
   friend class CapabilitiesManager;
+  friend class SupportedFeatureNotificationManager;
 
  private:
   // Throws ExceptionFeatureIsOfADifferentType naming the requested class

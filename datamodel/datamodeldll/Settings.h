@@ -272,9 +272,11 @@ class HUBMODEL_API Settings {
   void FillNewItemWithDefaults(const SettingIdentifier& krsidList, const SettingId& kroListSetting,
                                const OdqUniquePtr<ListOfValuesItemId>& krapItem, ListValue& roNewList,
                                bool fInUnspecifiedList);
+  // The filter may be null: then no supported-feature identification.
   void CollectLogicalSpecifiedStateChanges(const SettingIdentifier& krsidParent, const ListValue& kroList,
-                                           bool fParentUnspecified, SetOfSettingIds& rsetValueChanges,
-                                           SetOfSettingIds& rsetParents, bool fSkipIdentification) const;
+                                           const AttributeFilter* kpoFilter, bool fParentUnspecified,
+                                           SetOfSettingIds& rsetValueChanges, SetOfSettingIds& rsetParents,
+                                           bool fSkipIdentification) const;
 
   SettingsContext m_oSettingsContext;
   Attribute m_oRootAttribute;

@@ -1,5 +1,6 @@
 // Change reports for lists that were created or changed their specified state.
 #include "Attribute.h"
+#include "AttributeFilter.h"
 #include "BasicExecutionContext.h"
 #include "ExecutionContextLifetime.h"
 #include "ListValue.h"
@@ -8,6 +9,8 @@
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
+#include "SettingsContext.h"
+#include "SupportedFeatureNotificationManager.h"
 
 namespace DM = DataModelIds;
 
@@ -24,11 +27,29 @@ void Settings::ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChild
   SetOfSettingIds oValueChanges;
   SetOfSettingIds oParents;
   const bool fReportParent = fNewParentCreated || roList.IsSpecified();
+  SupportedFeatureNotificationManager* poSupported = m_oSettingsContext.m_poSupportedFeatureNotificationManager;
   // The all-features filter serves only the supported-feature manager's
   // identification; without that manager nothing is filtered.
-  if (!roList.IsEmpty() || m_oSettingsContext.m_poSupportedFeatureNotificationManager != nullptr)
-    CollectLogicalSpecifiedStateChanges(krsidParent, roList, !roList.IsSpecified(), oValueChanges, oParents, false);
-  if (fReportParent) oParents.InsertSetting(krsidParent);
+  if (!roList.IsEmpty() || poSupported != nullptr) {
+    const OdqUniquePtr<AttributeFilter> kapoFilter =
+        poSupported != nullptr ? CreateAllFeaturesFilter() : OdqUniquePtr<AttributeFilter>();
+    CollectLogicalSpecifiedStateChanges(krsidParent, roList, kapoFilter.get(), !roList.IsSpecified(), oValueChanges,
+                                        oParents, false);
+  }
+  const bool fDeferring = fDeferNotificationsForChildren && poSupported != nullptr;
+  if (fDeferring) {
+    // The parent goes out first; its members follow when the deferral ends.
+    m_oSettingsContext.ReportSettingChange(krsidParent, FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+    m_oSettingsContext.BeginDeferredNotifications();
+  } else if (fReportParent) {
+    oParents.InsertSetting(krsidParent);
+  }
+  struct EndDeferral {
+    SettingsContext* poContext;
+    ~EndDeferral() {
+      if (poContext != nullptr) poContext->EndDeferredNotifications();
+    }
+  } oEnd{fDeferring ? &m_oSettingsContext : nullptr};
   if (!oValueChanges.IsEmpty() && m_oSettingsContext.AreNotificationsEnabled())
     m_oSettingsContext.ReportSettingsChangedHelper(std::move(oValueChanges), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                                    false);
@@ -38,18 +59,27 @@ void Settings::ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChild
 }
 
 void Settings::CollectLogicalSpecifiedStateChanges(const SettingIdentifier& krsidParent, const ListValue& kroList,
-                                                   bool fParentUnspecified, SetOfSettingIds& rsetValueChanges,
-                                                   SetOfSettingIds& rsetParents, bool fSkipIdentification) const {
-  (void)fSkipIdentification;
+                                                   const AttributeFilter* kpoFilter, bool fParentUnspecified,
+                                                   SetOfSettingIds& rsetValueChanges, SetOfSettingIds& rsetParents,
+                                                   bool fSkipIdentification) const {
+  SupportedFeatureNotificationManager* poSupported = m_oSettingsContext.m_poSupportedFeatureNotificationManager;
+  // Without a filter the manager cannot tell which members take part: the
+  // members are reported here instead, so none is lost.
+  const bool fIdentifies = poSupported != nullptr && kpoFilter != nullptr;
+  bool fFoundList = false;
+  if (fIdentifies && !fParentUnspecified &&
+      (kpoFilter->IsNoFiltering() || kpoFilter->MayParticipateInImport(krsidParent, true)) && !fSkipIdentification)
+    poSupported->IdentifyParticipatingSupportedFeaturesInThisParent(krsidParent, kroList.IsSpecified(), kroList,
+                                                                    *kpoFilter, rsetValueChanges, fFoundList);
   for (OdqUniquePtr<ListValueIterator> apIt = kroList.GetIterator(); kroList.IsValid(*apIt); kroList.Increment(*apIt)) {
     const Attribute& kroMember = kroList.GetAttribute(*apIt);
     const AttributeValue& kroValue = kroMember.GetAttributeValue();
     if (!kroValue.IsSpecified()) continue;
     SettingIdentifier oMember = GetUpdatedContextForAttribute(krsidParent, kroMember.GetAttributeId(), false);
-    rsetValueChanges.InsertSetting(oMember);
+    if (!fIdentifies || fParentUnspecified) rsetValueChanges.InsertSetting(oMember);
     if (!kroValue.IsList()) continue;
     if (!fParentUnspecified) rsetParents.InsertSetting(oMember);
-    CollectLogicalSpecifiedStateChanges(oMember, kroValue.GetListValue(), fParentUnspecified, rsetValueChanges,
-                                        rsetParents, false);
+    CollectLogicalSpecifiedStateChanges(oMember, kroValue.GetListValue(), kpoFilter, fParentUnspecified,
+                                        rsetValueChanges, rsetParents, fFoundList);
   }
 }

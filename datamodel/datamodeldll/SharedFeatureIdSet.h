@@ -64,4 +64,5 @@ class HUBMODEL_API SharedFeatureIdSet {
   friend class Settings;
   friend class ListOfFeaturesCapabilitiesHelper;
   friend class CapabilitiesManager;
+  friend class SupportedFeatureNotificationManager;
 };

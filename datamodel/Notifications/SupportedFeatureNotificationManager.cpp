@@ -1,0 +1,162 @@
+#include "SupportedFeatureNotificationManager.h"
+
+#include "AttributeFilter.h"
+#include "BasicExecutionContext.h"
+#include "CapabilitiesManager.h"
+#include "DataModelFeatureServices.h"
+#include "DefaultSettings.h"
+#include "ExecutionContextLifetime.h"
+#include "FeatureChangeId.h"
+#include "FeatureId.h"
+#include "ListOfValuesItemId.h"
+#include "ListValue.h"
+#include "OrdanAssert.h"
+#include "SetOfSettingIds.h"
+#include "SettingIdWithContextIndexChanger.h"
+#include "SettingIdentifier.h"
+#include "Settings.h"
+#include "SettingsContext.h"
+#include "SharedFeatureIdIndexedSets.h"
+#include "SharedFeatureIdSet.h"
+
+namespace DM = DataModelIds;
+
+SupportedFeatureNotificationManager::SupportedFeatureNotificationManager(DataModelFeatureServices& roFeatureServices)
+    : m_roFeatureServices(roFeatureServices) {}
+
+SupportedFeatureNotificationManager::~SupportedFeatureNotificationManager() = default;
+
+void SupportedFeatureNotificationManager::ProcessNotification(const INotification&, unsigned int) {}
+
+Settings* SupportedFeatureNotificationManager::GetSpecifiedSettingsObject(const SettingsInstanceId& kroInstance) {
+  switch (kroInstance.GetSettingsEnum()) {
+    case DM::SETTINGS_CURRENT:
+      return &m_roFeatureServices.GetCurrentSettingsRef();
+    case DM::SETTINGS_DEFAULT:
+      return &m_roFeatureServices.GetDefaultSettingsRef().GetSettings(DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
+    default:
+      X_UNREACHABLE(u"Specified SettingsInstanceId, %s, is not supported by this method!",
+                    kroInstance.GetEnumDebugDisplayString());
+      return nullptr;
+  }
+}
+
+void SupportedFeatureNotificationManager::MonitorInstance(const SettingsInstanceId& kroInstance) {
+  Settings* poSettings = GetSpecifiedSettingsObject(kroInstance);
+  if (poSettings == nullptr) return;
+  m_roFeatureServices.GetCapabilitiesRef().SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(this);
+  for (const SettingsInstanceId& kroKnown : m_vMonitoredInstances)
+    if (kroKnown == kroInstance) return;
+  m_vMonitoredInstances.push_back(kroInstance);
+  poSettings->GetSettingsContext().m_poSupportedFeatureNotificationManager = this;
+}
+
+void SupportedFeatureNotificationManager::SupportedFeaturesHaveChanged(const SettingIdentifier& kroParent,
+                                                                       const SetOfSettingIds& kroAdded,
+                                                                       const SetOfSettingIds& kroRemoved) {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_FEATURE_VALUE_CHANGES_DUE_TO_SUPPORTED_FEATURE_CHANGES, CXString(__FILE__),
+      CXString(u"SupportedFeatureNotificationManager::SupportedFeaturesHaveChanged"), static_cast<DWORD>(__LINE__),
+      false, kroParent.GetDumpDisplayString()));
+  if (m_vMonitoredInstances.empty()) {
+    X_UNREACHABLE(u"Not expecting this method to be called unless we're monitoring at least one SettingsInstanceId!");
+    return;
+  }
+  const bool fJobLevel = kroParent == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB);
+  for (const SettingsInstanceId& kroInstance : m_vMonitoredInstances) {
+    Settings* poSettings = GetSpecifiedSettingsObject(kroInstance);
+    if (poSettings == nullptr || !poSettings->GetSettingsContext().AreNotificationsEnabled()) continue;
+    if (!fJobLevel && !poSettings->IsSpecified(kroParent)) continue;
+    const unsigned int kuiLevels = kroParent.GetNumberOfListOfValuesOfListOfAttributes();
+    if (kuiLevels == 0) {
+      ReportAndRevoke(*poSettings, kroAdded, kroRemoved);
+      continue;
+    }
+    SetOfSettingIds oAdded(kroAdded);
+    SetOfSettingIds oRemoved(kroRemoved);
+    oAdded.EnsureParentListOfValuesHaveItemIds();
+    oRemoved.EnsureParentListOfValuesHaveItemIds();
+    ReportSupportedFeatureChangesForEachItem(kroParent, *poSettings, kuiLevels, 0, oAdded, oRemoved);
+  }
+}
+
+void SupportedFeatureNotificationManager::ReportSupportedFeatureChangesForEachItem(
+    const SettingIdentifier& kroParent, Settings& roSettings, unsigned int uiLevels, unsigned int uiLevel,
+    SetOfSettingIds& roAdded, SetOfSettingIds& roRemoved) {
+  OdqSharedPtr<SettingIdentifier> shpoList(new SettingIdentifier());
+  SettingIdentifier oRest;
+  OdqUniquePtr<ListOfValuesItemId> apoItem;
+  kroParent.SplitAtListOfValuesOfListOfAttributes(uiLevel, *shpoList, oRest, apoItem);
+  const unsigned int kuiItems = roSettings.GetNumberOfChildren(*shpoList);
+  for (unsigned int uiItem = 0; uiItem < kuiItems; ++uiItem) {
+    if (uiItem != 0 || uiLevel != 0) {
+      const SettingIdWithContextIndexChanger koChanger(shpoList, uiItem, false);
+      Renumber(roAdded, koChanger);
+      Renumber(roRemoved, koChanger);
+    }
+    if (uiLevel + 1 == uiLevels)
+      ReportAndRevoke(roSettings, roAdded, roRemoved);
+    else
+      ReportSupportedFeatureChangesForEachItem(kroParent, roSettings, uiLevels, uiLevel + 1, roAdded, roRemoved);
+  }
+}
+
+void SupportedFeatureNotificationManager::Renumber(SetOfSettingIds& roSettings,
+                                                   const SettingIdWithContextIndexChanger& kroChanger) {
+  SetOfSettingIds oChanged;
+  roSettings.ForEach(kroChanger, oChanged);
+  roSettings.InsertSettings(std::move(oChanged));
+}
+
+void SupportedFeatureNotificationManager::ReportAndRevoke(Settings& roSettings, const SetOfSettingIds& kroAdded,
+                                                          const SetOfSettingIds& kroRemoved) {
+  SettingsNotificationManager& roNotifications = roSettings.GetSettingsContext();
+  if (!kroAdded.IsEmpty()) roNotifications.ReportSettingsChanged(kroAdded, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  if (!kroRemoved.IsEmpty())
+    roNotifications.RevokeNotificationsForSettings(kroRemoved, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+}
+
+void SupportedFeatureNotificationManager::IdentifyParticipatingSupportedFeaturesInThisParent(
+    const SettingIdentifier& kroParent, bool fIdentify, const ListValue& kroValue, const AttributeFilter& kroFilter,
+    SetOfSettingIds& rsetParticipating, bool& rfIsListOfValues) {
+  rfIsListOfValues = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
+  if (!fIdentify) return;
+  X_VERIFY((kroParent.IsFeatureIdentifier()));
+  if (!kroParent.IsFeatureIdentifier() || kroParent.IsFeatJob()) return;
+  if (!FeatureId::GetFeatureIdRef(kroParent.GetLeafFeatureEnum()).IsContextParentFeature()) return;
+  SettingIdentifier oParent(kroParent);
+  oParent.EnsureParentListOfValuesHaveItemIds();
+  CapabilitiesManager& roCapabilities = m_roFeatureServices.GetCapabilitiesRef();
+  if (!roCapabilities.IsSupported(oParent, true, true)) return;
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSupported = roCapabilities.GetSupportedFeatures(oParent, true);
+  SetOfSettingIds oCollected;
+  if (rfIsListOfValues) {
+    X_ASSERT((!kroParent.IsLeafAListOfValuesItemId()));
+    oParent.PushListOfValuesItemId(0u);
+    oCollected.InsertSetting(oParent);
+  }
+  for (unsigned int uiSet = 0; kshpoSupported && uiSet < kshpoSupported->GetNumSharedFeatureIdSets(); ++uiSet) {
+    for (const OdqSharedPtr<const FeatureId>& krshpoFeature : kshpoSupported->GetSharedFeatureIdSetRef(uiSet).GetSetRef()) {
+      SettingIdentifier oChild(oParent, *krshpoFeature);
+      if (kroFilter.IsNoFiltering() ||
+          kroFilter.MayParticipateInImport(oChild, krshpoFeature->GetParentTypeEnum() == DataModelIds::E_NOT_A_PARENT))
+        oCollected.InsertSetting(std::move(oChild));
+    }
+  }
+  if (!rfIsListOfValues) {
+    rsetParticipating.InsertSettings(oCollected);
+    return;
+  }
+  const unsigned int kuiItems = kroValue.GetSize();
+  for (unsigned int uiItem = 0; uiItem < kuiItems; ++uiItem) {
+    if (uiItem != 0) {
+      // Only the index set above changes: the rightmost of each identifier.
+      const SettingIdWithContextIndexChanger koChanger(OdqSharedPtr<SettingIdentifier>(), uiItem, false);
+      SetOfSettingIds oItem(oCollected);
+      Renumber(oItem, koChanger);
+      rsetParticipating.InsertSettings(oItem);
+    } else {
+      rsetParticipating.InsertSettings(oCollected);
+    }
+  }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Turns changes of the features a list supports into value-change reports on
+// the current and default settings, so observers hear of features that just
+// became relevant; features that stopped being supported have their pending
+// reports withdrawn. One manager per model, owned by the model.
+#include <vector>
+
+#include "HubmodelExport.h"
+#include "IObserver.h"
+#include "SettingsInstanceId.h"
+
+class AttributeFilter;
+class DataModelFeatureServices;
+class ListValue;
+class SetOfSettingIds;
+class SettingIdWithContextIndexChanger;
+class SettingIdentifier;
+class Settings;
+
+class HUBMODEL_API SupportedFeatureNotificationManager : public IObserver {
+ public:
+  // The services belong to the model and outlive the manager.
+  explicit SupportedFeatureNotificationManager(DataModelFeatureServices& roFeatureServices);
+  ~SupportedFeatureNotificationManager() override;
+  SupportedFeatureNotificationManager(const SupportedFeatureNotificationManager&) = delete;
+  SupportedFeatureNotificationManager& operator=(const SupportedFeatureNotificationManager&) = delete;
+
+  // Nothing is asked of it through bundles yet: no owner registers it.
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  // The parent's supported features changed: each monitored instance with
+  // reporting on (and the parent specified, unless it is the job level)
+  // gets the added settings reported and the removed ones revoked, once per
+  // item of every enclosing list of collections.
+  void SupportedFeaturesHaveChanged(const SettingIdentifier& kroParent, const SetOfSettingIds& kroAdded,
+                                    const SetOfSettingIds& kroRemoved);
+  // A parent list became specified: the settings whose support depends on it
+  // and that the filter admits go into rsetParticipating, for every item of
+  // a list of values. rfIsListOfValues tells whether the value is one; with
+  // fIdentify false that is all that happens.
+  void IdentifyParticipatingSupportedFeaturesInThisParent(const SettingIdentifier& kroParent, bool fIdentify,
+                                                          const ListValue& kroValue, const AttributeFilter& kroFilter,
+                                                          SetOfSettingIds& rsetParticipating, bool& rfIsListOfValues);
+  // The current or the active default settings; null (reported) for others.
+  Settings* GetSpecifiedSettingsObject(const SettingsInstanceId& kroInstance);
+  // Start-up of one instance: the capabilities manager reports to this
+  // manager, the instance is monitored and its settings hold the manager.
+  void MonitorInstance(const SettingsInstanceId& kroInstance);
+  const std::vector<SettingsInstanceId>& GetMonitoredInstances() const { return m_vMonitoredInstances; }
+
+ private:
+  void ReportSupportedFeatureChangesForEachItem(const SettingIdentifier& kroParent, Settings& roSettings,
+                                                unsigned int uiLevels, unsigned int uiLevel, SetOfSettingIds& roAdded,
+                                                SetOfSettingIds& roRemoved);
+  // The changer's replacements take the place of the identifiers it changed.
+  static void Renumber(SetOfSettingIds& roSettings, const SettingIdWithContextIndexChanger& kroChanger);
+  static void ReportAndRevoke(Settings& roSettings, const SetOfSettingIds& kroAdded, const SetOfSettingIds& kroRemoved);
+
+  DataModelFeatureServices& m_roFeatureServices;
+  std::vector<SettingsInstanceId> m_vMonitoredInstances;
+};

@@ -1,0 +1,300 @@
+// Supported-feature notifications with the real store and capabilities
+// manager: a change of a list's supported features reaches the current and
+// default settings as value changes, once per item of every enclosing list of
+// collections; features that stop being supported lose their pending reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "AttributeFilterCreator.h"
+#include "ListValue.h"
+#include "DeferSettingsNotifications.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureChangeRegisterOperator.h"
+#include "FeatureChangeUnregisterOperator.h"
+#include "RecordedReports.h"
+#include "SetOfSettingIds.h"
+#include "StringValue.h"
+#include "SupportedFeatureNotificationManager.h"
+
+using namespace capabilitiestests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr unsigned int kImmediate = DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION;
+constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
+
+using Entry = std::pair<int32_t, SettingIdentifier>;
+
+}  // namespace
+
+// Readable failures: the instance and the setting's path.
+void PrintTo(const Entry& kro, std::ostream* pos) {
+  *pos << kro.first << " ";
+  for (const auto& krStep : kro.second.GetFeatIndexPairs()) *pos << krStep.first << "[" << krStep.second << "]/";
+}
+
+namespace {
+
+// The instance and setting of each value change delivered.
+class ValueChangeLog : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&kroNotification);
+    if (kpo == nullptr) return;
+    vLog.emplace_back(kpo->GetSettingsInstanceId().GetSettingsEnum(), kpo->GetSettingIdWithContext());
+  }
+  void Dump(bool) const override {}
+  std::vector<Entry> vLog;
+};
+
+Entry Text(DM::SettingsEnum eInstance, const SettingIdentifier& kroSetting) { return Entry(eInstance, kroSetting); }
+
+// Value changes of every setting of the instance.
+void ObserveInstance(bool fRegister, CapabilitiesTestModel& roModel, ValueChangeLog& roLog, unsigned int uiPriority,
+                     DM::SettingsEnum eInstance) {
+  if (fRegister) {
+    FeatureChangeRegisterOperator oOperator(roModel.m_oFeatureChanges);
+    roModel.m_oFeatureChanges.RegistrationOperation(oOperator, roLog, SettingsInstanceId(eInstance),
+                                                    SettingIdentifier(F(DM::FEAT_ANY)),
+                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), uiPriority);
+  } else {
+    FeatureChangeUnregisterOperator oOperator(roModel.m_oFeatureChanges);
+    roModel.m_oFeatureChanges.RegistrationOperation(oOperator, roLog, SettingsInstanceId(eInstance),
+                                                    SettingIdentifier(F(DM::FEAT_ANY)),
+                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), uiPriority);
+  }
+}
+
+class SupportedFeatureNotificationManagerTest : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
+    Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet});
+  }
+  void TearDown() override {
+    for (unsigned int uiPriority : m_vRegistered) Observe(false, m_oLog, uiPriority);
+  }
+  void Observe(bool fRegister, ValueChangeLog& roLog, unsigned int uiPriority) {
+    for (DM::SettingsEnum e : {DM::SETTINGS_CURRENT, DM::SETTINGS_DEFAULT})
+      ObserveInstance(fRegister, m_oModel, roLog, uiPriority, e);
+  }
+  // m_oLog hears both instances until the end of the test.
+  void ObserveBoth(unsigned int uiPriority) {
+    Observe(true, m_oLog, uiPriority);
+    m_vRegistered.push_back(uiPriority);
+  }
+  // Start-up order of the model: the defaults first, then the current settings.
+  void Monitor() {
+    m_oManager.MonitorInstance(SettingsInstanceId(DM::SETTINGS_DEFAULT));
+    m_oManager.MonitorInstance(SettingsInstanceId(DM::SETTINGS_CURRENT));
+  }
+  Settings& Caps() { return m_oModel.Capabilities(); }
+  static OdqUniquePtr<AttributeValue> Int(int32_t i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
+
+  CapabilitiesTestModel m_oModel;
+  SupportedFeatureNotificationManager m_oManager{m_oModel};
+  ValueChangeLog m_oLog;
+  std::vector<unsigned int> m_vRegistered;
+};
+
+TEST_F(SupportedFeatureNotificationManagerTest, StartUpMonitorsBothInstancesAndHandsTheManagerOut) {
+  Monitor();
+  ASSERT_EQ(m_oManager.GetMonitoredInstances().size(), 2u);
+  EXPECT_EQ(m_oManager.GetMonitoredInstances()[0].GetSettingsEnum(), DM::SETTINGS_DEFAULT);
+  EXPECT_EQ(m_oManager.GetMonitoredInstances()[1].GetSettingsEnum(), DM::SETTINGS_CURRENT);
+  EXPECT_EQ(m_oModel.m_oCurrent.GetSettingsContext().m_poSupportedFeatureNotificationManager, &m_oManager);
+  EXPECT_EQ(m_oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_ACTIVE)
+                .GetSettingsContext()
+                .m_poSupportedFeatureNotificationManager,
+            &m_oManager);
+  EXPECT_EQ(m_oManager.GetSpecifiedSettingsObject(SettingsInstanceId(DM::SETTINGS_CURRENT)), &m_oModel.m_oCurrent);
+  EXPECT_EQ(m_oManager.GetSpecifiedSettingsObject(SettingsInstanceId(DM::SETTINGS_CAPABILITIES)), nullptr);
+  EXPECT_EQ(CountReports(u"Specified SettingsInstanceId, SETTINGS_CAPABILITIES, is not supported by this method!"), 1u);
+  // Monitoring twice adds nothing.
+  Monitor();
+  EXPECT_EQ(m_oManager.GetMonitoredInstances().size(), 2u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, ANewlySupportedTopLevelFeatureIsReportedOncePerInstance) {
+  // The job level needs no specified parent; a top-level collection must be
+  // specified in each instance that hears of it.
+  const SettingIdentifier koMediaCol(F(kMediaCol));
+  m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
+  m_oModel.m_oStandard.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
+  Monitor();
+  ValueChangeLog& oLog = m_oLog;
+  ObserveBoth(kImmediate);
+  struct Case {
+    const char* kpszName;
+    SettingIdentifier oParent;
+    int32_t iFeature;
+  };
+  const Case kaCases[] = {
+      {"job level", SettingIdentifier(), kJobName},
+      {"top-level collection", koMediaCol, kMediaType},
+  };
+  for (const Case& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.kpszName);
+    Support(Caps(), kroCase.oParent, {kCopies});
+    oLog.vLog.clear();
+    Support(Caps(), kroCase.oParent, {kCopies, kroCase.iFeature});
+    const SettingIdentifier koAdded = kroCase.oParent.IsFeatJob()
+                                          ? SettingIdentifier(F(kroCase.iFeature))
+                                          : SettingIdentifier(kroCase.oParent, FeatureId(F(kroCase.iFeature)));
+    EXPECT_EQ(oLog.vLog, (std::vector<Entry>{Text(DM::SETTINGS_DEFAULT, koAdded),
+                                                   Text(DM::SETTINGS_CURRENT, koAdded)}));
+  }
+  // An instance without the parent specified hears nothing.
+  oLog.vLog.clear();
+  const SettingIdentifier koCover(F(kCoverFront));
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kCoverFront});
+  oLog.vLog.clear();
+  Support(Caps(), koCover, {kMediaType});
+  EXPECT_TRUE(oLog.vLog.empty());
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, InsideAListOfCollectionsEachItemGetsItsOwnReport) {
+  const SettingIdentifier koParent(F(kInsertSheet), 0u, F(kMediaCol));
+  for (unsigned int uiItems : {3u, 1u, 0u}) {
+    SCOPED_TRACE(uiItems);
+    CapabilitiesTestModel oModel;
+    Support(oModel.Capabilities(), SettingIdentifier(), {kCopies, kInsertSheet});
+    for (unsigned int i = 0; i < uiItems; ++i)
+      oModel.m_oCurrent.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(1));
+    SupportedFeatureNotificationManager oManager(oModel);
+    oManager.MonitorInstance(SettingsInstanceId(DM::SETTINGS_DEFAULT));
+    oManager.MonitorInstance(SettingsInstanceId(DM::SETTINGS_CURRENT));
+    ValueChangeLog oLog;
+    ObserveInstance(true, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
+    Support(oModel.Capabilities(), koParent, {kMediaType});
+    std::vector<Entry> vExpected;
+    for (unsigned int i = 0; i < uiItems; ++i)
+      vExpected.push_back(
+          Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kMediaType))));
+    EXPECT_EQ(oLog.vLog, vExpected);
+    ObserveInstance(false, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, AFeatureThatStopsBeingSupportedLosesItsPendingReports) {
+  // The current settings hold their reports back; the defaults report at once.
+  Monitor();
+  ObserveBoth(kImmediate);
+  const SettingIdentifier koJobName(F(kJobName));
+  const SettingsContext& kroCurrent = m_oModel.m_oCurrent.GetSettingsContext();
+  const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
+  OdqUniquePtr<DeferSettingsNotifications> apoDefer = m_oModel.GetDeferSettingsNotificationsAutoPtr(DM::SETTINGS_CURRENT);
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kJobName});
+  EXPECT_TRUE(kroCurrent.DeferredNotificationExists(koJobName, koValueChanged));
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet});
+  EXPECT_FALSE(kroCurrent.DeferredNotificationExists(koJobName, koValueChanged));
+  apoDefer.reset();
+  EXPECT_EQ(m_oLog.vLog, (std::vector<Entry>{Text(DM::SETTINGS_DEFAULT, koJobName)}));
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, NothingIsReportedWithoutAMonitoredInstanceOrWhenSwitchedOff) {
+  ValueChangeLog& oLog = m_oLog;
+  ObserveBoth(kImmediate);
+  // Handed to the capabilities manager, but monitoring nothing yet.
+  m_oModel.m_oCapabilities.SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(&m_oManager);
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaType});
+  EXPECT_TRUE(oLog.vLog.empty());
+  EXPECT_EQ(CountReports(u"Not expecting this method to be called unless we're monitoring at least one "
+                         u"SettingsInstanceId!"),
+            1u);
+  Monitor();
+  SharedFeatureIdSet::FeatureIdSet oAdded;
+  oAdded.insert(OdqSharedPtr<const FeatureId>(new FeatureId(F(kMediaWeightMetric))));
+  m_oModel.m_oCapabilities.NotifyAndReportListOfFeaturesChanges(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
+                                                                oAdded, SharedFeatureIdSet::FeatureIdSet(), true);
+  EXPECT_TRUE(oLog.vLog.empty());
+  m_oModel.m_oCapabilities.NotifyAndReportListOfFeaturesChanges(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
+                                                                oAdded, SharedFeatureIdSet::FeatureIdSet(), false);
+  EXPECT_EQ(oLog.vLog.size(), 2u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, AListOfValuesContributesItsSupportedFeaturesForEveryItem) {
+  AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+  const OdqUniquePtr<AttributeFilter> kapoFilter =
+      oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE);
+  const SettingIdentifier koSheets(F(kInsertSheet));
+  Support(Caps(), SettingIdentifier(F(kInsertSheet), 0u), {kCopies, kJobName});
+  for (unsigned int i = 0; i < 2; ++i)
+    m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(1));
+  Settings::SettingsStateEnum eState;
+  const OdqUniquePtr<AttributeValue> kapoSheets = m_oModel.m_oCurrent.GetValue(koSheets, eState);
+  ASSERT_TRUE(kapoSheets && kapoSheets->IsList());
+
+  SetOfSettingIds oFound;
+  bool fIsList = false;
+  m_oManager.IdentifyParticipatingSupportedFeaturesInThisParent(koSheets, true, kapoSheets->GetListValue(), *kapoFilter,
+                                                                oFound, fIsList);
+  EXPECT_TRUE(fIsList);
+  std::vector<SettingIdentifier> vExpected;
+  for (unsigned int i = 0; i < 2; ++i) {
+    vExpected.emplace_back(F(kInsertSheet), i);
+    vExpected.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kCopies)));
+    vExpected.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kJobName)));
+  }
+  const SetOfSettingIds::SettingIdSet koExpected(vExpected.begin(), vExpected.end());
+  EXPECT_EQ(SetOfSettingIds::SettingIdSet(oFound.begin(), oFound.end()), koExpected);
+  // Not asked to identify: only the kind of list is answered.
+  SetOfSettingIds oNone;
+  fIsList = false;
+  m_oManager.IdentifyParticipatingSupportedFeaturesInThisParent(koSheets, false, kapoSheets->GetListValue(), *kapoFilter,
+                                                                oNone, fIsList);
+  EXPECT_TRUE(fIsList);
+  EXPECT_TRUE(oNone.IsEmpty());
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, ANewlySpecifiedParentLeavesItsMembersToTheManager) {
+  // cover-front supports copies and media-col; job-name is set there but not
+  // supported, and media-col is supported but not set.
+  AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+  const SettingIdentifier koCover(F(kCoverFront));
+  const SettingIdentifier koCopies(koCover, FeatureId(F(kCopies)));
+  const SettingIdentifier koJobName(koCover, FeatureId(F(kJobName)));
+  const SettingIdentifier koMediaCol(koCover, FeatureId(F(kMediaCol)));
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kCoverFront});
+  Support(Caps(), koCover, {kCopies, kMediaCol});
+  m_oModel.m_oCurrent.SetValue(koCopies, Int(1));
+  m_oModel.m_oCurrent.SetValue(koJobName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
+  Settings::SettingsStateEnum eState;
+  OdqUniquePtr<AttributeValue> apoCover = m_oModel.m_oCurrent.GetValue(koCover, eState);
+  ASSERT_TRUE(apoCover && apoCover->IsList());
+  m_oModel.m_oCurrent.GetSettingsContext().m_poAttributeFilterCreator = &oCreator;
+  ValueChangeLog& oLog = m_oLog;
+  ObserveBoth(kImmediate);
+  struct Case {
+    const char* kpszName;
+    bool fManager;
+    std::vector<SettingIdentifier> vReported;
+  };
+  const Case kaCases[] = {
+      {"without the manager", false, {koCopies, koJobName}},
+      {"with the manager", true, {koCopies, koMediaCol}},
+  };
+  for (const Case& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.kpszName);
+    if (kroCase.fManager) Monitor();
+    oLog.vLog.clear();
+    m_oModel.m_oCurrent.ReportNewlySpecifiedParentAndLogicalSpecifiedStateChangesForChildren(
+        koCover, apoCover->GetListValue(), false, false);
+    std::vector<Entry> vExpected;
+    for (const SettingIdentifier& kro : SetOfSettingIds::SettingIdSet(kroCase.vReported.begin(), kroCase.vReported.end()))
+      vExpected.push_back(Text(DM::SETTINGS_CURRENT, kro));
+    EXPECT_EQ(oLog.vLog, vExpected);
+  }
+  m_oModel.m_oCurrent.GetSettingsContext().m_poAttributeFilterCreator = nullptr;
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+}  // namespace
