@@ -134,7 +134,7 @@ TEST_F(DimensionFeatureInfoTest, SupportedValuesLieInTheSupportedRange) {
     o.Host().SetRequired(o.Target(), c.fRequired);
     EXPECT_EQ(o.Info().IsValueSupported(c.shpoValue), c.fExpected);
   }
-  // On a required feature "not L" cannot hold when L is all there is, at millimetres.
+  // On a required feature, NOT_EQUAL_TO a length cannot hold when that length is all there is, at millimetres.
   for (double dHigh : {100.4, 101.0}) {
     SCOPED_TRACE(dHigh);
     Lengths o(100, dHigh);
