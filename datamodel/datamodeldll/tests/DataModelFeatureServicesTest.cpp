@@ -55,6 +55,7 @@ class TestModel : public DataModelFeatureServices {
   void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
     rvContexts.clear();
   }
+  void GetAllContextsForFeature(FeatureId, std::vector<SettingIdentifier>& rvContexts) override { rvContexts.clear(); }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
