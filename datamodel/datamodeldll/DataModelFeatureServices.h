@@ -205,6 +205,7 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // about status features.
   virtual StatusFeatureManager& GetStatusFeatureManager() = 0;
   friend class CapabilitiesManager;
+  friend class ConstraintEngineMkIIHost;
   friend class SupportedFeatureNotificationManager;
 
  private:
