@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <set>
 
 #include "AttributeValue.h"
+#include "BasicExecutionContext.h"
 #include "BuildGlobalFeaturePriorityList.h"
 #include "CapabilitiesManager.h"
 #include "CapabilityId.h"
@@ -17,6 +19,7 @@
 #include "EventId.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
+#include "ExecutionContextLifetime.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeObserverManager.h"
@@ -436,6 +439,15 @@ namespace {
 constexpr DM::tagFeatureEnum kMkIINotifier = static_cast<DM::tagFeatureEnum>(2221);
 
 SettingIdentifier NotifierSetting() { return SettingIdentifier(kMkIINotifier); }
+
+// The context each branch of the notification processing runs in.
+std::unique_ptr<ExecutionContextBase> ProcessingContext(DWORD dwLine, const CXString& krcsMessage) {
+  return std::make_unique<BasicExecutionContext>(ECIE_PROCESS_CONSTRAINTS, CXString(__FILE__),
+                                                 CXString(u"ConstraintEngineMkIIHost::ProcessNotification"), dwLine,
+                                                 false, krcsMessage);
+}
+
+LONG CountOf(const NotificationBundle& kroBundle) { return static_cast<LONG>(kroBundle.GetNumberOfNotifications()); }
 SettingIdentifier AnyFeatureSetting() { return SettingIdentifier(DM::FEAT_ANY); }
 
 }  // namespace
@@ -511,12 +523,15 @@ void ConstraintEngineMkIIHost::ScheduleRunAtPriority(DM::ObserverPriorityEnum eP
 
 void ConstraintEngineMkIIHost::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
   switch (uiPriority) {
-    case DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION:
+    case DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION: {
+      const ExecutionContextLifetime koContext(
+          ProcessingContext(__LINE__, CXString(u"OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION")));
       // The first value change of a cycle: the rest arrive per feature.
       WatchValueChanges(false);
       RegisterNotifier(DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE, true);
       RingDoorbell();
       return;
+    }
     case DM::OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY:
       ProcessFeatureInfoChanges(kroNotification);
       return;
@@ -524,6 +539,10 @@ void ConstraintEngineMkIIHost::ProcessNotification(const INotification& kroNotif
       const auto* pNotificationBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
       X_VERIFY(pNotificationBundle);
       if (pNotificationBundle == nullptr) return;
+      const ExecutionContextLifetime koContext(ProcessingContext(
+          __LINE__, CXString::FormatString(
+                        u"OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE: %ld notifications to process",
+                        CountOf(*pNotificationBundle))));
       RegisterNotifier(DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE, false);
       SetPreviousValueRecordingSuspended(false);
       return;
@@ -543,6 +562,9 @@ void ConstraintEngineMkIIHost::ProcessFeatureInfoChanges(const INotification& kr
   const auto* pNotificationBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   X_VERIFY(pNotificationBundle);
   if (pNotificationBundle == nullptr) return;
+  const ExecutionContextLifetime koContext(ProcessingContext(
+      __LINE__, CXString::FormatString(u"OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY: %ld notifications to process",
+                                       CountOf(*pNotificationBundle))));
   std::set<SettingIdentifier> setCapabilityChanges;
   std::vector<SettingIdentifier> vCurrentChanges;
   NotificationBundleIterator it = pNotificationBundle->GetIterator();
@@ -570,6 +592,8 @@ void ConstraintEngineMkIIHost::ProcessFeatureInfoChanges(const INotification& kr
     std::vector<const SettingIdentifier*> vpoChanges;
     vpoChanges.reserve(vCurrentChanges.size());
     for (const SettingIdentifier& kroSetting : vCurrentChanges) vpoChanges.push_back(&kroSetting);
+    const ExecutionContextLifetime koInner(ProcessingContext(
+        __LINE__, CXString(u"OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY - ProcessChangesInCurrentSettings")));
     ProcessChangesInCurrentSettings(vpoChanges);
   }
   RingDoorbell();
@@ -584,15 +608,24 @@ void ConstraintEngineMkIIHost::ProcessEvent(const INotification& kroNotification
     case DM::EVENT_DRIVER_UI_DEFAULT_ALL:
     case DM::EVENT_DRIVER_UI_LOAD:
     case DM::EVENT_PRE_IMPORT_Jtkf:
-    case DM::EVENT_POST_IMPORT_Jtkf:
+    case DM::EVENT_POST_IMPORT_Jtkf: {
+      const ExecutionContextLifetime koContext(ProcessingContext(__LINE__, CXString(u"ClearAllCachedPreviousValues")));
       ClearAllCachedPreviousValues();
       return;
+    }
     case DM::EVENT_SETTINGS_LIST_ITEMS_DELETED:
     case DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED: {
       const auto* poEventWithFeatureNotification = dynamic_cast<const EventWithFeatureNotification*>(poEventNotification);
       X_VERIFY(poEventWithFeatureNotification);
       // The settings store always sends the items along.
       if (poEventWithFeatureNotification == nullptr || poEventWithFeatureNotification->GetParam() == nullptr) return;
+      const ExecutionContextLifetime koContext(ProcessingContext(
+          __LINE__, CXString::FormatString(keEvent == DM::EVENT_SETTINGS_LIST_ITEMS_DELETED
+                                               ? u"EVENT_SETTINGS_LIST_ITEMS_DELETED: %s"
+                                               : u"EVENT_SETTINGS_LIST_ITEMS_REORDERED: %s",
+                                           poEventWithFeatureNotification->GetFeatureIdWithContext()
+                                               .GetDumpDisplayString()
+                                               .GetLpcwstr())));
       if (keEvent == DM::EVENT_SETTINGS_LIST_ITEMS_DELETED)
         ItemsDeletedFromList(poEventWithFeatureNotification->GetFeatureIdWithContext(),
                              *static_cast<const std::vector<ListOfValuesItemId>*>(poEventWithFeatureNotification->GetParam()));
@@ -611,6 +644,8 @@ void ConstraintEngineMkIIHost::ProcessNotifierRings(const INotification& kroNoti
   const auto* pNotificationBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   X_VERIFY(pNotificationBundle);
   if (pNotificationBundle == nullptr) return;
+  const ExecutionContextLifetime koContext(ProcessingContext(
+      __LINE__, CXString::FormatString(u"default: %ld notifications to process", CountOf(*pNotificationBundle))));
   NotificationBundleIterator it = pNotificationBundle->GetIterator();
   while (it.MoreNotifications()) {
     const auto* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());

@@ -365,7 +365,96 @@ TEST_F(ConstraintEngineMkIIHostTest, ACycleEndsTheUserIntendedPhaseAndRearmsTheW
   m_poHost->ProcessNotification(EventNotification(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_DELETED)),
                                 DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   EXPECT_EQ(CountReports(u"poEventWithFeatureNotification"), 1u);
+  m_poHost->ProcessNotification(EventNotification(EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED)),
+                                DM::OBSERVER_PRIORITY_EVENT_PRIVILEGED);
+  EXPECT_EQ(CountReports(u"unreachable code"), 1u);
   m_apoEngine.reset();
+}
+
+// Hears the host's doorbell (the notifier's state change) after the host's
+// callback at OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY.
+class DoorbellProbe : public IObserver {
+ public:
+  void ProcessNotification(const INotification&, unsigned int) override { ++uiRings; }
+  void Dump(bool) const override {}
+  unsigned int uiRings = 0;
+};
+
+TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChangesAndOnceForEveryListItem) {
+  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koFirstPage(F(kPageOverrides), 0u, F(kCopies));
+  const SettingIdentifier koSecondPage(F(kPageOverrides), 1u, F(kCopies));
+  struct Case {
+    const char* pszName;
+    SettingIdentifier oWatched;
+    DM::SettingsEnum eInstance;
+    SettingIdentifier oChanged;
+    DM::FeatureChangeEnum eChange;
+    bool fHeard;
+  };
+  const Case cases[] = {
+      {"current value", koCopies, DM::SETTINGS_CURRENT, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED, true},
+      {"capability support", koCopies, DM::SETTINGS_CAPABILITIES, koCopies, DM::FEAT_CHANGE_SUPPORTED_CHANGED, true},
+      {"capability options state", koCopies, DM::SETTINGS_CAPABILITIES, koCopies,
+       DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED, false},
+      {"default value", koCopies, DM::SETTINGS_DEFAULT, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED, false},
+      {"any item, any instance", koFirstPage, DM::SETTINGS_DEFAULT, SettingIdentifier(F(kPageOverrides), 3u, F(kCopies)),
+       DM::FEAT_CHANGE_VALUE_CHANGED, true},
+      {"a later item follows the first", koSecondPage, DM::SETTINGS_CURRENT, koSecondPage,
+       DM::FEAT_CHANGE_VALUE_CHANGED, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CapabilitiesTestModel oModel;
+    auto* poHost = new ConstraintEngineMkIIHost(oModel, oModel.m_oFeatureChanges);
+    ConstraintEngineMkII oEngine{OdqSharedPtr<IConstraintEngineMkIIHost>(poHost)};
+    // The engine alone, without the host's own observations.
+    poHost->IConstraintEngineMkIIHost::SetConstraintEngine(OdqSharedPtr<ConstraintEngineMkII>(&oEngine, false));
+    const OdqSharedPtr<FeatureInfo> kshpoFeatureInfo = FeatureInfo::CreateFeatureInfo(c.oWatched, &oEngine);
+    ASSERT_TRUE(kshpoFeatureInfo);
+    poHost->RegisterFeatureInfo(*kshpoFeatureInfo);
+    DoorbellProbe oProbe;
+    const unsigned int kuiAfter = DM::OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY + 1;
+    oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(2221)),
+                            FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiAfter);
+    oModel.m_oFeatureChanges.AddNotification(SettingsInstanceId(c.eInstance), c.oChanged, FeatureChangeId(c.eChange));
+    oModel.NotifyObservers();
+    EXPECT_EQ(oProbe.uiRings, c.fHeard ? 1u : 0u);
+    oModel.UnregisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(2221)),
+                              FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiAfter);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+// The default as the model gives it, and the usable form of an inherited one.
+TEST_F(ConstraintEngineMkIIHostTest, OnlyAnInheritedDefaultIsMadeSpecifiedForTheEngine) {
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaType});
+  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koMediaType(F(kMediaType));
+  // Copies: only the printer has a default, so it comes unspecified.
+  m_oModel.m_oPrinter.SetValue(koCopies, OdqUniquePtr<AttributeValue>(new IntegerValue(5)));
+  const OdqSharedPtr<AttributeValue> kshpoInherited = m_poHost->GetDefaultValue(koCopies);
+  ASSERT_TRUE(kshpoInherited);
+  EXPECT_FALSE(kshpoInherited->IsSpecified());
+  const OdqSharedPtr<AttributeValue> kshpoUsable = m_poHost->GetSpecificDefaultValue(koCopies);
+  ASSERT_TRUE(kshpoUsable);
+  EXPECT_TRUE(kshpoUsable->IsSpecified());
+  EXPECT_EQ(static_cast<const IntegerValue&>(*kshpoUsable).GetValue(), 5);
+  EXPECT_NE(kshpoUsable.get(), kshpoInherited.get());
+
+  // A standard default is specified already: nothing to make usable.
+  m_oModel.m_oStandard.SetValue(koCopies, OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
+  ASSERT_TRUE(m_poHost->GetDefaultValue(koCopies));
+  EXPECT_TRUE(m_poHost->GetDefaultValue(koCopies)->IsSpecified());
+  EXPECT_FALSE(m_poHost->GetSpecificDefaultValue(koCopies));
+
+  // An inherited "unspecified" option stays unusable.
+  OptionValue oUnspecified{ValueId(DM::VAL_UNSPECIFIED)};
+  m_oModel.m_oPrinter.SetValue(koMediaType, oUnspecified.Clone());
+  const OdqSharedPtr<AttributeValue> kshpoOption = m_poHost->GetDefaultValue(koMediaType);
+  ASSERT_TRUE(kshpoOption);
+  EXPECT_FALSE(kshpoOption->IsSpecified());
+  EXPECT_FALSE(m_poHost->GetSpecificDefaultValue(koMediaType));
 }
 
 }  // namespace
