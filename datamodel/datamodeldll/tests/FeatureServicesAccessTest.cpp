@@ -31,7 +31,7 @@ constexpr int32_t kChangeCounter = 893;   // integer of both modes
 
 class FeatureServicesAccessTest : public RecordingTest {};
 
-TEST_F(FeatureServicesAccessTest, APageSizeSettingIsReportedAndGetsAListOfFeaturesReference) {
+TEST_F(FeatureServicesAccessTest, APageSizeSettingIsReportedAndItsListOfFeaturesReferenceRefused) {
   // A feature of that syntax exists only when made at run time: on a thread
   // of its own, so no other test sees it.
   OnNewThread([] {
@@ -46,16 +46,10 @@ TEST_F(FeatureServicesAccessTest, APageSizeSettingIsReportedAndGetsAListOfFeatur
         QtsySyntax(QtsySyntax::EQTSY_KEYWORD), DM::FEAT_ANY);
     CapabilitiesTestModel oModel;
     ClearReports();
-    OdqUniquePtr<FeatureRef> apoRef;
-    try {
-      apoRef = oModel.GetFeature(SettingIdentifier(koPageSize));
-    } catch (const OrdanException&) {
-      // The reference may refuse the kind; the report is what counts.
-    }
+    // The list-of-features reference itself then refuses a setting of
+    // another syntax, through the exception family.
+    EXPECT_THROW(oModel.GetFeature(SettingIdentifier(koPageSize)), ExceptionFeatureIsOfADifferentType);
     EXPECT_EQ(CountReports(u"ListOfFeaturesRef::GetFeature for type 9 has not been implemented!"), 1u);
-    if (apoRef) {
-      EXPECT_EQ(apoRef->GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
-    }
   });
 }
 
