@@ -34,9 +34,18 @@ function(ordan_add_test_program name)
   # Test bodies are expanded macros that the optimiser takes long over and
   # that run in milliseconds either way; the libraries keep the build type's.
   target_compile_options(${name} PRIVATE ${ORDAN_TEST_COMPILE_OPTIONS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT
-      "ORDAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORDAN_PLATFORM_ROOT=${CMAKE_BINARY_DIR}/test-platform-root")
+  # CTest runs each program in shards (gtest's own sharding), not one process
+  # per test: loading and relocating a test program costs more than most of
+  # its tests, several times more under the sanitizers. About four test files
+  # a shard keeps the shards short enough to spread over the cores.
+  list(LENGTH srcs file_count)
+  math(EXPR shard_count "(${file_count} + 3) / 4")
+  math(EXPR last_shard "${shard_count} - 1")
+  foreach(shard RANGE ${last_shard})
+    add_test(NAME ${name}.shard${shard} COMMAND ${name})
+    set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${shard_count};GTEST_SHARD_INDEX=${shard};ORDAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORDAN_PLATFORM_ROOT=${CMAKE_BINARY_DIR}/test-platform-root")
+  endforeach()
 endfunction()
 
 # ordan_glob_include_dirs(<out-var> <dir>...): every folder below the given

@@ -26,6 +26,7 @@ class FreshPlatformRoot {
     if (mkdtemp(buffer.data()) == nullptr) return false;
     m_root = buffer.data();
     m_previous = plat::PlatformRoot::Get();
+    m_previousIdentity = plat::Identity::Process();
     plat::PlatformRoot::Set(m_root);
     plat::Identity::SetProcess(plat::Identity::Account(pszAccount, fAdministrator));
     plat::Identity::RevertThread();
@@ -35,6 +36,8 @@ class FreshPlatformRoot {
     if (m_root.empty()) return;
     plat::Identity::RevertThread();
     plat::PlatformRoot::Set(m_previous);
+    // Tests share a process: the next one must not run as this one's account.
+    plat::Identity::SetProcess(m_previousIdentity);
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
     m_root.clear();
@@ -44,6 +47,7 @@ class FreshPlatformRoot {
  private:
   std::string m_root;
   std::string m_previous;
+  plat::Identity m_previousIdentity = plat::Identity::Process();
 };
 
 }  // namespace ordantest

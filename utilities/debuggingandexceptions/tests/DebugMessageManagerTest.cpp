@@ -427,7 +427,7 @@ TEST_F(DebugMessageManagerTest, EightProcessesOfFourThreadsLoseNoLine) {
   std::vector<std::string> environment;
   for (char** pp = environ; *pp != nullptr; ++pp) {
     if (std::strncmp(*pp, kChildVariable, std::strlen(kChildVariable)) != 0 &&
-        std::strncmp(*pp, "ORDAN_ADMINISTRATOR=", 20) != 0)
+        std::strncmp(*pp, "ORDAN_ADMINISTRATOR=", 20) != 0 && std::strncmp(*pp, "GTEST_", 6) != 0)
       environment.emplace_back(*pp);
   }
   posix_spawn_file_actions_t actions;

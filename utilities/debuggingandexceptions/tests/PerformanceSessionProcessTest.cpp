@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,7 +47,9 @@ int RunChildTest(const std::string& strTest, const std::vector<std::string>& vEx
   for (std::string& str : vArgs) apszArgs.push_back(str.data());
   apszArgs.push_back(nullptr);
   std::vector<std::string> vEnvironment(vExtraEnvironment);
-  for (char** pp = environ; *pp != nullptr; ++pp) vEnvironment.emplace_back(*pp);
+  // Without CTest's shard choice: the child runs just the one test it is asked for.
+  for (char** pp = environ; *pp != nullptr; ++pp)
+    if (std::strncmp(*pp, "GTEST_", 6) != 0) vEnvironment.emplace_back(*pp);
   std::vector<char*> apszEnvironment;
   for (std::string& str : vEnvironment) apszEnvironment.push_back(str.data());
   apszEnvironment.push_back(nullptr);

@@ -51,6 +51,8 @@ class ProductStringLoaderTest : public ::testing::Test {
     oScanner.UpdateRegistryMappings(CXString(), true);
   }
   void TearDown() override {
+    // The text library goes with the folder: later tests must not read it.
+    TextResourceLoader::ForgetThreadsForTesting();
     ProductData::m_productMappings.clear();
     ProductData::m_oProductMappings.clear();
     ProductData::m_sTransientPath.Empty();
