@@ -13,7 +13,7 @@ DefaultValueSetterForFeatureRef::DefaultValueSetterForFeatureRef(DataModelFeatur
 DefaultValueSetterForFeatureRef::~DefaultValueSetterForFeatureRef() = default;
 
 void DefaultValueSetterForFeatureRef::operator()(const SettingIdentifier& kroSettingIdWithContext) const {
-  if (kroSettingIdWithContext == SettingIdentifier::GetConstantFeatureIdWithContext(DataModelIds::FEAT_ANY)) {
+  if (kroSettingIdWithContext == SettingIdentifier(DataModelIds::FEAT_ANY)) {
     X_ASSERT(false,
              u"FeatureIdWithContext(FEAT_ANY) has been passed in as the SettingIdWithContext to set to a default value. "
              u"This is invalid. If you suppress the exception here this SettingIdWithContext will be skipped. Ensure "

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../../FeatureRef/tests/FeatureRefTestModel.h"
 #include "../../observermanager/tests/NotificationTestSupport.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
-#include "AttributeFilterCreator.h"
+#include "DefaultsTestModel.h"
 #include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
 #include "ListOfFeaturesRef.h"
@@ -19,91 +18,10 @@
 #include "SupportedFeatureNotificationManager.h"
 
 using namespace recordedreports;
-using featurereftests::F;
-namespace DM = DataModelIds;
 
 namespace {
 
-using Kind = DefaultSettings::DefaultSettingsEnum;
-
-constexpr int32_t kCopies = 43;            // a default-settings feature
-constexpr int32_t kJobCopies = 281;        // an integer that takes no part in the default settings
-constexpr int32_t kProofPrintCopies = 644;  // an integer
-constexpr int32_t kCoverFront = 197;
-constexpr int32_t kCoverBack = 198;
-constexpr int32_t kCoverBackContext = 498;
-constexpr int32_t kCoverFrontContext = 497;
-constexpr unsigned int kStaged = DataModelIds::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
-
-struct Asked {
-  int32_t iFeatures, iContexts, iMeaning;
-  bool operator==(const Asked&) const = default;
-};
-
-// The feature-reference model with the real filter factory, recording what
-// it was asked for.
-class DefaultsModel : public featurereftests::FeatureRefTestModel {
- public:
-  OdqUniquePtr<AttributeFilter> CreateAttributeFilter(DM::FeaturesParticipatingInFormatEnum eFeatures,
-                                                      DM::IncludeOrExcludeContextsEnum eContexts,
-                                                      DM::IncludeOrExcludeFeaturesEnum eMeaning) override {
-    vAsked.push_back({eFeatures, eContexts, eMeaning});
-    return m_oCreator.CreateAttributeFilter(eFeatures, eContexts, eMeaning);
-  }
-  Settings& Of(Kind eKind) { return m_oDefaults.GetSettings(eKind); }
-  using DataModelFeatureServices::GetOpenTransactionRef;
-
-  std::vector<Asked> vAsked;
-  unsigned int uiClearPrevious = 0;
-  AttributeFilterCreator m_oCreator{m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-
- private:
-  void ClearPrevious() override { ++uiClearPrevious; }
-};
-
-// Reads and writes past the inactive and read-only flags, which stay as they were.
-class OpenScope {
- public:
-  explicit OpenScope(Settings& ro)
-      : m_ro(ro.GetSettingsContext()), m_fInactive(m_ro.IsInactive()), m_fReadOnly(m_ro.IsReadOnly()) {
-    m_ro.SetInactive(false);
-    m_ro.SetReadOnly(false);
-  }
-  ~OpenScope() {
-    m_ro.SetInactive(m_fInactive);
-    m_ro.SetReadOnly(m_fReadOnly);
-  }
-
- private:
-  SettingsContext& m_ro;
-  bool m_fInactive, m_fReadOnly;
-};
-
-// -1 when the instance has no value, -2 for an unspecified one.
-int IntOf(Settings& ro, const SettingIdentifier& kroSetting) {
-  OpenScope oOpen(ro);
-  Settings::SettingsStateEnum eState;
-  const OdqUniquePtr<AttributeValue> kapo = ro.GetValue(kroSetting, eState);
-  if (!kapo) return -1;
-  if (!kapo->IsSpecified()) return -2;
-  return static_cast<const IntegerValue&>(*kapo).GetValue();
-}
-int IntOf(Settings& ro, int32_t iFeature) { return IntOf(ro, SettingIdentifier(F(iFeature))); }
-
-// 0 stores an unspecified value.
-void Put(Settings& ro, const SettingIdentifier& kroSetting, int iValue) {
-  OpenScope oOpen(ro);
-  ro.SetValue(kroSetting, OdqUniquePtr<AttributeValue>(new IntegerValue(iValue == 0 ? 99 : iValue)));
-  if (iValue == 0) {
-    const bool fUnspecified = false;
-    ro.SetValueHelper(kroSetting, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
-  }
-}
-void Put(Settings& ro, int32_t iFeature, int iValue) { Put(ro, SettingIdentifier(F(iFeature)), iValue); }
-// The current settings change in transactions.
-void PutCurrent(featurereftests::FeatureRefTestModel& ro, int32_t iFeature, int iValue) {
-  ro.Store(SettingIdentifier(F(iFeature)), OdqUniquePtr<AttributeValue>(new IntegerValue(iValue)));
-}
+using namespace defaultstests;
 
 class DefaultSettingsTest : public RecordingTest {
  protected:
@@ -251,14 +169,14 @@ TEST_F(DefaultSettingsTest, AfterPopulationTheInactiveDefaultsAreReadOnlyAndPart
   Settings& roStandard = m_oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
   Settings& roOverridden = m_oModel.Of(Kind::DEFAULT_SETTINGS_OVERRIDDEN);
   Put(roStandard, kCopies, 1);
-  Put(roStandard, kJobCopies, 2);
+  Put(roStandard, kLimit, 2);
   Put(roOverridden, kCopies, 5);
   m_oDefaults.SetOverriddenDefaultsParticipation(DM::FPE_DEFAULT_SETTINGS_FEATURES);
 
   // Before population a switch changes the active kind and nothing else.
   m_oDefaults.SetActiveDefaults(Kind::DEFAULT_SETTINGS_OVERRIDDEN, false);
   EXPECT_FALSE(roStandard.GetSettingsContext().IsReadOnly());
-  EXPECT_EQ(IntOf(roOverridden, kJobCopies), -1);
+  EXPECT_EQ(IntOf(roOverridden, kLimit), -1);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   m_oDefaults.SetModelPopulated(true);
@@ -283,12 +201,12 @@ TEST_F(DefaultSettingsTest, AfterPopulationTheInactiveDefaultsAreReadOnlyAndPart
       m_oDefaults.PostProcessActiveDefaultsChange(true);
     else
       m_oDefaults.SetActiveDefaults(static_cast<Kind>(s.iKind), s.fImported);
-    if (s.iKind == Kind::DEFAULT_SETTINGS_STANDARD) roStandard.SetValue(SettingIdentifier(F(kJobCopies)),
+    if (s.iKind == Kind::DEFAULT_SETTINGS_STANDARD) roStandard.SetValue(SettingIdentifier(F(kLimit)),
                                                                           OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
     EXPECT_EQ(roStandard.GetSettingsContext().IsReadOnly(), s.fStandardReadOnly);
     EXPECT_EQ(roOverridden.GetSettingsContext().IsReadOnly(), s.fOverriddenReadOnly);
     EXPECT_EQ(IntOf(roOverridden, kCopies), 5);
-    EXPECT_EQ(IntOf(roOverridden, kJobCopies), s.iJobCopies);
+    EXPECT_EQ(IntOf(roOverridden, kLimit), s.iJobCopies);
     EXPECT_EQ(CountReports(u"Failure!"), s.uiReports);
     if (s.uiReports != 0) {
       EXPECT_EQ(CountReports(u"Active Defaults were switched without requiring an import operation."), 1u);
@@ -315,16 +233,16 @@ TEST_F(DefaultSettingsTest, TheCurrentSettingsBecomeTheActiveDefaults) {
     Settings& roStandard = oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
     Settings& roOverridden = oModel.Of(Kind::DEFAULT_SETTINGS_OVERRIDDEN);
     Put(roStandard, kCopies, 1);
-    Put(roStandard, kJobCopies, 2);
+    Put(roStandard, kLimit, 2);
     PutCurrent(oModel, kCopies, 5);
-    PutCurrent(oModel, kJobCopies, 6);
+    PutCurrent(oModel, kLimit, 6);
     roDefaults.SetModelPopulated(true);
     ClearReports();
 
     roDefaults.MakeCurrentSettingsTheActiveDefaults(c.eParticipation);
     EXPECT_EQ(roDefaults.GetCurrentDefaultSettings(), Kind::DEFAULT_SETTINGS_OVERRIDDEN);
     EXPECT_EQ(IntOf(roOverridden, kCopies), 5);
-    EXPECT_EQ(IntOf(roOverridden, kJobCopies), c.iJobCopies);
+    EXPECT_EQ(IntOf(roOverridden, kLimit), c.iJobCopies);
     EXPECT_TRUE(roStandard.GetSettingsContext().IsReadOnly());
     EXPECT_FALSE(roOverridden.GetSettingsContext().IsReadOnly());
     EXPECT_EQ(roDefaults.AreOverriddenDefaultsCompleted(), c.fCompleted);
@@ -338,11 +256,11 @@ TEST_F(DefaultSettingsTest, TheCurrentSettingsBecomeTheActiveDefaults) {
 
     // A second activation takes the current values again but completes nothing.
     roDefaults.SetActiveDefaults(Kind::DEFAULT_SETTINGS_STANDARD, true);
-    Put(roStandard, kJobCopies, 3);
+    Put(roStandard, kLimit, 3);
     PutCurrent(oModel, kCopies, 7);
     roDefaults.MakeCurrentSettingsTheActiveDefaults(c.eParticipation);
     EXPECT_EQ(IntOf(roOverridden, kCopies), 7);
-    EXPECT_EQ(IntOf(roOverridden, kJobCopies), c.iJobCopies);
+    EXPECT_EQ(IntOf(roOverridden, kLimit), c.iJobCopies);
     vExpected.push_back({c.eParticipation, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE});
     EXPECT_EQ(oModel.vAsked, vExpected);
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -353,13 +271,13 @@ TEST_F(DefaultSettingsTest, AStoredListFillsTheParticipatingOverriddenDefaultsOn
   Settings& roStandard = m_oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
   Settings& roOverridden = m_oModel.Of(Kind::DEFAULT_SETTINGS_OVERRIDDEN);
   Put(roStandard, kCopies, 1);
-  Put(roStandard, kJobCopies, 2);
+  Put(roStandard, kLimit, 2);
   m_oDefaults.SetModelPopulated(true);
   // The list a saved-settings store keeps: copies 5 and job copies 6.
   const auto List = [&](int iCopies, int iJobCopies) {
     DefaultsModel oSource;
     PutCurrent(oSource, kCopies, iCopies);
-    PutCurrent(oSource, kJobCopies, iJobCopies);
+    PutCurrent(oSource, kLimit, iJobCopies);
     return AttributeBytesListTranslator(
                oSource.m_oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
                                                         DM::IOEFE_INCLUSIVE),
@@ -371,7 +289,7 @@ TEST_F(DefaultSettingsTest, AStoredListFillsTheParticipatingOverriddenDefaultsOn
   EXPECT_EQ(m_oDefaults.GetCurrentDefaultSettings(), Kind::DEFAULT_SETTINGS_OVERRIDDEN);
   EXPECT_EQ(IntOf(roOverridden, kCopies), 5);
   // Not a default-settings feature: completed from the standard defaults.
-  EXPECT_EQ(IntOf(roOverridden, kJobCopies), 2);
+  EXPECT_EQ(IntOf(roOverridden, kLimit), 2);
   EXPECT_TRUE(roStandard.GetSettingsContext().IsReadOnly());
   const std::vector<Asked> kvExpected{
       {DM::FPE_DEFAULT_SETTINGS_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE},
@@ -436,9 +354,9 @@ TEST_F(DefaultSettingsTest, ADefaultIsCopiedWhereTheSourceIsSpecified) {
     // A change held back before the copy goes out with it.
     std::vector<notificationtests::Delivery> vLog;
     notificationtests::RecordingObserver oObserver(vLog, "defaults");
-    oModel.RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_PRINTER_DEFAULT), SettingIdentifier(F(kJobCopies)),
+    oModel.RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_PRINTER_DEFAULT), SettingIdentifier(F(kLimit)),
                             kStaged);
-    Put(oModel.Of(Kind::DEFAULT_SETTINGS_PRINTER), kJobCopies, 1);
+    Put(oModel.Of(Kind::DEFAULT_SETTINGS_PRINTER), kLimit, 1);
     ASSERT_TRUE(vLog.empty());
     ClearReports();
 
@@ -448,10 +366,10 @@ TEST_F(DefaultSettingsTest, ADefaultIsCopiedWhereTheSourceIsSpecified) {
       EXPECT_EQ(IntOf(oModel.Of(kr.first), koTarget), kr.second);
     }
     ASSERT_EQ(vLog.size(), 1u);
-    EXPECT_EQ(vLog[0].vFeatures, std::vector<int32_t>{kJobCopies});
+    EXPECT_EQ(vLog[0].vFeatures, std::vector<int32_t>{kLimit});
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
     oModel.UnregisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_PRINTER_DEFAULT),
-                              SettingIdentifier(F(kJobCopies)), kStaged);
+                              SettingIdentifier(F(kLimit)), kStaged);
   }
 
   // The cover's "-context" defaults go to the other cover's.
