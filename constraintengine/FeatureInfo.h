@@ -112,6 +112,8 @@ class HUBMODEL_API FeatureInfo {
   void SetPreviousValue(const OdqSharedPtr<AttributeValue>& kshpoValue);
   const OdqSharedPtr<AttributeValue>& GetPreviousValue() const { return m_shpoPreviousValue; }
   bool IsValueChanged() const { return m_fValueChanged; }
+  // The end of a notification cycle lowers the flag again.
+  void ClearValueChanged() { m_fValueChanged = false; }
 
   // This object when the setting names no item.
   FeatureInfo* GetZeroedItemsFeatureInfo();

@@ -145,6 +145,9 @@ class HUBMODEL_API IConstraintEngineMkIIHost {
 
  protected:
   IConstraintEngineMkIIHost();
+  // The model's host opens and closes the phase of user-intended changes,
+  // in which previous values are not recorded.
+  void SetPreviousValueRecordingSuspended(bool fSuspended) { m_fPreviousValueRecordingSuspended = fSuspended; }
 
  private:
   typedef std::set<OdqSharedPtr<ConstrainableFeature>> ConstrainableFeatureSet;

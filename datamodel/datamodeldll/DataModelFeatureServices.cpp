@@ -5,6 +5,7 @@
 #include "BasicExecutionContext.h"
 #include "BooleanFeatureRef.h"
 #include "BytesFeatureRef.h"
+#include "CapabilitiesManager.h"
 #include "DateTimeFeatureRef.h"
 #include "DimensionFeatureRef.h"
 #include "ExceptionClasses.h"
@@ -389,6 +390,48 @@ DateTimeFeatureRef DataModelFeatureServices::GetDateTimeFeature(const SettingIde
 StringFeatureRef DataModelFeatureServices::GetStringFeature(const SettingIdentifier& kroSettingIdWithContext) {
   CheckFeatureSyntax(kroSettingIdWithContext, AttributeValue::AVTE_STRING, u"StringFeatureRef");
   return StringFeatureRef(GetFeatureRefComponents(), kroSettingIdWithContext);
+}
+
+bool DataModelFeatureServices::IsFeatureSupported(const SettingIdentifier& kroSettingIdWithContext, bool fUseCache) {
+  return GetCapabilitiesRef().IsSupported(kroSettingIdWithContext, fUseCache, fUseCache);
+}
+
+namespace {
+
+// FEAT_JOB is the root: the empty path.
+SettingIdentifier ListOfFeaturesPath(const FeatureId& kroFeature) {
+  if (kroFeature.GetFeatureEnum() == DM::FEAT_JOB) return SettingIdentifier();
+  return SettingIdentifier(kroFeature);
+}
+
+}  // namespace
+
+ListOfFeaturesRef DataModelFeatureServices::GetFeatures(const FeatureId& kroFeature) {
+  return ListOfFeaturesRef(GetFeatureRefComponents(), ListOfFeaturesPath(kroFeature));
+}
+
+ListOfFeaturesRef DataModelFeatureServices::GetFeatures() { return GetFeatures(FeatureId(DM::FEAT_JOB)); }
+
+ListOfFeaturesRef DataModelFeatureServices::GetFeaturesFromSettings(Settings& roSettings) {
+  return GetFeaturesFromSettings(FeatureId(DM::FEAT_JOB), roSettings);
+}
+
+ListOfFeaturesRef DataModelFeatureServices::GetFeaturesFromSettings(const FeatureId& kroFeature, Settings& roSettings) {
+  const FeatureRefComponents& kroComponents = GetFeatureRefComponents();
+  const FeatureRefComponents koOnSettings(*this, roSettings, kroComponents.GetFeaturePoliciesRef(),
+                                          kroComponents.GetCapabilitiesRef(), kroComponents.GetDefaultSettingsRef());
+  return ListOfFeaturesRef(koOnSettings, ListOfFeaturesPath(kroFeature));
+}
+
+bool DataModelFeatureServices::AreConstraintsInvolvingFeatureAllowed(
+    const SettingIdentifier& kroSettingIdWithContext) const {
+  // The policies only read the dictionary and the model's mode.
+  return const_cast<DataModelFeatureServices*>(this)->GetFeaturePoliciesRef().AreConstraintsInvolvingFeatureAllowed(
+      kroSettingIdWithContext);
+}
+
+bool DataModelFeatureServices::IsFeatureStateOnly(const SettingIdentifier& kroSettingIdWithContext) const {
+  return kroSettingIdWithContext.GetFeatureIdByRef().GetStateOnlyFlagEnum() == DM::E_IS_STATE_ONLY;
 }
 
 OdqUniquePtr<SettingIdentifier> DataModelFeatureServices::GetAppropriateFeatureForDefaults(

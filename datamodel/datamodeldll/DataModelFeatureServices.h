@@ -158,6 +158,24 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual BytesFeatureRef GetBytesFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual DateTimeFeatureRef GetDateTimeFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual StringFeatureRef GetStringFeature(const SettingIdentifier& kroSettingIdWithContext);
+  // The capabilities manager's support test; with fUseCache it answers from
+  // (and records in) its cache, for the setting and for its ancestors alike.
+  virtual bool IsFeatureSupported(const SettingIdentifier& kroSettingIdWithContext, bool fUseCache);
+  // The list of features of one feature on the current settings (the empty
+  // path for FEAT_JOB); the reference refuses a feature of another syntax.
+  virtual ListOfFeaturesRef GetFeatures(const FeatureId& kroFeature);
+  virtual ListOfFeaturesRef GetFeatures();
+  // The same over another settings object, which must outlive the reference.
+  ListOfFeaturesRef GetFeaturesFromSettings(Settings& roSettings);
+  ListOfFeaturesRef GetFeaturesFromSettings(const FeatureId& kroFeature, Settings& roSettings);
+  // Every context in which the feature occurs (FEAT_ANY: every context
+  // recorded); the vector is cleared first. The model answers it from its
+  // feature context tracker.
+  virtual void GetAllContextsForFeature(FeatureId oFeature, std::vector<SettingIdentifier>& rvContexts) = 0;
+  // False only for a document-only feature of a device-mode model.
+  bool AreConstraintsInvolvingFeatureAllowed(const SettingIdentifier& kroSettingIdWithContext) const;
+  // The leaf feature's dictionary entry marks it state-only.
+  virtual bool IsFeatureStateOnly(const SettingIdentifier& kroSettingIdWithContext) const;
   // The identifier under which the default settings hold the setting: each
   // list-of-values level that has a "-context" feature becomes that feature
   // without item index.
@@ -190,6 +208,7 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // about status features.
   virtual StatusFeatureManager& GetStatusFeatureManager() = 0;
   friend class CapabilitiesManager;
+  friend class ConstraintEngineMkIIHost;
   friend class SupportedFeatureNotificationManager;
 
  private:

@@ -93,6 +93,7 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
     rvContexts.clear();
   }
+  void GetAllContextsForFeature(FeatureId, std::vector<SettingIdentifier>& rvContexts) override { rvContexts.clear(); }
   StatusFeatureManager& GetStatusFeatureManager() override {
     if (!m_apoStatusFeatureManager)
       m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(

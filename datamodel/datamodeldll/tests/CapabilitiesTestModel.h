@@ -74,6 +74,10 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
     ++m_uiContextQueries;
     rvContexts = m_vContexts;
   }
+  // Every context of any feature: those set by the test.
+  void GetAllContextsForFeature(FeatureId, std::vector<SettingIdentifier>& rvContexts) override {
+    rvContexts = m_vAllContexts;
+  }
   StatusFeatureManager& GetStatusFeatureManager() override {
     if (!m_apoStatusFeatureManager)
       m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(
@@ -92,6 +96,7 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
   std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
   std::vector<SettingIdentifier> m_vContexts;
+  std::vector<SettingIdentifier> m_vAllContexts;
   unsigned int m_uiContextQueries = 0;
 
  protected:

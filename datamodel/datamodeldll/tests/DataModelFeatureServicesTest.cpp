@@ -56,6 +56,7 @@ class TestModel : public DataModelFeatureServices {
   void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
     rvContexts.clear();
   }
+  void GetAllContextsForFeature(FeatureId, std::vector<SettingIdentifier>& rvContexts) override { rvContexts.clear(); }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
@@ -254,6 +255,19 @@ TEST_F(DataModelFeatureServicesTest, TransactionsRecordOnceSwitchedOnAndUndoIsAn
   EXPECT_FALSE(m_oModel.CanUndo());
   // The restored setting is announced, then the undo state.
   EXPECT_EQ(m_oObserver.vLog, (std::vector<std::string>{"23002 43 22003", "event 21065"}));
+
+  // A reference closes once; the second close is reported and changes nothing.
+  {
+    ClearReports();
+    OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
+    Copies().SetValue(4);
+    apoRef->Close(true);
+    EXPECT_TRUE(m_oModel.CanUndo());
+    apoRef->Close(false);
+    EXPECT_EQ(CountReports(u"A call has been made to close a TransactionRef after it has already been closed."), 1u);
+    EXPECT_EQ(Copies().GetValue(), 4);
+    EXPECT_TRUE(m_oModel.CanUndo());
+  }
 
   apoJob.reset();
   shpoRoot = OdqSharedPtr<Transactor>();

@@ -1,0 +1,160 @@
+// The feature services' typed access over a small model: the reference a
+// setting's syntax calls for, the typed getters' refusals, lists of features
+// on the current or another settings object, the support test and the
+// policies of constraints and state-only features.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "BooleanFeatureRef.h"
+#include "CapabilitiesTestModel.h"
+#include "ExceptionClasses.h"
+#include "FeatureRef.h"
+#include "FeatureIdList.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "QtsySyntax.h"
+#include "RecordedReports.h"
+#include "SettingsInstanceId.h"
+#include "StringFeatureRef.h"
+
+using namespace capabilitiestests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kAdjustContrast = 121;  // integer, document only
+constexpr int32_t kDevConfigFile = 1073;  // boolean, state only
+constexpr int32_t kChangeCounter = 893;   // integer of both modes
+
+class FeatureServicesAccessTest : public RecordingTest {};
+
+TEST_F(FeatureServicesAccessTest, APageSizeSettingIsReportedAndGetsAListOfFeaturesReference) {
+  // A feature of that syntax exists only when made at run time: on a thread
+  // of its own, so no other test sees it.
+  OnNewThread([] {
+    ClearReports();
+    const FeatureId koPageSize = FeatureId::CreateNewFeature(
+        CXString(u"test-page-size"), AttributeValue::AVTE_PAGESIZE, DM::DM_MODE_DOCUMENT, DM::E_CAPSOURCE_OTHER,
+        DM::E_NOT_QTSY_DEFINED, DM::E_REQUIRED_MAYBE, DM::E_IMMUTABLE_NEVER, DM::E_NOT_STATUS,
+        DM::E_Jtkf_NO_PARTICIPATION, DM::E_NOT_CODE_DRIVEN, DM::E_DEVMODE_NO_PARTICIPATION,
+        DM::E_SAVED_SETTINGS_NO_PARTICIPATION, DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION,
+        DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION, DM::E_STOCK_LIST_NO_PARTICIPATION, DM::E_CAPABILITIES_FULLY_VALIDATED,
+        DM::E_NOT_STATE_ONLY, DM::E_NOT_A_PARENT, DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(),
+        QtsySyntax(QtsySyntax::EQTSY_KEYWORD), DM::FEAT_ANY);
+    CapabilitiesTestModel oModel;
+    ClearReports();
+    OdqUniquePtr<FeatureRef> apoRef;
+    try {
+      apoRef = oModel.GetFeature(SettingIdentifier(koPageSize));
+    } catch (const OrdanException&) {
+      // The reference may refuse the kind; the report is what counts.
+    }
+    EXPECT_EQ(CountReports(u"ListOfFeaturesRef::GetFeature for type 9 has not been implemented!"), 1u);
+    if (apoRef) {
+      EXPECT_EQ(apoRef->GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
+    }
+  });
+}
+
+TEST_F(FeatureServicesAccessTest, TypedGettersRefuseAnotherSyntaxNamingTheRequestedClass) {
+  CapabilitiesTestModel oModel;
+  struct Case {
+    const char* pszName;
+    std::function<void()> fnGet;
+    const char16_t* kpszMessage;  // null: accepted
+  };
+  const SettingIdentifier koCopies(F(kCopies));
+  const Case cases[] = {
+      {"boolean of an integer", [&] { oModel.GetBooleanFeature(koCopies); }, u"Requested a BooleanFeatureRef for "},
+      {"integer of an integer", [&] { oModel.GetIntegerFeature(koCopies); }, nullptr},
+      {"option of an integer", [&] { oModel.GetOptionFeature(koCopies); }, u"Requested a OptionFeatureRef for "},
+      {"string of a string", [&] { oModel.GetStringFeature(SettingIdentifier(F(kJobName))); }, nullptr},
+      {"list of features of a string", [&] { oModel.GetListOfFeatures(SettingIdentifier(F(kJobName))); },
+       u"Requested a ListOfFeaturesRef for "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const std::u16string kMessage = MessageOf(c.fnGet);
+    if (c.kpszMessage == nullptr) {
+      EXPECT_EQ(kMessage, u"<no exception>");
+    } else {
+      EXPECT_EQ(kMessage.rfind(c.kpszMessage, 0), 0u) << Narrow(kMessage);
+    }
+  }
+  EXPECT_THROW(oModel.GetBooleanFeature(koCopies), ExceptionFeatureIsOfADifferentType);
+}
+
+TEST_F(FeatureServicesAccessTest, ListsOfFeaturesAddressTheJobOrOneFeatureOnTheSettingsGiven) {
+  CapabilitiesTestModel oModel;
+  const ListOfFeaturesRef koJob = oModel.GetFeatures();
+  EXPECT_EQ(koJob.GetFeatureIdWithContextRef(), SettingIdentifier());
+  EXPECT_EQ(oModel.GetFeatures(FeatureId(DM::FEAT_JOB)).GetFeatureIdWithContextRef(), SettingIdentifier());
+  const ListOfFeaturesRef koMedia = oModel.GetFeatures(FI(kMediaCol));
+  EXPECT_EQ(koMedia.GetFeatureIdWithContextRef(), SettingIdentifier(F(kMediaCol)));
+  EXPECT_EQ(koMedia.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_CURRENT);
+  // The reference itself refuses a feature that is no list of features.
+  EXPECT_THROW(oModel.GetFeatures(FI(kCopies)), OrdanException);
+
+  const ListOfFeaturesRef koDefaults = oModel.GetFeaturesFromSettings(oModel.m_oStandard);
+  EXPECT_EQ(koDefaults.GetFeatureIdWithContextRef(), SettingIdentifier());
+  EXPECT_EQ(koDefaults.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_DEFAULT);
+  const ListOfFeaturesRef koPrinterMedia = oModel.GetFeaturesFromSettings(FI(kMediaCol), oModel.m_oPrinter);
+  EXPECT_EQ(koPrinterMedia.GetFeatureIdWithContextRef(), SettingIdentifier(F(kMediaCol)));
+  EXPECT_EQ(koPrinterMedia.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_PRINTER_DEFAULT);
+  // The model's own bundle still reads the current settings.
+  EXPECT_EQ(oModel.GetFeatures().GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_CURRENT);
+}
+
+TEST_F(FeatureServicesAccessTest, TheSupportTestRecordsItsAnswerOnlyWhenTheCacheIsAllowed) {
+  CapabilitiesTestModel oModel;
+  Support(oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaCol});
+  Support(oModel.Capabilities(), SettingIdentifier(F(kMediaCol)), {kXDimension});
+  struct Case {
+    SettingIdentifier oSetting;
+    bool fSupported;
+  };
+  const Case cases[] = {
+      {SettingIdentifier(F(kCopies)), true},
+      {SettingIdentifier(F(kJobName)), false},
+      {SettingIdentifier(F(kMediaCol), F(kXDimension)), true},
+      {SettingIdentifier(F(kMediaCol), F(kMediaType)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.oSetting.GetLeafFeatureEnum());
+    oModel.m_oCapabilities.ClearIsSupportedCache();
+    EXPECT_EQ(oModel.IsFeatureSupported(c.oSetting, false), c.fSupported);
+    EXPECT_EQ(oModel.m_oCapabilities.GetIsSupportedCacheEntryCount(), 0u);
+    EXPECT_EQ(oModel.IsFeatureSupported(c.oSetting, true), c.fSupported);
+    EXPECT_GT(oModel.m_oCapabilities.GetIsSupportedCacheEntryCount(), 0u);
+  }
+}
+
+TEST_F(FeatureServicesAccessTest, ConstraintsOnDocumentOnlyFeaturesAreRefusedOnlyInDeviceModels) {
+  struct Case {
+    DM::DataModelModeEnum eMode;
+    int32_t iFeature;
+    bool fAllowed;
+  };
+  const Case cases[] = {
+      {DM::DM_MODE_DOCUMENT, kAdjustContrast, true},
+      {DM::DM_MODE_DEVICE, kAdjustContrast, false},
+      {DM::DM_MODE_DOC_AND_DEVICE, kAdjustContrast, true},
+      {DM::DM_MODE_DEVICE, kChangeCounter, true},
+      {DM::DM_MODE_DOCUMENT, kChangeCounter, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.eMode) + " " + std::to_string(c.iFeature));
+    CapabilitiesTestModel oModel(c.eMode);
+    EXPECT_EQ(oModel.AreConstraintsInvolvingFeatureAllowed(SettingIdentifier(F(c.iFeature))), c.fAllowed);
+  }
+  CapabilitiesTestModel oModel;
+  EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(F(kDevConfigFile))));
+  EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(F(kMediaCol), F(kDevConfigFile))));
+  EXPECT_FALSE(oModel.IsFeatureStateOnly(SettingIdentifier(F(kCopies))));
+  EXPECT_FALSE(oModel.IsFeatureStateOnly(SettingIdentifier()));
+}
+
+}  // namespace
