@@ -11,7 +11,6 @@
 #include "DataModelFeatureServices.h"
 #include "ExecutionContextLifetime.h"
 #include "FeatureId.h"
-#include "FeatureRefComponents.h"
 #include "ListOfFeaturesRef.h"
 #include "OrdanAssert.h"
 #include "PlatformTypes.h"
@@ -183,11 +182,7 @@ void DefaultSettings::SetActiveDefaults(DefaultSettingsEnum eNewDefaultSettings,
 }
 
 ListOfFeaturesRef DefaultSettings::GetDefaultSettingsOfType(DefaultSettingsEnum eDefaultSettings) {
-  // The model's reference bundle with this kind in place of the current settings.
-  const FeatureRefComponents& kroModel = m_roFeatureServices.GetFeatureRefComponents();
-  const FeatureRefComponents koComponents(m_roFeatureServices, GetSettings(eDefaultSettings),
-                                          kroModel.GetFeaturePoliciesRef(), kroModel.GetCapabilitiesRef(), *this);
-  return ListOfFeaturesRef(koComponents, SettingIdentifier(FeatureId(DM::FEAT_JOB)));
+  return m_roFeatureServices.GetFeaturesFromSettings(GetSettings(eDefaultSettings));
 }
 
 void DefaultSettings::ImportOverriddenDefaults(DM::FeaturesParticipatingInFormatEnum eParticipation,
