@@ -62,6 +62,10 @@ TEST_F(DefaultSettingsTest, EachKindIsItsOwnInstanceOverTheModelsServices) {
                     .GetSettingsContext()
                     .GetSettingsInstanceDebugString()),
             u"SETTINGS_DEFAULT (DEFAULT_SETTINGS_OVERRIDDEN)");
+  // The overridden defaults are not to be used before their activation.
+  ClearReports();
+  EXPECT_FALSE(m_oDefaults.GetSettings(Kind::DEFAULT_SETTINGS_OVERRIDDEN).IsSpecified(SettingIdentifier(F(kCopies))));
+  EXPECT_EQ(CountReports(u"Failure!"), 1u);
 }
 
 TEST_F(DefaultSettingsTest, EachKindNamesItsSettingsAndActiveNamesTheStandardDefaultsAtFirst) {
@@ -180,6 +184,10 @@ TEST_F(DefaultSettingsTest, AfterPopulationTheInactiveDefaultsAreReadOnlyAndPart
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   m_oDefaults.SetModelPopulated(true);
+  // The kind already active: no post-processing.
+  m_oDefaults.SetActiveDefaults(Kind::DEFAULT_SETTINGS_OVERRIDDEN, false);
+  EXPECT_FALSE(roStandard.GetSettingsContext().IsReadOnly());
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
   struct Step {
     const char* pszName;
     int32_t iKind;
