@@ -23,37 +23,44 @@ namespace {
 
 using namespace defaultstests;
 
-class FeatureServicesDefaultsTest : public RecordingTest {
- protected:
-  void SetUp() override {
-    RecordingTest::SetUp();
-    Fill(m_oModel);
-    m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
-                              kStaged);
-    ClearReports();
+// Copies 1 and limit 2 by default, 5 and 6 now.
+void Fill(DefaultsModel& ro) {
+  Put(ro.Defaults(), kCopies, 1);
+  Put(ro.Defaults(), kLimit, 2);
+  PutCurrent(ro, kCopies, 5);
+  PutCurrent(ro, kLimit, 6);
+}
+
+// Records the staged reports of the current settings while it lives.
+class CurrentWatcher {
+ public:
+  explicit CurrentWatcher(DefaultsModel& ro) : m_ro(ro) {
+    m_ro.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
+                          kStaged);
   }
-  void TearDown() override {
-    m_oModel.UnregisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
-                                kStaged);
+  ~CurrentWatcher() {
+    m_ro.UnregisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
+                            kStaged);
   }
-  // Copies 1 and job copies 2 by default, 5 and 6 now.
-  static void Fill(DefaultsModel& ro) {
-    Put(ro.Defaults(), kCopies, 1);
-    Put(ro.Defaults(), kLimit, 2);
-    PutCurrent(ro, kCopies, 5);
-    PutCurrent(ro, kLimit, 6);
-  }
-  // The features of the staged reports delivered, in order.
-  std::vector<int32_t> Delivered() const {
-    std::vector<int32_t> v;
-    for (const notificationtests::Delivery& ko : m_vLog) v.insert(v.end(), ko.vFeatures.begin(), ko.vFeatures.end());
+  // The features reported in each delivery, ascending.
+  std::vector<std::vector<int32_t>> Deliveries() const {
+    std::vector<std::vector<int32_t>> v;
+    for (const notificationtests::Delivery& ko : vLog) {
+      v.push_back(ko.vFeatures);
+      std::sort(v.back().begin(), v.back().end());
+    }
     return v;
   }
+  std::vector<notificationtests::Delivery> vLog;
 
-  DefaultsModel m_oModel;
-  std::vector<notificationtests::Delivery> m_vLog;
-  notificationtests::RecordingObserver m_oObserver{m_vLog, "current"};
+ private:
+  DefaultsModel& m_ro;
+  notificationtests::RecordingObserver m_oObserver{vLog, "current"};
 };
+
+typedef std::vector<std::vector<int32_t>> Deliveries;
+
+class FeatureServicesDefaultsTest : public RecordingTest {};
 
 // The wildcard feature and a capability are reported and skipped (a filter
 // made for features reports the capability too); the filter decides about
@@ -71,10 +78,7 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
     SCOPED_TRACE(c.eParticipation);
     DefaultsModel oModel;
     Fill(oModel);
-    std::vector<notificationtests::Delivery> vLog;
-    notificationtests::RecordingObserver oObserver(vLog, "current");
-    oModel.RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
-                            kStaged);
+    CurrentWatcher oWatcher(oModel);
     ClearReports();
     SetOfSettingIds oSet;
     oSet.InsertSetting(SettingIdentifier(DM::FEAT_ANY));
@@ -85,9 +89,7 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
 
     EXPECT_EQ(IntOf(oModel.Current(), kCopies), 1);
     EXPECT_EQ(IntOf(oModel.Current(), kLimit), c.iLimit);
-    ASSERT_EQ(vLog.size(), 1u);
-    std::sort(vLog[0].vFeatures.begin(), vLog[0].vFeatures.end());
-    EXPECT_EQ(vLog[0].vFeatures, c.vDelivered);
+    EXPECT_EQ(oWatcher.Deliveries(), Deliveries{c.vDelivered});
     EXPECT_EQ(oModel.uiClearPrevious, 1u);
     EXPECT_EQ(oModel.vAsked, (std::vector<Asked>{{c.eParticipation, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE}}));
     EXPECT_EQ(CountReports(u"FeatureIdWithContext(FEAT_ANY) has been passed in as the SettingIdWithContext to set to "
@@ -103,32 +105,34 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
     oModel.UndoLastTransaction();
     EXPECT_EQ(IntOf(oModel.Current(), kCopies), 5);
     EXPECT_EQ(IntOf(oModel.Current(), kLimit), 6);
-    oModel.UnregisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
-                              kStaged);
   }
 }
 
 TEST_F(FeatureServicesDefaultsTest, InsideAnOuterMassSetNothingGoesOutUntilItEnds) {
+  DefaultsModel oModel;
+  Fill(oModel);
+  CurrentWatcher oWatcher(oModel);
+  ClearReports();
   SetOfSettingIds oSet;
   oSet.InsertSetting(SettingIdentifier(F(kCopies)));
-  m_oModel.BeginMassSet();
-  m_oModel.SetToDefaultValues(oSet, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
-  EXPECT_EQ(IntOf(m_oModel.Current(), kCopies), 1);
-  EXPECT_TRUE(m_vLog.empty());
-  m_oModel.EndMassSet();
-  EXPECT_EQ(Delivered(), std::vector<int32_t>{kCopies});
+  oModel.BeginMassSet();
+  oModel.SetToDefaultValues(oSet, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  EXPECT_EQ(IntOf(oModel.Current(), kCopies), 1);
+  EXPECT_TRUE(oWatcher.vLog.empty());
+  oModel.EndMassSet();
+  EXPECT_EQ(oWatcher.Deliveries(), Deliveries{{kCopies}});
 
   // An empty set changes nothing and leaves no hold behind.
-  m_vLog.clear();
-  m_oModel.SetToDefaultValues(SetOfSettingIds(), DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
-  EXPECT_EQ(IntOf(m_oModel.Current(), kLimit), 6);
-  PutCurrent(m_oModel, kLimit, 7);
-  m_oModel.NotifyObservers();
-  EXPECT_EQ(Delivered(), std::vector<int32_t>{kLimit});
+  oWatcher.vLog.clear();
+  oModel.SetToDefaultValues(SetOfSettingIds(), DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  EXPECT_EQ(IntOf(oModel.Current(), kLimit), 6);
+  PutCurrent(oModel, kLimit, 7);
+  oModel.NotifyObservers();
+  EXPECT_EQ(oWatcher.Deliveries(), Deliveries{{kLimit}});
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
-// A model whose reference to job copies cannot be made.
+// A model whose reference to the limit cannot be made.
 class ThrowingModel : public DefaultsModel {
  public:
   OdqUniquePtr<FeatureRef> GetFeature(const SettingIdentifier& kroSetting) override {
@@ -144,10 +148,7 @@ class ThrowingModel : public DefaultsModel {
 TEST_F(FeatureServicesDefaultsTest, AResetThatThrowsLeavesTheSettingsAndTheHoldAsTheyWere) {
   ThrowingModel oModel;
   Fill(oModel);
-  std::vector<notificationtests::Delivery> vLog;
-  notificationtests::RecordingObserver oObserver(vLog, "current");
-  oModel.RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
-                          kStaged);
+  CurrentWatcher oWatcher(oModel);
   SetOfSettingIds oSet;
   oSet.InsertSetting(SettingIdentifier(F(kCopies)));
   oSet.InsertSetting(SettingIdentifier(F(kLimit)));
@@ -157,14 +158,11 @@ TEST_F(FeatureServicesDefaultsTest, AResetThatThrowsLeavesTheSettingsAndTheHoldA
   EXPECT_EQ(oModel.vAskedFor, (std::vector<int32_t>{kCopies, kLimit}));
   EXPECT_EQ(IntOf(oModel.Current(), kCopies), 5);
   EXPECT_EQ(IntOf(oModel.Current(), kLimit), 6);
-  vLog.clear();
+  oWatcher.vLog.clear();
   PutCurrent(oModel, kLimit, 7);
   oModel.NotifyObservers();
-  ASSERT_FALSE(vLog.empty());
-  EXPECT_EQ(vLog.back().vFeatures, std::vector<int32_t>{kLimit});
+  EXPECT_EQ(oWatcher.Deliveries(), Deliveries{{kLimit}});
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  oModel.UnregisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY),
-                            kStaged);
 }
 
 TEST_F(FeatureServicesDefaultsTest, TheCurrentSettingsTheFilterAdmitsGoIntoAnotherStore) {
@@ -173,10 +171,7 @@ TEST_F(FeatureServicesDefaultsTest, TheCurrentSettingsTheFilterAdmitsGoIntoAnoth
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.first);
     DefaultsModel oModel;
-    Put(oModel.Defaults(), kCopies, 1);
-    Put(oModel.Defaults(), kLimit, 2);
-    PutCurrent(oModel, kCopies, 5);
-    PutCurrent(oModel, kLimit, 6);
+    Fill(oModel);
     ClearReports();
     oModel.AssignCurrentSettingsToThisSettings(oModel.Defaults(), kr.first, DM::IOECONTEXT_INCLUSIVE,
                                                DM::IOEFE_INCLUSIVE);
@@ -193,7 +188,10 @@ TEST_F(FeatureServicesDefaultsTest, TheCurrentSettingsTheFilterAdmitsGoIntoAnoth
 // ACTIVE and the active kind give translators over the same store; the
 // filter includes only the participating features.
 TEST_F(FeatureServicesDefaultsTest, ATranslatorForDefaultsExportsTheParticipatingFeaturesOfItsKind) {
-  Put(m_oModel.Of(Kind::DEFAULT_SETTINGS_PRINTER), kCopies, 9);
+  DefaultsModel oModel;
+  Fill(oModel);
+  Put(oModel.Of(Kind::DEFAULT_SETTINGS_PRINTER), kCopies, 9);
+  ClearReports();
   struct Case {
     Kind eKind;
     DM::FeaturesParticipatingInFormatEnum eParticipation;
@@ -208,10 +206,10 @@ TEST_F(FeatureServicesDefaultsTest, ATranslatorForDefaultsExportsTheParticipatin
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eKind);
     SCOPED_TRACE(c.eParticipation);
-    m_oModel.vAsked.clear();
+    oModel.vAsked.clear();
     const AttributeBytesRawList koList =
-        m_oModel.GetAttributeBytesListTranslatorForDefaultSettings(c.eParticipation, c.eKind)->ExportSettings();
-    EXPECT_EQ(m_oModel.vAsked,
+        oModel.GetAttributeBytesListTranslatorForDefaultSettings(c.eParticipation, c.eKind)->ExportSettings();
+    EXPECT_EQ(oModel.vAsked,
               (std::vector<Asked>{{c.eParticipation, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE}}));
     // Read back into a fresh store.
     DefaultsModel oOther;
