@@ -8,6 +8,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeFilter.h"
 #include "AttributeFilterCreator.h"
 #include "ByteBuffer.h"
 #include "DefaultSettings.h"

@@ -1,5 +1,8 @@
 #include "DataModelFeatureServices.h"
 
+#include "AttributeBytesListTranslator.h"
+#include "AttributeFilter.h"
+#include "BasicExecutionContext.h"
 #include "BooleanFeatureRef.h"
 #include "BytesFeatureRef.h"
 #include "CapabilitiesManager.h"
@@ -16,20 +19,25 @@
 #include "RangeOfDimensionFeatureRef.h"
 #include "ResolutionFeatureRef.h"
 #include "StringFeatureRef.h"
+#include "DefaultSettings.h"
+#include "DefaultValueSetterForFeatureRef.h"
 #include "DeferSettingsNotifications.h"
 #include "DisableSettingsNotifications.h"
 
 #include "EventNotification.h"
 #include "EventObserverManager.h"
 #include "EventObserverSubject.h"
+#include "ExecutionContextLifetime.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureChangeUnregisterOperator.h"
 #include "FeatureRefComponents.h"
 #include "OrdanAssert.h"
+#include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
+#include "SettingsImporter.h"
 #include "SettingsInstanceId.h"
 #include "TransactionManager.h"
 #include "TransactionRef.h"
@@ -450,4 +458,54 @@ OdqUniquePtr<AttributeValue> DataModelFeatureServices::GetFeatureDefaultAttribut
   OdqUniquePtr<FeatureRef> apoRef = GetFeature(kroSettingIdWithContext);
   if (!apoRef) return OdqUniquePtr<AttributeValue>();
   return apoRef->GetDefaultAttributeValue(eAssertionPolicy);
+}
+
+void DataModelFeatureServices::SetToDefaultValues(const SetOfSettingIds& kroSettingIds,
+                                                  DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                                                  DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                                  DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_SET_TO_DEFAULT_VALUES, CXString(__FILE__), CXString(u"DataModelFeatureServices::SetToDefaultValues"),
+      static_cast<DWORD>(__LINE__), false, CXString()));
+  const OdqUniquePtr<TransactionRef> kapoTransaction = GetOpenTransactionRef();
+  BeginMassSet();
+  try {
+    const OdqUniquePtr<AttributeFilter> kapoFilter =
+        CreateAttributeFilter(eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+    kroSettingIds.ForEach(DefaultValueSetterForFeatureRef(*this, kapoFilter.get()));
+    ClearPrevious();
+  } catch (...) {
+    // Nothing of a half-done reset stays, and the hold ends as it began.
+    kapoTransaction->Close(false);
+    EndMassSet();
+    throw;
+  }
+  {
+    ExecutionContextLifetime oSending(std::make_unique<BasicExecutionContext>(
+        ECIE_SEND_NOTIFICATIONS_AFTER_SET_TO_DEFAULT_VALUES, CXString(__FILE__),
+        CXString(u"DataModelFeatureServices::SetToDefaultValues"), static_cast<DWORD>(__LINE__), false, CXString()));
+    EndMassSet();
+  }
+  kapoTransaction->Close(true);
+}
+
+OdqUniquePtr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslatorForDefaultSettings(
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures, IDefaultSettings::DefaultSettingsEnum eDefaultSettings) {
+  OdqUniquePtr<AttributeFilter> apoFilter =
+      CreateAttributeFilter(eParticipatingFeatures, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  return OdqUniquePtr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
+      std::move(apoFilter), GetDefaultSettingsRef().GetSettings(eDefaultSettings)));
+}
+
+void DataModelFeatureServices::AssignCurrentSettingsToThisSettings(
+    Settings& roSettings, DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts, DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_ASSIGN_CURRENT_SETTINGS_TO_OTHER_SETTINGS, CXString(__FILE__),
+      CXString(u"DataModelFeatureServices::AssignCurrentSettingsToThisSettings"), static_cast<DWORD>(__LINE__), false,
+      CXString::FormatString(u"Target Settings: %s",
+                             roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr())));
+  SettingsImporter(CreateAttributeFilter(eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures),
+                   roSettings)
+      .ImportSettings(GetCurrentSettingsRef());
 }

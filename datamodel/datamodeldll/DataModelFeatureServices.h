@@ -18,10 +18,12 @@
 #include "FeatureServices.h"
 #include "HubmodelExport.h"
 #include "IAttributeFilterCreator.h"
+#include "IDefaultSettings.h"
 #include "IDefaultValuesProvider.h"
 #include "ITransactionManagerOwner.h"
 #include "OdqUniquePtr.h"
 
+class AttributeBytesListTranslator;
 class BooleanFeatureRef;
 class BytesFeatureRef;
 class CapabilitiesManager;
@@ -48,6 +50,7 @@ class FeatureRefComponents;
 class FeatureId;
 class IObserver;
 class IStateInfoManager;
+class SetOfSettingIds;
 class SettingIdentifier;
 class Settings;
 class SettingsInstanceId;
@@ -218,4 +221,31 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
                                 unsigned int uiPriority);
 
   OdqUniquePtr<FeatureRefComponents> m_poFeatureRefComponents;
+
+  // Defaults and the translators over them.
+ public:
+  // Puts each listed setting that the filter made from the three
+  // enumerations admits back to its default, as one transaction and one mass
+  // set; the wildcard feature and identifiers that are not features are
+  // reported and skipped. Should a reset throw, what it began is undone.
+  virtual void SetToDefaultValues(const SetOfSettingIds& kroSettingIds,
+                                  DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                                  DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                  DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  // A translator over one kind of defaults (DEFAULT_SETTINGS_ACTIVE: the
+  // active ones) whose filter includes only the participating features.
+  virtual OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaultSettings(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      IDefaultSettings::DefaultSettingsEnum eDefaultSettings);
+  // Imports into the target every current setting the filter admits.
+  void AssignCurrentSettingsToThisSettings(Settings& roSettings,
+                                           DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                                           DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                           DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+
+ private:
+  // Drops what the constraint engine's host cached of previous values.
+  virtual void ClearPrevious() = 0;
+  // The defaults build their instances over the model's upgrade services.
+  friend class DefaultSettings;
 };

@@ -1,30 +1,68 @@
 #include "DefaultSettings.h"
 
 #include <memory>
+#include <vector>
 
+#include "AttributeBytesListTranslator.h"
 #include "AttributeFilter.h"
 #include "AttributeValue.h"
 #include "BasicExecutionContext.h"
 #include "CapabilityAndDefaultReferenceContextGenerator.h"
+#include "DataModelFeatureServices.h"
 #include "ExecutionContextLifetime.h"
-#include "IAttributeFilterCreator.h"
+#include "FeatureId.h"
+#include "ListOfFeaturesRef.h"
 #include "OrdanAssert.h"
 #include "PlatformTypes.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
 #include "SettingsImporter.h"
+#include "SettingsInstanceId.h"
+#include "SupportedFeatureNotificationManager.h"
 
-DefaultSettings::DefaultSettings(Settings& roStandardDefaults, Settings& roOverriddenDefaults,
-                                 Settings& roSupplementalDefaults, Settings& roPrinterDefaults)
-    : m_eCurrentDefaultSettings(DEFAULT_SETTINGS_STANDARD),
+namespace {
+
+namespace DM = DataModelIds;
+
+// The standard and overridden defaults take a missing setting's default
+// from the model; the supplemental and printer defaults do not.
+SettingsContext DefaultsContext(DM::SettingsEnum eInstance, IDefaultSettings::DefaultSettingsEnum eKind,
+                                bool fWithDefaultValues, DataModelFeatureServices& roFeatureServices,
+                                UpgradeServices& roUpgradeServices, const FeaturePolicies& kroFeaturePolicies,
+                                FeatureChangeObserverManager& roFeatureChanges, EventObserverManager& roEvents) {
+  return SettingsContext(SettingsInstanceId(eInstance), roFeatureChanges, roEvents, &roUpgradeServices, false, false,
+                         &roFeatureServices, nullptr, fWithDefaultValues ? &roFeatureServices : nullptr,
+                         &kroFeaturePolicies, true, DM::IOECONTEXT_INCLUSIVE, eKind);
+}
+
+}  // namespace
+
+DefaultSettings::DefaultSettings(DataModelFeatureServices& roFeatureServices, const FeaturePolicies& kroFeaturePolicies,
+                                 FeatureChangeObserverManager& roFeatureChangeObserverManager,
+                                 EventObserverManager& roEventObserverManager)
+    : m_roFeatureServices(roFeatureServices),
+      m_eCurrentDefaultSettings(DEFAULT_SETTINGS_STANDARD),
       m_fModelPopulated(false),
       m_fOverriddenDefaultsCompleted(false),
-      m_poStandardDefaults(&roStandardDefaults),
-      m_poOverriddenDefaults(&roOverriddenDefaults),
-      m_poSupplementalDefaults(&roSupplementalDefaults),
-      m_poPrinterDefaults(&roPrinterDefaults),
-      m_eOverriddenDefaultsParticipation(DataModelIds::FPE_ALL_FEATURES) {}
+      m_oStandardDefaults(DefaultsContext(DM::SETTINGS_DEFAULT, DEFAULT_SETTINGS_STANDARD, true, roFeatureServices,
+                                          roFeatureServices.GetUpgradeServicesRef(), kroFeaturePolicies,
+                                          roFeatureChangeObserverManager, roEventObserverManager)),
+      m_oOverriddenDefaults(DefaultsContext(DM::SETTINGS_DEFAULT, DEFAULT_SETTINGS_OVERRIDDEN, true, roFeatureServices,
+                                            roFeatureServices.GetUpgradeServicesRef(), kroFeaturePolicies,
+                                            roFeatureChangeObserverManager, roEventObserverManager)),
+      m_oSupplementalDefaults(DefaultsContext(DM::SETTINGS_SUPPLEMENTAL_DEFAULT, DEFAULT_SETTINGS_SUPPLEMENTAL, false,
+                                              roFeatureServices, roFeatureServices.GetUpgradeServicesRef(),
+                                              kroFeaturePolicies, roFeatureChangeObserverManager,
+                                              roEventObserverManager)),
+      m_oPrinterDefaults(DefaultsContext(DM::SETTINGS_PRINTER_DEFAULT, DEFAULT_SETTINGS_PRINTER, false,
+                                         roFeatureServices, roFeatureServices.GetUpgradeServicesRef(),
+                                         kroFeaturePolicies, roFeatureChangeObserverManager, roEventObserverManager)),
+      m_eOverriddenDefaultsParticipation(DM::FPE_ALL_FEATURES) {
+  // Unusable until their first activation.
+  m_oOverriddenDefaults.GetSettingsContext().SetInactive(true);
+}
 
+// The members go in reverse order: printer, supplemental, overridden, standard.
 DefaultSettings::~DefaultSettings() = default;
 
 Settings& DefaultSettings::GetSettings(DefaultSettings::DefaultSettingsEnum eDefaultSettings) {
@@ -34,21 +72,21 @@ Settings& DefaultSettings::GetSettings(DefaultSettings::DefaultSettingsEnum eDef
         X_ASSERT(false,
                  u"It never makes sense for m_eCurrentDefaultSettings to be DEFAULT_SETTINGS_ACTIVE! The whole idea is "
                  u"to be specific about WHICH Default Settings are active. Returning the Standard Defaults, instead.");
-        return *m_poStandardDefaults;
+        return m_oStandardDefaults;
       }
       return GetSettings(m_eCurrentDefaultSettings);
     case DEFAULT_SETTINGS_STANDARD:
-      return *m_poStandardDefaults;
+      return m_oStandardDefaults;
     case DEFAULT_SETTINGS_OVERRIDDEN:
-      return *m_poOverriddenDefaults;
+      return m_oOverriddenDefaults;
     case DEFAULT_SETTINGS_SUPPLEMENTAL:
-      return *m_poSupplementalDefaults;
+      return m_oSupplementalDefaults;
     case DEFAULT_SETTINGS_PRINTER:
-      return *m_poPrinterDefaults;
+      return m_oPrinterDefaults;
   }
   X_UNREACHABLE(u"Unrecognized DefaultSettingsType of %ld (0x%lx). Returning the Standard Defaults, instead.",
                 static_cast<LONG>(eDefaultSettings), static_cast<DWORD>(eDefaultSettings));
-  return *m_poStandardDefaults;
+  return m_oStandardDefaults;
 }
 
 const Settings& DefaultSettings::GetSettings(DefaultSettings::DefaultSettingsEnum eDefaultSettings) const {
@@ -81,49 +119,57 @@ bool DefaultSettings::SwitchTheActiveDefaults(DefaultSettingsEnum eNewDefaultSet
              u"about WHICH Default Settings are active. Ignoring this call.");
     return false;
   }
-  if (eNewDefaultSettings == DEFAULT_SETTINGS_SUPPLEMENTAL || eNewDefaultSettings == DEFAULT_SETTINGS_PRINTER) {
+  // Only the standard and the overridden defaults can be active: a number
+  // from a damaged state block is refused like the last two kinds.
+  if (eNewDefaultSettings != DEFAULT_SETTINGS_STANDARD && eNewDefaultSettings != DEFAULT_SETTINGS_OVERRIDDEN) {
+    const bool fKnown =
+        eNewDefaultSettings == DEFAULT_SETTINGS_SUPPLEMENTAL || eNewDefaultSettings == DEFAULT_SETTINGS_PRINTER;
+    const CXString kcsRequested = fKnown ? GetDebugDisplayString(eNewDefaultSettings)
+                                         : CXString::FormatString(u"%ld", static_cast<LONG>(eNewDefaultSettings));
     X_ASSERT(false,
              u"Caller requested %s. It doesn't make sense to call this method with DEFAULT_SETTINGS_SUPPLEMENTAL or "
              u"DEFAULT_SETTINGS_PRINTER! Ignoring this call.",
-             GetDebugDisplayString(eNewDefaultSettings).GetLpcwstr());
+             kcsRequested.GetLpcwstr());
     return false;
   }
   if (eNewDefaultSettings == m_eCurrentDefaultSettings) return false;
-  SettingsContext& roOld = GetSettings(m_eCurrentDefaultSettings).GetSettingsContext();
-  SettingsContext& roNew = GetSettings(eNewDefaultSettings).GetSettingsContext();
+  SupportedFeatureNotificationManager* const kpoSupported =
+      GetSettings(m_eCurrentDefaultSettings).GetSettingsContext().m_poSupportedFeatureNotificationManager;
   m_eCurrentDefaultSettings = eNewDefaultSettings;
+  SettingsContext& roNew = GetSettings(eNewDefaultSettings).GetSettingsContext();
   roNew.SetInactive(false);
   roNew.SetReadOnly(false);
-  // The supported-feature notifications follow the active defaults.
-  if (roOld.m_poSupportedFeatureNotificationManager != nullptr)
-    roNew.m_poSupportedFeatureNotificationManager = roOld.m_poSupportedFeatureNotificationManager;
+  // The supported-feature reports follow the active defaults; the old
+  // instance keeps its reference.
+  if (kpoSupported != nullptr) {
+    if (Settings* poActive = kpoSupported->GetSpecifiedSettingsObject(SettingsInstanceId(DM::SETTINGS_DEFAULT)))
+      poActive->GetSettingsContext().m_poSupportedFeatureNotificationManager = kpoSupported;
+  }
   return true;
 }
 
 void DefaultSettings::PostProcessActiveDefaultsChange(bool fImported) {
   if (!m_fModelPopulated) return;
   if (m_eCurrentDefaultSettings == DEFAULT_SETTINGS_OVERRIDDEN) {
-    m_poStandardDefaults->GetSettingsContext().SetReadOnly(true);
+    m_oStandardDefaults.GetSettingsContext().SetReadOnly(true);
     if (!m_fOverriddenDefaultsCompleted && m_eOverriddenDefaultsParticipation != DataModelIds::FPE_ALL_FEATURES) {
       ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
           ECIE_MERGE_FACTORY_DEFAULTS_INTO_OVERRIDDEN_DEFAULTS, CXString(__FILE__),
           CXString(u"DefaultSettings::PostProcessActiveDefaultsChange"), static_cast<DWORD>(__LINE__), false,
           CXString()));
       // The features the overridden defaults were not filled with.
-      IAttributeFilterCreator* poCreator = m_poOverriddenDefaults->GetSettingsContext().m_poAttributeFilterCreator;
-      OdqUniquePtr<AttributeFilter> apoFilter;
-      if (poCreator != nullptr)
-        apoFilter = poCreator->CreateAttributeFilter(m_eOverriddenDefaultsParticipation, DataModelIds::IOECONTEXT_EXCLUSIVE,
-                                                     DataModelIds::IOEFE_EXCLUSIVE);
-      SettingsImporter(std::move(apoFilter), *m_poOverriddenDefaults).ImportSettings(*m_poStandardDefaults);
+      SettingsImporter(m_roFeatureServices.CreateAttributeFilter(m_eOverriddenDefaultsParticipation,
+                                                                DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_EXCLUSIVE),
+                       m_oOverriddenDefaults)
+          .ImportSettings(m_oStandardDefaults);
       m_fOverriddenDefaultsCompleted = true;
       return;
     }
   } else if (m_eCurrentDefaultSettings == DEFAULT_SETTINGS_STANDARD) {
-    m_poOverriddenDefaults->GetSettingsContext().SetReadOnly(true);
+    m_oOverriddenDefaults.GetSettingsContext().SetReadOnly(true);
   } else {
     X_ASSERT((DEFAULT_SETTINGS_STANDARD == m_eCurrentDefaultSettings));
-    m_poOverriddenDefaults->GetSettingsContext().SetReadOnly(true);
+    m_oOverriddenDefaults.GetSettingsContext().SetReadOnly(true);
   }
   if (!fImported)
     X_UNREACHABLE(u"Active Defaults were switched without requiring an import operation. Need to send notifications "
@@ -135,6 +181,59 @@ void DefaultSettings::SetActiveDefaults(DefaultSettingsEnum eNewDefaultSettings,
   if (SwitchTheActiveDefaults(eNewDefaultSettings)) PostProcessActiveDefaultsChange(fImported);
 }
 
+ListOfFeaturesRef DefaultSettings::GetDefaultSettingsOfType(DefaultSettingsEnum eDefaultSettings) {
+  return m_roFeatureServices.GetFeaturesFromSettings(GetSettings(eDefaultSettings));
+}
+
+void DefaultSettings::ImportOverriddenDefaults(DM::FeaturesParticipatingInFormatEnum eParticipation,
+                                               const AttributeBytesList& kroList) {
+  if (!SwitchTheActiveDefaults(DEFAULT_SETTINGS_OVERRIDDEN)) return;
+  m_eOverriddenDefaultsParticipation = eParticipation;
+  const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator =
+      m_roFeatureServices.GetAttributeBytesListTranslatorForDefaultSettings(eParticipation, DEFAULT_SETTINGS_OVERRIDDEN);
+  kapoTranslator->ImportSettings(kroList, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                                 AttributeTranslator::E_ACTION_REPLACE);
+  PostProcessActiveDefaultsChange(true);
+}
+
+void DefaultSettings::MakeCurrentSettingsTheActiveDefaults(DM::FeaturesParticipatingInFormatEnum eParticipation) {
+  if (!SwitchTheActiveDefaults(DEFAULT_SETTINGS_OVERRIDDEN)) return;
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_ASSIGN_CURRENT_SETTINGS_TO_OVERRIDDEN_DEFAULTS, CXString(__FILE__),
+      CXString(u"DefaultSettings::MakeCurrentSettingsTheActiveDefaults"), static_cast<DWORD>(__LINE__), false,
+      CXString()));
+  m_eOverriddenDefaultsParticipation = eParticipation;
+  m_roFeatureServices.AssignCurrentSettingsToThisSettings(m_oOverriddenDefaults, eParticipation,
+                                                          DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  PostProcessActiveDefaultsChange(true);
+}
+
+void DefaultSettings::CopyDefaultValue(const SettingIdentifier& kroSource, const SettingIdentifier& kroTarget) {
+  std::vector<Settings*> vpoInstances{&GetSettings(m_eCurrentDefaultSettings)};
+  if (m_eCurrentDefaultSettings != DEFAULT_SETTINGS_STANDARD) vpoInstances.push_back(&m_oStandardDefaults);
+  vpoInstances.push_back(&m_oSupplementalDefaults);
+  const OdqUniquePtr<FeatureId> kapoSourceContext = kroSource.GetFeatureIdByRef().TryToGetCorrespondingContextFeature();
+  const OdqUniquePtr<FeatureId> kapoTargetContext = kroTarget.GetFeatureIdByRef().TryToGetCorrespondingContextFeature();
+  for (Settings* poInstance : vpoInstances) {
+    CopySpecifiedValue(*poInstance, kroSource, kroTarget);
+    if (kapoSourceContext && kapoTargetContext) {
+      SettingIdentifier oSourceContext(kroSource);
+      oSourceContext.SetFeatureId(*kapoSourceContext);
+      SettingIdentifier oTargetContext(kroTarget);
+      oTargetContext.SetFeatureId(*kapoTargetContext);
+      CopySpecifiedValue(*poInstance, oSourceContext, oTargetContext);
+    }
+  }
+  m_roFeatureServices.NotifyObservers();
+}
+
+void DefaultSettings::CopySpecifiedValue(Settings& roSettings, const SettingIdentifier& kroSource,
+                                         const SettingIdentifier& kroTarget) {
+  if (!roSettings.IsSpecified(kroSource)) return;
+  Settings::SettingsStateEnum eState;
+  roSettings.CopyValue(roSettings.GetValue(kroSource, eState), kroTarget);
+}
+
 OdqUniquePtr<AttributeValue> DefaultSettings::GetDefaultValueAndSource(const SettingIdentifier& kroSetting,
                                                                        DefaultSettingsEnum& reSource) const {
   Settings::SettingsStateEnum eState;
@@ -144,7 +243,7 @@ OdqUniquePtr<AttributeValue> DefaultSettings::GetDefaultValueAndSource(const Set
     if (apoValue->IsSpecified()) return apoValue;
   }
   if (m_eCurrentDefaultSettings == DEFAULT_SETTINGS_OVERRIDDEN) {
-    OdqUniquePtr<AttributeValue> apoStandard = m_poStandardDefaults->GetValue(kroSetting, eState);
+    OdqUniquePtr<AttributeValue> apoStandard = m_oStandardDefaults.GetValue(kroSetting, eState);
     if (apoStandard) {
       if (!apoValue) {
         apoValue = std::move(apoStandard);

@@ -1,62 +1,63 @@
 #pragma once
 // The default settings of one model: the standard, overridden, supplemental
-// and printer defaults, and which of the first two is active. It holds the
-// four settings objects lent by its owner (who keeps them alive as long as
-// this object and makes the overridden defaults inactive until their first
-// activation), switches the active defaults, marks the inactive ones
-// read-only once the model is populated, and looks a default up across the
-// kinds, at the setting itself and in its reference contexts. The imports
-// into the overridden defaults and default copies come with the data-model
-// manager.
-#include <cstdint>
-
+// and printer defaults, each its own settings instance, and which of the
+// first two is active. The overridden defaults start inactive; once the
+// model is populated the defaults that are not active are read-only, and
+// overridden defaults filled with only some features are completed once
+// from the standard defaults. A default is looked up across the kinds, at
+// the setting itself and in its reference contexts.
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "HubmodelExport.h"
+#include "IDefaultSettings.h"
 #include "OdqUniquePtr.h"
+#include "Settings.h"
 
 class AttributeValue;
+class DataModelFeatureServices;
+class EventObserverManager;
+class FeatureChangeObserverManager;
+class FeaturePolicies;
 class SettingIdentifier;
-class Settings;
 
-class HUBMODEL_API DefaultSettings {
+class HUBMODEL_API DefaultSettings : public IDefaultSettings {
  public:
-  // The kinds of default settings; the numbers are stored in the model state.
-  enum DefaultSettingsEnum : int32_t {
-    DEFAULT_SETTINGS_ACTIVE = 0,  // a request only: whichever of 1 and 2 is active
-    DEFAULT_SETTINGS_STANDARD = 1,
-    DEFAULT_SETTINGS_OVERRIDDEN = 2,
-    DEFAULT_SETTINGS_SUPPLEMENTAL = 3,
-    DEFAULT_SETTINGS_PRINTER = 4,
-  };
-  typedef DefaultSettingsEnum DefaultSettingsType;
-
-  // None of the four may be null. The standard defaults start active.
-  DefaultSettings(Settings& roStandardDefaults, Settings& roOverriddenDefaults, Settings& roSupplementalDefaults,
-                  Settings& roPrinterDefaults);
-  virtual ~DefaultSettings();
+  // The model's services outlive this object; the four instances report
+  // through the model's observer managers.
+  DefaultSettings(DataModelFeatureServices& roFeatureServices, const FeaturePolicies& kroFeaturePolicies,
+                  FeatureChangeObserverManager& roFeatureChangeObserverManager,
+                  EventObserverManager& roEventObserverManager);
+  ~DefaultSettings() override;
   DefaultSettings(const DefaultSettings&) = delete;
   DefaultSettings& operator=(const DefaultSettings&) = delete;
 
-  // The active kind: DEFAULT_SETTINGS_STANDARD or DEFAULT_SETTINGS_OVERRIDDEN.
-  DefaultSettingsEnum GetCurrentDefaultSettings() const { return m_eCurrentDefaultSettings; }
-  CXString GetCurrentDebugDisplayString() const { return GetDebugDisplayString(m_eCurrentDefaultSettings); }
+  DefaultSettingsEnum GetCurrentDefaultSettings() const override { return m_eCurrentDefaultSettings; }
+  ListOfFeaturesRef GetDefaultSettingsOfType(DefaultSettingsEnum eDefaultSettings) override;
+  // Switches and, when it switched, post-processes.
+  void SetActiveDefaults(DefaultSettingsEnum eNewDefaultSettings, bool fImported) override;
+  void ImportOverriddenDefaults(DataModelIds::FeaturesParticipatingInFormatEnum eParticipation,
+                                const AttributeBytesList& kroList) override;
+  void MakeCurrentSettingsTheActiveDefaults(DataModelIds::FeaturesParticipatingInFormatEnum eParticipation) override;
+  // Never into the printer defaults, nor into inactive overridden defaults;
+  // the notifications are released afterwards.
+  void CopyDefaultValue(const SettingIdentifier& kroSource, const SettingIdentifier& kroTarget) override;
+  CXString GetCurrentDebugDisplayString() const override { return GetDebugDisplayString(m_eCurrentDefaultSettings); }
+  void Dump() const override {}
   // DEFAULT_SETTINGS_ACTIVE gives the active defaults; an unknown kind is
   // reported and gives the standard defaults.
-  Settings& GetSettings(DefaultSettingsEnum eDefaultSettings);
-  const Settings& GetSettings(DefaultSettingsEnum eDefaultSettings) const;
-  virtual void Dump() const {}
+  virtual const Settings& GetSettings(DefaultSettingsEnum eDefaultSettings) const;
+  virtual Settings& GetSettings(DefaultSettingsEnum eDefaultSettings);
 
-  // Makes the kind (standard or overridden) the active one, writable and no
-  // longer inactive; true when it switched. The active kind, ACTIVE, the
-  // supplemental and the printer defaults are refused (the last two with a
-  // report) and change nothing.
+  // Makes the standard or overridden defaults the active ones, writable and
+  // no longer inactive, and hands them the model's supported-feature
+  // notification manager; true when it switched. Any other number, like the
+  // kind already active, is refused (all but that one with a report) and
+  // changes nothing.
   bool SwitchTheActiveDefaults(DefaultSettingsEnum eNewDefaultSettings);
   // After population: the defaults that are not active become read-only,
   // and overridden defaults filled with only some features are completed
   // once from the standard defaults. Before population it does nothing.
   void PostProcessActiveDefaultsChange(bool fImported);
-  void SetActiveDefaults(DefaultSettingsEnum eNewDefaultSettings, bool fImported);
   // The owner's mark that the model holds its source or state data.
   void SetModelPopulated(bool fModelPopulated) { m_fModelPopulated = fModelPopulated; }
   bool IsModelPopulated() const { return m_fModelPopulated; }
@@ -85,12 +86,17 @@ class HUBMODEL_API DefaultSettings {
   static CXString GetDebugDisplayString(DefaultSettingsType eDefaultSettingsType);
 
  private:
+  // Copies the source's value to the target when the source is specified.
+  static void CopySpecifiedValue(Settings& roSettings, const SettingIdentifier& kroSource,
+                                 const SettingIdentifier& kroTarget);
+
+  DataModelFeatureServices& m_roFeatureServices;
   DefaultSettingsEnum m_eCurrentDefaultSettings;
   bool m_fModelPopulated;
   bool m_fOverriddenDefaultsCompleted;
-  Settings* m_poStandardDefaults;
-  Settings* m_poOverriddenDefaults;
-  Settings* m_poSupplementalDefaults;
-  Settings* m_poPrinterDefaults;
+  Settings m_oStandardDefaults;
+  Settings m_oOverriddenDefaults;
+  Settings m_oSupplementalDefaults;
+  Settings m_oPrinterDefaults;
   DataModelIds::FeaturesParticipatingInFormatEnum m_eOverriddenDefaultsParticipation;
 };

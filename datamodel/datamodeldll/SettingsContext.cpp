@@ -3,6 +3,7 @@
 
 #include "AttributeValue.h"
 #include "AttributeValueFactory.h"
+#include "DefaultSettings.h"
 #include "IDefaultValuesProvider.h"
 #include "ListOfValuesItemId.h"
 #include "OrdanAssert.h"
@@ -15,7 +16,7 @@ SettingsContext::SettingsContext(const SettingsInstanceId& kroInstance, FeatureC
                                  IListOfFeaturesNotifier* poListOfFeaturesNotifier,
                                  IDefaultValuesProvider* poDefaultValuesProvider, const FeaturePolicies* kpoFeaturePolicies,
                                  bool fTrackListsPreparedForImport, DataModelIds::IncludeOrExcludeContextsEnum eContextFilter,
-                                 DefaultSettings::DefaultSettingsType eDefaultSettingsType)
+                                 IDefaultSettings::DefaultSettingsType eDefaultSettingsType)
     : SettingsNotificationManager(kroInstance, roFeatureChangeManager, roEventManager),
       m_oSettingsInstanceId(kroInstance),
       m_fCreateMissingParentLists(true),

@@ -5,7 +5,7 @@
 // and inactive flags, the only members that change after construction.
 // A copy is neither read-only nor inactive.
 #include "DataModelIds.h"
-#include "DefaultSettings.h"
+#include "IDefaultSettings.h"
 #include "HubmodelExport.h"
 #include "OdqUniquePtr.h"
 #include "SettingsNotificationManager.h"
@@ -30,7 +30,7 @@ class HUBMODEL_API SettingsContext : public SettingsNotificationManager {
                   IListOfFeaturesNotifier* poListOfFeaturesNotifier, IDefaultValuesProvider* poDefaultValuesProvider,
                   const FeaturePolicies* kpoFeaturePolicies, bool fTrackListsPreparedForImport,
                   DataModelIds::IncludeOrExcludeContextsEnum eContextFilter,
-                  DefaultSettings::DefaultSettingsType eDefaultSettingsType);
+                  IDefaultSettings::DefaultSettingsType eDefaultSettingsType);
   SettingsContext(const SettingsContext& kroOther);
   ~SettingsContext() override;
 
@@ -63,7 +63,7 @@ class HUBMODEL_API SettingsContext : public SettingsNotificationManager {
   const FeaturePolicies* m_kpoFeaturePolicies;
   bool m_fTrackListsPreparedForImport;
   DataModelIds::IncludeOrExcludeContextsEnum m_eContextFilter;
-  DefaultSettings::DefaultSettingsType m_eDefaultSettingsType;
+  IDefaultSettings::DefaultSettingsType m_eDefaultSettingsType;
   SupportedFeatureNotificationManager* m_poSupportedFeatureNotificationManager;
 
  private:

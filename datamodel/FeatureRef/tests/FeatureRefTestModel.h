@@ -133,12 +133,9 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
   TransactionManager m_oTransactions{this};
   CapabilitiesManager m_oCapabilities{*this, DM::DM_MODE_DOC_AND_DEVICE, false, &m_oFeatureChanges, &m_oEvents};
-  Settings m_oCurrent{Context(DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE, true)};
-  Settings m_oStandard{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_STANDARD, false)};
-  Settings m_oOverridden{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN, false)};
-  Settings m_oSupplemental{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL, false)};
-  Settings m_oPrinter{Context(DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_PRINTER, false)};
-  DefaultSettings m_oDefaults{m_oStandard, m_oOverridden, m_oSupplemental, m_oPrinter};
+  Settings m_oCurrent{Context(DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE)};
+  DefaultSettings m_oDefaults{*this, m_oCapabilities, m_oFeatureChanges, m_oEvents};
+  Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
   IStateInfoManager* m_poStateInfo = nullptr;
   std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
 
@@ -153,12 +150,11 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }
 
  private:
-  // Only the current settings take a missing setting's default from the model.
-  SettingsContext Context(DM::SettingsEnum eInstance, DefaultSettings::DefaultSettingsEnum eKind, bool fCurrent) {
+  SettingsContext Context(DM::SettingsEnum eInstance, DefaultSettings::DefaultSettingsEnum eKind) {
     return SettingsContext(SettingsInstanceId(eInstance), m_oFeatureChanges, m_oEvents, &m_oUpgradeServices, false,
-                           false, this, nullptr, fCurrent ? this : nullptr, &m_oCapabilities, true,
-                           DM::IOECONTEXT_EXCLUSIVE, eKind);
+                           false, this, nullptr, this, &m_oCapabilities, true, DM::IOECONTEXT_EXCLUSIVE, eKind);
   }
+  void ClearPrevious() override {}
 
   const SettingIdentifier m_koJob;
   OdqSharedPtr<Transactor> m_shpoRoot;

@@ -12,6 +12,7 @@
 #include "AttributeValue.h"
 #include "CapabilitiesManager.h"
 #include "DataModelFeatureServices.h"
+#include "DefaultSettings.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureId.h"
@@ -91,11 +92,8 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   TransactionManager m_oTransactions{this};
   CapabilitiesManager m_oCapabilities;
   Settings m_oCurrent{MakeStore(DM::SETTINGS_CURRENT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
-  Settings m_oStandard{MakeStore(DM::SETTINGS_DEFAULT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
-  Settings m_oOverridden{MakeStore(DM::SETTINGS_DEFAULT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
-  Settings m_oSupplemental{MakeStore(DM::SETTINGS_SUPPLEMENTAL_DEFAULT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
-  Settings m_oPrinter{MakeStore(DM::SETTINGS_PRINTER_DEFAULT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
-  DefaultSettings m_oDefaults{m_oStandard, m_oOverridden, m_oSupplemental, m_oPrinter};
+  DefaultSettings m_oDefaults{*this, m_oCapabilities, m_oFeatureChanges, m_oEvents};
+  Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
   std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
   std::vector<SettingIdentifier> m_vContexts;
   std::vector<SettingIdentifier> m_vAllContexts;
@@ -110,6 +108,7 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   CapabilitiesManager& GetCapabilitiesRef() override { return m_oCapabilities; }
   DefaultSettings& GetDefaultSettingsRef() override { return m_oDefaults; }
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }
+  void ClearPrevious() override {}
 
  public:
   IStateInfoManager* GetStateInfoManagerPtr() const override { return nullptr; }

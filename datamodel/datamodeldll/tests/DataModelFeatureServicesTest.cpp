@@ -13,6 +13,7 @@
 #include "AttributeFilter.h"
 #include "AttributeValue.h"
 #include "DataModelFeatureServices.h"
+#include "DefaultSettings.h"
 #include "DeferSettingsNotifications.h"
 #include "DisableSettingsNotifications.h"
 #include "EventNotification.h"
@@ -78,6 +79,7 @@ class TestModel : public DataModelFeatureServices {
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oPolicies; }
   TestFeaturePolicies m_oPolicies;
   StatusFeatureManager& GetStatusFeatureManager() override { throw std::logic_error("no status features here"); }
+  void ClearPrevious() override {}
 };
 
 // "<instance> <leaf> <kind>" of each feature change, "event <n>" of each event.

@@ -95,7 +95,8 @@ TEST_F(FeatureServicesAccessTest, ListsOfFeaturesAddressTheJobOrOneFeatureOnTheS
   const ListOfFeaturesRef koDefaults = oModel.GetFeaturesFromSettings(oModel.m_oStandard);
   EXPECT_EQ(koDefaults.GetFeatureIdWithContextRef(), SettingIdentifier());
   EXPECT_EQ(koDefaults.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_DEFAULT);
-  const ListOfFeaturesRef koPrinterMedia = oModel.GetFeaturesFromSettings(FI(kMediaCol), oModel.m_oPrinter);
+  const ListOfFeaturesRef koPrinterMedia = oModel.GetFeaturesFromSettings(
+      FI(kMediaCol), oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_PRINTER));
   EXPECT_EQ(koPrinterMedia.GetFeatureIdWithContextRef(), SettingIdentifier(F(kMediaCol)));
   EXPECT_EQ(koPrinterMedia.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_PRINTER_DEFAULT);
   // The model's own bundle still reads the current settings.

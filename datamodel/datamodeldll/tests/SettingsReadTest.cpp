@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CapabilityId.h"
+#include "DefaultSettings.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
@@ -90,14 +91,14 @@ TEST_F(SettingsTest, ACapabilityBelowAnItemKeepsItsIndexOnlyInTheRestrictions) {
 TEST_F(SettingsTest, ContextsNameTheirInstanceAndCopiesStartWritable) {
   SettingsContext oContext(SettingsInstanceId(DM::SETTINGS_DEFAULT), m_oFeatureChanges, m_oEvents, nullptr, true, true,
                            nullptr, nullptr, nullptr, nullptr, true, DM::IOECONTEXT_INCLUSIVE,
-                           DefaultSettings::DEFAULT_SETTINGS_STANDARD);
+                           IDefaultSettings::DEFAULT_SETTINGS_STANDARD);
   EXPECT_EQ(Str(oContext.GetSettingsInstanceDebugString()), u"SETTINGS_DEFAULT (DEFAULT_SETTINGS_STANDARD)");
   EXPECT_EQ(Str(Context(DM::SETTINGS_PRINTER_DEFAULT).GetSettingsInstanceDebugString()), u"SETTINGS_PRINTER_DEFAULT");
   const SettingsContext oCopy(oContext);
   EXPECT_FALSE(oCopy.IsReadOnly());
   EXPECT_FALSE(oCopy.IsInactive());
   EXPECT_TRUE(oContext.IsReadOnly() && oContext.IsInactive());
-  EXPECT_EQ(Str(DefaultSettings::GetDebugDisplayString(static_cast<DefaultSettings::DefaultSettingsType>(9))), u"UNKNOWN!");
+  EXPECT_EQ(Str(DefaultSettings::GetDebugDisplayString(static_cast<IDefaultSettings::DefaultSettingsType>(9))), u"UNKNOWN!");
   EXPECT_EQ(CountReports(u"Unrecognized DefaultSettingsType of 9"), 1u);
 }
 

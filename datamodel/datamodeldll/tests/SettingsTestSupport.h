@@ -85,7 +85,7 @@ class SettingsTest : public recordedreports::RecordingTest {
   SettingsContext Context(DM::SettingsEnum eInstance = DM::SETTINGS_CURRENT, IDefaultValuesProvider* poDefaults = nullptr) {
     return SettingsContext(SettingsInstanceId(eInstance), m_oFeatureChanges, m_oEvents, nullptr, false, false, nullptr,
                            nullptr, poDefaults, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
-                           DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
+                           IDefaultSettings::DEFAULT_SETTINGS_ACTIVE);
   }
   // Delivers what is staged and answers what arrived since the last call.
   std::vector<SeenChange> Seen() {

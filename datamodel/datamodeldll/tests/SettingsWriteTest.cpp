@@ -283,7 +283,7 @@ TEST_F(SettingsTest, UnobservedStoresReportNothingAndHoldNothingBack) {
   EventObserverManager oQuietEvents{CXString(u"QuietEvents"), true};
   Settings oSettings(SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), oQuiet, oQuietEvents, nullptr, false,
                                      false, nullptr, nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
-                                     DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+                                     IDefaultSettings::DEFAULT_SETTINGS_ACTIVE));
   FillMediaCol(oSettings);
   const bool fUnspecified = false;
   oSettings.SetValueHelper(SettingIdentifier(F(kMediaCol)), OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../observermanager/tests/NotificationTestSupport.h"
+#include "CapabilitiesTestModel.h"
 #include "BooleanValue.h"
 #include "BytesValue.h"
 #include "DimensionValue.h"
@@ -114,11 +115,8 @@ class StatusFeatureManagerTest : public RecordingTest {
   Settings m_oCapabilities{Store(DM::SETTINGS_CAPABILITIES)};
   Settings m_oCurrentSettings{Store(DM::SETTINGS_CURRENT)};
   SettingsNotificationManager& m_oCurrent{m_oCurrentSettings.GetSettingsContext()};
-  Settings m_oStandard{Store(DM::SETTINGS_DEFAULT)};
-  Settings m_oOverridden{Store(DM::SETTINGS_DEFAULT)};
-  Settings m_oSupplemental{Store(DM::SETTINGS_SUPPLEMENTAL_DEFAULT)};
-  Settings m_oPrinter{Store(DM::SETTINGS_PRINTER_DEFAULT)};
-  DefaultSettings m_oDefaults{m_oStandard, m_oOverridden, m_oSupplemental, m_oPrinter};
+  capabilitiestests::CapabilitiesTestModel m_oModel;
+  DefaultSettings& m_oDefaults{m_oModel.m_oDefaults};
   StatusFeatureManager m_oManager{m_oPolicies, m_oNotifier, m_oCapabilities, m_oDefaults, m_oCurrentSettings};
 };
 
@@ -300,12 +298,15 @@ TEST_F(StatusFeatureManagerTest, StatusQuestionsAreAnsweredFromTheStatusSettings
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
-    Settings oStandard(Store(DM::SETTINGS_DEFAULT)), oOverridden(Store(DM::SETTINGS_DEFAULT));
-    Settings oSupplemental(Store(DM::SETTINGS_SUPPLEMENTAL_DEFAULT)), oPrinter(Store(DM::SETTINGS_PRINTER_DEFAULT));
+    capabilitiestests::CapabilitiesTestModel oModel;
+    DefaultSettings& oDefaults = oModel.m_oDefaults;
+    Settings& oOverridden = oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN);
     Settings oCurrent(Store(DM::SETTINGS_CURRENT));
-    DefaultSettings oDefaults(oStandard, oOverridden, oSupplemental, oPrinter);
     StatusFeatureManager oManager(m_oPolicies, m_oNotifier, m_oCapabilities, oDefaults, oCurrent);
-    Settings* const kapo[] = {&oStandard, &oOverridden, &oCurrent};
+    Settings* const kapo[] = {&oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD), &oOverridden,
+                              &oCurrent};
+    // The overridden defaults are filled while they are open, as an import would.
+    oOverridden.GetSettingsContext().SetInactive(false);
     Fill(*kapo[c.iFilled]);
     oManager.SetUseCurrentSettings(c.fSwitched);
     ClearReports();
@@ -328,6 +329,7 @@ TEST_F(StatusFeatureManagerTest, StatusQuestionsAreAnsweredFromTheStatusSettings
     EXPECT_EQ(oValues.GetListOfValuesRef().GetSize(), c.fAnswered ? 1u : 0u);
 
     HoldRange(*kapo[c.iFilled]);
+    oOverridden.GetSettingsContext().SetInactive(true);
     int iMinimum = -1, iMaximum = -1;
     EXPECT_EQ(oManager.GetIntegerRange(koLevel, iMinimum, iMaximum), c.fAnswered);
     EXPECT_EQ(std::make_pair(iMinimum, iMaximum), c.fAnswered ? std::make_pair(3, 9) : std::make_pair(-1, -1));

@@ -293,7 +293,7 @@ std::vector<std::u16string> Entries(const AttributeBytesList& kroList) {
 SettingsContext OwnContext(FeatureChangeObserverManager& roChanges, EventObserverManager& roEvents) {
   return SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), roChanges, roEvents, nullptr, false, false, nullptr,
                          nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
-                         DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
+                         IDefaultSettings::DEFAULT_SETTINGS_ACTIVE);
 }
 
 FeatureId DefineRunTimeFeature(const char16_t* kpszName) {

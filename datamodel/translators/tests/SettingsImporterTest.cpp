@@ -63,7 +63,7 @@ class SettingsImporterTest : public SettingsTest {
     return SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents, nullptr, false,
                            false, eServices == kCreator ? &m_oCreator : nullptr, nullptr, nullptr,
                            eServices == kNone ? nullptr : &m_oPolicies, true, DM::IOECONTEXT_EXCLUSIVE,
-                           DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
+                           IDefaultSettings::DEFAULT_SETTINGS_ACTIVE);
   }
   static int32_t IntOf(const Settings& kro, const SettingIdentifier& krsid) {
     int32_t i = -1;

@@ -1,0 +1,3 @@
+#include "IDefaultSettings.h"
+
+IDefaultSettings::~IDefaultSettings() = default;
