@@ -1,32 +1,23 @@
 #include "MediaSizeRangeConditionHandler.h"
 
+#include "MediaConditionSets.h"
 #include "MediaSizeRangeCondition.h"
-#include "SettingIdentifier.h"
-#include "ValSet.h"
 
 MediaSizeRangeConditionHandler::MediaSizeRangeConditionHandler() = default;
 MediaSizeRangeConditionHandler::~MediaSizeRangeConditionHandler() = default;
 
 void MediaSizeRangeConditionHandler::RegisterMediaSizeRangeCondition(MediaSizeRangeCondition& roCondition) {
-  // Looked up through a lent pointer; only a new entry copies the condition.
-  auto it = m_mapConditions.find(OdqSharedPtr<MediaSizeRangeCondition>(&roCondition, false));
-  if (it == m_mapConditions.end()) {
-    OdqSharedPtr<ValSet> shpoValues(new ValSet());
-    ComputeValueSet(*roCondition.GetMediaSizeOptionFeature(), roCondition, *shpoValues);
-    it = m_mapConditions
-             .emplace(OdqSharedPtr<MediaSizeRangeCondition>(new MediaSizeRangeCondition(roCondition)), shpoValues)
-             .first;
-  }
-  roCondition.SetValSet(it->second);
+  MediaConditionSets::Register(m_mapConditions, roCondition,
+                               [this](const auto& kroOption, const auto& kroCondition, ValSet& roValues) {
+                                 ComputeValueSet(kroOption, kroCondition, roValues);
+                               });
 }
 
 void MediaSizeRangeConditionHandler::UpdateRegisteredMediaSizeRangeConditions(const SettingIdentifier& kroFeature) {
-  for (auto& [kshpoCondition, shpoValues] : m_mapConditions) {
-    const OdqSharedPtr<SettingIdentifier> kshpoOption = kshpoCondition->GetMediaSizeOptionFeature();
-    if (!(*kshpoOption == kroFeature)) continue;
-    *shpoValues = ValSet();
-    ComputeValueSet(*kshpoOption, *kshpoCondition, *shpoValues);
-  }
+  MediaConditionSets::Update(m_mapConditions, kroFeature,
+                             [this](const auto& kroOption, const auto& kroCondition, ValSet& roValues) {
+                               ComputeValueSet(kroOption, kroCondition, roValues);
+                             });
 }
 
 void MediaSizeRangeConditionHandler::ComputeValueSet(const SettingIdentifier&, const MediaSizeRangeCondition&, ValSet&) {}
