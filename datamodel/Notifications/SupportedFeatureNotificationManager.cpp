@@ -1,5 +1,7 @@
 #include "SupportedFeatureNotificationManager.h"
 
+#include <map>
+
 #include "AttributeFilter.h"
 #include "BasicExecutionContext.h"
 #include "CapabilitiesManager.h"
@@ -7,9 +9,14 @@
 #include "DefaultSettings.h"
 #include "ExecutionContextLifetime.h"
 #include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureId.h"
+#include "IAttributeFilterCreator.h"
 #include "ListOfValuesItemId.h"
 #include "ListValue.h"
+#include "ListValueIterator.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
 #include "OrdanAssert.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdWithContextIndexChanger.h"
@@ -26,7 +33,73 @@ SupportedFeatureNotificationManager::SupportedFeatureNotificationManager(DataMod
 
 SupportedFeatureNotificationManager::~SupportedFeatureNotificationManager() = default;
 
-void SupportedFeatureNotificationManager::ProcessNotification(const INotification&, unsigned int) {}
+namespace {
+
+std::unique_ptr<BasicExecutionContext> MakeContext(ExecutionContextIdType eId, const char16_t* kpszMethod, DWORD dwLine,
+                                                   const CXString& kcsMessage) {
+  return std::make_unique<BasicExecutionContext>(eId, CXString(__FILE__), CXString(kpszMethod), dwLine, false,
+                                                 kcsMessage);
+}
+
+}  // namespace
+
+void SupportedFeatureNotificationManager::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  std::map<SettingsInstanceId, SharedSettingIdSet> mapParents;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const FeatureChangeNotification* pNotification = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    X_VERIFY(pNotification);
+    if (pNotification == nullptr) continue;
+    const SettingIdentifier& kroSettingIdWithContext = pNotification->GetSettingIdWithContext();
+    X_VERIFY((kroSettingIdWithContext.IsFeatureIdentifier()),
+             u"Only expecting to receive notifications for FeatureIdWithContext parents here. Received notification "
+             u"for %s, instead.",
+             kroSettingIdWithContext.GetDumpDisplayString());
+    if (!kroSettingIdWithContext.IsFeatureIdentifier() || kroSettingIdWithContext.IsFeatJob()) continue;
+    if (FeatureId::GetFeatureIdRef(kroSettingIdWithContext.GetLeafFeatureEnum()).GetParentTypeEnum() !=
+        DM::E_MANAGED_CONTEXT_PARENT)
+      continue;
+    OdqUniquePtr<ListOfValuesItemId> apItem;
+    OdqSharedPtr<SettingIdentifier> shpoParent(
+        new SettingIdentifier(kroSettingIdWithContext.GetWithoutLeafListOfValuesItemId(apItem)));
+    shpoParent->EnsureParentListOfValuesHaveItemIds();
+    mapParents[pNotification->GetSettingsInstanceId()].insert(shpoParent);
+  }
+  for (const auto& kroEntry : mapParents)
+    ProcessNotificationsForNewlyCreatedOrSpecifiedManagedParents(kroEntry.first, kroEntry.second);
+}
+
+void SupportedFeatureNotificationManager::ProcessNotificationsForNewlyCreatedOrSpecifiedManagedParents(
+    const SettingsInstanceId& kroInstance, const SharedSettingIdSet& kroParents) {
+  Settings* poSettings = GetSpecifiedSettingsObject(kroInstance);
+  if (poSettings == nullptr) return;
+  ExecutionContextLifetime oContext(MakeContext(
+      ECIE_IMPORT_SETTINGS_NOTIFY_SECOND_PASS,
+      u"SupportedFeatureNotificationManager::ProcessNotificationsForNewlyCreatedOrSpecifiedManagedParents",
+      static_cast<DWORD>(__LINE__), kroInstance.GetEnumDebugDisplayString()));
+  SettingsContext& roContext = poSettings->GetSettingsContext();
+  // Without a filter creator nothing can say which members take part.
+  if (roContext.m_poAttributeFilterCreator == nullptr) return;
+  const OdqUniquePtr<AttributeFilter> kapoFilter = roContext.m_poAttributeFilterCreator->CreateAttributeFilter(
+      DM::FPE_ALL_FEATURES, roContext.m_eContextFilter, DM::IOEFE_INCLUSIVE);
+  if (!kapoFilter) return;
+  SetOfSettingIds oParticipating;
+  for (const OdqSharedPtr<SettingIdentifier>& krshpoParent : kroParents) {
+    bool fCreatedOrInUnspecifiedList = false;
+    AttributeValue* kpoAttributeValue = poSettings->GetOrCreateAttributeValue(*krshpoParent, fCreatedOrInUnspecifiedList);
+    if (kpoAttributeValue == nullptr) continue;
+    const bool fIdentify = !fCreatedOrInUnspecifiedList && kpoAttributeValue->IsSpecified();
+    X_VERIFY((kpoAttributeValue->IsList()), u"Expecting to retrieve a ListValue, not %s, for %s",
+             kpoAttributeValue->GetDumpDisplayString(true), krshpoParent->GetDumpDisplayString());
+    if (!kpoAttributeValue->IsList()) continue;
+    bool fIsListOfValues = false;
+    IdentifyParticipatingSupportedFeaturesInThisParent(*krshpoParent, fIdentify, kpoAttributeValue->GetListValue(),
+                                                       *kapoFilter, oParticipating, fIsListOfValues);
+  }
+  if (!oParticipating.IsEmpty() && roContext.AreNotificationsEnabled())
+    roContext.ReportSettingsChanged(std::move(oParticipating), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+}
 
 Settings* SupportedFeatureNotificationManager::GetSpecifiedSettingsObject(const SettingsInstanceId& kroInstance) {
   switch (kroInstance.GetSettingsEnum()) {
@@ -42,11 +115,11 @@ Settings* SupportedFeatureNotificationManager::GetSpecifiedSettingsObject(const 
 }
 
 void SupportedFeatureNotificationManager::MonitorInstance(const SettingsInstanceId& kroInstance) {
+  for (const SettingsInstanceId& kroKnown : m_vMonitoredInstances)
+    if (kroKnown == kroInstance) return;
   Settings* poSettings = GetSpecifiedSettingsObject(kroInstance);
   if (poSettings == nullptr) return;
   m_roFeatureServices.GetCapabilitiesRef().SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(this);
-  for (const SettingsInstanceId& kroKnown : m_vMonitoredInstances)
-    if (kroKnown == kroInstance) return;
   m_vMonitoredInstances.push_back(kroInstance);
   poSettings->GetSettingsContext().m_poSupportedFeatureNotificationManager = this;
 }
@@ -54,10 +127,9 @@ void SupportedFeatureNotificationManager::MonitorInstance(const SettingsInstance
 void SupportedFeatureNotificationManager::SupportedFeaturesHaveChanged(const SettingIdentifier& kroParent,
                                                                        const SetOfSettingIds& kroAdded,
                                                                        const SetOfSettingIds& kroRemoved) {
-  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-      ECIE_FEATURE_VALUE_CHANGES_DUE_TO_SUPPORTED_FEATURE_CHANGES, CXString(__FILE__),
-      CXString(u"SupportedFeatureNotificationManager::SupportedFeaturesHaveChanged"), static_cast<DWORD>(__LINE__),
-      false, kroParent.GetDumpDisplayString()));
+  ExecutionContextLifetime oContext(MakeContext(ECIE_FEATURE_VALUE_CHANGES_DUE_TO_SUPPORTED_FEATURE_CHANGES,
+                                                u"SupportedFeatureNotificationManager::SupportedFeaturesHaveChanged",
+                                                static_cast<DWORD>(__LINE__), kroParent.GetDumpDisplayString()));
   if (m_vMonitoredInstances.empty()) {
     X_UNREACHABLE(u"Not expecting this method to be called unless we're monitoring at least one SettingsInstanceId!");
     return;

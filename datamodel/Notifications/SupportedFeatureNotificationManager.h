@@ -3,10 +3,12 @@
 // the current and default settings, so observers hear of features that just
 // became relevant; features that stopped being supported have their pending
 // reports withdrawn. One manager per model, owned by the model.
+#include <set>
 #include <vector>
 
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "OdqSharedPtr.h"
 #include "SettingsInstanceId.h"
 
 class AttributeFilter;
@@ -25,7 +27,11 @@ class HUBMODEL_API SupportedFeatureNotificationManager : public IObserver {
   SupportedFeatureNotificationManager(const SupportedFeatureNotificationManager&) = delete;
   SupportedFeatureNotificationManager& operator=(const SupportedFeatureNotificationManager&) = delete;
 
-  // Nothing is asked of it through bundles yet: no owner registers it.
+  // A bundle of feature changes: the managed context parents named in it
+  // (duplicates once) have their participating supported members reported,
+  // instance by instance in ascending order. Other notifications are
+  // ignored. No owner registers the manager today; the settings store asks
+  // it directly when a parent becomes specified.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   // The parent's supported features changed: each monitored instance with
@@ -45,10 +51,14 @@ class HUBMODEL_API SupportedFeatureNotificationManager : public IObserver {
   Settings* GetSpecifiedSettingsObject(const SettingsInstanceId& kroInstance);
   // Start-up of one instance: the capabilities manager reports to this
   // manager, the instance is monitored and its settings hold the manager.
+  // A second call does nothing.
   void MonitorInstance(const SettingsInstanceId& kroInstance);
   const std::vector<SettingsInstanceId>& GetMonitoredInstances() const { return m_vMonitoredInstances; }
 
  private:
+  typedef std::set<OdqSharedPtr<SettingIdentifier>, SharedPtrCompare<SettingIdentifier>> SharedSettingIdSet;
+  void ProcessNotificationsForNewlyCreatedOrSpecifiedManagedParents(const SettingsInstanceId& kroInstance,
+                                                                    const SharedSettingIdSet& kroParents);
   void ReportSupportedFeatureChangesForEachItem(const SettingIdentifier& kroParent, Settings& roSettings,
                                                 unsigned int uiLevels, unsigned int uiLevel, SetOfSettingIds& roAdded,
                                                 SetOfSettingIds& roRemoved);

@@ -14,6 +14,7 @@
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureChangeUnregisterOperator.h"
+#include "NotificationBundle.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
 #include "StringValue.h"
@@ -295,6 +296,67 @@ TEST_F(SupportedFeatureNotificationManagerTest, ANewlySpecifiedParentLeavesItsMe
   }
   m_oModel.m_oCurrent.GetSettingsContext().m_poAttributeFilterCreator = nullptr;
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, ABundleOfManagedParentsIsProcessedInstanceByInstance) {
+  // cover-front (a managed context parent) supports copies and media-type
+  // and is specified in both instances with copies set.
+  AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+  const SettingIdentifier koCover(F(kCoverFront));
+  const SettingIdentifier koCopies(koCover, FeatureId(F(kCopies)));
+  const SettingIdentifier koMediaType(koCover, FeatureId(F(kMediaType)));
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kCoverFront});
+  Support(Caps(), koCover, {kCopies, kMediaType});
+  Settings* apoSettings[] = {&m_oModel.m_oCurrent, &m_oModel.m_oStandard};
+  for (Settings* po : apoSettings) {
+    po->SetValue(koCopies, Int(1));
+    po->GetSettingsContext().m_poAttributeFilterCreator = &oCreator;
+  }
+  Monitor();
+  ObserveBoth(kImmediate);
+  const FeatureChangeId koSpecified(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  const SettingsInstanceId koDefault(DM::SETTINGS_DEFAULT);
+  // The default's notification comes first in the bundle. The parent comes
+  // three times for the current settings (a change of its supported
+  // features names it too) and is processed once; a feature that is no
+  // parent and an unmanaged context parent are passed over.
+  NotificationBundle oBundle;
+  oBundle.AddNotification(FeatureChangeNotification(koDefault, koCover, koSpecified));
+  oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCover, koSpecified));
+  oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCover, koValueChanged));
+  oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCopies, koValueChanged));
+  oBundle.AddNotification(FeatureChangeNotification(koCurrent, SettingIdentifier(F(kInsertSheet)), koSpecified));
+  oBundle.AddNotification(
+      FeatureChangeNotification(koCurrent, Cap(koCover, DM::CAPTYPE_SUPPORTED_FEATURES), koValueChanged));
+  struct Case {
+    const char* kpszName;
+    bool fDefaultSpecified;
+    std::vector<Entry> vExpected;
+  };
+  const Case kaCases[] = {
+      {"both specified",
+       true,
+       {Text(DM::SETTINGS_CURRENT, koCopies), Text(DM::SETTINGS_CURRENT, koMediaType),
+        Text(DM::SETTINGS_DEFAULT, koCopies), Text(DM::SETTINGS_DEFAULT, koMediaType)}},
+      {"default unspecified", false, {Text(DM::SETTINGS_CURRENT, koCopies), Text(DM::SETTINGS_CURRENT, koMediaType)}},
+  };
+  for (const Case& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.kpszName);
+    const bool kfSpecified = kroCase.fDefaultSpecified;
+    m_oModel.m_oStandard.SetValueHelper(koCover, OdqUniquePtr<AttributeValue>(), &kfSpecified, false, false, nullptr);
+    ClearReports();
+    m_oLog.vLog.clear();
+    m_oManager.ProcessNotification(oBundle, kImmediate);
+    EXPECT_EQ(m_oLog.vLog, kroCase.vExpected);
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+  // A single notification is no bundle.
+  m_oLog.vLog.clear();
+  m_oManager.ProcessNotification(FeatureChangeNotification(koCurrent, koCover, koSpecified), kImmediate);
+  EXPECT_TRUE(m_oLog.vLog.empty());
+  for (Settings* po : apoSettings) po->GetSettingsContext().m_poAttributeFilterCreator = nullptr;
 }
 
 }  // namespace
