@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Attribute.h"
 #include "AttributeFilter.h"
 #include "BasicExecutionContext.h"
 #include "CapabilitiesManager.h"
@@ -12,6 +13,7 @@
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "IAttributeFilterCreator.h"
+#include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValuesItemId.h"
 #include "ListValue.h"
 #include "ListValueIterator.h"
@@ -74,10 +76,10 @@ void SupportedFeatureNotificationManager::ProcessNotificationsForNewlyCreatedOrS
     const SettingsInstanceId& kroInstance, const SharedSettingIdSet& kroParents) {
   Settings* poSettings = GetSpecifiedSettingsObject(kroInstance);
   if (poSettings == nullptr) return;
-  ExecutionContextLifetime oContext(MakeContext(
-      ECIE_IMPORT_SETTINGS_NOTIFY_SECOND_PASS,
-      u"SupportedFeatureNotificationManager::ProcessNotificationsForNewlyCreatedOrSpecifiedManagedParents",
-      static_cast<DWORD>(__LINE__), kroInstance.GetEnumDebugDisplayString()));
+  ExecutionContextLifetime oContext(
+      MakeContext(ECIE_IMPORT_SETTINGS_NOTIFY_SECOND_PASS,
+                  u"SupportedFeatureNotificationManager::ProcessNotificationsForNewlyCreatedOrSpecifiedManagedParents",
+                  static_cast<DWORD>(__LINE__), kroInstance.GetEnumDebugDisplayString()));
   SettingsContext& roContext = poSettings->GetSettingsContext();
   // Without a filter creator nothing can say which members take part.
   if (roContext.m_poAttributeFilterCreator == nullptr) return;
@@ -87,7 +89,8 @@ void SupportedFeatureNotificationManager::ProcessNotificationsForNewlyCreatedOrS
   SetOfSettingIds oParticipating;
   for (const OdqSharedPtr<SettingIdentifier>& krshpoParent : kroParents) {
     bool fCreatedOrInUnspecifiedList = false;
-    AttributeValue* kpoAttributeValue = poSettings->GetOrCreateAttributeValue(*krshpoParent, fCreatedOrInUnspecifiedList);
+    AttributeValue* kpoAttributeValue =
+        poSettings->GetOrCreateAttributeValue(*krshpoParent, fCreatedOrInUnspecifiedList);
     if (kpoAttributeValue == nullptr) continue;
     const bool fIdentify = !fCreatedOrInUnspecifiedList && kpoAttributeValue->IsSpecified();
     X_VERIFY((kpoAttributeValue->IsList()), u"Expecting to retrieve a ListValue, not %s, for %s",
@@ -99,6 +102,85 @@ void SupportedFeatureNotificationManager::ProcessNotificationsForNewlyCreatedOrS
   }
   if (!oParticipating.IsEmpty() && roContext.AreNotificationsEnabled())
     roContext.ReportSettingsChanged(std::move(oParticipating), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+}
+
+void SupportedFeatureNotificationManager::ReportMissingSupportedFeatures(const SettingsInstanceId& kroInstance) {
+  Settings* poSettings = GetSpecifiedSettingsObject(kroInstance);
+  if (poSettings == nullptr) return;
+  const SettingIdentifier koJobLevel;
+  const ListValue& kroRoot = poSettings->GetRootList();
+  SetOfSettingIds oMissing;
+  FindMissingSupportedFeaturesInThisList(*poSettings, koJobLevel, koJobLevel, kroRoot, !kroRoot.IsSpecified(),
+                                         oMissing);
+  SettingsContext& roContext = poSettings->GetSettingsContext();
+  if (!oMissing.IsEmpty() && roContext.AreNotificationsEnabled())
+    roContext.ReportSettingsChanged(std::move(oMissing), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+}
+
+void SupportedFeatureNotificationManager::FindMissingSupportedFeaturesInThisList(
+    const Settings& kroSettings, const SettingIdentifier& kroContext, const SettingIdentifier& kroList,
+    const ListValue& kroValue, bool fUnspecified, SetOfSettingIds& rsetMissing) {
+  FeatureNumberSet setExisting;
+  CollectExistingFeaturesInThisListAndFindMissingSupportedFeaturesInChildren(kroSettings, kroContext, kroList, kroValue,
+                                                                             fUnspecified, setExisting, rsetMissing);
+  bool fTakenFromParent = false;
+  bool fCopiedFromParent = false;
+  const ListOfFeaturesSettingsReference koSupported =
+      m_roFeatureServices.GetCapabilitiesRef().GetSupportedFeaturesCapability(kroList, fTakenFromParent,
+                                                                              fCopiedFromParent, false, false);
+  const SharedFeatureIdIndexedSets& kroSets = koSupported.GetAsSharedFeatureIdIndexedSets();
+  FeatureNumberSet setMissing;
+  for (unsigned int uiSet = 0; uiSet < kroSets.GetNumSharedFeatureIdSets(); ++uiSet)
+    for (const OdqSharedPtr<const FeatureId>& krshpoFeature : kroSets.GetSharedFeatureIdSetRef(uiSet).GetSetRef())
+      if (setExisting.count(krshpoFeature->GetFeatureEnum()) == 0) setMissing.insert(krshpoFeature->GetFeatureEnum());
+  const bool fJobLevel = kroContext.IsFeatJob() && kroContext.IsFeatureIdentifier();
+  for (const DM::tagFeatureEnum eFeature : setMissing) {
+    if (!fJobLevel)
+      rsetMissing.InsertSetting(SettingIdentifier(kroContext, FeatureId(eFeature)));
+    else if (eFeature == DM::FEAT_JOB)
+      rsetMissing.InsertSetting(SettingIdentifier());
+    else
+      rsetMissing.InsertSetting(SettingIdentifier(eFeature));
+  }
+}
+
+void SupportedFeatureNotificationManager::CollectExistingFeaturesInThisListAndFindMissingSupportedFeaturesInChildren(
+    const Settings& kroSettings, const SettingIdentifier& kroContext, const SettingIdentifier& kroList,
+    const ListValue& kroValue, bool fUnspecified, FeatureNumberSet& rsetExisting, SetOfSettingIds& rsetMissing) {
+  for (OdqUniquePtr<ListValueIterator> apIt = kroValue.GetIterator(); kroValue.IsValid(*apIt);
+       kroValue.Increment(*apIt)) {
+    const Attribute& kroAttribute = kroValue.GetAttribute(*apIt);
+    const AttributeId& kraid = kroAttribute.GetAttributeId();
+    const bool fIsFeature = kraid.GetAttributeIdType() == AttributeId::AIDTE_FEATURE;
+    const FeatureId* kpoFeature = fIsFeature ? &static_cast<const FeatureId&>(kraid) : nullptr;
+    if (kpoFeature != nullptr && kpoFeature->IsQtsyContextFeature()) continue;
+    const AttributeValue& kroAttributeValue = kroAttribute.GetAttributeValue();
+    if (kroAttributeValue.IsList()) {
+      const SettingIdentifier oSettingIdWithContext = kroSettings.GetUpdatedContextForAttribute(kroList, kraid, false);
+      X_VERIFY((oSettingIdWithContext.IsFeatureIdentifier()),
+               u"The updated SettingIdWithContext for %s in the context of %s is NOT a FeatureIdWithContext! It's %s. "
+               u"Tell Selvo about this one, please!",
+               kraid.GetDumpDisplayString(true), kroList.GetDumpDisplayString(),
+               oSettingIdWithContext.GetDumpDisplayString());
+      if (oSettingIdWithContext.IsFeatureIdentifier()) {
+        const bool fListUnspecified = fUnspecified || !kroAttributeValue.IsSpecified();
+        const ListValue& kroChildList = kroAttributeValue.GetListValue();
+        if (kroAttributeValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+          const bool fContextParent =
+              !oSettingIdWithContext.IsFeatJob() &&
+              FeatureId::GetFeatureIdRef(oSettingIdWithContext.GetLeafFeatureEnum()).IsContextParentFeature();
+          if (!fListUnspecified || !fContextParent)
+            FindMissingSupportedFeaturesInThisList(kroSettings, fContextParent ? oSettingIdWithContext : kroContext,
+                                                   oSettingIdWithContext, kroChildList, fListUnspecified, rsetMissing);
+        } else {
+          CollectExistingFeaturesInThisListAndFindMissingSupportedFeaturesInChildren(
+              kroSettings, kroContext, oSettingIdWithContext, kroChildList, fListUnspecified, rsetExisting,
+              rsetMissing);
+        }
+      }
+    }
+    if (kpoFeature != nullptr) rsetExisting.insert(kpoFeature->GetFeatureEnum());
+  }
 }
 
 Settings* SupportedFeatureNotificationManager::GetSpecifiedSettingsObject(const SettingsInstanceId& kroInstance) {
@@ -119,7 +201,14 @@ void SupportedFeatureNotificationManager::MonitorInstance(const SettingsInstance
     if (kroKnown == kroInstance) return;
   Settings* poSettings = GetSpecifiedSettingsObject(kroInstance);
   if (poSettings == nullptr) return;
-  m_roFeatureServices.GetCapabilitiesRef().SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(this);
+  ExecutionContextLifetime oContext(MakeContext(kroInstance.GetSettingsEnum() == DM::SETTINGS_DEFAULT
+                                                    ? ECIE_ENABLE_SUPPORTED_FEATURE_NOTIFICATIONS_FOR_DEFAULT_SETTINGS
+                                                    : ECIE_ENABLE_ALL_SUPPORTED_FEATURE_NOTIFICATION_INFRASTRUCTURE,
+                                                u"SupportedFeatureNotificationManager::MonitorInstance",
+                                                static_cast<DWORD>(__LINE__), kroInstance.GetEnumDebugDisplayString()));
+  ReportMissingSupportedFeatures(kroInstance);
+  m_roFeatureServices.GetCapabilitiesRef().SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(
+      this);
   m_vMonitoredInstances.push_back(kroInstance);
   poSettings->GetSettingsContext().m_poSupportedFeatureNotificationManager = this;
 }
@@ -183,7 +272,8 @@ void SupportedFeatureNotificationManager::Renumber(SetOfSettingIds& roSettings,
 void SupportedFeatureNotificationManager::ReportAndRevoke(Settings& roSettings, const SetOfSettingIds& kroAdded,
                                                           const SetOfSettingIds& kroRemoved) {
   SettingsNotificationManager& roNotifications = roSettings.GetSettingsContext();
-  if (!kroAdded.IsEmpty()) roNotifications.ReportSettingsChanged(kroAdded, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  if (!kroAdded.IsEmpty())
+    roNotifications.ReportSettingsChanged(kroAdded, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   if (!kroRemoved.IsEmpty())
     roNotifications.RevokeNotificationsForSettings(kroRemoved, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
 }
@@ -208,7 +298,8 @@ void SupportedFeatureNotificationManager::IdentifyParticipatingSupportedFeatures
     oCollected.InsertSetting(oParent);
   }
   for (unsigned int uiSet = 0; kshpoSupported && uiSet < kshpoSupported->GetNumSharedFeatureIdSets(); ++uiSet) {
-    for (const OdqSharedPtr<const FeatureId>& krshpoFeature : kshpoSupported->GetSharedFeatureIdSetRef(uiSet).GetSetRef()) {
+    for (const OdqSharedPtr<const FeatureId>& krshpoFeature :
+         kshpoSupported->GetSharedFeatureIdSetRef(uiSet).GetSetRef()) {
       SettingIdentifier oChild(oParent, *krshpoFeature);
       if (kroFilter.IsNoFiltering() ||
           kroFilter.MayParticipateInImport(oChild, krshpoFeature->GetParentTypeEnum() == DataModelIds::E_NOT_A_PARENT))

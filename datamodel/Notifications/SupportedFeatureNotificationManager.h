@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "DataModelIds.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
 #include "OdqSharedPtr.h"
@@ -49,16 +50,33 @@ class HUBMODEL_API SupportedFeatureNotificationManager : public IObserver {
                                                           SetOfSettingIds& rsetParticipating, bool& rfIsListOfValues);
   // The current or the active default settings; null (reported) for others.
   Settings* GetSpecifiedSettingsObject(const SettingsInstanceId& kroInstance);
-  // Start-up of one instance: the capabilities manager reports to this
-  // manager, the instance is monitored and its settings hold the manager.
-  // A second call does nothing.
+  // Start-up of one instance, as the model does it while it populates: the
+  // supported features missing from its settings are reported, the
+  // capabilities manager reports to this manager, the instance is monitored
+  // and its settings hold the manager. A second call does nothing.
   void MonitorInstance(const SettingsInstanceId& kroInstance);
+  // Every feature that a list of the settings supports but does not hold is
+  // reported as changed once, with reporting on; lists inside an unspecified
+  // context parent are not searched.
+  void ReportMissingSupportedFeatures(const SettingsInstanceId& kroInstance);
   const std::vector<SettingsInstanceId>& GetMonitoredInstances() const { return m_vMonitoredInstances; }
 
  private:
   typedef std::set<OdqSharedPtr<SettingIdentifier>, SharedPtrCompare<SettingIdentifier>> SharedSettingIdSet;
+  // The features a list holds, by number.
+  typedef std::set<DataModelIds::tagFeatureEnum> FeatureNumberSet;
+
   void ProcessNotificationsForNewlyCreatedOrSpecifiedManagedParents(const SettingsInstanceId& kroInstance,
                                                                     const SharedSettingIdSet& kroParents);
+  // kroValue is the list kroList, whose missing members are named in
+  // kroContext (the nearest enclosing context parent); they go into
+  // rsetMissing.
+  void FindMissingSupportedFeaturesInThisList(const Settings& kroSettings, const SettingIdentifier& kroContext,
+                                              const SettingIdentifier& kroList, const ListValue& kroValue,
+                                              bool fUnspecified, SetOfSettingIds& rsetMissing);
+  void CollectExistingFeaturesInThisListAndFindMissingSupportedFeaturesInChildren(
+      const Settings& kroSettings, const SettingIdentifier& kroContext, const SettingIdentifier& kroList,
+      const ListValue& kroValue, bool fUnspecified, FeatureNumberSet& rsetExisting, SetOfSettingIds& rsetMissing);
   void ReportSupportedFeatureChangesForEachItem(const SettingIdentifier& kroParent, Settings& roSettings,
                                                 unsigned int uiLevels, unsigned int uiLevel, SetOfSettingIds& roAdded,
                                                 SetOfSettingIds& roRemoved);

@@ -211,6 +211,8 @@ TEST_F(SupportedFeatureNotificationManagerTest, NothingIsReportedWithoutAMonitor
                          u"SettingsInstanceId!"),
             1u);
   Monitor();
+  // Start-up reported the supported features the settings lack.
+  oLog.vLog.clear();
   SharedFeatureIdSet::FeatureIdSet oAdded;
   oAdded.insert(OdqSharedPtr<const FeatureId>(new FeatureId(F(kMediaWeightMetric))));
   m_oModel.m_oCapabilities.NotifyAndReportListOfFeaturesChanges(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
@@ -296,6 +298,60 @@ TEST_F(SupportedFeatureNotificationManagerTest, ANewlySpecifiedParentLeavesItsMe
   }
   m_oModel.m_oCurrent.GetSettingsContext().m_poAttributeFilterCreator = nullptr;
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, StartUpReportsTheSupportedFeaturesTheSettingsLack) {
+  // The job level supports job-name and media-col, which the settings lack;
+  // cover-front lacks media-type; each of three sheets lacks copies and
+  // job-name. An unspecified cover-front is not searched.
+  const SettingIdentifier koCover(F(kCoverFront));
+  Support(Caps(), SettingIdentifier(), {kCopies, kJobName, kMediaCol, kInsertSheet, kCoverFront});
+  Support(Caps(), koCover, {kCopies, kMediaType});
+  Support(Caps(), SettingIdentifier(F(kInsertSheet), 0u), {kCopies, kJobName, kMediaCol});
+  for (bool fCoverSpecified : {true, false}) {
+    SCOPED_TRACE(fCoverSpecified ? "cover-front specified" : "cover-front unspecified");
+    CapabilitiesTestModel oModel;
+    oModel.m_oCapabilities.GetCapabilitiesSettings() = Caps();
+    Settings& roCurrent = oModel.m_oCurrent;
+    roCurrent.SetValue(SettingIdentifier(F(kCopies)), Int(1));
+    roCurrent.SetValue(SettingIdentifier(koCover, FeatureId(F(kCopies))), Int(1));
+    if (!fCoverSpecified) {
+      const bool kfUnspecified = false;
+      roCurrent.SetValueHelper(koCover, OdqUniquePtr<AttributeValue>(), &kfUnspecified, false, false, nullptr);
+    }
+    for (unsigned int i = 0; i < 3; ++i)
+      roCurrent.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(1));
+    ValueChangeLog oLog;
+    ObserveInstance(true, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
+    SupportedFeatureNotificationManager oManager(oModel);
+    oManager.ReportMissingSupportedFeatures(SettingsInstanceId(DM::SETTINGS_CURRENT));
+    std::vector<SettingIdentifier> vMissing{SettingIdentifier(F(kJobName)), SettingIdentifier(F(kMediaCol))};
+    if (fCoverSpecified) vMissing.emplace_back(koCover, FeatureId(F(kMediaType)));
+    for (unsigned int i = 0; i < 3; ++i) {
+      vMissing.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kCopies)));
+      vMissing.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kJobName)));
+    }
+    std::vector<Entry> vExpected;
+    for (const SettingIdentifier& kro : SetOfSettingIds::SettingIdSet(vMissing.begin(), vMissing.end()))
+      vExpected.push_back(Text(DM::SETTINGS_CURRENT, kro));
+    EXPECT_EQ(oLog.vLog, vExpected);
+    ObserveInstance(false, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, StartUpOfBothInstancesReportsWhatEachLacks) {
+  // The current settings hold job-name, the defaults nothing: the defaults
+  // hear of both features, the current settings of copies only.
+  Support(Caps(), SettingIdentifier(), {kCopies, kJobName});
+  m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kJobName)),
+                               OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
+  ObserveBoth(kImmediate);
+  Monitor();
+  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koJobName(F(kJobName));
+  EXPECT_EQ(m_oLog.vLog, (std::vector<Entry>{Text(DM::SETTINGS_DEFAULT, koCopies), Text(DM::SETTINGS_DEFAULT, koJobName),
+                                             Text(DM::SETTINGS_CURRENT, koCopies)}));
 }
 
 TEST_F(SupportedFeatureNotificationManagerTest, ABundleOfManagedParentsIsProcessedInstanceByInstance) {
