@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "BooleanValue.h"
 #include "BytesValue.h"
 #include "ConditionOptions.h"
 #include "DateTimeValue.h"
@@ -17,6 +18,13 @@ typedef OdqSharedPtr<const AttributeValue> ValuePtr;
 
 bool IsOption(const AttributeValue* kpoValue) {
   return kpoValue != nullptr && kpoValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION;
+}
+
+// What a value of the kind holds, as the value class gives it out (a
+// reference to a byte string, a bool by value).
+template <class TValue>
+decltype(auto) ValueOf(const AttributeValue* kpoValue) {
+  return static_cast<const TValue*>(kpoValue)->GetValue();
 }
 
 }  // namespace
@@ -36,13 +44,8 @@ bool EqualityValueFeatureInfo<TValue, T>::IsOfKind(const AttributeValue* kpoValu
 }
 
 template <class TValue, class T>
-const T& EqualityValueFeatureInfo<TValue, T>::ValueOf(const AttributeValue* kpoValue) {
-  return static_cast<const TValue*>(kpoValue)->GetValue();
-}
-
-template <class TValue, class T>
 T EqualityValueFeatureInfo<TValue, T>::ValueOrDefault(const AttributeValue* kpoValue) const {
-  return IsOfKind(kpoValue) ? ValueOf(kpoValue) : T();
+  return IsOfKind(kpoValue) ? ValueOf<TValue>(kpoValue) : T();
 }
 
 template <class TValue, class T>
@@ -72,7 +75,7 @@ template <class TValue, class T>
 bool EqualityValueFeatureInfo<TValue, T>::DoesEntryRestrict(const T& kroValue, const RestrictionEntry& kroEntry) const {
   const AttributeValue* kpoValue = kroEntry.shpoValue.get();
   if (IsUnspecifiedOptionValue(kpoValue)) return kroEntry.eComparison == DM::EQUAL_TO;
-  return IsOfKind(kpoValue) && !DoesValuePassConditionTest(kroValue, kroEntry.eComparison, ValueOf(kpoValue));
+  return IsOfKind(kpoValue) && !DoesValuePassConditionTest(kroValue, kroEntry.eComparison, ValueOf<TValue>(kpoValue));
 }
 
 template <class TValue, class T>
@@ -122,9 +125,10 @@ int32_t EqualityValueFeatureInfo<TValue, T>::DoesValueSatisfyCondition(const Val
   const bool fConditionIsOption = IsOption(kpoCondition);
   if (!fConditionIsOption && !IsOfKind(kpoCondition)) return CANDIDATE_FAILS;
   if (fnSpecified(shpoJudged.get())) {
-    const T& kroValue = ValueOf(shpoJudged.get());
-    const bool fPasses = fConditionIsOption ? eComparison != DM::EQUAL_TO
-                                            : DoesValuePassConditionTest(kroValue, eComparison, ValueOf(kpoCondition));
+    const T& kroValue = ValueOf<TValue>(shpoJudged.get());
+    const bool fPasses = fConditionIsOption
+                             ? eComparison != DM::EQUAL_TO
+                             : DoesValuePassConditionTest(kroValue, eComparison, ValueOf<TValue>(kpoCondition));
     if (!fPasses) return CANDIDATE_FAILS;
     if (IsValueRestricted(kroValue, GetHardRestrictions())) return CANDIDATE_HARD_RESTRICTED;
     if (IsValueRestricted(kroValue, GetLightRestrictions())) return CANDIDATE_LIGHT_RESTRICTED;
@@ -168,7 +172,7 @@ bool EqualityValueFeatureInfo<TValue, T>::IsValuePreferredByAnotherConstraint(co
       X_UNREACHABLE();
       continue;
     }
-    const bool fEqual = kroValue == ValueOf(kpoPreferred);
+    const bool fEqual = kroValue == ValueOf<TValue>(kpoPreferred);
     if ((kroEntry.second.eComparison == DM::EQUAL_TO && fEqual) ||
         (kroEntry.second.eComparison == DM::NOT_EQUAL_TO && !fEqual))
       return true;
@@ -194,5 +198,6 @@ void EqualityValueFeatureInfo<TValue, T>::SetPreviousValueToUnspecified() {
   SetPreviousValue(OdqSharedPtr<AttributeValue>(new TValue()));
 }
 
+template class EqualityValueFeatureInfo<BooleanValue, bool>;
 template class EqualityValueFeatureInfo<BytesValue, ByteBuffer>;
 template class EqualityValueFeatureInfo<DateTimeValue, UtcTime>;

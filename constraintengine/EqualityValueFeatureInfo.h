@@ -1,13 +1,14 @@
 #pragma once
 // The shared part of the kinds whose values constraints compare for equality
-// only (byte strings, date-times). A condition compares with EQUAL_TO or
-// NOT_EQUAL_TO against a value of the kind or the unspecified marker; a
-// condition value of another type is malformed and never read as one of the
-// kind. A failed condition is never "always" failed. No single value is
-// removed by a capability constraint. TValue is the kind's value class and T
-// the value it holds; a default T stands in for a missing value (an empty
-// byte string, now). The current T is cached until the value changes.
-// Defined for BytesValue/ByteBuffer and DateTimeValue/UtcTime.
+// only (Booleans, byte strings, date-times). A condition compares with
+// EQUAL_TO or NOT_EQUAL_TO against a value of the kind or the unspecified
+// marker; a condition value of another type is malformed and never read as
+// one of the kind. A failed condition is never "always" failed. Capability
+// constraints act as SimpleValueBaseFeatureInfo has them unless the kind
+// says more. TValue is the kind's value class and T the value it holds; a
+// default T stands in for a missing value (false, an empty byte string,
+// now). The current T is cached until the value changes. Defined for
+// BooleanValue/bool, BytesValue/ByteBuffer and DateTimeValue/UtcTime.
 #include <cstdint>
 
 #include "SimpleValueBaseFeatureInfo.h"
@@ -59,8 +60,6 @@ class HUBMODEL_API EqualityValueFeatureInfo : public SimpleValueBaseFeatureInfo 
 
  private:
   bool IsOfKind(const AttributeValue* kpoValue) const;
-  // The value held by a value of the kind.
-  static const T& ValueOf(const AttributeValue* kpoValue);
   // The held value, or a default T for anything else.
   T ValueOrDefault(const AttributeValue* kpoValue) const;
   bool DoesEntryRestrict(const T& kroValue, const RestrictionEntry& kroEntry) const;
