@@ -3,6 +3,9 @@
 // type.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <type_traits>
+
 #include "CXString.h"
 #include "DateTimeFeatureInfo.h"
 #include "DateTimeValue.h"
@@ -22,6 +25,17 @@ typedef OdqSharedPtr<const AttributeValue> ValuePtr;
 UtcTime At64(LONG64 ll) {
   UtcTime o;
   o.SetWithTime64(ll);
+  return o;
+}
+// Every setter clears the daylight mark of the UTC breakdown, so a time
+// that carries one is made by writing the breakdown: the object's first member.
+UtcTime WithDaylightMark(const UtcTime& kro) {
+  static_assert(std::is_standard_layout_v<UtcTime>);
+  UtcTime o(kro);
+  struct tm* ptmBreakdown = reinterpret_cast<struct tm*>(&o);
+  const struct tm tmRead = o.GetTimeInUtc();
+  EXPECT_EQ(std::memcmp(ptmBreakdown, &tmRead, sizeof(struct tm)), 0);
+  ptmBreakdown->tm_isdst = 1;
   return o;
 }
 ValuePtr Time(const UtcTime& kro) { return ValuePtr(new DateTimeValue(kro)); }
@@ -65,6 +79,8 @@ TEST_F(DateTimeFeatureInfoTest, TimesAreEqualByTheirFieldsNotByTheDayOfTheWeekOr
   const Case kaCases[] = {
       {"same time", DM::EQUAL_TO, Time(kT), false, S},
       {"same fields, other day of the week", DM::EQUAL_TO, Time(oParsed), false, S},
+      {"same fields, other daylight mark", DM::EQUAL_TO, Time(WithDaylightMark(At64(kT))), false, N},
+      {"same fields, other daylight mark, !=", DM::NOT_EQUAL_TO, Time(WithDaylightMark(At64(kT))), false, S},
       {"a second later", DM::EQUAL_TO, Time(kT + 1), false, N},
       {"a second later, !=", DM::NOT_EQUAL_TO, Time(kT + 1), false, S},
       {"same time, !=", DM::NOT_EQUAL_TO, Time(kT), false, N},

@@ -110,6 +110,11 @@ class HUBMODEL_API Settings {
   ListValue* FindOrCreateParentLists(ListValue* poStart, const SettingIdentifier& krsid,
                                      OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce, bool fCreate,
                                      bool* pfCreated, bool* pfInUnspecifiedList);
+  // The setting's value from the root, after creating what is missing of it
+  // (its parent lists, then the setting, unspecified); null when the store
+  // may not create. rfCreatedOrInUnspecifiedList tells that something had to
+  // be created or that a list on the way is unspecified.
+  AttributeValue* GetOrCreateAttributeValue(const SettingIdentifier& krsid, bool& rfCreatedOrInUnspecifiedList);
   // The same in create mode; ExceptionFeatureNotFound instead of null.
   ListValue* CreateParentLists(ListValue* poStart, const SettingIdentifier& krsid,
                                OdqUniquePtr<ListOfValuesItemId>& rapItem, bool fForce, bool* pfCreated,

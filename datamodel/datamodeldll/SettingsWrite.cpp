@@ -151,6 +151,17 @@ void Settings::SetValueHelperUnderFilter(const SettingIdentifier& krsidSettingTo
                      fSetOnlyIfSourceIsSpecified, nullptr, kpoImportFilter);
 }
 
+AttributeValue* Settings::GetOrCreateAttributeValue(const SettingIdentifier& krsid, bool& rfCreatedOrInUnspecifiedList) {
+  bool fInUnspecifiedList = false;
+  AttributeValue* poValue = GetAttributeValuePtr(&GetRootList(), krsid, fInUnspecifiedList);
+  rfCreatedOrInUnspecifiedList = fInUnspecifiedList;
+  if (poValue != nullptr || !m_oSettingsContext.m_fCreateMissingParentLists) return poValue;
+  const bool kfSpecified = false;
+  SetValueHelper(krsid, OdqUniquePtr<AttributeValue>(), &kfSpecified, false, false, nullptr);
+  rfCreatedOrInUnspecifiedList = true;
+  return GetAttributeValuePtr(&GetRootList(), krsid, fInUnspecifiedList);
+}
+
 OdqUniquePtr<AttributeFilter> Settings::CreateAllFeaturesFilter() const {
   if (m_oSettingsContext.m_poAttributeFilterCreator == nullptr) return OdqUniquePtr<AttributeFilter>();
   return m_oSettingsContext.m_poAttributeFilterCreator->CreateAttributeFilter(

@@ -14,6 +14,7 @@
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureChangeUnregisterOperator.h"
+#include "NotificationBundle.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
 #include "StringValue.h"
@@ -210,6 +211,8 @@ TEST_F(SupportedFeatureNotificationManagerTest, NothingIsReportedWithoutAMonitor
                          u"SettingsInstanceId!"),
             1u);
   Monitor();
+  // Start-up reported the supported features the settings lack.
+  oLog.vLog.clear();
   SharedFeatureIdSet::FeatureIdSet oAdded;
   oAdded.insert(OdqSharedPtr<const FeatureId>(new FeatureId(F(kMediaWeightMetric))));
   m_oModel.m_oCapabilities.NotifyAndReportListOfFeaturesChanges(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
@@ -295,6 +298,121 @@ TEST_F(SupportedFeatureNotificationManagerTest, ANewlySpecifiedParentLeavesItsMe
   }
   m_oModel.m_oCurrent.GetSettingsContext().m_poAttributeFilterCreator = nullptr;
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, StartUpReportsTheSupportedFeaturesTheSettingsLack) {
+  // The job level supports job-name and media-col, which the settings lack;
+  // cover-front lacks media-type; each of three sheets lacks copies and
+  // job-name. An unspecified cover-front is not searched.
+  const SettingIdentifier koCover(F(kCoverFront));
+  Support(Caps(), SettingIdentifier(), {kCopies, kJobName, kMediaCol, kInsertSheet, kCoverFront});
+  Support(Caps(), koCover, {kCopies, kMediaType});
+  Support(Caps(), SettingIdentifier(F(kInsertSheet), 0u), {kCopies, kJobName, kMediaCol});
+  for (bool fCoverSpecified : {true, false}) {
+    SCOPED_TRACE(fCoverSpecified ? "cover-front specified" : "cover-front unspecified");
+    CapabilitiesTestModel oModel;
+    oModel.m_oCapabilities.GetCapabilitiesSettings() = Caps();
+    Settings& roCurrent = oModel.m_oCurrent;
+    roCurrent.SetValue(SettingIdentifier(F(kCopies)), Int(1));
+    roCurrent.SetValue(SettingIdentifier(koCover, FeatureId(F(kCopies))), Int(1));
+    if (!fCoverSpecified) {
+      const bool kfUnspecified = false;
+      roCurrent.SetValueHelper(koCover, OdqUniquePtr<AttributeValue>(), &kfUnspecified, false, false, nullptr);
+    }
+    for (unsigned int i = 0; i < 3; ++i)
+      roCurrent.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(1));
+    ValueChangeLog oLog;
+    ObserveInstance(true, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
+    SupportedFeatureNotificationManager oManager(oModel);
+    oManager.ReportMissingSupportedFeatures(SettingsInstanceId(DM::SETTINGS_CURRENT));
+    std::vector<SettingIdentifier> vMissing{SettingIdentifier(F(kJobName)), SettingIdentifier(F(kMediaCol))};
+    if (fCoverSpecified) vMissing.emplace_back(koCover, FeatureId(F(kMediaType)));
+    for (unsigned int i = 0; i < 3; ++i) {
+      vMissing.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kCopies)));
+      vMissing.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kJobName)));
+    }
+    std::vector<Entry> vExpected;
+    for (const SettingIdentifier& kro : SetOfSettingIds::SettingIdSet(vMissing.begin(), vMissing.end()))
+      vExpected.push_back(Text(DM::SETTINGS_CURRENT, kro));
+    EXPECT_EQ(oLog.vLog, vExpected);
+    ObserveInstance(false, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, StartUpOfBothInstancesReportsWhatEachLacks) {
+  // The current settings hold job-name, the defaults nothing: the defaults
+  // hear of both features, the current settings of copies only.
+  Support(Caps(), SettingIdentifier(), {kCopies, kJobName});
+  m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kJobName)),
+                               OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
+  ObserveBoth(kImmediate);
+  Monitor();
+  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koJobName(F(kJobName));
+  EXPECT_EQ(m_oLog.vLog, (std::vector<Entry>{Text(DM::SETTINGS_DEFAULT, koCopies), Text(DM::SETTINGS_DEFAULT, koJobName),
+                                             Text(DM::SETTINGS_CURRENT, koCopies)}));
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, ABundleOfManagedParentsIsProcessedInstanceByInstance) {
+  // cover-front (a managed context parent) supports copies and media-type
+  // and is specified in both instances with copies set.
+  AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+  const SettingIdentifier koCover(F(kCoverFront));
+  const SettingIdentifier koCopies(koCover, FeatureId(F(kCopies)));
+  const SettingIdentifier koMediaType(koCover, FeatureId(F(kMediaType)));
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kCoverFront});
+  Support(Caps(), koCover, {kCopies, kMediaType});
+  Settings* apoSettings[] = {&m_oModel.m_oCurrent, &m_oModel.m_oStandard};
+  for (Settings* po : apoSettings) {
+    po->SetValue(koCopies, Int(1));
+    po->GetSettingsContext().m_poAttributeFilterCreator = &oCreator;
+  }
+  Monitor();
+  ObserveBoth(kImmediate);
+  const FeatureChangeId koSpecified(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  const SettingsInstanceId koDefault(DM::SETTINGS_DEFAULT);
+  // The default's notification comes first in the bundle. The parent comes
+  // three times for the current settings (a change of its supported
+  // features names it too) and is processed once; a feature that is no
+  // parent and an unmanaged context parent are passed over.
+  NotificationBundle oBundle;
+  oBundle.AddNotification(FeatureChangeNotification(koDefault, koCover, koSpecified));
+  oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCover, koSpecified));
+  oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCover, koValueChanged));
+  oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCopies, koValueChanged));
+  oBundle.AddNotification(FeatureChangeNotification(koCurrent, SettingIdentifier(F(kInsertSheet)), koSpecified));
+  oBundle.AddNotification(
+      FeatureChangeNotification(koCurrent, Cap(koCover, DM::CAPTYPE_SUPPORTED_FEATURES), koValueChanged));
+  struct Case {
+    const char* kpszName;
+    bool fDefaultSpecified;
+    std::vector<Entry> vExpected;
+  };
+  const Case kaCases[] = {
+      {"both specified",
+       true,
+       {Text(DM::SETTINGS_CURRENT, koCopies), Text(DM::SETTINGS_CURRENT, koMediaType),
+        Text(DM::SETTINGS_DEFAULT, koCopies), Text(DM::SETTINGS_DEFAULT, koMediaType)}},
+      {"default unspecified", false, {Text(DM::SETTINGS_CURRENT, koCopies), Text(DM::SETTINGS_CURRENT, koMediaType)}},
+  };
+  for (const Case& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.kpszName);
+    const bool kfSpecified = kroCase.fDefaultSpecified;
+    m_oModel.m_oStandard.SetValueHelper(koCover, OdqUniquePtr<AttributeValue>(), &kfSpecified, false, false, nullptr);
+    ClearReports();
+    m_oLog.vLog.clear();
+    m_oManager.ProcessNotification(oBundle, kImmediate);
+    EXPECT_EQ(m_oLog.vLog, kroCase.vExpected);
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+  // A single notification is no bundle.
+  m_oLog.vLog.clear();
+  m_oManager.ProcessNotification(FeatureChangeNotification(koCurrent, koCover, koSpecified), kImmediate);
+  EXPECT_TRUE(m_oLog.vLog.empty());
+  for (Settings* po : apoSettings) po->GetSettingsContext().m_poAttributeFilterCreator = nullptr;
 }
 
 }  // namespace

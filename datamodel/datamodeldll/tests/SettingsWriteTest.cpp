@@ -145,6 +145,49 @@ TEST_F(SettingsTest, WithoutCreationAMissingSettingIsAnError) {
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
 }
 
+TEST_F(SettingsTest, GetOrCreateTellsWhatHadToBeCreatedOrLiesInAnUnspecifiedList) {
+  // media-col holds copies; insert-sheet item 0 is an unspecified collection.
+  const SettingIdentifier oMediaCol(F(kMediaCol));
+  const SettingIdentifier oSheet(F(kInsertSheet), 0u);
+  Settings oSettings(Context());
+  oSettings.SetValue(SettingIdentifier(oMediaCol, F(kCopies)), Int(2));
+  oSettings.SetValue(SettingIdentifier(oSheet, F(kCopies)), Int(3));
+  const bool kfUnspecified = false;
+  oSettings.SetValueHelper(oSheet, OdqUniquePtr<AttributeValue>(), &kfUnspecified, false, false, nullptr);
+  const struct {
+    const char* pszName;
+    SettingIdentifier oSetting;
+    bool fFlag;
+    bool fSpecified;
+  } kaCases[] = {
+      {"held, specified", SettingIdentifier(oMediaCol, F(kCopies)), false, true},
+      {"held in an unspecified list", SettingIdentifier(oSheet, F(kCopies)), true, true},
+      {"missing setting", SettingIdentifier(oMediaCol, F(kFileName)), true, false},
+      {"missing parent list", SettingIdentifier(F(kInsertSheet), 1u, F(kCopies)), true, false},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    bool fFlag = !c.fFlag;
+    const AttributeValue* kpoValue = oSettings.GetOrCreateAttributeValue(c.oSetting, fFlag);
+    ASSERT_NE(kpoValue, nullptr);
+    EXPECT_EQ(fFlag, c.fFlag);
+    EXPECT_EQ(kpoValue->IsSpecified(), c.fSpecified);
+    // Asked again, nothing more is created.
+    bool fAgain = true;
+    EXPECT_EQ(oSettings.GetOrCreateAttributeValue(c.oSetting, fAgain), kpoValue);
+    EXPECT_EQ(fAgain, c.oSetting == SettingIdentifier(oSheet, F(kCopies)));
+  }
+  // A store that may not create answers null and stores nothing.
+  SettingsContext oContext = Context();
+  oContext.m_fCreateMissingParentLists = false;
+  Settings oFixed(oContext);
+  bool fFlag = true;
+  EXPECT_EQ(oFixed.GetOrCreateAttributeValue(SettingIdentifier(oMediaCol, F(kCopies)), fFlag), nullptr);
+  EXPECT_FALSE(fFlag);
+  EXPECT_EQ(oFixed.GetNumberOfChildren(SettingIdentifier()), 0u);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
 TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
   const SettingIdentifier oMode(F(kDarknessMode));
   const struct {
