@@ -18,7 +18,7 @@ DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 
 constexpr int32_t kJobObjectAttributes = 866;  // a list of collections
 constexpr int32_t kJobName = 78;               // Qtsy-defined
-constexpr int32_t kCopies = 5;                 // Qtsy-defined
+constexpr int32_t kCopies = 43;                // Qtsy-defined
 constexpr int32_t kMediaCol = 210;             // Qtsy-defined collection
 constexpr int32_t kMediaInfoPriv = 842;        // not Qtsy-defined
 constexpr int32_t kColorContext = 724;         // a Qtsy context feature
