@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Attribute.h"
+#include "AttributeValue.h"
 #include "AttributeFilter.h"
 #include "FeatureId.h"
 #include "ListOfAttributes.h"
@@ -381,4 +382,21 @@ void AttributeTranslator::HandOverUnspecifiedByPreparation(SingleSettingsImportS
   // settings the preparation left unspecified are reported as changed.
   if (!WithoutManager(roState)) return;
   roState.m_shpoChangedSettings->InsertSettings(*roState.m_shpoUnspecifiedByPreparation);
+}
+
+bool AttributeTranslator::TakesRunTimeValuesFromOutsideData(const FeatureId& kroFeature) {
+  return kroFeature.IsDynamicallyGeneratedAttributeId() ||
+         static_cast<int32_t>(kroFeature.GetFeatureEnum()) >= DataModelIds::PRIVATE_FEATURE_ENUMS_BASE;
+}
+
+bool AttributeTranslator::FitsSettingSyntax(const SettingIdentifier& kroSettingIdWithContext,
+                                            const AttributeValue& kroValue) {
+  if (kroSettingIdWithContext.IsLeafAListOfValuesItemId()) return true;
+  const AttributeValue::AttributeValueEnum eSyntax = kroSettingIdWithContext.GetLeafSettingUniqueSyntax();
+  if (eSyntax == AttributeValue::AVTE_UNSPECIFIED || eSyntax == kroValue.GetAttributeValueType()) return true;
+  X_UNREACHABLE(u"The incoming value (%s) does not fit the syntax (%s) of %s. This attribute will be ignored.",
+                kroValue.GetTypeDebugDisplayString().GetLpcwstr(),
+                AttributeValue::GetDebugDisplayString(eSyntax).GetLpcwstr(),
+                kroSettingIdWithContext.GetDumpDisplayString(true).GetLpcwstr());
+  return false;
 }

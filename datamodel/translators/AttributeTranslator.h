@@ -13,6 +13,7 @@ class Attribute;
 class AttributeFilter;
 class AttributeId;
 class AttributeValue;
+class FeatureId;
 class ListValue;
 class SettingIdentifier;
 class SettingsContext;
@@ -99,6 +100,13 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
   // supported-feature notification manager.
   static bool DestinationReportsChanges(const SingleSettingsImportState& kroState);
   static bool WithoutManager(const SingleSettingsImportState& kroState);
+
+  // Only private and run-time features take values made up by outside data.
+  static bool TakesRunTimeValuesFromOutsideData(const FeatureId& kroFeature);
+  // A value of another kind than the setting's syntax would be stored as
+  // given and break every reader of that setting: reported, false. List
+  // items are not judged here.
+  static bool FitsSettingSyntax(const SettingIdentifier& kroSettingIdWithContext, const AttributeValue& kroValue);
 
   // A missing filter is reported.
   explicit AttributeTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter);
