@@ -360,16 +360,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     if (fSpecified && !fV && DestinationReportsChanges(roState))
       roState.m_shpoNewlySpecifiedParents->InsertSetting(oChild);
   }
-  if (apoNewList) {
-    const bool fIntoListOfValues = roDestination.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
-    if (!fV && poChildList->IsSpecified() && DestinationReportsChanges(roState)) {
-      if (!fIntoListOfValues && WithoutManager(roState)) roState.m_shpoChangedSettings->InsertSetting(oChild);
-      roState.m_shpoNewlySpecifiedParents->InsertSetting(oChild);
-    }
-    roDestination.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(std::move(apoId), std::move(apoNewList))));
-    if (fIntoListOfValues && DestinationReportsChanges(roState) && WithoutManager(roState))
-      roState.m_shpoChangedSettings->InsertSetting(kroParentId);
-  }
+  if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, std::move(apoId), std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
 }
 
@@ -550,6 +541,6 @@ OdqUniquePtr<AttributeValue> AttributeBytesListTranslator::ConvertToAttributeVal
                     kroValue.GetTypeDebugDisplayString().GetLpcwstr());
       return apoResult;
   }
-  if (apoResult && !FitsSettingSyntax(kroSetting, *apoResult)) apoResult.reset();
+  if (apoResult && !FitsSettingSyntax(kroSetting, apoResult->GetAttributeValueType())) apoResult.reset();
   return apoResult;
 }
