@@ -6,13 +6,14 @@
 
 #include <cwctype>
 #include <limits>
-#include <typeinfo>
 
 #include "Attribute.h"
 #include "AttributeFilter.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "Dimension.h"
+#include "ListOfAttributes.h"
+#include "ListOfValues.h"
 #include "DriverVersionAttributeFilter.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
@@ -21,7 +22,6 @@
 #include "JtkfParseException.h"
 #include "ListOfValuesItemId.h"
 #include "ListValue.h"
-#include "MicrosoftDomValue.h"
 #include "MicrosoftXmlParser.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -41,7 +41,6 @@
 #include "XmlDomNamedNodeMap.h"
 #include "XmlDomNode.h"
 #include "XmlDomTypes.h"
-#include "_com_error.h"
 
 namespace DM = DataModelIds;
 typedef AttributeValue AV;
@@ -82,6 +81,12 @@ bool ReadRangeBound(const CXString& krcsText, int& riValue) {
   return true;
 }
 
+// Moves the element's children into a new element made for the attribute.
+void InsertWrapper(XmlDomNode& roElement, std::unique_ptr<XmlDomElement> apoWrapper) {
+  std::unique_ptr<XmlDomNode> apoWrapperNode = apoWrapper->getNode();
+  roElement.insertNodeBetweenThisAndItsChildren(*apoWrapperNode);
+}
+
 // The element's only element child has that name.
 bool HoldsOnlyElementNamed(XmlDomNode& roElement, const CXString& krcsName) {
   return roElement.GetNumberOfElementNodes(nullptr) == 1 &&
@@ -98,41 +103,6 @@ std::unique_ptr<XmlDomNode> FindAttribute(XmlDomNode& roElement, const char16_t*
 
 }  // namespace
 
-// What an exception raised inside a guarded step becomes: a parse exception
-// passes on, everything else turns into one with the given code.
-#define XML_IMPORT_CATCH_(code)                                                                                \
-  catch (_com_error & roComError) {                                                                            \
-    X_THROW_JTKF(code, u"COM Exception caught: %s",                                                           \
-                 MicrosoftXmlParser::formatCOMExceptionDisplayString(roComError).GetLpcwstr());               \
-  }                                                                                                            \
-  catch (const JtkfParseException&) {                                                                          \
-    throw;                                                                                                     \
-  }                                                                                                            \
-  catch (const OrdanException& kroException) {                                                                 \
-    X_THROW_JTKF(code, u"OrdanException caught. Derived type: '%S' Details:\r\n\r\n%s",                        \
-                 MicrosoftDomValue::ClassName(typeid(kroException)).c_str(),                                   \
-                 OrdanException::GetExceptionDescription(kroException).GetLpcwstr());                          \
-  }                                                                                                            \
-  catch (...) {                                                                                                \
-    X_THROW_JTKF(code, u"This is a non-parser exception.");                                                    \
-  }
-
-AttributeTranslatorForXml::AttributeTranslatorForXml(OdqUniquePtr<AttributeFilter> apoAttributeFilter,
-                                                     IAttributeFilterCreator& roAttributeFilterCreator,
-                                                     const FeaturePolicies& kroFeaturePolicies,
-                                                     TranslatorUpgradeServices& roTranslatorUpgradeServices,
-                                                     SpecialPagesServices* poSpecialPagesServices, bool fFeaturesFirst)
-    : AttributeTranslator(std::move(apoAttributeFilter)),
-      m_roAttributeFilterCreator(roAttributeFilterCreator),
-      m_kroFeaturePolicies(kroFeaturePolicies),
-      m_roTranslatorUpgradeServices(roTranslatorUpgradeServices),
-      m_poSpecialPagesServices(poSpecialPagesServices),
-      m_fFeaturesFirst(fFeaturesFirst) {}
-
-AttributeTranslatorForXml::~AttributeTranslatorForXml() = default;
-
-bool AttributeTranslatorForXml::AllowEmptyListsToBeExported() const { return true; }
-
 DWORD AttributeTranslatorForXml::GetMaximumDocumentSize() { return static_cast<DWORD>(platxml::kMaxInputBytes); }
 
 void AttributeTranslatorForXml::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
@@ -143,19 +113,6 @@ void AttributeTranslatorForXml::ImportFile(const CXString& krcsPath, SourceOfTra
   ByteBuffer oContent;
   SimpleFile(krcsPath, SimpleFile::CEM_AS_STORED).ReadTheFile(oContent, GetMaximumDocumentSize());
   ImportFromBuffer(oContent, eSource, eAction);
-}
-
-std::unique_ptr<OrdanXmlParser> AttributeTranslatorForXml::CreateParser(ValidationEnum eValidationAllowed) const {
-  try {
-    bool fValidate = false;
-    CXString csDtdPath;
-    if (eValidationAllowed == EXML_ALLOW_VALIDATION)
-      GetXmlValidationDetails(fValidate, csDtdPath);
-    else
-      X_ASSERT(AttributeTranslatorForXml::EXML_SUPPRESS_VALIDATION == eValidationAllowed);
-    return std::unique_ptr<OrdanXmlParser>(new MicrosoftXmlParser(csDtdPath, fValidate));
-  }
-  XML_IMPORT_CATCH_(JtkfParseException::XMLEXCEPTION_DURING_JKXML_INITIALIZATION)
 }
 
 void AttributeTranslatorForXml::ReportChangesOfFailedImport(ImportState& roState) {
@@ -173,7 +130,7 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& krbufXml, Sou
   OdqUniquePtr<ImportState> apoState = CreateImportState(GetAttributeFilter().Clone());
   std::unique_ptr<OrdanXmlParser> apoParser = CreateParser(EXML_ALLOW_VALIDATION);
   bool fDestinationTouched = false;
-  try {
+  ConvertingFailures(JtkfParseException::ERROR_REPORTED_DURING_PARSE, [&] {
     try {
       apoParser->parse(krbufXml.getLpbyte(), krbufXml.getDword());
       std::unique_ptr<XmlDomDocument> apoDocument = apoParser->getDocument();
@@ -194,15 +151,14 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& krbufXml, Sou
       if (fDestinationTouched) ReportChangesOfFailedImport(*apoState);
       throw;
     }
-  }
-  XML_IMPORT_CATCH_(JtkfParseException::ERROR_REPORTED_DURING_PARSE)
+  });
   ReportImportChanges(*apoState);
 }
 
 OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionInformationFromDomTree(
     SourceOfTranslatorDataEnum eSource, XmlDomDocument& roDocument, XmlDomNode& roRoot) {
   const DriverVersionAttributes::KindOfDriverDataEnum eKind = GetKindOfDriverData();
-  OdqUniquePtr<AttributeFilter> apoDriverVersionFilter = m_roAttributeFilterCreator.CreateAttributeFilter(
+  OdqUniquePtr<AttributeFilter> apoDriverVersionFilter = m_roFilterCreator.CreateAttributeFilter(
       DM::FPE_DRIVER_VERSION_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
   if (auto* poFilter = dynamic_cast<DriverVersionAttributeFilter*>(apoDriverVersionFilter.get()))
     poFilter->m_eKindOfDriverData = eKind;
@@ -212,7 +168,7 @@ OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionI
   FeatureChangeObserverManager oFeatureChanges(CXString(u"AttributeTranslatorForXml FCOM for Version Info"), false);
   EventObserverManager oEvents(CXString(u"AttributeTranslatorForXml EventOM for Version Info"), false);
   Settings oVersionSettings(SettingsContext(SettingsInstanceId(DM::SETTINGS_TEMP), oFeatureChanges, oEvents,
-                                            &m_roTranslatorUpgradeServices, false, false, &m_roAttributeFilterCreator,
+                                            &m_roUpgradeServices, false, false, &m_roFilterCreator,
                                             nullptr, nullptr, &m_kroFeaturePolicies, false, DM::IOECONTEXT_INCLUSIVE,
                                             DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
   ListValue& roVersionRoot = oVersionSettings.GetRootList();
@@ -227,9 +183,10 @@ OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionI
     std::unique_ptr<XmlDomNode> apoRequested = apoUnsupported->FindNamedChildElementNodeRecursive(
         FeatureId(kRequestedAttributes).GetUniqueName(), 0);
     if (apoRequested->isValid() && apoRequested->getNumChildNodes() > 0) {
+      QtsySyntax oCopySyntax(QtsySyntax::EQTSY_KEYWORD);
+      const FeatureId& kroCopyFeature = FeatureId::GetConstantFeatureId(kUnsupportedRequestedAttributes);
       std::unique_ptr<XmlDomElement> apoCopy =
-          roDocument.createElement(FeatureId(kUnsupportedRequestedAttributes).GetUniqueName());
-      apoCopy->setAttribute(CXString(u"syntax"), QtsySyntax::GetSyntaxString(QtsySyntax::EQTSY_1SETOF));
+          CreateElementNodeForAttribute(roDocument, kroCopyFeature, kroCopyFeature, ListOfValues(), oCopySyntax);
       std::unique_ptr<XmlDomNode> apoCopyNode = apoCopy->getNode();
       for (std::unique_ptr<XmlDomNode> apoChild = apoRequested->getFirstChild(); apoChild->isValid();
            apoChild = apoChild->getNextSibling()) {
@@ -302,19 +259,10 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     const SettingIdentifier& kroParentId, XmlDomDocument& roDocument, XmlDomNode& roElement,
     XmlDomNode& roSyntaxAttribute, bool fU, bool fV, bool fTracking, unsigned int uiChildCount,
     unsigned int uiDestinationCount, ListValue& roDestination) {
-  try {
+  ConvertingFailures(JtkfParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, [&] {
     ImportDomNodeInstanceHelper(kroFilter, eSource, eAction, eBehavior, roState, kroParentId, roDocument, roElement,
                                 roSyntaxAttribute, fU, fV, fTracking, uiChildCount, uiDestinationCount, roDestination);
-  }
-  XML_IMPORT_CATCH_(JtkfParseException::DOMEXCEPTION_DURING_NODE_CONVERSION)
-}
-
-void AttributeTranslatorForXml::InsertWrapperElement(XmlDomDocument& roDocument, XmlDomNode& roElement,
-                                                     const CXString& krcsName, const CXString& krcsSyntax) {
-  std::unique_ptr<XmlDomElement> apoWrapper = roDocument.createElement(krcsName);
-  apoWrapper->setAttribute(CXString(u"syntax"), krcsSyntax);
-  std::unique_ptr<XmlDomNode> apoWrapperNode = apoWrapper->getNode();
-  roElement.insertNodeBetweenThisAndItsChildren(*apoWrapperNode);
+  });
 }
 
 void AttributeTranslatorForXml::ImportDomNodeInstanceHelper(
@@ -335,7 +283,6 @@ void AttributeTranslatorForXml::ImportDomNodeInstanceHelper(
   if (!apoId) return;
   CXString csSyntax = Trimmed(roSyntaxAttribute.getNodeValue());
   const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *apoId, false);
-  const CXString kcsCollection = QtsySyntax::GetSyntaxString(QtsySyntax::EQTSY_COLLECTION);
 
   // One collection given for a list of collections becomes its only item.
   QtsySyntax::QtsySyntaxEnum eQtsy = QtsySyntax::EQTSY_NO_MORE_ENUMS;
@@ -343,17 +290,24 @@ void AttributeTranslatorForXml::ImportDomNodeInstanceHelper(
       apoId->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
       FeatureId::GetUniqueSyntax(static_cast<const FeatureId&>(*apoId).GetFeatureEnum()) == AV::AVTE_LISTOFVALUES) {
     csSyntax = QtsySyntax::GetSyntaxString(QtsySyntax::EQTSY_1SETOF);
-    InsertWrapperElement(roDocument, roElement, CXString(u"value"), kcsCollection);
+    QtsySyntax oWrapperSyntax(QtsySyntax::EQTSY_KEYWORD);
+    const SettingIdentifier oItem = GetUpdatedContextForAttribute(oChild, ListOfValuesItemId(0), false);
+    InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, ListOfValuesItemId(0), oItem.GetSetting(),
+                                                           ListOfAttributes(), oWrapperSyntax));
     // The document is walked twice (version information first): the
     // rewritten element says what it now is, so it is not wrapped again.
     roSyntaxAttribute.setNodeValue(csSyntax);
   }
   // The members of a media-col-database item stand in its media-col, unless
   // they already do.
-  const CXString kcsMediaCol = FeatureId(kMediaCol).GetUniqueName();
+  const FeatureId& kroMediaCol = FeatureId::GetConstantFeatureId(kMediaCol);
   if (apoId->GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
-      oChild.GetLeafFeatureEnum() == kMediaColDatabase && !HoldsOnlyElementNamed(roElement, kcsMediaCol))
-    InsertWrapperElement(roDocument, roElement, kcsMediaCol, kcsCollection);
+      oChild.GetLeafFeatureEnum() == kMediaColDatabase &&
+      !HoldsOnlyElementNamed(roElement, kroMediaCol.GetUniqueName())) {
+    QtsySyntax oWrapperSyntax(QtsySyntax::EQTSY_KEYWORD);
+    InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, kroMediaCol, kroMediaCol, ListOfAttributes(),
+                                                           oWrapperSyntax));
+  }
 
   AV::AttributeValueEnum avte = ConvertToAttributeValueSyntax(oChild.GetSetting(), csSyntax);
   if (avte == AV::AVTE_UNSPECIFIED) {

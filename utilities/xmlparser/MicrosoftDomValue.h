@@ -3,14 +3,13 @@
 // CXString becomes a platform string (E_OUTOFMEMORY as _com_error when it
 // cannot be copied); a platform string becomes a CXString up to its first
 // NUL. Also the display name of an object's run-time class, for the class
-// checks of the DOM classes and the reports of the XML translators.
+// checks of the DOM classes.
 #include <string>
 #include <typeinfo>
 
 #include "CXString.h"
-#include "ToolbaseExport.h"
 
-class TOOLBASE_API MicrosoftDomValue {
+class MicrosoftDomValue {
  public:
   static std::u16string ToPlatform(const CXString& krcsText);
   static CXString FromPlatform(const std::u16string& ksText);

@@ -26,9 +26,11 @@
 #include "XmlDomNode.h"
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
+#include "XmlExportTestSupport.h"
 
 using namespace settingstests;
 using namespace recordedreports;
+using xmlexporttests::BareDocumentTranslator;
 
 namespace {
 
@@ -40,42 +42,10 @@ constexpr int32_t kJobName = 78;
 constexpr int32_t kInputTraysCol = 192;
 constexpr int32_t kTrayFeedAllowable = 854;
 constexpr int32_t kMyJobs = 862;            // boolean
+constexpr int32_t kColorSupported = 247;    // boolean
 constexpr int32_t kDateTimeAtCreation = 836;
 constexpr int32_t kChargeNumber = 346;      // octetString
 constexpr int32_t kPassRange = 1138;        // rangeOfInteger
-
-// A document translator over one settings instance whose categories are
-// the job ticket's two groups.
-class TestXmlTranslator : public AttributeTranslatorForXml {
- public:
-  TestXmlTranslator(OdqUniquePtr<AttributeFilter> apoFilter, IAttributeFilterCreator& roCreator,
-                    const FeaturePolicies& kroPolicies, TranslatorUpgradeServices& roUpgrade, Settings& roSettings,
-                    bool fFeaturesFirst = true)
-      : AttributeTranslatorForXml(std::move(apoFilter), roCreator, kroPolicies, roUpgrade, nullptr, fFeaturesFirst),
-        m_roSettings(roSettings) {}
-  OdqUniquePtr<ImportState> CreateImportState(OdqUniquePtr<AttributeFilter> apoFilter) override {
-    ListValue& roRoot = GetListOfAttributesFromSettings(m_roSettings);
-    return OdqUniquePtr<ImportState>(new SingleSettingsImportState(this, std::move(apoFilter), m_roSettings, roRoot, roRoot));
-  }
-  SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParent, const AttributeId& kroId,
-                                                  bool fFlag) const override {
-    return m_roSettings.GetUpdatedContextForAttribute(kroParent, kroId, fFlag);
-  }
-  void GetXmlValidationDetails(bool& rfValidate, CXString& rcsDtdPath) const override {
-    rfValidate = false;
-    rcsDtdPath.Empty();
-  }
-  DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const override {
-    return DriverVersionAttributes::KODD_JTKF;
-  }
-  bool IsDocumentCategory(XmlDomNode& roNode) const override {
-    const CXString cs = roNode.getNodeName();
-    return cs.Compare(u"operation-attributes") == 0 || cs.Compare(u"job-template-attributes") == 0;
-  }
-
- private:
-  Settings& m_roSettings;
-};
 
 // Refuses to answer for job-name, as a failing store or dictionary would.
 class ThrowingFilter : public AttributeFilter {
@@ -112,7 +82,7 @@ class XmlImportTest : public SettingsTest {
   }
   void Import(Settings& ro, const std::string& ksXml,
               AT::SourceOfTranslatorDataEnum eSource = AT::E_INTERNAL_DATA_CURRENT_VERSION, bool fFeaturesFirst = true) {
-    TestXmlTranslator oTranslator(Filter(), m_oCreator, m_oPolicies, m_oUpgrade, ro, fFeaturesFirst);
+    BareDocumentTranslator oTranslator(ro, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter(), fFeaturesFirst);
     oTranslator.ImportFromBuffer(Bytes(ksXml), eSource, AT::E_ACTION_REPLACE);
   }
   // The stored value as the documents write it; "<none>" when unset.
@@ -198,7 +168,7 @@ TEST_F(XmlImportTest, WhatDoesNotFitIsSkippedWithItsSiblingsImported) {
        Element("colorant-print-pass-range", "rangeOfInteger",
                Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "99999999999")),
        u"lies outside the integer range", 1, 1},
-      {"a syntax the setting cannot hold", Element("my-jobs", "integer", "5"), u"does not fit the syntax", 1, 3},
+      {"a syntax the setting cannot hold", Element("color-supported", "integer", "5"), u"does not fit the syntax", 1, 3},
       {"a list the setting cannot hold", Element("sides", "collection", Element("copies", "integer", "2")),
        u"does not fit the syntax", 1, 1},
   };
@@ -216,7 +186,7 @@ TEST_F(XmlImportTest, WhatDoesNotFitIsSkippedWithItsSiblingsImported) {
     EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"5");
     EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kJobName))), u"after");
     EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kSides))), u"<none>");
-    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kMyJobs))), u"<none>");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kColorSupported))), u"<none>");
     EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kPassRange))), u"<none>");
   }
 }
@@ -255,8 +225,8 @@ TEST_F(XmlImportTest, AFailureMidwayReportsWhatLandedAndThenPassesOn) {
   Settings oSettings(Context());
   oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
   Seen();
-  TestXmlTranslator oTranslator(OdqUniquePtr<AttributeFilter>(new ThrowingFilter(m_oPolicies)), m_oCreator,
-                                m_oPolicies, m_oUpgrade, oSettings);
+  BareDocumentTranslator oTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr,
+                                     OdqUniquePtr<AttributeFilter>(new ThrowingFilter(m_oPolicies)));
   try {
     oTranslator.ImportFromBuffer(
         Bytes(Doc(Element("copies", "integer", "6") + Element("job-name", "name", "x") + Element("sides", "keyword",
