@@ -27,7 +27,7 @@ constexpr int32_t kInsertPagesCol = 808;
 constexpr int32_t kInsertAfterIndex = 810;
 
 const Attribute* FindMember(const ListValue& kroList, int32_t iFeature) {
-  return kroList.FindAttribute(FeatureId::GetConstantFeatureId(static_cast<DM::tagFeatureEnum>(iFeature)));
+  return kroList.FindAttribute(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)));
 }
 
 const ListValue* FindListMember(const ListValue& kroList, int32_t iFeature) {

@@ -56,7 +56,7 @@ constexpr int32_t kInsertSheet = 200;
 constexpr int32_t kMediaCol = 210;
 constexpr int32_t kMediaColDatabase = 567;
 
-const FeatureId& Feature(int32_t i) { return FeatureId::GetConstantFeatureId(static_cast<DM::tagFeatureEnum>(i)); }
+FeatureId Feature(int32_t i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 
 CXString WholeNumber(int i) { return Number(i).GetStringValue(0, 0.499999, false, false, true); }
 

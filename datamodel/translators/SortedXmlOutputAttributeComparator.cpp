@@ -19,10 +19,19 @@ bool IsSetting(AttributeId::AttributeIdEnum e) {
   return e == AttributeId::AIDTE_FEATURE || e == AttributeId::AIDTE_CAPABILITY;
 }
 
-int CompareFeatureNames(DM::tagFeatureEnum eA, DM::tagFeatureEnum eB) {
+// The name of the feature a setting belongs to: a feature's own (its entry
+// is cached), a capability's feature's.
+int CompareFeatureNames(const SettingId& kroA, const SettingId& kroB) {
+  const DM::tagFeatureEnum eA = kroA.GetFeatureEnum();
+  const DM::tagFeatureEnum eB = kroB.GetFeatureEnum();
   if (eA == eB) return 0;
-  return FeatureId::GetConstantFeatureId(eA).GetUniqueName().Compare(
-      FeatureId::GetConstantFeatureId(eB).GetUniqueName().GetLpcwstr());
+  const auto Name = [](const SettingId& kro, FeatureId& roHolder) -> const CXString& {
+    if (kro.GetAttributeIdType() == AttributeId::AIDTE_FEATURE) return static_cast<const FeatureId&>(kro).GetUniqueName();
+    roHolder = FeatureId(kro.GetFeatureEnum());
+    return roHolder.GetUniqueName();
+  };
+  FeatureId oHolderA, oHolderB;
+  return Name(kroA, oHolderA).Compare(Name(kroB, oHolderB).GetLpcwstr());
 }
 
 // Supported, required and user-definable features first, then by number.
@@ -63,8 +72,7 @@ bool OptionLessThan(const OptionValue& kroA, const OptionValue& kroB) {
   // Items of one list hold one kind; mixed kinds keep both, settings first.
   if (IsSetting(eA) != IsSetting(eB)) return IsSetting(eA);
   if (IsSetting(eA))
-    return CompareFeatureNames(static_cast<const SettingId&>(kroIdA).GetFeatureEnum(),
-                               static_cast<const SettingId&>(kroIdB).GetFeatureEnum()) < 0;
+    return CompareFeatureNames(static_cast<const SettingId&>(kroIdA), static_cast<const SettingId&>(kroIdB)) < 0;
   const ValueId& kroValueA = static_cast<const ValueId&>(kroIdA);
   const ValueId& kroValueB = static_cast<const ValueId&>(kroIdB);
   if (kroValueA.GetValueEnum() == kroValueB.GetValueEnum()) return false;
@@ -121,7 +129,7 @@ bool SortedXmlOutputAttributeComparator::LessThan(const Attribute& kroA, const A
     if (eFeatureA != eFeatureB) {
       if (eFeatureA == DM::FEAT_JOB) return true;
       if (eFeatureB == DM::FEAT_JOB) return false;
-      return CompareFeatureNames(eFeatureA, eFeatureB) < 0;
+      return CompareFeatureNames(static_cast<const SettingId&>(kroIdA), static_cast<const SettingId&>(kroIdB)) < 0;
     }
     if (eA != eB) return eA == AttributeId::AIDTE_CAPABILITY;
     if (eA == AttributeId::AIDTE_FEATURE) return false;
