@@ -23,7 +23,9 @@
 #include "SingleSettingsImportState.h"
 #include "TranslatorUpgradeServices.h"
 #include "ValueId.h"
+#include "SimpleFile.h"
 #include "XmlDomNode.h"
+#include "FreshPlatformRoot.h"
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "XmlExportTestSupport.h"
@@ -46,6 +48,9 @@ constexpr int32_t kColorSupported = 247;    // boolean
 constexpr int32_t kDateTimeAtCreation = 836;
 constexpr int32_t kChargeNumber = 346;      // octetString
 constexpr int32_t kPassRange = 1138;        // rangeOfInteger
+constexpr int32_t kMediaType = 175;
+constexpr int32_t kMediaCol = 210;
+constexpr int32_t kMediaColDatabase = 567;
 
 // Refuses to answer for job-name, as a failing store or dictionary would.
 class ThrowingFilter : public AttributeFilter {
@@ -273,6 +278,20 @@ TEST_F(XmlImportTest, RewrittenShapesTraysCollectionsAndContexts) {
   ASSERT_TRUE(apo && apo->IsList());
   EXPECT_EQ(apo->GetListValue().GetSize(), 2u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // The members of a media-col-database item land in its media-col, whether
+  // the document wrote them there or directly in the item.
+  for (bool fWrapped : {false, true}) {
+    SCOPED_TRACE(fWrapped ? "inside media-col" : "directly in the item");
+    Settings oDatabase(Context());
+    const std::string sMembers = Element("media-type", "keyword", "stationery");
+    Import(oDatabase, Doc(Element("media-col-database", "1setOf",
+                                  Element("value", "collection",
+                                          fWrapped ? Element("media-col", "collection", sMembers) : sMembers))));
+    EXPECT_EQ(Text(oDatabase, SettingIdentifier(F(kMediaColDatabase), 0u, F(kMediaCol), F(kMediaType))),
+              u"stationery");
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
 }
 
 TEST_F(XmlImportTest, ANameThatIsBothCapabilityAndFeatureFollowsTheFeaturesFirstFlag) {
@@ -298,6 +317,48 @@ TEST_F(XmlImportTest, ANameThatIsBothCapabilityAndFeatureFollowsTheFeaturesFirst
       EXPECT_EQ(Text(oSettings, oAsCapability), fFeaturesFirst ? u"<none>" : u"1x5");
     }
   });
+}
+
+TEST_F(XmlImportTest, FilesAreReadWholeUpToTheDocumentSizeTheParserTakes) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("xmlimport", u"user", false));
+  const CXString csPath(u"C:\\ticket.xml");
+  const std::string sDocument = Doc(Element("copies", "integer", "5"));
+  ByteBuffer oBytes = Bytes(sDocument);
+  SimpleFile(csPath, SimpleFile::CEM_AS_STORED).WriteTheFile(oBytes, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+  {
+    Settings oSettings(Context());
+    BareDocumentTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter())
+        .ImportFile(csPath, AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AT::E_ACTION_REPLACE);
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"5");
+  }
+  struct Case {
+    const char* pszWhat;
+    const char16_t* kpszPath;
+    DWORD dwPaddingTo;  // 0: the file as it is
+  };
+  const Case cases[] = {
+      {"a missing file", u"C:\\missing.xml", 0},
+      {"a file one byte beyond the cap", u"C:\\huge.xml",
+       AttributeTranslatorForXml::GetMaximumDocumentSize() + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    if (c.dwPaddingTo != 0) {
+      // The document, then a hole up to the size (no 64 MiB written).
+      SimpleFile oFile(CXString(c.kpszPath), SimpleFile::CEM_AS_STORED);
+      oFile.WriteTheFile(oBytes, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+      const BYTE b = ' ';
+      oFile.WriteToTheFile(0, c.dwPaddingTo - 1, 1, &b, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+    }
+    Settings oSettings(Context());
+    oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
+    EXPECT_THROW(BareDocumentTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter())
+                     .ImportFile(CXString(c.kpszPath), AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AT::E_ACTION_REPLACE),
+                 ExceptionFile);
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"1");
+  }
+  oRoot.Leave();
 }
 
 }  // namespace
