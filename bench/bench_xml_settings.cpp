@@ -3,10 +3,15 @@
 // in one settings instance.
 //
 //   JtkfTranslator/Export                the translator's ExportToBuffer (raw, legible) into a ByteBuffer
+//   JtkfTranslator/Import                the translator's ImportFromBuffer of that document into a second
+//                                        settings instance (replacing what the previous round landed)
+//   JtkfTranslator/ExportThenImport      both, as one round trip
 //   Libxml2/TextWriter                   the reference's export half: the same settings walked and written
 //                                        with xmlTextWriter into memory, indented with tabs
-//   Libxml2/TextWriterThenReadAndWalk    the reference of the round trip: that, then xmlReadMemory (no
-//                                        network) and a walk of every node of the tree
+//   Libxml2/ReadAndWalk                  the reference's import half: xmlReadMemory (no network) of the
+//                                        translator's document and a walk of every node of the tree
+//   Libxml2/TextWriterThenReadAndWalk    the reference of the round trip: the text writer, then
+//                                        xmlReadMemory and the walk
 //
 // The goal is an export then import of at most 4 times the reference's round trip.
 #include <benchmark/benchmark.h>
@@ -49,14 +54,20 @@ struct Fixture {
   AttributeFilterCreator oCreator{oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
   SpecialPagesServices oSpecialPages{oModel.m_oCurrent};
   std::unique_ptr<JtkfTranslator> apoTranslator;
+  std::unique_ptr<JtkfTranslator> apoImporter;  // into the standard defaults
 
-  Fixture() {
-    apoTranslator = std::make_unique<JtkfTranslator>(
+  std::unique_ptr<JtkfTranslator> Translator(Settings& ro) {
+    return std::make_unique<JtkfTranslator>(
         oModel.m_oCapabilities, oCreator, oModel.m_oCapabilities, oModel.m_oUpgradeServices, &oSpecialPages,
         CXString(u"C:\\Data"),
         OdqUniquePtr<AttributeFilter>(
             new AllFeaturesAttributeFilter(oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, true)),
-        oModel.m_oCurrent);
+        ro);
+  }
+
+  Fixture() {
+    apoTranslator = Translator(oModel.m_oCurrent);
+    apoImporter = Translator(oModel.m_oStandard);
     ListValue& roRoot = oModel.m_oCurrent.GetRootList();
     unsigned int uiCount = 0;
     for (int32_t n = 3; n < 1176 && uiCount < kAttributes - 2; ++n) {
@@ -188,6 +199,50 @@ void BM_JtkfExport(benchmark::State& state) {
   state.counters["out_bytes"] = static_cast<double>(stBytes);
 }
 
+void BM_JtkfImport(benchmark::State& state) {
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  Fixture oFixture;
+  ByteBuffer oDocument;
+  oFixture.apoTranslator->ExportToBuffer(oDocument, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+  for (auto _ : state) {
+    oFixture.apoImporter->ImportFromBuffer(oDocument, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                                           AttributeTranslator::E_ACTION_REPLACE);
+  }
+  if (oFixture.oModel.m_oStandard.GetRootList().GetSize() < oFixture.oModel.m_oCurrent.GetRootList().GetSize())
+    state.SkipWithError("the import lost attributes");
+  state.counters["in_bytes"] = static_cast<double>(oDocument.size());
+}
+
+void BM_JtkfExportThenImport(benchmark::State& state) {
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  Fixture oFixture;
+  for (auto _ : state) {
+    ByteBuffer oBuffer;
+    oFixture.apoTranslator->ExportToBuffer(oBuffer, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    oFixture.apoImporter->ImportFromBuffer(oBuffer, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                                           AttributeTranslator::E_ACTION_REPLACE);
+  }
+}
+
+void BM_ReadAndWalk(benchmark::State& state) {
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  Fixture oFixture;
+  ByteBuffer oDocument;
+  oFixture.apoTranslator->ExportToBuffer(oDocument, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+  size_t stNodes = 0;
+  for (auto _ : state) {
+    xmlDocPtr pDoc = xmlReadMemory(reinterpret_cast<const char*>(oDocument.data()), static_cast<int>(oDocument.size()),
+                                   nullptr, nullptr, XML_PARSE_NONET);
+    if (pDoc == nullptr) {
+      state.SkipWithError("the reference could not read the document");
+      break;
+    }
+    stNodes = Walk(xmlDocGetRootElement(pDoc));
+    xmlFreeDoc(pDoc);
+  }
+  state.counters["nodes"] = static_cast<double>(stNodes);
+}
+
 void BM_TextWriter(benchmark::State& state) {
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   Fixture oFixture;
@@ -224,7 +279,10 @@ void BM_TextWriterThenReadAndWalk(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_JtkfExport)->Name("JtkfTranslator/Export");
+BENCHMARK(BM_JtkfImport)->Name("JtkfTranslator/Import");
+BENCHMARK(BM_JtkfExportThenImport)->Name("JtkfTranslator/ExportThenImport");
 BENCHMARK(BM_TextWriter)->Name("Libxml2/TextWriter");
+BENCHMARK(BM_ReadAndWalk)->Name("Libxml2/ReadAndWalk");
 BENCHMARK(BM_TextWriterThenReadAndWalk)->Name("Libxml2/TextWriterThenReadAndWalk");
 
 int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {true, true}); }
