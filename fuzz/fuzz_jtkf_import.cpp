@@ -1,0 +1,81 @@
+// Job tickets from untrusted bytes, read as a job-ticket file is: through a
+// JtkfTranslator, as outside data, with a filter that lets every setting in
+// (so that every element form is reached). The first
+// byte picks the list-of-values action; the rest is the document. An import
+// may only fail with a JtkfParseException. Invariant: what an import left
+// in the settings exports to a document that imports back to the same
+// document (an export that itself fails is allowed).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "AllFeaturesAttributeFilter.h"
+#include "AttributeFilterCreator.h"
+#include "ByteBuffer.h"
+#include "FuzzSupport.h"
+#include "JtkfParseException.h"
+#include "JtkfTranslator.h"
+#include "SpecialPagesServices.h"
+
+using namespace capabilitiestests;
+
+namespace {
+
+struct Model {
+  CapabilitiesTestModel oModel;
+  AttributeFilterCreator oCreator{oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
+  SpecialPagesServices oSpecialPages{oModel.m_oCurrent};
+
+  std::unique_ptr<JtkfTranslator> Translator(Settings& ro) {
+    return std::make_unique<JtkfTranslator>(
+        oModel.m_oCapabilities, oCreator, oModel.m_oCapabilities, oModel.m_oUpgradeServices, &oSpecialPages,
+        CXString(u"C:\\Data"),
+        OdqUniquePtr<AttributeFilter>(
+            new AllFeaturesAttributeFilter(oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, false)),
+        ro);
+  }
+};
+
+// The settings' raw compact ticket; false when the export refuses them.
+bool Export(JtkfTranslator& ro, ByteBuffer& roOut) {
+  try {
+    ro.ExportToBuffer(roOut, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, false);
+    return true;
+  } catch (const JtkfParseException&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Model* s_poModel = new Model();
+  if (size == 0) return 0;
+  const auto eAction = static_cast<AttributeTranslator::ImportListOfValuesActionEnum>(1 + data[0] % 3);
+  ByteBuffer oDocument;
+  oDocument.assign(data + 1, data + size);
+
+  Settings oFirst(s_poModel->oModel.m_oStandard.GetSettingsContext());
+  std::unique_ptr<JtkfTranslator> apoFirst = s_poModel->Translator(oFirst);
+  try {
+    apoFirst->ImportFromBuffer(oDocument, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, eAction);
+  } catch (const JtkfParseException&) {
+    return 0;
+  }
+  ByteBuffer oExported;
+  if (!Export(*apoFirst, oExported)) return 0;
+
+  Settings oSecond(s_poModel->oModel.m_oStandard.GetSettingsContext());
+  std::unique_ptr<JtkfTranslator> apoSecond = s_poModel->Translator(oSecond);
+  try {
+    apoSecond->ImportFromBuffer(oExported, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                AttributeTranslator::E_ACTION_REPLACE);
+  } catch (const JtkfParseException&) {
+    CHECK(false);  // a document the export wrote must import
+  }
+  ByteBuffer oAgain;
+  CHECK(Export(*apoSecond, oAgain));
+  CHECK(oAgain == oExported);
+  return 0;
+}
