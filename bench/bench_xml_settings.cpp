@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "../datamodel/translators/tests/JtkfTestSupport.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "Attribute.h"
 #include "AttributeFilterCreator.h"
@@ -57,12 +57,7 @@ struct Fixture {
   std::unique_ptr<JtkfTranslator> apoImporter;  // into the standard defaults
 
   std::unique_ptr<JtkfTranslator> Translator(Settings& ro) {
-    return std::make_unique<JtkfTranslator>(
-        oModel.m_oCapabilities, oCreator, oModel.m_oCapabilities, oModel.m_oUpgradeServices, &oSpecialPages,
-        CXString(u"C:\\Data"),
-        OdqUniquePtr<AttributeFilter>(
-            new AllFeaturesAttributeFilter(oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, true)),
-        ro);
+    return MakeJtkfTranslator(oModel, oCreator, &oSpecialPages, ro);
   }
 
   Fixture() {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "../datamodel/translators/tests/JtkfTestSupport.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeFilterCreator.h"
 #include "ByteBuffer.h"
@@ -28,12 +28,9 @@ struct Model {
   SpecialPagesServices oSpecialPages{oModel.m_oCurrent};
 
   std::unique_ptr<JtkfTranslator> Translator(Settings& ro) {
-    return std::make_unique<JtkfTranslator>(
-        oModel.m_oCapabilities, oCreator, oModel.m_oCapabilities, oModel.m_oUpgradeServices, &oSpecialPages,
-        CXString(u"C:\\Data"),
-        OdqUniquePtr<AttributeFilter>(
-            new AllFeaturesAttributeFilter(oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, false)),
-        ro);
+    return MakeJtkfTranslator(oModel, oCreator, &oSpecialPages, ro,
+                              OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
+                                  oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, false)));
   }
 };
 

@@ -189,12 +189,6 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
                              XmlDomDocument& roDocument, XmlDomNode& roElement, XmlDomNode& roSyntaxAttribute,
                              bool fU, bool fV, bool fTracking, unsigned int uiChildCount,
                              unsigned int uiDestinationCount, ListValue& roDestination);
-  void ImportDomNodeInstanceHelper(const AttributeFilter& kroFilter, SourceOfTranslatorDataEnum eSource,
-                                   ImportListOfValuesActionEnum eAction, QtsyContextConversionBehaviorEnum eBehavior,
-                                   SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
-                                   XmlDomDocument& roDocument, XmlDomNode& roElement, XmlDomNode& roSyntaxAttribute,
-                                   bool fU, bool fV, bool fTracking, unsigned int uiChildCount,
-                                   unsigned int uiDestinationCount, ListValue& roDestination);
   OdqUniquePtr<DriverVersionAttributes> CollectVersionInformationFromDomTree(SourceOfTranslatorDataEnum eSource,
                                                                              XmlDomDocument& roDocument,
                                                                              XmlDomNode& roRoot);

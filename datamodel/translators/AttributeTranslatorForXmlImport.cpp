@@ -260,157 +260,147 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     XmlDomNode& roSyntaxAttribute, bool fU, bool fV, bool fTracking, unsigned int uiChildCount,
     unsigned int uiDestinationCount, ListValue& roDestination) {
   ConvertingFailures(JtkfParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, [&] {
-    ImportDomNodeInstanceHelper(kroFilter, eSource, eAction, eBehavior, roState, kroParentId, roDocument, roElement,
-                                roSyntaxAttribute, fU, fV, fTracking, uiChildCount, uiDestinationCount, roDestination);
-  });
-}
-
-void AttributeTranslatorForXml::ImportDomNodeInstanceHelper(
-    const AttributeFilter& kroFilter, SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
-    QtsyContextConversionBehaviorEnum eBehavior, SingleSettingsImportState& roState,
-    const SettingIdentifier& kroParentId, XmlDomDocument& roDocument, XmlDomNode& roElement,
-    XmlDomNode& roSyntaxAttribute, bool fU, bool fV, bool fTracking, unsigned int uiChildCount,
-    unsigned int uiDestinationCount, ListValue& roDestination) {
-  CXString csName = Trimmed(roElement.getNodeName());
-  // Inside input-trays-col the trays' feed features carry their other names.
-  if (kroParentId.StartsWith(SettingIdentifier(kInputTraysCol))) {
-    if (IsNamed(csName, u"tray-feed-supported"))
-      csName = CXString(u"tray-feed-allowable");
-    else if (IsNamed(csName, u"input-tray-supported"))
-      csName = CXString(u"input-tray-allowable");
-  }
-  OdqUniquePtr<AttributeId> apoId = ConvertToAttributeId(roDestination, roElement, csName, eBehavior);
-  if (!apoId) return;
-  CXString csSyntax = Trimmed(roSyntaxAttribute.getNodeValue());
-  const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *apoId, false);
-
-  // One collection given for a list of collections becomes its only item.
-  QtsySyntax::QtsySyntaxEnum eQtsy = QtsySyntax::EQTSY_NO_MORE_ENUMS;
-  if (QtsySyntax::IsValidSyntaxString(csSyntax, eQtsy) && eQtsy == QtsySyntax::EQTSY_COLLECTION &&
-      apoId->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
-      FeatureId::GetUniqueSyntax(static_cast<const FeatureId&>(*apoId).GetFeatureEnum()) == AV::AVTE_LISTOFVALUES) {
-    csSyntax = QtsySyntax::GetSyntaxString(QtsySyntax::EQTSY_1SETOF);
-    QtsySyntax oWrapperSyntax(QtsySyntax::EQTSY_KEYWORD);
-    const SettingIdentifier oItem = GetUpdatedContextForAttribute(oChild, ListOfValuesItemId(0), false);
-    InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, ListOfValuesItemId(0), oItem.GetSetting(),
-                                                           ListOfAttributes(), oWrapperSyntax));
-    // The document is walked twice (version information first): the
-    // rewritten element says what it now is, so it is not wrapped again.
-    roSyntaxAttribute.setNodeValue(csSyntax);
-  }
-  // The members of a media-col-database item stand in its media-col, unless
-  // they already do.
-  const FeatureId& kroMediaCol = FeatureId::GetConstantFeatureId(kMediaCol);
-  if (apoId->GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
-      oChild.GetLeafFeatureEnum() == kMediaColDatabase &&
-      !HoldsOnlyElementNamed(roElement, kroMediaCol.GetUniqueName())) {
-    QtsySyntax oWrapperSyntax(QtsySyntax::EQTSY_KEYWORD);
-    InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, kroMediaCol, kroMediaCol, ListOfAttributes(),
-                                                           oWrapperSyntax));
-  }
-
-  AV::AttributeValueEnum avte = ConvertToAttributeValueSyntax(oChild.GetSetting(), csSyntax);
-  if (avte == AV::AVTE_UNSPECIFIED) {
-    X_UNREACHABLE(u"The specified DOM Node's QTSY Syntax, %s, does not have a recognized conversion. Dropping '%s' "
-                  u"from the operation. Show Selvo, please.",
-                  csSyntax.GetLpcwstr(), csName.GetLpcwstr());
-    return;
-  }
-  const bool fIsList = avte == AV::AVTE_LISTOFVALUES || avte == AV::AVTE_LISTOFATTRIBUTES;
-  if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return;
-  if (fIsList && !FitsSettingSyntax(oChild, avte)) return;
-  if (eSource == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION &&
-      dynamic_cast<TranslatorUpgradeServices*>(roState.m_roSettings.GetSettingsContext().m_poUpgradeServices))
-    roState.m_shpoImportedFeatures->InsertSetting(oChild);
-
-  CXString csText;
-  {
-    std::unique_ptr<XmlDomNode> apoSpace = FindAttribute(roElement, u"xml:space");
-    const bool fPreserve = apoSpace && IsNamed(apoSpace->getNodeValue(), u"preserve");
-    std::unique_ptr<XmlDomNode> apoFirst = roElement.getFirstChild();
-    if (apoFirst->isValid()) csText = apoFirst->getNodeValue();
-    if (!fPreserve) csText = Trimmed(csText);
-  }
-
-  const CXString kcsRange = QtsySyntax::GetSyntaxString(QtsySyntax::EQTSY_RANGE);
-  if (avte == AV::AVTE_OPTION && csSyntax.Compare(kcsRange.GetLpcwstr()) == 0) {
-    CXString csLowerBound, csUpperBound;
-    GetQtsyRangeOfIntegerValues(roElement, csLowerBound, csUpperBound);
-    X_ASSERT((csLowerBound.Compare(csUpperBound.GetLpcwstr()) == 0),
-             u"Expecting a %s syntax mapping to AVTE_OPTION to contain identical lower and upper range values, but "
-             u"this one does not (%s - %s). Assuming lower bound value (%s) for now. Tell Selvo if you see this "
-             u"because we've likely hit a case that the translator can't handle, yet.",
-             csSyntax.GetLpcwstr(), csLowerBound.GetLpcwstr(), csUpperBound.GetLpcwstr(), csLowerBound.GetLpcwstr());
-    csText = csLowerBound;
-  } else if (avte == AV::AVTE_RANGEOFINTEGER || avte == AV::AVTE_RANGEOFDIMENSION || avte == AV::AVTE_RESOLUTION) {
-    OdqUniquePtr<AttributeValue> apoValue;
-    if (avte == AV::AVTE_RESOLUTION) {
-      CXString csCrossFeed, csFeedDirection, csUnits;
-      GetQtsyResolutionValues(roElement, csCrossFeed, csFeedDirection, csUnits);
-      apoValue.reset(new ResolutionValue(csCrossFeed, csFeedDirection, csUnits));
-    } else {
-      CXString csLower, csUpper;
-      GetQtsyRangeOfIntegerValues(roElement, csLower, csUpper);
-      if (avte == AV::AVTE_RANGEOFINTEGER) {
-        int iLower = 0, iUpper = 0;
-        if (!ReadRangeBound(csLower, iLower) || !ReadRangeBound(csUpper, iUpper)) {
-          X_UNREACHABLE(u"A bound of the range '%s' - '%s' of %s lies outside the integer range. This attribute will "
-                        u"be ignored.",
-                        csLower.GetLpcwstr(), csUpper.GetLpcwstr(), csName.GetLpcwstr());
-          return;
-        }
-        if (iUpper < iLower) std::swap(iLower, iUpper);
-        apoValue.reset(new RangeOfIntegerValue(iLower, iUpper));
-      } else {
-        Dimension oLower(csLower, Dimension::UNITS_HUNDREDTHS_OF_MMS);
-        Dimension oUpper(csUpper, Dimension::UNITS_HUNDREDTHS_OF_MMS);
-        if (oUpper < oLower) std::swap(oLower, oUpper);
-        apoValue.reset(new RangeOfDimensionValue(oLower, oUpper));
-      }
+    CXString csName = Trimmed(roElement.getNodeName());
+    // Inside input-trays-col the trays' feed features carry their other names.
+    if (kroParentId.StartsWith(SettingIdentifier(kInputTraysCol))) {
+      if (IsNamed(csName, u"tray-feed-supported"))
+        csName = CXString(u"tray-feed-allowable");
+      else if (IsNamed(csName, u"input-tray-supported"))
+        csName = CXString(u"input-tray-allowable");
     }
-    apoValue->SetIsSpecified(true);
-    if (!FitsSettingSyntax(oChild, apoValue->GetAttributeValueType())) return;
-    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, fU, fV, false, std::move(apoId),
-                       std::move(apoValue));
-    return;
-  }
+    OdqUniquePtr<AttributeId> apoId = ConvertToAttributeId(roDestination, roElement, csName, eBehavior);
+    if (!apoId) return;
+    CXString csSyntax = Trimmed(roSyntaxAttribute.getNodeValue());
+    const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *apoId, false);
 
-  if (!fIsList) {
-    const QtsySyntax oSyntax(csSyntax);
-    OdqUniquePtr<AttributeValue> apoValue =
-        ConvertToAttributeValue(roDestination, oChild, oSyntax, avte, csText, eSource);
-    if (!apoValue) {
-      X_UNREACHABLE(u"Failed to convert the data into a valid AttributeValue from '%s' with syntax of '%s'. Show "
-                    u"Selvo, please.",
-                    csText.GetLpcwstr(), AV::GetDebugDisplayString(avte).GetLpcwstr());
+    // One collection given for a list of collections becomes its only item.
+    QtsySyntax::QtsySyntaxEnum eQtsy = QtsySyntax::EQTSY_NO_MORE_ENUMS;
+    if (QtsySyntax::IsValidSyntaxString(csSyntax, eQtsy) && eQtsy == QtsySyntax::EQTSY_COLLECTION &&
+        apoId->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+        FeatureId::GetUniqueSyntax(static_cast<const FeatureId&>(*apoId).GetFeatureEnum()) == AV::AVTE_LISTOFVALUES) {
+      csSyntax = QtsySyntax::GetSyntaxString(QtsySyntax::EQTSY_1SETOF);
+      QtsySyntax oWrapperSyntax(QtsySyntax::EQTSY_KEYWORD);
+      const SettingIdentifier oItem = GetUpdatedContextForAttribute(oChild, ListOfValuesItemId(0), false);
+      InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, ListOfValuesItemId(0), oItem.GetSetting(),
+                                                             ListOfAttributes(), oWrapperSyntax));
+      // The document is walked twice (version information first): the
+      // rewritten element says what it now is, so it is not wrapped again.
+      roSyntaxAttribute.setNodeValue(csSyntax);
+    }
+    // The members of a media-col-database item stand in its media-col, unless
+    // they already do.
+    const FeatureId& kroMediaCol = FeatureId::GetConstantFeatureId(kMediaCol);
+    if (apoId->GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
+        oChild.GetLeafFeatureEnum() == kMediaColDatabase &&
+        !HoldsOnlyElementNamed(roElement, kroMediaCol.GetUniqueName())) {
+      QtsySyntax oWrapperSyntax(QtsySyntax::EQTSY_KEYWORD);
+      InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, kroMediaCol, kroMediaCol, ListOfAttributes(),
+                                                             oWrapperSyntax));
+    }
+
+    AV::AttributeValueEnum avte = ConvertToAttributeValueSyntax(oChild.GetSetting(), csSyntax);
+    if (avte == AV::AVTE_UNSPECIFIED) {
+      X_UNREACHABLE(u"The specified DOM Node's QTSY Syntax, %s, does not have a recognized conversion. Dropping '%s' "
+                    u"from the operation. Show Selvo, please.",
+                    csSyntax.GetLpcwstr(), csName.GetLpcwstr());
       return;
     }
-    if (!FitsSettingSyntax(oChild, apoValue->GetAttributeValueType())) return;
-    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, fU, fV, fTracking, std::move(apoId),
-                       std::move(apoValue));
-    return;
-  }
+    const bool fIsList = avte == AV::AVTE_LISTOFVALUES || avte == AV::AVTE_LISTOFATTRIBUTES;
+    if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return;
+    if (fIsList && !FitsSettingSyntax(oChild, avte)) return;
+    if (eSource == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION &&
+        dynamic_cast<TranslatorUpgradeServices*>(roState.m_roSettings.GetSettingsContext().m_poUpgradeServices))
+      roState.m_shpoImportedFeatures->InsertSetting(oChild);
 
-  bool fFound = false;
-  OdqUniquePtr<AttributeValue> apoNewList;
-  ListValue* poChildList = GetOrCreateChildAttributeList(roDestination, uiDestinationCount, *apoId, avte, eAction,
-                                                         uiChildCount == 1, fFound, apoNewList, true);
-  if (poChildList == nullptr) return;
-  const bool fTracked = PrepareToImportListOfFeatures(roState, oChild, *poChildList);
-  if (fFound) {
-    if (avte == AV::AVTE_LISTOFVALUES && eAction == E_ACTION_REPLACE)
-      PrepareToReplaceListOfValues(roState, oChild, *poChildList, fTracked);
-    if (kroFilter.IsManagedParentToResetToDefaults(oChild))
-      PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, oChild, *poChildList, false, true);
-  }
-  ImportDomTree(kroFilter, eSource, eAction, eBehavior, roState, oChild, roDocument, roElement, fU, fV, fTracked,
-                *poChildList);
-  X_ASSERT((AllowEmptyListsToBeExported() || (poChildList->GetSize() > 0)),
-           u"Empty child list returned from Import DOM tree. We're not expecting that because the derived class "
-           u"doesn't allow empty lists to be exported. Talk to Selvo if you see this!");
-  if (apoNewList)
-    AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, std::move(apoId), std::move(apoNewList));
-  else
-    roDestination.SetIsSpecified(true);
-  if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
+    CXString csText;
+    {
+      std::unique_ptr<XmlDomNode> apoSpace = FindAttribute(roElement, u"xml:space");
+      const bool fPreserve = apoSpace && IsNamed(apoSpace->getNodeValue(), u"preserve");
+      std::unique_ptr<XmlDomNode> apoFirst = roElement.getFirstChild();
+      if (apoFirst->isValid()) csText = apoFirst->getNodeValue();
+      if (!fPreserve) csText = Trimmed(csText);
+    }
+
+    const CXString kcsRange = QtsySyntax::GetSyntaxString(QtsySyntax::EQTSY_RANGE);
+    if (avte == AV::AVTE_OPTION && csSyntax.Compare(kcsRange.GetLpcwstr()) == 0) {
+      CXString csLowerBound, csUpperBound;
+      GetQtsyRangeOfIntegerValues(roElement, csLowerBound, csUpperBound);
+      X_ASSERT((csLowerBound.Compare(csUpperBound.GetLpcwstr()) == 0),
+               u"Expecting a %s syntax mapping to AVTE_OPTION to contain identical lower and upper range values, but "
+               u"this one does not (%s - %s). Assuming lower bound value (%s) for now. Tell Selvo if you see this "
+               u"because we've likely hit a case that the translator can't handle, yet.",
+               csSyntax.GetLpcwstr(), csLowerBound.GetLpcwstr(), csUpperBound.GetLpcwstr(), csLowerBound.GetLpcwstr());
+      csText = csLowerBound;
+    } else if (avte == AV::AVTE_RANGEOFINTEGER || avte == AV::AVTE_RANGEOFDIMENSION || avte == AV::AVTE_RESOLUTION) {
+      OdqUniquePtr<AttributeValue> apoValue;
+      if (avte == AV::AVTE_RESOLUTION) {
+        CXString csCrossFeed, csFeedDirection, csUnits;
+        GetQtsyResolutionValues(roElement, csCrossFeed, csFeedDirection, csUnits);
+        apoValue.reset(new ResolutionValue(csCrossFeed, csFeedDirection, csUnits));
+      } else {
+        CXString csLower, csUpper;
+        GetQtsyRangeOfIntegerValues(roElement, csLower, csUpper);
+        if (avte == AV::AVTE_RANGEOFINTEGER) {
+          int iLower = 0, iUpper = 0;
+          if (!ReadRangeBound(csLower, iLower) || !ReadRangeBound(csUpper, iUpper)) {
+            X_UNREACHABLE(u"A bound of the range '%s' - '%s' of %s lies outside the integer range. This attribute will "
+                          u"be ignored.",
+                          csLower.GetLpcwstr(), csUpper.GetLpcwstr(), csName.GetLpcwstr());
+            return;
+          }
+          if (iUpper < iLower) std::swap(iLower, iUpper);
+          apoValue.reset(new RangeOfIntegerValue(iLower, iUpper));
+        } else {
+          Dimension oLower(csLower, Dimension::UNITS_HUNDREDTHS_OF_MMS);
+          Dimension oUpper(csUpper, Dimension::UNITS_HUNDREDTHS_OF_MMS);
+          if (oUpper < oLower) std::swap(oLower, oUpper);
+          apoValue.reset(new RangeOfDimensionValue(oLower, oUpper));
+        }
+      }
+      apoValue->SetIsSpecified(true);
+      if (!FitsSettingSyntax(oChild, apoValue->GetAttributeValueType())) return;
+      ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, fU, fV, false, std::move(apoId),
+                         std::move(apoValue));
+      return;
+    }
+
+    if (!fIsList) {
+      const QtsySyntax oSyntax(csSyntax);
+      OdqUniquePtr<AttributeValue> apoValue =
+          ConvertToAttributeValue(roDestination, oChild, oSyntax, avte, csText, eSource);
+      if (!apoValue) {
+        X_UNREACHABLE(u"Failed to convert the data into a valid AttributeValue from '%s' with syntax of '%s'. Show "
+                      u"Selvo, please.",
+                      csText.GetLpcwstr(), AV::GetDebugDisplayString(avte).GetLpcwstr());
+        return;
+      }
+      if (!FitsSettingSyntax(oChild, apoValue->GetAttributeValueType())) return;
+      ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, fU, fV, fTracking, std::move(apoId),
+                         std::move(apoValue));
+      return;
+    }
+
+    bool fFound = false;
+    OdqUniquePtr<AttributeValue> apoNewList;
+    ListValue* poChildList = GetOrCreateChildAttributeList(roDestination, uiDestinationCount, *apoId, avte, eAction,
+                                                           uiChildCount == 1, fFound, apoNewList, true);
+    if (poChildList == nullptr) return;
+    const bool fTracked = PrepareToImportListOfFeatures(roState, oChild, *poChildList);
+    if (fFound) {
+      if (avte == AV::AVTE_LISTOFVALUES && eAction == E_ACTION_REPLACE)
+        PrepareToReplaceListOfValues(roState, oChild, *poChildList, fTracked);
+      if (kroFilter.IsManagedParentToResetToDefaults(oChild))
+        PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, oChild, *poChildList, false, true);
+    }
+    ImportDomTree(kroFilter, eSource, eAction, eBehavior, roState, oChild, roDocument, roElement, fU, fV, fTracked,
+                  *poChildList);
+    X_ASSERT((AllowEmptyListsToBeExported() || (poChildList->GetSize() > 0)),
+             u"Empty child list returned from Import DOM tree. We're not expecting that because the derived class "
+             u"doesn't allow empty lists to be exported. Talk to Selvo if you see this!");
+    if (apoNewList)
+      AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, std::move(apoId), std::move(apoNewList));
+    else
+      roDestination.SetIsSpecified(true);
+    if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
+  });
 }

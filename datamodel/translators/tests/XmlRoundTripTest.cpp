@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "JtkfTestSupport.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "Attribute.h"
 #include "AttributeFilterCreator.h"
@@ -44,12 +44,7 @@ class XmlRoundTripTest : public ::testing::Test {
   void TearDown() override { TextResourceLoader::ForgetThreadsForTesting(); }
 
   std::unique_ptr<JtkfTranslator> Translator(Settings& ro) {
-    return std::make_unique<JtkfTranslator>(
-        m_oModel.m_oCapabilities, m_oCreator, m_oModel.m_oCapabilities, m_oModel.m_oUpgradeServices, &m_oSpecialPages,
-        CXString(u"C:\\Data"),
-        OdqUniquePtr<AttributeFilter>(
-            new AllFeaturesAttributeFilter(m_oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, true)),
-        ro);
+    return MakeJtkfTranslator(m_oModel, m_oCreator, &m_oSpecialPages, ro);
   }
   std::string Export(Settings& ro, AttributeTranslatorForXml::XmlEncodingEnum eEncoding, bool fLegible) {
     ByteBuffer o;
