@@ -184,9 +184,9 @@ OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionI
         FeatureId(kRequestedAttributes).GetUniqueName(), 0);
     if (apoRequested->isValid() && apoRequested->getNumChildNodes() > 0) {
       QtsySyntax oCopySyntax(QtsySyntax::EQTSY_KEYWORD);
-      const FeatureId& kroCopyFeature = FeatureId::GetConstantFeatureId(kUnsupportedRequestedAttributes);
+      const FeatureId oCopyFeature(kUnsupportedRequestedAttributes);
       std::unique_ptr<XmlDomElement> apoCopy =
-          CreateElementNodeForAttribute(roDocument, kroCopyFeature, kroCopyFeature, ListOfValues(), oCopySyntax);
+          CreateElementNodeForAttribute(roDocument, oCopyFeature, oCopyFeature, ListOfValues(), oCopySyntax);
       std::unique_ptr<XmlDomNode> apoCopyNode = apoCopy->getNode();
       for (std::unique_ptr<XmlDomNode> apoChild = apoRequested->getFirstChild(); apoChild->isValid();
            apoChild = apoChild->getNextSibling()) {
@@ -289,12 +289,12 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     }
     // The members of a media-col-database item stand in its media-col, unless
     // they already do.
-    const FeatureId& kroMediaCol = FeatureId::GetConstantFeatureId(kMediaCol);
+    const FeatureId oMediaCol(kMediaCol);
     if (apoId->GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
         oChild.GetLeafFeatureEnum() == kMediaColDatabase &&
-        !HoldsOnlyElementNamed(roElement, kroMediaCol.GetUniqueName())) {
+        !HoldsOnlyElementNamed(roElement, oMediaCol.GetUniqueName())) {
       QtsySyntax oWrapperSyntax(QtsySyntax::EQTSY_KEYWORD);
-      InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, kroMediaCol, kroMediaCol, ListOfAttributes(),
+      InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, oMediaCol, oMediaCol, ListOfAttributes(),
                                                              oWrapperSyntax));
     }
 

@@ -49,6 +49,7 @@ constexpr int32_t kDateTimeAtCreation = 836;
 constexpr int32_t kChargeNumber = 346;      // octetString
 constexpr int32_t kPassRange = 1138;        // rangeOfInteger
 constexpr int32_t kMediaType = 175;
+constexpr int32_t kPrinterResolution = 94;
 constexpr int32_t kMediaCol = 210;
 constexpr int32_t kMediaColDatabase = 567;
 
@@ -129,6 +130,15 @@ TEST_F(XmlImportTest, EachSyntaxBecomesItsValue) {
       {kChargeNumber, "<charge-number syntax=\"octetString\">0A1bFF</charge-number>", u"0A1BFF"},
       {kDateTimeAtCreation, "<date-time-at-creation syntax=\"dateTime\">2024-03-15T10:30:45Z</date-time-at-creation>",
        u"2024-03-15T10:30:45Z"},
+      {kSides,
+       "<sides syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">5</lower-bound>"
+       "<upper-bound syntax=\"integer\">5</upper-bound></sides>",
+       u"5"},
+      {kPrinterResolution,
+       "<printer-resolution syntax=\"resolution\"><cross-feed syntax=\"integer\">600</cross-feed>"
+       "<feed-direction syntax=\"integer\">1200</feed-direction><units syntax=\"integer\">4</units>"
+       "</printer-resolution>",
+       u"600x1200x4"},
       {kPassRange,
        "<colorant-print-pass-range syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">9</lower-bound>"
        "<upper-bound syntax=\"integer\">3</upper-bound></colorant-print-pass-range>",
@@ -317,6 +327,26 @@ TEST_F(XmlImportTest, ANameThatIsBothCapabilityAndFeatureFollowsTheFeaturesFirst
       EXPECT_EQ(Text(oSettings, oAsCapability), fFeaturesFirst ? u"<none>" : u"1x5");
     }
   });
+}
+
+TEST_F(XmlImportTest, UnsupportedRequestedAttributesReachTheVersionInformation) {
+  Settings oSettings(SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents, &m_oUpgrade,
+                                     false, false, nullptr, nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
+                                     DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+  Import(oSettings,
+         Doc(Element("unsupported-attributes", "collection",
+                     Element("requested-attributes", "1setOf",
+                             Element("value", "keyword", "copies") + Element("value", "keyword", "sides"))) +
+             Element("copies", "integer", "3")));
+  const std::vector<CXString>& krv =
+      m_oUpgrade.GetDriverVersionAttributes(DriverVersionAttributes::KODD_DVCF_KMSF)
+          .GetUnsupportedRequestedAttributesAsStrings();
+  // The group itself is no feature: reported once by each walk, nothing else.
+  EXPECT_EQ(CountReports(u"Failure!"), 2u);
+  ASSERT_EQ(krv.size(), 2u);
+  EXPECT_EQ(Str(krv[0]), u"copies");
+  EXPECT_EQ(Str(krv[1]), u"sides");
+  EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"3");
 }
 
 TEST_F(XmlImportTest, FilesAreReadWholeUpToTheDocumentSizeTheParserTakes) {
