@@ -91,6 +91,12 @@ AttributeTranslatorForXml::AttributeTranslatorForXml(OdqUniquePtr<AttributeFilte
 
 AttributeTranslatorForXml::~AttributeTranslatorForXml() = default;
 
+std::unique_ptr<ExecutionContextBase> AttributeTranslatorForXml::TranslatorContext(const char16_t* kpszMethod,
+                                                                                const CXString& krcsText) {
+  return std::make_unique<BasicExecutionContext>(ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(kpszMethod),
+                                                 static_cast<DWORD>(__LINE__), false, krcsText);
+}
+
 void AttributeTranslatorForXml::ConvertingFailures(int32_t eCode, const std::function<void()>& krfnStep) {
   CXString csMessage;
   try {
@@ -215,9 +221,8 @@ std::unique_ptr<OrdanXmlParser> AttributeTranslatorForXml::CreateParser(Validati
 void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncodingEnum eXmlEncoding,
                                                bool fEnhanceXmlLegibility) const {
   const AttributeFilter& kroFilter = GetAttributeFilter();
-  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeTranslatorForXml::ExportToBuffer"),
-      static_cast<DWORD>(__LINE__), false,
+  ExecutionContextLifetime oContext(TranslatorContext(
+      u"AttributeTranslatorForXml::ExportToBuffer",
       CXString::FormatString(u"ExportToBuffer( eXmlEncoding=%s, fEnhanceXmlLegibility=%s ) with filter %s",
                              GetDebugDisplayString(eXmlEncoding).GetLpcwstr(),
                              fEnhanceXmlLegibility ? u"True" : u"False",
@@ -253,9 +258,8 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncoding
 
 void AttributeTranslatorForXml::ExportFile(const CXString& krcsPath, XmlEncodingEnum eXmlEncoding,
                                            bool fEnhanceXmlLegibility) const {
-  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeTranslatorForXml::ExportFile"),
-      static_cast<DWORD>(__LINE__), false,
+  ExecutionContextLifetime oContext(TranslatorContext(
+      u"AttributeTranslatorForXml::ExportFile",
       CXString::FormatString(u"ExportFile( '%s', eXmlEncoding=%s, fEnhanceXmlLegibility=%s ) with filter %s",
                              krcsPath.GetLpcwstr(), GetDebugDisplayString(eXmlEncoding).GetLpcwstr(),
                              fEnhanceXmlLegibility ? u"True" : u"False",

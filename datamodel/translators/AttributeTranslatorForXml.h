@@ -32,6 +32,7 @@
 
 class AttributeFilter;
 class ByteBuffer;
+class ExecutionContextBase;
 class FeaturePolicies;
 class IAttributeFilterCreator;
 class ListValue;
@@ -140,6 +141,8 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   // Runs a step; what fails in it leaves as a JtkfParseException of that
   // code (one already of that class passes unchanged).
   static void ConvertingFailures(int32_t eCode, const std::function<void()>& krfnStep);
+  // The execution context of one translator operation, for the reports.
+  static std::unique_ptr<ExecutionContextBase> TranslatorContext(const char16_t* kpszMethod, const CXString& krcsText);
 
   // Imports the element children of roParentElement into roDestination, the
   // list of setting kroListId.

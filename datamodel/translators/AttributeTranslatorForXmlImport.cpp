@@ -12,6 +12,8 @@
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "Dimension.h"
+#include "ExecutionContextBase.h"
+#include "ExecutionContextLifetime.h"
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
 #include "DriverVersionAttributeFilter.h"
@@ -110,6 +112,11 @@ void AttributeTranslatorForXml::PrescanDomTreeToTailorImport(XmlDomDocument&, Xm
 
 void AttributeTranslatorForXml::ImportFile(const CXString& krcsPath, SourceOfTranslatorDataEnum eSource,
                                            ImportListOfValuesActionEnum eAction) {
+  ExecutionContextLifetime oContext(TranslatorContext(
+      u"AttributeTranslatorForXml::ImportFile",
+      CXString::FormatString(u"ImportFile( '%s', %s, ListOfValues Handling=%s ) with filter %s", krcsPath.GetLpcwstr(),
+                             GetDebugDisplayString(eSource).GetLpcwstr(), GetDebugDisplayString(eAction).GetLpcwstr(),
+                             GetAttributeFilter().GetDebugDisplayString().GetLpcwstr())));
   ByteBuffer oContent;
   SimpleFile(krcsPath, SimpleFile::CEM_AS_STORED).ReadTheFile(oContent, GetMaximumDocumentSize());
   ImportFromBuffer(oContent, eSource, eAction);
@@ -127,6 +134,11 @@ void AttributeTranslatorForXml::ReportChangesOfFailedImport(ImportState& roState
 
 void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& krbufXml, SourceOfTranslatorDataEnum eSource,
                                                  ImportListOfValuesActionEnum eAction) {
+  ExecutionContextLifetime oContext(TranslatorContext(
+      u"AttributeTranslatorForXml::ImportFromBuffer",
+      CXString::FormatString(u"%s, LOV Handling=%s, %s", GetDebugDisplayString(eSource).GetLpcwstr(),
+                             GetDebugDisplayString(eAction).GetLpcwstr(),
+                             GetAttributeFilter().GetDebugDisplayString().GetLpcwstr())));
   OdqUniquePtr<ImportState> apoState = CreateImportState(GetAttributeFilter().Clone());
   std::unique_ptr<OrdanXmlParser> apoParser = CreateParser(EXML_ALLOW_VALIDATION);
   bool fDestinationTouched = false;
@@ -141,6 +153,9 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& krbufXml, Sou
       std::unique_ptr<XmlDomNode> apoRoot = apoRootElement->getNode();
       OdqUniquePtr<DriverVersionAttributes> apoVersion =
           CollectVersionInformationFromDomTree(eSource, *apoDocument, *apoRoot);
+      ExecutionContextLifetime oVersionContext(TranslatorContext(
+          u"AttributeTranslatorForXml::ImportFromBuffer",
+          apoVersion->GetMultiLineDisplayString(DriverVersionAttributes::DSO_DEBUG_OUTPUT, GetKindOfDriverData())));
       PrescanDomTreeToTailorImport(*apoDocument, *apoRoot, *apoVersion, *apoState);
       fDestinationTouched = true;
       PrepareDestinationForImport(eSource, eAction, *apoState);
@@ -157,6 +172,9 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& krbufXml, Sou
 
 OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionInformationFromDomTree(
     SourceOfTranslatorDataEnum eSource, XmlDomDocument& roDocument, XmlDomNode& roRoot) {
+  ExecutionContextLifetime oContext(
+      TranslatorContext(u"AttributeTranslatorForXml::CollectVersionInformationFromDomTree",
+                        CXString::FormatString(u"Source Of Data: %s", GetDebugDisplayString(eSource).GetLpcwstr())));
   const DriverVersionAttributes::KindOfDriverDataEnum eKind = GetKindOfDriverData();
   OdqUniquePtr<AttributeFilter> apoDriverVersionFilter = m_roFilterCreator.CreateAttributeFilter(
       DM::FPE_DRIVER_VERSION_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
