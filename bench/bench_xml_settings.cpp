@@ -181,6 +181,16 @@ size_t Walk(xmlNodePtr pNode) {
   return n;
 }
 
+// The reference's reading: the document parsed (no network) and every node
+// of its tree visited; false when it does not parse.
+bool ReadAndWalk(const char* kpchDocument, size_t stBytes, size_t& rstNodes) {
+  xmlDocPtr pDoc = xmlReadMemory(kpchDocument, static_cast<int>(stBytes), nullptr, nullptr, XML_PARSE_NONET);
+  if (pDoc == nullptr) return false;
+  rstNodes = Walk(xmlDocGetRootElement(pDoc));
+  xmlFreeDoc(pDoc);
+  return true;
+}
+
 void BM_JtkfExport(benchmark::State& state) {
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   Fixture oFixture;
@@ -226,14 +236,10 @@ void BM_ReadAndWalk(benchmark::State& state) {
   oFixture.apoTranslator->ExportToBuffer(oDocument, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
   size_t stNodes = 0;
   for (auto _ : state) {
-    xmlDocPtr pDoc = xmlReadMemory(reinterpret_cast<const char*>(oDocument.data()), static_cast<int>(oDocument.size()),
-                                   nullptr, nullptr, XML_PARSE_NONET);
-    if (pDoc == nullptr) {
+    if (!ReadAndWalk(reinterpret_cast<const char*>(oDocument.data()), oDocument.size(), stNodes)) {
       state.SkipWithError("the reference could not read the document");
       break;
     }
-    stNodes = Walk(xmlDocGetRootElement(pDoc));
-    xmlFreeDoc(pDoc);
   }
   state.counters["nodes"] = static_cast<double>(stNodes);
 }
@@ -258,14 +264,10 @@ void BM_TextWriterThenReadAndWalk(benchmark::State& state) {
   size_t stNodes = 0;
   for (auto _ : state) {
     const size_t stBytes = WriteWithTextWriter(oFixture.oModel.m_oCurrent, pBuffer);
-    xmlDocPtr pDoc = xmlReadMemory(reinterpret_cast<const char*>(xmlBufferContent(pBuffer)),
-                                   static_cast<int>(stBytes), nullptr, nullptr, XML_PARSE_NONET);
-    if (pDoc == nullptr) {
+    if (!ReadAndWalk(reinterpret_cast<const char*>(xmlBufferContent(pBuffer)), stBytes, stNodes)) {
       state.SkipWithError("the reference could not read what it wrote");
       break;
     }
-    stNodes = Walk(xmlDocGetRootElement(pDoc));
-    xmlFreeDoc(pDoc);
   }
   xmlBufferFree(pBuffer);
   state.counters["nodes"] = static_cast<double>(stNodes);
