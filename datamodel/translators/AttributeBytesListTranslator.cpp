@@ -257,12 +257,6 @@ constexpr DataModelIds::tagFeatureEnum kJobSheets = static_cast<DataModelIds::ta
 constexpr DataModelIds::tagFeatureEnum kFormIdFallback = static_cast<DataModelIds::tagFeatureEnum>(720);
 constexpr DataModelIds::tagFeatureEnum kInputTrayNoParent = static_cast<DataModelIds::tagFeatureEnum>(803);
 
-// Only private and run-time features take values made up by outside data.
-bool TakesRunTimeValues(const FeatureId& kroFeature) {
-  return kroFeature.IsDynamicallyGeneratedAttributeId() ||
-         static_cast<int32_t>(kroFeature.GetFeatureEnum()) >= DataModelIds::PRIVATE_FEATURE_ENUMS_BASE;
-}
-
 }  // namespace
 
 void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroList,
@@ -366,16 +360,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     if (fSpecified && !fV && DestinationReportsChanges(roState))
       roState.m_shpoNewlySpecifiedParents->InsertSetting(oChild);
   }
-  if (apoNewList) {
-    const bool fIntoListOfValues = roDestination.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
-    if (!fV && poChildList->IsSpecified() && DestinationReportsChanges(roState)) {
-      if (!fIntoListOfValues && WithoutManager(roState)) roState.m_shpoChangedSettings->InsertSetting(oChild);
-      roState.m_shpoNewlySpecifiedParents->InsertSetting(oChild);
-    }
-    roDestination.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(std::move(apoId), std::move(apoNewList))));
-    if (fIntoListOfValues && DestinationReportsChanges(roState) && WithoutManager(roState))
-      roState.m_shpoChangedSettings->InsertSetting(kroParentId);
-  }
+  if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, std::move(apoId), std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
 }
 
@@ -479,7 +464,7 @@ OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToOptionAttribute
         return OdqUniquePtr<AttributeId>(new ValueId(oFeature, csKeyword));
       // Our own data only names values it made; outside data may make one
       // only for a feature that takes run-time values.
-      if (eSource == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION && !TakesRunTimeValues(oFeature)) {
+      if (eSource == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION && !TakesRunTimeValuesFromOutsideData(oFeature)) {
         X_UNREACHABLE(u"The value keyword (%s) in the incoming format is not a value of the feature %s, which takes "
                       u"no user-defined or run-time values. This attribute will be ignored.",
                       csKeyword.GetLpcwstr(), oFeature.GetUniqueName().GetLpcwstr());
@@ -556,18 +541,6 @@ OdqUniquePtr<AttributeValue> AttributeBytesListTranslator::ConvertToAttributeVal
                     kroValue.GetTypeDebugDisplayString().GetLpcwstr());
       return apoResult;
   }
-  if (!apoResult) return apoResult;
-  // A value of another kind than the setting's syntax would be stored as
-  // given and break every reader of that setting.
-  if (!kroSetting.IsLeafAListOfValuesItemId()) {
-    const AttributeValue::AttributeValueEnum eSyntax = kroSetting.GetLeafSettingUniqueSyntax();
-    if (eSyntax != AttributeValue::AVTE_UNSPECIFIED && eSyntax != apoResult->GetAttributeValueType()) {
-      X_UNREACHABLE(u"The incoming value (%s) does not fit the syntax (%s) of %s. This attribute will be ignored.",
-                    apoResult->GetTypeDebugDisplayString().GetLpcwstr(),
-                    AttributeValue::GetDebugDisplayString(eSyntax).GetLpcwstr(),
-                    kroSetting.GetDumpDisplayString(true).GetLpcwstr());
-      apoResult.reset();
-    }
-  }
+  if (apoResult && !FitsSettingSyntax(kroSetting, apoResult->GetAttributeValueType())) apoResult.reset();
   return apoResult;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Attribute.h"
+#include "AttributeValue.h"
 #include "AttributeFilter.h"
 #include "FeatureId.h"
 #include "ListOfAttributes.h"
@@ -381,4 +382,35 @@ void AttributeTranslator::HandOverUnspecifiedByPreparation(SingleSettingsImportS
   // settings the preparation left unspecified are reported as changed.
   if (!WithoutManager(roState)) return;
   roState.m_shpoChangedSettings->InsertSettings(*roState.m_shpoUnspecifiedByPreparation);
+}
+
+bool AttributeTranslator::TakesRunTimeValuesFromOutsideData(const FeatureId& kroFeature) {
+  return kroFeature.IsDynamicallyGeneratedAttributeId() ||
+         static_cast<int32_t>(kroFeature.GetFeatureEnum()) >= DataModelIds::PRIVATE_FEATURE_ENUMS_BASE;
+}
+
+bool AttributeTranslator::FitsSettingSyntax(const SettingIdentifier& kroSettingIdWithContext, int32_t eValueType) {
+  if (kroSettingIdWithContext.IsLeafAListOfValuesItemId()) return true;
+  const AttributeValue::AttributeValueEnum eSyntax = kroSettingIdWithContext.GetLeafSettingUniqueSyntax();
+  if (eSyntax == AttributeValue::AVTE_UNSPECIFIED || eSyntax == eValueType) return true;
+  X_UNREACHABLE(u"The incoming value (%s) does not fit the syntax (%s) of %s. This attribute will be ignored.",
+                AttributeValue::GetDebugDisplayString(static_cast<AttributeValue::AttributeValueEnum>(eValueType))
+                    .GetLpcwstr(),
+                AttributeValue::GetDebugDisplayString(eSyntax).GetLpcwstr(),
+                kroSettingIdWithContext.GetDumpDisplayString(true).GetLpcwstr());
+  return false;
+}
+
+void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
+                                             ListValue& roParent, const SettingIdentifier& kroListId,
+                                             bool fUnspecifiedInIncoming, OdqUniquePtr<AttributeId> apoListId,
+                                             OdqUniquePtr<AttributeValue> apoNewList) const {
+  const bool fIntoListOfValues = roParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
+  if (!fUnspecifiedInIncoming && apoNewList->IsSpecified() && Reports(roState)) {
+    if (!fIntoListOfValues && NoManager(roState)) roState.m_shpoChangedSettings->InsertSetting(kroListId);
+    roState.m_shpoNewlySpecifiedParents->InsertSetting(kroListId);
+  }
+  roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(std::move(apoListId), std::move(apoNewList))));
+  if (fIntoListOfValues && Reports(roState) && NoManager(roState))
+    roState.m_shpoChangedSettings->InsertSetting(kroParentId);
 }

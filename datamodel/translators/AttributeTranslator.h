@@ -13,6 +13,7 @@ class Attribute;
 class AttributeFilter;
 class AttributeId;
 class AttributeValue;
+class FeatureId;
 class ListValue;
 class SettingIdentifier;
 class SettingsContext;
@@ -73,6 +74,11 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
                           const SettingIdentifier& kroNewId, bool fUnspecifiedInDestination,
                           bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
                           OdqUniquePtr<AttributeId> apoNewId, OdqUniquePtr<AttributeValue> apoNewValue);
+  // Adds a list made by GetOrCreateChildAttributeList, after its contents
+  // landed, to its parent list and records it as changed and newly specified.
+  void AddImportedNewList(SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
+                          ListValue& roParent, const SettingIdentifier& kroListId, bool fUnspecifiedInIncoming,
+                          OdqUniquePtr<AttributeId> apoListId, OdqUniquePtr<AttributeValue> apoNewList) const;
   // The specified-flag bookkeeping of one landed list; gives U and V below it.
   void ProcessListValueSpecifiedState(SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
                                       ListValue& roDestination, bool fIncomingSpecified, bool fParentU,
@@ -99,6 +105,14 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
   // supported-feature notification manager.
   static bool DestinationReportsChanges(const SingleSettingsImportState& kroState);
   static bool WithoutManager(const SingleSettingsImportState& kroState);
+
+  // Only private and run-time features take values made up by outside data.
+  static bool TakesRunTimeValuesFromOutsideData(const FeatureId& kroFeature);
+  // A value (or list) of another kind than the setting's syntax would be
+  // stored as given and break every reader of that setting: reported,
+  // false. List items are not judged here.
+  static bool FitsSettingSyntax(const SettingIdentifier& kroSettingIdWithContext,
+                                int32_t eValueType);
 
   // A missing filter is reported.
   explicit AttributeTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter);

@@ -59,3 +59,84 @@ CXString QtsySyntax::GetDebugDisplayString(QtsySyntaxEnum eQtsySyntax) {
                 static_cast<LONG>(eQtsySyntax), static_cast<LONG>(eQtsySyntax));
   return CXString(u"UNKNOWN!");
 }
+
+namespace {
+
+// The syntax strings in the order a document's string is tried.
+struct SyntaxString {
+  const char16_t* kpsz;
+  QtsySyntax::QtsySyntaxEnum e;
+};
+const SyntaxString kaSyntaxStrings[] = {
+    {u"keyword", QtsySyntax::EQTSY_KEYWORD},      {u"name", QtsySyntax::EQTSY_NAME},
+    {u"1setOf", QtsySyntax::EQTSY_1SETOF},        {u"collection", QtsySyntax::EQTSY_COLLECTION},
+    {u"integer", QtsySyntax::EQTSY_INTEGER},      {u"rangeOfInteger", QtsySyntax::EQTSY_RANGE},
+    {u"text", QtsySyntax::EQTSY_TEXT},            {u"boolean", QtsySyntax::EQTSY_BOOLEAN},
+    {u"enum", QtsySyntax::EQTSY_ENUM},            {u"mimeMediaType", QtsySyntax::EQTSY_MIMEMEDIA},
+    {u"uri", QtsySyntax::EQTSY_URI},              {u"resolution", QtsySyntax::EQTSY_RESOLUTION},
+    {u"octetString", QtsySyntax::EQTSY_OCTETSTRING}, {u"dateTime", QtsySyntax::EQTSY_DATETIME}};
+
+}  // namespace
+
+QtsySyntax::QtsySyntax(const CXString& krcsSyntax) : m_eQtsySyntax(GetSimpleSyntaxEnum(krcsSyntax)) {
+  X_ASSERT((m_eQtsySyntax != EQTSY_NO_MORE_ENUMS), u"No syntax type conversion for '%s'. Show Selvo if this happens!",
+           krcsSyntax.GetLpcwstr());
+}
+
+QtsySyntax::QtsySyntaxEnum QtsySyntax::GetSimpleSyntaxEnum(const CXString& krcsSyntax) {
+  for (const SyntaxString& kro : kaSyntaxStrings)
+    if (krcsSyntax.Compare(kro.kpsz) == 0) return kro.e;
+  return EQTSY_NO_MORE_ENUMS;
+}
+
+CXString QtsySyntax::GetSyntaxString(QtsySyntaxEnum eQtsySyntax) {
+  switch (eQtsySyntax) {
+    case EQTSY_DIMENSION:
+      return CXString(u"integer");
+    case EQTSY_RANGEOFDIMENSION:
+      return CXString(u"rangeOfInteger");
+    default:
+      for (const SyntaxString& kro : kaSyntaxStrings)
+        if (kro.e == eQtsySyntax) return CXString(kro.kpsz);
+  }
+  X_UNREACHABLE(u"Invalid QtsySyntaxEnumType value of %ld (0x%lx). This method only support simple syntaxes. You may "
+                u"need to update GetSyntaxString(QtsySyntaxEnumType) with a recently added enum value.",
+                static_cast<LONG>(eQtsySyntax), static_cast<LONG>(eQtsySyntax));
+  return CXString();
+}
+
+QtsySyntax QtsySyntax::GetSimpleSyntax(QtsySyntaxEnum eQtsySyntax, bool fPreferName) {
+  const QtsySyntax oLeaf = GetLeafSyntax(eQtsySyntax);
+  if (oLeaf.m_eQtsySyntax == EQTSY_KEYWORD_OR_NAME) return QtsySyntax(fPreferName ? EQTSY_NAME : EQTSY_KEYWORD);
+  return oLeaf;
+}
+
+bool QtsySyntax::RequiresQtsySpacePreserve() const {
+  switch (m_eQtsySyntax) {
+    case EQTSY_TEXT:
+    case EQTSY_NAME:
+    case EQTSY_1SETOF_TEXT:
+    case EQTSY_1SETOF_NAME:
+      return true;
+    case EQTSY_KEYWORD_OR_NAME:
+    case EQTSY_1SETOF_KEYWORD_OR_NAME:
+      X_UNREACHABLE(u"Can't determine the answer for this kind of syntax (%s). Probably should have called "
+                    u"GetSimpleSyntax() first.",
+                    GetDebugDisplayString(m_eQtsySyntax).GetLpcwstr());
+      return false;
+    default:
+      if (m_eQtsySyntax >= EQTSY_INTEGER && m_eQtsySyntax <= EQTSY_1SETOF_COLLECTION) return false;
+      X_UNREACHABLE(u"Unrecognized QtsySyntaxEnumType value of %ld (0x%lx).", static_cast<LONG>(m_eQtsySyntax),
+                    static_cast<LONG>(m_eQtsySyntax));
+      return false;
+  }
+}
+
+bool QtsySyntax::IsValidSyntaxString(const CXString& krcsSyntax) {
+  return GetSimpleSyntaxEnum(krcsSyntax) != EQTSY_NO_MORE_ENUMS;
+}
+
+bool QtsySyntax::IsValidSyntaxString(const CXString& krcsSyntax, QtsySyntaxEnum& reQtsySyntax) {
+  reQtsySyntax = GetSimpleSyntaxEnum(krcsSyntax);
+  return reQtsySyntax != EQTSY_NO_MORE_ENUMS;
+}

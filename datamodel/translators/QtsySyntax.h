@@ -46,6 +46,9 @@ class HUBMODEL_API QtsySyntax {
   };
 
   QtsySyntax(QtsySyntaxEnum eQtsySyntax) : m_eQtsySyntax(eQtsySyntax) {}
+  // The syntax a document names; a string that names none is reported and
+  // the object holds EQTSY_NO_MORE_ENUMS.
+  explicit QtsySyntax(const CXString& krcsSyntax);
   QtsySyntax(const QtsySyntax&) = default;
   QtsySyntax& operator=(const QtsySyntax&) = default;
   bool operator==(const QtsySyntax& kroOther) const { return m_eQtsySyntax == kroOther.m_eQtsySyntax; }
@@ -60,11 +63,30 @@ class HUBMODEL_API QtsySyntax {
   // set, every set, 433) is reported and gives EQTSY_1SETOF_KEYWORD.
   QtsySyntax Get1setOfSyntax() const;
 
+  // The document's name of a simple syntax: a dimension reads "integer", a
+  // range of dimensions "rangeOfInteger". The sets, keyword-or-name and 433
+  // have none: reported, "".
+  CXString GetSyntaxString() const { return GetSyntaxString(m_eQtsySyntax); }
+  static CXString GetSyntaxString(QtsySyntaxEnum eQtsySyntax);
+  // The leaf syntax with keyword-or-name resolved to a name or a keyword.
+  QtsySyntax GetSimpleSyntax(bool fPreferName) const { return GetSimpleSyntax(m_eQtsySyntax, fPreferName); }
+  static QtsySyntax GetSimpleSyntax(QtsySyntaxEnum eQtsySyntax, bool fPreferName);
+  CXString GetSimpleSyntaxString(bool fPreferName) const { return GetSimpleSyntax(fPreferName).GetSyntaxString(); }
+  // Texts and names (and their sets) keep their outer white space in a
+  // document. Keyword-or-name cannot tell, and 433 is no syntax: reported, false.
+  bool RequiresQtsySpacePreserve() const;
+  // Exact, case-sensitive, untrimmed.
+  static bool IsValidSyntaxString(const CXString& krcsSyntax);
+  static bool IsValidSyntaxString(const CXString& krcsSyntax, QtsySyntaxEnum& reQtsySyntax);
+
   CXString GetDumpDisplayString(bool fDetail) const;
   void Dump() const {}
   // The enumerator's name; 433 and numbers outside are reported, "UNKNOWN!".
   static CXString GetDebugDisplayString(QtsySyntaxEnum eQtsySyntax);
 
  private:
+  // Never a dimension, keyword-or-name or set: a document cannot tell them.
+  static QtsySyntaxEnum GetSimpleSyntaxEnum(const CXString& krcsSyntax);
+
   QtsySyntaxEnum m_eQtsySyntax;
 };

@@ -1,6 +1,7 @@
 #include "XmlTreeOps.h"
 
 #include <libxml/encoding.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
 
 #include <cctype>
@@ -398,12 +399,58 @@ void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a)
   if (made) a->ns = made;
 }
 
+namespace {
+
+// Layout text (only blanks, tabs and line ends, outside xml:space="preserve")
+// is saved as it stands, line ends included, as the platform's DOM saves it;
+// other text keeps a CR as a character reference, so that it reads back.
+// xml:space of the nearest element that says it, as parsed or as set.
+bool InPreservedSpace(xmlNodePtr n) {
+  for (xmlNodePtr e = n->parent; e != nullptr && e->type == XML_ELEMENT_NODE; e = e->parent) {
+    for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next) {
+      const bool space = (xmlStrEqual(a->name, BAD_CAST "space") && a->ns != nullptr &&
+                          xmlStrEqual(a->ns->prefix, BAD_CAST "xml")) ||
+                         xmlStrEqual(a->name, BAD_CAST "xml:space");
+      if (!space) continue;
+      xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+      const bool preserve = v != nullptr && xmlStrEqual(v, BAD_CAST "preserve");
+      xmlFree(v);
+      return preserve;
+    }
+  }
+  return false;
+}
+
+bool IsLayoutText(xmlNodePtr n) {
+  if (n->type != XML_TEXT_NODE || n->content == nullptr || n->name != xmlStringText) return false;
+  bool cr = false;
+  for (const xmlChar* p = n->content; *p; ++p) {
+    if (*p == '\r') cr = true;
+    else if (*p != ' ' && *p != '\t' && *p != '\n') return false;
+  }
+  return cr && !InPreservedSpace(n);
+}
+
+void MarkLayoutText(xmlNodePtr n, std::vector<xmlNodePtr>& marked) {
+  for (; n != nullptr; n = n->next) {
+    if (IsLayoutText(n)) {
+      n->name = xmlStringTextNoenc;
+      marked.push_back(n);
+    }
+    if (n->type == XML_ELEMENT_NODE) MarkLayoutText(n->children, marked);
+  }
+}
+
+}  // namespace
+
 std::string SerializeNode(xmlDocPtr doc, xmlNodePtr node) {
   std::string s;
   if (node == nullptr) return s;
   if (node->type == XML_DOCUMENT_NODE) return SerializeDocument(reinterpret_cast<xmlDocPtr>(node));
   xmlBufferPtr buf = xmlBufferCreate();
   if (buf == nullptr) return s;
+  std::vector<xmlNodePtr> marked;
+  if (node->type == XML_ELEMENT_NODE) MarkLayoutText(node->children, marked);
   xmlOutputBufferPtr out = xmlOutputBufferCreateBuffer(buf, nullptr);
   if (out != nullptr) {
     xmlNodeDumpOutput(out, doc, node, 0, 0, "UTF-8");
@@ -411,6 +458,7 @@ std::string SerializeNode(xmlDocPtr doc, xmlNodePtr node) {
     s.assign(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
     xmlOutputBufferClose(out);
   }
+  for (xmlNodePtr n : marked) n->name = xmlStringText;
   xmlBufferFree(buf);
   if (node->type == XML_ATTRIBUTE_NODE && !s.empty() && s[0] == ' ') s.erase(0, 1);
   return s;

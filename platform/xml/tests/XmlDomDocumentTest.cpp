@@ -135,6 +135,21 @@ TEST(XmlDomWhiteSpace, BlankTextDroppedUnlessPreserved) {
   EXPECT_EQ(u"<r xml:space=\"preserve\"> <a xml:space=\"default\"><b/></a> </r>\r\n", Xml(nested.get()));
 }
 
+TEST(XmlDomWhiteSpace, LayoutLineEndsAreSavedAsTheyStandAndOtherCarriageReturnsAsReferences) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r><a/><p xml:space=\"preserve\"/><v/></r>");
+  XmlRef<IXMLDOMElement> root = Root(doc.get());
+  const auto Add = [&](IXMLDOMNode* parent, const std::u16string& text) {
+    XmlRef<IXMLDOMText> t;
+    ASSERT_EQ(S_OK, doc->createTextNode(text, t));
+    XmlRef<IXMLDOMNode> added;
+    ASSERT_EQ(S_OK, parent->appendChild(t.get(), &added));
+  };
+  Add(root.get(), u"\r\n\t");
+  Add(Select(root.get(), u"p").get(), u"\r\n");
+  Add(Select(root.get(), u"v").get(), u"x\r\n");
+  EXPECT_EQ(u"<r><a/><p xml:space=\"preserve\">&#13;\n</p><v>x&#13;\n</v>\r\n\t</r>\r\n", Xml(doc.get()));
+}
+
 TEST(XmlDomNodes, NamesTypesAndValuesOfEveryKind) {
   XmlRef<IXMLDOMDocument2> doc = Load(
       u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- top --><?app go?>"

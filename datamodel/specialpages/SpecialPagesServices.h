@@ -1,0 +1,50 @@
+#pragma once
+// The special pages of one settings instance, in the portion that the job
+// ticket needs: the exception page entries ("page-overrides", one row per
+// page range) and the inserts ("insert-sheet", one row per page of an
+// insert, from its page list or, in the older form, from the entry's own
+// after page and count), each kept as an item that summary rows refer to.
+#include <memory>
+#include <vector>
+
+#include "HubmodelExport.h"
+#include "SpecialPageSummaryItem.h"
+
+class ListValue;
+class Settings;
+class SpecialPageItem;
+class SpecialPagesSummaryItemList;
+
+class HUBMODEL_API SpecialPagesServices {
+ public:
+  explicit SpecialPagesServices(const Settings& kroSettings);
+  // The given services' setup over other settings.
+  SpecialPagesServices(const SpecialPagesServices& kroSetup, const Settings& kroSettings);
+  ~SpecialPagesServices();
+
+  // Fills the summary with the exception rows (ORDER_EXCEPTION) or the
+  // insert rows (ORDER_INSERT) of these settings; any other order is
+  // reported and leaves it as it was. The rows refer into the returned
+  // services, which must outlive them.
+  static std::unique_ptr<const SpecialPagesServices> PopulateSummaryList(
+      const SpecialPagesServices& kroServices, const Settings& kroSettings,
+      SpecialPageSummaryItem::OrderEnum eOrder, SpecialPagesSummaryItemList& roSummary);
+
+  const Settings& GetSettings() const { return m_kroSettings; }
+  // The rows of each kind in settings order, unsorted. An insert entry
+  // without pages is reported and left out.
+  void AddExceptionSummaryItems(SpecialPagesSummaryItemList& roSummary) const;
+  void AddInsertSummaryItems(SpecialPagesSummaryItemList& roSummary) const;
+
+  SpecialPagesServices(const SpecialPagesServices&) = delete;
+  SpecialPagesServices& operator=(const SpecialPagesServices&) = delete;
+
+ private:
+  const ListValue* FindTopLevelList(int32_t iFeature) const;
+  const SpecialPageItem& GetOrCreateItem(std::vector<std::unique_ptr<SpecialPageItem>>& rvItems,
+                                         unsigned int uiIndex) const;
+
+  const Settings& m_kroSettings;
+  mutable std::vector<std::unique_ptr<SpecialPageItem>> m_vExceptionItems;
+  mutable std::vector<std::unique_ptr<SpecialPageItem>> m_vInsertItems;
+};

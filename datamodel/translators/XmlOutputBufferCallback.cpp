@@ -1,0 +1,5 @@
+#include "XmlOutputBufferCallback.h"
+
+XmlOutputBufferCallback::XmlOutputBufferCallback(ByteBuffer& roBuffer) : XmlOutputByteBufferCallback(roBuffer) {}
+
+XmlOutputBufferCallback::~XmlOutputBufferCallback() = default;

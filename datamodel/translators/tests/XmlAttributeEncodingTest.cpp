@@ -1,0 +1,191 @@
+// The XML form of one attribute and the order of siblings, through a bare
+// document: element names, the syntax and xml:space attributes, value
+// texts, ranges, resolutions, lists, and the characters XML cannot hold.
+#include <gtest/gtest.h>
+
+#include "AttributeFilterCreator.h"
+#include "BooleanValue.h"
+#include "BytesValue.h"
+#include "CapabilityId.h"
+#include "ExceptionClasses.h"
+#include "IntegerValue.h"
+#include "JtkfParseException.h"
+#include "PageSizeValue.h"
+#include "RangeOfIntegerValue.h"
+#include "ResolutionValue.h"
+#include "StringValue.h"
+#include "TranslatorUpgradeServices.h"
+#include "XmlExportTestSupport.h"
+
+using namespace settingstests;
+using namespace recordedreports;
+using namespace xmlexporttests;
+
+namespace {
+
+constexpr int32_t kCopies = 43;
+constexpr int32_t kSides = 46;
+constexpr int32_t kPageRanges = 60;
+constexpr int32_t kJobName = 78;
+constexpr int32_t kJobMessage = 85;
+constexpr int32_t kPrinterResolution = 94;
+constexpr int32_t kOutputBin = 139;
+constexpr int32_t kFinishings = 144;
+constexpr int32_t kPagesPerSubset = 148;
+constexpr int32_t kMediaCol = 210;
+constexpr int32_t kDocumentFormat = 236;
+constexpr int32_t kJobPassword = 638;
+constexpr int32_t kTrayFeedAllowable = 854;
+constexpr int32_t kMyJobs = 862;
+constexpr int32_t kRecipientEmail = 383;
+
+class XmlAttributeEncodingTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());  // the integer format
+    m_apoSettings = std::make_unique<Settings>(Context());
+  }
+  void TearDown() override {
+    m_apoSettings.reset();
+    TextResourceLoader::ForgetThreadsForTesting();
+    SettingsTest::TearDown();
+  }
+  ListValue& Root() { return m_apoSettings->GetRootList(); }
+  std::string Export() { return Translator().Compact(); }
+  BareDocumentTranslator Translator() {
+    return BareDocumentTranslator(*m_apoSettings, m_oPolicies, m_oCreator, m_oUpgrade);
+  }
+  // The document of one top-level attribute, without "<doc>" and "</doc>".
+  std::string One(OdqUniquePtr<Attribute> apo) {
+    Root().DeleteAllAttributes();
+    Root().AddAttribute(std::move(apo));
+    const std::string s = Export();
+    const std::string kOpen = "<doc>", kClose = "</doc>";
+    const size_t b = s.find(kOpen), e = s.rfind(kClose);
+    if (b == std::string::npos || e == std::string::npos) return "?" + s;
+    return s.substr(b + kOpen.size(), e - b - kOpen.size());
+  }
+
+  TestFeaturePolicies m_oPolicies;
+  AttributeFilterCreator m_oCreator{m_oPolicies, DM::DM_MODE_DOC_AND_DEVICE};
+  TranslatorUpgradeServices m_oUpgrade{m_oEvents};
+  std::unique_ptr<Settings> m_apoSettings;
+};
+
+TEST_F(XmlAttributeEncodingTest, EachKindOfValueHasItsElement) {
+  struct Case {
+    const char* what;
+    std::function<OdqUniquePtr<Attribute>()> make;
+    std::string expected;
+  };
+  const BYTE kabBytes[] = {0x0A, 0xBC, 0xFF};
+  const Case cases[] = {
+      {"integer", [] { return Attr(kCopies, new IntegerValue(2)); }, "<copies syntax=\"integer\">2</copies>"},
+      {"boolean", [] { return Attr(kMyJobs, new BooleanValue(true)); }, "<my-jobs syntax=\"boolean\">true</my-jobs>"},
+      {"keyword", [] { return Attr(kSides, Option(5421)); }, "<sides syntax=\"keyword\">two-sided-long-edge</sides>"},
+      {"name keeps its blanks", [] { return Attr(kJobName, new StringValue(CXString(u" a b "))); },
+       "<job-name syntax=\"name\" xml:space=\"preserve\"> a b </job-name>"},
+      {"text", [] { return Attr(kJobMessage, new StringValue(CXString(u"hi <&>"))); },
+       "<job-message-to-operator syntax=\"text\" xml:space=\"preserve\">hi &lt;&amp;&gt;</job-message-to-operator>"},
+      {"bytes as upper-case hex", [&] { return Attr(kJobPassword, new BytesValue(ByteBuffer(kabBytes, 3))); },
+       "<job-password syntax=\"octetString\">0ABCFF</job-password>"},
+      {"resolution", [] { return Attr(kPrinterResolution, new ResolutionValue(600, 1200, 3)); },
+       "<printer-resolution syntax=\"resolution\"><cross-feed syntax=\"integer\">600</cross-feed>"
+       "<feed-direction syntax=\"integer\">1200</feed-direction><units syntax=\"integer\">3</units>"
+       "</printer-resolution>"},
+      {"1setOf of ranges",
+       [] { return Attr(kPageRanges, Items({new RangeOfIntegerValue(1, 5)})); },
+       "<page-ranges syntax=\"1setOf\"><value syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">1"
+       "</lower-bound><upper-bound syntax=\"integer\">5</upper-bound></value></page-ranges>"},
+      {"tray-feed-allowable is written tray-feed-supported",
+       [] { return Attr(kTrayFeedAllowable, Items({new StringValue(CXString(u"x"))})); },
+       "<tray-feed-supported syntax=\"1setOf\"><value syntax=\"keyword\">x</value></tray-feed-supported>"},
+      {"collection", [] { return Attr(kMediaCol, Collection({Attr(kCopies, new IntegerValue(1)).release()})); },
+       "<media-col syntax=\"collection\"><copies syntax=\"integer\">1</copies></media-col>"},
+      {"keyword-or-name option of the dictionary is a keyword",
+       [] { return Attr(kOutputBin, Option(DM::VAL_UNSPECIFIED)); }, "<output-bin syntax=\"keyword\"></output-bin>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(One(c.make()), c.expected);
+  }
+  EXPECT_EQ(CountReports(u"...() Failure!"), 0u);
+}
+
+TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce) {
+  struct Case {
+    const char* what;
+    std::function<OdqUniquePtr<Attribute>()> make;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a 1setOf integer list holding 7 twice writes one value",
+       [] { return Attr(kPagesPerSubset, Items({new IntegerValue(7), new IntegerValue(3), new IntegerValue(7)})); },
+       "<pages-per-subset syntax=\"1setOf\"><value syntax=\"integer\">3</value>"
+       "<value syntax=\"integer\">7</value></pages-per-subset>"},
+      {"enum keywords order as numbers: 7 before 13, 30 before 31",
+       [] { return Attr(kFinishings, Items({Option(6252), Option(6261), Option(6251), Option(6260)})); },
+       "<finishings syntax=\"1setOf\"><value syntax=\"enum\">7</value><value syntax=\"enum\">13</value>"
+       "<value syntax=\"enum\">30</value><value syntax=\"enum\">31</value></finishings>"},
+      {"strings keep the list's order",
+       [] {
+         return Attr(kRecipientEmail, Items({new StringValue(CXString(u"b")), new StringValue(CXString(u"a"))}));
+       },
+       "<recipient-email-address syntax=\"1setOf\"><value syntax=\"text\" xml:space=\"preserve\">b</value>"
+       "<value syntax=\"text\" xml:space=\"preserve\">a</value></recipient-email-address>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(One(c.make()), c.expected);
+  }
+  // At one level: "kvnd-job" first, then by name, a capability before its feature.
+  Root().DeleteAllAttributes();
+  Root().AddAttribute(Attr(kSides, Option(5421)));
+  Root().AddAttribute(Attr(kCopies, new IntegerValue(2)));
+  Root().AddAttribute(Attr(CapabilityId(F(kCopies), DM::CAPTYPE_INT_RANGE), new RangeOfIntegerValue(1, 9)));
+  Root().AddAttribute(Attr(DM::FEAT_JOB, Collection({})));
+  const std::string s = Export();
+  const size_t job = s.find("<kvnd-job"), cap = s.find("<copies-supported"), copies = s.find("<copies syntax"),
+               sides = s.find("<sides");
+  EXPECT_NE(job, std::string::npos) << s;
+  EXPECT_LT(job, cap) << s;
+  EXPECT_LT(cap, copies) << s;
+  EXPECT_LT(copies, sides) << s;
+}
+
+TEST_F(XmlAttributeEncodingTest, CharactersXmlForbidsAreDroppedWithAReport) {
+  EXPECT_EQ(One(Attr(kJobName, new StringValue(CXString(u"a\x01" "b\x1B" "c\r\nd\tz\xFFFE")))),
+            "<job-name syntax=\"name\" xml:space=\"preserve\">abc&#13;\nd\tz</job-name>");
+  EXPECT_EQ(CountReports(u"Dropped 3 character(s) that XML 1.0 does not allow"), 1u);
+  // A lone surrogate goes, a pair stays.
+  const char16_t kPair[] = {u'x', 0xD83D, 0xDE00, 0xDC00, 0};
+  EXPECT_EQ(Str(AttributeTranslatorForXml::RemoveCharactersForbiddenInXml(CXString(kPair))),
+            std::u16string(u"x\xD83D\xDE00"));
+}
+
+TEST_F(XmlAttributeEncodingTest, ValuesWithoutAFormEndTheExportAsCode6AndLeaveTheBuffer) {
+  Root().AddAttribute(Attr(kMediaCol, Collection({Attr(kCopies, new PageSizeValue()).release()})));
+  ByteBuffer oBuffer(reinterpret_cast<const BYTE*>("x"), 1);
+  try {
+    Translator().ExportToBuffer(oBuffer, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    FAIL() << "no exception";
+  } catch (const JtkfParseException& kro) {
+    EXPECT_EQ(kro.GetCode(), JtkfParseException::DOMEXCEPTION_DURING_NODE_CREATION);
+    EXPECT_NE(Str(kro.GetExceptionMesage()).find(u"OrdanException caught. Derived type: '"), std::u16string::npos);
+    EXPECT_NE(Str(kro.GetExceptionMesage()).find(u"is not currently handled by this method."), std::u16string::npos);
+  }
+  EXPECT_EQ(Text(oBuffer), "x");
+}
+
+TEST_F(XmlAttributeEncodingTest, AnUnknownEncodingIsReportedAndWrittenPlain) {
+  Root().AddAttribute(Attr(kCopies, new IntegerValue(2)));
+  ByteBuffer oBuffer;
+  Translator().ExportToBuffer(oBuffer, static_cast<AttributeTranslatorForXml::XmlEncodingEnum>(7), false);
+  EXPECT_EQ(Text(oBuffer), Export());
+  EXPECT_EQ(CountReports(u"Unhandled type of XmlEncodingEnumType (7, 0x7) supplied."), 1u);
+  EXPECT_EQ(Str(AttributeTranslatorForXml::GetDebugDisplayString(AttributeTranslatorForXml::E_RAW_XML_OUTPUT)),
+            u"E_RAW_XML_OUTPUT");
+}
+
+}  // namespace

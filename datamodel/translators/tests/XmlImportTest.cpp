@@ -1,0 +1,394 @@
+// XML documents read into settings: the element forms of every syntax, the
+// tolerant skips, the shapes rewritten before they are read, the run-time
+// value rule for outside data, and failures that keep what landed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AllFeaturesAttributeFilter.h"
+#include "AttributeFilterCreator.h"
+#include "AttributeTranslatorForXml.h"
+#include "ByteBuffer.h"
+#include "CapabilityId.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "JtkfParseException.h"
+#include "ListValue.h"
+#include "IntegerValue.h"
+#include "OrdanAssert.h"
+#include "QtsySyntax.h"
+#include "RangeOfIntegerValue.h"
+#include "SingleSettingsImportState.h"
+#include "TranslatorUpgradeServices.h"
+#include "ValueId.h"
+#include "SimpleFile.h"
+#include "XmlDomNode.h"
+#include "FreshPlatformRoot.h"
+#include "../../datamodeldll/tests/SettingsTestSupport.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
+#include "XmlExportTestSupport.h"
+
+using namespace settingstests;
+using namespace recordedreports;
+using xmlexporttests::BareDocumentTranslator;
+
+namespace {
+
+typedef AttributeTranslator AT;
+
+constexpr int32_t kCopies = 43;
+constexpr int32_t kSides = 46;
+constexpr int32_t kJobName = 78;
+constexpr int32_t kInputTraysCol = 192;
+constexpr int32_t kTrayFeedAllowable = 854;
+constexpr int32_t kMyJobs = 862;            // boolean
+constexpr int32_t kColorSupported = 247;    // boolean
+constexpr int32_t kDateTimeAtCreation = 836;
+constexpr int32_t kChargeNumber = 346;      // octetString
+constexpr int32_t kPassRange = 1138;        // rangeOfInteger
+constexpr int32_t kMediaType = 175;
+constexpr int32_t kPrinterResolution = 94;
+constexpr int32_t kMediaCol = 210;
+constexpr int32_t kMediaColDatabase = 567;
+
+// Refuses to answer for job-name, as a failing store or dictionary would.
+class ThrowingFilter : public AttributeFilter {
+ public:
+  explicit ThrowingFilter(const FeaturePolicies& kro)
+      : AttributeFilter(kro, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE, E_ALLOW_ONLY_SPECIFIED) {}
+  bool MayParticipateInExport(const SettingIdentifier&, bool) const override { return true; }
+  bool MayParticipateInImport(const SettingIdentifier& kro, bool) const override {
+    if (kro.GetLeafFeatureEnum() == F(kJobName)) X_THROW(ExceptionIndexOutOfBounds, u"no job names today");
+    return true;
+  }
+  OdqUniquePtr<AttributeFilter> Clone() const override {
+    return OdqUniquePtr<AttributeFilter>(new ThrowingFilter(GetFeaturePolicies()));
+  }
+  void Dump() const override {}
+};
+
+ByteBuffer Bytes(const std::string& ks) {
+  ByteBuffer o;
+  o.assign(ks.begin(), ks.end());
+  return o;
+}
+
+std::string Doc(const std::string& ksBody) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ticket>" + ksBody + "</ticket>"; }
+
+std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
+  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
+}
+
+class XmlImportTest : public SettingsTest {
+ protected:
+  OdqUniquePtr<AttributeFilter> Filter() {
+    return OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, false));
+  }
+  void Import(Settings& ro, const std::string& ksXml,
+              AT::SourceOfTranslatorDataEnum eSource = AT::E_INTERNAL_DATA_CURRENT_VERSION, bool fFeaturesFirst = true) {
+    BareDocumentTranslator oTranslator(ro, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter(), fFeaturesFirst);
+    oTranslator.ImportFromBuffer(Bytes(ksXml), eSource, AT::E_ACTION_REPLACE);
+  }
+  // The stored value as the documents write it; "<none>" when unset.
+  static std::u16string Text(const Settings& kro, const SettingIdentifier& krsid) {
+    Settings::SettingsStateEnum eState;
+    OdqUniquePtr<AttributeValue> apo = kro.GetValue(krsid, eState);
+    if (!apo || !kro.IsSpecified(krsid)) return u"<none>";
+    return Str(apo->GetAsQtsyString());
+  }
+
+  TestFeaturePolicies m_oPolicies;
+  AttributeFilterCreator m_oCreator{m_oPolicies, DM::DM_MODE_DOC_AND_DEVICE};
+  TranslatorUpgradeServices m_oUpgrade{m_oEvents};
+};
+
+TEST_F(XmlImportTest, EachSyntaxBecomesItsValue) {
+  struct Case {
+    int32_t iFeature;
+    const char* pszElement;
+    const char16_t* kpszExpected;
+  };
+  const Case cases[] = {
+      {kMyJobs, "<my-jobs syntax=\"boolean\">true</my-jobs>", u"true"},
+      {kMyJobs, "<my-jobs syntax=\"boolean\">TRUE</my-jobs>", u"true"},
+      {kMyJobs, "<my-jobs syntax=\"boolean\">1</my-jobs>", u"true"},
+      {kMyJobs, "<my-jobs syntax=\"boolean\">yes</my-jobs>", u"true"},
+      {kMyJobs, "<my-jobs syntax=\"boolean\">True</my-jobs>", u"false"},
+      {kMyJobs, "<my-jobs syntax=\"boolean\">Yes</my-jobs>", u"false"},
+      {kMyJobs, "<my-jobs syntax=\"boolean\">on</my-jobs>", u"false"},
+      {kCopies, "<copies syntax=\"integer\">2.6</copies>", u"3"},
+      {kCopies, "<copies syntax=\"integer\"> 7 </copies>", u"7"},
+      {kCopies, "<copies syntax=\"integer\">-2.5</copies>", u"-3"},
+      {kSides, "<sides syntax=\"keyword\">two-sided-long-edge</sides>", u"two-sided-long-edge"},
+      {kSides, "<sides syntax=\" keyword \">one-sided</sides>", u"one-sided"},
+      {kJobName, "<job-name syntax=\"name\">  spaced  </job-name>", u"spaced"},
+      {kJobName, "<job-name syntax=\"name\" xml:space=\"preserve\">  spaced  </job-name>", u"  spaced  "},
+      {kJobName, "<job-name syntax=\"name\" xml:space=\"Preserve\">  spaced  </job-name>", u"spaced"},
+      {kJobName, "<job-name syntax=\"name\" xml:space=\"preserve\">a&amp;b&lt;c</job-name>", u"a&b<c"},
+      {kChargeNumber, "<charge-number syntax=\"octetString\">0A1bFF</charge-number>", u"0A1BFF"},
+      {kDateTimeAtCreation, "<date-time-at-creation syntax=\"dateTime\">2024-03-15T10:30:45Z</date-time-at-creation>",
+       u"2024-03-15T10:30:45Z"},
+      {kSides,
+       "<sides syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">5</lower-bound>"
+       "<upper-bound syntax=\"integer\">5</upper-bound></sides>",
+       u"5"},
+      {kPrinterResolution,
+       "<printer-resolution syntax=\"resolution\"><cross-feed syntax=\"integer\">600</cross-feed>"
+       "<feed-direction syntax=\"integer\">1200</feed-direction><units syntax=\"integer\">4</units>"
+       "</printer-resolution>",
+       u"600x1200x4"},
+      {kPassRange,
+       "<colorant-print-pass-range syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">9</lower-bound>"
+       "<upper-bound syntax=\"integer\">3</upper-bound></colorant-print-pass-range>",
+       u"3-9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszElement);
+    ClearReports();
+    Settings oSettings(Context());
+    Import(oSettings, Doc(c.pszElement));
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+    const std::u16string sGot = Text(oSettings, SettingIdentifier(F(c.iFeature)));
+    if (c.iFeature == kPassRange) {
+      Settings::SettingsStateEnum eState;
+      OdqUniquePtr<AttributeValue> apo = oSettings.GetValue(SettingIdentifier(F(kPassRange)), eState);
+      ASSERT_TRUE(apo && apo->GetAttributeValueType() == AttributeValue::AVTE_RANGEOFINTEGER);
+      const auto& kroRange = static_cast<const RangeOfIntegerValue&>(*apo);
+      EXPECT_EQ(kroRange.GetLowerBound(), 3);
+      EXPECT_EQ(kroRange.GetUpperBound(), 9);
+    } else {
+      EXPECT_EQ(sGot, c.kpszExpected);
+    }
+  }
+}
+
+TEST_F(XmlImportTest, WhatDoesNotFitIsSkippedWithItsSiblingsImported) {
+  struct Case {
+    const char* pszWhat;
+    std::string sElement;
+    const char16_t* kpszReport;  // null: skipped without a report
+    size_t cReports;             // the version walk meets names and syntaxes too
+    size_t cFailures;            // with the reports around it
+  };
+  const Case cases[] = {
+      {"an unknown name", Element("no-such-feature", "keyword", "x"), u"is not recognized as a valid feature", 2, 2},
+      {"no syntax attribute", "<sides>one-sided</sides>", nullptr, 0, 0},
+      {"a syntax in another case", Element("sides", "Keyword", "one-sided"), u"No syntax type conversion for Keyword",
+       2, 4},
+      {"a value outside a list of values", Element("media-col", "collection", Element("value", "keyword", "x")),
+       u"The parent list is NOT ListOfValues", 1, 1},
+      {"a range bound beyond the int range",
+       Element("colorant-print-pass-range", "rangeOfInteger",
+               Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "99999999999")),
+       u"lies outside the integer range", 1, 1},
+      {"a syntax the setting cannot hold", Element("color-supported", "integer", "5"), u"does not fit the syntax", 1, 3},
+      {"a list the setting cannot hold", Element("sides", "collection", Element("copies", "integer", "2")),
+       u"does not fit the syntax", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    ClearReports();
+    Settings oSettings(Context());
+    oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
+    Import(oSettings, Doc("<!-- a note -->" + c.sElement + " text " + Element("copies", "integer", "5") +
+                          Element("job-name", "name", "after")));
+    if (c.kpszReport != nullptr) {
+      EXPECT_EQ(CountReports(c.kpszReport), c.cReports);
+    }
+    EXPECT_EQ(CountReports(u"Failure!"), c.cFailures);
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"5");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kJobName))), u"after");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kSides))), u"<none>");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kColorSupported))), u"<none>");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kPassRange))), u"<none>");
+  }
+}
+
+TEST_F(XmlImportTest, ADocumentWithoutRootOrThatDoesNotParseLeavesTheDestinationAlone) {
+  struct Case {
+    const char* pszWhat;
+    std::string sXml;
+    JtkfParseException::ExceptionCode eCode;
+  };
+  const Case cases[] = {
+      {"empty", "", JtkfParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT},
+      {"declaration only", "<?xml version=\"1.0\"?>", JtkfParseException::ERROR_REPORTED_DURING_PARSE},
+      {"not closed", "<ticket><copies syntax=\"integer\">5</copies>", JtkfParseException::ERROR_REPORTED_DURING_PARSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    Settings oSettings(Context());
+    oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(4)));
+    Seen();
+    try {
+      Import(oSettings, c.sXml);
+      ADD_FAILURE() << "no exception";
+    } catch (const JtkfParseException& e) {
+      EXPECT_EQ(e.GetCode(), c.eCode);
+      if (c.eCode == JtkfParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT) {
+        EXPECT_EQ(Str(e.GetExceptionMesage()), u"Resulting DOM document has no root element. Was the XML file empty?");
+      }
+    }
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"4");
+    EXPECT_TRUE(Seen().empty());
+  }
+}
+
+TEST_F(XmlImportTest, AFailureMidwayReportsWhatLandedAndThenPassesOn) {
+  Settings oSettings(Context());
+  oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
+  Seen();
+  BareDocumentTranslator oTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr,
+                                     OdqUniquePtr<AttributeFilter>(new ThrowingFilter(m_oPolicies)));
+  try {
+    oTranslator.ImportFromBuffer(
+        Bytes(Doc(Element("copies", "integer", "6") + Element("job-name", "name", "x") + Element("sides", "keyword",
+                                                                                                 "one-sided"))),
+        AT::E_INTERNAL_DATA_CURRENT_VERSION, AT::E_ACTION_REPLACE);
+    ADD_FAILURE() << "no exception";
+  } catch (const JtkfParseException& e) {
+    EXPECT_EQ(e.GetCode(), JtkfParseException::DOMEXCEPTION_DURING_NODE_CONVERSION);
+    EXPECT_NE(Str(e.GetExceptionMesage()).find(u"no job names today"), std::u16string::npos);
+  }
+  EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"6");  // kept, no rollback
+  EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kSides))), u"<none>");
+  bool fCopiesReported = false;
+  for (const SeenChange& kr : Seen()) fCopiesReported |= kr.first == SettingIdentifier(F(kCopies));
+  EXPECT_TRUE(fCopiesReported);
+}
+
+TEST_F(XmlImportTest, OutsideDataMakesValuesOnlyForFeaturesThatTakeThem) {
+  for (auto eSource : {AT::E_INTERNAL_DATA_CURRENT_VERSION, AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION}) {
+    SCOPED_TRACE(static_cast<int>(eSource));
+    OnNewThread([&] {
+      ClearReports();
+      Settings oSettings(Context());
+      Import(oSettings, Doc(Element("sides", "keyword", "three-sided") + Element("copies", "integer", "2")), eSource);
+      const bool fInternal = eSource == AT::E_INTERNAL_DATA_CURRENT_VERSION;
+      EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kSides))), fInternal ? u"three-sided" : u"<none>");
+      EXPECT_EQ(ValueId::DoesValueIdExist(FeatureId(F(kSides)), CXString(u"three-sided")), fInternal);
+      EXPECT_EQ(CountReports(u"which takes no user-defined or run-time values"), fInternal ? 0u : 1u);
+      EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"2");
+    });
+  }
+}
+
+TEST_F(XmlImportTest, RewrittenShapesTraysCollectionsAndContexts) {
+  Settings oSettings(Context());
+  const std::string sTray =
+      Element("tray-feed-supported", "1setOf", Element("value", "keyword", "auto") + Element("value", "keyword", "manual"));
+  // One collection given for the list of trays becomes its only item, and
+  // the tray feature inside it reads under its own name.
+  Import(oSettings, Doc(Element("input-trays-col", "collection", sTray)));
+  const SettingIdentifier oFeed(F(kInputTraysCol), 0u, F(kTrayFeedAllowable));
+  Settings::SettingsStateEnum eState;
+  OdqUniquePtr<AttributeValue> apo = oSettings.GetValue(oFeed, eState);
+  ASSERT_TRUE(apo && apo->IsList());
+  EXPECT_EQ(apo->GetListValue().GetSize(), 2u);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+
+  // The members of a media-col-database item land in its media-col, whether
+  // the document wrote them there or directly in the item.
+  for (bool fWrapped : {false, true}) {
+    SCOPED_TRACE(fWrapped ? "inside media-col" : "directly in the item");
+    Settings oDatabase(Context());
+    const std::string sMembers = Element("media-type", "keyword", "stationery");
+    Import(oDatabase, Doc(Element("media-col-database", "1setOf",
+                                  Element("value", "collection",
+                                          fWrapped ? Element("media-col", "collection", sMembers) : sMembers))));
+    EXPECT_EQ(Text(oDatabase, SettingIdentifier(F(kMediaColDatabase), 0u, F(kMediaCol), F(kMediaType))),
+              u"stationery");
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
+TEST_F(XmlImportTest, ANameThatIsBothCapabilityAndFeatureFollowsTheFeaturesFirstFlag) {
+  OnNewThread([&] {
+    // A run-time feature named like the capability of adjust-contrast (121).
+    const FeatureId oTwin = FeatureId::CreateNewFeature(
+        CXString(u"adjust-contrast-supported"), AttributeValue::AVTE_RANGEOFINTEGER, DM::DM_MODE_DOCUMENT,
+        DM::E_CAPSOURCE_OTHER, DM::E_IS_QTSY_DEFINED, DM::E_REQUIRED_MAYBE, DM::E_IMMUTABLE_NEVER, DM::E_NOT_STATUS,
+        DM::E_Jtkf_NO_PARTICIPATION, DM::E_NOT_CODE_DRIVEN, DM::E_DEVMODE_NO_PARTICIPATION,
+        DM::E_SAVED_SETTINGS_NO_PARTICIPATION, DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION,
+        DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION, DM::E_STOCK_LIST_NO_PARTICIPATION, DM::E_CAPABILITIES_FULLY_VALIDATED,
+        DM::E_NOT_STATE_ONLY, DM::E_NOT_A_PARENT, DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(),
+        QtsySyntax(QtsySyntax::EQTSY_RANGE));
+    const std::string sXml = Doc(Element("adjust-contrast-supported", "rangeOfInteger",
+                                         Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "5")));
+    const SettingIdentifier oAsFeature(oTwin.GetFeatureEnum());
+    const SettingIdentifier oAsCapability(F(121), DM::CAPTYPE_INT_RANGE);
+    for (bool fFeaturesFirst : {true, false}) {
+      SCOPED_TRACE(fFeaturesFirst);
+      Settings oSettings(Context());
+      Import(oSettings, sXml, AT::E_INTERNAL_DATA_CURRENT_VERSION, fFeaturesFirst);
+      EXPECT_EQ(Text(oSettings, oAsFeature), fFeaturesFirst ? u"1x5" : u"<none>");
+      EXPECT_EQ(Text(oSettings, oAsCapability), fFeaturesFirst ? u"<none>" : u"1x5");
+    }
+  });
+}
+
+TEST_F(XmlImportTest, UnsupportedRequestedAttributesReachTheVersionInformation) {
+  Settings oSettings(SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents, &m_oUpgrade,
+                                     false, false, nullptr, nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
+                                     DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+  Import(oSettings,
+         Doc(Element("unsupported-attributes", "collection",
+                     Element("requested-attributes", "1setOf",
+                             Element("value", "keyword", "copies") + Element("value", "keyword", "sides"))) +
+             Element("copies", "integer", "3")));
+  const std::vector<CXString>& krv =
+      m_oUpgrade.GetDriverVersionAttributes(DriverVersionAttributes::KODD_DVCF_KMSF)
+          .GetUnsupportedRequestedAttributesAsStrings();
+  // The group itself is no feature: reported once by each walk, nothing else.
+  EXPECT_EQ(CountReports(u"Failure!"), 2u);
+  ASSERT_EQ(krv.size(), 2u);
+  EXPECT_EQ(Str(krv[0]), u"copies");
+  EXPECT_EQ(Str(krv[1]), u"sides");
+  EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"3");
+}
+
+TEST_F(XmlImportTest, FilesAreReadWholeUpToTheDocumentSizeTheParserTakes) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("xmlimport", u"user", false));
+  const CXString csPath(u"C:\\ticket.xml");
+  const std::string sDocument = Doc(Element("copies", "integer", "5"));
+  ByteBuffer oBytes = Bytes(sDocument);
+  SimpleFile(csPath, SimpleFile::CEM_AS_STORED).WriteTheFile(oBytes, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+  {
+    Settings oSettings(Context());
+    BareDocumentTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter())
+        .ImportFile(csPath, AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AT::E_ACTION_REPLACE);
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"5");
+  }
+  struct Case {
+    const char* pszWhat;
+    const char16_t* kpszPath;
+    DWORD dwPaddingTo;  // 0: the file as it is
+  };
+  const Case cases[] = {
+      {"a missing file", u"C:\\missing.xml", 0},
+      {"a file one byte beyond the cap", u"C:\\huge.xml",
+       AttributeTranslatorForXml::GetMaximumDocumentSize() + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    if (c.dwPaddingTo != 0) {
+      // The document, then a hole up to the size (no 64 MiB written).
+      SimpleFile oFile(CXString(c.kpszPath), SimpleFile::CEM_AS_STORED);
+      oFile.WriteTheFile(oBytes, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+      const BYTE b = ' ';
+      oFile.WriteToTheFile(0, c.dwPaddingTo - 1, 1, &b, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+    }
+    Settings oSettings(Context());
+    oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
+    EXPECT_THROW(BareDocumentTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter())
+                     .ImportFile(CXString(c.kpszPath), AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AT::E_ACTION_REPLACE),
+                 ExceptionFile);
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"1");
+  }
+  oRoot.Leave();
+}
+
+}  // namespace
