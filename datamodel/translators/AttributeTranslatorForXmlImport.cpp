@@ -188,7 +188,7 @@ OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionI
   Settings oVersionSettings(SettingsContext(SettingsInstanceId(DM::SETTINGS_TEMP), oFeatureChanges, oEvents,
                                             &m_roUpgradeServices, false, false, &m_roFilterCreator,
                                             nullptr, nullptr, &m_kroFeaturePolicies, false, DM::IOECONTEXT_INCLUSIVE,
-                                            DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+                                            IDefaultSettings::DEFAULT_SETTINGS_ACTIVE));
   ListValue& roVersionRoot = oVersionSettings.GetRootList();
   SingleSettingsImportState oState(this, std::move(apoDriverVersionFilter), oVersionSettings, roVersionRoot,
                                    roVersionRoot);

@@ -332,7 +332,7 @@ TEST_F(XmlImportTest, ANameThatIsBothCapabilityAndFeatureFollowsTheFeaturesFirst
 TEST_F(XmlImportTest, UnsupportedRequestedAttributesReachTheVersionInformation) {
   Settings oSettings(SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents, &m_oUpgrade,
                                      false, false, nullptr, nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
-                                     DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+                                     IDefaultSettings::DEFAULT_SETTINGS_ACTIVE));
   Import(oSettings,
          Doc(Element("unsupported-attributes", "collection",
                      Element("requested-attributes", "1setOf",
