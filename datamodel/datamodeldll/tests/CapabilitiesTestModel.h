@@ -94,6 +94,7 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   Settings m_oCurrent{MakeStore(DM::SETTINGS_CURRENT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
   DefaultSettings m_oDefaults{*this, m_oCapabilities, m_oFeatureChanges, m_oEvents};
   Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
+  Settings& m_oPrinter{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_PRINTER)};
   std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
   std::vector<SettingIdentifier> m_vContexts;
   std::vector<SettingIdentifier> m_vAllContexts;
