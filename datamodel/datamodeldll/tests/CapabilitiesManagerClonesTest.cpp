@@ -131,19 +131,24 @@ TEST_F(CapabilitiesManagerClonesTest, StatusFeaturesAndCyclesAreRefusedWithOneRe
     SettingIdentifier oClone;
     SettingIdentifier oMaster;
     const char16_t* kpszReport;
+    const char16_t* kpszCondition;
   };
+  const char16_t* const kpszStatus = u"Status Features cannot participate in cloning.";
+  const char16_t* const kpszCycle = u"A feature cannot be cloned from itself or from one of its own clones";
   const Case cases[] = {
-      {"status clone", koStatus, koCopies, u"Status Features cannot participate in cloning."},
-      {"status master", SettingIdentifier(F(kJobName)), koStatus, u"Status Features cannot participate in cloning."},
-      {"status both", koStatus, koStatus, u"Status Features cannot participate in cloning."},
-      {"itself", koCopies, koCopies, u"A feature cannot be cloned from itself or from one of its own clones"},
-      {"its own clone", koMemory, koCopies, u"A feature cannot be cloned from itself or from one of its own clones"},
+      {"status clone", koStatus, koCopies, kpszStatus, u"(!IsStatusFeatureIdWithContext(kroClone))"},
+      {"status master", SettingIdentifier(F(kJobName)), koStatus, kpszStatus,
+       u"(!IsStatusFeatureIdWithContext(kroMasterFeature))"},
+      {"status both", koStatus, koStatus, kpszStatus, u"(!IsStatusFeatureIdWithContext(kroClone))"},
+      {"itself", koCopies, koCopies, kpszCycle, u"(!fCycle)"},
+      {"its own clone", koMemory, koCopies, kpszCycle, u"(!fCycle)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
     ClearReports();
     Manager().BeginFeatureClone(c.oClone, c.oMaster);
     EXPECT_EQ(CountReports(c.kpszReport), 1u);
+    EXPECT_EQ(CountReports(c.kpszCondition), 1u);
     EXPECT_EQ(CountReports(u"Failure!"), 1u);
     SettingIdentifier oMaster;
     EXPECT_FALSE(Manager().IsFeatureClone(c.oClone, oMaster) && oMaster == c.oMaster);
