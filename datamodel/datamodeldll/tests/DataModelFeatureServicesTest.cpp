@@ -273,6 +273,71 @@ TEST_F(DataModelFeatureServicesTest, TransactionsRecordOnceSwitchedOnAndUndoIsAn
   shpoRoot = OdqSharedPtr<Transactor>();
 }
 
+// Undo covers only what the policies let transactors record: status,
+// code-driven and state-only settings ("job-copies" is a status feature the
+// code fills) change outside the undo history, so a transaction that touched
+// only such a setting is dropped and leaves the last undo in place.
+TEST_F(DataModelFeatureServicesTest, UndoRestoresOnlyTransactableSettings) {
+  TestFeaturePolicies oPolicies;
+  const SettingIdentifier koEmpty;
+  OdqSharedPtr<Transactor> shpoRoot(new Transactor(&m_oModel.m_oTransactions, &oPolicies, &koEmpty));
+  m_oModel.m_oTransactions.SetRootTransactor(shpoRoot);
+  OdqUniquePtr<Attribute> apoJob(new Attribute(FeatureId(DM::FEAT_JOB), ListOfAttributes()));
+  apoJob->ProcessParentTransactorChange(shpoRoot.get());
+  auto& roSettings = static_cast<ListOfAttributes&>(apoJob->GetAttributeValue());
+  struct Case {
+    const char* pszName;
+    int32_t iFeature;
+    bool fRestored;
+  };
+  const Case cases[] = {
+      {"copies", kCopies, true},
+      {"job-copies: status, code-driven", 281, false},
+      {"capabilities-change-counter: status", 893, false},
+      {"kvnd-zevoze-coversheet-media-size-x: code-driven", 375, false},
+      {"kvnd-priv-mkii-notifier: state-only", 2221, false},
+  };
+  for (const Case& c : cases) roSettings.AddAttribute(Attribute(FeatureId(F(c.iFeature)), IntegerValue(1)));
+  auto Value = [&](int32_t iFeature) -> IntegerValue& {
+    return static_cast<IntegerValue&>(roSettings.FindAttribute(FeatureId(F(iFeature)))->GetAttributeValue());
+  };
+  m_oModel.RecordTransactions();
+  m_oModel.RegisterObserver(m_oObserver, EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    m_oObserver.vLog.clear();
+    OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
+    Value(c.iFeature).SetValue(5);
+    apoRef->Close(true);
+    EXPECT_EQ(m_oModel.CanUndo(), c.fRestored);
+    EXPECT_EQ(m_oObserver.vLog, c.fRestored ? std::vector<std::string>{"event 21065"} : std::vector<std::string>{});
+    if (c.fRestored) {
+      m_oModel.UndoLastTransaction();
+      EXPECT_EQ(Value(c.iFeature).GetValue(), 1);
+    } else {
+      EXPECT_EQ(Value(c.iFeature).GetValue(), 5);
+    }
+    EXPECT_FALSE(m_oModel.CanUndo());
+  }
+
+  // Touched together with a plain setting, such a setting stays as changed
+  // while the plain one is put back.
+  {
+    OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
+    Value(kCopies).SetValue(7);
+    Value(281).SetValue(7);
+    apoRef->Close(true);
+  }
+  ASSERT_TRUE(m_oModel.CanUndo());
+  m_oModel.UndoLastTransaction();
+  EXPECT_EQ(Value(kCopies).GetValue(), 1);
+  EXPECT_EQ(Value(281).GetValue(), 7);
+
+  apoJob.reset();
+  shpoRoot = OdqSharedPtr<Transactor>();
+}
+
 // The current settings' reports are held back while a deferral lives and
 // dropped while a disable lives; other instances get no scope object.
 TEST_F(DataModelFeatureServicesTest, TheCurrentSettingsReportsAreDeferredOrDisabledWhileTheScopeObjectsLive) {
