@@ -334,6 +334,18 @@ TEST_F(DataModelFeatureServicesTest, UndoRestoresOnlyTransactableSettings) {
   EXPECT_EQ(Value(kCopies).GetValue(), 1);
   EXPECT_EQ(Value(281).GetValue(), 7);
 
+  // A transaction closed without keeping its changes is rolled back at
+  // once, by the same rule.
+  {
+    OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
+    Value(kCopies).SetValue(9);
+    Value(281).SetValue(9);
+    apoRef->Close(false);
+  }
+  EXPECT_EQ(Value(kCopies).GetValue(), 1);
+  EXPECT_EQ(Value(281).GetValue(), 9);
+  EXPECT_FALSE(m_oModel.CanUndo());
+
   apoJob.reset();
   shpoRoot = OdqSharedPtr<Transactor>();
 }
