@@ -1152,16 +1152,15 @@ void CapabilitiesManager::RegisterMasterObservations(const SettingIdentifier& kr
 }
 
 void CapabilitiesManager::BeginFeatureClone(const SettingIdentifier& kroClone, const SettingIdentifier& kroMasterFeature) {
-  const bool fCloneIsStatus = IsStatusFeatureIdWithContext(kroClone);
-  X_VERIFY((!fCloneIsStatus),
+  // The checks name the test itself: that is the condition a report shows.
+  X_VERIFY((!IsStatusFeatureIdWithContext(kroClone)),
            u"Status Features cannot participate in cloning. Talk to Selvo if you see this message. %s",
            kroClone.GetDumpDisplayString());
-  if (fCloneIsStatus) return;
-  const bool fMasterIsStatus = IsStatusFeatureIdWithContext(kroMasterFeature);
-  X_VERIFY((!fMasterIsStatus),
+  if (IsStatusFeatureIdWithContext(kroClone)) return;
+  X_VERIFY((!IsStatusFeatureIdWithContext(kroMasterFeature)),
            u"Status Features cannot participate in cloning. Talk to Selvo if you see this message. %s",
            kroMasterFeature.GetDumpDisplayString());
-  if (fMasterIsStatus) return;
+  if (IsStatusFeatureIdWithContext(kroMasterFeature)) return;
   // Adds for a clone go to its master: a master that is, or leads back to,
   // the clone would send them round for ever.
   bool fCycle = IsSameIdentifier(kroClone, kroMasterFeature);

@@ -1,10 +1,10 @@
 #pragma once
 // The feature services of one model, through which the rest of the system
-// watches it: observers of settings, events and upgrades, events sent, mass
-// sets that hold staged notifications, and transactions with undo. Every
-// operation here delegates to one of the model's services, which the
-// data-model manager supplies through the pure accessors; feature access
-// comes with the data-model manager.
+// reads and watches it: typed references to single settings, observers of
+// settings, events and upgrades, events sent, mass sets that hold staged
+// notifications, transactions with undo, and defaults with the translators
+// over them. Every operation here works through the model's services, which
+// the data-model manager supplies through the pure accessors.
 //
 // It is the owner of the model's transaction manager: the undo-state event
 // goes out through ProcessEvent, restores are announced on the model's
@@ -63,12 +63,13 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
                                               public IDefaultValuesProvider,
                                               public IAttributeFilterCreator,
                                               public ITransactionManagerOwner {
+  // Virtual members stand in the order of the interface's slots; the
+  // members that take no slot follow them.
  public:
   ~DataModelFeatureServices() override;
 
   // Event observers; EVENT_ANY stands for every event.
   void RegisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority);
-  void UnregisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority);
   // Setting observers; without a kind of change, every kind but the creation
   // or specification of a parent. SETTINGS_CBRS and SETTINGS_TEMP are
   // reported (they are not open to observation) and registered all the same.
@@ -82,6 +83,7 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
                         unsigned int uiPriority);
   void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                         SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority);
+  void UnregisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority);
   void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                           const SettingIdentifier& kroSettingIdWithContext, const FeatureChangeId& kroChange,
                           unsigned int uiPriority);
@@ -114,31 +116,20 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // without a begin is reported and leaves the hold at zero.
   void BeginMassSet();
   void EndMassSet();
-  void NotifyObservers();
 
   // Only the current settings: reports are held back (or dropped) while the
   // object lives. Any other instance is reported and gets an empty pointer.
   OdqUniquePtr<DeferSettingsNotifications> GetDeferSettingsNotificationsAutoPtr(DataModelIds::SettingsEnum eSettings);
   OdqUniquePtr<DisableSettingsNotifications> GetDisableSettingsNotificationsAutoPtr(
       DataModelIds::SettingsEnum eSettings);
-  // The current settings report nothing more for the rest of their life.
-  void PermanentlyDisableSettingsNotifications(bool fUnused);
 
-  // Recording starts with the first call and stays on.
-  void RecordTransactions();
-  bool CanUndo() const;
-  void UndoLastTransaction();
-  // Owned open references; the caller closes and deletes them.
-  OdqUniquePtr<TransactionRef> GetOpenTransactionRef();
-  OdqUniquePtr<TransactionRef> GetOpenGroupTransactionRef();
-
-  // The model's constraint-state information, or null when it has none.
-  virtual IStateInfoManager* GetStateInfoManagerPtr() const = 0;
-  // The contexts in which the feature is supported, with their item indexes
-  // zeroed (every tracked context for FEAT_ANY); the vector is cleared first.
-  virtual void GetAllSupportedContextsForFeature(const FeatureId& kroFeature,
-                                                 std::vector<SettingIdentifier>& rvContexts) = 0;
-
+  // The capabilities manager's support test; with fUseCache it answers from
+  // (and records in) its cache, for the setting and for its ancestors alike.
+  virtual bool IsFeatureSupported(const SettingIdentifier& kroSettingIdWithContext, bool fUseCache);
+  // The list of features of one feature on the current settings (the empty
+  // path for FEAT_JOB); the reference refuses a feature of another syntax.
+  virtual ListOfFeaturesRef GetFeatures(const FeatureId& kroFeature);
+  virtual ListOfFeaturesRef GetFeatures();
   // A new reference of the kind the setting's syntax calls for, on the
   // current settings: the whole list for a list of values without item
   // index, an option reference for the wildcard feature.
@@ -158,29 +149,89 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual BytesFeatureRef GetBytesFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual DateTimeFeatureRef GetDateTimeFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual StringFeatureRef GetStringFeature(const SettingIdentifier& kroSettingIdWithContext);
-  // The capabilities manager's support test; with fUseCache it answers from
-  // (and records in) its cache, for the setting and for its ancestors alike.
-  virtual bool IsFeatureSupported(const SettingIdentifier& kroSettingIdWithContext, bool fUseCache);
-  // The list of features of one feature on the current settings (the empty
-  // path for FEAT_JOB); the reference refuses a feature of another syntax.
-  virtual ListOfFeaturesRef GetFeatures(const FeatureId& kroFeature);
-  virtual ListOfFeaturesRef GetFeatures();
-  // The same over another settings object, which must outlive the reference.
-  ListOfFeaturesRef GetFeaturesFromSettings(Settings& roSettings);
-  ListOfFeaturesRef GetFeaturesFromSettings(const FeatureId& kroFeature, Settings& roSettings);
-  // Every context in which the feature occurs (FEAT_ANY: every context
-  // recorded); the vector is cleared first. The model answers it from its
-  // feature context tracker.
-  virtual void GetAllContextsForFeature(FeatureId oFeature, std::vector<SettingIdentifier>& rvContexts) = 0;
-  // False only for a document-only feature of a device-mode model.
-  bool AreConstraintsInvolvingFeatureAllowed(const SettingIdentifier& kroSettingIdWithContext) const;
-  // The leaf feature's dictionary entry marks it state-only.
-  virtual bool IsFeatureStateOnly(const SettingIdentifier& kroSettingIdWithContext) const;
   // The identifier under which the default settings hold the setting: each
   // list-of-values level that has a "-context" feature becomes that feature
   // without item index.
   virtual OdqUniquePtr<SettingIdentifier> GetAppropriateFeatureForDefaults(
       const SettingIdentifier& kroSettingIdWithContext) const;
+
+ protected:
+  virtual UpgradeServices& GetUpgradeServicesRef() = 0;
+
+ public:
+  // Every context in which the feature occurs (FEAT_ANY: every context
+  // recorded); the vector is cleared first. The model answers it from its
+  // feature context tracker.
+  virtual void GetAllContextsForFeature(FeatureId oFeature, std::vector<SettingIdentifier>& rvContexts) = 0;
+  // Puts each listed setting that the filter made from the three
+  // enumerations admits back to its default, as one transaction and one mass
+  // set; the wildcard feature and identifiers that are not features are
+  // reported and skipped. Should a reset throw, what it began is undone.
+  virtual void SetToDefaultValues(const SetOfSettingIds& kroSettingIds,
+                                  DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                                  DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                  DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  // Recording starts with the first call and stays on.
+  void RecordTransactions();
+  bool CanUndo() const;
+  // Owned open references; the caller closes and deletes them.
+  OdqUniquePtr<TransactionRef> GetOpenTransactionRef();
+  OdqUniquePtr<TransactionRef> GetOpenGroupTransactionRef();
+  void UndoLastTransaction();
+
+ private:
+  // Drops what the constraint engine's host cached of previous values.
+  virtual void ClearPrevious() = 0;
+
+ public:
+  // A translator over one kind of defaults (DEFAULT_SETTINGS_ACTIVE: the
+  // active ones) whose filter includes only the participating features.
+  virtual OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaultSettings(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      IDefaultSettings::DefaultSettingsEnum eDefaultSettings);
+  // The model's constraint-state information, or null when it has none.
+  virtual IStateInfoManager* GetStateInfoManagerPtr() const = 0;
+
+ protected:
+  // The model's services, supplied by the data-model manager (which also
+  // supplies GetFeatureChangeObserverManagerRef).
+  virtual CapabilitiesManager& GetCapabilitiesRef() = 0;
+  virtual DefaultSettings& GetDefaultSettingsRef() = 0;
+  virtual Settings& GetCurrentSettingsRef() = 0;
+  // The model's status-feature manager, which the capabilities manager asks
+  // about status features.
+  virtual StatusFeatureManager& GetStatusFeatureManager() = 0;
+
+ public:
+  // The leaf feature's dictionary entry marks it state-only.
+  virtual bool IsFeatureStateOnly(const SettingIdentifier& kroSettingIdWithContext) const;
+  // The current settings report nothing more for the rest of their life.
+  void PermanentlyDisableSettingsNotifications(bool fUnused);
+  void NotifyObservers();
+
+ protected:
+  virtual EventObserverManager& GetEventObserverManagerRef() = 0;
+  virtual FeaturePolicies& GetFeaturePoliciesRef() = 0;
+  virtual TransactionManager& GetTransactionManagerRef() = 0;
+  virtual const TransactionManager& GetTransactionManagerRef() const = 0;
+
+ public:
+  // The contexts in which the feature is supported, with their item indexes
+  // zeroed (every tracked context for FEAT_ANY); the vector is cleared first.
+  // The model answers it from its feature context tracker.
+  virtual void GetAllSupportedContextsForFeature(const FeatureId& kroFeature,
+                                                 std::vector<SettingIdentifier>& rvContexts) = 0;
+  // The same as GetFeatures over another settings object, which must
+  // outlive the reference.
+  ListOfFeaturesRef GetFeaturesFromSettings(Settings& roSettings);
+  ListOfFeaturesRef GetFeaturesFromSettings(const FeatureId& kroFeature, Settings& roSettings);
+  // False only for a document-only feature of a device-mode model.
+  bool AreConstraintsInvolvingFeatureAllowed(const SettingIdentifier& kroSettingIdWithContext) const;
+  // Imports into the target every current setting the filter admits.
+  void AssignCurrentSettingsToThisSettings(Settings& roSettings,
+                                           DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                                           DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                           DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
   // The default its reference gives the setting.
   OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(
       const SettingIdentifier& kroSettingIdWithContext, DataModelIds::UnsupportedFeatureAssertEnum eAssertionPolicy) override;
@@ -190,26 +241,14 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   DataModelFeatureServices(const DataModelFeatureServices&) = delete;
   DataModelFeatureServices& operator=(const DataModelFeatureServices&) = delete;
 
-  // The model's services, supplied by the data-model manager (which also
-  // supplies GetFeatureChangeObserverManagerRef).
-  virtual EventObserverManager& GetEventObserverManagerRef() = 0;
-  virtual UpgradeServices& GetUpgradeServicesRef() = 0;
-  virtual Settings& GetCurrentSettingsRef() = 0;
-  virtual TransactionManager& GetTransactionManagerRef() = 0;
-  virtual const TransactionManager& GetTransactionManagerRef() const = 0;
-  virtual CapabilitiesManager& GetCapabilitiesRef() = 0;
-  virtual DefaultSettings& GetDefaultSettingsRef() = 0;
-  virtual FeaturePolicies& GetFeaturePoliciesRef() = 0;
-
   // The bundle every feature reference of the model copies: made on the
   // first request, the same object afterwards.
   const FeatureRefComponents& GetFeatureRefComponents();
-  // The model's status-feature manager, which the capabilities manager asks
-  // about status features.
-  virtual StatusFeatureManager& GetStatusFeatureManager() = 0;
   friend class CapabilitiesManager;
   friend class ConstraintEngineMkIIHost;
   friend class SupportedFeatureNotificationManager;
+  // The defaults build their instances over the model's upgrade services.
+  friend class DefaultSettings;
 
  private:
   // Throws ExceptionFeatureIsOfADifferentType naming the requested class
@@ -221,31 +260,4 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
                                 unsigned int uiPriority);
 
   OdqUniquePtr<FeatureRefComponents> m_poFeatureRefComponents;
-
-  // Defaults and the translators over them.
- public:
-  // Puts each listed setting that the filter made from the three
-  // enumerations admits back to its default, as one transaction and one mass
-  // set; the wildcard feature and identifiers that are not features are
-  // reported and skipped. Should a reset throw, what it began is undone.
-  virtual void SetToDefaultValues(const SetOfSettingIds& kroSettingIds,
-                                  DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-                                  DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
-                                  DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
-  // A translator over one kind of defaults (DEFAULT_SETTINGS_ACTIVE: the
-  // active ones) whose filter includes only the participating features.
-  virtual OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaultSettings(
-      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-      IDefaultSettings::DefaultSettingsEnum eDefaultSettings);
-  // Imports into the target every current setting the filter admits.
-  void AssignCurrentSettingsToThisSettings(Settings& roSettings,
-                                           DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-                                           DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
-                                           DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
-
- private:
-  // Drops what the constraint engine's host cached of previous values.
-  virtual void ClearPrevious() = 0;
-  // The defaults build their instances over the model's upgrade services.
-  friend class DefaultSettings;
 };

@@ -131,19 +131,24 @@ TEST_F(CapabilitiesManagerClonesTest, StatusFeaturesAndCyclesAreRefusedWithOneRe
     SettingIdentifier oClone;
     SettingIdentifier oMaster;
     const char16_t* kpszReport;
+    const char16_t* kpszCondition;
   };
+  const char16_t* const kpszStatus = u"Status Features cannot participate in cloning.";
+  const char16_t* const kpszCycle = u"A feature cannot be cloned from itself or from one of its own clones";
   const Case cases[] = {
-      {"status clone", koStatus, koCopies, u"Status Features cannot participate in cloning."},
-      {"status master", SettingIdentifier(F(kJobName)), koStatus, u"Status Features cannot participate in cloning."},
-      {"status both", koStatus, koStatus, u"Status Features cannot participate in cloning."},
-      {"itself", koCopies, koCopies, u"A feature cannot be cloned from itself or from one of its own clones"},
-      {"its own clone", koMemory, koCopies, u"A feature cannot be cloned from itself or from one of its own clones"},
+      {"status clone", koStatus, koCopies, kpszStatus, u"(!IsStatusFeatureIdWithContext(kroClone))"},
+      {"status master", SettingIdentifier(F(kJobName)), koStatus, kpszStatus,
+       u"(!IsStatusFeatureIdWithContext(kroMasterFeature))"},
+      {"status both", koStatus, koStatus, kpszStatus, u"(!IsStatusFeatureIdWithContext(kroClone))"},
+      {"itself", koCopies, koCopies, kpszCycle, u"(!fCycle)"},
+      {"its own clone", koMemory, koCopies, kpszCycle, u"(!fCycle)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
     ClearReports();
     Manager().BeginFeatureClone(c.oClone, c.oMaster);
     EXPECT_EQ(CountReports(c.kpszReport), 1u);
+    EXPECT_EQ(CountReports(c.kpszCondition), 1u);
     EXPECT_EQ(CountReports(u"Failure!"), 1u);
     SettingIdentifier oMaster;
     EXPECT_FALSE(Manager().IsFeatureClone(c.oClone, oMaster) && oMaster == c.oMaster);
@@ -190,6 +195,57 @@ TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAS
   Manager().CopyOptionCapabilities(SettingIdentifier(F(kColorantLevel)), m_oSecondClone);
   EXPECT_EQ(CountReports(u"Status Features don't require capabilities."), 1u);
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6803}));
+}
+
+// A collection's capabilities copy whole, its member list and what lies
+// below it, and the support cache is emptied; a list of collections counts
+// as a collection only through one of its items, and anything else is
+// refused with nothing copied and the cache kept.
+TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly) {
+  const SettingIdentifier koMediaCol(F(kMediaCol));
+  Manager().AddOptionsCapability(SettingIdentifier(F(kMediaCol), F(kMediaType)), Values({6801, 6803}), false);
+  // Capabilities hold list items at index 0.
+  const SettingIdentifier koInsertItem(F(kInsertSheet), 0u);
+  const char16_t* const kpszSource = u"The source setting, ";
+  const char16_t* const kpszDestination = u"The destination setting, ";
+  struct Case {
+    const char* kpszName;
+    SettingIdentifier oSource;
+    SettingIdentifier oDestination;
+    const char16_t* kpszReport;
+  };
+  // The refusals first: capabilities are kept per feature, whatever the item.
+  const Case cases[] = {
+      {"from a list of collections", SettingIdentifier(F(kInsertSheet)), SettingIdentifier(F(kCoverFront)), kpszSource},
+      {"onto a list of collections", koMediaCol, SettingIdentifier(F(kInsertSheet)), kpszDestination},
+      {"from an integer", SettingIdentifier(F(kCopies)), SettingIdentifier(F(kCoverFront)), kpszSource},
+      {"onto an integer", koMediaCol, SettingIdentifier(F(kPrinterMemory)), kpszDestination},
+      {"collection onto collection", koMediaCol, SettingIdentifier(F(kCoverFront), F(kMediaCol)), nullptr},
+      {"onto an item of a list of collections", koMediaCol, koInsertItem, nullptr},
+      {"from an item of a list of collections", koInsertItem, SettingIdentifier(F(kCoverFront)), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kpszName);
+    ASSERT_TRUE(Manager().IsSupported(SettingIdentifier(F(kMediaCol), F(kMediaType)), true, true));
+    const size_t cCached = Manager().GetIsSupportedCacheEntryCount();
+    ASSERT_GT(cCached, 0u);
+    ClearReports();
+    Manager().CopyListOfAttributesCapabilities(c.oSource, c.oDestination);
+    EXPECT_EQ(CountReports(u"Failure!"), c.kpszReport ? 1u : 0u);
+    // Only a collection has a member list to look at.
+    Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+    if (c.oDestination.GetLeafFeatureEnum() != kPrinterMemory)
+      Caps().GetValue(Cap(c.oDestination, DM::CAPTYPE_SUPPORTED_FEATURES), eState);
+    if (c.kpszReport) {
+      EXPECT_EQ(CountReports(c.kpszReport), 1u);
+      EXPECT_EQ(eState, Settings::SSET_NONEXISTENT);
+      EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cCached);
+    } else {
+      EXPECT_EQ(eState, Settings::SSET_SPECIFIED);
+      EXPECT_EQ(Stored(SettingIdentifier(c.oDestination, F(kMediaType))), (std::vector<int32_t>{6801, 6803}));
+      EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), 0u);
+    }
+  }
 }
 
 TEST_F(CapabilitiesManagerClonesTest, DeliveriesOtherThanMasterChangesAreReportedAndTheRestIsStillSynchronised) {

@@ -108,6 +108,33 @@ class Recorder : public IObserver {
   }
 };
 
+// Integer settings of the job level, 1 when added, under a root transactor
+// of the model's transaction manager, so that their changes are recorded.
+class TransactedJob {
+ public:
+  explicit TransactedJob(TestModel& roModel)
+      : m_shpoRoot(new Transactor(&roModel.m_oTransactions, &m_oPolicies, &m_koEmpty)),
+        m_apoJob(new Attribute(FeatureId(DM::FEAT_JOB), ListOfAttributes())) {
+    roModel.m_oTransactions.SetRootTransactor(m_shpoRoot);
+    m_apoJob->ProcessParentTransactorChange(m_shpoRoot.get());
+  }
+  ~TransactedJob() {
+    m_apoJob.reset();
+    m_shpoRoot = OdqSharedPtr<Transactor>();
+  }
+  void Add(int32_t iFeature) { List().AddAttribute(Attribute(FeatureId(F(iFeature)), IntegerValue(1))); }
+  IntegerValue& Value(int32_t iFeature) {
+    return static_cast<IntegerValue&>(List().FindAttribute(FeatureId(F(iFeature)))->GetAttributeValue());
+  }
+
+ private:
+  ListOfAttributes& List() { return static_cast<ListOfAttributes&>(m_apoJob->GetAttributeValue()); }
+  TestFeaturePolicies m_oPolicies;
+  const SettingIdentifier m_koEmpty;
+  OdqSharedPtr<Transactor> m_shpoRoot;
+  OdqUniquePtr<Attribute> m_apoJob;
+};
+
 class DataModelFeatureServicesTest : public RecordingTest {
  protected:
   void Stage(int32_t iFeature, DM::FeatureChangeEnum eChange) {
@@ -217,17 +244,9 @@ TEST_F(DataModelFeatureServicesTest, EventsReachTheirObserversAndUpgradeOperatio
 
 TEST_F(DataModelFeatureServicesTest, TransactionsRecordOnceSwitchedOnAndUndoIsAnnounced) {
   // One setting, copies, under the root transactor of the model's manager.
-  TestFeaturePolicies oPolicies;
-  const SettingIdentifier koEmpty;
-  OdqSharedPtr<Transactor> shpoRoot(new Transactor(&m_oModel.m_oTransactions, &oPolicies, &koEmpty));
-  m_oModel.m_oTransactions.SetRootTransactor(shpoRoot);
-  OdqUniquePtr<Attribute> apoJob(new Attribute(FeatureId(DM::FEAT_JOB), ListOfAttributes()));
-  apoJob->ProcessParentTransactorChange(shpoRoot.get());
-  auto& roSettings = static_cast<ListOfAttributes&>(apoJob->GetAttributeValue());
-  roSettings.AddAttribute(Attribute(FeatureId(F(kCopies)), IntegerValue(1)));
-  auto Copies = [&]() -> IntegerValue& {
-    return static_cast<IntegerValue&>(roSettings.FindAttribute(FeatureId(F(kCopies)))->GetAttributeValue());
-  };
+  TransactedJob oJob(m_oModel);
+  oJob.Add(kCopies);
+  auto Copies = [&]() -> IntegerValue& { return oJob.Value(kCopies); };
   m_oModel.RegisterObserver(m_oObserver, EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kCopies)), kStaged);
 
@@ -268,9 +287,72 @@ TEST_F(DataModelFeatureServicesTest, TransactionsRecordOnceSwitchedOnAndUndoIsAn
     EXPECT_EQ(Copies().GetValue(), 4);
     EXPECT_TRUE(m_oModel.CanUndo());
   }
+}
 
-  apoJob.reset();
-  shpoRoot = OdqSharedPtr<Transactor>();
+// Undo covers only what the policies let transactors record: status,
+// code-driven and state-only settings ("job-copies" is a status feature the
+// code fills) change outside the undo history, so a transaction that touched
+// only such a setting is dropped and leaves the last undo in place.
+TEST_F(DataModelFeatureServicesTest, UndoRestoresOnlyTransactableSettings) {
+  TransactedJob oJob(m_oModel);
+  struct Case {
+    const char* pszName;
+    int32_t iFeature;
+    bool fRestored;
+  };
+  const Case cases[] = {
+      {"copies", kCopies, true},
+      {"job-copies: status, code-driven", 281, false},
+      {"capabilities-change-counter: status", 893, false},
+      {"kvnd-zevoze-coversheet-media-size-x: code-driven", 375, false},
+      {"kvnd-priv-mkii-notifier: state-only", 2221, false},
+  };
+  for (const Case& c : cases) oJob.Add(c.iFeature);
+  auto Value = [&](int32_t iFeature) -> IntegerValue& { return oJob.Value(iFeature); };
+  m_oModel.RecordTransactions();
+  m_oModel.RegisterObserver(m_oObserver, EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    m_oObserver.vLog.clear();
+    OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
+    Value(c.iFeature).SetValue(5);
+    apoRef->Close(true);
+    EXPECT_EQ(m_oModel.CanUndo(), c.fRestored);
+    EXPECT_EQ(m_oObserver.vLog, c.fRestored ? std::vector<std::string>{"event 21065"} : std::vector<std::string>{});
+    if (c.fRestored) {
+      m_oModel.UndoLastTransaction();
+      EXPECT_EQ(Value(c.iFeature).GetValue(), 1);
+    } else {
+      EXPECT_EQ(Value(c.iFeature).GetValue(), 5);
+    }
+    EXPECT_FALSE(m_oModel.CanUndo());
+  }
+
+  // Touched together with a plain setting, such a setting stays as changed
+  // while the plain one is put back.
+  {
+    OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
+    Value(kCopies).SetValue(7);
+    Value(281).SetValue(7);
+    apoRef->Close(true);
+  }
+  ASSERT_TRUE(m_oModel.CanUndo());
+  m_oModel.UndoLastTransaction();
+  EXPECT_EQ(Value(kCopies).GetValue(), 1);
+  EXPECT_EQ(Value(281).GetValue(), 7);
+
+  // A transaction closed without keeping its changes is rolled back at
+  // once, by the same rule.
+  {
+    OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
+    Value(kCopies).SetValue(9);
+    Value(281).SetValue(9);
+    apoRef->Close(false);
+  }
+  EXPECT_EQ(Value(kCopies).GetValue(), 1);
+  EXPECT_EQ(Value(281).GetValue(), 9);
+  EXPECT_FALSE(m_oModel.CanUndo());
 }
 
 // The current settings' reports are held back while a deferral lives and
