@@ -3,6 +3,7 @@
 #include "AllFeaturesAttributeFilter.h"
 #include "CbrAttributeFilter.h"
 #include "CustomAttributeFilter.h"
+#include "GetJobsAttributeFilter.h"
 #include "DefaultSettingsAttributeFilter.h"
 #include "DevModeAttributeFilter.h"
 #include "DeviceCapabilitiesAttributeFilter.h"
@@ -95,8 +96,9 @@ OdqUniquePtr<AttributeFilter> AttributeFilterCreator::CreateAttributeFilter(
       po = new CbrAttributeFilter(kro, eC, eF);
       break;
     case DM::FPE_GET_JOBS_FEATURES:
+      po = new GetJobsAttributeFilter(kro, eC, eF);
+      break;
     case DM::FPE_CUSTOM_FEATURES:
-      // The get-jobs request fills its lists as a custom filter's creator does.
       po = new CustomAttributeFilter(kro, eC, eF);
       break;
     case DM::FPE_USER_PREFERENCE_FEATURES:

@@ -11,6 +11,7 @@
 #include "AttributeFilterCreator.h"
 #include "CbrAttributeFilter.h"
 #include "CustomAttributeFilter.h"
+#include "GetJobsAttributeFilter.h"
 #include "DefaultSettingsAttributeFilter.h"
 #include "DevModeAttributeFilter.h"
 #include "DeviceCapabilitiesAttributeFilter.h"
@@ -90,7 +91,7 @@ TEST_F(AttributeFilterCreatorTest, EveryPurposeGetsItsFilterClassAndUnspecifiedP
       {217, Is<JtkfAttributeFilter>, kOnly},
       {218, Is<JtkfAttributeFilter>, kOnly},
       {219, Is<CbrAttributeFilter>, kOnly},
-      {220, Is<CustomAttributeFilter>, kOnly},
+      {220, Is<GetJobsAttributeFilter>, kOnly},
       {221, Is<CustomAttributeFilter>, kOnly},
       {222, Is<AllFeaturesAttributeFilter>, kAny},
       {223, Is<DeviceSettingsAttributeFilter>, kParents},
