@@ -22,7 +22,9 @@ enum tagFeatureEnum : int32_t {
   FEAT_MEDIA_TYPE = 175,
   FEAT_MEDIA_DESCRIPTION = 177,
   FEAT_KVND_MEDIA_SIZE_OPTION = 168,
+  FEAT_INPUT_TRAY = 193,
   FEAT_MEDIA_COL = 210,
+  FEAT_DRIVER_PDL = 231,
   FEAT_KVND_JOB_ACCOUNTING_USER_ID = 244,
   FEAT_KVND_DEVICE_BIDI_COMMUNICATION = 256,
   FEAT_KVND_DEVICE_BIDI_IP_ADDRESS = 257,
@@ -404,8 +406,9 @@ enum ConstraintDebugEnum : int32_t {
 // Whether a set (of contexts or values) names what is in it or what is not.
 enum tagSetIncludeOrExcludeEnum : int32_t { IN_SET = 28001, NOT_IN_SET = 28002 };
 
-// The kind of a page size; PAGE_SIZE_TYPE_ANY_CUSTOM matches the three
-// custom kinds and is never the type of an entry.
+// The kind of a page size. 25009 to 25012 are wildcards for several kinds
+// (custom; the maker's named; the maker's or the platform's named; standard)
+// and never the type of an entry.
 enum PageSizeTypeEnum : int32_t {
   PAGE_SIZE_TYPE_ODQ_STANDARD = 25001,
   PAGE_SIZE_TYPE_ODQ_ENVELOPE = 25002,
@@ -416,6 +419,9 @@ enum PageSizeTypeEnum : int32_t {
   PAGE_SIZE_TYPE_TRANSIENT = 25007,
   PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES = 25008,
   PAGE_SIZE_TYPE_ANY_CUSTOM = 25009,
+  PAGE_SIZE_TYPE_ANY_ODQ_NAMED = 25010,
+  PAGE_SIZE_TYPE_ANY_ODQ_OR_MS_NAMED = 25011,
+  PAGE_SIZE_TYPE_ANY_STANDARD_SIZE = 25012,
 };
 
 // How a condition compares a feature with its value.

@@ -1,0 +1,41 @@
+#pragma once
+// Keeps the value sets of the model's page-size-type conditions: one set
+// per distinct condition (MediaSizeTypeCondition::operator<), shared by
+// every condition equal to it, computed from the supported media sizes of
+// the condition's media size option and recomputed in place when that
+// option's capabilities change. Registration and update only: how a set is
+// computed from the capabilities is ComputeValueSet's (the media handlers
+// fill it); until then every set stays empty.
+#include <cstddef>
+#include <map>
+
+#include "HubmodelExport.h"
+#include "OdqSharedPtr.h"
+
+class MediaSizeTypeCondition;
+class SettingIdentifier;
+class ValSet;
+
+class HUBMODEL_API MediaSizeTypeConditionHandler {
+ public:
+  MediaSizeTypeConditionHandler();
+  virtual ~MediaSizeTypeConditionHandler();
+  MediaSizeTypeConditionHandler(const MediaSizeTypeConditionHandler&) = delete;
+  MediaSizeTypeConditionHandler& operator=(const MediaSizeTypeConditionHandler&) = delete;
+
+  // A condition not yet known gets a copy in the map with a new, computed
+  // set; in every case the map's set becomes the condition's value set.
+  void RegisterMediaSizeTypeCondition(MediaSizeTypeCondition& roCondition);
+  // Recomputes the sets of the conditions on that media size option.
+  void UpdateRegisteredMediaSizeTypeConditions(const SettingIdentifier& kroFeature);
+  size_t GetNumberOfRegisteredConditions() const { return m_mapConditions.size(); }
+
+ protected:
+  // Fills the empty set with the supported media sizes of the option whose
+  // page-size type is one of the condition's.
+  virtual void ComputeValueSet(const SettingIdentifier& kroMediaSizeOption, const MediaSizeTypeCondition& kroCondition,
+                               ValSet& roValues);
+
+ private:
+  std::map<OdqSharedPtr<MediaSizeTypeCondition>, OdqSharedPtr<ValSet>> m_mapConditions;
+};

@@ -1,0 +1,27 @@
+#include "TrayMediaTypeHandler.h"
+
+#include "SettingIdentifier.h"
+#include "TrayTypeCondition.h"
+#include "ValSet.h"
+
+TrayMediaTypeHandler::TrayMediaTypeHandler() = default;
+TrayMediaTypeHandler::~TrayMediaTypeHandler() = default;
+
+void TrayMediaTypeHandler::RegisterTrayTypeCondition(TrayTypeCondition& roCondition) {
+  OdqSharedPtr<ValSet> shpoValues(new ValSet());
+  ComputeValueSet(*roCondition.GeInputTrayOptionFeature(), roCondition, *shpoValues);
+  m_vConditions.emplace_back(roCondition.Clone(), shpoValues);
+  roCondition.SetValSet(shpoValues);
+}
+
+void TrayMediaTypeHandler::UpdateRegisteredTrayTypeConditions(const SettingIdentifier& kroFeature) {
+  for (auto& [kshpoCondition, shpoValues] : m_vConditions) {
+    const auto& kroCondition = static_cast<const TrayTypeCondition&>(*kshpoCondition);
+    const OdqSharedPtr<SettingIdentifier> kshpoOption = kroCondition.GeInputTrayOptionFeature();
+    if (!(*kshpoOption == kroFeature)) continue;
+    *shpoValues = ValSet();
+    ComputeValueSet(*kshpoOption, kroCondition, *shpoValues);
+  }
+}
+
+void TrayMediaTypeHandler::ComputeValueSet(const SettingIdentifier&, const TrayTypeCondition&, ValSet&) {}
