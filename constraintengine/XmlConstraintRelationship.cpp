@@ -12,6 +12,10 @@
 
 namespace DM = DataModelIds;
 
+namespace {
+constexpr DM::tagFeatureEnum kFeatDriverPdl = static_cast<DM::tagFeatureEnum>(231);
+}
+
 XmlConstraintRelationship::XmlConstraintRelationship(IConstraintsIntegratorMkII& roIntegrator,
                                                      const CXString& krcsRelationshipType, bool fRemove,
                                                      const CXString& krcsId)
@@ -39,7 +43,7 @@ void XmlConstraintRelationship::SetDisableTarget(const OdqSharedPtr<DisableCondi
 }
 
 Condition XmlConstraintRelationship::AlwaysTrueCondition() {
-  return Condition(ConstrainableFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+  return Condition(ConstrainableFeature(kFeatDriverPdl), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                    ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED));
 }
 
