@@ -218,6 +218,11 @@ TEST_F(XmlConstraintImportTest, FileEntryFailuresAndWhatSurvivesThem) {
        0, u"ReadTestValue:  unrecognized 'test-value' value: 'less-than' for constraint with GUID 'g1'"},
       {"metadata between relationships", Doc("<metadata/>" + Rel("restriction", PlainBody())), 0,
        u"Exception thrown parsing template file"},
+      // One bound gives the builder no range, so the then names no test.
+      {"range with one bound",
+       Doc(Rel("restriction", If(Keyword("sides", "equal-to", {"one-sided"})) +
+                                  Then(Value("copies", "equal-to", "rangeOfInteger", "<upper-bound>5</upper-bound>")))),
+       0, u"Malformed relationship: no <then> condition for constraint with GUID 'g1'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
