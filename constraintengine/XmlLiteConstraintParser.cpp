@@ -100,6 +100,25 @@ bool XmlLiteConstraintParser::LoadFile(const CXString& krcsPath) {
   return true;
 }
 
+bool XmlLiteConstraintParser::ReadNodeText(NodeText eText, CXString& rcs, LPCWSTR kpszWhat, LPCWSTR kpszRoutine,
+                                           bool fWithGuid, HRESULT* phr) {
+  const HRESULT hr = eText == NT_PREFIX ? GetPrefix(rcs) : eText == NT_VALUE ? GetValue(rcs) : GetLocalName(rcs);
+  if (phr) *phr = hr;
+  if (SUCCEEDED(hr)) return true;
+  ReportReadFailure(hr, kpszWhat, kpszRoutine, fWithGuid);
+  return false;
+}
+
+void XmlLiteConstraintParser::ReportReadFailure(HRESULT hr, LPCWSTR kpszWhat, LPCWSTR kpszRoutine, bool fWithGuid) {
+  if (kpszRoutine == nullptr)
+    X_ASSERT((false), u"Error getting %s, error is %08.8lx", kpszWhat, Hex(hr));
+  else if (!fWithGuid)
+    X_ASSERT((false), u"%s: Error getting %s, error is %08.8lx", kpszRoutine, kpszWhat, Hex(hr));
+  else
+    X_ASSERT((false), u"%s: Error getting %s, error is %08.8lx for constraint with GUID '%s'", kpszRoutine, kpszWhat,
+             Hex(hr), m_csId.GetLpcwstr());
+}
+
 HRESULT XmlLiteConstraintParser::GetPrefix(CXString& rcs) {
   LPCWSTR kpsz = nullptr;
   UINT uiLength = 0;
@@ -136,7 +155,6 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
   XmlNodeType eType = XmlNodeType_None;
   while (!fFailed && (hr = m_pReader->Read(&eType)) == S_OK) {
     CXString csPrefix, csName, csValue;
-    HRESULT hrStep = S_OK;
     switch (eType) {
       case XmlNodeType_XmlDeclaration: {
         const LONG lStatus = ReadXmlDeclarationAndInterAttributeRelationshipAttributes();
@@ -147,13 +165,11 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
         break;
       }
       case XmlNodeType_Element: {
-        if (FAILED(hrStep = GetPrefix(csPrefix))) {
-          X_ASSERT((false), u"ParseAndAddConstraints: Error getting prefix, error is %08.8lx", Hex(hrStep));
+        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"ParseAndAddConstraints", false)) {
           fFailed = true;
           break;
         }
-        if (FAILED(hrStep = GetLocalName(csName))) {
-          X_ASSERT((false), u"ParseAndAddConstraints: Error getting local name, error is %08.8lx", Hex(hrStep));
+        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", u"ParseAndAddConstraints", false)) {
           fFailed = true;
           break;
         }
@@ -203,11 +219,9 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
         break;
       }
       case XmlNodeType_EndElement:
-        if (FAILED(hrStep = GetPrefix(csPrefix))) {
-          X_ASSERT((false), u"Error getting prefix, error is %08.8lx", Hex(hrStep));
+        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", nullptr, false)) {
           fFailed = true;
-        } else if (FAILED(hrStep = GetLocalName(csName))) {
-          X_ASSERT((false), u"Error getting local name, error is %08.8lx", Hex(hrStep));
+        } else if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", nullptr, false)) {
           fFailed = true;
         }
         break;
@@ -215,17 +229,14 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
       case XmlNodeType_Whitespace:
       case XmlNodeType_CDATA:
       case XmlNodeType_Comment:
-        if (FAILED(hrStep = GetValue(csValue))) {
-          X_ASSERT((false), u"Error getting value, error is %08.8lx", Hex(hrStep));
+        if (!ReadNodeText(NT_VALUE, csValue, u"value", nullptr, false)) {
           fFailed = true;
         }
         break;
       case XmlNodeType_ProcessingInstruction:
-        if (FAILED(hrStep = GetLocalName(csName))) {
-          X_ASSERT((false), u"Error getting name, error is %08.8lx", Hex(hrStep));
+        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"name", nullptr, false)) {
           fFailed = true;
-        } else if (FAILED(hrStep = GetValue(csValue))) {
-          X_ASSERT((false), u"Error getting value, error is %08.8lx", Hex(hrStep));
+        } else if (!ReadNodeText(NT_VALUE, csValue, u"value", nullptr, false)) {
           fFailed = true;
         }
         break;
@@ -255,19 +266,11 @@ LONG XmlLiteConstraintParser::ReadXmlDeclarationAndInterAttributeRelationshipAtt
   for (; hr == S_OK; hr = m_pReader->MoveToNextAttribute()) {
     if (m_pReader->IsDefault()) continue;
     CXString csPrefix, csName, csValue;
-    HRESULT hrStep;
-    if (FAILED(hrStep = GetPrefix(csPrefix))) {
-      X_ASSERT((false), u"Error getting prefix, error is %08.8lx", Hex(hrStep));
+    HRESULT hrStep = S_OK;
+    if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", nullptr, false, &hrStep) ||
+        !ReadNodeText(NT_LOCAL_NAME, csName, u"local name", nullptr, false, &hrStep) ||
+        !ReadNodeText(NT_VALUE, csValue, u"value", nullptr, false, &hrStep))
       return hrStep;
-    }
-    if (FAILED(hrStep = GetLocalName(csName))) {
-      X_ASSERT((false), u"Error getting local name, error is %08.8lx", Hex(hrStep));
-      return hrStep;
-    }
-    if (FAILED(hrStep = GetValue(csValue))) {
-      X_ASSERT((false), u"Error getting value, error is %08.8lx", Hex(hrStep));
-      return hrStep;
-    }
     if (Is(csName, V::XMLK_RELATIONSHIP_TYPE))
       m_csRelationshipType = csValue;
     else if (Is(csName, V::XMLK_ID))
@@ -285,21 +288,12 @@ LONG XmlLiteConstraintParser::CreateConstraintFromInterAttributeRelationshipNode
   XmlNodeType eType = XmlNodeType_None;
   while (m_pReader->Read(&eType) == S_OK) {
     CXString csPrefix, csName, csValue;
-    HRESULT hr;
     switch (eType) {
       case XmlNodeType_Element: {
-        if (FAILED(hr = GetPrefix(csPrefix))) {
-          X_ASSERT((false),
-                   u"CreateConstraintFromInterAttributeRelationshipNode: Error getting prefix, error is %08.8lx for "
-                   u"constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -3;
         }
-        if (FAILED(hr = GetLocalName(csName))) {
-          X_ASSERT((false),
-                   u"CreateConstraintFromInterAttributeRelationshipNode: Error getting local name, error is %08.8lx "
-                   u"for constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -4;
         }
         const bool fIf = Is(csName, V::XMLK_IF);
@@ -333,18 +327,10 @@ LONG XmlLiteConstraintParser::CreateConstraintFromInterAttributeRelationshipNode
         break;
       }
       case XmlNodeType_EndElement:
-        if (FAILED(hr = GetPrefix(csPrefix))) {
-          X_ASSERT((false),
-                   u"CreateConstraintFromInterAttributeRelationshipNode: Error getting prefix, error is %08.8lx for "
-                   u"constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -3;
         }
-        if (FAILED(hr = GetLocalName(csName))) {
-          X_ASSERT((false),
-                   u"CreateConstraintFromInterAttributeRelationshipNode: Error getting local name, error is %08.8lx "
-                   u"for constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -4;
         }
         if (Is(csName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIP)) {
@@ -357,27 +343,15 @@ LONG XmlLiteConstraintParser::CreateConstraintFromInterAttributeRelationshipNode
       case XmlNodeType_Whitespace:
       case XmlNodeType_CDATA:
       case XmlNodeType_Comment:
-        if (FAILED(hr = GetValue(csValue))) {
-          X_ASSERT((false),
-                   u"CreateConstraintFromInterAttributeRelationshipNode: Error getting value, error is %08.8lx for "
-                   u"constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -5;
         }
         break;
       case XmlNodeType_ProcessingInstruction:
-        if (FAILED(hr = GetLocalName(csName))) {
-          X_ASSERT((false),
-                   u"CreateConstraintFromInterAttributeRelationshipNode: Error getting name, error is %08.8lx for "
-                   u"constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -21;
         }
-        if (FAILED(hr = GetValue(csValue))) {
-          X_ASSERT((false),
-                   u"CreateConstraintFromInterAttributeRelationshipNode: Error getting value, error is %08.8lx for "
-                   u"constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -5;
         }
         break;
@@ -448,20 +422,12 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
   XmlNodeType eType = XmlNodeType_None;
   while (m_pReader->Read(&eType) == S_OK) {
     CXString csPrefix, csValue;
-    HRESULT hr;
     switch (eType) {
       case XmlNodeType_Element: {
-        if (FAILED(hr = GetPrefix(csPrefix))) {
-          X_ASSERT((false),
-                   u"PopulateConditionBuilder: Error getting prefix, error is %08.8lx for constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"PopulateConditionBuilder", true)) {
           return -3;
         }
-        if (FAILED(hr = GetLocalName(csNodeName))) {
-          X_ASSERT((false),
-                   u"PopulateConditionBuilder: Error getting local name, error is %08.8lx for constraint with GUID "
-                   u"'%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_LOCAL_NAME, csNodeName, u"local name", u"PopulateConditionBuilder", true)) {
           return -4;
         }
         if (Is(csNodeName, V::XMLK_ATTRIBUTE)) {
@@ -521,10 +487,7 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
         break;
       }
       case XmlNodeType_Text: {
-        if (FAILED(hr = GetValue(csValue))) {
-          X_ASSERT((false),
-                   u"PopulateConditionBuilder: Error getting value, error is %08.8lx for constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"PopulateConditionBuilder", true)) {
           return -5;
         }
         const bool fInBound = eState == RS_IN_LOWER_BOUND || eState == RS_IN_UPPER_BOUND;
@@ -607,47 +570,28 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
         break;
       }
       case XmlNodeType_CDATA:
-        if (FAILED(hr = GetValue(csValue))) {
-          X_ASSERT((false),
-                   u"PopulateConditionBuilder: Error getting value, error is %08.8lx for constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"PopulateConditionBuilder", true)) {
           return -5;
         }
         break;
       case XmlNodeType_ProcessingInstruction:
-        if (FAILED(hr = GetLocalName(csValue))) {
-          X_ASSERT((false),
-                   u"PopulateConditionBuilder: Error getting name, error is %08.8lx for constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_LOCAL_NAME, csValue, u"name", u"PopulateConditionBuilder", true)) {
           return -4;
         }
-        if (FAILED(hr = GetValue(csValue))) {
-          X_ASSERT((false),
-                   u"PopulateConditionBuilder: Error getting value, error is %08.8lx for constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"PopulateConditionBuilder", true)) {
           return -5;
         }
         break;
       case XmlNodeType_Comment:
-        if (FAILED(hr = GetValue(csValue))) {
-          X_ASSERT((false),
-                   u"PopulateConditionBuilder: Error getting name, error is %08.8lx for constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_VALUE, csValue, u"name", u"PopulateConditionBuilder", true)) {
           return -6;
         }
         break;
       case XmlNodeType_EndElement:
-        if (FAILED(hr = GetPrefix(csPrefix))) {
-          X_ASSERT((false),
-                   u"PopulateConditionBuilder: Error getting prefix, error is %08.8lx for constraint with GUID '%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"PopulateConditionBuilder", true)) {
           return -3;
         }
-        if (FAILED(hr = GetLocalName(csNodeName))) {
-          X_ASSERT((false),
-                   u"PopulateConditionBuilder: Error getting local name, error is %08.8lx for constraint with GUID "
-                   u"'%s'",
-                   Hex(hr), m_csId.GetLpcwstr());
+        if (!ReadNodeText(NT_LOCAL_NAME, csNodeName, u"local name", u"PopulateConditionBuilder", true)) {
           return -4;
         }
         if (iValueType == 3 && eState == RS_IN_VALUE) {
@@ -689,25 +633,21 @@ LONG XmlLiteConstraintParser::WalkAttributes(const AttributeWalk& kroWalk, Handl
   for (; hr == S_OK && lCode == 0; hr = m_pReader->MoveToNextAttribute()) {
     if (m_pReader->IsDefault()) continue;
     CXString csPrefix, csName, csValue;
-    HRESULT hrStep;
-    if (FAILED(hrStep = GetPrefix(csPrefix))) {
-      X_ASSERT((false), u"%s: Error getting prefix, error is %08.8lx for constraint with GUID '%s'",
-               kroWalk.kpszRoutine, Hex(hrStep), m_csId.GetLpcwstr());
+    if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", kroWalk.kpszRoutine, true)) {
       lCode = -3;
       break;
     }
-    if (FAILED(hrStep = GetLocalName(csName))) {
-      X_ASSERT((false), u"%s: Error getting local name, error is %08.8lx for constraint with GUID '%s'",
-               kroWalk.kpszRoutine, Hex(hrStep), m_csId.GetLpcwstr());
+    if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", kroWalk.kpszRoutine, true)) {
       lCode = -4;
       break;
     }
-    if (FAILED(hrStep = GetValue(csValue))) {
+    const HRESULT hrValue = GetValue(csValue);
+    if (FAILED(hrValue)) {
+      // The routines tell a value they cannot read in their own words.
       if (kroWalk.eValueReport == AttributeWalk::VALUE_WITH_ROUTINE)
-        X_ASSERT((false), u"%s: Error getting value, error is %08.8lx for constraint with GUID '%s'",
-                 kroWalk.kpszRoutine, Hex(hrStep), m_csId.GetLpcwstr());
+        ReportReadFailure(hrValue, u"value", kroWalk.kpszRoutine, true);
       else if (kroWalk.eValueReport == AttributeWalk::VALUE_PLAIN)
-        X_ASSERT((false), u"Error getting value, error is %08.8lx", Hex(hrStep));
+        ReportReadFailure(hrValue, u"value", nullptr, false);
       lCode = -5;
       break;
     }
