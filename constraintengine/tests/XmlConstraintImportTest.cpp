@@ -477,7 +477,7 @@ TEST_F(XmlConstraintImportTest, XmllintAgreesOnTheTestDocuments) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const int iStatus = RunXmllint(WriteFile(c.text, "judged.xml"));
+    const int iStatus = ordantest::RunXmllint(WriteFile(c.text, "judged.xml"));
     if (iStatus < 0) GTEST_SKIP() << "xmllint is not installed";
     EXPECT_EQ(c.wellFormed, iStatus == 0);
     for (Entry e : kEntries) {

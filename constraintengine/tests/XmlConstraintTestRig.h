@@ -4,9 +4,6 @@
 // the maker's registry key, and the two entries (file and buffer) over the
 // same text.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -23,9 +20,8 @@
 #include "RecordedReports.h"
 #include "RegistryKey.h"
 #include "TrayMediaTypeHandler.h"
+#include "XmllintJudge.h"
 #include "XmlConstraintServices.h"
-
-extern char** environ;
 
 namespace xmlconstrainttest {
 
@@ -74,19 +70,6 @@ inline std::string Then(const std::string& krBody) { return "<then>" + krBody + 
 // The plainest complete relationship body: sides one-sided -> media-type stationery.
 inline std::string PlainBody() {
   return If(Keyword("sides", "equal-to", {"one-sided"})) + Then(Keyword("media-type", "not-equal-to", {"stationery"}));
-}
-
-// xmllint --noout --nonet on a file: its exit status, or -1 without xmllint.
-inline int RunXmllint(const std::string& krPath) {
-  const char* kpszTool = "/usr/bin/xmllint";
-  if (access(kpszTool, X_OK) != 0) return -1;
-  std::string a0 = "xmllint", a1 = "--noout", a2 = "--nonet", a3 = krPath;
-  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, kpszTool, nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 class ImportTest : public recordedreports::RecordingTest {
