@@ -100,9 +100,14 @@ bool XmlLiteConstraintParser::LoadFile(const CXString& krcsPath) {
   return true;
 }
 
-bool XmlLiteConstraintParser::ReadNodeText(NodeText eText, CXString& rcs, LPCWSTR kpszWhat, LPCWSTR kpszRoutine,
+bool XmlLiteConstraintParser::ReadNodeText(NodeText eText, CXString* pcs, LPCWSTR kpszWhat, LPCWSTR kpszRoutine,
                                            bool fWithGuid, HRESULT* phr) {
-  const HRESULT hr = eText == NT_PREFIX ? GetPrefix(rcs) : eText == NT_VALUE ? GetValue(rcs) : GetLocalName(rcs);
+  LPCWSTR kpsz = nullptr;
+  UINT uiLength = 0;
+  const HRESULT hr = eText == NT_PREFIX  ? m_pReader->GetPrefix(&kpsz, &uiLength)
+                     : eText == NT_VALUE ? m_pReader->GetValue(&kpsz, &uiLength)
+                                         : m_pReader->GetLocalName(&kpsz, &uiLength);
+  if (SUCCEEDED(hr) && pcs) *pcs = CXString(kpsz, static_cast<int>(uiLength));
   if (phr) *phr = hr;
   if (SUCCEEDED(hr)) return true;
   ReportReadFailure(hr, kpszWhat, kpszRoutine, fWithGuid);
@@ -119,26 +124,10 @@ void XmlLiteConstraintParser::ReportReadFailure(HRESULT hr, LPCWSTR kpszWhat, LP
              Hex(hr), m_csId.GetLpcwstr());
 }
 
-HRESULT XmlLiteConstraintParser::GetPrefix(CXString& rcs) {
-  LPCWSTR kpsz = nullptr;
-  UINT uiLength = 0;
-  const HRESULT hr = m_pReader->GetPrefix(&kpsz, &uiLength);
-  if (SUCCEEDED(hr)) rcs = CXString(kpsz, static_cast<int>(uiLength));
-  return hr;
-}
-
 HRESULT XmlLiteConstraintParser::GetLocalName(CXString& rcs) {
   LPCWSTR kpsz = nullptr;
   UINT uiLength = 0;
   const HRESULT hr = m_pReader->GetLocalName(&kpsz, &uiLength);
-  if (SUCCEEDED(hr)) rcs = CXString(kpsz, static_cast<int>(uiLength));
-  return hr;
-}
-
-HRESULT XmlLiteConstraintParser::GetValue(CXString& rcs) {
-  LPCWSTR kpsz = nullptr;
-  UINT uiLength = 0;
-  const HRESULT hr = m_pReader->GetValue(&kpsz, &uiLength);
   if (SUCCEEDED(hr)) rcs = CXString(kpsz, static_cast<int>(uiLength));
   return hr;
 }
@@ -165,11 +154,11 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
         break;
       }
       case XmlNodeType_Element: {
-        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"ParseAndAddConstraints", false)) {
+        if (!ReadNodeText(NT_PREFIX, nullptr, u"prefix", u"ParseAndAddConstraints", false)) {
           fFailed = true;
           break;
         }
-        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", u"ParseAndAddConstraints", false)) {
+        if (!ReadNodeText(NT_LOCAL_NAME, &csName, u"local name", u"ParseAndAddConstraints", false)) {
           fFailed = true;
           break;
         }
@@ -219,9 +208,9 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
         break;
       }
       case XmlNodeType_EndElement:
-        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", nullptr, false)) {
+        if (!ReadNodeText(NT_PREFIX, nullptr, u"prefix", nullptr, false)) {
           fFailed = true;
-        } else if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", nullptr, false)) {
+        } else if (!ReadNodeText(NT_LOCAL_NAME, &csName, u"local name", nullptr, false)) {
           fFailed = true;
         }
         break;
@@ -229,14 +218,14 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
       case XmlNodeType_Whitespace:
       case XmlNodeType_CDATA:
       case XmlNodeType_Comment:
-        if (!ReadNodeText(NT_VALUE, csValue, u"value", nullptr, false)) {
+        if (!ReadNodeText(NT_VALUE, nullptr, u"value", nullptr, false)) {
           fFailed = true;
         }
         break;
       case XmlNodeType_ProcessingInstruction:
-        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"name", nullptr, false)) {
+        if (!ReadNodeText(NT_LOCAL_NAME, &csName, u"name", nullptr, false)) {
           fFailed = true;
-        } else if (!ReadNodeText(NT_VALUE, csValue, u"value", nullptr, false)) {
+        } else if (!ReadNodeText(NT_VALUE, nullptr, u"value", nullptr, false)) {
           fFailed = true;
         }
         break;
@@ -267,9 +256,9 @@ LONG XmlLiteConstraintParser::ReadXmlDeclarationAndInterAttributeRelationshipAtt
     if (m_pReader->IsDefault()) continue;
     CXString csPrefix, csName, csValue;
     HRESULT hrStep = S_OK;
-    if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", nullptr, false, &hrStep) ||
-        !ReadNodeText(NT_LOCAL_NAME, csName, u"local name", nullptr, false, &hrStep) ||
-        !ReadNodeText(NT_VALUE, csValue, u"value", nullptr, false, &hrStep))
+    if (!ReadNodeText(NT_PREFIX, nullptr, u"prefix", nullptr, false, &hrStep) ||
+        !ReadNodeText(NT_LOCAL_NAME, &csName, u"local name", nullptr, false, &hrStep) ||
+        !ReadNodeText(NT_VALUE, &csValue, u"value", nullptr, false, &hrStep))
       return hrStep;
     if (Is(csName, V::XMLK_RELATIONSHIP_TYPE))
       m_csRelationshipType = csValue;
@@ -290,14 +279,15 @@ LONG XmlLiteConstraintParser::CreateConstraintFromInterAttributeRelationshipNode
     CXString csPrefix, csName, csValue;
     switch (eType) {
       case XmlNodeType_Element: {
-        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
+        if (!ReadNodeText(NT_PREFIX, nullptr, u"prefix", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -3;
         }
-        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
+        if (!ReadNodeText(NT_LOCAL_NAME, &csName, u"local name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -4;
         }
-        const bool fIf = Is(csName, V::XMLK_IF);
-        const bool fThen = Is(csName, V::XMLK_THEN);
+        const V::KeywordEnum eName = V::Find(csName);
+        const bool fIf = eName == V::XMLK_IF;
+        const bool fThen = eName == V::XMLK_THEN;
         if ((fIf || fThen) && m_pReader->IsEmptyElement()) {
           // An empty if or then would take the conditions of what follows.
           if (!oRelationship.IsRefused()) oRelationship.RefuseForFormatError(CXString(u"an empty <if> or <then>"));
@@ -305,7 +295,7 @@ LONG XmlLiteConstraintParser::CreateConstraintFromInterAttributeRelationshipNode
           OdqSharedPtr<Condition> shpoCondition;
           ReadCondition(shpoCondition, oRelationship.GetOptions(), false);
           oRelationship.AddTrigger(shpoCondition);
-        } else if (Is(csName, V::XMLK_ALWAYS)) {
+        } else if (eName == V::XMLK_ALWAYS) {
           oRelationship.AddAlways();
         } else if (fThen && fUiStateRestriction) {
           OdqSharedPtr<DisableCondition> shpoCondition;
@@ -315,9 +305,9 @@ LONG XmlLiteConstraintParser::CreateConstraintFromInterAttributeRelationshipNode
           OdqSharedPtr<Condition> shpoCondition;
           ReadCondition(shpoCondition, oRelationship.GetOptions(), true);
           oRelationship.SetTarget(shpoCondition);
-        } else if (Is(csName, V::XMLK_RELATIONSHIP_OPTIONS)) {
+        } else if (eName == V::XMLK_RELATIONSHIP_OPTIONS) {
           ReadConstraintOptions(oRelationship.GetOptions());
-        } else if (!V::IsAuthoringElementName(csName)) {
+        } else if (eName == V::XMLK_NONE || V::GetUse(eName) != V::USE_AUTHORING) {
           X_ASSERT((false),
                    u"CreateConstraintFromInterAttributeRelationshipNode: unexpected element/node '%s' for constraint "
                    u"with GUID '%s'",
@@ -327,10 +317,10 @@ LONG XmlLiteConstraintParser::CreateConstraintFromInterAttributeRelationshipNode
         break;
       }
       case XmlNodeType_EndElement:
-        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
+        if (!ReadNodeText(NT_PREFIX, nullptr, u"prefix", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -3;
         }
-        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
+        if (!ReadNodeText(NT_LOCAL_NAME, &csName, u"local name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -4;
         }
         if (Is(csName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIP)) {
@@ -343,15 +333,15 @@ LONG XmlLiteConstraintParser::CreateConstraintFromInterAttributeRelationshipNode
       case XmlNodeType_Whitespace:
       case XmlNodeType_CDATA:
       case XmlNodeType_Comment:
-        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
+        if (!ReadNodeText(NT_VALUE, nullptr, u"value", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -5;
         }
         break;
       case XmlNodeType_ProcessingInstruction:
-        if (!ReadNodeText(NT_LOCAL_NAME, csName, u"name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
+        if (!ReadNodeText(NT_LOCAL_NAME, &csName, u"name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -21;
         }
-        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
+        if (!ReadNodeText(NT_VALUE, nullptr, u"value", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -5;
         }
         break;
@@ -413,6 +403,7 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
   V::KeywordEnum eLastStructural = V::XMLK_NONE;
   CXString csAxis;
   CXString csNodeName;
+  V::KeywordEnum eNodeName = V::XMLK_NONE;
   bool fUiStateTest = false;
   bool fRightSide = false;
   int iValueType = 0;
@@ -424,13 +415,14 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
     CXString csPrefix, csValue;
     switch (eType) {
       case XmlNodeType_Element: {
-        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"PopulateConditionBuilder", true)) {
+        if (!ReadNodeText(NT_PREFIX, nullptr, u"prefix", u"PopulateConditionBuilder", true)) {
           return -3;
         }
-        if (!ReadNodeText(NT_LOCAL_NAME, csNodeName, u"local name", u"PopulateConditionBuilder", true)) {
+        if (!ReadNodeText(NT_LOCAL_NAME, &csNodeName, u"local name", u"PopulateConditionBuilder", true)) {
           return -4;
         }
-        if (Is(csNodeName, V::XMLK_ATTRIBUTE)) {
+        eNodeName = V::Find(csNodeName);
+        if (eNodeName == V::XMLK_ATTRIBUTE) {
           CXString csFeature;
           const LONG lCode = ReadFeatureAttribute(csFeature);
           if (lCode != 0) return lCode;
@@ -447,14 +439,14 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
             fRightSide = false;
           }
           eLastStructural = V::XMLK_ATTRIBUTE;
-        } else if (Is(csNodeName, V::XMLK_CONTEXT)) {
+        } else if (eNodeName == V::XMLK_CONTEXT) {
           if (eLastStructural != V::XMLK_ATTRIBUTE) {
             X_ASSERT((false), u"PopulateConditionBuilder: Unexpected node '%s' for constraint with GUID '%s'",
                      csNodeName.GetLpcwstr(), m_csId.GetLpcwstr());
             return -35;
           }
           eState = RS_IN_CONTEXT;
-        } else if (Is(csNodeName, V::XMLK_OPERATION)) {
+        } else if (eNodeName == V::XMLK_OPERATION) {
           CXString csTest;
           const LONG lCode = ReadTestValue(csTest, fUiStateTest);
           if (lCode != 0) return lCode;
@@ -463,21 +455,21 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
           else if (Is(csTest, V::XMLK_NOT_RESTRICTED))
             roBuilder.AddUiState(csTest);
           eLastStructural = V::XMLK_OPERATION;
-        } else if (Is(csNodeName, V::XMLK_CONDITION_OPTIONS)) {
+        } else if (eNodeName == V::XMLK_CONDITION_OPTIONS) {
           ReadConditionOptions(roBuilder);
-        } else if (Is(csNodeName, V::XMLK_UI_STATE)) {
+        } else if (eNodeName == V::XMLK_UI_STATE) {
           eState = RS_IN_UI_STATE;
-        } else if (Is(csNodeName, V::XMLK_VALUE) && eLastStructural == V::XMLK_OPERATION && !fUiStateTest) {
+        } else if (eNodeName == V::XMLK_VALUE && eLastStructural == V::XMLK_OPERATION && !fUiStateTest) {
           const LONG lCode = ReadValueType(iValueType);
           if (lCode != 0) return lCode;
           if (iValueType == 6) lLower = lUpper = kUnsetBound;
           if (iValueType == 8) lXLower = lXUpper = lYLower = lYUpper = kUnsetBound;
           eState = RS_IN_VALUE;
-        } else if (Is(csNodeName, V::XMLK_X_DIMENSION) || Is(csNodeName, V::XMLK_Y_DIMENSION)) {
+        } else if (eNodeName == V::XMLK_X_DIMENSION || eNodeName == V::XMLK_Y_DIMENSION) {
           csAxis = csNodeName;
-        } else if (Is(csNodeName, V::XMLK_LOWER_BOUND)) {
+        } else if (eNodeName == V::XMLK_LOWER_BOUND) {
           eState = RS_IN_LOWER_BOUND;
-        } else if (Is(csNodeName, V::XMLK_UPPER_BOUND)) {
+        } else if (eNodeName == V::XMLK_UPPER_BOUND) {
           eState = RS_IN_UPPER_BOUND;
         } else {
           X_ASSERT((false), u"PopulateConditionBuilder:  unexpected element/node: %s for constraint with GUID '%s'",
@@ -487,7 +479,7 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
         break;
       }
       case XmlNodeType_Text: {
-        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"PopulateConditionBuilder", true)) {
+        if (!ReadNodeText(NT_VALUE, &csValue, u"value", u"PopulateConditionBuilder", true)) {
           return -5;
         }
         const bool fInBound = eState == RS_IN_LOWER_BOUND || eState == RS_IN_UPPER_BOUND;
@@ -525,9 +517,9 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
         } else if (iValueType == 5 && eState == RS_IN_VALUE) {
           roBuilder.SetDimensionValue(Dimension(Number(csValue, false), Dimension::UNITS_HUNDREDTHS_OF_MMS));
         } else if (iValueType == 6 && fInBound) {
-          if (Is(csNodeName, V::XMLK_LOWER_BOUND))
+          if (eNodeName == V::XMLK_LOWER_BOUND)
             lLower = Rounded(csValue);
-          else if (Is(csNodeName, V::XMLK_UPPER_BOUND))
+          else if (eNodeName == V::XMLK_UPPER_BOUND)
             lUpper = Rounded(csValue);
           if (lLower != kUnsetBound && lUpper != kUnsetBound)
             roBuilder.AddIntegerRange(std::min(lLower, lUpper), std::max(lLower, lUpper));
@@ -548,9 +540,9 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
                      m_csId.GetLpcwstr());
             return -26;
           }
-          if (Is(csNodeName, V::XMLK_LOWER_BOUND))
+          if (eNodeName == V::XMLK_LOWER_BOUND)
             (fX ? lXLower : lYLower) = Rounded(csValue);
-          else if (Is(csNodeName, V::XMLK_UPPER_BOUND))
+          else if (eNodeName == V::XMLK_UPPER_BOUND)
             (fX ? lXUpper : lYUpper) = Rounded(csValue);
           if (lXLower != kUnsetBound && lXUpper != kUnsetBound && lYLower != kUnsetBound && lYUpper != kUnsetBound) {
             roBuilder.SetMediaSizeRange(std::min(lXLower, lXUpper), std::max(lXLower, lXUpper),
@@ -570,35 +562,36 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
         break;
       }
       case XmlNodeType_CDATA:
-        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"PopulateConditionBuilder", true)) {
+        if (!ReadNodeText(NT_VALUE, nullptr, u"value", u"PopulateConditionBuilder", true)) {
           return -5;
         }
         break;
       case XmlNodeType_ProcessingInstruction:
-        if (!ReadNodeText(NT_LOCAL_NAME, csValue, u"name", u"PopulateConditionBuilder", true)) {
+        if (!ReadNodeText(NT_LOCAL_NAME, &csValue, u"name", u"PopulateConditionBuilder", true)) {
           return -4;
         }
-        if (!ReadNodeText(NT_VALUE, csValue, u"value", u"PopulateConditionBuilder", true)) {
+        if (!ReadNodeText(NT_VALUE, nullptr, u"value", u"PopulateConditionBuilder", true)) {
           return -5;
         }
         break;
       case XmlNodeType_Comment:
-        if (!ReadNodeText(NT_VALUE, csValue, u"name", u"PopulateConditionBuilder", true)) {
+        if (!ReadNodeText(NT_VALUE, nullptr, u"name", u"PopulateConditionBuilder", true)) {
           return -6;
         }
         break;
       case XmlNodeType_EndElement:
-        if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", u"PopulateConditionBuilder", true)) {
+        if (!ReadNodeText(NT_PREFIX, nullptr, u"prefix", u"PopulateConditionBuilder", true)) {
           return -3;
         }
-        if (!ReadNodeText(NT_LOCAL_NAME, csNodeName, u"local name", u"PopulateConditionBuilder", true)) {
+        if (!ReadNodeText(NT_LOCAL_NAME, &csNodeName, u"local name", u"PopulateConditionBuilder", true)) {
           return -4;
         }
+        eNodeName = V::Find(csNodeName);
         if (iValueType == 3 && eState == RS_IN_VALUE) {
           roBuilder.SetTextValue(CXString());
           eState = RS_NONE;
         }
-        if (Is(csNodeName, V::XMLK_IF) || Is(csNodeName, V::XMLK_THEN)) return 0;
+        if (eNodeName == V::XMLK_IF || eNodeName == V::XMLK_THEN) return 0;
         break;
       case XmlNodeType_XmlDeclaration:
         return -35;
@@ -633,15 +626,17 @@ LONG XmlLiteConstraintParser::WalkAttributes(const AttributeWalk& kroWalk, Handl
   for (; hr == S_OK && lCode == 0; hr = m_pReader->MoveToNextAttribute()) {
     if (m_pReader->IsDefault()) continue;
     CXString csPrefix, csName, csValue;
-    if (!ReadNodeText(NT_PREFIX, csPrefix, u"prefix", kroWalk.kpszRoutine, true)) {
+    if (!ReadNodeText(NT_PREFIX, nullptr, u"prefix", kroWalk.kpszRoutine, true)) {
       lCode = -3;
       break;
     }
-    if (!ReadNodeText(NT_LOCAL_NAME, csName, u"local name", kroWalk.kpszRoutine, true)) {
+    if (!ReadNodeText(NT_LOCAL_NAME, &csName, u"local name", kroWalk.kpszRoutine, true)) {
       lCode = -4;
       break;
     }
-    const HRESULT hrValue = GetValue(csValue);
+    LPCWSTR kpszValue = nullptr;
+    UINT uiValue = 0;
+    const HRESULT hrValue = m_pReader->GetValue(&kpszValue, &uiValue);
     if (FAILED(hrValue)) {
       // The routines tell a value they cannot read in their own words.
       if (kroWalk.eValueReport == AttributeWalk::VALUE_WITH_ROUTINE)
@@ -651,6 +646,7 @@ LONG XmlLiteConstraintParser::WalkAttributes(const AttributeWalk& kroWalk, Handl
       lCode = -5;
       break;
     }
+    csValue = CXString(kpszValue, static_cast<int>(uiValue));
     lCode = handler(csName, csValue);
   }
   m_pReader->MoveToElement();

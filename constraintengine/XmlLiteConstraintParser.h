@@ -77,14 +77,13 @@ class HUBMODEL_API XmlLiteConstraintParser {
   template <class Handler>
   LONG WalkAttributes(const AttributeWalk& kroWalk, Handler handler);
   enum NodeText { NT_PREFIX, NT_LOCAL_NAME, NT_VALUE };
-  // Reads the current node's text; a failure is reported as "[<routine>: ]Error
-  // getting <what>, error is %08.8lx[ for constraint with GUID '%s']".
-  bool ReadNodeText(NodeText eText, CXString& rcs, LPCWSTR kpszWhat, LPCWSTR kpszRoutine, bool fWithGuid,
+  // Reads the current node's text (into *pcs unless it is null: read and
+  // dropped); a failure is reported as "[<routine>: ]Error getting <what>,
+  // error is %08.8lx[ for constraint with GUID '%s']".
+  bool ReadNodeText(NodeText eText, CXString* pcs, LPCWSTR kpszWhat, LPCWSTR kpszRoutine, bool fWithGuid,
                     HRESULT* phr = nullptr);
   void ReportReadFailure(HRESULT hr, LPCWSTR kpszWhat, LPCWSTR kpszRoutine, bool fWithGuid);
-  HRESULT GetPrefix(CXString& rcs);
   HRESULT GetLocalName(CXString& rcs);
-  HRESULT GetValue(CXString& rcs);
   void ReleaseReader();
   // Reads on to the end tag of the if or then being read (or the end of the
   // input), taking nothing from it.
