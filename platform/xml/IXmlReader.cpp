@@ -68,6 +68,7 @@ void IXmlReader::Close() {
   m_declarationAttr = -1;
   m_declarationAttrs.clear();
   m_local.clear(), m_prefix.clear(), m_uri.clear(), m_qname.clear(), m_value.clear();
+  m_have = kHaveAll;
 }
 
 HRESULT IXmlReader::SetInputBytes(const void* data, size_t size) {
@@ -150,6 +151,7 @@ HRESULT IXmlReader::Fail(HRESULT hr) {
   m_error = hr;
   m_state = XmlReadState_Error;
   m_type = XmlNodeType_None;
+  m_have = 0;
   return hr;
 }
 
@@ -165,22 +167,49 @@ void IXmlReader::RefreshDeclaration() {
     m_local = m_qname = m_declarationAttrs[static_cast<size_t>(m_declarationAttr)].first;
     m_value = m_declarationAttrs[static_cast<size_t>(m_declarationAttr)].second;
   }
+  m_have = kHaveAll;
 }
 
+// The texts of the node are converted when first asked for: most readers
+// look at a few of them only.
 void IXmlReader::Refresh(bool onAttribute) {
-  m_local.clear(), m_prefix.clear(), m_uri.clear(), m_qname.clear(), m_value.clear();
-  const bool named = onAttribute || m_type == XmlNodeType_Element || m_type == XmlNodeType_EndElement;
   if (onAttribute) m_type = XmlNodeType_Attribute;
-  if (named) {
-    m_local = Utf8ToUtf16(xmlTextReaderConstLocalName(m_reader));
-    m_prefix = Utf8ToUtf16(xmlTextReaderConstPrefix(m_reader));
-    m_uri = Utf8ToUtf16(xmlTextReaderConstNamespaceUri(m_reader));
-    m_qname = Utf8ToUtf16(xmlTextReaderConstName(m_reader));
-  } else if (m_type == XmlNodeType_ProcessingInstruction || m_type == XmlNodeType_DocumentType) {
-    m_local = m_qname = Utf8ToUtf16(xmlTextReaderConstName(m_reader));
+  m_have = 0;
+}
+
+const std::u16string& IXmlReader::Text(unsigned bit) {
+  std::u16string& text = bit == kHaveLocal    ? m_local
+                         : bit == kHavePrefix ? m_prefix
+                         : bit == kHaveUri    ? m_uri
+                         : bit == kHaveQName  ? m_qname
+                                              : m_value;
+  if (m_have & bit) return text;
+  m_have |= bit;
+  text.clear();
+  if (m_reader == nullptr || m_type == XmlNodeType_None) return text;
+  const bool named = m_type == XmlNodeType_Attribute || m_type == XmlNodeType_Element || m_type == XmlNodeType_EndElement;
+  const bool nameOnly = m_type == XmlNodeType_ProcessingInstruction || m_type == XmlNodeType_DocumentType;
+  const xmlChar* p = nullptr;
+  switch (bit) {
+    case kHaveLocal:
+      p = named ? xmlTextReaderConstLocalName(m_reader) : nameOnly ? xmlTextReaderConstName(m_reader) : nullptr;
+      break;
+    case kHavePrefix:
+      p = named ? xmlTextReaderConstPrefix(m_reader) : nullptr;
+      break;
+    case kHaveUri:
+      p = named ? xmlTextReaderConstNamespaceUri(m_reader) : nullptr;
+      break;
+    case kHaveQName:
+      p = named || nameOnly ? xmlTextReaderConstName(m_reader) : nullptr;
+      break;
+    default:
+      if (m_type != XmlNodeType_Element && m_type != XmlNodeType_EndElement && m_type != XmlNodeType_DocumentType)
+        p = xmlTextReaderConstValue(m_reader);
+      break;
   }
-  if (m_type != XmlNodeType_Element && m_type != XmlNodeType_EndElement && m_type != XmlNodeType_DocumentType)
-    m_value = Utf8ToUtf16(xmlTextReaderConstValue(m_reader));
+  if (p) text = Utf8ToUtf16(p);
+  return text;
 }
 
 HRESULT IXmlReader::Read(XmlNodeType* pNodeType) {
@@ -330,11 +359,11 @@ HRESULT IXmlReader::MoveToElement() {
   return S_OK;
 }
 
-HRESULT IXmlReader::GetQualifiedName(LPCWSTR* pp, UINT* pc) { return Give(m_qname, pp, pc); }
-HRESULT IXmlReader::GetNamespaceUri(LPCWSTR* pp, UINT* pc) { return Give(m_uri, pp, pc); }
-HRESULT IXmlReader::GetLocalName(LPCWSTR* pp, UINT* pc) { return Give(m_local, pp, pc); }
-HRESULT IXmlReader::GetPrefix(LPCWSTR* pp, UINT* pc) { return Give(m_prefix, pp, pc); }
-HRESULT IXmlReader::GetValue(LPCWSTR* pp, UINT* pc) { return Give(m_value, pp, pc); }
+HRESULT IXmlReader::GetQualifiedName(LPCWSTR* pp, UINT* pc) { return Give(Text(kHaveQName), pp, pc); }
+HRESULT IXmlReader::GetNamespaceUri(LPCWSTR* pp, UINT* pc) { return Give(Text(kHaveUri), pp, pc); }
+HRESULT IXmlReader::GetLocalName(LPCWSTR* pp, UINT* pc) { return Give(Text(kHaveLocal), pp, pc); }
+HRESULT IXmlReader::GetPrefix(LPCWSTR* pp, UINT* pc) { return Give(Text(kHavePrefix), pp, pc); }
+HRESULT IXmlReader::GetValue(LPCWSTR* pp, UINT* pc) { return Give(Text(kHaveValue), pp, pc); }
 
 HRESULT IXmlReader::GetLineNumber(UINT* pnLineNumber) {
   if (pnLineNumber == nullptr) return E_INVALIDARG;

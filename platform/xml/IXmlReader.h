@@ -96,6 +96,9 @@ class PLATXML_API IXmlReader : public XmlObject {
   void Close();
   void Refresh(bool onAttribute);
   void RefreshDeclaration();
+  enum : unsigned { kHaveLocal = 1, kHavePrefix = 2, kHaveUri = 4, kHaveQName = 8, kHaveValue = 16, kHaveAll = 31 };
+  // One text of the current node, converted on first use.
+  const std::u16string& Text(unsigned bit);
   HRESULT Fail(HRESULT hr);
 
   _xmlTextReader* m_reader = nullptr;
@@ -111,6 +114,7 @@ class PLATXML_API IXmlReader : public XmlObject {
   std::vector<std::pair<std::u16string, std::u16string>> m_declarationAttrs;
   bool m_empty = false;
   std::u16string m_local, m_prefix, m_uri, m_qname, m_value;
+  unsigned m_have = kHaveAll;  // which of the texts are converted
 
  public:
   // For the parser's error callback.

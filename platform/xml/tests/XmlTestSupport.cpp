@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "IXMLDOMNamedNodeMap.h"
+#include "XmllintJudge.h"
 
 extern char** environ;
 
@@ -100,16 +101,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   f << bytes;
 }
 
-int RunXmllint(const std::string& path) {
-  const char* tool = "/usr/bin/xmllint";
-  if (access(tool, X_OK) != 0) return -1;
-  std::string a0 = "xmllint", a1 = "--noout", a2 = "--nonet", a3 = path;
-  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, tool, nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
+int RunXmllint(const std::string& path) { return ordantest::RunXmllint(path); }
 
 }  // namespace xmltest

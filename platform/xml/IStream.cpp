@@ -1,0 +1,4 @@
+#include "IStream.h"
+
+IStream::IStream() = default;
+IStream::~IStream() = default;
