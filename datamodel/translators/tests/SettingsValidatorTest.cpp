@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "BooleanValue.h"
 #include "Dimension.h"
 #include "DimensionValue.h"
 #include "FeatureChangeNotification.h"
@@ -66,13 +67,18 @@ class ChangeLog : public IObserver {
   std::vector<std::pair<SettingIdentifier, DM::FeatureChangeEnum>> m_v;
 };
 
+// Media features live inside media-col, wherever they are written.
+SettingIdentifier MT() { return SettingIdentifier(F(kMediaCol), F(kMediaType)); }
+SettingIdentifier MWM() { return SettingIdentifier(F(kMediaCol), F(kMediaWeightMetric)); }
+
 ValueId MediaType(const char16_t* psz) { return ValueId::GetValueIdForStringValue(FI(kMediaType), CXString(psz)); }
 
 class SettingsValidatorTest : public RecordingTest {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
-    Support(Caps(), SettingIdentifier(), {kCopies, kMediaType, kMediaWeightMetric, kBookletTrimWidth, kMediaCol, kMedia});
+    Support(Caps(), SettingIdentifier(), {kCopies, kBookletTrimWidth, kMediaCol, kMedia});
+    Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType, kMediaWeightMetric, kMedia});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   void SetDefault(int32_t n, AttributeValue* poValue) { m_oDefaults.m_mapDefaults[F(n)].reset(poValue); }
@@ -91,6 +97,7 @@ class SettingsValidatorTest : public RecordingTest {
     SettingsValidator oValidator(m_oModel.m_oCapabilities, apoFilter, m_oSettings);
     EXPECT_FALSE(apoFilter);
     oValidator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(iMode), eEnforce);
+    m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   void Observe(const SettingIdentifier& kroId, DM::FeatureChangeEnum eKind) {
     m_oModel.RegisterObserver(m_oLog, SettingsInstanceId(DM::SETTINGS_CURRENT), kroId, FeatureChangeId(eKind), 26012);
@@ -128,7 +135,7 @@ TEST_F(SettingsValidatorTest, IntegersOutsideTheirRangeTakeTheDefaultOrAValueIns
 }
 
 TEST_F(SettingsValidatorTest, RangesAndListsOfRangesAreCheckedAgainstTheirCapabilities) {
-  Support(Caps(), SettingIdentifier(), {kCopies, kMediaWeightMetric, kColorantPassRange});
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kColorantPassRange});
   Caps().SetRangeValues(Cap(SettingIdentifier(F(kColorantPassRange)), DM::CAPTYPE_INT_RANGE), 1, 100);
   SetDefault(kColorantPassRange, new RangeOfIntegerValue(0, 500));
   Set(SettingIdentifier(F(kColorantPassRange)), new RangeOfIntegerValue(5, 200));
@@ -138,7 +145,7 @@ TEST_F(SettingsValidatorTest, RangesAndListsOfRangesAreCheckedAgainstTheirCapabi
   EXPECT_EQ(kpoRange->GetUpperBound(), 1);
 
   // The span of 1..10 and 20..30 is 1..30.
-  Caps().SetListOfRangeValues(Cap(SettingIdentifier(F(kMediaWeightMetric)), DM::CAPTYPE_LIST_OF_RANGES),
+  Caps().SetListOfRangeValues(Cap(MWM(), DM::CAPTYPE_LIST_OF_RANGES),
                               {RangeOfInteger(1, 10), RangeOfInteger(20, 30)});
   struct Case {
     int iValue, iDefault, iExpected;
@@ -146,9 +153,9 @@ TEST_F(SettingsValidatorTest, RangesAndListsOfRangesAreCheckedAgainstTheirCapabi
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.iValue * 1000 + c.iDefault);
     SetDefault(kMediaWeightMetric, new IntegerValue(c.iDefault));
-    Set(SettingIdentifier(F(kMediaWeightMetric)), new IntegerValue(c.iValue));
+    Set(MWM(), new IntegerValue(c.iValue));
     Validate();
-    EXPECT_EQ(Int(kMediaWeightMetric), c.iExpected);
+    EXPECT_EQ(static_cast<const IntegerValue*>(Get(MWM()))->GetValue(), c.iExpected);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
@@ -191,14 +198,14 @@ TEST_F(SettingsValidatorTest, AnUnsupportedOptionIsReplacedByTheDefaultTheFirstS
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
     ClearReports();
-    ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {});
-    if (c.fRequired) ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kMediaType});
-    Caps().SetListOfOptions(Cap(SettingIdentifier(F(kMediaType)), DM::CAPTYPE_SUPPORTED_VALUES),
+    ListFor(Caps(), SettingIdentifier(F(kMediaCol)), DM::CAPTYPE_REQUIRED_FEATURES, {});
+    if (c.fRequired) ListFor(Caps(), SettingIdentifier(F(kMediaCol)), DM::CAPTYPE_REQUIRED_FEATURES, {kMediaType});
+    Caps().SetListOfOptions(Cap(MT(), DM::CAPTYPE_SUPPORTED_VALUES),
                             c.fSupportedList ? std::vector<ValueId>{koLabels, koPlain} : std::vector<ValueId>{});
     SetDefault(kMediaType, new OptionValue(c.oDefault));
-    Set(SettingIdentifier(F(kMediaType)), new OptionValue(koTransparency));
+    Set(MT(), new OptionValue(koTransparency));
     Validate();
-    const auto* kpoOption = static_cast<const OptionValue*>(Get(SettingIdentifier(F(kMediaType))));
+    const auto* kpoOption = static_cast<const OptionValue*>(Get(MT()));
     EXPECT_EQ(kpoOption->GetValueIdValueIncludeUnspecified().GetValueEnum(), c.eExpected);
     EXPECT_EQ(kpoOption->IsSpecified(), c.fExpectedSpecified);
     EXPECT_EQ(CountReports(u"A supported and required feature with no supported options"), c.cReports);
@@ -206,12 +213,11 @@ TEST_F(SettingsValidatorTest, AnUnsupportedOptionIsReplacedByTheDefaultTheFirstS
 }
 
 TEST_F(SettingsValidatorTest, UnspecifiedOptionsAndUserDefinableMediaNamesPass) {
-  Caps().SetListOfOptions(Cap(SettingIdentifier(F(kMediaType)), DM::CAPTYPE_SUPPORTED_VALUES), {MediaType(u"labels")});
+  Caps().SetListOfOptions(Cap(MT(), DM::CAPTYPE_SUPPORTED_VALUES), {MediaType(u"labels")});
   SetDefault(kMediaType, new OptionValue(MediaType(u"labels")));
-  Set(SettingIdentifier(F(kMediaType)), new OptionValue(ValueId(DM::VAL_UNSPECIFIED)));
+  Set(MT(), new OptionValue(ValueId(DM::VAL_UNSPECIFIED)));
 
   const ValueId koOwnMedia = ValueId::GetValueIdForStringValue(FI(kMedia), CXString(u"iso_a4_210x297mm"));
-  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMedia});
   struct Case {
     SettingIdentifier oId;
     bool fUserDefinable;
@@ -230,7 +236,7 @@ TEST_F(SettingsValidatorTest, UnspecifiedOptionsAndUserDefinableMediaNamesPass) 
     EXPECT_EQ(kpoOption->GetValueIdValueIncludeUnspecified().GetValueEnum() == koOwnMedia.GetValueEnum(),
               c.fUserDefinable);
   }
-  EXPECT_EQ(static_cast<const OptionValue*>(Get(SettingIdentifier(F(kMediaType))))
+  EXPECT_EQ(static_cast<const OptionValue*>(Get(MT()))
                 ->GetValueIdValueIncludeUnspecified()
                 .GetValueEnum(),
             DM::VAL_UNSPECIFIED);
@@ -252,6 +258,7 @@ TEST_F(SettingsValidatorTest, CorrectingModesRemoveAndReplaceAndAnyOtherModeChan
 
 TEST_F(SettingsValidatorTest, ARemovedSpecifiedAttributeReportsItsListAndUnspecifiedOnesDoNot) {
   Observe(SettingIdentifier(), DM::FEAT_CHANGE_VALUE_CHANGED);
+  Observe(SettingIdentifier(F(kPrinterMemory)), DM::FEAT_CHANGE_VALUE_CHANGED);
   for (bool fSpecified : {true, false}) {
     SCOPED_TRACE(fSpecified);
     m_oLog.m_v.clear();
@@ -262,6 +269,8 @@ TEST_F(SettingsValidatorTest, ARemovedSpecifiedAttributeReportsItsListAndUnspeci
     Validate();
     EXPECT_EQ(Get(SettingIdentifier(F(kPrinterMemory))), nullptr);
     EXPECT_EQ(m_oLog.Count(SettingIdentifier(), DM::FEAT_CHANGE_VALUE_CHANGED), fSpecified ? 1u : 0u);
+    // The attribute's own report is revoked with its removal.
+    EXPECT_EQ(m_oLog.Count(SettingIdentifier(F(kPrinterMemory)), DM::FEAT_CHANGE_VALUE_CHANGED), 0u);
   }
 }
 
@@ -275,7 +284,9 @@ TEST_F(SettingsValidatorTest, SupportComesFromTheListTheStatusRuleOrATrueIsSuppo
   } kCases[] = {{"absent", -1, false}, {"false", 0, false}, {"true", 1, true}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
-    if (c.iIsSupported >= 0) m_oModel.m_oCapabilities.AddIsSupportedCapability(SettingIdentifier(F(kColorantPassRange)), c.iIsSupported == 1);
+    if (c.iIsSupported >= 0)
+      Caps().SetValue(Cap(SettingIdentifier(F(kColorantPassRange)), DM::CAPTYPE_IS_SUPPORTED),
+                      OdqUniquePtr<AttributeValue>(new BooleanValue(c.iIsSupported == 1)));
     Set(SettingIdentifier(F(kColorantPassRange)), new RangeOfIntegerValue(1, 2));
     Validate();
     EXPECT_EQ(Get(SettingIdentifier(F(kColorantPassRange))) != nullptr, c.fKept);
@@ -287,8 +298,7 @@ TEST_F(SettingsValidatorTest, SupportComesFromTheListTheStatusRuleOrATrueIsSuppo
 TEST_F(SettingsValidatorTest, RequiredFeaturesAreEnforcedAtOnceOrAnnouncedOncePerSpecifiedList) {
   ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kCopies});
   SetDefault(kCopies, new IntegerValue(3));
-  Set(SettingIdentifier(F(kMediaCol), F(kMediaType)), new OptionValue(MediaType(u"labels")));
-  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType});
+  Set(MT(), new OptionValue(MediaType(u"labels")));
 
   Validate(1, FeatureServices::ERF_DO_NOT_ENFORCE_REQUIRED_FEATURES);
   EXPECT_EQ(Get(SettingIdentifier(F(kCopies))), nullptr);
