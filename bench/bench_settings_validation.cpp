@@ -17,6 +17,8 @@
 #include "../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
 #include "BenchMain.h"
 #include "CapabilityId.h"
+#include "FeatureIdList.h"
+#include "ListValue.h"
 #include "OptionValue.h"
 #include "SettingsValidationAttributeFilter.h"
 #include "SettingsValidator.h"
@@ -27,17 +29,32 @@ using namespace capabilitiestests;
 
 constexpr size_t kAttributes = 500;
 constexpr int kMaximum = 1000;
-const DM::tagValueEnum kaValues[] = {static_cast<DM::tagValueEnum>(6001), static_cast<DM::tagValueEnum>(6002),
-                                     static_cast<DM::tagValueEnum>(6003)};
 
+// An option feature holds its first dictionary value and supports its first three.
 struct Setting {
   int32_t iFeature;
   bool fInteger;
+  std::vector<ValueId> vValues;
 };
+
+std::unordered_map<int32_t, std::vector<ValueId>> ValuesByFeature() {
+  std::unordered_map<int32_t, std::vector<ValueId>> map;
+  for (int32_t e = DM::VAL_UNSPECIFIED + 1; e < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE; ++e) {
+    const auto eValue = static_cast<DM::tagValueEnum>(e);
+    if (!ValueId::DoesValueIdExist(eValue)) continue;
+    const FeatureIdList& kroFeatures = ValueId(eValue).GetAssociatedFeatures();
+    for (uint32_t i = 0; i < kroFeatures.GetNumberOfFeatures(); ++i) {
+      std::vector<ValueId>& rv = map[kroFeatures.GetFeature(i).GetFeatureEnum()];
+      if (rv.size() < 3) rv.emplace_back(eValue);
+    }
+  }
+  return map;
+}
 
 // Plain top-level integers with an integer range and options with supported
 // values, as the dictionary holds them.
 std::vector<Setting> PickFeatures(const FeaturePolicies& kroPolicies) {
+  const auto mapValues = ValuesByFeature();
   std::vector<Setting> v;
   for (int32_t n = 3; n < 2476 && v.size() < kAttributes; ++n) {
     const auto eFeature = static_cast<DM::tagFeatureEnum>(n);
@@ -50,10 +67,13 @@ std::vector<Setting> PickFeatures(const FeaturePolicies& kroPolicies) {
       return e != DM::CAPTYPE_INT_RANGE && e != DM::CAPTYPE_SUPPORTED_VALUES && e != DM::CAPTYPE_SUPPORTED_CHARS;
     });
     if (fOthers) continue;
-    if (oFeature.GetSyntax() == AttributeValue::AVTE_INTEGER && fnHas(DM::CAPTYPE_INT_RANGE))
-      v.push_back({n, true});
-    else if (oFeature.GetSyntax() == AttributeValue::AVTE_OPTION && fnHas(DM::CAPTYPE_SUPPORTED_VALUES))
-      v.push_back({n, false});
+    if (SettingIdentifier::IsMediaCollectionMember(eFeature, true)) continue;
+    if (oFeature.GetSyntax() == AttributeValue::AVTE_INTEGER && fnHas(DM::CAPTYPE_INT_RANGE)) {
+      v.push_back({n, true, {}});
+    } else if (oFeature.GetSyntax() == AttributeValue::AVTE_OPTION && fnHas(DM::CAPTYPE_SUPPORTED_VALUES)) {
+      auto it = mapValues.find(n);
+      if (it != mapValues.end()) v.push_back({n, false, it->second});
+    }
   }
   return v;
 }
@@ -73,9 +93,8 @@ void BM_SettingsValidatorValidateSettings(benchmark::State& state) {
       roCapabilities.SetRangeValues(Cap(oId, DM::CAPTYPE_INT_RANGE), 0, kMaximum);
       roCurrent.SetValue(oId, OdqUniquePtr<AttributeValue>(new IntegerValue(k.iFeature % kMaximum)));
     } else {
-      roCapabilities.SetListOfOptions(Cap(oId, DM::CAPTYPE_SUPPORTED_VALUES),
-                                      {ValueId(kaValues[0]), ValueId(kaValues[1]), ValueId(kaValues[2])});
-      roCurrent.SetValue(oId, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(kaValues[k.iFeature % 3]))));
+      roCapabilities.SetListOfOptions(Cap(oId, DM::CAPTYPE_SUPPORTED_VALUES), k.vValues);
+      roCurrent.SetValue(oId, OdqUniquePtr<AttributeValue>(new OptionValue(k.vValues.back())));
     }
   }
   for (auto _ : state) {
@@ -107,8 +126,8 @@ void BM_UnorderedMapOfRulesCheckAll(benchmark::State& state) {
       ro.iMaximum = kMaximum;
       vValues.emplace_back(k.iFeature, k.iFeature % kMaximum);
     } else {
-      ro.vValues = {kaValues[0], kaValues[1], kaValues[2]};
-      vValues.emplace_back(k.iFeature, kaValues[k.iFeature % 3]);
+      for (const ValueId& kro : k.vValues) ro.vValues.push_back(kro.GetValueEnum());
+      vValues.emplace_back(k.iFeature, k.vValues.back().GetValueEnum());
     }
   }
   for (auto _ : state) {
