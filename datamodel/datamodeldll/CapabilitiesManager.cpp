@@ -569,7 +569,10 @@ Settings::SettingsStateEnum CapabilitiesManager::GetCapabilitiesAndCopyFromParen
   const DM::CapabilityTypeEnum eType = roHelper.GetCapabilityType();
   rfTakenFromParent = false;
   rfCopiedFromParent = false;
-  if (eType != DM::CAPTYPE_SUPPORTED_FEATURES && !IsSupported(kroQuery, true, true)) return Settings::SSET_NONEXISTENT;
+  // The is-supported capability speaks for a feature the supported list
+  // leaves out, so it is read whatever the list says.
+  if (eType != DM::CAPTYPE_SUPPORTED_FEATURES && eType != DM::CAPTYPE_IS_SUPPORTED && !IsSupported(kroQuery, true, true))
+    return Settings::SSET_NONEXISTENT;
   Settings& roCapabilities = GetCapabilitiesSettings();
   bool fFoundAtRequested = true;
   const SettingIdentifier koParent = kroRequested.GetContextCopy();

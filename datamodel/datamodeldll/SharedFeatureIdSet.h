@@ -55,6 +55,7 @@ class HUBMODEL_API SharedFeatureIdSet {
   OdqSharedPtr<FeatureIdSet> m_shpoFeatureIdSet;
 
   // The code that fills or edits sets in place.
+  friend class CapabilitiesTransformer;
   friend class SharedFeatureIdIndexedSets;
   friend class SharedFeatureIdSetAccess;
   friend class ListOfFeaturesCapability;

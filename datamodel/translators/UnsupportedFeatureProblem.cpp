@@ -1,0 +1,3 @@
+#include "UnsupportedFeatureProblem.h"
+
+UnsupportedFeatureProblem::~UnsupportedFeatureProblem() = default;

@@ -1,0 +1,137 @@
+// The capabilities transformer over capabilities built in code: context
+// lists created, capabilities copied down from enclosing contexts only,
+// required and user-definable lists reduced to supported features, missing
+// supported lists reported, and self-nested contexts stopped.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "CapabilitiesTransformer.h"
+#include "ListValue.h"
+#include "ListValueIterator.h"
+#include "OptionValue.h"
+#include "RecordedReports.h"
+
+using namespace capabilitiestests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kCoverBack = 198;
+constexpr char16_t kNoSupportedList[] = u"Failed to find the supported feature list for the context feature";
+constexpr char16_t kSelfNested[] = u"is supported inside itself or nested deeper than";
+
+class CapabilitiesTransformerTest : public RecordingTest {
+ protected:
+  Settings& Caps() { return m_oModel.Capabilities(); }
+  void Transform() {
+    ClearReports();
+    CapabilitiesTransformer(m_oModel.m_oCapabilities, Caps()).FullyPopulateCapabilities();
+  }
+  const AttributeValue* Find(const SettingIdentifier& kroId) {
+    bool fInUnspecified = false;
+    return Caps().GetAttributeValuePtr(&Caps().GetRootList(), kroId, fInUnspecified);
+  }
+  bool IsContextList(const SettingIdentifier& kroId) {
+    const AttributeValue* kpo = Find(kroId);
+    return kpo != nullptr && kpo->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES;
+  }
+  // The features of a list of features, in order.
+  std::vector<int32_t> FeaturesOf(const SettingIdentifier& kroCapability) {
+    std::vector<int32_t> v;
+    const AttributeValue* kpo = Find(kroCapability);
+    if (kpo == nullptr) return {-1};
+    const ListValue& kroList = kpo->GetListValue();
+    for (OdqUniquePtr<ListValueIterator> apIt = kroList.GetIterator(); kroList.IsValid(*apIt); kroList.Increment(*apIt))
+      v.push_back(static_cast<const OptionValue&>(kroList.GetAttribute(*apIt).GetAttributeValue())
+                      .GetFeatureIdValue()
+                      .GetFeatureEnum());
+    return v;
+  }
+  static SettingIdentifier RequiredIn(const SettingIdentifier& kroContext) {
+    return SettingIdentifier(kroContext, DM::FEAT_JOB, DM::CAPTYPE_REQUIRED_FEATURES);
+  }
+
+  CapabilitiesTestModel m_oModel;
+};
+
+TEST_F(CapabilitiesTransformerTest, ANestedContextGetsItsListAndTheEnclosingContextsCapabilities) {
+  Support(Caps(), SettingIdentifier(), {kCoverFront, kCoverBack, kCopies});
+  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kMediaCol, kCopies, kPrinterMemory});
+  Support(Caps(), SettingIdentifier(F(kCoverBack)), {kPrinterMemory});
+  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType});  // stated once, at the job level
+  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 99);
+  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCoverBack), F(kPrinterMemory)), DM::CAPTYPE_INT_RANGE), 0, 64);
+  // Present in cover-front already: never overwritten.
+  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCoverFront), F(kCopies)), DM::CAPTYPE_INT_RANGE), 5, 6);
+  Transform();
+
+  EXPECT_TRUE(IsContextList(SettingIdentifier(F(kCoverFront), F(kMediaCol))));
+  EXPECT_EQ(FeaturesOf(Cap(SettingIdentifier(F(kCoverFront), F(kMediaCol)), DM::CAPTYPE_SUPPORTED_FEATURES)),
+            std::vector<int32_t>{kMediaType});
+  int iLower = 0;
+  int iUpper = 0;
+  const SettingIdentifier oFrontCopies(F(kCoverFront), F(kCopies));
+  ASSERT_NE(Find(Cap(oFrontCopies, DM::CAPTYPE_INT_RANGE)), nullptr);
+  Caps().GetRangeValues(Cap(oFrontCopies, DM::CAPTYPE_INT_RANGE), iLower, iUpper);
+  EXPECT_EQ(iLower, 5);
+  EXPECT_EQ(iUpper, 6);
+  // A sibling's capability is not copied.
+  EXPECT_EQ(Find(Cap(SettingIdentifier(F(kCoverFront), F(kPrinterMemory)), DM::CAPTYPE_INT_RANGE)), nullptr);
+  EXPECT_EQ(CountReports(kNoSupportedList), 0u);
+}
+
+TEST_F(CapabilitiesTransformerTest, RequiredListsKeepOnlySupportedFeaturesInOrder) {
+  Support(Caps(), SettingIdentifier(), {kCoverFront});
+  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kCopies, kJobName, kPrinterMemory});
+  struct Case {
+    std::vector<int32_t> vRequired, vExpected;
+  } kCases[] = {{{kPrinterMemory, kMediaType, kCopies}, {kCopies, kPrinterMemory}},  // stored by number
+                {{kCopies, kJobName}, {kCopies, kJobName}},
+                {{kMediaType}, {}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.vRequired.size());
+    std::vector<FeatureId> vFeatures;
+    for (int32_t n : c.vRequired) vFeatures.emplace_back(F(n));
+    Caps().SetListOfFeatureValues(RequiredIn(SettingIdentifier(F(kCoverFront))), vFeatures);
+    Transform();
+    EXPECT_EQ(FeaturesOf(RequiredIn(SettingIdentifier(F(kCoverFront)))), c.vExpected);
+  }
+}
+
+TEST_F(CapabilitiesTransformerTest, AContextWithoutASupportedListIsReportedAndItsSiblingsGoOn) {
+  Support(Caps(), SettingIdentifier(), {kCoverFront, kCoverBack});
+  Support(Caps(), SettingIdentifier(F(kCoverBack)), {kMediaCol});
+  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType});
+  Transform();
+  EXPECT_EQ(CountReports(kNoSupportedList), 1u);
+  EXPECT_FALSE(IsContextList(SettingIdentifier(F(kCoverFront), F(kMediaCol))));
+  EXPECT_TRUE(IsContextList(SettingIdentifier(F(kCoverBack), F(kMediaCol))));
+}
+
+TEST_F(CapabilitiesTransformerTest, AContextListedInsideItselfEndsWithAReport) {
+  struct Case {
+    const char* pszName;
+    std::vector<int32_t> vInFront, vInBack;
+  } kCases[] = {{"itself", {kCoverFront, kCopies}, {kCopies}},
+                {"a longer cycle", {kCoverBack}, {kCoverFront}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    CapabilitiesTestModel oModel;
+    Settings& roCaps = oModel.Capabilities();
+    Support(roCaps, SettingIdentifier(), {kCoverFront});
+    std::vector<FeatureId> vFront;
+    for (int32_t n : c.vInFront) vFront.emplace_back(F(n));
+    std::vector<FeatureId> vBack;
+    for (int32_t n : c.vInBack) vBack.emplace_back(F(n));
+    roCaps.SetListOfFeatureValues(Cap(SettingIdentifier(F(kCoverFront)), DM::CAPTYPE_SUPPORTED_FEATURES), vFront);
+    roCaps.SetListOfFeatureValues(Cap(SettingIdentifier(F(kCoverBack)), DM::CAPTYPE_SUPPORTED_FEATURES), vBack);
+    ClearReports();
+    CapabilitiesTransformer(oModel.m_oCapabilities, roCaps).FullyPopulateCapabilities();
+    EXPECT_GE(CountReports(kSelfNested), 1u);
+    EXPECT_LE(CountReports(kSelfNested), 2u);
+  }
+}
+
+}  // namespace

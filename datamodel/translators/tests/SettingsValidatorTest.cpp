@@ -1,0 +1,320 @@
+// The settings validator over a small model: unsupported attributes removed,
+// values checked against ranges, lists of ranges and supported options and
+// replaced from their defaults, required features enforced or announced, and
+// what changed reported.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "BooleanValue.h"
+#include "Dimension.h"
+#include "DimensionValue.h"
+#include "FeatureChangeNotification.h"
+#include "IDefaultValuesProvider.h"
+#include "IntegerValue.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionValue.h"
+#include "RangeOfInteger.h"
+#include "RangeOfIntegerValue.h"
+#include "RecordedReports.h"
+#include "SettingsValidationAttributeFilter.h"
+#include "SettingsValidator.h"
+#include "StringValue.h"
+
+using namespace capabilitiestests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kMedia = 162;
+constexpr int32_t kColorantPassRange = 1138;  // range of integers with an is-supported capability
+
+// The defaults of the test, by leaf feature.
+class TestDefaults : public IDefaultValuesProvider {
+ public:
+  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier& kroId,
+                                                               DM::UnsupportedFeatureAssertEnum) override {
+    auto it = m_mapDefaults.find(kroId.GetLeafFeatureEnum());
+    return it == m_mapDefaults.end() ? OdqUniquePtr<AttributeValue>() : it->second->Clone();
+  }
+  std::map<DM::tagFeatureEnum, OdqUniquePtr<AttributeValue>> m_mapDefaults;
+};
+
+// Every feature change delivered: the setting and the kind.
+class ChangeLog : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    auto fnTake = [&](const Notification& kro) {
+      if (const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&kro))
+        m_v.emplace_back(kp->GetSettingIdWithContext(), kp->GetFeatureChangeId().GetFeatureChangeEnum());
+    };
+    if (const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
+      NotificationBundleIterator it = kpBundle->GetIterator();
+      while (it.MoreNotifications()) fnTake(it.GetNext());
+    } else if (const auto* kp = dynamic_cast<const Notification*>(&kroNotification)) {
+      fnTake(*kp);
+    }
+  }
+  size_t Count(const SettingIdentifier& kroId, DM::FeatureChangeEnum eKind) const {
+    size_t c = 0;
+    for (const auto& kr : m_v) c += (kr.first == kroId && kr.second == eKind) ? 1 : 0;
+    return c;
+  }
+  std::vector<std::pair<SettingIdentifier, DM::FeatureChangeEnum>> m_v;
+};
+
+// Media features live inside media-col, wherever they are written.
+SettingIdentifier MT() { return SettingIdentifier(F(kMediaCol), F(kMediaType)); }
+SettingIdentifier MWM() { return SettingIdentifier(F(kMediaCol), F(kMediaWeightMetric)); }
+
+ValueId MediaType(const char16_t* psz) { return ValueId::GetValueIdForStringValue(FI(kMediaType), CXString(psz)); }
+
+class SettingsValidatorTest : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    Support(Caps(), SettingIdentifier(), {kCopies, kBookletTrimWidth, kMediaCol, kMedia});
+    Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType, kMediaWeightMetric, kMedia});
+  }
+  Settings& Caps() { return m_oModel.Capabilities(); }
+  void SetDefault(int32_t n, AttributeValue* poValue) { m_oDefaults.m_mapDefaults[F(n)].reset(poValue); }
+  void Set(const SettingIdentifier& kroId, AttributeValue* poValue) {
+    m_oSettings.SetValue(kroId, OdqUniquePtr<AttributeValue>(poValue));
+  }
+  const AttributeValue* Get(const SettingIdentifier& kroId) {
+    bool fInUnspecified = false;
+    return m_oSettings.GetAttributeValuePtr(&m_oSettings.GetRootList(), kroId, fInUnspecified);
+  }
+  void Validate(int32_t iMode = SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS,
+                FeatureServices::EnforceRequiredFeaturesEnum eEnforce = FeatureServices::ERF_DO_NOT_ENFORCE_REQUIRED_FEATURES) {
+    OdqUniquePtr<AttributeFilter> apoFilter(
+        new SettingsValidationAttributeFilter(m_oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE));
+    apoFilter->m_eUnspecifiedAttributePolicy = AttributeFilter::E_ALLOW_ANY_UNSPECIFIED;
+    SettingsValidator oValidator(m_oModel.m_oCapabilities, apoFilter, m_oSettings);
+    EXPECT_FALSE(apoFilter);
+    oValidator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(iMode), eEnforce);
+    m_oModel.m_oFeatureChanges.NotifyObservers();
+  }
+  void Observe(const SettingIdentifier& kroId, DM::FeatureChangeEnum eKind) {
+    m_oModel.RegisterObserver(m_oLog, SettingsInstanceId(DM::SETTINGS_CURRENT), kroId, FeatureChangeId(eKind), 26012);
+  }
+  int Int(int32_t n) { return static_cast<const IntegerValue*>(Get(SettingIdentifier(F(n))))->GetValue(); }
+
+  CapabilitiesTestModel m_oModel;
+  TestDefaults m_oDefaults;
+  Settings m_oSettings{SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oModel.m_oFeatureChanges,
+                                       m_oModel.m_oEvents, nullptr, false, false, nullptr, nullptr, &m_oDefaults,
+                                       &m_oModel.m_oCapabilities, true, DM::IOECONTEXT_EXCLUSIVE,
+                                       DefaultSettings::DEFAULT_SETTINGS_ACTIVE)};
+  ChangeLog m_oLog;
+};
+
+TEST_F(SettingsValidatorTest, IntegersOutsideTheirRangeTakeTheDefaultOrAValueInsideTheRange) {
+  struct Case {
+    int iValue, iMin, iMax, iDefault, iExpected;
+  } kCases[] = {
+      {150, 1, 100, 50, 50},  // default inside
+      {150, 1, 100, 200, 1},  // default outside, 0 outside: the minimum
+      {150, -10, 10, 200, 0}, // default outside, 0 inside
+      {100, 1, 100, 7, 100},  // a bound passes
+      {1, 1, 100, 7, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.iValue * 1000 + c.iDefault);
+    Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), c.iMin, c.iMax);
+    SetDefault(kCopies, new IntegerValue(c.iDefault));
+    Set(SettingIdentifier(F(kCopies)), new IntegerValue(c.iValue));
+    Validate();
+    EXPECT_EQ(Int(kCopies), c.iExpected);
+    EXPECT_TRUE(Get(SettingIdentifier(F(kCopies)))->IsSpecified());
+  }
+}
+
+TEST_F(SettingsValidatorTest, RangesAndListsOfRangesAreCheckedAgainstTheirCapabilities) {
+  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kColorantPassRange});
+  Caps().SetRangeValues(Cap(SettingIdentifier(F(kColorantPassRange)), DM::CAPTYPE_INT_RANGE), 1, 100);
+  SetDefault(kColorantPassRange, new RangeOfIntegerValue(0, 500));
+  Set(SettingIdentifier(F(kColorantPassRange)), new RangeOfIntegerValue(5, 200));
+  Validate();
+  const auto* kpoRange = static_cast<const RangeOfIntegerValue*>(Get(SettingIdentifier(F(kColorantPassRange))));
+  EXPECT_EQ(kpoRange->GetLowerBound(), 1);
+  EXPECT_EQ(kpoRange->GetUpperBound(), 1);
+
+  // The span of 1..10 and 20..30 is 1..30.
+  Caps().SetListOfRangeValues(Cap(MWM(), DM::CAPTYPE_LIST_OF_RANGES),
+                              {RangeOfInteger(1, 10), RangeOfInteger(20, 30)});
+  struct Case {
+    int iValue, iDefault, iExpected;
+  } kCases[] = {{15, 5, 15}, {40, 5, 5}, {40, 50, 1}, {-3, 25, 25}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.iValue * 1000 + c.iDefault);
+    SetDefault(kMediaWeightMetric, new IntegerValue(c.iDefault));
+    Set(MWM(), new IntegerValue(c.iValue));
+    Validate();
+    EXPECT_EQ(static_cast<const IntegerValue*>(Get(MWM()))->GetValue(), c.iExpected);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SettingsValidatorTest, ADimensionOutsideItsRangeTakesZeroOrTheMinimum) {
+  const Dimension k500(500, Dimension::UNITS_MMS);
+  struct Case {
+    int iMin, iMax, iExpected;
+  } kCases[] = {{0, 300, 0}, {50, 300, 50}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.iMin);
+    Caps().SetDimensionRangeValues(Cap(SettingIdentifier(F(kBookletTrimWidth)), DM::CAPTYPE_DIMENSION_RANGE),
+                                   Dimension(c.iMin, Dimension::UNITS_MMS), Dimension(c.iMax, Dimension::UNITS_MMS));
+    SetDefault(kBookletTrimWidth, new DimensionValue(k500));
+    Set(SettingIdentifier(F(kBookletTrimWidth)), new DimensionValue(Dimension(400, Dimension::UNITS_MMS)));
+    Validate();
+    EXPECT_EQ(static_cast<const DimensionValue*>(Get(SettingIdentifier(F(kBookletTrimWidth))))->GetValue(),
+              Dimension(c.iExpected, Dimension::UNITS_MMS));
+  }
+}
+
+TEST_F(SettingsValidatorTest, AnUnsupportedOptionIsReplacedByTheDefaultTheFirstSupportedOptionOrUnspecified) {
+  const ValueId koLabels = MediaType(u"labels");
+  const ValueId koPlain = MediaType(u"stationery");
+  const ValueId koTransparency = MediaType(u"transparency");
+  const ValueId koEnvelope = MediaType(u"envelope");
+  struct Case {
+    const char* pszName;
+    bool fSupportedList, fRequired;
+    ValueId oDefault;
+    DM::tagValueEnum eExpected;
+    bool fExpectedSpecified;
+    size_t cReports;
+  } kCases[] = {
+      {"default supported", true, false, koPlain, koPlain.GetValueEnum(), true, 0},
+      {"default unsupported, not required", true, false, koEnvelope, DM::VAL_UNSPECIFIED, false, 0},
+      {"default unsupported, required", true, true, koEnvelope, koLabels.GetValueEnum(), true, 0},
+      {"nothing supported, required", false, true, koEnvelope, DM::VAL_UNSPECIFIED, false, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    ClearReports();
+    ListFor(Caps(), SettingIdentifier(F(kMediaCol)), DM::CAPTYPE_REQUIRED_FEATURES, {});
+    if (c.fRequired) ListFor(Caps(), SettingIdentifier(F(kMediaCol)), DM::CAPTYPE_REQUIRED_FEATURES, {kMediaType});
+    Caps().SetListOfOptions(Cap(MT(), DM::CAPTYPE_SUPPORTED_VALUES),
+                            c.fSupportedList ? std::vector<ValueId>{koLabels, koPlain} : std::vector<ValueId>{});
+    SetDefault(kMediaType, new OptionValue(c.oDefault));
+    Set(MT(), new OptionValue(koTransparency));
+    Validate();
+    const auto* kpoOption = static_cast<const OptionValue*>(Get(MT()));
+    EXPECT_EQ(kpoOption->GetValueIdValueIncludeUnspecified().GetValueEnum(), c.eExpected);
+    EXPECT_EQ(kpoOption->IsSpecified(), c.fExpectedSpecified);
+    EXPECT_EQ(CountReports(u"A supported and required feature with no supported options"), c.cReports);
+  }
+}
+
+TEST_F(SettingsValidatorTest, UnspecifiedOptionsAndUserDefinableMediaNamesPass) {
+  Caps().SetListOfOptions(Cap(MT(), DM::CAPTYPE_SUPPORTED_VALUES), {MediaType(u"labels")});
+  SetDefault(kMediaType, new OptionValue(MediaType(u"labels")));
+  Set(MT(), new OptionValue(ValueId(DM::VAL_UNSPECIFIED)));
+
+  const ValueId koOwnMedia = ValueId::GetValueIdForStringValue(FI(kMedia), CXString(u"iso_a4_210x297mm"));
+  struct Case {
+    SettingIdentifier oId;
+    bool fUserDefinable;
+  } kCases[] = {{SettingIdentifier(F(kMedia)), true},
+                {SettingIdentifier(F(kMediaCol), F(kMedia)), true},
+                {SettingIdentifier(F(kMedia)), false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Narrow(Str(c.oId.GetDumpDisplayString())));
+    const SettingIdentifier oContext(c.oId.GetNumberOfComponents() > 1 ? SettingIdentifier(F(kMediaCol)) : SettingIdentifier());
+    ListFor(Caps(), oContext, DM::CAPTYPE_USER_DEFINABLE, {});
+    if (c.fUserDefinable) ListFor(Caps(), oContext, DM::CAPTYPE_USER_DEFINABLE, {kMedia});
+    Set(c.oId, new OptionValue(koOwnMedia));
+    Validate();
+    const auto* kpoOption = static_cast<const OptionValue*>(Get(c.oId));
+    ASSERT_NE(kpoOption, nullptr);
+    EXPECT_EQ(kpoOption->GetValueIdValueIncludeUnspecified().GetValueEnum() == koOwnMedia.GetValueEnum(),
+              c.fUserDefinable);
+  }
+  EXPECT_EQ(static_cast<const OptionValue*>(Get(MT()))
+                ->GetValueIdValueIncludeUnspecified()
+                .GetValueEnum(),
+            DM::VAL_UNSPECIFIED);
+}
+
+TEST_F(SettingsValidatorTest, CorrectingModesRemoveAndReplaceAndAnyOtherModeChangesNothing) {
+  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 100);
+  SetDefault(kCopies, new IntegerValue(50));
+  for (int32_t iMode : {1, 2, 7}) {
+    SCOPED_TRACE(iMode);
+    Set(SettingIdentifier(F(kCopies)), new IntegerValue(150));
+    Set(SettingIdentifier(F(kPrinterMemory)), new IntegerValue(64));  // not supported
+    Validate(iMode);
+    const bool fCorrecting = iMode != 7;
+    EXPECT_EQ(Int(kCopies), fCorrecting ? 50 : 150);
+    EXPECT_EQ(Get(SettingIdentifier(F(kPrinterMemory))) == nullptr, fCorrecting);
+  }
+}
+
+TEST_F(SettingsValidatorTest, ARemovedSpecifiedAttributeReportsItsListAndUnspecifiedOnesDoNot) {
+  Observe(SettingIdentifier(), DM::FEAT_CHANGE_VALUE_CHANGED);
+  Observe(SettingIdentifier(F(kPrinterMemory)), DM::FEAT_CHANGE_VALUE_CHANGED);
+  for (bool fSpecified : {true, false}) {
+    SCOPED_TRACE(fSpecified);
+    m_oLog.m_v.clear();
+    auto* poValue = new IntegerValue(64);
+    poValue->SetIsSpecified(fSpecified);
+    Set(SettingIdentifier(F(kPrinterMemory)), poValue);
+    m_oLog.m_v.clear();
+    Validate();
+    EXPECT_EQ(Get(SettingIdentifier(F(kPrinterMemory))), nullptr);
+    EXPECT_EQ(m_oLog.Count(SettingIdentifier(), DM::FEAT_CHANGE_VALUE_CHANGED), fSpecified ? 1u : 0u);
+    // The attribute's own report is revoked with its removal.
+    EXPECT_EQ(m_oLog.Count(SettingIdentifier(F(kPrinterMemory)), DM::FEAT_CHANGE_VALUE_CHANGED), 0u);
+  }
+}
+
+TEST_F(SettingsValidatorTest, SupportComesFromTheListTheStatusRuleOrATrueIsSupportedCapability) {
+  m_oSettings.GetSettingsContext().SetStatusFeatureManagerForSettings(&m_oModel.GetStatusFeatureManager());
+  Set(SettingIdentifier(F(kAdminLocation)), new StringValue(CXString(u"hall")));
+  struct Case {
+    const char* pszName;
+    int iIsSupported;  // -1 absent
+    bool fKept;
+  } kCases[] = {{"absent", -1, false}, {"false", 0, false}, {"true", 1, true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    if (c.iIsSupported >= 0)
+      Caps().SetValue(Cap(SettingIdentifier(F(kColorantPassRange)), DM::CAPTYPE_IS_SUPPORTED),
+                      OdqUniquePtr<AttributeValue>(new BooleanValue(c.iIsSupported == 1)));
+    Set(SettingIdentifier(F(kColorantPassRange)), new RangeOfIntegerValue(1, 2));
+    Validate();
+    EXPECT_EQ(Get(SettingIdentifier(F(kColorantPassRange))) != nullptr, c.fKept);
+  }
+  // The specified status feature stayed without being listed.
+  EXPECT_NE(Get(SettingIdentifier(F(kAdminLocation))), nullptr);
+}
+
+TEST_F(SettingsValidatorTest, RequiredFeaturesAreEnforcedAtOnceOrAnnouncedOncePerSpecifiedList) {
+  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kCopies});
+  SetDefault(kCopies, new IntegerValue(3));
+  Set(MT(), new OptionValue(MediaType(u"labels")));
+
+  Validate(1, FeatureServices::ERF_DO_NOT_ENFORCE_REQUIRED_FEATURES);
+  EXPECT_EQ(Get(SettingIdentifier(F(kCopies))), nullptr);
+
+  Observe(SettingIdentifier(), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  Observe(SettingIdentifier(F(kMediaCol)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  m_oLog.m_v.clear();
+  Validate(1, FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+  EXPECT_EQ(Get(SettingIdentifier(F(kCopies))), nullptr);
+  EXPECT_EQ(m_oLog.Count(SettingIdentifier(), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), 1u);
+  EXPECT_EQ(m_oLog.Count(SettingIdentifier(F(kMediaCol)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), 1u);
+
+  Validate(1, FeatureServices::ERF_IMMEDIATE_ENFORCEMENT_OF_REQUIRED_FEATURES);
+  ASSERT_NE(Get(SettingIdentifier(F(kCopies))), nullptr);
+  EXPECT_EQ(Int(kCopies), 3);
+  EXPECT_TRUE(Get(SettingIdentifier(F(kCopies)))->IsSpecified());
+}
+
+}  // namespace
