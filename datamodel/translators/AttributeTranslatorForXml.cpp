@@ -48,11 +48,11 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kPages = 188;
-constexpr int32_t kInsertAfterPageNumber = 189;
-constexpr int32_t kInsertCount = 190;
-constexpr int32_t kPageOverrides = 199;
-constexpr int32_t kInsertSheet = 200;
+constexpr int32_t kPages = SpecialPagesServices::kFeaturePages;
+constexpr int32_t kInsertAfterPageNumber = SpecialPagesServices::kFeatureInsertAfterPageNumber;
+constexpr int32_t kInsertCount = SpecialPagesServices::kFeatureInsertCount;
+constexpr int32_t kPageOverrides = SpecialPagesServices::kFeaturePageOverrides;
+constexpr int32_t kInsertSheet = SpecialPagesServices::kFeatureInsertSheet;
 constexpr int32_t kMediaCol = 210;
 constexpr int32_t kMediaColDatabase = 567;
 

@@ -78,6 +78,12 @@ JtkfTranslator::eJtkfCategory JtkfTranslator::GetJTKFCategory(const CXString& kr
   return it == kmap.end() ? E_JTKF_CATEGORY_NONE : static_cast<eJtkfCategory>(it->second);
 }
 
+unsigned int JtkfTranslator::GetNumberOfNamesInCategory(eJtkfCategory eCategory) {
+  unsigned int uiCount = 0;
+  for (const auto& kroEntry : CategoryMap()) uiCount += kroEntry.second == eCategory ? 1 : 0;
+  return uiCount;
+}
+
 OdqUniquePtr<ImportState> JtkfTranslator::CreateImportState(OdqUniquePtr<AttributeFilter> apoFilter) {
   ListValue& roRoot = GetListOfAttributesFromSettings(m_roSettings);
   return OdqUniquePtr<ImportState>(

@@ -35,6 +35,8 @@ class HUBMODEL_API JtkfTranslator : public AttributeTranslatorForXml {
 
   // Exact, case-sensitive; a name not in the table has no group.
   eJtkfCategory GetJTKFCategory(const CXString& krcsName) const;
+  // How many distinct names the table puts in a group.
+  static unsigned int GetNumberOfNamesInCategory(eJtkfCategory eCategory);
   // The data-files root, "DTDs" and a backslash.
   CXString GetDtdPath() const { return m_oDtdFolder; }
   Settings& GetSettings() { return m_roSettings; }

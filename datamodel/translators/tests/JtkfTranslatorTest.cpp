@@ -183,6 +183,9 @@ TEST_F(JtkfTranslatorTest, AnAttributeWithoutAGroupThrowsCode7AndLeavesNoTicket)
     EXPECT_EQ(apo->GetJTKFCategory(CXString(kpsz)), JtkfTranslator::E_JTKF_CATEGORY_NONE);
   }
   EXPECT_EQ(apo->GetJTKFCategory(CXString(u"output-white")), JtkfTranslator::E_JTKF_CATEGORY_JOB_TEMPLATE);
+  // The table's names are distinct: 29 operation and 236 job template attributes.
+  EXPECT_EQ(JtkfTranslator::GetNumberOfNamesInCategory(JtkfTranslator::E_JTKF_CATEGORY_OPERATION), 29u);
+  EXPECT_EQ(JtkfTranslator::GetNumberOfNamesInCategory(JtkfTranslator::E_JTKF_CATEGORY_JOB_TEMPLATE), 236u);
   EXPECT_EQ(apo->GetJTKFCategory(CXString(u"encrypted-passphrase")), JtkfTranslator::E_JTKF_CATEGORY_OPERATION);
   // A feature the table does not know ("my-jobs", 862) at the top level.
   Root().AddAttribute(Attr(43, new IntegerValue(2)));

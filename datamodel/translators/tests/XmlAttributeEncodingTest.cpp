@@ -33,7 +33,6 @@ constexpr int32_t kOutputBin = 139;
 constexpr int32_t kFinishings = 144;
 constexpr int32_t kPagesPerSubset = 148;
 constexpr int32_t kMediaCol = 210;
-constexpr int32_t kDocumentFormat = 236;
 constexpr int32_t kJobPassword = 638;
 constexpr int32_t kTrayFeedAllowable = 854;
 constexpr int32_t kMyJobs = 862;
