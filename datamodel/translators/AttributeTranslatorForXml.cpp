@@ -1,6 +1,5 @@
 #include "AttributeTranslatorForXml.h"
 
-#include <functional>
 #include <set>
 
 #include "Attribute.h"
@@ -66,10 +65,11 @@ CXString HundredthsOfMm(const Dimension& kro) {
 
 // Runs a step of the export; what fails in it leaves as a JtkfParseException
 // of code 6 (one already of that class passes unchanged).
-void ConvertingFailures(const std::function<void()>& krfnStep) {
+template <typename Step>
+void ConvertingFailures(Step&& rrfnStep) {
   CXString csMessage;
   try {
-    krfnStep();
+    rrfnStep();
     return;
   } catch (_com_error& roError) {
     csMessage = CXString::FormatString(u"COM Exception caught: %s",
