@@ -10,7 +10,6 @@
 //
 // The goal is an export then import of at most 4 times the reference's round trip.
 #include <benchmark/benchmark.h>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
@@ -51,19 +50,20 @@ struct Fixture {
   std::unique_ptr<JtkfTranslator> apoTranslator;
 
   Fixture() {
-    apoTranslator = std::make_unique<JtkfTranslator>(
-        oModel.m_oCapabilities, oCreator, oModel.m_oCapabilities, oModel.m_oUpgradeServices, &oSpecialPages,
-        CXString(u"C:\\Data"),
-        OdqUniquePtr<AttributeFilter>(
-            new AllFeaturesAttributeFilter(oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, true)),
-        oModel.m_oCurrent);
+    apoTranslator =
+        std::make_unique<JtkfTranslator>(oModel.m_oCapabilities, oCreator, oModel.m_oCapabilities,
+                                         oModel.m_oUpgradeServices, &oSpecialPages, CXString(u"C:\\Data"),
+                                         OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
+                                             oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, true)),
+                                         oModel.m_oCurrent);
     ListValue& roRoot = oModel.m_oCurrent.GetRootList();
     unsigned int uiCount = 0;
     for (int32_t n = 3; n < 1176 && uiCount < kAttributes - 2; ++n) {
       const auto eFeature = static_cast<DM::tagFeatureEnum>(n);
       if (!FeatureId::DoesFeatureIdExist(eFeature) || n == kPageRanges) continue;
       const FeatureId oFeature(eFeature);
-      if (apoTranslator->GetJTKFCategory(oFeature.GetUniqueName()) == JtkfTranslator::E_JTKF_CATEGORY_NONE) continue;
+      if (apoTranslator->GetJTKFCategory(oFeature.GetUniqueName()) == JtkfTranslator::E_JTKF_CATEGORY_NONE)
+        continue;
       AttributeValue* poValue = nullptr;
       switch (oFeature.GetUniqueSyntax()) {
         case AttributeValue::AVTE_INTEGER:
@@ -81,15 +81,17 @@ struct Fixture {
         default:
           continue;
       }
-      roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(oFeature, OdqUniquePtr<AttributeValue>(poValue))));
+      roRoot.AddAttribute(
+          OdqUniquePtr<Attribute>(new Attribute(oFeature, OdqUniquePtr<AttributeValue>(poValue))));
       ++uiCount;
     }
     auto* poRanges = new ListOfValues();
     for (uint32_t i = 0; uiCount + 1 < kAttributes; ++i, ++uiCount)
-      poRanges->AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
-          ListOfValuesItemId(i), OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(2 * i + 1, 2 * i + 2)))));
-    roRoot.AddAttribute(OdqUniquePtr<Attribute>(
-        new Attribute(FeatureId(static_cast<DM::tagFeatureEnum>(kPageRanges)), OdqUniquePtr<AttributeValue>(poRanges))));
+      poRanges->AddAttribute(OdqUniquePtr<Attribute>(
+          new Attribute(ListOfValuesItemId(i),
+                        OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(2 * i + 1, 2 * i + 2)))));
+    roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
+        FeatureId(static_cast<DM::tagFeatureEnum>(kPageRanges)), OdqUniquePtr<AttributeValue>(poRanges))));
   }
 };
 

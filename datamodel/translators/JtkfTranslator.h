@@ -46,7 +46,8 @@ class HUBMODEL_API JtkfTranslator : public AttributeTranslatorForXml {
   // AttributeTranslator
   OdqUniquePtr<ImportState> CreateImportState(OdqUniquePtr<AttributeFilter> apoFilter) override;
   SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
-                                                  const AttributeId& kroAttributeId, bool fFlag) const override;
+                                                  const AttributeId& kroAttributeId,
+                                                  bool fFlag) const override;
   // AttributeTranslatorForXml
   void ExportToDomDocument(OrdanDomDocument& roWriter, XmlDomElement& roRoot) const override;
   void GetXmlValidationDetails(bool& rfValidate, CXString& rcsDtdPath) const override;

@@ -33,9 +33,10 @@ AttributeValue* PageListInsert(std::initializer_list<std::array<int, 3>> kPages)
   auto* po = new ListOfValues();
   uint32_t i = 0;
   for (const auto& k : kPages)
-    po->AddAttribute(Attr(ListOfValuesItemId(i++),
-                          Collection({Int(SpecialPagesServices::kFeatureInsertAfterPageNumber, k[0]),
-                                      Int(SpecialPagesServices::kFeatureInsertCount, k[1]), Int(kAfterIndex, k[2])})));
+    po->AddAttribute(
+        Attr(ListOfValuesItemId(i++),
+             Collection({Int(SpecialPagesServices::kFeatureInsertAfterPageNumber, k[0]),
+                         Int(SpecialPagesServices::kFeatureInsertCount, k[1]), Int(kAfterIndex, k[2])})));
   return Collection({Attr(kPagesCol, po).release()});
 }
 
@@ -63,7 +64,8 @@ class SpecialPagesSummaryTest : public SettingsTest {
       if (const auto* kpo = dynamic_cast<const InsertSummaryItem*>(&kro)) {
         s += std::to_string(kpo->GetAfterPage()) + "/" + std::to_string(kpo->GetQuantity()) + " ";
       } else if (const auto* kpoE = dynamic_cast<const ExceptionSummaryItem*>(&kro)) {
-        s += std::to_string(kpoE->GetPageRange().uiFrom) + "-" + std::to_string(kpoE->GetPageRange().uiTo) + " ";
+        s += std::to_string(kpoE->GetPageRange().uiFrom) + "-" + std::to_string(kpoE->GetPageRange().uiTo) +
+             " ";
       }
     }
     return s;
@@ -72,9 +74,9 @@ class SpecialPagesSummaryTest : public SettingsTest {
 };
 
 TEST_F(SpecialPagesSummaryTest, InsertsStandInPageOrderThenByTheirPositionAfterThePage) {
-  Root().AddAttribute(Attr(SpecialPagesServices::kFeatureInsertSheet,
-                           Items({PageListInsert({{5, 1, 1}, {2, 3, 0}}), OlderInsert(5, 2),
-                                  PageListInsert({{5, 4, 0}})})));
+  Root().AddAttribute(
+      Attr(SpecialPagesServices::kFeatureInsertSheet,
+           Items({PageListInsert({{5, 1, 1}, {2, 3, 0}}), OlderInsert(5, 2), PageListInsert({{5, 4, 0}})})));
   // Item 1, older form, takes the next free place after page 5 (2).
   EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_INSERT), "0:2/3 2:5/4 0:5/1 1:5/2 ");
   EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_EXCEPTION), "");
@@ -82,13 +84,13 @@ TEST_F(SpecialPagesSummaryTest, InsertsStandInPageOrderThenByTheirPositionAfterT
 }
 
 TEST_F(SpecialPagesSummaryTest, ExceptionRangesStandByFirstThenLastPage) {
-  Root().AddAttribute(Attr(SpecialPagesServices::kFeaturePageOverrides,
-                           Items({Collection({Attr(SpecialPagesServices::kFeaturePages,
-                                                   Items({new RangeOfIntegerValue(9, 12), new RangeOfIntegerValue(3, 5)}))
-                                                  .release()}),
-                                  Collection({Attr(SpecialPagesServices::kFeaturePages,
-                                                   Items({new RangeOfIntegerValue(3, 4)}))
-                                                  .release()})})));
+  Root().AddAttribute(Attr(
+      SpecialPagesServices::kFeaturePageOverrides,
+      Items({Collection({Attr(SpecialPagesServices::kFeaturePages,
+                              Items({new RangeOfIntegerValue(9, 12), new RangeOfIntegerValue(3, 5)}))
+                             .release()}),
+             Collection({Attr(SpecialPagesServices::kFeaturePages, Items({new RangeOfIntegerValue(3, 4)}))
+                             .release()})})));
   EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_EXCEPTION), "1:3-4 0:3-5 0:9-12 ");
   EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_INSERT), "");
 }
@@ -104,10 +106,12 @@ TEST_F(SpecialPagesSummaryTest, AtOnePageAnExceptionRangeComesBeforeAnInsert) {
 }
 
 TEST_F(SpecialPagesSummaryTest, OtherOrdersAndIncompleteInsertsAreReported) {
-  Root().AddAttribute(Attr(SpecialPagesServices::kFeatureInsertSheet,
-                           Items({Collection({Int(SpecialPagesServices::kFeatureInsertCount, 1)}), OlderInsert(1, 1)})));
+  Root().AddAttribute(
+      Attr(SpecialPagesServices::kFeatureInsertSheet,
+           Items({Collection({Int(SpecialPagesServices::kFeatureInsertCount, 1)}), OlderInsert(1, 1)})));
   EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_INSERT), "1:1/1 ");
-  EXPECT_EQ(CountReports(u"Insert 0 has neither a page list nor an after page and count; it is left out."), 1u);
+  EXPECT_EQ(CountReports(u"Insert 0 has neither a page list nor an after page and count; it is left out."),
+            1u);
   EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_FRONT_COVER), "");
   EXPECT_EQ(CountReports(u"Unexpected request!"), 1u);
 }

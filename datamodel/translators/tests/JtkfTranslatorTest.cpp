@@ -60,20 +60,23 @@ class JtkfTranslatorTest : public recordedreports::RecordingTest {
   void TearDown() override { TextResourceLoader::ForgetThreadsForTesting(); }
 
   ListValue& Root() { return m_oModel.m_oCurrent.GetRootList(); }
-  std::unique_ptr<JtkfTranslator> Translator(OdqUniquePtr<AttributeFilter> apoFilter = OdqUniquePtr<AttributeFilter>()) {
+  std::unique_ptr<JtkfTranslator> Translator(
+      OdqUniquePtr<AttributeFilter> apoFilter = OdqUniquePtr<AttributeFilter>()) {
     if (!apoFilter)
-      apoFilter.reset(new AllFeaturesAttributeFilter(m_oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, true));
+      apoFilter.reset(
+          new AllFeaturesAttributeFilter(m_oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, true));
     return std::make_unique<JtkfTranslator>(m_oModel.m_oCapabilities, m_oCreator, m_oModel.m_oCapabilities,
-                                            m_oModel.m_oUpgradeServices, &m_oSpecialPages, CXString(u"C:\\Data"),
-                                            std::move(apoFilter), m_oModel.m_oCurrent);
+                                            m_oModel.m_oUpgradeServices, &m_oSpecialPages,
+                                            CXString(u"C:\\Data"), std::move(apoFilter), m_oModel.m_oCurrent);
   }
   OdqUniquePtr<AttributeFilter> JtkfFilter(DM::FeaturesParticipatingInFormatEnum ePurpose) {
     return OdqUniquePtr<AttributeFilter>(
         new JtkfAttributeFilter(m_oTicketPolicies, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE, ePurpose));
   }
   // The ticket, which xmllint must accept.
-  std::string Export(JtkfTranslator& roTranslator, bool fLegible,
-                     AttributeTranslatorForXml::XmlEncodingEnum eEncoding = AttributeTranslatorForXml::E_RAW_XML_OUTPUT) {
+  std::string Export(
+      JtkfTranslator& roTranslator, bool fLegible,
+      AttributeTranslatorForXml::XmlEncodingEnum eEncoding = AttributeTranslatorForXml::E_RAW_XML_OUTPUT) {
     ByteBuffer oBuffer;
     roTranslator.ExportToBuffer(oBuffer, eEncoding, fLegible);
     const std::string s = Text(oBuffer);
@@ -117,16 +120,17 @@ TEST_F(JtkfTranslatorTest, TheSkeletonAndAFilterThatPassesNothing) {
   // Policies that save nothing in a ticket: the bare root.
   Root().AddAttribute(Attr(43, new IntegerValue(2)));
   auto apoNothing = std::make_unique<JtkfTranslator>(
-      m_oModel.m_oCapabilities, m_oCreator, m_oModel.m_oCapabilities, m_oModel.m_oUpgradeServices, &m_oSpecialPages,
-      CXString(u"C:\\Data"),
+      m_oModel.m_oCapabilities, m_oCreator, m_oModel.m_oCapabilities, m_oModel.m_oUpgradeServices,
+      &m_oSpecialPages, CXString(u"C:\\Data"),
       OdqUniquePtr<AttributeFilter>(new JtkfAttributeFilter(m_oNoTicketPolicies, DM::IOECONTEXT_EXCLUSIVE,
                                                             DM::IOEFE_INCLUSIVE, DM::FPE_JTKF_FILE_FEATURES)),
       m_oModel.m_oCurrent);
   EXPECT_EQ(Export(*apoNothing, false),
             std::string(kSkeletonHead) + "<jtkf version=\"1.0\" qtsy-version=\"2.07\" xml:lang=\"en-US\"/>");
   // The end of the document always closes the root on a line of its own.
-  EXPECT_EQ(Export(*apoNothing, true), std::string(kSkeletonHead) +
-                                           "<jtkf version=\"1.0\" qtsy-version=\"2.07\" xml:lang=\"en-US\">\r\n</jtkf>");
+  EXPECT_EQ(Export(*apoNothing, true),
+            std::string(kSkeletonHead) +
+                "<jtkf version=\"1.0\" qtsy-version=\"2.07\" xml:lang=\"en-US\">\r\n</jtkf>");
 }
 
 TEST_F(JtkfTranslatorTest, EachAttributeStandsInItsGroup) {
@@ -161,16 +165,15 @@ TEST_F(JtkfTranslatorTest, ClientDefaultsSitInTheirCollectionOneLevelDeeper) {
   Root().AddAttribute(Attr(46, Option(5421)));
   auto apo = Translator();
   ASSERT_TRUE(apo->AreClientDefaultsSupported());
-  EXPECT_EQ(Export(*apo, true),
-            std::string(kSkeletonHead) +
-                "<jtkf version=\"1.0\" qtsy-version=\"2.07\" xml:lang=\"en-US\">\r\n"
-                "\t<job-template-attributes>\r\n"
-                "\t\t<client-default-attributes-col syntax=\"collection\">\r\n"
-                "\t\t\t<copies syntax=\"integer\">2</copies>\r\n"
-                "\t\t</client-default-attributes-col>\r\n"
-                "\t\t<sides syntax=\"keyword\">two-sided-long-edge</sides>\r\n"
-                "\t</job-template-attributes>\r\n"
-                "</jtkf>");
+  EXPECT_EQ(Export(*apo, true), std::string(kSkeletonHead) +
+                                    "<jtkf version=\"1.0\" qtsy-version=\"2.07\" xml:lang=\"en-US\">\r\n"
+                                    "\t<job-template-attributes>\r\n"
+                                    "\t\t<client-default-attributes-col syntax=\"collection\">\r\n"
+                                    "\t\t\t<copies syntax=\"integer\">2</copies>\r\n"
+                                    "\t\t</client-default-attributes-col>\r\n"
+                                    "\t\t<sides syntax=\"keyword\">two-sided-long-edge</sides>\r\n"
+                                    "\t</job-template-attributes>\r\n"
+                                    "</jtkf>");
   // Without a client default in the settings there is no collection element.
   Root().DeleteAttributeInstance(Root().FindAttribute(FeatureId(F(43))));
   EXPECT_EQ(Export(*Translator(), false).find("client-default"), std::string::npos);
@@ -186,7 +189,8 @@ TEST_F(JtkfTranslatorTest, AnAttributeWithoutAGroupThrowsCode7AndLeavesNoTicket)
   // The table's names are distinct: 29 operation and 236 job template attributes.
   EXPECT_EQ(JtkfTranslator::GetNumberOfNamesInCategory(JtkfTranslator::E_JTKF_CATEGORY_OPERATION), 29u);
   EXPECT_EQ(JtkfTranslator::GetNumberOfNamesInCategory(JtkfTranslator::E_JTKF_CATEGORY_JOB_TEMPLATE), 236u);
-  EXPECT_EQ(apo->GetJTKFCategory(CXString(u"encrypted-passphrase")), JtkfTranslator::E_JTKF_CATEGORY_OPERATION);
+  EXPECT_EQ(apo->GetJTKFCategory(CXString(u"encrypted-passphrase")),
+            JtkfTranslator::E_JTKF_CATEGORY_OPERATION);
   // A feature the table does not know ("my-jobs", 862) at the top level.
   Root().AddAttribute(Attr(43, new IntegerValue(2)));
   Root().AddAttribute(Attr(862, new BooleanValue(true)));
@@ -196,7 +200,9 @@ TEST_F(JtkfTranslatorTest, AnAttributeWithoutAGroupThrowsCode7AndLeavesNoTicket)
     FAIL() << "no exception";
   } catch (const JtkfParseException& kro) {
     EXPECT_EQ(kro.GetCode(), JtkfParseException::NO_CATEGORY_FOR_JTKF_ATTRIBUTE);
-    EXPECT_EQ(Str(kro.GetExceptionMesage()).rfind(u"There's no JTKF category for the 'my-jobs' attribute! ", 0), 0u);
+    EXPECT_EQ(
+        Str(kro.GetExceptionMesage()).rfind(u"There's no JTKF category for the 'my-jobs' attribute! ", 0),
+        0u);
   }
   EXPECT_EQ(Text(oBuffer), "@PJL\r\n");
 }
@@ -208,7 +214,8 @@ TEST_F(JtkfTranslatorTest, APjlCommentTicketLeavesNoByteOutsideItsLinesAndIsTheR
   for (bool fLegible : {false, true}) {
     SCOPED_TRACE(fLegible);
     const std::string raw = Export(*apo, fLegible);
-    const std::string pjl = Export(*apo, fLegible, AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_VTKQ_PJL_COMMENT);
+    const std::string pjl =
+        Export(*apo, fLegible, AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_VTKQ_PJL_COMMENT);
     EXPECT_EQ(raw.find('\x1B'), std::string::npos);
     // Every line a comment; without the prefixes, the raw form and a final line end.
     std::string unprefixed;
@@ -249,17 +256,22 @@ TEST_F(JtkfTranslatorTest, InsertsAndExceptionPagesFollowTheSummaryAndTheSetting
                                                    Attr(kInsertCount, new IntegerValue(1)).release()}),
                                        Collection({Attr(kInsertAfter, new IntegerValue(2)).release(),
                                                    Attr(kInsertCount, new IntegerValue(4)).release()})})));
-  Root().AddAttribute(Attr(kPageOverrides, Items({Collection({Attr(kPages, Items({new RangeOfIntegerValue(7, 3)})).release()})})));
+  Root().AddAttribute(Attr(
+      kPageOverrides, Items({Collection({Attr(kPages, Items({new RangeOfIntegerValue(7, 3)})).release()})})));
   const std::string s = Export(*Translator(), false);
-  EXPECT_NE(s.find("<insert-sheet syntax=\"1setOf\"><value syntax=\"collection\"><insert-after-page-number "
-                   "syntax=\"integer\">2</insert-after-page-number><insert-count syntax=\"integer\">4</insert-count>"
-                   "</value><value syntax=\"collection\"><insert-after-page-number syntax=\"integer\">9"
-                   "</insert-after-page-number><insert-count syntax=\"integer\">1</insert-count></value></insert-sheet>"),
-            std::string::npos)
+  EXPECT_NE(
+      s.find(
+          "<insert-sheet syntax=\"1setOf\"><value syntax=\"collection\"><insert-after-page-number "
+          "syntax=\"integer\">2</insert-after-page-number><insert-count syntax=\"integer\">4</insert-count>"
+          "</value><value syntax=\"collection\"><insert-after-page-number syntax=\"integer\">9"
+          "</insert-after-page-number><insert-count "
+          "syntax=\"integer\">1</insert-count></value></insert-sheet>"),
+      std::string::npos)
       << s;
-  EXPECT_NE(s.find("<pages syntax=\"1setOf\"><value syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">3"
-                   "</lower-bound><upper-bound syntax=\"integer\">7</upper-bound></value></pages>"),
-            std::string::npos)
+  EXPECT_NE(
+      s.find("<pages syntax=\"1setOf\"><value syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">3"
+             "</lower-bound><upper-bound syntax=\"integer\">7</upper-bound></value></pages>"),
+      std::string::npos)
       << s;
   // The settings are as they were.
   const ListValue& kroInserts = Root().FindAttribute(FeatureId(F(200)))->GetAttributeValue().GetListValue();
@@ -286,7 +298,8 @@ TEST_F(JtkfTranslatorTest, AFileHoldsTheTicketAndAFailedExportWritesNone) {
   EXPECT_THROW(apo->ExportFile(CXString(u"C:\\other.xml"), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true),
                JtkfParseException);
   ByteBuffer oNone;
-  EXPECT_ANY_THROW(SimpleFile(CXString(u"C:\\other.xml"), SimpleFile::CEM_AS_STORED).ReadTheFile(oNone, 1 << 20));
+  EXPECT_ANY_THROW(
+      SimpleFile(CXString(u"C:\\other.xml"), SimpleFile::CEM_AS_STORED).ReadTheFile(oNone, 1 << 20));
   oRoot.Leave();
 }
 

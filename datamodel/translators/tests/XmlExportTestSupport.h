@@ -9,11 +9,11 @@
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "AllFeaturesAttributeFilter.h"
-#include "ImportState.h"
 #include "Attribute.h"
 #include "AttributeTranslatorForXml.h"
 #include "ByteBuffer.h"
 #include "FeatureId.h"
+#include "ImportState.h"
 #include "JtkfDomDocument.h"
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
@@ -57,8 +57,9 @@ inline std::string Text(const ByteBuffer& kro) { return std::string(kro.begin(),
 // everything let through unless a filter is given.
 class BareDocumentTranslator : public AttributeTranslatorForXml {
  public:
-  BareDocumentTranslator(Settings& roSettings, const FeaturePolicies& kroPolicies, IAttributeFilterCreator& roCreator,
-                         TranslatorUpgradeServices& roUpgrade, SpecialPagesServices* poSpecialPages = nullptr,
+  BareDocumentTranslator(Settings& roSettings, const FeaturePolicies& kroPolicies,
+                         IAttributeFilterCreator& roCreator, TranslatorUpgradeServices& roUpgrade,
+                         SpecialPagesServices* poSpecialPages = nullptr,
                          OdqUniquePtr<AttributeFilter> apoFilter = OdqUniquePtr<AttributeFilter>())
       : AttributeTranslatorForXml(apoFilter ? std::move(apoFilter)
                                             : OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
@@ -69,13 +70,13 @@ class BareDocumentTranslator : public AttributeTranslatorForXml {
   OdqUniquePtr<ImportState> CreateImportState(OdqUniquePtr<AttributeFilter>) override {
     return OdqUniquePtr<ImportState>();
   }
-  SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParent, const AttributeId& kroId,
-                                                  bool fFlag) const override {
+  SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParent,
+                                                  const AttributeId& kroId, bool fFlag) const override {
     return m_roSettings.GetUpdatedContextForAttribute(kroParent, kroId, fFlag);
   }
   void ExportToDomDocument(OrdanDomDocument& roWriter, XmlDomElement& roRoot) const override {
-    ExportAttributeList(m_roSettings, m_roSettings.GetRootList(), GetAttributeFilter(), SettingIdentifier(), roWriter,
-                        roRoot, m_eConversion,
+    ExportAttributeList(m_roSettings, m_roSettings.GetRootList(), GetAttributeFilter(), SettingIdentifier(),
+                        roWriter, roRoot, m_eConversion,
                         GetSpecialPagesServices() != nullptr ? E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS
                                                              : E_EXPORT_NO_INSERT_OR_EXCEPTION_EXPANSION,
                         true, true);
