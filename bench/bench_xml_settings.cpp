@@ -15,7 +15,6 @@
 //
 // The goal is an export then import of at most 4 times the reference's round trip.
 #include <benchmark/benchmark.h>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
@@ -69,7 +68,8 @@ struct Fixture {
       const auto eFeature = static_cast<DM::tagFeatureEnum>(n);
       if (!FeatureId::DoesFeatureIdExist(eFeature) || n == kPageRanges) continue;
       const FeatureId oFeature(eFeature);
-      if (apoTranslator->GetJTKFCategory(oFeature.GetUniqueName()) == JtkfTranslator::E_JTKF_CATEGORY_NONE) continue;
+      if (apoTranslator->GetJTKFCategory(oFeature.GetUniqueName()) == JtkfTranslator::E_JTKF_CATEGORY_NONE)
+        continue;
       AttributeValue* poValue = nullptr;
       switch (oFeature.GetUniqueSyntax()) {
         case AttributeValue::AVTE_INTEGER:
@@ -87,15 +87,17 @@ struct Fixture {
         default:
           continue;
       }
-      roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(oFeature, OdqUniquePtr<AttributeValue>(poValue))));
+      roRoot.AddAttribute(
+          OdqUniquePtr<Attribute>(new Attribute(oFeature, OdqUniquePtr<AttributeValue>(poValue))));
       ++uiCount;
     }
     auto* poRanges = new ListOfValues();
     for (uint32_t i = 0; uiCount + 1 < kAttributes; ++i, ++uiCount)
-      poRanges->AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
-          ListOfValuesItemId(i), OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(2 * i + 1, 2 * i + 2)))));
-    roRoot.AddAttribute(OdqUniquePtr<Attribute>(
-        new Attribute(FeatureId(static_cast<DM::tagFeatureEnum>(kPageRanges)), OdqUniquePtr<AttributeValue>(poRanges))));
+      poRanges->AddAttribute(OdqUniquePtr<Attribute>(
+          new Attribute(ListOfValuesItemId(i),
+                        OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(2 * i + 1, 2 * i + 2)))));
+    roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
+        FeatureId(static_cast<DM::tagFeatureEnum>(kPageRanges)), OdqUniquePtr<AttributeValue>(poRanges))));
   }
 };
 

@@ -18,11 +18,11 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kPages = 188;
-constexpr int32_t kInsertAfterPageNumber = 189;
-constexpr int32_t kInsertCount = 190;
-constexpr int32_t kPageOverrides = 199;
-constexpr int32_t kInsertSheet = 200;
+constexpr int32_t kPages = SpecialPagesServices::kFeaturePages;
+constexpr int32_t kInsertAfterPageNumber = SpecialPagesServices::kFeatureInsertAfterPageNumber;
+constexpr int32_t kInsertCount = SpecialPagesServices::kFeatureInsertCount;
+constexpr int32_t kPageOverrides = SpecialPagesServices::kFeaturePageOverrides;
+constexpr int32_t kInsertSheet = SpecialPagesServices::kFeatureInsertSheet;
 constexpr int32_t kInsertPagesCol = 808;
 constexpr int32_t kInsertAfterIndex = 810;
 
@@ -32,7 +32,8 @@ const Attribute* FindMember(const ListValue& kroList, int32_t iFeature) {
 
 const ListValue* FindListMember(const ListValue& kroList, int32_t iFeature) {
   const Attribute* kpo = FindMember(kroList, iFeature);
-  if (kpo == nullptr || !kpo->GetAttributeValue().IsList() || !kpo->GetAttributeValue().IsSpecified()) return nullptr;
+  if (kpo == nullptr || !kpo->GetAttributeValue().IsList() || !kpo->GetAttributeValue().IsSpecified())
+    return nullptr;
   return &kpo->GetAttributeValue().GetListValue();
 }
 
@@ -48,7 +49,8 @@ bool ReadInteger(const ListValue& kroList, int32_t iFeature, int32_t& riValue) {
 // The collection of entry i of a list of collections; null for another value.
 const ListValue* Entry(const ListValue& kroList, unsigned int i) {
   const Attribute* kpo = kroList.FindAttributeByIndex(i);
-  if (kpo == nullptr || kpo->GetAttributeValue().GetAttributeValueType() != AttributeValue::AVTE_LISTOFATTRIBUTES)
+  if (kpo == nullptr ||
+      kpo->GetAttributeValue().GetAttributeValueType() != AttributeValue::AVTE_LISTOFATTRIBUTES)
     return nullptr;
   return &kpo->GetAttributeValue().GetListValue();
 }
@@ -63,8 +65,8 @@ SpecialPagesServices::SpecialPagesServices(const SpecialPagesServices&, const Se
 SpecialPagesServices::~SpecialPagesServices() = default;
 
 std::unique_ptr<const SpecialPagesServices> SpecialPagesServices::PopulateSummaryList(
-    const SpecialPagesServices& kroServices, const Settings& kroSettings, SpecialPageSummaryItem::OrderEnum eOrder,
-    SpecialPagesSummaryItemList& roSummary) {
+    const SpecialPagesServices& kroServices, const Settings& kroSettings,
+    SpecialPageSummaryItem::OrderEnum eOrder, SpecialPagesSummaryItemList& roSummary) {
   auto apoServices = std::make_unique<SpecialPagesServices>(kroServices, kroSettings);
   if (eOrder == SpecialPageSummaryItem::ORDER_EXCEPTION) {
     roSummary.PopulateFromSpecialPages(*apoServices, false, true, false);
@@ -80,8 +82,8 @@ const ListValue* SpecialPagesServices::FindTopLevelList(int32_t iFeature) const 
   return FindListMember(m_kroSettings.GetRootList(), iFeature);
 }
 
-const SpecialPageItem& SpecialPagesServices::GetOrCreateItem(std::vector<std::unique_ptr<SpecialPageItem>>& rvItems,
-                                                             unsigned int uiIndex) const {
+const SpecialPageItem& SpecialPagesServices::GetOrCreateItem(
+    std::vector<std::unique_ptr<SpecialPageItem>>& rvItems, unsigned int uiIndex) const {
   for (const auto& krapo : rvItems)
     if (krapo->GetIndexInSettings() == uiIndex) return *krapo;
   rvItems.push_back(std::make_unique<SpecialPageItem>(uiIndex));
@@ -134,12 +136,13 @@ void SpecialPagesServices::AddInsertSummaryItems(SpecialPagesSummaryItemList& ro
       continue;
     }
     int32_t iAfter = 0, iCount = 0;
-    if (!ReadInteger(*kpoEntry, kInsertAfterPageNumber, iAfter) || !ReadInteger(*kpoEntry, kInsertCount, iCount)) {
+    if (!ReadInteger(*kpoEntry, kInsertAfterPageNumber, iAfter) ||
+        !ReadInteger(*kpoEntry, kInsertCount, iCount)) {
       X_VERIFY((false), u"Insert %u has neither a page list nor an after page and count; it is left out.", i);
       continue;
     }
     const int32_t iOrder = mapNextPosition[static_cast<uint32_t>(iAfter)]++;
-    roSummary.AddSummaryItem(std::make_unique<InsertSummaryItem>(GetOrCreateItem(m_vInsertItems, i),
-                                                                 static_cast<uint32_t>(iAfter), iCount, iOrder));
+    roSummary.AddSummaryItem(std::make_unique<InsertSummaryItem>(
+        GetOrCreateItem(m_vInsertItems, i), static_cast<uint32_t>(iAfter), iCount, iOrder));
   }
 }

@@ -4,6 +4,7 @@
 // page range) and the inserts ("insert-sheet", one row per page of an
 // insert, from its page list or, in the older form, from the entry's own
 // after page and count), each kept as an item that summary rows refer to.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,13 @@ class SpecialPagesSummaryItemList;
 
 class HUBMODEL_API SpecialPagesServices {
  public:
+  // The features of exception pages and inserts.
+  static constexpr int32_t kFeaturePages = 188;
+  static constexpr int32_t kFeatureInsertAfterPageNumber = 189;
+  static constexpr int32_t kFeatureInsertCount = 190;
+  static constexpr int32_t kFeaturePageOverrides = 199;
+  static constexpr int32_t kFeatureInsertSheet = 200;
+
   explicit SpecialPagesServices(const Settings& kroSettings);
   // The given services' setup over other settings.
   SpecialPagesServices(const SpecialPagesServices& kroSetup, const Settings& kroSettings);

@@ -26,4 +26,6 @@ bool SpecialPagesSummaryItemList::LessPage(const std::shared_ptr<SpecialPageSumm
   return kshpoA->LessThan(*kshpoB);
 }
 
-const SpecialPageSummaryItem& SpecialPagesSummaryItemList::GetNextItem() const { return *m_vItems[m_stCursor++]; }
+const SpecialPageSummaryItem& SpecialPagesSummaryItemList::GetNextItem() const {
+  return *m_vItems[m_stCursor++];
+}

@@ -1,6 +1,5 @@
 #include "AttributeTranslatorForXml.h"
 
-#include <functional>
 #include <set>
 
 #include "Attribute.h"
@@ -48,11 +47,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kPages = 188;
-constexpr int32_t kInsertAfterPageNumber = 189;
-constexpr int32_t kInsertCount = 190;
-constexpr int32_t kPageOverrides = 199;
-constexpr int32_t kInsertSheet = 200;
 constexpr int32_t kMediaCol = 210;
 constexpr int32_t kMediaColDatabase = 567;
 
@@ -81,7 +75,8 @@ AttributeTranslatorForXml::AttributeTranslatorForXml(OdqUniquePtr<AttributeFilte
                                                      IAttributeFilterCreator& roFilterCreator,
                                                      const FeaturePolicies& kroFeaturePolicies,
                                                      TranslatorUpgradeServices& roUpgradeServices,
-                                                     SpecialPagesServices* poSpecialPagesServices, bool fFeaturesFirst)
+                                                     SpecialPagesServices* poSpecialPagesServices,
+                                                     bool fFeaturesFirst)
     : AttributeTranslator(std::move(apoFilter)),
       m_roFilterCreator(roFilterCreator),
       m_kroFeaturePolicies(kroFeaturePolicies),
@@ -124,9 +119,10 @@ CXString AttributeTranslatorForXml::GetDebugDisplayString(XmlEncodingEnum eXmlEn
     case E_EACH_LINE_STARTS_WITH_VTKQ_PJL_COMMENT:
       return CXString(u"E_EACH_LINE_STARTS_WITH_VTKQ_PJL_COMMENT");
   }
-  X_UNREACHABLE(u"Unrecognized XmlEncodingEnumType value of %ld (0x%lx). You may need to update "
-                u"GetDebugDisplayString() with a recently added enum value.",
-                static_cast<LONG>(eXmlEncoding), static_cast<LONG>(eXmlEncoding));
+  X_UNREACHABLE(
+      u"Unrecognized XmlEncodingEnumType value of %ld (0x%lx). You may need to update "
+      u"GetDebugDisplayString() with a recently added enum value.",
+      static_cast<LONG>(eXmlEncoding), static_cast<LONG>(eXmlEncoding));
   return CXString(u"UNKNOWN!");
 }
 
@@ -137,9 +133,10 @@ CXString AttributeTranslatorForXml::GetDebugDisplayString(ExpandInsertsAndExcept
     case E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS:
       return CXString(u"E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS");
   }
-  X_UNREACHABLE(u"Unrecognized ExpandInsertsAndExceptionsEnumType value of %ld (0x%lx). You may need to update "
-                u"GetDebugDisplayString() with a recently added enum value.",
-                static_cast<LONG>(eExpansion), static_cast<LONG>(eExpansion));
+  X_UNREACHABLE(
+      u"Unrecognized ExpandInsertsAndExceptionsEnumType value of %ld (0x%lx). You may need to update "
+      u"GetDebugDisplayString() with a recently added enum value.",
+      static_cast<LONG>(eExpansion), static_cast<LONG>(eExpansion));
   return CXString(u"UNKNOWN!");
 }
 
@@ -155,9 +152,10 @@ CXString AttributeTranslatorForXml::GetDebugDisplayStringForQtsyContextConversio
     case E_ALLOW_ONLY_XXX_ON_IMPORT_AND_ONLY_XXX_CONTEXT_ON_EXPORT:
       return CXString(u"E_ALLOW_ONLY_XXX_ON_IMPORT_AND_ONLY_XXX_CONTEXT_ON_EXPORT");
   }
-  X_UNREACHABLE(u"Unrecognized QtsyContextConversionBehaviorEnumType value of %ld (0x%lx). You may need to update "
-                u"GetDebugDisplayStringForQtsyContextConversionBehavior() with a recently added enum value.",
-                static_cast<LONG>(eBehavior), static_cast<LONG>(eBehavior));
+  X_UNREACHABLE(
+      u"Unrecognized QtsyContextConversionBehaviorEnumType value of %ld (0x%lx). You may need to update "
+      u"GetDebugDisplayStringForQtsyContextConversionBehavior() with a recently added enum value.",
+      static_cast<LONG>(eBehavior), static_cast<LONG>(eBehavior));
   return CXString(u"UNKNOWN!");
 }
 
@@ -192,7 +190,8 @@ CXString AttributeTranslatorForXml::RemoveCharactersForbiddenInXml(const CXStrin
       csResult += kpsz[++i];
       continue;
     }
-    if ((c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0xFFFE || c == 0xFFFF || IsHigh(c) || IsLow(c)) {
+    if ((c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0xFFFE || c == 0xFFFF || IsHigh(c) ||
+        IsLow(c)) {
       ++iDropped;
       continue;
     }
@@ -234,7 +233,8 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncoding
     apoParser->parse(oTemplate.getLpbyte(), oTemplate.getDword());
     std::unique_ptr<XmlDomDocument> apoDocument = apoParser->getDocument();
     std::unique_ptr<XmlDomElement> apoRoot = apoDocument->getDocumentElement();
-    std::unique_ptr<OrdanDomDocument> apoWriter = CreateOrdanDomDocument(std::move(apoDocument), fEnhanceXmlLegibility);
+    std::unique_ptr<OrdanDomDocument> apoWriter =
+        CreateOrdanDomDocument(std::move(apoDocument), fEnhanceXmlLegibility);
     ExportToDomDocument(*apoWriter, *apoRoot);
     std::unique_ptr<XmlOutputCallback> apoCallback;
     switch (eXmlEncoding) {
@@ -245,9 +245,10 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncoding
         apoCallback = std::make_unique<XmlOutputEscapedVtkqBufferCallback>(roBuffer);
         break;
       default:
-        X_UNREACHABLE(u"Unhandled type of XmlEncodingEnumType (%ld, 0x%lx) supplied. Defaulting to E_RAW_XML_OUTPUT "
-                      u"behavior, but this should be fixed.",
-                      static_cast<LONG>(eXmlEncoding), static_cast<LONG>(eXmlEncoding));
+        X_UNREACHABLE(
+            u"Unhandled type of XmlEncodingEnumType (%ld, 0x%lx) supplied. Defaulting to E_RAW_XML_OUTPUT "
+            u"behavior, but this should be fixed.",
+            static_cast<LONG>(eXmlEncoding), static_cast<LONG>(eXmlEncoding));
         apoCallback = std::make_unique<XmlOutputBufferCallback>(roBuffer);
     }
     // The layout is the writer's whitespace alone.
@@ -272,8 +273,8 @@ void AttributeTranslatorForXml::ExportFile(const CXString& krcsPath, XmlEncoding
 
 void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings, const ListValue& kroList,
                                                     const AttributeFilter& kroFilter,
-                                                    const SettingIdentifier& kroListId, OrdanDomDocument& roWriter,
-                                                    XmlDomElement& roParent,
+                                                    const SettingIdentifier& kroListId,
+                                                    OrdanDomDocument& roWriter, XmlDomElement& roParent,
                                                     QtsyContextConversionBehaviorEnum eConversion,
                                                     ExpandInsertsAndExceptionsEnum eExpansion, bool fTopLevel,
                                                     bool fEndOfDocument) const {
@@ -284,11 +285,13 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
                u"SpecialPagesServices object on construction. Talk to Selvo if you see this assertion.");
     } else if (kroListId.IsFeatureIdentifier() && !kroList.IsEmpty()) {
       const int32_t iLast = kroListId.IsFeatJob() ? DM::FEAT_JOB : kroListId.GetLeafFeatureEnum();
-      if (iLast == kPageOverrides || iLast == kInsertSheet) {
-        ExportExceptionsOrInserts(
-            kroSettings, kroList, kroFilter, kroListId,
-            iLast == kPageOverrides ? SpecialPageSummaryItem::ORDER_EXCEPTION : SpecialPageSummaryItem::ORDER_INSERT,
-            roWriter, roParent, eConversion, fTopLevel, fEndOfDocument);
+      if (iLast == SpecialPagesServices::kFeaturePageOverrides ||
+          iLast == SpecialPagesServices::kFeatureInsertSheet) {
+        ExportExceptionsOrInserts(kroSettings, kroList, kroFilter, kroListId,
+                                  iLast == SpecialPagesServices::kFeaturePageOverrides
+                                      ? SpecialPageSummaryItem::ORDER_EXCEPTION
+                                      : SpecialPageSummaryItem::ORDER_INSERT,
+                                  roWriter, roParent, eConversion, fTopLevel, fEndOfDocument);
         return;
       }
     }
@@ -311,7 +314,8 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
         continue;
       }
       X_VERIFY((kravMediaColValueToAdd.IsList()),
-               u"Found a media-col Attribute, but somehow it's value isn't a list. It's %s. Talk to Selvo if you see "
+               u"Found a media-col Attribute, but somehow it's value isn't a list. It's %s. Talk to Selvo if "
+               u"you see "
                u"this message.",
                kravMediaColValueToAdd.GetDumpDisplayString(true).GetLpcwstr());
     }
@@ -333,41 +337,45 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
           if (!kroOriginalAttributeToAdd.GetAttributeValue().IsList()) {
             X_VERIFY(kroOriginalAttributeToAdd.GetAttributeValue().IsList());
           } else {
-            const ListValue& kro1setOfListValue = kroOriginalAttributeToAdd.GetAttributeValue().GetListValue();
+            const ListValue& kro1setOfListValue =
+                kroOriginalAttributeToAdd.GetAttributeValue().GetListValue();
             if (kro1setOfListValue.GetSize() > 1) {
               X_VERIFY((kro1setOfListValue.GetSize() <= 1),
-                       u"Expecting the child of this 1setOf collection, %s, to have at most 1 child, but it has %ld "
+                       u"Expecting the child of this 1setOf collection, %s, to have at most 1 child, but it "
+                       u"has %ld "
                        u"children! Something is wrong with the algorithm. Tell Selvo if you see this.",
-                       kroId.GetDumpDisplayString(true).GetLpcwstr(), static_cast<LONG>(kro1setOfListValue.GetSize()));
+                       kroId.GetDumpDisplayString(true).GetLpcwstr(),
+                       static_cast<LONG>(kro1setOfListValue.GetSize()));
             } else if (kro1setOfListValue.GetSize() == 1) {
               auto apo1setOfListValueIterator = kro1setOfListValue.GetIterator();
               if (!kro1setOfListValue.IsValid(*apo1setOfListValueIterator)) {
                 X_VERIFY(kro1setOfListValue.IsValid(*apo1setOfListValueIterator));
               } else {
-                apoReplacement.reset(new Attribute(
-                    *apoTwin,
-                    kro1setOfListValue.GetAttribute(*apo1setOfListValueIterator).GetAttributeValue().Clone()));
+                apoReplacement.reset(
+                    new Attribute(*apoTwin, kro1setOfListValue.GetAttribute(*apo1setOfListValueIterator)
+                                                .GetAttributeValue()
+                                                .Clone()));
               }
             }
           }
         } else {
-          apoReplacement.reset(new Attribute(*apoTwin, kroOriginalAttributeToAdd.GetAttributeValue().Clone()));
+          apoReplacement.reset(
+              new Attribute(*apoTwin, kroOriginalAttributeToAdd.GetAttributeValue().Clone()));
         }
       }
     }
-    ExportAttributeInstance(kroSettings, apoReplacement ? *apoReplacement : *kpoAttribute, kroFilter, kroListId,
-                            roWriter, roParent, eConversion, eExpansion, fTopLevel, fEndOfDocument);
+    ExportAttributeInstance(kroSettings, apoReplacement ? *apoReplacement : *kpoAttribute, kroFilter,
+                            kroListId, roWriter, roParent, eConversion, eExpansion, fTopLevel,
+                            fEndOfDocument);
   }
   roWriter.DoFormattingAtEndOfList(roParent, fEndOfDocument);
 }
 
-void AttributeTranslatorForXml::ExportAttributeInstance(const Settings& kroSettings, const Attribute& kroAttribute,
-                                                        const AttributeFilter& kroFilter,
-                                                        const SettingIdentifier& kroParentId,
-                                                        OrdanDomDocument& roWriter, XmlDomElement& roParent,
-                                                        QtsyContextConversionBehaviorEnum eConversion,
-                                                        ExpandInsertsAndExceptionsEnum eExpansion, bool fTopLevel,
-                                                        bool) const {
+void AttributeTranslatorForXml::ExportAttributeInstance(
+    const Settings& kroSettings, const Attribute& kroAttribute, const AttributeFilter& kroFilter,
+    const SettingIdentifier& kroParentId, OrdanDomDocument& roWriter, XmlDomElement& roParent,
+    QtsyContextConversionBehaviorEnum eConversion, ExpandInsertsAndExceptionsEnum eExpansion, bool fTopLevel,
+    bool) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   if (!kroValue.IsSpecified() && !kroFilter.IsNoFiltering() &&
       !kroFilter.MayExportUnspecifiedAttribute(kroSettings, kroAttribute))
@@ -388,7 +396,8 @@ void AttributeTranslatorForXml::ExportAttributeInstance(const Settings& kroSetti
                           eConversion, eExpansion, false, false);
       if (apoElement->getNode()->getNumChildNodes() == 0) fWrite = AllowEmptyListsToBeExported();
     } else {
-      fWrite = AddSimpleValueContent(kroAttribute, kroFilter, kroParentId, oChildId, roWriter, *apoElement, oSyntax);
+      fWrite = AddSimpleValueContent(kroAttribute, kroFilter, kroParentId, oChildId, roWriter, *apoElement,
+                                     oSyntax);
     }
     if (!fWrite) return;
     roWriter.DoFormattingBeforeAddingNode(roTarget);
@@ -396,10 +405,12 @@ void AttributeTranslatorForXml::ExportAttributeInstance(const Settings& kroSetti
   });
 }
 
-bool AttributeTranslatorForXml::AddSimpleValueContent(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
+bool AttributeTranslatorForXml::AddSimpleValueContent(const Attribute& kroAttribute,
+                                                      const AttributeFilter& kroFilter,
                                                       const SettingIdentifier& kroParentId,
-                                                      const SettingIdentifier& kroChildId, OrdanDomDocument& roWriter,
-                                                      XmlDomElement& roElement, const QtsySyntax& kroSyntax) const {
+                                                      const SettingIdentifier& kroChildId,
+                                                      OrdanDomDocument& roWriter, XmlDomElement& roElement,
+                                                      const QtsySyntax& kroSyntax) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   switch (kroValue.GetAttributeValueType()) {
     case AttributeValue::AVTE_OPTION:
@@ -419,7 +430,8 @@ bool AttributeTranslatorForXml::AddSimpleValueContent(const Attribute& kroAttrib
       if (kroValue.GetAttributeValueType() == AttributeValue::AVTE_OPTION &&
           kroAttribute.GetAttributeId().GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM) {
         const AttributeId& kroHeld = static_cast<const OptionValue&>(kroValue).GetValue();
-        if (kroHeld.GetAttributeIdType() == AttributeId::AIDTE_FEATURE && kroFilter.FiltersFeatureListItems() &&
+        if (kroHeld.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+            kroFilter.FiltersFeatureListItems() &&
             !kroFilter.MayFeatureListItemParticipateInExport(kroParentId, kroChildId,
                                                              static_cast<const FeatureId&>(kroHeld)))
           return false;
@@ -454,20 +466,18 @@ bool AttributeTranslatorForXml::AddSimpleValueContent(const Attribute& kroAttrib
   }
 }
 
-void AttributeTranslatorForXml::ExportExceptionsOrInserts(const Settings& kroSettings, const ListValue& kroList,
-                                                          const AttributeFilter& kroFilter,
-                                                          const SettingIdentifier& kroListId, int32_t eOrder,
-                                                          OrdanDomDocument& roWriter, XmlDomElement& roParent,
-                                                          QtsyContextConversionBehaviorEnum eConversion,
-                                                          bool fTopLevel, bool fEndOfDocument) const {
+void AttributeTranslatorForXml::ExportExceptionsOrInserts(
+    const Settings& kroSettings, const ListValue& kroList, const AttributeFilter& kroFilter,
+    const SettingIdentifier& kroListId, int32_t eOrder, OrdanDomDocument& roWriter, XmlDomElement& roParent,
+    QtsyContextConversionBehaviorEnum eConversion, bool fTopLevel, bool fEndOfDocument) const {
   const auto eSummaryType = static_cast<SpecialPageSummaryItem::OrderEnum>(eOrder);
   X_ASSERT((eSummaryType == SpecialPageSummaryItem::ORDER_INSERT) ||
            (eSummaryType == SpecialPageSummaryItem::ORDER_EXCEPTION));
   X_ASSERT(0 != m_poSpecialPagesServices);
   if (m_poSpecialPagesServices == nullptr) return;
   SpecialPagesSummaryItemList oSummary;
-  const std::unique_ptr<const SpecialPagesServices> apoServices =
-      SpecialPagesServices::PopulateSummaryList(*m_poSpecialPagesServices, kroSettings, eSummaryType, oSummary);
+  const std::unique_ptr<const SpecialPagesServices> apoServices = SpecialPagesServices::PopulateSummaryList(
+      *m_poSpecialPagesServices, kroSettings, eSummaryType, oSummary);
   // The settings are never changed: the rows' positions go into a copy.
   const OdqUniquePtr<AttributeValue> apoCopy = kroList.Clone();
   ListValue& roCopy = apoCopy->GetListValue();
@@ -480,8 +490,10 @@ void AttributeTranslatorForXml::ExportExceptionsOrInserts(const Settings& kroSet
     const unsigned int uiChildListItemIndex = kroRow.GetSpecialPageItem().GetIndexInSettings();
     if (!((uiChildListItemIndex < sizeAttributeList) && (sizeAttributeList > 0))) {
       X_VERIFY(((uiChildListItemIndex < sizeAttributeList) && (sizeAttributeList > 0)),
-               u"SpecialPageSummaryItem[%ld] for %s returned a corresponding Settings index of %ld, but the list is "
-               u"either empty (%s) or too small for that index (size %ld). This item will be skipped. Talk to Selvo "
+               u"SpecialPageSummaryItem[%ld] for %s returned a corresponding Settings index of %ld, but the "
+               u"list is "
+               u"either empty (%s) or too small for that index (size %ld). This item will be skipped. Talk "
+               u"to Selvo "
                u"if you see this message.",
                static_cast<LONG>(uiRow), kroListId.GetDumpDisplayString().GetLpcwstr(),
                static_cast<LONG>(uiChildListItemIndex), sizeAttributeList == 0 ? u"True" : u"False",
@@ -495,10 +507,11 @@ void AttributeTranslatorForXml::ExportExceptionsOrInserts(const Settings& kroSet
     }
     AttributeValue& ravCorrespondingChildLlistValue = pattrCorrespondingChildList->GetAttributeValue();
     if (AttributeValue::AVTE_LISTOFATTRIBUTES != ravCorrespondingChildLlistValue.GetAttributeValueType()) {
-      X_VERIFY((AttributeValue::AVTE_LISTOFATTRIBUTES == ravCorrespondingChildLlistValue.GetAttributeValueType()),
-               u"Expecting the child list of Inserts or Exceptions (%s) to be a ListOfAttributes, but it's %s.",
-               kroListId.GetDumpDisplayString().GetLpcwstr(),
-               ravCorrespondingChildLlistValue.GetDumpDisplayString(true).GetLpcwstr());
+      X_VERIFY(
+          (AttributeValue::AVTE_LISTOFATTRIBUTES == ravCorrespondingChildLlistValue.GetAttributeValueType()),
+          u"Expecting the child list of Inserts or Exceptions (%s) to be a ListOfAttributes, but it's %s.",
+          kroListId.GetDumpDisplayString().GetLpcwstr(),
+          ravCorrespondingChildLlistValue.GetDumpDisplayString(true).GetLpcwstr());
       continue;
     }
     ListValue& roCollection = ravCorrespondingChildLlistValue.GetListValue();
@@ -508,8 +521,10 @@ void AttributeTranslatorForXml::ExportExceptionsOrInserts(const Settings& kroSet
         X_VERIFY(0 != kpoInsertSummaryItem);
         continue;
       }
-      SetIntegerMember(roCollection, kInsertAfterPageNumber, static_cast<int>(kpoInsertSummaryItem->GetAfterPage()));
-      SetIntegerMember(roCollection, kInsertCount, kpoInsertSummaryItem->GetQuantity());
+      SetIntegerMember(roCollection, SpecialPagesServices::kFeatureInsertAfterPageNumber,
+                       static_cast<int>(kpoInsertSummaryItem->GetAfterPage()));
+      SetIntegerMember(roCollection, SpecialPagesServices::kFeatureInsertCount,
+                       kpoInsertSummaryItem->GetQuantity());
     } else {
       const auto* kpoExceptionSummaryItem = dynamic_cast<const ExceptionSummaryItem*>(&kroRow);
       if (kpoExceptionSummaryItem == nullptr) {
@@ -520,24 +535,26 @@ void AttributeTranslatorForXml::ExportExceptionsOrInserts(const Settings& kroSet
       const int iFrom = static_cast<int>(kroRange.uiFrom);
       const int iTo = static_cast<int>(kroRange.uiTo);
       OdqUniquePtr<AttributeValue> apoPages(new ListOfValues());
-      apoPages->GetListValue().AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
-          ListOfValuesItemId(0),
-          OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(iFrom < iTo ? iFrom : iTo, iFrom < iTo ? iTo : iFrom)))));
-      Attribute* poPages = roCollection.FindAttribute(Feature(kPages));
+      apoPages->GetListValue().AddAttribute(OdqUniquePtr<Attribute>(
+          new Attribute(ListOfValuesItemId(0), OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(
+                                                   iFrom < iTo ? iFrom : iTo, iFrom < iTo ? iTo : iFrom)))));
+      Attribute* poPages = roCollection.FindAttribute(Feature(SpecialPagesServices::kFeaturePages));
       if (poPages != nullptr) {
         poPages->SetValue(std::move(apoPages));
       } else {
-        roCollection.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(Feature(kPages), std::move(apoPages))));
+        roCollection.AddAttribute(OdqUniquePtr<Attribute>(
+            new Attribute(Feature(SpecialPagesServices::kFeaturePages), std::move(apoPages))));
       }
     }
-    ExportAttributeInstance(kroSettings, *pattrCorrespondingChildList, kroFilter, kroListId, roWriter, roParent,
-                            eConversion, E_EXPORT_NO_INSERT_OR_EXCEPTION_EXPANSION, fTopLevel, fEndOfDocument);
+    ExportAttributeInstance(kroSettings, *pattrCorrespondingChildList, kroFilter, kroListId, roWriter,
+                            roParent, eConversion, E_EXPORT_NO_INSERT_OR_EXCEPTION_EXPANSION, fTopLevel,
+                            fEndOfDocument);
   }
   roWriter.DoFormattingAtEndOfList(roParent, fEndOfDocument);
 }
 
-std::unique_ptr<XmlDomElement> AttributeTranslatorForXml::ConvertToElementNode(XmlDomDocument& roDocument,
-                                                                               const AttributeId& kroAttributeId) const {
+std::unique_ptr<XmlDomElement> AttributeTranslatorForXml::ConvertToElementNode(
+    XmlDomDocument& roDocument, const AttributeId& kroAttributeId) const {
   CXString csElementNodeName;
   switch (kroAttributeId.GetAttributeIdType()) {
     case AttributeId::AIDTE_FEATURE: {
@@ -556,25 +573,29 @@ std::unique_ptr<XmlDomElement> AttributeTranslatorForXml::ConvertToElementNode(X
       csElementNodeName = CXString(u"value");
       break;
     default:
-      X_THROW(ExceptionInappropriateAttributeId, u"The type of AttributeId (%s) is not allowed in this method",
+      X_THROW(ExceptionInappropriateAttributeId,
+              u"The type of AttributeId (%s) is not allowed in this method",
               kroAttributeId.GetDumpDisplayString(true).GetLpcwstr());
   }
   X_ASSERT(!csElementNodeName.IsEmpty());
   return roDocument.createElement(csElementNodeName);
 }
 
-QtsySyntax AttributeTranslatorForXml::ConvertToQtsySyntax(const AttributeValue& kroValue, const SettingId& kroSetting) {
+QtsySyntax AttributeTranslatorForXml::ConvertToQtsySyntax(const AttributeValue& kroValue,
+                                                          const SettingId& kroSetting) {
   switch (kroValue.GetAttributeValueType()) {
     case AttributeValue::AVTE_OPTION: {
       if (kroSetting.GetAttributeIdType() == AttributeId::AIDTE_CAPABILITY) {
-        const DM::CapabilityTypeEnum eType = static_cast<const CapabilityId&>(kroSetting).GetCapabilityTypeEnum();
+        const DM::CapabilityTypeEnum eType =
+            static_cast<const CapabilityId&>(kroSetting).GetCapabilityTypeEnum();
         if (eType == DM::CAPTYPE_SUPPORTED_FEATURES || eType == DM::CAPTYPE_REQUIRED_FEATURES ||
             eType == DM::CAPTYPE_USER_DEFINABLE)
           return QtsySyntax(QtsySyntax::EQTSY_KEYWORD);
       }
       const QtsySyntax oLeaf = kroSetting.GetQtsySyntax().GetLeafSyntax();
       if (oLeaf.GetSyntaxEnum() != QtsySyntax::EQTSY_KEYWORD_OR_NAME) return oLeaf;
-      const bool fRunTime = static_cast<const OptionValue&>(kroValue).GetValue().IsDynamicallyGeneratedAttributeId();
+      const bool fRunTime =
+          static_cast<const OptionValue&>(kroValue).GetValue().IsDynamicallyGeneratedAttributeId();
       return QtsySyntax(fRunTime ? QtsySyntax::EQTSY_NAME : QtsySyntax::EQTSY_KEYWORD);
     }
     case AttributeValue::AVTE_STRING:
@@ -600,7 +621,8 @@ QtsySyntax AttributeTranslatorForXml::ConvertToQtsySyntax(const AttributeValue& 
     case AttributeValue::AVTE_DATETIME:
       return QtsySyntax(QtsySyntax::EQTSY_DATETIME);
     default:
-      X_THROW(ExceptionUnhandledSyntax, u"The type of AttributeValue (%s) is not currently handled by this method.",
+      X_THROW(ExceptionUnhandledSyntax,
+              u"The type of AttributeValue (%s) is not currently handled by this method.",
               kroValue.GetTypeDebugDisplayString().GetLpcwstr());
   }
 }
@@ -611,17 +633,20 @@ std::unique_ptr<XmlDomElement> AttributeTranslatorForXml::CreateElementNodeForAt
   std::unique_ptr<XmlDomElement> apoElement = ConvertToElementNode(roDocument, kroAttributeId);
   roSyntax = ConvertToQtsySyntax(kroValue, kroSetting);
   apoElement->setAttribute(CXString(u"syntax"), roSyntax.GetSyntaxString());
-  if (roSyntax.RequiresQtsySpacePreserve()) apoElement->setAttribute(CXString(u"xml:space"), CXString(u"preserve"));
+  if (roSyntax.RequiresQtsySpacePreserve())
+    apoElement->setAttribute(CXString(u"xml:space"), CXString(u"preserve"));
   return apoElement;
 }
 
 void AttributeTranslatorForXml::CreateAndAddSimpleElement(OrdanDomDocument& roWriter, XmlDomElement& roParent,
-                                                          const CXString& krcsName, const QtsySyntax& kroSyntax,
+                                                          const CXString& krcsName,
+                                                          const QtsySyntax& kroSyntax,
                                                           const CXString& krcsText) {
   XmlDomDocument& roDocument = roWriter.GetDomDocument();
   std::unique_ptr<XmlDomElement> apoElement = roDocument.createElement(krcsName);
   apoElement->setAttribute(CXString(u"syntax"), kroSyntax.GetSyntaxString());
-  if (kroSyntax.RequiresQtsySpacePreserve()) apoElement->setAttribute(CXString(u"xml:space"), CXString(u"preserve"));
+  if (kroSyntax.RequiresQtsySpacePreserve())
+    apoElement->setAttribute(CXString(u"xml:space"), CXString(u"preserve"));
   std::unique_ptr<XmlDomText> apoText = roDocument.createTextNode(RemoveCharactersForbiddenInXml(krcsText));
   apoElement->appendChild(*apoText);
   roWriter.DoFormattingBeforeAddingNode(roParent);
@@ -629,7 +654,8 @@ void AttributeTranslatorForXml::CreateAndAddSimpleElement(OrdanDomDocument& roWr
 }
 
 void AttributeTranslatorForXml::CreateAndAddRangeElements(OrdanDomDocument& roWriter, XmlDomElement& roParent,
-                                                          const CXString& krcsLower, const CXString& krcsUpper) {
+                                                          const CXString& krcsLower,
+                                                          const CXString& krcsUpper) {
   const QtsySyntax oInteger(QtsySyntax::EQTSY_INTEGER);
   roWriter.OpenLevel();
   CreateAndAddSimpleElement(roWriter, roParent, CXString(u"lower-bound"), oInteger, krcsLower);
@@ -637,13 +663,16 @@ void AttributeTranslatorForXml::CreateAndAddRangeElements(OrdanDomDocument& roWr
   roWriter.DoFormattingAtEndOfList(roParent, false);
 }
 
-void AttributeTranslatorForXml::CreateAndAddResolutionElements(OrdanDomDocument& roWriter, XmlDomElement& roParent,
+void AttributeTranslatorForXml::CreateAndAddResolutionElements(OrdanDomDocument& roWriter,
+                                                               XmlDomElement& roParent,
                                                                const AttributeValue& kroResolution) {
   const auto& kro = static_cast<const ResolutionValue&>(kroResolution);
   const QtsySyntax oInteger(QtsySyntax::EQTSY_INTEGER);
   roWriter.OpenLevel();
-  CreateAndAddSimpleElement(roWriter, roParent, CXString(u"cross-feed"), oInteger, WholeNumber(kro.GetCrossFeedValue()));
-  CreateAndAddSimpleElement(roWriter, roParent, CXString(u"feed-direction"), oInteger, WholeNumber(kro.GetFeedValue()));
+  CreateAndAddSimpleElement(roWriter, roParent, CXString(u"cross-feed"), oInteger,
+                            WholeNumber(kro.GetCrossFeedValue()));
+  CreateAndAddSimpleElement(roWriter, roParent, CXString(u"feed-direction"), oInteger,
+                            WholeNumber(kro.GetFeedValue()));
   CreateAndAddSimpleElement(roWriter, roParent, CXString(u"units"), oInteger, WholeNumber(kro.GetUnits()));
   roWriter.DoFormattingAtEndOfList(roParent, false);
 }

@@ -90,7 +90,8 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   using AttributeTranslator::GetDebugDisplayString;
   static CXString GetDebugDisplayString(XmlEncodingEnum eXmlEncoding);
   static CXString GetDebugDisplayString(ExpandInsertsAndExceptionsEnum eExpansion);
-  static CXString GetDebugDisplayStringForQtsyContextConversionBehavior(QtsyContextConversionBehaviorEnum eBehavior);
+  static CXString GetDebugDisplayStringForQtsyContextConversionBehavior(
+      QtsyContextConversionBehaviorEnum eBehavior);
 
   // The top-level walk of the document translator.
   virtual void ExportToDomDocument(OrdanDomDocument& roWriter, XmlDomElement& roRoot) const = 0;
@@ -102,8 +103,8 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   virtual bool IsDocumentCategory(XmlDomNode& roNode) const = 0;
   virtual bool AllowEmptyListsToBeExported() const { return true; }
   virtual bool AllowEmptyStringValuesToBeExported() const { return true; }
-  virtual std::unique_ptr<OrdanDomDocument> CreateOrdanDomDocument(std::unique_ptr<XmlDomDocument> apoDocument,
-                                                                   bool fEnhanceXmlLegibility) const = 0;
+  virtual std::unique_ptr<OrdanDomDocument> CreateOrdanDomDocument(
+      std::unique_ptr<XmlDomDocument> apoDocument, bool fEnhanceXmlLegibility) const = 0;
   // The element that receives an attribute's element; the parent here.
   virtual XmlDomElement& GetParentNode(OrdanDomDocument& roWriter, XmlDomElement& roParent, bool fTopLevel,
                                        const AttributeId& kroAttributeId) const;
@@ -121,14 +122,17 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
 
  protected:
   AttributeTranslatorForXml(OdqUniquePtr<AttributeFilter> apoFilter, IAttributeFilterCreator& roFilterCreator,
-                            const FeaturePolicies& kroFeaturePolicies, TranslatorUpgradeServices& roUpgradeServices,
+                            const FeaturePolicies& kroFeaturePolicies,
+                            TranslatorUpgradeServices& roUpgradeServices,
                             SpecialPagesServices* poSpecialPagesServices, bool fFeaturesFirst);
 
   // Writes the attributes of one list as children of the parent.
-  void ExportAttributeList(const Settings& kroSettings, const ListValue& kroList, const AttributeFilter& kroFilter,
-                           const SettingIdentifier& kroListId, OrdanDomDocument& roWriter, XmlDomElement& roParent,
-                           QtsyContextConversionBehaviorEnum eConversion, ExpandInsertsAndExceptionsEnum eExpansion,
-                           bool fTopLevel, bool fEndOfDocument) const;
+  void ExportAttributeList(const Settings& kroSettings, const ListValue& kroList,
+                           const AttributeFilter& kroFilter, const SettingIdentifier& kroListId,
+                           OrdanDomDocument& roWriter, XmlDomElement& roParent,
+                           QtsyContextConversionBehaviorEnum eConversion,
+                           ExpandInsertsAndExceptionsEnum eExpansion, bool fTopLevel,
+                           bool fEndOfDocument) const;
   // The element of one attribute with its `syntax` (given back in
   // roSyntax) and `xml:space`.
   std::unique_ptr<XmlDomElement> CreateElementNodeForAttribute(XmlDomDocument& roDocument,
@@ -163,21 +167,24 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
                                const AttributeFilter& kroFilter, const SettingIdentifier& kroParentId,
                                OrdanDomDocument& roWriter, XmlDomElement& roParent,
                                QtsyContextConversionBehaviorEnum eConversion,
-                               ExpandInsertsAndExceptionsEnum eExpansion, bool fTopLevel, bool fEndOfDocument) const;
+                               ExpandInsertsAndExceptionsEnum eExpansion, bool fTopLevel,
+                               bool fEndOfDocument) const;
   // Writes (and returns true) E's content for a value that is not a list.
   bool AddSimpleValueContent(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
                              const SettingIdentifier& kroParentId, const SettingIdentifier& kroChildId,
-                             OrdanDomDocument& roWriter, XmlDomElement& roElement, const QtsySyntax& kroSyntax) const;
+                             OrdanDomDocument& roWriter, XmlDomElement& roElement,
+                             const QtsySyntax& kroSyntax) const;
   void ExportExceptionsOrInserts(const Settings& kroSettings, const ListValue& kroList,
-                                 const AttributeFilter& kroFilter, const SettingIdentifier& kroListId, int32_t eOrder,
-                                 OrdanDomDocument& roWriter, XmlDomElement& roParent,
+                                 const AttributeFilter& kroFilter, const SettingIdentifier& kroListId,
+                                 int32_t eOrder, OrdanDomDocument& roWriter, XmlDomElement& roParent,
                                  QtsyContextConversionBehaviorEnum eConversion, bool fTopLevel,
                                  bool fEndOfDocument) const;
   std::unique_ptr<XmlDomElement> ConvertToElementNode(XmlDomDocument& roDocument,
                                                       const AttributeId& kroAttributeId) const;
   static QtsySyntax ConvertToQtsySyntax(const AttributeValue& kroValue, const SettingId& kroSetting);
-  static void CreateAndAddSimpleElement(OrdanDomDocument& roWriter, XmlDomElement& roParent, const CXString& krcsName,
-                                        const QtsySyntax& kroSyntax, const CXString& krcsText);
+  static void CreateAndAddSimpleElement(OrdanDomDocument& roWriter, XmlDomElement& roParent,
+                                        const CXString& krcsName, const QtsySyntax& kroSyntax,
+                                        const CXString& krcsText);
   static void CreateAndAddRangeElements(OrdanDomDocument& roWriter, XmlDomElement& roParent,
                                         const CXString& krcsLower, const CXString& krcsUpper);
   static void CreateAndAddResolutionElements(OrdanDomDocument& roWriter, XmlDomElement& roParent,

@@ -7,6 +7,7 @@ JtkfDomDocument::JtkfDomDocument(std::unique_ptr<XmlDomDocument> apoDocument, bo
 
 JtkfDomDocument::JtkfDomDocument(std::unique_ptr<XmlDomDocument> apoDocument, bool fEnhanceXmlLegibility,
                                  PremadeCategoryElements&& rroPremade)
-    : OrdanDomDocument(std::move(apoDocument), CXString(u"\t"), fEnhanceXmlLegibility, std::move(rroPremade)) {}
+    : OrdanDomDocument(std::move(apoDocument), CXString(u"\t"), fEnhanceXmlLegibility,
+                       std::move(rroPremade)) {}
 
 JtkfDomDocument::~JtkfDomDocument() = default;

@@ -55,10 +55,13 @@ const std::map<std::u16string, int32_t>& CategoryMap() {
 
 }  // namespace
 
-JtkfTranslator::JtkfTranslator(ICapabilitiesIntegrator& roCapabilities, IAttributeFilterCreator& roFilterCreator,
-                               const FeaturePolicies& kroFeaturePolicies, TranslatorUpgradeServices& roUpgradeServices,
-                               SpecialPagesServices* poSpecialPagesServices, const CXString& krcsDataFilesRootPath,
-                               OdqUniquePtr<AttributeFilter> apoFilter, Settings& roSettings)
+JtkfTranslator::JtkfTranslator(ICapabilitiesIntegrator& roCapabilities,
+                               IAttributeFilterCreator& roFilterCreator,
+                               const FeaturePolicies& kroFeaturePolicies,
+                               TranslatorUpgradeServices& roUpgradeServices,
+                               SpecialPagesServices* poSpecialPagesServices,
+                               const CXString& krcsDataFilesRootPath, OdqUniquePtr<AttributeFilter> apoFilter,
+                               Settings& roSettings)
     : AttributeTranslatorForXml(std::move(apoFilter), roFilterCreator, kroFeaturePolicies, roUpgradeServices,
                                 poSpecialPagesServices, true),
       m_roSettings(roSettings) {
@@ -78,14 +81,21 @@ JtkfTranslator::eJtkfCategory JtkfTranslator::GetJTKFCategory(const CXString& kr
   return it == kmap.end() ? E_JTKF_CATEGORY_NONE : static_cast<eJtkfCategory>(it->second);
 }
 
+unsigned int JtkfTranslator::GetNumberOfNamesInCategory(eJtkfCategory eCategory) {
+  unsigned int uiCount = 0;
+  for (const auto& kroEntry : CategoryMap()) uiCount += kroEntry.second == eCategory ? 1 : 0;
+  return uiCount;
+}
+
 OdqUniquePtr<ImportState> JtkfTranslator::CreateImportState(OdqUniquePtr<AttributeFilter> apoFilter) {
   ListValue& roRoot = GetListOfAttributesFromSettings(m_roSettings);
   return OdqUniquePtr<ImportState>(
       new SingleSettingsImportState(this, std::move(apoFilter), m_roSettings, roRoot, roRoot));
 }
 
-SettingIdentifier JtkfTranslator::GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
-                                                                const AttributeId& kroAttributeId, bool fFlag) const {
+SettingIdentifier JtkfTranslator::GetUpdatedContextForAttribute(
+    const SettingIdentifier& kroParentSettingIdWithContext, const AttributeId& kroAttributeId,
+    bool fFlag) const {
   return m_roSettings.GetUpdatedContextForAttribute(kroParentSettingIdWithContext, kroAttributeId, fFlag);
 }
 
@@ -117,9 +127,10 @@ bool JtkfTranslator::IsDocumentCategory(XmlDomNode& roNode) const {
          csName.Compare(kszClientDefaults) == 0;
 }
 
-std::unique_ptr<OrdanDomDocument> JtkfTranslator::CreateOrdanDomDocument(std::unique_ptr<XmlDomDocument> apoDocument,
-                                                                         bool fEnhanceXmlLegibility) const {
-  if (!m_fClientDefaultsSupported) return std::make_unique<JtkfDomDocument>(std::move(apoDocument), fEnhanceXmlLegibility);
+std::unique_ptr<OrdanDomDocument> JtkfTranslator::CreateOrdanDomDocument(
+    std::unique_ptr<XmlDomDocument> apoDocument, bool fEnhanceXmlLegibility) const {
+  if (!m_fClientDefaultsSupported)
+    return std::make_unique<JtkfDomDocument>(std::move(apoDocument), fEnhanceXmlLegibility);
   // The collection's element, with its syntax, stands in for a bare category.
   const FeatureId kroFeature(static_cast<DM::tagFeatureEnum>(kClientDefaultAttributesCol));
   QtsySyntax oSyntax(QtsySyntax::EQTSY_KEYWORD);
@@ -127,15 +138,17 @@ std::unique_ptr<OrdanDomDocument> JtkfTranslator::CreateOrdanDomDocument(std::un
   OrdanDomDocument::PremadeCategoryElements mapPremade;
   mapPremade[CXString(kszClientDefaults)] =
       CreateElementNodeForAttribute(*apoDocument, kroFeature, kroFeature, oEmpty, oSyntax);
-  return std::make_unique<JtkfDomDocument>(std::move(apoDocument), fEnhanceXmlLegibility, std::move(mapPremade));
+  return std::make_unique<JtkfDomDocument>(std::move(apoDocument), fEnhanceXmlLegibility,
+                                           std::move(mapPremade));
 }
 
-XmlDomElement& JtkfTranslator::GetParentNode(OrdanDomDocument& roWriter, XmlDomElement& roParent, bool fTopLevel,
-                                             const AttributeId& kroAttributeId) const {
+XmlDomElement& JtkfTranslator::GetParentNode(OrdanDomDocument& roWriter, XmlDomElement& roParent,
+                                             bool fTopLevel, const AttributeId& kroAttributeId) const {
   if (!fTopLevel || kroAttributeId.GetAttributeIdType() != AttributeId::AIDTE_FEATURE) return roParent;
   const FeatureId& kroFeature = static_cast<const FeatureId&>(kroAttributeId);
   const CXString& krcsName = kroFeature.GetUniqueName();
-  if (m_fClientDefaultsSupported && m_oClientDefaultFeatures && m_oClientDefaultFeatures->IsFeatureIdInAnySet(kroFeature)) {
+  if (m_fClientDefaultsSupported && m_oClientDefaultFeatures &&
+      m_oClientDefaultFeatures->IsFeatureIdInAnySet(kroFeature)) {
     XmlDomElement& roTemplate = roWriter.GetSpecialCategoryNode(roParent, CXString(kszJobTemplate), 1);
     return roWriter.GetSpecialCategoryNode(roTemplate, CXString(kszClientDefaults), 2);
   }
@@ -145,12 +158,13 @@ XmlDomElement& JtkfTranslator::GetParentNode(OrdanDomDocument& roWriter, XmlDomE
     case E_JTKF_CATEGORY_OPERATION:
       return roWriter.GetSpecialCategoryNode(roParent, CXString(kszOperation), 1);
     default:
-      X_THROW_JTKF(JtkfParseException::NO_CATEGORY_FOR_JTKF_ATTRIBUTE,
-                   u"There's no JTKF category for the '%s' attribute! This is a case where this job-level attribute "
-                   u"is participating in the JTKF format, but has NOT been assigned to a top-level JTKF attribute "
-                   u"group (either job-template-attributes or jtkf-operation-attributes). The translator doesn't "
-                   u"know where to put '%s'. The category table of the translator must follow the DTD named in the "
-                   u"job ticket: a new job-level attribute needs a new DTD file and its row in the table.",
-                   krcsName.GetLpcwstr(), krcsName.GetLpcwstr());
+      X_THROW_JTKF(
+          JtkfParseException::NO_CATEGORY_FOR_JTKF_ATTRIBUTE,
+          u"There's no JTKF category for the '%s' attribute! This is a case where this job-level attribute "
+          u"is participating in the JTKF format, but has NOT been assigned to a top-level JTKF attribute "
+          u"group (either job-template-attributes or jtkf-operation-attributes). The translator doesn't "
+          u"know where to put '%s'. The category table of the translator must follow the DTD named in the "
+          u"job ticket: a new job-level attribute needs a new DTD file and its row in the table.",
+          krcsName.GetLpcwstr(), krcsName.GetLpcwstr());
   }
 }

@@ -35,6 +35,8 @@ class HUBMODEL_API JtkfTranslator : public AttributeTranslatorForXml {
 
   // Exact, case-sensitive; a name not in the table has no group.
   eJtkfCategory GetJTKFCategory(const CXString& krcsName) const;
+  // How many distinct names the table puts in a group.
+  static unsigned int GetNumberOfNamesInCategory(eJtkfCategory eCategory);
   // The data-files root, "DTDs" and a backslash.
   CXString GetDtdPath() const { return m_oDtdFolder; }
   Settings& GetSettings() { return m_roSettings; }
@@ -44,7 +46,8 @@ class HUBMODEL_API JtkfTranslator : public AttributeTranslatorForXml {
   // AttributeTranslator
   OdqUniquePtr<ImportState> CreateImportState(OdqUniquePtr<AttributeFilter> apoFilter) override;
   SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
-                                                  const AttributeId& kroAttributeId, bool fFlag) const override;
+                                                  const AttributeId& kroAttributeId,
+                                                  bool fFlag) const override;
   // AttributeTranslatorForXml
   void ExportToDomDocument(OrdanDomDocument& roWriter, XmlDomElement& roRoot) const override;
   void GetXmlValidationDetails(bool& rfValidate, CXString& rcsDtdPath) const override;

@@ -6,14 +6,15 @@
 #include "XmlDomNode.h"
 #include "XmlDomText.h"
 
-OrdanDomDocument::OrdanDomDocument(std::unique_ptr<XmlDomDocument> apoDocument, const CXString& krcsIndentationUnit,
-                                   bool fEnhanceXmlLegibility)
+OrdanDomDocument::OrdanDomDocument(std::unique_ptr<XmlDomDocument> apoDocument,
+                                   const CXString& krcsIndentationUnit, bool fEnhanceXmlLegibility)
     : m_apoDocument(std::move(apoDocument)),
       m_csIndentationUnit(krcsIndentationUnit),
       m_fEnhanceXmlLegibility(fEnhanceXmlLegibility) {}
 
-OrdanDomDocument::OrdanDomDocument(std::unique_ptr<XmlDomDocument> apoDocument, const CXString& krcsIndentationUnit,
-                                   bool fEnhanceXmlLegibility, PremadeCategoryElements&& rroPremade)
+OrdanDomDocument::OrdanDomDocument(std::unique_ptr<XmlDomDocument> apoDocument,
+                                   const CXString& krcsIndentationUnit, bool fEnhanceXmlLegibility,
+                                   PremadeCategoryElements&& rroPremade)
     : OrdanDomDocument(std::move(apoDocument), krcsIndentationUnit, fEnhanceXmlLegibility) {
   m_mapPremadeCategoryElements = std::move(rroPremade);
 }
@@ -30,7 +31,8 @@ void OrdanDomDocument::OpenLevel() {
   m_viChildMarks.push_back(0);
 }
 
-void OrdanDomDocument::AppendLineBreakAndIndentation(XmlDomElement& roElement, const CXString& krcsIndentation) {
+void OrdanDomDocument::AppendLineBreakAndIndentation(XmlDomElement& roElement,
+                                                     const CXString& krcsIndentation) {
   if (!m_fEnhanceXmlLegibility) return;
   CXString csText(u"\r\n");
   csText += krcsIndentation;
@@ -50,8 +52,9 @@ void OrdanDomDocument::DoFormattingBeforeAddingNode(XmlDomElement& roParent) {
 void OrdanDomDocument::DoFormattingAtEndOfList(XmlDomElement& roElement, bool fCloseSpecialCategories) {
   if (fCloseSpecialCategories) CloseSpecialCategoryNodes(roElement);
   if (m_viChildMarks.empty()) {
-    X_UNREACHABLE(u"The indent level is already zero when this method was called. Is there something wrong with the "
-                  u"algorithm. Talk to Selvo.");
+    X_UNREACHABLE(
+        u"The indent level is already zero when this method was called. Is there something wrong with the "
+        u"algorithm. Talk to Selvo.");
     return;
   }
   const int iMark = m_viChildMarks.back();
@@ -68,10 +71,12 @@ XmlDomElement& OrdanDomDocument::GetSpecialCategoryNode(XmlDomElement& roParent,
   if (it != m_mapSpecialCategories.end()) return *it->second.first;
   const bool fFirst = m_mapSpecialCategories.empty();
   if (fFirst) {
-    X_ASSERT((uiLevel == 1),
-             u"The first time we request a special category we expect it to be at level 1, but this is level %ld "
-             u"(%s). By definition, subsequent levels are nested inside previous levels, so we can't skip level 1.",
-             static_cast<LONG>(uiLevel), krcsName.GetLpcwstr());
+    X_ASSERT(
+        (uiLevel == 1),
+        u"The first time we request a special category we expect it to be at level 1, but this is level %ld "
+        u"(%s). By definition, subsequent levels are nested inside previous levels, so we can't skip level "
+        u"1.",
+        static_cast<LONG>(uiLevel), krcsName.GetLpcwstr());
     DoFormattingBeforeAddingNode(roParent);
     m_csSavedIndentation = m_csCurrentIndentation;
   } else {

@@ -48,7 +48,8 @@ class HUBMODEL_API OrdanDomDocument {
   // the first request (taking a premade element of that name if there is
   // one). The first category must be of level 1: another is reported and
   // made all the same.
-  XmlDomElement& GetSpecialCategoryNode(XmlDomElement& roParent, const CXString& krcsName, unsigned int uiLevel);
+  XmlDomElement& GetSpecialCategoryNode(XmlDomElement& roParent, const CXString& krcsName,
+                                        unsigned int uiLevel);
 
   // Nothing without legibility.
   void AppendLineBreakAndIndentation(XmlDomElement& roElement, const CXString& krcsIndentation);
@@ -70,6 +71,7 @@ class HUBMODEL_API OrdanDomDocument {
   std::vector<int> m_viChildMarks;
   CXString m_csCurrentIndentation;
   CXString m_csSavedIndentation;
-  std::map<CXString, std::pair<std::shared_ptr<XmlDomElement>, unsigned int>, CXStringCodeUnitLess> m_mapSpecialCategories;
+  std::map<CXString, std::pair<std::shared_ptr<XmlDomElement>, unsigned int>, CXStringCodeUnitLess>
+      m_mapSpecialCategories;
   PremadeCategoryElements m_mapPremadeCategoryElements;
 };

@@ -71,7 +71,9 @@ class HUBMODEL_API QtsySyntax {
   // The leaf syntax with keyword-or-name resolved to a name or a keyword.
   QtsySyntax GetSimpleSyntax(bool fPreferName) const { return GetSimpleSyntax(m_eQtsySyntax, fPreferName); }
   static QtsySyntax GetSimpleSyntax(QtsySyntaxEnum eQtsySyntax, bool fPreferName);
-  CXString GetSimpleSyntaxString(bool fPreferName) const { return GetSimpleSyntax(fPreferName).GetSyntaxString(); }
+  CXString GetSimpleSyntaxString(bool fPreferName) const {
+    return GetSimpleSyntax(fPreferName).GetSyntaxString();
+  }
   // Texts and names (and their sets) keep their outer white space in a
   // document. Keyword-or-name cannot tell, and 433 is no syntax: reported, false.
   bool RequiresQtsySpacePreserve() const;

@@ -26,7 +26,8 @@ int CompareFeatureNames(const SettingId& kroA, const SettingId& kroB) {
   const DM::tagFeatureEnum eB = kroB.GetFeatureEnum();
   if (eA == eB) return 0;
   const auto Name = [](const SettingId& kro, FeatureId& roHolder) -> const CXString& {
-    if (kro.GetAttributeIdType() == AttributeId::AIDTE_FEATURE) return static_cast<const FeatureId&>(kro).GetUniqueName();
+    if (kro.GetAttributeIdType() == AttributeId::AIDTE_FEATURE)
+      return static_cast<const FeatureId&>(kro).GetUniqueName();
     roHolder = FeatureId(kro.GetFeatureEnum());
     return roHolder.GetUniqueName();
   };
@@ -56,7 +57,8 @@ int CapabilityRank(DM::CapabilityTypeEnum e) {
 bool IsNumericValue(const ValueId& kroValue) {
   const FeatureIdList& kroFeatures = kroValue.GetAssociatedFeatures();
   for (uint32_t i = 0; i < kroFeatures.GetNumberOfFeatures(); ++i) {
-    const QtsySyntax::QtsySyntaxEnum e = kroFeatures.GetFeature(i).GetQtsySyntax().GetLeafSyntax().GetSyntaxEnum();
+    const QtsySyntax::QtsySyntaxEnum e =
+        kroFeatures.GetFeature(i).GetQtsySyntax().GetLeafSyntax().GetSyntaxEnum();
     if (e == QtsySyntax::EQTSY_INTEGER || e == QtsySyntax::EQTSY_ENUM) return true;
   }
   return false;
@@ -72,7 +74,8 @@ bool OptionLessThan(const OptionValue& kroA, const OptionValue& kroB) {
   // Items of one list hold one kind; mixed kinds keep both, settings first.
   if (IsSetting(eA) != IsSetting(eB)) return IsSetting(eA);
   if (IsSetting(eA))
-    return CompareFeatureNames(static_cast<const SettingId&>(kroIdA), static_cast<const SettingId&>(kroIdB)) < 0;
+    return CompareFeatureNames(static_cast<const SettingId&>(kroIdA), static_cast<const SettingId&>(kroIdB)) <
+           0;
   const ValueId& kroValueA = static_cast<const ValueId&>(kroIdA);
   const ValueId& kroValueB = static_cast<const ValueId&>(kroIdB);
   if (kroValueA.GetValueEnum() == kroValueB.GetValueEnum()) return false;
@@ -96,7 +99,8 @@ bool ItemLessThan(const Attribute& kroA, const Attribute& kroB) {
   if (eA == kroValueB.GetAttributeValueType()) {
     switch (eA) {
       case AttributeValue::AVTE_OPTION:
-        return OptionLessThan(static_cast<const OptionValue&>(kroValueA), static_cast<const OptionValue&>(kroValueB));
+        return OptionLessThan(static_cast<const OptionValue&>(kroValueA),
+                              static_cast<const OptionValue&>(kroValueB));
       case AttributeValue::AVTE_STRING:
       case AttributeValue::AVTE_RANGEOFINTEGER:
       case AttributeValue::AVTE_RANGEOFDIMENSION:
@@ -129,7 +133,8 @@ bool SortedXmlOutputAttributeComparator::LessThan(const Attribute& kroA, const A
     if (eFeatureA != eFeatureB) {
       if (eFeatureA == DM::FEAT_JOB) return true;
       if (eFeatureB == DM::FEAT_JOB) return false;
-      return CompareFeatureNames(static_cast<const SettingId&>(kroIdA), static_cast<const SettingId&>(kroIdB)) < 0;
+      return CompareFeatureNames(static_cast<const SettingId&>(kroIdA),
+                                 static_cast<const SettingId&>(kroIdB)) < 0;
     }
     if (eA != eB) return eA == AttributeId::AIDTE_CAPABILITY;
     if (eA == AttributeId::AIDTE_FEATURE) return false;

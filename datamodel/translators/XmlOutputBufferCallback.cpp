@@ -1,5 +1,6 @@
 #include "XmlOutputBufferCallback.h"
 
-XmlOutputBufferCallback::XmlOutputBufferCallback(ByteBuffer& roBuffer) : XmlOutputByteBufferCallback(roBuffer) {}
+XmlOutputBufferCallback::XmlOutputBufferCallback(ByteBuffer& roBuffer)
+    : XmlOutputByteBufferCallback(roBuffer) {}
 
 XmlOutputBufferCallback::~XmlOutputBufferCallback() = default;

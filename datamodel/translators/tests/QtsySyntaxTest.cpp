@@ -45,13 +45,16 @@ TEST_F(QtsySyntaxTest, SyntaxesWithoutALeafOrSetAreReported) {
   };
   const Case cases[] = {
       {"leaf of none", QtsySyntax::GetLeafSyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS), QtsySyntax::EQTSY_KEYWORD,
-       u"Unrecognized QtsySyntaxEnumType value of 433 (0x1b1). You may need to update GetLeafSyntax(QtsySyntaxEnumType)"},
-      {"set of boolean", QtsySyntax(QtsySyntax::EQTSY_BOOLEAN).Get1setOfSyntax(), QtsySyntax::EQTSY_1SETOF_KEYWORD,
-       u"Invalid QtsySyntaxEnumType value of 402 (0x192). This method only support simple syntaxes that can be assigned to a 1SetOf."},
-      {"set of a set", QtsySyntax(QtsySyntax::EQTSY_1SETOF_URI).Get1setOfSyntax(), QtsySyntax::EQTSY_1SETOF_KEYWORD,
-       u"Invalid QtsySyntaxEnumType value of 422"},
-      {"set of the plain set", QtsySyntax(QtsySyntax::EQTSY_1SETOF).Get1setOfSyntax(), QtsySyntax::EQTSY_1SETOF_KEYWORD,
-       u"Invalid QtsySyntaxEnumType value of 417"},
+       u"Unrecognized QtsySyntaxEnumType value of 433 (0x1b1). You may need to update "
+       u"GetLeafSyntax(QtsySyntaxEnumType)"},
+      {"set of boolean", QtsySyntax(QtsySyntax::EQTSY_BOOLEAN).Get1setOfSyntax(),
+       QtsySyntax::EQTSY_1SETOF_KEYWORD,
+       u"Invalid QtsySyntaxEnumType value of 402 (0x192). This method only support simple syntaxes that can "
+       u"be assigned to a 1SetOf."},
+      {"set of a set", QtsySyntax(QtsySyntax::EQTSY_1SETOF_URI).Get1setOfSyntax(),
+       QtsySyntax::EQTSY_1SETOF_KEYWORD, u"Invalid QtsySyntaxEnumType value of 422"},
+      {"set of the plain set", QtsySyntax(QtsySyntax::EQTSY_1SETOF).Get1setOfSyntax(),
+       QtsySyntax::EQTSY_1SETOF_KEYWORD, u"Invalid QtsySyntaxEnumType value of 417"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,10 +67,12 @@ TEST_F(QtsySyntaxTest, DebugNames) {
   EXPECT_EQ(Str(QtsySyntax::GetDebugDisplayString(QtsySyntax::EQTSY_INTEGER)), u"EQTSY_INTEGER");
   EXPECT_EQ(Str(QtsySyntax(QtsySyntax::EQTSY_1SETOF_RANGEOFDIMENSION).GetDumpDisplayString(false)),
             u"EQTSY_1SETOF_RANGEOFDIMENSION");
-  EXPECT_EQ(Str(QtsySyntax::GetDebugDisplayString(QtsySyntax::EQTSY_1SETOF_COLLECTION)), u"EQTSY_1SETOF_COLLECTION");
+  EXPECT_EQ(Str(QtsySyntax::GetDebugDisplayString(QtsySyntax::EQTSY_1SETOF_COLLECTION)),
+            u"EQTSY_1SETOF_COLLECTION");
   EXPECT_EQ(CountReports(u"...() Failure!"), 0u);
   EXPECT_EQ(Str(QtsySyntax::GetDebugDisplayString(QtsySyntax::EQTSY_NO_MORE_ENUMS)), u"UNKNOWN!");
-  EXPECT_EQ(Str(QtsySyntax::GetDebugDisplayString(static_cast<QtsySyntax::QtsySyntaxEnum>(400))), u"UNKNOWN!");
+  EXPECT_EQ(Str(QtsySyntax::GetDebugDisplayString(static_cast<QtsySyntax::QtsySyntaxEnum>(400))),
+            u"UNKNOWN!");
   EXPECT_EQ(CountReports(u"You may need to update GetDebugDisplayString(QtsySyntaxEnumType)"), 2u);
 }
 
@@ -117,9 +122,12 @@ TEST_F(QtsySyntaxTest, SetsKeywordOrNameAndForeignStringsHaveNoSyntaxString) {
     SCOPED_TRACE(n);
     ClearReports();
     EXPECT_EQ(Str(QtsySyntax::GetSyntaxString(static_cast<QtsySyntax::QtsySyntaxEnum>(n))), u"");
-    EXPECT_EQ(CountReports(u"This method only support simple syntaxes. You may need to update GetSyntaxString"), 1u);
+    EXPECT_EQ(
+        CountReports(u"This method only support simple syntaxes. You may need to update GetSyntaxString"),
+        1u);
   }
-  for (const char16_t* kpsz : {u"Keyword", u" keyword", u"keyword ", u"1SetOf", u"", u"dimension", u"keywordOrName"}) {
+  for (const char16_t* kpsz :
+       {u"Keyword", u" keyword", u"keyword ", u"1SetOf", u"", u"dimension", u"keywordOrName"}) {
     SCOPED_TRACE(Narrow(kpsz));
     ClearReports();
     EXPECT_FALSE(QtsySyntax::IsValidSyntaxString(CXString(kpsz)));
@@ -160,8 +168,9 @@ TEST_F(QtsySyntaxTest, OnlyTextsAndNamesPreserveSpace) {
     EXPECT_EQ(QtsySyntax(static_cast<QtsySyntax::QtsySyntaxEnum>(n)).RequiresQtsySpacePreserve(), fExpected);
   }
   EXPECT_EQ(CountReports(u"...() Failure!"), 0u);
-  for (QtsySyntax::QtsySyntaxEnum e : {QtsySyntax::EQTSY_KEYWORD_OR_NAME, QtsySyntax::EQTSY_1SETOF_KEYWORD_OR_NAME,
-                                       QtsySyntax::EQTSY_NO_MORE_ENUMS}) {
+  for (QtsySyntax::QtsySyntaxEnum e :
+       {QtsySyntax::EQTSY_KEYWORD_OR_NAME, QtsySyntax::EQTSY_1SETOF_KEYWORD_OR_NAME,
+        QtsySyntax::EQTSY_NO_MORE_ENUMS}) {
     SCOPED_TRACE(e);
     ClearReports();
     EXPECT_FALSE(QtsySyntax(e).RequiresQtsySpacePreserve());

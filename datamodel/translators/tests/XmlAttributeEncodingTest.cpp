@@ -33,7 +33,6 @@ constexpr int32_t kOutputBin = 139;
 constexpr int32_t kFinishings = 144;
 constexpr int32_t kPagesPerSubset = 148;
 constexpr int32_t kMediaCol = 210;
-constexpr int32_t kDocumentFormat = 236;
 constexpr int32_t kJobPassword = 638;
 constexpr int32_t kTrayFeedAllowable = 854;
 constexpr int32_t kMyJobs = 862;
@@ -82,29 +81,33 @@ TEST_F(XmlAttributeEncodingTest, EachKindOfValueHasItsElement) {
   const BYTE kabBytes[] = {0x0A, 0xBC, 0xFF};
   const Case cases[] = {
       {"integer", [] { return Attr(kCopies, new IntegerValue(2)); }, "<copies syntax=\"integer\">2</copies>"},
-      {"boolean", [] { return Attr(kMyJobs, new BooleanValue(true)); }, "<my-jobs syntax=\"boolean\">true</my-jobs>"},
-      {"keyword", [] { return Attr(kSides, Option(5421)); }, "<sides syntax=\"keyword\">two-sided-long-edge</sides>"},
+      {"boolean", [] { return Attr(kMyJobs, new BooleanValue(true)); },
+       "<my-jobs syntax=\"boolean\">true</my-jobs>"},
+      {"keyword", [] { return Attr(kSides, Option(5421)); },
+       "<sides syntax=\"keyword\">two-sided-long-edge</sides>"},
       {"name keeps its blanks", [] { return Attr(kJobName, new StringValue(CXString(u" a b "))); },
        "<job-name syntax=\"name\" xml:space=\"preserve\"> a b </job-name>"},
       {"text", [] { return Attr(kJobMessage, new StringValue(CXString(u"hi <&>"))); },
-       "<job-message-to-operator syntax=\"text\" xml:space=\"preserve\">hi &lt;&amp;&gt;</job-message-to-operator>"},
+       "<job-message-to-operator syntax=\"text\" xml:space=\"preserve\">hi "
+       "&lt;&amp;&gt;</job-message-to-operator>"},
       {"bytes as upper-case hex", [&] { return Attr(kJobPassword, new BytesValue(ByteBuffer(kabBytes, 3))); },
        "<job-password syntax=\"octetString\">0ABCFF</job-password>"},
       {"resolution", [] { return Attr(kPrinterResolution, new ResolutionValue(600, 1200, 3)); },
        "<printer-resolution syntax=\"resolution\"><cross-feed syntax=\"integer\">600</cross-feed>"
        "<feed-direction syntax=\"integer\">1200</feed-direction><units syntax=\"integer\">3</units>"
        "</printer-resolution>"},
-      {"1setOf of ranges",
-       [] { return Attr(kPageRanges, Items({new RangeOfIntegerValue(1, 5)})); },
+      {"1setOf of ranges", [] { return Attr(kPageRanges, Items({new RangeOfIntegerValue(1, 5)})); },
        "<page-ranges syntax=\"1setOf\"><value syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">1"
        "</lower-bound><upper-bound syntax=\"integer\">5</upper-bound></value></page-ranges>"},
       {"tray-feed-allowable is written tray-feed-supported",
        [] { return Attr(kTrayFeedAllowable, Items({new StringValue(CXString(u"x"))})); },
        "<tray-feed-supported syntax=\"1setOf\"><value syntax=\"keyword\">x</value></tray-feed-supported>"},
-      {"collection", [] { return Attr(kMediaCol, Collection({Attr(kCopies, new IntegerValue(1)).release()})); },
+      {"collection",
+       [] { return Attr(kMediaCol, Collection({Attr(kCopies, new IntegerValue(1)).release()})); },
        "<media-col syntax=\"collection\"><copies syntax=\"integer\">1</copies></media-col>"},
       {"keyword-or-name option of the dictionary is a keyword",
-       [] { return Attr(kOutputBin, Option(DM::VAL_UNSPECIFIED)); }, "<output-bin syntax=\"keyword\"></output-bin>"},
+       [] { return Attr(kOutputBin, Option(DM::VAL_UNSPECIFIED)); },
+       "<output-bin syntax=\"keyword\"></output-bin>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,16 +124,21 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
   };
   const Case cases[] = {
       {"a 1setOf integer list holding 7 twice writes one value",
-       [] { return Attr(kPagesPerSubset, Items({new IntegerValue(7), new IntegerValue(3), new IntegerValue(7)})); },
+       [] {
+         return Attr(kPagesPerSubset, Items({new IntegerValue(7), new IntegerValue(3), new IntegerValue(7)}));
+       },
        "<pages-per-subset syntax=\"1setOf\"><value syntax=\"integer\">3</value>"
        "<value syntax=\"integer\">7</value></pages-per-subset>"},
       {"enum keywords order as numbers: 7 before 13, 30 before 31",
-       [] { return Attr(kFinishings, Items({Option(6252), Option(6261), Option(6251), Option(6260)})); },
+       [] {
+         return Attr(kFinishings, Items({Option(6252), Option(6261), Option(6251), Option(6260)}));
+       },
        "<finishings syntax=\"1setOf\"><value syntax=\"enum\">7</value><value syntax=\"enum\">13</value>"
        "<value syntax=\"enum\">30</value><value syntax=\"enum\">31</value></finishings>"},
       {"strings keep the list's order",
        [] {
-         return Attr(kRecipientEmail, Items({new StringValue(CXString(u"b")), new StringValue(CXString(u"a"))}));
+         return Attr(kRecipientEmail,
+                     Items({new StringValue(CXString(u"b")), new StringValue(CXString(u"a"))}));
        },
        "<recipient-email-address syntax=\"1setOf\"><value syntax=\"text\" xml:space=\"preserve\">b</value>"
        "<value syntax=\"text\" xml:space=\"preserve\">a</value></recipient-email-address>"},
@@ -146,8 +154,8 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
   Root().AddAttribute(Attr(CapabilityId(F(kCopies), DM::CAPTYPE_INT_RANGE), new RangeOfIntegerValue(1, 9)));
   Root().AddAttribute(Attr(DM::FEAT_JOB, Collection({})));
   const std::string s = Export();
-  const size_t job = s.find("<kvnd-job"), cap = s.find("<copies-supported"), copies = s.find("<copies syntax"),
-               sides = s.find("<sides");
+  const size_t job = s.find("<kvnd-job"), cap = s.find("<copies-supported"),
+               copies = s.find("<copies syntax"), sides = s.find("<sides");
   EXPECT_NE(job, std::string::npos) << s;
   EXPECT_LT(job, cap) << s;
   EXPECT_LT(cap, copies) << s;
@@ -155,7 +163,9 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
 }
 
 TEST_F(XmlAttributeEncodingTest, CharactersXmlForbidsAreDroppedWithAReport) {
-  EXPECT_EQ(One(Attr(kJobName, new StringValue(CXString(u"a\x01" "b\x1B" "c\r\nd\tz\xFFFE")))),
+  EXPECT_EQ(One(Attr(kJobName, new StringValue(CXString(u"a\x01"
+                                                        "b\x1B"
+                                                        "c\r\nd\tz\xFFFE")))),
             "<job-name syntax=\"name\" xml:space=\"preserve\">abc&#13;\nd\tz</job-name>");
   EXPECT_EQ(CountReports(u"Dropped 3 character(s) that XML 1.0 does not allow"), 1u);
   // A lone surrogate goes, a pair stays.
@@ -172,8 +182,10 @@ TEST_F(XmlAttributeEncodingTest, ValuesWithoutAFormEndTheExportAsCode6AndLeaveTh
     FAIL() << "no exception";
   } catch (const JtkfParseException& kro) {
     EXPECT_EQ(kro.GetCode(), JtkfParseException::DOMEXCEPTION_DURING_NODE_CREATION);
-    EXPECT_NE(Str(kro.GetExceptionMesage()).find(u"OrdanException caught. Derived type: '"), std::u16string::npos);
-    EXPECT_NE(Str(kro.GetExceptionMesage()).find(u"is not currently handled by this method."), std::u16string::npos);
+    EXPECT_NE(Str(kro.GetExceptionMesage()).find(u"OrdanException caught. Derived type: '"),
+              std::u16string::npos);
+    EXPECT_NE(Str(kro.GetExceptionMesage()).find(u"is not currently handled by this method."),
+              std::u16string::npos);
   }
   EXPECT_EQ(Text(oBuffer), "x");
 }
@@ -184,8 +196,9 @@ TEST_F(XmlAttributeEncodingTest, AnUnknownEncodingIsReportedAndWrittenPlain) {
   Translator().ExportToBuffer(oBuffer, static_cast<AttributeTranslatorForXml::XmlEncodingEnum>(7), false);
   EXPECT_EQ(Text(oBuffer), Export());
   EXPECT_EQ(CountReports(u"Unhandled type of XmlEncodingEnumType (7, 0x7) supplied."), 1u);
-  EXPECT_EQ(Str(AttributeTranslatorForXml::GetDebugDisplayString(AttributeTranslatorForXml::E_RAW_XML_OUTPUT)),
-            u"E_RAW_XML_OUTPUT");
+  EXPECT_EQ(
+      Str(AttributeTranslatorForXml::GetDebugDisplayString(AttributeTranslatorForXml::E_RAW_XML_OUTPUT)),
+      u"E_RAW_XML_OUTPUT");
 }
 
 }  // namespace

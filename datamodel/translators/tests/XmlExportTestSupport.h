@@ -16,6 +16,7 @@
 #include "AttributeTranslatorForXml.h"
 #include "ByteBuffer.h"
 #include "FeatureId.h"
+#include "ImportState.h"
 #include "JtkfDomDocument.h"
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
@@ -74,13 +75,13 @@ class BareDocumentTranslator : public AttributeTranslatorForXml {
     return OdqUniquePtr<ImportState>(
         new SingleSettingsImportState(this, std::move(apoFilter), m_roSettings, roRoot, roRoot));
   }
-  SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParent, const AttributeId& kroId,
-                                                  bool fFlag) const override {
+  SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParent,
+                                                  const AttributeId& kroId, bool fFlag) const override {
     return m_roSettings.GetUpdatedContextForAttribute(kroParent, kroId, fFlag);
   }
   void ExportToDomDocument(OrdanDomDocument& roWriter, XmlDomElement& roRoot) const override {
-    ExportAttributeList(m_roSettings, m_roSettings.GetRootList(), GetAttributeFilter(), SettingIdentifier(), roWriter,
-                        roRoot, m_eConversion,
+    ExportAttributeList(m_roSettings, m_roSettings.GetRootList(), GetAttributeFilter(), SettingIdentifier(),
+                        roWriter, roRoot, m_eConversion,
                         GetSpecialPagesServices() != nullptr ? E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS
                                                              : E_EXPORT_NO_INSERT_OR_EXCEPTION_EXPANSION,
                         true, true);
