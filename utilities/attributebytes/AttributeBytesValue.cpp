@@ -35,12 +35,24 @@ ByteBuffer AttributeBytesValue::GetTypeAndValueState() const {
 }
 
 void AttributeBytesValue::GetTypeAndValueState(ByteBuffer& rbufState) const {
-  // Build the payload first: a refused payload leaves the buffer alone.
-  const ByteBuffer bufPayload = GetValueState();
-  rbufState = ByteBuffer::createFromByteValue(static_cast<BYTE>(GetAttributeBytesValueType()));
-  rbufState.append(ByteBuffer::createFromByteValue(m_fIsSpecified ? 0 : 1));
-  rbufState.append(bufPayload);
+  ByteBuffer bufState;
+  AppendTypeAndValueState(bufState);
+  rbufState = std::move(bufState);
 }
+
+void AttributeBytesValue::AppendTypeAndValueState(ByteBuffer& rbufState) const {
+  const size_t uiOldSize = rbufState.size();
+  try {
+    rbufState.appendByte(static_cast<BYTE>(GetAttributeBytesValueType()));
+    rbufState.appendByte(m_fIsSpecified ? 0 : 1);
+    AppendValueState(rbufState);
+  } catch (...) {
+    rbufState.resize(uiOldSize);
+    throw;
+  }
+}
+
+void AttributeBytesValue::AppendValueState(ByteBuffer& rbufState) const { rbufState.append(GetValueState()); }
 
 std::unique_ptr<AttributeBytesValue> AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(
     const BYTE*& rpCursor, DWORD& rdwRemaining) {
