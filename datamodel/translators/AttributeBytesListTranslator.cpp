@@ -135,10 +135,10 @@ void AttributeBytesListTranslator::ExportAttributeInstance(
   const BYTE bKindOfList = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES
                                ? kListOfAttributes
                                : kListOfValues;
-  AttributeBytesListValue oListValue(bKindOfList, oChildren);
-  oListValue.SetIsSpecified(fSpecified);
+  std::unique_ptr<AttributeBytesValue> apoListValue(new AttributeBytesListValue(bKindOfList, std::move(oChildren)));
+  apoListValue->SetIsSpecified(fSpecified);
   roOutput.AddAttributeBytes(
-      AttributeBytes(ConvertToAttributeBytesId(kroAttribute.GetAttributeId()), oListValue));
+      AttributeBytes(ConvertToAttributeBytesId(kroAttribute.GetAttributeId()), std::move(apoListValue)));
   if (fSpecified || fChildrenSpecified) rfListContainsSpecifiedChildren = true;
 }
 
@@ -303,8 +303,11 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
     ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
                                  uiDestinationCount, roDestination);
   }
-  OdqSharedPtr<SettingIdentifier> shpoKey(new SettingIdentifier(kroListId));
-  roState.m_oParentSettingsToUnspecifyIfNotFound.erase(shpoKey);
+  SingleSettingsImportState::ParentListMap& roParents = roState.m_oParentSettingsToUnspecifyIfNotFound;
+  if (!roParents.empty()) {
+    const auto it = roParents.find(kroListId);
+    if (it != roParents.end()) roParents.erase(it);
+  }
 }
 
 void AttributeBytesListTranslator::ImportAttributeBytesInstance(
@@ -355,10 +358,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     if (kroFilter.IsManagedParentToResetToDefaults(oChild))
       PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, oChild, *poChildList, false, true);
   }
-  AttributeBytesRawList oChildren;
-  kroIncomingList.GetValue(oChildren);
-  ImportAttributeBytesList(eSource, eAction, roState, oChild, oChildren, kroIncomingList.IsSpecified(), fU, fV,
-                           fTracked, *poChildList);
+  ImportAttributeBytesList(eSource, eAction, roState, oChild, kroIncomingList.GetRawList(),
+                           kroIncomingList.IsSpecified(), fU, fV, fTracked, *poChildList);
   if (poChildList->IsSpecified() != fSpecified) {
     poChildList->SetIsSpecified(fSpecified);
     if (DestinationReportsChanges(roState) && WithoutManager(roState))
