@@ -4,6 +4,12 @@
 
 #include "Attribute.h"
 #include "AttributeBytes.h"
+#include "AttributeBytesIndexedList.h"
+#include "BasicExecutionContext.h"
+#include "DriverVersionAttributes.h"
+#include "ExecutionContextLifetime.h"
+#include "OrdanUtilities.h"
+#include "TranslatorUpgradeServices.h"
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesCapabilityId.h"
 #include "AttributeBytesDataBlobValue.h"
@@ -74,6 +80,13 @@ SettingIdentifier AttributeBytesListTranslator::GetUpdatedContextForAttribute(
 }
 
 AttributeBytesRawList AttributeBytesListTranslator::ExportSettings() const {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ExportSettings"),
+      static_cast<DWORD>(__LINE__), false,
+      OrdanUtilities::SafeFormatString(
+          u"ExportSettings() for %s with filter %s",
+          m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
+          GetAttributeFilter().GetDebugDisplayString().GetLpcwstr())));
   AttributeBytesRawList oRawList;
   const ListValue& kroAttributes = GetListOfAttributesFromSettings(m_roSettings);
   const SettingIdentifier koTopLevel;
@@ -268,6 +281,29 @@ bool TakesRunTimeValues(const FeatureId& kroFeature) {
 void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroList,
                                                   SourceOfTranslatorDataEnum eSource,
                                                   ImportListOfValuesActionEnum eAction) {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ImportSettings"),
+      static_cast<DWORD>(__LINE__), false,
+      OrdanUtilities::SafeFormatString(
+          u"ImportSettings(): Importing %s attributes into %s with filter %s & ListOfValues Handling=%s",
+          GetDebugDisplayString(eSource).GetLpcwstr(),
+          m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
+          GetAttributeFilter().GetDebugDisplayString().GetLpcwstr(), GetDebugDisplayString(eAction).GetLpcwstr())));
+  // Who wrote the data: kept for the upgrade observers, and told with every
+  // report of this import.
+  AttributeBytesIndexedList oIncoming;
+  oIncoming.ImportFromOtherList(kroList);
+  const DriverVersionAttributes oDriverVersionAttributes(oIncoming);
+  TranslatorUpgradeServices* poUpgradeServices =
+      dynamic_cast<TranslatorUpgradeServices*>(m_roSettings.GetSettingsContext().m_poUpgradeServices);
+  if (poUpgradeServices != nullptr)
+    poUpgradeServices->GetDriverVersionAttributes(oDriverVersionAttributes.GetKindOfDriverData()) =
+        oDriverVersionAttributes;
+  ExecutionContextLifetime oVersionContext(std::make_unique<BasicExecutionContext>(
+      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ImportSettings"),
+      static_cast<DWORD>(__LINE__), false,
+      oDriverVersionAttributes.GetMultiLineDisplayString(DriverVersionAttributes::DSO_DEBUG_OUTPUT,
+                                                         DriverVersionAttributes::KODD_RUNNING_DRIVER)));
   OdqUniquePtr<ImportState> apoState = CreateImportState(GetAttributeFilter().Clone());
   SingleSettingsImportState* poState = dynamic_cast<SingleSettingsImportState*>(apoState.get());
   if (poState == nullptr) {

@@ -118,6 +118,28 @@ void CollectTimeZoneRelated(SingleSettingsImportState& roState, const SettingIde
   }
 }
 
+// An item landed in a tracked list of features must be a feature: the
+// feature, or null after a report.
+const FeatureId* FeatureAddedToTrackedList(const SettingIdentifier& kroParentId, const Attribute& roAdded) {
+  const AttributeValue& ravAddedValue = roAdded.GetAttributeValue();
+  if (AttributeValue::AVTE_OPTION != ravAddedValue.GetAttributeValueType()) {
+    X_VERIFY((AttributeValue::AVTE_OPTION == ravAddedValue.GetAttributeValueType()),
+             u"Only expecting to encounter OPTION values in the list, not %s values, for %s",
+             ravAddedValue.GetTypeDebugDisplayString().GetLpcwstr(),
+             kroParentId.GetDumpDisplayString(true).GetLpcwstr());
+    return nullptr;
+  }
+  const OptionValue& roOptionValue = static_cast<const OptionValue&>(ravAddedValue);
+  if (AttributeId::AIDTE_FEATURE != roOptionValue.GetValue().GetAttributeIdType()) {
+    X_VERIFY((AttributeId::AIDTE_FEATURE == roOptionValue.GetValue().GetAttributeIdType()),
+             u"Only expecting to encounter FeatureIds in the Option values in the list, not %s types, for %s",
+             roOptionValue.GetValue().GetTypeDebugDisplayString().GetLpcwstr(),
+             kroParentId.GetDumpDisplayString(true).GetLpcwstr());
+    return nullptr;
+  }
+  return &static_cast<const FeatureId&>(roOptionValue.GetValue());
+}
+
 }  // namespace
 
 bool AttributeTranslator::DestinationReportsChanges(const SingleSettingsImportState& kroState) {
@@ -224,9 +246,11 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
     }
     if (poAdded == nullptr) return false;
     CollectTimeZoneRelated(roState, kroNewId, poAdded);
-    // Lists of features are tracked only with a list-of-features notifier,
-    // which no settings carry yet (PrepareToImportListOfFeatures).
-    (void)fTrackingListOfFeatures;
+    if (fTrackingListOfFeatures) {
+      const FeatureId* kpoFeature = FeatureAddedToTrackedList(kroParentId, *poAdded);
+      if (kpoFeature != nullptr)
+        roState.m_oNewFeaturesInCurrentList.GetSetRef().insert(OdqSharedPtr<const FeatureId>(new FeatureId(*kpoFeature)));
+    }
     return true;
   }
   if (eParentType != AttributeValue::AVTE_LISTOFATTRIBUTES) {
