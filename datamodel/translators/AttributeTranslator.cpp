@@ -17,6 +17,9 @@
 #include "SettingIdentifier.h"
 #include "SettingsContext.h"
 #include "SingleSettingsImportState.h"
+#include "DataModelFeatureServices.h"
+#include "FeatureChangeId.h"
+#include "SupportedFeatureNotificationManager.h"
 
 AttributeTranslator::AttributeTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter)
     : m_apoAttributeFilter(std::move(apoAttributeFilter)) {
@@ -36,18 +39,38 @@ void AttributeTranslator::PrepareDestinationForImport(SourceOfTranslatorDataEnum
                                 roState.m_roDestinationList, false, false);
 }
 
+namespace {
+
+// Every parent list of the instance: the wildcard feature alone.
+const SettingIdentifier& AnyParent() {
+  static const SettingIdentifier koAnyParent(DataModelIds::FEAT_ANY);
+  return koAnyParent;
+}
+
+}  // namespace
+
 void AttributeTranslator::SetupBeforeTranslatorImport(SettingsContext& roSettingsContext,
                                                       const AttributeFilter& kroFilter) {
-  // The supported-feature notification manager has no form yet: no context
-  // carries one, so there is nothing to bracket.
-  if (roSettingsContext.m_poSupportedFeatureNotificationManager == nullptr || kroFilter.IsNoFiltering())
-    return;
+  SupportedFeatureNotificationManager* poManager = roSettingsContext.m_poSupportedFeatureNotificationManager;
+  if (poManager == nullptr || kroFilter.IsNoFiltering()) return;
+  // While registered, the manager hears in the second pass of every parent
+  // list the import specifies or creates.
+  poManager->SetImportInProgress(true);
+  poManager->GetFeatureServices().RegisterObserver(
+      *poManager, roSettingsContext.GetSettingsInstanceId(), AnyParent(),
+      FeatureChangeId(DataModelIds::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
+      DataModelIds::OBSERVER_PRIORITY_IMPORT_SETTINGS_NOTIFY_SECOND_PASS);
 }
 
 void AttributeTranslator::CleanUpAfterTranslatorImport(SettingsContext& roSettingsContext,
                                                        const AttributeFilter& kroFilter) {
-  if (roSettingsContext.m_poSupportedFeatureNotificationManager == nullptr || kroFilter.IsNoFiltering())
-    return;
+  SupportedFeatureNotificationManager* poManager = roSettingsContext.m_poSupportedFeatureNotificationManager;
+  if (poManager == nullptr || kroFilter.IsNoFiltering()) return;
+  poManager->SetImportInProgress(false);
+  poManager->GetFeatureServices().UnregisterObserver(
+      *poManager, roSettingsContext.GetSettingsInstanceId(), AnyParent(),
+      FeatureChangeId(DataModelIds::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
+      DataModelIds::OBSERVER_PRIORITY_IMPORT_SETTINGS_NOTIFY_SECOND_PASS);
 }
 
 CXString AttributeTranslator::GetDebugDisplayString(ImportListOfValuesActionEnum eAction) {
@@ -401,8 +424,45 @@ void AttributeTranslator::UnspecifyTheseParents(SourceOfTranslatorDataEnum eSour
 }
 
 void AttributeTranslator::HandOverUnspecifiedByPreparation(SingleSettingsImportState& roState) {
-  // The supported-feature notification manager has no form yet, so the
-  // settings the preparation left unspecified are reported as changed.
-  if (!WithoutManager(roState)) return;
+  // With a supported-feature notification manager the manager names the
+  // changed settings; without one, what the preparation left unspecified is.
+  if (!WithoutManager(roState)) {
+    UseSupportedFeatureNotificationManagerToAddNotifications(roState.GetFilter(), roState);
+    return;
+  }
   roState.m_shpoChangedSettings->InsertSettings(*roState.m_shpoUnspecifiedByPreparation);
+}
+
+void AttributeTranslator::UseSupportedFeatureNotificationManagerToAddNotifications(const AttributeFilter& kroFilter,
+                                                                                    SingleSettingsImportState& roState) {
+  SupportedFeatureNotificationManager* poManager =
+      roState.m_roSettings.GetSettingsContext().m_poSupportedFeatureNotificationManager;
+  if (poManager == nullptr) return;
+  const unsigned int uiNumAffectedFeaturesBefore = roState.m_shpoChangedSettings->GetSize();
+  X_VERIFY((0 == uiNumAffectedFeaturesBefore), u"Not expecting to ");
+  ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(
+      *poManager, kroFilter, roState, *roState.m_apoStartingIdentifier, roState.m_fParentsUnspecified,
+      roState.m_roDestinationList, false);
+}
+
+void AttributeTranslator::ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(
+    SupportedFeatureNotificationManager& roManager, const AttributeFilter& kroFilter, SingleSettingsImportState& roState,
+    const SettingIdentifier& kroListId, bool fParentUnspecified, const ListValue& kroList, bool fSkip) {
+  const bool u = fParentUnspecified || !kroList.IsSpecified();
+  if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(kroListId, true)) return;
+  bool fFound = false;
+  if (!fSkip)
+    roManager.IdentifyParticipatingSupportedFeaturesInThisParent(kroListId, !u, kroList, kroFilter,
+                                                                 *roState.m_shpoChangedSettings, fFound);
+  // The items of a list of values went with their list; the lists nested in
+  // them are offered on their own.
+  for (OdqUniquePtr<ListValueIterator> apoIt = kroList.GetIterator(); kroList.IsValid(*apoIt);
+       kroList.Increment(*apoIt)) {
+    const Attribute& kroAttribute = kroList.GetAttribute(*apoIt);
+    const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+    if (!kroValue.IsList()) continue;
+    ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(
+        roManager, kroFilter, roState, GetUpdatedContextForAttribute(kroListId, kroAttribute.GetAttributeId(), false),
+        u, kroValue.GetListValue(), fFound);
+  }
 }
