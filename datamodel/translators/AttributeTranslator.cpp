@@ -41,36 +41,33 @@ void AttributeTranslator::PrepareDestinationForImport(SourceOfTranslatorDataEnum
 
 namespace {
 
-// Every parent list of the instance: the wildcard feature alone.
-const SettingIdentifier& AnyParent() {
+// While registered, the manager hears in the second pass of every parent
+// list (the wildcard feature alone) the import specifies or creates.
+void BracketImportWithManager(SettingsContext& roSettingsContext, const AttributeFilter& kroFilter, bool fStart) {
+  SupportedFeatureNotificationManager* poManager = roSettingsContext.m_poSupportedFeatureNotificationManager;
+  if (poManager == nullptr || kroFilter.IsNoFiltering()) return;
   static const SettingIdentifier koAnyParent(DataModelIds::FEAT_ANY);
-  return koAnyParent;
+  const FeatureChangeId koChange(DataModelIds::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  const unsigned int kuiPriority = DataModelIds::OBSERVER_PRIORITY_IMPORT_SETTINGS_NOTIFY_SECOND_PASS;
+  DataModelFeatureServices& roServices = poManager->GetFeatureServices();
+  poManager->SetImportInProgress(fStart);
+  if (fStart)
+    roServices.RegisterObserver(*poManager, roSettingsContext.GetSettingsInstanceId(), koAnyParent, koChange, kuiPriority);
+  else
+    roServices.UnregisterObserver(*poManager, roSettingsContext.GetSettingsInstanceId(), koAnyParent, koChange,
+                                  kuiPriority);
 }
 
 }  // namespace
 
 void AttributeTranslator::SetupBeforeTranslatorImport(SettingsContext& roSettingsContext,
                                                       const AttributeFilter& kroFilter) {
-  SupportedFeatureNotificationManager* poManager = roSettingsContext.m_poSupportedFeatureNotificationManager;
-  if (poManager == nullptr || kroFilter.IsNoFiltering()) return;
-  // While registered, the manager hears in the second pass of every parent
-  // list the import specifies or creates.
-  poManager->SetImportInProgress(true);
-  poManager->GetFeatureServices().RegisterObserver(
-      *poManager, roSettingsContext.GetSettingsInstanceId(), AnyParent(),
-      FeatureChangeId(DataModelIds::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
-      DataModelIds::OBSERVER_PRIORITY_IMPORT_SETTINGS_NOTIFY_SECOND_PASS);
+  BracketImportWithManager(roSettingsContext, kroFilter, true);
 }
 
 void AttributeTranslator::CleanUpAfterTranslatorImport(SettingsContext& roSettingsContext,
                                                        const AttributeFilter& kroFilter) {
-  SupportedFeatureNotificationManager* poManager = roSettingsContext.m_poSupportedFeatureNotificationManager;
-  if (poManager == nullptr || kroFilter.IsNoFiltering()) return;
-  poManager->SetImportInProgress(false);
-  poManager->GetFeatureServices().UnregisterObserver(
-      *poManager, roSettingsContext.GetSettingsInstanceId(), AnyParent(),
-      FeatureChangeId(DataModelIds::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
-      DataModelIds::OBSERVER_PRIORITY_IMPORT_SETTINGS_NOTIFY_SECOND_PASS);
+  BracketImportWithManager(roSettingsContext, kroFilter, false);
 }
 
 CXString AttributeTranslator::GetDebugDisplayString(ImportListOfValuesActionEnum eAction) {

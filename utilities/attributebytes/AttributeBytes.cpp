@@ -88,14 +88,10 @@ void AttributeBytes::GetAttributeBytesState(ByteBuffer& rbufState) const {
 }
 
 void AttributeBytes::AppendAttributeBytesState(ByteBuffer& rbufState) const {
-  const size_t uiOldSize = rbufState.size();
-  m_poAttributeBytesId->AppendTypeAndIdentifierState(rbufState);
-  try {
-    m_poAttributeBytesValue->AppendTypeAndValueState(rbufState);
-  } catch (...) {
-    rbufState.resize(uiOldSize);
-    throw;
-  }
+  rbufState.appendAllOrNothing([this](ByteBuffer& rbuf) {
+    m_poAttributeBytesId->AppendTypeAndIdentifierState(rbuf);
+    m_poAttributeBytesValue->AppendTypeAndValueState(rbuf);
+  });
 }
 
 void AttributeBytes::ImportAttributeBytesState(const ByteBuffer& kbufState) {

@@ -32,14 +32,10 @@ void AttributeBytesId::GetTypeAndIdentifierState(ByteBuffer& rbufState) const {
 }
 
 void AttributeBytesId::AppendTypeAndIdentifierState(ByteBuffer& rbufState) const {
-  const size_t uiOldSize = rbufState.size();
-  try {
-    rbufState.appendByte(static_cast<BYTE>(GetAttributeBytesIdType()));
-    AppendIdentifierState(rbufState);
-  } catch (...) {
-    rbufState.resize(uiOldSize);
-    throw;
-  }
+  rbufState.appendAllOrNothing([this](ByteBuffer& rbuf) {
+    rbuf.appendByte(static_cast<BYTE>(GetAttributeBytesIdType()));
+    AppendIdentifierState(rbuf);
+  });
 }
 
 void AttributeBytesId::AppendIdentifierState(ByteBuffer& rbufState) const { rbufState.append(GetIdentifierState()); }

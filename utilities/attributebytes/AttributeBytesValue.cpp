@@ -41,15 +41,11 @@ void AttributeBytesValue::GetTypeAndValueState(ByteBuffer& rbufState) const {
 }
 
 void AttributeBytesValue::AppendTypeAndValueState(ByteBuffer& rbufState) const {
-  const size_t uiOldSize = rbufState.size();
-  try {
-    rbufState.appendByte(static_cast<BYTE>(GetAttributeBytesValueType()));
-    rbufState.appendByte(m_fIsSpecified ? 0 : 1);
-    AppendValueState(rbufState);
-  } catch (...) {
-    rbufState.resize(uiOldSize);
-    throw;
-  }
+  rbufState.appendAllOrNothing([this](ByteBuffer& rbuf) {
+    rbuf.appendByte(static_cast<BYTE>(GetAttributeBytesValueType()));
+    rbuf.appendByte(m_fIsSpecified ? 0 : 1);
+    AppendValueState(rbuf);
+  });
 }
 
 void AttributeBytesValue::AppendValueState(ByteBuffer& rbufState) const { rbufState.append(GetValueState()); }

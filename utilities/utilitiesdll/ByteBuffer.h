@@ -55,6 +55,18 @@ class TOOLBASE_API ByteBuffer : public std::vector<BYTE> {
   ByteBuffer& appendNullByte();             // 00
   ByteBuffer& appendByte(BYTE b);
   ByteBuffer& appendLongValue(LONG lValue);  // 4 bytes, little-endian
+  // Runs the writer on this buffer; when it throws, the buffer is cut back
+  // to what it held and the exception goes on.
+  template <class Writer>
+  void appendAllOrNothing(Writer&& rWrite) {
+    const size_type uiOldSize = size();
+    try {
+      rWrite(*this);
+    } catch (...) {
+      resize(uiOldSize);
+      throw;
+    }
+  }
   ByteBuffer& appendAscii(const CXString& str);  // ANSI code page, no terminator
   // new[] copy (one zero byte when empty); release with delete[].
   BYTE* copyAsLpbyte(DWORD& rdwLength) const;

@@ -322,13 +322,14 @@ TEST_F(SupportedFeatureNotificationManagerTest, AnImportIntoAMonitoredInstanceLe
   oMediaCol.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(kCopies), AttributeBytesIntegerValue(2)));
   AttributeBytesRawList oData;
   oData.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(kMediaCol), AttributeBytesListValue(1, oMediaCol)));
-  {
-    AttributeBytesListTranslator oTranslator(
-        OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(m_oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, false)),
-        m_oModel.m_oCurrent);
+  auto Import = [&](bool fNoFiltering) {
+    AttributeBytesListTranslator oTranslator(OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
+                                                 m_oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, fNoFiltering)),
+                                             m_oModel.m_oCurrent);
     oTranslator.ImportSettings(oData, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
                                AttributeTranslator::E_ACTION_REPLACE);
-  }
+  };
+  Import(false);
   EXPECT_FALSE(m_oManager.IsImportInProgress());
   int32_t iCopies = 0;
   m_oModel.m_oCurrent.GetIntegerValue(SettingIdentifier(F(kMediaCol), F(kCopies)), iCopies);
@@ -343,13 +344,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, AnImportIntoAMonitoredInstanceLe
 
   // The manager was registered for the import only: a second import leaves
   // its registrations as they were, and a no-filtering import never sets it.
-  {
-    AttributeBytesListTranslator oTranslator(
-        OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(m_oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, true)),
-        m_oModel.m_oCurrent);
-    oTranslator.ImportSettings(oData, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                               AttributeTranslator::E_ACTION_REPLACE);
-  }
+  Import(true);
   EXPECT_FALSE(m_oManager.IsImportInProgress());
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
