@@ -60,6 +60,11 @@ class HUBMODEL_API SupportedFeatureNotificationManager : public IObserver {
   // context parent are not searched.
   void ReportMissingSupportedFeatures(const SettingsInstanceId& kroInstance);
   const std::vector<SettingsInstanceId>& GetMonitoredInstances() const { return m_vMonitoredInstances; }
+  // Set by a translator while it imports into a monitored instance.
+  void SetImportInProgress(bool fImportInProgress) { m_fImportInProgress = fImportInProgress; }
+  bool IsImportInProgress() const { return m_fImportInProgress; }
+  // The model's services, with which an import registers the manager.
+  DataModelFeatureServices& GetFeatureServices() { return m_roFeatureServices; }
 
  private:
   typedef std::set<OdqSharedPtr<SettingIdentifier>, SharedPtrCompare<SettingIdentifier>> SharedSettingIdSet;
@@ -86,4 +91,5 @@ class HUBMODEL_API SupportedFeatureNotificationManager : public IObserver {
 
   DataModelFeatureServices& m_roFeatureServices;
   std::vector<SettingsInstanceId> m_vMonitoredInstances;
+  bool m_fImportInProgress = false;
 };

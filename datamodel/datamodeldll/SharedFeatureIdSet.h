@@ -66,4 +66,6 @@ class HUBMODEL_API SharedFeatureIdSet {
   friend class ListOfFeaturesCapabilitiesHelper;
   friend class CapabilitiesManager;
   friend class SupportedFeatureNotificationManager;
+  friend class AttributeTransformer;
+  friend class AttributeTranslator;
 };

@@ -4,6 +4,12 @@
 
 #include "Attribute.h"
 #include "AttributeBytes.h"
+#include "AttributeBytesIndexedList.h"
+#include "BasicExecutionContext.h"
+#include "DriverVersionAttributes.h"
+#include "ExecutionContextLifetime.h"
+#include "OrdanUtilities.h"
+#include "TranslatorUpgradeServices.h"
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesCapabilityId.h"
 #include "AttributeBytesDataBlobValue.h"
@@ -74,6 +80,13 @@ SettingIdentifier AttributeBytesListTranslator::GetUpdatedContextForAttribute(
 }
 
 AttributeBytesRawList AttributeBytesListTranslator::ExportSettings() const {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ExportSettings"),
+      static_cast<DWORD>(__LINE__), false,
+      OrdanUtilities::SafeFormatString(
+          u"ExportSettings() for %s with filter %s",
+          m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
+          GetAttributeFilter().GetDebugDisplayString().GetLpcwstr())));
   AttributeBytesRawList oRawList;
   const ListValue& kroAttributes = GetListOfAttributesFromSettings(m_roSettings);
   const SettingIdentifier koTopLevel;
@@ -135,10 +148,10 @@ void AttributeBytesListTranslator::ExportAttributeInstance(
   const BYTE bKindOfList = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES
                                ? kListOfAttributes
                                : kListOfValues;
-  AttributeBytesListValue oListValue(bKindOfList, oChildren);
-  oListValue.SetIsSpecified(fSpecified);
+  std::unique_ptr<AttributeBytesValue> apoListValue(new AttributeBytesListValue(bKindOfList, std::move(oChildren)));
+  apoListValue->SetIsSpecified(fSpecified);
   roOutput.AddAttributeBytes(
-      AttributeBytes(ConvertToAttributeBytesId(kroAttribute.GetAttributeId()), oListValue));
+      AttributeBytes(ConvertToAttributeBytesId(kroAttribute.GetAttributeId()), std::move(apoListValue)));
   if (fSpecified || fChildrenSpecified) rfListContainsSpecifiedChildren = true;
 }
 
@@ -262,6 +275,29 @@ constexpr DataModelIds::tagFeatureEnum kInputTrayNoParent = static_cast<DataMode
 void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroList,
                                                   SourceOfTranslatorDataEnum eSource,
                                                   ImportListOfValuesActionEnum eAction) {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ImportSettings"),
+      static_cast<DWORD>(__LINE__), false,
+      OrdanUtilities::SafeFormatString(
+          u"ImportSettings(): Importing %s attributes into %s with filter %s & ListOfValues Handling=%s",
+          GetDebugDisplayString(eSource).GetLpcwstr(),
+          m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
+          GetAttributeFilter().GetDebugDisplayString().GetLpcwstr(), GetDebugDisplayString(eAction).GetLpcwstr())));
+  // Who wrote the data: kept for the upgrade observers, and told with every
+  // report of this import.
+  AttributeBytesIndexedList oIncoming;
+  oIncoming.ImportFromOtherList(kroList);
+  const DriverVersionAttributes oDriverVersionAttributes(oIncoming);
+  TranslatorUpgradeServices* poUpgradeServices =
+      dynamic_cast<TranslatorUpgradeServices*>(m_roSettings.GetSettingsContext().m_poUpgradeServices);
+  if (poUpgradeServices != nullptr)
+    poUpgradeServices->GetDriverVersionAttributes(oDriverVersionAttributes.GetKindOfDriverData()) =
+        oDriverVersionAttributes;
+  ExecutionContextLifetime oVersionContext(std::make_unique<BasicExecutionContext>(
+      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ImportSettings"),
+      static_cast<DWORD>(__LINE__), false,
+      oDriverVersionAttributes.GetMultiLineDisplayString(DriverVersionAttributes::DSO_DEBUG_OUTPUT,
+                                                         DriverVersionAttributes::KODD_RUNNING_DRIVER)));
   OdqUniquePtr<ImportState> apoState = CreateImportState(GetAttributeFilter().Clone());
   SingleSettingsImportState* poState = dynamic_cast<SingleSettingsImportState*>(apoState.get());
   if (poState == nullptr) {
@@ -297,8 +333,11 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
     ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
                                  uiDestinationCount, roDestination);
   }
-  OdqSharedPtr<SettingIdentifier> shpoKey(new SettingIdentifier(kroListId));
-  roState.m_oParentSettingsToUnspecifyIfNotFound.erase(shpoKey);
+  SingleSettingsImportState::ParentListMap& roParents = roState.m_oParentSettingsToUnspecifyIfNotFound;
+  if (!roParents.empty()) {
+    const auto it = roParents.find(kroListId);
+    if (it != roParents.end()) roParents.erase(it);
+  }
 }
 
 void AttributeBytesListTranslator::ImportAttributeBytesInstance(
@@ -349,10 +388,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     if (kroFilter.IsManagedParentToResetToDefaults(oChild))
       PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, oChild, *poChildList, false, true);
   }
-  AttributeBytesRawList oChildren;
-  kroIncomingList.GetValue(oChildren);
-  ImportAttributeBytesList(eSource, eAction, roState, oChild, oChildren, kroIncomingList.IsSpecified(), fU, fV,
-                           fTracked, *poChildList);
+  ImportAttributeBytesList(eSource, eAction, roState, oChild, kroIncomingList.GetRawList(),
+                           kroIncomingList.IsSpecified(), fU, fV, fTracked, *poChildList);
   if (poChildList->IsSpecified() != fSpecified) {
     poChildList->SetIsSpecified(fSpecified);
     if (DestinationReportsChanges(roState) && WithoutManager(roState))

@@ -18,6 +18,9 @@
 #include "SettingIdentifier.h"
 #include "SettingsContext.h"
 #include "SingleSettingsImportState.h"
+#include "DataModelFeatureServices.h"
+#include "FeatureChangeId.h"
+#include "SupportedFeatureNotificationManager.h"
 
 AttributeTranslator::AttributeTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter)
     : m_apoAttributeFilter(std::move(apoAttributeFilter)) {
@@ -37,18 +40,35 @@ void AttributeTranslator::PrepareDestinationForImport(SourceOfTranslatorDataEnum
                                 roState.m_roDestinationList, false, false);
 }
 
+namespace {
+
+// While registered, the manager hears in the second pass of every parent
+// list (the wildcard feature alone) the import specifies or creates.
+void BracketImportWithManager(SettingsContext& roSettingsContext, const AttributeFilter& kroFilter, bool fStart) {
+  SupportedFeatureNotificationManager* poManager = roSettingsContext.m_poSupportedFeatureNotificationManager;
+  if (poManager == nullptr || kroFilter.IsNoFiltering()) return;
+  static const SettingIdentifier koAnyParent(DataModelIds::FEAT_ANY);
+  const FeatureChangeId koChange(DataModelIds::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  const unsigned int kuiPriority = DataModelIds::OBSERVER_PRIORITY_IMPORT_SETTINGS_NOTIFY_SECOND_PASS;
+  DataModelFeatureServices& roServices = poManager->GetFeatureServices();
+  poManager->SetImportInProgress(fStart);
+  if (fStart)
+    roServices.RegisterObserver(*poManager, roSettingsContext.GetSettingsInstanceId(), koAnyParent, koChange, kuiPriority);
+  else
+    roServices.UnregisterObserver(*poManager, roSettingsContext.GetSettingsInstanceId(), koAnyParent, koChange,
+                                  kuiPriority);
+}
+
+}  // namespace
+
 void AttributeTranslator::SetupBeforeTranslatorImport(SettingsContext& roSettingsContext,
                                                       const AttributeFilter& kroFilter) {
-  // The supported-feature notification manager has no form yet: no context
-  // carries one, so there is nothing to bracket.
-  if (roSettingsContext.m_poSupportedFeatureNotificationManager == nullptr || kroFilter.IsNoFiltering())
-    return;
+  BracketImportWithManager(roSettingsContext, kroFilter, true);
 }
 
 void AttributeTranslator::CleanUpAfterTranslatorImport(SettingsContext& roSettingsContext,
                                                        const AttributeFilter& kroFilter) {
-  if (roSettingsContext.m_poSupportedFeatureNotificationManager == nullptr || kroFilter.IsNoFiltering())
-    return;
+  BracketImportWithManager(roSettingsContext, kroFilter, false);
 }
 
 CXString AttributeTranslator::GetDebugDisplayString(ImportListOfValuesActionEnum eAction) {
@@ -117,6 +137,28 @@ void CollectTimeZoneRelated(SingleSettingsImportState& roState, const SettingIde
   } else if (kroId == TimeZoneOffsetIdentifier()) {
     roState.m_poTimeZoneOffsetAttribute = poAttribute;
   }
+}
+
+// An item landed in a tracked list of features must be a feature: the
+// feature, or null after a report.
+const FeatureId* FeatureAddedToTrackedList(const SettingIdentifier& kroParentId, const Attribute& roAdded) {
+  const AttributeValue& ravAddedValue = roAdded.GetAttributeValue();
+  if (AttributeValue::AVTE_OPTION != ravAddedValue.GetAttributeValueType()) {
+    X_VERIFY((AttributeValue::AVTE_OPTION == ravAddedValue.GetAttributeValueType()),
+             u"Only expecting to encounter OPTION values in the list, not %s values, for %s",
+             ravAddedValue.GetTypeDebugDisplayString().GetLpcwstr(),
+             kroParentId.GetDumpDisplayString(true).GetLpcwstr());
+    return nullptr;
+  }
+  const OptionValue& roOptionValue = static_cast<const OptionValue&>(ravAddedValue);
+  if (AttributeId::AIDTE_FEATURE != roOptionValue.GetValue().GetAttributeIdType()) {
+    X_VERIFY((AttributeId::AIDTE_FEATURE == roOptionValue.GetValue().GetAttributeIdType()),
+             u"Only expecting to encounter FeatureIds in the Option values in the list, not %s types, for %s",
+             roOptionValue.GetValue().GetTypeDebugDisplayString().GetLpcwstr(),
+             kroParentId.GetDumpDisplayString(true).GetLpcwstr());
+    return nullptr;
+  }
+  return &static_cast<const FeatureId&>(roOptionValue.GetValue());
 }
 
 }  // namespace
@@ -225,9 +267,11 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
     }
     if (poAdded == nullptr) return false;
     CollectTimeZoneRelated(roState, kroNewId, poAdded);
-    // Lists of features are tracked only with a list-of-features notifier,
-    // which no settings carry yet (PrepareToImportListOfFeatures).
-    (void)fTrackingListOfFeatures;
+    if (fTrackingListOfFeatures) {
+      const FeatureId* kpoFeature = FeatureAddedToTrackedList(kroParentId, *poAdded);
+      if (kpoFeature != nullptr)
+        roState.m_oNewFeaturesInCurrentList.GetSetRef().insert(OdqSharedPtr<const FeatureId>(new FeatureId(*kpoFeature)));
+    }
     return true;
   }
   if (eParentType != AttributeValue::AVTE_LISTOFATTRIBUTES) {
@@ -378,9 +422,12 @@ void AttributeTranslator::UnspecifyTheseParents(SourceOfTranslatorDataEnum eSour
 }
 
 void AttributeTranslator::HandOverUnspecifiedByPreparation(SingleSettingsImportState& roState) {
-  // The supported-feature notification manager has no form yet, so the
-  // settings the preparation left unspecified are reported as changed.
-  if (!WithoutManager(roState)) return;
+  // With a supported-feature notification manager the manager names the
+  // changed settings; without one, what the preparation left unspecified is.
+  if (!WithoutManager(roState)) {
+    UseSupportedFeatureNotificationManagerToAddNotifications(roState.GetFilter(), roState);
+    return;
+  }
   roState.m_shpoChangedSettings->InsertSettings(*roState.m_shpoUnspecifiedByPreparation);
 }
 
@@ -413,4 +460,38 @@ void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState,
   roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(std::move(apoListId), std::move(apoNewList))));
   if (fIntoListOfValues && Reports(roState) && NoManager(roState))
     roState.m_shpoChangedSettings->InsertSetting(kroParentId);
+}
+
+void AttributeTranslator::UseSupportedFeatureNotificationManagerToAddNotifications(const AttributeFilter& kroFilter,
+                                                                                    SingleSettingsImportState& roState) {
+  SupportedFeatureNotificationManager* poManager =
+      roState.m_roSettings.GetSettingsContext().m_poSupportedFeatureNotificationManager;
+  if (poManager == nullptr) return;
+  const unsigned int uiNumAffectedFeaturesBefore = roState.m_shpoChangedSettings->GetSize();
+  X_VERIFY((0 == uiNumAffectedFeaturesBefore), u"Not expecting to ");
+  ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(
+      *poManager, kroFilter, roState, *roState.m_apoStartingIdentifier, roState.m_fParentsUnspecified,
+      roState.m_roDestinationList, false);
+}
+
+void AttributeTranslator::ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(
+    SupportedFeatureNotificationManager& roManager, const AttributeFilter& kroFilter, SingleSettingsImportState& roState,
+    const SettingIdentifier& kroListId, bool fParentUnspecified, const ListValue& kroList, bool fSkip) {
+  const bool u = fParentUnspecified || !kroList.IsSpecified();
+  if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(kroListId, true)) return;
+  bool fFound = false;
+  if (!fSkip)
+    roManager.IdentifyParticipatingSupportedFeaturesInThisParent(kroListId, !u, kroList, kroFilter,
+                                                                 *roState.m_shpoChangedSettings, fFound);
+  // The items of a list of values went with their list; the lists nested in
+  // them are offered on their own.
+  for (OdqUniquePtr<ListValueIterator> apoIt = kroList.GetIterator(); kroList.IsValid(*apoIt);
+       kroList.Increment(*apoIt)) {
+    const Attribute& kroAttribute = kroList.GetAttribute(*apoIt);
+    const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+    if (!kroValue.IsList()) continue;
+    ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(
+        roManager, kroFilter, roState, GetUpdatedContextForAttribute(kroListId, kroAttribute.GetAttributeId(), false),
+        u, kroValue.GetListValue(), fFound);
+  }
 }

@@ -18,6 +18,7 @@ class ListValue;
 class SettingIdentifier;
 class SettingsContext;
 class SingleSettingsImportState;
+class SupportedFeatureNotificationManager;
 
 class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
  public:
@@ -98,9 +99,12 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
                                     ListValue& roList, bool fTrackedListOfFeatures) const;
   void UnspecifyTheseParents(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
                              SingleSettingsImportState& roState);
-  // Without a manager, what the preparation unspecified and the landing did
-  // not store again counts as changed.
+  // With a supported-feature notification manager, the manager names what
+  // the import changed; without one, what the preparation unspecified and
+  // the landing did not store again counts as changed.
   void HandOverUnspecifiedByPreparation(SingleSettingsImportState& roState);
+  void UseSupportedFeatureNotificationManagerToAddNotifications(const AttributeFilter& kroFilter,
+                                                                SingleSettingsImportState& roState);
   // Whether the destination reports changes, and whether it has no
   // supported-feature notification manager.
   static bool DestinationReportsChanges(const SingleSettingsImportState& kroState);
@@ -120,4 +124,10 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
   AttributeTranslator& operator=(const AttributeTranslator&) = delete;
 
   OdqUniquePtr<AttributeFilter> m_apoAttributeFilter;
+
+ private:
+  void ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(
+      SupportedFeatureNotificationManager& roManager, const AttributeFilter& kroFilter,
+      SingleSettingsImportState& roState, const SettingIdentifier& kroListId, bool fParentUnspecified,
+      const ListValue& kroList, bool fSkip);
 };

@@ -25,10 +25,18 @@ class Settings;
 
 class HUBMODEL_API SingleSettingsImportState : public ImportState {
  public:
+  // Transparent, so that an identifier is looked up without a shared copy.
   struct SharedSettingIdentifierLess {
+    using is_transparent = void;
     bool operator()(const OdqSharedPtr<SettingIdentifier>& krA,
                     const OdqSharedPtr<SettingIdentifier>& krB) const {
       return *krA < *krB;
+    }
+    bool operator()(const OdqSharedPtr<SettingIdentifier>& krA, const SettingIdentifier& krB) const {
+      return *krA < krB;
+    }
+    bool operator()(const SettingIdentifier& krA, const OdqSharedPtr<SettingIdentifier>& krB) const {
+      return krA < *krB;
     }
   };
   typedef std::map<OdqSharedPtr<SettingIdentifier>, ListValue*, SharedSettingIdentifierLess> ParentListMap;

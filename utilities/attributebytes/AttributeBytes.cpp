@@ -45,6 +45,10 @@ AttributeBytes& AttributeBytes::operator=(const AttributeBytes& kroOther) {
   return *this;
 }
 
+AttributeBytes::AttributeBytes(AttributeBytes&& rroOther) noexcept = default;
+
+AttributeBytes& AttributeBytes::operator=(AttributeBytes&& rroOther) noexcept = default;
+
 AttributeBytes::~AttributeBytes() = default;
 
 const AttributeBytesId& AttributeBytes::GetAttributeBytesId() const { return *m_poAttributeBytesId; }
@@ -78,10 +82,16 @@ ByteBuffer AttributeBytes::GetAttributeBytesState() const {
 }
 
 void AttributeBytes::GetAttributeBytesState(ByteBuffer& rbufState) const {
-  const ByteBuffer bufValue = m_poAttributeBytesValue->GetTypeAndValueState();
-  ByteBuffer bufState = m_poAttributeBytesId->GetTypeAndIdentifierState();
-  bufState.append(bufValue);
+  ByteBuffer bufState;
+  AppendAttributeBytesState(bufState);
   rbufState = std::move(bufState);
+}
+
+void AttributeBytes::AppendAttributeBytesState(ByteBuffer& rbufState) const {
+  rbufState.appendAllOrNothing([this](ByteBuffer& rbuf) {
+    m_poAttributeBytesId->AppendTypeAndIdentifierState(rbuf);
+    m_poAttributeBytesValue->AppendTypeAndValueState(rbuf);
+  });
 }
 
 void AttributeBytes::ImportAttributeBytesState(const ByteBuffer& kbufState) {
@@ -99,15 +109,19 @@ void AttributeBytes::ImportAttributeBytesState(const ByteBuffer& kbufState) {
 
 OdqSharedPtr<AttributeBytes> AttributeBytes::WalkBufferToCreateAttributeBytes(const BYTE*& rpCursor,
                                                                               DWORD& rdwRemaining) {
+  std::unique_ptr<AttributeBytes> poRecord =
+      std::make_unique<AttributeBytes>(WalkBufferToReadAttributeBytes(rpCursor, rdwRemaining));
+  OdqSharedPtr<AttributeBytes> spRecord(poRecord.get());
+  poRecord.release();
+  return spRecord;
+}
+
+AttributeBytes AttributeBytes::WalkBufferToReadAttributeBytes(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   std::unique_ptr<AttributeBytesId> poId =
       AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(rpCursor, rdwRemaining);
   std::unique_ptr<AttributeBytesValue> poValue =
       AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(rpCursor, rdwRemaining);
-  std::unique_ptr<AttributeBytes> poRecord =
-      std::make_unique<AttributeBytes>(std::move(poId), std::move(poValue));
-  OdqSharedPtr<AttributeBytes> spRecord(poRecord.get());
-  poRecord.release();
-  return spRecord;
+  return AttributeBytes(std::move(poId), std::move(poValue));
 }
 
 bool AttributeBytes::operator==(const AttributeBytes& kroOther) const {

@@ -23,6 +23,9 @@ class TOOLBASE_API AttributeBytes {
   AttributeBytes(const AttributeBytesId& kroId, const AttributeBytesValue& kroValue);
   AttributeBytes(const AttributeBytes& kroOther);
   AttributeBytes& operator=(const AttributeBytes& kroOther);
+  // A moved-from record is only fit to be destroyed or assigned to.
+  AttributeBytes(AttributeBytes&& rroOther) noexcept;
+  AttributeBytes& operator=(AttributeBytes&& rroOther) noexcept;
   ~AttributeBytes();
 
   const AttributeBytesId& GetAttributeBytesId() const;
@@ -37,12 +40,17 @@ class TOOLBASE_API AttributeBytes {
 
   ByteBuffer GetAttributeBytesState() const;
   void GetAttributeBytesState(ByteBuffer& rbufState) const;
+  // Appends the same bytes to the buffer; a refused value leaves it as it
+  // was.
+  void AppendAttributeBytesState(ByteBuffer& rbufState) const;
   // Reads one record from the start of the buffer (later bytes ignored).
   // The record changes only when the whole record was read.
   void ImportAttributeBytesState(const ByteBuffer& kbufState);
   // Reads one record at the cursor into a new shared record.
   static OdqSharedPtr<AttributeBytes> WalkBufferToCreateAttributeBytes(const BYTE*& rpCursor,
                                                                        DWORD& rdwRemaining);
+  // The same record by value.
+  static AttributeBytes WalkBufferToReadAttributeBytes(const BYTE*& rpCursor, DWORD& rdwRemaining);
 
   // Identifiers and values equal (flags included).
   bool operator==(const AttributeBytes& kroOther) const;

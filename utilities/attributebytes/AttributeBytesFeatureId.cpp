@@ -65,3 +65,5 @@ ByteBuffer AttributeBytesFeatureId::GetIdentifierState() const {
 void AttributeBytesFeatureId::WalkBufferToSetIdentifier(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_lFeatureId = ByteBuffer::WalkBufferToGetLong(rpCursor, rdwRemaining);
 }
+
+void AttributeBytesFeatureId::AppendIdentifierState(ByteBuffer& rbufState) const { rbufState.appendLongValue(m_lFeatureId); }

@@ -25,6 +25,7 @@ class TOOLBASE_API AttributeBytesFeatureId : public AttributeBytesId {
 
  protected:
   ByteBuffer GetIdentifierState() const override;
+  void AppendIdentifierState(ByteBuffer& rbufState) const override;
   void WalkBufferToSetIdentifier(const BYTE*& rpCursor, DWORD& rdwRemaining) override;
 
  private:

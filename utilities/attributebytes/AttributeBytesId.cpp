@@ -26,11 +26,19 @@ ByteBuffer AttributeBytesId::GetTypeAndIdentifierState() const {
 }
 
 void AttributeBytesId::GetTypeAndIdentifierState(ByteBuffer& rbufState) const {
-  // Build the payload first: a refused payload leaves the buffer alone.
-  const ByteBuffer bufPayload = GetIdentifierState();
-  rbufState = ByteBuffer::createFromByteValue(static_cast<BYTE>(GetAttributeBytesIdType()));
-  rbufState.append(bufPayload);
+  ByteBuffer bufState;
+  AppendTypeAndIdentifierState(bufState);
+  rbufState = std::move(bufState);
 }
+
+void AttributeBytesId::AppendTypeAndIdentifierState(ByteBuffer& rbufState) const {
+  rbufState.appendAllOrNothing([this](ByteBuffer& rbuf) {
+    rbuf.appendByte(static_cast<BYTE>(GetAttributeBytesIdType()));
+    AppendIdentifierState(rbuf);
+  });
+}
+
+void AttributeBytesId::AppendIdentifierState(ByteBuffer& rbufState) const { rbufState.append(GetIdentifierState()); }
 
 std::unique_ptr<AttributeBytesId> AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(
     const BYTE*& rpCursor, DWORD& rdwRemaining) {

@@ -41,6 +41,9 @@ class TOOLBASE_API AttributeBytesId {
   // Kind byte followed by the payload.
   ByteBuffer GetTypeAndIdentifierState() const;
   void GetTypeAndIdentifierState(ByteBuffer& rbufState) const;
+  // Appends the same bytes to the buffer; a refused payload leaves it as it
+  // was.
+  void AppendTypeAndIdentifierState(ByteBuffer& rbufState) const;
   // Reads a kind byte and the payload of that kind at the cursor; throws
   // ExceptionNotEnoughBytesForDesiredDataType or ExceptionUnhandledSyntax.
   static std::unique_ptr<AttributeBytesId> WalkBufferToGetTypeAndCreateIdentifier(const BYTE*& rpCursor,
@@ -63,5 +66,7 @@ class TOOLBASE_API AttributeBytesId {
   bool operator<(const AttributeBytesId& kroOther) const;
 
   virtual ByteBuffer GetIdentifierState() const = 0;
+  // The payload appended in place; by default GetIdentifierState's bytes.
+  virtual void AppendIdentifierState(ByteBuffer& rbufState) const;
   virtual void WalkBufferToSetIdentifier(const BYTE*& rpCursor, DWORD& rdwRemaining) = 0;
 };

@@ -67,3 +67,5 @@ ByteBuffer AttributeBytesIntegerValue::GetValueState() const {
 void AttributeBytesIntegerValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_lValue = ByteBuffer::WalkBufferToGetLong(rpCursor, rdwRemaining);
 }
+
+void AttributeBytesIntegerValue::AppendValueState(ByteBuffer& rbufState) const { rbufState.appendLongValue(m_lValue); }

@@ -68,3 +68,5 @@ ByteBuffer AttributeBytesListOfValuesItemId::GetIdentifierState() const {
 void AttributeBytesListOfValuesItemId::WalkBufferToSetIdentifier(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_lIndexValue = ByteBuffer::WalkBufferToGetLong(rpCursor, rdwRemaining);
 }
+
+void AttributeBytesListOfValuesItemId::AppendIdentifierState(ByteBuffer& rbufState) const { rbufState.appendLongValue(m_lIndexValue); }

@@ -1,7 +1,10 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::attrbytes
 #include "AttributeBytesListValue.h"
 
+#include "ByteBuffer.h"
 #include "CXString.h"
+#include "ExceptionClasses.h"
+#include "OrdanAssert.h"
 #include "OrdanUtilities.h"
 
 AttributeBytesListValue::AttributeBytesListValue() : AttributeBytesValue(true), m_bKindOfList(0) {}
@@ -9,6 +12,9 @@ AttributeBytesListValue::AttributeBytesListValue() : AttributeBytesValue(true), 
 AttributeBytesListValue::AttributeBytesListValue(const BYTE& kbKindOfList,
                                                  const AttributeBytesRawList& kroRawList)
     : AttributeBytesValue(true), m_bKindOfList(kbKindOfList), m_oRawList(kroRawList) {}
+
+AttributeBytesListValue::AttributeBytesListValue(const BYTE& kbKindOfList, AttributeBytesRawList&& rroRawList)
+    : AttributeBytesValue(true), m_bKindOfList(kbKindOfList), m_oRawList(std::move(rroRawList)) {}
 
 AttributeBytesListValue::AttributeBytesListValue(const AttributeBytesListValue& kroOther)
     : AttributeBytesValue(kroOther), m_bKindOfList(kroOther.m_bKindOfList), m_oRawList(kroOther.m_oRawList) {}
@@ -73,11 +79,25 @@ ByteBuffer AttributeBytesListValue::GetValueState() const {
   return bufState;
 }
 
+void AttributeBytesListValue::AppendValueState(ByteBuffer& rbufState) const {
+  // Written in place: kind, count, then the nested state, with the same
+  // limit as the counted-bytes form.
+  const size_t uiNestedSize = m_oRawList.GetAttributeBytesRawListStateSize();
+  if (uiNestedSize > 0x7FFFFFFFu)
+    X_THROW(ExceptionInvalidArgument, u"The buffer holds %lu bytes, but counted bytes hold at most %ld.",
+            static_cast<DWORD>(uiNestedSize), static_cast<LONG>(0x7FFFFFFF));
+  rbufState.appendByte(m_bKindOfList);
+  rbufState.appendLongValue(static_cast<LONG>(uiNestedSize));
+  m_oRawList.AppendAttributeBytesRawListState(rbufState);
+}
+
 void AttributeBytesListValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   const BYTE bKindOfList = ByteBuffer::WalkBufferToGetByte(rpCursor, rdwRemaining);
-  ByteBuffer bufRawListState;
-  ByteBuffer::WalkBufferToGetCountedBytes(rpCursor, rdwRemaining, bufRawListState);
-  AttributeBytesRawList oRawList(bufRawListState);
+  // The nested state is read where it lies, without a copy of its bytes.
+  DWORD dwCount = 0;
+  const BYTE* kpbNested = ByteBuffer::WalkBufferToGetCountedBytesInPlace(rpCursor, rdwRemaining, dwCount);
+  AttributeBytesRawList oRawList;
+  oRawList.ImportAttributeBytesRawListState(kpbNested, dwCount);
   m_bKindOfList = bKindOfList;
-  m_oRawList = oRawList;
+  m_oRawList = std::move(oRawList);
 }

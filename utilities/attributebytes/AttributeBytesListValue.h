@@ -11,11 +11,15 @@ class TOOLBASE_API AttributeBytesListValue : public AttributeBytesValue {
  public:
   AttributeBytesListValue();
   AttributeBytesListValue(const BYTE& kbKindOfList, const AttributeBytesRawList& kroRawList);
+  // Takes the list's records over; the list given is left empty.
+  AttributeBytesListValue(const BYTE& kbKindOfList, AttributeBytesRawList&& rroRawList);
   AttributeBytesListValue(const AttributeBytesListValue& kroOther);
   AttributeBytesListValue& operator=(const AttributeBytesListValue& kroOther);
   ~AttributeBytesListValue() override;
 
   void GetValue(AttributeBytesRawList& roRawList) const;
+  // The held list itself, for reading it without a copy.
+  const AttributeBytesRawList& GetRawList() const { return m_oRawList; }
   void SetValue(const AttributeBytesRawList& kroRawList);
   BYTE GetKindOfList() const;
   void SetKindOfList(const BYTE& kbKindOfList);
@@ -35,6 +39,7 @@ class TOOLBASE_API AttributeBytesListValue : public AttributeBytesValue {
 
  protected:
   ByteBuffer GetValueState() const override;
+  void AppendValueState(ByteBuffer& rbufState) const override;
   // Kind and list change only when the whole payload was read.
   void WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) override;
 

@@ -101,6 +101,10 @@ void AttributeBytesOptionValue::Dump(bool) const {}
 
 ByteBuffer AttributeBytesOptionValue::GetValueState() const { return m_poValue->GetTypeAndIdentifierState(); }
 
+void AttributeBytesOptionValue::AppendValueState(ByteBuffer& rbufState) const {
+  m_poValue->AppendTypeAndIdentifierState(rbufState);
+}
+
 void AttributeBytesOptionValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   // The held identifier is replaced only once the new one is whole.
   m_poValue = AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(rpCursor, rdwRemaining);

@@ -38,21 +38,47 @@ AttributeBytesRawList& AttributeBytesRawList::operator=(const AttributeBytesRawL
   return *this;
 }
 
+AttributeBytesRawList::AttributeBytesRawList(AttributeBytesRawList&& rroOther) noexcept
+    : AttributeBytesList(rroOther),
+      m_bufAttributeBytes(std::move(rroOther.m_bufAttributeBytes)),
+      m_dwLength(rroOther.m_dwLength) {
+  rroOther.m_bufAttributeBytes.clear();
+  rroOther.m_dwLength = 0;
+}
+
+AttributeBytesRawList& AttributeBytesRawList::operator=(AttributeBytesRawList&& rroOther) noexcept {
+  if (this != &rroOther) {
+    m_bufAttributeBytes = std::move(rroOther.m_bufAttributeBytes);
+    m_dwLength = rroOther.m_dwLength;
+    rroOther.m_bufAttributeBytes.clear();
+    rroOther.m_dwLength = 0;
+  }
+  return *this;
+}
+
 AttributeBytesRawList::~AttributeBytesRawList() = default;
 
 ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() const {
   X_DEBUG_MSG(DebugMessageCategories(), u"Getting AttributeBytesRawList state (size=%ld bytes)",
               static_cast<LONG>(m_dwLength + 4));
   ByteBuffer bufState;
-  bufState.reserve(static_cast<size_t>(m_dwLength) + 4);
-  bufState.append(ByteBuffer::createFromLongValue(static_cast<LONG>(kdwRawListSignature)));
-  bufState.append(m_bufAttributeBytes);
+  bufState.reserve(GetAttributeBytesRawListStateSize());
+  AppendAttributeBytesRawListState(bufState);
   return bufState;
 }
 
+void AttributeBytesRawList::AppendAttributeBytesRawListState(ByteBuffer& rbufState) const {
+  rbufState.appendLongValue(static_cast<LONG>(kdwRawListSignature));
+  rbufState.insert(rbufState.end(), m_bufAttributeBytes.begin(), m_bufAttributeBytes.end());
+}
+
 void AttributeBytesRawList::ImportAttributeBytesRawListState(const ByteBuffer& kbufRawListState) {
-  const BYTE* kpbCursor = kbufRawListState.getLpbyte();
-  DWORD dwRemaining = kbufRawListState.getDword();
+  ImportAttributeBytesRawListState(kbufRawListState.getLpbyte(), kbufRawListState.getDword());
+}
+
+void AttributeBytesRawList::ImportAttributeBytesRawListState(const BYTE* kpbRawListState, DWORD dwLength) {
+  const BYTE* kpbCursor = kpbRawListState;
+  DWORD dwRemaining = dwLength;
   const LONG lSignature = ByteBuffer::WalkBufferToGetLong(kpbCursor, dwRemaining);
   if (static_cast<DWORD>(lSignature) != kdwRawListSignature)
     X_THROW(ExceptionMissingOrBadAttributeBytesFormat,
@@ -117,8 +143,11 @@ AttributeBytes AttributeBytesRawList::GetNextAttributeBytes(AttributeBytesListIt
   AttributeBytesRawListIterator& roRawIterator = GetRawListIteratorFromGenericIterator(roIterator);
   if (!IsValidRawListIterator(roRawIterator))
     X_THROW(ExceptionIndexOutOfBounds, u"Invalid iterator supplied!");
-  const OdqSharedPtr<AttributeBytes> spRecord = ParseAt(roRawIterator);
-  return AttributeBytes(*spRecord);
+  const BYTE* kpbCursor = m_bufAttributeBytes.data() + roRawIterator.m_dwPosition;
+  DWORD dwRemaining = m_dwLength - roRawIterator.m_dwPosition;
+  AttributeBytes oRecord = AttributeBytes::WalkBufferToReadAttributeBytes(kpbCursor, dwRemaining);
+  roRawIterator.m_dwPosition = m_dwLength - dwRemaining;
+  return oRecord;
 }
 
 OdqSharedPtr<AttributeBytes> AttributeBytesRawList::GetNextAttributeBytesSharedPtr(
@@ -188,10 +217,14 @@ OdqSharedPtr<AttributeBytes> AttributeBytesRawList::ParseAt(AttributeBytesRawLis
 
 void AttributeBytesRawList::AppendRecordState(ByteBuffer& rbufBytes,
                                               const AttributeBytes& kroAttributeBytes) {
-  const ByteBuffer bufRecord = kroAttributeBytes.GetAttributeBytesState();
-  if (bufRecord.size() > kdwMaximumLength - rbufBytes.size())
+  // Written in place, and taken back when the list would outgrow its count.
+  const size_t uiOldSize = rbufBytes.size();
+  kroAttributeBytes.AppendAttributeBytesState(rbufBytes);
+  const size_t uiRecordSize = rbufBytes.size() - uiOldSize;
+  if (rbufBytes.size() > kdwMaximumLength) {
+    rbufBytes.resize(uiOldSize);
     X_THROW(ExceptionInvalidArgument,
             u"Adding a record of %lu bytes to %lu bytes of records would exceed what a raw list can hold.",
-            bufRecord.getDword(), rbufBytes.getDword());
-  rbufBytes.append(bufRecord);
+            static_cast<DWORD>(uiRecordSize), static_cast<DWORD>(uiOldSize));
+  }
 }

@@ -16,12 +16,19 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   explicit AttributeBytesRawList(const ByteBuffer& kbufRawListState);
   AttributeBytesRawList(const AttributeBytesRawList& kroOther);
   AttributeBytesRawList& operator=(const AttributeBytesRawList& kroOther);
+  // The moved-from list is left empty.
+  AttributeBytesRawList(AttributeBytesRawList&& rroOther) noexcept;
+  AttributeBytesRawList& operator=(AttributeBytesRawList&& rroOther) noexcept;
   ~AttributeBytesRawList() override;
 
   ByteBuffer GetAttributeBytesRawListState() const;
+  // The same state appended to the buffer, and its size in bytes.
+  void AppendAttributeBytesRawListState(ByteBuffer& rbufState) const;
+  size_t GetAttributeBytesRawListStateSize() const { return static_cast<size_t>(m_dwLength) + 4; }
   // A wrong signature (ExceptionMissingOrBadAttributeBytesFormat) or a state
   // under 4 bytes leaves the list as it was.
   void ImportAttributeBytesRawListState(const ByteBuffer& kbufRawListState);
+  void ImportAttributeBytesRawListState(const BYTE* kpbRawListState, DWORD dwLength);
   void ImportFromIndexedList(const AttributeBytesIndexedList& kroIndexedList);
 
   // Byte for byte.

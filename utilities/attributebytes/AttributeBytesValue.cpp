@@ -35,12 +35,20 @@ ByteBuffer AttributeBytesValue::GetTypeAndValueState() const {
 }
 
 void AttributeBytesValue::GetTypeAndValueState(ByteBuffer& rbufState) const {
-  // Build the payload first: a refused payload leaves the buffer alone.
-  const ByteBuffer bufPayload = GetValueState();
-  rbufState = ByteBuffer::createFromByteValue(static_cast<BYTE>(GetAttributeBytesValueType()));
-  rbufState.append(ByteBuffer::createFromByteValue(m_fIsSpecified ? 0 : 1));
-  rbufState.append(bufPayload);
+  ByteBuffer bufState;
+  AppendTypeAndValueState(bufState);
+  rbufState = std::move(bufState);
 }
+
+void AttributeBytesValue::AppendTypeAndValueState(ByteBuffer& rbufState) const {
+  rbufState.appendAllOrNothing([this](ByteBuffer& rbuf) {
+    rbuf.appendByte(static_cast<BYTE>(GetAttributeBytesValueType()));
+    rbuf.appendByte(m_fIsSpecified ? 0 : 1);
+    AppendValueState(rbuf);
+  });
+}
+
+void AttributeBytesValue::AppendValueState(ByteBuffer& rbufState) const { rbufState.append(GetValueState()); }
 
 std::unique_ptr<AttributeBytesValue> AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(
     const BYTE*& rpCursor, DWORD& rdwRemaining) {

@@ -50,6 +50,9 @@ class TOOLBASE_API AttributeBytesValue {
   // or list over the 32-bit count, a length outside 32 bits).
   ByteBuffer GetTypeAndValueState() const;
   void GetTypeAndValueState(ByteBuffer& rbufState) const;
+  // Appends the same bytes to the buffer; a refused payload leaves it as it
+  // was.
+  void AppendTypeAndValueState(ByteBuffer& rbufState) const;
   // Reads kind, flag and payload at the cursor; throws
   // ExceptionNotEnoughBytesForDesiredDataType or ExceptionUnhandledSyntax.
   static std::unique_ptr<AttributeBytesValue> WalkBufferToGetTypeAndCreateValue(const BYTE*& rpCursor,
@@ -72,6 +75,8 @@ class TOOLBASE_API AttributeBytesValue {
   bool operator<(const AttributeBytesValue& kroOther) const;
 
   virtual ByteBuffer GetValueState() const = 0;
+  // The payload appended in place; by default GetValueState's bytes.
+  virtual void AppendValueState(ByteBuffer& rbufState) const;
   // Reads the payload; a failed read leaves the value as it was.
   virtual void WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) = 0;
 

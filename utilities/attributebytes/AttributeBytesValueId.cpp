@@ -65,3 +65,5 @@ ByteBuffer AttributeBytesValueId::GetIdentifierState() const {
 void AttributeBytesValueId::WalkBufferToSetIdentifier(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_lValueId = ByteBuffer::WalkBufferToGetLong(rpCursor, rdwRemaining);
 }
+
+void AttributeBytesValueId::AppendIdentifierState(ByteBuffer& rbufState) const { rbufState.appendLongValue(m_lValueId); }

@@ -172,6 +172,11 @@ ByteBuffer& ByteBuffer::appendByte(BYTE b) {
   return *this;
 }
 
+ByteBuffer& ByteBuffer::appendLongValue(LONG lValue) {
+  AppendLittleEndian<uint32_t>(*this, static_cast<uint32_t>(lValue));
+  return *this;
+}
+
 ByteBuffer& ByteBuffer::appendAscii(const CXString& str) {
   const int length = str.GetLength();
   if (length == 0) return *this;
@@ -441,6 +446,21 @@ void ByteBuffer::WalkBufferToGetCountedBytes(const BYTE*& rpCursor, DWORD& rdwRe
   if (needed != 0) rbufOut.insert(rbufOut.end(), rpCursor, rpCursor + needed);
   rpCursor += needed;
   rdwRemaining -= needed;
+}
+
+const BYTE* ByteBuffer::WalkBufferToGetCountedBytesInPlace(const BYTE*& rpCursor, DWORD& rdwRemaining,
+                                                           DWORD& rdwCount) {
+  const LONG count = WalkBufferToGetLong(rpCursor, rdwRemaining);
+  const DWORD needed = static_cast<DWORD>(count);
+  if (count < 0 || rdwRemaining < needed) {
+    X_THROW(ExceptionNotEnoughBytesForDesiredDataType, kNotEnoughBytesFormat, static_cast<LONG>(rdwRemaining),
+            static_cast<LONG>(needed));
+  }
+  const BYTE* kpbBytes = rpCursor;
+  rpCursor += needed;
+  rdwRemaining -= needed;
+  rdwCount = needed;
+  return kpbBytes;
 }
 
 // ---------------------------------------------------------------------------

@@ -54,6 +54,19 @@ class TOOLBASE_API ByteBuffer : public std::vector<BYTE> {
   ByteBuffer& appendNullChar();             // 00 00
   ByteBuffer& appendNullByte();             // 00
   ByteBuffer& appendByte(BYTE b);
+  ByteBuffer& appendLongValue(LONG lValue);  // 4 bytes, little-endian
+  // Runs the writer on this buffer; when it throws, the buffer is cut back
+  // to what it held and the exception goes on.
+  template <class Writer>
+  void appendAllOrNothing(Writer&& rWrite) {
+    const size_type uiOldSize = size();
+    try {
+      rWrite(*this);
+    } catch (...) {
+      resize(uiOldSize);
+      throw;
+    }
+  }
   ByteBuffer& appendAscii(const CXString& str);  // ANSI code page, no terminator
   // new[] copy (one zero byte when empty); release with delete[].
   BYTE* copyAsLpbyte(DWORD& rdwLength) const;
@@ -82,6 +95,10 @@ class TOOLBASE_API ByteBuffer : public std::vector<BYTE> {
   static LONG64 WalkBufferToGetTime64(const BYTE*& rpCursor, DWORD& rdwRemaining);
   static CXString WalkBufferToGetCountedString(const BYTE*& rpCursor, DWORD& rdwRemaining);
   static void WalkBufferToGetCountedBytes(const BYTE*& rpCursor, DWORD& rdwRemaining, ByteBuffer& rbufOut);
+  // The same field without a copy: where its bytes start in the walked
+  // buffer, with their number in rdwCount.
+  static const BYTE* WalkBufferToGetCountedBytesInPlace(const BYTE*& rpCursor, DWORD& rdwRemaining,
+                                                        DWORD& rdwCount);
 
   // Whole-buffer readers: the matching walking reader over all of the buffer;
   // bytes after the field are ignored.

@@ -4,10 +4,19 @@
 // collections; features that stop being supported lose their pending reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "AllFeaturesAttributeFilter.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListTranslator.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesRawList.h"
 #include "AttributeFilterCreator.h"
 #include "ListValue.h"
 #include "DeferSettingsNotifications.h"
@@ -413,6 +422,49 @@ TEST_F(SupportedFeatureNotificationManagerTest, ABundleOfManagedParentsIsProcess
   m_oManager.ProcessNotification(FeatureChangeNotification(koCurrent, koCover, koSpecified), kImmediate);
   EXPECT_TRUE(m_oLog.vLog.empty());
   for (Settings* po : apoSettings) po->GetSettingsContext().m_poAttributeFilterCreator = nullptr;
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, AnImportIntoAMonitoredInstanceLetsTheManagerNameTheChanges) {
+  // media-col is specified in the current settings and supports two
+  // features; the import brings one of them. The manager, not the landing,
+  // names what changed: every supported member of the specified parent.
+  const SettingIdentifier koMediaCol(F(kMediaCol));
+  Support(Caps(), koMediaCol, {kCopies, kMediaType});
+  m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
+  Monitor();
+  ObserveBoth(kImmediate);
+  m_oModel.m_oFeatureChanges.NotifyObservers();
+  m_oLog.vLog.clear();
+
+  AttributeBytesRawList oMediaCol;
+  oMediaCol.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(kCopies), AttributeBytesIntegerValue(2)));
+  AttributeBytesRawList oData;
+  oData.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(kMediaCol), AttributeBytesListValue(1, oMediaCol)));
+  auto Import = [&](bool fNoFiltering) {
+    AttributeBytesListTranslator oTranslator(OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
+                                                 m_oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, fNoFiltering)),
+                                             m_oModel.m_oCurrent);
+    oTranslator.ImportSettings(oData, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                               AttributeTranslator::E_ACTION_REPLACE);
+  };
+  Import(false);
+  EXPECT_FALSE(m_oManager.IsImportInProgress());
+  int32_t iCopies = 0;
+  m_oModel.m_oCurrent.GetIntegerValue(SettingIdentifier(F(kMediaCol), F(kCopies)), iCopies);
+  EXPECT_EQ(iCopies, 2);
+  m_oModel.m_oFeatureChanges.NotifyObservers();
+  std::vector<Entry> vLog = m_oLog.vLog;
+  std::sort(vLog.begin(), vLog.end(), [](const Entry& a, const Entry& b) { return a.second < b.second; });
+  std::vector<Entry> vExpected = {Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kMediaCol), F(kCopies))),
+                                  Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kMediaCol), F(kMediaType)))};
+  std::sort(vExpected.begin(), vExpected.end(), [](const Entry& a, const Entry& b) { return a.second < b.second; });
+  EXPECT_EQ(vLog, vExpected);
+
+  // The manager was registered for the import only: a second import leaves
+  // its registrations as they were, and a no-filtering import never sets it.
+  Import(true);
+  EXPECT_FALSE(m_oManager.IsImportInProgress());
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 }  // namespace

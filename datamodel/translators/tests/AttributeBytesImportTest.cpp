@@ -11,6 +11,7 @@
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesCapabilityId.h"
 #include "AttributeBytesDateTimeValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -28,6 +29,11 @@
 #include "DateTimeValue.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "ExecutionContextStack.h"
+#include "IListOfFeaturesNotifier.h"
+#include "SharedFeatureIdSet.h"
+#include "TranslatorUpgradeServices.h"
+#include "UtilitiesDllPerThreadStorage.h"
 #include "QtsySyntax.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -356,6 +362,139 @@ TEST_F(AttributeBytesImportTest, RunTimeFeaturesAndValuesRoundTripToAnotherThrea
     }
     (void)iExportedValue;
   });
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+// Stands in for the capabilities manager: records what it is told and names
+// one setting for each kind of change it owns.
+class RecordingListOfFeaturesNotifier : public IListOfFeaturesNotifier {
+ public:
+  void ClearIsSupportedCache() override {}
+  void NotifyListOfFeaturesChanges(const SettingIdentifier& kroList, const SharedFeatureIdSet::FeatureIdSet& kroAdded,
+                                   const SharedFeatureIdSet::FeatureIdSet& kroRemoved, ChangeMap& rmapChanges,
+                                   bool) override {
+    vLists.push_back(kroList);
+    for (const auto& kshpo : kroAdded) vAdded.push_back(kshpo->GetFeatureEnum());
+    for (const auto& kshpo : kroRemoved) vRemoved.push_back(kshpo->GetFeatureEnum());
+    rmapChanges[DM::FEAT_CHANGE_SUPPORTED_CHANGED]->InsertSetting(SettingIdentifier(F(kCopies)));
+    rmapChanges[DM::FEAT_CHANGE_REQUIRED_CHANGED]->InsertSetting(SettingIdentifier(F(kFileName)));
+    rmapChanges[DM::FEAT_CHANGE_USER_DEFINABLE_CHANGED]->InsertSetting(SettingIdentifier(F(kInputTray)));
+  }
+  void NotifyAndReportListOfFeaturesChanges(const SettingIdentifier&, const SharedFeatureIdSet::FeatureIdSet&,
+                                            const SharedFeatureIdSet::FeatureIdSet&, bool) override {}
+  std::vector<SettingIdentifier> vLists;
+  std::vector<int32_t> vAdded, vRemoved;
+};
+
+AttributeBytes FeatureItem(int32_t i, int32_t iFeature) {
+  return Item(i, AttributeBytesOptionValue(
+                     std::unique_ptr<AttributeBytesId>(new AttributeBytesFeatureId(iFeature)), true));
+}
+
+TEST_F(AttributeBytesImportTest, ListsOfFeaturesInTheCapabilitiesReportTheChangesOfSupportTheyMake) {
+  const SettingIdentifier koSupported(F(kMediaCol), DM::CAPTYPE_SUPPORTED_FEATURES);
+  RecordingListOfFeaturesNotifier oNotifier;
+  SettingsContext oContext = Context(DM::SETTINGS_CAPABILITIES);
+  oContext.m_poListOfFeaturesNotifier = &oNotifier;
+  Settings oCaps(oContext);
+  ASSERT_TRUE(koSupported.IsListOfFeaturesCapability());
+  ListOfValues oHeld;
+  oHeld.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(F(kCopies)))));
+  oHeld.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(F(kFileName)))));
+  oCaps.SetValue(koSupported, oHeld.Clone());
+  Seen();
+
+  // copies stays, file-name goes, input-tray comes.
+  const AttributeBytesRawList oList = Raw({AttributeBytes(
+      std::unique_ptr<AttributeBytesId>(new AttributeBytesCapabilityId(kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)),
+      List(0, {FeatureItem(0, kCopies), FeatureItem(1, kInputTray)}))});
+  AttributeBytesListTranslator oTranslator(
+      OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, true)), oCaps);
+  oTranslator.ImportSettings(oList, AT::E_INTERNAL_DATA_CURRENT_VERSION, AT::E_ACTION_REPLACE);
+
+  ASSERT_EQ(oNotifier.vLists.size(), 1u);
+  EXPECT_EQ(oNotifier.vLists[0], koSupported);
+  EXPECT_EQ(oNotifier.vAdded, (std::vector<int32_t>{kCopies, kInputTray}));
+  EXPECT_EQ(oNotifier.vRemoved, (std::vector<int32_t>{kFileName}));
+  // The settings' own cache follows the list.
+  const SharedFeatureIdSet oCached = oCaps.GetFeatureListCaches().GetDataCopy(koSupported);
+  EXPECT_TRUE(oCached.IsFeatureIdInSet(FeatureId(F(kInputTray))));
+  EXPECT_FALSE(oCached.IsFeatureIdInSet(FeatureId(F(kFileName))));
+
+  // Delivery comes in bundles ordered by the observer manager; what each
+  // report carried is what counts here.
+  // The list's own value change goes out as a change of the features
+  // media-col supports.
+  std::vector<SeenChange> vSeen = Seen();
+  std::sort(vSeen.begin(), vSeen.end(),
+            [](const SeenChange& a, const SeenChange& b) { return a.second < b.second; });
+  const std::vector<SeenChange> kvExpected = {
+      {SettingIdentifier(F(kCopies)), DM::FEAT_CHANGE_SUPPORTED_CHANGED},
+      {SettingIdentifier(F(kFileName)), DM::FEAT_CHANGE_REQUIRED_CHANGED},
+      {SettingIdentifier(F(kInputTray)), DM::FEAT_CHANGE_USER_DEFINABLE_CHANGED},
+      {SettingIdentifier(F(kMediaCol)), DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED},
+  };
+  EXPECT_EQ(vSeen, kvExpected);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+// An upgrade observer that notes what it hears and where it heard it.
+class UpgradeObserver : public IObserver {
+ public:
+  explicit UpgradeObserver(TranslatorUpgradeServices& ro) : m_roServices(ro) {}
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+    if (kpBundle == nullptr) return Note(static_cast<const FeatureChangeNotification&>(kroNotification));
+    NotificationBundleIterator it = kpBundle->GetIterator();
+    while (it.MoreNotifications()) Note(static_cast<const FeatureChangeNotification&>(it.GetNext()));
+  }
+  void Dump(bool) const override {}
+  std::vector<SeenChange> vHeard;
+  std::u16string sContexts;
+  bool fRecordHeld = false;
+
+ private:
+  void Note(const FeatureChangeNotification& kro) {
+    vHeard.push_back({kro.GetSettingIdWithContext(), kro.GetFeatureChangeId().GetFeatureChangeEnum()});
+    sContexts = UtilitiesDllPerThreadStorage::GetExecutionContextStack().GetMultiLineDisplayString(true).GetLpcwstr();
+    fRecordHeld = static_cast<bool>(m_roServices.GetImportedDriverVersionAttributes());
+  }
+  TranslatorUpgradeServices& m_roServices;
+};
+
+TEST_F(AttributeBytesImportTest, OutsideDataReachesTheUpgradeObserversWithTheWritersRecord) {
+  struct Case {
+    AT::SourceOfTranslatorDataEnum eSource;
+    bool fObserver;
+    size_t uiHeard;
+  };
+  const Case cases[] = {
+      {AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, true, 1},
+      {AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, false, 0},
+      {AT::E_INTERNAL_DATA_CURRENT_VERSION, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.eSource * 10 + c.fObserver);
+    TranslatorUpgradeServices oServices(m_oEvents);
+    UpgradeObserver oObserver(oServices);
+    if (c.fObserver)
+      oServices.RegisterUpgradeObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                        SettingIdentifier(DM::FEAT_ANY), 26012);
+    SettingsContext oContext = Context();
+    oContext.m_poUpgradeServices = &oServices;
+    Settings oSettings(oContext);
+    Import(oSettings, Raw({Feature(kCopies, Int(5))}), AT::E_ACTION_REPLACE, c.eSource);
+    EXPECT_EQ(IntOf(oSettings, SettingIdentifier(F(kCopies))), 5);
+    ASSERT_EQ(oObserver.vHeard.size(), c.uiHeard);
+    if (c.uiHeard == 0) continue;
+    EXPECT_EQ(oObserver.vHeard[0], SeenChange(SettingIdentifier(F(kCopies)), DM::FEAT_CHANGE_FEATURE_IMPORTED));
+    EXPECT_TRUE(oObserver.fRecordHeld) << "the writer's record is there while the observers run";
+    EXPECT_FALSE(oServices.GetImportedDriverVersionAttributes()) << "and forgotten after";
+    for (const char16_t* kpsz :
+         {u"ImportSettings(): Importing E_EXTERNAL_DATA_MAY_BE_OLD_VERSION attributes into ",
+          u" & ListOfValues Handling=E_ACTION_REPLACE", u"1 imported features"})
+      EXPECT_NE(oObserver.sContexts.find(kpsz), std::u16string::npos) << std::string(kpsz, kpsz + 20);
+  }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 

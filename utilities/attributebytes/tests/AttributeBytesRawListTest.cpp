@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesDateTimeValue.h"
@@ -7,7 +10,13 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesListValue.h"
+#include "AttributeBytesNewFeatureId.h"
+#include "AttributeBytesNewValueId.h"
+#include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
+#include "CXString.h"
+#include "ExceptionClasses.h"
 #include "AttributeBytesTestSupport.h"
 
 using namespace abtest;
@@ -186,4 +195,47 @@ TEST(AttributeBytesRawListTest, ImportsBetweenListClasses) {
   EXPECT_TRUE(oRaw2 == TwoRecordList());
   oRaw2.ImportFromOtherList(oRaw2);  // itself: unchanged
   EXPECT_TRUE(oRaw2 == TwoRecordList());
+}
+
+TEST(AttributeBytesRawListTest, ARecordTheWriterRefusesLeavesTheListAsItWas) {
+  // Records are written in place into the list: a refused identifier or
+  // value, at any depth, must take back what it already wrote.
+  const CXString csLong(std::u16string(32768, u'k').c_str());
+  AttributeBytesRawList oNestedRefused;
+  oNestedRefused.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(5), AttributeBytesIntegerValue(5)));
+  oNestedRefused.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(6), AttributeBytesIntegerValue(6)));
+  const std::vector<std::pair<const char*, std::function<AttributeBytes()>>> kaCases = {
+      {"identifier", [&] { return AttributeBytes(AttributeBytesNewFeatureId(csLong), AttributeBytesIntegerValue(1)); }},
+      {"value", [&] { return AttributeBytes(AttributeBytesFeatureId(9), AttributeBytesStringValue(csLong)); }},
+      {"option's identifier",
+       [&] { return AttributeBytes(AttributeBytesFeatureId(9), AttributeBytesOptionValue(AttributeBytesNewValueId(csLong))); }},
+  };
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.first);
+    AttributeBytesRawList oList = TwoRecordList();
+    EXPECT_THROW(oList.AddAttributeBytes(krCase.second()), ExceptionInvalidArgument);
+    EXPECT_EQ(oList.GetAttributeBytesRawListState(), kTwoRecordList);
+    // The same record inside a nested list: the outer list is untouched too.
+    AttributeBytesRawList oInner = TwoRecordList();
+    EXPECT_THROW(oInner.AddAttributeBytes(krCase.second()), ExceptionInvalidArgument);
+    AttributeBytesRawList oOuter = TwoRecordList();
+    oOuter.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(40), AttributeBytesListValue(1, std::move(oInner))));
+    EXPECT_EQ(Records(oOuter).size(), 3u);
+  }
+}
+
+TEST(AttributeBytesRawListTest, AListTakenOverByAValueWritesTheSameBytesAsACopy) {
+  AttributeBytesRawList oTaken = TwoRecordList();
+  const AttributeBytesListValue koMoved(0, std::move(oTaken));
+  const AttributeBytesListValue koCopied(0, TwoRecordList());
+  EXPECT_TRUE(oTaken.IsEmpty());
+  EXPECT_TRUE(koMoved.IsEqual(koCopied));
+  EXPECT_EQ(koMoved.GetTypeAndValueState(), koCopied.GetTypeAndValueState());
+  EXPECT_TRUE(koMoved.GetRawList() == TwoRecordList());
+  // Appending writes what the whole state holds, after what was there.
+  ByteBuffer buf = Bytes({0xEE});
+  koMoved.AppendTypeAndValueState(buf);
+  ByteBuffer bufExpected = Bytes({0xEE});
+  bufExpected.append(koCopied.GetTypeAndValueState());
+  EXPECT_EQ(buf, bufExpected);
 }
