@@ -11,7 +11,7 @@ class HUBMODEL_API OptionWithState {
   OptionWithState(const ValueId& kroValueId, const InterpretedState& kroState);
   OptionWithState(const OptionWithState& kroOther) = default;
   OptionWithState& operator=(const OptionWithState& kroOther) = default;
-  ~OptionWithState();
+  virtual ~OptionWithState();
   virtual void Dump() const {}
 
   const ValueId& GetValueId() const { return m_oValueId; }
