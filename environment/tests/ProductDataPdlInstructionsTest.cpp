@@ -133,8 +133,8 @@ TEST_F(ProductDataPdlInstructionsTest, TheLineEndFlagEndsPostScriptAndPjlButNotP
 TEST_F(ProductDataPdlInstructionsTest, MissingClosingTagsEndTheReading) {
   const char* const kaTexts[] = {
       "<FeatureSet><Description>F</Description><FeatureItem><Description>V</Description><Instruction>x",
-      "<FeatureSet><Description>F</Description><FeatureItem><Description>V</Description><Instruction>x"
-      "</Instruction><PDLSet><PDL>PS</PDL></FeatureItem></FeatureSet>",
+      ("<FeatureSet><Description>F</Description><FeatureItem><Description>V</Description><Instruction>x"
+       "</Instruction><PDLSet><PDL>PS</PDL></FeatureItem></FeatureSet>"),
       "<FeatureSet><Description>F<FeatureItem><Description>V</Description></FeatureItem></FeatureSet>",
       "<FeatureSet><FeatureItem></FeatureSet>",
   };

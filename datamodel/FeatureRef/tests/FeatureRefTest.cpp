@@ -44,7 +44,6 @@ constexpr int32_t kColorSupported = 247;  // Boolean
 constexpr int32_t kFinishings = 144;      // list of options
 constexpr int32_t kMediaType = 175;       // option
 constexpr int32_t kForceFrontSide = 149;  // list of integers
-constexpr int32_t kHoldUntil = 827;       // date-time
 constexpr int32_t kAlertTime = 885;       // date-time, status
 
 // The leaves of the feature changes delivered, and whether the model could

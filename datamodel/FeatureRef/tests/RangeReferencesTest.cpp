@@ -37,7 +37,6 @@ namespace {
 constexpr int32_t kPrinterResolution = 94;  // resolution
 constexpr int32_t kPassRange = 1138;        // range of integers
 constexpr char16_t kUnsupported[] = u"An unsupported feature is being requested";
-constexpr char16_t kOneRange[] = u"This method is intended to be used when there is only 1 range";
 
 Dimension Mm(int i) { return Dimension(i, Dimension::UNITS_MMS); }
 

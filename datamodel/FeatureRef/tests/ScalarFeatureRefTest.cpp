@@ -33,7 +33,6 @@ namespace {
 
 constexpr int32_t kCopies = 43;             // integer with an integer range
 constexpr int32_t kMediaWeight = 179;       // integer with a list of ranges
-constexpr int32_t kForceFrontSide = 149;    // list of integers
 constexpr int32_t kColorSupported = 247;    // Boolean
 constexpr int32_t kChargeNumber = 346;      // bytes
 constexpr int32_t kHoldUntil = 827;         // date-time

@@ -35,7 +35,6 @@ using namespace recordedreports;
 namespace {
 
 constexpr unsigned int kImmediate = DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION;
-constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
 
 using Entry = std::pair<int32_t, SettingIdentifier>;
 

@@ -149,7 +149,8 @@ TEST(AttributeBytesIndexedListTest, CopiesShareRecordsButNotMembership) {
   oOther.ImportFromOtherList(oList);  // shares the very records
   EXPECT_EQ(oOther.GetAttributeBytesPtr(AttributeBytesFeatureId(2)),
             oList.GetAttributeBytesPtr(AttributeBytesFeatureId(2)));
-  oOther = oOther;
+  const AttributeBytesIndexedList& kroSelf = oOther;
+  oOther = kroSelf;
   EXPECT_EQ(oOther.GetNumberOfAttributeBytes(), 2u);
 }
 

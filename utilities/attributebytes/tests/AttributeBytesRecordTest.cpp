@@ -65,7 +65,8 @@ TEST(AttributeBytesRecordTest, EqualityAndOrder) {
   // Copies are deep.
   AttributeBytes e(a);
   e.SetAttributeBytesValue(AttributeBytesIntegerValue(9));
-  e = e;
+  const AttributeBytes& kroSelf = e;
+  e = kroSelf;
   EXPECT_TRUE(a == AttributeBytes(AttributeBytesFeatureId(1), AttributeBytesIntegerValue(1)));
   e = a;
   EXPECT_TRUE(e == a);
