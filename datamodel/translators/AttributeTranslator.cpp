@@ -331,7 +331,21 @@ void AttributeTranslator::PrepareAttributeListForImport(const AttributeFilter& k
       apoDefaultValue.reset(new ListOfAttributes());
     }
     apoDefaultValue->SetIsSpecified(w);
+    // What the filter keeps out of the import keeps its value through the reset.
+    std::vector<OdqUniquePtr<Attribute>> vapoKeptOut;
+    if (!kroFilter.IsNoFiltering())
+      for (OdqUniquePtr<ListValueIterator> apoIt = roList.GetIterator(); roList.IsValid(*apoIt);
+           roList.Increment(*apoIt)) {
+        const Attribute& kroMember = roList.GetAttribute(*apoIt);
+        const AttributeValue& kroValue = kroMember.GetAttributeValue();
+        if (!kroFilter.MayParticipateInImport(
+                GetUpdatedContextForAttribute(kroListId, kroMember.GetAttributeId(), false), kroValue.IsList()))
+          vapoKeptOut.emplace_back(new Attribute(kroMember.GetAttributeId(), kroValue));
+      }
     roList.Assign(*apoDefaultValue);
+    for (OdqUniquePtr<Attribute>& rapoKept : vapoKeptOut)
+      static_cast<ListOfAttributes&>(roList).SetAttribute(rapoKept->GetAttributeId(),
+                                                          rapoKept->GetAttributeValue().Clone());
     fSkipSimple = true;
     RecordChanged(roState, kroListId);
     if (w) RecordNewlySpecifiedParent(roState, kroListId);
