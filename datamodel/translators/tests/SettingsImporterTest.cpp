@@ -392,3 +392,25 @@ TEST_F(SettingsImporterTest, OnlySpecifiedSettingsFromAListOfValuesAreReportedUn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsImporterTest, IntersectingLeavesAnUnspecifiedListThatDiffersAloneAndUnreported) {
+  const SettingIdentifier oMediaCol(F(kMediaCol)), oNestedCopies(F(kMediaCol), F(kCopies)), oCopies(F(kCopies));
+  Settings oDest(ContextWith(kPoliciesOnly)), oOther(ContextWith(kPoliciesOnly));
+  oDest.SetValue(oNestedCopies, Int(1));
+  const bool fUnspecified = false;
+  oDest.SetValueHelper(oMediaCol, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
+  oDest.SetValue(oCopies, Int(3));
+  oOther.SetValue(oCopies, Int(3));
+  Seen();
+  SettingsIntersecter(OdqUniquePtr<AttributeFilter>(), m_oPolicies, oDest, SettingIdentifier(), false,
+                      oDest.GetRootList())
+      .IntersectSettings(&oOther.GetRootList());
+  EXPECT_FALSE(oDest.IsSpecified(oMediaCol));
+  EXPECT_TRUE(oDest.IsSpecified(oCopies));
+  EXPECT_TRUE(Seen().empty());
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+}  // namespace
