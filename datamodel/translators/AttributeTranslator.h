@@ -14,8 +14,10 @@ class AttributeFilter;
 class AttributeId;
 class AttributeValue;
 class FeatureId;
+class FeaturePolicies;
 class ListValue;
 class SettingIdentifier;
+class Settings;
 class SettingsContext;
 class SingleSettingsImportState;
 class SupportedFeatureNotificationManager;
@@ -84,6 +86,10 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
   void ProcessListValueSpecifiedState(SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
                                       ListValue& roDestination, bool fIncomingSpecified, bool fParentU,
                                       bool fParentV, bool& rfU, bool& rfV) const;
+  // A landed list takes the incoming list's specified flag; a change is
+  // recorded, and a list the incoming data specifies as a new parent.
+  void TakeIncomingSpecifiedState(SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
+                                  ListValue& roList, bool fIncomingSpecified, bool fParentV) const;
   // Preparation: unspecifies the participating simple settings, empties
   // lists of values to replace, resets managed parents and remembers the
   // specified managed parents to unspecify unless the data holds them.
@@ -117,6 +123,15 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
   // false. List items are not judged here.
   static bool FitsSettingSyntax(const SettingIdentifier& kroSettingIdWithContext,
                                 int32_t eValueType);
+
+  // The state of one import made from a clone of the filter, as the single-
+  // settings kind; null after a report when CreateImportState made another.
+  SingleSettingsImportState* CreateSingleSettingsImportState(OdqUniquePtr<ImportState>& rapoState);
+  // The filter given or, for none, one that lets every setting take part
+  // (the settings stores without a filter creator ask for that).
+  static OdqUniquePtr<AttributeFilter> FilterOrEveryFeature(OdqUniquePtr<AttributeFilter> apoFilter,
+                                                            const Settings& kroSettings,
+                                                            const FeaturePolicies* kpoFeaturePolicies);
 
   // A missing filter is reported.
   explicit AttributeTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter);

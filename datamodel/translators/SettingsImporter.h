@@ -1,44 +1,57 @@
 #pragma once
-// Copies settings from a list of one settings store, or from a whole store,
-// into a list of a target store. Each member goes in through the target's
-// own writes, so paths are made, previous states kept for undo and changes
-// reported by the target. The filter decides which members take part; with
-// no filter (a store without a filter creator) every member does. A plain
-// list of values replaces the target's items; other lists are merged member
-// by member under the same filter.
+// Copies settings from a whole settings instance, or from one list of one,
+// into a settings instance or one list of it, as an import of the
+// translator framework: the destination is prepared (what the source does
+// not bring ends unspecified, lists of values are replaced), every member
+// that the filter lets through lands by the framework's rules, and the
+// changes go out as one report per kind. Ids and values are cloned as they
+// are. A missing filter (a store without a filter creator) lets every
+// setting take part.
+#include "AttributeTranslator.h"
 #include "HubmodelExport.h"
 #include "OdqUniquePtr.h"
-#include "SettingIdentifier.h"
 
-class AttributeFilter;
+class Attribute;
 class ListValue;
 class Settings;
+class SettingIdentifier;
+class SingleSettingsImportState;
 
-class HUBMODEL_API SettingsImporter {
+class HUBMODEL_API SettingsImporter : public AttributeTranslator {
  public:
-  // Into the target's whole tree, from its top-level list.
+  // Into the destination's whole tree, from its top-level list.
   SettingsImporter(OdqUniquePtr<AttributeFilter> apoFilter, Settings& roSettings);
-  // Into one list of the target. fParentsUnspecified (a list above it is
-  // unspecified) is the walk's starting state in the full translator form;
-  // this import does not need it.
+  // Into one nested list; fParentsUnspecified tells that a list above it is
+  // unspecified.
   SettingsImporter(OdqUniquePtr<AttributeFilter> apoFilter, Settings& roSettings,
                    const SettingIdentifier& kroStartingList, bool fParentsUnspecified, ListValue& roDestinationList);
-  ~SettingsImporter();
-  SettingsImporter(const SettingsImporter&) = delete;
-  SettingsImporter& operator=(const SettingsImporter&) = delete;
+  ~SettingsImporter() override;
 
-  // The other store's top-level list, unspecified members included.
+  // The other instance's top-level list, unspecified members included.
   void ImportSettings(const Settings& kroSource);
-  // fApplyOnlySpecifiedSettings leaves what the source does not specify as
-  // the target has it.
+  // fApplyOnlySpecifiedSettings leaves the destination unprepared and skips
+  // what the source leaves unspecified, so the destination keeps it.
   void ImportSettings(const ListValue& kroListToImport, bool fApplyOnlySpecifiedSettings);
 
- private:
-  void ImportAttributeList(const SettingIdentifier& kroList, ListValue& roDestination, const ListValue& kroSource,
-                           bool fApplyOnlySpecifiedSettings);
+  OdqUniquePtr<ImportState> CreateImportState(OdqUniquePtr<AttributeFilter> apoFilter) override;
+  SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
+                                                  const AttributeId& kroAttributeId, bool fFlag) const override;
 
-  OdqUniquePtr<AttributeFilter> m_apoFilter;
+ private:
+  void ImportAttributeList(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
+                           bool fApplyOnlySpecifiedSettings, SingleSettingsImportState& roState,
+                           const SettingIdentifier& kroListId, const ListValue& kroSource, bool fParentU,
+                           bool fParentV, bool fTracking, ListValue& roDestination);
+  void ImportAttributeInstance(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
+                               bool fApplyOnlySpecifiedSettings, SingleSettingsImportState& roState,
+                               const SettingIdentifier& kroParentId, const Attribute& kroAttribute, bool fU, bool fV,
+                               bool fTracking, unsigned int uiSourceCount, unsigned int uiDestinationCount,
+                               ListValue& roDestination);
+  // Whether an unspecified source attribute stays out of this import.
+  bool SkipsUnspecified(const AttributeFilter& kroFilter, bool fApplyOnlySpecifiedSettings) const;
+
   Settings& m_roSettings;
-  SettingIdentifier m_oStartingList;
+  OdqUniquePtr<SettingIdentifier> m_apoStartingIdentifier;
+  bool m_fParentsUnspecified;
   ListValue& m_roDestinationList;
 };

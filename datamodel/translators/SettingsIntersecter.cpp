@@ -1,79 +1,129 @@
 #include "SettingsIntersecter.h"
 
-#include <utility>
-#include <vector>
+#include <memory>
 
 #include "Attribute.h"
 #include "AttributeFilter.h"
 #include "AttributeValue.h"
-#include "ListValue.h"
-#include "ListValueIterator.h"
+#include "BasicExecutionContext.h"
+#include "ExecutionContextLifetime.h"
 #include "FeatureId.h"
 #include "FeaturePolicies.h"
+#include "ListValue.h"
+#include "ListValueIterator.h"
 #include "OrdanAssert.h"
+#include "OrdanUtilities.h"
+#include "SetOfSettingIds.h"
+#include "SettingIdentifier.h"
 #include "Settings.h"
+#include "SettingsContext.h"
+#include "SingleSettingsImportState.h"
 
 SettingsIntersecter::SettingsIntersecter(OdqUniquePtr<AttributeFilter> apoFilter,
                                          const FeaturePolicies& kroFeaturePolicies, Settings& roSettings,
-                                         const SettingIdentifier& kroStartingList, bool,
+                                         const SettingIdentifier& kroStartingList, bool fParentsUnspecified,
                                          ListValue& roDestinationList)
-    : m_apoFilter(std::move(apoFilter)),
+    : AttributeTranslator(FilterOrEveryFeature(std::move(apoFilter), roSettings, &kroFeaturePolicies)),
       m_kroFeaturePolicies(kroFeaturePolicies),
       m_roSettings(roSettings),
-      m_oStartingList(kroStartingList),
+      m_apoStartingIdentifier(new SettingIdentifier(kroStartingList)),
+      m_fParentsUnspecified(fParentsUnspecified),
       m_roDestinationList(roDestinationList) {}
 
 SettingsIntersecter::~SettingsIntersecter() = default;
 
-void SettingsIntersecter::IntersectSettings(const ListValue* kpoOtherList) {
-  IntersectAttributeList(m_oStartingList, m_roDestinationList, kpoOtherList);
+OdqUniquePtr<ImportState> SettingsIntersecter::CreateImportState(OdqUniquePtr<AttributeFilter> apoFilter) {
+  return OdqUniquePtr<ImportState>(new SingleSettingsImportState(
+      this, std::move(apoFilter), m_roSettings, GetListOfAttributesFromSettings(m_roSettings),
+      *m_apoStartingIdentifier, m_fParentsUnspecified, m_roDestinationList));
 }
 
-bool SettingsIntersecter::IntersectAttributeList(const SettingIdentifier& kroList, const ListValue& kroDestination,
-                                                 const ListValue* kpoOther) {
-  // The members are named first: making one unspecified changes no list.
-  std::vector<std::pair<SettingIdentifier, const Attribute*>> vMembers;
-  for (OdqUniquePtr<ListValueIterator> apIt = kroDestination.GetIterator(); kroDestination.IsValid(*apIt);
-       kroDestination.Increment(*apIt)) {
-    const Attribute& kroMember = kroDestination.GetAttribute(*apIt);
-    vMembers.emplace_back(m_roSettings.GetUpdatedContextForAttribute(kroList, kroMember.GetAttributeId(), false),
-                          &kroMember);
-  }
+SettingIdentifier SettingsIntersecter::GetUpdatedContextForAttribute(
+    const SettingIdentifier& kroParentSettingIdWithContext, const AttributeId& kroAttributeId, bool fFlag) const {
+  return m_roSettings.GetUpdatedContextForAttribute(kroParentSettingIdWithContext, kroAttributeId, fFlag);
+}
+
+void SettingsIntersecter::IntersectSettings(const ListValue* kpoOtherList) {
+  const ImportListOfValuesActionEnum eAction = E_ACTION_MERGE;
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"SettingsIntersecter::IntersectSettings"),
+      static_cast<DWORD>(__LINE__), false,
+      OrdanUtilities::SafeFormatString(
+          u"IntersectSettings(): Intersecting attributes from another list into %s starting at list %s with filter "
+          u"%s & ListOfValues Handling=%s",
+          m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
+          m_apoStartingIdentifier->GetDumpDisplayString(false).GetLpcwstr(),
+          GetAttributeFilter().GetDebugDisplayString().GetLpcwstr(), GetDebugDisplayString(eAction).GetLpcwstr())));
+  OdqUniquePtr<ImportState> apoState;
+  SingleSettingsImportState* poState = CreateSingleSettingsImportState(apoState);
+  if (poState == nullptr) return;
+  IntersectAttributeList(eAction, *poState, *poState->m_apoStartingIdentifier, kpoOtherList,
+                         poState->m_roDestinationList);
+  ReportImportChanges(*poState);
+}
+
+bool SettingsIntersecter::IntersectAttributeList(ImportListOfValuesActionEnum eAction,
+                                                 SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
+                                                 const ListValue* kpoOther, ListValue& roDestination) {
+  const unsigned int uiOtherCount = kpoOther != nullptr ? kpoOther->GetSize() : 0;
+  const unsigned int uiDestinationCount = roDestination.GetSize();
   bool fDiffers = false;
-  for (const auto& kr : vMembers) fDiffers |= IntersectAttributeInstance(kroList, kr.first, *kr.second, kpoOther);
+  // Unspecifying a member changes no list, so the walk stays valid.
+  for (OdqUniquePtr<ListValueIterator> apoIt = roDestination.GetIterator(); roDestination.IsValid(*apoIt);
+       roDestination.Increment(*apoIt))
+    fDiffers |= IntersectAttributeInstance(eAction, roState, kroListId, kpoOther, uiOtherCount, uiDestinationCount,
+                                           roDestination.GetAttribute(*apoIt));
   return fDiffers;
 }
 
-bool SettingsIntersecter::IntersectAttributeInstance(const SettingIdentifier& kroParent,
-                                                     const SettingIdentifier& kroMember, const Attribute& kroAttribute,
-                                                     const ListValue* kpoOther) {
-  const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
-  const bool fSpecified = kroValue.IsSpecified();
-  const bool fIsList = kroValue.IsList();
+bool SettingsIntersecter::IntersectAttributeInstance(ImportListOfValuesActionEnum eAction,
+                                                     SingleSettingsImportState& roState,
+                                                     const SettingIdentifier& kroParentId, const ListValue* kpoOther,
+                                                     unsigned int uiOtherCount, unsigned int uiDestinationCount,
+                                                     Attribute& roAttribute) {
+  AttributeValue& roValue = roAttribute.GetAttributeValue();
+  const bool fSpecified = roValue.IsSpecified();
+  const bool fIsList = roValue.IsList();
   if (!fIsList && !fSpecified) return false;
-  const bool fFiltering = m_apoFilter && !m_apoFilter->IsNoFiltering();
-  if (fFiltering && !m_apoFilter->MayParticipateInImport(kroMember, fIsList)) return false;
-  const Attribute* kpoOtherMember = kpoOther != nullptr ? kpoOther->FindAttribute(kroAttribute.GetAttributeId()) : nullptr;
-  const AttributeValue* kpoOtherValue = kpoOtherMember != nullptr ? &kpoOtherMember->GetAttributeValue() : nullptr;
+  const AttributeFilter& kroFilter = roState.GetFilter();
+  const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, roAttribute.GetAttributeId(), false);
+  if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return false;
   if (!fIsList) {
-    if (kpoOtherValue != nullptr && kroValue.IsEqual(*kpoOtherValue)) return false;
-  } else if (kpoOtherValue != nullptr && kpoOtherValue->IsList()) {
-    const bool fChildDiffers =
-        IntersectAttributeList(kroMember, kroValue.GetListValue(), &kpoOtherValue->GetListValue());
-    if (!fChildDiffers && !(fSpecified && !kpoOtherValue->IsSpecified())) return false;
+    const Attribute* kpoOtherMember = kpoOther != nullptr ? kpoOther->FindAttribute(roAttribute.GetAttributeId()) : nullptr;
+    if (kpoOtherMember != nullptr && roValue.IsEqual(kpoOtherMember->GetAttributeValue())) return false;
+  } else {
+    ListValue& roList = roValue.GetListValue();
+    ListValue* poOtherChild = nullptr;
+    if (kpoOther != nullptr) {
+      bool fFound = false;
+      OdqUniquePtr<AttributeValue> apoUnused;
+      // Only found, never created: the other list is not changed.
+      poOtherChild = GetOrCreateChildAttributeList(const_cast<ListValue&>(*kpoOther), uiOtherCount,
+                                                   roAttribute.GetAttributeId(), roList.GetAttributeValueType(),
+                                                   eAction, uiDestinationCount == 1, fFound, apoUnused, false);
+    }
+    const bool fTrackingListOfFeaturesChanges = PrepareToImportListOfFeatures(roState, oChild, roList);
+    bool fDiffers = true;
+    if (poOtherChild != nullptr) {
+      X_ASSERT((!fTrackingListOfFeaturesChanges));
+      fDiffers = IntersectAttributeList(eAction, roState, oChild, poOtherChild, roList) ||
+                 (!poOtherChild->IsSpecified() && fSpecified);
+    }
+    if (fTrackingListOfFeaturesChanges) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
+    if (!fDiffers) return false;
   }
-  X_ASSERT((kroMember.IsFeatureIdentifier()));
-  // A difference that cannot be settled here climbs to the enclosing list:
-  // an item of a list of values, a list other than a managed context parent,
-  // and a required feature below the top level stay as they are.
-  const bool fItem = kroAttribute.GetAttributeId().GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM;
+  const bool fIsAFeature = oChild.IsFeatureIdentifier();
+  X_ASSERT((fIsAFeature));
+  const bool fItem = roAttribute.GetAttributeId().GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM;
   const bool fFixedList =
-      fIsList && !(kroMember.IsFeatureIdentifier() && !kroMember.IsFeatJob() &&
-                   FeatureId(kroMember.GetLeafFeatureEnum()).GetParentTypeEnum() == DataModelIds::E_MANAGED_CONTEXT_PARENT);
+      fIsList && !(fIsAFeature && !oChild.IsFeatJob() &&
+                   FeatureId(oChild.GetLeafFeatureEnum()).GetParentTypeEnum() == DataModelIds::E_MANAGED_CONTEXT_PARENT);
   const bool fRequiredBelowTop =
-      kroMember.IsFeatureIdentifier() && m_kroFeaturePolicies.IsRequired(kroMember, false) && !kroParent.IsFeatJob();
+      fIsAFeature && !kroParentId.IsFeatJob() && m_kroFeaturePolicies.IsRequired(oChild, false);
   if (fItem || fFixedList || fRequiredBelowTop) return true;
-  const bool fUnspecified = false;
-  m_roSettings.SetValueHelper(kroMember, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
+  // An unspecified list has nothing left to unspecify, and no change to report.
+  if (!fSpecified) return false;
+  roValue.SetIsSpecified(false);
+  if (DestinationReportsChanges(roState)) roState.m_shpoChangedSettings->InsertSetting(oChild);
   return false;
 }

@@ -1,48 +1,53 @@
 #pragma once
-// Brings one list of a settings store down to what it shares with another
-// list: a specified member that the other list does not hold with an equal
-// value becomes unspecified through the store's own write (its previous
-// state kept for undo, the change reported by the store); nested lists are
-// intersected member by member. A difference in an item of a list of
-// values, or in a required feature below the top level, unspecifies the
-// nearest enclosing managed context parent instead, and is dropped at the
-// top. Members the filter keeps out of imports are left alone; with no
-// filter every member takes part.
+// Brings one list of a settings instance down to what it shares with another
+// list, as a run of the translator framework with no preparation: a
+// specified member that the other list does not hold with an equal value
+// becomes unspecified (one undoable change of its value), and the changes
+// go out as one report. A difference in an item of a list of values, in a
+// list that is no managed context parent, or in a required feature below
+// the top level unspecifies the nearest enclosing list that may be, and is
+// dropped at the top. Members the filter keeps out of imports are left
+// alone; a missing filter lets every member take part.
+#include "AttributeTranslator.h"
 #include "HubmodelExport.h"
 #include "OdqUniquePtr.h"
-#include "SettingIdentifier.h"
 
 class Attribute;
-class AttributeFilter;
 class FeaturePolicies;
 class ListValue;
 class Settings;
+class SettingIdentifier;
+class SingleSettingsImportState;
 
-class HUBMODEL_API SettingsIntersecter {
+class HUBMODEL_API SettingsIntersecter : public AttributeTranslator {
  public:
-  // The parents flag (false from the store) belongs to the full translator
-  // form; this intersection does not read it.
+  // fParentsUnspecified: a list above the destination is unspecified (false
+  // from the settings store).
   SettingsIntersecter(OdqUniquePtr<AttributeFilter> apoFilter, const FeaturePolicies& kroFeaturePolicies,
                       Settings& roSettings, const SettingIdentifier& kroStartingList, bool fParentsUnspecified,
                       ListValue& roDestinationList);
-  ~SettingsIntersecter();
-  SettingsIntersecter(const SettingsIntersecter&) = delete;
-  SettingsIntersecter& operator=(const SettingsIntersecter&) = delete;
+  ~SettingsIntersecter() override;
 
-  // A missing other list holds nothing: every specified member goes.
+  // A missing other list holds nothing: every specified member differs.
   void IntersectSettings(const ListValue* kpoOtherList);
+
+  OdqUniquePtr<ImportState> CreateImportState(OdqUniquePtr<AttributeFilter> apoFilter) override;
+  SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
+                                                  const AttributeId& kroAttributeId, bool fFlag) const override;
 
  private:
   // True when the list differs in a way no member could settle by being
   // unspecified, so that the difference climbs to the enclosing list.
-  bool IntersectAttributeList(const SettingIdentifier& kroList, const ListValue& kroDestination,
-                              const ListValue* kpoOther);
-  bool IntersectAttributeInstance(const SettingIdentifier& kroParent, const SettingIdentifier& kroMember,
-                                  const Attribute& kroAttribute, const ListValue* kpoOther);
+  bool IntersectAttributeList(ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
+                              const SettingIdentifier& kroListId, const ListValue* kpoOther,
+                              ListValue& roDestination);
+  bool IntersectAttributeInstance(ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
+                                  const SettingIdentifier& kroParentId, const ListValue* kpoOther,
+                                  unsigned int uiOtherCount, unsigned int uiDestinationCount, Attribute& roAttribute);
 
-  OdqUniquePtr<AttributeFilter> m_apoFilter;
   const FeaturePolicies& m_kroFeaturePolicies;
   Settings& m_roSettings;
-  SettingIdentifier m_oStartingList;
+  OdqUniquePtr<SettingIdentifier> m_apoStartingIdentifier;
+  bool m_fParentsUnspecified;
   ListValue& m_roDestinationList;
 };

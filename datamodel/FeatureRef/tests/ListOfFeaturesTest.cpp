@@ -204,7 +204,6 @@ TEST_F(ListOfFeaturesTest, RestoringTheDefaultStoresTheDefaultCollection) {
   const SettingIdentifier koMediaCol(F(kMediaCol));
   const SettingIdentifier koMediaType(F(kMediaCol), F(kMediaType));
   ListOfFeaturesRef oCollection(Components(), koMediaCol);
-  m_oModel.Store(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(V(kTransparency)))));
 
   // No default: an empty collection, specified.
   const OdqUniquePtr<AttributeValue> kapoNone = oCollection.GetDefaultAttributeValue(DM::E_UNSUPPORTED_OK);
@@ -213,6 +212,7 @@ TEST_F(ListOfFeaturesTest, RestoringTheDefaultStoresTheDefaultCollection) {
   EXPECT_TRUE(kapoNone->IsSpecified());
   oCollection.RestoreToDefaultValue();
   EXPECT_TRUE(m_oModel.Current().IsSpecified(koMediaCol));
+  m_oModel.Store(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(V(kTransparency)))));
 
   // A default collection is stored, in one change.
   m_oModel.Defaults().SetValue(SettingIdentifier(F(kMediaCol), F(kMediaOrderCount)),

@@ -16,6 +16,8 @@
 #include "IAttributeFilterCreator.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
+#include "ListValue.h"
+#include "SettingsImporter.h"
 #include "SettingsIntersecter.h"
 #include "StringValue.h"
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
@@ -225,13 +227,16 @@ TEST_F(SettingsImporterTest, ADifferenceThatCannotBeUnspecifiedClimbsToTheEnclos
     const char* pszName;
     SettingIdentifier oDiffering;
     std::vector<SettingIdentifier> vUnspecified;
+    // Only what was unspecified itself is reported, not what lies below it.
+    std::vector<SettingIdentifier> vReported;
   };
   const Case cases[] = {
-      {"equal lists change nothing", SettingIdentifier(), {}},
-      {"a required feature at the top goes", oCopies, {oCopies}},
-      {"a required feature in a list: its managed context parent goes", oNestedCopies, {oMediaCol, oNestedCopies}},
-      {"an item of a list of values: the list differs, dropped at the top", oList, {}},
-      {"a plain integer goes", oFileName, {oFileName}},
+      {"equal lists change nothing", SettingIdentifier(), {}, {}},
+      {"a required feature at the top goes", oCopies, {oCopies}, {oCopies}},
+      {"a required feature in a list: its managed context parent goes", oNestedCopies, {oMediaCol, oNestedCopies},
+       {oMediaCol}},
+      {"an item of a list of values: the list differs, dropped at the top", oList, {}, {}},
+      {"a plain integer goes", oFileName, {oFileName}, {oFileName}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -255,9 +260,157 @@ TEST_F(SettingsImporterTest, ADifferenceThatCannotBeUnspecifiedClimbsToTheEnclos
       EXPECT_EQ(oDest.IsSpecified(kro), !fGone) << static_cast<int>(kro.GetLeafFeatureEnum());
       EXPECT_TRUE(oOther.IsSpecified(kro));
     }
-    EXPECT_EQ(Seen().size(), c.vUnspecified.size());
+    std::vector<SettingIdentifier> vSeen;
+    for (const SeenChange& kr : Seen()) vSeen.push_back(kr.first);
+    EXPECT_EQ(vSeen, c.vReported);
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Readable in failure messages: the identifier's text and the change.
+std::vector<std::string> Texts(const std::vector<SeenChange>& krv) {
+  std::vector<std::string> v;
+  for (const SeenChange& kr : krv)
+    v.push_back(std::to_string(kr.first.GetContextFeatureEnum()) + "/" + std::to_string(kr.first.GetLeafFeatureEnum()) + " " + std::to_string(kr.second));
+  return v;
+}
+
+ListValue& ListAt(Settings& ro, const SettingIdentifier& krsid) {
+  bool fUnused = false;
+  return ro.GetAttributeValuePtr(&ro.GetRootList(), krsid, fUnused)->GetListValue();
+}
+
+TEST_F(SettingsImporterTest, ImportingAListPreparesTheDestinationUnlessOnlySpecifiedSettingsApply) {
+  const SettingIdentifier oMediaCol(F(kMediaCol));
+  const SettingIdentifier oCopies(F(kMediaCol), F(kCopies)), oFileName(F(kMediaCol), F(kFileName));
+  struct Case {
+    const char* pszName;
+    bool fApplyOnlySpecified;
+    bool fSourceHoldsCopies;  // unspecified, 7
+    bool fCopiesSpecified;
+    std::vector<SettingIdentifier> vReported;
+  };
+  // media-col is a managed parent: the preparation resets it to its (empty)
+  // default, which reports it changed and newly specified.
+  const Case cases[] = {
+      {"an unspecified source setting lands unspecified", false, true, false, {oCopies, oMediaCol, oFileName}},
+      {"what the source lacks goes with the reset", false, false, false, {oMediaCol, oFileName}},
+      {"only specified: the destination keeps what the source leaves unspecified", true, true, true, {oFileName}},
+      {"only specified: the destination keeps what the source lacks", true, false, true, {oFileName}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    Settings oDest(ContextWith(kPoliciesOnly)), oSource(ContextWith(kNone));
+    oDest.SetValue(oCopies, Int(1));
+    oDest.SetValue(oFileName, Str(u"a"));
+    oSource.SetValue(oFileName, Str(u"b"));
+    if (c.fSourceHoldsCopies) {
+      oSource.SetValue(oCopies, Int(7));
+      const bool fUnspecified = false;
+      oSource.SetValueHelper(oCopies, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
+    }
+    Seen();
+    SettingsImporter(OdqUniquePtr<AttributeFilter>(), oDest, oMediaCol, false, ListAt(oDest, oMediaCol))
+        .ImportSettings(ListAt(oSource, oMediaCol), c.fApplyOnlySpecified);
+    EXPECT_EQ(StrOf(oDest, oFileName), u"b");
+    EXPECT_EQ(oDest.IsSpecified(oCopies), c.fCopiesSpecified);
+    if (c.fCopiesSpecified) {
+      EXPECT_EQ(IntOf(oDest, oCopies), 1);
+    }
+    EXPECT_TRUE(oDest.IsSpecified(oMediaCol));
+    // One report of value changes, in identifier order.
+    std::vector<SeenChange> vExpected;
+    for (const SettingIdentifier& kro : c.vReported) vExpected.emplace_back(kro, DM::FEAT_CHANGE_VALUE_CHANGED);
+    if (!c.fApplyOnlySpecified) vExpected.emplace_back(oMediaCol, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+    EXPECT_EQ(Texts(Seen()), Texts(vExpected));
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
+TEST_F(SettingsImporterTest, AssigningReportsValueChangesThenNewParentsAndNothingWhenUnchanged) {
+  constexpr int32_t kForceFrontSide = 149;  // a list of integers
+  const SettingIdentifier oCopies(F(kCopies)), oList(F(kForceFrontSide)), oMediaCol(F(kMediaCol));
+  const SettingIdentifier oNestedCopies(F(kMediaCol), F(kCopies));
+  Settings oSource(ContextWith(kNone)), oTarget(ContextWith(kNone));
+  auto Items = [](std::initializer_list<int> il) {
+    ListOfValues oItems;
+    for (int i : il) oItems.AddAttributeValue(Int(i));
+    return oItems.Clone();
+  };
+  oTarget.SetValue(oCopies, Int(1));
+  oTarget.SetValue(oList, Items({1, 2, 3}));
+  oSource.SetValue(oCopies, Int(2));
+  oSource.SetValue(oList, Items({7}));
+  oSource.SetValue(oNestedCopies, Int(4));
+  Seen();
+
+  oTarget = oSource;
+  const std::vector<SeenChange> kvSeen = Seen();
+  // The list of values is replaced, not extended.
+  EXPECT_EQ(oTarget.GetNumberOfChildren(oList), 1u);
+  EXPECT_EQ(IntOf(oTarget, oNestedCopies), 4);
+  // One report of value changes in identifier order, then one of new parents.
+  const std::vector<SeenChange> kvExpected = {
+      {oNestedCopies, DM::FEAT_CHANGE_VALUE_CHANGED},
+      {oList, DM::FEAT_CHANGE_VALUE_CHANGED},
+      {oMediaCol, DM::FEAT_CHANGE_VALUE_CHANGED},
+      {oCopies, DM::FEAT_CHANGE_VALUE_CHANGED},
+      {oMediaCol, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED},
+  };
+  EXPECT_EQ(Texts(kvSeen), Texts(kvExpected));
+
+  // Simple settings only: nothing is replaced or reset, so nothing changes.
+  Settings oPlainSource(ContextWith(kNone)), oPlainTarget(ContextWith(kNone));
+  oPlainSource.SetValue(oCopies, Int(2));
+  oPlainSource.SetValue(SettingIdentifier(F(kFileName)), Str(u"a"));
+  oPlainTarget = oPlainSource;
+  Seen();
+  oPlainTarget = oPlainSource;
+  EXPECT_EQ(Texts(Seen()), std::vector<std::string>()) << "an unchanged import sends no report";
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SettingsImporterTest, OnlySpecifiedSettingsFromAListOfValuesAreReportedUnderTheImportsContext) {
+  constexpr int32_t kForceFrontSide = 149;
+  const SettingIdentifier oList(F(kForceFrontSide));
+  Settings oDest(ContextWith(kNone));
+  ListOfValues oItems;
+  oItems.AddAttributeValue(Int(5));
+  oDest.SetValue(oList, oItems.Clone());
+  ClearReports();
+  SettingsImporter(OdqUniquePtr<AttributeFilter>(), oDest, oList, false, ListAt(oDest, oList))
+      .ImportSettings(oItems, true);
+  EXPECT_EQ(CountReports(u"(AttributeValue::AVTE_LISTOFVALUES != kroListToImport.GetAttributeValueType())"), 1u);
+  EXPECT_GE(CountReports(u"ImportSettings(): Importing E_INTERNAL_DATA_CURRENT_VERSION attributes from another list "
+                         u"into "),
+            1u);
+  EXPECT_GE(CountReports(u"& ListOfValues Handling=E_ACTION_REPLACE (fApplyOnlySpecifiedSettings=True)"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsImporterTest, IntersectingLeavesAnUnspecifiedListThatDiffersAloneAndUnreported) {
+  const SettingIdentifier oMediaCol(F(kMediaCol)), oNestedCopies(F(kMediaCol), F(kCopies)), oCopies(F(kCopies));
+  Settings oDest(ContextWith(kPoliciesOnly)), oOther(ContextWith(kPoliciesOnly));
+  oDest.SetValue(oNestedCopies, Int(1));
+  const bool fUnspecified = false;
+  oDest.SetValueHelper(oMediaCol, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
+  oDest.SetValue(oCopies, Int(3));
+  oOther.SetValue(oCopies, Int(3));
+  Seen();
+  SettingsIntersecter(OdqUniquePtr<AttributeFilter>(), m_oPolicies, oDest, SettingIdentifier(), false,
+                      oDest.GetRootList())
+      .IntersectSettings(&oOther.GetRootList());
+  EXPECT_FALSE(oDest.IsSpecified(oMediaCol));
+  EXPECT_TRUE(oDest.IsSpecified(oCopies));
+  EXPECT_TRUE(Seen().empty());
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 }  // namespace
