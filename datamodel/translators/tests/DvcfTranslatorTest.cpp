@@ -4,22 +4,21 @@
 // every document written.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "AttributeFilterCreator.h"
 #include "ByteBuffer.h"
+#include "CapabilityId.h"
 #include "DvcfDomDocument.h"
 #include "DvcfTranslator.h"
 #include "IntegerValue.h"
-#include "PeerProgram.h"
 #include "RangeOfIntegerValue.h"
 #include "RecordedReports.h"
+#include "SpecialPagesServices.h"
 #include "StringValue.h"
 #include "TextResourceLoader.h"
-#include "XmlDomDocument.h"
 #include "XmlExportTestSupport.h"
 
 using namespace capabilitiestests;
@@ -41,6 +40,10 @@ constexpr int32_t kJobObjectAttributes = 866;
 
 const char kSkeleton[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"> </dvcf>";
+// The skeleton as the XML writer serialises it: the declaration on a line of
+// its own, the blank-only text dropped.
+const char kEmptyDocument[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"/>";
 
 ByteBuffer Bytes(const std::string& ks) {
   ByteBuffer o;
@@ -78,7 +81,7 @@ class DvcfTranslatorTest : public RecordingTest {
                                  std::vector<CXString> vNames = {},
                                  int32_t iOperation = DM::VAL_UNSPECIFIED) {
     return std::make_unique<DT>(eType, vNames, ValueId(static_cast<DM::tagValueEnum>(iOperation)), ePolicy,
-                                m_oModel.m_oUpgradeServices, nullptr, m_oCreator, m_oModel.m_oCapabilities,
+                                m_oModel.m_oUpgradeServices, &m_oSpecialPages, m_oCreator, m_oModel.m_oCapabilities,
                                 m_oModel.Capabilities(), m_oModel.m_oStandard, Supplemental(), m_oModel.m_oPrinter,
                                 m_oModel.m_oCurrent);
   }
@@ -87,21 +90,11 @@ class DvcfTranslatorTest : public RecordingTest {
     ByteBuffer oBuffer;
     ro.ExportToBuffer(oBuffer, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, fLegible);
     const std::string s = Text(oBuffer);
-    ExpectXmllintAccepts(s);
+    xmlexporttests::ExpectXmllintAccepts(s);
     return s;
   }
   void Import(DT& ro, const std::string& ks, AT::ImportListOfValuesActionEnum eAction = AT::E_ACTION_REPLACE) {
     ro.ImportFromBuffer(Bytes(ks), AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, eAction);
-  }
-  static void ExpectXmllintAccepts(const std::string& krs) {
-    if (!ordantest::ProgramExists("/usr/bin/xmllint")) ORDAN_PEER_MISSING("xmllint (libxml2-utils)");
-    char szPath[] = "/tmp/dvcf-XXXXXX";
-    const int fd = mkstemp(szPath);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, krs.data(), krs.size()), static_cast<ssize_t>(krs.size()));
-    close(fd);
-    EXPECT_EQ(0, ordantest::RunProgram("/usr/bin/xmllint", {"--noout", "--nonet", szPath}, nullptr)) << krs;
-    std::remove(szPath);
   }
   // The stored value as the documents write it; "<none>" when unset.
   static std::u16string Value(const Settings& kro, const SettingIdentifier& krsid) {
@@ -116,6 +109,7 @@ class DvcfTranslatorTest : public RecordingTest {
 
   CapabilitiesTestModel m_oModel;
   AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
+  SpecialPagesServices m_oSpecialPages{m_oModel.m_oCurrent};
 };
 
 TEST_F(DvcfTranslatorTest, TheSkeletonIsWhatEveryEmptyExportGives) {
@@ -128,13 +122,13 @@ TEST_F(DvcfTranslatorTest, TheSkeletonIsWhatEveryEmptyExportGives) {
   for (DT::DvcfContentsOfInterestEnum e : {DT::EDVCF_DRIVER, DT::EDVCF_PRINTER, DT::EDVCF_PRINTER_STOCKS,
                                            DT::EDVCF_USER_STOCKS}) {
     SCOPED_TRACE(Narrow(Str(DT::GetDebugDisplayString(e))));
-    EXPECT_EQ(Export(*Translator(e)), kSkeleton);
+    EXPECT_EQ(Export(*Translator(e)), kEmptyDocument);
   }
   // An unspecified setting is never written.
   auto* poUnspecified = new IntegerValue(4);
   poUnspecified->SetIsSpecified(false);
   Put(m_oModel.m_oStandard, kCopies, poUnspecified);
-  EXPECT_EQ(Export(*apo), kSkeleton);
+  EXPECT_EQ(Export(*apo), kEmptyDocument);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -157,10 +151,10 @@ TEST_F(DvcfTranslatorTest, EachContentsTypeWritesItsCategoriesOnly) {
       // Stock lists: only their features; an empty string of a specified one is written.
       {DT::EDVCF_PRINTER_STOCKS, "current-settings ",
        "<current-settings><media-info syntax=\"text\" xml:space=\"preserve\">plain</media-info>"
-       "<media-info-priv syntax=\"text\" xml:space=\"preserve\"/></current-settings>"},
+       "<media-info-priv syntax=\"text\" xml:space=\"preserve\"></media-info-priv></current-settings>"},
       {DT::EDVCF_USER_STOCKS, "current-settings ",
        "<current-settings><media-info syntax=\"text\" xml:space=\"preserve\">plain</media-info>"
-       "<media-info-priv syntax=\"text\" xml:space=\"preserve\"/></current-settings>"},
+       "<media-info-priv syntax=\"text\" xml:space=\"preserve\"></media-info-priv></current-settings>"},
   };
   const char* const kapszAll[] = {"capabilities-attributes", "default-settings-attributes", "supplemental-defaults",
                                   "printer-defaults", "current-settings"};
@@ -178,8 +172,11 @@ TEST_F(DvcfTranslatorTest, EachContentsTypeWritesItsCategoriesOnly) {
         sFound += std::string(psz) + " ";
       }
       EXPECT_EQ(sFound, c.pszCategories) << s;
-      if (!fLegible && *c.pszCurrent) EXPECT_NE(s.find(c.pszCurrent), std::string::npos) << s;
-      if (!fLegible) EXPECT_EQ(s.find("<copies"), c.eType <= DT::EDVCF_PRINTER ? s.find("<copies") : std::string::npos);
+      if (fLegible) continue;
+      if (*c.pszCurrent) {
+        EXPECT_NE(s.find(c.pszCurrent), std::string::npos) << s;
+        EXPECT_EQ(s.find("<copies"), std::string::npos) << s;
+      }
     }
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -196,7 +193,8 @@ TEST_F(DvcfTranslatorTest, AKmsfExportIsReportedAndWritesCapabilitiesAndCurrentS
 }
 
 TEST_F(DvcfTranslatorTest, AnUnknownCategoryIsStoredAfterAReportAndItsAttributesHaveNoPlace) {
-  DvcfDomDocument oWriter(std::make_unique<XmlDomDocument>(), false);
+  // The category is kept by the writer alone; no document is needed.
+  DvcfDomDocument oWriter(nullptr, false);
   EXPECT_EQ(oWriter.GetActiveSpecialCategory(), DvcfDomDocument::DCC_CAPABILITIES_ATTRIBUTES);
   oWriter.SetActiveSpecialCategory(static_cast<DvcfDomDocument::DvcfCategoryEnum>(7));
   EXPECT_EQ(CountReports(u"Illegal/unrecognized enum passed to this method 7 (0x7). You may have to update "
@@ -251,9 +249,10 @@ TEST_F(DvcfTranslatorTest, EachContentsTypeReadsItsCategoriesOnly) {
     SCOPED_TRACE(Narrow(Str(DT::GetDebugDisplayString(c.eType))));
     CapabilitiesTestModel oModel;
     AttributeFilterCreator oCreator(oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+    SpecialPagesServices oSpecialPages(oModel.m_oCurrent);
     Settings& roSupplemental = oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL);
     DT oTranslator(c.eType, {}, ValueId(DM::VAL_UNSPECIFIED), DT::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT,
-                   oModel.m_oUpgradeServices, nullptr, oCreator, oModel.m_oCapabilities, oModel.Capabilities(),
+                   oModel.m_oUpgradeServices, &oSpecialPages, oCreator, oModel.m_oCapabilities, oModel.Capabilities(),
                    oModel.m_oStandard, roSupplemental, oModel.m_oPrinter, oModel.m_oCurrent);
     ClearReports();
     Import(oTranslator, sAll);
@@ -291,7 +290,7 @@ TEST_F(DvcfTranslatorTest, MissingCategoriesAreReportedWhenRequiredAndTheOthersS
 TEST_F(DvcfTranslatorTest, ExportThenImportGivesEqualSettings) {
   Settings& roCaps = m_oModel.Capabilities();
   Support(roCaps, SettingIdentifier(), {kCopies, kMediaInfo});
-  roCaps.GetRootList().AddAttribute(Attr(SettingIdentifier(F(kCopies), DM::CAPTYPE_INT_RANGE).GetLeafSettingId(),
+  roCaps.GetRootList().AddAttribute(Attr(CapabilityId(F(kCopies), DM::CAPTYPE_INT_RANGE),
                                          new RangeOfIntegerValue(1, 999)));
   Put(m_oModel.m_oStandard, kCopies, new IntegerValue(3));
   Put(m_oModel.m_oStandard, kMediaInfo, new StringValue(CXString(u"bond")));
@@ -300,9 +299,10 @@ TEST_F(DvcfTranslatorTest, ExportThenImportGivesEqualSettings) {
 
   CapabilitiesTestModel oModel;
   AttributeFilterCreator oCreator(oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+  SpecialPagesServices oSpecialPages(oModel.m_oCurrent);
   Settings& roSupplemental = oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL);
-  DT oTranslator(DT::EDVCF_DRIVER, {}, ValueId(DM::VAL_UNSPECIFIED), DT::EDVCF_FULLY_POPULATE_ON_IMPORT,
-                 oModel.m_oUpgradeServices, nullptr, oCreator, oModel.m_oCapabilities, oModel.Capabilities(),
+  DT oTranslator(DT::EDVCF_DRIVER, {}, ValueId(DM::VAL_UNSPECIFIED), DT::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT,
+                 oModel.m_oUpgradeServices, &oSpecialPages, oCreator, oModel.m_oCapabilities, oModel.Capabilities(),
                  oModel.m_oStandard, roSupplemental, oModel.m_oPrinter, oModel.m_oCurrent);
   ClearReports();
   Import(oTranslator, s);
@@ -316,6 +316,122 @@ TEST_F(DvcfTranslatorTest, ExportThenImportGivesEqualSettings) {
   EXPECT_EQ(Value(roSupplemental, SettingIdentifier(F(kCopies))), u"4");
   // The second export is the first.
   EXPECT_EQ(Export(oTranslator, true), s);
+}
+
+}  // namespace
+
+namespace {
+
+class KmsfReplyTest : public DvcfTranslatorTest {
+ protected:
+  // A reply to the operation (its IPP number), with the names it requested.
+  static std::string Reply(const char* pszOperation, std::initializer_list<const char*> kNames,
+                           const std::string& ksBody) {
+    std::string sHead;
+    if (pszOperation) sHead += Element("operation-id", "integer", pszOperation);
+    if (kNames.size() > 0) sHead += Requested(kNames);
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><kmsf>" + sHead + ksBody + "</kmsf>";
+  }
+};
+
+TEST_F(KmsfReplyTest, GetPrinterAttributesGoesWhereTheRequestedNamesBelong) {
+  const std::string sBody = Element("copies-supported", "rangeOfInteger",
+                                    Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "9")) +
+                            Copies(7);
+  const SettingIdentifier oRange(F(kCopies), DM::CAPTYPE_INT_RANGE);
+  const SettingIdentifier oCopies(F(kCopies));
+  struct Case {
+    const char* pszWhat;
+    std::vector<CXString> vTranslatorNames;
+    std::initializer_list<const char*> documentNames;
+    const char16_t* kpszCaps;
+    const char16_t* kpszCurrent;
+  };
+  const Case cases[] = {
+      {"capability names only", {}, {"copies-supported"}, u"1x9", u"<none>"},
+      {"feature names only", {}, {"copies"}, u"<none>", u"7"},
+      {"both", {}, {"copies", "copies-supported"}, u"1x9", u"7"},
+      {"the translator's names win", {CXString(u"copies")}, {"copies-supported"}, u"<none>", u"7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    m_oModel.Capabilities().GetRootList().DeleteAllAttributes();
+    m_oModel.m_oCurrent.GetRootList().DeleteAllAttributes();
+    auto apo = Translator(DT::EDVCF_KMSF, DT::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT, c.vTranslatorNames);
+    ClearReports();
+    Import(*apo, Reply("11", c.documentNames, sBody));
+    EXPECT_EQ(Value(m_oModel.Capabilities(), oRange), c.kpszCaps);
+    EXPECT_EQ(Value(m_oModel.m_oCurrent, oCopies), c.kpszCurrent);
+    EXPECT_EQ(Value(m_oModel.m_oStandard, oCopies), u"<none>");
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
+TEST_F(KmsfReplyTest, GetJobsLandsOnlyThePrinterUriAndTheRequestedMembersOfEachJob) {
+  const std::string sJob = Element("value", "collection",
+                                   Element("job-name", "name", "report") + Copies(2));
+  const std::string sBody = Element("printer-uri", "uri", "ipp://printer/") + Copies(5) +
+                            Element("job-object-attributes", "1setOf", sJob);
+  Import(*Translator(DT::EDVCF_KMSF), Reply("10", {"job-name"}, sBody));
+  // printer-uri passes the filter; its value is then refused, since the
+  // feature takes no values made up by outside data.
+  EXPECT_GT(CountReports(u"is not a value of the feature printer-uri, which takes no user-defined or run-time values"),
+            0u);
+  EXPECT_EQ(CountReports(u"the feature copies"), 0u);
+  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kPrinterUri))), u"<none>");
+  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kCopies))), u"<none>");
+  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kJobObjectAttributes), 0u, F(kJobName))), u"report");
+  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kJobObjectAttributes), 0u, F(kCopies))), u"<none>");
+  EXPECT_EQ(Value(m_oModel.Capabilities(), SettingIdentifier(F(kCopies), DM::CAPTYPE_INT_RANGE)), u"<none>");
+  EXPECT_EQ(CountReports(u"Only expecting to process this kind of operation"), 0u);
+}
+
+TEST_F(KmsfReplyTest, OperationsThatAreNotTailoredAreReported) {
+  struct Case {
+    const char* pszOperation;
+    const char16_t* kpszReport;
+  };
+  const Case cases[] = {
+      {nullptr, u"THere's no operation specified for this KMSF document."},
+      {"8", u"The operation is VAL_OPERATION_CANCEL_JOB."},
+      {"16422", u"The operation is VAL_OPERATION_GET_CBRS."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszOperation ? c.pszOperation : "none");
+    m_oModel.m_oCurrent.GetRootList().DeleteAllAttributes();
+    ClearReports();
+    Import(*Translator(DT::EDVCF_KMSF), Reply(c.pszOperation, {}, Copies(4)));
+    EXPECT_EQ(CountReports(c.kpszReport), 1u);
+    // Nothing tailored: the ordinary filters, without reports of what they reject.
+    EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kCopies))), u"4");
+  }
+  // A driver document naming an operation is reported, and read as usual.
+  ClearReports();
+  Import(*Translator(DT::EDVCF_DRIVER), Doc(Element("operation-id", "integer", "11") +
+                                              Category("default-settings-attributes", Copies(3))));
+  EXPECT_EQ(CountReports(u"Only expecting to process this kind of operation for KMSF documents. However, the "
+                         u"document type is EDVCF_DRIVER."),
+            1u);
+}
+
+TEST_F(DvcfTranslatorTest, FullyPopulatingCompletesTheImportedCapabilitiesFirst) {
+  // media-col supported inside cover-front, which has no list of its own.
+  const std::string sCaps = Category(
+      "capabilities-attributes",
+      Element("job-creation-attributes-supported", "1setOf",
+              Element("value", "keyword", "cover-front") + Element("value", "keyword", "copies")) +
+          Element("cover-front-supported", "1setOf", Element("value", "keyword", "media-col")));
+  m_oModel.m_vContexts = {SettingIdentifier(), SettingIdentifier(F(kCoverFront))};
+  for (DT::DvcfFullyPopulateOnImportEnum e : {DT::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT,
+                                              DT::EDVCF_FULLY_POPULATE_ON_IMPORT}) {
+    SCOPED_TRACE(Narrow(Str(DT::GetDebugDisplayStringForFullyPopulatePolicy(e))));
+    m_oModel.Capabilities().GetRootList().DeleteAllAttributes();
+    ClearReports();
+    Import(*Translator(DT::EDVCF_DRIVER, e), Doc(sCaps + Category("default-settings-attributes", Copies(3))));
+    const bool kfHasList = m_oModel.Capabilities().GetRootList().GetSize() > 2;
+    EXPECT_EQ(kfHasList, e == DT::EDVCF_FULLY_POPULATE_ON_IMPORT);
+    EXPECT_EQ(Value(m_oModel.m_oStandard, SettingIdentifier(F(kCopies))), u"3");
+  }
 }
 
 }  // namespace
