@@ -414,23 +414,36 @@ TEST_F(KmsfReplyTest, OperationsThatAreNotTailoredAreReported) {
             1u);
 }
 
-TEST_F(DvcfTranslatorTest, FullyPopulatingCompletesTheImportedCapabilitiesFirst) {
+TEST_F(DvcfTranslatorTest, FullyPopulatingCompletesTheImportedCapabilities) {
   // media-col supported inside cover-front, which has no list of its own.
-  const std::string sCaps = Category(
-      "capabilities-attributes",
-      Element("job-creation-attributes-supported", "1setOf",
-              Element("value", "keyword", "cover-front") + Element("value", "keyword", "copies")) +
-          Element("cover-front-supported", "1setOf", Element("value", "keyword", "media-col")));
-  m_oModel.m_vContexts = {SettingIdentifier(), SettingIdentifier(F(kCoverFront))};
-  for (DT::DvcfFullyPopulateOnImportEnum e : {DT::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT,
-                                              DT::EDVCF_FULLY_POPULATE_ON_IMPORT}) {
+  Settings& roCaps = m_oModel.Capabilities();
+  Support(roCaps, SettingIdentifier(), {kCoverFront, kCopies});
+  Support(roCaps, SettingIdentifier(F(kCoverFront)), {kMediaCol, kCopies});
+  Support(roCaps, SettingIdentifier(F(kMediaCol)), {kMediaType});
+  roCaps.SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 99);
+  Put(m_oModel.m_oStandard, kCopies, new IntegerValue(3));
+  const std::string s = Export(*Translator(DT::EDVCF_DRIVER));
+  const SettingIdentifier oNested(F(kCoverFront), F(kMediaCol));
+  const SettingIdentifier oFrontCopies(Cap(SettingIdentifier(F(kCoverFront), F(kCopies)), DM::CAPTYPE_INT_RANGE));
+  for (DT::DvcfFullyPopulateOnImportEnum e :
+       {DT::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT, DT::EDVCF_FULLY_POPULATE_ON_IMPORT}) {
     SCOPED_TRACE(Narrow(Str(DT::GetDebugDisplayStringForFullyPopulatePolicy(e))));
-    m_oModel.Capabilities().GetRootList().DeleteAllAttributes();
-    ClearReports();
-    Import(*Translator(DT::EDVCF_DRIVER, e), Doc(sCaps + Category("default-settings-attributes", Copies(3))));
-    const bool kfHasList = m_oModel.Capabilities().GetRootList().GetSize() > 2;
-    EXPECT_EQ(kfHasList, e == DT::EDVCF_FULLY_POPULATE_ON_IMPORT);
-    EXPECT_EQ(Value(m_oModel.m_oStandard, SettingIdentifier(F(kCopies))), u"3");
+    const bool kfPopulate = e == DT::EDVCF_FULLY_POPULATE_ON_IMPORT;
+    CapabilitiesTestModel oModel;
+    AttributeFilterCreator oCreator(oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+    SpecialPagesServices oSpecialPages(oModel.m_oCurrent);
+    DT oTranslator(DT::EDVCF_DRIVER, {}, ValueId(DM::VAL_UNSPECIFIED), e, oModel.m_oUpgradeServices, &oSpecialPages,
+                   oCreator, oModel.m_oCapabilities, oModel.Capabilities(), oModel.m_oStandard,
+                   oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL), oModel.m_oPrinter,
+                   oModel.m_oCurrent);
+    Import(oTranslator, s);
+    bool fInUnspecified = false;
+    const AttributeValue* kpoNested =
+        oModel.Capabilities().GetAttributeValuePtr(&oModel.Capabilities().GetRootList(), oNested, fInUnspecified);
+    EXPECT_EQ(kpoNested != nullptr, kfPopulate);
+    // The job level's range is copied into cover-front.
+    EXPECT_EQ(Value(oModel.Capabilities(), oFrontCopies), kfPopulate ? u"1x99" : u"<none>");
+    EXPECT_EQ(Value(oModel.m_oStandard, SettingIdentifier(F(kCopies))), u"3");
   }
 }
 
