@@ -14,11 +14,16 @@
 #include "DvcfDomDocument.h"
 #include "DvcfTranslator.h"
 #include "IntegerValue.h"
+#include "JtkfParseException.h"
+#include "MicrosoftXmlParser.h"
 #include "RangeOfIntegerValue.h"
 #include "RecordedReports.h"
 #include "SpecialPagesServices.h"
 #include "StringValue.h"
 #include "TextResourceLoader.h"
+#include "XmlDomDocument.h"
+#include "XmlDomElement.h"
+#include "XmlDomNode.h"
 #include "XmlExportTestSupport.h"
 
 using namespace capabilitiestests;
@@ -206,6 +211,30 @@ TEST_F(DvcfTranslatorTest, AnUnknownCategoryIsStoredAfterAReportAndItsAttributes
     oWriter.SetActiveSpecialCategory(static_cast<DvcfDomDocument::DvcfCategoryEnum>(i));
     EXPECT_EQ(CountReports(u"Illegal/unrecognized"), 0u);
   }
+}
+
+TEST_F(DvcfTranslatorTest, ATopLevelAttributeWithoutCategoryThrowsCode26NestedOnesStayInPlace) {
+  MicrosoftXmlParser oParser(CXString(), false);
+  oParser.parse(reinterpret_cast<const BYTE*>(kSkeleton), sizeof(kSkeleton) - 1);
+  std::unique_ptr<XmlDomDocument> apoDocument = oParser.getDocument();
+  std::unique_ptr<XmlDomElement> apoRoot = apoDocument->getDocumentElement();
+  auto apo = Translator(DT::EDVCF_DRIVER);
+  std::unique_ptr<OrdanDomDocument> apoWriter = apo->CreateOrdanDomDocument(std::move(apoDocument), false);
+  auto& roWriter = dynamic_cast<DvcfDomDocument&>(*apoWriter);
+  const FeatureId oCopies(F(kCopies));
+  roWriter.SetActiveSpecialCategory(DvcfDomDocument::DCC_PRINTER_DEFAULTS_SETTINGS_ATTRIBUTES);
+  EXPECT_EQ(Str(apo->GetParentNode(roWriter, *apoRoot, true, oCopies).getNode()->getNodeName()), u"printer-defaults");
+  EXPECT_EQ(&apo->GetParentNode(roWriter, *apoRoot, false, oCopies), apoRoot.get());
+  roWriter.SetActiveSpecialCategory(static_cast<DvcfDomDocument::DvcfCategoryEnum>(1));
+  EXPECT_EQ(&apo->GetParentNode(roWriter, *apoRoot, false, oCopies), apoRoot.get());
+  int32_t iCode = 0;
+  try {
+    apo->GetParentNode(roWriter, *apoRoot, true, oCopies);
+  } catch (const JtkfParseException& e) {
+    iCode = e.GetCode();
+    EXPECT_NE(Str(e.GetExceptionMesage()).find(u"No DVCF category for "), std::u16string::npos);
+  }
+  EXPECT_EQ(iCode, JtkfParseException::NO_CATEGORY_FOR_DVCF_ATTRIBUTE);
 }
 
 TEST_F(DvcfTranslatorTest, DebugNamesAndInvalidNumbers) {
