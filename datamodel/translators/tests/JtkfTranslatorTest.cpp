@@ -83,16 +83,7 @@ class JtkfTranslatorTest : public recordedreports::RecordingTest {
     if (eEncoding == AttributeTranslatorForXml::E_RAW_XML_OUTPUT) ExpectXmllintAccepts(s);
     return s;
   }
-  void ExpectXmllintAccepts(const std::string& krs) {
-    if (!ordantest::ProgramExists("/usr/bin/xmllint")) ORDAN_PEER_MISSING("xmllint (libxml2-utils)");
-    char szPath[] = "/tmp/jtkf-XXXXXX";
-    const int fd = mkstemp(szPath);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, krs.data(), krs.size()), static_cast<ssize_t>(krs.size()));
-    close(fd);
-    EXPECT_EQ(0, ordantest::RunProgram("/usr/bin/xmllint", {"--noout", "--nonet", szPath}, nullptr)) << krs;
-    std::remove(szPath);
-  }
+  void ExpectXmllintAccepts(const std::string& krs) { xmlexporttests::ExpectXmllintAccepts(krs); }
 
   CapabilitiesTestModel m_oModel;
   TicketPolicies m_oTicketPolicies;

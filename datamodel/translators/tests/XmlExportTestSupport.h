@@ -5,6 +5,10 @@
 // to build values.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
@@ -22,6 +26,7 @@
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
 #include "OptionValue.h"
+#include "PeerProgram.h"
 #include "Settings.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
@@ -55,6 +60,18 @@ inline AttributeValue* Collection(std::initializer_list<Attribute*> kMembers) {
   return po;
 }
 inline std::string Text(const ByteBuffer& kro) { return std::string(kro.begin(), kro.end()); }
+
+// xmllint, the outside judge, must find the document well formed.
+inline void ExpectXmllintAccepts(const std::string& krs) {
+  if (!ordantest::ProgramExists("/usr/bin/xmllint")) ORDAN_PEER_MISSING("xmllint (libxml2-utils)");
+  char szPath[] = "/tmp/xmldoc-XXXXXX";
+  const int fd = mkstemp(szPath);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, krs.data(), krs.size()), static_cast<ssize_t>(krs.size()));
+  close(fd);
+  EXPECT_EQ(0, ordantest::RunProgram("/usr/bin/xmllint", {"--noout", "--nonet", szPath}, nullptr)) << krs;
+  std::remove(szPath);
+}
 
 // Writes the top level of its settings under the root of "<doc/>", with
 // everything let through unless a filter is given.
