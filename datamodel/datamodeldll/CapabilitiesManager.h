@@ -62,6 +62,9 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   // A reference to a private copy: changing it leaves the capability as it is.
   ListOfValuesSettingsReference GetSupportedValuesReference(const SettingIdentifier& kroSettingIdWithContext,
                                                             bool* pfExists) override;
+  // The stored list itself, for reading: no copy is made. It stays valid
+  // until the capabilities change; change nothing through it.
+  ListOfValuesSettingsReference ViewSupportedValues(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists);
   CXString GetSupportedCharacters(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists) override;
   bool GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(const SettingIdentifier& kroSettingIdWithContext,
                                                                   bool* pfExists) override;

@@ -55,7 +55,9 @@ uint64_t ListOfValuesSettingsReference::GetSize() const {
 bool ListOfValuesSettingsReference::IsValueIdInList(const ValueId& kroValue) const {
   for (unsigned int i = 0; i < m_poListOfValuesRoot->GetSize(); ++i) {
     const AttributeValue& kro = m_poListOfValuesRoot->GetAttributeByIndex(i).GetAttributeValue();
-    if (static_cast<const OptionValue&>(kro).GetValueIdValue().GetValueEnum() == kroValue.GetValueEnum()) return true;
+    if (IsOptionMember(kro) &&
+        static_cast<const OptionValue&>(kro).GetValueIdValue().GetValueEnum() == kroValue.GetValueEnum())
+      return true;
   }
   return false;
 }
