@@ -581,6 +581,13 @@ Settings::SettingsStateEnum CapabilitiesManager::GetCapabilitiesAndCopyFromParen
   if (eType != DM::CAPTYPE_SUPPORTED_FEATURES && eType != DM::CAPTYPE_IS_SUPPORTED && !IsSupported(kroQuery, true, true))
     return Settings::SSET_NONEXISTENT;
   Settings& roCapabilities = GetCapabilitiesSettings();
+  // Most reads find the capability where it was asked for: the search
+  // identifiers are made only when the reference contexts are walked.
+  Settings::SettingsStateEnum eSettingsState = roHelper.GetCapabilities(roCapabilities, kroRequested);
+  if (eSettingsState != Settings::SSET_NONEXISTENT) {
+    X_ASSERT((eSettingsState != Settings::SSET_UNSPECIFIED), kUnspecified, kroRequested.GetDumpDisplayString());
+    return eSettingsState;
+  }
   bool fFoundAtRequested = true;
   const SettingIdentifier koParent = kroRequested.GetContextCopy();
   SettingIdentifier oSearch(kroRequested);
@@ -592,7 +599,6 @@ Settings::SettingsStateEnum CapabilitiesManager::GetCapabilitiesAndCopyFromParen
   OdqUniquePtr<SharedFeatureIdIndexedSets> apoParentSupported;
   OdqUniquePtr<SharedFeatureIdIndexedSets> apoReferenceSupported;
 
-  Settings::SettingsStateEnum eSettingsState = roHelper.GetCapabilities(roCapabilities, oSearch);
   for (;;) {
     if (eSettingsState == Settings::SSET_NONEXISTENT) {
       fFoundAtRequested = false;
