@@ -202,27 +202,34 @@ bool CapabilitiesManager::GetListOfRanges(const SettingIdentifier& kroSettingIdW
 bool CapabilitiesManager::GetSupportedValues(const SettingIdentifier& kroSettingIdWithContext,
                                              std::vector<ValueId>& rvValues) {
   bool fExists = false;
-  const ListOfValuesSettingsReference oValues = GetSupportedValuesReference(kroSettingIdWithContext, &fExists);
-  oValues.GetVectorOfValues(rvValues);
+  ViewSupportedValues(kroSettingIdWithContext, &fExists).GetVectorOfValues(rvValues);
   return fExists;
 }
 
 ListOfValuesSettingsReference CapabilitiesManager::GetSupportedValuesReference(
     const SettingIdentifier& kroSettingIdWithContext, bool* pfExists) {
-  if (IsStatusFeatureIdWithContext(kroSettingIdWithContext)) {
-    ListOfValuesSettingsReference oValues;
-    m_poFeatureServices->GetStatusFeatureManager().GetSupportedValues(oValues, kroSettingIdWithContext, pfExists);
-    return oValues;
-  }
-  ListOfValuesSettingsReference oStored;
-  ListOfValuesCapabilitiesHelper oHelper(oStored);
-  const Settings::SettingsStateEnum eSettingsState = ReadCapability(kroSettingIdWithContext, oHelper);
-  const bool fExists = eSettingsState != Settings::SSET_NONEXISTENT;
+  if (IsStatusFeatureIdWithContext(kroSettingIdWithContext)) return ViewSupportedValues(kroSettingIdWithContext, pfExists);
+  bool fExists = false;
+  const ListOfValuesSettingsReference oStored = ViewSupportedValues(kroSettingIdWithContext, &fExists);
   if (pfExists != nullptr) *pfExists = fExists;
-  if (!fExists) return ListOfValuesSettingsReference();
+  if (!fExists) return oStored;
   // A copy, so that the caller never changes the capability through it.
   return ListOfValuesSettingsReference(OdqSharedPtr<ListOfValues>(new ListOfValues(oStored.GetListOfValuesRef())),
                                        oStored.IsInUnspecified());
+}
+
+ListOfValuesSettingsReference CapabilitiesManager::ViewSupportedValues(const SettingIdentifier& kroSettingIdWithContext,
+                                                                       bool* pfExists) {
+  ListOfValuesSettingsReference oValues;
+  if (IsStatusFeatureIdWithContext(kroSettingIdWithContext)) {
+    m_poFeatureServices->GetStatusFeatureManager().GetSupportedValues(oValues, kroSettingIdWithContext, pfExists);
+    return oValues;
+  }
+  ListOfValuesCapabilitiesHelper oHelper(oValues);
+  const bool fExists = ReadCapability(kroSettingIdWithContext, oHelper) != Settings::SSET_NONEXISTENT;
+  if (pfExists != nullptr) *pfExists = fExists;
+  if (!fExists) return ListOfValuesSettingsReference();
+  return oValues;
 }
 
 CXString CapabilitiesManager::GetSupportedCharacters(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists) {
@@ -574,6 +581,13 @@ Settings::SettingsStateEnum CapabilitiesManager::GetCapabilitiesAndCopyFromParen
   if (eType != DM::CAPTYPE_SUPPORTED_FEATURES && eType != DM::CAPTYPE_IS_SUPPORTED && !IsSupported(kroQuery, true, true))
     return Settings::SSET_NONEXISTENT;
   Settings& roCapabilities = GetCapabilitiesSettings();
+  // Most reads find the capability where it was asked for: the search
+  // identifiers are made only when the reference contexts are walked.
+  Settings::SettingsStateEnum eSettingsState = roHelper.GetCapabilities(roCapabilities, kroRequested);
+  if (eSettingsState != Settings::SSET_NONEXISTENT) {
+    X_ASSERT((eSettingsState != Settings::SSET_UNSPECIFIED), kUnspecified, kroRequested.GetDumpDisplayString());
+    return eSettingsState;
+  }
   bool fFoundAtRequested = true;
   const SettingIdentifier koParent = kroRequested.GetContextCopy();
   SettingIdentifier oSearch(kroRequested);
@@ -585,7 +599,6 @@ Settings::SettingsStateEnum CapabilitiesManager::GetCapabilitiesAndCopyFromParen
   OdqUniquePtr<SharedFeatureIdIndexedSets> apoParentSupported;
   OdqUniquePtr<SharedFeatureIdIndexedSets> apoReferenceSupported;
 
-  Settings::SettingsStateEnum eSettingsState = roHelper.GetCapabilities(roCapabilities, oSearch);
   for (;;) {
     if (eSettingsState == Settings::SSET_NONEXISTENT) {
       fFoundAtRequested = false;

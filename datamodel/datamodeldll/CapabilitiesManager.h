@@ -10,6 +10,7 @@
 // status-feature manager. Checks report and go on with the empty answer; no
 // query throws on its own. One thread uses a model at a time.
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "DataModelIds.h"
@@ -62,6 +63,9 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   // A reference to a private copy: changing it leaves the capability as it is.
   ListOfValuesSettingsReference GetSupportedValuesReference(const SettingIdentifier& kroSettingIdWithContext,
                                                             bool* pfExists) override;
+  // The stored list itself, for reading: no copy is made. It stays valid
+  // until the capabilities change; change nothing through it.
+  ListOfValuesSettingsReference ViewSupportedValues(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists);
   CXString GetSupportedCharacters(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists) override;
   bool GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(const SettingIdentifier& kroSettingIdWithContext,
                                                                   bool* pfExists) override;
@@ -250,17 +254,27 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                                               const SettingIdentifier& kroSettingIdWithContext);
 
  private:
-  // The order of SettingIdentifier::operator<, compared in line: the support
-  // test is asked for nearly every setting touched.
-  struct IsSupportedKeyLess {
+  // The support test is asked for nearly every setting touched, and for
+  // every capability read: its cache is hashed on what
+  // SettingIdentifier::operator< compares (the capability type and the
+  // feature/index path).
+  struct IsSupportedKeyHash {
+    size_t operator()(const SettingIdentifier& kroKey) const {
+      size_t uiHash = static_cast<size_t>(kroKey.GetCapabilityTypeEnum());
+      for (const auto& krPair : kroKey.GetFeatIndexPairs())
+        uiHash = (uiHash * 1000003u) ^ ((static_cast<size_t>(krPair.first) << 16) ^ static_cast<uint16_t>(krPair.second));
+      return uiHash;
+    }
+  };
+  struct IsSupportedKeyEqual {
     bool operator()(const SettingIdentifier& kroLeft, const SettingIdentifier& kroRight) const {
-      if (kroLeft.GetCapabilityTypeEnum() != kroRight.GetCapabilityTypeEnum())
-        return kroLeft.GetCapabilityTypeEnum() < kroRight.GetCapabilityTypeEnum();
-      return kroLeft.GetFeatIndexPairs() < kroRight.GetFeatIndexPairs();
+      return kroLeft.GetCapabilityTypeEnum() == kroRight.GetCapabilityTypeEnum() &&
+             kroLeft.GetFeatIndexPairs() == kroRight.GetFeatIndexPairs();
     }
   };
   typedef GenericCache<SettingIdentifier, bool,
-                       std::map<SettingIdentifier, std::pair<bool, CacheEntryStatsType>, IsSupportedKeyLess>>
+                       std::unordered_map<SettingIdentifier, std::pair<bool, CacheEntryStatsType>, IsSupportedKeyHash,
+                                          IsSupportedKeyEqual>>
       IsSupportedCacheType;
 
   // The policies are asked through a const view, but answering may create

@@ -24,13 +24,15 @@ bool IsOptionMember(const AttributeValue& kroValue) {
 ListOfValuesSettingsReference::ListOfValuesSettingsReference()
     : m_shpoEmptyList(new ListOfValues()), m_poListOfValuesRoot(m_shpoEmptyList.get()), m_fInUnspecified(false) {}
 
+// A reference to a stored list is made for every capability read: the empty
+// list is made only for a reference to nothing.
 ListOfValuesSettingsReference::ListOfValuesSettingsReference(ListOfValues* poList, bool fInUnspecified)
-    : m_shpoEmptyList(new ListOfValues()),
+    : m_shpoEmptyList(poList != nullptr ? nullptr : new ListOfValues()),
       m_poListOfValuesRoot(poList != nullptr ? poList : m_shpoEmptyList.get()),
       m_fInUnspecified(fInUnspecified) {}
 
 ListOfValuesSettingsReference::ListOfValuesSettingsReference(OdqSharedPtr<ListOfValues> shpoList, bool fInUnspecified)
-    : m_shpoEmptyList(new ListOfValues()),
+    : m_shpoEmptyList(shpoList ? nullptr : new ListOfValues()),
       m_shpoHeldList(std::move(shpoList)),
       m_poListOfValuesRoot(m_shpoHeldList ? m_shpoHeldList.get() : m_shpoEmptyList.get()),
       m_fInUnspecified(fInUnspecified) {}
@@ -55,7 +57,9 @@ uint64_t ListOfValuesSettingsReference::GetSize() const {
 bool ListOfValuesSettingsReference::IsValueIdInList(const ValueId& kroValue) const {
   for (unsigned int i = 0; i < m_poListOfValuesRoot->GetSize(); ++i) {
     const AttributeValue& kro = m_poListOfValuesRoot->GetAttributeByIndex(i).GetAttributeValue();
-    if (static_cast<const OptionValue&>(kro).GetValueIdValue().GetValueEnum() == kroValue.GetValueEnum()) return true;
+    if (IsOptionMember(kro) &&
+        static_cast<const OptionValue&>(kro).GetValueIdValue().GetValueEnum() == kroValue.GetValueEnum())
+      return true;
   }
   return false;
 }

@@ -216,14 +216,17 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
             break;
         }
         if (kroValue.GetValueEnum() == DM::VAL_UNSPECIFIED) break;
+        // A valid value is judged on the stored list; the list is copied out
+        // only to pick a replacement.
+        const ListOfValuesSettingsReference oSupported = roCapabilities.ViewSupportedValues(kroWithout, nullptr);
+        if (oSupported.IsValueIdInList(kroValue)) break;
         std::vector<ValueId> vSupported;
-        roCapabilities.GetSupportedValuesReference(kroWithout, nullptr).GetVectorOfValues(vSupported);
+        oSupported.GetVectorOfValues(vSupported);
         auto fnSupported = [&](DM::tagValueEnum eValue) {
           for (const ValueId& kro : vSupported)
             if (kro.GetValueEnum() == eValue) return true;
           return false;
         };
-        if (fnSupported(kroValue.GetValueEnum())) break;
         apoReplacementValue = fnDefaultOfSameKind();
         if (!apoReplacementValue) break;
         auto& roD = static_cast<OptionValue&>(*apoReplacementValue);

@@ -175,6 +175,31 @@ TEST_F(CapabilitiesManagerQueriesTest, SupportedValuesComeAsAPrivateCopy) {
   EXPECT_EQ(oNone.GetSize(), 0u);
 }
 
+TEST_F(CapabilitiesManagerQueriesTest, TheSupportedValuesViewIsTheStoredListItself) {
+  SupportAtJobLevel();
+  const ValueId koLabels = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels"));
+  const SettingIdentifier koJobCapability = Cap(SettingIdentifier(F(kMediaType)), DM::CAPTYPE_SUPPORTED_VALUES);
+  Caps().SetListOfOptions(koJobCapability, {koLabels});
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  const ListOfValuesSettingsReference oStored = Caps().GetListOfOptions(koJobCapability, eState);
+  bool fExists = false;
+  const ListOfValuesSettingsReference oView = Manager().ViewSupportedValues(SettingIdentifier(F(kMediaType)), &fExists);
+  EXPECT_TRUE(fExists);
+  EXPECT_EQ(&oView.GetListOfValuesRef(), &oStored.GetListOfValuesRef());
+  EXPECT_TRUE(oView.IsValueIdInList(koLabels));
+  // The view and the copy answer alike; the plain vector too.
+  std::vector<ValueId> vValues;
+  EXPECT_TRUE(Manager().GetSupportedValues(SettingIdentifier(F(kMediaType)), vValues));
+  EXPECT_EQ(vValues, std::vector<ValueId>{koLabels});
+
+  fExists = true;
+  const ListOfValuesSettingsReference oNone =
+      Manager().ViewSupportedValues(SettingIdentifier(F(kPrinterResolution)), &fExists);
+  EXPECT_FALSE(fExists);
+  EXPECT_EQ(oNone.GetSize(), 0u);
+  EXPECT_FALSE(oNone.IsValueIdInList(koLabels));
+}
+
 TEST_F(CapabilitiesManagerQueriesTest, StatusFeaturesAnswerThroughTheStatusFeatureManagerOrNotAtAll) {
   SupportAtJobLevel();
   m_oModel.m_oStandard.SetValue(SettingIdentifier(F(kColorantLevel)),

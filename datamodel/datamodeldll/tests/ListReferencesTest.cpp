@@ -2,10 +2,13 @@
 // feature sets, and lists of option values.
 #include <gtest/gtest.h>
 
+#include "Attribute.h"
 #include "FeatureId.h"
+#include "IntegerValue.h"
 #include "IListOfFeaturesNotifier.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValues.h"
+#include "ListOfValuesItemId.h"
 #include "ListOfValuesSettingsReference.h"
 #include "ListOfValuesSettingsReferenceIterator.h"
 #include "OptionValue.h"
@@ -100,6 +103,14 @@ TEST_F(ListReferencesTest, AFeatureListWithoutAListReadsAnEmptyOneAndCachesIt) {
   EXPECT_TRUE(oRef.IsEmpty());
   EXPECT_EQ(oRef.GetAsSharedFeatureIdIndexedSets().GetNumSharedFeatureIdSets(), 1u);
   EXPECT_EQ(oCurrent.GetFeatureListCaches().GetNumberOfEntries(), 1u);
+}
+
+TEST_F(ListReferencesTest, AListOfOtherValuesIsReportedAndNeverMatchesAnOption) {
+  OdqSharedPtr<ListOfValues> shpoList(new ListOfValues());
+  shpoList->AddAttribute(Attribute(ListOfValuesItemId(0), IntegerValue(6251)));
+  const ListOfValuesSettingsReference oRef(shpoList, false);
+  EXPECT_FALSE(oRef.IsValueIdInList(ValueId(DM::tagValueEnum(6251))));
+  EXPECT_EQ(CountReports(u"Somehow a member of this list is the wrong type"), 1u);
 }
 
 TEST_F(ListReferencesTest, AValueListViewsItsOptions) {
