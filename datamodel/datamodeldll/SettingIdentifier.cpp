@@ -36,15 +36,6 @@ void CheckAttributeIdView(const SettingIdentifier::FeatIndexPairVector& krvPairs
            u"CapabilityId, but there's no corresponding feature in the vector!");
 }
 
-// Identifiers derived from another mostly gain a component or two: the copy
-// takes its room at once instead of growing again on the first append.
-SettingIdentifier::FeatIndexPairVector CopyWithRoom(const SettingIdentifier::FeatIndexPairVector& krvPairs, size_t cExtra) {
-  SettingIdentifier::FeatIndexPairVector vPairs;
-  vPairs.reserve(krvPairs.size() + cExtra);
-  vPairs.assign(krvPairs.begin(), krvPairs.end());
-  return vPairs;
-}
-
 }  // namespace
 
 SimpleLovItemIdType SettingIdentifier::ToStoredItemIndex(unsigned int uiItemIndex) {
@@ -184,7 +175,7 @@ void SettingIdentifier::CheckSourceIsFeature(const SettingIdentifier& kroSource)
 }
 
 SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature)
-    : m_vFeatIndexPairs(CopyWithRoom(kroSource.m_vFeatIndexPairs, 2)) {
+    : m_vFeatIndexPairs(kroSource.m_vFeatIndexPairs) {
   CheckSourceIsFeature(kroSource);
   AppendSkippingJob(eFeature, kNoItemIndex);
 }
@@ -201,7 +192,7 @@ SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, const F
     : SettingIdentifier(kroSource, kroFeature.GetFeatureEnum()) {}
 
 SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature, unsigned int uiItemIndex)
-    : m_vFeatIndexPairs(CopyWithRoom(kroSource.m_vFeatIndexPairs, 1)) {
+    : m_vFeatIndexPairs(kroSource.m_vFeatIndexPairs) {
   CheckSourceIsFeature(kroSource);
   AppendSkippingJob(eFeature, ToStoredItemIndex(uiItemIndex));
 }
@@ -224,7 +215,7 @@ SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tag
 
 SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSource, DM::tagFeatureEnum eFeature,
                                      DM::tagFeatureEnum eFeature2, unsigned int uiItemIndex2)
-    : m_vFeatIndexPairs(CopyWithRoom(kroSource.m_vFeatIndexPairs, 2)) {
+    : m_vFeatIndexPairs(kroSource.m_vFeatIndexPairs) {
   CheckSourceIsFeature(kroSource);
   const SimpleLovItemIdType sIndex2 = ToStoredItemIndex(uiItemIndex2);
   AppendSkippingJob(eFeature, kNoItemIndex);
@@ -258,7 +249,7 @@ SettingIdentifier::SettingIdentifier(SettingIdentifier&& rroFeature, DM::Capabil
 
 SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSettingIdentifier, DM::tagFeatureEnum eFeature,
                                      DM::CapabilityTypeEnum eCapabilityType)
-    : m_vFeatIndexPairs(CopyWithRoom(kroSettingIdentifier.m_vFeatIndexPairs, 1)), m_eCapabilityType(eCapabilityType) {
+    : m_vFeatIndexPairs(kroSettingIdentifier.m_vFeatIndexPairs), m_eCapabilityType(eCapabilityType) {
   X_ASSERT((kroSettingIdentifier.IsFeatureIdentifier()), kM2, kroSettingIdentifier.GetDumpDisplayString());
   Append(eFeature, kNoItemIndex);
   EnsureParentListOfValuesHaveItemIdsOfZero_Helper(m_vFeatIndexPairs);
@@ -268,8 +259,7 @@ SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroSettingIdentifi
     : SettingIdentifier(kroSettingIdentifier, kroCapability.GetFeatureEnum(), kroCapability.GetCapabilityTypeEnum()) {}
 
 SettingIdentifier::SettingIdentifier(const SettingIdentifier& kroFirst, const SettingIdentifier& kroSecond)
-    : m_vFeatIndexPairs(CopyWithRoom(kroFirst.m_vFeatIndexPairs, kroSecond.m_vFeatIndexPairs.size())),
-      m_eCapabilityType(kroFirst.m_eCapabilityType) {
+    : m_vFeatIndexPairs(kroFirst.m_vFeatIndexPairs), m_eCapabilityType(kroFirst.m_eCapabilityType) {
   X_ASSERT((IsFeatureIdentifier()), kM3, GetDumpDisplayString());
   m_vFeatIndexPairs.insert(m_vFeatIndexPairs.end(), kroSecond.m_vFeatIndexPairs.begin(), kroSecond.m_vFeatIndexPairs.end());
   m_eCapabilityType = kroSecond.m_eCapabilityType;
@@ -337,16 +327,7 @@ bool SettingIdentifier::operator==(const SettingIdentifier& kroOther) const {
 
 bool SettingIdentifier::operator<(const SettingIdentifier& kroOther) const {
   if (m_eCapabilityType != kroOther.m_eCapabilityType) return m_eCapabilityType < kroOther.m_eCapabilityType;
-  // Ordered sets of identifiers compare on every insert: a plain loop over the
-  // components, feature before index, as the pairs themselves order.
-  const size_t cThis = m_vFeatIndexPairs.size(), cOther = kroOther.m_vFeatIndexPairs.size();
-  const FeatIndexPair* kpThis = m_vFeatIndexPairs.data();
-  const FeatIndexPair* kpOther = kroOther.m_vFeatIndexPairs.data();
-  for (size_t i = 0, cCommon = std::min(cThis, cOther); i < cCommon; ++i) {
-    if (kpThis[i].first != kpOther[i].first) return kpThis[i].first < kpOther[i].first;
-    if (kpThis[i].second != kpOther[i].second) return kpThis[i].second < kpOther[i].second;
-  }
-  return cThis < cOther;
+  return m_vFeatIndexPairs < kroOther.m_vFeatIndexPairs;
 }
 
 bool SettingIdentifier::IsLeafListOfValuesParentSetting() const {
