@@ -327,8 +327,7 @@ bool SettingIdentifier::operator==(const SettingIdentifier& kroOther) const {
 
 bool SettingIdentifier::operator<(const SettingIdentifier& kroOther) const {
   if (m_eCapabilityType != kroOther.m_eCapabilityType) return m_eCapabilityType < kroOther.m_eCapabilityType;
-  return std::lexicographical_compare(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),
-                                      kroOther.m_vFeatIndexPairs.begin(), kroOther.m_vFeatIndexPairs.end());
+  return m_vFeatIndexPairs < kroOther.m_vFeatIndexPairs;
 }
 
 bool SettingIdentifier::IsLeafListOfValuesParentSetting() const {

@@ -15,6 +15,7 @@
 #include "AttributeValue.h"
 #include "CXString.h"
 #include "DataModelIds.h"
+#include "FeatIndexPairVector.h"
 #include "HubmodelExport.h"
 #include "OdqUniquePtr.h"
 
@@ -24,13 +25,11 @@ class ListOfValuesItemId;
 class SettingId;
 class SettingIdentifierIterator;
 
-using SimpleLovItemIdType = int16_t;
-
 class HUBMODEL_API SettingIdentifier {
  public:
   struct MatchItem;  // one item of the sequence the matchers walk
-  using FeatIndexPair = std::pair<DataModelIds::tagFeatureEnum, SimpleLovItemIdType>;
-  using FeatIndexPairVector = std::vector<FeatIndexPair>;
+  using FeatIndexPairVector = ::FeatIndexPairVector;
+  using FeatIndexPair = FeatIndexPairVector::value_type;
   static constexpr SimpleLovItemIdType kNoItemIndex = -1;
 
   explicit SettingIdentifier(DataModelIds::CapabilityTypeEnum eCapabilityType = DataModelIds::CAPTYPE_NO_MORE_ENUMS);

@@ -104,7 +104,6 @@ SettingIdentifier Settings::GetUpdatedContextForAttribute(const SettingIdentifie
                u"Unexpectedly encountered a case where we found a FeatureId BELOW the point where we converted the "
                u"FeatureIdWithContext into a CapabilityIdWithContext. That might be OK. Check with Selvo. %s",
                kroParentSettingIdWithContext.GetDumpDisplayString().GetLpcwstr());
-      SettingIdentifier oUpdated(kroParentSettingIdWithContext);
       const FeatureId* kpoFeature = &static_cast<const FeatureId&>(kraid);
       OdqUniquePtr<FeatureId> apParentFeature;
       if (fReplaceQtsyContextFeatures && kpoFeature->IsQtsyContextFeature()) {
@@ -112,12 +111,13 @@ SettingIdentifier Settings::GetUpdatedContextForAttribute(const SettingIdentifie
         if (apParentFeature) kpoFeature = apParentFeature.get();
       }
       const DM::tagFeatureEnum eFeature = kpoFeature->GetFeatureEnum();
-      const bool fEndsWithMediaCol =
-          !oUpdated.IsFeatJob() && oUpdated.GetFeatIndexPairs().back().first == DM::FEAT_MEDIA_COL;
+      const bool fEndsWithMediaCol = !kroParentSettingIdWithContext.IsFeatJob() &&
+                                     kroParentSettingIdWithContext.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL;
+      // Built with its components in one go: this runs once per attribute walked.
+      if (eFeature == DM::FEAT_MEDIA_COL && fEndsWithMediaCol) return kroParentSettingIdWithContext;
       if (SettingIdentifier::IsMediaCollectionMember(eFeature, true) && !fEndsWithMediaCol)
-        oUpdated.PushFeature(DM::FEAT_MEDIA_COL);
-      if (!(eFeature == DM::FEAT_MEDIA_COL && fEndsWithMediaCol)) oUpdated.PushFeature(*kpoFeature);
-      return oUpdated;
+        return SettingIdentifier(kroParentSettingIdWithContext, DM::FEAT_MEDIA_COL, eFeature);
+      return SettingIdentifier(kroParentSettingIdWithContext, eFeature);
     }
     case AttributeId::AIDTE_CAPABILITY: {
       const CapabilityId& kroCapability = static_cast<const CapabilityId&>(kraid);
