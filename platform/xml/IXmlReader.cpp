@@ -2,6 +2,7 @@
 
 #include <libxml/xmlreader.h>
 
+#include <cstring>
 #include <new>
 
 #include "XmlParseSupport.h"
@@ -208,7 +209,8 @@ const std::u16string& IXmlReader::Text(unsigned bit) {
         p = xmlTextReaderConstValue(m_reader);
       break;
   }
-  if (p) text = Utf8ToUtf16(p);
+  // Appended into the text's own buffer, which keeps its room from node to node.
+  if (p) AppendUtf8AsUtf16(text, reinterpret_cast<const char*>(p), std::strlen(reinterpret_cast<const char*>(p)));
   return text;
 }
 

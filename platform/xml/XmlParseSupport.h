@@ -33,8 +33,9 @@ class ExternalFolderScope {
 };
 
 // Routes the calling thread's library errors that come without a parser
-// context (XPath, saving, validation) to `sink` while it lives, and restores
-// the earlier handlers afterwards. The sink keeps the first error.
+// context (XPath, saving, validation) to `sink` while it lives; scopes nest.
+// Outside every scope such errors reach the handlers the thread set itself.
+// The sink keeps the first error.
 struct ErrorSink {
   bool has = false;
   int code = 0;
@@ -51,10 +52,7 @@ class ErrorSinkScope {
   ErrorSinkScope& operator=(const ErrorSinkScope&) = delete;
 
  private:
-  xmlStructuredErrorFunc m_prevStructured;
-  void* m_prevStructuredCtx;
-  xmlGenericErrorFunc m_prevGeneric;
-  void* m_prevGenericCtx;
+  ErrorSink* m_previousSink;
 };
 
 struct ParseErrorInfo {

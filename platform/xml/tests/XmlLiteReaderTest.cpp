@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
+
+#include <cstdarg>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "IXmlReader.h"
@@ -119,6 +124,42 @@ TEST(XmlLiteReader, DtdIsRefusedAndErrorsStick) {
   CreateXmlReader(empty);
   EXPECT_EQ(XML_E_READER_STATE, empty->Read(&type));
   EXPECT_EQ(E_INVALIDARG, r->SetProperty(XmlReaderProperty_DtdProcessing, 7));
+}
+
+
+// The thread's own error handlers are left as they were: a reader keeps
+// what it meets to itself, and what libxml2 raises afterwards outside the
+// platform's calls still reaches the handler the thread set.
+void CollectGeneric(void* ctx, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  *static_cast<std::string*>(ctx) += text;
+}
+
+TEST(XmlLiteReader, ThreadErrorHandlersStayTheThreads) {
+  std::thread([] {
+    std::string collected;
+    xmlSetGenericErrorFunc(&collected, CollectGeneric);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      XmlRef<IXmlReader> r;
+      CreateXmlReader(r);
+      const char bad[] = "<r><a></r>";
+      r->SetInputBytes(bad, sizeof(bad) - 1);
+      HRESULT last = S_OK;
+      Walk(r.get(), &last);
+      EXPECT_TRUE(FAILED(last));
+      EXPECT_EQ("", collected);
+      xmlDocPtr doc = xmlReadMemory("<r><b></r>", 10, nullptr, nullptr, XML_PARSE_NONET);
+      EXPECT_EQ(nullptr, doc);
+      EXPECT_NE(std::string::npos, collected.find("mismatch")) << collected;
+      collected.clear();
+    }
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+  }).join();
 }
 
 }  // namespace
