@@ -349,6 +349,7 @@ namespace {
 // error on to the handlers the thread had before.
 struct ThreadHandlers {
   ErrorSink* sink = nullptr;  // the innermost scope's
+  bool installed = false;     // the pair was set on this thread once
   xmlStructuredErrorFunc prevStructured = nullptr;
   void* prevStructuredCtx = nullptr;
   xmlGenericErrorFunc prevGeneric = nullptr;
@@ -380,9 +381,13 @@ void OnThreadGenericError(void* /*userData*/, const char* format, ...) {
 
 }  // namespace
 
-ErrorSinkScope::ErrorSinkScope(ErrorSink& sink) : m_previousSink(t_handlers.sink) {
-  EnsureLibxmlReady();
+ErrorSinkScope::ErrorSinkScope(ErrorSink& sink, bool checkHandlers) : m_previousSink(t_handlers.sink) {
   ThreadHandlers& h = t_handlers;
+  if (!checkHandlers && h.installed) {
+    h.sink = &sink;
+    return;
+  }
+  EnsureLibxmlReady();
   // Someone else may have set handlers since: keep theirs to hand on to.
   if (xmlStructuredError != OnThreadStructuredError || xmlGenericError != OnThreadGenericError) {
     if (xmlStructuredError != OnThreadStructuredError) {
@@ -396,6 +401,7 @@ ErrorSinkScope::ErrorSinkScope(ErrorSink& sink) : m_previousSink(t_handlers.sink
     xmlSetStructuredErrorFunc(nullptr, OnThreadStructuredError);
     xmlSetGenericErrorFunc(nullptr, OnThreadGenericError);
   }
+  h.installed = true;
   h.sink = &sink;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +161,33 @@ TEST(XmlLiteReader, ThreadErrorHandlersStayTheThreads) {
     }
     xmlSetGenericErrorFunc(nullptr, nullptr);
   }).join();
+}
+
+
+// Names are converted once per document and reused; a reader that moves on
+// to other documents gives each its own names.
+TEST(XmlLiteReader, RepeatedNamesAcrossDocuments) {
+  const struct {
+    const char* doc;
+    const char* walk;
+  } kCases[] = {
+      {"<a x=\"1\"><b x=\"2\"/><b y=\"3\"/></a>",
+       "1 :a{}= [x{}=1]\n1 :b{}= empty [x{}=2]\n1 :b{}= empty [y{}=3]\n15 :a{}=\n"},
+      {"<b y=\"4\"><a x=\"5\">6</a></b>", "1 :b{}= [y{}=4]\n1 :a{}= [x{}=5]\n3 :{}=6\n15 :a{}=\n15 :b{}=\n"},
+      {"<q:b xmlns:q=\"urn:q\" q:a=\"7\"/>",
+       "1 q:b{urn:q}= empty [xmlns:q{http://www.w3.org/2000/xmlns/}=urn:q] [q:a{urn:q}=7]\n"},
+  };
+  XmlRef<IXmlReader> r;
+  ASSERT_EQ(S_OK, CreateXmlReader(r));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.doc);
+      ASSERT_EQ(S_OK, r->SetInputBytes(c.doc, std::strlen(c.doc)));
+      HRESULT last = S_OK;
+      EXPECT_EQ(c.walk, Walk(r.get(), &last));
+      EXPECT_EQ(S_FALSE, last);
+    }
+  }
 }
 
 }  // namespace
