@@ -23,9 +23,21 @@ bool InTable(XmlConstraintVocabulary::KeywordEnum eKeyword) {
   return eKeyword >= 0 && static_cast<size_t>(eKeyword) < XmlConstraintVocabulary::kcKeywords;
 }
 
-const std::unordered_map<std::u16string_view, XmlConstraintVocabulary::KeywordEnum>& Index() {
+// Every name of an element or attribute is looked up: a hash of the length
+// and three units spreads the vocabulary well enough and costs far less than
+// hashing every byte.
+struct KeywordHash {
+  size_t operator()(std::u16string_view s) const {
+    size_t h = s.size();
+    if (!s.empty()) h = ((h * 31 + s.front()) * 31 + s[s.size() / 2]) * 31 + s.back();
+    return h;
+  }
+};
+using KeywordIndex = std::unordered_map<std::u16string_view, XmlConstraintVocabulary::KeywordEnum, KeywordHash>;
+
+const KeywordIndex& Index() {
   static const auto* kpoIndex = [] {
-    auto* po = new std::unordered_map<std::u16string_view, XmlConstraintVocabulary::KeywordEnum>();
+    auto* po = new KeywordIndex();
     for (size_t i = 0; i < std::size(kaRows); ++i)
       po->emplace(kaRows[i].pszKeyword, static_cast<XmlConstraintVocabulary::KeywordEnum>(i));
     return po;

@@ -39,7 +39,12 @@ HRESULT HandAs(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr n, XmlRef<
   if (n == nullptr) return E_OUTOFMEMORY;
   state->AddOrphan(n);
   XmlRef<IXMLDOMNode> node = WrapNode(owner, state, n);
-  return node->QueryInterface(out);
+  // The new object's own reference passes on: no count change for each node made.
+  T* p = dynamic_cast<T*>(node.get());
+  if (p == nullptr) return E_NOINTERFACE;
+  node.Detach();
+  out = XmlRef<T>::Attach(p);
+  return S_OK;
 }
 
 bool ValidQName(const std::string& s) { return !s.empty() && xmlValidateQName(BAD_CAST s.c_str(), 0) == 0; }

@@ -2,6 +2,7 @@
 
 #include <libxml/xmlreader.h>
 
+#include <cstring>
 #include <new>
 
 #include "XmlParseSupport.h"
@@ -68,6 +69,8 @@ void IXmlReader::Close() {
   m_declarationAttr = -1;
   m_declarationAttrs.clear();
   m_local.clear(), m_prefix.clear(), m_uri.clear(), m_qname.clear(), m_value.clear();
+  for (const std::u16string*& given : m_given) given = nullptr;
+  m_names.clear();
   m_have = kHaveAll;
 }
 
@@ -167,6 +170,7 @@ void IXmlReader::RefreshDeclaration() {
     m_local = m_qname = m_declarationAttrs[static_cast<size_t>(m_declarationAttr)].first;
     m_value = m_declarationAttrs[static_cast<size_t>(m_declarationAttr)].second;
   }
+  for (const std::u16string*& given : m_given) given = nullptr;
   m_have = kHaveAll;
 }
 
@@ -178,13 +182,12 @@ void IXmlReader::Refresh(bool onAttribute) {
 }
 
 const std::u16string& IXmlReader::Text(unsigned bit) {
-  std::u16string& text = bit == kHaveLocal    ? m_local
-                         : bit == kHavePrefix ? m_prefix
-                         : bit == kHaveUri    ? m_uri
-                         : bit == kHaveQName  ? m_qname
-                                              : m_value;
-  if (m_have & bit) return text;
+  const int index = bit == kHaveLocal ? 0 : bit == kHavePrefix ? 1 : bit == kHaveUri ? 2 : bit == kHaveQName ? 3 : 4;
+  std::u16string* const owned[] = {&m_local, &m_prefix, &m_uri, &m_qname, &m_value};
+  if (m_have & bit) return m_given[index] ? *m_given[index] : *owned[index];
   m_have |= bit;
+  m_given[index] = nullptr;
+  std::u16string& text = *owned[index];
   text.clear();
   if (m_reader == nullptr || m_type == XmlNodeType_None) return text;
   const bool named = m_type == XmlNodeType_Attribute || m_type == XmlNodeType_Element || m_type == XmlNodeType_EndElement;
@@ -208,7 +211,25 @@ const std::u16string& IXmlReader::Text(unsigned bit) {
         p = xmlTextReaderConstValue(m_reader);
       break;
   }
-  if (p) text = Utf8ToUtf16(p);
+  if (p == nullptr) return text;
+  const char* const utf8 = reinterpret_cast<const char*>(p);
+  if (bit != kHaveValue) {
+    // Names live in the document's dictionary until the document goes: each
+    // is converted once. Only dictionary strings enter the cache, so a hit
+    // can never be a freed text whose address came round again.
+    const auto it = m_names.find(p);
+    if (it != m_names.end()) return *(m_given[index] = &it->second);
+    xmlNodePtr node = xmlTextReaderCurrentNode(m_reader);
+    // A namespace declaration stands as an xmlNs, which has no document field.
+    if (node != nullptr && node->type != XML_NAMESPACE_DECL && node->doc != nullptr && node->doc->dict != nullptr && xmlDictOwns(node->doc->dict, p) == 1 &&
+        m_names.size() < kMaxCachedNames) {
+      std::u16string& cached = m_names[p];
+      AppendUtf8AsUtf16(cached, utf8, std::strlen(utf8));
+      return *(m_given[index] = &cached);
+    }
+  }
+  // Appended into the text's own buffer, which keeps its room from node to node.
+  AppendUtf8AsUtf16(text, utf8, std::strlen(utf8));
   return text;
 }
 
@@ -228,7 +249,7 @@ HRESULT IXmlReader::Read(XmlNodeType* pNodeType) {
   }
   m_onDeclaration = false;
   ErrorSink stray;
-  ErrorSinkScope scope(stray);
+  ErrorSinkScope scope(stray, false);  // SetInputBytes set the handlers up for the document
   ExternalFolderScope noExternals{std::string()};
   while (true) {
     const int r = xmlTextReaderRead(m_reader);

@@ -12,6 +12,7 @@
 // GetLineNumber is the node's line; GetLinePosition is where the parser
 // stands on it (approximate).
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -114,7 +115,11 @@ class PLATXML_API IXmlReader : public XmlObject {
   std::vector<std::pair<std::u16string, std::u16string>> m_declarationAttrs;
   bool m_empty = false;
   std::u16string m_local, m_prefix, m_uri, m_qname, m_value;
+  const std::u16string* m_given[5] = {};  // a cached name in place of the own text
   unsigned m_have = kHaveAll;  // which of the texts are converted
+  // Names of the document by their dictionary address, converted once.
+  static constexpr size_t kMaxCachedNames = 4096;
+  std::unordered_map<const void*, std::u16string> m_names;
 
  public:
   // For the parser's error callback.

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -89,12 +91,6 @@ void OnInternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId,
     return;
   }
   xmlSAX2InternalSubset(ctx, name, externalId, systemId);
-}
-
-void NoGenericError(void*, const char*, ...) {}
-
-void OnSinkError(void* userData, xmlErrorPtr e) {
-  if (e != nullptr && e->level >= XML_ERR_ERROR) static_cast<ErrorSink*>(userData)->Take(e);
 }
 
 std::string TrimMessage(const char* m) {
@@ -345,20 +341,71 @@ void ErrorSink::Take(const xmlError* e) {
   message = TrimMessage(e->message);
 }
 
-ErrorSinkScope::ErrorSinkScope(ErrorSink& sink)
-    : m_prevStructured(xmlStructuredError),
-      m_prevStructuredCtx(xmlStructuredErrorContext),
-      m_prevGeneric(xmlGenericError),
-      m_prevGenericCtx(xmlGenericErrorContext) {
-  EnsureLibxmlReady();
-  xmlSetStructuredErrorFunc(&sink, OnSinkError);
-  xmlSetGenericErrorFunc(nullptr, NoGenericError);
+namespace {
+
+// Scopes route context-free errors through one pair of handlers that stays
+// installed on the thread: switching the library's handlers on every call
+// costs more than many a parse step. Outside any scope the pair hands an
+// error on to the handlers the thread had before.
+struct ThreadHandlers {
+  ErrorSink* sink = nullptr;  // the innermost scope's
+  bool installed = false;     // the pair was set on this thread once
+  xmlStructuredErrorFunc prevStructured = nullptr;
+  void* prevStructuredCtx = nullptr;
+  xmlGenericErrorFunc prevGeneric = nullptr;
+  void* prevGenericCtx = nullptr;
+};
+thread_local ThreadHandlers t_handlers;
+
+void OnThreadStructuredError(void* /*userData*/, xmlErrorPtr e) {
+  ThreadHandlers& h = t_handlers;
+  if (h.sink != nullptr) {
+    if (e != nullptr && e->level >= XML_ERR_ERROR) h.sink->Take(e);
+  } else if (h.prevStructured != nullptr) {
+    h.prevStructured(h.prevStructuredCtx, e);
+  } else if (h.prevGeneric != nullptr && e != nullptr && e->message != nullptr) {
+    h.prevGeneric(h.prevGenericCtx, "%s", e->message);
+  }
 }
 
-ErrorSinkScope::~ErrorSinkScope() {
-  xmlSetStructuredErrorFunc(m_prevStructuredCtx, m_prevStructured);
-  xmlSetGenericErrorFunc(m_prevGenericCtx, m_prevGeneric);
+void OnThreadGenericError(void* /*userData*/, const char* format, ...) {
+  ThreadHandlers& h = t_handlers;
+  if (h.sink != nullptr || h.prevGeneric == nullptr) return;
+  char text[4096];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  h.prevGeneric(h.prevGenericCtx, "%s", text);
 }
+
+}  // namespace
+
+ErrorSinkScope::ErrorSinkScope(ErrorSink& sink, bool checkHandlers) : m_previousSink(t_handlers.sink) {
+  ThreadHandlers& h = t_handlers;
+  if (!checkHandlers && h.installed) {
+    h.sink = &sink;
+    return;
+  }
+  EnsureLibxmlReady();
+  // Someone else may have set handlers since: keep theirs to hand on to.
+  if (xmlStructuredError != OnThreadStructuredError || xmlGenericError != OnThreadGenericError) {
+    if (xmlStructuredError != OnThreadStructuredError) {
+      h.prevStructured = xmlStructuredError;
+      h.prevStructuredCtx = xmlStructuredErrorContext;
+    }
+    if (xmlGenericError != OnThreadGenericError) {
+      h.prevGeneric = xmlGenericError;
+      h.prevGenericCtx = xmlGenericErrorContext;
+    }
+    xmlSetStructuredErrorFunc(nullptr, OnThreadStructuredError);
+    xmlSetGenericErrorFunc(nullptr, OnThreadGenericError);
+  }
+  h.installed = true;
+  h.sink = &sink;
+}
+
+ErrorSinkScope::~ErrorSinkScope() { t_handlers.sink = m_previousSink; }
 
 std::u16string DecodeForDiagnostics(const unsigned char* data, size_t size, size_t maxUnits) {
   std::u16string out;

@@ -33,8 +33,11 @@ class ExternalFolderScope {
 };
 
 // Routes the calling thread's library errors that come without a parser
-// context (XPath, saving, validation) to `sink` while it lives, and restores
-// the earlier handlers afterwards. The sink keeps the first error.
+// context (XPath, saving, validation) to `sink` while it lives; scopes nest.
+// Outside every scope such errors reach the handlers the thread set itself.
+// The sink keeps the first error. Without `checkHandlers` a scope trusts
+// that the thread's handlers are still the ones an earlier scope set (the
+// steps of one document after a checked scope at its start).
 struct ErrorSink {
   bool has = false;
   int code = 0;
@@ -45,16 +48,13 @@ struct ErrorSink {
 };
 class ErrorSinkScope {
  public:
-  explicit ErrorSinkScope(ErrorSink& sink);
+  explicit ErrorSinkScope(ErrorSink& sink, bool checkHandlers = true);
   ~ErrorSinkScope();
   ErrorSinkScope(const ErrorSinkScope&) = delete;
   ErrorSinkScope& operator=(const ErrorSinkScope&) = delete;
 
  private:
-  xmlStructuredErrorFunc m_prevStructured;
-  void* m_prevStructuredCtx;
-  xmlGenericErrorFunc m_prevGeneric;
-  void* m_prevGenericCtx;
+  ErrorSink* m_previousSink;
 };
 
 struct ParseErrorInfo {

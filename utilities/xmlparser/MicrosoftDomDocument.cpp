@@ -1,5 +1,7 @@
 #include "MicrosoftDomDocument.h"
 
+#include <utility>
+
 #include "CXString.h"
 #include "IXMLDOMCharacterData.h"
 #include "IXMLDOMDocument.h"
@@ -15,6 +17,8 @@ MicrosoftDomDocument::MicrosoftDomDocument() = default;
 
 MicrosoftDomDocument::MicrosoftDomDocument(const XmlRef<IXMLDOMDocument2>& kroDocument) : m_pDocument(kroDocument) {}
 
+MicrosoftDomDocument::MicrosoftDomDocument(XmlRef<IXMLDOMDocument2>&& roDocument) : m_pDocument(std::move(roDocument)) {}
+
 MicrosoftDomDocument::~MicrosoftDomDocument() = default;
 
 IXMLDOMDocument2* MicrosoftDomDocument::Document() const {
@@ -25,21 +29,21 @@ IXMLDOMDocument2* MicrosoftDomDocument::Document() const {
 std::unique_ptr<XmlDomElement> MicrosoftDomDocument::getDocumentElement() {
   XmlRef<IXMLDOMElement> pRoot;
   ThrowComErrorIfFailed(Document()->get_documentElement(pRoot));
-  return std::make_unique<MicrosoftDomElement>(pRoot);
+  return std::make_unique<MicrosoftDomElement>(std::move(pRoot));
 }
 
 std::unique_ptr<XmlDomElement> MicrosoftDomDocument::createElement(const CXString& krcsName) {
   IXMLDOMDocument2* pDocument = Document();
   XmlRef<IXMLDOMElement> pElement;
   ThrowComErrorIfFailed(pDocument->createElement(MicrosoftDomValue::ToPlatform(krcsName), pElement));
-  return std::make_unique<MicrosoftDomElement>(pElement);
+  return std::make_unique<MicrosoftDomElement>(std::move(pElement));
 }
 
 std::unique_ptr<XmlDomText> MicrosoftDomDocument::createTextNode(const CXString& krcsText) {
   IXMLDOMDocument2* pDocument = Document();
   XmlRef<IXMLDOMText> pText;
   ThrowComErrorIfFailed(pDocument->createTextNode(MicrosoftDomValue::ToPlatform(krcsText), pText));
-  return std::make_unique<MicrosoftDomText>(pText);
+  return std::make_unique<MicrosoftDomText>(std::move(pText));
 }
 
 XmlRef<IXMLDOMParseError> MicrosoftDomDocument::getParseError() {

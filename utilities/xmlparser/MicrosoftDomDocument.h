@@ -12,6 +12,8 @@ class MicrosoftDomDocument : public XmlDomDocument {
  public:
   MicrosoftDomDocument();
   explicit MicrosoftDomDocument(const XmlRef<IXMLDOMDocument2>& kroDocument);
+  // Takes the reference over (no count change).
+  explicit MicrosoftDomDocument(XmlRef<IXMLDOMDocument2>&& roDocument);
   ~MicrosoftDomDocument() override;
 
   std::unique_ptr<XmlDomElement> getDocumentElement() override;

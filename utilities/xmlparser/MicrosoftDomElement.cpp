@@ -1,6 +1,8 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::xmlparse
 #include "MicrosoftDomElement.h"
 
+#include <utility>
+
 #include <typeinfo>
 
 #include "IXMLDOMCharacterData.h"
@@ -15,6 +17,8 @@
 MicrosoftDomElement::MicrosoftDomElement() = default;
 
 MicrosoftDomElement::MicrosoftDomElement(const XmlRef<IXMLDOMElement>& kroElement) : m_pElement(kroElement) {}
+
+MicrosoftDomElement::MicrosoftDomElement(XmlRef<IXMLDOMElement>&& roElement) : m_pElement(std::move(roElement)) {}
 
 MicrosoftDomElement::~MicrosoftDomElement() = default;
 
@@ -31,7 +35,7 @@ std::unique_ptr<XmlDomNode> MicrosoftDomElement::getNode() {
     const HRESULT hr = m_pElement->QueryInterface(pNode);
     if (hr != E_NOINTERFACE) ThrowComErrorIfFailed(hr);
   }
-  return std::make_unique<MicrosoftDomNode>(pNode);
+  return std::make_unique<MicrosoftDomNode>(std::move(pNode));
 }
 
 void MicrosoftDomElement::setAttribute(const CXString& krcsName, const CXString& krcsValue) {
@@ -81,5 +85,5 @@ std::unique_ptr<XmlDomElement> MicrosoftDomElement::appendChild(XmlDomElement& r
     const HRESULT hr = pAppended->QueryInterface(pAppendedElement);
     if (hr != E_NOINTERFACE) ThrowComErrorIfFailed(hr);
   }
-  return std::make_unique<MicrosoftDomElement>(pAppendedElement);
+  return std::make_unique<MicrosoftDomElement>(std::move(pAppendedElement));
 }

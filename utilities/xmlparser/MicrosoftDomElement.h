@@ -10,6 +10,8 @@ class MicrosoftDomElement : public XmlDomElement {
  public:
   MicrosoftDomElement();
   explicit MicrosoftDomElement(const XmlRef<IXMLDOMElement>& kroElement);
+  // Takes the reference over (no count change).
+  explicit MicrosoftDomElement(XmlRef<IXMLDOMElement>&& roElement);
   ~MicrosoftDomElement() override;
 
   bool isValid() override;

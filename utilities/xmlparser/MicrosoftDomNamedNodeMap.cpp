@@ -1,5 +1,7 @@
 #include "MicrosoftDomNamedNodeMap.h"
 
+#include <utility>
+
 #include <optional>
 
 #include "IXMLDOMNamedNodeMap.h"
@@ -23,13 +25,15 @@ MicrosoftDomNamedNodeMap::MicrosoftDomNamedNodeMap() = default;
 
 MicrosoftDomNamedNodeMap::MicrosoftDomNamedNodeMap(const XmlRef<IXMLDOMNamedNodeMap>& kroMap) : m_pMap(kroMap) {}
 
+MicrosoftDomNamedNodeMap::MicrosoftDomNamedNodeMap(XmlRef<IXMLDOMNamedNodeMap>&& roMap) : m_pMap(std::move(roMap)) {}
+
 MicrosoftDomNamedNodeMap::~MicrosoftDomNamedNodeMap() = default;
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNamedNodeMap::getNamedItem(const CXString& krcsName) {
   if (!m_pMap) throw _com_error(E_POINTER);
   XmlRef<IXMLDOMNode> pItem;
   ThrowComErrorIfFailed(m_pMap->getNamedItem(MicrosoftDomValue::ToPlatform(krcsName), pItem));
-  return std::make_unique<MicrosoftDomNode>(pItem);
+  return std::make_unique<MicrosoftDomNode>(std::move(pItem));
 }
 
 LONG MicrosoftDomNamedNodeMap::getLength() {

@@ -10,6 +10,8 @@ class MicrosoftDomNamedNodeMap : public XmlDomNamedNodeMap {
  public:
   MicrosoftDomNamedNodeMap();
   explicit MicrosoftDomNamedNodeMap(const XmlRef<IXMLDOMNamedNodeMap>& kroMap);
+  // Takes the reference over (no count change).
+  explicit MicrosoftDomNamedNodeMap(XmlRef<IXMLDOMNamedNodeMap>&& roMap);
   ~MicrosoftDomNamedNodeMap() override;
 
   std::unique_ptr<XmlDomNode> getNamedItem(const CXString& krcsName) override;

@@ -1,6 +1,8 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::xmlparse
 #include "MicrosoftDomNode.h"
 
+#include <utility>
+
 #include <optional>
 #include <typeinfo>
 
@@ -16,6 +18,8 @@
 MicrosoftDomNode::MicrosoftDomNode() = default;
 
 MicrosoftDomNode::MicrosoftDomNode(const XmlRef<IXMLDOMNode>& kroNode) : m_pNode(kroNode) {}
+
+MicrosoftDomNode::MicrosoftDomNode(XmlRef<IXMLDOMNode>&& roNode) : m_pNode(std::move(roNode)) {}
 
 MicrosoftDomNode::~MicrosoftDomNode() = default;
 
@@ -53,19 +57,19 @@ void MicrosoftDomNode::setNodeValue(const CXString& krcsValue) {
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::getFirstChild() {
   XmlRef<IXMLDOMNode> pChild;
   ThrowComErrorIfFailed(Node()->get_firstChild(pChild));
-  return std::make_unique<MicrosoftDomNode>(pChild);
+  return std::make_unique<MicrosoftDomNode>(std::move(pChild));
 }
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::getNextSibling() {
   XmlRef<IXMLDOMNode> pSibling;
   ThrowComErrorIfFailed(Node()->get_nextSibling(pSibling));
-  return std::make_unique<MicrosoftDomNode>(pSibling);
+  return std::make_unique<MicrosoftDomNode>(std::move(pSibling));
 }
 
 std::unique_ptr<XmlDomNamedNodeMap> MicrosoftDomNode::getAttributes() {
   XmlRef<IXMLDOMNamedNodeMap> pAttributes;
   ThrowComErrorIfFailed(Node()->get_attributes(pAttributes));
-  return std::make_unique<MicrosoftDomNamedNodeMap>(pAttributes);
+  return std::make_unique<MicrosoftDomNamedNodeMap>(std::move(pAttributes));
 }
 
 bool MicrosoftDomNode::isElementNode() {
@@ -104,7 +108,7 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::appendChild(XmlDomNode& roChild) {
   IXMLDOMNode* pNode = Node();
   XmlRef<IXMLDOMNode> pAppended;
   ThrowComErrorIfFailed(pNode->appendChild(static_cast<MicrosoftDomNode&>(roChild).m_pNode.get(), &pAppended));
-  return std::make_unique<MicrosoftDomNode>(pAppended);
+  return std::make_unique<MicrosoftDomNode>(std::move(pAppended));
 }
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::removeChild(XmlDomNode& roChild) {
@@ -112,13 +116,13 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::removeChild(XmlDomNode& roChild) {
   IXMLDOMNode* pNode = Node();
   XmlRef<IXMLDOMNode> pRemoved;
   ThrowComErrorIfFailed(pNode->removeChild(static_cast<MicrosoftDomNode&>(roChild).m_pNode.get(), &pRemoved));
-  return std::make_unique<MicrosoftDomNode>(pRemoved);
+  return std::make_unique<MicrosoftDomNode>(std::move(pRemoved));
 }
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::cloneNode(bool fDeep) {
   XmlRef<IXMLDOMNode> pClone;
   ThrowComErrorIfFailed(Node()->cloneNode(fDeep ? VARIANT_TRUE : VARIANT_FALSE, pClone));
-  return std::make_unique<MicrosoftDomNode>(pClone);
+  return std::make_unique<MicrosoftDomNode>(std::move(pClone));
 }
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::createEmptyNode() { return std::make_unique<MicrosoftDomNode>(); }

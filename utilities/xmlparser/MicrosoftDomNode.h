@@ -11,6 +11,8 @@ class MicrosoftDomNode : public XmlDomNode {
  public:
   MicrosoftDomNode();
   explicit MicrosoftDomNode(const XmlRef<IXMLDOMNode>& kroNode);
+  // Takes the reference over (no count change).
+  explicit MicrosoftDomNode(XmlRef<IXMLDOMNode>&& roNode);
   ~MicrosoftDomNode() override;
 
   LONG getNumChildNodes() override;

@@ -1,10 +1,14 @@
 #include "MicrosoftDomText.h"
 
+#include <utility>
+
 #include "IXMLDOMCharacterData.h"
 
 MicrosoftDomText::MicrosoftDomText() = default;
 
 MicrosoftDomText::MicrosoftDomText(const XmlRef<IXMLDOMText>& kroText) : m_pText(kroText) {}
+
+MicrosoftDomText::MicrosoftDomText(XmlRef<IXMLDOMText>&& roText) : m_pText(std::move(roText)) {}
 
 MicrosoftDomText::~MicrosoftDomText() = default;
 

@@ -9,6 +9,8 @@ class MicrosoftDomText : public XmlDomText {
  public:
   MicrosoftDomText();
   explicit MicrosoftDomText(const XmlRef<IXMLDOMText>& kroText);
+  // Takes the reference over (no count change).
+  explicit MicrosoftDomText(XmlRef<IXMLDOMText>&& roText);
   ~MicrosoftDomText() override;
 
   // For the element that attaches it; null for an empty text node.

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "IXmlReader.h"
@@ -119,6 +125,69 @@ TEST(XmlLiteReader, DtdIsRefusedAndErrorsStick) {
   CreateXmlReader(empty);
   EXPECT_EQ(XML_E_READER_STATE, empty->Read(&type));
   EXPECT_EQ(E_INVALIDARG, r->SetProperty(XmlReaderProperty_DtdProcessing, 7));
+}
+
+
+// The thread's own error handlers are left as they were: a reader keeps
+// what it meets to itself, and what libxml2 raises afterwards outside the
+// platform's calls still reaches the handler the thread set.
+void CollectGeneric(void* ctx, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  *static_cast<std::string*>(ctx) += text;
+}
+
+TEST(XmlLiteReader, ThreadErrorHandlersStayTheThreads) {
+  std::thread([] {
+    std::string collected;
+    xmlSetGenericErrorFunc(&collected, CollectGeneric);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      XmlRef<IXmlReader> r;
+      CreateXmlReader(r);
+      const char bad[] = "<r><a></r>";
+      r->SetInputBytes(bad, sizeof(bad) - 1);
+      HRESULT last = S_OK;
+      Walk(r.get(), &last);
+      EXPECT_TRUE(FAILED(last));
+      EXPECT_EQ("", collected);
+      xmlDocPtr doc = xmlReadMemory("<r><b></r>", 10, nullptr, nullptr, XML_PARSE_NONET);
+      EXPECT_EQ(nullptr, doc);
+      EXPECT_NE(std::string::npos, collected.find("mismatch")) << collected;
+      collected.clear();
+    }
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+  }).join();
+}
+
+
+// Names are converted once per document and reused; a reader that moves on
+// to other documents gives each its own names.
+TEST(XmlLiteReader, RepeatedNamesAcrossDocuments) {
+  const struct {
+    const char* doc;
+    const char* walk;
+  } kCases[] = {
+      {"<a x=\"1\"><b x=\"2\"/><b y=\"3\"/></a>",
+       "1 :a{}= [x{}=1]\n1 :b{}= empty [x{}=2]\n1 :b{}= empty [y{}=3]\n15 :a{}=\n"},
+      {"<b y=\"4\"><a x=\"5\">6</a></b>", "1 :b{}= [y{}=4]\n1 :a{}= [x{}=5]\n3 :{}=6\n15 :a{}=\n15 :b{}=\n"},
+      {"<q:b xmlns:q=\"urn:q\" q:a=\"7\"/>",
+       "1 q:b{urn:q}= empty [xmlns:q{http://www.w3.org/2000/xmlns/}=urn:q] [q:a{urn:q}=7]\n"},
+  };
+  XmlRef<IXmlReader> r;
+  ASSERT_EQ(S_OK, CreateXmlReader(r));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.doc);
+      ASSERT_EQ(S_OK, r->SetInputBytes(c.doc, std::strlen(c.doc)));
+      HRESULT last = S_OK;
+      EXPECT_EQ(c.walk, Walk(r.get(), &last));
+      EXPECT_EQ(S_FALSE, last);
+    }
+  }
 }
 
 }  // namespace
