@@ -31,6 +31,7 @@
 #include "FeatureChangeId.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
+#include "FeatureContextTracker.h"
 #include "FeatureChangeUnregisterOperator.h"
 #include "FeatureRefComponents.h"
 #include "OrdanAssert.h"
@@ -411,6 +412,21 @@ ListOfFeaturesRef DataModelFeatureServices::GetFeatures(const FeatureId& kroFeat
 }
 
 ListOfFeaturesRef DataModelFeatureServices::GetFeatures() { return GetFeatures(FeatureId(DM::FEAT_JOB)); }
+
+void DataModelFeatureServices::GetAllContextsForFeature(FeatureId oFeature, std::vector<SettingIdentifier>& rvContexts) {
+  GetFeatureContextTrackerRef().GetAllContextsForFeature(oFeature, rvContexts);
+}
+
+void DataModelFeatureServices::GetAllSupportedContextsForFeature(const FeatureId& kroFeature,
+                                                                 std::vector<SettingIdentifier>& rvContexts) {
+  rvContexts.clear();
+  FeatureContextTracker& roTracker = GetFeatureContextTrackerRef();
+  if (kroFeature.GetFeatureEnum() != DM::FEAT_ANY) {
+    roTracker.GetContextHelper(kroFeature, rvContexts, false);
+    return;
+  }
+  for (const auto& kroContext : roTracker.m_oAllContexts) rvContexts.push_back(*kroContext.first);
+}
 
 ListOfFeaturesRef DataModelFeatureServices::GetFeaturesFromSettings(Settings& roSettings) {
   return GetFeaturesFromSettings(FeatureId(DM::FEAT_JOB), roSettings);

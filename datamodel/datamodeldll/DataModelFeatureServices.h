@@ -45,6 +45,7 @@ class EventId;
 class EventNotification;
 class EventObserverManager;
 class FeatureChangeId;
+class FeatureContextTracker;
 class FeaturePolicies;
 class FeatureRefComponents;
 class FeatureId;
@@ -159,10 +160,10 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual UpgradeServices& GetUpgradeServicesRef() = 0;
 
  public:
-  // Every context in which the feature occurs (FEAT_ANY: every context
-  // recorded); the vector is cleared first. The model answers it from its
-  // feature context tracker.
-  virtual void GetAllContextsForFeature(FeatureId oFeature, std::vector<SettingIdentifier>& rvContexts) = 0;
+  // Every concrete context in which the feature occurs (FEAT_ANY: every
+  // context recorded), from the feature context tracker, which tracks the
+  // feature from the first ask; the vector is cleared first.
+  virtual void GetAllContextsForFeature(FeatureId oFeature, std::vector<SettingIdentifier>& rvContexts);
   // Puts each listed setting that the filter made from the three
   // enumerations admits back to its default, as one transaction and one mass
   // set; the wildcard feature and identifiers that are not features are
@@ -214,13 +215,13 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual FeaturePolicies& GetFeaturePoliciesRef() = 0;
   virtual TransactionManager& GetTransactionManagerRef() = 0;
   virtual const TransactionManager& GetTransactionManagerRef() const = 0;
+  virtual FeatureContextTracker& GetFeatureContextTrackerRef() = 0;
 
  public:
   // The contexts in which the feature is supported, with their item indexes
-  // zeroed (every tracked context for FEAT_ANY); the vector is cleared first.
-  // The model answers it from its feature context tracker.
-  virtual void GetAllSupportedContextsForFeature(const FeatureId& kroFeature,
-                                                 std::vector<SettingIdentifier>& rvContexts) = 0;
+  // zeroed (every context the tracker has seen for FEAT_ANY); the vector is
+  // cleared first.
+  void GetAllSupportedContextsForFeature(const FeatureId& kroFeature, std::vector<SettingIdentifier>& rvContexts);
   // The same as GetFeatures over another settings object, which must
   // outlive the reference.
   ListOfFeaturesRef GetFeaturesFromSettings(Settings& roSettings);

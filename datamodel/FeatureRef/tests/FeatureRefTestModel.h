@@ -17,6 +17,7 @@
 #include "DefaultSettings.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
+#include "FeatureContextTracker.h"
 #include "FeatureRefComponents.h"
 #include "FeatureId.h"
 #include "IStateInfoManager.h"
@@ -76,6 +77,8 @@ class FeatureRefTestModel : public DataModelFeatureServices {
     m_oTransactions.SetRootTransactor(m_shpoRoot);
     m_oCurrent.GetRootAttribute().ProcessParentTransactorChange(m_shpoRoot.get());
     m_oTransactions.RecordTransactions();
+    m_oContextTracker.UseCapabilitiesIntegrator(m_oCapabilities);
+    m_oContextTracker.UpdateCurrentSettings(*this);
   }
   ~FeatureRefTestModel() override { m_oCurrent.GetRootAttribute().ProcessParentTransactorChange(nullptr); }
 
@@ -90,10 +93,6 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
   IStateInfoManager* GetStateInfoManagerPtr() const override { return m_poStateInfo; }
-  void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
-    rvContexts.clear();
-  }
-  void GetAllContextsForFeature(FeatureId, std::vector<SettingIdentifier>& rvContexts) override { rvContexts.clear(); }
   StatusFeatureManager& GetStatusFeatureManager() override {
     if (!m_apoStatusFeatureManager)
       m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(
@@ -133,6 +132,7 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
   TransactionManager m_oTransactions{this};
   CapabilitiesManager m_oCapabilities{*this, DM::DM_MODE_DOC_AND_DEVICE, false, &m_oFeatureChanges, &m_oEvents};
+  FeatureContextTracker m_oContextTracker{m_oFeatureChanges};
   Settings m_oCurrent{Context(DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE)};
   DefaultSettings m_oDefaults{*this, m_oCapabilities, m_oFeatureChanges, m_oEvents};
   Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
@@ -145,6 +145,7 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
   TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
   const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+  FeatureContextTracker& GetFeatureContextTrackerRef() override { return m_oContextTracker; }
   CapabilitiesManager& GetCapabilitiesRef() override { return m_oCapabilities; }
   DefaultSettings& GetDefaultSettingsRef() override { return m_oDefaults; }
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }

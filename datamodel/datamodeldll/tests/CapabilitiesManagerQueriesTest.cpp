@@ -226,16 +226,18 @@ TEST_F(CapabilitiesManagerQueriesTest, StatusFeaturesAnswerThroughTheStatusFeatu
   EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kAdminLocation)), true));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
-  // The contexts of a status feature are not asked for; others are forwarded.
-  std::vector<SettingIdentifier> vContexts{SettingIdentifier(F(kCopies))};
-  m_oModel.m_vContexts = {SettingIdentifier(F(kInsertSheet), 0u)};
+  // The contexts of a status feature are not asked for (the vector keeps what
+  // it held); others are the feature services' answer.
+  m_oModel.NotifyObservers();
+  std::vector<SettingIdentifier> vContexts{SettingIdentifier(F(kInsertSheet), 0u)};
   Manager().GetAllSupportedContextsForFeature(FeatureId(F(kColorantLevel)), vContexts);
-  EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier(F(kCopies))});
-  EXPECT_EQ(m_oModel.m_uiContextQueries, 0u);
+  EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier(F(kInsertSheet), 0u)});
   EXPECT_EQ(CountReports(kStatusGuard), 1u);
   Manager().GetAllSupportedContextsForFeature(FeatureId(F(kCopies)), vContexts);
-  EXPECT_EQ(vContexts, m_oModel.m_vContexts);
-  EXPECT_EQ(m_oModel.m_uiContextQueries, 1u);
+  EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier()});
+  std::vector<SettingIdentifier> vServices;
+  m_oModel.GetAllSupportedContextsForFeature(FeatureId(F(kCopies)), vServices);
+  EXPECT_EQ(vContexts, vServices);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, UserDefinedValuesAreThoseOfTheContextListAndTheJobHasNoContext) {

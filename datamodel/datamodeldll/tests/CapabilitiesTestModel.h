@@ -15,6 +15,7 @@
 #include "DefaultSettings.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
+#include "FeatureContextTracker.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
 #include "Settings.h"
@@ -57,7 +58,11 @@ inline Settings MakeStore(DM::SettingsEnum eInstance, FeatureChangeObserverManag
 class CapabilitiesTestModel : public DataModelFeatureServices {
  public:
   explicit CapabilitiesTestModel(DM::DataModelModeEnum eMode = DM::DM_MODE_DOC_AND_DEVICE, bool fReadOnly = false)
-      : m_oCapabilities(*this, eMode, fReadOnly, &m_oFeatureChanges, &m_oEvents) {}
+      : m_oCapabilities(*this, eMode, fReadOnly, &m_oFeatureChanges, &m_oEvents) {
+    m_oContextTracker.RegisterForSupportedFeaturesChanges();
+    m_oContextTracker.UseCapabilitiesIntegrator(m_oCapabilities);
+    m_oContextTracker.UpdateCurrentSettings(*this);
+  }
 
   OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier&,
                                                                DM::UnsupportedFeatureAssertEnum) override {
@@ -69,15 +74,6 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
     return OdqUniquePtr<AttributeFilter>();
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
-  // Answers the contexts set by the test and counts the calls.
-  void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
-    ++m_uiContextQueries;
-    rvContexts = m_vContexts;
-  }
-  // Every context of any feature: those set by the test.
-  void GetAllContextsForFeature(FeatureId, std::vector<SettingIdentifier>& rvContexts) override {
-    rvContexts = m_vAllContexts;
-  }
   StatusFeatureManager& GetStatusFeatureManager() override {
     if (!m_apoStatusFeatureManager)
       m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(
@@ -91,14 +87,12 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
   TransactionManager m_oTransactions{this};
   CapabilitiesManager m_oCapabilities;
+  FeatureContextTracker m_oContextTracker{m_oFeatureChanges};
   Settings m_oCurrent{MakeStore(DM::SETTINGS_CURRENT, m_oFeatureChanges, m_oEvents, m_oCapabilities)};
   DefaultSettings m_oDefaults{*this, m_oCapabilities, m_oFeatureChanges, m_oEvents};
   Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
   Settings& m_oPrinter{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_PRINTER)};
   std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
-  std::vector<SettingIdentifier> m_vContexts;
-  std::vector<SettingIdentifier> m_vAllContexts;
-  unsigned int m_uiContextQueries = 0;
 
  protected:
   EventObserverManager& GetEventObserverManagerRef() override { return m_oEvents; }
@@ -106,6 +100,7 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
   TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
   const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+  FeatureContextTracker& GetFeatureContextTrackerRef() override { return m_oContextTracker; }
   CapabilitiesManager& GetCapabilitiesRef() override { return m_oCapabilities; }
   DefaultSettings& GetDefaultSettingsRef() override { return m_oDefaults; }
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }

@@ -19,6 +19,7 @@
 #include "EventNotification.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
+#include "FeatureContextTracker.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
@@ -42,6 +43,9 @@ constexpr int32_t kCopies = 43;
 // A model reduced to the services these operations delegate to.
 class TestModel : public DataModelFeatureServices {
  public:
+  TestModel() {
+    m_oContextTracker.UpdateCurrentSettings(*this);
+  }
   OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier&,
                                                                DM::UnsupportedFeatureAssertEnum) override {
     return OdqUniquePtr<AttributeValue>();
@@ -53,15 +57,12 @@ class TestModel : public DataModelFeatureServices {
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
   IStateInfoManager* GetStateInfoManagerPtr() const override { return nullptr; }
-  void GetAllSupportedContextsForFeature(const FeatureId&, std::vector<SettingIdentifier>& rvContexts) override {
-    rvContexts.clear();
-  }
-  void GetAllContextsForFeature(FeatureId, std::vector<SettingIdentifier>& rvContexts) override { rvContexts.clear(); }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
   TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
   TransactionManager m_oTransactions{this};
+  FeatureContextTracker m_oContextTracker{m_oFeatureChanges};
   Settings m_oCurrent{SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents,
                                       &m_oUpgradeServices, false, false, this, nullptr, this, nullptr, true,
                                       DM::IOECONTEXT_EXCLUSIVE, DefaultSettings::DEFAULT_SETTINGS_ACTIVE)};
@@ -72,6 +73,7 @@ class TestModel : public DataModelFeatureServices {
   Settings& GetCurrentSettingsRef() override { return m_oCurrent; }
   TransactionManager& GetTransactionManagerRef() override { return m_oTransactions; }
   const TransactionManager& GetTransactionManagerRef() const override { return m_oTransactions; }
+  FeatureContextTracker& GetFeatureContextTrackerRef() override { return m_oContextTracker; }
   // These operations reach no feature reference, so the model has neither
   // capabilities nor defaults.
   CapabilitiesManager& GetCapabilitiesRef() override { throw std::logic_error("no capabilities"); }
