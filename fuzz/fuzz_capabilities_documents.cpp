@@ -29,10 +29,6 @@ struct Model {
   Settings oRestrictions{MakeStore(DM::SETTINGS_TEMP, oModel.m_oFeatureChanges, oModel.m_oEvents,
                                    oModel.m_oCapabilities)};
 
-  Model() {
-    // The job level and two nested contexts, so that completion walks.
-    oModel.m_vContexts = {SettingIdentifier(), SettingIdentifier(F(kCoverFront)), SettingIdentifier(F(kMediaCol))};
-  }
   std::unique_ptr<AttributeTranslatorForXml> Translator(uint8_t uiKind) {
     if (uiKind == 2)
       return std::make_unique<CbrTranslator>(
