@@ -478,7 +478,7 @@ TEST_F(XmlConstraintImportTest, XmllintAgreesOnTheTestDocuments) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const int iStatus = ordantest::RunXmllint(WriteFile(c.text, "judged.xml"));
-    if (iStatus < 0) GTEST_SKIP() << "xmllint is not installed";
+    if (iStatus < 0) ORDAN_PEER_MISSING("xmllint (libxml2-utils)");
     EXPECT_EQ(c.wellFormed, iStatus == 0);
     for (Entry e : kEntries) {
       SCOPED_TRACE(EntryName(e));
