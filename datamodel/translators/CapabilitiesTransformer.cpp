@@ -281,11 +281,10 @@ bool CapabilitiesTransformer::FilterFeatureListWithSupportedFeatures(SingleSetti
                                                                      const CapabilityId& kroCapability, ListValue& roList,
                                                                      bool fReport) {
   const SettingIdentifier oCapabilityId = m_roSettings.GetUpdatedContextForAttribute(kroContextId, kroCapability, false);
+  // A context whose list no enclosing context states either has nothing to
+  // filter: a document need not carry required or user-definable lists.
   Attribute* poAttribute = roList.FindAttribute(kroCapability);
-  if (poAttribute == nullptr) {
-    X_VERIFY(0 != poAttribute, u"");
-    return false;
-  }
+  if (poAttribute == nullptr) return false;
   bool fPrepared = false;
   if (poAttribute->GetAttributeValue().IsList())
     fPrepared = PrepareToImportListOfFeatures(roState, oCapabilityId, poAttribute->GetAttributeValue().GetListValue());

@@ -79,7 +79,9 @@ TEST_F(CapabilitiesTransformerTest, ANestedContextGetsItsListAndTheEnclosingCont
   EXPECT_EQ(iUpper, 6);
   // A sibling's capability is not copied.
   EXPECT_EQ(Find(Cap(SettingIdentifier(F(kCoverFront), F(kPrinterMemory)), DM::CAPTYPE_INT_RANGE)), nullptr);
-  EXPECT_EQ(CountReports(kNoSupportedList), 0u);
+  // No context states required or user-definable lists: nothing to report.
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  EXPECT_EQ(Find(RequiredIn(SettingIdentifier(F(kCoverFront)))), nullptr);
 }
 
 TEST_F(CapabilitiesTransformerTest, RequiredListsKeepOnlySupportedFeaturesInOrder) {
@@ -97,6 +99,8 @@ TEST_F(CapabilitiesTransformerTest, RequiredListsKeepOnlySupportedFeaturesInOrde
     Caps().SetListOfFeatureValues(RequiredIn(SettingIdentifier(F(kCoverFront))), vFeatures);
     Transform();
     EXPECT_EQ(FeaturesOf(RequiredIn(SettingIdentifier(F(kCoverFront)))), c.vExpected);
+    // The job level has no required list of its own.
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
 }
 

@@ -465,7 +465,9 @@ TEST_F(DvcfTranslatorTest, FullyPopulatingCompletesTheImportedCapabilities) {
                    oCreator, oModel.m_oCapabilities, oModel.Capabilities(), oModel.m_oStandard,
                    oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL), oModel.m_oPrinter,
                    oModel.m_oCurrent);
+    ClearReports();
     Import(oTranslator, s);
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
     bool fInUnspecified = false;
     const AttributeValue* kpoNested =
         oModel.Capabilities().GetAttributeValuePtr(&oModel.Capabilities().GetRootList(), oNested, fInUnspecified);
