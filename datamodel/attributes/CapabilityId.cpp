@@ -174,12 +174,7 @@ AttributeValue::AttributeValueEnum CapabilityId::GetUniqueSyntax(DM::tagFeatureE
 }
 
 std::vector<DM::CapabilityTypeEnum> CapabilityId::GetCapabilityTypes(DM::tagFeatureEnum eFeature) {
-  std::vector<DM::CapabilityTypeEnum> vTypes;
-  CapabilityEnumIndex* poIndex = GetCapabilityDictionaryInstance()->GetCapabilityEnumIndex();
-  if (poIndex->CountEntries(eFeature) == 0) return vTypes;
-  for (const CapabilityDictionaryEntry* poEntry : poIndex->GetEntryRefs(eFeature))
-    vTypes.push_back(poEntry->GetUniqueCapabilityId().GetCapabilityTypeEnum());
-  return vTypes;
+  return GetCapabilityDictionaryInstance()->GetCapabilityEnumIndex()->GetCapabilityTypes(eFeature);
 }
 
 bool CapabilityId::DoesCapabilityIdExist(const FeatureId& kroFeature, DM::CapabilityTypeEnum eType) {

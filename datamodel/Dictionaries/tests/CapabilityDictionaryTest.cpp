@@ -116,6 +116,42 @@ TEST_F(CapabilityDictionaryTest, CapabilitiesByNameByFeatureAndByTypeWord) {
   EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(CXString(u"value")));
 }
 
+// The types of a feature as the feature index's map holds them.
+std::vector<DM::CapabilityTypeEnum> TypesInMap(CapabilityEnumIndex& index, int32_t feature) {
+  std::vector<DM::CapabilityTypeEnum> types;
+  const auto e = static_cast<DM::tagFeatureEnum>(feature);
+  if (index.CountEntries(e) == 0) return types;
+  for (const CapabilityDictionaryEntry* p : index.GetEntryRefs(e)) types.push_back(p->GetUniqueCapabilityId().GetCapabilityTypeEnum());
+  return types;
+}
+
+TEST_F(CapabilityDictionaryTest, AFeaturesTypesFollowTheFeatureIndexThroughEveryChange) {
+  OnNewThread([] {
+    CapabilityDictionary& d = ThreadDictionary();
+    CapabilityEnumIndex& index = *d.GetCapabilityEnumIndex();
+    auto expectAllAsInMap = [&](const char* what) {
+      SCOPED_TRACE(what);
+      for (int32_t n = -1; n < 5100; ++n)
+        ASSERT_EQ(CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(n)), TypesInMap(index, n)) << n;
+    };
+    expectAllAsInMap("index made over the built-in entries");
+    ASSERT_EQ(TypesInMap(index, 151).size(), 3u);
+
+    const FeatureId f = MakeFeature(u"run-time-types", AttributeValue::AVTE_OPTION, QtsySyntax::EQTSY_1SETOF_NAME,
+                                    DM::E_IS_QTSY_DEFINED);
+    CapabilityId::EnsureCapabilityIdsExistForFeature(f);
+    ASSERT_EQ(TypesInMap(index, f.GetFeatureEnum()).size(), 3u);
+    expectAllAsInMap("a run-time feature's capabilities added");
+
+    // Filed again, an entry may take another place among its feature's.
+    for (const CapabilityDictionaryEntry* p : index.GetEntryRefs(static_cast<DM::tagFeatureEnum>(151))) {
+      const CapabilityDictionaryEntry copy(*p);
+      d.GetDictionary().ReplaceEntryAndReIndex(copy, copy);
+    }
+    expectAllAsInMap("entries filed again");
+  });
+}
+
 TEST_F(CapabilityDictionaryTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
   OnNewThread([] {
     CoreDllPerThreadStorage* storage = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
