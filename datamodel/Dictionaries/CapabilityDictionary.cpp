@@ -74,7 +74,7 @@ CapabilityEnumIndex* CapabilityDictionary::GetCapabilityEnumIndex() {
 
 bool CapabilityDictionary::DoesCapabilityExist(const DM::tagFeatureEnum& kreFeature,
                                                const DM::CapabilityTypeEnum& kreType) const {
-  return m_poCapabilityEnumAndTypeIndex->FindEntry(CapabilityId::GetValueForChecksumStatic(kreFeature, kreType)) != nullptr;
+  return m_poCapabilityEnumAndTypeIndex->FindEntryByFeatureAndType(kreFeature, kreType) != nullptr;
 }
 
 void CapabilityDictionary::SetListOfValuesParentFromCapability(NestedAttributeId& roId, const CapabilityId& kroCapability,

@@ -59,7 +59,8 @@ CapabilityId::CapabilityId(const CXString& krcsFeatureName, const CXString& krcs
       m_eType(GetCapabilityTypeFromString(krcsTypeWord)) {}
 
 const CapabilityDictionaryEntry& CapabilityId::GetCapabilityDictionaryEntry() const {
-  return GetCapabilityDictionaryInstance()->GetCapabilityEnumAndTypeIndex()->GetEntryRef(GetValueForChecksum());
+  return GetCapabilityDictionaryInstance()->GetCapabilityEnumAndTypeIndex()->GetEntryRefByFeatureAndType(m_eFeature,
+                                                                                                        m_eType);
 }
 
 bool CapabilityId::IsDynamicallyGeneratedAttributeId() const { return FeatureId(m_eFeature).IsDynamicallyGeneratedAttributeId(); }
@@ -155,21 +156,21 @@ CXString CapabilityId::GetCapTypeDebugDisplayString(DM::CapabilityTypeEnum eType
 const CapabilityId& CapabilityId::GetCapabilityIdRef(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) {
   return GetCapabilityDictionaryInstance()
       ->GetCapabilityEnumAndTypeIndex()
-      ->GetEntryRef(GetValueForChecksumStatic(eFeature, eType))
+      ->GetEntryRefByFeatureAndType(eFeature, eType)
       .GetUniqueCapabilityId();
 }
 
 bool CapabilityId::IsListOfValuesParentCapability(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) {
   return GetCapabilityDictionaryInstance()
       ->GetCapabilityEnumAndTypeIndex()
-      ->GetEntryRef(GetValueForChecksumStatic(eFeature, eType))
+      ->GetEntryRefByFeatureAndType(eFeature, eType)
       .IsListOfValuesParent();
 }
 
 AttributeValue::AttributeValueEnum CapabilityId::GetUniqueSyntax(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) {
   return GetCapabilityDictionaryInstance()
       ->GetCapabilityEnumAndTypeIndex()
-      ->GetEntryRef(GetValueForChecksumStatic(eFeature, eType))
+      ->GetEntryRefByFeatureAndType(eFeature, eType)
       .GetUniqueSyntax();
 }
 

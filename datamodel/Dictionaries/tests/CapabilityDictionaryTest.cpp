@@ -125,14 +125,30 @@ std::vector<DM::CapabilityTypeEnum> TypesInMap(CapabilityEnumIndex& index, int32
   return types;
 }
 
-TEST_F(CapabilityDictionaryTest, AFeaturesTypesFollowTheFeatureIndexThroughEveryChange) {
+// The tables by number that the two feature-keyed indexes keep answer as
+// their maps do, however entries come and go.
+TEST_F(CapabilityDictionaryTest, TheTablesByNumberFollowTheIndexMapsThroughEveryChange) {
   OnNewThread([] {
     CapabilityDictionary& d = ThreadDictionary();
     CapabilityEnumIndex& index = *d.GetCapabilityEnumIndex();
+    const CapabilityEnumAndTypeIndex& keys = *d.GetCapabilityEnumAndTypeIndex();
     auto expectAllAsInMap = [&](const char* what) {
       SCOPED_TRACE(what);
-      for (int32_t n = -1; n < 5100; ++n)
-        ASSERT_EQ(CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(n)), TypesInMap(index, n)) << n;
+      for (int32_t n = -1; n < 5100; ++n) {
+        const auto e = static_cast<DM::tagFeatureEnum>(n);
+        ASSERT_EQ(CapabilityId::GetCapabilityTypes(e), TypesInMap(index, n)) << n;
+        for (int32_t t = DM::CAPTYPE_ANY - 1; t <= DM::CAPTYPE_NO_MORE_ENUMS + 1; ++t) {
+          const auto type = static_cast<DM::CapabilityTypeEnum>(t);
+          const CapabilityDictionaryEntry* p = keys.FindEntry(CapabilityId::GetValueForChecksumStatic(e, type));
+          ASSERT_EQ(keys.FindEntryByFeatureAndType(e, type), p) << n << " " << t;
+          ASSERT_EQ(d.DoesCapabilityExist(e, type), p != nullptr) << n << " " << t;
+          if (p != nullptr) {
+            ASSERT_EQ(&CapabilityId::GetCapabilityIdRef(e, type), &p->GetUniqueCapabilityId());
+          }
+        }
+      }
+      EXPECT_THROW(CapabilityId::GetCapabilityIdRef(static_cast<DM::tagFeatureEnum>(4000), DM::CAPTYPE_INT_RANGE),
+                   ExceptionUnknownKeyRequest);
     };
     expectAllAsInMap("index made over the built-in entries");
     ASSERT_EQ(TypesInMap(index, 151).size(), 3u);
