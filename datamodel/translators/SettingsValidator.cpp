@@ -1,6 +1,7 @@
 #include "SettingsValidator.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,15 @@ void SettingsValidator::ValidateAttributeList(Settings& roSettings, RunState& ro
     }
   }
 
+  // The three identifiers of an attribute are built from the three of its
+  // list; where those are one object and the attribute is a feature that no
+  // Qtsy context replaces, they are one identifier, built once.
+  const bool fWithoutIsWith =
+      &kroListIdWithoutQtsyContext == &kroListIdWithContext && kroListIdWithContext.IsFeatureIdentifier();
+  const bool fReportIsWith = &kroChangeReportId == &kroListIdWithContext && kroListIdWithContext.IsFeatureIdentifier();
+  const bool fReportIsWithout =
+      &kroChangeReportId == &kroListIdWithoutQtsyContext && kroListIdWithoutQtsyContext.IsFeatureIdentifier();
+
   // Unsupported attributes are removed after the walk, never during it.
   std::vector<std::unique_ptr<UnsupportedFeatureProblem>> vUnsupported;
   const bool fNoFiltering = kroFilter.IsNoFiltering();
@@ -144,9 +154,17 @@ void SettingsValidator::ValidateAttributeList(Settings& roSettings, RunState& ro
     if (!fSpecified && !fNoFiltering && kroFilter.m_eUnspecifiedAttributePolicy == AttributeFilter::E_ALLOW_ONLY_SPECIFIED)
       continue;
     const SettingIdentifier oIdWithContext = roSettings.GetUpdatedContextForAttribute(kroListIdWithContext, kroId, false);
-    const SettingIdentifier oIdWithoutQtsy =
-        roSettings.GetUpdatedContextForAttribute(kroListIdWithoutQtsyContext, kroId, true);
-    const SettingIdentifier oChangeReportId = roSettings.GetUpdatedContextForAttribute(kroChangeReportId, kroId, false);
+    const bool fPlainFeature = kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+                               !static_cast<const FeatureId&>(kroId).IsQtsyContextFeature();
+    std::optional<SettingIdentifier> oWithoutStore;
+    if (!(fPlainFeature && fWithoutIsWith))
+      oWithoutStore.emplace(roSettings.GetUpdatedContextForAttribute(kroListIdWithoutQtsyContext, kroId, true));
+    const SettingIdentifier& oIdWithoutQtsy = oWithoutStore ? *oWithoutStore : oIdWithContext;
+    std::optional<SettingIdentifier> oReportStore;
+    if (!(fPlainFeature && (fReportIsWith || fReportIsWithout)))
+      oReportStore.emplace(roSettings.GetUpdatedContextForAttribute(kroChangeReportId, kroId, false));
+    const SettingIdentifier& oChangeReportId =
+        oReportStore ? *oReportStore : (fReportIsWith ? oIdWithContext : oIdWithoutQtsy);
     if (!oIdWithContext.IsFeatureIdentifier() || !oIdWithoutQtsy.IsFeatureIdentifier() ||
         !oChangeReportId.IsFeatureIdentifier())
       continue;

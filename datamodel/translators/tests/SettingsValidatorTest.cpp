@@ -134,6 +134,29 @@ TEST_F(SettingsValidatorTest, IntegersOutsideTheirRangeTakeTheDefaultOrAValueIns
   }
 }
 
+// A list under a Qtsy context feature is checked with the capabilities of the
+// feature it stands for, and its changes are reported as the list is written.
+TEST_F(SettingsValidatorTest, AListUnderAQtsyContextFeatureIsCheckedWithItsParentFeaturesCapabilities) {
+  Support(Caps(), SettingIdentifier(), {kCopies, kCoverFront});
+  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kCopies});
+  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 999);
+  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCoverFront), F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 10);
+  SetDefault(kCopies, new IntegerValue(5));
+  const SettingIdentifier oInContext(F(kCoverFrontContext), F(kCopies));
+  const SettingIdentifier oInParent(F(kCoverFront), F(kCopies));
+  Set(oInContext, new IntegerValue(50));
+  Set(oInParent, new IntegerValue(60));
+  Set(SettingIdentifier(F(kCopies)), new IntegerValue(70));
+  Observe(oInContext, DM::FEAT_CHANGE_VALUE_CHANGED);
+  Validate();
+  auto fnInt = [&](const SettingIdentifier& kro) { return static_cast<const IntegerValue*>(Get(kro))->GetValue(); };
+  EXPECT_EQ(fnInt(oInContext), 5);
+  EXPECT_EQ(fnInt(oInParent), 5);
+  EXPECT_EQ(Int(kCopies), 70);
+  EXPECT_EQ(m_oLog.Count(oInContext, DM::FEAT_CHANGE_VALUE_CHANGED), 1u);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
 TEST_F(SettingsValidatorTest, RangesAndListsOfRangesAreCheckedAgainstTheirCapabilities) {
   Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kColorantPassRange});
   Caps().SetRangeValues(Cap(SettingIdentifier(F(kColorantPassRange)), DM::CAPTYPE_INT_RANGE), 1, 100);
