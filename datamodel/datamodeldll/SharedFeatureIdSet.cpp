@@ -5,19 +5,26 @@
 #include "FeatureId.h"
 #include "OrdanAssert.h"
 
+namespace {
+
+// No class derives from FeatureId: its number is read without a virtual call.
+DataModelIds::tagFeatureEnum NumberOf(const OdqSharedPtr<const FeatureId>& kr) { return kr->FeatureId::GetFeatureEnum(); }
+
+}  // namespace
+
 bool SharedFeatureIdSet::FeatureNumberLess::operator()(const OdqSharedPtr<const FeatureId>& krA,
                                                        const OdqSharedPtr<const FeatureId>& krB) const {
-  return krA->GetFeatureEnum() < krB->GetFeatureEnum();
+  return NumberOf(krA) < NumberOf(krB);
 }
 
 bool SharedFeatureIdSet::FeatureNumberLess::operator()(const OdqSharedPtr<const FeatureId>& krA,
                                                        DataModelIds::tagFeatureEnum eB) const {
-  return krA->GetFeatureEnum() < eB;
+  return NumberOf(krA) < eB;
 }
 
 bool SharedFeatureIdSet::FeatureNumberLess::operator()(DataModelIds::tagFeatureEnum eA,
                                                        const OdqSharedPtr<const FeatureId>& krB) const {
-  return eA < krB->GetFeatureEnum();
+  return eA < NumberOf(krB);
 }
 
 SharedFeatureIdSet::SharedFeatureIdSet() : m_shpoFeatureIdSet(new FeatureIdSet()) {}
