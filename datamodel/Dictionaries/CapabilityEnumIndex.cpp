@@ -70,16 +70,15 @@ void CapabilityEnumIndex::WithdrawIndexEntryKeys(const CapabilityDictionaryEntry
   SyncSlot(GetKeyFromEntry(*kpEntry, 0, fMore));
 }
 
-std::vector<DM::CapabilityTypeEnum> CapabilityEnumIndex::GetCapabilityTypes(DM::tagFeatureEnum eFeature) const {
-  std::vector<DM::CapabilityTypeEnum> vTypes;
+void CapabilityEnumIndex::GetCapabilityTypes(DM::tagFeatureEnum eFeature, std::vector<DM::CapabilityTypeEnum>& rvTypes) const {
+  rvTypes.clear();
   const size_t uiSlot = static_cast<size_t>(eFeature);
   if (uiSlot < m_vTypesByNumber.size() && m_vTypesByNumber[uiSlot] != kNotInTable) {
     for (uint64_t ull = m_vTypesByNumber[uiSlot]; ull != 0; ull >>= 4)
-      vTypes.push_back(static_cast<DM::CapabilityTypeEnum>(static_cast<int64_t>(ull & 0xF) + DM::CAPTYPE_ANY - 1));
-    return vTypes;
+      rvTypes.push_back(static_cast<DM::CapabilityTypeEnum>(static_cast<int64_t>(ull & 0xF) + DM::CAPTYPE_ANY - 1));
+    return;
   }
-  if (CountEntries(eFeature) == 0) return vTypes;
+  if (CountEntries(eFeature) == 0) return;
   for (const CapabilityDictionaryEntry* kpoEntry : GetEntryRefs(eFeature))
-    vTypes.push_back(kpoEntry->GetUniqueCapabilityId().GetCapabilityTypeEnum());
-  return vTypes;
+    rvTypes.push_back(kpoEntry->GetUniqueCapabilityId().GetCapabilityTypeEnum());
 }

@@ -22,9 +22,10 @@ class HUBMODEL_API CapabilityEnumIndex
   void RemoveIndexEntries(const CapabilityDictionaryEntry* kpEntry) override;
   void WithdrawIndexEntryKeys(const CapabilityDictionaryEntry* kpEntry, unsigned uKeysFiled) override;
 
-  // The types of the feature's capabilities, in the map's order; none for a
-  // feature without capabilities.
-  std::vector<DataModelIds::CapabilityTypeEnum> GetCapabilityTypes(DataModelIds::tagFeatureEnum eFeature) const;
+  // The types of the feature's capabilities, in the map's order, in place of
+  // what the vector held; none for a feature without capabilities.
+  void GetCapabilityTypes(DataModelIds::tagFeatureEnum eFeature,
+                          std::vector<DataModelIds::CapabilityTypeEnum>& rvTypes) const;
 
  private:
   // The table slot of the number, from what the map now holds.

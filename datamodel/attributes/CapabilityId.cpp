@@ -175,7 +175,13 @@ AttributeValue::AttributeValueEnum CapabilityId::GetUniqueSyntax(DM::tagFeatureE
 }
 
 std::vector<DM::CapabilityTypeEnum> CapabilityId::GetCapabilityTypes(DM::tagFeatureEnum eFeature) {
-  return GetCapabilityDictionaryInstance()->GetCapabilityEnumIndex()->GetCapabilityTypes(eFeature);
+  std::vector<DM::CapabilityTypeEnum> vTypes;
+  GetCapabilityTypes(eFeature, vTypes);
+  return vTypes;
+}
+
+void CapabilityId::GetCapabilityTypes(DM::tagFeatureEnum eFeature, std::vector<DM::CapabilityTypeEnum>& rvTypes) {
+  GetCapabilityDictionaryInstance()->GetCapabilityEnumIndex()->GetCapabilityTypes(eFeature, rvTypes);
 }
 
 bool CapabilityId::DoesCapabilityIdExist(const FeatureId& kroFeature, DM::CapabilityTypeEnum eType) {

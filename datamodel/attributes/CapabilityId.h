@@ -84,6 +84,9 @@ class HUBMODEL_API CapabilityId : public SettingId {
   static AttributeValue::AttributeValueEnum GetUniqueSyntax(DataModelIds::tagFeatureEnum eFeature,
                                                             DataModelIds::CapabilityTypeEnum eType);
   static std::vector<DataModelIds::CapabilityTypeEnum> GetCapabilityTypes(DataModelIds::tagFeatureEnum eFeature);
+  // The same types into the caller's vector, which keeps its storage.
+  static void GetCapabilityTypes(DataModelIds::tagFeatureEnum eFeature,
+                                 std::vector<DataModelIds::CapabilityTypeEnum>& rvTypes);
   // Never throw.
   static bool DoesCapabilityIdExist(const FeatureId& kroFeature, DataModelIds::CapabilityTypeEnum eType);
   static bool DoesCapabilityIdExist(const CXString& krcsName);

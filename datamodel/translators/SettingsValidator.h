@@ -9,8 +9,10 @@
 // runs the checks and changes nothing. The capabilities and the settings are
 // borrowed and must outlive the validator; the filter is owned.
 #include <cstdint>
+#include <vector>
 
 #include "AttributeTransformer.h"
+#include "DataModelIds.h"
 #include "FeatureServices.h"
 #include "HubmodelExport.h"
 #include "OdqSharedPtr.h"
@@ -64,4 +66,6 @@ class HUBMODEL_API SettingsValidator : public AttributeTransformer {
   CapabilitiesManager& m_roCapabilities;
   OdqUniquePtr<AttributeFilter> m_apoAttributeFilter;
   Settings& m_roSettingsToValidate;
+  // The capability types of the setting being checked; kept for its storage.
+  std::vector<DataModelIds::CapabilityTypeEnum> m_veCapabilityTypes;
 };

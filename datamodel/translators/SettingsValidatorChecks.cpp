@@ -80,8 +80,8 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
   const AV::AttributeValueEnum avteSyntax = roValueToValidate.GetAttributeValueType();
   OdqUniquePtr<ListOfValuesItemId> apoItem;
   const FeatureId& kroFeatureToValidate = kroWithout.GetFeatureIdByRef(apoItem);
-  const std::vector<DM::CapabilityTypeEnum> veCapabilityTypes =
-      CapabilityId::GetCapabilityTypes(kroFeatureToValidate.GetFeatureEnum());
+  std::vector<DM::CapabilityTypeEnum>& veCapabilityTypes = m_veCapabilityTypes;
+  CapabilityId::GetCapabilityTypes(kroFeatureToValidate.GetFeatureEnum(), veCapabilityTypes);
   if (veCapabilityTypes.empty()) {
     X_ASSERT((!veCapabilityTypes.empty() || (AV::AVTE_BOOLEAN == kroFeatureToValidate.GetSyntax())),
              u"No capability types returned for this feature, %s. That's unexpected (except for AVTE_BOOLEAN "
