@@ -228,7 +228,8 @@ ListOfValuesSettingsReference CapabilitiesManager::ViewSupportedValues(const Set
   ListOfValuesCapabilitiesHelper oHelper(oValues);
   const bool fExists = ReadCapability(kroSettingIdWithContext, oHelper) != Settings::SSET_NONEXISTENT;
   if (pfExists != nullptr) *pfExists = fExists;
-  if (!fExists) return ListOfValuesSettingsReference();
+  // One object leaves by every path, so that it is handed out without a copy.
+  if (!fExists) oValues = ListOfValuesSettingsReference();
   return oValues;
 }
 
