@@ -13,6 +13,39 @@ function(ordan_glob_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# ordan_unity_sources(<out-var> <name> <sources...>): the test sources joined
+# into a few translation units of ORDAN_UNITY_BATCH files each. Parsing gtest
+# and the fixtures' headers once per batch instead of once per file halves
+# the cold build. The batch files include their sources by paths relative to
+# themselves, so a clone in another folder writes the same bytes and ccache
+# still finds what the working tree compiled.
+function(ordan_unity_sources out name)
+  set(srcs ${ARGN})
+  list(SORT srcs)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  set(result)
+  set(batch)
+  set(index 0)
+  list(LENGTH srcs total)
+  set(seen 0)
+  foreach(src IN LISTS srcs)
+    file(RELATIVE_PATH rel ${dir} ${src})
+    string(APPEND batch "#include \"${rel}\"\n")
+    math(EXPR seen "${seen} + 1")
+    math(EXPR in_batch "${seen} % ${ORDAN_UNITY_BATCH}")
+    if(in_batch EQUAL 0 OR seen EQUAL total)
+      set(file ${dir}/${name}_${index}.cpp)
+      # Rewritten only when the batch changes, so that a new configure run
+      # does not recompile every batch.
+      file(CONFIGURE OUTPUT ${file} CONTENT "${batch}" @ONLY)
+      list(APPEND result ${file})
+      set(batch)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # ordan_add_test_program(<name> LIBS <libs...> DIRS <test dirs...>)
 function(ordan_add_test_program name)
   if(NOT ORDAN_TESTS)
@@ -28,7 +61,13 @@ function(ordan_add_test_program name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  list(LENGTH srcs file_count)
+  if(ORDAN_UNITY_TESTS)
+    ordan_unity_sources(compiled ${name} ${srcs})
+  else()
+    set(compiled ${srcs})
+  endif()
+  add_executable(${name} ${compiled})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
   # Test bodies are expanded macros that the optimiser takes long over and
@@ -38,7 +77,6 @@ function(ordan_add_test_program name)
   # per test: loading and relocating a test program costs more than most of
   # its tests, several times more under the sanitizers. About four test files
   # a shard keeps the shards short enough to spread over the cores.
-  list(LENGTH srcs file_count)
   math(EXPR shard_count "(${file_count} + 3) / 4")
   math(EXPR last_shard "${shard_count} - 1")
   foreach(shard RANGE ${last_shard})
