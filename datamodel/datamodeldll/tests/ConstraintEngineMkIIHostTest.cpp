@@ -404,6 +404,18 @@ TEST_F(ConstraintEngineMkIIHostTest, ACycleEndsTheUserIntendedPhaseAndRearmsTheW
   m_apoEngine.reset();
 }
 
+// A setting of (feature, list item) levels; item -1 for none.
+SettingIdentifier PathOf(std::initializer_list<std::pair<int32_t, int>> kolLevels) {
+  SettingIdentifier oSetting;
+  for (const auto& kro : kolLevels) {
+    if (kro.second < 0)
+      oSetting.PushFeature(F(kro.first));
+    else
+      oSetting.PushFeature(F(kro.first), static_cast<unsigned int>(kro.second));
+  }
+  return oSetting;
+}
+
 // Hears the host's doorbell (the notifier's state change) after the host's
 // callback at OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY.
 class DoorbellProbe : public IObserver {
@@ -417,6 +429,10 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
   const SettingIdentifier koCopies(F(kCopies));
   const SettingIdentifier koFirstPage(F(kPageOverrides), 0u, F(kCopies));
   const SettingIdentifier koSecondPage(F(kPageOverrides), 1u, F(kCopies));
+  // Lists inside lists: an insert sheet of an exception page.
+  const SettingIdentifier koInsertOfFirstInsert = PathOf({{kPageOverrides, 0}, {kInsertSheet, 0}, {kCopies, -1}});
+  const SettingIdentifier koInsertOfSecondInsert = PathOf({{kPageOverrides, 0}, {kInsertSheet, 1}, {kCopies, -1}});
+  const SettingIdentifier koFirstInsertItem = PathOf({{kPageOverrides, 0}, {kInsertSheet, 0}});
   struct Case {
     const char* pszName;
     SettingIdentifier oWatched;
@@ -435,6 +451,14 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
        DM::FEAT_CHANGE_VALUE_CHANGED, true},
       {"a later item follows the first", koSecondPage, DM::SETTINGS_CURRENT, koSecondPage,
        DM::FEAT_CHANGE_VALUE_CHANGED, false},
+      {"a later item deeper in the path", koInsertOfSecondInsert, DM::SETTINGS_CURRENT, koInsertOfSecondInsert,
+       DM::FEAT_CHANGE_VALUE_CHANGED, false},
+      {"enclosing items are wildcards", koInsertOfFirstInsert, DM::SETTINGS_CAPABILITIES,
+       PathOf({{kPageOverrides, 4}, {kInsertSheet, 0}, {kCopies, -1}}), DM::FEAT_CHANGE_REQUIRED_CHANGED, true},
+      {"the own item is kept", koFirstInsertItem, DM::SETTINGS_CURRENT,
+       PathOf({{kPageOverrides, 2}, {kInsertSheet, 0}}), DM::FEAT_CHANGE_STATE_CHANGED, true},
+      {"another own item is not heard", koFirstInsertItem, DM::SETTINGS_CURRENT,
+       PathOf({{kPageOverrides, 2}, {kInsertSheet, 3}}), DM::FEAT_CHANGE_STATE_CHANGED, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
