@@ -619,6 +619,9 @@ void ConstraintEngineMkIIHost::ProcessEvent(const INotification& kroNotification
       X_VERIFY(poEventWithFeatureNotification);
       // The settings store always sends the items along.
       if (poEventWithFeatureNotification == nullptr || poEventWithFeatureNotification->GetParam() == nullptr) return;
+      // Every instance announces its reorders; the engine's feature
+      // informations follow the current settings alone.
+      if (poEventWithFeatureNotification->GetSettingsEnum() != DM::SETTINGS_CURRENT) return;
       const ExecutionContextLifetime koContext(ProcessingContext(
           __LINE__, CXString::FormatString(keEvent == DM::EVENT_SETTINGS_LIST_ITEMS_DELETED
                                                ? u"EVENT_SETTINGS_LIST_ITEMS_DELETED: %s"

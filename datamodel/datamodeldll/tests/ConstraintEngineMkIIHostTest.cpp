@@ -24,6 +24,7 @@
 #include "FeatureInfo.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
+#include "ListOfValuesItemId.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValuesSettingsReference.h"
 #include "NotificationBundle.h"
@@ -892,6 +893,39 @@ TEST_F(HostWithAConstraintTest, OnlyARingOfTheNotifierRunsConstraintsOrEndsTheCy
     EXPECT_EQ(m_poHost->IsPreviousValueRecordingSuspended(), c.fUserIntendedAfter);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+// Every settings instance announces the reorders of its lists; only those of
+// the current settings move the engine's feature informations.
+TEST_F(ConstraintEngineMkIIHostTest, OnlyAReorderOfACurrentListMovesTheFeatureInformationsOfItsItems) {
+  Start();
+  struct Case {
+    const char* pszName;
+    Settings* poSettings;
+    bool fMoved;
+  };
+  const Case cases[] = {
+      {"the default settings", &m_oModel.m_oStandard, false},
+      {"the current settings", &m_oModel.m_oCurrent, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    c.poSettings->GetSettingsContext().SetInactive(false);
+    for (unsigned int ui = 0; ui < 2; ++ui)
+      c.poSettings->SetValue(SettingIdentifier(F(kPageOverrides), ui, F(kCopies)),
+                             OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(10 + ui))));
+    m_oModel.NotifyObservers();
+    const OdqSharedPtr<FeatureInfo> kshpoFirst =
+        m_poHost->GetFeatureInfo(SettingIdentifier(F(kPageOverrides), 0u, F(kCopies)), true);
+    ASSERT_TRUE(kshpoFirst);
+    c.poSettings->SwapListOfValuesItems(SettingIdentifier(F(kPageOverrides)), ListOfValuesItemId(0),
+                                        ListOfValuesItemId(1));
+    EXPECT_EQ(kshpoFirst->GetSettingIdentifier(), SettingIdentifier(F(kPageOverrides), c.fMoved ? 1u : 0u, F(kCopies)));
+    EXPECT_EQ(m_poHost->GetFeatureInfo(SettingIdentifier(F(kPageOverrides), c.fMoved ? 1u : 0u, F(kCopies)), false),
+              kshpoFirst);
+    m_oModel.NotifyObservers();
+  }
+  m_apoEngine.reset();
 }
 
 }  // namespace
