@@ -77,7 +77,13 @@ class HUBMODEL_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, 
   // The job-level counterpart of a setting inside a cover, insert, exception
   // page (or their edit copies) or pad printing, when supported.
   OdqSharedPtr<FeatureInfo> GetLinkedPageLevelFeatureInfo(const SettingIdentifier& kroSetting) override;
+  // Watches the setting's value and capability changes at
+  // OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY; inside a list of
+  // collections, any change of the setting in any item of the enclosing lists
+  // and in any instance. Nothing behind a list item other than the first.
   void RegisterFeatureInfo(const FeatureInfo& kroFeatureInfo) override;
+  // Registers the notifier at the priority when asked to (for good), and
+  // rings it in any case.
   void ScheduleRunAtPriority(DataModelIds::ObserverPriorityEnum ePriority, bool fFirstTime) override;
   // A value change goes to the current settings, any other change to the capabilities.
   void ReportFeatureChange(SettingIdentifier&& rroSetting, const FeatureChangeId& kroChange) override;
@@ -116,7 +122,13 @@ class HUBMODEL_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, 
   // job-level setting itself); the job level after a report when none is found.
   OdqUniquePtr<SettingIdentifier> GetContextFeature(const SettingIdentifier& kroSetting) const;
 
-  // IObserver: the model's notifications turned into engine work.
+  // IObserver: the model's notifications turned into engine work. One cycle:
+  // the first value change of a current setting (at once), the changes the
+  // engine looks at, the end of the user-intended changes, the constraint
+  // runs, and the end of the cycle (every run count back at 0, the watch
+  // armed again). Events drop cached previous values or follow list edits
+  // of the current settings. A notification of another shape is reported
+  // and dropped.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   void Dump(bool) const override {}
 
