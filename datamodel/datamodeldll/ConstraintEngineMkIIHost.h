@@ -16,7 +16,9 @@
 
 class CapabilitiesManager;
 class DataModelFeatureServices;
+class EventWithFeatureNotification;
 class FeatureChangeObserverManager;
+class NotificationBundle;
 
 class HUBMODEL_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, public IObserver {
  public:
@@ -140,13 +142,15 @@ class HUBMODEL_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, 
   void WatchValueChanges(bool fRegister);
   // Posts a state change of the notifier.
   void RingDoorbell();
-  // The branches of ProcessNotification: capability and value changes of
-  // the settings the engine looks at, events, and the notifier's rings (the
-  // end of a cycle at OBSERVER_PRIORITY_FEATURE_READ_ONLY, a constraint run
-  // at any other priority).
-  void ProcessFeatureInfoChanges(const INotification& kroNotification);
-  void ProcessEvent(const INotification& kroNotification);
-  void ProcessNotifierRings(const INotification& kroNotification, unsigned int uiPriority);
+  // The branches of ProcessNotification, once it has checked the shape of
+  // what it was given (so that every check reports from there): capability
+  // and value changes of the settings the engine looks at, list edits, and
+  // the notifier's rings (the end of a cycle at
+  // OBSERVER_PRIORITY_FEATURE_READ_ONLY, a constraint run at any other
+  // priority).
+  void ProcessFeatureInfoChanges(const NotificationBundle& kroBundle);
+  void ProcessListEvent(const EventWithFeatureNotification& kroEvent);
+  void ProcessNotifierRings(const NotificationBundle& kroBundle, unsigned int uiPriority);
   void EndCycle();
   void WriteSpecified(const SettingIdentifier& kroSetting, bool fSpecified);
 

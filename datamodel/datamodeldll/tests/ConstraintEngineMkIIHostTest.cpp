@@ -723,6 +723,10 @@ TEST_F(ConstraintEngineMkIIHostTest, ANotificationOfAnotherShapeIsReportedAndDro
       {"an event never registered for", kEventDelayed,
        std::make_shared<EventNotification>(EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED)), u"unreachable code"},
   };
+  // Every check reports from the notification entry itself.
+  const char16_t* const kszSite =
+      u"File:\tConstraintEngineMkIIHost\r\n"
+      u"Method:\tConstraintEngineMkIIHost::ProcessNotification()";
   DoorbellProbe oProbe;
   m_oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
                             FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kCacheDirty + 1);
@@ -730,10 +734,12 @@ TEST_F(ConstraintEngineMkIIHostTest, ANotificationOfAnotherShapeIsReportedAndDro
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     const size_t kcBefore = CountReports(c.pszCondition);
+    const size_t kcSiteBefore = CountReports(kszSite);
     oProbe.uiRings = 0;
     m_poHost->vPriorities.clear();
     m_poHost->ProcessNotification(*c.shpoNotification, c.uiPriority);
     EXPECT_EQ(CountReports(c.pszCondition), kcBefore + 1);
+    EXPECT_EQ(CountReports(kszSite), kcSiteBefore + 1);
     // Nothing was acted on: no doorbell, the phase unchanged.
     m_oModel.NotifyObservers();
     EXPECT_EQ(oProbe.uiRings, 0u);
@@ -802,6 +808,7 @@ class BeforeTheEndOfTheCycleProbe : public IObserver {
 class HostWithAConstraintTest : public ConstraintEngineMkIIHostTest {
  protected:
   void SetUp() override {
+    ConstraintEngineMkIIHostTest::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kJobName});
     m_apoEngine->AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         Condition(ConstrainableFeature(F(kCopies)), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
