@@ -46,7 +46,10 @@ FeatureRef::FeatureRef(const FeatureRefComponents& kroComponents, const SettingI
   OdqUniquePtr<ListOfValuesItemId> apoItem;
   const FeatureId& kroFeature = m_oFeatureIdWithContext.GetFeatureIdByRef(apoItem);
   FeatureRefEnum eExpectedType = static_cast<FeatureRefEnum>(0);
-  if (kroFeature.IsListOfValuesParentFeature() && !apoItem) {
+  // The wildcard has no dictionary entry to ask: it is addressed as an option.
+  if (kroFeature.GetFeatureEnum() == DM::FEAT_ANY) {
+    eExpectedType = FEATURE_REF_OPTION_FEATURE;
+  } else if (kroFeature.IsListOfValuesParentFeature() && !apoItem) {
     if (eRequestedType == FEATURE_REF_LIST_OF_VALUES)
       eExpectedType = FEATURE_REF_LIST_OF_VALUES;
     else

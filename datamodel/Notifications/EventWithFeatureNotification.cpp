@@ -5,7 +5,8 @@ EventWithFeatureNotification::~EventWithFeatureNotification() = default;
 bool EventWithFeatureNotification::IsEqual(const INotification& kroOther) const {
   if (!EventNotification::IsEqual(kroOther)) return false;
   const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kroOther);
-  return kp != nullptr && m_oSettingWithContext == kp->m_oSettingWithContext;
+  return kp != nullptr && m_oSettingWithContext == kp->m_oSettingWithContext &&
+         m_eSettingsInstance == kp->m_eSettingsInstance;
 }
 
 bool EventWithFeatureNotification::LessThan(const INotification& kroOther) const {
@@ -15,7 +16,8 @@ bool EventWithFeatureNotification::LessThan(const INotification& kroOther) const
   if (GetEventId() != kpEvent->GetEventId()) return GetEventId() < kpEvent->GetEventId();
   const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kroOther);
   if (kp == nullptr) return static_cast<const void*>(this) < static_cast<const void*>(&kroOther);
-  return m_oSettingWithContext < kp->m_oSettingWithContext;
+  if (!(m_oSettingWithContext == kp->m_oSettingWithContext)) return m_oSettingWithContext < kp->m_oSettingWithContext;
+  return m_eSettingsInstance < kp->m_eSettingsInstance;
 }
 
 std::unique_ptr<INotification> EventWithFeatureNotification::Clone() const {

@@ -251,7 +251,8 @@ void SettingsNotificationManager::UpdateListOfValuesNotificationsDueToDeletedIte
   if (m_poEventObserverManager != nullptr && m_oSettingsInstanceId.GetSettingsEnum() == DM::SETTINGS_CURRENT &&
       kroList.IsFeatureIdentifier()) {
     const EventWithFeatureNotification oEvent(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_DELETED), kroList,
-                                              const_cast<std::vector<ListOfValuesItemId>*>(&krvDeleted));
+                                              const_cast<std::vector<ListOfValuesItemId>*>(&krvDeleted),
+                                              m_oSettingsInstanceId.GetSettingsEnum());
     m_poEventObserverManager->ProcessEventNotification(oEvent);
   }
   if (!AreNotificationsEnabled()) return;
@@ -305,7 +306,8 @@ void SettingsNotificationManager::UpdateListOfValuesNotificationsDueToReorderedI
   if (m_poEventObserverManager != nullptr && kroList.IsFeatureIdentifier()) {
     const EventWithFeatureNotification oEvent(
         EventId(DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED), kroList,
-        const_cast<std::vector<std::pair<ListOfValuesItemId, ListOfValuesItemId>>*>(&krvReordered));
+        const_cast<std::vector<std::pair<ListOfValuesItemId, ListOfValuesItemId>>*>(&krvReordered),
+        m_oSettingsInstanceId.GetSettingsEnum());
     m_poEventObserverManager->ProcessEventNotification(oEvent);
   }
   if (!AreNotificationsEnabled() || krvReordered.empty()) return;

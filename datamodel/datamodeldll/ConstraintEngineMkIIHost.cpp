@@ -522,52 +522,59 @@ void ConstraintEngineMkIIHost::ScheduleRunAtPriority(DM::ObserverPriorityEnum eP
 }
 
 void ConstraintEngineMkIIHost::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
-  switch (uiPriority) {
-    case DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION: {
-      const ExecutionContextLifetime koContext(
-          ProcessingContext(__LINE__, CXString(u"OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION")));
-      // The first value change of a cycle: the rest arrive per feature.
-      WatchValueChanges(false);
-      RegisterNotifier(DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE, true);
-      RingDoorbell();
-      return;
-    }
-    case DM::OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY:
-      ProcessFeatureInfoChanges(kroNotification);
-      return;
-    case DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE: {
-      const auto* pNotificationBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-      X_VERIFY(pNotificationBundle);
-      if (pNotificationBundle == nullptr) return;
-      const ExecutionContextLifetime koContext(ProcessingContext(
-          __LINE__, CXString::FormatString(
-                        u"OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE: %ld notifications to process",
-                        CountOf(*pNotificationBundle))));
-      RegisterNotifier(DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE, false);
-      SetPreviousValueRecordingSuspended(false);
-      return;
-    }
-    case DM::OBSERVER_PRIORITY_EVENT_PRIVILEGED:
-    case DM::OBSERVER_PRIORITY_EVENT_DEFAULT:
-    case DM::OBSERVER_PRIORITY_EVENT_DELAYED:
-      ProcessEvent(kroNotification);
-      return;
-    default:
-      ProcessNotifierRings(kroNotification, uiPriority);
-      return;
+  if (uiPriority == DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION) {
+    const ExecutionContextLifetime koContext(
+        ProcessingContext(__LINE__, CXString(u"OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION")));
+    // The first value change of a cycle: the rest arrive per feature.
+    WatchValueChanges(false);
+    RegisterNotifier(DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE, true);
+    RingDoorbell();
+    return;
   }
-}
-
-void ConstraintEngineMkIIHost::ProcessFeatureInfoChanges(const INotification& kroNotification) {
+  if (uiPriority >= DM::OBSERVER_PRIORITY_EVENT_PRIVILEGED && uiPriority <= DM::OBSERVER_PRIORITY_EVENT_DELAYED) {
+    const auto* poEventNotification = dynamic_cast<const EventNotification*>(&kroNotification);
+    X_VERIFY(poEventNotification);
+    if (poEventNotification == nullptr) return;
+    const DM::EventEnum keEvent = poEventNotification->GetEventId().GetEventEnum();
+    if (keEvent == DM::EVENT_SETTINGS_LIST_ITEMS_DELETED || keEvent == DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED) {
+      const auto* poEventWithFeatureNotification = dynamic_cast<const EventWithFeatureNotification*>(poEventNotification);
+      X_VERIFY(poEventWithFeatureNotification);
+      if (poEventWithFeatureNotification != nullptr) ProcessListEvent(*poEventWithFeatureNotification);
+      return;
+    }
+    if (keEvent != DM::EVENT_DRIVER_UI_DEFAULT_ALL && keEvent != DM::EVENT_DRIVER_UI_LOAD &&
+        keEvent != DM::EVENT_PRE_IMPORT_Jtkf && keEvent != DM::EVENT_POST_IMPORT_Jtkf) {
+      X_UNREACHABLE(u"");
+      return;
+    }
+    const ExecutionContextLifetime koContext(ProcessingContext(__LINE__, CXString(u"ClearAllCachedPreviousValues")));
+    ClearAllCachedPreviousValues();
+    return;
+  }
   const auto* pNotificationBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   X_VERIFY(pNotificationBundle);
   if (pNotificationBundle == nullptr) return;
+  if (uiPriority == DM::OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY) {
+    ProcessFeatureInfoChanges(*pNotificationBundle);
+  } else if (uiPriority == DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE) {
+    const ExecutionContextLifetime koContext(ProcessingContext(
+        __LINE__, CXString::FormatString(
+                      u"OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE: %ld notifications to process",
+                      CountOf(*pNotificationBundle))));
+    RegisterNotifier(DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE, false);
+    SetPreviousValueRecordingSuspended(false);
+  } else {
+    ProcessNotifierRings(*pNotificationBundle, uiPriority);
+  }
+}
+
+void ConstraintEngineMkIIHost::ProcessFeatureInfoChanges(const NotificationBundle& kroBundle) {
   const ExecutionContextLifetime koContext(ProcessingContext(
       __LINE__, CXString::FormatString(u"OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY: %ld notifications to process",
-                                       CountOf(*pNotificationBundle))));
+                                       CountOf(kroBundle))));
   std::set<SettingIdentifier> setCapabilityChanges;
   std::vector<SettingIdentifier> vCurrentChanges;
-  NotificationBundleIterator it = pNotificationBundle->GetIterator();
+  NotificationBundleIterator it = kroBundle.GetIterator();
   while (it.MoreNotifications()) {
     const auto* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpoChange == nullptr) continue;
@@ -599,54 +606,28 @@ void ConstraintEngineMkIIHost::ProcessFeatureInfoChanges(const INotification& kr
   RingDoorbell();
 }
 
-void ConstraintEngineMkIIHost::ProcessEvent(const INotification& kroNotification) {
-  const auto* poEventNotification = dynamic_cast<const EventNotification*>(&kroNotification);
-  X_VERIFY(poEventNotification);
-  if (poEventNotification == nullptr) return;
-  const DM::EventEnum keEvent = poEventNotification->GetEventId().GetEventEnum();
-  switch (keEvent) {
-    case DM::EVENT_DRIVER_UI_DEFAULT_ALL:
-    case DM::EVENT_DRIVER_UI_LOAD:
-    case DM::EVENT_PRE_IMPORT_Jtkf:
-    case DM::EVENT_POST_IMPORT_Jtkf: {
-      const ExecutionContextLifetime koContext(ProcessingContext(__LINE__, CXString(u"ClearAllCachedPreviousValues")));
-      ClearAllCachedPreviousValues();
-      return;
-    }
-    case DM::EVENT_SETTINGS_LIST_ITEMS_DELETED:
-    case DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED: {
-      const auto* poEventWithFeatureNotification = dynamic_cast<const EventWithFeatureNotification*>(poEventNotification);
-      X_VERIFY(poEventWithFeatureNotification);
-      // The settings store always sends the items along.
-      if (poEventWithFeatureNotification == nullptr || poEventWithFeatureNotification->GetParam() == nullptr) return;
-      const ExecutionContextLifetime koContext(ProcessingContext(
-          __LINE__, CXString::FormatString(keEvent == DM::EVENT_SETTINGS_LIST_ITEMS_DELETED
-                                               ? u"EVENT_SETTINGS_LIST_ITEMS_DELETED: %s"
-                                               : u"EVENT_SETTINGS_LIST_ITEMS_REORDERED: %s",
-                                           poEventWithFeatureNotification->GetFeatureIdWithContext()
-                                               .GetDumpDisplayString()
-                                               .GetLpcwstr())));
-      if (keEvent == DM::EVENT_SETTINGS_LIST_ITEMS_DELETED)
-        ItemsDeletedFromList(poEventWithFeatureNotification->GetFeatureIdWithContext(),
-                             *static_cast<const std::vector<ListOfValuesItemId>*>(poEventWithFeatureNotification->GetParam()));
-      else
-        ItemsReorderedInList(poEventWithFeatureNotification->GetFeatureIdWithContext(),
-                             *static_cast<const std::vector<ReorderEntry>*>(poEventWithFeatureNotification->GetParam()));
-      return;
-    }
-    default:
-      X_UNREACHABLE(u"");
-      return;
-  }
+void ConstraintEngineMkIIHost::ProcessListEvent(const EventWithFeatureNotification& kroEvent) {
+  // The settings store always sends the items along.
+  if (kroEvent.GetParam() == nullptr) return;
+  // Every instance announces its reorders; the engine's feature
+  // informations follow the current settings alone.
+  if (kroEvent.GetSettingsEnum() != DM::SETTINGS_CURRENT) return;
+  const bool kfDeleted = kroEvent.GetEventId().GetEventEnum() == DM::EVENT_SETTINGS_LIST_ITEMS_DELETED;
+  const SettingIdentifier& kroList = kroEvent.GetFeatureIdWithContext();
+  const ExecutionContextLifetime koContext(ProcessingContext(
+      __LINE__, CXString::FormatString(kfDeleted ? u"EVENT_SETTINGS_LIST_ITEMS_DELETED: %s"
+                                                 : u"EVENT_SETTINGS_LIST_ITEMS_REORDERED: %s",
+                                       kroList.GetDumpDisplayString().GetLpcwstr())));
+  if (kfDeleted)
+    ItemsDeletedFromList(kroList, *static_cast<const std::vector<ListOfValuesItemId>*>(kroEvent.GetParam()));
+  else
+    ItemsReorderedInList(kroList, *static_cast<const std::vector<ReorderEntry>*>(kroEvent.GetParam()));
 }
 
-void ConstraintEngineMkIIHost::ProcessNotifierRings(const INotification& kroNotification, unsigned int uiPriority) {
-  const auto* pNotificationBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  X_VERIFY(pNotificationBundle);
-  if (pNotificationBundle == nullptr) return;
+void ConstraintEngineMkIIHost::ProcessNotifierRings(const NotificationBundle& kroBundle, unsigned int uiPriority) {
   const ExecutionContextLifetime koContext(ProcessingContext(
-      __LINE__, CXString::FormatString(u"default: %ld notifications to process", CountOf(*pNotificationBundle))));
-  NotificationBundleIterator it = pNotificationBundle->GetIterator();
+      __LINE__, CXString::FormatString(u"default: %ld notifications to process", CountOf(kroBundle))));
+  NotificationBundleIterator it = kroBundle.GetIterator();
   while (it.MoreNotifications()) {
     const auto* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpoChange == nullptr || kpoChange->GetSettingIdWithContext().IsFeatJob() ||

@@ -16,7 +16,9 @@
 
 class CapabilitiesManager;
 class DataModelFeatureServices;
+class EventWithFeatureNotification;
 class FeatureChangeObserverManager;
+class NotificationBundle;
 
 class HUBMODEL_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, public IObserver {
  public:
@@ -77,7 +79,13 @@ class HUBMODEL_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, 
   // The job-level counterpart of a setting inside a cover, insert, exception
   // page (or their edit copies) or pad printing, when supported.
   OdqSharedPtr<FeatureInfo> GetLinkedPageLevelFeatureInfo(const SettingIdentifier& kroSetting) override;
+  // Watches the setting's value and capability changes at
+  // OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY; inside a list of
+  // collections, any change of the setting in any item of the enclosing lists
+  // and in any instance. Nothing behind a list item other than the first.
   void RegisterFeatureInfo(const FeatureInfo& kroFeatureInfo) override;
+  // Registers the notifier at the priority when asked to (for good), and
+  // rings it in any case.
   void ScheduleRunAtPriority(DataModelIds::ObserverPriorityEnum ePriority, bool fFirstTime) override;
   // A value change goes to the current settings, any other change to the capabilities.
   void ReportFeatureChange(SettingIdentifier&& rroSetting, const FeatureChangeId& kroChange) override;
@@ -116,7 +124,13 @@ class HUBMODEL_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, 
   // job-level setting itself); the job level after a report when none is found.
   OdqUniquePtr<SettingIdentifier> GetContextFeature(const SettingIdentifier& kroSetting) const;
 
-  // IObserver: the model's notifications turned into engine work.
+  // IObserver: the model's notifications turned into engine work. One cycle:
+  // the first value change of a current setting (at once), the changes the
+  // engine looks at, the end of the user-intended changes, the constraint
+  // runs, and the end of the cycle (every run count back at 0, the watch
+  // armed again). Events drop cached previous values or follow list edits
+  // of the current settings. A notification of another shape is reported
+  // and dropped.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   void Dump(bool) const override {}
 
@@ -128,13 +142,15 @@ class HUBMODEL_API ConstraintEngineMkIIHost : public IConstraintEngineMkIIHost, 
   void WatchValueChanges(bool fRegister);
   // Posts a state change of the notifier.
   void RingDoorbell();
-  // The branches of ProcessNotification: capability and value changes of
-  // the settings the engine looks at, events, and the notifier's rings (the
-  // end of a cycle at OBSERVER_PRIORITY_FEATURE_READ_ONLY, a constraint run
-  // at any other priority).
-  void ProcessFeatureInfoChanges(const INotification& kroNotification);
-  void ProcessEvent(const INotification& kroNotification);
-  void ProcessNotifierRings(const INotification& kroNotification, unsigned int uiPriority);
+  // The branches of ProcessNotification, once it has checked the shape of
+  // what it was given (so that every check reports from there): capability
+  // and value changes of the settings the engine looks at, list edits, and
+  // the notifier's rings (the end of a cycle at
+  // OBSERVER_PRIORITY_FEATURE_READ_ONLY, a constraint run at any other
+  // priority).
+  void ProcessFeatureInfoChanges(const NotificationBundle& kroBundle);
+  void ProcessListEvent(const EventWithFeatureNotification& kroEvent);
+  void ProcessNotifierRings(const NotificationBundle& kroBundle, unsigned int uiPriority);
   void EndCycle();
   void WriteSpecified(const SettingIdentifier& kroSetting, bool fSpecified);
 

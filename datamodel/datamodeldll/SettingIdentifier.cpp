@@ -659,7 +659,11 @@ bool SettingIdentifier::IsMediaCollectionMember(DM::tagFeatureEnum eFeature, boo
 const SettingId& SettingIdentifier::GetSetting() const {
   if (m_vFeatIndexPairs.empty()) return FeatureId::GetConstantFeatureId(DM::FEAT_JOB);
   const DM::tagFeatureEnum eLeaf = m_vFeatIndexPairs.back().first;
-  if (IsFeatureIdentifier()) return FeatureId::GetFeatureIdRef(eLeaf);
+  if (IsFeatureIdentifier()) {
+    // The wildcard has no dictionary entry: the thread's constant stands for it.
+    if (eLeaf == DM::FEAT_ANY) return FeatureId::GetConstantFeatureId(DM::FEAT_ANY);
+    return FeatureId::GetFeatureIdRef(eLeaf);
+  }
   return CapabilityId::GetCapabilityIdRef(eLeaf, m_eCapabilityType);
 }
 

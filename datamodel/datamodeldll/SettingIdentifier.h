@@ -116,7 +116,8 @@ class HUBMODEL_API SettingIdentifier {
   bool IsChecksumCached() const { return m_fChecksumIsValid; }
 
   // Leaf and context. The SettingId answered belongs to the calling thread's
-  // dictionaries (the constant FEAT_JOB feature for the job level).
+  // dictionaries (the constant FEAT_JOB feature for the job level, the
+  // constant FEAT_ANY feature for a wildcard leaf).
   const SettingId& GetSetting() const;
   // Also gives the leaf's item index in rapItem (emptied when it has none).
   const SettingId& GetSetting(OdqUniquePtr<ListOfValuesItemId>& rapItem) const;

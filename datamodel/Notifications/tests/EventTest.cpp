@@ -87,20 +87,24 @@ TEST_F(EventTest, ParametersAreCarriedButNeverCompared) {
   EXPECT_FALSE(oA.IsEqual(Change(5)));
 }
 
-TEST_F(EventTest, EventsAboutSettingsOrderByEventThenCapabilityTypeThenPath) {
+TEST_F(EventTest, EventsAboutSettingsOrderByEventThenCapabilityTypeThenPathThenInstance) {
   int a = 0;
   const EventId oDeleted(DM::EVENT_SETTINGS_LIST_ITEMS_DELETED);
   const EventWithFeatureNotification oJob(oDeleted, SettingIdentifier(), nullptr);
   EXPECT_EQ(oJob.GetFeatureEnum(), DM::FEAT_JOB);
   const EventWithFeatureNotification oShort(oDeleted, SettingIdentifier(F(200)), nullptr);
   const EventWithFeatureNotification oLong(oDeleted, SettingIdentifier(F(200), F(210)), nullptr);
+  const EventWithFeatureNotification oLongOfDefaults(oDeleted, SettingIdentifier(F(200), F(210)), nullptr,
+                                                     DM::SETTINGS_DEFAULT);
   const EventWithFeatureNotification oCapability(oDeleted, SettingIdentifier(F(300), DM::CAPTYPE_SUPPORTED_VALUES), nullptr);
   const EventWithFeatureNotification oLaterEvent(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED), SettingIdentifier(F(1)), nullptr);
   EXPECT_TRUE(oShort.IsEqual(EventWithFeatureNotification(oDeleted, SettingIdentifier(F(200)), &a)));
   EXPECT_FALSE(oShort.IsEqual(EventNotification(oDeleted)));
-  const EventWithFeatureNotification* kapoOrder[] = {&oCapability, &oShort, &oLong, &oLaterEvent};
-  for (size_t i = 0; i < 4; ++i)
-    for (size_t j = 0; j < 4; ++j) {
+  EXPECT_EQ(oShort.GetSettingsEnum(), DM::SETTINGS_CURRENT);
+  EXPECT_FALSE(oLong.IsEqual(oLongOfDefaults));
+  const EventWithFeatureNotification* kapoOrder[] = {&oCapability, &oShort, &oLong, &oLongOfDefaults, &oLaterEvent};
+  for (size_t i = 0; i < 5; ++i)
+    for (size_t j = 0; j < 5; ++j) {
       SCOPED_TRACE(testing::Message() << i << " " << j);
       EXPECT_EQ(kapoOrder[i]->LessThan(*kapoOrder[j]), i < j);
     }

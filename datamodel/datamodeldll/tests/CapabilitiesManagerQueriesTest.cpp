@@ -17,6 +17,7 @@
 #include "Resolution.h"
 #include "SharedFeatureIdIndexedSets.h"
 #include "StringValue.h"
+#include "SupportedFeatureNotificationManager.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureChangeUnregisterOperator.h"
@@ -326,6 +327,45 @@ TEST_F(CapabilitiesManagerQueriesTest, TheSupportedFeatureNotificationManagerIsK
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   Manager().SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(poSecond);
   EXPECT_EQ(CountReports(u"The existing SupportedFeatureNotificationManager member pointer is 0x"), 1u);
+}
+
+// A change of a supported-features list reaches the supported-feature
+// notification manager (which reports the added members in the settings it
+// watches) only once start-up registered it, and never for a caller that
+// does without it; the change map is filled all the same.
+TEST_F(CapabilitiesManagerQueriesTest, AListChangeReachesTheSupportedFeatureManagerOnlyOnceRegisteredAndWanted) {
+  SupportedFeatureNotificationManager oSupported(m_oModel);
+  ChangeLog oLog;
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  m_oModel.RegisterObserver(oLog, koCurrent, SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
+                            DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  const SettingIdentifier koList = Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES);
+  struct Case {
+    const char* pszName;
+    bool fRegistered;
+    bool fWithoutManager;
+    std::vector<std::string> vHeard;
+  };
+  const Case cases[] = {
+      {"before start-up registered the manager", false, false, {}},
+      {"registered, the caller does without it", true, true, {}},
+      {"registered", true, false, {"43 22003"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    if (c.fRegistered) oSupported.MonitorInstance(koCurrent);
+    oLog.vLog.clear();
+    const SharedFeatureIdSet::FeatureIdSet ksetAdded{OdqSharedPtr<const FeatureId>(new FeatureId(F(kCopies)))};
+    CapabilitiesManager::ChangeMap mapChanges;
+    Manager().NotifyListOfFeaturesChanges(koList, ksetAdded, SharedFeatureIdSet::FeatureIdSet(), mapChanges,
+                                          c.fWithoutManager);
+    ASSERT_TRUE(mapChanges[DM::FEAT_CHANGE_SUPPORTED_CHANGED]);
+    EXPECT_TRUE(mapChanges[DM::FEAT_CHANGE_SUPPORTED_CHANGED]->Contains(SettingIdentifier(F(kCopies))));
+    EXPECT_EQ(oLog.vLog, c.vHeard);
+  }
+  m_oModel.UnregisterObserver(oLog, koCurrent, SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
+                              DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, CapabilityTypesHaveTheirKeywordsAndNames) {

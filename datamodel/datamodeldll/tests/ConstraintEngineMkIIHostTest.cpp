@@ -3,20 +3,28 @@
 // the contexts it resolves and the notification cycle it runs the engine in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CapabilitiesTestModel.h"
+#include "Condition.h"
+#include "ConstrainableFeature.h"
 #include "ConstraintEngineMkII.h"
 #include "ConstraintEngineMkIIHost.h"
+#include "ConstraintMkII.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
 #include "Dimension.h"
 #include "EventNotification.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureInfo.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
+#include "ListOfValuesItemId.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValuesSettingsReference.h"
 #include "NotificationBundle.h"
@@ -54,11 +62,37 @@ class ChangeRecorder : public IObserver {
   std::vector<std::string> vLog;
 };
 
+// The host with a record of the priorities the model's observer managers
+// call it at, and of the support questions it is asked (a feature
+// information asks once, until told that the capabilities changed). A hook
+// may act just before and just after each call.
+class RecordingHost : public ConstraintEngineMkIIHost {
+ public:
+  using ConstraintEngineMkIIHost::ConstraintEngineMkIIHost;
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override {
+    vPriorities.push_back(uiPriority);
+    if (fnAround) fnAround(uiPriority, false);
+    ConstraintEngineMkIIHost::ProcessNotification(kroNotification, uiPriority);
+    if (fnAround) fnAround(uiPriority, true);
+  }
+  bool IsSupported(const SettingIdentifier& kroSetting) override {
+    ++uiSupportQuestions;
+    return ConstraintEngineMkIIHost::IsSupported(kroSetting);
+  }
+  size_t CallsAt(unsigned int uiPriority) const {
+    return static_cast<size_t>(std::count(vPriorities.begin(), vPriorities.end(), uiPriority));
+  }
+
+  std::vector<unsigned int> vPriorities;
+  unsigned int uiSupportQuestions = 0;
+  std::function<void(unsigned int uiPriority, bool fAfter)> fnAround;
+};
+
 class ConstraintEngineMkIIHostTest : public RecordingTest {
  protected:
   explicit ConstraintEngineMkIIHostTest(DM::DataModelModeEnum eMode = DM::DM_MODE_DOC_AND_DEVICE)
       : m_oModel(eMode),
-        m_poHost(new ConstraintEngineMkIIHost(m_oModel, m_oModel.m_oFeatureChanges)),
+        m_poHost(new RecordingHost(m_oModel, m_oModel.m_oFeatureChanges)),
         m_apoEngine(new ConstraintEngineMkII(OdqSharedPtr<IConstraintEngineMkIIHost>(m_poHost))) {}
 
   // What the model does at start: priorities first, then the constraints
@@ -70,7 +104,7 @@ class ConstraintEngineMkIIHostTest : public RecordingTest {
   Settings& Current() { return m_oModel.m_oCurrent; }
 
   CapabilitiesTestModel m_oModel;
-  ConstraintEngineMkIIHost* m_poHost;  // owned by the engine
+  RecordingHost* m_poHost;  // owned by the engine
   std::unique_ptr<ConstraintEngineMkII> m_apoEngine;
 };
 
@@ -371,6 +405,18 @@ TEST_F(ConstraintEngineMkIIHostTest, ACycleEndsTheUserIntendedPhaseAndRearmsTheW
   m_apoEngine.reset();
 }
 
+// A setting of (feature, list item) levels; item -1 for none.
+SettingIdentifier PathOf(std::initializer_list<std::pair<int32_t, int>> kolLevels) {
+  SettingIdentifier oSetting;
+  for (const auto& kro : kolLevels) {
+    if (kro.second < 0)
+      oSetting.PushFeature(F(kro.first));
+    else
+      oSetting.PushFeature(F(kro.first), static_cast<unsigned int>(kro.second));
+  }
+  return oSetting;
+}
+
 // Hears the host's doorbell (the notifier's state change) after the host's
 // callback at OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY.
 class DoorbellProbe : public IObserver {
@@ -384,6 +430,10 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
   const SettingIdentifier koCopies(F(kCopies));
   const SettingIdentifier koFirstPage(F(kPageOverrides), 0u, F(kCopies));
   const SettingIdentifier koSecondPage(F(kPageOverrides), 1u, F(kCopies));
+  // Lists inside lists: an insert sheet of an exception page.
+  const SettingIdentifier koInsertOfFirstInsert = PathOf({{kPageOverrides, 0}, {kInsertSheet, 0}, {kCopies, -1}});
+  const SettingIdentifier koInsertOfSecondInsert = PathOf({{kPageOverrides, 0}, {kInsertSheet, 1}, {kCopies, -1}});
+  const SettingIdentifier koFirstInsertItem = PathOf({{kPageOverrides, 0}, {kInsertSheet, 0}});
   struct Case {
     const char* pszName;
     SettingIdentifier oWatched;
@@ -402,6 +452,14 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
        DM::FEAT_CHANGE_VALUE_CHANGED, true},
       {"a later item follows the first", koSecondPage, DM::SETTINGS_CURRENT, koSecondPage,
        DM::FEAT_CHANGE_VALUE_CHANGED, false},
+      {"a later item deeper in the path", koInsertOfSecondInsert, DM::SETTINGS_CURRENT, koInsertOfSecondInsert,
+       DM::FEAT_CHANGE_VALUE_CHANGED, false},
+      {"enclosing items are wildcards", koInsertOfFirstInsert, DM::SETTINGS_CAPABILITIES,
+       PathOf({{kPageOverrides, 4}, {kInsertSheet, 0}, {kCopies, -1}}), DM::FEAT_CHANGE_REQUIRED_CHANGED, true},
+      {"the own item is kept", koFirstInsertItem, DM::SETTINGS_CURRENT,
+       PathOf({{kPageOverrides, 2}, {kInsertSheet, 0}}), DM::FEAT_CHANGE_STATE_CHANGED, true},
+      {"another own item is not heard", koFirstInsertItem, DM::SETTINGS_CURRENT,
+       PathOf({{kPageOverrides, 2}, {kInsertSheet, 3}}), DM::FEAT_CHANGE_STATE_CHANGED, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -455,6 +513,426 @@ TEST_F(ConstraintEngineMkIIHostTest, OnlyAnInheritedDefaultIsMadeSpecifiedForThe
   ASSERT_TRUE(kshpoOption);
   EXPECT_FALSE(kshpoOption->IsSpecified());
   EXPECT_FALSE(m_poHost->GetSpecificDefaultValue(koMediaType));
+}
+
+// The notification processing: how the model's observer managers call the
+// host in one cycle, and what each of its branches does with a notification.
+constexpr unsigned int kImmediate = DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION;
+constexpr unsigned int kCacheDirty = DM::OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY;
+constexpr unsigned int kIntendedComplete = DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE;
+constexpr unsigned int kConstraints = DM::OBSERVER_PRIORITY_CONSTRAINTS;
+constexpr unsigned int kEndOfCycle = DM::OBSERVER_PRIORITY_FEATURE_READ_ONLY;
+constexpr unsigned int kEventPrivileged = DM::OBSERVER_PRIORITY_EVENT_PRIVILEGED;
+constexpr unsigned int kEventDefault = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
+constexpr unsigned int kEventDelayed = DM::OBSERVER_PRIORITY_EVENT_DELAYED;
+
+// The host's doorbell, "kvnd-priv-mkii-notifier".
+SettingIdentifier Notifier() { return SettingIdentifier(F(2221)); }
+
+struct Change {
+  DM::SettingsEnum eInstance;
+  SettingIdentifier oSetting;
+  DM::FeatureChangeEnum eChange;
+};
+
+std::shared_ptr<NotificationBundle> BundleOf(const std::vector<Change>& krvChanges) {
+  auto shpoBundle = std::make_shared<NotificationBundle>();
+  for (const Change& kro : krvChanges)
+    shpoBundle->AddNotification(
+        FeatureChangeNotification(SettingsInstanceId(kro.eInstance), kro.oSetting, FeatureChangeId(kro.eChange)));
+  return shpoBundle;
+}
+
+void SetInteger(Settings& roSettings, int32_t iFeature, int32_t iValue) {
+  roSettings.SetValue(SettingIdentifier(F(iFeature)), OdqUniquePtr<AttributeValue>(new IntegerValue(iValue)));
+}
+
+TEST_F(ConstraintEngineMkIIHostTest, OnlyTheFirstValueChangeOfACurrentSettingInACycleCallsTheHostAtOnce) {
+  Start();
+  struct Case {
+    const char* pszName;
+    std::function<void(CapabilitiesTestModel&, int32_t)> fnChange;
+    std::vector<unsigned int> vCalls;  // at once, then in the delivery
+  };
+  const Case cases[] = {
+      {"two current settings",
+       [](CapabilitiesTestModel& ro, int32_t i) {
+         SetInteger(ro.m_oCurrent, kCopies, i);
+         SetInteger(ro.m_oCurrent, kMediaWeightMetric, i);
+       },
+       {kImmediate, kIntendedComplete, kEndOfCycle}},
+      {"one current setting twice",
+       [](CapabilitiesTestModel& ro, int32_t i) {
+         SetInteger(ro.m_oCurrent, kCopies, i);
+         SetInteger(ro.m_oCurrent, kCopies, i + 1000);
+       },
+       {kImmediate, kIntendedComplete, kEndOfCycle}},
+      {"a default value", [](CapabilitiesTestModel& ro, int32_t i) { SetInteger(ro.m_oStandard, kCopies, i); }, {}},
+      {"a capability",
+       [](CapabilitiesTestModel& ro, int32_t i) {
+         ro.Capabilities().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, i);
+       },
+       {}},
+  };
+  int32_t iValue = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    m_poHost->vPriorities.clear();
+    c.fnChange(m_oModel, iValue++);
+    EXPECT_EQ(m_poHost->CallsAt(kImmediate), c.vCalls.empty() ? 0u : 1u);
+    m_oModel.NotifyObservers();
+    EXPECT_EQ(m_poHost->vPriorities, c.vCalls);
+    // Whatever came before, the watch is armed: the next change calls at once.
+    m_poHost->vPriorities.clear();
+    SetInteger(Current(), kCopies, iValue++);
+    EXPECT_EQ(m_poHost->vPriorities, std::vector<unsigned int>{kImmediate});
+    m_oModel.NotifyObservers();
+    EXPECT_TRUE(m_poHost->IsPreviousValueRecordingSuspended());
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  m_apoEngine.reset();
+}
+
+TEST_F(ConstraintEngineMkIIHostTest, ACacheDirtyBundleForgetsAnswersOfWatchedCapabilitiesAndAlwaysRingsTheDoorbell) {
+  Start();
+  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koMediaType(F(kMediaType));  // the engine has no feature information for it
+  const OdqSharedPtr<FeatureInfo> kshpoCopies = m_poHost->GetFeatureInfo(koCopies, true);
+  ASSERT_TRUE(kshpoCopies);
+  constexpr DM::SettingsEnum kCaps = DM::SETTINGS_CAPABILITIES;
+  struct Case {
+    const char* pszName;
+    std::vector<Change> vChanges;
+    bool fAnswersForgotten;
+    bool fValueChanged;  // handed on as a change of the current settings
+  };
+  const Case cases[] = {
+      {"options state of a capability", {{kCaps, koCopies, DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED}}, false, false},
+      {"unspecified state of a capability",
+       {{kCaps, koCopies, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED}},
+       false,
+       false},
+      {"an imported capability", {{kCaps, koCopies, DM::FEAT_CHANGE_FEATURE_IMPORTED}}, false, false},
+      {"all three",
+       {{kCaps, koCopies, DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED},
+        {kCaps, koCopies, DM::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED},
+        {kCaps, koCopies, DM::FEAT_CHANGE_FEATURE_IMPORTED}},
+       false, false},
+      {"a capability's value", {{kCaps, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED}}, true, false},
+      {"supported", {{kCaps, koCopies, DM::FEAT_CHANGE_SUPPORTED_CHANGED}}, true, false},
+      {"required", {{kCaps, koCopies, DM::FEAT_CHANGE_REQUIRED_CHANGED}}, true, false},
+      {"user definable", {{kCaps, koCopies, DM::FEAT_CHANGE_USER_DEFINABLE_CHANGED}}, true, false},
+      {"supported features", {{kCaps, koCopies, DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED}}, true, false},
+      {"required features", {{kCaps, koCopies, DM::FEAT_CHANGE_REQUIRED_FEATURES_CHANGED}}, true, false},
+      {"user-definable features", {{kCaps, koCopies, DM::FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED}}, true, false},
+      {"a capability the engine does not look at", {{kCaps, koMediaType, DM::FEAT_CHANGE_SUPPORTED_CHANGED}}, false,
+       false},
+      {"a default value", {{DM::SETTINGS_DEFAULT, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED}}, false, false},
+      {"a current value", {{DM::SETTINGS_CURRENT, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED}}, false, true},
+      {"a current state, any kind", {{DM::SETTINGS_CURRENT, koCopies, DM::FEAT_CHANGE_STATE_CHANGED}}, false, true},
+      {"nothing", {}, false, false},
+  };
+  DoorbellProbe oProbe;
+  const unsigned int kuiAfter = kCacheDirty + 1;
+  m_oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
+                            FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiAfter);
+  const size_t kcFeatureInfos = m_poHost->GetFeatureInfoMap().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    kshpoCopies->ClearValueChanged();
+    kshpoCopies->IsFeatureSupported();  // asked and kept
+    const unsigned int kuiQuestions = m_poHost->uiSupportQuestions;
+    oProbe.uiRings = 0;
+    m_poHost->ProcessNotification(*BundleOf(c.vChanges), kCacheDirty);
+    kshpoCopies->IsFeatureSupported();
+    EXPECT_EQ(m_poHost->uiSupportQuestions - kuiQuestions, c.fAnswersForgotten ? 1u : 0u);
+    EXPECT_EQ(kshpoCopies->IsValueChanged(), c.fValueChanged);
+    EXPECT_EQ(m_poHost->GetFeatureInfoMap().size(), kcFeatureInfos);
+    m_oModel.NotifyObservers();
+    EXPECT_EQ(oProbe.uiRings, 1u);
+  }
+  m_oModel.UnregisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
+                              FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiAfter);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  m_apoEngine.reset();
+}
+
+// The user-interface events are heard early and late, the job-ticket import
+// events only before (early) or after (late) the import.
+TEST_F(ConstraintEngineMkIIHostTest, EachEventClearsPreviousValuesAtThePrioritiesItIsHeardAt) {
+  Start();
+  const OdqSharedPtr<FeatureInfo> kshpoCopies = m_poHost->GetFeatureInfo(SettingIdentifier(F(kCopies)), true);
+  ASSERT_TRUE(kshpoCopies);
+  // Both phase flags down: feature informations keep previous values.
+  m_poHost->RunConstraintsAtPriority(DM::OBSERVER_PRIORITY_CONSTRAINTS);
+  std::vector<std::string> vLog;
+  m_poHost->fnAround = [&](unsigned int uiPriority, bool fAfter) {
+    if (!fAfter) {
+      kshpoCopies->SetPreviousValue(OdqSharedPtr<AttributeValue>(new IntegerValue(7)));
+      ASSERT_TRUE(kshpoCopies->GetPreviousValue());
+      return;
+    }
+    vLog.push_back(std::to_string(uiPriority) + (kshpoCopies->GetPreviousValue() ? " kept" : " cleared"));
+  };
+  struct Case {
+    DM::EventEnum eEvent;
+    std::vector<std::string> vExpected;
+  };
+  const Case cases[] = {
+      {DM::EVENT_DRIVER_UI_LOAD, {"26022 cleared", "26024 cleared"}},
+      {DM::EVENT_DRIVER_UI_DEFAULT_ALL, {"26022 cleared", "26024 cleared"}},
+      {DM::EVENT_PRE_IMPORT_Jtkf, {"26022 cleared"}},
+      {DM::EVENT_POST_IMPORT_Jtkf, {"26024 cleared"}},
+      {DM::EVENT_SETTINGS_UNDO_STATE_CHANGED, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.eEvent);
+    vLog.clear();
+    m_oModel.ProcessEvent(EventNotification(EventId(c.eEvent)));
+    EXPECT_EQ(vLog, c.vExpected);
+  }
+  m_poHost->fnAround = nullptr;
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  m_apoEngine.reset();
+}
+
+TEST_F(ConstraintEngineMkIIHostTest, ANotificationOfAnotherShapeIsReportedAndDropped) {
+  Start();
+  const SettingIdentifier koCopies(F(kCopies));
+  const auto kshpoSingle = std::make_shared<FeatureChangeNotification>(
+      SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(), FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED));
+  const auto kshpoBundle = BundleOf({{DM::SETTINGS_CURRENT, Notifier(), DM::FEAT_CHANGE_STATE_CHANGED}});
+  struct Case {
+    const char* pszName;
+    unsigned int uiPriority;
+    std::shared_ptr<const INotification> shpoNotification;
+    const char16_t* pszCondition;
+  };
+  const Case cases[] = {
+      {"cache dirty", kCacheDirty, kshpoSingle, u"pNotificationBundle"},
+      {"user-intended changes complete", kIntendedComplete, kshpoSingle, u"pNotificationBundle"},
+      {"a run priority", kConstraints, kshpoSingle, u"pNotificationBundle"},
+      {"end of cycle", kEndOfCycle, kshpoSingle, u"pNotificationBundle"},
+      {"an event priority", kEventPrivileged, kshpoBundle, u"poEventNotification"},
+      {"items deleted without their list", kEventDefault,
+       std::make_shared<EventNotification>(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_DELETED)),
+       u"poEventWithFeatureNotification"},
+      {"items reordered without their list", kEventDefault,
+       std::make_shared<EventNotification>(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED)),
+       u"poEventWithFeatureNotification"},
+      {"an event never registered for", kEventDelayed,
+       std::make_shared<EventNotification>(EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED)), u"unreachable code"},
+  };
+  // Every check reports from the notification entry itself.
+  const char16_t* const kszSite =
+      u"File:\tConstraintEngineMkIIHost\r\n"
+      u"Method:\tConstraintEngineMkIIHost::ProcessNotification()";
+  DoorbellProbe oProbe;
+  m_oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
+                            FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kCacheDirty + 1);
+  int32_t iCopies = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const size_t kcBefore = CountReports(c.pszCondition);
+    const size_t kcSiteBefore = CountReports(kszSite);
+    oProbe.uiRings = 0;
+    m_poHost->vPriorities.clear();
+    m_poHost->ProcessNotification(*c.shpoNotification, c.uiPriority);
+    EXPECT_EQ(CountReports(c.pszCondition), kcBefore + 1);
+    EXPECT_EQ(CountReports(kszSite), kcSiteBefore + 1);
+    // Nothing was acted on: no doorbell, the phase unchanged.
+    m_oModel.NotifyObservers();
+    EXPECT_EQ(oProbe.uiRings, 0u);
+    EXPECT_EQ(m_poHost->vPriorities, std::vector<unsigned int>{c.uiPriority});
+    EXPECT_TRUE(m_poHost->IsPreviousValueRecordingSuspended());
+    // The watch is still armed.
+    SetInteger(Current(), kCopies, iCopies++);
+    EXPECT_EQ(m_poHost->CallsAt(kImmediate), 1u);
+    m_oModel.NotifyObservers();
+  }
+  m_oModel.UnregisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
+                              FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kCacheDirty + 1);
+  m_apoEngine.reset();
+}
+
+TEST_F(ConstraintEngineMkIIHostTest, TheNotifierIsRegisteredOnlyWhenAskedAndRungEveryTime) {
+  Start();
+  const unsigned int kuiPriority = DM::OBSERVER_PRIORITY_CONSTRAINTS_LOW;
+  struct Case {
+    bool fRegister;
+    size_t cCallsAtPriority;
+  };
+  // The registration lasts: asked once, called back at every later ring.
+  const Case cases[] = {{false, 0}, {true, 1}, {false, 1}};
+  DoorbellProbe oProbe;
+  m_oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
+                            FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kCacheDirty + 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fRegister);
+    oProbe.uiRings = 0;
+    m_poHost->vPriorities.clear();
+    m_poHost->ScheduleRunAtPriority(static_cast<DM::ObserverPriorityEnum>(kuiPriority), c.fRegister);
+    m_oModel.NotifyObservers();
+    EXPECT_EQ(oProbe.uiRings, 1u);
+    EXPECT_EQ(m_poHost->CallsAt(kuiPriority), c.cCallsAtPriority);
+  }
+  m_oModel.UnregisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
+                              FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kCacheDirty + 1);
+  m_apoEngine.reset();
+}
+
+// Notes, when it hears the notifier just before the end of a cycle, what the
+// cycle has left: the constraints' run counts and the feature informations
+// whose value changed.
+class BeforeTheEndOfTheCycleProbe : public IObserver {
+ public:
+  BeforeTheEndOfTheCycleProbe(const ConstraintEngineMkII& kroEngine, const ConstraintEngineMkIIHost& kroHost)
+      : m_kroEngine(kroEngine), m_kroHost(kroHost) {}
+  void ProcessNotification(const INotification&, unsigned int) override {
+    uiRuns = 0;
+    cValueChanged = 0;
+    for (const auto& kshpoConstraint : m_kroEngine.GetConstraints()) uiRuns += kshpoConstraint->GetRunCounter();
+    for (const auto& kroEntry : m_kroHost.GetFeatureInfoMap()) cValueChanged += kroEntry.second->IsValueChanged();
+  }
+  void Dump(bool) const override {}
+  uint32_t uiRuns = 0;
+  size_t cValueChanged = 0;
+
+ private:
+  const ConstraintEngineMkII& m_kroEngine;
+  const ConstraintEngineMkIIHost& m_kroHost;
+};
+
+// Copies given, job-name is left unspecified (it is: the constraint writes
+// nothing and a cycle has one run).
+class HostWithAConstraintTest : public ConstraintEngineMkIIHostTest {
+ protected:
+  void SetUp() override {
+    ConstraintEngineMkIIHostTest::SetUp();
+    Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kJobName});
+    m_apoEngine->AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        Condition(ConstrainableFeature(F(kCopies)), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
+        Condition(ConstrainableFeature(F(kJobName)), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), ConstraintMkIIOptions())));
+    Start();
+    m_oModel.NotifyObservers();
+    ASSERT_EQ(m_apoEngine->GetConstraints().size(), 1u);
+    m_shpoCopies = m_poHost->GetFeatureInfo(SettingIdentifier(F(kCopies)), false);
+    ASSERT_TRUE(m_shpoCopies);
+  }
+  void TearDown() override { m_apoEngine.reset(); }
+  uint32_t RunCount() const { return (*m_apoEngine->GetConstraints().begin())->GetRunCounter(); }
+  // Filing rings the doorbell; outside a delivery a run's release of
+  // notifications would deliver that ring at once, the end of the cycle
+  // included, so the ring is taken back.
+  void FileWithoutRinging() {
+    m_poHost->RegisterFeatureInfoObservers(m_shpoCopies);
+    m_oModel.m_oFeatureChanges.RevokeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
+                                                  FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED));
+  }
+
+  OdqSharedPtr<FeatureInfo> m_shpoCopies;
+};
+
+TEST_F(HostWithAConstraintTest, EveryCycleRunsTheConstraintsInOrderAndEndsWithEveryRunCountAtZero) {
+  BeforeTheEndOfTheCycleProbe oProbe(*m_apoEngine, *m_poHost);
+  const unsigned int kuiBeforeTheEnd = kEndOfCycle - 1;
+  m_oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
+                            FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiBeforeTheEnd);
+  for (int32_t iCopies : {2, 3, 4}) {
+    SCOPED_TRACE(iCopies);
+    m_poHost->vPriorities.clear();
+    SetInteger(Current(), kCopies, iCopies);
+    m_oModel.NotifyObservers();
+    // At once; the change; the user-intended phase ends; the run; the end.
+    EXPECT_EQ(m_poHost->vPriorities,
+              (std::vector<unsigned int>{kImmediate, kCacheDirty, kIntendedComplete, kConstraints, kEndOfCycle}));
+    // Each cycle counts its own runs only.
+    EXPECT_EQ(oProbe.uiRuns, 1u);
+    EXPECT_EQ(oProbe.cValueChanged, 1u);
+    EXPECT_EQ(RunCount(), 0u);
+    for (const auto& kroEntry : m_poHost->GetFeatureInfoMap()) {
+      SCOPED_TRACE(kroEntry.first.GetLeafFeatureEnum());
+      EXPECT_FALSE(kroEntry.second->IsValueChanged());
+      const std::vector<DWORD>& krvPriority = kroEntry.second->GetCurrentFeaturePriority().GetNumbers();
+      ASSERT_GE(krvPriority.size(), 2u);
+      EXPECT_EQ(krvPriority[1], 3u);
+    }
+    EXPECT_TRUE(m_poHost->IsPreviousValueRecordingSuspended());
+  }
+  m_oModel.UnregisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(),
+                              FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiBeforeTheEnd);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(HostWithAConstraintTest, OnlyARingOfTheNotifierRunsConstraintsOrEndsTheCycle) {
+  struct Case {
+    const char* pszName;
+    unsigned int uiPriority;
+    std::vector<Change> vChanges;
+    uint32_t uiRunCountAfter;  // 1 before
+    bool fUserIntendedAfter;
+  };
+  const SettingIdentifier koCopies(F(kCopies));
+  const Case cases[] = {
+      {"rung at the constraints' priority", kConstraints,
+       {{DM::SETTINGS_CURRENT, Notifier(), DM::FEAT_CHANGE_STATE_CHANGED}}, 2, false},
+      {"notifier of another instance and kind", kConstraints,
+       {{DM::SETTINGS_DEFAULT, Notifier(), DM::FEAT_CHANGE_VALUE_CHANGED}}, 2, false},
+      {"a change that is not the notifier", kConstraints,
+       {{DM::SETTINGS_CURRENT, koCopies, DM::FEAT_CHANGE_STATE_CHANGED}}, 1, false},
+      {"nothing", kConstraints, {}, 1, false},
+      {"rung at the end of the cycle", kEndOfCycle,
+       {{DM::SETTINGS_CURRENT, Notifier(), DM::FEAT_CHANGE_STATE_CHANGED}}, 0, true},
+      {"not rung at the end of the cycle", kEndOfCycle,
+       {{DM::SETTINGS_CURRENT, koCopies, DM::FEAT_CHANGE_STATE_CHANGED}}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    // Run once (which closes the user-intended phase), then filed again.
+    m_apoEngine->ResetConstraintRunCounters();
+    FileWithoutRinging();
+    m_poHost->RunConstraintsAtPriority(DM::OBSERVER_PRIORITY_CONSTRAINTS);
+    ASSERT_EQ(RunCount(), 1u);
+    ASSERT_FALSE(m_poHost->IsPreviousValueRecordingSuspended());
+    FileWithoutRinging();
+    m_poHost->ProcessNotification(*BundleOf(c.vChanges), c.uiPriority);
+    EXPECT_EQ(RunCount(), c.uiRunCountAfter);
+    EXPECT_EQ(m_poHost->IsPreviousValueRecordingSuspended(), c.fUserIntendedAfter);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+// Every settings instance announces the reorders of its lists; only those of
+// the current settings move the engine's feature informations.
+TEST_F(ConstraintEngineMkIIHostTest, OnlyAReorderOfACurrentListMovesTheFeatureInformationsOfItsItems) {
+  Start();
+  struct Case {
+    const char* pszName;
+    Settings* poSettings;
+    bool fMoved;
+  };
+  const Case cases[] = {
+      {"the default settings", &m_oModel.m_oStandard, false},
+      {"the current settings", &m_oModel.m_oCurrent, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    c.poSettings->GetSettingsContext().SetInactive(false);
+    for (unsigned int ui = 0; ui < 2; ++ui)
+      c.poSettings->SetValue(SettingIdentifier(F(kPageOverrides), ui, F(kCopies)),
+                             OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(10 + ui))));
+    m_oModel.NotifyObservers();
+    const OdqSharedPtr<FeatureInfo> kshpoFirst =
+        m_poHost->GetFeatureInfo(SettingIdentifier(F(kPageOverrides), 0u, F(kCopies)), true);
+    ASSERT_TRUE(kshpoFirst);
+    c.poSettings->SwapListOfValuesItems(SettingIdentifier(F(kPageOverrides)), ListOfValuesItemId(0),
+                                        ListOfValuesItemId(1));
+    EXPECT_EQ(kshpoFirst->GetSettingIdentifier(), SettingIdentifier(F(kPageOverrides), c.fMoved ? 1u : 0u, F(kCopies)));
+    EXPECT_EQ(m_poHost->GetFeatureInfo(SettingIdentifier(F(kPageOverrides), c.fMoved ? 1u : 0u, F(kCopies)), false),
+              kshpoFirst);
+    m_oModel.NotifyObservers();
+  }
+  m_apoEngine.reset();
 }
 
 }  // namespace

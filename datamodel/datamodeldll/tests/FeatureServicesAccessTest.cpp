@@ -53,6 +53,33 @@ TEST_F(FeatureServicesAccessTest, APageSizeSettingIsReportedAndItsListOfFeatures
   });
 }
 
+TEST_F(FeatureServicesAccessTest, EachSettingGetsTheReferenceItsSyntaxCallsForTheWildcardAnOptionReference) {
+  CapabilitiesTestModel oModel;
+  struct Case {
+    const char* pszName;
+    SettingIdentifier oSetting;
+    FeatureRefEnum eExpected;
+  };
+  const Case cases[] = {
+      {"the wildcard", SettingIdentifier(DM::FEAT_ANY), FEATURE_REF_OPTION_FEATURE},
+      {"the wildcard in a context", SettingIdentifier(F(kCoverFront), DM::FEAT_ANY), FEATURE_REF_OPTION_FEATURE},
+      {"an integer", SettingIdentifier(F(kCopies)), FEATURE_REF_INTEGER_FEATURE},
+      {"an option", SettingIdentifier(F(kMediaType)), FEATURE_REF_OPTION_FEATURE},
+      {"a collection", SettingIdentifier(F(kMediaCol)), FEATURE_REF_LIST_OF_FEATURES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    OdqUniquePtr<FeatureRef> apoRef;
+    ASSERT_NO_THROW(apoRef = oModel.GetFeature(c.oSetting));
+    ASSERT_TRUE(apoRef);
+    EXPECT_EQ(apoRef->GetFeatureRefType(), c.eExpected);
+    EXPECT_EQ(apoRef->GetFeatureIdWithContextRef(), c.oSetting);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  // The identifier's own answer for a wildcard leaf: the thread's constant.
+  EXPECT_EQ(&SettingIdentifier(DM::FEAT_ANY).GetFeatureIdByRef(), &FeatureId::GetConstantFeatureId(DM::FEAT_ANY));
+}
+
 TEST_F(FeatureServicesAccessTest, TypedGettersRefuseAnotherSyntaxNamingTheRequestedClass) {
   CapabilitiesTestModel oModel;
   struct Case {
