@@ -1588,6 +1588,4 @@ void CapabilitiesManager::ChangeAssociatedDisplayString(const ValueId& kroValue,
   kroValue.ChangeAssociatedDisplayString(krcsDisplayString);
 }
 
-MediaHandler& CapabilitiesManager::GetMediaHandlerRef() {
-  X_THROW(ExceptionAccessPriorToInitialization, u"The model's media handler is not available.");
-}
+MediaHandler& CapabilitiesManager::GetMediaHandlerRef() { return m_poFeatureServices->GetMediaHandlerRef(); }

@@ -159,7 +159,7 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   // The value of that keyword for a fresh identifier of the same feature.
   ValueId GetValueIdForStringValue(const FeatureId& kroFeature, const CXString& krcsValue) override;
   void ChangeAssociatedDisplayString(const ValueId& kroValue, const CXString& krcsDisplayString) override;
-  // Raises ExceptionAccessPriorToInitialization: the model has no media handler yet.
+  // The feature services' media handler.
   MediaHandler& GetMediaHandlerRef() override;
 
   // ICapabilitiesIntegrator: required and supported features of a context.

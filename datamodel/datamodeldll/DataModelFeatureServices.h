@@ -27,6 +27,7 @@
 class AttributeBytesListTranslator;
 class AttributeFilter;
 class JtkfTranslator;
+class MediaHandler;
 class SpecialPagesServices;
 class TranslatorUpgradeServices;
 class BooleanFeatureRef;
@@ -183,6 +184,12 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // The active defaults' translator (GetAttributeBytesListTranslatorForDefaultSettings).
   virtual OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaults(
       DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures);
+
+ protected:
+  // The model's media handler; the capabilities manager hands it to the data sources.
+  virtual MediaHandler& GetMediaHandlerRef() = 0;
+
+ public:
   // The special pages of the current settings.
   virtual SpecialPagesServices& GetSpecialPagesServices() = 0;
 

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "CapabilitiesManager.h"
@@ -104,6 +105,7 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   }
   using DataModelFeatureServices::GetFeatureRefComponents;
   SpecialPagesServices& GetSpecialPagesServices() override { return m_oSpecialPages; }
+  MediaHandler& GetMediaHandlerRef() override { throw std::logic_error("no media handler"); }
   const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_oUpgradeServices; }
   TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override { return m_oUpgradeServices; }
 

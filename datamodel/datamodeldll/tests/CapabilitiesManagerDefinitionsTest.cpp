@@ -352,6 +352,17 @@ TEST_F(CapabilitiesManagerDefinitionsTest, GetOrDefineValueMakesValuesOnlyForOpt
   });
 }
 
+// The media handler is the feature services' (this model has none to give).
+TEST_F(CapabilitiesManagerDefinitionsTest, TheMediaHandlerComesFromTheFeatureServices) {
+  CapabilitiesTestModel oModel;
+  try {
+    oModel.m_oCapabilities.GetMediaHandlerRef();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "no media handler");
+  }
+}
+
 // A number outside the run-time ranges defines nothing and reaches the
 // caller as ExceptionIndexOutOfBounds.
 TEST_F(CapabilitiesManagerDefinitionsTest, NumbersOutsideTheRunTimeRangesDefineNothing) {

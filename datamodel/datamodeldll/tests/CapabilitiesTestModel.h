@@ -82,6 +82,7 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   }
   Settings& Capabilities() { return m_oCapabilities.GetCapabilitiesSettings(); }
   SpecialPagesServices& GetSpecialPagesServices() override { throw std::logic_error("no special pages"); }
+  MediaHandler& GetMediaHandlerRef() override { throw std::logic_error("no media handler"); }
   const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_oUpgradeServices; }
   TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override { return m_oUpgradeServices; }
 
