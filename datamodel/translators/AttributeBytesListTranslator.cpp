@@ -320,12 +320,19 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
   bool fU = false;
   bool fV = false;
   ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV, fU, fV);
-  const bool fExactlyOne = kroIncoming.LengthIsExactlyOne();
   const unsigned int uiDestinationCount = roDestination.GetSize();
-  for (std::unique_ptr<AttributeBytesListIterator> apoIt = kroIncoming.GetIterator(); kroIncoming.IsValid(*apoIt);) {
-    const AttributeBytes oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
-    ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
-                                 uiDestinationCount, roDestination);
+  const std::unique_ptr<AttributeBytesListIterator> apoIt = kroIncoming.GetIterator();
+  if (kroIncoming.IsValid(*apoIt)) {
+    // Whether the first record is the only one shows once it is read: a
+    // record is read once, not once more to count the list.
+    AttributeBytes oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
+    const bool fExactlyOne = !kroIncoming.IsValid(*apoIt);
+    for (;;) {
+      ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
+                                   uiDestinationCount, roDestination);
+      if (!kroIncoming.IsValid(*apoIt)) break;
+      oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
+    }
   }
   SingleSettingsImportState::ParentListMap& roParents = roState.m_oParentSettingsToUnspecifyIfNotFound;
   if (!roParents.empty()) {
