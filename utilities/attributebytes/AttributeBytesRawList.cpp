@@ -2,6 +2,7 @@
 #include "AttributeBytesRawList.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "AttributeBytes.h"
 #include "AttributeBytesIndexedList.h"
@@ -189,21 +190,17 @@ void AttributeBytesRawList::ReplaceAllAttributeBytes(
 
 const AttributeBytesRawListIterator& AttributeBytesRawList::GetRawListIteratorFromGenericIterator(
     const AttributeBytesListIterator& kroIterator) const {
-  const AttributeBytesRawListIterator* kpoIterator =
-      dynamic_cast<const AttributeBytesRawListIterator*>(&kroIterator);
-  if (kpoIterator == nullptr)
+  // Checked once per record read: the class itself, without a cast's search.
+  if (typeid(kroIterator) != typeid(AttributeBytesRawListIterator))
     X_THROW(ExceptionAttributeValueTypeMismatch,
             u"Incoming AttributeBytesListIterator is the wrong type for this class!");
-  return *kpoIterator;
+  return static_cast<const AttributeBytesRawListIterator&>(kroIterator);
 }
 
 AttributeBytesRawListIterator& AttributeBytesRawList::GetRawListIteratorFromGenericIterator(
     AttributeBytesListIterator& roIterator) const {
-  AttributeBytesRawListIterator* poIterator = dynamic_cast<AttributeBytesRawListIterator*>(&roIterator);
-  if (poIterator == nullptr)
-    X_THROW(ExceptionAttributeValueTypeMismatch,
-            u"Incoming AttributeBytesListIterator is the wrong type for this class!");
-  return *poIterator;
+  return const_cast<AttributeBytesRawListIterator&>(
+      GetRawListIteratorFromGenericIterator(static_cast<const AttributeBytesListIterator&>(roIterator)));
 }
 
 OdqSharedPtr<AttributeBytes> AttributeBytesRawList::ParseAt(AttributeBytesRawListIterator& roIterator) const {
