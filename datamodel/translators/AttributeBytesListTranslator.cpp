@@ -1,6 +1,8 @@
 #include "AttributeBytesListTranslator.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Attribute.h"
 #include "AttributeBytes.h"
@@ -349,16 +351,16 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   const bool fSpecified = kroValueToImport.IsSpecified();
   const AttributeFilter& kroFilter = roState.GetFilter();
   const AttributeBytesId* kpoId = &kroEntry.GetAttributeBytesId();
-  AttributeBytesFeatureId oReadAs720(static_cast<LONG>(kFormIdFallback));
+  std::optional<AttributeBytesFeatureId> oReadAs720;
   if (kpoId->GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE &&
       static_cast<const AttributeBytesFeatureId*>(kpoId)->GetFeatureId() == static_cast<LONG>(kJobSheets) &&
       kroFilter.MayParticipateInImport(SettingIdentifier(kFormIdFallback), false)) {
     if (AttributeBytesValue::ABVTE_BOOLEAN == kroValueToImport.GetAttributeBytesValueType())
-      kpoId = &oReadAs720;
+      kpoId = &oReadAs720.emplace(static_cast<LONG>(kFormIdFallback));
     else
       X_VERIFY(AttributeBytesValue::ABVTE_BOOLEAN == kroValueToImport.GetAttributeBytesValueType());
   }
-  OdqUniquePtr<AttributeId> apoId = ConvertToAttributeId(roDestination, *kpoId, &kroParentId);
+  OdqUniquePtr<AttributeId> apoId = ConvertToAttributeIdOnce(roState, roDestination, *kpoId, kroParentId);
   if (!apoId) return;
   const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *apoId, false);
   const bool fIsList = kroValueToImport.IsList();
@@ -394,6 +396,27 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   TakeIncomingSpecifiedState(roState, oChild, *poChildList, fSpecified, fV);
   if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, std::move(apoId), std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
+}
+
+OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
+                                                                                 const ListValue& kroDestination,
+                                                                                 const AttributeBytesId& kroId,
+                                                                                 const SettingIdentifier& kroParentId) const {
+  if (kroId.GetAttributeBytesIdType() != AttributeBytesId::ABIDE_FEATURE)
+    return ConvertToAttributeId(kroDestination, kroId, &kroParentId);
+  const LONG lFeature = static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId();
+  const bool fCacheable = lFeature >= 0 && lFeature < SingleSettingsImportState::kKnownFeatureLimit &&
+                          lFeature != static_cast<LONG>(kInputTray);
+  std::vector<bool>& rvfKnown = roState.m_vfKnownFeature;
+  if (fCacheable && !rvfKnown.empty() && rvfKnown[static_cast<size_t>(lFeature)])
+    return OdqUniquePtr<AttributeId>(new FeatureId(static_cast<DataModelIds::tagFeatureEnum>(lFeature)));
+  OdqUniquePtr<AttributeId> apoId = ConvertToAttributeId(kroDestination, kroId, &kroParentId);
+  if (fCacheable && apoId && apoId->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+      static_cast<LONG>(static_cast<const FeatureId&>(*apoId).GetFeatureEnum()) == lFeature) {
+    if (rvfKnown.empty()) rvfKnown.resize(SingleSettingsImportState::kKnownFeatureLimit);
+    rvfKnown[static_cast<size_t>(lFeature)] = true;
+  }
+  return apoId;
 }
 
 OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeId(const ListValue& kroDestination,

@@ -59,6 +59,11 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                                     ListValue& roDestination);
   OdqUniquePtr<AttributeId> ConvertToAttributeId(const ListValue& kroDestination, const AttributeBytesId& kroId,
                                                  const SettingIdentifier* kpoParentId) const;
+  // The same for an entry's id; a feature the import already took is not
+  // looked up again.
+  OdqUniquePtr<AttributeId> ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
+                                                     const ListValue& kroDestination, const AttributeBytesId& kroId,
+                                                     const SettingIdentifier& kroParentId) const;
   OdqUniquePtr<AttributeId> ConvertToOptionAttributeId(const ListValue& kroDestination,
                                                        const SettingIdentifier& kroSetting,
                                                        const AttributeBytesId& kroId, SourceOfTranslatorDataEnum eSource) const;
