@@ -60,6 +60,26 @@ namespace {
 typedef AttributeFilter::UnspecifiedAttributePolicyEnumType Policy;
 constexpr BYTE kListOfAttributes = 1;
 constexpr BYTE kListOfValues = 0;
+
+// The serialised form of the identifiers most records carry (a built-in
+// feature, an item of a list of values), made on the stack; null for any
+// other identifier, which ConvertToAttributeBytesId makes.
+class StackAttributeBytesId {
+ public:
+  explicit StackAttributeBytesId(const AttributeId& kroId) {
+    if (kroId.IsDynamicallyGeneratedAttributeId()) return;
+    if (kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE)
+      m_kpoId = &m_oFeature.emplace(static_cast<LONG>(static_cast<const FeatureId&>(kroId).GetFeatureEnum()));
+    else if (kroId.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM)
+      m_kpoId = &m_oItem.emplace(static_cast<LONG>(static_cast<const ListOfValuesItemId&>(kroId).GetItemIndex()));
+  }
+  const AttributeBytesId* Get() const { return m_kpoId; }
+
+ private:
+  std::optional<AttributeBytesFeatureId> m_oFeature;
+  std::optional<AttributeBytesListOfValuesItemId> m_oItem;
+  const AttributeBytesId* m_kpoId = nullptr;
+};
 }  // namespace
 
 AttributeBytesListTranslator::AttributeBytesListTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter,
@@ -102,7 +122,7 @@ AttributeBytesRawList AttributeBytesListTranslator::ExportSettings() const {
 void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttributes,
                                                        const AttributeFilter& kroFilter,
                                                        const SettingIdentifier& kroParentSettingIdWithContext,
-                                                       AttributeBytesList& roOutput,
+                                                       AttributeBytesRawList& roOutput,
                                                        bool& rfListContainsSpecifiedChildren) const {
   for (OdqUniquePtr<ListValueIterator> apoIt = kroAttributes.GetIterator(); kroAttributes.IsValid(*apoIt);
        kroAttributes.Increment(*apoIt))
@@ -112,7 +132,7 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
 
 void AttributeBytesListTranslator::ExportAttributeInstance(
     const Attribute& kroAttribute, const AttributeFilter& kroFilter,
-    const SettingIdentifier& kroParentSettingIdWithContext, AttributeBytesList& roOutput,
+    const SettingIdentifier& kroParentSettingIdWithContext, AttributeBytesRawList& roOutput,
     bool& rfListContainsSpecifiedChildren) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   const bool fSpecified = kroValue.IsSpecified();
@@ -136,25 +156,62 @@ void AttributeBytesListTranslator::ExportAttributeInstance(
                                                            static_cast<const FeatureId&>(kroOption)))
         return;
     }
-    roOutput.AddAttributeBytes(ConvertToAttributeBytes(kroAttribute));
+    AppendAttributeBytes(kroAttribute, roOutput);
     if (fSpecified) rfListContainsSpecifiedChildren = true;
     return;
   }
-  AttributeBytesRawList oChildren;
-  bool fChildrenSpecified = false;
-  ExportAttributeList(kroValue.GetListValue(), kroFilter, koChild, oChildren, fChildrenSpecified);
-  const bool fWrite =
-      !oChildren.IsEmpty() && (fSpecified || ePolicy == AttributeFilter::E_ALLOW_ANY_UNSPECIFIED ||
-                               (fChildrenSpecified && ePolicy != AttributeFilter::E_ALLOW_ONLY_SPECIFIED));
-  if (!fWrite) return;
   const BYTE bKindOfList = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES
                                ? kListOfAttributes
                                : kListOfValues;
-  std::unique_ptr<AttributeBytesValue> apoListValue(new AttributeBytesListValue(bKindOfList, std::move(oChildren)));
-  apoListValue->SetIsSpecified(fSpecified);
-  roOutput.AddAttributeBytes(
-      AttributeBytes(ConvertToAttributeBytesId(kroAttribute.GetAttributeId()), std::move(apoListValue)));
+  // The children land behind the list's head; a list not to be written is
+  // taken back whole, also when a child cannot be written.
+  const StackAttributeBytesId oStackId(kroAttribute.GetAttributeId());
+  std::unique_ptr<AttributeBytesId> apoId;
+  const AttributeBytesId* kpoId = oStackId.Get();
+  if (kpoId == nullptr) kpoId = (apoId = ConvertToAttributeBytesId(kroAttribute.GetAttributeId())).get();
+  const AttributeBytesRawList::OpenRecord oRecord = roOutput.OpenListRecord(*kpoId, bKindOfList, fSpecified);
+  bool fChildrenSpecified = false;
+  try {
+    ExportAttributeList(kroValue.GetListValue(), kroFilter, koChild, roOutput, fChildrenSpecified);
+  } catch (...) {
+    roOutput.DropListRecord(oRecord);
+    throw;
+  }
+  const bool fWrite =
+      roOutput.HasNestedRecords(oRecord) &&
+      (fSpecified || ePolicy == AttributeFilter::E_ALLOW_ANY_UNSPECIFIED ||
+       (fChildrenSpecified && ePolicy != AttributeFilter::E_ALLOW_ONLY_SPECIFIED));
+  if (!fWrite) {
+    roOutput.DropListRecord(oRecord);
+    return;
+  }
+  roOutput.CloseListRecord(oRecord);
   if (fSpecified || fChildrenSpecified) rfListContainsSpecifiedChildren = true;
+}
+
+void AttributeBytesListTranslator::AppendAttributeBytes(const Attribute& kroAttribute,
+                                                        AttributeBytesRawList& roOutput) const {
+  const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+  const StackAttributeBytesId oStackId(kroAttribute.GetAttributeId());
+  if (oStackId.Get() != nullptr) {
+    const bool fSpecified = kroValue.IsSpecified();
+    switch (kroValue.GetAttributeValueType()) {
+      case AttributeValue::AVTE_INTEGER:
+        roOutput.AddAttributeBytes(*oStackId.Get(),
+                                   AttributeBytesIntegerValue(
+                                       static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
+                                       fSpecified));
+        return;
+      case AttributeValue::AVTE_BOOLEAN:
+        roOutput.AddAttributeBytes(*oStackId.Get(),
+                                   AttributeBytesBooleanValue(static_cast<const BooleanValue&>(kroValue).GetValue(),
+                                                              fSpecified));
+        return;
+      default:
+        break;
+    }
+  }
+  roOutput.AddAttributeBytes(ConvertToAttributeBytes(kroAttribute));
 }
 
 AttributeBytes AttributeBytesListTranslator::ConvertToAttributeBytes(const Attribute& kroAttribute) const {

@@ -73,12 +73,16 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                                                        SourceOfTranslatorDataEnum eSource) const;
   static LONG ConvertDeprecatedValueEnumToReplacementEnum(LONG lValue) { return lValue; }
 
+  // Nested lists are written in place into the one output list.
   void ExportAttributeList(const ListValue& kroAttributes, const AttributeFilter& kroFilter,
                            const SettingIdentifier& kroParentSettingIdWithContext,
-                           AttributeBytesList& roOutput, bool& rfListContainsSpecifiedChildren) const;
+                           AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
   void ExportAttributeInstance(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
                                const SettingIdentifier& kroParentSettingIdWithContext,
-                               AttributeBytesList& roOutput, bool& rfListContainsSpecifiedChildren) const;
+                               AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
+  // The record of a leaf appended; identifiers and values of the common
+  // kinds are made on the stack.
+  void AppendAttributeBytes(const Attribute& kroAttribute, AttributeBytesRawList& roOutput) const;
   AttributeBytes ConvertToAttributeBytes(const Attribute& kroAttribute) const;
   std::unique_ptr<AttributeBytesId> ConvertToAttributeBytesId(const AttributeId& kroAttributeId) const;
 };
