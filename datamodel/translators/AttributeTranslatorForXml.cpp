@@ -92,10 +92,10 @@ std::unique_ptr<ExecutionContextBase> AttributeTranslatorForXml::TranslatorConte
                                                  static_cast<DWORD>(__LINE__), false, krcsText);
 }
 
-void AttributeTranslatorForXml::ConvertingFailures(int32_t eCode, const std::function<void()>& krfnStep) {
+void AttributeTranslatorForXml::ConvertingFailures(int32_t eCode, StepRef fnStep) {
   CXString csMessage;
   try {
-    krfnStep();
+    fnStep();
     return;
   } catch (_com_error& roError) {
     csMessage = CXString::FormatString(u"COM Exception caught: %s",
