@@ -330,13 +330,29 @@ void DetachNode(XmlDocState* state, xmlNodePtr node) {
   if (node->type == XML_ELEMENT_NODE) FixNamespaces(state, node, false);
 }
 
+namespace {
+
+xmlNodePtr FirstElementFrom(xmlNodePtr n) {
+  while (n != nullptr && n->type != XML_ELEMENT_NODE) n = n->next;
+  return n;
+}
+
+// The element after `e` in document order inside `root`'s subtree.
+xmlNodePtr NextElementWithin(xmlNodePtr root, xmlNodePtr e) {
+  if (xmlNodePtr c = FirstElementFrom(e->children)) return c;
+  for (; e != root; e = e->parent) {
+    if (xmlNodePtr s = FirstElementFrom(e->next)) return s;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
   if (root == nullptr || root->type != XML_ELEMENT_NODE) return;
   xmlDocPtr doc = state->Doc();
-  std::vector<xmlNodePtr> stack{root};
-  while (!stack.empty()) {
-    xmlNodePtr e = stack.back();
-    stack.pop_back();
+  // Every element of the subtree in document order, walked by its links.
+  for (xmlNodePtr e = root; e != nullptr; e = NextElementWithin(root, e)) {
     if (dropRedundant) {
       for (xmlNsPtr* link = &e->nsDef; *link != nullptr;) {
         xmlNsPtr d = *link;
@@ -357,8 +373,6 @@ void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
     }
     FixElementNamespace(doc, e);
     for (xmlAttrPtr a = e->properties; a; a = a->next) FixAttributeNamespace(state, e, a);
-    for (xmlNodePtr c = e->children; c; c = c->next)
-      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
   }
 }
 
