@@ -143,7 +143,7 @@ bool XmlConstraintParser::CreateConstraintFromInterAttributeRelationshipNode(Xml
   ForEachChild(roRelationship, [&](XmlDomNode& roChild, const CXString& krcsName) {
     const bool fIf = Is(krcsName, V::XMLK_IF);
     const bool fThen = Is(krcsName, V::XMLK_THEN);
-    if ((fIf || fThen) && roChild.getNumChildNodes() == 0) {
+    if ((fIf || fThen) && !roChild.hasChildNodes()) {
       oRelationship.RefuseForFormatError(CXString(u"an empty <if> or <then>"));
       m_fRelationshipRefused = true;
     } else if (fIf) {
@@ -286,7 +286,7 @@ void XmlConstraintParser::ReadAttributeValueData(XmlDomNode& roAttribute, XmlCon
 void XmlConstraintParser::ReadStateOperationData(XmlDomNode& roOperation, const CXString& krcsTestUiState,
                                                  XmlConstraintConditionBuilder& roBuilder) {
   if (Is(krcsTestUiState, V::XMLK_NOT_RESTRICTED)) {
-    X_ASSERT((roOperation.getNumChildNodes() == 0));
+    X_ASSERT((!roOperation.hasChildNodes()));
     roBuilder.AddUiState(krcsTestUiState);
   } else if (Is(krcsTestUiState, V::XMLK_RESTRICTED)) {
     ForEachChild(roOperation, [&](XmlDomNode& roChild, const CXString& krcsName) {

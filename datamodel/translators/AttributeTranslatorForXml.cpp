@@ -394,7 +394,7 @@ void AttributeTranslatorForXml::ExportAttributeInstance(
     if (fIsList) {
       ExportAttributeList(kroSettings, kroValue.GetListValue(), kroFilter, oChildId, roWriter, *apoElement,
                           eConversion, eExpansion, false, false);
-      if (apoElement->getNode()->getNumChildNodes() == 0) fWrite = AllowEmptyListsToBeExported();
+      if (!apoElement->getNode()->hasChildNodes()) fWrite = AllowEmptyListsToBeExported();
     } else {
       fWrite = AddSimpleValueContent(kroAttribute, kroFilter, kroParentId, oChildId, roWriter, *apoElement,
                                      oSyntax);

@@ -200,7 +200,7 @@ OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionI
   if (apoUnsupported->isValid()) {
     std::unique_ptr<XmlDomNode> apoRequested = apoUnsupported->FindNamedChildElementNodeRecursive(
         FeatureId(kRequestedAttributes).GetUniqueName(), 0);
-    if (apoRequested->isValid() && apoRequested->getNumChildNodes() > 0) {
+    if (apoRequested->isValid() && apoRequested->hasChildNodes()) {
       QtsySyntax oCopySyntax(QtsySyntax::EQTSY_KEYWORD);
       const FeatureId oCopyFeature(kUnsupportedRequestedAttributes);
       std::unique_ptr<XmlDomElement> apoCopy =

@@ -58,8 +58,7 @@ void MicrosoftDomElement::appendChild(XmlDomText& roText) {
     return;
   }
   IXMLDOMElement* pElement = Element();
-  XmlRef<IXMLDOMNode> pAppended;
-  ThrowComErrorIfFailed(pElement->appendChild(static_cast<MicrosoftDomText&>(roText).GetPlatformText(), &pAppended));
+  ThrowComErrorIfFailed(pElement->appendChild(static_cast<MicrosoftDomText&>(roText).GetPlatformText()));
 }
 
 std::unique_ptr<XmlDomElement> MicrosoftDomElement::appendChild(XmlDomElement& roElement) {

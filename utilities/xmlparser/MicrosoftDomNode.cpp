@@ -37,6 +37,12 @@ LONG MicrosoftDomNode::getNumChildNodes() {
   return lLength;
 }
 
+bool MicrosoftDomNode::hasChildNodes() {
+  VARIANT_BOOL fHas = VARIANT_FALSE;
+  ThrowComErrorIfFailed(Node()->hasChildNodes(fHas));
+  return fHas != VARIANT_FALSE;
+}
+
 CXString MicrosoftDomNode::getNodeName() {
   std::u16string sName;
   ThrowComErrorIfFailed(Node()->get_nodeName(sName));

@@ -16,6 +16,7 @@ class MicrosoftDomNode : public XmlDomNode {
   ~MicrosoftDomNode() override;
 
   LONG getNumChildNodes() override;
+  bool hasChildNodes() override;
   CXString getNodeName() override;
   CXString getNodeValue() override;
   void setNodeValue(const CXString& krcsValue) override;

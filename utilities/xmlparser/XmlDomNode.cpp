@@ -31,6 +31,8 @@ XmlDomNode::XmlDomNode() = default;
 
 XmlDomNode::~XmlDomNode() = default;
 
+bool XmlDomNode::hasChildNodes() { return getNumChildNodes() != 0; }
+
 void XmlDomNode::insertNodeBetweenThisAndItsChildren(XmlDomNode& roNewParent) {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid(); poChild = getFirstChild()) {
     std::unique_ptr<XmlDomNode> poRemoved = removeChild(*poChild);
@@ -60,7 +62,7 @@ std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNodeRecursivePrivat
     if (MatchesName(*poChild, krcsName)) {
       if (rlSkip == 0) return poChild;
       --rlSkip;  // a match's own subtree is not searched
-    } else if (poChild->getNumChildNodes() != 0) {
+    } else if (poChild->hasChildNodes()) {
       std::unique_ptr<XmlDomNode> poFound = poChild->FindNamedChildElementNodeRecursivePrivate(krcsName, rlSkip);
       if (poFound->isValid() && poFound->isElementNode()) return poFound;
     }
@@ -123,7 +125,7 @@ LONG XmlDomNode::GetNumberOfElementNodesRecursive(LPCWSTR pszName) {
        poChild = poChild->getNextSibling()) {
     if (!poChild->isElementNode()) continue;
     if (pszName == nullptr || MatchesName(*poChild, pszName, cchName)) ++lCount;
-    if (poChild->getNumChildNodes() != 0) lCount += poChild->GetNumberOfElementNodesRecursive(pszName);
+    if (poChild->hasChildNodes()) lCount += poChild->GetNumberOfElementNodesRecursive(pszName);
   }
   return lCount;
 }

@@ -25,6 +25,8 @@ class TOOLBASE_API XmlDomNode {
 
   // Child nodes of every kind.
   virtual LONG getNumChildNodes() = 0;
+  // Whether there is any child node (implementations answer without counting).
+  virtual bool hasChildNodes();
   virtual CXString getNodeName() = 0;
   // The text of a text node, the value of an attribute; empty for kinds
   // without a value.
