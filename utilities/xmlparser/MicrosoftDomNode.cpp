@@ -6,6 +6,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "IXMLDOMElement.h"
 #include "IXMLDOMNamedNodeMap.h"
 #include "IXMLDOMNode.h"
 #include "IXMLDOMNodeList.h"
@@ -41,6 +42,17 @@ bool MicrosoftDomNode::hasChildNodes() {
   VARIANT_BOOL fHas = VARIANT_FALSE;
   ThrowComErrorIfFailed(Node()->hasChildNodes(fHas));
   return fHas != VARIANT_FALSE;
+}
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::findFirstNamedDescendantElement(const CXString& krcsName) {
+  XmlRef<IXMLDOMElement> pElement;
+  // "*" names every element there.
+  if (!m_pNode || m_pNode->QueryInterface(pElement) != S_OK || krcsName.Compare(u"*") == 0) return nullptr;
+  XmlRef<IXMLDOMNodeList> pMatches;
+  ThrowComErrorIfFailed(pElement->getElementsByTagName(MicrosoftDomValue::ToPlatform(krcsName), pMatches));
+  XmlRef<IXMLDOMNode> pFirst;
+  if (pMatches) ThrowComErrorIfFailed(pMatches->get_item(0, pFirst));
+  return std::make_unique<MicrosoftDomNode>(std::move(pFirst));
 }
 
 CXString MicrosoftDomNode::getNodeName() {

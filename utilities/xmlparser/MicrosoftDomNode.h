@@ -34,6 +34,10 @@ class MicrosoftDomNode : public XmlDomNode {
   std::unique_ptr<XmlDomNode> cloneNode(bool fDeep) override;
   std::unique_ptr<XmlDomNode> createEmptyNode() override;
 
+ protected:
+  // The platform's search by tag name, for an element.
+  std::unique_ptr<XmlDomNode> findFirstNamedDescendantElement(const CXString& krcsName) override;
+
  private:
   IXMLDOMNode* Node() const;  // raises E_POINTER when empty
 

@@ -49,7 +49,13 @@ std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNode(const CXString
   return createEmptyNode();
 }
 
+std::unique_ptr<XmlDomNode> XmlDomNode::findFirstNamedDescendantElement(const CXString&) { return nullptr; }
+
 std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNodeRecursive(const CXString& krcsName, LONG lSkip) {
+  // The first match is the first in document order, nested or not.
+  if (lSkip == 0) {
+    if (std::unique_ptr<XmlDomNode> poFound = findFirstNamedDescendantElement(krcsName)) return poFound;
+  }
   LONG lCounter = lSkip;
   return FindNamedChildElementNodeRecursivePrivate(krcsName, lCounter);
 }

@@ -79,6 +79,12 @@ class TOOLBASE_API XmlDomNode {
   XmlDomNode(const XmlDomNode&) = delete;
   XmlDomNode& operator=(const XmlDomNode&) = delete;
 
+ protected:
+  // The first element below this one, in document order, whose name is
+  // krcsName, found without visiting node by node; null when the
+  // implementation has no such search (the helpers then walk).
+  virtual std::unique_ptr<XmlDomNode> findFirstNamedDescendantElement(const CXString& krcsName);
+
  private:
   std::unique_ptr<XmlDomNode> FindNamedChildElementNodeRecursivePrivate(const CXString& krcsName, LONG& rlSkip);
 };
