@@ -133,8 +133,8 @@ bool XmlConstraintConditionBuilder::AddKeywordValue(const CXString& krcsKeyword)
   if (krcsKeyword.Compare(ValueId(DM::VAL_UNSPECIFIED).GetValueName().GetLpcwstr()) != 0) {
     // A keyword that is no value yet becomes one of a feature that takes
     // run-time values: counted against the import's budget first.
-    if (!ValueId::DoesValueIdExist(m_oFeatureId, krcsKeyword) && m_oFeatureId.AreDynamicallyGeneratedValuesAllowed() &&
-        !m_roBudget.TakeRunTimeValue()) {
+    const bool fKnown = ValueId::DoesValueIdExist(m_oFeatureId, krcsKeyword);
+    if (!fKnown && m_oFeatureId.AreDynamicallyGeneratedValuesAllowed() && !m_roBudget.TakeRunTimeValue()) {
       X_ASSERT((false),
                u"Keyword '%s' would make more than %d run-time values in one import for constraint with GUID '%s'; the "
                u"relationship is refused",
@@ -143,7 +143,9 @@ bool XmlConstraintConditionBuilder::AddKeywordValue(const CXString& krcsKeyword)
       m_fRefused = true;
       return false;
     }
-    eValue = ValueId::GetValueIdForStringValue(m_oFeatureId, krcsKeyword).GetValueEnum();
+    // A known keyword is looked up once more only, by its value's constructor.
+    eValue = (fKnown ? ValueId(m_oFeatureId, krcsKeyword) : ValueId::GetValueIdForStringValue(m_oFeatureId, krcsKeyword))
+                 .GetValueEnum();
   }
   m_vValues.push_back(eValue);
   m_eSyntax = QtsySyntax::EQTSY_KEYWORD;

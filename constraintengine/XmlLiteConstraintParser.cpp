@@ -107,7 +107,8 @@ bool XmlLiteConstraintParser::ReadNodeText(NodeText eText, CXString* pcs, LPCWST
   const HRESULT hr = eText == NT_PREFIX  ? m_pReader->GetPrefix(&kpsz, &uiLength)
                      : eText == NT_VALUE ? m_pReader->GetValue(&kpsz, &uiLength)
                                          : m_pReader->GetLocalName(&kpsz, &uiLength);
-  if (SUCCEEDED(hr) && pcs) *pcs = CXString(kpsz, static_cast<int>(uiLength));
+  // Into the caller's buffer, which keeps its room from node to node.
+  if (SUCCEEDED(hr) && pcs) pcs->AssignCopy(static_cast<int>(uiLength), kpsz);
   if (phr) *phr = hr;
   if (SUCCEEDED(hr)) return true;
   ReportReadFailure(hr, kpszWhat, kpszRoutine, fWithGuid);
@@ -128,7 +129,7 @@ HRESULT XmlLiteConstraintParser::GetLocalName(CXString& rcs) {
   LPCWSTR kpsz = nullptr;
   UINT uiLength = 0;
   const HRESULT hr = m_pReader->GetLocalName(&kpsz, &uiLength);
-  if (SUCCEEDED(hr)) rcs = CXString(kpsz, static_cast<int>(uiLength));
+  if (SUCCEEDED(hr)) rcs.AssignCopy(static_cast<int>(uiLength), kpsz);
   return hr;
 }
 
@@ -646,7 +647,7 @@ LONG XmlLiteConstraintParser::WalkAttributes(const AttributeWalk& kroWalk, Handl
       lCode = -5;
       break;
     }
-    csValue = CXString(kpszValue, static_cast<int>(uiValue));
+    csValue.AssignCopy(static_cast<int>(uiValue), kpszValue);
     lCode = handler(csName, csValue);
   }
   m_pReader->MoveToElement();
