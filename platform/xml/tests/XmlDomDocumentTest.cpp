@@ -351,6 +351,33 @@ TEST(XmlDomEditing, ClonesAndDetachedNodesLiveWithTheirDocument) {
   EXPECT_EQ(u"<a k=\"v\"><b>t</b></a>", Xml(shallow.get()));
 }
 
+TEST(XmlDomEditing, DetachedNodesAttachAndDetachInAnyOrder) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r/>");
+  XmlRef<IXMLDOMElement> r = Root(doc.get());
+  std::vector<XmlRef<IXMLDOMElement>> made(6);
+  for (size_t i = 0; i < made.size(); ++i)
+    ASSERT_EQ(S_OK, doc->createElement(u"e" + std::u16string(1, static_cast<char16_t>(u'0' + i)), made[i]));
+  // A copy of a detached node is detached on its own.
+  XmlRef<IXMLDOMNode> twin;
+  ASSERT_EQ(S_OK, made[2]->cloneNode(VARIANT_TRUE, twin));
+  for (IXMLDOMNode* n : {static_cast<IXMLDOMNode*>(made[5].get()), static_cast<IXMLDOMNode*>(made[0].get()), twin.get(),
+                         static_cast<IXMLDOMNode*>(made[2].get())})
+    ASSERT_EQ(S_OK, r->appendChild(n));
+  EXPECT_EQ(u"<r><e5/><e0/><e2/><e2/></r>", Xml(r.get()));
+  ASSERT_EQ(S_OK, r->removeChild(made[0].get()));
+  ASSERT_EQ(S_OK, made[1]->appendChild(made[0].get()));
+  ASSERT_EQ(S_OK, r->appendChild(made[1].get()));
+  XmlRef<IXMLDOMAttribute> k;
+  ASSERT_EQ(S_OK, doc->createAttribute(u"k", k));
+  ASSERT_EQ(S_OK, k->put_nodeValue(u"v"));
+  ASSERT_EQ(S_OK, made[5]->setAttributeNode(k.get()));
+  ASSERT_EQ(S_OK, made[5]->removeAttribute(u"k"));
+  ASSERT_EQ(S_OK, made[3]->setAttributeNode(k.get()));
+  EXPECT_EQ(u"<r><e5/><e2/><e2/><e1><e0/></e1></r>", Xml(r.get()));
+  EXPECT_EQ(u"<e3 k=\"v\"/>", Xml(made[3].get()));
+  // e3 and e4 stay detached: they go with the document.
+}
+
 TEST(XmlDomEditing, TheDeclarationStaysFirstAndCanBeReplaced) {
   XmlRef<IXMLDOMDocument2> doc = Load(u"<?xml version=\"1.0\"?><!--c--><r/>");
   XmlRef<IXMLDOMProcessingInstruction> pi;
