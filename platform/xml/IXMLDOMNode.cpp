@@ -102,7 +102,7 @@ HRESULT IXMLDOMNode::get_nodeValue(std::optional<std::u16string>& value) {
   }
 }
 
-HRESULT IXMLDOMNode::put_nodeValue(const std::u16string& value) {
+HRESULT IXMLDOMNode::put_nodeValue(std::u16string_view value) {
   xmlNodePtr n = RawNode();
   if (n == nullptr) return E_POINTER;
   const std::string v = Utf16ToUtf8(value);

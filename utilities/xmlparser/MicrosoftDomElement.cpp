@@ -41,7 +41,7 @@ std::unique_ptr<XmlDomNode> MicrosoftDomElement::getNode() {
 void MicrosoftDomElement::setAttribute(const CXString& krcsName, const CXString& krcsValue) {
   IXMLDOMElement* pElement = Element();
   ThrowComErrorIfFailed(
-      pElement->setAttribute(MicrosoftDomValue::ToPlatform(krcsName), MicrosoftDomValue::ToPlatform(krcsValue)));
+      pElement->setAttribute(MicrosoftDomValue::View(krcsName), MicrosoftDomValue::View(krcsValue)));
 }
 
 void MicrosoftDomElement::appendChild(XmlDomText& roText) {

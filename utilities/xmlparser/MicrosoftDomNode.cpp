@@ -6,6 +6,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "IXMLDOMAttribute.h"
 #include "IXMLDOMElement.h"
 #include "IXMLDOMNamedNodeMap.h"
 #include "IXMLDOMNode.h"
@@ -49,7 +50,7 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::findFirstNamedDescendantElement(co
   // "*" names every element there.
   if (!m_pNode || m_pNode->QueryInterface(pElement) != S_OK || krcsName.Compare(u"*") == 0) return nullptr;
   XmlRef<IXMLDOMNodeList> pMatches;
-  ThrowComErrorIfFailed(pElement->getElementsByTagName(MicrosoftDomValue::ToPlatform(krcsName), pMatches));
+  ThrowComErrorIfFailed(pElement->getElementsByTagName(MicrosoftDomValue::View(krcsName), pMatches));
   XmlRef<IXMLDOMNode> pFirst;
   if (pMatches) ThrowComErrorIfFailed(pMatches->get_item(0, pFirst));
   return std::make_unique<MicrosoftDomNode>(std::move(pFirst));
@@ -69,7 +70,7 @@ CXString MicrosoftDomNode::getNodeValue() {
 
 void MicrosoftDomNode::setNodeValue(const CXString& krcsValue) {
   IXMLDOMNode* pNode = Node();
-  ThrowComErrorIfFailed(pNode->put_nodeValue(MicrosoftDomValue::ToPlatform(krcsValue)));
+  ThrowComErrorIfFailed(pNode->put_nodeValue(MicrosoftDomValue::View(krcsValue)));
 }
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::getFirstChild() {
@@ -88,6 +89,14 @@ std::unique_ptr<XmlDomNamedNodeMap> MicrosoftDomNode::getAttributes() {
   XmlRef<IXMLDOMNamedNodeMap> pAttributes;
   ThrowComErrorIfFailed(Node()->get_attributes(pAttributes));
   return std::make_unique<MicrosoftDomNamedNodeMap>(std::move(pAttributes));
+}
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::getNamedAttribute(const CXString& krcsName) {
+  XmlRef<IXMLDOMElement> pElement;
+  if (!m_pNode || m_pNode->QueryInterface(pElement) != S_OK) return XmlDomNode::getNamedAttribute(krcsName);
+  XmlRef<IXMLDOMAttribute> pAttribute;
+  ThrowComErrorIfFailed(pElement->getAttributeNode(MicrosoftDomValue::View(krcsName), pAttribute));
+  return std::make_unique<MicrosoftDomNode>(XmlRef<IXMLDOMNode>::Attach(pAttribute.Detach()));
 }
 
 bool MicrosoftDomNode::isElementNode() {

@@ -23,6 +23,8 @@ class MicrosoftDomNode : public XmlDomNode {
   std::unique_ptr<XmlDomNode> getFirstChild() override;
   std::unique_ptr<XmlDomNode> getNextSibling() override;
   std::unique_ptr<XmlDomNamedNodeMap> getAttributes() override;
+  // An element asks the platform for the attribute itself.
+  std::unique_ptr<XmlDomNode> getNamedAttribute(const CXString& krcsName) override;
   bool isElementNode() override;
   bool isValid() override;
   CXString getReservedText() override;

@@ -106,9 +106,12 @@ bool XmlDomNode::SetLongValue(const LONG& krlValue) {
   return SetTextValue(csText);
 }
 
+std::unique_ptr<XmlDomNode> XmlDomNode::getNamedAttribute(const CXString& krcsName) {
+  return getAttributes()->getNamedItem(krcsName);
+}
+
 bool XmlDomNode::GetAttribute(const CXString& krcsName, CXString& rcsValue) {
-  std::unique_ptr<XmlDomNamedNodeMap> poAttributes = getAttributes();
-  std::unique_ptr<XmlDomNode> poAttribute = poAttributes->getNamedItem(krcsName);
+  std::unique_ptr<XmlDomNode> poAttribute = getNamedAttribute(krcsName);
   if (!poAttribute->isValid()) return false;
   rcsValue = poAttribute->getNodeValue();
   return true;

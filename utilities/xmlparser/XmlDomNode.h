@@ -36,6 +36,9 @@ class TOOLBASE_API XmlDomNode {
   virtual std::unique_ptr<XmlDomNode> getNextSibling() = 0;
   // An empty map for kinds without attributes.
   virtual std::unique_ptr<XmlDomNamedNodeMap> getAttributes() = 0;
+  // The attribute node of that name, as getAttributes()->getNamedItem gives
+  // it (empty when there is none); implementations may skip the map.
+  virtual std::unique_ptr<XmlDomNode> getNamedAttribute(const CXString& krcsName);
   virtual bool isElementNode() = 0;
   virtual bool isValid() = 0;
   // Always the empty text.
