@@ -54,6 +54,20 @@ FeatureId Feature(int32_t i) { return FeatureId(static_cast<DM::tagFeatureEnum>(
 
 CXString WholeNumber(int i) { return Number(i).GetStringValue(0, 0.499999, false, false, true); }
 
+// The names every element repeats, made once.
+const CXString& SyntaxName() {
+  static const CXString kcs(u"syntax");
+  return kcs;
+}
+const CXString& SpaceName() {
+  static const CXString kcs(u"xml:space");
+  return kcs;
+}
+const CXString& PreserveValue() {
+  static const CXString kcs(u"preserve");
+  return kcs;
+}
+
 CXString HundredthsOfMm(const Dimension& kro) {
   return kro.GetStringValue(Dimension::UNITS_HUNDREDTHS_OF_MMS, 0, 0.499999, false, true);
 }
@@ -632,9 +646,9 @@ std::unique_ptr<XmlDomElement> AttributeTranslatorForXml::CreateElementNodeForAt
     const AttributeValue& kroValue, QtsySyntax& roSyntax) const {
   std::unique_ptr<XmlDomElement> apoElement = ConvertToElementNode(roDocument, kroAttributeId);
   roSyntax = ConvertToQtsySyntax(kroValue, kroSetting);
-  apoElement->setAttribute(CXString(u"syntax"), roSyntax.GetSyntaxString());
+  apoElement->setAttribute(SyntaxName(), roSyntax.GetSyntaxString());
   if (roSyntax.RequiresQtsySpacePreserve())
-    apoElement->setAttribute(CXString(u"xml:space"), CXString(u"preserve"));
+    apoElement->setAttribute(SpaceName(), PreserveValue());
   return apoElement;
 }
 
@@ -644,9 +658,9 @@ void AttributeTranslatorForXml::CreateAndAddSimpleElement(OrdanDomDocument& roWr
                                                           const CXString& krcsText) {
   XmlDomDocument& roDocument = roWriter.GetDomDocument();
   std::unique_ptr<XmlDomElement> apoElement = roDocument.createElement(krcsName);
-  apoElement->setAttribute(CXString(u"syntax"), kroSyntax.GetSyntaxString());
+  apoElement->setAttribute(SyntaxName(), kroSyntax.GetSyntaxString());
   if (kroSyntax.RequiresQtsySpacePreserve())
-    apoElement->setAttribute(CXString(u"xml:space"), CXString(u"preserve"));
+    apoElement->setAttribute(SpaceName(), PreserveValue());
   std::unique_ptr<XmlDomText> apoText = roDocument.createTextNode(RemoveCharactersForbiddenInXml(krcsText));
   apoElement->appendChild(*apoText);
   roWriter.DoFormattingBeforeAddingNode(roParent);
@@ -656,10 +670,12 @@ void AttributeTranslatorForXml::CreateAndAddSimpleElement(OrdanDomDocument& roWr
 void AttributeTranslatorForXml::CreateAndAddRangeElements(OrdanDomDocument& roWriter, XmlDomElement& roParent,
                                                           const CXString& krcsLower,
                                                           const CXString& krcsUpper) {
+  static const CXString kcsLower(u"lower-bound");
+  static const CXString kcsUpper(u"upper-bound");
   const QtsySyntax oInteger(QtsySyntax::EQTSY_INTEGER);
   roWriter.OpenLevel();
-  CreateAndAddSimpleElement(roWriter, roParent, CXString(u"lower-bound"), oInteger, krcsLower);
-  CreateAndAddSimpleElement(roWriter, roParent, CXString(u"upper-bound"), oInteger, krcsUpper);
+  CreateAndAddSimpleElement(roWriter, roParent, kcsLower, oInteger, krcsLower);
+  CreateAndAddSimpleElement(roWriter, roParent, kcsUpper, oInteger, krcsUpper);
   roWriter.DoFormattingAtEndOfList(roParent, false);
 }
 

@@ -40,7 +40,6 @@
 #include "TranslatorUpgradeServices.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
-#include "XmlDomNamedNodeMap.h"
 #include "XmlDomNode.h"
 #include "XmlDomTypes.h"
 
@@ -97,9 +96,7 @@ bool HoldsOnlyElementNamed(XmlDomNode& roElement, const CXString& krcsName) {
 
 // The attribute node of that name, or null when the element has none.
 std::unique_ptr<XmlDomNode> FindAttribute(XmlDomNode& roElement, const char16_t* kpszName) {
-  std::unique_ptr<XmlDomNamedNodeMap> apoAttributes = roElement.getAttributes();
-  if (!apoAttributes->hasItems()) return nullptr;
-  std::unique_ptr<XmlDomNode> apoAttribute = apoAttributes->getNamedItem(CXString(kpszName));
+  std::unique_ptr<XmlDomNode> apoAttribute = roElement.getNamedAttribute(CXString(kpszName));
   return apoAttribute->isValid() ? std::move(apoAttribute) : nullptr;
 }
 

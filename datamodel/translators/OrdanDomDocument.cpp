@@ -34,9 +34,14 @@ void OrdanDomDocument::OpenLevel() {
 void OrdanDomDocument::AppendLineBreakAndIndentation(XmlDomElement& roElement,
                                                      const CXString& krcsIndentation) {
   if (!m_fEnhanceXmlLegibility) return;
-  CXString csText(u"\r\n");
-  csText += krcsIndentation;
-  std::unique_ptr<XmlDomText> apoText = m_apoDocument->createTextNode(csText);
+  // Most breaks repeat the one before: the text is made again only when the
+  // indentation changed.
+  if (m_csLineBreak.IsEmpty() || m_csLineBreak.GetLength() != krcsIndentation.GetLength() + 2 ||
+      krcsIndentation.Compare(m_csLineBreak.GetLpcwstr() + 2) != 0) {
+    m_csLineBreak = u"\r\n";
+    m_csLineBreak += krcsIndentation;
+  }
+  std::unique_ptr<XmlDomText> apoText = m_apoDocument->createTextNode(m_csLineBreak);
   roElement.appendChild(*apoText);
 }
 
