@@ -56,14 +56,17 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::findFirstNamedDescendantElement(co
   return std::make_unique<MicrosoftDomNode>(std::move(pFirst));
 }
 
+// One buffer per thread for the platform's texts: it keeps its room from
+// node to node.
 CXString MicrosoftDomNode::getNodeName() {
-  std::u16string sName;
-  ThrowComErrorIfFailed(Node()->get_nodeName(sName));
-  return MicrosoftDomValue::FromPlatform(sName);
+  thread_local std::u16string t_sName;
+  ThrowComErrorIfFailed(Node()->get_nodeName(t_sName));
+  return MicrosoftDomValue::FromPlatform(t_sName);
 }
 
 CXString MicrosoftDomNode::getNodeValue() {
-  std::optional<std::u16string> oValue;
+  thread_local std::optional<std::u16string> t_oValue;
+  std::optional<std::u16string>& oValue = t_oValue;
   ThrowComErrorIfFailed(Node()->get_nodeValue(oValue));
   return oValue ? MicrosoftDomValue::FromPlatform(*oValue) : CXString();
 }
@@ -83,6 +86,13 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::getNextSibling() {
   XmlRef<IXMLDOMNode> pSibling;
   ThrowComErrorIfFailed(Node()->get_nextSibling(pSibling));
   return std::make_unique<MicrosoftDomNode>(std::move(pSibling));
+}
+
+bool MicrosoftDomNode::moveToNextSibling() {
+  XmlRef<IXMLDOMNode> pSibling;
+  ThrowComErrorIfFailed(Node()->get_nextSibling(pSibling));
+  m_pNode = std::move(pSibling);
+  return true;
 }
 
 std::unique_ptr<XmlDomNamedNodeMap> MicrosoftDomNode::getAttributes() {

@@ -22,6 +22,7 @@ class MicrosoftDomNode : public XmlDomNode {
   void setNodeValue(const CXString& krcsValue) override;
   std::unique_ptr<XmlDomNode> getFirstChild() override;
   std::unique_ptr<XmlDomNode> getNextSibling() override;
+  bool moveToNextSibling() override;
   std::unique_ptr<XmlDomNamedNodeMap> getAttributes() override;
   // An element asks the platform for the attribute itself.
   std::unique_ptr<XmlDomNode> getNamedAttribute(const CXString& krcsName) override;

@@ -33,6 +33,12 @@ XmlDomNode::~XmlDomNode() = default;
 
 bool XmlDomNode::hasChildNodes() { return getNumChildNodes() != 0; }
 
+bool XmlDomNode::moveToNextSibling() { return false; }
+
+void XmlDomNode::StepToNextSibling(std::unique_ptr<XmlDomNode>& rapoNode) {
+  if (!rapoNode->moveToNextSibling()) rapoNode = rapoNode->getNextSibling();
+}
+
 void XmlDomNode::insertNodeBetweenThisAndItsChildren(XmlDomNode& roNewParent) {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid(); poChild = getFirstChild()) {
     std::unique_ptr<XmlDomNode> poRemoved = removeChild(*poChild);
@@ -43,7 +49,7 @@ void XmlDomNode::insertNodeBetweenThisAndItsChildren(XmlDomNode& roNewParent) {
 
 std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNode(const CXString& krcsName) {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (MatchesName(*poChild, krcsName)) return poChild;
   }
   return createEmptyNode();
@@ -63,7 +69,7 @@ std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNodeRecursive(const
 std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNodeRecursivePrivate(const CXString& krcsName,
                                                                                   LONG& rlSkip) {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (!poChild->isElementNode()) continue;
     if (MatchesName(*poChild, krcsName)) {
       if (rlSkip == 0) return poChild;
@@ -78,7 +84,7 @@ std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNodeRecursivePrivat
 
 CXString XmlDomNode::GetTextValue() {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (poChild->isTextNode()) return poChild->getNodeValue();
   }
   return CXString();
@@ -86,7 +92,7 @@ CXString XmlDomNode::GetTextValue() {
 
 bool XmlDomNode::SetTextValue(const CXString& krcsValue) {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (poChild->isTextNode()) {
       poChild->setNodeValue(krcsValue);
       return true;
@@ -121,7 +127,7 @@ LONG XmlDomNode::GetNumberOfElementNodes(LPCWSTR pszName) {
   const size_t cchName = pszName != nullptr ? plat::u16len(pszName) : 0;
   LONG lCount = 0;
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (pszName == nullptr ? poChild->isElementNode() : MatchesName(*poChild, pszName, cchName)) ++lCount;
   }
   return lCount;
@@ -131,7 +137,7 @@ LONG XmlDomNode::GetNumberOfElementNodesRecursive(LPCWSTR pszName) {
   const size_t cchName = pszName != nullptr ? plat::u16len(pszName) : 0;
   LONG lCount = 0;
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (!poChild->isElementNode()) continue;
     if (pszName == nullptr || MatchesName(*poChild, pszName, cchName)) ++lCount;
     if (poChild->hasChildNodes()) lCount += poChild->GetNumberOfElementNodesRecursive(pszName);

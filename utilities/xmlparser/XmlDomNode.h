@@ -34,6 +34,11 @@ class TOOLBASE_API XmlDomNode {
   virtual void setNodeValue(const CXString& krcsValue) = 0;
   virtual std::unique_ptr<XmlDomNode> getFirstChild() = 0;
   virtual std::unique_ptr<XmlDomNode> getNextSibling() = 0;
+  // Makes this object stand for its next sibling (empty after the last);
+  // false, and nothing changed, where the implementation cannot.
+  virtual bool moveToNextSibling();
+  // Steps a node to its next sibling, in place where it can be.
+  static void StepToNextSibling(std::unique_ptr<XmlDomNode>& rapoNode);
   // An empty map for kinds without attributes.
   virtual std::unique_ptr<XmlDomNamedNodeMap> getAttributes() = 0;
   // The attribute node of that name, as getAttributes()->getNamedItem gives

@@ -104,6 +104,16 @@ TEST(XmlDomNodeTest, RecursiveFindSkipsMatchesAndNeverSearchesInsideOne) {
   EXPECT_FALSE(poA->FindNamedChildElementNode(u"x")->isValid());
 }
 
+TEST(XmlDomNodeTest, SteppingInPlaceVisitsEverySiblingThenGivesAnEmptyNode) {
+  auto poParser = Parse("<a>x<b/><!--c--><d/></a>");
+  std::vector<std::u16string> names;
+  std::unique_ptr<XmlDomNode> poChild = Root(*poParser)->getFirstChild();
+  for (; poChild->isValid(); XmlDomNode::StepToNextSibling(poChild)) names.push_back(Str(poChild->getNodeName()));
+  EXPECT_EQ((std::vector<std::u16string>{u"#text", u"b", u"#comment", u"d"}), names);
+  // Past the end, as getNextSibling on an empty node: the invalid-pointer failure.
+  EXPECT_EQ(E_POINTER, ComErrorOf([&] { XmlDomNode::StepToNextSibling(poChild); }));
+}
+
 TEST(XmlDomNodeTest, NamesMatchExactlyAfterTrimmingOnlyTheCandidate) {
   auto poParser = Parse("<a><Item/><item>t</item></a>");
   auto poA = Root(*poParser);
