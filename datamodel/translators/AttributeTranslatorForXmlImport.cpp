@@ -254,7 +254,7 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& kroFilter, 
   const unsigned int uiChildCount = static_cast<unsigned int>(roParentElement.getNumChildNodes());
   const unsigned int uiDestinationCount = roDestination.GetSize();
   for (std::unique_ptr<XmlDomNode> apoChild = roParentElement.getFirstChild(); apoChild->isValid();
-       apoChild = apoChild->getNextSibling()) {
+       XmlDomNode::StepToNextSibling(apoChild)) {
     if (!apoChild->isElementNode()) continue;
     if (IsDocumentCategory(*apoChild)) {
       ImportDomTree(kroFilter, eSource, eAction, eBehavior, roState, kroListId, roDocument, *apoChild, fU, fV, false,
@@ -327,14 +327,17 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
         dynamic_cast<TranslatorUpgradeServices*>(roState.m_roSettings.GetSettingsContext().m_poUpgradeServices))
       roState.m_shpoImportedFeatures->InsertSetting(oChild);
 
-    CXString csText;
-    {
+    // The element's own text, read only where a value is made from it.
+    const auto ReadText = [&roElement] {
+      CXString csRead;
       std::unique_ptr<XmlDomNode> apoSpace = FindAttribute(roElement, u"xml:space");
       const bool fPreserve = apoSpace && IsNamed(apoSpace->getNodeValue(), u"preserve");
       std::unique_ptr<XmlDomNode> apoFirst = roElement.getFirstChild();
-      if (apoFirst->isValid()) csText = apoFirst->getNodeValue();
-      if (!fPreserve) csText = Trimmed(csText);
-    }
+      if (apoFirst->isValid()) csRead = apoFirst->getNodeValue();
+      return fPreserve ? csRead : Trimmed(csRead);
+    };
+    CXString csText;
+    bool fTextRead = false;
 
     const CXString kcsRange = QtsySyntax::GetSyntaxString(QtsySyntax::EQTSY_RANGE);
     if (avte == AV::AVTE_OPTION && csSyntax.Compare(kcsRange.GetLpcwstr()) == 0) {
@@ -346,6 +349,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
                u"because we've likely hit a case that the translator can't handle, yet.",
                csSyntax.GetLpcwstr(), csLowerBound.GetLpcwstr(), csUpperBound.GetLpcwstr(), csLowerBound.GetLpcwstr());
       csText = csLowerBound;
+      fTextRead = true;
     } else if (avte == AV::AVTE_RANGEOFINTEGER || avte == AV::AVTE_RANGEOFDIMENSION || avte == AV::AVTE_RESOLUTION) {
       OdqUniquePtr<AttributeValue> apoValue;
       if (avte == AV::AVTE_RESOLUTION) {
@@ -380,6 +384,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     }
 
     if (!fIsList) {
+      if (!fTextRead) csText = ReadText();
       const QtsySyntax oSyntax(csSyntax);
       OdqUniquePtr<AttributeValue> apoValue =
           ConvertToAttributeValue(roDestination, oChild, oSyntax, avte, csText, eSource);

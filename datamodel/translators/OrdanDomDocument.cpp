@@ -140,7 +140,7 @@ void OrdanDomDocument::ReindentTextNodes(XmlDomNode& roNode, unsigned int uiCoun
   CXString csExtra;
   for (unsigned int i = 0; i < uiCount; ++i) csExtra += m_csIndentationUnit;
   for (std::unique_ptr<XmlDomNode> apoChild = roNode.getFirstChild(); apoChild->isValid();
-       apoChild = apoChild->getNextSibling()) {
+       XmlDomNode::StepToNextSibling(apoChild)) {
     if (IsLineBreakTextNode(*apoChild)) {
       CXString csText = apoChild->getNodeValue();
       csText += csExtra;
