@@ -136,4 +136,14 @@ std::string Utf16ToUtf8(std::u16string_view s) {
   return out;
 }
 
+const std::string& Utf16ToUtf8Scratch(std::u16string_view s, int slot) {
+  thread_local std::string t_buffers[2];
+  std::string& out = t_buffers[slot & 1];
+  // A buffer grown by one long text is not kept.
+  if (out.capacity() > 65536) std::string().swap(out);
+  out.clear();
+  AppendUtf16AsUtf8(out, s);
+  return out;
+}
+
 }  // namespace platxml
