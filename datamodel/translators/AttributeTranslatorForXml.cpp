@@ -54,15 +54,6 @@ FeatureId Feature(int32_t i) { return FeatureId(static_cast<DM::tagFeatureEnum>(
 
 CXString WholeNumber(int i) { return Number(i).GetStringValue(0, 0.499999, false, false, true); }
 
-// The names every element repeats, made once.
-const CXString& SyntaxName() {
-  static const CXString kcs(u"syntax");
-  return kcs;
-}
-const CXString& SpaceName() {
-  static const CXString kcs(u"xml:space");
-  return kcs;
-}
 const CXString& PreserveValue() {
   static const CXString kcs(u"preserve");
   return kcs;
@@ -84,6 +75,16 @@ void SetIntegerMember(ListValue& roCollection, int32_t iFeature, int iValue) {
 }
 
 }  // namespace
+
+const CXString& AttributeTranslatorForXml::SyntaxAttributeName() {
+  static const CXString kcs(u"syntax");
+  return kcs;
+}
+
+const CXString& AttributeTranslatorForXml::SpaceAttributeName() {
+  static const CXString kcs(u"xml:space");
+  return kcs;
+}
 
 AttributeTranslatorForXml::AttributeTranslatorForXml(OdqUniquePtr<AttributeFilter> apoFilter,
                                                      IAttributeFilterCreator& roFilterCreator,
@@ -646,9 +647,9 @@ std::unique_ptr<XmlDomElement> AttributeTranslatorForXml::CreateElementNodeForAt
     const AttributeValue& kroValue, QtsySyntax& roSyntax) const {
   std::unique_ptr<XmlDomElement> apoElement = ConvertToElementNode(roDocument, kroAttributeId);
   roSyntax = ConvertToQtsySyntax(kroValue, kroSetting);
-  apoElement->setAttribute(SyntaxName(), roSyntax.GetSyntaxString());
+  apoElement->setAttribute(SyntaxAttributeName(), roSyntax.GetSyntaxString());
   if (roSyntax.RequiresQtsySpacePreserve())
-    apoElement->setAttribute(SpaceName(), PreserveValue());
+    apoElement->setAttribute(SpaceAttributeName(), PreserveValue());
   return apoElement;
 }
 
@@ -658,9 +659,9 @@ void AttributeTranslatorForXml::CreateAndAddSimpleElement(OrdanDomDocument& roWr
                                                           const CXString& krcsText) {
   XmlDomDocument& roDocument = roWriter.GetDomDocument();
   std::unique_ptr<XmlDomElement> apoElement = roDocument.createElement(krcsName);
-  apoElement->setAttribute(SyntaxName(), kroSyntax.GetSyntaxString());
+  apoElement->setAttribute(SyntaxAttributeName(), kroSyntax.GetSyntaxString());
   if (kroSyntax.RequiresQtsySpacePreserve())
-    apoElement->setAttribute(SpaceName(), PreserveValue());
+    apoElement->setAttribute(SpaceAttributeName(), PreserveValue());
   std::unique_ptr<XmlDomText> apoText = roDocument.createTextNode(RemoveCharactersForbiddenInXml(krcsText));
   apoElement->appendChild(*apoText);
   roWriter.DoFormattingBeforeAddingNode(roParent);

@@ -160,6 +160,9 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   // Runs a step; what fails in it leaves as a JtkfParseException of that
   // code (one already of that class passes unchanged).
   static void ConvertingFailures(int32_t eCode, StepRef fnStep);
+  // "syntax" and "xml:space", which every element carries or is asked for.
+  static const CXString& SyntaxAttributeName();
+  static const CXString& SpaceAttributeName();
   // The execution context of one translator operation, for the reports.
   static std::unique_ptr<ExecutionContextBase> TranslatorContext(const char16_t* kpszMethod, const CXString& krcsText);
 

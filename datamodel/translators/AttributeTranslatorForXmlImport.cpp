@@ -95,8 +95,8 @@ bool HoldsOnlyElementNamed(XmlDomNode& roElement, const CXString& krcsName) {
 }
 
 // The attribute node of that name, or null when the element has none.
-std::unique_ptr<XmlDomNode> FindAttribute(XmlDomNode& roElement, const char16_t* kpszName) {
-  std::unique_ptr<XmlDomNode> apoAttribute = roElement.getNamedAttribute(CXString(kpszName));
+std::unique_ptr<XmlDomNode> FindAttribute(XmlDomNode& roElement, const CXString& krcsName) {
+  std::unique_ptr<XmlDomNode> apoAttribute = roElement.getNamedAttribute(krcsName);
   return apoAttribute->isValid() ? std::move(apoAttribute) : nullptr;
 }
 
@@ -259,7 +259,7 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& kroFilter, 
     if (IsDocumentCategory(*apoChild)) {
       ImportDomTree(kroFilter, eSource, eAction, eBehavior, roState, kroListId, roDocument, *apoChild, fU, fV, false,
                     roDestination);
-    } else if (std::unique_ptr<XmlDomNode> apoSyntax = FindAttribute(*apoChild, u"syntax")) {
+    } else if (std::unique_ptr<XmlDomNode> apoSyntax = FindAttribute(*apoChild, SyntaxAttributeName())) {
       ImportDomNodeInstance(kroFilter, eSource, eAction, eBehavior, roState, kroListId, roDocument, *apoChild,
                             *apoSyntax, fU, fV, fTracking, uiChildCount, uiDestinationCount, roDestination);
     }
@@ -330,7 +330,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     // The element's own text, read only where a value is made from it.
     const auto ReadText = [&roElement] {
       CXString csRead;
-      std::unique_ptr<XmlDomNode> apoSpace = FindAttribute(roElement, u"xml:space");
+      std::unique_ptr<XmlDomNode> apoSpace = FindAttribute(roElement, SpaceAttributeName());
       const bool fPreserve = apoSpace && IsNamed(apoSpace->getNodeValue(), u"preserve");
       std::unique_ptr<XmlDomNode> apoFirst = roElement.getFirstChild();
       if (apoFirst->isValid()) csRead = apoFirst->getNodeValue();
