@@ -150,6 +150,22 @@ TEST(XmlDomWhiteSpace, LayoutLineEndsAreSavedAsTheyStandAndOtherCarriageReturnsA
   EXPECT_EQ(u"<r><a/><p xml:space=\"preserve\">&#13;\n</p><v>x&#13;\n</v>\r\n\t</r>\r\n", Xml(doc.get()));
 }
 
+TEST(XmlDomWhiteSpace, TheNearestSpaceRuleDecidesForNestedElementsAndElementsSavedAlone) {
+  XmlRef<IXMLDOMDocument2> doc =
+      Load(u"<r xml:space=\"preserve\"><d xml:space=\"default\"><e/></d><k/></r>");
+  XmlRef<IXMLDOMElement> root = Root(doc.get());
+  for (const char16_t* path : {u"d", u"d/e", u"k"}) {
+    XmlRef<IXMLDOMText> t;
+    ASSERT_EQ(S_OK, doc->createTextNode(u"\r\n", t));
+    ASSERT_EQ(S_OK, Select(root.get(), path)->appendChild(t.get()));
+  }
+  EXPECT_EQ(u"<r xml:space=\"preserve\"><d xml:space=\"default\"><e>\r\n</e>\r\n</d><k>&#13;\n</k></r>\r\n",
+            Xml(doc.get()));
+  // Saved alone, an element keeps the rule of the elements above it.
+  EXPECT_EQ(u"<k>&#13;\n</k>", Xml(Select(root.get(), u"k").get()));
+  EXPECT_EQ(u"<e>\r\n</e>", Xml(Select(root.get(), u"d/e").get()));
+}
+
 TEST(XmlDomNodes, NamesTypesAndValuesOfEveryKind) {
   XmlRef<IXMLDOMDocument2> doc = Load(
       u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- top --><?app go?>"
