@@ -23,8 +23,6 @@ namespace {
 // The debug category a freshly built condition dumps itself to.
 constexpr uint64_t kui64DumpCategory = uint64_t(1) << 46;
 
-bool Is(const CXString& krcsText, V::KeywordEnum eKeyword) { return V::Find(krcsText) == eKeyword; }
-
 Dimension Hundredths(int32_t iValue) { return Dimension(static_cast<double>(iValue), Dimension::UNITS_HUNDREDTHS_OF_MMS); }
 
 OdqSharedPtr<Condition> Shared(const Condition& kroCondition) {
@@ -262,7 +260,7 @@ OdqSharedPtr<Condition> XmlConstraintConditionBuilder::GenerateCondition() {
       break;
     }
     case QtsySyntax::EQTSY_NO_MORE_ENUMS:
-      if (Is(m_csOperation, V::XMLK_ABSENT) || Is(m_csOperation, V::XMLK_PRESENT))
+      if (V::Is(m_csOperation, V::XMLK_ABSENT) || V::Is(m_csOperation, V::XMLK_PRESENT))
         shpoResult = GeneratePresenceCondition();
       else if (m_iMediaXMin != 0 || m_iMediaXMax != 0 || m_iMediaYMin != 0 || m_iMediaYMax != 0)
         shpoResult = GenerateMediaSizeRangeCondition();
