@@ -129,7 +129,7 @@ HRESULT IXMLDOMDocument::putref_documentElement(IXMLDOMElement* element) {
 
 HRESULT IXMLDOMDocument::createElement(std::u16string_view tagName, XmlRef<IXMLDOMElement>& element) {
   element.reset();
-  const std::string& name = Utf16ToUtf8Scratch(tagName);
+  const std::string name = Utf16ToUtf8(tagName);
   if (!ValidQName(name)) return XML_E_BAD_NAME;
   return HandAs(this, m_current.get(),
                 xmlNewDocNode(m_current->Doc(), nullptr, BAD_CAST name.c_str(), nullptr), element);
@@ -137,7 +137,7 @@ HRESULT IXMLDOMDocument::createElement(std::u16string_view tagName, XmlRef<IXMLD
 
 HRESULT IXMLDOMDocument::createTextNode(std::u16string_view data, XmlRef<IXMLDOMText>& text) {
   text.reset();
-  const std::string& v = Utf16ToUtf8Scratch(data);
+  const std::string v = Utf16ToUtf8(data);
   return HandAs(this, m_current.get(),
                 xmlNewDocTextLen(m_current->Doc(), BAD_CAST v.data(), static_cast<int>(v.size())), text);
 }
@@ -236,7 +236,7 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, const std::u16string& name
 HRESULT IXMLDOMDocument::getElementsByTagName(std::u16string_view tagName,
                                               XmlRef<IXMLDOMNodeList>& elements) {
   elements.reset();
-  const std::string& q = Utf16ToUtf8Scratch(tagName);
+  const std::string q = Utf16ToUtf8(tagName);
   const bool all = q == "*";
   std::vector<XmlRef<IXMLDOMNode>> found;
   std::vector<xmlNodePtr> stack;

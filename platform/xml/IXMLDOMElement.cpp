@@ -35,7 +35,7 @@ HRESULT IXMLDOMElement::getAttribute(const std::u16string& name, std::optional<s
 HRESULT IXMLDOMElement::setAttribute(std::u16string_view name, std::u16string_view value) {
   xmlNodePtr e = RawNode();
   if (e == nullptr) return E_POINTER;
-  return SetAttr(State(), e, Utf16ToUtf8Scratch(name, 0), Utf16ToUtf8Scratch(value, 1));
+  return SetAttr(State(), e, Utf16ToUtf8(name), Utf16ToUtf8(value));
 }
 
 HRESULT IXMLDOMElement::removeAttribute(const std::u16string& name) {
@@ -48,7 +48,7 @@ HRESULT IXMLDOMElement::getAttributeNode(std::u16string_view name, XmlRef<IXMLDO
   attribute.reset();
   xmlNodePtr e = RawNode();
   if (e == nullptr) return E_POINTER;
-  const std::string& q = Utf16ToUtf8Scratch(name);
+  const std::string q = Utf16ToUtf8(name);
   if (xmlNsPtr d = FindDecl(e, q)) {
     attribute = WrapNsDecl(Owner(), State(), e, d);
     return S_OK;
@@ -92,7 +92,7 @@ HRESULT IXMLDOMElement::getElementsByTagName(std::u16string_view name, XmlRef<IX
   elements.reset();
   xmlNodePtr e = RawNode();
   if (e == nullptr) return E_POINTER;
-  const std::string& q = Utf16ToUtf8Scratch(name);
+  const std::string q = Utf16ToUtf8(name);
   const bool all = q == "*";
   std::vector<XmlRef<IXMLDOMNode>> found;
   std::vector<xmlNodePtr> stack;

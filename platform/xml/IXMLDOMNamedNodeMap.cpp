@@ -15,7 +15,7 @@ IXMLDOMNamedNodeMap::~IXMLDOMNamedNodeMap() = default;
 HRESULT IXMLDOMNamedNodeMap::getNamedItem(std::u16string_view name, XmlRef<IXMLDOMNode>& item) {
   item.reset();
   xmlNodePtr e = m_element->RawNode();
-  const std::string& q = Utf16ToUtf8Scratch(name);
+  const std::string q = Utf16ToUtf8(name);
   if (xmlNsPtr d = FindDecl(e, q)) {
     item = XmlRef<IXMLDOMNode>(WrapNsDecl(m_element->Owner(), m_element->State(), e, d));
     return S_OK;

@@ -128,7 +128,7 @@ HRESULT IXMLDOMNode::get_nodeValue(std::optional<std::u16string>& value) {
 HRESULT IXMLDOMNode::put_nodeValue(std::u16string_view value) {
   xmlNodePtr n = RawNode();
   if (n == nullptr) return E_POINTER;
-  const std::string& v = Utf16ToUtf8Scratch(value);
+  const std::string v = Utf16ToUtf8(value);
   if (m_nsDecl) {
     xmlFree(const_cast<xmlChar*>(m_nsDecl->href));
     m_nsDecl->href = xmlStrdup(BAD_CAST v.c_str());

@@ -12,10 +12,6 @@ std::u16string Utf8ToUtf16(const char* s, size_t n);
 std::u16string Utf8ToUtf16(const unsigned char* s);  // null gives the empty text
 void AppendUtf16AsUtf8(std::string& out, std::u16string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
-// The conversion into one of two per-thread buffers (slot 0 or 1) that keep
-// their room from call to call; valid until the slot's next conversion on
-// this thread. For the DOM calls that only hand the text on.
-const std::string& Utf16ToUtf8Scratch(std::u16string_view s, int slot = 0);
 inline std::string Utf16ToUtf8(const char16_t* s) {
   return s ? Utf16ToUtf8(std::u16string_view(s)) : std::string();
 }

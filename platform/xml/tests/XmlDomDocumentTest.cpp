@@ -166,6 +166,32 @@ TEST(XmlDomWhiteSpace, TheNearestSpaceRuleDecidesForNestedElementsAndElementsSav
   EXPECT_EQ(u"<e>\r\n</e>", Xml(Select(root.get(), u"d/e").get()));
 }
 
+TEST(XmlDomNodes, TextsOfEveryLengthAndWidthComeBackAsTheyWent) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r/>");
+  const std::u16string e16(16, u'\u00E9');
+  const struct {
+    std::u16string in;
+    std::u16string out;
+  } cases[] = {{u"", u""},
+               {u"a", u"a"},
+               {std::u16string(16, u'x'), std::u16string(16, u'x')},
+               {std::u16string(17, u'x'), std::u16string(17, u'x')},
+               {e16, e16},
+               {std::u16string(16, u'\u20AC'), std::u16string(16, u'\u20AC')},
+               {u"ab\U0001F600cd", u"ab\U0001F600cd"},
+               {std::u16string(8, u'\xD83D') + u"\xDE00", std::u16string(7, u'\xFFFD') + u"\U0001F600"},
+               {u"\xDE00z\xD83D", u"\xFFFDz\xFFFD"}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    XmlRef<IXMLDOMText> t;
+    ASSERT_EQ(S_OK, doc->createTextNode(cases[i].in, t));
+    std::optional<std::u16string> value;
+    ASSERT_EQ(S_OK, t->get_nodeValue(value));
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(cases[i].out, *value);
+  }
+}
+
 TEST(XmlDomNodes, NamesTypesAndValuesOfEveryKind) {
   XmlRef<IXMLDOMDocument2> doc = Load(
       u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- top --><?app go?>"
