@@ -56,17 +56,14 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::findFirstNamedDescendantElement(co
   return std::make_unique<MicrosoftDomNode>(std::move(pFirst));
 }
 
-// One buffer per thread for the platform's texts: it keeps its room from
-// node to node.
 CXString MicrosoftDomNode::getNodeName() {
-  thread_local std::u16string t_sName;
-  ThrowComErrorIfFailed(Node()->get_nodeName(t_sName));
-  return MicrosoftDomValue::FromPlatform(t_sName);
+  std::u16string sName;
+  ThrowComErrorIfFailed(Node()->get_nodeName(sName));
+  return MicrosoftDomValue::FromPlatform(sName);
 }
 
 CXString MicrosoftDomNode::getNodeValue() {
-  thread_local std::optional<std::u16string> t_oValue;
-  std::optional<std::u16string>& oValue = t_oValue;
+  std::optional<std::u16string> oValue;
   ThrowComErrorIfFailed(Node()->get_nodeValue(oValue));
   return oValue ? MicrosoftDomValue::FromPlatform(*oValue) : CXString();
 }
