@@ -1,5 +1,7 @@
 #include "DFAFinisherProfileHandler.h"
 
+#include "SourceDataIntegratorInterfaces.h"
+
 DFAFinisherProfileHandler::DFAFinisherProfileHandler() = default;
 
 DFAFinisherProfileHandler::~DFAFinisherProfileHandler() = default;
@@ -12,6 +14,7 @@ void DFAFinisherProfileHandler::RegisterForIntegrateSourceDataChanges(
 
 void DFAFinisherProfileHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 }
 
 void DFAFinisherProfileHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {

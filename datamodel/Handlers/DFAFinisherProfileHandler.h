@@ -31,5 +31,5 @@ class HUBMODEL_API DFAFinisherProfileHandler : public DataSource, public IObserv
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   DataModelObserverInterfaces* m_poDataModelObserverInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
 };

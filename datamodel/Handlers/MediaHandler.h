@@ -55,7 +55,7 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
  private:
   DataModelFeatureServices* m_pDataModelFeatureServices;
   [[maybe_unused]] FeatureChangeObserverManager* m_pFeatureChangeObserverManager;
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   DataModelObserverInterfaces* m_pDataModelObserverInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;

@@ -1,7 +1,11 @@
 #include "MediaSizeTypeConditionHandler.h"
 
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
 #include "MediaConditionSets.h"
 #include "MediaSizeTypeCondition.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
 
 MediaSizeTypeConditionHandler::MediaSizeTypeConditionHandler(
     ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
@@ -15,12 +19,19 @@ void MediaSizeTypeConditionHandler::ProcessNotification(const INotification& kro
   });
 }
 
-void MediaSizeTypeConditionHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {
-  // The registration on the supported values comes with the media handlers.
+// The only registration; nothing removes it.
+void MediaSizeTypeConditionHandler::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
+                                        SettingIdentifier(DataModelIds::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL,
+                                                          DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                        FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
+                                        DataModelIds::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
 }
 
 void MediaSizeTypeConditionHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 }
 
 void MediaSizeTypeConditionHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {

@@ -35,7 +35,7 @@ class HUBMODEL_API MediaWeightHandler : public DataSource, public IObserver {
   ProductStringLoader& GetProductStringLoader() const { return m_roProductStringLoader; }
 
  private:
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   // The weight-groups mode, decided anew at every change of the product code.

@@ -34,6 +34,6 @@ class HUBMODEL_API PerfectBindingHandler : public DataSource, public IObserver {
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   DataModelObserverInterfaces* m_poDataModelObserverInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   [[maybe_unused]] ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
 };
