@@ -9,7 +9,6 @@
 #include "../../Handlers/tests/PortionTestIntegrator.h"
 #include "BooleanFeatureRef.h"
 #include "CbrDataSource.h"
-#include "ListOfFeaturesSettingsReference.h"
 #include "OptionFeatureRef.h"
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
@@ -17,7 +16,6 @@
 namespace {
 
 namespace DM = DataModelIds;
-using capabilitiestests::Cap;
 using capabilitiestests::CapabilitiesTestModel;
 using recordedreports::Str;
 
@@ -27,16 +25,6 @@ constexpr DM::tagFeatureEnum kCbrTimeRestricted = static_cast<DM::tagFeatureEnum
 constexpr DM::tagFeatureEnum kWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
 constexpr DM::tagValueEnum kOperationTwo = static_cast<DM::tagValueEnum>(8745);
 constexpr DM::tagValueEnum kUnknownApplication = static_cast<DM::tagValueEnum>(8835);
-
-std::vector<int32_t> RootList(CapabilitiesTestModel& roModel, DM::CapabilityTypeEnum eType) {
-  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
-  std::vector<FeatureId> vFeatures;
-  roModel.Capabilities().GetListOfFeatureValues(Cap(SettingIdentifier(), eType), eState).GetVectorOfFeatures(vFeatures);
-  std::vector<int32_t> vNumbers;
-  for (const FeatureId& kroFeature : vFeatures) vNumbers.push_back(kroFeature.GetFeatureEnum());
-  std::sort(vNumbers.begin(), vNumbers.end());
-  return vNumbers;
-}
 
 struct Anchors {
   ValueId oOperations;
@@ -69,8 +57,10 @@ class CbrDataSourceTest : public ::testing::Test {
 
 TEST_F(CbrDataSourceTest, StartUpDeclaresTheAnchorsAndSetsThemInDefaultsAndCurrentSettings) {
   StartUp();
-  EXPECT_EQ(RootList(m_oModel, DM::CAPTYPE_SUPPORTED_FEATURES), (std::vector<int32_t>{619, 625, 626}));
-  EXPECT_EQ(RootList(m_oModel, DM::CAPTYPE_REQUIRED_FEATURES), (std::vector<int32_t>{625, 626}));
+  EXPECT_EQ(portiontests::CapabilityList(m_oModel, SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
+            (std::vector<int32_t>{619, 625, 626}));
+  EXPECT_EQ(portiontests::CapabilityList(m_oModel, SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES),
+            (std::vector<int32_t>{625, 626}));
   std::vector<ValueId> vOperations;
   ASSERT_TRUE(m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(kOperations), vOperations));
   ASSERT_EQ(vOperations.size(), 1u);

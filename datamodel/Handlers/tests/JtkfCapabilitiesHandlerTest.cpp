@@ -6,16 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "FreshPlatformRoot.h"
+#include "HandlerProductFixture.h"
 #include "JtkfCapabilitiesHandler.h"
-#include "ListOfFeaturesSettingsReference.h"
-#include "PlatformPath.h"
 #include "PortionTestIntegrator.h"
 #include "ProductData.h"
 
-using capabilitiestests::Cap;
 using capabilitiestests::CapabilitiesTestModel;
 using capabilitiestests::F;
+using portiontests::SupportedFeatures;
 
 namespace {
 
@@ -23,49 +21,7 @@ constexpr int32_t kPrintJtkf = 286;
 constexpr int32_t kMediaCol = 210;
 constexpr int32_t kMediaOrderCount = 176;
 
-CXString FixturePath() {
-  const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
-  const std::u16string w = plat::ToWindowsPath(std::string(pszSource != nullptr ? pszSource : ".") +
-                                               "/datamodel/Handlers/tests/data/JtkfSupportFixture");
-  return CXString(w.data(), static_cast<int>(w.size()));
-}
-
-// The supported features recorded for a context, in ascending order; none
-// when nothing was written there.
-std::vector<int32_t> SupportedFeatures(CapabilitiesTestModel& roModel, const SettingIdentifier& kroContext) {
-  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
-  std::vector<FeatureId> vFeatures;
-  ListOfFeaturesSettingsReference oList =
-      roModel.Capabilities().GetListOfFeatureValues(Cap(kroContext, DataModelIds::CAPTYPE_SUPPORTED_FEATURES), eState);
-  if (eState == Settings::SSET_SPECIFIED) oList.GetVectorOfFeatures(vFeatures);
-  std::vector<int32_t> vNumbers;
-  for (const FeatureId& kroFeature : vFeatures) vNumbers.push_back(kroFeature.GetFeatureEnum());
-  std::sort(vNumbers.begin(), vNumbers.end());
-  return vNumbers;
-}
-
-class JtkfCapabilitiesHandlerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_oRoot.Enter("ordan-jtkfcaps", u"jtkfcaps-user", false));
-    ResetProductCaches();
-    ProductData::m_sTransientPath = FixturePath();
-    m_oScanner.Initialize(nullptr, CXString(), ProductData::MT_NONE, CXString());
-    m_oScanner.UpdateRegistryMappings(CXString(), true);
-  }
-  void TearDown() override {
-    ResetProductCaches();
-    m_oRoot.Leave();
-  }
-  static void ResetProductCaches() {
-    ProductData::m_productMappings.clear();
-    ProductData::m_oProductMappings.clear();
-    ProductData::m_sTransientPath.Empty();
-  }
-
-  ordantest::FreshPlatformRoot m_oRoot;
-  ProductData m_oScanner;
-};
+using JtkfCapabilitiesHandlerTest = portiontests::HandlerProductTest;
 
 TEST_F(JtkfCapabilitiesHandlerTest, EachKindOfSupportDeclaresItsFeatures) {
   struct Case {

@@ -2,11 +2,14 @@
 // The model as the data sources see it while they integrate, for the tests
 // of single data sources: the capabilities and the standard defaults of a
 // capabilities test model. What these tests do not need throws.
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "FeatureRefComponents.h"
 #include "ListOfFeaturesRef.h"
+#include "ListOfFeaturesSettingsReference.h"
 #include "SourceDataIntegratorInterfaces.h"
 
 namespace portiontests {
@@ -57,5 +60,26 @@ class PortionTestIntegrator : public SourceDataIntegratorInterfaces {
 
   capabilitiestests::CapabilitiesTestModel& m_roModel;
 };
+
+// The features of one list capability of a context (supported, required,
+// ...), in ascending order; none when nothing was written there.
+inline std::vector<int32_t> CapabilityList(capabilitiestests::CapabilitiesTestModel& roModel,
+                                           const SettingIdentifier& kroContext,
+                                           DataModelIds::CapabilityTypeEnum eType) {
+  Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
+  std::vector<FeatureId> vFeatures;
+  ListOfFeaturesSettingsReference oList =
+      roModel.Capabilities().GetListOfFeatureValues(capabilitiestests::Cap(kroContext, eType), eState);
+  if (eState == Settings::SSET_SPECIFIED) oList.GetVectorOfFeatures(vFeatures);
+  std::vector<int32_t> vNumbers;
+  for (const FeatureId& kroFeature : vFeatures) vNumbers.push_back(kroFeature.GetFeatureEnum());
+  std::sort(vNumbers.begin(), vNumbers.end());
+  return vNumbers;
+}
+
+inline std::vector<int32_t> SupportedFeatures(capabilitiestests::CapabilitiesTestModel& roModel,
+                                              const SettingIdentifier& kroContext) {
+  return CapabilityList(roModel, kroContext, DataModelIds::CAPTYPE_SUPPORTED_FEATURES);
+}
 
 }  // namespace portiontests
