@@ -12,8 +12,6 @@
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
-#include "NotificationBundle.h"
-#include "NotificationBundleIterator.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
@@ -81,19 +79,16 @@ void CbrDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
 }
 
 void CbrDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  if (kpoBundle == nullptr) return;
   const SettingIdentifier koUserRestricted(kCbrUserRestricted);
-  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
-    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    if (kpoChange == nullptr || kpoChange->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
-        !(kpoChange->GetSettingIdWithContext() == koUserRestricted)) {
-      continue;
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [&](const FeatureChangeNotification& kroChange) {
+    if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
+        !(kroChange.GetSettingIdWithContext() == koUserRestricted)) {
+      return true;
     }
     X_VERIFY(0 != m_pFeatureServices);
-    if (m_pFeatureServices == nullptr) continue;
-    WriteWebLinkUserRestrictions();
-  }
+    if (m_pFeatureServices != nullptr) WriteWebLinkUserRestrictions();
+    return true;
+  });
 }
 
 ValueId CbrDataSource::GetCurrentApplication() {

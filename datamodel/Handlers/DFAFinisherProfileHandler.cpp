@@ -9,8 +9,6 @@
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfValuesRef.h"
-#include "NotificationBundle.h"
-#include "NotificationBundleIterator.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
@@ -63,25 +61,22 @@ void DFAFinisherProfileHandler::UpdateCurrentSettings(FeatureServices& roFeature
 }
 
 void DFAFinisherProfileHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  if (kpoBundle == nullptr) return;
-  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
-    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    if (kpoChange == nullptr || kpoChange->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CAPABILITIES)
-      continue;
-    switch (kpoChange->GetFeatureChangeId().GetFeatureChangeEnum()) {
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CAPABILITIES) return true;
+    switch (kroChange.GetFeatureChangeId().GetFeatureChangeEnum()) {
       case DM::FEAT_CHANGE_SUPPORTED_CHANGED:
         X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
         if (m_pSourceDataIntegratorInterfaces != nullptr) AddProfilesCapabilities();
         break;
       case DM::FEAT_CHANGE_VALUE_CHANGED:
-        if (kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum() == kFinishingTemplate)
+        if (kroChange.GetSettingIdWithContext().GetLeafFeatureEnum() == kFinishingTemplate)
           RebuildProfilesFromTemplates();
         break;
       default:
         break;
     }
-  }
+    return true;
+  });
 }
 
 void DFAFinisherProfileHandler::AddProfilesCapabilities() {

@@ -4,8 +4,6 @@
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "ListOfFeaturesRef.h"
-#include "NotificationBundle.h"
-#include "NotificationBundleIterator.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "ProductData.h"
@@ -70,19 +68,19 @@ void Lumora9340DefaultGlinterModelHandler::UpdateCurrentSettings(FeatureServices
 }
 
 void Lumora9340DefaultGlinterModelHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  if (kpoBundle == nullptr) return;
-  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
-    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    if (kpoChange == nullptr || kpoChange->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_DEFAULT) continue;
-    const SettingIdentifier& kroSetting = kpoChange->GetSettingIdWithContext();
-    if (kroSetting.IsFeatJob() || kroSetting.GetLeafFeatureEnum() != kInstallableGlinterModuleActual) continue;
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
+    if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_DEFAULT || kroSetting.IsFeatJob() ||
+        kroSetting.GetLeafFeatureEnum() != kInstallableGlinterModuleActual) {
+      return true;
+    }
     X_VERIFY(0 != m_pSourceDataIntegratorInterfaces);
     if (m_pSourceDataIntegratorInterfaces != nullptr)
       SetDefaultGlinterModule(m_pSourceDataIntegratorInterfaces->GetDefaultSettings());
     X_VERIFY(0 != m_poDataModelObserverInterfaces);
     if (m_poDataModelObserverInterfaces != nullptr) Registration(false, *m_poDataModelObserverInterfaces, *this);
-  }
+    return true;
+  });
 }
 
 void Lumora9340DefaultGlinterModelHandler::SetDefaultGlinterModule(const ListOfFeaturesRef& kroDefaults) {

@@ -1,10 +1,8 @@
 #include "MediaSizeRangeConditionHandler.h"
 
-#include "DataModelObserverInterfaces.h"
-#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "MediaConditionSets.h"
 #include "MediaSizeRangeCondition.h"
-#include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 
 MediaSizeRangeConditionHandler::MediaSizeRangeConditionHandler(
@@ -14,19 +12,15 @@ MediaSizeRangeConditionHandler::MediaSizeRangeConditionHandler(
 MediaSizeRangeConditionHandler::~MediaSizeRangeConditionHandler() = default;
 
 void MediaSizeRangeConditionHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  MediaConditionSets::ForEachChangedSetting(kroNotification, [this](const SettingIdentifier& kroSetting) {
-    UpdateRegisteredMediaSizeRangeConditions(kroSetting);
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    UpdateRegisteredMediaSizeRangeConditions(kroChange.GetSettingIdWithContext());
+    return true;
   });
 }
 
-// The only registration; nothing removes it.
 void MediaSizeRangeConditionHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
-                                        SettingIdentifier(DataModelIds::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL,
-                                                          DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION),
-                                        FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
-                                        DataModelIds::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+  MediaConditionSets::RegisterForSupportedSizes(roObserverInterfaces, *this);
 }
 
 void MediaSizeRangeConditionHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {

@@ -12,8 +12,6 @@
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
-#include "NotificationBundle.h"
-#include "NotificationBundleIterator.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
@@ -121,24 +119,21 @@ void SpecialPagesDataSource::UpdateCurrentSettings(FeatureServices& roFeatureSer
 }
 
 void SpecialPagesDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  if (kpoBundle == nullptr) return;
-  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
-    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    if (kpoChange == nullptr) continue;
-    const DM::SettingsEnum eInstance = kpoChange->GetSettingsInstanceId().GetSettingsEnum();
-    const DM::FeatureChangeEnum eChange = kpoChange->GetFeatureChangeId().GetFeatureChangeEnum();
-    const SettingIdentifier& kroSetting = kpoChange->GetSettingIdWithContext();
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    const DM::SettingsEnum eInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
+    const DM::FeatureChangeEnum eChange = kroChange.GetFeatureChangeId().GetFeatureChangeEnum();
+    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
     if (eChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED && eInstance == DM::SETTINGS_CAPABILITIES) {
       ProcessSupportedChange(kroSetting);
     } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED && eInstance == DM::SETTINGS_CURRENT) {
       X_ASSERT(0 != m_pFeatureServices);
-      if (m_pFeatureServices == nullptr) continue;
+      if (m_pFeatureServices == nullptr) return true;
       if (kroSetting.GetLeafFeatureEnum() == kPageOverrides) UpdateOneOrMoreExceptions();
       if (kroSetting.GetLeafFeatureEnum() == kInsertSheet) UpdateOneOrMoreInserts();
     }
     // Imported special pages of older drivers are upgraded with the insert list's work.
-  }
+    return true;
+  });
 }
 
 void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kroSetting) {
