@@ -117,15 +117,22 @@ TEST_F(CbrDataSourceTest, AChangeOfTheUserAnchorWritesTheStoredRestrictionsBack)
   EXPECT_EQ(Str(csValue), u"http://printer/users");
 }
 
-TEST_F(CbrDataSourceTest, TheApplicationIsUnknownBeforeIntegrationAndOneRunTimeValueAfter) {
-  recordedreports::ClearReports();
-  EXPECT_EQ(m_oSource.GetCurrentApplication().GetValueEnum(), kUnknownApplication);
-  EXPECT_EQ(recordedreports::CountReports(u"The SourceDataIntegratorInterfaces member pointer is NULL."), 1u);
-  m_oSource.IntegrateSourceData(m_oIntegrator);
-  const ValueId koFirst = m_oSource.GetCurrentApplication();
-  EXPECT_NE(koFirst.GetValueEnum(), kUnknownApplication);
-  EXPECT_NE(koFirst.GetValueEnum(), DM::VAL_UNSPECIFIED);
-  EXPECT_EQ(m_oSource.GetCurrentApplication().GetValueEnum(), koFirst.GetValueEnum());
+// The run-time value enters the dictionaries of the thread that makes it:
+// this runs on a thread of its own, leaving the test thread's vocabulary fresh.
+TEST(CbrDataSourceApplicationTest, TheApplicationIsUnknownBeforeIntegrationAndOneRunTimeValueAfter) {
+  recordedreports::OnNewThread([] {
+    CapabilitiesTestModel oModel;
+    portiontests::PortionTestIntegrator oIntegrator(oModel);
+    CbrDataSource oSource;
+    recordedreports::ClearReports();
+    EXPECT_EQ(oSource.GetCurrentApplication().GetValueEnum(), kUnknownApplication);
+    EXPECT_EQ(recordedreports::CountReports(u"The SourceDataIntegratorInterfaces member pointer is NULL."), 1u);
+    oSource.IntegrateSourceData(oIntegrator);
+    const ValueId koFirst = oSource.GetCurrentApplication();
+    EXPECT_NE(koFirst.GetValueEnum(), kUnknownApplication);
+    EXPECT_NE(koFirst.GetValueEnum(), DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(oSource.GetCurrentApplication().GetValueEnum(), koFirst.GetValueEnum());
+  });
 }
 
 }  // namespace
