@@ -31,12 +31,6 @@ constexpr DM::tagFeatureEnum kWebLinkUserRestrictions = static_cast<DM::tagFeatu
 constexpr DM::tagValueEnum kOperationTwo = static_cast<DM::tagValueEnum>(8745);        // "2" of "operations"
 constexpr DM::tagValueEnum kUnknownApplication = static_cast<DM::tagValueEnum>(8835);  // unknown-application
 
-FeatureIdList MakeList(std::initializer_list<DM::tagFeatureEnum> kaFeatures) {
-  FeatureIdList oList;
-  for (DM::tagFeatureEnum eFeature : kaFeatures) oList.AddFeature(eFeature);
-  return oList;
-}
-
 // "operations" at "2" and both anchors true, in the settings of the root.
 void SetAnchorValues(const ListOfFeaturesRef& kroRoot) {
   kroRoot.GetOptionFeature(FeatureId(kOperations)).SetValue(ValueId(kOperationTwo), true, false);
@@ -59,8 +53,9 @@ void CbrDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegr
   ICapabilitiesIntegrator& roCapabilities = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   const SettingIdentifier koRoot;
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      koRoot, MakeList({kOperations, kCbrUserRestricted, kCbrTimeRestricted}), true);
-  roCapabilities.AddListOfFeaturesRequiredCapability(koRoot, MakeList({kCbrUserRestricted, kCbrTimeRestricted}), true);
+      koRoot, FeatureIdList{kOperations, kCbrUserRestricted, kCbrTimeRestricted}, true);
+  roCapabilities.AddListOfFeaturesRequiredCapability(koRoot, FeatureIdList{kCbrUserRestricted, kCbrTimeRestricted},
+                                                     true);
   roCapabilities.AddOptionsCapability(SettingIdentifier(kOperations), {ValueId(kOperationTwo)}, true);
   SetAnchorValues(roIntegratorInterfaces.GetDefaultSettings());
 }

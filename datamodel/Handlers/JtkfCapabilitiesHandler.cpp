@@ -10,26 +10,17 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kPrintJtkf = 286;
-constexpr int kMediaOrderCount = 176;
-constexpr int kCoverFront = 197;
-constexpr int kCoverBack = 198;
-constexpr int kPageOverrides = 199;
-constexpr int kInsertSheet = 200;
-constexpr int kMediaCol = 210;
-constexpr int kHoldForAuthentication = 943;
-constexpr int kJobOriginatingUserDomain = 765;
-constexpr int kJobOriginatingUserName = 278;
-constexpr int kRequestingUserName = 82;
-
-DM::tagFeatureEnum Feature(int iFeature) { return static_cast<DM::tagFeatureEnum>(iFeature); }
-
-FeatureIdList MakeList(std::initializer_list<int> kaFeatures) {
-  FeatureIdList oList;
-  oList.Reserve(static_cast<uint32_t>(kaFeatures.size()));
-  for (int iFeature : kaFeatures) oList.AddFeature(Feature(iFeature));
-  return oList;
-}
+constexpr DM::tagFeatureEnum kPrintJtkf = static_cast<DM::tagFeatureEnum>(286);
+constexpr DM::tagFeatureEnum kMediaOrderCount = static_cast<DM::tagFeatureEnum>(176);
+constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
+constexpr DM::tagFeatureEnum kCoverBack = static_cast<DM::tagFeatureEnum>(198);
+constexpr DM::tagFeatureEnum kPageOverrides = static_cast<DM::tagFeatureEnum>(199);
+constexpr DM::tagFeatureEnum kInsertSheet = static_cast<DM::tagFeatureEnum>(200);
+constexpr DM::tagFeatureEnum kMediaCol = static_cast<DM::tagFeatureEnum>(210);
+constexpr DM::tagFeatureEnum kHoldForAuthentication = static_cast<DM::tagFeatureEnum>(943);
+constexpr DM::tagFeatureEnum kJobOriginatingUserDomain = static_cast<DM::tagFeatureEnum>(765);
+constexpr DM::tagFeatureEnum kJobOriginatingUserName = static_cast<DM::tagFeatureEnum>(278);
+constexpr DM::tagFeatureEnum kRequestingUserName = static_cast<DM::tagFeatureEnum>(82);
 
 }  // namespace
 
@@ -69,16 +60,16 @@ void JtkfCapabilitiesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces
   }
 }
 
-void JtkfCapabilitiesHandler::AddSupport(std::initializer_list<int> kaJobTicketFeatures,
-                                         std::initializer_list<int> kaMediaColFeatures) {
-  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(), MakeList({kPrintJtkf}), true);
+void JtkfCapabilitiesHandler::AddSupport(std::initializer_list<DM::tagFeatureEnum> kaJobTicketFeatures,
+                                         std::initializer_list<DM::tagFeatureEnum> kaMediaColFeatures) {
+  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList(kPrintJtkf), true);
   if (kaJobTicketFeatures.size() != 0) {
-    m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(Feature(kPrintJtkf)),
-                                                                    MakeList(kaJobTicketFeatures), true);
+    m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(kPrintJtkf),
+                                                                    FeatureIdList(kaJobTicketFeatures), true);
   }
   if (kaMediaColFeatures.size() != 0) {
-    m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(Feature(kMediaCol), Feature(kPrintJtkf)), MakeList(kaMediaColFeatures), true);
+    m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(kMediaCol, kPrintJtkf),
+                                                                    FeatureIdList(kaMediaColFeatures), true);
   }
 }
 

@@ -7,6 +7,7 @@
 // of its loader; it observes nothing.
 #include <initializer_list>
 
+#include "DataModelIds.h"
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
@@ -41,7 +42,8 @@ class HUBMODEL_API JtkfCapabilitiesHandler : public DataSource, public IObserver
   void AddSupportForPrintVtkqInsertExceptionAndJobOrderCountFeatures();
   void AddSupportForPrintVtkqSpecialPagesAndAccount();
   // "kvnd-print-jtkf" at the job root, then the lists below it, all merged.
-  void AddSupport(std::initializer_list<int> kaJobTicketFeatures, std::initializer_list<int> kaMediaColFeatures);
+  void AddSupport(std::initializer_list<DataModelIds::tagFeatureEnum> kaJobTicketFeatures,
+                  std::initializer_list<DataModelIds::tagFeatureEnum> kaMediaColFeatures);
 
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   ProductData* m_pProductData;

@@ -45,12 +45,6 @@ constexpr DM::tagValueEnum kCoverBothDifferent = static_cast<DM::tagValueEnum>(7
 constexpr int kNoRangeLower = 0;
 constexpr int kNoRangeUpper = 9999999;
 
-FeatureIdList MakeList(std::initializer_list<DM::tagFeatureEnum> kaFeatures) {
-  FeatureIdList oList;
-  for (DM::tagFeatureEnum eFeature : kaFeatures) oList.AddFeature(eFeature);
-  return oList;
-}
-
 void RegisterSupportedChange(DataModelObserverInterfaces& roInterfaces, IObserver& roObserver,
                              DM::tagFeatureEnum eFeature, bool fRegister) {
   const SettingsInstanceId koCapabilities(DM::SETTINGS_CAPABILITIES);
@@ -154,7 +148,7 @@ void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kro
 }
 
 void SpecialPagesDataSource::PublishExceptionFeatures(ICapabilitiesIntegrator& roCapabilities) {
-  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), MakeList({kOneOrMoreExceptions}), true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList{kOneOrMoreExceptions}, true);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
       .GetBooleanFeature(FeatureId(kOneOrMoreExceptions))
       .SetValue(false);
@@ -162,7 +156,7 @@ void SpecialPagesDataSource::PublishExceptionFeatures(ICapabilitiesIntegrator& r
 
 void SpecialPagesDataSource::PublishInsertFeatures(ICapabilitiesIntegrator& roCapabilities) {
   roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
-                                                      MakeList({kOneOrMoreInserts, kInsertBeforeOne}), true);
+                                                      FeatureIdList{kOneOrMoreInserts, kInsertBeforeOne}, true);
   const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   oDefaults.GetBooleanFeature(FeatureId(kOneOrMoreInserts)).SetValue(false);
   oDefaults.GetBooleanFeature(FeatureId(kInsertBeforeOne)).SetValue(false);
@@ -170,7 +164,7 @@ void SpecialPagesDataSource::PublishInsertFeatures(ICapabilitiesIntegrator& roCa
   const SettingIdentifier koPagesCol(kInsertSheet, kPageInsertsPagesCol);
   roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kInsertSheet), FeatureId(kPageInsertsPagesCol), true);
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      koPagesCol, MakeList({kInsertCount, kInsertAfterPageNumber, kPageInsertsAfterIndex}), false);
+      koPagesCol, FeatureIdList{kInsertCount, kInsertAfterPageNumber, kPageInsertsAfterIndex}, false);
   int iLower = kNoRangeLower;
   int iUpper = kNoRangeUpper;
   roCapabilities.GetIntegerRange(SettingIdentifier(koPagesCol, kInsertAfterPageNumber), iLower, iUpper);
@@ -203,7 +197,7 @@ void SpecialPagesDataSource::UpdateCoverOptions(ICapabilitiesIntegrator& roCapab
   if (!fFront && !fBack) return;
   for (DM::tagFeatureEnum eCover : {kCoverFront, kCoverBack}) {
     roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(eCover),
-                                                        MakeList({kCustomLength, kCustomWidth, kCustomUnits}), true);
+                                                        FeatureIdList{kCustomLength, kCustomWidth, kCustomUnits}, true);
   }
 }
 
