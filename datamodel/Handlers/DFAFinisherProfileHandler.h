@@ -21,7 +21,6 @@ class HUBMODEL_API DFAFinisherProfileHandler : public DataSource, public IObserv
   void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;

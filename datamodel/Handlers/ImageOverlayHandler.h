@@ -23,7 +23,6 @@ class HUBMODEL_API ImageOverlayHandler : public DataSource, public IObserver {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;

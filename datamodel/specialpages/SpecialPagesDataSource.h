@@ -30,7 +30,6 @@ class HUBMODEL_API SpecialPagesDataSource : public DataSource, public IObserver 
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void SaveFeatureServicesReferenceForUpgradeHandling(FeatureServices& roFeatureServices) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
