@@ -1,10 +1,36 @@
 #include "MediaSizeRangeConditionHandler.h"
 
+#include "FeatureChangeNotification.h"
 #include "MediaConditionSets.h"
 #include "MediaSizeRangeCondition.h"
+#include "SourceDataIntegratorInterfaces.h"
 
-MediaSizeRangeConditionHandler::MediaSizeRangeConditionHandler() = default;
+MediaSizeRangeConditionHandler::MediaSizeRangeConditionHandler(
+    ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
+    : m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
+
 MediaSizeRangeConditionHandler::~MediaSizeRangeConditionHandler() = default;
+
+void MediaSizeRangeConditionHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    UpdateRegisteredMediaSizeRangeConditions(kroChange.GetSettingIdWithContext());
+    return true;
+  });
+}
+
+void MediaSizeRangeConditionHandler::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  MediaConditionSets::RegisterForSupportedSizes(roObserverInterfaces, *this);
+}
+
+void MediaSizeRangeConditionHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
+}
+
+void MediaSizeRangeConditionHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+}
 
 void MediaSizeRangeConditionHandler::RegisterMediaSizeRangeCondition(MediaSizeRangeCondition& roCondition) {
   MediaConditionSets::Register(m_mapConditions, roCondition,
@@ -20,4 +46,5 @@ void MediaSizeRangeConditionHandler::UpdateRegisteredMediaSizeRangeConditions(co
                              });
 }
 
-void MediaSizeRangeConditionHandler::ComputeValueSet(const SettingIdentifier&, const MediaSizeRangeCondition&, ValSet&) {}
+void MediaSizeRangeConditionHandler::ComputeValueSet(const SettingIdentifier&, const MediaSizeRangeCondition&,
+                                                     ValSet&) {}

@@ -1,10 +1,36 @@
 #include "MediaSizeTypeConditionHandler.h"
 
+#include "FeatureChangeNotification.h"
 #include "MediaConditionSets.h"
 #include "MediaSizeTypeCondition.h"
+#include "SourceDataIntegratorInterfaces.h"
 
-MediaSizeTypeConditionHandler::MediaSizeTypeConditionHandler() = default;
+MediaSizeTypeConditionHandler::MediaSizeTypeConditionHandler(
+    ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
+    : m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
+
 MediaSizeTypeConditionHandler::~MediaSizeTypeConditionHandler() = default;
+
+void MediaSizeTypeConditionHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    UpdateRegisteredMediaSizeTypeConditions(kroChange.GetSettingIdWithContext());
+    return true;
+  });
+}
+
+void MediaSizeTypeConditionHandler::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  MediaConditionSets::RegisterForSupportedSizes(roObserverInterfaces, *this);
+}
+
+void MediaSizeTypeConditionHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
+}
+
+void MediaSizeTypeConditionHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+}
 
 void MediaSizeTypeConditionHandler::RegisterMediaSizeTypeCondition(MediaSizeTypeCondition& roCondition) {
   MediaConditionSets::Register(m_mapConditions, roCondition,
