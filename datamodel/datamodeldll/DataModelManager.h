@@ -212,6 +212,7 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   DefaultSettings& GetPrivateDefaultSettings();
   PrintWith& GetPrintWith();
   AttributeFilterCreator& GetAttributeFilterCreator();
+  HandlerController& GetHandlerControllerWithHandlers();
 
   // Start-up from state data: imports the block under a notification hold,
   // marks the model populated and releases the hold once.

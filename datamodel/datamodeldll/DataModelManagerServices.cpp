@@ -135,16 +135,27 @@ MediaHandler& DataModelManager::GetMediaHandler() {
 
 MediaHandler& DataModelManager::GetMediaHandlerRef() { return GetMediaHandler(); }
 
+HandlerController& DataModelManager::GetHandlerControllerWithHandlers() {
+  // The controller makes its condition handlers when it hands them out as
+  // data sources; asked before that (or in a model without the built-in
+  // sources) it makes them now rather than answer nothing.
+  if (m_apoHandlerController->GetTrayMediaTypeHandler() == nullptr) {
+    std::vector<DataSource*> vpoHandlers;
+    m_apoHandlerController->ProvideAdditionalDataSourceObjects(vpoHandlers);
+  }
+  return *m_apoHandlerController;
+}
+
 MediaSizeRangeConditionHandler& DataModelManager::GetMediaSizeRangeConditionHandler() {
-  return *m_apoHandlerController->GetMediaSizeRangeConditionHandler();
+  return *GetHandlerControllerWithHandlers().GetMediaSizeRangeConditionHandler();
 }
 
 MediaSizeTypeConditionHandler& DataModelManager::GetMediaSizeTypeConditionHandler() {
-  return *m_apoHandlerController->GetMediaSizeTypeConditionHandler();
+  return *GetHandlerControllerWithHandlers().GetMediaSizeTypeConditionHandler();
 }
 
 TrayMediaTypeHandler& DataModelManager::GetTrayMediaTypeHandler() {
-  return *m_apoHandlerController->GetTrayMediaTypeHandler();
+  return *GetHandlerControllerWithHandlers().GetTrayMediaTypeHandler();
 }
 
 MediaSizeRangeConditionHandler& DataModelManager::GetMediaSizeRangeConditionHandlerRef() {

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ApplicationFeatureServicesBase.h"
+#include "AttributeValue.h"
 #include "CapabilitiesManager.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
@@ -19,6 +21,7 @@
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
+#include "FeaturePolicies.h"
 #include "FeatureRefComponents.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
@@ -330,21 +333,29 @@ TEST_F(DataModelManagerTest, StartUpEventsComeInOrderWithOrWithoutConstraints) {
   }
 }
 
-TEST_F(DataModelManagerTest, ADefaultOutsideItsCapabilitiesEndsCorrected) {
-  RecordingSource oSource("S", m_vLog);
-  oSource.fnIntegrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
-    ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
-    roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(43)), true);
-    roCapabilities.AddIntegerRangeCapability(Top(43), 1, 10);
-    roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(F(43))).SetValue(50);
-  };
-  std::unique_ptr<DataModelManager> apoManager = Make();
-  std::vector<DataSource*> vpoSources{&oSource};
-  apoManager->PopulateFromSourceData(vpoSources, false);
-  int iValue = 0;
-  const bool kfHeld = apoManager->GetIntegerFeature(Top(43)).GetValue(iValue, DM::E_UNSUPPORTED_OK);
-  EXPECT_FALSE(kfHeld && (iValue < 1 || iValue > 10)) << iValue;
-  EXPECT_NE(iValue, 50);
+TEST_F(DataModelManagerTest,
+       ADefaultOutsideItsCapabilitiesEndsCorrectedUnlessTheModelRunsWithoutConstraints) {
+  for (bool fNoConstraints : {false, true}) {
+    SCOPED_TRACE(fNoConstraints);
+    RecordingSource oSource("S", m_vLog);
+    oSource.fnIntegrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
+      ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
+      roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(43)), true);
+      roCapabilities.AddIntegerRangeCapability(Top(43), 1, 10);
+      roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(F(43))).SetValue(50);
+    };
+    std::unique_ptr<DataModelManager> apoManager = Make(DM::DM_MODE_DOCUMENT, nullptr, fNoConstraints);
+    std::vector<DataSource*> vpoSources{&oSource};
+    apoManager->PopulateFromSourceData(vpoSources, false);
+    int iValue = 0;
+    const bool kfHeld = apoManager->GetIntegerFeature(Top(43)).GetValue(iValue, DM::E_UNSUPPORTED_OK);
+    if (fNoConstraints) {
+      EXPECT_EQ(iValue, 50);
+    } else {
+      EXPECT_FALSE(kfHeld && (iValue < 1 || iValue > 10)) << iValue;
+      EXPECT_NE(iValue, 50);
+    }
+  }
 }
 
 TEST_F(DataModelManagerTest, DefaultSettingsAreTheStandardOnesDuringIntegrationAndTheActiveOnesAfter) {
@@ -377,6 +388,159 @@ TEST_F(DataModelManagerTest, DefaultSettingsAreTheStandardOnesDuringIntegrationA
                     .GetValue(iValue, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(iValue, kc.iExpected);
   }
+}
+
+// The first integer feature of a document model, not a status feature, that
+// the driver defaults affect (or not).
+int32_t FindIntegerFeature(const FeaturePolicies& kroPolicies, bool fDriverDefault) {
+  for (int32_t n = 3; n < 1176; ++n) {
+    if (!FeatureId::DoesFeatureIdExist(F(n)) || FeatureId::IsDeprecatedFeature(F(n))) continue;
+    const FeatureId oFeature(F(n));
+    if (oFeature.GetSyntax() != AttributeValue::AVTE_INTEGER || oFeature.GetMode() != DM::DM_MODE_DOCUMENT ||
+        kroPolicies.IsStatusFeature(oFeature))
+      continue;
+    if (kroPolicies.IsAffectedByDriverDefaults(Top(n), DM::DM_MODE_DOCUMENT) == fDriverDefault) return n;
+  }
+  return 0;
+}
+
+// A source that supports integer features at the job level (1 to 999) with
+// the given defaults.
+void SupportIntegers(RecordingSource& roSource, std::vector<std::pair<int32_t, int>> vDefaults) {
+  roSource.fnIntegrate = [vDefaults](SourceDataIntegratorInterfaces& roIntegrator) {
+    for (const auto& kr : vDefaults) {
+      roIntegrator.GetCapabilitiesIntegrator().AddSupportedFeatureCapability(SettingIdentifier(),
+                                                                             FeatureId(F(kr.first)), true);
+      roIntegrator.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Top(kr.first), 1, 999);
+      roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(F(kr.first))).SetValue(kr.second);
+    }
+  };
+}
+
+int Current(DataModelManager& roManager, int32_t iFeature) {
+  int iValue = 0;
+  EXPECT_TRUE(roManager.GetIntegerFeature(Top(iFeature)).GetValue(iValue, DM::E_UNSUPPORTED_OK));
+  return iValue;
+}
+
+TEST_F(DataModelManagerTest, DriverDefaultAllRestoresOnlyDriverDefaultFeaturesAndAnnouncesBeforeTheChanges) {
+  std::unique_ptr<DataModelManager> apoManager = Make();
+  const FeaturePolicies& kroPolicies = DataModelManagerTestAccess::Policies(*apoManager);
+  const int32_t kiDriverDefault = FindIntegerFeature(kroPolicies, true);
+  const int32_t kiOther = FindIntegerFeature(kroPolicies, false);
+  ASSERT_NE(kiDriverDefault, 0);
+  ASSERT_NE(kiOther, 0);
+  RecordingSource oSource("S", m_vLog);
+  SupportIntegers(oSource, {{kiDriverDefault, 3}, {kiOther, 4}});
+  std::vector<DataSource*> vpoSources{&oSource};
+  apoManager->PopulateFromSourceData(vpoSources, false);
+  apoManager->GetIntegerFeature(Top(kiDriverDefault)).SetValue(10);
+  apoManager->GetIntegerFeature(Top(kiOther)).SetValue(20);
+  apoManager->NotifyObservers();
+
+  std::vector<std::string> vLog;
+  Recorder oRecorder(vLog);
+  apoManager->RegisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_DEFAULT_ALL_COMPLETED),
+                               DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  apoManager->RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
+                               FeatureChangeId(DM::FEAT_CHANGE_ANY),
+                               DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
+  // The user interface's OK reaches the manager and changes nothing.
+  apoManager->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK)));
+  EXPECT_EQ(Current(*apoManager, kiDriverDefault), 10);
+  EXPECT_TRUE(vLog.empty());
+
+  apoManager->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_DEFAULT_ALL)));
+  EXPECT_EQ(Current(*apoManager, kiDriverDefault), 3);
+  EXPECT_EQ(Current(*apoManager, kiOther), 20);
+  // The import's changes (reported on the job level it replaced) are held
+  // until after the completion event.
+  ASSERT_GE(vLog.size(), 2u);
+  EXPECT_EQ(vLog.front(), "event 21018");
+  for (size_t i = 1; i < vLog.size(); ++i) EXPECT_EQ(vLog[i].compare(0, 13, "change 23002 "), 0) << vLog[i];
+  EXPECT_EQ(std::find(vLog.begin(), vLog.end(), "change 23002 " + std::to_string(kiOther)), vLog.end());
+}
+
+TEST_F(DataModelManagerTest, ServicesAreMadeOnceOnFirstUse) {
+  std::unique_ptr<DataModelManager> apoManager = Make();
+  DataModelManager& ro = *apoManager;
+  const struct {
+    const char* kpszName;
+    std::function<const void*()> fnGet;
+  } kCases[] = {
+      {"capabilities", [&] { return &ro.GetCapabilitiesIntegrator(); }},
+      {"defaults", [&] { return &ro.GetAdvancedDefaultSettingsInterface(); }},
+      {"current settings", [&] { return &DataModelManagerTestAccess::Current(ro); }},
+      {"constraint engine", [&] { return &ro.GetConstraintsIntegrator(); }},
+      {"state information", [&] { return ro.GetStateInfoManagerPtr(); }},
+      {"media handler", [&] { return &ro.GetMediaHandler(); }},
+      {"special pages", [&] { return &ro.GetSpecialPagesServices(); }},
+      {"restrictions", [&] { return &ro.GetCbrServices(); }},
+      {"upgrade services", [&] { return &ro.GetUpgradeServices(); }},
+      {"range condition handler", [&] { return &ro.GetMediaSizeRangeConditionHandler(); }},
+      {"tray condition handler", [&] { return &ro.GetTrayMediaTypeHandler(); }},
+  };
+  for (const auto& kc : kCases) {
+    SCOPED_TRACE(kc.kpszName);
+    const void* kpvFirst = kc.fnGet();
+    EXPECT_NE(kpvFirst, nullptr);
+    EXPECT_EQ(kc.fnGet(), kpvFirst);
+  }
+}
+
+TEST_F(DataModelManagerTest, StateInformationAndRestrictionsNeedTheConstraintEngine) {
+  std::unique_ptr<DataModelManager> apoManager = Make();
+  EXPECT_EQ(apoManager->GetStateInfoManagerPtr(), nullptr);
+  apoManager->GetCbrServices();
+  EXPECT_TRUE(DataModelManagerTestAccess::HasConstraintEngine(*apoManager));
+  EXPECT_NE(apoManager->GetStateInfoManagerPtr(), nullptr);
+}
+
+TEST_F(DataModelManagerTest, TemporarySpecialPagesServicesReportInstancesWithoutSettings) {
+  std::unique_ptr<DataModelManager> apoManager = Make();
+  const struct {
+    DM::SettingsEnum eInstance;
+    size_t cNoSettings;
+    size_t cUnexpected;
+  } kCases[] = {
+      {DM::SETTINGS_CURRENT, 0, 0},      {DM::SETTINGS_DEFAULT, 0, 0}, {DM::SETTINGS_PRINTER_DEFAULT, 0, 0},
+      {DM::SETTINGS_CAPABILITIES, 1, 0}, {DM::SETTINGS_TEMP, 1, 0},    {DM::SETTINGS_ANY, 1, 1}};
+  for (const auto& kc : kCases) {
+    SCOPED_TRACE(kc.eInstance);
+    ClearReports();
+    EXPECT_NE(
+        apoManager->GetTemporarySpecialPagesServicesForSpecificSettings(SettingsInstanceId(kc.eInstance))
+            .get(),
+        nullptr);
+    EXPECT_EQ(CountReports(u"(0 != poSettings)"), kc.cNoSettings);
+    EXPECT_EQ(CountReports(u"Not expecting caller to request SpecialPagesServices"), kc.cUnexpected);
+  }
+  ClearReports();
+  EXPECT_NE(
+      apoManager->GetTemporarySpecialPagesServicesForDefaultSettings(SettingsInstanceId(DM::SETTINGS_CURRENT))
+          .get(),
+      nullptr);
+  EXPECT_EQ(CountReports(u"(DataModelIds::SETTINGS_CURRENT != kroSettingsInstanceId.GetSettingsEnum())"), 1u);
+}
+
+TEST_F(DataModelManagerTest, FeatureChangeDebuggersAreRefusedForRestrictionAndTemporarySettings) {
+  std::unique_ptr<DataModelManager> apoManager = Make();
+  const struct {
+    DM::SettingsEnum eInstance;
+    const char16_t* kpszReport;
+  } kCases[] = {
+      {DM::SETTINGS_CBRS, u"SETTINGS_CBRS is not currently available for observation by external callers."},
+      {DM::SETTINGS_TEMP, u"SETTINGS_TEMP is not currently available for observation by external callers."}};
+  for (const auto& kc : kCases) {
+    SCOPED_TRACE(kc.eInstance);
+    ClearReports();
+    apoManager->RegisterFeatureChangeDebugger(SettingsInstanceId(kc.eInstance), Top(43));
+    apoManager->UnregisterFeatureChangeDebugger(SettingsInstanceId(kc.eInstance), Top(43));
+    EXPECT_EQ(CountReports(kc.kpszReport), 2u);
+  }
+  ClearReports();
+  apoManager->RegisterFeatureChangeDebugger(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(43));
+  EXPECT_EQ(CountReports(u"not currently available"), 0u);
 }
 
 }  // namespace
