@@ -1,0 +1,314 @@
+#pragma once
+// One model of one printer: its capabilities, default and current settings,
+// constraint engine and every service over them. A client constructs it,
+// hands its data sources to PopulateFromSourceData once, then works through
+// GetFeatureServices; the data sources must outlive the manager, since most
+// stay registered as its observers. Services are made on first use by their
+// accessor and the same object is returned afterwards; the destructor takes
+// them down in reverse order, before the built-in members, and the observer
+// managers last. Everything runs on the thread that constructed the manager.
+#include <vector>
+
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "HubmodelExport.h"
+#include "IDefaultSettings.h"
+#include "IObserver.h"
+#include "OdqUniquePtr.h"
+#include "SettingsValidator.h"
+#include "SourceDataIntegratorInterfaces.h"
+
+class ApplicationFeatureServicesBase;
+class AttributeFilterCreator;
+class CbrDataSource;
+class CbrServices;
+class ConstraintEngineMkII;
+class DFAFinisherProfileHandler;
+class DataSource;
+class EventObserverManager;
+class FeatureChangeObserverManager;
+class HandlerController;
+class ImageOverlayHandler;
+class JobTypeHandler;
+class JtkfCapabilitiesHandler;
+class Lumora9340DefaultGlinterModelHandler;
+class MediaWeightHandler;
+class NamedPaperServices;
+class PerfectBindingHandler;
+class PrintWith;
+class ProductStringLoader;
+class RequiredFeatureHandler;
+class ResolutionHandler;
+class SpecialPagesDataSource;
+class SupportedFeatureNotificationManager;
+class TranslatorUpgradeServices;
+class UpgradeImportedDataHandler;
+class XmlConstraintServices;
+class ZevOzePasscodeHandler;
+
+class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
+                                      public DataModelFeatureServices,
+                                      public IObserver {
+ public:
+  // Builds an empty model; the loader and the application services (which
+  // may be null) are kept, not owned. DM_MODE_DOC_AND_DEVICE is reported
+  // and accepted.
+  DataModelManager(DataModelIds::DataModelModeEnum eDataModelMode, const CXString& kcsDataFilesRootPath,
+                   ProductStringLoader& roProductStringLoader,
+                   ApplicationFeatureServicesBase* pApplicationFeatureServicesBase, bool fReadOnly,
+                   bool fNoConstraints);
+  // The application services are unbound first (null services, zero).
+  ~DataModelManager() override;
+  DataModelManager(const DataModelManager&) = delete;
+  DataModelManager& operator=(const DataModelManager&) = delete;
+
+  // A model filled from a state block, with both flags false; should the
+  // population throw, the manager is deleted and the exception goes on.
+  static OdqUniquePtr<DataModelManager> CreateReadOnlyDataModelFromStateData(
+      const ByteBuffer& kroStateData, DataModelIds::DataModelModeEnum eDataModelMode,
+      const CXString& kcsDataFilesRootPath, ProductStringLoader& roProductStringLoader,
+      ApplicationFeatureServicesBase* pApplicationFeatureServicesBase,
+      AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+
+  // Start-up from data sources: the list gets the built-in sources (when
+  // asked), the context tracker, the upgrade-data handler and whatever the
+  // sources provide, breadth first, and ends holding every source in calling
+  // order. Nothing is caught: after an exception the model is to be deleted.
+  void PopulateFromSourceData(std::vector<DataSource*>& rvpoDataSources, bool fIncludeBuiltInDataSources);
+
+  FeatureServices& GetFeatureServices();
+
+  // SourceDataIntegratorInterfaces (the import slots are declared with the
+  // state and document members at the end).
+  ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override;
+  IConstraintsIntegratorMkII& GetConstraintsIntegrator() override;
+  ListOfFeaturesRef GetDefaultSettings() override;
+  ListOfFeaturesRef GetSupplementalDefaultSettings() override;
+  IDefaultSettings& GetAdvancedDefaultSettingsInterface() override;
+  // Before it is made the application services drop their caches and their
+  // binding to the model.
+  MediaHandler& GetMediaHandler() override;
+  MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandler() override;
+  MediaSizeTypeConditionHandler& GetMediaSizeTypeConditionHandler() override;
+  TrayMediaTypeHandler& GetTrayMediaTypeHandler() override;
+  UpgradeServices& GetUpgradeServices() override;
+  // SETTINGS_CURRENT is reported, and served all the same.
+  OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForDefaultSettings(
+      const SettingsInstanceId& kroSettingsInstanceId) override;
+  // Dump, of every base, does nothing.
+  void Dump() const override;
+  using IObserver::Dump;
+
+ protected:
+  virtual MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandlerRef();
+  virtual MediaSizeTypeConditionHandler& GetMediaSizeTypeConditionHandlerRef();
+
+ public:
+  // Feature services the manager supplies.
+  // SETTINGS_CBRS and SETTINGS_TEMP are reported; without an installed
+  // debugger (nothing installs one) nothing is registered.
+  void RegisterFeatureChangeDebugger(const SettingsInstanceId& kroSettingsInstanceId,
+                                     const SettingIdentifier& kroSettingIdWithContext) override;
+  void UnregisterFeatureChangeDebugger(const SettingsInstanceId& kroSettingsInstanceId,
+                                       const SettingIdentifier& kroSettingIdWithContext) override;
+  void DumpFeaturesObserverManager() const override;
+  void DumpEventsObserverManager() const override;
+
+ protected:
+  virtual MediaHandler& GetMediaHandlerRef();
+
+ public:
+  virtual SpecialPagesServices& GetSpecialPagesServices();
+  // New services over the settings the instance names (current, active,
+  // supplemental or printer defaults); over the current settings, after a
+  // report, for any other instance. The caller owns them.
+  virtual OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForSpecificSettings(
+      const SettingsInstanceId& kroSettingsInstanceId);
+  virtual NamedPaperServices& GetNamedPaperServices();
+  // Makes the constraint engine too when there is none yet.
+  virtual CbrServices& GetCbrServices();
+  virtual const UpgradeServices& GetUpgradeServicesRef() const;
+  UpgradeServices& GetUpgradeServicesRef() override;
+  virtual void DumpCurrentSettings() const;
+  virtual void DumpDefaultSettings() const;
+  virtual void DumpCapabilitiesManager() const;
+  virtual void DumpConstraintEngine() const;
+  virtual void DumpSpecialPagesServices() const;
+  virtual void DumpNamedPaperServices() const;
+  virtual void DumpCbrServices() const;
+  virtual void DumpFeatureContextTracker() const;
+  virtual void DumpTransactionManager() const;
+
+ private:
+  // Drops the cached previous values the constraint engine's host keeps.
+  void ClearPrevious() override;
+
+ public:
+  // The option value of the first pair stands for the value of the second
+  // in the engine's user-interface states (the engine is made if needed).
+  virtual void AddOptionConstrAlias(const SettingIdentifier& kroSettingIdWithContext, const ValueId& kroValue,
+                                    const SettingIdentifier& kroAliasSettingIdWithContext,
+                                    const ValueId& kroAliasValue);
+  virtual DataModelIds::DataModelModeEnum GetDataModelMode();
+  // Null while the model has no constraint engine.
+  IStateInfoManager* GetStateInfoManagerPtr() const override;
+
+ protected:
+  CapabilitiesManager& GetCapabilitiesRef() override;
+  virtual const CapabilitiesManager& GetCapabilitiesRef() const;
+  virtual const DefaultSettings& GetDefaultSettingsRef() const;
+  DefaultSettings& GetDefaultSettingsRef() override;
+  Settings& GetCurrentSettingsRef() override;
+
+ private:
+  StatusFeatureManager& GetStatusFeatureManager() override;
+
+ protected:
+  virtual SupportedFeatureNotificationManager& GetSupportedFeatureNotificationManager();
+
+ public:
+  virtual const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const;
+  virtual TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef();
+  virtual void DumpRequiredFeatureHandler() const;
+  virtual void DumpPrintWith() const;
+
+ protected:
+  virtual RequiredFeatureHandler& GetRequiredFeatureHandler();
+  EventObserverManager& GetEventObserverManagerRef() override;
+  FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override;
+  // Nothing with the no-constraints flag; otherwise one validation inside a
+  // mass set.
+  virtual void ExecuteCapabilitiesValidationOnSettings(Settings& roSettings,
+                                                       SettingsValidator::SettingsValidatorModeEnum eMode,
+                                                       FeatureServices::EnforceRequiredFeaturesEnum eEnforcement);
+  FeaturePolicies& GetFeaturePoliciesRef() override;
+  TransactionManager& GetTransactionManagerRef() override;
+  const TransactionManager& GetTransactionManagerRef() const override;
+  FeatureContextTracker& GetFeatureContextTrackerRef() override;
+  virtual CXString GetDataFilesRootPath() const;
+
+ public:
+  // The filter a translator of the model works with (the manager's factory).
+  OdqUniquePtr<AttributeFilter> CreateAttributeFilter(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) override;
+
+  // IObserver: EVENT_DRIVER_DEFAULT_ALL puts the driver-default features of
+  // the current settings back to the active defaults; anything else is
+  // ignored.
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+ protected:
+  virtual XmlConstraintServices& GetXmlConstraintServices();
+
+ private:
+  CapabilitiesManager& GetCapabilitiesManager();
+  const CapabilitiesManager& GetCapabilitiesManager() const;
+  DefaultSettings& GetPrivateDefaultSettings();
+  PrintWith& GetPrintWith();
+  AttributeFilterCreator& GetAttributeFilterCreator();
+
+  // Start-up from state data: imports the block under a notification hold,
+  // marks the model populated and releases the hold once.
+  void PopulateFromStateData(const ByteBuffer& kroStateData, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+                             AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                             DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                             DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                             DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  // The per-source steps: each calls one operation of every source in list
+  // order, inside a context naming the source, its place and the count.
+  void AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& rvpoDataSources);
+  void AllowDataSourcesToRegisterForIntegrateSourceDataChanges(std::vector<DataSource*>& rvpoDataSources);
+  void AllowDataSourcesToSaveSourceDataIntegratorInterfacesReferenceForUpgradeHandling(
+      std::vector<DataSource*>& rvpoDataSources);
+  void IntegrateSourceDataFromDataSources(std::vector<DataSource*>& rvpoDataSources);
+  void AllowDataSourcesToUnregisterForIntegrateSourceDataChanges(std::vector<DataSource*>& rvpoDataSources);
+  void AllowDataSourcesToRegisterForUpdateCurrentSettingsChanges(std::vector<DataSource*>& rvpoDataSources);
+  void AllowDataSourcesToSaveFeatureServicesReferenceForUpgradeHandling(std::vector<DataSource*>& rvpoDataSources);
+  void UpdateCurrentSettingsByDataSources(std::vector<DataSource*>& rvpoDataSources);
+  void AllowDataSourcesToUnregisterForUpdateCurrentSettingsChanges(std::vector<DataSource*>& rvpoDataSources);
+  // Nothing without a constraint engine.
+  void InitializeConstraintEngine();
+  // The supported-feature notification manager starts reporting on the
+  // instance (start-up steps 5.5 and 7.10).
+  void StartSupportedFeatureReporting(DataModelIds::SettingsEnum eSettings);
+  // The default settings and the capabilities learn that the model is
+  // populated.
+  void MarkModelPopulated();
+  void ProcessDriverDefaultAll();
+
+  // Built in (made by the constructor, in this order).
+  OdqUniquePtr<FeatureChangeObserverManager> m_apoFeatureChangeObserverManager;
+  OdqUniquePtr<EventObserverManager> m_apoEventObserverManager;
+  OdqUniquePtr<TranslatorUpgradeServices> m_apoUpgradeServices;
+  OdqUniquePtr<TransactionManager> m_apoTransactionManager;  // on first use
+  OdqUniquePtr<FeatureContextTracker> m_apoFeatureContextTracker;
+  OdqUniquePtr<MediaHandler> m_apoMediaHandler;  // on first use
+  OdqUniquePtr<MediaWeightHandler> m_apoMediaWeightHandler;
+  OdqUniquePtr<Lumora9340DefaultGlinterModelHandler> m_apoLumora9340DefaultGlinterModelHandler;
+  OdqUniquePtr<ZevOzePasscodeHandler> m_apoZevOzePasscodeHandler;
+  OdqUniquePtr<HandlerController> m_apoHandlerController;
+  OdqUniquePtr<SpecialPagesDataSource> m_apoSpecialPagesDataSource;
+  // TODO: PrintJtkfDataSource joins here (between the special pages and the
+  // restriction data sources) when it lands.
+  OdqUniquePtr<CbrDataSource> m_apoCbrDataSource;
+  OdqUniquePtr<ResolutionHandler> m_apoResolutionHandler;
+  OdqUniquePtr<ImageOverlayHandler> m_apoImageOverlayHandler;
+  OdqUniquePtr<UpgradeImportedDataHandler> m_apoUpgradeImportedDataHandler;
+  OdqUniquePtr<JobTypeHandler> m_apoJobTypeHandler;
+  OdqUniquePtr<DFAFinisherProfileHandler> m_apoDFAFinisherProfileHandler;
+  OdqUniquePtr<PerfectBindingHandler> m_apoPerfectBindingHandler;
+  OdqUniquePtr<JtkfCapabilitiesHandler> m_apoJtkfCapabilitiesHandler;
+  // Made on first use.
+  OdqUniquePtr<PrintWith> m_apoPrintWith;
+  OdqUniquePtr<SpecialPagesServices> m_apoSpecialPagesServices;
+  OdqUniquePtr<NamedPaperServices> m_apoNamedPaperServices;
+  OdqUniquePtr<RequiredFeatureHandler> m_apoRequiredFeatureHandler;
+  OdqUniquePtr<SupportedFeatureNotificationManager> m_apoSupportedFeatureNotificationManager;
+  OdqUniquePtr<CbrServices> m_apoCbrServices;
+  OdqUniquePtr<XmlConstraintServices> m_apoXmlConstraintServices;
+  OdqUniquePtr<CapabilitiesManager> m_apoCapabilitiesManager;
+  OdqUniquePtr<StatusFeatureManager> m_apoStatusFeatureManager;
+  // Owns its host through a shared pointer.
+  OdqUniquePtr<ConstraintEngineMkII> m_apoConstraintEngine;
+  OdqUniquePtr<DefaultSettings> m_apoDefaultSettings;
+  OdqUniquePtr<Settings> m_apoCurrentSettings;
+  // The factory of the model's attribute filters.
+  OdqUniquePtr<AttributeFilterCreator> m_apoAttributeFilterCreator;
+
+  DataModelIds::DataModelModeEnum m_eDataModelMode;
+  bool m_fReadOnly;
+  CXString m_csDataFilesRootPath;
+  ProductStringLoader& m_roProductStringLoader;
+  ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
+  bool m_fNoConstraints;
+  // Which defaults GetDefaultSettings gives: the standard ones until the end
+  // of integration, the active ones after.
+  IDefaultSettings::DefaultSettingsEnum m_eActiveDefaultSettings;
+  OdqUniquePtr<IObserver> m_apoFeatureChangeDebugger;
+
+ public:
+  // State export and import, capabilities documents, Kmsf replies
+  void ImportKmsfDocument(const ByteBuffer& kroDocument, bool fValidate,
+                          const std::vector<CXString>& krvcsRequestedAttributes, const ValueId& kroOperation,
+                          AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+                          AttributeTranslator::ImportListOfValuesActionEnum eAction) override;
+  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum eContents) override;
+  void ImportCBRs(const ByteBuffer& kroCbrXml) override;
+  void ImportXmlConstraints(const CXString& kcsFilePath) override;
+  void ImportXmlConstraints(const ByteBuffer& kroXml) override;
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures) override;
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForActiveDefaults(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures) override;
+  void ImportDataModelState(const ByteBuffer& kroStateData, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+                            AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                            DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                            DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                            DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+};
