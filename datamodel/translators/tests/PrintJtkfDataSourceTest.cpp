@@ -20,6 +20,8 @@
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
+#include "SharedFeatureIdIndexedSets.h"
+#include "SharedFeatureIdSet.h"
 #include "FeatureChangeId.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "ListOfFeaturesRef.h"
@@ -88,7 +90,9 @@ class JtkfModel : public CapabilitiesTestModel,
   }
 
   // SourceDataIntegratorInterfaces: the three the data source uses.
-  ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override { return m_oCapabilities; }
+  ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override {
+    return m_poCapabilitiesIntegrator != nullptr ? *m_poCapabilitiesIntegrator : m_oCapabilities;
+  }
   IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { return *this; }
   ListOfFeaturesRef GetDefaultSettings() override {
     return m_oDefaults.GetDefaultSettingsOfType(DefaultSettings::DEFAULT_SETTINGS_STANDARD);
@@ -147,6 +151,8 @@ class JtkfModel : public CapabilitiesTestModel,
 
   std::vector<Registration> vRegistrations;
   std::vector<OdqSharedPtr<ConstraintMkIIDefinition>> vshpoConstraints;
+  // Another integrator the data source asks instead of the model's.
+  ICapabilitiesIntegrator* m_poCapabilitiesIntegrator = nullptr;
   // Constraints and the default as each change of it left it.
   std::vector<std::string> vsTimeline;
 
@@ -182,6 +188,19 @@ Condition HoldIs(int32_t iValue) {
 Condition And(const Condition& kroFirst, const Condition& kroSecond) {
   return Condition(kroFirst, kroSecond, ComplexConditionOptions());
 }
+
+// An integrator that answers support of kvnd-print-jtkf and its feature
+// sets as the test sets them.
+class ScriptedCapabilities : public CapabilitiesManager {
+ public:
+  explicit ScriptedCapabilities(JtkfModel& ro) : CapabilitiesManager(ro, DM::DM_MODE_DOC_AND_DEVICE, false, nullptr, nullptr) {}
+  using CapabilitiesManager::IsSupported;
+  bool IsSupported(const SettingIdentifier&, bool, bool) override { return true; }
+  OdqSharedPtr<SharedFeatureIdIndexedSets> GetSupportedFeatures(const SettingIdentifier&, bool) override {
+    return shpoSets;
+  }
+  OdqSharedPtr<SharedFeatureIdIndexedSets> shpoSets;
+};
 
 class PrintJtkfDataSourceTest : public RecordingTest {
  protected:
@@ -322,6 +341,36 @@ TEST_F(PrintJtkfDataSourceTest, ALaterListAddsConstraintsForItsNewFeaturesOnlyAn
   EXPECT_EQ(CountReports(u"(setRemovedPrintJtkfFeatures.empty())"), 1u);
   ASSERT_EQ(m_oModel.vshpoConstraints.size(), 5u);
   ExpectFinal(4, Condition());
+}
+
+TEST_F(PrintJtkfDataSourceTest, AFeatureInTwoSetsOfALaterListCountsAsNewAtItsSecondOccurrence) {
+  // The sets come from lists of a scratch model: {copies, job-name} and {copies}.
+  JtkfModel oScratch;
+  Support(oScratch.Capabilities(), kPrintJtkfSetting, {kCopies, kJobName});
+  Support(oScratch.Capabilities(), SettingIdentifier(F(kMediaCol)), {kCopies});
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoFirst = oScratch.m_oCapabilities.GetSupportedFeatures(kPrintJtkfSetting, true);
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSecond =
+      oScratch.m_oCapabilities.GetSupportedFeatures(SettingIdentifier(F(kMediaCol)), true);
+  ScriptedCapabilities oScripted(m_oModel);
+  m_oModel.m_poCapabilitiesIntegrator = &oScripted;
+  Register();
+  oScripted.shpoSets = OdqSharedPtr<SharedFeatureIdIndexedSets>(new SharedFeatureIdIndexedSets(kshpoSecond->GetSharedFeatureIdSetRef(0)));
+  JobLevel({kPrintJtkf});
+  FeatureList({kCopies});
+  ASSERT_EQ(m_oModel.vshpoConstraints.size(), 2u);
+
+  SharedFeatureIdSet oFirst = kshpoFirst->GetSharedFeatureIdSetRef(0);
+  SharedFeatureIdSet oSecond = kshpoSecond->GetSharedFeatureIdSetRef(0);
+  oScripted.shpoSets = OdqSharedPtr<SharedFeatureIdIndexedSets>(new SharedFeatureIdIndexedSets(oFirst));
+  oScripted.shpoSets->SetSharedFeatureIdSet(oSecond, 1);
+  ASSERT_EQ(oScripted.shpoSets->GetNumSharedFeatureIdSets(), 2u);
+  FeatureList({kCopies, kJobName});
+  // copies leaves REMOVED in the first set and is new in the second.
+  ASSERT_EQ(m_oModel.vshpoConstraints.size(), 5u);
+  ExpectConstraint(2, Unspecified(kCopies, false), true, true);
+  ExpectConstraint(3, Unspecified(kJobName, false), true, true);
+  ExpectFinal(4, And(Unspecified(kCopies, true), Unspecified(kJobName, true)));
+  EXPECT_EQ(CountReports(u"subsequently removed"), 0u);
 }
 
 TEST_F(PrintJtkfDataSourceTest, ADefaultChangedByAnotherSourceIsPutBack) {
