@@ -22,6 +22,7 @@
 #include "NamedPaperServices.h"
 #include "OrdanAssert.h"
 #include "PerfectBindingHandler.h"
+#include "PrintJtkfDataSource.h"
 #include "PrintWith.h"
 #include "ProductStringLoader.h"
 #include "RequiredFeatureHandler.h"
@@ -54,6 +55,7 @@ DataModelManager::DataModelManager(DM::DataModelModeEnum eDataModelMode, const C
       m_apoZevOzePasscodeHandler(new ZevOzePasscodeHandler(roProductStringLoader.GetProductDataPointer())),
       m_apoHandlerController(new HandlerController(roProductStringLoader, pApplicationFeatureServicesBase)),
       m_apoSpecialPagesDataSource(new SpecialPagesDataSource()),
+      m_apoPrintJtkfDataSource(new PrintJtkfDataSource()),
       m_apoCbrDataSource(new CbrDataSource()),
       m_apoResolutionHandler(new ResolutionHandler()),
       m_apoImageOverlayHandler(new ImageOverlayHandler()),
@@ -106,6 +108,7 @@ DataModelManager::~DataModelManager() {
   m_apoImageOverlayHandler.reset();
   m_apoResolutionHandler.reset();
   m_apoCbrDataSource.reset();
+  m_apoPrintJtkfDataSource.reset();
   m_apoSpecialPagesDataSource.reset();
   m_apoHandlerController.reset();
   m_apoZevOzePasscodeHandler.reset();

@@ -25,6 +25,7 @@
 #include "MediaWeightHandler.h"
 #include "OrdanUtilities.h"
 #include "PerfectBindingHandler.h"
+#include "PrintJtkfDataSource.h"
 #include "PrintWith.h"
 #include "ProductStringLoader.h"
 #include "RequiredFeatureHandler.h"
@@ -88,7 +89,7 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& rvpoData
         &GetMediaHandler(),
         m_apoMediaWeightHandler.get(),
         m_apoSpecialPagesDataSource.get(),
-        // TODO: PrintJtkfDataSource comes here when it lands.
+        m_apoPrintJtkfDataSource.get(),
         m_apoCbrDataSource.get(),
         m_apoResolutionHandler.get(),
         m_apoImageOverlayHandler.get(),
