@@ -11,6 +11,7 @@
 
 #include "ApplicationFeatureServicesBase.h"
 #include "AttributeValue.h"
+#include "ByteBuffer.h"
 #include "CapabilitiesManager.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
@@ -25,14 +26,17 @@
 #include "FeatureRefComponents.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
+#include "IntegerValue.h"
 #include "ListOfFeaturesRef.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "OrdanAssert.h"
+#include "OrdanException.h"
 #include "OrdanUtilities.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
+#include "RequiredFeatureHandler.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
 #include "SettingsInstanceId.h"
@@ -72,6 +76,7 @@ class DataModelManagerTestAccess {
   static DefaultSettings& Defaults(DataModelManager& ro) { return ro.GetPrivateDefaultSettings(); }
   static const FeaturePolicies& Policies(DataModelManager& ro) { return ro.GetFeaturePoliciesRef(); }
   static Settings& Current(DataModelManager& ro) { return ro.GetCurrentSettingsRef(); }
+  static CapabilitiesManager& Capabilities(DataModelManager& ro) { return ro.GetCapabilitiesManager(); }
 };
 
 namespace {
@@ -248,15 +253,23 @@ TEST_F(DataModelManagerTest, BuiltInSourcesComeFirstInTheirOrderThenTrackerAndUp
   std::unique_ptr<DataModelManager> apoManager = Make();
   std::vector<DataSource*> vpoSources;
   apoManager->PopulateFromSourceData(vpoSources, true);
-  const std::vector<std::string> kvExpected = {
-      "JobTypeHandler",         "Lumora9340DefaultGlinterModelHandler",
-      "ZevOzePasscodeHandler",  "DFAFinisherProfileHandler",
-      "PerfectBindingHandler",  "PrintWith",
-      "MediaHandler",           "MediaWeightHandler",
-      "SpecialPagesDataSource", "CbrDataSource",
-      "ResolutionHandler",      "ImageOverlayHandler",
-      "HandlerController",      "JtkfCapabilitiesHandler",
-      "FeatureContextTracker",  "UpgradeImportedDataHandler"};
+  const std::vector<std::string> kvExpected = {"JobTypeHandler",
+                                               "Lumora9340DefaultGlinterModelHandler",
+                                               "ZevOzePasscodeHandler",
+                                               "DFAFinisherProfileHandler",
+                                               "PerfectBindingHandler",
+                                               "PrintWith",
+                                               "MediaHandler",
+                                               "MediaWeightHandler",
+                                               "SpecialPagesDataSource",
+                                               "PrintJtkfDataSource",
+                                               "CbrDataSource",
+                                               "ResolutionHandler",
+                                               "ImageOverlayHandler",
+                                               "HandlerController",
+                                               "JtkfCapabilitiesHandler",
+                                               "FeatureContextTracker",
+                                               "UpgradeImportedDataHandler"};
   ASSERT_GE(vpoSources.size(), kvExpected.size());
   for (size_t i = 0; i < kvExpected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -541,6 +554,104 @@ TEST_F(DataModelManagerTest, FeatureChangeDebuggersAreRefusedForRestrictionAndTe
   ClearReports();
   apoManager->RegisterFeatureChangeDebugger(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(43));
   EXPECT_EQ(CountReports(u"not currently available"), 0u);
+}
+
+TEST_F(DataModelManagerTest, AModelFromStateDataTakesTheHoldItReleasesAndHoldsTheSavedSettings) {
+  RecordingSource oSource("S", m_vLog);
+  SupportIntegers(oSource, {{43, 5}});
+  std::unique_ptr<DataModelManager> apoSaved = Make();
+  std::vector<DataSource*> vpoSources{&oSource};
+  apoSaved->PopulateFromSourceData(vpoSources, false);
+  apoSaved->GetIntegerFeature(Top(43)).SetValue(8);
+  ByteBuffer oState;
+  apoSaved->ExportDataModelState(oState, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+
+  ClearReports();
+  OdqUniquePtr<DataModelManager> apoRestored = DataModelManager::CreateReadOnlyDataModelFromStateData(
+      oState, DM::DM_MODE_DOCUMENT, CXString(u"C:\\Data"), m_oLoader, nullptr,
+      AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+      DM::IOEFE_INCLUSIVE);
+  ASSERT_NE(apoRestored.get(), nullptr);
+  EXPECT_EQ(CountReports(u"Observer notification is not currently held"), 0u);
+  EXPECT_EQ(Current(*apoRestored, 43), 8);
+  // Delivery is not held afterwards: a change reaches a staged observer.
+  std::vector<std::string> vLog;
+  Recorder oRecorder(vLog);
+  apoRestored->RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
+                                DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
+  apoRestored->GetIntegerFeature(Top(43)).SetValue(9);
+  apoRestored->NotifyObservers();
+  EXPECT_EQ(vLog, std::vector<std::string>{"change 23002 43"});
+
+  // A block that is no state block throws, and no manager is left.
+  const ByteBuffer koNoState(reinterpret_cast<const BYTE*>("not a state block"), 17);
+  EXPECT_THROW(DataModelManager::CreateReadOnlyDataModelFromStateData(
+                   koNoState, DM::DM_MODE_DOCUMENT, CXString(u"C:\\Data"), m_oLoader, nullptr,
+                   AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES,
+                   DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE),
+               OrdanException);
+}
+
+TEST_F(DataModelManagerTest, RequiredFeaturesOfASpecifiedCollectionNamedInABundleBecomeSpecified) {
+  RecordingSource oSource("S", m_vLog);
+  SupportIntegers(oSource, {{43, 5}});
+  auto fnSupport = oSource.fnIntegrate;
+  oSource.fnIntegrate = [fnSupport](SourceDataIntegratorInterfaces& roIntegrator) {
+    fnSupport(roIntegrator);
+    roIntegrator.GetCapabilitiesIntegrator().AddRequiredFeatureCapability(SettingIdentifier(),
+                                                                          FeatureId(F(43)), true);
+  };
+  std::unique_ptr<DataModelManager> apoManager = Make();
+  std::vector<DataSource*> vpoSources{&oSource};
+  apoManager->PopulateFromSourceData(vpoSources, false);
+  Settings& roCurrent = DataModelManagerTestAccess::Current(*apoManager);
+  const FeatureChangeNotification koRootCreated(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(),
+                                                FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  const FeatureChangeNotification koLeafCreated(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(43),
+                                                FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  NotificationBundle oRootBundle, oLeafBundle;
+  oRootBundle.AddNotification(koRootCreated);
+  oLeafBundle.AddNotification(koLeafCreated);
+  const struct {
+    const char* kpszName;
+    const INotification* kpoNotification;
+    bool fSpecified;
+  } kCases[] = {{"single notification", &koRootCreated, false},
+                {"bundle naming a feature that is no collection", &oLeafBundle, false},
+                {"bundle naming the job", &oRootBundle, true}};
+  for (const auto& kc : kCases) {
+    SCOPED_TRACE(kc.kpszName);
+    OdqUniquePtr<AttributeValue> apoUnspecified(new IntegerValue(5));
+    apoUnspecified->SetIsSpecified(false);
+    roCurrent.SetValue(Top(43), std::move(apoUnspecified));
+    ASSERT_FALSE(roCurrent.IsSpecified(Top(43)));
+    RequiredFeatureHandler oHandler(*apoManager, DataModelManagerTestAccess::Capabilities(*apoManager),
+                                    roCurrent);
+    oHandler.RegisterForChangeNotifications();
+    oHandler.ProcessNotification(*kc.kpoNotification, DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
+    EXPECT_EQ(roCurrent.IsSpecified(Top(43)), kc.fSpecified);
+    apoManager->UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
+                                   FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
+                                   DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
+  }
+}
+
+TEST_F(DataModelManagerTest, RequiredFeatureHandlerReportsRegistrationMismatches) {
+  std::unique_ptr<DataModelManager> apoManager = Make();
+  Settings& roCurrent = DataModelManagerTestAccess::Current(*apoManager);
+  RequiredFeatureHandler oHandler(*apoManager, DataModelManagerTestAccess::Capabilities(*apoManager),
+                                  roCurrent);
+  oHandler.ProcessNotification(NotificationBundle(), 0);
+  EXPECT_EQ(CountReports(u"Received a notification even though we think we're not registered. Check logic."),
+            1u);
+  oHandler.StartEnforcingRequiredFeatures();
+  oHandler.RegisterForChangeNotifications();
+  EXPECT_EQ(CountReports(u"Already registered, but registering again. Check logic."), 1u);
+  EXPECT_TRUE(oHandler.IsRegisteredForChanges());
+  for (int i = 0; i < 2; ++i)
+    apoManager->UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
+                                   FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
+                                   DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
 }
 
 }  // namespace
