@@ -7,6 +7,8 @@
 // accessor and the same object is returned afterwards; the destructor takes
 // them down in reverse order, before the built-in members, and the observer
 // managers last. Everything runs on the thread that constructed the manager.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "CXString.h"
@@ -20,12 +22,19 @@
 #include "SourceDataIntegratorInterfaces.h"
 
 class ApplicationFeatureServicesBase;
+class AttributeBytesList;
+class AttributeBytesNameSpaces;
+class AttributeBytesRawList;
+class PersistentAttributes;
+class RegistryKey;
 class AttributeFilterCreator;
 class CbrDataSource;
 class CbrServices;
 class ConstraintEngineMkII;
 class DFAFinisherProfileHandler;
 class DataSource;
+class ExecutionContextBase;
+enum ExecutionContextIdType : LONG;
 class EventObserverManager;
 class FeatureChangeObserverManager;
 class HandlerController;
@@ -36,6 +45,7 @@ class Lumora9340DefaultGlinterModelHandler;
 class MediaWeightHandler;
 class NamedPaperServices;
 class PerfectBindingHandler;
+class PrintJtkfDataSource;
 class PrintWith;
 class ProductStringLoader;
 class RequiredFeatureHandler;
@@ -182,9 +192,9 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override;
   // Nothing with the no-constraints flag; otherwise one validation inside a
   // mass set.
-  virtual void ExecuteCapabilitiesValidationOnSettings(Settings& roSettings,
-                                                       SettingsValidator::SettingsValidatorModeEnum eMode,
-                                                       FeatureServices::EnforceRequiredFeaturesEnum eEnforcement);
+  virtual void ExecuteCapabilitiesValidationOnSettings(
+      Settings& roSettings, SettingsValidator::SettingsValidatorModeEnum eMode,
+      FeatureServices::EnforceRequiredFeaturesEnum eEnforcement);
   FeaturePolicies& GetFeaturePoliciesRef() override;
   TransactionManager& GetTransactionManagerRef() override;
   const TransactionManager& GetTransactionManagerRef() const override;
@@ -212,10 +222,16 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   DefaultSettings& GetPrivateDefaultSettings();
   PrintWith& GetPrintWith();
   AttributeFilterCreator& GetAttributeFilterCreator();
+  HandlerController& GetHandlerControllerWithHandlers();
+  // An execution context of the manager's, pushed for the rest of a scope.
+  static std::unique_ptr<ExecutionContextBase> MakeContext(ExecutionContextIdType eContext,
+                                                           const char16_t* kpszMethod, int iLine,
+                                                           const CXString& kcsMessage = CXString());
 
   // Start-up from state data: imports the block under a notification hold,
   // marks the model populated and releases the hold once.
-  void PopulateFromStateData(const ByteBuffer& kroStateData, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+  void PopulateFromStateData(const ByteBuffer& kroStateData,
+                             AttributeTranslator::SourceOfTranslatorDataEnum eSource,
                              AttributeTranslator::ImportListOfValuesActionEnum eAction,
                              DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                              DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
@@ -229,18 +245,27 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   void IntegrateSourceDataFromDataSources(std::vector<DataSource*>& rvpoDataSources);
   void AllowDataSourcesToUnregisterForIntegrateSourceDataChanges(std::vector<DataSource*>& rvpoDataSources);
   void AllowDataSourcesToRegisterForUpdateCurrentSettingsChanges(std::vector<DataSource*>& rvpoDataSources);
-  void AllowDataSourcesToSaveFeatureServicesReferenceForUpgradeHandling(std::vector<DataSource*>& rvpoDataSources);
+  void AllowDataSourcesToSaveFeatureServicesReferenceForUpgradeHandling(
+      std::vector<DataSource*>& rvpoDataSources);
   void UpdateCurrentSettingsByDataSources(std::vector<DataSource*>& rvpoDataSources);
   void AllowDataSourcesToUnregisterForUpdateCurrentSettingsChanges(std::vector<DataSource*>& rvpoDataSources);
+  // Calls one operation of every source in list order (the count taken
+  // once), each call inside a context naming the source's class, its place
+  // and the count.
+  void ForEachDataSource(std::vector<DataSource*>& rvpoDataSources, ExecutionContextIdType eContext,
+                         const char16_t* kpszMethod, int iLine, const char16_t* kpszMessage,
+                         const std::function<void(DataSource&)>& kfnCall);
   // Nothing without a constraint engine.
   void InitializeConstraintEngine();
-  // The supported-feature notification manager starts reporting on the
-  // instance (start-up steps 5.5 and 7.10).
-  void StartSupportedFeatureReporting(DataModelIds::SettingsEnum eSettings);
   // The default settings and the capabilities learn that the model is
   // populated.
   void MarkModelPopulated();
+  // EVENT_DRIVER_DEFAULT_ALL: the driver-default features of the active
+  // defaults into the current settings, validated, inside a mass set.
   void ProcessDriverDefaultAll();
+  // The current settings against the capabilities (validator mode 1).
+  void ValidateCurrentSettings(FeatureServices::EnforceRequiredFeaturesEnum eEnforcement);
+  friend class DataModelManagerTestAccess;
 
   // Built in (made by the constructor, in this order).
   OdqUniquePtr<FeatureChangeObserverManager> m_apoFeatureChangeObserverManager;
@@ -254,8 +279,7 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   OdqUniquePtr<ZevOzePasscodeHandler> m_apoZevOzePasscodeHandler;
   OdqUniquePtr<HandlerController> m_apoHandlerController;
   OdqUniquePtr<SpecialPagesDataSource> m_apoSpecialPagesDataSource;
-  // TODO: PrintJtkfDataSource joins here (between the special pages and the
-  // restriction data sources) when it lands.
+  OdqUniquePtr<PrintJtkfDataSource> m_apoPrintJtkfDataSource;
   OdqUniquePtr<CbrDataSource> m_apoCbrDataSource;
   OdqUniquePtr<ResolutionHandler> m_apoResolutionHandler;
   OdqUniquePtr<ImageOverlayHandler> m_apoImageOverlayHandler;
@@ -294,21 +318,167 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
 
  public:
   // State export and import, capabilities documents, Kmsf replies
+  //
+  // A printer's reply, inside one transaction; with fValidate the current
+  // settings are validated twice (before and after the engine's turn).
+  // Whatever the import throws is reported, never passed on; a failed import
+  // puts the capabilities and the current settings back as they were.
+  // Observers are notified in every case.
   void ImportKmsfDocument(const ByteBuffer& kroDocument, bool fValidate,
                           const std::vector<CXString>& krvcsRequestedAttributes, const ValueId& kroOperation,
                           AttributeTranslator::SourceOfTranslatorDataEnum eSource,
                           AttributeTranslator::ImportListOfValuesActionEnum eAction) override;
-  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum eContents) override;
+  // Not for EDVCF_KMSF (reported, made all the same): the standard defaults,
+  // no names, the wildcard operation, completed capabilities on import.
+  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(
+      DvcfTranslator::DvcfContentsOfInterestEnum eContents) override;
   void ImportCBRs(const ByteBuffer& kroCbrXml) override;
+  // The constraint services' result is not passed on.
   void ImportXmlConstraints(const CXString& kcsFilePath) override;
   void ImportXmlConstraints(const ByteBuffer& kroXml) override;
+  // Over the capabilities (contexts and features inclusive) and the active
+  // defaults; the caller owns the translator.
   OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
       DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures) override;
   OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForActiveDefaults(
       DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures) override;
-  void ImportDataModelState(const ByteBuffer& kroStateData, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+
+  // Capabilities documents as files (legible) and registry values (raw).
+  void ExportDvcfFile(const CXString& krcsPath, DvcfTranslator::DvcfContentsOfInterestEnum eContents,
+                      IDefaultSettings::DefaultSettingsEnum eDefaultSettings);
+  void ImportDvcfFile(const CXString& krcsPath, DvcfTranslator::DvcfContentsOfInterestEnum eContents,
+                      AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                      IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+                      DvcfTranslator::DvcfFullyPopulateOnImportEnum ePolicy);
+  // An empty document is reported and not written.
+  void ExportDvcfXmlToRegistryKey(RegistryKey& roKey, const CXString& krcsValueName,
+                                  DvcfTranslator::DvcfContentsOfInterestEnum eContents,
+                                  IDefaultSettings::DefaultSettingsEnum eDefaultSettings);
+  // A missing or empty value leaves nothing to parse: the translator's
+  // parse exception goes to the caller and no setting changes.
+  void ImportDvcfXmlFromRegistryKey(const RegistryKey& kroKey, const CXString& krcsValueName,
+                                    DvcfTranslator::DvcfContentsOfInterestEnum eContents,
+                                    AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                                    IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+                                    DvcfTranslator::DvcfFullyPopulateOnImportEnum ePolicy);
+
+  // The whole state: name spaces 23004 (capabilities), 23002 (current
+  // settings), 1-4 (the four defaults, by kind) and 0 (the kind active),
+  // each imported only when present; a block without the signature is
+  // refused before anything changes. The capabilities are always read as
+  // current-version data. The filter triple applies to every instance.
+  void ExportDataModelState(ByteBuffer& roStateData,
+                            DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                            DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                            DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ImportDataModelState(const ByteBuffer& kroStateData,
+                            AttributeTranslator::SourceOfTranslatorDataEnum eSource,
                             AttributeTranslator::ImportListOfValuesActionEnum eAction,
                             DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                             DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                             DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ExportDataModelState(RegistryKey& roKey, const CXString& krcsValueName,
+                            DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                            DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                            DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  // Outside data; a missing or empty value is reported and imports nothing.
+  void ImportDataModelState(const RegistryKey& kroKey, const CXString& krcsValueName,
+                            AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                            DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                            DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                            DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  PersistentAttributes ExportDataModelPersistentAttributes(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ImportDataModelPersistentAttributes(
+      const PersistentAttributes& kroAttributes, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+      AttributeTranslator::ImportListOfValuesActionEnum eAction,
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ExportDataModelNameSpaces(AttributeBytesNameSpaces& roNameSpaces,
+                                 DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                                 DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                 DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  // A name space that is missing is reported and the others are imported;
+  // an active kind the defaults refuse (7, -1) leaves them as they are.
+  void ImportDataModelNameSpaces(const AttributeBytesNameSpaces& kroNameSpaces,
+                                 AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+                                 AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                                 DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                                 DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                 DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+
+  // One settings instance on its own.
+  AttributeBytesRawList ExportCapabilitiesState(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  AttributeBytesRawList ExportCurrentSettingsState(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  AttributeBytesRawList ExportDefaultsState(
+      IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ImportCapabilitiesState(const AttributeBytesList& kroList,
+                               AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                               DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                               DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                               DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ImportCurrentSettingsState(const AttributeBytesList& kroList,
+                                  AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+                                  AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                                  DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                                  DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                  DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ImportDefaultsState(const AttributeBytesList& kroList,
+                           AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+                           AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                           IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+                           DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                           DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                           DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  // The instance the two enumerations name (the kind of defaults counts
+  // only for SETTINGS_DEFAULT); SETTINGS_CBRS, SETTINGS_TEMP, any other
+  // instance and a kind outside 0-4 throw ExceptionIndexOutOfBounds.
+  AttributeBytesRawList ExportAttributeBytesRawList(
+      DataModelIds::SettingsEnum eSettings, IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ImportAttributeBytesList(const AttributeBytesList& kroList,
+                                AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+                                AttributeTranslator::ImportListOfValuesActionEnum eAction,
+                                DataModelIds::SettingsEnum eSettings,
+                                IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+                                DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+                                DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+                                DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  OdqUniquePtr<AttributeBytesListTranslator> CreateAttributeBytesListTranslator(
+      DataModelIds::SettingsEnum eSettings, IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  OdqUniquePtr<AttributeBytesListTranslator> CreateAttributeBytesListTranslator(
+      Settings& roSettings, DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  // An empty state is reported and not written.
+  void ExportAttributeBytesRawListToRegistryKey(RegistryKey& roKey, const CXString& krcsValueName,
+                                                AttributeBytesListTranslator& roTranslator);
+  // A missing value imports an empty list with the caller's action.
+  void ImportAttributeBytesRawListFromRegistryKey(const RegistryKey& kroKey, const CXString& krcsValueName,
+                                                  AttributeBytesListTranslator& roTranslator,
+                                                  AttributeTranslator::ImportListOfValuesActionEnum eAction);
+
+ private:
+  OdqUniquePtr<DvcfTranslator> CreateDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum eContents,
+                                                    const std::vector<CXString>& krvcsRequestedAttributes,
+                                                    const ValueId& kroOperation,
+                                                    IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+                                                    DvcfTranslator::DvcfFullyPopulateOnImportEnum ePolicy);
 };
