@@ -23,8 +23,6 @@ class ApplicationFeatureServicesBase;
 class AttributeBytesList;
 class AttributeBytesNameSpaces;
 class AttributeBytesRawList;
-class PersistentAttributes;
-class RegistryKey;
 class AttributeFilterCreator;
 class CbrDataSource;
 class CbrServices;
@@ -41,8 +39,10 @@ class Lumora9340DefaultGlinterModelHandler;
 class MediaWeightHandler;
 class NamedPaperServices;
 class PerfectBindingHandler;
+class PersistentAttributes;
 class PrintWith;
 class ProductStringLoader;
+class RegistryKey;
 class RequiredFeatureHandler;
 class ResolutionHandler;
 class SpecialPagesDataSource;
@@ -187,9 +187,9 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override;
   // Nothing with the no-constraints flag; otherwise one validation inside a
   // mass set.
-  virtual void ExecuteCapabilitiesValidationOnSettings(Settings& roSettings,
-                                                       SettingsValidator::SettingsValidatorModeEnum eMode,
-                                                       FeatureServices::EnforceRequiredFeaturesEnum eEnforcement);
+  virtual void ExecuteCapabilitiesValidationOnSettings(
+      Settings& roSettings, SettingsValidator::SettingsValidatorModeEnum eMode,
+      FeatureServices::EnforceRequiredFeaturesEnum eEnforcement);
   FeaturePolicies& GetFeaturePoliciesRef() override;
   TransactionManager& GetTransactionManagerRef() override;
   const TransactionManager& GetTransactionManagerRef() const override;
@@ -220,7 +220,8 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
 
   // Start-up from state data: imports the block under a notification hold,
   // marks the model populated and releases the hold once.
-  void PopulateFromStateData(const ByteBuffer& kroStateData, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+  void PopulateFromStateData(const ByteBuffer& kroStateData,
+                             AttributeTranslator::SourceOfTranslatorDataEnum eSource,
                              AttributeTranslator::ImportListOfValuesActionEnum eAction,
                              DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                              DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
@@ -234,18 +235,21 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   void IntegrateSourceDataFromDataSources(std::vector<DataSource*>& rvpoDataSources);
   void AllowDataSourcesToUnregisterForIntegrateSourceDataChanges(std::vector<DataSource*>& rvpoDataSources);
   void AllowDataSourcesToRegisterForUpdateCurrentSettingsChanges(std::vector<DataSource*>& rvpoDataSources);
-  void AllowDataSourcesToSaveFeatureServicesReferenceForUpgradeHandling(std::vector<DataSource*>& rvpoDataSources);
+  void AllowDataSourcesToSaveFeatureServicesReferenceForUpgradeHandling(
+      std::vector<DataSource*>& rvpoDataSources);
   void UpdateCurrentSettingsByDataSources(std::vector<DataSource*>& rvpoDataSources);
   void AllowDataSourcesToUnregisterForUpdateCurrentSettingsChanges(std::vector<DataSource*>& rvpoDataSources);
   // Nothing without a constraint engine.
   void InitializeConstraintEngine();
-  // The supported-feature notification manager starts reporting on the
-  // instance (start-up steps 5.5 and 7.10).
-  void StartSupportedFeatureReporting(DataModelIds::SettingsEnum eSettings);
   // The default settings and the capabilities learn that the model is
   // populated.
   void MarkModelPopulated();
+  // EVENT_DRIVER_DEFAULT_ALL: the driver-default features of the active
+  // defaults into the current settings, validated, inside a mass set.
   void ProcessDriverDefaultAll();
+  // The current settings against the capabilities (validator mode 1).
+  void ValidateCurrentSettings(FeatureServices::EnforceRequiredFeaturesEnum eEnforcement);
+  friend class DataModelManagerTestAccess;
 
   // Built in (made by the constructor, in this order).
   OdqUniquePtr<FeatureChangeObserverManager> m_apoFeatureChangeObserverManager;

@@ -24,40 +24,49 @@ class HUBMODEL_API DataModelObserverInterfaces {
  public:
   virtual ~DataModelObserverInterfaces();
 
-  virtual void RegisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority) = 0;
-  virtual void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                const SettingIdentifier& kroSettingIdWithContext, const FeatureChangeId& kroChange,
+  virtual void RegisterObserver(IObserver& roObserver, const EventId& kroEventId,
                                 unsigned int uiPriority) = 0;
   virtual void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority) = 0;
+                                const SettingIdentifier& kroSettingIdWithContext,
+                                const FeatureChangeId& kroChange, unsigned int uiPriority) = 0;
+  virtual void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                                const SettingIdentifier& kroSettingIdWithContext,
+                                unsigned int uiPriority) = 0;
   virtual void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                                 SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
                                 unsigned int uiPriority) = 0;
   virtual void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                                 SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority) = 0;
-  virtual void UnregisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority) = 0;
-  virtual void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                  const SettingIdentifier& kroSettingIdWithContext, const FeatureChangeId& kroChange,
+  virtual void UnregisterObserver(IObserver& roObserver, const EventId& kroEventId,
                                   unsigned int uiPriority) = 0;
   virtual void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                  const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority) = 0;
+                                  const SettingIdentifier& kroSettingIdWithContext,
+                                  const FeatureChangeId& kroChange, unsigned int uiPriority) = 0;
   virtual void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                  SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
+                                  const SettingIdentifier& kroSettingIdWithContext,
                                   unsigned int uiPriority) = 0;
+  virtual void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                                  SettingIdentifier&& rroSettingIdWithContext,
+                                  const FeatureChangeId& kroChange, unsigned int uiPriority) = 0;
   virtual void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                                   SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority) = 0;
 
   virtual void ProcessEvent(const EventNotification& kroNotification) = 0;
 
   virtual void RegisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                       const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority) = 0;
+                                       const SettingIdentifier& kroSettingIdWithContext,
+                                       unsigned int uiPriority) = 0;
   virtual void RegisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                       SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority) = 0;
-  virtual void UnregisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
+                                       SettingIdentifier&& rroSettingIdWithContext,
+                                       unsigned int uiPriority) = 0;
+  virtual void UnregisterUpgradeObserver(IObserver& roObserver,
+                                         const SettingsInstanceId& kroSettingsInstanceId,
                                          const SettingIdentifier& kroSettingIdWithContext,
                                          unsigned int uiPriority) = 0;
-  virtual void UnregisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                         SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority) = 0;
+  virtual void UnregisterUpgradeObserver(IObserver& roObserver,
+                                         const SettingsInstanceId& kroSettingsInstanceId,
+                                         SettingIdentifier&& rroSettingIdWithContext,
+                                         unsigned int uiPriority) = 0;
   virtual void RegisterForUpgradeEvent(IObserver& roObserver, unsigned int uiPriority) = 0;
   virtual void UnregisterForUpgradeEvent(IObserver& roObserver, unsigned int uiPriority) = 0;
 

@@ -37,10 +37,12 @@ class HUBMODEL_API SourceDataIntegratorInterfaces {
   // settings; with no requested attributes the document's own decide, and
   // the wildcard operation lets the document's "operation-id" decide.
   virtual void ImportKmsfDocument(const ByteBuffer& kroDocument, bool fValidate,
-                                  const std::vector<CXString>& krvcsRequestedAttributes, const ValueId& kroOperation,
+                                  const std::vector<CXString>& krvcsRequestedAttributes,
+                                  const ValueId& kroOperation,
                                   AttributeTranslator::SourceOfTranslatorDataEnum eSource,
                                   AttributeTranslator::ImportListOfValuesActionEnum eAction) = 0;
-  virtual OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum eContents) = 0;
+  virtual OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(
+      DvcfTranslator::DvcfContentsOfInterestEnum eContents) = 0;
   virtual void ImportCBRs(const ByteBuffer& kroCbrXml) = 0;
   virtual void ImportXmlConstraints(const CXString& kcsFilePath) = 0;
   virtual void ImportXmlConstraints(const ByteBuffer& kroXml) = 0;
