@@ -47,12 +47,12 @@ class ManagerImportTest : public recordedreports::RecordingTest {
   }
 
   // A populated manager; the fixture owns it and its source.
-  DataModelManager& Populated(int iSeed) {
+  DataModelManager& Populated(int iSeed, bool fBuiltIns = false) {
     m_vapoSources.push_back(std::make_unique<SmallPrinterSource>(iSeed));
     m_vapoManagers.push_back(std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"),
                                                                 m_oLoader, nullptr, false, false));
     std::vector<DataSource*> vpoSources{m_vapoSources.back().get()};
-    m_vapoManagers.back()->PopulateFromSourceData(vpoSources, false);
+    m_vapoManagers.back()->PopulateFromSourceData(vpoSources, fBuiltIns);
     return *m_vapoManagers.back();
   }
 
