@@ -25,8 +25,6 @@ class ApplicationFeatureServicesBase;
 class AttributeBytesList;
 class AttributeBytesNameSpaces;
 class AttributeBytesRawList;
-class PersistentAttributes;
-class RegistryKey;
 class AttributeFilterCreator;
 class CbrDataSource;
 class CbrServices;
@@ -46,8 +44,10 @@ class MediaWeightHandler;
 class NamedPaperServices;
 class PerfectBindingHandler;
 class PrintJtkfDataSource;
+class PersistentAttributes;
 class PrintWith;
 class ProductStringLoader;
+class RegistryKey;
 class RequiredFeatureHandler;
 class ResolutionHandler;
 class SpecialPagesDataSource;
@@ -330,8 +330,7 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
                           AttributeTranslator::ImportListOfValuesActionEnum eAction) override;
   // Not for EDVCF_KMSF (reported, made all the same): the standard defaults,
   // no names, the wildcard operation, completed capabilities on import.
-  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(
-      DvcfTranslator::DvcfContentsOfInterestEnum eContents) override;
+  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum eContents) override;
   void ImportCBRs(const ByteBuffer& kroCbrXml) override;
   // The constraint services' result is not passed on.
   void ImportXmlConstraints(const CXString& kcsFilePath) override;
@@ -371,8 +370,7 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
                             DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                             DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                             DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
-  void ImportDataModelState(const ByteBuffer& kroStateData,
-                            AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+  void ImportDataModelState(const ByteBuffer& kroStateData, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
                             AttributeTranslator::ImportListOfValuesActionEnum eAction,
                             DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                             DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
