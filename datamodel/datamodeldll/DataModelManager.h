@@ -129,10 +129,10 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   void DumpEventsObserverManager() const override;
 
  protected:
-  virtual MediaHandler& GetMediaHandlerRef();
+  MediaHandler& GetMediaHandlerRef() override;
 
  public:
-  virtual SpecialPagesServices& GetSpecialPagesServices();
+  SpecialPagesServices& GetSpecialPagesServices() override;
   // New services over the settings the instance names (current, active,
   // supplemental or printer defaults); over the current settings, after a
   // report, for any other instance. The caller owns them.
@@ -181,8 +181,8 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   virtual SupportedFeatureNotificationManager& GetSupportedFeatureNotificationManager();
 
  public:
-  virtual const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const;
-  virtual TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef();
+  const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override;
+  TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override;
   virtual void DumpRequiredFeatureHandler() const;
   virtual void DumpPrintWith() const;
 
@@ -192,14 +192,13 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override;
   // Nothing with the no-constraints flag; otherwise one validation inside a
   // mass set.
-  virtual void ExecuteCapabilitiesValidationOnSettings(
-      Settings& roSettings, SettingsValidator::SettingsValidatorModeEnum eMode,
-      FeatureServices::EnforceRequiredFeaturesEnum eEnforcement);
+  void ExecuteCapabilitiesValidationOnSettings(Settings& roSettings, SettingsValidator::SettingsValidatorModeEnum eMode,
+                                               FeatureServices::EnforceRequiredFeaturesEnum eEnforcement) override;
   FeaturePolicies& GetFeaturePoliciesRef() override;
   TransactionManager& GetTransactionManagerRef() override;
   const TransactionManager& GetTransactionManagerRef() const override;
   FeatureContextTracker& GetFeatureContextTrackerRef() override;
-  virtual CXString GetDataFilesRootPath() const;
+  CXString GetDataFilesRootPath() const override;
 
  public:
   // The filter a translator of the model works with (the manager's factory).
@@ -264,7 +263,6 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   // defaults into the current settings, validated, inside a mass set.
   void ProcessDriverDefaultAll();
   // The current settings against the capabilities (validator mode 1).
-  void ValidateCurrentSettings(FeatureServices::EnforceRequiredFeaturesEnum eEnforcement);
   friend class DataModelManagerTestAccess;
 
   // Built in (made by the constructor, in this order).

@@ -75,14 +75,12 @@ void DataModelManager::ImportKmsfDocument(const ByteBuffer& kroDocument, bool fV
   }
 
   if (fValidate) {
-    ExecuteCapabilitiesValidationOnSettings(roCurrent, SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS,
-                                            FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+    ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
     NotifyObservers();
     ExecutionContextLifetime oAfterEngine(std::make_unique<BasicExecutionContext>(
         ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION_AFTER_CONSTRAINT_ENGINE, CXString(__FILE__),
         CXString(kszMethod), static_cast<DWORD>(__LINE__), false, CXString()));
-    ExecuteCapabilitiesValidationOnSettings(roCurrent, SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS,
-                                            FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+    ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
     NotifyObservers();
   } else {
     NotifyObservers();

@@ -407,7 +407,7 @@ void DataModelManager::ProcessDriverDefaultAll() {
                      GetCurrentSettingsRef())
         .ImportSettings(GetPrivateDefaultSettings().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_ACTIVE));
   }
-  ValidateCurrentSettings(FeatureServices::ERF_IMMEDIATE_ENFORCEMENT_OF_REQUIRED_FEATURES);
+  ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::ERF_IMMEDIATE_ENFORCEMENT_OF_REQUIRED_FEATURES);
   ClearPrevious();
   ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_DEFAULT_ALL_COMPLETED)));
   {
@@ -419,15 +419,8 @@ void DataModelManager::ProcessDriverDefaultAll() {
     ExecutionContextLifetime oValidate(
         MakeContext(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION_AFTER_CONSTRAINT_ENGINE,
                     u"DataModelManager::ProcessNotification", __LINE__));
-    ValidateCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+    ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
   }
   GetMediaHandler().ResetOutputSizeToMatchApplicationSize();
 }
 
-void DataModelManager::ValidateCurrentSettings(FeatureServices::EnforceRequiredFeaturesEnum eEnforcement) {
-  ExecutionContextLifetime oContext(
-      MakeContext(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION,
-                  u"DataModelFeatureServices::ExecuteCapabilitiesValidationOnCurrentSettings", __LINE__));
-  ExecuteCapabilitiesValidationOnSettings(GetCurrentSettingsRef(),
-                                          SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS, eEnforcement);
-}
