@@ -247,3 +247,5 @@ TEST(MemoryPoolAllocatorServicesTest, GeneralHeapBlocks) {
 }
 
 }  // namespace
+
+#undef SKIP_WITH_PLAIN_POOLS
