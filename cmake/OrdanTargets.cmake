@@ -73,6 +73,11 @@ function(ordan_add_test_program name)
   # Test bodies are expanded macros that the optimiser takes long over and
   # that run in milliseconds either way; the libraries keep the build type's.
   target_compile_options(${name} PRIVATE ${ORDAN_TEST_COMPILE_OPTIONS})
+  if(ORDAN_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC takes the included sources of a batch for headers and warns that a
+    # test's class derives from its file's fixture in an unnamed namespace.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # CTest runs each program in shards (gtest's own sharding), not one process
   # per test: loading and relocating a test program costs more than most of
   # its tests, several times more under the sanitizers. About four test files

@@ -10,24 +10,16 @@
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "OrdanException.h"
+#include "TestText.h"
 
 namespace recordedreports {
 
-inline std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
-inline std::string Narrow(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
+using ordantest::Narrow;
 
 // Recorded debug lines holding the text.
-inline size_t CountReports(const char16_t* needle) {
-  size_t count = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines())
-    if (Str(line.csLine).find(needle) != std::u16string::npos) ++count;
-  return count;
-}
+inline size_t CountReports(const char16_t* needle) { return ordantest::CountRecordedLinesContaining(needle); }
 
 inline void ClearReports() {
   GetDebugMessageManager().StartRecordingForTesting();

@@ -11,7 +11,7 @@
 
 namespace {
 
-HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5300);
+HINSTANCE const khDefaultsInstance = reinterpret_cast<HINSTANCE>(0x5300);
 LRESULT g_lButtonState = 0;
 
 LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -39,19 +39,19 @@ struct Screen {
 class ApplicationDefaultsContextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ordantest::RegisterDefaultWindowClass(u"DdcPlain", khInstance);
-    ordantest::RegisterDefaultWindowClass(u"DirectUIHWND", khInstance);
+    ordantest::RegisterDefaultWindowClass(u"DdcPlain", khDefaultsInstance);
+    ordantest::RegisterDefaultWindowClass(u"DirectUIHWND", khDefaultsInstance);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = ButtonProc;
-    wc.hInstance = khInstance;
+    wc.hInstance = khDefaultsInstance;
     wc.lpszClassName = u"DdcButton";
     RegisterClassExW(&wc);
   }
   void TearDown() override {
     Clear();
     plat::ResetDesktopForTesting();
-    for (const char16_t* psz : {u"DdcPlain", u"DirectUIHWND", u"DdcButton"}) UnregisterClassW(psz, khInstance);
+    for (const char16_t* psz : {u"DdcPlain", u"DirectUIHWND", u"DdcButton"}) UnregisterClassW(psz, khDefaultsInstance);
   }
   void Clear() {
     for (auto it = m_vMade.rbegin(); it != m_vMade.rend(); ++it) DestroyWindow(*it);
@@ -60,7 +60,7 @@ class ApplicationDefaultsContextTest : public ::testing::Test {
   }
   HWND Make(const char16_t* pszClass, HWND hParent, int id) {
     HWND h = CreateWindowExW(0, pszClass, u"", hParent != nullptr ? WS_CHILD : 0, 0, 0, 10, 10, hParent,
-                             reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(id)), khInstance, nullptr);
+                             reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(id)), khDefaultsInstance, nullptr);
     m_vMade.push_back(h);
     return h;
   }

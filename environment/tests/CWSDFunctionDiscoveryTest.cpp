@@ -6,10 +6,11 @@
 #include "CWSDFunctionDiscovery.h"
 #include "FunctionDiscovery.h"
 #include "LastError.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), cs.GetLength()); }
+using ordantest::Str;
 
 plat::DiscoveredProperty Text(const PROPERTYKEY& krKey, const char16_t* psz) { return {krKey, {psz}, false}; }
 

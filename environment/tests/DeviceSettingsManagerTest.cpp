@@ -42,7 +42,7 @@ ByteBuffer State(LONG lLanguageValue) {
   return oAttributes.GetPersistentAttributesState();
 }
 
-ByteBuffer Bytes(const std::string& text) {
+ByteBuffer SettingsBytes(const std::string& text) {
   return ByteBuffer(reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(text.size()));
 }
 
@@ -85,10 +85,10 @@ class DeviceSettingsManagerTest : public lrstest::StorageTest {
 TEST_F(DeviceSettingsManagerTest, ChangeHashOfThePrinterData) {
   Printer oPrinter(m_hPrinter);
   EXPECT_EQ(oPrinter.GetHashOfPrinterDriverDataODQDeviceSettings(), 0u);
-  WritePrinterData(Bytes("abc"));
+  WritePrinterData(SettingsBytes("abc"));
   EXPECT_EQ(oPrinter.GetHashOfPrinterDriverDataODQDeviceSettings(), 0x35242641u);
   // Long enough for the ELF hash to fold its high bits.
-  const ByteBuffer bufLong = Bytes("a much longer value than eight bytes");
+  const ByteBuffer bufLong = SettingsBytes("a much longer value than eight bytes");
   WritePrinterData(bufLong);
   DWORD h = 0;
   for (BYTE b : bufLong) {
@@ -111,7 +111,7 @@ TEST_F(DeviceSettingsManagerTest, NothingStored) {
   AttributeBytesRawList oRaw = Settings(9861);
   EXPECT_FALSE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
   EXPECT_EQ(Language(oRaw), 9861);  // untouched
-  ByteBuffer buf = Bytes("x");
+  ByteBuffer buf = SettingsBytes("x");
   DWORD dwCrc = 77;
   EXPECT_FALSE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
   EXPECT_TRUE(buf.empty());
@@ -183,9 +183,9 @@ TEST_F(DeviceSettingsManagerTest, CacheValidityRule) {
        ByteBuffer::createFromLongValue(LONG(dwHash + 1)), State(9863), false},
       {"hash of 5 bytes", ByteBuffer::createFromLong64Value(101), ByteBuffer::createFromLong64Value(100),
        ByteBuffer::createFromLongValue(LONG(dwHash)).appendByte(0), State(9863), false},
-      {"short cache time", Bytes("\x05\x01"), ByteBuffer(), ByteBuffer::createFromLongValue(LONG(dwHash)),
+      {"short cache time", SettingsBytes("\x05\x01"), ByteBuffer(), ByteBuffer::createFromLongValue(LONG(dwHash)),
        State(9863), false},
-      {"short write time", ByteBuffer::createFromLong64Value(1), Bytes("\xff\xff\xff"),
+      {"short write time", ByteBuffer::createFromLong64Value(1), SettingsBytes("\xff\xff\xff"),
        ByteBuffer::createFromLongValue(LONG(dwHash)), State(9863), true},
       {"empty cache", ByteBuffer::createFromLong64Value(101), ByteBuffer::createFromLong64Value(100),
        ByteBuffer::createFromLongValue(LONG(dwHash)), ByteBuffer(), false},
@@ -196,7 +196,7 @@ TEST_F(DeviceSettingsManagerTest, CacheValidityRule) {
     WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", c.writtenTime);
     WriteCache(oPrinter, u"OdqDeviceSettingsHash", c.hash);
     WriteCache(oPrinter, u"CachedOdqDeviceSettings", c.cached);
-    ByteBuffer buf = Bytes("old");
+    ByteBuffer buf = SettingsBytes("old");
     EXPECT_EQ(oPrinter.GetCachedDeviceSettingsFromRegistry(buf), c.valid);
     EXPECT_EQ(buf, c.valid ? c.cached : ByteBuffer());
     DeviceSettingsManager oManager(oPrinter);
@@ -244,7 +244,7 @@ TEST_F(DeviceSettingsManagerTest, DamagedBytesGiveFalseOrFallBack) {
   bufFlipped[bufFlipped.size() / 2] ^= 0x5A;
   ByteBuffer bufHeaderOnly = State(9871);
   bufHeaderOnly.resize(16);
-  const ByteBuffer damaged[] = {Bytes("abc"), bufTruncated, bufFlipped, bufHeaderOnly, ByteBuffer(40, 0xFF)};
+  const ByteBuffer damaged[] = {SettingsBytes("abc"), bufTruncated, bufFlipped, bufHeaderOnly, ByteBuffer(40, 0xFF)};
   Printer oPrinter(m_hPrinter);
   for (const ByteBuffer& bufBad : damaged) {
     SCOPED_TRACE(bufBad.size());
@@ -319,7 +319,7 @@ TEST_F(DeviceSettingsManagerTest, CacheThatDoesNotDecodeIsPassedOverForTheBytesT
   WriteCache(oPrinter, u"CachedDeviceSettingsTimestamp", ByteBuffer::createFromLong64Value(5));
   WriteCache(oPrinter, u"OdqDeviceSettingsHash",
              ByteBuffer::createFromLongValue(LONG(oPrinter.GetHashOfPrinterDriverDataODQDeviceSettings())));
-  WriteCache(oPrinter, u"CachedOdqDeviceSettings", Bytes("not a state"));
+  WriteCache(oPrinter, u"CachedOdqDeviceSettings", SettingsBytes("not a state"));
   DeviceSettingsManager oManager(oPrinter);
   ByteBuffer buf;
   DWORD dwCrc = 0;

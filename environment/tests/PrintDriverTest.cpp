@@ -11,12 +11,13 @@
 #include "Printer.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+using ordantest::Str;
 
-size_t LinesContaining(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
+using ordantest::CountRecordedLinesContaining;
 
 constexpr char16_t kDriverFolder[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3";
 
@@ -97,7 +98,7 @@ TEST_F(PrintDriverTest, LanguagePackageOfThePrinter) {
   PrintDriver oDriver;
   const std::u16string folder = std::u16string(kDriverFolder) + u"\\";
   EXPECT_EQ(Str(oDriver.GetDriverFiles(h, PrintDriver::FT_TEXT_CAB, CXString())), u"");
-  EXPECT_EQ(LinesContaining(u"PrintDriver::GetDriverFiles(): xResDll in PrinterDriver Data was ''."), 1u);
+  EXPECT_EQ(CountRecordedLinesContaining(u"PrintDriver::GetDriverFiles(): xResDll in PrinterDriver Data was ''."), 1u);
   const struct {
     std::u16string value;
     const char16_t* cab;
@@ -120,7 +121,7 @@ TEST_F(PrintDriverTest, LanguagePackageOfThePrinter) {
     EXPECT_EQ(Str(oDriver.GetDriverFiles(h, PrintDriver::FT_TEXT_CAB, CXString())),
               c.cab != nullptr ? folder + c.cab : u"");
   }
-  EXPECT_EQ(LinesContaining(u"xResDll in PrinterDriver Data was 'Q'.  Must be either 'X', 'FX' or 'D'."), 1u);
+  EXPECT_EQ(CountRecordedLinesContaining(u"xResDll in PrinterDriver Data was 'Q'.  Must be either 'X', 'FX' or 'D'."), 1u);
   // An odd byte count keeps its whole characters only.
   ASSERT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"xResDll", REG_SZ, (LPBYTE)u"X", 3), 0u);
   EXPECT_EQ(Str(oDriver.GetDriverFiles(h, PrintDriver::FT_TEXT_CAB, CXString())), folder + u"textpack.cab");

@@ -29,7 +29,7 @@ std::vector<BYTE> Devmode(BYTE fill, WORD cbPrivate) {
   return bytes;
 }
 
-std::vector<BYTE> Bytes(const ByteBuffer& buf) { return std::vector<BYTE>(buf.begin(), buf.end()); }
+std::vector<BYTE> DevmodeBytes(const ByteBuffer& buf) { return std::vector<BYTE>(buf.begin(), buf.end()); }
 
 class PrinterDevmodesTest : public spooltest::SpoolerSeamTest {
  protected:
@@ -44,7 +44,7 @@ class PrinterDevmodesTest : public spooltest::SpoolerSeamTest {
     PRINTER_INFO_9W info{reinterpret_cast<DEVMODEW*>(devmode.data())};
     ASSERT_TRUE(SetPrinterW(h, 9, reinterpret_cast<LPBYTE>(&info), 0));
   }
-  // Bytes the spooler keeps as the printer's DEVMODE, whatever they hold.
+  // DevmodeBytes the spooler keeps as the printer's DEVMODE, whatever they hold.
   static void StoreRawGlobalDevmode(const std::u16string& printer, const std::vector<BYTE>& bytes) {
     HKEY h = nullptr;
     const std::u16string key = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\" + printer;
@@ -60,16 +60,16 @@ TEST_F(PrinterDevmodesTest, UserDefaultFallsBackToThePrintersWithItsPrivatePart)
   const HANDLE h = AddPrinter(u"P");
   const std::vector<BYTE> global = Devmode(7, 24);
   SetGlobalDevmode(h, global);
-  EXPECT_EQ(Bytes(Printer::GetRawSystemDefaultDevmode(h)), global);
-  EXPECT_EQ(Bytes(Printer::GetRawUserDefaultDevmode(h)), global);
+  EXPECT_EQ(DevmodeBytes(Printer::GetRawSystemDefaultDevmode(h)), global);
+  EXPECT_EQ(DevmodeBytes(Printer::GetRawUserDefaultDevmode(h)), global);
 
   const std::vector<BYTE> own = Devmode(9, 4);
   SetUserDevmode(h, own);
-  EXPECT_EQ(Bytes(Printer::GetRawUserDefaultDevmode(h)), own);
-  EXPECT_EQ(Bytes(Printer::GetRawSystemDefaultDevmode(h)), global);
+  EXPECT_EQ(DevmodeBytes(Printer::GetRawUserDefaultDevmode(h)), own);
+  EXPECT_EQ(DevmodeBytes(Printer::GetRawSystemDefaultDevmode(h)), global);
   {
     plat::Identity::ThreadScope oOther(plat::Identity::Account(u"someone-else", false));
-    EXPECT_EQ(Bytes(Printer::GetRawUserDefaultDevmode(h)), global);
+    EXPECT_EQ(DevmodeBytes(Printer::GetRawUserDefaultDevmode(h)), global);
   }
 }
 

@@ -12,12 +12,13 @@
 #include "Printer.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+using ordantest::Str;
 
-size_t LinesContaining(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
+using ordantest::CountRecordedLinesContaining;
 
 constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\";
 constexpr char16_t kArea[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\";
@@ -75,7 +76,7 @@ TEST_F(PrinterTest, HandleOwnershipAndOpening) {
     Printer oNone;
     EXPECT_FALSE(oNone.IsValidHandle());
     EXPECT_EQ(oNone.GetPrinterHandle(false), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(LinesContaining(u"Printer::GetPrinterHandle(): The current printer handle is invalid!"), 1u);
+    EXPECT_EQ(CountRecordedLinesContaining(u"Printer::GetPrinterHandle(): The current printer handle is invalid!"), 1u);
     EXPECT_FALSE(oNone.ClosePrinterHandleIfOwned());
     EXPECT_THROW(oNone.CreateHandle(u"Missing"), ExceptionPrinterFailure);
     EXPECT_EQ(oNone.TryToCreateHandle(u"Missing", nullptr), INVALID_HANDLE_VALUE);
@@ -85,7 +86,7 @@ TEST_F(PrinterTest, HandleOwnershipAndOpening) {
   {
     Printer oMissing(u"Missing", false);
     EXPECT_FALSE(oMissing.IsValidHandle());
-    EXPECT_EQ(LinesContaining(u"Printer::Printer(Missing) failed because"), 1u);
+    EXPECT_EQ(CountRecordedLinesContaining(u"Printer::Printer(Missing) failed because"), 1u);
   }
 
   HANDLE hAdded = Add(u"Office");
@@ -98,7 +99,7 @@ TEST_F(PrinterTest, HandleOwnershipAndOpening) {
     // Giving the object its own owned handle again is reported and keeps the
     // handle open (closing it first would leave the object a dead handle).
     oOpen.SetPrinterHandle(hKept, true);
-    EXPECT_EQ(LinesContaining(u"Called with the handle already owned by this printer object"), 1u);
+    EXPECT_EQ(CountRecordedLinesContaining(u"Called with the handle already owned by this printer object"), 1u);
     EXPECT_EQ(Str(oOpen.GetPrinterName()), u"Office");
     EXPECT_THROW(oOpen.CreateHandle(hKept, nullptr), ExceptionPrinterFailure);
   }
@@ -150,7 +151,7 @@ TEST_F(PrinterTest, NamesAndConnectionKinds) {
   // A failed read empties the name and is reported.
   EXPECT_FALSE(oLocal.GetPrinterName(INVALID_HANDLE_VALUE, csName));
   EXPECT_EQ(Str(csName), u"");
-  EXPECT_EQ(LinesContaining(u"GetPrinterName() failed: GetPrinterInfo(level 4) failed unexpectedly."), 1u);
+  EXPECT_EQ(CountRecordedLinesContaining(u"GetPrinterName() failed: GetPrinterInfo(level 4) failed unexpectedly."), 1u);
   EXPECT_FALSE(oLocal.IsRemotePrinterConnection(INVALID_HANDLE_VALUE));
 
   // Information pointers belong to the last read.
@@ -209,7 +210,7 @@ TEST_F(PrinterTest, ModelIdentity) {
                                                               : oPrinter.GetPrinterModelIdFromIniFile();
     EXPECT_EQ(Str(cs), c.expected) << Str(CXString(c.text)).size();
   }
-  EXPECT_EQ(LinesContaining(u"the Model Id read was '0', which is not valid"), 1u);
+  EXPECT_EQ(CountRecordedLinesContaining(u"the Model Id read was '0', which is not valid"), 1u);
   // A value that fills the whole room without a terminator is invalid.
   ASSERT_EQ(SetText(h, u"PrinterDriverData", u"xProdUID", std::u16string(49, u'A') + u"BCD"), 0u);
   EXPECT_EQ(Str(oPrinter.GetPrinterProductUniqueIdFromIniFile()), u"");
@@ -267,7 +268,7 @@ TEST_F(PrinterTest, PrinterDataReadsAndWrites) {
 
   // A write through a handle that is not open fails with the spooler's code.
   EXPECT_FALSE(oPrinter.SetPrinterDataString(INVALID_HANDLE_VALUE, u"X", CXString(u"y")));
-  EXPECT_EQ(LinesContaining(u"Printer::SetPrinterDataString(): Failed setting X to y"), 1u);
+  EXPECT_EQ(CountRecordedLinesContaining(u"Printer::SetPrinterDataString(): Failed setting X to y"), 1u);
   ClosePrinter(h);
 }
 
@@ -381,7 +382,7 @@ TEST_F(PrinterTest, PortCacheFollowsPortChanges) {
   SetMachineText(std::u16string(kPrintersKey) + u"Port Queue", u"Port", u"WSD-1");
   EXPECT_TRUE(oPrinter.GetPrinterPort(csPort));
   EXPECT_EQ(Str(csPort), u"IP_10.0.0.5");
-  EXPECT_EQ(LinesContaining(u"Found Cached Value"), 1u);
+  EXPECT_EQ(CountRecordedLinesContaining(u"Found Cached Value"), 1u);
   EXPECT_TRUE(oPrinter.UpdatePortCacheAsPortChanged());
   EXPECT_TRUE(oPrinter.GetPrinterPort(csPort));
   EXPECT_EQ(Str(csPort), u"WSD-1");

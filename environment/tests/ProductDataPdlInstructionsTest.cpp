@@ -13,7 +13,7 @@ using pdtest::WriteFile;
 
 namespace {
 
-std::string Text(const ByteBuffer& krbuf) { return std::string(krbuf.begin(), krbuf.end()); }
+std::string PdlText(const ByteBuffer& krbuf) { return std::string(krbuf.begin(), krbuf.end()); }
 
 // Two features: Duplex with values and qualifiers, Staple with a group
 // before its first item, an item without its own group, and two equal
@@ -56,7 +56,7 @@ class ProductDataPdlInstructionsTest : public ::testing::Test {
     buf.append(CXString(u"untouched"));
     const bool fFound = m_oProduct.FindPDLInstruction(CXString(pszFeature), CXString(pszItem), eType,
                                                       CXString(pszQualifier), buf, nullptr);
-    rstrOut = fFound ? Text(buf) : std::string();
+    rstrOut = fFound ? PdlText(buf) : std::string();
     return fFound;
   }
   ProductData m_oProduct;
@@ -159,11 +159,11 @@ TEST_F(ProductDataPdlCommandFileTest, TheCommandFileIsLoadedOnceWithTheFirstRequ
   ByteBuffer buf;
   ASSERT_TRUE(oProduct.GetPDLCommand(CXString(u"Duplex"), CXString(u"On"), ProductData::PDL_TYPE_PCL, buf, nullptr,
                                      CXString(), true));
-  EXPECT_EQ(Text(buf), "@PJL SET DUPLEX=ON\r\n");
+  EXPECT_EQ(PdlText(buf), "@PJL SET DUPLEX=ON\r\n");
   ASSERT_TRUE(oProduct.GetPDLCommand(CXString(u"Duplex"), CXString(u"On"), ProductData::PDL_TYPE_PCL, buf, nullptr,
                                      CXString(), false));
-  EXPECT_EQ(Text(buf), "@PJL SET DUPLEX=ON\r\n");
+  EXPECT_EQ(PdlText(buf), "@PJL SET DUPLEX=ON\r\n");
   EXPECT_FALSE(oProduct.GetPDLCommand(CXString(u"Duplex"), CXString(u"Sideways"), ProductData::PDL_TYPE_PCL, buf,
                                       nullptr, CXString(), false));
-  EXPECT_EQ(Text(buf), "@PJL SET DUPLEX=ON\r\n");  // left as it was
+  EXPECT_EQ(PdlText(buf), "@PJL SET DUPLEX=ON\r\n");  // left as it was
 }

@@ -23,8 +23,8 @@ using texttest::CheckReports;
 
 namespace {
 
-const char16_t kszDriverKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0";
-const char16_t kszTsInstall[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Terminal Server\\Install";
+const char16_t kszCleanupDriverKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0";
+const char16_t kszCleanupTsInstall[] = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Terminal Server\\Install";
 
 struct Root {
   HKEY hRoot;
@@ -40,21 +40,21 @@ Root RootOf(ProductData::CleanupTarget eTarget) {
     case ProductData::CLEANUP_HKLM:
       return {HKEY_LOCAL_MACHINE, u""};
     default:
-      return {HKEY_LOCAL_MACHINE, std::u16string(kszTsInstall) + u"\\"};
+      return {HKEY_LOCAL_MACHINE, std::u16string(kszCleanupTsInstall) + u"\\"};
   }
 }
 
 void MakeKey(const Root& krRoot, const std::u16string& krstrBelowDriverKey) {
   HKEY hKey = nullptr;
-  const std::u16string strPath = krRoot.strPrefix + kszDriverKey + u"\\" + krstrBelowDriverKey;
+  const std::u16string strPath = krRoot.strPrefix + kszCleanupDriverKey + u"\\" + krstrBelowDriverKey;
   ASSERT_EQ(RegCreateKeyExW(krRoot.hRoot, strPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(hKey);
 }
 
-bool KeyExists(const Root& krRoot, const std::u16string& krstrBelowDriverKey) {
+bool CleanupKeyExists(const Root& krRoot, const std::u16string& krstrBelowDriverKey) {
   HKEY hKey = nullptr;
-  const std::u16string strPath = krRoot.strPrefix + kszDriverKey + u"\\" + krstrBelowDriverKey;
+  const std::u16string strPath = krRoot.strPrefix + kszCleanupDriverKey + u"\\" + krstrBelowDriverKey;
   if (RegOpenKeyExW(krRoot.hRoot, strPath.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
   RegCloseKey(hKey);
   return true;
@@ -86,7 +86,7 @@ TEST_F(ProductDataRegistryCleanupTest, KeysOfPrintersThatAreGoneLeaveEveryRoot) 
     EXPECT_TRUE(ProductData::DeleteOrphanedPerPrinterRegKeysExceptSharedLowIntegrityKey(eTarget));
     for (const auto& k : kaKeys) {
       SCOPED_TRACE(texttest::Narrow(CXString(k.pszKey)));
-      EXPECT_EQ(KeyExists(oRoot, k.pszKey), k.fKept);
+      EXPECT_EQ(CleanupKeyExists(oRoot, k.pszKey), k.fKept);
     }
     EXPECT_EQ(oReports.Count(), 0);
   }
@@ -101,7 +101,7 @@ TEST_F(ProductDataRegistryCleanupTest, WithoutTheInstallKeyOrThePrinterListNothi
   CheckReports oReports;
   EXPECT_FALSE(ProductData::DeleteOrphanedPerPrinterRegKeysExceptSharedLowIntegrityKey(ProductData::CLEANUP_HKLM));
   EXPECT_TRUE(oReports.Contains(u"Cannot delete orphaned reg entries because enumeration of print drivers failed!"));
-  EXPECT_TRUE(KeyExists(oMachine, u"Gone\\PrinterPorts"));
+  EXPECT_TRUE(CleanupKeyExists(oMachine, u"Gone\\PrinterPorts"));
 }
 
 TEST_F(ProductDataRegistryCleanupTest, CacheFoldersOfPrintersThatAreGoneLeaveTheTemporaryFolder) {
@@ -118,7 +118,7 @@ TEST_F(ProductDataRegistryCleanupTest, CacheFoldersOfPrintersThatAreGoneLeaveThe
   // A folder named in the registry is not the caller's: it is never cleaned.
   WriteFile(CXString(u"C:\\Named\\PtPcCache\\deadbeef\\a.bin"), "named");
   HKEY hKey = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kszDriverKey, 0, KEY_ALL_ACCESS, &hKey), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kszCleanupDriverKey, 0, KEY_ALL_ACCESS, &hKey), ERROR_SUCCESS);
   const std::u16string strNamed = u"C:\\Named";
   RegSetValueExW(hKey, u"TPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(strNamed.c_str()),
                  DWORD((strNamed.size() + 1) * 2));
@@ -151,12 +151,12 @@ TEST_F(ProductDataRegistryCleanupTest, OldPrivateConfigurationGoesWhereNothingEl
   MakeKey(oMachine, u"Low");
   const std::u16string strUser = plat::Identity::Current().HiveName();
   HKEY hKey = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_USERS, (strUser + u"\\" + kszDriverKey + u"\\XMLConfiguration").c_str(),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_USERS, (strUser + u"\\" + kszCleanupDriverKey + u"\\XMLConfiguration").c_str(),
                             0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(hKey);
   ASSERT_EQ(RegCreateKeyExW(HKEY_USERS,
-                            (strUser + u"\\" + kszDriverKey + u"\\PrivateConfiguration\\P1").c_str(), 0,
+                            (strUser + u"\\" + kszCleanupDriverKey + u"\\PrivateConfiguration\\P1").c_str(), 0,
                             nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(hKey);
@@ -167,10 +167,10 @@ TEST_F(ProductDataRegistryCleanupTest, OldPrivateConfigurationGoesWhereNothingEl
   EXPECT_FALSE(Exists(csOld + u"Empty"));
   EXPECT_FALSE(Exists(csOld + u"OnlyPrivate"));
   EXPECT_TRUE(Exists(csOld + u"Mixed\\Printer"));
-  EXPECT_FALSE(KeyExists(oMachine, u"Low"));
+  EXPECT_FALSE(CleanupKeyExists(oMachine, u"Low"));
   const Root oUser = {HKEY_USERS, strUser + u"\\"};
-  EXPECT_FALSE(KeyExists(oUser, u"XMLConfiguration"));
-  EXPECT_TRUE(KeyExists(oUser, u"PrivateConfiguration\\P1"));
+  EXPECT_FALSE(CleanupKeyExists(oUser, u"XMLConfiguration"));
+  EXPECT_TRUE(CleanupKeyExists(oUser, u"PrivateConfiguration\\P1"));
 }
 
 TEST_F(ProductDataRegistryCleanupTest, TheListHoldsEachKeyNameOnceWithItsLowRightsFlag) {

@@ -35,7 +35,7 @@ void MakeKey(const std::u16string& krstrPath) {
   RegCloseKey(hKey);
 }
 
-bool KeyExists(const std::u16string& krstrPath) {
+bool SharedKeyExists(const std::u16string& krstrPath) {
   HKEY hKey = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, krstrPath.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
   RegCloseKey(hKey);
@@ -68,10 +68,10 @@ TEST_F(ProductDataSharedCleanupTest, TheSharedKeyKeepsInstalledPrintersAndDropsL
     for (const char16_t* pszKey : {u"U1\\Plain\\x", u"U1\\LowP", u"U1\\Gone", u"U2\\Gone"}) MakeKey(kszLow + std::u16string(pszKey));
     InstalledPrinterKeyList lst = List({{u"plain", false}, {u"LOWP", true}});
     EXPECT_TRUE(ProductDataTestAccess::DeleteOrphanedPerPrinterRegKeysInSharedLowIntegrityKey(lst, c.fDrop));
-    EXPECT_TRUE(KeyExists(kszLow + std::u16string(u"U1\\Plain\\x")));
-    EXPECT_EQ(KeyExists(kszLow + std::u16string(u"U1\\LowP")), c.fLowKept);
-    EXPECT_FALSE(KeyExists(kszLow + std::u16string(u"U1\\Gone")));
-    EXPECT_FALSE(KeyExists(kszLow + std::u16string(u"U2")));  // nothing of it stayed
+    EXPECT_TRUE(SharedKeyExists(kszLow + std::u16string(u"U1\\Plain\\x")));
+    EXPECT_EQ(SharedKeyExists(kszLow + std::u16string(u"U1\\LowP")), c.fLowKept);
+    EXPECT_FALSE(SharedKeyExists(kszLow + std::u16string(u"U1\\Gone")));
+    EXPECT_FALSE(SharedKeyExists(kszLow + std::u16string(u"U2")));  // nothing of it stayed
     EXPECT_EQ(lst.size(), 2u);  // the caller's list is only read
   }
 }
@@ -145,11 +145,11 @@ TEST_F(ProductDataSharedCleanupTest, OnePrintersSharedDataGoesForEveryUser) {
               c.fResult);
     EXPECT_EQ(ProductData::GarbageCollectSharedLowRightsStorageRegForOnePrinter(CXString(c.pszKey)), c.fResult);
   }
-  EXPECT_FALSE(KeyExists(kszLow + std::u16string(u"U1\\P1")));
-  EXPECT_FALSE(KeyExists(kszLow + std::u16string(u"U2\\P1")));
-  EXPECT_TRUE(KeyExists(kszLow + std::u16string(u"U2\\P2")));
-  EXPECT_FALSE(KeyExists(kszStorage + std::u16string(u"U1\\P1")));
-  EXPECT_TRUE(KeyExists(kszStorage + std::u16string(u"U3\\P2")));
+  EXPECT_FALSE(SharedKeyExists(kszLow + std::u16string(u"U1\\P1")));
+  EXPECT_FALSE(SharedKeyExists(kszLow + std::u16string(u"U2\\P1")));
+  EXPECT_TRUE(SharedKeyExists(kszLow + std::u16string(u"U2\\P2")));
+  EXPECT_FALSE(SharedKeyExists(kszStorage + std::u16string(u"U1\\P1")));
+  EXPECT_TRUE(SharedKeyExists(kszStorage + std::u16string(u"U3\\P2")));
   EXPECT_FALSE(Exists(Current() + u"\\U1\\P1"));
   EXPECT_TRUE(Exists(Current() + u"\\U2\\P2"));
 }
@@ -180,7 +180,7 @@ TEST_F(ProductDataSharedCleanupTest, TheLowRightsStorageGoesOnlyWhenNoDriverOfTh
     OrdanPortMonitor oMonitor(false);
     EXPECT_EQ(ProductData::GarbageCollectSharedLowRightsStorageRegAndDeletePortMonitor(c.iEvent, oMonitor),
               c.fDeleted);
-    EXPECT_EQ(KeyExists(kszStorage + std::u16string(u"U1\\P1")), !c.fDeleted);
+    EXPECT_EQ(SharedKeyExists(kszStorage + std::u16string(u"U1\\P1")), !c.fDeleted);
     TearDown();
   }
   SetUp();

@@ -31,12 +31,12 @@ std::string FixtureHostPath() {
   return std::string(pszSource != nullptr ? pszSource : ".") + "/environment/tests/data/ProductDataFixture";
 }
 
-CXString WindowsPath(const std::string& host) {
+CXString ProductWindowsPath(const std::string& host) {
   const std::u16string w = plat::ToWindowsPath(host);
   return CXString(w.data(), static_cast<int>(w.size()));
 }
 
-void ResetProductCaches() {
+void ResetProductDataCaches() {
   ProductData::m_productMappings.clear();
   ProductData::m_oProductMappings.clear();
   ProductData::m_sTransientPath.Empty();
@@ -46,12 +46,12 @@ void ResetProductCaches() {
 class ProductDataFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProductCaches();
-    ProductData::m_sTransientPath = WindowsPath(FixtureHostPath());
+    ResetProductDataCaches();
+    ProductData::m_sTransientPath = ProductWindowsPath(FixtureHostPath());
     m_oScanner.Initialize(nullptr, CXString(), ProductData::MT_NONE, CXString());
     m_oScanner.UpdateRegistryMappings(CXString(), true);
   }
-  void TearDown() override { ResetProductCaches(); }
+  void TearDown() override { ResetProductDataCaches(); }
 
   const std::vector<MappingData>& Entries() { return ProductData::m_oProductMappings[CXString(u"Transient")]; }
 
@@ -437,7 +437,7 @@ class ProductDataPrinterTest : public configtest::FreshPlatformRoot {
  protected:
   void SetUp() override {
     FreshPlatformRoot::SetUp();
-    ResetProductCaches();
+    ResetProductDataCaches();
     m_hPrinter = configtest::AddTestPrinter(u"Sample Queue", u"IP_10.0.0.5");
     ASSERT_NE(nullptr, m_hPrinter);
     SetString(u"xProdUID", u"S5K0");
@@ -445,7 +445,7 @@ class ProductDataPrinterTest : public configtest::FreshPlatformRoot {
   }
   void TearDown() override {
     if (m_hPrinter) ClosePrinter(m_hPrinter);
-    ResetProductCaches();
+    ResetProductDataCaches();
     FreshPlatformRoot::TearDown();
   }
   void SetString(const char16_t* pszName, const std::u16string& value) {
@@ -474,8 +474,8 @@ TEST_F(ProductDataPrinterTest, TheScannedTableIsStoredAndReadBackByLaterObjects)
   EXPECT_EQ(Str(oFirst.GetPrinterProductUniqueId()), u"S5K0");
   EXPECT_TRUE(oFirst.GetIsPrinterLocal());
 
-  oFirst.UpdateRegistryMappings(WindowsPath(FixtureHostPath() + "/V5.0"), true);
-  ResetProductCaches();
+  oFirst.UpdateRegistryMappings(ProductWindowsPath(FixtureHostPath() + "/V5.0"), true);
+  ResetProductDataCaches();
 
   ProductData oLater(m_hPrinter, CXString(u"Sample 7000"), ProductData::MT_MODEL_NAME, CXString());
   ASSERT_TRUE(oLater.IsValidated());
@@ -509,7 +509,7 @@ TEST_F(ProductDataPrinterTest, ADamagedStoredTableLeavesNoMapData) {
 
   const BYTE kaNotCompressed[] = {'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 'b'};
   for (const ByteBuffer& krbufStored : {bufCompressed, ByteBuffer(kaNotCompressed, sizeof(kaNotCompressed))}) {
-    ResetProductCaches();
+    ResetProductDataCaches();
     SetStored(krbufStored);
     CheckReports oReports;
     ProductData oProduct(m_hPrinter, CXString(u"Sample 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());

@@ -14,10 +14,11 @@
 #include "DebugMessageManager.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
+#include "TestText.h"
 
 namespace spooltest {
 
-inline std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+using ordantest::Str;
 // A list of NUL-terminated names ended by an empty one.
 inline std::u16string Multi(std::initializer_list<const char16_t*> names) {
   std::u16string list;
@@ -26,7 +27,7 @@ inline std::u16string Multi(std::initializer_list<const char16_t*> names) {
   return list;
 }
 
-inline size_t Lines(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
+inline size_t Lines(const std::u16string& text) { return ordantest::CountRecordedLinesContaining(text); }
 
 class SpoolerSeamTest : public dbgtest::FreshRootTest {
  protected:

@@ -22,7 +22,7 @@ constexpr char16_t kszBase[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\UserPrefe
 constexpr char16_t kszPerformance[] =
     u"Software\\Ordan\\PrinterDriver\\V5.0\\UserPreferenceVerticalFeature\\PerformanceData";
 constexpr char16_t kszBuildTypes[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\UserPreferenceVerticalFeature\\BuildTypes";
-HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5400);
+HINSTANCE const khAutomationInstance = reinterpret_cast<HINSTANCE>(0x5400);
 
 std::u16string Text(const char16_t* pszKey, const char16_t* pszValue) {
   DWORD dwType = 0;
@@ -47,16 +47,16 @@ class TestAutomationSupportTest : public regkeytest::RegistryKeyTest {
  protected:
   void SetUp() override {
     RegistryKeyTest::SetUp();
-    ordantest::RegisterDefaultWindowClass(u"AutomationTest", khInstance);
+    ordantest::RegisterDefaultWindowClass(u"AutomationTest", khAutomationInstance);
     m_hPrinter = ordantest::AddTestPrinter(u"Automated");
   }
   void TearDown() override {
     ClosePrinter(m_hPrinter);
-    UnregisterClassW(u"AutomationTest", khInstance);
+    UnregisterClassW(u"AutomationTest", khAutomationInstance);
     RegistryKeyTest::TearDown();
   }
   HWND Window(const char16_t* pszCaption) {
-    return CreateWindowExW(0, u"AutomationTest", pszCaption, 0, 0, 0, 10, 10, nullptr, nullptr, khInstance, nullptr);
+    return CreateWindowExW(0, u"AutomationTest", pszCaption, 0, 0, 0, 10, 10, nullptr, nullptr, khAutomationInstance, nullptr);
   }
   HANDLE m_hPrinter = nullptr;
 };

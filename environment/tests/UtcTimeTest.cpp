@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "CXString.h"
+#include "TestText.h"
 #include "UtcTime.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 // Runs with the process's time zone set to the rule given, restored after.
 class ZoneScope {

@@ -19,19 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5500);
+HINSTANCE const khXWindowInstance = reinterpret_cast<HINSTANCE>(0x5500);
 
 class XWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { ordantest::RegisterDefaultWindowClass(u"XWindowTest", khInstance); }
+  void SetUp() override { ordantest::RegisterDefaultWindowClass(u"XWindowTest", khXWindowInstance); }
   void TearDown() override {
     for (auto it = m_vMade.rbegin(); it != m_vMade.rend(); ++it) DestroyWindow(*it);
     plat::SetProcessKind(plat::ProcessKind::Application);
     plat::ResetDesktopForTesting();
-    UnregisterClassW(u"XWindowTest", khInstance);
+    UnregisterClassW(u"XWindowTest", khXWindowInstance);
   }
   HWND Make(HWND hOwner, DWORD dwStyle) {
-    HWND h = CreateWindowExW(0, u"XWindowTest", u"", dwStyle, 0, 0, 10, 10, hOwner, nullptr, khInstance, nullptr);
+    HWND h = CreateWindowExW(0, u"XWindowTest", u"", dwStyle, 0, 0, 10, 10, hOwner, nullptr, khXWindowInstance, nullptr);
     m_vMade.push_back(h);
     return h;
   }

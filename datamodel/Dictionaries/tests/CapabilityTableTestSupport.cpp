@@ -78,5 +78,3 @@ const CapabilityTableRow& CapabilityRow(int32_t nRow) {
   }
   return GetCapabilityTableRows()[nRow - 1];
 }
-
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }

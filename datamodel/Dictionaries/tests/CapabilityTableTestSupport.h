@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "TestText.h"
+
 struct CapabilityTableRow;
 
 enum CapabilityTypeNumber : int32_t {
@@ -42,7 +44,7 @@ extern const size_t g_nCapabilityNameExceptions;
 bool IsCapabilityNameException(int32_t nRow);
 
 // The name as narrow text, for test messages (the names are ASCII).
-std::string Narrow(const std::u16string& s);
+using ordantest::Narrow;
 
 // The row by its 1-based position; fails the calling test when the table is shorter.
 const CapabilityTableRow& CapabilityRow(int32_t nRow);

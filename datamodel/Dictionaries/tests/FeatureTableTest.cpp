@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FeatureTableRows.h"
+#include "TestText.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ std::vector<const Row*> AllRows() {
   return rows;
 }
 
-std::string Narrow(const char16_t* psz) {
-  std::string s;
-  for (; *psz; ++psz) s.push_back(static_cast<char>(*psz));
-  return s;
-}
+using ordantest::Narrow;
 
 std::vector<int32_t> SameValues(const Row& kroRow) {
   return std::vector<int32_t>(kroRow.pnSameValues, kroRow.pnSameValues + kroRow.nSameValues);

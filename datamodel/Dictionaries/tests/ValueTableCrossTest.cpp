@@ -6,17 +6,14 @@
 
 #include "DataModelIds.h"
 #include "FeatureTableRows.h"
+#include "TestText.h"
 #include "ValueTableRows.h"
 
 namespace {
 
 constexpr int32_t kOptionSyntax = 2;
 
-std::string Narrow(const char16_t* psz) {
-  std::string text;
-  for (; *psz; ++psz) text.push_back(static_cast<char>(*psz));
-  return text;
-}
+using ordantest::Narrow;
 
 std::map<int32_t, const FeatureTableRow*> FeaturesByNumber() {
   std::map<int32_t, const FeatureTableRow*> features;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DataModelIds.h"
+#include "TestText.h"
 #include "ValueTableRows.h"
 
 namespace {
@@ -18,11 +19,7 @@ std::vector<ValueTableRow> Rows() {
   return {GetValueTableRows(), GetValueTableRows() + GetValueTableRowCount()};
 }
 
-std::string Narrow(const char16_t* psz) {
-  std::string text;
-  for (; *psz; ++psz) text.push_back(static_cast<char>(*psz));
-  return text;
-}
+using ordantest::Narrow;
 
 std::vector<int32_t> Features(const ValueTableRow& row) {
   return {row.pnFeatures, row.pnFeatures + row.nFeatures};

@@ -353,3 +353,5 @@ TEST(CoreDllPerThreadStorageTest, UnloadCombinesOtherThreadsPoolsThenDestroysAll
 }
 
 }  // namespace
+
+#undef CHILD_CHECK

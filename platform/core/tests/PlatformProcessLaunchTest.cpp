@@ -8,6 +8,7 @@
 
 #include "Identity.h"
 #include "LastError.h"
+#include "NarrowText.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "PlatformRoot.h"
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using ordantest::Narrow;
 
 class PlatformProcessLaunchTest : public TempPlatformRootTest {
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "LastError.h"
+#include "NarrowText.h"
 #include "PlatformHandles.h"
 #include "PlatformRoot.h"
 #include "PlatformShell.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using ordantest::Narrow;
 
 class PlatformShellTest : public TempPlatformRootTest {
  protected:

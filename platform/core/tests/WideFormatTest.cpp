@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CodePages.h"
+#include "NarrowText.h"
 #include "StringCch.h"
 
 namespace {
@@ -20,11 +21,7 @@ using plat::FormatArg;
 using plat::FormatArgList;
 using plat::FormatProblem;
 
-std::string Narrow(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
+using ordantest::Narrow;
 
 std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 

@@ -11,19 +11,19 @@
 
 namespace {
 
-HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5100);
+HINSTANCE const khUiDesktopInstance = reinterpret_cast<HINSTANCE>(0x5100);
 
 class UiDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ordantest::RegisterDefaultWindowClass(u"UiDesktopTest", khInstance);
+    ordantest::RegisterDefaultWindowClass(u"UiDesktopTest", khUiDesktopInstance);
   }
   void TearDown() override {
     plat::ResetDesktopForTesting();
-    UnregisterClassW(u"UiDesktopTest", khInstance);
+    UnregisterClassW(u"UiDesktopTest", khUiDesktopInstance);
   }
   static HWND Make(HWND hParent) {
-    return CreateWindowExW(0, u"UiDesktopTest", u"", 0, 0, 0, 10, 10, hParent, nullptr, khInstance, nullptr);
+    return CreateWindowExW(0, u"UiDesktopTest", u"", 0, 0, 0, 10, 10, hParent, nullptr, khUiDesktopInstance, nullptr);
   }
 };
 

@@ -11,19 +11,19 @@
 
 namespace {
 
-HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5200);
+HINSTANCE const khUiRelationsInstance = reinterpret_cast<HINSTANCE>(0x5200);
 
 class UiWindowRelationsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ordantest::RegisterDefaultWindowClass(u"RelationsTestClass", khInstance); }
+  void SetUp() override { ordantest::RegisterDefaultWindowClass(u"RelationsTestClass", khUiRelationsInstance); }
   void TearDown() override {
     for (auto it = m_vMade.rbegin(); it != m_vMade.rend(); ++it) DestroyWindow(*it);
     plat::ResetDesktopForTesting();
-    UnregisterClassW(u"RelationsTestClass", khInstance);
+    UnregisterClassW(u"RelationsTestClass", khUiRelationsInstance);
   }
   HWND Make(HWND hParent, DWORD dwStyle, int id = 0) {
     HWND h = CreateWindowExW(0, u"RelationsTestClass", u"", dwStyle, 0, 0, 10, 10, hParent,
-                             reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(id)), khInstance, nullptr);
+                             reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(id)), khUiRelationsInstance, nullptr);
     m_vMade.push_back(h);
     return h;
   }

@@ -21,7 +21,7 @@ struct Seen {
 std::mutex g_mutexSeen;
 std::vector<Seen> g_vSeen;
 
-HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5000);
+HINSTANCE const khUiWindowsInstance = reinterpret_cast<HINSTANCE>(0x5000);
 
 LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   {
@@ -50,7 +50,7 @@ WNDCLASSEXW ClassOf(LPCWSTR pszName, WNDPROC pfn) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = pfn;
-  wc.hInstance = khInstance;
+  wc.hInstance = khUiWindowsInstance;
   wc.lpszClassName = pszName;
   return wc;
 }
@@ -59,7 +59,7 @@ class UiWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override { TakeSeen(); }
   HWND MakeMessageWindow(LPCWSTR pszClass, LPVOID pParam = nullptr) {
-    return CreateWindowExW(0, pszClass, nullptr, 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, khInstance, pParam);
+    return CreateWindowExW(0, pszClass, nullptr, 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, khUiWindowsInstance, pParam);
   }
 };
 
@@ -77,7 +77,7 @@ TEST_F(UiWindowsTest, ClassRegistrationFollowsNameModuleAndWindowCount) {
   EXPECT_NE(RegisterClassExW(&wcOtherModule), 0);
 
   WNDCLASSEXW info{};
-  ASSERT_NE(GetClassInfoExW(khInstance, u"ui test class", &info), 0);
+  ASSERT_NE(GetClassInfoExW(khUiWindowsInstance, u"ui test class", &info), 0);
   EXPECT_EQ(info.lpfnWndProc, &RecordingProc);
   ASSERT_NE(GetClassInfoExW(wcOtherModule.hInstance, u"Ui Test Class", &info), 0);
   EXPECT_EQ(info.lpfnWndProc, &DefWindowProcW);
@@ -89,11 +89,11 @@ TEST_F(UiWindowsTest, ClassRegistrationFollowsNameModuleAndWindowCount) {
 
   HWND hwnd = MakeMessageWindow(MAKEINTATOM(atom));
   ASSERT_NE(hwnd, nullptr);
-  EXPECT_FALSE(UnregisterClassW(u"Ui Test Class", khInstance));
+  EXPECT_FALSE(UnregisterClassW(u"Ui Test Class", khUiWindowsInstance));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_HAS_WINDOWS));
   EXPECT_TRUE(DestroyWindow(hwnd));
-  EXPECT_TRUE(UnregisterClassW(u"Ui Test Class", khInstance));
-  EXPECT_FALSE(UnregisterClassW(u"Ui Test Class", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Test Class", khUiWindowsInstance));
+  EXPECT_FALSE(UnregisterClassW(u"Ui Test Class", khUiWindowsInstance));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
   EXPECT_TRUE(UnregisterClassW(u"Ui Test Class", wcOtherModule.hInstance));
 
@@ -127,7 +127,7 @@ TEST_F(UiWindowsTest, LifeMessagesAndProperties) {
   EXPECT_FALSE(SetPropW(hwnd, u"mow", &iParam));
   EXPECT_FALSE(PostMessageW(hwnd, WM_USER, 0, 0));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
-  EXPECT_TRUE(UnregisterClassW(u"Ui Life", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Life", khUiWindowsInstance));
 }
 
 // The creation parameter reaches WM_NCCREATE; a refusal there creates nothing.
@@ -149,7 +149,7 @@ TEST_F(UiWindowsTest, RefusedCreationLeavesNoWindow) {
   std::vector<Seen> vSeen = TakeSeen();
   ASSERT_EQ(vSeen.size(), 1u);
   EXPECT_EQ(vSeen[0].message, static_cast<UINT>(WM_NCDESTROY));
-  EXPECT_TRUE(UnregisterClassW(u"Ui Refusing", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Refusing", khUiWindowsInstance));
 }
 
 TEST_F(UiWindowsTest, PostedMessageArrivesOnTheOwnerThreadInOrder) {
@@ -179,7 +179,7 @@ TEST_F(UiWindowsTest, PostedMessageArrivesOnTheOwnerThreadInOrder) {
   ASSERT_EQ(vOrder.size(), 100u);
   for (WPARAM i = 0; i < 100; ++i) EXPECT_EQ(vOrder[i], i);
   EXPECT_FALSE(IsWindow(hwnd));  // WM_CLOSE went to DefWindowProcW
-  EXPECT_TRUE(UnregisterClassW(u"Ui Posting", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Posting", khUiWindowsInstance));
 }
 
 TEST_F(UiWindowsTest, FiltersQuitAndThreadMessages) {
@@ -217,7 +217,7 @@ TEST_F(UiWindowsTest, FiltersQuitAndThreadMessages) {
   EXPECT_TRUE(DestroyWindow(hwnd));
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(GetMessageW(&msg, hwnd, 0, 0), -1);
-  EXPECT_TRUE(UnregisterClassW(u"Ui Filters", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Filters", khUiWindowsInstance));
 }
 
 TEST_F(UiWindowsTest, TranslateMessagePostsCharacters) {
@@ -237,7 +237,7 @@ class WindowThread {
   explicit WindowThread(LPCWSTR pszClass) {
     m_thread = std::thread([this, pszClass] {
       HWND hwnd =
-          CreateWindowExW(0, pszClass, nullptr, 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, khInstance, nullptr);
+          CreateWindowExW(0, pszClass, nullptr, 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, khUiWindowsInstance, nullptr);
       {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_hwnd = hwnd;
@@ -286,7 +286,7 @@ TEST_F(UiWindowsTest, SendToAnotherThreadRunsThereAndReturnsTheResult) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   other.Stop();
   EXPECT_FALSE(IsWindow(other.Handle()));
-  EXPECT_TRUE(UnregisterClassW(u"Ui Sending", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Sending", khUiWindowsInstance));
 }
 
 // Two threads sending to each other at once: each handles the other's
@@ -312,7 +312,7 @@ TEST_F(UiWindowsTest, NestedSendsBetweenThreadsDoNotBlock) {
   EXPECT_EQ(SendMessageW(other.Handle(), WM_USER + 5, 1, 0), 101);
   other.Stop();
   EXPECT_TRUE(DestroyWindow(hwndHere));
-  EXPECT_TRUE(UnregisterClassW(u"Ui Ping", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Ping", khUiWindowsInstance));
 }
 
 TEST_F(UiWindowsTest, EndingThreadReleasesItsWindowsAndQueue) {
@@ -330,17 +330,17 @@ TEST_F(UiWindowsTest, EndingThreadReleasesItsWindowsAndQueue) {
   EXPECT_EQ(SendMessageW(hwnd, WM_USER + 1, 1, 0), 0);
   EXPECT_FALSE(PostThreadMessageW(dwThreadId, WM_USER, 0, 0));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_THREAD_ID));
-  EXPECT_TRUE(UnregisterClassW(u"Ui Ending", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Ending", khUiWindowsInstance));
 }
 
 TEST_F(UiWindowsTest, DestroyingAParentDestroysItsChildrenFirstToLast) {
   WNDCLASSEXW wc = ClassOf(u"Ui Family", RecordingProc);
   ASSERT_NE(RegisterClassExW(&wc), 0);
   HWND hwndParent =
-      CreateWindowExW(0, u"Ui Family", nullptr, 0, 0, 0, 10, 10, nullptr, nullptr, khInstance, nullptr);
+      CreateWindowExW(0, u"Ui Family", nullptr, 0, 0, 0, 10, 10, nullptr, nullptr, khUiWindowsInstance, nullptr);
   ASSERT_NE(hwndParent, nullptr);
   HWND hwndChild =
-      CreateWindowExW(0, u"Ui Family", nullptr, 0, 0, 0, 5, 5, hwndParent, nullptr, khInstance, nullptr);
+      CreateWindowExW(0, u"Ui Family", nullptr, 0, 0, 0, 5, 5, hwndParent, nullptr, khUiWindowsInstance, nullptr);
   ASSERT_NE(hwndChild, nullptr);
   TakeSeen();
   EXPECT_TRUE(DestroyWindow(hwndParent));
@@ -351,7 +351,7 @@ TEST_F(UiWindowsTest, DestroyingAParentDestroysItsChildrenFirstToLast) {
                                                         {hwndChild, WM_NCDESTROY},
                                                         {hwndParent, WM_NCDESTROY}}));
   EXPECT_FALSE(IsWindow(hwndChild));
-  EXPECT_TRUE(UnregisterClassW(u"Ui Family", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Family", khUiWindowsInstance));
 }
 
 }  // namespace
@@ -368,10 +368,10 @@ TEST(UiWindowTextTest, DefaultProcedureKeepsTheTextAcrossThreads) {
   WNDCLASSEXW wc = ClassOf(u"Ui Text", TextProc);
   ASSERT_NE(RegisterClassExW(&wc), 0);
   HWND hwndParent =
-      CreateWindowExW(0, u"Ui Text", u"Parent title", 0, 0, 0, 10, 10, nullptr, nullptr, khInstance, nullptr);
+      CreateWindowExW(0, u"Ui Text", u"Parent title", 0, 0, 0, 10, 10, nullptr, nullptr, khUiWindowsInstance, nullptr);
   ASSERT_NE(hwndParent, nullptr);
   HWND hwndChild =
-      CreateWindowExW(0, u"Ui Text", nullptr, 0, 0, 0, 5, 5, hwndParent, nullptr, khInstance, nullptr);
+      CreateWindowExW(0, u"Ui Text", nullptr, 0, 0, 0, 5, 5, hwndParent, nullptr, khUiWindowsInstance, nullptr);
   ASSERT_NE(hwndChild, nullptr);
   EXPECT_EQ(GetParent(hwndChild), hwndParent);
   EXPECT_EQ(GetParent(hwndParent), nullptr);
@@ -398,7 +398,7 @@ TEST(UiWindowTextTest, DefaultProcedureKeepsTheTextAcrossThreads) {
   EXPECT_TRUE(DestroyWindow(hwndParent));
   EXPECT_EQ(GetWindowTextW(hwndChild, szText, 8), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
-  EXPECT_TRUE(UnregisterClassW(u"Ui Text", khInstance));
+  EXPECT_TRUE(UnregisterClassW(u"Ui Text", khUiWindowsInstance));
 }
 
 TEST(UiMessageBoxTest, HeadlessAnswersTheDefaultButtonAndPresenterSeesEveryBox) {

@@ -15,17 +15,17 @@ static std::ostream& operator<<(std::ostream& rOut, const RECT& krRect) {
 
 namespace {
 
-HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5100);
+HINSTANCE const khPlacementInstance = reinterpret_cast<HINSTANCE>(0x5100);
 
 class WindowPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ordantest::RegisterDefaultWindowClass(u"Ui Placement", khInstance));
+    ASSERT_TRUE(ordantest::RegisterDefaultWindowClass(u"Ui Placement", khPlacementInstance));
   }
-  void TearDown() override { UnregisterClassW(u"Ui Placement", khInstance); }
+  void TearDown() override { UnregisterClassW(u"Ui Placement", khPlacementInstance); }
 
   HWND Make(int x, int y, int cx, int cy, HWND hwndParent = nullptr) {
-    return CreateWindowExW(0, u"Ui Placement", nullptr, 0, x, y, cx, cy, hwndParent, nullptr, khInstance, nullptr);
+    return CreateWindowExW(0, u"Ui Placement", nullptr, 0, x, y, cx, cy, hwndParent, nullptr, khPlacementInstance, nullptr);
   }
 };
 

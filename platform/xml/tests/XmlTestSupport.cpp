@@ -78,12 +78,6 @@ std::u16string Dump(IXMLDOMNode* node) {
   return out;
 }
 
-std::string Narrow(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
-
 std::string MakeTempFolder() {
   std::string templ = (std::filesystem::temp_directory_path() / "platxml-XXXXXX").string();
   char* made = mkdtemp(templ.data());

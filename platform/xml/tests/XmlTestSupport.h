@@ -4,6 +4,7 @@
 #include <string>
 
 #include "IXMLDOMDocument.h"
+#include "NarrowText.h"
 
 namespace xmltest {
 
@@ -12,7 +13,7 @@ XmlRef<IXMLDOMDocument2> LoadBytes(const std::string& bytes, bool preserveWhiteS
 // Names, types, values, attributes (declarations included) and children of
 // every node, one line per node, indented by depth.
 std::u16string Dump(IXMLDOMNode* node);
-std::string Narrow(const std::u16string& s);  // ASCII-only view for messages
+using ordantest::Narrow;
 std::string MakeTempFolder();
 void RemoveTree(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

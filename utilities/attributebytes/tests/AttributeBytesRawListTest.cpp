@@ -23,7 +23,7 @@ using namespace abtest;
 
 namespace {
 
-const ByteBuffer kTwoRecordList =
+const ByteBuffer kRawTwoRecordList =
     Bytes({0x41, 0x42, 0x52, 0x4C,                                // ABRL
            0x02, 0x0A, 0,    0,    0, 0x03, 0x00, 0x07, 0, 0, 0,  // feature 10 = 7
            0x02, 0x0C, 0,    0,    0, 0x05, 0x00, 0x01});         // feature 12 = true
@@ -54,8 +54,8 @@ TEST(AttributeBytesRawListTest, EmptyList) {
 
 TEST(AttributeBytesRawListTest, GoldenStateBothWays) {
   const AttributeBytesRawList oList = TwoRecordList();
-  EXPECT_EQ(Vec(oList.GetAttributeBytesRawListState()), Vec(kTwoRecordList));
-  const AttributeBytesRawList oRead(kTwoRecordList);
+  EXPECT_EQ(Vec(oList.GetAttributeBytesRawListState()), Vec(kRawTwoRecordList));
+  const AttributeBytesRawList oRead(kRawTwoRecordList);
   EXPECT_TRUE(oRead == oList);
   const std::vector<AttributeBytes> v = Records(oRead);
   ASSERT_EQ(v.size(), 2u);
@@ -65,7 +65,7 @@ TEST(AttributeBytesRawListTest, GoldenStateBothWays) {
   // The list-value record that holds it, kind 1, under feature 20.
   const AttributeBytes oHolder(AttributeBytesFeatureId(20), AttributeBytesListValue(1, oList));
   const ByteBuffer kHolder =
-      Concat({Bytes({0x02, 0x14, 0, 0, 0, 0x0B, 0x00, 0x01, 0x17, 0, 0, 0}), kTwoRecordList});
+      Concat({Bytes({0x02, 0x14, 0, 0, 0, 0x0B, 0x00, 0x01, 0x17, 0, 0, 0}), kRawTwoRecordList});
   EXPECT_EQ(Vec(oHolder.GetAttributeBytesState()), Vec(kHolder));
   const AttributeBytes oHolderRead(kHolder);
   EXPECT_TRUE(oHolderRead == oHolder);
@@ -251,7 +251,7 @@ TEST(AttributeBytesRawListTest, ARecordTheWriterRefusesLeavesTheListAsItWas) {
     SCOPED_TRACE(krCase.first);
     AttributeBytesRawList oList = TwoRecordList();
     EXPECT_THROW(oList.AddAttributeBytes(krCase.second()), ExceptionInvalidArgument);
-    EXPECT_EQ(oList.GetAttributeBytesRawListState(), kTwoRecordList);
+    EXPECT_EQ(oList.GetAttributeBytesRawListState(), kRawTwoRecordList);
     // The same record inside a nested list: the outer list is untouched too.
     AttributeBytesRawList oInner = TwoRecordList();
     EXPECT_THROW(oInner.AddAttributeBytes(krCase.second()), ExceptionInvalidArgument);

@@ -10,6 +10,7 @@
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
+#include "TestText.h"
 
 namespace abtest {
 
@@ -27,7 +28,7 @@ inline ByteBuffer Concat(std::initializer_list<ByteBuffer> parts) {
 
 inline std::vector<BYTE> Vec(const ByteBuffer& buf) { return std::vector<BYTE>(buf.begin(), buf.end()); }
 
-inline std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 // Runs the call and answers the message of the exception it raised, or
 // fails the test when it raised none or another class.

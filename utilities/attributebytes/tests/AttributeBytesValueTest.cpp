@@ -27,7 +27,7 @@ using namespace abtest;
 
 namespace {
 
-std::unique_ptr<AttributeBytesValue> Read(const ByteBuffer& buf, DWORD* pdwLeft = nullptr) {
+std::unique_ptr<AttributeBytesValue> ReadValueRecord(const ByteBuffer& buf, DWORD* pdwLeft = nullptr) {
   const BYTE* p = buf.getLpbyte();
   DWORD dwLeft = buf.getDword();
   std::unique_ptr<AttributeBytesValue> po = AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(p, dwLeft);
@@ -86,7 +86,7 @@ TEST(AttributeBytesValueTest, GoldenVectorsBothWays) {
     ByteBuffer in(g.bytes.data(), static_cast<DWORD>(g.bytes.size()));
     in.push_back(0x99);
     DWORD dwLeft = 0;
-    std::unique_ptr<AttributeBytesValue> po = Read(in, &dwLeft);
+    std::unique_ptr<AttributeBytesValue> po = ReadValueRecord(in, &dwLeft);
     EXPECT_EQ(dwLeft, 1u);
     EXPECT_TRUE(po->IsEqual(*g.value)) << Str(po->GetDumpDisplayString(false)).size();
     EXPECT_EQ(po->IsSpecified(), g.value->IsSpecified());
@@ -103,7 +103,7 @@ TEST(AttributeBytesValueTest, SpecifiedFlag) {
             .CreateAttributeBytesValue(static_cast<AttributeBytesValue::AttributeBytesValueEnum>(iKind))
             ->IsSpecified());
   // Any flag byte but 0 reads as unspecified; a Boolean byte other than 0 is true.
-  auto po = Read(Bytes({0x05, 0x7F, 0x02}));
+  auto po = ReadValueRecord(Bytes({0x05, 0x7F, 0x02}));
   EXPECT_FALSE(po->IsSpecified());
   EXPECT_TRUE(static_cast<const AttributeBytesBooleanValue&>(*po).GetValue());
   // Values differing only in the flag are not equal, yet order equal.
@@ -129,7 +129,7 @@ TEST(AttributeBytesValueTest, LengthsAreWholeThousandthsOfAMillimetre) {
   EXPECT_EQ(
       Vec(AttributeBytesDimensionValue(Mm(25.4)).GetTypeAndValueState()),
       Vec(AttributeBytesDimensionValue(Dimension(1.0, Dimension::UNITS_INCHES)).GetTypeAndValueState()));
-  auto po = Read(Bytes({0x08, 0x00, 0x03, 0, 0, 0}));
+  auto po = ReadValueRecord(Bytes({0x08, 0x00, 0x03, 0, 0, 0}));
   const Dimension oRead = static_cast<const AttributeBytesDimensionValue&>(*po).GetValue();
   EXPECT_EQ(oRead.GetUnits(), Dimension::UNITS_THOUSANDTHS_OF_MMS);
   EXPECT_DOUBLE_EQ(oRead.GetDoubleValue(Dimension::UNITS_THOUSANDTHS_OF_MMS), 3.0);
@@ -187,25 +187,25 @@ TEST(AttributeBytesValueTest, OrderingAndEquality) {
 TEST(AttributeBytesValueTest, ShortInputAndUnknownKinds) {
   // Blob count beyond what is left: reported as the bytes needed.
   const std::u16string msg = ThrownMessage<ExceptionNotEnoughBytesForDesiredDataType>([] {
-    Read(Bytes({0x0A, 0x00, 0x10, 0, 0, 0, 1, 2}));
+    ReadValueRecord(Bytes({0x0A, 0x00, 0x10, 0, 0, 0, 1, 2}));
   });
   EXPECT_NE(msg.find(u"at least 16 bytes"), std::u16string::npos);
-  EXPECT_THROW(Read(Bytes({0x03, 0x00, 5, 0, 0})), ExceptionNotEnoughBytesForDesiredDataType);
-  EXPECT_THROW(Read(Bytes({0x03})), ExceptionNotEnoughBytesForDesiredDataType);
+  EXPECT_THROW(ReadValueRecord(Bytes({0x03, 0x00, 5, 0, 0})), ExceptionNotEnoughBytesForDesiredDataType);
+  EXPECT_THROW(ReadValueRecord(Bytes({0x03})), ExceptionNotEnoughBytesForDesiredDataType);
   const std::u16string dt = ThrownMessage<ExceptionNotEnoughBytesForDesiredDataType>([] {
-    Read(Bytes({0x0C, 0x00, 1, 2, 3}));
+    ReadValueRecord(Bytes({0x0C, 0x00, 1, 2, 3}));
   });
   EXPECT_NE(dt.find(u"Talk to Selvo"), std::u16string::npos);
-  EXPECT_THROW(Read(Bytes({0x09, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 1})),
+  EXPECT_THROW(ReadValueRecord(Bytes({0x09, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 1})),
                ExceptionNotEnoughBytesForDesiredDataType);
   FailedCheckRecorder oChecks;
   EXPECT_EQ(ThrownMessage<ExceptionUnhandledSyntax>([] {
-              Read(Bytes({0x01, 0x00}));
+              ReadValueRecord(Bytes({0x01, 0x00}));
             }),
             u"Unhandled AttributeBytesValue syntax, ABVTE_UNSPECIFIED (1/0x1).");
   EXPECT_EQ(oChecks.Count(), 1);
   EXPECT_EQ(ThrownMessage<ExceptionUnhandledSyntax>([] {
-              Read(Bytes({0x0D, 0x00}));
+              ReadValueRecord(Bytes({0x0D, 0x00}));
             }),
             u"Unhandled AttributeBytesValue syntax, UNKNOWN! (13/0xd).");
 }
@@ -235,7 +235,7 @@ TEST(AttributeBytesValueTest, DateTimeTravelsAsSecondsWithoutZone) {
   const AttributeBytesDateTimeValue oValue(oTime);
   const ByteBuffer buf = oValue.GetTypeAndValueState();
   EXPECT_EQ(Vec(buf), Vec(Bytes({0x0C, 0x00, 0x55, 0x23, 0xF4, 0x65, 0, 0, 0, 0})));
-  auto po = Read(buf);
+  auto po = ReadValueRecord(buf);
   EXPECT_TRUE(po->IsEqual(oValue));
   const UtcTime oRead = static_cast<const AttributeBytesDateTimeValue&>(*po).GetValue();
   EXPECT_EQ(Str(oRead.GetAsIso8601StringInUTC()), u"2024-03-15T10:30:45Z");

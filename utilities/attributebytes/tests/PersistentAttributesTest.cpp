@@ -37,7 +37,7 @@ AttributeBytesNameSpaces SomeNameSpaces() {
   return nameSpaces;
 }
 
-ByteBuffer Bytes(std::initializer_list<int> values) {
+ByteBuffer PersistedBytes(std::initializer_list<int> values) {
   ByteBuffer out;
   for (int v : values) out.push_back(static_cast<BYTE>(v));
   return out;
@@ -70,13 +70,13 @@ class PersistentAttributesTest : public CompressionTest {};
 TEST_F(PersistentAttributesTest, DefaultStateIsHeaderAndCompressedEmptyNameSpaces) {
   PersistentAttributes attributes;
   const ByteBuffer state = attributes.GetPersistentAttributesState();
-  ByteBuffer header = Bytes({0x10, 0, 0, 0, 0x01, 0x00, 0x07, 0x20});
+  ByteBuffer header = PersistedBytes({0x10, 0, 0, 0, 0x01, 0x00, 0x07, 0x20});
   header.append(gkoCurrentBuildDriverVersion.GetVersionAsByteBuffer());
   ASSERT_GT(state.size(), 16u + 13u);
   EXPECT_EQ(ByteBuffer(state.begin(), state.begin() + 16), header);
 
   const ByteBuffer emptyState = NameSpacesState(AttributeBytesNameSpaces());
-  ByteBuffer footer = Bytes({0x02, 0xFF, 0xFF, 0xFF, 0xFF});
+  ByteBuffer footer = PersistedBytes({0x02, 0xFF, 0xFF, 0xFF, 0xFF});
   AppendBe32(footer, static_cast<uint32_t>(emptyState.size()));
   footer.appendLpbyte(reinterpret_cast<const BYTE*>("COM5"), 4);
   EXPECT_EQ(ByteBuffer(state.end() - 13, state.end()), footer);

@@ -34,7 +34,7 @@ ByteBuffer Uncompress(const ByteBuffer& cabinet) {
 }
 
 template <class E>
-CXString MessageOf(const std::function<void()>& f) {
+CXString CabMessageOf(const std::function<void()>& f) {
   try {
     f();
   } catch (const E& e) {
@@ -165,7 +165,7 @@ TEST_F(CabCompressedBufferTest, FooterSizeBoundsTheOutput) {
 }
 
 TEST_F(CabCompressedBufferTest, NotACabinetFailsInValidation) {
-  const CXString message = MessageOf<ExceptionCompression>([] { Uncompress(MixedData(500)); });
+  const CXString message = CabMessageOf<ExceptionCompression>([] { Uncompress(MixedData(500)); });
   EXPECT_TRUE(Contains(message, u"Cabinet Library returned FALSE from FDIIsCabinet()! Error 2: FDIERROR_NOT_A_CABINET"))
       << Str(message).size();
   EXPECT_THROW(Uncompress(ByteBuffer()), ExceptionCompression);
@@ -197,7 +197,7 @@ TEST_F(CabCompressedBufferTest, ZlibDataUpTo32767BytesIsConvertedAndBeyondRefuse
   const ByteBuffer big = MixedData(32768, 12);
   const ByteBuffer bigStored = ZlibStoredForm(big);
   const CXString message =
-      MessageOf<ExceptionIncompatibleCompressionFormat>([&] { CabCompressedBuffer::CreateWithBufferState(bigStored); });
+      CabMessageOf<ExceptionIncompatibleCompressionFormat>([&] { CabCompressedBuffer::CreateWithBufferState(bigStored); });
   EXPECT_TRUE(Contains(message,
                        u"Compression data is in Zlib format and the original data size is 32768 bytes. Original "
                        u"data > 32K (32767) bytes cannot be uncompressed by this class."));
@@ -225,7 +225,7 @@ TEST_F(CabCompressedBufferTest, DamagedZlibDataIsRefusedAsUnconvertible) {
     SCOPED_TRACE(c.name);
     ByteBuffer stored = c.compressed;
     AppendCurrentFooter(stored, 1, -1, c.originalSize);
-    const CXString message = MessageOf<ExceptionIncompatibleCompressionFormat>(
+    const CXString message = CabMessageOf<ExceptionIncompatibleCompressionFormat>(
         [&] { CabCompressedBuffer::CreateWithBufferState(stored); });
     EXPECT_TRUE(Contains(message, u"Compression data is in Zlib format, which could not be converted by this class!"));
     ByteBuffer copy = stored;
@@ -237,7 +237,7 @@ TEST_F(CabCompressedBufferTest, DamagedZlibDataIsRefusedAsUnconvertible) {
 TEST_F(CabCompressedBufferTest, UnknownFormatAndMissingFooter) {
   ByteBuffer stored = Compress(MixedData(100));
   AppendCurrentFooter(stored, 3, -1, 100);
-  EXPECT_TRUE(Contains(MessageOf<ExceptionIncompatibleCompressionFormat>(
+  EXPECT_TRUE(Contains(CabMessageOf<ExceptionIncompatibleCompressionFormat>(
                            [&] { CabCompressedBuffer::CreateWithBufferState(stored); }),
                        u"Compression data is in an unrecognized format (3)!"));
   ByteBuffer noFooter = Compress(MixedData(100));

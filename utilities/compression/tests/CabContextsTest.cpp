@@ -22,7 +22,7 @@ using namespace compresstest;
 
 namespace {
 
-const char kCabextract[] = "/usr/bin/cabextract";
+const char kContextsCabextract[] = "/usr/bin/cabextract";
 const char kGcab[] = "/usr/bin/gcab";
 
 std::string WindowsNarrow(const std::string& hostPath) {
@@ -81,15 +81,15 @@ TEST_F(CabContextsTest, GcabCabinetIsRestoredByTheDecompressionContext) {
 }
 
 TEST_F(CabContextsTest, DiskCabinetWrittenThroughARegisteredFilePassesCabextract) {
-  if (!ProgramExists(kCabextract)) ORDAN_PEER_MISSING("cabextract");
+  if (!ProgramExists(kContextsCabextract)) ORDAN_PEER_MISSING("cabextract");
   const std::string folder = MakeFolder("disk");
   ByteBuffer data = MixedData(100000, 9);
   CabBufferAsFile input("payload.txt", data.data(), static_cast<LONG>(data.size()), static_cast<LONG>(data.size()));
   CabFile output(WindowsNarrow(folder + "/out.cab").c_str(), nullptr);
   RunCompression(input, output);
   std::string out;
-  EXPECT_EQ(RunProgram(kCabextract, {"-t", folder + "/out.cab"}, &out), 0) << out;
-  EXPECT_EQ(RunProgram(kCabextract, {"-p", folder + "/out.cab"}, &out), 0);
+  EXPECT_EQ(RunProgram(kContextsCabextract, {"-t", folder + "/out.cab"}, &out), 0) << out;
+  EXPECT_EQ(RunProgram(kContextsCabextract, {"-p", folder + "/out.cab"}, &out), 0);
   ASSERT_EQ(out.size(), data.size());
   EXPECT_EQ(std::memcmp(out.data(), data.data(), data.size()), 0);
 

@@ -25,7 +25,7 @@ using namespace compresstest;
 
 namespace {
 
-std::string WindowsNarrow(const std::string& hostPath) {
+std::string ObjectsWindowsNarrow(const std::string& hostPath) {
   const std::u16string w = plat::ToWindowsPath(hostPath);
   std::string out;
   for (char16_t c : w) out.push_back(static_cast<char>(c));  // test paths are ASCII
@@ -254,7 +254,7 @@ TEST_F(CabFileObjectsTest, BufferTemporaryFilesAreNamedUniquelyInMemory) {
 
 TEST_F(CabFileObjectsTest, DiskFileOperationsOnTheHostFileSystem) {
   const std::string folder = MakeFolder("disk");
-  const std::string path = WindowsNarrow(folder + "/file.bin");
+  const std::string path = ObjectsWindowsNarrow(folder + "/file.bin");
   CXString errors;
   CabFile file(path.c_str(), &errors);
   int err = 0;
@@ -291,7 +291,7 @@ TEST_F(CabFileObjectsTest, DiskFileRefusesForeignDescriptors) {
   const std::string folder = MakeFolder("foreign");
   const int foreign = ::open((folder + "/other").c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(foreign, 0);
-  CabFile file(WindowsNarrow(folder + "/mine").c_str(), nullptr);
+  CabFile file(ObjectsWindowsNarrow(folder + "/mine").c_str(), nullptr);
   int err = 0;
   EXPECT_EQ(file.WriteCabFile(foreign, "x", 1, &err), static_cast<UINT>(-1));
   EXPECT_EQ(err, EBADF);

@@ -38,13 +38,13 @@ class PlainBuffer : public CompressedBuffer {
   }
 };
 
-ByteBuffer Bytes(std::initializer_list<int> values) {
+ByteBuffer FooterBytes(std::initializer_list<int> values) {
   ByteBuffer out;
   for (int v : values) out.push_back(static_cast<BYTE>(v));
   return out;
 }
 
-ByteBuffer Text(const char* text) { return ByteBuffer(reinterpret_cast<const BYTE*>(text), std::strlen(text)); }
+ByteBuffer FooterText(const char* text) { return ByteBuffer(reinterpret_cast<const BYTE*>(text), std::strlen(text)); }
 
 ByteBuffer Tail(const ByteBuffer& buffer, size_t n) { return ByteBuffer(buffer.end() - n, buffer.end()); }
 
@@ -65,9 +65,9 @@ class CompressedBufferFooterTest : public CompressionTest {};
 
 TEST_F(CompressedBufferFooterTest, NewBufferIsOneFooterOfAnEmptyBuffer) {
   PlainBuffer buffer;
-  EXPECT_EQ(buffer.GetCompressedBufferState(), Bytes({2, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 'C', 'O', 'M', '5'}));
+  EXPECT_EQ(buffer.GetCompressedBufferState(), FooterBytes({2, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 'C', 'O', 'M', '5'}));
   EXPECT_EQ(buffer.GetCompressedBufferStateSize(), 13u);
-  ByteBuffer original = Text("left over");
+  ByteBuffer original = FooterText("left over");
   buffer.GetOriginalData(original);
   EXPECT_TRUE(original.empty());
 }
@@ -78,7 +78,7 @@ TEST_F(CompressedBufferFooterTest, CurrentFooterIsWrittenBigEndianAfterTheData) 
   buffer.Store(data);
   const ByteBuffer state = buffer.GetCompressedBufferState();
   ASSERT_EQ(state.size(), 66051u + 13);
-  EXPECT_EQ(Tail(state, 13), Bytes({2, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x01, 0x02, 0x03, 'C', 'O', 'M', '5'}));
+  EXPECT_EQ(Tail(state, 13), FooterBytes({2, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x01, 0x02, 0x03, 'C', 'O', 'M', '5'}));
   EXPECT_EQ(buffer.GetOriginalDataSize(), 66051u);
   ByteBuffer original;
   buffer.GetOriginalData(original);
@@ -86,7 +86,7 @@ TEST_F(CompressedBufferFooterTest, CurrentFooterIsWrittenBigEndianAfterTheData) 
 
   // Storing nothing afterwards leaves a lone footer of size 0.
   buffer.Store(nullptr, 0);
-  EXPECT_EQ(buffer.GetCompressedBufferState(), Bytes({2, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 'C', 'O', 'M', '5'}));
+  EXPECT_EQ(buffer.GetCompressedBufferState(), FooterBytes({2, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 'C', 'O', 'M', '5'}));
 }
 
 TEST_F(CompressedBufferFooterTest, ThreeFooterVersionsAreReadAndRewrittenAsCurrent) {
@@ -98,7 +98,7 @@ TEST_F(CompressedBufferFooterTest, ThreeFooterVersionsAreReadAndRewrittenAsCurre
     bool converted;  // older formats are ZLib and go through the conversion
   };
   auto with = [](const char* data, auto appendFooter) {
-    ByteBuffer b = Text(data);
+    ByteBuffer b = FooterText(data);
     appendFooter(b);
     return b;
   };
@@ -141,7 +141,7 @@ TEST_F(CompressedBufferFooterTest, ThreeFooterVersionsAreReadAndRewrittenAsCurre
 }
 
 TEST_F(CompressedBufferFooterTest, MissingOrWrongFooterIsRefused) {
-  EXPECT_TRUE(Contains(FooterFailure(Text("1234567")),
+  EXPECT_TRUE(Contains(FooterFailure(FooterText("1234567")),
                        u"Footer information missing (buffer is 7 bytes versus footer size of 13, 12, or 8) OR "
                        u"signature bytes were invalid (no). CompressedBuffer ByteBuffer is invalid!"));
   ByteBuffer wrong = MixedData(40);
@@ -150,7 +150,7 @@ TEST_F(CompressedBufferFooterTest, MissingOrWrongFooterIsRefused) {
   EXPECT_TRUE(AnyRecordedLineContains(u"Current version signature mismatch. Byte in buffer ('6')"));
 
   PlainBuffer buffer;
-  buffer.Store(Text("kept"));
+  buffer.Store(FooterText("kept"));
   const ByteBuffer before = buffer.GetCompressedBufferState();
   EXPECT_FALSE(buffer.TryToInitializeWithCompressedBufferState(wrong));
   EXPECT_FALSE(buffer.TryToInitializeWithCompressedBufferState(ByteBuffer()));
@@ -193,12 +193,12 @@ TEST_F(CompressedBufferFooterTest, ImplausibleOriginalSizeIsRefusedBeforeAnythin
 
 TEST_F(CompressedBufferFooterTest, CopiesAreIndependent) {
   PlainBuffer buffer;
-  buffer.Store(Text("first"));
+  buffer.Store(FooterText("first"));
   std::unique_ptr<CompressedBuffer> clone = buffer.Clone();
-  buffer.Store(Text("second one"));
+  buffer.Store(FooterText("second one"));
   ByteBuffer original;
   clone->GetOriginalData(original);
-  EXPECT_EQ(original, Text("first"));
+  EXPECT_EQ(original, FooterText("first"));
   EXPECT_EQ(clone->GetOriginalDataSize(), 5u);
 }
 

@@ -56,18 +56,8 @@ ByteBuffer RandomData(size_t size, uint32_t seed) {
   return out;
 }
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
-
 bool Contains(const CXString& haystack, const char16_t* needle) {
   return Str(haystack).find(needle) != std::u16string::npos;
-}
-
-size_t CountRecordedLinesContaining(const char16_t* needle) {
-  size_t count = 0;
-  for (const auto& line : GetDebugMessageManager().GetRecordedLines()) {
-    if (Contains(line.csLine, needle)) ++count;
-  }
-  return count;
 }
 
 bool AnyRecordedLineContains(const char16_t* needle) { return CountRecordedLinesContaining(needle) > 0; }

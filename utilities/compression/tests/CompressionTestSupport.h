@@ -9,6 +9,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "TestText.h"
 
 namespace compresstest {
 
@@ -16,10 +17,10 @@ namespace compresstest {
 ByteBuffer MixedData(size_t size, uint32_t seed = 1);
 ByteBuffer RandomData(size_t size, uint32_t seed = 7);
 
-std::u16string Str(const CXString& s);
+using ordantest::Str;
 bool Contains(const CXString& haystack, const char16_t* needle);
 // Every recorded debug line that contains the text.
-size_t CountRecordedLinesContaining(const char16_t* needle);
+using ordantest::CountRecordedLinesContaining;
 bool AnyRecordedLineContains(const char16_t* needle);
 
 // A zlib stream (header, deflate data, Adler-32) of the data.

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr char16_t kConfigurationKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Configuration";
+constexpr char16_t kConfigurationSourceManagersKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Configuration";
 constexpr char16_t kPrinter[] = u"Desk";
 
 std::string Utf16Le(const std::u16string& text) {
@@ -65,7 +65,7 @@ class SourceManagersTest : public lrstest::StorageTest {
   }
   CXString PathOf(const std::string& name) const { return configtest::WindowsPath(m_folder + "/" + name); }
   static void SetTimeout(DWORD dwMinutes) {
-    configtest::WriteMachineDword(kConfigurationKey, u"CacheExpirationInMinutes", dwMinutes);
+    configtest::WriteMachineDword(kConfigurationSourceManagersKey, u"CacheExpirationInMinutes", dwMinutes);
   }
   // The storage the managers share for the user.
   static LowRightsStorage Shared() {
@@ -265,7 +265,7 @@ TEST_F(SourceManagersTest, CommonDefaultsMoveFromNewToCachedToRemoved) {
 
   const std::string kXml = "<Configuration/>";
   Write("CommonConfiguration.xml", kXml);
-  configtest::WriteMachineString(kConfigurationKey, u"RepositoryUNCPath", configtest::WindowsPath(m_folder));
+  configtest::WriteMachineString(kConfigurationSourceManagersKey, u"RepositoryUNCPath", configtest::WindowsPath(m_folder));
   {
     DefaultsConfigurationManager o;
     EXPECT_EQ(o.GetCommonFeatureDefaults(CXString(kPrinter), buf, true),
@@ -311,7 +311,7 @@ TEST_F(SourceManagersTest, CommonDefaultsMoveFromNewToCachedToRemoved) {
 TEST_F(SourceManagersTest, FolderFromTheEnvironmentAndDefaultsFilesThatStayInIt) {
   setenv("ORDAN_CFG_MGR_TEST", configtest::Narrow(configtest::WindowsPath(m_folder)).c_str(), 1);
   SetEnvironmentVariableW(u"ORDAN_CFG_MGR_TEST", configtest::WindowsPath(m_folder).GetLpcwstr());
-  configtest::WriteMachineString(kConfigurationKey, u"RepositoryUNCPath", CXString(u"%ORDAN_CFG_MGR_TEST%"));
+  configtest::WriteMachineString(kConfigurationSourceManagersKey, u"RepositoryUNCPath", CXString(u"%ORDAN_CFG_MGR_TEST%"));
   DefaultsConfigurationManager o;
   EXPECT_EQ(U16(o.GetConfigurationFilePathFromRegistry()), U16(configtest::WindowsPath(m_folder)));
 
@@ -334,7 +334,7 @@ TEST_F(SourceManagersTest, FolderFromTheEnvironmentAndDefaultsFilesThatStayInIt)
 
 TEST_F(SourceManagersTest, CustomMediaTypeSourceFlagFollowsTheSourceFile) {
   Write("CommonConfiguration.xml", "<Configuration/>");
-  configtest::WriteMachineString(kConfigurationKey, u"RepositoryUNCPath", configtest::WindowsPath(m_folder));
+  configtest::WriteMachineString(kConfigurationSourceManagersKey, u"RepositoryUNCPath", configtest::WindowsPath(m_folder));
   Write("media.txt", Utf16Le(kMediaFile));
   DefaultsConfigurationManager o;
   EXPECT_FALSE(o.GetCustomMediaTypeSourceAvailableFlag(CXString(kPrinter)));

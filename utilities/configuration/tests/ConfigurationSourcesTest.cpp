@@ -26,7 +26,7 @@ namespace {
 // UTF-16LE text as the administrator's tools write it.
 CXString Text(const std::string& s) { return Cx(s); }
 
-std::string Describe(const std::vector<_CustomMediaType>& v) {
+std::string DescribeSourceTypes(const std::vector<_CustomMediaType>& v) {
   std::string s;
   for (const _CustomMediaType& t : v)
     s += std::to_string(t.id) + ":" + Narrow(t.name) + (t.visible ? "" : "(hidden)") + "@" +
@@ -34,13 +34,13 @@ std::string Describe(const std::vector<_CustomMediaType>& v) {
   return s;
 }
 
-std::string Join(const std::vector<CXString>& v) {
+std::string JoinSourceTexts(const std::vector<CXString>& v) {
   std::string s;
   for (const CXString& c : v) s += Narrow(c) + ";";
   return s;
 }
 
-const char16_t kConfigurationKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Configuration";
+const char16_t kConfigurationSourcesKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\Configuration";
 
 }  // namespace
 
@@ -66,7 +66,7 @@ TEST(CustomMediaTypesSourceText, LinesAreReadByTheFileRules) {
       "7:First seven(hidden)@5=custom-media-type-7;2:Rounded up@2=custom-media-type-2;"
       "150:Top@3=custom-media-type-150;4:Eight@9=custom-media-type-4;5:b@1=custom-media-type-5;"
       "6:B@1=custom-media-type-6;",
-      Describe(all));
+      DescribeSourceTypes(all));
   EXPECT_EQ(5u, visible.size());
   CustomMediaTypesSourceText::Sort(all);
   CustomMediaTypesSourceText::Sort(visible);
@@ -111,8 +111,8 @@ TEST(CustomMediaTypesSourceText, CacheLayoutRoundTripsAndStopsAtTheEnd) {
   EXPECT_EQ(std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\xFF\xFF\xFF\xFF\x00\x00", 13), bytes.substr(bytes.size() - 13));
   std::vector<_CustomMediaType> all2, visible2;
   CustomMediaTypesSourceText::ReadCacheBytes(buf, all2, visible2);
-  EXPECT_EQ(Describe(all), Describe(all2));
-  EXPECT_EQ(Describe(visible), Describe(visible2));
+  EXPECT_EQ(DescribeSourceTypes(all), DescribeSourceTypes(all2));
+  EXPECT_EQ(DescribeSourceTypes(visible), DescribeSourceTypes(visible2));
   // Data that stops before the end record: the complete records are read,
   // every cut is safe.
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
@@ -141,7 +141,7 @@ TEST(AccountIDSourceText, IdsAreValidatedCutOrderedAndUnique) {
       "12\tshort\t1\n"           // three columns
       "151\tX\t1\t1\n";
   EXPECT_EQ("Spaced;B;A;C;EmptyFlag;ABCDEFGHIJKLMNOPQRSTUVWXYZ012345;a;",
-            Join(AccountIDSourceText::BuildList(Text(text), allowed)));
+            JoinSourceTexts(AccountIDSourceText::BuildList(Text(text), allowed)));
   EXPECT_TRUE(AccountIDSourceText::BuildList(Text("Header only"), allowed).empty());
   EXPECT_TRUE(AccountIDSourceText::BuildList(Text("H\n1\tA\t1\t1\n"), CXString()).empty());
   EXPECT_FALSE(AccountIDSourceText::IsValidWith(CXString(), allowed));
@@ -151,11 +151,11 @@ TEST(AccountIDSourceText, CacheLayoutRoundTripsAndStopsAtTheEnd) {
   const std::vector<CXString> ids = {CXString(u"A1"), CXString(u"b")};
   const ByteBuffer buf = AccountIDSourceText::BuildCacheBytes(ids);
   EXPECT_EQ(std::string("A\0" "1\0\0\0" "b\0\0\0\0\0", 12), Bytes(buf));
-  EXPECT_EQ("A1;b;", Join(AccountIDSourceText::ReadCacheBytes(buf)));
+  EXPECT_EQ("A1;b;", JoinSourceTexts(AccountIDSourceText::ReadCacheBytes(buf)));
   // Without the closing empty string, or cut in the middle of an ID.
-  EXPECT_EQ("A1;b;", Join(AccountIDSourceText::ReadCacheBytes(Buf(Bytes(buf).substr(0, 10)))));
-  EXPECT_EQ("A1;", Join(AccountIDSourceText::ReadCacheBytes(Buf(Bytes(buf).substr(0, 7)))));
-  EXPECT_EQ("", Join(AccountIDSourceText::ReadCacheBytes(ByteBuffer())));
+  EXPECT_EQ("A1;b;", JoinSourceTexts(AccountIDSourceText::ReadCacheBytes(Buf(Bytes(buf).substr(0, 10)))));
+  EXPECT_EQ("A1;", JoinSourceTexts(AccountIDSourceText::ReadCacheBytes(Buf(Bytes(buf).substr(0, 7)))));
+  EXPECT_EQ("", JoinSourceTexts(AccountIDSourceText::ReadCacheBytes(ByteBuffer())));
 }
 
 TEST(ConfigurationRepository, FileNamesFromQueueNamesCannotLeaveTheFolder) {
@@ -200,16 +200,16 @@ class ConfigurationRepositoryTest : public FreshPlatformRoot {};
 TEST_F(ConfigurationRepositoryTest, FolderAndTimeoutComeFromTheMachineSettings) {
   EXPECT_TRUE(ConfigurationRepository::GetFolderFromRegistry().IsEmpty());
   EXPECT_EQ(1440, ConfigurationRepository::GetCacheExpirationInMinutes());
-  WriteMachineDword(kConfigurationKey, u"CacheExpirationInMinutes", 0);
+  WriteMachineDword(kConfigurationSourcesKey, u"CacheExpirationInMinutes", 0);
   EXPECT_EQ(0, ConfigurationRepository::GetCacheExpirationInMinutes());
 
   // %NAME% resolves from the process's own environment.
   setenv("ORDAN_CFG_TEST_SHARE", "\\\\server\\share", 1);
   SetEnvironmentVariableW(u"ORDAN_CFG_TEST_SHARE", u"\\\\server\\share");
   EnvironmentVariableCache::Reset();
-  WriteMachineString(kConfigurationKey, u"RepositoryUNCPath", CXString(u"%ORDAN_CFG_TEST_SHARE%\\cfg"));
+  WriteMachineString(kConfigurationSourcesKey, u"RepositoryUNCPath", CXString(u"%ORDAN_CFG_TEST_SHARE%\\cfg"));
   EXPECT_EQ("\\\\server\\share\\cfg", Narrow(ConfigurationRepository::GetFolderFromRegistry()));
-  WriteMachineString(kConfigurationKey, u"RepositoryUNCPath", CXString(u"%ORDAN_CFG_NOT_SET%\\cfg"));
+  WriteMachineString(kConfigurationSourcesKey, u"RepositoryUNCPath", CXString(u"%ORDAN_CFG_NOT_SET%\\cfg"));
   EXPECT_EQ("%ORDAN_CFG_NOT_SET%\\cfg", Narrow(ConfigurationRepository::GetFolderFromRegistry()));
   unsetenv("ORDAN_CFG_TEST_SHARE");
   SetEnvironmentVariableW(u"ORDAN_CFG_TEST_SHARE", nullptr);
@@ -284,7 +284,7 @@ TEST_F(ConfigurationRepositoryTest, ARepositoryFileThatPassesTheSchemaYieldsTheS
   WriteFile(dir + "/CommonConfiguration.xml", xml);
   ASSERT_EQ(0, RunTool("/usr/bin/xmllint", {"--noout", "--nonet", "--relaxng", SchemaPath(),
                                            dir + "/CommonConfiguration.xml"}));
-  WriteMachineString(kConfigurationKey, u"RepositoryUNCPath", WindowsPath(dir));
+  WriteMachineString(kConfigurationSourcesKey, u"RepositoryUNCPath", WindowsPath(dir));
 
   const CXString folder = ConfigurationRepository::GetFolderFromRegistry();
   ByteBuffer file;

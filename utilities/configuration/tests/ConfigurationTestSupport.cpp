@@ -22,15 +22,6 @@ extern char** environ;
 
 namespace configtest {
 
-std::string Narrow(const CXString& kcs) {
-  std::string s;
-  for (int i = 0; i < kcs.GetLength(); ++i) {
-    const WCHAR c = kcs[i];
-    s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  }
-  return s;
-}
-
 CXString Cx(const std::string& s) {
   std::u16string w(s.begin(), s.end());
   return CXString(w.data(), static_cast<int>(w.size()));

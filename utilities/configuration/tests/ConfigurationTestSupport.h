@@ -10,11 +10,12 @@
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "MicrosoftXmlParser.h"
+#include "TestText.h"
 #include "XmlDomNode.h"
 
 namespace configtest {
 
-std::string Narrow(const CXString& kcs);  // ASCII view
+using ordantest::Narrow;
 CXString Cx(const std::string& s);
 std::string Bytes(const ByteBuffer& kbuf);
 ByteBuffer Buf(const std::string& s);

@@ -14,6 +14,7 @@
 #include "ConstraintExecutionContextStack.h"
 #include "DebugMessageManager.h"
 #include "OrdanUtilities.h"
+#include "TestText.h"
 #include "UtilitiesDllPerThreadStorage.h"
 
 static_assert(sizeof(ConstraintExecutionContextIdType) == 4);
@@ -22,19 +23,17 @@ static_assert(CECIE_ADD_UI_TARVOS_CONSTRAINTS == 31513 && CECIE_NO_MORE_ENUMS ==
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
-bool Contains(const std::u16string& text, const std::u16string& needle) {
-  return text.find(needle) != std::u16string::npos;
-}
+using ordantest::Contains;
 
-struct TableRow {
+struct ConstraintContextRow {
   std::u16string name;
   long value;
 };
 
-const std::vector<TableRow>& Table() {
-  static const std::vector<TableRow> rows = {
+const std::vector<ConstraintContextRow>& ConstraintContextTable() {
+  static const std::vector<ConstraintContextRow> rows = {
 #define ORDAN_CONSTRAINT_EXECUTION_CONTEXT_ID(name, value) {u"" #name, value},
 #include "ConstraintExecutionContextIdType.inc"
 #undef ORDAN_CONSTRAINT_EXECUTION_CONTEXT_ID
@@ -77,7 +76,7 @@ class ConstraintExecutionContextTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ConstraintExecutionContextTest, NameTableAndValidation) {
-  const auto& rows = Table();
+  const auto& rows = ConstraintContextTable();
   ASSERT_EQ(rows.size(), 15u);
   std::set<std::u16string> names;
   for (size_t i = 0; i < rows.size(); ++i) {

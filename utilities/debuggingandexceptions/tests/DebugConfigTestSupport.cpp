@@ -100,12 +100,6 @@ bool ReadRaw(const char16_t* pszName, DWORD& rdwType, std::vector<BYTE>& rData) 
 
 std::u16string Str(const char16_t* psz) { return psz == nullptr ? std::u16string() : std::u16string(psz); }
 
-std::string Narrow(const std::u16string& str) {
-  std::string out;
-  for (char16_t c : str) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-
 std::string ReadHostFile(const std::string& strPath) {
   std::ifstream in(strPath, std::ios::binary);
   std::ostringstream out;
@@ -113,23 +107,10 @@ std::string ReadHostFile(const std::string& strPath) {
   return out.str();
 }
 
-namespace {
-bool Holds(const CXString& krcs, const std::u16string& krstrText) {
-  return std::u16string(krcs.GetLpcwstr(), size_t(krcs.GetLength())).find(krstrText) != std::u16string::npos;
-}
-}  // namespace
-
-size_t CountRecordedLines(const std::u16string& strText) {
-  size_t n = 0;
-  for (const auto& krLine : GetDebugMessageManager().GetRecordedLines())
-    if (Holds(krLine.csLine, strText)) ++n;
-  return n;
-}
-
 size_t CountRecordedMessages(const std::u16string& strText) {
   size_t n = 0;
   for (const auto& krLine : GetDebugMessageManager().GetRecordedLines())
-    if (Holds(krLine.oMessage.GetMessageText(), strText)) ++n;
+    if (Str(krLine.oMessage.GetMessageText()).find(strText) != std::u16string::npos) ++n;
   return n;
 }
 

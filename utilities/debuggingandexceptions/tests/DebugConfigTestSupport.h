@@ -10,6 +10,7 @@
 #include "Identity.h"
 #include "PlatformTypes.h"
 #include "Registry.h"
+#include "TestText.h"
 
 namespace dbgtest {
 
@@ -38,13 +39,14 @@ void SeedRaw(const char16_t* pszName, DWORD dwType, const std::vector<BYTE>& dat
 bool ReadRaw(const char16_t* pszName, DWORD& rdwType, std::vector<BYTE>& rData);
 
 std::u16string Str(const char16_t* psz);
+using ordantest::Str;
 // ASCII text for test messages.
-std::string Narrow(const std::u16string& str);
+using ordantest::Narrow;
 std::string ReadHostFile(const std::string& strPath);
 
 // How many recorded debug lines contain the text: the whole formatted lines,
 // or the messages' own text.
-size_t CountRecordedLines(const std::u16string& strText);
+using ordantest::CountRecordedLinesContaining;
 size_t CountRecordedMessages(const std::u16string& strText);
 
 }  // namespace dbgtest

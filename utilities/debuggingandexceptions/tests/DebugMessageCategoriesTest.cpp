@@ -10,13 +10,14 @@
 #include "DebugMessageCategories.h"
 #include "DebugMessageCategoryHelper.h"
 #include "DebugMessageManager.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 // Recorded debug lines that contain `needle`.
-size_t CountRecordedLinesWith(const std::u16string& needle) { return dbgtest::CountRecordedLines(needle); }
+using ordantest::CountRecordedLinesContaining;
 
 std::u16string AppendNames(const DebugMessageCategories& cats, std::u16string initial, size_t cch) {
   std::vector<WCHAR> buf(std::max<size_t>(cch, initial.size() + 1), u'#');
@@ -68,7 +69,7 @@ TEST(DebugMessageCategoriesTest, MaskWithoutNameIsReportedAndGivesEmptyText) {
     GetDebugMessageManager().ClearRecordedLines();
     EXPECT_EQ(Str(DebugMessageCategoryHelper::GetCategoryString(mask)), u"");
     const std::u16string text = mask == 0 ? u"Invalid category mask: 0x0." : u"Invalid category mask: 0x11.";
-    EXPECT_EQ(CountRecordedLinesWith(text), 1u) << mask;
+    EXPECT_EQ(CountRecordedLinesContaining(text), 1u) << mask;
   }
 }
 

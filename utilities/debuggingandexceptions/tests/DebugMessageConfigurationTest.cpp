@@ -17,7 +17,7 @@ namespace {
 
 class DebugMessageConfigurationTest : public FreshRootTest {};
 
-CXString Key() { return CXString(u"MarrowDebugConfig"); }
+CXString ConfigurationKeyText() { return CXString(u"MarrowDebugConfig"); }
 
 // The value names of the configuration key.
 std::vector<std::u16string> ValueNames() {
@@ -37,7 +37,7 @@ std::vector<std::u16string> ValueNames() {
 }  // namespace
 
 TEST_F(DebugMessageConfigurationTest, EmptyHiveReceivesEveryValueWithItsTypeAndDefault) {
-  { DebugMessageConfiguration oConfig(Key()); }
+  { DebugMessageConfiguration oConfig(ConfigurationKeyText()); }
   const std::vector<std::u16string> names = ValueNames();
   EXPECT_EQ(names.size(), 68u);
   EXPECT_EQ(names.size(), DebugMessageConfiguration::kValueCount);
@@ -94,7 +94,7 @@ TEST_F(DebugMessageConfigurationTest, EmptyHiveReceivesEveryValueWithItsTypeAndD
 }
 
 TEST_F(DebugMessageConfigurationTest, FreshConfigurationAnswersTheDefaults) {
-  DebugMessageConfiguration oConfig(Key());
+  DebugMessageConfiguration oConfig(ConfigurationKeyText());
   EXPECT_EQ(oConfig.GetMaxLevelInPerformanceOutput(), 255u);
   EXPECT_EQ(oConfig.GetMinimumTimeToDisplayInPerformanceOutput(), 5000u);
   EXPECT_EQ(oConfig.GetPerfDriverSessionTimeoutMilliseconds(), 2000u);
@@ -121,7 +121,7 @@ TEST_F(DebugMessageConfigurationTest, SeededValuesAreReadAndWrongTypesKeepTheirD
   dbgtest::SeedDword(u"ShowDate", 1);                        // a boolean stored as a number
   dbgtest::SeedRaw(u"ShowTime", REG_BINARY, {0, 1});         // first byte decides
   dbgtest::SeedRaw(u"ShowMethod", REG_BINARY, {0x80});       // any non-zero byte is true
-  DebugMessageConfiguration oConfig(Key());
+  DebugMessageConfiguration oConfig(ConfigurationKeyText());
   EXPECT_TRUE(oConfig.AreMessagesEnabled());
   EXPECT_EQ(oConfig.GetSeverityLevelFilter(), 7);
   EXPECT_EQ(oConfig.GetMaxLevelInPerformanceReport(), 0xFFFFFFF0u);
@@ -154,21 +154,21 @@ TEST_F(DebugMessageConfigurationTest, IncludedAndExcludedListsGiveTheAllowedMask
     SCOPED_TRACE(dbgtest::Narrow(Str(c.included)));
     dbgtest::SeedText(u"IncludedMsgCategories", c.included);
     dbgtest::SeedText(u"ExcludedMsgCategories", c.excluded);
-    DebugMessageConfiguration oConfig(Key());
+    DebugMessageConfiguration oConfig(ConfigurationKeyText());
     EXPECT_EQ(oConfig.GetAllowedMessageCategories().GetMask(), c.mask);
   }
 }
 
 TEST_F(DebugMessageConfigurationTest, SavedSettingsAreReadByTheNextConfiguration) {
   {
-    DebugMessageConfiguration oConfig(Key());
+    DebugMessageConfiguration oConfig(ConfigurationKeyText());
     oConfig.SetShowFileName(true);
     oConfig.SetMaxMethodWidth(-12);
     oConfig.SetLogFileName(CXString(u"C:\\temp\\x.log"));
     oConfig.SetIncludedMsgCategories(CXString(u"registry"));
     oConfig.SaveConfigurationInformation();
   }
-  DebugMessageConfiguration oConfig(Key());
+  DebugMessageConfiguration oConfig(ConfigurationKeyText());
   EXPECT_TRUE(oConfig.IsShowFileName());
   EXPECT_EQ(oConfig.GetMaxMethodWidth(), -12);
   EXPECT_EQ(Str(oConfig.GetLogFileName()), u"C:\\temp\\x.log");
@@ -177,7 +177,7 @@ TEST_F(DebugMessageConfigurationTest, SavedSettingsAreReadByTheNextConfiguration
 
 TEST_F(DebugMessageConfigurationTest, WithoutWriteAccessDefaultsStayAndSavingIsRefused) {
   plat::Identity::SetProcess(plat::Identity::Account(u"dbgcfg-user", false));
-  DebugMessageConfiguration oConfig(Key());
+  DebugMessageConfiguration oConfig(ConfigurationKeyText());
   EXPECT_TRUE(ValueNames().empty());
   EXPECT_FALSE(oConfig.GetLatestConfigurationInformation(false));
   EXPECT_EQ(oConfig.GetMaxLevelInPerformanceOutput(), 255u);
@@ -219,7 +219,7 @@ TEST_F(DebugMessageConfigurationTest, WmiProviderHostGetsNoOutputWhateverTheRegi
     SCOPED_TRACE(dbgtest::Narrow(Str(c.commandLine)));
     dbgtest::SeedQword(u"PerfSessionStartTime64", 0);  // no session to continue
     PerformanceScopes oScopes(&oLock);
-    DebugMessageConfiguration oConfig(Key(), CXString(c.commandLine), &oScopes);
+    DebugMessageConfiguration oConfig(ConfigurationKeyText(), CXString(c.commandLine), &oScopes);
     EXPECT_EQ(oConfig.AreMessagesEnabled(), !c.silenced);
     EXPECT_EQ(oConfig.AreXMsgMessagesEnabled(), !c.silenced);
     EXPECT_EQ(oConfig.IsPerformanceMeasurementEnabled(), !c.silenced);

@@ -12,26 +12,23 @@
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "OrdanComException.h"
+#include "TestText.h"
 #include "UtilitiesDllPerThreadStorage.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
-std::string Narrow(const CXString& s) {
-  std::string str;
-  for (int i = 0; i < s.GetLength(); ++i) str.push_back(static_cast<char>(s[i]));
-  return str;
-}
+using ordantest::Str;
+using ordantest::Narrow;
 
-struct TableRow {
+struct ExceptionClassRow {
   std::string name;
   std::string base;
   std::string kind;
   std::string code;
 };
 
-const std::vector<TableRow>& Table() {
-  static const std::vector<TableRow> rows = {
+const std::vector<ExceptionClassRow>& ExceptionClassTable() {
+  static const std::vector<ExceptionClassRow> rows = {
 #define ORDAN_EXCEPTION_CLASS(Name, Base, Kind, Code, Failure) {#Name, #Base, #Kind, Code},
 #include "ExceptionClasses.inc"
 #undef ORDAN_EXCEPTION_CLASS
@@ -73,7 +70,7 @@ const char16_t* ThrowingArgument() { throw std::runtime_error("no name"); }
 }  // namespace
 
 TEST(ExceptionClassesTest, TableKeepsTheFamilyRules) {
-  const auto& rows = Table();
+  const auto& rows = ExceptionClassTable();
   EXPECT_EQ(rows.size(), 94u);
 
   std::set<std::string> names;
@@ -81,7 +78,7 @@ TEST(ExceptionClassesTest, TableKeepsTheFamilyRules) {
   std::map<std::string, std::string> baseOf;
   std::map<std::string, int> lastMemberOfGroupBase;
   const std::regex codeFormat("([0-9]{3}):([0-9]{3})");
-  for (const TableRow& row : rows) {
+  for (const ExceptionClassRow& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_TRUE(names.insert(row.name).second) << "class twice";
     // A base is the root or a class defined before.
@@ -118,7 +115,7 @@ TEST(ExceptionClassesTest, EveryClassReportsItsTableCodeAndDerivesFromItsBase) {
   const auto made = MadeClasses();
   EXPECT_EQ(made.size(), 93u);
   std::map<std::string, std::string> codeOf;
-  for (const TableRow& row : Table()) codeOf[row.name] = row.code;
+  for (const ExceptionClassRow& row : ExceptionClassTable()) codeOf[row.name] = row.code;
   for (const MadeClass& c : made) {
     EXPECT_EQ(Narrow(c.code), codeOf[c.name]) << c.name;
     EXPECT_TRUE(c.derivesFromNamedBase) << c.name << " : " << c.base;

@@ -20,6 +20,7 @@
 #include "OrdanException.h"
 #include "OrdanUtilities.h"
 #include "PlatformThreads.h"
+#include "TestText.h"
 #include "UtilitiesDllPerThreadStorage.h"
 
 static_assert(sizeof(ExecutionContextIdType) == 4);
@@ -31,22 +32,20 @@ static_assert(ECIE_UPDATE_DATAMODEL_WITH_BIDI_STATUS_DURING_DATAMODEL_INIT == 31
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 // For failure messages; the texts here are ASCII.
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+using ordantest::Narrow;
 
-bool Contains(const std::u16string& text, const std::u16string& needle) {
-  return text.find(needle) != std::u16string::npos;
-}
+using ordantest::Contains;
 
-struct TableRow {
+struct ExecutionContextRow {
   std::u16string name;
   long value;
 };
 
-const std::vector<TableRow>& Table() {
-  static const std::vector<TableRow> rows = {
+const std::vector<ExecutionContextRow>& ExecutionContextTable() {
+  static const std::vector<ExecutionContextRow> rows = {
 #define ORDAN_EXECUTION_CONTEXT_ID(name, value) {u"" #name, value},
 #include "ExecutionContextIdType.inc"
 #undef ORDAN_EXECUTION_CONTEXT_ID
@@ -120,7 +119,7 @@ class OtherContext : public ExecutionContextBase {
 }  // namespace
 
 TEST_F(ExecutionContextTest, NameTableHasOneRowPerIdInOrder) {
-  const auto& rows = Table();
+  const auto& rows = ExecutionContextTable();
   ASSERT_EQ(rows.size(), 154u);
   std::set<std::u16string> names;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -475,7 +474,7 @@ TEST_F(ExecutionContextTest, ThreadsLookUpNamesTogether) {
     threads.emplace_back([t, &mismatches] {
       for (int pass = 0; pass < 20; ++pass) {
         ExecutionContextLifetime scope(Context(ECIE_THREAD_DEVICE_STATUS_UPDATE, u"Status::Update", 1 + t));
-        for (const TableRow& row : Table()) {
+        for (const ExecutionContextRow& row : ExecutionContextTable()) {
           if (row.value == ECIE_NO_MORE_ENUMS) continue;
           if (Str(ExecutionContextBase::GetDebugDisplayString(row.value, true, true)) != row.name) ++mismatches[t];
         }

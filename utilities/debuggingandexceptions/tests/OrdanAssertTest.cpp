@@ -10,14 +10,13 @@
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
-bool Contains(const std::u16string& text, const std::u16string& needle) {
-  return text.find(needle) != std::u16string::npos;
-}
+using ordantest::Contains;
 
 class OrdanAssertTest : public ::testing::Test {
  protected:

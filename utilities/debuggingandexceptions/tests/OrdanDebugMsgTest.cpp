@@ -5,6 +5,7 @@
 #include "DebugMessageManager.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "TestText.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ LPCWSTR Counted(LPCWSTR psz) {
   return psz;
 }
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), cs.GetLength()); }
+using ordantest::Str;
 
 class OrdanDebugMsgTest : public ::testing::Test {
  protected:

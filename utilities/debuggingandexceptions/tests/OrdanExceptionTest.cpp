@@ -13,15 +13,14 @@
 #include "ExceptionClasses.h"
 #include "OrdanComException.h"
 #include "OrdanDebugMessage.h"
+#include "TestText.h"
 #include "UiWindows.h"
 #include "UtilitiesDllPerThreadStorage.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
-bool Contains(const std::u16string& text, const std::u16string& needle) {
-  return text.find(needle) != std::u16string::npos;
-}
+using ordantest::Str;
+using ordantest::Contains;
 
 // An exception whose `what` itself fails.
 struct BrokenWhat : std::exception {

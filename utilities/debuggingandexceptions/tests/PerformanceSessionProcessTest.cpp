@@ -33,8 +33,8 @@ extern char** environ;
 
 namespace {
 
-constexpr LONGLONG kTicksPerMillisecond = 10000;  // the fake clock's 10 MHz counter
-constexpr LONGLONG kStart = 5000 * kTicksPerMillisecond;
+constexpr LONGLONG kProcessTicksPerMillisecond = 10000;  // the fake clock's 10 MHz counter
+constexpr LONGLONG kStart = 5000 * kProcessTicksPerMillisecond;
 
 // Runs one disabled test of this program in a child process with extra
 // environment; returns its exit status (-1 when it could not run).
@@ -111,7 +111,7 @@ TEST(DISABLED_PerformanceSessionChild, OneProcess) {
   PerformanceScopes oScopes(&oLock);
   {
     DebugMessageConfiguration oConfig(CXString(u"MarrowDebugConfig"), CXString(u"C:\\Apps\\app.exe"), &oScopes);
-    oConfig.SetLastOperationTimeAndAccountedForTime(llCounter + std::atoll(pszOperation) * kTicksPerMillisecond, 1, 0);
+    oConfig.SetLastOperationTimeAndAccountedForTime(llCounter + std::atoll(pszOperation) * kProcessTicksPerMillisecond, 1, 0);
     std::ofstream out(ResultPath());
     out << oConfig.GetDriverSessionStartTime() << ' ' << oScopes.m_vpPerformanceSessionEntries.size() << '\n';
   }  // the session times go to the registry here
@@ -132,12 +132,12 @@ TEST_F(PerformanceSessionProcessTest, ASessionGoesOnInAProcessStartedWithinTheTi
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(static_cast<long long>(step.llStartMilliseconds));
-    const LONGLONG llCounter = kStart + step.llStartMilliseconds * kTicksPerMillisecond;
+    const LONGLONG llCounter = kStart + step.llStartMilliseconds * kProcessTicksPerMillisecond;
     ASSERT_EQ(RunChildTest("DISABLED_PerformanceSessionChild.OneProcess",
                            {"ORDAN_TEST_COUNTER=" + std::to_string(llCounter), "ORDAN_TEST_OPERATION_MS=100"}),
               0);
     const ChildResult oResult = ReadChildResult();
-    EXPECT_EQ(oResult.llSessionStart, kStart + step.llExpectedSessionStartMilliseconds * kTicksPerMillisecond);
+    EXPECT_EQ(oResult.llSessionStart, kStart + step.llExpectedSessionStartMilliseconds * kProcessTicksPerMillisecond);
     EXPECT_EQ(oResult.cSessionRecords, step.cExpectedNewRecords);
     DWORD dwType = 0;
     std::vector<BYTE> data;

@@ -19,14 +19,14 @@ using dbgtest::Str;
 
 namespace {
 
-constexpr LONGLONG kTicksPerMillisecond = 10000;  // the clock's 10 MHz counter
-constexpr LONGLONG kStart = 5000 * kTicksPerMillisecond;
+constexpr LONGLONG kSessionTicksPerMillisecond = 10000;  // the clock's 10 MHz counter
+constexpr LONGLONG kSessionStart = 5000 * kSessionTicksPerMillisecond;
 
 class PerformanceSessionTest : public FreshRootTest {
  protected:
   void SetUp() override {
     FreshRootTest::SetUp();
-    m_oClock.SetPerformanceCounter(kStart);
+    m_oClock.SetPerformanceCounter(kSessionStart);
     m_poPreviousClock = plat::SetClockForTesting(&m_oClock);
     dbgtest::SeedBool(u"PerfMeasureEnabled", true);
   }
@@ -61,13 +61,13 @@ class PerformanceSessionTest : public FreshRootTest {
 TEST_F(PerformanceSessionTest, FirstMeasuringProcessBeginsASessionAndShowsTheBanner) {
   PerformanceScopes oScopes(&m_oLock);
   auto apoConfig = MakeConfiguration(oScopes);
-  EXPECT_EQ(apoConfig->GetDriverSessionStartTime(), kStart);
+  EXPECT_EQ(apoConfig->GetDriverSessionStartTime(), kSessionStart);
   ASSERT_EQ(oScopes.m_vpPerformanceSessionEntries.size(), 1u);
   EXPECT_FALSE(oScopes.m_vpPerformanceSessionEntries[0]->m_fSessionEnded);
-  EXPECT_EQ(oScopes.m_vpPerformanceSessionEntries[0]->m_llStartCount, kStart);
+  EXPECT_EQ(oScopes.m_vpPerformanceSessionEntries[0]->m_llStartCount, kSessionStart);
   EXPECT_EQ(oScopes.m_vpPerformanceSessionEntries[0]->m_lStartPosition, 0);
   // The previous session is the container's latest counter minus 0.
-  EXPECT_EQ(apoConfig->GetPreviousSessionDuration(), kStart);
+  EXPECT_EQ(apoConfig->GetPreviousSessionDuration(), kSessionStart);
 
   GetDebugMessageManager().ClearRecordedLines();
   apoConfig->DebugDisplayMsgIfNewPerformanceSession();
@@ -85,22 +85,22 @@ TEST_F(PerformanceSessionTest, IdleTimeOutBeginsANewSessionAtLevelsZeroAndOneOnl
   PerformanceScopes oScopes(&m_oLock);
   auto apoConfig = MakeConfiguration(oScopes);
   apoConfig->DebugDisplayMsgIfNewPerformanceSession();
-  const LONGLONG llLastOperation = kStart + 200 * kTicksPerMillisecond;
-  AddScope(oScopes, kStart + 100 * kTicksPerMillisecond, llLastOperation);
-  apoConfig->SetLastOperationTimeAndAccountedForTime(llLastOperation, 100 * kTicksPerMillisecond, 0);
+  const LONGLONG llLastOperation = kSessionStart + 200 * kSessionTicksPerMillisecond;
+  AddScope(oScopes, kSessionStart + 100 * kSessionTicksPerMillisecond, llLastOperation);
+  apoConfig->SetLastOperationTimeAndAccountedForTime(llLastOperation, 100 * kSessionTicksPerMillisecond, 0);
 
   SYSTEMTIME st = {2024, 3, 0, 4, 5, 6, 7, 8};
-  EXPECT_FALSE(apoConfig->ResetPerformanceSessionDataIfTimedOut(llLastOperation + 1500 * kTicksPerMillisecond, st, 0));
-  EXPECT_FALSE(apoConfig->ResetPerformanceSessionDataIfTimedOut(llLastOperation + 2500 * kTicksPerMillisecond, st, 2));
+  EXPECT_FALSE(apoConfig->ResetPerformanceSessionDataIfTimedOut(llLastOperation + 1500 * kSessionTicksPerMillisecond, st, 0));
+  EXPECT_FALSE(apoConfig->ResetPerformanceSessionDataIfTimedOut(llLastOperation + 2500 * kSessionTicksPerMillisecond, st, 2));
   EXPECT_EQ(oScopes.m_vpPerformanceSessionEntries.size(), 1u);
 
-  const LONGLONG llNewStart = llLastOperation + 2500 * kTicksPerMillisecond;
+  const LONGLONG llNewStart = llLastOperation + 2500 * kSessionTicksPerMillisecond;
   EXPECT_TRUE(apoConfig->ResetPerformanceSessionDataIfTimedOut(llNewStart, st, 1));
   ASSERT_EQ(oScopes.m_vpPerformanceSessionEntries.size(), 2u);
   const PerformanceSessionDataType& kroOld = *oScopes.m_vpPerformanceSessionEntries[0];
   EXPECT_TRUE(kroOld.m_fSessionEnded);
   EXPECT_EQ(kroOld.m_llEndCount, llLastOperation);
-  EXPECT_EQ(kroOld.m_llElapsedTicks, 200 * kTicksPerMillisecond);
+  EXPECT_EQ(kroOld.m_llElapsedTicks, 200 * kSessionTicksPerMillisecond);
   EXPECT_DOUBLE_EQ(kroOld.m_dElapsedMicroseconds, 200000.0);
   EXPECT_EQ(kroOld.m_lEndPosition, 1);
   const PerformanceSessionDataType& kroNew = *oScopes.m_vpPerformanceSessionEntries[1];
@@ -121,7 +121,7 @@ TEST_F(PerformanceSessionTest, AnEndedSessionWithoutScopesIsDropped) {
   PerformanceScopes oScopes(&m_oLock);
   auto apoConfig = MakeConfiguration(oScopes);
   ASSERT_EQ(oScopes.m_vpPerformanceSessionEntries.size(), 1u);
-  apoConfig->ResetPerformanceSessionData(kStart + 1, 0, false);
+  apoConfig->ResetPerformanceSessionData(kSessionStart + 1, 0, false);
   EXPECT_TRUE(oScopes.m_vpPerformanceSessionEntries.empty());
 }
 
@@ -132,29 +132,29 @@ TEST_F(PerformanceSessionTest, PerLevelListsGrowAndShrink) {
   LONGLONG llTicks = -1;
   EXPECT_FALSE(apoConfig->GetMeasuredTimeAtLowerLevels(0, llTicks));
 
-  apoConfig->SetLastOperationTimeAndAccountedForTime(kStart + 30, 7, 3);
+  apoConfig->SetLastOperationTimeAndAccountedForTime(kSessionStart + 30, 7, 3);
   EXPECT_EQ(apoConfig->GetNumberOfOperationLevels(), 4);
-  apoConfig->SetLastOperationTimeAndAccountedForTime(kStart + 40, 5, 1);
+  apoConfig->SetLastOperationTimeAndAccountedForTime(kSessionStart + 40, 5, 1);
   EXPECT_EQ(apoConfig->GetNumberOfOperationLevels(), 2);
-  apoConfig->SetLastOperationTimeAndAccountedForTime(kStart + 41, 6, 1);
+  apoConfig->SetLastOperationTimeAndAccountedForTime(kSessionStart + 41, 6, 1);
   ASSERT_TRUE(apoConfig->GetMeasuredTimeAtLowerLevels(0, llTicks));
   EXPECT_EQ(llTicks, 11);
   bool fWarned = true;
-  EXPECT_EQ(apoConfig->GetTimeOfLastOperationAtLevel(fWarned, -1), kStart + 41);
+  EXPECT_EQ(apoConfig->GetTimeOfLastOperationAtLevel(fWarned, -1), kSessionStart + 41);
   EXPECT_FALSE(fWarned);
   apoConfig->SetAlreadyWarnedForTickCountOfLastOperationAtLevel(-1);
-  EXPECT_EQ(apoConfig->GetTimeOfLastOperationAtLevel(fWarned, 1), kStart + 41);
+  EXPECT_EQ(apoConfig->GetTimeOfLastOperationAtLevel(fWarned, 1), kSessionStart + 41);
   EXPECT_TRUE(fWarned);
   fWarned = false;
   EXPECT_EQ(apoConfig->GetTimeOfLastOperationAtLevel(fWarned, 5), 0);
   EXPECT_FALSE(fWarned);
 
-  apoConfig->SetLastOperationTimeAndAccountedForTime(kStart + 50, 1, 0);
+  apoConfig->SetLastOperationTimeAndAccountedForTime(kSessionStart + 50, 1, 0);
   EXPECT_EQ(apoConfig->GetNumberOfOperationLevels(), 1);
   EXPECT_FALSE(apoConfig->GetMeasuredTimeAtLowerLevels(0, llTicks));
 
   GetDebugMessageManager().ClearRecordedLines();
-  apoConfig->SetLastOperationTimeAndAccountedForTime(kStart, 1, -1);
+  apoConfig->SetLastOperationTimeAndAccountedForTime(kSessionStart, 1, -1);
   EXPECT_FALSE(apoConfig->GetMeasuredTimeAtLowerLevels(-2, llTicks));
   int cReports = 0;
   for (const std::u16string& text : RecordedTexts())
@@ -170,31 +170,31 @@ TEST_F(PerformanceSessionTest, ASessionGoesOnInTheNextProcessWithinTheTimeOut) {
     PerformanceScopes oScopes(&m_oLock);
     auto apoConfig = MakeConfiguration(oScopes);
     llFirstStart = apoConfig->GetDriverSessionStartTime();
-    apoConfig->SetLastOperationTimeAndAccountedForTime(kStart + 100 * kTicksPerMillisecond, 3, 0);
+    apoConfig->SetLastOperationTimeAndAccountedForTime(kSessionStart + 100 * kSessionTicksPerMillisecond, 3, 0);
   }  // the times go to the registry
   DWORD dwType = 0;
   std::vector<BYTE> data;
   ASSERT_TRUE(dbgtest::ReadRaw(u"PerfLastOperationTime64", dwType, data));
   EXPECT_EQ(dwType, static_cast<DWORD>(REG_QWORD));
 
-  m_oClock.SetPerformanceCounter(kStart + 1600 * kTicksPerMillisecond);  // 1500 ms idle
+  m_oClock.SetPerformanceCounter(kSessionStart + 1600 * kSessionTicksPerMillisecond);  // 1500 ms idle
   {
     PerformanceScopes oScopes(&m_oLock);
     auto apoConfig = MakeConfiguration(oScopes);
     EXPECT_EQ(apoConfig->GetDriverSessionStartTime(), llFirstStart);
     EXPECT_TRUE(oScopes.m_vpPerformanceSessionEntries.empty());
   }
-  m_oClock.SetPerformanceCounter(kStart + 4200 * kTicksPerMillisecond);  // 4100 ms after the last operation
+  m_oClock.SetPerformanceCounter(kSessionStart + 4200 * kSessionTicksPerMillisecond);  // 4100 ms after the last operation
   {
     PerformanceScopes oScopes(&m_oLock);
     auto apoConfig = MakeConfiguration(oScopes);
-    EXPECT_EQ(apoConfig->GetDriverSessionStartTime(), kStart + 4200 * kTicksPerMillisecond);
+    EXPECT_EQ(apoConfig->GetDriverSessionStartTime(), kSessionStart + 4200 * kSessionTicksPerMillisecond);
     EXPECT_EQ(oScopes.m_vpPerformanceSessionEntries.size(), 1u);
   }
 }
 
 TEST_F(PerformanceSessionTest, AnEarlierStartOfAPlugInIsTakenAndConsumed) {
-  const LONGLONG llEarly = kStart - 700 * kTicksPerMillisecond;
+  const LONGLONG llEarly = kSessionStart - 700 * kSessionTicksPerMillisecond;
   dbgtest::SeedQword(u"PerfSessionStartTimeBeforeUtilitiesDll64", static_cast<ULONGLONG>(llEarly));
   SYSTEMTIME stEarly = {2023, 12, 0, 31, 23, 59, 58, 0};
   FILETIME ftEarly;

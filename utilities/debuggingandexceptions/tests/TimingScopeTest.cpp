@@ -22,8 +22,8 @@ using dbgtest::Str;
 
 namespace {
 
-constexpr LONGLONG kTicksPerMillisecond = 10000;  // the fake clock's 10 MHz counter
-constexpr LONGLONG kStart = 7000 * kTicksPerMillisecond;
+constexpr LONGLONG kScopeTicksPerMillisecond = 10000;  // the fake clock's 10 MHz counter
+constexpr LONGLONG kScopeStart = 7000 * kScopeTicksPerMillisecond;
 
 // Switches the process-wide configuration to performance output for one
 // test and puts every touched setting back afterwards.
@@ -31,7 +31,7 @@ class TimingScopeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_poPreviousClock = plat::SetClockForTesting(&m_oClock);
-    m_oClock.SetPerformanceCounter(kStart);
+    m_oClock.SetPerformanceCounter(kScopeStart);
     DebugMessageManager& roManager = GetDebugMessageManager();
     roManager.StartRecordingForTesting();
     DebugMessageConfiguration& roConfig = roManager.GetDebugMessageConfiguration();
@@ -55,8 +55,8 @@ class TimingScopeTest : public ::testing::Test {
     roConfig.SetPerfGapSinceLastOperationWithoutWarning(100);
     roConfig.SetPerfUnaccountedForTimeInSubLevelWithoutWarning(50);
     roConfig.SetPerfDriverSessionTimeout(100000);
-    // A fresh session at kStart, its banner out of the way.
-    roConfig.ResetPerformanceSessionData(kStart, 0, true);
+    // A fresh session at kScopeStart, its banner out of the way.
+    roConfig.ResetPerformanceSessionData(kScopeStart, 0, true);
     roConfig.DebugDisplayMsgIfNewPerformanceSession();
     roManager.ClearRecordedLines();
   }
@@ -75,7 +75,7 @@ class TimingScopeTest : public ::testing::Test {
     plat::SetClockForTesting(m_poPreviousClock);
   }
 
-  void At(LONGLONG llMilliseconds) { m_oClock.SetPerformanceCounter(kStart + llMilliseconds * kTicksPerMillisecond); }
+  void At(LONGLONG llMilliseconds) { m_oClock.SetPerformanceCounter(kScopeStart + llMilliseconds * kScopeTicksPerMillisecond); }
 
   OrdanTimingWorker& Open(OrdanTimingScope& roScope, LPCWSTR pszMethod, LPCWSTR pszMessage, bool fShowStart = true) {
     const DebugMessageCategories oCategories = DebugMessageCategories::utildll | DebugMessageCategories::perf;
@@ -150,10 +150,10 @@ TEST_F(TimingScopeTest, NestedScopesWriteTheirLevelLinesAndBothWarnings) {
   EXPECT_EQ(kroInner.m_lPosition, 1);
   EXPECT_EQ(kroOuter.m_lEndPosition, 2);
   EXPECT_EQ(kroInner.m_lEndPosition, 2);
-  EXPECT_EQ(kroOuter.m_llElapsedTicks, 230 * kTicksPerMillisecond);
+  EXPECT_EQ(kroOuter.m_llElapsedTicks, 230 * kScopeTicksPerMillisecond);
   EXPECT_DOUBLE_EQ(kroInner.m_dElapsedMicroseconds, 20000.0);
   EXPECT_EQ(Str(CXString(kroOuter.m_strName.c_str())), u"job 7");
-  EXPECT_EQ(kroOuter.m_llEndCount, kStart + 530 * kTicksPerMillisecond);
+  EXPECT_EQ(kroOuter.m_llEndCount, kScopeStart + 530 * kScopeTicksPerMillisecond);
 }
 
 TEST_F(TimingScopeTest, ShortScopesTakeTheZeroFormOnlyWhenShownAndDeepOnesNeedTheOmitTime) {
@@ -173,17 +173,17 @@ TEST_F(TimingScopeTest, ShortScopesTakeTheZeroFormOnlyWhenShownAndDeepOnesNeedTh
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<long long>(c.llMicroseconds));
     DebugMessageConfiguration& roConfig = GetDebugMessageManager().GetDebugMessageConfiguration();
-    roConfig.ResetPerformanceSessionData(kStart, 0, true);
+    roConfig.ResetPerformanceSessionData(kScopeStart, 0, true);
     roConfig.DebugDisplayMsgIfNewPerformanceSession();
     roConfig.SetShowPerformanceDurationsOfZero(c.fShowZero);
     roConfig.SetShowStartPerformanceScopeMsg(false);
     roConfig.SetMaxLevelInPerformanceOutput(c.dwMaxLevel);
     GetDebugMessageManager().ClearRecordedLines();
-    m_oClock.SetPerformanceCounter(kStart);
+    m_oClock.SetPerformanceCounter(kScopeStart);
     {
       OrdanTimingScope oScope;
       Open(oScope, u"Op::Run", nullptr, false);
-      m_oClock.SetPerformanceCounter(kStart + c.llMicroseconds * 10);
+      m_oClock.SetPerformanceCounter(kScopeStart + c.llMicroseconds * 10);
     }
     std::vector<std::u16string> expected;
     if (c.pszEndLine != nullptr) expected.push_back(c.pszEndLine);

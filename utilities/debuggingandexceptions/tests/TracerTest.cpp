@@ -6,6 +6,7 @@
 #include "CXString.h"
 #include "DebugMessageCategories.h"
 #include "DebugMessageManager.h"
+#include "TestText.h"
 #include "TraceScope.h"
 #include "Tracer.h"
 
@@ -16,7 +17,7 @@ struct Line {
   DWORD line;
 };
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+using ordantest::Str;
 
 // The trace lines written since the last call, in order.
 std::vector<Line> TakeLines() {

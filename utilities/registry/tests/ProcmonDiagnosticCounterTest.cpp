@@ -14,6 +14,7 @@
 #include "Registry.h"
 #include "RegistryMonitor.h"
 #include "Spooler.h"
+#include "TestText.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void SeedSwitch(const char16_t* name, bool on) {
   RegCloseKey(h);
 }
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+using ordantest::Str;
 
 class ProcmonDiagnosticCounterTest : public dbgtest::FreshRootTest {
  protected:

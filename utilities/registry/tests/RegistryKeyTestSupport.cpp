@@ -17,8 +17,6 @@ void RegistryKeyTest::SetUp() {
 
 void RegistryKeyTest::TearDown() { m_oRoot.Leave(); }
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
-
 bool ReadRaw(HKEY hRoot, const char16_t* pszPath, const char16_t* pszValue, DWORD* pdwType,
              std::vector<BYTE>* pvData) {
   HKEY hKey = nullptr;

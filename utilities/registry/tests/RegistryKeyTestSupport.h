@@ -9,6 +9,7 @@
 #include "CXString.h"
 #include "FreshPlatformRoot.h"
 #include "Registry.h"
+#include "TestText.h"
 
 namespace regkeytest {
 
@@ -21,7 +22,7 @@ class RegistryKeyTest : public ::testing::Test {
   ordantest::FreshPlatformRoot m_oRoot;
 };
 
-std::u16string Str(const CXString& s);
+using ordantest::Str;
 // The raw data of a value below the root, or false when it cannot be read.
 bool ReadRaw(HKEY hRoot, const char16_t* pszPath, const char16_t* pszValue, DWORD* pdwType,
              std::vector<BYTE>* pvData);

@@ -14,7 +14,7 @@ namespace {
 constexpr const char16_t* kPath = u"SOFTWARE\\Ordan\\MarrowDebugConfig";
 
 // One setting of each type, bound to variables that hold their defaults.
-struct Settings {
+struct MultiValueSettings {
   bool fFlag = true;
   LONG lLevel = 3;
   LONGLONG llBig = -1;
@@ -54,7 +54,7 @@ TEST_F(RegistryMultiValue, MissingDefaultsAreStoredThenEverythingIsReadInOneRequ
   WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Level", REG_DWORD, {7, 0, 0, 0});
   WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Other", REG_DWORD, {8, 0, 0, 0});
   RegistryKey oKey = OpenConfiguration(KEY_ALL_ACCESS);
-  Settings s;
+  MultiValueSettings s;
   RegistryMultiValueOperations oOps;
   s.Bind(oOps);
   ASSERT_EQ(5u, oOps.m_vpoDataMaps.size());
@@ -109,7 +109,7 @@ TEST_F(RegistryMultiValue, OneMissingValueFailsTheWholeReadQuietly) {
   WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Big", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0});
   WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Name", REG_SZ, Utf16Bytes(u"x", true));
   RegistryKey oKey = OpenConfiguration(KEY_READ);
-  Settings s;
+  MultiValueSettings s;
   RegistryMultiValueOperations oOps;
   s.Bind(oOps);
   EXPECT_FALSE(Read(oOps, oKey));  // "Other" is missing; no exception although asked to throw
@@ -126,7 +126,7 @@ TEST_F(RegistryMultiValue, WrongTypesKeepTheirDefaultsAndShortDataRaises) {
   WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Name", REG_SZ, {});  // empty data: the empty text
   WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Other", REG_DWORD, {1, 2});
   RegistryKey oKey = OpenConfiguration(KEY_READ);
-  Settings s;
+  MultiValueSettings s;
   RegistryMultiValueOperations oOps;
   s.Bind(oOps);
   ASSERT_TRUE(oKey.QueryMultipleValues(oOps.m_vValueEntries, oOps.m_oValueBuffer, true));

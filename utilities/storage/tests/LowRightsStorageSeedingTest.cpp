@@ -21,7 +21,7 @@ namespace {
 using LowRightsSeedingTest = lrstest::StorageTest;
 using regkeytest::Str;
 
-const std::u16string kArea = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\";
+const std::u16string kSeedingArea = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\";
 
 std::string HostPath(const CXString& krcsWindowsPath) { return plat::ToHostPath(krcsWindowsPath.GetLpcwstr()); }
 
@@ -68,7 +68,7 @@ TEST_F(LowRightsSeedingTest, SeedingThroughThePortMonitorAsksForTheSpoolersCopy)
   UsePortMonitor();
   HANDLE hDone = AddPrinter(u"Office", u"phase1done");
   HANDLE hEarly = AddPrinter(u"Early", u"phase1started");
-  regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, (kArea + u".DEFAULT\\Office\\PrinterPorts").c_str(), u"Caps", REG_BINARY,
+  regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, (kSeedingArea + u".DEFAULT\\Office\\PrinterPorts").c_str(), u"Caps", REG_BINARY,
                        {1, 2, 3});
   const int iBefore = regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches");
   struct Case {
@@ -86,7 +86,7 @@ TEST_F(LowRightsSeedingTest, SeedingThroughThePortMonitorAsksForTheSpoolersCopy)
   EXPECT_EQ(iBefore, regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
   std::vector<BYTE> seeded;
   EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE,
-                                  (kArea + plat::Identity::Current().Sid() + u"\\Office\\PrinterPorts").c_str(),
+                                  (kSeedingArea + plat::Identity::Current().Sid() + u"\\Office\\PrinterPorts").c_str(),
                                   u"Caps", nullptr, &seeded));
   EXPECT_EQ(seeded, (std::vector<BYTE>{1, 2, 3}));
 
@@ -102,7 +102,7 @@ TEST_F(LowRightsSeedingTest, SeedingThroughThePortMonitorAsksForTheSpoolersCopy)
   EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(hDone));
   std::vector<BYTE> raw;
   EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE,
-                                  (kArea + oProcess.Sid() + u"\\Office\\PrinterPorts").c_str(), u"Caps", nullptr,
+                                  (kSeedingArea + oProcess.Sid() + u"\\Office\\PrinterPorts").c_str(), u"Caps", nullptr,
                                   &raw));
   EXPECT_EQ(raw, (std::vector<BYTE>{1, 2, 3}));
 }
@@ -142,7 +142,7 @@ TEST_F(LowRightsSeedingTest, CleanUpRemovesThePrintersKeysFromTheOldAreasOnly) {
   const std::u16string strSpoolers = Str(User::GetSpoolersLowIntegrityRegKeyName());
   ASSERT_EQ(strOwn.back(), u'\\');
   const std::u16string keys[] = {strOwn + u"Office\\Sub", strSpoolers + u"Office", strOwn + u"Other",
-                                 strOwn + u"Early", kArea + u"Office"};
+                                 strOwn + u"Early", kSeedingArea + u"Office"};
   for (const std::u16string& key : keys) regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, key.c_str(), u"V", REG_DWORD, {1, 0, 0, 0});
 
   // Without a working port monitor, or before the first phase: nothing is removed.

@@ -23,7 +23,7 @@ using namespace texttest;
 
 namespace {
 
-constexpr char16_t kDriverFolder[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3";
+constexpr char16_t kHandleDriverFolder[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3";
 
 // The printer's device settings holding the language value.
 ByteBuffer LanguageState(LONG lValue) {
@@ -44,10 +44,10 @@ class TextResourceLoaderHandleTest : public dbgtest::FreshRootTest {
   void SetUp() override {
     dbgtest::FreshRootTest::SetUp();
     GetDebugMessageManager().StartRecordingForTesting();
-    const std::string folder = plat::ToHostPath(kDriverFolder);
+    const std::string folder = plat::ToHostPath(kHandleDriverFolder);
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(BuiltBinFolder() + "/textpack.cab", folder + "/textpack.cab");
-    std::u16string name = u"Ordan Driver", path = std::u16string(kDriverFolder) + u"\\ordanui.dll";
+    std::u16string name = u"Ordan Driver", path = std::u16string(kHandleDriverFolder) + u"\\ordanui.dll";
     DRIVER_INFO_3W info{};
     info.pName = name.data();
     info.pDriverPath = path.data();

@@ -18,7 +18,7 @@ using namespace texttest;
 
 namespace {
 
-constexpr char16_t kDriverFolder[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3";
+constexpr char16_t kPrinterDriverFolder[] = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3";
 
 std::string Host(const CXString& cs) { return plat::ToHostPath(cs.GetLpcwstr()); }
 
@@ -29,11 +29,11 @@ class TextResourceLoaderPrinterTest : public dbgtest::FreshRootTest {
   void SetUp() override {
     dbgtest::FreshRootTest::SetUp();
     GetDebugMessageManager().StartRecordingForTesting();
-    const std::string folder = plat::ToHostPath(kDriverFolder);
+    const std::string folder = plat::ToHostPath(kPrinterDriverFolder);
     std::filesystem::create_directories(folder);
     for (const char* cab : {"textpack.cab", "ftextpack.cab"})
       std::filesystem::copy_file(BuiltBinFolder() + "/" + cab, folder + "/" + cab);
-    std::u16string name = u"Ordan Driver", path = std::u16string(kDriverFolder) + u"\\ordanui.dll";
+    std::u16string name = u"Ordan Driver", path = std::u16string(kPrinterDriverFolder) + u"\\ordanui.dll";
     DRIVER_INFO_3W info{};
     info.pName = name.data();
     info.pDriverPath = path.data();
@@ -67,7 +67,7 @@ class TextResourceLoaderPrinterTest : public dbgtest::FreshRootTest {
 
 TEST_F(TextResourceLoaderPrinterTest, LibraryFileNameComparesTheCodeExactly) {
   EXPECT_EQ(Str(TextResourceLoader::GetLanguageDataFolderPath()),
-            std::u16string(kDriverFolder) + u"\\Ordan\\Language Data\\V5.0");
+            std::u16string(kPrinterDriverFolder) + u"\\Ordan\\Language Data\\V5.0");
   const struct {
     const char16_t* code;
     const char16_t* file;
@@ -166,7 +166,7 @@ TEST_F(TextResourceLoaderPrinterTest, ALibraryInUseIsAcceptedOnThePrinterRoadOnl
   const CXString csRoot = TextResourceLoader::GetLanguageDataFolderPath();
   const CXString csLibrary = csRoot + u"\\de\\textpack.dll";
   const CXString csDestination = csRoot.Left(csRoot.GetLength() - 5);  // without "\\V5.0"
-  const CXString csPackage = CXString(kDriverFolder) + u"\\textpack.cab";
+  const CXString csPackage = CXString(kPrinterDriverFolder) + u"\\textpack.cab";
   plat::SetFileInUseByAnotherProcessForTesting(csLibrary.GetLpcwstr(), true);
   const struct {
     const char* pszCase;

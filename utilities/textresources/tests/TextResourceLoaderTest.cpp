@@ -10,8 +10,8 @@ using namespace texttest;
 
 namespace {
 
-constexpr HRESULT kE_FAIL = static_cast<HRESULT>(0x80004005);
-constexpr HRESULT kInsufficient = static_cast<HRESULT>(0x8007007A);
+constexpr HRESULT kLoaderE_FAIL = static_cast<HRESULT>(0x80004005);
+constexpr HRESULT kLoaderInsufficient = static_cast<HRESULT>(0x8007007A);
 
 const char16_t kNoLibrary[] = u"pIterator != m_oLoadedDlls.end()";
 
@@ -139,7 +139,7 @@ TEST_F(TextResourceLoaderTest, AThreadWithoutLibrary) {
   CheckReports reports;
   EXPECT_TRUE(TextResourceLoader::LoadStringW(1).IsEmpty());
   WCHAR sz[4] = {u'x', u'x', u'x', u'x'};
-  EXPECT_EQ(kE_FAIL, TextResourceLoader::LoadStringW(1, sz, sizeof(sz)));
+  EXPECT_EQ(kLoaderE_FAIL, TextResourceLoader::LoadStringW(1, sz, sizeof(sz)));
   EXPECT_EQ(0, sz[0]);
   EXPECT_EQ(nullptr, TextResourceLoader::GetInstance());
   EXPECT_FALSE(TextResourceLoader::IsRightToLeftLanguage());
@@ -158,7 +158,7 @@ TEST_F(TextResourceLoaderTest, TextForms) {
   EXPECT_EQ(TextResourceLoader::LoadStringW(8).GetLength(), 600);
   EXPECT_EQ(Str(TextResourceLoader::LoadStringW(0x100000000ULL + 1)), u"One");  // low 32 bits
   WCHAR sz[8];
-  EXPECT_EQ(kInsufficient, TextResourceLoader::LoadStringW(7, sz, 10));
+  EXPECT_EQ(kLoaderInsufficient, TextResourceLoader::LoadStringW(7, sz, 10));
   EXPECT_EQ(std::u16string(sz), u"twel");
   EXPECT_EQ(0, TextResourceLoader::LoadStringW(999, sz, sizeof(sz)));
   EXPECT_EQ(std::u16string(sz), u"");

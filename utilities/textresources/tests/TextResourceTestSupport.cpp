@@ -16,14 +16,6 @@
 
 namespace texttest {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
-
-std::string Narrow(const CXString& s) {
-  std::string out;
-  for (char16_t c : Str(s)) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-
 std::string Table(const std::vector<std::pair<uint32_t, std::string>>& rows, const std::string& extra) {
   std::string out = "ORDAN-RESOURCES\t1\n";
   for (const auto& r : rows) out += "S\t" + std::to_string(r.first) + "\t" + r.second + "\n";

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "CXString.h"
+#include "TestText.h"
 
 namespace texttest {
 
-std::u16string Str(const CXString& s);
-std::string Narrow(const CXString& s);
+using ordantest::Str;
+using ordantest::Narrow;
 
 // The table file text of (id, text) rows.
 std::string Table(const std::vector<std::pair<uint32_t, std::string>>& rows, const std::string& extra = "");

@@ -15,16 +15,17 @@
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
 #include "OrdanUtilities.h"
+#include "TestText.h"
 
 extern char** environ;
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
-class CheckReports {
+class Base64Reports {
  public:
-  CheckReports() {
+  Base64Reports() {
     GetDebugMessageManager().StartRecordingForTesting();
     GetDebugMessageManager().ClearRecordedLines();
   }
@@ -161,7 +162,7 @@ TEST(Base64Test, EncoderRefusesTooLittleRoomAndNullArguments) {
   const BYTE b = 0;
   WCHAR sz[8];
   for (int nRoom : {0, 1}) {
-    CheckReports reports;
+    Base64Reports reports;
     int n = nRoom;
     EXPECT_EQ(OrdanUtilities::Base64Encode(&b, 0, sz, &n, 0), 0);
     EXPECT_TRUE(reports.Has(u"*pnDestLen >= Base64EncodeGetRequiredLength(nCbSrcLen, dwFlags)"));
@@ -169,7 +170,7 @@ TEST(Base64Test, EncoderRefusesTooLittleRoomAndNullArguments) {
   int n = 2;
   EXPECT_EQ(OrdanUtilities::Base64Encode(&b, 0, sz, &n, 0), 1);
   EXPECT_EQ(n, 0);
-  CheckReports reports;
+  Base64Reports reports;
   n = 8;
   EXPECT_EQ(OrdanUtilities::Base64Encode(nullptr, 1, sz, &n, 0), 0);
   EXPECT_EQ(OrdanUtilities::Base64Encode(&b, 1, nullptr, &n, 0), 0);
@@ -207,14 +208,14 @@ TEST(Base64Test, DecoderSkipsBreaksAndPadding) {
 TEST(Base64Test, DecoderMeasuresAndRefusesTooLittleRoom) {
   const std::u16string sText = u"AQIDBAUG";  // 1..6
   {
-    CheckReports reports;
+    Base64Reports reports;
     int n = 0;
     EXPECT_EQ(OrdanUtilities::Base64Decode(sText.data(), 8, nullptr, &n), 0);
     EXPECT_EQ(n, 6);
     EXPECT_TRUE(reports.None());
   }
   {
-    CheckReports reports;
+    Base64Reports reports;
     BYTE ab[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     int n = 4;
     EXPECT_EQ(OrdanUtilities::Base64Decode(sText.data(), 8, ab, &n), 0);
@@ -235,19 +236,19 @@ TEST(Base64Test, DecoderMeasuresAndRefusesTooLittleRoom) {
 
 TEST(Base64Test, DecoderRefusesBadArguments) {
   {
-    CheckReports reports;
+    Base64Reports reports;
     int n = 4;
     EXPECT_EQ(OrdanUtilities::Base64Decode(nullptr, 4, nullptr, &n), 0);
     EXPECT_TRUE(reports.Has(u"szSrc"));
   }
   {
-    CheckReports reports;
+    Base64Reports reports;
     EXPECT_EQ(OrdanUtilities::Base64Decode(nullptr, 4, nullptr, nullptr), 0);
     EXPECT_TRUE(reports.Has(u"szSrc"));
     EXPECT_TRUE(reports.Has(u"pnDestLen"));
   }
   {
-    CheckReports reports;
+    Base64Reports reports;
     EXPECT_EQ(OrdanUtilities::Base64Decode(u"AQID", 4, nullptr, nullptr), 0);
     EXPECT_TRUE(reports.Has(u"pnDestLen"));
   }
@@ -306,7 +307,7 @@ TEST(Base64Test, StringMembers) {
 
 TEST(Base64Test, StringDecodeOfOddOrEmptyResults) {
   {
-    CheckReports reports;
+    Base64Reports reports;
     const CXString cs = CXString(u"QQ==").Base64DecodeAsUnicodeString();
     EXPECT_TRUE(reports.Has(u"nDestActualLenChars == nDestActualLenBytes/2"));
     ASSERT_EQ(cs.GetLength(), 1);
@@ -314,7 +315,7 @@ TEST(Base64Test, StringDecodeOfOddOrEmptyResults) {
   }
   // Texts that decode to no byte at all leave an empty string.
   for (const char16_t* psz : {u"====", u"\r\n", u"A", u"*"}) {
-    CheckReports reports;
+    Base64Reports reports;
     EXPECT_EQ(Str(CXString(psz).Base64DecodeAsUnicodeString()), u"");
     EXPECT_TRUE(reports.None());
   }

@@ -11,7 +11,7 @@
 
 namespace {
 
-ByteBuffer Bytes(std::initializer_list<int> values) {
+ByteBuffer BufferBytes(std::initializer_list<int> values) {
   ByteBuffer buf;
   for (int v : values) buf.push_back(static_cast<BYTE>(v));
   return buf;
@@ -109,24 +109,24 @@ std::vector<FieldCase> FieldCases() {
        }},
       {"counted bytes",
        [] {
-         return ByteBuffer::createCountedBytesFormat(Bytes({0xDE, 0xAD}));
+         return ByteBuffer::createCountedBytesFormat(BufferBytes({0xDE, 0xAD}));
        },
        "02 00 00 00 DE AD",
        [](const BYTE*& p, DWORD& n) {
-         ByteBuffer out = Bytes({1, 2, 3});
+         ByteBuffer out = BufferBytes({1, 2, 3});
          ByteBuffer::WalkBufferToGetCountedBytes(p, n, out);
          EXPECT_EQ(Hex(out), "DE AD");
        }},
       {"empty counted bytes", [] { return ByteBuffer::createCountedBytesFormat(ByteBuffer()); },
        "00 00 00 00",
        [](const BYTE*& p, DWORD& n) {
-         ByteBuffer out = Bytes({1});
+         ByteBuffer out = BufferBytes({1});
          ByteBuffer::WalkBufferToGetCountedBytes(p, n, out);
          EXPECT_TRUE(out.empty());
        }},
       {"persisted buffer",
        [] {
-         return PersistedForm(Bytes({0xDE, 0xAD}));
+         return PersistedForm(BufferBytes({0xDE, 0xAD}));
        },
        "02 00 DE AD",
        [](const BYTE*& p, DWORD& n) {
@@ -136,7 +136,7 @@ std::vector<FieldCase> FieldCases() {
        }},
       {"empty persisted buffer", [] { return PersistedForm(ByteBuffer()); }, "00 00",
        [](const BYTE*& p, DWORD& n) {
-         ByteBuffer out = Bytes({7});
+         ByteBuffer out = BufferBytes({7});
          out.initializeFromByteStream(p, n);
          EXPECT_TRUE(out.empty());
        }},
@@ -185,20 +185,20 @@ TEST(ByteBufferFields, FieldsFollowOneAnotherWithoutPadding) {
 }
 
 TEST(ByteBufferFields, WholeBufferReadersIgnoreTrailingBytes) {
-  const ByteBuffer feff00 = Bytes({0xFE, 0xFF, 0x00});
+  const ByteBuffer feff00 = BufferBytes({0xFE, 0xFF, 0x00});
   EXPECT_EQ(feff00.getAsWordValue(), 65534);
   EXPECT_EQ(feff00.getAsShortValue(), -2);
   EXPECT_EQ(feff00.getAsByteValue(), 0xFE);
-  EXPECT_TRUE(Bytes({0x02}).getAsBoolValue());
-  EXPECT_EQ(Bytes({1, 0, 0, 0, 9}).getAsLongValue(), 1);
-  EXPECT_EQ(Bytes({1, 0, 0, 0, 9}).getAsIntValue(), 1);
+  EXPECT_TRUE(BufferBytes({0x02}).getAsBoolValue());
+  EXPECT_EQ(BufferBytes({1, 0, 0, 0, 9}).getAsLongValue(), 1);
+  EXPECT_EQ(BufferBytes({1, 0, 0, 0, 9}).getAsIntValue(), 1);
   EXPECT_EQ(ByteBuffer::createFromLong64Value(-5).getAsLong64Value(), -5);
   EXPECT_EQ(ByteBuffer::createFromTime64Value(1234567890123LL).getAsTime64Value(), 1234567890123LL);
-  EXPECT_EQ(Text(Bytes({2, 0, 'H', 0, 'i', 0, 'x'}).getAsStringValueFromCountedStringFormat()), u"Hi");
+  EXPECT_EQ(Text(BufferBytes({2, 0, 'H', 0, 'i', 0, 'x'}).getAsStringValueFromCountedStringFormat()), u"Hi");
 }
 
 TEST(ByteBufferFields, LongThenByteWalkEndsAtTheEnd) {
-  const ByteBuffer buf = Bytes({0x01, 0x00, 0x00, 0x00, 0xFF});
+  const ByteBuffer buf = BufferBytes({0x01, 0x00, 0x00, 0x00, 0xFF});
   const BYTE* p = buf.data();
   DWORD n = buf.getDword();
   EXPECT_EQ(ByteBuffer::WalkBufferToGetLong(p, n), 1);
@@ -270,7 +270,7 @@ TEST(ByteBufferWalk, WholeBufferReadersThrowOnEmptyBuffer) {
   EXPECT_THROW(empty.getAsTime64Value(), ExceptionNotEnoughBytesForDesiredDataType);
   EXPECT_THROW(empty.getAsStringValueFromCountedStringFormat(), ExceptionNotEnoughBytesForDesiredDataType);
   // One byte short of a long.
-  EXPECT_THROW(Bytes({1, 2, 3}).getAsLongValue(), ExceptionNotEnoughBytesForDesiredDataType);
+  EXPECT_THROW(BufferBytes({1, 2, 3}).getAsLongValue(), ExceptionNotEnoughBytesForDesiredDataType);
 }
 
 // A counted field whose body is short fails after its count was consumed.
@@ -284,12 +284,12 @@ struct CountedCase {
 TEST(ByteBufferWalk, CountedReadersFailOnShortOrNegativeBody) {
   auto str = [](const BYTE*& p, DWORD& n) { ByteBuffer::WalkBufferToGetCountedString(p, n); };
   auto bytes = [](const BYTE*& p, DWORD& n) {
-    ByteBuffer out = Bytes({9});
+    ByteBuffer out = BufferBytes({9});
     ByteBuffer::WalkBufferToGetCountedBytes(p, n, out);
     EXPECT_EQ(Hex(out), "09");  // untouched
   };
   auto persisted = [](const BYTE*& p, DWORD& n) {
-    ByteBuffer out = Bytes({9});
+    ByteBuffer out = BufferBytes({9});
     try {
       out.initializeFromByteStream(p, n);
     } catch (...) {
@@ -377,7 +377,7 @@ TEST(ByteBufferWalk, FailureReportsRemainingAndNeededBytes) {
 }
 
 TEST(ByteBufferWalk, EmptyCountedStringConsumesTheCount) {
-  const ByteBuffer buf = Bytes({0, 0});
+  const ByteBuffer buf = BufferBytes({0, 0});
   const BYTE* p = buf.data();
   DWORD n = 2;
   EXPECT_EQ(ByteBuffer::WalkBufferToGetCountedString(p, n).GetLength(), 0);
@@ -402,7 +402,7 @@ TEST(ByteBufferWriters, CountedStringRefusesMoreThan32767Units) {
 
 TEST(ByteBufferWriters, PersistedFormRefusesMoreThan65535Bytes) {
   const ByteBuffer largest(65535, 0xA5);
-  ByteBuffer out = Bytes({0x77});
+  ByteBuffer out = BufferBytes({0x77});
   ASSERT_TRUE(largest.persistToByteStream(out));
   EXPECT_EQ(out.size(), 1u + 2u + 65535u);
   EXPECT_EQ(out[1], 0xFF);
@@ -414,7 +414,7 @@ TEST(ByteBufferWriters, PersistedFormRefusesMoreThan65535Bytes) {
   EXPECT_EQ(back, largest);
 
   const ByteBuffer tooLarge(65536 + 3, 0xA5);  // low 16 bits would say 3
-  ByteBuffer untouched = Bytes({0x77});
+  ByteBuffer untouched = BufferBytes({0x77});
   GetDebugMessageManager().ClearRecordedLines();
   EXPECT_FALSE(tooLarge.persistToByteStream(untouched));
   EXPECT_EQ(Hex(untouched), "77");
@@ -428,7 +428,7 @@ TEST(ByteBufferWriters, PersistedFormRefusesMoreThan65535Bytes) {
 }
 
 TEST(ByteBufferWriters, PersistThroughCursorAndReadBackUnbounded) {
-  const ByteBuffer src = Bytes({0xDE, 0xAD, 0xBE});
+  const ByteBuffer src = BufferBytes({0xDE, 0xAD, 0xBE});
   std::vector<BYTE> stream(5 + 2, 0);
   BYTE* cursor = stream.data();
   ASSERT_TRUE(src.persistToByteStream(cursor));
@@ -436,12 +436,12 @@ TEST(ByteBufferWriters, PersistThroughCursorAndReadBackUnbounded) {
   EXPECT_EQ(Hex(ByteBuffer(stream.data(), 5)), "03 00 DE AD BE");
 
   const BYTE* in = stream.data();
-  ByteBuffer back = Bytes({1, 2});
+  ByteBuffer back = BufferBytes({1, 2});
   back.initializeFromByteStream(in);
   EXPECT_EQ(back, src);
   EXPECT_EQ(in, stream.data() + 5);
 
-  const ByteBuffer zero = Bytes({0, 0});
+  const ByteBuffer zero = BufferBytes({0, 0});
   in = zero.data();
   back.initializeFromByteStream(in);
   EXPECT_TRUE(back.empty());
@@ -449,7 +449,7 @@ TEST(ByteBufferWriters, PersistThroughCursorAndReadBackUnbounded) {
 }
 
 TEST(ByteBufferWriters, PersistingIntoItselfAppendsTheOldBytes) {
-  ByteBuffer buf = Bytes({0xAA, 0xBB});
+  ByteBuffer buf = BufferBytes({0xAA, 0xBB});
   ASSERT_TRUE(buf.persistToByteStream(buf));
   EXPECT_EQ(Hex(buf), "AA BB 02 00 AA BB");
 }
@@ -466,7 +466,7 @@ TEST(ByteBufferBasics, FactoriesEncodeLittleEndian) {
 }
 
 TEST(ByteBufferBasics, CopiesOwnTheirBytes) {
-  ByteBuffer original = Bytes({1, 2, 3});
+  ByteBuffer original = BufferBytes({1, 2, 3});
   ByteBuffer copy(original);
   ByteBuffer assigned;
   assigned = original;
@@ -506,12 +506,12 @@ TEST(ByteBufferBasics, Utf16Reading) {
     std::u16string out;
   };
   const std::vector<Case> cases = {
-      {Bytes({0x41, 0, 0x42, 0, 0, 0}), u"AB"},
-      {Bytes({0x41, 0, 0, 0, 0, 0}), std::u16string(u"A\0", 2)},
-      {Bytes({0x41, 0, 0x42}), u"A"},
-      {Bytes({0x41}), u""},
+      {BufferBytes({0x41, 0, 0x42, 0, 0, 0}), u"AB"},
+      {BufferBytes({0x41, 0, 0, 0, 0, 0}), std::u16string(u"A\0", 2)},
+      {BufferBytes({0x41, 0, 0x42}), u"A"},
+      {BufferBytes({0x41}), u""},
       {ByteBuffer(), u""},
-      {Bytes({0xAC, 0x20}), u"\u20AC"},
+      {BufferBytes({0xAC, 0x20}), u"\u20AC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Hex(c.in));
@@ -569,14 +569,14 @@ TEST(ByteBufferHex, TextToBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Hex(ByteBuffer(CXString(c.text))));
-    ByteBuffer out = Bytes({0x99});
+    ByteBuffer out = BufferBytes({0x99});
     EXPECT_EQ(ByteBuffer::ConvertHexBinaryStringToByteBuffer(CXString(c.text), out, false), c.ok);
     EXPECT_EQ(Hex(out), c.bytes);
   }
 }
 
 TEST(ByteBufferHex, BytesToText) {
-  EXPECT_EQ(Text(ByteBuffer::ConvertByteBufferToHexBinaryString(Bytes({0x0A, 0xFF}))), u"0AFF");
+  EXPECT_EQ(Text(ByteBuffer::ConvertByteBufferToHexBinaryString(BufferBytes({0x0A, 0xFF}))), u"0AFF");
   EXPECT_EQ(Text(ByteBuffer::ConvertByteBufferToHexBinaryString(ByteBuffer())), u"");
   const ByteBuffer all = [] {
     ByteBuffer b;
@@ -624,7 +624,7 @@ TEST(ByteBufferAnsi, AppendAndReadBack) {
   EXPECT_EQ(buf.size(), 3u);
   EXPECT_EQ(Text(buf.getAsStringValueFromAnsiBuffer()), u"A\u00E9\u20AC");
   // A trailing zero byte stays in the text, unlike the UTF-16 reader.
-  EXPECT_EQ(Text(Bytes({0x41, 0x00}).getAsStringValueFromAnsiBuffer()), std::u16string(u"A\0", 2));
+  EXPECT_EQ(Text(BufferBytes({0x41, 0x00}).getAsStringValueFromAnsiBuffer()), std::u16string(u"A\0", 2));
   EXPECT_EQ(ByteBuffer().getAsStringValueFromAnsiBuffer().GetLength(), 0);
 }
 
@@ -636,7 +636,7 @@ TEST(ByteBufferDump, HexAndCharacterDumps) {
   if (!mgr.IsInitialized() || !mgr.IsEnabled() || !mgr.AreMessagesEnabledByConfiguration())
     GTEST_SKIP() << "debug messages are off";
   mgr.ClearRecordedLines();
-  const ByteBuffer buf = Bytes({0x41, 0x0A, 0xFF});
+  const ByteBuffer buf = BufferBytes({0x41, 0x0A, 0xFF});
   buf.DumpAsHexBinary();
   buf.dumpAsCharacters();
   const auto lines = mgr.GetRecordedLines();

@@ -5,11 +5,12 @@
 
 #include "CXString.h"
 #include "CodePages.h"
+#include "TestText.h"
 #include "UiWindows.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 // A top-level window of the default procedure, which keeps its text.
 class TextWindow {

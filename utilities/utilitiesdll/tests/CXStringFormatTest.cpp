@@ -5,22 +5,18 @@
 
 #include "CXString.h"
 #include "DebugMessageManager.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 // For failure messages: the text with every non-ASCII unit as '?'.
-std::string Narrow(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-std::string Narrow(const CXString& s) { return Narrow(Str(s)); }
+using ordantest::Narrow;
 
-class CheckReports {
+class FormatReports {
  public:
-  CheckReports() { GetDebugMessageManager().ClearRecordedLines(); }
+  FormatReports() { GetDebugMessageManager().ClearRecordedLines(); }
 
   std::u16string Text() const {
     std::u16string text;
@@ -42,7 +38,7 @@ const char16_t kNotSuccess[] = u"(((HRESULT)0L) == hPrintfResult)";
 
 TEST(CXStringFormatTest, SizingReservesTheMeasuredMaximum) {
   {
-    CheckReports reports;
+    FormatReports reports;
     CXString s;
     s.Format(u"%d-%s", 7, u"x");
     EXPECT_EQ(Str(s), u"7-x");
@@ -66,7 +62,7 @@ TEST(CXStringFormatTest, SizingReservesTheMeasuredMaximum) {
       {u"%%", plat::FormatArg(), u"%", 6},
   };
   for (const auto& c : cases) {
-    CheckReports reports;
+    FormatReports reports;
     CXString s;
     s.Format(c.format, c.arg);
     if (c.expected != nullptr) {
@@ -85,7 +81,7 @@ TEST(CXStringFormatTest, SizingReservesTheMeasuredMaximum) {
 }
 
 TEST(CXStringFormatTest, FloatingPointIsMeasuredExactly) {
-  CheckReports reports;
+  FormatReports reports;
   CXString s;
   s.Format(u"%f", 1e300);
   EXPECT_EQ(s.GetLength(), 301 + 7);
@@ -101,14 +97,14 @@ TEST(CXStringFormatTest, FloatingPointIsMeasuredExactly) {
 
 TEST(CXStringFormatTest, UnsupportedConversionsAreReported) {
   {
-    CheckReports reports;
+    FormatReports reports;
     CXString s;
     s.Format(u"%I64d", 5LL);
     EXPECT_EQ(Str(s), u"5");
     EXPECT_TRUE(reports.Has(u"0"));
   }
   for (const char16_t* format : {u"abc%", u"abc%-", u"%Is", u"%.", u"%I64"}) {
-    CheckReports reports;
+    FormatReports reports;
     CXString s;
     s.Format(format, u"x");
     EXPECT_TRUE(reports.Has(kUnreachable)) << Narrow(CXString(format));
@@ -116,7 +112,7 @@ TEST(CXStringFormatTest, UnsupportedConversionsAreReported) {
   }
   {
     // 'E' reserves nothing: a string with spare room still gets the value...
-    CheckReports reports;
+    FormatReports reports;
     CXString roomy;
     roomy.GetBuffer(100);
     roomy.Format(u"%E", 1.5);
@@ -125,7 +121,7 @@ TEST(CXStringFormatTest, UnsupportedConversionsAreReported) {
   }
   {
     // ...while a string without a buffer runs out of room and stays empty.
-    CheckReports reports;
+    FormatReports reports;
     CXString bare;
     bare.Format(u"%E", 1.5);
     EXPECT_EQ(Str(bare), u"");
@@ -139,7 +135,7 @@ TEST(CXStringFormatTest, UnsupportedConversionsAreReported) {
 TEST(CXStringFormatTest, MismatchesAreReportedAndNeverReadPastTheArguments) {
   const struct { const char16_t* format; } cases[] = {{u"%d"}, {u"%s %s"}, {u"%n"}, {u"%s"}};
   for (const auto& c : cases) {
-    CheckReports reports;
+    FormatReports reports;
     CXString s(u"previous text");
     if (Str(CXString(c.format)) == u"%s") {
       s.Format(c.format, 42);  // integer for a text conversion
@@ -173,7 +169,7 @@ TEST(CXStringFormatTest, FieldsAndTextTheEngineRefusesAreReportedNotAllocated) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(std::u16string(c.format).substr(0, 20)));
-    CheckReports reports;
+    FormatReports reports;
     CXString s(u"previous text");
     if (c.star != 0)
       EXPECT_NO_THROW(s.Format(c.format, c.star, 5));
@@ -213,7 +209,7 @@ TEST(CXStringFormatTest, OwnTextAsFormatOrArgument) {
 
 TEST(CXStringFormatTest, NullFormatsAndFormatString) {
   {
-    CheckReports reports;
+    FormatReports reports;
     CXString s(u"old");
     s.Format(static_cast<LPCWSTR>(nullptr));
     EXPECT_EQ(Str(s), u"");
@@ -231,7 +227,7 @@ TEST(CXStringFormatTest, ResourceTextIsMissingForNow) {
   EXPECT_EQ(s.LoadStringW(nullptr, 17), 0);
   EXPECT_EQ(Str(s), u"");
   {
-    CheckReports reports;
+    FormatReports reports;
     CXString f(u"before");
     f.Format(static_cast<HINSTANCE>(nullptr), 17u, 1);
     EXPECT_EQ(Str(f), u"");

@@ -7,18 +7,14 @@
 
 #include "CXString.h"
 #include "DebugMessageManager.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 // For failure messages: the text with every non-ASCII unit as '?'.
-std::string Narrow(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-std::string Narrow(const CXString& s) { return Narrow(Str(s)); }
+using ordantest::Narrow;
 
 // The header the inline members read: just before the characters.
 const CXStringData* Header(const CXString& s) {
@@ -28,9 +24,9 @@ const CXStringData* Header(const CXString& s) {
 const CXStringData* SharedEmptyHeader() { return Header(CXString()); }
 
 // Collects the failed-check reports written while it lives.
-class CheckReports {
+class CXStringReports {
  public:
-  CheckReports() { GetDebugMessageManager().ClearRecordedLines(); }
+  CXStringReports() { GetDebugMessageManager().ClearRecordedLines(); }
 
   std::u16string Text() const {
     std::u16string text;
@@ -452,23 +448,23 @@ TEST(CXStringSearchTest, FindForms) {
 TEST(CXStringSearchTest, BadArgumentsAreReportedAndReadNothing) {
   const CXString s(u"hello");
   {
-    CheckReports reports;
+    CXStringReports reports;
     EXPECT_EQ(s.Find(static_cast<LPCWSTR>(nullptr)), -1);
     EXPECT_TRUE(reports.Has(u"XfcIsValidString(lpszSub)"));
   }
   {
-    CheckReports reports;
+    CXStringReports reports;
     EXPECT_EQ(s.FindNoCase(static_cast<LPCWSTR>(nullptr), 1), -1);
     EXPECT_TRUE(reports.Has(u"XfcIsValidString(lpszSub)"));
   }
   {
-    CheckReports reports;
+    CXStringReports reports;
     EXPECT_EQ(s.Find(u'h', -4), -1);
     EXPECT_EQ(s.Find(u"h", -4), -1);
     EXPECT_TRUE(reports.Has(u"nStart >= 0"));
   }
   {
-    CheckReports reports;
+    CXStringReports reports;
     EXPECT_EQ(Str(s.SpanIncluding(nullptr)), u"");
     EXPECT_EQ(Str(s.SpanExcluding(nullptr)), u"");
     EXPECT_TRUE(reports.Has(u"XfcIsValidString(lpszCharSet)"));
@@ -484,7 +480,7 @@ TEST(CXStringExtractTest, MidLeftRightAndSpans) {
   EXPECT_EQ(Str(s.Mid(1, 3)), u"ell");
   EXPECT_EQ(Str(s.Mid(5)), u"");
   {
-    CheckReports reports;
+    CXStringReports reports;
     EXPECT_EQ(Str(s.Mid(7, 2)), u"");
     EXPECT_TRUE(reports.Has(u"nFirst + nCount <= GetData()->nDataLength"));
     EXPECT_TRUE(reports.Contains(u"CXString::Mid"));
@@ -563,7 +559,7 @@ TEST(CXStringEditTest, DeleteAndInsert) {
   EXPECT_EQ(s.Delete(0, 0), 3);
   EXPECT_EQ(Str(s), u"hlo");
   {
-    CheckReports reports;
+    CXStringReports reports;
     EXPECT_EQ(s.Delete(1, 50), 3);  // only the rest of the text goes
     EXPECT_EQ(Str(s), u"h");
     EXPECT_FALSE(reports.None());
@@ -684,12 +680,12 @@ TEST(CXStringEditTest, FilterAndSetAt) {
   EXPECT_EQ(Str(at), u"aXc");
   EXPECT_EQ(Str(atCopy), u"abc");
   {
-    CheckReports reports;
+    CXStringReports reports;
     at.SetAt(-1, u'Y');
     EXPECT_TRUE(reports.Has(u"nIndex >= 0"));
   }
   {
-    CheckReports reports;
+    CXStringReports reports;
     at.SetAt(3, u'Y');
     EXPECT_TRUE(reports.Has(u"nIndex < GetData()->nDataLength"));
   }

@@ -30,7 +30,7 @@ void Put32(std::string& s, uint32_t v) {
 
 // A member's entry: its name, size, offset in the folder's data and folder
 // (0xFFFE: runs on into the next cabinet, 0xFFFD: begun in the previous one).
-struct Entry {
+struct MptEntry {
   std::string name;
   uint32_t cb;
   uint32_t offset;
@@ -41,11 +41,11 @@ using Blocks = std::vector<std::pair<uint16_t, std::string>>;  // uncompressed s
 // A cabinet of one uncompressed folder, written field by field: header (with
 // the names of its neighbours in a set after it), folder, files, data blocks.
 std::string CabinetBytes(uint16_t flags, uint16_t iCabinet, const std::vector<std::string>& vLinks,
-                         const Blocks& blocks, const std::vector<Entry>& entries) {
+                         const Blocks& blocks, const std::vector<MptEntry>& entries) {
   std::string links;
   for (const std::string& link : vLinks) links += link + '\0';
   std::string files;
-  for (const Entry& entry : entries) {
+  for (const MptEntry& entry : entries) {
     Put32(files, entry.cb);
     Put32(files, entry.offset);
     Put16(files, entry.iFolder);
@@ -87,7 +87,7 @@ std::string CabinetBytes(uint16_t flags, uint16_t iCabinet, const std::vector<st
 // A single cabinet holding the members in order, in blocks of at most 32 KiB.
 std::string StoredCabinet(const std::vector<std::pair<std::string, std::string>>& members) {
   std::string data;
-  std::vector<Entry> entries;
+  std::vector<MptEntry> entries;
   for (const auto& member : members) {
     entries.push_back({member.first, static_cast<uint32_t>(member.second.size()), static_cast<uint32_t>(data.size()), 0});
     data += member.second;

@@ -11,10 +11,11 @@
 #include "OrdanUtilities.h"
 #include "PlatformPath.h"
 #include "Registry.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+using ordantest::Str;
 
 size_t Reports(const std::u16string& text) {
   size_t n = 0;

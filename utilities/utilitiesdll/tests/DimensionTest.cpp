@@ -6,10 +6,11 @@
 #include "DebugMessageManager.h"
 #include "Dimension.h"
 #include "Number.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 constexpr double kHalf = 0.499999;
 

@@ -12,7 +12,7 @@ namespace {
 
 using Picture = std::vector<std::string>;
 
-HINSTANCE const khInstance = reinterpret_cast<HINSTANCE>(0x5200);
+HINSTANCE const khDrawBmpInstance = reinterpret_cast<HINSTANCE>(0x5200);
 
 // One character a pixel: '.' grey, 'R' red, 'G' green, 'B' blue, 'Y' yellow,
 // 'W' white, 'K' magenta (the transparent colour), '0' black.
@@ -73,7 +73,7 @@ const Picture kvBitmap = {
 class DrawTransparentBmpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ordantest::RegisterDefaultWindowClass(u"Transparent Bitmap Test", khInstance));
+    ASSERT_TRUE(ordantest::RegisterDefaultWindowClass(u"Transparent Bitmap Test", khDrawBmpInstance));
     m_hwndParent = Make(100, 50, 12, 8, nullptr);
     ASSERT_NE(m_hwndParent, nullptr);
     m_hbm = MakeBitmap(kvBitmap);
@@ -89,11 +89,11 @@ class DrawTransparentBmpTest : public ::testing::Test {
     DeleteObject(m_hbmCanvas);
     DeleteObject(m_hbm);
     DestroyWindow(m_hwndParent);
-    UnregisterClassW(u"Transparent Bitmap Test", khInstance);
+    UnregisterClassW(u"Transparent Bitmap Test", khDrawBmpInstance);
   }
 
   HWND Make(int x, int y, int cx, int cy, HWND hwndParent) {
-    return CreateWindowExW(0, u"Transparent Bitmap Test", nullptr, 0, x, y, cx, cy, hwndParent, nullptr, khInstance,
+    return CreateWindowExW(0, u"Transparent Bitmap Test", nullptr, 0, x, y, cx, cy, hwndParent, nullptr, khDrawBmpInstance,
                            nullptr);
   }
   // The memory context and the parent's client area, grey again.

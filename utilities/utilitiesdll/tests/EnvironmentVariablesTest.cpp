@@ -10,16 +10,13 @@
 #include "OrdanUtilities.h"
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
-std::string Narrow(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
+using ordantest::Narrow;
 
 std::u16string Resolve(const char16_t* psz) { return Str(OrdanUtilities::ResolveEnvironmentVariables(CXString(psz))); }
 

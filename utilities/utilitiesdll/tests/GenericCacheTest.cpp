@@ -8,13 +8,14 @@
 #include "CriticalResource.h"
 #include "DebugMessageManager.h"
 #include "GenericCache.h"
+#include "TestText.h"
 #include "ThreadSafeGenericCache.h"
 
 namespace {
 
 typedef GenericCache<DWORD, int> IntCache;
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 // The recorded debug lines that contain `needle`.
 std::vector<std::u16string> LinesWith(const std::u16string& needle) {

@@ -44,6 +44,7 @@
 #include "PlatformRoot.h"
 #include "Spooler.h"
 #include "TestAutomationSupport.h"
+#include "TestText.h"
 
 extern char** environ;
 
@@ -202,9 +203,8 @@ int RunInChild(Fn fnChild) {
   return WEXITSTATUS(iStatus);
 }
 
-std::u16string Str(const CXString& krcs) { return std::u16string(krcs.GetLpcwstr(), krcs.GetLength()); }
+using ordantest::Str;
 
-size_t CountRecordedLinesWith(const std::u16string& krstrNeedle) { return dbgtest::CountRecordedMessages(krstrNeedle); }
 
 class LibraryStaticsTest : public ::testing::Test {
  protected:
@@ -484,7 +484,7 @@ TEST_F(LibraryStaticsTest, PoolGrownAfterThePoolManagerWentIsRefused) {
     FixedBlockSizeMemoryPool oPool(u"late pool", 48, 2, true, false);
     void* pBlock = oPool.AllocateFromPool(48);
     const size_t cReports =
-        CountRecordedLinesWith(u"Object is not in a valid state! It's <destroyed>. Ignoring this method call");
+        dbgtest::CountRecordedMessages(u"Object is not in a valid state! It's <destroyed>. Ignoring this method call");
     // Leave without running the library's destructors a second time.
     _exit(pBlock == nullptr && cReports == 1 ? 0 : 20);
   });

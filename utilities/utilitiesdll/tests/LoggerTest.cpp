@@ -15,12 +15,13 @@
 #include "PlatformRoot.h"
 #include "PlatformTime.h"
 #include "RegistryKey.h"
+#include "TestText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -16,10 +16,10 @@
 
 namespace {
 
-ByteBuffer Bytes(const std::string& s) {
+ByteBuffer EncryptionBytes(const std::string& s) {
   return ByteBuffer(reinterpret_cast<const BYTE*>(s.data()), static_cast<DWORD>(s.size()));
 }
-std::string Text(const ByteBuffer& b) { return std::string(b.begin(), b.end()); }
+std::string EncryptionText(const ByteBuffer& b) { return std::string(b.begin(), b.end()); }
 CXString Wide(const std::string& ascii) { return CXString(std::u16string(ascii.begin(), ascii.end()).c_str()); }
 bool HaveOpenssl() { return std::filesystem::exists("/usr/bin/openssl"); }
 
@@ -61,7 +61,7 @@ TEST(MarrowEncryptionTest, OutputSizesAndFreshSalts) {
   MarrowEncryption oCipher;
   const ByteBuffer oEmpty = oCipher.EncryptString(u"password", u"");
   ASSERT_EQ(32u, oEmpty.size());
-  EXPECT_EQ("Salted__", Text(ByteBuffer(oEmpty.begin(), oEmpty.begin() + 8)));
+  EXPECT_EQ("Salted__", EncryptionText(ByteBuffer(oEmpty.begin(), oEmpty.begin() + 8)));
   EXPECT_EQ(48u, oCipher.EncryptString(u"password", u"0123456789abcdef").size());
 
   const ByteBuffer oFirst = oCipher.EncryptString(u"password", u"same text");
@@ -69,8 +69,8 @@ TEST(MarrowEncryptionTest, OutputSizesAndFreshSalts) {
   EXPECT_NE(ByteBuffer(oFirst.begin() + 8, oFirst.begin() + 16), ByteBuffer(oSecond.begin() + 8, oSecond.begin() + 16));
   EXPECT_NE(oFirst, oSecond);
   MarrowEncryption oOther;
-  EXPECT_EQ("same text", Text(oOther.DecryptString(u"password", oFirst)));
-  EXPECT_EQ("same text", Text(oOther.DecryptString(u"password", oSecond)));
+  EXPECT_EQ("same text", EncryptionText(oOther.DecryptString(u"password", oFirst)));
+  EXPECT_EQ("same text", EncryptionText(oOther.DecryptString(u"password", oSecond)));
 
   // A fixed salt gives the same output every time, whatever a header says.
   const BYTE abSalt[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -78,9 +78,9 @@ TEST(MarrowEncryptionTest, OutputSizesAndFreshSalts) {
   const ByteBuffer oFixedOut = oFixed.EncryptString(u"pw", u"text \u00e9");
   EXPECT_EQ(oFixedOut, oFixed.EncryptString(u"pw", u"text \u00e9"));
   EXPECT_EQ(ByteBuffer(abSalt, 8), ByteBuffer(oFixedOut.begin() + 8, oFixedOut.begin() + 16));
-  EXPECT_EQ("text \xE9", Text(oFixed.DecryptString(u"pw", oFixedOut)));
+  EXPECT_EQ("text \xE9", EncryptionText(oFixed.DecryptString(u"pw", oFixedOut)));
   EXPECT_TRUE(oFixed.DecryptString(u"pw", oFirst).empty() ||
-              Text(oFixed.DecryptString(u"pw", oFirst)) != "same text");
+              EncryptionText(oFixed.DecryptString(u"pw", oFirst)) != "same text");
 }
 
 TEST(MarrowEncryptionTest, WrongPasswordsAndUnholdablePasswordsGiveNothing) {
@@ -92,7 +92,7 @@ TEST(MarrowEncryptionTest, WrongPasswordsAndUnholdablePasswordsGiveNothing) {
   for (const char16_t* kpszWrong : {u"wrong", u"Right", u"right ", u"rignt"}) {
     GetDebugMessageManager().ClearRecordedLines();
     const ByteBuffer oOut = MarrowEncryption().DecryptString(kpszWrong, oData);
-    EXPECT_NE("secret text", Text(oOut));
+    EXPECT_NE("secret text", EncryptionText(oOut));
     if (oOut.empty()) {
       ++cEmpty;
       EXPECT_TRUE(Recorded(u"The new decrypt is not working..."));
@@ -105,11 +105,11 @@ TEST(MarrowEncryptionTest, WrongPasswordsAndUnholdablePasswordsGiveNothing) {
   EXPECT_TRUE(oCipher.EncryptString(u"\u4e2d\u6587", u"x").empty());
   EXPECT_TRUE(Recorded(u"cannot represent"));
   ByteBuffer oOut;
-  EXPECT_FALSE(oCipher.EncryptByteBuffer(Bytes("x"), oOut, u"\u4e2d", true));
+  EXPECT_FALSE(oCipher.EncryptByteBuffer(EncryptionBytes("x"), oOut, u"\u4e2d", true));
   EXPECT_TRUE(oOut.empty());
   // A null pointer and an empty password fail.
   EXPECT_FALSE(oCipher.EncryptByteBuffer(nullptr, 1, oOut, u"pw", true));
-  EXPECT_FALSE(oCipher.EncryptByteBuffer(Bytes("x"), oOut, u"", true));
+  EXPECT_FALSE(oCipher.EncryptByteBuffer(EncryptionBytes("x"), oOut, u"", true));
   EXPECT_TRUE(oOut.empty());
 }
 
@@ -127,7 +127,7 @@ TEST(MarrowEncryptionTest, StreamsHandBackWholeBlocksAndJoinToTheFormat) {
       plain += piece;
       ByteBuffer oOut;
       const bool fFinal = i + 1 == c.pieces.size();
-      ASSERT_TRUE(oCipher.EncryptByteBuffer(Bytes(piece), oOut, u"stream pw", fFinal));
+      ASSERT_TRUE(oCipher.EncryptByteBuffer(EncryptionBytes(piece), oOut, u"stream pw", fFinal));
       if (i == 0) {
         ASSERT_GE(oOut.size(), 16u);
       }
@@ -136,10 +136,10 @@ TEST(MarrowEncryptionTest, StreamsHandBackWholeBlocksAndJoinToTheFormat) {
       if (!fFinal) {
         EXPECT_EQ(0u, (oOut.size() - cbHeader) % 16);
       }
-      joined += Text(oOut);
+      joined += EncryptionText(oOut);
     }
     EXPECT_EQ(16 + (plain.size() / 16 + 1) * 16, joined.size());
-    EXPECT_EQ(plain, Text(MarrowEncryption().DecryptString(u"stream pw", Bytes(joined))));
+    EXPECT_EQ(plain, EncryptionText(MarrowEncryption().DecryptString(u"stream pw", EncryptionBytes(joined))));
     std::string out;
     if (HaveOpenssl()) {
       ASSERT_TRUE(OpenSsl(true, "stream pw", joined, out));
@@ -157,11 +157,11 @@ TEST(MarrowEncryptionTest, OpensslReadsOursAndWeReadOpenssls) {
     MarrowEncryption oCipher;
     const ByteBuffer oOurs = oCipher.EncryptString(u"p\u00e4ss word", Wide(text));
     std::string out;
-    ASSERT_TRUE(OpenSsl(true, "p\xE4ss word", Text(oOurs), out));
+    ASSERT_TRUE(OpenSsl(true, "p\xE4ss word", EncryptionText(oOurs), out));
     EXPECT_EQ(text, out);
     std::string theirs;
     ASSERT_TRUE(OpenSsl(false, "other", text, theirs));
-    EXPECT_EQ(text, Text(MarrowEncryption().DecryptString(u"other", Bytes(theirs))));
+    EXPECT_EQ(text, EncryptionText(MarrowEncryption().DecryptString(u"other", EncryptionBytes(theirs))));
   }
 }
 

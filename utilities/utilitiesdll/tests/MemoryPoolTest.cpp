@@ -11,10 +11,11 @@
 #include "DebugMessageManager.h"
 #include "FixedBlockSizeMemoryPool.h"
 #include "MemoryPoolAllocatorServices.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 size_t CountReportsWith(const std::u16string& needle) {
   size_t c = 0;
@@ -246,3 +247,5 @@ TEST(MemoryPoolAllocatorServicesTest, GeneralHeapBlocks) {
 }
 
 }  // namespace
+
+#undef SKIP_WITH_PLAIN_POOLS

@@ -15,7 +15,6 @@
 
 namespace {
 
-size_t CountLinesWith(const std::u16string& needle) { return dbgtest::CountRecordedMessages(needle); }
 
 // Records the messages its window receives and the thread they arrive on.
 class RecordingWindow : public MessageOnlyWindow {
@@ -95,7 +94,7 @@ TEST_F(MessageOnlyWindowTest, ObjectsShareAClassNameAndTheLastOneUnregistersIt) 
   oFirst.DestroyMessageWindow();  // no window: nothing happens
   oSecond.DestroyMessageWindow();
   EXPECT_FALSE(GetClassInfoExW(ghUtilitiesDllModule, u"Runtime Shared Class", &wc));
-  EXPECT_EQ(CountLinesWith(u"Failed Condition"), 0u);
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"Failed Condition"), 0u);
 }
 
 LRESULT ForeignProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -112,7 +111,7 @@ TEST_F(MessageOnlyWindowTest, ClassOfTheSameNameWithAnotherProcedureIsRefused) {
   RecordingWindow oWindow;
   oWindow.CreateMessageWindow(CXString(u"Runtime Foreign Class"));
   EXPECT_FALSE(oWindow.IsMessageWindowActive());
-  EXPECT_EQ(CountLinesWith(u"Message Only Window is registered but using a handler in a different process!!"),
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"Message Only Window is registered but using a handler in a different process!!"),
             1u);
   EXPECT_TRUE(UnregisterClassW(u"Runtime Foreign Class", ghUtilitiesDllModule));
 }

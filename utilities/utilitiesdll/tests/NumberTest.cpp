@@ -6,20 +6,17 @@
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "Number.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
-std::string Narrow(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
+using ordantest::Narrow;
 
-class CheckReports {
+class NumberReports {
  public:
-  CheckReports() {
+  NumberReports() {
     GetDebugMessageManager().StartRecordingForTesting();
     GetDebugMessageManager().ClearRecordedLines();
   }
@@ -34,7 +31,7 @@ class CheckReports {
   bool None() const { return Text().find(u"Failed Condition:") == std::u16string::npos; }
 };
 
-constexpr double kHalf = 0.499999;
+constexpr double kNumberHalf = 0.499999;
 
 }  // namespace
 
@@ -54,7 +51,7 @@ TEST(NumberTest, ParsesDecimalText) {
       {u"0012", false, 12},
   };
   for (const auto& c : cases) {
-    CheckReports reports;
+    NumberReports reports;
     Number oNumber;
     oNumber.SetStringValue(CXString(c.pszText), c.fLocalized);
     EXPECT_NEAR(oNumber.GetDoubleValue(), c.dExpected, 1e-12) << Narrow(c.pszText);
@@ -96,7 +93,7 @@ TEST(NumberTest, ParsesHexadecimalText) {
       {u"7FFFFFFFFFFFFFFF", 0x7FFFFFFFFFFFFFFFLL, nullptr},
   };
   for (const auto& c : cases) {
-    CheckReports reports;
+    NumberReports reports;
     EXPECT_EQ(Number::ConvertHexStringToDecimalInt64(CXString(c.pszText)), c.i64Expected) << Narrow(c.pszText);
     if (c.pszReport == nullptr)
       EXPECT_TRUE(reports.None()) << Narrow(c.pszText);
@@ -106,13 +103,13 @@ TEST(NumberTest, ParsesHexadecimalText) {
   EXPECT_EQ(Number::ConvertHexStringToDecimalLong(CXString(u"0x1FFFFFFFF")), -1);
   EXPECT_EQ(Number::ConvertHexStringToDecimalInt(CXString(u"0x100000010")), 16);
   {
-    CheckReports reports;
+    NumberReports reports;
     EXPECT_EQ(Number(CXString(u"0xFFFFFFFF"), false).GetDoubleValue(), -1.0);
     EXPECT_EQ(Number(CXString(u"#10"), false).GetDoubleValue(), 0.0);  // "#" alone does not make a text hex
     EXPECT_TRUE(reports.None());
   }
   {
-    CheckReports reports;
+    NumberReports reports;
     EXPECT_EQ(Number(CXString(u"0x1.5"), false).GetDoubleValue(), 0.0);
     EXPECT_TRUE(reports.Has(u"(!fIsHexFormat)"));
   }
@@ -126,21 +123,21 @@ TEST(NumberTest, RoundsWithThresholds) {
     double dExpected;
   };
   const Case cases[] = {
-      {2.5, 0, kHalf, 3.0000001},      {-2.5, 0, kHalf, -3.0000001},   {2.4, 0, kHalf, 2.0000001},
+      {2.5, 0, kNumberHalf, 3.0000001},      {-2.5, 0, kNumberHalf, -3.0000001},   {2.4, 0, kNumberHalf, 2.0000001},
       {2.00001, 0, 0, 3.0000001},      {2.000001, 0, 0, 2.0000001},    {2.99, 0, 0.99999, 2.0000001},
-      {1.006, 2, kHalf, 1.0100001},    {-0.001, 2, kHalf, -0.0000001}, {0, 3, kHalf, 0.0000001},
-      {1e30, 0, kHalf, 2147483646.0000001},
+      {1.006, 2, kNumberHalf, 1.0100001},    {-0.001, 2, kNumberHalf, -0.0000001}, {0, 3, kNumberHalf, 0.0000001},
+      {1e30, 0, kNumberHalf, 2147483646.0000001},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(Number::Round(c.dValue, c.dwDecimals, c.dThreshold), c.dExpected, 1e-12)
         << c.dValue << " " << c.dwDecimals << " " << c.dThreshold;
   EXPECT_TRUE(std::isinf(Number::Round(HUGE_VAL, 0, 0.5)));
   EXPECT_TRUE(std::isnan(Number::Round(NAN, 0, 0.5)));
-  EXPECT_EQ(Number(2.5).GetLongValue(kHalf), 3);
-  EXPECT_EQ(Number(-2.5).GetIntValue(kHalf), -3);
+  EXPECT_EQ(Number(2.5).GetLongValue(kNumberHalf), 3);
+  EXPECT_EQ(Number(-2.5).GetIntValue(kNumberHalf), -3);
   EXPECT_EQ(Number(2.7).GetIntValue(0.99999), 2);
-  EXPECT_NEAR(Number(1.23456).GetDoubleValue(2, kHalf), 1.23, 1e-6);
-  EXPECT_TRUE(Number(1.23456).GetValue(3, kHalf) == Number(1.235));
+  EXPECT_NEAR(Number(1.23456).GetDoubleValue(2, kNumberHalf), 1.23, 1e-6);
+  EXPECT_TRUE(Number(1.23456).GetValue(3, kNumberHalf) == Number(1.235));
 }
 
 TEST(NumberTest, ComparesWithinTolerance) {
@@ -163,9 +160,9 @@ TEST(NumberTest, ComparesWithinTolerance) {
     EXPECT_EQ(a <= b, c.le) << c.a << " " << c.b;
     EXPECT_EQ(a >= b, c.ge) << c.a << " " << c.b;
   }
-  EXPECT_TRUE(Number::IsEquivalent(Number(1.004), Number(1.0049), 2, kHalf));
-  EXPECT_FALSE(Number::IsEquivalent(Number(1.004), Number(1.006), 2, kHalf));
-  EXPECT_TRUE(Number::IsEquivalent(Number(7.4), Number(6.6), 0, kHalf));
+  EXPECT_TRUE(Number::IsEquivalent(Number(1.004), Number(1.0049), 2, kNumberHalf));
+  EXPECT_FALSE(Number::IsEquivalent(Number(1.004), Number(1.006), 2, kNumberHalf));
+  EXPECT_TRUE(Number::IsEquivalent(Number(7.4), Number(6.6), 0, kNumberHalf));
 }
 
 TEST(NumberTest, FormatsFixedDecimals) {
@@ -192,11 +189,11 @@ TEST(NumberTest, FormatsFixedDecimals) {
       {21590.0, 2, false, false, u"21590.00"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Str(Number(c.dValue).GetStringValue(c.dwDecimals, kHalf, c.fGroup, c.fStrip, false)),
+    EXPECT_EQ(Str(Number(c.dValue).GetStringValue(c.dwDecimals, kNumberHalf, c.fGroup, c.fStrip, false)),
               c.pszExpected)
         << c.dValue;
-  EXPECT_EQ(Str(Number(-1234.5).GetDumpDisplayString(1, kHalf)), u"-1234.5");
-  EXPECT_EQ(Str(Number(7.0).GetDumpDisplayString(0, kHalf)), u"7");
+  EXPECT_EQ(Str(Number(-1234.5).GetDumpDisplayString(1, kNumberHalf)), u"-1234.5");
+  EXPECT_EQ(Str(Number(7.0).GetDumpDisplayString(0, kNumberHalf)), u"7");
 }
 
 TEST(NumberTest, ColourAsHexText) {

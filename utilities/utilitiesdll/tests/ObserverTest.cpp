@@ -13,6 +13,7 @@
 #include "DebugMessageManager.h"
 #include "IObserver.h"
 #include "ObserverRef.h"
+#include "TestText.h"
 
 // At global scope, so that its run-time type name is just the class name.
 class MediaHandler : public IObserver {
@@ -22,9 +23,8 @@ class MediaHandler : public IObserver {
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
-size_t CountLinesWith(const std::u16string& needle) { return dbgtest::CountRecordedMessages(needle); }
 
 class TestNotification : public INotification {
  public:
@@ -118,7 +118,7 @@ TEST_F(ObserverTest, DestroyedObserverLeavesDeadReferencesThatDeliverNothing) {
   }
   EXPECT_EQ(m_vDelivered.size(), 1u);
   EXPECT_EQ(
-      CountLinesWith(u"Not calling <IObserver-derived>::ProcessNotification() because the observer no longer "
+      dbgtest::CountRecordedMessages(u"Not calling <IObserver-derived>::ProcessNotification() because the observer no longer "
                      u"exists."),
       2u);
 }
@@ -135,7 +135,7 @@ TEST_F(ObserverTest, ObserverDeletedDuringADeliveryToManyReceivesNothingFurther)
   EXPECT_EQ(m_vDelivered, std::vector<unsigned>{1});
   EXPECT_FALSE(vRegistrations[1]->DoesObserverExist());
   EXPECT_FALSE(vRegistrations[2]->DoesObserverExist());
-  EXPECT_EQ(CountLinesWith(u"Not calling"), 2u);
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"Not calling"), 2u);
   delete poFirst;
 }
 
@@ -151,7 +151,7 @@ TEST_F(ObserverTest, SelfDeletionInsideTheCallIsNotTouchedAfterwards) {
   poThrowing->m_eAction = Recorder::Action::DeleteSelfAndThrow;
   auto shpoThrowing = poThrowing->GetObserverRef(6);
   EXPECT_THROW(shpoThrowing->ProcessNotification(m_oNotification, 0), NonStandardFailure);
-  EXPECT_EQ(CountLinesWith(
+  EXPECT_EQ(dbgtest::CountRecordedMessages(
                 u"No info available. Observer was deleted somewhere within its ProcessNotification call."),
             1u);
 }
@@ -161,7 +161,7 @@ TEST_F(ObserverTest, StandardExceptionsPassUnreported) {
   oObserver.m_eAction = Recorder::Action::ThrowStandard;
   auto shpoRef = oObserver.GetObserverRef(1);
   EXPECT_THROW(shpoRef->ProcessNotification(m_oNotification, 0), std::runtime_error);
-  EXPECT_EQ(CountLinesWith(u"Exception originated from somewhere within"), 0u);
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"Exception originated from somewhere within"), 0u);
 }
 
 TEST_F(ObserverTest, ClassNameHierarchy) {

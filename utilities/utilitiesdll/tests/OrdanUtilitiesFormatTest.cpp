@@ -6,10 +6,11 @@
 #include "LastError.h"
 #include "MessageText.h"
 #include "OrdanUtilities.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 // The platform's own text of a code, as the display string must quote it.
 std::u16string SystemText(DWORD code) {

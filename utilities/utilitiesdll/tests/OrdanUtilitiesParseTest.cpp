@@ -10,12 +10,13 @@
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "OrdanUtilities.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
-size_t CountRecordedLinesWith(const std::u16string& needle) { return dbgtest::CountRecordedLines(needle); }
+using ordantest::CountRecordedLinesContaining;
 
 }  // namespace
 
@@ -79,7 +80,7 @@ TEST(OrdanUtilitiesParseTest, ReplaceSubStringRefusals) {
     GetDebugMessageManager().ClearRecordedLines();
     EXPECT_EQ(Str(OrdanUtilities::replaceSubString(CXString(u"aab"), CXString(c.find), CXString(c.subst))),
               u"aab");
-    EXPECT_EQ(CountRecordedLinesWith(c.reported), 1u) << Str(CXString(c.reported)).size();
+    EXPECT_EQ(CountRecordedLinesContaining(c.reported), 1u) << Str(CXString(c.reported)).size();
   }
 }
 

@@ -10,18 +10,17 @@
 #include "OrdanUtilities.h"
 #include "PlatformFiles.h"
 #include "PlatformRoot.h"
+#include "TestText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::u16string S(const CXString& cs) {
-  return std::u16string(cs.GetLpcwstr(), static_cast<size_t>(cs.GetLength()));
-}
+using ordantest::Str;
 
-std::vector<std::u16string> S(const std::vector<CXString>& v) {
+std::vector<std::u16string> Str(const std::vector<CXString>& v) {
   std::vector<std::u16string> out;
-  for (const auto& cs : v) out.push_back(S(cs));
+  for (const auto& cs : v) out.push_back(Str(cs));
   return out;
 }
 
@@ -45,14 +44,14 @@ TEST(PathTest, TakingPathsApart) {
   };
   for (const auto& c : kCases) {
     const CXString csIn(c.in);
-    EXPECT_EQ(std::u16string(c.fileName), S(OrdanUtilities::getFileNameFromFullPath(csIn)));
-    EXPECT_EQ(std::u16string(c.path), S(OrdanUtilities::getPathFromFileName(csIn)));
-    EXPECT_EQ(std::u16string(c.withoutExtension), S(OrdanUtilities::GetNameWithoutExtension(csIn)));
-    EXPECT_EQ(std::u16string(c.extension), S(OrdanUtilities::GetExtensionFromFileName(csIn)));
+    EXPECT_EQ(std::u16string(c.fileName), Str(OrdanUtilities::getFileNameFromFullPath(csIn)));
+    EXPECT_EQ(std::u16string(c.path), Str(OrdanUtilities::getPathFromFileName(csIn)));
+    EXPECT_EQ(std::u16string(c.withoutExtension), Str(OrdanUtilities::GetNameWithoutExtension(csIn)));
+    EXPECT_EQ(std::u16string(c.extension), Str(OrdanUtilities::GetExtensionFromFileName(csIn)));
   }
   EXPECT_EQ(std::u16string(u"MyPrinter2"),
-            S(OrdanUtilities::GetNameWithoutExtensionOrSpaces(u"My Printer 2.ini")));
-  EXPECT_EQ(std::u16string(u"a\tb"), S(OrdanUtilities::GetNameWithoutExtensionOrSpaces(u" a\tb .x")));
+            Str(OrdanUtilities::GetNameWithoutExtensionOrSpaces(u"My Printer 2.ini")));
+  EXPECT_EQ(std::u16string(u"a\tb"), Str(OrdanUtilities::GetNameWithoutExtensionOrSpaces(u" a\tb .x")));
 }
 
 // A tree under a fresh platform root, reached as C:\tree:
@@ -102,14 +101,14 @@ TEST_F(SearchTest, FilesComeFolderByFolderDepthFirstWithoutFollowingLinks) {
   ASSERT_TRUE(OrdanUtilities::FindFilesInSubdirectories(u"C:\\tree", u"*.txt", false, v));
   // Own matches first (the folder x.txt is no file; the file link is), then
   // the subfolders in name order; links to folders are never entered.
-  EXPECT_EQ((std::vector<std::u16string>{u"a.txt", u"filelink.txt", u"c.txt", u"d.txt", u"e.txt"}), S(v));
+  EXPECT_EQ((std::vector<std::u16string>{u"a.txt", u"filelink.txt", u"c.txt", u"d.txt", u"e.txt"}), Str(v));
 
   v.assign(1, CXString(u"kept"));
   ASSERT_TRUE(OrdanUtilities::FindFilesInSubdirectories(u"c:\\TREE\\", u"*.TXT", true, v));
   EXPECT_EQ((std::vector<std::u16string>{u"kept", u"C:\\TREE\\a.txt", u"C:\\TREE\\filelink.txt",
                                          u"C:\\TREE\\Sub\\c.txt", u"C:\\TREE\\Sub\\Deeper\\d.txt",
                                          u"C:\\TREE\\x.txt\\e.txt"}),
-            S(v));
+            Str(v));
   EXPECT_EQ(std::string(m_achCwd), Cwd());
 }
 
@@ -118,10 +117,10 @@ TEST_F(SearchTest, DirectoriesSkipDotEntriesAndListLinksWithoutEnteringThem) {
   ASSERT_TRUE(OrdanUtilities::FindDirsInSubdirectories(u"C:\\tree", u"*", true, v));
   EXPECT_EQ((std::vector<std::u16string>{u"C:\\tree\\link", u"C:\\tree\\Sub", u"C:\\tree\\x.txt",
                                          u"C:\\tree\\z", u"C:\\tree\\Sub\\Deeper", u"C:\\tree\\Sub\\loop"}),
-            S(v));
+            Str(v));
   v.clear();
   ASSERT_TRUE(OrdanUtilities::FindDirsInSubdirectories(u"C:\\tree", u"*.txt", false, v));
-  EXPECT_EQ((std::vector<std::u16string>{u"x.txt"}), S(v));
+  EXPECT_EQ((std::vector<std::u16string>{u"x.txt"}), Str(v));
 }
 
 TEST_F(SearchTest, DotMissingAndFileArguments) {
@@ -142,7 +141,7 @@ TEST_F(SearchTest, RelativeDirectoryStartsAtTheCurrentOneWhichStaysPut) {
   const std::string strBefore = Cwd();
   std::vector<CXString> v;
   ASSERT_TRUE(OrdanUtilities::FindFilesInSubdirectories(u"Sub", u"*.txt", true, v));
-  EXPECT_EQ((std::vector<std::u16string>{u"C:\\tree\\Sub\\c.txt", u"C:\\tree\\Sub\\Deeper\\d.txt"}), S(v));
+  EXPECT_EQ((std::vector<std::u16string>{u"C:\\tree\\Sub\\c.txt", u"C:\\tree\\Sub\\Deeper\\d.txt"}), Str(v));
   EXPECT_EQ(strBefore, Cwd());
 }
 

@@ -27,7 +27,6 @@
 
 namespace {
 
-size_t CountLinesWith(const std::u16string& needle) { return dbgtest::CountRecordedMessages(needle); }
 
 std::u16string AddressText(const void* pv) {
   char sz[32];
@@ -39,7 +38,7 @@ std::u16string AddressText(const void* pv) {
 void* SlotValue() { return TlsGetValue(GetUtilitiesDllTlsData()); }
 
 // A list of one integer record: feature 10 holding the value.
-AttributeBytesIndexedList ListOf(LONG lValue) {
+AttributeBytesIndexedList ThreadListOf(LONG lValue) {
   AttributeBytesIndexedList oList;
   oList.SetAttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(lValue));
   return oList;
@@ -105,13 +104,13 @@ TEST_F(PerThreadStorageTest, TwoThreadsGetDistinctObjectsMadeOnFirstUseAndReleas
       apoObjects[i] = &roObject;
     });
     th.join();
-    EXPECT_EQ(CountLinesWith(u"First attempt to get the storage object for this thread"), 1u);
-    EXPECT_EQ(CountLinesWith(u"Found previously allocated UtilitiesDllPerThreadStorage object (" +
+    EXPECT_EQ(dbgtest::CountRecordedMessages(u"First attempt to get the storage object for this thread"), 1u);
+    EXPECT_EQ(dbgtest::CountRecordedMessages(u"Found previously allocated UtilitiesDllPerThreadStorage object (" +
                              AddressText(apoObjects[i]) + u") on this thread"),
               1u);
     // The thread's end dumped the never-used property bag cache, made for the dump.
     EXPECT_EQ(
-        CountLinesWith(
+        dbgtest::CountRecordedMessages(
             u"~UtilitiesDllPerThreadStorage() XDevmodePropertyBagCache: Current cache contains 0 items"),
         1u);
   }
@@ -133,7 +132,7 @@ TEST_F(PerThreadStorageTest, TwoThreadsGetDistinctObjectsMadeOnFirstUseAndReleas
 
 TEST_F(PerThreadStorageTest, ThreadThatNeverAskedLeavesNoTrace) {
   std::thread([] { EXPECT_EQ(SlotValue(), nullptr); }).join();
-  EXPECT_EQ(CountLinesWith(u"UtilitiesDllPerThreadStorage"), 0u);
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"UtilitiesDllPerThreadStorage"), 0u);
 }
 
 TEST_F(PerThreadStorageTest, PropertyBagCacheKeepsSharedElementsPerThread) {
@@ -162,9 +161,9 @@ TEST_F(PerThreadStorageTest, AttributeBytesCachesPerNameSpaceAndDeviceSettingsCa
     AttributeBytesIndexedList oFound;
     // No cache for a name space until its first entry.
     EXPECT_FALSE(GlobalCaches::CheckXDevmodeAttributeBytesIndexedListCache(oSpace5, 7, oFound));
-    GlobalCaches::AddXDevmodeAttributeBytesIndexedListCacheEntry(CXString(u"Five"), oSpace5, 7, ListOf(50));
-    GlobalCaches::AddXDevmodeAttributeBytesIndexedListCacheEntry(CXString(u"Later name"), oSpace5, 8, ListOf(51));
-    GlobalCaches::AddXDevmodeAttributeBytesIndexedListCacheEntry(CXString(u"One"), oSpace1, 7, ListOf(10));
+    GlobalCaches::AddXDevmodeAttributeBytesIndexedListCacheEntry(CXString(u"Five"), oSpace5, 7, ThreadListOf(50));
+    GlobalCaches::AddXDevmodeAttributeBytesIndexedListCacheEntry(CXString(u"Later name"), oSpace5, 8, ThreadListOf(51));
+    GlobalCaches::AddXDevmodeAttributeBytesIndexedListCacheEntry(CXString(u"One"), oSpace1, 7, ThreadListOf(10));
 
     const struct {
       LONG lSpace;
@@ -174,7 +173,7 @@ TEST_F(PerThreadStorageTest, AttributeBytesCachesPerNameSpaceAndDeviceSettingsCa
     } lookups[] = {{5, 7, true, 50}, {5, 8, true, 51}, {1, 7, true, 10}, {1, 8, false, 0}, {9, 7, false, 0}};
     for (const auto& c : lookups) {
       SCOPED_TRACE(testing::Message() << "space " << c.lSpace << " key " << c.dwKey);
-      AttributeBytesIndexedList oList = ListOf(-1);
+      AttributeBytesIndexedList oList = ThreadListOf(-1);
       EXPECT_EQ(GlobalCaches::CheckXDevmodeAttributeBytesIndexedListCache(AttributeBytesNameSpacesId(c.lSpace),
                                                                           c.dwKey, oList),
                 c.fHit);
@@ -182,7 +181,7 @@ TEST_F(PerThreadStorageTest, AttributeBytesCachesPerNameSpaceAndDeviceSettingsCa
     }
 
     EXPECT_FALSE(GlobalCaches::CheckDeviceSettingsManagerAttributeBytesIndexedListCache(3, oFound));
-    GlobalCaches::AddDeviceSettingsManagerAttributeBytesIndexedListCacheEntry(3, ListOf(30));
+    GlobalCaches::AddDeviceSettingsManagerAttributeBytesIndexedListCacheEntry(3, ThreadListOf(30));
     ASSERT_TRUE(GlobalCaches::CheckDeviceSettingsManagerAttributeBytesIndexedListCache(3, oFound));
     EXPECT_EQ(ValueOf(oFound), 30);
     // Values are copies: changing the one handed out leaves the cached one.
@@ -265,8 +264,8 @@ TEST_F(PerThreadStorageTest, UnloadWithOtherThreadsAliveFoldsTheirStorage) {
 
   UtilitiesDllPerThreadStorage::CleanUpDueToProcessDetach();
   EXPECT_EQ(GetUtilitiesDllTlsData(), TLS_OUT_OF_INDEXES);
-  EXPECT_EQ(CountLinesWith(u"Found an unfreed thread-local storage object"), static_cast<size_t>(kThreads));
-  EXPECT_EQ(CountLinesWith(u"during DLL_PROCESS_DETACH. Destroying it and freeing the memory."), 1u);
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"Found an unfreed thread-local storage object"), static_cast<size_t>(kThreads));
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"during DLL_PROCESS_DETACH. Destroying it and freeing the memory."), 1u);
   // Uninitialised now: the cache getters refuse and leave the state alone;
   // the stack getter refuses once, then answers the default stack.
   const struct {
@@ -297,7 +296,7 @@ TEST_F(PerThreadStorageTest, UnloadWithOtherThreadsAliveFoldsTheirStorage) {
                ExceptionAccessPriorToInitialization);
   ExecutionContextStack& roDefault = UtilitiesDllPerThreadStorage::GetExecutionContextStack();
   EXPECT_EQ(&UtilitiesDllPerThreadStorage::GetExecutionContextStack(), &roDefault);
-  EXPECT_EQ(CountLinesWith(u"so we're returning a default ExecutionContextStack"), 2u);
+  EXPECT_EQ(dbgtest::CountRecordedMessages(u"so we're returning a default ExecutionContextStack"), 2u);
 
   UtilitiesDllPerThreadStorage::InitializeDueToProcessAttach();
   EXPECT_NE(GetUtilitiesDllTlsData(), TLS_OUT_OF_INDEXES);

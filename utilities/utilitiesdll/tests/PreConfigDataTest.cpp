@@ -30,13 +30,12 @@ ByteBuffer Utf16Bytes(const std::u16string& krstrText) {
   return buf;
 }
 
-ByteBuffer Bytes(const std::string& krstrText) {
+ByteBuffer PreConfigBytes(const std::string& krstrText) {
   return ByteBuffer(reinterpret_cast<const BYTE*>(krstrText.data()), DWORD(krstrText.size()));
 }
 
-std::string Text(const ByteBuffer& krbuf) { return std::string(krbuf.begin(), krbuf.end()); }
+std::string PreConfigText(const ByteBuffer& krbuf) { return std::string(krbuf.begin(), krbuf.end()); }
 
-size_t CountRecordedLinesWith(const std::u16string& krstrNeedle) { return dbgtest::CountRecordedMessages(krstrNeedle); }
 
 class PreConfigDataForClientQueueTest : public configtest::ConfigurationManagerTest {
  protected:
@@ -52,11 +51,11 @@ class PreConfigDataForClientQueueTest : public configtest::ConfigurationManagerT
   }
   LowRightsStorage Storage() { return LowRightsStorage(m_hPrinter, nullptr, u"PrivateConfiguration", nullptr, Hkey_None); }
   void Store(const std::string& krstrText) {
-    ByteBuffer buf = Bytes(krstrText);
+    ByteBuffer buf = PreConfigBytes(krstrText);
     ASSERT_TRUE(Storage().SetEncryptedLowRightsDataValues(u"CommonConfigFile", buf, nullptr, u".xcache"));
   }
   std::string Stored() {
-    return Text(Storage().GetEncryptedLowRightsDataValues(u"CommonConfigFile", ByteBuffer(), 0, nullptr, u".xcache"));
+    return PreConfigText(Storage().GetEncryptedLowRightsDataValues(u"CommonConfigFile", ByteBuffer(), 0, nullptr, u".xcache"));
   }
 };
 
@@ -70,14 +69,14 @@ TEST_F(PreConfigDataForClientQueueTest, TheServersFileIsStoredAndNothingPublishe
   OrdanUtilities::SetPreConfigDataForClientQueue(m_hPrinter);
   EXPECT_EQ(Stored(), "earlier");
 
-  Publish(Bytes("<Configuration/>"));
+  Publish(PreConfigBytes("<Configuration/>"));
   OrdanUtilities::SetPreConfigDataForClientQueue(m_hPrinter);
   EXPECT_EQ(Stored(), "<Configuration/>");
 
   // The marker is compared exactly: in another letter case it is data.
   Publish(Utf16Bytes(u"XMLConfigFileNotFound"));
   OrdanUtilities::SetPreConfigDataForClientQueue(m_hPrinter);
-  EXPECT_EQ(Stored(), Text(Utf16Bytes(u"XMLConfigFileNotFound")));
+  EXPECT_EQ(Stored(), PreConfigText(Utf16Bytes(u"XMLConfigFileNotFound")));
 }
 
 TEST_F(PreConfigDataForClientQueueTest, TheMarkerRemovesTheCopyOnlyWithoutALocalFile) {
@@ -110,10 +109,10 @@ TEST_F(PreConfigDataForClientQueueTest, TheMarkerRemovesTheCopyOnlyWithoutALocal
 TEST_F(PreConfigDataForClientQueueTest, DataThatDoesNotDecompressIsReportedOnceAndChangesNothing) {
   Store("copy");
   GetDebugMessageManager().ClearRecordedLines();
-  Publish(Bytes("not a cabinet"), false);
+  Publish(PreConfigBytes("not a cabinet"), false);
   OrdanUtilities::SetPreConfigDataForClientQueue(m_hPrinter);
   EXPECT_EQ(Stored(), "copy");
-  EXPECT_EQ(CountRecordedLinesWith(
+  EXPECT_EQ(dbgtest::CountRecordedMessages(
                 u"std::exception thrown during call to uncompress the buffer, CommonConfiguration.xml"),
             1u);
 }

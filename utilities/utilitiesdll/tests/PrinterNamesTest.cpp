@@ -10,11 +10,12 @@
 #include "OrdanUtilities.h"
 #include "PlatformProcess.h"
 #include "Spooler.h"
+#include "TestText.h"
 #include "UiTypes.h"
 
 namespace {
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+using ordantest::Str;
 
 size_t FailedChecksContaining(const std::u16string& text) {
   size_t n = 0;

@@ -9,10 +9,11 @@
 #include "OrdanUtilities.h"
 #include "PlatformProcess.h"
 #include "Registry.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string Str(const CXString& cs) { return std::u16string(cs.GetLpcwstr(), size_t(cs.GetLength())); }
+using ordantest::Str;
 
 // The raw value below a root key; false when it cannot be read.
 bool ReadRaw(HKEY hRoot, const std::u16string& path, const char16_t* value, DWORD* type,
@@ -37,7 +38,7 @@ class RegistryValueFunctionsTest : public dbgtest::FreshRootTest {
   }
 };
 
-const CXString kPath(u"Software\\Ordan\\Tests\\Values");
+const CXString kValuesPath(u"Software\\Ordan\\Tests\\Values");
 
 }  // namespace
 
@@ -46,10 +47,10 @@ TEST_F(RegistryValueFunctionsTest, WrittenValuesHaveTheirTypesAndReadBack) {
   for (const _HKEYREGISTRY_ hive : {Hkey_Current_User, Hkey_Local_Machine}) {
     SCOPED_TRACE(int(hive));
     const HKEY hRoot = hive == Hkey_Current_User ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-    SetEnabledState(hive, kPath, CXString(u"Flag"), true, true);
-    Write32BitValueIntoRegistry(hive, kPath, CXString(u"Dword"), 0xFFFFFFF0u, true);
-    Write64BitValueIntoRegistry(hive, kPath, CXString(u"Qword"), -5, true);
-    WriteStringValueIntoRegistry(hive, kPath, CXString(u"Text"), CXString(u"hello"), true);
+    SetEnabledState(hive, kValuesPath, CXString(u"Flag"), true, true);
+    Write32BitValueIntoRegistry(hive, kValuesPath, CXString(u"Dword"), 0xFFFFFFF0u, true);
+    Write64BitValueIntoRegistry(hive, kValuesPath, CXString(u"Qword"), -5, true);
+    WriteStringValueIntoRegistry(hive, kValuesPath, CXString(u"Text"), CXString(u"hello"), true);
 
     const struct {
       const char16_t* name;
@@ -60,19 +61,19 @@ TEST_F(RegistryValueFunctionsTest, WrittenValuesHaveTheirTypesAndReadBack) {
     for (const auto& e : expected) {
       DWORD type = 0;
       std::vector<BYTE> data;
-      ASSERT_TRUE(ReadRaw(hRoot, Str(kPath), e.name, &type, &data));
+      ASSERT_TRUE(ReadRaw(hRoot, Str(kValuesPath), e.name, &type, &data));
       EXPECT_EQ(type, e.type);
       EXPECT_EQ(data.size(), e.size);
     }
-    EXPECT_TRUE(GetEnabledState(hive, kPath, CXString(u"Flag"), false, true));
-    EXPECT_EQ(Get32BitValueFromRegistry(hive, kPath, CXString(u"Dword"), 1, true), 0xFFFFFFF0u);
-    EXPECT_EQ(Get64BitValueFromRegistry(hive, kPath, CXString(u"Qword"), 1, true), -5);
-    EXPECT_EQ(Str(GetStringValueFromRegistry(hive, kPath, CXString(u"Text"), CXString(u"d"), true)),
+    EXPECT_TRUE(GetEnabledState(hive, kValuesPath, CXString(u"Flag"), false, true));
+    EXPECT_EQ(Get32BitValueFromRegistry(hive, kValuesPath, CXString(u"Dword"), 1, true), 0xFFFFFFF0u);
+    EXPECT_EQ(Get64BitValueFromRegistry(hive, kValuesPath, CXString(u"Qword"), 1, true), -5);
+    EXPECT_EQ(Str(GetStringValueFromRegistry(hive, kValuesPath, CXString(u"Text"), CXString(u"d"), true)),
               u"hello");
 
-    EXPECT_TRUE(DeleteRegistryValue(hive, kPath, CXString(u"Text"), true));
-    EXPECT_FALSE(DeleteRegistryValue(hive, kPath, CXString(u"Text"), true));
-    EXPECT_EQ(Str(GetStringValueFromRegistry(hive, kPath, CXString(u"Text"), CXString(u"d"), true)), u"d");
+    EXPECT_TRUE(DeleteRegistryValue(hive, kValuesPath, CXString(u"Text"), true));
+    EXPECT_FALSE(DeleteRegistryValue(hive, kValuesPath, CXString(u"Text"), true));
+    EXPECT_EQ(Str(GetStringValueFromRegistry(hive, kValuesPath, CXString(u"Text"), CXString(u"d"), true)), u"d");
   }
 }
 
@@ -87,16 +88,16 @@ TEST_F(RegistryValueFunctionsTest, ReadersGiveTheirDefaults) {
   EXPECT_EQ(
       Str(GetStringValueFromRegistry(Hkey_Current_User, missing, CXString(u"v"), CXString(u"dflt"), false)),
       u"");
-  Write32BitValueIntoRegistry(Hkey_Current_User, kPath, CXString(u"Other"), 1, false);
+  Write32BitValueIntoRegistry(Hkey_Current_User, kValuesPath, CXString(u"Other"), 1, false);
   EXPECT_EQ(
-      Str(GetStringValueFromRegistry(Hkey_Current_User, kPath, CXString(u"v"), CXString(u"dflt"), false)),
+      Str(GetStringValueFromRegistry(Hkey_Current_User, kValuesPath, CXString(u"v"), CXString(u"dflt"), false)),
       u"dflt");
 }
 
 TEST_F(RegistryValueFunctionsTest, ValuesLandInTheHiveOfTheCallingContext) {
   using namespace OrdanUtilities;
   const plat::Identity client = plat::Identity::Account(u"printing-client", false);
-  const std::u16string clientHive = client.HiveName() + u"\\" + Str(kPath);
+  const std::u16string clientHive = client.HiveName() + u"\\" + Str(kValuesPath);
   struct Case {
     plat::ProcessKind kind;
     bool impersonating;
@@ -104,8 +105,8 @@ TEST_F(RegistryValueFunctionsTest, ValuesLandInTheHiveOfTheCallingContext) {
     std::u16string path;
   };
   const Case cases[] = {
-      {plat::ProcessKind::Application, false, HKEY_CURRENT_USER, Str(kPath)},
-      {plat::ProcessKind::Spooler, false, HKEY_LOCAL_MACHINE, Str(kPath)},
+      {plat::ProcessKind::Application, false, HKEY_CURRENT_USER, Str(kValuesPath)},
+      {plat::ProcessKind::Spooler, false, HKEY_LOCAL_MACHINE, Str(kValuesPath)},
       {plat::ProcessKind::Spooler, true, HKEY_USERS, clientHive},
   };
   DWORD n = 0;
@@ -115,8 +116,8 @@ TEST_F(RegistryValueFunctionsTest, ValuesLandInTheHiveOfTheCallingContext) {
     {
       std::unique_ptr<plat::Identity::ThreadScope> scope;
       if (c.impersonating) scope = std::make_unique<plat::Identity::ThreadScope>(client);
-      Write32BitValueIntoRegistry(GetRegistryHiveByContext(), kPath, CXString(u"Where"), 100 + n, false);
-      EXPECT_EQ(Get32BitValueFromRegistry(GetRegistryHiveByContext(), kPath, CXString(u"Where"), 0, false),
+      Write32BitValueIntoRegistry(GetRegistryHiveByContext(), kValuesPath, CXString(u"Where"), 100 + n, false);
+      EXPECT_EQ(Get32BitValueFromRegistry(GetRegistryHiveByContext(), kValuesPath, CXString(u"Where"), 0, false),
                 100 + n);
     }
     DWORD type = 0;
@@ -129,7 +130,7 @@ TEST_F(RegistryValueFunctionsTest, ValuesLandInTheHiveOfTheCallingContext) {
   // The process's own hive was written by the application only.
   DWORD type = 0;
   std::vector<BYTE> data;
-  ASSERT_TRUE(ReadRaw(HKEY_CURRENT_USER, Str(kPath), u"Where", &type, &data));
+  ASSERT_TRUE(ReadRaw(HKEY_CURRENT_USER, Str(kValuesPath), u"Where", &type, &data));
   EXPECT_EQ(data[0], 100);
 }
 

@@ -14,6 +14,7 @@
 #include "ExceptionClasses.h"
 #include "PlatformPath.h"
 #include "SimpleFile.h"
+#include "TestText.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class SimpleFileTest : public ::testing::Test {
   std::string m_folder;
 };
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), static_cast<size_t>(s.GetLength())); }
+using ordantest::Str;
 
 }  // namespace
 

@@ -23,7 +23,7 @@ std::vector<BYTE> V(const ByteBuffer& b) { return std::vector<BYTE>(b.begin(), b
 
 // Lines written since the last clear that hold `text`; -1 when debug
 // messages are off and nothing can be seen.
-int CountReported(const std::u16string& text) {
+int EncodingCountReported(const std::u16string& text) {
   DebugMessageManager& mgr = GetDebugMessageManager();
   if (!mgr.IsInitialized() || !mgr.IsEnabled() || !mgr.AreMessagesEnabledByConfiguration()) return -1;
   int n = 0;
@@ -62,7 +62,7 @@ TEST_F(TextEncodingTest, Utf8EncodeReplacesUnpairedSurrogates) {
   ASSERT_FALSE(buf.empty());
   EXPECT_EQ(0x61, buf.front());
   EXPECT_EQ(0x00, buf.back());
-  EXPECT_EQ(0, CountReported(u"failed")) << "a replaced character is not a failure";
+  EXPECT_EQ(0, EncodingCountReported(u"failed")) << "a replaced character is not a failure";
 }
 
 TEST_F(TextEncodingTest, Utf8DecodeShortPathAndConversion) {
@@ -84,7 +84,7 @@ TEST_F(TextEncodingTest, Utf8DecodeShortPathAndConversion) {
   for (const auto& c : kCases) EXPECT_EQ(c.units, V(UTF8_Decode(c.text, c.count))) << c.text;
   EXPECT_TRUE(UTF8_Decode(nullptr, kTerminated).empty());
   EXPECT_TRUE(UTF8_Decode("abc", 0).empty());
-  EXPECT_EQ(0, CountReported(u"failed"));
+  EXPECT_EQ(0, EncodingCountReported(u"failed"));
 }
 
 TEST_F(TextEncodingTest, Utf8DecodeNeverReadsPastTheCount) {
@@ -98,8 +98,8 @@ TEST_F(TextEncodingTest, PlatformFailuresGiveAnEmptyBufferAndAMessage) {
   // Counts below -1 are refused by the platform.
   EXPECT_TRUE(UTF8_Encode(u"abc", 0xFFFFFFF0u).empty());
   EXPECT_TRUE(UTF8_Decode("abc", 0xFFFFFFF0u).empty());
-  const int iEncode = CountReported(u"Unicode to UTF8 failed because GetLastError() = 87/0x57");
-  const int iDecode = CountReported(u"UTF8 to Unicode conversion failed because GetLastError() = 87/0x57");
+  const int iEncode = EncodingCountReported(u"Unicode to UTF8 failed because GetLastError() = 87/0x57");
+  const int iDecode = EncodingCountReported(u"UTF8 to Unicode conversion failed because GetLastError() = 87/0x57");
   if (iEncode >= 0) {
     EXPECT_EQ(1, iEncode);
     EXPECT_EQ(1, iDecode);
@@ -132,7 +132,7 @@ TEST_F(TextEncodingTest, CodePageConversionsFillAndTerminate) {
   char achQ[3];
   EXPECT_EQ(3, WideCharStrToMultiByteStr(u"\u4E00z", achQ, sizeof(achQ)));
   EXPECT_EQ(std::string("?z"), std::string(achQ));
-  EXPECT_EQ(0, CountReported(u"Failure!"));
+  EXPECT_EQ(0, EncodingCountReported(u"Failure!"));
 }
 
 TEST_F(TextEncodingTest, CodePageFollowsTheAnsiSetting) {

@@ -3,18 +3,13 @@
 #include <string>
 
 #include "OrdanUtilities.h"
+#include "TestText.h"
 
 namespace {
 
-std::u16string S(const CXString& cs) {
-  return std::u16string(cs.GetLpcwstr(), static_cast<size_t>(cs.GetLength()));
-}
+using ordantest::Str;
 
-std::string Narrow(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
+using ordantest::Narrow;
 
 TEST(EmailAddressTest, SimplifiedAddressRules) {
   const struct {
@@ -72,8 +67,8 @@ TEST(EncodeUriTest, PercentEncodesUtf8Bytes) {
   };
   for (const auto& c : kCases) {
     CXString cs(c.text);
-    EXPECT_EQ(std::u16string(c.encoded), S(OrdanUtilities::EncodeURI(cs)));
-    EXPECT_EQ(std::u16string(c.text), S(cs));  // not changed
+    EXPECT_EQ(std::u16string(c.encoded), Str(OrdanUtilities::EncodeURI(cs)));
+    EXPECT_EQ(std::u16string(c.text), Str(cs));  // not changed
   }
 }
 
@@ -108,7 +103,7 @@ TEST(FilenameCompatibleTest, NamesBecomeSafeFileAndKeyNames) {
   for (const auto& c : kCases) {
     CXString cs(c.in);
     OrdanUtilities::MakeStringCompatibleWithFilenameCompatible(cs);
-    EXPECT_EQ(std::u16string(c.out), S(cs));
+    EXPECT_EQ(std::u16string(c.out), Str(cs));
   }
 }
 
@@ -124,7 +119,7 @@ TEST(FilenameCompatibleTest, ResultsHoldNoSeparatorOrDotComponent) {
       for (size_t i = 0, r = k; i < len; ++i, r /= n) text += kAlphabet[r % n];
       CXString cs(text.c_str());
       OrdanUtilities::MakeStringCompatibleWithFilenameCompatible(cs);
-      const std::u16string out = S(cs);
+      const std::u16string out = Str(cs);
       EXPECT_EQ(std::u16string::npos, out.find_first_of(u"/\\")) << Narrow(out);
       EXPECT_NE(std::u16string(u"."), out);
       EXPECT_NE(std::u16string(u".."), out);

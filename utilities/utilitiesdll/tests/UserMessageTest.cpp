@@ -13,12 +13,13 @@
 #include "MessageBoxPresenter.h"
 #include "OrdanUtilities.h"
 #include "PlatformProcess.h"
+#include "TestText.h"
 #include "TextResourceLoader.h"
 #include "UserMessage.h"
 
 namespace {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), s.GetLength()); }
+using ordantest::Str;
 
 HWND SomeWindow() { return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x1234)); }
 

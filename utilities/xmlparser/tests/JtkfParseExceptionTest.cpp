@@ -6,6 +6,7 @@
 #include "DebugMessageManager.h"
 #include "JtkfParseException.h"
 #include "ExecutionContextStack.h"
+#include "TestText.h"
 #include "XmlParserTestSupport.h"
 
 using namespace xmlwraptest;
@@ -14,7 +15,7 @@ namespace {
 
 CXString TypeCode(const OrdanException& e) { return e.GetExceptionTypeByNumericCode(); }
 
-size_t CountLinesContaining(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
+using ordantest::CountRecordedLinesContaining;
 
 }  // namespace
 
@@ -42,7 +43,7 @@ TEST(JtkfParseExceptionTest, CodesNamesAndTypeCodes) {
     EXPECT_EQ(c.typeCode, Str(TypeCode(e)));
     const bool fKnown = c.sCode >= 0 && c.sCode <= 26;
     EXPECT_EQ(fKnown ? 0u : 1u,
-              CountLinesContaining(u"JtkfParseException::GetCodeString(): Exception code not handled!"));
+              CountRecordedLinesContaining(u"JtkfParseException::GetCodeString(): Exception code not handled!"));
   }
 }
 
@@ -74,5 +75,5 @@ TEST(JtkfParseExceptionTest, TheThrowMacroAnnouncesAndCarriesTheSite) {
     EXPECT_EQ(u"could not read x.xml", Str(e.GetExceptionMesage()));
     EXPECT_EQ(u"utilities/xmlparser/tests/JtkfParseExceptionTest", Str(e.GetExceptionLocationFileName()));
   }
-  EXPECT_EQ(1u, CountLinesContaining(u"*Throwing* JtkfParseException: could not read x.xml"));
+  EXPECT_EQ(1u, CountRecordedLinesContaining(u"*Throwing* JtkfParseException: could not read x.xml"));
 }

@@ -13,6 +13,7 @@
 #include "IXMLDOMDocument.h"
 #include "IXMLDOMParseError.h"
 #include "JtkfParseException.h"
+#include "TestText.h"
 #include "XmlOutputByteBufferCallback.h"
 #include "XmlParserTestSupport.h"
 #include "_com_error.h"
@@ -21,9 +22,9 @@ using namespace xmlwraptest;
 
 namespace {
 
-bool Contains(const std::u16string& s, const std::u16string& part) { return s.find(part) != std::u16string::npos; }
+using ordantest::Contains;
 
-size_t CountLinesContaining(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
+using ordantest::CountRecordedLinesContaining;
 
 // The platform's own parse-error text for bytes, as the wrapper formats it.
 std::u16string PlatformErrorText(const std::string& xml) {
@@ -126,8 +127,8 @@ TEST(MicrosoftXmlParserTest, EmptyInputParsesNothing) {
   GetDebugMessageManager().ClearRecordedLines();
   poParser->parse(nullptr, 10);
   poParser->parse(reinterpret_cast<const BYTE*>("x"), 0);
-  EXPECT_EQ(1u, CountLinesContaining(u"Null buffer pointer (True) or empty buffer (False). Exit without parsing."));
-  EXPECT_EQ(1u, CountLinesContaining(u"Null buffer pointer (False) or empty buffer (True). Exit without parsing."));
+  EXPECT_EQ(1u, CountRecordedLinesContaining(u"Null buffer pointer (True) or empty buffer (False). Exit without parsing."));
+  EXPECT_EQ(1u, CountRecordedLinesContaining(u"Null buffer pointer (False) or empty buffer (True). Exit without parsing."));
   EXPECT_EQ(u"keep =\n", DumpDocument(*poParser));
 }
 
@@ -211,7 +212,7 @@ TEST(MicrosoftXmlParserTest, ByteBufferSinkAppendsAndRefusesNullOutput) {
   oSink.HandleOutput(nullptr, 4);
   oSink.HandleOutput(nullptr, 0);
   EXPECT_EQ(once + once, Bytes(oOut));
-  EXPECT_EQ(1u, CountLinesContaining(u"The buffer pointer passed to this method cannot be NULL!"));
+  EXPECT_EQ(1u, CountRecordedLinesContaining(u"The buffer pointer passed to this method cannot be NULL!"));
 }
 
 TEST(MicrosoftXmlParserTest, EmptyDocumentGeneratesNothing) {
@@ -221,7 +222,7 @@ TEST(MicrosoftXmlParserTest, EmptyDocumentGeneratesNothing) {
   oParser.convertToXmlStream(oSink);
   EXPECT_EQ(0, oSink.handled);
   EXPECT_EQ(0, oSink.ended);
-  EXPECT_EQ(1u, CountLinesContaining(u"MicrosoftXmlParser::convertToXmlStream(): No XML was generated."));
+  EXPECT_EQ(1u, CountRecordedLinesContaining(u"MicrosoftXmlParser::convertToXmlStream(): No XML was generated."));
   const std::string folder = MakeTempFolder();
   EXPECT_FALSE(oParser.SaveXmlToFile(WindowsPath(folder + "/none.xml")));
   EXPECT_NE(0, access((folder + "/none.xml").c_str(), F_OK));

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DebugMessageManager.h"
+#include "TestText.h"
 #include "XmlDomNamedNodeMap.h"
 #include "XmlDomText.h"
 #include "XmlParserTestSupport.h"
@@ -63,7 +64,7 @@ class ForeignElement : public XmlDomElement {
   std::unique_ptr<XmlDomElement> appendChild(XmlDomElement&) override { return nullptr; }
 };
 
-size_t CountLinesContaining(const std::u16string& text) { return dbgtest::CountRecordedLines(text); }
+using ordantest::CountRecordedLinesContaining;
 
 }  // namespace
 
@@ -280,17 +281,17 @@ TEST(XmlDomNodeTest, ArgumentsOfAnotherClassAreReportedAndChangeNothing) {
   ASSERT_NE(nullptr, poResult);
   EXPECT_FALSE(poResult->isValid());
   EXPECT_FALSE(poA->removeChild(oForeign)->isValid());
-  EXPECT_EQ(2u, CountLinesContaining(u"Parameter is not the expected derived class. It is '"));
-  EXPECT_EQ(2u, CountLinesContaining(u"Returning default object. Wrong derived class passed in. It is '"));
-  EXPECT_GE(CountLinesContaining(u"ForeignNode'"), 4u);
+  EXPECT_EQ(2u, CountRecordedLinesContaining(u"Parameter is not the expected derived class. It is '"));
+  EXPECT_EQ(2u, CountRecordedLinesContaining(u"Returning default object. Wrong derived class passed in. It is '"));
+  EXPECT_GE(CountRecordedLinesContaining(u"ForeignNode'"), 4u);
 
   auto poRootElement = poParser->getDocument()->getDocumentElement();
   ForeignElement oForeignElement;
   auto poNoElement = poRootElement->appendChild(oForeignElement);
   ASSERT_NE(nullptr, poNoElement);
   EXPECT_FALSE(poNoElement->isValid());
-  EXPECT_EQ(1u, CountLinesContaining(u"MicrosoftDomElement::appendChild(XmlDomElement): Returning default object."));
+  EXPECT_EQ(1u, CountRecordedLinesContaining(u"MicrosoftDomElement::appendChild(XmlDomElement): Returning default object."));
   poRootElement->appendChild(oForeignText);
-  EXPECT_EQ(1u, CountLinesContaining(u"MicrosoftDomElement::appendChild(XmlDomText): Doing nothing."));
+  EXPECT_EQ(1u, CountRecordedLinesContaining(u"MicrosoftDomElement::appendChild(XmlDomText): Doing nothing."));
   EXPECT_EQ(before, Dump(*poA));
 }

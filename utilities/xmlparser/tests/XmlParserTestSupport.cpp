@@ -18,15 +18,7 @@ extern char** environ;
 
 namespace xmlwraptest {
 
-std::u16string Str(const CXString& s) { return std::u16string(s.GetLpcwstr(), static_cast<size_t>(s.GetLength())); }
-
 CXString Cx(const std::u16string& s) { return CXString(s.data(), static_cast<int>(s.size())); }
-
-std::string Narrow(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
 
 std::unique_ptr<MicrosoftXmlParser> Parse(const std::string& xml) {
   auto poParser = std::make_unique<MicrosoftXmlParser>(CXString(u"test.xml"), false);

@@ -7,15 +7,16 @@
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "MicrosoftXmlParser.h"
+#include "TestText.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
 #include "XmlDomNode.h"
 
 namespace xmlwraptest {
 
-std::u16string Str(const CXString& s);
+using ordantest::Str;
 CXString Cx(const std::u16string& s);
-std::string Narrow(const std::u16string& s);  // ASCII view for messages
+using ordantest::Narrow;
 
 // A parser (no validation) that has parsed the text.
 std::unique_ptr<MicrosoftXmlParser> Parse(const std::string& xml);

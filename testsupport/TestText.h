@@ -1,0 +1,32 @@
+#pragma once
+// Text helpers the toolbase and hubmodel tests share: a CXString's text as a
+// std::u16string, its ASCII view, whether a text holds another, and how many
+// recorded debug lines hold a text. One definition each, so that test files
+// compiled together in one batch see one function under each name.
+#include <string>
+
+#include "CXString.h"
+#include "DebugMessageManager.h"
+#include "NarrowText.h"
+
+namespace ordantest {
+
+inline std::u16string Str(const CXString& krcs) {
+  return std::u16string(krcs.GetLpcwstr(), static_cast<size_t>(krcs.GetLength()));
+}
+
+inline std::string Narrow(const CXString& krcs) { return Narrow(Str(krcs)); }
+
+inline bool Contains(const std::u16string& krstrText, const std::u16string& krstrPart) {
+  return krstrText.find(krstrPart) != std::u16string::npos;
+}
+
+// Recorded debug lines (the whole formatted line) that hold the text.
+inline size_t CountRecordedLinesContaining(const std::u16string& krstrText) {
+  size_t count = 0;
+  for (const auto& krLine : GetDebugMessageManager().GetRecordedLines())
+    if (Str(krLine.csLine).find(krstrText) != std::u16string::npos) ++count;
+  return count;
+}
+
+}  // namespace ordantest
