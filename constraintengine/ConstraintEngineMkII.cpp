@@ -11,6 +11,7 @@
 #include "FeatureInfo.h"
 #include "IConditionMkII.h"
 #include "IConstraintEngineMkIIHost.h"
+#include "IStateInfoManager.h"
 #include "OrdanAssert.h"
 
 namespace DM = DataModelIds;
@@ -182,4 +183,10 @@ void ConstraintEngineMkII::RunConstraintsOfFeatureAtPriority(const OdqSharedPtr<
 
 void ConstraintEngineMkII::ResetConstraintRunCounters() {
   for (const auto& kshpoConstraint : m_oConstraints) kshpoConstraint->ResetRunCounter();
+}
+
+IStateInfoManager* ConstraintEngineMkII::GetStateInfoManager() const { return m_shpoStateInfoManager.get(); }
+
+void ConstraintEngineMkII::SetStateInfoManager(const OdqSharedPtr<IStateInfoManager>& kshpoStateInfoManager) {
+  m_shpoStateInfoManager = kshpoStateInfoManager;
 }

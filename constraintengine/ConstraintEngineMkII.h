@@ -23,6 +23,7 @@ class ConstraintMkIIDefinition;
 class ContextSet;
 class FeatureInfo;
 class IConstraintEngineMkIIHost;
+class IStateInfoManager;
 
 class HUBMODEL_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {
  public:
@@ -73,6 +74,9 @@ class HUBMODEL_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {
   const ConstraintSet& GetConstraints() const { return m_oConstraints; }
   // The recorded item count of a list-of-collections context, 0 when none.
   uint32_t GetContextItemCount(const SettingIdentifier& kroContext) const;
+  // The user-interface state information, null until the model makes it.
+  IStateInfoManager* GetStateInfoManager() const;
+  void SetStateInfoManager(const OdqSharedPtr<IStateInfoManager>& kshpoStateInfoManager);
 
  private:
   OdqSharedPtr<IConstraintEngineMkIIHost> m_shpoConstraintEngineMkIIHost;
@@ -85,4 +89,5 @@ class HUBMODEL_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {
   std::map<SettingIdentifier, uint32_t> m_mapContextItemCounts;
   std::map<SettingIdentifier, uint32_t> m_oGlobalFeaturePriorityMap;
   uint32_t m_uiNextGlobalPosition;
+  OdqSharedPtr<IStateInfoManager> m_shpoStateInfoManager;
 };

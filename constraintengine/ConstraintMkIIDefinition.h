@@ -41,6 +41,8 @@ class HUBMODEL_API ConstraintMkIIDefinition {
   ~ConstraintMkIIDefinition();
 
   IConditionMkII& GetTriggerCondition() const { return *m_shpoTriggerCondition; }
+  // Null for a definition made from an empty condition.
+  const OdqSharedPtr<IConditionMkII>& GetTriggerConditionPtr() const { return m_shpoTriggerCondition; }
   IConditionMkII& GetTargetCondition() const { return *m_shpoTargetCondition; }
   const OdqSharedPtr<ConstraintMkIIOptions>& GetConstraintOptions() const { return m_shpoOptions; }
   const OdqSharedPtr<ConstraintMetaData>& GetConstraintMetaData() const { return m_shpoMetaData; }

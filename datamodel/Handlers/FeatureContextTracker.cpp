@@ -15,6 +15,7 @@
 #include "OrdanAssert.h"
 #include "SettingsInstanceId.h"
 #include "SharedFeatureIdIndexedSets.h"
+#include "SourceDataIntegratorInterfaces.h"
 
 namespace DM = DataModelIds;
 
@@ -44,8 +45,8 @@ void FeatureContextTracker::RegisterForSupportedFeaturesChanges() {
            DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
-void FeatureContextTracker::IntegrateSourceData(SourceDataIntegratorInterfaces&) {
-  // The integrator comes through UseCapabilitiesIntegrator.
+void FeatureContextTracker::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 }
 
 void FeatureContextTracker::UseCapabilitiesIntegrator(ICapabilitiesIntegrator& roCapabilitiesIntegrator) {

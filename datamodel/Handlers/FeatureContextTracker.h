@@ -48,7 +48,8 @@ class HUBMODEL_API FeatureContextTracker : public IObserver, public DataSource {
   // The registration RegisterForIntegrateSourceDataChanges makes.
   void RegisterForSupportedFeaturesChanges();
   // The capabilities asked when a context changes or a feature is first
-  // tracked; the manager hands over the model's integrator.
+  // tracked, for a model without a manager (IntegrateSourceData takes the
+  // manager's).
   void UseCapabilitiesIntegrator(ICapabilitiesIntegrator& roCapabilitiesIntegrator);
 
   // Empties the vector; FEAT_ANY gives every concrete context of every

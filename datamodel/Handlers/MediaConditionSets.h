@@ -1,10 +1,14 @@
 #pragma once
 // The registration and update the two media-size condition handlers share:
 // one value set per distinct condition (the condition class's operator<),
-// installed in every condition equal to it and recomputed in place. Used by
-// the handlers' sources only.
+// installed in every condition equal to it and recomputed in place, and the
+// walk of the capability changes that recompute them. Used by the handlers'
+// sources only.
 #include <map>
 
+#include "FeatureChangeNotification.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
 #include "OdqSharedPtr.h"
 #include "SettingIdentifier.h"
 #include "ValSet.h"
@@ -34,6 +38,18 @@ void Update(MapType<ConditionT>& rmapConditions, const SettingIdentifier& kroFea
     if (!(*kshpoOption == kroFeature)) continue;
     *shpoValues = ValSet();
     Compute(*kshpoOption, *kshpoCondition, *shpoValues);
+  }
+}
+
+// Update(setting) for each feature change of a bundle, in bundle order;
+// anything but a bundle is not theirs.
+template <class UpdateT>
+void ForEachChangedSetting(const INotification& kroNotification, UpdateT Update) {
+  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpoChange != nullptr) Update(kpoChange->GetSettingIdWithContext());
   }
 }
 

@@ -3,8 +3,29 @@
 #include "MediaConditionSets.h"
 #include "MediaSizeRangeCondition.h"
 
-MediaSizeRangeConditionHandler::MediaSizeRangeConditionHandler() = default;
+MediaSizeRangeConditionHandler::MediaSizeRangeConditionHandler(
+    ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
+    : m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
+
 MediaSizeRangeConditionHandler::~MediaSizeRangeConditionHandler() = default;
+
+void MediaSizeRangeConditionHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  MediaConditionSets::ForEachChangedSetting(kroNotification, [this](const SettingIdentifier& kroSetting) {
+    UpdateRegisteredMediaSizeRangeConditions(kroSetting);
+  });
+}
+
+void MediaSizeRangeConditionHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {
+  // The registration on the supported values comes with the media handlers.
+}
+
+void MediaSizeRangeConditionHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+}
+
+void MediaSizeRangeConditionHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+}
 
 void MediaSizeRangeConditionHandler::RegisterMediaSizeRangeCondition(MediaSizeRangeCondition& roCondition) {
   MediaConditionSets::Register(m_mapConditions, roCondition,
@@ -20,4 +41,5 @@ void MediaSizeRangeConditionHandler::UpdateRegisteredMediaSizeRangeConditions(co
                              });
 }
 
-void MediaSizeRangeConditionHandler::ComputeValueSet(const SettingIdentifier&, const MediaSizeRangeCondition&, ValSet&) {}
+void MediaSizeRangeConditionHandler::ComputeValueSet(const SettingIdentifier&, const MediaSizeRangeCondition&,
+                                                     ValSet&) {}

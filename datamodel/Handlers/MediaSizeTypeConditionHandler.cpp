@@ -3,8 +3,29 @@
 #include "MediaConditionSets.h"
 #include "MediaSizeTypeCondition.h"
 
-MediaSizeTypeConditionHandler::MediaSizeTypeConditionHandler() = default;
+MediaSizeTypeConditionHandler::MediaSizeTypeConditionHandler(
+    ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
+    : m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
+
 MediaSizeTypeConditionHandler::~MediaSizeTypeConditionHandler() = default;
+
+void MediaSizeTypeConditionHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  MediaConditionSets::ForEachChangedSetting(kroNotification, [this](const SettingIdentifier& kroSetting) {
+    UpdateRegisteredMediaSizeTypeConditions(kroSetting);
+  });
+}
+
+void MediaSizeTypeConditionHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {
+  // The registration on the supported values comes with the media handlers.
+}
+
+void MediaSizeTypeConditionHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+}
+
+void MediaSizeTypeConditionHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+}
 
 void MediaSizeTypeConditionHandler::RegisterMediaSizeTypeCondition(MediaSizeTypeCondition& roCondition) {
   MediaConditionSets::Register(m_mapConditions, roCondition,

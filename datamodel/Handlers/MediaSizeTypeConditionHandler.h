@@ -9,19 +9,31 @@
 #include <cstddef>
 #include <map>
 
+#include "DataSource.h"
 #include "HubmodelExport.h"
+#include "IObserver.h"
 #include "OdqSharedPtr.h"
 
 class MediaSizeTypeCondition;
+class ApplicationFeatureServicesBase;
 class SettingIdentifier;
 class ValSet;
 
-class HUBMODEL_API MediaSizeTypeConditionHandler {
+class HUBMODEL_API MediaSizeTypeConditionHandler : public IObserver, public DataSource {
  public:
-  MediaSizeTypeConditionHandler();
-  virtual ~MediaSizeTypeConditionHandler();
+  // The application feature services are the plug-in's, not owned; may be null.
+  explicit MediaSizeTypeConditionHandler(ApplicationFeatureServicesBase* pApplicationFeatureServicesBase = nullptr);
+  ~MediaSizeTypeConditionHandler() override;
   MediaSizeTypeConditionHandler(const MediaSizeTypeConditionHandler&) = delete;
   MediaSizeTypeConditionHandler& operator=(const MediaSizeTypeConditionHandler&) = delete;
+
+  // IObserver: each change of a bundle recomputes the sets on its setting.
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  // DataSource
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
 
   // A condition not yet known gets a copy in the map with a new, computed
   // set; in every case the map's set becomes the condition's value set.
@@ -37,5 +49,8 @@ class HUBMODEL_API MediaSizeTypeConditionHandler {
                                ValSet& roValues);
 
  private:
+  FeatureServices* m_pFeatureServices = nullptr;
+  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  [[maybe_unused]] ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
   std::map<OdqSharedPtr<MediaSizeTypeCondition>, OdqSharedPtr<ValSet>> m_mapConditions;
 };

@@ -4,8 +4,26 @@
 #include "TrayTypeCondition.h"
 #include "ValSet.h"
 
-TrayMediaTypeHandler::TrayMediaTypeHandler() = default;
+TrayMediaTypeHandler::TrayMediaTypeHandler(ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
+    : m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
+
 TrayMediaTypeHandler::~TrayMediaTypeHandler() = default;
+
+void TrayMediaTypeHandler::ProcessNotification(const INotification&, unsigned int) {
+  // Following the trays and media types of the current settings comes with the media handlers.
+}
+
+void TrayMediaTypeHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {
+  // The registration on the supported values comes with the media handlers.
+}
+
+void TrayMediaTypeHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+}
+
+void TrayMediaTypeHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+}
 
 void TrayMediaTypeHandler::RegisterTrayTypeCondition(TrayTypeCondition& roCondition) {
   OdqSharedPtr<ValSet> shpoValues(new ValSet());

@@ -9,20 +9,32 @@
 #include <utility>
 #include <vector>
 
+#include "DataSource.h"
 #include "HubmodelExport.h"
+#include "IObserver.h"
 #include "OdqSharedPtr.h"
 
+class ApplicationFeatureServicesBase;
 class IConditionMkII;
 class SettingIdentifier;
 class TrayTypeCondition;
 class ValSet;
 
-class HUBMODEL_API TrayMediaTypeHandler {
+class HUBMODEL_API TrayMediaTypeHandler : public IObserver, public DataSource {
  public:
-  TrayMediaTypeHandler();
-  virtual ~TrayMediaTypeHandler();
+  // The application feature services are the plug-in's, not owned; may be null.
+  explicit TrayMediaTypeHandler(ApplicationFeatureServicesBase* pApplicationFeatureServicesBase = nullptr);
+  ~TrayMediaTypeHandler() override;
   TrayMediaTypeHandler(const TrayMediaTypeHandler&) = delete;
   TrayMediaTypeHandler& operator=(const TrayMediaTypeHandler&) = delete;
+
+  // IObserver
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  // DataSource
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
 
   // Keeps a copy of the condition with a new, computed set and makes that
   // set the condition's value set.
@@ -37,5 +49,8 @@ class HUBMODEL_API TrayMediaTypeHandler {
                                ValSet& roValues);
 
  private:
+  FeatureServices* m_pFeatureServices = nullptr;
+  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  [[maybe_unused]] ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
   std::vector<std::pair<OdqSharedPtr<IConditionMkII>, OdqSharedPtr<ValSet>>> m_vConditions;
 };

@@ -70,59 +70,62 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   ~DataModelFeatureServices() override;
 
   // Event observers; EVENT_ANY stands for every event.
-  void RegisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority);
+  void RegisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority) override;
   // Setting observers; without a kind of change, every kind but the creation
   // or specification of a parent. SETTINGS_CBRS and SETTINGS_TEMP are
   // reported (they are not open to observation) and registered all the same.
   void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                         const SettingIdentifier& kroSettingIdWithContext, const FeatureChangeId& kroChange,
-                        unsigned int uiPriority);
+                        unsigned int uiPriority) override;
   void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                        const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority);
+                        const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority) override;
   void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                         SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
-                        unsigned int uiPriority);
+                        unsigned int uiPriority) override;
   void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                        SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority);
-  void UnregisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority);
+                        SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority) override;
+  void UnregisterObserver(IObserver& roObserver, const EventId& kroEventId, unsigned int uiPriority) override;
   void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                           const SettingIdentifier& kroSettingIdWithContext, const FeatureChangeId& kroChange,
-                          unsigned int uiPriority);
+                          unsigned int uiPriority) override;
   void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                          const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority);
+                          const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority) override;
   void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
                           SettingIdentifier&& rroSettingIdWithContext, const FeatureChangeId& kroChange,
-                          unsigned int uiPriority);
+                          unsigned int uiPriority) override;
   void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                          SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority);
+                          SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority) override;
 
   // Delivers the event to its observers at once.
-  void ProcessEvent(const EventNotification& kroNotification);
+  void ProcessEvent(const EventNotification& kroNotification) override;
   // The transaction manager's events, by number.
   void ProcessEvent(int32_t iEvent) override;
 
   // Forwarded to the upgrade services.
   void RegisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                               const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority);
+                               const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority) override;
   void RegisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                               SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority);
+                               SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority) override;
   void UnregisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                 const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority);
+                                 const SettingIdentifier& kroSettingIdWithContext, unsigned int uiPriority) override;
   void UnregisterUpgradeObserver(IObserver& roObserver, const SettingsInstanceId& kroSettingsInstanceId,
-                                 SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority);
-  void RegisterForUpgradeEvent(IObserver& roObserver, unsigned int uiPriority);
-  void UnregisterForUpgradeEvent(IObserver& roObserver, unsigned int uiPriority);
+                                 SettingIdentifier&& rroSettingIdWithContext, unsigned int uiPriority) override;
+  void RegisterForUpgradeEvent(IObserver& roObserver, unsigned int uiPriority) override;
+  void UnregisterForUpgradeEvent(IObserver& roObserver, unsigned int uiPriority) override;
+  // RegisterFeatureChangeDebugger and UnregisterFeatureChangeDebugger: the
+  // data-model manager's.
 
   // Pairs nest; staged notifications go out after the outermost end. An end
   // without a begin is reported and leaves the hold at zero.
-  void BeginMassSet();
-  void EndMassSet();
+  void BeginMassSet() override;
+  void EndMassSet() override;
 
   // Only the current settings: reports are held back (or dropped) while the
   // object lives. Any other instance is reported and gets an empty pointer.
-  OdqUniquePtr<DeferSettingsNotifications> GetDeferSettingsNotificationsAutoPtr(DataModelIds::SettingsEnum eSettings);
+  OdqUniquePtr<DeferSettingsNotifications> GetDeferSettingsNotificationsAutoPtr(
+      DataModelIds::SettingsEnum eSettings) override;
   OdqUniquePtr<DisableSettingsNotifications> GetDisableSettingsNotificationsAutoPtr(
-      DataModelIds::SettingsEnum eSettings);
+      DataModelIds::SettingsEnum eSettings) override;
 
   // The capabilities manager's support test; with fUseCache it answers from
   // (and records in) its cache, for the setting and for its ancestors alike.

@@ -1,14 +1,15 @@
 #pragma once
-// The feature services of a model, as its clients hold them. This portion is
-// the interface's root and the names of the enumerations its operations take;
-// the operations themselves come with the data-model manager.
+// The feature services of a model, as its clients hold them: the observer
+// interfaces data sources receive, and the names of the enumerations the
+// feature operations take.
 #include <cstdint>
 
 #include "CXString.h"
 #include "DataModelIds.h"
+#include "DataModelObserverInterfaces.h"
 #include "HubmodelExport.h"
 
-class HUBMODEL_API FeatureServices {
+class HUBMODEL_API FeatureServices : public DataModelObserverInterfaces {
  public:
   // How a validation enforces the features the capabilities require.
   enum EnforceRequiredFeaturesEnum : int32_t {
@@ -18,7 +19,7 @@ class HUBMODEL_API FeatureServices {
   };
 
   FeatureServices() = default;
-  virtual ~FeatureServices();
+  ~FeatureServices() override;
 
   // The enumerator's name; "UNKNOWN!" after a report for any other value.
   static CXString GetDebugDisplayStringForFilterMeaning(DataModelIds::IncludeOrExcludeFeaturesEnum eValue);

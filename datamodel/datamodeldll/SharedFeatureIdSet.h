@@ -58,6 +58,7 @@ class HUBMODEL_API SharedFeatureIdSet {
   friend class CapabilitiesTransformer;
   friend class SharedFeatureIdIndexedSets;
   friend class SharedFeatureIdSetAccess;
+  friend class PrintJtkfDataSource;
   friend class ListOfFeaturesCapability;
   friend class ListOfFeaturesSettingsReference;
   friend class SetOfFeatureIdsInSettingsCache;

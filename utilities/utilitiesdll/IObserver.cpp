@@ -1,8 +1,5 @@
 #include "IObserver.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 
 #include "ObserverRef.h"
@@ -23,12 +20,8 @@ IObserver::~IObserver() {
 DWORD IObserver::GetObserverId() const { return m_uiObserverId; }
 
 CXString IObserver::GetObserverClassNameHeirarchy() const {
-  const char* pszMangled = typeid(*this).name();
-  int iStatus = 0;
-  char* pszDemangled = abi::__cxa_demangle(pszMangled, nullptr, nullptr, &iStatus);
-  const CXString csClassName(iStatus == 0 && pszDemangled != nullptr ? pszDemangled : pszMangled);
-  std::free(pszDemangled);
-  return OrdanUtilities::formatString(u"IObserver %s", static_cast<LPCWSTR>(csClassName));
+  return OrdanUtilities::formatString(u"IObserver %s",
+                                      static_cast<LPCWSTR>(OrdanUtilities::GetReadableTypeName(typeid(*this))));
 }
 
 CXString IObserver::GetDumpDisplayString(bool) { return GetObserverClassNameHeirarchy(); }

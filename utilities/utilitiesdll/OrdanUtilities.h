@@ -6,6 +6,7 @@
 // arguments into typed plat::FormatArg values and call the out-of-line form
 // taking a plat::FormatArgList. A list passed by reference is consumed (reset
 // to empty) by the call.
+#include <typeinfo>
 #include <vector>
 
 #include "CXString.h"
@@ -70,6 +71,10 @@ inline CXString GetFormatStringSpecificationFromVariableArgList(const char* f, c
 // with the prefix, "5/0x5: <text>" without; "Unknown value" when the platform
 // has no text (the thread's last error is then left at the code).
 TOOLBASE_API CXString FormatLastErrorDisplayString(DWORD dwErrorCode, bool fIncludePrefix);
+
+// The class name of a type as the source spells it ("DataModelManager",
+// "std::vector<int>"); the compiler's encoded name when it cannot be read.
+TOOLBASE_API CXString GetReadableTypeName(const std::type_info& kroType);
 
 // ---------------------------------------------------------------------------
 // Searching and replacing

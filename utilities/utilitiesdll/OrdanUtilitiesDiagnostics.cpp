@@ -1,5 +1,8 @@
 // Diagnostic counter front functions, occurrence intervals, the verbose
 // feature list of constraint debugging and small printer queries.
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -185,3 +188,11 @@ int GetTcpProtocol(CXString csPortName) {
 }
 
 }  // namespace OrdanUtilities
+
+CXString OrdanUtilities::GetReadableTypeName(const std::type_info& kroType) {
+  int iStatus = 0;
+  char* pszDemangled = abi::__cxa_demangle(kroType.name(), nullptr, nullptr, &iStatus);
+  const CXString csName(iStatus == 0 && pszDemangled != nullptr ? pszDemangled : kroType.name());
+  std::free(pszDemangled);
+  return csName;
+}

@@ -93,6 +93,10 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
   IStateInfoManager* GetStateInfoManagerPtr() const override { return m_poStateInfo; }
+  void RegisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void UnregisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void DumpFeaturesObserverManager() const override {}
+  void DumpEventsObserverManager() const override {}
   StatusFeatureManager& GetStatusFeatureManager() override {
     if (!m_apoStatusFeatureManager)
       m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(

@@ -74,6 +74,10 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
     return OdqUniquePtr<AttributeFilter>();
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
+  void RegisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void UnregisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void DumpFeaturesObserverManager() const override {}
+  void DumpEventsObserverManager() const override {}
   StatusFeatureManager& GetStatusFeatureManager() override {
     if (!m_apoStatusFeatureManager)
       m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(

@@ -57,6 +57,10 @@ class TestModel : public DataModelFeatureServices {
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
   IStateInfoManager* GetStateInfoManagerPtr() const override { return nullptr; }
+  void RegisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void UnregisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void DumpFeaturesObserverManager() const override {}
+  void DumpEventsObserverManager() const override {}
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};

@@ -1,0 +1,170 @@
+#include "CbrServices.h"
+
+#include <cstdlib>
+
+#include "AttributeFilter.h"
+#include "BasicExecutionContext.h"
+#include "ByteBuffer.h"
+#include "CbrDataSource.h"
+#include "CbrTranslator.h"
+#include "DataModelIds.h"
+#include "DriverVersionAttributes.h"
+#include "ExecutionContextLifetime.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureChangeObserverManager.h"
+#include "FeatureId.h"
+#include "IAttributeFilterCreator.h"
+#include "JtkfParseException.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OrdanAssert.h"
+#include "Settings.h"
+#include "SettingsContext.h"
+#include "SettingsInstanceId.h"
+#include "TranslatorUpgradeServices.h"
+#include "UtcTime.h"
+#include "XDateTime.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kContextBasedRestrictions = static_cast<DM::tagFeatureEnum>(609);
+constexpr DM::tagFeatureEnum kWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
+
+}  // namespace
+
+CbrServices::CbrServices(CbrDataSource& roCbrDataSource,
+                         SourceDataIntegratorInterfaces& roSourceDataIntegratorInterfaces,
+                         IConstraintsIntegratorMkII& roConstraintsIntegrator,
+                         EventObserverManager& roEventObserverManager,
+                         IAttributeFilterCreator& roAttributeFilterCreator, const FeaturePolicies& kroFeaturePolicies,
+                         DataModelObserverInterfaces& roDataModelObserverInterfaces,
+                         TranslatorUpgradeServices& roTranslatorUpgradeServices,
+                         ProductStringLoader& roProductStringLoader)
+    : IConstraintMsgGenerator(CBR_MESSAGE),
+      m_roCbrDataSource(roCbrDataSource),
+      m_roSourceDataIntegratorInterfaces(roSourceDataIntegratorInterfaces),
+      m_roConstraintsIntegrator(roConstraintsIntegrator),
+      m_roEventObserverManager(roEventObserverManager),
+      m_roAttributeFilterCreator(roAttributeFilterCreator),
+      m_kroFeaturePolicies(kroFeaturePolicies),
+      m_roDataModelObserverInterfaces(roDataModelObserverInterfaces),
+      m_roTranslatorUpgradeServices(roTranslatorUpgradeServices),
+      m_roProductStringLoader(roProductStringLoader),
+      m_apoFeatureChangeObserverManager(
+          std::make_unique<FeatureChangeObserverManager>(CXString(u"CbrFeatureChangeObserverManager"), true)),
+      m_tmCheckTime(XDateTime::GetTickCount()),
+      m_apoDeviceCreationTime(std::make_unique<UtcTime>()),
+      m_apoCbrSettings(CreateCbrSpecificSettings(*m_apoFeatureChangeObserverManager, m_roEventObserverManager)) {}
+
+// The settings go before the observer manager they report to.
+CbrServices::~CbrServices() {
+  m_apoCbrSettings.reset();
+  m_apoFeatureChangeObserverManager.reset();
+}
+
+std::unique_ptr<Settings> CbrServices::CreateCbrSpecificSettings(FeatureChangeObserverManager& roFeatureChanges,
+                                                                 EventObserverManager& roEvents) const {
+  // As the model's current settings are made, in an instance of their own.
+  return std::make_unique<Settings>(
+      SettingsContext(SettingsInstanceId(DM::SETTINGS_CBRS), roFeatureChanges, roEvents, &m_roTranslatorUpgradeServices,
+                      false, false, &m_roAttributeFilterCreator, nullptr, nullptr, &m_kroFeaturePolicies, true,
+                      DM::IOECONTEXT_INCLUSIVE, IDefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+}
+
+std::unique_ptr<CbrTranslator> CbrServices::CreateCbrTranslator(Settings& roDestination) const {
+  return std::make_unique<CbrTranslator>(m_roAttributeFilterCreator.CreateAttributeFilter(
+                                             DM::FPE_CBR_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE),
+                                         m_roAttributeFilterCreator, m_kroFeaturePolicies,
+                                         m_roTranslatorUpgradeServices, roDestination);
+}
+
+void CbrServices::ImportCbrXmlData(const ByteBuffer& kroCbrXmlData) {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"CbrServices::ImportCbrXmlData"), static_cast<DWORD>(__LINE__),
+      false, CXString(u"CbrServices::ImportCbrXmlData")));
+  X_ASSERT(0 != m_apoCbrSettings.get());
+  if (m_apoCbrSettings == nullptr) return;
+  std::unique_ptr<CbrTranslator> apoTranslator = CreateCbrTranslator(*m_apoCbrSettings);
+  const SettingsInstanceId koCbrs(DM::SETTINGS_CBRS);
+  const SettingIdentifier koRestrictions(kContextBasedRestrictions);
+  m_roTranslatorUpgradeServices.RegisterUpgradeObserver(*this, koCbrs, koRestrictions,
+                                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  try {
+    apoTranslator->ImportFromBuffer(kroCbrXmlData, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                    AttributeTranslator::E_ACTION_REPLACE);
+  } catch (const JtkfParseException&) {
+    X_ASSERT(false, u"Error importing CBR data due to XML Parsing error.  This should be investigated.");
+  }
+  m_roTranslatorUpgradeServices.UnregisterUpgradeObserver(*this, koCbrs, koRestrictions,
+                                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+
+  CXString csWebLink;
+  const Settings::SettingsStateEnum eState =
+      m_apoCbrSettings->GetStringValue(SettingIdentifier(kWebLinkUserRestrictions), csWebLink);
+  m_roCbrDataSource.SetWebLinkUserRestrictions(csWebLink, eState == Settings::SSET_SPECIFIED && !csWebLink.IsEmpty());
+  m_apoFeatureChangeObserverManager->NotifyObservers();
+  // The clock delta, the CBR list of the imported restrictions and their
+  // constraints come with the CBR list and its constraint services.
+}
+
+bool CbrServices::IsCBRConfigured() {
+  if (m_apoCbrSettings == nullptr) return false;
+  const SettingIdentifier koList =
+      m_apoCbrSettings->GetUpdatedContextForAttribute(SettingIdentifier(), FeatureId(kContextBasedRestrictions), false);
+  return m_apoCbrSettings->GetNumberOfChildren(koList) != 0;
+}
+
+CXString CbrServices::GenerateMessage(const VecRequestType&) {
+  // The generator is registered with the constraint services, which come
+  // with the CBR list; until then no constraint asks it.
+  X_UNREACHABLE();
+  return CXString();
+}
+
+bool CbrServices::IsEqual(const IConstraintMsgGenerator& kroOther) const {
+  return GetConstraintMsgTypeEnum() == kroOther.GetConstraintMsgTypeEnum() && this == &kroOther;
+}
+
+bool CbrServices::LessThan(const IConstraintMsgGenerator& kroOther) const {
+  if (GetConstraintMsgTypeEnum() != kroOther.GetConstraintMsgTypeEnum())
+    return GetConstraintMsgTypeEnum() < kroOther.GetConstraintMsgTypeEnum();
+  return static_cast<const IConstraintMsgGenerator*>(this) < &kroOther;
+}
+
+void CbrServices::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpoChange == nullptr) continue;
+    const SettingIdentifier& kroSetting = kpoChange->GetSettingIdWithContext();
+    if (kroSetting.IsFeatJob() || kroSetting.GetLeafFeatureEnum() != kContextBasedRestrictions) {
+      X_UNREACHABLE(u"No case to handle this feature. Need to extend the switch statement, probably. %s",
+                    kroSetting.GetDumpDisplayString().GetLpcwstr());
+      continue;
+    }
+    OdqSharedPtr<DriverVersionAttributes> shpoImportedDriverVersionAttributes =
+        m_roTranslatorUpgradeServices.GetImportedDriverVersionAttributes();
+    X_VERIFY((0 != shpoImportedDriverVersionAttributes.get()),
+             u"Failed to retrieve DriverVersionAttributes information for the imported attributes during upgrade "
+             u"processing. This shouldn't happen. Tell Selvo if you see this message.");
+    if (shpoImportedDriverVersionAttributes.get() == nullptr) return;
+    bool fPresent = false;
+    const UtcTime koCreated = shpoImportedDriverVersionAttributes->GetDateTimeAtCreation(fPresent);
+    if (fPresent) *m_apoDeviceCreationTime = koCreated;
+  }
+}
+
+LONG CbrServices::GetRoundedDeviceTimeDelta(const LONG& krlDeltaInSeconds) const {
+  constexpr LONG klHour = 3600;
+  constexpr LONG klMargin = 210;
+  const LONG lMagnitude = std::labs(krlDeltaInSeconds);
+  const LONG lRemainder = lMagnitude % klHour;
+  const LONG lSign = krlDeltaInSeconds < 0 ? -1 : 1;
+  if (lRemainder == 0) return krlDeltaInSeconds;
+  if (lRemainder < klMargin) return lSign * klHour * (lMagnitude / klHour);
+  if (lRemainder > klHour - klMargin) return lSign * klHour * (lMagnitude / klHour + 1);
+  return krlDeltaInSeconds;
+}

@@ -1,0 +1,3 @@
+#include "ApplicationFeatureServicesBase.h"
+
+ApplicationFeatureServicesBase::~ApplicationFeatureServicesBase() = default;

@@ -1,0 +1,3 @@
+#include "DataModelObserverInterfaces.h"
+
+DataModelObserverInterfaces::~DataModelObserverInterfaces() = default;

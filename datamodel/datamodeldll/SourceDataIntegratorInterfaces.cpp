@@ -1,0 +1,5 @@
+#include "SourceDataIntegratorInterfaces.h"
+
+SourceDataIntegratorInterfaces::~SourceDataIntegratorInterfaces() = default;
+
+void SourceDataIntegratorInterfaces::Dump() const {}

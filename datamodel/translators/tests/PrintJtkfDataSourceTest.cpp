@@ -1,0 +1,458 @@
+// The job-ticket data source over a small model whose capabilities are
+// written directly: supported-features changes and default changes reach it
+// through the model's feature-change observer manager, its constraints go to
+// a recording integrator, and the integrator interfaces of the test record
+// every registration and each default change made between them.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "AttributeBytesListTranslator.h"
+#include "AttributeBytesNameSpacesId.h"
+#include "AttributeBytesRawList.h"
+#include "BooleanFeatureRef.h"
+#include "BooleanValue.h"
+#include "ComplexConditionOptions.h"
+#include "Condition.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "SharedFeatureIdIndexedSets.h"
+#include "SharedFeatureIdSet.h"
+#include "FeatureChangeId.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "ListOfFeaturesRef.h"
+#include "PrintJtkfDataSource.h"
+#include "RecordedReports.h"
+#include "SettingsInstanceId.h"
+#include "SpecialPagesServices.h"
+#include "SourceDataIntegratorInterfaces.h"
+
+using namespace capabilitiestests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kPageOverrides = 199;
+constexpr int32_t kHoldForAuthentication = 943;
+constexpr int32_t kMediaOrderCount = 176;
+constexpr int32_t kOneOrMoreExceptions = 416;
+constexpr int32_t kOneOrMoreInserts = 417;
+constexpr int32_t kRequestingUserName = 82;
+constexpr int32_t kJobOriginatingUserName = 278;
+constexpr int32_t kJobOriginatingUserDomain = 765;
+constexpr int32_t kFormsCol = 206;  // a 1setOf collection
+constexpr unsigned int kPriority = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
+
+const SettingIdentifier kJob;
+const SettingIdentifier kPrintJtkfSetting{F(kPrintJtkf)};
+
+struct Registration {
+  bool fRegister;
+  int32_t iInstance;
+  SettingIdentifier oSetting;
+  int32_t iChange;
+  unsigned int uiPriority;
+  bool operator==(const Registration&) const = default;
+};
+
+// A small model that also offers the integrator interfaces: registrations
+// are recorded and made on the model; the standard defaults are the defaults.
+class JtkfModel : public CapabilitiesTestModel,
+                  public SourceDataIntegratorInterfaces,
+                  public IConstraintsIntegratorMkII {
+ public:
+  using CapabilitiesTestModel::RegisterObserver;
+  using CapabilitiesTestModel::UnregisterObserver;
+
+  void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
+                        const FeatureChangeId& kroChange, unsigned int uiPriority) override {
+    Record(true, kroInstance, kroSetting, kroChange, uiPriority);
+    CapabilitiesTestModel::RegisterObserver(roObserver, kroInstance, kroSetting, kroChange, uiPriority);
+  }
+  void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroInstance, SettingIdentifier&& rroSetting,
+                        const FeatureChangeId& kroChange, unsigned int uiPriority) override {
+    RegisterObserver(roObserver, kroInstance, static_cast<const SettingIdentifier&>(rroSetting), kroChange, uiPriority);
+  }
+  void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroInstance,
+                          const SettingIdentifier& kroSetting, const FeatureChangeId& kroChange,
+                          unsigned int uiPriority) override {
+    Record(false, kroInstance, kroSetting, kroChange, uiPriority);
+    CapabilitiesTestModel::UnregisterObserver(roObserver, kroInstance, kroSetting, kroChange, uiPriority);
+  }
+  void UnregisterObserver(IObserver& roObserver, const SettingsInstanceId& kroInstance, SettingIdentifier&& rroSetting,
+                          const FeatureChangeId& kroChange, unsigned int uiPriority) override {
+    UnregisterObserver(roObserver, kroInstance, static_cast<const SettingIdentifier&>(rroSetting), kroChange,
+                       uiPriority);
+  }
+
+  // SourceDataIntegratorInterfaces: the three the data source uses.
+  ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override {
+    return m_poCapabilitiesIntegrator != nullptr ? *m_poCapabilitiesIntegrator : m_oCapabilities;
+  }
+  IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { return *this; }
+  ListOfFeaturesRef GetDefaultSettings() override {
+    return m_oDefaults.GetDefaultSettingsOfType(DefaultSettings::DEFAULT_SETTINGS_STANDARD);
+  }
+  void ImportKmsfDocument(const ByteBuffer&, bool, const std::vector<CXString>&, const ValueId&,
+                          AttributeTranslator::SourceOfTranslatorDataEnum,
+                          AttributeTranslator::ImportListOfValuesActionEnum) override {
+    Unexpected();
+  }
+  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum) override {
+    return Unexpected<OdqUniquePtr<DvcfTranslator>>();
+  }
+  void ImportCBRs(const ByteBuffer&) override { Unexpected(); }
+  void ImportXmlConstraints(const CXString&) override { Unexpected(); }
+  void ImportXmlConstraints(const ByteBuffer&) override { Unexpected(); }
+  ListOfFeaturesRef GetSupplementalDefaultSettings() override { return Unexpected<ListOfFeaturesRef>(); }
+  IDefaultSettings& GetAdvancedDefaultSettingsInterface() override { return Unexpected<IDefaultSettings&>(); }
+  MediaHandler& GetMediaHandler() override { return Unexpected<MediaHandler&>(); }
+  MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandler() override {
+    return Unexpected<MediaSizeRangeConditionHandler&>();
+  }
+  MediaSizeTypeConditionHandler& GetMediaSizeTypeConditionHandler() override {
+    return Unexpected<MediaSizeTypeConditionHandler&>();
+  }
+  TrayMediaTypeHandler& GetTrayMediaTypeHandler() override { return Unexpected<TrayMediaTypeHandler&>(); }
+  UpgradeServices& GetUpgradeServices() override { return Unexpected<UpgradeServices&>(); }
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
+      DM::FeaturesParticipatingInFormatEnum) override {
+    return Unexpected<OdqUniquePtr<AttributeBytesListTranslator>>();
+  }
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForActiveDefaults(
+      DM::FeaturesParticipatingInFormatEnum) override {
+    return Unexpected<OdqUniquePtr<AttributeBytesListTranslator>>();
+  }
+  OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForDefaultSettings(
+      const SettingsInstanceId&) override {
+    return Unexpected<OdqUniquePtr<SpecialPagesServices>>();
+  }
+
+  // IConstraintsIntegratorMkII: definitions are kept in order.
+  void AddConstraintMkIIDefinition(const OdqSharedPtr<ConstraintMkIIDefinition>& kshpo) override {
+    vshpoConstraints.push_back(kshpo);
+    vsTimeline.push_back("constraint");
+  }
+  void AddConstraintMkIIDefinitionToBeRemoved(const OdqSharedPtr<ConstraintMkIIDefinition>&) override { Unexpected(); }
+  void AddConstraintMsgGenerator(const OdqSharedPtr<IConstraintMsgGenerator>&) override { Unexpected(); }
+
+  // "none", "unspecified", "on" or "off": the standard default of kvnd-print-jtkf.
+  std::string PrintJtkfDefault() {
+    Settings::SettingsStateEnum eState;
+    const OdqUniquePtr<AttributeValue> kapo = m_oStandard.GetValue(kPrintJtkfSetting, eState);
+    if (!kapo) return "none";
+    if (!kapo->IsSpecified()) return "unspecified";
+    return static_cast<const BooleanValue&>(*kapo).GetValue() ? "on" : "off";
+  }
+
+  std::vector<Registration> vRegistrations;
+  std::vector<OdqSharedPtr<ConstraintMkIIDefinition>> vshpoConstraints;
+  // Another integrator the data source asks instead of the model's.
+  ICapabilitiesIntegrator* m_poCapabilitiesIntegrator = nullptr;
+  // Constraints and the default as each change of it left it.
+  std::vector<std::string> vsTimeline;
+
+ private:
+  template <class T = void>
+  T Unexpected() {
+    ADD_FAILURE() << "not used by the data source";
+    throw std::logic_error("unexpected");
+  }
+  void Record(bool fRegister, const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
+              const FeatureChangeId& kroChange, unsigned int uiPriority) {
+    vRegistrations.push_back({fRegister, kroInstance.GetSettingsEnum(), kroSetting,
+                              kroChange.GetFeatureChangeEnum(), uiPriority});
+    // Observation 3 comes back after each change of the default.
+    if (fRegister && kroInstance.GetSettingsEnum() == DM::SETTINGS_DEFAULT && m_fIntegrating)
+      vsTimeline.push_back("default " + PrintJtkfDefault());
+  }
+
+ public:
+  bool m_fIntegrating = false;
+};
+
+Condition Is(int32_t iFeature, bool fValue) { return Condition(ConstrainableFeature(F(iFeature)), DM::EQUAL_TO, fValue); }
+Condition Unspecified(const ConstrainableFeature& kroFeature, bool fUnspecified) {
+  return Condition(kroFeature, fUnspecified ? DM::EQUAL_TO : DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED);
+}
+Condition Unspecified(int32_t iFeature, bool fUnspecified) {
+  return Unspecified(ConstrainableFeature(F(iFeature)), fUnspecified);
+}
+Condition HoldIs(int32_t iValue) {
+  return Condition(ConstrainableFeature(F(kHoldForAuthentication)), DM::EQUAL_TO, static_cast<DM::tagValueEnum>(iValue));
+}
+Condition And(const Condition& kroFirst, const Condition& kroSecond) {
+  return Condition(kroFirst, kroSecond, ComplexConditionOptions());
+}
+
+// An integrator that answers support of kvnd-print-jtkf and its feature
+// sets as the test sets them.
+class ScriptedCapabilities : public CapabilitiesManager {
+ public:
+  explicit ScriptedCapabilities(JtkfModel& ro) : CapabilitiesManager(ro, DM::DM_MODE_DOC_AND_DEVICE, false, nullptr, nullptr) {}
+  using CapabilitiesManager::IsSupported;
+  bool IsSupported(const SettingIdentifier&, bool, bool) override { return true; }
+  OdqSharedPtr<SharedFeatureIdIndexedSets> GetSupportedFeatures(const SettingIdentifier&, bool) override {
+    return shpoSets;
+  }
+  OdqSharedPtr<SharedFeatureIdIndexedSets> shpoSets;
+};
+
+class PrintJtkfDataSourceTest : public RecordingTest {
+ protected:
+  // The population phases the data source takes part in.
+  void Register() {
+    m_oSource.RegisterForIntegrateSourceDataChanges(m_oModel);
+    m_oSource.IntegrateSourceData(m_oModel);
+    m_oModel.m_fIntegrating = true;
+  }
+  void JobLevel(std::initializer_list<int32_t> kFeatures) {
+    Support(m_oModel.Capabilities(), kJob, kFeatures);
+    m_oModel.NotifyObservers();
+  }
+  void FeatureList(std::initializer_list<int32_t> kFeatures) {
+    Support(m_oModel.Capabilities(), kPrintJtkfSetting, kFeatures);
+    m_oModel.NotifyObservers();
+  }
+  // The if and then conditions and whether the constraint is a preference.
+  void ExpectConstraint(size_t uiIndex, const Condition& kroIf, bool fPrintJtkf, bool fPreference) {
+    SCOPED_TRACE(testing::Message() << "constraint " << uiIndex);
+    ASSERT_LT(uiIndex, m_oModel.vshpoConstraints.size());
+    const ConstraintMkIIDefinition& kro = *m_oModel.vshpoConstraints[uiIndex];
+    EXPECT_TRUE(Condition(kro.GetTriggerCondition()) == kroIf);
+    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(kPrintJtkf, fPrintJtkf));
+    EXPECT_EQ(kro.GetConstraintOptions()->GetConstraintType(),
+              fPreference ? DM::CT_INTERATTRIBUTE_PREFERENCE : DM::CT_INTERATTRIBUTE_RESTRICTION);
+  }
+  // The final preference, whose condition may be empty.
+  void ExpectFinal(size_t uiIndex, const Condition& kroNeutral) {
+    SCOPED_TRACE(testing::Message() << "final constraint " << uiIndex);
+    ASSERT_LT(uiIndex, m_oModel.vshpoConstraints.size());
+    const ConstraintMkIIDefinition& kro = *m_oModel.vshpoConstraints[uiIndex];
+    if (kroNeutral.GetICondition().get() == nullptr)
+      EXPECT_EQ(kro.GetTriggerConditionPtr().get(), nullptr);
+    else
+      EXPECT_TRUE(Condition(kro.GetTriggerCondition()) == kroNeutral);
+    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(kPrintJtkf, false));
+    EXPECT_EQ(kro.GetConstraintOptions()->GetConstraintType(), DM::CT_INTERATTRIBUTE_PREFERENCE);
+  }
+
+  JtkfModel m_oModel;
+  PrintJtkfDataSource m_oSource;
+};
+
+TEST_F(PrintJtkfDataSourceTest, RegistersForItsThreeSubjectsAndUnregistersThemInTheSameOrder) {
+  m_oSource.RegisterForIntegrateSourceDataChanges(m_oModel);
+  m_oSource.UnregisterForIntegrateSourceDataChanges(m_oModel);
+  const std::vector<Registration> kvExpected{
+      {true, DM::SETTINGS_CAPABILITIES, kJob, DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, kPriority},
+      {true, DM::SETTINGS_CAPABILITIES, kPrintJtkfSetting, DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, kPriority},
+      {true, DM::SETTINGS_DEFAULT, kPrintJtkfSetting, DM::FEAT_CHANGE_VALUE_CHANGED, kPriority},
+      {false, DM::SETTINGS_CAPABILITIES, kJob, DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, kPriority},
+      {false, DM::SETTINGS_CAPABILITIES, kPrintJtkfSetting, DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, kPriority},
+      {false, DM::SETTINGS_DEFAULT, kPrintJtkfSetting, DM::FEAT_CHANGE_VALUE_CHANGED, kPriority},
+  };
+  EXPECT_EQ(m_oModel.vRegistrations, kvExpected);
+  // Unregistered, it hears nothing more.
+  m_oSource.IntegrateSourceData(m_oModel);
+  JobLevel({kPrintJtkf});
+  EXPECT_EQ(m_oModel.PrintJtkfDefault(), "none");
+  // It contributes nothing to exports.
+  AttributeBytesNameSpacesId oNameSpace;
+  AttributeBytesRawList oList;
+  EXPECT_FALSE(m_oSource.ExportSettings(oNameSpace, oList));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(PrintJtkfDataSourceTest, AFeatureListBeforeSupportWaitsThenSupportTurnsTheDefaultOnMakesTheConstraintsAndTurnsItOff) {
+  Register();
+  FeatureList({kCopies});
+  EXPECT_TRUE(m_oModel.vshpoConstraints.empty());
+  m_oModel.vsTimeline.clear();
+  JobLevel({kCopies, kPrintJtkf});
+  const std::vector<std::string> kvExpected{"default on", "constraint", "constraint", "default off"};
+  EXPECT_EQ(m_oModel.vsTimeline, kvExpected);
+  ExpectConstraint(0, Unspecified(kCopies, false), true, true);
+  ExpectFinal(1, Unspecified(kCopies, true));
+  EXPECT_EQ(m_oModel.PrintJtkfDefault(), "off");
+
+  // Support reported again changes nothing.
+  m_oModel.vsTimeline.clear();
+  JobLevel({kCopies, kPrintJtkf, kJobName});
+  EXPECT_TRUE(m_oModel.vsTimeline.empty());
+  EXPECT_EQ(m_oModel.vshpoConstraints.size(), 2u);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(PrintJtkfDataSourceTest, EachListedFeatureGetsItsConstraintAndTheFinalPreferenceJoinsTheNeutralConditions) {
+  Register();
+  JobLevel({kPrintJtkf});
+  EXPECT_EQ(m_oModel.PrintJtkfDefault(), "on");
+  m_oModel.vsTimeline.clear();
+  // Feature-number order: 43, 82, 199, 200, 206, 210, 278, 765, 943.
+  FeatureList({kHoldForAuthentication, kInsertSheet, kPageOverrides, kMediaCol, kRequestingUserName, kCopies,
+               kJobOriginatingUserName, kJobOriginatingUserDomain, kFormsCol});
+  const ConstrainableFeature koOrderCount(SettingIdentifier(F(kMediaCol), F(kMediaOrderCount)));
+  ExpectConstraint(0, Unspecified(kCopies, false), true, true);
+  ExpectConstraint(1, Is(kOneOrMoreExceptions, true), true, false);
+  ExpectConstraint(2, Is(kOneOrMoreInserts, true), true, false);
+  ExpectConstraint(3, Unspecified(koOrderCount, false), true, false);
+  ExpectConstraint(4, HoldIs(10221), true, false);
+  ExpectFinal(5, And(And(And(And(Unspecified(kCopies, true), Is(kOneOrMoreExceptions, false)),
+                             Is(kOneOrMoreInserts, false)),
+                         Unspecified(koOrderCount, true)),
+                     HoldIs(10220)));
+  EXPECT_EQ(m_oModel.vshpoConstraints.size(), 6u);
+  // A 1setOf collection gets no constraint; the report names it.
+  EXPECT_EQ(CountReports(u"appears in the kvnd-print-jtkf features list. It's a 1setOf Collection feature."), 1u);
+  EXPECT_EQ(CountReports(u"forms-col"), 1u);
+  EXPECT_EQ(m_oModel.vsTimeline.back(), "default off");
+}
+
+TEST_F(PrintJtkfDataSourceTest, AListOfOnlyTheRequestingUserNameGivesOnlyTheFinalPreferenceWithAnEmptyCondition) {
+  Register();
+  JobLevel({kPrintJtkf});
+  FeatureList({kRequestingUserName});
+  ASSERT_EQ(m_oModel.vshpoConstraints.size(), 1u);
+  ExpectFinal(0, Condition());
+  EXPECT_EQ(m_oModel.PrintJtkfDefault(), "off");
+}
+
+TEST_F(PrintJtkfDataSourceTest, ALaterListAddsConstraintsForItsNewFeaturesOnlyAndReportsRemovedOnes) {
+  Register();
+  JobLevel({kPrintJtkf});
+  FeatureList({kCopies});
+  ASSERT_EQ(m_oModel.vshpoConstraints.size(), 2u);
+  FeatureList({kCopies, kJobName});
+  ASSERT_EQ(m_oModel.vshpoConstraints.size(), 4u);
+  ExpectConstraint(2, Unspecified(kJobName, false), true, true);
+  ExpectFinal(3, Unspecified(kJobName, true));
+  EXPECT_EQ(CountReports(u"subsequently removed"), 0u);
+
+  // Dropping a feature is reported with the count; its constraints stay.
+  FeatureList({kJobName});
+  EXPECT_EQ(CountReports(u"We've already added constraints for 1 features that have been subsequently removed from "
+                         u"the kvnd-print-jtkf feature list!"),
+            1u);
+  EXPECT_EQ(CountReports(u"(setRemovedPrintJtkfFeatures.empty())"), 1u);
+  ASSERT_EQ(m_oModel.vshpoConstraints.size(), 5u);
+  ExpectFinal(4, Condition());
+}
+
+TEST_F(PrintJtkfDataSourceTest, AFeatureInTwoSetsOfALaterListCountsAsNewAtItsSecondOccurrence) {
+  // The sets come from lists of a scratch model: {copies, job-name} and {copies}.
+  JtkfModel oScratch;
+  Support(oScratch.Capabilities(), kPrintJtkfSetting, {kCopies, kJobName});
+  Support(oScratch.Capabilities(), SettingIdentifier(F(kMediaCol)), {kCopies});
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoFirst = oScratch.m_oCapabilities.GetSupportedFeatures(kPrintJtkfSetting, true);
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSecond =
+      oScratch.m_oCapabilities.GetSupportedFeatures(SettingIdentifier(F(kMediaCol)), true);
+  ScriptedCapabilities oScripted(m_oModel);
+  m_oModel.m_poCapabilitiesIntegrator = &oScripted;
+  Register();
+  oScripted.shpoSets = OdqSharedPtr<SharedFeatureIdIndexedSets>(new SharedFeatureIdIndexedSets(kshpoSecond->GetSharedFeatureIdSetRef(0)));
+  JobLevel({kPrintJtkf});
+  FeatureList({kCopies});
+  ASSERT_EQ(m_oModel.vshpoConstraints.size(), 2u);
+
+  SharedFeatureIdSet oFirst = kshpoFirst->GetSharedFeatureIdSetRef(0);
+  SharedFeatureIdSet oSecond = kshpoSecond->GetSharedFeatureIdSetRef(0);
+  oScripted.shpoSets = OdqSharedPtr<SharedFeatureIdIndexedSets>(new SharedFeatureIdIndexedSets(oFirst));
+  oScripted.shpoSets->SetSharedFeatureIdSet(oSecond, 1);
+  ASSERT_EQ(oScripted.shpoSets->GetNumSharedFeatureIdSets(), 2u);
+  FeatureList({kCopies, kJobName});
+  // copies leaves REMOVED in the first set and is new in the second.
+  ASSERT_EQ(m_oModel.vshpoConstraints.size(), 5u);
+  ExpectConstraint(2, Unspecified(kCopies, false), true, true);
+  ExpectConstraint(3, Unspecified(kJobName, false), true, true);
+  ExpectFinal(4, And(Unspecified(kCopies, true), Unspecified(kJobName, true)));
+  EXPECT_EQ(CountReports(u"subsequently removed"), 0u);
+}
+
+TEST_F(PrintJtkfDataSourceTest, ADefaultChangedByAnotherSourceIsPutBack) {
+  struct Case {
+    const char* kpszName;
+    std::vector<int32_t> vJobLevel;  // empty: no job-level news
+    bool fList;
+    bool fOtherValue;
+    std::string sExpected;
+  };
+  const Case kCases[] = {
+      {"list processed", {kPrintJtkf}, true, true, "off"},
+      {"supported, no list yet", {kPrintJtkf}, false, false, "on"},
+      {"no support", {kCopies}, false, true, "unspecified"},
+      {"no support, list", {kCopies}, true, true, "unspecified"},
+      {"list only", {}, true, true, "off"},
+  };
+  for (const Case& kro : kCases) {
+    SCOPED_TRACE(kro.kpszName);
+    JtkfModel oModel;
+    PrintJtkfDataSource oSource;
+    oSource.RegisterForIntegrateSourceDataChanges(oModel);
+    oSource.IntegrateSourceData(oModel);
+    if (!kro.vJobLevel.empty()) {
+      std::vector<FeatureId> vFeatures;
+      for (int32_t i : kro.vJobLevel) vFeatures.push_back(FI(i));
+      oModel.Capabilities().SetListOfFeatureValues(Cap(kJob, DM::CAPTYPE_SUPPORTED_FEATURES), vFeatures);
+      oModel.NotifyObservers();
+    }
+    if (kro.fList) {
+      Support(oModel.Capabilities(), kPrintJtkfSetting, {kCopies});
+      oModel.NotifyObservers();
+    }
+    oModel.GetDefaultSettings().GetBooleanFeature(FI(kPrintJtkf)).SetValue(kro.fOtherValue);
+    oModel.NotifyObservers();
+    EXPECT_EQ(oModel.PrintJtkfDefault(), kro.sExpected);
+  }
+  // Before anything is known, a change is left alone.
+  JtkfModel oModel;
+  PrintJtkfDataSource oSource;
+  oSource.RegisterForIntegrateSourceDataChanges(oModel);
+  oSource.IntegrateSourceData(oModel);
+  oModel.GetDefaultSettings().GetBooleanFeature(FI(kPrintJtkf)).SetValue(true);
+  oModel.NotifyObservers();
+  EXPECT_EQ(oModel.PrintJtkfDefault(), "on");
+}
+
+TEST_F(PrintJtkfDataSourceTest, ADeviceWithoutSupportGivesAnUnspecifiedFalseAndLosingSupportIsReported) {
+  Register();
+  JobLevel({kCopies});
+  EXPECT_EQ(m_oModel.PrintJtkfDefault(), "unspecified");
+  Settings::SettingsStateEnum eState;
+  const OdqUniquePtr<AttributeValue> kapo = m_oModel.m_oStandard.GetValue(kPrintJtkfSetting, eState);
+  ASSERT_TRUE(kapo);
+  EXPECT_FALSE(static_cast<const BooleanValue&>(*kapo).GetValue());
+  // A list without support makes no constraint.
+  FeatureList({kCopies});
+  EXPECT_TRUE(m_oModel.vshpoConstraints.empty());
+  EXPECT_EQ(m_oModel.PrintJtkfDefault(), "unspecified");
+
+  // Support, its constraints, then support withdrawn: reported, the
+  // default follows and the constraints stay.
+  JobLevel({kCopies, kPrintJtkf});
+  EXPECT_EQ(m_oModel.vshpoConstraints.size(), 2u);
+  EXPECT_EQ(m_oModel.PrintJtkfDefault(), "off");
+  EXPECT_EQ(CountReports(u"(!m_fGotJobLevelSupportedFeatures || !m_fPrintJtkfIsSupported)"), 0u);
+  JobLevel({kCopies});
+  EXPECT_EQ(CountReports(u"(!m_fGotJobLevelSupportedFeatures || !m_fPrintJtkfIsSupported)"), 1u);
+  EXPECT_EQ(CountReports(u"The job-level supported list previously indicated support for kvnd-print-jtkf, but now "
+                         u"that feature has been removed!"),
+            1u);
+  EXPECT_EQ(m_oModel.PrintJtkfDefault(), "unspecified");
+  EXPECT_EQ(m_oModel.vshpoConstraints.size(), 2u);
+}
+
+TEST_F(PrintJtkfDataSourceTest, NotificationsBeforeIntegrationAreReportedAndChangeNothing) {
+  m_oSource.RegisterForIntegrateSourceDataChanges(m_oModel);
+  JobLevel({kPrintJtkf});
+  FeatureList({kCopies});
+  EXPECT_EQ(CountReports(u"0 != m_pSourceDataIntegratorInterfaces"), 2u);
+  EXPECT_TRUE(m_oModel.vshpoConstraints.empty());
+  EXPECT_EQ(m_oModel.PrintJtkfDefault(), "none");
+}
+
+}  // namespace
