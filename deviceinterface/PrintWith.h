@@ -3,9 +3,10 @@
 // the job types only while the printer has a hard disk and the driver is
 // connected, and on the user interface's request turns the jobs stored on
 // the device into the values of "kvnd-saved-job-key". The data-model manager
-// makes it, empty, on first use. This portion holds the stored-job lists
-// and the model's interfaces; declaring the stored-job features, the
-// registrations and the download come with the device interface work.
+// makes it, empty, on first use. This portion declares the stored-job
+// features while the model integrates and holds the stored-job lists; the
+// registrations, offering "print-with" and the download come with the
+// device interface work.
 #include <list>
 
 #include "CXString.h"
@@ -42,7 +43,7 @@ class HUBMODEL_API PrintWith : public IObserver, public DataSource {
  private:
   std::list<_StoredJob> m_lSharedJobs;
   std::list<_StoredJob> m_lPersonalJobs;
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;
   [[maybe_unused]] bool m_bPrintWithOffered = false;
 };

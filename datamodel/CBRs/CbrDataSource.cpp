@@ -1,12 +1,42 @@
 #include "CbrDataSource.h"
 
+#include <vector>
+
+#include "Application.h"
+#include "BooleanFeatureRef.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
 
 namespace DM = DataModelIds;
 
 namespace {
 
+constexpr DM::tagFeatureEnum kOperations = static_cast<DM::tagFeatureEnum>(619);
+constexpr DM::tagFeatureEnum kCbrTimeRestricted = static_cast<DM::tagFeatureEnum>(626);
+constexpr DM::tagFeatureEnum kCbrUserRestricted = static_cast<DM::tagFeatureEnum>(625);
+constexpr DM::tagFeatureEnum kCreatorNamePdl = static_cast<DM::tagFeatureEnum>(628);
+constexpr DM::tagFeatureEnum kWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
+constexpr DM::tagValueEnum kOperationTwo = static_cast<DM::tagValueEnum>(8745);        // "2" of "operations"
 constexpr DM::tagValueEnum kUnknownApplication = static_cast<DM::tagValueEnum>(8835);  // unknown-application
+
+// "operations" at "2" and both anchors true, in the settings of the root.
+void SetAnchorValues(const ListOfFeaturesRef& kroRoot) {
+  kroRoot.GetOptionFeature(FeatureId(kOperations)).SetValue(ValueId(kOperationTwo), true, false);
+  kroRoot.GetBooleanFeature(FeatureId(kCbrUserRestricted)).SetValue(true);
+  kroRoot.GetBooleanFeature(FeatureId(kCbrTimeRestricted)).SetValue(true);
+}
 
 }  // namespace
 
@@ -20,31 +50,70 @@ void CbrDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInter
 
 void CbrDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
-  // The anchor features follow once the integrator interfaces are declared.
+  ICapabilitiesIntegrator& roCapabilities = roIntegratorInterfaces.GetCapabilitiesIntegrator();
+  const SettingIdentifier koRoot;
+  roCapabilities.AddListOfFeaturesSupportedCapability(
+      koRoot, FeatureIdList{kOperations, kCbrUserRestricted, kCbrTimeRestricted}, true);
+  roCapabilities.AddListOfFeaturesRequiredCapability(koRoot, FeatureIdList{kCbrUserRestricted, kCbrTimeRestricted},
+                                                     true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(kOperations), {ValueId(kOperationTwo)}, true);
+  SetAnchorValues(roIntegratorInterfaces.GetDefaultSettings());
 }
 
 void CbrDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
+  roObserverInterfaces.RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(kCbrUserRestricted),
+      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void CbrDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_pFeatureServices = &roFeatureServices;
+  DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poFeatureServices != nullptr) SetAnchorValues(poFeatureServices->GetFeatures());
 }
 
-void CbrDataSource::ProcessNotification(const INotification&, unsigned int) {}
+void CbrDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const SettingIdentifier koUserRestricted(kCbrUserRestricted);
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [&](const FeatureChangeNotification& kroChange) {
+    if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
+        !(kroChange.GetSettingIdWithContext() == koUserRestricted)) {
+      return true;
+    }
+    X_VERIFY(0 != m_pFeatureServices);
+    if (m_pFeatureServices != nullptr) WriteWebLinkUserRestrictions();
+    return true;
+  });
+}
 
 ValueId CbrDataSource::GetCurrentApplication() {
   X_VERIFY((0 != m_pSourceDataIntegratorInterfaces),
            u"The SourceDataIntegratorInterfaces member pointer is NULL. This method can only do the work if we've "
            u"received the SourceDataIntegratorInterfaces already.");
-  // The calling application's value follows once the integrator interfaces are declared.
-  return ValueId(kUnknownApplication);
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return ValueId(kUnknownApplication);
+  const CXString csApplication = Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces();
+  return m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetValueIdForStringValue(
+      FeatureId(kCreatorNamePdl), csApplication);
 }
 
 void CbrDataSource::SetWebLinkUserRestrictions(const CXString& krcsValue, bool fIsSpecified) {
   m_csWebLinkUserRestrictions = krcsValue;
   m_fWebLinkUserRestrictionsSpecified = fIsSpecified;
-  WriteWebLinkUserRestrictions();
+  if (m_pFeatureServices != nullptr) WriteWebLinkUserRestrictions();
 }
 
-void CbrDataSource::WriteWebLinkUserRestrictions() {}
+void CbrDataSource::WriteWebLinkUserRestrictions() {
+  DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poFeatureServices == nullptr) return;
+  poFeatureServices->BeginMassSet();
+  try {
+    StringFeatureRef oWebLink = poFeatureServices->GetStringFeature(SettingIdentifier(kWebLinkUserRestrictions));
+    oWebLink.SetValue(m_csWebLinkUserRestrictions);
+    oWebLink.SetIsSpecified(m_fWebLinkUserRestrictionsSpecified, false);
+  } catch (...) {
+    // Notifications are not held for good when a write throws.
+    poFeatureServices->EndMassSet();
+    throw;
+  }
+  poFeatureServices->EndMassSet();
+}

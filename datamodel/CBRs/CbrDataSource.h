@@ -25,7 +25,6 @@ class HUBMODEL_API CbrDataSource : public DataSource, public IObserver {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver: a change of "kvnd-cbr-user-restricted" in the current
   // settings writes the stored web-link user restrictions back.

@@ -15,8 +15,6 @@
 #include "FeatureId.h"
 #include "IAttributeFilterCreator.h"
 #include "JtkfParseException.h"
-#include "NotificationBundle.h"
-#include "NotificationBundleIterator.h"
 #include "OrdanAssert.h"
 #include "Settings.h"
 #include "SettingsContext.h"
@@ -134,27 +132,24 @@ bool CbrServices::LessThan(const IConstraintMsgGenerator& kroOther) const {
 }
 
 void CbrServices::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  if (kpoBundle == nullptr) return;
-  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
-    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    if (kpoChange == nullptr) continue;
-    const SettingIdentifier& kroSetting = kpoChange->GetSettingIdWithContext();
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
     if (kroSetting.IsFeatJob() || kroSetting.GetLeafFeatureEnum() != kContextBasedRestrictions) {
       X_UNREACHABLE(u"No case to handle this feature. Need to extend the switch statement, probably. %s",
                     kroSetting.GetDumpDisplayString().GetLpcwstr());
-      continue;
+      return true;
     }
     OdqSharedPtr<DriverVersionAttributes> shpoImportedDriverVersionAttributes =
         m_roTranslatorUpgradeServices.GetImportedDriverVersionAttributes();
     X_VERIFY((0 != shpoImportedDriverVersionAttributes.get()),
              u"Failed to retrieve DriverVersionAttributes information for the imported attributes during upgrade "
              u"processing. This shouldn't happen. Tell Selvo if you see this message.");
-    if (shpoImportedDriverVersionAttributes.get() == nullptr) return;
+    if (shpoImportedDriverVersionAttributes.get() == nullptr) return false;
     bool fPresent = false;
     const UtcTime koCreated = shpoImportedDriverVersionAttributes->GetDateTimeAtCreation(fPresent);
     if (fPresent) *m_apoDeviceCreationTime = koCreated;
-  }
+    return true;
+  });
 }
 
 LONG CbrServices::GetRoundedDeviceTimeDelta(const LONG& krlDeltaInSeconds) const {

@@ -1,23 +1,118 @@
 #include "DFAFinisherProfileHandler.h"
 
+#include <vector>
+
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kFinishingTemplate = static_cast<DM::tagFeatureEnum>(146);
+constexpr DM::tagFeatureEnum kFinishingsCol = static_cast<DM::tagFeatureEnum>(209);
+constexpr DM::tagFeatureEnum kDeviceConnection = static_cast<DM::tagFeatureEnum>(421);
+constexpr DM::tagFeatureEnum kInstallableFinishingProfiles = static_cast<DM::tagFeatureEnum>(979);
+constexpr DM::tagValueEnum kConnected = static_cast<DM::tagValueEnum>(8201);
+constexpr DM::tagValueEnum kConnectedWithData = static_cast<DM::tagValueEnum>(8202);
+
+const SettingIdentifier& FinishingTemplate() {
+  static const SettingIdentifier koSetting(kFinishingsCol, kFinishingTemplate);
+  return koSetting;
+}
+
+}  // namespace
+
 DFAFinisherProfileHandler::DFAFinisherProfileHandler() = default;
 
 DFAFinisherProfileHandler::~DFAFinisherProfileHandler() = default;
 
+// Neither registration is removed.
 void DFAFinisherProfileHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
-  // The two registrations on the finishing templates come with the finishing handlers.
+  const SettingsInstanceId koCapabilities(DM::SETTINGS_CAPABILITIES);
+  roObserverInterfaces.RegisterObserver(*this, koCapabilities, FinishingTemplate(),
+                                        FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  roObserverInterfaces.RegisterObserver(*this, koCapabilities, FinishingTemplate(),
+                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void DFAFinisherProfileHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 }
 
 void DFAFinisherProfileHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_pFeatureServices = &roFeatureServices;
 }
 
-void DFAFinisherProfileHandler::ProcessNotification(const INotification&, unsigned int) {
-  // Rebuilding the profiles comes with the finishing handlers; nothing registers yet.
+void DFAFinisherProfileHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CAPABILITIES) return true;
+    switch (kroChange.GetFeatureChangeId().GetFeatureChangeEnum()) {
+      case DM::FEAT_CHANGE_SUPPORTED_CHANGED:
+        X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
+        if (m_pSourceDataIntegratorInterfaces != nullptr) AddProfilesCapabilities();
+        break;
+      case DM::FEAT_CHANGE_VALUE_CHANGED:
+        if (kroChange.GetSettingIdWithContext().GetLeafFeatureEnum() == kFinishingTemplate)
+          RebuildProfilesFromTemplates();
+        break;
+      default:
+        break;
+    }
+    return true;
+  });
+}
+
+void DFAFinisherProfileHandler::AddProfilesCapabilities() {
+  ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  if (!roCapabilities.IsSupported(FinishingTemplate(), true, true)) return;
+  const FeatureIdList koProfiles(kInstallableFinishingProfiles);
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), koProfiles, true);
+  roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(), koProfiles, true);
+}
+
+void DFAFinisherProfileHandler::RebuildProfilesFromTemplates() {
+  // Only a connected device's templates are the installed profiles; current
+  // values are unknown before the current settings are.
+  DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poFeatureServices == nullptr || m_pCapabilitiesIntegrator == nullptr) return;
+  const DM::tagValueEnum eConnection =
+      poFeatureServices->GetOptionFeature(SettingIdentifier(kDeviceConnection)).GetValue().GetValueEnum();
+  if (eConnection != kConnected && eConnection != kConnectedWithData) return;
+
+  ListOfValuesRef oProfiles = poFeatureServices->GetListOfValues(SettingIdentifier(kInstallableFinishingProfiles));
+  const unsigned int cProfiles = oProfiles.GetNumItems();
+  if (cProfiles >= 2) {
+    std::vector<ValueId> vOld;
+    for (unsigned int i = 0; i < cProfiles; ++i) vOld.push_back(oProfiles.GetOptionFeature(i).GetValue());
+    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(kInstallableFinishingProfiles), vOld);
+  }
+  oProfiles.DeleteAllItems();
+
+  std::vector<ValueId> vTemplates;
+  m_pCapabilitiesIntegrator->GetSupportedValues(FinishingTemplate(), vTemplates);
+  const FeatureId koProfilesFeature(kInstallableFinishingProfiles);
+  for (const ValueId& kroTemplate : vTemplates) {
+    const CXString csKeyword = kroTemplate.GetAsQtsyString();
+    const ValueId koProfile = ValueId::DoesValueIdExist(koProfilesFeature, csKeyword)
+                                  ? ValueId::GetValueIdForStringValue(koProfilesFeature, csKeyword)
+                                  : ValueId::CreateNewValue(koProfilesFeature, csKeyword, DM::VAL_UNSPECIFIED);
+    oProfiles.GetOptionFeature(oProfiles.GetNumItems()).SetValue(koProfile, true, false);
+  }
 }

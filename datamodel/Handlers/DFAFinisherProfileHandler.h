@@ -3,8 +3,7 @@
 // in step with the finishing templates the device supports: the list is made
 // supported, with user-defined values, once templates are, and rebuilt from
 // them while the device is connected. A member data source of the data-model
-// manager. This portion keeps the model's interfaces; the registrations and
-// the rebuilding come with the finishing handlers.
+// manager.
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
@@ -22,14 +21,17 @@ class HUBMODEL_API DFAFinisherProfileHandler : public DataSource, public IObserv
   void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:
+  void AddProfilesCapabilities();
+  // The current profiles become the supported templates, in their order.
+  void RebuildProfilesFromTemplates();
+
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   DataModelObserverInterfaces* m_poDataModelObserverInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
 };

@@ -1,25 +1,187 @@
 #include "ImageOverlayHandler.h"
 
+#include <vector>
+
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kMediaType = static_cast<DM::tagFeatureEnum>(175);
+constexpr DM::tagFeatureEnum kInputTray = static_cast<DM::tagFeatureEnum>(193);
+constexpr DM::tagFeatureEnum kImageOverlay = static_cast<DM::tagFeatureEnum>(446);
+constexpr DM::tagFeatureEnum kOverlaySaveName = static_cast<DM::tagFeatureEnum>(448);
+constexpr DM::tagFeatureEnum kOverlaySaveType = static_cast<DM::tagFeatureEnum>(449);
+constexpr DM::tagFeatureEnum kOverlayMergeMethod = static_cast<DM::tagFeatureEnum>(450);
+constexpr DM::tagFeatureEnum kImageOverlayDatabase = static_cast<DM::tagFeatureEnum>(451);
+constexpr DM::tagFeatureEnum kUiImageOverlayName = static_cast<DM::tagFeatureEnum>(452);
+constexpr DM::tagFeatureEnum kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
+constexpr DM::tagValueEnum kAutomatic = static_cast<DM::tagValueEnum>(7165);
+constexpr DM::tagValueEnum kBlend = static_cast<DM::tagValueEnum>(8190);
+
+const SettingIdentifier& DefaultsDatabase() {
+  static const SettingIdentifier koSetting(DM::FEAT_ANY, kImageOverlayDatabase);
+  return koSetting;
+}
+
+void RegisterValueChanges(DataModelObserverInterfaces& roInterfaces, IObserver& roObserver, DM::SettingsEnum eInstance,
+                          const SettingIdentifier& kroSetting, bool fRegister) {
+  const SettingsInstanceId koInstance(eInstance);
+  const FeatureChangeId koChange(DM::FEAT_CHANGE_VALUE_CHANGED);
+  if (fRegister)
+    roInterfaces.RegisterObserver(roObserver, koInstance, kroSetting, koChange, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  else
+    roInterfaces.UnregisterObserver(roObserver, koInstance, kroSetting, koChange, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+// The context a tray or effective media type belongs to: the parent path
+// without its "media-col" and, before that, its "kvnd-effective-col".
+SettingIdentifier ContextOfTrayOrMediaType(const SettingIdentifier& kroParent) {
+  SettingIdentifier oContext(kroParent);
+  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL)
+    oContext = oContext.GetContextCopy();
+  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == kEffectiveCol) oContext = oContext.GetContextCopy();
+  return oContext;
+}
+
+}  // namespace
+
 ImageOverlayHandler::ImageOverlayHandler() = default;
 
 ImageOverlayHandler::~ImageOverlayHandler() = default;
 
-void ImageOverlayHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {
-  // The registration on the overlay database of the defaults comes with the image-overlay work.
+void ImageOverlayHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  RegisterValueChanges(roObserverInterfaces, *this, DM::SETTINGS_DEFAULT, DefaultsDatabase(), true);
 }
 
 void ImageOverlayHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
 }
 
-void ImageOverlayHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces&) {
-  // The four current-settings registrations come with the image-overlay work.
+// The database of the defaults is read once, while they are integrated.
+void ImageOverlayHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  RegisterValueChanges(roObserverInterfaces, *this, DM::SETTINGS_DEFAULT, DefaultsDatabase(), false);
+  const SettingIdentifier kaCurrent[] = {
+      SettingIdentifier(DM::FEAT_ANY, kImageOverlay, kOverlaySaveName),
+      SettingIdentifier(DM::FEAT_ANY, kUiImageOverlayName),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kInputTray),
+      SettingIdentifier(DM::FEAT_ANY, kEffectiveCol, DM::FEAT_MEDIA_COL, kMediaType),
+  };
+  for (const SettingIdentifier& kroSetting : kaCurrent)
+    RegisterValueChanges(roObserverInterfaces, *this, DM::SETTINGS_CURRENT, kroSetting, true);
 }
 
 void ImageOverlayHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_pFeatureServices = &roFeatureServices;
 }
 
-void ImageOverlayHandler::ProcessNotification(const INotification&, unsigned int) {
-  // The overlay work comes with the image-overlay handler; nothing registers yet.
+void ImageOverlayHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
+    const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
+    switch (kroChange.GetSettingsInstanceId().GetSettingsEnum()) {
+      case DM::SETTINGS_DEFAULT:
+        if (eLast == kImageOverlayDatabase) UpdateOverlayNameCapabilityFromDatabase();
+        break;
+      case DM::SETTINGS_CURRENT: {
+        DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+        if (poFeatureServices == nullptr) break;
+        if (eLast == kUiImageOverlayName) {
+          ProcessOverlayNameChange(kroSetting.GetContextCopy());
+        } else if (eLast == kOverlaySaveName) {
+          ProcessOverlaySaveNameChange(kroSetting.GetContextCopy());
+        } else if (poFeatureServices->IsFeatureSupported(SettingIdentifier(kImageOverlay), true)) {
+          ProcessTrayOrMediaTypeChange(kroSetting.GetContextCopy());
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
+  });
+}
+
+void ImageOverlayHandler::UpdateOverlayNameCapabilityFromDatabase() {
+  if (m_fOverlayNamesOffered || m_pSourceDataIntegratorInterfaces == nullptr) return;
+  m_fOverlayNamesOffered = true;
+  const ListOfValuesRef oDatabase =
+      m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetListOfValues(FeatureId(kImageOverlayDatabase));
+  std::vector<ValueId> vNames;
+  for (unsigned int i = 0; i < oDatabase.GetNumItems(); ++i) {
+    vNames.push_back(oDatabase.GetListOfFeatures(i)
+                         .GetOptionFeatureFromContext(SettingIdentifier(kImageOverlay, kOverlaySaveName))
+                         .GetDefaultValue());
+  }
+  m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddOptionsCapability(
+      SettingIdentifier(kUiImageOverlayName), vNames, true);
+}
+
+void ImageOverlayHandler::ProcessOverlayNameChange(const SettingIdentifier& kroContext) {
+  DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const ValueId koName = roServices.GetOptionFeature(SettingIdentifier(kroContext, kUiImageOverlayName)).GetValue();
+  if (koName.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
+  ApplyOverlayFromDatabase(kroContext, koName);
+  roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, kInputTray))
+      .SetValue(ValueId(kAutomatic), true, false);
+  roServices.GetOptionFeature(SettingIdentifier(kEffectiveCol, DM::FEAT_MEDIA_COL, kMediaType))
+      .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+}
+
+void ImageOverlayHandler::ApplyOverlayFromDatabase(const SettingIdentifier& kroContext, const ValueId& kroName) {
+  DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const SettingIdentifier koOverlay(kroContext, kImageOverlay);
+  ListOfFeaturesRef oOverlay = roServices.GetListOfFeatures(koOverlay);
+  oOverlay.SetIsSpecified(true, false);
+  oOverlay.GetOptionFeature(FeatureId(kOverlaySaveName)).SetValue(kroName, true, false);
+  oOverlay.GetOptionFeature(FeatureId(kOverlayMergeMethod)).SetValue(ValueId(kBlend), true, false);
+  const ListOfValuesRef oDatabase = roServices.GetListOfValues(SettingIdentifier(kImageOverlayDatabase));
+  for (unsigned int i = 0; i < oDatabase.GetNumItems(); ++i) {
+    const ListOfFeaturesRef oEntry = oDatabase.GetListOfFeatures(i);
+    if (oEntry.GetOptionFeatureFromContext(SettingIdentifier(kImageOverlay, kOverlaySaveName)).GetValue() == kroName) {
+      oOverlay.GetOptionFeature(FeatureId(kOverlaySaveType))
+          .SetValue(oEntry.GetOptionFeatureFromContext(SettingIdentifier(kImageOverlay, kOverlaySaveType)).GetValue(),
+                    true, false);
+      return;
+    }
+  }
+}
+
+// Equal values write nothing, which ends the exchange with ProcessOverlayNameChange.
+void ImageOverlayHandler::ProcessOverlaySaveNameChange(const SettingIdentifier& kroOverlay) {
+  DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const ValueId koSaveName = roServices.GetOptionFeature(SettingIdentifier(kroOverlay, kOverlaySaveName)).GetValue();
+  OptionFeatureRef oUiName =
+      roServices.GetOptionFeature(SettingIdentifier(kroOverlay.GetContextCopy(), kUiImageOverlayName));
+  if (oUiName.GetValue() == koSaveName) return;
+  oUiName.SetValue(koSaveName, true, false);
+}
+
+// The tray and effective media type of the changed context decide; the
+// overlay of that context is dropped unless they are the ones a picked
+// overlay writes ("automatic", unspecified).
+void ImageOverlayHandler::ProcessTrayOrMediaTypeChange(const SettingIdentifier& kroParent) {
+  DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const SettingIdentifier koContext = ContextOfTrayOrMediaType(kroParent);
+  const ValueId koTray =
+      roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_COL, kInputTray)).GetValue();
+  const ValueId koMediaType =
+      roServices.GetOptionFeature(SettingIdentifier(koContext, kEffectiveCol, DM::FEAT_MEDIA_COL, kMediaType))
+          .GetValue();
+  if (koTray.GetValueEnum() == kAutomatic && koMediaType.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
+  roServices.GetOptionFeature(SettingIdentifier(koContext, kUiImageOverlayName))
+      .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+  roServices.GetListOfFeatures(SettingIdentifier(koContext, kImageOverlay)).SetIsSpecified(false, false);
 }

@@ -5,6 +5,9 @@
 // full support no list is written; an unknown or missing text adds nothing.
 // A member data source of the data-model manager, made with the product data
 // of its loader; it observes nothing.
+#include <initializer_list>
+
+#include "DataModelIds.h"
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
@@ -25,13 +28,23 @@ class HUBMODEL_API JtkfCapabilitiesHandler : public DataSource, public IObserver
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:
+  // One per kind of support; each first makes "kvnd-print-jtkf" supported.
+  void AddSupportForPrintJtkfAllFeatures();
+  void AddSupportForPrintVtkqInsertAndExceptionFeatures();
+  void AddSupportForPrintVtkqSpecialPagesFeatures();
+  void AddSupportForPrintVtkqSpecialPagesAndJobOrderCountFeatures();
+  void AddSupportForPrintVtkqInsertExceptionAndJobOrderCountFeatures();
+  void AddSupportForPrintVtkqSpecialPagesAndAccount();
+  // "kvnd-print-jtkf" at the job root, then the lists below it, all merged.
+  void AddSupport(std::initializer_list<DataModelIds::tagFeatureEnum> kaJobTicketFeatures,
+                  std::initializer_list<DataModelIds::tagFeatureEnum> kaMediaColFeatures);
+
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   ProductData* m_pProductData;
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
 };

@@ -1,5 +1,48 @@
 #include "Lumora9340DefaultGlinterModelHandler.h"
 
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = static_cast<DM::tagFeatureEnum>(926);
+constexpr DM::tagFeatureEnum kInstallableGlinterModuleActual = static_cast<DM::tagFeatureEnum>(269);
+constexpr DM::tagFeatureEnum kInstallableInputPaperTraysActual = static_cast<DM::tagFeatureEnum>(262);
+constexpr DM::tagValueEnum kModuleX = static_cast<DM::tagValueEnum>(7883);
+constexpr DM::tagValueEnum kModuleXf = static_cast<DM::tagValueEnum>(7884);
+constexpr DM::tagValueEnum kModuleC480 = static_cast<DM::tagValueEnum>(10340);
+constexpr DM::tagValueEnum kFiveTraysHighCapacity = static_cast<DM::tagValueEnum>(9423);
+
+const SettingIdentifier& GlinterModule() {
+  static const SettingIdentifier koSetting(kInstallableOptionsActualCol, kInstallableGlinterModuleActual);
+  return koSetting;
+}
+
+// The one registration; removed once it has acted, so that it acts once per model.
+void Registration(bool fRegister, DataModelObserverInterfaces& roInterfaces, IObserver& roObserver) {
+  const SettingsInstanceId koDefaults(DM::SETTINGS_DEFAULT);
+  const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
+  if (fRegister) {
+    roInterfaces.RegisterObserver(roObserver, koDefaults, GlinterModule(), koValueChanged,
+                                  DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  } else {
+    roInterfaces.UnregisterObserver(roObserver, koDefaults, GlinterModule(), koValueChanged,
+                                    DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
+}
+
+}  // namespace
+
 Lumora9340DefaultGlinterModelHandler::Lumora9340DefaultGlinterModelHandler(ProductData* pProductData)
     : m_pProductData(pProductData) {}
 
@@ -8,7 +51,12 @@ Lumora9340DefaultGlinterModelHandler::~Lumora9340DefaultGlinterModelHandler() = 
 void Lumora9340DefaultGlinterModelHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
-  // The registration for the defaults comes with the model-specific handlers.
+  if (m_pProductData == nullptr) return;
+  const CXString csModel = m_pProductData->GetModelName();
+  const CXString csFamily(u"Lumora 9340");
+  const bool fLumora9340 =
+      csModel.GetLength() > 6 && csModel.Mid(6).Left(csFamily.GetLength()).Compare(csFamily.GetLpcwstr()) == 0;
+  if (fLumora9340 || csModel.compare(u"VANTREL C480 series") == 0) Registration(true, roObserverInterfaces, *this);
 }
 
 void Lumora9340DefaultGlinterModelHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
@@ -19,6 +67,42 @@ void Lumora9340DefaultGlinterModelHandler::UpdateCurrentSettings(FeatureServices
   m_pFeatureServices = &roFeatureServices;
 }
 
-void Lumora9340DefaultGlinterModelHandler::ProcessNotification(const INotification&, unsigned int) {
-  // Acting on the defaults comes with the model-specific handlers; nothing registers yet.
+void Lumora9340DefaultGlinterModelHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
+    if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_DEFAULT || kroSetting.IsFeatJob() ||
+        kroSetting.GetLeafFeatureEnum() != kInstallableGlinterModuleActual) {
+      return true;
+    }
+    X_VERIFY(0 != m_pSourceDataIntegratorInterfaces);
+    if (m_pSourceDataIntegratorInterfaces != nullptr)
+      SetDefaultGlinterModule(m_pSourceDataIntegratorInterfaces->GetDefaultSettings());
+    X_VERIFY(0 != m_poDataModelObserverInterfaces);
+    if (m_poDataModelObserverInterfaces != nullptr) Registration(false, *m_poDataModelObserverInterfaces, *this);
+    return true;
+  });
+}
+
+void Lumora9340DefaultGlinterModelHandler::SetDefaultGlinterModule(const ListOfFeaturesRef& kroDefaults) {
+  if (m_pProductData == nullptr) return;
+  const CXString csModel = m_pProductData->GetModelName();
+  DM::tagValueEnum eModule = DM::VAL_UNSPECIFIED;
+  bool fHighCapacityTrays = false;
+  if (csModel.compare(u"Ordan Lumora 9340X") == 0) {
+    eModule = kModuleX;
+  } else if (csModel.compare(u"Ordan Lumora 9340XF") == 0) {
+    eModule = kModuleXf;
+    fHighCapacityTrays = true;
+  } else if (csModel.compare(u"VANTREL C480 series") == 0) {
+    eModule = kModuleC480;
+    fHighCapacityTrays = true;
+  } else {
+    return;
+  }
+  kroDefaults.GetOptionFeatureFromContext(GlinterModule()).SetValue(ValueId(eModule), true, false);
+  if (fHighCapacityTrays) {
+    kroDefaults
+        .GetOptionFeatureFromContext(SettingIdentifier(kInstallableOptionsActualCol, kInstallableInputPaperTraysActual))
+        .SetValue(ValueId(kFiveTraysHighCapacity), true, false);
+  }
 }

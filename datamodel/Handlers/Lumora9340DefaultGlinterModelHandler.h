@@ -3,12 +3,12 @@
 // trays) of the installable options once, for the Lumora 9340 models and the
 // VANTREL C480, when the defaults first name a glinter module. A member data
 // source of the data-model manager, made with the product data of its
-// loader. This portion keeps the product data and the model's interfaces;
-// the registration and the defaulting come with the model-specific handlers.
+// loader.
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
 
+class ListOfFeaturesRef;
 class ProductData;
 
 class HUBMODEL_API Lumora9340DefaultGlinterModelHandler : public DataSource, public IObserver {
@@ -23,7 +23,6 @@ class HUBMODEL_API Lumora9340DefaultGlinterModelHandler : public DataSource, pub
   void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
@@ -31,6 +30,9 @@ class HUBMODEL_API Lumora9340DefaultGlinterModelHandler : public DataSource, pub
   ProductData* GetProductData() const { return m_pProductData; }
 
  private:
+  // Sets the module (and trays) of the default installable options by the whole model name.
+  void SetDefaultGlinterModule(const ListOfFeaturesRef& kroDefaults);
+
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   DataModelObserverInterfaces* m_poDataModelObserverInterfaces = nullptr;
   ProductData* m_pProductData;

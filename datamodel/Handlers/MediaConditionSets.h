@@ -2,15 +2,15 @@
 // The registration and update the two media-size condition handlers share:
 // one value set per distinct condition (the condition class's operator<),
 // installed in every condition equal to it and recomputed in place, and the
-// walk of the capability changes that recompute them. Used by the handlers'
-// sources only.
+// one registration through which the capabilities keep the sets current.
+// Used by the handlers' sources only.
 #include <map>
 
-#include "FeatureChangeNotification.h"
-#include "NotificationBundle.h"
-#include "NotificationBundleIterator.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
 #include "OdqSharedPtr.h"
 #include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
 #include "ValSet.h"
 
 namespace MediaConditionSets {
@@ -41,16 +41,14 @@ void Update(MapType<ConditionT>& rmapConditions, const SettingIdentifier& kroFea
   }
 }
 
-// Update(setting) for each feature change of a bundle, in bundle order;
-// anything but a bundle is not theirs.
-template <class UpdateT>
-void ForEachChangedSetting(const INotification& kroNotification, UpdateT Update) {
-  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  if (kpoBundle == nullptr) return;
-  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
-    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    if (kpoChange != nullptr) Update(kpoChange->GetSettingIdWithContext());
-  }
+// The supported sizes of every media collection's size option, in the
+// capabilities; nothing removes the registration.
+inline void RegisterForSupportedSizes(DataModelObserverInterfaces& roInterfaces, IObserver& roHandler) {
+  roInterfaces.RegisterObserver(roHandler, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES),
+                                SettingIdentifier(DataModelIds::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL,
+                                                  DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
+                                DataModelIds::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
 }
 
 }  // namespace MediaConditionSets

@@ -5,6 +5,7 @@
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -40,6 +41,7 @@ void MediaHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterf
 
 void MediaHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
   // The paper capabilities and the regional defaults come with the media handlers.
 }
 

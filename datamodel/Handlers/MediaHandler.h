@@ -34,7 +34,6 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
@@ -55,7 +54,7 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
  private:
   DataModelFeatureServices* m_pDataModelFeatureServices;
   [[maybe_unused]] FeatureChangeObserverManager* m_pFeatureChangeObserverManager;
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   DataModelObserverInterfaces* m_pDataModelObserverInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;

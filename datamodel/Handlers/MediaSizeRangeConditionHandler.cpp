@@ -1,7 +1,9 @@
 #include "MediaSizeRangeConditionHandler.h"
 
+#include "FeatureChangeNotification.h"
 #include "MediaConditionSets.h"
 #include "MediaSizeRangeCondition.h"
+#include "SourceDataIntegratorInterfaces.h"
 
 MediaSizeRangeConditionHandler::MediaSizeRangeConditionHandler(
     ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
@@ -10,17 +12,20 @@ MediaSizeRangeConditionHandler::MediaSizeRangeConditionHandler(
 MediaSizeRangeConditionHandler::~MediaSizeRangeConditionHandler() = default;
 
 void MediaSizeRangeConditionHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  MediaConditionSets::ForEachChangedSetting(kroNotification, [this](const SettingIdentifier& kroSetting) {
-    UpdateRegisteredMediaSizeRangeConditions(kroSetting);
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    UpdateRegisteredMediaSizeRangeConditions(kroChange.GetSettingIdWithContext());
+    return true;
   });
 }
 
-void MediaSizeRangeConditionHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {
-  // The registration on the supported values comes with the media handlers.
+void MediaSizeRangeConditionHandler::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  MediaConditionSets::RegisterForSupportedSizes(roObserverInterfaces, *this);
 }
 
 void MediaSizeRangeConditionHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 }
 
 void MediaSizeRangeConditionHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {

@@ -16,6 +16,7 @@
 
 class MediaSizeRangeCondition;
 class ApplicationFeatureServicesBase;
+class ICapabilitiesIntegrator;
 class SettingIdentifier;
 class ValSet;
 
@@ -51,6 +52,7 @@ class HUBMODEL_API MediaSizeRangeConditionHandler : public IObserver, public Dat
  private:
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   [[maybe_unused]] ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
   std::map<OdqSharedPtr<MediaSizeRangeCondition>, OdqSharedPtr<ValSet>> m_mapConditions;
 };

@@ -1,7 +1,9 @@
 #include "MediaSizeTypeConditionHandler.h"
 
+#include "FeatureChangeNotification.h"
 #include "MediaConditionSets.h"
 #include "MediaSizeTypeCondition.h"
+#include "SourceDataIntegratorInterfaces.h"
 
 MediaSizeTypeConditionHandler::MediaSizeTypeConditionHandler(
     ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
@@ -10,17 +12,20 @@ MediaSizeTypeConditionHandler::MediaSizeTypeConditionHandler(
 MediaSizeTypeConditionHandler::~MediaSizeTypeConditionHandler() = default;
 
 void MediaSizeTypeConditionHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  MediaConditionSets::ForEachChangedSetting(kroNotification, [this](const SettingIdentifier& kroSetting) {
-    UpdateRegisteredMediaSizeTypeConditions(kroSetting);
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    UpdateRegisteredMediaSizeTypeConditions(kroChange.GetSettingIdWithContext());
+    return true;
   });
 }
 
-void MediaSizeTypeConditionHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {
-  // The registration on the supported values comes with the media handlers.
+void MediaSizeTypeConditionHandler::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  MediaConditionSets::RegisterForSupportedSizes(roObserverInterfaces, *this);
 }
 
 void MediaSizeTypeConditionHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 }
 
 void MediaSizeTypeConditionHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {

@@ -16,6 +16,7 @@
 
 class MediaSizeTypeCondition;
 class ApplicationFeatureServicesBase;
+class ICapabilitiesIntegrator;
 class SettingIdentifier;
 class ValSet;
 
@@ -51,6 +52,7 @@ class HUBMODEL_API MediaSizeTypeConditionHandler : public IObserver, public Data
  private:
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   [[maybe_unused]] ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
   std::map<OdqSharedPtr<MediaSizeTypeCondition>, OdqSharedPtr<ValSet>> m_mapConditions;
 };

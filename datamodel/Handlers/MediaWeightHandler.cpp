@@ -1,5 +1,7 @@
 #include "MediaWeightHandler.h"
 
+#include "SourceDataIntegratorInterfaces.h"
+
 MediaWeightHandler::MediaWeightHandler(ProductStringLoader& roProductStringLoader)
     : m_roProductStringLoader(roProductStringLoader) {}
 
@@ -9,6 +11,7 @@ void MediaWeightHandler::RegisterForIntegrateSourceDataChanges(DataModelObserver
 
 void MediaWeightHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
   // The clone of the nested weights comes with the media-weight work.
 }
 

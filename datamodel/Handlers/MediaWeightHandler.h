@@ -27,7 +27,6 @@ class HUBMODEL_API MediaWeightHandler : public DataSource, public IObserver {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
@@ -35,7 +34,7 @@ class HUBMODEL_API MediaWeightHandler : public DataSource, public IObserver {
   ProductStringLoader& GetProductStringLoader() const { return m_roProductStringLoader; }
 
  private:
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   // The weight-groups mode, decided anew at every change of the product code.

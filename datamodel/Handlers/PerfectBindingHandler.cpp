@@ -1,5 +1,7 @@
 #include "PerfectBindingHandler.h"
 
+#include "SourceDataIntegratorInterfaces.h"
+
 PerfectBindingHandler::PerfectBindingHandler(ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
     : m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
 
@@ -12,6 +14,7 @@ void PerfectBindingHandler::RegisterForIntegrateSourceDataChanges(DataModelObser
 
 void PerfectBindingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 }
 
 void PerfectBindingHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces&) {

@@ -25,7 +25,6 @@ class HUBMODEL_API PerfectBindingHandler : public DataSource, public IObserver {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
@@ -34,6 +33,6 @@ class HUBMODEL_API PerfectBindingHandler : public DataSource, public IObserver {
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   DataModelObserverInterfaces* m_poDataModelObserverInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;
-  [[maybe_unused]] ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   [[maybe_unused]] ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
 };

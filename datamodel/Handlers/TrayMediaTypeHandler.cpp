@@ -1,6 +1,7 @@
 #include "TrayMediaTypeHandler.h"
 
 #include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
 #include "TrayTypeCondition.h"
 #include "ValSet.h"
 
@@ -19,6 +20,7 @@ void TrayMediaTypeHandler::RegisterForIntegrateSourceDataChanges(DataModelObserv
 
 void TrayMediaTypeHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 }
 
 void TrayMediaTypeHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {

@@ -15,6 +15,7 @@
 #include "OdqSharedPtr.h"
 
 class ApplicationFeatureServicesBase;
+class ICapabilitiesIntegrator;
 class IConditionMkII;
 class SettingIdentifier;
 class TrayTypeCondition;
@@ -51,6 +52,7 @@ class HUBMODEL_API TrayMediaTypeHandler : public IObserver, public DataSource {
  private:
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   [[maybe_unused]] ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
   std::vector<std::pair<OdqSharedPtr<IConditionMkII>, OdqSharedPtr<ValSet>>> m_vConditions;
 };

@@ -24,7 +24,6 @@ class HUBMODEL_API UpgradeImportedDataHandler : public DataSource, public IObser
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void SaveFeatureServicesReferenceForUpgradeHandling(FeatureServices& roFeatureServices) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;

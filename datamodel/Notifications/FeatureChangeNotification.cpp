@@ -3,6 +3,8 @@
 #include <typeinfo>
 
 #include "CoreDllPerThreadStorage.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
 
 FeatureChangeNotification::~FeatureChangeNotification() = default;
 
@@ -39,6 +41,16 @@ bool FeatureChangeNotification::IsEqualWithWildcards(const INotification& kroOth
 bool FeatureChangeNotification::IsEqualWithWildcardsOnlyOnRight(const INotification& kroOther) const {
   const FeatureChangeNotification* kp = AsFeatureChange(kroOther);
   return kp != nullptr && m_oSubject.IsEqualWithWildcardsOnlyOnRight(kp->m_oSubject);
+}
+
+void FeatureChangeNotification::ForEachInBundle(
+    const INotification& kroNotification, const std::function<bool(const FeatureChangeNotification&)>& krfnVisit) {
+  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpoChange != nullptr && !krfnVisit(*kpoChange)) return;
+  }
 }
 
 void* FeatureChangeNotification::operator new(size_t size) {

@@ -3,6 +3,7 @@
 // way. It carries its subject by value and holds no wildcards; objects live
 // in the calling thread's pool of the model library.
 #include <cstddef>
+#include <functional>
 
 #include "FeatureChangeObserverSubject.h"
 #include "HubmodelExport.h"
@@ -36,6 +37,12 @@ class HUBMODEL_API FeatureChangeNotification : public Notification {
   const SettingsInstanceId& GetSettingsInstanceId() const { return m_oSubject.GetSettingsInstanceId(); }
   const SettingIdentifier& GetSettingIdWithContext() const { return m_oSubject.GetSettingIdWithContext(); }
   const FeatureChangeId& GetFeatureChangeId() const { return m_oSubject.GetFeatureChangeId(); }
+
+  // Visits the feature changes of a bundle in bundle order until a visit
+  // answers false; any other notification, and any other element of a
+  // bundle, is not visited.
+  static void ForEachInBundle(const INotification& kroNotification,
+                              const std::function<bool(const FeatureChangeNotification&)>& krfnVisit);
 
   static void* operator new(size_t size);
   static void operator delete(void* pBlock, size_t size);

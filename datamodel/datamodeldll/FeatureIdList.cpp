@@ -2,10 +2,16 @@
 
 #include "OrdanAssert.h"
 
+FeatureIdList::FeatureIdList(std::initializer_list<DataModelIds::tagFeatureEnum> kaFeatures) {
+  Reserve(static_cast<uint32_t>(kaFeatures.size()));
+  for (DataModelIds::tagFeatureEnum eFeature : kaFeatures) AddFeature(eFeature);
+}
+
 FeatureId FeatureIdList::GetFeature(unsigned int uiWhichOne) const {
   if (uiWhichOne < m_vfeatFeatures.size()) return m_vfeatFeatures[uiWhichOne];
-  X_ASSERT((uiWhichOne < m_vfeatFeatures.size()), u"Requested index (%d) doesn't exist! There are only %d FeatureIds.\r\n",
-           static_cast<int>(uiWhichOne), static_cast<int>(m_vfeatFeatures.size()));
+  X_ASSERT((uiWhichOne < m_vfeatFeatures.size()),
+           u"Requested index (%d) doesn't exist! There are only %d FeatureIds.\r\n", static_cast<int>(uiWhichOne),
+           static_cast<int>(m_vfeatFeatures.size()));
   return FeatureId();
 }
 

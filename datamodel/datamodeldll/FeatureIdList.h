@@ -3,6 +3,7 @@
 // share one feature's values, or the features a value belongs to. Adding a
 // feature already present is reported and leaves the list as it was.
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "DataModelIds.h"
@@ -14,6 +15,8 @@ class HUBMODEL_API FeatureIdList {
   FeatureIdList() = default;
   explicit FeatureIdList(const FeatureId& kroFeatureId) { m_vfeatFeatures.push_back(kroFeatureId); }
   explicit FeatureIdList(DataModelIds::tagFeatureEnum eFeature) { m_vfeatFeatures.emplace_back(eFeature); }
+  // The features in the order given; a repeated one is reported and kept once.
+  FeatureIdList(std::initializer_list<DataModelIds::tagFeatureEnum> kaFeatures);
   FeatureIdList(const FeatureIdList&) = default;
   FeatureIdList(FeatureIdList&&) = default;
   FeatureIdList& operator=(const FeatureIdList&) = default;

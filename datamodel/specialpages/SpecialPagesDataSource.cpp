@@ -1,11 +1,76 @@
 #include "SpecialPagesDataSource.h"
 
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
+constexpr DM::tagFeatureEnum kCoverBack = static_cast<DM::tagFeatureEnum>(198);
+constexpr DM::tagFeatureEnum kPageOverrides = static_cast<DM::tagFeatureEnum>(199);
+constexpr DM::tagFeatureEnum kInsertSheet = static_cast<DM::tagFeatureEnum>(200);
+constexpr DM::tagFeatureEnum kOneOrMoreExceptions = static_cast<DM::tagFeatureEnum>(416);
+constexpr DM::tagFeatureEnum kOneOrMoreInserts = static_cast<DM::tagFeatureEnum>(417);
+constexpr DM::tagFeatureEnum kInsertBeforeOne = static_cast<DM::tagFeatureEnum>(935);
+constexpr DM::tagFeatureEnum kPageInsertsPagesCol = static_cast<DM::tagFeatureEnum>(808);
+constexpr DM::tagFeatureEnum kInsertCount = static_cast<DM::tagFeatureEnum>(190);
+constexpr DM::tagFeatureEnum kInsertAfterPageNumber = static_cast<DM::tagFeatureEnum>(189);
+constexpr DM::tagFeatureEnum kPageInsertsAfterIndex = static_cast<DM::tagFeatureEnum>(810);
+constexpr DM::tagFeatureEnum kCoverOptions = static_cast<DM::tagFeatureEnum>(272);
+constexpr DM::tagFeatureEnum kCustomLength = static_cast<DM::tagFeatureEnum>(435);
+constexpr DM::tagFeatureEnum kCustomWidth = static_cast<DM::tagFeatureEnum>(434);
+constexpr DM::tagFeatureEnum kCustomUnits = static_cast<DM::tagFeatureEnum>(436);
+constexpr DM::tagValueEnum kCoverNone = static_cast<DM::tagValueEnum>(7760);
+constexpr DM::tagValueEnum kCoverFrontOnly = static_cast<DM::tagValueEnum>(7761);
+constexpr DM::tagValueEnum kCoverBackOnly = static_cast<DM::tagValueEnum>(7762);
+constexpr DM::tagValueEnum kCoverBothSame = static_cast<DM::tagValueEnum>(7763);
+constexpr DM::tagValueEnum kCoverBothDifferent = static_cast<DM::tagValueEnum>(7764);
+constexpr int kNoRangeLower = 0;
+constexpr int kNoRangeUpper = 9999999;
+
+void RegisterSupportedChange(DataModelObserverInterfaces& roInterfaces, IObserver& roObserver,
+                             DM::tagFeatureEnum eFeature, bool fRegister) {
+  const SettingsInstanceId koCapabilities(DM::SETTINGS_CAPABILITIES);
+  const FeatureChangeId koChange(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
+  if (fRegister) {
+    roInterfaces.RegisterObserver(roObserver, koCapabilities, SettingIdentifier(eFeature), koChange,
+                                  DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  } else {
+    roInterfaces.UnregisterObserver(roObserver, koCapabilities, SettingIdentifier(eFeature), koChange,
+                                    DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
+}
+
+}  // namespace
+
 SpecialPagesDataSource::SpecialPagesDataSource() = default;
 
 SpecialPagesDataSource::~SpecialPagesDataSource() = default;
 
-void SpecialPagesDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {
-  // The capability and upgrade observations come with the special pages work.
+void SpecialPagesDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  const std::initializer_list<DM::tagFeatureEnum> kaFeatures{kPageOverrides, kInsertSheet, kCoverFront, kCoverBack};
+  for (DM::tagFeatureEnum eFeature : kaFeatures) RegisterSupportedChange(roObserverInterfaces, *this, eFeature, true);
+  for (DM::tagFeatureEnum eFeature : kaFeatures) {
+    roObserverInterfaces.RegisterUpgradeObserver(*this, SettingsInstanceId(DM::SETTINGS_DEFAULT),
+                                                 SettingIdentifier(eFeature), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
 }
 
 void SpecialPagesDataSource::SaveSourceDataIntegratorInterfacesReferenceForUpgradeHandling(
@@ -20,8 +85,21 @@ void SpecialPagesDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces&
 // No registration is removed: the cover observations stay for the life of the model.
 void SpecialPagesDataSource::UnregisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {}
 
-void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces&) {
-  // Moving the observations to the current values comes with the special pages work.
+// Exceptions and inserts are watched by their current values from now on;
+// the covers' capability observations stay.
+void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  for (DM::tagFeatureEnum eFeature : {kPageOverrides, kInsertSheet})
+    RegisterSupportedChange(roObserverInterfaces, *this, eFeature, false);
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  for (DM::tagFeatureEnum eFeature : {kPageOverrides, kInsertSheet}) {
+    roObserverInterfaces.RegisterObserver(*this, koCurrent, SettingIdentifier(eFeature),
+                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  for (DM::tagFeatureEnum eFeature : {kPageOverrides, kInsertSheet}) {
+    roObserverInterfaces.RegisterUpgradeObserver(*this, koCurrent, SettingIdentifier(eFeature),
+                                                 DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
 }
 
 void SpecialPagesDataSource::SaveFeatureServicesReferenceForUpgradeHandling(FeatureServices& roFeatureServices) {
@@ -30,9 +108,121 @@ void SpecialPagesDataSource::SaveFeatureServicesReferenceForUpgradeHandling(Feat
 
 void SpecialPagesDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_pFeatureServices = &roFeatureServices;
-  // The one-or-more flags come with the special pages work.
+  if (m_fExceptionsSupported) UpdateOneOrMoreExceptions();
+  if (m_fInsertsSupported) UpdateOneOrMoreInserts();
 }
 
-void SpecialPagesDataSource::ProcessNotification(const INotification&, unsigned int) {
-  // Publishing the features and the upgrade come with the special pages work; nothing registers yet.
+void SpecialPagesDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
+    const DM::SettingsEnum eInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
+    const DM::FeatureChangeEnum eChange = kroChange.GetFeatureChangeId().GetFeatureChangeEnum();
+    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
+    if (eChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED && eInstance == DM::SETTINGS_CAPABILITIES) {
+      ProcessSupportedChange(kroSetting);
+    } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED && eInstance == DM::SETTINGS_CURRENT) {
+      X_ASSERT(0 != m_pFeatureServices);
+      if (m_pFeatureServices == nullptr) return true;
+      if (kroSetting.GetLeafFeatureEnum() == kPageOverrides) UpdateOneOrMoreExceptions();
+      if (kroSetting.GetLeafFeatureEnum() == kInsertSheet) UpdateOneOrMoreInserts();
+    }
+    // Imported special pages of older drivers are upgraded with the insert list's work.
+    return true;
+  });
+}
+
+void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kroSetting) {
+  X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  if (kroSetting == SettingIdentifier(kPageOverrides)) {
+    if (m_fExceptionsSupported || !roCapabilities.IsSupported(kroSetting, true, true)) return;
+    m_fExceptionsSupported = true;
+    PublishExceptionFeatures(roCapabilities);
+  } else if (kroSetting == SettingIdentifier(kInsertSheet)) {
+    if (m_fInsertsSupported || !roCapabilities.IsSupported(kroSetting, true, true)) return;
+    m_fInsertsSupported = true;
+    PublishInsertFeatures(roCapabilities);
+  } else if (kroSetting == SettingIdentifier(kCoverFront) || kroSetting == SettingIdentifier(kCoverBack)) {
+    UpdateCoverOptions(roCapabilities);
+  }
+}
+
+void SpecialPagesDataSource::PublishExceptionFeatures(ICapabilitiesIntegrator& roCapabilities) {
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList{kOneOrMoreExceptions}, true);
+  m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+      .GetBooleanFeature(FeatureId(kOneOrMoreExceptions))
+      .SetValue(false);
+}
+
+void SpecialPagesDataSource::PublishInsertFeatures(ICapabilitiesIntegrator& roCapabilities) {
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                                      FeatureIdList{kOneOrMoreInserts, kInsertBeforeOne}, true);
+  const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  oDefaults.GetBooleanFeature(FeatureId(kOneOrMoreInserts)).SetValue(false);
+  oDefaults.GetBooleanFeature(FeatureId(kInsertBeforeOne)).SetValue(false);
+
+  const SettingIdentifier koPagesCol(kInsertSheet, kPageInsertsPagesCol);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kInsertSheet), FeatureId(kPageInsertsPagesCol), true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(
+      koPagesCol, FeatureIdList{kInsertCount, kInsertAfterPageNumber, kPageInsertsAfterIndex}, false);
+  int iLower = kNoRangeLower;
+  int iUpper = kNoRangeUpper;
+  roCapabilities.GetIntegerRange(SettingIdentifier(koPagesCol, kInsertAfterPageNumber), iLower, iUpper);
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(koPagesCol, kPageInsertsAfterIndex), iLower, iUpper);
+
+  OdqUniquePtr<SettingIdentifier> apoContext = oDefaults.GetAppropriateFeatureForDefaults(koPagesCol);
+  const SettingIdentifier koContext = apoContext ? *apoContext : koPagesCol;
+  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, kInsertCount)).SetValue(1);
+  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, kInsertAfterPageNumber)).SetValue(1);
+  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, kPageInsertsAfterIndex)).SetValue(0);
+}
+
+void SpecialPagesDataSource::UpdateCoverOptions(ICapabilitiesIntegrator& roCapabilities) {
+  const SettingIdentifier koRoot;
+  roCapabilities.AddSupportedFeatureCapability(koRoot, FeatureId(kCoverOptions), true);
+  roCapabilities.AddRequiredFeatureCapability(koRoot, FeatureId(kCoverOptions), true);
+  const bool fFront = roCapabilities.IsSupported(SettingIdentifier(kCoverFront), true, true);
+  const bool fBack = roCapabilities.IsSupported(SettingIdentifier(kCoverBack), true, true);
+  std::vector<ValueId> vOptions{ValueId(kCoverNone)};
+  if (fFront) vOptions.emplace_back(kCoverFrontOnly);
+  if (fBack) vOptions.emplace_back(kCoverBackOnly);
+  if (fFront && fBack) {
+    vOptions.emplace_back(kCoverBothSame);
+    vOptions.emplace_back(kCoverBothDifferent);
+  }
+  roCapabilities.AddOptionsCapability(SettingIdentifier(kCoverOptions), vOptions, true);
+  m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+      .GetOptionFeature(FeatureId(kCoverOptions))
+      .SetValue(ValueId(kCoverNone), true, false);
+  if (!fFront && !fBack) return;
+  for (DM::tagFeatureEnum eCover : {kCoverFront, kCoverBack}) {
+    roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(eCover),
+                                                        FeatureIdList{kCustomLength, kCustomWidth, kCustomUnits}, true);
+  }
+}
+
+namespace {
+
+// True exactly when the list of the current settings is specified and holds an item.
+bool HasOneOrMore(DataModelFeatureServices& roFeatureServices, DM::tagFeatureEnum eList) {
+  const ListOfValuesRef oList = roFeatureServices.GetListOfValues(SettingIdentifier(eList));
+  return oList.IsSpecified() && oList.GetNumItems() > 0;
+}
+
+}  // namespace
+
+// The productivity-pack rule names one product code of the maker, which comes with the insert list's work.
+void SpecialPagesDataSource::UpdateOneOrMoreExceptions() {
+  DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poFeatureServices == nullptr) return;
+  poFeatureServices->GetBooleanFeature(SettingIdentifier(kOneOrMoreExceptions))
+      .SetValue(HasOneOrMore(*poFeatureServices, kPageOverrides));
+}
+
+// "kvnd-insert-Before-one" follows the insert page mapper, which comes with the insert list.
+void SpecialPagesDataSource::UpdateOneOrMoreInserts() {
+  DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poFeatureServices == nullptr) return;
+  poFeatureServices->GetBooleanFeature(SettingIdentifier(kOneOrMoreInserts))
+      .SetValue(HasOneOrMore(*poFeatureServices, kInsertSheet));
 }

@@ -4,14 +4,15 @@
 // them, keeps the one-or-more flags of the current settings in step, and
 // upgrades special pages imported from older drivers. A member data source
 // of the data-model manager, which hands it the product data after
-// integration. This portion keeps the model's interfaces and the product
-// data; the observations, the flags and the upgrade come with the special
-// pages work.
+// integration. The upgrade of imported special pages, the productivity-pack
+// rule and the inserts-before-page-one flag come with the insert list.
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
 
+class ICapabilitiesIntegrator;
 class ProductData;
+class SettingIdentifier;
 
 class HUBMODEL_API SpecialPagesDataSource : public DataSource, public IObserver {
  public:
@@ -29,7 +30,6 @@ class HUBMODEL_API SpecialPagesDataSource : public DataSource, public IObserver 
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void SaveFeatureServicesReferenceForUpgradeHandling(FeatureServices& roFeatureServices) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
@@ -39,10 +39,19 @@ class HUBMODEL_API SpecialPagesDataSource : public DataSource, public IObserver 
   ProductData* GetProductData() const { return m_pProductData; }
 
  private:
+  // A capability change of one of the four features.
+  void ProcessSupportedChange(const SettingIdentifier& kroSetting);
+  void PublishExceptionFeatures(ICapabilitiesIntegrator& roCapabilities);
+  void PublishInsertFeatures(ICapabilitiesIntegrator& roCapabilities);
+  void UpdateCoverOptions(ICapabilitiesIntegrator& roCapabilities);
+  // "kvnd-one-or-more-..." of the current settings follows its list.
+  void UpdateOneOrMoreExceptions();
+  void UpdateOneOrMoreInserts();
+
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;
   ProductData* m_pProductData = nullptr;
   // "page-overrides" and "insert-sheet" have been found supported; never cleared.
-  [[maybe_unused]] bool m_fExceptionsSupported = false;
-  [[maybe_unused]] bool m_fInsertsSupported = false;
+  bool m_fExceptionsSupported = false;
+  bool m_fInsertsSupported = false;
 };

@@ -81,6 +81,11 @@ TEST_F(FeatureIdSetsTest, FeatureIdListKeepsDistinctFeaturesInOrder) {
   copy = self;
   EXPECT_TRUE(copy == list);
   EXPECT_FALSE(FeatureIdList() == list);
+
+  // A list given at once keeps the order and each feature once, as added one by one.
+  ClearReports();
+  EXPECT_TRUE((FeatureIdList{F(200), F(144), F(43), F(144)}) == list);
+  EXPECT_EQ(CountReports(u"is already in the list! Did you mean to do this?"), 1u);
 }
 
 TEST_F(FeatureIdSetsTest, CopiesShareStorageAndDeepCopiesDoNot) {

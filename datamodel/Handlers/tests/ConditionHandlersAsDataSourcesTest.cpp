@@ -1,0 +1,96 @@
+// The media-size condition handlers as data sources of a model: they watch
+// the supported media sizes of every "media-col" and recompute the sets of
+// the conditions on the option that changed; the handler controller owns
+// them and hands them over once.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../../../constraintengine/tests/FeatureKindRig.h"
+#include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "HandlerController.h"
+#include "MediaSizeRangeCondition.h"
+#include "MediaSizeRangeConditionHandler.h"
+#include "MediaSizeTypeConditionHandler.h"
+#include "PortionTestIntegrator.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "RecordedReports.h"
+#include "SettingIdentifier.h"
+#include "TrayMediaTypeHandler.h"
+#include "ValSet.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+using capabilitiestests::CapabilitiesTestModel;
+
+constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6001);
+constexpr DM::tagValueEnum kLetter = static_cast<DM::tagValueEnum>(6002);
+const SettingIdentifier kMediaSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+
+// Counts the computations of the sets.
+class CountingRangeHandler : public MediaSizeRangeConditionHandler {
+ public:
+  std::vector<SettingIdentifier> vComputedFor;
+
+ protected:
+  void ComputeValueSet(const SettingIdentifier& kroOption, const MediaSizeRangeCondition&, ValSet& roValues) override {
+    vComputedFor.push_back(kroOption);
+    roValues.Add(ValueId(kA4));
+  }
+};
+
+TEST(ConditionHandlersAsDataSourcesTest, ASupportedSizesChangeOfTheOptionRecomputesItsConditions) {
+  kindtest::Rig oRig(kMediaSizeOption);
+  CountingRangeHandler oHandler;
+  const Dimension koMm(100, Dimension::UNITS_HUNDREDTHS_OF_MMS);
+  oRig.Add(enginetest::kMediaCol,
+           Condition(MediaSizeRangeCondition(ConstrainableFeature(kMediaSizeOption), DM::EQUAL_TO, koMm, koMm, koMm,
+                                             koMm, oHandler, ConditionOptions())));
+  ASSERT_EQ(oHandler.vComputedFor.size(), 1u);
+
+  CapabilitiesTestModel oModel;
+  portiontests::PortionTestIntegrator oIntegrator(oModel);
+  oHandler.RegisterForIntegrateSourceDataChanges(oModel);
+  oHandler.IntegrateSourceData(oIntegrator);
+
+  struct Step {
+    SettingIdentifier oOption;
+    size_t cComputations;
+  } kaSteps[] = {
+      // Another option of the same collection: nothing to recompute.
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), 1u},
+      {kMediaSizeOption, 2u},
+  };
+  for (const Step& s : kaSteps) {
+    SCOPED_TRACE(recordedreports::Narrow(recordedreports::Str(s.oOption.GetDumpDisplayString())));
+    oModel.m_oCapabilities.AddOptionsCapability(s.oOption, {ValueId(kA4), ValueId(kLetter)}, false);
+    oModel.m_oFeatureChanges.NotifyObservers();
+    EXPECT_EQ(oHandler.vComputedFor.size(), s.cComputations);
+  }
+}
+
+TEST(ConditionHandlersAsDataSourcesTest, TheControllerMakesItsHandlersOnceAndHandsThemOverEachTime) {
+  ProductData oProduct;
+  ProductStringLoader oLoader(oProduct);
+  HandlerController oController(oLoader, nullptr);
+  EXPECT_EQ(oController.GetMediaSizeRangeConditionHandler(), nullptr);
+  EXPECT_EQ(oController.GetMediaSizeTypeConditionHandler(), nullptr);
+  EXPECT_EQ(oController.GetTrayMediaTypeHandler(), nullptr);
+
+  std::vector<DataSource*> vSources;
+  oController.ProvideAdditionalDataSourceObjects(vSources);
+  oController.ProvideAdditionalDataSourceObjects(vSources);
+  const std::vector<DataSource*> vExpected{oController.GetMediaSizeRangeConditionHandler(),
+                                           oController.GetMediaSizeTypeConditionHandler(),
+                                           oController.GetTrayMediaTypeHandler()};
+  ASSERT_NE(vExpected[0], nullptr);
+  ASSERT_NE(vExpected[1], nullptr);
+  ASSERT_NE(vExpected[2], nullptr);
+  ASSERT_EQ(vSources.size(), 6u);
+  EXPECT_EQ(std::vector<DataSource*>(vSources.begin(), vSources.begin() + 3), vExpected);
+  EXPECT_EQ(std::vector<DataSource*>(vSources.begin() + 3, vSources.end()), vExpected);
+}
+
+}  // namespace

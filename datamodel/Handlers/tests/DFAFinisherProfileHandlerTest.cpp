@@ -1,0 +1,136 @@
+// The installed finishing profiles the finisher-profile handler keeps in
+// step with the finishing templates the device supports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DFAFinisherProfileHandler.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "PortionTestIntegrator.h"
+#include "RecordedReports.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+using capabilitiestests::CapabilitiesTestModel;
+using recordedreports::Str;
+
+constexpr DM::tagFeatureEnum kFinishingTemplate = static_cast<DM::tagFeatureEnum>(146);
+constexpr DM::tagFeatureEnum kFinishingsCol = static_cast<DM::tagFeatureEnum>(209);
+constexpr DM::tagFeatureEnum kDeviceConnection = static_cast<DM::tagFeatureEnum>(421);
+constexpr DM::tagFeatureEnum kProfiles = static_cast<DM::tagFeatureEnum>(979);
+constexpr DM::tagValueEnum kConnected = static_cast<DM::tagValueEnum>(8201);
+constexpr DM::tagValueEnum kConnectedWithData = static_cast<DM::tagValueEnum>(8202);
+
+// Run-time values enter the dictionaries of the thread that makes them: each
+// test builds this rig on a thread of its own, leaving the test thread's
+// vocabulary fresh.
+struct ProfilesRig {
+  // The templates and the profiles supported, as the device's capabilities make them.
+  void SupportTemplatesAndProfiles() {
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kFinishingsCol, kProfiles});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(kFinishingsCol), {kFinishingTemplate});
+  }
+  void StartUp() {
+    m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
+    m_oHandler.IntegrateSourceData(m_oIntegrator);
+    m_oHandler.UpdateCurrentSettings(m_oModel);
+  }
+  static ValueId Template(const char16_t* pszKeyword) {
+    return ValueId::GetValueIdForStringValue(FeatureId(kFinishingTemplate), CXString(pszKeyword));
+  }
+  void OfferTemplates(const std::vector<ValueId>& krvTemplates) {
+    m_oModel.m_oCapabilities.AddOptionsCapability(m_oTemplate, krvTemplates, false);
+    m_oModel.m_oFeatureChanges.NotifyObservers();
+  }
+  std::vector<std::u16string> ProfileKeywords() {
+    ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(kProfiles));
+    std::vector<std::u16string> v;
+    for (unsigned int i = 0; i < oList.GetNumItems(); ++i)
+      v.push_back(Str(oList.GetOptionFeature(i).GetValue().GetAsQtsyString()));
+    return v;
+  }
+  void SetProfiles(const std::vector<ValueId>& krvValues) {
+    ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(kProfiles));
+    oList.DeleteAllItems();
+    for (const ValueId& kroValue : krvValues)
+      oList.GetOptionFeature(oList.GetNumItems()).SetValue(kroValue, true, false);
+    m_oModel.m_oFeatureChanges.NotifyObservers();
+  }
+
+  CapabilitiesTestModel m_oModel;
+  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
+  DFAFinisherProfileHandler m_oHandler;
+  const SettingIdentifier m_oTemplate{kFinishingsCol, kFinishingTemplate};
+};
+
+TEST(DFAFinisherProfileHandlerTest, SupportedTemplatesMakeTheProfilesASupportedUserDefinableList) {
+  recordedreports::OnNewThread([] {
+    ProfilesRig r;
+    r.StartUp();
+    EXPECT_TRUE(portiontests::SupportedFeatures(r.m_oModel, SettingIdentifier()).empty());
+    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(kFinishingsCol), true);
+    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kFinishingsCol),
+                                                               FeatureId(kFinishingTemplate), true);
+    r.m_oModel.m_oFeatureChanges.NotifyObservers();
+    const std::vector<int32_t> vRoot = portiontests::SupportedFeatures(r.m_oModel, SettingIdentifier());
+    EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), static_cast<int32_t>(kProfiles)), 1);
+    EXPECT_EQ(portiontests::CapabilityList(r.m_oModel, SettingIdentifier(), DM::CAPTYPE_USER_DEFINABLE),
+              std::vector<int32_t>{kProfiles});
+  });
+}
+
+TEST(DFAFinisherProfileHandlerTest, AConnectedDevicesTemplatesBecomeTheProfilesInTheirOrder) {
+  recordedreports::OnNewThread([] {
+    ProfilesRig r;
+    r.SupportTemplatesAndProfiles();
+    r.StartUp();
+    const std::vector<ValueId> vTemplates{r.Template(u"dfa-booklet"), r.Template(u"dfa-stack"),
+                                          r.Template(u"dfa-trim")};
+    struct Case {
+      const char* pszWhat;
+      DM::tagValueEnum eConnection;
+      std::vector<std::u16string> vExpected;
+    } kaCases[] = {
+        {"not connected: unchanged", DM::VAL_UNSPECIFIED, {u"old-profile"}},
+        {"connected", kConnected, {u"dfa-booklet", u"dfa-stack", u"dfa-trim"}},
+        {"connected with data", kConnectedWithData, {u"dfa-booklet", u"dfa-stack", u"dfa-trim"}},
+    };
+    for (const Case& c : kaCases) {
+      SCOPED_TRACE(c.pszWhat);
+      r.SetProfiles({ValueId::GetValueIdForStringValue(FeatureId(kProfiles), CXString(u"old-profile"))});
+      r.m_oModel.GetOptionFeature(SettingIdentifier(kDeviceConnection)).SetValue(ValueId(c.eConnection), true, false);
+      r.OfferTemplates({});
+      r.OfferTemplates(vTemplates);
+      EXPECT_EQ(r.ProfileKeywords(), c.vExpected);
+    }
+  });
+}
+
+TEST(DFAFinisherProfileHandlerTest, OnlyAListOfTwoOrMoreHasItsOldValuesWithdrawn) {
+  recordedreports::OnNewThread([] {
+    ProfilesRig r;
+    r.SupportTemplatesAndProfiles();
+    r.StartUp();
+    r.m_oModel.GetOptionFeature(SettingIdentifier(kDeviceConnection)).SetValue(ValueId(kConnected), true, false);
+    const SettingIdentifier koProfiles(kProfiles);
+    for (size_t cOld : {1u, 2u}) {
+      SCOPED_TRACE(cOld);
+      std::vector<ValueId> vOld;
+      for (size_t i = 0; i < cOld; ++i)
+        vOld.push_back(ValueId::GetValueIdForStringValue(
+            FeatureId(kProfiles), CXString((u"old-" + std::u16string(1, u'a' + static_cast<char16_t>(i))).c_str())));
+      r.m_oModel.m_oCapabilities.AddOptionsCapability(koProfiles, vOld, false);
+      r.SetProfiles(vOld);
+      r.OfferTemplates({});
+      r.OfferTemplates({r.Template(u"dfa-new")});
+      std::vector<ValueId> vSupported;
+      r.m_oModel.m_oCapabilities.GetSupportedValues(koProfiles, vSupported);
+      EXPECT_EQ(vSupported.size(), cOld >= 2 ? 0u : cOld);
+    }
+  });
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The media handler's binding to the plug-in's application services and the
+// output-size reset the model runs when everything returns to the driver
+// defaults.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "ApplicationFeatureServicesBase.h"
+#include "MediaHandler.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "RecordedReports.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+using capabilitiestests::CapabilitiesTestModel;
+
+constexpr DM::tagFeatureEnum kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
+constexpr DM::tagFeatureEnum kApplicationCol = static_cast<DM::tagFeatureEnum>(478);
+constexpr DM::tagFeatureEnum kHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);
+constexpr DM::tagValueEnum kHonorTrue = static_cast<DM::tagValueEnum>(9685);
+constexpr DM::tagValueEnum kHonorFalse = static_cast<DM::tagValueEnum>(9686);
+constexpr DM::tagValueEnum kLetter = static_cast<DM::tagValueEnum>(6430);
+constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
+
+// What the handler binds.
+class RecordingApplicationServices : public ApplicationFeatureServicesBase {
+ public:
+  struct Binding {
+    FeatureServices* pFeatureServices;
+    CapabilitiesManager* pCapabilities;
+    SourceDataIntegratorInterfaces* pIntegrator;
+    DataModelFeatureServices* pDataModelFeatureServices;
+  };
+  TrayHandler* SetDatamodelServices(FeatureServices* pFeatureServices, CapabilitiesManager* pCapabilities,
+                                    SourceDataIntegratorInterfaces* pIntegrator,
+                                    DataModelFeatureServices* pDataModelFeatureServices) override {
+    vBindings.push_back({pFeatureServices, pCapabilities, pIntegrator, pDataModelFeatureServices});
+    return nullptr;
+  }
+  void ResetCaches() override {}
+
+  std::vector<Binding> vBindings;
+};
+
+class MediaHandlerTest : public recordedreports::RecordingTest {
+ protected:
+  ValueId Current(const SettingIdentifier& kroSetting) { return m_oModel.GetOptionFeature(kroSetting).GetValue(); }
+  void Set(const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
+    m_oModel.GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
+  }
+
+  CapabilitiesTestModel m_oModel;
+  ProductData m_oProduct;
+  ProductStringLoader m_oLoader{m_oProduct};
+  const SettingIdentifier m_oApplicationSize{kApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oEffectiveSize{kEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oHonor{kHonorOutputSize};
+};
+
+TEST_F(MediaHandlerTest, MakingItBindsTheFeatureServicesAloneToTheApplicationServices) {
+  RecordingApplicationServices oServices;
+  MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &oServices);
+  ASSERT_EQ(oServices.vBindings.size(), 1u);
+  EXPECT_EQ(oServices.vBindings[0].pFeatureServices, nullptr);
+  EXPECT_EQ(oServices.vBindings[0].pCapabilities, nullptr);
+  EXPECT_EQ(oServices.vBindings[0].pIntegrator, nullptr);
+  EXPECT_EQ(oServices.vBindings[0].pDataModelFeatureServices, &m_oModel);
+  EXPECT_EQ(oHandler.GetApplicationFeatureServicesBase(), &oServices);
+
+  // Without application services there is nothing to bind.
+  MediaHandler oWithout(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, nullptr);
+  EXPECT_EQ(oWithout.GetApplicationFeatureServicesBase(), nullptr);
+  EXPECT_EQ(oServices.vBindings.size(), 1u);
+}
+
+TEST_F(MediaHandlerTest, TheOutputSizeFollowsTheApplicationSizeAgain) {
+  MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, nullptr);
+  Set(m_oApplicationSize, kA4);
+  Set(m_oEffectiveSize, kLetter);
+  Set(m_oHonor, kHonorTrue);
+
+  // Before the current settings are known: a failed check, nothing changes.
+  oHandler.ResetOutputSizeToMatchApplicationSize();
+  EXPECT_EQ(recordedreports::CountReports(u"0 != m_pFeatureServices"), 1u);
+  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), kLetter);
+  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), kHonorTrue);
+
+  oHandler.UpdateCurrentSettings(m_oModel);
+  oHandler.ResetOutputSizeToMatchApplicationSize();
+  EXPECT_EQ(Current(m_oApplicationSize).GetValueEnum(), kA4);
+  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), kA4);
+  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), kHonorFalse);
+}
+
+}  // namespace
