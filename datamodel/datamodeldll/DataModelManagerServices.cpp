@@ -218,10 +218,8 @@ OdqUniquePtr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesSer
 
 NamedPaperServices& DataModelManager::GetNamedPaperServices() {
   if (!m_apoNamedPaperServices) {
-    std::unique_ptr<DvcfTranslator> apoPrinterStocks(
-        GetDvcfTranslator(DvcfTranslator::EDVCF_PRINTER_STOCKS).release());
-    std::unique_ptr<DvcfTranslator> apoUserStocks(
-        GetDvcfTranslator(DvcfTranslator::EDVCF_USER_STOCKS).release());
+    OdqUniquePtr<DvcfTranslator> apoPrinterStocks = GetDvcfTranslator(DvcfTranslator::EDVCF_PRINTER_STOCKS);
+    OdqUniquePtr<DvcfTranslator> apoUserStocks = GetDvcfTranslator(DvcfTranslator::EDVCF_USER_STOCKS);
     m_apoNamedPaperServices.reset(new NamedPaperServices(
         GetFeatureRefComponents(), std::move(apoPrinterStocks), std::move(apoUserStocks)));
   }
