@@ -421,8 +421,14 @@ FeatureId FeatureId::CreateNewFeature(
     oSameValues.AddFeature(oFirst);
   }
 
-  // Everything that can refuse has been asked; only now is a number taken.
+  // Everything that can refuse has been asked; only now are numbers taken,
+  // the context feature's included, so that a spent sequence makes neither.
   const DM::tagFeatureEnum eNew = eFeatureToUse == DM::FEAT_ANY ? GenerateUniqueFeatureEnum(false) : eFeatureToUse;
+  const bool fContextParent = eParentType == DM::E_UNMANAGED_CONTEXT_PARENT || eParentType == DM::E_MANAGED_CONTEXT_PARENT;
+  const CXString csQtsyContextFeature = fContextParent ? krcsName + ContextSuffix() : CXString();
+  const bool fMakeContext = fContextParent && !DoesFeatureIdExist(csQtsyContextFeature);
+  const DM::tagFeatureEnum eContext =
+      fMakeContext ? GenerateUniqueFeatureEnum(eNew >= DM::PRIVATE_FEATURE_ENUMS_BASE) : DM::FEAT_ANY;
   const FeatureId oNewFeature(eNew);
   std::unique_ptr<FeatureDictionaryEntry> apEntry(new FeatureDictionaryEntry(
       NestedAttributeId(eNew), eSyntax, eMode, eCapabilitySource, eQtsyDefined, eRequired, eImmutable, eStatus, eJtkf,
@@ -437,28 +443,24 @@ FeatureId FeatureId::CreateNewFeature(
     ValueId::ShareValuesBetweenTheseFeatures(oSameValues.GetFeature(0), oNewFeature);
   }
 
-  if (eParentType == DM::E_UNMANAGED_CONTEXT_PARENT || eParentType == DM::E_MANAGED_CONTEXT_PARENT) {
-    const CXString csQtsyContextFeature = oNewFeature.GetUniqueNameForQtsyContextFeatureCorrespondingToThisFeature();
-    if (FeatureId::DoesFeatureIdExist(csQtsyContextFeature)) {
-      X_ASSERT((!FeatureId::DoesFeatureIdExist(csQtsyContextFeature)),
-               u"A QTSY context feature, %s, is already in the FeatureDictionary, but we just created the "
-               u"corresponding %s feature to go with it! Did you misspell one of the names? The features should have "
-               u"unique names in the form xxx and xxx%s.",
-               csQtsyContextFeature.GetLpcwstr(), oNewFeature.GetDumpDisplayString(true).GetLpcwstr(),
-               ContextSuffix().GetLpcwstr());
-    } else {
-      const bool fPrivate = eNew >= DM::PRIVATE_FEATURE_ENUMS_BASE;
-      CreateNewFeature(csQtsyContextFeature, AttributeValue::AVTE_LISTOFATTRIBUTES, oNewFeature.GetMode(),
-                       oNewFeature.GetCapabilitySourceEnum(),
-                       csQtsyContextFeature.Find(u"kvnd-") >= 0 ? DM::E_NOT_QTSY_DEFINED : DM::E_IS_QTSY_DEFINED,
-                       DM::E_REQUIRED_NEVER, DM::E_IMMUTABLE_MAYBE, DM::E_NOT_STATUS, DM::E_Jtkf_NO_PARTICIPATION,
-                       DM::E_NOT_CODE_DRIVEN, DM::E_DEVMODE_NO_PARTICIPATION, DM::E_SAVED_SETTINGS_NO_PARTICIPATION,
-                       fPrivate ? DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION : DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD,
-                       DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION, DM::E_STOCK_LIST_NO_PARTICIPATION,
-                       DM::E_CAPABILITIES_ONLY_CHILDREN_VALIDATED, DM::E_NOT_STATE_ONLY, DM::E_QTSY_XXX_CONTEXT_PARENT,
-                       DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(), QtsySyntax(QtsySyntax::EQTSY_COLLECTION),
-                       GenerateUniqueFeatureEnum(fPrivate));
-    }
+  if (fContextParent && !fMakeContext) {
+    X_ASSERT((!FeatureId::DoesFeatureIdExist(csQtsyContextFeature)),
+             u"A QTSY context feature, %s, is already in the FeatureDictionary, but we just created the "
+             u"corresponding %s feature to go with it! Did you misspell one of the names? The features should have "
+             u"unique names in the form xxx and xxx%s.",
+             csQtsyContextFeature.GetLpcwstr(), oNewFeature.GetDumpDisplayString(true).GetLpcwstr(),
+             ContextSuffix().GetLpcwstr());
+  } else if (fMakeContext) {
+    CreateNewFeature(csQtsyContextFeature, AttributeValue::AVTE_LISTOFATTRIBUTES, oNewFeature.GetMode(),
+                     oNewFeature.GetCapabilitySourceEnum(),
+                     csQtsyContextFeature.Find(u"kvnd-") >= 0 ? DM::E_NOT_QTSY_DEFINED : DM::E_IS_QTSY_DEFINED,
+                     DM::E_REQUIRED_NEVER, DM::E_IMMUTABLE_MAYBE, DM::E_NOT_STATUS, DM::E_Jtkf_NO_PARTICIPATION,
+                     DM::E_NOT_CODE_DRIVEN, DM::E_DEVMODE_NO_PARTICIPATION, DM::E_SAVED_SETTINGS_NO_PARTICIPATION,
+                     eNew >= DM::PRIVATE_FEATURE_ENUMS_BASE ? DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION
+                                                            : DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD,
+                     DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION, DM::E_STOCK_LIST_NO_PARTICIPATION,
+                     DM::E_CAPABILITIES_ONLY_CHILDREN_VALIDATED, DM::E_NOT_STATE_ONLY, DM::E_QTSY_XXX_CONTEXT_PARENT,
+                     DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(), QtsySyntax(QtsySyntax::EQTSY_COLLECTION), eContext);
   }
   return oNewFeature;
 }

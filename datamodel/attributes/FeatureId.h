@@ -136,7 +136,8 @@ class HUBMODEL_API FeatureId : public SettingId {
   // Run-time features. CreateNewFeature files a new feature in this thread's
   // dictionary: a name or number in use, a given number outside 1176 to 4999
   // and an exhausted private sequence are refused before anything changes.
-  // A context parent (132, 133) also gets its "-context" feature.
+  // A context parent (132, 133) also gets its "-context" feature; both numbers
+  // are taken first, so a sequence spent between them makes neither.
   static FeatureId CreateNewFeature(
       const CXString& krcsName, AttributeValue::AttributeValueEnum eSyntax, DataModelIds::DataModelModeEnum eMode,
       DataModelIds::CapabilitySourceEnum eCapabilitySource, DataModelIds::QtsyDefinedFlagEnum eQtsyDefined,

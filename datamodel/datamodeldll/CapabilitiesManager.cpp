@@ -8,6 +8,7 @@
 #include "CapabilityAndDefaultReferenceContextGenerator.h"
 #include "CapabilityId.h"
 #include "CharactersCapabilitiesHelper.h"
+#include "CoreDllPerThreadStorage.h"
 #include "DataModelFeatureServices.h"
 #include "Dimension.h"
 #include "ExceptionClasses.h"
@@ -23,6 +24,7 @@
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "OrdanAssert.h"
+#include "QtsySyntax.h"
 #include "RangeOfDimensionValuesCapabilitiesHelper.h"
 #include "RangeOfDimensionValue.h"
 #include "RangeOfInteger.h"
@@ -1415,43 +1417,176 @@ void CapabilitiesManager::CopyListOfAttributesCapabilities(const SettingIdentifi
 
 // ---- Definitions of features and values ------------------------------------------
 
-void CapabilitiesManager::ReportUnavailable(const char16_t* kpszOperation) {
-  X_UNREACHABLE(u"CapabilitiesManager::%s is not available in this model; nothing was changed.", kpszOperation);
+namespace {
+
+const char16_t kPrivatePrefix[] = u"kvnd-priv-";
+
+bool HasPrivatePrefix(const CXString& krcsName) { return krcsName.Find(kPrivatePrefix) == 0; }
+
+// A name that exists under another number than the caller's: the name wins.
+void ReportNameKeptOverNumber(const CXString& krcsName, DM::tagFeatureEnum eFeature, const FeatureId& kroExisting) {
+  const bool fNumberExists = FeatureId::DoesFeatureIdExist(eFeature);
+  const LONG lGiven = static_cast<LONG>(eFeature);
+  const LONG lExisting = static_cast<LONG>(kroExisting.GetFeatureEnum());
+  X_ASSERT((lGiven == lExisting),
+           u"The caller specified both a feature name (%s) and FeatureEnum (%ld, 0x%lx). A feature with that name "
+           u"exists, but it corresponds to %ld (0x%lx). The a feature with the specified enum does%s exist (%s).",
+           krcsName.GetLpcwstr(), lGiven, lGiven, lExisting, lExisting, fNumberExists ? u"" : u" NOT",
+           fNumberExists ? FeatureId(eFeature).GetUniqueName().GetLpcwstr() : u"n/a");
 }
 
-FeatureId CapabilitiesManager::DefineFeature(const CXString&, AttributeValue::AttributeValueEnum, const QtsySyntax&,
-                                             DM::DataModelModeEnum, bool) {
-  ReportUnavailable(u"DefineFeature");
-  return FeatureId();
+// A number that exists under another name than the caller's: the number wins.
+FeatureId TakeFeatureOfNumber(const CXString& krcsName, DM::tagFeatureEnum eFeature) {
+  const FeatureId oExisting(eFeature);
+  X_ASSERT((CXString::CXStringEqualsCXString(oExisting.GetUniqueName(), krcsName)),
+           u"A feature (%s) exists with the specified enum value of %ld (0x%lx), but the specified name (%s) doesn't "
+           u"match.",
+           oExisting.GetUniqueName().GetLpcwstr(), static_cast<LONG>(eFeature), static_cast<LONG>(eFeature),
+           krcsName.GetLpcwstr());
+  return oExisting;
 }
-void CapabilitiesManager::DefineStateOnlyFeatures(const std::vector<std::pair<CXString, DM::tagFeatureEnum>>&,
-                                                  DM::DataModelModeEnum, bool) {
-  ReportUnavailable(u"DefineStateOnlyFeatures");
+
+}  // namespace
+
+FeatureId CapabilitiesManager::DefineFeature(const CXString& krcsName, AttributeValue::AttributeValueEnum eSyntax,
+                                             const QtsySyntax& kroQtsySyntax, DM::DataModelModeEnum eMode,
+                                             bool fAddToJobSupportedFeatures) {
+  FeatureId oFeature;
+  if (FeatureId::DoesFeatureIdExist(krcsName)) {
+    oFeature = FeatureId(krcsName);
+  } else {
+    oFeature = FeatureId::CreateNewFeature(
+        krcsName, eSyntax, eMode, DM::E_CAPSOURCE_DEVICE, DM::E_NOT_QTSY_DEFINED, DM::E_REQUIRED_MAYBE,
+        DM::E_IMMUTABLE_NEVER, DM::E_NOT_STATUS, DM::E_Jtkf_PRINT_EXPORT_AND_IMPORT, DM::E_NOT_CODE_DRIVEN,
+        DM::E_DEVMODE_SAVE_AND_LOAD, DM::E_SAVED_SETTINGS_SAVE_AND_LOAD, DM::E_DEFAULT_SETTINGS_SAVE_AND_LOAD,
+        DM::E_DRIVER_DEFAULTS_FULL_PARTICIPATION, DM::E_STOCK_LIST_NO_PARTICIPATION, DM::E_CAPABILITIES_FULLY_VALIDATED,
+        DM::E_NOT_STATE_ONLY, DM::E_NOT_A_PARENT, DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(), kroQtsySyntax);
+    CapabilityId::EnsureCapabilityIdsExistForFeature(oFeature);
+  }
+  if (fAddToJobSupportedFeatures) {
+    ICapabilitiesIntegrator& roIntegrator = *this;
+    roIntegrator.AddSupportedFeatureCapability(
+        CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantSettingIdWithContext(DM::FEAT_JOB),
+        oFeature, true);
+  }
+  return oFeature;
 }
-FeatureId CapabilitiesManager::DefineStateOnlyFeature(const CXString&, DM::tagFeatureEnum, DM::DataModelModeEnum, bool) {
-  ReportUnavailable(u"DefineStateOnlyFeature");
-  return FeatureId();
+
+void CapabilitiesManager::DefineStateOnlyFeatures(
+    const std::vector<std::pair<CXString, DM::tagFeatureEnum>>& krvFeatures, DM::DataModelModeEnum eMode,
+    bool fAddToJobSupportedFeatures) {
+  FeatureIdList oDefined;
+  for (const auto& krPair : krvFeatures) {
+    const CXString& krcsName = krPair.first;
+    const DM::tagFeatureEnum eFeature = krPair.second;
+    X_ASSERT((HasPrivatePrefix(krcsName)),
+             u"The specified name, '%s', is invalid. The name of a state-only feature must start with 'kvnd-priv-'.",
+             krcsName.GetLpcwstr());
+    FeatureId oFeature;
+    if (!FeatureId::DoesFeatureIdExist(krcsName)) {
+      if (eFeature != DM::FEAT_ANY && FeatureId::DoesFeatureIdExist(eFeature)) {
+        oFeature = TakeFeatureOfNumber(krcsName, eFeature);
+      } else {
+        oFeature = FeatureId::CreateNewFeature(
+            krcsName, AttributeValue::AVTE_INTEGER, eMode, DM::E_CAPSOURCE_OTHER, DM::E_NOT_QTSY_DEFINED,
+            DM::E_REQUIRED_MAYBE, DM::E_IMMUTABLE_ALWAYS, DM::E_NOT_STATUS, DM::E_Jtkf_NO_PARTICIPATION,
+            DM::E_NOT_CODE_DRIVEN, DM::E_DEVMODE_NO_PARTICIPATION, DM::E_SAVED_SETTINGS_NO_PARTICIPATION,
+            DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION, DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION,
+            DM::E_STOCK_LIST_NO_PARTICIPATION, DM::E_CAPABILITIES_NOT_VALIDATED, DM::E_IS_STATE_ONLY, DM::E_NOT_A_PARENT,
+            DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(), QtsySyntax(QtsySyntax::EQTSY_INTEGER), eFeature);
+      }
+    } else {
+      oFeature = FeatureId(krcsName);
+      if (eFeature != DM::FEAT_ANY) ReportNameKeptOverNumber(krcsName, eFeature, oFeature);
+    }
+    if (fAddToJobSupportedFeatures) oDefined.AddFeature(oFeature);
+  }
+  if (fAddToJobSupportedFeatures)
+    AddListOfFeaturesSupportedCapability(
+        CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantSettingIdWithContext(DM::FEAT_JOB),
+        oDefined, true);
 }
+
+FeatureId CapabilitiesManager::DefineStateOnlyFeature(const CXString& krcsName, DM::tagFeatureEnum eFeature,
+                                                      DM::DataModelModeEnum eMode, bool fAddToJobSupportedFeatures) {
+  DefineStateOnlyFeatures({{krcsName, eFeature}}, eMode, fAddToJobSupportedFeatures);
+  return FeatureId(eFeature);
+}
+
 FeatureId CapabilitiesManager::DefinePrivateFeature(
-    const CXString&, DM::tagFeatureEnum, AttributeValue::AttributeValueEnum, DM::DriverDefaultsParticipationEnum,
-    const QtsySyntax&, DM::RequiredPolicyEnum, DM::ImmutablePolicyEnum, DM::CodeDrivenFlagEnum,
-    DM::DevmodeParticipationEnum, DM::SavedSettingsParticipationEnum, DM::DefaultSettingsParticipationEnum,
-    DM::StockListParticipateEnum, DM::CapabilitiesValidationPolicyEnum, DM::ParentTypeEnum, DM::XxxDefaultFlagEnum,
-    const FeatureIdList&, DM::DataModelModeEnum, const FeatureId*) {
-  ReportUnavailable(u"DefinePrivateFeature");
-  return FeatureId();
+    const CXString& krcsName, DM::tagFeatureEnum eFeature, AttributeValue::AttributeValueEnum eSyntax,
+    DM::DriverDefaultsParticipationEnum eDriverDefaults, const QtsySyntax& kroQtsySyntax,
+    DM::RequiredPolicyEnum eRequired, DM::ImmutablePolicyEnum eImmutable, DM::CodeDrivenFlagEnum eCodeDriven,
+    DM::DevmodeParticipationEnum eDevmode, DM::SavedSettingsParticipationEnum eSavedSettings,
+    DM::DefaultSettingsParticipationEnum eDefaultSettings, DM::StockListParticipateEnum eStockList,
+    DM::CapabilitiesValidationPolicyEnum eValidation, DM::ParentTypeEnum eParentType, DM::XxxDefaultFlagEnum eXxxDefault,
+    const FeatureIdList& kroSameValues, DM::DataModelModeEnum eMode, const FeatureId* kpoParent) {
+  X_ASSERT((HasPrivatePrefix(krcsName)),
+           u"The specified name, '%s', is invalid. The name of a private feature must start with 'kvnd-priv-'.",
+           krcsName.GetLpcwstr());
+  if (FeatureId::DoesFeatureIdExist(krcsName)) {
+    const FeatureId oExisting(krcsName);
+    if (eFeature != DM::FEAT_ANY) ReportNameKeptOverNumber(krcsName, eFeature, oExisting);
+    return oExisting;
+  }
+  if (eFeature != DM::FEAT_ANY && FeatureId::DoesFeatureIdExist(eFeature)) return TakeFeatureOfNumber(krcsName, eFeature);
+  // Run-time entries have no list-of-values parent to take.
+  X_ASSERT((kpoParent == nullptr),
+           u"A parent feature (%s) was given for the private feature '%s'; the feature is defined without a parent.",
+           kpoParent != nullptr ? kpoParent->GetDumpDisplayString(true).GetLpcwstr() : u"", krcsName.GetLpcwstr());
+  const FeatureId oFeature = FeatureId::CreateNewFeature(
+      krcsName, eSyntax, eMode, DM::E_CAPSOURCE_OTHER, DM::E_NOT_QTSY_DEFINED, eRequired, eImmutable, DM::E_NOT_STATUS,
+      DM::E_Jtkf_NO_PARTICIPATION, eCodeDriven, eDevmode, eSavedSettings, eDefaultSettings, eDriverDefaults, eStockList,
+      eValidation, DM::E_NOT_STATE_ONLY, eParentType, eXxxDefault, kroSameValues, kroQtsySyntax, eFeature);
+  CapabilityId::EnsureCapabilityIdsExistForFeature(oFeature);
+  return oFeature;
 }
-ValueId CapabilitiesManager::DefinePrivateValue(const FeatureId&, const CXString&, DM::tagValueEnum, const CXString*) {
-  ReportUnavailable(u"DefinePrivateValue");
-  return ValueId();
+
+ValueId CapabilitiesManager::DefinePrivateValue(const FeatureId& kroFeature, const CXString& krcsName,
+                                                DM::tagValueEnum eValue, const CXString* kpcsDisplayString) {
+  if (ValueId::DoesValueIdExist(kroFeature, krcsName)) {
+    const ValueId oExisting(kroFeature, krcsName);
+    if (eValue != DM::VAL_UNSPECIFIED) {
+      const bool fNumberExists = ValueId::DoesValueIdExist(eValue);
+      const LONG lGiven = static_cast<LONG>(eValue);
+      const LONG lExisting = static_cast<LONG>(oExisting.GetValueEnum());
+      X_ASSERT((lGiven == lExisting),
+               u"The caller specified both a value name (%s) and ValueEnum (%ld, 0x%lx) for '%s'. A value with that "
+               u"name exists, but it corresponds to %ld (0x%lx). The a value with the specified enum does%s exist (%s).",
+               krcsName.GetLpcwstr(), lGiven, lGiven, kroFeature.GetDumpDisplayString(true).GetLpcwstr(), lExisting,
+               lExisting, fNumberExists ? u"" : u" NOT",
+               fNumberExists ? ValueId(eValue).GetValueName().GetLpcwstr() : u"n/a");
+    }
+    return oExisting;
+  }
+  if (eValue != DM::VAL_UNSPECIFIED && ValueId::DoesValueIdExist(eValue)) {
+    const ValueId oExisting(eValue);
+    X_ASSERT((CXString::CXStringEqualsCXString(oExisting.GetValueName(), krcsName)),
+             u"A value (%s) exists with the specified enum value of %ld (0x%lx) for '%s', but the specified name (%s) "
+             u"doesn't match.",
+             oExisting.GetValueName().GetLpcwstr(), static_cast<LONG>(eValue), static_cast<LONG>(eValue),
+             kroFeature.GetDumpDisplayString(true).GetLpcwstr(), krcsName.GetLpcwstr());
+    return oExisting;
+  }
+  return kpcsDisplayString != nullptr ? ValueId::CreateNewValue(kroFeature, krcsName, *kpcsDisplayString, eValue)
+                                      : ValueId::CreateNewValue(kroFeature, krcsName, eValue);
 }
-ValueId CapabilitiesManager::GetOrDefineValue(const FeatureId&, const CXString&, const CXString*) {
-  ReportUnavailable(u"GetOrDefineValue");
-  return ValueId();
+
+ValueId CapabilitiesManager::GetOrDefineValue(const FeatureId& kroFeature, const CXString& krcsName,
+                                              const CXString* kpcsDisplayString) {
+  if (ValueId::DoesValueIdExist(kroFeature, krcsName)) {
+    const ValueId oExisting(kroFeature, krcsName);
+    if (kpcsDisplayString != nullptr) oExisting.ChangeAssociatedDisplayString(*kpcsDisplayString);
+    return oExisting;
+  }
+  const AttributeValue::AttributeValueEnum eSyntax = kroFeature.GetSyntax();
+  if (eSyntax == AttributeValue::AVTE_OPTION || eSyntax == AttributeValue::AVTE_STRING)
+    return DefinePrivateValue(kroFeature, krcsName, DM::VAL_UNSPECIFIED, kpcsDisplayString);
+  return ValueId(kroFeature, krcsName);
 }
-void CapabilitiesManager::ChangeAssociatedDisplayString(const ValueId&, const CXString&) {
-  ReportUnavailable(u"ChangeAssociatedDisplayString");
+
+void CapabilitiesManager::ChangeAssociatedDisplayString(const ValueId& kroValue, const CXString& krcsDisplayString) {
+  kroValue.ChangeAssociatedDisplayString(krcsDisplayString);
 }
-MediaHandler& CapabilitiesManager::GetMediaHandlerRef() {
-  X_THROW(ExceptionAccessPriorToInitialization, u"The model's media handler is not available.");
-}
+
+MediaHandler& CapabilitiesManager::GetMediaHandlerRef() { return m_poFeatureServices->GetMediaHandlerRef(); }

@@ -130,8 +130,11 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   void CopySupportedCharactersCapabilities(const SettingIdentifier& kroSource,
                                            const SettingIdentifier& kroDestination) override;
   void CopyIsSupportedCapabilities(const SettingIdentifier& kroSource, const SettingIdentifier& kroDestination) override;
-  // The definition of features and values other than by keyword look-up is
-  // reported as unavailable and changes nothing.
+  // Run-time features and values. A name or number already in the calling
+  // thread's dictionary gives the existing entry (a conflict between them is
+  // reported); a number outside its range, or a spent counter, throws
+  // ExceptionIndexOutOfBounds and defines nothing. With the job flag the
+  // features join the root job feature's supported features.
   FeatureId DefineFeature(const CXString& krcsName, AttributeValue::AttributeValueEnum eSyntax,
                           const QtsySyntax& kroQtsySyntax, DataModelIds::DataModelModeEnum eMode,
                           bool fAddToJobSupportedFeatures) override;
@@ -156,7 +159,7 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   // The value of that keyword for a fresh identifier of the same feature.
   ValueId GetValueIdForStringValue(const FeatureId& kroFeature, const CXString& krcsValue) override;
   void ChangeAssociatedDisplayString(const ValueId& kroValue, const CXString& krcsDisplayString) override;
-  // Raises ExceptionAccessPriorToInitialization: the model has no media handler yet.
+  // The feature services' media handler.
   MediaHandler& GetMediaHandlerRef() override;
 
   // ICapabilitiesIntegrator: required and supported features of a context.
@@ -294,7 +297,6 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   static bool AssertExistingCapability(Settings::SettingsStateEnum eSettingsState,
                                        bool fAllowNonExistentWithoutAssertion,
                                        const SettingIdentifier& kroSettingIdWithContext);
-  static void ReportUnavailable(const char16_t* kpszOperation);
   static void ValidateCapabilityIdWithContext(const FeatureId& kroFeature, DataModelIds::CapabilityTypeEnum eCapabilityType,
                                               const CXString& krcsDisplay);
   // False when the operation stops here: a status feature (reported) or a

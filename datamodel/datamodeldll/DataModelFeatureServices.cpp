@@ -11,6 +11,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "IntegerFeatureRef.h"
+#include "JtkfTranslator.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesItemId.h"
 #include "ListOfValuesRef.h"
@@ -40,8 +41,10 @@
 #include "Settings.h"
 #include "SettingsImporter.h"
 #include "SettingsInstanceId.h"
+#include "SpecialPagesServices.h"
 #include "TransactionManager.h"
 #include "TransactionRef.h"
+#include "TranslatorUpgradeServices.h"
 #include "UpgradeServices.h"
 
 namespace DM = DataModelIds;
@@ -450,6 +453,72 @@ bool DataModelFeatureServices::IsFeatureStateOnly(const SettingIdentifier& kroSe
   return kroSettingIdWithContext.GetFeatureIdByRef().GetStateOnlyFlagEnum() == DM::E_IS_STATE_ONLY;
 }
 
+namespace {
+
+std::unique_ptr<BasicExecutionContext> ValidationContext(ExecutionContextIdType eContext, const char16_t* kpszMethod) {
+  return std::make_unique<BasicExecutionContext>(eContext, CXString(__FILE__), CXString(kpszMethod),
+                                                 static_cast<DWORD>(__LINE__), false, CXString());
+}
+
+// A translator needs a filter; the caller gets none without one.
+bool HasFilter(const OdqUniquePtr<AttributeFilter>& kapoFilter) {
+  X_ASSERT((kapoFilter.get() != nullptr),
+           u"The supplied auto_ptr contains a NULL pointer. A valid object must be passed to this method!");
+  return kapoFilter.get() != nullptr;
+}
+
+}  // namespace
+
+void DataModelFeatureServices::ExecuteCapabilitiesValidationOnCurrentSettings(
+    FeatureServices::EnforceRequiredFeaturesEnum eEnforceRequiredFeatures) {
+  ExecutionContextLifetime oContext(
+      ValidationContext(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION,
+                        u"DataModelFeatureServices::ExecuteCapabilitiesValidationOnCurrentSettings"));
+  ExecuteCapabilitiesValidationOnSettings(GetCurrentSettingsRef(), SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS,
+                                          eEnforceRequiredFeatures);
+}
+
+void DataModelFeatureServices::ExecuteCapabilitiesValidationOnDefaults(
+    FeatureServices::EnforceRequiredFeaturesEnum eEnforceRequiredFeatures) {
+  ExecutionContextLifetime oContext(ValidationContext(ECIE_ACTIVE_DEFAULTS_CAPABILITIES_VALIDATION,
+                                                      u"DataModelFeatureServices::ExecuteCapabilitiesValidationOnDefaults"));
+  ExecuteCapabilitiesValidationOnSettings(GetDefaultSettingsRef().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_ACTIVE),
+                                          SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS, eEnforceRequiredFeatures);
+}
+
+OdqUniquePtr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslator(
+    OdqUniquePtr<AttributeFilter> apoFilter) {
+  if (!HasFilter(apoFilter)) return OdqUniquePtr<AttributeBytesListTranslator>();
+  return OdqUniquePtr<AttributeBytesListTranslator>(
+      new AttributeBytesListTranslator(std::move(apoFilter), GetCurrentSettingsRef()));
+}
+
+OdqUniquePtr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslator(
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures, DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
+  return GetAttributeBytesListTranslator(
+      CreateAttributeFilter(eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures));
+}
+
+OdqUniquePtr<JtkfTranslator> DataModelFeatureServices::GetJtkfTranslator(OdqUniquePtr<AttributeFilter> apoFilter) {
+  if (!HasFilter(apoFilter)) return OdqUniquePtr<JtkfTranslator>();
+  CapabilitiesManager& roCapabilities = GetCapabilitiesRef();
+  return OdqUniquePtr<JtkfTranslator>(new JtkfTranslator(
+      roCapabilities, *this, roCapabilities, GetTranslatorUpgradeServicesRef(), &GetSpecialPagesServices(),
+      GetDataFilesRootPath(), std::move(apoFilter), GetCurrentSettingsRef()));
+}
+
+OdqUniquePtr<JtkfTranslator> DataModelFeatureServices::GetJtkfTranslator(
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures) {
+  const LONG lValue = static_cast<LONG>(eParticipatingFeatures);
+  X_ASSERT((eParticipatingFeatures == DM::FPE_JTKF_FILE_FEATURES || eParticipatingFeatures == DM::FPE_JTKF_PRINT_FEATURES ||
+            eParticipatingFeatures == DM::FPE_FAX_PRINT_FEATURES),
+           u"The specified feature filter enum value %s (%ld, 0x%lx) is not valid for JtkfTranslator.",
+           FeatureServices::GetDebugDisplayStringForParticipatingFeatures(eParticipatingFeatures).GetLpcwstr(), lValue,
+           lValue);
+  return GetJtkfTranslator(CreateAttributeFilter(eParticipatingFeatures, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE));
+}
+
 OdqUniquePtr<SettingIdentifier> DataModelFeatureServices::GetAppropriateFeatureForDefaults(
     const SettingIdentifier& kroSettingIdWithContext) const {
   std::vector<SettingIdentifier> voComponents;
@@ -511,6 +580,11 @@ OdqUniquePtr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttribut
       CreateAttributeFilter(eParticipatingFeatures, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
   return OdqUniquePtr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
       std::move(apoFilter), GetDefaultSettingsRef().GetSettings(eDefaultSettings)));
+}
+
+OdqUniquePtr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslatorForDefaults(
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures) {
+  return GetAttributeBytesListTranslatorForDefaultSettings(eParticipatingFeatures, IDefaultSettings::DEFAULT_SETTINGS_ACTIVE);
 }
 
 void DataModelFeatureServices::AssignCurrentSettingsToThisSettings(

@@ -22,8 +22,14 @@
 #include "IDefaultValuesProvider.h"
 #include "ITransactionManagerOwner.h"
 #include "OdqUniquePtr.h"
+#include "SettingsValidator.h"
 
 class AttributeBytesListTranslator;
+class AttributeFilter;
+class JtkfTranslator;
+class MediaHandler;
+class SpecialPagesServices;
+class TranslatorUpgradeServices;
 class BooleanFeatureRef;
 class BytesFeatureRef;
 class CapabilitiesManager;
@@ -153,11 +159,42 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual BytesFeatureRef GetBytesFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual DateTimeFeatureRef GetDateTimeFeature(const SettingIdentifier& kroSettingIdWithContext);
   virtual StringFeatureRef GetStringFeature(const SettingIdentifier& kroSettingIdWithContext);
+  // The current settings, or the active defaults, validated against the
+  // capabilities. Deferred enforcement is for the current settings alone:
+  // the validator reports it for the defaults.
+  virtual void ExecuteCapabilitiesValidationOnCurrentSettings(
+      FeatureServices::EnforceRequiredFeaturesEnum eEnforceRequiredFeatures);
+  virtual void ExecuteCapabilitiesValidationOnDefaults(
+      FeatureServices::EnforceRequiredFeaturesEnum eEnforceRequiredFeatures);
+  // Translators over the current settings, taking the filter over. An empty
+  // filter is reported and gives no translator.
+  virtual OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslator(
+      OdqUniquePtr<AttributeFilter> apoFilter);
+  virtual OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslator(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  virtual OdqUniquePtr<JtkfTranslator> GetJtkfTranslator(OdqUniquePtr<AttributeFilter> apoFilter);
+  // Meant for the job-ticket features (file, print, fax print); another
+  // value is reported and the translator made all the same.
+  virtual OdqUniquePtr<JtkfTranslator> GetJtkfTranslator(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures);
   // The identifier under which the default settings hold the setting: each
   // list-of-values level that has a "-context" feature becomes that feature
   // without item index.
   virtual OdqUniquePtr<SettingIdentifier> GetAppropriateFeatureForDefaults(
       const SettingIdentifier& kroSettingIdWithContext) const;
+  // The active defaults' translator (GetAttributeBytesListTranslatorForDefaultSettings).
+  virtual OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaults(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures);
+
+ protected:
+  // The model's media handler; the capabilities manager hands it to the data sources.
+  virtual MediaHandler& GetMediaHandlerRef() = 0;
+
+ public:
+  // The special pages of the current settings.
+  virtual SpecialPagesServices& GetSpecialPagesServices() = 0;
 
  protected:
   virtual UpgradeServices& GetUpgradeServicesRef() = 0;
@@ -207,6 +244,10 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   virtual StatusFeatureManager& GetStatusFeatureManager() = 0;
 
  public:
+  virtual const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const = 0;
+  virtual TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() = 0;
+
+ public:
   // The leaf feature's dictionary entry marks it state-only.
   virtual bool IsFeatureStateOnly(const SettingIdentifier& kroSettingIdWithContext) const;
   // The current settings report nothing more for the rest of their life.
@@ -215,10 +256,17 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
 
  protected:
   virtual EventObserverManager& GetEventObserverManagerRef() = 0;
+  // Validates one settings object against the capabilities; the two
+  // validations above end here.
+  virtual void ExecuteCapabilitiesValidationOnSettings(
+      Settings& roSettings, SettingsValidator::SettingsValidatorModeEnum eMode,
+      FeatureServices::EnforceRequiredFeaturesEnum eEnforceRequiredFeatures) = 0;
   virtual FeaturePolicies& GetFeaturePoliciesRef() = 0;
   virtual TransactionManager& GetTransactionManagerRef() = 0;
   virtual const TransactionManager& GetTransactionManagerRef() const = 0;
   virtual FeatureContextTracker& GetFeatureContextTrackerRef() = 0;
+  // The folder of the model's data files (the job ticket's DTDs lie below it).
+  virtual CXString GetDataFilesRootPath() const = 0;
 
  public:
   // The contexts in which the feature is supported, with their item indexes

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "CapabilitiesManager.h"
@@ -28,6 +29,9 @@
 #include "StatusFeatureManager.h"
 #include "SettingsContext.h"
 #include "SettingsInstanceId.h"
+#include "SettingsValidationAttributeFilter.h"
+#include "SettingsValidator.h"
+#include "SpecialPagesServices.h"
 #include "TransactionManager.h"
 #include "TransactionRef.h"
 #include "Transactor.h"
@@ -104,6 +108,10 @@ class FeatureRefTestModel : public DataModelFeatureServices {
     return *m_apoStatusFeatureManager;
   }
   using DataModelFeatureServices::GetFeatureRefComponents;
+  SpecialPagesServices& GetSpecialPagesServices() override { return m_oSpecialPages; }
+  MediaHandler& GetMediaHandlerRef() override { throw std::logic_error("no media handler"); }
+  const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_oUpgradeServices; }
+  TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override { return m_oUpgradeServices; }
 
   // The standard defaults (the active ones).
   Settings& Defaults() { return m_oStandard; }
@@ -141,6 +149,16 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   DefaultSettings m_oDefaults{*this, m_oCapabilities, m_oFeatureChanges, m_oEvents};
   Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
   IStateInfoManager* m_poStateInfo = nullptr;
+  SpecialPagesServices m_oSpecialPages{m_oCurrent};
+  CXString m_csDataFilesRootPath{u"C:\\ProgramData\\Ordan\\"};
+  // Each validation asked for: the settings, the mode and the enforcement.
+  struct Validation {
+    const Settings* kpoSettings;
+    SettingsValidator::SettingsValidatorModeEnum eMode;
+    FeatureServices::EnforceRequiredFeaturesEnum eEnforcement;
+    bool operator==(const Validation&) const = default;
+  };
+  std::vector<Validation> vValidations;
   std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
 
  protected:
@@ -153,6 +171,15 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   CapabilitiesManager& GetCapabilitiesRef() override { return m_oCapabilities; }
   DefaultSettings& GetDefaultSettingsRef() override { return m_oDefaults; }
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }
+  // Recorded, then run by a validator as the data-model manager runs it.
+  void ExecuteCapabilitiesValidationOnSettings(Settings& roSettings, SettingsValidator::SettingsValidatorModeEnum eMode,
+                                               FeatureServices::EnforceRequiredFeaturesEnum eEnforcement) override {
+    vValidations.push_back({&roSettings, eMode, eEnforcement});
+    OdqUniquePtr<AttributeFilter> apoFilter(
+        new SettingsValidationAttributeFilter(m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE));
+    SettingsValidator(m_oCapabilities, apoFilter, roSettings).ValidateSettings(eMode, eEnforcement);
+  }
+  CXString GetDataFilesRootPath() const override { return m_csDataFilesRootPath; }
 
  private:
   SettingsContext Context(DM::SettingsEnum eInstance, DefaultSettings::DefaultSettingsEnum eKind) {

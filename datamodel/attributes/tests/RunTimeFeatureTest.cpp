@@ -70,6 +70,22 @@ void ExhaustAndExit() {
   std::exit(created == 824 + 2524 && last == 4999 && !FeatureId::DoesFeatureIdExist(CXString(u"f3348")) ? 0 : 1);
 }
 
+// One number left: a context parent would take it and leave its context
+// feature without one, so neither is made.
+void LastNumberForAContextParentAndExit() {
+  for (int i = 0; i < 824 + 2523; ++i) MakeFeature(CXString::FormatString(u"f%d", i).GetLpcwstr());
+  bool fRefused = false;
+  try {
+    MakeFeature(u"last-col", AttributeValue::AVTE_LISTOFATTRIBUTES, DM::E_MANAGED_CONTEXT_PARENT);
+  } catch (const ExceptionIndexOutOfBounds&) {
+    fRefused = true;
+  }
+  std::exit(fRefused && !FeatureId::DoesFeatureIdExist(CXString(u"last-col")) &&
+                    !FeatureId::DoesFeatureIdExist(CXString(u"last-col-context"))
+                ? 0
+                : 1);
+}
+
 TEST(RunTimeFeatureNumberTest, FirstNumbersOfBothSequencesWhicheverThreadAsks) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(FirstNumbersAndExit(), ::testing::ExitedWithCode(0), "");
@@ -79,6 +95,7 @@ TEST(RunTimeFeatureNumberTest, FirstNumbersOfBothSequencesWhicheverThreadAsks) {
 TEST(RunTimeFeatureNumberTest, ASpentPrivateSequenceRefusesToCreate) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ExhaustAndExit(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(LastNumberForAContextParentAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 class RunTimeFeatureTest : public RecordingTest {};

@@ -85,6 +85,10 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
     return *m_apoStatusFeatureManager;
   }
   Settings& Capabilities() { return m_oCapabilities.GetCapabilitiesSettings(); }
+  SpecialPagesServices& GetSpecialPagesServices() override { throw std::logic_error("no special pages"); }
+  MediaHandler& GetMediaHandlerRef() override { throw std::logic_error("no media handler"); }
+  const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_oUpgradeServices; }
+  TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override { return m_oUpgradeServices; }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
@@ -109,6 +113,11 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   DefaultSettings& GetDefaultSettingsRef() override { return m_oDefaults; }
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }
   void ClearPrevious() override {}
+  void ExecuteCapabilitiesValidationOnSettings(Settings&, SettingsValidator::SettingsValidatorModeEnum,
+                                               FeatureServices::EnforceRequiredFeaturesEnum) override {
+    throw std::logic_error("no validation");
+  }
+  CXString GetDataFilesRootPath() const override { return CXString(); }
 
  public:
   IStateInfoManager* GetStateInfoManagerPtr() const override { return nullptr; }

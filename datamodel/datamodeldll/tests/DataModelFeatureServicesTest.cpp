@@ -85,6 +85,15 @@ class TestModel : public DataModelFeatureServices {
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oPolicies; }
   TestFeaturePolicies m_oPolicies;
   StatusFeatureManager& GetStatusFeatureManager() override { throw std::logic_error("no status features here"); }
+  SpecialPagesServices& GetSpecialPagesServices() override { throw std::logic_error("no special pages"); }
+  MediaHandler& GetMediaHandlerRef() override { throw std::logic_error("no media handler"); }
+  const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_oUpgradeServices; }
+  TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override { return m_oUpgradeServices; }
+  void ExecuteCapabilitiesValidationOnSettings(Settings&, SettingsValidator::SettingsValidatorModeEnum,
+                                               FeatureServices::EnforceRequiredFeaturesEnum) override {
+    throw std::logic_error("no validation");
+  }
+  CXString GetDataFilesRootPath() const override { return CXString(); }
   void ClearPrevious() override {}
 };
 
