@@ -2,6 +2,7 @@
 
 #include "ApplicationFeatureServicesBase.h"
 #include "AttributeFilterCreator.h"
+#include "BasicExecutionContext.h"
 #include "CapabilitiesManager.h"
 #include "CbrDataSource.h"
 #include "CbrServices.h"
@@ -160,3 +161,10 @@ void DataModelManager::DumpFeatureContextTracker() const {}
 void DataModelManager::DumpTransactionManager() const {}
 void DataModelManager::DumpRequiredFeatureHandler() const {}
 void DataModelManager::DumpPrintWith() const {}
+
+std::unique_ptr<ExecutionContextBase> DataModelManager::MakeContext(ExecutionContextIdType eContext,
+                                                                    const char16_t* kpszMethod, int iLine,
+                                                                    const CXString& kcsMessage) {
+  return std::make_unique<BasicExecutionContext>(eContext, CXString(__FILE__), CXString(kpszMethod),
+                                                 static_cast<DWORD>(iLine), false, kcsMessage);
+}

@@ -7,6 +7,8 @@
 // accessor and the same object is returned afterwards; the destructor takes
 // them down in reverse order, before the built-in members, and the observer
 // managers last. Everything runs on the thread that constructed the manager.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "CXString.h"
@@ -29,6 +31,8 @@ class CbrServices;
 class ConstraintEngineMkII;
 class DFAFinisherProfileHandler;
 class DataSource;
+class ExecutionContextBase;
+enum ExecutionContextIdType : LONG;
 class EventObserverManager;
 class FeatureChangeObserverManager;
 class HandlerController;
@@ -219,6 +223,10 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   PrintWith& GetPrintWith();
   AttributeFilterCreator& GetAttributeFilterCreator();
   HandlerController& GetHandlerControllerWithHandlers();
+  // An execution context of the manager's, pushed for the rest of a scope.
+  static std::unique_ptr<ExecutionContextBase> MakeContext(ExecutionContextIdType eContext,
+                                                           const char16_t* kpszMethod, int iLine,
+                                                           const CXString& kcsMessage = CXString());
 
   // Start-up from state data: imports the block under a notification hold,
   // marks the model populated and releases the hold once.
@@ -241,6 +249,12 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
       std::vector<DataSource*>& rvpoDataSources);
   void UpdateCurrentSettingsByDataSources(std::vector<DataSource*>& rvpoDataSources);
   void AllowDataSourcesToUnregisterForUpdateCurrentSettingsChanges(std::vector<DataSource*>& rvpoDataSources);
+  // Calls one operation of every source in list order (the count taken
+  // once), each call inside a context naming the source's class, its place
+  // and the count.
+  void ForEachDataSource(std::vector<DataSource*>& rvpoDataSources, ExecutionContextIdType eContext,
+                         const char16_t* kpszMethod, int iLine, const char16_t* kpszMessage,
+                         const std::function<void(DataSource&)>& kfnCall);
   // Nothing without a constraint engine.
   void InitializeConstraintEngine();
   // The default settings and the capabilities learn that the model is
@@ -316,7 +330,8 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
                           AttributeTranslator::ImportListOfValuesActionEnum eAction) override;
   // Not for EDVCF_KMSF (reported, made all the same): the standard defaults,
   // no names, the wildcard operation, completed capabilities on import.
-  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum eContents) override;
+  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(
+      DvcfTranslator::DvcfContentsOfInterestEnum eContents) override;
   void ImportCBRs(const ByteBuffer& kroCbrXml) override;
   // The constraint services' result is not passed on.
   void ImportXmlConstraints(const CXString& kcsFilePath) override;
@@ -356,7 +371,8 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
                             DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                             DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                             DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
-  void ImportDataModelState(const ByteBuffer& kroStateData, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+  void ImportDataModelState(const ByteBuffer& kroStateData,
+                            AttributeTranslator::SourceOfTranslatorDataEnum eSource,
                             AttributeTranslator::ImportListOfValuesActionEnum eAction,
                             DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                             DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
@@ -375,12 +391,12 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
       DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
       DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
       DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
-  void ImportDataModelPersistentAttributes(const PersistentAttributes& kroAttributes,
-                                           AttributeTranslator::SourceOfTranslatorDataEnum eSource,
-                                           AttributeTranslator::ImportListOfValuesActionEnum eAction,
-                                           DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-                                           DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
-                                           DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ImportDataModelPersistentAttributes(
+      const PersistentAttributes& kroAttributes, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+      AttributeTranslator::ImportListOfValuesActionEnum eAction,
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
   void ExportDataModelNameSpaces(AttributeBytesNameSpaces& roNameSpaces,
                                  DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                                  DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
@@ -395,17 +411,19 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
                                  DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
 
   // One settings instance on its own.
-  AttributeBytesRawList ExportCapabilitiesState(DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-                                                DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
-                                                DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  AttributeBytesRawList ExportCapabilitiesState(
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
   AttributeBytesRawList ExportCurrentSettingsState(
       DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
       DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
       DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
-  AttributeBytesRawList ExportDefaultsState(IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
-                                            DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-                                            DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
-                                            DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  AttributeBytesRawList ExportDefaultsState(
+      IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
   void ImportCapabilitiesState(const AttributeBytesList& kroList,
                                AttributeTranslator::ImportListOfValuesActionEnum eAction,
                                DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
@@ -417,7 +435,8 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
                                   DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                                   DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                   DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
-  void ImportDefaultsState(const AttributeBytesList& kroList, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+  void ImportDefaultsState(const AttributeBytesList& kroList,
+                           AttributeTranslator::SourceOfTranslatorDataEnum eSource,
                            AttributeTranslator::ImportListOfValuesActionEnum eAction,
                            IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
                            DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
@@ -426,14 +445,16 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
   // The instance the two enumerations name (the kind of defaults counts
   // only for SETTINGS_DEFAULT); SETTINGS_CBRS, SETTINGS_TEMP, any other
   // instance and a kind outside 0-4 throw ExceptionIndexOutOfBounds.
-  AttributeBytesRawList ExportAttributeBytesRawList(DataModelIds::SettingsEnum eSettings,
-                                                    IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
-                                                    DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-                                                    DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
-                                                    DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
-  void ImportAttributeBytesList(const AttributeBytesList& kroList, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+  AttributeBytesRawList ExportAttributeBytesRawList(
+      DataModelIds::SettingsEnum eSettings, IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+      DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+      DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+      DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);
+  void ImportAttributeBytesList(const AttributeBytesList& kroList,
+                                AttributeTranslator::SourceOfTranslatorDataEnum eSource,
                                 AttributeTranslator::ImportListOfValuesActionEnum eAction,
-                                DataModelIds::SettingsEnum eSettings, IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+                                DataModelIds::SettingsEnum eSettings,
+                                IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
                                 DataModelIds::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                                 DataModelIds::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                 DataModelIds::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures);

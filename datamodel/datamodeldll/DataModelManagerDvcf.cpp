@@ -16,37 +16,45 @@
 namespace DM = DataModelIds;
 
 OdqUniquePtr<DvcfTranslator> DataModelManager::CreateDvcfTranslator(
-    DvcfTranslator::DvcfContentsOfInterestEnum eContents, const std::vector<CXString>& krvcsRequestedAttributes,
-    const ValueId& kroOperation, IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
+    DvcfTranslator::DvcfContentsOfInterestEnum eContents,
+    const std::vector<CXString>& krvcsRequestedAttributes, const ValueId& kroOperation,
+    IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
     DvcfTranslator::DvcfFullyPopulateOnImportEnum ePolicy) {
   DefaultSettings& roDefaults = GetDefaultSettingsRef();
   return OdqUniquePtr<DvcfTranslator>(new DvcfTranslator(
       eContents, krvcsRequestedAttributes, kroOperation, ePolicy, GetTranslatorUpgradeServicesRef(),
-      &GetSpecialPagesServices(), *this, GetFeaturePoliciesRef(), GetCapabilitiesRef().GetCapabilitiesSettings(),
-      roDefaults.GetSettings(eDefaultSettings), roDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL),
+      &GetSpecialPagesServices(), *this, GetFeaturePoliciesRef(),
+      GetCapabilitiesRef().GetCapabilitiesSettings(), roDefaults.GetSettings(eDefaultSettings),
+      roDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL),
       roDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_PRINTER), GetCurrentSettingsRef()));
 }
 
-OdqUniquePtr<DvcfTranslator> DataModelManager::GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum eContents) {
-  X_ASSERT((DvcfTranslator::EDVCF_KMSF != eContents),
-           u"This method is not intended to be used with a DvcfContentsOfInterestEnumType value of EDVCF_KMSF. "
-           u"ImportKmsfDocument() probably should have been called, instead.");
+OdqUniquePtr<DvcfTranslator> DataModelManager::GetDvcfTranslator(
+    DvcfTranslator::DvcfContentsOfInterestEnum eContents) {
+  X_ASSERT(
+      (DvcfTranslator::EDVCF_KMSF != eContents),
+      u"This method is not intended to be used with a DvcfContentsOfInterestEnumType value of EDVCF_KMSF. "
+      u"ImportKmsfDocument() probably should have been called, instead.");
   return CreateDvcfTranslator(eContents, std::vector<CXString>(), ValueId(DM::VAL_UNSPECIFIED),
-                              DefaultSettings::DEFAULT_SETTINGS_STANDARD, DvcfTranslator::EDVCF_FULLY_POPULATE_ON_IMPORT);
+                              DefaultSettings::DEFAULT_SETTINGS_STANDARD,
+                              DvcfTranslator::EDVCF_FULLY_POPULATE_ON_IMPORT);
 }
 
-void DataModelManager::ExportDvcfFile(const CXString& krcsPath, DvcfTranslator::DvcfContentsOfInterestEnum eContents,
+void DataModelManager::ExportDvcfFile(const CXString& krcsPath,
+                                      DvcfTranslator::DvcfContentsOfInterestEnum eContents,
                                       IDefaultSettings::DefaultSettingsEnum eDefaultSettings) {
   CreateDvcfTranslator(eContents, std::vector<CXString>(), ValueId(DM::VAL_UNSPECIFIED), eDefaultSettings,
                        DvcfTranslator::EDVCF_FULLY_POPULATE_ON_IMPORT)
       ->ExportFile(krcsPath, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
 }
 
-void DataModelManager::ImportDvcfFile(const CXString& krcsPath, DvcfTranslator::DvcfContentsOfInterestEnum eContents,
+void DataModelManager::ImportDvcfFile(const CXString& krcsPath,
+                                      DvcfTranslator::DvcfContentsOfInterestEnum eContents,
                                       AttributeTranslator::ImportListOfValuesActionEnum eAction,
                                       IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
                                       DvcfTranslator::DvcfFullyPopulateOnImportEnum ePolicy) {
-  CreateDvcfTranslator(eContents, std::vector<CXString>(), ValueId(DM::VAL_UNSPECIFIED), eDefaultSettings, ePolicy)
+  CreateDvcfTranslator(eContents, std::vector<CXString>(), ValueId(DM::VAL_UNSPECIFIED), eDefaultSettings,
+                       ePolicy)
       ->ImportFile(krcsPath, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, eAction);
 }
 
@@ -73,11 +81,14 @@ void DataModelManager::ImportDvcfXmlFromRegistryKey(const RegistryKey& kroKey, c
     X_ASSERT((!bufXml.empty()), u"Retrieved an empty block of Dvcf data!");
   }
   // An empty buffer is the translator's to refuse.
-  CreateDvcfTranslator(eContents, std::vector<CXString>(), ValueId(DM::VAL_UNSPECIFIED), eDefaultSettings, ePolicy)
+  CreateDvcfTranslator(eContents, std::vector<CXString>(), ValueId(DM::VAL_UNSPECIFIED), eDefaultSettings,
+                       ePolicy)
       ->ImportFromBuffer(bufXml, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, eAction);
 }
 
-void DataModelManager::ImportCBRs(const ByteBuffer& kroCbrXml) { GetCbrServices().ImportCbrXmlData(kroCbrXml); }
+void DataModelManager::ImportCBRs(const ByteBuffer& kroCbrXml) {
+  GetCbrServices().ImportCbrXmlData(kroCbrXml);
+}
 
 void DataModelManager::ImportXmlConstraints(const CXString& kcsFilePath) {
   GetXmlConstraintServices().ImportXmlConstraints(kcsFilePath);

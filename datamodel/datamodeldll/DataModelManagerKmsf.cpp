@@ -24,8 +24,8 @@ const char16_t kszMethod[] = u"DataModelManager::ImportKmsfDocument";
 void ReportFailedImport(const std::exception* kpoException, int iLine, const CXString& krcsOperation,
                         const CXString& krcsRequested) {
   OrdanException::DisplayExceptionMessage(
-      false, false, kpoException, CXString(u"datamodel/datamodeldll/DataModelManager"), iLine, CXString(kszMethod),
-      &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), nullptr, CXString(),
+      false, false, kpoException, CXString(u"datamodel/datamodeldll/DataModelManager"), iLine,
+      CXString(kszMethod), &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), nullptr, CXString(),
       CXString::FormatString(u"Importing Kmsf for Operation: %s, Requested Attributes: %s\r\n",
                              krcsOperation.GetLpcwstr(), krcsRequested.GetLpcwstr()));
 }
@@ -79,8 +79,8 @@ void DataModelManager::ImportKmsfDocument(const ByteBuffer& kroDocument, bool fV
                                             FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
     NotifyObservers();
     ExecutionContextLifetime oAfterEngine(std::make_unique<BasicExecutionContext>(
-        ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION_AFTER_CONSTRAINT_ENGINE, CXString(__FILE__), CXString(kszMethod),
-        static_cast<DWORD>(__LINE__), false, CXString()));
+        ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION_AFTER_CONSTRAINT_ENGINE, CXString(__FILE__),
+        CXString(kszMethod), static_cast<DWORD>(__LINE__), false, CXString()));
     ExecuteCapabilitiesValidationOnSettings(roCurrent, SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS,
                                             FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
     NotifyObservers();

@@ -43,17 +43,6 @@
 
 namespace DM = DataModelIds;
 
-namespace {
-
-// An execution context of the manager for the rest of the scope.
-std::unique_ptr<BasicExecutionContext> Context(ExecutionContextIdType eContext, const char16_t* kpszMethod,
-                                               int iLine, const CXString& kcsMessage = CXString()) {
-  return std::make_unique<BasicExecutionContext>(eContext, CXString(__FILE__), CXString(kpszMethod),
-                                                 static_cast<DWORD>(iLine), false, kcsMessage);
-}
-
-}  // namespace
-
 CapabilitiesManager& DataModelManager::GetCapabilitiesManager() {
   if (!m_apoCapabilitiesManager)
     m_apoCapabilitiesManager.reset(new CapabilitiesManager(*this, m_eDataModelMode, m_fReadOnly,
@@ -391,9 +380,9 @@ void DataModelManager::ExecuteCapabilitiesValidationOnSettings(
       new SettingsValidator(GetCapabilitiesManager(), apoFilter, roSettings));
   apoValidator->ValidateSettings(eMode, eEnforcement);
   {
-    ExecutionContextLifetime oContext(Context(ECIE_SEND_NOTIFICATIONS_AFTER_CAPABILITIES_VALIDATION,
-                                              u"DataModelManager::ExecuteCapabilitiesValidationOnSettings",
-                                              __LINE__));
+    ExecutionContextLifetime oContext(
+        MakeContext(ECIE_SEND_NOTIFICATIONS_AFTER_CAPABILITIES_VALIDATION,
+                    u"DataModelManager::ExecuteCapabilitiesValidationOnSettings", __LINE__));
     EndMassSet();
   }
 }
@@ -406,11 +395,11 @@ void DataModelManager::ProcessNotification(const INotification& kroNotification,
 
 void DataModelManager::ProcessDriverDefaultAll() {
   ExecutionContextLifetime oContext(
-      Context(ECIE_EVENT_DRIVER_DEFAULT_ALL, u"DataModelManager::ProcessNotification", __LINE__));
+      MakeContext(ECIE_EVENT_DRIVER_DEFAULT_ALL, u"DataModelManager::ProcessNotification", __LINE__));
   BeginMassSet();
   {
     ExecutionContextLifetime oImport(
-        Context(ECIE_IMPORT_ACTIVE_DEFAULT_SETTINGS, u"DataModelManager::ProcessNotification", __LINE__));
+        MakeContext(ECIE_IMPORT_ACTIVE_DEFAULT_SETTINGS, u"DataModelManager::ProcessNotification", __LINE__));
     SettingsImporter(CreateAttributeFilter(DM::FPE_DRIVER_DEFAULTS_FEATURES, DM::IOECONTEXT_EXCLUSIVE,
                                            DM::IOEFE_INCLUSIVE),
                      GetCurrentSettingsRef())
@@ -420,14 +409,14 @@ void DataModelManager::ProcessDriverDefaultAll() {
   ClearPrevious();
   ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_DEFAULT_ALL_COMPLETED)));
   {
-    ExecutionContextLifetime oSend(Context(ECIE_SEND_NOTIFICATIONS_AFTER_DEFAULT_ALL_EVENT,
-                                           u"DataModelManager::ProcessNotification", __LINE__));
+    ExecutionContextLifetime oSend(MakeContext(ECIE_SEND_NOTIFICATIONS_AFTER_DEFAULT_ALL_EVENT,
+                                               u"DataModelManager::ProcessNotification", __LINE__));
     EndMassSet();
   }
   {
     ExecutionContextLifetime oValidate(
-        Context(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION_AFTER_CONSTRAINT_ENGINE,
-                u"DataModelManager::ProcessNotification", __LINE__));
+        MakeContext(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION_AFTER_CONSTRAINT_ENGINE,
+                    u"DataModelManager::ProcessNotification", __LINE__));
     ValidateCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
   }
   GetMediaHandler().ResetOutputSizeToMatchApplicationSize();
@@ -435,8 +424,8 @@ void DataModelManager::ProcessDriverDefaultAll() {
 
 void DataModelManager::ValidateCurrentSettings(FeatureServices::EnforceRequiredFeaturesEnum eEnforcement) {
   ExecutionContextLifetime oContext(
-      Context(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION,
-              u"DataModelFeatureServices::ExecuteCapabilitiesValidationOnCurrentSettings", __LINE__));
+      MakeContext(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION,
+                  u"DataModelFeatureServices::ExecuteCapabilitiesValidationOnCurrentSettings", __LINE__));
   ExecuteCapabilitiesValidationOnSettings(GetCurrentSettingsRef(),
                                           SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS, eEnforcement);
 }

@@ -41,40 +41,14 @@
 
 namespace DM = DataModelIds;
 
-namespace {
-
-std::unique_ptr<BasicExecutionContext> Context(ExecutionContextIdType eContext, const char16_t* kpszMethod,
-                                               int iLine, const CXString& kcsMessage = CXString()) {
-  return std::make_unique<BasicExecutionContext>(eContext, CXString(__FILE__), CXString(kpszMethod),
-                                                 static_cast<DWORD>(iLine), false, kcsMessage);
-}
-
-// Calls one operation of every source in list order, each call inside a
-// context that names the source's class, its place and the count.
-template <class Call>
-void ForEachDataSource(std::vector<DataSource*>& rvpoDataSources, ExecutionContextIdType eContext,
-                       const char16_t* kpszMethod, int iLine, const char16_t* kpszMessage, Call&& fnCall) {
-  const LONG lCount = static_cast<LONG>(rvpoDataSources.size());
-  for (LONG l = 0; l < lCount; ++l) {
-    DataSource& roSource = *rvpoDataSources[static_cast<size_t>(l)];
-    ExecutionContextLifetime oContext(Context(
-        eContext, kpszMethod, iLine,
-        CXString::FormatString(
-            kpszMessage, OrdanUtilities::GetReadableTypeName(typeid(roSource)).GetLpcwstr(), l + 1, lCount)));
-    fnCall(roSource);
-  }
-}
-
-}  // namespace
-
 void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& rvpoDataSources,
                                               bool fIncludeBuiltInDataSources) {
-  ExecutionContextLifetime oContext(
-      Context(ECIE_DM_POPULATE_FROM_SOURCE_DATA, u"DataModelManager::PopulateFromSourceData", __LINE__,
-              CXString::FormatString(u"Init DataModel for: %s %s %s",
-                                     FeatureId::GetDebugDisplayStringForMode(m_eDataModelMode).GetLpcwstr(),
-                                     m_fReadOnly ? u"<read-only>" : u"<read/write>",
-                                     m_fNoConstraints ? u"<NO constraints/notifications>" : u"")));
+  ExecutionContextLifetime oContext(MakeContext(
+      ECIE_DM_POPULATE_FROM_SOURCE_DATA, u"DataModelManager::PopulateFromSourceData", __LINE__,
+      CXString::FormatString(u"Init DataModel for: %s %s %s",
+                             FeatureId::GetDebugDisplayStringForMode(m_eDataModelMode).GetLpcwstr(),
+                             m_fReadOnly ? u"<read-only>" : u"<read/write>",
+                             m_fNoConstraints ? u"<NO constraints/notifications>" : u"")));
   // Held for the life of the model: it delivers no feature changes at all.
   if (m_fNoConstraints) m_apoFeatureChangeObserverManager->DisableObserverNotification();
 
@@ -103,21 +77,21 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& rvpoData
   AllowDataSourcesToProvideAdditionalDataSourceObjects(rvpoDataSources);
 
   {
-    ExecutionContextLifetime oIntegration(
-        Context(ECIE_DM_INTEGRATE_SOURCE_DATA_BLOCK, u"DataModelManager::PopulateFromSourceData", __LINE__));
+    ExecutionContextLifetime oIntegration(MakeContext(ECIE_DM_INTEGRATE_SOURCE_DATA_BLOCK,
+                                                      u"DataModelManager::PopulateFromSourceData", __LINE__));
     AllowDataSourcesToRegisterForIntegrateSourceDataChanges(rvpoDataSources);
     AllowDataSourcesToSaveSourceDataIntegratorInterfacesReferenceForUpgradeHandling(rvpoDataSources);
     BeginMassSet();
     IntegrateSourceDataFromDataSources(rvpoDataSources);
     {
       ExecutionContextLifetime oReporting(
-          Context(ECIE_ENABLE_SUPPORTED_FEATURE_NOTIFICATIONS_FOR_DEFAULT_SETTINGS,
-                  u"DataModelManager::PopulateFromSourceData", __LINE__));
+          MakeContext(ECIE_ENABLE_SUPPORTED_FEATURE_NOTIFICATIONS_FOR_DEFAULT_SETTINGS,
+                      u"DataModelManager::PopulateFromSourceData", __LINE__));
       GetSupportedFeatureNotificationManager().MonitorInstance(SettingsInstanceId(DM::SETTINGS_DEFAULT));
     }
     {
-      ExecutionContextLifetime oSend(Context(ECIE_SEND_NOTIFICATIONS_AFTER_INTEGRATE_SOURCE_DATA,
-                                             u"DataModelManager::PopulateFromSourceData", __LINE__));
+      ExecutionContextLifetime oSend(MakeContext(ECIE_SEND_NOTIFICATIONS_AFTER_INTEGRATE_SOURCE_DATA,
+                                                 u"DataModelManager::PopulateFromSourceData", __LINE__));
       EndMassSet();
     }
     MarkModelPopulated();
@@ -130,15 +104,15 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& rvpoData
   m_apoSpecialPagesDataSource->SetProductData(m_roProductStringLoader.GetProductDataPointer());
 
   {
-    ExecutionContextLifetime oUpdate(Context(ECIE_DM_UPDATE_CURRENT_SETTINGS_BLOCK,
-                                             u"DataModelManager::PopulateFromSourceData", __LINE__));
+    ExecutionContextLifetime oUpdate(MakeContext(ECIE_DM_UPDATE_CURRENT_SETTINGS_BLOCK,
+                                                 u"DataModelManager::PopulateFromSourceData", __LINE__));
     AllowDataSourcesToRegisterForUpdateCurrentSettingsChanges(rvpoDataSources);
     AllowDataSourcesToSaveFeatureServicesReferenceForUpgradeHandling(rvpoDataSources);
     if (!m_fNoConstraints) InitializeConstraintEngine();
     {
       ExecutionContextLifetime oRequired(
-          Context(ECIE_START_ENFORCING_REQUIRED_FEATURES, u"DataModelManager::PopulateFromSourceData",
-                  __LINE__, CXString(u"RequiredFeatureHandler::StartEnforcingRequiredFeatures")));
+          MakeContext(ECIE_START_ENFORCING_REQUIRED_FEATURES, u"DataModelManager::PopulateFromSourceData",
+                      __LINE__, CXString(u"RequiredFeatureHandler::StartEnforcingRequiredFeatures")));
       GetRequiredFeatureHandler().StartEnforcingRequiredFeatures();
     }
     m_apoFeatureChangeObserverManager->AddNotification(
@@ -146,8 +120,8 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& rvpoData
         FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
     m_apoFeatureChangeObserverManager->DisableObserverNotification();
     {
-      ExecutionContextLifetime oCopy(Context(ECIE_INIT_CURRENT_SETTINGS_FROM_DEFAULTS,
-                                             u"DataModelManager::PopulateFromSourceData", __LINE__));
+      ExecutionContextLifetime oCopy(MakeContext(ECIE_INIT_CURRENT_SETTINGS_FROM_DEFAULTS,
+                                                 u"DataModelManager::PopulateFromSourceData", __LINE__));
       GetCurrentSettingsRef() =
           GetPrivateDefaultSettings().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_ACTIVE);
     }
@@ -156,48 +130,48 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& rvpoData
     UpdateCurrentSettingsByDataSources(rvpoDataSources);
     {
       ExecutionContextLifetime oReporting(
-          Context(ECIE_ENABLE_ALL_SUPPORTED_FEATURE_NOTIFICATION_INFRASTRUCTURE,
-                  u"DataModelManager::PopulateFromSourceData", __LINE__));
+          MakeContext(ECIE_ENABLE_ALL_SUPPORTED_FEATURE_NOTIFICATION_INFRASTRUCTURE,
+                      u"DataModelManager::PopulateFromSourceData", __LINE__));
       GetSupportedFeatureNotificationManager().MonitorInstance(SettingsInstanceId(DM::SETTINGS_CURRENT));
     }
     {
-      ExecutionContextLifetime oSend(Context(ECIE_SEND_NOTIFICATIONS_AFTER_UPDATE_CURRENT_SETTINGS,
-                                             u"DataModelManager::PopulateFromSourceData", __LINE__));
+      ExecutionContextLifetime oSend(MakeContext(ECIE_SEND_NOTIFICATIONS_AFTER_UPDATE_CURRENT_SETTINGS,
+                                                 u"DataModelManager::PopulateFromSourceData", __LINE__));
       m_apoFeatureChangeObserverManager->EnableObserverNotification();
     }
     {
-      ExecutionContextLifetime oBidi(Context(ECIE_UPDATE_DATAMODEL_WITH_BIDI_STATUS_DURING_DATAMODEL_INIT,
-                                             u"DataModelManager::PopulateFromSourceData", __LINE__));
+      ExecutionContextLifetime oBidi(MakeContext(ECIE_UPDATE_DATAMODEL_WITH_BIDI_STATUS_DURING_DATAMODEL_INIT,
+                                                 u"DataModelManager::PopulateFromSourceData", __LINE__));
       ProcessEvent(
           EventNotification(EventId(DM::EVENT_UPDATE_DATAMODEL_WITH_BIDI_STATUS_DURING_DATAMODEL_INIT)));
       NotifyObservers();
     }
     {
-      ExecutionContextLifetime oValidate(Context(ECIE_ACTIVE_DEFAULTS_CAPABILITIES_VALIDATION,
-                                                 u"DataModelManager::PopulateFromSourceData", __LINE__));
+      ExecutionContextLifetime oValidate(MakeContext(ECIE_ACTIVE_DEFAULTS_CAPABILITIES_VALIDATION,
+                                                     u"DataModelManager::PopulateFromSourceData", __LINE__));
       ExecuteCapabilitiesValidationOnSettings(
           GetPrivateDefaultSettings().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_ACTIVE),
           SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS,
           FeatureServices::ERF_IMMEDIATE_ENFORCEMENT_OF_REQUIRED_FEATURES);
     }
     {
-      ExecutionContextLifetime oValidate(Context(ECIE_SUPPLEMENTAL_DEFAULTS_CAPABILITIES_VALIDATION,
-                                                 u"DataModelManager::PopulateFromSourceData", __LINE__));
+      ExecutionContextLifetime oValidate(MakeContext(ECIE_SUPPLEMENTAL_DEFAULTS_CAPABILITIES_VALIDATION,
+                                                     u"DataModelManager::PopulateFromSourceData", __LINE__));
       ExecuteCapabilitiesValidationOnSettings(
           GetPrivateDefaultSettings().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL),
           SettingsValidator::SVM_SUPPLEMENTAL_DEFAULTS,
           FeatureServices::ERF_DO_NOT_ENFORCE_REQUIRED_FEATURES);
     }
     {
-      ExecutionContextLifetime oValidate(Context(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION,
-                                                 u"DataModelManager::PopulateFromSourceData", __LINE__));
+      ExecutionContextLifetime oValidate(MakeContext(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION,
+                                                     u"DataModelManager::PopulateFromSourceData", __LINE__));
       ExecuteCapabilitiesValidationOnSettings(
           GetCurrentSettingsRef(), SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS,
           FeatureServices::ERF_IMMEDIATE_ENFORCEMENT_OF_REQUIRED_FEATURES);
     }
     {
-      ExecutionContextLifetime oEvent(Context(ECIE_EVENT_CURRENT_SETTINGS_INITIALIZED,
-                                              u"DataModelManager::PopulateFromSourceData", __LINE__));
+      ExecutionContextLifetime oEvent(MakeContext(ECIE_EVENT_CURRENT_SETTINGS_INITIALIZED,
+                                                  u"DataModelManager::PopulateFromSourceData", __LINE__));
       ProcessEvent(EventNotification(EventId(DM::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)));
     }
     AllowDataSourcesToUnregisterForUpdateCurrentSettingsChanges(rvpoDataSources);
@@ -207,8 +181,8 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& rvpoData
   RegisterObserver(roObserver, EventId(DM::EVENT_DRIVER_DEFAULT_ALL), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   RegisterObserver(roObserver, EventId(DM::EVENT_DRIVER_UI_MAIN_OK), DM::OBSERVER_PRIORITY_EVENT_PRIVILEGED);
   {
-    ExecutionContextLifetime oEvent(Context(ECIE_EVENT_CAN_UPDATE_CURRENT_SETTINGS_AFTER_DM_INIT,
-                                            u"DataModelManager::PopulateFromSourceData", __LINE__));
+    ExecutionContextLifetime oEvent(MakeContext(ECIE_EVENT_CAN_UPDATE_CURRENT_SETTINGS_AFTER_DM_INIT,
+                                                u"DataModelManager::PopulateFromSourceData", __LINE__));
     ProcessEvent(EventNotification(EventId(DM::EVENT_CAN_UPDATE_CURRENT_SETTINGS_AFTER_DATA_MODEL_INIT)));
   }
 }
@@ -228,7 +202,7 @@ void DataModelManager::PopulateFromStateData(const ByteBuffer& kroStateData,
                                              DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                              DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   ExecutionContextLifetime oContext(
-      Context(ECIE_DM_POPULATE_FROM_STATE_DATA, u"DataModelManager::PopulateFromStateData", __LINE__));
+      MakeContext(ECIE_DM_POPULATE_FROM_STATE_DATA, u"DataModelManager::PopulateFromStateData", __LINE__));
   // The hold released at the end is taken here, so that the imported
   // changes go out once and the hold count never goes below zero.
   m_apoFeatureChangeObserverManager->DisableObserverNotification();
@@ -274,9 +248,9 @@ void DataModelManager::AllowDataSourcesToSaveSourceDataIntegratorInterfacesRefer
 }
 
 void DataModelManager::IntegrateSourceDataFromDataSources(std::vector<DataSource*>& rvpoDataSources) {
-  ExecutionContextLifetime oContext(Context(ECIE_INTEGRATE_SOURCE_DATA_FROM_DATA_SOURCES,
-                                            u"DataModelManager::IntegrateSourceDataFromDataSources",
-                                            __LINE__));
+  ExecutionContextLifetime oContext(MakeContext(ECIE_INTEGRATE_SOURCE_DATA_FROM_DATA_SOURCES,
+                                                u"DataModelManager::IntegrateSourceDataFromDataSources",
+                                                __LINE__));
   SourceDataIntegratorInterfaces& roIntegrator = *this;
   ForEachDataSource(rvpoDataSources, ECIE_INTEGRATE_SOURCE_DATA,
                     u"DataModelManager::IntegrateSourceDataFromDataSources", __LINE__,
@@ -314,9 +288,9 @@ void DataModelManager::AllowDataSourcesToSaveFeatureServicesReferenceForUpgradeH
 }
 
 void DataModelManager::UpdateCurrentSettingsByDataSources(std::vector<DataSource*>& rvpoDataSources) {
-  ExecutionContextLifetime oContext(Context(ECIE_UPDATE_CURRENT_SETTINGS_BY_DATA_SOURCES,
-                                            u"DataModelManager::UpdateCurrentSettingsByDataSources",
-                                            __LINE__));
+  ExecutionContextLifetime oContext(MakeContext(ECIE_UPDATE_CURRENT_SETTINGS_BY_DATA_SOURCES,
+                                                u"DataModelManager::UpdateCurrentSettingsByDataSources",
+                                                __LINE__));
   FeatureServices& roFeatureServices = *this;
   ForEachDataSource(rvpoDataSources, ECIE_UPDATE_CURRENT_SETTINGS,
                     u"DataModelManager::UpdateCurrentSettingsByDataSources", __LINE__,
@@ -335,8 +309,23 @@ void DataModelManager::AllowDataSourcesToUnregisterForUpdateCurrentSettingsChang
 
 void DataModelManager::InitializeConstraintEngine() {
   if (!m_apoConstraintEngine) return;
-  ExecutionContextLifetime oContext(Context(ECIE_DATAMODEL_INITIALIZE_CONSTRAINT_ENGINE,
-                                            u"DataModelManager::InitializeConstraintEngine", __LINE__));
+  ExecutionContextLifetime oContext(MakeContext(ECIE_DATAMODEL_INITIALIZE_CONSTRAINT_ENGINE,
+                                                u"DataModelManager::InitializeConstraintEngine", __LINE__));
   m_apoConstraintEngine->GetMkIIHost()->AddGlobalFeaturePriorities(*m_apoConstraintEngine);
   m_apoConstraintEngine->InitializeConstraints();
+}
+
+void DataModelManager::ForEachDataSource(std::vector<DataSource*>& rvpoDataSources,
+                                         ExecutionContextIdType eContext, const char16_t* kpszMethod,
+                                         int iLine, const char16_t* kpszMessage,
+                                         const std::function<void(DataSource&)>& kfnCall) {
+  const LONG lCount = static_cast<LONG>(rvpoDataSources.size());
+  for (LONG l = 0; l < lCount; ++l) {
+    DataSource& roSource = *rvpoDataSources[static_cast<size_t>(l)];
+    ExecutionContextLifetime oContext(MakeContext(
+        eContext, kpszMethod, iLine,
+        CXString::FormatString(
+            kpszMessage, OrdanUtilities::GetReadableTypeName(typeid(roSource)).GetLpcwstr(), l + 1, lCount)));
+    kfnCall(roSource);
+  }
 }

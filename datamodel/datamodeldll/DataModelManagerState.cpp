@@ -38,21 +38,24 @@ struct NameSpace {
 constexpr NameSpace kNameSpaces[] = {
     {DM::SETTINGS_CAPABILITIES, DM::SETTINGS_CAPABILITIES, DefaultSettings::DEFAULT_SETTINGS_ACTIVE,
      u"SETTINGS_CAPABILITIES"},
-    {DM::SETTINGS_CURRENT, DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE, u"SETTINGS_CURRENT"},
-    {DefaultSettings::DEFAULT_SETTINGS_STANDARD, DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_STANDARD,
-     u"DEFAULT_SETTINGS_STANDARD"},
-    {DefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN, DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN,
-     u"DEFAULT_SETTINGS_OVERRIDDEN"},
+    {DM::SETTINGS_CURRENT, DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE,
+     u"SETTINGS_CURRENT"},
+    {DefaultSettings::DEFAULT_SETTINGS_STANDARD, DM::SETTINGS_DEFAULT,
+     DefaultSettings::DEFAULT_SETTINGS_STANDARD, u"DEFAULT_SETTINGS_STANDARD"},
+    {DefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN, DM::SETTINGS_DEFAULT,
+     DefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN, u"DEFAULT_SETTINGS_OVERRIDDEN"},
     {DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL, DM::SETTINGS_DEFAULT,
      DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL, u"DEFAULT_SETTINGS_SUPPLEMENTAL"},
-    {DefaultSettings::DEFAULT_SETTINGS_PRINTER, DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_PRINTER,
-     u"DEFAULT_SETTINGS_PRINTER"},
+    {DefaultSettings::DEFAULT_SETTINGS_PRINTER, DM::SETTINGS_DEFAULT,
+     DefaultSettings::DEFAULT_SETTINGS_PRINTER, u"DEFAULT_SETTINGS_PRINTER"},
 };
 constexpr LONG klActiveDefaultsNameSpace = DefaultSettings::DEFAULT_SETTINGS_ACTIVE;
 
-void ReportExistingNameSpace(const AttributeBytesNameSpaces& kroNameSpaces, LONG lNumber, const char16_t* kpszName) {
+void ReportExistingNameSpace(const AttributeBytesNameSpaces& kroNameSpaces, LONG lNumber,
+                             const char16_t* kpszName) {
   X_ASSERT((!kroNameSpaces.Exists(AttributeBytesNameSpacesId(lNumber))),
-           u"The specified namespace, %s, already exists! Two different sets of enum values are used in this method. "
+           u"The specified namespace, %s, already exists! Two different sets of enum values are used in this "
+           u"method. "
            u"The problem is likely that the enum ranges overlap such that two of them have the same value.",
            kpszName);
 }
@@ -62,8 +65,10 @@ void ReportExistingNameSpace(const AttributeBytesNameSpaces& kroNameSpaces, LONG
 // ---- One settings instance --------------------------------------------------------
 
 OdqUniquePtr<AttributeBytesListTranslator> DataModelManager::CreateAttributeBytesListTranslator(
-    DM::SettingsEnum eSettings, DefaultsKind eDefaultSettings, DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts, DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
+    DM::SettingsEnum eSettings, DefaultsKind eDefaultSettings,
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   Settings* poSettingsToUse = nullptr;
   switch (eSettings) {
     case DM::SETTINGS_CURRENT:
@@ -88,33 +93,41 @@ OdqUniquePtr<AttributeBytesListTranslator> DataModelManager::CreateAttributeByte
       poSettingsToUse = &GetDefaultSettingsRef().GetSettings(DefaultSettings::DEFAULT_SETTINGS_PRINTER);
       break;
     case DM::SETTINGS_CBRS:
-      X_THROW(ExceptionIndexOutOfBounds, u"This method does not accept a SettingsEnum value of SETTINGS_CBRS.");
+      X_THROW(ExceptionIndexOutOfBounds,
+              u"This method does not accept a SettingsEnum value of SETTINGS_CBRS.");
     case DM::SETTINGS_TEMP:
-      X_THROW(ExceptionIndexOutOfBounds, u"This method does not accept a SettingsEnum value of SETTINGS_TEMP.");
+      X_THROW(ExceptionIndexOutOfBounds,
+              u"This method does not accept a SettingsEnum value of SETTINGS_TEMP.");
     default:
       X_THROW(ExceptionIndexOutOfBounds,
               u"Unrecognized SettingsEnum value of %ld (0x%lx). You may need to update "
               u"CreateAttributeBytesListTranslator() with a recently added enum value.",
               static_cast<LONG>(eSettings), static_cast<DWORD>(eSettings));
   }
-  X_VERIFY((poSettingsToUse), u"Failed to identify a Settings object to use! The poSettingsToUse variable is NULL!");
+  X_VERIFY((poSettingsToUse),
+           u"Failed to identify a Settings object to use! The poSettingsToUse variable is NULL!");
   if (poSettingsToUse == nullptr) return OdqUniquePtr<AttributeBytesListTranslator>();
-  return CreateAttributeBytesListTranslator(*poSettingsToUse, eParticipatingFeatures, eIncludeOrExcludeContexts,
-                                            eIncludeOrExcludeFeatures);
+  return CreateAttributeBytesListTranslator(*poSettingsToUse, eParticipatingFeatures,
+                                            eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
 }
 
 OdqUniquePtr<AttributeBytesListTranslator> DataModelManager::CreateAttributeBytesListTranslator(
     Settings& roSettings, DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts, DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   return OdqUniquePtr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
-      CreateAttributeFilter(eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures), roSettings));
+      CreateAttributeFilter(eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures),
+      roSettings));
 }
 
 AttributeBytesRawList DataModelManager::ExportAttributeBytesRawList(
-    DM::SettingsEnum eSettings, DefaultsKind eDefaultSettings, DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts, DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
-  const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator = CreateAttributeBytesListTranslator(
-      eSettings, eDefaultSettings, eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+    DM::SettingsEnum eSettings, DefaultsKind eDefaultSettings,
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
+  const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator =
+      CreateAttributeBytesListTranslator(eSettings, eDefaultSettings, eParticipatingFeatures,
+                                         eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
   return kapoTranslator ? kapoTranslator->ExportSettings() : AttributeBytesRawList();
 }
 
@@ -125,29 +138,34 @@ void DataModelManager::ImportAttributeBytesList(const AttributeBytesList& kroLis
                                                 DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                                                 DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                                 DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
-  const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator = CreateAttributeBytesListTranslator(
-      eSettings, eDefaultSettings, eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+  const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator =
+      CreateAttributeBytesListTranslator(eSettings, eDefaultSettings, eParticipatingFeatures,
+                                         eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
   if (kapoTranslator) kapoTranslator->ImportSettings(kroList, eSource, eAction);
 }
 
 AttributeBytesRawList DataModelManager::ExportCapabilitiesState(
-    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures, DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
     DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   return ExportAttributeBytesRawList(DM::SETTINGS_CAPABILITIES, DefaultSettings::DEFAULT_SETTINGS_ACTIVE,
-                                     eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+                                     eParticipatingFeatures, eIncludeOrExcludeContexts,
+                                     eIncludeOrExcludeFeatures);
 }
 
 AttributeBytesRawList DataModelManager::ExportCurrentSettingsState(
-    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures, DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
     DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   return ExportAttributeBytesRawList(DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE,
-                                     eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+                                     eParticipatingFeatures, eIncludeOrExcludeContexts,
+                                     eIncludeOrExcludeFeatures);
 }
 
-AttributeBytesRawList DataModelManager::ExportDefaultsState(DefaultsKind eDefaultSettings,
-                                                            DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-                                                            DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
-                                                            DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
+AttributeBytesRawList DataModelManager::ExportDefaultsState(
+    DefaultsKind eDefaultSettings, DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   return ExportAttributeBytesRawList(DM::SETTINGS_DEFAULT, eDefaultSettings, eParticipatingFeatures,
                                      eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
 }
@@ -158,18 +176,19 @@ void DataModelManager::ImportCapabilitiesState(const AttributeBytesList& kroList
                                                DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                                DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   ImportAttributeBytesList(kroList, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, eAction,
-                           DM::SETTINGS_CAPABILITIES, DefaultSettings::DEFAULT_SETTINGS_ACTIVE, eParticipatingFeatures,
-                           eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+                           DM::SETTINGS_CAPABILITIES, DefaultSettings::DEFAULT_SETTINGS_ACTIVE,
+                           eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
 }
 
-void DataModelManager::ImportCurrentSettingsState(const AttributeBytesList& kroList,
-                                                  AttributeTranslator::SourceOfTranslatorDataEnum eSource,
-                                                  AttributeTranslator::ImportListOfValuesActionEnum eAction,
-                                                  DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-                                                  DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
-                                                  DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
-  ImportAttributeBytesList(kroList, eSource, eAction, DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE,
-                           eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+void DataModelManager::ImportCurrentSettingsState(
+    const AttributeBytesList& kroList, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
+    AttributeTranslator::ImportListOfValuesActionEnum eAction,
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
+  ImportAttributeBytesList(kroList, eSource, eAction, DM::SETTINGS_CURRENT,
+                           DefaultSettings::DEFAULT_SETTINGS_ACTIVE, eParticipatingFeatures,
+                           eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
 }
 
 void DataModelManager::ImportDefaultsState(const AttributeBytesList& kroList,
@@ -179,14 +198,15 @@ void DataModelManager::ImportDefaultsState(const AttributeBytesList& kroList,
                                            DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
                                            DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                            DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
-  ImportAttributeBytesList(kroList, eSource, eAction, DM::SETTINGS_DEFAULT, eDefaultSettings, eParticipatingFeatures,
-                           eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+  ImportAttributeBytesList(kroList, eSource, eAction, DM::SETTINGS_DEFAULT, eDefaultSettings,
+                           eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
 }
 
 OdqUniquePtr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForCapabilities(
     DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures) {
-  return CreateAttributeBytesListTranslator(GetCapabilitiesRef().GetCapabilitiesSettings(), eParticipatingFeatures,
-                                            DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  return CreateAttributeBytesListTranslator(GetCapabilitiesRef().GetCapabilitiesSettings(),
+                                            eParticipatingFeatures, DM::IOECONTEXT_INCLUSIVE,
+                                            DM::IOEFE_INCLUSIVE);
 }
 
 OdqUniquePtr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForActiveDefaults(
@@ -195,7 +215,8 @@ OdqUniquePtr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesLi
                                                            DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
 }
 
-void DataModelManager::ExportAttributeBytesRawListToRegistryKey(RegistryKey& roKey, const CXString& krcsValueName,
+void DataModelManager::ExportAttributeBytesRawListToRegistryKey(RegistryKey& roKey,
+                                                                const CXString& krcsValueName,
                                                                 AttributeBytesListTranslator& roTranslator) {
   const ByteBuffer kbufState = roTranslator.ExportSettings().GetAttributeBytesRawListState();
   X_VERIFY((!kbufState.empty()), u"Generated an empty block of data!");
@@ -203,10 +224,9 @@ void DataModelManager::ExportAttributeBytesRawListToRegistryKey(RegistryKey& roK
   roKey.SetBytesValue(krcsValueName, kbufState);
 }
 
-void DataModelManager::ImportAttributeBytesRawListFromRegistryKey(const RegistryKey& kroKey,
-                                                                  const CXString& krcsValueName,
-                                                                  AttributeBytesListTranslator& roTranslator,
-                                                                  AttributeTranslator::ImportListOfValuesActionEnum eAction) {
+void DataModelManager::ImportAttributeBytesRawListFromRegistryKey(
+    const RegistryKey& kroKey, const CXString& krcsValueName, AttributeBytesListTranslator& roTranslator,
+    AttributeTranslator::ImportListOfValuesActionEnum eAction) {
   ByteBuffer bufState;
   if (kroKey.DoesValueExist(krcsValueName)) {
     bufState = kroKey.GetBytesValue(krcsValueName, ByteBuffer());
@@ -225,17 +245,20 @@ void DataModelManager::ExportDataModelNameSpaces(AttributeBytesNameSpaces& roNam
                                                  DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   roNameSpaces = AttributeBytesNameSpaces();
   for (const NameSpace& kro : kNameSpaces) {
-    AttributeBytesRawList oList = ExportAttributeBytesRawList(kro.eSettings, kro.eDefaults, eParticipatingFeatures,
-                                                              eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+    AttributeBytesRawList oList =
+        ExportAttributeBytesRawList(kro.eSettings, kro.eDefaults, eParticipatingFeatures,
+                                    eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
     ReportExistingNameSpace(roNameSpaces, kro.lNumber, kro.kpszName);
     roNameSpaces.SetNameSpaceAttributes(AttributeBytesNameSpacesId(kro.lNumber), std::move(oList));
   }
   AttributeBytesRawList oActive;
-  oActive.AddAttributeBytes(AttributeBytes(
-      AttributeBytesFeatureId(0),
-      AttributeBytesIntegerValue(static_cast<LONG>(GetDefaultSettingsRef().GetCurrentDefaultSettings()), true)));
+  oActive.AddAttributeBytes(
+      AttributeBytes(AttributeBytesFeatureId(0),
+                     AttributeBytesIntegerValue(
+                         static_cast<LONG>(GetDefaultSettingsRef().GetCurrentDefaultSettings()), true)));
   ReportExistingNameSpace(roNameSpaces, klActiveDefaultsNameSpace, u"DEFAULT_SETTINGS_ACTIVE");
-  roNameSpaces.SetNameSpaceAttributes(AttributeBytesNameSpacesId(klActiveDefaultsNameSpace), std::move(oActive));
+  roNameSpaces.SetNameSpaceAttributes(AttributeBytesNameSpacesId(klActiveDefaultsNameSpace),
+                                      std::move(oActive));
 }
 
 void DataModelManager::ImportDataModelNameSpaces(const AttributeBytesNameSpaces& kroNameSpaces,
@@ -248,7 +271,8 @@ void DataModelManager::ImportDataModelNameSpaces(const AttributeBytesNameSpaces&
     const AttributeBytesNameSpacesId koId(kro.lNumber);
     const bool kfExists = kroNameSpaces.Exists(koId);
     X_VERIFY((kfExists),
-             u"Did not find the expected name space, %s. Are you sure that the namespaces object contains the data "
+             u"Did not find the expected name space, %s. Are you sure that the namespaces object contains "
+             u"the data "
              u"generated by the corresponding export method?",
              kro.kpszName);
     if (!kfExists) continue;
@@ -256,14 +280,16 @@ void DataModelManager::ImportDataModelNameSpaces(const AttributeBytesNameSpaces&
     kroNameSpaces.GetNameSpaceAttributes(koId, oList);
     // The capabilities are the model's own: always current-version data.
     const AttributeTranslator::SourceOfTranslatorDataEnum keSource =
-        kro.eSettings == DM::SETTINGS_CAPABILITIES ? AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION : eSource;
+        kro.eSettings == DM::SETTINGS_CAPABILITIES ? AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION
+                                                   : eSource;
     ImportAttributeBytesList(oList, keSource, eAction, kro.eSettings, kro.eDefaults, eParticipatingFeatures,
                              eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
   }
   const AttributeBytesNameSpacesId koActiveId(klActiveDefaultsNameSpace);
   const bool kfExists = kroNameSpaces.Exists(koActiveId);
   X_VERIFY((kfExists),
-           u"Did not find the expected name space, DEFAULT_SETTINGS_ACTIVE. Are you sure that the namespaces object "
+           u"Did not find the expected name space, DEFAULT_SETTINGS_ACTIVE. Are you sure that the namespaces "
+           u"object "
            u"contains the data generated by the corresponding export method?");
   if (!kfExists) return;
   AttributeBytesRawList oRawList;
@@ -271,9 +297,10 @@ void DataModelManager::ImportDataModelNameSpaces(const AttributeBytesNameSpaces&
   AttributeBytesIndexedList oList;
   oList.ImportFromRawList(oRawList);
   const AttributeBytes* kpoEntry = oList.GetAttributeBytesPtr(AttributeBytesFeatureId(0));
-  X_VERIFY((kpoEntry),
-           u"Did not find an AttributeBytes object with an id of DEFAULT_SETTINGS_ACTIVE. Are you sure that the "
-           u"namespaces object contains the data generated by the corresponding export method?");
+  X_VERIFY(
+      (kpoEntry),
+      u"Did not find an AttributeBytes object with an id of DEFAULT_SETTINGS_ACTIVE. Are you sure that the "
+      u"namespaces object contains the data generated by the corresponding export method?");
   if (kpoEntry == nullptr) return;
   const AttributeBytesIntegerValue* kpoValue =
       dynamic_cast<const AttributeBytesIntegerValue*>(&kpoEntry->GetAttributeBytesValue());
@@ -288,7 +315,8 @@ void DataModelManager::ExportDataModelState(ByteBuffer& roStateData,
                                             DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                             DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   AttributeBytesNameSpaces oNameSpaces;
-  ExportDataModelNameSpaces(oNameSpaces, eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+  ExportDataModelNameSpaces(oNameSpaces, eParticipatingFeatures, eIncludeOrExcludeContexts,
+                            eIncludeOrExcludeFeatures);
   oNameSpaces.GetAttributeBytesNameSpacesState(roStateData);
 }
 
@@ -309,7 +337,8 @@ void DataModelManager::ExportDataModelState(RegistryKey& roKey, const CXString& 
                                             DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                             DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   ByteBuffer bufState;
-  ExportDataModelState(bufState, eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+  ExportDataModelState(bufState, eParticipatingFeatures, eIncludeOrExcludeContexts,
+                       eIncludeOrExcludeFeatures);
   roKey.SetBytesValue(krcsValueName, bufState);
 }
 
@@ -327,17 +356,21 @@ void DataModelManager::ImportDataModelState(const RegistryKey& kroKey, const CXS
 }
 
 PersistentAttributes DataModelManager::ExportDataModelPersistentAttributes(
-    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures, DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
     DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
   AttributeBytesNameSpaces oNameSpaces;
-  ExportDataModelNameSpaces(oNameSpaces, eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+  ExportDataModelNameSpaces(oNameSpaces, eParticipatingFeatures, eIncludeOrExcludeContexts,
+                            eIncludeOrExcludeFeatures);
   return PersistentAttributes(oNameSpaces);
 }
 
 void DataModelManager::ImportDataModelPersistentAttributes(
     const PersistentAttributes& kroAttributes, AttributeTranslator::SourceOfTranslatorDataEnum eSource,
-    AttributeTranslator::ImportListOfValuesActionEnum eAction, DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
-    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts, DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
-  ImportDataModelNameSpaces(kroAttributes.GetAttributeBytesNameSpaces(), eSource, eAction, eParticipatingFeatures,
-                            eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
+    AttributeTranslator::ImportListOfValuesActionEnum eAction,
+    DM::FeaturesParticipatingInFormatEnum eParticipatingFeatures,
+    DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
+    DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures) {
+  ImportDataModelNameSpaces(kroAttributes.GetAttributeBytesNameSpaces(), eSource, eAction,
+                            eParticipatingFeatures, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures);
 }
