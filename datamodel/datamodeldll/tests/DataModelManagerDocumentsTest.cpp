@@ -1,0 +1,252 @@
+// Capabilities documents, constraint files and Kmsf replies through the
+// data-model manager: translators over its settings, files and registry
+// values (xmllint judges what is written), and replies imported in one
+// transaction that is closed as failed, and undone, when the import fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CapabilityId.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "IObserver.h"
+#include "JtkfParseException.h"
+#include "ManagerImportTestSupport.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "PlatformPath.h"
+#include "RegistryKey.h"
+#include "SettingsInstanceId.h"
+#include "PeerProgram.h"
+#include "XmllintJudge.h"
+
+using namespace managerimporttests;
+using namespace recordedreports;
+
+namespace {
+
+constexpr int32_t kGetJobs = 8751;
+constexpr int32_t kGetPrinterAttributes = 8752;
+
+ByteBuffer Bytes(const std::string& ks) {
+  ByteBuffer o;
+  o.assign(ks.begin(), ks.end());
+  return o;
+}
+std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
+  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
+}
+// A reply to the operation (its IPP number), with the names it requested.
+std::string Reply(const char* kpszOperation, std::initializer_list<const char*> kNames, const std::string& ksBody) {
+  std::string sHead;
+  if (kpszOperation != nullptr) sHead += Element("operation-id", "integer", kpszOperation);
+  if (kNames.size() > 0) {
+    std::string s;
+    for (const char* kpsz : kNames) s += Element("value", "keyword", kpsz);
+    sHead += Element("requested-attributes", "1setOf", s);
+  }
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><kmsf>" + sHead + ksBody + "</kmsf>";
+}
+// Values for copies, sides, the printer's name and location, and a copies
+// range.
+std::string ReplyBody() {
+  return Element("copies", "integer", "5") + Element("sides", "keyword", "two-sided-long-edge") +
+         Element("printer-name", "name", "Front Desk") + Element("printer-location", "text", "Hall") +
+         Element("copies-supported", "rangeOfInteger",
+                 Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "50"));
+}
+std::vector<CXString> Names(std::initializer_list<const char16_t*> k) {
+  std::vector<CXString> v;
+  for (const char16_t* kpsz : k) v.emplace_back(kpsz);
+  return v;
+}
+
+// Every feature change of the current settings.
+class CurrentChanges : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+    if (kpoBundle == nullptr) return;
+    for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
+      if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext()))
+        vSettings.push_back(kpo->GetSettingIdWithContext());
+  }
+  std::vector<SettingIdentifier> vSettings;
+};
+
+class DataModelManagerDocumentsTest : public ManagerImportTest {
+ protected:
+  void Kmsf(DataModelManager& ro, const std::string& ks, std::vector<CXString> vNames, int32_t iOperation,
+            bool fValidate = false) {
+    ro.ImportKmsfDocument(Bytes(ks), fValidate, vNames, ValueId(V(iOperation)),
+                          AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
+  }
+  static std::pair<int, int> CopiesRange(DataModelManager& ro) {
+    int iLower = 0, iUpper = 0;
+    ro.GetCapabilitiesIntegrator().GetIntegerRange(Id(kCopies), iLower, iUpper);
+    return {iLower, iUpper};
+  }
+  // xmllint's verdict on a document written to a file of the platform root.
+  static void ExpectXmllintAccepts(const std::string& ksHostPath) {
+    if (!ordantest::ProgramExists("/usr/bin/xmllint")) ORDAN_PEER_MISSING("xmllint (libxml2-utils)");
+    EXPECT_EQ(ordantest::RunXmllint(ksHostPath), 0) << ksHostPath;
+  }
+};
+
+TEST_F(DataModelManagerDocumentsTest, ACapabilitiesDocumentTravelsThroughAFileAndARegistryValue) {
+  DataModelManager& roSource = Populated(1);
+  Services(roSource).GetIntegerFeature(Id(kCopies)).SetValue(7);
+  // A file: legible, accepted by xmllint, read back into another model.
+  const CXString kcsFile(u"C:\\caps.xml");
+  roSource.ExportDvcfFile(kcsFile, DvcfTranslator::EDVCF_DRIVER, DefaultSettings::DEFAULT_SETTINGS_STANDARD);
+  const std::string ksHostFile = plat::ToHostPath(kcsFile.GetLpcwstr());
+  ExpectXmllintAccepts(ksHostFile);
+  DataModelManager& roFromFile = Populated(2);
+  roFromFile.ImportDvcfFile(kcsFile, DvcfTranslator::EDVCF_DRIVER,
+                            AttributeTranslator::E_ACTION_REPLACE, DefaultSettings::DEFAULT_SETTINGS_STANDARD,
+                            DvcfTranslator::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT);
+  // The device's capabilities and the defaults came across (seed 2 had 1..198).
+  EXPECT_EQ(CopiesRange(roFromFile), CopiesRange(roSource));
+  EXPECT_EQ(Instance(roFromFile, DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_STANDARD),
+            Instance(roSource, DM::SETTINGS_DEFAULT, DefaultSettings::DEFAULT_SETTINGS_STANDARD));
+
+  // A registry value: raw, read back the same way.
+  RegistryKey oRoot(HKeyRegistry::Hkey_Current_User_Printer_Driver_V5);
+  LONG lStatus = -1;
+  std::unique_ptr<RegistryKey> apoKey =
+      RegistryKey::CreateRegistryKey(oRoot, CXString(u"DvcfTest"), KEY_ALL_ACCESS, lStatus, false);
+  ASSERT_TRUE(apoKey) << lStatus;
+  roSource.ExportDvcfXmlToRegistryKey(*apoKey, CXString(u"Dvcf"), DvcfTranslator::EDVCF_DRIVER,
+                                      DefaultSettings::DEFAULT_SETTINGS_STANDARD);
+  const ByteBuffer kbufValue = apoKey->GetBytesValue(CXString(u"Dvcf"), ByteBuffer());
+  const std::string ksValueFile = m_oRoot.Root() + "/dvcf-value.xml";
+  std::ofstream(ksValueFile, std::ios::binary).write(reinterpret_cast<const char*>(kbufValue.data()),
+                                                      static_cast<std::streamsize>(kbufValue.size()));
+  ExpectXmllintAccepts(ksValueFile);
+  DataModelManager& roFromRegistry = Populated(2);
+  roFromRegistry.ImportDvcfXmlFromRegistryKey(*apoKey, CXString(u"Dvcf"), DvcfTranslator::EDVCF_DRIVER,
+                                              AttributeTranslator::E_ACTION_REPLACE,
+                                              DefaultSettings::DEFAULT_SETTINGS_STANDARD,
+                                              DvcfTranslator::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT);
+  EXPECT_EQ(Instance(roFromRegistry, DM::SETTINGS_CAPABILITIES), Instance(roFromFile, DM::SETTINGS_CAPABILITIES));
+  EXPECT_EQ(CopiesRange(roFromRegistry), CopiesRange(roSource));
+
+  // A value that is not there: the translator's parse exception, nothing changed.
+  DataModelManager& roUntouched = Populated(2);
+  const std::vector<ByteBuffer> kvBefore = Model(roUntouched);
+  ClearReports();
+  EXPECT_THROW(roUntouched.ImportDvcfXmlFromRegistryKey(*apoKey, CXString(u"Missing"), DvcfTranslator::EDVCF_DRIVER,
+                                                        AttributeTranslator::E_ACTION_REPLACE,
+                                                        DefaultSettings::DEFAULT_SETTINGS_STANDARD,
+                                                        DvcfTranslator::EDVCF_FULLY_POPULATE_ON_IMPORT),
+               JtkfParseException);
+  EXPECT_EQ(Model(roUntouched), kvBefore);
+  // An empty value is reported as well.
+  apoKey->SetBytesValue(CXString(u"Empty"), ByteBuffer());
+  EXPECT_THROW(roUntouched.ImportDvcfXmlFromRegistryKey(*apoKey, CXString(u"Empty"), DvcfTranslator::EDVCF_DRIVER,
+                                                        AttributeTranslator::E_ACTION_REPLACE,
+                                                        DefaultSettings::DEFAULT_SETTINGS_STANDARD,
+                                                        DvcfTranslator::EDVCF_FULLY_POPULATE_ON_IMPORT),
+               JtkfParseException);
+  EXPECT_EQ(CountReports(u"Retrieved an empty block of Dvcf data!"), 1u);
+  EXPECT_EQ(Model(roUntouched), kvBefore);
+}
+
+TEST_F(DataModelManagerDocumentsTest, TheDvcfTranslatorIsNotMeantForKmsfRepliesAndConstraintImportsOfNothingChangeNothing) {
+  DataModelManager& ro = Populated(1);
+  OdqUniquePtr<DvcfTranslator> apo = ro.GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
+  ASSERT_TRUE(apo);
+  EXPECT_EQ(apo->GetContentsType(), DvcfTranslator::EDVCF_DRIVER);
+  EXPECT_EQ(CountReports(u"ImportKmsfDocument() probably should have been called"), 0u);
+  apo = ro.GetDvcfTranslator(DvcfTranslator::EDVCF_KMSF);
+  ASSERT_TRUE(apo);
+  EXPECT_EQ(CountReports(u"This method is not intended to be used with a DvcfContentsOfInterestEnumType value of "
+                         u"EDVCF_KMSF. ImportKmsfDocument() probably should have been called, instead."),
+            1u);
+
+  const std::vector<ByteBuffer> kvBefore = Model(ro);
+  ro.ImportXmlConstraints(ByteBuffer());
+  ro.ImportXmlConstraints(CXString(u""));
+  ro.ImportXmlConstraints(CXString(u"   "));
+  EXPECT_EQ(Model(ro), kvBefore);
+}
+
+TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRequestedFeatures) {
+  struct Case {
+    const char* kpszName;
+    const char* kpszDocumentOperation;
+    int32_t iOperation;
+    std::vector<CXString> vNames;
+    std::initializer_list<const char*> documentNames;
+    std::u16string sPrinterName;
+    int iSides;
+  };
+  const Case kCases[] = {
+      {"names given", "11", 5001, Names({u"sides", u"printer-name"}), {}, u"Front Desk", kTwoSidedLong},
+      {"the document's names", "11", 5001, {}, {"sides", "printer-name"}, u"Front Desk", kTwoSidedLong},
+      // The argument wins over the document's operation: Get-Jobs would take
+      // nothing but the printer's URI at the top.
+      {"operation given", "10", kGetPrinterAttributes, Names({u"printer-name"}), {}, u"Front Desk", kOneSided},
+      {"the document's operation", "10", 5001, Names({u"printer-name"}), {}, u"<none>", kOneSided},
+      {"Get-Jobs given", "11", kGetJobs, Names({u"printer-name"}), {}, u"<none>", kOneSided},
+  };
+  for (const Case& kro : kCases) {
+    SCOPED_TRACE(kro.kpszName);
+    DataModelManager& ro = Populated(1);
+    const ByteBuffer kbufCapabilities = Instance(ro, DM::SETTINGS_CAPABILITIES);
+    ClearReports();
+    Kmsf(ro, Reply(kro.kpszDocumentOperation, kro.documentNames, ReplyBody()), kro.vNames, kro.iOperation);
+    EXPECT_EQ(CurrentString(ro, kPrinterName), kro.sPrinterName);
+    EXPECT_EQ(CurrentOption(ro, kSides), kro.iSides);
+    // Copies keeps its default.
+    EXPECT_EQ(CurrentInt(ro, kCopies), 1);
+    EXPECT_EQ(CurrentString(ro, kPrinterLocation), u"<none>");
+    // No capability was asked for.
+    EXPECT_EQ(Instance(ro, DM::SETTINGS_CAPABILITIES), kbufCapabilities);
+    EXPECT_EQ(CountReports(u"Importing Kmsf for Operation"), 0u);
+  }
+}
+
+TEST_F(DataModelManagerDocumentsTest, AReplyThatCannotBeReadIsReportedAndTheModelStillValidatesAndNotifies) {
+  for (const bool kfValidate : {true, false}) {
+    SCOPED_TRACE(kfValidate);
+    DataModelManager& ro = Populated(1);
+    // Out of its range: only validation brings it back.
+    Services(ro).GetIntegerFeature(Id(kCopies)).SetValue(500);
+    const ByteBuffer kbufCapabilities = Instance(ro, DM::SETTINGS_CAPABILITIES);
+    CurrentChanges oChanges;
+    Services(ro).RegisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                  SettingIdentifier(F(DM::FEAT_ANY)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
+                                  DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    ClearReports();
+    Kmsf(ro, std::string(), {}, DM::VAL_UNSPECIFIED, kfValidate);
+    EXPECT_GE(CountReports(u"Importing Kmsf for Operation: "), 1u);
+    EXPECT_GE(CountReports(u"Requested Attributes: <None>"), 1u);
+    EXPECT_EQ(CurrentInt(ro, kCopies), kfValidate ? 1 : 500);
+    if (kfValidate) {
+      EXPECT_FALSE(oChanges.vSettings.empty());
+    }
+    EXPECT_EQ(Instance(ro, DM::SETTINGS_CAPABILITIES), kbufCapabilities);
+    Services(ro).UnregisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                    SettingIdentifier(F(DM::FEAT_ANY)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
+                                    DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
+}
+
+TEST_F(DataModelManagerDocumentsTest, AFailedReplyClosesItsTransactionAsFailedWhichUndoesTheCall) {
+  DataModelManager& ro = Populated(1);
+  Services(ro).RecordTransactions();
+  Services(ro).GetIntegerFeature(Id(kCopies)).SetValue(500);
+  const bool kfCouldUndo = Services(ro).CanUndo();
+  // The validation's correction belongs to the failed call and goes with it.
+  Kmsf(ro, std::string("<kmsf>"), {}, DM::VAL_UNSPECIFIED, true);
+  EXPECT_EQ(CurrentInt(ro, kCopies), 500);
+  EXPECT_EQ(Services(ro).CanUndo(), kfCouldUndo);
+  // A reply that lands is kept and can be undone.
+  Kmsf(ro, Reply("11", {"printer-name"}, ReplyBody()), {}, DM::VAL_UNSPECIFIED, false);
+  EXPECT_EQ(CurrentString(ro, kPrinterName), u"Front Desk");
+  EXPECT_TRUE(Services(ro).CanUndo());
+}
+
+}  // namespace
