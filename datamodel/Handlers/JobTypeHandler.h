@@ -3,12 +3,13 @@
 // features the device supports, adds the secure-saved-job and job-password
 // companions, and keeps the hold-until time in step with the delayed-print
 // and delayed-fax fields. A member data source of the data-model manager,
-// listed first among its built-in sources. This portion keeps the model's
-// interfaces as the phases hand them over; the capabilities and the
-// synchronisation come with the job-type work.
+// listed first among its built-in sources. The registrations and the
+// hold-until synchronisation come with the job-type work.
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
+
+class ICapabilitiesIntegrator;
 
 class HUBMODEL_API JobTypeHandler : public DataSource, public IObserver {
  public:
@@ -25,12 +26,16 @@ class HUBMODEL_API JobTypeHandler : public DataSource, public IObserver {
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void SaveFeatureServicesReferenceForUpgradeHandling(FeatureServices& roFeatureServices) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
-  void Dump() const override {}
 
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:
+  // The offered job types, "normal-print" by default.
+  void AddJobTypeCapabilities(ICapabilitiesIntegrator& roCapabilities);
+  // "kvnd-secure-saved-job" (true by default) and the job-password companions.
+  void AddCompanionFeatures(ICapabilitiesIntegrator& roCapabilities);
+
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   DataModelObserverInterfaces* m_poDataModelObserverInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;

@@ -3,8 +3,8 @@
 #include "DvcfTranslator.h"
 
 NamedPaperServices::NamedPaperServices(const FeatureRefComponents& kroFeatureRefComponents,
-                                       OdqUniquePtr<DvcfTranslator> apoPrinterStocksTranslator,
-                                       OdqUniquePtr<DvcfTranslator> apoUserStocksTranslator)
+                                       std::unique_ptr<DvcfTranslator> apoPrinterStocksTranslator,
+                                       std::unique_ptr<DvcfTranslator> apoUserStocksTranslator)
     : m_oFeatureRefComponents(kroFeatureRefComponents),
       m_apoPrinterStocksTranslator(std::move(apoPrinterStocksTranslator)),
       m_apoUserStocksTranslator(std::move(apoUserStocksTranslator)) {

@@ -7,11 +7,12 @@
 // the model services and owns the translators; the lists, the stock files,
 // the registrations and the editing operations come with the named-paper
 // work.
+#include <memory>
+
 #include "CXString.h"
 #include "FeatureRefComponents.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
-#include "OdqUniquePtr.h"
 
 class DvcfTranslator;
 
@@ -19,8 +20,8 @@ class HUBMODEL_API NamedPaperServices : public IObserver {
  public:
   // Takes over both translators (printer stocks, user stocks).
   NamedPaperServices(const FeatureRefComponents& kroFeatureRefComponents,
-                     OdqUniquePtr<DvcfTranslator> apoPrinterStocksTranslator,
-                     OdqUniquePtr<DvcfTranslator> apoUserStocksTranslator);
+                     std::unique_ptr<DvcfTranslator> apoPrinterStocksTranslator,
+                     std::unique_ptr<DvcfTranslator> apoUserStocksTranslator);
   ~NamedPaperServices() override;
   NamedPaperServices(const NamedPaperServices&) = delete;
   NamedPaperServices& operator=(const NamedPaperServices&) = delete;
@@ -35,8 +36,8 @@ class HUBMODEL_API NamedPaperServices : public IObserver {
 
  private:
   FeatureRefComponents m_oFeatureRefComponents;
-  OdqUniquePtr<DvcfTranslator> m_apoPrinterStocksTranslator;
-  OdqUniquePtr<DvcfTranslator> m_apoUserStocksTranslator;
+  std::unique_ptr<DvcfTranslator> m_apoPrinterStocksTranslator;
+  std::unique_ptr<DvcfTranslator> m_apoUserStocksTranslator;
   CXString m_csPrinterStocksPath;
   CXString m_csUserStocksPath;
   [[maybe_unused]] bool m_fUserPaperListActive = false;
