@@ -207,8 +207,10 @@ OdqUniquePtr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesSer
 
 NamedPaperServices& DataModelManager::GetNamedPaperServices() {
   if (!m_apoNamedPaperServices) {
-    OdqUniquePtr<DvcfTranslator> apoPrinterStocks = GetDvcfTranslator(DvcfTranslator::EDVCF_PRINTER_STOCKS);
-    OdqUniquePtr<DvcfTranslator> apoUserStocks = GetDvcfTranslator(DvcfTranslator::EDVCF_USER_STOCKS);
+    std::unique_ptr<DvcfTranslator> apoPrinterStocks(
+        GetDvcfTranslator(DvcfTranslator::EDVCF_PRINTER_STOCKS).release());
+    std::unique_ptr<DvcfTranslator> apoUserStocks(
+        GetDvcfTranslator(DvcfTranslator::EDVCF_USER_STOCKS).release());
     m_apoNamedPaperServices.reset(new NamedPaperServices(
         GetFeatureRefComponents(), std::move(apoPrinterStocks), std::move(apoUserStocks)));
   }
