@@ -13,9 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "AttributeFilter.h"
 #include "CXString.h"
-#include "CapabilitiesManager.h"
 #include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
@@ -27,9 +25,7 @@
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Registry.h"
-#include "SpecialPagesServices.h"
 #include "Spooler.h"
-#include "TranslatorUpgradeServices.h"
 
 namespace fs = std::filesystem;
 namespace DM = DataModelIds;
@@ -54,23 +50,6 @@ fs::path ProgramFolder() {
   const fs::path oSelf = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::current_path() : oSelf.parent_path();
 }
-
-// The model of the sample printer. The job ticket's translator is made here
-// the way the feature services make it for a printed job.
-class SampleModel : public DataModelManager {
- public:
-  SampleModel(const CXString& kcsDataFilesRootPath, ProductStringLoader& roLoader)
-      : DataModelManager(DM::DM_MODE_DOCUMENT, kcsDataFilesRootPath, roLoader, nullptr, false, false) {}
-
-  OdqUniquePtr<JtkfTranslator> PrintJobTicketTranslator() {
-    CapabilitiesManager& roCapabilities = GetCapabilitiesRef();
-    return OdqUniquePtr<JtkfTranslator>(new JtkfTranslator(
-        roCapabilities, *this, roCapabilities, GetTranslatorUpgradeServicesRef(), &GetSpecialPagesServices(),
-        GetDataFilesRootPath(),
-        CreateAttributeFilter(DM::FPE_JTKF_PRINT_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE),
-        GetCurrentSettingsRef()));
-  }
-};
 
 // A local printer of the maker's driver; the product id stands where the
 // driver's set-up puts it.
@@ -160,13 +139,13 @@ int Run(const fs::path& krOutput) {
   fs::remove(oJobTicket, ec);
   {
     ProductStringLoader oLoader(oProduct);
-    SampleModel oModel(csDriverFolder, oLoader);
+    DataModelManager oModel(DM::DM_MODE_DOCUMENT, csDriverFolder, oLoader, nullptr, false, false);
     std::vector<DataSource*> vpoSources;
     oModel.PopulateFromSourceData(vpoSources, true);
 
     OdqUniquePtr<DvcfTranslator> apoCapabilities = oModel.GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
     apoCapabilities->ExportFile(Windows(oCapabilities), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
-    OdqUniquePtr<JtkfTranslator> apoJobTicket = oModel.PrintJobTicketTranslator();
+    OdqUniquePtr<JtkfTranslator> apoJobTicket = oModel.GetJtkfTranslator(DM::FPE_JTKF_PRINT_FEATURES);
     apoJobTicket->ExportFile(Windows(oJobTicket), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
   }
   ClosePrinter(hPrinter);
