@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -106,10 +107,14 @@ int Fail(const char* pszWhat) {
 
 int Run(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
+  // Only a root this program made is cleared: the output folder is the
+  // caller's choice, and a "root" in it may be anything.
+  const fs::path oMark = oRoot / ".samplemodel";
   std::error_code ec;
+  if (fs::exists(oRoot, ec) && !fs::exists(oMark, ec)) return Fail("the output folder holds a \"root\" of another");
   fs::remove_all(oRoot, ec);
   fs::create_directories(oRoot, ec);
-  if (ec) return Fail("the platform root cannot be made");
+  if (ec || !std::ofstream(oMark).good()) return Fail("the platform root cannot be made");
   plat::PlatformRoot::Set(oRoot.string());
   // The printer's set-up is an administrator's work.
   plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));

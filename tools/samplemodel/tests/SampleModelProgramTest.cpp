@@ -86,6 +86,17 @@ TEST_F(SampleModelProgramTest, WritesBothDocumentsWhichXmllintAccepts) {
   }
 }
 
+TEST_F(SampleModelProgramTest, ARootFolderItDidNotMakeIsLeftAloneAndNothingIsWritten) {
+  const std::string strKept = m_strFolder + "/root/kept.txt";
+  fs::create_directories(m_strFolder + "/root");
+  std::ofstream(strKept) << "mine";
+  std::vector<std::string> vLines;
+  EXPECT_EQ(Run(vLines), 1);
+  EXPECT_TRUE(vLines.empty());
+  EXPECT_EQ(ReadAll(strKept), "mine");
+  EXPECT_FALSE(fs::exists(m_strFolder + "/capabilities.xml"));
+}
+
 TEST_F(SampleModelProgramTest, ASecondRunStartsFromAFreshPlatformRootAndWritesTheSameDocuments) {
   std::vector<std::string> vFirst, vSecond;
   ASSERT_EQ(Run(vFirst), 0);
