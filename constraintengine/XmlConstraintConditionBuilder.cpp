@@ -23,8 +23,6 @@ namespace {
 // The debug category a freshly built condition dumps itself to.
 constexpr uint64_t kui64DumpCategory = uint64_t(1) << 46;
 
-bool Is(const CXString& krcsText, V::KeywordEnum eKeyword) { return V::Find(krcsText) == eKeyword; }
-
 Dimension Hundredths(int32_t iValue) { return Dimension(static_cast<double>(iValue), Dimension::UNITS_HUNDREDTHS_OF_MMS); }
 
 OdqSharedPtr<Condition> Shared(const Condition& kroCondition) {
@@ -133,8 +131,8 @@ bool XmlConstraintConditionBuilder::AddKeywordValue(const CXString& krcsKeyword)
   if (krcsKeyword.Compare(ValueId(DM::VAL_UNSPECIFIED).GetValueName().GetLpcwstr()) != 0) {
     // A keyword that is no value yet becomes one of a feature that takes
     // run-time values: counted against the import's budget first.
-    if (!ValueId::DoesValueIdExist(m_oFeatureId, krcsKeyword) && m_oFeatureId.AreDynamicallyGeneratedValuesAllowed() &&
-        !m_roBudget.TakeRunTimeValue()) {
+    const bool fKnown = ValueId::DoesValueIdExist(m_oFeatureId, krcsKeyword);
+    if (!fKnown && m_oFeatureId.AreDynamicallyGeneratedValuesAllowed() && !m_roBudget.TakeRunTimeValue()) {
       X_ASSERT((false),
                u"Keyword '%s' would make more than %d run-time values in one import for constraint with GUID '%s'; the "
                u"relationship is refused",
@@ -143,7 +141,9 @@ bool XmlConstraintConditionBuilder::AddKeywordValue(const CXString& krcsKeyword)
       m_fRefused = true;
       return false;
     }
-    eValue = ValueId::GetValueIdForStringValue(m_oFeatureId, krcsKeyword).GetValueEnum();
+    // A known keyword is looked up once more only, by its value's constructor.
+    eValue = (fKnown ? ValueId(m_oFeatureId, krcsKeyword) : ValueId::GetValueIdForStringValue(m_oFeatureId, krcsKeyword))
+                 .GetValueEnum();
   }
   m_vValues.push_back(eValue);
   m_eSyntax = QtsySyntax::EQTSY_KEYWORD;
@@ -260,7 +260,7 @@ OdqSharedPtr<Condition> XmlConstraintConditionBuilder::GenerateCondition() {
       break;
     }
     case QtsySyntax::EQTSY_NO_MORE_ENUMS:
-      if (Is(m_csOperation, V::XMLK_ABSENT) || Is(m_csOperation, V::XMLK_PRESENT))
+      if (V::Is(m_csOperation, V::XMLK_ABSENT) || V::Is(m_csOperation, V::XMLK_PRESENT))
         shpoResult = GeneratePresenceCondition();
       else if (m_iMediaXMin != 0 || m_iMediaXMax != 0 || m_iMediaYMin != 0 || m_iMediaYMax != 0)
         shpoResult = GenerateMediaSizeRangeCondition();

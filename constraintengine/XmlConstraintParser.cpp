@@ -30,8 +30,6 @@ using V = XmlConstraintVocabulary;
 
 namespace {
 
-bool Is(const CXString& krcs, V::KeywordEnum eKeyword) { return V::Find(krcs) == eKeyword; }
-
 int Rounded(const CXString& krcsText) { return Number(krcsText, false).GetIntValue(0.499999); }
 
 // The attribute's text; false when the element does not carry it.
@@ -58,9 +56,9 @@ void ForEachChild(XmlDomNode& roNode, Visit visit) {
 void ReadBounds(XmlDomNode& roRange, LONG& rlMin, LONG& rlMax) {
   LONG lLower = 0, lUpper = 0;
   ForEachChild(roRange, [&](XmlDomNode& roChild, const CXString& krcsName) {
-    if (Is(krcsName, V::XMLK_LOWER_BOUND))
+    if (V::Is(krcsName, V::XMLK_LOWER_BOUND))
       lLower = Rounded(roChild.GetTextValue());
-    else if (Is(krcsName, V::XMLK_UPPER_BOUND))
+    else if (V::Is(krcsName, V::XMLK_UPPER_BOUND))
       lUpper = Rounded(roChild.GetTextValue());
     else
       X_THROW(ExceptionXMLConstraintFileParseFailed, u"Error parsing constraint file:  unrecognized child element: %s",
@@ -113,8 +111,8 @@ bool XmlConstraintParser::WalkDomTreeAndAddConstraints(XmlDomNode& roRoot) {
             u"Error parsing constraint file:  root element missing 'version' attribute.");
   bool fEverythingHandedOver = true;
   ForEachChild(roRoot, [&](XmlDomNode& roChild, const CXString& krcsName) {
-    if (Is(krcsName, V::XMLK_HASH_COMMENT)) return true;
-    if (!Is(krcsName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIP))
+    if (V::Is(krcsName, V::XMLK_HASH_COMMENT)) return true;
+    if (!V::Is(krcsName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIP))
       X_THROW(ExceptionXMLConstraintFileParseFailed,
               u"Error parsing constraint file:  Expecting <inter-attribute-relationship> element.");
     CXString csId, csType;
@@ -123,7 +121,7 @@ bool XmlConstraintParser::WalkDomTreeAndAddConstraints(XmlDomNode& roRoot) {
       X_THROW(ExceptionXMLConstraintFileParseFailed,
               u"Error parsing constraint file:  <inter-attribute-relationship> element missing 'relationship-type' "
               u"attribute.");
-    if (!CreateConstraintFromInterAttributeRelationshipNode(roChild, csType, Is(csType, V::XMLK_REMOVE_CONSTRAINT),
+    if (!CreateConstraintFromInterAttributeRelationshipNode(roChild, csType, V::Is(csType, V::XMLK_REMOVE_CONSTRAINT),
                                                             csId))
       fEverythingHandedOver = false;
     return true;
@@ -141,9 +139,9 @@ bool XmlConstraintParser::CreateConstraintFromInterAttributeRelationshipNode(Xml
   XmlConstraintRelationship oRelationship(m_roConstraintsIntegrator, krcsRelationshipId, krcsRelationshipType);
   const bool fUiStateRestriction = oRelationship.IsUiStateRestriction();
   ForEachChild(roRelationship, [&](XmlDomNode& roChild, const CXString& krcsName) {
-    const bool fIf = Is(krcsName, V::XMLK_IF);
-    const bool fThen = Is(krcsName, V::XMLK_THEN);
-    if ((fIf || fThen) && roChild.getNumChildNodes() == 0) {
+    const bool fIf = V::Is(krcsName, V::XMLK_IF);
+    const bool fThen = V::Is(krcsName, V::XMLK_THEN);
+    if ((fIf || fThen) && !roChild.hasChildNodes()) {
       oRelationship.RefuseForFormatError(CXString(u"an empty <if> or <then>"));
       m_fRelationshipRefused = true;
     } else if (fIf) {
@@ -153,13 +151,13 @@ bool XmlConstraintParser::CreateConstraintFromInterAttributeRelationshipNode(Xml
       PopulateConditionBuilder(roChild, oBuilder);
       if (oBuilder.IsRefused()) m_fRelationshipRefused = true;
       if (!m_fRelationshipRefused) oRelationship.AddTrigger(oBuilder.GenerateCondition());
-    } else if (Is(krcsName, V::XMLK_ALWAYS)) {
+    } else if (V::Is(krcsName, V::XMLK_ALWAYS)) {
       oRelationship.AddAlways();
     } else if (fThen && fUiStateRestriction) {
       oRelationship.SetDisableTarget(ReadDisableCondition(roChild, oRelationship.GetOptions()));
     } else if (fThen) {
       oRelationship.SetTarget(ReadCondition(roChild, oRelationship.GetOptions()));
-    } else if (Is(krcsName, V::XMLK_RELATIONSHIP_OPTIONS)) {
+    } else if (V::Is(krcsName, V::XMLK_RELATIONSHIP_OPTIONS)) {
       ReadConstraintOptions(roChild, oRelationship.GetOptions());
     } else if (!V::IsAuthoringElementName(krcsName)) {
       X_THROW(ExceptionXMLConstraintFileParseFailed,
@@ -210,12 +208,12 @@ bool XmlConstraintParser::ReadFeatureName(XmlDomNode& roAttribute, XmlConstraint
 
 void XmlConstraintParser::PopulateConditionBuilder(XmlDomNode& roCondition, XmlConstraintConditionBuilder& roBuilder) {
   ForEachChild(roCondition, [&](XmlDomNode& roChild, const CXString& krcsName) {
-    if (Is(krcsName, V::XMLK_ATTRIBUTE)) {
+    if (V::Is(krcsName, V::XMLK_ATTRIBUTE)) {
       FeatureId oFeature;
       if (!ReadFeatureName(roChild, roBuilder, oFeature)) return false;
       roBuilder.SetFeatureId(oFeature);
       ReadContexts(roChild, roBuilder, false);
-    } else if (Is(krcsName, V::XMLK_OPERATION)) {
+    } else if (V::Is(krcsName, V::XMLK_OPERATION)) {
       CXString csTestValue, csTestUiState;
       const bool fTestValue = NamedAttribute(roChild, V::XMLK_TEST_VALUE, csTestValue);
       const bool fTestUiState = NamedAttribute(roChild, V::XMLK_TEST_UI_STATE, csTestUiState);
@@ -226,7 +224,7 @@ void XmlConstraintParser::PopulateConditionBuilder(XmlDomNode& roCondition, XmlC
       } else if (fTestUiState) {
         ReadStateOperationData(roChild, csTestUiState, roBuilder);
       }
-    } else if (Is(krcsName, V::XMLK_CONDITION_OPTIONS)) {
+    } else if (V::Is(krcsName, V::XMLK_CONDITION_OPTIONS)) {
       ReadConditionOptions(roChild, roBuilder);
     } else {
       X_THROW(ExceptionXMLConstraintFileParseFailed, u"Error parsing constraint file:  unrecognized child element: %s",
@@ -239,7 +237,7 @@ void XmlConstraintParser::PopulateConditionBuilder(XmlDomNode& roCondition, XmlC
 void XmlConstraintParser::ReadContexts(XmlDomNode& roAttribute, XmlConstraintConditionBuilder& roBuilder,
                                        bool fRightSide) {
   ForEachChild(roAttribute, [&](XmlDomNode& roChild, const CXString& krcsName) {
-    if (Is(krcsName, V::XMLK_CONTEXT)) {
+    if (V::Is(krcsName, V::XMLK_CONTEXT)) {
       const CXString csContext = roChild.GetTextValue();
       SettingIdentifier oContext;
       if (AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(csContext, oContext)) {
@@ -254,7 +252,7 @@ void XmlConstraintParser::ReadContexts(XmlDomNode& roAttribute, XmlConstraintCon
         X_ASSERT((false), u"Error parsing constraint file: unknown context: %s for constraint with GUID '%s'",
                  csContext.GetLpcwstr(), m_csRelationshipId.GetLpcwstr());
       }
-    } else if (!Is(krcsName, V::XMLK_HASH_COMMENT)) {
+    } else if (!V::Is(krcsName, V::XMLK_HASH_COMMENT)) {
       X_ASSERT((false), u"Unexpected element <%s> found when looking for a <context> node! for constraint with GUID "
                         u"'%s'",
                krcsName.GetLpcwstr(), m_csRelationshipId.GetLpcwstr());
@@ -265,11 +263,11 @@ void XmlConstraintParser::ReadContexts(XmlDomNode& roAttribute, XmlConstraintCon
 
 void XmlConstraintParser::ReadOperationData(XmlDomNode& roOperation, XmlConstraintConditionBuilder& roBuilder) {
   ForEachChild(roOperation, [&](XmlDomNode& roChild, const CXString& krcsName) {
-    if (Is(krcsName, V::XMLK_VALUE))
+    if (V::Is(krcsName, V::XMLK_VALUE))
       ReadValueData(roChild, roBuilder);
-    else if (Is(krcsName, V::XMLK_ATTRIBUTE))
+    else if (V::Is(krcsName, V::XMLK_ATTRIBUTE))
       ReadAttributeValueData(roChild, roBuilder);
-    else if (!Is(krcsName, V::XMLK_HASH_COMMENT))
+    else if (!V::Is(krcsName, V::XMLK_HASH_COMMENT))
       X_THROW(ExceptionXMLConstraintFileParseFailed, u"Error parsing constraint file:  unexpected child element: %s",
               krcsName.GetLpcwstr());
     return !m_fRelationshipRefused;
@@ -285,12 +283,12 @@ void XmlConstraintParser::ReadAttributeValueData(XmlDomNode& roAttribute, XmlCon
 
 void XmlConstraintParser::ReadStateOperationData(XmlDomNode& roOperation, const CXString& krcsTestUiState,
                                                  XmlConstraintConditionBuilder& roBuilder) {
-  if (Is(krcsTestUiState, V::XMLK_NOT_RESTRICTED)) {
-    X_ASSERT((roOperation.getNumChildNodes() == 0));
+  if (V::Is(krcsTestUiState, V::XMLK_NOT_RESTRICTED)) {
+    X_ASSERT((!roOperation.hasChildNodes()));
     roBuilder.AddUiState(krcsTestUiState);
-  } else if (Is(krcsTestUiState, V::XMLK_RESTRICTED)) {
+  } else if (V::Is(krcsTestUiState, V::XMLK_RESTRICTED)) {
     ForEachChild(roOperation, [&](XmlDomNode& roChild, const CXString& krcsName) {
-      if (!Is(krcsName, V::XMLK_UI_STATE))
+      if (!V::Is(krcsName, V::XMLK_UI_STATE))
         X_THROW(ExceptionXMLConstraintFileParseFailed, u"Error parsing constraint file:  unexpected child element: %s",
                 krcsName.GetLpcwstr());
       roBuilder.AddUiState(roChild.GetTextValue());
@@ -320,10 +318,10 @@ void XmlConstraintParser::ReadValueData(XmlDomNode& roValue, XmlConstraintCondit
       break;
     case 4: {
       const CXString csText = roValue.GetTextValue();
-      if (!Is(csText, V::XMLK_TRUE) && !Is(csText, V::XMLK_FALSE))
+      if (!V::Is(csText, V::XMLK_TRUE) && !V::Is(csText, V::XMLK_FALSE))
         X_THROW(ExceptionXMLConstraintFileParseFailed, u"Error parsing constraint file:  illegal boolean value: %s",
                 csText.GetLpcwstr());
-      roBuilder.SetBooleanValue(Is(csText, V::XMLK_TRUE));
+      roBuilder.SetBooleanValue(V::Is(csText, V::XMLK_TRUE));
       break;
     }
     case 5:
@@ -347,9 +345,9 @@ void XmlConstraintParser::ReadValueData(XmlDomNode& roValue, XmlConstraintCondit
     case 8: {
       LONG alBounds[4] = {0, 0, 0, 0};
       ForEachChild(roValue, [&](XmlDomNode& roChild, const CXString& krcsName) {
-        if (Is(krcsName, V::XMLK_X_DIMENSION))
+        if (V::Is(krcsName, V::XMLK_X_DIMENSION))
           ReadBounds(roChild, alBounds[0], alBounds[1]);
-        else if (Is(krcsName, V::XMLK_Y_DIMENSION))
+        else if (V::Is(krcsName, V::XMLK_Y_DIMENSION))
           ReadBounds(roChild, alBounds[2], alBounds[3]);
         else
           X_THROW(ExceptionXMLConstraintFileParseFailed,

@@ -76,3 +76,9 @@ XmlConstraintVocabulary::KeywordEnum XmlConstraintVocabulary::Find(const char16_
 XmlConstraintVocabulary::KeywordEnum XmlConstraintVocabulary::Find(const CXString& krcsText) {
   return Find(krcsText.GetLpcwstr(), krcsText.GetLength());
 }
+
+bool XmlConstraintVocabulary::Is(const CXString& krcsText, KeywordEnum eKeyword) {
+  if (!InTable(eKeyword)) return Find(krcsText) == eKeyword;
+  return std::u16string_view(krcsText.GetLpcwstr(), static_cast<size_t>(krcsText.GetLength())) ==
+         std::u16string_view(kaRows[eKeyword].pszKeyword);
+}

@@ -32,6 +32,8 @@ class HUBMODEL_API XmlConstraintVocabulary {
   // The keyword spelled exactly so, or XMLK_NONE.
   static KeywordEnum Find(const char16_t* pszText, size_t cchText);
   static KeywordEnum Find(const CXString& krcsText);
+  // The text is that keyword, spelled exactly so (compared, not looked up).
+  static bool Is(const CXString& krcsText, KeywordEnum eKeyword);
   static bool IsAuthoringElementName(const CXString& krcsText) {
     const KeywordEnum eKeyword = Find(krcsText);
     return eKeyword != XMLK_NONE && GetUse(eKeyword) == USE_AUTHORING;

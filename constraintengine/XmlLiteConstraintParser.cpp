@@ -27,8 +27,6 @@ namespace {
 constexpr double kRounding = 0.499999;
 constexpr LONG kUnsetBound = -999999;
 
-bool Is(const CXString& krcs, V::KeywordEnum eKeyword) { return V::Find(krcs) == eKeyword; }
-
 DWORD Hex(HRESULT hr) { return static_cast<DWORD>(hr); }
 
 int Rounded(const CXString& krcsText) { return Number(krcsText, false).GetIntValue(kRounding); }
@@ -107,7 +105,8 @@ bool XmlLiteConstraintParser::ReadNodeText(NodeText eText, CXString* pcs, LPCWST
   const HRESULT hr = eText == NT_PREFIX  ? m_pReader->GetPrefix(&kpsz, &uiLength)
                      : eText == NT_VALUE ? m_pReader->GetValue(&kpsz, &uiLength)
                                          : m_pReader->GetLocalName(&kpsz, &uiLength);
-  if (SUCCEEDED(hr) && pcs) *pcs = CXString(kpsz, static_cast<int>(uiLength));
+  // Into the caller's buffer, which keeps its room from node to node.
+  if (SUCCEEDED(hr) && pcs) pcs->AssignCopy(static_cast<int>(uiLength), kpsz);
   if (phr) *phr = hr;
   if (SUCCEEDED(hr)) return true;
   ReportReadFailure(hr, kpszWhat, kpszRoutine, fWithGuid);
@@ -128,7 +127,7 @@ HRESULT XmlLiteConstraintParser::GetLocalName(CXString& rcs) {
   LPCWSTR kpsz = nullptr;
   UINT uiLength = 0;
   const HRESULT hr = m_pReader->GetLocalName(&kpsz, &uiLength);
-  if (SUCCEEDED(hr)) rcs = CXString(kpsz, static_cast<int>(uiLength));
+  if (SUCCEEDED(hr)) rcs.AssignCopy(static_cast<int>(uiLength), kpsz);
   return hr;
 }
 
@@ -163,7 +162,7 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
           break;
         }
         if (fExpectRoot) {
-          if (!Is(csName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIPS)) {
+          if (!V::Is(csName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIPS)) {
             fFailed = true;
             break;
           }
@@ -175,7 +174,7 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
           fExpectRoot = false;
           break;
         }
-        if (!Is(csName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIP)) {
+        if (!V::Is(csName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIP)) {
           fFailed = true;
           break;
         }
@@ -203,7 +202,7 @@ bool XmlLiteConstraintParser::ParseAndAddConstraints() {
           break;
         }
         const CXString csType = m_csRelationshipType;
-        if (CreateConstraintFromInterAttributeRelationshipNode(csType, Is(csType, V::XMLK_REMOVE_CONSTRAINT)) != 0)
+        if (CreateConstraintFromInterAttributeRelationshipNode(csType, V::Is(csType, V::XMLK_REMOVE_CONSTRAINT)) != 0)
           fFailed = true;
         break;
       }
@@ -260,9 +259,9 @@ LONG XmlLiteConstraintParser::ReadXmlDeclarationAndInterAttributeRelationshipAtt
         !ReadNodeText(NT_LOCAL_NAME, &csName, u"local name", nullptr, false, &hrStep) ||
         !ReadNodeText(NT_VALUE, &csValue, u"value", nullptr, false, &hrStep))
       return hrStep;
-    if (Is(csName, V::XMLK_RELATIONSHIP_TYPE))
+    if (V::Is(csName, V::XMLK_RELATIONSHIP_TYPE))
       m_csRelationshipType = csValue;
-    else if (Is(csName, V::XMLK_ID))
+    else if (V::Is(csName, V::XMLK_ID))
       m_csId = csValue;
   }
   m_pReader->MoveToElement();
@@ -323,7 +322,7 @@ LONG XmlLiteConstraintParser::CreateConstraintFromInterAttributeRelationshipNode
         if (!ReadNodeText(NT_LOCAL_NAME, &csName, u"local name", u"CreateConstraintFromInterAttributeRelationshipNode", true)) {
           return -4;
         }
-        if (Is(csName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIP)) {
+        if (V::Is(csName, V::XMLK_INTER_ATTRIBUTE_RELATIONSHIP)) {
           if (m_fRelationshipRefused) oRelationship.Refuse();
           if (!oRelationship.Finish()) m_fAnyRelationshipRefused = true;
           return 0;
@@ -390,7 +389,7 @@ void XmlLiteConstraintParser::SkipToEndOfCondition() {
   XmlNodeType eType = XmlNodeType_None;
   while (m_pReader->Read(&eType) == S_OK) {
     CXString csName;
-    if (eType == XmlNodeType_EndElement && SUCCEEDED(GetLocalName(csName)) && (Is(csName, V::XMLK_IF) || Is(csName, V::XMLK_THEN)))
+    if (eType == XmlNodeType_EndElement && SUCCEEDED(GetLocalName(csName)) && (V::Is(csName, V::XMLK_IF) || V::Is(csName, V::XMLK_THEN)))
       return;
   }
 }
@@ -452,7 +451,7 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
           if (lCode != 0) return lCode;
           if (!fUiStateTest)
             roBuilder.SetOperation(csTest);
-          else if (Is(csTest, V::XMLK_NOT_RESTRICTED))
+          else if (V::Is(csTest, V::XMLK_NOT_RESTRICTED))
             roBuilder.AddUiState(csTest);
           eLastStructural = V::XMLK_OPERATION;
         } else if (eNodeName == V::XMLK_CONDITION_OPTIONS) {
@@ -507,8 +506,8 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
           roBuilder.SetTextValue(csValue);
           eState = RS_NONE;
         } else if (iValueType == 4 && eState == RS_IN_VALUE) {
-          if (Is(csValue, V::XMLK_TRUE) || Is(csValue, V::XMLK_FALSE)) {
-            roBuilder.SetBooleanValue(Is(csValue, V::XMLK_TRUE));
+          if (V::Is(csValue, V::XMLK_TRUE) || V::Is(csValue, V::XMLK_FALSE)) {
+            roBuilder.SetBooleanValue(V::Is(csValue, V::XMLK_TRUE));
           } else {
             X_ASSERT((false), u"PopulateConditionBuilder:  illegal boolean value: %s for constraint with GUID '%s'",
                      csValue.GetLpcwstr(), m_csId.GetLpcwstr());
@@ -534,8 +533,8 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
             return -27;
           }
         } else if (iValueType == 8 && fInBound) {
-          const bool fX = Is(csAxis, V::XMLK_X_DIMENSION);
-          if (!fX && !Is(csAxis, V::XMLK_Y_DIMENSION)) {
+          const bool fX = V::Is(csAxis, V::XMLK_X_DIMENSION);
+          if (!fX && !V::Is(csAxis, V::XMLK_Y_DIMENSION)) {
             X_ASSERT((false), u"PopulateConditionBuilder:  unrecognized media size range for constraint with GUID '%s'",
                      m_csId.GetLpcwstr());
             return -26;
@@ -646,7 +645,7 @@ LONG XmlLiteConstraintParser::WalkAttributes(const AttributeWalk& kroWalk, Handl
       lCode = -5;
       break;
     }
-    csValue = CXString(kpszValue, static_cast<int>(uiValue));
+    csValue.AssignCopy(static_cast<int>(uiValue), kpszValue);
     lCode = handler(csName, csValue);
   }
   m_pReader->MoveToElement();
@@ -657,7 +656,7 @@ LONG XmlLiteConstraintParser::ReadFeatureAttribute(CXString& rcsFeatureName) {
   rcsFeatureName.Empty();
   static const AttributeWalk kWalk = {u"ReadFeatureAttribute", u":  ", -2, true, AttributeWalk::VALUE_SILENT};
   return WalkAttributes(kWalk, [&](const CXString& krcsName, const CXString& krcsValue) -> LONG {
-    if (!Is(krcsName, V::XMLK_ATTRIBUTE_NAME)) return -22;
+    if (!V::Is(krcsName, V::XMLK_ATTRIBUTE_NAME)) return -22;
     rcsFeatureName = krcsValue;
     return 0;
   });
@@ -666,15 +665,15 @@ LONG XmlLiteConstraintParser::ReadFeatureAttribute(CXString& rcsFeatureName) {
 LONG XmlLiteConstraintParser::ReadTestValue(CXString& rcsTestValue, bool& rfUiStateTest) {
   static const AttributeWalk kWalk = {u"ReadTestValue", u": ", -33, false, AttributeWalk::VALUE_WITH_ROUTINE};
   return WalkAttributes(kWalk, [&](const CXString& krcsName, const CXString& krcsValue) -> LONG {
-    if (Is(krcsName, V::XMLK_TEST_VALUE)) {
+    if (V::Is(krcsName, V::XMLK_TEST_VALUE)) {
       if (!XmlConstraintValueKeywords::IsStreamingComparisonKeyword(krcsValue)) {
         X_ASSERT((false), u"ReadTestValue:  unrecognized 'test-value' value: '%s' for constraint with GUID '%s'",
                  krcsValue.GetLpcwstr(), m_csId.GetLpcwstr());
         return -25;
       }
       rfUiStateTest = false;
-    } else if (Is(krcsName, V::XMLK_TEST_UI_STATE)) {
-      if (!Is(krcsValue, V::XMLK_RESTRICTED) && !Is(krcsValue, V::XMLK_NOT_RESTRICTED)) {
+    } else if (V::Is(krcsName, V::XMLK_TEST_UI_STATE)) {
+      if (!V::Is(krcsValue, V::XMLK_RESTRICTED) && !V::Is(krcsValue, V::XMLK_NOT_RESTRICTED)) {
         X_ASSERT((false), u"ReadTestValue:  unrecognized 'test-ui-state' value: '%s' for constraint with GUID '%s'",
                  krcsValue.GetLpcwstr(), m_csId.GetLpcwstr());
         return -24;
@@ -693,7 +692,7 @@ LONG XmlLiteConstraintParser::ReadTestValue(CXString& rcsTestValue, bool& rfUiSt
 LONG XmlLiteConstraintParser::ReadValueType(int& riValueType) {
   static const AttributeWalk kWalk = {u"ReadValueType", u":  ", -32, false, AttributeWalk::VALUE_WITH_ROUTINE};
   return WalkAttributes(kWalk, [&](const CXString& krcsName, const CXString& krcsValue) -> LONG {
-    if (!Is(krcsName, V::XMLK_SYNTAX)) {
+    if (!V::Is(krcsName, V::XMLK_SYNTAX)) {
       X_ASSERT((false), u"ReadValueType: unrecognized attribute '%s' for constraint with GUID '%s'",
                krcsName.GetLpcwstr(), m_csId.GetLpcwstr());
       return -30;

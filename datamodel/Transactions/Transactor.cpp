@@ -10,6 +10,16 @@
 
 std::atomic<uint32_t> Transactor::s_uiLastTransactorId{0};
 
+namespace {
+// A holder of nothing takes a count block of its own: one already holding
+// nothing is left as it is, so that a transactor judged again (each parent
+// change) or destroyed does no pool work for it.
+template <class T>
+void ReleaseIfHeld(OdqSharedPtr<T>& rshpo) {
+  if (rshpo) rshpo = OdqSharedPtr<T>();
+}
+}  // namespace
+
 Transactor::Transactor(TransactionManager* poTransactionManager, const FeaturePolicies* kpoFeaturePolicies,
                        const SettingIdentifier* kpoSettingIdWithContext)
     : m_poTransactionManager(poTransactionManager),
@@ -43,8 +53,8 @@ Transactor::~Transactor() {
     // that is undone later must not reach a destroyed transactor.
     m_poTransactionManager->ForgetTransactor(*this);
   }
-  m_shpoSettingIdWithContext = OdqSharedPtr<SettingIdentifier>();
-  m_shpoBackupCopy = OdqSharedPtr<Transactor>();
+  ReleaseIfHeld(m_shpoSettingIdWithContext);
+  ReleaseIfHeld(m_shpoBackupCopy);
 }
 
 long Transactor::GetNumberOfPreviousVersionsRecorded() const {
@@ -56,12 +66,12 @@ long Transactor::GetNumberOfPreviousVersionsRecorded() const {
 bool Transactor::CanBeTransacted() {
   if (m_eTransactable == TRANSACTABLE_YES) return true;
   if (m_eTransactable == TRANSACTABLE_NO) {
-    m_shpoSettingIdWithContext = OdqSharedPtr<SettingIdentifier>();
+    ReleaseIfHeld(m_shpoSettingIdWithContext);
     return false;
   }
   m_eTransactable = TRANSACTABLE_NO;
   if (m_poTransactionManager == nullptr || m_poParentTransactor == nullptr || m_poFeaturePolicies == nullptr) {
-    m_shpoSettingIdWithContext = OdqSharedPtr<SettingIdentifier>();
+    ReleaseIfHeld(m_shpoSettingIdWithContext);
     return false;
   }
   const SettingIdentifier* kpoParentSid = m_poParentTransactor->GetSettingIdWithContext();
@@ -76,7 +86,7 @@ bool Transactor::CanBeTransacted() {
            u"Dorrin of this problem.");
   // Neither a missing identifier nor a missing id can be built on.
   if (!m_shpoSettingIdWithContext || kpoAttrId == nullptr) {
-    m_shpoSettingIdWithContext = OdqSharedPtr<SettingIdentifier>();
+    ReleaseIfHeld(m_shpoSettingIdWithContext);
     return false;
   }
   SettingIdentifier& roSid = *m_shpoSettingIdWithContext;
@@ -85,7 +95,7 @@ bool Transactor::CanBeTransacted() {
       const DataModelIds::tagFeatureEnum eFeature = static_cast<const FeatureId*>(kpoAttrId)->GetFeatureEnum();
       if (eFeature != DataModelIds::FEAT_JOB) roSid.PushFeature(eFeature);
       if (!m_poFeaturePolicies->IsTransactable(roSid)) {
-        m_shpoSettingIdWithContext = OdqSharedPtr<SettingIdentifier>();
+        ReleaseIfHeld(m_shpoSettingIdWithContext);
         return false;
       }
       m_eTransactable = TRANSACTABLE_YES;
@@ -95,13 +105,13 @@ bool Transactor::CanBeTransacted() {
       roSid.PushListOfValuesItemId(static_cast<const ListOfValuesItemId*>(kpoAttrId)->GetItemIndex());
       m_eTransactable = m_poParentTransactor->m_eTransactable;
       if (m_eTransactable == TRANSACTABLE_YES) return true;
-      m_shpoSettingIdWithContext = OdqSharedPtr<SettingIdentifier>();
+      ReleaseIfHeld(m_shpoSettingIdWithContext);
       return false;
     default:
       X_UNREACHABLE(u"The AttributeId (%s) wasn't a SettingId or ListOfValuesItemId. Don't know what to do with it. "
                     u"Part of %s",
                     kpoAttrId->GetDumpDisplayString(true).GetLpcwstr(), roSid.GetDumpDisplayString().GetLpcwstr());
-      m_shpoSettingIdWithContext = OdqSharedPtr<SettingIdentifier>();
+      ReleaseIfHeld(m_shpoSettingIdWithContext);
       return false;
   }
 }

@@ -1,6 +1,8 @@
 #include "AttributeBytesListTranslator.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Attribute.h"
 #include "AttributeBytes.h"
@@ -58,6 +60,26 @@ namespace {
 typedef AttributeFilter::UnspecifiedAttributePolicyEnumType Policy;
 constexpr BYTE kListOfAttributes = 1;
 constexpr BYTE kListOfValues = 0;
+
+// The serialised form of the identifiers most records carry (a built-in
+// feature, an item of a list of values), made on the stack; null for any
+// other identifier, which ConvertToAttributeBytesId makes.
+class StackAttributeBytesId {
+ public:
+  explicit StackAttributeBytesId(const AttributeId& kroId) {
+    if (kroId.IsDynamicallyGeneratedAttributeId()) return;
+    if (kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE)
+      m_kpoId = &m_oFeature.emplace(static_cast<LONG>(static_cast<const FeatureId&>(kroId).GetFeatureEnum()));
+    else if (kroId.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM)
+      m_kpoId = &m_oItem.emplace(static_cast<LONG>(static_cast<const ListOfValuesItemId&>(kroId).GetItemIndex()));
+  }
+  const AttributeBytesId* Get() const { return m_kpoId; }
+
+ private:
+  std::optional<AttributeBytesFeatureId> m_oFeature;
+  std::optional<AttributeBytesListOfValuesItemId> m_oItem;
+  const AttributeBytesId* m_kpoId = nullptr;
+};
 }  // namespace
 
 AttributeBytesListTranslator::AttributeBytesListTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter,
@@ -100,7 +122,7 @@ AttributeBytesRawList AttributeBytesListTranslator::ExportSettings() const {
 void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttributes,
                                                        const AttributeFilter& kroFilter,
                                                        const SettingIdentifier& kroParentSettingIdWithContext,
-                                                       AttributeBytesList& roOutput,
+                                                       AttributeBytesRawList& roOutput,
                                                        bool& rfListContainsSpecifiedChildren) const {
   for (OdqUniquePtr<ListValueIterator> apoIt = kroAttributes.GetIterator(); kroAttributes.IsValid(*apoIt);
        kroAttributes.Increment(*apoIt))
@@ -110,7 +132,7 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
 
 void AttributeBytesListTranslator::ExportAttributeInstance(
     const Attribute& kroAttribute, const AttributeFilter& kroFilter,
-    const SettingIdentifier& kroParentSettingIdWithContext, AttributeBytesList& roOutput,
+    const SettingIdentifier& kroParentSettingIdWithContext, AttributeBytesRawList& roOutput,
     bool& rfListContainsSpecifiedChildren) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   const bool fSpecified = kroValue.IsSpecified();
@@ -134,25 +156,62 @@ void AttributeBytesListTranslator::ExportAttributeInstance(
                                                            static_cast<const FeatureId&>(kroOption)))
         return;
     }
-    roOutput.AddAttributeBytes(ConvertToAttributeBytes(kroAttribute));
+    AppendAttributeBytes(kroAttribute, roOutput);
     if (fSpecified) rfListContainsSpecifiedChildren = true;
     return;
   }
-  AttributeBytesRawList oChildren;
-  bool fChildrenSpecified = false;
-  ExportAttributeList(kroValue.GetListValue(), kroFilter, koChild, oChildren, fChildrenSpecified);
-  const bool fWrite =
-      !oChildren.IsEmpty() && (fSpecified || ePolicy == AttributeFilter::E_ALLOW_ANY_UNSPECIFIED ||
-                               (fChildrenSpecified && ePolicy != AttributeFilter::E_ALLOW_ONLY_SPECIFIED));
-  if (!fWrite) return;
   const BYTE bKindOfList = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES
                                ? kListOfAttributes
                                : kListOfValues;
-  std::unique_ptr<AttributeBytesValue> apoListValue(new AttributeBytesListValue(bKindOfList, std::move(oChildren)));
-  apoListValue->SetIsSpecified(fSpecified);
-  roOutput.AddAttributeBytes(
-      AttributeBytes(ConvertToAttributeBytesId(kroAttribute.GetAttributeId()), std::move(apoListValue)));
+  // The children land behind the list's head; a list not to be written is
+  // taken back whole, also when a child cannot be written.
+  const StackAttributeBytesId oStackId(kroAttribute.GetAttributeId());
+  std::unique_ptr<AttributeBytesId> apoId;
+  const AttributeBytesId* kpoId = oStackId.Get();
+  if (kpoId == nullptr) kpoId = (apoId = ConvertToAttributeBytesId(kroAttribute.GetAttributeId())).get();
+  const AttributeBytesRawList::OpenRecord oRecord = roOutput.OpenListRecord(*kpoId, bKindOfList, fSpecified);
+  bool fChildrenSpecified = false;
+  try {
+    ExportAttributeList(kroValue.GetListValue(), kroFilter, koChild, roOutput, fChildrenSpecified);
+  } catch (...) {
+    roOutput.DropListRecord(oRecord);
+    throw;
+  }
+  const bool fWrite =
+      roOutput.HasNestedRecords(oRecord) &&
+      (fSpecified || ePolicy == AttributeFilter::E_ALLOW_ANY_UNSPECIFIED ||
+       (fChildrenSpecified && ePolicy != AttributeFilter::E_ALLOW_ONLY_SPECIFIED));
+  if (!fWrite) {
+    roOutput.DropListRecord(oRecord);
+    return;
+  }
+  roOutput.CloseListRecord(oRecord);
   if (fSpecified || fChildrenSpecified) rfListContainsSpecifiedChildren = true;
+}
+
+void AttributeBytesListTranslator::AppendAttributeBytes(const Attribute& kroAttribute,
+                                                        AttributeBytesRawList& roOutput) const {
+  const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+  const StackAttributeBytesId oStackId(kroAttribute.GetAttributeId());
+  if (oStackId.Get() != nullptr) {
+    const bool fSpecified = kroValue.IsSpecified();
+    switch (kroValue.GetAttributeValueType()) {
+      case AttributeValue::AVTE_INTEGER:
+        roOutput.AddAttributeBytes(*oStackId.Get(),
+                                   AttributeBytesIntegerValue(
+                                       static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
+                                       fSpecified));
+        return;
+      case AttributeValue::AVTE_BOOLEAN:
+        roOutput.AddAttributeBytes(*oStackId.Get(),
+                                   AttributeBytesBooleanValue(static_cast<const BooleanValue&>(kroValue).GetValue(),
+                                                              fSpecified));
+        return;
+      default:
+        break;
+    }
+  }
+  roOutput.AddAttributeBytes(ConvertToAttributeBytes(kroAttribute));
 }
 
 AttributeBytes AttributeBytesListTranslator::ConvertToAttributeBytes(const Attribute& kroAttribute) const {
@@ -320,12 +379,19 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
   bool fU = false;
   bool fV = false;
   ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV, fU, fV);
-  const bool fExactlyOne = kroIncoming.LengthIsExactlyOne();
   const unsigned int uiDestinationCount = roDestination.GetSize();
-  for (std::unique_ptr<AttributeBytesListIterator> apoIt = kroIncoming.GetIterator(); kroIncoming.IsValid(*apoIt);) {
-    const AttributeBytes oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
-    ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
-                                 uiDestinationCount, roDestination);
+  const std::unique_ptr<AttributeBytesListIterator> apoIt = kroIncoming.GetIterator();
+  if (kroIncoming.IsValid(*apoIt)) {
+    // Whether the first record is the only one shows once it is read: a
+    // record is read once, not once more to count the list.
+    AttributeBytes oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
+    const bool fExactlyOne = !kroIncoming.IsValid(*apoIt);
+    for (;;) {
+      ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
+                                   uiDestinationCount, roDestination);
+      if (!kroIncoming.IsValid(*apoIt)) break;
+      oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
+    }
   }
   SingleSettingsImportState::ParentListMap& roParents = roState.m_oParentSettingsToUnspecifyIfNotFound;
   if (!roParents.empty()) {
@@ -342,16 +408,16 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   const bool fSpecified = kroValueToImport.IsSpecified();
   const AttributeFilter& kroFilter = roState.GetFilter();
   const AttributeBytesId* kpoId = &kroEntry.GetAttributeBytesId();
-  AttributeBytesFeatureId oReadAs720(static_cast<LONG>(kFormIdFallback));
+  std::optional<AttributeBytesFeatureId> oReadAs720;
   if (kpoId->GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE &&
       static_cast<const AttributeBytesFeatureId*>(kpoId)->GetFeatureId() == static_cast<LONG>(kJobSheets) &&
       kroFilter.MayParticipateInImport(SettingIdentifier(kFormIdFallback), false)) {
     if (AttributeBytesValue::ABVTE_BOOLEAN == kroValueToImport.GetAttributeBytesValueType())
-      kpoId = &oReadAs720;
+      kpoId = &oReadAs720.emplace(static_cast<LONG>(kFormIdFallback));
     else
       X_VERIFY(AttributeBytesValue::ABVTE_BOOLEAN == kroValueToImport.GetAttributeBytesValueType());
   }
-  OdqUniquePtr<AttributeId> apoId = ConvertToAttributeId(roDestination, *kpoId, &kroParentId);
+  OdqUniquePtr<AttributeId> apoId = ConvertToAttributeIdOnce(roState, roDestination, *kpoId, kroParentId);
   if (!apoId) return;
   const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *apoId, false);
   const bool fIsList = kroValueToImport.IsList();
@@ -387,6 +453,27 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   TakeIncomingSpecifiedState(roState, oChild, *poChildList, fSpecified, fV);
   if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, std::move(apoId), std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
+}
+
+OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
+                                                                                 const ListValue& kroDestination,
+                                                                                 const AttributeBytesId& kroId,
+                                                                                 const SettingIdentifier& kroParentId) const {
+  if (kroId.GetAttributeBytesIdType() != AttributeBytesId::ABIDE_FEATURE)
+    return ConvertToAttributeId(kroDestination, kroId, &kroParentId);
+  const LONG lFeature = static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId();
+  const bool fCacheable = lFeature >= 0 && lFeature < SingleSettingsImportState::kKnownFeatureLimit &&
+                          lFeature != static_cast<LONG>(kInputTray);
+  std::vector<bool>& rvfKnown = roState.m_vfKnownFeature;
+  if (fCacheable && !rvfKnown.empty() && rvfKnown[static_cast<size_t>(lFeature)])
+    return OdqUniquePtr<AttributeId>(new FeatureId(static_cast<DataModelIds::tagFeatureEnum>(lFeature)));
+  OdqUniquePtr<AttributeId> apoId = ConvertToAttributeId(kroDestination, kroId, &kroParentId);
+  if (fCacheable && apoId && apoId->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+      static_cast<LONG>(static_cast<const FeatureId&>(*apoId).GetFeatureEnum()) == lFeature) {
+    if (rvfKnown.empty()) rvfKnown.resize(SingleSettingsImportState::kKnownFeatureLimit);
+    rvfKnown[static_cast<size_t>(lFeature)] = true;
+  }
+  return apoId;
 }
 
 OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeId(const ListValue& kroDestination,

@@ -59,6 +59,11 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                                     ListValue& roDestination);
   OdqUniquePtr<AttributeId> ConvertToAttributeId(const ListValue& kroDestination, const AttributeBytesId& kroId,
                                                  const SettingIdentifier* kpoParentId) const;
+  // The same for an entry's id; a feature the import already took is not
+  // looked up again.
+  OdqUniquePtr<AttributeId> ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
+                                                     const ListValue& kroDestination, const AttributeBytesId& kroId,
+                                                     const SettingIdentifier& kroParentId) const;
   OdqUniquePtr<AttributeId> ConvertToOptionAttributeId(const ListValue& kroDestination,
                                                        const SettingIdentifier& kroSetting,
                                                        const AttributeBytesId& kroId, SourceOfTranslatorDataEnum eSource) const;
@@ -68,12 +73,16 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                                                        SourceOfTranslatorDataEnum eSource) const;
   static LONG ConvertDeprecatedValueEnumToReplacementEnum(LONG lValue) { return lValue; }
 
+  // Nested lists are written in place into the one output list.
   void ExportAttributeList(const ListValue& kroAttributes, const AttributeFilter& kroFilter,
                            const SettingIdentifier& kroParentSettingIdWithContext,
-                           AttributeBytesList& roOutput, bool& rfListContainsSpecifiedChildren) const;
+                           AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
   void ExportAttributeInstance(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
                                const SettingIdentifier& kroParentSettingIdWithContext,
-                               AttributeBytesList& roOutput, bool& rfListContainsSpecifiedChildren) const;
+                               AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
+  // The record of a leaf appended; identifiers and values of the common
+  // kinds are made on the stack.
+  void AppendAttributeBytes(const Attribute& kroAttribute, AttributeBytesRawList& roOutput) const;
   AttributeBytes ConvertToAttributeBytes(const Attribute& kroAttribute) const;
   std::unique_ptr<AttributeBytesId> ConvertToAttributeBytesId(const AttributeId& kroAttributeId) const;
 };

@@ -54,6 +54,11 @@ FeatureId Feature(int32_t i) { return FeatureId(static_cast<DM::tagFeatureEnum>(
 
 CXString WholeNumber(int i) { return Number(i).GetStringValue(0, 0.499999, false, false, true); }
 
+const CXString& PreserveValue() {
+  static const CXString kcs(u"preserve");
+  return kcs;
+}
+
 CXString HundredthsOfMm(const Dimension& kro) {
   return kro.GetStringValue(Dimension::UNITS_HUNDREDTHS_OF_MMS, 0, 0.499999, false, true);
 }
@@ -70,6 +75,16 @@ void SetIntegerMember(ListValue& roCollection, int32_t iFeature, int iValue) {
 }
 
 }  // namespace
+
+const CXString& AttributeTranslatorForXml::SyntaxAttributeName() {
+  static const CXString kcs(u"syntax");
+  return kcs;
+}
+
+const CXString& AttributeTranslatorForXml::SpaceAttributeName() {
+  static const CXString kcs(u"xml:space");
+  return kcs;
+}
 
 AttributeTranslatorForXml::AttributeTranslatorForXml(OdqUniquePtr<AttributeFilter> apoFilter,
                                                      IAttributeFilterCreator& roFilterCreator,
@@ -92,10 +107,10 @@ std::unique_ptr<ExecutionContextBase> AttributeTranslatorForXml::TranslatorConte
                                                  static_cast<DWORD>(__LINE__), false, krcsText);
 }
 
-void AttributeTranslatorForXml::ConvertingFailures(int32_t eCode, const std::function<void()>& krfnStep) {
+void AttributeTranslatorForXml::ConvertingFailures(int32_t eCode, StepRef fnStep) {
   CXString csMessage;
   try {
-    krfnStep();
+    fnStep();
     return;
   } catch (_com_error& roError) {
     csMessage = CXString::FormatString(u"COM Exception caught: %s",
@@ -394,7 +409,7 @@ void AttributeTranslatorForXml::ExportAttributeInstance(
     if (fIsList) {
       ExportAttributeList(kroSettings, kroValue.GetListValue(), kroFilter, oChildId, roWriter, *apoElement,
                           eConversion, eExpansion, false, false);
-      if (apoElement->getNode()->getNumChildNodes() == 0) fWrite = AllowEmptyListsToBeExported();
+      if (!apoElement->getNode()->hasChildNodes()) fWrite = AllowEmptyListsToBeExported();
     } else {
       fWrite = AddSimpleValueContent(kroAttribute, kroFilter, kroParentId, oChildId, roWriter, *apoElement,
                                      oSyntax);
@@ -632,9 +647,9 @@ std::unique_ptr<XmlDomElement> AttributeTranslatorForXml::CreateElementNodeForAt
     const AttributeValue& kroValue, QtsySyntax& roSyntax) const {
   std::unique_ptr<XmlDomElement> apoElement = ConvertToElementNode(roDocument, kroAttributeId);
   roSyntax = ConvertToQtsySyntax(kroValue, kroSetting);
-  apoElement->setAttribute(CXString(u"syntax"), roSyntax.GetSyntaxString());
+  apoElement->setAttribute(SyntaxAttributeName(), roSyntax.GetSyntaxString());
   if (roSyntax.RequiresQtsySpacePreserve())
-    apoElement->setAttribute(CXString(u"xml:space"), CXString(u"preserve"));
+    apoElement->setAttribute(SpaceAttributeName(), PreserveValue());
   return apoElement;
 }
 
@@ -644,9 +659,9 @@ void AttributeTranslatorForXml::CreateAndAddSimpleElement(OrdanDomDocument& roWr
                                                           const CXString& krcsText) {
   XmlDomDocument& roDocument = roWriter.GetDomDocument();
   std::unique_ptr<XmlDomElement> apoElement = roDocument.createElement(krcsName);
-  apoElement->setAttribute(CXString(u"syntax"), kroSyntax.GetSyntaxString());
+  apoElement->setAttribute(SyntaxAttributeName(), kroSyntax.GetSyntaxString());
   if (kroSyntax.RequiresQtsySpacePreserve())
-    apoElement->setAttribute(CXString(u"xml:space"), CXString(u"preserve"));
+    apoElement->setAttribute(SpaceAttributeName(), PreserveValue());
   std::unique_ptr<XmlDomText> apoText = roDocument.createTextNode(RemoveCharactersForbiddenInXml(krcsText));
   apoElement->appendChild(*apoText);
   roWriter.DoFormattingBeforeAddingNode(roParent);
@@ -656,10 +671,12 @@ void AttributeTranslatorForXml::CreateAndAddSimpleElement(OrdanDomDocument& roWr
 void AttributeTranslatorForXml::CreateAndAddRangeElements(OrdanDomDocument& roWriter, XmlDomElement& roParent,
                                                           const CXString& krcsLower,
                                                           const CXString& krcsUpper) {
+  static const CXString kcsLower(u"lower-bound");
+  static const CXString kcsUpper(u"upper-bound");
   const QtsySyntax oInteger(QtsySyntax::EQTSY_INTEGER);
   roWriter.OpenLevel();
-  CreateAndAddSimpleElement(roWriter, roParent, CXString(u"lower-bound"), oInteger, krcsLower);
-  CreateAndAddSimpleElement(roWriter, roParent, CXString(u"upper-bound"), oInteger, krcsUpper);
+  CreateAndAddSimpleElement(roWriter, roParent, kcsLower, oInteger, krcsLower);
+  CreateAndAddSimpleElement(roWriter, roParent, kcsUpper, oInteger, krcsUpper);
   roWriter.DoFormattingAtEndOfList(roParent, false);
 }
 

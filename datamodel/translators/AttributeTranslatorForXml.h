@@ -21,8 +21,8 @@
 // Outside data makes run-time values only for features that take them, and
 // a value or list that does not fit its setting's syntax is skipped.
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -142,9 +142,27 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
                                                                QtsySyntax& roSyntax) const;
   // Failures while the parser is set up leave as code 22.
   std::unique_ptr<OrdanXmlParser> CreateParser(ValidationEnum eValidation) const;
+  // A step to run: refers to the caller's callable (which outlives the
+  // call), so running a step per attribute allocates nothing.
+  class StepRef {
+   public:
+    template <class F>
+      requires(!std::is_same_v<std::remove_cvref_t<F>, StepRef>)
+    StepRef(F&& rfnStep)
+        : m_pvStep(const_cast<void*>(static_cast<const void*>(&rfnStep))),
+          m_pfnRun([](void* pv) { (*static_cast<std::remove_reference_t<F>*>(pv))(); }) {}
+    void operator()() const { m_pfnRun(m_pvStep); }
+
+   private:
+    void* m_pvStep;
+    void (*m_pfnRun)(void*);
+  };
   // Runs a step; what fails in it leaves as a JtkfParseException of that
   // code (one already of that class passes unchanged).
-  static void ConvertingFailures(int32_t eCode, const std::function<void()>& krfnStep);
+  static void ConvertingFailures(int32_t eCode, StepRef fnStep);
+  // "syntax" and "xml:space", which every element carries or is asked for.
+  static const CXString& SyntaxAttributeName();
+  static const CXString& SpaceAttributeName();
   // The execution context of one translator operation, for the reports.
   static std::unique_ptr<ExecutionContextBase> TranslatorContext(const char16_t* kpszMethod, const CXString& krcsText);
 

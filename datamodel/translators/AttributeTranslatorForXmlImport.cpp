@@ -40,7 +40,6 @@
 #include "TranslatorUpgradeServices.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
-#include "XmlDomNamedNodeMap.h"
 #include "XmlDomNode.h"
 #include "XmlDomTypes.h"
 
@@ -96,10 +95,8 @@ bool HoldsOnlyElementNamed(XmlDomNode& roElement, const CXString& krcsName) {
 }
 
 // The attribute node of that name, or null when the element has none.
-std::unique_ptr<XmlDomNode> FindAttribute(XmlDomNode& roElement, const char16_t* kpszName) {
-  std::unique_ptr<XmlDomNamedNodeMap> apoAttributes = roElement.getAttributes();
-  if (!apoAttributes->hasItems()) return nullptr;
-  std::unique_ptr<XmlDomNode> apoAttribute = apoAttributes->getNamedItem(CXString(kpszName));
+std::unique_ptr<XmlDomNode> FindAttribute(XmlDomNode& roElement, const CXString& krcsName) {
+  std::unique_ptr<XmlDomNode> apoAttribute = roElement.getNamedAttribute(krcsName);
   return apoAttribute->isValid() ? std::move(apoAttribute) : nullptr;
 }
 
@@ -200,7 +197,7 @@ OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionI
   if (apoUnsupported->isValid()) {
     std::unique_ptr<XmlDomNode> apoRequested = apoUnsupported->FindNamedChildElementNodeRecursive(
         FeatureId(kRequestedAttributes).GetUniqueName(), 0);
-    if (apoRequested->isValid() && apoRequested->getNumChildNodes() > 0) {
+    if (apoRequested->isValid() && apoRequested->hasChildNodes()) {
       QtsySyntax oCopySyntax(QtsySyntax::EQTSY_KEYWORD);
       const FeatureId oCopyFeature(kUnsupportedRequestedAttributes);
       std::unique_ptr<XmlDomElement> apoCopy =
@@ -257,12 +254,12 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& kroFilter, 
   const unsigned int uiChildCount = static_cast<unsigned int>(roParentElement.getNumChildNodes());
   const unsigned int uiDestinationCount = roDestination.GetSize();
   for (std::unique_ptr<XmlDomNode> apoChild = roParentElement.getFirstChild(); apoChild->isValid();
-       apoChild = apoChild->getNextSibling()) {
+       XmlDomNode::StepToNextSibling(apoChild)) {
     if (!apoChild->isElementNode()) continue;
     if (IsDocumentCategory(*apoChild)) {
       ImportDomTree(kroFilter, eSource, eAction, eBehavior, roState, kroListId, roDocument, *apoChild, fU, fV, false,
                     roDestination);
-    } else if (std::unique_ptr<XmlDomNode> apoSyntax = FindAttribute(*apoChild, u"syntax")) {
+    } else if (std::unique_ptr<XmlDomNode> apoSyntax = FindAttribute(*apoChild, SyntaxAttributeName())) {
       ImportDomNodeInstance(kroFilter, eSource, eAction, eBehavior, roState, kroListId, roDocument, *apoChild,
                             *apoSyntax, fU, fV, fTracking, uiChildCount, uiDestinationCount, roDestination);
     }
@@ -330,14 +327,17 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
         dynamic_cast<TranslatorUpgradeServices*>(roState.m_roSettings.GetSettingsContext().m_poUpgradeServices))
       roState.m_shpoImportedFeatures->InsertSetting(oChild);
 
-    CXString csText;
-    {
-      std::unique_ptr<XmlDomNode> apoSpace = FindAttribute(roElement, u"xml:space");
+    // The element's own text, read only where a value is made from it.
+    const auto ReadText = [&roElement] {
+      CXString csRead;
+      std::unique_ptr<XmlDomNode> apoSpace = FindAttribute(roElement, SpaceAttributeName());
       const bool fPreserve = apoSpace && IsNamed(apoSpace->getNodeValue(), u"preserve");
       std::unique_ptr<XmlDomNode> apoFirst = roElement.getFirstChild();
-      if (apoFirst->isValid()) csText = apoFirst->getNodeValue();
-      if (!fPreserve) csText = Trimmed(csText);
-    }
+      if (apoFirst->isValid()) csRead = apoFirst->getNodeValue();
+      return fPreserve ? csRead : Trimmed(csRead);
+    };
+    CXString csText;
+    bool fTextRead = false;
 
     const CXString kcsRange = QtsySyntax::GetSyntaxString(QtsySyntax::EQTSY_RANGE);
     if (avte == AV::AVTE_OPTION && csSyntax.Compare(kcsRange.GetLpcwstr()) == 0) {
@@ -349,6 +349,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
                u"because we've likely hit a case that the translator can't handle, yet.",
                csSyntax.GetLpcwstr(), csLowerBound.GetLpcwstr(), csUpperBound.GetLpcwstr(), csLowerBound.GetLpcwstr());
       csText = csLowerBound;
+      fTextRead = true;
     } else if (avte == AV::AVTE_RANGEOFINTEGER || avte == AV::AVTE_RANGEOFDIMENSION || avte == AV::AVTE_RESOLUTION) {
       OdqUniquePtr<AttributeValue> apoValue;
       if (avte == AV::AVTE_RESOLUTION) {
@@ -383,6 +384,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     }
 
     if (!fIsList) {
+      if (!fTextRead) csText = ReadText();
       const QtsySyntax oSyntax(csSyntax);
       OdqUniquePtr<AttributeValue> apoValue =
           ConvertToAttributeValue(roDestination, oChild, oSyntax, avte, csText, eSource);

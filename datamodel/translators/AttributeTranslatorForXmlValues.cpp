@@ -262,8 +262,9 @@ OdqUniquePtr<AttributeValue> AttributeTranslatorForXml::ConvertToAttributeValue(
 }
 
 void AttributeTranslatorForXml::GetIntegerNameValuePairs(XmlDomNode& roElement, NameValuePairs& rvPairs) {
+  rvPairs.reserve(rvPairs.size() + 3);
   for (std::unique_ptr<XmlDomNode> apoChild = roElement.getFirstChild(); apoChild->isValid();
-       apoChild = apoChild->getNextSibling()) {
+       XmlDomNode::StepToNextSibling(apoChild)) {
     if (!apoChild->isElementNode()) continue;
     std::unique_ptr<XmlDomNode> apoFirst = apoChild->getFirstChild();
     if (!apoFirst->isValid()) continue;

@@ -28,6 +28,20 @@ const char16_t kszClientDefaults[] = u"client-default-attributes-col";
 const char16_t kszJobTemplate[] = u"job-template-attributes";
 const char16_t kszOperation[] = u"jtkf-operation-attributes";
 
+// The category names as the writer's keys, made once.
+const CXString& ClientDefaultsName() {
+  static const CXString kcs(kszClientDefaults);
+  return kcs;
+}
+const CXString& JobTemplateName() {
+  static const CXString kcs(kszJobTemplate);
+  return kcs;
+}
+const CXString& OperationName() {
+  static const CXString kcs(kszOperation);
+  return kcs;
+}
+
 // Three lines joined by CR LF, no final line end: 146 bytes.
 const char kszSkeleton[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -44,9 +58,12 @@ const CategoryRow kaoCategoryRows[] = {
 };
 #undef ORDAN_JTKF_CATEGORY_ROW
 
-const std::map<std::u16string, int32_t>& CategoryMap() {
-  static const std::map<std::u16string, int32_t> kmap = [] {
-    std::map<std::u16string, int32_t> map;
+// Looked up by views of the names: no copy per look-up.
+typedef std::map<std::u16string, int32_t, std::less<>> CategoryMapType;
+
+const CategoryMapType& CategoryMap() {
+  static const CategoryMapType kmap = [] {
+    CategoryMapType map;
     for (const CategoryRow& kro : kaoCategoryRows) map.emplace(kro.kpszName, kro.iCategory);
     return map;
   }();
@@ -77,7 +94,7 @@ JtkfTranslator::~JtkfTranslator() = default;
 
 JtkfTranslator::eJtkfCategory JtkfTranslator::GetJTKFCategory(const CXString& krcsName) const {
   const auto& kmap = CategoryMap();
-  const auto it = kmap.find(std::u16string(krcsName.GetLpcwstr(), static_cast<size_t>(krcsName.GetLength())));
+  const auto it = kmap.find(std::u16string_view(krcsName.GetLpcwstr(), static_cast<size_t>(krcsName.GetLength())));
   return it == kmap.end() ? E_JTKF_CATEGORY_NONE : static_cast<eJtkfCategory>(it->second);
 }
 
@@ -149,14 +166,14 @@ XmlDomElement& JtkfTranslator::GetParentNode(OrdanDomDocument& roWriter, XmlDomE
   const CXString& krcsName = kroFeature.GetUniqueName();
   if (m_fClientDefaultsSupported && m_oClientDefaultFeatures &&
       m_oClientDefaultFeatures->IsFeatureIdInAnySet(kroFeature)) {
-    XmlDomElement& roTemplate = roWriter.GetSpecialCategoryNode(roParent, CXString(kszJobTemplate), 1);
-    return roWriter.GetSpecialCategoryNode(roTemplate, CXString(kszClientDefaults), 2);
+    XmlDomElement& roTemplate = roWriter.GetSpecialCategoryNode(roParent, JobTemplateName(), 1);
+    return roWriter.GetSpecialCategoryNode(roTemplate, ClientDefaultsName(), 2);
   }
   switch (GetJTKFCategory(krcsName)) {
     case E_JTKF_CATEGORY_JOB_TEMPLATE:
-      return roWriter.GetSpecialCategoryNode(roParent, CXString(kszJobTemplate), 1);
+      return roWriter.GetSpecialCategoryNode(roParent, JobTemplateName(), 1);
     case E_JTKF_CATEGORY_OPERATION:
-      return roWriter.GetSpecialCategoryNode(roParent, CXString(kszOperation), 1);
+      return roWriter.GetSpecialCategoryNode(roParent, OperationName(), 1);
     default:
       X_THROW_JTKF(
           JtkfParseException::NO_CATEGORY_FOR_JTKF_ATTRIBUTE,

@@ -34,9 +34,14 @@ void OrdanDomDocument::OpenLevel() {
 void OrdanDomDocument::AppendLineBreakAndIndentation(XmlDomElement& roElement,
                                                      const CXString& krcsIndentation) {
   if (!m_fEnhanceXmlLegibility) return;
-  CXString csText(u"\r\n");
-  csText += krcsIndentation;
-  std::unique_ptr<XmlDomText> apoText = m_apoDocument->createTextNode(csText);
+  // Most breaks repeat the one before: the text is made again only when the
+  // indentation changed.
+  if (m_csLineBreak.IsEmpty() || m_csLineBreak.GetLength() != krcsIndentation.GetLength() + 2 ||
+      krcsIndentation.Compare(m_csLineBreak.GetLpcwstr() + 2) != 0) {
+    m_csLineBreak = u"\r\n";
+    m_csLineBreak += krcsIndentation;
+  }
+  std::unique_ptr<XmlDomText> apoText = m_apoDocument->createTextNode(m_csLineBreak);
   roElement.appendChild(*apoText);
 }
 
@@ -135,7 +140,7 @@ void OrdanDomDocument::ReindentTextNodes(XmlDomNode& roNode, unsigned int uiCoun
   CXString csExtra;
   for (unsigned int i = 0; i < uiCount; ++i) csExtra += m_csIndentationUnit;
   for (std::unique_ptr<XmlDomNode> apoChild = roNode.getFirstChild(); apoChild->isValid();
-       apoChild = apoChild->getNextSibling()) {
+       XmlDomNode::StepToNextSibling(apoChild)) {
     if (IsLineBreakTextNode(*apoChild)) {
       CXString csText = apoChild->getNodeValue();
       csText += csExtra;

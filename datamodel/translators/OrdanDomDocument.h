@@ -71,6 +71,7 @@ class HUBMODEL_API OrdanDomDocument {
   std::vector<int> m_viChildMarks;
   CXString m_csCurrentIndentation;
   CXString m_csSavedIndentation;
+  CXString m_csLineBreak;  // CR LF and the indentation of the last break made
   std::map<CXString, std::pair<std::shared_ptr<XmlDomElement>, unsigned int>, CXStringCodeUnitLess>
       m_mapSpecialCategories;
   PremadeCategoryElements m_mapPremadeCategoryElements;

@@ -1,5 +1,7 @@
 #include "QtsySyntax.h"
 
+#include <vector>
+
 #include "OrdanAssert.h"
 
 namespace {
@@ -129,14 +131,20 @@ QtsySyntax::QtsySyntaxEnum QtsySyntax::GetSimpleSyntaxEnum(const CXString& krcsS
 }
 
 CXString QtsySyntax::GetSyntaxString(QtsySyntaxEnum eQtsySyntax) {
+  // Every element names its syntax: the texts are made once and shared.
+  static const std::vector<CXString> kvcsTexts = [] {
+    std::vector<CXString> vcs;
+    for (const SyntaxString& kro : kaSyntaxStrings) vcs.emplace_back(kro.kpsz);
+    return vcs;
+  }();
   switch (eQtsySyntax) {
     case EQTSY_DIMENSION:
-      return CXString(u"integer");
+      return GetSyntaxString(EQTSY_INTEGER);
     case EQTSY_RANGEOFDIMENSION:
-      return CXString(u"rangeOfInteger");
+      return GetSyntaxString(EQTSY_RANGE);
     default:
-      for (const SyntaxString& kro : kaSyntaxStrings)
-        if (kro.e == eQtsySyntax) return CXString(kro.kpsz);
+      for (size_t i = 0; i < kvcsTexts.size(); ++i)
+        if (kaSyntaxStrings[i].e == eQtsySyntax) return kvcsTexts[i];
   }
   X_UNREACHABLE(
       u"Invalid QtsySyntaxEnumType value of %ld (0x%lx). This method only support simple syntaxes. You may "

@@ -69,6 +69,11 @@ class HUBMODEL_API SingleSettingsImportState : public ImportState {
   SetOfFeatureIdsInSettingsCache m_oOriginalFeatureListCache;
   SetOfFeatureIdsInSettingsCache m_oNewFeaturesCache;
   SharedFeatureIdSet m_oNewFeaturesInCurrentList;
+  // Feature numbers under kKnownFeatureLimit this import already found
+  // defined and not deprecated: their next records need no dictionary
+  // look-up. Sized on first use.
+  static constexpr int32_t kKnownFeatureLimit = 8192;
+  std::vector<bool> m_vfKnownFeature;
   Attribute* m_poTimeZoneOffsetAttribute;
   std::vector<Attribute*> m_vpoImportedDateTimeAttributes;
   bool m_fReportFilteredFeatures;

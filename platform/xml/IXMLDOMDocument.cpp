@@ -127,7 +127,7 @@ HRESULT IXMLDOMDocument::putref_documentElement(IXMLDOMElement* element) {
   return appendChild(element);
 }
 
-HRESULT IXMLDOMDocument::createElement(const std::u16string& tagName, XmlRef<IXMLDOMElement>& element) {
+HRESULT IXMLDOMDocument::createElement(std::u16string_view tagName, XmlRef<IXMLDOMElement>& element) {
   element.reset();
   const std::string name = Utf16ToUtf8(tagName);
   if (!ValidQName(name)) return XML_E_BAD_NAME;
@@ -135,7 +135,7 @@ HRESULT IXMLDOMDocument::createElement(const std::u16string& tagName, XmlRef<IXM
                 xmlNewDocNode(m_current->Doc(), nullptr, BAD_CAST name.c_str(), nullptr), element);
 }
 
-HRESULT IXMLDOMDocument::createTextNode(const std::u16string& data, XmlRef<IXMLDOMText>& text) {
+HRESULT IXMLDOMDocument::createTextNode(std::u16string_view data, XmlRef<IXMLDOMText>& text) {
   text.reset();
   const std::string v = Utf16ToUtf8(data);
   return HandAs(this, m_current.get(),
@@ -233,7 +233,7 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, const std::u16string& name
   }
 }
 
-HRESULT IXMLDOMDocument::getElementsByTagName(const std::u16string& tagName,
+HRESULT IXMLDOMDocument::getElementsByTagName(std::u16string_view tagName,
                                               XmlRef<IXMLDOMNodeList>& elements) {
   elements.reset();
   const std::string q = Utf16ToUtf8(tagName);

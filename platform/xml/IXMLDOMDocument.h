@@ -10,6 +10,7 @@
 // they are regular files inside the document's own folder: the folder of the
 // file given to load, or the folder given to put_externalReferenceFolder.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,8 @@ class PLATXML_API IXMLDOMDocument : public IXMLDOMNode {
   HRESULT get_documentElement(XmlRef<IXMLDOMElement>& element);  // S_FALSE when there is none
   HRESULT putref_documentElement(IXMLDOMElement* element);
 
-  HRESULT createElement(const std::u16string& tagName, XmlRef<IXMLDOMElement>& element);
-  HRESULT createTextNode(const std::u16string& data, XmlRef<IXMLDOMText>& text);
+  HRESULT createElement(std::u16string_view tagName, XmlRef<IXMLDOMElement>& element);
+  HRESULT createTextNode(std::u16string_view data, XmlRef<IXMLDOMText>& text);
   HRESULT createComment(const std::u16string& data, XmlRef<IXMLDOMComment>& comment);
   HRESULT createCDATASection(const std::u16string& data, XmlRef<IXMLDOMText>& cdata);
   HRESULT createProcessingInstruction(const std::u16string& target, const std::u16string& data,
@@ -42,7 +43,7 @@ class PLATXML_API IXMLDOMDocument : public IXMLDOMNode {
   // fragment; elements and attributes in the name space given (empty: none).
   HRESULT createNode(DOMNodeType type, const std::u16string& name, const std::u16string& namespaceURI,
                      XmlRef<IXMLDOMNode>& node);
-  HRESULT getElementsByTagName(const std::u16string& tagName, XmlRef<IXMLDOMNodeList>& elements);
+  HRESULT getElementsByTagName(std::u16string_view tagName, XmlRef<IXMLDOMNodeList>& elements);
 
   // Loading replaces the content. Node objects taken before keep the old
   // content alive; they cannot be combined with nodes of the new one

@@ -32,7 +32,7 @@ HRESULT IXMLDOMElement::getAttribute(const std::u16string& name, std::optional<s
   return S_OK;
 }
 
-HRESULT IXMLDOMElement::setAttribute(const std::u16string& name, const std::u16string& value) {
+HRESULT IXMLDOMElement::setAttribute(std::u16string_view name, std::u16string_view value) {
   xmlNodePtr e = RawNode();
   if (e == nullptr) return E_POINTER;
   return SetAttr(State(), e, Utf16ToUtf8(name), Utf16ToUtf8(value));
@@ -44,7 +44,7 @@ HRESULT IXMLDOMElement::removeAttribute(const std::u16string& name) {
   return RemoveAttr(Owner(), State(), e, Utf16ToUtf8(name), nullptr);
 }
 
-HRESULT IXMLDOMElement::getAttributeNode(const std::u16string& name, XmlRef<IXMLDOMAttribute>& attribute) {
+HRESULT IXMLDOMElement::getAttributeNode(std::u16string_view name, XmlRef<IXMLDOMAttribute>& attribute) {
   attribute.reset();
   xmlNodePtr e = RawNode();
   if (e == nullptr) return E_POINTER;
@@ -88,7 +88,7 @@ HRESULT IXMLDOMElement::removeAttributeNode(IXMLDOMAttribute* attribute, XmlRef<
   return hr;
 }
 
-HRESULT IXMLDOMElement::getElementsByTagName(const std::u16string& name, XmlRef<IXMLDOMNodeList>& elements) {
+HRESULT IXMLDOMElement::getElementsByTagName(std::u16string_view name, XmlRef<IXMLDOMNodeList>& elements) {
   elements.reset();
   xmlNodePtr e = RawNode();
   if (e == nullptr) return E_POINTER;

@@ -13,15 +13,15 @@ class PLATXML_API IXMLDOMElement : public IXMLDOMNode {
   HRESULT get_tagName(std::u16string& name);
   // Absent: S_FALSE and an empty optional.
   HRESULT getAttribute(const std::u16string& name, std::optional<std::u16string>& value);
-  HRESULT setAttribute(const std::u16string& name, const std::u16string& value);
+  HRESULT setAttribute(std::u16string_view name, std::u16string_view value);
   HRESULT removeAttribute(const std::u16string& name);  // S_FALSE when absent
-  HRESULT getAttributeNode(const std::u16string& name, XmlRef<IXMLDOMAttribute>& attribute);
+  HRESULT getAttributeNode(std::u16string_view name, XmlRef<IXMLDOMAttribute>& attribute);
   // Attaches a detached attribute (created by the document); one of the same
   // name is replaced and handed back in `replaced`.
   HRESULT setAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXMLDOMAttribute>* replaced = nullptr);
   HRESULT removeAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXMLDOMAttribute>* removed = nullptr);
   // Descendant elements of that qualified name ("*": all), in document order.
-  HRESULT getElementsByTagName(const std::u16string& name, XmlRef<IXMLDOMNodeList>& elements);
+  HRESULT getElementsByTagName(std::u16string_view name, XmlRef<IXMLDOMNodeList>& elements);
   // Joins adjacent text nodes below the element.
   HRESULT normalize();
 

@@ -12,7 +12,7 @@ using namespace platxml;
 IXMLDOMNamedNodeMap::IXMLDOMNamedNodeMap(IXMLDOMNode* element) : m_element(element) {}
 IXMLDOMNamedNodeMap::~IXMLDOMNamedNodeMap() = default;
 
-HRESULT IXMLDOMNamedNodeMap::getNamedItem(const std::u16string& name, XmlRef<IXMLDOMNode>& item) {
+HRESULT IXMLDOMNamedNodeMap::getNamedItem(std::u16string_view name, XmlRef<IXMLDOMNode>& item) {
   item.reset();
   xmlNodePtr e = m_element->RawNode();
   const std::string q = Utf16ToUtf8(name);

@@ -8,7 +8,7 @@ class PLATXML_API IXMLDOMNamedNodeMap : public XmlObject {
   explicit IXMLDOMNamedNodeMap(IXMLDOMNode* element);
 
   // By qualified name; absent: S_FALSE and an empty reference.
-  HRESULT getNamedItem(const std::u16string& name, XmlRef<IXMLDOMNode>& item);
+  HRESULT getNamedItem(std::u16string_view name, XmlRef<IXMLDOMNode>& item);
   HRESULT setNamedItem(IXMLDOMNode* attribute, XmlRef<IXMLDOMNode>* replaced = nullptr);
   HRESULT removeNamedItem(const std::u16string& name, XmlRef<IXMLDOMNode>* removed = nullptr);
   HRESULT get_length(LONG& length);

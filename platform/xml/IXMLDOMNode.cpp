@@ -1,5 +1,7 @@
 #include "IXMLDOMNode.h"
 
+#include <cstring>
+
 #include "IXMLDOMDocument.h"
 #include "IXMLDOMNamedNodeMap.h"
 #include "IXMLDOMNodeList.h"
@@ -51,11 +53,18 @@ HRESULT IXMLDOMNode::get_nodeName(std::u16string& name) {
   }
   switch (n->type) {
     case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE: {
-      const std::string q = QualifiedNameUtf8(n);
-      name = Utf8ToUtf16(q.data(), q.size());
+    case XML_ATTRIBUTE_NODE:
+      // Straight into the caller's string, which keeps its room.
+      if (n->name != nullptr) {
+        if (n->ns && n->ns->prefix) {
+          const char* prefix = reinterpret_cast<const char*>(n->ns->prefix);
+          AppendUtf8AsUtf16(name, prefix, std::strlen(prefix));
+          name.push_back(u':');
+        }
+        const char* local = reinterpret_cast<const char*>(n->name);
+        AppendUtf8AsUtf16(name, local, std::strlen(local));
+      }
       break;
-    }
     case XML_TEXT_NODE:
       name = u"#text";
       break;
@@ -80,19 +89,33 @@ HRESULT IXMLDOMNode::get_nodeName(std::u16string& name) {
 }
 
 HRESULT IXMLDOMNode::get_nodeValue(std::optional<std::u16string>& value) {
-  value.reset();
   xmlNodePtr n = RawNode();
+  const bool character = n != nullptr && !m_nsDecl &&
+                         (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE ||
+                          n->type == XML_COMMENT_NODE || n->type == XML_PI_NODE);
+  // Character data goes into the caller's string, which keeps its room.
+  if (!character) value.reset();
   if (n == nullptr) return E_POINTER;
   if (m_nsDecl) {
     value = Utf8ToUtf16(m_nsDecl->href);
     return S_OK;
   }
   switch (n->type) {
-    case XML_ATTRIBUTE_NODE:
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE: {
+      if (value)
+        value->clear();
+      else
+        value.emplace();
+      if (n->content) {
+        const char* content = reinterpret_cast<const char*>(n->content);
+        AppendUtf8AsUtf16(*value, content, std::strlen(content));
+      }
+      return S_OK;
+    }
+    case XML_ATTRIBUTE_NODE: {
       const std::string t = TextOf(State()->Doc(), n);
       value = Utf8ToUtf16(t.data(), t.size());
       return S_OK;
@@ -102,7 +125,7 @@ HRESULT IXMLDOMNode::get_nodeValue(std::optional<std::u16string>& value) {
   }
 }
 
-HRESULT IXMLDOMNode::put_nodeValue(const std::u16string& value) {
+HRESULT IXMLDOMNode::put_nodeValue(std::u16string_view value) {
   xmlNodePtr n = RawNode();
   if (n == nullptr) return E_POINTER;
   const std::string v = Utf16ToUtf8(value);

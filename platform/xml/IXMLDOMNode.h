@@ -9,6 +9,7 @@
 // (E_INVALIDARG, E_POINTER, XML_E_*) when the call is refused. Text is UTF-16.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "XmlDomTypes.h"
 #include "XmlObject.h"
@@ -31,7 +32,7 @@ class PLATXML_API IXMLDOMNode : public XmlObject {
   HRESULT get_nodeName(std::u16string& name);
   // No value (elements, documents, ...) is an empty optional: S_FALSE.
   HRESULT get_nodeValue(std::optional<std::u16string>& value);
-  HRESULT put_nodeValue(const std::u16string& value);
+  HRESULT put_nodeValue(std::u16string_view value);
   HRESULT get_nodeType(DOMNodeType& type);
   HRESULT get_baseName(std::u16string& localName);
   HRESULT get_prefix(std::u16string& prefix);

@@ -1,5 +1,7 @@
 #include "XmlDocState.h"
 
+#include <cstdint>
+
 XmlDocState::XmlDocState(xmlDocPtr doc) : m_doc(doc) {
   // With an encoding named, the serialiser writes text as it is rather than
   // as character references.
@@ -13,11 +15,29 @@ XmlDocState::~XmlDocState() {
   for (xmlNsPtr ns : m_retiredNs) xmlFreeNs(ns);
 }
 
-void XmlDocState::AddOrphan(xmlNodePtr node) {
-  if (node) m_orphans.insert(node);
+size_t XmlDocState::FindOrphan(xmlNodePtr node) const {
+  // A copied node may carry its original's mark: the slot must name it.
+  const auto mark = reinterpret_cast<uintptr_t>(node->_private);
+  if (mark == 0 || mark > m_orphans.size() || m_orphans[mark - 1] != node) return static_cast<size_t>(-1);
+  return mark - 1;
 }
 
-void XmlDocState::DropOrphan(xmlNodePtr node) { m_orphans.erase(node); }
+void XmlDocState::AddOrphan(xmlNodePtr node) {
+  if (node == nullptr || FindOrphan(node) != static_cast<size_t>(-1)) return;
+  m_orphans.push_back(node);
+  node->_private = reinterpret_cast<void*>(static_cast<uintptr_t>(m_orphans.size()));
+}
+
+void XmlDocState::DropOrphan(xmlNodePtr node) {
+  if (node == nullptr) return;
+  const size_t at = FindOrphan(node);
+  if (at == static_cast<size_t>(-1)) return;
+  xmlNodePtr last = m_orphans.back();
+  m_orphans[at] = last;
+  last->_private = reinterpret_cast<void*>(static_cast<uintptr_t>(at + 1));
+  m_orphans.pop_back();
+  node->_private = nullptr;
+}
 
 void XmlDocState::RetireNs(xmlNsPtr ns) {
   if (ns) {

@@ -3,9 +3,11 @@
 // the document owns outside it: nodes created or removed and not attached
 // (freed with the document, never earlier, so that every node object stays
 // valid) and retired namespace declarations. Node objects hold one of these.
+// A detached node's `_private` holds its place in the orphan list (plus one),
+// so that attaching and detaching cost no look-up and no allocation.
 #include <libxml/tree.h>
 
-#include <unordered_set>
+#include <cstddef>
 #include <vector>
 
 #include "XmlObject.h"
@@ -29,6 +31,9 @@ class XmlDocState : public XmlObject {
 
  private:
   xmlDocPtr m_doc;
-  std::unordered_set<xmlNodePtr> m_orphans;
+  // The node's place in m_orphans, or npos.
+  size_t FindOrphan(xmlNodePtr node) const;
+
+  std::vector<xmlNodePtr> m_orphans;
   std::vector<xmlNsPtr> m_retiredNs;
 };

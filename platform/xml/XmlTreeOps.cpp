@@ -330,13 +330,29 @@ void DetachNode(XmlDocState* state, xmlNodePtr node) {
   if (node->type == XML_ELEMENT_NODE) FixNamespaces(state, node, false);
 }
 
+namespace {
+
+xmlNodePtr FirstElementFrom(xmlNodePtr n) {
+  while (n != nullptr && n->type != XML_ELEMENT_NODE) n = n->next;
+  return n;
+}
+
+// The element after `e` in document order inside `root`'s subtree.
+xmlNodePtr NextElementWithin(xmlNodePtr root, xmlNodePtr e) {
+  if (xmlNodePtr c = FirstElementFrom(e->children)) return c;
+  for (; e != root; e = e->parent) {
+    if (xmlNodePtr s = FirstElementFrom(e->next)) return s;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
   if (root == nullptr || root->type != XML_ELEMENT_NODE) return;
   xmlDocPtr doc = state->Doc();
-  std::vector<xmlNodePtr> stack{root};
-  while (!stack.empty()) {
-    xmlNodePtr e = stack.back();
-    stack.pop_back();
+  // Every element of the subtree in document order, walked by its links.
+  for (xmlNodePtr e = root; e != nullptr; e = NextElementWithin(root, e)) {
     if (dropRedundant) {
       for (xmlNsPtr* link = &e->nsDef; *link != nullptr;) {
         xmlNsPtr d = *link;
@@ -357,8 +373,6 @@ void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
     }
     FixElementNamespace(doc, e);
     for (xmlAttrPtr a = e->properties; a; a = a->next) FixAttributeNamespace(state, e, a);
-    for (xmlNodePtr c = e->children; c; c = c->next)
-      if (c->type == XML_ELEMENT_NODE) stack.push_back(c);
   }
 }
 
@@ -404,19 +418,33 @@ namespace {
 // Layout text (only blanks, tabs and line ends, outside xml:space="preserve")
 // is saved as it stands, line ends included, as the platform's DOM saves it;
 // other text keeps a CR as a character reference, so that it reads back.
-// xml:space of the nearest element that says it, as parsed or as set.
-bool InPreservedSpace(xmlNodePtr n) {
-  for (xmlNodePtr e = n->parent; e != nullptr && e->type == XML_ELEMENT_NODE; e = e->parent) {
-    for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next) {
-      const bool space = (xmlStrEqual(a->name, BAD_CAST "space") && a->ns != nullptr &&
-                          xmlStrEqual(a->ns->prefix, BAD_CAST "xml")) ||
-                         xmlStrEqual(a->name, BAD_CAST "xml:space");
-      if (!space) continue;
-      xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
-      const bool preserve = v != nullptr && xmlStrEqual(v, BAD_CAST "preserve");
-      xmlFree(v);
-      return preserve;
-    }
+
+// The element's own xml:space, as parsed or as set: 1 preserve, 0 another
+// value, -1 none.
+int SpaceRule(xmlNodePtr e) {
+  for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next) {
+    const bool space = (xmlStrEqual(a->name, BAD_CAST "space") && a->ns != nullptr &&
+                        xmlStrEqual(a->ns->prefix, BAD_CAST "xml")) ||
+                       xmlStrEqual(a->name, BAD_CAST "xml:space");
+    if (!space) continue;
+    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+    const bool preserve = v != nullptr && xmlStrEqual(v, BAD_CAST "preserve");
+    xmlFree(v);
+    return preserve ? 1 : 0;
+  }
+  return -1;
+}
+
+bool PreservesSpace(xmlNodePtr e, bool inherited) {
+  const int rule = SpaceRule(e);
+  return rule < 0 ? inherited : rule == 1;
+}
+
+// xml:space of the nearest element at or above `e` that says it.
+bool InPreservedSpace(xmlNodePtr e) {
+  for (; e != nullptr && e->type == XML_ELEMENT_NODE; e = e->parent) {
+    const int rule = SpaceRule(e);
+    if (rule >= 0) return rule == 1;
   }
   return false;
 }
@@ -428,16 +456,17 @@ bool IsLayoutText(xmlNodePtr n) {
     if (*p == '\r') cr = true;
     else if (*p != ' ' && *p != '\t' && *p != '\n') return false;
   }
-  return cr && !InPreservedSpace(n);
+  return cr;
 }
 
-void MarkLayoutText(xmlNodePtr n, std::vector<xmlNodePtr>& marked) {
+// The walk carries the space rule down, so no text looks up its ancestors.
+void MarkLayoutText(xmlNodePtr n, bool preserve, std::vector<xmlNodePtr>& marked) {
   for (; n != nullptr; n = n->next) {
-    if (IsLayoutText(n)) {
+    if (!preserve && IsLayoutText(n)) {
       n->name = xmlStringTextNoenc;
       marked.push_back(n);
     }
-    if (n->type == XML_ELEMENT_NODE) MarkLayoutText(n->children, marked);
+    if (n->type == XML_ELEMENT_NODE) MarkLayoutText(n->children, PreservesSpace(n, preserve), marked);
   }
 }
 
@@ -450,7 +479,7 @@ std::string SerializeNode(xmlDocPtr doc, xmlNodePtr node) {
   xmlBufferPtr buf = xmlBufferCreate();
   if (buf == nullptr) return s;
   std::vector<xmlNodePtr> marked;
-  if (node->type == XML_ELEMENT_NODE) MarkLayoutText(node->children, marked);
+  if (node->type == XML_ELEMENT_NODE) MarkLayoutText(node->children, InPreservedSpace(node), marked);
   xmlOutputBufferPtr out = xmlOutputBufferCreateBuffer(buf, nullptr);
   if (out != nullptr) {
     xmlNodeDumpOutput(out, doc, node, 0, 0, "UTF-8");

@@ -2,9 +2,12 @@
 #include "AttributeBytesRawList.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "AttributeBytes.h"
+#include "AttributeBytesId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesValue.h"
 #include "CXString.h"
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
@@ -169,6 +172,64 @@ void AttributeBytesRawList::AddAttributeBytes(const AttributeBytes& kroAttribute
   m_dwLength = m_bufAttributeBytes.getDword();
 }
 
+void AttributeBytesRawList::AddAttributeBytes(const AttributeBytesId& kroId, const AttributeBytesValue& kroValue) {
+  const size_t uiOldSize = m_bufAttributeBytes.size();
+  m_bufAttributeBytes.appendAllOrNothing([&](ByteBuffer& rbuf) {
+    kroId.AppendTypeAndIdentifierState(rbuf);
+    kroValue.AppendTypeAndValueState(rbuf);
+  });
+  TakeBackIfTooLong(uiOldSize);
+}
+
+AttributeBytesRawList::OpenRecord AttributeBytesRawList::OpenListRecord(const AttributeBytesId& kroId,
+                                                                      BYTE bKindOfList, bool fSpecified) {
+  // The head AttributeBytesListValue writes: type, specified flag, kind,
+  // the nested state's count (set on closing) and its signature.
+  const size_t uiOldSize = m_bufAttributeBytes.size();
+  m_bufAttributeBytes.appendAllOrNothing([&](ByteBuffer& rbuf) {
+    kroId.AppendTypeAndIdentifierState(rbuf);
+    rbuf.appendByte(static_cast<BYTE>(AttributeBytesValue::ABVTE_LIST));
+    rbuf.appendByte(fSpecified ? 0 : 1);
+    rbuf.appendByte(bKindOfList);
+    rbuf.appendLongValue(0);
+    rbuf.appendLongValue(static_cast<LONG>(kdwRawListSignature));
+  });
+  TakeBackIfTooLong(uiOldSize);
+  return OpenRecord{uiOldSize, m_bufAttributeBytes.size()};
+}
+
+bool AttributeBytesRawList::HasNestedRecords(const OpenRecord& kroRecord) const {
+  return m_bufAttributeBytes.size() > kroRecord.uiNestedStart;
+}
+
+void AttributeBytesRawList::CloseListRecord(const OpenRecord& kroRecord) {
+  // The count covers the signature and the nested records.
+  const size_t uiNestedSize = m_bufAttributeBytes.size() - kroRecord.uiNestedStart + 4;
+  if (uiNestedSize > 0x7FFFFFFFu) {
+    DropListRecord(kroRecord);
+    X_THROW(ExceptionInvalidArgument, u"The buffer holds %lu bytes, but counted bytes hold at most %ld.",
+            static_cast<DWORD>(uiNestedSize), static_cast<LONG>(0x7FFFFFFF));
+  }
+  BYTE* pbCount = m_bufAttributeBytes.data() + kroRecord.uiNestedStart - 8;
+  for (int i = 0; i < 4; ++i) pbCount[i] = static_cast<BYTE>(uiNestedSize >> (8 * i));
+}
+
+void AttributeBytesRawList::DropListRecord(const OpenRecord& kroRecord) {
+  m_bufAttributeBytes.resize(kroRecord.uiRecordStart);
+  m_dwLength = m_bufAttributeBytes.getDword();
+}
+
+void AttributeBytesRawList::TakeBackIfTooLong(size_t uiOldSize) {
+  if (m_bufAttributeBytes.size() > kdwMaximumLength) {
+    const size_t uiRecordSize = m_bufAttributeBytes.size() - uiOldSize;
+    m_bufAttributeBytes.resize(uiOldSize);
+    X_THROW(ExceptionInvalidArgument,
+            u"Adding a record of %lu bytes to %lu bytes of records would exceed what a raw list can hold.",
+            static_cast<DWORD>(uiRecordSize), static_cast<DWORD>(uiOldSize));
+  }
+  m_dwLength = m_bufAttributeBytes.getDword();
+}
+
 void AttributeBytesRawList::DeleteAllAttributeBytes() {
   m_bufAttributeBytes.clear();
   m_dwLength = 0;
@@ -189,21 +250,17 @@ void AttributeBytesRawList::ReplaceAllAttributeBytes(
 
 const AttributeBytesRawListIterator& AttributeBytesRawList::GetRawListIteratorFromGenericIterator(
     const AttributeBytesListIterator& kroIterator) const {
-  const AttributeBytesRawListIterator* kpoIterator =
-      dynamic_cast<const AttributeBytesRawListIterator*>(&kroIterator);
-  if (kpoIterator == nullptr)
+  // Checked once per record read: the class itself, without a cast's search.
+  if (typeid(kroIterator) != typeid(AttributeBytesRawListIterator))
     X_THROW(ExceptionAttributeValueTypeMismatch,
             u"Incoming AttributeBytesListIterator is the wrong type for this class!");
-  return *kpoIterator;
+  return static_cast<const AttributeBytesRawListIterator&>(kroIterator);
 }
 
 AttributeBytesRawListIterator& AttributeBytesRawList::GetRawListIteratorFromGenericIterator(
     AttributeBytesListIterator& roIterator) const {
-  AttributeBytesRawListIterator* poIterator = dynamic_cast<AttributeBytesRawListIterator*>(&roIterator);
-  if (poIterator == nullptr)
-    X_THROW(ExceptionAttributeValueTypeMismatch,
-            u"Incoming AttributeBytesListIterator is the wrong type for this class!");
-  return *poIterator;
+  return const_cast<AttributeBytesRawListIterator&>(
+      GetRawListIteratorFromGenericIterator(static_cast<const AttributeBytesListIterator&>(roIterator)));
 }
 
 OdqSharedPtr<AttributeBytes> AttributeBytesRawList::ParseAt(AttributeBytesRawListIterator& roIterator) const {

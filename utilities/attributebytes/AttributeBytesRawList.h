@@ -8,7 +8,9 @@
 #include "AttributeBytesRawListIterator.h"
 #include "ByteBuffer.h"
 
+class AttributeBytesId;
 class AttributeBytesIndexedList;
+class AttributeBytesValue;
 
 class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
  public:
@@ -51,6 +53,24 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   // that the state fits the counts that hold it (ExceptionInvalidArgument).
   void AddAttributeBytes(const OdqSharedPtr<AttributeBytes>& krspAttributeBytes) override;
   void AddAttributeBytes(const AttributeBytes& kroAttributeBytes) override;
+  // The record of this identifier and value, with no record object made.
+  void AddAttributeBytes(const AttributeBytesId& kroId, const AttributeBytesValue& kroValue);
+
+  // A list record written in place, so that a writer of nested lists copies
+  // no nested bytes: OpenListRecord appends the record up to its nested
+  // records, the records added next are the nested list's, and
+  // CloseListRecord counts them in or DropListRecord takes the record back
+  // whole. Records nest: the newest open record is closed or dropped first.
+  // While one is open the list is not whole; a failure to close (a nested
+  // list too long for its count, ExceptionInvalidArgument) drops it.
+  struct OpenRecord {
+    size_t uiRecordStart;
+    size_t uiNestedStart;
+  };
+  OpenRecord OpenListRecord(const AttributeBytesId& kroId, BYTE bKindOfList, bool fSpecified);
+  bool HasNestedRecords(const OpenRecord& kroRecord) const;
+  void CloseListRecord(const OpenRecord& kroRecord);
+  void DropListRecord(const OpenRecord& kroRecord);
   void DeleteAllAttributeBytes() override;
   void Dump(bool fDetailed) const override;
 
@@ -66,6 +86,9 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
       AttributeBytesListIterator& roIterator) const;
   OdqSharedPtr<AttributeBytes> ParseAt(AttributeBytesRawListIterator& roIterator) const;
   static void AppendRecordState(ByteBuffer& rbufBytes, const AttributeBytes& kroAttributeBytes);
+  // Takes the bytes after the old size back, with ExceptionInvalidArgument,
+  // when the records outgrow the count; keeps the length up to date.
+  void TakeBackIfTooLong(size_t uiOldSize);
 
   ByteBuffer m_bufAttributeBytes;
   DWORD m_dwLength;

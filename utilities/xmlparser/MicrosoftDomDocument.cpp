@@ -35,14 +35,14 @@ std::unique_ptr<XmlDomElement> MicrosoftDomDocument::getDocumentElement() {
 std::unique_ptr<XmlDomElement> MicrosoftDomDocument::createElement(const CXString& krcsName) {
   IXMLDOMDocument2* pDocument = Document();
   XmlRef<IXMLDOMElement> pElement;
-  ThrowComErrorIfFailed(pDocument->createElement(MicrosoftDomValue::ToPlatform(krcsName), pElement));
+  ThrowComErrorIfFailed(pDocument->createElement(MicrosoftDomValue::View(krcsName), pElement));
   return std::make_unique<MicrosoftDomElement>(std::move(pElement));
 }
 
 std::unique_ptr<XmlDomText> MicrosoftDomDocument::createTextNode(const CXString& krcsText) {
   IXMLDOMDocument2* pDocument = Document();
   XmlRef<IXMLDOMText> pText;
-  ThrowComErrorIfFailed(pDocument->createTextNode(MicrosoftDomValue::ToPlatform(krcsText), pText));
+  ThrowComErrorIfFailed(pDocument->createTextNode(MicrosoftDomValue::View(krcsText), pText));
   return std::make_unique<MicrosoftDomText>(std::move(pText));
 }
 

@@ -41,7 +41,7 @@ std::unique_ptr<XmlDomNode> MicrosoftDomElement::getNode() {
 void MicrosoftDomElement::setAttribute(const CXString& krcsName, const CXString& krcsValue) {
   IXMLDOMElement* pElement = Element();
   ThrowComErrorIfFailed(
-      pElement->setAttribute(MicrosoftDomValue::ToPlatform(krcsName), MicrosoftDomValue::ToPlatform(krcsValue)));
+      pElement->setAttribute(MicrosoftDomValue::View(krcsName), MicrosoftDomValue::View(krcsValue)));
 }
 
 void MicrosoftDomElement::appendChild(XmlDomText& roText) {
@@ -58,8 +58,7 @@ void MicrosoftDomElement::appendChild(XmlDomText& roText) {
     return;
   }
   IXMLDOMElement* pElement = Element();
-  XmlRef<IXMLDOMNode> pAppended;
-  ThrowComErrorIfFailed(pElement->appendChild(static_cast<MicrosoftDomText&>(roText).GetPlatformText(), &pAppended));
+  ThrowComErrorIfFailed(pElement->appendChild(static_cast<MicrosoftDomText&>(roText).GetPlatformText()));
 }
 
 std::unique_ptr<XmlDomElement> MicrosoftDomElement::appendChild(XmlDomElement& roElement) {
@@ -77,13 +76,8 @@ std::unique_ptr<XmlDomElement> MicrosoftDomElement::appendChild(XmlDomElement& r
     return std::make_unique<MicrosoftDomElement>();
   }
   IXMLDOMElement* pElement = Element();
-  XmlRef<IXMLDOMNode> pAppended;
-  ThrowComErrorIfFailed(
-      pElement->appendChild(static_cast<MicrosoftDomElement&>(roElement).m_pElement.get(), &pAppended));
-  XmlRef<IXMLDOMElement> pAppendedElement;
-  if (pAppended) {
-    const HRESULT hr = pAppended->QueryInterface(pAppendedElement);
-    if (hr != E_NOINTERFACE) ThrowComErrorIfFailed(hr);
-  }
-  return std::make_unique<MicrosoftDomElement>(std::move(pAppendedElement));
+  const XmlRef<IXMLDOMElement>& kpChild = static_cast<MicrosoftDomElement&>(roElement).m_pElement;
+  // An element is appended itself, so the appended child is the argument.
+  ThrowComErrorIfFailed(pElement->appendChild(kpChild.get()));
+  return std::make_unique<MicrosoftDomElement>(kpChild);
 }

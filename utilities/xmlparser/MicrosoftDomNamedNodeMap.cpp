@@ -32,7 +32,7 @@ MicrosoftDomNamedNodeMap::~MicrosoftDomNamedNodeMap() = default;
 std::unique_ptr<XmlDomNode> MicrosoftDomNamedNodeMap::getNamedItem(const CXString& krcsName) {
   if (!m_pMap) throw _com_error(E_POINTER);
   XmlRef<IXMLDOMNode> pItem;
-  ThrowComErrorIfFailed(m_pMap->getNamedItem(MicrosoftDomValue::ToPlatform(krcsName), pItem));
+  ThrowComErrorIfFailed(m_pMap->getNamedItem(MicrosoftDomValue::View(krcsName), pItem));
   return std::make_unique<MicrosoftDomNode>(std::move(pItem));
 }
 
@@ -56,7 +56,7 @@ CXString MicrosoftDomNamedNodeMap::getItemName(LONG lIndex) {
 CXString MicrosoftDomNamedNodeMap::getNamedItemValue(const CXString& krcsName) {
   if (!m_pMap || !HasNonSpace(krcsName)) return CXString();
   XmlRef<IXMLDOMNode> pItem;
-  ThrowComErrorIfFailed(m_pMap->getNamedItem(MicrosoftDomValue::ToPlatform(krcsName), pItem));
+  ThrowComErrorIfFailed(m_pMap->getNamedItem(MicrosoftDomValue::View(krcsName), pItem));
   if (!pItem) return CXString();
   std::optional<std::u16string> oValue;
   ThrowComErrorIfFailed(pItem->get_nodeValue(oValue));

@@ -6,6 +6,8 @@
 #include <optional>
 #include <typeinfo>
 
+#include "IXMLDOMAttribute.h"
+#include "IXMLDOMElement.h"
 #include "IXMLDOMNamedNodeMap.h"
 #include "IXMLDOMNode.h"
 #include "IXMLDOMNodeList.h"
@@ -37,6 +39,23 @@ LONG MicrosoftDomNode::getNumChildNodes() {
   return lLength;
 }
 
+bool MicrosoftDomNode::hasChildNodes() {
+  VARIANT_BOOL fHas = VARIANT_FALSE;
+  ThrowComErrorIfFailed(Node()->hasChildNodes(fHas));
+  return fHas != VARIANT_FALSE;
+}
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::findFirstNamedDescendantElement(const CXString& krcsName) {
+  XmlRef<IXMLDOMElement> pElement;
+  // "*" names every element there.
+  if (!m_pNode || m_pNode->QueryInterface(pElement) != S_OK || krcsName.Compare(u"*") == 0) return nullptr;
+  XmlRef<IXMLDOMNodeList> pMatches;
+  ThrowComErrorIfFailed(pElement->getElementsByTagName(MicrosoftDomValue::View(krcsName), pMatches));
+  XmlRef<IXMLDOMNode> pFirst;
+  if (pMatches) ThrowComErrorIfFailed(pMatches->get_item(0, pFirst));
+  return std::make_unique<MicrosoftDomNode>(std::move(pFirst));
+}
+
 CXString MicrosoftDomNode::getNodeName() {
   std::u16string sName;
   ThrowComErrorIfFailed(Node()->get_nodeName(sName));
@@ -51,7 +70,7 @@ CXString MicrosoftDomNode::getNodeValue() {
 
 void MicrosoftDomNode::setNodeValue(const CXString& krcsValue) {
   IXMLDOMNode* pNode = Node();
-  ThrowComErrorIfFailed(pNode->put_nodeValue(MicrosoftDomValue::ToPlatform(krcsValue)));
+  ThrowComErrorIfFailed(pNode->put_nodeValue(MicrosoftDomValue::View(krcsValue)));
 }
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::getFirstChild() {
@@ -66,10 +85,25 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::getNextSibling() {
   return std::make_unique<MicrosoftDomNode>(std::move(pSibling));
 }
 
+bool MicrosoftDomNode::moveToNextSibling() {
+  XmlRef<IXMLDOMNode> pSibling;
+  ThrowComErrorIfFailed(Node()->get_nextSibling(pSibling));
+  m_pNode = std::move(pSibling);
+  return true;
+}
+
 std::unique_ptr<XmlDomNamedNodeMap> MicrosoftDomNode::getAttributes() {
   XmlRef<IXMLDOMNamedNodeMap> pAttributes;
   ThrowComErrorIfFailed(Node()->get_attributes(pAttributes));
   return std::make_unique<MicrosoftDomNamedNodeMap>(std::move(pAttributes));
+}
+
+std::unique_ptr<XmlDomNode> MicrosoftDomNode::getNamedAttribute(const CXString& krcsName) {
+  XmlRef<IXMLDOMElement> pElement;
+  if (!m_pNode || m_pNode->QueryInterface(pElement) != S_OK) return XmlDomNode::getNamedAttribute(krcsName);
+  XmlRef<IXMLDOMAttribute> pAttribute;
+  ThrowComErrorIfFailed(pElement->getAttributeNode(MicrosoftDomValue::View(krcsName), pAttribute));
+  return std::make_unique<MicrosoftDomNode>(XmlRef<IXMLDOMNode>::Attach(pAttribute.Detach()));
 }
 
 bool MicrosoftDomNode::isElementNode() {

@@ -16,12 +16,16 @@ class MicrosoftDomNode : public XmlDomNode {
   ~MicrosoftDomNode() override;
 
   LONG getNumChildNodes() override;
+  bool hasChildNodes() override;
   CXString getNodeName() override;
   CXString getNodeValue() override;
   void setNodeValue(const CXString& krcsValue) override;
   std::unique_ptr<XmlDomNode> getFirstChild() override;
   std::unique_ptr<XmlDomNode> getNextSibling() override;
+  bool moveToNextSibling() override;
   std::unique_ptr<XmlDomNamedNodeMap> getAttributes() override;
+  // An element asks the platform for the attribute itself.
+  std::unique_ptr<XmlDomNode> getNamedAttribute(const CXString& krcsName) override;
   bool isElementNode() override;
   bool isValid() override;
   CXString getReservedText() override;
@@ -32,6 +36,10 @@ class MicrosoftDomNode : public XmlDomNode {
   std::unique_ptr<XmlDomNode> removeChild(XmlDomNode& roChild) override;
   std::unique_ptr<XmlDomNode> cloneNode(bool fDeep) override;
   std::unique_ptr<XmlDomNode> createEmptyNode() override;
+
+ protected:
+  // The platform's search by tag name, for an element.
+  std::unique_ptr<XmlDomNode> findFirstNamedDescendantElement(const CXString& krcsName) override;
 
  private:
   IXMLDOMNode* Node() const;  // raises E_POINTER when empty

@@ -31,6 +31,14 @@ XmlDomNode::XmlDomNode() = default;
 
 XmlDomNode::~XmlDomNode() = default;
 
+bool XmlDomNode::hasChildNodes() { return getNumChildNodes() != 0; }
+
+bool XmlDomNode::moveToNextSibling() { return false; }
+
+void XmlDomNode::StepToNextSibling(std::unique_ptr<XmlDomNode>& rapoNode) {
+  if (!rapoNode->moveToNextSibling()) rapoNode = rapoNode->getNextSibling();
+}
+
 void XmlDomNode::insertNodeBetweenThisAndItsChildren(XmlDomNode& roNewParent) {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid(); poChild = getFirstChild()) {
     std::unique_ptr<XmlDomNode> poRemoved = removeChild(*poChild);
@@ -41,13 +49,19 @@ void XmlDomNode::insertNodeBetweenThisAndItsChildren(XmlDomNode& roNewParent) {
 
 std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNode(const CXString& krcsName) {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (MatchesName(*poChild, krcsName)) return poChild;
   }
   return createEmptyNode();
 }
 
+std::unique_ptr<XmlDomNode> XmlDomNode::findFirstNamedDescendantElement(const CXString&) { return nullptr; }
+
 std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNodeRecursive(const CXString& krcsName, LONG lSkip) {
+  // The first match is the first in document order, nested or not.
+  if (lSkip == 0) {
+    if (std::unique_ptr<XmlDomNode> poFound = findFirstNamedDescendantElement(krcsName)) return poFound;
+  }
   LONG lCounter = lSkip;
   return FindNamedChildElementNodeRecursivePrivate(krcsName, lCounter);
 }
@@ -55,12 +69,12 @@ std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNodeRecursive(const
 std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNodeRecursivePrivate(const CXString& krcsName,
                                                                                   LONG& rlSkip) {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (!poChild->isElementNode()) continue;
     if (MatchesName(*poChild, krcsName)) {
       if (rlSkip == 0) return poChild;
       --rlSkip;  // a match's own subtree is not searched
-    } else if (poChild->getNumChildNodes() != 0) {
+    } else if (poChild->hasChildNodes()) {
       std::unique_ptr<XmlDomNode> poFound = poChild->FindNamedChildElementNodeRecursivePrivate(krcsName, rlSkip);
       if (poFound->isValid() && poFound->isElementNode()) return poFound;
     }
@@ -70,7 +84,7 @@ std::unique_ptr<XmlDomNode> XmlDomNode::FindNamedChildElementNodeRecursivePrivat
 
 CXString XmlDomNode::GetTextValue() {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (poChild->isTextNode()) return poChild->getNodeValue();
   }
   return CXString();
@@ -78,7 +92,7 @@ CXString XmlDomNode::GetTextValue() {
 
 bool XmlDomNode::SetTextValue(const CXString& krcsValue) {
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (poChild->isTextNode()) {
       poChild->setNodeValue(krcsValue);
       return true;
@@ -98,9 +112,12 @@ bool XmlDomNode::SetLongValue(const LONG& krlValue) {
   return SetTextValue(csText);
 }
 
+std::unique_ptr<XmlDomNode> XmlDomNode::getNamedAttribute(const CXString& krcsName) {
+  return getAttributes()->getNamedItem(krcsName);
+}
+
 bool XmlDomNode::GetAttribute(const CXString& krcsName, CXString& rcsValue) {
-  std::unique_ptr<XmlDomNamedNodeMap> poAttributes = getAttributes();
-  std::unique_ptr<XmlDomNode> poAttribute = poAttributes->getNamedItem(krcsName);
+  std::unique_ptr<XmlDomNode> poAttribute = getNamedAttribute(krcsName);
   if (!poAttribute->isValid()) return false;
   rcsValue = poAttribute->getNodeValue();
   return true;
@@ -110,7 +127,7 @@ LONG XmlDomNode::GetNumberOfElementNodes(LPCWSTR pszName) {
   const size_t cchName = pszName != nullptr ? plat::u16len(pszName) : 0;
   LONG lCount = 0;
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (pszName == nullptr ? poChild->isElementNode() : MatchesName(*poChild, pszName, cchName)) ++lCount;
   }
   return lCount;
@@ -120,10 +137,10 @@ LONG XmlDomNode::GetNumberOfElementNodesRecursive(LPCWSTR pszName) {
   const size_t cchName = pszName != nullptr ? plat::u16len(pszName) : 0;
   LONG lCount = 0;
   for (std::unique_ptr<XmlDomNode> poChild = getFirstChild(); poChild->isValid();
-       poChild = poChild->getNextSibling()) {
+       StepToNextSibling(poChild)) {
     if (!poChild->isElementNode()) continue;
     if (pszName == nullptr || MatchesName(*poChild, pszName, cchName)) ++lCount;
-    if (poChild->getNumChildNodes() != 0) lCount += poChild->GetNumberOfElementNodesRecursive(pszName);
+    if (poChild->hasChildNodes()) lCount += poChild->GetNumberOfElementNodesRecursive(pszName);
   }
   return lCount;
 }

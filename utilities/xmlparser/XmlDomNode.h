@@ -25,6 +25,8 @@ class TOOLBASE_API XmlDomNode {
 
   // Child nodes of every kind.
   virtual LONG getNumChildNodes() = 0;
+  // Whether there is any child node (implementations answer without counting).
+  virtual bool hasChildNodes();
   virtual CXString getNodeName() = 0;
   // The text of a text node, the value of an attribute; empty for kinds
   // without a value.
@@ -32,8 +34,16 @@ class TOOLBASE_API XmlDomNode {
   virtual void setNodeValue(const CXString& krcsValue) = 0;
   virtual std::unique_ptr<XmlDomNode> getFirstChild() = 0;
   virtual std::unique_ptr<XmlDomNode> getNextSibling() = 0;
+  // Makes this object stand for its next sibling (empty after the last);
+  // false, and nothing changed, where the implementation cannot.
+  virtual bool moveToNextSibling();
+  // Steps a node to its next sibling, in place where it can be.
+  static void StepToNextSibling(std::unique_ptr<XmlDomNode>& rapoNode);
   // An empty map for kinds without attributes.
   virtual std::unique_ptr<XmlDomNamedNodeMap> getAttributes() = 0;
+  // The attribute node of that name, as getAttributes()->getNamedItem gives
+  // it (empty when there is none); implementations may skip the map.
+  virtual std::unique_ptr<XmlDomNode> getNamedAttribute(const CXString& krcsName);
   virtual bool isElementNode() = 0;
   virtual bool isValid() = 0;
   // Always the empty text.
@@ -76,6 +86,12 @@ class TOOLBASE_API XmlDomNode {
 
   XmlDomNode(const XmlDomNode&) = delete;
   XmlDomNode& operator=(const XmlDomNode&) = delete;
+
+ protected:
+  // The first element below this one, in document order, whose name is
+  // krcsName, found without visiting node by node; null when the
+  // implementation has no such search (the helpers then walk).
+  virtual std::unique_ptr<XmlDomNode> findFirstNamedDescendantElement(const CXString& krcsName);
 
  private:
   std::unique_ptr<XmlDomNode> FindNamedChildElementNodeRecursivePrivate(const CXString& krcsName, LONG& rlSkip);

@@ -230,6 +230,19 @@ TEST_F(AttributeBytesImportTest, RenamedFeaturesLandUnderTheirNewNumbers) {
   }
 }
 
+TEST_F(AttributeBytesImportTest, AFeatureMetAgainInOneImportIsJudgedByItsPlaceAndAnUnknownOneReportedEachTime) {
+  // The first answer for a number serves its later records, except where
+  // the place decides (input-tray) and where there was no feature.
+  Settings oSettings(Context());
+  Import(oSettings, Raw({Feature(kMediaCol, List(1, {Feature(kInputTray, Keyword(u"tray-1")), Feature(kUnknown, Int(1))})),
+                         Feature(kInputTray, Keyword(u"tray-2")), Feature(kUnknown, Int(2)), Feature(kCopies, Int(3))}));
+  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kMediaCol), F(kInputTray))));
+  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kInputTrayNoParent))));
+  EXPECT_FALSE(oSettings.IsSpecified(SettingIdentifier(F(kInputTray))));
+  EXPECT_EQ(CountReports(u"in the incoming format is not recognized as a valid feature."), 2u);
+  EXPECT_EQ(IntOf(oSettings, SettingIdentifier(F(kCopies))), 3);
+}
+
 TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTheRestImported) {
   struct Case {
     const char* pszName;

@@ -150,6 +150,48 @@ TEST(XmlDomWhiteSpace, LayoutLineEndsAreSavedAsTheyStandAndOtherCarriageReturnsA
   EXPECT_EQ(u"<r><a/><p xml:space=\"preserve\">&#13;\n</p><v>x&#13;\n</v>\r\n\t</r>\r\n", Xml(doc.get()));
 }
 
+TEST(XmlDomWhiteSpace, TheNearestSpaceRuleDecidesForNestedElementsAndElementsSavedAlone) {
+  XmlRef<IXMLDOMDocument2> doc =
+      Load(u"<r xml:space=\"preserve\"><d xml:space=\"default\"><e/></d><k/></r>");
+  XmlRef<IXMLDOMElement> root = Root(doc.get());
+  for (const char16_t* path : {u"d", u"d/e", u"k"}) {
+    XmlRef<IXMLDOMText> t;
+    ASSERT_EQ(S_OK, doc->createTextNode(u"\r\n", t));
+    ASSERT_EQ(S_OK, Select(root.get(), path)->appendChild(t.get()));
+  }
+  EXPECT_EQ(u"<r xml:space=\"preserve\"><d xml:space=\"default\"><e>\r\n</e>\r\n</d><k>&#13;\n</k></r>\r\n",
+            Xml(doc.get()));
+  // Saved alone, an element keeps the rule of the elements above it.
+  EXPECT_EQ(u"<k>&#13;\n</k>", Xml(Select(root.get(), u"k").get()));
+  EXPECT_EQ(u"<e>\r\n</e>", Xml(Select(root.get(), u"d/e").get()));
+}
+
+TEST(XmlDomNodes, TextsOfEveryLengthAndWidthComeBackAsTheyWent) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r/>");
+  const std::u16string e16(16, u'\u00E9');
+  const struct {
+    std::u16string in;
+    std::u16string out;
+  } cases[] = {{u"", u""},
+               {u"a", u"a"},
+               {std::u16string(16, u'x'), std::u16string(16, u'x')},
+               {std::u16string(17, u'x'), std::u16string(17, u'x')},
+               {e16, e16},
+               {std::u16string(16, u'\u20AC'), std::u16string(16, u'\u20AC')},
+               {u"ab\U0001F600cd", u"ab\U0001F600cd"},
+               {std::u16string(8, u'\xD83D') + u"\xDE00", std::u16string(7, u'\xFFFD') + u"\U0001F600"},
+               {u"\xDE00z\xD83D", u"\xFFFDz\xFFFD"}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    XmlRef<IXMLDOMText> t;
+    ASSERT_EQ(S_OK, doc->createTextNode(cases[i].in, t));
+    std::optional<std::u16string> value;
+    ASSERT_EQ(S_OK, t->get_nodeValue(value));
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(cases[i].out, *value);
+  }
+}
+
 TEST(XmlDomNodes, NamesTypesAndValuesOfEveryKind) {
   XmlRef<IXMLDOMDocument2> doc = Load(
       u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- top --><?app go?>"
@@ -349,6 +391,33 @@ TEST(XmlDomEditing, ClonesAndDetachedNodesLiveWithTheirDocument) {
   kept->cloneNode(VARIANT_TRUE, copy);
   EXPECT_EQ(S_OK, shallow->appendChild(copy.get()));
   EXPECT_EQ(u"<a k=\"v\"><b>t</b></a>", Xml(shallow.get()));
+}
+
+TEST(XmlDomEditing, DetachedNodesAttachAndDetachInAnyOrder) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r/>");
+  XmlRef<IXMLDOMElement> r = Root(doc.get());
+  std::vector<XmlRef<IXMLDOMElement>> made(6);
+  for (size_t i = 0; i < made.size(); ++i)
+    ASSERT_EQ(S_OK, doc->createElement(u"e" + std::u16string(1, static_cast<char16_t>(u'0' + i)), made[i]));
+  // A copy of a detached node is detached on its own.
+  XmlRef<IXMLDOMNode> twin;
+  ASSERT_EQ(S_OK, made[2]->cloneNode(VARIANT_TRUE, twin));
+  for (IXMLDOMNode* n : {static_cast<IXMLDOMNode*>(made[5].get()), static_cast<IXMLDOMNode*>(made[0].get()), twin.get(),
+                         static_cast<IXMLDOMNode*>(made[2].get())})
+    ASSERT_EQ(S_OK, r->appendChild(n));
+  EXPECT_EQ(u"<r><e5/><e0/><e2/><e2/></r>", Xml(r.get()));
+  ASSERT_EQ(S_OK, r->removeChild(made[0].get()));
+  ASSERT_EQ(S_OK, made[1]->appendChild(made[0].get()));
+  ASSERT_EQ(S_OK, r->appendChild(made[1].get()));
+  XmlRef<IXMLDOMAttribute> k;
+  ASSERT_EQ(S_OK, doc->createAttribute(u"k", k));
+  ASSERT_EQ(S_OK, k->put_nodeValue(u"v"));
+  ASSERT_EQ(S_OK, made[5]->setAttributeNode(k.get()));
+  ASSERT_EQ(S_OK, made[5]->removeAttribute(u"k"));
+  ASSERT_EQ(S_OK, made[3]->setAttributeNode(k.get()));
+  EXPECT_EQ(u"<r><e5/><e2/><e2/><e1><e0/></e1></r>", Xml(r.get()));
+  EXPECT_EQ(u"<e3 k=\"v\"/>", Xml(made[3].get()));
+  // e3 and e4 stay detached: they go with the document.
 }
 
 TEST(XmlDomEditing, TheDeclarationStaysFirstAndCanBeReplaced) {

@@ -74,6 +74,43 @@ TEST(AttributeBytesRawListTest, GoldenStateBothWays) {
   EXPECT_TRUE(oNested == oList);
 }
 
+TEST(AttributeBytesRawListTest, RecordsWrittenInPlaceMatchTheRecordObjects) {
+  // The same nested lists both ways: a list record under feature 30 holding
+  // a record and a list record (kind 0, unspecified) under feature 20 that
+  // holds the two-record list, then a plain record after it.
+  const AttributeBytesListValue oInner(0, TwoRecordList());
+  AttributeBytesListValue oInnerUnspecified(oInner);
+  oInnerUnspecified.SetIsSpecified(false);
+  AttributeBytesRawList oMiddle;
+  oMiddle.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(5), AttributeBytesIntegerValue(-1, false)));
+  oMiddle.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(20), oInnerUnspecified));
+  AttributeBytesRawList oExpected;
+  oExpected.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(30), AttributeBytesListValue(1, oMiddle)));
+  oExpected.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true)));
+
+  AttributeBytesRawList oInPlace;
+  const AttributeBytesRawList::OpenRecord oOuter = oInPlace.OpenListRecord(AttributeBytesFeatureId(30), 1, true);
+  EXPECT_FALSE(oInPlace.HasNestedRecords(oOuter));
+  oInPlace.AddAttributeBytes(AttributeBytesFeatureId(5), AttributeBytesIntegerValue(-1, false));
+  EXPECT_TRUE(oInPlace.HasNestedRecords(oOuter));
+  const AttributeBytesRawList::OpenRecord oNested = oInPlace.OpenListRecord(AttributeBytesFeatureId(20), 0, false);
+  oInPlace.AddAttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(7));
+  oInPlace.AddAttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true));
+  oInPlace.CloseListRecord(oNested);
+  // A list opened and dropped, empty or not, leaves no byte behind.
+  for (bool fWithRecord : {false, true}) {
+    const AttributeBytesRawList::OpenRecord oDropped = oInPlace.OpenListRecord(AttributeBytesFeatureId(40), 1, true);
+    if (fWithRecord) oInPlace.AddAttributeBytes(AttributeBytesFeatureId(41), AttributeBytesIntegerValue(1));
+    oInPlace.DropListRecord(oDropped);
+  }
+  oInPlace.CloseListRecord(oOuter);
+  oInPlace.AddAttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true));
+  EXPECT_EQ(Vec(oInPlace.GetAttributeBytesRawListState()), Vec(oExpected.GetAttributeBytesRawListState()));
+  const std::vector<AttributeBytes> v = Records(oInPlace);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_TRUE(v[0] == Records(oExpected)[0]);
+}
+
 TEST(AttributeBytesRawListTest, DuplicatesOrderAndCounting) {
   AttributeBytesRawList oList;
   const AttributeBytes oRecord(AttributeBytesFeatureId(5), AttributeBytesIntegerValue(5));

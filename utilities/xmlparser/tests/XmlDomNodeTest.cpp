@@ -81,6 +81,20 @@ TEST(XmlDomNodeTest, RecursiveFindSkipsMatchesAndNeverSearchesInsideOne) {
   }
   EXPECT_EQ(3, poA->GetNumberOfElementNodesRecursive(u"b"));
   EXPECT_EQ(1, poA->GetNumberOfElementNodes(u"b"));
+  // The first match is the first in document order, however deep; "*" is a
+  // name like any other, and a prefixed name is matched whole.
+  auto poDeep = Parse("<a xmlns:p='urn:p'><c><d><b id='deep'/></d></c><b id='shallow'/><p:b id='pb'/></a>");
+  const struct {
+    const char16_t* name;
+    std::u16string id;
+  } firsts[] = {{u"b", u"deep"}, {u"*", u"<empty>"}, {u"p:b", u"pb"}, {u"b:p", u"<empty>"}, {u"a", u"<empty>"}};
+  for (size_t i = 0; i < std::size(firsts); ++i) {
+    SCOPED_TRACE(i);
+    const auto& c = firsts[i];
+    auto poFound = Root(*poDeep)->FindNamedChildElementNodeRecursive(c.name, 0);
+    ASSERT_NE(nullptr, poFound);
+    EXPECT_EQ(poFound->isValid() ? IdOf(*poFound) : u"<empty>", c.id);
+  }
   EXPECT_EQ(2, poA->GetNumberOfElementNodes(nullptr));
   EXPECT_EQ(4, poA->GetNumberOfElementNodesRecursive(nullptr));
 
@@ -88,6 +102,16 @@ TEST(XmlDomNodeTest, RecursiveFindSkipsMatchesAndNeverSearchesInsideOne) {
   ASSERT_TRUE(poC->isValid());
   EXPECT_EQ(u"c", Str(poC->getNodeName()));
   EXPECT_FALSE(poA->FindNamedChildElementNode(u"x")->isValid());
+}
+
+TEST(XmlDomNodeTest, SteppingInPlaceVisitsEverySiblingThenGivesAnEmptyNode) {
+  auto poParser = Parse("<a>x<b/><!--c--><d/></a>");
+  std::vector<std::u16string> names;
+  std::unique_ptr<XmlDomNode> poChild = Root(*poParser)->getFirstChild();
+  for (; poChild->isValid(); XmlDomNode::StepToNextSibling(poChild)) names.push_back(Str(poChild->getNodeName()));
+  EXPECT_EQ((std::vector<std::u16string>{u"#text", u"b", u"#comment", u"d"}), names);
+  // Past the end, as getNextSibling on an empty node: the invalid-pointer failure.
+  EXPECT_EQ(E_POINTER, ComErrorOf([&] { XmlDomNode::StepToNextSibling(poChild); }));
 }
 
 TEST(XmlDomNodeTest, NamesMatchExactlyAfterTrimmingOnlyTheCandidate) {
