@@ -605,10 +605,10 @@ TEST_F(DataModelManagerTest, RequiredFeaturesOfASpecifiedCollectionNamedInABundl
   std::vector<DataSource*> vpoSources{&oSource};
   apoManager->PopulateFromSourceData(vpoSources, false);
   Settings& roCurrent = DataModelManagerTestAccess::Current(*apoManager);
-  const FeatureChangeNotification koRootCreated(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(),
-                                                FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
-  const FeatureChangeNotification koLeafCreated(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(43),
-                                                FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  const FeatureChangeNotification koRootCreated{SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(),
+                                                FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED)};
+  const FeatureChangeNotification koLeafCreated{SettingsInstanceId(DM::SETTINGS_CURRENT), Top(43),
+                                                FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED)};
   NotificationBundle oRootBundle, oLeafBundle;
   oRootBundle.AddNotification(koRootCreated);
   oLeafBundle.AddNotification(koLeafCreated);
