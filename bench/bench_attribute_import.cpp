@@ -19,6 +19,7 @@
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
 #include "BenchMain.h"
+#include "InsertSheetIntegers.h"
 #include "ByteBuffer.h"
 #include "DataModelIds.h"
 #include "DefaultSettings.h"
@@ -34,12 +35,7 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kInsertSheet = 200;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kaIntegers[] = {43, 120, 121, 122, 140, 141, 142};
-constexpr unsigned kItems = 143;
-
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using namespace insertsheetintegers;
 
 class BenchPolicies : public FeaturePolicies {
  public:
@@ -64,8 +60,8 @@ void BM_AttributeBytesListExportImport(benchmark::State& state) {
   Settings oSource(Context(oChanges, oEvents)), oTarget(Context(oChanges, oEvents));
   for (unsigned i = 0; i < kItems; ++i)
     for (int32_t n : kaIntegers)
-      oSource.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(n)),
-                       OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i) * 1000 + n)));
+      oSource.SetValue(Setting(i, n),
+                       OdqUniquePtr<AttributeValue>(new IntegerValue(Value(i, n))));
   AttributeBytesListTranslator oExporter(
       OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(oPolicies, DM::IOECONTEXT_INCLUSIVE, false)),
       oSource);
@@ -89,7 +85,7 @@ void BM_HandWrittenTriplesWriteRead(benchmark::State& state) {
   };
   std::vector<Triple> vSource;
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaIntegers) vSource.push_back({static_cast<int32_t>(i) << 16 | n, 3, static_cast<int>(i) * 1000 + n});
+    for (int32_t n : kaIntegers) vSource.push_back({static_cast<int32_t>(i) << 16 | n, 3, Value(i, n)});
   std::unordered_map<int32_t, int32_t> mapTarget;
   for (auto _ : state) {
     std::vector<uint8_t> vBytes;

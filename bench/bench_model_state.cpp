@@ -18,16 +18,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../datamodel/datamodeldll/tests/SmallPrinterSource.h"
 #include "BenchMain.h"
+#include "InsertSheetIntegers.h"
 #include "ByteBuffer.h"
 #include "DataModelManager.h"
-#include "DataSource.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
-#include "ICapabilitiesIntegrator.h"
-#include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
-#include "ListOfFeaturesRef.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
@@ -37,24 +33,7 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kInsertSheet = 200;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kaIntegers[] = {43, 120, 121, 122, 140, 141, 142};
-constexpr unsigned kItems = 143;
-
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-
-class SmallPrinterSource : public DataSource {
- public:
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    FeatureIdList oJob;
-    for (int32_t i : {43, 46, 78, kInsertSheet}) oJob.AddFeature(F(i));
-    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(F(43)), 1, 9999);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(F(43))).SetValue(1);
-  }
-  void UpdateCurrentSettings(FeatureServices&) override {}
-};
+using namespace insertsheetintegers;
 
 // The current settings are written directly, past the capabilities.
 class BenchManager : public DataModelManager {
@@ -63,7 +42,7 @@ class BenchManager : public DataModelManager {
   using DataModelManager::GetCurrentSettingsRef;
 };
 
-std::unique_ptr<BenchManager> Populated(ProductStringLoader& roLoader, SmallPrinterSource& roSource) {
+std::unique_ptr<BenchManager> Populated(ProductStringLoader& roLoader, smallprinter::SmallPrinterSource& roSource) {
   auto apo = std::make_unique<BenchManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), roLoader, nullptr, false,
                                             false);
   std::vector<DataSource*> vpoSources{&roSource};
@@ -74,13 +53,13 @@ std::unique_ptr<BenchManager> Populated(ProductStringLoader& roLoader, SmallPrin
 void BM_ModelStateExportImport(benchmark::State& state) {
   ProductData oProductData;
   ProductStringLoader oLoader(oProductData);
-  SmallPrinterSource oSource;
+  smallprinter::SmallPrinterSource oSource(1);
   std::unique_ptr<BenchManager> apoFrom = Populated(oLoader, oSource);
   std::unique_ptr<BenchManager> apoTo = Populated(oLoader, oSource);
   for (unsigned i = 0; i < kItems; ++i)
     for (int32_t n : kaIntegers)
-      apoFrom->GetCurrentSettingsRef().SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(n)),
-                                                OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i) * 1000 + n)));
+      apoFrom->GetCurrentSettingsRef().SetValue(Setting(i, n),
+                                                OdqUniquePtr<AttributeValue>(new IntegerValue(Value(i, n))));
   for (auto _ : state) {
     ByteBuffer bufState;
     apoFrom->ExportDataModelState(bufState, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
@@ -94,7 +73,7 @@ void BM_ModelStateExportImport(benchmark::State& state) {
 void BM_SQLiteInMemoryWriteRead(benchmark::State& state) {
   std::vector<std::pair<int64_t, int64_t>> vSource;
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaIntegers) vSource.emplace_back(static_cast<int64_t>(i) << 16 | n, static_cast<int>(i) * 1000 + n);
+    for (int32_t n : kaIntegers) vSource.emplace_back(static_cast<int64_t>(i) << 16 | n, Value(i, n));
   sqlite3* poDb = nullptr;
   sqlite3_open(":memory:", &poDb);
   sqlite3_exec(poDb, "CREATE TABLE s(setting INTEGER PRIMARY KEY, value INTEGER)", nullptr, nullptr, nullptr);

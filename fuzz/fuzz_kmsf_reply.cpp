@@ -1,48 +1,25 @@
 // A printer's Kmsf reply from untrusted bytes, imported through the
 // data-model manager with the wildcard operation (the document decides) into
-// a freshly populated model. The first byte picks validation (bit 0) and the
-// action (replace, add, merge); the rest is the document. The import catches
+// a model freshly populated by the small printer's source. The first byte
+// picks validation (bit 0) and the action (replace, add, merge); the rest is
+// the document. The import catches
 // and reports every failure itself: nothing may leave it, and the model must
 // export its state afterwards.
 #include <cstdint>
 #include <vector>
 
+#include "../datamodel/datamodeldll/tests/SmallPrinterSource.h"
 #include "ByteBuffer.h"
 #include "DataModelManager.h"
-#include "DataSource.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
 #include "FuzzSupport.h"
-#include "ICapabilitiesIntegrator.h"
-#include "IntegerFeatureRef.h"
-#include "ListOfFeaturesRef.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
-#include "SettingIdentifier.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 
 namespace {
 
 namespace DM = DataModelIds;
-
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-
-// Copies with a range and a default, media-type with two options, names.
-class SmallPrinterSource : public DataSource {
- public:
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    FeatureIdList oJob;
-    for (int32_t i : {43, 78, 175, 620, 907, 622, 210}) oJob.AddFeature(F(i));
-    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(F(43)), 1, 99);
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(F(175)), {ValueId(static_cast<DM::tagValueEnum>(6800)), ValueId(static_cast<DM::tagValueEnum>(6801))},
-        true);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(F(43))).SetValue(1);
-  }
-  void UpdateCurrentSettings(FeatureServices&) override {}
-};
 
 struct Environment {
   Environment() {
@@ -51,7 +28,7 @@ struct Environment {
   }
   ProductData oProductData;
   ProductStringLoader oLoader{oProductData};
-  SmallPrinterSource oSource;
+  smallprinter::SmallPrinterSource oSource{1};
 };
 
 }  // namespace

@@ -165,11 +165,13 @@ TEST_F(DataModelManagerDocumentsTest, TheDvcfTranslatorIsNotMeantForKmsfRepliesA
                          u"EDVCF_KMSF. ImportKmsfDocument() probably should have been called, instead."),
             1u);
 
-  const std::vector<ByteBuffer> kvBefore = Model(ro);
-  ro.ImportXmlConstraints(ByteBuffer());
-  ro.ImportXmlConstraints(CXString(u""));
-  ro.ImportXmlConstraints(CXString(u"   "));
-  EXPECT_EQ(Model(ro), kvBefore);
+  // The constraint services need the built-in condition handlers.
+  DataModelManager& roWithBuiltIns = Populated(1, true);
+  const std::vector<ByteBuffer> kvBefore = Model(roWithBuiltIns);
+  roWithBuiltIns.ImportXmlConstraints(ByteBuffer());
+  roWithBuiltIns.ImportXmlConstraints(CXString(u""));
+  roWithBuiltIns.ImportXmlConstraints(CXString(u"   "));
+  EXPECT_EQ(Model(roWithBuiltIns), kvBefore);
 }
 
 TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRequestedFeatures) {

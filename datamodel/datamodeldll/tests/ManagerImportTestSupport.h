@@ -1,9 +1,8 @@
 #pragma once
 // Data-model managers for the tests of the state, document and Kmsf members:
-// each is populated, without the built-in sources, by one small source that
-// defines a few capabilities and defaults (its numbers shifted by a seed, so
-// that two managers differ in values but not in shape), under a fresh
-// platform root with the English texts loaded.
+// each is populated, without the built-in sources, by the small printer's
+// source of its seed, under a fresh platform root with the English texts
+// loaded.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,19 +13,15 @@
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "DataModelManager.h"
-#include "DataSource.h"
 #include "DefaultSettings.h"
 #include "FeatureId.h"
-#include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
-#include "ICapabilitiesIntegrator.h"
-#include "IntegerFeatureRef.h"
-#include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "SmallPrinterSource.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
@@ -36,47 +31,7 @@ namespace managerimporttests {
 namespace DM = DataModelIds;
 typedef IDefaultSettings::DefaultSettingsEnum Kind;
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kSides = 46;
-constexpr int32_t kJobName = 78;
-constexpr int32_t kMediaType = 175;
-constexpr int32_t kPrinterName = 620;
-constexpr int32_t kPrinterLocation = 907;
-constexpr int32_t kOneSided = 5420;
-constexpr int32_t kTwoSidedLong = 5421;
-constexpr int32_t kStationery = 6800;
-constexpr int32_t kTransparency = 6801;
-
-inline DM::tagFeatureEnum F(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-inline DM::tagValueEnum V(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
-inline SettingIdentifier Id(int32_t i) { return SettingIdentifier(F(i)); }
-
-// Copies range 1..(99 x seed), sides and media-type options, the names as
-// strings; defaults of copies in every kind of defaults.
-class SmallPrinterSource : public DataSource {
- public:
-  explicit SmallPrinterSource(int iSeed) : m_iSeed(iSeed) {}
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    FeatureIdList oJob;
-    for (int32_t i : {kCopies, kSides, kJobName, kMediaType, kPrinterName, kPrinterLocation}) oJob.AddFeature(F(i));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddIntegerRangeCapability(Id(kCopies), 1, 99 * m_iSeed);
-    roCaps.AddOptionsCapability(Id(kSides), {ValueId(V(kOneSided)), ValueId(V(kTwoSidedLong))}, true);
-    roCaps.AddOptionsCapability(Id(kMediaType), {ValueId(V(kStationery)), ValueId(V(kTransparency))}, true);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(F(kCopies))).SetValue(m_iSeed);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
-    ro.GetSupplementalDefaultSettings().GetIntegerFeature(FeatureId(F(kCopies))).SetValue(10 + m_iSeed);
-    ro.GetAdvancedDefaultSettingsInterface()
-        .GetDefaultSettingsOfType(DefaultSettings::DEFAULT_SETTINGS_PRINTER)
-        .GetIntegerFeature(FeatureId(F(kCopies)))
-        .SetValue(20 + m_iSeed);
-  }
-  void UpdateCurrentSettings(FeatureServices&) override {}
-
- private:
-  int m_iSeed;
-};
+using namespace smallprinter;
 
 class ManagerImportTest : public recordedreports::RecordingTest {
  protected:
@@ -92,12 +47,12 @@ class ManagerImportTest : public recordedreports::RecordingTest {
   }
 
   // A populated manager; the fixture owns it and its source.
-  DataModelManager& Populated(int iSeed) {
+  DataModelManager& Populated(int iSeed, bool fBuiltIns = false) {
     m_vapoSources.push_back(std::make_unique<SmallPrinterSource>(iSeed));
     m_vapoManagers.push_back(std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"),
                                                                 m_oLoader, nullptr, false, false));
     std::vector<DataSource*> vpoSources{m_vapoSources.back().get()};
-    m_vapoManagers.back()->PopulateFromSourceData(vpoSources, false);
+    m_vapoManagers.back()->PopulateFromSourceData(vpoSources, fBuiltIns);
     return *m_vapoManagers.back();
   }
 

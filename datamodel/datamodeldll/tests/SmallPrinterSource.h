@@ -1,0 +1,64 @@
+#pragma once
+// The data source of a small printer for tests, fuzz targets and benchmarks
+// of whole models: copies with a range of 1..(99 x seed), sides and
+// media-type with two options each, the job and printer names and the
+// printer's location as strings; copies has a default in every kind of
+// defaults, shifted by the seed, so that two models differ in values but not
+// in shape.
+#include <cstdint>
+
+#include "DataSource.h"
+#include "DefaultSettings.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+namespace smallprinter {
+
+constexpr int32_t kCopies = 43;
+constexpr int32_t kSides = 46;
+constexpr int32_t kJobName = 78;
+constexpr int32_t kMediaType = 175;
+constexpr int32_t kPrinterName = 620;
+constexpr int32_t kPrinterLocation = 907;
+constexpr int32_t kOneSided = 5420;
+constexpr int32_t kTwoSidedLong = 5421;
+constexpr int32_t kStationery = 6800;
+constexpr int32_t kTransparency = 6801;
+
+inline DataModelIds::tagFeatureEnum F(int32_t i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
+inline DataModelIds::tagValueEnum V(int32_t i) { return static_cast<DataModelIds::tagValueEnum>(i); }
+inline SettingIdentifier Id(int32_t i) { return SettingIdentifier(F(i)); }
+
+class SmallPrinterSource : public DataSource {
+ public:
+  explicit SmallPrinterSource(int iSeed) : m_iSeed(iSeed) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oJob;
+    for (int32_t i : {kCopies, kSides, kJobName, kMediaType, kPrinterName, kPrinterLocation}) oJob.AddFeature(F(i));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddIntegerRangeCapability(Id(kCopies), 1, 99 * m_iSeed);
+    roCaps.AddOptionsCapability(Id(kSides), {ValueId(V(kOneSided)), ValueId(V(kTwoSidedLong))}, true);
+    roCaps.AddOptionsCapability(Id(kMediaType), {ValueId(V(kStationery)), ValueId(V(kTransparency))}, true);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(F(kCopies))).SetValue(m_iSeed);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
+    ro.GetSupplementalDefaultSettings().GetIntegerFeature(FeatureId(F(kCopies))).SetValue(10 + m_iSeed);
+    ro.GetAdvancedDefaultSettingsInterface()
+        .GetDefaultSettingsOfType(DefaultSettings::DEFAULT_SETTINGS_PRINTER)
+        .GetIntegerFeature(FeatureId(F(kCopies)))
+        .SetValue(20 + m_iSeed);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  int m_iSeed;
+};
+
+}  // namespace smallprinter
