@@ -223,6 +223,15 @@ bool XmlConstraintConditionBuilder::IsListFeature() const {
 OdqSharedPtr<Condition> XmlConstraintConditionBuilder::GenerateCondition() {
   OdqSharedPtr<Condition> shpoResult;
   if (m_fRefused) return shpoResult;
+  // An operation that named no attribute would hand the engine a condition on
+  // the wildcard feature, which no dictionary holds: refuse the relationship.
+  if (m_oFeatureId.GetFeatureEnum() == FEAT_ANY) {
+    X_ASSERT((false), u"No attribute names the feature of a condition of constraint with GUID '%s'; the relationship "
+                      u"is refused",
+             m_csConstraintGuid.GetLpcwstr());
+    m_fRefused = true;
+    return shpoResult;
+  }
   // The left feature first, then the comparison, whose side effects the
   // value-holding conditions below see.
   auto Simple = [this](const auto& kroValue) {

@@ -383,17 +383,23 @@ TEST_F(XmlConstraintConditionBuilderTest, KeywordsAndFeatureNamesFromTheFileAreB
   }
 }
 
-// The wildcard feature has no syntax to build a condition on: reported, then
-// the dictionary's unknown-key exception fails the file.
-TEST_F(XmlConstraintConditionBuilderTest, AKeywordWithoutAFeatureIsReportedAndTheConditionRaises) {
-  XmlConstraintConditionBuilder o = Builder();
+// An operation that named no attribute leaves the wildcard feature, which no
+// dictionary holds: reported, and the relationship is refused (no condition
+// reaches the engine), whatever the value's kind.
+TEST_F(XmlConstraintConditionBuilderTest, AConditionWithoutAFeatureIsReportedAndRefused) {
+  XmlConstraintConditionBuilder oKeyword = Builder();
   ClearReports();
-  EXPECT_TRUE(o.AddKeywordValue(CXString(u"unspecified")));
+  EXPECT_TRUE(oKeyword.AddKeywordValue(CXString(u"unspecified")));
   EXPECT_EQ(CountReports(u"( m_oFeatureId.GetFeatureEnum() != FEAT_ANY )"), 1u);
-  o.SetOperation(CXString(u"equal-to"));
-  ClearReports();
-  EXPECT_NE(MessageOf([&] { o.GenerateCondition(); }), u"<no exception>");
-  EXPECT_EQ(CountReports(u"(oFeature.GetFeatureEnum() != FEAT_ANY)"), 1u);
+  XmlConstraintConditionBuilder oDimension = Builder();
+  oDimension.SetDimensionValue(Hmm(1250));
+  for (XmlConstraintConditionBuilder* po : {&oKeyword, &oDimension}) {
+    po->SetOperation(CXString(u"equal-to"));
+    ClearReports();
+    EXPECT_EQ(MessageOf([&] { EXPECT_FALSE(po->GenerateCondition()); }), u"<no exception>");
+    EXPECT_TRUE(po->IsRefused());
+    EXPECT_EQ(CountReports(u"No attribute names the feature of a condition of constraint with GUID"), 1u);
+  }
 }
 
 }  // namespace
