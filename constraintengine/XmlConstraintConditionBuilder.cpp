@@ -220,18 +220,21 @@ bool XmlConstraintConditionBuilder::IsListFeature() const {
   return eSyntax == QtsySyntax::EQTSY_1SETOF_KEYWORD || eSyntax == QtsySyntax::EQTSY_1SETOF_ENUM;
 }
 
+// An operation that named no attribute would hand the engine a condition on
+// the wildcard feature, which no dictionary holds: refuse the relationship.
+bool XmlConstraintConditionBuilder::RefuseWithoutFeature() {
+  if (m_oFeatureId.GetFeatureEnum() != FEAT_ANY) return false;
+  X_ASSERT((false), u"No attribute names the feature of a condition of constraint with GUID '%s'; the relationship is "
+                    u"refused",
+           m_csConstraintGuid.GetLpcwstr());
+  m_fRefused = true;
+  return true;
+}
+
 OdqSharedPtr<Condition> XmlConstraintConditionBuilder::GenerateCondition() {
   OdqSharedPtr<Condition> shpoResult;
   if (m_fRefused) return shpoResult;
-  // An operation that named no attribute would hand the engine a condition on
-  // the wildcard feature, which no dictionary holds: refuse the relationship.
-  if (m_oFeatureId.GetFeatureEnum() == FEAT_ANY) {
-    X_ASSERT((false), u"No attribute names the feature of a condition of constraint with GUID '%s'; the relationship "
-                      u"is refused",
-             m_csConstraintGuid.GetLpcwstr());
-    m_fRefused = true;
-    return shpoResult;
-  }
+  if (RefuseWithoutFeature()) return shpoResult;
   // The left feature first, then the comparison, whose side effects the
   // value-holding conditions below see.
   auto Simple = [this](const auto& kroValue) {
@@ -331,6 +334,7 @@ OdqSharedPtr<Condition> XmlConstraintConditionBuilder::GenerateTrayTypeCondition
 }
 
 OdqSharedPtr<DisableCondition> XmlConstraintConditionBuilder::GenerateDisableCondition() {
+  if (m_fRefused || RefuseWithoutFeature()) return OdqSharedPtr<DisableCondition>();
   X_ASSERT((m_eSyntax == QtsySyntax::EQTSY_NO_MORE_ENUMS),
            u"Encountered a Disable Condition with an unexpected syntax: %d for constraint with GUID '%s'",
            static_cast<int>(m_eSyntax), m_csConstraintGuid.GetLpcwstr());

@@ -112,6 +112,7 @@ class HUBMODEL_API XmlConstraintConditionBuilder {
   void AddConstraintOptions(ConstraintMkIIOptions& roOptions);
 
  private:
+  bool RefuseWithoutFeature();
   ConstrainableFeature BuildConstrainableFeature(const FeatureId& oFeature,
                                                  const std::vector<SettingIdentifier>& krvContexts);
   // Also adds VAL_UNSPECIFIED, or the treatment of unspecified values, for
