@@ -5,6 +5,7 @@
 #include "ConstrainableFeature.h"
 #include "ContextSet.h"
 #include "ContextSetIterator.h"
+#include "FeatureEnums.h"
 #include "RecordedReports.h"
 
 using namespace recordedreports;
@@ -14,7 +15,7 @@ namespace {
 
 class ConstrainableFeatureTest : public RecordingTest {};
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
 const DM::tagFeatureEnum kCoverFront = F(197), kCoverBack = F(198), kPageOverrides = F(199);
 const DM::tagFeatureEnum kMediaType = DM::FEAT_MEDIA_TYPE, kMediaColor = DM::FEAT_MEDIA_COLOR;

@@ -6,6 +6,7 @@
 #include "ContextSet.h"
 #include "ContextSetIterator.h"
 #include "ExceptionClasses.h"
+#include "FeatureEnums.h"
 #include "RecordedReports.h"
 
 using namespace recordedreports;
@@ -15,7 +16,7 @@ namespace {
 
 class ContextSetTest : public RecordingTest {};
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
 std::vector<std::vector<int32_t>> Paths(const ContextSet& ko) {
   std::vector<std::vector<int32_t>> v;

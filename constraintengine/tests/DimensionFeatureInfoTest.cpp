@@ -10,6 +10,7 @@
 #include "OptionValue.h"
 #include "RangeOfDimensionValue.h"
 #include "RecordedReports.h"
+#include "TestDimensions.h"
 #include "ValueId.h"
 
 using namespace recordedreports;
@@ -19,8 +20,8 @@ namespace {
 
 typedef OdqSharedPtr<const AttributeValue> ValuePtr;
 
-Dimension Mm(double d) { return Dimension(d, Dimension::UNITS_MMS); }
-Dimension Um(double d) { return Dimension(d, Dimension::UNITS_THOUSANDTHS_OF_MMS); }
+using ordantest::Mm;
+using ordantest::Um;
 ValuePtr Len(const Dimension& kro) { return ValuePtr(new DimensionValue(kro)); }
 ValuePtr LenMm(double d) { return Len(Mm(d)); }
 ValuePtr RangeMm(double dLow, double dHigh) { return ValuePtr(new RangeOfDimensionValue(Mm(dLow), Mm(dHigh))); }

@@ -26,7 +26,7 @@ constexpr DM::tagFeatureEnum kBoolean = static_cast<DM::tagFeatureEnum>(247);   
 constexpr DM::tagFeatureEnum kBytes = static_cast<DM::tagFeatureEnum>(346);            // charge-number
 constexpr DM::tagFeatureEnum kDateTime = static_cast<DM::tagFeatureEnum>(885);         // alert-time-stamp
 constexpr DM::tagFeatureEnum kDimension = static_cast<DM::tagFeatureEnum>(759);        // booklet-trim-width
-constexpr DM::tagFeatureEnum kCoverFront = enginetest::kCoverFront;
+using enginetest::kCoverFront;
 constexpr DM::tagValueEnum kNormal = static_cast<DM::tagValueEnum>(7070);              // "normal"
 
 class Rig {

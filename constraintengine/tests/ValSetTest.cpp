@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ExceptionClasses.h"
+#include "FeatureEnums.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -17,7 +18,7 @@ namespace {
 
 class ValSetTest : public RecordingTest {};
 
-DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+using ordantest::V;
 
 std::vector<int32_t> Walk(const ValSet& ko) {
   std::vector<int32_t> v;

@@ -22,6 +22,7 @@
 #include "RangeOfInteger.h"
 #include "RecordedReports.h"
 #include "RecordingConstraintsIntegrator.h"
+#include "TestDimensions.h"
 #include "TrayMediaTypeHandler.h"
 #include "TrayTypeCondition.h"
 #include "ValSet.h"
@@ -44,7 +45,7 @@ constexpr DM::tagValueEnum kPlain = static_cast<DM::tagValueEnum>(9132);        
 constexpr DM::tagValueEnum kFinishingsThree = static_cast<DM::tagValueEnum>(6250);  // "3" of finishings
 const DM::tagValueEnum U = DM::VAL_UNSPECIFIED;
 
-Dimension Hmm(double d) { return Dimension(d, Dimension::UNITS_HUNDREDTHS_OF_MMS); }
+using ordantest::Hmm;
 ConstrainableFeature F(DM::tagFeatureEnum e) { return ConstrainableFeature(FeatureId(e)); }
 ContextSet MediaColContext() {
   ContextSet o;

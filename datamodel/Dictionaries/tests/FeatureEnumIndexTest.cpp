@@ -6,6 +6,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureDictionary.h"
 #include "FeatureEnumIndex.h"
+#include "FeatureEnums.h"
 #include "RecordedReports.h"
 
 using namespace recordedreports;
@@ -13,14 +14,14 @@ namespace DM = DataModelIds;
 
 namespace {
 
-DM::tagFeatureEnum N(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
 // A copy of the thread dictionary's entry, for an index of the test's own.
 FeatureDictionaryEntry* CopyOf(int32_t n) {
   return new FeatureDictionaryEntry(CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()
                                         ->GetFeatureDictionary()
                                         ->GetFeatureEnumIndex()
-                                        ->GetEntryRef(N(n)));
+                                        ->GetEntryRef(F(n)));
 }
 
 class FeatureEnumIndexTest : public RecordingTest {};
@@ -57,19 +58,19 @@ TEST_F(FeatureEnumIndexTest, TheTableFollowsTheMapThroughAddsRemovalsWithdrawals
     for (const auto& kr : kaExpected) {
       SCOPED_TRACE(kr.first);
       if (kr.second) {
-        EXPECT_EQ(oIndex.GetEntryRefByNumber(N(kr.first)).GetFeatureEnum(), N(kr.first));
-        EXPECT_EQ(&oIndex.GetEntryRefByNumber(N(kr.first)), &oIndex.GetEntryRef(N(kr.first)));
+        EXPECT_EQ(oIndex.GetEntryRefByNumber(F(kr.first)).GetFeatureEnum(), F(kr.first));
+        EXPECT_EQ(&oIndex.GetEntryRefByNumber(F(kr.first)), &oIndex.GetEntryRef(F(kr.first)));
       } else {
-        EXPECT_THROW(oIndex.GetEntryRefByNumber(N(kr.first)), ExceptionUnknownKeyRequest);
+        EXPECT_THROW(oIndex.GetEntryRefByNumber(F(kr.first)), ExceptionUnknownKeyRequest);
       }
     }
     // Numbers without entry, and past the table, answer as the map does.
-    EXPECT_THROW(oIndex.GetEntryRefByNumber(N(1025)), ExceptionUnknownKeyRequest);
-    EXPECT_THROW(oIndex.GetEntryRefByNumber(N(70000)), ExceptionUnknownKeyRequest);
+    EXPECT_THROW(oIndex.GetEntryRefByNumber(F(1025)), ExceptionUnknownKeyRequest);
+    EXPECT_THROW(oIndex.GetEntryRefByNumber(F(70000)), ExceptionUnknownKeyRequest);
   }
   delete poMediaCol;  // withdrawn: the index no longer owns it
   roIndex.DestroyIndexedEntries();
-  EXPECT_THROW(oIndex.GetEntryRefByNumber(N(43)), ExceptionUnknownKeyRequest);
+  EXPECT_THROW(oIndex.GetEntryRefByNumber(F(43)), ExceptionUnknownKeyRequest);
   EXPECT_EQ(oIndex.GetNumberOfKeys(), 0u);
 }
 

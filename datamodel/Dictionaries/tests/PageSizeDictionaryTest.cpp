@@ -25,6 +25,7 @@
 #include "PageSizeTableRows.h"
 #include "PeerProgram.h"
 #include "RecordedReports.h"
+#include "TestDimensions.h"
 #include "TextResourceLoader.h"
 #include "User.h"
 #include "ValueId.h"
@@ -35,8 +36,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-Dimension Mm(double d) { return Dimension(d, Dimension::UNITS_MMS); }
-Dimension In(double d) { return Dimension(d, Dimension::UNITS_INCHES); }
+using ordantest::Mm;
+using ordantest::In;
 ValueId Value(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 int ValueOf(const PageSizeDictionaryEntry* kpo) { return kpo->GetValueId().GetValueEnum(); }
 

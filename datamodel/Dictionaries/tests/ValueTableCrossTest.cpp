@@ -5,13 +5,14 @@
 #include <string>
 
 #include "DataModelIds.h"
+#include "FeatureNumbers.h"
 #include "FeatureTableRows.h"
 #include "TestText.h"
 #include "ValueTableRows.h"
 
 namespace {
 
-constexpr int32_t kOptionSyntax = 2;
+using ordantest::kOptionSyntax;
 
 using ordantest::Narrow;
 

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "DataModelIds.h"
+#include "FeatureNumbers.h"
 #include "TestText.h"
 #include "ValueTableRows.h"
 
 namespace {
 
-constexpr int32_t kOptionSyntax = 2;
+using ordantest::kOptionSyntax;
 
 std::vector<ValueTableRow> Rows() {
   return {GetValueTableRows(), GetValueTableRows() + GetValueTableRowCount()};
@@ -465,7 +466,7 @@ TEST(ValueTableTest, NamedPageSizesAreMediaSizeOptions) {
       {10961, u"metric-297x1200-banner"},
   };
   static_assert(std::size(kPageSizes) == 99);
-  constexpr int32_t kMediaSizeOption = 168;
+  using ordantest::kMediaSizeOption;
   std::set<int32_t> seen;
   for (const PageSize& size : kPageSizes) {
     SCOPED_TRACE(size.nValue);

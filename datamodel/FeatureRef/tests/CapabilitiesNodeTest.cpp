@@ -7,6 +7,7 @@
 
 #include "BooleanCapability.h"
 #include "ExceptionClasses.h"
+#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "OptionCapability.h"
 #include "RecordedReports.h"
@@ -18,10 +19,10 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kJobName = 78;        // string
-constexpr int32_t kMediaType = 175;     // option
-constexpr int32_t kStateOnly = 2221;    // state-only
-constexpr int32_t kQtsyContext = 724;   // job-ticket context of 723
+using ordantest::kJobName;             // string
+using ordantest::kMediaType;           // option
+constexpr int32_t kStateOnly = 2221;   // state-only
+constexpr int32_t kQtsyContext = 724;  // job-ticket context of 723
 
 // Shows the identifier a node asks its questions for.
 class ProbeCapability : public BooleanCapability {

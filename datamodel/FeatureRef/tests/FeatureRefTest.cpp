@@ -13,6 +13,7 @@
 #include "ExceptionClasses.h"
 #include "../../observermanager/tests/NotificationTestSupport.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
@@ -38,13 +39,13 @@ namespace {
 
 // Observers of this priority receive what the change frame releases.
 constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
-constexpr int32_t kJobName = 78;          // string
-constexpr int32_t kEmail = 1052;          // string
-constexpr int32_t kColorSupported = 247;  // Boolean
-constexpr int32_t kFinishings = 144;      // list of options
-constexpr int32_t kMediaType = 175;       // option
-constexpr int32_t kForceFrontSide = 149;  // list of integers
-constexpr int32_t kAlertTime = 885;       // date-time, status
+using ordantest::kJobName;         // string
+constexpr int32_t kEmail = 1052;   // string
+using ordantest::kAlertTime;       // date-time, status
+using ordantest::kColorSupported;  // Boolean
+using ordantest::kFinishings;      // list of options
+using ordantest::kForceFrontSide;  // list of integers
+using ordantest::kMediaType;       // option
 
 // The leaves of the feature changes delivered, and whether the model could
 // already undo the change (its transaction closed) when each arrived.

@@ -13,6 +13,7 @@
 #include "CapabilitiesManager.h"
 #include "Attribute.h"
 #include "AttributeFilter.h"
+#include "FeatureEnums.h"
 #include "ListValue.h"
 #include "DataModelFeatureServices.h"
 #include "DefaultSettings.h"
@@ -26,6 +27,7 @@
 #include "ValueId.h"
 #include "OdqSharedPtr.h"
 #include "Settings.h"
+#include "SettingCapability.h"
 #include "StatusFeatureManager.h"
 #include "SettingsContext.h"
 #include "SettingsInstanceId.h"
@@ -41,13 +43,11 @@ namespace featurereftests {
 
 namespace DM = DataModelIds;
 
-inline DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-inline DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+using ordantest::F;
+using ordantest::V;
 
 // The capability identifier of a setting.
-inline SettingIdentifier Cap(const SettingIdentifier& kroSetting, DM::CapabilityTypeEnum eType) {
-  return SettingIdentifier(kroSetting, eType);
-}
+using ordantest::Cap;
 
 // Constant states, or one state fewer than values when asked, counting calls.
 class TestStateInfoManager : public IStateInfoManager {

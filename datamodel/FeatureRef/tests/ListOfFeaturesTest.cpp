@@ -11,6 +11,7 @@
 
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
@@ -31,20 +32,20 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kKvndOrientation = 3;     // option, not in the job ticket
-constexpr int32_t kJobName = 78;            // string
-constexpr int32_t kMediaKey = 163;          // option, loaded and saved, not printed
-constexpr int32_t kMediaSizeOption = 168;   // option, not in the job ticket
-constexpr int32_t kMediaType = 175;         // option, loaded, saved and printed
-constexpr int32_t kMediaCol = 210;          // collection
-constexpr int32_t kPrintJtkf = 286;         // the job-ticket printing feature
+constexpr int32_t kKvndOrientation = 3;      // option, not in the job ticket
+using ordantest::kJobName;                   // string
+constexpr int32_t kMediaKey = 163;           // option, loaded and saved, not printed
+using ordantest::kMediaCol;                  // collection
+using ordantest::kMediaSizeOption;           // option, not in the job ticket
+using ordantest::kMediaType;                 // option, loaded, saved and printed
+using ordantest::kPrintJtkf;                 // the job-ticket printing feature
 constexpr int32_t kAdministratorName = 875;  // string, status
-constexpr int32_t kInputTrays = 192;         // list of collections
-constexpr int32_t kInputTray = 193;          // option
-constexpr int32_t kClientDefaults = 753;     // collection
-constexpr int32_t kMediaOrderCount = 176;    // integer
-constexpr int32_t kStationery = 6800;        // a media type
-constexpr int32_t kTransparency = 6801;      // another
+using ordantest::kClientDefaults;            // collection
+using ordantest::kInputTray;                 // option
+using ordantest::kInputTrays;                // list of collections
+using ordantest::kMediaOrderCount;           // integer
+using ordantest::kStationery;                // a media type
+using ordantest::kTransparency;              // another
 
 class ListOfFeaturesTest : public RecordingTest {
  protected:

@@ -11,6 +11,7 @@
 #include "DimensionFeatureRef.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
@@ -31,11 +32,11 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kPageRanges = 60;       // list of ranges
-constexpr int32_t kFinishings = 144;      // list of options
-constexpr int32_t kPagesPerSubset = 148;  // list of integers
-constexpr int32_t kInputTrays = 192;      // list of collections
-constexpr int32_t kJobName = 78;          // string
+using ordantest::kFinishings;      // list of options
+using ordantest::kInputTrays;      // list of collections
+using ordantest::kJobName;         // string
+using ordantest::kPageRanges;      // list of ranges
+using ordantest::kPagesPerSubset;  // list of integers
 
 OdqUniquePtr<AttributeValue> Integers(std::initializer_list<int> kValues) {
   OdqUniquePtr<AttributeValue> apo(new ListOfValues());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -18,8 +19,8 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kMediaType = 175;  // option
-constexpr int32_t kFinishings = 144; // list of options
+using ordantest::kFinishings;  // list of options
+using ordantest::kMediaType;   // option
 
 class OptionFeatureRefTest : public RecordingTest {
  protected:

@@ -6,13 +6,14 @@
 #include "RangeOfInteger.h"
 #include "RecordedReports.h"
 #include "Resolution.h"
+#include "TestDimensions.h"
 
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
 namespace {
 
-Dimension Mm(double d) { return Dimension(d, Dimension::UNITS_MMS); }
+using ordantest::Mm;
 RangeOfDimension MmRange(double a, double b) { return RangeOfDimension(Mm(a), Mm(b)); }
 
 TEST(RangeOfIntegerTest, BoundsAreKeptInOrderAndTestedInclusively) {

@@ -11,6 +11,7 @@
 #include "Dimension.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "RangeCapability.h"
 #include "RangeOfDimensionCapability.h"
@@ -24,13 +25,14 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kPrinterResolution = 94;   // resolution
-constexpr int32_t kMediaWeightMetric = 179;  // integer with a list-of-ranges capability
-constexpr int32_t kBookletTrimWidth = 759;   // dimension with a dimension-range capability
-constexpr int32_t kPassRange = 1138;         // range of integers with an integer-range capability
+using ordantest::kBookletTrimWidth;   // dimension with a dimension-range capability
+using ordantest::kMediaWeightMetric;  // integer with a list-of-ranges capability
+using ordantest::kPassRange;          // range of integers with an integer-range capability
+using ordantest::kPrinterResolution;  // resolution
 constexpr char16_t kOneRange[] = u"This method is intended to be used when there is only 1 range";
 constexpr char16_t kNonExistent[] = u"The requested capability information came back as 'non-existent'.";
-constexpr char16_t kBadIndex[] = u"The supplied index, 2, is invalid given the number of capabilities there are (2)";
+constexpr char16_t kBadIndex[] =
+    u"The supplied index, 2, is invalid given the number of capabilities there are (2)";
 
 Dimension Thousandths(int i) { return Dimension(Number(i), Dimension::UNITS_THOUSANDTHS_OF_MMS); }
 

@@ -12,6 +12,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -27,6 +28,7 @@
 #include "ResolutionCapability.h"
 #include "ResolutionFeatureRef.h"
 #include "ResolutionValue.h"
+#include "TestDimensions.h"
 #include "ValueId.h"
 
 using namespace featurereftests;
@@ -34,11 +36,11 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kPrinterResolution = 94;  // resolution
-constexpr int32_t kPassRange = 1138;        // range of integers
+using ordantest::kPassRange;          // range of integers
+using ordantest::kPrinterResolution;  // resolution
 constexpr char16_t kUnsupported[] = u"An unsupported feature is being requested";
 
-Dimension Mm(int i) { return Dimension(i, Dimension::UNITS_MMS); }
+using ordantest::Mm;
 
 // A run-time feature of dimension ranges (the dictionary has none), made once per thread.
 FeatureId MarginRangeFeature() {

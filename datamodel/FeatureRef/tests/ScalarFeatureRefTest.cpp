@@ -14,6 +14,7 @@
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "DimensionValue.h"
+#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
@@ -31,13 +32,13 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kCopies = 43;             // integer with an integer range
-constexpr int32_t kMediaWeight = 179;       // integer with a list of ranges
-constexpr int32_t kColorSupported = 247;    // Boolean
-constexpr int32_t kChargeNumber = 346;      // bytes
-constexpr int32_t kHoldUntil = 827;         // date-time
-constexpr int32_t kJobName = 78;            // string
-constexpr int32_t kTrimWidth = 759;         // dimension
+using ordantest::kCopies;              // integer with an integer range
+constexpr int32_t kMediaWeight = 179;  // integer with a list of ranges
+using ordantest::kChargeNumber;        // bytes
+using ordantest::kColorSupported;      // Boolean
+constexpr int32_t kHoldUntil = 827;    // date-time
+using ordantest::kJobName;             // string
+constexpr int32_t kTrimWidth = 759;    // dimension
 
 OdqUniquePtr<AttributeValue> Integer(int i, bool fSpecified = true) {
   OdqUniquePtr<AttributeValue> apo(new IntegerValue(i));

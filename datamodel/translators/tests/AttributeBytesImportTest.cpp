@@ -30,6 +30,7 @@
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ExecutionContextStack.h"
+#include "FeatureNumbers.h"
 #include "IListOfFeaturesNotifier.h"
 #include "SharedFeatureIdSet.h"
 #include "TranslatorUpgradeServices.h"
@@ -49,11 +50,11 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kFileName = 736;
-constexpr int32_t kForceFrontSide = 149;  // a list of integers
-constexpr int32_t kInputTray = 193;
-constexpr int32_t kMediaCol = 210;
+using ordantest::kCopies;
+using ordantest::kFileName;
+using ordantest::kForceFrontSide;  // a list of integers
+using ordantest::kInputTray;
+using ordantest::kMediaCol;
 constexpr int32_t kJobSheets = 706;
 constexpr int32_t kFormIdFallback = 720;
 constexpr int32_t kInputTrayNoParent = 803;

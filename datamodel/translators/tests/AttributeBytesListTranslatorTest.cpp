@@ -26,6 +26,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
 #include "OptionValue.h"
@@ -39,11 +40,11 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kFileName = 736;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kPagesPerSubset = 148;  // a list of integers
-constexpr int32_t kJobPassword = 638;
+using ordantest::kCopies;
+using ordantest::kFileName;
+using ordantest::kJobPassword;
+using ordantest::kMediaCol;
+using ordantest::kPagesPerSubset;  // a list of integers
 constexpr const char16_t* kCheck = u"((kroAttributes.GetSize() == 0) || fListContainsSpecifiedChildren)";
 
 OdqUniquePtr<AttributeValue> Int(int i, bool fSpecified = true) {

@@ -16,6 +16,8 @@
 #include "DriverDefaultsAttributeFilter.h"
 #include "DriverVersionAttributeFilter.h"
 #include "FaxPrintAttributeFilter.h"
+#include "FeatureEnums.h"
+#include "FeatureNumbers.h"
 #include "JtkfAttributeFilter.h"
 #include "RecordedReports.h"
 #include "SavedSettingsAttributeFilter.h"
@@ -29,15 +31,15 @@ namespace DM = DataModelIds;
 
 namespace {
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
-constexpr int32_t kCopies = 43;           // saved settings 81, DEVMODE 61
+using ordantest::kCopies;                 // saved settings 81, DEVMODE 61
 constexpr int32_t kCreatorName = 623;     // DEVMODE save only (63)
 constexpr int32_t kColorAccessPin = 485;  // DEVMODE load only (64)
 constexpr int32_t kInstallableCol = 926;  // a list not in saved settings (82)
-constexpr int32_t kColorContext = 724;    // a Qtsy context feature
-constexpr int32_t kAdminName = 875;       // capabilities not validated (191)
-constexpr int32_t kFormsCol = 206;
+using ordantest::kAdminName;              // capabilities not validated (191)
+using ordantest::kColorContext;           // a Qtsy context feature
+using ordantest::kFormsCol;
 constexpr int32_t kFormName = 71;
 
 // Prints in the job ticket whatever is asked.

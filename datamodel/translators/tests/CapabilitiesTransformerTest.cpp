@@ -8,6 +8,7 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "CapabilitiesTransformer.h"
+#include "FeatureNumbers.h"
 #include "ListValue.h"
 #include "ListValueIterator.h"
 #include "OptionValue.h"
@@ -18,7 +19,7 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kCoverBack = 198;
+using ordantest::kCoverBack;
 constexpr char16_t kNoSupportedList[] = u"Failed to find the supported feature list for the context feature";
 constexpr char16_t kSelfNested[] = u"is supported inside itself or nested deeper than";
 

@@ -8,7 +8,9 @@
 
 #include "CapabilityId.h"
 #include "CustomAttributeFilter.h"
+#include "FeatureEnums.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
@@ -19,14 +21,14 @@ using CAF = CustomAttributeFilter;
 
 namespace {
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
 // Features of the dictionary with the traits the cases need.
-constexpr int32_t kJobName = 78;          // Qtsy-defined, not a parent
-constexpr int32_t kMediaCol = 210;        // a managed context parent
-constexpr int32_t kInsertSheet = 200;     // a list of collections
-constexpr int32_t kColorContext = 724;    // a Qtsy context feature
-constexpr int32_t kMediaInfoPriv = 842;   // not Qtsy-defined
+using ordantest::kColorContext;   // a Qtsy context feature
+using ordantest::kInsertSheet;    // a list of collections
+using ordantest::kJobName;        // Qtsy-defined, not a parent
+using ordantest::kMediaCol;       // a managed context parent
+using ordantest::kMediaInfoPriv;  // not Qtsy-defined
 
 OdqSharedPtr<SettingId> Feature(int32_t n) { return OdqSharedPtr<SettingId>(new FeatureId(F(n))); }
 

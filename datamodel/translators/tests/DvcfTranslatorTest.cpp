@@ -10,9 +10,11 @@
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "AttributeFilterCreator.h"
 #include "ByteBuffer.h"
+#include "ByteText.h"
 #include "CapabilityId.h"
 #include "DvcfDomDocument.h"
 #include "DvcfTranslator.h"
+#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "JtkfParseException.h"
 #include "MicrosoftXmlParser.h"
@@ -38,23 +40,20 @@ namespace {
 typedef DvcfTranslator DT;
 typedef AttributeTranslator AT;
 
-constexpr int32_t kMediaInfo = 578;      // string, in both stock lists, capabilities from the device
-constexpr int32_t kMediaInfoPriv = 842;  // string, in both stock lists, capabilities from the driver
-constexpr int32_t kPrinterUri = 622;
-constexpr int32_t kJobObjectAttributes = 866;
+constexpr int32_t kMediaInfo = 578;  // string, in both stock lists, capabilities from the device
+using ordantest::kJobObjectAttributes;
+using ordantest::kMediaInfoPriv;  // string, in both stock lists, capabilities from the driver
+using ordantest::kPrinterUri;
 
 const char kSkeleton[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?><dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"> </dvcf>";
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><dvcf qtsy-version=\"2.07\" version=\"3.0\" "
+    "xml:lang=\"en-US\"> </dvcf>";
 // The skeleton as the XML writer serialises it: the declaration on a line of
 // its own, the blank-only text dropped.
 const char kEmptyDocument[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"/>";
 
-ByteBuffer Bytes(const std::string& ks) {
-  ByteBuffer o;
-  o.assign(ks.begin(), ks.end());
-  return o;
-}
+using ordantest::Bytes;
 
 std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
   return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "FeatureEnums.h"
+#include "FeatureNumbers.h"
 #include "GetJobsAttributeFilter.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
@@ -14,14 +16,14 @@ namespace DM = DataModelIds;
 
 namespace {
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
-constexpr int32_t kJobObjectAttributes = 866;  // a list of collections
-constexpr int32_t kJobName = 78;               // Qtsy-defined
-constexpr int32_t kCopies = 43;                // Qtsy-defined
-constexpr int32_t kMediaCol = 210;             // Qtsy-defined collection
-constexpr int32_t kMediaInfoPriv = 842;        // not Qtsy-defined
-constexpr int32_t kColorContext = 724;         // a Qtsy context feature
+using ordantest::kColorContext;         // a Qtsy context feature
+using ordantest::kCopies;               // Qtsy-defined
+using ordantest::kJobName;              // Qtsy-defined
+using ordantest::kJobObjectAttributes;  // a list of collections
+using ordantest::kMediaCol;             // Qtsy-defined collection
+using ordantest::kMediaInfoPriv;        // not Qtsy-defined
 
 class GetJobsAttributeFilterTest : public RecordingTest {
  protected:

@@ -12,6 +12,7 @@
 #include "AttributeFilterCreator.h"
 #include "BooleanValue.h"
 #include "BytesValue.h"
+#include "FeatureNumbers.h"
 #include "FreshPlatformRoot.h"
 #include "IntegerValue.h"
 #include "JtkfAttributeFilter.h"
@@ -39,10 +40,10 @@ namespace {
 constexpr int32_t kPages = 188;
 constexpr int32_t kInsertAfter = 189;
 constexpr int32_t kInsertCount = 190;
-constexpr int32_t kPageOverrides = 199;
-constexpr int32_t kJobPassword = 638;
+using ordantest::kJobPassword;
+using ordantest::kPageOverrides;
 constexpr int32_t kJobPasswordEncryption = 639;
-constexpr int32_t kClientDefaults = 753;
+using ordantest::kClientDefaults;
 
 // Every setting takes part in tickets, files and prints alike.
 class TicketPolicies : public TestFeaturePolicies {

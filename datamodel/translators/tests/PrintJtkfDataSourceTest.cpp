@@ -20,6 +20,7 @@
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
+#include "FeatureNumbers.h"
 #include "SharedFeatureIdIndexedSets.h"
 #include "SharedFeatureIdSet.h"
 #include "FeatureChangeId.h"
@@ -36,15 +37,15 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kPageOverrides = 199;
-constexpr int32_t kHoldForAuthentication = 943;
-constexpr int32_t kMediaOrderCount = 176;
-constexpr int32_t kOneOrMoreExceptions = 416;
-constexpr int32_t kOneOrMoreInserts = 417;
-constexpr int32_t kRequestingUserName = 82;
-constexpr int32_t kJobOriginatingUserName = 278;
-constexpr int32_t kJobOriginatingUserDomain = 765;
-constexpr int32_t kFormsCol = 206;  // a 1setOf collection
+using ordantest::kFormsCol;  // a 1setOf collection
+using ordantest::kHoldForAuthentication;
+using ordantest::kJobOriginatingUserDomain;
+using ordantest::kJobOriginatingUserName;
+using ordantest::kMediaOrderCount;
+using ordantest::kOneOrMoreExceptions;
+using ordantest::kOneOrMoreInserts;
+using ordantest::kPageOverrides;
+using ordantest::kRequestingUserName;
 constexpr unsigned int kPriority = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
 
 const SettingIdentifier kJob;

@@ -13,6 +13,7 @@
 #include "AttributeFilter.h"
 #include "CustomAttributeFilter.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "IAttributeFilterCreator.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -28,10 +29,10 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kCopies = 43;        // integer
-constexpr int32_t kFileName = 736;     // string
-constexpr int32_t kInsertSheet = 200;  // a list of collections
-constexpr int32_t kMediaCol = 210;     // a collection
+using ordantest::kCopies;       // integer
+using ordantest::kFileName;     // string
+using ordantest::kInsertSheet;  // a list of collections
+using ordantest::kMediaCol;     // a collection
 
 OdqUniquePtr<AttributeValue> Int(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
 OdqUniquePtr<AttributeValue> Str(const char16_t* kpsz) {
@@ -62,8 +63,8 @@ class SettingsImporterTest : public SettingsTest {
  protected:
   enum Services { kNone, kPoliciesOnly, kCreator };
   SettingsContext ContextWith(Services eServices) {
-    return SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents, nullptr, false,
-                           false, eServices == kCreator ? &m_oCreator : nullptr, nullptr, nullptr,
+    return SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oFeatureChanges, m_oEvents, nullptr,
+                           false, false, eServices == kCreator ? &m_oCreator : nullptr, nullptr, nullptr,
                            eServices == kNone ? nullptr : &m_oPolicies, true, DM::IOECONTEXT_EXCLUSIVE,
                            IDefaultSettings::DEFAULT_SETTINGS_ACTIVE);
   }
@@ -118,7 +119,8 @@ TEST_F(SettingsImporterTest, AssigningAStoreImportsWhatItsFilterLetsThroughAtEve
     EXPECT_TRUE(fFileNameReported);
     if (c.eServices == kCreator) {
       ASSERT_FALSE(m_oCreator.vAsked.empty());
-      EXPECT_EQ(m_oCreator.vAsked[0], std::make_pair(int32_t{DM::FPE_ALL_FEATURES}, int32_t{DM::IOEFE_INCLUSIVE}));
+      EXPECT_EQ(m_oCreator.vAsked[0],
+                std::make_pair(int32_t{DM::FPE_ALL_FEATURES}, int32_t{DM::IOEFE_INCLUSIVE}));
     }
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
@@ -126,7 +128,8 @@ TEST_F(SettingsImporterTest, AssigningAStoreImportsWhatItsFilterLetsThroughAtEve
 
 TEST_F(SettingsImporterTest, AFilteredCopyLeavesItsSettingsOutWithOrWithoutACreator) {
   const SettingIdentifier oFrom(F(kInsertSheet), 0u), oTo(F(kInsertSheet), 1u);
-  const SettingIdentifier oCopiesTo(F(kInsertSheet), 1u, F(kCopies)), oFileTo(F(kInsertSheet), 1u, F(kFileName));
+  const SettingIdentifier oCopiesTo(F(kInsertSheet), 1u, F(kCopies)),
+      oFileTo(F(kInsertSheet), 1u, F(kFileName));
   const std::vector<OdqSharedPtr<SettingId>> kvLeftOut = {OdqSharedPtr<SettingId>(new FeatureId(F(kCopies)))};
   struct Case {
     const char* pszName;
@@ -161,7 +164,8 @@ TEST_F(SettingsImporterTest, AFilteredCopyLeavesItsSettingsOutWithOrWithoutACrea
     }
     if (c.eServices == kCreator) {
       ASSERT_EQ(m_oCreator.vAsked.size(), 1u);
-      EXPECT_EQ(m_oCreator.vAsked[0], std::make_pair(int32_t{DM::FPE_CUSTOM_FEATURES}, int32_t{DM::IOEFE_EXCLUSIVE}));
+      EXPECT_EQ(m_oCreator.vAsked[0],
+                std::make_pair(int32_t{DM::FPE_CUSTOM_FEATURES}, int32_t{DM::IOEFE_EXCLUSIVE}));
     }
   }
 }
@@ -219,7 +223,7 @@ class RequiredCopiesPolicies : public TestFeaturePolicies {
 };
 
 TEST_F(SettingsImporterTest, ADifferenceThatCannotBeUnspecifiedClimbsToTheEnclosingList) {
-  constexpr int32_t kForceFrontSide = 149;  // a list of integers
+  using ordantest::kForceFrontSide;  // a list of integers
   RequiredCopiesPolicies oRequired;
   const SettingIdentifier oCopies(F(kCopies)), oNestedCopies(F(kMediaCol), F(kCopies));
   const SettingIdentifier oMediaCol(F(kMediaCol)), oList(F(kForceFrontSide)), oFileName(F(kFileName));
@@ -233,7 +237,9 @@ TEST_F(SettingsImporterTest, ADifferenceThatCannotBeUnspecifiedClimbsToTheEnclos
   const Case cases[] = {
       {"equal lists change nothing", SettingIdentifier(), {}, {}},
       {"a required feature at the top goes", oCopies, {oCopies}, {oCopies}},
-      {"a required feature in a list: its managed context parent goes", oNestedCopies, {oMediaCol, oNestedCopies},
+      {"a required feature in a list: its managed context parent goes",
+       oNestedCopies,
+       {oMediaCol, oNestedCopies},
        {oMediaCol}},
       {"an item of a list of values: the list differs, dropped at the top", oList, {}, {}},
       {"a plain integer goes", oFileName, {oFileName}, {oFileName}},
@@ -275,7 +281,8 @@ namespace {
 std::vector<std::string> Texts(const std::vector<SeenChange>& krv) {
   std::vector<std::string> v;
   for (const SeenChange& kr : krv)
-    v.push_back(std::to_string(kr.first.GetContextFeatureEnum()) + "/" + std::to_string(kr.first.GetLeafFeatureEnum()) + " " + std::to_string(kr.second));
+    v.push_back(std::to_string(kr.first.GetContextFeatureEnum()) + "/" +
+                std::to_string(kr.first.GetLeafFeatureEnum()) + " " + std::to_string(kr.second));
   return v;
 }
 
@@ -297,9 +304,17 @@ TEST_F(SettingsImporterTest, ImportingAListPreparesTheDestinationUnlessOnlySpeci
   // media-col is a managed parent: the preparation resets it to its (empty)
   // default, which reports it changed and newly specified.
   const Case cases[] = {
-      {"an unspecified source setting lands unspecified", false, true, false, {oCopies, oMediaCol, oFileName}},
+      {"an unspecified source setting lands unspecified",
+       false,
+       true,
+       false,
+       {oCopies, oMediaCol, oFileName}},
       {"what the source lacks goes with the reset", false, false, false, {oMediaCol, oFileName}},
-      {"only specified: the destination keeps what the source leaves unspecified", true, true, true, {oFileName}},
+      {"only specified: the destination keeps what the source leaves unspecified",
+       true,
+       true,
+       true,
+       {oFileName}},
       {"only specified: the destination keeps what the source lacks", true, false, true, {oFileName}},
   };
   for (const Case& c : cases) {
@@ -324,15 +339,17 @@ TEST_F(SettingsImporterTest, ImportingAListPreparesTheDestinationUnlessOnlySpeci
     EXPECT_TRUE(oDest.IsSpecified(oMediaCol));
     // One report of value changes, in identifier order.
     std::vector<SeenChange> vExpected;
-    for (const SettingIdentifier& kro : c.vReported) vExpected.emplace_back(kro, DM::FEAT_CHANGE_VALUE_CHANGED);
-    if (!c.fApplyOnlySpecified) vExpected.emplace_back(oMediaCol, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+    for (const SettingIdentifier& kro : c.vReported)
+      vExpected.emplace_back(kro, DM::FEAT_CHANGE_VALUE_CHANGED);
+    if (!c.fApplyOnlySpecified)
+      vExpected.emplace_back(oMediaCol, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
     EXPECT_EQ(Texts(Seen()), Texts(vExpected));
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
 }
 
 TEST_F(SettingsImporterTest, AssigningReportsValueChangesThenNewParentsAndNothingWhenUnchanged) {
-  constexpr int32_t kForceFrontSide = 149;  // a list of integers
+  using ordantest::kForceFrontSide;  // a list of integers
   const SettingIdentifier oCopies(F(kCopies)), oList(F(kForceFrontSide)), oMediaCol(F(kMediaCol));
   const SettingIdentifier oNestedCopies(F(kMediaCol), F(kCopies));
   Settings oSource(ContextWith(kNone)), oTarget(ContextWith(kNone));
@@ -375,7 +392,7 @@ TEST_F(SettingsImporterTest, AssigningReportsValueChangesThenNewParentsAndNothin
 }
 
 TEST_F(SettingsImporterTest, OnlySpecifiedSettingsFromAListOfValuesAreReportedUnderTheImportsContext) {
-  constexpr int32_t kForceFrontSide = 149;
+  using ordantest::kForceFrontSide;
   const SettingIdentifier oList(F(kForceFrontSide));
   Settings oDest(ContextWith(kNone));
   ListOfValues oItems;

@@ -8,6 +8,7 @@
 #include "BytesValue.h"
 #include "CapabilityId.h"
 #include "ExceptionClasses.h"
+#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "JtkfParseException.h"
 #include "PageSizeValue.h"
@@ -23,19 +24,19 @@ using namespace xmlexporttests;
 
 namespace {
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kSides = 46;
-constexpr int32_t kPageRanges = 60;
-constexpr int32_t kJobName = 78;
+using ordantest::kCopies;
+using ordantest::kJobName;
+using ordantest::kPageRanges;
+using ordantest::kSides;
 constexpr int32_t kJobMessage = 85;
-constexpr int32_t kPrinterResolution = 94;
+using ordantest::kPrinterResolution;
 constexpr int32_t kOutputBin = 139;
-constexpr int32_t kFinishings = 144;
-constexpr int32_t kPagesPerSubset = 148;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kJobPassword = 638;
-constexpr int32_t kTrayFeedAllowable = 854;
-constexpr int32_t kMyJobs = 862;
+using ordantest::kFinishings;
+using ordantest::kJobPassword;
+using ordantest::kMediaCol;
+using ordantest::kMyJobs;
+using ordantest::kPagesPerSubset;
+using ordantest::kTrayFeedAllowable;
 constexpr int32_t kRecipientEmail = 383;
 
 class XmlAttributeEncodingTest : public SettingsTest {

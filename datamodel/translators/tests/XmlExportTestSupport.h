@@ -14,6 +14,7 @@
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "AllFeaturesAttributeFilter.h"
+#include "ByteText.h"
 #include "ImportState.h"
 #include "SingleSettingsImportState.h"
 #include "Attribute.h"
@@ -59,7 +60,7 @@ inline AttributeValue* Collection(std::initializer_list<Attribute*> kMembers) {
   for (Attribute* poMember : kMembers) po->AddAttribute(OdqUniquePtr<Attribute>(poMember));
   return po;
 }
-inline std::string Text(const ByteBuffer& kro) { return std::string(kro.begin(), kro.end()); }
+using ordantest::Text;
 
 // xmllint, the outside judge, must find the document well formed.
 inline void ExpectXmllintAccepts(const std::string& krs) {

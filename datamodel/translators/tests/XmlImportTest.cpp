@@ -10,10 +10,12 @@
 #include "AttributeFilterCreator.h"
 #include "AttributeTranslatorForXml.h"
 #include "ByteBuffer.h"
+#include "ByteText.h"
 #include "CapabilityId.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "FeatureNumbers.h"
 #include "JtkfParseException.h"
 #include "ListValue.h"
 #include "IntegerValue.h"
@@ -38,20 +40,20 @@ namespace {
 
 typedef AttributeTranslator AT;
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kSides = 46;
-constexpr int32_t kJobName = 78;
+using ordantest::kCopies;
+using ordantest::kJobName;
+using ordantest::kSides;
 constexpr int32_t kInputTraysCol = 192;
-constexpr int32_t kTrayFeedAllowable = 854;
-constexpr int32_t kMyJobs = 862;            // boolean
-constexpr int32_t kColorSupported = 247;    // boolean
+using ordantest::kColorSupported;  // boolean
+using ordantest::kMyJobs;          // boolean
+using ordantest::kTrayFeedAllowable;
 constexpr int32_t kDateTimeAtCreation = 836;
-constexpr int32_t kChargeNumber = 346;      // octetString
-constexpr int32_t kPassRange = 1138;        // rangeOfInteger
-constexpr int32_t kMediaType = 175;
-constexpr int32_t kPrinterResolution = 94;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kMediaColDatabase = 567;
+using ordantest::kChargeNumber;  // octetString
+using ordantest::kMediaCol;
+using ordantest::kMediaColDatabase;
+using ordantest::kMediaType;
+using ordantest::kPassRange;  // rangeOfInteger
+using ordantest::kPrinterResolution;
 
 // Refuses to answer for job-name, as a failing store or dictionary would.
 class ThrowingFilter : public AttributeFilter {
@@ -69,11 +71,7 @@ class ThrowingFilter : public AttributeFilter {
   void Dump() const override {}
 };
 
-ByteBuffer Bytes(const std::string& ks) {
-  ByteBuffer o;
-  o.assign(ks.begin(), ks.end());
-  return o;
-}
+using ordantest::Bytes;
 
 std::string Doc(const std::string& ksBody) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ticket>" + ksBody + "</ticket>"; }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ByteBuffer.h"
+#include "ByteText.h"
 #include "RecordedReports.h"
 #include "XmlOutputBufferCallback.h"
 #include "XmlOutputEscapedVtkqBufferCallback.h"
@@ -15,7 +16,7 @@ namespace {
 
 class XmlOutputCallbacksTest : public RecordingTest {};
 
-std::string Text(const ByteBuffer& kro) { return std::string(kro.begin(), kro.end()); }
+using ordantest::Text;
 
 // What a serialisation of `in` leaves in a buffer that held `before`.
 std::string Vtkq(const std::string& in, const std::string& before = std::string()) {

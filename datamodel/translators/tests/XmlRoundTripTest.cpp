@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "ByteText.h"
+#include "FeatureNumbers.h"
 #include "JtkfTestSupport.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "Attribute.h"
@@ -29,11 +31,11 @@ using namespace capabilitiestests;
 
 namespace {
 
-constexpr int32_t kPageRanges = 60;
-constexpr int32_t kSides = 46;
+using ordantest::kPageRanges;
+using ordantest::kSides;
 constexpr int32_t kTwoSidedLongEdge = 5421;
 
-std::string Text(const ByteBuffer& kro) { return std::string(kro.begin(), kro.end()); }
+using ordantest::Text;
 
 class XmlRoundTripTest : public ::testing::Test {
  protected:
