@@ -14,6 +14,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace booleanandbytesfeatureinfotest {
 using namespace kindtest;
 
 namespace {
@@ -337,3 +339,5 @@ TEST_F(BooleanAndBytesFeatureInfoTest, TheRepairWritesTheValueAndRemembersNoValu
 }
 
 }  // namespace
+
+}  // namespace booleanandbytesfeatureinfotest

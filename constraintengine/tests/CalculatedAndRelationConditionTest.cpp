@@ -10,6 +10,8 @@
 #include "TwoSidedConditionRig.h"
 
 using namespace recordedreports;
+
+namespace calculatedandrelationconditiontest {
 using namespace twosided;
 
 namespace {
@@ -239,3 +241,5 @@ TEST_F(CalculatedAndRelationConditionTest, PrioritiesOfAnUnspecialisedConditionA
 }
 
 }  // namespace
+
+}  // namespace calculatedandrelationconditiontest

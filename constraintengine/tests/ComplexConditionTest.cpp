@@ -10,6 +10,8 @@
 #include "RecordedReports.h"
 
 using namespace recordedreports;
+
+namespace complexconditiontest {
 using namespace enginetest;
 
 namespace {
@@ -239,3 +241,5 @@ TEST_F(ComplexConditionTest, AnEmptyConditionHoldsAndIsChanged) {
 }
 
 }  // namespace
+
+}  // namespace complexconditiontest

@@ -17,6 +17,7 @@
 
 using namespace recordedreports;
 
+namespace conditionoptionstest {
 namespace {
 
 using CO = ConditionOptions;
@@ -205,3 +206,5 @@ TEST_F(ConditionOptionsTest, PreferredValuesJoinCompareAndDumpByTheirContent) {
 }
 
 }  // namespace
+
+}  // namespace conditionoptionstest

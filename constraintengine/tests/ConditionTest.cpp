@@ -10,6 +10,7 @@
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
+namespace conditiontest {
 namespace {
 
 class FixedCondition : public IConditionMkII {
@@ -143,3 +144,5 @@ TEST_F(ConditionTest, JoiningWithAnEmptyConditionSharesTheOtherObject) {
 }
 
 }  // namespace
+
+}  // namespace conditiontest

@@ -11,6 +11,7 @@
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
+namespace constrainablefeaturetest {
 namespace {
 
 class ConstrainableFeatureTest : public RecordingTest {};
@@ -129,3 +130,5 @@ TEST_F(ConstrainableFeatureTest, RepresentedSettingsAndInvolvedContexts) {
 }
 
 }  // namespace
+
+}  // namespace constrainablefeaturetest

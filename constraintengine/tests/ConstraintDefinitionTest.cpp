@@ -8,6 +8,8 @@
 #include "RecordedReports.h"
 
 using namespace recordedreports;
+
+namespace constraintdefinitiontest {
 using namespace enginetest;
 
 namespace {
@@ -151,3 +153,5 @@ TEST_F(ConstraintDefinitionTest, TheStackTextGivesTheAuthorsComments) {
 }
 
 }  // namespace
+
+}  // namespace constraintdefinitiontest

@@ -10,6 +10,8 @@
 #include "RecordedReports.h"
 
 using namespace recordedreports;
+
+namespace constraintenginetest {
 using namespace enginetest;
 
 namespace {
@@ -289,3 +291,5 @@ TEST_F(ConstraintEngineTest, AConstrainableFeatureRepresentsTheTemplateAndTheExi
 }
 
 }  // namespace
+
+}  // namespace constraintenginetest

@@ -11,6 +11,8 @@
 #include "RecordedReports.h"
 
 using namespace recordedreports;
+
+namespace constrainthosttest {
 using namespace enginetest;
 
 namespace {
@@ -192,3 +194,5 @@ TEST_F(ConstraintHostTest, ReorderingAppliesEveryRecordAndReportsListsOtherThanT
 }
 
 }  // namespace
+
+}  // namespace constrainthosttest

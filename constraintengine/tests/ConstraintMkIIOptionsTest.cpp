@@ -6,6 +6,8 @@
 #include "RecordedReports.h"
 
 using namespace recordedreports;
+
+namespace constraintmkiioptionstest {
 using namespace DataModelIds;
 
 namespace {
@@ -147,3 +149,5 @@ TEST_F(ConstraintMkIIOptionsTest, MessageRequestsAreSharedAndComparedThroughTheR
 }
 
 }  // namespace
+
+}  // namespace constraintmkiioptionstest

@@ -13,6 +13,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace contextfeatureinfotest {
 using namespace enginetest;
 
 namespace {
@@ -234,3 +236,5 @@ TEST_F(ContextFeatureInfoTest, EffectsStayWhileTheTriggerHoldsAndCountsComeFromL
 }
 
 }  // namespace
+
+}  // namespace contextfeatureinfotest

@@ -12,6 +12,7 @@
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
+namespace contextsettest {
 namespace {
 
 class ContextSetTest : public RecordingTest {};
@@ -130,3 +131,5 @@ TEST_F(ContextSetTest, JoiningOrderingAndTheEmptyIterator) {
 }
 
 }  // namespace
+
+}  // namespace contextsettest

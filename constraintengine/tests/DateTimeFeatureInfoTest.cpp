@@ -16,6 +16,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace datetimefeatureinfotest {
 using namespace kindtest;
 
 namespace {
@@ -219,3 +221,5 @@ TEST_F(DateTimeFeatureInfoTest, APreferenceOfTheSameTimeByAnotherConstraintCount
 }
 
 }  // namespace
+
+}  // namespace datetimefeatureinfotest

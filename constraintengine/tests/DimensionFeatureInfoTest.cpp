@@ -14,6 +14,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace dimensionfeatureinfotest {
 using namespace kindtest;
 
 namespace {
@@ -311,3 +313,5 @@ TEST_F(DimensionFeatureInfoTest, PreferencesAreJudgedInWholeMillimetresAndRanges
 }
 
 }  // namespace
+
+}  // namespace dimensionfeatureinfotest

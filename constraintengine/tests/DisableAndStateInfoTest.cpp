@@ -14,6 +14,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace disableandstateinfotest {
 using namespace kindtest;
 
 namespace {
@@ -128,3 +130,5 @@ TEST_F(DisableAndStateInfoTest, AliasesAreKeptOnceByTheSecondValue) {
 }
 
 }  // namespace
+
+}  // namespace disableandstateinfotest

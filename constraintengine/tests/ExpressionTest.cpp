@@ -13,6 +13,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace expressiontest {
 using namespace twosided;
 
 namespace {
@@ -149,3 +151,5 @@ TEST_F(ExpressionTest, EqualityNamesAndPriorities) {
 }
 
 }  // namespace
+
+}  // namespace expressiontest

@@ -6,6 +6,8 @@
 #include "RecordedReports.h"
 
 using namespace recordedreports;
+
+namespace featureinfokindstest {
 using namespace kindtest;
 
 namespace {
@@ -44,3 +46,5 @@ TEST_F(FeatureInfoKindsTest, TheFactoryMakesTheKindOfTheValueSyntax) {
 }
 
 }  // namespace
+
+}  // namespace featureinfokindstest

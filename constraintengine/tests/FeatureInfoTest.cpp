@@ -17,6 +17,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace featureinfotest {
 using namespace enginetest;
 
 namespace {
@@ -269,3 +271,5 @@ TEST(InterpretedStateTest, MessagesCountFromOneCharacterAndNoConstraintMeansTenM
 }
 
 }  // namespace
+
+}  // namespace featureinfotest

@@ -10,6 +10,7 @@
 
 using namespace recordedreports;
 
+namespace featureprioritytest {
 namespace {
 
 class FeaturePriorityTest : public RecordingTest {};
@@ -109,3 +110,5 @@ TEST_F(FeaturePriorityTest, APostponerAlwaysEndsItsMassSetAndReportsWhenNotRelea
 }
 
 }  // namespace
+
+}  // namespace featureprioritytest

@@ -14,6 +14,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace integerfeatureinfotest {
 using namespace kindtest;
 
 namespace {
@@ -407,3 +409,5 @@ TEST_F(IntegerFeatureInfoTest, CapabilityConstraintsOnNoValueRemoveOrRequireTheF
 }
 
 }  // namespace
+
+}  // namespace integerfeatureinfotest

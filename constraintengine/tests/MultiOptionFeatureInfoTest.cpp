@@ -14,6 +14,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace multioptionfeatureinfotest {
 using namespace kindtest;
 
 namespace {
@@ -472,3 +474,5 @@ TEST_F(MultiOptionFeatureInfoTest, CapabilityConstraintsOnListsAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace multioptionfeatureinfotest

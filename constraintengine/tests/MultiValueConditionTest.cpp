@@ -14,6 +14,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace multivalueconditiontest {
 using namespace kindtest;
 
 namespace {
@@ -223,3 +225,5 @@ TEST_F(MultiValueConditionTest, ACapabilityRestrictionRemovesTheValuesThatBreakI
 }
 
 }  // namespace
+
+}  // namespace multivalueconditiontest

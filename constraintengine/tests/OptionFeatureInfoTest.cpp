@@ -13,6 +13,8 @@
 #include "ValueFeatureTestSupport.h"
 
 using namespace recordedreports;
+
+namespace optionfeatureinfotest {
 using namespace valuetest;
 
 namespace {
@@ -698,3 +700,5 @@ TEST_F(OptionFeatureInfoTest, AnEngineRunMovesTheFeatureOffTheValueItsConstraint
 }
 
 }  // namespace
+
+}  // namespace optionfeatureinfotest

@@ -14,6 +14,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace singlevalueconditiontest {
 using namespace enginetest;
 
 namespace {
@@ -228,3 +230,5 @@ TEST_F(SingleValueConditionTest, ComparisonsHaveInversesNamesAndCapabilityRules)
 }
 
 }  // namespace
+
+}  // namespace singlevalueconditiontest

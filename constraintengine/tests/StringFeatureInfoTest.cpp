@@ -12,6 +12,8 @@
 #include "ValueId.h"
 
 using namespace recordedreports;
+
+namespace stringfeatureinfotest {
 using namespace kindtest;
 
 namespace {
@@ -242,3 +244,5 @@ TEST_F(StringFeatureInfoTest, TheRepairWritesAFreeTextAndRemembersNoValueAsThePr
 }
 
 }  // namespace
+
+}  // namespace stringfeatureinfotest

@@ -14,6 +14,7 @@
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
+namespace valsettest {
 namespace {
 
 class ValSetTest : public RecordingTest {};
@@ -148,3 +149,5 @@ TEST_F(ValSetTest, FromAListOfOptions) {
 }
 
 }  // namespace
+
+}  // namespace valsettest

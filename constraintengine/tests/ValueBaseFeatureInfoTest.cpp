@@ -10,6 +10,8 @@
 #include "ValueFeatureTestSupport.h"
 
 using namespace recordedreports;
+
+namespace valuebasefeatureinfotest {
 using namespace valuetest;
 
 namespace {
@@ -366,3 +368,5 @@ TEST_F(ValueBaseFeatureInfoTest, ResettingAndForgettingRecords) {
 }
 
 }  // namespace
+
+}  // namespace valuebasefeatureinfotest

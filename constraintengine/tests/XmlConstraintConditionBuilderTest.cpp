@@ -31,6 +31,7 @@
 
 using namespace recordedreports;
 
+namespace xmlconstraintconditionbuildertest {
 namespace {
 
 namespace DM = DataModelIds;
@@ -404,3 +405,5 @@ TEST_F(XmlConstraintConditionBuilderTest, AConditionWithoutAFeatureIsReportedAnd
 }
 
 }  // namespace
+
+}  // namespace xmlconstraintconditionbuildertest

@@ -17,6 +17,8 @@
 #include "XmlLiteConstraintParser.h"
 
 using namespace recordedreports;
+
+namespace xmlconstraintimporttest {
 using namespace xmlconstrainttest;
 
 namespace {
@@ -492,3 +494,5 @@ TEST_F(XmlConstraintImportTest, XmllintAgreesOnTheTestDocuments) {
 }
 
 }  // namespace
+
+}  // namespace xmlconstraintimporttest

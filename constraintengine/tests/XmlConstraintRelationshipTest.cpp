@@ -19,6 +19,7 @@
 
 using namespace recordedreports;
 
+namespace xmlconstraintrelationshiptest {
 namespace {
 
 namespace DM = DataModelIds;
@@ -197,3 +198,5 @@ TEST_F(XmlConstraintRelationshipTest, ARemovalTakesOutTheEqualXmlConstraint) {
 }
 
 }  // namespace
+
+}  // namespace xmlconstraintrelationshiptest

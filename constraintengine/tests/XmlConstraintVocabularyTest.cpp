@@ -8,6 +8,7 @@
 #include "CXString.h"
 #include "XmlConstraintVocabulary.h"
 
+namespace xmlconstraintvocabularytest {
 namespace {
 
 using V = XmlConstraintVocabulary;
@@ -71,3 +72,5 @@ TEST(XmlConstraintVocabularyTest, AuthoringNamesAreTheIgnoredElements) {
 }
 
 }  // namespace
+
+}  // namespace xmlconstraintvocabularytest

@@ -25,6 +25,8 @@
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
 
+namespace capabilitydictionarytest {
+
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
@@ -344,3 +346,5 @@ TEST_F(CapabilityDictionaryTest, AnalysingEveryBuiltInFeatureCreatesNothingNewBu
 }
 
 }  // namespace
+
+}  // namespace capabilitydictionarytest

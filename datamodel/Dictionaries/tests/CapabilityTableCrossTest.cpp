@@ -11,6 +11,8 @@
 #include "CapabilityTableTestSupport.h"
 #include "FeatureTableRows.h"
 
+namespace capabilitytablecrosstest {
+
 namespace {
 
 constexpr int32_t kLastWrittenRow = 546;  // rows 1-546 write the feature keyword, form and flag
@@ -175,3 +177,5 @@ TEST_F(CapabilityTableCrossTest, WrittenIntegerRangesBoundValueOrLengthByTheFeat
 }
 
 }  // namespace
+
+}  // namespace capabilitytablecrosstest

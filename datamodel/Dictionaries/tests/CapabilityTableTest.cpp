@@ -10,6 +10,8 @@
 #include "CapabilityTableRows.h"
 #include "CapabilityTableTestSupport.h"
 
+namespace capabilitytabletest {
+
 namespace {
 
 std::vector<CapabilityTableRow> Rows() {
@@ -288,3 +290,5 @@ TEST(CapabilityTableTest, RowsAsTheTablesGiveThem) {
 }
 
 }  // namespace
+
+}  // namespace capabilitytabletest

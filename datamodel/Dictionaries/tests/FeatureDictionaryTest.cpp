@@ -17,6 +17,8 @@
 #include "FeatureTableRows.h"
 #include "RecordedReports.h"
 
+namespace featuredictionarytest {
+
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
@@ -193,3 +195,5 @@ TEST_F(FeatureDictionaryTest, ACachedEntryCountsOnlyOnTheThreadThatFilledIt) {
 }
 
 }  // namespace
+
+}  // namespace featuredictionarytest

@@ -9,6 +9,8 @@
 #include "FeatureEnums.h"
 #include "RecordedReports.h"
 
+namespace featureenumindextest {
+
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
@@ -75,3 +77,5 @@ TEST_F(FeatureEnumIndexTest, TheTableFollowsTheMapThroughAddsRemovalsWithdrawals
 }
 
 }  // namespace
+
+}  // namespace featureenumindextest

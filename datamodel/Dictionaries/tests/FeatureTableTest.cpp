@@ -14,6 +14,8 @@
 #include "FeatureTableRows.h"
 #include "TestText.h"
 
+namespace featuretabletest {
+
 namespace {
 
 using Row = FeatureTableRow;
@@ -378,3 +380,5 @@ TEST(FeatureTableTest, RowsReadBackAsTheTablesGiveThem) {
     EXPECT_EQ(SameValues(kroRow), kroExpected.same);
   }
 }
+
+}  // namespace featuretabletest

@@ -31,6 +31,8 @@
 #include "ValueId.h"
 #include "ValueTableRows.h"
 
+namespace pagesizedictionarytest {
+
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
@@ -410,3 +412,5 @@ TEST_F(PageSizeTest, PaperconfSizesFindTheirRows) {
 }
 
 }  // namespace
+
+}  // namespace pagesizedictionarytest

@@ -10,6 +10,8 @@
 #include "TestText.h"
 #include "ValueTableRows.h"
 
+namespace valuetablecrosstest {
+
 namespace {
 
 using ordantest::kOptionSyntax;
@@ -100,3 +102,5 @@ TEST(ValueTableCrossTest, SameValuesGroupsOwnTheSameValues) {
     }
   }
 }
+
+}  // namespace valuetablecrosstest

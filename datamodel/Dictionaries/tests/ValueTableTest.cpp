@@ -12,6 +12,8 @@
 #include "TestText.h"
 #include "ValueTableRows.h"
 
+namespace valuetabletest {
+
 namespace {
 
 using ordantest::kOptionSyntax;
@@ -478,3 +480,5 @@ TEST(ValueTableTest, NamedPageSizesAreMediaSizeOptions) {
     EXPECT_EQ(std::u16string(row->pszKeyword), size.pszKeyword);
   }
 }
+
+}  // namespace valuetabletest

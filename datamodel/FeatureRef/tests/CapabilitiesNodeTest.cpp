@@ -14,6 +14,8 @@
 #include "StringCapability.h"
 #include "StringValue.h"
 
+namespace capabilitiesnodetest {
+
 using namespace featurereftests;
 using namespace recordedreports;
 
@@ -137,3 +139,5 @@ TEST_F(CapabilitiesNodeTest, OptionsComeInTheCapabilitiesOrderWithTheirStates) {
 }
 
 }  // namespace
+
+}  // namespace capabilitiesnodetest

@@ -32,6 +32,8 @@
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
 
+namespace featurereftest {
+
 using namespace featurereftests;
 using namespace recordedreports;
 
@@ -402,3 +404,5 @@ TEST_F(FeatureRefTest, DefaultsOfListItemsAreHeldUnderTheirContextFeature) {
 }
 
 }  // namespace
+
+}  // namespace featurereftest

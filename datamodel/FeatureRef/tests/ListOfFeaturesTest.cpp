@@ -27,6 +27,8 @@
 #include "RecordedReports.h"
 #include "StringValue.h"
 
+namespace listoffeaturestest {
+
 using namespace featurereftests;
 using namespace recordedreports;
 
@@ -240,3 +242,5 @@ TEST_F(ListOfFeaturesTest, RestoringTheDefaultStoresTheDefaultCollection) {
 }
 
 }  // namespace
+
+}  // namespace listoffeaturestest

@@ -27,6 +27,8 @@
 #include "StringValue.h"
 #include "ValueId.h"
 
+namespace listofvaluesreftest {
+
 using namespace featurereftests;
 using namespace recordedreports;
 
@@ -222,3 +224,5 @@ TEST_F(ListOfValuesRefTest, TheDefaultIsTheDefaultListOrAnEmptySpecifiedOne) {
 }
 
 }  // namespace
+
+}  // namespace listofvaluesreftest

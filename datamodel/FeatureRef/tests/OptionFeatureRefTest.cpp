@@ -14,6 +14,8 @@
 #include "OptionValue.h"
 #include "RecordedReports.h"
 
+namespace optionfeaturereftest {
+
 using namespace featurereftests;
 using namespace recordedreports;
 
@@ -168,3 +170,5 @@ TEST_F(OptionFeatureRefTest, AnItemOfAListOfOptionsIsReadAsAnOption) {
 }
 
 }  // namespace
+
+}  // namespace optionfeaturereftest

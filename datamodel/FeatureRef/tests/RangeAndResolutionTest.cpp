@@ -8,6 +8,8 @@
 #include "Resolution.h"
 #include "TestDimensions.h"
 
+namespace rangeandresolutiontest {
+
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
@@ -121,3 +123,5 @@ TEST(ResolutionTest, OrderEqualityAndDump) {
 }
 
 }  // namespace
+
+}  // namespace rangeandresolutiontest

@@ -20,6 +20,8 @@
 #include "Resolution.h"
 #include "ResolutionCapability.h"
 
+namespace rangecapabilitiestest {
+
 using namespace featurereftests;
 using namespace recordedreports;
 
@@ -189,3 +191,5 @@ TEST_F(RangeCapabilitiesTest, AResolutionNodeHoldsTheSupportedResolutionsInOrder
 }
 
 }  // namespace
+
+}  // namespace rangecapabilitiestest

@@ -31,6 +31,8 @@
 #include "TestDimensions.h"
 #include "ValueId.h"
 
+namespace rangereferencestest {
+
 using namespace featurereftests;
 using namespace recordedreports;
 
@@ -345,3 +347,5 @@ TEST_F(RangeReferencesTest, ReferencesHandOutTheirOwnNodesAndClones) {
 }
 
 }  // namespace
+
+}  // namespace rangereferencestest

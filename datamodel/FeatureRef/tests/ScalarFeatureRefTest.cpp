@@ -27,6 +27,8 @@
 #include "StringValue.h"
 #include "UtcTime.h"
 
+namespace scalarfeaturereftest {
+
 using namespace featurereftests;
 using namespace recordedreports;
 
@@ -282,3 +284,5 @@ TEST_F(ScalarFeatureRefTest, WritesAreReadBackSpecifiedWithTheirDefaultsSpecifie
 }
 
 }  // namespace
+
+}  // namespace scalarfeaturereftest

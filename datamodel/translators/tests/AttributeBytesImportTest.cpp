@@ -45,6 +45,8 @@
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
+namespace attributebytesimporttest {
+
 using namespace settingstests;
 using namespace recordedreports;
 
@@ -513,3 +515,5 @@ TEST_F(AttributeBytesImportTest, OutsideDataReachesTheUpgradeObserversWithTheWri
 }
 
 }  // namespace
+
+}  // namespace attributebytesimporttest

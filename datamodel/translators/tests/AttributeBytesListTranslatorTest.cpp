@@ -35,6 +35,8 @@
 #include "StringValue.h"
 #include "ValueId.h"
 
+namespace attributebyteslisttranslatortest {
+
 using namespace settingstests;
 using namespace recordedreports;
 
@@ -254,3 +256,5 @@ TEST_F(AttributeBytesListTranslatorTest, AValueWithoutAFormThrowsAndLeavesTheSet
 }
 
 }  // namespace
+
+}  // namespace attributebyteslisttranslatortest

@@ -26,6 +26,8 @@
 #include "StockListAttributeFilter.h"
 #include "UsedBackgroundFormAttributeFilter.h"
 
+namespace attributefilterstest {
+
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
@@ -241,3 +243,5 @@ TEST_F(AttributeFiltersTest, FixedFeatureListsAnswerForTheLeafAndSurviveInClones
 }
 
 }  // namespace
+
+}  // namespace attributefilterstest

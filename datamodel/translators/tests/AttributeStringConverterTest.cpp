@@ -9,6 +9,8 @@
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
 
+namespace attributestringconvertertest {
+
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
@@ -114,3 +116,5 @@ TEST_F(AttributeStringConverterTest, HelperAndAliasNames) {
 }
 
 }  // namespace
+
+}  // namespace attributestringconvertertest

@@ -10,6 +10,8 @@
 #include "AttributeTranslator.h"
 #include "SingleSettingsImportState.h"
 
+namespace attributetranslatortest {
+
 using namespace settingstests;
 using namespace recordedreports;
 typedef AttributeTranslator AT;
@@ -98,3 +100,5 @@ TEST_F(AttributeTranslatorTest, AStepGivenAnotherKindOfStateReportsItAndDoesNoth
 }
 
 }  // namespace
+
+}  // namespace attributetranslatortest

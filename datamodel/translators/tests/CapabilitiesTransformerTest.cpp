@@ -14,6 +14,8 @@
 #include "OptionValue.h"
 #include "RecordedReports.h"
 
+namespace capabilitiestransformertest {
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
@@ -140,3 +142,5 @@ TEST_F(CapabilitiesTransformerTest, AContextListedInsideItselfEndsWithAReport) {
 }
 
 }  // namespace
+
+}  // namespace capabilitiestransformertest

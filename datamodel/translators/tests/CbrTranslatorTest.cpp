@@ -17,6 +17,8 @@
 #include "TextResourceLoader.h"
 #include "XmlExportTestSupport.h"
 
+namespace cbrtranslatortest {
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 using xmlexporttests::Attr;
@@ -137,3 +139,5 @@ TEST_F(CbrTranslatorTest, OnlyChildrenWithASyntaxAreRead) {
 }
 
 }  // namespace
+
+}  // namespace cbrtranslatortest

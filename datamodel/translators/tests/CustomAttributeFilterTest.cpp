@@ -15,6 +15,8 @@
 #include "SettingIdentifier.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
+namespace customattributefiltertest {
+
 using namespace recordedreports;
 namespace DM = DataModelIds;
 using CAF = CustomAttributeFilter;
@@ -213,3 +215,5 @@ TEST_F(CustomAttributeFilterTest, ManagedParentsCloneAndChecks) {
 }
 
 }  // namespace
+
+}  // namespace customattributefiltertest

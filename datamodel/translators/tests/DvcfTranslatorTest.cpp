@@ -28,6 +28,8 @@
 #include "XmlDomNode.h"
 #include "XmlExportTestSupport.h"
 
+namespace dvcftranslatortest {
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 using xmlexporttests::Attr;
@@ -478,3 +480,5 @@ TEST_F(DvcfTranslatorTest, FullyPopulatingCompletesTheImportedCapabilities) {
 }
 
 }  // namespace
+
+}  // namespace dvcftranslatortest

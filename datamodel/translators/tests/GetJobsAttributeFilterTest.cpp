@@ -11,6 +11,8 @@
 #include "SettingIdentifier.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
+namespace getjobsattributefiltertest {
+
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
@@ -107,3 +109,5 @@ TEST_F(GetJobsAttributeFilterTest, ModesCapabilitiesAndClones) {
 }
 
 }  // namespace
+
+}  // namespace getjobsattributefiltertest

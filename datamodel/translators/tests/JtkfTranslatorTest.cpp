@@ -27,6 +27,8 @@
 #include "TextResourceLoader.h"
 #include "XmlExportTestSupport.h"
 
+namespace jtkftranslatortest {
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 using xmlexporttests::Attr;
@@ -296,3 +298,5 @@ TEST_F(JtkfTranslatorTest, AFileHoldsTheTicketAndAFailedExportWritesNone) {
 }
 
 }  // namespace
+
+}  // namespace jtkftranslatortest

@@ -32,6 +32,8 @@
 #include "SpecialPagesServices.h"
 #include "SourceDataIntegratorInterfaces.h"
 
+namespace printjtkfdatasourcetest {
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
@@ -457,3 +459,5 @@ TEST_F(PrintJtkfDataSourceTest, NotificationsBeforeIntegrationAreReportedAndChan
 }
 
 }  // namespace
+
+}  // namespace printjtkfdatasourcetest

@@ -4,6 +4,8 @@
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
 
+namespace qtsysyntaxtest {
+
 using namespace recordedreports;
 
 namespace {
@@ -181,3 +183,5 @@ TEST_F(QtsySyntaxTest, OnlyTextsAndNamesPreserveSpace) {
 }
 
 }  // namespace
+
+}  // namespace qtsysyntaxtest

@@ -24,6 +24,8 @@
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
+namespace settingsimportertest {
+
 using namespace settingstests;
 using namespace recordedreports;
 
@@ -431,3 +433,5 @@ TEST_F(SettingsImporterTest, IntersectingLeavesAnUnspecifiedListThatDiffersAlone
 }
 
 }  // namespace
+
+}  // namespace settingsimportertest

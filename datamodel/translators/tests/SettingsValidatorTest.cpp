@@ -25,6 +25,8 @@
 #include "SettingsValidator.h"
 #include "StringValue.h"
 
+namespace settingsvalidatortest {
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
@@ -341,3 +343,5 @@ TEST_F(SettingsValidatorTest, RequiredFeaturesAreEnforcedAtOnceOrAnnouncedOncePe
 }
 
 }  // namespace
+
+}  // namespace settingsvalidatortest

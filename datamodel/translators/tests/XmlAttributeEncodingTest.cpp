@@ -18,6 +18,8 @@
 #include "TranslatorUpgradeServices.h"
 #include "XmlExportTestSupport.h"
 
+namespace xmlattributeencodingtest {
+
 using namespace settingstests;
 using namespace recordedreports;
 using namespace xmlexporttests;
@@ -203,3 +205,5 @@ TEST_F(XmlAttributeEncodingTest, AnUnknownEncodingIsReportedAndWrittenPlain) {
 }
 
 }  // namespace
+
+}  // namespace xmlattributeencodingtest

@@ -16,6 +16,8 @@
 #include "TextResourceLoader.h"
 #include "XmlExportTestSupport.h"
 
+namespace xmlexportruntimefeaturestest {
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 using xmlexporttests::Attr;
@@ -108,3 +110,5 @@ TEST_F(XmlExportRunTimeFeaturesTest, ContextConversionWritesAOneItemListAsItsTwi
 }
 
 }  // namespace
+
+}  // namespace xmlexportruntimefeaturestest

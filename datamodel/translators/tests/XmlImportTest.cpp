@@ -32,6 +32,8 @@
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "XmlExportTestSupport.h"
 
+namespace xmlimporttest {
+
 using namespace settingstests;
 using namespace recordedreports;
 using xmlexporttests::BareDocumentTranslator;
@@ -390,3 +392,5 @@ TEST_F(XmlImportTest, FilesAreReadWholeUpToTheDocumentSizeTheParserTakes) {
 }
 
 }  // namespace
+
+}  // namespace xmlimporttest

@@ -10,6 +10,8 @@
 #include "XmlOutputBufferCallback.h"
 #include "XmlOutputEscapedVtkqBufferCallback.h"
 
+namespace xmloutputcallbackstest {
+
 using namespace recordedreports;
 
 namespace {
@@ -76,3 +78,5 @@ TEST_F(XmlOutputCallbacksTest, PlainOutputAppendsAsItComesAndRefusesNull) {
 }
 
 }  // namespace
+
+}  // namespace xmloutputcallbackstest

@@ -27,6 +27,8 @@
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 
+namespace xmlroundtriptest {
+
 using namespace capabilitiestests;
 
 namespace {
@@ -140,3 +142,5 @@ TEST_F(XmlRoundTripTest, ThePjlCommentFormIsTheRawFormWithEachLinePrefixed) {
 }
 
 }  // namespace
+
+}  // namespace xmlroundtriptest
