@@ -27,6 +27,7 @@
 #include "AttributeBytesListIterator.h"
 #include "BooleanValue.h"
 #include "DateTimeValue.h"
+#include "FeatureEnums.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ExecutionContextStack.h"
@@ -49,6 +50,9 @@ namespace attributebytesimporttest {
 
 using namespace settingstests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::F;
 
 namespace {
 

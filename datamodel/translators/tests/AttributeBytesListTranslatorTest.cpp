@@ -24,6 +24,7 @@
 #include "AttributeFilterCreator.h"
 #include "BytesValue.h"
 #include "ExceptionClasses.h"
+#include "FeatureEnums.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FeatureNumbers.h"
@@ -39,6 +40,9 @@ namespace attributebyteslisttranslatortest {
 
 using namespace settingstests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::F;
 
 namespace {
 

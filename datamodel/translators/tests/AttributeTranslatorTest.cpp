@@ -8,12 +8,16 @@
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeTranslator.h"
+#include "FeatureEnums.h"
 #include "SingleSettingsImportState.h"
 
 namespace attributetranslatortest {
 
 using namespace settingstests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::F;
 typedef AttributeTranslator AT;
 
 namespace {

@@ -8,16 +8,27 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "CapabilitiesTransformer.h"
+#include "FeatureEnums.h"
 #include "FeatureNumbers.h"
 #include "ListValue.h"
 #include "ListValueIterator.h"
 #include "OptionValue.h"
 #include "RecordedReports.h"
+#include "SettingCapability.h"
 
 namespace capabilitiestransformertest {
 
 using namespace capabilitiestests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::Cap;
+using ordantest::F;
+using ordantest::kCopies;
+using ordantest::kCoverFront;
+using ordantest::kJobName;
+using ordantest::kMediaCol;
+using ordantest::kMediaType;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "AttributeFilterCreator.h"
 #include "ByteBuffer.h"
 #include "CbrTranslator.h"
+#include "FeatureEnums.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
 #include "RecordedReports.h"
@@ -21,6 +22,9 @@ namespace cbrtranslatortest {
 
 using namespace capabilitiestests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::F;
 using xmlexporttests::Attr;
 using xmlexporttests::Text;
 

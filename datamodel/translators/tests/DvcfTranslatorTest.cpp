@@ -14,12 +14,14 @@
 #include "CapabilityId.h"
 #include "DvcfDomDocument.h"
 #include "DvcfTranslator.h"
+#include "FeatureEnums.h"
 #include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "JtkfParseException.h"
 #include "MicrosoftXmlParser.h"
 #include "RangeOfIntegerValue.h"
 #include "RecordedReports.h"
+#include "SettingCapability.h"
 #include "SpecialPagesServices.h"
 #include "StringValue.h"
 #include "TextResourceLoader.h"
@@ -32,6 +34,15 @@ namespace dvcftranslatortest {
 
 using namespace capabilitiestests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::Cap;
+using ordantest::F;
+using ordantest::kCopies;
+using ordantest::kCoverFront;
+using ordantest::kJobName;
+using ordantest::kMediaCol;
+using ordantest::kMediaType;
 using xmlexporttests::Attr;
 using xmlexporttests::Collection;
 using xmlexporttests::Items;

@@ -12,6 +12,7 @@
 #include "AttributeFilterCreator.h"
 #include "BooleanValue.h"
 #include "BytesValue.h"
+#include "FeatureEnums.h"
 #include "FeatureNumbers.h"
 #include "FreshPlatformRoot.h"
 #include "IntegerValue.h"
@@ -31,6 +32,9 @@ namespace jtkftranslatortest {
 
 using namespace capabilitiestests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::F;
 using xmlexporttests::Attr;
 using xmlexporttests::Collection;
 using xmlexporttests::Items;

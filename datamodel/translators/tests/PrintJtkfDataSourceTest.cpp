@@ -20,7 +20,9 @@
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
+#include "FeatureEnums.h"
 #include "FeatureNumbers.h"
+#include "SettingCapability.h"
 #include "SharedFeatureIdIndexedSets.h"
 #include "SharedFeatureIdSet.h"
 #include "FeatureChangeId.h"
@@ -36,6 +38,15 @@ namespace printjtkfdatasourcetest {
 
 using namespace capabilitiestests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::Cap;
+using ordantest::F;
+using ordantest::kCopies;
+using ordantest::kInsertSheet;
+using ordantest::kJobName;
+using ordantest::kMediaCol;
+using ordantest::kPrintJtkf;
 
 namespace {
 

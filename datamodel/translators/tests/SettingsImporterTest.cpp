@@ -12,6 +12,7 @@
 
 #include "AttributeFilter.h"
 #include "CustomAttributeFilter.h"
+#include "FeatureEnums.h"
 #include "FeatureId.h"
 #include "FeatureNumbers.h"
 #include "IAttributeFilterCreator.h"
@@ -28,6 +29,9 @@ namespace settingsimportertest {
 
 using namespace settingstests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::F;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "Dimension.h"
 #include "DimensionValue.h"
 #include "FeatureChangeNotification.h"
+#include "FeatureEnums.h"
+#include "FeatureNumbers.h"
 #include "IDefaultValuesProvider.h"
 #include "IntegerValue.h"
 #include "NotificationBundle.h"
@@ -21,6 +23,7 @@
 #include "RangeOfInteger.h"
 #include "RangeOfIntegerValue.h"
 #include "RecordedReports.h"
+#include "SettingCapability.h"
 #include "SettingsValidationAttributeFilter.h"
 #include "SettingsValidator.h"
 #include "StringValue.h"
@@ -29,6 +32,18 @@ namespace settingsvalidatortest {
 
 using namespace capabilitiestests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::Cap;
+using ordantest::F;
+using ordantest::kAdminLocation;
+using ordantest::kBookletTrimWidth;
+using ordantest::kCopies;
+using ordantest::kCoverFront;
+using ordantest::kCoverFrontContext;
+using ordantest::kMediaCol;
+using ordantest::kMediaType;
+using ordantest::kMediaWeightMetric;
 
 namespace {
 

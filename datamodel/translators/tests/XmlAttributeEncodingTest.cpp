@@ -8,6 +8,7 @@
 #include "BytesValue.h"
 #include "CapabilityId.h"
 #include "ExceptionClasses.h"
+#include "FeatureEnums.h"
 #include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "JtkfParseException.h"
@@ -23,6 +24,9 @@ namespace xmlattributeencodingtest {
 using namespace settingstests;
 using namespace recordedreports;
 using namespace xmlexporttests;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::F;
 
 namespace {
 

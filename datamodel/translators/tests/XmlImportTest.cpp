@@ -13,6 +13,7 @@
 #include "ByteText.h"
 #include "CapabilityId.h"
 #include "ExceptionClasses.h"
+#include "FeatureEnums.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FeatureNumbers.h"
@@ -36,6 +37,9 @@ namespace xmlimporttest {
 
 using namespace settingstests;
 using namespace recordedreports;
+// The same numbers and helpers as the test model's, found here before the names
+// that other files of a unity batch bring in.
+using ordantest::F;
 using xmlexporttests::BareDocumentTranslator;
 
 namespace {
