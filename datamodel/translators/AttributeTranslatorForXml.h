@@ -98,6 +98,10 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   virtual void GetXmlValidationDetails(bool& rfValidate, CXString& rcsDtdPath) const = 0;
   // The document's starting text.
   virtual void GetXmlTemplate(ByteBuffer& roTemplate) const = 0;
+  // Whether an export that adds no element to the root gives the
+  // template's bytes as they are (a serialised DOM would lose the root's
+  // blank text and break the line after the declaration); false here.
+  virtual bool IsTemplateTheEmptyDocument() const { return false; }
   virtual DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const = 0;
   // An element that only groups attributes.
   virtual bool IsDocumentCategory(XmlDomNode& roNode) const = 0;
