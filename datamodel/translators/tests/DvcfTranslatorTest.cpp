@@ -30,7 +30,9 @@
 using namespace capabilitiestests;
 using namespace recordedreports;
 using xmlexporttests::Attr;
+using xmlexporttests::Bytes;
 using xmlexporttests::Collection;
+using xmlexporttests::Element;
 using xmlexporttests::Items;
 using xmlexporttests::Text;
 
@@ -47,15 +49,6 @@ constexpr int32_t kJobObjectAttributes = 866;
 const char kSkeleton[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"> </dvcf>";
 
-ByteBuffer Bytes(const std::string& ks) {
-  ByteBuffer o;
-  o.assign(ks.begin(), ks.end());
-  return o;
-}
-
-std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
-  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
-}
 std::string Category(const std::string& ksName, const std::string& ksContent) {
   return "<" + ksName + ">" + ksContent + "</" + ksName + ">";
 }
