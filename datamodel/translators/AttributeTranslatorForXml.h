@@ -98,10 +98,6 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   virtual void GetXmlValidationDetails(bool& rfValidate, CXString& rcsDtdPath) const = 0;
   // The document's starting text.
   virtual void GetXmlTemplate(ByteBuffer& roTemplate) const = 0;
-  // Whether an export that adds no element to the root gives the
-  // template's bytes as they are (a serialised DOM would lose the root's
-  // blank text and break the line after the declaration); false here.
-  virtual bool IsTemplateTheEmptyDocument() const { return false; }
   virtual DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const = 0;
   // An element that only groups attributes.
   virtual bool IsDocumentCategory(XmlDomNode& roNode) const = 0;
@@ -119,6 +115,11 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
                                              const DriverVersionAttributes& kroVersion,
                                              SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
                                              ImportState& roState);
+  // Whether an export that adds no element to the root gives the
+  // template's bytes as they are (a serialised DOM would lose the root's
+  // blank text and break the line after the declaration); false here.
+  // Last, so that the slots before it keep their order.
+  virtual bool IsTemplateTheEmptyDocument() const { return false; }
 
   // The text as XML 1.0 allows it: control characters but TAB, CR and LF,
   // unpaired surrogates, U+FFFE and U+FFFF dropped; reported when any was.
