@@ -20,23 +20,18 @@
 #include "SettingsInstanceId.h"
 #include "PeerProgram.h"
 #include "XmllintJudge.h"
+#include "../../translators/tests/XmlExportTestSupport.h"
 
 using namespace managerimporttests;
 using namespace recordedreports;
+using xmlexporttests::Bytes;
+using xmlexporttests::Element;
 
 namespace {
 
 constexpr int32_t kGetJobs = 8751;
 constexpr int32_t kGetPrinterAttributes = 8752;
 
-ByteBuffer Bytes(const std::string& ks) {
-  ByteBuffer o;
-  o.assign(ks.begin(), ks.end());
-  return o;
-}
-std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
-  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
-}
 // A reply to the operation (its IPP number), with the names it requested.
 std::string Reply(const char* kpszOperation, std::initializer_list<const char*> kNames, const std::string& ksBody) {
   std::string sHead;
