@@ -384,13 +384,14 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
   if (kroIncoming.IsValid(*apoIt)) {
     // Whether the first record is the only one shows once it is read: a
     // record is read once, not once more to count the list.
+    // One record object serves the whole list: each record is read into it.
     AttributeBytes oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
     const bool fExactlyOne = !kroIncoming.IsValid(*apoIt);
     for (;;) {
       ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
                                    uiDestinationCount, roDestination);
       if (!kroIncoming.IsValid(*apoIt)) break;
-      oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
+      kroIncoming.ReadNextAttributeBytes(*apoIt, oEntry);
     }
   }
   SingleSettingsImportState::ParentListMap& roParents = roState.m_oParentSettingsToUnspecifyIfNotFound;
