@@ -114,6 +114,7 @@ void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kro
   X_ASSERT(!kroSetting.ContainsWildcards(),
            u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
            kroSetting.GetDumpDisplayString().GetLpcwstr());
+  if (ReachesNoObserver(kroInstance, kroSetting, kroChange)) return;
   const FeatureChangeNotification oNotification(kroInstance, kroSetting, kroChange);
   SendNotification(oNotification, oNotification.GetObserverSubject());
 }
@@ -123,12 +124,28 @@ void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kro
   X_ASSERT(!rroSetting.ContainsWildcards(),
            u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
            rroSetting.GetDumpDisplayString().GetLpcwstr());
+  if (ReachesNoObserver(kroInstance, rroSetting, kroChange)) return;
   const FeatureChangeNotification oNotification(kroInstance, std::move(rroSetting), kroChange);
   SendNotification(oNotification, oNotification.GetObserverSubject());
 }
 
+bool FeatureChangeObserverManager::ReachesNoObserver(const SettingsInstanceId& kroInstance,
+                                                     const SettingIdentifier& kroSetting,
+                                                     const FeatureChangeId& kroChange) const {
+  // The subject's hash, known without making the notification; a capability
+  // setting's subject is another setting, and wildcards are matched apart.
+  if (kroSetting.IsCapabilityIdentifier() || kroInstance.IsWildcard() || kroChange.IsWildcard() ||
+      kroSetting.ContainsWildcards())
+    return false;
+  return !MayHaveObserversOfExactSubject(FeatureChangeObserverSubject::CalculateHashValue(
+      kroSetting.GetSettingIdWithContextChecksum(), kroChange, kroInstance));
+}
+
 void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, const SetOfSettingIds& kroSettings,
                                                    const FeatureChangeId& kroChange) {
+  // A notification goes only to the observers registered when it is sent:
+  // with none, nothing is made for each setting.
+  if (!HasObservers()) return;
   kroSettings.ForEachCallWithConstIdentifier(
       [&](const SettingIdentifier& kroSetting) { AddNotification(kroInstance, kroSetting, kroChange); });
 }
