@@ -57,5 +57,5 @@ class HUBMODEL_API FeatureChangeObserverManager : public ObserverManagerWithNoti
   // True when no registration could take this notification, so that none
   // need be made.
   bool ReachesNoObserver(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
-                         const FeatureChangeId& kroChange) const;
+                         bool fSettingHasWildcards, const FeatureChangeId& kroChange) const;
 };
