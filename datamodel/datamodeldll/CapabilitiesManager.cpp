@@ -156,13 +156,51 @@ ListOfFeaturesSettingsReference CapabilitiesManager::GetListOfFeaturesSupporting
   return ReadListOfFeatures(kroSettingIdWithContext, DM::CAPTYPE_USER_DEFINABLE);
 }
 
+const CapabilitiesManager::KeptRead* CapabilitiesManager::FindKeptRead(const SettingIdentifier& kroSettingIdWithContext) {
+  if (m_mapKeptReads.empty()) return nullptr;
+  if (m_apoCapabilitiesSettings->GetGeneration() != m_ulKeptReadsGeneration) {
+    m_mapKeptReads.clear();
+    return nullptr;
+  }
+  const auto it = m_mapKeptReads.find(kroSettingIdWithContext);
+  return it == m_mapKeptReads.end() ? nullptr : &it->second;
+}
+
+CapabilitiesManager::KeptRead* CapabilitiesManager::KeepRead(const SettingIdentifier& kroSettingIdWithContext) {
+  // The support test of a setting inside a status feature asks the status
+  // settings, which change apart from the capabilities.
+  const SettingIdentifier::FeatIndexPairVector& krvPairs = kroSettingIdWithContext.GetFeatIndexPairs();
+  for (size_t i = 0; i + 1 < krvPairs.size(); ++i)
+    if (IsStatusFeature(FeatureId::GetFeatureIdRef(krvPairs[i].first))) return nullptr;
+  // Taken after the read: a copy down from a reference context is a change.
+  const uint64_t ulGeneration = GetCapabilitiesSettings().GetGeneration();
+  if (ulGeneration != m_ulKeptReadsGeneration) {
+    m_mapKeptReads.clear();
+    m_ulKeptReadsGeneration = ulGeneration;
+  }
+  return &m_mapKeptReads[kroSettingIdWithContext];
+}
+
 bool CapabilitiesManager::GetIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower, int& riUpper) {
   const FeatureId& kroLeaf = kroSettingIdWithContext.GetFeatureIdByRef();
   if (!CapabilityId::DoesCapabilityIdExist(kroLeaf, DM::CAPTYPE_INT_RANGE)) return false;
   if (IsStatusFeature(kroLeaf))
     return m_poFeatureServices->GetStatusFeatureManager().GetIntegerRange(kroSettingIdWithContext, riLower, riUpper);
+  if (const KeptRead* kpoKept = FindKeptRead(kroSettingIdWithContext); kpoKept != nullptr && kpoKept->fRange) {
+    riLower = kpoKept->iLower;
+    riUpper = kpoKept->iUpper;
+    return true;
+  }
   RangeValuesCapabilitiesHelper oHelper(riLower, riUpper);
-  return ReadCapability(kroSettingIdWithContext, oHelper) != Settings::SSET_NONEXISTENT;
+  const Settings::SettingsStateEnum eState = ReadCapability(kroSettingIdWithContext, oHelper);
+  if (eState == Settings::SSET_SPECIFIED) {
+    if (KeptRead* poKept = KeepRead(kroSettingIdWithContext)) {
+      poKept->fRange = true;
+      poKept->iLower = riLower;
+      poKept->iUpper = riUpper;
+    }
+  }
+  return eState != Settings::SSET_NONEXISTENT;
 }
 
 bool CapabilitiesManager::GetDimensionRange(const SettingIdentifier& kroSettingIdWithContext, Dimension& roLeast,
@@ -222,14 +260,28 @@ ListOfValuesSettingsReference CapabilitiesManager::GetSupportedValuesReference(
 
 ListOfValuesSettingsReference CapabilitiesManager::ViewSupportedValues(const SettingIdentifier& kroSettingIdWithContext,
                                                                        bool* pfExists) {
+  const bool fStatus = IsStatusFeatureIdWithContext(kroSettingIdWithContext);
+  if (const KeptRead* kpoKept = fStatus ? nullptr : FindKeptRead(kroSettingIdWithContext);
+      kpoKept != nullptr && kpoKept->fValues) {
+    if (pfExists != nullptr) *pfExists = true;
+    return ListOfValuesSettingsReference(kpoKept->poValues, false);
+  }
   ListOfValuesSettingsReference oValues;
-  if (IsStatusFeatureIdWithContext(kroSettingIdWithContext)) {
+  if (fStatus) {
     m_poFeatureServices->GetStatusFeatureManager().GetSupportedValues(oValues, kroSettingIdWithContext, pfExists);
     return oValues;
   }
   ListOfValuesCapabilitiesHelper oHelper(oValues);
-  const bool fExists = ReadCapability(kroSettingIdWithContext, oHelper) != Settings::SSET_NONEXISTENT;
+  const Settings::SettingsStateEnum eState = ReadCapability(kroSettingIdWithContext, oHelper);
+  const bool fExists = eState != Settings::SSET_NONEXISTENT;
   if (pfExists != nullptr) *pfExists = fExists;
+  // A specified list lies in the store (never in the view's own empty list).
+  if (eState == Settings::SSET_SPECIFIED && !oValues.IsInUnspecified()) {
+    if (KeptRead* poKept = KeepRead(kroSettingIdWithContext)) {
+      poKept->fValues = true;
+      poKept->poValues = const_cast<ListOfValues*>(&oValues.GetListOfValuesRef());
+    }
+  }
   // One object leaves by every path, so that it is handed out without a copy.
   if (!fExists) oValues = ListOfValuesSettingsReference();
   return oValues;
@@ -668,6 +720,9 @@ void CapabilitiesManager::NotifyListOfFeaturesChanges(const SettingIdentifier& k
                                                       ChangeMap& rmapChanges,
                                                       bool fWithoutSupportedFeatureNotificationManager) {
   if (kroAddedFeatures.empty() && kroRemovedFeatures.empty()) return;
+  // Support decides every kept answer; a list may also change through a
+  // root its writer kept.
+  m_mapKeptReads.clear();
   const bool fCapability = kroSettingIdWithContext.IsCapabilityIdentifier();
   X_VERIFY((fCapability),
            u"This method only expects to be called with CapabilityIdWithContext objects, but kroSettingIdWithContext "
