@@ -4,6 +4,7 @@
 // what changed reported.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -341,3 +342,72 @@ TEST_F(SettingsValidatorTest, RequiredFeaturesAreEnforcedAtOnceOrAnnouncedOncePe
 }
 
 }  // namespace
+
+// The capabilities read by one validation are kept for the next; every way of
+// changing them in between is seen by the second validation.
+TEST_F(SettingsValidatorTest, ACapabilityChangeBetweenTwoValidationsIsSeenByTheSecond) {
+  const ValueId koLabels = MediaType(u"labels");
+  const ValueId koPlain = MediaType(u"stationery");
+  CapabilitiesManager& roManager = m_oModel.m_oCapabilities;
+  const SettingIdentifier oCopies(F(kCopies));
+  const SettingIdentifier oRange = Cap(oCopies, DM::CAPTYPE_INT_RANGE);
+  const SettingIdentifier oValues = Cap(MT(), DM::CAPTYPE_SUPPORTED_VALUES);
+  constexpr int kRemoved = -1;
+  struct Case {
+    const char* pszName;
+    std::function<void()> fnChange;
+    int iCopies;  // after the second validation
+    DM::tagValueEnum eMediaType;
+  } kCases[] = {
+      {"range through the manager", [&] { roManager.AddIntegerRangeCapability(oCopies, 1, 10); }, 5,
+       koPlain.GetValueEnum()},
+      {"range through the store", [&] { Caps().SetRangeValues(oRange, 1, 10); }, 5, koPlain.GetValueEnum()},
+      {"range through the root list",
+       [&] {
+         bool fInUnspecified = false;
+         static_cast<RangeOfIntegerValue*>(Caps().GetAttributeValuePtr(&Caps().GetRootList(), oRange, fInUnspecified))
+             ->SetValue(1, 10);
+       },
+       5, koPlain.GetValueEnum()},
+      {"support taken away", [&] { roManager.RemoveFeatureCapability(oCopies); }, kRemoved, koPlain.GetValueEnum()},
+      {"support list replaced", [&] { Support(Caps(), SettingIdentifier(), {kBookletTrimWidth, kMediaCol, kMedia}); },
+       kRemoved, koPlain.GetValueEnum()},
+      {"options through the manager", [&] { roManager.AddOptionsCapability(MT(), {koLabels}, false); }, 50,
+       koLabels.GetValueEnum()},
+      {"option removed through the manager", [&] { roManager.RemoveOptionsCapability(MT(), {koPlain}); }, 50,
+       koLabels.GetValueEnum()},
+      {"options through the store", [&] { Caps().SetListOfOptions(oValues, {koLabels}); }, 50,
+       koLabels.GetValueEnum()},
+      // The stored list the first validation read is freed.
+      {"options deleted and stored anew",
+       [&] {
+         Caps().DeleteValue(oValues);
+         Caps().SetListOfOptions(oValues, {koLabels});
+       },
+       50, koLabels.GetValueEnum()},
+  };
+  SetDefault(kCopies, new IntegerValue(5));
+  SetDefault(kMediaType, new OptionValue(koLabels));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    Support(Caps(), SettingIdentifier(), {kCopies, kBookletTrimWidth, kMediaCol, kMedia});
+    Caps().SetRangeValues(oRange, 1, 100);
+    Caps().SetListOfOptions(oValues, {koLabels, koPlain});
+    for (bool fChanged : {false, true}) {
+      if (fChanged) c.fnChange();
+      Set(oCopies, new IntegerValue(50));
+      Set(MT(), new OptionValue(koPlain));
+      Validate();
+      const auto* kpoCopies = static_cast<const IntegerValue*>(Get(oCopies));
+      const int iExpected = fChanged ? c.iCopies : 50;
+      if (iExpected == kRemoved) {
+        EXPECT_EQ(kpoCopies, nullptr);
+      } else {
+        ASSERT_NE(kpoCopies, nullptr);
+        EXPECT_EQ(kpoCopies->GetValue(), iExpected);
+      }
+      EXPECT_EQ(static_cast<const OptionValue*>(Get(MT()))->GetValueIdValue().GetValueEnum(),
+                fChanged ? c.eMediaType : koPlain.GetValueEnum());
+    }
+  }
+}
