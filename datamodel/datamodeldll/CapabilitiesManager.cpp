@@ -23,6 +23,7 @@
 #include "ListOfValuesSettingsReference.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
+#include "OptionValue.h"
 #include "OrdanAssert.h"
 #include "QtsySyntax.h"
 #include "RangeOfDimensionValuesCapabilitiesHelper.h"
@@ -181,6 +182,23 @@ CapabilitiesManager::KeptRead* CapabilitiesManager::KeepRead(const SettingIdenti
   return &m_mapKeptReads[kroSettingIdWithContext];
 }
 
+bool CapabilitiesManager::FindKeptIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower,
+                                               int& riUpper) {
+  const KeptRead* kpoKept = FindKeptRead(kroSettingIdWithContext);
+  if (kpoKept == nullptr || !kpoKept->fRange) return false;
+  riLower = kpoKept->iLower;
+  riUpper = kpoKept->iUpper;
+  return true;
+}
+
+bool CapabilitiesManager::IsAmongKeptSupportedValues(const SettingIdentifier& kroSettingIdWithContext,
+                                                     DM::tagValueEnum eValue) {
+  const KeptRead* kpoKept = FindKeptRead(kroSettingIdWithContext);
+  if (kpoKept == nullptr || !kpoKept->fValueNumbers) return false;
+  return std::binary_search(kpoKept->veValueNumbers.begin(), kpoKept->veValueNumbers.end(),
+                            static_cast<int32_t>(eValue));
+}
+
 bool CapabilitiesManager::GetIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower, int& riUpper) {
   const FeatureId& kroLeaf = kroSettingIdWithContext.GetFeatureIdByRef();
   if (!CapabilityId::DoesCapabilityIdExist(kroLeaf, DM::CAPTYPE_INT_RANGE)) return false;
@@ -280,6 +298,20 @@ ListOfValuesSettingsReference CapabilitiesManager::ViewSupportedValues(const Set
     if (KeptRead* poKept = KeepRead(kroSettingIdWithContext)) {
       poKept->fValues = true;
       poKept->poValues = const_cast<ListOfValues*>(&oValues.GetListOfValuesRef());
+      // Other members are reported by every membership test, so such a
+      // list is always asked again.
+      poKept->fValueNumbers = true;
+      poKept->veValueNumbers.clear();
+      const ListOfValues& kroList = *poKept->poValues;
+      for (unsigned int i = 0; i < kroList.GetSize() && poKept->fValueNumbers; ++i) {
+        const AttributeValue& kroMember = kroList.GetAttributeByIndex(i).GetAttributeValue();
+        poKept->fValueNumbers =
+            kroMember.GetAttributeValueType() == AttributeValue::AVTE_OPTION &&
+            static_cast<const OptionValue&>(kroMember).GetValue().GetAttributeIdType() == AttributeId::AIDTE_VALUE;
+        if (poKept->fValueNumbers)
+          poKept->veValueNumbers.push_back(static_cast<const OptionValue&>(kroMember).GetValueIdValue().GetValueEnum());
+      }
+      std::sort(poKept->veValueNumbers.begin(), poKept->veValueNumbers.end());
     }
   }
   // One object leaves by every path, so that it is handed out without a copy.

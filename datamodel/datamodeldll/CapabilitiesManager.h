@@ -67,6 +67,12 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   // The stored list itself, for reading: no copy is made. It stays valid
   // until the capabilities change; change nothing through it.
   ListOfValuesSettingsReference ViewSupportedValues(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists);
+  // The answers an earlier GetIntegerRange or ViewSupportedValues found and
+  // keeps for the setting, without a read: false when none is kept (then
+  // ask those). The supported values are known to hold the value only when
+  // they are a kept list of options alone.
+  bool FindKeptIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower, int& riUpper);
+  bool IsAmongKeptSupportedValues(const SettingIdentifier& kroSettingIdWithContext, DataModelIds::tagValueEnum eValue);
   CXString GetSupportedCharacters(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists) override;
   bool GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(const SettingIdentifier& kroSettingIdWithContext,
                                                                   bool* pfExists) override;
@@ -296,6 +302,9 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
     int iUpper = 0;
     bool fValues = false;
     ListOfValues* poValues = nullptr;
+    // The values' numbers, ascending; only for a list of options alone.
+    bool fValueNumbers = false;
+    std::vector<int32_t> veValueNumbers;
   };
   typedef std::unordered_map<SettingIdentifier, KeptRead, IsSupportedKeyHash, IsSupportedKeyEqual> KeptReadMap;
   // Null when nothing is kept for the setting in this generation.

@@ -132,7 +132,9 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
       case DM::CAPTYPE_INT_RANGE: {
         int iMinimum = INT_MIN;
         int iMaximum = INT_MAX;
-        if (!roCapabilities.GetIntegerRange(kroWithout, iMinimum, iMaximum)) break;
+        if (!roCapabilities.FindKeptIntegerRange(kroWithout, iMinimum, iMaximum) &&
+            !roCapabilities.GetIntegerRange(kroWithout, iMinimum, iMaximum))
+          break;
         auto fnInside = [&](int i) { return i >= iMinimum && i <= iMaximum; };
         const int iFallback = (iMinimum <= 0 && 0 <= iMaximum) ? 0 : iMinimum;
         if (avteSyntax == AV::AVTE_INTEGER) {
@@ -209,6 +211,9 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
           break;
         }
         const ValueId& kroValue = kroOptionValue.GetValueIdValue();
+        // A supported value passes whatever else holds; the kept list
+        // answers without a read.
+        if (roCapabilities.IsAmongKeptSupportedValues(kroWithout, kroValue.GetValueEnum())) break;
         if (krshpoUserDefinable &&
             krshpoUserDefinable->GetAsSharedFeatureIdIndexedSets().IsFeatureIdInAnySet(kroFeatureToValidate)) {
           if (kroValue.IsDynamicallyGeneratedAttributeId()) break;
