@@ -11,6 +11,7 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "BooleanValue.h"
+#include "CapabilityId.h"
 #include "Dimension.h"
 #include "DimensionValue.h"
 #include "FeatureChangeNotification.h"
@@ -408,6 +409,42 @@ TEST_F(SettingsValidatorTest, ACapabilityChangeBetweenTwoValidationsIsSeenByTheS
       }
       EXPECT_EQ(static_cast<const OptionValue*>(Get(MT()))->GetValueIdValue().GetValueEnum(),
                 fChanged ? c.eMediaType : koPlain.GetValueEnum());
+    }
+  }
+}
+
+// Short and long lists (the latter look their members up by number) keep
+// exactly the supported members.
+TEST_F(SettingsValidatorTest, EveryMemberOfAShortOrLongListIsKeptExactlyWhenSupported) {
+  // Plain top-level integer features with only a range, whose support is checked.
+  std::vector<int32_t> vPlain;
+  for (int32_t n = 3; n < 2476 && vPlain.size() < 40; ++n) {
+    const auto eFeature = static_cast<DM::tagFeatureEnum>(n);
+    if (!FeatureId::DoesFeatureIdExist(eFeature)) continue;
+    const FeatureId oFeature(eFeature);
+    if (oFeature.GetParentTypeEnum() != DM::E_NOT_A_PARENT || oFeature.GetSyntax() != AttributeValue::AVTE_INTEGER ||
+        m_oModel.m_oCapabilities.IsStatusFeature(oFeature) ||
+        CapabilityId::GetCapabilityTypes(eFeature) != std::vector<DM::CapabilityTypeEnum>{DM::CAPTYPE_INT_RANGE} ||
+        SettingIdentifier::IsMediaCollectionMember(eFeature, true) ||
+        !m_oModel.m_oCapabilities.IsSupportForFeatureValidated(SettingIdentifier(oFeature)))
+      continue;
+    vPlain.push_back(n);
+  }
+  ASSERT_EQ(vPlain.size(), 40u);
+  for (size_t cMembers : {size_t(4), size_t(40)}) {
+    SCOPED_TRACE(cMembers);
+    m_oSettings.DeleteValue(SettingIdentifier());
+    std::vector<FeatureId> vSupported;
+    for (size_t i = 0; i < cMembers; ++i) {
+      Set(SettingIdentifier(F(vPlain[i])), new IntegerValue(7));
+      Caps().SetRangeValues(Cap(SettingIdentifier(F(vPlain[i])), DM::CAPTYPE_INT_RANGE), 0, 100);
+      if (i % 3 != 1) vSupported.emplace_back(F(vPlain[i]));
+    }
+    Caps().SetListOfFeatureValues(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES), vSupported);
+    Validate();
+    for (size_t i = 0; i < cMembers; ++i) {
+      SCOPED_TRACE(vPlain[i]);
+      EXPECT_EQ(Get(SettingIdentifier(F(vPlain[i]))) != nullptr, i % 3 != 1);
     }
   }
 }
