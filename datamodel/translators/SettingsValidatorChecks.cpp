@@ -79,7 +79,16 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
   const bool fSpecifiedAtEntry = roValueToValidate.IsSpecified();
   const AV::AttributeValueEnum avteSyntax = roValueToValidate.GetAttributeValueType();
   OdqUniquePtr<ListOfValuesItemId> apoItem;
-  const FeatureId& kroFeatureToValidate = kroWithout.GetFeatureIdByRef(apoItem);
+  // Where the leaf is the attribute's own feature (no item), the attribute's
+  // id is that feature: no dictionary look-up.
+  const AttributeId& kroAttributeId = roAttribute.GetAttributeId();
+  const bool fOwnFeature = kroAttributeId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+                           kroWithout.IsFeatureIdentifier() && !kroWithout.IsLeafAListOfValuesItemId() &&
+                           !kroWithout.GetFeatIndexPairs().empty() &&
+                           kroWithout.GetFeatIndexPairs().back().first ==
+                               static_cast<const FeatureId&>(kroAttributeId).GetFeatureEnum();
+  const FeatureId& kroFeatureToValidate =
+      fOwnFeature ? static_cast<const FeatureId&>(kroAttributeId) : kroWithout.GetFeatureIdByRef(apoItem);
   std::vector<DM::CapabilityTypeEnum>& veCapabilityTypes = m_veCapabilityTypes;
   CapabilityId::GetCapabilityTypes(kroFeatureToValidate.GetFeatureEnum(), veCapabilityTypes);
   if (veCapabilityTypes.empty()) {
