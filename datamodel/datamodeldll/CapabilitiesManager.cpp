@@ -157,11 +157,35 @@ ListOfFeaturesSettingsReference CapabilitiesManager::GetListOfFeaturesSupporting
   return ReadListOfFeatures(kroSettingIdWithContext, DM::CAPTYPE_USER_DEFINABLE);
 }
 
+namespace {
+
+// The number of a setting that is one top-level feature, or -1.
+int32_t TopLevelNumber(const SettingIdentifier& kroSetting) {
+  const SettingIdentifier::FeatIndexPairVector& krvPairs = kroSetting.GetFeatIndexPairs();
+  if (krvPairs.size() != 1 || krvPairs[0].second != SettingIdentifier::kNoItemIndex || krvPairs[0].first < 0 ||
+      !kroSetting.IsFeatureIdentifier())
+    return -1;
+  return krvPairs[0].first;
+}
+
+}  // namespace
+
+void CapabilitiesManager::ClearKeptReads() {
+  m_mapKeptReads.clear();
+  for (const auto& krEntry : m_vKeptTopLevel) m_vKeptSlotByFeature[static_cast<size_t>(krEntry.first)] = 0;
+  m_vKeptTopLevel.clear();
+}
+
 const CapabilitiesManager::KeptRead* CapabilitiesManager::FindKeptRead(const SettingIdentifier& kroSettingIdWithContext) {
-  if (m_mapKeptReads.empty()) return nullptr;
+  if (m_mapKeptReads.empty() && m_vKeptTopLevel.empty()) return nullptr;
   if (m_apoCapabilitiesSettings->GetGeneration() != m_ulKeptReadsGeneration) {
-    m_mapKeptReads.clear();
+    ClearKeptReads();
     return nullptr;
+  }
+  if (const int32_t iNumber = TopLevelNumber(kroSettingIdWithContext); iNumber >= 0) {
+    const size_t uiNumber = static_cast<size_t>(iNumber);
+    const uint32_t uiSlot = uiNumber < m_vKeptSlotByFeature.size() ? m_vKeptSlotByFeature[uiNumber] : 0;
+    return uiSlot == 0 ? nullptr : &m_vKeptTopLevel[uiSlot - 1].second;
   }
   const auto it = m_mapKeptReads.find(kroSettingIdWithContext);
   return it == m_mapKeptReads.end() ? nullptr : &it->second;
@@ -176,10 +200,19 @@ CapabilitiesManager::KeptRead* CapabilitiesManager::KeepRead(const SettingIdenti
   // Taken after the read: a copy down from a reference context is a change.
   const uint64_t ulGeneration = GetCapabilitiesSettings().GetGeneration();
   if (ulGeneration != m_ulKeptReadsGeneration) {
-    m_mapKeptReads.clear();
+    ClearKeptReads();
     m_ulKeptReadsGeneration = ulGeneration;
   }
-  return &m_mapKeptReads[kroSettingIdWithContext];
+  const int32_t iNumber = TopLevelNumber(kroSettingIdWithContext);
+  if (iNumber < 0) return &m_mapKeptReads[kroSettingIdWithContext];
+  const size_t uiNumber = static_cast<size_t>(iNumber);
+  if (uiNumber >= m_vKeptSlotByFeature.size()) m_vKeptSlotByFeature.resize(uiNumber + 1, 0);
+  uint32_t& ruiSlot = m_vKeptSlotByFeature[uiNumber];
+  if (ruiSlot == 0) {
+    m_vKeptTopLevel.emplace_back(iNumber, KeptRead());
+    ruiSlot = static_cast<uint32_t>(m_vKeptTopLevel.size());
+  }
+  return &m_vKeptTopLevel[ruiSlot - 1].second;
 }
 
 bool CapabilitiesManager::FindKeptIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower,
@@ -754,7 +787,7 @@ void CapabilitiesManager::NotifyListOfFeaturesChanges(const SettingIdentifier& k
   if (kroAddedFeatures.empty() && kroRemovedFeatures.empty()) return;
   // Support decides every kept answer; a list may also change through a
   // root its writer kept.
-  m_mapKeptReads.clear();
+  ClearKeptReads();
   const bool fCapability = kroSettingIdWithContext.IsCapabilityIdentifier();
   X_VERIFY((fCapability),
            u"This method only expects to be called with CapabilityIdWithContext objects, but kroSettingIdWithContext "

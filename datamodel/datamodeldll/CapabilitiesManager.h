@@ -259,7 +259,7 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   // across it.
   void SetDataModelPopulated(bool fPopulated) {
     m_fDataModelPopulated = fPopulated;
-    m_mapKeptReads.clear();
+    ClearKeptReads();
   }
   bool IsDataModelPopulated() const { return m_fDataModelPopulated; }
 
@@ -309,6 +309,7 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   typedef std::unordered_map<SettingIdentifier, KeptRead, IsSupportedKeyHash, IsSupportedKeyEqual> KeptReadMap;
   // Null when nothing is kept for the setting in this generation.
   const KeptRead* FindKeptRead(const SettingIdentifier& kroSettingIdWithContext);
+  void ClearKeptReads();
   // The entry to fill; null when the setting's answers may not be kept.
   KeptRead* KeepRead(const SettingIdentifier& kroSettingIdWithContext);
 
@@ -364,5 +365,9 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   bool m_fDataModelPopulated;
   bool m_fKeepIsSupportedCacheOnListChange;
   KeptReadMap m_mapKeptReads;
+  // A top-level feature's entry is found by its number: 1 + its index in
+  // m_vKeptTopLevel, 0 for none.
+  std::vector<uint32_t> m_vKeptSlotByFeature;
+  std::vector<std::pair<int32_t, KeptRead>> m_vKeptTopLevel;
   uint64_t m_ulKeptReadsGeneration = 0;
 };
