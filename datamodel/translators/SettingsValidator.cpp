@@ -210,7 +210,9 @@ void SettingsValidator::ValidateAttributeList(Settings& roSettings, RunState& ro
                  u"The Attribute in this list (%s) is NOT the expected FeatureId. We're skipping it: %s",
                  kroId.GetDumpDisplayString(true), kroChangeReportId.GetDumpDisplayString());
       } else {
-        const FeatureId& kroFeature = oIdWithoutQtsy.GetFeatureIdByRef();
+        // A plain feature is its identifier's leaf.
+        const FeatureId& kroFeature =
+            fPlainFeature ? static_cast<const FeatureId&>(kroId) : oIdWithoutQtsy.GetFeatureIdByRef();
         const bool fStatusRule = fStatusSupportedIfSpecified && GetCapabilities().IsStatusFeature(kroFeature);
         bool fSupported = fStatusRule ? (!fAnyParentUnspecifiedNow && fSpecified) : fnIsSupported(kroFeature);
         if (!fSupported && CapabilityId::DoesCapabilityIdExist(kroFeature, DM::CAPTYPE_IS_SUPPORTED)) {
