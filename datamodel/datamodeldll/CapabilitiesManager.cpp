@@ -237,11 +237,7 @@ bool CapabilitiesManager::GetIntegerRange(const SettingIdentifier& kroSettingIdW
   if (!CapabilityId::DoesCapabilityIdExist(kroLeaf, DM::CAPTYPE_INT_RANGE)) return false;
   if (IsStatusFeature(kroLeaf))
     return m_poFeatureServices->GetStatusFeatureManager().GetIntegerRange(kroSettingIdWithContext, riLower, riUpper);
-  if (const KeptRead* kpoKept = FindKeptRead(kroSettingIdWithContext); kpoKept != nullptr && kpoKept->fRange) {
-    riLower = kpoKept->iLower;
-    riUpper = kpoKept->iUpper;
-    return true;
-  }
+  if (FindKeptIntegerRange(kroSettingIdWithContext, riLower, riUpper)) return true;
   RangeValuesCapabilitiesHelper oHelper(riLower, riUpper);
   const Settings::SettingsStateEnum eState = ReadCapability(kroSettingIdWithContext, oHelper);
   if (eState == Settings::SSET_SPECIFIED) {
