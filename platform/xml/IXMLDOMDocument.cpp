@@ -127,19 +127,34 @@ HRESULT IXMLDOMDocument::putref_documentElement(IXMLDOMElement* element) {
   return appendChild(element);
 }
 
+// The two made most often: the UTF-8 form passes through the document's
+// scratch string (the tree takes its own copy), and the node object is made
+// as what it is.
 HRESULT IXMLDOMDocument::createElement(std::u16string_view tagName, XmlRef<IXMLDOMElement>& element) {
   element.reset();
-  const std::string name = Utf16ToUtf8(tagName);
+  XmlDocState* state = m_current.get();
+  std::string& name = state->NameScratch();
+  name.clear();
+  AppendUtf16AsUtf8(name, tagName);
   if (!ValidQName(name)) return XML_E_BAD_NAME;
-  return HandAs(this, m_current.get(),
-                xmlNewDocNode(m_current->Doc(), nullptr, BAD_CAST name.c_str(), nullptr), element);
+  xmlNodePtr n = xmlNewDocNode(state->Doc(), nullptr, BAD_CAST name.c_str(), nullptr);
+  if (n == nullptr) return E_OUTOFMEMORY;
+  state->AddOrphan(n);
+  element = XmlRef<IXMLDOMElement>::Attach(new IXMLDOMElement(this, state, n));
+  return S_OK;
 }
 
 HRESULT IXMLDOMDocument::createTextNode(std::u16string_view data, XmlRef<IXMLDOMText>& text) {
   text.reset();
-  const std::string v = Utf16ToUtf8(data);
-  return HandAs(this, m_current.get(),
-                xmlNewDocTextLen(m_current->Doc(), BAD_CAST v.data(), static_cast<int>(v.size())), text);
+  XmlDocState* state = m_current.get();
+  std::string& value = state->TextScratch();
+  value.clear();
+  AppendUtf16AsUtf8(value, data);
+  xmlNodePtr n = xmlNewDocTextLen(state->Doc(), BAD_CAST value.data(), static_cast<int>(value.size()));
+  if (n == nullptr) return E_OUTOFMEMORY;
+  state->AddOrphan(n);
+  text = XmlRef<IXMLDOMText>::Attach(new IXMLDOMText(this, state, n));
+  return S_OK;
 }
 
 HRESULT IXMLDOMDocument::createComment(const std::u16string& data, XmlRef<IXMLDOMComment>& comment) {
@@ -193,6 +208,7 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, const std::u16string& name
       if (!ValidQName(q)) return XML_E_BAD_NAME;
       xmlNodePtr e = xmlNewDocNode(doc, nullptr, BAD_CAST(uri.empty() ? q : local).c_str(), nullptr);
       if (e != nullptr && !uri.empty()) {
+        state->NoteNamespaces();
         xmlNsPtr ns = xmlNewNs(e, BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
         if (ns == nullptr) {
           xmlFreeNode(e);

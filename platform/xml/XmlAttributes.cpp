@@ -64,9 +64,9 @@ HRESULT SetDecl(XmlDocState* state, xmlNodePtr element, const std::string& prefi
     d->_private = nullptr;
     return S_OK;
   }
+  state->NoteNamespaces();
   d = xmlNewNs(element, BAD_CAST href.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
   if (d == nullptr) return E_OUTOFMEMORY;
-  (void)state;
   return S_OK;
 }
 
@@ -93,9 +93,13 @@ HRESULT SetAttr(XmlDocState* state, xmlNodePtr element, const std::string& qname
   xmlDocPtr doc = state->Doc();
   xmlAttrPtr a = FindAttr(element, qname);
   if (a == nullptr) {
+    // Most names have no prefix: no split for them.
+    xmlNsPtr ns = nullptr;
     std::string prefix, local;
-    SplitQName(qname, prefix, local);
-    xmlNsPtr ns = prefix.empty() ? nullptr : xmlSearchNs(doc, element, BAD_CAST prefix.c_str());
+    if (qname.find(':') != std::string::npos) {
+      SplitQName(qname, prefix, local);
+      if (!prefix.empty()) ns = xmlSearchNs(doc, element, BAD_CAST prefix.c_str());
+    }
     a = ns ? xmlNewNsProp(element, ns, BAD_CAST local.c_str(), nullptr)
            : xmlNewProp(element, BAD_CAST qname.c_str(), nullptr);
     if (a == nullptr) return E_OUTOFMEMORY;
