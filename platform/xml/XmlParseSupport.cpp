@@ -271,18 +271,38 @@ bool IsBlank(const xmlChar* s) {
 // The platform's default: text made only of white space is dropped, except
 // where xml:space="preserve" is in force.
 void StripBlankText(xmlDocPtr doc) {
+  // Only a DTD that declares attributes can give xml:space a default: the
+  // library's look-up then, else the attribute read in place.
+  const auto declaresAttributes = [](const xmlDtd* dtd) { return dtd != nullptr && dtd->attributes != nullptr; };
+  const bool dtdDefaults = declaresAttributes(doc->intSubset) || declaresAttributes(doc->extSubset);
+  const auto apply = [](const xmlChar* space, bool& preserve) {
+    if (xmlStrEqual(space, BAD_CAST "preserve")) preserve = true;
+    if (xmlStrEqual(space, BAD_CAST "default")) preserve = false;
+  };
   std::vector<std::pair<xmlNodePtr, bool>> stack;
   for (xmlNodePtr n = doc->children; n; n = n->next)
     if (n->type == XML_ELEMENT_NODE) stack.emplace_back(n, false);
   while (!stack.empty()) {
     auto [el, preserve] = stack.back();
     stack.pop_back();
-    if (el->properties) {
-      xmlChar* space = xmlGetNsProp(el, BAD_CAST "space", XML_XML_NAMESPACE);
-      if (space) {
-        if (xmlStrEqual(space, BAD_CAST "preserve")) preserve = true;
-        if (xmlStrEqual(space, BAD_CAST "default")) preserve = false;
-        xmlFree(space);
+    if (dtdDefaults) {
+      xmlChar* space = el->properties ? xmlGetNsProp(el, BAD_CAST "space", XML_XML_NAMESPACE) : nullptr;
+      if (space) apply(space, preserve);
+      xmlFree(space);
+    } else {
+      for (xmlAttrPtr a = el->properties; a != nullptr; a = a->next) {
+        if (a->ns == nullptr || !xmlStrEqual(a->name, BAD_CAST "space") ||
+            !xmlStrEqual(a->ns->href, XML_XML_NAMESPACE))
+          continue;
+        const xmlNode* v = a->children;
+        if (v != nullptr && v->next == nullptr && v->type == XML_TEXT_NODE) {
+          apply(v->content, preserve);
+        } else {
+          xmlChar* space = xmlNodeListGetString(el->doc, a->children, 1);
+          if (space) apply(space, preserve);
+          xmlFree(space);
+        }
+        break;
       }
     }
     xmlNodePtr c = el->children;
