@@ -311,6 +311,52 @@ TEST(XmlDomNamespaces, CreatedNodesDeclareOnlyWhatScopeLacks) {
   EXPECT_EQ(u"urn:i", uri);
 }
 
+// A document that starts without any name space skips the repair on each
+// insertion; every way of bringing one in makes the repair run again.
+TEST(XmlDomNamespaces, ADocumentWithoutNameSpacesRepairsOnceOneComesIn) {
+  struct Case {
+    const char* name;
+    // Gives the element under which a plain element is then appended.
+    XmlRef<IXMLDOMNode> (*make)(IXMLDOMDocument2* doc, IXMLDOMElement* root);
+    const char16_t* expected;  // the root's mark-up afterwards
+  } cases[] = {
+      {"a default declaration set as an attribute",
+       [](IXMLDOMDocument2*, IXMLDOMElement* root) {
+         EXPECT_EQ(S_OK, root->setAttribute(u"xmlns", u"urn:d"));
+         return XmlRef<IXMLDOMNode>(root);
+       },
+       u"<r xmlns=\"urn:d\"><a/><b xmlns=\"\"/></r>"},
+      {"an element created in a name space",
+       [](IXMLDOMDocument2* doc, IXMLDOMElement* root) {
+         XmlRef<IXMLDOMNode> made;
+         EXPECT_EQ(S_OK, doc->createNode(NODE_ELEMENT, u"q", u"urn:q", made));
+         EXPECT_EQ(S_OK, root->appendChild(made.get()));
+         return made;
+       },
+       u"<r><a/><q xmlns=\"urn:q\"><b xmlns=\"\"/></q></r>"},
+      {"an attribute created in a name space",
+       [](IXMLDOMDocument2* doc, IXMLDOMElement* root) {
+         XmlRef<IXMLDOMNode> attr;
+         EXPECT_EQ(S_OK, doc->createNode(NODE_ATTRIBUTE, u"p:k", u"urn:p", attr));
+         XmlRef<IXMLDOMAttribute> attribute;
+         EXPECT_EQ(S_OK, attr->QueryInterface(attribute));
+         EXPECT_EQ(S_OK, root->setAttributeNode(attribute.get()));
+         return XmlRef<IXMLDOMNode>(root);
+       },
+       u"<r xmlns:p=\"urn:p\" p:k=\"\"><a/><b/></r>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlRef<IXMLDOMDocument2> doc = Load(u"<r><a/></r>");
+    XmlRef<IXMLDOMElement> root = Root(doc.get());
+    XmlRef<IXMLDOMNode> parent = c.make(doc.get(), root.get());
+    XmlRef<IXMLDOMElement> plain;
+    ASSERT_EQ(S_OK, doc->createElement(u"b", plain));
+    ASSERT_EQ(S_OK, parent->appendChild(plain.get()));
+    EXPECT_EQ(c.expected, Xml(root.get()));
+  }
+}
+
 TEST(XmlDomEditing, InsertRemoveReplaceAndTheirRefusals) {
   XmlRef<IXMLDOMDocument2> doc = Load(u"<r><a/><b/></r>");
   XmlRef<IXMLDOMElement> r = Root(doc.get());
