@@ -47,6 +47,14 @@ HRESULT HandAs(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr n, XmlRef<
   return S_OK;
 }
 
+// Short text of blanks, tabs and line ends only.
+bool IsLayoutBlank(const std::string& s) {
+  if (s.empty() || s.size() > 64) return false;
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
 bool ValidQName(const std::string& s) { return !s.empty() && xmlValidateQName(BAD_CAST s.c_str(), 0) == 0; }
 
 std::string FolderOf(const std::string& hostPath) {
@@ -150,7 +158,11 @@ HRESULT IXMLDOMDocument::createTextNode(std::u16string_view data, XmlRef<IXMLDOM
   std::string& value = state->TextScratch();
   value.clear();
   AppendUtf16AsUtf8(value, data);
-  xmlNodePtr n = xmlNewDocTextLen(state->Doc(), BAD_CAST value.data(), static_cast<int>(value.size()));
+  xmlDocPtr doc = state->Doc();
+  // Layout text repeats: the document's dictionary keeps one copy.
+  xmlNodePtr n = doc->dict != nullptr && IsLayoutBlank(value)
+                     ? NewSharedText(doc, value)
+                     : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
   if (n == nullptr) return E_OUTOFMEMORY;
   state->AddOrphan(n);
   text = XmlRef<IXMLDOMText>::Attach(new IXMLDOMText(this, state, n));

@@ -605,11 +605,21 @@ bool EncodeDocument(xmlDocPtr doc, std::string& out) {
   return ok;
 }
 
+xmlNodePtr NewSharedText(xmlDocPtr doc, const std::string& text) {
+  const xmlChar* shared = xmlDictLookup(doc->dict, BAD_CAST text.data(), static_cast<int>(text.size()));
+  if (shared == nullptr) return nullptr;
+  xmlNodePtr t = xmlNewDocTextLen(doc, nullptr, 0);
+  if (t != nullptr) t->content = const_cast<xmlChar*>(shared);
+  return t;
+}
+
 void SetAttributeValue(xmlDocPtr doc, xmlAttrPtr a, const std::string& value) {
   if (a->children) xmlFreeNodeList(a->children);
   a->children = nullptr;
   a->last = nullptr;
-  xmlNodePtr t = xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
+  xmlNodePtr t = doc->dict != nullptr && value.size() <= kSharedTextBytes
+                     ? NewSharedText(doc, value)
+                     : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
   if (t) {
     t->parent = reinterpret_cast<xmlNodePtr>(a);
     a->children = t;
