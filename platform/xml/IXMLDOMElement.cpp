@@ -63,8 +63,8 @@ HRESULT IXMLDOMElement::getAttributeNode(std::u16string_view name, XmlRef<IXMLDO
   }
   xmlAttrPtr a = FindAttr(e, q);
   if (a == nullptr) return S_FALSE;
-  XmlRef<IXMLDOMNode> node = WrapNode(Owner(), State(), reinterpret_cast<xmlNodePtr>(a));
-  return node->QueryInterface(attribute);
+  attribute = XmlRef<IXMLDOMAttribute>::Attach(new IXMLDOMAttribute(Owner(), State(), reinterpret_cast<xmlNodePtr>(a)));
+  return S_OK;
 }
 
 HRESULT IXMLDOMElement::setAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXMLDOMAttribute>* replaced) {

@@ -101,8 +101,9 @@ std::unique_ptr<XmlDomNamedNodeMap> MicrosoftDomNode::getAttributes() {
 }
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::getNamedAttribute(const CXString& krcsName) {
-  XmlRef<IXMLDOMElement> pElement;
-  if (!m_pNode || m_pNode->QueryInterface(pElement) != S_OK) return XmlDomNode::getNamedAttribute(krcsName);
+  // This object's reference keeps the element alive for the call.
+  IXMLDOMElement* pElement = dynamic_cast<IXMLDOMElement*>(m_pNode.get());
+  if (pElement == nullptr) return XmlDomNode::getNamedAttribute(krcsName);
   XmlRef<IXMLDOMAttribute> pAttribute;
   ThrowComErrorIfFailed(pElement->getAttributeNode(MicrosoftDomValue::View(krcsName), pAttribute));
   return std::make_unique<MicrosoftDomNode>(XmlRef<IXMLDOMNode>::Attach(pAttribute.Detach()));
