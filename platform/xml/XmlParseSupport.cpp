@@ -457,13 +457,19 @@ std::u16string DecodeForDiagnostics(const unsigned char* data, size_t size, size
 }
 
 std::string FindXmlDeclaration(const unsigned char* data, size_t size) {
-  const std::u16string head = DecodeForDiagnostics(data, size, 1024);
+  // The declaration sits in the first 1024 units; a short head settles the
+  // usual one, the whole head only one whose end lies beyond.
+  std::u16string head = DecodeForDiagnostics(data, size, 128);
   size_t p = 0;
   if (!head.empty() && head[0] == u'\xFEFF') p = 1;
   if (head.compare(p, 5, u"<?xml") != 0 || p + 5 >= head.size() || head[p + 5] > 0x7F ||
       !IsXmlSpace(static_cast<unsigned char>(head[p + 5])))
     return std::string();
-  const size_t end = head.find(u"?>", p + 5);
+  size_t end = head.find(u"?>", p + 5);
+  if (end == std::u16string::npos && head.size() == 128) {
+    head = DecodeForDiagnostics(data, size, 1024);
+    end = head.find(u"?>", p + 5);
+  }
   if (end == std::u16string::npos) return std::string();
   size_t b = p + 5;
   size_t e = end;

@@ -490,6 +490,30 @@ TEST(XmlDomEditing, TheDeclarationStaysFirstAndCanBeReplaced) {
             Dump(back.get()));
 }
 
+// The declaration is read back whatever its length, up to the first 1024
+// units of the document, and whatever comes before its end.
+TEST(XmlDomEditing, TheDeclarationIsKeptAtEveryLengthOfItsHead) {
+  for (size_t pad : {size_t(0), size_t(89), size_t(90), size_t(91), size_t(92), size_t(500), size_t(986),
+                     size_t(987), size_t(1020)}) {
+    SCOPED_TRACE(pad);
+    const std::string decl = "version=\"1.0\"" + std::string(pad, ' ') + " encoding=\"UTF-8\"";
+    XmlRef<IXMLDOMDocument2> doc = xmltest::LoadBytes("<?xml " + decl + "?><r>\xC3\xA9</r>");
+    XmlRef<IXMLDOMNode> first;
+    ASSERT_EQ(S_OK, doc->get_firstChild(first));
+    DOMNodeType type = NODE_INVALID;
+    first->get_nodeType(type);
+    // Past the first 1024 units the declaration is not looked for.
+    if (decl.size() + 8 > 1024) {
+      EXPECT_EQ(NODE_ELEMENT, type);
+      continue;
+    }
+    ASSERT_EQ(NODE_PROCESSING_INSTRUCTION, type);
+    std::u16string value;
+    first->get_text(value);
+    EXPECT_EQ(std::u16string(decl.begin(), decl.end()), value);
+  }
+}
+
 TEST(XmlDomEditing, DocumentFragmentGivesUpItsChildren) {
   XmlRef<IXMLDOMDocument2> doc = Load(u"<r/>");
   XmlRef<IXMLDOMNode> frag;
