@@ -2,6 +2,14 @@
 
 #include <new>
 
+#if defined(ORDAN_PLAIN_POOLS)
+
+void* XmlBlockCache::Allocate(std::size_t size) { return ::operator new(size); }
+
+void XmlBlockCache::Release(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+#else
+
 namespace {
 
 constexpr std::size_t kGrain = 16;
@@ -45,7 +53,6 @@ std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGra
 }  // namespace
 
 void* XmlBlockCache::Allocate(std::size_t size) {
-#if !defined(ORDAN_PLAIN_POOLS)
   const std::size_t c = ClassOf(size);
   if (c < kClasses) {
     ThreadLists& lists = t_lists;
@@ -58,13 +65,11 @@ void* XmlBlockCache::Allocate(std::size_t size) {
     // frees it.
     return ::operator new((c + 1) * kGrain);
   }
-#endif
   return ::operator new(size);
 }
 
 void XmlBlockCache::Release(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
-#if !defined(ORDAN_PLAIN_POOLS)
   const std::size_t c = ClassOf(size);
   if (c < kClasses) {
     ThreadLists& lists = t_lists;
@@ -81,6 +86,7 @@ void XmlBlockCache::Release(void* block, std::size_t size) noexcept {
       return;
     }
   }
-#endif
   ::operator delete(block);
 }
+
+#endif
