@@ -34,14 +34,16 @@ void OrdanDomDocument::OpenLevel() {
 void OrdanDomDocument::AppendLineBreakAndIndentation(XmlDomElement& roElement,
                                                      const CXString& krcsIndentation) {
   if (!m_fEnhanceXmlLegibility) return;
-  // Most breaks repeat the one before: the text is made again only when the
-  // indentation changed.
-  if (m_csLineBreak.IsEmpty() || m_csLineBreak.GetLength() != krcsIndentation.GetLength() + 2 ||
-      krcsIndentation.Compare(m_csLineBreak.GetLpcwstr() + 2) != 0) {
-    m_csLineBreak = u"\r\n";
-    m_csLineBreak += krcsIndentation;
+  // Breaks repeat: each depth's text is made once (and again only for
+  // another indentation of the same length).
+  const size_t stLength = static_cast<size_t>(krcsIndentation.GetLength());
+  if (stLength >= m_vcsLineBreaks.size()) m_vcsLineBreaks.resize(stLength + 1);
+  CXString& rcsLineBreak = m_vcsLineBreaks[stLength];
+  if (rcsLineBreak.IsEmpty() || krcsIndentation.Compare(rcsLineBreak.GetLpcwstr() + 2) != 0) {
+    rcsLineBreak = u"\r\n";
+    rcsLineBreak += krcsIndentation;
   }
-  std::unique_ptr<XmlDomText> apoText = m_apoDocument->createTextNode(m_csLineBreak);
+  std::unique_ptr<XmlDomText> apoText = m_apoDocument->createTextNode(rcsLineBreak);
   roElement.appendChild(*apoText);
 }
 

@@ -71,7 +71,9 @@ class HUBMODEL_API OrdanDomDocument {
   std::vector<int> m_viChildMarks;
   CXString m_csCurrentIndentation;
   CXString m_csSavedIndentation;
-  CXString m_csLineBreak;  // CR LF and the indentation of the last break made
+  // CR LF and an indentation, by the indentation's length: a break is made
+  // once for each depth.
+  std::vector<CXString> m_vcsLineBreaks;
   std::map<CXString, std::pair<std::shared_ptr<XmlDomElement>, unsigned int>, CXStringCodeUnitLess>
       m_mapSpecialCategories;
   PremadeCategoryElements m_mapPremadeCategoryElements;
