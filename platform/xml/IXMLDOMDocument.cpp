@@ -144,7 +144,7 @@ HRESULT IXMLDOMDocument::createElement(std::u16string_view tagName, XmlRef<IXMLD
   std::string& name = state->NameScratch();
   name.clear();
   AppendUtf16AsUtf8(name, tagName);
-  if (!ValidQName(name)) return XML_E_BAD_NAME;
+  if (!state->IsValidQName(name)) return XML_E_BAD_NAME;
   xmlNodePtr n = xmlNewDocNode(state->Doc(), nullptr, BAD_CAST name.c_str(), nullptr);
   if (n == nullptr) return E_OUTOFMEMORY;
   state->AddOrphan(n);

@@ -87,7 +87,7 @@ void LinkAttr(xmlNodePtr element, xmlAttrPtr a) {
 }  // namespace
 
 HRESULT SetAttr(XmlDocState* state, xmlNodePtr element, const std::string& qname, const std::string& value) {
-  if (qname.empty() || xmlValidateQName(BAD_CAST qname.c_str(), 0) != 0) return XML_E_BAD_NAME;
+  if (!state->IsValidQName(qname)) return XML_E_BAD_NAME;
   std::string declPrefix;
   if (IsDeclName(qname, declPrefix)) return SetDecl(state, element, declPrefix, value);
   xmlDocPtr doc = state->Doc();

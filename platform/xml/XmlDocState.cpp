@@ -66,3 +66,12 @@ void XmlDocState::RetireNs(xmlNsPtr ns) {
     m_retiredNs.push_back(ns);
   }
 }
+
+bool XmlDocState::IsValidQName(const std::string& name) {
+  if (name.empty()) return false;
+  for (const std::string& valid : m_validNames)
+    if (valid == name) return true;
+  if (xmlValidateQName(BAD_CAST name.c_str(), 0) != 0) return false;
+  m_validNames[m_nextValidName++ % 4] = name;
+  return true;
+}

@@ -40,6 +40,10 @@ class XmlDocState : public XmlObject {
   std::string& NameScratch() { return m_nameScratch; }
   std::string& TextScratch() { return m_textScratch; }
 
+  // Whether the text is a qualified name; the names last found valid are
+  // remembered, since elements and attributes repeat their names.
+  bool IsValidQName(const std::string& name);
+
  protected:
   ~XmlDocState() override;
 
@@ -53,4 +57,6 @@ class XmlDocState : public XmlObject {
   bool m_namespaces = false;
   std::string m_nameScratch;
   std::string m_textScratch;
+  std::string m_validNames[4];
+  unsigned m_nextValidName = 0;
 };
