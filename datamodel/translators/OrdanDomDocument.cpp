@@ -27,8 +27,18 @@ OrdanDomDocument::~OrdanDomDocument() {
 
 void OrdanDomDocument::OpenLevel() {
   ++m_uiLevelCount;
-  m_csCurrentIndentation += m_csIndentationUnit;
+  m_csCurrentIndentation = IndentationOfLevels(m_uiLevelCount);
   m_viChildMarks.push_back(0);
+}
+
+const CXString& OrdanDomDocument::IndentationOfLevels(unsigned int uiLevels) {
+  if (m_vcsIndentations.empty()) m_vcsIndentations.emplace_back();
+  while (m_vcsIndentations.size() <= uiLevels) {
+    CXString csDeeper = m_vcsIndentations.back();
+    csDeeper += m_csIndentationUnit;
+    m_vcsIndentations.push_back(csDeeper);
+  }
+  return m_vcsIndentations[uiLevels];
 }
 
 void OrdanDomDocument::AppendLineBreakAndIndentation(XmlDomElement& roElement,
@@ -67,8 +77,7 @@ void OrdanDomDocument::DoFormattingAtEndOfList(XmlDomElement& roElement, bool fC
   const int iMark = m_viChildMarks.back();
   m_viChildMarks.pop_back();
   --m_uiLevelCount;
-  m_csCurrentIndentation =
-      m_csCurrentIndentation.Left(m_csCurrentIndentation.GetLength() - m_csIndentationUnit.GetLength());
+  m_csCurrentIndentation = IndentationOfLevels(m_uiLevelCount);
   if (iMark != 0) AppendLineBreakAndIndentation(roElement, m_csCurrentIndentation);
 }
 

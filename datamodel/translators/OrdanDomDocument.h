@@ -63,6 +63,8 @@ class HUBMODEL_API OrdanDomDocument {
 
  private:
   bool IsLineBreakTextNode(XmlDomNode& roNode) const;
+  // The indentation of that many levels, made once.
+  const CXString& IndentationOfLevels(unsigned int uiLevels);
 
   std::unique_ptr<XmlDomDocument> m_apoDocument;
   CXString m_csIndentationUnit;
@@ -74,6 +76,7 @@ class HUBMODEL_API OrdanDomDocument {
   // CR LF and an indentation, by the indentation's length: a break is made
   // once for each depth.
   std::vector<CXString> m_vcsLineBreaks;
+  std::vector<CXString> m_vcsIndentations;  // by number of levels
   std::map<CXString, std::pair<std::shared_ptr<XmlDomElement>, unsigned int>, CXStringCodeUnitLess>
       m_mapSpecialCategories;
   PremadeCategoryElements m_mapPremadeCategoryElements;
