@@ -357,6 +357,27 @@ TEST(XmlDomNamespaces, ADocumentWithoutNameSpacesRepairsOnceOneComesIn) {
   }
 }
 
+// Names are checked on every element and attribute made, repeated or not,
+// valid ones remembered in between.
+TEST(XmlDomNodes, ElementAndAttributeNamesAreCheckedEachTime) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r/>");
+  XmlRef<IXMLDOMElement> root = Root(doc.get());
+  const struct {
+    const char16_t* name;
+    bool valid;
+  } names[] = {
+      {u"a", true},      {u"1bad", false}, {u"a", true},       {u"p:q", true}, {u"b c", false},
+      {u"x-y.z", true},  {u"v", true},     {u"w", true},       {u":a", false}, {u"a:", false},
+      {u"", false},      {u"1bad", false}, {u"a b", false},    {u"a", true},   {u"p:q", true},
+  };
+  for (const auto& n : names) {
+    SCOPED_TRACE(Narrow(n.name));
+    XmlRef<IXMLDOMElement> e;
+    EXPECT_EQ(n.valid ? S_OK : XML_E_BAD_NAME, doc->createElement(n.name, e));
+    EXPECT_EQ(n.valid ? S_OK : XML_E_BAD_NAME, root->setAttribute(n.name, u"v"));
+  }
+}
+
 TEST(XmlDomEditing, InsertRemoveReplaceAndTheirRefusals) {
   XmlRef<IXMLDOMDocument2> doc = Load(u"<r><a/><b/></r>");
   XmlRef<IXMLDOMElement> r = Root(doc.get());
