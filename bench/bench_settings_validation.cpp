@@ -6,6 +6,8 @@
 //
 //   SettingsValidator/ValidateSettings   a validator built and run in mode 1
 //   UnorderedMapOfRules/CheckSettings    the hand-written loop over the store
+//   UnorderedMapOfRules/CheckValues      the same checks over values already
+//                                        read into a vector (no store at all)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -178,9 +180,43 @@ void BM_UnorderedMapOfRulesCheckSettings(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mapRules.size()));
 }
 
+// The checks alone, on (feature, value) pairs read out beforehand: the floor
+// below which no validation of stored settings can go.
+void BM_UnorderedMapOfRulesCheckValues(benchmark::State& state) {
+  CapabilitiesTestModel oModel;
+  const std::vector<Setting> vSettings = PickFeatures(oModel.m_oCapabilities);
+  std::unordered_map<int32_t, Rule> mapRules;
+  std::vector<std::pair<int32_t, int>> vValues;
+  for (const Setting& k : vSettings) {
+    Rule& ro = mapRules[k.iFeature];
+    if (k.fInteger) {
+      ro.iMaximum = kMaximum;
+      vValues.emplace_back(k.iFeature, k.iFeature % kMaximum);
+    } else {
+      for (const ValueId& kro : k.vValues) ro.vValues.push_back(kro.GetValueEnum());
+      vValues.emplace_back(k.iFeature, k.vValues.back().GetValueEnum());
+    }
+  }
+  size_t cInvalid = 0;
+  for (auto _ : state) {
+    cInvalid = 0;
+    for (const auto& kr : vValues) {
+      const Rule& kro = mapRules.find(kr.first)->second;
+      const bool fValid = kro.vValues.empty()
+                              ? (kr.second >= kro.iMinimum && kr.second <= kro.iMaximum)
+                              : std::find(kro.vValues.begin(), kro.vValues.end(), kr.second) != kro.vValues.end();
+      cInvalid += fValid ? 0 : 1;
+    }
+    benchmark::DoNotOptimize(cInvalid);
+  }
+  if (cInvalid != 0) state.SkipWithError("the loop found an invalid value");
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(vValues.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_SettingsValidatorValidateSettings)->Name("SettingsValidator/ValidateSettings");
 BENCHMARK(BM_UnorderedMapOfRulesCheckSettings)->Name("UnorderedMapOfRules/CheckSettings");
+BENCHMARK(BM_UnorderedMapOfRulesCheckValues)->Name("UnorderedMapOfRules/CheckValues");
 
 int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {true, true}); }
