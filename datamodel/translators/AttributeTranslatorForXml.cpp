@@ -35,6 +35,7 @@
 #include "SpecialPageItem.h"
 #include "SpecialPagesServices.h"
 #include "SpecialPagesSummaryItemList.h"
+#include "WideString.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
 #include "XmlDomNode.h"
@@ -84,6 +85,15 @@ const CXString& AttributeTranslatorForXml::SyntaxAttributeName() {
 const CXString& AttributeTranslatorForXml::SpaceAttributeName() {
   static const CXString kcs(u"xml:space");
   return kcs;
+}
+
+CXString AttributeTranslatorForXml::TrimmedText(const CXString& krcsText) {
+  const int iLength = krcsText.GetLength();
+  if (iLength == 0 || (!plat::iswspace(krcsText[0]) && !plat::iswspace(krcsText[iLength - 1]))) return krcsText;
+  CXString csTrimmed(krcsText);
+  csTrimmed.TrimLeft();
+  csTrimmed.TrimRight();
+  return csTrimmed;
 }
 
 AttributeTranslatorForXml::AttributeTranslatorForXml(OdqUniquePtr<AttributeFilter> apoFilter,
@@ -251,6 +261,8 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncoding
     std::unique_ptr<OrdanDomDocument> apoWriter =
         CreateOrdanDomDocument(std::move(apoDocument), fEnhanceXmlLegibility);
     ExportToDomDocument(*apoWriter, *apoRoot);
+    const bool fTemplateAsIs =
+        IsTemplateTheEmptyDocument() && apoRoot->getNode()->GetNumberOfElementNodes(nullptr) == 0;
     std::unique_ptr<XmlOutputCallback> apoCallback;
     switch (eXmlEncoding) {
       case E_RAW_XML_OUTPUT:
@@ -268,7 +280,12 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncoding
     }
     // The layout is the writer's whitespace alone.
     apoCallback->SetXmlStreamLegibility(false);
-    apoParser->convertToXmlStream(*apoCallback);
+    if (fTemplateAsIs) {
+      apoCallback->HandleOutput(oTemplate.getLpbyte(), oTemplate.getDword());
+      apoCallback->DoProcessingAtEndOfXmlOutput();
+    } else {
+      apoParser->convertToXmlStream(*apoCallback);
+    }
   });
 }
 

@@ -115,6 +115,11 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
                                              const DriverVersionAttributes& kroVersion,
                                              SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
                                              ImportState& roState);
+  // Whether an export that adds no element to the root gives the
+  // template's bytes as they are (a serialised DOM would lose the root's
+  // blank text and break the line after the declaration); false here.
+  // Last, so that the slots before it keep their order.
+  virtual bool IsTemplateTheEmptyDocument() const { return false; }
 
   // The text as XML 1.0 allows it: control characters but TAB, CR and LF,
   // unpaired surrogates, U+FFFE and U+FFFF dropped; reported when any was.
@@ -163,6 +168,9 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   // "syntax" and "xml:space", which every element carries or is asked for.
   static const CXString& SyntaxAttributeName();
   static const CXString& SpaceAttributeName();
+  // A text read from the document without white space at either end; most
+  // have none, and they come back without a scan or a copy.
+  static CXString TrimmedText(const CXString& krcsText);
   // The execution context of one translator operation, for the reports.
   static std::unique_ptr<ExecutionContextBase> TranslatorContext(const char16_t* kpszMethod, const CXString& krcsText);
 

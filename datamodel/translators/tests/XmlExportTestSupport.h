@@ -60,7 +60,12 @@ inline AttributeValue* Collection(std::initializer_list<Attribute*> kMembers) {
   for (Attribute* poMember : kMembers) po->AddAttribute(OdqUniquePtr<Attribute>(poMember));
   return po;
 }
+using ordantest::Bytes;
 using ordantest::Text;
+// An attribute's element as the documents write it.
+inline std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
+  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
+}
 
 // xmllint, the outside judge, must find the document well formed.
 inline void ExpectXmllintAccepts(const std::string& krs) {

@@ -41,6 +41,8 @@ using namespace recordedreports;
 // that other files of a unity batch bring in.
 using ordantest::F;
 using xmlexporttests::BareDocumentTranslator;
+using xmlexporttests::Bytes;
+using xmlexporttests::Element;
 
 namespace {
 
@@ -77,13 +79,7 @@ class ThrowingFilter : public AttributeFilter {
   void Dump() const override {}
 };
 
-using ordantest::Bytes;
-
 std::string Doc(const std::string& ksBody) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ticket>" + ksBody + "</ticket>"; }
-
-std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
-  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
-}
 
 class XmlImportTest : public SettingsTest {
  protected:
