@@ -29,7 +29,6 @@ using namespace recordedreports;
 namespace {
 
 constexpr char16_t kNonExistent[] = u"The requested capability information came back as 'non-existent'.";
-constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities.";
 
 class CapabilitiesManagerQueriesTest : public RecordingTest {
  protected:

@@ -10,15 +10,16 @@
 #include "CapabilityId.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
+#include "FeatureNumbers.h"
 #include "IObserver.h"
 #include "JtkfParseException.h"
 #include "ManagerImportTestSupport.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
+#include "PeerProgram.h"
 #include "PlatformPath.h"
 #include "RegistryKey.h"
 #include "SettingsInstanceId.h"
-#include "PeerProgram.h"
 #include "XmllintJudge.h"
 
 using namespace managerimporttests;
@@ -26,8 +27,8 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kGetJobs = 8751;
-constexpr int32_t kGetPrinterAttributes = 8752;
+using ordantest::kGetJobs;
+using ordantest::kGetPrinterAttributes;
 
 ByteBuffer Bytes(const std::string& ks) {
   ByteBuffer o;

@@ -23,8 +23,8 @@ namespace DM = DataModelIds;
 using Types = MediaSizeTypeCondition::VecPageSizeTypesType;
 constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6001), kLetter = static_cast<DM::tagValueEnum>(6002);
 
-const SettingIdentifier kMediaSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const ConstrainableFeature kFeature(kMediaSizeOption);
+const SettingIdentifier kSizeOptionOfMediaCol(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const ConstrainableFeature kFeature(kSizeOptionOfMediaCol);
 
 Dimension Hmm(double d) { return Dimension(d, Dimension::UNITS_HUNDREDTHS_OF_MMS); }
 
@@ -41,11 +41,11 @@ class Recording : public Base {
     roValues.Add(ValueId(vComputedFor.size() == 1 ? kA4 : kLetter));
   }
 };
-using RangeHandler = Recording<MediaSizeRangeConditionHandler, MediaSizeRangeCondition>;
-using TypeHandler = Recording<MediaSizeTypeConditionHandler, MediaSizeTypeCondition>;
-using TrayHandler = Recording<TrayMediaTypeHandler, TrayTypeCondition>;
+using RecordedRangeHandler = Recording<MediaSizeRangeConditionHandler, MediaSizeRangeCondition>;
+using RecordedTypeHandler = Recording<MediaSizeTypeConditionHandler, MediaSizeTypeCondition>;
+using RecordedTrayHandler = Recording<TrayMediaTypeHandler, TrayTypeCondition>;
 
-MediaSizeRangeCondition Range(RangeHandler& roHandler, double dMinProcess, double dMaxProcess,
+MediaSizeRangeCondition Range(RecordedRangeHandler& roHandler, double dMinProcess, double dMaxProcess,
                               DM::tagComparisonEnum eComparison = DM::EQUAL_TO, double dMaxCross = 30000) {
   return MediaSizeRangeCondition(kFeature, eComparison, Hmm(dMinProcess), Hmm(dMaxProcess), Hmm(100), Hmm(dMaxCross),
                                  roHandler, ConditionOptions());
@@ -54,7 +54,7 @@ MediaSizeRangeCondition Range(RangeHandler& roHandler, double dMinProcess, doubl
 class MediaConditionsTest : public RecordingTest {};
 
 TEST_F(MediaConditionsTest, PageSizeTypeWildcardsExpandAndComeBackByPresence) {
-  TypeHandler oHandler;
+  RecordedTypeHandler oHandler;
   struct Case {
     const char* pszName;
     Types vBuiltFrom;  // one entry: the single-type constructor
@@ -117,7 +117,7 @@ TEST_F(MediaConditionsTest, PageSizeTypeWildcardsExpandAndComeBackByPresence) {
 }
 
 TEST_F(MediaConditionsTest, RangeOrderingPassesOnWhereDimensionsAreEquivalentAtHundredthsOfMm) {
-  RangeHandler oHandler;
+  RecordedRangeHandler oHandler;
   // 1000.0 and 1000.3 hundredths: equivalent when rounded, not equal.
   const MediaSizeRangeCondition oSmallMin = Range(oHandler, 1000.0, 5000);
   const MediaSizeRangeCondition oNearMinSmallMax = Range(oHandler, 1000.3, 4000);
@@ -139,8 +139,8 @@ TEST_F(MediaConditionsTest, RangeOrderingPassesOnWhereDimensionsAreEquivalentAtH
 }
 
 TEST_F(MediaConditionsTest, TheComparisonTakesNoPartInOrderingButDoesInIsEqual) {
-  RangeHandler oRangeHandler;
-  TypeHandler oTypeHandler;
+  RecordedRangeHandler oRangeHandler;
+  RecordedTypeHandler oTypeHandler;
   const MediaSizeRangeCondition oEqualTo = Range(oRangeHandler, 1000, 5000, DM::EQUAL_TO);
   const MediaSizeRangeCondition oNotEqualTo = Range(oRangeHandler, 1000, 5000, DM::NOT_EQUAL_TO);
   EXPECT_TRUE(oEqualTo == oNotEqualTo);
@@ -170,9 +170,9 @@ TEST_F(MediaConditionsTest, TheComparisonTakesNoPartInOrderingButDoesInIsEqual) 
 }
 
 TEST_F(MediaConditionsTest, IsEqualNeedsTheSameClassAndOwnMembers) {
-  RangeHandler oRangeHandler;
-  TypeHandler oTypeHandler;
-  TrayHandler oTrayHandler;
+  RecordedRangeHandler oRangeHandler;
+  RecordedTypeHandler oTypeHandler;
+  RecordedTrayHandler oTrayHandler;
   const MediaSizeRangeCondition oRange = Range(oRangeHandler, 1000, 5000);
   const MediaSizeTypeCondition oType(kFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_PRIVATE, oTypeHandler,
                                      ConditionOptions());
@@ -194,14 +194,14 @@ TEST_F(MediaConditionsTest, IsEqualNeedsTheSameClassAndOwnMembers) {
 }
 
 TEST_F(MediaConditionsTest, UnspecializedConditionsReportAndNameTheDefaultSetting) {
-  RangeHandler oRangeHandler;
-  TypeHandler oTypeHandler;
-  TrayHandler oTrayHandler;
+  RecordedRangeHandler oRangeHandler;
+  RecordedTypeHandler oTypeHandler;
+  RecordedTrayHandler oTrayHandler;
   const SettingIdentifier kInputTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
-  EXPECT_TRUE(*Range(oRangeHandler, 1, 2).GetMediaSizeOptionFeature() == kMediaSizeOption);
+  EXPECT_TRUE(*Range(oRangeHandler, 1, 2).GetMediaSizeOptionFeature() == kSizeOptionOfMediaCol);
   EXPECT_TRUE(*MediaSizeTypeCondition(kFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_PRIVATE, oTypeHandler,
                                       ConditionOptions())
-                   .GetMediaSizeOptionFeature() == kMediaSizeOption);
+                   .GetMediaSizeOptionFeature() == kSizeOptionOfMediaCol);
   EXPECT_TRUE(*TrayTypeCondition(ConstrainableFeature(kInputTray), DM::EQUAL_TO, 1, oTrayHandler, ConditionOptions())
                    .GeInputTrayOptionFeature() == kInputTray);
   EXPECT_EQ(CountReports(u"shpoFeatureInfo.get()"), 3u);
@@ -210,13 +210,13 @@ TEST_F(MediaConditionsTest, UnspecializedConditionsReportAndNameTheDefaultSettin
 // Specializing through a constraint registers with the handler; equal
 // conditions share one computed set; an update recomputes it in place.
 TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneSet) {
-  kindtest::Rig o(kMediaSizeOption);
-  o.Host().SetSupportedValues(kMediaSizeOption, {ValueId(kA4), ValueId(kLetter)});
-  RangeHandler oHandler;
+  kindtest::Rig o(kSizeOptionOfMediaCol);
+  o.Host().SetSupportedValues(kSizeOptionOfMediaCol, {ValueId(kA4), ValueId(kLetter)});
+  RecordedRangeHandler oHandler;
   const MediaSizeRangeCondition oRange = Range(oHandler, 1000, 5000);
   ConstraintMkII* poFirst = o.Add(enginetest::kMediaCol, Condition(oRange));
   ASSERT_EQ(oHandler.vComputedFor.size(), 1u);
-  EXPECT_TRUE(oHandler.vComputedFor[0] == kMediaSizeOption);
+  EXPECT_TRUE(oHandler.vComputedFor[0] == kSizeOptionOfMediaCol);
   EXPECT_EQ(oHandler.GetNumberOfRegisteredConditions(), 1u);
   auto& roFirst = static_cast<MediaSizeRangeCondition&>(*poFirst->GetTargetCondition());
   EXPECT_TRUE(*roFirst.GetValSet() == ValSet(kA4));
@@ -248,7 +248,7 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
   // shared sets are recomputed in place.
   oHandler.UpdateRegisteredMediaSizeRangeConditions(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
   EXPECT_EQ(oHandler.vComputedFor.size(), 2u);
-  oHandler.UpdateRegisteredMediaSizeRangeConditions(kMediaSizeOption);
+  oHandler.UpdateRegisteredMediaSizeRangeConditions(kSizeOptionOfMediaCol);
   EXPECT_EQ(oHandler.vComputedFor.size(), 4u);
   EXPECT_TRUE(*roSecond.GetValSet() == ValSet(kLetter));
 }
@@ -256,19 +256,19 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
 TEST_F(MediaConditionsTest, TypeAndTrayConditionsRegisterWithTheirHandlers) {
   const SettingIdentifier kInputTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
   {
-    kindtest::Rig o(kMediaSizeOption);
-    TypeHandler oHandler;
+    kindtest::Rig o(kSizeOptionOfMediaCol);
+    RecordedTypeHandler oHandler;
     for (int i = 0; i < 2; ++i)
       o.Add(enginetest::kMediaCol, Condition(MediaSizeTypeCondition(kFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_ANY_CUSTOM,
                                                                     oHandler, ConditionOptions())));
     EXPECT_EQ(oHandler.vComputedFor.size(), 1u);
     EXPECT_EQ(oHandler.GetNumberOfRegisteredConditions(), 1u);
-    oHandler.UpdateRegisteredMediaSizeTypeConditions(kMediaSizeOption);
+    oHandler.UpdateRegisteredMediaSizeTypeConditions(kSizeOptionOfMediaCol);
     EXPECT_EQ(oHandler.vComputedFor.size(), 2u);
   }
   {
     kindtest::Rig o(kInputTray);
-    TrayHandler oHandler;
+    RecordedTrayHandler oHandler;
     std::vector<ConstraintMkII*> vpoConstraints;
     for (int i = 0; i < 2; ++i)
       vpoConstraints.push_back(o.Add(enginetest::kMediaCol, Condition(TrayTypeCondition(ConstrainableFeature(kInputTray),
@@ -297,7 +297,7 @@ TEST_F(MediaConditionsTest, TypeConditionsOnListItemsNameTheFirstItemsOption) {
     oSetting.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
     return oSetting;
   };
-  TypeHandler oHandler;
+  RecordedTypeHandler oHandler;
   std::vector<SettingIdentifier> vNamed;
   for (unsigned int uiItem : {2u, 0u}) {
     SCOPED_TRACE(uiItem);

@@ -16,6 +16,8 @@
 #include "SettingIdWithContextIndexChanger.h"
 #include "SettingIdentifier.h"
 #include "SettingIdentifierIterator.h"
+#include "SettingIdentifierTestSupport.h"
+#include "TestIds.h"
 #include "ValueId.h"
 
 using namespace recordedreports;
@@ -23,34 +25,18 @@ namespace DM = DataModelIds;
 
 namespace {
 
-using Pairs = std::vector<std::pair<int32_t, int16_t>>;
-using MatchPath = std::initializer_list<std::pair<int32_t, unsigned int>>;
-constexpr unsigned int kNo = 0xFFFFFFFFu;
-
-Pairs PairsOf(const SettingIdentifier& id) {
-  Pairs v;
-  for (const auto& p : id.GetFeatIndexPairs()) v.emplace_back(p.first, p.second);
-  return v;
-}
-
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
+using settingidentifiertests::kNo;
+using settingidentifiertests::MatchPath;
+using settingidentifiertests::Pairs;
+using settingidentifiertests::PairsOf;
+using settingidentifiertests::Path;
 
 // Real rows: 200 "insert-sheet" is a list of collections, 144 "finishings" a
 // list of options, 210 "media-col" a collection, 193 "input-tray" a member of
 // it, 43 "copies" an integer, 724 a Qtsy context of 723.
-const DM::tagFeatureEnum kList = F(200), kOptionList = F(144), kMediaCol = F(210), kTray = F(193),
-                         kCopies = F(43);
-
-// Any path, without dictionary look-ups (rows 8 and 30).
-SettingIdentifier Path(MatchPath components, DM::CapabilityTypeEnum eType = DM::CAPTYPE_NO_MORE_ENUMS) {
-  SettingIdentifier id;
-  for (const auto& c : components) {
-    SettingIdentifier one(F(c.first), DM::CAPTYPE_NO_MORE_ENUMS);
-    if (c.second != kNo) one.PushListOfValuesItemId(c.second);
-    id = SettingIdentifier(id, one);
-  }
-  return eType == DM::CAPTYPE_NO_MORE_ENUMS ? id : SettingIdentifier(id, SettingIdentifier(eType));
-}
+const DM::tagFeatureEnum kOpList = F(200), kOpOptionList = F(144), kOpMediaCol = F(210), kOpTray = F(193),
+                         kOpCopies = F(43);
 
 class SettingIdentifierOperationsTest : public RecordingTest {};
 
@@ -79,43 +65,43 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
 
   // The SettingIds answered are the dictionaries' own objects.
   EXPECT_EQ(&SettingIdentifier().GetSetting(), &FeatureId::GetConstantFeatureId(DM::FEAT_JOB));
-  EXPECT_EQ(&SettingIdentifier(kList, 3u).GetSetting(), &FeatureId::GetFeatureIdRef(kList));
-  const SettingIdentifier cap(kTray, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_EQ(&SettingIdentifier(kOpList, 3u).GetSetting(), &FeatureId::GetFeatureIdRef(kOpList));
+  const SettingIdentifier cap(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(&cap.GetCapabilityIdByRef(),
-            &CapabilityId::GetCapabilityIdRef(kTray, DM::CAPTYPE_SUPPORTED_VALUES));
+            &CapabilityId::GetCapabilityIdRef(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   // The wrong kind is reported, and an object of the asked kind answers:
   // the capability's feature, or the job level's supported features.
-  EXPECT_EQ(&cap.GetFeatureIdByRef(), &FeatureId::GetFeatureIdRef(kTray));
+  EXPECT_EQ(&cap.GetFeatureIdByRef(), &FeatureId::GetFeatureIdRef(kOpTray));
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a FeatureId."), 1u);
-  EXPECT_EQ(&cap.GetFeatureIdByRef(apItemNone()), &FeatureId::GetFeatureIdRef(kTray));
+  EXPECT_EQ(&cap.GetFeatureIdByRef(apItemNone()), &FeatureId::GetFeatureIdRef(kOpTray));
   EXPECT_EQ(CountReports(u"The leaf SettingId was always expected to be a FeatureId."), 1u);
-  const CapabilityId& kroStandIn = SettingIdentifier(kList).GetCapabilityIdByRef();
+  const CapabilityId& kroStandIn = SettingIdentifier(kOpList).GetCapabilityIdByRef();
   EXPECT_EQ(kroStandIn.GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
   EXPECT_EQ(kroStandIn.GetFeatureEnum(), DM::FEAT_JOB);
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a CapabilityId."), 1u);
 
   // The leaf's item index, by value and as an item id.
   OdqUniquePtr<ListOfValuesItemId> apItem(new ListOfValuesItemId(77));
-  EXPECT_EQ(SettingIdentifier(kList, 3u).GetFeatureIdByRef(apItem).GetFeatureEnum(), kList);
+  EXPECT_EQ(SettingIdentifier(kOpList, 3u).GetFeatureIdByRef(apItem).GetFeatureEnum(), kOpList);
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 3u);
   SettingIdentifier().GetSetting(apItem);
   EXPECT_FALSE(apItem);
-  EXPECT_EQ(SettingIdentifier(kList, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
+  EXPECT_EQ(SettingIdentifier(kOpList, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
   EXPECT_EQ(SettingIdentifier().GetLeafListOfValuesItemIdIndex(), 0u);
   EXPECT_EQ(CountReports(u"Failure!"), 3u);
-  EXPECT_EQ(SettingIdentifier(kList).GetLeafListOfValuesItemIdIndex(), 0u);
+  EXPECT_EQ(SettingIdentifier(kOpList).GetLeafListOfValuesItemIdIndex(), 0u);
   EXPECT_EQ(CountReports(u"The leaf attribute was expected to be a ListOfValuesItemId."), 1u);
-  EXPECT_EQ(SettingIdentifier(kList, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(), 4u);
-  EXPECT_FALSE(SettingIdentifier(kList).TryToGetLeafListOfValuesItemId());
+  EXPECT_EQ(SettingIdentifier(kOpList, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(), 4u);
+  EXPECT_FALSE(SettingIdentifier(kOpList).TryToGetLeafListOfValuesItemId());
 
   std::vector<SettingIdentifier> components(3);
-  SettingIdentifier(SettingIdentifier(kList, 2u, kMediaCol), kTray, DM::CAPTYPE_SUPPORTED_VALUES)
+  SettingIdentifier(SettingIdentifier(kOpList, 2u, kOpMediaCol), kOpTray, DM::CAPTYPE_SUPPORTED_VALUES)
       .GetComponents(components);
   ASSERT_EQ(components.size(), 3u);
-  EXPECT_EQ(components[0], SettingIdentifier(kList, 0u));
-  EXPECT_EQ(components[1], SettingIdentifier(kMediaCol));
+  EXPECT_EQ(components[0], SettingIdentifier(kOpList, 0u));
+  EXPECT_EQ(components[1], SettingIdentifier(kOpMediaCol));
   EXPECT_EQ(components[2], cap);
   SettingIdentifier().GetComponents(components);
   EXPECT_TRUE(components.empty());
@@ -125,9 +111,9 @@ TEST_F(SettingIdentifierOperationsTest, ConstantIdentifiersAreMadeOncePerThread)
   const SettingIdentifier& job = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB);
   EXPECT_TRUE(job.IsFeatJob());
   EXPECT_EQ(&job, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB));
-  const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(kList);
-  EXPECT_EQ(insert, SettingIdentifier(kList));
-  EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(kList));
+  const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(kOpList);
+  EXPECT_EQ(insert, SettingIdentifier(kOpList));
+  EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(kOpList));
   const SettingIdentifier* pOther = nullptr;
   OnNewThread([&] { pOther = &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB); });
   EXPECT_NE(pOther, &job);
@@ -147,46 +133,47 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
     Pairs pairs;
     DM::CapabilityTypeEnum type;
   };
-  const DM::CapabilityTypeEnum kFeature = DM::CAPTYPE_NO_MORE_ENUMS, kValues = DM::CAPTYPE_SUPPORTED_VALUES;
-  const SettingIdentifier capability = Path({{kList, 3}, {5, 2}, {7, kNo}}, kValues);
+  const DM::CapabilityTypeEnum kOpFeature = DM::CAPTYPE_NO_MORE_ENUMS,
+                               kOpValues = DM::CAPTYPE_SUPPORTED_VALUES;
+  const SettingIdentifier capability = Path({{kOpList, 3}, {5, 2}, {7, kNo}}, kOpValues);
   const Case cases[] = {
-      {"context", capability.GetContextCopy(), {{200, 3}, {5, 2}}, kFeature},
-      {"context of the job level", SettingIdentifier().GetContextCopy(), {}, kFeature},
-      {"without leaf index", withoutLeafIndex, {{5, 1}, {7, -1}}, kFeature},
-      {"job level without leaf index", jobWithoutIndex, {}, kFeature},
+      {"context", capability.GetContextCopy(), {{200, 3}, {5, 2}}, kOpFeature},
+      {"context of the job level", SettingIdentifier().GetContextCopy(), {}, kOpFeature},
+      {"without leaf index", withoutLeafIndex, {{5, 1}, {7, -1}}, kOpFeature},
+      {"job level without leaf index", jobWithoutIndex, {}, kOpFeature},
       {"parent lists zeroed",
        capability.GetCopyWhereParentListOfValuesHaveItemIdsOfZero(),
        {{200, 0}, {5, 2}, {7, -1}},
-       kValues},
-      {"zeroed", Path({{5, 2}, {7, 0}}).GetCopyWithZeroedListOfValueItemIds(), {{5, 0}, {7, 0}}, kFeature},
+       kOpValues},
+      {"zeroed", Path({{5, 2}, {7, 0}}).GetCopyWithZeroedListOfValueItemIds(), {{5, 0}, {7, 0}}, kOpFeature},
       {"wildcarded",
        Path({{5, 2}, {7, kNo}}).GetCopyWithWildcardedListOfValueItemIds(),
        {{5, -1}, {1, -1}, {7, -1}},
-       kFeature},
+       kOpFeature},
       {"without indexes",
        capability.GetCopyWithoutListOfValueItemIds(),
        {{200, -1}, {5, -1}, {7, -1}},
-       kValues},
+       kOpValues},
       {"without Qtsy contexts",
        Path({{724, 2}, {43, kNo}}).GetWithoutQtsyContextSettings(),
        {{723, 2}, {43, -1}},
-       kFeature},
+       kOpFeature},
       {"media member's setting",
-       SettingIdentifier(kTray, kValues).GetFeatureIdWithContextFromCapability(),
+       SettingIdentifier(kOpTray, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{210, -1}, {193, -1}},
-       kFeature},
+       kOpFeature},
       {"media member inside media-col",
-       Path({{210, kNo}, {193, 3}}, kValues).GetFeatureIdWithContextFromCapability(),
+       Path({{210, kNo}, {193, 3}}, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{210, -1}, {193, -1}},
-       kFeature},
+       kOpFeature},
       {"job level's capability",
-       SettingIdentifier(SettingIdentifier(), kValues).GetFeatureIdWithContextFromCapability(),
+       SettingIdentifier(SettingIdentifier(), kOpValues).GetFeatureIdWithContextFromCapability(),
        {},
-       kFeature},
+       kOpFeature},
       {"other feature's setting",
-       Path({{kList, 0}, {43, kNo}}, kValues).GetFeatureIdWithContextFromCapability(),
+       Path({{kOpList, 0}, {43, kNo}}, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{200, 0}, {43, -1}},
-       kFeature},
+       kOpFeature},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,7 +191,7 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
   EXPECT_FALSE(SettingIdentifier().GetSettingParent());
   EXPECT_EQ(*Path({{5, 1}, {7, 4}}).GetSettingParent(), Path({{5, 1}}));
   EXPECT_FALSE(Path({{5, 1}}).GetCopyWithoutFirstParentSettingId());
-  EXPECT_EQ(*capability.GetCopyWithoutFirstParentSettingId(), Path({{5, 2}, {7, kNo}}, kValues));
+  EXPECT_EQ(*capability.GetCopyWithoutFirstParentSettingId(), Path({{5, 2}, {7, kNo}}, kOpValues));
 
   const SettingIdentifier feature = Path({{5, 2}, {7, kNo}});
   EXPECT_EQ(feature.GetFeatureIdWithContextFromCapability(), feature);
@@ -227,17 +214,17 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   ClearReports();
   EXPECT_EQ(PairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, F(3), F(4), F(5))),
             (Pairs{{3, -1}, {4, -1}, {5, -1}}));
-  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeature(FeatureId(kList), ListOfValuesItemId(6))),
+  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeature(FeatureId(kOpList), ListOfValuesItemId(6))),
             (Pairs{{200, 6}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // A capability stays one: the pushed feature becomes its leaf.
-  SettingIdentifier cap(kTray, DM::CAPTYPE_SUPPORTED_VALUES);
-  cap.PushFeature(kCopies);
+  SettingIdentifier cap(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES);
+  cap.PushFeature(kOpCopies);
   EXPECT_TRUE(cap.IsCapabilityIdentifier());
   EXPECT_EQ(CountReports(u"because we're pushing a feature onto it"), 1u);
   ClearReports();
-  EXPECT_TRUE(SettingIdentifier(cap).SetFeatureId(kCopies).IsFeatureIdentifier());
+  EXPECT_TRUE(SettingIdentifier(cap).SetFeatureId(kOpCopies).IsFeatureIdentifier());
   EXPECT_EQ(CountReports(u"because we're setting a new feature"), 1u);
 
   ClearReports();
@@ -272,19 +259,19 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   EXPECT_FALSE(none.ChangeLastListOfValuesItemId(ListOfValuesItemId(8)));
   EXPECT_EQ(PairsOf(none), (Pairs{{5, -1}}));
 
-  SettingIdentifier parents(kList, kMediaCol);
+  SettingIdentifier parents(kOpList, kOpMediaCol);
   EXPECT_FALSE(parents.DoAllParentListOfValuesHaveItemIds());
-  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), kList);
+  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), kOpList);
   EXPECT_FALSE(parents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(PairsOf(parents), (Pairs{{200, 0}, {210, -1}}));
   EXPECT_TRUE(parents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_TRUE(parents.DoAllParentListOfValuesHaveItemIds());
   EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
-  EXPECT_EQ(Path({{kList, kNo}, {1, kNo}}).FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
+  EXPECT_EQ(Path({{kOpList, kNo}, {1, kNo}}).FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
 
   // A feature the dictionary does not know throws, and the identifier stays
   // as it was, cached checksum included.
-  SettingIdentifier unknown = Path({{kList, kNo}, {4000, kNo}, {43, kNo}});
+  SettingIdentifier unknown = Path({{kOpList, kNo}, {4000, kNo}, {43, kNo}});
   const unsigned int uiChecksum = unknown.GetSettingIdWithContextChecksum();
   EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
   EXPECT_EQ(PairsOf(unknown), (Pairs{{200, -1}, {4000, -1}, {43, -1}}));
@@ -293,15 +280,15 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
 }
 
 TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
-  const SettingIdentifier id(kList, 2u, kMediaCol);
+  const SettingIdentifier id(kOpList, 2u, kOpMediaCol);
   ASSERT_EQ(id.GetNumberOfListOfValuesOfListOfAttributes(), 1u);
   SettingIdentifier context, rest;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   id.SplitAtListOfValuesOfListOfAttributes(0, context, rest, apItem);
-  EXPECT_EQ(context, SettingIdentifier(kList));
+  EXPECT_EQ(context, SettingIdentifier(kOpList));
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 2u);
-  EXPECT_EQ(rest, SettingIdentifier(kMediaCol));
+  EXPECT_EQ(rest, SettingIdentifier(kOpMediaCol));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   apItem.reset(new ListOfValuesItemId(5));
@@ -313,24 +300,24 @@ TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
 
   // Both results stay settings, whatever the identifier and the context were.
   SettingIdentifier capContext(DM::CAPTYPE_INT_RANGE);
-  SettingIdentifier(SettingIdentifier(kList, 1u, kMediaCol), kCopies, DM::CAPTYPE_INT_RANGE)
+  SettingIdentifier(SettingIdentifier(kOpList, 1u, kOpMediaCol), kOpCopies, DM::CAPTYPE_INT_RANGE)
       .SplitAtListOfValuesOfListOfAttributes(0, capContext, rest, apItem);
   EXPECT_EQ(CountReports(u"roListOfValuesOfListOfAttributesContext must be a feature"), 1u);
-  EXPECT_EQ(capContext, SettingIdentifier(kList));
-  EXPECT_EQ(rest, SettingIdentifier(kMediaCol, kCopies));
+  EXPECT_EQ(capContext, SettingIdentifier(kOpList));
+  EXPECT_EQ(rest, SettingIdentifier(kOpMediaCol, kOpCopies));
   EXPECT_EQ(apItem->GetItemIndex(), 0u);
 
-  EXPECT_TRUE(SettingIdentifier(kList).IsListOfValuesOfListOfAttributes());
-  EXPECT_FALSE(SettingIdentifier(kList, 1u).IsListOfValuesOfListOfAttributes());
+  EXPECT_TRUE(SettingIdentifier(kOpList).IsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier(kOpList, 1u).IsListOfValuesOfListOfAttributes());
   EXPECT_TRUE(id.ContainsListOfValuesOfListOfAttributes());
-  EXPECT_FALSE(SettingIdentifier(kOptionList).ContainsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier(kOpOptionList).ContainsListOfValuesOfListOfAttributes());
   EXPECT_FALSE(SettingIdentifier().ContainsListOfValuesOfListOfAttributes());
 }
 
 TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtTheEnd) {
   const SettingIdentifier ids[] = {
-      Path({{5, 2}, {7, kNo}}), SettingIdentifier(kList, 2u, kMediaCol),
-      SettingIdentifier(SettingIdentifier(kList, 2u), kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)};
+      Path({{5, 2}, {7, kNo}}), SettingIdentifier(kOpList, 2u, kOpMediaCol),
+      SettingIdentifier(SettingIdentifier(kOpList, 2u), kOpMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)};
   for (const SettingIdentifier& id : ids) {
     SettingIdentifierIterator it = id.GetIterator();
     ASSERT_TRUE(it.IsSettingId());
@@ -353,11 +340,11 @@ TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtT
   }
   // The SettingIds: the leaf of a capability is its CapabilityId.
   SettingIdentifierIterator it = ids[2].GetIterator();
-  EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(kList));
+  EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(kOpList));
   it.IncrementToNextAttributeId();
   it.IncrementToNextAttributeId();
   EXPECT_EQ(&it.GetSettingIdRef(),
-            &CapabilityId::GetCapabilityIdRef(kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES));
+            &CapabilityId::GetCapabilityIdRef(kOpMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES));
   EXPECT_TRUE(SettingIdentifier().GetIterator().IsBeyondTheEnd());
 }
 
@@ -399,23 +386,23 @@ TEST_F(SettingIdentifierOperationsTest, AliasingIndexesAreRefusedByTheDerivingOp
                  ExceptionIndexOutOfBounds);
     SettingIdentifier id = Path({{5, 1}});
     EXPECT_THROW(id.ChangeLastListOfValuesItemId(ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(id.PushFeature(FeatureId(kList), ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
+    EXPECT_THROW(id.PushFeature(FeatureId(kOpList), ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
     EXPECT_EQ(PairsOf(id), (Pairs{{5, 1}}));
   }
 }
 
 TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
-  const SettingIdentifier feature = Path({{kList, 3}, {kCopies, kNo}});
-  const SettingIdentifier capability = Path({{kList, 0}, {kTray, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier feature = Path({{kOpList, 3}, {kOpCopies, kNo}});
+  const SettingIdentifier capability = Path({{kOpList, 0}, {kOpTray, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES);
   struct Case {
     const char* name;
     const SettingIdentifier& id;
     const AttributeId& attribute;
     bool contains;
   };
-  const FeatureId job(DM::FEAT_JOB), list(kList), copies(kCopies), tray(kTray);
-  const CapabilityId trayValues(kTray, DM::CAPTYPE_SUPPORTED_VALUES),
-      trayChars(kTray, DM::CAPTYPE_SUPPORTED_CHARS);
+  const FeatureId job(DM::FEAT_JOB), list(kOpList), copies(kOpCopies), tray(kOpTray);
+  const CapabilityId trayValues(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES),
+      trayChars(kOpTray, DM::CAPTYPE_SUPPORTED_CHARS);
   const ListOfValuesItemId item3(3), item65539(65539), itemNone(65535);
   const SettingIdentifier jobLevel;
   const Case cases[] = {
@@ -450,10 +437,10 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
   EXPECT_TRUE(feature.ContainsNonZeroListOfValuesItemId());
   EXPECT_FALSE(capability.ContainsNonZeroListOfValuesItemId());
   EXPECT_TRUE(capability.ContainsListOfValuesItemId());
-  EXPECT_TRUE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}, {kCopies, 1}})));
-  EXPECT_FALSE(
-      feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}, {kCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
-  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}})));
+  EXPECT_TRUE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kOpList, 9}, {kOpCopies, 1}})));
+  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(
+      Path({{kOpList, 9}, {kOpCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kOpList, 9}})));
 }
 
 TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
@@ -462,17 +449,17 @@ TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
     SettingIdentifier left, right;
     bool matches;
   };
-  const DM::CapabilityTypeEnum kValues = DM::CAPTYPE_SUPPORTED_VALUES, kAny = DM::CAPTYPE_ANY;
+  const DM::CapabilityTypeEnum kOpValues = DM::CAPTYPE_SUPPORTED_VALUES, kAny = DM::CAPTYPE_ANY;
   const Case cases[] = {
       {"job level against any", SettingIdentifier(), Path({{1, kNo}}), true},
       {"job level against a feature", SettingIdentifier(), Path({{3, kNo}}), false},
       {"equal paths", Path({{3, 2}, {7, kNo}}), Path({{3, 2}, {7, kNo}}), true},
       {"other index", Path({{3, 2}, {7, kNo}}), Path({{3, 1}, {7, kNo}}), false},
-      {"capability against any leaf of any type", Path({{3, kNo}, {7, kNo}}, kValues),
+      {"capability against any leaf of any type", Path({{3, kNo}, {7, kNo}}, kOpValues),
        Path({{3, kNo}, {1, kNo}}, kAny), true},
-      {"any leaf of the same type is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues),
-       Path({{3, kNo}, {1, kNo}}, kValues), false},
-      {"a type alone is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues), Path({{3, kNo}, {7, kNo}}, kAny),
+      {"any leaf of the same type is no wildcard", Path({{3, kNo}, {7, kNo}}, kOpValues),
+       Path({{3, kNo}, {1, kNo}}, kOpValues), false},
+      {"a type alone is no wildcard", Path({{3, kNo}, {7, kNo}}, kOpValues), Path({{3, kNo}, {7, kNo}}, kAny),
        false},
       {"left wildcard", Path({{1, kNo}, {7, kNo}}), Path({{3, 2}, {4, kNo}, {7, kNo}}), true},
       {"right wildcard", Path({{3, 2}, {4, kNo}, {7, kNo}}), Path({{1, kNo}, {7, kNo}}), true},

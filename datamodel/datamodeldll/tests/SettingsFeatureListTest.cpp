@@ -38,7 +38,7 @@ std::vector<FeatureId> Features(const Numbers& kv) {
   return v;
 }
 
-class RecordingNotifier : public IListOfFeaturesNotifier {
+class FeatureListNotifier : public IListOfFeaturesNotifier {
  public:
   void ClearIsSupportedCache() override {}
   void NotifyListOfFeaturesChanges(const SettingIdentifier&, const SharedFeatureIdSet::FeatureIdSet&,
@@ -54,7 +54,7 @@ class SettingsFeatureListTest : public SettingsTest {
  protected:
   // booklet-making's supported features, a capability holding a list of features.
   const SettingIdentifier m_oList{F(769), DM::CAPTYPE_SUPPORTED_FEATURES};
-  RecordingNotifier m_oNotifier;
+  FeatureListNotifier m_oNotifier;
   Settings MakeCapabilities() {
     SettingsContext oContext = Context(DM::SETTINGS_CAPABILITIES);
     oContext.m_poListOfFeaturesNotifier = &m_oNotifier;

@@ -7,6 +7,8 @@
 // in shape.
 #include <cstdint>
 
+#include "../../../testsupport/FeatureNumbers.h"
+#include "../../../testsupport/TestIds.h"
 #include "DataSource.h"
 #include "DefaultSettings.h"
 #include "FeatureId.h"
@@ -21,19 +23,19 @@
 
 namespace smallprinter {
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kSides = 46;
-constexpr int32_t kJobName = 78;
-constexpr int32_t kMediaType = 175;
+using ordantest::kCopies;
+using ordantest::kJobName;
+using ordantest::kMediaType;
+using ordantest::kSides;
 constexpr int32_t kPrinterName = 620;
 constexpr int32_t kPrinterLocation = 907;
 constexpr int32_t kOneSided = 5420;
 constexpr int32_t kTwoSidedLong = 5421;
-constexpr int32_t kStationery = 6800;
-constexpr int32_t kTransparency = 6801;
+using ordantest::kStationery;
+using ordantest::kTransparency;
 
-inline DataModelIds::tagFeatureEnum F(int32_t i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
-inline DataModelIds::tagValueEnum V(int32_t i) { return static_cast<DataModelIds::tagValueEnum>(i); }
+using ordantest::F;
+using ordantest::V;
 inline SettingIdentifier Id(int32_t i) { return SettingIdentifier(F(i)); }
 
 class SmallPrinterSource : public DataSource {
