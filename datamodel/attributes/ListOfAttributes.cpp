@@ -1,5 +1,8 @@
 #include "ListOfAttributes.h"
 
+#include <tuple>
+#include <utility>
+
 #include "Attribute.h"
 #include "CoreDllPerThreadStorage.h"
 #include "ExceptionClasses.h"
@@ -21,8 +24,13 @@ bool IsIgnored(const AttributeId& kraid, const ListValue::AttributeIdVector& krv
 
 ListOfAttributesMember::ListOfAttributesMember(const OdqSharedPtr<Attribute>& krshpMember)
     : m_shpMember(krshpMember), m_poMember(krshpMember.get()) {}
-ListOfAttributesMember::ListOfAttributesMember(const ListOfAttributesMember& kroOther) = default;
-ListOfAttributesMember& ListOfAttributesMember::operator=(const ListOfAttributesMember& kroOther) = default;
+ListOfAttributesMember::ListOfAttributesMember(const ListOfAttributesMember& kroOther)
+    : m_shpMember(kroOther.m_shpMember), m_poMember(kroOther.m_poMember) {}
+ListOfAttributesMember& ListOfAttributesMember::operator=(const ListOfAttributesMember& kroOther) {
+  m_shpMember = kroOther.m_shpMember;
+  m_poMember = kroOther.m_poMember;
+  return *this;
+}
 ListOfAttributesMember::~ListOfAttributesMember() = default;
 
 ListOfAttributes::ListOfAttributes() : ListValue(AVTE_LISTOFATTRIBUTES, true) {}
@@ -45,7 +53,9 @@ OdqUniquePtr<AttributeValue> ListOfAttributes::Clone() const {
 OdqUniquePtr<AttributeValue> ListOfAttributes::ShallowClone() const {
   ListOfAttributes* po = new ListOfAttributes();
   po->StoreSpecified(IsSpecified());
-  po->m_oAttributeList = m_oAttributeList;
+  po->m_oAttributeList.reserve(m_oAttributeList.size());
+  for (const ListOfAttributesEntry* kpo = m_poFirst; kpo != nullptr; kpo = kpo->second.m_poNext)
+    po->Append(kpo->second.m_shpMember);
   return OdqUniquePtr<AttributeValue>(po);
 }
 
@@ -91,10 +101,10 @@ const ListOfAttributesIterator& ListOfAttributes::GetListOfAttributesIterator(co
 
 Attribute& ListOfAttributes::GetAttribute(const ListValueIterator& kroIterator) {
   const ListOfAttributesIterator& kro = GetListOfAttributesIterator(kroIterator);
-  const bool fValid = kro.m_iterListIterator != m_oAttributeList.end();
+  const bool fValid = kro.m_poEntry != nullptr;
   X_ASSERT(fValid, u"%s", kszInvalidIterator);
   if (!fValid) ThrowInvalidIterator();
-  return *kro.m_iterListIterator->second;
+  return *kro.m_poEntry->second;
 }
 
 const Attribute& ListOfAttributes::GetAttribute(const ListValueIterator& kroIterator) const {
@@ -116,9 +126,9 @@ const Attribute* ListOfAttributes::FindAttributeByIndex(unsigned int uiWhichOne)
 
 Attribute* ListOfAttributes::FindAttributeByIndex(unsigned int uiWhichOne) {
   if (uiWhichOne >= m_oAttributeList.size()) return nullptr;
-  auto it = m_oAttributeList.begin();
-  std::advance(it, uiWhichOne);
-  return it->second.get();
+  ListOfAttributesEntry* po = m_poFirst;
+  for (; uiWhichOne > 0; --uiWhichOne) po = po->second.m_poNext;
+  return po->second.get();
 }
 
 void ListOfAttributes::ThrowOutOfRange(unsigned int uiWhichOne) const {
@@ -147,10 +157,33 @@ Attribute& ListOfAttributes::AddAttribute(const OdqSharedPtr<Attribute>& krshpoA
             u"Set...() method.\r\n",
             kraid.GetDumpDisplayString(true).GetLpcwstr());
   ChangeBracket oChange(*this);
-  m_oAttributeList.emplace(ListOfAttributesKey(krshpoAttribute->GetAttributeIdSharedPtr()),
-                           ListOfAttributesMember(krshpoAttribute));
+  Append(krshpoAttribute);
   krshpoAttribute->ProcessParentTransactorChange(GetTransactor());
   return *krshpoAttribute;
+}
+
+void ListOfAttributes::Append(const OdqSharedPtr<Attribute>& krshpoAttribute) {
+  // Key and member built in the node: no holder is copied on the way.
+  ListOfAttributesEntry& roEntry =
+      *m_oAttributeList
+           .emplace(std::piecewise_construct, std::forward_as_tuple(krshpoAttribute->GetAttributeIdSharedPtr()),
+                    std::forward_as_tuple(krshpoAttribute))
+           .first;
+  roEntry.second.m_poPrevious = m_poLast;
+  (m_poLast != nullptr ? m_poLast->second.m_poNext : m_poFirst) = &roEntry;
+  m_poLast = &roEntry;
+}
+
+void ListOfAttributes::Erase(ListOfAttributesMap::iterator it) {
+  const ListOfAttributesMember& kro = it->second;
+  (kro.m_poPrevious != nullptr ? kro.m_poPrevious->second.m_poNext : m_poFirst) = kro.m_poNext;
+  (kro.m_poNext != nullptr ? kro.m_poNext->second.m_poPrevious : m_poLast) = kro.m_poPrevious;
+  m_oAttributeList.erase(it);
+}
+
+void ListOfAttributes::EraseAll() {
+  m_oAttributeList.clear();
+  m_poFirst = m_poLast = nullptr;
 }
 
 Attribute& ListOfAttributes::AddAttribute(const Attribute& kroAttribute) {
@@ -192,41 +225,43 @@ void ListOfAttributes::DeleteAttributeInstance(const Attribute* pattrToDelete) {
            static_cast<const void*>(posFoundAttributeEntry->second.get()), static_cast<const void*>(pattrToDelete));
   if (pattrToDelete != posFoundAttributeEntry->second.get()) return;
   ChangeBracket oChange(*this);
-  m_oAttributeList.erase(posFoundAttributeEntry);
+  Erase(posFoundAttributeEntry);
 }
 
 void ListOfAttributes::DeleteAllAttributes() {
   ChangeBracket oChange(*this);
-  m_oAttributeList.clear();
+  EraseAll();
 }
 
 OdqUniquePtr<ListValueIterator> ListOfAttributes::GetIterator() const {
-  return OdqUniquePtr<ListValueIterator>(new ListOfAttributesIterator(m_oAttributeList.begin()));
+  return OdqUniquePtr<ListValueIterator>(new ListOfAttributesIterator(m_poFirst));
 }
 
 void ListOfAttributes::Increment(ListValueIterator& roIterator) const {
   ListOfAttributesIterator& ro = GetListOfAttributesIterator(roIterator);
-  if (ro.m_iterListIterator != m_oAttributeList.end()) ++ro.m_iterListIterator;
+  if (ro.m_poEntry != nullptr) ro.m_poEntry = ro.m_poEntry->second.m_poNext;
 }
 
 bool ListOfAttributes::IsValid(const ListValueIterator& kroIterator) const {
-  return GetListOfAttributesIterator(kroIterator).m_iterListIterator != m_oAttributeList.end();
+  return GetListOfAttributesIterator(kroIterator).m_poEntry != nullptr;
 }
 
 void ListOfAttributes::DeleteAttributeAtIterator(ListValueIterator& roIterator) {
   ListOfAttributesIterator& roListOfAttributesIterator = GetListOfAttributesIterator(roIterator);
-  const bool fValid = roListOfAttributesIterator.m_iterListIterator != m_oAttributeList.end();
-  X_ASSERT(fValid, u"%s", kszInvalidIterator);
-  if (!fValid) return;
+  ListOfAttributesEntry* const poEntry = roListOfAttributesIterator.m_poEntry;
+  X_ASSERT(poEntry != nullptr, u"%s", kszInvalidIterator);
+  if (poEntry == nullptr) return;
   // Inside one change like every other removal.
   ChangeBracket oChange(*this);
-  roListOfAttributesIterator.m_iterListIterator = m_oAttributeList.erase(roListOfAttributesIterator.m_iterListIterator);
+  roListOfAttributesIterator.m_poEntry = poEntry->second.m_poNext;
+  Erase(m_oAttributeList.find(poEntry->first));
 }
 
 void ListOfAttributes::CopyAttributes(const ListOfAttributes& kroOther) {
   ChangeBracket oChange(*this);
-  m_oAttributeList.clear();
-  for (const auto& krEntry : kroOther.m_oAttributeList) AddAttribute(*krEntry.second);
+  EraseAll();
+  for (const ListOfAttributesEntry* kpo = kroOther.m_poFirst; kpo != nullptr; kpo = kpo->second.m_poNext)
+    AddAttribute(*kpo->second);
   SetIsSpecified(kroOther.IsSpecified());
 }
 

@@ -2,8 +2,8 @@
 // The value of a collection setting (and the root of a settings instance):
 // attributes found by their identifier. No two members have equal ids and no
 // member has a list-item id. Members are shared with shallow clones; each
-// member added through the list is parented to the list's transactor. The
-// order of members is the map's: stable while the list is unchanged.
+// member added through the list is parented to the list's transactor.
+// Members are walked in the order they were added; copies keep it.
 #include "ListOfAttributesMap.h"
 #include "ListValue.h"
 
@@ -65,6 +65,12 @@ class HUBMODEL_API ListOfAttributes : public ListValue {
   bool MembersMatch(const ListOfAttributes& kroOther, const AttributeIdVector& krvWorkingIgnored,
                     const AttributeIdVector& krvGivenIgnored, bool fFlag, AttributeIdVector& rvCompared) const;
   [[noreturn]] void ThrowOutOfRange(unsigned int uiWhichOne) const;
+  void Append(const OdqSharedPtr<Attribute>& krshpoAttribute);
+  void Erase(ListOfAttributesMap::iterator it);
+  void EraseAll();
 
   ListOfAttributesMap m_oAttributeList;
+  // The chain of the map's entries in the order of addition.
+  ListOfAttributesEntry* m_poFirst = nullptr;
+  ListOfAttributesEntry* m_poLast = nullptr;
 };

@@ -1,13 +1,12 @@
 #pragma once
-// A position in a ListOfAttributes (tag AVTE_LISTOFATTRIBUTES).
-#include <unordered_map>
-
+// A position in a ListOfAttributes (tag AVTE_LISTOFATTRIBUTES): an entry of
+// its chain, null beyond the end.
 #include "ListValueIterator.h"
 #include "ListOfAttributesMap.h"
 
 class HUBMODEL_API ListOfAttributesIterator : public ListValueIterator {
  public:
-  explicit ListOfAttributesIterator(ListOfAttributesMap::const_iterator it)
-      : ListValueIterator(AttributeValue::AVTE_LISTOFATTRIBUTES), m_iterListIterator(it) {}
-  ListOfAttributesMap::const_iterator m_iterListIterator;
+  explicit ListOfAttributesIterator(ListOfAttributesEntry* poEntry)
+      : ListValueIterator(AttributeValue::AVTE_LISTOFATTRIBUTES), m_poEntry(poEntry) {}
+  ListOfAttributesEntry* m_poEntry;
 };

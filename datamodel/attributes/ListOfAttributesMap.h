@@ -3,9 +3,11 @@
 // member, hashed by the id's checksum value and matched with IsEqual (exact,
 // no wildcards). Look-ups take a plain AttributeId without wrapping it. Key
 // and member keep a direct pointer beside their shared holder, so a look-up
-// reaches both without going through the holders' count blocks.
+// reaches both without going through the holders' count blocks. The entries
+// are also chained in the order they were added, which the list walks.
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
 
 #include "AttributeId.h"
 #include "FeatureId.h"
@@ -21,6 +23,10 @@ struct ListOfAttributesKey {
   const AttributeId* m_kpoId;
 };
 
+struct ListOfAttributesMember;
+typedef std::pair<const ListOfAttributesKey, ListOfAttributesMember> ListOfAttributesEntry;
+
+// A copy is not chained: the list that takes it links it.
 struct HUBMODEL_API ListOfAttributesMember {
   explicit ListOfAttributesMember(const OdqSharedPtr<Attribute>& krshpMember);
   ListOfAttributesMember(const ListOfAttributesMember& kroOther);
@@ -31,6 +37,8 @@ struct HUBMODEL_API ListOfAttributesMember {
   Attribute& operator*() const { return *m_poMember; }
   OdqSharedPtr<Attribute> m_shpMember;
   Attribute* m_poMember;
+  ListOfAttributesEntry* m_poPrevious = nullptr;
+  ListOfAttributesEntry* m_poNext = nullptr;
 };
 
 // Most members are features: their checksum and equality are read

@@ -477,4 +477,12 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
                                                     const ValueId& kroOperation,
                                                     IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
                                                     DvcfTranslator::DvcfFullyPopulateOnImportEnum ePolicy);
+  // A block as a binary registry value: an empty one is reported with the
+  // caller's text and not stored.
+  static void WriteRegistryBlock(RegistryKey& roKey, const CXString& krcsValueName, const ByteBuffer& krbufBlock,
+                                 const char16_t* kpszEmptyReport);
+  // The value's bytes: an existing but empty value is reported with the
+  // caller's text; a missing one gives an empty block without a report.
+  static ByteBuffer ReadRegistryBlock(const RegistryKey& kroKey, const CXString& krcsValueName,
+                                      const char16_t* kpszEmptyReport);
 };

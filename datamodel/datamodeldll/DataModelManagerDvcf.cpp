@@ -65,9 +65,7 @@ void DataModelManager::ExportDvcfXmlToRegistryKey(RegistryKey& roKey, const CXSt
   CreateDvcfTranslator(eContents, std::vector<CXString>(), ValueId(DM::VAL_UNSPECIFIED), eDefaultSettings,
                        DvcfTranslator::EDVCF_FULLY_POPULATE_ON_IMPORT)
       ->ExportToBuffer(bufXml, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, false);
-  X_VERIFY((!bufXml.empty()), u"Generated an empty block of Dvcf data!");
-  if (bufXml.empty()) return;
-  roKey.SetBytesValue(krcsValueName, bufXml);
+  WriteRegistryBlock(roKey, krcsValueName, bufXml, u"Generated an empty block of Dvcf data!");
 }
 
 void DataModelManager::ImportDvcfXmlFromRegistryKey(const RegistryKey& kroKey, const CXString& krcsValueName,
@@ -75,15 +73,28 @@ void DataModelManager::ImportDvcfXmlFromRegistryKey(const RegistryKey& kroKey, c
                                                     AttributeTranslator::ImportListOfValuesActionEnum eAction,
                                                     IDefaultSettings::DefaultSettingsEnum eDefaultSettings,
                                                     DvcfTranslator::DvcfFullyPopulateOnImportEnum ePolicy) {
-  ByteBuffer bufXml;
-  if (kroKey.DoesValueExist(krcsValueName)) {
-    bufXml = kroKey.GetBytesValue(krcsValueName, ByteBuffer());
-    X_ASSERT((!bufXml.empty()), u"Retrieved an empty block of Dvcf data!");
-  }
+  const ByteBuffer kbufXml = ReadRegistryBlock(kroKey, krcsValueName, u"Retrieved an empty block of Dvcf data!");
   // An empty buffer is the translator's to refuse.
   CreateDvcfTranslator(eContents, std::vector<CXString>(), ValueId(DM::VAL_UNSPECIFIED), eDefaultSettings,
                        ePolicy)
-      ->ImportFromBuffer(bufXml, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, eAction);
+      ->ImportFromBuffer(kbufXml, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, eAction);
+}
+
+void DataModelManager::WriteRegistryBlock(RegistryKey& roKey, const CXString& krcsValueName,
+                                          const ByteBuffer& krbufBlock, const char16_t* kpszEmptyReport) {
+  X_VERIFY((!krbufBlock.empty()), u"%s", kpszEmptyReport);
+  if (krbufBlock.empty()) return;
+  roKey.SetBytesValue(krcsValueName, krbufBlock);
+}
+
+ByteBuffer DataModelManager::ReadRegistryBlock(const RegistryKey& kroKey, const CXString& krcsValueName,
+                                               const char16_t* kpszEmptyReport) {
+  ByteBuffer bufBlock;
+  if (kroKey.DoesValueExist(krcsValueName)) {
+    bufBlock = kroKey.GetBytesValue(krcsValueName, ByteBuffer());
+    X_ASSERT((!bufBlock.empty()), u"%s", kpszEmptyReport);
+  }
+  return bufBlock;
 }
 
 void DataModelManager::ImportCBRs(const ByteBuffer& kroCbrXml) {

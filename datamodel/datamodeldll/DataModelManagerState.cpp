@@ -218,22 +218,16 @@ OdqUniquePtr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesLi
 void DataModelManager::ExportAttributeBytesRawListToRegistryKey(RegistryKey& roKey,
                                                                 const CXString& krcsValueName,
                                                                 AttributeBytesListTranslator& roTranslator) {
-  const ByteBuffer kbufState = roTranslator.ExportSettings().GetAttributeBytesRawListState();
-  X_VERIFY((!kbufState.empty()), u"Generated an empty block of data!");
-  if (kbufState.empty()) return;
-  roKey.SetBytesValue(krcsValueName, kbufState);
+  WriteRegistryBlock(roKey, krcsValueName, roTranslator.ExportSettings().GetAttributeBytesRawListState(),
+                     u"Generated an empty block of data!");
 }
 
 void DataModelManager::ImportAttributeBytesRawListFromRegistryKey(
     const RegistryKey& kroKey, const CXString& krcsValueName, AttributeBytesListTranslator& roTranslator,
     AttributeTranslator::ImportListOfValuesActionEnum eAction) {
-  ByteBuffer bufState;
-  if (kroKey.DoesValueExist(krcsValueName)) {
-    bufState = kroKey.GetBytesValue(krcsValueName, ByteBuffer());
-    X_ASSERT((!bufState.empty()), u"Retrieved an empty block of data!");
-  }
+  const ByteBuffer kbufState = ReadRegistryBlock(kroKey, krcsValueName, u"Retrieved an empty block of data!");
   AttributeBytesIndexedList oList;
-  if (!bufState.empty()) oList.ImportFromRawList(AttributeBytesRawList(bufState));
+  if (!kbufState.empty()) oList.ImportFromRawList(AttributeBytesRawList(kbufState));
   roTranslator.ImportSettings(oList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, eAction);
 }
 

@@ -251,6 +251,8 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncoding
     std::unique_ptr<OrdanDomDocument> apoWriter =
         CreateOrdanDomDocument(std::move(apoDocument), fEnhanceXmlLegibility);
     ExportToDomDocument(*apoWriter, *apoRoot);
+    const bool fTemplateAsIs =
+        IsTemplateTheEmptyDocument() && apoRoot->getNode()->GetNumberOfElementNodes(nullptr) == 0;
     std::unique_ptr<XmlOutputCallback> apoCallback;
     switch (eXmlEncoding) {
       case E_RAW_XML_OUTPUT:
@@ -268,7 +270,12 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& roBuffer, XmlEncoding
     }
     // The layout is the writer's whitespace alone.
     apoCallback->SetXmlStreamLegibility(false);
-    apoParser->convertToXmlStream(*apoCallback);
+    if (fTemplateAsIs) {
+      apoCallback->HandleOutput(oTemplate.getLpbyte(), oTemplate.getDword());
+      apoCallback->DoProcessingAtEndOfXmlOutput();
+    } else {
+      apoParser->convertToXmlStream(*apoCallback);
+    }
   });
 }
 

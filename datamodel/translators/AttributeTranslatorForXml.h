@@ -115,6 +115,11 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
                                              const DriverVersionAttributes& kroVersion,
                                              SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
                                              ImportState& roState);
+  // Whether an export that adds no element to the root gives the
+  // template's bytes as they are (a serialised DOM would lose the root's
+  // blank text and break the line after the declaration); false here.
+  // Last, so that the slots before it keep their order.
+  virtual bool IsTemplateTheEmptyDocument() const { return false; }
 
   // The text as XML 1.0 allows it: control characters but TAB, CR and LF,
   // unpaired surrogates, U+FFFE and U+FFFF dropped; reported when any was.

@@ -26,6 +26,8 @@ class HUBMODEL_API CbrTranslator : public AttributeTranslatorForXml {
   void ExportToDomDocument(OrdanDomDocument& roWriter, XmlDomElement& roRoot) const override;
   void GetXmlValidationDetails(bool& rfValidate, CXString& rcsDtdPath) const override;
   void GetXmlTemplate(ByteBuffer& roTemplate) const override;
+  // Empty restriction settings give the skeleton, byte for byte.
+  bool IsTemplateTheEmptyDocument() const override { return true; }
   DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const override;
   bool IsDocumentCategory(XmlDomNode& roNode) const override;
   bool AllowEmptyListsToBeExported() const override { return true; }

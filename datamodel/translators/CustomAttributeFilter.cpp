@@ -16,6 +16,17 @@ bool Contains(const CustomAttributeFilter::SettingIdSet& kroSet, const SettingId
   return kroSet.count(OdqSharedPtr<SettingId>(const_cast<SettingId*>(&kroSettingId), false)) != 0;
 }
 
+// The model files a member of media-col that stands at the top inside
+// media-col, so a requested member met there matches as if it came first.
+bool IsInSetBelowTopMediaCol(const SettingIdentifier& kroSettingIdWithContext,
+                             const CustomAttributeFilter::SettingIdSet& kroSet) {
+  const SettingIdentifier::FeatIndexPairVector& krvPairs = kroSettingIdWithContext.GetFeatIndexPairs();
+  return kroSettingIdWithContext.IsFeatureIdentifier() && krvPairs.size() >= 2 &&
+         krvPairs[0].first == DM::FEAT_MEDIA_COL && krvPairs[0].second == SettingIdentifier::kNoItemIndex &&
+         SettingIdentifier::IsMediaCollectionMember(krvPairs[1].first, true) &&
+         Contains(kroSet, FeatureId::GetFeatureIdRef(krvPairs[1].first));
+}
+
 }  // namespace
 
 bool CustomAttributeFilter::SettingIdLess::operator()(const OdqSharedPtr<SettingId>& krA,
@@ -87,7 +98,9 @@ bool CustomAttributeFilter::IsAllowedByCustomFilter(const SettingIdentifier& kro
       return Contains(kroSet, kroLeaf) && fPassesQtsyRule;
     case E_FILTER_FIRST_SETTING: {
       for (SettingIdentifierIterator it(kroSettingIdWithContext); !it.IsBeyondTheEnd(); it.IncrementToNextAttributeId())
-        if (it.IsSettingId()) return Contains(kroSet, it.GetSettingIdRef()) && fPassesQtsyRule;
+        if (it.IsSettingId())
+          return (Contains(kroSet, it.GetSettingIdRef()) || IsInSetBelowTopMediaCol(kroSettingIdWithContext, kroSet)) &&
+                 fPassesQtsyRule;
       return Contains(kroSet, FeatureId::GetConstantFeatureId(DM::FEAT_JOB));
     }
     case E_FILTER_EVERY_SETTING:

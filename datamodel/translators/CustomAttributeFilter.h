@@ -5,7 +5,9 @@
 // leading settings are in the set (optionally only for Qtsy-defined
 // leaves). Exclusive, it passes what does not match; with allow-root the
 // root list always matches. The setters add to a direction's set and replace
-// its policy and flags.
+// its policy and flags. Under the first-setting policy a member of the
+// top-level media-col also matches when it is itself in the set: a document
+// names such a member at the top and the model files it inside media-col.
 #include <set>
 #include <vector>
 

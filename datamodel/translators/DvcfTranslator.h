@@ -72,6 +72,8 @@ class HUBMODEL_API DvcfTranslator : public AttributeTranslatorForXml {
   void ExportToDomDocument(OrdanDomDocument& roWriter, XmlDomElement& roRoot) const override;
   void GetXmlValidationDetails(bool& rfValidate, CXString& rcsDtdPath) const override;
   void GetXmlTemplate(ByteBuffer& roTemplate) const override;
+  // A document without categories is the skeleton, byte for byte.
+  bool IsTemplateTheEmptyDocument() const override { return true; }
   DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const override;
   bool IsDocumentCategory(XmlDomNode& roNode) const override;
   bool AllowEmptyListsToBeExported() const override { return true; }

@@ -21,23 +21,22 @@
 #include "RegistryKey.h"
 #include "SettingsInstanceId.h"
 #include "XmllintJudge.h"
+#include "../../translators/tests/XmlExportTestSupport.h"
 
 using namespace managerimporttests;
 using namespace recordedreports;
+using xmlexporttests::Bytes;
+using xmlexporttests::Element;
 
 namespace {
 
 using ordantest::kGetJobs;
 using ordantest::kGetPrinterAttributes;
+// A second member of the media-col where the model files media-type.
+using ordantest::kMediaColor;
+constexpr int32_t kWhite = 6751;
+constexpr int32_t kPink = 6752;
 
-ByteBuffer Bytes(const std::string& ks) {
-  ByteBuffer o;
-  o.assign(ks.begin(), ks.end());
-  return o;
-}
-std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
-  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
-}
 // A reply to the operation (its IPP number), with the names it requested.
 std::string Reply(const char* kpszOperation, std::initializer_list<const char*> kNames, const std::string& ksBody) {
   std::string sHead;
@@ -49,10 +48,11 @@ std::string Reply(const char* kpszOperation, std::initializer_list<const char*> 
   }
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?><kmsf>" + sHead + ksBody + "</kmsf>";
 }
-// Values for copies, sides, the printer's name and location, and a copies
-// range.
+// Values for copies, sides, media type and color, the printer's name and
+// location, and a copies range.
 std::string ReplyBody() {
   return Element("copies", "integer", "5") + Element("sides", "keyword", "two-sided-long-edge") +
+         Element("media-type", "keyword", "transparency") + Element("media-color", "keyword", "pink") +
          Element("printer-name", "name", "Front Desk") + Element("printer-location", "text", "Hall") +
          Element("copies-supported", "rangeOfInteger",
                  Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "50"));
@@ -183,25 +183,44 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRe
     std::vector<CXString> vNames;
     std::initializer_list<const char*> documentNames;
     std::u16string sPrinterName;
+    int iMediaType;
+    int iMediaColor;
     int iSides;
   };
+  // media-type stands at the top of the reply and the model files it inside
+  // media-col, beside media-color, which is not asked for.
   const Case kCases[] = {
-      {"names given", "11", 5001, Names({u"sides", u"printer-name"}), {}, u"Front Desk", kTwoSidedLong},
-      {"the document's names", "11", 5001, {}, {"sides", "printer-name"}, u"Front Desk", kTwoSidedLong},
+      {"names given", "11", 5001, Names({u"media-type", u"printer-name"}), {}, u"Front Desk", kTransparency, -1,
+       kOneSided},
+      {"the document's names", "11", 5001, {}, {"media-type", "printer-name"}, u"Front Desk", kTransparency, -1,
+       kOneSided},
+      {"a top-level option alone", "11", 5001, Names({u"sides"}), {}, u"<none>", -1, -1, kTwoSidedLong},
+      {"the whole media collection", "11", 5001, Names({u"media-col"}), {}, u"<none>", kTransparency, kPink,
+       kOneSided},
       // The argument wins over the document's operation: Get-Jobs would take
       // nothing but the printer's URI at the top.
-      {"operation given", "10", kGetPrinterAttributes, Names({u"printer-name"}), {}, u"Front Desk", kOneSided},
-      {"the document's operation", "10", 5001, Names({u"printer-name"}), {}, u"<none>", kOneSided},
-      {"Get-Jobs given", "11", kGetJobs, Names({u"printer-name"}), {}, u"<none>", kOneSided},
+      {"operation given", "10", kGetPrinterAttributes, Names({u"media-type"}), {}, u"<none>", kTransparency, -1,
+       kOneSided},
+      {"the document's operation", "10", 5001, Names({u"media-type", u"printer-name"}), {}, u"<none>", -1, -1,
+       kOneSided},
+      {"Get-Jobs given", "11", kGetJobs, Names({u"media-type", u"printer-name"}), {}, u"<none>", -1, -1, kOneSided},
+      // Without an operation nothing is tailored: media-color would land.
+      {"no operation", nullptr, 5001, {}, {}, u"Front Desk", kTransparency, kPink, kTwoSidedLong},
   };
   for (const Case& kro : kCases) {
     SCOPED_TRACE(kro.kpszName);
     DataModelManager& ro = Populated(1);
+    ICapabilitiesIntegrator& roCapabilities = ro.GetCapabilitiesIntegrator();
+    roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(kMediaColor)), true);
+    roCapabilities.AddOptionsCapability(Id(kMediaColor), {ValueId(V(kWhite)), ValueId(V(kPink))}, true);
     const ByteBuffer kbufCapabilities = Instance(ro, DM::SETTINGS_CAPABILITIES);
     ClearReports();
     Kmsf(ro, Reply(kro.kpszDocumentOperation, kro.documentNames, ReplyBody()), kro.vNames, kro.iOperation);
     EXPECT_EQ(CurrentString(ro, kPrinterName), kro.sPrinterName);
+    EXPECT_EQ(CurrentOption(ro, kMediaType), kro.iMediaType);
+    EXPECT_EQ(CurrentOption(ro, kMediaColor), kro.iMediaColor);
     EXPECT_EQ(CurrentOption(ro, kSides), kro.iSides);
+    if (kro.kpszDocumentOperation == nullptr) continue;
     // Copies keeps its default.
     EXPECT_EQ(CurrentInt(ro, kCopies), 1);
     EXPECT_EQ(CurrentString(ro, kPrinterLocation), u"<none>");

@@ -305,6 +305,12 @@ TEST_F(DataModelManagerStateTest, TheStateAndOneInstanceTravelThroughRegistryVal
                                                      AttributeTranslator::E_ACTION_REPLACE);
   EXPECT_EQ(CurrentInt(roOther, kCopies), -1);
   EXPECT_EQ(CurrentString(roOther, kJobName), u"<none>");
+  // Only a value that is there but empty is reported.
+  EXPECT_EQ(CountReports(u"Retrieved an empty block of data!"), 0u);
+  apoKey->SetBytesValue(CXString(u"Empty"), ByteBuffer());
+  roOther.ImportAttributeBytesRawListFromRegistryKey(*apoKey, CXString(u"Empty"), *apoOther,
+                                                     AttributeTranslator::E_ACTION_REPLACE);
+  EXPECT_EQ(CountReports(u"Retrieved an empty block of data!"), 1u);
 }
 
 }  // namespace

@@ -138,15 +138,16 @@ TEST_F(AttributeBytesListTranslatorTest, TheListHasTheShapeOfTheSettingsUnderEac
     const char16_t* kpszExpected;
   };
   // copies 5; file-name unspecified; media-col unspecified holding copies 6
-  // and an unspecified file-name; pages-per-subset [1, 2].
+  // and an unspecified file-name; pages-per-subset [1, 2]; written in the
+  // order they were set.
   const Case cases[] = {
-      {"only specified", AF::E_ALLOW_ONLY_SPECIFIED, false, u"F148={0}[I0=1;I1=2];F43=5"},
+      {"only specified", AF::E_ALLOW_ONLY_SPECIFIED, false, u"F43=5;F148={0}[I0=1;I1=2]"},
       {"unspecified parents with specified children", AF::E_ALLOW_UNSPECIFIED_PARENTS_WITH_SPECIFIED_CHILDREN,
-       false, u"F148={0}[I0=1;I1=2];F210=~{1}[F43=6];F43=5"},
+       false, u"F43=5;F210=~{1}[F43=6];F148={0}[I0=1;I1=2]"},
       {"any unspecified", AF::E_ALLOW_ANY_UNSPECIFIED, false,
-       u"F148={0}[I0=1;I1=2];F210=~{1}[F736=~'';F43=6];F736=~'';F43=5"},
+       u"F43=5;F736=~'';F210=~{1}[F43=6;F736=~''];F148={0}[I0=1;I1=2]"},
       {"no filtering keeps the policy's conditions", AF::E_ALLOW_ONLY_SPECIFIED, true,
-       u"F148={0}[I0=1;I1=2];F43=5"},
+       u"F43=5;F148={0}[I0=1;I1=2]"},
   };
   Settings oSettings(Context());
   oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
@@ -216,7 +217,7 @@ TEST_F(AttributeBytesListTranslatorTest, NoStoredExportCarriesTheJobPasswordAndT
   EXPECT_EQ(
       Narrow(Export(oSettings, oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
                                                               DM::IOEFE_INCLUSIVE))),
-      "F210={1}[F638=blob];F638=blob");
+      "F638=blob;F210={1}[F638=blob]");
 }
 
 TEST_F(AttributeBytesListTranslatorTest, RunTimeFeaturesAndValuesTravelByName) {
@@ -234,7 +235,7 @@ TEST_F(AttributeBytesListTranslatorTest, RunTimeFeaturesAndValuesTravelByName) {
     oSettings.SetOptionValue(SettingIdentifier(oFeature), oValue, true);
     oSettings.SetOptionValue(SettingIdentifier(F(151)), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
     EXPECT_EQ(Narrow(Export(oSettings, AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED))),
-              "F151=(V7070);NF:x-finisher-mode=(NV:staple-twice)");
+              "NF:x-finisher-mode=(NV:staple-twice);F151=(V7070)");
   });
 }
 

@@ -74,8 +74,8 @@ TEST_F(CbrTranslatorTest, TheSkeletonAndWhatTheExportWrites) {
   const std::string sSkeleton = std::string(kHead) + kRootStart + " " + kRootEnd;
   EXPECT_EQ(Text(oTemplate), sSkeleton);
   EXPECT_EQ(Translator()->GetKindOfDriverData(), DriverVersionAttributes::KODD_CBRS);
-  // As the XML writer serialises it: a CR LF after the declaration, the
-  // namespace declaration first, the blank-only text dropped.
+  // With content, as the XML writer serialises it: a CR LF after the
+  // declaration, the namespace declaration first.
   const std::string ksHead =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GetPrintContextBasedRestrictionsResponse "
       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" qtsy-version=\"2.06\" version=\"2.0\" "
@@ -84,28 +84,35 @@ TEST_F(CbrTranslatorTest, TheSkeletonAndWhatTheExportWrites) {
   struct Case {
     const char* pszWhat;
     std::function<void(ListValue&)> fnFill;
-    std::string sTail;  // after the root's attributes
+    std::string sExpected;
   };
   const Case cases[] = {
-      {"empty settings", [](ListValue&) {}, "/>"},
+      // Nothing written: the skeleton itself, in either layout.
+      {"empty settings", [](ListValue&) {}, sSkeleton},
       {"an empty text is not written",
-       [](ListValue& ro) { ro.AddAttribute(Attr(kWebLinkRestrictions, new StringValue(CXString(u"")))); }, "/>"},
+       [](ListValue& ro) { ro.AddAttribute(Attr(kWebLinkRestrictions, new StringValue(CXString(u"")))); },
+       sSkeleton},
+      {"a setting outside the restrictions stays out",
+       [](ListValue& ro) { ro.AddAttribute(Attr(kRestrictionsCounter, new IntegerValue(3))); }, sSkeleton},
       {"an empty list of a specified setting is an element without children",
        [](ListValue& ro) { ro.AddAttribute(Attr(kRestrictions, new ListOfValues())); },
-       "><context-based-restrictions syntax=\"1setOf\"/>" + std::string(kRootEnd)},
-      {"a setting outside the restrictions stays out",
+       ksHead + "><context-based-restrictions syntax=\"1setOf\"/>" + kRootEnd},
+      {"a restriction setting is written, another stays out",
        [](ListValue& ro) {
          ro.AddAttribute(Attr(kRestrictionsCounter, new IntegerValue(3)));
          ro.AddAttribute(Attr(kWebLinkRestrictions, new StringValue(CXString(u"http://x/"))));
        },
-       "><web-link-user-restrictions syntax=\"uri\">http://x/</web-link-user-restrictions>" + std::string(kRootEnd)},
+       ksHead + "><web-link-user-restrictions syntax=\"uri\">http://x/</web-link-user-restrictions>" + kRootEnd},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszWhat);
     m_oSettings.GetRootList().DeleteAllAttributes();
     c.fnFill(m_oSettings.GetRootList());
-    EXPECT_EQ(Export(), ksHead + c.sTail);
-    Export(true);
+    EXPECT_EQ(Export(), c.sExpected);
+    const std::string sLegible = Export(true);
+    if (c.sExpected == sSkeleton) {
+      EXPECT_EQ(sLegible, sSkeleton);
+    }
   }
 }
 

@@ -27,6 +27,9 @@ constexpr int32_t kMediaCol = 210;        // a managed context parent
 constexpr int32_t kInsertSheet = 200;     // a list of collections
 constexpr int32_t kColorContext = 724;    // a Qtsy context feature
 constexpr int32_t kMediaInfoPriv = 842;   // not Qtsy-defined
+constexpr int32_t kMediaType = 175;       // a Qtsy-defined member of media-col
+constexpr int32_t kMediaColor = 174;      // another one
+constexpr int32_t kMediaSizeOption = 168; // a member that is not Qtsy-defined
 
 OdqSharedPtr<SettingId> Feature(int32_t n) { return OdqSharedPtr<SettingId>(new FeatureId(F(n))); }
 
@@ -45,6 +48,11 @@ const SettingIdentifier kJobNameInMediaCol(F(kMediaCol), F(kJobName));
 const SettingIdentifier kPrivInMediaCol(F(kMediaCol), F(kMediaInfoPriv));
 const SettingIdentifier kMediaColInItem0(F(kInsertSheet), 0u, F(kMediaCol));
 const SettingIdentifier kJobNameInItem0(F(kInsertSheet), 0u, F(kJobName));
+// Where the model files a media-col member that a document gives at the top.
+const SettingIdentifier kTopMediaType(F(kMediaCol), F(kMediaType));
+const SettingIdentifier kTopMediaColor(F(kMediaCol), F(kMediaColor));
+const SettingIdentifier kTopMediaSizeOption(F(kMediaCol), F(kMediaSizeOption));
+const SettingIdentifier kMediaTypeInItem0(kMediaColInItem0, F(kMediaType));
 
 TEST_F(CustomAttributeFilterTest, AFilterFromTheFactoryPassesOnlyTheRootWhenInclusiveAndAllButTheRootWhenExclusive) {
   for (auto eFeatures : {DM::IOEFE_INCLUSIVE, DM::IOEFE_EXCLUSIVE}) {
@@ -79,6 +87,14 @@ TEST_F(CustomAttributeFilterTest, PoliciesMatchTheLeafTheFirstEveryOrTheLeadingS
        &kJobNameInMediaCol, true},
       {"first: a member that is not Qtsy-defined", CAF::E_FILTER_FIRST_SETTING, {kMediaCol}, true, &kPrivInMediaCol,
        false},
+      {"first: a listed media-col member filed in the top-level media-col", CAF::E_FILTER_FIRST_SETTING, {kMediaType},
+       true, &kTopMediaType, true},
+      {"first: another member of that media-col", CAF::E_FILTER_FIRST_SETTING, {kMediaType}, true, &kTopMediaColor,
+       false},
+      {"first: a listed member there that is not Qtsy-defined", CAF::E_FILTER_FIRST_SETTING, {kMediaSizeOption}, true,
+       &kTopMediaSizeOption, false},
+      {"first: a listed member in a media-col below the top", CAF::E_FILTER_FIRST_SETTING, {kMediaType}, true,
+       &kMediaTypeInItem0, false},
       {"first: the root without kvnd-job", CAF::E_FILTER_FIRST_SETTING, {kJobName}, true, &kRoot, false},
       {"first: the root with kvnd-job", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_JOB}, true, &kRoot, true},
       {"leaf: the leaf is listed", CAF::E_FILTER_LEAF_SETTING, {kJobName}, false, &kJobNameInMediaCol, true},

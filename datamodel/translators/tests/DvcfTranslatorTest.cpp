@@ -4,6 +4,7 @@
 // every document written.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@
 using namespace capabilitiestests;
 using namespace recordedreports;
 using xmlexporttests::Attr;
+using xmlexporttests::Bytes;
 using xmlexporttests::Collection;
+using xmlexporttests::Element;
 using xmlexporttests::Items;
 using xmlexporttests::Text;
 
@@ -45,20 +48,7 @@ constexpr int32_t kJobObjectAttributes = 866;
 
 const char kSkeleton[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"> </dvcf>";
-// The skeleton as the XML writer serialises it: the declaration on a line of
-// its own, the blank-only text dropped.
-const char kEmptyDocument[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"/>";
 
-ByteBuffer Bytes(const std::string& ks) {
-  ByteBuffer o;
-  o.assign(ks.begin(), ks.end());
-  return o;
-}
-
-std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
-  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
-}
 std::string Category(const std::string& ksName, const std::string& ksContent) {
   return "<" + ksName + ">" + ksContent + "</" + ksName + ">";
 }
@@ -117,23 +107,57 @@ class DvcfTranslatorTest : public RecordingTest {
   SpecialPagesServices m_oSpecialPages{m_oModel.m_oCurrent};
 };
 
-TEST_F(DvcfTranslatorTest, TheSkeletonIsWhatEveryEmptyExportGives) {
+TEST_F(DvcfTranslatorTest, AnExportThatWritesNoCategoryIsTheSkeletonByteForByte) {
   auto apo = Translator(DT::EDVCF_DRIVER);
   ByteBuffer oTemplate;
   apo->GetXmlTemplate(oTemplate);
   EXPECT_EQ(oTemplate.size(), 103u);
   EXPECT_EQ(Text(oTemplate), kSkeleton);
   EXPECT_EQ(apo->GetKindOfDriverData(), DriverVersionAttributes::KODD_DVCF_KMSF);
-  for (DT::DvcfContentsOfInterestEnum e : {DT::EDVCF_DRIVER, DT::EDVCF_PRINTER, DT::EDVCF_PRINTER_STOCKS,
-                                           DT::EDVCF_USER_STOCKS}) {
-    SCOPED_TRACE(Narrow(Str(DT::GetDebugDisplayString(e))));
-    EXPECT_EQ(Export(*Translator(e)), kEmptyDocument);
+
+  const std::vector<DT::DvcfContentsOfInterestEnum> kvAll = {DT::EDVCF_DRIVER, DT::EDVCF_PRINTER,
+                                                             DT::EDVCF_PRINTER_STOCKS, DT::EDVCF_USER_STOCKS};
+  struct Case {
+    const char* pszWhat;
+    std::vector<DT::DvcfContentsOfInterestEnum> vTypes;
+    std::function<void()> fnFill;
+  };
+  const Case cases[] = {
+      {"nothing specified", kvAll, [] {}},
+      {"an unspecified setting is never written", kvAll,
+       [&] {
+         auto* po = new IntegerValue(4);
+         po->SetIsSpecified(false);
+         Put(m_oModel.m_oStandard, kCopies, po);
+       }},
+      {"a printer document never holds factory or supplemental defaults", {DT::EDVCF_PRINTER},
+       [&] {
+         Put(m_oModel.m_oStandard, kCopies, new IntegerValue(3));
+         Put(Supplemental(), kCopies, new IntegerValue(4));
+       }},
+      {"a driver document never holds printer defaults or current settings", {DT::EDVCF_DRIVER},
+       [&] {
+         Put(m_oModel.m_oPrinter, kCopies, new IntegerValue(5));
+         Put(m_oModel.m_oCurrent, kCopies, new IntegerValue(6));
+       }},
+      {"a stock list holds only its stock features", {DT::EDVCF_PRINTER_STOCKS, DT::EDVCF_USER_STOCKS},
+       [&] { Put(m_oModel.m_oCurrent, kCopies, new IntegerValue(6)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    for (Settings* po : {&m_oModel.m_oStandard, &Supplemental(), &m_oModel.m_oPrinter, &m_oModel.m_oCurrent})
+      po->GetRootList().DeleteAllAttributes();
+    c.fnFill();
+    for (DT::DvcfContentsOfInterestEnum e : c.vTypes) {
+      SCOPED_TRACE(Narrow(Str(DT::GetDebugDisplayString(e))));
+      for (bool fLegible : {false, true}) EXPECT_EQ(Export(*Translator(e), fLegible), kSkeleton);
+      // As a PJL comment line, and after what the buffer held.
+      ByteBuffer oBuffer = Bytes("@PJL\r\n");
+      Translator(e)->ExportToBuffer(oBuffer, AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_VTKQ_PJL_COMMENT,
+                                    true);
+      EXPECT_EQ(Text(oBuffer), std::string("@PJL\r\n") + kSkeleton + "\r\n");
+    }
   }
-  // An unspecified setting is never written.
-  auto* poUnspecified = new IntegerValue(4);
-  poUnspecified->SetIsSpecified(false);
-  Put(m_oModel.m_oStandard, kCopies, poUnspecified);
-  EXPECT_EQ(Export(*apo), kEmptyDocument);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 

@@ -60,6 +60,15 @@ inline AttributeValue* Collection(std::initializer_list<Attribute*> kMembers) {
   return po;
 }
 inline std::string Text(const ByteBuffer& kro) { return std::string(kro.begin(), kro.end()); }
+inline ByteBuffer Bytes(const std::string& ks) {
+  ByteBuffer o;
+  o.assign(ks.begin(), ks.end());
+  return o;
+}
+// An attribute's element as the documents write it.
+inline std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
+  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
+}
 
 // xmllint, the outside judge, must find the document well formed.
 inline void ExpectXmllintAccepts(const std::string& krs) {

@@ -33,6 +33,8 @@
 using namespace settingstests;
 using namespace recordedreports;
 using xmlexporttests::BareDocumentTranslator;
+using xmlexporttests::Bytes;
+using xmlexporttests::Element;
 
 namespace {
 
@@ -69,17 +71,7 @@ class ThrowingFilter : public AttributeFilter {
   void Dump() const override {}
 };
 
-ByteBuffer Bytes(const std::string& ks) {
-  ByteBuffer o;
-  o.assign(ks.begin(), ks.end());
-  return o;
-}
-
 std::string Doc(const std::string& ksBody) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ticket>" + ksBody + "</ticket>"; }
-
-std::string Element(const std::string& ksName, const std::string& ksSyntax, const std::string& ksContent) {
-  return "<" + ksName + " syntax=\"" + ksSyntax + "\">" + ksContent + "</" + ksName + ">";
-}
 
 class XmlImportTest : public SettingsTest {
  protected:
