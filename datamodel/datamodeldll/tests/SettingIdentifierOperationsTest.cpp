@@ -26,11 +26,11 @@ namespace DM = DataModelIds;
 namespace {
 
 using ordantest::F;
-using settingidentifiertests::kNo;
-using settingidentifiertests::MatchPath;
-using settingidentifiertests::Pairs;
-using settingidentifiertests::PairsOf;
-using settingidentifiertests::Path;
+using settingidentifiertests::IdMatchPath;
+using settingidentifiertests::IdPairs;
+using settingidentifiertests::IdPairsOf;
+using settingidentifiertests::IdPath;
+using settingidentifiertests::kNoItem;
 
 // Real rows: 200 "insert-sheet" is a list of collections, 144 "finishings" a
 // list of options, 210 "media-col" a collection, 193 "input-tray" a member of
@@ -53,9 +53,9 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   };
   const Case cases[] = {
       {"job level", SettingIdentifier(), DM::FEAT_JOB, DM::FEAT_JOB},
-      {"one component", Path({{5, 2}}), DM::FEAT_JOB, DM::FEAT_JOB},
-      {"two", Path({{5, 2}, {9, kNo}}), 5, 5},
-      {"three", Path({{5, kNo}, {9, 1}, {12, kNo}}), 9, 5},
+      {"one component", IdPath({{5, 2}}), DM::FEAT_JOB, DM::FEAT_JOB},
+      {"two", IdPath({{5, 2}, {9, kNoItem}}), 5, 5},
+      {"three", IdPath({{5, kNoItem}, {9, 1}, {12, kNoItem}}), 9, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,7 +121,8 @@ TEST_F(SettingIdentifierOperationsTest, ConstantIdentifiersAreMadeOncePerThread)
 
 TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
   OdqUniquePtr<ListOfValuesItemId> apItem(new ListOfValuesItemId(9));
-  const SettingIdentifier withoutLeafIndex = Path({{5, 1}, {7, 4}}).GetWithoutLeafListOfValuesItemId(apItem);
+  const SettingIdentifier withoutLeafIndex =
+      IdPath({{5, 1}, {7, 4}}).GetWithoutLeafListOfValuesItemId(apItem);
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 4u);
   const SettingIdentifier jobWithoutIndex = SettingIdentifier().GetWithoutLeafListOfValuesItemId(apItem);
@@ -130,12 +131,12 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
   struct Case {
     const char* name;
     SettingIdentifier result;
-    Pairs pairs;
+    IdPairs pairs;
     DM::CapabilityTypeEnum type;
   };
   const DM::CapabilityTypeEnum kOpFeature = DM::CAPTYPE_NO_MORE_ENUMS,
                                kOpValues = DM::CAPTYPE_SUPPORTED_VALUES;
-  const SettingIdentifier capability = Path({{kOpList, 3}, {5, 2}, {7, kNo}}, kOpValues);
+  const SettingIdentifier capability = IdPath({{kOpList, 3}, {5, 2}, {7, kNoItem}}, kOpValues);
   const Case cases[] = {
       {"context", capability.GetContextCopy(), {{200, 3}, {5, 2}}, kOpFeature},
       {"context of the job level", SettingIdentifier().GetContextCopy(), {}, kOpFeature},
@@ -145,9 +146,12 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
        capability.GetCopyWhereParentListOfValuesHaveItemIdsOfZero(),
        {{200, 0}, {5, 2}, {7, -1}},
        kOpValues},
-      {"zeroed", Path({{5, 2}, {7, 0}}).GetCopyWithZeroedListOfValueItemIds(), {{5, 0}, {7, 0}}, kOpFeature},
+      {"zeroed",
+       IdPath({{5, 2}, {7, 0}}).GetCopyWithZeroedListOfValueItemIds(),
+       {{5, 0}, {7, 0}},
+       kOpFeature},
       {"wildcarded",
-       Path({{5, 2}, {7, kNo}}).GetCopyWithWildcardedListOfValueItemIds(),
+       IdPath({{5, 2}, {7, kNoItem}}).GetCopyWithWildcardedListOfValueItemIds(),
        {{5, -1}, {1, -1}, {7, -1}},
        kOpFeature},
       {"without indexes",
@@ -155,7 +159,7 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
        {{200, -1}, {5, -1}, {7, -1}},
        kOpValues},
       {"without Qtsy contexts",
-       Path({{724, 2}, {43, kNo}}).GetWithoutQtsyContextSettings(),
+       IdPath({{724, 2}, {43, kNoItem}}).GetWithoutQtsyContextSettings(),
        {{723, 2}, {43, -1}},
        kOpFeature},
       {"media member's setting",
@@ -163,7 +167,7 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
        {{210, -1}, {193, -1}},
        kOpFeature},
       {"media member inside media-col",
-       Path({{210, kNo}, {193, 3}}, kOpValues).GetFeatureIdWithContextFromCapability(),
+       IdPath({{210, kNoItem}, {193, 3}}, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{210, -1}, {193, -1}},
        kOpFeature},
       {"job level's capability",
@@ -171,29 +175,29 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
        {},
        kOpFeature},
       {"other feature's setting",
-       Path({{kOpList, 0}, {43, kNo}}, kOpValues).GetFeatureIdWithContextFromCapability(),
+       IdPath({{kOpList, 0}, {43, kNoItem}}, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{200, 0}, {43, -1}},
        kOpFeature},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PairsOf(c.result), c.pairs);
+    EXPECT_EQ(IdPairsOf(c.result), c.pairs);
     EXPECT_EQ(c.result.GetCapabilityTypeEnum(), c.type);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // An exact copy keeps the checksum state; a changed one recomputes.
-  const SettingIdentifier zeroes = Path({{5, 0}});
+  const SettingIdentifier zeroes = IdPath({{5, 0}});
   zeroes.GetSettingIdWithContextChecksum();
   EXPECT_TRUE(zeroes.GetCopyWithZeroedListOfValueItemIds().IsChecksumCached());
   EXPECT_TRUE(SettingIdentifier().GetContextCopy().IsChecksumCached());
 
   EXPECT_FALSE(SettingIdentifier().GetSettingParent());
-  EXPECT_EQ(*Path({{5, 1}, {7, 4}}).GetSettingParent(), Path({{5, 1}}));
-  EXPECT_FALSE(Path({{5, 1}}).GetCopyWithoutFirstParentSettingId());
-  EXPECT_EQ(*capability.GetCopyWithoutFirstParentSettingId(), Path({{5, 2}, {7, kNo}}, kOpValues));
+  EXPECT_EQ(*IdPath({{5, 1}, {7, 4}}).GetSettingParent(), IdPath({{5, 1}}));
+  EXPECT_FALSE(IdPath({{5, 1}}).GetCopyWithoutFirstParentSettingId());
+  EXPECT_EQ(*capability.GetCopyWithoutFirstParentSettingId(), IdPath({{5, 2}, {7, kNoItem}}, kOpValues));
 
-  const SettingIdentifier feature = Path({{5, 2}, {7, kNo}});
+  const SettingIdentifier feature = IdPath({{5, 2}, {7, kNoItem}});
   EXPECT_EQ(feature.GetFeatureIdWithContextFromCapability(), feature);
   EXPECT_EQ(CountReports(u"Expecting this method to be called with a 'CapabilityIdWithContext'"), 1u);
 }
@@ -203,19 +207,19 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   id.PushFeature(DM::FEAT_JOB);
   EXPECT_TRUE(id.IsFeatJob());
   id.SetFeatureId(DM::FEAT_JOB);
-  EXPECT_EQ(PairsOf(id), (Pairs{{2, -1}}));
-  EXPECT_EQ(PairsOf(Path({{5, 3}}).SetFeatureId(F(9))), (Pairs{{9, -1}}));
+  EXPECT_EQ(IdPairsOf(id), (IdPairs{{2, -1}}));
+  EXPECT_EQ(IdPairsOf(IdPath({{5, 3}}).SetFeatureId(F(9))), (IdPairs{{9, -1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   SettingIdentifier pushed;
   pushed.PushFeatures(F(10), DM::FEAT_JOB);
-  EXPECT_EQ(PairsOf(pushed), (Pairs{{10, -1}, {2, -1}}));
+  EXPECT_EQ(IdPairsOf(pushed), (IdPairs{{10, -1}, {2, -1}}));
   EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 1u);
   ClearReports();
-  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, F(3), F(4), F(5))),
-            (Pairs{{3, -1}, {4, -1}, {5, -1}}));
-  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeature(FeatureId(kOpList), ListOfValuesItemId(6))),
-            (Pairs{{200, 6}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, F(3), F(4), F(5))),
+            (IdPairs{{3, -1}, {4, -1}, {5, -1}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeature(FeatureId(kOpList), ListOfValuesItemId(6))),
+            (IdPairs{{200, 6}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // A capability stays one: the pushed feature becomes its leaf.
@@ -228,53 +232,54 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   EXPECT_EQ(CountReports(u"because we're setting a new feature"), 1u);
 
   ClearReports();
-  SettingIdentifier list = Path({{5, 1}});
+  SettingIdentifier list = IdPath({{5, 1}});
   list.PushListOfValuesItemId(3);
-  EXPECT_EQ(PairsOf(list), (Pairs{{5, 3}}));
+  EXPECT_EQ(IdPairsOf(list), (IdPairs{{5, 3}}));
   EXPECT_EQ(CountReports(u"You can't have two ListOfValuesItemIds in a row."), 1u);
   SettingIdentifier job;
   job.PushListOfValuesItemId(ListOfValuesItemId(3));
   EXPECT_TRUE(job.IsFeatJob());
   EXPECT_EQ(CountReports(u"It doesn't make sense to push a ListOfValuesItemId"), 1u);
   list.PushListOfValuesItemId(65535);
-  EXPECT_EQ(PairsOf(list), (Pairs{{5, -1}}));
+  EXPECT_EQ(IdPairsOf(list), (IdPairs{{5, -1}}));
 
   ClearReports();
-  SettingIdentifier context = Path({{5, 1}});
-  context.PushFullContext(Path({{7, kNo}}, DM::CAPTYPE_INT_RANGE));
-  EXPECT_EQ(context, Path({{5, 1}, {7, kNo}}, DM::CAPTYPE_INT_RANGE));
-  SettingIdentifier doubled = Path({{5, 1}});
+  SettingIdentifier context = IdPath({{5, 1}});
+  context.PushFullContext(IdPath({{7, kNoItem}}, DM::CAPTYPE_INT_RANGE));
+  EXPECT_EQ(context, IdPath({{5, 1}, {7, kNoItem}}, DM::CAPTYPE_INT_RANGE));
+  SettingIdentifier doubled = IdPath({{5, 1}});
   doubled.PushFullContext(doubled);
-  EXPECT_EQ(PairsOf(doubled), (Pairs{{5, 1}, {5, 1}}));
+  EXPECT_EQ(IdPairsOf(doubled), (IdPairs{{5, 1}, {5, 1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  context.PushFullContext(Path({{9, kNo}}));
+  context.PushFullContext(IdPath({{9, kNoItem}}));
   EXPECT_EQ(CountReports(u"The current SettingIdentifier was expected to be a feature."), 1u);
 
-  SettingIdentifier last = Path({{5, 1}, {7, 4}, {9, kNo}});
+  SettingIdentifier last = IdPath({{5, 1}, {7, 4}, {9, kNoItem}});
   last.GetSettingIdWithContextChecksum();
   EXPECT_TRUE(last.ChangeLastListOfValuesItemId(ListOfValuesItemId(8)));
-  EXPECT_EQ(PairsOf(last), (Pairs{{5, 1}, {7, 8}, {9, -1}}));
+  EXPECT_EQ(IdPairsOf(last), (IdPairs{{5, 1}, {7, 8}, {9, -1}}));
   EXPECT_FALSE(last.IsChecksumCached());
-  SettingIdentifier none = Path({{5, kNo}});
+  SettingIdentifier none = IdPath({{5, kNoItem}});
   EXPECT_FALSE(none.ChangeLastListOfValuesItemId(ListOfValuesItemId(8)));
-  EXPECT_EQ(PairsOf(none), (Pairs{{5, -1}}));
+  EXPECT_EQ(IdPairsOf(none), (IdPairs{{5, -1}}));
 
   SettingIdentifier parents(kOpList, kOpMediaCol);
   EXPECT_FALSE(parents.DoAllParentListOfValuesHaveItemIds());
   EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), kOpList);
   EXPECT_FALSE(parents.EnsureParentListOfValuesHaveItemIds());
-  EXPECT_EQ(PairsOf(parents), (Pairs{{200, 0}, {210, -1}}));
+  EXPECT_EQ(IdPairsOf(parents), (IdPairs{{200, 0}, {210, -1}}));
   EXPECT_TRUE(parents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_TRUE(parents.DoAllParentListOfValuesHaveItemIds());
   EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
-  EXPECT_EQ(Path({{kOpList, kNo}, {1, kNo}}).FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
+  EXPECT_EQ(IdPath({{kOpList, kNoItem}, {1, kNoItem}}).FindParentListOfValuesWithNoItemIdOrWildcard(),
+            DM::FEAT_ANY);
 
   // A feature the dictionary does not know throws, and the identifier stays
   // as it was, cached checksum included.
-  SettingIdentifier unknown = Path({{kOpList, kNo}, {4000, kNo}, {43, kNo}});
+  SettingIdentifier unknown = IdPath({{kOpList, kNoItem}, {4000, kNoItem}, {43, kNoItem}});
   const unsigned int uiChecksum = unknown.GetSettingIdWithContextChecksum();
   EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
-  EXPECT_EQ(PairsOf(unknown), (Pairs{{200, -1}, {4000, -1}, {43, -1}}));
+  EXPECT_EQ(IdPairsOf(unknown), (IdPairs{{200, -1}, {4000, -1}, {43, -1}}));
   EXPECT_EQ(unknown.GetSettingIdWithContextChecksum(), uiChecksum);
   EXPECT_EQ(SettingIdentifier(SettingIdentifier(), unknown).GetSettingIdWithContextChecksum(), uiChecksum);
 }
@@ -316,7 +321,7 @@ TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
 
 TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtTheEnd) {
   const SettingIdentifier ids[] = {
-      Path({{5, 2}, {7, kNo}}), SettingIdentifier(kOpList, 2u, kOpMediaCol),
+      IdPath({{5, 2}, {7, kNoItem}}), SettingIdentifier(kOpList, 2u, kOpMediaCol),
       SettingIdentifier(SettingIdentifier(kOpList, 2u), kOpMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)};
   for (const SettingIdentifier& id : ids) {
     SettingIdentifierIterator it = id.GetIterator();
@@ -351,26 +356,27 @@ TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtT
 TEST_F(SettingIdentifierOperationsTest, IndexChangerRewritesOneIndexPerIdentifier) {
   OdqUniquePtr<SettingIdentifier> apOut;
   const SettingIdWithContextIndexChanger nearestLeaf(OdqSharedPtr<SettingIdentifier>(), 9, true);
-  EXPECT_TRUE(nearestLeaf(Path({{5, 1}, {7, 4}}), apOut));
-  EXPECT_EQ(*apOut, Path({{5, 1}, {7, 9}}));
-  EXPECT_FALSE(nearestLeaf(Path({{5, kNo}}), apOut));
-  EXPECT_EQ(*apOut, Path({{5, 1}, {7, 9}}));
+  EXPECT_TRUE(nearestLeaf(IdPath({{5, 1}, {7, 4}}), apOut));
+  EXPECT_EQ(*apOut, IdPath({{5, 1}, {7, 9}}));
+  EXPECT_FALSE(nearestLeaf(IdPath({{5, kNoItem}}), apOut));
+  EXPECT_EQ(*apOut, IdPath({{5, 1}, {7, 9}}));
   EXPECT_EQ(CountReports(u"There was no ListOfValuesItemId to change to 9 in "), 1u);
 
   ClearReports();
   const SettingIdWithContextIndexChanger afterPrefix(
-      OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(Path({{5, kNo}}))), 6, true);
-  EXPECT_TRUE(afterPrefix(Path({{5, 1}, {7, 4}}), apOut));
-  EXPECT_EQ(*apOut, Path({{5, 6}, {7, 4}}));
-  EXPECT_FALSE(afterPrefix(Path({{6, 1}}), apOut));
+      OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(IdPath({{5, kNoItem}}))), 6, true);
+  EXPECT_TRUE(afterPrefix(IdPath({{5, 1}, {7, 4}}), apOut));
+  EXPECT_EQ(*apOut, IdPath({{5, 6}, {7, 4}}));
+  EXPECT_FALSE(afterPrefix(IdPath({{6, 1}}), apOut));
   EXPECT_EQ(CountReports(u"or there's no index to change after that"), 1u);
   const SettingIdWithContextIndexChanger quiet(OdqSharedPtr<SettingIdentifier>(), 9, false);
-  EXPECT_FALSE(quiet(Path({{5, kNo}}), apOut));
+  EXPECT_FALSE(quiet(IdPath({{5, kNoItem}}), apOut));
   EXPECT_EQ(CountReports(u"Failure!"), 1u);
 
   bool fChanged = true;
-  EXPECT_TRUE(
-      Path({{5, kNo}}).CreateCopyWithNewIndexIfOneExistsAfterThis(Path({{5, kNo}}), 3, fChanged).IsFeatJob());
+  EXPECT_TRUE(IdPath({{5, kNoItem}})
+                  .CreateCopyWithNewIndexIfOneExistsAfterThis(IdPath({{5, kNoItem}}), 3, fChanged)
+                  .IsFeatJob());
   EXPECT_FALSE(fChanged);
 }
 
@@ -380,20 +386,22 @@ TEST_F(SettingIdentifierOperationsTest, AliasingIndexesAreRefusedByTheDerivingOp
   for (unsigned int index : {32768u, 65536u + 4u}) {
     SCOPED_TRACE(index);
     bool fChanged = false;
-    EXPECT_THROW(Path({{5, 1}}).CreateCopyWithNewIndexIfOneExistsAfterThis(Path({{5, kNo}}), index, fChanged),
-                 ExceptionIndexOutOfBounds);
+    EXPECT_THROW(
+        IdPath({{5, 1}}).CreateCopyWithNewIndexIfOneExistsAfterThis(IdPath({{5, kNoItem}}), index, fChanged),
+        ExceptionIndexOutOfBounds);
     EXPECT_THROW(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), index, false),
                  ExceptionIndexOutOfBounds);
-    SettingIdentifier id = Path({{5, 1}});
+    SettingIdentifier id = IdPath({{5, 1}});
     EXPECT_THROW(id.ChangeLastListOfValuesItemId(ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
     EXPECT_THROW(id.PushFeature(FeatureId(kOpList), ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
-    EXPECT_EQ(PairsOf(id), (Pairs{{5, 1}}));
+    EXPECT_EQ(IdPairsOf(id), (IdPairs{{5, 1}}));
   }
 }
 
 TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
-  const SettingIdentifier feature = Path({{kOpList, 3}, {kOpCopies, kNo}});
-  const SettingIdentifier capability = Path({{kOpList, 0}, {kOpTray, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier feature = IdPath({{kOpList, 3}, {kOpCopies, kNoItem}});
+  const SettingIdentifier capability =
+      IdPath({{kOpList, 0}, {kOpTray, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES);
   struct Case {
     const char* name;
     const SettingIdentifier& id;
@@ -418,7 +426,7 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
       {"item index", feature, item3, true},
       {"item index by its low 16 bits", feature, item65539, true},
       {"no item index", jobLevel, itemNone, false},
-      {"65535 names no item", Path({{5, kNo}}), itemNone, false},
+      {"65535 names no item", IdPath({{5, kNoItem}}), itemNone, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -432,15 +440,15 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
   EXPECT_FALSE(feature.Contains(AttributeId::AIDTE_CAPABILITY));
   EXPECT_TRUE(capability.Contains(AttributeId::AIDTE_CAPABILITY));
   EXPECT_TRUE(feature.Contains(AttributeId::AIDTE_LISTOFVALUESITEM));
-  EXPECT_FALSE(Path({{5, kNo}}).Contains(AttributeId::AIDTE_LISTOFVALUESITEM));
+  EXPECT_FALSE(IdPath({{5, kNoItem}}).Contains(AttributeId::AIDTE_LISTOFVALUESITEM));
   EXPECT_FALSE(feature.Contains(AttributeId::AIDTE_VALUE));
   EXPECT_TRUE(feature.ContainsNonZeroListOfValuesItemId());
   EXPECT_FALSE(capability.ContainsNonZeroListOfValuesItemId());
   EXPECT_TRUE(capability.ContainsListOfValuesItemId());
-  EXPECT_TRUE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kOpList, 9}, {kOpCopies, 1}})));
+  EXPECT_TRUE(feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{kOpList, 9}, {kOpCopies, 1}})));
   EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(
-      Path({{kOpList, 9}, {kOpCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
-  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kOpList, 9}})));
+      IdPath({{kOpList, 9}, {kOpCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{kOpList, 9}})));
 }
 
 TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
@@ -451,24 +459,28 @@ TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
   };
   const DM::CapabilityTypeEnum kOpValues = DM::CAPTYPE_SUPPORTED_VALUES, kAny = DM::CAPTYPE_ANY;
   const Case cases[] = {
-      {"job level against any", SettingIdentifier(), Path({{1, kNo}}), true},
-      {"job level against a feature", SettingIdentifier(), Path({{3, kNo}}), false},
-      {"equal paths", Path({{3, 2}, {7, kNo}}), Path({{3, 2}, {7, kNo}}), true},
-      {"other index", Path({{3, 2}, {7, kNo}}), Path({{3, 1}, {7, kNo}}), false},
-      {"capability against any leaf of any type", Path({{3, kNo}, {7, kNo}}, kOpValues),
-       Path({{3, kNo}, {1, kNo}}, kAny), true},
-      {"any leaf of the same type is no wildcard", Path({{3, kNo}, {7, kNo}}, kOpValues),
-       Path({{3, kNo}, {1, kNo}}, kOpValues), false},
-      {"a type alone is no wildcard", Path({{3, kNo}, {7, kNo}}, kOpValues), Path({{3, kNo}, {7, kNo}}, kAny),
-       false},
-      {"left wildcard", Path({{1, kNo}, {7, kNo}}), Path({{3, 2}, {4, kNo}, {7, kNo}}), true},
-      {"right wildcard", Path({{3, 2}, {4, kNo}, {7, kNo}}), Path({{1, kNo}, {7, kNo}}), true},
-      {"wildcards on both sides", Path({{1, kNo}, {7, kNo}, {1, kNo}}), Path({{3, kNo}, {1, kNo}, {9, kNo}}),
+      {"job level against any", SettingIdentifier(), IdPath({{1, kNoItem}}), true},
+      {"job level against a feature", SettingIdentifier(), IdPath({{3, kNoItem}}), false},
+      {"equal paths", IdPath({{3, 2}, {7, kNoItem}}), IdPath({{3, 2}, {7, kNoItem}}), true},
+      {"other index", IdPath({{3, 2}, {7, kNoItem}}), IdPath({{3, 1}, {7, kNoItem}}), false},
+      {"capability against any leaf of any type", IdPath({{3, kNoItem}, {7, kNoItem}}, kOpValues),
+       IdPath({{3, kNoItem}, {1, kNoItem}}, kAny), true},
+      {"any leaf of the same type is no wildcard", IdPath({{3, kNoItem}, {7, kNoItem}}, kOpValues),
+       IdPath({{3, kNoItem}, {1, kNoItem}}, kOpValues), false},
+      {"a type alone is no wildcard", IdPath({{3, kNoItem}, {7, kNoItem}}, kOpValues),
+       IdPath({{3, kNoItem}, {7, kNoItem}}, kAny), false},
+      {"left wildcard", IdPath({{1, kNoItem}, {7, kNoItem}}), IdPath({{3, 2}, {4, kNoItem}, {7, kNoItem}}),
        true},
-      {"trailing left wildcard", Path({{3, kNo}, {1, kNo}}), Path({{3, kNo}, {4, 1}, {5, kNo}}), true},
-      {"left wildcard finds nothing", Path({{1, kNo}, {8, kNo}}), Path({{3, kNo}, {7, kNo}}), false},
-      {"wildcard then item", Path({{1, 3}}), Path({{10, kNo}, {20, 3}}), true},
-      {"wildcard stops at the first item", Path({{10, 3}, {20, 3}}), Path({{1, 3}}), false},
+      {"right wildcard", IdPath({{3, 2}, {4, kNoItem}, {7, kNoItem}}), IdPath({{1, kNoItem}, {7, kNoItem}}),
+       true},
+      {"wildcards on both sides", IdPath({{1, kNoItem}, {7, kNoItem}, {1, kNoItem}}),
+       IdPath({{3, kNoItem}, {1, kNoItem}, {9, kNoItem}}), true},
+      {"trailing left wildcard", IdPath({{3, kNoItem}, {1, kNoItem}}),
+       IdPath({{3, kNoItem}, {4, 1}, {5, kNoItem}}), true},
+      {"left wildcard finds nothing", IdPath({{1, kNoItem}, {8, kNoItem}}),
+       IdPath({{3, kNoItem}, {7, kNoItem}}), false},
+      {"wildcard then item", IdPath({{1, 3}}), IdPath({{10, kNoItem}, {20, 3}}), true},
+      {"wildcard stops at the first item", IdPath({{10, 3}, {20, 3}}), IdPath({{1, 3}}), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -485,8 +497,8 @@ TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
   }
   EXPECT_TRUE(longPath.IsEqualWithWildcards(longPath));
   EXPECT_FALSE(longPath.IsEqualWithWildcards(longOther));
-  EXPECT_TRUE(longPath.IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}, {21, 1}})));
-  EXPECT_FALSE(longOther.IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}, {21, 1}})));
+  EXPECT_TRUE(longPath.IsEqualWithWildcardsOnlyOnRight(IdPath({{1, kNoItem}, {21, 1}})));
+  EXPECT_FALSE(longOther.IsEqualWithWildcardsOnlyOnRight(IdPath({{1, kNoItem}, {21, 1}})));
 }
 
 }  // namespace

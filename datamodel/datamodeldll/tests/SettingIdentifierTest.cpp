@@ -21,9 +21,9 @@ namespace DM = DataModelIds;
 namespace {
 
 using ordantest::F;
-using settingidentifiertests::Pairs;
-using settingidentifiertests::PairsOf;
-using settingidentifiertests::Path;
+using settingidentifiertests::IdPairs;
+using settingidentifiertests::IdPairsOf;
+using settingidentifiertests::IdPath;
 
 // Real rows: 200 "insert-sheet" and 144 "finishings" are lists, 210 "media-col" and 43 "copies" are not.
 const DM::tagFeatureEnum kIdList = F(200), kIdList2 = F(144), kIdNotList = F(210), kIdCopies = F(43);
@@ -37,13 +37,15 @@ TEST_F(SettingIdentifierTest, ChecksumsOfKnownPaths) {
     SettingIdentifier id;
     uint32_t checksum;
   };
-  SettingIdentifier cap57 = SettingIdentifier(Path({{5, kNone}}), SettingIdentifier(F(7), DM::CAPTYPE_SUPPORTED_VALUES));
+  SettingIdentifier cap57 =
+      SettingIdentifier(IdPath({{5, kNone}}), SettingIdentifier(F(7), DM::CAPTYPE_SUPPORTED_VALUES));
   const Case cases[] = {
       {"job level", SettingIdentifier(), 0},
-      {"(5,-1)", Path({{5, kNone}}), 84035},
-      {"(5,-1),(7,3)", Path({{5, kNone}, {7, 3}}), 296341024},
+      {"(5,-1)", IdPath({{5, kNone}}), 84035},
+      {"(5,-1),(7,3)", IdPath({{5, kNone}, {7, 3}}), 296341024},
       {"capability (5,-1),(7,-1) values", cap57, 816710665},
-      {"job-level capability", SettingIdentifier(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES), 1859957605},
+      {"job-level capability", SettingIdentifier(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
+       1859957605},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,7 +53,7 @@ TEST_F(SettingIdentifierTest, ChecksumsOfKnownPaths) {
   }
   EXPECT_TRUE(cap57.IsCapabilityIdentifier());
   const SettingIdentifier jobCap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES);
-  EXPECT_EQ(PairsOf(jobCap), (Pairs{{DM::FEAT_JOB, -1}}));
+  EXPECT_EQ(IdPairsOf(jobCap), (IdPairs{{DM::FEAT_JOB, -1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -104,17 +106,17 @@ TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
 
   const SettingIdentifier jobSecond(kIdNotList, DM::FEAT_JOB);
   EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 1u);
-  EXPECT_EQ(PairsOf(jobSecond), (Pairs{{210, -1}, {DM::FEAT_JOB, -1}}));
+  EXPECT_EQ(IdPairsOf(jobSecond), (IdPairs{{210, -1}, {DM::FEAT_JOB, -1}}));
 
   ClearReports();
   const SettingIdentifier copies(kIdCopies, 3u);
   EXPECT_EQ(CountReports(u"A ListOfValuesItemId (3) was supplied, but the feature ("), 1u);
-  EXPECT_EQ(PairsOf(copies), (Pairs{{43, 3}}));
+  EXPECT_EQ(IdPairsOf(copies), (IdPairs{{43, 3}}));
 
   ClearReports();
   EXPECT_EQ(SettingIdentifier(kIdList, 65535u), SettingIdentifier(kIdList));
   EXPECT_EQ(SettingIdentifier(kIdList, 0xFFFFFFFFu), SettingIdentifier(kIdList));
-  EXPECT_EQ(PairsOf(SettingIdentifier(FeatureId(kIdList), ListOfValuesItemId(2))), (Pairs{{200, 2}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(FeatureId(kIdList), ListOfValuesItemId(2))), (IdPairs{{200, 2}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // From a source: FEAT_JOB is left out by the one-feature row, reported and
@@ -122,9 +124,9 @@ TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
   const SettingIdentifier source(kIdList, 1u);
   EXPECT_EQ(SettingIdentifier(source, DM::FEAT_JOB), source);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(PairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_JOB)), (Pairs{{200, 1}, {210, -1}}));
-  EXPECT_EQ(PairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_JOB, kIdCopies)),
-            (Pairs{{200, 1}, {210, -1}, {2, -1}, {43, -1}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_JOB)), (IdPairs{{200, 1}, {210, -1}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_JOB, kIdCopies)),
+            (IdPairs{{200, 1}, {210, -1}, {2, -1}, {43, -1}}));
   EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 2u);
 
   ClearReports();
@@ -135,7 +137,7 @@ TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
                          u"pushing a feature onto it. However, it's ."),
             1u);
   EXPECT_TRUE(fromCap.IsFeatureIdentifier());
-  EXPECT_EQ(PairsOf(fromCap), (Pairs{{200, -1}, {210, -1}}));
+  EXPECT_EQ(IdPairsOf(fromCap), (IdPairs{{200, -1}, {210, -1}}));
   const SettingIdentifier fromTemporary(SettingIdentifier(kIdList, DM::CAPTYPE_SUPPORTED_VALUES), kIdNotList);
   EXPECT_EQ(CountReports(u"(rroSource.IsFeatureIdentifier())"), 1u);
   EXPECT_EQ(fromTemporary, fromCap);
@@ -144,17 +146,18 @@ TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
 TEST_F(SettingIdentifierTest, CapabilitiesNormaliseTheirParentLists) {
   const SettingIdentifier context(kIdList, 3u, kIdNotList);
   const SettingIdentifier cap(context, DM::CAPTYPE_SUPPORTED_VALUES);
-  EXPECT_EQ(PairsOf(cap), (Pairs{{200, 0}, {210, -1}}));
+  EXPECT_EQ(IdPairsOf(cap), (IdPairs{{200, 0}, {210, -1}}));
 
   SettingIdentifier twoLists(kIdList, 3u);
   twoLists.PushFeature(kIdList2, 5);
-  EXPECT_EQ(PairsOf(SettingIdentifier(twoLists, DM::CAPTYPE_SUPPORTED_VALUES)), (Pairs{{200, 0}, {144, -1}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(twoLists, DM::CAPTYPE_SUPPORTED_VALUES)),
+            (IdPairs{{200, 0}, {144, -1}}));
 
-  EXPECT_EQ(PairsOf(SettingIdentifier(context, kIdCopies, DM::CAPTYPE_INT_RANGE)),
-            (Pairs{{200, 0}, {210, -1}, {43, -1}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(context, kIdCopies, DM::CAPTYPE_INT_RANGE)),
+            (IdPairs{{200, 0}, {210, -1}, {43, -1}}));
   const SettingIdentifier kept = SettingIdentifier::CreateCapabilityIdWithContextWithNonZeroItemIds(
       context, CapabilityId(kIdCopies, DM::CAPTYPE_INT_RANGE));
-  EXPECT_EQ(PairsOf(kept), (Pairs{{200, 3}, {210, -1}, {43, -1}}));
+  EXPECT_EQ(IdPairsOf(kept), (IdPairs{{200, 3}, {210, -1}, {43, -1}}));
   EXPECT_EQ(kept.GetCapabilityTypeEnum(), DM::CAPTYPE_INT_RANGE);
 }
 
@@ -176,7 +179,7 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
   SettingIdentifier source(kIdCopies, kIdNotList);
   EXPECT_EQ(target.GetSettingIdWithContextChecksum(), target.GetSettingIdWithContextChecksum());
   target = std::move(source);
-  EXPECT_EQ(PairsOf(target), (Pairs{{43, -1}, {210, -1}}));
+  EXPECT_EQ(IdPairsOf(target), (IdPairs{{43, -1}, {210, -1}}));
   EXPECT_TRUE(target.IsFeatureIdentifier());
   EXPECT_FALSE(target.IsChecksumCached());
   EXPECT_TRUE(source.IsFeatJob());
@@ -190,7 +193,7 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
   SettingIdentifier constructed(std::move(capSource));
   EXPECT_TRUE(capSource.IsFeatJob());
   EXPECT_EQ(capSource.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
-  EXPECT_EQ(PairsOf(constructed), (Pairs{{200, -1}}));
+  EXPECT_EQ(IdPairsOf(constructed), (IdPairs{{200, -1}}));
   SettingIdentifier hashed(kIdList, kIdNotList);
   hashed.GetSettingIdWithContextChecksum();
   const SettingIdentifier taker(std::move(hashed));
@@ -232,99 +235,102 @@ TEST_F(SettingIdentifierTest, ItemIndexesThatWouldAliasAreRefused) {
     SettingIdentifier id(kIdList, 1u);
     EXPECT_THROW(id.PushFeature(kIdList2, index), ExceptionIndexOutOfBounds);
     EXPECT_THROW(id.PushListOfValuesItemId(index), ExceptionIndexOutOfBounds);
-    EXPECT_EQ(PairsOf(id), (Pairs{{200, 1}}));
+    EXPECT_EQ(IdPairsOf(id), (IdPairs{{200, 1}}));
     EXPECT_EQ(CountReports(u"is larger than the largest item index"), 11u);
   }
-  EXPECT_EQ(PairsOf(SettingIdentifier(kIdList, 32767u)), (Pairs{{200, 32767}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(kIdList, 32767u)), (IdPairs{{200, 32767}}));
 }
 
 }  // namespace
 
 namespace {
 
-using settingidentifiertests::kNo;
-using settingidentifiertests::MatchPath;
+using settingidentifiertests::IdMatchPath;
+using settingidentifiertests::kNoItem;
 
 TEST_F(SettingIdentifierTest, RightOnlyWildcardsStandForTheFewestLeftItems) {
   struct Case {
-    MatchPath left;
-    MatchPath right;
+    IdMatchPath left;
+    IdMatchPath right;
     bool matches;
   };
   const Case cases[] = {
-      {{{7, kNo}}, {{1, kNo}, {7, kNo}}, true},
-      {{{3, kNo}, {7, kNo}}, {{1, kNo}, {7, kNo}}, true},
-      {{{3, 2}, {7, kNo}}, {{1, kNo}, {7, kNo}}, true},
-      {{{3, kNo}, {4, kNo}, {7, kNo}}, {{1, kNo}, {7, kNo}}, true},
-      {{{7, kNo}, {3, kNo}}, {{1, kNo}, {7, kNo}}, false},
-      {{{7, kNo}, {3, kNo}, {7, kNo}}, {{1, kNo}, {7, kNo}}, false},
+      {{{7, kNoItem}}, {{1, kNoItem}, {7, kNoItem}}, true},
+      {{{3, kNoItem}, {7, kNoItem}}, {{1, kNoItem}, {7, kNoItem}}, true},
+      {{{3, 2}, {7, kNoItem}}, {{1, kNoItem}, {7, kNoItem}}, true},
+      {{{3, kNoItem}, {4, kNoItem}, {7, kNoItem}}, {{1, kNoItem}, {7, kNoItem}}, true},
+      {{{7, kNoItem}, {3, kNoItem}}, {{1, kNoItem}, {7, kNoItem}}, false},
+      {{{7, kNoItem}, {3, kNoItem}, {7, kNoItem}}, {{1, kNoItem}, {7, kNoItem}}, false},
       {{{20, 3}}, {{1, 3}}, true},
-      {{{10, kNo}, {20, 3}}, {{1, 3}}, true},
-      {{{10, 3}, {20, kNo}}, {{1, 3}}, false},
+      {{{10, kNoItem}, {20, 3}}, {{1, 3}}, true},
+      {{{10, 3}, {20, kNoItem}}, {{1, 3}}, false},
       {{{10, 3}, {20, 3}}, {{1, 3}}, false},
-      {{}, {{1, kNo}}, true},
-      {{{5, kNo}}, {}, false},
+      {{}, {{1, kNoItem}}, true},
+      {{{5, kNoItem}}, {}, false},
   };
   for (const Case& c : cases) {
-    const SettingIdentifier left = Path(c.left), right = Path(c.right);
+    const SettingIdentifier left = IdPath(c.left), right = IdPath(c.right);
     SCOPED_TRACE(testing::Message() << "left " << left.GetNumberOfComponents() << " right " << right.GetNumberOfComponents()
                                     << " expect " << c.matches);
     EXPECT_EQ(left.IsEqualWithWildcardsOnlyOnRight(right), c.matches);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   // A capability type alone is no wildcard; CAPTYPE_ANY with FEAT_ANY on the leaf is.
-  const SettingIdentifier cap = Path({{3, kNo}, {7, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES);
-  EXPECT_TRUE(cap.IsEqualWithWildcardsOnlyOnRight(Path({{3, kNo}, {1, kNo}}, DM::CAPTYPE_ANY)));
-  EXPECT_FALSE(cap.IsEqualWithWildcardsOnlyOnRight(Path({{3, kNo}, {1, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES)));
-  EXPECT_FALSE(cap.IsEqualWithWildcardsOnlyOnRight(Path({{3, kNo}, {7, kNo}}, DM::CAPTYPE_ANY)));
+  const SettingIdentifier cap = IdPath({{3, kNoItem}, {7, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_TRUE(cap.IsEqualWithWildcardsOnlyOnRight(IdPath({{3, kNoItem}, {1, kNoItem}}, DM::CAPTYPE_ANY)));
+  EXPECT_FALSE(cap.IsEqualWithWildcardsOnlyOnRight(
+      IdPath({{3, kNoItem}, {1, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES)));
+  EXPECT_FALSE(cap.IsEqualWithWildcardsOnlyOnRight(IdPath({{3, kNoItem}, {7, kNoItem}}, DM::CAPTYPE_ANY)));
   // A wildcard on the left is reported and taken as an ordinary item.
-  EXPECT_TRUE(Path({{1, kNo}}).IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}})));
+  EXPECT_TRUE(IdPath({{1, kNoItem}}).IsEqualWithWildcardsOnlyOnRight(IdPath({{1, kNoItem}})));
   EXPECT_EQ(CountReports(u"Only expect to see a wildcard in the right-hand object of this method"), 1u);
 }
 
 TEST_F(SettingIdentifierTest, PrefixesAndTheIndexAfterThem) {
-  const SettingIdentifier id = Path({{5, kNo}, {7, 2}});
+  const SettingIdentifier id = IdPath({{5, kNoItem}, {7, 2}});
   struct Case {
-    MatchPath prefix;
+    IdMatchPath prefix;
     DM::CapabilityTypeEnum type;
     bool startsWith;
   };
   const Case cases[] = {
       {{}, DM::CAPTYPE_NO_MORE_ENUMS, true},
-      {{{5, kNo}, {7, kNo}}, DM::CAPTYPE_NO_MORE_ENUMS, true},
-      {{{5, kNo}, {7, 2}}, DM::CAPTYPE_NO_MORE_ENUMS, true},
-      {{{5, kNo}, {7, 3}}, DM::CAPTYPE_NO_MORE_ENUMS, false},
-      {{{4, kNo}, {7, kNo}}, DM::CAPTYPE_NO_MORE_ENUMS, false},
-      {{{5, kNo}, {7, kNo}, {9, kNo}}, DM::CAPTYPE_NO_MORE_ENUMS, false},
-      {{{5, kNo}, {7, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES, false},
-      {{{5, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES, false},
+      {{{5, kNoItem}, {7, kNoItem}}, DM::CAPTYPE_NO_MORE_ENUMS, true},
+      {{{5, kNoItem}, {7, 2}}, DM::CAPTYPE_NO_MORE_ENUMS, true},
+      {{{5, kNoItem}, {7, 3}}, DM::CAPTYPE_NO_MORE_ENUMS, false},
+      {{{4, kNoItem}, {7, kNoItem}}, DM::CAPTYPE_NO_MORE_ENUMS, false},
+      {{{5, kNoItem}, {7, kNoItem}, {9, kNoItem}}, DM::CAPTYPE_NO_MORE_ENUMS, false},
+      {{{5, kNoItem}, {7, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES, false},
+      {{{5, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.prefix.size() << " components, type " << c.type);
-    EXPECT_EQ(id.StartsWith(Path(c.prefix, c.type)), c.startsWith);
+    EXPECT_EQ(id.StartsWith(IdPath(c.prefix, c.type)), c.startsWith);
   }
-  const SettingIdentifier cap = Path({{5, kNo}, {7, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES);
-  EXPECT_TRUE(cap.StartsWith(Path({{5, kNo}})));
-  EXPECT_FALSE(cap.StartsWith(Path({{5, kNo}, {7, kNo}})));
+  const SettingIdentifier cap = IdPath({{5, kNoItem}, {7, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_TRUE(cap.StartsWith(IdPath({{5, kNoItem}})));
+  EXPECT_FALSE(cap.StartsWith(IdPath({{5, kNoItem}, {7, kNoItem}})));
 
   unsigned int index = 77;
-  EXPECT_TRUE(Path({{5, 2}, {9, kNo}}).GetIndexIfOneExistsAfterThis(Path({{5, kNo}}), index));
+  EXPECT_TRUE(IdPath({{5, 2}, {9, kNoItem}}).GetIndexIfOneExistsAfterThis(IdPath({{5, kNoItem}}), index));
   EXPECT_EQ(index, 2u);
   index = 77;
-  EXPECT_FALSE(Path({{5, kNo}, {9, kNo}}).GetIndexIfOneExistsAfterThis(Path({{5, kNo}}), index));
-  EXPECT_FALSE(Path({{5, 2}, {9, kNo}}).GetIndexIfOneExistsAfterThis(Path({{5, 2}}), index));
-  EXPECT_FALSE(Path({{5, 2}}).GetIndexIfOneExistsAfterThis(SettingIdentifier(), index));
+  EXPECT_FALSE(
+      IdPath({{5, kNoItem}, {9, kNoItem}}).GetIndexIfOneExistsAfterThis(IdPath({{5, kNoItem}}), index));
+  EXPECT_FALSE(IdPath({{5, 2}, {9, kNoItem}}).GetIndexIfOneExistsAfterThis(IdPath({{5, 2}}), index));
+  EXPECT_FALSE(IdPath({{5, 2}}).GetIndexIfOneExistsAfterThis(SettingIdentifier(), index));
   EXPECT_EQ(index, 77u);
 }
 
 TEST_F(SettingIdentifierTest, TheConceptualOrderIgnoresCapabilityTypes) {
   const SettingIdWithContextConceptualLessThanComparator less;
-  const SettingIdentifier a = Path({{10, kNo}}), b = Path({{10, 0}}), c = Path({{10, 0}, {12, kNo}});
+  const SettingIdentifier a = IdPath({{10, kNoItem}}), b = IdPath({{10, 0}}),
+                          c = IdPath({{10, 0}, {12, kNoItem}});
   EXPECT_TRUE(less(a, b));
   EXPECT_TRUE(less(b, c));
   EXPECT_FALSE(less(b, a));
-  const SettingIdentifier feature = Path({{10, kNo}, {12, kNo}});
-  const SettingIdentifier capability = Path({{10, kNo}, {12, kNo}}, DM::CAPTYPE_INT_RANGE);
+  const SettingIdentifier feature = IdPath({{10, kNoItem}, {12, kNoItem}});
+  const SettingIdentifier capability = IdPath({{10, kNoItem}, {12, kNoItem}}, DM::CAPTYPE_INT_RANGE);
   EXPECT_FALSE(less(feature, capability));
   EXPECT_FALSE(less(capability, feature));
   EXPECT_TRUE(capability < feature);

@@ -13,25 +13,25 @@
 
 namespace settingidentifiertests {
 
-using Pairs = std::vector<std::pair<int32_t, int16_t>>;
-using MatchPath = std::initializer_list<std::pair<int32_t, unsigned int>>;
+using IdPairs = std::vector<std::pair<int32_t, int16_t>>;
+using IdMatchPath = std::initializer_list<std::pair<int32_t, unsigned int>>;
 
 // The item index of a step that is no list item.
-constexpr unsigned int kNo = 0xFFFFFFFFu;
+constexpr unsigned int kNoItem = 0xFFFFFFFFu;
 
-inline Pairs PairsOf(const SettingIdentifier& id) {
-  Pairs v;
+inline IdPairs IdPairsOf(const SettingIdentifier& id) {
+  IdPairs v;
   for (const auto& p : id.GetFeatIndexPairs()) v.emplace_back(p.first, p.second);
   return v;
 }
 
 // Any path, without dictionary look-ups (rows 8 and 30).
-inline SettingIdentifier Path(MatchPath components,
-                              DataModelIds::CapabilityTypeEnum eType = DataModelIds::CAPTYPE_NO_MORE_ENUMS) {
+inline SettingIdentifier IdPath(
+    IdMatchPath components, DataModelIds::CapabilityTypeEnum eType = DataModelIds::CAPTYPE_NO_MORE_ENUMS) {
   SettingIdentifier id;
   for (const auto& c : components) {
     SettingIdentifier one(ordantest::F(c.first), DataModelIds::CAPTYPE_NO_MORE_ENUMS);
-    if (c.second != kNo) one.PushListOfValuesItemId(c.second);
+    if (c.second != kNoItem) one.PushListOfValuesItemId(c.second);
     id = SettingIdentifier(id, one);
   }
   return eType == DataModelIds::CAPTYPE_NO_MORE_ENUMS ? id : SettingIdentifier(id, SettingIdentifier(eType));

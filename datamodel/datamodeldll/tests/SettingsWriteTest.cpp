@@ -34,7 +34,7 @@ using ordantest::kMediaCol;
 using ordantest::kMediaSize;
 constexpr int32_t kStaple = 886;        // 9950 "print" belongs to it
 
-OdqUniquePtr<AttributeValue> Option(int32_t n) {
+OdqUniquePtr<AttributeValue> OptionValueOf(int32_t n) {
   return OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DM::tagValueEnum>(n))));
 }
 
@@ -67,7 +67,7 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>());
   EXPECT_EQ(CountReports(u"This method must NOT be called with a NULL value in the AttributeValue auto_ptr."), 1u);
   // An option of another feature.
-  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), Option(9950));
+  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), OptionValueOf(9950));
   EXPECT_EQ(CountReports(u"is not intended to be used for this Setting"), 1u);
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   // A value of another syntax.
@@ -76,8 +76,8 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   EXPECT_TRUE(Seen().empty());
   // The feature's own value and the any-feature value are stored.
-  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), Option(7070));
-  oSettings.SetValue(SettingIdentifier(F(kStaple)), Option(DM::VAL_UNSPECIFIED));
+  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), OptionValueOf(7070));
+  oSettings.SetValue(SettingIdentifier(F(kStaple)), OptionValueOf(DM::VAL_UNSPECIFIED));
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 2u);
   ValueId oValue;
   EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(F(kDarknessMode)), oValue), Settings::SSET_SPECIFIED);
@@ -200,9 +200,9 @@ TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
     size_t cM2;
     size_t cNotAnOption;
   } kaCases[] = {
-      {"a real default", [] { return Option(7070); }, 7070, true, 0, 0},
-      {"an unspecified default", [] { return Option(DM::VAL_UNSPECIFIED); }, DM::VAL_UNSPECIFIED, false, 1,
-       0},
+      {"a real default", [] { return OptionValueOf(7070); }, 7070, true, 0, 0},
+      {"an unspecified default", [] { return OptionValueOf(DM::VAL_UNSPECIFIED); }, DM::VAL_UNSPECIFIED,
+       false, 1, 0},
       // A default of another syntax is never assigned as an option.
       {"a default that is no option", [] { return IntValue(3); }, DM::VAL_UNSPECIFIED, false, 1, 1},
   };
@@ -211,7 +211,7 @@ TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
     TestDefaults oDefaults;
     oDefaults.vDefaults.push_back({oMode, kr.fnDefault});
     Settings oSettings(Context(DM::SETTINGS_CURRENT, &oDefaults));
-    oSettings.SetValue(oMode, Option(DM::VAL_UNSPECIFIED));
+    oSettings.SetValue(oMode, OptionValueOf(DM::VAL_UNSPECIFIED));
     ClearReports();
     const bool fSpecified = true;
     oSettings.SetValueHelper(oMode, OdqUniquePtr<AttributeValue>(), &fSpecified, false, false, nullptr);
@@ -263,7 +263,7 @@ TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252, 6250}));
   // A value of another syntax anywhere in the vector refuses all of it.
   std::vector<OdqUniquePtr<AttributeValue>> vapValues;
-  vapValues.push_back(Option(6251));
+  vapValues.push_back(OptionValueOf(6251));
   vapValues.push_back(IntValue(3));
   EXPECT_FALSE(oSettings.SetOrMergeListOfValuesHelper(oList, vapValues, false, nullptr));
   EXPECT_EQ(CountReports(u"The syntax for the specified value (AVTE_INTEGER) is not supported"), 1u);
@@ -280,7 +280,7 @@ TEST_F(SettingsTest, AnItemOfAPlainListIsReportedWithTheWholeList) {
   const SettingIdentifier oList(F(kFinishings));
   oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251))});
   Seen();
-  oSettings.SetValue(SettingIdentifier(F(kFinishings), 1u), Option(6254));
+  oSettings.SetValue(SettingIdentifier(F(kFinishings), 1u), OptionValueOf(6254));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6250, 6254}));
   const std::vector<SeenChange> vSeen = Seen();
   EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kFinishings), 1u), DM::FEAT_CHANGE_VALUE_CHANGED));
