@@ -1,11 +1,11 @@
 // One validation run over current settings of 500 attributes that all hold
 // valid values (138 integers with a range, the rest options with a list of
 // supported values), against the loop a user would write for the same
-// check: each value looked up by feature in a std::unordered_map of the same
-// ranges and value sets.
+// check: each setting read from the same settings store and looked up by
+// feature in a std::unordered_map of the same ranges and value sets.
 //
 //   SettingsValidator/ValidateSettings   a validator built and run in mode 1
-//   UnorderedMapOfRules/CheckAll         the hand-written loop
+//   UnorderedMapOfRules/CheckSettings    the hand-written loop over the store
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "CapabilityId.h"
 #include "FeatureIdList.h"
 #include "ListValue.h"
+#include "ListValueIterator.h"
 #include "OptionValue.h"
 #include "SettingsValidationAttributeFilter.h"
 #include "SettingsValidator.h"
@@ -78,15 +79,14 @@ std::vector<Setting> PickFeatures(const FeaturePolicies& kroPolicies) {
   return v;
 }
 
-void BM_SettingsValidatorValidateSettings(benchmark::State& state) {
-  CapabilitiesTestModel oModel;
-  Settings& roCapabilities = oModel.Capabilities();
-  const std::vector<Setting> vSettings = PickFeatures(oModel.m_oCapabilities);
-  if (vSettings.size() != kAttributes) state.SkipWithError("the dictionary holds too few plain features");
+// The capabilities and current settings of both cases.
+std::vector<Setting> FillModel(CapabilitiesTestModel& roModel) {
+  Settings& roCapabilities = roModel.Capabilities();
+  std::vector<Setting> vSettings = PickFeatures(roModel.m_oCapabilities);
   std::vector<FeatureId> vFeatures;
   for (const Setting& k : vSettings) vFeatures.emplace_back(F(k.iFeature));
   roCapabilities.SetListOfFeatureValues(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES), vFeatures);
-  Settings& roCurrent = oModel.m_oCurrent;
+  Settings& roCurrent = roModel.m_oCurrent;
   for (const Setting& k : vSettings) {
     const SettingIdentifier oId(F(k.iFeature));
     if (k.fInteger) {
@@ -97,6 +97,13 @@ void BM_SettingsValidatorValidateSettings(benchmark::State& state) {
       roCurrent.SetValue(oId, OdqUniquePtr<AttributeValue>(new OptionValue(k.vValues.back())));
     }
   }
+  return vSettings;
+}
+
+void BM_SettingsValidatorValidateSettings(benchmark::State& state) {
+  CapabilitiesTestModel oModel;
+  if (FillModel(oModel).size() != kAttributes) state.SkipWithError("the dictionary holds too few plain features");
+  Settings& roCurrent = oModel.m_oCurrent;
   for (auto _ : state) {
     OdqUniquePtr<AttributeFilter> apoFilter(
         new SettingsValidationAttributeFilter(oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE));
@@ -115,38 +122,65 @@ struct Rule {
   std::vector<int> vValues;
 };
 
-void BM_UnorderedMapOfRulesCheckAll(benchmark::State& state) {
+// The hand-written check: how many stored settings break their rule (or
+// have none). Kept out of line, so that a profile can count its runs.
+[[gnu::noinline]] size_t CountInvalidSettings(const ListValue& kroTop,
+                                              const std::unordered_map<int32_t, Rule>& kmapRules) {
+  size_t cInvalid = 0;
+  for (OdqUniquePtr<ListValueIterator> apIt = kroTop.GetIterator(); kroTop.IsValid(*apIt); kroTop.Increment(*apIt)) {
+    const Attribute& kroAttribute = kroTop.GetAttribute(*apIt);
+    const auto it = kmapRules.find(static_cast<const FeatureId&>(kroAttribute.GetAttributeId()).GetFeatureEnum());
+    if (it == kmapRules.end()) {
+      ++cInvalid;
+      continue;
+    }
+    auto fnValid = [&kro = it->second](const AttributeValue& kroValue) {
+      if (kroValue.GetAttributeValueType() == AttributeValue::AVTE_INTEGER) {
+        const int i = static_cast<const IntegerValue&>(kroValue).GetValue();
+        return i >= kro.iMinimum && i <= kro.iMaximum;
+      }
+      const int e = static_cast<const OptionValue&>(kroValue).GetValueIdValue().GetValueEnum();
+      return std::find(kro.vValues.begin(), kro.vValues.end(), e) != kro.vValues.end();
+    };
+    const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+    if (kroValue.GetAttributeValueType() != AttributeValue::AVTE_LISTOFVALUES) {
+      cInvalid += fnValid(kroValue) ? 0 : 1;
+      continue;
+    }
+    // A feature of several values holds them in a list.
+    const ListValue& kroList = kroValue.GetListValue();
+    for (OdqUniquePtr<ListValueIterator> apMember = kroList.GetIterator(); kroList.IsValid(*apMember);
+         kroList.Increment(*apMember))
+      cInvalid += fnValid(kroList.GetAttribute(*apMember).GetAttributeValue()) ? 0 : 1;
+  }
+  return cInvalid;
+}
+
+void BM_UnorderedMapOfRulesCheckSettings(benchmark::State& state) {
   CapabilitiesTestModel oModel;
-  const std::vector<Setting> vSettings = PickFeatures(oModel.m_oCapabilities);
+  const std::vector<Setting> vSettings = FillModel(oModel);
   std::unordered_map<int32_t, Rule> mapRules;
-  std::vector<std::pair<int32_t, int>> vValues;
   for (const Setting& k : vSettings) {
     Rule& ro = mapRules[k.iFeature];
     if (k.fInteger) {
       ro.iMaximum = kMaximum;
-      vValues.emplace_back(k.iFeature, k.iFeature % kMaximum);
     } else {
       for (const ValueId& kro : k.vValues) ro.vValues.push_back(kro.GetValueEnum());
-      vValues.emplace_back(k.iFeature, k.vValues.back().GetValueEnum());
     }
   }
+  const ListValue& kroTop = static_cast<const Settings&>(oModel.m_oCurrent).GetRootList();
+  size_t cInvalid = 0;
   for (auto _ : state) {
-    size_t cInvalid = 0;
-    for (const auto& kr : vValues) {
-      const Rule& kro = mapRules.find(kr.first)->second;
-      const bool fValid = kro.vValues.empty()
-                              ? (kr.second >= kro.iMinimum && kr.second <= kro.iMaximum)
-                              : std::find(kro.vValues.begin(), kro.vValues.end(), kr.second) != kro.vValues.end();
-      cInvalid += fValid ? 0 : 1;
-    }
+    cInvalid = CountInvalidSettings(kroTop, mapRules);
     benchmark::DoNotOptimize(cInvalid);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(vValues.size()));
+  if (cInvalid != 0) state.SkipWithError("the loop found an invalid setting");
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mapRules.size()));
 }
 
 }  // namespace
 
 BENCHMARK(BM_SettingsValidatorValidateSettings)->Name("SettingsValidator/ValidateSettings");
-BENCHMARK(BM_UnorderedMapOfRulesCheckAll)->Name("UnorderedMapOfRules/CheckAll");
+BENCHMARK(BM_UnorderedMapOfRulesCheckSettings)->Name("UnorderedMapOfRules/CheckSettings");
 
 int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {true, true}); }

@@ -111,26 +111,39 @@ void FeatureChangeObserverManager::AddNotification(const Notification& kroNotifi
 
 void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
                                                    const FeatureChangeId& kroChange) {
-  X_ASSERT(!kroSetting.ContainsWildcards(),
-           u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
+  const bool fWildcards = kroSetting.ContainsWildcards();
+  X_ASSERT(!fWildcards, u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
            kroSetting.GetDumpDisplayString().GetLpcwstr());
+  if (ReachesNoObserver(kroInstance, kroSetting, fWildcards, kroChange)) return;
   const FeatureChangeNotification oNotification(kroInstance, kroSetting, kroChange);
   SendNotification(oNotification, oNotification.GetObserverSubject());
 }
 
 void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, SettingIdentifier&& rroSetting,
                                                    const FeatureChangeId& kroChange) {
-  X_ASSERT(!rroSetting.ContainsWildcards(),
-           u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
+  const bool fWildcards = rroSetting.ContainsWildcards();
+  X_ASSERT(!fWildcards, u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
            rroSetting.GetDumpDisplayString().GetLpcwstr());
+  if (ReachesNoObserver(kroInstance, rroSetting, fWildcards, kroChange)) return;
   const FeatureChangeNotification oNotification(kroInstance, std::move(rroSetting), kroChange);
   SendNotification(oNotification, oNotification.GetObserverSubject());
 }
 
+bool FeatureChangeObserverManager::ReachesNoObserver(const SettingsInstanceId& kroInstance,
+                                                     const SettingIdentifier& kroSetting, bool fSettingHasWildcards,
+                                                     const FeatureChangeId& kroChange) const {
+  // The subject's hash, known without making the notification; a capability
+  // setting's subject is another setting, and wildcards are matched apart.
+  if (!HasObservers()) return true;
+  if (fSettingHasWildcards || kroSetting.IsCapabilityIdentifier() || kroInstance.IsWildcard() || kroChange.IsWildcard())
+    return false;
+  return !MayHaveObserversOfExactSubject(FeatureChangeObserverSubject::CalculateHashValue(
+      kroSetting.GetSettingIdWithContextChecksum(), kroChange, kroInstance));
+}
+
 void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, const SetOfSettingIds& kroSettings,
                                                    const FeatureChangeId& kroChange) {
-  kroSettings.ForEachCallWithConstIdentifier(
-      [&](const SettingIdentifier& kroSetting) { AddNotification(kroInstance, kroSetting, kroChange); });
+  for (const SettingIdentifier& kroSetting : kroSettings) AddNotification(kroInstance, kroSetting, kroChange);
 }
 
 void FeatureChangeObserverManager::RevokeNotification(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,

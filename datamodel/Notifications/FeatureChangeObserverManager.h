@@ -52,4 +52,10 @@ class HUBMODEL_API FeatureChangeObserverManager : public ObserverManagerWithNoti
 
   // The name of an observer priority; "UNKNOWN!" for any other number.
   static CXString GetDebugDisplayStringForPriority(unsigned int uiPriority);
+
+ private:
+  // True when no registration could take this notification, so that none
+  // need be made.
+  bool ReachesNoObserver(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
+                         bool fSettingHasWildcards, const FeatureChangeId& kroChange) const;
 };

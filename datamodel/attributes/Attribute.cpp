@@ -18,6 +18,11 @@ Attribute::Attribute(const AttributeId& kraidId, const AttributeValue& kravValue
   UnlinkValue();
 }
 
+Attribute::Attribute(const OdqSharedPtr<AttributeId>& krshpaidId, OdqUniquePtr<AttributeValue>&& rrapavValue)
+    : Transactor(), m_shpaidId(krshpaidId), m_apavValue(std::move(rrapavValue)) {
+  UnlinkValue();
+}
+
 Attribute::Attribute(const Attribute& kroOther)
     : Transactor(),
       m_shpaidId(kroOther.m_shpaidId->Clone().release()),

@@ -17,6 +17,8 @@ class HUBMODEL_API Attribute : public Transactor {
   Attribute(OdqUniquePtr<AttributeId>&& rrapaidId, OdqUniquePtr<AttributeValue>&& rrapavValue);
   Attribute(const AttributeId& kraidId, OdqUniquePtr<AttributeValue>&& rrapavValue);
   Attribute(const AttributeId& kraidId, const AttributeValue& kravValue);
+  // Shares the identifier (identifiers never change once made).
+  Attribute(const OdqSharedPtr<AttributeId>& krshpaidId, OdqUniquePtr<AttributeValue>&& rrapavValue);
   // Clones of the other's identifier and value; a new transactor.
   Attribute(const Attribute& kroOther);
   ~Attribute() override;

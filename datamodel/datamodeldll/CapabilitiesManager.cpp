@@ -23,6 +23,7 @@
 #include "ListOfValuesSettingsReference.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
+#include "OptionValue.h"
 #include "OrdanAssert.h"
 #include "QtsySyntax.h"
 #include "RangeOfDimensionValuesCapabilitiesHelper.h"
@@ -156,13 +157,97 @@ ListOfFeaturesSettingsReference CapabilitiesManager::GetListOfFeaturesSupporting
   return ReadListOfFeatures(kroSettingIdWithContext, DM::CAPTYPE_USER_DEFINABLE);
 }
 
+namespace {
+
+// The number of a setting that is one top-level feature, or -1.
+int32_t TopLevelNumber(const SettingIdentifier& kroSetting) {
+  const SettingIdentifier::FeatIndexPairVector& krvPairs = kroSetting.GetFeatIndexPairs();
+  if (krvPairs.size() != 1 || krvPairs[0].second != SettingIdentifier::kNoItemIndex || krvPairs[0].first < 0 ||
+      !kroSetting.IsFeatureIdentifier())
+    return -1;
+  return krvPairs[0].first;
+}
+
+}  // namespace
+
+void CapabilitiesManager::ClearKeptReads() {
+  m_mapKeptReads.clear();
+  for (const auto& krEntry : m_vKeptTopLevel) m_vKeptSlotByFeature[static_cast<size_t>(krEntry.first)] = 0;
+  m_vKeptTopLevel.clear();
+}
+
+const CapabilitiesManager::KeptRead* CapabilitiesManager::FindKeptRead(const SettingIdentifier& kroSettingIdWithContext) {
+  if (m_mapKeptReads.empty() && m_vKeptTopLevel.empty()) return nullptr;
+  if (m_apoCapabilitiesSettings->GetGeneration() != m_ulKeptReadsGeneration) {
+    ClearKeptReads();
+    return nullptr;
+  }
+  if (const int32_t iNumber = TopLevelNumber(kroSettingIdWithContext); iNumber >= 0) {
+    const size_t uiNumber = static_cast<size_t>(iNumber);
+    const uint32_t uiSlot = uiNumber < m_vKeptSlotByFeature.size() ? m_vKeptSlotByFeature[uiNumber] : 0;
+    return uiSlot == 0 ? nullptr : &m_vKeptTopLevel[uiSlot - 1].second;
+  }
+  const auto it = m_mapKeptReads.find(kroSettingIdWithContext);
+  return it == m_mapKeptReads.end() ? nullptr : &it->second;
+}
+
+CapabilitiesManager::KeptRead* CapabilitiesManager::KeepRead(const SettingIdentifier& kroSettingIdWithContext) {
+  // The support test of a setting inside a status feature asks the status
+  // settings, which change apart from the capabilities.
+  const SettingIdentifier::FeatIndexPairVector& krvPairs = kroSettingIdWithContext.GetFeatIndexPairs();
+  for (size_t i = 0; i + 1 < krvPairs.size(); ++i)
+    if (IsStatusFeature(FeatureId::GetFeatureIdRef(krvPairs[i].first))) return nullptr;
+  // Taken after the read: a copy down from a reference context is a change.
+  const uint64_t ulGeneration = GetCapabilitiesSettings().GetGeneration();
+  if (ulGeneration != m_ulKeptReadsGeneration) {
+    ClearKeptReads();
+    m_ulKeptReadsGeneration = ulGeneration;
+  }
+  const int32_t iNumber = TopLevelNumber(kroSettingIdWithContext);
+  if (iNumber < 0) return &m_mapKeptReads[kroSettingIdWithContext];
+  const size_t uiNumber = static_cast<size_t>(iNumber);
+  if (uiNumber >= m_vKeptSlotByFeature.size()) m_vKeptSlotByFeature.resize(uiNumber + 1, 0);
+  uint32_t& ruiSlot = m_vKeptSlotByFeature[uiNumber];
+  if (ruiSlot == 0) {
+    m_vKeptTopLevel.emplace_back(iNumber, KeptRead());
+    ruiSlot = static_cast<uint32_t>(m_vKeptTopLevel.size());
+  }
+  return &m_vKeptTopLevel[ruiSlot - 1].second;
+}
+
+bool CapabilitiesManager::FindKeptIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower,
+                                               int& riUpper) {
+  const KeptRead* kpoKept = FindKeptRead(kroSettingIdWithContext);
+  if (kpoKept == nullptr || !kpoKept->fRange) return false;
+  riLower = kpoKept->iLower;
+  riUpper = kpoKept->iUpper;
+  return true;
+}
+
+bool CapabilitiesManager::IsAmongKeptSupportedValues(const SettingIdentifier& kroSettingIdWithContext,
+                                                     DM::tagValueEnum eValue) {
+  const KeptRead* kpoKept = FindKeptRead(kroSettingIdWithContext);
+  if (kpoKept == nullptr || !kpoKept->fValueNumbers) return false;
+  return std::binary_search(kpoKept->veValueNumbers.begin(), kpoKept->veValueNumbers.end(),
+                            static_cast<int32_t>(eValue));
+}
+
 bool CapabilitiesManager::GetIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower, int& riUpper) {
   const FeatureId& kroLeaf = kroSettingIdWithContext.GetFeatureIdByRef();
   if (!CapabilityId::DoesCapabilityIdExist(kroLeaf, DM::CAPTYPE_INT_RANGE)) return false;
   if (IsStatusFeature(kroLeaf))
     return m_poFeatureServices->GetStatusFeatureManager().GetIntegerRange(kroSettingIdWithContext, riLower, riUpper);
+  if (FindKeptIntegerRange(kroSettingIdWithContext, riLower, riUpper)) return true;
   RangeValuesCapabilitiesHelper oHelper(riLower, riUpper);
-  return ReadCapability(kroSettingIdWithContext, oHelper) != Settings::SSET_NONEXISTENT;
+  const Settings::SettingsStateEnum eState = ReadCapability(kroSettingIdWithContext, oHelper);
+  if (eState == Settings::SSET_SPECIFIED) {
+    if (KeptRead* poKept = KeepRead(kroSettingIdWithContext)) {
+      poKept->fRange = true;
+      poKept->iLower = riLower;
+      poKept->iUpper = riUpper;
+    }
+  }
+  return eState != Settings::SSET_NONEXISTENT;
 }
 
 bool CapabilitiesManager::GetDimensionRange(const SettingIdentifier& kroSettingIdWithContext, Dimension& roLeast,
@@ -222,14 +307,42 @@ ListOfValuesSettingsReference CapabilitiesManager::GetSupportedValuesReference(
 
 ListOfValuesSettingsReference CapabilitiesManager::ViewSupportedValues(const SettingIdentifier& kroSettingIdWithContext,
                                                                        bool* pfExists) {
+  const bool fStatus = IsStatusFeatureIdWithContext(kroSettingIdWithContext);
+  if (const KeptRead* kpoKept = fStatus ? nullptr : FindKeptRead(kroSettingIdWithContext);
+      kpoKept != nullptr && kpoKept->fValues) {
+    if (pfExists != nullptr) *pfExists = true;
+    return ListOfValuesSettingsReference(kpoKept->poValues, false);
+  }
   ListOfValuesSettingsReference oValues;
-  if (IsStatusFeatureIdWithContext(kroSettingIdWithContext)) {
+  if (fStatus) {
     m_poFeatureServices->GetStatusFeatureManager().GetSupportedValues(oValues, kroSettingIdWithContext, pfExists);
     return oValues;
   }
   ListOfValuesCapabilitiesHelper oHelper(oValues);
-  const bool fExists = ReadCapability(kroSettingIdWithContext, oHelper) != Settings::SSET_NONEXISTENT;
+  const Settings::SettingsStateEnum eState = ReadCapability(kroSettingIdWithContext, oHelper);
+  const bool fExists = eState != Settings::SSET_NONEXISTENT;
   if (pfExists != nullptr) *pfExists = fExists;
+  // A specified list lies in the store (never in the view's own empty list).
+  if (eState == Settings::SSET_SPECIFIED && !oValues.IsInUnspecified()) {
+    if (KeptRead* poKept = KeepRead(kroSettingIdWithContext)) {
+      poKept->fValues = true;
+      poKept->poValues = const_cast<ListOfValues*>(&oValues.GetListOfValuesRef());
+      // Other members are reported by every membership test, so such a
+      // list is always asked again.
+      poKept->fValueNumbers = true;
+      poKept->veValueNumbers.clear();
+      const ListOfValues& kroList = *poKept->poValues;
+      for (unsigned int i = 0; i < kroList.GetSize() && poKept->fValueNumbers; ++i) {
+        const AttributeValue& kroMember = kroList.GetAttributeByIndex(i).GetAttributeValue();
+        poKept->fValueNumbers =
+            kroMember.GetAttributeValueType() == AttributeValue::AVTE_OPTION &&
+            static_cast<const OptionValue&>(kroMember).GetValue().GetAttributeIdType() == AttributeId::AIDTE_VALUE;
+        if (poKept->fValueNumbers)
+          poKept->veValueNumbers.push_back(static_cast<const OptionValue&>(kroMember).GetValueIdValue().GetValueEnum());
+      }
+      std::sort(poKept->veValueNumbers.begin(), poKept->veValueNumbers.end());
+    }
+  }
   // One object leaves by every path, so that it is handed out without a copy.
   if (!fExists) oValues = ListOfValuesSettingsReference();
   return oValues;
@@ -668,6 +781,9 @@ void CapabilitiesManager::NotifyListOfFeaturesChanges(const SettingIdentifier& k
                                                       ChangeMap& rmapChanges,
                                                       bool fWithoutSupportedFeatureNotificationManager) {
   if (kroAddedFeatures.empty() && kroRemovedFeatures.empty()) return;
+  // Support decides every kept answer; a list may also change through a
+  // root its writer kept.
+  ClearKeptReads();
   const bool fCapability = kroSettingIdWithContext.IsCapabilityIdentifier();
   X_VERIFY((fCapability),
            u"This method only expects to be called with CapabilityIdWithContext objects, but kroSettingIdWithContext "

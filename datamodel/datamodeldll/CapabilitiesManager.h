@@ -26,6 +26,7 @@
 
 class CapabilitiesHelper;
 class DataModelFeatureServices;
+class ListOfValues;
 class EventObserverManager;
 class FeatureChangeObserverManager;
 class SupportedFeatureNotificationManager;
@@ -66,6 +67,12 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   // The stored list itself, for reading: no copy is made. It stays valid
   // until the capabilities change; change nothing through it.
   ListOfValuesSettingsReference ViewSupportedValues(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists);
+  // The answers an earlier GetIntegerRange or ViewSupportedValues found and
+  // keeps for the setting, without a read: false when none is kept (then
+  // ask those). The supported values are known to hold the value only when
+  // they are a kept list of options alone.
+  bool FindKeptIntegerRange(const SettingIdentifier& kroSettingIdWithContext, int& riLower, int& riUpper);
+  bool IsAmongKeptSupportedValues(const SettingIdentifier& kroSettingIdWithContext, DataModelIds::tagValueEnum eValue);
   CXString GetSupportedCharacters(const SettingIdentifier& kroSettingIdWithContext, bool* pfExists) override;
   bool GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(const SettingIdentifier& kroSettingIdWithContext,
                                                                   bool* pfExists) override;
@@ -247,8 +254,13 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   // against the contexts where the features are supported).
   void SynchronizeCloneWithMaster(const SettingIdentifier& kroClone, const SettingIdentifier& kroMaster);
 
-  // Set by the data-model manager once the model holds its data; never cleared.
-  void SetDataModelPopulated(bool fPopulated) { m_fDataModelPopulated = fPopulated; }
+  // Set by the data-model manager once the model holds its data; never
+  // cleared. Reads then copy inherited capabilities down, so no read is kept
+  // across it.
+  void SetDataModelPopulated(bool fPopulated) {
+    m_fDataModelPopulated = fPopulated;
+    ClearKeptReads();
+  }
   bool IsDataModelPopulated() const { return m_fDataModelPopulated; }
 
   // True unless the setting's leaf is a status feature; then reported (naming
@@ -279,6 +291,27 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
                        std::unordered_map<SettingIdentifier, std::pair<bool, CacheEntryStatsType>, IsSupportedKeyHash,
                                           IsSupportedKeyEqual>>
       IsSupportedCacheType;
+
+  // A found (specified) integer range or supported-values list of one
+  // setting, kept while the capabilities settings keep their generation:
+  // validation asks for the same few per setting every run. Nothing that
+  // involves a status feature is kept, nor an answer that reports.
+  struct KeptRead {
+    bool fRange = false;
+    int iLower = 0;
+    int iUpper = 0;
+    bool fValues = false;
+    ListOfValues* poValues = nullptr;
+    // The values' numbers, ascending; only for a list of options alone.
+    bool fValueNumbers = false;
+    std::vector<int32_t> veValueNumbers;
+  };
+  typedef std::unordered_map<SettingIdentifier, KeptRead, IsSupportedKeyHash, IsSupportedKeyEqual> KeptReadMap;
+  // Null when nothing is kept for the setting in this generation.
+  const KeptRead* FindKeptRead(const SettingIdentifier& kroSettingIdWithContext);
+  void ClearKeptReads();
+  // The entry to fill; null when the setting's answers may not be kept.
+  KeptRead* KeepRead(const SettingIdentifier& kroSettingIdWithContext);
 
   // The policies are asked through a const view, but answering may create
   // the capabilities settings, fill the support cache and copy down.
@@ -331,4 +364,10 @@ class HUBMODEL_API CapabilitiesManager : public ICapabilitiesIntegrator,
   GenericCache<SettingIdentifier, bool> m_oRequiredFeatureListCache;
   bool m_fDataModelPopulated;
   bool m_fKeepIsSupportedCacheOnListChange;
+  KeptReadMap m_mapKeptReads;
+  // A top-level feature's entry is found by its number: 1 + its index in
+  // m_vKeptTopLevel, 0 for none.
+  std::vector<uint32_t> m_vKeptSlotByFeature;
+  std::vector<std::pair<int32_t, KeptRead>> m_vKeptTopLevel;
+  uint64_t m_ulKeptReadsGeneration = 0;
 };

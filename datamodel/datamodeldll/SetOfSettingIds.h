@@ -30,8 +30,13 @@ class HUBMODEL_API SetOfSettingIds {
     return m_oSetOfSettingIds.count(kroSettingId) != 0;
   }
   bool ContainsWildcards() const;
-  void InsertSetting(SettingIdentifier&& rroSettingId) { m_oSetOfSettingIds.insert(std::move(rroSettingId)); }
-  void InsertSetting(const SettingIdentifier& kroSettingId) { m_oSetOfSettingIds.insert(kroSettingId); }
+  // Tried at the end first: walks add their settings mostly in order.
+  void InsertSetting(SettingIdentifier&& rroSettingId) {
+    m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::move(rroSettingId));
+  }
+  void InsertSetting(const SettingIdentifier& kroSettingId) {
+    m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kroSettingId);
+  }
   // Union; each member is tried at the end first, so sorted merges are cheap.
   void InsertSettings(const SetOfSettingIds& kroOther);
   // The same; the other set is copied from and left as it was.

@@ -49,7 +49,13 @@ void Settings::PermanentlyDisableNotifications() {
   m_NotificationsPermanentlyDisabled = true;
 }
 
-ListValue& Settings::GetRootList() { return m_oRootAttribute.GetAttributeValue().GetListValue(); }
+ListValue& Settings::GetRootList() {
+  ++m_ulGeneration;
+  return m_oRootAttribute.GetAttributeValue().GetListValue();
+}
+ListValue& Settings::RootForReading() const {
+  return const_cast<Attribute&>(m_oRootAttribute).GetAttributeValue().GetListValue();
+}
 const ListValue& Settings::GetRootList() const { return m_oRootAttribute.GetAttributeValue().GetListValue(); }
 
 void Settings::CheckInactive(bool fTwoObjects) const {
@@ -328,5 +334,5 @@ ListValue* Settings::FindLeafList(const SettingIdentifier& krsid, OdqUniquePtr<L
                                   bool& rfInUnspecifiedList) const {
   // The find-only walk changes nothing.
   Settings& roThis = const_cast<Settings&>(*this);
-  return roThis.WalkToLeafList(&roThis.GetRootList(), krsid, rapItem, true, false, nullptr, &rfInUnspecifiedList);
+  return roThis.WalkToLeafList(&RootForReading(), krsid, rapItem, true, false, nullptr, &rfInUnspecifiedList);
 }

@@ -58,9 +58,18 @@ class HUBMODEL_API Settings {
   SettingsContext& GetSettingsContext() { return m_oSettingsContext; }
   const SettingsContext& GetSettingsContext() const { return m_oSettingsContext; }
   // The root's transactor is what the model's root transactor parents.
-  Attribute& GetRootAttribute() { return m_oRootAttribute; }
+  // Handing out the root for writing counts as a change (see GetGeneration).
+  Attribute& GetRootAttribute() {
+    ++m_ulGeneration;
+    return m_oRootAttribute;
+  }
   ListValue& GetRootList();
   const ListValue& GetRootList() const;
+  // Moves on whenever what is stored may have changed: every write, and every
+  // hand-out of the root for writing. Answers read from the settings can be
+  // kept while it stays; a holder of the root that changes the tree later
+  // must ask for the root again.
+  uint64_t GetGeneration() const { return m_ulGeneration; }
 
   // Reads.
   bool IsSpecified(const SettingIdentifier& krsid) const;
@@ -283,8 +292,12 @@ class HUBMODEL_API Settings {
                                            SetOfSettingIds& rsetValueChanges, SetOfSettingIds& rsetParents,
                                            bool fSkipIdentification) const;
 
+  // The root for the walks of reads, which change nothing (no generation step).
+  ListValue& RootForReading() const;
+
   SettingsContext m_oSettingsContext;
   Attribute m_oRootAttribute;
   SetOfFeatureIdsInSettingsCache m_oFeatureListCaches;
   bool m_NotificationsPermanentlyDisabled;
+  uint64_t m_ulGeneration = 0;
 };

@@ -107,16 +107,14 @@ ListValue* Settings::GetListOfValuesParentPtr(ListValue* poStart, const SettingI
 bool Settings::IsSpecified(const SettingIdentifier& krsid) const {
   CheckInactive();
   bool fInUnspecifiedList = false;
-  Settings& roThis = const_cast<Settings&>(*this);
-  const AttributeValue* kpoValue = GetAttributeValuePtr(&roThis.GetRootList(), krsid, fInUnspecifiedList);
+  const AttributeValue* kpoValue = GetAttributeValuePtr(&RootForReading(), krsid, fInUnspecifiedList);
   return kpoValue != nullptr && !fInUnspecifiedList && kpoValue->IsSpecified();
 }
 
 unsigned int Settings::GetNumberOfChildren(const SettingIdentifier& krsid) const {
   CheckInactive();
   bool fInUnspecifiedList = false;
-  Settings& roThis = const_cast<Settings&>(*this);
-  const AttributeValue* kpoValue = GetAttributeValuePtr(&roThis.GetRootList(), krsid, fInUnspecifiedList);
+  const AttributeValue* kpoValue = GetAttributeValuePtr(&RootForReading(), krsid, fInUnspecifiedList);
   if (kpoValue == nullptr || !kpoValue->IsList()) return 0;
   return kpoValue->GetListValue().GetSize();
 }
@@ -125,8 +123,7 @@ std::vector<SettingIdentifier> Settings::GetSettingIdWithContextChildren(const S
   CheckInactive();
   std::vector<SettingIdentifier> vChildren;
   bool fInUnspecifiedList = false;
-  Settings& roThis = const_cast<Settings&>(*this);
-  const AttributeValue* kpoValue = GetAttributeValuePtr(&roThis.GetRootList(), krsid, fInUnspecifiedList);
+  const AttributeValue* kpoValue = GetAttributeValuePtr(&RootForReading(), krsid, fInUnspecifiedList);
   if (kpoValue == nullptr || !kpoValue->IsList()) return vChildren;
   const ListValue& kroList = kpoValue->GetListValue();
   for (OdqUniquePtr<ListValueIterator> apIt = kroList.GetIterator(); kroList.IsValid(*apIt); kroList.Increment(*apIt))
@@ -137,8 +134,7 @@ std::vector<SettingIdentifier> Settings::GetSettingIdWithContextChildren(const S
 OdqUniquePtr<AttributeValue> Settings::GetValue(const SettingIdentifier& krsid, SettingsStateEnum& reState) const {
   CheckInactive();
   bool fInUnspecifiedList = false;
-  Settings& roThis = const_cast<Settings&>(*this);
-  const AttributeValue* kpoValue = GetAttributeValuePtr(&roThis.GetRootList(), krsid, fInUnspecifiedList);
+  const AttributeValue* kpoValue = GetAttributeValuePtr(&RootForReading(), krsid, fInUnspecifiedList);
   if (kpoValue == nullptr) {
     reState = SSET_NONEXISTENT;
     return OdqUniquePtr<AttributeValue>();
@@ -151,8 +147,7 @@ const AttributeValue* Settings::GetTypedValue(const SettingIdentifier& krsid, At
                                               SettingsStateEnum& reState) const {
   CheckInactive();
   bool fInUnspecifiedList = false;
-  Settings& roThis = const_cast<Settings&>(*this);
-  const Attribute* kpoAttribute = GetAttributePtr(&roThis.GetRootList(), krsid, fInUnspecifiedList);
+  const Attribute* kpoAttribute = GetAttributePtr(&RootForReading(), krsid, fInUnspecifiedList);
   reState = SSET_NONEXISTENT;
   if (kpoAttribute == nullptr) return nullptr;
   const AttributeValue& kroValue = kpoAttribute->GetAttributeValue();
@@ -275,8 +270,7 @@ Settings::SettingsStateEnum Settings::VisitListOfValues(const SettingIdentifier&
   CheckInactive();
   bool fInUnspecifiedList = false;
   OdqUniquePtr<ListOfValuesItemId> apItem;
-  Settings& roThis = const_cast<Settings&>(*this);
-  const ListValue* kpoList = GetListOfValuesParentPtr(&roThis.GetRootList(), krsid, apItem, eExpected, &fInUnspecifiedList);
+  const ListValue* kpoList = GetListOfValuesParentPtr(&RootForReading(), krsid, apItem, eExpected, &fInUnspecifiedList);
   if (kpoList == nullptr) return SSET_NONEXISTENT;
   fnVisit(nullptr);
   for (unsigned int i = 0; i < kpoList->GetSize(); ++i) fnVisit(&kpoList->GetAttributeByIndex(i).GetAttributeValue());
@@ -331,9 +325,8 @@ ListOfFeaturesSettingsReference Settings::GetListOfFeatureValues(const SettingId
   CheckInactive();
   bool fInUnspecifiedList = false;
   OdqUniquePtr<ListOfValuesItemId> apItem;
-  Settings& roThis = const_cast<Settings&>(*this);
   ListValue* poList =
-      GetListOfValuesParentPtr(&roThis.GetRootList(), krsid, apItem, AttributeValue::AVTE_OPTION, &fInUnspecifiedList);
+      GetListOfValuesParentPtr(&RootForReading(), krsid, apItem, AttributeValue::AVTE_OPTION, &fInUnspecifiedList);
   reState = poList == nullptr ? SSET_NONEXISTENT : StateOf(fInUnspecifiedList, *poList);
   return ListOfFeaturesSettingsReference(*this, krsid, static_cast<ListOfValues*>(poList), fInUnspecifiedList);
 }
@@ -342,9 +335,8 @@ ListOfValuesSettingsReference Settings::GetListOfOptions(const SettingIdentifier
   CheckInactive();
   bool fInUnspecifiedList = false;
   OdqUniquePtr<ListOfValuesItemId> apItem;
-  Settings& roThis = const_cast<Settings&>(*this);
   ListValue* poList =
-      GetListOfValuesParentPtr(&roThis.GetRootList(), krsid, apItem, AttributeValue::AVTE_OPTION, &fInUnspecifiedList);
+      GetListOfValuesParentPtr(&RootForReading(), krsid, apItem, AttributeValue::AVTE_OPTION, &fInUnspecifiedList);
   reState = poList == nullptr ? SSET_NONEXISTENT : StateOf(fInUnspecifiedList, *poList);
   return ListOfValuesSettingsReference(static_cast<ListOfValues*>(poList), fInUnspecifiedList);
 }

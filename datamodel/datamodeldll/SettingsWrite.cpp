@@ -632,6 +632,8 @@ void Settings::PopulateSetOfFeatureIdFromListOfValues(const SettingIdentifier& k
 bool Settings::RemoveFeatureIdFromListOfFeatures(const SettingIdentifier& krsid, const FeatureId& kroFeature,
                                                  ListOfFeaturesSettingsReference& roList) {
   if (!roList.RemoveFeatureIdFromList(kroFeature)) return false;
+  // The list was changed through a reference, not through the root.
+  ++m_ulGeneration;
   m_oFeatureListCaches.GetSetOfFeatureIds(*this, krsid, &const_cast<ListOfValues&>(roList.GetListOfValuesRef()));
   m_oFeatureListCaches.RemoveFeatureFromSet(krsid, kroFeature);
   ReportValueChange(krsid);

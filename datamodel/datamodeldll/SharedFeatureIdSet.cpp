@@ -54,6 +54,10 @@ bool SharedFeatureIdSet::IsFeatureIdInSet(const OdqSharedPtr<const FeatureId>& k
   return m_shpoFeatureIdSet->find(kshpoFeatureId) != m_shpoFeatureIdSet->end();
 }
 
+void SharedFeatureIdSet::AppendFeatureNumbers(std::vector<int32_t>& rveNumbers) const {
+  for (const OdqSharedPtr<const FeatureId>& kr : GetSetRef()) rveNumbers.push_back(NumberOf(kr));
+}
+
 const SharedFeatureIdSet SharedFeatureIdSet::GetIntersection(const SharedFeatureIdSet& kroOther) const {
   SharedFeatureIdSet oResult;
   FeatureIdSet& roResult = oResult.GetSetRef();

@@ -7,6 +7,7 @@
 // set belong to one thread.
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "DataModelIds.h"
 #include "HubmodelExport.h"
@@ -34,6 +35,8 @@ class HUBMODEL_API SharedFeatureIdSet {
   uint64_t GetSize() const { return m_shpoFeatureIdSet->size(); }
   bool IsFeatureIdInSet(const FeatureId& kroFeatureId) const;
   bool IsFeatureIdInSet(const OdqSharedPtr<const FeatureId>& kshpoFeatureId) const;
+  // Appends the members' numbers, ascending.
+  void AppendFeatureNumbers(std::vector<int32_t>& rveNumbers) const;
   // The features in both, as this set's elements, in storage of its own.
   const SharedFeatureIdSet GetIntersection(const SharedFeatureIdSet& kroOther) const;
   static SharedFeatureIdSet CreateDeepCopy(const SharedFeatureIdSet& kroSource);

@@ -53,6 +53,14 @@ struct ObserverManager::ObserverSet {
 struct ObserverManager::Registry {
   std::unordered_map<const IObserverSubject*, ObserverSet, SubjectHash, SubjectEqual> mapExact;
   std::map<const IObserverSubject*, ObserverSet, SubjectLess> mapWildcard;
+  // How many exact subjects have each hash value: a subject whose hash is
+  // missing here equals none of them.
+  std::unordered_map<size_t, uint32_t> mapExactHashCounts;
+
+  void ForgetExactHash(const IObserverSubject& kroKey) {
+    auto it = mapExactHashCounts.find(kroKey.GetHashValue());
+    if (it != mapExactHashCounts.end() && --it->second == 0) mapExactHashCounts.erase(it);
+  }
 
   ObserverSet* Find(const IObserverSubject& kroSubject) {
     if (kroSubject.HasWildcards()) {
@@ -66,15 +74,20 @@ struct ObserverManager::Registry {
     if (ObserverSet* p = Find(kroSubject)) return *p;
     std::unique_ptr<IObserverSubject> apoKey = kroSubject.Clone();
     const IObserverSubject* kpKey = apoKey.get();
+    if (!kroSubject.HasWildcards()) ++mapExactHashCounts[kpKey->GetHashValue()];
     ObserverSet& ro = kroSubject.HasWildcards() ? mapWildcard[kpKey] : mapExact[kpKey];
     ro.apoKey = std::move(apoKey);
     return ro;
   }
   void Erase(const IObserverSubject& kroSubject) {
-    if (kroSubject.HasWildcards())
+    if (kroSubject.HasWildcards()) {
       mapWildcard.erase(&kroSubject);
-    else
-      mapExact.erase(&kroSubject);
+      return;
+    }
+    auto it = mapExact.find(&kroSubject);
+    if (it == mapExact.end()) return;
+    ForgetExactHash(*it->first);
+    mapExact.erase(it);
   }
 };
 
@@ -86,6 +99,10 @@ ObserverManager::~ObserverManager() = default;
 
 bool ObserverManager::HasObservers() const {
   return !m_apoRegistry->mapExact.empty() || !m_apoRegistry->mapWildcard.empty();
+}
+
+bool ObserverManager::MayHaveObserversOfExactSubject(size_t uiHashValue) const {
+  return !m_apoRegistry->mapWildcard.empty() || m_apoRegistry->mapExactHashCounts.count(uiHashValue) != 0;
 }
 
 void ObserverManager::RegisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject) {
@@ -156,16 +173,22 @@ void ObserverManager::SendNotificationHelper(ObserverSet& roSet, const Notificat
 }
 
 void ObserverManager::PurgeRemovedObservers() {
-  auto purge = [](auto& rmap) {
+  auto purge = [](auto& rmap, auto fnForget) {
     for (auto it = rmap.begin(); it != rmap.end();) {
       auto& rset = it->second.setRegistrations;
       for (auto itReg = rset.begin(); itReg != rset.end();)
         itReg = (itReg->fRemoved || !itReg->oRef->DoesObserverExist()) ? rset.erase(itReg) : std::next(itReg);
-      it = rset.empty() ? rmap.erase(it) : std::next(it);
+      if (!rset.empty()) {
+        ++it;
+        continue;
+      }
+      fnForget(*it->first);
+      it = rmap.erase(it);
     }
   };
-  purge(m_apoRegistry->mapExact);
-  purge(m_apoRegistry->mapWildcard);
+  Registry& ro = *m_apoRegistry;
+  purge(ro.mapExact, [&ro](const IObserverSubject& kroKey) { ro.ForgetExactHash(kroKey); });
+  purge(ro.mapWildcard, [](const IObserverSubject&) {});
   m_fRemovalsPending = false;
 }
 

@@ -30,6 +30,9 @@ class HUBMODEL_API ObserverManager : public IObserver {
   void Dump(bool) const override {}
 
   bool HasObservers() const;
+  // False only when a subject without wildcards of this hash value can
+  // reach no observer: no registration has wildcards and none has the hash.
+  bool MayHaveObserversOfExactSubject(size_t uiHashValue) const;
   void RegisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
   void UnregisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
   void SendNotification(const Notification& kroNotification, const IObserverSubject& kroSubject);

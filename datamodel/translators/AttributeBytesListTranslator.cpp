@@ -384,13 +384,14 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
   if (kroIncoming.IsValid(*apoIt)) {
     // Whether the first record is the only one shows once it is read: a
     // record is read once, not once more to count the list.
+    // One record object serves the whole list: each record is read into it.
     AttributeBytes oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
     const bool fExactlyOne = !kroIncoming.IsValid(*apoIt);
     for (;;) {
       ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
                                    uiDestinationCount, roDestination);
       if (!kroIncoming.IsValid(*apoIt)) break;
-      oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
+      kroIncoming.ReadNextAttributeBytes(*apoIt, oEntry);
     }
   }
   SingleSettingsImportState::ParentListMap& roParents = roState.m_oParentSettingsToUnspecifyIfNotFound;
@@ -417,9 +418,9 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     else
       X_VERIFY(AttributeBytesValue::ABVTE_BOOLEAN == kroValueToImport.GetAttributeBytesValueType());
   }
-  OdqUniquePtr<AttributeId> apoId = ConvertToAttributeIdOnce(roState, roDestination, *kpoId, kroParentId);
-  if (!apoId) return;
-  const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *apoId, false);
+  const OdqSharedPtr<AttributeId> shpoId = ConvertToAttributeIdOnce(roState, roDestination, *kpoId, kroParentId);
+  if (!shpoId) return;
+  const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *shpoId, false);
   const bool fIsList = kroValueToImport.IsList();
   if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return;
   if (roState.m_roSettings.GetSettingsContext().m_poUpgradeServices != nullptr &&
@@ -429,7 +430,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     OdqUniquePtr<AttributeValue> apoValue = ConvertToAttributeValue(roDestination, oChild, kroValueToImport, eSource);
     if (!apoValue) return;
     apoValue->SetIsSpecified(fSpecified);
-    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, fU, fV, fTracking, std::move(apoId),
+    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, fU, fV, fTracking, shpoId,
                        std::move(apoValue));
     return;
   }
@@ -438,7 +439,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   bool fFound = false;
   OdqUniquePtr<AttributeValue> apoNewList;
   ListValue* poChildList = GetOrCreateChildAttributeList(
-      roDestination, uiDestinationCount, *apoId,
+      roDestination, uiDestinationCount, *shpoId,
       fListOfAttributes ? AttributeValue::AVTE_LISTOFATTRIBUTES : AttributeValue::AVTE_LISTOFVALUES, eAction,
       fIncomingHasExactlyOne, fFound, apoNewList, true);
   const bool fTracked = PrepareToImportListOfFeatures(roState, oChild, *poChildList);
@@ -451,29 +452,29 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   ImportAttributeBytesList(eSource, eAction, roState, oChild, kroIncomingList.GetRawList(),
                            kroIncomingList.IsSpecified(), fU, fV, fTracked, *poChildList);
   TakeIncomingSpecifiedState(roState, oChild, *poChildList, fSpecified, fV);
-  if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, std::move(apoId), std::move(apoNewList));
+  if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, shpoId, std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
 }
 
-OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
+OdqSharedPtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
                                                                                  const ListValue& kroDestination,
                                                                                  const AttributeBytesId& kroId,
                                                                                  const SettingIdentifier& kroParentId) const {
   if (kroId.GetAttributeBytesIdType() != AttributeBytesId::ABIDE_FEATURE)
-    return ConvertToAttributeId(kroDestination, kroId, &kroParentId);
+    return OdqSharedPtr<AttributeId>(ConvertToAttributeId(kroDestination, kroId, &kroParentId).release());
   const LONG lFeature = static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId();
   const bool fCacheable = lFeature >= 0 && lFeature < SingleSettingsImportState::kKnownFeatureLimit &&
                           lFeature != static_cast<LONG>(kInputTray);
-  std::vector<bool>& rvfKnown = roState.m_vfKnownFeature;
-  if (fCacheable && !rvfKnown.empty() && rvfKnown[static_cast<size_t>(lFeature)])
-    return OdqUniquePtr<AttributeId>(new FeatureId(static_cast<DataModelIds::tagFeatureEnum>(lFeature)));
-  OdqUniquePtr<AttributeId> apoId = ConvertToAttributeId(kroDestination, kroId, &kroParentId);
-  if (fCacheable && apoId && apoId->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
-      static_cast<LONG>(static_cast<const FeatureId&>(*apoId).GetFeatureEnum()) == lFeature) {
-    if (rvfKnown.empty()) rvfKnown.resize(SingleSettingsImportState::kKnownFeatureLimit);
-    rvfKnown[static_cast<size_t>(lFeature)] = true;
+  std::vector<OdqSharedPtr<AttributeId>>& rvshpoKnown = roState.m_vshpoKnownFeature;
+  const size_t uiFeature = static_cast<size_t>(lFeature);
+  if (fCacheable && uiFeature < rvshpoKnown.size() && rvshpoKnown[uiFeature]) return rvshpoKnown[uiFeature];
+  OdqSharedPtr<AttributeId> shpoId(ConvertToAttributeId(kroDestination, kroId, &kroParentId).release());
+  if (fCacheable && shpoId && shpoId->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+      static_cast<LONG>(static_cast<const FeatureId&>(*shpoId).GetFeatureEnum()) == lFeature) {
+    if (uiFeature >= rvshpoKnown.size()) rvshpoKnown.resize(uiFeature + 1);
+    rvshpoKnown[uiFeature] = shpoId;
   }
-  return apoId;
+  return shpoId;
 }
 
 OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeId(const ListValue& kroDestination,

@@ -59,9 +59,9 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                                     ListValue& roDestination);
   OdqUniquePtr<AttributeId> ConvertToAttributeId(const ListValue& kroDestination, const AttributeBytesId& kroId,
                                                  const SettingIdentifier* kpoParentId) const;
-  // The same for an entry's id; a feature the import already took is not
-  // looked up again.
-  OdqUniquePtr<AttributeId> ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
+  // The same for an entry's id, to be shared; a feature the import already
+  // took is not looked up again and its identifier is the one made then.
+  OdqSharedPtr<AttributeId> ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
                                                      const ListValue& kroDestination, const AttributeBytesId& kroId,
                                                      const SettingIdentifier& kroParentId) const;
   OdqUniquePtr<AttributeId> ConvertToOptionAttributeId(const ListValue& kroDestination,

@@ -282,6 +282,18 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
                                              bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
                                              OdqUniquePtr<AttributeId> apoNewId,
                                              OdqUniquePtr<AttributeValue> apoNewValue) {
+  return ImportNewAttribute(eAction, roState, kroParentId, roParent, kroNewId, fUnspecifiedInDestination,
+                            fUnspecifiedInIncoming, fTrackingListOfFeatures, OdqSharedPtr<AttributeId>(apoNewId.release()),
+                            std::move(apoNewValue));
+}
+
+bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eAction,
+                                             SingleSettingsImportState& roState,
+                                             const SettingIdentifier& kroParentId, ListValue& roParent,
+                                             const SettingIdentifier& kroNewId, bool fUnspecifiedInDestination,
+                                             bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
+                                             const OdqSharedPtr<AttributeId>& krshpoNewId,
+                                             OdqUniquePtr<AttributeValue> apoNewValue) {
   const AttributeValue::AttributeValueEnum eParentType = roParent.GetAttributeValueType();
   if (eParentType == AttributeValue::AVTE_LISTOFVALUES) {
     const AttributeFilter& kroFilter = roState.GetFilter();
@@ -309,9 +321,9 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
         RecordChanged(roState, kroNewId);
         RecordChanged(roState, kroParentId);
       }
-      X_ASSERT(AttributeId::AIDTE_LISTOFVALUESITEM == apoNewId->GetAttributeIdType());
+      X_ASSERT(AttributeId::AIDTE_LISTOFVALUESITEM == krshpoNewId->GetAttributeIdType());
     } else {
-      poAdded = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(std::move(apoNewId), std::move(apoNewValue))));
+      poAdded = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoNewId, std::move(apoNewValue))));
       if (roParent.GetSize() == 1) RecordChanged(roState, kroParentId);
     }
     if (poAdded == nullptr) return false;
@@ -330,10 +342,10 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
                   AttributeValue::GetDebugDisplayString(eParentType).GetLpcwstr());
     return false;
   }
-  Attribute* poExisting = roParent.FindAttribute(*apoNewId);
+  Attribute* poExisting = roParent.FindAttribute(*krshpoNewId);
   bool fChanged = false;
   if (poExisting == nullptr) {
-    poExisting = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(std::move(apoNewId), std::move(apoNewValue))));
+    poExisting = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoNewId, std::move(apoNewValue))));
     fChanged = true;
   } else {
     OdqUniquePtr<AttributeValue> apoCopy = poExisting->GetAttributeValue().Clone();
@@ -515,12 +527,20 @@ void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState,
                                              ListValue& roParent, const SettingIdentifier& kroListId,
                                              bool fUnspecifiedInIncoming, OdqUniquePtr<AttributeId> apoListId,
                                              OdqUniquePtr<AttributeValue> apoNewList) const {
+  AddImportedNewList(roState, kroParentId, roParent, kroListId, fUnspecifiedInIncoming,
+                     OdqSharedPtr<AttributeId>(apoListId.release()), std::move(apoNewList));
+}
+
+void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
+                                             ListValue& roParent, const SettingIdentifier& kroListId,
+                                             bool fUnspecifiedInIncoming, const OdqSharedPtr<AttributeId>& krshpoListId,
+                                             OdqUniquePtr<AttributeValue> apoNewList) const {
   const bool fIntoListOfValues = roParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
   if (!fUnspecifiedInIncoming && apoNewList->IsSpecified() && Reports(roState)) {
     if (!fIntoListOfValues && NoManager(roState)) roState.m_shpoChangedSettings->InsertSetting(kroListId);
     roState.m_shpoNewlySpecifiedParents->InsertSetting(kroListId);
   }
-  roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(std::move(apoListId), std::move(apoNewList))));
+  roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoListId, std::move(apoNewList))));
   if (fIntoListOfValues && Reports(roState) && NoManager(roState))
     roState.m_shpoChangedSettings->InsertSetting(kroParentId);
 }

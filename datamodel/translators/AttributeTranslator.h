@@ -77,11 +77,20 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
                           const SettingIdentifier& kroNewId, bool fUnspecifiedInDestination,
                           bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
                           OdqUniquePtr<AttributeId> apoNewId, OdqUniquePtr<AttributeValue> apoNewValue);
+  // The same with an identifier the new attribute shares.
+  bool ImportNewAttribute(ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
+                          const SettingIdentifier& kroParentId, ListValue& roParent,
+                          const SettingIdentifier& kroNewId, bool fUnspecifiedInDestination,
+                          bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
+                          const OdqSharedPtr<AttributeId>& krshpoNewId, OdqUniquePtr<AttributeValue> apoNewValue);
   // Adds a list made by GetOrCreateChildAttributeList, after its contents
   // landed, to its parent list and records it as changed and newly specified.
   void AddImportedNewList(SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
                           ListValue& roParent, const SettingIdentifier& kroListId, bool fUnspecifiedInIncoming,
                           OdqUniquePtr<AttributeId> apoListId, OdqUniquePtr<AttributeValue> apoNewList) const;
+  void AddImportedNewList(SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
+                          ListValue& roParent, const SettingIdentifier& kroListId, bool fUnspecifiedInIncoming,
+                          const OdqSharedPtr<AttributeId>& krshpoListId, OdqUniquePtr<AttributeValue> apoNewList) const;
   // The specified-flag bookkeeping of one landed list; gives U and V below it.
   void ProcessListValueSpecifiedState(SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
                                       ListValue& roDestination, bool fIncomingSpecified, bool fParentU,

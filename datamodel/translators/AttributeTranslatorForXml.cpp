@@ -35,6 +35,7 @@
 #include "SpecialPageItem.h"
 #include "SpecialPagesServices.h"
 #include "SpecialPagesSummaryItemList.h"
+#include "WideString.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
 #include "XmlDomNode.h"
@@ -84,6 +85,15 @@ const CXString& AttributeTranslatorForXml::SyntaxAttributeName() {
 const CXString& AttributeTranslatorForXml::SpaceAttributeName() {
   static const CXString kcs(u"xml:space");
   return kcs;
+}
+
+CXString AttributeTranslatorForXml::TrimmedText(const CXString& krcsText) {
+  const int iLength = krcsText.GetLength();
+  if (iLength == 0 || (!plat::iswspace(krcsText[0]) && !plat::iswspace(krcsText[iLength - 1]))) return krcsText;
+  CXString csTrimmed(krcsText);
+  csTrimmed.TrimLeft();
+  csTrimmed.TrimRight();
+  return csTrimmed;
 }
 
 AttributeTranslatorForXml::AttributeTranslatorForXml(OdqUniquePtr<AttributeFilter> apoFilter,

@@ -168,6 +168,9 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   // "syntax" and "xml:space", which every element carries or is asked for.
   static const CXString& SyntaxAttributeName();
   static const CXString& SpaceAttributeName();
+  // A text read from the document without white space at either end; most
+  // have none, and they come back without a scan or a copy.
+  static CXString TrimmedText(const CXString& krcsText);
   // The execution context of one translator operation, for the reports.
   static std::unique_ptr<ExecutionContextBase> TranslatorContext(const char16_t* kpszMethod, const CXString& krcsText);
 

@@ -54,12 +54,6 @@ constexpr DM::tagFeatureEnum kMediaColDatabase = static_cast<DM::tagFeatureEnum>
 constexpr DM::tagFeatureEnum kRequestedAttributes = static_cast<DM::tagFeatureEnum>(863);
 constexpr DM::tagFeatureEnum kUnsupportedRequestedAttributes = static_cast<DM::tagFeatureEnum>(937);
 
-CXString Trimmed(CXString cs) {
-  cs.TrimLeft();
-  cs.TrimRight();
-  return cs;
-}
-
 bool IsNamed(const CXString& krcs, const char16_t* kpsz) { return krcs.Compare(kpsz) == 0; }
 
 // A range bound as the C library reads an int (leading blanks, a sign,
@@ -275,7 +269,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     XmlDomNode& roSyntaxAttribute, bool fU, bool fV, bool fTracking, unsigned int uiChildCount,
     unsigned int uiDestinationCount, ListValue& roDestination) {
   ConvertingFailures(JtkfParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, [&] {
-    CXString csName = Trimmed(roElement.getNodeName());
+    CXString csName = TrimmedText(roElement.getNodeName());
     // Inside input-trays-col the trays' feed features carry their other names.
     if (kroParentId.StartsWith(SettingIdentifier(kInputTraysCol))) {
       if (IsNamed(csName, u"tray-feed-supported"))
@@ -285,7 +279,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     }
     OdqUniquePtr<AttributeId> apoId = ConvertToAttributeId(roDestination, roElement, csName, eBehavior);
     if (!apoId) return;
-    CXString csSyntax = Trimmed(roSyntaxAttribute.getNodeValue());
+    CXString csSyntax = TrimmedText(roSyntaxAttribute.getNodeValue());
     const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *apoId, false);
 
     // One collection given for a list of collections becomes its only item.
@@ -334,7 +328,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
       const bool fPreserve = apoSpace && IsNamed(apoSpace->getNodeValue(), u"preserve");
       std::unique_ptr<XmlDomNode> apoFirst = roElement.getFirstChild();
       if (apoFirst->isValid()) csRead = apoFirst->getNodeValue();
-      return fPreserve ? csRead : Trimmed(csRead);
+      return fPreserve ? csRead : TrimmedText(csRead);
     };
     CXString csText;
     bool fTextRead = false;

@@ -39,12 +39,6 @@ CXString NormalisedNumberText(const CXString& krcsText) {
   return Number(krcsText, false).GetStringValue(0, kRounding, false, false, false);
 }
 
-CXString Trimmed(CXString cs) {
-  cs.TrimLeft();
-  cs.TrimRight();
-  return cs;
-}
-
 }  // namespace
 
 OdqUniquePtr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(
@@ -268,7 +262,7 @@ void AttributeTranslatorForXml::GetIntegerNameValuePairs(XmlDomNode& roElement, 
     if (!apoChild->isElementNode()) continue;
     std::unique_ptr<XmlDomNode> apoFirst = apoChild->getFirstChild();
     if (!apoFirst->isValid()) continue;
-    rvPairs.emplace_back(Trimmed(apoChild->getNodeName()), Trimmed(apoFirst->getNodeValue()));
+    rvPairs.emplace_back(TrimmedText(apoChild->getNodeName()), TrimmedText(apoFirst->getNodeValue()));
   }
 }
 

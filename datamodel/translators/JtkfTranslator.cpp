@@ -137,9 +137,7 @@ DriverVersionAttributes::KindOfDriverDataEnum JtkfTranslator::GetKindOfDriverDat
 }
 
 bool JtkfTranslator::IsDocumentCategory(XmlDomNode& roNode) const {
-  CXString csName = roNode.getNodeName();
-  csName.TrimLeft();
-  csName.TrimRight();
+  const CXString csName = TrimmedText(roNode.getNodeName());
   return csName.Compare(kszOperation) == 0 || csName.Compare(kszJobTemplate) == 0 ||
          csName.Compare(kszClientDefaults) == 0;
 }

@@ -27,21 +27,33 @@ OrdanDomDocument::~OrdanDomDocument() {
 
 void OrdanDomDocument::OpenLevel() {
   ++m_uiLevelCount;
-  m_csCurrentIndentation += m_csIndentationUnit;
+  m_csCurrentIndentation = IndentationOfLevels(m_uiLevelCount);
   m_viChildMarks.push_back(0);
+}
+
+const CXString& OrdanDomDocument::IndentationOfLevels(unsigned int uiLevels) {
+  if (m_vcsIndentations.empty()) m_vcsIndentations.emplace_back();
+  while (m_vcsIndentations.size() <= uiLevels) {
+    CXString csDeeper = m_vcsIndentations.back();
+    csDeeper += m_csIndentationUnit;
+    m_vcsIndentations.push_back(csDeeper);
+  }
+  return m_vcsIndentations[uiLevels];
 }
 
 void OrdanDomDocument::AppendLineBreakAndIndentation(XmlDomElement& roElement,
                                                      const CXString& krcsIndentation) {
   if (!m_fEnhanceXmlLegibility) return;
-  // Most breaks repeat the one before: the text is made again only when the
-  // indentation changed.
-  if (m_csLineBreak.IsEmpty() || m_csLineBreak.GetLength() != krcsIndentation.GetLength() + 2 ||
-      krcsIndentation.Compare(m_csLineBreak.GetLpcwstr() + 2) != 0) {
-    m_csLineBreak = u"\r\n";
-    m_csLineBreak += krcsIndentation;
+  // Breaks repeat: each depth's text is made once (and again only for
+  // another indentation of the same length).
+  const size_t stLength = static_cast<size_t>(krcsIndentation.GetLength());
+  if (stLength >= m_vcsLineBreaks.size()) m_vcsLineBreaks.resize(stLength + 1);
+  CXString& rcsLineBreak = m_vcsLineBreaks[stLength];
+  if (rcsLineBreak.IsEmpty() || krcsIndentation.Compare(rcsLineBreak.GetLpcwstr() + 2) != 0) {
+    rcsLineBreak = u"\r\n";
+    rcsLineBreak += krcsIndentation;
   }
-  std::unique_ptr<XmlDomText> apoText = m_apoDocument->createTextNode(m_csLineBreak);
+  std::unique_ptr<XmlDomText> apoText = m_apoDocument->createTextNode(rcsLineBreak);
   roElement.appendChild(*apoText);
 }
 
@@ -65,8 +77,7 @@ void OrdanDomDocument::DoFormattingAtEndOfList(XmlDomElement& roElement, bool fC
   const int iMark = m_viChildMarks.back();
   m_viChildMarks.pop_back();
   --m_uiLevelCount;
-  m_csCurrentIndentation =
-      m_csCurrentIndentation.Left(m_csCurrentIndentation.GetLength() - m_csIndentationUnit.GetLength());
+  m_csCurrentIndentation = IndentationOfLevels(m_uiLevelCount);
   if (iMark != 0) AppendLineBreakAndIndentation(roElement, m_csCurrentIndentation);
 }
 

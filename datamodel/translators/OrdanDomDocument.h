@@ -63,6 +63,8 @@ class HUBMODEL_API OrdanDomDocument {
 
  private:
   bool IsLineBreakTextNode(XmlDomNode& roNode) const;
+  // The indentation of that many levels, made once.
+  const CXString& IndentationOfLevels(unsigned int uiLevels);
 
   std::unique_ptr<XmlDomDocument> m_apoDocument;
   CXString m_csIndentationUnit;
@@ -71,7 +73,10 @@ class HUBMODEL_API OrdanDomDocument {
   std::vector<int> m_viChildMarks;
   CXString m_csCurrentIndentation;
   CXString m_csSavedIndentation;
-  CXString m_csLineBreak;  // CR LF and the indentation of the last break made
+  // CR LF and an indentation, by the indentation's length: a break is made
+  // once for each depth.
+  std::vector<CXString> m_vcsLineBreaks;
+  std::vector<CXString> m_vcsIndentations;  // by number of levels
   std::map<CXString, std::pair<std::shared_ptr<XmlDomElement>, unsigned int>, CXStringCodeUnitLess>
       m_mapSpecialCategories;
   PremadeCategoryElements m_mapPremadeCategoryElements;

@@ -1,5 +1,7 @@
 #include "SettingsValidator.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -29,6 +31,14 @@
 #include "UnsupportedFeatureProblem.h"
 
 namespace DM = DataModelIds;
+
+namespace {
+
+// From this many attributes on, a list's supported features are looked up
+// as sorted numbers.
+constexpr unsigned int kListForSupportedNumbers = 16;
+
+}  // namespace
 
 struct SettingsValidator::RunState {
   bool fCorrecting = false;
@@ -144,6 +154,28 @@ void SettingsValidator::ValidateAttributeList(Settings& roSettings, RunState& ro
   const bool fReportIsWithout =
       &kroChangeReportId == &kroListIdWithoutQtsyContext && kroListIdWithoutQtsyContext.IsFeatureIdentifier();
 
+  // A long list asks the supported list about each member: its numbers are
+  // marked once (the walk reads the capabilities, never writes a list of
+  // features of this context).
+  std::vector<uint8_t> vfSupported;
+  const bool fSupportedNumbers = fListOfAttributes && roList.GetSize() >= kListForSupportedNumbers;
+  if (fSupportedNumbers) {
+    std::vector<int32_t> veNumbers;
+    const SharedFeatureIdIndexedSets& kroSets = shpoSupported->GetAsSharedFeatureIdIndexedSets();
+    for (uint32_t uiSet = 0; uiSet < kroSets.GetNumSharedFeatureIdSets(); ++uiSet)
+      kroSets.GetSharedFeatureIdSetRef(uiSet).AppendFeatureNumbers(veNumbers);
+    int32_t eGreatest = -1;
+    for (const int32_t e : veNumbers) eGreatest = std::max(eGreatest, e);
+    vfSupported.assign(static_cast<size_t>(eGreatest + 1), 0);
+    for (const int32_t e : veNumbers)
+      if (e >= 0) vfSupported[static_cast<size_t>(e)] = 1;
+  }
+  auto fnIsSupported = [&](const FeatureId& kroFeature) {
+    if (!fSupportedNumbers) return shpoSupported->GetAsSharedFeatureIdIndexedSets().IsFeatureIdInAnySet(kroFeature);
+    const int32_t e = kroFeature.GetFeatureEnum();
+    return e >= 0 && static_cast<size_t>(e) < vfSupported.size() && vfSupported[static_cast<size_t>(e)] != 0;
+  };
+
   // Unsupported attributes are removed after the walk, never during it.
   std::vector<std::unique_ptr<UnsupportedFeatureProblem>> vUnsupported;
   const bool fNoFiltering = kroFilter.IsNoFiltering();
@@ -178,10 +210,11 @@ void SettingsValidator::ValidateAttributeList(Settings& roSettings, RunState& ro
                  u"The Attribute in this list (%s) is NOT the expected FeatureId. We're skipping it: %s",
                  kroId.GetDumpDisplayString(true), kroChangeReportId.GetDumpDisplayString());
       } else {
-        const FeatureId& kroFeature = oIdWithoutQtsy.GetFeatureIdByRef();
+        // A plain feature is its identifier's leaf.
+        const FeatureId& kroFeature =
+            fPlainFeature ? static_cast<const FeatureId&>(kroId) : oIdWithoutQtsy.GetFeatureIdByRef();
         const bool fStatusRule = fStatusSupportedIfSpecified && GetCapabilities().IsStatusFeature(kroFeature);
-        bool fSupported = fStatusRule ? (!fAnyParentUnspecifiedNow && fSpecified)
-                                      : shpoSupported->GetAsSharedFeatureIdIndexedSets().IsFeatureIdInAnySet(kroFeature);
+        bool fSupported = fStatusRule ? (!fAnyParentUnspecifiedNow && fSpecified) : fnIsSupported(kroFeature);
         if (!fSupported && CapabilityId::DoesCapabilityIdExist(kroFeature, DM::CAPTYPE_IS_SUPPORTED)) {
           bool fExists = false;
           const bool fValue =

@@ -79,7 +79,16 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
   const bool fSpecifiedAtEntry = roValueToValidate.IsSpecified();
   const AV::AttributeValueEnum avteSyntax = roValueToValidate.GetAttributeValueType();
   OdqUniquePtr<ListOfValuesItemId> apoItem;
-  const FeatureId& kroFeatureToValidate = kroWithout.GetFeatureIdByRef(apoItem);
+  // Where the leaf is the attribute's own feature (no item), the attribute's
+  // id is that feature: no dictionary look-up.
+  const AttributeId& kroAttributeId = roAttribute.GetAttributeId();
+  const bool fOwnFeature = kroAttributeId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+                           kroWithout.IsFeatureIdentifier() && !kroWithout.IsLeafAListOfValuesItemId() &&
+                           !kroWithout.GetFeatIndexPairs().empty() &&
+                           kroWithout.GetFeatIndexPairs().back().first ==
+                               static_cast<const FeatureId&>(kroAttributeId).GetFeatureEnum();
+  const FeatureId& kroFeatureToValidate =
+      fOwnFeature ? static_cast<const FeatureId&>(kroAttributeId) : kroWithout.GetFeatureIdByRef(apoItem);
   std::vector<DM::CapabilityTypeEnum>& veCapabilityTypes = m_veCapabilityTypes;
   CapabilityId::GetCapabilityTypes(kroFeatureToValidate.GetFeatureEnum(), veCapabilityTypes);
   if (veCapabilityTypes.empty()) {
@@ -132,7 +141,9 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
       case DM::CAPTYPE_INT_RANGE: {
         int iMinimum = INT_MIN;
         int iMaximum = INT_MAX;
-        if (!roCapabilities.GetIntegerRange(kroWithout, iMinimum, iMaximum)) break;
+        if (!roCapabilities.FindKeptIntegerRange(kroWithout, iMinimum, iMaximum) &&
+            !roCapabilities.GetIntegerRange(kroWithout, iMinimum, iMaximum))
+          break;
         auto fnInside = [&](int i) { return i >= iMinimum && i <= iMaximum; };
         const int iFallback = (iMinimum <= 0 && 0 <= iMaximum) ? 0 : iMinimum;
         if (avteSyntax == AV::AVTE_INTEGER) {
@@ -209,6 +220,9 @@ void SettingsValidator::ValidateAttributeInstance(Settings& roSettings, bool fCo
           break;
         }
         const ValueId& kroValue = kroOptionValue.GetValueIdValue();
+        // A supported value passes whatever else holds; the kept list
+        // answers without a read.
+        if (roCapabilities.IsAmongKeptSupportedValues(kroWithout, kroValue.GetValueEnum())) break;
         if (krshpoUserDefinable &&
             krshpoUserDefinable->GetAsSharedFeatureIdIndexedSets().IsFeatureIdInAnySet(kroFeatureToValidate)) {
           if (kroValue.IsDynamicallyGeneratedAttributeId()) break;

@@ -18,6 +18,7 @@
 #include "SharedFeatureIdSet.h"
 
 class Attribute;
+class AttributeId;
 class AttributeFilter;
 class AttributeTranslator;
 class ListValue;
@@ -69,11 +70,12 @@ class HUBMODEL_API SingleSettingsImportState : public ImportState {
   SetOfFeatureIdsInSettingsCache m_oOriginalFeatureListCache;
   SetOfFeatureIdsInSettingsCache m_oNewFeaturesCache;
   SharedFeatureIdSet m_oNewFeaturesInCurrentList;
-  // Feature numbers under kKnownFeatureLimit this import already found
-  // defined and not deprecated: their next records need no dictionary
-  // look-up. Sized on first use.
+  // The identifiers of the feature numbers under kKnownFeatureLimit this
+  // import already found defined and not deprecated, by number: their next
+  // records need no dictionary look-up, and the attributes landed share
+  // them. Grown on use.
   static constexpr int32_t kKnownFeatureLimit = 8192;
-  std::vector<bool> m_vfKnownFeature;
+  std::vector<OdqSharedPtr<AttributeId>> m_vshpoKnownFeature;
   Attribute* m_poTimeZoneOffsetAttribute;
   std::vector<Attribute*> m_vpoImportedDateTimeAttributes;
   bool m_fReportFilteredFeatures;

@@ -47,6 +47,14 @@ HRESULT HandAs(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr n, XmlRef<
   return S_OK;
 }
 
+// Short text of blanks, tabs and line ends only.
+bool IsLayoutBlank(const std::string& s) {
+  if (s.empty() || s.size() > 64) return false;
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
 bool ValidQName(const std::string& s) { return !s.empty() && xmlValidateQName(BAD_CAST s.c_str(), 0) == 0; }
 
 std::string FolderOf(const std::string& hostPath) {
@@ -127,19 +135,38 @@ HRESULT IXMLDOMDocument::putref_documentElement(IXMLDOMElement* element) {
   return appendChild(element);
 }
 
+// The two made most often: the UTF-8 form passes through the document's
+// scratch string (the tree takes its own copy), and the node object is made
+// as what it is.
 HRESULT IXMLDOMDocument::createElement(std::u16string_view tagName, XmlRef<IXMLDOMElement>& element) {
   element.reset();
-  const std::string name = Utf16ToUtf8(tagName);
-  if (!ValidQName(name)) return XML_E_BAD_NAME;
-  return HandAs(this, m_current.get(),
-                xmlNewDocNode(m_current->Doc(), nullptr, BAD_CAST name.c_str(), nullptr), element);
+  XmlDocState* state = m_current.get();
+  std::string& name = state->NameScratch();
+  name.clear();
+  AppendUtf16AsUtf8(name, tagName);
+  if (!state->IsValidQName(name)) return XML_E_BAD_NAME;
+  xmlNodePtr n = xmlNewDocNode(state->Doc(), nullptr, BAD_CAST name.c_str(), nullptr);
+  if (n == nullptr) return E_OUTOFMEMORY;
+  state->AddOrphan(n);
+  element = XmlRef<IXMLDOMElement>::Attach(new IXMLDOMElement(this, state, n));
+  return S_OK;
 }
 
 HRESULT IXMLDOMDocument::createTextNode(std::u16string_view data, XmlRef<IXMLDOMText>& text) {
   text.reset();
-  const std::string v = Utf16ToUtf8(data);
-  return HandAs(this, m_current.get(),
-                xmlNewDocTextLen(m_current->Doc(), BAD_CAST v.data(), static_cast<int>(v.size())), text);
+  XmlDocState* state = m_current.get();
+  std::string& value = state->TextScratch();
+  value.clear();
+  AppendUtf16AsUtf8(value, data);
+  xmlDocPtr doc = state->Doc();
+  // Layout text repeats: the document's dictionary keeps one copy.
+  xmlNodePtr n = doc->dict != nullptr && IsLayoutBlank(value)
+                     ? NewSharedText(doc, value)
+                     : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
+  if (n == nullptr) return E_OUTOFMEMORY;
+  state->AddOrphan(n);
+  text = XmlRef<IXMLDOMText>::Attach(new IXMLDOMText(this, state, n));
+  return S_OK;
 }
 
 HRESULT IXMLDOMDocument::createComment(const std::u16string& data, XmlRef<IXMLDOMComment>& comment) {
@@ -193,6 +220,7 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, const std::u16string& name
       if (!ValidQName(q)) return XML_E_BAD_NAME;
       xmlNodePtr e = xmlNewDocNode(doc, nullptr, BAD_CAST(uri.empty() ? q : local).c_str(), nullptr);
       if (e != nullptr && !uri.empty()) {
+        state->NoteNamespaces();
         xmlNsPtr ns = xmlNewNs(e, BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
         if (ns == nullptr) {
           xmlFreeNode(e);

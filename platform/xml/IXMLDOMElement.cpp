@@ -35,7 +35,15 @@ HRESULT IXMLDOMElement::getAttribute(const std::u16string& name, std::optional<s
 HRESULT IXMLDOMElement::setAttribute(std::u16string_view name, std::u16string_view value) {
   xmlNodePtr e = RawNode();
   if (e == nullptr) return E_POINTER;
-  return SetAttr(State(), e, Utf16ToUtf8(name), Utf16ToUtf8(value));
+  // Through the document's scratch strings: the tree takes its own copy.
+  XmlDocState* state = State();
+  std::string& utf8Name = state->NameScratch();
+  std::string& utf8Value = state->TextScratch();
+  utf8Name.clear();
+  utf8Value.clear();
+  AppendUtf16AsUtf8(utf8Name, name);
+  AppendUtf16AsUtf8(utf8Value, value);
+  return SetAttr(state, e, utf8Name, utf8Value);
 }
 
 HRESULT IXMLDOMElement::removeAttribute(const std::u16string& name) {
@@ -55,8 +63,8 @@ HRESULT IXMLDOMElement::getAttributeNode(std::u16string_view name, XmlRef<IXMLDO
   }
   xmlAttrPtr a = FindAttr(e, q);
   if (a == nullptr) return S_FALSE;
-  XmlRef<IXMLDOMNode> node = WrapNode(Owner(), State(), reinterpret_cast<xmlNodePtr>(a));
-  return node->QueryInterface(attribute);
+  attribute = XmlRef<IXMLDOMAttribute>::Attach(new IXMLDOMAttribute(Owner(), State(), reinterpret_cast<xmlNodePtr>(a)));
+  return S_OK;
 }
 
 HRESULT IXMLDOMElement::setAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXMLDOMAttribute>* replaced) {

@@ -92,8 +92,9 @@ HRESULT IXMLDOMNode::get_nodeValue(std::optional<std::u16string>& value) {
   xmlNodePtr n = RawNode();
   const bool character = n != nullptr && !m_nsDecl &&
                          (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE ||
-                          n->type == XML_COMMENT_NODE || n->type == XML_PI_NODE);
-  // Character data goes into the caller's string, which keeps its room.
+                          n->type == XML_COMMENT_NODE || n->type == XML_PI_NODE || n->type == XML_ATTRIBUTE_NODE);
+  // Character data and attribute values go into the caller's string, which
+  // keeps its room.
   if (!character) value.reset();
   if (n == nullptr) return E_POINTER;
   if (m_nsDecl) {
@@ -116,8 +117,21 @@ HRESULT IXMLDOMNode::get_nodeValue(std::optional<std::u16string>& value) {
       return S_OK;
     }
     case XML_ATTRIBUTE_NODE: {
+      if (value)
+        value->clear();
+      else
+        value.emplace();
+      // The usual value is one text child: read in place.
+      const xmlNode* only = n->children;
+      if (only != nullptr && only->next == nullptr && only->type == XML_TEXT_NODE) {
+        if (only->content) {
+          const char* content = reinterpret_cast<const char*>(only->content);
+          AppendUtf8AsUtf16(*value, content, std::strlen(content));
+        }
+        return S_OK;
+      }
       const std::string t = TextOf(State()->Doc(), n);
-      value = Utf8ToUtf16(t.data(), t.size());
+      AppendUtf8AsUtf16(*value, t.data(), t.size());
       return S_OK;
     }
     default:

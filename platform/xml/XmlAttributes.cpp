@@ -64,9 +64,9 @@ HRESULT SetDecl(XmlDocState* state, xmlNodePtr element, const std::string& prefi
     d->_private = nullptr;
     return S_OK;
   }
+  state->NoteNamespaces();
   d = xmlNewNs(element, BAD_CAST href.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
   if (d == nullptr) return E_OUTOFMEMORY;
-  (void)state;
   return S_OK;
 }
 
@@ -87,15 +87,19 @@ void LinkAttr(xmlNodePtr element, xmlAttrPtr a) {
 }  // namespace
 
 HRESULT SetAttr(XmlDocState* state, xmlNodePtr element, const std::string& qname, const std::string& value) {
-  if (qname.empty() || xmlValidateQName(BAD_CAST qname.c_str(), 0) != 0) return XML_E_BAD_NAME;
+  if (!state->IsValidQName(qname)) return XML_E_BAD_NAME;
   std::string declPrefix;
   if (IsDeclName(qname, declPrefix)) return SetDecl(state, element, declPrefix, value);
   xmlDocPtr doc = state->Doc();
   xmlAttrPtr a = FindAttr(element, qname);
   if (a == nullptr) {
+    // Most names have no prefix: no split for them.
+    xmlNsPtr ns = nullptr;
     std::string prefix, local;
-    SplitQName(qname, prefix, local);
-    xmlNsPtr ns = prefix.empty() ? nullptr : xmlSearchNs(doc, element, BAD_CAST prefix.c_str());
+    if (qname.find(':') != std::string::npos) {
+      SplitQName(qname, prefix, local);
+      if (!prefix.empty()) ns = xmlSearchNs(doc, element, BAD_CAST prefix.c_str());
+    }
     a = ns ? xmlNewNsProp(element, ns, BAD_CAST local.c_str(), nullptr)
            : xmlNewProp(element, BAD_CAST qname.c_str(), nullptr);
     if (a == nullptr) return E_OUTOFMEMORY;

@@ -2,10 +2,30 @@
 
 #include <cstdint>
 
+namespace {
+
+bool IsXmlPrefixNs(const xmlNs* ns) { return ns->prefix != nullptr && xmlStrEqual(ns->prefix, BAD_CAST "xml"); }
+
+// Whether any element or attribute of the tree declares or uses a name space
+// other than the xml prefix's.
+bool UsesNamespaces(xmlNodePtr n) {
+  for (; n != nullptr; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (n->nsDef != nullptr || (n->ns != nullptr && !IsXmlPrefixNs(n->ns))) return true;
+    for (xmlAttrPtr a = n->properties; a != nullptr; a = a->next)
+      if (a->ns != nullptr && !IsXmlPrefixNs(a->ns)) return true;
+    if (UsesNamespaces(n->children)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 XmlDocState::XmlDocState(xmlDocPtr doc) : m_doc(doc) {
   // With an encoding named, the serialiser writes text as it is rather than
   // as character references.
   if (m_doc && m_doc->encoding == nullptr) m_doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+  m_namespaces = m_doc != nullptr && UsesNamespaces(m_doc->children);
 }
 
 XmlDocState::~XmlDocState() {
@@ -41,7 +61,17 @@ void XmlDocState::DropOrphan(xmlNodePtr node) {
 
 void XmlDocState::RetireNs(xmlNsPtr ns) {
   if (ns) {
+    m_namespaces = true;
     ns->next = nullptr;
     m_retiredNs.push_back(ns);
   }
+}
+
+bool XmlDocState::IsValidQName(const std::string& name) {
+  if (name.empty()) return false;
+  for (const std::string& valid : m_validNames)
+    if (valid == name) return true;
+  if (xmlValidateQName(BAD_CAST name.c_str(), 0) != 0) return false;
+  m_validNames[m_nextValidName++ % 4] = name;
+  return true;
 }

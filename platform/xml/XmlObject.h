@@ -1,12 +1,15 @@
 #pragma once
 // Base of every object the XML calls hand out: a reference count as COM keeps
 // it (AddRef/Release, atomic, the object deleted at 0). XmlRef holds one.
+// One is made for every node a caller asks about: they live in the block
+// cache.
 #include <atomic>
 
 #include "PlatformTypes.h"
 #include "PlatxmlExport.h"
+#include "XmlBlockCache.h"
 
-class PLATXML_API XmlObject {
+class PLATXML_API XmlObject : public XmlBlockCache {
  public:
   XmlObject() = default;
   XmlObject(const XmlObject&) = delete;

@@ -271,18 +271,38 @@ bool IsBlank(const xmlChar* s) {
 // The platform's default: text made only of white space is dropped, except
 // where xml:space="preserve" is in force.
 void StripBlankText(xmlDocPtr doc) {
+  // Only a DTD that declares attributes can give xml:space a default: the
+  // library's look-up then, else the attribute read in place.
+  const auto declaresAttributes = [](const xmlDtd* dtd) { return dtd != nullptr && dtd->attributes != nullptr; };
+  const bool dtdDefaults = declaresAttributes(doc->intSubset) || declaresAttributes(doc->extSubset);
+  const auto apply = [](const xmlChar* space, bool& preserve) {
+    if (xmlStrEqual(space, BAD_CAST "preserve")) preserve = true;
+    if (xmlStrEqual(space, BAD_CAST "default")) preserve = false;
+  };
   std::vector<std::pair<xmlNodePtr, bool>> stack;
   for (xmlNodePtr n = doc->children; n; n = n->next)
     if (n->type == XML_ELEMENT_NODE) stack.emplace_back(n, false);
   while (!stack.empty()) {
     auto [el, preserve] = stack.back();
     stack.pop_back();
-    if (el->properties) {
-      xmlChar* space = xmlGetNsProp(el, BAD_CAST "space", XML_XML_NAMESPACE);
-      if (space) {
-        if (xmlStrEqual(space, BAD_CAST "preserve")) preserve = true;
-        if (xmlStrEqual(space, BAD_CAST "default")) preserve = false;
-        xmlFree(space);
+    if (dtdDefaults) {
+      xmlChar* space = el->properties ? xmlGetNsProp(el, BAD_CAST "space", XML_XML_NAMESPACE) : nullptr;
+      if (space) apply(space, preserve);
+      xmlFree(space);
+    } else {
+      for (xmlAttrPtr a = el->properties; a != nullptr; a = a->next) {
+        if (a->ns == nullptr || !xmlStrEqual(a->name, BAD_CAST "space") ||
+            !xmlStrEqual(a->ns->href, XML_XML_NAMESPACE))
+          continue;
+        const xmlNode* v = a->children;
+        if (v != nullptr && v->next == nullptr && v->type == XML_TEXT_NODE) {
+          apply(v->content, preserve);
+        } else {
+          xmlChar* space = xmlNodeListGetString(el->doc, a->children, 1);
+          if (space) apply(space, preserve);
+          xmlFree(space);
+        }
+        break;
       }
     }
     xmlNodePtr c = el->children;
@@ -437,13 +457,19 @@ std::u16string DecodeForDiagnostics(const unsigned char* data, size_t size, size
 }
 
 std::string FindXmlDeclaration(const unsigned char* data, size_t size) {
-  const std::u16string head = DecodeForDiagnostics(data, size, 1024);
+  // The declaration sits in the first 1024 units; a short head settles the
+  // usual one, the whole head only one whose end lies beyond.
+  std::u16string head = DecodeForDiagnostics(data, size, 128);
   size_t p = 0;
   if (!head.empty() && head[0] == u'\xFEFF') p = 1;
   if (head.compare(p, 5, u"<?xml") != 0 || p + 5 >= head.size() || head[p + 5] > 0x7F ||
       !IsXmlSpace(static_cast<unsigned char>(head[p + 5])))
     return std::string();
-  const size_t end = head.find(u"?>", p + 5);
+  size_t end = head.find(u"?>", p + 5);
+  if (end == std::u16string::npos && head.size() == 128) {
+    head = DecodeForDiagnostics(data, size, 1024);
+    end = head.find(u"?>", p + 5);
+  }
   if (end == std::u16string::npos) return std::string();
   size_t b = p + 5;
   size_t e = end;

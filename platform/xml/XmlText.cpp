@@ -85,10 +85,11 @@ std::u16string Utf8ToUtf16(const unsigned char* s) {
 
 void AppendUtf16AsUtf8(std::string& out, std::u16string_view s) {
   // Every unit gives at most three bytes (a pair gives four for two units);
-  // a short text gets its exact room, so that it can stay inside the string.
+  // a short text gets its exact room, so that it can stay inside the string,
+  // unless the string has room for the most already.
   const size_t base = out.size();
   size_t room = 3 * s.size();
-  if (s.size() <= 16) {
+  if (s.size() <= 16 && out.capacity() < base + room) {
     room = 0;
     for (char16_t c : s) room += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
   }

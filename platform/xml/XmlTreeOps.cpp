@@ -350,6 +350,8 @@ xmlNodePtr NextElementWithin(xmlNodePtr root, xmlNodePtr e) {
 
 void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
   if (root == nullptr || root->type != XML_ELEMENT_NODE) return;
+  // Without any name space in the content every step below is a no-op.
+  if (!state->MayUseNamespaces()) return;
   xmlDocPtr doc = state->Doc();
   // Every element of the subtree in document order, walked by its links.
   for (xmlNodePtr e = root; e != nullptr; e = NextElementWithin(root, e)) {
@@ -391,6 +393,7 @@ void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a)
       a->ns = byHref;
       return;
     }
+    state->NoteNamespaces();
     xmlNsPtr made = nullptr;
     for (int i = 0; made == nullptr && i < 100000; ++i) {
       const std::string fresh = "ns" + std::to_string(i);
@@ -409,6 +412,7 @@ void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a)
     a->ns = found;
     return;
   }
+  state->NoteNamespaces();
   xmlNsPtr made = DeclareOn(doc, element, ns->href, ns->prefix);
   if (made) a->ns = made;
 }
@@ -601,11 +605,21 @@ bool EncodeDocument(xmlDocPtr doc, std::string& out) {
   return ok;
 }
 
+xmlNodePtr NewSharedText(xmlDocPtr doc, const std::string& text) {
+  const xmlChar* shared = xmlDictLookup(doc->dict, BAD_CAST text.data(), static_cast<int>(text.size()));
+  if (shared == nullptr) return nullptr;
+  xmlNodePtr t = xmlNewDocTextLen(doc, nullptr, 0);
+  if (t != nullptr) t->content = const_cast<xmlChar*>(shared);
+  return t;
+}
+
 void SetAttributeValue(xmlDocPtr doc, xmlAttrPtr a, const std::string& value) {
   if (a->children) xmlFreeNodeList(a->children);
   a->children = nullptr;
   a->last = nullptr;
-  xmlNodePtr t = xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
+  xmlNodePtr t = doc->dict != nullptr && value.size() <= kSharedTextBytes
+                     ? NewSharedText(doc, value)
+                     : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
   if (t) {
     t->parent = reinterpret_cast<xmlNodePtr>(a);
     a->children = t;

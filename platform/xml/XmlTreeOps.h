@@ -74,4 +74,12 @@ std::string TextOf(xmlDocPtr doc, xmlNodePtr node);
 // Replaces an attribute's value by literal text (no entity references).
 void SetAttributeValue(xmlDocPtr doc, xmlAttrPtr attribute, const std::string& value);
 
+// Texts up to this size that repeat (short attribute values, layout text)
+// are kept once in the document's dictionary; the library frees a node's
+// text only when the dictionary does not own it.
+constexpr size_t kSharedTextBytes = 16;
+// A text node whose content is the copy in the document's dictionary (the
+// document must have one); null when out of memory.
+xmlNodePtr NewSharedText(xmlDocPtr doc, const std::string& text);
+
 }  // namespace platxml

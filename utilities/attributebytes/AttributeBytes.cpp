@@ -124,6 +124,11 @@ AttributeBytes AttributeBytes::WalkBufferToReadAttributeBytes(const BYTE*& rpCur
   return AttributeBytes(std::move(poId), std::move(poValue));
 }
 
+void AttributeBytes::WalkBufferToReadInto(const BYTE*& rpCursor, DWORD& rdwRemaining) {
+  AttributeBytesId::WalkBufferToReadIdentifierInto(m_poAttributeBytesId, rpCursor, rdwRemaining);
+  AttributeBytesValue::WalkBufferToReadValueInto(m_poAttributeBytesValue, rpCursor, rdwRemaining);
+}
+
 bool AttributeBytes::operator==(const AttributeBytes& kroOther) const {
   return m_poAttributeBytesId->IsEqual(*kroOther.m_poAttributeBytesId) &&
          m_poAttributeBytesValue->IsEqual(*kroOther.m_poAttributeBytesValue);

@@ -51,6 +51,10 @@ class TOOLBASE_API AttributeBytes {
                                                                        DWORD& rdwRemaining);
   // The same record by value.
   static AttributeBytes WalkBufferToReadAttributeBytes(const BYTE*& rpCursor, DWORD& rdwRemaining);
+  // The same into this record, reusing its identifier and value where they
+  // are of the kinds read; after a failure the record is only fit to be
+  // read into again, assigned to or destroyed.
+  void WalkBufferToReadInto(const BYTE*& rpCursor, DWORD& rdwRemaining);
 
   // Identifiers and values equal (flags included).
   bool operator==(const AttributeBytes& kroOther) const;

@@ -49,6 +49,20 @@ std::unique_ptr<AttributeBytesId> AttributeBytesId::WalkBufferToGetTypeAndCreate
   return poId;
 }
 
+void AttributeBytesId::WalkBufferToReadIdentifierInto(std::unique_ptr<AttributeBytesId>& rapoId,
+                                                      const BYTE*& rpCursor, DWORD& rdwRemaining) {
+  const BYTE* kpbType = rpCursor;
+  DWORD dwTypeRemaining = rdwRemaining;
+  const BYTE bType = ByteBuffer::WalkBufferToGetByte(kpbType, dwTypeRemaining);
+  if (!rapoId || rapoId->GetAttributeBytesIdType() != static_cast<AttributeBytesIdEnum>(bType)) {
+    rapoId = WalkBufferToGetTypeAndCreateIdentifier(rpCursor, rdwRemaining);
+    return;
+  }
+  rpCursor = kpbType;
+  rdwRemaining = dwTypeRemaining;
+  rapoId->WalkBufferToSetIdentifier(rpCursor, rdwRemaining);
+}
+
 CXString AttributeBytesId::GetDebugDisplayString(AttributeBytesIdEnum eType) {
   switch (eType) {
     case ABIDE_UNSPECIFIED:

@@ -48,6 +48,11 @@ class TOOLBASE_API AttributeBytesId {
   // ExceptionNotEnoughBytesForDesiredDataType or ExceptionUnhandledSyntax.
   static std::unique_ptr<AttributeBytesId> WalkBufferToGetTypeAndCreateIdentifier(const BYTE*& rpCursor,
                                                                                   DWORD& rdwRemaining);
+  // The same into the identifier held when it is of the kind read, so that
+  // a reader of many records makes no object per record; after a failure
+  // the holder is only fit to be read into again or destroyed.
+  static void WalkBufferToReadIdentifierInto(std::unique_ptr<AttributeBytesId>& rapoId, const BYTE*& rpCursor,
+                                             DWORD& rdwRemaining);
 
   static CXString GetDebugDisplayString(AttributeBytesIdEnum eType);
   CXString GetTypeDebugDisplayString() const;

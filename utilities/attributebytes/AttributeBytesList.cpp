@@ -11,6 +11,11 @@ AttributeBytesList& AttributeBytesList::operator=(const AttributeBytesList&) { r
 
 AttributeBytesList::~AttributeBytesList() = default;
 
+void AttributeBytesList::ReadNextAttributeBytes(AttributeBytesListIterator& roIterator,
+                                                AttributeBytes& roRecord) const {
+  roRecord = GetNextAttributeBytes(roIterator);
+}
+
 void AttributeBytesList::ImportFromOtherList(const AttributeBytesList& kroOther) {
   // A list imported into itself would be emptied first and lose everything.
   if (&kroOther == this) return;

@@ -21,6 +21,10 @@ class TOOLBASE_API AttributeBytesList {
   virtual bool IsValid(const AttributeBytesListIterator& kroIterator) const = 0;
   // A copy of the record under the iterator; the iterator moves on.
   virtual AttributeBytes GetNextAttributeBytes(AttributeBytesListIterator& roIterator) const = 0;
+  // The same into a record the caller keeps, which a list may fill without
+  // making new objects; after a failure the record is only fit to be read
+  // into again, assigned to or destroyed.
+  virtual void ReadNextAttributeBytes(AttributeBytesListIterator& roIterator, AttributeBytes& roRecord) const;
   virtual void AddAttributeBytes(const OdqSharedPtr<AttributeBytes>& krspAttributeBytes) = 0;
   virtual void AddAttributeBytes(const AttributeBytes& kroAttributeBytes) = 0;
   virtual void DeleteAllAttributeBytes() = 0;

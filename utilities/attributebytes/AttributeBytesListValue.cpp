@@ -96,8 +96,8 @@ void AttributeBytesListValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD&
   // The nested state is read where it lies, without a copy of its bytes.
   DWORD dwCount = 0;
   const BYTE* kpbNested = ByteBuffer::WalkBufferToGetCountedBytesInPlace(rpCursor, rdwRemaining, dwCount);
-  AttributeBytesRawList oRawList;
-  oRawList.ImportAttributeBytesRawListState(kpbNested, dwCount);
+  // The import changes the list only once the state is known good, and
+  // keeps the list's buffer for a reader that reuses this value.
+  m_oRawList.ImportAttributeBytesRawListState(kpbNested, dwCount);
   m_bKindOfList = bKindOfList;
-  m_oRawList = std::move(oRawList);
 }

@@ -153,6 +153,17 @@ AttributeBytes AttributeBytesRawList::GetNextAttributeBytes(AttributeBytesListIt
   return oRecord;
 }
 
+void AttributeBytesRawList::ReadNextAttributeBytes(AttributeBytesListIterator& roIterator,
+                                                   AttributeBytes& roRecord) const {
+  AttributeBytesRawListIterator& roRawIterator = GetRawListIteratorFromGenericIterator(roIterator);
+  if (!IsValidRawListIterator(roRawIterator))
+    X_THROW(ExceptionIndexOutOfBounds, u"Invalid iterator supplied!");
+  const BYTE* kpbCursor = m_bufAttributeBytes.data() + roRawIterator.m_dwPosition;
+  DWORD dwRemaining = m_dwLength - roRawIterator.m_dwPosition;
+  roRecord.WalkBufferToReadInto(kpbCursor, dwRemaining);
+  roRawIterator.m_dwPosition = m_dwLength - dwRemaining;
+}
+
 OdqSharedPtr<AttributeBytes> AttributeBytesRawList::GetNextAttributeBytesSharedPtr(
     AttributeBytesListIterator& roIterator) const {
   AttributeBytesRawListIterator& roRawIterator = GetRawListIteratorFromGenericIterator(roIterator);

@@ -49,6 +49,7 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   std::unique_ptr<AttributeBytesListIterator> GetIterator() const override;
   bool IsValid(const AttributeBytesListIterator& kroIterator) const override;
   AttributeBytes GetNextAttributeBytes(AttributeBytesListIterator& roIterator) const override;
+  void ReadNextAttributeBytes(AttributeBytesListIterator& roIterator, AttributeBytes& roRecord) const override;
   // Appends the record's bytes. The records together stay under 4 GiB so
   // that the state fits the counts that hold it (ExceptionInvalidArgument).
   void AddAttributeBytes(const OdqSharedPtr<AttributeBytes>& krspAttributeBytes) override;

@@ -60,6 +60,22 @@ std::unique_ptr<AttributeBytesValue> AttributeBytesValue::WalkBufferToGetTypeAnd
   return poValue;
 }
 
+void AttributeBytesValue::WalkBufferToReadValueInto(std::unique_ptr<AttributeBytesValue>& rapoValue,
+                                                    const BYTE*& rpCursor, DWORD& rdwRemaining) {
+  const BYTE* kpbType = rpCursor;
+  DWORD dwTypeRemaining = rdwRemaining;
+  const BYTE bType = ByteBuffer::WalkBufferToGetByte(kpbType, dwTypeRemaining);
+  if (!rapoValue || rapoValue->GetAttributeBytesValueType() != static_cast<AttributeBytesValueEnum>(bType)) {
+    rapoValue = WalkBufferToGetTypeAndCreateValue(rpCursor, rdwRemaining);
+    return;
+  }
+  const bool fSpecified = ByteBuffer::WalkBufferToGetByte(kpbType, dwTypeRemaining) == 0;
+  rpCursor = kpbType;
+  rdwRemaining = dwTypeRemaining;
+  rapoValue->SetIsSpecified(fSpecified);
+  rapoValue->WalkBufferToSetValue(rpCursor, rdwRemaining);
+}
+
 CXString AttributeBytesValue::GetDebugDisplayString(AttributeBytesValueEnum eType) {
   switch (eType) {
     case ABVTE_UNSPECIFIED:

@@ -57,6 +57,11 @@ class TOOLBASE_API AttributeBytesValue {
   // ExceptionNotEnoughBytesForDesiredDataType or ExceptionUnhandledSyntax.
   static std::unique_ptr<AttributeBytesValue> WalkBufferToGetTypeAndCreateValue(const BYTE*& rpCursor,
                                                                                 DWORD& rdwRemaining);
+  // The same into the value held when it is of the kind read (no object
+  // made); after a failure the holder is only fit to be read into again or
+  // destroyed.
+  static void WalkBufferToReadValueInto(std::unique_ptr<AttributeBytesValue>& rapoValue, const BYTE*& rpCursor,
+                                        DWORD& rdwRemaining);
 
   static CXString GetDebugDisplayString(AttributeBytesValueEnum eType);
   CXString GetTypeDebugDisplayString() const;

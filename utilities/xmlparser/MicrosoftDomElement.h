@@ -6,7 +6,8 @@
 
 class IXMLDOMElement;
 
-class MicrosoftDomElement : public XmlDomElement {
+// Made for every node handed out, so kept in the XML layer's block cache.
+class MicrosoftDomElement : public XmlDomElement, public XmlBlockCache {
  public:
   MicrosoftDomElement();
   explicit MicrosoftDomElement(const XmlRef<IXMLDOMElement>& kroElement);

@@ -56,16 +56,18 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::findFirstNamedDescendantElement(co
   return std::make_unique<MicrosoftDomNode>(std::move(pFirst));
 }
 
+// Names and values pass through one string per thread, which keeps its room:
+// the CXString made from it is the only copy.
 CXString MicrosoftDomNode::getNodeName() {
-  std::u16string sName;
-  ThrowComErrorIfFailed(Node()->get_nodeName(sName));
-  return MicrosoftDomValue::FromPlatform(sName);
+  thread_local std::u16string t_sName;
+  ThrowComErrorIfFailed(Node()->get_nodeName(t_sName));
+  return MicrosoftDomValue::FromPlatform(t_sName);
 }
 
 CXString MicrosoftDomNode::getNodeValue() {
-  std::optional<std::u16string> oValue;
-  ThrowComErrorIfFailed(Node()->get_nodeValue(oValue));
-  return oValue ? MicrosoftDomValue::FromPlatform(*oValue) : CXString();
+  thread_local std::optional<std::u16string> t_oValue;
+  ThrowComErrorIfFailed(Node()->get_nodeValue(t_oValue));
+  return t_oValue ? MicrosoftDomValue::FromPlatform(*t_oValue) : CXString();
 }
 
 void MicrosoftDomNode::setNodeValue(const CXString& krcsValue) {
@@ -99,8 +101,9 @@ std::unique_ptr<XmlDomNamedNodeMap> MicrosoftDomNode::getAttributes() {
 }
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::getNamedAttribute(const CXString& krcsName) {
-  XmlRef<IXMLDOMElement> pElement;
-  if (!m_pNode || m_pNode->QueryInterface(pElement) != S_OK) return XmlDomNode::getNamedAttribute(krcsName);
+  // This object's reference keeps the element alive for the call.
+  IXMLDOMElement* pElement = dynamic_cast<IXMLDOMElement*>(m_pNode.get());
+  if (pElement == nullptr) return XmlDomNode::getNamedAttribute(krcsName);
   XmlRef<IXMLDOMAttribute> pAttribute;
   ThrowComErrorIfFailed(pElement->getAttributeNode(MicrosoftDomValue::View(krcsName), pAttribute));
   return std::make_unique<MicrosoftDomNode>(XmlRef<IXMLDOMNode>::Attach(pAttribute.Detach()));

@@ -7,7 +7,8 @@
 
 class IXMLDOMNode;
 
-class MicrosoftDomNode : public XmlDomNode {
+// Made for every node handed out, so kept in the XML layer's block cache.
+class MicrosoftDomNode : public XmlDomNode, public XmlBlockCache {
  public:
   MicrosoftDomNode();
   explicit MicrosoftDomNode(const XmlRef<IXMLDOMNode>& kroNode);

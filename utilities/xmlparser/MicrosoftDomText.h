@@ -5,7 +5,8 @@
 
 class IXMLDOMText;
 
-class MicrosoftDomText : public XmlDomText {
+// Made for every node handed out, so kept in the XML layer's block cache.
+class MicrosoftDomText : public XmlDomText, public XmlBlockCache {
  public:
   MicrosoftDomText();
   explicit MicrosoftDomText(const XmlRef<IXMLDOMText>& kroText);

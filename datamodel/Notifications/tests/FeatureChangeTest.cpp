@@ -2,6 +2,7 @@
 // feature-change observer manager's registration fan-out.
 #include <gtest/gtest.h>
 
+#include "BaseFeatureChangeRegistrationOperator.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureChangeUnregisterOperator.h"
@@ -177,6 +178,43 @@ TEST_F(FeatureChangeObserverManagerTest, BadRegistrationsAreReportedAndStillTake
   m_oManager.NotifyObservers();
   ASSERT_EQ(m_vLog.size(), 1u);
   EXPECT_EQ(m_vLog[0].uiPriority, 26022u);
+}
+
+TEST_F(FeatureChangeObserverManagerTest, AnExactRegistrationIsHeardExactlyWhileItLasts) {
+  RecordingObserver o(m_vLog, "o");
+  FeatureChangeRegisterOperator oRegister(m_oManager);
+  FeatureChangeUnregisterOperator oUnregister(m_oManager);
+  const SettingsInstanceId oCurrent(DM::SETTINGS_CURRENT);
+  auto Register = [&](BaseFeatureChangeRegistrationOperator& roOperation, int32_t nFeature) {
+    m_oManager.RegistrationOperation(roOperation, o, oCurrent, SettingIdentifier(F(nFeature)), ChangeOf(22003), 26012);
+  };
+  // The features heard of when 5, 6 and 7 change, one by one and as a set.
+  auto Heard = [&]() {
+    m_vLog.clear();
+    SetOfSettingIds oSet;
+    for (int32_t n : {5, 6, 7}) {
+      m_oManager.AddNotification(oCurrent, SettingIdentifier(F(n)), ChangeOf(22003));
+      oSet.InsertSetting(SettingIdentifier(F(n)));
+    }
+    m_oManager.NotifyObservers();
+    m_oManager.AddNotification(oCurrent, oSet, ChangeOf(22003));
+    m_oManager.NotifyObservers();
+    std::vector<int32_t> v;
+    for (const Delivery& ko : m_vLog) v.insert(v.end(), ko.vFeatures.begin(), ko.vFeatures.end());
+    return v;
+  };
+  EXPECT_TRUE(Heard().empty());
+  Register(oRegister, 5);
+  Register(oRegister, 6);
+  EXPECT_EQ(Heard(), (std::vector<int32_t>{5, 6, 5, 6}));
+  Register(oUnregister, 5);
+  EXPECT_EQ(Heard(), (std::vector<int32_t>{6, 6}));
+  Register(oRegister, 5);
+  EXPECT_EQ(Heard(), (std::vector<int32_t>{5, 6, 5, 6}));
+  Register(oUnregister, 5);
+  Register(oUnregister, 6);
+  EXPECT_TRUE(Heard().empty());
+  EXPECT_FALSE(m_oManager.HasObservers());
 }
 
 TEST_F(FeatureChangeObserverManagerTest, RevokingByPartsWithAnyInstanceReachesEveryInstance) {

@@ -103,6 +103,39 @@ TEST_F(ObserverManagerTest, AnObserverUnregisteredDuringTheWalkHearsNothingAndLe
   EXPECT_FALSE(m_oManager.HasObservers());
 }
 
+TEST_F(ObserverManagerTest, AnExactSubjectMayHaveObserversExactlyWhileOneIsRegisteredForItsHash) {
+  const DWORD dwHash = Subject().GetHashValue();
+  const FeatureChangeNotification oOther = Change(6);
+  RecordingObserver oA(m_vLog, "a"), oB(m_vLog, "b");
+  EXPECT_FALSE(m_oManager.MayHaveObserversOfExactSubject(dwHash));
+  m_oManager.RegisterObserver(oA.GetObserverRef(26012), Subject());
+  m_oManager.RegisterObserver(oB.GetObserverRef(26012), Subject());
+  m_oManager.RegisterObserver(oA.GetObserverRef(26012), oOther.GetObserverSubject());
+  EXPECT_TRUE(m_oManager.MayHaveObserversOfExactSubject(dwHash));
+  // One subject's observers leave one by one, the second while delivering
+  // (its removal waits for the walk's end).
+  m_oManager.UnregisterObserver(oB.GetObserverRef(26012), Subject());
+  EXPECT_TRUE(m_oManager.MayHaveObserversOfExactSubject(dwHash));
+  oA.fnOnNotify = [&](const INotification&, unsigned int) {
+    m_oManager.UnregisterObserver(oA.GetObserverRef(26012), Subject());
+  };
+  m_oManager.SendNotification(m_oNote, Subject());
+  EXPECT_FALSE(m_oManager.MayHaveObserversOfExactSubject(dwHash));
+  EXPECT_TRUE(m_oManager.MayHaveObserversOfExactSubject(oOther.GetObserverSubject().GetHashValue()));
+  oA.fnOnNotify = nullptr;
+  m_oManager.RegisterObserver(oB.GetObserverRef(26012), Subject());
+  EXPECT_TRUE(m_oManager.MayHaveObserversOfExactSubject(dwHash));
+  m_vLog.clear();
+  m_oManager.SendNotification(m_oNote, Subject());
+  EXPECT_EQ(Names(m_vLog), (std::vector<std::string>{"b"}));
+  // A registration with wildcards may take any subject.
+  m_oManager.UnregisterObserver(oB.GetObserverRef(26012), Subject());
+  const FeatureChangeObserverSubject oAnyInstance(SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)),
+                                                  FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  m_oManager.RegisterObserver(oB.GetObserverRef(26012), oAnyInstance);
+  EXPECT_TRUE(m_oManager.MayHaveObserversOfExactSubject(dwHash));
+}
+
 TEST_F(ObserverManagerTest, AnObserverRegisteredDuringTheWalkHearsItOnlyWhenItOrdersAfter) {
   RecordingObserver oEarly(m_vLog, "early"), oServed(m_vLog, "served"), oLate(m_vLog, "late");
   m_oManager.RegisterObserver(oServed.GetObserverRef(26010), Subject());

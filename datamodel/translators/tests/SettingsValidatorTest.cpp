@@ -4,12 +4,14 @@
 // what changed reported.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "BooleanValue.h"
+#include "CapabilityId.h"
 #include "Dimension.h"
 #include "DimensionValue.h"
 #include "FeatureChangeNotification.h"
@@ -341,3 +343,108 @@ TEST_F(SettingsValidatorTest, RequiredFeaturesAreEnforcedAtOnceOrAnnouncedOncePe
 }
 
 }  // namespace
+
+// The capabilities read by one validation are kept for the next; every way of
+// changing them in between is seen by the second validation.
+TEST_F(SettingsValidatorTest, ACapabilityChangeBetweenTwoValidationsIsSeenByTheSecond) {
+  const ValueId koLabels = MediaType(u"labels");
+  const ValueId koPlain = MediaType(u"stationery");
+  CapabilitiesManager& roManager = m_oModel.m_oCapabilities;
+  const SettingIdentifier oCopies(F(kCopies));
+  const SettingIdentifier oRange = Cap(oCopies, DM::CAPTYPE_INT_RANGE);
+  const SettingIdentifier oValues = Cap(MT(), DM::CAPTYPE_SUPPORTED_VALUES);
+  constexpr int kRemoved = -1;
+  struct Case {
+    const char* pszName;
+    std::function<void()> fnChange;
+    int iCopies;  // after the second validation
+    DM::tagValueEnum eMediaType;
+  } kCases[] = {
+      {"range through the manager", [&] { roManager.AddIntegerRangeCapability(oCopies, 1, 10); }, 5,
+       koPlain.GetValueEnum()},
+      {"range through the store", [&] { Caps().SetRangeValues(oRange, 1, 10); }, 5, koPlain.GetValueEnum()},
+      {"range through the root list",
+       [&] {
+         bool fInUnspecified = false;
+         static_cast<RangeOfIntegerValue*>(Caps().GetAttributeValuePtr(&Caps().GetRootList(), oRange, fInUnspecified))
+             ->SetValue(1, 10);
+       },
+       5, koPlain.GetValueEnum()},
+      {"support taken away", [&] { roManager.RemoveFeatureCapability(oCopies); }, kRemoved, koPlain.GetValueEnum()},
+      {"support list replaced", [&] { Support(Caps(), SettingIdentifier(), {kBookletTrimWidth, kMediaCol, kMedia}); },
+       kRemoved, koPlain.GetValueEnum()},
+      {"options through the manager", [&] { roManager.AddOptionsCapability(MT(), {koLabels}, false); }, 50,
+       koLabels.GetValueEnum()},
+      {"option removed through the manager", [&] { roManager.RemoveOptionsCapability(MT(), {koPlain}); }, 50,
+       koLabels.GetValueEnum()},
+      {"options through the store", [&] { Caps().SetListOfOptions(oValues, {koLabels}); }, 50,
+       koLabels.GetValueEnum()},
+      // The stored list the first validation read is freed.
+      {"options deleted and stored anew",
+       [&] {
+         Caps().DeleteValue(oValues);
+         Caps().SetListOfOptions(oValues, {koLabels});
+       },
+       50, koLabels.GetValueEnum()},
+  };
+  SetDefault(kCopies, new IntegerValue(5));
+  SetDefault(kMediaType, new OptionValue(koLabels));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    Support(Caps(), SettingIdentifier(), {kCopies, kBookletTrimWidth, kMediaCol, kMedia});
+    Caps().SetRangeValues(oRange, 1, 100);
+    Caps().SetListOfOptions(oValues, {koLabels, koPlain});
+    for (bool fChanged : {false, true}) {
+      if (fChanged) c.fnChange();
+      Set(oCopies, new IntegerValue(50));
+      Set(MT(), new OptionValue(koPlain));
+      Validate();
+      const auto* kpoCopies = static_cast<const IntegerValue*>(Get(oCopies));
+      const int iExpected = fChanged ? c.iCopies : 50;
+      if (iExpected == kRemoved) {
+        EXPECT_EQ(kpoCopies, nullptr);
+      } else {
+        ASSERT_NE(kpoCopies, nullptr);
+        EXPECT_EQ(kpoCopies->GetValue(), iExpected);
+      }
+      EXPECT_EQ(static_cast<const OptionValue*>(Get(MT()))->GetValueIdValue().GetValueEnum(),
+                fChanged ? c.eMediaType : koPlain.GetValueEnum());
+    }
+  }
+}
+
+// Short and long lists (the latter look their members up by number) keep
+// exactly the supported members.
+TEST_F(SettingsValidatorTest, EveryMemberOfAShortOrLongListIsKeptExactlyWhenSupported) {
+  // Plain top-level integer features with only a range, whose support is checked.
+  std::vector<int32_t> vPlain;
+  for (int32_t n = 3; n < 2476 && vPlain.size() < 40; ++n) {
+    const auto eFeature = static_cast<DM::tagFeatureEnum>(n);
+    if (!FeatureId::DoesFeatureIdExist(eFeature)) continue;
+    const FeatureId oFeature(eFeature);
+    if (oFeature.GetParentTypeEnum() != DM::E_NOT_A_PARENT || oFeature.GetSyntax() != AttributeValue::AVTE_INTEGER ||
+        m_oModel.m_oCapabilities.IsStatusFeature(oFeature) ||
+        CapabilityId::GetCapabilityTypes(eFeature) != std::vector<DM::CapabilityTypeEnum>{DM::CAPTYPE_INT_RANGE} ||
+        SettingIdentifier::IsMediaCollectionMember(eFeature, true) ||
+        !m_oModel.m_oCapabilities.IsSupportForFeatureValidated(SettingIdentifier(oFeature)))
+      continue;
+    vPlain.push_back(n);
+  }
+  ASSERT_EQ(vPlain.size(), 40u);
+  for (size_t cMembers : {size_t(4), size_t(40)}) {
+    SCOPED_TRACE(cMembers);
+    m_oSettings.DeleteValue(SettingIdentifier());
+    std::vector<FeatureId> vSupported;
+    for (size_t i = 0; i < cMembers; ++i) {
+      Set(SettingIdentifier(F(vPlain[i])), new IntegerValue(7));
+      Caps().SetRangeValues(Cap(SettingIdentifier(F(vPlain[i])), DM::CAPTYPE_INT_RANGE), 0, 100);
+      if (i % 3 != 1) vSupported.emplace_back(F(vPlain[i]));
+    }
+    Caps().SetListOfFeatureValues(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES), vSupported);
+    Validate();
+    for (size_t i = 0; i < cMembers; ++i) {
+      SCOPED_TRACE(vPlain[i]);
+      EXPECT_EQ(Get(SettingIdentifier(F(vPlain[i]))) != nullptr, i % 3 != 1);
+    }
+  }
+}

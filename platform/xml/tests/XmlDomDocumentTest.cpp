@@ -311,6 +311,73 @@ TEST(XmlDomNamespaces, CreatedNodesDeclareOnlyWhatScopeLacks) {
   EXPECT_EQ(u"urn:i", uri);
 }
 
+// A document that starts without any name space skips the repair on each
+// insertion; every way of bringing one in makes the repair run again.
+TEST(XmlDomNamespaces, ADocumentWithoutNameSpacesRepairsOnceOneComesIn) {
+  struct Case {
+    const char* name;
+    // Gives the element under which a plain element is then appended.
+    XmlRef<IXMLDOMNode> (*make)(IXMLDOMDocument2* doc, IXMLDOMElement* root);
+    const char16_t* expected;  // the root's mark-up afterwards
+  } cases[] = {
+      {"a default declaration set as an attribute",
+       [](IXMLDOMDocument2*, IXMLDOMElement* root) {
+         EXPECT_EQ(S_OK, root->setAttribute(u"xmlns", u"urn:d"));
+         return XmlRef<IXMLDOMNode>(root);
+       },
+       u"<r xmlns=\"urn:d\"><a/><b xmlns=\"\"/></r>"},
+      {"an element created in a name space",
+       [](IXMLDOMDocument2* doc, IXMLDOMElement* root) {
+         XmlRef<IXMLDOMNode> made;
+         EXPECT_EQ(S_OK, doc->createNode(NODE_ELEMENT, u"q", u"urn:q", made));
+         EXPECT_EQ(S_OK, root->appendChild(made.get()));
+         return made;
+       },
+       u"<r><a/><q xmlns=\"urn:q\"><b xmlns=\"\"/></q></r>"},
+      {"an attribute created in a name space",
+       [](IXMLDOMDocument2* doc, IXMLDOMElement* root) {
+         XmlRef<IXMLDOMNode> attr;
+         EXPECT_EQ(S_OK, doc->createNode(NODE_ATTRIBUTE, u"p:k", u"urn:p", attr));
+         XmlRef<IXMLDOMAttribute> attribute;
+         EXPECT_EQ(S_OK, attr->QueryInterface(attribute));
+         EXPECT_EQ(S_OK, root->setAttributeNode(attribute.get()));
+         return XmlRef<IXMLDOMNode>(root);
+       },
+       u"<r xmlns:p=\"urn:p\" p:k=\"\"><a/><b/></r>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlRef<IXMLDOMDocument2> doc = Load(u"<r><a/></r>");
+    XmlRef<IXMLDOMElement> root = Root(doc.get());
+    XmlRef<IXMLDOMNode> parent = c.make(doc.get(), root.get());
+    XmlRef<IXMLDOMElement> plain;
+    ASSERT_EQ(S_OK, doc->createElement(u"b", plain));
+    ASSERT_EQ(S_OK, parent->appendChild(plain.get()));
+    EXPECT_EQ(c.expected, Xml(root.get()));
+  }
+}
+
+// Names are checked on every element and attribute made, repeated or not,
+// valid ones remembered in between.
+TEST(XmlDomNodes, ElementAndAttributeNamesAreCheckedEachTime) {
+  XmlRef<IXMLDOMDocument2> doc = Load(u"<r/>");
+  XmlRef<IXMLDOMElement> root = Root(doc.get());
+  const struct {
+    const char16_t* name;
+    bool valid;
+  } names[] = {
+      {u"a", true},      {u"1bad", false}, {u"a", true},       {u"p:q", true}, {u"b c", false},
+      {u"x-y.z", true},  {u"v", true},     {u"w", true},       {u":a", false}, {u"a:", false},
+      {u"", false},      {u"1bad", false}, {u"a b", false},    {u"a", true},   {u"p:q", true},
+  };
+  for (const auto& n : names) {
+    SCOPED_TRACE(Narrow(n.name));
+    XmlRef<IXMLDOMElement> e;
+    EXPECT_EQ(n.valid ? S_OK : XML_E_BAD_NAME, doc->createElement(n.name, e));
+    EXPECT_EQ(n.valid ? S_OK : XML_E_BAD_NAME, root->setAttribute(n.name, u"v"));
+  }
+}
+
 TEST(XmlDomEditing, InsertRemoveReplaceAndTheirRefusals) {
   XmlRef<IXMLDOMDocument2> doc = Load(u"<r><a/><b/></r>");
   XmlRef<IXMLDOMElement> r = Root(doc.get());
@@ -442,6 +509,30 @@ TEST(XmlDomEditing, TheDeclarationStaysFirstAndCanBeReplaced) {
   XmlRef<IXMLDOMDocument2> back = xmltest::LoadBytes(bytes);
   EXPECT_EQ(u"9 #document {}\n  7 xml {} =version='1.0' encoding='UTF-8'\n  8 #comment {} =c\n  1 r {}\n",
             Dump(back.get()));
+}
+
+// The declaration is read back whatever its length, up to the first 1024
+// units of the document, and whatever comes before its end.
+TEST(XmlDomEditing, TheDeclarationIsKeptAtEveryLengthOfItsHead) {
+  for (size_t pad : {size_t(0), size_t(89), size_t(90), size_t(91), size_t(92), size_t(500), size_t(986),
+                     size_t(987), size_t(1020)}) {
+    SCOPED_TRACE(pad);
+    const std::string decl = "version=\"1.0\"" + std::string(pad, ' ') + " encoding=\"UTF-8\"";
+    XmlRef<IXMLDOMDocument2> doc = xmltest::LoadBytes("<?xml " + decl + "?><r>\xC3\xA9</r>");
+    XmlRef<IXMLDOMNode> first;
+    ASSERT_EQ(S_OK, doc->get_firstChild(first));
+    DOMNodeType type = NODE_INVALID;
+    first->get_nodeType(type);
+    // Past the first 1024 units the declaration is not looked for.
+    if (decl.size() + 8 > 1024) {
+      EXPECT_EQ(NODE_ELEMENT, type);
+      continue;
+    }
+    ASSERT_EQ(NODE_PROCESSING_INSTRUCTION, type);
+    std::u16string value;
+    first->get_text(value);
+    EXPECT_EQ(std::u16string(decl.begin(), decl.end()), value);
+  }
 }
 
 TEST(XmlDomEditing, DocumentFragmentGivesUpItsChildren) {

@@ -219,6 +219,72 @@ TEST(AttributeBytesRawListTest, ListsNestInLists) {
   EXPECT_EQ(Records(oInnerRead).size(), 2u);
 }
 
+TEST(AttributeBytesRawListTest, RecordsReadIntoOneRecordAreTheRecordsReadApart) {
+  // Kinds change from record to record and repeat with other payloads and
+  // flags; a nested list is followed by a shorter one.
+  AttributeBytesRawList oLonger = TwoRecordList();
+  oLonger.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(13), AttributeBytesIntegerValue(-13)));
+  AttributeBytesRawList oShorter;
+  oShorter.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(14), AttributeBytesBooleanValue(false, false)));
+  const AttributeBytes aRecords[] = {
+      AttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(7)),
+      AttributeBytes(AttributeBytesFeatureId(11), AttributeBytesIntegerValue(-3, false)),
+      AttributeBytes(AttributeBytesNewFeatureId(CXString(u"kvnd-priv-long-name")), AttributeBytesStringValue(CXString(u"abc"))),
+      AttributeBytes(AttributeBytesNewFeatureId(CXString(u"kvnd-priv-x")), AttributeBytesStringValue(CXString(u""), false)),
+      AttributeBytes(AttributeBytesFeatureId(12), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"v")))),
+      AttributeBytes(AttributeBytesFeatureId(15), AttributeBytesOptionValue(AttributeBytesFeatureId(99), false)),
+      AttributeBytes(AttributeBytesFeatureId(20), AttributeBytesListValue(1, oLonger)),
+      AttributeBytes(AttributeBytesFeatureId(21), AttributeBytesListValue(0, oShorter)),
+      AttributeBytes(AttributeBytesFeatureId(22), AttributeBytesListValue(1, AttributeBytesRawList())),
+      AttributeBytes(AttributeBytesFeatureId(23), AttributeBytesBooleanValue(true)),
+  };
+  AttributeBytesRawList oRaw;
+  AttributeBytesIndexedList oIndexed;
+  for (const AttributeBytes& kro : aRecords) {
+    oRaw.AddAttributeBytes(kro);
+    oIndexed.AddAttributeBytes(kro);
+  }
+  for (const AttributeBytesList* kpoList : {static_cast<const AttributeBytesList*>(&oRaw),
+                                            static_cast<const AttributeBytesList*>(&oIndexed)}) {
+    SCOPED_TRACE(kpoList == &oRaw ? "raw" : "indexed");
+    const std::vector<AttributeBytes> vApart = Records(*kpoList);
+    std::unique_ptr<AttributeBytesListIterator> po = kpoList->GetIterator();
+    AttributeBytes oRecord = kpoList->GetNextAttributeBytes(*po);
+    ASSERT_FALSE(vApart.empty());
+    EXPECT_TRUE(oRecord == vApart[0]);
+    for (size_t i = 1; i < vApart.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(kpoList->IsValid(*po));
+      kpoList->ReadNextAttributeBytes(*po, oRecord);
+      EXPECT_TRUE(oRecord == vApart[i]);
+    }
+    EXPECT_FALSE(kpoList->IsValid(*po));
+  }
+  // Read in place, the nested list holds exactly the shorter list's bytes.
+  std::unique_ptr<AttributeBytesListIterator> po = oRaw.GetIterator();
+  AttributeBytes oRecord = oRaw.GetNextAttributeBytes(*po);
+  for (int i = 0; i < 7; ++i) oRaw.ReadNextAttributeBytes(*po, oRecord);
+  EXPECT_TRUE(oRecord.GetAttributeBytesValue().GetListValue().GetRawList() == oShorter);
+}
+
+TEST(AttributeBytesRawListTest, ARecordThatCannotBeReadIntoARecordLeavesTheIteratorOnIt) {
+  AttributeBytesRawList oList;
+  oList.ImportAttributeBytesRawListState(Concat({kRawTwoRecordList, Bytes({0x02, 0x0D, 0, 0, 0, 0x03, 0x00, 0x07})}));
+  std::unique_ptr<AttributeBytesListIterator> po = oList.GetIterator();
+  AttributeBytes oRecord = oList.GetNextAttributeBytes(*po);
+  oList.ReadNextAttributeBytes(*po, oRecord);
+  EXPECT_TRUE(oRecord == AttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true)));
+  EXPECT_THROW(oList.ReadNextAttributeBytes(*po, oRecord), ExceptionNotEnoughBytesForDesiredDataType);
+  ASSERT_TRUE(oList.IsValid(*po));
+  EXPECT_THROW(oList.GetNextAttributeBytes(*po), ExceptionNotEnoughBytesForDesiredDataType);
+  // Past the end of a list.
+  const AttributeBytesRawList oWhole = TwoRecordList();
+  std::unique_ptr<AttributeBytesListIterator> poWhole = oWhole.GetIterator();
+  oWhole.ReadNextAttributeBytes(*poWhole, oRecord);
+  oWhole.ReadNextAttributeBytes(*poWhole, oRecord);
+  EXPECT_THROW(oWhole.ReadNextAttributeBytes(*poWhole, oRecord), ExceptionIndexOutOfBounds);
+}
+
 TEST(AttributeBytesRawListTest, ImportsBetweenListClasses) {
   AttributeBytesIndexedList oIndexed;
   oIndexed.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true)));
