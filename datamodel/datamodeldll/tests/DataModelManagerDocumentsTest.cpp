@@ -10,15 +10,16 @@
 #include "CapabilityId.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
+#include "FeatureNumbers.h"
 #include "IObserver.h"
 #include "JtkfParseException.h"
 #include "ManagerImportTestSupport.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
+#include "PeerProgram.h"
 #include "PlatformPath.h"
 #include "RegistryKey.h"
 #include "SettingsInstanceId.h"
-#include "PeerProgram.h"
 #include "XmllintJudge.h"
 #include "../../translators/tests/XmlExportTestSupport.h"
 
@@ -29,10 +30,10 @@ using xmlexporttests::Element;
 
 namespace {
 
-constexpr int32_t kGetJobs = 8751;
-constexpr int32_t kGetPrinterAttributes = 8752;
+using ordantest::kGetJobs;
+using ordantest::kGetPrinterAttributes;
 // A second member of the media-col where the model files media-type.
-constexpr int32_t kMediaColor = 174;
+using ordantest::kMediaColor;
 constexpr int32_t kWhite = 6751;
 constexpr int32_t kPink = 6752;
 

@@ -8,6 +8,8 @@
 // the model files every member of that collection.
 #include <cstdint>
 
+#include "../../../testsupport/FeatureNumbers.h"
+#include "../../../testsupport/TestIds.h"
 #include "DataSource.h"
 #include "DefaultSettings.h"
 #include "FeatureId.h"
@@ -22,20 +24,20 @@
 
 namespace smallprinter {
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kSides = 46;
-constexpr int32_t kJobName = 78;
-constexpr int32_t kMediaType = 175;
-constexpr int32_t kMediaCol = 210;
+using ordantest::kCopies;
+using ordantest::kJobName;
+using ordantest::kMediaCol;
+using ordantest::kMediaType;
+using ordantest::kSides;
 constexpr int32_t kPrinterName = 620;
 constexpr int32_t kPrinterLocation = 907;
 constexpr int32_t kOneSided = 5420;
 constexpr int32_t kTwoSidedLong = 5421;
-constexpr int32_t kStationery = 6800;
-constexpr int32_t kTransparency = 6801;
+using ordantest::kStationery;
+using ordantest::kTransparency;
 
-inline DataModelIds::tagFeatureEnum F(int32_t i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
-inline DataModelIds::tagValueEnum V(int32_t i) { return static_cast<DataModelIds::tagValueEnum>(i); }
+using ordantest::F;
+using ordantest::V;
 inline SettingIdentifier Id(int32_t i) { return SettingIdentifier(F(i)); }
 // A member of the top-level media-col.
 inline SettingIdentifier InMediaCol(int32_t i) { return SettingIdentifier(F(kMediaCol), F(i)); }
