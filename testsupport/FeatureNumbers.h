@@ -62,4 +62,8 @@ inline constexpr int32_t kTransparency = 6801;
 inline constexpr int32_t kGetJobs = 8751;
 inline constexpr int32_t kGetPrinterAttributes = 8752;
 
+// Part A additions
+inline constexpr int32_t kEffectiveCol = 477;
+inline constexpr int32_t kJobPrintWithSavedJobs = 636;
+
 }  // namespace ordantest

@@ -5,7 +5,7 @@
 #include "ConstrainableFeature.h"
 #include "ContextSet.h"
 #include "ContextSetIterator.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "RecordedReports.h"
 
 using namespace recordedreports;

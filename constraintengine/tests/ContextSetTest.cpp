@@ -6,7 +6,7 @@
 #include "ContextSet.h"
 #include "ContextSetIterator.h"
 #include "ExceptionClasses.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "RecordedReports.h"
 
 using namespace recordedreports;

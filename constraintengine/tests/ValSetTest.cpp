@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ExceptionClasses.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"

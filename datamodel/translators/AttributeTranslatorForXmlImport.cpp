@@ -88,6 +88,17 @@ bool HoldsOnlyElementNamed(XmlDomNode& roElement, const CXString& krcsName) {
          roElement.FindNamedChildElementNode(krcsName)->isValid();
 }
 
+// The model names a member of media-col met outside a media-col inside the
+// media-col of the list it stands in: one component more than that list's
+// identifier and the member.
+bool IsNamedInsideMediaColOfList(const SettingIdentifier& kroParentId, const AttributeId& kroId,
+                                 const SettingIdentifier& kroChildId) {
+  const SettingIdentifier::FeatIndexPairVector& krvPairs = kroChildId.GetFeatIndexPairs();
+  return kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+         krvPairs.size() == kroParentId.GetFeatIndexPairs().size() + 2 &&
+         krvPairs[krvPairs.size() - 2].first == kMediaCol;
+}
+
 // The attribute node of that name, or null when the element has none.
 std::unique_ptr<XmlDomNode> FindAttribute(XmlDomNode& roElement, const CXString& krcsName) {
   std::unique_ptr<XmlDomNode> apoAttribute = roElement.getNamedAttribute(krcsName);
@@ -316,6 +327,32 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     }
     const bool fIsList = avte == AV::AVTE_LISTOFVALUES || avte == AV::AVTE_LISTOFATTRIBUTES;
     if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return;
+    // Such a member lands where its identifier names it, in this list's
+    // media-col, found or made; the document named no collection, so the
+    // collection's other members stay as they are.
+    if (IsNamedInsideMediaColOfList(kroParentId, *apoId, oChild)) {
+      const FeatureId oMediaColId(kMediaCol);
+      const SettingIdentifier oMediaColSetting = GetUpdatedContextForAttribute(kroParentId, oMediaColId, false);
+      bool fFound = false;
+      OdqUniquePtr<AttributeValue> apoNewList;
+      ListValue* poMediaCol = GetOrCreateChildAttributeList(roDestination, uiDestinationCount, oMediaColId,
+                                                            AV::AVTE_LISTOFATTRIBUTES, eAction, false, fFound,
+                                                            apoNewList, true);
+      if (poMediaCol == nullptr) return;
+      bool fUBelow = false;
+      bool fVBelow = false;
+      ProcessListValueSpecifiedState(roState, oMediaColSetting, *poMediaCol, true, fU, fV, fUBelow, fVBelow);
+      ImportDomNodeInstance(kroFilter, eSource, eAction, eBehavior, roState, oMediaColSetting, roDocument, roElement,
+                            roSyntaxAttribute, fUBelow, fVBelow, false, 1, poMediaCol->GetSize(), *poMediaCol);
+      if (!apoNewList)
+        roDestination.SetIsSpecified(true);
+      else if (poMediaCol->GetSize() > 0)
+        AddImportedNewList(roState, kroParentId, roDestination, oMediaColSetting, fV,
+                           OdqUniquePtr<AttributeId>(new FeatureId(kMediaCol)), std::move(apoNewList));
+      OdqSharedPtr<SettingIdentifier> shpoKey(new SettingIdentifier(oMediaColSetting));
+      roState.m_oParentSettingsToUnspecifyIfNotFound.erase(shpoKey);
+      return;
+    }
     if (fIsList && !FitsSettingSyntax(oChild, avte)) return;
     if (eSource == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION &&
         dynamic_cast<TranslatorUpgradeServices*>(roState.m_roSettings.GetSettingsContext().m_poUpgradeServices))

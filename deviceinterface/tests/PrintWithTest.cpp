@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../datamodel/Handlers/tests/PortionTestIntegrator.h"
+#include "FeatureNumbers.h"
 #include "PrintWith.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagFeatureEnum kJobPrintWithSavedJobs = static_cast<DM::tagFeatureEnum>(636);
+using ordantest::kJobPrintWithSavedJobs;
 constexpr int32_t kPersonalSavedJobs = 461;
 constexpr int32_t kSharedSavedJobs = 462;
 constexpr int32_t kSavedJobKey = 464;

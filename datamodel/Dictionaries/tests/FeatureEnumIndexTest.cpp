@@ -6,7 +6,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureDictionary.h"
 #include "FeatureEnumIndex.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "RecordedReports.h"
 
 namespace featureenumindextest {

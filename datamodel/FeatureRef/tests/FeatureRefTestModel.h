@@ -13,7 +13,7 @@
 #include "CapabilitiesManager.h"
 #include "Attribute.h"
 #include "AttributeFilter.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "ListValue.h"
 #include "DataModelFeatureServices.h"
 #include "DefaultSettings.h"

@@ -25,9 +25,9 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6001);
-constexpr DM::tagValueEnum kLetter = static_cast<DM::tagValueEnum>(6002);
-const SettingIdentifier kMediaSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+constexpr DM::tagValueEnum kHandledA4 = static_cast<DM::tagValueEnum>(6001);
+constexpr DM::tagValueEnum kHandledLetter = static_cast<DM::tagValueEnum>(6002);
+const SettingIdentifier kHandledSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 
 // Counts the computations of the sets.
 class CountingRangeHandler : public MediaSizeRangeConditionHandler {
@@ -37,17 +37,17 @@ class CountingRangeHandler : public MediaSizeRangeConditionHandler {
  protected:
   void ComputeValueSet(const SettingIdentifier& kroOption, const MediaSizeRangeCondition&, ValSet& roValues) override {
     vComputedFor.push_back(kroOption);
-    roValues.Add(ValueId(kA4));
+    roValues.Add(ValueId(kHandledA4));
   }
 };
 
 TEST(ConditionHandlersAsDataSourcesTest, ASupportedSizesChangeOfTheOptionRecomputesItsConditions) {
-  kindtest::Rig oRig(kMediaSizeOption);
+  kindtest::Rig oRig(kHandledSizeOption);
   CountingRangeHandler oHandler;
   const Dimension koMm(100, Dimension::UNITS_HUNDREDTHS_OF_MMS);
   oRig.Add(enginetest::kMediaCol,
-           Condition(MediaSizeRangeCondition(ConstrainableFeature(kMediaSizeOption), DM::EQUAL_TO, koMm, koMm, koMm,
-                                             koMm, oHandler, ConditionOptions())));
+           Condition(MediaSizeRangeCondition(ConstrainableFeature(kHandledSizeOption), DM::EQUAL_TO, koMm,
+                                             koMm, koMm, koMm, oHandler, ConditionOptions())));
   ASSERT_EQ(oHandler.vComputedFor.size(), 1u);
 
   CapabilitiesTestModel oModel;
@@ -61,11 +61,12 @@ TEST(ConditionHandlersAsDataSourcesTest, ASupportedSizesChangeOfTheOptionRecompu
   } kaSteps[] = {
       // Another option of the same collection: nothing to recompute.
       {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), 1u},
-      {kMediaSizeOption, 2u},
+      {kHandledSizeOption, 2u},
   };
   for (const Step& s : kaSteps) {
     SCOPED_TRACE(recordedreports::Narrow(recordedreports::Str(s.oOption.GetDumpDisplayString())));
-    oModel.m_oCapabilities.AddOptionsCapability(s.oOption, {ValueId(kA4), ValueId(kLetter)}, false);
+    oModel.m_oCapabilities.AddOptionsCapability(s.oOption, {ValueId(kHandledA4), ValueId(kHandledLetter)},
+                                                false);
     oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(oHandler.vComputedFor.size(), s.cComputations);
   }

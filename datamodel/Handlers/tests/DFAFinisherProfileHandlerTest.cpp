@@ -18,7 +18,7 @@ using capabilitiestests::CapabilitiesTestModel;
 using recordedreports::Str;
 
 constexpr DM::tagFeatureEnum kFinishingTemplate = static_cast<DM::tagFeatureEnum>(146);
-constexpr DM::tagFeatureEnum kFinishingsCol = static_cast<DM::tagFeatureEnum>(209);
+constexpr DM::tagFeatureEnum kDfaFinishingsCol = static_cast<DM::tagFeatureEnum>(209);
 constexpr DM::tagFeatureEnum kDeviceConnection = static_cast<DM::tagFeatureEnum>(421);
 constexpr DM::tagFeatureEnum kProfiles = static_cast<DM::tagFeatureEnum>(979);
 constexpr DM::tagValueEnum kConnected = static_cast<DM::tagValueEnum>(8201);
@@ -30,8 +30,9 @@ constexpr DM::tagValueEnum kConnectedWithData = static_cast<DM::tagValueEnum>(82
 struct ProfilesRig {
   // The templates and the profiles supported, as the device's capabilities make them.
   void SupportTemplatesAndProfiles() {
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kFinishingsCol, kProfiles});
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(kFinishingsCol), {kFinishingTemplate});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kDfaFinishingsCol, kProfiles});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(kDfaFinishingsCol),
+                               {kFinishingTemplate});
   }
   void StartUp() {
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
@@ -63,7 +64,7 @@ struct ProfilesRig {
   CapabilitiesTestModel m_oModel;
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   DFAFinisherProfileHandler m_oHandler;
-  const SettingIdentifier m_oTemplate{kFinishingsCol, kFinishingTemplate};
+  const SettingIdentifier m_oTemplate{kDfaFinishingsCol, kFinishingTemplate};
 };
 
 TEST(DFAFinisherProfileHandlerTest, SupportedTemplatesMakeTheProfilesASupportedUserDefinableList) {
@@ -71,9 +72,10 @@ TEST(DFAFinisherProfileHandlerTest, SupportedTemplatesMakeTheProfilesASupportedU
     ProfilesRig r;
     r.StartUp();
     EXPECT_TRUE(portiontests::SupportedFeatures(r.m_oModel, SettingIdentifier()).empty());
-    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(kFinishingsCol), true);
-    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kFinishingsCol),
-                                                               FeatureId(kFinishingTemplate), true);
+    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(),
+                                                             FeatureId(kDfaFinishingsCol), true);
+    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kDfaFinishingsCol),
+                                                             FeatureId(kFinishingTemplate), true);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     const std::vector<int32_t> vRoot = portiontests::SupportedFeatures(r.m_oModel, SettingIdentifier());
     EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), static_cast<int32_t>(kProfiles)), 1);

@@ -6,26 +6,29 @@
 #include <algorithm>
 #include <vector>
 
+#include "FeatureNumbers.h"
 #include "ImageOverlayHandler.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "PortionTestIntegrator.h"
 #include "RecordedReports.h"
+#include "TestIds.h"
 
 namespace {
 
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagFeatureEnum kMediaType = static_cast<DM::tagFeatureEnum>(175);
-constexpr DM::tagFeatureEnum kInputTray = static_cast<DM::tagFeatureEnum>(193);
+using ordantest::F;
+using ordantest::kInputTray;
+using ordantest::kMediaType;
 constexpr DM::tagFeatureEnum kImageOverlay = static_cast<DM::tagFeatureEnum>(446);
 constexpr DM::tagFeatureEnum kSaveName = static_cast<DM::tagFeatureEnum>(448);
 constexpr DM::tagFeatureEnum kSaveType = static_cast<DM::tagFeatureEnum>(449);
 constexpr DM::tagFeatureEnum kMergeMethod = static_cast<DM::tagFeatureEnum>(450);
 constexpr DM::tagFeatureEnum kDatabase = static_cast<DM::tagFeatureEnum>(451);
 constexpr DM::tagFeatureEnum kUiName = static_cast<DM::tagFeatureEnum>(452);
-constexpr DM::tagFeatureEnum kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
+using ordantest::kEffectiveCol;
 constexpr DM::tagValueEnum kPublic = static_cast<DM::tagValueEnum>(8181);
 constexpr DM::tagValueEnum kPrivate = static_cast<DM::tagValueEnum>(8182);
 constexpr DM::tagValueEnum kAutomatic = static_cast<DM::tagValueEnum>(7165);
@@ -105,7 +108,7 @@ TEST(ImageOverlayHandlerTest, APickedNameFillsTheOverlayFromTheFirstMatchingEntr
     const ListOfValuesRef oDatabase = r.m_oModel.GetListOfValues(SettingIdentifier(kDatabase));
     AddEntry(oDatabase, Name(u"logo"), kPrivate);
     AddEntry(oDatabase, Name(u"logo"), kPublic);
-    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, kInputTray), ValueId(kTrayTwo));
+    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), ValueId(kTrayTwo));
 
     struct Case {
       const char* pszWhat;
@@ -122,8 +125,9 @@ TEST(ImageOverlayHandlerTest, APickedNameFillsTheOverlayFromTheFirstMatchingEntr
       EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kSaveName)), c.oName.GetValueEnum());
       EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kMergeMethod)), kBlend);
       EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kSaveType)), c.eSaveType);
-      EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, kInputTray)), kAutomatic);
-      EXPECT_EQ(r.Current(SettingIdentifier(kEffectiveCol, DM::FEAT_MEDIA_COL, kMediaType)), DM::VAL_UNSPECIFIED);
+      EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray))), kAutomatic);
+      EXPECT_EQ(r.Current(SettingIdentifier(F(kEffectiveCol), DM::FEAT_MEDIA_COL, F(kMediaType))),
+                DM::VAL_UNSPECIFIED);
       EXPECT_EQ(r.Current(r.m_oUiName), c.oName.GetValueEnum()) << "the name stays picked";
     }
   });
@@ -136,10 +140,10 @@ TEST(ImageOverlayHandlerTest, ATrayChosenAfterwardsDropsTheOverlayAndAnUnspecifi
     r.SetCurrent(r.m_oUiName, Name(u"logo"));
     ASSERT_TRUE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
 
-    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, kInputTray), ValueId(kTrayTwo));
+    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), ValueId(kTrayTwo));
     EXPECT_EQ(r.Current(r.m_oUiName), DM::VAL_UNSPECIFIED);
     EXPECT_FALSE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
-    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, kInputTray)), kTrayTwo);
+    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray))), kTrayTwo);
   });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "FeatureNumbers.h"
 #include "JobTypeHandler.h"
 #include "OptionFeatureRef.h"
 #include "PortionTestIntegrator.h"
@@ -26,8 +27,8 @@ constexpr int32_t kJobSaveDisposition = 202;
 constexpr int32_t kSaveInfo = 203;
 constexpr int32_t kFormSave = 204;
 constexpr int32_t kFaxOutCol = 332;
-constexpr int32_t kJobPrintWithSavedJobs = 636;
-constexpr int32_t kJobPassword = 638;
+using ordantest::kJobPassword;
+using ordantest::kJobPrintWithSavedJobs;
 constexpr int32_t kProofPrint = 642;
 constexpr int32_t kJobHoldUntilTime = 827;
 constexpr int32_t kMailboxNumber = 839;

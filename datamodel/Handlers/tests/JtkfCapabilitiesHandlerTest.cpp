@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FeatureNumbers.h"
 #include "HandlerProductFixture.h"
 #include "JtkfCapabilitiesHandler.h"
 #include "PortionTestIntegrator.h"
@@ -17,9 +18,9 @@ using portiontests::SupportedFeatures;
 
 namespace {
 
-constexpr int32_t kPrintJtkf = 286;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kMediaOrderCount = 176;
+using ordantest::kMediaCol;
+using ordantest::kMediaOrderCount;
+using ordantest::kPrintJtkf;
 
 using JtkfCapabilitiesHandlerTest = portiontests::HandlerProductTest;
 

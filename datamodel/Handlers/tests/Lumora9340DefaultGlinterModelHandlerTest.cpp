@@ -15,7 +15,7 @@ using capabilitiestests::CapabilitiesTestModel;
 
 constexpr DM::tagFeatureEnum kOptionsCol = static_cast<DM::tagFeatureEnum>(926);
 constexpr DM::tagFeatureEnum kGlinterModule = static_cast<DM::tagFeatureEnum>(269);
-constexpr DM::tagFeatureEnum kInputTrays = static_cast<DM::tagFeatureEnum>(262);
+constexpr DM::tagFeatureEnum kInstallableInputTrays = static_cast<DM::tagFeatureEnum>(262);
 constexpr DM::tagValueEnum kModuleX = static_cast<DM::tagValueEnum>(7883);
 constexpr DM::tagValueEnum kModuleXf = static_cast<DM::tagValueEnum>(7884);
 constexpr DM::tagValueEnum kModuleC480 = static_cast<DM::tagValueEnum>(10340);
@@ -25,7 +25,7 @@ using Lumora9340DefaultGlinterModelHandlerTest = portiontests::HandlerProductTes
 
 TEST_F(Lumora9340DefaultGlinterModelHandlerTest, TheFirstModuleChangeOfTheDefaultsSetsTheModelsModuleOnce) {
   const SettingIdentifier koModule(kOptionsCol, kGlinterModule);
-  const SettingIdentifier koTrays(kOptionsCol, kInputTrays);
+  const SettingIdentifier koTrays(kOptionsCol, kInstallableInputTrays);
   struct Case {
     const char16_t* pszModel;
     DM::tagValueEnum eModule;  // unspecified: the handler leaves the defaults alone

@@ -7,27 +7,30 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "ApplicationFeatureServicesBase.h"
+#include "FeatureNumbers.h"
 #include "MediaHandler.h"
 #include "OptionFeatureRef.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
+#include "TestIds.h"
 
 namespace {
 
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagFeatureEnum kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
+using ordantest::F;
+using ordantest::kEffectiveCol;
 constexpr DM::tagFeatureEnum kApplicationCol = static_cast<DM::tagFeatureEnum>(478);
 constexpr DM::tagFeatureEnum kHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);
 constexpr DM::tagValueEnum kHonorTrue = static_cast<DM::tagValueEnum>(9685);
 constexpr DM::tagValueEnum kHonorFalse = static_cast<DM::tagValueEnum>(9686);
-constexpr DM::tagValueEnum kLetter = static_cast<DM::tagValueEnum>(6430);
-constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
+constexpr DM::tagValueEnum kNaLetter = static_cast<DM::tagValueEnum>(6430);
+constexpr DM::tagValueEnum kIsoA4 = static_cast<DM::tagValueEnum>(6436);
 
 // What the handler binds.
-class RecordingApplicationServices : public ApplicationFeatureServicesBase {
+class MediaRecordingApplicationServices : public ApplicationFeatureServicesBase {
  public:
   struct Binding {
     FeatureServices* pFeatureServices;
@@ -57,12 +60,13 @@ class MediaHandlerTest : public recordedreports::RecordingTest {
   ProductData m_oProduct;
   ProductStringLoader m_oLoader{m_oProduct};
   const SettingIdentifier m_oApplicationSize{kApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION};
-  const SettingIdentifier m_oEffectiveSize{kEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oEffectiveSize{F(kEffectiveCol), DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION};
   const SettingIdentifier m_oHonor{kHonorOutputSize};
 };
 
 TEST_F(MediaHandlerTest, MakingItBindsTheFeatureServicesAloneToTheApplicationServices) {
-  RecordingApplicationServices oServices;
+  MediaRecordingApplicationServices oServices;
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &oServices);
   ASSERT_EQ(oServices.vBindings.size(), 1u);
   EXPECT_EQ(oServices.vBindings[0].pFeatureServices, nullptr);
@@ -79,20 +83,20 @@ TEST_F(MediaHandlerTest, MakingItBindsTheFeatureServicesAloneToTheApplicationSer
 
 TEST_F(MediaHandlerTest, TheOutputSizeFollowsTheApplicationSizeAgain) {
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, nullptr);
-  Set(m_oApplicationSize, kA4);
-  Set(m_oEffectiveSize, kLetter);
+  Set(m_oApplicationSize, kIsoA4);
+  Set(m_oEffectiveSize, kNaLetter);
   Set(m_oHonor, kHonorTrue);
 
   // Before the current settings are known: a failed check, nothing changes.
   oHandler.ResetOutputSizeToMatchApplicationSize();
   EXPECT_EQ(recordedreports::CountReports(u"0 != m_pFeatureServices"), 1u);
-  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), kLetter);
+  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), kNaLetter);
   EXPECT_EQ(Current(m_oHonor).GetValueEnum(), kHonorTrue);
 
   oHandler.UpdateCurrentSettings(m_oModel);
   oHandler.ResetOutputSizeToMatchApplicationSize();
-  EXPECT_EQ(Current(m_oApplicationSize).GetValueEnum(), kA4);
-  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), kA4);
+  EXPECT_EQ(Current(m_oApplicationSize).GetValueEnum(), kIsoA4);
+  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), kIsoA4);
   EXPECT_EQ(Current(m_oHonor).GetValueEnum(), kHonorFalse);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 class EventTest : public RecordingTest {};
 
-DM::EventEnum E(int32_t n) { return static_cast<DM::EventEnum>(n); }
+DM::EventEnum EventOf(int32_t n) { return static_cast<DM::EventEnum>(n); }
 
 TEST_F(EventTest, TheTableNames195EventsInNumberOrderWithTheGapsOfTheRange) {
   const EventTableRow* kp = EventId::GetEventTableRows();
@@ -47,17 +47,17 @@ TEST_F(EventTest, TheTableNames195EventsInNumberOrderWithTheGapsOfTheRange) {
                         {21210, u"EVENT_NO_MORE_EVENTS"}};
   for (const Case& ko : cases) {
     SCOPED_TRACE(ko.n);
-    EXPECT_EQ(Str(EventId::GetDebugDisplayString(E(ko.n))), ko.name);
+    EXPECT_EQ(Str(EventId::GetDebugDisplayString(EventOf(ko.n))), ko.name);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   for (int32_t n : {21014, 21034, 21056, 21195, 21209, 21211}) {
     SCOPED_TRACE(n);
     ClearReports();
-    EXPECT_EQ(Str(EventId::GetDebugDisplayString(E(n))), u"UNKNOWN!");
+    EXPECT_EQ(Str(EventId::GetDebugDisplayString(EventOf(n))), u"UNKNOWN!");
     EXPECT_EQ(CountReports(u"X_UNREACHABLE...() Failure!"), 1u);
     EXPECT_EQ(CountReports(u"Unrecognized DataModelIds::EventEnum of"), 1u);
   }
-  EXPECT_EQ(Str(EventId(E(21012)).GetDumpDisplayString()), u"EventId: EVENT_DRIVER_UI_LOAD");
+  EXPECT_EQ(Str(EventId(EventOf(21012)).GetDumpDisplayString()), u"EventId: EVENT_DRIVER_UI_LOAD");
 }
 
 TEST_F(EventTest, EveryEventButTheWildcardHasItAsParent) {

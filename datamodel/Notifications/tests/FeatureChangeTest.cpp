@@ -17,7 +17,7 @@ namespace {
 
 class FeatureChangeTest : public RecordingTest {};
 
-FeatureChangeId C(int32_t n) { return FeatureChangeId(static_cast<DM::FeatureChangeEnum>(n)); }
+FeatureChangeId ChangeOf(int32_t n) { return FeatureChangeId(static_cast<DM::FeatureChangeEnum>(n)); }
 
 TEST_F(FeatureChangeTest, ChangeWildcardsMatchAsTheTablesSay) {
   struct Case {
@@ -32,23 +32,23 @@ TEST_F(FeatureChangeTest, ChangeWildcardsMatchAsTheTablesSay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
-    EXPECT_EQ(C(c.a).IsEqualWithWildcards(C(c.b)), c.fBoth);
-    EXPECT_EQ(C(c.a).IsEqualWithWildcardsOnlyOnRight(C(c.b)), c.fOnlyRight);
+    EXPECT_EQ(ChangeOf(c.a).IsEqualWithWildcards(ChangeOf(c.b)), c.fBoth);
+    EXPECT_EQ(ChangeOf(c.a).IsEqualWithWildcardsOnlyOnRight(ChangeOf(c.b)), c.fOnlyRight);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(FeatureChangeTest, NamesRangeAndParents) {
-  EXPECT_EQ(Str(C(22003).GetDumpDisplayString(true)), u"FEAT_CHANGE_VALUE_CHANGED");
-  EXPECT_EQ(Str(C(22003).GetDumpDisplayString(false)), u"FeatureChangeId=22003");
+  EXPECT_EQ(Str(ChangeOf(22003).GetDumpDisplayString(true)), u"FEAT_CHANGE_VALUE_CHANGED");
+  EXPECT_EQ(Str(ChangeOf(22003).GetDumpDisplayString(false)), u"FeatureChangeId=22003");
   EXPECT_EQ(Str(FeatureChangeId::GetDebugDisplayString(static_cast<DM::FeatureChangeEnum>(22016))), u"UNKNOWN!");
   EXPECT_EQ(CountReports(u"Unrecognized FeatureChangeEnum of 22016"), 1u);
-  const FeatureChangeId oOutside = C(22016);
+  const FeatureChangeId oOutside = ChangeOf(22016);
   EXPECT_EQ(oOutside.GetFeatureChangeEnum(), 22016);
   EXPECT_EQ(CountReports(u"BEGIN_FEAT_CHANGE_ENUMS (22001) <-> FEAT_CHANGE_NO_MORE_FEAT_CHANGES (22015)"), 1u);
-  EXPECT_TRUE(C(22003).HasParent());
-  EXPECT_FALSE(C(22013).HasParent());
-  EXPECT_EQ(C(22013).GetParent(), C(22001));
+  EXPECT_TRUE(ChangeOf(22003).HasParent());
+  EXPECT_FALSE(ChangeOf(22013).HasParent());
+  EXPECT_EQ(ChangeOf(22013).GetParent(), ChangeOf(22001));
   EXPECT_EQ(CountReports(u"(m_eFeatureChangeEnum != DataModelIds::FEAT_CHANGE_ANY_BUT_PARENT_SPECIFIED_OR_CREATED)"), 1u);
   EXPECT_EQ(FeatureChangeId().GetFeatureChangeEnum(), DM::FEAT_CHANGE_ANY);
 }
@@ -66,32 +66,37 @@ TEST_F(FeatureChangeTest, SubjectHashesAreOneParkMillerStepOverTheTriple) {
     const FeatureChangeObserverSubject o(SettingsInstanceId(DM::SETTINGS_CURRENT), c.oSetting,
                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
     EXPECT_EQ(o.GetHashValue(), c.uiHash);
-    EXPECT_EQ(FeatureChangeObserverSubject::CalculateHashValue(c.uiChecksum, C(22003), SettingsInstanceId(DM::SETTINGS_CURRENT)),
+    EXPECT_EQ(FeatureChangeObserverSubject::CalculateHashValue(c.uiChecksum, ChangeOf(22003),
+                                                               SettingsInstanceId(DM::SETTINGS_CURRENT)),
               c.uiHash);
   }
   // A sum past 2^31 reads as negative and still lands in the generator's range.
-  const DWORD uiWrapped = FeatureChangeObserverSubject::CalculateHashValue(0xF0000000u, C(22003), SettingsInstanceId(DM::SETTINGS_TEMP));
+  const DWORD uiWrapped = FeatureChangeObserverSubject::CalculateHashValue(
+      0xF0000000u, ChangeOf(22003), SettingsInstanceId(DM::SETTINGS_TEMP));
   EXPECT_LT(uiWrapped, 2147483647u);
 }
 
 TEST_F(FeatureChangeTest, SubjectsCarryWildcardsAndCapabilitiesTurnIntoTheirFeatureForm) {
   const SettingsInstanceId oCurrent(DM::SETTINGS_CURRENT), oAny(DM::SETTINGS_ANY);
-  EXPECT_FALSE(FeatureChangeObserverSubject(oCurrent, SettingIdentifier(F(5)), C(22003)).HasWildcards());
-  EXPECT_TRUE(FeatureChangeObserverSubject(oAny, SettingIdentifier(F(5)), C(22003)).HasWildcards());
-  EXPECT_TRUE(FeatureChangeObserverSubject(oCurrent, SettingIdentifier(F(5)), C(22013)).HasWildcards());
-  EXPECT_TRUE(FeatureChangeObserverSubject(oCurrent, SettingIdentifier(F(197), DM::FEAT_ANY), C(22003)).HasWildcards());
+  EXPECT_FALSE(
+      FeatureChangeObserverSubject(oCurrent, SettingIdentifier(F(5)), ChangeOf(22003)).HasWildcards());
+  EXPECT_TRUE(FeatureChangeObserverSubject(oAny, SettingIdentifier(F(5)), ChangeOf(22003)).HasWildcards());
+  EXPECT_TRUE(
+      FeatureChangeObserverSubject(oCurrent, SettingIdentifier(F(5)), ChangeOf(22013)).HasWildcards());
+  EXPECT_TRUE(FeatureChangeObserverSubject(oCurrent, SettingIdentifier(F(197), DM::FEAT_ANY), ChangeOf(22003))
+                  .HasWildcards());
 
   const FeatureChangeObserverSubject oCapability(
-      oCurrent, SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), C(22003));
-  const FeatureChangeObserverSubject oFeatureForm(oCurrent, SettingIdentifier(F(197)), C(22010));
+      oCurrent, SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), ChangeOf(22003));
+  const FeatureChangeObserverSubject oFeatureForm(oCurrent, SettingIdentifier(F(197)), ChangeOf(22010));
   EXPECT_TRUE(oCapability.IsEqual(oFeatureForm));
   EXPECT_EQ(oCapability.GetHashValue(), oFeatureForm.GetHashValue());
 
   // Only-on-right matching of a registration with the kind wildcards.
-  const FeatureChangeObserverSubject oValue(oCurrent, SettingIdentifier(F(5)), C(22003));
-  const FeatureChangeObserverSubject oParent(oCurrent, SettingIdentifier(F(5)), C(22014));
-  const FeatureChangeObserverSubject oAnyButParent(oCurrent, SettingIdentifier(F(5)), C(22013));
-  const FeatureChangeObserverSubject oAnyChange(oAny, SettingIdentifier(F(5)), C(22001));
+  const FeatureChangeObserverSubject oValue(oCurrent, SettingIdentifier(F(5)), ChangeOf(22003));
+  const FeatureChangeObserverSubject oParent(oCurrent, SettingIdentifier(F(5)), ChangeOf(22014));
+  const FeatureChangeObserverSubject oAnyButParent(oCurrent, SettingIdentifier(F(5)), ChangeOf(22013));
+  const FeatureChangeObserverSubject oAnyChange(oAny, SettingIdentifier(F(5)), ChangeOf(22001));
   EXPECT_TRUE(oValue.IsEqualWithWildcardsOnlyOnRight(oAnyButParent));
   EXPECT_FALSE(oParent.IsEqualWithWildcardsOnlyOnRight(oAnyButParent));
   EXPECT_TRUE(oParent.IsEqualWithWildcardsOnlyOnRight(oAnyChange));
@@ -116,7 +121,8 @@ class FeatureChangeObserverManagerTest : public RecordingTest {
     for (int32_t i = DM::SETTINGS_CURRENT; i <= DM::SETTINGS_TEMP; ++i)
       for (int32_t c = DM::FEAT_CHANGE_STATE_CHANGED; c <= DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED; ++c)
         if (c != DM::FEAT_CHANGE_ANY_BUT_PARENT_SPECIFIED_OR_CREATED)
-          m_oManager.AddNotification(SettingsInstanceId(static_cast<DM::SettingsEnum>(i)), SettingIdentifier(F(nFeature)), C(c));
+          m_oManager.AddNotification(SettingsInstanceId(static_cast<DM::SettingsEnum>(i)),
+                                     SettingIdentifier(F(nFeature)), ChangeOf(c));
     m_oManager.NotifyObservers();
     return m_vLog.empty() ? 0 : m_vLog.back().vFeatures.size();
   }
@@ -132,10 +138,12 @@ TEST_F(FeatureChangeObserverManagerTest, WildcardInstancesAndChangesFanOutAndUnr
     RecordingObserver o(m_vLog, "o");
     FeatureChangeRegisterOperator oRegister(m_oManager);
     FeatureChangeUnregisterOperator oUnregister(m_oManager);
-    m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)), C(c.nChange), 26012);
+    m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY),
+                                     SettingIdentifier(F(5)), ChangeOf(c.nChange), 26012);
     EXPECT_EQ(HeardOf(5), c.cHeard);
     EXPECT_EQ(HeardOf(6), 0u);
-    m_oManager.RegistrationOperation(oUnregister, o, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)), C(c.nChange), 26012);
+    m_oManager.RegistrationOperation(oUnregister, o, SettingsInstanceId(DM::SETTINGS_ANY),
+                                     SettingIdentifier(F(5)), ChangeOf(c.nChange), 26012);
     EXPECT_FALSE(m_oManager.HasObservers());
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -145,10 +153,13 @@ TEST_F(FeatureChangeObserverManagerTest, ASettingWildcardIsMatchedWhenSending) {
   RecordingObserver o(m_vLog, "o");
   FeatureChangeRegisterOperator oRegister(m_oManager);
   m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                   SettingIdentifier(DM::FEAT_ANY, F(210)), C(22003), 26012);
-  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(197), F(210)), C(22003));
-  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(210)), C(22003));
-  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(197)), C(22003));
+                                   SettingIdentifier(DM::FEAT_ANY, F(210)), ChangeOf(22003), 26012);
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(197), F(210)),
+                             ChangeOf(22003));
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(210)),
+                             ChangeOf(22003));
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(197)),
+                             ChangeOf(22003));
   m_oManager.NotifyObservers();
   ASSERT_EQ(m_vLog.size(), 1u);
   EXPECT_EQ(m_vLog[0].vFeatures, (std::vector<int32_t>{210, 210}));
@@ -158,10 +169,12 @@ TEST_F(FeatureChangeObserverManagerTest, BadRegistrationsAreReportedAndStillTake
   RecordingObserver o(m_vLog, "o");
   FeatureChangeRegisterOperator oRegister(m_oManager);
   m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                   SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), C(22003), 26022);
+                                   SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), ChangeOf(22003),
+                                   26022);
   EXPECT_EQ(CountReports(u"Invalid priority (26022)!"), 1u);
   EXPECT_EQ(CountReports(u"not a CapabilityIdWithContext"), 1u);
-  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(197)), C(22010));
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(197)),
+                             ChangeOf(22010));
   m_oManager.NotifyObservers();
   ASSERT_EQ(m_vLog.size(), 1u);
   EXPECT_EQ(m_vLog[0].uiPriority, 26022u);
@@ -173,18 +186,18 @@ TEST_F(FeatureChangeObserverManagerTest, AnExactRegistrationIsHeardExactlyWhileI
   FeatureChangeUnregisterOperator oUnregister(m_oManager);
   const SettingsInstanceId oCurrent(DM::SETTINGS_CURRENT);
   auto Register = [&](BaseFeatureChangeRegistrationOperator& roOperation, int32_t nFeature) {
-    m_oManager.RegistrationOperation(roOperation, o, oCurrent, SettingIdentifier(F(nFeature)), C(22003), 26012);
+    m_oManager.RegistrationOperation(roOperation, o, oCurrent, SettingIdentifier(F(nFeature)), ChangeOf(22003), 26012);
   };
   // The features heard of when 5, 6 and 7 change, one by one and as a set.
   auto Heard = [&]() {
     m_vLog.clear();
     SetOfSettingIds oSet;
     for (int32_t n : {5, 6, 7}) {
-      m_oManager.AddNotification(oCurrent, SettingIdentifier(F(n)), C(22003));
+      m_oManager.AddNotification(oCurrent, SettingIdentifier(F(n)), ChangeOf(22003));
       oSet.InsertSetting(SettingIdentifier(F(n)));
     }
     m_oManager.NotifyObservers();
-    m_oManager.AddNotification(oCurrent, oSet, C(22003));
+    m_oManager.AddNotification(oCurrent, oSet, ChangeOf(22003));
     m_oManager.NotifyObservers();
     std::vector<int32_t> v;
     for (const Delivery& ko : m_vLog) v.insert(v.end(), ko.vFeatures.begin(), ko.vFeatures.end());
@@ -207,14 +220,18 @@ TEST_F(FeatureChangeObserverManagerTest, AnExactRegistrationIsHeardExactlyWhileI
 TEST_F(FeatureChangeObserverManagerTest, RevokingByPartsWithAnyInstanceReachesEveryInstance) {
   RecordingObserver o(m_vLog, "o");
   FeatureChangeRegisterOperator oRegister(m_oManager);
-  m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)), C(22003), 26012);
-  m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(6)), C(22003), 26012);
+  m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY),
+                                   SettingIdentifier(F(5)), ChangeOf(22003), 26012);
+  m_oManager.RegistrationOperation(oRegister, o, SettingsInstanceId(DM::SETTINGS_ANY),
+                                   SettingIdentifier(F(6)), ChangeOf(22003), 26012);
   SetOfSettingIds oSet;
   oSet.InsertSetting(SettingIdentifier(F(5)));
   oSet.InsertSetting(SettingIdentifier(F(6)));
-  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), oSet, C(22003));
-  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_DEFAULT), SettingIdentifier(F(5)), C(22003));
-  m_oManager.RevokeNotification(SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)), C(22003));
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), oSet, ChangeOf(22003));
+  m_oManager.AddNotification(SettingsInstanceId(DM::SETTINGS_DEFAULT), SettingIdentifier(F(5)),
+                             ChangeOf(22003));
+  m_oManager.RevokeNotification(SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(F(5)),
+                                ChangeOf(22003));
   m_oManager.NotifyObservers();
   ASSERT_EQ(m_vLog.size(), 1u);
   EXPECT_EQ(m_vLog[0].vFeatures, (std::vector<int32_t>{6}));

@@ -29,7 +29,7 @@ class SettingsNotificationManagerAccess {
 
 namespace {
 
-typedef SettingsNotificationManagerAccess Access;
+typedef SettingsNotificationManagerAccess ManagerAccess;
 
 constexpr int32_t kList = 200;   // "insert-sheet", a list of collections
 constexpr int32_t kMember = 210;  // "media-col"
@@ -97,15 +97,15 @@ class SettingsNotificationManagerTest : public RecordingTest {
 };
 
 TEST_F(SettingsNotificationManagerTest, DeferredReportsWaitForTheLastEndAndArriveInTheTriggerPass) {
-  Access::Begin(m_oManager);
-  Access::Begin(m_oManager);
+  ManagerAccess::Begin(m_oManager);
+  ManagerAccess::Begin(m_oManager);
   Report(SettingIdentifier(F(5)));
   Report(SettingIdentifier(F(5)));
   EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
-  Access::End(m_oManager);
+  ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   EXPECT_TRUE(m_oObserver.vSeen.empty());
-  Access::End(m_oManager);
+  ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   // The wildcard observer hears the trigger first; the report follows from
   // the pass of 26020.
@@ -123,11 +123,11 @@ TEST_F(SettingsNotificationManagerTest, HeldReportsAreFlushedKindByKindInAscendi
   for (int32_t n : {5, 6})
     m_oFeatureChanges.RegistrationOperation(oRegister, oImmediate, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                             SettingIdentifier(F(n)), FeatureChangeId(DM::FEAT_CHANGE_ANY), 0);
-  Access::Begin(m_oManager);
+  ManagerAccess::Begin(m_oManager);
   Report(SettingIdentifier(F(5)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
   Report(SettingIdentifier(F(5)), DM::FEAT_CHANGE_STATE_CHANGED);
   Report(SettingIdentifier(F(6)), DM::FEAT_CHANGE_STATE_CHANGED);
-  Access::End(m_oManager);
+  ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   ASSERT_EQ(oImmediate.vSeen.size(), 3u);
   EXPECT_EQ(oImmediate.vSeen[0].second, DM::FEAT_CHANGE_STATE_CHANGED);
@@ -137,21 +137,21 @@ TEST_F(SettingsNotificationManagerTest, HeldReportsAreFlushedKindByKindInAscendi
 }
 
 TEST_F(SettingsNotificationManagerTest, UnbalancedEndsAndEnablesAreReportedAndLeaveTheCountAtZero) {
-  Access::End(m_oManager);
+  ManagerAccess::End(m_oManager);
   EXPECT_EQ(CountReports(u"Notications are not currently being deferred (the counter is zero)."), 1u);
-  EXPECT_EQ(Access::DeferCount(m_oManager), 0u);
-  Access::Enable(m_oManager);
+  EXPECT_EQ(ManagerAccess::DeferCount(m_oManager), 0u);
+  ManagerAccess::Enable(m_oManager);
   EXPECT_EQ(CountReports(u"Notications are already fully-enabled (the counter is zero)."), 1u);
-  EXPECT_EQ(Access::DisableCount(m_oManager), 0u);
+  EXPECT_EQ(ManagerAccess::DisableCount(m_oManager), 0u);
   EXPECT_TRUE(m_oManager.AreNotificationsEnabled());
 }
 
 TEST_F(SettingsNotificationManagerTest, ReportsWhileDisabledOrUnobservedAreLost) {
-  Access::Disable(m_oManager);
-  Access::Begin(m_oManager);
+  ManagerAccess::Disable(m_oManager);
+  ManagerAccess::Begin(m_oManager);
   Report(SettingIdentifier(F(5)));
-  Access::Enable(m_oManager);
-  Access::End(m_oManager);
+  ManagerAccess::Enable(m_oManager);
+  ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   EXPECT_TRUE(m_oObserver.vSeen.empty());
 
@@ -161,14 +161,14 @@ TEST_F(SettingsNotificationManagerTest, ReportsWhileDisabledOrUnobservedAreLost)
   oUnobserved.ReportSettingChange(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   EXPECT_FALSE(oEmpty.HasObservers());
   // Deferring registers the manager for its trigger, and so enables it.
-  Access::Begin(oUnobserved);
+  ManagerAccess::Begin(oUnobserved);
   EXPECT_TRUE(oUnobserved.AreNotificationsEnabled());
 }
 
 TEST_F(SettingsNotificationManagerTest, TriggersAreQueuedOnlyForHeldReportsAndWaitWhileDeferredAgain) {
   // Nothing held: the last End queues no trigger.
-  Access::Begin(m_oManager);
-  Access::End(m_oManager);
+  ManagerAccess::Begin(m_oManager);
+  ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   EXPECT_TRUE(m_oObserver.vSeen.empty());
 
@@ -178,19 +178,19 @@ TEST_F(SettingsNotificationManagerTest, TriggersAreQueuedOnlyForHeldReportsAndWa
   m_oFeatureChanges.RegistrationOperation(oRegister, oTrigger, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                           SettingIdentifier(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS),
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), 26019);
-  oTrigger.fnOnBundle = [&] { Access::Begin(m_oManager); };
-  Access::Begin(m_oManager);
+  oTrigger.fnOnBundle = [&] { ManagerAccess::Begin(m_oManager); };
+  ManagerAccess::Begin(m_oManager);
   Report(SettingIdentifier(F(5)));
-  Access::End(m_oManager);
+  ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   oTrigger.fnOnBundle = nullptr;
-  Access::End(m_oManager);
+  ManagerAccess::End(m_oManager);
   m_oFeatureChanges.NotifyObservers();
   EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
 
   // Switching managers while deferred drops what is held, after a report.
-  Access::Begin(m_oManager);
+  ManagerAccess::Begin(m_oManager);
   Report(SettingIdentifier(F(6)));
   FeatureChangeObserverManager oOther(CXString(u"other"), true);
   m_oManager.SetObserverManagerToUse(oOther);
@@ -199,7 +199,7 @@ TEST_F(SettingsNotificationManagerTest, TriggersAreQueuedOnlyForHeldReportsAndWa
 }
 
 TEST_F(SettingsNotificationManagerTest, HeldReportsAreFoundUnderTheNormalisedSetting) {
-  Access::Begin(m_oManager);
+  ManagerAccess::Begin(m_oManager);
   Report(InItem(0));
   EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(kList), F(kMember)),
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
@@ -216,7 +216,7 @@ TEST_F(SettingsNotificationManagerTest, RevokingWithAKindWildcardReachesDeferred
     SCOPED_TRACE(c.eRevoke);
     m_oObserver.vSeen.clear();
     Report(SettingIdentifier(F(7)));
-    Access::Begin(m_oManager);
+    ManagerAccess::Begin(m_oManager);
     Report(SettingIdentifier(F(5)));
     Report(SettingIdentifier(F(5)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
     SetOfSettingIds oRevoke;
@@ -227,7 +227,7 @@ TEST_F(SettingsNotificationManagerTest, RevokingWithAKindWildcardReachesDeferred
     EXPECT_EQ(m_oManager.DeferredNotificationExists(SettingIdentifier(F(5)),
                                                     FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED)),
               c.fParentKindStays);
-    Access::End(m_oManager);
+    ManagerAccess::End(m_oManager);
     m_oFeatureChanges.NotifyObservers();
     size_t cSevens = 0;
     for (const auto& ko : m_oObserver.vSeen) cSevens += ko.first == SettingIdentifier(F(7));
@@ -240,7 +240,7 @@ class ListItemsTest : public SettingsNotificationManagerTest {
  protected:
   void StageAndHoldSixItems() {
     for (unsigned int ui = 0; ui < 6; ++ui) Report(InItem(ui));
-    Access::Begin(m_oManager);
+    ManagerAccess::Begin(m_oManager);
     for (unsigned int ui = 0; ui < 6; ++ui) Report(InItem(ui), DM::FEAT_CHANGE_STATE_CHANGED);
   }
   std::vector<int> HeldItems() const {
@@ -270,7 +270,7 @@ TEST_F(ListItemsTest, DeletingItemsDropsTheirNotificationsAndRenumbersTheLaterOn
 TEST_F(ListItemsTest, SwappingTwoItemsExchangesTheirNotifications) {
   Report(InItem(0));
   Report(InItem(1), DM::FEAT_CHANGE_STATE_CHANGED);
-  Access::Begin(m_oManager);
+  ManagerAccess::Begin(m_oManager);
   Report(InItem(1), DM::FEAT_CHANGE_STATE_CHANGED);
   const std::vector<std::pair<ListOfValuesItemId, ListOfValuesItemId>> vSwap{{ListOfValuesItemId(0), ListOfValuesItemId(1)},
                                                                              {ListOfValuesItemId(1), ListOfValuesItemId(0)}};

@@ -6,25 +6,26 @@
 #include <map>
 #include <vector>
 
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "../../observermanager/tests/NotificationTestSupport.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "RecordedReports.h"
 #include "SetOfFeatureIdsInSettingsCache.h"
 #include "SetOfSettingIds.h"
 #include "StatusFeatureNotifier.h"
-#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
 using namespace notificationtests;
 using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kInsertSheet = 200;  // a list of collections
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kJobName = 78;       // not a status feature
-constexpr int32_t kAdminName = 875;    // status features
-constexpr int32_t kAdminLocation = 876;
-constexpr int32_t kAdminPhone = 877;
+using ordantest::kAdminLocation;
+using ordantest::kAdminName;  // status features
+using ordantest::kAdminPhone;
+using ordantest::kInsertSheet;  // a list of collections
+using ordantest::kJobName;      // not a status feature
+using ordantest::kMediaCol;
 
 // The cache as parent list -> feature numbers, among the features named.
 std::map<SettingIdentifier, std::vector<int32_t>> Contents(SetOfFeatureIdsInSettingsCache& ro,

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -18,23 +17,24 @@
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeFilterCreator.h"
-#include "ListValue.h"
 #include "DeferSettingsNotifications.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureChangeUnregisterOperator.h"
+#include "ListValue.h"
 #include "NotificationBundle.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
 #include "StringValue.h"
 #include "SupportedFeatureNotificationManager.h"
+#include "TestIds.h"
 
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
 
-constexpr unsigned int kImmediate = DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION;
+using ordantest::kImmediate;
 
 using Entry = std::pair<int32_t, SettingIdentifier>;
 

@@ -8,30 +8,33 @@
 #include <memory>
 #include <vector>
 
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "Attribute.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureId.h"
-#include "IntegerValue.h"
+#include "FeatureNumbers.h"
 #include "ITransactionManagerOwner.h"
+#include "IntegerValue.h"
 #include "ListOfAttributes.h"
 #include "ListOfValues.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "TestIds.h"
 #include "TransactionManager.h"
 #include "TransactionRef.h"
 #include "Transactor.h"
-#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 
 using namespace recordedreports;
 
 namespace {
 
-const DataModelIds::tagFeatureEnum kCopies = static_cast<DataModelIds::tagFeatureEnum>(43);
-const DataModelIds::tagFeatureEnum kFinishings = static_cast<DataModelIds::tagFeatureEnum>(144);
+using ordantest::FI;
+using ordantest::kCopies;
+using ordantest::kFinishings;
 
 class TestOwner : public ITransactionManagerOwner {
  public:
@@ -65,10 +68,10 @@ class TransactionTest : public RecordingTest {
     m_apoManager->SetRootTransactor(m_shpoRoot);
     m_apoJob.reset(new Attribute(FeatureId(DataModelIds::FEAT_JOB), ListOfAttributes()));
     m_apoJob->ProcessParentTransactorChange(m_shpoRoot.get());
-    Settings().AddAttribute(Attribute(FeatureId(kCopies), IntegerValue(1)));
+    Settings().AddAttribute(Attribute(FI(kCopies), IntegerValue(1)));
     ListOfValues oList;
     oList.AddValue(IntegerValue(10));
-    Settings().AddAttribute(Attribute(FeatureId(kFinishings), oList));
+    Settings().AddAttribute(Attribute(FI(kFinishings), oList));
   }
   // The tree and its root go before their manager.
   void TearDown() override {
@@ -78,10 +81,10 @@ class TransactionTest : public RecordingTest {
   }
 
   ListOfAttributes& Settings() { return static_cast<ListOfAttributes&>(m_apoJob->GetAttributeValue()); }
-  Attribute& Copies() { return *Settings().FindAttribute(FeatureId(kCopies)); }
+  Attribute& Copies() { return *Settings().FindAttribute(FI(kCopies)); }
   IntegerValue& CopiesValue() { return static_cast<IntegerValue&>(Copies().GetAttributeValue()); }
   ListOfValues& Finishings() {
-    return static_cast<ListOfValues&>(Settings().FindAttribute(FeatureId(kFinishings))->GetAttributeValue());
+    return static_cast<ListOfValues&>(Settings().FindAttribute(FI(kFinishings))->GetAttributeValue());
   }
   std::vector<int> FinishingValues() {
     std::vector<int> v;
@@ -174,7 +177,7 @@ TEST_F(TransactionTest, ScalarsAreBackedUpOnceAndListsOnEveryChange) {
   m_apoManager->RecordTransactions();
   ChangeBothTwiceInOneKeptTransaction();
   EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 1);
-  Attribute& roFinishings = *Settings().FindAttribute(FeatureId(kFinishings));
+  Attribute& roFinishings = *Settings().FindAttribute(FI(kFinishings));
   EXPECT_EQ(roFinishings.GetNumberOfPreviousVersionsRecorded(), 2);
   m_apoManager->UndoLastTransaction();
   EXPECT_EQ(CopiesValue().GetValue(), 1);
@@ -245,16 +248,16 @@ TEST_F(TransactionTest, ADestroyedTransactorIsForgottenInEveryOpenTransaction) {
     oRef.Close(true);
     oGroup.Close(true);  // folds into the base group, which drops the older transaction
   }
-  EXPECT_EQ(Settings().FindAttribute(FeatureId(kCopies)), nullptr);
+  EXPECT_EQ(Settings().FindAttribute(FI(kCopies)), nullptr);
   m_apoManager->UndoLastTransaction();
-  ASSERT_NE(Settings().FindAttribute(FeatureId(kCopies)), nullptr);
+  ASSERT_NE(Settings().FindAttribute(FI(kCopies)), nullptr);
   EXPECT_EQ(CopiesValue().GetValue(), 2);
 }
 
 TEST_F(TransactionTest, TransactorsWithoutIdentifierOrIdAreNotTransactable) {
   TransactionManager oManager(nullptr);
   Transactor oRootWithoutIdentifier(&oManager, &m_oPolicies, nullptr);
-  Attribute oChild(FeatureId(kCopies), IntegerValue(1));
+  Attribute oChild(FI(kCopies), IntegerValue(1));
   oChild.ProcessParentTransactorChange(&oRootWithoutIdentifier);
   EXPECT_EQ(CountReports(u"Transactor expected to retrieve a valid SettingIdWithContext"), 1u);
   EXPECT_EQ(oChild.GetTransactableState(), Transactor::TRANSACTABLE_NO);

@@ -10,18 +10,19 @@
 #include "ListOfAttributes.h"
 #include "ListValueIterator.h"
 #include "RecordedReports.h"
+#include "TestIds.h"
 
 using namespace recordedreports;
 
 namespace {
 
-FeatureId Feature(int n) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(n)); }
+using ordantest::FI;
 
-void Add(ListOfAttributes& ro, int n) { ro.AddAttribute(Attribute(Feature(n), IntegerValue(n))); }
+void AddMember(ListOfAttributes& ro, int n) { ro.AddAttribute(Attribute(FI(n), IntegerValue(n))); }
 
 // The members' feature numbers as the iterator walks them; the index access
 // must agree.
-std::vector<int> Walk(const ListValue& kro) {
+std::vector<int> MembersInOrder(const ListValue& kro) {
   std::vector<int> v;
   for (OdqUniquePtr<ListValueIterator> apo = kro.GetIterator(); kro.IsValid(*apo); kro.Increment(*apo))
     v.push_back(static_cast<const FeatureId&>(kro.GetAttribute(*apo).GetAttributeId()).GetFeatureEnum());
@@ -38,30 +39,30 @@ TEST_F(ListOfAttributesOrderTest, MembersKeepTheOrderOfAdditionThroughRemovalsAn
   std::vector<int> vOrder;
   for (int i = 0; i < 60; ++i) vOrder.push_back(3 + (i * 397) % 1170);
   ListOfAttributes o;
-  for (int n : vOrder) Add(o, n);
-  EXPECT_EQ(Walk(o), vOrder);
+  for (int n : vOrder) AddMember(o, n);
+  EXPECT_EQ(MembersInOrder(o), vOrder);
 
   // Removed from the middle, the front and the back; a member added again
   // comes last.
-  o.DeleteAttributeInstance(o.FindAttribute(Feature(vOrder[30])));
-  o.DeleteAttributeInstance(o.FindAttribute(Feature(vOrder.front())));
-  o.DeleteAttributeInstance(o.FindAttribute(Feature(vOrder.back())));
+  o.DeleteAttributeInstance(o.FindAttribute(FI(vOrder[30])));
+  o.DeleteAttributeInstance(o.FindAttribute(FI(vOrder.front())));
+  o.DeleteAttributeInstance(o.FindAttribute(FI(vOrder.back())));
   const int kiReadded = vOrder[30];
   vOrder.erase(vOrder.begin() + 30);
   vOrder.erase(vOrder.begin());
   vOrder.pop_back();
-  EXPECT_EQ(Walk(o), vOrder);
-  Add(o, kiReadded);
+  EXPECT_EQ(MembersInOrder(o), vOrder);
+  AddMember(o, kiReadded);
   vOrder.push_back(kiReadded);
-  EXPECT_EQ(Walk(o), vOrder);
+  EXPECT_EQ(MembersInOrder(o), vOrder);
 
   // Every kind of copy walks the same way.
-  EXPECT_EQ(Walk(o.Clone()->GetListValue()), vOrder);
-  EXPECT_EQ(Walk(o.ShallowClone()->GetListValue()), vOrder);
+  EXPECT_EQ(MembersInOrder(o.Clone()->GetListValue()), vOrder);
+  EXPECT_EQ(MembersInOrder(o.ShallowClone()->GetListValue()), vOrder);
   ListOfAttributes oAssigned;
-  Add(oAssigned, 43);
+  AddMember(oAssigned, 43);
   oAssigned = o;
-  EXPECT_EQ(Walk(oAssigned), vOrder);
+  EXPECT_EQ(MembersInOrder(oAssigned), vOrder);
 
   // Removing at the iterator moves it to the next member: every other one goes.
   std::vector<int> vKept;
@@ -74,15 +75,15 @@ TEST_F(ListOfAttributesOrderTest, MembersKeepTheOrderOfAdditionThroughRemovalsAn
       o.Increment(*apo);
     }
   }
-  EXPECT_EQ(Walk(o), vKept);
+  EXPECT_EQ(MembersInOrder(o), vKept);
   // The copies were not touched.
-  EXPECT_EQ(Walk(oAssigned), vOrder);
+  EXPECT_EQ(MembersInOrder(oAssigned), vOrder);
 
   // Emptied, the list starts a new order.
   o.DeleteAllAttributes();
-  EXPECT_TRUE(Walk(o).empty());
-  for (int n : {44, 43}) Add(o, n);
-  EXPECT_EQ(Walk(o), (std::vector<int>{44, 43}));
+  EXPECT_TRUE(MembersInOrder(o).empty());
+  for (int n : {44, 43}) AddMember(o, n);
+  EXPECT_EQ(MembersInOrder(o), (std::vector<int>{44, 43}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 

@@ -28,7 +28,7 @@ ListOfValues IntList(std::initializer_list<int> values) {
   return o;
 }
 
-std::vector<int> Items(const ListOfValues& kro) {
+std::vector<int> ItemIntegers(const ListOfValues& kro) {
   std::vector<int> v;
   for (unsigned i = 0; i < kro.GetSize(); ++i) {
     const Attribute& kroItem = kro.GetAttributeByIndex(i);
@@ -38,7 +38,7 @@ std::vector<int> Items(const ListOfValues& kro) {
   return v;
 }
 
-std::vector<OdqUniquePtr<AttributeValue>> Values(std::initializer_list<int> values) {
+std::vector<OdqUniquePtr<AttributeValue>> IntegerValues(std::initializer_list<int> values) {
   std::vector<OdqUniquePtr<AttributeValue>> v;
   for (int i : values) v.emplace_back(new IntegerValue(i));
   return v;
@@ -61,23 +61,23 @@ TEST_F(ListOfValuesTest, NewListIsSpecifiedEmptyAndUntyped) {
 TEST_F(ListOfValuesTest, DeleteSwapAndRenumber) {
   ListOfValues o = IntList({10, 11, 12});
   o.DeleteAttributeByIndex(1);
-  EXPECT_EQ(Items(o), (std::vector<int>{10, 12}));
+  EXPECT_EQ(ItemIntegers(o), (std::vector<int>{10, 12}));
   ListOfValues p = IntList({10, 11, 12});
   EXPECT_EQ(MessageOf([&] { p.DeleteAttributeByIndex(3); }),
             u"uiWhichOne (3, 0-based) is out of range! There are 3 members in this container.");
   EXPECT_EQ(p.GetSize(), 3u);
   p.SwapItems(0, 2);
-  EXPECT_EQ(Items(p), (std::vector<int>{12, 11, 10}));
+  EXPECT_EQ(ItemIntegers(p), (std::vector<int>{12, 11, 10}));
   p.SwapItems(1, 1);
-  EXPECT_EQ(Items(p), (std::vector<int>{12, 11, 10}));
+  EXPECT_EQ(ItemIntegers(p), (std::vector<int>{12, 11, 10}));
   p.SwapItems(0, 3);
   EXPECT_EQ(CountReports(u"do not exist in this list"), 1u);
-  EXPECT_EQ(Items(p), (std::vector<int>{12, 11, 10}));
+  EXPECT_EQ(ItemIntegers(p), (std::vector<int>{12, 11, 10}));
 
   // An item added with index 7 takes its position.
   ListOfValues q;
   q.AddAttribute(Attribute(ListOfValuesItemId(7), IntegerValue(1)));
-  EXPECT_EQ(Items(q), (std::vector<int>{1}));
+  EXPECT_EQ(ItemIntegers(q), (std::vector<int>{1}));
 }
 
 TEST_F(ListOfValuesTest, RemovalAtAnIteratorRenumbersInsideABracket) {
@@ -86,7 +86,7 @@ TEST_F(ListOfValuesTest, RemovalAtAnIteratorRenumbersInsideABracket) {
   o.ProcessTransactorChange(&oOwner);
   OdqUniquePtr<ListValueIterator> apIter = o.GetIterator();
   o.DeleteAttributeAtIterator(*apIter);
-  EXPECT_EQ(Items(o), (std::vector<int>{11, 12}));
+  EXPECT_EQ(ItemIntegers(o), (std::vector<int>{11, 12}));
   EXPECT_EQ(static_cast<const IntegerValue&>(o.GetAttribute(*apIter).GetAttributeValue()).GetValue(), 11);
   EXPECT_GE(oOwner.m_iBegins, 1);
   EXPECT_EQ(oOwner.m_iBegins, oOwner.m_iEnds);
@@ -122,22 +122,22 @@ TEST_F(ListOfValuesTest, EmptyEntriesAreRefusedBeforeAnythingChanges) {
   o.ProcessTransactorChange(&oOwner);
   for (int iMerge = 0; iMerge < 2; ++iMerge) {
     SCOPED_TRACE(iMerge ? "merge" : "add");
-    std::vector<OdqUniquePtr<AttributeValue>> v = Values({2, 3});
+    std::vector<OdqUniquePtr<AttributeValue>> v = IntegerValues({2, 3});
     v.emplace_back();
     oOwner.m_iBegins = 0;
     if (iMerge)
       EXPECT_THROW(o.MergeUniquePtrAttributeValues(v), ExceptionInvalidAttributeOperationParamter);
     else
       EXPECT_THROW(o.AddUniquePtrAttributeValues(v), ExceptionInvalidAttributeOperationParamter);
-    EXPECT_EQ(Items(o), (std::vector<int>{1}));
+    EXPECT_EQ(ItemIntegers(o), (std::vector<int>{1}));
     EXPECT_TRUE(v[0] && v[1]);
     EXPECT_EQ(oOwner.m_iBegins, 0);
   }
   // A mismatch part-way keeps what was appended and closes the bracket.
-  std::vector<OdqUniquePtr<AttributeValue>> v = Values({2});
+  std::vector<OdqUniquePtr<AttributeValue>> v = IntegerValues({2});
   v.emplace_back(new StringValue(CXString(u"s")));
   EXPECT_THROW(o.AddUniquePtrAttributeValues(v), ExceptionAttributeValueTypeMismatch);
-  EXPECT_EQ(Items(o), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ItemIntegers(o), (std::vector<int>{1, 2}));
   EXPECT_EQ(oOwner.m_iBegins, oOwner.m_iEnds);
   o.ProcessTransactorChange(nullptr);
 }
@@ -159,9 +159,9 @@ TEST_F(ListOfValuesTest, MergeAppendsWhatIsMissing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "merging " << c.merged.size() << " into " << c.list.size());
     ListOfValues o = IntList(c.list);
-    std::vector<OdqUniquePtr<AttributeValue>> v = Values(c.merged);
+    std::vector<OdqUniquePtr<AttributeValue>> v = IntegerValues(c.merged);
     EXPECT_EQ(o.MergeUniquePtrAttributeValues(v), c.fAppended);
-    EXPECT_EQ(Items(o), c.expected);
+    EXPECT_EQ(ItemIntegers(o), c.expected);
   }
 }
 
@@ -190,8 +190,8 @@ TEST_F(ListOfValuesTest, ShallowClonesShareItemsAndClonesDoNot) {
   OdqUniquePtr<AttributeValue> apShallow = o.ShallowClone();
   OdqUniquePtr<AttributeValue> apDeep = o.Clone();
   static_cast<IntegerValue&>(o.GetAttributeValueByIndex(0)).SetValue(5);
-  EXPECT_EQ(Items(static_cast<ListOfValues&>(*apShallow)), (std::vector<int>{5, 2}));
-  EXPECT_EQ(Items(static_cast<ListOfValues&>(*apDeep)), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ItemIntegers(static_cast<ListOfValues&>(*apShallow)), (std::vector<int>{5, 2}));
+  EXPECT_EQ(ItemIntegers(static_cast<ListOfValues&>(*apDeep)), (std::vector<int>{1, 2}));
 }
 
 TEST_F(ListOfValuesTest, GiveAwayValuesMovesFeaturesOut) {

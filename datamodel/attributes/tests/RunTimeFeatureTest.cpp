@@ -12,6 +12,7 @@
 #include "FeatureIdList.h"
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
+#include "TestIds.h"
 #include "ValueDictionary.h"
 #include "ValueId.h"
 
@@ -20,7 +21,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-FeatureId F(int32_t n) { return FeatureId(static_cast<DM::tagFeatureEnum>(n)); }
+using ordantest::FI;
 
 FeatureId MakeFeature(const char16_t* name, AttributeValue::AttributeValueEnum syntax = AttributeValue::AVTE_OPTION,
                       DM::ParentTypeEnum parentType = DM::E_NOT_A_PARENT, int32_t number = DM::FEAT_ANY,
@@ -160,14 +161,14 @@ TEST_F(RunTimeFeatureTest, ANewFeatureJoinsTheValueGroupOfItsFirstListedFeature)
     EXPECT_EQ(group.GetFeature(1).GetFeatureEnum(), 3);
     for (int32_t member : {3, 2256}) {
       SCOPED_TRACE(member);
-      EXPECT_TRUE(F(member).GetFeaturesWithSameValues().IsFeatureInList(n));
-      EXPECT_EQ(F(member).GetFeaturesWithSameValues().GetNumberOfFeatures(), 2u);
+      EXPECT_TRUE(FI(member).GetFeaturesWithSameValues().IsFeatureInList(n));
+      EXPECT_EQ(FI(member).GetFeaturesWithSameValues().GetNumberOfFeatures(), 2u);
     }
     EXPECT_EQ(ValueId(n, CXString(u"ms-portrait")).GetValueEnum(), 5010);
     // A value made for the new feature belongs to the whole group.
     const ValueId made = ValueId::GetValueIdForStringValue(n, CXString(u"diagonal"));
-    EXPECT_TRUE(made.IsAssociatedWithThisFeature(F(3)));
-    EXPECT_EQ(ValueId(F(2256), CXString(u"diagonal")), made);
+    EXPECT_TRUE(made.IsAssociatedWithThisFeature(FI(3)));
+    EXPECT_EQ(ValueId(FI(2256), CXString(u"diagonal")), made);
   });
 }
 

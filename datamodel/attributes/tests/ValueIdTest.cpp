@@ -13,12 +13,13 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "ValDictionary.h"
 #include "RecordedReports.h"
+#include "TestIds.h"
+#include "ValDictionary.h"
 #include "ValueDictionary.h"
 #include "ValueEnumIndex.h"
-#include "ValueId.h"
 #include "ValueFeatureEnumIndex.h"
+#include "ValueId.h"
 #include "ValueNameIndex.h"
 #include "ValueTableRows.h"
 
@@ -27,8 +28,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-FeatureId F(int32_t n) { return FeatureId(static_cast<DM::tagFeatureEnum>(n)); }
-ValueId V(int32_t n) { return ValueId(static_cast<DM::tagValueEnum>(n)); }
+using ordantest::FI;
+using ordantest::VI;
 
 class ValueIdTest : public RecordingTest {};
 
@@ -37,30 +38,30 @@ TEST_F(ValueIdTest, AFreshDictionaryHoldsTheGeneratedValues) {
   EXPECT_EQ(d->GetDictionary().GetNumberOfEntries(), 3114u);
   for (size_t i = 0; i < GetValueTableRowCount(); ++i) {
     const ValueTableRow& r = GetValueTableRows()[i];
-    const ValueId v = V(r.nValue);
+    const ValueId v = VI(r.nValue);
     ASSERT_EQ(Str(v.GetValueName()), std::u16string(r.pszKeyword)) << r.nValue;
     ASSERT_EQ(Str(v.GetDisplayString()), std::u16string(r.pszKeyword)) << r.nValue;
     ASSERT_EQ(v.GetSyntax(), AttributeValue::AVTE_OPTION) << r.nValue;
     ASSERT_EQ(v.GetAssociatedFeatures().GetNumberOfFeatures(), static_cast<uint32_t>(r.nFeatures)) << r.nValue;
   }
-  EXPECT_TRUE(V(5001).IsAssociatedWithAnyFeature());
-  EXPECT_EQ(Str(V(5001).GetValueName()), u"unspecified");
+  EXPECT_TRUE(VI(5001).IsAssociatedWithAnyFeature());
+  EXPECT_EQ(Str(VI(5001).GetValueName()), u"unspecified");
 }
 
 TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
-  EXPECT_EQ(ValueId(F(151), CXString(u"normal")).GetValueEnum(), 7070);
-  EXPECT_EQ(MessageOf([] { ValueId(F(54), CXString(u"enabled")); }),
+  EXPECT_EQ(ValueId(FI(151), CXString(u"normal")).GetValueEnum(), 7070);
+  EXPECT_EQ(MessageOf([] { ValueId(FI(54), CXString(u"enabled")); }),
             u"Could not find the requested entry with key=00054enabled\r\n");
-  EXPECT_FALSE(ValueId::DoesValueIdExist(F(54), CXString(u"enabled")));
-  EXPECT_TRUE(ValueId::DoesValueIdExist(F(1092), CXString(u"enabled")));
-  EXPECT_FALSE(ValueId::DoesValueIdExist(F(1092), CXString(u"Enabled")));
+  EXPECT_FALSE(ValueId::DoesValueIdExist(FI(54), CXString(u"enabled")));
+  EXPECT_TRUE(ValueId::DoesValueIdExist(FI(1092), CXString(u"enabled")));
+  EXPECT_FALSE(ValueId::DoesValueIdExist(FI(1092), CXString(u"Enabled")));
   // A value of two features answers under both.
-  EXPECT_EQ(ValueId(F(3), CXString(u"ms-portrait")).GetValueEnum(), 5010);
-  EXPECT_EQ(ValueId(F(2256), CXString(u"ms-portrait")).GetValueEnum(), 5010);
-  EXPECT_TRUE(V(5010).IsAssociatedWithThisFeature(F(2256)));
-  EXPECT_FALSE(V(5010).IsAssociatedWithThisFeature(F(151)));
-  EXPECT_EQ(Str(V(7070).GetDumpDisplayString(false)), u"7070 (0x1b9e)");
-  EXPECT_EQ(Str(V(7070).GetDumpDisplayString(true)), u"'normal' 7070 (0x1b9e)");
+  EXPECT_EQ(ValueId(FI(3), CXString(u"ms-portrait")).GetValueEnum(), 5010);
+  EXPECT_EQ(ValueId(FI(2256), CXString(u"ms-portrait")).GetValueEnum(), 5010);
+  EXPECT_TRUE(VI(5010).IsAssociatedWithThisFeature(FI(2256)));
+  EXPECT_FALSE(VI(5010).IsAssociatedWithThisFeature(FI(151)));
+  EXPECT_EQ(Str(VI(7070).GetDumpDisplayString(false)), u"7070 (0x1b9e)");
+  EXPECT_EQ(Str(VI(7070).GetDumpDisplayString(true)), u"'normal' 7070 (0x1b9e)");
   EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(151), CXString(u"normal"))), u"00151normal");
   EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(123456), CXString(u"x"))), u"123456x");
 }
@@ -68,25 +69,26 @@ TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
 // Every thread's entries hold the same table texts; a thread that changes
 // its entry's text changes it for itself alone.
 TEST_F(ValueIdTest, TextsChangedOnOneThreadStayThere) {
-  V(7070).GetValueName();  // this thread's dictionary, built first
+  VI(7070).GetValueName();  // this thread's dictionary, built first
   OnNewThread([] {
-    CXString csShown = V(7070).GetDisplayString();
+    CXString csShown = VI(7070).GetDisplayString();
     csShown.MakeUpper();
-    V(7070).ChangeAssociatedDisplayString(csShown);
-    EXPECT_EQ(Str(V(7070).GetDisplayString()), u"NORMAL");
-    EXPECT_EQ(Str(V(7070).GetValueName()), u"normal");
+    VI(7070).ChangeAssociatedDisplayString(csShown);
+    EXPECT_EQ(Str(VI(7070).GetDisplayString()), u"NORMAL");
+    EXPECT_EQ(Str(VI(7070).GetValueName()), u"normal");
   });
-  EXPECT_EQ(Str(V(7070).GetDisplayString()), u"normal");
-  EXPECT_EQ(Str(V(7070).GetValueName()), u"normal");
+  EXPECT_EQ(Str(VI(7070).GetDisplayString()), u"normal");
+  EXPECT_EQ(Str(VI(7070).GetValueName()), u"normal");
 }
 
 // The counter is process-wide: the first run-time value is 11342 whichever
 // thread asks, and the next one 11343 on another thread.
 void MakeTwoValuesOnTwoThreadsAndExit() {
   int32_t first = 0;
-  OnNewThread([&] { first = ValueId::GetValueIdForStringValue(F(151), CXString(u"made-here")).GetValueEnum(); });
+  OnNewThread(
+      [&] { first = ValueId::GetValueIdForStringValue(FI(151), CXString(u"made-here")).GetValueEnum(); });
   // The first thread's value went with it; the same keyword here is another value.
-  const int32_t second = ValueId::GetValueIdForStringValue(F(151), CXString(u"made-here")).GetValueEnum();
+  const int32_t second = ValueId::GetValueIdForStringValue(FI(151), CXString(u"made-here")).GetValueEnum();
   std::exit(first == 11342 && second == 11343 ? 0 : 1);
 }
 
@@ -104,17 +106,18 @@ void ExhaustTheCounterAndExit() {
   bool fRefusedTwice = false;
   try {
     for (;; ++created)
-      last = ValueId::CreateNewValue(F(151), CXString::FormatString(u"v%d", created), DM::VAL_UNSPECIFIED).GetValueEnum();
+      last = ValueId::CreateNewValue(FI(151), CXString::FormatString(u"v%d", created), DM::VAL_UNSPECIFIED)
+                 .GetValueEnum();
   } catch (const ExceptionIndexOutOfBounds&) {
     try {
-      ValueId::CreateNewValue(F(151), CXString(u"once-more"), DM::VAL_UNSPECIFIED);
+      ValueId::CreateNewValue(FI(151), CXString(u"once-more"), DM::VAL_UNSPECIFIED);
     } catch (const ExceptionIndexOutOfBounds&) {
       fRefusedTwice = true;
     }
   }
   std::exit(created == 5000 && last == 16341 && fRefusedTwice &&
-                    !ValueId::DoesValueIdExist(F(151), CXString(u"v5000")) &&
-                    !ValueId::DoesValueIdExist(F(151), CXString(u"once-more"))
+                    !ValueId::DoesValueIdExist(FI(151), CXString(u"v5000")) &&
+                    !ValueId::DoesValueIdExist(FI(151), CXString(u"once-more"))
                 ? 0
                 : 1);
 }
@@ -126,24 +129,26 @@ TEST(ValueIdCounterTest, ASpentCounterRefusesToCreate) {
 
 TEST_F(ValueIdTest, UnknownKeywordsMakeValuesOnlyForOptionAndStringFeatures) {
   OnNewThread([] {
-    const ValueId made = ValueId::GetValueIdForStringValue(F(151), CXString(u"extra-dark"));
+    const ValueId made = ValueId::GetValueIdForStringValue(FI(151), CXString(u"extra-dark"));
     EXPECT_TRUE(made.IsDynamicallyGeneratedAttributeId());
-    EXPECT_EQ(ValueId::GetValueIdForStringValue(F(151), CXString(u"extra-dark")), made);
+    EXPECT_EQ(ValueId::GetValueIdForStringValue(FI(151), CXString(u"extra-dark")), made);
     EXPECT_EQ(Str(made.GetDumpDisplayString(false)),
               u"extra-dark " + Str(CXString::FormatString(u"%ld (0x%lx)", static_cast<LONG>(made.GetValueEnum()),
                                                           static_cast<LONG>(made.GetValueEnum()))));
-    EXPECT_THROW(ValueId::GetValueIdForStringValue(F(121), CXString(u"extra-dark")), ExceptionUnknownKeyRequest);
+    EXPECT_THROW(ValueId::GetValueIdForStringValue(FI(121), CXString(u"extra-dark")),
+                 ExceptionUnknownKeyRequest);
     // A display string given for an existing value replaces its own.
-    ValueId::GetValueIdForStringValue(F(151), CXString(u"normal"), CXString(u"Normal"));
-    EXPECT_EQ(Str(V(7070).GetDisplayString()), u"Normal");
-    EXPECT_EQ(Str(V(7070).GetValueName()), u"normal");
+    ValueId::GetValueIdForStringValue(FI(151), CXString(u"normal"), CXString(u"Normal"));
+    EXPECT_EQ(Str(VI(7070).GetDisplayString()), u"Normal");
+    EXPECT_EQ(Str(VI(7070).GetValueName()), u"normal");
   });
 }
 
 TEST_F(ValueIdTest, CreatingRefusesUsedKeywordsAndNumbersOutsideThePrivateRangeBeforeAnythingChanges) {
   OnNewThread([] {
     ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
-    const std::u16string duplicate = MessageOf([] { ValueId::CreateNewValue(F(151), CXString(u"normal"), DM::VAL_UNSPECIFIED); });
+    const std::u16string duplicate =
+        MessageOf([] { ValueId::CreateNewValue(FI(151), CXString(u"normal"), DM::VAL_UNSPECIFIED); });
     EXPECT_EQ(duplicate.rfind(u"Duplicate ValueDictionary entry for feature 'adjust-bw-darkness-mode' and value 'normal'.\r\n\r\nDictionary created at '", 0), 0u);
     struct Case {
       int32_t number;
@@ -157,15 +162,22 @@ TEST_F(ValueIdTest, CreatingRefusesUsedKeywordsAndNumbersOutsideThePrivateRangeB
     };
     for (const Case& c : refused) {
       SCOPED_TRACE(c.number);
-      EXPECT_EQ(MessageOf([&] { ValueId::CreateNewValue(F(151), CXString(u"mine"), static_cast<DM::tagValueEnum>(c.number)); })
-                    .rfind(c.message, 0),
+      EXPECT_EQ(MessageOf([&] {
+                  ValueId::CreateNewValue(FI(151), CXString(u"mine"),
+                                          static_cast<DM::tagValueEnum>(c.number));
+                }).rfind(c.message, 0),
                 0u);
     }
     EXPECT_EQ(d->GetDictionary().GetNumberOfEntries(), 3114u);
-    const ValueId mine = ValueId::CreateNewValue(F(151), CXString(u"mine"), static_cast<DM::tagValueEnum>(16342));
+    const ValueId mine =
+        ValueId::CreateNewValue(FI(151), CXString(u"mine"), static_cast<DM::tagValueEnum>(16342));
     EXPECT_EQ(mine.GetValueEnum(), 16342);
-    EXPECT_EQ(MessageOf([] { ValueId::CreateNewValue(F(151), CXString(u"yours"), static_cast<DM::tagValueEnum>(16342)); })
-                  .rfind(u"A ValueDictionary entry already exists with the provided enum value of 16342 (0x3fd6). It's used by value ''mine'", 0),
+    EXPECT_EQ(MessageOf([] {
+                ValueId::CreateNewValue(FI(151), CXString(u"yours"), static_cast<DM::tagValueEnum>(16342));
+              })
+                  .rfind(u"A ValueDictionary entry already exists with the provided enum value of 16342 "
+                         u"(0x3fd6). It's used by value ''mine'",
+                         0),
               0u);
     EXPECT_EQ(d->GetDictionary().GetNumberOfEntries(), 3115u);
   });
@@ -175,26 +187,26 @@ TEST_F(ValueIdTest, SharingGivesEachFeatureTheUnionAndARefusedShareChangesNothin
   OnNewThread([] {
     ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
     // Two features without values: nothing happens.
-    ValueId::ShareValuesBetweenTheseFeatures(F(146), F(72));
+    ValueId::ShareValuesBetweenTheseFeatures(FI(146), FI(72));
     EXPECT_FALSE(d->HasValuesForFeature(static_cast<DM::tagFeatureEnum>(146)));
     // One with values and one without: the second gets them all.
     const size_t c151 = d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(151));
-    ValueId::ShareValuesBetweenTheseFeatures(F(151), F(146));
+    ValueId::ShareValuesBetweenTheseFeatures(FI(151), FI(146));
     EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(146)), c151);
-    EXPECT_EQ(ValueId(F(146), CXString(u"normal")).GetValueEnum(), 7070);
+    EXPECT_EQ(ValueId(FI(146), CXString(u"normal")).GetValueEnum(), 7070);
     // 758 and 151 hold "normal" under different numbers: refused, nothing changes.
     const size_t c758 = d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(758));
-    EXPECT_EQ(MessageOf([] { ValueId::ShareValuesBetweenTheseFeatures(F(758), F(151)); }),
+    EXPECT_EQ(MessageOf([] { ValueId::ShareValuesBetweenTheseFeatures(FI(758), FI(151)); }),
               u"An entry already exists in this index with the key=00758normal! Insertion failed!\r\n");
     EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(758)), c758);
     EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(151)), c151);
-    EXPECT_EQ(ValueId(F(758), CXString(u"normal")).GetValueEnum(), 9712);
+    EXPECT_EQ(ValueId(FI(758), CXString(u"normal")).GetValueEnum(), 9712);
   });
 }
 
 TEST_F(ValueIdTest, ListTextsJoinValuesAndSkipNothing) {
-  const std::vector<ValueId> first = {ValueId(), V(7070)};
-  const std::vector<ValueId> last = {V(7070), ValueId()};
+  const std::vector<ValueId> first = {ValueId(), VI(7070)};
+  const std::vector<ValueId> last = {VI(7070), ValueId()};
   EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList(first)), u"normal");
   EXPECT_EQ(Str(ValueId::GetQtsyDisplayStringForValueList(last)), u"normal, ");
   EXPECT_EQ(Str(ValueId::GetVectorOfValuesDumpDisplayString(last)), u"7070 (0x1b9e), 5001 (0x1389)");
@@ -247,8 +259,8 @@ TEST_F(ValueIdTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
       EXPECT_THROW(storage->GetValueDictionary(), std::bad_alloc);
       EXPECT_EQ(storage->GetValueDictionaryIfBuilt(), nullptr);
       EXPECT_EQ(storage->GetValueDictionary()->GetDictionary().GetNumberOfEntries(), 3114u);
-      EXPECT_EQ(V(6937).GetValueEnum(), 6937);
-      EXPECT_EQ(Str(V(6937).GetValueName()), u"treated-coated");
+      EXPECT_EQ(VI(6937).GetValueEnum(), 6937);
+      EXPECT_EQ(Str(VI(6937).GetValueName()), u"treated-coated");
     });
   }
 }

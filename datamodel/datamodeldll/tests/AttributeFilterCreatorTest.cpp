@@ -11,7 +11,6 @@
 #include "AttributeFilterCreator.h"
 #include "CbrAttributeFilter.h"
 #include "CustomAttributeFilter.h"
-#include "GetJobsAttributeFilter.h"
 #include "DefaultSettingsAttributeFilter.h"
 #include "DevModeAttributeFilter.h"
 #include "DeviceCapabilitiesAttributeFilter.h"
@@ -20,6 +19,8 @@
 #include "DriverDefaultsAttributeFilter.h"
 #include "DriverVersionAttributeFilter.h"
 #include "FaxPrintAttributeFilter.h"
+#include "FeatureNumbers.h"
+#include "GetJobsAttributeFilter.h"
 #include "JtkfAttributeFilter.h"
 #include "RecordedReports.h"
 #include "SavedSettingsAttributeFilter.h"
@@ -27,6 +28,7 @@
 #include "SettingsValidationAttributeFilter.h"
 #include "StockListAttributeFilter.h"
 #include "TestFeaturePolicies.h"
+#include "TestIds.h"
 #include "UsedBackgroundFormAttributeFilter.h"
 
 using namespace recordedreports;
@@ -35,14 +37,14 @@ typedef AttributeFilter AF;
 
 namespace {
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-DM::FeaturesParticipatingInFormatEnum P(int32_t n) {
+using ordantest::F;
+DM::FeaturesParticipatingInFormatEnum Fpe(int32_t n) {
   return static_cast<DM::FeaturesParticipatingInFormatEnum>(n);
 }
 
-constexpr int32_t kCopies = 43;         // saved, default and DEVMODE settings; document and device
-constexpr int32_t kColorContext = 724;  // a Qtsy context feature
-constexpr int32_t kMediaCol = 210;
+using ordantest::kColorContext;  // a Qtsy context feature
+using ordantest::kCopies;        // saved, default and DEVMODE settings; document and device
+using ordantest::kMediaCol;
 constexpr int32_t kSecrets[] = {638, 640, 847, 853, 1019, 1068};
 
 class AttributeFilterCreatorTest : public RecordingTest {
@@ -52,7 +54,7 @@ class AttributeFilterCreatorTest : public RecordingTest {
                                      DM::IncludeOrExcludeFeaturesEnum eF = DM::IOEFE_INCLUSIVE,
                                      DM::DataModelModeEnum eMode = DM::DM_MODE_DOC_AND_DEVICE) {
     AttributeFilterCreator oCreator(m_oPolicies, eMode);
-    return oCreator.CreateAttributeFilter(P(iPurpose), eC, eF);
+    return oCreator.CreateAttributeFilter(Fpe(iPurpose), eC, eF);
   }
   TestFeaturePolicies m_oPolicies;
 };

@@ -13,10 +13,12 @@
 #include "ExceptionClasses.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureIdList.h"
+#include "FeatureNumbers.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "RangeOfInteger.h"
 #include "RecordedReports.h"
 #include "Resolution.h"
+#include "TestIds.h"
 #include "ValueId.h"
 
 using namespace capabilitiestests;
@@ -24,13 +26,12 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities.";
-constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
-constexpr int32_t kMediaColor = 174;  // option, no parent
+using ordantest::kMediaColor;  // option, no parent
+using ordantest::kStaged;
 
-ValueId V(int32_t n) { return ValueId(static_cast<DM::tagValueEnum>(n)); }
+using ordantest::VI;
 
-std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {
+std::vector<int32_t> ValueNumbers(const std::vector<ValueId>& krv) {
   std::vector<int32_t> v;
   for (const ValueId& kro : krv) v.push_back(kro.GetValueEnum());
   return v;
@@ -75,7 +76,7 @@ class CapabilitiesManagerChangesTest : public RecordingTest {
   std::vector<int32_t> Options(const SettingIdentifier& kroSetting) {
     std::vector<ValueId> v;
     Manager().GetSupportedValues(kroSetting, v);
-    return Numbers(v);
+    return ValueNumbers(v);
   }
 
   CapabilitiesTestModel m_oModel;
@@ -147,19 +148,19 @@ TEST_F(CapabilitiesManagerChangesTest, OptionListsMergeByTheListRulesAndReplaceK
     SupportAtJobLevel(oModel);
     const SettingIdentifier koMediaType(F(kMediaType));
     std::vector<ValueId> vStored;
-    for (int32_t n : c.vStored) vStored.push_back(V(n));
+    for (int32_t n : c.vStored) vStored.push_back(VI(n));
     if (!vStored.empty()) oModel.m_oCapabilities.AddOptionsCapability(koMediaType, vStored, false);
     std::vector<ValueId> vGiven;
-    for (int32_t n : c.vGiven) vGiven.push_back(V(n));
+    for (int32_t n : c.vGiven) vGiven.push_back(VI(n));
     oModel.m_oCapabilities.AddOptionsCapability(koMediaType, vGiven, c.fMerge);
     std::vector<ValueId> vResult;
     oModel.m_oCapabilities.GetSupportedValues(koMediaType, vResult);
-    EXPECT_EQ(Numbers(vResult), c.vExpected);
+    EXPECT_EQ(ValueNumbers(vResult), c.vExpected);
   }
   // An unchanged list still releases the notifications.
   const SettingIdentifier koMediaType(F(kMediaType));
-  Manager().AddOptionsCapability(koMediaType, {V(6801)}, false);
-  EXPECT_TRUE(Releases([&] { Manager().AddOptionsCapability(koMediaType, {V(6801)}, true); }));
+  Manager().AddOptionsCapability(koMediaType, {VI(6801)}, false);
+  EXPECT_TRUE(Releases([&] { Manager().AddOptionsCapability(koMediaType, {VI(6801)}, true); }));
 }
 
 TEST_F(CapabilitiesManagerChangesTest, ResolutionAndRangeListsMergeAndReplace) {
@@ -190,12 +191,13 @@ TEST_F(CapabilitiesManagerChangesTest, AStatusFeatureIsReportedAndNothingIsStore
   };
   const std::vector<Case> cases = {
       {"integer range", [&] { Manager().AddIntegerRangeCapability(koStatus, 1, 2); }, kStatusGuard},
-      {"list of ranges", [&] { Manager().AddListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}, false); },
+      {"list of ranges",
+       [&] { Manager().AddListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}, false); }, kStatusGuard},
+      {"options", [&] { Manager().AddOptionsCapability(koStatus, {VI(6801)}, false); }, kStatusGuard},
+      {"required list",
+       [&] { Manager().AddListOfFeaturesRequiredCapability(koStatus, FeatureIdList(F(kCopies)), false); },
        kStatusGuard},
-      {"options", [&] { Manager().AddOptionsCapability(koStatus, {V(6801)}, false); }, kStatusGuard},
-      {"required list", [&] { Manager().AddListOfFeaturesRequiredCapability(koStatus, FeatureIdList(F(kCopies)), false); },
-       kStatusGuard},
-      {"option removal", [&] { Manager().RemoveOptionsCapability(koStatus, {V(6801)}); },
+      {"option removal", [&] { Manager().RemoveOptionsCapability(koStatus, {VI(6801)}); },
        u"Status Features don't require capabilities. Components should not attempt to remove them."},
       {"range removal", [&] { Manager().RemoveListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}); },
        kStatusGuard},
@@ -272,10 +274,12 @@ TEST_F(CapabilitiesManagerChangesTest, RequiredAndUserDefinableListsReleaseByThe
 
 TEST_F(CapabilitiesManagerChangesTest, RemovalsTakeTheFirstEqualItemForEachGivenAndStoreOnlyWhenOneWent) {
   const SettingIdentifier koMediaType(F(kMediaType));
-  Manager().AddOptionsCapability(koMediaType, {V(6801), V(6802), V(6801), V(6803)}, false);
-  EXPECT_FALSE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {V(6809)}); }));
+  Manager().AddOptionsCapability(koMediaType, {VI(6801), VI(6802), VI(6801), VI(6803)}, false);
+  EXPECT_FALSE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {VI(6809)}); }));
   EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6801, 6802, 6801, 6803}));
-  EXPECT_TRUE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {V(6801), V(6803), V(6809)}); }));
+  EXPECT_TRUE(Releases([&] {
+    Manager().RemoveOptionsCapability(koMediaType, {VI(6801), VI(6803), VI(6809)});
+  }));
   EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6802, 6801}));
 
   const SettingIdentifier koResolution(F(kPrinterResolution));

@@ -9,6 +9,7 @@
 #include "CapabilitiesTestModel.h"
 #include "EventNotification.h"
 #include "FeatureChangeNotification.h"
+#include "FeatureNumbers.h"
 #include "ListOfValuesSettingsReference.h"
 #include "NotificationBundle.h"
 #include "RecordedReports.h"
@@ -21,10 +22,10 @@ using namespace recordedreports;
 namespace {
 
 // Options without parent, outside the media collection.
-constexpr int32_t kDarknessMode = 151;
+using ordantest::kDarknessMode;
 constexpr int32_t kAntiAliasing = 87;
 constexpr int32_t kBlackEnhancement = 699;
-constexpr int32_t kSides = 46;
+using ordantest::kSides;
 
 class CapabilitiesManagerClonesTest : public RecordingTest {
  protected:

@@ -18,6 +18,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureDictionary.h"
 #include "FeatureIdList.h"
+#include "FeatureNumbers.h"
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
 #include "ValueDictionary.h"
@@ -28,7 +29,7 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kMediaColor = 174;  // option
+using ordantest::kMediaColor;  // option
 constexpr DM::tagValueEnum kAllocate = DM::VAL_UNSPECIFIED;
 
 QtsySyntax Qtsy() { return QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS); }
@@ -65,7 +66,7 @@ bool SupportedAtJobLevel(CapabilitiesManager& ro, const FeatureId& kroFeature) {
 }
 
 // The seventeen policies of a dictionary entry, in entry order.
-std::vector<int32_t> Policies(const FeatureId& f) {
+std::vector<int32_t> PoliciesOf(const FeatureId& f) {
   return {f.GetMode(),
           f.GetCapabilitySourceEnum(),
           f.GetQtsyDefinedFlagEnum(),
@@ -120,7 +121,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, EachKindOfFeatureTakesItsPoliciesAndC
       EXPECT_TRUE(c.oFeature.IsDynamicallyGeneratedAttributeId());
       EXPECT_EQ(c.oFeature.GetSyntax(), c.eSyntax);
       EXPECT_EQ(c.oFeature.GetQtsySyntax().GetSyntaxEnum(), c.eQtsy);
-      EXPECT_EQ(Policies(c.oFeature), c.vPolicies);
+      EXPECT_EQ(PoliciesOf(c.oFeature), c.vPolicies);
       EXPECT_EQ(c.oFeature.GetFeaturesWithSameValues().GetNumberOfFeatures(), 0u);
       EXPECT_EQ(!CapabilityId::GetCapabilityTypes(c.oFeature.GetFeatureEnum()).empty(), c.fCapabilities);
       EXPECT_EQ(ro.IsStateOnlyFeature(SettingIdentifier(c.oFeature)), !c.fCapabilities);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CapabilitiesTestModel.h"
+#include "FeatureNumbers.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "RecordedReports.h"
 #include "ValueId.h"
@@ -16,7 +17,7 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kCoverBack = 198;
+using ordantest::kCoverBack;
 constexpr int32_t kWatermarkType = 158;  // code-driven option
 constexpr int32_t kImmutableInteger = 2267;
 

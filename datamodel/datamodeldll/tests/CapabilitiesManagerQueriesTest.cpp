@@ -28,8 +28,7 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr char16_t kNonExistent[] = u"The requested capability information came back as 'non-existent'.";
-constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities.";
+constexpr char16_t kNonExistentQuery[] = u"The requested capability information came back as 'non-existent'.";
 
 class CapabilitiesManagerQueriesTest : public RecordingTest {
  protected:
@@ -123,7 +122,7 @@ TEST_F(CapabilitiesManagerQueriesTest, MissingCapabilitiesAreReportedUnlessAllow
     std::vector<RangeOfInteger> vRanges{RangeOfInteger(1, 2)};
     EXPECT_FALSE(Manager().GetListOfRanges(SettingIdentifier(F(kMediaWeightMetric)), vRanges, fAllow));
     EXPECT_TRUE(vRanges.empty());
-    EXPECT_EQ(CountReports(kNonExistent), fAllow ? 0u : 3u);
+    EXPECT_EQ(CountReports(kNonExistentQuery), fAllow ? 0u : 3u);
   }
 
   // A type that does not fit the feature: false, emptied, never reported.
@@ -282,7 +281,7 @@ TEST_F(CapabilitiesManagerQueriesTest, StatusFeaturesSpecifiedInAContextJoinTheS
 }
 
 // "<leaf> <kind>" of each change of the capabilities.
-class ChangeLog : public IObserver {
+class QueriesChangeLog : public IObserver {
  public:
   void ProcessNotification(const INotification& kroNotification, unsigned int) override {
     const auto& kro = dynamic_cast<const FeatureChangeNotification&>(kroNotification);
@@ -295,7 +294,7 @@ class ChangeLog : public IObserver {
 
 TEST_F(CapabilitiesManagerQueriesTest, AChangedListOfFeaturesIsReportedAsSupportRequiredAndUserDefinableChanges) {
   Support(Caps(), SettingIdentifier(), {kCopies});
-  ChangeLog oLog;
+  QueriesChangeLog oLog;
   FeatureChangeRegisterOperator oRegister(m_oModel.m_oFeatureChanges);
   m_oModel.m_oFeatureChanges.RegistrationOperation(oRegister, oLog, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
                                                    SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
@@ -335,7 +334,7 @@ TEST_F(CapabilitiesManagerQueriesTest, TheSupportedFeatureNotificationManagerIsK
 // does without it; the change map is filled all the same.
 TEST_F(CapabilitiesManagerQueriesTest, AListChangeReachesTheSupportedFeatureManagerOnlyOnceRegisteredAndWanted) {
   SupportedFeatureNotificationManager oSupported(m_oModel);
-  ChangeLog oLog;
+  QueriesChangeLog oLog;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   m_oModel.RegisterObserver(oLog, koCurrent, SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
                             DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);

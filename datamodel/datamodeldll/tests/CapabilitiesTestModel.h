@@ -5,8 +5,10 @@
 // under test. Capabilities are stored by writing the capabilities settings.
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "../../../testsupport/FeatureNumbers.h"
 #include "../../observermanager/tests/NotificationTestSupport.h"
 #include "AttributeFilter.h"
 #include "AttributeValue.h"
@@ -31,22 +33,25 @@ using notificationtests::F;
 namespace DM = DataModelIds;
 
 // Features of the built-in dictionary the tests use.
-constexpr int32_t kCopies = 43;             // integer, maybe required
-constexpr int32_t kJobName = 78;            // string
-constexpr int32_t kPrinterResolution = 94;  // resolution
-constexpr int32_t kMediaType = 175;         // option, maybe required, printed in the job ticket
-constexpr int32_t kMediaWeightMetric = 179; // integer with a list of ranges
+using ordantest::kCopies;                   // integer, maybe required
+using ordantest::kJobName;                  // string
+using ordantest::kMediaType;                // option, maybe required, printed in the job ticket
+using ordantest::kMediaWeightMetric;        // integer with a list of ranges
+using ordantest::kPrinterResolution;        // resolution
 constexpr int32_t kXDimension = 172;        // dimension, always required
-constexpr int32_t kCoverFront = 197;        // collection, context parent
-constexpr int32_t kInsertSheet = 200;       // list of collections
-constexpr int32_t kMediaCol = 210;          // collection, context parent
+using ordantest::kCoverFront;               // collection, context parent
+using ordantest::kInsertSheet;              // list of collections
+using ordantest::kMediaCol;                 // collection, context parent
 constexpr int32_t kPrinterMemory = 248;     // integer, never required, not in the job ticket
-constexpr int32_t kPrintJtkf = 286;         // the job-ticket printing feature
-constexpr int32_t kCoverFrontContext = 497;
+using ordantest::kCoverFrontContext;
+using ordantest::kPrintJtkf;  // the job-ticket printing feature
 constexpr int32_t kMediaColContext = 510;
-constexpr int32_t kBookletTrimWidth = 759;  // dimension
-constexpr int32_t kAdminLocation = 876;     // string status feature
-constexpr int32_t kColorantLevel = 891;     // integer status feature
+using ordantest::kAdminLocation;     // string status feature
+using ordantest::kBookletTrimWidth;  // dimension
+using ordantest::kColorantLevel;     // integer status feature
+
+// What the capabilities manager reports when asked about a status feature.
+constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities.";
 
 inline Settings MakeStore(DM::SettingsEnum eInstance, FeatureChangeObserverManager& roChanges,
                           EventObserverManager& roEvents, const FeaturePolicies& kroPolicies) {
@@ -128,7 +133,15 @@ inline SettingIdentifier Cap(const SettingIdentifier& kroSetting, DM::Capability
   return SettingIdentifier(kroSetting, eType);
 }
 
-inline FeatureId FI(int32_t n) { return FeatureId(F(n)); }
+using ordantest::FI;
+
+// The features of an identifier's path, ">"-separated.
+inline std::string FeaturePath(const SettingIdentifier& kro) {
+  std::string s;
+  for (const auto& krPair : kro.GetFeatIndexPairs())
+    s += (s.empty() ? "" : ">") + std::to_string(krPair.first);
+  return s;
+}
 
 inline std::vector<ValueId> Values(std::initializer_list<int32_t> kValues) {
   std::vector<ValueId> v;

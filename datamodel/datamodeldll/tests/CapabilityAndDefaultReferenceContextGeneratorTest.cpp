@@ -8,6 +8,7 @@
 
 #include "CapabilitiesTestModel.h"
 #include "CapabilityAndDefaultReferenceContextGenerator.h"
+#include "FeatureNumbers.h"
 #include "RecordedReports.h"
 
 using namespace capabilitiestests;
@@ -15,11 +16,11 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kMediaSize = 164;
-constexpr int32_t kCoverBack = 198;
+using ordantest::kCoverBack;
+using ordantest::kMediaSize;
 
 // "197>510>175", "-" for the job itself; a capability adds "#<type>".
-std::string Path(const SettingIdentifier& kro) {
+std::string ContextPath(const SettingIdentifier& kro) {
   std::string s;
   for (const auto& krPair : kro.GetFeatIndexPairs()) s += (s.empty() ? "" : ">") + std::to_string(krPair.first);
   if (s.empty()) s = "-";
@@ -38,8 +39,8 @@ Walk WalkAll(const SettingIdentifier& kroInitial, bool fCapability) {
   Walk o;
   while (oGenerator.MoreContextsAvailable()) {
     const OdqUniquePtr<SettingIdentifier> apo = oGenerator.GenerateNextReferenceContext();
-    o.vAll.push_back(Path(*apo));
-    if (oGenerator.WasLastContextUnconverted()) o.vPlain.push_back(Path(*apo));
+    o.vAll.push_back(ContextPath(*apo));
+    if (oGenerator.WasLastContextUnconverted()) o.vPlain.push_back(ContextPath(*apo));
   }
   return o;
 }
@@ -96,13 +97,13 @@ TEST_F(ReferenceContextGeneratorTest, TheJobLevelIsLastOrSkippedAndAskingPastThe
   // Converted cover, job level (which leaves the flag as it was).
   EXPECT_EQ(vUnconverted, (std::vector<bool>{false, false}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(Path(*oGenerator.GenerateNextReferenceContext()), "197>175");
+  EXPECT_EQ(ContextPath(*oGenerator.GenerateNextReferenceContext()), "197>175");
   EXPECT_EQ(CountReports(u"The job-level context has already been returned, but this method was called again."), 1u);
 
   // Restarting walks again from the full context.
   oGenerator.ReturnToInitialState();
   EXPECT_TRUE(oGenerator.MoreContextsAvailable());
-  EXPECT_EQ(Path(*oGenerator.GenerateNextReferenceContext()), "497>175");
+  EXPECT_EQ(ContextPath(*oGenerator.GenerateNextReferenceContext()), "497>175");
 }
 
 TEST_F(ReferenceContextGeneratorTest, FiveComponentsWalkTheTriplesAfterTheFoursAndBeforeThePairsInTheFirstRoundOnly) {

@@ -22,30 +22,32 @@
 #include "EventNotification.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureInfo.h"
+#include "FeatureNumbers.h"
 #include "IntegerValue.h"
+#include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
-#include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValuesSettingsReference.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "OptionValue.h"
 #include "RangeOfInteger.h"
 #include "RecordedReports.h"
+#include "TestIds.h"
 
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kFinishings = 144;       // list of options
-constexpr int32_t kPageOverrides = 199;    // list of collections, page level
-constexpr int32_t kAdjustContrast = 121;   // integer, document only
+using ordantest::kAdjustContrast;  // integer, document only
+using ordantest::kFinishings;      // list of options
+using ordantest::kPageOverrides;   // list of collections, page level
 constexpr int32_t kNewEditNamedPaper = 597;
 constexpr int32_t kPadPrinting = 739;
 
 // "<instance> <leaf> <kind>" of each feature change delivered.
-class ChangeRecorder : public IObserver {
+class HostChangeRecorder : public IObserver {
  public:
   void ProcessNotification(const INotification& kroNotification, unsigned int) override {
     const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
@@ -304,7 +306,7 @@ TEST_F(ConstraintEngineMkIIHostTest, TheJobLevelCounterpartOfAPageLevelSettingLo
 }
 
 TEST_F(ConstraintEngineMkIIHostTest, ReportsGoToTheirInstanceAndCapabilityChangesReachTheModel) {
-  ChangeRecorder oRecorder;
+  HostChangeRecorder oRecorder;
   const SettingIdentifier koCopies(F(kCopies));
   Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaCol});
   for (DM::SettingsEnum e : {DM::SETTINGS_CURRENT, DM::SETTINGS_CAPABILITIES})
@@ -406,7 +408,7 @@ TEST_F(ConstraintEngineMkIIHostTest, ACycleEndsTheUserIntendedPhaseAndRearmsTheW
 }
 
 // A setting of (feature, list item) levels; item -1 for none.
-SettingIdentifier PathOf(std::initializer_list<std::pair<int32_t, int>> kolLevels) {
+SettingIdentifier HostPathOf(std::initializer_list<std::pair<int32_t, int>> kolLevels) {
   SettingIdentifier oSetting;
   for (const auto& kro : kolLevels) {
     if (kro.second < 0)
@@ -431,9 +433,11 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
   const SettingIdentifier koFirstPage(F(kPageOverrides), 0u, F(kCopies));
   const SettingIdentifier koSecondPage(F(kPageOverrides), 1u, F(kCopies));
   // Lists inside lists: an insert sheet of an exception page.
-  const SettingIdentifier koInsertOfFirstInsert = PathOf({{kPageOverrides, 0}, {kInsertSheet, 0}, {kCopies, -1}});
-  const SettingIdentifier koInsertOfSecondInsert = PathOf({{kPageOverrides, 0}, {kInsertSheet, 1}, {kCopies, -1}});
-  const SettingIdentifier koFirstInsertItem = PathOf({{kPageOverrides, 0}, {kInsertSheet, 0}});
+  const SettingIdentifier koInsertOfFirstInsert =
+      HostPathOf({{kPageOverrides, 0}, {kInsertSheet, 0}, {kCopies, -1}});
+  const SettingIdentifier koInsertOfSecondInsert =
+      HostPathOf({{kPageOverrides, 0}, {kInsertSheet, 1}, {kCopies, -1}});
+  const SettingIdentifier koFirstInsertItem = HostPathOf({{kPageOverrides, 0}, {kInsertSheet, 0}});
   struct Case {
     const char* pszName;
     SettingIdentifier oWatched;
@@ -444,22 +448,24 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
   };
   const Case cases[] = {
       {"current value", koCopies, DM::SETTINGS_CURRENT, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED, true},
-      {"capability support", koCopies, DM::SETTINGS_CAPABILITIES, koCopies, DM::FEAT_CHANGE_SUPPORTED_CHANGED, true},
+      {"capability support", koCopies, DM::SETTINGS_CAPABILITIES, koCopies, DM::FEAT_CHANGE_SUPPORTED_CHANGED,
+       true},
       {"capability options state", koCopies, DM::SETTINGS_CAPABILITIES, koCopies,
        DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED, false},
       {"default value", koCopies, DM::SETTINGS_DEFAULT, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED, false},
-      {"any item, any instance", koFirstPage, DM::SETTINGS_DEFAULT, SettingIdentifier(F(kPageOverrides), 3u, F(kCopies)),
-       DM::FEAT_CHANGE_VALUE_CHANGED, true},
+      {"any item, any instance", koFirstPage, DM::SETTINGS_DEFAULT,
+       SettingIdentifier(F(kPageOverrides), 3u, F(kCopies)), DM::FEAT_CHANGE_VALUE_CHANGED, true},
       {"a later item follows the first", koSecondPage, DM::SETTINGS_CURRENT, koSecondPage,
        DM::FEAT_CHANGE_VALUE_CHANGED, false},
-      {"a later item deeper in the path", koInsertOfSecondInsert, DM::SETTINGS_CURRENT, koInsertOfSecondInsert,
-       DM::FEAT_CHANGE_VALUE_CHANGED, false},
+      {"a later item deeper in the path", koInsertOfSecondInsert, DM::SETTINGS_CURRENT,
+       koInsertOfSecondInsert, DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"enclosing items are wildcards", koInsertOfFirstInsert, DM::SETTINGS_CAPABILITIES,
-       PathOf({{kPageOverrides, 4}, {kInsertSheet, 0}, {kCopies, -1}}), DM::FEAT_CHANGE_REQUIRED_CHANGED, true},
+       HostPathOf({{kPageOverrides, 4}, {kInsertSheet, 0}, {kCopies, -1}}), DM::FEAT_CHANGE_REQUIRED_CHANGED,
+       true},
       {"the own item is kept", koFirstInsertItem, DM::SETTINGS_CURRENT,
-       PathOf({{kPageOverrides, 2}, {kInsertSheet, 0}}), DM::FEAT_CHANGE_STATE_CHANGED, true},
+       HostPathOf({{kPageOverrides, 2}, {kInsertSheet, 0}}), DM::FEAT_CHANGE_STATE_CHANGED, true},
       {"another own item is not heard", koFirstInsertItem, DM::SETTINGS_CURRENT,
-       PathOf({{kPageOverrides, 2}, {kInsertSheet, 3}}), DM::FEAT_CHANGE_STATE_CHANGED, false},
+       HostPathOf({{kPageOverrides, 2}, {kInsertSheet, 3}}), DM::FEAT_CHANGE_STATE_CHANGED, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -517,7 +523,7 @@ TEST_F(ConstraintEngineMkIIHostTest, OnlyAnInheritedDefaultIsMadeSpecifiedForThe
 
 // The notification processing: how the model's observer managers call the
 // host in one cycle, and what each of its branches does with a notification.
-constexpr unsigned int kImmediate = DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION;
+using ordantest::kImmediate;
 constexpr unsigned int kCacheDirty = DM::OBSERVER_PRIORITY_MKII_FEATUREINFO_CACHE_DIRTY;
 constexpr unsigned int kIntendedComplete = DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE;
 constexpr unsigned int kConstraints = DM::OBSERVER_PRIORITY_CONSTRAINTS;
@@ -529,15 +535,15 @@ constexpr unsigned int kEventDelayed = DM::OBSERVER_PRIORITY_EVENT_DELAYED;
 // The host's doorbell, "kvnd-priv-mkii-notifier".
 SettingIdentifier Notifier() { return SettingIdentifier(F(2221)); }
 
-struct Change {
+struct HostChange {
   DM::SettingsEnum eInstance;
   SettingIdentifier oSetting;
   DM::FeatureChangeEnum eChange;
 };
 
-std::shared_ptr<NotificationBundle> BundleOf(const std::vector<Change>& krvChanges) {
+std::shared_ptr<NotificationBundle> BundleOf(const std::vector<HostChange>& krvChanges) {
   auto shpoBundle = std::make_shared<NotificationBundle>();
-  for (const Change& kro : krvChanges)
+  for (const HostChange& kro : krvChanges)
     shpoBundle->AddNotification(
         FeatureChangeNotification(SettingsInstanceId(kro.eInstance), kro.oSetting, FeatureChangeId(kro.eChange)));
   return shpoBundle;
@@ -602,7 +608,7 @@ TEST_F(ConstraintEngineMkIIHostTest, ACacheDirtyBundleForgetsAnswersOfWatchedCap
   constexpr DM::SettingsEnum kCaps = DM::SETTINGS_CAPABILITIES;
   struct Case {
     const char* pszName;
-    std::vector<Change> vChanges;
+    std::vector<HostChange> vChanges;
     bool fAnswersForgotten;
     bool fValueChanged;  // handed on as a change of the current settings
   };
@@ -868,7 +874,7 @@ TEST_F(HostWithAConstraintTest, OnlyARingOfTheNotifierRunsConstraintsOrEndsTheCy
   struct Case {
     const char* pszName;
     unsigned int uiPriority;
-    std::vector<Change> vChanges;
+    std::vector<HostChange> vChanges;
     uint32_t uiRunCountAfter;  // 1 before
     bool fUserIntendedAfter;
   };

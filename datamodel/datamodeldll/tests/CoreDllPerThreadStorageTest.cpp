@@ -1,13 +1,12 @@
 // The model library's object per thread: one per thread in creation order,
 // its pools, constants and context sets, thread detach and unload.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "PlatformTls.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "TestIds.h"
 #include "ValueId.h"
 
 using namespace recordedreports;
@@ -31,7 +31,7 @@ using Storage = CoreDllPerThreadStorage;
 
 namespace {
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
 Storage* Mine() { return Storage::GetCoreDllPerThreadStorageObjectWorker(); }
 

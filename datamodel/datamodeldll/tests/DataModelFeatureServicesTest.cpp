@@ -21,24 +21,26 @@
 #include "FeatureChangeObserverManager.h"
 #include "FeatureContextTracker.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
 #include "RecordedReports.h"
 #include "Settings.h"
 #include "SettingsContext.h"
+#include "TestFeaturePolicies.h"
+#include "TestIds.h"
 #include "TransactionManager.h"
 #include "TransactionRef.h"
 #include "Transactor.h"
 #include "TranslatorUpgradeServices.h"
-#include "TestFeaturePolicies.h"
 
 using namespace notificationtests;
 using namespace recordedreports;
 
 namespace {
 
-constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
-constexpr int32_t kCopies = 43;
+using ordantest::kCopies;
+using ordantest::kStaged;
 
 // A model reduced to the services these operations delegate to.
 class TestModel : public DataModelFeatureServices {
@@ -98,7 +100,7 @@ class TestModel : public DataModelFeatureServices {
 };
 
 // "<instance> <leaf> <kind>" of each feature change, "event <n>" of each event.
-class Recorder : public IObserver {
+class ServicesRecorder : public IObserver {
  public:
   void ProcessNotification(const INotification& kroNotification, unsigned int) override {
     if (const auto* kpEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
@@ -157,7 +159,7 @@ class DataModelFeatureServicesTest : public RecordingTest {
                                                FeatureChangeId(eChange));
   }
   TestModel m_oModel;
-  Recorder m_oObserver;
+  ServicesRecorder m_oObserver;
 };
 
 TEST_F(DataModelFeatureServicesTest, SettingObserversTakeEveryKindButParentCreationUnlessTheyNameOne) {
@@ -231,7 +233,7 @@ TEST_F(DataModelFeatureServicesTest, MassSetsNestAndAnUnmatchedEndKeepsTheHoldAt
 }
 
 TEST_F(DataModelFeatureServicesTest, EventsReachTheirObserversAndUpgradeOperationsAreForwarded) {
-  Recorder oAny;
+  ServicesRecorder oAny;
   m_oModel.RegisterObserver(m_oObserver, EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   m_oModel.RegisterObserver(oAny, EventId(DM::EVENT_ANY), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   m_oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED)));
@@ -440,7 +442,7 @@ TEST_F(DataModelFeatureServicesTest, APermanentDisableSilencesTheCurrentSettings
   ClearReports();
   {
     TestModel oModel;
-    Recorder oObserver;
+    ServicesRecorder oObserver;
     const SettingIdentifier koCopies(F(kCopies));
     oModel.RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koCopies,
                             DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);

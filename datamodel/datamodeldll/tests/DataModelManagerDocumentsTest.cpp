@@ -10,15 +10,16 @@
 #include "CapabilityId.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
+#include "FeatureNumbers.h"
 #include "IObserver.h"
 #include "JtkfParseException.h"
 #include "ManagerImportTestSupport.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
+#include "PeerProgram.h"
 #include "PlatformPath.h"
 #include "RegistryKey.h"
 #include "SettingsInstanceId.h"
-#include "PeerProgram.h"
 #include "XmllintJudge.h"
 #include "../../translators/tests/XmlExportTestSupport.h"
 
@@ -29,10 +30,10 @@ using xmlexporttests::Element;
 
 namespace {
 
-constexpr int32_t kGetJobs = 8751;
-constexpr int32_t kGetPrinterAttributes = 8752;
+using ordantest::kGetJobs;
+using ordantest::kGetPrinterAttributes;
 // A second member of the media-col where the model files media-type.
-constexpr int32_t kMediaColor = 174;
+using ordantest::kMediaColor;
 constexpr int32_t kWhite = 6751;
 constexpr int32_t kPink = 6752;
 
@@ -55,6 +56,10 @@ std::string ReplyBody() {
          Element("printer-name", "name", "Front Desk") + Element("printer-location", "text", "Hall") +
          Element("copies-supported", "rangeOfInteger",
                  Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "50"));
+}
+// A category of a reply: it only groups the attributes in it.
+std::string KmsfCategory(const std::string& ksName, const std::string& ksContent) {
+  return "<" + ksName + ">" + ksContent + "</" + ksName + ">";
 }
 std::vector<CXString> Names(std::initializer_list<const char16_t*> k) {
   std::vector<CXString> v;
@@ -181,44 +186,64 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRe
     int32_t iOperation;
     std::vector<CXString> vNames;
     std::initializer_list<const char*> documentNames;
+    bool fValidate;
     std::u16string sPrinterName;
     int iMediaType;
     int iMediaColor;
     int iSides;
   };
   // media-type stands at the top of the reply and the model files it inside
-  // media-col, beside media-color, which is not asked for.
+  // media-col, beside media-color, which is not asked for. Before the reply
+  // the media is stationery and white.
   const Case kCases[] = {
-      {"names given", "11", 5001, Names({u"media-type", u"printer-name"}), {}, u"Front Desk", kTransparency, -1,
-       kOneSided},
-      {"the document's names", "11", 5001, {}, {"media-type", "printer-name"}, u"Front Desk", kTransparency, -1,
-       kOneSided},
-      {"a top-level option alone", "11", 5001, Names({u"sides"}), {}, u"<none>", -1, -1, kTwoSidedLong},
-      {"the whole media collection", "11", 5001, Names({u"media-col"}), {}, u"<none>", kTransparency, kPink,
+      {"names given", "11", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"Front Desk", kTransparency,
+       kWhite, kOneSided},
+      {"the document's names", "11", 5001, {}, {"media-type", "printer-name"}, false, u"Front Desk", kTransparency,
+       kWhite, kOneSided},
+      {"a top-level option alone", "11", 5001, Names({u"sides"}), {}, false, u"<none>", kStationery, kWhite,
+       kTwoSidedLong},
+      {"the whole media collection", "11", 5001, Names({u"media-col"}), {}, false, u"<none>", kTransparency, kPink,
        kOneSided},
       // The argument wins over the document's operation: Get-Jobs would take
       // nothing but the printer's URI at the top.
-      {"operation given", "10", kGetPrinterAttributes, Names({u"media-type"}), {}, u"<none>", kTransparency, -1,
-       kOneSided},
-      {"the document's operation", "10", 5001, Names({u"media-type", u"printer-name"}), {}, u"<none>", -1, -1,
-       kOneSided},
-      {"Get-Jobs given", "11", kGetJobs, Names({u"media-type", u"printer-name"}), {}, u"<none>", -1, -1, kOneSided},
+      {"operation given", "10", kGetPrinterAttributes, Names({u"media-type"}), {}, false, u"<none>", kTransparency,
+       kWhite, kOneSided},
+      {"the document's operation", "10", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"<none>",
+       kStationery, kWhite, kOneSided},
+      {"Get-Jobs given", "11", kGetJobs, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", kStationery,
+       kWhite, kOneSided},
       // Without an operation nothing is tailored: media-color would land.
-      {"no operation", nullptr, 5001, {}, {}, u"Front Desk", kTransparency, kPink, kTwoSidedLong},
+      {"no operation", nullptr, 5001, {}, {}, false, u"Front Desk", kTransparency, kPink, kTwoSidedLong},
+      // As the device status code imports: what landed is what the model
+      // supports, so validation keeps it.
+      {"names given, validated", "11", 5001, Names({u"media-type", u"printer-name"}), {}, true, u"Front Desk",
+       kTransparency, kWhite, kOneSided},
+      {"the document's names, validated", "11", 5001, {}, {"media-type", "printer-name"}, true, u"Front Desk",
+       kTransparency, kWhite, kOneSided},
+      {"the whole media collection, validated", "11", 5001, Names({u"media-col"}), {}, true, u"<none>",
+       kTransparency, kPink, kOneSided},
+      {"Get-Jobs given, validated", "11", kGetJobs, Names({u"media-type", u"printer-name"}), {}, true, u"<none>",
+       kStationery, kWhite, kOneSided},
   };
   for (const Case& kro : kCases) {
     SCOPED_TRACE(kro.kpszName);
     DataModelManager& ro = Populated(1);
     ICapabilitiesIntegrator& roCapabilities = ro.GetCapabilitiesIntegrator();
-    roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(kMediaColor)), true);
-    roCapabilities.AddOptionsCapability(Id(kMediaColor), {ValueId(V(kWhite)), ValueId(V(kPink))}, true);
+    roCapabilities.AddSupportedFeatureCapability(Id(kMediaCol), FeatureId(F(kMediaColor)), true);
+    roCapabilities.AddOptionsCapability(InMediaCol(kMediaColor), {ValueId(V(kWhite)), ValueId(V(kPink))}, true);
+    Services(ro).GetOptionFeature(InMediaCol(kMediaType)).SetValue(ValueId(V(kStationery)), true, false);
+    Services(ro).GetOptionFeature(InMediaCol(kMediaColor)).SetValue(ValueId(V(kWhite)), true, false);
     const ByteBuffer kbufCapabilities = Instance(ro, DM::SETTINGS_CAPABILITIES);
     ClearReports();
-    Kmsf(ro, Reply(kro.kpszDocumentOperation, kro.documentNames, ReplyBody()), kro.vNames, kro.iOperation);
+    Kmsf(ro, Reply(kro.kpszDocumentOperation, kro.documentNames, ReplyBody()), kro.vNames, kro.iOperation,
+         kro.fValidate);
     EXPECT_EQ(CurrentString(ro, kPrinterName), kro.sPrinterName);
-    EXPECT_EQ(CurrentOption(ro, kMediaType), kro.iMediaType);
-    EXPECT_EQ(CurrentOption(ro, kMediaColor), kro.iMediaColor);
+    EXPECT_EQ(CurrentOption(ro, InMediaCol(kMediaType)), kro.iMediaType);
+    EXPECT_EQ(CurrentOption(ro, InMediaCol(kMediaColor)), kro.iMediaColor);
     EXPECT_EQ(CurrentOption(ro, kSides), kro.iSides);
+    // Nothing lands where the model never looks.
+    EXPECT_EQ(CurrentOption(ro, kMediaType), -1);
+    EXPECT_EQ(CurrentOption(ro, kMediaColor), -1);
     if (kro.kpszDocumentOperation == nullptr) continue;
     // Copies keeps its default.
     EXPECT_EQ(CurrentInt(ro, kCopies), 1);
@@ -226,6 +251,47 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRe
     // No capability was asked for.
     EXPECT_EQ(Instance(ro, DM::SETTINGS_CAPABILITIES), kbufCapabilities);
     EXPECT_EQ(CountReports(u"Importing Kmsf for Operation"), 0u);
+  }
+}
+
+// A reply without an operation is the device's whole account of itself: it
+// replaces the capabilities as well, so a value it sets survives validation
+// only when the reply also says that the model supports it.
+TEST_F(DataModelManagerDocumentsTest, AReplyWithoutAnOperationKeepsWhatItsOwnCapabilitiesSupport) {
+  const std::string ksCapabilities = KmsfCategory(
+      "capabilities-attributes",
+      Element("job-creation-attributes-supported", "1setOf",
+              Element("value", "keyword", "copies") + Element("value", "keyword", "media-col")) +
+          Element("copies-supported", "rangeOfInteger",
+                  Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "50")) +
+          Element("media-col-supported", "1setOf", Element("value", "keyword", "media-type")) +
+          Element("media-col-context", "collection",
+                  Element("media-type-supported", "1setOf",
+                          Element("value", "keyword", "stationery") + Element("value", "keyword", "transparency"))));
+  const std::string ksMediaType = Element("media-type", "keyword", "transparency");
+  struct Case {
+    const char* kpszName;
+    std::string sSettings;
+    bool fWithCapabilities;
+    int iMediaType;
+    int iCopies;
+  };
+  const Case kCases[] = {
+      {"at the top, with its capabilities", ksMediaType, true, kTransparency, 5},
+      {"inside media-col, with its capabilities", Element("media-col", "collection", ksMediaType), true,
+       kTransparency, 5},
+      {"at the top, without capabilities", ksMediaType, false, -1, -1},
+      {"inside media-col, without capabilities", Element("media-col", "collection", ksMediaType), false, -1, -1},
+  };
+  for (const Case& kro : kCases) {
+    SCOPED_TRACE(kro.kpszName);
+    DataModelManager& ro = Populated(1);
+    const std::string ksBody = (kro.fWithCapabilities ? ksCapabilities : std::string()) +
+                               KmsfCategory("current-settings", Element("copies", "integer", "5") + kro.sSettings);
+    Kmsf(ro, Reply(nullptr, {}, ksBody), {}, DM::VAL_UNSPECIFIED, true);
+    EXPECT_EQ(CurrentOption(ro, InMediaCol(kMediaType)), kro.iMediaType);
+    EXPECT_EQ(CurrentInt(ro, kCopies), kro.iCopies);
+    EXPECT_EQ(CurrentOption(ro, kMediaType), -1);
   }
 }
 

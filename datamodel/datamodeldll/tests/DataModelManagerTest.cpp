@@ -41,6 +41,7 @@
 #include "Settings.h"
 #include "SettingsInstanceId.h"
 #include "SpecialPagesServices.h"
+#include "TestIds.h"
 
 using namespace recordedreports;
 
@@ -81,11 +82,11 @@ class DataModelManagerTestAccess {
 
 namespace {
 
-inline DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 inline SettingIdentifier Top(int32_t n) { return SettingIdentifier(FeatureId(F(n))); }
 
 // The application's binding calls, in order.
-class RecordingApplicationServices : public ApplicationFeatureServicesBase {
+class ManagerRecordingApplicationServices : public ApplicationFeatureServicesBase {
  public:
   TrayHandler* SetDatamodelServices(FeatureServices* pFeatureServices, CapabilitiesManager* pCapabilities,
                                     SourceDataIntegratorInterfaces* pIntegrator,
@@ -100,9 +101,9 @@ class RecordingApplicationServices : public ApplicationFeatureServicesBase {
 };
 
 // Events and feature changes, as "event <n>" and "change <instance> <feature>".
-class Recorder : public IObserver {
+class ManagerRecorder : public IObserver {
  public:
-  explicit Recorder(std::vector<std::string>& rvLog) : m_rvLog(rvLog) {}
+  explicit ManagerRecorder(std::vector<std::string>& rvLog) : m_rvLog(rvLog) {}
   void ProcessNotification(const INotification& kroNotification, unsigned int) override {
     if (const auto* kpEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
       m_rvLog.push_back("event " + std::to_string(kpEvent->GetEventId().GetEventEnum()));
@@ -196,7 +197,7 @@ class DataModelManagerTest : public RecordingTest {
 };
 
 TEST_F(DataModelManagerTest, UnpopulatedManagerMakesNothingAndUnbindsTheApplicationOnce) {
-  RecordingApplicationServices oApplication;
+  ManagerRecordingApplicationServices oApplication;
   {
     std::unique_ptr<DataModelManager> apoManager = Make(DM::DM_MODE_DOCUMENT, &oApplication);
     EXPECT_EQ(DataModelManagerTestAccess::MadeOnFirstUse(*apoManager), 0);
@@ -322,7 +323,7 @@ TEST_F(DataModelManagerTest, StartUpEventsComeInOrderWithOrWithoutConstraints) {
   for (bool fNoConstraints : {false, true}) {
     SCOPED_TRACE(fNoConstraints);
     std::vector<std::string> vLog;
-    Recorder oRecorder(vLog);
+    ManagerRecorder oRecorder(vLog);
     RecordingSource oSource("S", m_vLog);
     oSource.fnIntegrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
       roIntegrator.GetCapabilitiesIntegrator().AddSupportedFeatureCapability(SettingIdentifier(),
@@ -452,7 +453,7 @@ TEST_F(DataModelManagerTest, DriverDefaultAllRestoresOnlyDriverDefaultFeaturesAn
   apoManager->NotifyObservers();
 
   std::vector<std::string> vLog;
-  Recorder oRecorder(vLog);
+  ManagerRecorder oRecorder(vLog);
   apoManager->RegisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_DEFAULT_ALL_COMPLETED),
                                DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   apoManager->RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
@@ -576,7 +577,7 @@ TEST_F(DataModelManagerTest, AModelFromStateDataTakesTheHoldItReleasesAndHoldsTh
   EXPECT_EQ(Current(*apoRestored, 43), 8);
   // Delivery is not held afterwards: a change reaches a staged observer.
   std::vector<std::string> vLog;
-  Recorder oRecorder(vLog);
+  ManagerRecorder oRecorder(vLog);
   apoRestored->RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
                                 DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
   apoRestored->GetIntegerFeature(Top(43)).SetValue(9);

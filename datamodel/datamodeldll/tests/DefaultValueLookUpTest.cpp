@@ -16,12 +16,6 @@ namespace {
 
 using Kind = DefaultSettings::DefaultSettingsEnum;
 
-std::string Path(const SettingIdentifier& kro) {
-  std::string s;
-  for (const auto& krPair : kro.GetFeatIndexPairs()) s += (s.empty() ? "" : ">") + std::to_string(krPair.first);
-  return s;
-}
-
 class DefaultValueLookUpTest : public RecordingTest {
  protected:
   CapabilitiesTestModel m_oModel;
@@ -76,7 +70,7 @@ TEST_F(DefaultValueLookUpTest, TheFirstValueFoundWinsWithFallBacksWaitingWithinT
     EXPECT_EQ(apoValue->IsSpecified(), c.fSpecified);
     EXPECT_EQ(eSource, c.eSource);
     ASSERT_TRUE(apoFoundAt);
-    EXPECT_EQ(Path(*apoFoundAt), c.sFoundAt);
+    EXPECT_EQ(FeaturePath(*apoFoundAt), c.sFoundAt);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
@@ -86,7 +80,7 @@ TEST_F(DefaultValueLookUpTest, NoDefaultAnywhereLeavesTheOutputsAsTheCallerSetTh
   OdqUniquePtr<SettingIdentifier> apoFoundAt(new SettingIdentifier(F(kMediaType)));
   EXPECT_FALSE(m_oModel.m_oDefaults.GetFeatureDefaultAttributeValue(m_oSetting, eSource, apoFoundAt));
   EXPECT_EQ(eSource, Kind::DEFAULT_SETTINGS_OVERRIDDEN);
-  EXPECT_EQ(Path(*apoFoundAt), "175");
+  EXPECT_EQ(FeaturePath(*apoFoundAt), "175");
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 

@@ -7,23 +7,25 @@
 
 #include "../../FeatureRef/tests/FeatureRefTestModel.h"
 #include "AttributeFilterCreator.h"
+#include "FeatureNumbers.h"
 #include "IntegerValue.h"
+#include "TestIds.h"
 
 namespace defaultstests {
 
-using featurereftests::F;
+using ordantest::F;
 namespace DM = DataModelIds;
 
 using Kind = DefaultSettings::DefaultSettingsEnum;
 
-constexpr int32_t kCopies = 43;            // a default-settings feature
+using ordantest::kCopies;                   // a default-settings feature
 constexpr int32_t kLimit = 861;             // an integer that takes no part in the default settings
 constexpr int32_t kProofPrintCopies = 644;  // an integer
-constexpr int32_t kCoverFront = 197;
-constexpr int32_t kCoverBack = 198;
+using ordantest::kCoverBack;
+using ordantest::kCoverFront;
 constexpr int32_t kCoverBackContext = 498;
-constexpr int32_t kCoverFrontContext = 497;
-constexpr unsigned int kStaged = DataModelIds::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
+using ordantest::kCoverFrontContext;
+using ordantest::kStaged;
 
 struct Asked {
   int32_t iFeatures, iContexts, iMeaning;
@@ -92,6 +94,14 @@ inline void Put(Settings& ro, int32_t iFeature, int iValue) { Put(ro, SettingIde
 // The current settings change in transactions.
 inline void PutCurrent(featurereftests::FeatureRefTestModel& ro, int32_t iFeature, int iValue) {
   ro.Store(SettingIdentifier(F(iFeature)), OdqUniquePtr<AttributeValue>(new IntegerValue(iValue)));
+}
+
+// Copies 1 and limit 2 by default, 5 and 6 now.
+inline void FillCopiesAndLimit(DefaultsModel& ro) {
+  Put(ro.Defaults(), kCopies, 1);
+  Put(ro.Defaults(), kLimit, 2);
+  PutCurrent(ro, kCopies, 5);
+  PutCurrent(ro, kLimit, 6);
 }
 
 }  // namespace defaultstests

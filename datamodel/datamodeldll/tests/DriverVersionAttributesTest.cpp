@@ -14,7 +14,6 @@
 #include "BooleanValue.h"
 #include "ByteBuffer.h"
 #include "BytesValue.h"
-#include "ListOfValues.h"
 #include "CapabilityId.h"
 #include "CurrentBuildDriverVersion.h"
 #include "DataModelIds.h"
@@ -22,12 +21,14 @@
 #include "DriverVersionAttributes.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
+#include "ListOfValues.h"
 #include "OptionValue.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
 #include "SettingsTestSupport.h"
 #include "StringValue.h"
+#include "TestIds.h"
 #include "UtcTime.h"
 
 using namespace recordedreports;
@@ -36,7 +37,7 @@ using DVA = DriverVersionAttributes;
 
 namespace {
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 DVA::KindOfDriverDataEnum K(int k) { return static_cast<DVA::KindOfDriverDataEnum>(k); }
 
 // The table names 46 distinct features, each by the dictionary's own name.

@@ -16,17 +16,19 @@ namespace {
 using Pair = FeatIndexPairVector::value_type;
 using Reference = std::vector<Pair>;
 
-Pair P(int i) { return Pair(static_cast<DM::tagFeatureEnum>(100 + i), static_cast<SimpleLovItemIdType>(i % 3 - 1)); }
+Pair IndexPair(int i) {
+  return Pair(static_cast<DM::tagFeatureEnum>(100 + i), static_cast<SimpleLovItemIdType>(i % 3 - 1));
+}
 
 FeatIndexPairVector Make(size_t c) {
   FeatIndexPairVector v;
-  for (size_t i = 0; i < c; ++i) v.push_back(P(static_cast<int>(i)));
+  for (size_t i = 0; i < c; ++i) v.push_back(IndexPair(static_cast<int>(i)));
   return v;
 }
 
 Reference MakeReference(size_t c) {
   Reference v;
-  for (size_t i = 0; i < c; ++i) v.push_back(P(static_cast<int>(i)));
+  for (size_t i = 0; i < c; ++i) v.push_back(IndexPair(static_cast<int>(i)));
   return v;
 }
 
@@ -46,8 +48,8 @@ TEST(FeatIndexPairVectorTest, CopiesMovesAndSwapsKeepThePairsInPlaceAndOnTheHeap
       FeatIndexPairVector vMoved(std::move(v));
       EXPECT_EQ(AsReference(vMoved), MakeReference(c));
       EXPECT_TRUE(v.empty());
-      v.push_back(P(7));  // a moved-from vector takes pairs again
-      EXPECT_EQ(AsReference(v), Reference{P(7)});
+      v.push_back(IndexPair(7));  // a moved-from vector takes pairs again
+      EXPECT_EQ(AsReference(v), Reference{IndexPair(7)});
 
       FeatIndexPairVector vOther = Make(cOther);
       vOther.swap(vMoved);
@@ -71,7 +73,7 @@ TEST(FeatIndexPairVectorTest, InsertsAndAssignsLikeAVectorEvenFromItsOwnPairs) {
     v.insert(v.end(), v.begin(), v.end());  // the range grows the vector it lies in
     r.insert(r.end(), r.begin(), r.end());
     EXPECT_EQ(AsReference(v), r);
-    const Reference kMiddle{P(50), P(51), P(52)};
+    const Reference kMiddle{IndexPair(50), IndexPair(51), IndexPair(52)};
     v.insert(v.begin() + static_cast<std::ptrdiff_t>(c / 2), kMiddle.data(), kMiddle.data() + kMiddle.size());
     r.insert(r.begin() + static_cast<std::ptrdiff_t>(c / 2), kMiddle.begin(), kMiddle.end());
     EXPECT_EQ(AsReference(v), r);
@@ -87,8 +89,16 @@ TEST(FeatIndexPairVectorTest, InsertsAndAssignsLikeAVectorEvenFromItsOwnPairs) {
 }
 
 TEST(FeatIndexPairVectorTest, OrdersAsTheVectorOfPairs) {
-  const Reference kaRows[] = {{}, {P(0)}, {P(1)}, {P(0), P(1)}, {P(0), P(2)}, {P(1), P(0)},
-                              {{DM::FEAT_JOB, 0}}, {{DM::FEAT_JOB, -1}}, MakeReference(5), MakeReference(6)};
+  const Reference kaRows[] = {{},
+                              {IndexPair(0)},
+                              {IndexPair(1)},
+                              {IndexPair(0), IndexPair(1)},
+                              {IndexPair(0), IndexPair(2)},
+                              {IndexPair(1), IndexPair(0)},
+                              {{DM::FEAT_JOB, 0}},
+                              {{DM::FEAT_JOB, -1}},
+                              MakeReference(5),
+                              MakeReference(6)};
   for (const Reference& a : kaRows)
     for (const Reference& b : kaRows) {
       const FeatIndexPairVector va(a.data(), a.data() + a.size()), vb(b.data(), b.data() + b.size());

@@ -18,6 +18,7 @@
 #include "SettingIdentifier.h"
 #include "SharedFeatureIdIndexedSets.h"
 #include "SharedFeatureIdSet.h"
+#include "TestIds.h"
 
 using namespace recordedreports;
 namespace DM = DataModelIds;
@@ -47,9 +48,9 @@ class SharedFeatureIdSetAccess {
 
 namespace {
 
-using Access = SharedFeatureIdSetAccess;
-using Numbers = std::vector<int32_t>;
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using SetAccess = SharedFeatureIdSetAccess;
+using SetNumbers = std::vector<int32_t>;
+using ordantest::F;
 
 class FeatureIdSetsTest : public RecordingTest {};
 
@@ -89,13 +90,13 @@ TEST_F(FeatureIdSetsTest, FeatureIdListKeepsDistinctFeaturesInOrder) {
 }
 
 TEST_F(FeatureIdSetsTest, CopiesShareStorageAndDeepCopiesDoNot) {
-  SharedFeatureIdSet a = Access::Make({5, 3});
+  SharedFeatureIdSet a = SetAccess::Make({5, 3});
   const SharedFeatureIdSet shared(a);
   const SharedFeatureIdSet deep = SharedFeatureIdSet::CreateDeepCopy(a);
-  Access::Add(a, 9);
-  EXPECT_EQ(Access::Numbers(shared), (Numbers{3, 5, 9}));
-  EXPECT_EQ(Access::Numbers(deep), (Numbers{3, 5}));
-  EXPECT_EQ(Access::Element(deep, 3), Access::Element(a, 3));  // the FeatureIds stay shared
+  SetAccess::Add(a, 9);
+  EXPECT_EQ(SetAccess::Numbers(shared), (SetNumbers{3, 5, 9}));
+  EXPECT_EQ(SetAccess::Numbers(deep), (SetNumbers{3, 5}));
+  EXPECT_EQ(SetAccess::Element(deep, 3), SetAccess::Element(a, 3));  // the FeatureIds stay shared
   EXPECT_TRUE(shared.IsFeatureIdInSet(FeatureId(F(9))));
   EXPECT_FALSE(deep.IsFeatureIdInSet(OdqSharedPtr<const FeatureId>(new FeatureId(F(9)))));
   EXPECT_EQ(shared.GetSize(), 3u);
@@ -103,19 +104,19 @@ TEST_F(FeatureIdSetsTest, CopiesShareStorageAndDeepCopiesDoNot) {
 }
 
 TEST_F(FeatureIdSetsTest, IntersectionHoldsTheLeftOperandsElements) {
-  const SharedFeatureIdSet left = Access::Make({3, 5, 9}), right = Access::Make({5, 9, 12});
+  const SharedFeatureIdSet left = SetAccess::Make({3, 5, 9}), right = SetAccess::Make({5, 9, 12});
   const SharedFeatureIdSet both = left.GetIntersection(right);
-  EXPECT_EQ(Access::Numbers(both), (Numbers{5, 9}));
-  EXPECT_EQ(Access::Element(both, 5), Access::Element(left, 5));
-  EXPECT_NE(Access::Element(both, 5), Access::Element(right, 5));
+  EXPECT_EQ(SetAccess::Numbers(both), (SetNumbers{5, 9}));
+  EXPECT_EQ(SetAccess::Element(both, 5), SetAccess::Element(left, 5));
+  EXPECT_NE(SetAccess::Element(both, 5), SetAccess::Element(right, 5));
   EXPECT_FALSE(both.SharesStorageWith(left));
   EXPECT_TRUE(left.GetIntersection(SharedFeatureIdSet()).IsEmpty());
 }
 
 TEST_F(FeatureIdSetsTest, SetsOrderLexicographically) {
-  const std::vector<SharedFeatureIdSet> ascending = {Access::Make({}), Access::Make({3, 7}),
-                                                     Access::Make({3, 7, 8}), Access::Make({3, 9}),
-                                                     Access::Make({5})};
+  const std::vector<SharedFeatureIdSet> ascending = {SetAccess::Make({}), SetAccess::Make({3, 7}),
+                                                     SetAccess::Make({3, 7, 8}), SetAccess::Make({3, 9}),
+                                                     SetAccess::Make({5})};
   for (size_t i = 0; i < ascending.size(); ++i)
     for (size_t j = 0; j < ascending.size(); ++j) {
       SCOPED_TRACE(testing::Message() << i << " vs " << j);
@@ -128,12 +129,12 @@ TEST_F(FeatureIdSetsTest, IndexedSetsPlaceShareAndIntersect) {
   SharedFeatureIdIndexedSets none, noneCopy(none);
   EXPECT_TRUE(none.AreAllEmpty());
   EXPECT_EQ(none.GetNumSharedFeatureIdSets(), 0u);
-  SharedFeatureIdSet s = Access::Make({4});
+  SharedFeatureIdSet s = SetAccess::Make({4});
   none.SetSharedFeatureIdSet(s, 0);
   EXPECT_EQ(none.GetNumSharedFeatureIdSets(), 1u);
   EXPECT_EQ(noneCopy.GetNumSharedFeatureIdSets(), 0u);  // copies made before keep having none
 
-  SharedFeatureIdIndexedSets one(Access::Make({}));
+  SharedFeatureIdIndexedSets one(SetAccess::Make({}));
   const SharedFeatureIdIndexedSets sharing(one);
   SharedFeatureIdSet empty;
   one.SetSharedFeatureIdSet(empty, 3);
@@ -141,7 +142,7 @@ TEST_F(FeatureIdSetsTest, IndexedSetsPlaceShareAndIntersect) {
   EXPECT_TRUE(sharing.AreAllEmpty());
   EXPECT_TRUE(one.GetSharedFeatureIdSetRef(3).SharesStorageWith(empty));
   EXPECT_FALSE(one.GetSharedFeatureIdSetRef(1).SharesStorageWith(one.GetSharedFeatureIdSetRef(2)));
-  Access::Add(empty, 7);
+  SetAccess::Add(empty, 7);
   EXPECT_FALSE(sharing.AreAllEmpty());
   EXPECT_EQ(sharing.GetTotalSize(), 1u);
   EXPECT_TRUE(sharing.IsFeatureIdInAnySet(FeatureId(F(7))));
@@ -158,17 +159,17 @@ TEST_F(FeatureIdSetsTest, IndexedSetsPlaceShareAndIntersect) {
   EXPECT_TRUE(fresh.GetSharedFeatureIdSetRef(2).IsEmpty());
   EXPECT_EQ(fresh.GetNumSharedFeatureIdSets(), 1u);
 
-  SharedFeatureIdIndexedSets left(Access::Make({3, 5})), right(Access::Make({9}));
-  SharedFeatureIdSet left1 = Access::Make({9, 12}), right1 = Access::Make({5, 20});
+  SharedFeatureIdIndexedSets left(SetAccess::Make({3, 5})), right(SetAccess::Make({9}));
+  SharedFeatureIdSet left1 = SetAccess::Make({9, 12}), right1 = SetAccess::Make({5, 20});
   left.SetSharedFeatureIdSet(left1, 1);
   right.SetSharedFeatureIdSet(right1, 1);
-  EXPECT_EQ(Access::Numbers(left.GetIntersection(right)), (Numbers{5, 9}));
-  EXPECT_EQ(Access::Element(left.GetIntersection(right), 9), Access::Element(left1, 9));
+  EXPECT_EQ(SetAccess::Numbers(left.GetIntersection(right)), (SetNumbers{5, 9}));
+  EXPECT_EQ(SetAccess::Element(left.GetIntersection(right), 9), SetAccess::Element(left1, 9));
   EXPECT_TRUE(left.GetIntersection(SharedFeatureIdIndexedSets()).IsEmpty());
   EXPECT_TRUE(SharedFeatureIdIndexedSets().GetIntersection(left).IsEmpty());
 
   const SharedFeatureIdIndexedSets deep = SharedFeatureIdIndexedSets::CreateDeepCopy(left);
-  Access::Add(left1, 30);
+  SetAccess::Add(left1, 30);
   EXPECT_EQ(deep.GetTotalSize(), 4u);
   EXPECT_EQ(left.GetTotalSize(), 5u);
   SharedFeatureIdIndexedSets withoutSets;

@@ -11,13 +11,14 @@
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "TestIds.h"
 
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
 namespace {
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
 class Policies : public FeaturePolicies {
  public:

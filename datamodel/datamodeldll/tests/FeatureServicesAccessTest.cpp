@@ -10,8 +10,9 @@
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesTestModel.h"
 #include "ExceptionClasses.h"
-#include "FeatureRef.h"
 #include "FeatureIdList.h"
+#include "FeatureNumbers.h"
+#include "FeatureRef.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
@@ -25,7 +26,7 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kAdjustContrast = 121;  // integer, document only
+using ordantest::kAdjustContrast;         // integer, document only
 constexpr int32_t kDevConfigFile = 1073;  // boolean, state only
 constexpr int32_t kChangeCounter = 893;   // integer of both modes
 

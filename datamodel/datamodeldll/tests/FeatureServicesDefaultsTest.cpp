@@ -23,14 +23,6 @@ namespace {
 
 using namespace defaultstests;
 
-// Copies 1 and limit 2 by default, 5 and 6 now.
-void Fill(DefaultsModel& ro) {
-  Put(ro.Defaults(), kCopies, 1);
-  Put(ro.Defaults(), kLimit, 2);
-  PutCurrent(ro, kCopies, 5);
-  PutCurrent(ro, kLimit, 6);
-}
-
 // Records the staged reports of the current settings while it lives.
 class CurrentWatcher {
  public:
@@ -77,7 +69,7 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eParticipation);
     DefaultsModel oModel;
-    Fill(oModel);
+    FillCopiesAndLimit(oModel);
     CurrentWatcher oWatcher(oModel);
     ClearReports();
     SetOfSettingIds oSet;
@@ -110,7 +102,7 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
 
 TEST_F(FeatureServicesDefaultsTest, InsideAnOuterMassSetNothingGoesOutUntilItEnds) {
   DefaultsModel oModel;
-  Fill(oModel);
+  FillCopiesAndLimit(oModel);
   CurrentWatcher oWatcher(oModel);
   ClearReports();
   SetOfSettingIds oSet;
@@ -147,7 +139,7 @@ class ThrowingModel : public DefaultsModel {
 // are no longer held.
 TEST_F(FeatureServicesDefaultsTest, AResetThatThrowsLeavesTheSettingsAndTheHoldAsTheyWere) {
   ThrowingModel oModel;
-  Fill(oModel);
+  FillCopiesAndLimit(oModel);
   CurrentWatcher oWatcher(oModel);
   SetOfSettingIds oSet;
   oSet.InsertSetting(SettingIdentifier(F(kCopies)));
@@ -171,7 +163,7 @@ TEST_F(FeatureServicesDefaultsTest, TheCurrentSettingsTheFilterAdmitsGoIntoAnoth
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.first);
     DefaultsModel oModel;
-    Fill(oModel);
+    FillCopiesAndLimit(oModel);
     ClearReports();
     oModel.AssignCurrentSettingsToThisSettings(oModel.Defaults(), kr.first, DM::IOECONTEXT_INCLUSIVE,
                                                DM::IOEFE_INCLUSIVE);
@@ -189,7 +181,7 @@ TEST_F(FeatureServicesDefaultsTest, TheCurrentSettingsTheFilterAdmitsGoIntoAnoth
 // filter includes only the participating features.
 TEST_F(FeatureServicesDefaultsTest, ATranslatorForDefaultsExportsTheParticipatingFeaturesOfItsKind) {
   DefaultsModel oModel;
-  Fill(oModel);
+  FillCopiesAndLimit(oModel);
   Put(oModel.Of(Kind::DEFAULT_SETTINGS_PRINTER), kCopies, 9);
   ClearReports();
   struct Case {

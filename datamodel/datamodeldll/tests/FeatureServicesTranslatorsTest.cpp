@@ -11,6 +11,7 @@
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "DefaultsTestModel.h"
+#include "FeatureNumbers.h"
 #include "JtkfTranslator.h"
 #include "RecordedReports.h"
 
@@ -23,18 +24,10 @@ using namespace defaultstests;
 using Validation = featurereftests::FeatureRefTestModel::Validation;
 using Enforcement = FeatureServices::EnforceRequiredFeaturesEnum;
 
-constexpr int32_t kInsertSheet = 200;  // a list of collections with a "-context" feature
-constexpr int32_t kMediaCol = 210;     // a collection
+using ordantest::kInsertSheet;  // a list of collections with a "-context" feature
+using ordantest::kMediaCol;     // a collection
 
 class FeatureServicesTranslatorsTest : public RecordingTest {};
-
-// Copies 1 and limit 2 by default, 5 and 6 now.
-void Fill(DefaultsModel& ro) {
-  Put(ro.Defaults(), kCopies, 1);
-  Put(ro.Defaults(), kLimit, 2);
-  PutCurrent(ro, kCopies, 5);
-  PutCurrent(ro, kLimit, 6);
-}
 
 // Copies is supported from 1 to 10, the limit not at all; both hold values
 // the capabilities refuse, in the current settings and in the defaults.
@@ -95,7 +88,7 @@ TEST_F(FeatureServicesTranslatorsTest, ValidationsBringTheirOwnSettingsIntoLineW
 // filter is reported and gives no translator.
 TEST_F(FeatureServicesTranslatorsTest, TranslatorsAskForTheirFiltersAndWorkOnTheirSettings) {
   DefaultsModel oModel;
-  Fill(oModel);
+  FillCopiesAndLimit(oModel);
   ClearReports();
   const AttributeBytesRawList koCurrent =
       oModel.GetAttributeBytesListTranslator(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE)

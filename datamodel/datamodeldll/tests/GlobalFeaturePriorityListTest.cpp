@@ -19,7 +19,7 @@ using namespace recordedreports;
 
 namespace {
 
-FeatureId Feature(const char16_t* kpsz) { return FeatureId(CXString(kpsz)); }
+FeatureId FeatureNamed(const char16_t* kpsz) { return FeatureId(CXString(kpsz)); }
 
 TEST(GlobalFeaturePriorityListTest, TheRowsHoldTheirKnownCounts) {
   ASSERT_EQ(GetFeaturePriorityRowCount(), 774u);
@@ -56,23 +56,25 @@ TEST(GlobalFeaturePriorityListTest, TheBuiltInDictionaryGivesEveryEntryItKnowsIn
   std::vector<SettingIdentifier> vList;
   BuildGlobalFeaturePriorityList(vList);
   ASSERT_EQ(vList.size(), 774u - vUnknownRows.size());
-  SettingIdentifier oFourth{Feature(u"kvnd-application-col"), Feature(u"media-col"), Feature(u"media-size")};
-  oFourth.PushFeature(Feature(u"x-dimension"));
+  SettingIdentifier oFourth{FeatureNamed(u"kvnd-application-col"), FeatureNamed(u"media-col"),
+                            FeatureNamed(u"media-size")};
+  oFourth.PushFeature(FeatureNamed(u"x-dimension"));
   SettingIdentifier oTwo;
-  oTwo.PushFeature(Feature(u"installable-options-actual-col"));
-  oTwo.PushFeature(Feature(u"installable-hard-drive-actual"));
+  oTwo.PushFeature(FeatureNamed(u"installable-options-actual-col"));
+  oTwo.PushFeature(FeatureNamed(u"installable-hard-drive-actual"));
   struct Case {
     size_t cPosition;  // in the list built, after the rows left out
     SettingIdentifier oExpected;
   };
   const Case cases[] = {
-      {1, SettingIdentifier(Feature(u"kvnd-driver-pdl"))},
+      {1, SettingIdentifier(FeatureNamed(u"kvnd-driver-pdl"))},
       {6, oTwo},
-      {101, SettingIdentifier(Feature(u"job-save-disposition"), Feature(u"save-info"), Feature(u"save-name"))},
-      {109, SettingIdentifier(Feature(u"kvnd-priv-ui-fax-send"))},
-      {110, SettingIdentifier(Feature(u"kvnd-ms-separator"))},
+      {101, SettingIdentifier(FeatureNamed(u"job-save-disposition"), FeatureNamed(u"save-info"),
+                              FeatureNamed(u"save-name"))},
+      {109, SettingIdentifier(FeatureNamed(u"kvnd-priv-ui-fax-send"))},
+      {110, SettingIdentifier(FeatureNamed(u"kvnd-ms-separator"))},
       {158 - 3, oFourth},
-      {774 - 6, SettingIdentifier(Feature(u"skip-blank-page"))},
+      {774 - 6, SettingIdentifier(FeatureNamed(u"skip-blank-page"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cPosition);
@@ -106,7 +108,8 @@ TEST(GlobalFeaturePriorityListTest, AnEntryWithAnUnknownKeywordIsLeftOutSilently
     c.fnAdd(vList);
     AddFeaturePriorityEntry(vList, kcsMediaCol, kcsSize, kcsX);
     ASSERT_EQ(vList.size(), 2u);
-    EXPECT_TRUE(vList[1] == SettingIdentifier(Feature(u"media-col"), Feature(u"media-size"), Feature(u"x-dimension")));
+    EXPECT_TRUE(vList[1] == SettingIdentifier(FeatureNamed(u"media-col"), FeatureNamed(u"media-size"),
+                                              FeatureNamed(u"x-dimension")));
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
@@ -115,7 +118,7 @@ TEST(GlobalFeaturePriorityListTest, AJobContextGivesTheLeafAtJobLevel) {
   std::vector<SettingIdentifier> vList;
   AddFeaturePriorityEntry(vList, CXString(u"kvnd-job"), CXString(u"copies"));
   ASSERT_EQ(vList.size(), 1u);
-  EXPECT_TRUE(vList[0] == SettingIdentifier(Feature(u"copies")));
+  EXPECT_TRUE(vList[0] == SettingIdentifier(FeatureNamed(u"copies")));
 }
 
 }  // namespace

@@ -18,12 +18,6 @@ using namespace recordedreports;
 
 namespace {
 
-std::string Path(const SettingIdentifier& kro) {
-  std::string s;
-  for (const auto& krPair : kro.GetFeatIndexPairs()) s += (s.empty() ? "" : ">") + std::to_string(krPair.first);
-  return s;
-}
-
 // Records every identifier read on behalf of another helper.
 class CountingHelper : public CapabilitiesHelper {
  public:
@@ -31,7 +25,7 @@ class CountingHelper : public CapabilitiesHelper {
   DM::CapabilityTypeEnum GetCapabilityType() const override { return m_roHelper.GetCapabilityType(); }
   Settings::SettingsStateEnum GetCapabilities(const Settings& kroCapabilities,
                                               const SettingIdentifier& kroCapabilityIdWithContext) override {
-    vReads.push_back(Path(kroCapabilityIdWithContext));
+    vReads.push_back(FeaturePath(kroCapabilityIdWithContext));
     return m_roHelper.GetCapabilities(kroCapabilities, kroCapabilityIdWithContext);
   }
   void CopyParentCapabilities(Settings& roCapabilities, const SettingIdentifier& kroFoundAt,

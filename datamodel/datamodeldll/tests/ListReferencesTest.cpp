@@ -20,15 +20,15 @@ using namespace settingstests;
 
 namespace {
 
-typedef std::vector<int32_t> Numbers;
+typedef std::vector<int32_t> ListNumbers;
 
-Numbers NumbersOf(const std::vector<FeatureId>& kv) {
-  Numbers v;
+ListNumbers NumbersOf(const std::vector<FeatureId>& kv) {
+  ListNumbers v;
   for (const FeatureId& kro : kv) v.push_back(kro.GetFeatureEnum());
   return v;
 }
 
-SharedFeatureIdSet SetOf(const Numbers& kv) {
+SharedFeatureIdSet SetOf(const ListNumbers& kv) {
   ListOfValues oList;
   for (int32_t n : kv) oList.AddValue(OptionValue(FeatureId(F(n))));
   SharedFeatureIdSet::FeatureIdSet set;
@@ -71,7 +71,7 @@ TEST_F(ListReferencesTest, AFeatureListAnswersFromTheStoresSetsOnceBuilt) {
   oRef.AddFeaturesAtSpecificIndex(oMore, 1);
   std::vector<FeatureId> v;
   oRef.GetVectorOfFeatures(v);
-  EXPECT_EQ(NumbersOf(v), (Numbers{3, 5, 5, 9}));
+  EXPECT_EQ(NumbersOf(v), (ListNumbers{3, 5, 5, 9}));
   EXPECT_EQ(oRef.GetSize(), 4u);
   EXPECT_FALSE(oRef.IsEmpty());
   // Index 3 of two sets leaves a gap.

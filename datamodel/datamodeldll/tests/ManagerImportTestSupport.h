@@ -97,10 +97,11 @@ class ManagerImportTest : public recordedreports::RecordingTest {
     if (!Services(ro).GetStringFeature(Id(iFeature)).GetValue(cs, DM::E_UNSUPPORTED_OK)) return u"<none>";
     return recordedreports::Str(cs);
   }
-  static int CurrentOption(DataModelManager& ro, int32_t iFeature) {
+  static int CurrentOption(DataModelManager& ro, const SettingIdentifier& krsid) {
     ValueId o(DM::VAL_UNSPECIFIED);
-    return Services(ro).GetOptionFeature(Id(iFeature)).GetValue(o, DM::E_UNSUPPORTED_OK) ? o.GetValueEnum() : -1;
+    return Services(ro).GetOptionFeature(krsid).GetValue(o, DM::E_UNSUPPORTED_OK) ? o.GetValueEnum() : -1;
   }
+  static int CurrentOption(DataModelManager& ro, int32_t iFeature) { return CurrentOption(ro, Id(iFeature)); }
 
   ordantest::FreshPlatformRoot m_oRoot;
   ProductData m_oProductData;

@@ -23,10 +23,10 @@ namespace DM = DataModelIds;
 using Types = MediaSizeTypeCondition::VecPageSizeTypesType;
 constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6001), kLetter = static_cast<DM::tagValueEnum>(6002);
 
-const SettingIdentifier kMediaSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-const ConstrainableFeature kFeature(kMediaSizeOption);
+const SettingIdentifier kSizeOptionOfMediaCol(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const ConstrainableFeature kSizeFeature(kSizeOptionOfMediaCol);
 
-Dimension Hmm(double d) { return Dimension(d, Dimension::UNITS_HUNDREDTHS_OF_MMS); }
+Dimension HundredthsOfMm(double d) { return Dimension(d, Dimension::UNITS_HUNDREDTHS_OF_MMS); }
 
 // Records every computation and fills the set with A4 the first time and
 // Letter after, so that a recomputation shows in the shared set.
@@ -41,20 +41,21 @@ class Recording : public Base {
     roValues.Add(ValueId(vComputedFor.size() == 1 ? kA4 : kLetter));
   }
 };
-using RangeHandler = Recording<MediaSizeRangeConditionHandler, MediaSizeRangeCondition>;
-using TypeHandler = Recording<MediaSizeTypeConditionHandler, MediaSizeTypeCondition>;
-using TrayHandler = Recording<TrayMediaTypeHandler, TrayTypeCondition>;
+using RecordedRangeHandler = Recording<MediaSizeRangeConditionHandler, MediaSizeRangeCondition>;
+using RecordedTypeHandler = Recording<MediaSizeTypeConditionHandler, MediaSizeTypeCondition>;
+using RecordedTrayHandler = Recording<TrayMediaTypeHandler, TrayTypeCondition>;
 
-MediaSizeRangeCondition Range(RangeHandler& roHandler, double dMinProcess, double dMaxProcess,
+MediaSizeRangeCondition Range(RecordedRangeHandler& roHandler, double dMinProcess, double dMaxProcess,
                               DM::tagComparisonEnum eComparison = DM::EQUAL_TO, double dMaxCross = 30000) {
-  return MediaSizeRangeCondition(kFeature, eComparison, Hmm(dMinProcess), Hmm(dMaxProcess), Hmm(100), Hmm(dMaxCross),
+  return MediaSizeRangeCondition(kSizeFeature, eComparison, HundredthsOfMm(dMinProcess),
+                                 HundredthsOfMm(dMaxProcess), HundredthsOfMm(100), HundredthsOfMm(dMaxCross),
                                  roHandler, ConditionOptions());
 }
 
 class MediaConditionsTest : public RecordingTest {};
 
 TEST_F(MediaConditionsTest, PageSizeTypeWildcardsExpandAndComeBackByPresence) {
-  TypeHandler oHandler;
+  RecordedTypeHandler oHandler;
   struct Case {
     const char* pszName;
     Types vBuiltFrom;  // one entry: the single-type constructor
@@ -78,7 +79,8 @@ TEST_F(MediaConditionsTest, PageSizeTypeWildcardsExpandAndComeBackByPresence) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     ClearReports();
-    const MediaSizeTypeCondition oCondition(kFeature, DM::EQUAL_TO, c.vBuiltFrom[0], oHandler, ConditionOptions());
+    const MediaSizeTypeCondition oCondition(kSizeFeature, DM::EQUAL_TO, c.vBuiltFrom[0], oHandler,
+                                            ConditionOptions());
     EXPECT_EQ(oCondition.GetPageSizeTypes(), c.vList);
     EXPECT_EQ(oCondition.GetPageSizeType(), c.eType);
     EXPECT_EQ(oCondition.GetDerivedClassEnum(), IConditionMkII::MEDIA_SIZE_TYPE_CONDITION);
@@ -109,7 +111,8 @@ TEST_F(MediaConditionsTest, PageSizeTypeWildcardsExpandAndComeBackByPresence) {
   for (const Case& c : kaLists) {
     SCOPED_TRACE(c.pszName);
     ClearReports();
-    const MediaSizeTypeCondition oCondition(kFeature, DM::EQUAL_TO, c.vBuiltFrom, oHandler, ConditionOptions());
+    const MediaSizeTypeCondition oCondition(kSizeFeature, DM::EQUAL_TO, c.vBuiltFrom, oHandler,
+                                            ConditionOptions());
     EXPECT_EQ(oCondition.GetPageSizeTypes(), c.vBuiltFrom) << "a list is kept as given";
     EXPECT_EQ(oCondition.GetPageSizeType(), c.eType);
     EXPECT_EQ(CountReports(u"MediaSizeTypeCondition::GetPageSizeType"), c.cReports);
@@ -117,7 +120,7 @@ TEST_F(MediaConditionsTest, PageSizeTypeWildcardsExpandAndComeBackByPresence) {
 }
 
 TEST_F(MediaConditionsTest, RangeOrderingPassesOnWhereDimensionsAreEquivalentAtHundredthsOfMm) {
-  RangeHandler oHandler;
+  RecordedRangeHandler oHandler;
   // 1000.0 and 1000.3 hundredths: equivalent when rounded, not equal.
   const MediaSizeRangeCondition oSmallMin = Range(oHandler, 1000.0, 5000);
   const MediaSizeRangeCondition oNearMinSmallMax = Range(oHandler, 1000.3, 4000);
@@ -139,8 +142,8 @@ TEST_F(MediaConditionsTest, RangeOrderingPassesOnWhereDimensionsAreEquivalentAtH
 }
 
 TEST_F(MediaConditionsTest, TheComparisonTakesNoPartInOrderingButDoesInIsEqual) {
-  RangeHandler oRangeHandler;
-  TypeHandler oTypeHandler;
+  RecordedRangeHandler oRangeHandler;
+  RecordedTypeHandler oTypeHandler;
   const MediaSizeRangeCondition oEqualTo = Range(oRangeHandler, 1000, 5000, DM::EQUAL_TO);
   const MediaSizeRangeCondition oNotEqualTo = Range(oRangeHandler, 1000, 5000, DM::NOT_EQUAL_TO);
   EXPECT_TRUE(oEqualTo == oNotEqualTo);
@@ -149,59 +152,60 @@ TEST_F(MediaConditionsTest, TheComparisonTakesNoPartInOrderingButDoesInIsEqual) 
   EXPECT_FALSE(oEqualTo.IsEqual(oNotEqualTo));
   EXPECT_TRUE(oEqualTo.IsEqual(Range(oRangeHandler, 1000, 5000, DM::EQUAL_TO)));
 
-  const MediaSizeTypeCondition oTypeEqual(kFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_ANY_CUSTOM, oTypeHandler,
-                                          ConditionOptions());
-  const MediaSizeTypeCondition oTypeNotEqual(kFeature, DM::NOT_EQUAL_TO, DM::PAGE_SIZE_TYPE_ANY_CUSTOM, oTypeHandler,
-                                             ConditionOptions());
+  const MediaSizeTypeCondition oTypeEqual(kSizeFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_ANY_CUSTOM,
+                                          oTypeHandler, ConditionOptions());
+  const MediaSizeTypeCondition oTypeNotEqual(kSizeFeature, DM::NOT_EQUAL_TO, DM::PAGE_SIZE_TYPE_ANY_CUSTOM,
+                                             oTypeHandler, ConditionOptions());
   EXPECT_TRUE(oTypeEqual == oTypeNotEqual);
   EXPECT_FALSE(oTypeEqual < oTypeNotEqual);
   EXPECT_FALSE(oTypeNotEqual < oTypeEqual);
 
   // A proper prefix is less; the treatment of unspecified values orders
   // before the list.
-  const MediaSizeTypeCondition oPrefix(kFeature, DM::EQUAL_TO, Types{DM::PAGE_SIZE_TYPE_ODQ_CUSTOM}, oTypeHandler,
-                                       ConditionOptions());
+  const MediaSizeTypeCondition oPrefix(kSizeFeature, DM::EQUAL_TO, Types{DM::PAGE_SIZE_TYPE_ODQ_CUSTOM},
+                                       oTypeHandler, ConditionOptions());
   EXPECT_TRUE(oPrefix < oTypeEqual);
   EXPECT_FALSE(oTypeEqual < oPrefix);
-  const MediaSizeTypeCondition oOrUnspecified(kFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_ANY_CUSTOM, oTypeHandler,
+  const MediaSizeTypeCondition oOrUnspecified(kSizeFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_ANY_CUSTOM,
+                                              oTypeHandler,
                                               ConditionOptions(ConditionOptions::OR_VALUE_IS_UNSPECIFIED));
   EXPECT_TRUE(oOrUnspecified < oPrefix);
   EXPECT_FALSE(oOrUnspecified == oTypeEqual);
 }
 
 TEST_F(MediaConditionsTest, IsEqualNeedsTheSameClassAndOwnMembers) {
-  RangeHandler oRangeHandler;
-  TypeHandler oTypeHandler;
-  TrayHandler oTrayHandler;
+  RecordedRangeHandler oRangeHandler;
+  RecordedTypeHandler oTypeHandler;
+  RecordedTrayHandler oTrayHandler;
   const MediaSizeRangeCondition oRange = Range(oRangeHandler, 1000, 5000);
-  const MediaSizeTypeCondition oType(kFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_PRIVATE, oTypeHandler,
+  const MediaSizeTypeCondition oType(kSizeFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_PRIVATE, oTypeHandler,
                                      ConditionOptions());
-  const TrayTypeCondition oTray(kFeature, DM::EQUAL_TO, TrayTypeCondition::TRAY_TYPE_TRAY, oTrayHandler,
+  const TrayTypeCondition oTray(kSizeFeature, DM::EQUAL_TO, TrayTypeCondition::TRAY_TYPE_TRAY, oTrayHandler,
                                 ConditionOptions());
-  const TrayTypeCondition oMediaTypeTray(kFeature, DM::EQUAL_TO, TrayTypeCondition::TRAY_TYPE_MEDIA_TYPE, oTrayHandler,
-                                         ConditionOptions());
+  const TrayTypeCondition oMediaTypeTray(kSizeFeature, DM::EQUAL_TO, TrayTypeCondition::TRAY_TYPE_MEDIA_TYPE,
+                                         oTrayHandler, ConditionOptions());
   EXPECT_FALSE(oRange.IsEqual(oType));
   EXPECT_FALSE(oType.IsEqual(oRange));
   EXPECT_FALSE(oTray.IsEqual(oMediaTypeTray));
   EXPECT_TRUE(oTray.IsEqual(*oTray.Clone()));
   EXPECT_EQ(oTray.GetDerivedClassEnum(), IConditionMkII::TRAY_TYPE_CONDITION);
   EXPECT_FALSE(oRange.IsEqual(Range(oRangeHandler, 1000, 5001)));
-  EXPECT_FALSE(oType.IsEqual(MediaSizeTypeCondition(kFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_TRANSIENT, oTypeHandler,
-                                                    ConditionOptions())));
+  EXPECT_FALSE(oType.IsEqual(MediaSizeTypeCondition(kSizeFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_TRANSIENT,
+                                                    oTypeHandler, ConditionOptions())));
   // Through the engine's value type too.
   EXPECT_FALSE(Condition(oRange) == Condition(oType));
   EXPECT_TRUE(Condition(oRange) == Condition(*oRange.Clone()));
 }
 
 TEST_F(MediaConditionsTest, UnspecializedConditionsReportAndNameTheDefaultSetting) {
-  RangeHandler oRangeHandler;
-  TypeHandler oTypeHandler;
-  TrayHandler oTrayHandler;
+  RecordedRangeHandler oRangeHandler;
+  RecordedTypeHandler oTypeHandler;
+  RecordedTrayHandler oTrayHandler;
   const SettingIdentifier kInputTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
-  EXPECT_TRUE(*Range(oRangeHandler, 1, 2).GetMediaSizeOptionFeature() == kMediaSizeOption);
-  EXPECT_TRUE(*MediaSizeTypeCondition(kFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_PRIVATE, oTypeHandler,
+  EXPECT_TRUE(*Range(oRangeHandler, 1, 2).GetMediaSizeOptionFeature() == kSizeOptionOfMediaCol);
+  EXPECT_TRUE(*MediaSizeTypeCondition(kSizeFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_PRIVATE, oTypeHandler,
                                       ConditionOptions())
-                   .GetMediaSizeOptionFeature() == kMediaSizeOption);
+                   .GetMediaSizeOptionFeature() == kSizeOptionOfMediaCol);
   EXPECT_TRUE(*TrayTypeCondition(ConstrainableFeature(kInputTray), DM::EQUAL_TO, 1, oTrayHandler, ConditionOptions())
                    .GeInputTrayOptionFeature() == kInputTray);
   EXPECT_EQ(CountReports(u"shpoFeatureInfo.get()"), 3u);
@@ -210,13 +214,13 @@ TEST_F(MediaConditionsTest, UnspecializedConditionsReportAndNameTheDefaultSettin
 // Specializing through a constraint registers with the handler; equal
 // conditions share one computed set; an update recomputes it in place.
 TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneSet) {
-  kindtest::Rig o(kMediaSizeOption);
-  o.Host().SetSupportedValues(kMediaSizeOption, {ValueId(kA4), ValueId(kLetter)});
-  RangeHandler oHandler;
+  kindtest::Rig o(kSizeOptionOfMediaCol);
+  o.Host().SetSupportedValues(kSizeOptionOfMediaCol, {ValueId(kA4), ValueId(kLetter)});
+  RecordedRangeHandler oHandler;
   const MediaSizeRangeCondition oRange = Range(oHandler, 1000, 5000);
   ConstraintMkII* poFirst = o.Add(enginetest::kMediaCol, Condition(oRange));
   ASSERT_EQ(oHandler.vComputedFor.size(), 1u);
-  EXPECT_TRUE(oHandler.vComputedFor[0] == kMediaSizeOption);
+  EXPECT_TRUE(oHandler.vComputedFor[0] == kSizeOptionOfMediaCol);
   EXPECT_EQ(oHandler.GetNumberOfRegisteredConditions(), 1u);
   auto& roFirst = static_cast<MediaSizeRangeCondition&>(*poFirst->GetTargetCondition());
   EXPECT_TRUE(*roFirst.GetValSet() == ValSet(kA4));
@@ -236,8 +240,8 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
   auto& roFresh = static_cast<MediaSizeRangeCondition&>(*shpoFresh);
   EXPECT_EQ(roFresh.GetValSet()->GetSize(), 0u);
   EXPECT_FALSE(roFresh.GetFeatureInfo());
-  EXPECT_TRUE(roFresh.GetMinProcessDimension() == Hmm(1000));
-  EXPECT_TRUE(roFresh.GetMaxProcessDimension() == Hmm(5000));
+  EXPECT_TRUE(roFresh.GetMinProcessDimension() == HundredthsOfMm(1000));
+  EXPECT_TRUE(roFresh.GetMaxProcessDimension() == HundredthsOfMm(5000));
   EXPECT_EQ(roFresh.GetComparisonEnum(), DM::EQUAL_TO);
   uint32_t uiIndex = 0;
   roFresh.Specialize(poFirst, {roFirst.GetFeatureInfo()}, uiIndex, false);
@@ -248,7 +252,7 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
   // shared sets are recomputed in place.
   oHandler.UpdateRegisteredMediaSizeRangeConditions(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
   EXPECT_EQ(oHandler.vComputedFor.size(), 2u);
-  oHandler.UpdateRegisteredMediaSizeRangeConditions(kMediaSizeOption);
+  oHandler.UpdateRegisteredMediaSizeRangeConditions(kSizeOptionOfMediaCol);
   EXPECT_EQ(oHandler.vComputedFor.size(), 4u);
   EXPECT_TRUE(*roSecond.GetValSet() == ValSet(kLetter));
 }
@@ -256,19 +260,20 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
 TEST_F(MediaConditionsTest, TypeAndTrayConditionsRegisterWithTheirHandlers) {
   const SettingIdentifier kInputTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
   {
-    kindtest::Rig o(kMediaSizeOption);
-    TypeHandler oHandler;
+    kindtest::Rig o(kSizeOptionOfMediaCol);
+    RecordedTypeHandler oHandler;
     for (int i = 0; i < 2; ++i)
-      o.Add(enginetest::kMediaCol, Condition(MediaSizeTypeCondition(kFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_ANY_CUSTOM,
-                                                                    oHandler, ConditionOptions())));
+      o.Add(enginetest::kMediaCol,
+            Condition(MediaSizeTypeCondition(kSizeFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_ANY_CUSTOM,
+                                             oHandler, ConditionOptions())));
     EXPECT_EQ(oHandler.vComputedFor.size(), 1u);
     EXPECT_EQ(oHandler.GetNumberOfRegisteredConditions(), 1u);
-    oHandler.UpdateRegisteredMediaSizeTypeConditions(kMediaSizeOption);
+    oHandler.UpdateRegisteredMediaSizeTypeConditions(kSizeOptionOfMediaCol);
     EXPECT_EQ(oHandler.vComputedFor.size(), 2u);
   }
   {
     kindtest::Rig o(kInputTray);
-    TrayHandler oHandler;
+    RecordedTrayHandler oHandler;
     std::vector<ConstraintMkII*> vpoConstraints;
     for (int i = 0; i < 2; ++i)
       vpoConstraints.push_back(o.Add(enginetest::kMediaCol, Condition(TrayTypeCondition(ConstrainableFeature(kInputTray),
@@ -297,7 +302,7 @@ TEST_F(MediaConditionsTest, TypeConditionsOnListItemsNameTheFirstItemsOption) {
     oSetting.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
     return oSetting;
   };
-  TypeHandler oHandler;
+  RecordedTypeHandler oHandler;
   std::vector<SettingIdentifier> vNamed;
   for (unsigned int uiItem : {2u, 0u}) {
     SCOPED_TRACE(uiItem);

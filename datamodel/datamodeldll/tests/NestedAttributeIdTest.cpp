@@ -10,37 +10,38 @@
 #include "ListOfValuesItemId.h"
 #include "NestedAttributeId.h"
 #include "RecordedReports.h"
+#include "TestIds.h"
 
 using namespace recordedreports;
 namespace DM = DataModelIds;
 
 namespace {
 
-FeatureId F(int32_t n) { return FeatureId(static_cast<DM::tagFeatureEnum>(n)); }
+using ordantest::FI;
 
 class NestedAttributeIdTest : public RecordingTest {};
 
 TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopies) {
   NestedAttributeId plain(static_cast<DM::tagFeatureEnum>(210));
-  EXPECT_TRUE(plain.GetUniqueAttributeId().IsEqual(F(210)));
+  EXPECT_TRUE(plain.GetUniqueAttributeId().IsEqual(FI(210)));
   EXPECT_FALSE(plain.HasListOfValuesParent());
 
   NestedAttributeId item(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
-  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(F(1)));  // the thread's wildcard constant
-  item.ListOfValuesParentList(F(723).CloneSettingId(), CXString(u"adjust-custom-color-col"));
-  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(F(723)));
+  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FI(1)));  // the thread's wildcard constant
+  item.ListOfValuesParentList(FI(723).CloneSettingId(), CXString(u"adjust-custom-color-col"));
+  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FI(723)));
   EXPECT_EQ(Str(item.GetNestedName()), u"adjust-custom-color-col");
 
   // A second parent is reported and changes nothing.
-  item.ListOfValuesParentList(F(724).CloneSettingId(), CXString(u"other"));
+  item.ListOfValuesParentList(FI(724).CloneSettingId(), CXString(u"other"));
   EXPECT_EQ(CountReports(u"NestedAttributeId no longer supports multiple parent lists"), 1u);
-  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(F(723)));
+  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FI(723)));
   EXPECT_EQ(Str(item.GetNestedName()), u"adjust-custom-color-col");
 
   const NestedAttributeId copy(item);
   EXPECT_TRUE(copy == item);
   EXPECT_NE(&copy.GetUniqueAttributeId(), &item.GetUniqueAttributeId());
-  EXPECT_TRUE(copy.GetUniqueAttributeId().IsEqual(F(723)));
+  EXPECT_TRUE(copy.GetUniqueAttributeId().IsEqual(FI(723)));
   NestedAttributeId assigned(static_cast<DM::tagFeatureEnum>(3));
   assigned = item;
   EXPECT_TRUE(assigned == item);
@@ -54,17 +55,17 @@ TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopi
 TEST_F(NestedAttributeIdTest, FeatureListsKeepDistinctFeaturesInOrder) {
   FeatureIdList list;
   list.AddFeature(static_cast<DM::tagFeatureEnum>(3));
-  list.AddFeature(F(2256));
-  list.AddFeature(F(3));
+  list.AddFeature(FI(2256));
+  list.AddFeature(FI(3));
   EXPECT_EQ(CountReports(u"The specified feature (Feat=3 (0x3)) is already in the list!"), 1u);
   ASSERT_EQ(list.GetNumberOfFeatures(), 2u);
   EXPECT_EQ(list.GetFeature(1).GetFeatureEnum(), 2256);
-  EXPECT_TRUE(list.IsFeatureInList(F(2256)));
-  EXPECT_FALSE(list.IsFeatureInList(F(4)));
+  EXPECT_TRUE(list.IsFeatureInList(FI(2256)));
+  EXPECT_FALSE(list.IsFeatureInList(FI(4)));
   EXPECT_TRUE(list.GetFeature(2).IsWildcard());
   EXPECT_EQ(CountReports(u"Requested index (2) doesn't exist! There are only 2 FeatureIds.\r\n"), 1u);
-  FeatureIdList reversed(F(2256));
-  reversed.AddFeature(F(3));
+  FeatureIdList reversed(FI(2256));
+  reversed.AddFeature(FI(3));
   EXPECT_FALSE(reversed == list);
   EXPECT_TRUE(FeatureIdList(list) == list);
 }

@@ -16,6 +16,8 @@
 #include "SettingIdWithContextIndexChanger.h"
 #include "SettingIdentifier.h"
 #include "SettingIdentifierIterator.h"
+#include "SettingIdentifierTestSupport.h"
+#include "TestIds.h"
 #include "ValueId.h"
 
 using namespace recordedreports;
@@ -23,34 +25,18 @@ namespace DM = DataModelIds;
 
 namespace {
 
-using Pairs = std::vector<std::pair<int32_t, int16_t>>;
-using MatchPath = std::initializer_list<std::pair<int32_t, unsigned int>>;
-constexpr unsigned int kNo = 0xFFFFFFFFu;
-
-Pairs PairsOf(const SettingIdentifier& id) {
-  Pairs v;
-  for (const auto& p : id.GetFeatIndexPairs()) v.emplace_back(p.first, p.second);
-  return v;
-}
-
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
+using settingidentifiertests::IdMatchPath;
+using settingidentifiertests::IdPairs;
+using settingidentifiertests::IdPairsOf;
+using settingidentifiertests::IdPath;
+using settingidentifiertests::kNoItem;
 
 // Real rows: 200 "insert-sheet" is a list of collections, 144 "finishings" a
 // list of options, 210 "media-col" a collection, 193 "input-tray" a member of
 // it, 43 "copies" an integer, 724 a Qtsy context of 723.
-const DM::tagFeatureEnum kList = F(200), kOptionList = F(144), kMediaCol = F(210), kTray = F(193),
-                         kCopies = F(43);
-
-// Any path, without dictionary look-ups (rows 8 and 30).
-SettingIdentifier Path(MatchPath components, DM::CapabilityTypeEnum eType = DM::CAPTYPE_NO_MORE_ENUMS) {
-  SettingIdentifier id;
-  for (const auto& c : components) {
-    SettingIdentifier one(F(c.first), DM::CAPTYPE_NO_MORE_ENUMS);
-    if (c.second != kNo) one.PushListOfValuesItemId(c.second);
-    id = SettingIdentifier(id, one);
-  }
-  return eType == DM::CAPTYPE_NO_MORE_ENUMS ? id : SettingIdentifier(id, SettingIdentifier(eType));
-}
+const DM::tagFeatureEnum kOpList = F(200), kOpOptionList = F(144), kOpMediaCol = F(210), kOpTray = F(193),
+                         kOpCopies = F(43);
 
 class SettingIdentifierOperationsTest : public RecordingTest {};
 
@@ -67,9 +53,9 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
   };
   const Case cases[] = {
       {"job level", SettingIdentifier(), DM::FEAT_JOB, DM::FEAT_JOB},
-      {"one component", Path({{5, 2}}), DM::FEAT_JOB, DM::FEAT_JOB},
-      {"two", Path({{5, 2}, {9, kNo}}), 5, 5},
-      {"three", Path({{5, kNo}, {9, 1}, {12, kNo}}), 9, 5},
+      {"one component", IdPath({{5, 2}}), DM::FEAT_JOB, DM::FEAT_JOB},
+      {"two", IdPath({{5, 2}, {9, kNoItem}}), 5, 5},
+      {"three", IdPath({{5, kNoItem}, {9, 1}, {12, kNoItem}}), 9, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,43 +65,43 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
 
   // The SettingIds answered are the dictionaries' own objects.
   EXPECT_EQ(&SettingIdentifier().GetSetting(), &FeatureId::GetConstantFeatureId(DM::FEAT_JOB));
-  EXPECT_EQ(&SettingIdentifier(kList, 3u).GetSetting(), &FeatureId::GetFeatureIdRef(kList));
-  const SettingIdentifier cap(kTray, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_EQ(&SettingIdentifier(kOpList, 3u).GetSetting(), &FeatureId::GetFeatureIdRef(kOpList));
+  const SettingIdentifier cap(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(&cap.GetCapabilityIdByRef(),
-            &CapabilityId::GetCapabilityIdRef(kTray, DM::CAPTYPE_SUPPORTED_VALUES));
+            &CapabilityId::GetCapabilityIdRef(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   // The wrong kind is reported, and an object of the asked kind answers:
   // the capability's feature, or the job level's supported features.
-  EXPECT_EQ(&cap.GetFeatureIdByRef(), &FeatureId::GetFeatureIdRef(kTray));
+  EXPECT_EQ(&cap.GetFeatureIdByRef(), &FeatureId::GetFeatureIdRef(kOpTray));
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a FeatureId."), 1u);
-  EXPECT_EQ(&cap.GetFeatureIdByRef(apItemNone()), &FeatureId::GetFeatureIdRef(kTray));
+  EXPECT_EQ(&cap.GetFeatureIdByRef(apItemNone()), &FeatureId::GetFeatureIdRef(kOpTray));
   EXPECT_EQ(CountReports(u"The leaf SettingId was always expected to be a FeatureId."), 1u);
-  const CapabilityId& kroStandIn = SettingIdentifier(kList).GetCapabilityIdByRef();
+  const CapabilityId& kroStandIn = SettingIdentifier(kOpList).GetCapabilityIdByRef();
   EXPECT_EQ(kroStandIn.GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
   EXPECT_EQ(kroStandIn.GetFeatureEnum(), DM::FEAT_JOB);
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a CapabilityId."), 1u);
 
   // The leaf's item index, by value and as an item id.
   OdqUniquePtr<ListOfValuesItemId> apItem(new ListOfValuesItemId(77));
-  EXPECT_EQ(SettingIdentifier(kList, 3u).GetFeatureIdByRef(apItem).GetFeatureEnum(), kList);
+  EXPECT_EQ(SettingIdentifier(kOpList, 3u).GetFeatureIdByRef(apItem).GetFeatureEnum(), kOpList);
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 3u);
   SettingIdentifier().GetSetting(apItem);
   EXPECT_FALSE(apItem);
-  EXPECT_EQ(SettingIdentifier(kList, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
+  EXPECT_EQ(SettingIdentifier(kOpList, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
   EXPECT_EQ(SettingIdentifier().GetLeafListOfValuesItemIdIndex(), 0u);
   EXPECT_EQ(CountReports(u"Failure!"), 3u);
-  EXPECT_EQ(SettingIdentifier(kList).GetLeafListOfValuesItemIdIndex(), 0u);
+  EXPECT_EQ(SettingIdentifier(kOpList).GetLeafListOfValuesItemIdIndex(), 0u);
   EXPECT_EQ(CountReports(u"The leaf attribute was expected to be a ListOfValuesItemId."), 1u);
-  EXPECT_EQ(SettingIdentifier(kList, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(), 4u);
-  EXPECT_FALSE(SettingIdentifier(kList).TryToGetLeafListOfValuesItemId());
+  EXPECT_EQ(SettingIdentifier(kOpList, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(), 4u);
+  EXPECT_FALSE(SettingIdentifier(kOpList).TryToGetLeafListOfValuesItemId());
 
   std::vector<SettingIdentifier> components(3);
-  SettingIdentifier(SettingIdentifier(kList, 2u, kMediaCol), kTray, DM::CAPTYPE_SUPPORTED_VALUES)
+  SettingIdentifier(SettingIdentifier(kOpList, 2u, kOpMediaCol), kOpTray, DM::CAPTYPE_SUPPORTED_VALUES)
       .GetComponents(components);
   ASSERT_EQ(components.size(), 3u);
-  EXPECT_EQ(components[0], SettingIdentifier(kList, 0u));
-  EXPECT_EQ(components[1], SettingIdentifier(kMediaCol));
+  EXPECT_EQ(components[0], SettingIdentifier(kOpList, 0u));
+  EXPECT_EQ(components[1], SettingIdentifier(kOpMediaCol));
   EXPECT_EQ(components[2], cap);
   SettingIdentifier().GetComponents(components);
   EXPECT_TRUE(components.empty());
@@ -125,9 +111,9 @@ TEST_F(SettingIdentifierOperationsTest, ConstantIdentifiersAreMadeOncePerThread)
   const SettingIdentifier& job = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB);
   EXPECT_TRUE(job.IsFeatJob());
   EXPECT_EQ(&job, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB));
-  const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(kList);
-  EXPECT_EQ(insert, SettingIdentifier(kList));
-  EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(kList));
+  const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(kOpList);
+  EXPECT_EQ(insert, SettingIdentifier(kOpList));
+  EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(kOpList));
   const SettingIdentifier* pOther = nullptr;
   OnNewThread([&] { pOther = &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_JOB); });
   EXPECT_NE(pOther, &job);
@@ -135,7 +121,8 @@ TEST_F(SettingIdentifierOperationsTest, ConstantIdentifiersAreMadeOncePerThread)
 
 TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
   OdqUniquePtr<ListOfValuesItemId> apItem(new ListOfValuesItemId(9));
-  const SettingIdentifier withoutLeafIndex = Path({{5, 1}, {7, 4}}).GetWithoutLeafListOfValuesItemId(apItem);
+  const SettingIdentifier withoutLeafIndex =
+      IdPath({{5, 1}, {7, 4}}).GetWithoutLeafListOfValuesItemId(apItem);
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 4u);
   const SettingIdentifier jobWithoutIndex = SettingIdentifier().GetWithoutLeafListOfValuesItemId(apItem);
@@ -144,69 +131,73 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
   struct Case {
     const char* name;
     SettingIdentifier result;
-    Pairs pairs;
+    IdPairs pairs;
     DM::CapabilityTypeEnum type;
   };
-  const DM::CapabilityTypeEnum kFeature = DM::CAPTYPE_NO_MORE_ENUMS, kValues = DM::CAPTYPE_SUPPORTED_VALUES;
-  const SettingIdentifier capability = Path({{kList, 3}, {5, 2}, {7, kNo}}, kValues);
+  const DM::CapabilityTypeEnum kOpFeature = DM::CAPTYPE_NO_MORE_ENUMS,
+                               kOpValues = DM::CAPTYPE_SUPPORTED_VALUES;
+  const SettingIdentifier capability = IdPath({{kOpList, 3}, {5, 2}, {7, kNoItem}}, kOpValues);
   const Case cases[] = {
-      {"context", capability.GetContextCopy(), {{200, 3}, {5, 2}}, kFeature},
-      {"context of the job level", SettingIdentifier().GetContextCopy(), {}, kFeature},
-      {"without leaf index", withoutLeafIndex, {{5, 1}, {7, -1}}, kFeature},
-      {"job level without leaf index", jobWithoutIndex, {}, kFeature},
+      {"context", capability.GetContextCopy(), {{200, 3}, {5, 2}}, kOpFeature},
+      {"context of the job level", SettingIdentifier().GetContextCopy(), {}, kOpFeature},
+      {"without leaf index", withoutLeafIndex, {{5, 1}, {7, -1}}, kOpFeature},
+      {"job level without leaf index", jobWithoutIndex, {}, kOpFeature},
       {"parent lists zeroed",
        capability.GetCopyWhereParentListOfValuesHaveItemIdsOfZero(),
        {{200, 0}, {5, 2}, {7, -1}},
-       kValues},
-      {"zeroed", Path({{5, 2}, {7, 0}}).GetCopyWithZeroedListOfValueItemIds(), {{5, 0}, {7, 0}}, kFeature},
+       kOpValues},
+      {"zeroed",
+       IdPath({{5, 2}, {7, 0}}).GetCopyWithZeroedListOfValueItemIds(),
+       {{5, 0}, {7, 0}},
+       kOpFeature},
       {"wildcarded",
-       Path({{5, 2}, {7, kNo}}).GetCopyWithWildcardedListOfValueItemIds(),
+       IdPath({{5, 2}, {7, kNoItem}}).GetCopyWithWildcardedListOfValueItemIds(),
        {{5, -1}, {1, -1}, {7, -1}},
-       kFeature},
+       kOpFeature},
       {"without indexes",
        capability.GetCopyWithoutListOfValueItemIds(),
        {{200, -1}, {5, -1}, {7, -1}},
-       kValues},
+       kOpValues},
       {"without Qtsy contexts",
-       Path({{724, 2}, {43, kNo}}).GetWithoutQtsyContextSettings(),
+       IdPath({{724, 2}, {43, kNoItem}}).GetWithoutQtsyContextSettings(),
        {{723, 2}, {43, -1}},
-       kFeature},
+       kOpFeature},
       {"media member's setting",
-       SettingIdentifier(kTray, kValues).GetFeatureIdWithContextFromCapability(),
+       SettingIdentifier(kOpTray, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{210, -1}, {193, -1}},
-       kFeature},
+       kOpFeature},
       {"media member inside media-col",
-       Path({{210, kNo}, {193, 3}}, kValues).GetFeatureIdWithContextFromCapability(),
+       IdPath({{210, kNoItem}, {193, 3}}, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{210, -1}, {193, -1}},
-       kFeature},
+       kOpFeature},
       {"job level's capability",
-       SettingIdentifier(SettingIdentifier(), kValues).GetFeatureIdWithContextFromCapability(),
+       SettingIdentifier(SettingIdentifier(), kOpValues).GetFeatureIdWithContextFromCapability(),
        {},
-       kFeature},
+       kOpFeature},
       {"other feature's setting",
-       Path({{kList, 0}, {43, kNo}}, kValues).GetFeatureIdWithContextFromCapability(),
+       IdPath({{kOpList, 0}, {43, kNoItem}}, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{200, 0}, {43, -1}},
-       kFeature},
+       kOpFeature},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PairsOf(c.result), c.pairs);
+    EXPECT_EQ(IdPairsOf(c.result), c.pairs);
     EXPECT_EQ(c.result.GetCapabilityTypeEnum(), c.type);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // An exact copy keeps the checksum state; a changed one recomputes.
-  const SettingIdentifier zeroes = Path({{5, 0}});
+  const SettingIdentifier zeroes = IdPath({{5, 0}});
   zeroes.GetSettingIdWithContextChecksum();
   EXPECT_TRUE(zeroes.GetCopyWithZeroedListOfValueItemIds().IsChecksumCached());
   EXPECT_TRUE(SettingIdentifier().GetContextCopy().IsChecksumCached());
 
   EXPECT_FALSE(SettingIdentifier().GetSettingParent());
-  EXPECT_EQ(*Path({{5, 1}, {7, 4}}).GetSettingParent(), Path({{5, 1}}));
-  EXPECT_FALSE(Path({{5, 1}}).GetCopyWithoutFirstParentSettingId());
-  EXPECT_EQ(*capability.GetCopyWithoutFirstParentSettingId(), Path({{5, 2}, {7, kNo}}, kValues));
+  EXPECT_EQ(*IdPath({{5, 1}, {7, 4}}).GetSettingParent(), IdPath({{5, 1}}));
+  EXPECT_FALSE(IdPath({{5, 1}}).GetCopyWithoutFirstParentSettingId());
+  EXPECT_EQ(*capability.GetCopyWithoutFirstParentSettingId(), IdPath({{5, 2}, {7, kNoItem}}, kOpValues));
 
-  const SettingIdentifier feature = Path({{5, 2}, {7, kNo}});
+  const SettingIdentifier feature = IdPath({{5, 2}, {7, kNoItem}});
   EXPECT_EQ(feature.GetFeatureIdWithContextFromCapability(), feature);
   EXPECT_EQ(CountReports(u"Expecting this method to be called with a 'CapabilityIdWithContext'"), 1u);
 }
@@ -216,92 +207,93 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   id.PushFeature(DM::FEAT_JOB);
   EXPECT_TRUE(id.IsFeatJob());
   id.SetFeatureId(DM::FEAT_JOB);
-  EXPECT_EQ(PairsOf(id), (Pairs{{2, -1}}));
-  EXPECT_EQ(PairsOf(Path({{5, 3}}).SetFeatureId(F(9))), (Pairs{{9, -1}}));
+  EXPECT_EQ(IdPairsOf(id), (IdPairs{{2, -1}}));
+  EXPECT_EQ(IdPairsOf(IdPath({{5, 3}}).SetFeatureId(F(9))), (IdPairs{{9, -1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   SettingIdentifier pushed;
   pushed.PushFeatures(F(10), DM::FEAT_JOB);
-  EXPECT_EQ(PairsOf(pushed), (Pairs{{10, -1}, {2, -1}}));
+  EXPECT_EQ(IdPairsOf(pushed), (IdPairs{{10, -1}, {2, -1}}));
   EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_JOB)"), 1u);
   ClearReports();
-  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, F(3), F(4), F(5))),
-            (Pairs{{3, -1}, {4, -1}, {5, -1}}));
-  EXPECT_EQ(PairsOf(SettingIdentifier().PushFeature(FeatureId(kList), ListOfValuesItemId(6))),
-            (Pairs{{200, 6}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeatures(DM::FEAT_JOB, F(3), F(4), F(5))),
+            (IdPairs{{3, -1}, {4, -1}, {5, -1}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeature(FeatureId(kOpList), ListOfValuesItemId(6))),
+            (IdPairs{{200, 6}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // A capability stays one: the pushed feature becomes its leaf.
-  SettingIdentifier cap(kTray, DM::CAPTYPE_SUPPORTED_VALUES);
-  cap.PushFeature(kCopies);
+  SettingIdentifier cap(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES);
+  cap.PushFeature(kOpCopies);
   EXPECT_TRUE(cap.IsCapabilityIdentifier());
   EXPECT_EQ(CountReports(u"because we're pushing a feature onto it"), 1u);
   ClearReports();
-  EXPECT_TRUE(SettingIdentifier(cap).SetFeatureId(kCopies).IsFeatureIdentifier());
+  EXPECT_TRUE(SettingIdentifier(cap).SetFeatureId(kOpCopies).IsFeatureIdentifier());
   EXPECT_EQ(CountReports(u"because we're setting a new feature"), 1u);
 
   ClearReports();
-  SettingIdentifier list = Path({{5, 1}});
+  SettingIdentifier list = IdPath({{5, 1}});
   list.PushListOfValuesItemId(3);
-  EXPECT_EQ(PairsOf(list), (Pairs{{5, 3}}));
+  EXPECT_EQ(IdPairsOf(list), (IdPairs{{5, 3}}));
   EXPECT_EQ(CountReports(u"You can't have two ListOfValuesItemIds in a row."), 1u);
   SettingIdentifier job;
   job.PushListOfValuesItemId(ListOfValuesItemId(3));
   EXPECT_TRUE(job.IsFeatJob());
   EXPECT_EQ(CountReports(u"It doesn't make sense to push a ListOfValuesItemId"), 1u);
   list.PushListOfValuesItemId(65535);
-  EXPECT_EQ(PairsOf(list), (Pairs{{5, -1}}));
+  EXPECT_EQ(IdPairsOf(list), (IdPairs{{5, -1}}));
 
   ClearReports();
-  SettingIdentifier context = Path({{5, 1}});
-  context.PushFullContext(Path({{7, kNo}}, DM::CAPTYPE_INT_RANGE));
-  EXPECT_EQ(context, Path({{5, 1}, {7, kNo}}, DM::CAPTYPE_INT_RANGE));
-  SettingIdentifier doubled = Path({{5, 1}});
+  SettingIdentifier context = IdPath({{5, 1}});
+  context.PushFullContext(IdPath({{7, kNoItem}}, DM::CAPTYPE_INT_RANGE));
+  EXPECT_EQ(context, IdPath({{5, 1}, {7, kNoItem}}, DM::CAPTYPE_INT_RANGE));
+  SettingIdentifier doubled = IdPath({{5, 1}});
   doubled.PushFullContext(doubled);
-  EXPECT_EQ(PairsOf(doubled), (Pairs{{5, 1}, {5, 1}}));
+  EXPECT_EQ(IdPairsOf(doubled), (IdPairs{{5, 1}, {5, 1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  context.PushFullContext(Path({{9, kNo}}));
+  context.PushFullContext(IdPath({{9, kNoItem}}));
   EXPECT_EQ(CountReports(u"The current SettingIdentifier was expected to be a feature."), 1u);
 
-  SettingIdentifier last = Path({{5, 1}, {7, 4}, {9, kNo}});
+  SettingIdentifier last = IdPath({{5, 1}, {7, 4}, {9, kNoItem}});
   last.GetSettingIdWithContextChecksum();
   EXPECT_TRUE(last.ChangeLastListOfValuesItemId(ListOfValuesItemId(8)));
-  EXPECT_EQ(PairsOf(last), (Pairs{{5, 1}, {7, 8}, {9, -1}}));
+  EXPECT_EQ(IdPairsOf(last), (IdPairs{{5, 1}, {7, 8}, {9, -1}}));
   EXPECT_FALSE(last.IsChecksumCached());
-  SettingIdentifier none = Path({{5, kNo}});
+  SettingIdentifier none = IdPath({{5, kNoItem}});
   EXPECT_FALSE(none.ChangeLastListOfValuesItemId(ListOfValuesItemId(8)));
-  EXPECT_EQ(PairsOf(none), (Pairs{{5, -1}}));
+  EXPECT_EQ(IdPairsOf(none), (IdPairs{{5, -1}}));
 
-  SettingIdentifier parents(kList, kMediaCol);
+  SettingIdentifier parents(kOpList, kOpMediaCol);
   EXPECT_FALSE(parents.DoAllParentListOfValuesHaveItemIds());
-  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), kList);
+  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), kOpList);
   EXPECT_FALSE(parents.EnsureParentListOfValuesHaveItemIds());
-  EXPECT_EQ(PairsOf(parents), (Pairs{{200, 0}, {210, -1}}));
+  EXPECT_EQ(IdPairsOf(parents), (IdPairs{{200, 0}, {210, -1}}));
   EXPECT_TRUE(parents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_TRUE(parents.DoAllParentListOfValuesHaveItemIds());
   EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
-  EXPECT_EQ(Path({{kList, kNo}, {1, kNo}}).FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
+  EXPECT_EQ(IdPath({{kOpList, kNoItem}, {1, kNoItem}}).FindParentListOfValuesWithNoItemIdOrWildcard(),
+            DM::FEAT_ANY);
 
   // A feature the dictionary does not know throws, and the identifier stays
   // as it was, cached checksum included.
-  SettingIdentifier unknown = Path({{kList, kNo}, {4000, kNo}, {43, kNo}});
+  SettingIdentifier unknown = IdPath({{kOpList, kNoItem}, {4000, kNoItem}, {43, kNoItem}});
   const unsigned int uiChecksum = unknown.GetSettingIdWithContextChecksum();
   EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
-  EXPECT_EQ(PairsOf(unknown), (Pairs{{200, -1}, {4000, -1}, {43, -1}}));
+  EXPECT_EQ(IdPairsOf(unknown), (IdPairs{{200, -1}, {4000, -1}, {43, -1}}));
   EXPECT_EQ(unknown.GetSettingIdWithContextChecksum(), uiChecksum);
   EXPECT_EQ(SettingIdentifier(SettingIdentifier(), unknown).GetSettingIdWithContextChecksum(), uiChecksum);
 }
 
 TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
-  const SettingIdentifier id(kList, 2u, kMediaCol);
+  const SettingIdentifier id(kOpList, 2u, kOpMediaCol);
   ASSERT_EQ(id.GetNumberOfListOfValuesOfListOfAttributes(), 1u);
   SettingIdentifier context, rest;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   id.SplitAtListOfValuesOfListOfAttributes(0, context, rest, apItem);
-  EXPECT_EQ(context, SettingIdentifier(kList));
+  EXPECT_EQ(context, SettingIdentifier(kOpList));
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 2u);
-  EXPECT_EQ(rest, SettingIdentifier(kMediaCol));
+  EXPECT_EQ(rest, SettingIdentifier(kOpMediaCol));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   apItem.reset(new ListOfValuesItemId(5));
@@ -313,24 +305,24 @@ TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
 
   // Both results stay settings, whatever the identifier and the context were.
   SettingIdentifier capContext(DM::CAPTYPE_INT_RANGE);
-  SettingIdentifier(SettingIdentifier(kList, 1u, kMediaCol), kCopies, DM::CAPTYPE_INT_RANGE)
+  SettingIdentifier(SettingIdentifier(kOpList, 1u, kOpMediaCol), kOpCopies, DM::CAPTYPE_INT_RANGE)
       .SplitAtListOfValuesOfListOfAttributes(0, capContext, rest, apItem);
   EXPECT_EQ(CountReports(u"roListOfValuesOfListOfAttributesContext must be a feature"), 1u);
-  EXPECT_EQ(capContext, SettingIdentifier(kList));
-  EXPECT_EQ(rest, SettingIdentifier(kMediaCol, kCopies));
+  EXPECT_EQ(capContext, SettingIdentifier(kOpList));
+  EXPECT_EQ(rest, SettingIdentifier(kOpMediaCol, kOpCopies));
   EXPECT_EQ(apItem->GetItemIndex(), 0u);
 
-  EXPECT_TRUE(SettingIdentifier(kList).IsListOfValuesOfListOfAttributes());
-  EXPECT_FALSE(SettingIdentifier(kList, 1u).IsListOfValuesOfListOfAttributes());
+  EXPECT_TRUE(SettingIdentifier(kOpList).IsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier(kOpList, 1u).IsListOfValuesOfListOfAttributes());
   EXPECT_TRUE(id.ContainsListOfValuesOfListOfAttributes());
-  EXPECT_FALSE(SettingIdentifier(kOptionList).ContainsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier(kOpOptionList).ContainsListOfValuesOfListOfAttributes());
   EXPECT_FALSE(SettingIdentifier().ContainsListOfValuesOfListOfAttributes());
 }
 
 TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtTheEnd) {
   const SettingIdentifier ids[] = {
-      Path({{5, 2}, {7, kNo}}), SettingIdentifier(kList, 2u, kMediaCol),
-      SettingIdentifier(SettingIdentifier(kList, 2u), kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)};
+      IdPath({{5, 2}, {7, kNoItem}}), SettingIdentifier(kOpList, 2u, kOpMediaCol),
+      SettingIdentifier(SettingIdentifier(kOpList, 2u), kOpMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)};
   for (const SettingIdentifier& id : ids) {
     SettingIdentifierIterator it = id.GetIterator();
     ASSERT_TRUE(it.IsSettingId());
@@ -353,37 +345,38 @@ TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtT
   }
   // The SettingIds: the leaf of a capability is its CapabilityId.
   SettingIdentifierIterator it = ids[2].GetIterator();
-  EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(kList));
+  EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(kOpList));
   it.IncrementToNextAttributeId();
   it.IncrementToNextAttributeId();
   EXPECT_EQ(&it.GetSettingIdRef(),
-            &CapabilityId::GetCapabilityIdRef(kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES));
+            &CapabilityId::GetCapabilityIdRef(kOpMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES));
   EXPECT_TRUE(SettingIdentifier().GetIterator().IsBeyondTheEnd());
 }
 
 TEST_F(SettingIdentifierOperationsTest, IndexChangerRewritesOneIndexPerIdentifier) {
   OdqUniquePtr<SettingIdentifier> apOut;
   const SettingIdWithContextIndexChanger nearestLeaf(OdqSharedPtr<SettingIdentifier>(), 9, true);
-  EXPECT_TRUE(nearestLeaf(Path({{5, 1}, {7, 4}}), apOut));
-  EXPECT_EQ(*apOut, Path({{5, 1}, {7, 9}}));
-  EXPECT_FALSE(nearestLeaf(Path({{5, kNo}}), apOut));
-  EXPECT_EQ(*apOut, Path({{5, 1}, {7, 9}}));
+  EXPECT_TRUE(nearestLeaf(IdPath({{5, 1}, {7, 4}}), apOut));
+  EXPECT_EQ(*apOut, IdPath({{5, 1}, {7, 9}}));
+  EXPECT_FALSE(nearestLeaf(IdPath({{5, kNoItem}}), apOut));
+  EXPECT_EQ(*apOut, IdPath({{5, 1}, {7, 9}}));
   EXPECT_EQ(CountReports(u"There was no ListOfValuesItemId to change to 9 in "), 1u);
 
   ClearReports();
   const SettingIdWithContextIndexChanger afterPrefix(
-      OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(Path({{5, kNo}}))), 6, true);
-  EXPECT_TRUE(afterPrefix(Path({{5, 1}, {7, 4}}), apOut));
-  EXPECT_EQ(*apOut, Path({{5, 6}, {7, 4}}));
-  EXPECT_FALSE(afterPrefix(Path({{6, 1}}), apOut));
+      OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(IdPath({{5, kNoItem}}))), 6, true);
+  EXPECT_TRUE(afterPrefix(IdPath({{5, 1}, {7, 4}}), apOut));
+  EXPECT_EQ(*apOut, IdPath({{5, 6}, {7, 4}}));
+  EXPECT_FALSE(afterPrefix(IdPath({{6, 1}}), apOut));
   EXPECT_EQ(CountReports(u"or there's no index to change after that"), 1u);
   const SettingIdWithContextIndexChanger quiet(OdqSharedPtr<SettingIdentifier>(), 9, false);
-  EXPECT_FALSE(quiet(Path({{5, kNo}}), apOut));
+  EXPECT_FALSE(quiet(IdPath({{5, kNoItem}}), apOut));
   EXPECT_EQ(CountReports(u"Failure!"), 1u);
 
   bool fChanged = true;
-  EXPECT_TRUE(
-      Path({{5, kNo}}).CreateCopyWithNewIndexIfOneExistsAfterThis(Path({{5, kNo}}), 3, fChanged).IsFeatJob());
+  EXPECT_TRUE(IdPath({{5, kNoItem}})
+                  .CreateCopyWithNewIndexIfOneExistsAfterThis(IdPath({{5, kNoItem}}), 3, fChanged)
+                  .IsFeatJob());
   EXPECT_FALSE(fChanged);
 }
 
@@ -393,29 +386,31 @@ TEST_F(SettingIdentifierOperationsTest, AliasingIndexesAreRefusedByTheDerivingOp
   for (unsigned int index : {32768u, 65536u + 4u}) {
     SCOPED_TRACE(index);
     bool fChanged = false;
-    EXPECT_THROW(Path({{5, 1}}).CreateCopyWithNewIndexIfOneExistsAfterThis(Path({{5, kNo}}), index, fChanged),
-                 ExceptionIndexOutOfBounds);
+    EXPECT_THROW(
+        IdPath({{5, 1}}).CreateCopyWithNewIndexIfOneExistsAfterThis(IdPath({{5, kNoItem}}), index, fChanged),
+        ExceptionIndexOutOfBounds);
     EXPECT_THROW(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), index, false),
                  ExceptionIndexOutOfBounds);
-    SettingIdentifier id = Path({{5, 1}});
+    SettingIdentifier id = IdPath({{5, 1}});
     EXPECT_THROW(id.ChangeLastListOfValuesItemId(ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(id.PushFeature(FeatureId(kList), ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
-    EXPECT_EQ(PairsOf(id), (Pairs{{5, 1}}));
+    EXPECT_THROW(id.PushFeature(FeatureId(kOpList), ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
+    EXPECT_EQ(IdPairsOf(id), (IdPairs{{5, 1}}));
   }
 }
 
 TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
-  const SettingIdentifier feature = Path({{kList, 3}, {kCopies, kNo}});
-  const SettingIdentifier capability = Path({{kList, 0}, {kTray, kNo}}, DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier feature = IdPath({{kOpList, 3}, {kOpCopies, kNoItem}});
+  const SettingIdentifier capability =
+      IdPath({{kOpList, 0}, {kOpTray, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES);
   struct Case {
     const char* name;
     const SettingIdentifier& id;
     const AttributeId& attribute;
     bool contains;
   };
-  const FeatureId job(DM::FEAT_JOB), list(kList), copies(kCopies), tray(kTray);
-  const CapabilityId trayValues(kTray, DM::CAPTYPE_SUPPORTED_VALUES),
-      trayChars(kTray, DM::CAPTYPE_SUPPORTED_CHARS);
+  const FeatureId job(DM::FEAT_JOB), list(kOpList), copies(kOpCopies), tray(kOpTray);
+  const CapabilityId trayValues(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES),
+      trayChars(kOpTray, DM::CAPTYPE_SUPPORTED_CHARS);
   const ListOfValuesItemId item3(3), item65539(65539), itemNone(65535);
   const SettingIdentifier jobLevel;
   const Case cases[] = {
@@ -431,7 +426,7 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
       {"item index", feature, item3, true},
       {"item index by its low 16 bits", feature, item65539, true},
       {"no item index", jobLevel, itemNone, false},
-      {"65535 names no item", Path({{5, kNo}}), itemNone, false},
+      {"65535 names no item", IdPath({{5, kNoItem}}), itemNone, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -445,15 +440,15 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
   EXPECT_FALSE(feature.Contains(AttributeId::AIDTE_CAPABILITY));
   EXPECT_TRUE(capability.Contains(AttributeId::AIDTE_CAPABILITY));
   EXPECT_TRUE(feature.Contains(AttributeId::AIDTE_LISTOFVALUESITEM));
-  EXPECT_FALSE(Path({{5, kNo}}).Contains(AttributeId::AIDTE_LISTOFVALUESITEM));
+  EXPECT_FALSE(IdPath({{5, kNoItem}}).Contains(AttributeId::AIDTE_LISTOFVALUESITEM));
   EXPECT_FALSE(feature.Contains(AttributeId::AIDTE_VALUE));
   EXPECT_TRUE(feature.ContainsNonZeroListOfValuesItemId());
   EXPECT_FALSE(capability.ContainsNonZeroListOfValuesItemId());
   EXPECT_TRUE(capability.ContainsListOfValuesItemId());
-  EXPECT_TRUE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}, {kCopies, 1}})));
-  EXPECT_FALSE(
-      feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}, {kCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
-  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(Path({{kList, 9}})));
+  EXPECT_TRUE(feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{kOpList, 9}, {kOpCopies, 1}})));
+  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(
+      IdPath({{kOpList, 9}, {kOpCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{kOpList, 9}})));
 }
 
 TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
@@ -462,26 +457,30 @@ TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
     SettingIdentifier left, right;
     bool matches;
   };
-  const DM::CapabilityTypeEnum kValues = DM::CAPTYPE_SUPPORTED_VALUES, kAny = DM::CAPTYPE_ANY;
+  const DM::CapabilityTypeEnum kOpValues = DM::CAPTYPE_SUPPORTED_VALUES, kAny = DM::CAPTYPE_ANY;
   const Case cases[] = {
-      {"job level against any", SettingIdentifier(), Path({{1, kNo}}), true},
-      {"job level against a feature", SettingIdentifier(), Path({{3, kNo}}), false},
-      {"equal paths", Path({{3, 2}, {7, kNo}}), Path({{3, 2}, {7, kNo}}), true},
-      {"other index", Path({{3, 2}, {7, kNo}}), Path({{3, 1}, {7, kNo}}), false},
-      {"capability against any leaf of any type", Path({{3, kNo}, {7, kNo}}, kValues),
-       Path({{3, kNo}, {1, kNo}}, kAny), true},
-      {"any leaf of the same type is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues),
-       Path({{3, kNo}, {1, kNo}}, kValues), false},
-      {"a type alone is no wildcard", Path({{3, kNo}, {7, kNo}}, kValues), Path({{3, kNo}, {7, kNo}}, kAny),
-       false},
-      {"left wildcard", Path({{1, kNo}, {7, kNo}}), Path({{3, 2}, {4, kNo}, {7, kNo}}), true},
-      {"right wildcard", Path({{3, 2}, {4, kNo}, {7, kNo}}), Path({{1, kNo}, {7, kNo}}), true},
-      {"wildcards on both sides", Path({{1, kNo}, {7, kNo}, {1, kNo}}), Path({{3, kNo}, {1, kNo}, {9, kNo}}),
+      {"job level against any", SettingIdentifier(), IdPath({{1, kNoItem}}), true},
+      {"job level against a feature", SettingIdentifier(), IdPath({{3, kNoItem}}), false},
+      {"equal paths", IdPath({{3, 2}, {7, kNoItem}}), IdPath({{3, 2}, {7, kNoItem}}), true},
+      {"other index", IdPath({{3, 2}, {7, kNoItem}}), IdPath({{3, 1}, {7, kNoItem}}), false},
+      {"capability against any leaf of any type", IdPath({{3, kNoItem}, {7, kNoItem}}, kOpValues),
+       IdPath({{3, kNoItem}, {1, kNoItem}}, kAny), true},
+      {"any leaf of the same type is no wildcard", IdPath({{3, kNoItem}, {7, kNoItem}}, kOpValues),
+       IdPath({{3, kNoItem}, {1, kNoItem}}, kOpValues), false},
+      {"a type alone is no wildcard", IdPath({{3, kNoItem}, {7, kNoItem}}, kOpValues),
+       IdPath({{3, kNoItem}, {7, kNoItem}}, kAny), false},
+      {"left wildcard", IdPath({{1, kNoItem}, {7, kNoItem}}), IdPath({{3, 2}, {4, kNoItem}, {7, kNoItem}}),
        true},
-      {"trailing left wildcard", Path({{3, kNo}, {1, kNo}}), Path({{3, kNo}, {4, 1}, {5, kNo}}), true},
-      {"left wildcard finds nothing", Path({{1, kNo}, {8, kNo}}), Path({{3, kNo}, {7, kNo}}), false},
-      {"wildcard then item", Path({{1, 3}}), Path({{10, kNo}, {20, 3}}), true},
-      {"wildcard stops at the first item", Path({{10, 3}, {20, 3}}), Path({{1, 3}}), false},
+      {"right wildcard", IdPath({{3, 2}, {4, kNoItem}, {7, kNoItem}}), IdPath({{1, kNoItem}, {7, kNoItem}}),
+       true},
+      {"wildcards on both sides", IdPath({{1, kNoItem}, {7, kNoItem}, {1, kNoItem}}),
+       IdPath({{3, kNoItem}, {1, kNoItem}, {9, kNoItem}}), true},
+      {"trailing left wildcard", IdPath({{3, kNoItem}, {1, kNoItem}}),
+       IdPath({{3, kNoItem}, {4, 1}, {5, kNoItem}}), true},
+      {"left wildcard finds nothing", IdPath({{1, kNoItem}, {8, kNoItem}}),
+       IdPath({{3, kNoItem}, {7, kNoItem}}), false},
+      {"wildcard then item", IdPath({{1, 3}}), IdPath({{10, kNoItem}, {20, 3}}), true},
+      {"wildcard stops at the first item", IdPath({{10, 3}, {20, 3}}), IdPath({{1, 3}}), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -498,8 +497,8 @@ TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {
   }
   EXPECT_TRUE(longPath.IsEqualWithWildcards(longPath));
   EXPECT_FALSE(longPath.IsEqualWithWildcards(longOther));
-  EXPECT_TRUE(longPath.IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}, {21, 1}})));
-  EXPECT_FALSE(longOther.IsEqualWithWildcardsOnlyOnRight(Path({{1, kNo}, {21, 1}})));
+  EXPECT_TRUE(longPath.IsEqualWithWildcardsOnlyOnRight(IdPath({{1, kNoItem}, {21, 1}})));
+  EXPECT_FALSE(longOther.IsEqualWithWildcardsOnlyOnRight(IdPath({{1, kNoItem}, {21, 1}})));
 }
 
 }  // namespace

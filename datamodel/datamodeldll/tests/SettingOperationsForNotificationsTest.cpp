@@ -7,6 +7,7 @@
 #include "SetOfSettingIds.h"
 #include "SettingIdWithContextOperator.h"
 #include "SettingIdentifier.h"
+#include "TestIds.h"
 
 using namespace recordedreports;
 namespace DM = DataModelIds;
@@ -15,7 +16,7 @@ namespace {
 
 class SettingOperationsTest : public RecordingTest {};
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
 TEST_F(SettingOperationsTest, WildcardsOnEitherSideMatch) {
   const SettingIdentifier oJob, oAny(DM::FEAT_ANY), oThree(F(3)), oThreeSeven(F(3), F(7));

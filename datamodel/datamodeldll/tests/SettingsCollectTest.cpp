@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "FeaturePolicies.h"
 #include "IntegerValue.h"
 #include "SetOfSettingIds.h"
@@ -14,13 +15,11 @@ using namespace settingstests;
 
 namespace {
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kInsertSheet = 200;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kAdminLocation = 876;  // a status feature
-constexpr int32_t kAlertTime = 885;      // a status feature
-
-OdqUniquePtr<AttributeValue> Int(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
+using ordantest::kAdminLocation;  // a status feature
+using ordantest::kAlertTime;      // a status feature
+using ordantest::kCopies;
+using ordantest::kInsertSheet;
+using ordantest::kMediaCol;
 
 class StatusPolicies : public FeaturePolicies {
  public:
@@ -36,7 +35,7 @@ TEST_F(SettingsTest, UniqueValuesGatherASettingAcrossEveryItem) {
   Settings oSettings(Context());
   const int aValues[] = {5, 7, 5, 9};
   for (unsigned i = 0; i < 4; ++i)
-    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(aValues[i]));
+    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), IntValue(aValues[i]));
   // The fourth item's value does not count while unspecified.
   const bool fUnspecified = false;
   oSettings.SetValueHelper(SettingIdentifier(F(kInsertSheet), 3u, F(kMediaCol), F(kCopies)), OdqUniquePtr<AttributeValue>(),
@@ -66,7 +65,7 @@ TEST_F(SettingsTest, SpecifiedStatusFeaturesOfACollection) {
   oContext.m_kpoFeaturePolicies = &oPolicies;
   Settings oSettings(oContext);
   const SettingIdentifier oCol(F(kMediaCol));
-  oSettings.SetValue(SettingIdentifier(oCol, F(kCopies)), Int(1));
+  oSettings.SetValue(SettingIdentifier(oCol, F(kCopies)), IntValue(1));
   oSettings.SetValue(SettingIdentifier(oCol, F(kAdminLocation)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
   oSettings.SetValue(SettingIdentifier(oCol, F(kAlertTime)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"y"))));
   // alert-time-stamp holds a date-time: its string was refused. copies is no status feature.

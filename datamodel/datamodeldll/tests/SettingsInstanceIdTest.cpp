@@ -12,7 +12,7 @@ namespace {
 
 class SettingsInstanceIdTest : public RecordingTest {};
 
-DM::SettingsEnum S(int32_t n) { return static_cast<DM::SettingsEnum>(n); }
+DM::SettingsEnum InstanceOf(int32_t n) { return static_cast<DM::SettingsEnum>(n); }
 
 TEST_F(SettingsInstanceIdTest, NumbersOutsideTheRangeAreReportedKeptAndNamedUnknown) {
   struct Case {
@@ -26,7 +26,7 @@ TEST_F(SettingsInstanceIdTest, NumbersOutsideTheRangeAreReportedKeptAndNamedUnkn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     ClearReports();
-    const SettingsInstanceId id(S(c.number));
+    const SettingsInstanceId id(InstanceOf(c.number));
     EXPECT_EQ(id.GetSettingsEnum(), c.number);
     EXPECT_EQ(id.GetValueForChecksum(), static_cast<unsigned int>(c.number));
     EXPECT_EQ(CountReports(u"The SettingsEnum is not in the valid range: BEGIN_SETTINGS_ENUMS (23001) <-> "

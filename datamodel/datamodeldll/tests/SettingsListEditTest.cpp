@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "FeaturePolicies.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
@@ -20,12 +21,10 @@ using namespace settingstests;
 
 namespace {
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kFinishings = 144;  // a list of options; 6250-6254 are its values
-constexpr int32_t kAdjustContrast = 121;
-
-OdqUniquePtr<AttributeValue> Int(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
+using ordantest::kAdjustContrast;
+using ordantest::kCopies;
+using ordantest::kFinishings;  // a list of options; 6250-6254 are its values
+using ordantest::kMediaCol;
 
 std::vector<int32_t> OptionsOf(const Settings& kroSettings, const SettingIdentifier& kro) {
   Settings::SettingsStateEnum e;
@@ -137,8 +136,8 @@ TEST_F(SettingsListEditTest, SwappingItemsMovesTheirPendingReports) {
 TEST_F(SettingsListEditTest, CopyingNoValueEmptiesListsAndUnspecifiesFeatures) {
   Settings oSettings(Context());
   FillWithPendingItemReports(oSettings, 2);
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(1));
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), IntValue(1));
+  oSettings.SetValue(SettingIdentifier(F(kCopies)), IntValue(1));
   oSettings.CopyValue(OdqUniquePtr<AttributeValue>(), m_oList);
   EXPECT_TRUE(OptionsOf(oSettings, m_oList).empty());
   oSettings.CopyValue(OdqUniquePtr<AttributeValue>(), SettingIdentifier(F(kCopies)));
@@ -147,7 +146,7 @@ TEST_F(SettingsListEditTest, CopyingNoValueEmptiesListsAndUnspecifiesFeatures) {
   oSettings.CopyValue(OdqUniquePtr<AttributeValue>(), SettingIdentifier(F(kMediaCol)));
   EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kMediaCol))));
   // A copied value is the store's own.
-  OdqUniquePtr<AttributeValue> apValue = Int(8);
+  OdqUniquePtr<AttributeValue> apValue = IntValue(8);
   oSettings.CopyValue(std::move(apValue), SettingIdentifier(F(kAdjustContrast)));
   int32_t i = 0;
   EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(F(kAdjustContrast)), i), Settings::SSET_SPECIFIED);
@@ -157,7 +156,7 @@ TEST_F(SettingsListEditTest, CopyingNoValueEmptiesListsAndUnspecifiesFeatures) {
 TEST_F(SettingsListEditTest, MissingEqualsUnspecifiedAndIntersectionsUnspecifyTheDifferences) {
   Settings oSettings(Context());
   const SettingIdentifier oMissing(F(kAdjustContrast)), oCopies(F(kCopies)), oOther(F(kMediaCol), F(kCopies));
-  oSettings.SetValue(oCopies, Int(2));
+  oSettings.SetValue(oCopies, IntValue(2));
   EXPECT_FALSE(oSettings.AreEqualValues(oMissing, oCopies));
   const bool fUnspecified = false;
   oSettings.SetValueHelper(oCopies, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
@@ -166,11 +165,11 @@ TEST_F(SettingsListEditTest, MissingEqualsUnspecifiedAndIntersectionsUnspecifyTh
 
   const bool fSpecified = true;
   oSettings.SetValueHelper(oCopies, OdqUniquePtr<AttributeValue>(), &fSpecified, false, false, nullptr);
-  oSettings.SetValue(oOther, Int(2));
+  oSettings.SetValue(oOther, IntValue(2));
   EXPECT_TRUE(oSettings.AreEqualValues(oOther, oCopies));
   oSettings.IntersectSettings(oOther, oCopies);
   EXPECT_TRUE(oSettings.IsSpecified(oCopies));
-  oSettings.SetValue(oOther, Int(3));
+  oSettings.SetValue(oOther, IntValue(3));
   oSettings.IntersectSettings(oOther, oCopies);
   EXPECT_FALSE(oSettings.IsSpecified(oCopies));
 
@@ -187,7 +186,7 @@ namespace {
 TEST_F(SettingsListEditTest, AssigningAStoreImportsItsValuesAndKeepsTheContext) {
   Settings oSource(Context());
   FillWithPendingItemReports(oSource, 2);
-  oSource.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(4));
+  oSource.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), IntValue(4));
   SettingsContext oContext = Context(DM::SETTINGS_DEFAULT);
   Settings oTarget(oContext);
   FillWithPendingItemReports(oTarget, 5);

@@ -5,6 +5,7 @@
 #include "CapabilityId.h"
 #include "DefaultSettings.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
 #include "ListOfValuesItemId.h"
@@ -22,19 +23,19 @@ using namespace settingstests;
 
 namespace {
 
-constexpr int32_t kCopies = 43;         // integer
-constexpr int32_t kFileName = 736;      // string
-constexpr int32_t kInsertSheet = 200;   // list of collections
-constexpr int32_t kMediaCol = 210;      // collection
-constexpr int32_t kMediaSize = 164;     // collection, member of media-col
+using ordantest::kCopies;       // integer
+using ordantest::kFileName;     // string
+using ordantest::kInsertSheet;  // list of collections
+using ordantest::kMediaCol;     // collection
+using ordantest::kMediaSize;    // collection, member of media-col
 constexpr int32_t kMediaSizeName = 732;
 constexpr int32_t kInputDocuments = 187;  // list of ranges
-constexpr int32_t kPassRange = 1138;      // range
+using ordantest::kPassRange;              // range
 
-typedef std::vector<std::pair<int32_t, int>> Path;
+typedef std::vector<std::pair<int32_t, int>> WalkPath;
 
-Path PathOf(const SettingIdentifier& kro) {
-  Path v;
+WalkPath WalkPathOf(const SettingIdentifier& kro) {
+  WalkPath v;
   for (const auto& kr : kro.GetFeatIndexPairs()) v.emplace_back(kr.first, kr.second);
   return v;
 }
@@ -45,7 +46,7 @@ TEST_F(SettingsTest, AttributesMetInAWalkExtendTheirParentsIdentifier) {
   const struct {
     SettingIdentifier oParent;
     int32_t nFeature;
-    Path vExpected;
+    WalkPath vExpected;
   } kaCases[] = {
       {SettingIdentifier(F(kMediaCol), 0u), kMediaSize, {{kMediaCol, 0}, {kMediaSize, -1}}},
       {oJob, kMediaSize, {{kMediaCol, -1}, {kMediaSize, -1}}},
@@ -56,13 +57,16 @@ TEST_F(SettingsTest, AttributesMetInAWalkExtendTheirParentsIdentifier) {
   ClearReports();  // (210, 0) is reported when made: media-col is no list
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.nFeature);
-    EXPECT_EQ(PathOf(oSettings.GetUpdatedContextForAttribute(kr.oParent, FeatureId(F(kr.nFeature)), false)), kr.vExpected);
+    EXPECT_EQ(
+        WalkPathOf(oSettings.GetUpdatedContextForAttribute(kr.oParent, FeatureId(F(kr.nFeature)), false)),
+        kr.vExpected);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // An item index lands on the list's leaf.
-  EXPECT_EQ(PathOf(oSettings.GetUpdatedContextForAttribute(SettingIdentifier(F(kInsertSheet)), ListOfValuesItemId(3), false)),
-            (Path{{kInsertSheet, 3}}));
+  EXPECT_EQ(WalkPathOf(oSettings.GetUpdatedContextForAttribute(SettingIdentifier(F(kInsertSheet)),
+                                                               ListOfValuesItemId(3), false)),
+            (WalkPath{{kInsertSheet, 3}}));
   // A value id is no attribute: the job level after a report.
   EXPECT_TRUE(oSettings.GetUpdatedContextForAttribute(SettingIdentifier(F(kCopies)), ValueId(DM::VAL_UNSPECIFIED), false)
                   .IsFeatJob());
@@ -82,7 +86,7 @@ TEST_F(SettingsTest, ACapabilityBelowAnItemKeepsItsIndexOnlyInTheRestrictions) {
     ClearReports();
     Settings oSettings(Context(kr.eInstance));
     const SettingIdentifier oResult = oSettings.GetUpdatedContextForAttribute(oParent, oCapability, false);
-    EXPECT_EQ(PathOf(oResult), (Path{{kInsertSheet, kr.nItem}, {kMediaCol, -1}, {kMediaSize, -1}}));
+    EXPECT_EQ(WalkPathOf(oResult), (WalkPath{{kInsertSheet, kr.nItem}, {kMediaCol, -1}, {kMediaSize, -1}}));
     EXPECT_EQ(oResult.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
     EXPECT_EQ(CountReports(u"It'll be lost when we convert to a CapabilityIdWithContext"), kr.cReports);
   }

@@ -18,18 +18,25 @@
 #include "FeatureChangeRegisterOperator.h"
 #include "IDefaultValuesProvider.h"
 #include "IObserver.h"
+#include "IntegerValue.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
 #include "SettingsContext.h"
+#include "TestIds.h"
 
 namespace settingstests {
 
 namespace DM = DataModelIds;
 
-inline DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
+
+// An integer value as the stores take it.
+inline OdqUniquePtr<AttributeValue> IntValue(int i) {
+  return OdqUniquePtr<AttributeValue>(new IntegerValue(i));
+}
 
 typedef std::pair<SettingIdentifier, int32_t> SeenChange;
 

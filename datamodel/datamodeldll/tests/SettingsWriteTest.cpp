@@ -6,6 +6,7 @@
 
 #include "Attribute.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "FeaturePolicies.h"
 #include "ITransactionManagerOwner.h"
 #include "IntegerValue.h"
@@ -24,17 +25,16 @@ using namespace settingstests;
 
 namespace {
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kFileName = 736;
-constexpr int32_t kInsertSheet = 200;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kMediaSize = 164;
-constexpr int32_t kDarknessMode = 151;  // an option feature; 7070 "normal" is its value
-constexpr int32_t kFinishings = 144;    // a list of options; 6250-6254 are its values
+using ordantest::kCopies;
+using ordantest::kDarknessMode;  // an option feature; 7070 "normal" is its value
+using ordantest::kFileName;
+using ordantest::kFinishings;  // a list of options; 6250-6254 are its values
+using ordantest::kInsertSheet;
+using ordantest::kMediaCol;
+using ordantest::kMediaSize;
 constexpr int32_t kStaple = 886;        // 9950 "print" belongs to it
 
-OdqUniquePtr<AttributeValue> Int(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
-OdqUniquePtr<AttributeValue> Option(int32_t n) {
+OdqUniquePtr<AttributeValue> OptionValueOf(int32_t n) {
   return OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DM::tagValueEnum>(n))));
 }
 
@@ -49,7 +49,7 @@ bool SawChange(const std::vector<SeenChange>& kv, const SettingIdentifier& kro, 
   return false;
 }
 
-std::vector<int32_t> OptionsOf(const Settings& kroSettings, const SettingIdentifier& kro) {
+std::vector<int32_t> CheckedOptionsOf(const Settings& kroSettings, const SettingIdentifier& kro) {
   Settings::SettingsStateEnum e;
   std::vector<int32_t> v;
   OdqUniquePtr<AttributeValue> ap = kroSettings.GetValue(kro, e);
@@ -67,7 +67,7 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>());
   EXPECT_EQ(CountReports(u"This method must NOT be called with a NULL value in the AttributeValue auto_ptr."), 1u);
   // An option of another feature.
-  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), Option(9950));
+  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), OptionValueOf(9950));
   EXPECT_EQ(CountReports(u"is not intended to be used for this Setting"), 1u);
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   // A value of another syntax.
@@ -76,8 +76,8 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   EXPECT_TRUE(Seen().empty());
   // The feature's own value and the any-feature value are stored.
-  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), Option(7070));
-  oSettings.SetValue(SettingIdentifier(F(kStaple)), Option(DM::VAL_UNSPECIFIED));
+  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), OptionValueOf(7070));
+  oSettings.SetValue(SettingIdentifier(F(kStaple)), OptionValueOf(DM::VAL_UNSPECIFIED));
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 2u);
   ValueId oValue;
   EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(F(kDarknessMode)), oValue), Settings::SSET_SPECIFIED);
@@ -88,18 +88,18 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
 TEST_F(SettingsTest, EqualValuesChangeNothingAndChangedOnesAreReportedOnce) {
   Settings oSettings(Context());
   const SettingIdentifier oCopies(F(kCopies));
-  oSettings.SetValue(oCopies, Int(1));
+  oSettings.SetValue(oCopies, IntValue(1));
   EXPECT_EQ(Seen(), (std::vector<SeenChange>{{oCopies, DM::FEAT_CHANGE_VALUE_CHANGED}}));
-  oSettings.SetValue(oCopies, Int(1));
+  oSettings.SetValue(oCopies, IntValue(1));
   EXPECT_TRUE(Seen().empty());
-  oSettings.SetValue(oCopies, Int(2));
+  oSettings.SetValue(oCopies, IntValue(2));
   EXPECT_EQ(Seen().size(), 1u);
 }
 
 TEST_F(SettingsTest, TheFirstValueOfANestedSettingCreatesItsPath) {
   Settings oSettings(Context());
   const SettingIdentifier oCopies(F(kInsertSheet), 0u, F(kMediaCol), F(kCopies));
-  oSettings.SetValue(oCopies, Int(4));
+  oSettings.SetValue(oCopies, IntValue(4));
   int32_t i = 0;
   EXPECT_EQ(oSettings.GetIntegerValue(oCopies, i), Settings::SSET_SPECIFIED);
   EXPECT_EQ(i, 4);
@@ -138,9 +138,11 @@ TEST_F(SettingsTest, WithoutCreationAMissingSettingIsAnError) {
   SettingsContext oContext = Context();
   oContext.m_fCreateMissingParentLists = false;
   Settings oSettings(oContext);
-  EXPECT_EQ(MessageOf([&] { oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(1)); }).substr(0, 68),
+  EXPECT_EQ(MessageOf([&] { oSettings.SetValue(SettingIdentifier(F(kCopies)), IntValue(1)); }).substr(0, 68),
             u"Caller requested a feature that does not exist in specified context!");
-  EXPECT_EQ(MessageOf([&] { oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1)); }).substr(0, 19),
+  EXPECT_EQ(MessageOf([&] {
+              oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), IntValue(1));
+            }).substr(0, 19),
             u"Caller requested a ");
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
 }
@@ -150,8 +152,8 @@ TEST_F(SettingsTest, GetOrCreateTellsWhatHadToBeCreatedOrLiesInAnUnspecifiedList
   const SettingIdentifier oMediaCol(F(kMediaCol));
   const SettingIdentifier oSheet(F(kInsertSheet), 0u);
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(oMediaCol, F(kCopies)), Int(2));
-  oSettings.SetValue(SettingIdentifier(oSheet, F(kCopies)), Int(3));
+  oSettings.SetValue(SettingIdentifier(oMediaCol, F(kCopies)), IntValue(2));
+  oSettings.SetValue(SettingIdentifier(oSheet, F(kCopies)), IntValue(3));
   const bool kfUnspecified = false;
   oSettings.SetValueHelper(oSheet, OdqUniquePtr<AttributeValue>(), &kfUnspecified, false, false, nullptr);
   const struct {
@@ -198,17 +200,18 @@ TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
     size_t cM2;
     size_t cNotAnOption;
   } kaCases[] = {
-      {"a real default", [] { return Option(7070); }, 7070, true, 0, 0},
-      {"an unspecified default", [] { return Option(DM::VAL_UNSPECIFIED); }, DM::VAL_UNSPECIFIED, false, 1, 0},
+      {"a real default", [] { return OptionValueOf(7070); }, 7070, true, 0, 0},
+      {"an unspecified default", [] { return OptionValueOf(DM::VAL_UNSPECIFIED); }, DM::VAL_UNSPECIFIED,
+       false, 1, 0},
       // A default of another syntax is never assigned as an option.
-      {"a default that is no option", [] { return Int(3); }, DM::VAL_UNSPECIFIED, false, 1, 1},
+      {"a default that is no option", [] { return IntValue(3); }, DM::VAL_UNSPECIFIED, false, 1, 1},
   };
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
     TestDefaults oDefaults;
     oDefaults.vDefaults.push_back({oMode, kr.fnDefault});
     Settings oSettings(Context(DM::SETTINGS_CURRENT, &oDefaults));
-    oSettings.SetValue(oMode, Option(DM::VAL_UNSPECIFIED));
+    oSettings.SetValue(oMode, OptionValueOf(DM::VAL_UNSPECIFIED));
     ClearReports();
     const bool fSpecified = true;
     oSettings.SetValueHelper(oMode, OdqUniquePtr<AttributeValue>(), &fSpecified, false, false, nullptr);
@@ -223,7 +226,7 @@ TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
 
 TEST_F(SettingsTest, SpecifyingAMissingSettingCreatesItFromItsDefault) {
   TestDefaults oDefaults;
-  oDefaults.vDefaults.push_back({SettingIdentifier(F(kCopies)), [] { return Int(5); }});
+  oDefaults.vDefaults.push_back({SettingIdentifier(F(kCopies)), [] { return IntValue(5); }});
   Settings oSettings(Context(DM::SETTINGS_CURRENT, &oDefaults));
   const bool fUnspecified = false;
   oSettings.SetValueHelper(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false,
@@ -249,7 +252,7 @@ TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
   m_oEventRecorder.vEvents.clear();
   EXPECT_TRUE(oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6254)), ValueId(DM::tagValueEnum(6253)),
                                                  ValueId(DM::tagValueEnum(6252))}));
-  EXPECT_EQ(OptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252}));
+  EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252}));
   // The deleted items 3 and 4 are announced to the event observers.
   EXPECT_EQ(m_oEventRecorder.vEvents, (std::vector<int32_t>{DM::EVENT_SETTINGS_LIST_ITEMS_DELETED}));
   EXPECT_EQ(Seen(), (std::vector<SeenChange>{{oList, DM::FEAT_CHANGE_VALUE_CHANGED}}));
@@ -257,19 +260,19 @@ TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
   EXPECT_FALSE(oSettings.MergeListOfOptions(oList, {ValueId(DM::tagValueEnum(6252))}));
   EXPECT_TRUE(Seen().empty());
   EXPECT_TRUE(oSettings.MergeListOfOptions(oList, {ValueId(DM::tagValueEnum(6252)), ValueId(DM::tagValueEnum(6250))}));
-  EXPECT_EQ(OptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252, 6250}));
+  EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252, 6250}));
   // A value of another syntax anywhere in the vector refuses all of it.
   std::vector<OdqUniquePtr<AttributeValue>> vapValues;
-  vapValues.push_back(Option(6251));
-  vapValues.push_back(Int(3));
+  vapValues.push_back(OptionValueOf(6251));
+  vapValues.push_back(IntValue(3));
   EXPECT_FALSE(oSettings.SetOrMergeListOfValuesHelper(oList, vapValues, false, nullptr));
   EXPECT_EQ(CountReports(u"The syntax for the specified value (AVTE_INTEGER) is not supported"), 1u);
-  EXPECT_EQ(OptionsOf(oSettings, oList).size(), 4u);
+  EXPECT_EQ(CheckedOptionsOf(oSettings, oList).size(), 4u);
   // A list given as one value goes the same way.
   OdqUniquePtr<AttributeValue> apList(new ListOfValues());
   static_cast<ListOfValues&>(*apList).AddValue(OptionValue(ValueId(DM::tagValueEnum(6251))));
   oSettings.SetValue(oList, std::move(apList));
-  EXPECT_EQ(OptionsOf(oSettings, oList), (std::vector<int32_t>{6251}));
+  EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6251}));
 }
 
 TEST_F(SettingsTest, AnItemOfAPlainListIsReportedWithTheWholeList) {
@@ -277,8 +280,8 @@ TEST_F(SettingsTest, AnItemOfAPlainListIsReportedWithTheWholeList) {
   const SettingIdentifier oList(F(kFinishings));
   oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251))});
   Seen();
-  oSettings.SetValue(SettingIdentifier(F(kFinishings), 1u), Option(6254));
-  EXPECT_EQ(OptionsOf(oSettings, oList), (std::vector<int32_t>{6250, 6254}));
+  oSettings.SetValue(SettingIdentifier(F(kFinishings), 1u), OptionValueOf(6254));
+  EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6250, 6254}));
   const std::vector<SeenChange> vSeen = Seen();
   EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kFinishings), 1u), DM::FEAT_CHANGE_VALUE_CHANGED));
   EXPECT_TRUE(SawChange(vSeen, oList, DM::FEAT_CHANGE_VALUE_CHANGED));
@@ -286,8 +289,8 @@ TEST_F(SettingsTest, AnItemOfAPlainListIsReportedWithTheWholeList) {
 
 // media-col holding copies and media-size (which holds copies too).
 void FillMediaCol(Settings& roSettings) {
-  roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
-  roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kMediaSize), F(kCopies)), Int(2));
+  roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), IntValue(1));
+  roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kMediaSize), F(kCopies)), IntValue(2));
 }
 
 TEST_F(SettingsTest, ListsThatChangeStateReportTheirMembers) {
@@ -364,11 +367,11 @@ TEST_F(SettingsTest, UndoRestoresTheOldValueWithOneReport) {
     Settings oSettings(Context());
     oSettings.GetRootAttribute().ProcessParentTransactorChange(shpoRoot.get());
     const SettingIdentifier oCopies(F(kCopies));
-    oSettings.SetValue(oCopies, Int(1));
+    oSettings.SetValue(oCopies, IntValue(1));
     oManager.RecordTransactions();
     {
       TransactionRef oRef(oManager, false);
-      oSettings.SetValue(oCopies, Int(2));
+      oSettings.SetValue(oCopies, IntValue(2));
       m_oFeatureChanges.NotifyObservers();
       oRef.Close(true);
     }

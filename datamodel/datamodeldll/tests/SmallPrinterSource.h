@@ -4,9 +4,12 @@
 // media-type with two options each, the job and printer names and the
 // printer's location as strings; copies has a default in every kind of
 // defaults, shifted by the seed, so that two models differ in values but not
-// in shape.
+// in shape. media-type is supported inside the top-level media-col, where
+// the model files every member of that collection.
 #include <cstdint>
 
+#include "../../../testsupport/FeatureNumbers.h"
+#include "../../../testsupport/TestIds.h"
 #include "DataSource.h"
 #include "DefaultSettings.h"
 #include "FeatureId.h"
@@ -21,20 +24,23 @@
 
 namespace smallprinter {
 
-constexpr int32_t kCopies = 43;
-constexpr int32_t kSides = 46;
-constexpr int32_t kJobName = 78;
-constexpr int32_t kMediaType = 175;
+using ordantest::kCopies;
+using ordantest::kJobName;
+using ordantest::kMediaCol;
+using ordantest::kMediaType;
+using ordantest::kSides;
 constexpr int32_t kPrinterName = 620;
 constexpr int32_t kPrinterLocation = 907;
 constexpr int32_t kOneSided = 5420;
 constexpr int32_t kTwoSidedLong = 5421;
-constexpr int32_t kStationery = 6800;
-constexpr int32_t kTransparency = 6801;
+using ordantest::kStationery;
+using ordantest::kTransparency;
 
-inline DataModelIds::tagFeatureEnum F(int32_t i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
-inline DataModelIds::tagValueEnum V(int32_t i) { return static_cast<DataModelIds::tagValueEnum>(i); }
+using ordantest::F;
+using ordantest::V;
 inline SettingIdentifier Id(int32_t i) { return SettingIdentifier(F(i)); }
+// A member of the top-level media-col.
+inline SettingIdentifier InMediaCol(int32_t i) { return SettingIdentifier(F(kMediaCol), F(i)); }
 
 class SmallPrinterSource : public DataSource {
  public:
@@ -42,11 +48,12 @@ class SmallPrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (int32_t i : {kCopies, kSides, kJobName, kMediaType, kPrinterName, kPrinterLocation}) oJob.AddFeature(F(i));
+    for (int32_t i : {kCopies, kSides, kJobName, kMediaCol, kPrinterName, kPrinterLocation}) oJob.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddSupportedFeatureCapability(Id(kMediaCol), FeatureId(F(kMediaType)), true);
     roCaps.AddIntegerRangeCapability(Id(kCopies), 1, 99 * m_iSeed);
     roCaps.AddOptionsCapability(Id(kSides), {ValueId(V(kOneSided)), ValueId(V(kTwoSidedLong))}, true);
-    roCaps.AddOptionsCapability(Id(kMediaType), {ValueId(V(kStationery)), ValueId(V(kTransparency))}, true);
+    roCaps.AddOptionsCapability(InMediaCol(kMediaType), {ValueId(V(kStationery)), ValueId(V(kTransparency))}, true);
     ro.GetDefaultSettings().GetIntegerFeature(FeatureId(F(kCopies))).SetValue(m_iSeed);
     ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
     ro.GetSupplementalDefaultSettings().GetIntegerFeature(FeatureId(F(kCopies))).SetValue(10 + m_iSeed);

@@ -8,55 +8,56 @@
 #include <vector>
 
 #include "../../observermanager/tests/NotificationTestSupport.h"
-#include "CapabilitiesTestModel.h"
 #include "BooleanValue.h"
 #include "BytesValue.h"
+#include "CapabilitiesTestModel.h"
 #include "DimensionValue.h"
 #include "EventObserverManager.h"
-#include "FeatureChangeObserverManager.h"
 #include "ExceptionClasses.h"
+#include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureId.h"
+#include "FeatureNumbers.h"
 #include "IListOfFeaturesNotifier.h"
 #include "IntegerValue.h"
+#include "ListOfValues.h"
+#include "ListOfValuesSettingsReference.h"
+#include "ListValue.h"
 #include "OptionValue.h"
 #include "RangeOfIntegerValue.h"
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
-#include "ListOfValues.h"
-#include "ListOfValuesSettingsReference.h"
-#include "ListValue.h"
 #include "Settings.h"
 #include "SettingsContext.h"
 #include "SettingsNotificationManager.h"
 #include "StatusFeatureManager.h"
 #include "StringValue.h"
-#include "ValueId.h"
 #include "TestFeaturePolicies.h"
+#include "ValueId.h"
 
 using namespace notificationtests;
 using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kInsertSheet = 200;  // a list of collections
-constexpr int32_t kJobName = 78;       // not a status feature
-constexpr int32_t kAdminName = 875;    // status features
-constexpr int32_t kAdminLocation = 876;
-constexpr int32_t kAdminPhone = 877;
-constexpr int32_t kColorantLevel = 891;  // an integer status feature
+using ordantest::kAdminLocation;
+using ordantest::kAdminName;  // status features
+using ordantest::kAdminPhone;
+using ordantest::kColorantLevel;  // an integer status feature
+using ordantest::kInsertSheet;    // a list of collections
+using ordantest::kJobName;        // not a status feature
 
 // "notify <capability type> <list path features> <added> | <removed> <flag>"
 // and "<instance> <leaf> <kind>" lines, in the order they happen.
-std::string PathOf(const SettingIdentifier& kro) {
+std::string StatusPathOf(const SettingIdentifier& kro) {
   std::string s;
   for (const auto& krPair : kro.GetFeatIndexPairs()) s += std::to_string(krPair.first) + "/";
   return s;
 }
 
-class RecordingNotifier : public IListOfFeaturesNotifier {
+class StatusListNotifier : public IListOfFeaturesNotifier {
  public:
-  explicit RecordingNotifier(std::vector<std::string>& rvLog) : m_rvLog(rvLog) {}
+  explicit StatusListNotifier(std::vector<std::string>& rvLog) : m_rvLog(rvLog) {}
   void ClearIsSupportedCache() override {}
   void NotifyListOfFeaturesChanges(const SettingIdentifier&, const SharedFeatureIdSet::FeatureIdSet&,
                                    const SharedFeatureIdSet::FeatureIdSet&, ChangeMap&, bool) override {
@@ -66,7 +67,8 @@ class RecordingNotifier : public IListOfFeaturesNotifier {
                                             const SharedFeatureIdSet::FeatureIdSet& kroAdded,
                                             const SharedFeatureIdSet::FeatureIdSet& kroRemoved,
                                             bool fWithoutManager) override {
-    std::string s = "notify " + std::to_string(kroList.GetCapabilityTypeEnum()) + " " + PathOf(kroList) + " ";
+    std::string s =
+        "notify " + std::to_string(kroList.GetCapabilityTypeEnum()) + " " + StatusPathOf(kroList) + " ";
     for (const auto& krshpo : kroAdded) s += std::to_string(krshpo->GetFeatureEnum()) + ",";
     s += " | " + std::to_string(kroRemoved.size()) + (fWithoutManager ? " true" : " false");
     m_rvLog.push_back(s);
@@ -76,13 +78,13 @@ class RecordingNotifier : public IListOfFeaturesNotifier {
   std::vector<std::string>& m_rvLog;
 };
 
-class ChangeRecorder : public IObserver {
+class StatusChangeRecorder : public IObserver {
  public:
-  explicit ChangeRecorder(std::vector<std::string>& rvLog) : m_rvLog(rvLog) {}
+  explicit StatusChangeRecorder(std::vector<std::string>& rvLog) : m_rvLog(rvLog) {}
   void ProcessNotification(const INotification& kroNotification, unsigned int) override {
     const auto& kro = dynamic_cast<const FeatureChangeNotification&>(kroNotification);
     m_rvLog.push_back(std::to_string(kro.GetSettingsInstanceId().GetSettingsEnum()) + " " +
-                      PathOf(kro.GetSettingIdWithContext()) + " " +
+                      StatusPathOf(kro.GetSettingIdWithContext()) + " " +
                       std::to_string(kro.GetFeatureChangeId().GetFeatureChangeEnum()));
   }
   void Dump(bool) const override {}
@@ -108,8 +110,8 @@ class StatusFeatureManagerTest : public RecordingTest {
 
   std::vector<std::string> m_vLog;
   TestFeaturePolicies m_oPolicies;
-  RecordingNotifier m_oNotifier{m_vLog};
-  ChangeRecorder m_oRecorder{m_vLog};
+  StatusListNotifier m_oNotifier{m_vLog};
+  StatusChangeRecorder m_oRecorder{m_vLog};
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
   Settings m_oCapabilities{Store(DM::SETTINGS_CAPABILITIES)};

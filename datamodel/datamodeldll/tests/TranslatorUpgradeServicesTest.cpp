@@ -18,7 +18,7 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr unsigned int kPriority = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
+constexpr unsigned int kUpgradePriority = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
 
 class TranslatorUpgradeServicesTest : public RecordingTest {
  protected:
@@ -49,16 +49,18 @@ TEST_F(TranslatorUpgradeServicesTest, OnlyCurrentDefaultAndCbrSettingsTakeUpgrad
       ClearReports();
       const SettingIdentifier koSetting(F(5));
       if (fMoved)
-        m_oServices.RegisterUpgradeObserver(m_oObserver, koInstance, SettingIdentifier(koSetting), kPriority);
+        m_oServices.RegisterUpgradeObserver(m_oObserver, koInstance, SettingIdentifier(koSetting),
+                                            kUpgradePriority);
       else
-        m_oServices.RegisterUpgradeObserver(m_oObserver, koInstance, koSetting, kPriority);
+        m_oServices.RegisterUpgradeObserver(m_oObserver, koInstance, koSetting, kUpgradePriority);
       EXPECT_EQ(m_oServices.HasUpgradeObservers(), c.fAccepted);
       EXPECT_EQ(CountReports(ksExpected.c_str()), c.fAccepted ? 0u : 1u);
       // Unregistering with the same arguments takes back exactly that.
       if (fMoved)
-        m_oServices.UnregisterUpgradeObserver(m_oObserver, koInstance, SettingIdentifier(koSetting), kPriority);
+        m_oServices.UnregisterUpgradeObserver(m_oObserver, koInstance, SettingIdentifier(koSetting),
+                                              kUpgradePriority);
       else
-        m_oServices.UnregisterUpgradeObserver(m_oObserver, koInstance, koSetting, kPriority);
+        m_oServices.UnregisterUpgradeObserver(m_oObserver, koInstance, koSetting, kUpgradePriority);
       EXPECT_FALSE(m_oServices.HasUpgradeObservers());
       EXPECT_EQ(CountReports(ksExpected.c_str()), c.fAccepted ? 0u : 2u);
     }
@@ -75,10 +77,10 @@ TEST_F(TranslatorUpgradeServicesTest, AnImportIsDeliveredInBundlesThenAnnouncedA
   EXPECT_EQ(roImported.GetKindOfDriverData(), DriverVersionAttributes::KODD_JTKF);
   EXPECT_EQ(m_oServices.GetImportedDriverVersionAttributes().get(), &roImported);
 
-  m_oServices.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(5)),
-                                      kPriority);
-  m_oServices.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(7)),
-                                      kPriority);
+  m_oServices.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                      SettingIdentifier(F(5)), kUpgradePriority);
+  m_oServices.RegisterUpgradeObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                      SettingIdentifier(F(7)), kUpgradePriority);
   m_oServices.RegisterForUpgradeEvent(m_oEventObserver, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   // The event observer seen from the record: it still exists when the event comes.
   bool fRecordAtEvent = false;

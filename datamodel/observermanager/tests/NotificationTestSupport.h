@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../testsupport/TestIds.h"
 #include "DataModelIds.h"
 #include "FeatureChangeNotification.h"
 #include "IObserver.h"
@@ -15,7 +16,7 @@ namespace notificationtests {
 
 namespace DM = DataModelIds;
 
-inline DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+using ordantest::F;
 
 // A value change of the leaf feature n in the current settings.
 inline FeatureChangeNotification Change(int32_t n, DM::FeatureChangeEnum eChange = DM::FEAT_CHANGE_VALUE_CHANGED,

@@ -8,6 +8,7 @@
 
 #include "../../Handlers/tests/PortionTestIntegrator.h"
 #include "BooleanFeatureRef.h"
+#include "FeatureNumbers.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
@@ -19,17 +20,17 @@ namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using portiontests::SupportedFeatures;
 
-constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kCoverBack = static_cast<DM::tagFeatureEnum>(198);
-constexpr DM::tagFeatureEnum kPageOverrides = static_cast<DM::tagFeatureEnum>(199);
-constexpr DM::tagFeatureEnum kInsertSheet = static_cast<DM::tagFeatureEnum>(200);
-constexpr DM::tagFeatureEnum kPagesCol = static_cast<DM::tagFeatureEnum>(808);
+constexpr DM::tagFeatureEnum kSpecialCoverFront = static_cast<DM::tagFeatureEnum>(197);
+constexpr DM::tagFeatureEnum kSpecialCoverBack = static_cast<DM::tagFeatureEnum>(198);
+constexpr DM::tagFeatureEnum kSpecialPageOverrides = static_cast<DM::tagFeatureEnum>(199);
+constexpr DM::tagFeatureEnum kSpecialInsertSheet = static_cast<DM::tagFeatureEnum>(200);
+constexpr DM::tagFeatureEnum kSpecialPagesCol = static_cast<DM::tagFeatureEnum>(808);
 constexpr DM::tagFeatureEnum kAfterPageNumber = static_cast<DM::tagFeatureEnum>(189);
-constexpr DM::tagFeatureEnum kAfterIndex = static_cast<DM::tagFeatureEnum>(810);
-constexpr DM::tagFeatureEnum kInsertCount = static_cast<DM::tagFeatureEnum>(190);
+constexpr DM::tagFeatureEnum kSpecialAfterIndex = static_cast<DM::tagFeatureEnum>(810);
+constexpr DM::tagFeatureEnum kSpecialInsertCount = static_cast<DM::tagFeatureEnum>(190);
 constexpr DM::tagFeatureEnum kCoverOptions = static_cast<DM::tagFeatureEnum>(272);
-constexpr int32_t kOneOrMoreExceptions = 416;
-constexpr int32_t kOneOrMoreInserts = 417;
+using ordantest::kOneOrMoreExceptions;
+using ordantest::kOneOrMoreInserts;
 constexpr int32_t kInsertBeforeOne = 935;
 
 bool Has(const std::vector<int32_t>& krv, int32_t i) { return std::count(krv.begin(), krv.end(), i) == 1; }
@@ -65,37 +66,38 @@ class SpecialPagesDataSourceTest : public ::testing::Test {
 
 TEST_F(SpecialPagesDataSourceTest, SupportedExceptionsAndInsertsPublishTheirFeaturesAndDefaults) {
   Integrate();
-  m_oModel.m_oCapabilities.AddIntegerRangeCapability(SettingIdentifier(kInsertSheet, kPagesCol, kAfterPageNumber), 1,
-                                                     500);
-  Support(kPageOverrides);
+  m_oModel.m_oCapabilities.AddIntegerRangeCapability(
+      SettingIdentifier(kSpecialInsertSheet, kSpecialPagesCol, kAfterPageNumber), 1, 500);
+  Support(kSpecialPageOverrides);
   std::vector<int32_t> vRoot = SupportedFeatures(m_oModel, SettingIdentifier());
   EXPECT_TRUE(Has(vRoot, kOneOrMoreExceptions));
   EXPECT_FALSE(Has(vRoot, kOneOrMoreInserts));
   EXPECT_FALSE(DefaultBoolean(kOneOrMoreExceptions));
 
-  Support(kInsertSheet);
+  Support(kSpecialInsertSheet);
   vRoot = SupportedFeatures(m_oModel, SettingIdentifier());
   EXPECT_TRUE(Has(vRoot, kOneOrMoreInserts));
   EXPECT_TRUE(Has(vRoot, kInsertBeforeOne));
   EXPECT_FALSE(DefaultBoolean(kOneOrMoreInserts));
   EXPECT_FALSE(DefaultBoolean(kInsertBeforeOne));
-  EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(kInsertSheet)), std::vector<int32_t>{kPagesCol});
-  EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(kInsertSheet, kPagesCol)),
-            (std::vector<int32_t>{kAfterPageNumber, kInsertCount, kAfterIndex}));
+  EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(kSpecialInsertSheet)),
+            std::vector<int32_t>{kSpecialPagesCol});
+  EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(kSpecialInsertSheet, kSpecialPagesCol)),
+            (std::vector<int32_t>{kAfterPageNumber, kSpecialInsertCount, kSpecialAfterIndex}));
   int iLower = -1, iUpper = -1;
-  ASSERT_TRUE(m_oModel.m_oCapabilities.GetIntegerRange(SettingIdentifier(kInsertSheet, kPagesCol, kAfterIndex), iLower,
-                                                       iUpper));
+  ASSERT_TRUE(m_oModel.m_oCapabilities.GetIntegerRange(
+      SettingIdentifier(kSpecialInsertSheet, kSpecialPagesCol, kSpecialAfterIndex), iLower, iUpper));
   EXPECT_EQ(iLower, 1);
   EXPECT_EQ(iUpper, 500);
 
   const ListOfFeaturesRef oDefaults = m_oIntegrator.GetDefaultSettings();
   OdqUniquePtr<SettingIdentifier> apoContext =
-      oDefaults.GetAppropriateFeatureForDefaults(SettingIdentifier(kInsertSheet, kPagesCol));
+      oDefaults.GetAppropriateFeatureForDefaults(SettingIdentifier(kSpecialInsertSheet, kSpecialPagesCol));
   ASSERT_TRUE(apoContext);
   struct Member {
     DM::tagFeatureEnum eFeature;
     int iDefault;
-  } kaMembers[] = {{kInsertCount, 1}, {kAfterPageNumber, 1}, {kAfterIndex, 0}};
+  } kaMembers[] = {{kSpecialInsertCount, 1}, {kAfterPageNumber, 1}, {kSpecialAfterIndex, 0}};
   for (const Member& m : kaMembers) {
     SCOPED_TRACE(static_cast<int>(m.eFeature));
     int iValue = -1;
@@ -111,9 +113,9 @@ TEST_F(SpecialPagesDataSourceTest, TheCoverOptionsFollowTheSupportedCovers) {
     std::vector<DM::tagFeatureEnum> vCovers;
     std::vector<int32_t> vOptions;  // ascending
   } kaCases[] = {
-      {"front", {kCoverFront}, {7760, 7761}},
-      {"back", {kCoverBack}, {7760, 7762}},
-      {"both", {kCoverFront, kCoverBack}, {7760, 7761, 7762, 7763, 7764}},
+      {"front", {kSpecialCoverFront}, {7760, 7761}},
+      {"back", {kSpecialCoverBack}, {7760, 7762}},
+      {"both", {kSpecialCoverFront, kSpecialCoverBack}, {7760, 7761, 7762, 7763, 7764}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -137,31 +139,31 @@ TEST_F(SpecialPagesDataSourceTest, TheCoverOptionsFollowTheSupportedCovers) {
     EXPECT_EQ(vOptions, c.vOptions);
     EXPECT_EQ(oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(kCoverOptions)).GetValue().GetValueEnum(),
               static_cast<DM::tagValueEnum>(7760));
-    for (DM::tagFeatureEnum eCover : {kCoverFront, kCoverBack})
+    for (DM::tagFeatureEnum eCover : {kSpecialCoverFront, kSpecialCoverBack})
       EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(eCover)), (std::vector<int32_t>{434, 435, 436}));
   }
 }
 
 TEST_F(SpecialPagesDataSourceTest, TheOneOrMoreFlagsFollowTheirListsInTheCurrentSettings) {
   Integrate();
-  Support(kPageOverrides);
-  Support(kInsertSheet);
+  Support(kSpecialPageOverrides);
+  Support(kSpecialInsertSheet);
   m_oSource.RegisterForCurrentSettingsChanges(m_oModel);
   m_oSource.UpdateCurrentSettings(m_oModel);
   EXPECT_FALSE(CurrentBoolean(kOneOrMoreExceptions));
   EXPECT_FALSE(CurrentBoolean(kOneOrMoreInserts));
 
-  for (DM::tagFeatureEnum eList : {kPageOverrides, kInsertSheet}) {
+  for (DM::tagFeatureEnum eList : {kSpecialPageOverrides, kSpecialInsertSheet}) {
     SCOPED_TRACE(static_cast<int>(eList));
     ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(eList));
     // An item exists once a value is written into it.
-    oList.CreateListOfFeatures().GetIntegerFeature(FeatureId(kInsertCount)).SetValue(2);
+    oList.CreateListOfFeatures().GetIntegerFeature(FeatureId(kSpecialInsertCount)).SetValue(2);
     oList.SetIsSpecified(true, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_TRUE(CurrentBoolean(eList == kPageOverrides ? kOneOrMoreExceptions : kOneOrMoreInserts));
+    EXPECT_TRUE(CurrentBoolean(eList == kSpecialPageOverrides ? kOneOrMoreExceptions : kOneOrMoreInserts));
     oList.DeleteAllItems();
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_FALSE(CurrentBoolean(eList == kPageOverrides ? kOneOrMoreExceptions : kOneOrMoreInserts));
+    EXPECT_FALSE(CurrentBoolean(eList == kSpecialPageOverrides ? kOneOrMoreExceptions : kOneOrMoreInserts));
   }
 }
 

@@ -26,23 +26,23 @@ namespace {
 constexpr int32_t kPagesCol = 808;
 constexpr int32_t kAfterIndex = 810;
 
-Attribute* Int(int32_t iFeature, int i) { return Attr(iFeature, new IntegerValue(i)).release(); }
+Attribute* IntAttr(int32_t iFeature, int i) { return Attr(iFeature, new IntegerValue(i)).release(); }
 
 // An insert of the page-list form: (after page, count, position) per page.
 AttributeValue* PageListInsert(std::initializer_list<std::array<int, 3>> kPages) {
   auto* po = new ListOfValues();
   uint32_t i = 0;
   for (const auto& k : kPages)
-    po->AddAttribute(
-        Attr(ListOfValuesItemId(i++),
-             Collection({Int(SpecialPagesServices::kFeatureInsertAfterPageNumber, k[0]),
-                         Int(SpecialPagesServices::kFeatureInsertCount, k[1]), Int(kAfterIndex, k[2])})));
+    po->AddAttribute(Attr(
+        ListOfValuesItemId(i++),
+        Collection({IntAttr(SpecialPagesServices::kFeatureInsertAfterPageNumber, k[0]),
+                    IntAttr(SpecialPagesServices::kFeatureInsertCount, k[1]), IntAttr(kAfterIndex, k[2])})));
   return Collection({Attr(kPagesCol, po).release()});
 }
 
 AttributeValue* OlderInsert(int iAfter, int iCount) {
-  return Collection({Int(SpecialPagesServices::kFeatureInsertAfterPageNumber, iAfter),
-                     Int(SpecialPagesServices::kFeatureInsertCount, iCount)});
+  return Collection({IntAttr(SpecialPagesServices::kFeatureInsertAfterPageNumber, iAfter),
+                     IntAttr(SpecialPagesServices::kFeatureInsertCount, iCount)});
 }
 
 class SpecialPagesSummaryTest : public SettingsTest {
@@ -108,7 +108,7 @@ TEST_F(SpecialPagesSummaryTest, AtOnePageAnExceptionRangeComesBeforeAnInsert) {
 TEST_F(SpecialPagesSummaryTest, OtherOrdersAndIncompleteInsertsAreReported) {
   Root().AddAttribute(
       Attr(SpecialPagesServices::kFeatureInsertSheet,
-           Items({Collection({Int(SpecialPagesServices::kFeatureInsertCount, 1)}), OlderInsert(1, 1)})));
+           Items({Collection({IntAttr(SpecialPagesServices::kFeatureInsertCount, 1)}), OlderInsert(1, 1)})));
   EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_INSERT), "1:1/1 ");
   EXPECT_EQ(CountReports(u"Insert 0 has neither a page list nor an after page and count; it is left out."),
             1u);

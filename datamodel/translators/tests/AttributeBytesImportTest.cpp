@@ -27,7 +27,7 @@
 #include "AttributeBytesListIterator.h"
 #include "BooleanValue.h"
 #include "DateTimeValue.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ExecutionContextStack.h"

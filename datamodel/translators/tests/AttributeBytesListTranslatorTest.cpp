@@ -24,7 +24,7 @@
 #include "AttributeFilterCreator.h"
 #include "BytesValue.h"
 #include "ExceptionClasses.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FeatureNumbers.h"

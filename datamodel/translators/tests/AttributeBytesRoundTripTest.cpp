@@ -9,7 +9,7 @@
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "../../datamodeldll/tests/SettingsTestSupport.h"

@@ -16,7 +16,7 @@
 #include "DriverDefaultsAttributeFilter.h"
 #include "DriverVersionAttributeFilter.h"
 #include "FaxPrintAttributeFilter.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureNumbers.h"
 #include "JtkfAttributeFilter.h"
 #include "RecordedReports.h"

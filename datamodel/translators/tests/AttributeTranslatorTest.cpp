@@ -8,7 +8,7 @@
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeTranslator.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "SingleSettingsImportState.h"
 
 namespace attributetranslatortest {

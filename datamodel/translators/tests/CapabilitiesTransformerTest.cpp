@@ -8,7 +8,7 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "CapabilitiesTransformer.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureNumbers.h"
 #include "ListValue.h"
 #include "ListValueIterator.h"

@@ -10,7 +10,7 @@
 #include "AttributeFilterCreator.h"
 #include "ByteBuffer.h"
 #include "CbrTranslator.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
 #include "RecordedReports.h"

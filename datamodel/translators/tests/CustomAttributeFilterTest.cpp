@@ -8,7 +8,7 @@
 
 #include "CapabilityId.h"
 #include "CustomAttributeFilter.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureId.h"
 #include "FeatureNumbers.h"
 #include "RecordedReports.h"

@@ -14,7 +14,7 @@
 #include "CapabilityId.h"
 #include "DvcfDomDocument.h"
 #include "DvcfTranslator.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "JtkfParseException.h"
@@ -360,7 +360,9 @@ TEST_F(DvcfTranslatorTest, ExportThenImportGivesEqualSettings) {
   roCaps.GetRootList().AddAttribute(Attr(CapabilityId(F(kCopies), DM::CAPTYPE_INT_RANGE),
                                          new RangeOfIntegerValue(1, 999)));
   Put(m_oModel.m_oStandard, kCopies, new IntegerValue(3));
-  Put(m_oModel.m_oStandard, kMediaInfo, new StringValue(CXString(u"bond")));
+  // media-info is filed where the model names it, in media-col.
+  const SettingIdentifier koMediaInfo(F(kMediaCol), F(kMediaInfo));
+  m_oModel.m_oStandard.SetValue(koMediaInfo, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"bond"))));
   Put(Supplemental(), kCopies, new IntegerValue(4));
   const std::string s = Export(*Translator(DT::EDVCF_DRIVER), true);
 
@@ -379,7 +381,7 @@ TEST_F(DvcfTranslatorTest, ExportThenImportGivesEqualSettings) {
   EXPECT_EQ(Value(oModel.Capabilities(), oRange), Value(roCaps, oRange));
   EXPECT_EQ(Value(oModel.Capabilities(), oSupported), Value(roCaps, oSupported));
   EXPECT_EQ(Value(oModel.m_oStandard, SettingIdentifier(F(kCopies))), u"3");
-  EXPECT_EQ(Value(oModel.m_oStandard, SettingIdentifier(F(kMediaInfo))), u"bond");
+  EXPECT_EQ(Value(oModel.m_oStandard, koMediaInfo), u"bond");
   EXPECT_EQ(Value(roSupplemental, SettingIdentifier(F(kCopies))), u"4");
   // The second export is the first.
   EXPECT_EQ(Export(oTranslator, true), s);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureNumbers.h"
 #include "GetJobsAttributeFilter.h"
 #include "RecordedReports.h"

@@ -12,7 +12,7 @@
 #include "AttributeFilterCreator.h"
 #include "BooleanValue.h"
 #include "BytesValue.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureNumbers.h"
 #include "FreshPlatformRoot.h"
 #include "IntegerValue.h"

@@ -20,7 +20,7 @@
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureNumbers.h"
 #include "SettingCapability.h"
 #include "SharedFeatureIdIndexedSets.h"

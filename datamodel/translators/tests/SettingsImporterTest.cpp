@@ -12,7 +12,7 @@
 
 #include "AttributeFilter.h"
 #include "CustomAttributeFilter.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureId.h"
 #include "FeatureNumbers.h"
 #include "IAttributeFilterCreator.h"

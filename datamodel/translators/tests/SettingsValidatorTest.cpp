@@ -15,7 +15,7 @@
 #include "Dimension.h"
 #include "DimensionValue.h"
 #include "FeatureChangeNotification.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureNumbers.h"
 #include "IDefaultValuesProvider.h"
 #include "IntegerValue.h"

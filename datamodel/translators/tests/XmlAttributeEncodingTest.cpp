@@ -8,7 +8,7 @@
 #include "BytesValue.h"
 #include "CapabilityId.h"
 #include "ExceptionClasses.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "JtkfParseException.h"

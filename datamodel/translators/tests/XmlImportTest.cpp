@@ -13,7 +13,7 @@
 #include "ByteText.h"
 #include "CapabilityId.h"
 #include "ExceptionClasses.h"
-#include "FeatureEnums.h"
+#include "TestIds.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FeatureNumbers.h"
@@ -57,8 +57,10 @@ using ordantest::kMyJobs;          // boolean
 using ordantest::kTrayFeedAllowable;
 constexpr int32_t kDateTimeAtCreation = 836;
 using ordantest::kChargeNumber;  // octetString
+using ordantest::kCoverFront;
 using ordantest::kMediaCol;
 using ordantest::kMediaColDatabase;
+using ordantest::kMediaColor;
 using ordantest::kMediaType;
 using ordantest::kPassRange;  // rangeOfInteger
 using ordantest::kPrinterResolution;
@@ -300,6 +302,48 @@ TEST_F(XmlImportTest, RewrittenShapesTraysCollectionsAndContexts) {
                                           fWrapped ? Element("media-col", "collection", sMembers) : sMembers))));
     EXPECT_EQ(Text(oDatabase, SettingIdentifier(F(kMediaColDatabase), 0u, F(kMediaCol), F(kMediaType))),
               u"stationery");
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  }
+}
+
+TEST_F(XmlImportTest, AMediaColMemberOutsideAMediaColLandsInTheMediaColOfItsList) {
+  const std::string ksType = Element("media-type", "keyword", "transparency");
+  const std::string ksColorInMediaCol = Element("media-col", "collection", Element("media-color", "keyword", "pink"));
+  const SettingIdentifier koTopType(F(kMediaCol), F(kMediaType));
+  const SettingIdentifier koTopColor(F(kMediaCol), F(kMediaColor));
+  const SettingIdentifier koCoverType(F(kCoverFront), F(kMediaCol), F(kMediaType));
+  struct Case {
+    const char* kpszWhat;
+    std::string sBody;
+    const SettingIdentifier* kpoType;  // where media-type lands
+    const char16_t* kpszType;
+    const char16_t* kpszColor;  // media-color of the top-level media-col
+  };
+  const Case kCases[] = {
+      {"at the top, no media-col yet", ksType, &koTopType, u"transparency", u"<none>"},
+      {"at the top, after a media-col", ksColorInMediaCol + ksType, &koTopType, u"transparency", u"pink"},
+      // A media-col that follows restates the collection, as a second
+      // media-col element does.
+      {"at the top, before a media-col", ksType + ksColorInMediaCol, &koTopType, u"<none>", u"pink"},
+      {"in a media-col before another", Element("media-col", "collection", ksType) + ksColorInMediaCol, &koTopType,
+       u"<none>", u"pink"},
+      {"inside media-col already", Element("media-col", "collection", ksType), &koTopType, u"transparency", u"<none>"},
+      {"inside another collection", Element("cover-front", "collection", ksType), &koCoverType, u"transparency",
+       u"<none>"},
+  };
+  for (const Case& kro : kCases) {
+    SCOPED_TRACE(kro.kpszWhat);
+    ClearReports();
+    Settings oSettings(Context());
+    Import(oSettings, Doc(kro.sBody));
+    EXPECT_EQ(Text(oSettings, *kro.kpoType), kro.kpszType);
+    EXPECT_EQ(Text(oSettings, koTopColor), kro.kpszColor);
+    // No stray record where the model never looks, and one media-col only.
+    Settings::SettingsStateEnum eState;
+    EXPECT_FALSE(oSettings.GetValue(SettingIdentifier(F(kMediaType)), eState));
+    EXPECT_FALSE(oSettings.GetValue(SettingIdentifier(F(kCoverFront), F(kMediaType)), eState));
+    EXPECT_FALSE(oSettings.GetValue(SettingIdentifier(F(kMediaCol), F(kMediaCol)), eState));
+    EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 1u);
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
 }
