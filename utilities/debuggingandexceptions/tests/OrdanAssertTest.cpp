@@ -197,6 +197,8 @@ TEST(OrdanThrowSiteTest, SiteFileNameIsBelowTheRootWithoutExtension) {
   EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName("./lib/x.cpp")), u"lib/x");
   EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName("dir.d/noext")), u"dir.d/noext");
   EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName("/elsewhere/.hidden")), u"/elsewhere/.hidden");
+  // Compiled through an #include of a relative path (a batch of sources).
+  EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName("/elsewhere/unity/../../lib/x.cpp")), u"/lib/x");
   EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName(nullptr)), u"");
 }
 
