@@ -103,6 +103,7 @@ void FreshPlatformRoot::SetUp() {
   m_root = MakeTempFolder();
   ASSERT_FALSE(m_root.empty());
   m_previous = plat::PlatformRoot::Get();
+  m_previousIdentity = plat::Identity::Process();
   plat::PlatformRoot::Set(m_root);
   plat::Identity::SetProcess(plat::Identity::Account(u"config-admin", true));
   plat::Identity::RevertThread();
@@ -111,6 +112,8 @@ void FreshPlatformRoot::SetUp() {
 void FreshPlatformRoot::TearDown() {
   plat::Identity::RevertThread();
   plat::PlatformRoot::Set(m_previous);
+  // Tests share a process: the next one must not run as this one's account.
+  plat::Identity::SetProcess(m_previousIdentity);
   RemoveTree(m_root);
 }
 

@@ -9,6 +9,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "Identity.h"
 #include "MicrosoftXmlParser.h"
 #include "TestText.h"
 #include "XmlDomNode.h"
@@ -44,6 +45,7 @@ class FreshPlatformRoot : public ::testing::Test {
 
  private:
   std::string m_previous;
+  plat::Identity m_previousIdentity = plat::Identity::Process();
 };
 
 // The Windows form of a host path (Z:\...).
