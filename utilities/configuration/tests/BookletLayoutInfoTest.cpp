@@ -113,7 +113,8 @@ TEST(BookletLayoutInfoTest, CopiesAreIndependent) {
     EXPECT_EQ(A::Annotations(*p), A::Annotations(o));
     EXPECT_TRUE(A::BackLinksMatch(*p));
   }
-  assigned = assigned;
+  BookletLayoutInfo& self = assigned;  // self-assignment, through a second name
+  assigned = self;
   EXPECT_EQ(A::Sheets(assigned), A::Sheets(o));
   BookletLayoutInfo fresh(6, false);
   BookletLayoutInfo freshCopy(fresh);  // not generated yet: generated on its own

@@ -99,22 +99,14 @@ int RunTool(const std::string& program, const std::vector<std::string>& args, st
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Each test runs as the configuration administrator under a root of its own.
 void FreshPlatformRoot::SetUp() {
-  m_root = MakeTempFolder();
-  ASSERT_FALSE(m_root.empty());
-  m_previous = plat::PlatformRoot::Get();
-  m_previousIdentity = plat::Identity::Process();
-  plat::PlatformRoot::Set(m_root);
-  plat::Identity::SetProcess(plat::Identity::Account(u"config-admin", true));
-  plat::Identity::RevertThread();
+  ASSERT_TRUE(m_oFresh.Enter("ordan-config", u"config-admin", true));
+  m_root = m_oFresh.Root();
 }
 
 void FreshPlatformRoot::TearDown() {
-  plat::Identity::RevertThread();
-  plat::PlatformRoot::Set(m_previous);
-  // Tests share a process: the next one must not run as this one's account.
-  plat::Identity::SetProcess(m_previousIdentity);
-  RemoveTree(m_root);
+  m_oFresh.Leave();
 }
 
 CXString WindowsPath(const std::string& hostPath) {

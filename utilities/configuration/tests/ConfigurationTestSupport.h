@@ -9,7 +9,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
-#include "Identity.h"
+#include "FreshPlatformRoot.h"
 #include "MicrosoftXmlParser.h"
 #include "TestText.h"
 #include "XmlDomNode.h"
@@ -44,8 +44,7 @@ class FreshPlatformRoot : public ::testing::Test {
   std::string m_root;
 
  private:
-  std::string m_previous;
-  plat::Identity m_previousIdentity = plat::Identity::Process();
+  ordantest::FreshPlatformRoot m_oFresh;
 };
 
 // The Windows form of a host path (Z:\...).
