@@ -90,7 +90,10 @@ std::u16string DefaultLocaleValue(LCTYPE type) {
   const std::string territory = Territory();
   std::string text;
   if (type == LOCALE_ICOUNTRY) text = std::to_string(CountryCode(territory));
-  if (type == LOCALE_IMEASURE) text = territory.empty() || territory == "US" || territory == "LR" || territory == "MM" ? "1" : "0";
+  if (type == LOCALE_IMEASURE) {
+    const bool fImperial = territory.empty() || territory == "US" || territory == "LR" || territory == "MM";
+    text.assign(1, fImperial ? '1' : '0');
+  }
   return std::u16string(text.begin(), text.end());
 }
 
