@@ -35,7 +35,7 @@ namespace DM = DataModelIds;
 namespace {
 
 // From this many attributes on, a list's supported features are looked up
-// as sorted numbers.
+// in a table indexed by feature number.
 constexpr unsigned int kListForSupportedNumbers = 16;
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "OrdanThrowSite.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "DebugOutput.h"
 #include "DebugMessageManager.h"
@@ -54,38 +55,16 @@ std::string WithoutTemplateArguments(std::string_view sv) {
   return str;
 }
 
-// "a/b/../c" as "a/c": a source compiled through an #include of a relative
-// path (a batch of test sources) has such a __FILE__, which must still start
-// with the source root.
-std::string WithoutParentSteps(std::string_view sv) {
-  std::vector<std::string_view> vParts;
-  const bool fAbsolute = !sv.empty() && sv.front() == '/';
-  while (!sv.empty()) {
-    const size_t iSlash = sv.find('/');
-    const std::string_view svPart = sv.substr(0, iSlash);
-    sv = iSlash == std::string_view::npos ? std::string_view() : sv.substr(iSlash + 1);
-    if (svPart.empty() || svPart == ".") continue;
-    if (svPart == ".." && !vParts.empty() && vParts.back() != "..") {
-      vParts.pop_back();
-    } else {
-      vParts.push_back(svPart);
-    }
-  }
-  std::string str(fAbsolute ? "/" : "");
-  for (size_t i = 0; i < vParts.size(); ++i) {
-    if (i > 0) str.push_back('/');
-    str.append(vParts[i]);
-  }
-  return str;
-}
-
 }  // namespace
 
 CXString OrdanThrowSite::GetSiteFileName(const char* pszFile) {
   std::string_view sv(pszFile != nullptr ? pszFile : "");
+  // A source compiled through an #include of a relative path (a batch of
+  // test sources) has "dir/../" steps in its __FILE__; without them it still
+  // starts with the source root.
   std::string strNormal;
   if (sv.find("/../") != std::string_view::npos) {
-    strNormal = WithoutParentSteps(sv);
+    strNormal = std::filesystem::path(sv).lexically_normal().string();
     sv = strNormal;
   }
   const std::string_view svRoot = SourceRoot();
