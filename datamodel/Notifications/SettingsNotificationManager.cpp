@@ -114,7 +114,12 @@ void SettingsNotificationManager::ReportSettingsChangedHelper(SetOfSettingIds&& 
   if (!AreNotificationsEnabled()) return;
   if (!fParentsHaveItemIds) rroChangedSettings.EnsureParentListOfValuesHaveItemIds();
   if (m_uiDeferredModeCount > 0) {
-    GetOrCreateSpecificTypeOfNotificationsFromMap(kroChange, m_mapDeferredNotifications).InsertSettings(std::move(rroChangedSettings));
+    // The first report of a kind hands its whole set over, nothing copied.
+    SetOfSettingIds& roHeld = GetOrCreateSpecificTypeOfNotificationsFromMap(kroChange, m_mapDeferredNotifications);
+    if (roHeld.IsEmpty())
+      roHeld = std::move(rroChangedSettings);
+    else
+      roHeld.InsertSettings(std::move(rroChangedSettings));
     return;
   }
   SetOfSettingIds& roDeferred = GetOrCreateSpecificTypeOfNotificationsFromMap(kroChange, m_mapDeferredNotifications);
