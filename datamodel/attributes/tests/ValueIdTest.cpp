@@ -33,19 +33,23 @@ using ordantest::VI;
 
 class ValueIdTest : public RecordingTest {};
 
+// On a thread of its own: an earlier test on this thread may have made
+// run-time values in this thread's dictionary.
 TEST_F(ValueIdTest, AFreshDictionaryHoldsTheGeneratedValues) {
-  ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
-  EXPECT_EQ(d->GetDictionary().GetNumberOfEntries(), 3114u);
-  for (size_t i = 0; i < GetValueTableRowCount(); ++i) {
-    const ValueTableRow& r = GetValueTableRows()[i];
-    const ValueId v = VI(r.nValue);
-    ASSERT_EQ(Str(v.GetValueName()), std::u16string(r.pszKeyword)) << r.nValue;
-    ASSERT_EQ(Str(v.GetDisplayString()), std::u16string(r.pszKeyword)) << r.nValue;
-    ASSERT_EQ(v.GetSyntax(), AttributeValue::AVTE_OPTION) << r.nValue;
-    ASSERT_EQ(v.GetAssociatedFeatures().GetNumberOfFeatures(), static_cast<uint32_t>(r.nFeatures)) << r.nValue;
-  }
-  EXPECT_TRUE(VI(5001).IsAssociatedWithAnyFeature());
-  EXPECT_EQ(Str(VI(5001).GetValueName()), u"unspecified");
+  OnNewThread([] {
+    ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
+    EXPECT_EQ(d->GetDictionary().GetNumberOfEntries(), 3114u);
+    for (size_t i = 0; i < GetValueTableRowCount(); ++i) {
+      const ValueTableRow& r = GetValueTableRows()[i];
+      const ValueId v = VI(r.nValue);
+      ASSERT_EQ(Str(v.GetValueName()), std::u16string(r.pszKeyword)) << r.nValue;
+      ASSERT_EQ(Str(v.GetDisplayString()), std::u16string(r.pszKeyword)) << r.nValue;
+      ASSERT_EQ(v.GetSyntax(), AttributeValue::AVTE_OPTION) << r.nValue;
+      ASSERT_EQ(v.GetAssociatedFeatures().GetNumberOfFeatures(), static_cast<uint32_t>(r.nFeatures)) << r.nValue;
+    }
+    EXPECT_TRUE(VI(5001).IsAssociatedWithAnyFeature());
+    EXPECT_EQ(Str(VI(5001).GetValueName()), u"unspecified");
+  });
 }
 
 TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
