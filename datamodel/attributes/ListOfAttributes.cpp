@@ -1,6 +1,6 @@
 #include "ListOfAttributes.h"
 
-#include <tuple>
+#include <new>
 #include <utility>
 
 #include "Attribute.h"
@@ -24,22 +24,124 @@ bool IsIgnored(const AttributeId& kraid, const ListValue::AttributeIdVector& krv
 
 ListOfAttributesMember::ListOfAttributesMember(const OdqSharedPtr<Attribute>& krshpMember)
     : m_shpMember(krshpMember), m_poMember(krshpMember.get()) {}
-ListOfAttributesMember::ListOfAttributesMember(const ListOfAttributesMember& kroOther)
-    : m_shpMember(kroOther.m_shpMember), m_poMember(kroOther.m_poMember) {}
-ListOfAttributesMember& ListOfAttributesMember::operator=(const ListOfAttributesMember& kroOther) {
-  m_shpMember = kroOther.m_shpMember;
-  m_poMember = kroOther.m_poMember;
-  return *this;
-}
 ListOfAttributesMember::~ListOfAttributesMember() = default;
+
+ListOfAttributesEntry::ListOfAttributesEntry(const OdqSharedPtr<Attribute>& krshpMember)
+    : first(krshpMember->GetAttributeIdSharedPtr()), second(krshpMember) {}
+
+struct ListOfAttributesMap::Chunk {
+  Chunk* m_poNext;
+  uint32_t m_uiCapacity;
+  // The slots follow the header.
+  void* Slot(uint32_t ui) {
+    static_assert(sizeof(Chunk) % alignof(ListOfAttributesEntry) == 0);
+    return reinterpret_cast<char*>(this + 1) + ui * sizeof(ListOfAttributesEntry);
+  }
+};
+void* ListOfAttributesMap::TakeSlot() {
+  if (m_poFree != nullptr) {
+    FreeSlot* po = m_poFree;
+    m_poFree = po->m_poNext;
+    po->~FreeSlot();
+    return po;
+  }
+  if (m_poChunks == nullptr || m_uiChunkUsed == m_poChunks->m_uiCapacity) {
+    // Each chunk doubles what the map holds, up to 64 slots a chunk.
+    const uint32_t uiSlots = m_uiCapacity == 0 ? 4 : (m_uiCapacity < 64 ? m_uiCapacity : 64);
+    Chunk* po = static_cast<Chunk*>(::operator new(sizeof(Chunk) + uiSlots * sizeof(ListOfAttributesEntry)));
+    po->m_poNext = m_poChunks;
+    po->m_uiCapacity = uiSlots;
+    m_poChunks = po;
+    m_uiChunkUsed = 0;
+    m_uiCapacity += uiSlots;
+  }
+  return m_poChunks->Slot(m_uiChunkUsed++);
+}
+
+ListOfAttributesEntry& ListOfAttributesMap::append(const OdqSharedPtr<Attribute>& krshpMember) {
+  void* pvSlot = TakeSlot();
+  ListOfAttributesEntry* po;
+  try {
+    po = new (pvSlot) ListOfAttributesEntry(krshpMember);
+  } catch (...) {
+    m_poFree = new (pvSlot) FreeSlot{m_poFree};
+    throw;
+  }
+  if (m_apoIndex != nullptr) {
+    try {
+      m_apoIndex->emplace(po->first.m_kpoId, po);
+    } catch (...) {
+      po->~ListOfAttributesEntry();
+      m_poFree = new (pvSlot) FreeSlot{m_poFree};
+      throw;
+    }
+  }
+  po->second.m_poPrevious = m_poLast;
+  (m_poLast != nullptr ? m_poLast->second.m_poNext : m_poFirst) = po;
+  m_poLast = po;
+  ++m_uiSize;
+  if (m_apoIndex == nullptr && m_uiSize >= kIndexFrom) BuildIndex();
+  return *po;
+}
+
+void ListOfAttributesMap::BuildIndex() {
+  // Without an index the look-ups still work: a failure here costs speed only.
+  try {
+    std::unique_ptr<Index> apo(new Index());
+    apo->reserve(m_uiSize * 2);
+    for (ListOfAttributesEntry* po = m_poFirst; po != nullptr; po = po->second.m_poNext)
+      apo->emplace(po->first.m_kpoId, po);
+    m_apoIndex = std::move(apo);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+ListOfAttributesEntry* ListOfAttributesMap::FindIndexed(const AttributeId& kraid) const {
+  auto it = m_apoIndex->find(kraid);
+  return it != m_apoIndex->end() ? it->second : nullptr;
+}
+
+void ListOfAttributesMap::erase(ListOfAttributesEntry* po) {
+  ListOfAttributesMember& ro = po->second;
+  (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : m_poFirst) = ro.m_poNext;
+  (ro.m_poNext != nullptr ? ro.m_poNext->second.m_poPrevious : m_poLast) = ro.m_poPrevious;
+  if (m_apoIndex != nullptr) m_apoIndex->erase(po->first.m_kpoId);
+  --m_uiSize;
+  po->~ListOfAttributesEntry();
+  m_poFree = new (static_cast<void*>(po)) FreeSlot{m_poFree};
+}
+
+void ListOfAttributesMap::clear() {
+  if (m_poChunks == nullptr) return;
+  // A member's destruction may reach this list again: it finds it empty.
+  ListOfAttributesEntry* po = m_poFirst;
+  Chunk* poChunks = m_poChunks;
+  m_poFirst = m_poLast = nullptr;
+  m_uiSize = 0;
+  m_poChunks = nullptr;
+  m_uiChunkUsed = m_uiCapacity = 0;
+  m_poFree = nullptr;
+  m_apoIndex.reset();
+  while (po != nullptr) {
+    ListOfAttributesEntry* poNext = po->second.m_poNext;
+    po->~ListOfAttributesEntry();
+    po = poNext;
+  }
+  while (poChunks != nullptr) {
+    Chunk* poNext = poChunks->m_poNext;
+    ::operator delete(poChunks);
+    poChunks = poNext;
+  }
+}
 
 ListOfAttributes::ListOfAttributes() : ListValue(AVTE_LISTOFATTRIBUTES, true) {}
 
-ListOfAttributes::~ListOfAttributes() { m_oAttributeList.clear(); }
+ListOfAttributes::~ListOfAttributes() = default;
 
 void ListOfAttributes::ProcessTransactorChange(Transactor* poTransactor) {
   AttributeValue::ProcessTransactorChange(poTransactor);
-  for (auto& rEntry : m_oAttributeList) rEntry.second->ProcessParentTransactorChange(poTransactor);
+  for (ListOfAttributesEntry* po = m_oAttributeList.first(); po != nullptr; po = po->second.m_poNext)
+    po->second->ProcessParentTransactorChange(poTransactor);
 }
 
 OdqUniquePtr<AttributeValue> ListOfAttributes::Clone() const {
@@ -53,9 +155,8 @@ OdqUniquePtr<AttributeValue> ListOfAttributes::Clone() const {
 OdqUniquePtr<AttributeValue> ListOfAttributes::ShallowClone() const {
   ListOfAttributes* po = new ListOfAttributes();
   po->StoreSpecified(IsSpecified());
-  po->m_oAttributeList.reserve(m_oAttributeList.size());
-  for (const ListOfAttributesEntry* kpo = m_poFirst; kpo != nullptr; kpo = kpo->second.m_poNext)
-    po->Append(kpo->second.m_shpMember);
+  for (const ListOfAttributesEntry* kpo = m_oAttributeList.first(); kpo != nullptr; kpo = kpo->second.m_poNext)
+    po->m_oAttributeList.append(kpo->second.m_shpMember);
   return OdqUniquePtr<AttributeValue>(po);
 }
 
@@ -75,7 +176,8 @@ ListOfAttributes& ListOfAttributes::operator=(const ListOfAttributes& kroOther) 
   ChangeBracket oChange(*this);
   ListValue::operator=(kroOther);
   CopyAttributes(kroOther);
-  for (auto& rEntry : m_oAttributeList) rEntry.second->ProcessParentTransactorChange(GetTransactor());
+  for (ListOfAttributesEntry* po = m_oAttributeList.first(); po != nullptr; po = po->second.m_poNext)
+    po->second->ProcessParentTransactorChange(GetTransactor());
   return *this;
 }
 
@@ -112,8 +214,8 @@ const Attribute& ListOfAttributes::GetAttribute(const ListValueIterator& kroIter
 }
 
 Attribute* ListOfAttributes::FindAttribute(const AttributeId& kraid) {
-  auto it = m_oAttributeList.find(kraid);
-  return it != m_oAttributeList.end() ? it->second.get() : nullptr;
+  ListOfAttributesEntry* po = m_oAttributeList.find(kraid);
+  return po != nullptr ? po->second.get() : nullptr;
 }
 
 const Attribute* ListOfAttributes::FindAttribute(const AttributeId& kraid) const {
@@ -126,7 +228,7 @@ const Attribute* ListOfAttributes::FindAttributeByIndex(unsigned int uiWhichOne)
 
 Attribute* ListOfAttributes::FindAttributeByIndex(unsigned int uiWhichOne) {
   if (uiWhichOne >= m_oAttributeList.size()) return nullptr;
-  ListOfAttributesEntry* po = m_poFirst;
+  ListOfAttributesEntry* po = m_oAttributeList.first();
   for (; uiWhichOne > 0; --uiWhichOne) po = po->second.m_poNext;
   return po->second.get();
 }
@@ -151,39 +253,15 @@ Attribute& ListOfAttributes::AddAttribute(const OdqSharedPtr<Attribute>& krshpoA
   const AttributeId& kraid = krshpoAttribute->GetAttributeId();
   if (kraid.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM)
     X_THROW(ExceptionInappropriateAttributeId, u"Attributes with a ListOfValuesItemId AttributeId are not allowed in this list!");
-  if (m_oAttributeList.find(kraid) != m_oAttributeList.end())
+  if (m_oAttributeList.find(kraid) != nullptr)
     X_THROW(ExceptionDuplicateAttributeId,
             u"An entry already exists in this index with the key=%s! Insertion failed! Perhaps you should be using a "
             u"Set...() method.\r\n",
             kraid.GetDumpDisplayString(true).GetLpcwstr());
   ChangeBracket oChange(*this);
-  Append(krshpoAttribute);
+  m_oAttributeList.append(krshpoAttribute);
   krshpoAttribute->ProcessParentTransactorChange(GetTransactor());
   return *krshpoAttribute;
-}
-
-void ListOfAttributes::Append(const OdqSharedPtr<Attribute>& krshpoAttribute) {
-  // Key and member built in the node: no holder is copied on the way.
-  ListOfAttributesEntry& roEntry =
-      *m_oAttributeList
-           .emplace(std::piecewise_construct, std::forward_as_tuple(krshpoAttribute->GetAttributeIdSharedPtr()),
-                    std::forward_as_tuple(krshpoAttribute))
-           .first;
-  roEntry.second.m_poPrevious = m_poLast;
-  (m_poLast != nullptr ? m_poLast->second.m_poNext : m_poFirst) = &roEntry;
-  m_poLast = &roEntry;
-}
-
-void ListOfAttributes::Erase(ListOfAttributesMap::iterator it) {
-  const ListOfAttributesMember& kro = it->second;
-  (kro.m_poPrevious != nullptr ? kro.m_poPrevious->second.m_poNext : m_poFirst) = kro.m_poNext;
-  (kro.m_poNext != nullptr ? kro.m_poNext->second.m_poPrevious : m_poLast) = kro.m_poPrevious;
-  m_oAttributeList.erase(it);
-}
-
-void ListOfAttributes::EraseAll() {
-  m_oAttributeList.clear();
-  m_poFirst = m_poLast = nullptr;
 }
 
 Attribute& ListOfAttributes::AddAttribute(const Attribute& kroAttribute) {
@@ -211,13 +289,13 @@ bool ListOfAttributes::SetAttribute(const AttributeId& kraid, OdqUniquePtr<Attri
 void ListOfAttributes::DeleteAttributeInstance(const Attribute* pattrToDelete) {
   X_VERIFY((0 != pattrToDelete), u"This method does not accept a NULL pointer!");
   if (pattrToDelete == nullptr) return;
-  auto posFoundAttributeEntry = m_oAttributeList.find(pattrToDelete->GetAttributeId());
-  X_VERIFY((m_oAttributeList.end() != posFoundAttributeEntry),
+  ListOfAttributesEntry* posFoundAttributeEntry = m_oAttributeList.find(pattrToDelete->GetAttributeId());
+  X_VERIFY((nullptr != posFoundAttributeEntry),
            u"Currently asserting that it's an error to call this method with an AttributeId (%s in this case) that's "
            u"not part of the list. If confirming existence before calling this complicates your algorithm we can "
            u"relax this assumption.",
            pattrToDelete->GetAttributeId().GetDumpDisplayString(true).GetLpcwstr());
-  if (posFoundAttributeEntry == m_oAttributeList.end()) return;
+  if (posFoundAttributeEntry == nullptr) return;
   X_VERIFY((pattrToDelete == posFoundAttributeEntry->second.get()),
            u"Found an Attribute with a matching AttributeId (%s), but it's a different instance (0x%p) than was "
            u"specified (0x%p)!",
@@ -225,16 +303,16 @@ void ListOfAttributes::DeleteAttributeInstance(const Attribute* pattrToDelete) {
            static_cast<const void*>(posFoundAttributeEntry->second.get()), static_cast<const void*>(pattrToDelete));
   if (pattrToDelete != posFoundAttributeEntry->second.get()) return;
   ChangeBracket oChange(*this);
-  Erase(posFoundAttributeEntry);
+  m_oAttributeList.erase(posFoundAttributeEntry);
 }
 
 void ListOfAttributes::DeleteAllAttributes() {
   ChangeBracket oChange(*this);
-  EraseAll();
+  m_oAttributeList.clear();
 }
 
 OdqUniquePtr<ListValueIterator> ListOfAttributes::GetIterator() const {
-  return OdqUniquePtr<ListValueIterator>(new ListOfAttributesIterator(m_poFirst));
+  return OdqUniquePtr<ListValueIterator>(new ListOfAttributesIterator(m_oAttributeList.first()));
 }
 
 void ListOfAttributes::Increment(ListValueIterator& roIterator) const {
@@ -254,13 +332,13 @@ void ListOfAttributes::DeleteAttributeAtIterator(ListValueIterator& roIterator) 
   // Inside one change like every other removal.
   ChangeBracket oChange(*this);
   roListOfAttributesIterator.m_poEntry = poEntry->second.m_poNext;
-  Erase(m_oAttributeList.find(poEntry->first));
+  m_oAttributeList.erase(poEntry);
 }
 
 void ListOfAttributes::CopyAttributes(const ListOfAttributes& kroOther) {
   ChangeBracket oChange(*this);
-  EraseAll();
-  for (const ListOfAttributesEntry* kpo = kroOther.m_poFirst; kpo != nullptr; kpo = kpo->second.m_poNext)
+  m_oAttributeList.clear();
+  for (const ListOfAttributesEntry* kpo = kroOther.m_oAttributeList.first(); kpo != nullptr; kpo = kpo->second.m_poNext)
     AddAttribute(*kpo->second);
   SetIsSpecified(kroOther.IsSpecified());
 }
@@ -268,7 +346,8 @@ void ListOfAttributes::CopyAttributes(const ListOfAttributes& kroOther) {
 bool ListOfAttributes::MembersMatch(const ListOfAttributes& kroOther, const AttributeIdVector& krvWorkingIgnored,
                                     const AttributeIdVector& krvGivenIgnored, bool fFlag,
                                     AttributeIdVector& rvCompared) const {
-  for (const auto& krEntry : m_oAttributeList) {
+  for (const ListOfAttributesEntry* kpo = m_oAttributeList.first(); kpo != nullptr; kpo = kpo->second.m_poNext) {
+    const ListOfAttributesEntry& krEntry = *kpo;
     const AttributeId& kraid = *krEntry.first;
     if (IsIgnored(kraid, krvWorkingIgnored)) continue;
     rvCompared.push_back(krEntry.first.m_shpId);

@@ -65,12 +65,6 @@ class HUBMODEL_API ListOfAttributes : public ListValue {
   bool MembersMatch(const ListOfAttributes& kroOther, const AttributeIdVector& krvWorkingIgnored,
                     const AttributeIdVector& krvGivenIgnored, bool fFlag, AttributeIdVector& rvCompared) const;
   [[noreturn]] void ThrowOutOfRange(unsigned int uiWhichOne) const;
-  void Append(const OdqSharedPtr<Attribute>& krshpoAttribute);
-  void Erase(ListOfAttributesMap::iterator it);
-  void EraseAll();
 
   ListOfAttributesMap m_oAttributeList;
-  // The chain of the map's entries in the order of addition.
-  ListOfAttributesEntry* m_poFirst = nullptr;
-  ListOfAttributesEntry* m_poLast = nullptr;
 };

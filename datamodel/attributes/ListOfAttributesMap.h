@@ -1,13 +1,20 @@
 #pragma once
 // The member map of a ListOfAttributes: each member's own id object to the
-// member, hashed by the id's checksum value and matched with IsEqual (exact,
-// no wildcards). Look-ups take a plain AttributeId without wrapping it. Key
-// and member keep a direct pointer beside their shared holder, so a look-up
-// reaches both without going through the holders' count blocks. The entries
-// are also chained in the order they were added, which the list walks.
+// member, matched with IsEqual (exact, no wildcards). Look-ups take a plain
+// AttributeId without wrapping it. Key and member keep a direct pointer beside
+// their shared holder, so a look-up reaches both without going through the
+// holders' count blocks. The entries are chained in the order they were
+// added, which the list walks.
+//
+// Entries live in chunks the map owns and never move while they live, so an
+// iterator's entry stays valid through additions and other removals; a
+// removed entry's slot is taken by a later addition. Most collections hold a
+// handful of members: up to kIndexFrom of them a look-up walks the chain,
+// comparing feature numbers; a larger map also keeps a hash index.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
-#include <utility>
 
 #include "AttributeId.h"
 #include "FeatureId.h"
@@ -23,14 +30,12 @@ struct ListOfAttributesKey {
   const AttributeId* m_kpoId;
 };
 
-struct ListOfAttributesMember;
-typedef std::pair<const ListOfAttributesKey, ListOfAttributesMember> ListOfAttributesEntry;
+struct ListOfAttributesEntry;
 
-// A copy is not chained: the list that takes it links it.
 struct HUBMODEL_API ListOfAttributesMember {
   explicit ListOfAttributesMember(const OdqSharedPtr<Attribute>& krshpMember);
-  ListOfAttributesMember(const ListOfAttributesMember& kroOther);
-  ListOfAttributesMember& operator=(const ListOfAttributesMember& kroOther);
+  ListOfAttributesMember(const ListOfAttributesMember&) = delete;
+  ListOfAttributesMember& operator=(const ListOfAttributesMember&) = delete;
   ~ListOfAttributesMember();
   Attribute* get() const { return m_poMember; }
   Attribute* operator->() const { return m_poMember; }
@@ -39,6 +44,13 @@ struct HUBMODEL_API ListOfAttributesMember {
   Attribute* m_poMember;
   ListOfAttributesEntry* m_poPrevious = nullptr;
   ListOfAttributesEntry* m_poNext = nullptr;
+};
+
+// Named like the pair of a standard map's node, which it replaced.
+struct ListOfAttributesEntry {
+  explicit ListOfAttributesEntry(const OdqSharedPtr<Attribute>& krshpMember);
+  const ListOfAttributesKey first;
+  ListOfAttributesMember second;
 };
 
 // Most members are features: their checksum and equality are read
@@ -51,13 +63,13 @@ struct ListOfAttributesKeyHash {
     return kraid.GetValueForChecksum();
   }
   size_t operator()(const AttributeId& kraid) const { return Of(kraid); }
-  size_t operator()(const ListOfAttributesKey& kroKey) const { return Of(*kroKey.m_kpoId); }
+  size_t operator()(const AttributeId* kpaid) const { return Of(*kpaid); }
 };
 
 struct ListOfAttributesKeyEqual {
   using is_transparent = void;
   static const AttributeId& Id(const AttributeId& kraid) { return kraid; }
-  static const AttributeId& Id(const ListOfAttributesKey& kroKey) { return *kroKey.m_kpoId; }
+  static const AttributeId& Id(const AttributeId* kpaid) { return *kpaid; }
   static bool Same(const AttributeId& kra, const AttributeId& krb) {
     if (kra.GetAttributeIdType() == AttributeId::AIDTE_FEATURE && krb.GetAttributeIdType() == AttributeId::AIDTE_FEATURE)
       return static_cast<const FeatureId&>(kra).FeatureId::GetFeatureEnum() ==
@@ -70,5 +82,55 @@ struct ListOfAttributesKeyEqual {
   }
 };
 
-typedef std::unordered_map<ListOfAttributesKey, ListOfAttributesMember, ListOfAttributesKeyHash, ListOfAttributesKeyEqual>
-    ListOfAttributesMap;
+class HUBMODEL_API ListOfAttributesMap {
+ public:
+  // From this many members on, look-ups go through the hash index.
+  static constexpr size_t kIndexFrom = 16;
+
+  ListOfAttributesMap() = default;
+  ~ListOfAttributesMap() { clear(); }
+  ListOfAttributesMap(const ListOfAttributesMap&) = delete;
+  ListOfAttributesMap& operator=(const ListOfAttributesMap&) = delete;
+
+  size_t size() const { return m_uiSize; }
+  bool empty() const { return m_uiSize == 0; }
+  ListOfAttributesEntry* first() const { return m_poFirst; }
+  // Null when no member has an equal id.
+  ListOfAttributesEntry* find(const AttributeId& kraid) const {
+    if (m_apoIndex == nullptr) {
+      for (ListOfAttributesEntry* po = m_poFirst; po != nullptr; po = po->second.m_poNext)
+        if (ListOfAttributesKeyEqual::Same(kraid, *po->first.m_kpoId)) return po;
+      return nullptr;
+    }
+    return FindIndexed(kraid);
+  }
+  // Chains a new entry last; the caller has checked that the id is new.
+  ListOfAttributesEntry& append(const OdqSharedPtr<Attribute>& krshpMember);
+  // Unchains the entry, then destroys it.
+  void erase(ListOfAttributesEntry* poEntry);
+  // Empties the map first, then destroys the entries, in chain order.
+  void clear();
+
+ private:
+  struct Chunk;
+  struct FreeSlot {
+    FreeSlot* m_poNext;
+  };
+  typedef std::unordered_map<const AttributeId*, ListOfAttributesEntry*, ListOfAttributesKeyHash,
+                             ListOfAttributesKeyEqual>
+      Index;
+
+  ListOfAttributesEntry* FindIndexed(const AttributeId& kraid) const;
+  void* TakeSlot();
+  void BuildIndex();
+
+  ListOfAttributesEntry* m_poFirst = nullptr;
+  ListOfAttributesEntry* m_poLast = nullptr;
+  size_t m_uiSize = 0;
+  // The newest chunk heads the list; only it has unused slots at its end.
+  Chunk* m_poChunks = nullptr;
+  uint32_t m_uiChunkUsed = 0;
+  uint32_t m_uiCapacity = 0;
+  FreeSlot* m_poFree = nullptr;
+  std::unique_ptr<Index> m_apoIndex;
+};
