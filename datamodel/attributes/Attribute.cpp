@@ -76,6 +76,16 @@ void Attribute::SetValue(OdqUniquePtr<AttributeValue>&& rrapavValue) {
   if (m_apavValue) m_apavValue->ProcessTransactorChange(this);
 }
 
+void Attribute::ResetValue(OdqUniquePtr<AttributeValue>&& rrapavValue) {
+  if (GetParentTransactorPtr() != nullptr || !rrapavValue || rrapavValue.get() == m_apavValue.get()) {
+    SetValue(std::move(rrapavValue));
+    return;
+  }
+  UnlinkValue();
+  m_apavValue = std::move(rrapavValue);
+  UnlinkValue();
+}
+
 void Attribute::SetAttributeId(OdqUniquePtr<AttributeId>&& rrapaidId) {
   TransactorChange oChange(*this);
   m_shpaidId = OdqSharedPtr<AttributeId>(rrapaidId.release());

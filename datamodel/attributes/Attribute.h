@@ -38,6 +38,10 @@ class HUBMODEL_API Attribute : public Transactor {
   // is the same object) and links the new one to this attribute. No value
   // is reported and changes nothing.
   void SetValue(OdqUniquePtr<AttributeValue>&& rrapavValue);
+  // For an attribute outside any list, which takes a value as a new one
+  // does: holds the new value unlinked and destroys the old one; no change
+  // is opened. An attribute with a parent is given the value by SetValue.
+  void ResetValue(OdqUniquePtr<AttributeValue>&& rrapavValue);
   // Inside one change: holds the new identifier and relinks the value.
   void SetAttributeId(OdqUniquePtr<AttributeId>&& rrapaidId);
   // Gives the value away unlinked; the attribute is left without one.

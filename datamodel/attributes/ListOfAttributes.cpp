@@ -111,6 +111,28 @@ void ListOfAttributesMap::erase(ListOfAttributesEntry* po) {
   m_poFree = new (static_cast<void*>(po)) FreeSlot{m_poFree};
 }
 
+void ListOfAttributesMap::take(std::vector<OdqSharedPtr<Attribute>>& rvshpMembers) {
+  rvshpMembers.clear();
+  rvshpMembers.reserve(m_uiSize);
+  ListOfAttributesEntry* po = m_poFirst;
+  m_poFirst = m_poLast = nullptr;
+  m_uiSize = 0;
+  m_apoIndex.reset();
+  while (po != nullptr) {
+    ListOfAttributesEntry* poNext = po->second.m_poNext;
+    rvshpMembers.push_back(std::move(po->second.m_shpMember));
+    po->~ListOfAttributesEntry();
+    po = poNext;
+  }
+  // Every slot is free again: the newest chunk's from its start, the older
+  // chunks' through the free chain.
+  m_poFree = nullptr;
+  if (m_poChunks == nullptr) return;
+  m_uiChunkUsed = 0;
+  for (Chunk* poChunk = m_poChunks->m_poNext; poChunk != nullptr; poChunk = poChunk->m_poNext)
+    for (uint32_t ui = poChunk->m_uiCapacity; ui-- > 0;) m_poFree = new (poChunk->Slot(ui)) FreeSlot{m_poFree};
+}
+
 void ListOfAttributesMap::clear() {
   if (m_poChunks == nullptr) return;
   // A member's destruction may reach this list again: it finds it empty.
@@ -309,6 +331,11 @@ void ListOfAttributes::DeleteAttributeInstance(const Attribute* pattrToDelete) {
 void ListOfAttributes::DeleteAllAttributes() {
   ChangeBracket oChange(*this);
   m_oAttributeList.clear();
+}
+
+void ListOfAttributes::TakeAllAttributes(std::vector<OdqSharedPtr<Attribute>>& rvshpoMembers) {
+  ChangeBracket oChange(*this);
+  m_oAttributeList.take(rvshpoMembers);
 }
 
 OdqUniquePtr<ListValueIterator> ListOfAttributes::GetIterator() const {

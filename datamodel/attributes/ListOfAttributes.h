@@ -4,6 +4,8 @@
 // member has a list-item id. Members are shared with shallow clones; each
 // member added through the list is parented to the list's transactor.
 // Members are walked in the order they were added; copies keep it.
+#include <vector>
+
 #include "ListOfAttributesMap.h"
 #include "ListValue.h"
 
@@ -41,6 +43,10 @@ class HUBMODEL_API ListOfAttributes : public ListValue {
   Attribute& AddAttribute(const OdqSharedPtr<Attribute>& krshpoAttribute);
   void DeleteAttributeInstance(const Attribute* kpoAttribute) override;
   void DeleteAllAttributes() override;
+  // The same change as DeleteAllAttributes, the members handed to the caller
+  // in order instead of released (they stay linked to the list's owner); the
+  // list keeps its storage for new ones.
+  void TakeAllAttributes(std::vector<OdqSharedPtr<Attribute>>& rvshpoMembers);
   OdqUniquePtr<ListValueIterator> GetIterator() const override;
   void Increment(ListValueIterator& roIterator) const override;
   bool IsValid(const ListValueIterator& kroIterator) const override;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "AttributeId.h"
 #include "FeatureId.h"
@@ -110,6 +111,9 @@ class HUBMODEL_API ListOfAttributesMap {
   void erase(ListOfAttributesEntry* poEntry);
   // Empties the map first, then destroys the entries, in chain order.
   void clear();
+  // Moves the members out in chain order and empties the map, which keeps
+  // its chunks for the entries to come.
+  void take(std::vector<OdqSharedPtr<Attribute>>& rvshpMembers);
 
  private:
   struct Chunk;

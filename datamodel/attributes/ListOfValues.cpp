@@ -183,6 +183,17 @@ Attribute& ListOfValues::AddAttribute(OdqUniquePtr<Attribute>&& rrapoAttribute) 
   return AppendItem(OdqSharedPtr<Attribute>(apoTaken.release()));
 }
 
+Attribute& ListOfValues::AddAttribute(const OdqSharedPtr<Attribute>& krshpoAttribute) {
+  if (!krshpoAttribute) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszNullAutoPtr);
+  if (krshpoAttribute->GetAttributeId().GetAttributeIdType() != AttributeId::AIDTE_LISTOFVALUESITEM)
+    X_THROW(ExceptionInappropriateAttributeId,
+            u"Only Attributes with a ListOfValuesItemId AttributeId are allowed in this list. The specified Attribute "
+            u"has '%s'.",
+            krshpoAttribute->GetAttributeId().GetDumpDisplayString(true).GetLpcwstr());
+  ChangeBracket oChange(*this);
+  return AppendItem(OdqSharedPtr<Attribute>(krshpoAttribute));
+}
+
 Attribute& ListOfValues::AddAttributeValue(OdqUniquePtr<AttributeValue>&& rrapavValue) {
   if (!rrapavValue) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszNullAutoPtr);
   ChangeBracket oChange(*this);
@@ -294,6 +305,12 @@ void ListOfValues::DeleteAttributeAtIterator(ListValueIterator& roIterator) {
 void ListOfValues::DeleteAllAttributes() {
   ChangeBracket oChange(*this);
   m_oAttributeList.clear();
+}
+
+void ListOfValues::TakeAllAttributes(std::vector<OdqSharedPtr<Attribute>>& rvshpoItems) {
+  ChangeBracket oChange(*this);
+  rvshpoItems.clear();
+  rvshpoItems.swap(m_oAttributeList);
 }
 
 void ListOfValues::SwapItems(unsigned int uiItem1Index, unsigned int uiItem2Index) {

@@ -51,9 +51,14 @@ class HUBMODEL_API ListOfValues : public ListValue {
   const Attribute& GetAttributeByIndex(unsigned int uiWhichOne) const override;
   Attribute& AddAttribute(const Attribute& kroAttribute) override;
   Attribute& AddAttribute(OdqUniquePtr<Attribute>&& rrapoAttribute) override;
+  // Holds the item itself, as the other forms do; its id is renumbered.
+  Attribute& AddAttribute(const OdqSharedPtr<Attribute>& krshpoAttribute);
   void DeleteAttributeInstance(const Attribute* kpoAttribute) override;
   // The item syntax and the specified flag stay.
   void DeleteAllAttributes() override;
+  // The same change as DeleteAllAttributes, the items handed to the caller
+  // in order instead of released; they stay linked to the list's owner.
+  void TakeAllAttributes(std::vector<OdqSharedPtr<Attribute>>& rvshpoItems);
   OdqUniquePtr<ListValueIterator> GetIterator() const override;
   void Increment(ListValueIterator& roIterator) const override;
   bool IsValid(const ListValueIterator& kroIterator) const override;

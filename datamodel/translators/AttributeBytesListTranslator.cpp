@@ -360,6 +360,7 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroL
   OdqUniquePtr<ImportState> apoState;
   SingleSettingsImportState* poState = CreateSingleSettingsImportState(apoState);
   if (poState == nullptr) return;
+  poState->m_fReusesReplacedObjects = true;
   PrepareDestinationForImport(eSource, eAction, *poState);
   ImportAttributeBytesList(eSource, eAction, *poState, *poState->m_apoStartingIdentifier, kroList, true,
                            poState->m_fParentsUnspecified, poState->m_fParentsUnspecified, false,
@@ -441,7 +442,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   ListValue* poChildList = GetOrCreateChildAttributeList(
       roDestination, uiDestinationCount, *shpoId,
       fListOfAttributes ? AttributeValue::AVTE_LISTOFATTRIBUTES : AttributeValue::AVTE_LISTOFVALUES, eAction,
-      fIncomingHasExactlyOne, fFound, apoNewList, true);
+      fIncomingHasExactlyOne, fFound, apoNewList, true, &roState);
   const bool fTracked = PrepareToImportListOfFeatures(roState, oChild, *poChildList);
   if (fFound) {
     if (!fListOfAttributes && eAction == E_ACTION_REPLACE)

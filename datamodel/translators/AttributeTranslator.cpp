@@ -10,6 +10,7 @@
 #include "FeaturePolicies.h"
 #include "FeatureId.h"
 #include "ListOfAttributes.h"
+#include "ListOfAttributesMap.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
 #include "ListValueIterator.h"
@@ -23,6 +24,7 @@
 #include "DataModelFeatureServices.h"
 #include "FeatureChangeId.h"
 #include "SupportedFeatureNotificationManager.h"
+#include "Transactor.h"
 
 AttributeTranslator::AttributeTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter)
     : m_apoAttributeFilter(std::move(apoAttributeFilter)) {
@@ -201,6 +203,61 @@ const FeatureId* FeatureAddedToTrackedList(const SettingIdentifier& kroParentId,
   return &static_cast<const FeatureId&>(roOptionValue.GetValue());
 }
 
+// Whether an object taken out of the destination may become one of the
+// import's new objects: no other holder shares it and no transaction
+// manager knows it.
+bool Reusable(const OdqSharedPtr<Attribute>& krshpo) {
+  return krshpo && krshpo.use_count() == 1 && krshpo->GetTransactionManagerPtr() == nullptr;
+}
+
+// Lets go of the object in the slot; the slot holds nothing after.
+void Release(OdqSharedPtr<Attribute>& rshpo) { OdqSharedPtr<Attribute> shpoGone(std::move(rshpo)); }
+
+// Instead of deleting the items: they are kept, detached, for the items
+// built again there. Only lists of attributes are built again in place, so
+// items of other kinds go at once, as the deletion would have them go.
+void KeepItemsForReuse(SingleSettingsImportState& roState, ListOfValues& roList) {
+  std::vector<OdqSharedPtr<Attribute>>& rvshpo = roState.m_oReplacedObjects[&roList];
+  roList.TakeAllAttributes(rvshpo);
+  for (OdqSharedPtr<Attribute>& rshpo : rvshpo) {
+    // The item's id is renumbered in place when it is added again.
+    const AttributeValue* kpoValue = rshpo->GetAttributeValuePtr();
+    if (Reusable(rshpo) && rshpo->GetAttributeIdSharedPtr().use_count() == 1 && kpoValue != nullptr &&
+        kpoValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
+      rshpo->ProcessParentTransactorChange(nullptr);
+    else
+      Release(rshpo);
+  }
+}
+
+// The kept object for the place in the parent list, or null: a list of
+// values is built again item by item from its start, a list of attributes
+// member by member in any order.
+OdqSharedPtr<Attribute>* FindReplaced(SingleSettingsImportState& roState, const ListValue& kroParent,
+                                      const AttributeId& kroId) {
+  std::map<const ListValue*, std::vector<OdqSharedPtr<Attribute>>>& rmap = roState.m_oReplacedObjects;
+  if (rmap.empty()) return nullptr;
+  const auto it = rmap.find(&kroParent);
+  if (it == rmap.end()) return nullptr;
+  std::vector<OdqSharedPtr<Attribute>>& rvshpo = it->second;
+  if (kroParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
+    const size_t uiPosition = kroParent.GetSize();
+    return uiPosition < rvshpo.size() && rvshpo[uiPosition] ? &rvshpo[uiPosition] : nullptr;
+  }
+  for (OdqSharedPtr<Attribute>& rshpo : rvshpo)
+    if (rshpo && ListOfAttributesKeyEqual::Same(kroId, rshpo->GetAttributeId())) return &rshpo;
+  return nullptr;
+}
+
+// Adds a kept attribute, given its new value, to the parent list.
+Attribute& AddReplaced(ListValue& roParent, OdqSharedPtr<Attribute>& rshpoKept, OdqUniquePtr<AttributeValue> apoValue) {
+  const OdqSharedPtr<Attribute> shpo(std::move(rshpoKept));
+  shpo->ResetValue(std::move(apoValue));
+  if (roParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES)
+    return static_cast<ListOfValues&>(roParent).AddAttribute(shpo);
+  return static_cast<ListOfAttributes&>(roParent).AddAttribute(shpo);
+}
+
 }  // namespace
 
 bool AttributeTranslator::DestinationReportsChanges(const SingleSettingsImportState& kroState) {
@@ -212,7 +269,7 @@ bool AttributeTranslator::WithoutManager(const SingleSettingsImportState& kroSta
 ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
     ListValue& roParent, unsigned int uiNumChildrenOriginallyInParentList, const AttributeId& kroChildId,
     int32_t eListSyntax, ImportListOfValuesActionEnum eAction, bool fIncomingHasExactlyOneChild, bool& rfFound,
-    OdqUniquePtr<AttributeValue>& rapoNewList, bool fCreate) const {
+    OdqUniquePtr<AttributeValue>& rapoNewList, bool fCreate, SingleSettingsImportState* poReuseFrom) const {
   rfFound = false;
   ListValue* poResult = nullptr;
   auto TakeIfList = [&](Attribute* poChild) {
@@ -244,9 +301,24 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
     }
   }
   if (rfFound || !fCreate) return poResult;
-  if (eListSyntax == AttributeValue::AVTE_LISTOFATTRIBUTES)
-    rapoNewList.reset(new ListOfAttributes());
-  else
+  if (eListSyntax == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+    // The former list of this place, emptied and specified as a new one is;
+    // its members are kept for the members built again.
+    OdqSharedPtr<Attribute>* pshpoFormer =
+        poReuseFrom != nullptr ? FindReplaced(*poReuseFrom, roParent, kroChildId) : nullptr;
+    AttributeValue* poFormerValue = pshpoFormer != nullptr ? (*pshpoFormer)->GetAttributeValuePtr() : nullptr;
+    if (poFormerValue != nullptr && poFormerValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+      rapoNewList = (*pshpoFormer)->ReleaseValue();
+      std::vector<OdqSharedPtr<Attribute>> vshpoMembers;
+      static_cast<ListOfAttributes&>(*rapoNewList).TakeAllAttributes(vshpoMembers);
+      for (OdqSharedPtr<Attribute>& rshpo : vshpoMembers)
+        if (!Reusable(rshpo)) Release(rshpo);
+      rapoNewList->SetIsSpecified(true);
+      poReuseFrom->m_oReplacedObjects[&rapoNewList->GetListValue()] = std::move(vshpoMembers);
+    } else {
+      rapoNewList.reset(new ListOfAttributes());
+    }
+  } else
     rapoNewList.reset(new ListOfValues());
   return &rapoNewList->GetListValue();
 }
@@ -345,7 +417,11 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
   Attribute* poExisting = roParent.FindAttribute(*krshpoNewId);
   bool fChanged = false;
   if (poExisting == nullptr) {
-    poExisting = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoNewId, std::move(apoNewValue))));
+    OdqSharedPtr<Attribute>* pshpoKept = FindReplaced(roState, roParent, *krshpoNewId);
+    if (pshpoKept != nullptr)
+      poExisting = &AddReplaced(roParent, *pshpoKept, std::move(apoNewValue));
+    else
+      poExisting = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoNewId, std::move(apoNewValue))));
     fChanged = true;
   } else {
     OdqUniquePtr<AttributeValue> apoCopy = poExisting->GetAttributeValue().Clone();
@@ -473,7 +549,12 @@ void AttributeTranslator::PrepareToReplaceListOfValues(SingleSettingsImportState
                                                        bool fTrackedListOfFeatures) const {
   const unsigned int n = roList.GetSize();
   if (n == 0) return;
-  roList.DeleteAllAttributes();
+  const Transactor* kpoOwner = roList.GetTransactor();
+  if (roState.m_fReusesReplacedObjects && roList.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES &&
+      (kpoOwner == nullptr || kpoOwner->GetTransactionManagerPtr() == nullptr))
+    KeepItemsForReuse(roState, static_cast<ListOfValues&>(roList));
+  else
+    roList.DeleteAllAttributes();
   if (fTrackedListOfFeatures) roState.m_roSettings.GetFeatureListCaches().RemoveEntry(kroListId);
   if (DestinationReportsChanges(roState)) {
     RecordChanged(roState, kroListId);
@@ -540,7 +621,16 @@ void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState,
     if (!fIntoListOfValues && NoManager(roState)) roState.m_shpoChangedSettings->InsertSetting(kroListId);
     roState.m_shpoNewlySpecifiedParents->InsertSetting(kroListId);
   }
-  roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoListId, std::move(apoNewList))));
+  OdqSharedPtr<Attribute>* pshpoKept = nullptr;
+  if (!roState.m_oReplacedObjects.empty()) {
+    // What the former list held that the import did not build again goes now.
+    if (apoNewList->IsList()) roState.m_oReplacedObjects.erase(&apoNewList->GetListValue());
+    pshpoKept = FindReplaced(roState, roParent, *krshpoListId);
+  }
+  if (pshpoKept != nullptr)
+    AddReplaced(roParent, *pshpoKept, std::move(apoNewList));
+  else
+    roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoListId, std::move(apoNewList))));
   if (fIntoListOfValues && Reports(roState) && NoManager(roState))
     roState.m_shpoChangedSettings->InsertSetting(kroParentId);
 }

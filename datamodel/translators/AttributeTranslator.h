@@ -64,12 +64,14 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
  protected:
   // Landing: the destination list that receives an incoming nested list,
   // found (rfFound) or, when fCreate, made empty in rapoNewList for the
-  // caller to add after landing its contents; null when neither.
+  // caller to add after landing its contents; null when neither. Given the
+  // state, an empty list of attributes is the one a replacement took out of
+  // the same place, when the state kept it.
   ListValue* GetOrCreateChildAttributeList(ListValue& roParent, unsigned int uiNumChildrenOriginallyInParentList,
                                            const AttributeId& kroChildId, int32_t eListSyntax,
                                            ImportListOfValuesActionEnum eAction, bool fIncomingHasExactlyOneChild,
                                            bool& rfFound, OdqUniquePtr<AttributeValue>& rapoNewList,
-                                           bool fCreate) const;
+                                           bool fCreate, SingleSettingsImportState* poReuseFrom = nullptr) const;
   // Lands one leaf into the parent list by the action; takes both the id and
   // the value. True when an item was appended to a list of values.
   bool ImportNewAttribute(ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,

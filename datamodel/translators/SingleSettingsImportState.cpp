@@ -1,5 +1,6 @@
 #include "SingleSettingsImportState.h"
 
+#include "Attribute.h"
 #include "AttributeFilter.h"
 #include "AttributeTranslator.h"
 #include "Settings.h"

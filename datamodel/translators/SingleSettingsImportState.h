@@ -84,4 +84,13 @@ class HUBMODEL_API SingleSettingsImportState : public ImportState {
   OdqUniquePtr<SettingIdentifier> m_apoStartingIdentifier;
   bool m_fParentsUnspecified;
   ListValue& m_roDestinationList;
+  // Set by a translator whose landing builds into replaced objects: then a
+  // replacement keeps what it takes out of a list of values for the items
+  // built again there (by list of values, its former items by position; by
+  // list taken up again, its former members), instead of destroying it at
+  // once. Only objects that no other holder shares and no transaction
+  // manager watches are kept; what the import does not build again goes
+  // when its list is landed, or with the state.
+  bool m_fReusesReplacedObjects = false;
+  std::map<const ListValue*, std::vector<OdqSharedPtr<Attribute>>> m_oReplacedObjects;
 };

@@ -172,6 +172,81 @@ TEST_F(AttributeBytesImportTest, MergingReportsOnlyTheNewItemAndAnUnchangedImpor
   EXPECT_TRUE(Seen().empty());
 }
 
+// A replacement may build a list of collections again in its former items'
+// objects, but only in objects no one else holds: a destination whose items
+// are also held by a shallow copy builds every item anew. Both destinations
+// must land the same settings and send the same reports, whatever the
+// incoming items bring against what the former ones held.
+TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeWhetherItsFormerItemsAreHeldElsewhere) {
+  using ordantest::kInsertSheet;
+  const SettingIdentifier oList(F(kInsertSheet));
+  // Each item's media-col members, as (feature, value) pairs.
+  typedef std::vector<std::vector<std::pair<int32_t, int>>> Items;
+  auto Incoming = [](const Items& kv) {
+    std::vector<AttributeBytes> vItems;
+    for (size_t i = 0; i < kv.size(); ++i) {
+      std::vector<AttributeBytes> vMembers;
+      for (const std::pair<int32_t, int>& kr : kv[i]) vMembers.push_back(Feature(kr.first, Int(kr.second)));
+      vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(kMediaCol, List(1, vMembers))})));
+    }
+    return Raw({Feature(kInsertSheet, List(0, vItems))});
+  };
+  const struct {
+    const char* kpszCase;
+    Items vItems;
+  } cases[] = {
+      {"the former shape", {{{43, 1}, {120, 2}}, {{43, 3}, {120, 4}}, {{43, 5}, {120, 6}}}},
+      {"the same again", {{{43, 1}, {120, 2}}, {{43, 3}, {120, 4}}, {{43, 5}, {120, 6}}}},
+      {"fewer items, other and fewer members", {{{121, 7}}}},
+      {"more items and members, in another order", {{{122, 8}, {43, 9}, {121, 10}}, {{120, 11}}, {}, {{43, 12}}}},
+      {"no item", {}},
+      {"items again after none", {{{43, 13}}, {{43, 14}, {120, 15}}}},
+  };
+  Settings oReusing(Context()), oShared(Context());
+  for (Settings* po : {&oReusing, &oShared})
+    for (int i = 0; i < 2; ++i)
+      for (int32_t n : {43, 140})
+        po->SetValue(SettingIdentifier(F(kInsertSheet), static_cast<unsigned>(i), F(kMediaCol), F(n)), IntValue(i + n));
+  Seen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kpszCase);
+    const AttributeBytesRawList oIncoming = Incoming(c.vItems);
+    Import(oReusing, oIncoming);
+    const std::vector<SeenChange> vReusing = Seen();
+    const std::vector<int32_t> vReusingEvents = std::move(m_oEventRecorder.vEvents);
+    m_oEventRecorder.vEvents.clear();
+    {
+      Attribute* poList = oShared.GetRootList().FindAttribute(ordantest::FI(kInsertSheet));
+      ASSERT_NE(poList, nullptr);
+      const OdqUniquePtr<AttributeValue> apoHolder = poList->GetAttributeValue().ShallowClone();
+      Import(oShared, oIncoming);
+    }
+    EXPECT_EQ(Seen(), vReusing);
+    EXPECT_EQ(m_oEventRecorder.vEvents, vReusingEvents);
+    m_oEventRecorder.vEvents.clear();
+    EXPECT_TRUE(oReusing.GetRootList().IsEqual(oShared.GetRootList()));
+    // What landed is what came, item by item.
+    Settings::SettingsStateEnum eState;
+    const OdqUniquePtr<AttributeValue> apoLanded = oReusing.GetValue(oList, eState);
+    ASSERT_TRUE(apoLanded && apoLanded->IsList());
+    const ListValue& kroLanded = apoLanded->GetListValue();
+    ASSERT_EQ(kroLanded.GetSize(), c.vItems.size());
+    for (unsigned int i = 0; i < c.vItems.size(); ++i) {
+      const Attribute* kpoMediaCol = kroLanded.GetAttributeByIndex(i).GetAttributeValue().GetListValue().FindAttribute(ordantest::FI(kMediaCol));
+      ASSERT_NE(kpoMediaCol, nullptr);
+      const ListValue& kroMembers = kpoMediaCol->GetAttributeValue().GetListValue();
+      std::vector<std::pair<int32_t, int>> vGot;
+      for (unsigned int j = 0; j < kroMembers.GetSize(); ++j) {
+        const Attribute& kro = kroMembers.GetAttributeByIndex(j);
+        vGot.emplace_back(static_cast<const FeatureId&>(kro.GetAttributeId()).GetFeatureEnum(),
+                          static_cast<const IntegerValue&>(kro.GetAttributeValue()).GetValue());
+      }
+      EXPECT_EQ(vGot, c.vItems[i]) << "item " << i;
+    }
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
 TEST_F(AttributeBytesImportTest, WhatTheDataLacksEndsUnspecifiedAndNothingIsRemoved) {
   const SettingIdentifier oCopies(F(kCopies)), oFileName(F(kFileName));
   Settings oSettings(Context());
