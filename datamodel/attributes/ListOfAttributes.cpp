@@ -67,45 +67,62 @@ ListOfAttributesEntry& ListOfAttributesMap::append(const OdqSharedPtr<Attribute>
     m_poFree = new (pvSlot) FreeSlot{m_poFree};
     throw;
   }
-  if (m_apoIndex != nullptr) {
-    try {
-      m_apoIndex->emplace(po->first.m_kpoId, po);
-    } catch (...) {
-      po->~ListOfAttributesEntry();
-      m_poFree = new (pvSlot) FreeSlot{m_poFree};
-      throw;
-    }
-  }
   po->second.m_poPrevious = m_poLast;
   (m_poLast != nullptr ? m_poLast->second.m_poNext : m_poFirst) = po;
   m_poLast = po;
   ++m_uiSize;
-  if (m_apoIndex == nullptr && m_uiSize >= kIndexFrom) BuildIndex();
+  if (m_aoIndex != nullptr ? m_uiSize * 2 > m_uiIndexMask + 1 : m_uiSize >= kIndexFrom)
+    BuildIndex();
+  else if (m_aoIndex != nullptr)
+    IndexPlace(po);
   return *po;
 }
 
 void ListOfAttributesMap::BuildIndex() {
+  uint32_t uiCapacity = 32;
+  while (uiCapacity < m_uiSize * 4) uiCapacity *= 2;
   // Without an index the look-ups still work: a failure here costs speed only.
+  m_aoIndex.reset();
   try {
-    std::unique_ptr<Index> apo(new Index());
-    apo->reserve(m_uiSize * 2);
-    for (ListOfAttributesEntry* po = m_poFirst; po != nullptr; po = po->second.m_poNext)
-      apo->emplace(po->first.m_kpoId, po);
-    m_apoIndex = std::move(apo);
+    m_aoIndex.reset(new IndexSlot[uiCapacity]());
   } catch (const std::bad_alloc&) {
+    return;
   }
+  m_uiIndexMask = uiCapacity - 1;
+  m_uiIndexShift = 32;
+  for (uint32_t ui = uiCapacity; ui > 1; ui /= 2) --m_uiIndexShift;
+  for (ListOfAttributesEntry* po = m_poFirst; po != nullptr; po = po->second.m_poNext) IndexPlace(po);
 }
 
-ListOfAttributesEntry* ListOfAttributesMap::FindIndexed(const AttributeId& kraid) const {
-  auto it = m_apoIndex->find(kraid);
-  return it != m_apoIndex->end() ? it->second : nullptr;
+void ListOfAttributesMap::IndexPlace(ListOfAttributesEntry* po) {
+  const AttributeId& kraid = *po->first.m_kpoId;
+  const uint32_t uiHash = static_cast<uint32_t>(ListOfAttributesKeyHash::Of(kraid));
+  uint32_t ui = Home(uiHash);
+  while (m_aoIndex[ui].m_poEntry != nullptr) ui = (ui + 1) & m_uiIndexMask;
+  m_aoIndex[ui] = IndexSlot{po, uiHash, kraid.GetAttributeIdType() == AttributeId::AIDTE_FEATURE};
+}
+
+void ListOfAttributesMap::IndexErase(const ListOfAttributesEntry* kpo) {
+  uint32_t ui = Home(static_cast<uint32_t>(ListOfAttributesKeyHash::Of(*kpo->first.m_kpoId)));
+  while (m_aoIndex[ui].m_poEntry != kpo) ui = (ui + 1) & m_uiIndexMask;
+  // Later slots of the run move back into the hole unless their home lies
+  // after it: every key stays reachable from its home without a gap.
+  for (uint32_t uiNext = ui;;) {
+    uiNext = (uiNext + 1) & m_uiIndexMask;
+    if (m_aoIndex[uiNext].m_poEntry == nullptr) break;
+    const uint32_t uiHome = Home(m_aoIndex[uiNext].m_uiHash);
+    if (((uiNext - uiHome) & m_uiIndexMask) < ((uiNext - ui) & m_uiIndexMask)) continue;
+    m_aoIndex[ui] = m_aoIndex[uiNext];
+    ui = uiNext;
+  }
+  m_aoIndex[ui].m_poEntry = nullptr;
 }
 
 void ListOfAttributesMap::erase(ListOfAttributesEntry* po) {
   ListOfAttributesMember& ro = po->second;
   (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : m_poFirst) = ro.m_poNext;
   (ro.m_poNext != nullptr ? ro.m_poNext->second.m_poPrevious : m_poLast) = ro.m_poPrevious;
-  if (m_apoIndex != nullptr) m_apoIndex->erase(po->first.m_kpoId);
+  if (m_aoIndex != nullptr) IndexErase(po);
   --m_uiSize;
   po->~ListOfAttributesEntry();
   m_poFree = new (static_cast<void*>(po)) FreeSlot{m_poFree};
@@ -117,7 +134,7 @@ void ListOfAttributesMap::take(std::vector<OdqSharedPtr<Attribute>>& rvshpMember
   ListOfAttributesEntry* po = m_poFirst;
   m_poFirst = m_poLast = nullptr;
   m_uiSize = 0;
-  m_apoIndex.reset();
+  m_aoIndex.reset();
   while (po != nullptr) {
     ListOfAttributesEntry* poNext = po->second.m_poNext;
     rvshpMembers.push_back(std::move(po->second.m_shpMember));
@@ -143,7 +160,7 @@ void ListOfAttributesMap::clear() {
   m_poChunks = nullptr;
   m_uiChunkUsed = m_uiCapacity = 0;
   m_poFree = nullptr;
-  m_apoIndex.reset();
+  m_aoIndex.reset();
   while (po != nullptr) {
     ListOfAttributesEntry* poNext = po->second.m_poNext;
     po->~ListOfAttributesEntry();

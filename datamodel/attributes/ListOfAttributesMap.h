@@ -10,11 +10,11 @@
 // iterator's entry stays valid through additions and other removals; a
 // removed entry's slot is taken by a later addition. Most collections hold a
 // handful of members: up to kIndexFrom of them a look-up walks the chain,
-// comparing feature numbers; a larger map also keeps a hash index.
+// comparing feature numbers; a larger map also keeps an open-addressing hash
+// index whose slots hold each key's hash, which for a feature is its number.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "AttributeId.h"
@@ -98,12 +98,21 @@ class HUBMODEL_API ListOfAttributesMap {
   ListOfAttributesEntry* first() const { return m_poFirst; }
   // Null when no member has an equal id.
   ListOfAttributesEntry* find(const AttributeId& kraid) const {
-    if (m_apoIndex == nullptr) {
+    if (m_aoIndex == nullptr) {
       for (ListOfAttributesEntry* po = m_poFirst; po != nullptr; po = po->second.m_poNext)
         if (ListOfAttributesKeyEqual::Same(kraid, *po->first.m_kpoId)) return po;
       return nullptr;
     }
-    return FindIndexed(kraid);
+    const bool fFeature = kraid.GetAttributeIdType() == AttributeId::AIDTE_FEATURE;
+    const uint32_t uiHash = static_cast<uint32_t>(ListOfAttributesKeyHash::Of(kraid));
+    for (uint32_t ui = Home(uiHash);; ui = (ui + 1) & m_uiIndexMask) {
+      const IndexSlot& kro = m_aoIndex[ui];
+      if (kro.m_poEntry == nullptr) return nullptr;
+      // Two features with one number are the same key.
+      if (kro.m_uiHash == uiHash &&
+          ((fFeature && kro.m_fFeature) || ListOfAttributesKeyEqual::Same(kraid, *kro.m_poEntry->first.m_kpoId)))
+        return kro.m_poEntry;
+    }
   }
   // Chains a new entry last; the caller has checked that the id is new.
   ListOfAttributesEntry& append(const OdqSharedPtr<Attribute>& krshpMember);
@@ -120,13 +129,19 @@ class HUBMODEL_API ListOfAttributesMap {
   struct FreeSlot {
     FreeSlot* m_poNext;
   };
-  typedef std::unordered_map<const AttributeId*, ListOfAttributesEntry*, ListOfAttributesKeyHash,
-                             ListOfAttributesKeyEqual>
-      Index;
+  // Null when the index slot is free.
+  struct IndexSlot {
+    ListOfAttributesEntry* m_poEntry;
+    uint32_t m_uiHash;
+    bool m_fFeature;
+  };
 
-  ListOfAttributesEntry* FindIndexed(const AttributeId& kraid) const;
+  uint32_t Home(uint32_t uiHash) const { return (uiHash * 2654435769u) >> m_uiIndexShift; }
   void* TakeSlot();
+  // Sized for twice the members and more; without memory there is no index.
   void BuildIndex();
+  void IndexPlace(ListOfAttributesEntry* poEntry);
+  void IndexErase(const ListOfAttributesEntry* kpoEntry);
 
   ListOfAttributesEntry* m_poFirst = nullptr;
   ListOfAttributesEntry* m_poLast = nullptr;
@@ -136,5 +151,8 @@ class HUBMODEL_API ListOfAttributesMap {
   uint32_t m_uiChunkUsed = 0;
   uint32_t m_uiCapacity = 0;
   FreeSlot* m_poFree = nullptr;
-  std::unique_ptr<Index> m_apoIndex;
+  // Linear probing over a power-of-two table, at most half full.
+  std::unique_ptr<IndexSlot[]> m_aoIndex;
+  uint32_t m_uiIndexMask = 0;
+  uint32_t m_uiIndexShift = 32;
 };
