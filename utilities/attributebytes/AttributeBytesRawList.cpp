@@ -2,6 +2,7 @@
 #include "AttributeBytesRawList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "AttributeBytes.h"
@@ -75,6 +76,15 @@ size_t PutSmallValue(const AttributeBytesValue& kroValue, BYTE* pb) {
     default:
       return 0;
   }
+}
+
+// A range insert of a few bytes costs more than the record: the buffer
+// grows by the record and the record is copied into it.
+void AppendFew(ByteBuffer& rbuf, const BYTE* kpb, size_t uiSize) {
+  const size_t uiOldSize = rbuf.size();
+  if (rbuf.capacity() - uiOldSize < uiSize) rbuf.reserve(std::max(2 * rbuf.capacity(), uiOldSize + uiSize));
+  rbuf.resize(uiOldSize + uiSize);
+  std::memcpy(rbuf.data() + uiOldSize, kpb, uiSize);
 }
 
 [[noreturn]] void ThrowRecordTooLong(size_t uiRecordSize, size_t uiOldSize) {
@@ -266,7 +276,7 @@ AttributeBytesRawList::OpenRecord AttributeBytesRawList::OpenListRecord(const At
   PutLong(pbList + 7, static_cast<LONG>(kdwRawListSignature));
   m_bufAttributeBytes.appendAllOrNothing([&](ByteBuffer& rbuf) {
     if (uiIdSize == 0) kroId.AppendTypeAndIdentifierState(rbuf);
-    rbuf.insert(rbuf.end(), abHead, pbList + kuiListHeadSize);
+    AppendFew(rbuf, abHead, static_cast<size_t>(pbList + kuiListHeadSize - abHead));
   });
   TakeBackIfTooLong(uiOldSize);
   return OpenRecord{uiOldSize, m_bufAttributeBytes.size()};
@@ -358,7 +368,7 @@ void AttributeBytesRawList::AppendRecordState(ByteBuffer& rbufBytes, const Attri
   if (uiValueSize != 0) {
     const size_t uiRecordSize = uiIdSize + uiValueSize;
     if (uiOldSize + uiRecordSize > kdwMaximumLength) ThrowRecordTooLong(uiRecordSize, uiOldSize);
-    rbufBytes.insert(rbufBytes.end(), abRecord, abRecord + uiRecordSize);
+    AppendFew(rbufBytes, abRecord, uiRecordSize);
     return;
   }
   // Written in place, and taken back when the list would outgrow its count.
