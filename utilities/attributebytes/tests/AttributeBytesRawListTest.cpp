@@ -310,6 +310,13 @@ TEST(AttributeBytesRawListTest, RecordsReadIntoOneRecordAreTheRecordsReadApart) 
       AttributeBytes(AttributeBytesFeatureId(21), AttributeBytesListValue(0, oShorter)),
       AttributeBytes(AttributeBytesFeatureId(22), AttributeBytesListValue(1, AttributeBytesRawList())),
       AttributeBytes(AttributeBytesFeatureId(23), AttributeBytesBooleanValue(true)),
+      AttributeBytes(AttributeBytesFeatureId(24), AttributeBytesBooleanValue(false, false)),
+      AttributeBytes(AttributeBytesListOfValuesItemId(3), AttributeBytesIntegerValue(0x01020304)),
+      AttributeBytes(AttributeBytesListOfValuesItemId(4), AttributeBytesIntegerValue(-1)),
+      AttributeBytes(AttributeBytesValueId(-7), AttributeBytesBooleanValue(true, false)),
+      AttributeBytes(AttributeBytesValueId(8), AttributeBytesBooleanValue(true)),
+      AttributeBytes(AttributeBytesValueId(9), AttributeBytesIntegerValue(9)),
+      AttributeBytes(AttributeBytesFeatureId(25), AttributeBytesIntegerValue(25)),
   };
   AttributeBytesRawList oRaw;
   AttributeBytesIndexedList oIndexed;
@@ -350,6 +357,20 @@ TEST(AttributeBytesRawListTest, ARecordThatCannotBeReadIntoARecordLeavesTheItera
   EXPECT_THROW(oList.ReadNextAttributeBytes(*po, oRecord), ExceptionNotEnoughBytesForDesiredDataType);
   ASSERT_TRUE(oList.IsValid(*po));
   EXPECT_THROW(oList.GetNextAttributeBytes(*po), ExceptionNotEnoughBytesForDesiredDataType);
+  // A record of the kinds the record holds, one byte short.
+  const std::pair<ByteBuffer, ByteBuffer> kaShort[] = {
+      {Bytes({0x02, 0x0A, 0, 0, 0, 0x03, 0x00, 0x07, 0, 0, 0}), Bytes({0x02, 0x0D, 0, 0, 0, 0x03, 0x00, 0x07, 0, 0})},
+      {Bytes({0x02, 0x0C, 0, 0, 0, 0x05, 0x00, 0x01}), Bytes({0x02, 0x0D, 0, 0, 0, 0x05, 0x00})},
+  };
+  for (const auto& krShort : kaShort) {
+    AttributeBytesRawList oShort;
+    oShort.ImportAttributeBytesRawListState(Concat({Bytes({0x41, 0x42, 0x52, 0x4C}), krShort.first, krShort.second}));
+    std::unique_ptr<AttributeBytesListIterator> poShort = oShort.GetIterator();
+    AttributeBytes oRead = oShort.GetNextAttributeBytes(*poShort);
+    EXPECT_THROW(oShort.ReadNextAttributeBytes(*poShort, oRead), ExceptionNotEnoughBytesForDesiredDataType);
+    ASSERT_TRUE(oShort.IsValid(*poShort));
+    EXPECT_THROW(oShort.ReadNextAttributeBytes(*poShort, oRead), ExceptionNotEnoughBytesForDesiredDataType);
+  }
   // Past the end of a list.
   const AttributeBytesRawList oWhole = TwoRecordList();
   std::unique_ptr<AttributeBytesListIterator> poWhole = oWhole.GetIterator();
