@@ -82,6 +82,26 @@ class StackAttributeBytesId {
 };
 }  // namespace
 
+// The identifiers of one list's attributes, made in turn in one identifier
+// that holds the list's and takes each attribute's components in place of
+// the one before: no identifier is made per attribute.
+struct AttributeBytesListTranslator::ChildIdentifier {
+  explicit ChildIdentifier(const SettingIdentifier& kroList)
+      : m_kroList(kroList), m_oChild(kroList), m_koListMark(m_oChild.GetMark()) {}
+  // The attribute's identifier, as the settings make it; good until the
+  // next call.
+  const SettingIdentifier& Of(const Settings& kroSettings, const AttributeId& kroId) {
+    m_oChild.BackToMark(m_koListMark);
+    if (kroSettings.PushContextForAttribute(m_oChild, kroId, false)) return m_oChild;
+    return m_oMadeApart.emplace(kroSettings.GetUpdatedContextForAttribute(m_kroList, kroId, false));
+  }
+
+  const SettingIdentifier& m_kroList;
+  SettingIdentifier m_oChild;
+  const SettingIdentifier::Mark m_koListMark;
+  std::optional<SettingIdentifier> m_oMadeApart;
+};
+
 AttributeBytesListTranslator::AttributeBytesListTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter,
                                                            Settings& roSettings)
     : AttributeTranslator(std::move(apoAttributeFilter)), m_roSettings(roSettings) {}
@@ -124,23 +144,23 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
                                                        const SettingIdentifier& kroParentSettingIdWithContext,
                                                        AttributeBytesRawList& roOutput,
                                                        bool& rfListContainsSpecifiedChildren) const {
+  ChildIdentifier oChild(kroParentSettingIdWithContext);
   for (OdqUniquePtr<ListValueIterator> apoIt = kroAttributes.GetIterator(); kroAttributes.IsValid(*apoIt);
        kroAttributes.Increment(*apoIt))
-    ExportAttributeInstance(kroAttributes.GetAttribute(*apoIt), kroFilter, kroParentSettingIdWithContext,
+    ExportAttributeInstance(kroAttributes.GetAttribute(*apoIt), kroFilter, kroParentSettingIdWithContext, oChild,
                             roOutput, rfListContainsSpecifiedChildren);
 }
 
 void AttributeBytesListTranslator::ExportAttributeInstance(
     const Attribute& kroAttribute, const AttributeFilter& kroFilter,
-    const SettingIdentifier& kroParentSettingIdWithContext, AttributeBytesRawList& roOutput,
-    bool& rfListContainsSpecifiedChildren) const {
+    const SettingIdentifier& kroParentSettingIdWithContext, ChildIdentifier& roChild,
+    AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   const bool fSpecified = kroValue.IsSpecified();
   const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
   const bool fNoFiltering = kroFilter.IsNoFiltering();
   if (!fSpecified && !fNoFiltering && ePolicy == AttributeFilter::E_ALLOW_ONLY_SPECIFIED) return;
-  const SettingIdentifier koChild =
-      GetUpdatedContextForAttribute(kroParentSettingIdWithContext, kroAttribute.GetAttributeId(), false);
+  const SettingIdentifier& koChild = roChild.Of(m_roSettings, kroAttribute.GetAttributeId());
   const bool fIsList = kroValue.IsList();
   // Secrets stay out of stored exports even when the filter is not asked.
   if (kroFilter.IsSecretKeptOut(koChild)) return;
@@ -380,6 +400,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
   bool fV = false;
   ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV, fU, fV);
   const unsigned int uiDestinationCount = roDestination.GetSize();
+  ChildIdentifier oChild(kroListId);
   const std::unique_ptr<AttributeBytesListIterator> apoIt = kroIncoming.GetIterator();
   if (kroIncoming.IsValid(*apoIt)) {
     // Whether the first record is the only one shows once it is read: a
@@ -388,8 +409,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
     AttributeBytes oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
     const bool fExactlyOne = !kroIncoming.IsValid(*apoIt);
     for (;;) {
-      ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
-                                   uiDestinationCount, roDestination);
+      ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oChild, oEntry, fU, fV, fTracking,
+                                   fExactlyOne, uiDestinationCount, roDestination);
       if (!kroIncoming.IsValid(*apoIt)) break;
       kroIncoming.ReadNextAttributeBytes(*apoIt, oEntry);
     }
@@ -403,8 +424,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
 
 void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
-    const SettingIdentifier& kroParentId, const AttributeBytes& kroEntry, bool fU, bool fV, bool fTracking,
-    bool fIncomingHasExactlyOne, unsigned int uiDestinationCount, ListValue& roDestination) {
+    const SettingIdentifier& kroParentId, ChildIdentifier& roChild, const AttributeBytes& kroEntry, bool fU,
+    bool fV, bool fTracking, bool fIncomingHasExactlyOne, unsigned int uiDestinationCount, ListValue& roDestination) {
   const AttributeBytesValue& kroValueToImport = kroEntry.GetAttributeBytesValue();
   const bool fSpecified = kroValueToImport.IsSpecified();
   const AttributeFilter& kroFilter = roState.GetFilter();
@@ -420,7 +441,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   }
   const OdqSharedPtr<AttributeId> shpoId = ConvertToAttributeIdOnce(roState, roDestination, *kpoId, kroParentId);
   if (!shpoId) return;
-  const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *shpoId, false);
+  const SettingIdentifier& oChild = roChild.Of(m_roSettings, *shpoId);
   const bool fIsList = kroValueToImport.IsList();
   if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return;
   if (roState.m_roSettings.GetSettingsContext().m_poUpgradeServices != nullptr &&

@@ -52,10 +52,12 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                                 SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
                                 const AttributeBytesList& kroIncoming, bool fIncomingSpecified, bool fParentU,
                                 bool fParentV, bool fTracking, ListValue& roDestination);
+  struct ChildIdentifier;
+
   void ImportAttributeBytesInstance(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
                                     SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
-                                    const AttributeBytes& kroEntry, bool fU, bool fV, bool fTracking,
-                                    bool fIncomingHasExactlyOne, unsigned int uiDestinationCount,
+                                    ChildIdentifier& roChild, const AttributeBytes& kroEntry, bool fU, bool fV,
+                                    bool fTracking, bool fIncomingHasExactlyOne, unsigned int uiDestinationCount,
                                     ListValue& roDestination);
   OdqUniquePtr<AttributeId> ConvertToAttributeId(const ListValue& kroDestination, const AttributeBytesId& kroId,
                                                  const SettingIdentifier* kpoParentId) const;
@@ -78,7 +80,7 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                            const SettingIdentifier& kroParentSettingIdWithContext,
                            AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
   void ExportAttributeInstance(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
-                               const SettingIdentifier& kroParentSettingIdWithContext,
+                               const SettingIdentifier& kroParentSettingIdWithContext, ChildIdentifier& roChild,
                                AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
   // The record of a leaf appended; identifiers and values of the common
   // kinds are made on the stack.
