@@ -102,6 +102,25 @@ struct AttributeBytesListTranslator::ChildIdentifier {
   std::optional<SettingIdentifier> m_oMadeApart;
 };
 
+// The records the lists being imported are read into, one per depth of
+// nesting: a list is read into the record its depth was read into before,
+// so that an import makes a record only for its first list at each depth.
+struct AttributeBytesListTranslator::RecordsByDepth {
+  // The list's first record, read into the next depth's record; Leave
+  // gives the depth back.
+  AttributeBytes& EnterAndReadFirst(const AttributeBytesList& kroList, AttributeBytesListIterator& roIt) {
+    if (m_uiDepth == m_vapoRecords.size())
+      m_vapoRecords.push_back(std::make_unique<AttributeBytes>(kroList.GetNextAttributeBytes(roIt)));
+    else
+      kroList.ReadNextAttributeBytes(roIt, *m_vapoRecords[m_uiDepth]);
+    return *m_vapoRecords[m_uiDepth++];
+  }
+  void Leave() { --m_uiDepth; }
+
+  std::vector<std::unique_ptr<AttributeBytes>> m_vapoRecords;
+  size_t m_uiDepth = 0;
+};
+
 AttributeBytesListTranslator::AttributeBytesListTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter,
                                                            Settings& roSettings)
     : AttributeTranslator(std::move(apoAttributeFilter)), m_roSettings(roSettings) {}
@@ -381,9 +400,10 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroL
   SingleSettingsImportState* poState = CreateSingleSettingsImportState(apoState);
   if (poState == nullptr) return;
   PrepareDestinationForImport(eSource, eAction, *poState);
+  RecordsByDepth oRecords;
   ImportAttributeBytesList(eSource, eAction, *poState, *poState->m_apoStartingIdentifier, kroList, true,
                            poState->m_fParentsUnspecified, poState->m_fParentsUnspecified, false,
-                           poState->m_roDestinationList);
+                           poState->m_roDestinationList, oRecords);
   UnspecifyTheseParents(eSource, eAction, *poState);
   HandOverUnspecifiedByPreparation(*poState);
   ReportImportChanges(*poState);
@@ -395,7 +415,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
                                                             const SettingIdentifier& kroListId,
                                                             const AttributeBytesList& kroIncoming,
                                                             bool fIncomingSpecified, bool fParentU, bool fParentV,
-                                                            bool fTracking, ListValue& roDestination) {
+                                                            bool fTracking, ListValue& roDestination,
+                                                            RecordsByDepth& roRecords) {
   bool fU = false;
   bool fV = false;
   ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV, fU, fV);
@@ -406,13 +427,17 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
     // Whether the first record is the only one shows once it is read: a
     // record is read once, not once more to count the list.
     // One record object serves the whole list: each record is read into it.
-    AttributeBytes oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
+    AttributeBytes& roEntry = roRecords.EnterAndReadFirst(kroIncoming, *apoIt);
+    const struct Leaving {
+      RecordsByDepth& m_roRecords;
+      ~Leaving() { m_roRecords.Leave(); }
+    } oLeaving{roRecords};
     const bool fExactlyOne = !kroIncoming.IsValid(*apoIt);
     for (;;) {
-      ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oChild, oEntry, fU, fV, fTracking,
-                                   fExactlyOne, uiDestinationCount, roDestination);
+      ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oChild, roEntry, fU, fV, fTracking,
+                                   fExactlyOne, uiDestinationCount, roDestination, roRecords);
       if (!kroIncoming.IsValid(*apoIt)) break;
-      kroIncoming.ReadNextAttributeBytes(*apoIt, oEntry);
+      kroIncoming.ReadNextAttributeBytes(*apoIt, roEntry);
     }
   }
   SingleSettingsImportState::ParentListMap& roParents = roState.m_oParentSettingsToUnspecifyIfNotFound;
@@ -425,7 +450,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
 void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
     const SettingIdentifier& kroParentId, ChildIdentifier& roChild, const AttributeBytes& kroEntry, bool fU,
-    bool fV, bool fTracking, bool fIncomingHasExactlyOne, unsigned int uiDestinationCount, ListValue& roDestination) {
+    bool fV, bool fTracking, bool fIncomingHasExactlyOne, unsigned int uiDestinationCount, ListValue& roDestination,
+    RecordsByDepth& roRecords) {
   const AttributeBytesValue& kroValueToImport = kroEntry.GetAttributeBytesValue();
   const bool fSpecified = kroValueToImport.IsSpecified();
   const AttributeFilter& kroFilter = roState.GetFilter();
@@ -471,7 +497,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
       PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, oChild, *poChildList, false, true);
   }
   ImportAttributeBytesList(eSource, eAction, roState, oChild, kroIncomingList.GetRawList(),
-                           kroIncomingList.IsSpecified(), fU, fV, fTracked, *poChildList);
+                           kroIncomingList.IsSpecified(), fU, fV, fTracked, *poChildList, roRecords);
   TakeIncomingSpecifiedState(roState, oChild, *poChildList, fSpecified, fV);
   if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, shpoId, std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
