@@ -1,7 +1,8 @@
 #include "SettingsNotificationManager.h"
 
+#include <algorithm>
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "BasicExecutionContext.h"
 #include "EventObserverManager.h"
@@ -113,7 +114,12 @@ void SettingsNotificationManager::ReportSettingsChangedHelper(SetOfSettingIds&& 
   if (!AreNotificationsEnabled()) return;
   if (!fParentsHaveItemIds) rroChangedSettings.EnsureParentListOfValuesHaveItemIds();
   if (m_uiDeferredModeCount > 0) {
-    GetOrCreateSpecificTypeOfNotificationsFromMap(kroChange, m_mapDeferredNotifications).InsertSettings(std::move(rroChangedSettings));
+    // The first report of a kind hands its whole set over, nothing copied.
+    SetOfSettingIds& roHeld = GetOrCreateSpecificTypeOfNotificationsFromMap(kroChange, m_mapDeferredNotifications);
+    if (roHeld.IsEmpty())
+      roHeld = std::move(rroChangedSettings);
+    else
+      roHeld.InsertSettings(std::move(rroChangedSettings));
     return;
   }
   SetOfSettingIds& roDeferred = GetOrCreateSpecificTypeOfNotificationsFromMap(kroChange, m_mapDeferredNotifications);
@@ -257,17 +263,24 @@ void SettingsNotificationManager::UpdateListOfValuesNotificationsDueToDeletedIte
   }
   if (!AreNotificationsEnabled()) return;
 
-  const std::set<ListOfValuesItemId, ItemIndexLess> osetListOfValuesToDelete(krvDeleted.begin(), krvDeleted.end());
-  X_ASSERT((osetListOfValuesToDelete.rbegin()->GetItemIndex() < uiNumberOfItemsPriorToDelete),
+  // The deleted indexes ascending, each once (a whole list arrives in order).
+  std::vector<unsigned int> vuiDeleted;
+  vuiDeleted.reserve(krvDeleted.size());
+  for (const ListOfValuesItemId& kroItem : krvDeleted) vuiDeleted.push_back(kroItem.GetItemIndex());
+  if (!std::is_sorted(vuiDeleted.begin(), vuiDeleted.end())) std::sort(vuiDeleted.begin(), vuiDeleted.end());
+  vuiDeleted.erase(std::unique(vuiDeleted.begin(), vuiDeleted.end()), vuiDeleted.end());
+  X_ASSERT((vuiDeleted.back() < uiNumberOfItemsPriorToDelete),
            u"The number of items in the list prior to delete, %ld, that was passed in isn't large enough for this item "
            u"to delete, %ld, that was also passed in!",
-           static_cast<LONG>(uiNumberOfItemsPriorToDelete), static_cast<LONG>(osetListOfValuesToDelete.rbegin()->GetItemIndex()));
+           static_cast<LONG>(uiNumberOfItemsPriorToDelete), static_cast<LONG>(vuiDeleted.back()));
 
   // Each surviving item after a deleted one moves down by the deleted items before it.
   IndexMap mapIndexes;
   unsigned int uiDeletedBefore = 0;
-  for (unsigned int ui = osetListOfValuesToDelete.begin()->GetItemIndex(); ui < uiNumberOfItemsPriorToDelete; ++ui) {
-    if (osetListOfValuesToDelete.count(ListOfValuesItemId(ui)) != 0) {
+  auto itNextDeleted = vuiDeleted.cbegin();
+  for (unsigned int ui = vuiDeleted.front(); ui < uiNumberOfItemsPriorToDelete; ++ui) {
+    if (itNextDeleted != vuiDeleted.cend() && *itNextDeleted == ui) {
+      ++itNextDeleted;
       ++uiDeletedBefore;
       continue;
     }
@@ -276,7 +289,7 @@ void SettingsNotificationManager::UpdateListOfValuesNotificationsDueToDeletedIte
 
   SettingIdentifier oList(kroList);
   oList.EnsureParentListOfValuesHaveItemIds();
-  const SettingsNotificationRemover oRemover(oList, true, osetListOfValuesToDelete);
+  const SettingsNotificationRemover oRemover(oList, true, std::move(vuiDeleted));
   m_poFeatureChangeObserverManager->RevokeMatchingNotifications(
       [&](const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting, const FeatureChangeId&) {
         bool fInDeletedItem = false;

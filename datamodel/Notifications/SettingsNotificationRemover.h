@@ -1,25 +1,27 @@
 #pragma once
 // Answers true for a setting that lies in an item of the list (with the
 // limit set, in one of the listed items).
-#include <set>
+#include <utility>
+#include <vector>
 
 #include "HubmodelExport.h"
-#include "ListOfValuesItemId.h"
 #include "OdqSharedPtr.h"
 #include "SettingIdWithContextOperator.h"
 #include "SettingIdentifier.h"
-#include "SettingsNotificationManager.h"
 
 class HUBMODEL_API SettingsNotificationRemover : public SettingIdWithContextOperator {
  public:
+  // The item indexes ascending, each once.
   SettingsNotificationRemover(const SettingIdentifier& kroList, bool fOnlyListedItems,
-                              const std::set<ListOfValuesItemId, SettingsNotificationManager::ItemIndexLess>& krsetItems)
-      : m_shpoList(new SettingIdentifier(kroList)), m_fOnlyListedItems(fOnlyListedItems), m_setItems(krsetItems) {}
+                              std::vector<unsigned int> vuiSortedItems)
+      : m_shpoList(new SettingIdentifier(kroList)),
+        m_fOnlyListedItems(fOnlyListedItems),
+        m_vuiItems(std::move(vuiSortedItems)) {}
   using SettingIdWithContextOperator::operator();
   void operator()(const SettingIdentifier& kroSetting, bool& rfRemove) const override;
 
  private:
   OdqSharedPtr<SettingIdentifier> m_shpoList;
   bool m_fOnlyListedItems;
-  std::set<ListOfValuesItemId, SettingsNotificationManager::ItemIndexLess> m_setItems;
+  std::vector<unsigned int> m_vuiItems;
 };

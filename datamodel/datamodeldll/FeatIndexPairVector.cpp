@@ -4,9 +4,10 @@
 
 FeatIndexPairVector::FeatIndexPairVector(const_iterator itFirst, const_iterator itLast) { assign(itFirst, itLast); }
 
-FeatIndexPairVector::FeatIndexPairVector(const FeatIndexPairVector& kroOther) { assign(kroOther.begin(), kroOther.end()); }
-
-FeatIndexPairVector::FeatIndexPairVector(FeatIndexPairVector&& rroOther) noexcept { *this = std::move(rroOther); }
+void FeatIndexPairVector::CopyToHeap(const FeatIndexPairVector& kroOther) {
+  m_c = 0;
+  assign(kroOther.begin(), kroOther.end());
+}
 
 FeatIndexPairVector& FeatIndexPairVector::operator=(const FeatIndexPairVector& kroOther) {
   if (this != &kroOther) assign(kroOther.begin(), kroOther.end());

@@ -31,8 +31,17 @@ class HUBMODEL_API FeatIndexPairVector {
 
   FeatIndexPairVector() noexcept {}
   FeatIndexPairVector(const_iterator itFirst, const_iterator itLast);
-  FeatIndexPairVector(const FeatIndexPairVector& kroOther);
-  FeatIndexPairVector(FeatIndexPairVector&& rroOther) noexcept;
+  // Up to kInlineCapacity pairs, a copy or move is one fixed-size copy of
+  // the places: identifiers are copied into every set and notification.
+  FeatIndexPairVector(const FeatIndexPairVector& kroOther) : m_c(kroOther.m_c) {
+    if (kroOther.IsInline()) CopyPlaces(kroOther);
+    else CopyToHeap(kroOther);
+  }
+  FeatIndexPairVector(FeatIndexPairVector&& rroOther) noexcept : m_c(rroOther.m_c) {
+    if (rroOther.IsInline()) CopyPlaces(rroOther);
+    else StealHeap(rroOther);
+    rroOther.m_c = 0;
+  }
   FeatIndexPairVector& operator=(const FeatIndexPairVector& kroOther);
   FeatIndexPairVector& operator=(FeatIndexPairVector&& rroOther) noexcept;
   ~FeatIndexPairVector();
@@ -84,6 +93,19 @@ class HUBMODEL_API FeatIndexPairVector {
 
  private:
   bool IsInline() const { return m_p == m_a; }
+  // All places, used or not (each starts as a zero pair): a constant size
+  // the compiler copies in a few moves.
+  void CopyPlaces(const FeatIndexPairVector& kroOther) noexcept {
+    for (size_t i = 0; i < kInlineCapacity; ++i) m_a[i] = kroOther.m_a[i];
+  }
+  // The other's pairs are on the heap; they stay in place here if they fit.
+  void CopyToHeap(const FeatIndexPairVector& kroOther);
+  void StealHeap(FeatIndexPairVector& roOther) noexcept {
+    m_p = roOther.m_p;
+    m_cap = roOther.m_cap;
+    roOther.m_p = roOther.m_a;
+    roOther.m_cap = kInlineCapacity;
+  }
   void Grow(size_t cAtLeast);
   void GrowAndAppend(const value_type& kro);
 

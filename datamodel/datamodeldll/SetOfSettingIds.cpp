@@ -8,6 +8,71 @@
 #include "OrdanAssert.h"
 #include "SettingIdWithContextOperator.h"
 
+namespace {
+
+// Trivially destructible, so that a set dropped after the thread's clean-up
+// (a static one at exit) still finds it, marked closed.
+struct NodeFreeList {
+  void* pHead;
+  size_t cBlocks;
+  size_t cSize;
+  bool fClosed;
+};
+thread_local NodeFreeList t_oNodes;
+// About one import's worth of nodes per thread.
+constexpr size_t kMaxKeptNodes = 4096;
+
+// Gives the thread's kept blocks back when the thread ends.
+struct NodeFreeListCloser {
+  bool fArmed = false;
+  ~NodeFreeListCloser() {
+    NodeFreeList& r = t_oNodes;
+    r.fClosed = true;
+    while (r.pHead != nullptr) {
+      void* p = r.pHead;
+      r.pHead = *static_cast<void**>(p);
+      ::operator delete(p);
+    }
+    r.cBlocks = 0;
+  }
+};
+thread_local NodeFreeListCloser t_oNodesCloser;
+
+}  // namespace
+
+void* SettingIdNodeStore::Allocate(size_t size) {
+#if !defined(ORDAN_PLAIN_POOLS)
+  NodeFreeList& r = t_oNodes;
+  if (r.pHead != nullptr && size == r.cSize) {
+    void* p = r.pHead;
+    r.pHead = *static_cast<void**>(p);
+    --r.cBlocks;
+    return p;
+  }
+#endif
+  return ::operator new(size);
+}
+
+void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
+#if !defined(ORDAN_PLAIN_POOLS)
+  NodeFreeList& r = t_oNodes;
+  if (!r.fClosed && size >= sizeof(void*)) {
+    if (r.cSize == 0) {
+      // The first block freed names the node size and arms the clean-up.
+      t_oNodesCloser.fArmed = true;
+      r.cSize = size;
+    }
+    if (size == r.cSize && r.cBlocks < kMaxKeptNodes) {
+      *static_cast<void**>(pBlock) = r.pHead;
+      r.pHead = pBlock;
+      ++r.cBlocks;
+      return;
+    }
+  }
+#endif
+  ::operator delete(pBlock);
+}
+
 SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
     : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)) {
   rroOther.m_oSetOfSettingIds.clear();

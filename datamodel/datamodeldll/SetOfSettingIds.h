@@ -2,7 +2,8 @@
 // An ordered set of setting identifiers (capability type first, then the
 // components), with walks that apply a SettingIdWithContextOperator to each
 // member. Objects made with new come from the calling thread's pool
-// "SetOfSettingIds".
+// "SetOfSettingIds"; the members' nodes come from a free list of the calling
+// thread (an import fills and drops sets of a thousand members each time).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,9 +14,30 @@
 
 class SettingIdWithContextOperator;
 
+// Blocks of the set's node size are kept on the calling thread's free list
+// (up to a bound) when freed and handed out again; other sizes, and every
+// block in the sanitizer builds, are plain operator new and delete.
+class HUBMODEL_API SettingIdNodeStore {
+ public:
+  static void* Allocate(size_t size);
+  static void Free(void* pBlock, size_t size) noexcept;
+};
+
+template <class T>
+struct SettingIdNodeAllocator {
+  using value_type = T;
+  SettingIdNodeAllocator() noexcept = default;
+  template <class U>
+  SettingIdNodeAllocator(const SettingIdNodeAllocator<U>&) noexcept {}
+  T* allocate(size_t c) { return static_cast<T*>(SettingIdNodeStore::Allocate(c * sizeof(T))); }
+  void deallocate(T* p, size_t c) noexcept { SettingIdNodeStore::Free(p, c * sizeof(T)); }
+  friend bool operator==(const SettingIdNodeAllocator&, const SettingIdNodeAllocator&) noexcept { return true; }
+};
+
 class HUBMODEL_API SetOfSettingIds {
  public:
-  using SettingIdSet = std::set<SettingIdentifier>;
+  using SettingIdSet =
+      std::set<SettingIdentifier, std::less<SettingIdentifier>, SettingIdNodeAllocator<SettingIdentifier>>;
 
   SetOfSettingIds() = default;
   SetOfSettingIds(const SetOfSettingIds& kroOther) = default;

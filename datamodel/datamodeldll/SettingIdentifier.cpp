@@ -494,7 +494,6 @@ unsigned int SettingIdentifier::CalculateSettingIdentifierCheckSum() const {
 }
 
 CXString SettingIdentifier::GetDumpDisplayString(bool fDetail, bool fFlag2, bool fFlag3) const {
-  if (!m_sDumpDisplayString.IsEmpty()) return m_sDumpDisplayString;
   return GetDumpDisplayStringHelper(fDetail, true, fFlag2, fFlag3);
 }
 

@@ -283,7 +283,6 @@ class HUBMODEL_API SettingIdentifier {
     m_uiChecksum = 0;
   }
 
-  CXString m_sDumpDisplayString;
   mutable bool m_fChecksumIsValid = false;
   mutable uint32_t m_uiChecksum = 0;
   FeatIndexPairVector m_vFeatIndexPairs;

@@ -267,6 +267,28 @@ TEST_F(ListItemsTest, DeletingItemsDropsTheirNotificationsAndRenumbersTheLaterOn
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
+TEST_F(ListItemsTest, DeletedItemsInAnyOrderTakeTheirNotificationsAndTheRestCloseUp) {
+  struct Case {
+    std::vector<unsigned int> vDeleted;
+    std::vector<int> vLeft;
+  };
+  const Case kaCases[] = {
+      {{4, 0}, {0, 1, 2, 3}}, {{5}, {0, 1, 2, 3, 4}}, {{0, 2, 4, 2}, {0, 1, 2}}, {{5, 4, 3, 2, 1, 0}, {}}};
+  for (const Case& kr : kaCases) {
+    SCOPED_TRACE(::testing::PrintToString(kr.vDeleted));
+    StageAndHoldSixItems();
+    std::vector<ListOfValuesItemId> vDeleted;
+    for (unsigned int ui : kr.vDeleted) vDeleted.emplace_back(ui);
+    m_oManager.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(F(kList)), vDeleted, 6);
+    EXPECT_EQ(HeldItems(), kr.vLeft);
+    EXPECT_EQ(StagedItems(), kr.vLeft);
+    // The held ones go out, so that the next case starts with none.
+    ManagerAccess::End(m_oManager);
+    StagedItems();
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
 TEST_F(ListItemsTest, SwappingTwoItemsExchangesTheirNotifications) {
   Report(InItem(0));
   Report(InItem(1), DM::FEAT_CHANGE_STATE_CHANGED);

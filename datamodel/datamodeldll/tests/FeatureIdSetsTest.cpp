@@ -4,6 +4,11 @@
 
 #include <functional>
 #include <initializer_list>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "DataModelIds.h"
@@ -287,6 +292,62 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   copy.ForEach(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), 4, true), out);
   EXPECT_TRUE(out.Contains(SettingIdentifier(F(200), 4u, F(210))));
   EXPECT_TRUE(copy.IsEmpty());
+}
+
+// Members' nodes go back to a free list of the thread that drops them and
+// come out again: sets filled, trimmed and dropped over and over, several at
+// once (past what a thread keeps), on several threads, and some dropped on
+// another thread than the one that filled them, hold what a standard set of
+// the same features holds.
+TEST_F(FeatureIdSetsTest, SetOfSettingIdsRefilledOnSeveralThreadsHoldWhatAStandardSetHolds) {
+  struct Round {
+    SetOfSettingIds set;
+    std::set<int32_t> reference;
+  };
+  const auto Members = [](const SetOfSettingIds& kro) {
+    std::vector<int32_t> v;
+    for (const SettingIdentifier& k : kro) v.push_back(k.GetLeafFeatureEnum());
+    return v;
+  };
+  const auto Fill = [](unsigned int uiSeed, Round& r) {
+    std::mt19937 rng(uiSeed);
+    std::uniform_int_distribution<int32_t> feature(1, 1100);
+    for (int i = 0; i < 2500; ++i) {
+      const int32_t n = feature(rng);
+      r.set.InsertSetting(One(n));
+      r.reference.insert(n);
+    }
+    for (int32_t n = 1; n <= 1100; n += 3) {
+      EXPECT_EQ(r.set.RemoveSetting(One(n)), r.reference.erase(n) != 0);
+    }
+  };
+  const auto Work = [&](unsigned int uiSeed, std::vector<Round>& rvHandedOut, std::vector<std::string>& rvFaults) {
+    for (unsigned int uiRound = 0; uiRound < 6; ++uiRound) {
+      std::vector<Round> v(3);
+      for (unsigned int ui = 0; ui < v.size(); ++ui) Fill(uiSeed * 100 + uiRound * 10 + ui, v[ui]);
+      for (const Round& kr : v)
+        if (Members(kr.set) != std::vector<int32_t>(kr.reference.begin(), kr.reference.end()))
+          rvFaults.push_back("seed " + std::to_string(uiSeed) + " round " + std::to_string(uiRound));
+      rvHandedOut.push_back(std::move(v.back()));
+    }
+  };
+  std::vector<Round> vFromThreads[3];
+  std::vector<std::string> vFaults[3];
+  {
+    std::vector<std::thread> vThreads;
+    for (unsigned int ui = 1; ui < 3; ++ui) vThreads.emplace_back(Work, ui, std::ref(vFromThreads[ui]), std::ref(vFaults[ui]));
+    Work(0, vFromThreads[0], vFaults[0]);
+    for (std::thread& t : vThreads) t.join();
+  }
+  for (const auto& kv : vFaults) EXPECT_EQ(kv, std::vector<std::string>());
+  // The sets the ended threads filled, read and dropped here.
+  for (const auto& kv : vFromThreads)
+    for (const Round& kr : kv)
+      EXPECT_EQ(Members(kr.set), std::vector<int32_t>(kr.reference.begin(), kr.reference.end()));
+  for (auto& rv : vFromThreads) rv.clear();
+  Round oAfter;
+  Fill(7, oAfter);
+  EXPECT_EQ(Members(oAfter.set), std::vector<int32_t>(oAfter.reference.begin(), oAfter.reference.end()));
 }
 
 }  // namespace
