@@ -73,6 +73,7 @@ class HUBMODEL_API FeatIndexPairVector {
     if (cCapacity > m_cap) Grow(cCapacity);
   }
   void clear() noexcept { m_c = 0; }
+  void pop_back() noexcept { --m_c; }
   void push_back(const value_type& kro) {
     if (m_c == m_cap) GrowAndAppend(kro);
     else m_p[m_c++] = kro;

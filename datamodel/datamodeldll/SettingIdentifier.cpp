@@ -360,7 +360,13 @@ bool SettingIdentifier::ContainsQtsyContextSettings() const {
   return false;
 }
 
-SettingIdentifier& SettingIdentifier::PushFeature(DM::tagFeatureEnum eFeature) { return PushFeature(eFeature, 0xFFFFFFFFu); }
+SettingIdentifier& SettingIdentifier::PushFeature(DM::tagFeatureEnum eFeature) {
+  // Without an index to check: this runs once per attribute a walk meets.
+  X_ASSERT((IsFeatureIdentifier()), kM7, GetDumpDisplayString());
+  AppendSkippingJob(eFeature, kNoItemIndex);
+  UpdateOtherMembersToReflectChangeToPrimaryVectorMember();
+  return *this;
+}
 
 SettingIdentifier& SettingIdentifier::PushFeature(const FeatureId& kroFeature) { return PushFeature(kroFeature.GetFeatureEnum()); }
 

@@ -189,6 +189,29 @@ class HUBMODEL_API SettingIdentifier {
   bool ChangeLastListOfValuesItemId(const ListOfValuesItemId& kroItem);
   // Back to the job level (checksum valid, 0).
   void ClearFullContext();
+  // What a walk that appends each child's components to its parent's
+  // identifier (Settings::PushContextForAttribute) comes back to: the
+  // number of components, the leaf's item index, the type and the checksum.
+  struct Mark {
+    size_t cComponents;
+    SimpleLovItemIdType sLeafIndex;
+    DataModelIds::CapabilityTypeEnum eCapabilityType;
+    bool fChecksumIsValid;
+    uint32_t uiChecksum;
+  };
+  Mark GetMark() const {
+    return Mark{m_vFeatIndexPairs.size(), m_vFeatIndexPairs.empty() ? kNoItemIndex : m_vFeatIndexPairs.back().second,
+                m_eCapabilityType, m_fChecksumIsValid, m_uiChecksum};
+  }
+  // Drops the components appended since the mark and gives the leaf its
+  // index back; the components up to the mark must be the ones it saw.
+  void BackToMark(const Mark& kroMark) {
+    while (m_vFeatIndexPairs.size() > kroMark.cComponents) m_vFeatIndexPairs.pop_back();
+    if (kroMark.cComponents != 0) m_vFeatIndexPairs.back().second = kroMark.sLeafIndex;
+    m_eCapabilityType = kroMark.eCapabilityType;
+    m_fChecksumIsValid = kroMark.fChecksumIsValid;
+    m_uiChecksum = kroMark.uiChecksum;
+  }
   // Context up to the which-th list of values of collections (its index moved
   // to rapItem), and the rest after it; both empty when there is no such list.
   void SplitAtListOfValuesOfListOfAttributes(unsigned int uiWhichListOfValuesOfListOfAttributes,

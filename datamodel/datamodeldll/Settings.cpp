@@ -104,8 +104,12 @@ void Settings::ReportValueChange(const SettingIdentifier& krsid) {
 SettingIdentifier Settings::GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
                                                           const AttributeId& kraid,
                                                           bool fReplaceQtsyContextFeatures) const {
+  // A feature below a setting and an item of a list extend the parent.
+  SettingIdentifier oChild(kroParentSettingIdWithContext);
+  if (PushContextForAttribute(oChild, kraid, fReplaceQtsyContextFeatures)) return oChild;
   switch (kraid.GetAttributeIdType()) {
     case AttributeId::AIDTE_FEATURE: {
+      // Below a capability: reported, and made as a setting's identifier.
       X_ASSERT((!kroParentSettingIdWithContext.IsCapabilityIdentifier()),
                u"Unexpectedly encountered a case where we found a FeatureId BELOW the point where we converted the "
                u"FeatureIdWithContext into a CapabilityIdWithContext. That might be OK. Check with Selvo. %s",
@@ -119,7 +123,6 @@ SettingIdentifier Settings::GetUpdatedContextForAttribute(const SettingIdentifie
       const DM::tagFeatureEnum eFeature = kpoFeature->GetFeatureEnum();
       const bool fEndsWithMediaCol = !kroParentSettingIdWithContext.IsFeatJob() &&
                                      kroParentSettingIdWithContext.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL;
-      // Built with its components in one go: this runs once per attribute walked.
       if (eFeature == DM::FEAT_MEDIA_COL && fEndsWithMediaCol) return kroParentSettingIdWithContext;
       if (SettingIdentifier::IsMediaCollectionMember(eFeature, true) && !fEndsWithMediaCol)
         return SettingIdentifier(kroParentSettingIdWithContext, DM::FEAT_MEDIA_COL, eFeature);
@@ -147,15 +150,6 @@ SettingIdentifier Settings::GetUpdatedContextForAttribute(const SettingIdentifie
       }
       return SettingIdentifier(kroParentSettingIdWithContext, kroCapability);
     }
-    case AttributeId::AIDTE_LISTOFVALUESITEM: {
-      SettingIdentifier oUpdated(kroParentSettingIdWithContext);
-      X_ASSERT((AttributeId::AIDTE_LISTOFVALUESITEM == oUpdated.GetSetting().GetAttributeId().GetAttributeIdType()),
-               u"We encountered a ListOfValuesItemId (%s) following a SettingId (%s) that is not itself a ListOfValues!",
-               kraid.GetDumpDisplayString(true).GetLpcwstr(),
-               oUpdated.GetSetting().GetDumpDisplayString(true).GetLpcwstr());
-      oUpdated.PushListOfValuesItemId(static_cast<const ListOfValuesItemId&>(kraid));
-      return oUpdated;
-    }
     case AttributeId::AIDTE_VALUE:
       X_UNREACHABLE(u"The ValueId (%s) is not expected in this method. A ValueId is never the AttributeId for an "
                     u"Attribute.",
@@ -169,6 +163,40 @@ SettingIdentifier Settings::GetUpdatedContextForAttribute(const SettingIdentifie
   SettingIdentifier oJob;
   oJob.ClearFullContext();
   return oJob;
+}
+
+bool Settings::PushContextForAttribute(SettingIdentifier& roSettingIdWithContext, const AttributeId& kraid,
+                                       bool fReplaceQtsyContextFeatures) const {
+  switch (kraid.GetAttributeIdType()) {
+    case AttributeId::AIDTE_FEATURE: {
+      if (!roSettingIdWithContext.IsFeatureIdentifier()) return false;
+      const FeatureId* kpoFeature = &static_cast<const FeatureId&>(kraid);
+      OdqUniquePtr<FeatureId> apParentFeature;
+      if (fReplaceQtsyContextFeatures && kpoFeature->IsQtsyContextFeature()) {
+        apParentFeature = kpoFeature->TryToGetParentFeatureCorrespondingToThisContextFeature();
+        if (apParentFeature) kpoFeature = apParentFeature.get();
+      }
+      const DM::tagFeatureEnum eFeature = kpoFeature->GetFeatureEnum();
+      const bool fEndsWithMediaCol =
+          !roSettingIdWithContext.IsFeatJob() && roSettingIdWithContext.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL;
+      if (eFeature == DM::FEAT_MEDIA_COL && fEndsWithMediaCol) return true;
+      if (SettingIdentifier::IsMediaCollectionMember(eFeature, true) && !fEndsWithMediaCol)
+        roSettingIdWithContext.PushFeatures(DM::FEAT_MEDIA_COL, eFeature);
+      else
+        roSettingIdWithContext.PushFeature(eFeature);
+      return true;
+    }
+    case AttributeId::AIDTE_LISTOFVALUESITEM:
+      X_ASSERT(
+          (AttributeId::AIDTE_LISTOFVALUESITEM == roSettingIdWithContext.GetSetting().GetAttributeId().GetAttributeIdType()),
+          u"We encountered a ListOfValuesItemId (%s) following a SettingId (%s) that is not itself a ListOfValues!",
+          kraid.GetDumpDisplayString(true).GetLpcwstr(),
+          roSettingIdWithContext.GetSetting().GetDumpDisplayString(true).GetLpcwstr());
+      roSettingIdWithContext.PushListOfValuesItemId(static_cast<const ListOfValuesItemId&>(kraid));
+      return true;
+    default:
+      return false;
+  }
 }
 
 namespace {

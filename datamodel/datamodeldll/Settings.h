@@ -103,6 +103,15 @@ class HUBMODEL_API Settings {
   // feature in its place.
   SettingIdentifier GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
                                                   const AttributeId& kraid, bool fReplaceQtsyContextFeatures) const;
+  // The same made in place, where it extends the parent: the components of a
+  // feature below a setting are appended to roSettingIdWithContext, an
+  // item's index is set on its leaf, and true is answered. For any other
+  // attribute the identifier is left as it was and false answered: only
+  // the copying form makes it. A walk undoes the change with a
+  // SettingIdentifier::Mark taken before, so that it makes no identifier
+  // per attribute.
+  bool PushContextForAttribute(SettingIdentifier& roSettingIdWithContext, const AttributeId& kraid,
+                               bool fReplaceQtsyContextFeatures) const;
 
   // Locating. rfInUnspecifiedList tells whether a list on the way is unspecified.
   AttributeValue* GetAttributeValuePtr(ListValue* poStart, const SettingIdentifier& krsid,

@@ -82,6 +82,45 @@ class StackAttributeBytesId {
 };
 }  // namespace
 
+// The identifiers of one list's attributes, made in turn in one identifier
+// that holds the list's and takes each attribute's components in place of
+// the one before: no identifier is made per attribute.
+struct AttributeBytesListTranslator::ChildIdentifier {
+  explicit ChildIdentifier(const SettingIdentifier& kroList)
+      : m_kroList(kroList), m_oChild(kroList), m_koListMark(m_oChild.GetMark()) {}
+  // The attribute's identifier, as the settings make it; good until the
+  // next call.
+  const SettingIdentifier& Of(const Settings& kroSettings, const AttributeId& kroId) {
+    m_oChild.BackToMark(m_koListMark);
+    if (kroSettings.PushContextForAttribute(m_oChild, kroId, false)) return m_oChild;
+    return m_oMadeApart.emplace(kroSettings.GetUpdatedContextForAttribute(m_kroList, kroId, false));
+  }
+
+  const SettingIdentifier& m_kroList;
+  SettingIdentifier m_oChild;
+  const SettingIdentifier::Mark m_koListMark;
+  std::optional<SettingIdentifier> m_oMadeApart;
+};
+
+// The records the lists being imported are read into, one per depth of
+// nesting: a list is read into the record its depth was read into before,
+// so that an import makes a record only for its first list at each depth.
+struct AttributeBytesListTranslator::RecordsByDepth {
+  // The list's first record, read into the next depth's record; Leave
+  // gives the depth back.
+  AttributeBytes& EnterAndReadFirst(const AttributeBytesList& kroList, AttributeBytesListIterator& roIt) {
+    if (m_uiDepth == m_vapoRecords.size())
+      m_vapoRecords.push_back(std::make_unique<AttributeBytes>(kroList.GetNextAttributeBytes(roIt)));
+    else
+      kroList.ReadNextAttributeBytes(roIt, *m_vapoRecords[m_uiDepth]);
+    return *m_vapoRecords[m_uiDepth++];
+  }
+  void Leave() { --m_uiDepth; }
+
+  std::vector<std::unique_ptr<AttributeBytes>> m_vapoRecords;
+  size_t m_uiDepth = 0;
+};
+
 AttributeBytesListTranslator::AttributeBytesListTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter,
                                                            Settings& roSettings)
     : AttributeTranslator(std::move(apoAttributeFilter)), m_roSettings(roSettings) {}
@@ -124,23 +163,23 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
                                                        const SettingIdentifier& kroParentSettingIdWithContext,
                                                        AttributeBytesRawList& roOutput,
                                                        bool& rfListContainsSpecifiedChildren) const {
+  ChildIdentifier oChild(kroParentSettingIdWithContext);
   for (OdqUniquePtr<ListValueIterator> apoIt = kroAttributes.GetIterator(); kroAttributes.IsValid(*apoIt);
        kroAttributes.Increment(*apoIt))
-    ExportAttributeInstance(kroAttributes.GetAttribute(*apoIt), kroFilter, kroParentSettingIdWithContext,
+    ExportAttributeInstance(kroAttributes.GetAttribute(*apoIt), kroFilter, kroParentSettingIdWithContext, oChild,
                             roOutput, rfListContainsSpecifiedChildren);
 }
 
 void AttributeBytesListTranslator::ExportAttributeInstance(
     const Attribute& kroAttribute, const AttributeFilter& kroFilter,
-    const SettingIdentifier& kroParentSettingIdWithContext, AttributeBytesRawList& roOutput,
-    bool& rfListContainsSpecifiedChildren) const {
+    const SettingIdentifier& kroParentSettingIdWithContext, ChildIdentifier& roChild,
+    AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   const bool fSpecified = kroValue.IsSpecified();
   const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
   const bool fNoFiltering = kroFilter.IsNoFiltering();
   if (!fSpecified && !fNoFiltering && ePolicy == AttributeFilter::E_ALLOW_ONLY_SPECIFIED) return;
-  const SettingIdentifier koChild =
-      GetUpdatedContextForAttribute(kroParentSettingIdWithContext, kroAttribute.GetAttributeId(), false);
+  const SettingIdentifier& koChild = roChild.Of(m_roSettings, kroAttribute.GetAttributeId());
   const bool fIsList = kroValue.IsList();
   // Secrets stay out of stored exports even when the filter is not asked.
   if (kroFilter.IsSecretKeptOut(koChild)) return;
@@ -362,9 +401,10 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroL
   if (poState == nullptr) return;
   poState->m_fReusesReplacedObjects = true;
   PrepareDestinationForImport(eSource, eAction, *poState);
+  RecordsByDepth oRecords;
   ImportAttributeBytesList(eSource, eAction, *poState, *poState->m_apoStartingIdentifier, kroList, true,
                            poState->m_fParentsUnspecified, poState->m_fParentsUnspecified, false,
-                           poState->m_roDestinationList);
+                           poState->m_roDestinationList, oRecords);
   UnspecifyTheseParents(eSource, eAction, *poState);
   HandOverUnspecifiedByPreparation(*poState);
   ReportImportChanges(*poState);
@@ -376,23 +416,29 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
                                                             const SettingIdentifier& kroListId,
                                                             const AttributeBytesList& kroIncoming,
                                                             bool fIncomingSpecified, bool fParentU, bool fParentV,
-                                                            bool fTracking, ListValue& roDestination) {
+                                                            bool fTracking, ListValue& roDestination,
+                                                            RecordsByDepth& roRecords) {
   bool fU = false;
   bool fV = false;
   ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV, fU, fV);
   const unsigned int uiDestinationCount = roDestination.GetSize();
+  ChildIdentifier oChild(kroListId);
   const std::unique_ptr<AttributeBytesListIterator> apoIt = kroIncoming.GetIterator();
   if (kroIncoming.IsValid(*apoIt)) {
     // Whether the first record is the only one shows once it is read: a
     // record is read once, not once more to count the list.
     // One record object serves the whole list: each record is read into it.
-    AttributeBytes oEntry = kroIncoming.GetNextAttributeBytes(*apoIt);
+    AttributeBytes& roEntry = roRecords.EnterAndReadFirst(kroIncoming, *apoIt);
+    const struct Leaving {
+      RecordsByDepth& m_roRecords;
+      ~Leaving() { m_roRecords.Leave(); }
+    } oLeaving{roRecords};
     const bool fExactlyOne = !kroIncoming.IsValid(*apoIt);
     for (;;) {
-      ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oEntry, fU, fV, fTracking, fExactlyOne,
-                                   uiDestinationCount, roDestination);
+      ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oChild, roEntry, fU, fV, fTracking,
+                                   fExactlyOne, uiDestinationCount, roDestination, roRecords);
       if (!kroIncoming.IsValid(*apoIt)) break;
-      kroIncoming.ReadNextAttributeBytes(*apoIt, oEntry);
+      kroIncoming.ReadNextAttributeBytes(*apoIt, roEntry);
     }
   }
   SingleSettingsImportState::ParentListMap& roParents = roState.m_oParentSettingsToUnspecifyIfNotFound;
@@ -404,8 +450,9 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
 
 void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
-    const SettingIdentifier& kroParentId, const AttributeBytes& kroEntry, bool fU, bool fV, bool fTracking,
-    bool fIncomingHasExactlyOne, unsigned int uiDestinationCount, ListValue& roDestination) {
+    const SettingIdentifier& kroParentId, ChildIdentifier& roChild, const AttributeBytes& kroEntry, bool fU,
+    bool fV, bool fTracking, bool fIncomingHasExactlyOne, unsigned int uiDestinationCount, ListValue& roDestination,
+    RecordsByDepth& roRecords) {
   const AttributeBytesValue& kroValueToImport = kroEntry.GetAttributeBytesValue();
   const bool fSpecified = kroValueToImport.IsSpecified();
   const AttributeFilter& kroFilter = roState.GetFilter();
@@ -421,7 +468,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   }
   const OdqSharedPtr<AttributeId> shpoId = ConvertToAttributeIdOnce(roState, roDestination, *kpoId, kroParentId);
   if (!shpoId) return;
-  const SettingIdentifier oChild = GetUpdatedContextForAttribute(kroParentId, *shpoId, false);
+  const SettingIdentifier& oChild = roChild.Of(m_roSettings, *shpoId);
   const bool fIsList = kroValueToImport.IsList();
   if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return;
   if (roState.m_roSettings.GetSettingsContext().m_poUpgradeServices != nullptr &&
@@ -451,7 +498,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
       PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, oChild, *poChildList, false, true);
   }
   ImportAttributeBytesList(eSource, eAction, roState, oChild, kroIncomingList.GetRawList(),
-                           kroIncomingList.IsSpecified(), fU, fV, fTracked, *poChildList);
+                           kroIncomingList.IsSpecified(), fU, fV, fTracked, *poChildList, roRecords);
   TakeIncomingSpecifiedState(roState, oChild, *poChildList, fSpecified, fV);
   if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, shpoId, std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);

@@ -48,15 +48,20 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
   Settings& m_roSettings;
 
  private:
+  // The records an import reads the lists into, one for each depth.
+  struct RecordsByDepth;
   void ImportAttributeBytesList(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
                                 SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
                                 const AttributeBytesList& kroIncoming, bool fIncomingSpecified, bool fParentU,
-                                bool fParentV, bool fTracking, ListValue& roDestination);
+                                bool fParentV, bool fTracking, ListValue& roDestination,
+                                RecordsByDepth& roRecords);
+  struct ChildIdentifier;
+
   void ImportAttributeBytesInstance(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
                                     SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
-                                    const AttributeBytes& kroEntry, bool fU, bool fV, bool fTracking,
-                                    bool fIncomingHasExactlyOne, unsigned int uiDestinationCount,
-                                    ListValue& roDestination);
+                                    ChildIdentifier& roChild, const AttributeBytes& kroEntry, bool fU, bool fV,
+                                    bool fTracking, bool fIncomingHasExactlyOne, unsigned int uiDestinationCount,
+                                    ListValue& roDestination, RecordsByDepth& roRecords);
   OdqUniquePtr<AttributeId> ConvertToAttributeId(const ListValue& kroDestination, const AttributeBytesId& kroId,
                                                  const SettingIdentifier* kpoParentId) const;
   // The same for an entry's id, to be shared; a feature the import already
@@ -78,7 +83,7 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                            const SettingIdentifier& kroParentSettingIdWithContext,
                            AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
   void ExportAttributeInstance(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
-                               const SettingIdentifier& kroParentSettingIdWithContext,
+                               const SettingIdentifier& kroParentSettingIdWithContext, ChildIdentifier& roChild,
                                AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
   // The record of a leaf appended; identifiers and values of the common
   // kinds are made on the stack.

@@ -1,8 +1,13 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::attrbytes
 #include "AttributeBytes.h"
 
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesFeatureId.h"
 #include "AttributeBytesId.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListOfValuesItemId.h"
 #include "AttributeBytesValue.h"
+#include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "ExceptionClasses.h"
@@ -124,7 +129,58 @@ AttributeBytes AttributeBytes::WalkBufferToReadAttributeBytes(const BYTE*& rpCur
   return AttributeBytes(std::move(poId), std::move(poValue));
 }
 
+namespace {
+
+LONG GetLong(const BYTE* kpb) {
+  return static_cast<LONG>(static_cast<DWORD>(kpb[0]) | static_cast<DWORD>(kpb[1]) << 8 |
+                           static_cast<DWORD>(kpb[2]) << 16 | static_cast<DWORD>(kpb[3]) << 24);
+}
+
+// Reads a record of a one-number identifier (a built-in feature, value or
+// list item) and an integer or boolean value into an identifier and a value
+// of those kinds, when the whole record lies in the buffer; false, with
+// nothing read, otherwise. The walking readers read the same fields.
+bool ReadSmallRecordInto(AttributeBytesId* poId, AttributeBytesValue* poValue, const BYTE*& rpCursor,
+                         DWORD& rdwRemaining) {
+  if (poId == nullptr || poValue == nullptr || rdwRemaining < 8) return false;
+  const BYTE* kpb = rpCursor;
+  const AttributeBytesId::AttributeBytesIdEnum eId = poId->GetAttributeBytesIdType();
+  const AttributeBytesValue::AttributeBytesValueEnum eValue = poValue->GetAttributeBytesValueType();
+  if (kpb[0] != static_cast<BYTE>(eId) || kpb[5] != static_cast<BYTE>(eValue)) return false;
+  DWORD dwSize = 0;
+  if (eValue == AttributeBytesValue::ABVTE_INTEGER)
+    dwSize = 11;
+  else if (eValue == AttributeBytesValue::ABVTE_BOOLEAN)
+    dwSize = 8;
+  if (dwSize == 0 || rdwRemaining < dwSize) return false;
+  const LONG lId = GetLong(kpb + 1);
+  switch (eId) {
+    case AttributeBytesId::ABIDE_FEATURE:
+      static_cast<AttributeBytesFeatureId*>(poId)->SetFeatureId(lId);
+      break;
+    case AttributeBytesId::ABIDE_VALUE:
+      static_cast<AttributeBytesValueId*>(poId)->SetValueId(lId);
+      break;
+    case AttributeBytesId::ABIDE_LISTOFVALUESITEM:
+      static_cast<AttributeBytesListOfValuesItemId*>(poId)->SetIndexValue(lId);
+      break;
+    default:
+      return false;
+  }
+  poValue->SetIsSpecified(kpb[6] == 0);
+  if (eValue == AttributeBytesValue::ABVTE_INTEGER)
+    static_cast<AttributeBytesIntegerValue*>(poValue)->SetValue(GetLong(kpb + 7));
+  else
+    static_cast<AttributeBytesBooleanValue*>(poValue)->SetValue(kpb[7] != 0);
+  rpCursor += dwSize;
+  rdwRemaining -= dwSize;
+  return true;
+}
+
+}  // namespace
+
 void AttributeBytes::WalkBufferToReadInto(const BYTE*& rpCursor, DWORD& rdwRemaining) {
+  if (ReadSmallRecordInto(m_poAttributeBytesId.get(), m_poAttributeBytesValue.get(), rpCursor, rdwRemaining)) return;
   AttributeBytesId::WalkBufferToReadIdentifierInto(m_poAttributeBytesId, rpCursor, rdwRemaining);
   AttributeBytesValue::WalkBufferToReadValueInto(m_poAttributeBytesValue, rpCursor, rdwRemaining);
 }

@@ -64,6 +64,8 @@ ByteBuffer AttributeBytesBooleanValue::GetValueState() const {
   return ByteBuffer::createFromByteValue(m_fValue ? 1 : 0);
 }
 
+void AttributeBytesBooleanValue::AppendValueState(ByteBuffer& rbufState) const { rbufState.appendByte(m_fValue ? 1 : 0); }
+
 void AttributeBytesBooleanValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_fValue = ByteBuffer::WalkBufferToGetByte(rpCursor, rdwRemaining) != 0;
 }

@@ -25,6 +25,7 @@ class TOOLBASE_API AttributeBytesBooleanValue : public AttributeBytesValue {
 
  protected:
   ByteBuffer GetValueState() const override;
+  void AppendValueState(ByteBuffer& rbufState) const override;
   void WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) override;
 
  private:

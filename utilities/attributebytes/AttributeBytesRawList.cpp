@@ -2,12 +2,18 @@
 #include "AttributeBytesRawList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "AttributeBytes.h"
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesFeatureId.h"
 #include "AttributeBytesId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListOfValuesItemId.h"
 #include "AttributeBytesValue.h"
+#include "AttributeBytesValueId.h"
 #include "CXString.h"
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
@@ -19,6 +25,73 @@ namespace {
 constexpr DWORD kdwRawListSignature = 0x4C524241;
 // The records' bytes plus the signature must fit a 32-bit count.
 constexpr DWORD kdwMaximumLength = 0xFFFFFFFF - 4;
+
+// Most records are an identifier of one number and a small value. Their
+// bytes are put together on the stack and appended in one step, instead of
+// field by field through the identifier's and the value's writers; they are
+// the bytes those writers append.
+constexpr size_t kuiNumberedIdSize = 5;    // kind, 32-bit number
+constexpr size_t kuiSmallValueSize = 6;    // kind, unspecified flag, at most 32 bits
+constexpr size_t kuiListHeadSize = 11;     // kind, flag, kind of list, count, signature
+
+void PutLong(BYTE* pb, LONG lValue) {
+  const DWORD dw = static_cast<DWORD>(lValue);
+  for (int i = 0; i < 4; ++i) pb[i] = static_cast<BYTE>(dw >> (8 * i));
+}
+
+// A built-in feature, value or list item; 0 for an identifier of another kind.
+size_t PutNumberedId(const AttributeBytesId& kroId, BYTE* pb) {
+  LONG lNumber = 0;
+  const AttributeBytesId::AttributeBytesIdEnum eType = kroId.GetAttributeBytesIdType();
+  switch (eType) {
+    case AttributeBytesId::ABIDE_FEATURE:
+      lNumber = static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId();
+      break;
+    case AttributeBytesId::ABIDE_VALUE:
+      lNumber = static_cast<const AttributeBytesValueId&>(kroId).GetValueId();
+      break;
+    case AttributeBytesId::ABIDE_LISTOFVALUESITEM:
+      lNumber = static_cast<const AttributeBytesListOfValuesItemId&>(kroId).GetIndexValue();
+      break;
+    default:
+      return 0;
+  }
+  pb[0] = static_cast<BYTE>(eType);
+  PutLong(pb + 1, lNumber);
+  return kuiNumberedIdSize;
+}
+
+// An integer or a boolean; 0 for a value of another kind.
+size_t PutSmallValue(const AttributeBytesValue& kroValue, BYTE* pb) {
+  const AttributeBytesValue::AttributeBytesValueEnum eType = kroValue.GetAttributeBytesValueType();
+  pb[0] = static_cast<BYTE>(eType);
+  pb[1] = kroValue.IsSpecified() ? 0 : 1;
+  switch (eType) {
+    case AttributeBytesValue::ABVTE_INTEGER:
+      PutLong(pb + 2, static_cast<const AttributeBytesIntegerValue&>(kroValue).GetValue());
+      return 6;
+    case AttributeBytesValue::ABVTE_BOOLEAN:
+      pb[2] = static_cast<const AttributeBytesBooleanValue&>(kroValue).GetValue() ? 1 : 0;
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// A range insert of a few bytes costs more than the record: the buffer
+// grows by the record and the record is copied into it.
+void AppendFew(ByteBuffer& rbuf, const BYTE* kpb, size_t uiSize) {
+  const size_t uiOldSize = rbuf.size();
+  if (rbuf.capacity() - uiOldSize < uiSize) rbuf.reserve(std::max(2 * rbuf.capacity(), uiOldSize + uiSize));
+  rbuf.resize(uiOldSize + uiSize);
+  std::memcpy(rbuf.data() + uiOldSize, kpb, uiSize);
+}
+
+[[noreturn]] void ThrowRecordTooLong(size_t uiRecordSize, size_t uiOldSize) {
+  X_THROW(ExceptionInvalidArgument,
+          u"Adding a record of %lu bytes to %lu bytes of records would exceed what a raw list can hold.",
+          static_cast<DWORD>(uiRecordSize), static_cast<DWORD>(uiOldSize));
+}
 
 }  // namespace
 
@@ -184,12 +257,8 @@ void AttributeBytesRawList::AddAttributeBytes(const AttributeBytes& kroAttribute
 }
 
 void AttributeBytesRawList::AddAttributeBytes(const AttributeBytesId& kroId, const AttributeBytesValue& kroValue) {
-  const size_t uiOldSize = m_bufAttributeBytes.size();
-  m_bufAttributeBytes.appendAllOrNothing([&](ByteBuffer& rbuf) {
-    kroId.AppendTypeAndIdentifierState(rbuf);
-    kroValue.AppendTypeAndValueState(rbuf);
-  });
-  TakeBackIfTooLong(uiOldSize);
+  AppendRecordState(m_bufAttributeBytes, kroId, kroValue);
+  m_dwLength = static_cast<DWORD>(m_bufAttributeBytes.size());
 }
 
 AttributeBytesRawList::OpenRecord AttributeBytesRawList::OpenListRecord(const AttributeBytesId& kroId,
@@ -197,13 +266,17 @@ AttributeBytesRawList::OpenRecord AttributeBytesRawList::OpenListRecord(const At
   // The head AttributeBytesListValue writes: type, specified flag, kind,
   // the nested state's count (set on closing) and its signature.
   const size_t uiOldSize = m_bufAttributeBytes.size();
+  BYTE abHead[kuiNumberedIdSize + kuiListHeadSize];
+  const size_t uiIdSize = PutNumberedId(kroId, abHead);
+  BYTE* pbList = abHead + uiIdSize;
+  pbList[0] = static_cast<BYTE>(AttributeBytesValue::ABVTE_LIST);
+  pbList[1] = fSpecified ? 0 : 1;
+  pbList[2] = bKindOfList;
+  PutLong(pbList + 3, 0);
+  PutLong(pbList + 7, static_cast<LONG>(kdwRawListSignature));
   m_bufAttributeBytes.appendAllOrNothing([&](ByteBuffer& rbuf) {
-    kroId.AppendTypeAndIdentifierState(rbuf);
-    rbuf.appendByte(static_cast<BYTE>(AttributeBytesValue::ABVTE_LIST));
-    rbuf.appendByte(fSpecified ? 0 : 1);
-    rbuf.appendByte(bKindOfList);
-    rbuf.appendLongValue(0);
-    rbuf.appendLongValue(static_cast<LONG>(kdwRawListSignature));
+    if (uiIdSize == 0) kroId.AppendTypeAndIdentifierState(rbuf);
+    AppendFew(rbuf, abHead, static_cast<size_t>(pbList + kuiListHeadSize - abHead));
   });
   TakeBackIfTooLong(uiOldSize);
   return OpenRecord{uiOldSize, m_bufAttributeBytes.size()};
@@ -234,11 +307,9 @@ void AttributeBytesRawList::TakeBackIfTooLong(size_t uiOldSize) {
   if (m_bufAttributeBytes.size() > kdwMaximumLength) {
     const size_t uiRecordSize = m_bufAttributeBytes.size() - uiOldSize;
     m_bufAttributeBytes.resize(uiOldSize);
-    X_THROW(ExceptionInvalidArgument,
-            u"Adding a record of %lu bytes to %lu bytes of records would exceed what a raw list can hold.",
-            static_cast<DWORD>(uiRecordSize), static_cast<DWORD>(uiOldSize));
+    ThrowRecordTooLong(uiRecordSize, uiOldSize);
   }
-  m_dwLength = m_bufAttributeBytes.getDword();
+  m_dwLength = static_cast<DWORD>(m_bufAttributeBytes.size());
 }
 
 void AttributeBytesRawList::DeleteAllAttributeBytes() {
@@ -285,14 +356,29 @@ OdqSharedPtr<AttributeBytes> AttributeBytesRawList::ParseAt(AttributeBytesRawLis
 
 void AttributeBytesRawList::AppendRecordState(ByteBuffer& rbufBytes,
                                               const AttributeBytes& kroAttributeBytes) {
-  // Written in place, and taken back when the list would outgrow its count.
+  AppendRecordState(rbufBytes, kroAttributeBytes.GetAttributeBytesId(), kroAttributeBytes.GetAttributeBytesValue());
+}
+
+void AttributeBytesRawList::AppendRecordState(ByteBuffer& rbufBytes, const AttributeBytesId& kroId,
+                                              const AttributeBytesValue& kroValue) {
   const size_t uiOldSize = rbufBytes.size();
-  kroAttributeBytes.AppendAttributeBytesState(rbufBytes);
-  const size_t uiRecordSize = rbufBytes.size() - uiOldSize;
+  BYTE abRecord[kuiNumberedIdSize + kuiSmallValueSize];
+  const size_t uiIdSize = PutNumberedId(kroId, abRecord);
+  const size_t uiValueSize = uiIdSize == 0 ? 0 : PutSmallValue(kroValue, abRecord + uiIdSize);
+  if (uiValueSize != 0) {
+    const size_t uiRecordSize = uiIdSize + uiValueSize;
+    if (uiOldSize + uiRecordSize > kdwMaximumLength) ThrowRecordTooLong(uiRecordSize, uiOldSize);
+    AppendFew(rbufBytes, abRecord, uiRecordSize);
+    return;
+  }
+  // Written in place, and taken back when the list would outgrow its count.
+  rbufBytes.appendAllOrNothing([&](ByteBuffer& rbuf) {
+    kroId.AppendTypeAndIdentifierState(rbuf);
+    kroValue.AppendTypeAndValueState(rbuf);
+  });
   if (rbufBytes.size() > kdwMaximumLength) {
+    const size_t uiRecordSize = rbufBytes.size() - uiOldSize;
     rbufBytes.resize(uiOldSize);
-    X_THROW(ExceptionInvalidArgument,
-            u"Adding a record of %lu bytes to %lu bytes of records would exceed what a raw list can hold.",
-            static_cast<DWORD>(uiRecordSize), static_cast<DWORD>(uiOldSize));
+    ThrowRecordTooLong(uiRecordSize, uiOldSize);
   }
 }

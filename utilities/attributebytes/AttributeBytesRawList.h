@@ -86,7 +86,11 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   AttributeBytesRawListIterator& GetRawListIteratorFromGenericIterator(
       AttributeBytesListIterator& roIterator) const;
   OdqSharedPtr<AttributeBytes> ParseAt(AttributeBytesRawListIterator& roIterator) const;
+  // Appends the record's bytes, or nothing and ExceptionInvalidArgument when
+  // the records would outgrow their count.
   static void AppendRecordState(ByteBuffer& rbufBytes, const AttributeBytes& kroAttributeBytes);
+  static void AppendRecordState(ByteBuffer& rbufBytes, const AttributeBytesId& kroId,
+                                const AttributeBytesValue& kroValue);
   // Takes the bytes after the old size back, with ExceptionInvalidArgument,
   // when the records outgrow the count; keeps the length up to date.
   void TakeBackIfTooLong(size_t uiOldSize);

@@ -55,12 +55,41 @@ TEST_F(SettingsTest, AttributesMetInAWalkExtendTheirParentsIdentifier) {
       {oJob, kCopies, {{kCopies, -1}}},
   };
   ClearReports();  // (210, 0) is reported when made: media-col is no list
+  // Made in place one after the other in one identifier, which a mark takes
+  // back to each parent, the identifiers are the copies'.
+  SettingIdentifier oInPlace;
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.nFeature);
-    EXPECT_EQ(
-        WalkPathOf(oSettings.GetUpdatedContextForAttribute(kr.oParent, FeatureId(F(kr.nFeature)), false)),
-        kr.vExpected);
+    const SettingIdentifier oCopy = oSettings.GetUpdatedContextForAttribute(kr.oParent, FeatureId(F(kr.nFeature)), false);
+    EXPECT_EQ(WalkPathOf(oCopy), kr.vExpected);
+    oInPlace = kr.oParent;
+    const SettingIdentifier::Mark koParent = oInPlace.GetMark();
+    for (int iTwice = 0; iTwice < 2; ++iTwice) {
+      oInPlace.BackToMark(koParent);
+      EXPECT_TRUE(oInPlace == kr.oParent);
+      EXPECT_EQ(oInPlace.GetSettingIdWithContextChecksum(), kr.oParent.GetSettingIdWithContextChecksum());
+      EXPECT_TRUE(oSettings.PushContextForAttribute(oInPlace, FeatureId(F(kr.nFeature)), false));
+      EXPECT_TRUE(oInPlace == oCopy);
+      EXPECT_EQ(oInPlace.GetSettingIdWithContextChecksum(), oCopy.GetSettingIdWithContextChecksum());
+    }
   }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  // The item index goes back too.
+  oInPlace = SettingIdentifier(F(kInsertSheet));
+  const SettingIdentifier::Mark koList = oInPlace.GetMark();
+  EXPECT_TRUE(oSettings.PushContextForAttribute(oInPlace, ListOfValuesItemId(3), false));
+  EXPECT_EQ(WalkPathOf(oInPlace), (WalkPath{{kInsertSheet, 3}}));
+  oInPlace.BackToMark(koList);
+  EXPECT_TRUE(oInPlace == SettingIdentifier(F(kInsertSheet)));
+  // What does not extend its parent is left to the copying form, untouched.
+  const SettingIdentifier oCapabilityParent(F(kMediaCol), DM::CAPTYPE_SUPPORTED_VALUES);
+  oInPlace = oCapabilityParent;
+  EXPECT_FALSE(oSettings.PushContextForAttribute(oInPlace, FeatureId(F(kCopies)), false));
+  EXPECT_FALSE(oSettings.PushContextForAttribute(oInPlace, ValueId(DM::VAL_UNSPECIFIED), false));
+  EXPECT_TRUE(oInPlace == oCapabilityParent);
+  oInPlace = SettingIdentifier(F(kMediaCol));
+  EXPECT_FALSE(oSettings.PushContextForAttribute(oInPlace, CapabilityId(F(kMediaSize), DM::CAPTYPE_SUPPORTED_VALUES), false));
+  EXPECT_TRUE(oInPlace == SettingIdentifier(F(kMediaCol)));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // An item index lands on the list's leaf.

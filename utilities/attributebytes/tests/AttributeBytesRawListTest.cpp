@@ -5,19 +5,23 @@
 
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesCapabilityId.h"
 #include "AttributeBytesDateTimeValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListOfValuesItemId.h"
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesNewFeatureId.h"
 #include "AttributeBytesNewValueId.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
 #include "CXString.h"
 #include "ExceptionClasses.h"
 #include "AttributeBytesTestSupport.h"
+#include "NarrowText.h"
 
 using namespace abtest;
 
@@ -109,6 +113,75 @@ TEST(AttributeBytesRawListTest, RecordsWrittenInPlaceMatchTheRecordObjects) {
   const std::vector<AttributeBytes> v = Records(oInPlace);
   ASSERT_EQ(v.size(), 2u);
   EXPECT_TRUE(v[0] == Records(oExpected)[0]);
+}
+
+TEST(AttributeBytesRawListTest, EveryWriterWritesTheRecordsBytes) {
+  // Records of one-number identifiers with integer or boolean values are put
+  // together apart from the identifiers' and values' own writers: each pair
+  // of kinds, numbers at the ends of their ranges and both flags, written by
+  // every list writer, gives the record's bytes, and where the bytes are
+  // spelled out here, those bytes.
+  const AttributeBytesFeatureId koFeature(0x7FFFFFFF);
+  const AttributeBytesValueId koValueId(-2);
+  const AttributeBytesListOfValuesItemId koItem(0);
+  const AttributeBytesCapabilityId koCapability(12, 3);
+  const AttributeBytesNewFeatureId koNamed(CXString(u"kvnd-x"));
+  const AttributeBytesIntegerValue koInteger(static_cast<LONG>(0x80000000u));
+  const AttributeBytesIntegerValue koUnspecifiedInteger(258, false);
+  const AttributeBytesBooleanValue koTrue(true);
+  const AttributeBytesBooleanValue koUnspecifiedFalse(false, false);
+  const AttributeBytesStringValue koString(CXString(u"ab"));
+  const AttributeBytesOptionValue koOption(AttributeBytesValueId(7));
+  struct Case {
+    const AttributeBytesId& kroId;
+    const AttributeBytesValue& kroValue;
+    std::vector<BYTE> vExpected;  // empty: the record object's bytes only
+  };
+  const Case kaCases[] = {
+      {koFeature, koInteger, {0x02, 0xFF, 0xFF, 0xFF, 0x7F, 0x03, 0x00, 0x00, 0x00, 0x00, 0x80}},
+      {koFeature, koUnspecifiedFalse, {0x02, 0xFF, 0xFF, 0xFF, 0x7F, 0x05, 0x01, 0x00}},
+      {koValueId, koUnspecifiedInteger, {0x04, 0xFE, 0xFF, 0xFF, 0xFF, 0x03, 0x01, 0x02, 0x01, 0x00, 0x00}},
+      {koItem, koTrue, {0x06, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x01}},
+      {koItem, koString, {}},
+      {koFeature, koOption, {}},
+      {koCapability, koInteger, {}},
+      {koNamed, koTrue, {}},
+      {koNamed, koString, {}},
+  };
+  for (const Case& krCase : kaCases) {
+    const AttributeBytes oRecord(krCase.kroId, krCase.kroValue);
+    SCOPED_TRACE(ordantest::Narrow(Str(oRecord.GetDumpDisplayString(true))));
+    const ByteBuffer bufRecord = oRecord.GetAttributeBytesState();
+    if (!krCase.vExpected.empty()) {
+      EXPECT_EQ(Vec(bufRecord), krCase.vExpected);
+    }
+    const ByteBuffer bufState = Concat({Bytes({0x41, 0x42, 0x52, 0x4C}), bufRecord});
+    AttributeBytesIndexedList oIndexed;
+    oIndexed.AddAttributeBytes(oRecord);
+    AttributeBytesRawList oFromIndexed;
+    oFromIndexed.ImportFromIndexedList(oIndexed);
+    EXPECT_EQ(Vec(oFromIndexed.GetAttributeBytesRawListState()), Vec(bufState));
+    for (int iWriter = 0; iWriter < 3; ++iWriter) {
+      SCOPED_TRACE(iWriter);
+      AttributeBytesRawList oList;
+      if (iWriter == 0) oList.AddAttributeBytes(krCase.kroId, krCase.kroValue);
+      if (iWriter == 1) oList.AddAttributeBytes(oRecord);
+      if (iWriter == 2) oList.AddAttributeBytes(OdqSharedPtr<AttributeBytes>(new AttributeBytes(oRecord)));
+      EXPECT_EQ(Vec(oList.GetAttributeBytesRawListState()), Vec(bufState));
+      EXPECT_TRUE(Records(oList).at(0) == oRecord);
+    }
+    // The head of a list record under the same identifier.
+    AttributeBytesRawList oInPlace;
+    const AttributeBytesRawList::OpenRecord oOpen = oInPlace.OpenListRecord(krCase.kroId, 1, false);
+    oInPlace.AddAttributeBytes(krCase.kroId, krCase.kroValue);
+    oInPlace.CloseListRecord(oOpen);
+    AttributeBytesRawList oNested;
+    oNested.AddAttributeBytes(oRecord);
+    AttributeBytesListValue oList(1, oNested);
+    oList.SetIsSpecified(false);
+    EXPECT_EQ(Vec(oInPlace.GetAttributeBytesRawListState()),
+              Vec(Concat({Bytes({0x41, 0x42, 0x52, 0x4C}), AttributeBytes(krCase.kroId, oList).GetAttributeBytesState()})));
+  }
 }
 
 TEST(AttributeBytesRawListTest, DuplicatesOrderAndCounting) {
@@ -237,6 +310,13 @@ TEST(AttributeBytesRawListTest, RecordsReadIntoOneRecordAreTheRecordsReadApart) 
       AttributeBytes(AttributeBytesFeatureId(21), AttributeBytesListValue(0, oShorter)),
       AttributeBytes(AttributeBytesFeatureId(22), AttributeBytesListValue(1, AttributeBytesRawList())),
       AttributeBytes(AttributeBytesFeatureId(23), AttributeBytesBooleanValue(true)),
+      AttributeBytes(AttributeBytesFeatureId(24), AttributeBytesBooleanValue(false, false)),
+      AttributeBytes(AttributeBytesListOfValuesItemId(3), AttributeBytesIntegerValue(0x01020304)),
+      AttributeBytes(AttributeBytesListOfValuesItemId(4), AttributeBytesIntegerValue(-1)),
+      AttributeBytes(AttributeBytesValueId(-7), AttributeBytesBooleanValue(true, false)),
+      AttributeBytes(AttributeBytesValueId(8), AttributeBytesBooleanValue(true)),
+      AttributeBytes(AttributeBytesValueId(9), AttributeBytesIntegerValue(9)),
+      AttributeBytes(AttributeBytesFeatureId(25), AttributeBytesIntegerValue(25)),
   };
   AttributeBytesRawList oRaw;
   AttributeBytesIndexedList oIndexed;
@@ -277,6 +357,20 @@ TEST(AttributeBytesRawListTest, ARecordThatCannotBeReadIntoARecordLeavesTheItera
   EXPECT_THROW(oList.ReadNextAttributeBytes(*po, oRecord), ExceptionNotEnoughBytesForDesiredDataType);
   ASSERT_TRUE(oList.IsValid(*po));
   EXPECT_THROW(oList.GetNextAttributeBytes(*po), ExceptionNotEnoughBytesForDesiredDataType);
+  // A record of the kinds the record holds, one byte short.
+  const std::pair<ByteBuffer, ByteBuffer> kaShort[] = {
+      {Bytes({0x02, 0x0A, 0, 0, 0, 0x03, 0x00, 0x07, 0, 0, 0}), Bytes({0x02, 0x0D, 0, 0, 0, 0x03, 0x00, 0x07, 0, 0})},
+      {Bytes({0x02, 0x0C, 0, 0, 0, 0x05, 0x00, 0x01}), Bytes({0x02, 0x0D, 0, 0, 0, 0x05, 0x00})},
+  };
+  for (const auto& krShort : kaShort) {
+    AttributeBytesRawList oShort;
+    oShort.ImportAttributeBytesRawListState(Concat({Bytes({0x41, 0x42, 0x52, 0x4C}), krShort.first, krShort.second}));
+    std::unique_ptr<AttributeBytesListIterator> poShort = oShort.GetIterator();
+    AttributeBytes oRead = oShort.GetNextAttributeBytes(*poShort);
+    EXPECT_THROW(oShort.ReadNextAttributeBytes(*poShort, oRead), ExceptionNotEnoughBytesForDesiredDataType);
+    ASSERT_TRUE(oShort.IsValid(*poShort));
+    EXPECT_THROW(oShort.ReadNextAttributeBytes(*poShort, oRead), ExceptionNotEnoughBytesForDesiredDataType);
+  }
   // Past the end of a list.
   const AttributeBytesRawList oWhole = TwoRecordList();
   std::unique_ptr<AttributeBytesListIterator> poWhole = oWhole.GetIterator();
