@@ -14,9 +14,11 @@ ctest --test-dir build -j "$JOBS" --output-on-failure --no-tests=error
 if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # -O1 -g1, as the sanitizers' own guides advise: checked code runs faster
   # than at -O0, and line tables are all their reports need.
+  # The fuzz targets only run over their seeds here, which needs no coverage
+  # in the libraries; a campaign build keeps ORDAN_FUZZ_COVERAGE on.
   CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-    -DORDAN_SANITIZE=ON -DORDAN_FUZZ=ON -DORDAN_BENCH=OFF >/dev/null
+    -DORDAN_SANITIZE=ON -DORDAN_FUZZ=ON -DORDAN_FUZZ_COVERAGE=OFF -DORDAN_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$JOBS"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -j "$JOBS" --output-on-failure --no-tests=error

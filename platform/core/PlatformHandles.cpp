@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -742,6 +743,12 @@ BOOL ChangeEvent(HANDLE hEvent, bool signalled) {
 BOOL SetEvent(HANDLE hEvent) { return ChangeEvent(hEvent, true); }
 BOOL ResetEvent(HANDLE hEvent) { return ChangeEvent(hEvent, false); }
 
+namespace {
+std::atomic<bool> g_waitsTimeOutAtOnce{false};
+}  // namespace
+
+void plat::SetWaitsTimeOutAtOnceForTesting(bool atOnce) { g_waitsTimeOutAtOnce = atOnce; }
+
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
   if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || lpHandles == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -783,7 +790,7 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
       while (taken > 0) objects[--taken]->UndoAcquire(tid);
     }
     const auto now = Clock::now();
-    if (!forever && now >= deadline) return WAIT_TIMEOUT;
+    if (!forever && (now >= deadline || g_waitsTimeOutAtOnce)) return WAIT_TIMEOUT;
     if (polls) {
       auto wake = now + pause;
       if (!forever && wake > deadline) wake = deadline;

@@ -275,4 +275,9 @@ PLATCORE_API void NotifyKernelObjectsChanged();
 // onto it, fail with ERROR_SHARING_VIOLATION.
 PLATCORE_API void SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, bool inUse);
 
+// Stands for the time of every wait passing at once: while set, a wait with a
+// timeout whose objects are not free returns WAIT_TIMEOUT without waiting, so
+// a test of a caller that gives up after its tries need not sit them out.
+PLATCORE_API void SetWaitsTimeOutAtOnceForTesting(bool atOnce);
+
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include "ByteBuffer.h"
 #include "LowRightsStorage.h"
 #include "LowRightsStorageTestSupport.h"
+#include "PlatformHandles.h"
 #include "Registry.h"
 #include "ResourceAccessControl.h"
 #include "XMutex.h"
@@ -214,7 +215,11 @@ TEST_F(LowRightsStorageTest, TheDiskFormReadsDefaultsAndWritesNothing) {
     while (!fDone) std::this_thread::yield();
   });
   while (!fHeld) std::this_thread::yield();
+  // Each try's wait runs out at once: what counts is that the tries end, not
+  // the ten seconds they take.
+  plat::SetWaitsTimeOutAtOnceForTesting(true);
   EXPECT_TRUE(oStorage.GetLowRightsDataValuesFromFile(u"Blob", 1, 2, 3, bufDefault, nullptr, nullptr).empty());
+  plat::SetWaitsTimeOutAtOnceForTesting(false);
   fDone = true;
   holder.join();
 }
