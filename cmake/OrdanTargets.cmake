@@ -46,6 +46,51 @@ function(ordan_unity_sources out name)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# The precompiled header of the test programs: gtest and the standard headers
+# the tests use most. Parsing them was about half of a batch's front end, and
+# they do not change with the tree; the project's own headers cost a tenth as
+# much and would rebuild every test on each edit, so they stay out. gmock is
+# left out while no test uses it: it costs a quarter more than gtest.
+set(ORDAN_TEST_PCH_HEADERS
+  <gtest/gtest.h>
+  <algorithm> <atomic> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+  <functional> <map> <memory> <set> <sstream> <stdexcept> <string> <thread>
+  <utility> <vector>)
+
+# ordan_pch_options(<target>): what a target that writes a precompiled header
+# needs so that ccache can reuse it in another folder: Clang otherwise stamps
+# the header's modification time into it.
+function(ordan_pch_options target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+# One header serves every test program (their compile options are the same):
+# it is built once, by a target of its own, so that building one program does
+# not build another.
+function(ordan_test_pch_target)
+  if(TARGET ordan_test_pch)
+    return()
+  endif()
+  set(src ${CMAKE_BINARY_DIR}/ordan_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "// Carries the test programs' precompiled header.\n" @ONLY)
+  add_library(ordan_test_pch OBJECT ${src})
+  # Compiled as the programs' objects are (-fPIE, not a library's -fPIC):
+  # GCC refuses a header written with other code-model options.
+  if(CMAKE_POSITION_INDEPENDENT_CODE)
+    set_target_properties(ordan_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(ordan_test_pch PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  endif()
+  target_link_libraries(ordan_test_pch PRIVATE GTest::gtest)
+  target_compile_options(ordan_test_pch PRIVATE ${ORDAN_TEST_COMPILE_OPTIONS})
+  if(ORDAN_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(ordan_test_pch PRIVATE -Wno-subobject-linkage)
+  endif()
+  ordan_pch_options(ordan_test_pch)
+  target_precompile_headers(ordan_test_pch PRIVATE ${ORDAN_TEST_PCH_HEADERS})
+endfunction()
+
 # ordan_add_test_program(<name> LIBS <libs...> DIRS <test dirs...>)
 function(ordan_add_test_program name)
   if(NOT ORDAN_TESTS)
@@ -78,6 +123,8 @@ function(ordan_add_test_program name)
     # test's class derives from its file's fixture in an unnamed namespace.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
+  ordan_test_pch_target()
+  target_precompile_headers(${name} REUSE_FROM ordan_test_pch)
   # CTest runs each program in shards (gtest's own sharding), not one process
   # per test: loading and relocating a test program costs more than most of
   # its tests, several times more under the sanitizers. About four test files

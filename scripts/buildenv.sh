@@ -4,4 +4,16 @@
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# The precompiled headers: ccache otherwise declines every compile that uses
+# one (their __DATE__/__TIME__ and macro state are not in its key). Added to
+# whatever sloppiness the configuration already has.
+_ordan_sloppy="$(ccache -k sloppiness 2>/dev/null | tr -d " " || true)"
+for _ordan_s in pch_defines time_macros; do
+  case ",$_ordan_sloppy," in
+    *",$_ordan_s,"*) ;;
+    *) _ordan_sloppy="${_ordan_sloppy:+$_ordan_sloppy,}$_ordan_s" ;;
+  esac
+done
+export CCACHE_SLOPPINESS="$_ordan_sloppy"
+unset _ordan_sloppy _ordan_s
 JOBS="${ORDAN_JOBS:-$(nproc)}"
