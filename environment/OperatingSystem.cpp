@@ -853,3 +853,5 @@ bool OperatingSystem::DeleteDirUsingSelfDeletingDll(const CXString& krcsDirector
   }
   return true;
 }
+
+#undef ORDAN_FILE_CATEGORIES

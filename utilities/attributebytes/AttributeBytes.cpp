@@ -145,3 +145,5 @@ CXString AttributeBytes::GetDumpDisplayString(bool fDetailed) const {
 }
 
 void AttributeBytes::Dump(bool) const {}
+
+#undef ORDAN_FILE_CATEGORIES

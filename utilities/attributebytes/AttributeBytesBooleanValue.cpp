@@ -67,3 +67,5 @@ ByteBuffer AttributeBytesBooleanValue::GetValueState() const {
 void AttributeBytesBooleanValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_fValue = ByteBuffer::WalkBufferToGetByte(rpCursor, rdwRemaining) != 0;
 }
+
+#undef ORDAN_FILE_CATEGORIES

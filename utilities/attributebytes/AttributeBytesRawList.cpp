@@ -296,3 +296,5 @@ void AttributeBytesRawList::AppendRecordState(ByteBuffer& rbufBytes,
             static_cast<DWORD>(uiRecordSize), static_cast<DWORD>(uiOldSize));
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -332,3 +332,5 @@ void CabCompressedBuffer::MakeZlibDataLookLikeCabinetData(const ByteBuffer& krbu
   rbufCabinet.appendLpbyte(reinterpret_cast<const BYTE*>("CK"), 2);
   rbufCabinet.appendLpbyte(krbufZlibData.getLpbyte() + 2, dwBlockSize - 2);
 }
+
+#undef ORDAN_FILE_CATEGORIES

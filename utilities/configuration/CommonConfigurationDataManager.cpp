@@ -252,3 +252,5 @@ void CommonConfigurationDataManager::SetCommonConfigurationDataAvailableFlag(con
 bool CommonConfigurationDataManager::GetCommonConfigurationDataAvailableFlag(const CXString& krcsQueue) {
   return DefaultsConfigurationManager().GetCommonConfigurationDataAvailableFlag(krcsQueue);
 }
+
+#undef ORDAN_FILE_CATEGORIES

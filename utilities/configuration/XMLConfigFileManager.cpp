@@ -355,3 +355,5 @@ DefaultsConfigurationManager::CommonDefaultsSource XMLConfigFileManager::GetRvlC
   }
   return DefaultsConfigurationManager::NoCommonDefaults;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -354,3 +354,5 @@ void XMLConfigFileParser::LoadUntrustedXml(OrdanXmlParser& roParser, const BYTE*
     throw;
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES
