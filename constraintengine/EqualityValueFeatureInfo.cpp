@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "BooleanFeatureInfo.h"
 #include "BooleanValue.h"
+#include "BytesFeatureInfo.h"
 #include "BytesValue.h"
 #include "ConditionOptions.h"
+#include "DateTimeFeatureInfo.h"
 #include "DateTimeValue.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
@@ -198,6 +201,8 @@ void EqualityValueFeatureInfo<TValue, T>::SetPreviousValueToUnspecified() {
   SetPreviousValue(OdqSharedPtr<AttributeValue>(new TValue()));
 }
 
+// The kinds' headers, included above, declare these extern: Clang refuses
+// such a declaration after the definition, as a batch could otherwise read it.
 template class EqualityValueFeatureInfo<BooleanValue, bool>;
 template class EqualityValueFeatureInfo<BytesValue, ByteBuffer>;
 template class EqualityValueFeatureInfo<DateTimeValue, UtcTime>;
