@@ -13,35 +13,59 @@ function(ordan_glob_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# ordan_unity_sources(<out-var> <name> <sources...>): the test sources joined
-# into a few translation units of ORDAN_UNITY_BATCH files each. Parsing gtest
-# and the fixtures' headers once per batch instead of once per file halves
-# the cold build. The batch files include their sources by paths relative to
+# ordan_unity_sources(<out-var> <name> [BATCH <n>] [ORDERED] <sources...>):
+# the sources joined into a few translation units of <n> files each
+# (ORDAN_UNITY_BATCH by default). Parsing the shared headers (gtest, the
+# fixtures', toolbase's) once per batch instead of once per file halves the
+# cold build. The batch files include their sources by paths relative to
 # themselves, so a clone in another folder writes the same bytes and ccache
-# still finds what the working tree compiled.
+# still finds what the working tree compiled. The sources are sorted unless
+# ORDERED is given: a library keeps its sources' order, and with it the order
+# in which their statics are built. A source with compile options or
+# definitions of its own, or marked ORDAN_UNITY_SKIP (both set before this
+# call, in the same folder), is compiled on its own in its place: a batch
+# shares one command line.
 function(ordan_unity_sources out name)
-  set(srcs ${ARGN})
-  list(SORT srcs)
+  cmake_parse_arguments(U "ORDERED" "BATCH" "" ${ARGN})
+  if(NOT U_BATCH)
+    set(U_BATCH ${ORDAN_UNITY_BATCH})
+  endif()
+  set(srcs ${U_UNPARSED_ARGUMENTS})
+  if(NOT U_ORDERED)
+    list(SORT srcs)
+  endif()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
   set(result)
   set(batch)
+  set(in_batch 0)
   set(index 0)
   list(LENGTH srcs total)
   set(seen 0)
   foreach(src IN LISTS srcs)
-    file(RELATIVE_PATH rel ${dir} ${src})
-    string(APPEND batch "#include \"${rel}\"\n")
     math(EXPR seen "${seen} + 1")
-    math(EXPR in_batch "${seen} % ${ORDAN_UNITY_BATCH}")
-    if(in_batch EQUAL 0 OR seen EQUAL total)
+    get_filename_component(src ${src} ABSOLUTE)
+    get_source_file_property(skip ${src} ORDAN_UNITY_SKIP)
+    get_source_file_property(options ${src} COMPILE_OPTIONS)
+    get_source_file_property(definitions ${src} COMPILE_DEFINITIONS)
+    if(skip OR options OR definitions)
+      set(alone ${src})
+    else()
+      set(alone)
+      file(RELATIVE_PATH rel ${dir} ${src})
+      string(APPEND batch "#include \"${rel}\"\n")
+      math(EXPR in_batch "${in_batch} + 1")
+    endif()
+    if(in_batch GREATER 0 AND (in_batch EQUAL U_BATCH OR alone OR seen EQUAL total))
       set(file ${dir}/${name}_${index}.cpp)
       # Rewritten only when the batch changes, so that a new configure run
       # does not recompile every batch.
       file(CONFIGURE OUTPUT ${file} CONTENT "${batch}" @ONLY)
       list(APPEND result ${file})
       set(batch)
+      set(in_batch 0)
       math(EXPR index "${index} + 1")
     endif()
+    list(APPEND result ${alone})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
@@ -89,6 +113,22 @@ function(ordan_test_pch_target)
   endif()
   ordan_pch_options(ordan_test_pch)
   target_precompile_headers(ordan_test_pch PRIVATE ${ORDAN_TEST_PCH_HEADERS})
+endfunction()
+
+
+# ordan_add_library(<name> <sources...>): a shared library, compiled from
+# batches of ORDAN_UNITY_LIB_BATCH sources when ORDAN_UNITY_LIBS is on.
+function(ordan_add_library name)
+  set(srcs ${ARGN})
+  if(ORDAN_UNITY_LIBS)
+    ordan_unity_sources(srcs ${name} BATCH ${ORDAN_UNITY_LIB_BATCH} ORDERED ${srcs})
+  endif()
+  add_library(${name} SHARED ${srcs})
+  if(ORDAN_UNITY_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # As in the test batches: GCC takes the included sources for headers and
+    # warns that a class of a source has a member of its unnamed namespace.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # ordan_add_test_program(<name> LIBS <libs...> DIRS <test dirs...>)

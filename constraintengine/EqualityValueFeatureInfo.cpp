@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "BooleanFeatureInfo.h"
 #include "BooleanValue.h"
+#include "BytesFeatureInfo.h"
 #include "BytesValue.h"
 #include "ConditionOptions.h"
+#include "DateTimeFeatureInfo.h"
 #include "DateTimeValue.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
@@ -16,7 +19,7 @@ namespace {
 
 typedef OdqSharedPtr<const AttributeValue> ValuePtr;
 
-bool IsOption(const AttributeValue* kpoValue) {
+bool IsOptionValue(const AttributeValue* kpoValue) {
   return kpoValue != nullptr && kpoValue->GetAttributeValueType() == AttributeValue::AVTE_OPTION;
 }
 
@@ -122,7 +125,7 @@ int32_t EqualityValueFeatureInfo<TValue, T>::DoesValueSatisfyCondition(const Val
   const auto fnSpecified = [this](const AttributeValue* kpo) { return IsOfKind(kpo) && kpo->IsSpecified(); };
   const ValuePtr shpoJudged = GetJudgedCandidate(kshpoCandidate, fnSpecified(kshpoCandidate.get()), eTreatment);
   const AttributeValue* kpoCondition = kshpoConditionValue.get();
-  const bool fConditionIsOption = IsOption(kpoCondition);
+  const bool fConditionIsOption = IsOptionValue(kpoCondition);
   if (!fConditionIsOption && !IsOfKind(kpoCondition)) return CANDIDATE_FAILS;
   if (fnSpecified(shpoJudged.get())) {
     const T& kroValue = ValueOf<TValue>(shpoJudged.get());
@@ -167,7 +170,7 @@ bool EqualityValueFeatureInfo<TValue, T>::IsValuePreferredByAnotherConstraint(co
                                                                               const T& kroValue) const {
   for (const auto& kroEntry : GetPreferences()) {
     const AttributeValue* kpoPreferred = kroEntry.second.shpoValue.get();
-    if (kroEntry.first == kpoConstraint || kpoPreferred == nullptr || IsOption(kpoPreferred)) continue;
+    if (kroEntry.first == kpoConstraint || kpoPreferred == nullptr || IsOptionValue(kpoPreferred)) continue;
     if (!IsOfKind(kpoPreferred)) {
       X_UNREACHABLE();
       continue;
@@ -198,6 +201,8 @@ void EqualityValueFeatureInfo<TValue, T>::SetPreviousValueToUnspecified() {
   SetPreviousValue(OdqSharedPtr<AttributeValue>(new TValue()));
 }
 
+// The kinds' headers, included above, declare these extern: Clang refuses
+// such a declaration after the definition, as a batch could otherwise read it.
 template class EqualityValueFeatureInfo<BooleanValue, bool>;
 template class EqualityValueFeatureInfo<BytesValue, ByteBuffer>;
 template class EqualityValueFeatureInfo<DateTimeValue, UtcTime>;

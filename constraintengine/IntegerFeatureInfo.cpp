@@ -24,7 +24,7 @@ bool IsType(const AttributeValue* kpoValue, AttributeValue::AttributeValueEnum e
   return kpoValue != nullptr && kpoValue->GetAttributeValueType() == eType;
 }
 
-bool IsSpecifiedInteger(const AttributeValue* kpoValue) {
+bool IsSpecifiedIntegerValue(const AttributeValue* kpoValue) {
   return IsType(kpoValue, AttributeValue::AVTE_INTEGER) && kpoValue->IsSpecified();
 }
 
@@ -42,7 +42,7 @@ IntegerFeatureInfo::IntegerRange Ordered(int64_t iLow, int64_t iHigh) {
   return IntegerFeatureInfo::IntegerRange(static_cast<int32_t>(iLow), static_cast<int32_t>(iHigh));
 }
 
-const char16_t kszEntirelyUnsupported[] =
+const char16_t kszIntegerEntirelyUnsupported[] =
     u"Constraint #%u is attempting to restrict the supported range for feature (%s) to a range that is entirely "
     u"unsupported.\n Developers should contact Dorrin for additional details and help resolving this.";
 
@@ -199,7 +199,7 @@ bool IntegerFeatureInfo::IsValueSupported(const ValuePtr& rshpoAttributeValue) {
   const AttributeValue* kpoValue = rshpoAttributeValue.get();
   if (kpoValue == nullptr) return !IsFeatureRequired();
   const auto& krvRanges = GetSupportedRanges();
-  if (IsSpecifiedInteger(kpoValue)) {
+  if (IsSpecifiedIntegerValue(kpoValue)) {
     const int32_t iValue = IntegerOf(kpoValue);
     return std::any_of(krvRanges.begin(), krvRanges.end(),
                        [iValue](const IntegerRange& kro) { return IsInside(iValue, kro.first, kro.second); });
@@ -342,7 +342,7 @@ int32_t IntegerFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandi
   }
   const AttributeValue* kpoJudged = shpoJudged.get();
   const AttributeValue* kpoCondition = kshpoConditionValue.get();
-  if (IsSpecifiedInteger(kpoJudged) || IsSpecifiedRange(kpoJudged)) {
+  if (IsSpecifiedIntegerValue(kpoJudged) || IsSpecifiedRange(kpoJudged)) {
     const int32_t iValue = IntegerOf(kpoJudged);
     bool fPasses = false;
     if (IsType(kpoCondition, AttributeValue::AVTE_OPTION)) {
@@ -377,7 +377,7 @@ int32_t IntegerFeatureInfo::DoesValueSatisfyCondition(const ValuePtr& kshpoCandi
 void IntegerFeatureInfo::ApplyConditionToPossibleValues(DM::tagComparisonEnum eComparison, const ValuePtr& kshpoValue,
                                                         ListOfRanges& rlstRanges) {
   const AttributeValue* kpoValue = kshpoValue.get();
-  if (!IsSpecifiedInteger(kpoValue) && !IsSpecifiedRange(kpoValue)) {
+  if (!IsSpecifiedIntegerValue(kpoValue) && !IsSpecifiedRange(kpoValue)) {
     // The unspecified marker, or a value without a number.
     switch (eComparison) {
       case DM::EQUAL_TO: rlstRanges.clear(); return;
@@ -570,7 +570,7 @@ void IntegerFeatureInfo::RemoveCapabilities(DM::tagComparisonEnum eComparison, c
   // Writes the new range, or refuses one that would hold nothing.
   const auto fnNarrowTo = [&](int64_t iNewLow, int64_t iNewHigh) {
     if (iNewLow > iNewHigh) {
-      X_ASSERT((false), kszEntirelyUnsupported, uiNumber, csSetting.GetLpcwstr());
+      X_ASSERT((false), kszIntegerEntirelyUnsupported, uiNumber, csSetting.GetLpcwstr());
       return;
     }
     poHost->SetSupportedIntegerRange(kroSetting, static_cast<int32_t>(iNewLow), static_cast<int32_t>(iNewHigh));
@@ -582,12 +582,12 @@ void IntegerFeatureInfo::RemoveCapabilities(DM::tagComparisonEnum eComparison, c
   }
   switch (eComparison) {
     case DM::EQUAL_TO:
-      if (IsSpecifiedInteger(kpoValue)) {
+      if (IsSpecifiedIntegerValue(kpoValue)) {
         const int64_t iValue = IntegerOf(kpoValue);
         if (IsInside(iValue, iLow, iHigh))
           fnNarrowTo(iValue, iValue);
         else
-          X_ASSERT((false), kszEntirelyUnsupported, uiNumber, csSetting.GetLpcwstr());
+          X_ASSERT((false), kszIntegerEntirelyUnsupported, uiNumber, csSetting.GetLpcwstr());
       } else if (IsSpecifiedRange(kpoValue)) {
         const int64_t iA = AsRange(kpoValue).GetLowerBound(), iB = AsRange(kpoValue).GetUpperBound();
         if (iA == iLow && iB == iHigh) return;
@@ -596,13 +596,13 @@ void IntegerFeatureInfo::RemoveCapabilities(DM::tagComparisonEnum eComparison, c
         else if (iLow < iA)
           fnNarrowTo(iA, iHigh);
         else
-          X_ASSERT((false), kszEntirelyUnsupported, uiNumber, csSetting.GetLpcwstr());
+          X_ASSERT((false), kszIntegerEntirelyUnsupported, uiNumber, csSetting.GetLpcwstr());
       } else {
         X_UNREACHABLE();
       }
       return;
     case DM::NOT_EQUAL_TO:
-      if (IsSpecifiedInteger(kpoValue)) {
+      if (IsSpecifiedIntegerValue(kpoValue)) {
         const int64_t iValue = IntegerOf(kpoValue);
         if (iValue == iLow)
           fnNarrowTo(iLow + 1, iHigh);

@@ -30,8 +30,6 @@ using V = XmlConstraintVocabulary;
 
 namespace {
 
-int Rounded(const CXString& krcsText) { return Number(krcsText, false).GetIntValue(0.499999); }
-
 // The attribute's text; false when the element does not carry it.
 bool NamedAttribute(XmlDomNode& roNode, V::KeywordEnum eName, CXString& rcsValue) {
   std::unique_ptr<XmlDomNamedNodeMap> apoAttributes = roNode.getAttributes();
@@ -57,9 +55,9 @@ void ReadBounds(XmlDomNode& roRange, LONG& rlMin, LONG& rlMax) {
   LONG lLower = 0, lUpper = 0;
   ForEachChild(roRange, [&](XmlDomNode& roChild, const CXString& krcsName) {
     if (V::Is(krcsName, V::XMLK_LOWER_BOUND))
-      lLower = Rounded(roChild.GetTextValue());
+      lLower = XmlConstraintValueKeywords::Rounded(roChild.GetTextValue());
     else if (V::Is(krcsName, V::XMLK_UPPER_BOUND))
-      lUpper = Rounded(roChild.GetTextValue());
+      lUpper = XmlConstraintValueKeywords::Rounded(roChild.GetTextValue());
     else
       X_THROW(ExceptionXMLConstraintFileParseFailed, u"Error parsing constraint file:  unrecognized child element: %s",
               krcsName.GetLpcwstr());
@@ -311,7 +309,8 @@ void XmlConstraintParser::ReadValueData(XmlDomNode& roValue, XmlConstraintCondit
       break;
     }
     case 2:
-      XmlConstraintValueKeywords::SetIntegerValue(roBuilder, Rounded(roValue.GetTextValue()));
+      XmlConstraintValueKeywords::SetIntegerValue(
+          roBuilder, XmlConstraintValueKeywords::Rounded(roValue.GetTextValue()));
       break;
     case 3:
       roBuilder.SetTextValue(roValue.GetTextValue());

@@ -171,3 +171,7 @@ void XmlConstraintValueKeywords::SetIntegerValue(XmlConstraintConditionBuilder& 
   else
     roBuilder.SetIntegerValue(iValue);
 }
+
+int XmlConstraintValueKeywords::Rounded(const CXString& krcsText) {
+  return Number(krcsText, false).GetIntValue(0.499999);
+}

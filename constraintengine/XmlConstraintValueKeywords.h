@@ -43,4 +43,7 @@ class HUBMODEL_API XmlConstraintValueKeywords {
   // An integer test value: a dimension in hundredths of a millimetre when
   // the left feature's syntax is a dimension, an integer otherwise.
   static void SetIntegerValue(XmlConstraintConditionBuilder& roBuilder, int iValue);
+  // A number of the file as an integer: the nearest one, a fraction from
+  // 0.499999 rounding up.
+  static int Rounded(const CXString& krcsText);
 };

@@ -24,12 +24,9 @@ using V = XmlConstraintVocabulary;
 
 namespace {
 
-constexpr double kRounding = 0.499999;
 constexpr LONG kUnsetBound = -999999;
 
 DWORD Hex(HRESULT hr) { return static_cast<DWORD>(hr); }
-
-int Rounded(const CXString& krcsText) { return Number(krcsText, false).GetIntValue(kRounding); }
 
 enum ReadingState { RS_NONE, RS_IN_VALUE, RS_IN_CONTEXT, RS_IN_LOWER_BOUND, RS_IN_UPPER_BOUND, RS_IN_UI_STATE };
 
@@ -501,7 +498,8 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
             return 0;
           }
         } else if (iValueType == 2 && eState == RS_IN_VALUE) {
-          XmlConstraintValueKeywords::SetIntegerValue(roBuilder, Rounded(csValue));
+          XmlConstraintValueKeywords::SetIntegerValue(roBuilder,
+                                                      XmlConstraintValueKeywords::Rounded(csValue));
         } else if (iValueType == 3 && eState == RS_IN_VALUE) {
           roBuilder.SetTextValue(csValue);
           eState = RS_NONE;
@@ -517,9 +515,9 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
           roBuilder.SetDimensionValue(Dimension(Number(csValue, false), Dimension::UNITS_HUNDREDTHS_OF_MMS));
         } else if (iValueType == 6 && fInBound) {
           if (eNodeName == V::XMLK_LOWER_BOUND)
-            lLower = Rounded(csValue);
+            lLower = XmlConstraintValueKeywords::Rounded(csValue);
           else if (eNodeName == V::XMLK_UPPER_BOUND)
-            lUpper = Rounded(csValue);
+            lUpper = XmlConstraintValueKeywords::Rounded(csValue);
           if (lLower != kUnsetBound && lUpper != kUnsetBound)
             roBuilder.AddIntegerRange(std::min(lLower, lUpper), std::max(lLower, lUpper));
         } else if (iValueType == 7 && eState == RS_IN_VALUE) {
@@ -540,9 +538,9 @@ LONG XmlLiteConstraintParser::PopulateConditionBuilder(XmlConstraintConditionBui
             return -26;
           }
           if (eNodeName == V::XMLK_LOWER_BOUND)
-            (fX ? lXLower : lYLower) = Rounded(csValue);
+            (fX ? lXLower : lYLower) = XmlConstraintValueKeywords::Rounded(csValue);
           else if (eNodeName == V::XMLK_UPPER_BOUND)
-            (fX ? lXUpper : lYUpper) = Rounded(csValue);
+            (fX ? lXUpper : lYUpper) = XmlConstraintValueKeywords::Rounded(csValue);
           if (lXLower != kUnsetBound && lXUpper != kUnsetBound && lYLower != kUnsetBound && lYUpper != kUnsetBound) {
             roBuilder.SetMediaSizeRange(std::min(lXLower, lXUpper), std::max(lXLower, lXUpper),
                                         std::min(lYLower, lYUpper), std::max(lYLower, lYUpper));

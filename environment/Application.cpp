@@ -512,3 +512,5 @@ CXString Application::TryParseApxManifestXml(CXString csManifest, CXString csExe
   }
   return CXString();
 }
+
+#undef ORDAN_FILE_CATEGORIES

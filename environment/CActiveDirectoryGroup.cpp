@@ -572,3 +572,5 @@ _XCA_RESULT IsLoggedInUserAuthorizedToPrintColor(LPCWSTR pszGroupList) {
   if (IsNetworkAlive(&dwFlags) && oGroup.IsLoggedInUserMember(true) == ADG_MEMBER) return XCA_AUTHORIZED;
   return XCA_NOT_AUTHORIZED;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -187,3 +187,5 @@ bool CForms::SetFormW(HANDLE hPrinter, LPCWSTR pszFormName, _FORM_INFO_1W* pInfo
               OrdanUtilities::FormatLastErrorDisplayString(dwError, false).GetLpcwstr());
   return false;
 }
+
+#undef ORDAN_FILE_CATEGORIES

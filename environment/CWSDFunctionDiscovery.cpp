@@ -166,3 +166,5 @@ CXString CWSDFunctionDiscovery::GetHostFromUrl(const CXString& krcsUrl) {
   const int iColon = csHost.Find(u":");
   return iColon >= 0 ? csHost.Left(iColon) : csHost;
 }
+
+#undef ORDAN_FILE_CATEGORIES

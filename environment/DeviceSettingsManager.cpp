@@ -16,10 +16,11 @@
 #include "OrdanTiming.h"
 #include "PersistentAttributes.h"
 #include "Printer.h"
+#include "PrinterSupport.h"
 
 namespace {
 
-constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
+using printersupport::kDriverDataKey;
 constexpr char16_t kDeviceSettingsValue[] = u"OdqDeviceSettings";
 constexpr char16_t kDeviceSettingsCrcValue[] = u"OdqDeviceSettingsCrc";
 constexpr DWORD kRegBinary = 3;

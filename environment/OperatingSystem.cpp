@@ -95,7 +95,7 @@ LPCWSTR DisplayName(int iType) {
   return kNames[iType];
 }
 
-CXString FileNamePart(const CXString& krcsPath) { return krcsPath.Mid(krcsPath.ReverseFind(u'\\') + 1); }
+CXString FileNameOfPath(const CXString& krcsPath) { return krcsPath.Mid(krcsPath.ReverseFind(u'\\') + 1); }
 
 // Opens a file for its attributes only, sharing everything.
 HANDLE OpenForAttributes(const CXString& krcsPath) {
@@ -373,7 +373,7 @@ bool OperatingSystem::IsOSSupported(CXString csList, bool fSupportedList, Operat
 
 CXString OperatingSystem::GetNameOfModule(HMODULE hModule, bool fFullPath) {
   const CXString csName = OrdanUtilities::getModuleName(reinterpret_cast<HINSTANCE>(hModule));
-  const CXString csResult = fFullPath ? csName : FileNamePart(csName);
+  const CXString csResult = fFullPath ? csName : FileNameOfPath(csName);
   X_DEBUG_MSG(DebugMessageCategories::utils, u"OperatingSystem::getFileNameOfModule returning -> %s", csResult);
   return csResult;
 }
@@ -761,7 +761,7 @@ bool OperatingSystem::IsIeProtectedModeProcess() {
     const HRESULT hr = pfn(&fProtected);
     m_bInProtectedModeProcess = fProtected != FALSE;
     if (hr == static_cast<HRESULT>(0x80004001) && IsOsVersionGreaterThanOrEqual(6, 0) &&
-        FileNamePart(Application().GetCallingApplicationPathAndFilename()).Compare(u"splwow64.exe") == 0) {
+        FileNameOfPath(Application().GetCallingApplicationPathAndFilename()).Compare(u"splwow64.exe") == 0) {
       User oUser(OrdanUtilities::GetRegistryHiveByContext(), CXString(u"PrinterDriver"));
       const CXString csPath = oUser.BuildRegistryPath(CXString(u"IEProtectedModeTest"), true, false);
       RegistryKey oHkcu(Hkey_Current_User);
@@ -853,3 +853,5 @@ bool OperatingSystem::DeleteDirUsingSelfDeletingDll(const CXString& krcsDirector
   }
   return true;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -7,20 +7,21 @@
 #include <string>
 
 #include "DebugMessageCategories.h"
+#include "ExceptionClasses.h"
 #include "OperatingSystem.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "OrdanUtilities.h"
+#include "OwnedCriticalResource.h"
 #include "PlatformHandles.h"
 #include "PlatformShell.h"
 #include "PlatformVersion.h"
+#include "PrinterSupport.h"
 #include "ProductData.h"
-#include "TextResourceLoader.h"
-#include "ExceptionClasses.h"
-#include "OrdanAssert.h"
-#include "OrdanDebugMsg.h"
-#include "OrdanUtilities.h"
-#include "OwnedCriticalResource.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "TextResourceLoader.h"
 #include "UtilitiesStaticOrder.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_PRINT_DRIVER) StaticLibCriticalResource PrintDriver::m_StaticLibCriticalResource;
@@ -34,8 +35,8 @@ namespace {
 // once it was read; guarded by PrintDriver::m_StaticLibCriticalResource.
 ORDAN_STATIC_ORDER(ORDAN_ORDER_PRINT_DRIVER) CXString gcsLocalPrinterDriverDirectoryRoot;
 
-constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
-constexpr DWORD kNoLevel = 0xFFFFFFFF;
+using printersupport::kDriverDataKey;
+using printersupport::kNoLevel;
 
 // Runs a by-handle form on a handle opened by name for the call; a printer
 // that cannot be opened throws ExceptionPrinterFailure to the caller.

@@ -11,6 +11,7 @@
 #include "OrdanUtilities.h"
 #include "PrintDriver.h"
 #include "Printer.h"
+#include "PrinterSupport.h"
 #include "Registry.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "Spooler.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
-const DebugMessageCategories kUtils = DebugMessageCategories::utils;
+using printersupport::kDriverDataKey;
+using printersupport::kUtils;
 
 CXString Lower(CXString cs) {
   cs.MakeLower();

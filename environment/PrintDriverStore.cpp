@@ -11,11 +11,12 @@
 #include "PlatformVersion.h"
 #include "PrintDriver.h"
 #include "PrintUI.h"
+#include "PrinterSupport.h"
 #include "Spooler.h"
 
 namespace {
 
-constexpr DWORD kErrorInsufficientBuffer = 122;
+using printersupport::kErrorInsufficientBuffer;
 
 // A command-line argument that would break out of its quotation marks, or
 // make the path end in an escaped quotation mark.

@@ -9,34 +9,35 @@
 #include "CriticalResource.h"
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
-#include "LowRightsStorage.h"
 #include "ExceptionClasses.h"
+#include "LowRightsStorage.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "OrdanTiming.h"
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
 #include "PlatformThreads.h"
+#include "PrinterSupport.h"
 #include "Registry.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "SetThreadTokenWrapper.h"
-#include "OrdanTiming.h"
 #include "Spooler.h"
 #include "SpoolerPorts.h"
 #include "ThreadTokenManager.h"
-#include "XProcess.h"
 #include "UtilitiesStaticOrder.h"
+#include "XProcess.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_PRINTER) CriticalResource Printer::m_scPortCachesResource;
 ORDAN_STATIC_ORDER(ORDAN_ORDER_PRINTER) std::map<CXString, CXString, Printer::NameLess> Printer::m_PortCaches;
 
 namespace {
 
-constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
-constexpr DWORD kNoLevel = 0xFFFFFFFF;
+using printersupport::kDriverDataKey;
+using printersupport::kNoLevel;
 constexpr DWORD kNoType = 0xFFFFFFFF;
 
-const DebugMessageCategories kUtils = DebugMessageCategories::utils;
-const DebugMessageCategories kUtilsErrors = DebugMessageCategories::utils | DebugMessageCategories::errors;
+using printersupport::kUtils;
+using printersupport::kUtilsErrors;
 
 // Per-thread restrictions on writing the driver's printer data.
 thread_local bool t_fRestrictOnRendering = false;
@@ -44,7 +45,7 @@ thread_local bool t_fRestrictFromDeviceCapabilities = false;
 
 LPCWSTR NameOrNull(LPCWSTR psz) { return psz != nullptr ? psz : u"NULL"; }
 
-CXString LastErrorText() { return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true); }
+using printersupport::LastErrorText;
 CXString ErrorText(DWORD dwError) { return OrdanUtilities::FormatLastErrorDisplayString(dwError, true); }
 
 // The debug line and the check of a failed printer-data write; false, with
@@ -153,6 +154,10 @@ class PrintClientScope {
 };
 
 }  // namespace
+
+CXString printersupport::LastErrorText() {
+  return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true);
+}
 
 bool Printer::NameLess::operator()(const CXString& krcsLeft, const CXString& krcsRight) const {
   const int cLeft = krcsLeft.GetLength();
@@ -1060,9 +1065,7 @@ bool Printer::SetPrinterDataEx(HANDLE hPrinter, LPCWSTR kszKeyName, LPCWSTR kszV
 }
 
 namespace {
-constexpr char16_t kWritingServersData[] =
-    u"CODING ERROR: A Point and Print client is writing to PrinterDriverData which is owned by the server! This "
-    u"interferes with Point and Print.";
+using printersupport::kWritingServersData;
 constexpr char16_t kDeletingServersData[] =
     u"CODING ERROR: A Point and Print client is deleting PrinterDriverData which is owned by the server! This "
     u"interferes with Point and Print.";

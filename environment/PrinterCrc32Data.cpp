@@ -7,14 +7,13 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "Printer.h"
+#include "PrinterSupport.h"
 #include "Spooler.h"
 
 namespace {
-const DebugMessageCategories kUtilsErrors = DebugMessageCategories::utils | DebugMessageCategories::errors;
-constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
-constexpr char16_t kWritingServersData[] =
-    u"CODING ERROR: A Point and Print client is writing to PrinterDriverData which is owned by the server! This "
-    u"interferes with Point and Print.";
+using printersupport::kDriverDataKey;
+using printersupport::kUtilsErrors;
+using printersupport::kWritingServersData;
 // The tag takes 4 bytes of the stored value's 32-bit size.
 constexpr DWORD kcbTag = 4;
 constexpr DWORD kcbLargestTagged = 0xFFFFFFFF - kcbTag;

@@ -17,6 +17,7 @@
 #include "OrdanTiming.h"
 #include "OrdanUtilities.h"
 #include "Printer.h"
+#include "PrinterSupport.h"
 #include "Registry.h"
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
@@ -24,11 +25,11 @@
 
 namespace {
 
-const DebugMessageCategories kUtilsErrors = DebugMessageCategories::utils | DebugMessageCategories::errors;
+using printersupport::kUtilsErrors;
 constexpr char16_t kMonitorsPath[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors";
 constexpr DWORD kcbXcvAnswer = 520;
 
-CXString LastErrorText() { return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true); }
+using printersupport::LastErrorText;
 
 bool HasNonBlank(const CXString& krcs) {
   for (int i = 0; i < krcs.GetLength(); ++i)

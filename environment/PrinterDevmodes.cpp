@@ -9,10 +9,11 @@
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "Printer.h"
+#include "PrinterSupport.h"
 #include "Spooler.h"
 
 namespace {
-const DebugMessageCategories kUtilsErrors = DebugMessageCategories::utils | DebugMessageCategories::errors;
+using printersupport::kUtilsErrors;
 
 constexpr char16_t kOrdanPrintProcessor[] = u"OrdanV5Print";
 constexpr char16_t kWinPrintPrintProcessor[] = u"winprint";

@@ -9,17 +9,17 @@
 #include "PlugAndPlay.h"
 #include "PrintDriver.h"
 #include "Printer.h"
+#include "PrinterSupport.h"
 #include "Spooler.h"
 
 namespace {
 
-const DebugMessageCategories kUtilsErrors = DebugMessageCategories::utils | DebugMessageCategories::errors;
-const DebugMessageCategories kFlow =
-    DebugMessageCategories::flow | DebugMessageCategories::utils | DebugMessageCategories::xmsg;
-constexpr DWORD kErrorInsufficientBuffer = 122;
+using printersupport::kErrorInsufficientBuffer;
+using printersupport::kFlow;
+using printersupport::kUtilsErrors;
 constexpr DWORD kcbBinName = 24 * sizeof(WCHAR);
 
-CXString LastErrorText() { return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true); }
+using printersupport::LastErrorText;
 
 bool Same(LPCWSTR psz, const CXString& krcs) { return psz != nullptr && krcs.Compare(psz) == 0; }
 

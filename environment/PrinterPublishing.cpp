@@ -9,15 +9,15 @@
 #include "OrdanTiming.h"
 #include "OrdanUtilities.h"
 #include "Printer.h"
+#include "PrinterSupport.h"
 #include "Spooler.h"
 #include "User.h"
 
 namespace {
-const DebugMessageCategories kUtilsErrors = DebugMessageCategories::utils | DebugMessageCategories::errors;
-const DebugMessageCategories kFlow =
-    DebugMessageCategories::flow | DebugMessageCategories::utils | DebugMessageCategories::xmsg;
+using printersupport::kFlow;
+using printersupport::kUtilsErrors;
 
-CXString LastErrorText() { return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true); }
+using printersupport::LastErrorText;
 
 // Only the spooler and administrators may have a printer published again.
 bool MayRepublish() { return DriverLoadedContext().IsSpoolerContext() || User::IsThreadRunningAsAdmin(); }

@@ -43,3 +43,5 @@ bool Spooler::IsPrintToFile(HANDLE hPrinter, CXString csOutputName) {
 ULONGLONG Spooler::GetCapabilities() {
   X_THROW(ExceptionSpoolerFailure, u"Spooler::GetCapabilities(): Not Implemented!");
 }
+
+#undef ORDAN_FILE_CATEGORIES

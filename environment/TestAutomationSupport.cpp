@@ -111,3 +111,5 @@ bool TestAutomationSupport::RecordPerformanceDataWhenDriverUiOpenedIfAutomationE
                                                CXString(kszWindowCaptionValue), csCaption, true);
   return true;
 }
+
+#undef ORDAN_FILE_CATEGORIES

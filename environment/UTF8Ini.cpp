@@ -657,3 +657,5 @@ bool UTF8Ini::WritePrivateProfileSectionW(LPCWSTR pszSection, LPCWSTR pszEntries
   return ::WritePrivateProfileSectionA(strSection.c_str(), pszEntries != nullptr ? strEntries.c_str() : nullptr,
                                        Ansi(pszFileName).c_str()) == 1;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -619,3 +619,5 @@ LONG64 C_ThreadSafe_mktime(struct tm* ptmLocal) { return ptmLocal != nullptr ? U
 LONG64 C_ThreadSafe_mktime64(struct tm* ptmLocal) { return C_ThreadSafe_mktime(ptmLocal); }
 
 }
+
+#undef ORDAN_FILE_CATEGORIES

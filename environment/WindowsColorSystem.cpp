@@ -40,3 +40,5 @@ CXString WindowsColorSystem::GetDefaultColorProfile(int iProfileType, int iProfi
                                                   m_csPrinterName.GetLpcwstr(), iProfileType, iProfileSubType,
                                                   dwProfileId);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -94,3 +94,5 @@ CXString XDateTime::FormatTime(LPCWSTR pszPattern) const {
   if (pszPattern == nullptr) return CXString();
   return UtcTime::FormatTmStruct(m_tmTime, CXString(pszPattern));
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -73,3 +73,5 @@ bool XFolder::CreateFolderAndItsAncestors(const CXString& krcsPath) { return Ope
 LONG XFolder::DeleteFolderAndItsContents(const CXString& krcsPath, bool fRecurse) {
   return OperatingSystem::DeleteDirectoryRecursively(krcsPath, fRecurse);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -309,3 +309,5 @@ void XProcess::FreeUserToken() {
   if (m_hUserToken != INVALID_HANDLE_VALUE && m_hUserToken != nullptr) CloseHandle(m_hUserToken);
   m_hUserToken = INVALID_HANDLE_VALUE;
 }
+
+#undef ORDAN_FILE_CATEGORIES

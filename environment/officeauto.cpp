@@ -163,3 +163,5 @@ bool GetPowerPointOrientation(bool* pfPortrait) {
     return fRead;
   });
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -28,7 +28,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr DM::tagFeatureEnum kContextBasedRestrictions = static_cast<DM::tagFeatureEnum>(609);
-constexpr DM::tagFeatureEnum kWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
+constexpr DM::tagFeatureEnum kServicesWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
 
 }  // namespace
 
@@ -100,7 +100,7 @@ void CbrServices::ImportCbrXmlData(const ByteBuffer& kroCbrXmlData) {
 
   CXString csWebLink;
   const Settings::SettingsStateEnum eState =
-      m_apoCbrSettings->GetStringValue(SettingIdentifier(kWebLinkUserRestrictions), csWebLink);
+      m_apoCbrSettings->GetStringValue(SettingIdentifier(kServicesWebLinkUserRestrictions), csWebLink);
   m_roCbrDataSource.SetWebLinkUserRestrictions(csWebLink, eState == Settings::SSET_SPECIFIED && !csWebLink.IsEmpty());
   m_apoFeatureChangeObserverManager->NotifyObservers();
   // The clock delta, the CBR list of the imported restrictions and their

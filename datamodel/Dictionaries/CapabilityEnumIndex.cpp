@@ -7,7 +7,7 @@ namespace DM = DataModelIds;
 namespace {
 
 // Numbers above the run-time range stay in the map alone.
-constexpr size_t kuiTableSize = 5000;
+constexpr size_t kuiCapabilityTableSize = 5000;
 constexpr int kMaxTypesInSlot = 15;
 
 }  // namespace
@@ -23,8 +23,8 @@ CXString CapabilityEnumIndex::GetKeyAsString(const DM::tagFeatureEnum& kreKey) c
 
 void CapabilityEnumIndex::SyncSlot(DM::tagFeatureEnum eFeature) {
   const size_t uiSlot = static_cast<size_t>(eFeature);
-  if (uiSlot >= kuiTableSize) return;
-  if (m_vTypesByNumber.size() < kuiTableSize) m_vTypesByNumber.resize(kuiTableSize, 0);
+  if (uiSlot >= kuiCapabilityTableSize) return;
+  if (m_vTypesByNumber.size() < kuiCapabilityTableSize) m_vTypesByNumber.resize(kuiCapabilityTableSize, 0);
   uint64_t ullSlot = 0;
   int iShift = 0;
   if (CountEntries(eFeature) != 0) {

@@ -3,7 +3,7 @@
 namespace {
 
 // Numbers above the run-time range stay in the map alone.
-constexpr size_t kuiTableSize = 5000;
+constexpr size_t kuiFeatureTableSize = 5000;
 
 }  // namespace
 
@@ -18,8 +18,8 @@ CXString FeatureEnumIndex::GetKeyAsString(const DataModelIds::tagFeatureEnum& kr
 
 void FeatureEnumIndex::SyncSlot(DataModelIds::tagFeatureEnum eFeature) {
   const size_t uiSlot = static_cast<size_t>(eFeature);
-  if (uiSlot >= kuiTableSize) return;
-  if (m_vByNumber.size() < kuiTableSize) m_vByNumber.resize(kuiTableSize, nullptr);
+  if (uiSlot >= kuiFeatureTableSize) return;
+  if (m_vByNumber.size() < kuiFeatureTableSize) m_vByNumber.resize(kuiFeatureTableSize, nullptr);
   m_vByNumber[uiSlot] = const_cast<FeatureDictionaryEntry*>(FindEntry(eFeature));
 }
 

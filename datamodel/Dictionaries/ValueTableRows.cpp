@@ -29,7 +29,7 @@ constexpr ValueTableSourceRow kSourceRows[] = {
 #undef ORDAN_COUNT
 #undef ORDAN_BRACES
 
-constexpr size_t kRowCount = std::size(kSourceRows);
+constexpr size_t kValueRowCount = std::size(kSourceRows);
 
 constexpr size_t kFeatureCount = [] {
   size_t n = 0;
@@ -45,10 +45,10 @@ constexpr std::array<int32_t, kFeatureCount> kFeatures = [] {
   return features;
 }();
 
-constexpr std::array<ValueTableRow, kRowCount> kRows = [] {
-  std::array<ValueTableRow, kRowCount> rows{};
+constexpr std::array<ValueTableRow, kValueRowCount> kValueRows = [] {
+  std::array<ValueTableRow, kValueRowCount> rows{};
   size_t at = 0;
-  for (size_t i = 0; i < kRowCount; ++i) {
+  for (size_t i = 0; i < kValueRowCount; ++i) {
     const auto& source = kSourceRows[i];
     rows[i] = {source.nBuilder, source.nValue,         source.pszKeyword,
                source.nSyntax,  kFeatures.data() + at, source.nFeatures};
@@ -59,6 +59,6 @@ constexpr std::array<ValueTableRow, kRowCount> kRows = [] {
 
 }  // namespace
 
-const ValueTableRow* GetValueTableRows() { return kRows.data(); }
+const ValueTableRow* GetValueTableRows() { return kValueRows.data(); }
 
-size_t GetValueTableRowCount() { return kRows.size(); }
+size_t GetValueTableRowCount() { return kValueRows.size(); }

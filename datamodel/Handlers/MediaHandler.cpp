@@ -12,7 +12,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);     // kvnd-effective-col
+constexpr DM::tagFeatureEnum kMediaEffectiveCol = static_cast<DM::tagFeatureEnum>(477);  // kvnd-effective-col
 constexpr DM::tagFeatureEnum kApplicationCol = static_cast<DM::tagFeatureEnum>(478);   // kvnd-application-col
 constexpr DM::tagFeatureEnum kHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);  // kvnd-honor-output-size
 constexpr DM::tagValueEnum kHonorLastOutputSizeFalse = static_cast<DM::tagValueEnum>(9686);
@@ -70,7 +70,8 @@ void MediaHandler::ResetOutputSizeToMatchApplicationSize() {
   const ValueId koApplicationSize = oApplicationSize.GetValue();
   oApplicationSize.SetValue(koApplicationSize, true, false);
   poFeatureServices
-      ->GetOptionFeature(SettingIdentifier(kEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+      ->GetOptionFeature(
+          SettingIdentifier(kMediaEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
       .SetValue(koApplicationSize, true, false);
   poFeatureServices->GetOptionFeature(SettingIdentifier(kHonorOutputSize))
       .SetValue(ValueId(kHonorLastOutputSizeFalse), true, false);

@@ -12,10 +12,10 @@
 #include "OrdanAssert.h"
 
 namespace {
-const char16_t kszInvalidIterator[] =
+const char16_t kszValuesInvalidIterator[] =
     u"This method was called with an invalid iterator! The caller should check the iterator with the IsValid() "
     u"method before calling this one.";
-const char16_t kszNullAutoPtr[] = u"This method does not accept an auto_ptr containing a NULL pointer!";
+const char16_t kszValuesNullAutoPtr[] = u"This method does not accept an auto_ptr containing a NULL pointer!";
 }  // namespace
 
 ListOfValues::ListOfValues() : ListValue(AVTE_LISTOFVALUES, true), m_eItemSyntax(AVTE_UNSPECIFIED) {}
@@ -82,7 +82,7 @@ const ListOfValuesIterator& ListOfValues::GetListOfValuesIterator(const ListValu
 
 Attribute& ListOfValues::GetListOfValuesAttribute(const ListOfValuesIterator& kroIterator) const {
   const bool fValid = IsValidListOfValues(kroIterator);
-  X_ASSERT(fValid, u"%s", kszInvalidIterator);
+  X_ASSERT(fValid, u"%s", kszValuesInvalidIterator);
   if (!fValid) ThrowInvalidIterator();
   return *m_oAttributeList[kroIterator.m_uiPosition];
 }
@@ -172,7 +172,7 @@ Attribute& ListOfValues::AddAttribute(const Attribute& kroAttribute) {
 }
 
 Attribute& ListOfValues::AddAttribute(OdqUniquePtr<Attribute>&& rrapoAttribute) {
-  if (!rrapoAttribute) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszNullAutoPtr);
+  if (!rrapoAttribute) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszValuesNullAutoPtr);
   OdqUniquePtr<Attribute> apoTaken(std::move(rrapoAttribute));
   if (apoTaken->GetAttributeId().GetAttributeIdType() != AttributeId::AIDTE_LISTOFVALUESITEM)
     X_THROW(ExceptionInappropriateAttributeId,
@@ -195,7 +195,7 @@ Attribute& ListOfValues::AddAttribute(const OdqSharedPtr<Attribute>& krshpoAttri
 }
 
 Attribute& ListOfValues::AddAttributeValue(OdqUniquePtr<AttributeValue>&& rrapavValue) {
-  if (!rrapavValue) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszNullAutoPtr);
+  if (!rrapavValue) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszValuesNullAutoPtr);
   ChangeBracket oChange(*this);
   return AppendItem(OdqSharedPtr<Attribute>(new Attribute(ListOfValuesItemId(0), std::move(rrapavValue))));
 }
@@ -207,7 +207,7 @@ Attribute& ListOfValues::AddValue(const AttributeValue& kravValue) {
 
 void ListOfValues::RefuseEmptyEntries(const std::vector<OdqUniquePtr<AttributeValue>>& krvapavValues) {
   for (const OdqUniquePtr<AttributeValue>& krap : krvapavValues)
-    if (!krap) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszNullAutoPtr);
+    if (!krap) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszValuesNullAutoPtr);
 }
 
 void ListOfValues::AddUniquePtrAttributeValues(std::vector<OdqUniquePtr<AttributeValue>>& rvapavValues) {
@@ -295,7 +295,7 @@ void ListOfValues::DeleteAttributeAtPosition(size_t uiPosition) {
 void ListOfValues::DeleteAttributeAtIterator(ListValueIterator& roIterator) {
   ListOfValuesIterator& roListOfValuesIterator = GetListOfValuesIterator(roIterator);
   const bool fValid = IsValidListOfValues(roListOfValuesIterator);
-  X_ASSERT(fValid, u"%s", kszInvalidIterator);
+  X_ASSERT(fValid, u"%s", kszValuesInvalidIterator);
   if (!fValid) return;
   // Removed and renumbered inside the bracket like any other deletion; the
   // iterator stays at its position, now the following item.

@@ -18,13 +18,13 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kPages = SpecialPagesServices::kFeaturePages;
-constexpr int32_t kInsertAfterPageNumber = SpecialPagesServices::kFeatureInsertAfterPageNumber;
-constexpr int32_t kInsertCount = SpecialPagesServices::kFeatureInsertCount;
-constexpr int32_t kPageOverrides = SpecialPagesServices::kFeaturePageOverrides;
-constexpr int32_t kInsertSheet = SpecialPagesServices::kFeatureInsertSheet;
-constexpr int32_t kInsertPagesCol = 808;
-constexpr int32_t kInsertAfterIndex = 810;
+constexpr int32_t kiPages = SpecialPagesServices::kFeaturePages;
+constexpr int32_t kiInsertAfterPageNumber = SpecialPagesServices::kFeatureInsertAfterPageNumber;
+constexpr int32_t kiInsertCount = SpecialPagesServices::kFeatureInsertCount;
+constexpr int32_t kiPageOverrides = SpecialPagesServices::kFeaturePageOverrides;
+constexpr int32_t kiInsertSheet = SpecialPagesServices::kFeatureInsertSheet;
+constexpr int32_t kiInsertPagesCol = 808;
+constexpr int32_t kiInsertAfterIndex = 810;
 
 const Attribute* FindMember(const ListValue& kroList, int32_t iFeature) {
   return kroList.FindAttribute(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)));
@@ -91,11 +91,11 @@ const SpecialPageItem& SpecialPagesServices::GetOrCreateItem(
 }
 
 void SpecialPagesServices::AddExceptionSummaryItems(SpecialPagesSummaryItemList& roSummary) const {
-  const ListValue* kpoList = FindTopLevelList(kPageOverrides);
+  const ListValue* kpoList = FindTopLevelList(kiPageOverrides);
   if (kpoList == nullptr) return;
   for (unsigned int i = 0; i < kpoList->GetSize(); ++i) {
     const ListValue* kpoEntry = Entry(*kpoList, i);
-    const ListValue* kpoPages = kpoEntry == nullptr ? nullptr : FindListMember(*kpoEntry, kPages);
+    const ListValue* kpoPages = kpoEntry == nullptr ? nullptr : FindListMember(*kpoEntry, kiPages);
     if (kpoPages == nullptr) continue;
     const SpecialPageItem& kroItem = GetOrCreateItem(m_vExceptionItems, i);
     for (unsigned int j = 0; j < kpoPages->GetSize(); ++j) {
@@ -110,24 +110,24 @@ void SpecialPagesServices::AddExceptionSummaryItems(SpecialPagesSummaryItemList&
 }
 
 void SpecialPagesServices::AddInsertSummaryItems(SpecialPagesSummaryItemList& roSummary) const {
-  const ListValue* kpoList = FindTopLevelList(kInsertSheet);
+  const ListValue* kpoList = FindTopLevelList(kiInsertSheet);
   if (kpoList == nullptr) return;
   std::map<uint32_t, int32_t> mapNextPosition;  // the older form takes the next free place after its page
   for (unsigned int i = 0; i < kpoList->GetSize(); ++i) {
     const ListValue* kpoEntry = Entry(*kpoList, i);
     if (kpoEntry == nullptr) continue;
-    const ListValue* kpoPagesCol = FindListMember(*kpoEntry, kInsertPagesCol);
+    const ListValue* kpoPagesCol = FindListMember(*kpoEntry, kiInsertPagesCol);
     if (kpoPagesCol != nullptr && !kpoPagesCol->IsEmpty()) {
       const SpecialPageItem& kroItem = GetOrCreateItem(m_vInsertItems, i);
       for (unsigned int j = 0; j < kpoPagesCol->GetSize(); ++j) {
         const ListValue* kpoPage = Entry(*kpoPagesCol, j);
         int32_t iAfter = 0, iCount = 0, iOrder = 0;
-        if (kpoPage == nullptr || !ReadInteger(*kpoPage, kInsertAfterPageNumber, iAfter) ||
-            !ReadInteger(*kpoPage, kInsertCount, iCount)) {
+        if (kpoPage == nullptr || !ReadInteger(*kpoPage, kiInsertAfterPageNumber, iAfter) ||
+            !ReadInteger(*kpoPage, kiInsertCount, iCount)) {
           X_VERIFY((false), u"Insert %u, page entry %u, has no after page or count; it is left out.", i, j);
           continue;
         }
-        ReadInteger(*kpoPage, kInsertAfterIndex, iOrder);
+        ReadInteger(*kpoPage, kiInsertAfterIndex, iOrder);
         int32_t& riNext = mapNextPosition[static_cast<uint32_t>(iAfter)];
         if (iOrder >= riNext) riNext = iOrder + 1;
         roSummary.AddSummaryItem(
@@ -136,8 +136,8 @@ void SpecialPagesServices::AddInsertSummaryItems(SpecialPagesSummaryItemList& ro
       continue;
     }
     int32_t iAfter = 0, iCount = 0;
-    if (!ReadInteger(*kpoEntry, kInsertAfterPageNumber, iAfter) ||
-        !ReadInteger(*kpoEntry, kInsertCount, iCount)) {
+    if (!ReadInteger(*kpoEntry, kiInsertAfterPageNumber, iAfter) ||
+        !ReadInteger(*kpoEntry, kiInsertCount, iCount)) {
       X_VERIFY((false), u"Insert %u has neither a page list nor an after page and count; it is left out.", i);
       continue;
     }

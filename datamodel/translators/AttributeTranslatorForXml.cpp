@@ -48,8 +48,8 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kMediaColDatabase = 567;
+constexpr int32_t kiMediaCol = 210;
+constexpr int32_t kiMediaColDatabase = 567;
 
 FeatureId Feature(int32_t i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 
@@ -331,12 +331,12 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
 
   std::set<const Attribute*, SortedXmlOutputAttributeComparator> setSorted;
   const bool fMediaColDatabase =
-      kroListId.IsFeatureIdentifier() && kroListId.GetSetting().GetFeatureEnum() == kMediaColDatabase;
+      kroListId.IsFeatureIdentifier() && kroListId.GetSetting().GetFeatureEnum() == kiMediaColDatabase;
   for (auto apoIt = kroList.GetIterator(); kroList.IsValid(*apoIt); kroList.Increment(*apoIt)) {
     const Attribute& kroAttribute = kroList.GetAttribute(*apoIt);
     const AttributeId& kroId = kroAttribute.GetAttributeId();
     if (fMediaColDatabase && kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
-        static_cast<const FeatureId&>(kroId).GetFeatureEnum() == kMediaCol) {
+        static_cast<const FeatureId&>(kroId).GetFeatureEnum() == kiMediaCol) {
       const AttributeValue& kravMediaColValueToAdd = kroAttribute.GetAttributeValue();
       if (kravMediaColValueToAdd.IsList()) {
         const ListValue& kroMembers = kravMediaColValueToAdd.GetListValue();

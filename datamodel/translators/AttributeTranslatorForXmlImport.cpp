@@ -49,8 +49,8 @@ typedef AttributeValue AV;
 namespace {
 
 constexpr DM::tagFeatureEnum kInputTraysCol = static_cast<DM::tagFeatureEnum>(192);
-constexpr DM::tagFeatureEnum kMediaCol = static_cast<DM::tagFeatureEnum>(210);
-constexpr DM::tagFeatureEnum kMediaColDatabase = static_cast<DM::tagFeatureEnum>(567);
+constexpr DM::tagFeatureEnum kImportMediaCol = static_cast<DM::tagFeatureEnum>(210);
+constexpr DM::tagFeatureEnum kImportMediaColDatabase = static_cast<DM::tagFeatureEnum>(567);
 constexpr DM::tagFeatureEnum kRequestedAttributes = static_cast<DM::tagFeatureEnum>(863);
 constexpr DM::tagFeatureEnum kUnsupportedRequestedAttributes = static_cast<DM::tagFeatureEnum>(937);
 
@@ -96,7 +96,7 @@ bool IsNamedInsideMediaColOfList(const SettingIdentifier& kroParentId, const Att
   const SettingIdentifier::FeatIndexPairVector& krvPairs = kroChildId.GetFeatIndexPairs();
   return kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
          krvPairs.size() == kroParentId.GetFeatIndexPairs().size() + 2 &&
-         krvPairs[krvPairs.size() - 2].first == kMediaCol;
+         krvPairs[krvPairs.size() - 2].first == kImportMediaCol;
 }
 
 // The attribute node of that name, or null when the element has none.
@@ -309,9 +309,9 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     }
     // The members of a media-col-database item stand in its media-col, unless
     // they already do.
-    const FeatureId oMediaCol(kMediaCol);
+    const FeatureId oMediaCol(kImportMediaCol);
     if (apoId->GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
-        oChild.GetLeafFeatureEnum() == kMediaColDatabase &&
+        oChild.GetLeafFeatureEnum() == kImportMediaColDatabase &&
         !HoldsOnlyElementNamed(roElement, oMediaCol.GetUniqueName())) {
       QtsySyntax oWrapperSyntax(QtsySyntax::EQTSY_KEYWORD);
       InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, oMediaCol, oMediaCol, ListOfAttributes(),
@@ -331,7 +331,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     // media-col, found or made; the document named no collection, so the
     // collection's other members stay as they are.
     if (IsNamedInsideMediaColOfList(kroParentId, *apoId, oChild)) {
-      const FeatureId oMediaColId(kMediaCol);
+      const FeatureId oMediaColId(kImportMediaCol);
       const SettingIdentifier oMediaColSetting = GetUpdatedContextForAttribute(kroParentId, oMediaColId, false);
       bool fFound = false;
       OdqUniquePtr<AttributeValue> apoNewList;
@@ -348,7 +348,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
         roDestination.SetIsSpecified(true);
       else if (poMediaCol->GetSize() > 0)
         AddImportedNewList(roState, kroParentId, roDestination, oMediaColSetting, fV,
-                           OdqUniquePtr<AttributeId>(new FeatureId(kMediaCol)), std::move(apoNewList));
+                           OdqUniquePtr<AttributeId>(new FeatureId(kImportMediaCol)), std::move(apoNewList));
       OdqSharedPtr<SettingIdentifier> shpoKey(new SettingIdentifier(oMediaColSetting));
       roState.m_oParentSettingsToUnspecifyIfNotFound.erase(shpoKey);
       return;

@@ -31,7 +31,7 @@ namespace {
 namespace DM = DataModelIds;
 
 // One line of 103 bytes, no line end; the root holds a single blank.
-const char kszSkeleton[] =
+const char kszDvcfSkeleton[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
     "<dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"> </dvcf>";
 
@@ -199,7 +199,7 @@ void DvcfTranslator::GetXmlValidationDetails(bool& rfValidate, CXString& rcsDtdP
 }
 
 void DvcfTranslator::GetXmlTemplate(ByteBuffer& roTemplate) const {
-  roTemplate.setWithLpbyte(reinterpret_cast<const BYTE*>(kszSkeleton), sizeof(kszSkeleton) - 1);
+  roTemplate.setWithLpbyte(reinterpret_cast<const BYTE*>(kszDvcfSkeleton), sizeof(kszDvcfSkeleton) - 1);
 }
 
 DriverVersionAttributes::KindOfDriverDataEnum DvcfTranslator::GetKindOfDriverData() const {

@@ -43,7 +43,7 @@ const CXString& OperationName() {
 }
 
 // Three lines joined by CR LF, no final line end: 146 bytes.
-const char kszSkeleton[] =
+const char kszJtkfSkeleton[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
     "<!DOCTYPE jtkf SYSTEM \"jtkf-v02082.dtd\">\r\n"
     "<jtkf version=\"1.0\" qtsy-version=\"2.07\" xml:lang=\"en-US\"></jtkf>";
@@ -129,7 +129,7 @@ void JtkfTranslator::GetXmlValidationDetails(bool& rfValidate, CXString& rcsDtdP
 }
 
 void JtkfTranslator::GetXmlTemplate(ByteBuffer& roTemplate) const {
-  roTemplate.setWithLpbyte(reinterpret_cast<const BYTE*>(kszSkeleton), sizeof(kszSkeleton) - 1);
+  roTemplate.setWithLpbyte(reinterpret_cast<const BYTE*>(kszJtkfSkeleton), sizeof(kszJtkfSkeleton) - 1);
 }
 
 DriverVersionAttributes::KindOfDriverDataEnum JtkfTranslator::GetKindOfDriverData() const {

@@ -49,6 +49,14 @@ inline uint32_t GetLe32(const uint8_t* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// The length of a name in a fixed field, at most capacity - 1 when the
+// field holds no terminator.
+inline size_t BoundedLength(const char* text, size_t capacity) {
+  size_t n = 0;
+  while (n + 1 < capacity && text[n] != '\0') ++n;
+  return n;
+}
+
 // The cabinet checksum: XOR of little-endian 32-bit words, the 1 to 3 bytes
 // left over taken most significant first, as the format defines it.
 uint32_t Checksum(const uint8_t* data, size_t size, uint32_t seed);

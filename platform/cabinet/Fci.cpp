@@ -329,12 +329,6 @@ bool FlushFolderInternal(FciContext* c, const PerCall& call) {
   return true;
 }
 
-size_t BoundedLength(const char* text, size_t capacity) {
-  size_t n = 0;
-  while (n + 1 < capacity && text[n] != '\0') ++n;
-  return n;
-}
-
 // Copies `size` bytes of a temporary file into the cabinet.
 bool CopyTemp(FciContext* c, TempFile& t, INT_PTR cabinet, const PerCall& call, bool reportFolders,
               uint64_t* copied, uint64_t total) {

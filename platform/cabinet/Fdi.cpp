@@ -47,7 +47,7 @@ void Report(FdiContext* c, int oper) {
   c->perf->fError = TRUE;
 }
 
-FdiContext* Check(HFDI hfdi) {
+FdiContext* CheckFdi(HFDI hfdi) {
   FdiContext* c = static_cast<FdiContext*>(hfdi);
   if (c == nullptr || c->magic != kFdiMagic) return nullptr;
   return c;
@@ -306,12 +306,6 @@ bool Fail(Copy& copy, int error) {
   return false;
 }
 
-size_t BoundedLength(const char* text, size_t capacity) {
-  size_t n = 0;
-  while (n + 1 < capacity && text[n] != '\0') ++n;
-  return n;
-}
-
 void CloseCabinet(Copy& copy, Cabinet* cabinet) {
   if (cabinet == nullptr) return;
   DirectoryInput input{&copy, -1};
@@ -506,11 +500,11 @@ struct MszipFolder {
   MszipBlock blockBuffers[2];
 };
 
-voidpf ZAlloc(voidpf opaque, uInt items, uInt size) {
+voidpf FdiZAlloc(voidpf opaque, uInt items, uInt size) {
   return Alloc(static_cast<FdiContext*>(opaque), static_cast<uint64_t>(items) * size);
 }
 
-void ZFree(voidpf opaque, voidpf address) { Free(static_cast<FdiContext*>(opaque), address); }
+void FdiZFree(voidpf opaque, voidpf address) { Free(static_cast<FdiContext*>(opaque), address); }
 
 void FreeMszip(Copy& copy) {
   MszipFolder* m = copy.mszip;
@@ -662,8 +656,8 @@ int StartFolder(Copy& copy, MszipFolder* m, Cabinet* cabinet, unsigned local, un
   }
   if (!m->zReady) {
     std::memset(&m->z, 0, sizeof(m->z));
-    m->z.zalloc = ZAlloc;
-    m->z.zfree = ZFree;
+    m->z.zalloc = FdiZAlloc;
+    m->z.zfree = FdiZFree;
     m->z.opaque = copy.c;
     int rc = inflateInit2(&m->z, -MAX_WBITS);
     if (rc != Z_OK) return rc == Z_MEM_ERROR ? FDIERROR_ALLOC_FAIL : FDIERROR_MDI_FAIL;
@@ -857,7 +851,7 @@ HFDI FDICreate(PFNALLOC pfnalloc, PFNFREE pfnfree, PFNOPEN pfnopen, PFNREAD pfnr
 }
 
 BOOL FDIIsCabinet(HFDI hfdi, INT_PTR hf, PFDICABINETINFO pfdici) {
-  FdiContext* c = Check(hfdi);
+  FdiContext* c = CheckFdi(hfdi);
   if (c == nullptr) return FALSE;
   int code = 0;
   if (FaultFires(CabinetFault::IsCabinet, &code)) {
@@ -892,7 +886,7 @@ BOOL FDIIsCabinet(HFDI hfdi, INT_PTR hf, PFDICABINETINFO pfdici) {
 
 BOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int flags, PFNFDINOTIFY pfnfdin, PFNFDIDECRYPT pfnfdid,
              void* pvUser) {
-  FdiContext* c = Check(hfdi);
+  FdiContext* c = CheckFdi(hfdi);
   if (c == nullptr) return FALSE;
   int code = 0;
   if (FaultFires(CabinetFault::Copy, &code)) {
@@ -951,7 +945,7 @@ BOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int flags, PFNFDINOT
 }
 
 BOOL FDIDestroy(HFDI hfdi) {
-  FdiContext* c = Check(hfdi);
+  FdiContext* c = CheckFdi(hfdi);
   if (c == nullptr) return FALSE;
   int code = 0;
   bool ok = true;

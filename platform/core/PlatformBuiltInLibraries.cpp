@@ -14,7 +14,7 @@ struct BuiltIn {
   plat::BuiltInLookup lookup;
 };
 
-std::mutex g_lock;
+std::mutex g_builtInLock;
 // A list keeps each entry's address, which is its handle.
 std::list<BuiltIn>& Libraries() {
   static std::list<BuiltIn>* p = new std::list<BuiltIn>;
@@ -26,7 +26,7 @@ std::list<BuiltIn>& Libraries() {
 namespace plat {
 
 void RegisterBuiltInLibrary(const char16_t* pszFileName, BuiltInLookup pfnLookup) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_builtInLock);
   for (BuiltIn& entry : Libraries()) {
     if (lstrcmpiW(entry.fileName.c_str(), pszFileName) == 0) {
       entry.lookup = pfnLookup;
@@ -44,14 +44,14 @@ HMODULE BuiltInLibraryHandle(LPCWSTR pszFullPath) {
   const UINT cch = GetSystemDirectoryW(system, MAX_PATH);
   if (cch == 0 || cch >= MAX_PATH || lstrcmpiW(path.substr(0, slash).c_str(), system) != 0) return nullptr;
   const std::u16string file = path.substr(slash + 1);
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_builtInLock);
   for (BuiltIn& entry : Libraries())
     if (lstrcmpiW(entry.fileName.c_str(), file.c_str()) == 0) return reinterpret_cast<HMODULE>(&entry);
   return nullptr;
 }
 
 bool BuiltInProcAddress(HMODULE hModule, const char* pszProcName, FARPROC* ppfn) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_builtInLock);
   for (BuiltIn& entry : Libraries()) {
     if (reinterpret_cast<HMODULE>(&entry) != hModule) continue;
     *ppfn = entry.lookup(pszProcName);

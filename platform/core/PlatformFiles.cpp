@@ -203,7 +203,7 @@ DWORD AttributesOf(const std::string& host, const struct stat& lst) {
   return attributes;
 }
 
-FILETIME ToFileTime(const struct timespec& ts) {
+FILETIME FileTimeOfStat(const struct timespec& ts) {
   constexpr int64_t kUnixEpochIn100ns = 116444736000000000LL;
   return plat::Int64ToFileTime(kUnixEpochIn100ns + static_cast<int64_t>(ts.tv_sec) * 10000000LL +
                                ts.tv_nsec / 100);
@@ -215,9 +215,9 @@ bool MakeFindData(const std::u16string& name, const std::string& host, WIN32_FIN
   if (lstat(host.c_str(), &lst) != 0) return false;
   std::memset(&rData, 0, sizeof(rData));
   rData.dwFileAttributes = AttributesOf(host, lst);
-  rData.ftCreationTime = ToFileTime(lst.st_ctim);
-  rData.ftLastAccessTime = ToFileTime(lst.st_atim);
-  rData.ftLastWriteTime = ToFileTime(lst.st_mtim);
+  rData.ftCreationTime = FileTimeOfStat(lst.st_ctim);
+  rData.ftLastAccessTime = FileTimeOfStat(lst.st_atim);
+  rData.ftLastWriteTime = FileTimeOfStat(lst.st_mtim);
   if (S_ISREG(lst.st_mode)) {
     const auto size = static_cast<uint64_t>(lst.st_size);
     rData.nFileSizeHigh = static_cast<DWORD>(size >> 32);

@@ -35,7 +35,7 @@ int CompareMapped(const WCHAR* a, const WCHAR* b, size_t count, Map map) {
 
 constexpr size_t kUnbounded = std::numeric_limits<size_t>::max();
 
-int Identity(WCHAR c) { return c; }
+int SameUnit(WCHAR c) { return c; }
 int FoldUnit(WCHAR c) { return plat::FoldCase(c); }
 int AsciiFold(WCHAR c) { return AsciiLower(c); }
 
@@ -113,7 +113,7 @@ int lstrlenW(LPCWSTR lpString) { return static_cast<int>(plat::u16len(Safe(lpStr
 int lstrlenA(LPCSTR lpString) { return lpString != nullptr ? static_cast<int>(std::strlen(lpString)) : 0; }
 
 int lstrcmpW(LPCWSTR lpString1, LPCWSTR lpString2) {
-  return Sign(CompareMapped(Safe(lpString1), Safe(lpString2), kUnbounded, Identity));
+  return Sign(CompareMapped(Safe(lpString1), Safe(lpString2), kUnbounded, SameUnit));
 }
 
 int lstrcmpiW(LPCWSTR lpString1, LPCWSTR lpString2) {
@@ -185,7 +185,7 @@ int StrCmpIW(LPCWSTR psz1, LPCWSTR psz2) { return lstrcmpiW(psz1, psz2); }
 
 int StrCmpNW(LPCWSTR psz1, LPCWSTR psz2, int nChar) {
   if (nChar <= 0) return 0;
-  return Sign(CompareMapped(Safe(psz1), Safe(psz2), static_cast<size_t>(nChar), Identity));
+  return Sign(CompareMapped(Safe(psz1), Safe(psz2), static_cast<size_t>(nChar), SameUnit));
 }
 
 int StrCmpNIW(LPCWSTR psz1, LPCWSTR psz2, int nChar) {
@@ -224,9 +224,9 @@ size_t u16nlen(const WCHAR* s, size_t maxCount) {
   return n;
 }
 
-int u16cmp(const WCHAR* a, const WCHAR* b) { return CompareMapped(a, b, kUnbounded, Identity); }
+int u16cmp(const WCHAR* a, const WCHAR* b) { return CompareMapped(a, b, kUnbounded, SameUnit); }
 
-int u16ncmp(const WCHAR* a, const WCHAR* b, size_t count) { return CompareMapped(a, b, count, Identity); }
+int u16ncmp(const WCHAR* a, const WCHAR* b, size_t count) { return CompareMapped(a, b, count, SameUnit); }
 
 int u16icmp(const WCHAR* a, const WCHAR* b) { return CompareMapped(a, b, kUnbounded, AsciiFold); }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CoTaskText.h"
 #include "CodePages.h"
 #include "LastError.h"
 #include "PlatformHandles.h"
@@ -44,12 +45,6 @@ std::u16string Utf16(const char* pch, size_t cb) {
   std::u16string str(static_cast<size_t>(std::max(cch, 0)), u'\0');
   MultiByteToWideChar(CP_UTF8, 0, pch, static_cast<int>(cb), str.data(), cch);
   return str;
-}
-
-LPWSTR Duplicate(const std::u16string& krstr) {
-  auto* psz = static_cast<LPWSTR>(CoTaskMemAlloc((krstr.size() + 1) * sizeof(WCHAR)));
-  if (psz != nullptr) std::memcpy(psz, krstr.c_str(), (krstr.size() + 1) * sizeof(WCHAR));
-  return psz;
 }
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -224,7 +219,7 @@ class Search : public ComObject<IDirectorySearch> {
     if (p == nullptr || ppszName == nullptr) return E_INVALIDARG;
     *ppszName = nullptr;
     if (p->pEntry == nullptr || p->iNextColumn >= p->vRow.size()) return S_ADS_NOMORE_COLUMNS;
-    *ppszName = Duplicate(p->vRow[p->iNextColumn++].strName);
+    *ppszName = platnet::CoTaskDuplicate(p->vRow[p->iNextColumn++].strName);
     return *ppszName != nullptr ? S_OK : E_OUTOFMEMORY;
   }
 
@@ -253,7 +248,7 @@ class Search : public ComObject<IDirectorySearch> {
         v.DNString = pHolder->vTexts[i].data();
       pHolder->vValues.push_back(v);
     }
-    pColumn->pszAttrName = Duplicate(it->strName);
+    pColumn->pszAttrName = platnet::CoTaskDuplicate(it->strName);
     pColumn->dwADsType = it->eType;
     pColumn->pADsValues = pHolder->vValues.data();
     pColumn->dwNumValues = static_cast<DWORD>(pHolder->vValues.size());

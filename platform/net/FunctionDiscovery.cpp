@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "CoTaskText.h"
 #include "LastError.h"
 #include "PlatformHandles.h"
 #include "WideString.h"
@@ -29,12 +30,6 @@ std::vector<plat::DiscoveredInstance> g_vInstances;
 DWORD g_dwFailFrom = 0xFFFFFFFFu;
 
 bool SameKey(const PROPERTYKEY& a, const PROPERTYKEY& b) { return IsEqualGUID(a.fmtid, b.fmtid) && a.pid == b.pid; }
-
-LPWSTR Duplicate(const std::u16string& krstr) {
-  auto* psz = static_cast<LPWSTR>(CoTaskMemAlloc((krstr.size() + 1) * sizeof(WCHAR)));
-  if (psz != nullptr) std::memcpy(psz, krstr.c_str(), (krstr.size() + 1) * sizeof(WCHAR));
-  return psz;
-}
 
 const IID kNoIid = {};
 
@@ -64,10 +59,11 @@ class Store : public ComObject<IPropertyStore> {
         pv->vt = VT_VECTOR | VT_LPWSTR;
         pv->calpwstr.cElems = static_cast<ULONG>(p.vTexts.size());
         pv->calpwstr.pElems = static_cast<LPWSTR*>(CoTaskMemAlloc(sizeof(LPWSTR) * (p.vTexts.size() + 1)));
-        for (size_t j = 0; j < p.vTexts.size(); ++j) pv->calpwstr.pElems[j] = Duplicate(p.vTexts[j]);
+        for (size_t j = 0; j < p.vTexts.size(); ++j)
+          pv->calpwstr.pElems[j] = platnet::CoTaskDuplicate(p.vTexts[j]);
       } else if (!p.vTexts.empty()) {
         pv->vt = VT_LPWSTR;
-        pv->pwszVal = Duplicate(p.vTexts[0]);
+        pv->pwszVal = platnet::CoTaskDuplicate(p.vTexts[0]);
       } else {
         pv->vt = VT_UI4;
       }

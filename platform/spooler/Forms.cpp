@@ -11,6 +11,7 @@
 #include "LastError.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "SpoolerInternal.h"
 #include "WideString.h"
 
 namespace {
@@ -39,9 +40,7 @@ std::vector<Form> BuiltInForms() {
           BuiltIn(u"Envelope #10", 104775, 241300), BuiltIn(u"Envelope DL", 110000, 220000)};
 }
 
-struct AsSpooler {
-  plat::Identity::ThreadScope scope{plat::Identity::LocalSystem()};
-};
+using platspool::AsSpooler;
 
 bool IsPrinterHandle(HANDLE hPrinter) {
   DWORD cbNeeded = 0;

@@ -8,12 +8,12 @@
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_printUiLock;
 std::vector<std::u16string> g_commandLines;
 std::atomic<DWORD> g_result{0};
 
 DWORD PrintUIEntryW(HWND, HINSTANCE, LPCWSTR pszCmdLine, int) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_printUiLock);
   g_commandLines.emplace_back(pszCmdLine != nullptr ? pszCmdLine : u"");
   return g_result.load();
 }
@@ -31,12 +31,12 @@ const bool g_registered = (plat::RegisterBuiltInLibrary(u"printui.dll", &Lookup)
 namespace plat {
 
 std::vector<std::u16string> PrintUICommandLinesForTesting() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_printUiLock);
   return g_commandLines;
 }
 
 void ResetPrintUIForTesting(DWORD dwResult) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_printUiLock);
   g_commandLines.clear();
   g_result.store(dwResult);
 }

@@ -25,7 +25,7 @@ struct PendingBins {
   bool pending = false;
 };
 
-std::mutex g_lock;
+std::mutex g_capabilitiesLock;
 PendingBins g_pending;
 
 void StoreBins(const std::u16string& printer, const std::vector<BYTE>& bins, const std::vector<BYTE>& names) {
@@ -41,7 +41,7 @@ void StoreBins(const std::u16string& printer, const std::vector<BYTE>& bins, con
 void ApplyPendingBins() {
   PendingBins now;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_capabilitiesLock);
     if (!g_pending.pending) return;
     if (g_pending.afterCalls > 0) {
       --g_pending.afterCalls;
@@ -57,7 +57,7 @@ void ApplyPendingBins() {
 
 namespace platspool::seam {
 void ForgetPendingBins() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_capabilitiesLock);
   g_pending = PendingBins();
 }
 }  // namespace platspool::seam
@@ -105,6 +105,6 @@ void SpoolerSeamSetPrinterBins(LPCWSTR pszPrinterName, const WORD* pBins, const 
   }
   change.afterCalls = dwAfterCalls;
   change.pending = true;
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_capabilitiesLock);
   g_pending = change;
 }

@@ -20,11 +20,6 @@ constexpr char16_t kDefaultPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\
 constexpr char16_t kPrintProcessorsKey[] =
     u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Print Processors";
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 bool IsLocalName(LPCWSTR pName) { return pName == nullptr || pName[0] == 0; }
 
 }  // namespace

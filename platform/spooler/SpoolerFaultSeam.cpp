@@ -26,7 +26,7 @@ struct Growth {
   DWORD bytes = 0;
 };
 
-std::mutex g_lock;
+std::mutex g_seamLock;
 std::map<std::string, DWORD> g_calls;
 std::map<std::string, std::u16string> g_callers;
 std::map<DWORD, Fault> g_refusedLevels;
@@ -51,7 +51,7 @@ bool Take(Fault& fault, DWORD* error) {
 }
 
 bool TakeAt(std::map<DWORD, Fault>& faults, DWORD level, DWORD* error) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   auto it = faults.find(level);
   return it != faults.end() && Take(it->second, error);
 }
@@ -60,7 +60,7 @@ bool TakeAt(std::map<DWORD, Fault>& faults, DWORD level, DWORD* error) {
 
 void SpoolerSeamReset() {
   SpoolerSeamGenerateForms(0);
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   g_calls.clear();
   g_callers.clear();
   g_refusedLevels.clear();
@@ -76,13 +76,13 @@ void SpoolerSeamReset() {
 }
 
 DWORD SpoolerSeamCallCount(const char* pszFunction) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   auto it = g_calls.find(pszFunction != nullptr ? pszFunction : "");
   return it == g_calls.end() ? 0 : it->second;
 }
 
 BOOL SpoolerSeamLastCaller(const char* pszFunction, WCHAR* pszUserName, DWORD cchUserName) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   auto it = g_callers.find(pszFunction != nullptr ? pszFunction : "");
   if (it == g_callers.end() || pszUserName == nullptr || cchUserName <= it->second.size()) return FALSE;
   std::copy(it->second.begin(), it->second.end(), pszUserName);
@@ -91,44 +91,44 @@ BOOL SpoolerSeamLastCaller(const char* pszFunction, WCHAR* pszUserName, DWORD cc
 }
 
 void SpoolerSeamRefuseGetPrinterLevel(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   g_refusedLevels[dwLevel] = Fault{dwError, dwTimes};
 }
 
 void SpoolerSeamFailGetPrinterRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   g_failedReads[dwLevel] = Fault{dwError, dwTimes};
 }
 
 void SpoolerSeamFailSetPrinter(DWORD dwError, DWORD dwTimes) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   g_failedSet = Fault{dwError, dwTimes};
 }
 
 void SpoolerSeamFailEnumPrinters(DWORD dwError, DWORD dwTimes) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   g_failedEnumPrinters = Fault{dwError, dwTimes};
 }
 
 void SpoolerSeamFailEnumPrinterDrivers(DWORD dwError, DWORD dwTimes) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   g_failedEnumPrinterDrivers = Fault{dwError, dwTimes};
 }
 
 void SpoolerSeamFailGetPrinterDriverRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   g_failedDriverReads[dwLevel] = Fault{dwError, dwTimes};
 }
 
 void SpoolerSeamAnswerDriverInfo(DWORD dwLevel, const BYTE* pbInfo, DWORD cbInfo, DWORD dwError) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   Answer& answer = g_driverAnswers[dwLevel];
   answer.bytes.assign(pbInfo, pbInfo + cbInfo);
   answer.error = dwError;
 }
 
 void SpoolerSeamGrowPrinterData(LPCWSTR pszValueName, DWORD dwTimes, DWORD cbGrowth) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   g_growth[platspool::Text(pszValueName)] = Growth{dwTimes, cbGrowth};
 }
 
@@ -136,7 +136,7 @@ namespace platspool {
 
 void CountCall(const char* function) {
   const std::u16string caller = plat::Identity::Current().UserName();
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   ++g_calls[function];
   g_callers[function] = caller;
 }
@@ -148,17 +148,17 @@ bool FailGetPrinterRead(DWORD level, DWORD* error) { return TakeAt(g_failedReads
 bool FailGetPrinterDriverRead(DWORD level, DWORD* error) { return TakeAt(g_failedDriverReads, level, error); }
 
 bool FailEnumPrinters(DWORD* error) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   return Take(g_failedEnumPrinters, error);
 }
 
 bool FailEnumPrinterDrivers(DWORD* error) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   return Take(g_failedEnumPrinterDrivers, error);
 }
 
 bool FailSetPrinter(DWORD* error) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   return Take(g_failedSet, error);
 }
 
@@ -168,7 +168,7 @@ bool PendSetPrinter(DWORD level) {
 }
 
 bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   auto it = g_driverAnswers.find(level);
   if (it == g_driverAnswers.end()) return false;
   const std::vector<BYTE>& bytes = it->second.bytes;
@@ -198,7 +198,7 @@ bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, B
 }
 
 DWORD GrowthBeforeRead(const std::u16string& valueName) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   auto it = g_growth.find(valueName);
   if (it == g_growth.end() || it->second.times == 0) return 0;
   --it->second.times;
@@ -221,6 +221,6 @@ void SpoolerSeamPublishPrintLanguages(LPCWSTR pszDriverName, const WCHAR* pmszLa
 }
 
 void SpoolerSeamPendSetPrinterLevel(DWORD dwLevel, DWORD dwTimes) {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_seamLock);
   g_pendingSets[dwLevel] = Fault{ERROR_IO_PENDING, dwTimes};
 }

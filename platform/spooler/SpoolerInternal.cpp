@@ -295,4 +295,9 @@ std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath) {
   return names;
 }
 
+BOOL Fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
 }  // namespace platspool

@@ -119,6 +119,9 @@ size_t DriverInfoSize(DWORD level);
 // Counts a call of an exported function for the fault seam.
 void CountCall(const char* function);
 
+// Sets the last error and gives FALSE, as a failing call of the platform does.
+BOOL Fail(DWORD error);
+
 }  // namespace platspool
 
 // The fault seam's questions (SpoolerFaultSeam.h); each consumes one fault.

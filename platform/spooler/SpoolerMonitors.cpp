@@ -54,10 +54,7 @@ std::atomic<DWORD> g_dataError{0};
 
 bool IsLocal(LPCWSTR pName) { return pName == nullptr || pName[0] == 0; }
 
-bool Fail(DWORD dwError) {
-  SetLastError(dwError);
-  return false;
-}
+using platspool::Fail;
 
 std::map<std::u16string, AddedMonitor>::iterator FindMonitor(Monitors& m, const std::u16string& name) {
   for (auto it = m.added.begin(); it != m.added.end(); ++it)

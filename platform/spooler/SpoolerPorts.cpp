@@ -21,11 +21,6 @@ std::u16string PortsKeyOf(const std::u16string& monitor) {
   return std::u16string(kMonitorsKey) + u"\\" + monitor + u"\\Ports";
 }
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 std::u16string FixedText(const WCHAR* p, size_t cch) {
   const WCHAR* end = std::find(p, p + cch, WCHAR(0));
   return std::u16string(p, end);

@@ -16,10 +16,6 @@ namespace {
 
 const char16_t kXmlnsUri[] = u"http://www.w3.org/2000/xmlns/";
 
-IXMLDOMDocument* OwnerFor(IXMLDOMNode* self) {
-  return self->Owner() ? self->Owner() : dynamic_cast<IXMLDOMDocument*>(self);
-}
-
 HRESULT Hand(IXMLDOMNode* self, xmlNodePtr n, XmlRef<IXMLDOMNode>& out) {
   out = WrapNode(OwnerFor(self), self->State(), n);
   return out ? S_OK : S_FALSE;

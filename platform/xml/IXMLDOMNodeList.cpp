@@ -10,14 +10,6 @@ IXMLDOMNodeList::IXMLDOMNodeList(IXMLDOMNode* parent) : m_parent(parent) {}
 IXMLDOMNodeList::IXMLDOMNodeList(std::vector<XmlRef<IXMLDOMNode>> nodes) : m_nodes(std::move(nodes)) {}
 IXMLDOMNodeList::~IXMLDOMNodeList() = default;
 
-namespace {
-
-IXMLDOMDocument* OwnerFor(IXMLDOMNode* n) {
-  return n->Owner() ? n->Owner() : dynamic_cast<IXMLDOMDocument*>(n);
-}
-
-}  // namespace
-
 HRESULT IXMLDOMNodeList::get_length(LONG& length) {
   length = 0;
   if (!m_parent) {

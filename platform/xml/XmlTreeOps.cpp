@@ -57,6 +57,10 @@ void FixElementNamespace(xmlDocPtr doc, xmlNodePtr e) {
 
 }  // namespace
 
+IXMLDOMDocument* OwnerFor(IXMLDOMNode* node) {
+  return node->Owner() ? node->Owner() : dynamic_cast<IXMLDOMDocument*>(node);
+}
+
 XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr node) {
   if (node == nullptr) return XmlRef<IXMLDOMNode>();
   IXMLDOMNode* p = nullptr;

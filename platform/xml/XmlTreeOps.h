@@ -22,6 +22,8 @@ namespace platxml {
 extern char kImplicitNsMark;
 
 XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr node);
+// The document a node belongs to; a document is its own.
+IXMLDOMDocument* OwnerFor(IXMLDOMNode* node);
 XmlRef<IXMLDOMAttribute> WrapNsDecl(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element,
                                     xmlNsPtr ns);
 

@@ -201,3 +201,5 @@ CXString AttributeBytes::GetDumpDisplayString(bool fDetailed) const {
 }
 
 void AttributeBytes::Dump(bool) const {}
+
+#undef ORDAN_FILE_CATEGORIES

@@ -69,3 +69,5 @@ void AttributeBytesBooleanValue::AppendValueState(ByteBuffer& rbufState) const {
 void AttributeBytesBooleanValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_fValue = ByteBuffer::WalkBufferToGetByte(rpCursor, rdwRemaining) != 0;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -84,3 +84,5 @@ void AttributeBytesCapabilityId::WalkBufferToSetIdentifier(const BYTE*& rpCursor
   m_sCapabilityType = sCapabilityType;
   m_lFeatureId = lFeatureId;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -79,3 +79,5 @@ void AttributeBytesDataBlobValue::WalkBufferToSetValue(const BYTE*& rpCursor, DW
   ByteBuffer::WalkBufferToGetCountedBytes(rpCursor, rdwRemaining, bufValue);
   m_bufValue = std::move(bufValue);
 }
+
+#undef ORDAN_FILE_CATEGORIES

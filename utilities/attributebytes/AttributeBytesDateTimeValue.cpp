@@ -69,3 +69,5 @@ void AttributeBytesDateTimeValue::WalkBufferToSetValue(const BYTE*& rpCursor, DW
   // Seconds the runtime cannot break down leave the time as it was.
   m_oValue.SetWithTime64(ByteBuffer::WalkBufferToGetTime64(rpCursor, rdwRemaining));
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -108,3 +108,5 @@ int AttributeBytesDimensionValue::CompareLengths(const Dimension& kroA, const Di
   if (fNanA || fNanB) return fNanA == fNanB ? 0 : (fNanA ? -1 : 1);
   return dA < dB ? -1 : (dB < dA ? 1 : 0);
 }
+
+#undef ORDAN_FILE_CATEGORIES

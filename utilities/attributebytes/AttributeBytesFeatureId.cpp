@@ -67,3 +67,5 @@ void AttributeBytesFeatureId::WalkBufferToSetIdentifier(const BYTE*& rpCursor, D
 }
 
 void AttributeBytesFeatureId::AppendIdentifierState(ByteBuffer& rbufState) const { rbufState.appendLongValue(m_lFeatureId); }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -115,3 +115,5 @@ int AttributeBytesId::CompareKeywords(const CXString& kcsA, const CXString& kcsB
     if (wcA == 0) return 0;
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -58,3 +58,5 @@ std::unique_ptr<AttributeBytesId> AttributeBytesIdFactory::CreateAttributeBytesI
   poId->Dump(false);
   return poId;
 }
+
+#undef ORDAN_FILE_CATEGORIES

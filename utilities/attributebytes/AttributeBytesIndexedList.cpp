@@ -504,3 +504,5 @@ AttributeBytesIndexedListMap::const_iterator AttributeBytesIndexedList::FindAttr
     const AttributeBytesId& kroId) const {
   return m_mapAttributeBytes.find(&kroId);
 }
+
+#undef ORDAN_FILE_CATEGORIES

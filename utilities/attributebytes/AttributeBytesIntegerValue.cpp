@@ -69,3 +69,5 @@ void AttributeBytesIntegerValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWO
 }
 
 void AttributeBytesIntegerValue::AppendValueState(ByteBuffer& rbufState) const { rbufState.appendLongValue(m_lValue); }
+
+#undef ORDAN_FILE_CATEGORIES

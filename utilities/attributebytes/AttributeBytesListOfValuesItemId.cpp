@@ -70,3 +70,5 @@ void AttributeBytesListOfValuesItemId::WalkBufferToSetIdentifier(const BYTE*& rp
 }
 
 void AttributeBytesListOfValuesItemId::AppendIdentifierState(ByteBuffer& rbufState) const { rbufState.appendLongValue(m_lIndexValue); }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -101,3 +101,5 @@ void AttributeBytesListValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD&
   m_oRawList.ImportAttributeBytesRawListState(kpbNested, dwCount);
   m_bKindOfList = bKindOfList;
 }
+
+#undef ORDAN_FILE_CATEGORIES

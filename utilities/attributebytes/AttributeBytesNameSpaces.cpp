@@ -106,3 +106,5 @@ void AttributeBytesNameSpaces::GetAttributeBytesRawList(const AttributeBytes& kr
                                                         AttributeBytesRawList& roRawList) const {
   kroAttributeBytes.GetAttributeBytesValue().GetListValue().GetValue(roRawList);
 }
+
+#undef ORDAN_FILE_CATEGORIES

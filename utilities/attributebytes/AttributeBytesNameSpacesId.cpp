@@ -65,3 +65,5 @@ ByteBuffer AttributeBytesNameSpacesId::GetIdentifierState() const {
 void AttributeBytesNameSpacesId::WalkBufferToSetIdentifier(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_lNameSpaceId = ByteBuffer::WalkBufferToGetLong(rpCursor, rdwRemaining);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -88,3 +88,5 @@ void AttributeBytesNewCapabilityId::WalkBufferToSetIdentifier(const BYTE*& rpCur
   m_sCapabilityType = sCapabilityType;
   m_csFeatureKeyword = csFeatureKeyword;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -65,3 +65,5 @@ ByteBuffer AttributeBytesNewFeatureId::GetIdentifierState() const {
 void AttributeBytesNewFeatureId::WalkBufferToSetIdentifier(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_csKeyword = ByteBuffer::WalkBufferToGetCountedString(rpCursor, rdwRemaining);
 }
+
+#undef ORDAN_FILE_CATEGORIES

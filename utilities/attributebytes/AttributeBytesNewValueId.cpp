@@ -63,3 +63,5 @@ ByteBuffer AttributeBytesNewValueId::GetIdentifierState() const {
 void AttributeBytesNewValueId::WalkBufferToSetIdentifier(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_csKeyword = ByteBuffer::WalkBufferToGetCountedString(rpCursor, rdwRemaining);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -109,3 +109,5 @@ void AttributeBytesOptionValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWOR
   // The held identifier is replaced only once the new one is whole.
   m_poValue = AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(rpCursor, rdwRemaining);
 }
+
+#undef ORDAN_FILE_CATEGORIES

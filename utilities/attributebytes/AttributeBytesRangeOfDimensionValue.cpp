@@ -96,3 +96,5 @@ void AttributeBytesRangeOfDimensionValue::WalkBufferToSetValue(const BYTE*& rpCu
   m_oMinimum = Dimension(static_cast<double>(lMinimum), Dimension::UNITS_THOUSANDTHS_OF_MMS);
   m_oMaximum = Dimension(static_cast<double>(lMaximum), Dimension::UNITS_THOUSANDTHS_OF_MMS);
 }
+
+#undef ORDAN_FILE_CATEGORIES

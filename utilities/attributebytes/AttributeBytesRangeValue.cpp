@@ -81,3 +81,5 @@ void AttributeBytesRangeValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD
   m_lLowValue = lLowValue;
   m_lHighValue = lHighValue;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -382,3 +382,5 @@ void AttributeBytesRawList::AppendRecordState(ByteBuffer& rbufBytes, const Attri
     ThrowRecordTooLong(uiRecordSize, uiOldSize);
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -100,3 +100,5 @@ void AttributeBytesResolutionValue::WalkBufferToSetValue(const BYTE*& rpCursor, 
   m_lCrossFeedValue = lCrossFeedValue;
   m_sUnitsValue = sUnitsValue;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -68,3 +68,5 @@ ByteBuffer AttributeBytesStringValue::GetValueState() const {
 void AttributeBytesStringValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   m_csValue = ByteBuffer::WalkBufferToGetCountedString(rpCursor, rdwRemaining);
 }
+
+#undef ORDAN_FILE_CATEGORIES

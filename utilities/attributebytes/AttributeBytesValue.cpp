@@ -137,3 +137,5 @@ bool AttributeBytesValue::operator<(const AttributeBytesValue& kroOther) const {
   return static_cast<LONG>(GetAttributeBytesValueType()) <
          static_cast<LONG>(kroOther.GetAttributeBytesValueType());
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -70,3 +70,5 @@ std::unique_ptr<AttributeBytesValue> AttributeBytesValueFactory::CreateAttribute
   poValue->Dump(false);
   return poValue;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -67,3 +67,5 @@ void AttributeBytesValueId::WalkBufferToSetIdentifier(const BYTE*& rpCursor, DWO
 }
 
 void AttributeBytesValueId::AppendIdentifierState(ByteBuffer& rbufState) const { rbufState.appendLongValue(m_lValueId); }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -309,3 +309,5 @@ void PersistentAttributes::DumpStateData(const ByteBuffer& krbufState, bool fDet
 }
 
 void PersistentAttributes::Dump(bool fDetailed) const {}
+
+#undef ORDAN_FILE_CATEGORIES

@@ -240,3 +240,5 @@ void CabAbstractFile::Dump() const {
     X_DEBUG_MSG(DebugMessageCategories(), u"Err Details='%s'", krcsErrors.GetLpcwstr());
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

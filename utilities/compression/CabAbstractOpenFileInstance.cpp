@@ -10,3 +10,5 @@ CabAbstractOpenFileInstance::~CabAbstractOpenFileInstance() = default;
 void CabAbstractOpenFileInstance::Dump() const {
   X_DEBUG_MSG(DebugMessageCategories(), u"File Handle=0x%p", m_hf);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -229,3 +229,5 @@ void CabBufferAsFile::Dump() const {
               m_fBufferIsByteBuffer ? u"ByteBuffer" : u"LPBYTE", m_lBufferSize, m_lDataSize);
   CabAbstractFile::Dump();
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -61,7 +61,7 @@ void PutLe16(ByteBuffer& rbuf, WORD w) {
   rbuf.appendByte(static_cast<BYTE>(w >> 8));
 }
 
-void PutLe32(ByteBuffer& rbuf, DWORD dw) {
+void PutCabLe32(ByteBuffer& rbuf, DWORD dw) {
   PutLe16(rbuf, static_cast<WORD>(dw));
   PutLe16(rbuf, static_cast<WORD>(dw >> 16));
 }
@@ -300,11 +300,11 @@ void CabCompressedBuffer::MakeZlibDataLookLikeCabinetData(const ByteBuffer& krbu
   rbufCabinet.reserve(rbufCabinet.size() + kdwCabinetOverhead + dwBlockSize);
   // Header.
   rbufCabinet.appendLpbyte(reinterpret_cast<const BYTE*>("MSCF"), 4);
-  PutLe32(rbufCabinet, 0);
-  PutLe32(rbufCabinet, dwBlockSize + kdwCabinetOverhead);
-  PutLe32(rbufCabinet, 0);
-  PutLe32(rbufCabinet, 44);  // first file entry
-  PutLe32(rbufCabinet, 0);
+  PutCabLe32(rbufCabinet, 0);
+  PutCabLe32(rbufCabinet, dwBlockSize + kdwCabinetOverhead);
+  PutCabLe32(rbufCabinet, 0);
+  PutCabLe32(rbufCabinet, 44);  // first file entry
+  PutCabLe32(rbufCabinet, 0);
   rbufCabinet.appendByte(3);  // version 1.3
   rbufCabinet.appendByte(1);
   PutLe16(rbufCabinet, 1);  // folders
@@ -313,12 +313,12 @@ void CabCompressedBuffer::MakeZlibDataLookLikeCabinetData(const ByteBuffer& krbu
   PutLe16(rbufCabinet, 0);  // set identifier
   PutLe16(rbufCabinet, 0);  // cabinet number
   // Folder.
-  PutLe32(rbufCabinet, 83);  // first data block
+  PutCabLe32(rbufCabinet, 83);  // first data block
   PutLe16(rbufCabinet, 1);   // data blocks
   PutLe16(rbufCabinet, 1);   // MSZIP
   // File.
-  PutLe32(rbufCabinet, dwOriginalDataSize);
-  PutLe32(rbufCabinet, 0);
+  PutCabLe32(rbufCabinet, dwOriginalDataSize);
+  PutCabLe32(rbufCabinet, 0);
   PutLe16(rbufCabinet, 0);       // folder index
   PutLe16(rbufCabinet, 0x226C);  // 12 March 1997
   PutLe16(rbufCabinet, 0x59BA);  // 11:13:52
@@ -326,9 +326,11 @@ void CabCompressedBuffer::MakeZlibDataLookLikeCabinetData(const ByteBuffer& krbu
   rbufCabinet.appendLpbyte(reinterpret_cast<const BYTE*>(kszName), sizeof(kszName));
   rbufCabinet.appendByte(0);
   // Data block: "CK" in place of the zlib header, the trailer stays.
-  PutLe32(rbufCabinet, 0);  // no checksum
+  PutCabLe32(rbufCabinet, 0);  // no checksum
   PutLe16(rbufCabinet, static_cast<WORD>(dwBlockSize));
   PutLe16(rbufCabinet, static_cast<WORD>(dwOriginalDataSize));
   rbufCabinet.appendLpbyte(reinterpret_cast<const BYTE*>("CK"), 2);
   rbufCabinet.appendLpbyte(krbufZlibData.getLpbyte() + 2, dwBlockSize - 2);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -400,3 +400,5 @@ LONG CabCompressionContext::DoFciGetStatus(UINT typeStatus, ULONG cb1, ULONG cb2
       return 0;
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -114,3 +114,5 @@ void CabContext::Dump() {
   goDbgMsgMgr.DecrementDisableCount();
   X_DEBUG_MSG(DebugMessageCategories(), u"Current errors: %s", csErrors.GetLpcwstr());
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -323,3 +323,5 @@ INT_PTR CabDecompressionContext::sfnFdiNotifyCallback(FDINOTIFICATIONTYPE fdint,
     return -1;
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

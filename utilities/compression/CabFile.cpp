@@ -393,3 +393,5 @@ void CabFile::Dump() const {
   X_DEBUG_MSG(DebugMessageCategories(), u"CabFile::Dump()");
   CabAbstractFile::Dump();
 }
+
+#undef ORDAN_FILE_CATEGORIES

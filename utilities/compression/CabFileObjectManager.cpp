@@ -198,3 +198,5 @@ void CabFileObjectManager::Dump() const {
   }
   goDbgMsgMgr.DecrementIndentLevel();
 }
+
+#undef ORDAN_FILE_CATEGORIES

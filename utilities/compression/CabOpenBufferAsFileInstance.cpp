@@ -24,3 +24,5 @@ void CabOpenBufferAsFileInstance::Dump() const {
   X_DEBUG_MSG(DebugMessageCategories(), u"Seek position: %ld", m_lPosition);
   CabAbstractOpenFileInstance::Dump();
 }
+
+#undef ORDAN_FILE_CATEGORIES

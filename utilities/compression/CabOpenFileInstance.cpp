@@ -22,3 +22,5 @@ void CabOpenFileInstance::Dump() const {
   X_DEBUG_MSG(DebugMessageCategories(), u"CabOpenFileInstance::Dump()");
   CabAbstractOpenFileInstance::Dump();
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -290,3 +290,5 @@ void CompressedBuffer::Dump() const {
               m_dwOriginalDataSize, static_cast<DWORD>(ullRatio), static_cast<int>(m_eCompressionFormat),
               GetCompressionFormatDisplayName(m_eCompressionFormat), m_lCompressionLevel);
 }
+
+#undef ORDAN_FILE_CATEGORIES

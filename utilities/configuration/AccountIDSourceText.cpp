@@ -4,19 +4,15 @@
 #include <string>
 
 #include "Number.h"
+#include "SourceTextNumbers.h"
 
 namespace {
 
 constexpr int kMaxIdLength = 32;
 constexpr LONG kMinSlot = 1;
 constexpr LONG kMaxSlot = 150;
-constexpr double kRoundingThreshold = 0.499999;
 
-LONG ReadRounded(const CXString& krcsText) {
-  Number oNumber;
-  oNumber.SetStringValue(krcsText, false);
-  return oNumber.GetLongValue(kRoundingThreshold);
-}
+using sourcetext::ReadRounded;
 
 struct Entry {
   CXString csId;
@@ -24,6 +20,13 @@ struct Entry {
 };
 
 }  // namespace
+
+LONG sourcetext::ReadRounded(const CXString& krcsText) {
+  constexpr double kRoundingThreshold = 0.499999;
+  Number oNumber;
+  oNumber.SetStringValue(krcsText, false);
+  return oNumber.GetLongValue(kRoundingThreshold);
+}
 
 bool AccountIDSourceText::IsValidWith(const CXString& krcsId, const CXString& krcsAllowed) {
   if (krcsId.IsEmpty() || krcsAllowed.IsEmpty()) return false;

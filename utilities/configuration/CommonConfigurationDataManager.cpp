@@ -28,9 +28,10 @@ ORDAN_STATIC_ORDER(ORDAN_ORDER_COMMON_CONFIGURATION_NAMES) const CXString kcsRvl
 ORDAN_STATIC_ORDER(ORDAN_ORDER_COMMON_CONFIGURATION_NAMES) const CXString kcsRvlDefaultFile(u"RvlDefaultFile");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_COMMON_CONFIGURATION_NAMES) const CXString kcsEnforcedSetting(u"EnforcedSetting");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_COMMON_CONFIGURATION_NAMES) const CXString kcsRvlSettingsUpdated(u"RvlSettingsUpdated");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_COMMON_CONFIGURATION_NAMES) const CXString kcsPrivateConfiguration(u"PrivateConfiguration");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_COMMON_CONFIGURATION_NAMES)
+const CXString kcsCommonPrivateConfiguration(u"PrivateConfiguration");
 
-const WCHAR kszCacheExtension[] = u".xcache";
+const WCHAR kszCommonCacheExtension[] = u".xcache";
 constexpr DWORD kdwCounterLimit = 1000;
 
 // Stored documents can be rewritten by any process of the user: they are
@@ -71,8 +72,8 @@ CommonConfigurationDataManager::~CommonConfigurationDataManager() { delete m_pLo
 LowRightsStorage* CommonConfigurationDataManager::GetLowRightsStoragePtr(const CXString& krcsQueue) {
   if (m_pLowRightsStorage != nullptr || krcsQueue.IsEmpty()) return m_pLowRightsStorage;
   try {
-    m_pLowRightsStorage =
-        new LowRightsStorage(krcsQueue.GetLpcwstr(), nullptr, kcsPrivateConfiguration.GetLpcwstr(), nullptr, Hkey_None);
+    m_pLowRightsStorage = new LowRightsStorage(
+        krcsQueue.GetLpcwstr(), nullptr, kcsCommonPrivateConfiguration.GetLpcwstr(), nullptr, Hkey_None);
   } catch (...) {
     m_pLowRightsStorage = nullptr;
   }
@@ -85,8 +86,8 @@ bool CommonConfigurationDataManager::GetRvlDefaultsData(std::vector<ConfigDataSt
   if (pStorage == nullptr) return false;
   ByteBuffer bufDocument;
   try {
-    bufDocument =
-        pStorage->GetEncryptedLowRightsDataValues(kcsRvlDefaultFile, ByteBuffer(), 0, nullptr, kszCacheExtension);
+    bufDocument = pStorage->GetEncryptedLowRightsDataValues(kcsRvlDefaultFile, ByteBuffer(), 0, nullptr,
+                                                            kszCommonCacheExtension);
   } catch (...) {
     bufDocument.clear();
   }
@@ -112,7 +113,8 @@ void CommonConfigurationDataManager::PersistRvlDefaultsData(const std::vector<Co
   LowRightsStorage* pStorage = GetLowRightsStoragePtr(krcsQueue);
   if (pStorage == nullptr) return;
   try {
-    if (pStorage->SetEncryptedLowRightsDataValues(kcsRvlDefaultFile, bufDocument, nullptr, kszCacheExtension))
+    if (pStorage->SetEncryptedLowRightsDataValues(kcsRvlDefaultFile, bufDocument, nullptr,
+                                                  kszCommonCacheExtension))
       pStorage->SetLongValue(kcsRvlConfiguration, kcsRvlSettingsUpdated, 1);
   } catch (...) {
     // The flag is raised only over stored defaults.
@@ -250,3 +252,5 @@ void CommonConfigurationDataManager::SetCommonConfigurationDataAvailableFlag(con
 bool CommonConfigurationDataManager::GetCommonConfigurationDataAvailableFlag(const CXString& krcsQueue) {
   return DefaultsConfigurationManager().GetCommonConfigurationDataAvailableFlag(krcsQueue);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -12,13 +12,13 @@
 
 namespace {
 
-const CXString kcsConfiguration(u"Configuration");
+const CXString kcsRepositoryConfiguration(u"Configuration");
 const CXString kcsRepositoryUNCPath(u"RepositoryUNCPath");
-const CXString kcsCacheExpirationInMinutes(u"CacheExpirationInMinutes");
+const CXString kcsRepositoryCacheExpirationInMinutes(u"CacheExpirationInMinutes");
 const CXString kcsFamilyExtension(u".fam");
 const CXString kcsModelExtension(u".mdl");
 const CXString kcsQueueExtension(u".que");
-constexpr LONG kDefaultTimeoutMinutes = 1440;
+constexpr LONG kRepositoryTimeoutMinutes = 1440;
 
 // The machine-wide configuration key; missing keys and values give the
 // readers' defaults.
@@ -27,7 +27,8 @@ std::unique_ptr<RegistryKey> OpenConfigurationKey() {
   std::unique_ptr<RegistryKey> apoKey;
   LONG lStatus = 0;
   try {
-    if (!RegistryKey::OpenRegistryKey(apoKey, oRoot, kcsConfiguration, KEY_READ, lStatus)) apoKey.reset();
+    if (!RegistryKey::OpenRegistryKey(apoKey, oRoot, kcsRepositoryConfiguration, KEY_READ, lStatus))
+      apoKey.reset();
   } catch (...) {
     apoKey.reset();
   }
@@ -55,11 +56,11 @@ CXString ConfigurationRepository::GetFolderFromRegistry() {
 
 LONG ConfigurationRepository::GetCacheExpirationInMinutes() {
   std::unique_ptr<RegistryKey> apoKey = OpenConfigurationKey();
-  if (!apoKey) return kDefaultTimeoutMinutes;
+  if (!apoKey) return kRepositoryTimeoutMinutes;
   try {
-    return apoKey->GetLongValue(kcsCacheExpirationInMinutes, kDefaultTimeoutMinutes);
+    return apoKey->GetLongValue(kcsRepositoryCacheExpirationInMinutes, kRepositoryTimeoutMinutes);
   } catch (...) {
-    return kDefaultTimeoutMinutes;
+    return kRepositoryTimeoutMinutes;
   }
 }
 

@@ -16,26 +16,26 @@
 namespace {
 
 // Names this manager keeps its state under.
-ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES) const CXString kcsConfiguration(u"Configuration");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES) const CXString kcsMediaConfiguration(u"Configuration");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
-const CXString kcsCacheExpirationInMinutes(u"CacheExpirationInMinutes");
+const CXString kcsMediaCacheExpirationInMinutes(u"CacheExpirationInMinutes");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
-const CXString kcsPrivateConfiguration(u"PrivateConfiguration");
+const CXString kcsMediaPrivateConfiguration(u"PrivateConfiguration");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
-const CXString kcsTimeStampLow(u"CustomMediaTypesSourceTimeStampLow");
+const CXString kcsMediaTimeStampLow(u"CustomMediaTypesSourceTimeStampLow");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
-const CXString kcsTimeStampHigh(u"CustomMediaTypesSourceTimeStampHigh");
+const CXString kcsMediaTimeStampHigh(u"CustomMediaTypesSourceTimeStampHigh");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
-const CXString kcsFileSizeHigh(u"CustomMediaTypesSourceFileSizeHigh");
+const CXString kcsMediaFileSizeHigh(u"CustomMediaTypesSourceFileSizeHigh");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
-const CXString kcsFileSizeLow(u"CustomMediaTypesSourceFileSizeLow");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES) const CXString kcsSource(u"CustomMediaTypesSource");
+const CXString kcsMediaFileSizeLow(u"CustomMediaTypesSourceFileSizeLow");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES) const CXString kcsMediaSource(u"CustomMediaTypesSource");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES)
-const CXString kcsLastUpdateCheckTime(u"CustomMediaTypesSourceLastUpdateCheckTime");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES) const CXString kcsPrinterDriver(u"PrinterDriver");
+const CXString kcsMediaLastUpdateCheckTime(u"CustomMediaTypesSourceLastUpdateCheckTime");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_CUSTOM_MEDIA_NAMES) const CXString kcsMediaPrinterDriver(u"PrinterDriver");
 
-const WCHAR kszCacheExtension[] = u".xcache";
-constexpr LONG kDefaultTimeoutMinutes = 1440;
+const WCHAR kszMediaCacheExtension[] = u".xcache";
+constexpr LONG kMediaTimeoutMinutes = 1440;
 
 }  // namespace
 
@@ -98,7 +98,7 @@ void CustomMediaTypesSourceManager::ParseSource(const CXString& krcsPath, bool f
   }
   if (pStorage != nullptr) {
     try {
-      pStorage->SetLong64Value(kcsSource, kcsLastUpdateCheckTime,
+      pStorage->SetLong64Value(kcsMediaSource, kcsMediaLastUpdateCheckTime,
                                ConfigurationRepository::GetCurrentTimeInSeconds());
     } catch (...) {
     }
@@ -115,12 +115,15 @@ void CustomMediaTypesSourceManager::ParseSource(const CXString& krcsPath, bool f
   LARGE_INTEGER liStored;
   liStored.QuadPart = 0;
   if (pStorage != nullptr) {
-    ftStored.dwLowDateTime = static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsTimeStampLow, 0));
-    ftStored.dwHighDateTime = static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsTimeStampHigh, 0));
+    ftStored.dwLowDateTime =
+        static_cast<DWORD>(pStorage->GetLongValue(kcsMediaSource, kcsMediaTimeStampLow, 0));
+    ftStored.dwHighDateTime =
+        static_cast<DWORD>(pStorage->GetLongValue(kcsMediaSource, kcsMediaTimeStampHigh, 0));
     liStored.QuadPart = static_cast<LONGLONG>(
-        (static_cast<ULONGLONG>(static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsFileSizeHigh, 0)))
+        (static_cast<ULONGLONG>(
+             static_cast<DWORD>(pStorage->GetLongValue(kcsMediaSource, kcsMediaFileSizeHigh, 0)))
          << 32) |
-        static_cast<DWORD>(pStorage->GetLongValue(kcsSource, kcsFileSizeLow, 0)));
+        static_cast<DWORD>(pStorage->GetLongValue(kcsMediaSource, kcsMediaFileSizeLow, 0)));
   }
   if (!fForce && CompareFileTime(&ftWrite, &ftStored) == 0 && liStored.QuadPart == liSize.QuadPart) {
     ReadVectorFromCache(pStorage);
@@ -128,10 +131,10 @@ void CustomMediaTypesSourceManager::ParseSource(const CXString& krcsPath, bool f
   }
   m_fChanged = true;
   if (pStorage != nullptr) {
-    pStorage->SetLongValue(kcsSource, kcsTimeStampLow, static_cast<LONG>(ftWrite.dwLowDateTime));
-    pStorage->SetLongValue(kcsSource, kcsTimeStampHigh, static_cast<LONG>(ftWrite.dwHighDateTime));
-    pStorage->SetLongValue(kcsSource, kcsFileSizeLow, static_cast<LONG>(liSize.u.LowPart));
-    pStorage->SetLongValue(kcsSource, kcsFileSizeHigh, static_cast<LONG>(liSize.u.HighPart));
+    pStorage->SetLongValue(kcsMediaSource, kcsMediaTimeStampLow, static_cast<LONG>(ftWrite.dwLowDateTime));
+    pStorage->SetLongValue(kcsMediaSource, kcsMediaTimeStampHigh, static_cast<LONG>(ftWrite.dwHighDateTime));
+    pStorage->SetLongValue(kcsMediaSource, kcsMediaFileSizeLow, static_cast<LONG>(liSize.u.LowPart));
+    pStorage->SetLongValue(kcsMediaSource, kcsMediaFileSizeHigh, static_cast<LONG>(liSize.u.HighPart));
   }
   ByteBuffer bufFile;
   SimpleFile(krcsPath, SimpleFile::CEM_AS_STORED).ReadTheFile(bufFile, 0);
@@ -145,11 +148,11 @@ void CustomMediaTypesSourceManager::WriteVectorToCache(LowRightsStorage* pStorag
     if (m_vAllTypes.empty()) {
       // A file that now yields nothing must not leave the earlier list to
       // later readers of the cache.
-      pStorage->DeleteLowRightsData(kcsSource, nullptr, kszCacheExtension);
+      pStorage->DeleteLowRightsData(kcsMediaSource, nullptr, kszMediaCacheExtension);
       return;
     }
     ByteBuffer buf = CustomMediaTypesSourceText::BuildCacheBytes(m_vAllTypes);
-    pStorage->SetEncryptedLowRightsDataValues(kcsSource, buf, nullptr, kszCacheExtension);
+    pStorage->SetEncryptedLowRightsDataValues(kcsMediaSource, buf, nullptr, kszMediaCacheExtension);
   } catch (...) {
   }
 }
@@ -160,7 +163,8 @@ void CustomMediaTypesSourceManager::ReadVectorFromCache(LowRightsStorage* pStora
   if (pStorage == nullptr) return;
   ByteBuffer buf;
   try {
-    buf = pStorage->GetEncryptedLowRightsDataValues(kcsSource, ByteBuffer(), 0, nullptr, kszCacheExtension);
+    buf = pStorage->GetEncryptedLowRightsDataValues(kcsMediaSource, ByteBuffer(), 0, nullptr,
+                                                    kszMediaCacheExtension);
   } catch (...) {
     return;
   }
@@ -171,28 +175,28 @@ bool CustomMediaTypesSourceManager::IsTimeToCheckForNewConfigurationFile(LowRigh
   if (pStorage == nullptr) return true;
   const LONG lTimeout = GetConfigurationTimeoutFromRegistry();
   if (lTimeout == 0) return true;
-  const LONGLONG llLast = pStorage->GetLong64Value(kcsSource, kcsLastUpdateCheckTime, 0);
+  const LONGLONG llLast = pStorage->GetLong64Value(kcsMediaSource, kcsMediaLastUpdateCheckTime, 0);
   if (llLast == 0) return true;
   // The product is 32-bit as stored settings expect; wrapping is defined.
   const LONG lSeconds = static_cast<LONG>(static_cast<DWORD>(lTimeout) * 60u);
   if (ConfigurationRepository::GetCurrentTimeInSeconds() >= llLast + lSeconds) return true;
-  return OrdanUtilities::DidLogonTimeChange(pStorage, kcsSource, true);
+  return OrdanUtilities::DidLogonTimeChange(pStorage, kcsMediaSource, true);
 }
 
 LONG CustomMediaTypesSourceManager::GetConfigurationTimeoutFromRegistry() {
-  User oUser(Hkey_Local_Machine, kcsPrinterDriver);
-  return oUser.GetUserDataLongFromRegistry(kcsConfiguration, kcsCacheExpirationInMinutes,
-                                           kDefaultTimeoutMinutes, true);
+  User oUser(Hkey_Local_Machine, kcsMediaPrinterDriver);
+  return oUser.GetUserDataLongFromRegistry(kcsMediaConfiguration, kcsMediaCacheExpirationInMinutes,
+                                           kMediaTimeoutMinutes, true);
 }
 
 void CustomMediaTypesSourceManager::HandleNoCustomMediaFile(LowRightsStorage* pStorage) {
   if (pStorage == nullptr) return;
   try {
-    pStorage->DeleteValue(kcsSource, kcsTimeStampLow);
-    pStorage->DeleteValue(kcsSource, kcsTimeStampHigh);
-    pStorage->DeleteValue(kcsSource, kcsFileSizeLow);
-    pStorage->DeleteValue(kcsSource, kcsFileSizeHigh);
-    pStorage->DeleteLowRightsData(kcsSource, nullptr, kszCacheExtension);
+    pStorage->DeleteValue(kcsMediaSource, kcsMediaTimeStampLow);
+    pStorage->DeleteValue(kcsMediaSource, kcsMediaTimeStampHigh);
+    pStorage->DeleteValue(kcsMediaSource, kcsMediaFileSizeLow);
+    pStorage->DeleteValue(kcsMediaSource, kcsMediaFileSizeHigh);
+    pStorage->DeleteLowRightsData(kcsMediaSource, nullptr, kszMediaCacheExtension);
   } catch (...) {
   }
 }
@@ -201,7 +205,7 @@ LowRightsStorage* CustomMediaTypesSourceManager::GetLowRightsStoragePtr() {
   if (m_pLowRightsStorage == nullptr && !m_csPrinterName.IsEmpty()) {
     try {
       m_pLowRightsStorage =
-          new LowRightsStorage(m_csPrinterName, nullptr, kcsPrivateConfiguration, nullptr, Hkey_None);
+          new LowRightsStorage(m_csPrinterName, nullptr, kcsMediaPrivateConfiguration, nullptr, Hkey_None);
     } catch (...) {
       m_pLowRightsStorage = nullptr;
     }

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "Number.h"
+#include "SourceTextNumbers.h"
 
 namespace {
 
 const WCHAR kszKeywordPrefix[] = u"custom-media-type-";
 constexpr LONG kMinId = 1;
 constexpr LONG kMaxId = 150;
-constexpr double kRoundingThreshold = 0.499999;
 
 // The text before its first zero character.
 CXString UpToFirstZero(const CXString& krcsText) {
@@ -19,11 +19,7 @@ CXString UpToFirstZero(const CXString& krcsText) {
   return i == krcsText.GetLength() ? krcsText : krcsText.Left(i);
 }
 
-LONG ReadRounded(const CXString& krcsText) {
-  Number oNumber;
-  oNumber.SetStringValue(krcsText, false);
-  return oNumber.GetLongValue(kRoundingThreshold);
-}
+using sourcetext::ReadRounded;
 
 bool CodeUnitsLess(const CXString& a, const CXString& b) {
   return std::lexicographical_compare(a.GetLpcwstr(), a.GetLpcwstr() + a.GetLength(), b.GetLpcwstr(),

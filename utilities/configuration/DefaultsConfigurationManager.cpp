@@ -23,12 +23,14 @@ namespace {
 
 // Names this manager (and the flag operations of the common configuration
 // data) keep their state under.
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsConfiguration(u"Configuration");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsRepositoryUNCPath(u"RepositoryUNCPath");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
-const CXString kcsCacheExpirationInMinutes(u"CacheExpirationInMinutes");
+const CXString kcsDefaultsConfiguration(u"Configuration");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
-const CXString kcsPrivateConfiguration(u"PrivateConfiguration");
+const CXString kcsDefaultsRepositoryUNCPath(u"RepositoryUNCPath");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
+const CXString kcsDefaultsCacheExpirationInMinutes(u"CacheExpirationInMinutes");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
+const CXString kcsDefaultsPrivateConfiguration(u"PrivateConfiguration");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsCommonConfigFile(u"CommonConfigFile");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsLastFileUpdateCheckTime(u"LastFileUpdateCheckTime");
@@ -37,10 +39,14 @@ const CXString kcsCommonConfigTimeStampLow(u"CommonConfigTimeStampLow");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCommonConfigTimeStampHigh(u"CommonConfigTimeStampHigh");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsUpdateAvailable(u"UpdateAvailable");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsTimeStampLow(u"TimeStampLow");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsTimeStampHigh(u"TimeStampHigh");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsFileSizeHigh(u"FileSizeHigh");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsFileSizeLow(u"FileSizeLow");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
+const CXString kcsDefaultsTimeStampLow(u"TimeStampLow");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
+const CXString kcsDefaultsTimeStampHigh(u"TimeStampHigh");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
+const CXString kcsDefaultsFileSizeHigh(u"FileSizeHigh");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
+const CXString kcsDefaultsFileSizeLow(u"FileSizeLow");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCommonConfigSettingsChanged(u"CommonConfigSettingsChanged");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
@@ -51,19 +57,20 @@ ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsCommonConfigurationXml(u"CommonConfiguration.xml");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsLastRepositoryUNCPath(u"LastRepositoryUNCPath");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsPrinterDriver(u"PrinterDriver");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
+const CXString kcsDefaultsPrinterDriver(u"PrinterDriver");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsMRUCustomMediaType(u"MRUCustomMediaType");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsSource(u"Source");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsDefaultsSource(u"Source");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES) const CXString kcsXmlConfigFileData(u"XmlConfigFileData");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_DEFAULTS_CONFIGURATION_NAMES)
 const CXString kcsXmlConfigFileNotFound(u"XmlConfigFileNotFound");
 
-const WCHAR kszCacheExtension[] = u".xcache";
+const WCHAR kszDefaultsCacheExtension[] = u".xcache";
 constexpr LONG klDefaultTimeoutMinutes = 1440;
 
 LONG ReadStoredLong(LowRightsStorage* pStorage, const CXString& krcsName) {
-  return pStorage->GetLongValue(kcsPrivateConfiguration, krcsName, 0);
+  return pStorage->GetLongValue(kcsDefaultsPrivateConfiguration, krcsName, 0);
 }
 
 bool FileExists(const CXString& krcsPath) {
@@ -102,16 +109,16 @@ LONGLONG DefaultsConfigurationManager::GetCurrentTimeInSeconds() {
 }
 
 CXString DefaultsConfigurationManager::GetConfigurationFilePathFromRegistry() {
-  User oUser(Hkey_Local_Machine, kcsPrinterDriver);
-  const CXString csFolder =
-      oUser.GetUserDataStringFromRegistry(kcsConfiguration, kcsRepositoryUNCPath, CXString(), true);
+  User oUser(Hkey_Local_Machine, kcsDefaultsPrinterDriver);
+  const CXString csFolder = oUser.GetUserDataStringFromRegistry(
+      kcsDefaultsConfiguration, kcsDefaultsRepositoryUNCPath, CXString(), true);
   // %NAME% references come from this process's own environment.
   return csFolder.IsEmpty() ? csFolder : OrdanUtilities::ResolveEnvironmentVariables(csFolder);
 }
 
 LONG DefaultsConfigurationManager::GetConfigurationTimeoutFromRegistry() {
-  User oUser(Hkey_Local_Machine, kcsPrinterDriver);
-  return oUser.GetUserDataLongFromRegistry(kcsConfiguration, kcsCacheExpirationInMinutes,
+  User oUser(Hkey_Local_Machine, kcsDefaultsPrinterDriver);
+  return oUser.GetUserDataLongFromRegistry(kcsDefaultsConfiguration, kcsDefaultsCacheExpirationInMinutes,
                                            klDefaultTimeoutMinutes, true);
 }
 
@@ -163,7 +170,7 @@ LowRightsStorage* DefaultsConfigurationManager::GetCommonLowRightsStoragePtr(
   if (m_pCommonStorage == nullptr && !krcsPrinterName.IsEmpty()) {
     try {
       m_pCommonStorage =
-          new LowRightsStorage(krcsPrinterName, nullptr, kcsPrivateConfiguration, nullptr, Hkey_None);
+          new LowRightsStorage(krcsPrinterName, nullptr, kcsDefaultsPrivateConfiguration, nullptr, Hkey_None);
     } catch (...) {
       m_pCommonStorage = nullptr;
     }
@@ -178,8 +185,8 @@ LowRightsStorage* DefaultsConfigurationManager::GetPerPrinterLowRightsStoragePtr
       Printer oPrinter(krcsPrinterName.GetLpcwstr(), false);
       const CXString csPrinterPath = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(
           krcsPrinterName, oPrinter.IsValidHandle() ? oPrinter.GetPrinterHandle(false) : nullptr);
-      m_pPerPrinterStorage =
-          new LowRightsStorage(krcsPrinterName, csPrinterPath, kcsPrivateConfiguration, nullptr, Hkey_None);
+      m_pPerPrinterStorage = new LowRightsStorage(krcsPrinterName, csPrinterPath,
+                                                  kcsDefaultsPrivateConfiguration, nullptr, Hkey_None);
     } catch (...) {
       m_pPerPrinterStorage = nullptr;
     }
@@ -192,9 +199,9 @@ bool DefaultsConfigurationManager::DidPreConfigPathChange(LowRightsStorage* pSto
   XTIMING();
   if (pStorage == nullptr) return false;
   const CXString csLast =
-      pStorage->GetStringValue(kcsPrivateConfiguration, kcsLastRepositoryUNCPath, CXString());
+      pStorage->GetStringValue(kcsDefaultsPrivateConfiguration, kcsLastRepositoryUNCPath, CXString());
   if (csLast.CompareNoCase(krcsFolder) == 0) return false;
-  pStorage->SetStringValue(kcsPrivateConfiguration, kcsLastRepositoryUNCPath, krcsFolder);
+  pStorage->SetStringValue(kcsDefaultsPrivateConfiguration, kcsLastRepositoryUNCPath, krcsFolder);
   return true;
 }
 
@@ -202,34 +209,37 @@ bool DefaultsConfigurationManager::IsTimeToCheckForNewConfigurationFile(LowRight
   if (pStorage == nullptr) return true;
   const LONG lTimeout = GetConfigurationTimeoutFromRegistry();
   if (lTimeout == 0) return true;
-  const LONGLONG llLast = pStorage->GetLong64Value(kcsPrivateConfiguration, kcsLastFileUpdateCheckTime, 0);
+  const LONGLONG llLast =
+      pStorage->GetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime, 0);
   if (llLast == 0) return true;
   // Minutes times 60 in 32 bits, as stored settings expect; the wrap is defined.
   const LONG lSeconds = static_cast<LONG>(static_cast<DWORD>(lTimeout) * 60u);
   if (GetCurrentTimeInSeconds() >= llLast + lSeconds) return true;
-  return OrdanUtilities::DidLogonTimeChange(pStorage, kcsPrivateConfiguration, false);
+  return OrdanUtilities::DidLogonTimeChange(pStorage, kcsDefaultsPrivateConfiguration, false);
 }
 
 bool DefaultsConfigurationManager::HandleNoXMLConfigurationFile(LowRightsStorage* pStorage) {
   if (pStorage == nullptr) return false;
   const LONG lLow = ReadStoredLong(pStorage, kcsCommonConfigTimeStampLow);
   const LONG lHigh = ReadStoredLong(pStorage, kcsCommonConfigTimeStampHigh);
-  pStorage->SetLong64Value(kcsPrivateConfiguration, kcsLastFileUpdateCheckTime, GetCurrentTimeInSeconds());
+  pStorage->SetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime,
+                           GetCurrentTimeInSeconds());
   try {
-    pStorage->DeleteLowRightsData(kcsCommonConfigFile, nullptr, kszCacheExtension);
+    pStorage->DeleteLowRightsData(kcsCommonConfigFile, nullptr, kszDefaultsCacheExtension);
   } catch (...) {
   }
   for (const CXString* kpcs :
-       {&kcsCommonConfigTimeStampLow, &kcsCommonConfigTimeStampHigh, &kcsFileSizeLow, &kcsFileSizeHigh,
-        &kcsCommonConfigSettingsChanged, &kcsCustomMediaTypeSourceChanged, &kcsCustomMediaTypeSourceCRC})
-    pStorage->DeleteValue(kcsPrivateConfiguration, *kpcs);
+       {&kcsCommonConfigTimeStampLow, &kcsCommonConfigTimeStampHigh, &kcsDefaultsFileSizeLow,
+        &kcsDefaultsFileSizeHigh, &kcsCommonConfigSettingsChanged, &kcsCustomMediaTypeSourceChanged,
+        &kcsCustomMediaTypeSourceCRC})
+    pStorage->DeleteValue(kcsDefaultsPrivateConfiguration, *kpcs);
   return lLow != 0 && lHigh != 0;
 }
 
 void DefaultsConfigurationManager::HandleNoCustomMediaTypesFile(LowRightsStorage* pStorage) {
   if (pStorage == nullptr) return;
-  pStorage->DeleteValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceChanged);
-  pStorage->DeleteValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceCRC);
+  pStorage->DeleteValue(kcsDefaultsPrivateConfiguration, kcsCustomMediaTypeSourceChanged);
+  pStorage->DeleteValue(kcsDefaultsPrivateConfiguration, kcsCustomMediaTypeSourceCRC);
 }
 
 bool DefaultsConfigurationManager::VerifyXMLDataHasChanged(LowRightsStorage* pStorage, FILETIME& rftTime,
@@ -239,8 +249,8 @@ bool DefaultsConfigurationManager::VerifyXMLDataHasChanged(LowRightsStorage* pSt
   ftStored.dwLowDateTime = static_cast<DWORD>(ReadStoredLong(pStorage, kcsCommonConfigTimeStampLow));
   ftStored.dwHighDateTime = static_cast<DWORD>(ReadStoredLong(pStorage, kcsCommonConfigTimeStampHigh));
   const LONGLONG llStoredSize = static_cast<LONGLONG>(
-      (static_cast<ULONGLONG>(static_cast<DWORD>(ReadStoredLong(pStorage, kcsFileSizeHigh))) << 32) |
-      static_cast<DWORD>(ReadStoredLong(pStorage, kcsFileSizeLow)));
+      (static_cast<ULONGLONG>(static_cast<DWORD>(ReadStoredLong(pStorage, kcsDefaultsFileSizeHigh))) << 32) |
+      static_cast<DWORD>(ReadStoredLong(pStorage, kcsDefaultsFileSizeLow)));
   return !(CompareFileTime(&rftTime, &ftStored) == 0 && llStoredSize == rliSize.QuadPart);
 }
 
@@ -254,7 +264,7 @@ ByteBuffer DefaultsConfigurationManager::ReadCachedCopy(LowRightsStorage* pStora
   if (pStorage == nullptr) return ByteBuffer();
   try {
     return pStorage->GetEncryptedLowRightsDataValues(kcsCommonConfigFile, ByteBuffer(), 0, nullptr,
-                                                     kszCacheExtension);
+                                                     kszDefaultsCacheExtension);
   } catch (...) {
     return ByteBuffer();
   }
@@ -281,7 +291,8 @@ DefaultsConfigurationManager::CommonDefaultsSource DefaultsConfigurationManager:
     return HandleNoXMLConfigurationFile(pCommon) ? CommonDefaultsRemoved : NoCommonDefaults;
 
   if (pCommon != nullptr)
-    pCommon->SetLong64Value(kcsPrivateConfiguration, kcsLastFileUpdateCheckTime, GetCurrentTimeInSeconds());
+    pCommon->SetLong64Value(kcsDefaultsPrivateConfiguration, kcsLastFileUpdateCheckTime,
+                            GetCurrentTimeInSeconds());
   FILETIME ftFile;
   const bool bHasFileTime = GetConfigFileModifiedTime(ftFile);
   X_ASSERT((bHasFileTime), u"Something went wrong with retrieving the FileTime for the Config file!");
@@ -294,18 +305,21 @@ DefaultsConfigurationManager::CommonDefaultsSource DefaultsConfigurationManager:
     return !rbufData.empty() ? CachedCommonDefaults : NoCommonDefaults;
   }
   if (pCommon != nullptr) {
-    pCommon->SetLongValue(kcsPrivateConfiguration, kcsCommonConfigTimeStampLow,
+    pCommon->SetLongValue(kcsDefaultsPrivateConfiguration, kcsCommonConfigTimeStampLow,
                           static_cast<LONG>(ftFile.dwLowDateTime));
-    pCommon->SetLongValue(kcsPrivateConfiguration, kcsCommonConfigTimeStampHigh,
+    pCommon->SetLongValue(kcsDefaultsPrivateConfiguration, kcsCommonConfigTimeStampHigh,
                           static_cast<LONG>(ftFile.dwHighDateTime));
-    pCommon->SetLongValue(kcsPrivateConfiguration, kcsFileSizeLow, static_cast<LONG>(liSize.u.LowPart));
-    pCommon->SetLongValue(kcsPrivateConfiguration, kcsFileSizeHigh, static_cast<LONG>(liSize.u.HighPart));
+    pCommon->SetLongValue(kcsDefaultsPrivateConfiguration, kcsDefaultsFileSizeLow,
+                          static_cast<LONG>(liSize.u.LowPart));
+    pCommon->SetLongValue(kcsDefaultsPrivateConfiguration, kcsDefaultsFileSizeHigh,
+                          static_cast<LONG>(liSize.u.HighPart));
   }
   rbufData = ByteBuffer();
   SimpleFile(csPath, SimpleFile::CEM_AS_STORED).ReadTheFile(rbufData, 0);
   if (pCommon != nullptr) {
     try {
-      pCommon->SetEncryptedLowRightsDataValues(kcsCommonConfigFile, rbufData, nullptr, kszCacheExtension);
+      pCommon->SetEncryptedLowRightsDataValues(kcsCommonConfigFile, rbufData, nullptr,
+                                               kszDefaultsCacheExtension);
     } catch (...) {
     }
   }
@@ -322,18 +336,19 @@ bool DefaultsConfigurationManager::IsNewCommonConfigurationDataAvailable(const C
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
   if (pPer == nullptr) return false;
   if (eSource == CommonDefaultsRemoved) {
-    pPer->SetLongValue(kcsPrivateConfiguration, kcsUpdateAvailable, 1);
+    pPer->SetLongValue(kcsDefaultsPrivateConfiguration, kcsUpdateAvailable, 1);
     rfDiscard = true;
     return true;
   }
-  if (eSource == NewCommonDefaults) pPer->SetLongValue(kcsPrivateConfiguration, kcsUpdateAvailable, 1);
-  const LONG lUpdate = pPer->GetLongValue(kcsPrivateConfiguration, kcsUpdateAvailable, -1);
+  if (eSource == NewCommonDefaults)
+    pPer->SetLongValue(kcsDefaultsPrivateConfiguration, kcsUpdateAvailable, 1);
+  const LONG lUpdate = pPer->GetLongValue(kcsDefaultsPrivateConfiguration, kcsUpdateAvailable, -1);
   if (lUpdate == 1) {
     rfDiscard = true;
     return true;
   }
   if (lUpdate == -1) {
-    pPer->SetLongValue(kcsPrivateConfiguration, kcsUpdateAvailable, 1);
+    pPer->SetLongValue(kcsDefaultsPrivateConfiguration, kcsUpdateAvailable, 1);
     rfDiscard = eSource != CachedCommonDefaults;
     return true;
   }
@@ -375,8 +390,8 @@ bool DefaultsConfigurationManager::CheckForNewCustomMediaTypeSource(const CXStri
   CXString csKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(krcsPrinterName, nullptr);
   csKey += u"\\";
   csKey += kcsMRUCustomMediaType;
-  User oUser(Hkey_Current_User, kcsPrinterDriver);
-  const CXString csLast = oUser.GetUserDataStringFromRegistry(csKey, kcsSource, CXString(), true);
+  User oUser(Hkey_Current_User, kcsDefaultsPrinterDriver);
+  const CXString csLast = oUser.GetUserDataStringFromRegistry(csKey, kcsDefaultsSource, CXString(), true);
   const CXString csResolved = OrdanUtilities::ResolveEnvironmentVariables(krcsSource);
   if (csLast.IsBlank()) return !csResolved.IsEmpty();
   if (FileExists(csResolved))
@@ -404,9 +419,9 @@ void DefaultsConfigurationManager::SetCustomMediaTypeSourceAvailableFlag(const C
   }
   if (pPer == nullptr || fRemote) return;
   if (fNew || (!krcsSource.IsEmpty() && VerifyCustomMediaTypeSourceDataHasChanged(pPer, dwFingerprint))) {
-    pPer->SetBooleanValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, true);
+    pPer->SetBooleanValue(kcsDefaultsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, true);
     if (!krcsSource.IsEmpty())
-      pPer->SetLongValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceCRC,
+      pPer->SetLongValue(kcsDefaultsPrivateConfiguration, kcsCustomMediaTypeSourceCRC,
                          static_cast<LONG>(dwFingerprint));
   }
 }
@@ -414,35 +429,37 @@ void DefaultsConfigurationManager::SetCustomMediaTypeSourceAvailableFlag(const C
 bool DefaultsConfigurationManager::GetCustomMediaTypeSourceAvailableFlag(const CXString& krcsPrinterName) {
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
   if (pPer == nullptr || IsRemoteQueue(krcsPrinterName)) return false;
-  return pPer->GetBooleanValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, false);
+  return pPer->GetBooleanValue(kcsDefaultsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, false);
 }
 
 void DefaultsConfigurationManager::ResetCustomMediaTypeSourceAvailableFlag(const CXString& krcsPrinterName) {
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
   if (pPer != nullptr && !IsRemoteQueue(krcsPrinterName))
-    pPer->SetBooleanValue(kcsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, false);
+    pPer->SetBooleanValue(kcsDefaultsPrivateConfiguration, kcsCustomMediaTypeSourceChanged, false);
 }
 
 bool DefaultsConfigurationManager::GetCommonConfigurationDataAvailableFlag(const CXString& krcsPrinterName) {
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
   if (pPer == nullptr || IsRemoteQueue(krcsPrinterName)) return false;
-  return pPer->GetBooleanValue(kcsPrivateConfiguration, kcsCommonConfigSettingsChanged, false);
+  return pPer->GetBooleanValue(kcsDefaultsPrivateConfiguration, kcsCommonConfigSettingsChanged, false);
 }
 
 void DefaultsConfigurationManager::SetCommonConfigurationDataAvailableFlag(const CXString& krcsPrinterName,
                                                                            bool fAvailable) {
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
   if (pPer != nullptr && !IsRemoteQueue(krcsPrinterName))
-    pPer->SetBooleanValue(kcsPrivateConfiguration, kcsCommonConfigSettingsChanged, fAvailable);
+    pPer->SetBooleanValue(kcsDefaultsPrivateConfiguration, kcsCommonConfigSettingsChanged, fAvailable);
 }
 
 void DefaultsConfigurationManager::ResetCommonConfigurationDataAvailableFlag(
     const CXString& krcsPrinterName) {
   LowRightsStorage* pPer = GetPerPrinterLowRightsStoragePtr(krcsPrinterName);
   if (pPer == nullptr) return;
-  pPer->SetLongValue(kcsPrivateConfiguration, kcsUpdateAvailable, 0);
+  pPer->SetLongValue(kcsDefaultsPrivateConfiguration, kcsUpdateAvailable, 0);
   FILETIME ft;
   GetSystemTimeAsFileTime(&ft);
-  pPer->SetLongValue(kcsPrivateConfiguration, kcsTimeStampLow, static_cast<LONG>(ft.dwLowDateTime));
-  pPer->SetLongValue(kcsPrivateConfiguration, kcsTimeStampHigh, static_cast<LONG>(ft.dwHighDateTime));
+  pPer->SetLongValue(kcsDefaultsPrivateConfiguration, kcsDefaultsTimeStampLow,
+                     static_cast<LONG>(ft.dwLowDateTime));
+  pPer->SetLongValue(kcsDefaultsPrivateConfiguration, kcsDefaultsTimeStampHigh,
+                     static_cast<LONG>(ft.dwHighDateTime));
 }

@@ -30,7 +30,8 @@ namespace {
 
 // The manager's names, built with the library.
 ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_MANAGER_NAMES) const CXString kcsXMLConfiguration(u"XMLConfiguration");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_MANAGER_NAMES) const CXString kcsRvlConfiguration(u"RvlConfiguration");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_MANAGER_NAMES)
+const CXString kcsFileRvlConfiguration(u"RvlConfiguration");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_MANAGER_NAMES) const CXString kcsRvlConfigFile(u"RvlConfigFile");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_MANAGER_NAMES)
 const CXString kcsRvlConfigTimeStampLow(u"RvlConfigTimeStampLow");
@@ -45,12 +46,12 @@ const WCHAR kszTimeLow[] = u"TimeLow";
 const WCHAR kszTimeHigh[] = u"TimeHigh";
 const WCHAR kszData[] = u"Data";
 const WCHAR kszHash[] = u"Hash";
-const WCHAR kszCacheExtension[] = u".xcache";
+const WCHAR kszFileCacheExtension[] = u".xcache";
 const WCHAR kszSourceFile[] = u"utilities/utilitiesdll/XMLConfigFileManager";
 const WCHAR kszParseErrorTitle[] = u"Configuration File Parse Error";
 
 constexpr DWORD kdwCacheSeed = 0xFFFFFFFF;
-constexpr DWORD kdwCounterLimit = 1000;
+constexpr DWORD kdwFileCounterLimit = 1000;
 
 void ReportHashFailure(const std::exception& kroException, int iLine, LPCWSTR pszMethod, LPCWSTR pszFormat) {
   OrdanException::DisplayExceptionMessage(false, true, &kroException, CXString(kszSourceFile), iLine,
@@ -239,7 +240,7 @@ bool XMLConfigFileManager::ParseConfigurationFile(const ByteBuffer& krbufFile, B
     XMLConfigFileParser oEvaluator(krcsModel, krcsQueue);
     oEvaluator.Parse(*apoRootNode, rbufOut);
     ProcmonDiagnosticCounter::GetGlobal().IncrementProcmonDiagnosticCounter(
-        m_queueName, ProcmonDiagnosticCounter::PDC_PRCONFIGREAD, kdwCounterLimit);
+        m_queueName, ProcmonDiagnosticCounter::PDC_PRCONFIGREAD, kdwFileCounterLimit);
     return true;
   } catch (const ExceptionXMLConfigurationFileParseFailed& e) {
     if (ShouldPopMessageBoxOnException())
@@ -267,7 +268,7 @@ bool XMLConfigFileManager::ShouldPopMessageBoxOnException() {
 
 void XMLConfigFileManager::DeleteRvlStorage(LowRightsStorage& roStorage) {
   try {
-    roStorage.DeleteLowRightsData(kcsRvlConfigFile, nullptr, kszCacheExtension);
+    roStorage.DeleteLowRightsData(kcsRvlConfigFile, nullptr, kszFileCacheExtension);
     roStorage.DeleteLowRightsStorage();
   } catch (...) {
   }
@@ -278,7 +279,7 @@ DefaultsConfigurationManager::CommonDefaultsSource XMLConfigFileManager::GetRvlC
   std::unique_ptr<LowRightsStorage> apoStorage;
   try {
     apoStorage = std::make_unique<LowRightsStorage>(m_queueName.GetLpcwstr(), nullptr,
-                                                    kcsRvlConfiguration.GetLpcwstr(), nullptr, Hkey_None);
+                                                    kcsFileRvlConfiguration.GetLpcwstr(), nullptr, Hkey_None);
   } catch (...) {
     apoStorage.reset();
   }
@@ -313,7 +314,7 @@ DefaultsConfigurationManager::CommonDefaultsSource XMLConfigFileManager::GetRvlC
   if (CompareFileTime(&ftFile, &ftStored) <= 0) {
     try {
       rbufOut = apoStorage->GetEncryptedLowRightsDataValues(kcsRvlConfigFile, ByteBuffer(), 0, nullptr,
-                                                            kszCacheExtension);
+                                                            kszFileCacheExtension);
     } catch (...) {
       rbufOut.clear();
     }
@@ -335,7 +336,7 @@ DefaultsConfigurationManager::CommonDefaultsSource XMLConfigFileManager::GetRvlC
   ByteBuffer bufPrevious;
   try {
     bufPrevious = apoStorage->GetEncryptedLowRightsDataValues(kcsRvlConfigFile, ByteBuffer(), 0, nullptr,
-                                                              kszCacheExtension);
+                                                              kszFileCacheExtension);
   } catch (...) {
     return DefaultsConfigurationManager::CachedCommonDefaults;
   }
@@ -343,14 +344,16 @@ DefaultsConfigurationManager::CommonDefaultsSource XMLConfigFileManager::GetRvlC
 
   if (!rbufOut.empty()) {
     try {
-      apoStorage->SetEncryptedLowRightsDataValues(kcsRvlConfigFile, rbufOut, nullptr, kszCacheExtension);
+      apoStorage->SetEncryptedLowRightsDataValues(kcsRvlConfigFile, rbufOut, nullptr, kszFileCacheExtension);
     } catch (...) {
     }
     return DefaultsConfigurationManager::NewCommonDefaults;
   }
   try {
-    apoStorage->DeleteLowRightsData(kcsRvlConfigFile, nullptr, kszCacheExtension);
+    apoStorage->DeleteLowRightsData(kcsRvlConfigFile, nullptr, kszFileCacheExtension);
   } catch (...) {
   }
   return DefaultsConfigurationManager::NoCommonDefaults;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -24,12 +24,12 @@ namespace {
 
 // Names of the configuration file and the cache document, built with the
 // library.
-ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsFeature(u"Feature");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsName(u"Name");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsParserFeature(u"Feature");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsParserName(u"Name");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsQueue(u"Queue");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsModel(u"Model");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsSetting(u"Setting");
-ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsBehavior(u"Behavior");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsParserSetting(u"Setting");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsParserBehavior(u"Behavior");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsWildcard(u"*");
 ORDAN_STATIC_ORDER(ORDAN_ORDER_XML_CONFIG_PARSER_NAMES) const CXString kcsUID(u"UID");
 
@@ -110,13 +110,13 @@ void XMLConfigFileParser::Parse(XmlDomNode& roRoot, ByteBuffer& rbufOutput) {
   for (std::unique_ptr<XmlDomNode> apoNode = FirstChild(roRoot); apoNode->isValid();
        apoNode = apoNode->getNextSibling()) {
     const CXString csNodeName = apoNode->getNodeName();
-    if (!Equals(csNodeName, kcsFeature)) {
+    if (!Equals(csNodeName, kcsParserFeature)) {
       X_THROW(ExceptionXMLConfigurationFileParseFailed,
               u"Error parsing configuration file:  Encountered <%s> element when expecting a <Feature> element",
               csNodeName.GetLpcwstr());
     }
     CXString csFeatureName;
-    if (!apoNode->GetAttribute(kcsName, csFeatureName)) {
+    if (!apoNode->GetAttribute(kcsParserName, csFeatureName)) {
       X_THROW(ExceptionXMLConfigurationFileParseFailed,
               u"Error parsing configuration file:  Encountered a <Feature> element without a Name attribute");
     }
@@ -142,7 +142,7 @@ void XMLConfigFileParser::ParseFeatureData(XmlDomNode& roFeature, const CXString
               csNodeName.GetLpcwstr());
     }
     CXString csPattern;
-    if (!apoRule->GetAttribute(kcsName, csPattern)) {
+    if (!apoRule->GetAttribute(kcsParserName, csPattern)) {
       if (fQueue) {
         X_THROW(ExceptionXMLConfigurationFileParseFailed,
                 u"Error parsing configuration file:  Encountered a <Queue> element without a Name attribute");
@@ -180,17 +180,17 @@ void XMLConfigFileParser::ExtractSettingAndBehavior(XmlDomNode& roElement, CXStr
     X_THROW(ExceptionXMLConfigurationFileParseFailed, u"Error parsing configuration file:  Missing <Setting> element.");
   }
   const CXString csNodeName = apoSetting->getNodeName();
-  if (!Equals(csNodeName, kcsSetting)) {
+  if (!Equals(csNodeName, kcsParserSetting)) {
     X_THROW(ExceptionXMLConfigurationFileParseFailed,
             u"Error parsing configuration file:  Expected a <Setting> element but found <%s>", csNodeName.GetLpcwstr());
   }
   CXString csSetting;
-  if (!apoSetting->GetAttribute(kcsName, csSetting)) {
+  if (!apoSetting->GetAttribute(kcsParserName, csSetting)) {
     X_THROW(ExceptionXMLConfigurationFileParseFailed,
             u"Error parsing configuration file:  Encountered a <Setting> element without a Name attribute");
   }
   CXString csBehavior;
-  if (!apoSetting->GetAttribute(kcsBehavior, csBehavior)) csBehavior = kszDefaultBehavior;
+  if (!apoSetting->GetAttribute(kcsParserBehavior, csBehavior)) csBehavior = kszDefaultBehavior;
   rcsSetting = csSetting;
   rcsBehavior = csBehavior;
 }
@@ -287,11 +287,11 @@ void XMLConfigFileParser::SerializeCacheDocument(const std::vector<ConfigDataStr
   std::unique_ptr<XmlDomDocument> apoDocument = oParser.getDocument();
   std::unique_ptr<XmlDomElement> apoRoot = apoDocument->getDocumentElement();
   for (const ConfigDataStruct& kroRecord : kvRecords) {
-    std::unique_ptr<XmlDomElement> apoFeature = apoDocument->createElement(kcsFeature);
-    apoFeature->setAttribute(kcsName, kroRecord.featureName);
-    std::unique_ptr<XmlDomElement> apoSetting = apoDocument->createElement(kcsSetting);
-    apoSetting->setAttribute(kcsName, kroRecord.settingName);
-    apoSetting->setAttribute(kcsBehavior, kroRecord.behavior);
+    std::unique_ptr<XmlDomElement> apoFeature = apoDocument->createElement(kcsParserFeature);
+    apoFeature->setAttribute(kcsParserName, kroRecord.featureName);
+    std::unique_ptr<XmlDomElement> apoSetting = apoDocument->createElement(kcsParserSetting);
+    apoSetting->setAttribute(kcsParserName, kroRecord.settingName);
+    apoSetting->setAttribute(kcsParserBehavior, kroRecord.behavior);
     std::unique_ptr<XmlDomElement> apoAttached = apoRoot->appendChild(*apoFeature);
     apoAttached->appendChild(*apoSetting);
   }
@@ -303,12 +303,12 @@ void XMLConfigFileParser::ParseCachedData(XmlDomNode& roRoot, std::vector<Config
                                           bool fKeepEmptySettings) {
   for (std::unique_ptr<XmlDomNode> apoNode = FirstChild(roRoot); apoNode->isValid();
        apoNode = apoNode->getNextSibling()) {
-    if (!Equals(apoNode->getNodeName(), kcsFeature)) {
+    if (!Equals(apoNode->getNodeName(), kcsParserFeature)) {
       X_THROW(ExceptionXMLConfigurationFileParseFailed,
               u"Error parsing configuration file:  Expecting <Feature> element.");
     }
     CXString csFeatureName;
-    if (!apoNode->GetAttribute(kcsName, csFeatureName)) {
+    if (!apoNode->GetAttribute(kcsParserName, csFeatureName)) {
       X_THROW(ExceptionXMLConfigurationFileParseFailed,
               u"Error parsing configuration file:  <Feature> element missing 'Name' attribute.");
     }
@@ -354,3 +354,5 @@ void XMLConfigFileParser::LoadUntrustedXml(OrdanXmlParser& roParser, const BYTE*
     throw;
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

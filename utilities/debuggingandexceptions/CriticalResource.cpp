@@ -34,3 +34,5 @@ void CriticalResource::breakIfContention() volatile {
   }
   X_VERIFY(fFreeOrOwned, u"A critical section that should never contend is held by another thread.");
 }
+
+#undef ORDAN_FILE_CATEGORIES

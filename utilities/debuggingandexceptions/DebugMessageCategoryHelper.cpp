@@ -94,3 +94,5 @@ DebugMessageCategories DebugMessageCategoryHelper::GetAllowedCategories(const CX
   return DebugMessageCategories(ParseCategoryList(krcsIncluded).GetMask() &
                                 ~ParseCategoryList(krcsExcluded).GetMask());
 }
+
+#undef ORDAN_FILE_CATEGORIES

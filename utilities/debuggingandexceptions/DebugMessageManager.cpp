@@ -42,7 +42,7 @@ StaticLibCriticalResource& GetUtilsDllPerfScopesCriticalResource() { return gsoU
 
 namespace {
 
-constexpr WCHAR kszThisFile[] = u"utilities/debuggingandexceptions/DebugMessageManager";
+constexpr WCHAR kszManagerFile[] = u"utilities/debuggingandexceptions/DebugMessageManager";
 constexpr UINT kuMessageBoxStopTaskModal = 0x2010;  // MB_TASKMODAL | MB_ICONSTOP
 constexpr UINT kuMessageBoxStop = 0x10;             // MB_ICONSTOP
 
@@ -362,10 +362,11 @@ void DebugMessageManager::DecrementTimingLevel() {
   DebugMessageCategories oMatched;
   if (!AllowsMessageWithTheseCategories(oCategories, oMatched)) return;
   AddMessage(false, oCategories, oMatched, true,
-             OrdanDebugMessage(CXString(u"Attempting to set the timing message indent level below zero! There must "
-                                        u"be a mismatch of indent macro calls."),
-                               IsShowFileName() ? CXString(kszThisFile) : CXString(), __LINE__,
-                               IsShowMethod() ? CXString(u"DebugMessageManager::DecrementTimingLevel") : CXString()));
+             OrdanDebugMessage(
+                 CXString(u"Attempting to set the timing message indent level below zero! There must "
+                          u"be a mismatch of indent macro calls."),
+                 IsShowFileName() ? CXString(kszManagerFile) : CXString(), __LINE__,
+                 IsShowMethod() ? CXString(u"DebugMessageManager::DecrementTimingLevel") : CXString()));
 }
 
 void DebugMessageManager::IncrementDisableCount() {

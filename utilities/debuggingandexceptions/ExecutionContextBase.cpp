@@ -15,7 +15,7 @@ static_assert(sizeof(kaoExecutionContextIdNames) / sizeof(kaoExecutionContextIdN
                   ECIE_NO_MORE_ENUMS - ECIE_NOT_SPECIFIED + 1,
               "one name per id, end marker included");
 
-const ExecutionContextFamily::Texts koTexts = {
+const ExecutionContextFamily::Texts koExecutionTexts = {
     u"ECIE_",
     u"((eContext >= ECIE_NOT_SPECIFIED) && (eContext < ECIE_NO_MORE_ENUMS))",
     u"Invalid ExecutionContextIdType of %ld (0x%lx). Legal values are between %ld and %ld, inclusive",
@@ -41,7 +41,7 @@ ExecutionContextFamily ExecutionContextBase::m_soFamily(0, ECIE_NOT_SPECIFIED, E
                                                         kaoExecutionContextIdNames,
                                                         sizeof(kaoExecutionContextIdNames) /
                                                             sizeof(kaoExecutionContextIdNames[0]),
-                                                        m_soStringMapResource, koTexts);
+                                                        m_soStringMapResource, koExecutionTexts);
 
 ExecutionContextBase::ExecutionContextBase(ExecutionContextIdType eContext,
                                            const CXString& krcsFileWhereConstructed,

@@ -19,7 +19,8 @@
 // file's categories. A library other than toolbase names its category by
 // defining ORDAN_LIBRARY_CATEGORY (a DebugMessageCategories expression) for
 // its sources; a source file names its own by defining ORDAN_FILE_CATEGORIES
-// before its first include.
+// before its first include and #undefs it at its end, so that a source
+// compiled after it in the same batch does not take them over.
 #include "DebugMessageCategories.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
@@ -33,9 +34,13 @@
 #endif
 #endif
 
-#ifndef ORDAN_FILE_CATEGORIES
-#define ORDAN_FILE_CATEGORIES DebugMessageCategories()
-#endif
+// Where no macro names the file's categories, the name is this constant: no
+// categories. (A constant rather than a default definition of the macro: in
+// a batch this header is read once, before the first source ends.)
+#pragma push_macro("ORDAN_FILE_CATEGORIES")
+#undef ORDAN_FILE_CATEGORIES
+inline constexpr DebugMessageCategories ORDAN_FILE_CATEGORIES{};
+#pragma pop_macro("ORDAN_FILE_CATEGORIES")
 
 namespace OrdanCheck {
 

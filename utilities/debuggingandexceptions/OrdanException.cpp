@@ -24,7 +24,7 @@
 
 namespace {
 
-const WCHAR kszOwnFile[] = u"utilities/debuggingandexceptions/OrdanException";
+const WCHAR kszExceptionFile[] = u"utilities/debuggingandexceptions/OrdanException";
 constexpr size_t kcbNarrowDescription = 2048;
 
 // Text ids of the user message (texts of the text resource libraries).
@@ -261,7 +261,7 @@ bool OrdanException::ProcessFailedAssertion(const CXString& krcsBannerTitle, con
     csReport += GetLocationAndMessageDescription(krcsMessage, krcsFile, iLine, krcsMethod, kpoStack);
 
     static const WCHAR kszMethod[] = u"OrdanException::ProcessFailedAssertion";
-    WriteDebugMessage(InfrastructureCategories(), kszOwnFile, __LINE__, kszMethod, [] {
+    WriteDebugMessage(InfrastructureCategories(), kszExceptionFile, __LINE__, kszMethod, [] {
       return CXString(u"\n\n\n>========================= Failed Assertion ============================<");
     });
     DebugMessageManager& rManager = GetDebugMessageManager();
@@ -275,7 +275,7 @@ bool OrdanException::ProcessFailedAssertion(const CXString& krcsBannerTitle, con
       return cs;
     });
     rManager.DecrementIndentLevel();
-    WriteDebugMessage(InfrastructureCategories(), kszOwnFile, __LINE__, kszMethod, [] {
+    WriteDebugMessage(InfrastructureCategories(), kszExceptionFile, __LINE__, kszMethod, [] {
       return CXString(u"\n>========================= End, Failed Assertion =======================<\n\n\n");
     });
   } catch (...) {
@@ -318,10 +318,10 @@ int OrdanException::OrdanCrtDbgReportHook(int iReportType, WCHAR* pszMessage, in
   } catch (...) {
     csReport = kszCrashedArgumentsText;
   }
-  bool fBreak = ProcessFailedAssertion(u"X_ASSERT...() Failure!", u"_CrtDbgReport_Called", csReport, false,
-                                       CXString(), kszOwnFile, __LINE__, u"OrdanException::OrdanCrtDbgReportHook",
-                                       true, &UtilitiesDllPerThreadStorage::GetExecutionContextStack(),
-                                       InfrastructureCategories());
+  bool fBreak = ProcessFailedAssertion(
+      u"X_ASSERT...() Failure!", u"_CrtDbgReport_Called", csReport, false, CXString(), kszExceptionFile,
+      __LINE__, u"OrdanException::OrdanCrtDbgReportHook", true,
+      &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), InfrastructureCategories());
   if (fBreak) DebugBreak();
   return 1;
 }
@@ -365,8 +365,8 @@ CXString OrdanException::GetCustomerTitleString(HWND hwndCurrentWindow, const CX
         csTitle = szText;
       } else {
         const DWORD dwError = GetLastError();
-        WriteDebugMessage(DebugMessageCategories::utildll | DebugMessageCategories::errinfra, kszOwnFile, __LINE__,
-                          u"OrdanException::GetCustomerTitleString", [&] {
+        WriteDebugMessage(DebugMessageCategories::utildll | DebugMessageCategories::errinfra,
+                          kszExceptionFile, __LINE__, u"OrdanException::GetCustomerTitleString", [&] {
                             const CXString csError = OrdanUtilities::FormatLastErrorDisplayString(dwError, true);
                             return OrdanUtilities::SafeFormatString(
                                 u"Failed GetWindowText() for hwndCurrentWindow (0x%lx) or its parent (0x%lx) %s",
@@ -403,11 +403,11 @@ void OrdanException::DisplayExceptionMessage(bool fForceInReleaseBuild, bool fSu
   static const WCHAR kszMethod[] = u"OrdanException::DisplayExceptionMessage";
   try {
     if (fForceInReleaseBuild && fSuppressInReleaseBuild) {
-      if (ProcessFailedAssertion(u"X_ASSERT...() Failure!", u"(!fForceInReleaseBuild || !fSuppressInReleaseBuild)",
-                                 u"It's not legal for both of these parameters to be 'true'!", false, CXString(),
-                                 kszOwnFile, __LINE__, kszMethod, true,
-                                 &UtilitiesDllPerThreadStorage::GetExecutionContextStack(),
-                                 InfrastructureCategories())) {
+      if (ProcessFailedAssertion(
+              u"X_ASSERT...() Failure!", u"(!fForceInReleaseBuild || !fSuppressInReleaseBuild)",
+              u"It's not legal for both of these parameters to be 'true'!", false, CXString(),
+              kszExceptionFile, __LINE__, kszMethod, true,
+              &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), InfrastructureCategories())) {
         DebugBreak();
       }
     }
@@ -465,17 +465,17 @@ void OrdanException::DisplayExceptionMessage(bool fForceInReleaseBuild, bool fSu
         u"will probably be unstable, but it might enable you to save your work. Select Cancel to re-throw the "
         u"exception. If that is not caught, the application will crash, but it may allow a debugger to be used. ";
 
-    WriteDebugMessage(InfrastructureCategories(), kszOwnFile, __LINE__, kszMethod, [] {
+    WriteDebugMessage(InfrastructureCategories(), kszExceptionFile, __LINE__, kszMethod, [] {
       return CXString(u"\n\n\n>========================= Exception caught ========================<");
     });
     DebugMessageManager& rManager = GetDebugMessageManager();
     rManager.IncrementIndentLevel();
-    WriteDebugMessage(InfrastructureCategories(), kszOwnFile, __LINE__, kszMethod, [&] {
+    WriteDebugMessage(InfrastructureCategories(), kszExceptionFile, __LINE__, kszMethod, [&] {
       return OrdanUtilities::SafeFormatString(u"Caught in %s! Details: %s", krcsMethod.GetLpcwstr(),
                                               csDeveloper.GetLpcwstr());
     });
     rManager.DecrementIndentLevel();
-    WriteDebugMessage(InfrastructureCategories(), kszOwnFile, __LINE__, kszMethod, [] {
+    WriteDebugMessage(InfrastructureCategories(), kszExceptionFile, __LINE__, kszMethod, [] {
       return CXString(u"\n>========================== End, Exception =========================<\n\n\n");
     });
   } catch (...) {

@@ -17,17 +17,20 @@ namespace {
 
 // The source root is where this file's own path stops matching its place in
 // the tree; every site of the build is compiled from below the same root.
+// Compiled in a batch, this file's own path has "dir/../" steps too. Kept for
+// the whole process: sites may still raise while statics are destroyed.
 std::string_view SourceRoot() {
-  static const std::string_view s_svRoot = [] {
-    const std::string_view svOwn(__FILE__);
+  static const std::string* const s_pstrRoot = [] {
+    const std::string strOwn = std::filesystem::path(__FILE__).lexically_normal().string();
+    const std::string_view svOwn(strOwn);
     const std::string_view svBelowRoot("utilities/debuggingandexceptions/OrdanThrowSite.cpp");
     if (svOwn.size() >= svBelowRoot.size() &&
         svOwn.substr(svOwn.size() - svBelowRoot.size()) == svBelowRoot) {
-      return svOwn.substr(0, svOwn.size() - svBelowRoot.size());
+      return new std::string(svOwn.substr(0, svOwn.size() - svBelowRoot.size()));
     }
-    return std::string_view();
+    return new std::string();
   }();
-  return s_svRoot;
+  return *s_pstrRoot;
 }
 
 bool IsIdentifierChar(char c) {

@@ -34,3 +34,5 @@ void RegistryBoolDataMap::UpdateDataReferenceFromRegistryValue() {
   DWORD dwRemaining = pCursor != nullptr ? rsValueEntry.ve_valuelen : 0;
   *m_pDataReference = ByteBuffer::WalkBufferToGetByte(pCursor, dwRemaining) != 0;
 }
+
+#undef ORDAN_FILE_CATEGORIES

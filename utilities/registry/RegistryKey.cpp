@@ -919,3 +919,5 @@ bool RegistryKey::IsHkcuRegistryHiveHkuDotDefault() {
     return false;
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -34,3 +34,5 @@ void RegistryLong64DataMap::UpdateDataReferenceFromRegistryValue() {
   DWORD dwRemaining = pCursor != nullptr ? rsValueEntry.ve_valuelen : 0;
   *m_pDataReference = ByteBuffer::WalkBufferToGetLong64(pCursor, dwRemaining);
 }
+
+#undef ORDAN_FILE_CATEGORIES

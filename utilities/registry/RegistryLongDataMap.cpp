@@ -34,3 +34,5 @@ void RegistryLongDataMap::UpdateDataReferenceFromRegistryValue() {
   DWORD dwRemaining = pCursor != nullptr ? rsValueEntry.ve_valuelen : 0;
   *m_pDataReference = ByteBuffer::WalkBufferToGetLong(pCursor, dwRemaining);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -68,3 +68,5 @@ void RegistryMultiValueOperations::AddStringValueToOperateOn(const CXString& krc
   value_entW* pEntry = AppendRequest(krcsValueName);
   m_vpoDataMaps.push_back(new RegistryStringDataMap(krcsValueName, pEntry, pcsQueryResultLocation));
 }
+
+#undef ORDAN_FILE_CATEGORIES

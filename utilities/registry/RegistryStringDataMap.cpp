@@ -44,3 +44,5 @@ void RegistryStringDataMap::UpdateDataReferenceFromRegistryValue() {
   }
   *m_pDataReference = csValue;
 }
+
+#undef ORDAN_FILE_CATEGORIES

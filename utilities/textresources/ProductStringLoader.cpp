@@ -491,3 +491,5 @@ CXString ProductStringLoader::GetStringForValue(tagValueEnum eValue) {
 void ProductStringLoader::SetStringForValue(tagValueEnum eValue, CXString csText) {
   m_mapValueStrings.emplace(eValue, csText);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr HRESULT kE_FAIL = static_cast<HRESULT>(0x80004005);
+constexpr HRESULT khrStringsFail = static_cast<HRESULT>(0x80004005);
 
 struct LanguageRow {
   const WCHAR* pszCode;
@@ -87,7 +87,7 @@ HRESULT TextResourceLoader::LoadStringW(ULONGLONG ullStringId, LPWSTR pszBuffer,
   if (pIterator == m_oLoadedDlls.end()) {
     // Only a buffer that holds at least one character gets the terminator.
     if (pszBuffer != nullptr && cbBuffer >= sizeof(WCHAR)) pszBuffer[0] = 0;
-    return kE_FAIL;
+    return khrStringsFail;
   }
   return pIterator->second->LoadStringW(static_cast<UINT>(ullStringId), pszBuffer, cbBuffer);
 }

@@ -310,3 +310,5 @@ bool BlowFish::EncryptData(ByteBuffer& rbufData) {
 bool BlowFish::DecryptData(ByteBuffer& rbufData) {
   return DecryptData(rbufData.data(), static_cast<DWORD>(rbufData.size()));
 }
+
+#undef ORDAN_FILE_CATEGORIES

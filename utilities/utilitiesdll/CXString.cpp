@@ -150,7 +150,13 @@ void CXString::AllocBuffer(int nLen) {
   m_pchData = NewBlock(nLen, CapacityClass(nLen))->data();
 }
 
+// Inlined into a destructor beside a default-constructed string (in a batch
+// of sources), GCC follows the shared empty block down the counted branch it
+// never takes and warns that a global is deleted.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 void CXString::FreeData(CXStringData* pData) { ::operator delete[](static_cast<void*>(pData)); }
+#pragma GCC diagnostic pop
 
 void CXString::Release(CXStringData* pData) {
   if (pData == EmptyData()) return;

@@ -231,3 +231,5 @@ LONG Dimension::GetRoundedThousandthsOfMM() const {
   if (!(dRounded < 2147483647.0)) return 2147483647;
   return static_cast<LONG>(dRounded);
 }
+
+#undef ORDAN_FILE_CATEGORIES

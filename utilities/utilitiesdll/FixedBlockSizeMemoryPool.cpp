@@ -18,13 +18,6 @@ const char16_t kszNullThisMessage[] =
     u"initialization with respect to the other memory pool globals. Talk to Selvo if you're not sure how to "
     u"resolve this issue.";
 
-// Copies at most 63 units of the name and always terminates the field.
-void CopyPoolName(WCHAR (&rwszField)[64], LPCWSTR pszName) {
-  std::memset(rwszField, 0, sizeof(rwszField));
-  if (pszName == nullptr) return;
-  for (size_t i = 0; i < 63 && pszName[i] != u'\0'; ++i) rwszField[i] = pszName[i];
-}
-
 ULONGLONG CopyOut(const CXString& krcsText, LPWSTR pszBuffer, DWORD dwCapacity) {
   const ULONGLONG cchNeeded = static_cast<ULONGLONG>(krcsText.GetLength()) + 1;
   if (pszBuffer != nullptr && dwCapacity >= cchNeeded)
@@ -43,7 +36,7 @@ FixedBlockSizeMemoryPool::FixedBlockSizeMemoryPool(LPCWSTR pszPoolName, SIZE_T s
     : m_iState(FBSMPI_INITIALIZED),
       m_wszPoolName{},
       m_oMemoryPool(pszPoolName, sizeOfObject, sizeNumObjectsPerAllocation) {
-  CopyPoolName(m_wszPoolName, pszPoolName);
+  MemoryPool::CopyPoolName(m_wszPoolName, pszPoolName);
 }
 
 FixedBlockSizeMemoryPool::~FixedBlockSizeMemoryPool() {

@@ -520,3 +520,5 @@ bool MarrowEncryption::SelfTest() {
   if (!EncryptByteBuffer(oPlain, oOut, CXString(kszSelfTestPassword), true)) return false;
   return oOut == oVector;
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -6,16 +6,12 @@
 #include "OrdanAssert.h"
 #include "OrdanUtilities.h"
 
-namespace {
-
 // Copies at most 63 units of the name and always terminates the field.
-void CopyPoolName(WCHAR (&rwszField)[64], LPCWSTR pszName) {
+void MemoryPool::CopyPoolName(WCHAR (&rwszField)[64], LPCWSTR pszName) {
   std::memset(rwszField, 0, sizeof(rwszField));
   if (pszName == nullptr) return;
   for (size_t i = 0; i < 63 && pszName[i] != u'\0'; ++i) rwszField[i] = pszName[i];
 }
-
-}  // namespace
 
 MemoryPool::MemoryPool(LPCWSTR pszPoolName, SIZE_T sizeOfObject, SIZE_T sizeNumObjectsPerAllocation)
     : m_pFreeList(nullptr),

@@ -52,6 +52,9 @@ class MemoryPool {
   SIZE_T GetNumObjectsPerAllocation() const { return m_sizeNumObjectsPerAllocation; }
   LPCWSTR GetPoolName() const { return m_wszPoolName; }
 
+  // Copies a pool's name into a name field: at most 63 units, the rest zero.
+  static void CopyPoolName(WCHAR (&rwszField)[64], LPCWSTR pszName);
+
  private:
   BlockNodeStruct* m_pFreeList;
   WCHAR m_wszPoolName[64];

@@ -74,3 +74,5 @@ LRESULT MessageOnlyWindow::SharedWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam,
   if (poObject != nullptr) return poObject->MessageOnlyWinProc(hWnd, uMsg, wParam, lParam);
   return DefWindowProcW(hWnd, uMsg, wParam, lParam);
 }
+
+#undef ORDAN_FILE_CATEGORIES

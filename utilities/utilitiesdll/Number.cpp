@@ -394,3 +394,5 @@ CXString Number::GetStringValueHelper(DWORD dwDecimals, double dThreshold, bool 
   }
   return csText;
 }
+
+#undef ORDAN_FILE_CATEGORIES

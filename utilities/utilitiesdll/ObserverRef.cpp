@@ -105,3 +105,5 @@ void ObserverRef::ProcessNotification(const INotification& kroNotification, unsi
 CXString ObserverRef::GetDumpDisplayString(bool) { return CXString(); }
 
 void ObserverRef::Dump(bool) const {}
+
+#undef ORDAN_FILE_CATEGORIES

@@ -137,3 +137,5 @@ int Base64Decode(LPCWSTR szSrc, int nSrcLen, BYTE* pbDest, int* pnDestLen) {
 }
 
 }  // namespace OrdanUtilities
+
+#undef ORDAN_FILE_CATEGORIES

@@ -72,3 +72,5 @@ int PutStringOnClipboard(LPCWSTR pszText, HWND hwndOwner) {
 }
 
 }  // namespace OrdanUtilities
+
+#undef ORDAN_FILE_CATEGORIES

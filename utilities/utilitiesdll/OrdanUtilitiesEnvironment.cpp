@@ -117,3 +117,5 @@ CXString ResolveEnvironmentVariables(const CXString& krcsText) {
 }
 
 }  // namespace OrdanUtilities
+
+#undef ORDAN_FILE_CATEGORIES

@@ -89,3 +89,5 @@ void SetPreConfigDataForClientQueue(void* hPrinter) {
 }
 
 }  // namespace OrdanUtilities
+
+#undef ORDAN_FILE_CATEGORIES

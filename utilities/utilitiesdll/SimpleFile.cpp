@@ -442,3 +442,5 @@ bool SimpleFile::EnsureFileIsWritable(const CXString& krcsFilePathAndName) {
 }
 
 bool SimpleFile::EnsureFileIsWritable() const { return EnsureFileIsWritable(m_csFilePathAndName); }
+
+#undef ORDAN_FILE_CATEGORIES

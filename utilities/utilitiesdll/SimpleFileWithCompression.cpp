@@ -47,3 +47,5 @@ void SimpleFileWithCompression::WriteToTheFile(DWORD, DWORD, DWORD, const BYTE*,
   X_THROW(ExceptionWriteFile,
           u"Coding error: Random access via  WriteToTheFile() is not supported by SimpleFileWithCompression.");
 }
+
+#undef ORDAN_FILE_CATEGORIES

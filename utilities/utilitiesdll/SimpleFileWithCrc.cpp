@@ -72,3 +72,5 @@ void SimpleFileWithCrc::WriteFramed(const ByteBuffer& krbufPayload, DWORD dwFlag
   oFramed.insert(oFramed.end(), krbufPayload.begin(), krbufPayload.end());
   SimpleFile::WriteTheFile(oFramed, eAction);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -90,3 +90,5 @@ void SimpleFileWithEncryption::WriteToTheFile(DWORD dwShareMode, DWORD dwPositio
   }
   SimpleFileWithCrc::WriteToTheFile(dwShareMode, dwPosition, dwCount, kpbData, eAction);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -423,3 +423,5 @@ void UtilitiesDllPerThreadStorage::CleanUpDueToProcessDetach() {
 }
 
 void UtilitiesDllPerThreadStorage::Dump() const {}
+
+#undef ORDAN_FILE_CATEGORIES

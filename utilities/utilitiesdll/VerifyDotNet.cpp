@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr DWORD kdwReadAccess = 0x20019;
+constexpr DWORD kdwDotNetReadAccess = 0x20019;
 constexpr char16_t kNdpRoot[] = u"Software\\Microsoft\\NET Framework Setup\\NDP";
 
 // Opens a key of the machine hive for reading; null when it does not open.
@@ -17,7 +17,7 @@ std::unique_ptr<RegistryKey> OpenMachineKey(const CXString& krcsPath) {
   RegistryKey oRoot(Hkey_Local_Machine, false, false);
   std::unique_ptr<RegistryKey> apoKey;
   LONG lStatus = 0;
-  if (!RegistryKey::OpenRegistryKey(apoKey, oRoot, krcsPath, kdwReadAccess, lStatus)) apoKey.reset();
+  if (!RegistryKey::OpenRegistryKey(apoKey, oRoot, krcsPath, kdwDotNetReadAccess, lStatus)) apoKey.reset();
   return apoKey;
 }
 

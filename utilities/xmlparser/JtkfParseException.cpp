@@ -70,3 +70,5 @@ JtkfParseException GetJtkfParseException(const CXString& krcsMessage, const CXSt
                                          SHORT sCode) {
   return JtkfParseException(krcsMessage, krcsFile, iLine, krcsMethod, kpoStack, sCode);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -39,3 +39,5 @@ MicrosoftComLibrary::~MicrosoftComLibrary() {
     CoUninitialize();
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

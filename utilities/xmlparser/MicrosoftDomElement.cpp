@@ -81,3 +81,5 @@ std::unique_ptr<XmlDomElement> MicrosoftDomElement::appendChild(XmlDomElement& r
   ThrowComErrorIfFailed(pElement->appendChild(kpChild.get()));
   return std::make_unique<MicrosoftDomElement>(kpChild);
 }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -163,3 +163,5 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::cloneNode(bool fDeep) {
 }
 
 std::unique_ptr<XmlDomNode> MicrosoftDomNode::createEmptyNode() { return std::make_unique<MicrosoftDomNode>(); }
+
+#undef ORDAN_FILE_CATEGORIES

@@ -346,3 +346,5 @@ CXString MicrosoftXmlParser::formatCOMExceptionDisplayString(_com_error& roError
     throw _com_error(E_OUTOFMEMORY);
   }
 }
+
+#undef ORDAN_FILE_CATEGORIES

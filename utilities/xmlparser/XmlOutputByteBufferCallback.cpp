@@ -16,3 +16,5 @@ void XmlOutputByteBufferCallback::HandleOutput(const BYTE* klpbOutput, DWORD dwL
   }
   m_roTarget.insert(m_roTarget.end(), klpbOutput, klpbOutput + dwLength);
 }
+
+#undef ORDAN_FILE_CATEGORIES

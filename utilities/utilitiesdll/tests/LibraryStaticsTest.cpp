@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,6 +156,34 @@ struct OrderedConstructor {
   std::string strFile;
 };
 
+// A constructor of the loaded library, with the sources of its batch file.
+struct BuiltConstructor : OrderedConstructor {
+  std::vector<std::string> vBatchFiles;
+};
+
+// A library compiled in batches names its constructors after the batch file
+// (build/utilities/unity/toolbase_<n>.cpp beside build/bin/); the sources it
+// includes stand in for it. Empty for a name that is no batch file.
+std::vector<std::string> SourcesOfBatch(const std::string& krstrLibrary, const std::string& krstrName) {
+  std::ifstream oBatch(std::filesystem::path(krstrLibrary).parent_path().parent_path() / "utilities" / "unity" /
+                       krstrName);
+  std::vector<std::string> vFiles;
+  for (std::string strLine; std::getline(oBatch, strLine);) {  // #include "../../../dir/Name.cpp"
+    const size_t iSlash = strLine.find_last_of('/');
+    const size_t iQuote = strLine.find_last_of('"');
+    if (strLine.rfind("#include", 0) == 0 && iSlash != std::string::npos && iQuote > iSlash)
+      vFiles.push_back(strLine.substr(iSlash + 1, iQuote - iSlash - 1));
+  }
+  return vFiles;
+}
+
+bool IsBuiltIn(const BuiltConstructor& kroBuilt, const std::string& krstrFile) {
+  if (kroBuilt.strFile.empty() || kroBuilt.strFile == krstrFile) return true;
+  for (const std::string& krstr : kroBuilt.vBatchFiles)
+    if (krstr == krstrFile) return true;
+  return false;
+}
+
 // GCC: "_GLOBAL__sub_I.01240_File.cpp"; Clang: "_GLOBAL__I_001240".
 bool ParseConstructorName(const std::string& krstrName, OrderedConstructor& rEntry) {
   static const std::string kGcc = "_GLOBAL__sub_I.", kClang = "_GLOBAL__I_";
@@ -173,15 +202,18 @@ bool ParseConstructorName(const std::string& krstrName, OrderedConstructor& rEnt
 }
 
 // The library's ordered constructors in the order in which the loader runs them.
-std::vector<OrderedConstructor> OrderedConstructorsOfLoadedToolbase() {
+std::vector<BuiltConstructor> OrderedConstructorsOfLoadedToolbase() {
   LoadedImage oImage;
   if (!ReadLoadedToolbase(oImage)) return {};
-  std::vector<OrderedConstructor> vEntries;
+  std::vector<BuiltConstructor> vEntries;
   const auto* pEntries = reinterpret_cast<const uintptr_t*>(oImage.uBase + oImage.uInitArray);
   for (size_t i = 0; i < oImage.cInitArrayEntries; ++i) {
     const auto it = oImage.mapFunctions.find(pEntries[i] - oImage.uBase);
-    OrderedConstructor oEntry{};
-    if (it != oImage.mapFunctions.end() && ParseConstructorName(it->second, oEntry)) vEntries.push_back(oEntry);
+    BuiltConstructor oEntry{};
+    if (it != oImage.mapFunctions.end() && ParseConstructorName(it->second, oEntry)) {
+      oEntry.vBatchFiles = SourcesOfBatch(oImage.strPath, oEntry.strFile);
+      vEntries.push_back(oEntry);
+    }
   }
   return vEntries;
 }
@@ -261,7 +293,7 @@ bool IsFreshProcessFor(const char* pszMode) {
 // ---------------------------------------------------------------------------
 
 TEST(LibraryStaticsOrderTest, LoaderBuildsTheOrderedStaticsInTheirFixedOrder) {
-  const std::vector<OrderedConstructor> vBuilt = OrderedConstructorsOfLoadedToolbase();
+  const std::vector<BuiltConstructor> vBuilt = OrderedConstructorsOfLoadedToolbase();
   ASSERT_FALSE(vBuilt.empty()) << "no ordered constructor found in the loaded library";
 
   // Every ordered constructor runs before any with a higher order number.
@@ -309,8 +341,7 @@ TEST(LibraryStaticsOrderTest, LoaderBuildsTheOrderedStaticsInTheirFixedOrder) {
     bool fFound = false;
     for (size_t i = iPosition; i < vBuilt.size() && !fFound; ++i) {
       // Clang's names carry the number only.
-      if (vBuilt[i].iOrder == krExpected.iOrder &&
-          (vBuilt[i].strFile.empty() || vBuilt[i].strFile == krExpected.strFile)) {
+      if (vBuilt[i].iOrder == krExpected.iOrder && IsBuiltIn(vBuilt[i], krExpected.strFile)) {
         fFound = true;
         iPosition = i + 1;
       }
