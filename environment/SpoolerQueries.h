@@ -18,5 +18,5 @@ class TOOLBASE_API Spooler {
   ULONGLONG GetCapabilities();
 
  private:
-  ULONGLONG m_ullUnused;
+  [[maybe_unused]] ULONGLONG m_ullUnused;
 };

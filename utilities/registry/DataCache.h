@@ -81,7 +81,7 @@ class TOOLBASE_API DataCache {
   User m_oUser;
   CXString m_csPrinterKeyName;
   bool m_fCompress;
-  HANDLE m_hPrinter;
+  [[maybe_unused]] HANDLE m_hPrinter;
   std::unique_ptr<LowRightsStorage> m_pLowRightsStorage;
   bool m_fReadOnly;
   bool m_fAssociatedWithPrinter;

@@ -109,7 +109,9 @@ TEST_F(ListOfAttributesOrderTest, FindsMembersByKindAndNumberBelowAndAboveTheInd
     auto ExpectFound = [&](size_t i, bool fPresent) {
       const Attribute* kpo = o.FindAttribute(*vapoIds[i]);
       ASSERT_EQ(kpo != nullptr, fPresent) << "member " << i;
-      if (kpo != nullptr) EXPECT_EQ(static_cast<const IntegerValue&>(kpo->GetAttributeValue()).GetValue(), int(i));
+      if (kpo != nullptr) {
+        EXPECT_EQ(static_cast<const IntegerValue&>(kpo->GetAttributeValue()).GetValue(), int(i));
+      }
     };
     for (size_t i = 0; i < vapoIds.size(); ++i) ExpectFound(i, true);
     EXPECT_EQ(o.FindAttribute(FI(2)), nullptr);
