@@ -101,6 +101,20 @@ void Settings::ReportValueChange(const SettingIdentifier& krsid) {
     m_oSettingsContext.ReportSettingChange(krsid, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
 }
 
+namespace {
+
+// The feature a child attribute adds to its parent's path: asked to, a Qtsy
+// context feature stands for the feature it is the context of.
+DM::tagFeatureEnum ContextFeatureOf(const FeatureId& kroFeature, bool fReplaceQtsyContextFeatures) {
+  if (fReplaceQtsyContextFeatures && kroFeature.IsQtsyContextFeature()) {
+    const OdqUniquePtr<FeatureId> apParent = kroFeature.TryToGetParentFeatureCorrespondingToThisContextFeature();
+    if (apParent) return apParent->GetFeatureEnum();
+  }
+  return kroFeature.GetFeatureEnum();
+}
+
+}  // namespace
+
 SettingIdentifier Settings::GetUpdatedContextForAttribute(const SettingIdentifier& kroParentSettingIdWithContext,
                                                           const AttributeId& kraid,
                                                           bool fReplaceQtsyContextFeatures) const {
@@ -114,13 +128,8 @@ SettingIdentifier Settings::GetUpdatedContextForAttribute(const SettingIdentifie
                u"Unexpectedly encountered a case where we found a FeatureId BELOW the point where we converted the "
                u"FeatureIdWithContext into a CapabilityIdWithContext. That might be OK. Check with Selvo. %s",
                kroParentSettingIdWithContext.GetDumpDisplayString().GetLpcwstr());
-      const FeatureId* kpoFeature = &static_cast<const FeatureId&>(kraid);
-      OdqUniquePtr<FeatureId> apParentFeature;
-      if (fReplaceQtsyContextFeatures && kpoFeature->IsQtsyContextFeature()) {
-        apParentFeature = kpoFeature->TryToGetParentFeatureCorrespondingToThisContextFeature();
-        if (apParentFeature) kpoFeature = apParentFeature.get();
-      }
-      const DM::tagFeatureEnum eFeature = kpoFeature->GetFeatureEnum();
+      const DM::tagFeatureEnum eFeature =
+          ContextFeatureOf(static_cast<const FeatureId&>(kraid), fReplaceQtsyContextFeatures);
       const bool fEndsWithMediaCol = !kroParentSettingIdWithContext.IsFeatJob() &&
                                      kroParentSettingIdWithContext.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL;
       if (eFeature == DM::FEAT_MEDIA_COL && fEndsWithMediaCol) return kroParentSettingIdWithContext;
@@ -170,13 +179,8 @@ bool Settings::PushContextForAttribute(SettingIdentifier& roSettingIdWithContext
   switch (kraid.GetAttributeIdType()) {
     case AttributeId::AIDTE_FEATURE: {
       if (!roSettingIdWithContext.IsFeatureIdentifier()) return false;
-      const FeatureId* kpoFeature = &static_cast<const FeatureId&>(kraid);
-      OdqUniquePtr<FeatureId> apParentFeature;
-      if (fReplaceQtsyContextFeatures && kpoFeature->IsQtsyContextFeature()) {
-        apParentFeature = kpoFeature->TryToGetParentFeatureCorrespondingToThisContextFeature();
-        if (apParentFeature) kpoFeature = apParentFeature.get();
-      }
-      const DM::tagFeatureEnum eFeature = kpoFeature->GetFeatureEnum();
+      const DM::tagFeatureEnum eFeature =
+          ContextFeatureOf(static_cast<const FeatureId&>(kraid), fReplaceQtsyContextFeatures);
       const bool fEndsWithMediaCol =
           !roSettingIdWithContext.IsFeatJob() && roSettingIdWithContext.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL;
       if (eFeature == DM::FEAT_MEDIA_COL && fEndsWithMediaCol) return true;
