@@ -173,14 +173,7 @@ Attribute& ListOfValues::AddAttribute(const Attribute& kroAttribute) {
 
 Attribute& ListOfValues::AddAttribute(OdqUniquePtr<Attribute>&& rrapoAttribute) {
   if (!rrapoAttribute) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszValuesNullAutoPtr);
-  OdqUniquePtr<Attribute> apoTaken(std::move(rrapoAttribute));
-  if (apoTaken->GetAttributeId().GetAttributeIdType() != AttributeId::AIDTE_LISTOFVALUESITEM)
-    X_THROW(ExceptionInappropriateAttributeId,
-            u"Only Attributes with a ListOfValuesItemId AttributeId are allowed in this list. The specified Attribute "
-            u"has '%s'.",
-            apoTaken->GetAttributeId().GetDumpDisplayString(true).GetLpcwstr());
-  ChangeBracket oChange(*this);
-  return AppendItem(OdqSharedPtr<Attribute>(apoTaken.release()));
+  return AddAttribute(OdqSharedPtr<Attribute>(rrapoAttribute.release()));
 }
 
 Attribute& ListOfValues::AddAttribute(const OdqSharedPtr<Attribute>& krshpoAttribute) {
