@@ -410,6 +410,21 @@ constexpr DataModelIds::tagFeatureEnum kJobSheets = static_cast<DataModelIds::ta
 constexpr DataModelIds::tagFeatureEnum kFormIdFallback = static_cast<DataModelIds::tagFeatureEnum>(720);
 constexpr DataModelIds::tagFeatureEnum kInputTrayNoParent = static_cast<DataModelIds::tagFeatureEnum>(803);
 
+// Features under this are never looked up twice in one import; input-tray's
+// identifier depends on its place.
+bool IsKnownFeatureNumber(LONG lFeature) {
+  return lFeature >= 0 && lFeature < SingleSettingsImportState::kKnownFeatureLimit &&
+         lFeature != static_cast<LONG>(kInputTray);
+}
+
+// The identifier the import made for this feature number before, if any.
+const OdqSharedPtr<AttributeId>* KnownFeatureId(const SingleSettingsImportState& kroState, LONG lFeature) {
+  const std::vector<OdqSharedPtr<AttributeId>>& krvshpoKnown = kroState.m_vshpoKnownFeature;
+  const size_t uiFeature = static_cast<size_t>(lFeature);
+  if (!IsKnownFeatureNumber(lFeature) || uiFeature >= krvshpoKnown.size() || !krvshpoKnown[uiFeature]) return nullptr;
+  return &krvshpoKnown[uiFeature];
+}
+
 }  // namespace
 
 void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroList,
@@ -458,6 +473,23 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroL
   ReportImportChanges(*poState);
 }
 
+// What every record of one list is imported with.
+struct AttributeBytesListTranslator::ListBeingImported {
+  SourceOfTranslatorDataEnum eSource;
+  ImportListOfValuesActionEnum eAction;
+  SingleSettingsImportState& roState;
+  const SettingIdentifier& kroListId;
+  ChildIdentifier& roChild;
+  bool fU;
+  bool fV;
+  bool fTracking;
+  // Whether the list holds exactly one record.
+  bool fExactlyOne;
+  unsigned int uiDestinationCount;
+  ListValue& roDestination;
+  ImportWalk& roWalk;
+};
+
 void AttributeBytesListTranslator::ImportAttributeBytesList(
     SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
     const SettingIdentifier& kroListId, const AttributeBytesList* kpoIncoming, AttributeBytesRawListReader* poRawIncoming,
@@ -466,8 +498,9 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(
   bool fU = false;
   bool fV = false;
   ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV, fU, fV);
-  const unsigned int uiDestinationCount = roDestination.GetSize();
   ChildIdentifier oChild(kroListId);
+  ListBeingImported oList{eSource, eAction, roState,  kroListId,    oChild, fU, fV, fTracking, false,
+                          roDestination.GetSize(), roDestination, roWalk};
   // Whether the first record is the only one shows once it is read: a
   // record is read once, not once more to count the list. One record
   // object serves the whole list: each record that is not read as numbers
@@ -481,16 +514,13 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(
       const size_t uiDepth = roWalk.Enter();
       const Leaving oLeaving{roWalk};
       AttributeBytesRawListReader::NumberedRecord oNumbers;
-      bool fFirst = true;
-      bool fExactlyOne = false;
-      do {
-        const bool fNumbers = poRawIncoming->ReadNext(oNumbers, roWalk.RecordAt(uiDepth));
-        const Entry oEntry = fNumbers ? Entry(oNumbers) : Entry(*roWalk.RecordAt(uiDepth));
-        if (fFirst) fExactlyOne = poRawIncoming->IsAtEnd();
-        fFirst = false;
-        ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oChild, oEntry, fU, fV, fTracking,
-                                     fExactlyOne, uiDestinationCount, roDestination, roWalk);
-      } while (!poRawIncoming->IsAtEnd());
+      bool fNumbers = poRawIncoming->ReadNext(oNumbers, roWalk.RecordAt(uiDepth));
+      oList.fExactlyOne = poRawIncoming->IsAtEnd();
+      for (;;) {
+        ImportAttributeBytesInstance(oList, fNumbers ? Entry(oNumbers) : Entry(*roWalk.RecordAt(uiDepth)));
+        if (poRawIncoming->IsAtEnd()) break;
+        fNumbers = poRawIncoming->ReadNext(oNumbers, roWalk.RecordAt(uiDepth));
+      }
     }
   } else {
     const AttributeBytesList& kroIncoming = *kpoIncoming;
@@ -504,10 +534,9 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(
       else
         kroIncoming.ReadNextAttributeBytes(*apoIt, *rapoFirst);
       AttributeBytes& roRecord = *rapoFirst;
-      const bool fExactlyOne = !kroIncoming.IsValid(*apoIt);
+      oList.fExactlyOne = !kroIncoming.IsValid(*apoIt);
       for (;;) {
-        ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oChild, Entry(roRecord), fU, fV,
-                                     fTracking, fExactlyOne, uiDestinationCount, roDestination, roWalk);
+        ImportAttributeBytesInstance(oList, Entry(roRecord));
         if (!kroIncoming.IsValid(*apoIt)) break;
         kroIncoming.ReadNextAttributeBytes(*apoIt, roRecord);
       }
@@ -520,11 +549,14 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(
   }
 }
 
-void AttributeBytesListTranslator::ImportAttributeBytesInstance(
-    SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
-    const SettingIdentifier& kroParentId, ChildIdentifier& roChild, const Entry& kroEntry, bool fU, bool fV,
-    bool fTracking, bool fIncomingHasExactlyOne, unsigned int uiDestinationCount, ListValue& roDestination,
-    ImportWalk& roWalk) {
+void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingImported& kroList,
+                                                                const Entry& kroEntry) {
+  const SourceOfTranslatorDataEnum eSource = kroList.eSource;
+  const ImportListOfValuesActionEnum eAction = kroList.eAction;
+  SingleSettingsImportState& roState = kroList.roState;
+  const SettingIdentifier& kroParentId = kroList.kroListId;
+  ListValue& roDestination = kroList.roDestination;
+  const bool fV = kroList.fV;
   const AttributeBytesRawListReader::NumberedRecord* kpoNumbers = kroEntry.m_kpoNumbers;
   const AttributeBytesValue::AttributeBytesValueEnum eValueType = kroEntry.m_eValueType;
   const bool fSpecified = kroEntry.m_fSpecified;
@@ -547,11 +579,16 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     else
       X_VERIFY(AttributeBytesValue::ABVTE_BOOLEAN == eValueType);
   }
-  OdqSharedPtr<AttributeId> shpoMade;
-  const OdqSharedPtr<AttributeId>& krshpoId =
-      ConvertToAttributeIdOnce(roState, roDestination, eIdType, lNumber, kpoId, kroParentId, shpoMade);
+  // A shared pointer made empty still takes a count block: made only for
+  // an identifier that is not the import's already.
+  std::optional<OdqSharedPtr<AttributeId>> oshpoMade;
+  const OdqSharedPtr<AttributeId>* kpshpoId =
+      eIdType == AttributeBytesId::ABIDE_FEATURE ? KnownFeatureId(roState, lNumber) : nullptr;
+  if (kpshpoId == nullptr)
+    kpshpoId = &ConvertToAttributeIdOnce(roState, roDestination, eIdType, lNumber, kpoId, kroParentId, oshpoMade);
+  const OdqSharedPtr<AttributeId>& krshpoId = *kpshpoId;
   if (!krshpoId) return;
-  const SettingIdentifier& oChild = roChild.Of(m_roSettings, *krshpoId);
+  const SettingIdentifier& oChild = kroList.roChild.Of(m_roSettings, *krshpoId);
   const bool fIsList = eValueType == AttributeBytesValue::ABVTE_LIST;
   if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return;
   if (roState.m_roSettings.GetSettingsContext().m_poUpgradeServices != nullptr &&
@@ -566,7 +603,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     } else {
       // An integer or a boolean, as ConvertToAttributeValue makes them.
       const bool fInteger = eValueType == AttributeBytesValue::ABVTE_INTEGER;
-      if (!roWalk.FitsSyntax(oChild, fInteger ? AttributeValue::AVTE_INTEGER : AttributeValue::AVTE_BOOLEAN)) return;
+      if (!kroList.roWalk.FitsSyntax(oChild, fInteger ? AttributeValue::AVTE_INTEGER : AttributeValue::AVTE_BOOLEAN))
+        return;
       if (fInteger)
         apoValue.reset(new IntegerValue(static_cast<int>(kpoNumbers->lValue)));
       else
@@ -574,8 +612,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
       // A new value is specified already.
       if (!fSpecified) apoValue->SetIsSpecified(false);
     }
-    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, fU, fV, fTracking, krshpoId,
-                       std::move(apoValue));
+    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, kroList.fU, fV, kroList.fTracking,
+                       krshpoId, std::move(apoValue));
     return;
   }
   // Held here: the nested import may grow the known features that krshpoId
@@ -589,9 +627,9 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   bool fFound = false;
   OdqUniquePtr<AttributeValue> apoNewList;
   ListValue* poChildList = GetOrCreateChildAttributeList(
-      roDestination, uiDestinationCount, *shpoId,
+      roDestination, kroList.uiDestinationCount, *shpoId,
       fListOfAttributes ? AttributeValue::AVTE_LISTOFATTRIBUTES : AttributeValue::AVTE_LISTOFVALUES, eAction,
-      fIncomingHasExactlyOne, fFound, apoNewList, true, &roState);
+      kroList.fExactlyOne, fFound, apoNewList, true, &roState);
   const bool fTracked = PrepareToImportListOfFeatures(roState, oChild, *poChildList);
   if (fFound) {
     if (!fListOfAttributes && eAction == E_ACTION_REPLACE)
@@ -601,8 +639,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
   }
   AttributeBytesRawListReader oNested = kpoNumbers != nullptr ? AttributeBytesRawListReader::Nested(*kpoNumbers)
                                                               : AttributeBytesRawListReader(kpoIncomingList->GetRawList());
-  ImportAttributeBytesList(eSource, eAction, roState, oChild, nullptr, &oNested, fSpecified, fU, fV, fTracked,
-                           *poChildList, roWalk);
+  ImportAttributeBytesList(eSource, eAction, roState, oChild, nullptr, &oNested, fSpecified, kroList.fU, fV, fTracked,
+                           *poChildList, kroList.roWalk);
   TakeIncomingSpecifiedState(roState, oChild, *poChildList, fSpecified, fV);
   if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, shpoId, std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
@@ -611,7 +649,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
 const OdqSharedPtr<AttributeId>& AttributeBytesListTranslator::ConvertToAttributeIdOnce(
     SingleSettingsImportState& roState, const ListValue& kroDestination, AttributeBytesId::AttributeBytesIdEnum eIdType,
     LONG lNumber, const AttributeBytesId* kpoId, const SettingIdentifier& kroParentId,
-    OdqSharedPtr<AttributeId>& rshpoMade) const {
+    std::optional<OdqSharedPtr<AttributeId>>& roshpoMade) const {
   if (eIdType != AttributeBytesId::ABIDE_FEATURE) {
     // A record read as numbers has its identifier made here.
     std::optional<AttributeBytesValueId> oValue;
@@ -619,23 +657,19 @@ const OdqSharedPtr<AttributeId>& AttributeBytesListTranslator::ConvertToAttribut
     if (kpoId == nullptr)
       kpoId = eIdType == AttributeBytesId::ABIDE_VALUE ? static_cast<const AttributeBytesId*>(&oValue.emplace(lNumber))
                                                        : &oItem.emplace(lNumber);
-    rshpoMade = OdqSharedPtr<AttributeId>(ConvertToAttributeId(kroDestination, *kpoId, &kroParentId).release());
-    return rshpoMade;
+    return roshpoMade.emplace(ConvertToAttributeId(kroDestination, *kpoId, &kroParentId).release());
   }
-  const LONG lFeature = lNumber;
-  const bool fCacheable = lFeature >= 0 && lFeature < SingleSettingsImportState::kKnownFeatureLimit &&
-                          lFeature != static_cast<LONG>(kInputTray);
-  std::vector<OdqSharedPtr<AttributeId>>& rvshpoKnown = roState.m_vshpoKnownFeature;
-  const size_t uiFeature = static_cast<size_t>(lFeature);
-  if (fCacheable && uiFeature < rvshpoKnown.size() && rvshpoKnown[uiFeature]) return rvshpoKnown[uiFeature];
-  rshpoMade = OdqSharedPtr<AttributeId>(
-      ConvertToAttributeId(kroDestination, AttributeBytesFeatureId(lFeature), &kroParentId).release());
-  if (fCacheable && rshpoMade && rshpoMade->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
-      static_cast<LONG>(static_cast<const FeatureId&>(*rshpoMade).GetFeatureEnum()) == lFeature) {
+  if (const OdqSharedPtr<AttributeId>* kpshpoKnown = KnownFeatureId(roState, lNumber)) return *kpshpoKnown;
+  const OdqSharedPtr<AttributeId>& krshpoMade = roshpoMade.emplace(
+      ConvertToAttributeId(kroDestination, AttributeBytesFeatureId(lNumber), &kroParentId).release());
+  if (IsKnownFeatureNumber(lNumber) && krshpoMade && krshpoMade->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+      static_cast<LONG>(static_cast<const FeatureId&>(*krshpoMade).GetFeatureEnum()) == lNumber) {
+    std::vector<OdqSharedPtr<AttributeId>>& rvshpoKnown = roState.m_vshpoKnownFeature;
+    const size_t uiFeature = static_cast<size_t>(lNumber);
     if (uiFeature >= rvshpoKnown.size()) rvshpoKnown.resize(uiFeature + 1);
-    rvshpoKnown[uiFeature] = rshpoMade;
+    rvshpoKnown[uiFeature] = krshpoMade;
   }
-  return rshpoMade;
+  return krshpoMade;
 }
 
 OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeId(const ListValue& kroDestination,

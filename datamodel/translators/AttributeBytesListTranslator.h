@@ -6,6 +6,7 @@
 // travel by name, never by number. The export is strict: a value or id
 // without a form in the list throws and the settings stay as they were.
 #include <memory>
+#include <optional>
 
 #include "AttributeBytesId.h"
 #include "AttributeTranslator.h"
@@ -62,24 +63,21 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                                 ListValue& roDestination, ImportWalk& roWalk);
   struct ChildIdentifier;
 
-  void ImportAttributeBytesInstance(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
-                                    SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
-                                    ChildIdentifier& roChild, const Entry& kroEntry, bool fU, bool fV, bool fTracking,
-                                    bool fIncomingHasExactlyOne, unsigned int uiDestinationCount,
-                                    ListValue& roDestination, ImportWalk& roWalk);
+  struct ListBeingImported;
+  void ImportAttributeBytesInstance(const ListBeingImported& kroList, const Entry& kroEntry);
   OdqUniquePtr<AttributeId> ConvertToAttributeId(const ListValue& kroDestination, const AttributeBytesId& kroId,
                                                  const SettingIdentifier* kpoParentId) const;
   // The same for an entry's identifier (of that kind and, for a feature,
   // number; the object, when the entry has one), to be shared: a feature
   // the import already took is not looked up again and its identifier is
-  // the one made then, held by the import; any other is made into
-  // rshpoMade. Good until the next call.
+  // the one made then, held by the import; any other is
+  // made into roshpoMade. Good until the next call.
   const OdqSharedPtr<AttributeId>& ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
                                                             const ListValue& kroDestination,
                                                             AttributeBytesId::AttributeBytesIdEnum eIdType, LONG lNumber,
                                                             const AttributeBytesId* kpoId,
                                                             const SettingIdentifier& kroParentId,
-                                                            OdqSharedPtr<AttributeId>& rshpoMade) const;
+                                                            std::optional<OdqSharedPtr<AttributeId>>& roshpoMade) const;
   OdqUniquePtr<AttributeId> ConvertToOptionAttributeId(const ListValue& kroDestination,
                                                        const SettingIdentifier& kroSetting,
                                                        const AttributeBytesId& kroId, SourceOfTranslatorDataEnum eSource) const;
