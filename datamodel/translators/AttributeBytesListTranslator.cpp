@@ -421,7 +421,8 @@ bool IsKnownFeatureNumber(LONG lFeature) {
 const OdqSharedPtr<AttributeId>* KnownFeatureId(const SingleSettingsImportState& kroState, LONG lFeature) {
   const std::vector<OdqSharedPtr<AttributeId>>& krvshpoKnown = kroState.m_vshpoKnownFeature;
   const size_t uiFeature = static_cast<size_t>(lFeature);
-  if (!IsKnownFeatureNumber(lFeature) || uiFeature >= krvshpoKnown.size() || !krvshpoKnown[uiFeature]) return nullptr;
+  if (!IsKnownFeatureNumber(lFeature) || uiFeature >= krvshpoKnown.size() || !krvshpoKnown[uiFeature])
+    return nullptr;
   return &krvshpoKnown[uiFeature];
 }
 
@@ -491,16 +492,28 @@ struct AttributeBytesListTranslator::ListBeingImported {
 };
 
 void AttributeBytesListTranslator::ImportAttributeBytesList(
-    SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
-    const SettingIdentifier& kroListId, const AttributeBytesList* kpoIncoming, AttributeBytesRawListReader* poRawIncoming,
+    SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
+    SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
+    const AttributeBytesList* kpoIncoming, AttributeBytesRawListReader* poRawIncoming,
     bool fIncomingSpecified, bool fParentU, bool fParentV, bool fTracking, ListValue& roDestination,
     ImportWalk& roWalk) {
   bool fU = false;
   bool fV = false;
-  ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV, fU, fV);
+  ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV,
+                                 fU, fV);
   ChildIdentifier oChild(kroListId);
-  ListBeingImported oList{eSource, eAction, roState,  kroListId,    oChild, fU, fV, fTracking, false,
-                          roDestination.GetSize(), roDestination, roWalk};
+  ListBeingImported oList{.eSource = eSource,
+                          .eAction = eAction,
+                          .roState = roState,
+                          .kroListId = kroListId,
+                          .roChild = oChild,
+                          .fU = fU,
+                          .fV = fV,
+                          .fTracking = fTracking,
+                          .fExactlyOne = false,
+                          .uiDestinationCount = roDestination.GetSize(),
+                          .roDestination = roDestination,
+                          .roWalk = roWalk};
   // Whether the first record is the only one shows once it is read: a
   // record is read once, not once more to count the list. One record
   // object serves the whole list: each record that is not read as numbers
@@ -563,7 +576,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
   const AttributeFilter& kroFilter = roState.GetFilter();
   // A record's identifier as its kind and, for a feature, its number; the
   // object only for a record not read as numbers.
-  const AttributeBytesId* kpoId = kpoNumbers != nullptr ? nullptr : &kroEntry.m_kpoRecord->GetAttributeBytesId();
+  const AttributeBytesId* kpoId =
+      kpoNumbers != nullptr ? nullptr : &kroEntry.m_kpoRecord->GetAttributeBytesId();
   const AttributeBytesId::AttributeBytesIdEnum eIdType =
       kpoNumbers != nullptr ? static_cast<AttributeBytesId::AttributeBytesIdEnum>(kpoNumbers->bIdType)
                             : kpoId->GetAttributeBytesIdType();
@@ -585,7 +599,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
   const OdqSharedPtr<AttributeId>* kpshpoId =
       eIdType == AttributeBytesId::ABIDE_FEATURE ? KnownFeatureId(roState, lNumber) : nullptr;
   if (kpshpoId == nullptr)
-    kpshpoId = &ConvertToAttributeIdOnce(roState, roDestination, eIdType, lNumber, kpoId, kroParentId, oshpoMade);
+    kpshpoId =
+        &ConvertToAttributeIdOnce(roState, roDestination, eIdType, lNumber, kpoId, kroParentId, oshpoMade);
   const OdqSharedPtr<AttributeId>& krshpoId = *kpshpoId;
   if (!krshpoId) return;
   const SettingIdentifier& oChild = kroList.roChild.Of(m_roSettings, *krshpoId);
@@ -597,13 +612,15 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
   if (!fIsList) {
     OdqUniquePtr<AttributeValue> apoValue;
     if (kpoNumbers == nullptr) {
-      apoValue = ConvertToAttributeValue(roDestination, oChild, kroEntry.m_kpoRecord->GetAttributeBytesValue(), eSource);
+      apoValue = ConvertToAttributeValue(roDestination, oChild,
+                                         kroEntry.m_kpoRecord->GetAttributeBytesValue(), eSource);
       if (!apoValue) return;
       apoValue->SetIsSpecified(fSpecified);
     } else {
       // An integer or a boolean, as ConvertToAttributeValue makes them.
       const bool fInteger = eValueType == AttributeBytesValue::ABVTE_INTEGER;
-      if (!kroList.roWalk.FitsSyntax(oChild, fInteger ? AttributeValue::AVTE_INTEGER : AttributeValue::AVTE_BOOLEAN))
+      if (!kroList.roWalk.FitsSyntax(oChild,
+                                     fInteger ? AttributeValue::AVTE_INTEGER : AttributeValue::AVTE_BOOLEAN))
         return;
       if (fInteger)
         apoValue.reset(new IntegerValue(static_cast<int>(kpoNumbers->lValue)));
@@ -612,16 +629,17 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
       // A new value is specified already.
       if (!fSpecified) apoValue->SetIsSpecified(false);
     }
-    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, kroList.fU, fV, kroList.fTracking,
-                       krshpoId, std::move(apoValue));
+    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, kroList.fU, fV,
+                       kroList.fTracking, krshpoId, std::move(apoValue));
     return;
   }
   // Held here: the nested import may grow the known features that krshpoId
   // may stand in.
   const OdqSharedPtr<AttributeId> shpoId = krshpoId;
   const AttributeBytesListValue* kpoIncomingList =
-      kpoNumbers != nullptr ? nullptr
-                            : static_cast<const AttributeBytesListValue*>(&kroEntry.m_kpoRecord->GetAttributeBytesValue());
+      kpoNumbers != nullptr
+          ? nullptr
+          : static_cast<const AttributeBytesListValue*>(&kroEntry.m_kpoRecord->GetAttributeBytesValue());
   const BYTE bKindOfList = kpoNumbers != nullptr ? kpoNumbers->bKindOfList : kpoIncomingList->GetKindOfList();
   const bool fListOfAttributes = bKindOfList == kListOfAttributes;
   bool fFound = false;
@@ -637,32 +655,35 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
     if (kroFilter.IsManagedParentToResetToDefaults(oChild))
       PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, oChild, *poChildList, false, true);
   }
-  AttributeBytesRawListReader oNested = kpoNumbers != nullptr ? AttributeBytesRawListReader::Nested(*kpoNumbers)
-                                                              : AttributeBytesRawListReader(kpoIncomingList->GetRawList());
-  ImportAttributeBytesList(eSource, eAction, roState, oChild, nullptr, &oNested, fSpecified, kroList.fU, fV, fTracked,
-                           *poChildList, kroList.roWalk);
+  AttributeBytesRawListReader oNested = kpoNumbers != nullptr
+                                            ? AttributeBytesRawListReader::Nested(*kpoNumbers)
+                                            : AttributeBytesRawListReader(kpoIncomingList->GetRawList());
+  ImportAttributeBytesList(eSource, eAction, roState, oChild, nullptr, &oNested, fSpecified, kroList.fU, fV,
+                           fTracked, *poChildList, kroList.roWalk);
   TakeIncomingSpecifiedState(roState, oChild, *poChildList, fSpecified, fV);
   if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, shpoId, std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
 }
 
 const OdqSharedPtr<AttributeId>& AttributeBytesListTranslator::ConvertToAttributeIdOnce(
-    SingleSettingsImportState& roState, const ListValue& kroDestination, AttributeBytesId::AttributeBytesIdEnum eIdType,
-    LONG lNumber, const AttributeBytesId* kpoId, const SettingIdentifier& kroParentId,
-    std::optional<OdqSharedPtr<AttributeId>>& roshpoMade) const {
+    SingleSettingsImportState& roState, const ListValue& kroDestination,
+    AttributeBytesId::AttributeBytesIdEnum eIdType, LONG lNumber, const AttributeBytesId* kpoId,
+    const SettingIdentifier& kroParentId, std::optional<OdqSharedPtr<AttributeId>>& roshpoMade) const {
   if (eIdType != AttributeBytesId::ABIDE_FEATURE) {
     // A record read as numbers has its identifier made here.
     std::optional<AttributeBytesValueId> oValue;
     std::optional<AttributeBytesListOfValuesItemId> oItem;
     if (kpoId == nullptr)
-      kpoId = eIdType == AttributeBytesId::ABIDE_VALUE ? static_cast<const AttributeBytesId*>(&oValue.emplace(lNumber))
-                                                       : &oItem.emplace(lNumber);
+      kpoId = eIdType == AttributeBytesId::ABIDE_VALUE
+                  ? static_cast<const AttributeBytesId*>(&oValue.emplace(lNumber))
+                  : &oItem.emplace(lNumber);
     return roshpoMade.emplace(ConvertToAttributeId(kroDestination, *kpoId, &kroParentId).release());
   }
   if (const OdqSharedPtr<AttributeId>* kpshpoKnown = KnownFeatureId(roState, lNumber)) return *kpshpoKnown;
   const OdqSharedPtr<AttributeId>& krshpoMade = roshpoMade.emplace(
       ConvertToAttributeId(kroDestination, AttributeBytesFeatureId(lNumber), &kroParentId).release());
-  if (IsKnownFeatureNumber(lNumber) && krshpoMade && krshpoMade->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+  if (IsKnownFeatureNumber(lNumber) && krshpoMade &&
+      krshpoMade->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
       static_cast<LONG>(static_cast<const FeatureId&>(*krshpoMade).GetFeatureEnum()) == lNumber) {
     std::vector<OdqSharedPtr<AttributeId>>& rvshpoKnown = roState.m_vshpoKnownFeature;
     const size_t uiFeature = static_cast<size_t>(lNumber);

@@ -58,9 +58,10 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
   // any other list through its iterator (kpoIncoming).
   void ImportAttributeBytesList(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
                                 SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
-                                const AttributeBytesList* kpoIncoming, AttributeBytesRawListReader* poRawIncoming,
-                                bool fIncomingSpecified, bool fParentU, bool fParentV, bool fTracking,
-                                ListValue& roDestination, ImportWalk& roWalk);
+                                const AttributeBytesList* kpoIncoming,
+                                AttributeBytesRawListReader* poRawIncoming, bool fIncomingSpecified,
+                                bool fParentU, bool fParentV, bool fTracking, ListValue& roDestination,
+                                ImportWalk& roWalk);
   struct ChildIdentifier;
 
   struct ListBeingImported;
@@ -72,12 +73,10 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
   // the import already took is not looked up again and its identifier is
   // the one made then, held by the import; any other is
   // made into roshpoMade. Good until the next call.
-  const OdqSharedPtr<AttributeId>& ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
-                                                            const ListValue& kroDestination,
-                                                            AttributeBytesId::AttributeBytesIdEnum eIdType, LONG lNumber,
-                                                            const AttributeBytesId* kpoId,
-                                                            const SettingIdentifier& kroParentId,
-                                                            std::optional<OdqSharedPtr<AttributeId>>& roshpoMade) const;
+  const OdqSharedPtr<AttributeId>& ConvertToAttributeIdOnce(
+      SingleSettingsImportState& roState, const ListValue& kroDestination,
+      AttributeBytesId::AttributeBytesIdEnum eIdType, LONG lNumber, const AttributeBytesId* kpoId,
+      const SettingIdentifier& kroParentId, std::optional<OdqSharedPtr<AttributeId>>& roshpoMade) const;
   OdqUniquePtr<AttributeId> ConvertToOptionAttributeId(const ListValue& kroDestination,
                                                        const SettingIdentifier& kroSetting,
                                                        const AttributeBytesId& kroId, SourceOfTranslatorDataEnum eSource) const;

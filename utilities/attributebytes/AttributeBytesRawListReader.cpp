@@ -13,7 +13,8 @@ void AttributeBytesRawListReader::ReadRecord(std::unique_ptr<AttributeBytes>& ra
   if (rapoRecord)
     rapoRecord->WalkBufferToReadInto(kpbCursor, dwRemaining);
   else
-    rapoRecord = std::make_unique<AttributeBytes>(AttributeBytes::WalkBufferToReadAttributeBytes(kpbCursor, dwRemaining));
+    rapoRecord = std::make_unique<AttributeBytes>(
+        AttributeBytes::WalkBufferToReadAttributeBytes(kpbCursor, dwRemaining));
   m_kpbCursor = kpbCursor;
   m_dwRemaining = dwRemaining;
 }

@@ -353,7 +353,8 @@ TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTh
       SCOPED_TRACE(testing::Message() << c.pszName << (fRaw ? " (raw)" : " (indexed)"));
       ClearReports();
       Settings oSettings(Context());
-      const AttributeBytesRawList oRaw = Raw({c.oEntry, Feature(kFileName, AttributeBytesStringValue(CXString(u"b"), true))});
+      const AttributeBytesRawList oRaw =
+          Raw({c.oEntry, Feature(kFileName, AttributeBytesStringValue(CXString(u"b"), true))});
       AttributeBytesIndexedList oIndexed;
       oIndexed.ImportFromOtherList(oRaw);
       Import(oSettings, fRaw ? static_cast<const AttributeBytesList&>(oRaw) : oIndexed, AT::E_ACTION_REPLACE,

@@ -36,7 +36,8 @@ void Note(std::vector<std::string>& rv, int iDepth, const std::string& krText) {
 std::string DumpOf(const AttributeBytes& kro) { return Narrow(Str(kro.GetDumpDisplayString(true))); }
 
 void NoteFailure(std::vector<std::string>& rv, int iDepth, const OrdanException& kre) {
-  Note(rv, iDepth, std::string("throws ") + typeid(kre).name() + ": " + Narrow(Str(kre.GetExceptionMesage())));
+  Note(rv, iDepth,
+       std::string("throws ") + typeid(kre).name() + ": " + Narrow(Str(kre.GetExceptionMesage())));
 }
 
 // Through the list's iterator, each record read into one record object, as
@@ -82,9 +83,10 @@ AttributeBytes RecordOf(const AttributeBytesRawListReader::NumberedRecord& kro) 
   } else {
     EXPECT_EQ(kro.bValueType, AttributeBytesValue::ABVTE_LIST);
     // The nested records are in the state the list value holds.
-    const ByteBuffer kbufNested = Concat({Bytes({0x41, 0x42, 0x52, 0x4C}),
-                                          ByteBuffer(kro.kpbNested, kro.dwNestedLength)});
-    auto apoList = std::make_unique<AttributeBytesListValue>(kro.bKindOfList, AttributeBytesRawList(kbufNested));
+    const ByteBuffer kbufNested =
+        Concat({Bytes({0x41, 0x42, 0x52, 0x4C}), ByteBuffer(kro.kpbNested, kro.dwNestedLength)});
+    auto apoList =
+        std::make_unique<AttributeBytesListValue>(kro.bKindOfList, AttributeBytesRawList(kbufNested));
     apoList->SetIsSpecified(kro.fSpecified);
     apoValue = std::move(apoList);
   }
@@ -132,15 +134,18 @@ std::vector<std::string> Walked(Walk&& walk) {
 AttributeBytesRawList MixedList() {
   AttributeBytesRawList oInner;
   oInner.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(7)));
-  oInner.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true, false)));
   oInner.AddAttributeBytes(
-      AttributeBytes(AttributeBytesNewFeatureId(CXString(u"kvnd-priv-x")), AttributeBytesStringValue(CXString(u"ab"))));
+      AttributeBytes(AttributeBytesFeatureId(12), AttributeBytesBooleanValue(true, false)));
+  oInner.AddAttributeBytes(AttributeBytes(AttributeBytesNewFeatureId(CXString(u"kvnd-priv-x")),
+                                          AttributeBytesStringValue(CXString(u"ab"))));
   AttributeBytesRawList oItem;
   oItem.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oInner)));
   oItem.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(-1, false)));
   AttributeBytesRawList oItems;
-  oItems.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oItem)));
-  oItems.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(1), AttributeBytesIntegerValue(0x01020304)));
+  oItems.AddAttributeBytes(
+      AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oItem)));
+  oItems.AddAttributeBytes(
+      AttributeBytes(AttributeBytesListOfValuesItemId(1), AttributeBytesIntegerValue(0x01020304)));
   AttributeBytesListValue oUnspecified(0, oItems);
   oUnspecified.SetIsSpecified(false);
   AttributeBytesRawList oList;
@@ -148,11 +153,13 @@ AttributeBytesRawList MixedList() {
   oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(150), oUnspecified));
   oList.AddAttributeBytes(AttributeBytes(AttributeBytesNewFeatureId(CXString(u"kvnd-priv-list")),
                                          AttributeBytesListValue(1, oInner)));
-  oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(22), AttributeBytesListValue(1, AttributeBytesRawList())));
-  oList.AddAttributeBytes(AttributeBytes(AttributeBytesValueId(-7), AttributeBytesBooleanValue(true)));
-  oList.AddAttributeBytes(AttributeBytes(AttributeBytesValueId(8), AttributeBytesIntegerValue(-2147483647 - 1)));
   oList.AddAttributeBytes(
-      AttributeBytes(AttributeBytesFeatureId(15), AttributeBytesOptionValue(AttributeBytesValueId(99), false)));
+      AttributeBytes(AttributeBytesFeatureId(22), AttributeBytesListValue(1, AttributeBytesRawList())));
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesValueId(-7), AttributeBytesBooleanValue(true)));
+  oList.AddAttributeBytes(
+      AttributeBytes(AttributeBytesValueId(8), AttributeBytesIntegerValue(-2147483647 - 1)));
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(15),
+                                         AttributeBytesOptionValue(AttributeBytesValueId(99), false)));
   oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(23), AttributeBytesBooleanValue(false)));
   return oList;
 }
