@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "Attribute.h"
@@ -29,6 +30,7 @@
 #include "AttributeBytesRangeOfDimensionValue.h"
 #include "AttributeBytesRangeValue.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeBytesRawListReader.h"
 #include "AttributeBytesResolutionValue.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
@@ -102,23 +104,63 @@ struct AttributeBytesListTranslator::ChildIdentifier {
   std::optional<SettingIdentifier> m_oMadeApart;
 };
 
-// The records the lists being imported are read into, one per depth of
-// nesting: a list is read into the record its depth was read into before,
-// so that an import makes a record only for its first list at each depth.
-struct AttributeBytesListTranslator::RecordsByDepth {
-  // The list's first record, read into the next depth's record; Leave
-  // gives the depth back.
-  AttributeBytes& EnterAndReadFirst(const AttributeBytesList& kroList, AttributeBytesListIterator& roIt) {
-    if (m_uiDepth == m_vapoRecords.size())
-      m_vapoRecords.push_back(std::make_unique<AttributeBytes>(kroList.GetNextAttributeBytes(roIt)));
-    else
-      kroList.ReadNextAttributeBytes(roIt, *m_vapoRecords[m_uiDepth]);
-    return *m_vapoRecords[m_uiDepth++];
+// What an import keeps from list to list: the records the lists are read
+// into, one per depth of nesting (a list is read into the record its depth
+// was read into before, so that an import makes a record only for the first
+// record at each depth that is not read as numbers), and the syntaxes of the
+// features it met.
+struct AttributeBytesListTranslator::ImportWalk {
+  // The depth's record slot, empty until a record is read into it; Leave
+  // gives the depth back. Slots are found by depth, since a deeper list
+  // may grow the vector.
+  size_t Enter() {
+    if (m_uiDepth == m_vapoRecords.size()) m_vapoRecords.emplace_back();
+    return m_uiDepth++;
   }
   void Leave() { --m_uiDepth; }
+  std::unique_ptr<AttributeBytes>& RecordAt(size_t uiDepth) { return m_vapoRecords[uiDepth]; }
 
+  // FitsSettingSyntax's answer, with the syntax of a setting whose leaf is
+  // a feature under kKnownFeatureLimit looked up once per import.
+  bool FitsSyntax(const SettingIdentifier& kroSetting, int32_t eValueType) {
+    if (kroSetting.IsLeafAListOfValuesItemId()) return true;
+    const DataModelIds::tagFeatureEnum eLeaf = kroSetting.GetLeafFeatureEnum();
+    if (!kroSetting.IsFeatureIdentifier() || kroSetting.IsFeatJob() || eLeaf < 0 ||
+        eLeaf >= SingleSettingsImportState::kKnownFeatureLimit)
+      return AttributeTranslator::FitsSettingSyntax(kroSetting, eValueType);
+    const size_t uiLeaf = static_cast<size_t>(eLeaf);
+    if (uiLeaf >= m_vSyntaxByFeature.size()) m_vSyntaxByFeature.resize(uiLeaf + 1, kSyntaxNotLookedUp);
+    if (m_vSyntaxByFeature[uiLeaf] == kSyntaxNotLookedUp)
+      m_vSyntaxByFeature[uiLeaf] = static_cast<int8_t>(FeatureId::GetUniqueSyntax(eLeaf));
+    const int32_t eSyntax = m_vSyntaxByFeature[uiLeaf];
+    if (eSyntax == AttributeValue::AVTE_UNSPECIFIED || eSyntax == eValueType) return true;
+    // The mismatch reported as ever.
+    return AttributeTranslator::FitsSettingSyntax(kroSetting, eValueType);
+  }
+
+  static constexpr int8_t kSyntaxNotLookedUp = -1;
   std::vector<std::unique_ptr<AttributeBytes>> m_vapoRecords;
   size_t m_uiDepth = 0;
+  std::vector<int8_t> m_vSyntaxByFeature;
+};
+
+// A record being imported: read as numbers, or a record object.
+struct AttributeBytesListTranslator::Entry {
+  explicit Entry(const AttributeBytesRawListReader::NumberedRecord& kroNumbers)
+      : m_kpoNumbers(&kroNumbers),
+        m_kpoRecord(nullptr),
+        m_eValueType(static_cast<AttributeBytesValue::AttributeBytesValueEnum>(kroNumbers.bValueType)),
+        m_fSpecified(kroNumbers.fSpecified) {}
+  explicit Entry(const AttributeBytes& kroRecord)
+      : m_kpoNumbers(nullptr),
+        m_kpoRecord(&kroRecord),
+        m_eValueType(kroRecord.GetAttributeBytesValue().GetAttributeBytesValueType()),
+        m_fSpecified(kroRecord.GetAttributeBytesValue().IsSpecified()) {}
+
+  const AttributeBytesRawListReader::NumberedRecord* m_kpoNumbers;
+  const AttributeBytes* m_kpoRecord;
+  AttributeBytesValue::AttributeBytesValueEnum m_eValueType;
+  bool m_fSpecified;
 };
 
 AttributeBytesListTranslator::AttributeBytesListTranslator(OdqUniquePtr<AttributeFilter> apoAttributeFilter,
@@ -368,6 +410,22 @@ constexpr DataModelIds::tagFeatureEnum kJobSheets = static_cast<DataModelIds::ta
 constexpr DataModelIds::tagFeatureEnum kFormIdFallback = static_cast<DataModelIds::tagFeatureEnum>(720);
 constexpr DataModelIds::tagFeatureEnum kInputTrayNoParent = static_cast<DataModelIds::tagFeatureEnum>(803);
 
+// Features under this are never looked up twice in one import; input-tray's
+// identifier depends on its place.
+bool IsKnownFeatureNumber(LONG lFeature) {
+  return lFeature >= 0 && lFeature < SingleSettingsImportState::kKnownFeatureLimit &&
+         lFeature != static_cast<LONG>(kInputTray);
+}
+
+// The identifier the import made for this feature number before, if any.
+const OdqSharedPtr<AttributeId>* KnownFeatureId(const SingleSettingsImportState& kroState, LONG lFeature) {
+  const std::vector<OdqSharedPtr<AttributeId>>& krvshpoKnown = kroState.m_vshpoKnownFeature;
+  const size_t uiFeature = static_cast<size_t>(lFeature);
+  if (!IsKnownFeatureNumber(lFeature) || uiFeature >= krvshpoKnown.size() || !krvshpoKnown[uiFeature])
+    return nullptr;
+  return &krvshpoKnown[uiFeature];
+}
+
 }  // namespace
 
 void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroList,
@@ -401,44 +459,100 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroL
   if (poState == nullptr) return;
   poState->m_fReusesReplacedObjects = true;
   PrepareDestinationForImport(eSource, eAction, *poState);
-  RecordsByDepth oRecords;
-  ImportAttributeBytesList(eSource, eAction, *poState, *poState->m_apoStartingIdentifier, kroList, true,
+  ImportWalk oWalk;
+  // A raw list is read where its bytes lie; any other list through its
+  // iterator, its nested lists again where they lie.
+  std::optional<AttributeBytesRawListReader> oRawReader;
+  if (typeid(kroList) == typeid(AttributeBytesRawList))
+    oRawReader.emplace(static_cast<const AttributeBytesRawList&>(kroList));
+  ImportAttributeBytesList(eSource, eAction, *poState, *poState->m_apoStartingIdentifier,
+                           oRawReader ? nullptr : &kroList, oRawReader ? &*oRawReader : nullptr, true,
                            poState->m_fParentsUnspecified, poState->m_fParentsUnspecified, false,
-                           poState->m_roDestinationList, oRecords);
+                           poState->m_roDestinationList, oWalk);
   UnspecifyTheseParents(eSource, eAction, *poState);
   HandOverUnspecifiedByPreparation(*poState);
   ReportImportChanges(*poState);
 }
 
-void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDataEnum eSource,
-                                                            ImportListOfValuesActionEnum eAction,
-                                                            SingleSettingsImportState& roState,
-                                                            const SettingIdentifier& kroListId,
-                                                            const AttributeBytesList& kroIncoming,
-                                                            bool fIncomingSpecified, bool fParentU, bool fParentV,
-                                                            bool fTracking, ListValue& roDestination,
-                                                            RecordsByDepth& roRecords) {
+// What every record of one list is imported with.
+struct AttributeBytesListTranslator::ListBeingImported {
+  SourceOfTranslatorDataEnum eSource;
+  ImportListOfValuesActionEnum eAction;
+  SingleSettingsImportState& roState;
+  const SettingIdentifier& kroListId;
+  ChildIdentifier& roChild;
+  bool fU;
+  bool fV;
+  bool fTracking;
+  // Whether the list holds exactly one record.
+  bool fExactlyOne;
+  unsigned int uiDestinationCount;
+  ListValue& roDestination;
+  ImportWalk& roWalk;
+};
+
+void AttributeBytesListTranslator::ImportAttributeBytesList(
+    SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
+    SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
+    const AttributeBytesList* kpoIncoming, AttributeBytesRawListReader* poRawIncoming,
+    bool fIncomingSpecified, bool fParentU, bool fParentV, bool fTracking, ListValue& roDestination,
+    ImportWalk& roWalk) {
   bool fU = false;
   bool fV = false;
-  ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV, fU, fV);
-  const unsigned int uiDestinationCount = roDestination.GetSize();
+  ProcessListValueSpecifiedState(roState, kroListId, roDestination, fIncomingSpecified, fParentU, fParentV,
+                                 fU, fV);
   ChildIdentifier oChild(kroListId);
-  const std::unique_ptr<AttributeBytesListIterator> apoIt = kroIncoming.GetIterator();
-  if (kroIncoming.IsValid(*apoIt)) {
-    // Whether the first record is the only one shows once it is read: a
-    // record is read once, not once more to count the list.
-    // One record object serves the whole list: each record is read into it.
-    AttributeBytes& roEntry = roRecords.EnterAndReadFirst(kroIncoming, *apoIt);
-    const struct Leaving {
-      RecordsByDepth& m_roRecords;
-      ~Leaving() { m_roRecords.Leave(); }
-    } oLeaving{roRecords};
-    const bool fExactlyOne = !kroIncoming.IsValid(*apoIt);
-    for (;;) {
-      ImportAttributeBytesInstance(eSource, eAction, roState, kroListId, oChild, roEntry, fU, fV, fTracking,
-                                   fExactlyOne, uiDestinationCount, roDestination, roRecords);
-      if (!kroIncoming.IsValid(*apoIt)) break;
-      kroIncoming.ReadNextAttributeBytes(*apoIt, roEntry);
+  ListBeingImported oList{.eSource = eSource,
+                          .eAction = eAction,
+                          .roState = roState,
+                          .kroListId = kroListId,
+                          .roChild = oChild,
+                          .fU = fU,
+                          .fV = fV,
+                          .fTracking = fTracking,
+                          .fExactlyOne = false,
+                          .uiDestinationCount = roDestination.GetSize(),
+                          .roDestination = roDestination,
+                          .roWalk = roWalk};
+  // Whether the first record is the only one shows once it is read: a
+  // record is read once, not once more to count the list. One record
+  // object serves the whole list: each record that is not read as numbers
+  // is read into it.
+  struct Leaving {
+    ImportWalk& m_roWalk;
+    ~Leaving() { m_roWalk.Leave(); }
+  };
+  if (poRawIncoming != nullptr) {
+    if (!poRawIncoming->IsAtEnd()) {
+      const size_t uiDepth = roWalk.Enter();
+      const Leaving oLeaving{roWalk};
+      AttributeBytesRawListReader::NumberedRecord oNumbers;
+      bool fNumbers = poRawIncoming->ReadNext(oNumbers, roWalk.RecordAt(uiDepth));
+      oList.fExactlyOne = poRawIncoming->IsAtEnd();
+      for (;;) {
+        ImportAttributeBytesInstance(oList, fNumbers ? Entry(oNumbers) : Entry(*roWalk.RecordAt(uiDepth)));
+        if (poRawIncoming->IsAtEnd()) break;
+        fNumbers = poRawIncoming->ReadNext(oNumbers, roWalk.RecordAt(uiDepth));
+      }
+    }
+  } else {
+    const AttributeBytesList& kroIncoming = *kpoIncoming;
+    const std::unique_ptr<AttributeBytesListIterator> apoIt = kroIncoming.GetIterator();
+    if (kroIncoming.IsValid(*apoIt)) {
+      const size_t uiDepth = roWalk.Enter();
+      const Leaving oLeaving{roWalk};
+      std::unique_ptr<AttributeBytes>& rapoFirst = roWalk.RecordAt(uiDepth);
+      if (!rapoFirst)
+        rapoFirst = std::make_unique<AttributeBytes>(kroIncoming.GetNextAttributeBytes(*apoIt));
+      else
+        kroIncoming.ReadNextAttributeBytes(*apoIt, *rapoFirst);
+      AttributeBytes& roRecord = *rapoFirst;
+      oList.fExactlyOne = !kroIncoming.IsValid(*apoIt);
+      for (;;) {
+        ImportAttributeBytesInstance(oList, Entry(roRecord));
+        if (!kroIncoming.IsValid(*apoIt)) break;
+        kroIncoming.ReadNextAttributeBytes(*apoIt, roRecord);
+      }
     }
   }
   SingleSettingsImportState::ParentListMap& roParents = roState.m_oParentSettingsToUnspecifyIfNotFound;
@@ -448,48 +562,92 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(SourceOfTranslatorDa
   }
 }
 
-void AttributeBytesListTranslator::ImportAttributeBytesInstance(
-    SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
-    const SettingIdentifier& kroParentId, ChildIdentifier& roChild, const AttributeBytes& kroEntry, bool fU,
-    bool fV, bool fTracking, bool fIncomingHasExactlyOne, unsigned int uiDestinationCount, ListValue& roDestination,
-    RecordsByDepth& roRecords) {
-  const AttributeBytesValue& kroValueToImport = kroEntry.GetAttributeBytesValue();
-  const bool fSpecified = kroValueToImport.IsSpecified();
+void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingImported& kroList,
+                                                                const Entry& kroEntry) {
+  const SourceOfTranslatorDataEnum eSource = kroList.eSource;
+  const ImportListOfValuesActionEnum eAction = kroList.eAction;
+  SingleSettingsImportState& roState = kroList.roState;
+  const SettingIdentifier& kroParentId = kroList.kroListId;
+  ListValue& roDestination = kroList.roDestination;
+  const bool fV = kroList.fV;
+  const AttributeBytesRawListReader::NumberedRecord* kpoNumbers = kroEntry.m_kpoNumbers;
+  const AttributeBytesValue::AttributeBytesValueEnum eValueType = kroEntry.m_eValueType;
+  const bool fSpecified = kroEntry.m_fSpecified;
   const AttributeFilter& kroFilter = roState.GetFilter();
-  const AttributeBytesId* kpoId = &kroEntry.GetAttributeBytesId();
-  std::optional<AttributeBytesFeatureId> oReadAs720;
-  if (kpoId->GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE &&
-      static_cast<const AttributeBytesFeatureId*>(kpoId)->GetFeatureId() == static_cast<LONG>(kJobSheets) &&
+  // A record's identifier as its kind and, for a feature, its number; the
+  // object only for a record not read as numbers.
+  const AttributeBytesId* kpoId =
+      kpoNumbers != nullptr ? nullptr : &kroEntry.m_kpoRecord->GetAttributeBytesId();
+  const AttributeBytesId::AttributeBytesIdEnum eIdType =
+      kpoNumbers != nullptr ? static_cast<AttributeBytesId::AttributeBytesIdEnum>(kpoNumbers->bIdType)
+                            : kpoId->GetAttributeBytesIdType();
+  LONG lNumber = 0;
+  if (kpoNumbers != nullptr)
+    lNumber = kpoNumbers->lId;
+  else if (eIdType == AttributeBytesId::ABIDE_FEATURE)
+    lNumber = static_cast<const AttributeBytesFeatureId*>(kpoId)->GetFeatureId();
+  if (eIdType == AttributeBytesId::ABIDE_FEATURE && lNumber == static_cast<LONG>(kJobSheets) &&
       kroFilter.MayParticipateInImport(SettingIdentifier(kFormIdFallback), false)) {
-    if (AttributeBytesValue::ABVTE_BOOLEAN == kroValueToImport.GetAttributeBytesValueType())
-      kpoId = &oReadAs720.emplace(static_cast<LONG>(kFormIdFallback));
+    if (AttributeBytesValue::ABVTE_BOOLEAN == eValueType)
+      lNumber = static_cast<LONG>(kFormIdFallback);
     else
-      X_VERIFY(AttributeBytesValue::ABVTE_BOOLEAN == kroValueToImport.GetAttributeBytesValueType());
+      X_VERIFY(AttributeBytesValue::ABVTE_BOOLEAN == eValueType);
   }
-  const OdqSharedPtr<AttributeId> shpoId = ConvertToAttributeIdOnce(roState, roDestination, *kpoId, kroParentId);
-  if (!shpoId) return;
-  const SettingIdentifier& oChild = roChild.Of(m_roSettings, *shpoId);
-  const bool fIsList = kroValueToImport.IsList();
+  // A shared pointer made empty still takes a count block: made only for
+  // an identifier that is not the import's already.
+  std::optional<OdqSharedPtr<AttributeId>> oshpoMade;
+  const OdqSharedPtr<AttributeId>* kpshpoId =
+      eIdType == AttributeBytesId::ABIDE_FEATURE ? KnownFeatureId(roState, lNumber) : nullptr;
+  if (kpshpoId == nullptr)
+    kpshpoId =
+        &ConvertToAttributeIdOnce(roState, roDestination, eIdType, lNumber, kpoId, kroParentId, oshpoMade);
+  const OdqSharedPtr<AttributeId>& krshpoId = *kpshpoId;
+  if (!krshpoId) return;
+  const SettingIdentifier& oChild = kroList.roChild.Of(m_roSettings, *krshpoId);
+  const bool fIsList = eValueType == AttributeBytesValue::ABVTE_LIST;
   if (!kroFilter.IsNoFiltering() && !kroFilter.MayParticipateInImport(oChild, fIsList)) return;
   if (roState.m_roSettings.GetSettingsContext().m_poUpgradeServices != nullptr &&
       eSource == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION && DestinationReportsChanges(roState))
     roState.m_shpoImportedFeatures->InsertSetting(oChild);
   if (!fIsList) {
-    OdqUniquePtr<AttributeValue> apoValue = ConvertToAttributeValue(roDestination, oChild, kroValueToImport, eSource);
-    if (!apoValue) return;
-    apoValue->SetIsSpecified(fSpecified);
-    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, fU, fV, fTracking, shpoId,
-                       std::move(apoValue));
+    OdqUniquePtr<AttributeValue> apoValue;
+    if (kpoNumbers == nullptr) {
+      apoValue = ConvertToAttributeValue(roDestination, oChild,
+                                         kroEntry.m_kpoRecord->GetAttributeBytesValue(), eSource);
+      if (!apoValue) return;
+      apoValue->SetIsSpecified(fSpecified);
+    } else {
+      // An integer or a boolean, as ConvertToAttributeValue makes them.
+      const bool fInteger = eValueType == AttributeBytesValue::ABVTE_INTEGER;
+      if (!kroList.roWalk.FitsSyntax(oChild,
+                                     fInteger ? AttributeValue::AVTE_INTEGER : AttributeValue::AVTE_BOOLEAN))
+        return;
+      if (fInteger)
+        apoValue.reset(new IntegerValue(static_cast<int>(kpoNumbers->lValue)));
+      else
+        apoValue.reset(new BooleanValue(kpoNumbers->lValue != 0));
+      // A new value is specified already.
+      if (!fSpecified) apoValue->SetIsSpecified(false);
+    }
+    ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, kroList.fU, fV,
+                       kroList.fTracking, krshpoId, std::move(apoValue));
     return;
   }
-  const AttributeBytesListValue& kroIncomingList = static_cast<const AttributeBytesListValue&>(kroValueToImport);
-  const bool fListOfAttributes = kroIncomingList.GetKindOfList() == kListOfAttributes;
+  // Held here: the nested import may grow the known features that krshpoId
+  // may stand in.
+  const OdqSharedPtr<AttributeId> shpoId = krshpoId;
+  const AttributeBytesListValue* kpoIncomingList =
+      kpoNumbers != nullptr
+          ? nullptr
+          : static_cast<const AttributeBytesListValue*>(&kroEntry.m_kpoRecord->GetAttributeBytesValue());
+  const BYTE bKindOfList = kpoNumbers != nullptr ? kpoNumbers->bKindOfList : kpoIncomingList->GetKindOfList();
+  const bool fListOfAttributes = bKindOfList == kListOfAttributes;
   bool fFound = false;
   OdqUniquePtr<AttributeValue> apoNewList;
   ListValue* poChildList = GetOrCreateChildAttributeList(
-      roDestination, uiDestinationCount, *shpoId,
+      roDestination, kroList.uiDestinationCount, *shpoId,
       fListOfAttributes ? AttributeValue::AVTE_LISTOFATTRIBUTES : AttributeValue::AVTE_LISTOFVALUES, eAction,
-      fIncomingHasExactlyOne, fFound, apoNewList, true, &roState);
+      kroList.fExactlyOne, fFound, apoNewList, true, &roState);
   const bool fTracked = PrepareToImportListOfFeatures(roState, oChild, *poChildList);
   if (fFound) {
     if (!fListOfAttributes && eAction == E_ACTION_REPLACE)
@@ -497,32 +655,42 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     if (kroFilter.IsManagedParentToResetToDefaults(oChild))
       PrepareAttributeListForImport(kroFilter, eSource, eAction, roState, oChild, *poChildList, false, true);
   }
-  ImportAttributeBytesList(eSource, eAction, roState, oChild, kroIncomingList.GetRawList(),
-                           kroIncomingList.IsSpecified(), fU, fV, fTracked, *poChildList, roRecords);
+  AttributeBytesRawListReader oNested = kpoNumbers != nullptr
+                                            ? AttributeBytesRawListReader::Nested(*kpoNumbers)
+                                            : AttributeBytesRawListReader(kpoIncomingList->GetRawList());
+  ImportAttributeBytesList(eSource, eAction, roState, oChild, nullptr, &oNested, fSpecified, kroList.fU, fV,
+                           fTracked, *poChildList, kroList.roWalk);
   TakeIncomingSpecifiedState(roState, oChild, *poChildList, fSpecified, fV);
   if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, shpoId, std::move(apoNewList));
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
 }
 
-OdqSharedPtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
-                                                                                 const ListValue& kroDestination,
-                                                                                 const AttributeBytesId& kroId,
-                                                                                 const SettingIdentifier& kroParentId) const {
-  if (kroId.GetAttributeBytesIdType() != AttributeBytesId::ABIDE_FEATURE)
-    return OdqSharedPtr<AttributeId>(ConvertToAttributeId(kroDestination, kroId, &kroParentId).release());
-  const LONG lFeature = static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId();
-  const bool fCacheable = lFeature >= 0 && lFeature < SingleSettingsImportState::kKnownFeatureLimit &&
-                          lFeature != static_cast<LONG>(kInputTray);
-  std::vector<OdqSharedPtr<AttributeId>>& rvshpoKnown = roState.m_vshpoKnownFeature;
-  const size_t uiFeature = static_cast<size_t>(lFeature);
-  if (fCacheable && uiFeature < rvshpoKnown.size() && rvshpoKnown[uiFeature]) return rvshpoKnown[uiFeature];
-  OdqSharedPtr<AttributeId> shpoId(ConvertToAttributeId(kroDestination, kroId, &kroParentId).release());
-  if (fCacheable && shpoId && shpoId->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
-      static_cast<LONG>(static_cast<const FeatureId&>(*shpoId).GetFeatureEnum()) == lFeature) {
-    if (uiFeature >= rvshpoKnown.size()) rvshpoKnown.resize(uiFeature + 1);
-    rvshpoKnown[uiFeature] = shpoId;
+const OdqSharedPtr<AttributeId>& AttributeBytesListTranslator::ConvertToAttributeIdOnce(
+    SingleSettingsImportState& roState, const ListValue& kroDestination,
+    AttributeBytesId::AttributeBytesIdEnum eIdType, LONG lNumber, const AttributeBytesId* kpoId,
+    const SettingIdentifier& kroParentId, std::optional<OdqSharedPtr<AttributeId>>& roshpoMade) const {
+  if (eIdType != AttributeBytesId::ABIDE_FEATURE) {
+    // A record read as numbers has its identifier made here.
+    std::optional<AttributeBytesValueId> oValue;
+    std::optional<AttributeBytesListOfValuesItemId> oItem;
+    if (kpoId == nullptr)
+      kpoId = eIdType == AttributeBytesId::ABIDE_VALUE
+                  ? static_cast<const AttributeBytesId*>(&oValue.emplace(lNumber))
+                  : &oItem.emplace(lNumber);
+    return roshpoMade.emplace(ConvertToAttributeId(kroDestination, *kpoId, &kroParentId).release());
   }
-  return shpoId;
+  if (const OdqSharedPtr<AttributeId>* kpshpoKnown = KnownFeatureId(roState, lNumber)) return *kpshpoKnown;
+  const OdqSharedPtr<AttributeId>& krshpoMade = roshpoMade.emplace(
+      ConvertToAttributeId(kroDestination, AttributeBytesFeatureId(lNumber), &kroParentId).release());
+  if (IsKnownFeatureNumber(lNumber) && krshpoMade &&
+      krshpoMade->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+      static_cast<LONG>(static_cast<const FeatureId&>(*krshpoMade).GetFeatureEnum()) == lNumber) {
+    std::vector<OdqSharedPtr<AttributeId>>& rvshpoKnown = roState.m_vshpoKnownFeature;
+    const size_t uiFeature = static_cast<size_t>(lNumber);
+    if (uiFeature >= rvshpoKnown.size()) rvshpoKnown.resize(uiFeature + 1);
+    rvshpoKnown[uiFeature] = krshpoMade;
+  }
+  return krshpoMade;
 }
 
 OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeId(const ListValue& kroDestination,

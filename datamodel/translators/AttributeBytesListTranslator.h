@@ -6,7 +6,9 @@
 // travel by name, never by number. The export is strict: a value or id
 // without a form in the list throws and the settings stay as they were.
 #include <memory>
+#include <optional>
 
+#include "AttributeBytesId.h"
 #include "AttributeTranslator.h"
 #include "HubmodelExport.h"
 
@@ -15,6 +17,7 @@ class AttributeBytes;
 class AttributeBytesId;
 class AttributeBytesList;
 class AttributeBytesRawList;
+class AttributeBytesRawListReader;
 class AttributeBytesValue;
 class AttributeValue;
 class SingleSettingsImportState;
@@ -48,27 +51,32 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
   Settings& m_roSettings;
 
  private:
-  // The records an import reads the lists into, one for each depth.
-  struct RecordsByDepth;
+  // What an import keeps from list to list, and a record being imported.
+  struct ImportWalk;
+  struct Entry;
+  // The records of a raw list are read where they lie (poRawIncoming), of
+  // any other list through its iterator (kpoIncoming).
   void ImportAttributeBytesList(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
                                 SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
-                                const AttributeBytesList& kroIncoming, bool fIncomingSpecified, bool fParentU,
-                                bool fParentV, bool fTracking, ListValue& roDestination,
-                                RecordsByDepth& roRecords);
+                                const AttributeBytesList* kpoIncoming,
+                                AttributeBytesRawListReader* poRawIncoming, bool fIncomingSpecified,
+                                bool fParentU, bool fParentV, bool fTracking, ListValue& roDestination,
+                                ImportWalk& roWalk);
   struct ChildIdentifier;
 
-  void ImportAttributeBytesInstance(SourceOfTranslatorDataEnum eSource, ImportListOfValuesActionEnum eAction,
-                                    SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
-                                    ChildIdentifier& roChild, const AttributeBytes& kroEntry, bool fU, bool fV,
-                                    bool fTracking, bool fIncomingHasExactlyOne, unsigned int uiDestinationCount,
-                                    ListValue& roDestination, RecordsByDepth& roRecords);
+  struct ListBeingImported;
+  void ImportAttributeBytesInstance(const ListBeingImported& kroList, const Entry& kroEntry);
   OdqUniquePtr<AttributeId> ConvertToAttributeId(const ListValue& kroDestination, const AttributeBytesId& kroId,
                                                  const SettingIdentifier* kpoParentId) const;
-  // The same for an entry's id, to be shared; a feature the import already
-  // took is not looked up again and its identifier is the one made then.
-  OdqSharedPtr<AttributeId> ConvertToAttributeIdOnce(SingleSettingsImportState& roState,
-                                                     const ListValue& kroDestination, const AttributeBytesId& kroId,
-                                                     const SettingIdentifier& kroParentId) const;
+  // The same for an entry's identifier (of that kind and, for a feature,
+  // number; the object, when the entry has one), to be shared: a feature
+  // the import already took is not looked up again and its identifier is
+  // the one made then, held by the import; any other is
+  // made into roshpoMade. Good until the next call.
+  const OdqSharedPtr<AttributeId>& ConvertToAttributeIdOnce(
+      SingleSettingsImportState& roState, const ListValue& kroDestination,
+      AttributeBytesId::AttributeBytesIdEnum eIdType, LONG lNumber, const AttributeBytesId* kpoId,
+      const SettingIdentifier& kroParentId, std::optional<OdqSharedPtr<AttributeId>>& roshpoMade) const;
   OdqUniquePtr<AttributeId> ConvertToOptionAttributeId(const ListValue& kroDestination,
                                                        const SettingIdentifier& kroSetting,
                                                        const AttributeBytesId& kroId, SourceOfTranslatorDataEnum eSource) const;

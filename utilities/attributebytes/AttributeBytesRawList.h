@@ -95,6 +95,7 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   // when the records outgrow the count; keeps the length up to date.
   void TakeBackIfTooLong(size_t uiOldSize);
 
+  friend class AttributeBytesRawListReader;
   ByteBuffer m_bufAttributeBytes;
   DWORD m_dwLength;
 };

@@ -340,20 +340,31 @@ TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTh
       {"a deprecated feature", Feature(kDeprecated, Int(1)), nullptr},
       {"a string for an integer feature",
        Feature(kCopies, AttributeBytesStringValue(CXString(u"five"), true)), u"does not fit the syntax"},
+      {"a boolean for an integer feature", Feature(kCopies, AttributeBytesBooleanValue(true, true)),
+       u"does not fit the syntax"},
+      {"an integer for a string feature", Feature(ordantest::kJobName, Int(5)), u"does not fit the syntax"},
       {"an unknown keyword of a feature without run-time values", Feature(kJobSheets, Keyword(u"made-up")),
        u"takes no user-defined or run-time values"},
   };
+  // A raw list's records are read where they lie, an indexed list's as
+  // record objects: both are judged alike.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pszName);
-    ClearReports();
-    Settings oSettings(Context());
-    Import(oSettings, Raw({c.oEntry, Feature(kFileName, AttributeBytesStringValue(CXString(u"b"), true))}),
-           AT::E_ACTION_REPLACE, AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION);
-    EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kFileName)))) << "later entries are imported";
-    if (c.kpszReport != nullptr)
-      EXPECT_EQ(CountReports(c.kpszReport), 1u);
-    else
-      EXPECT_EQ(CountReports(u"Failure!"), 0u);
+    for (const bool fRaw : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.pszName << (fRaw ? " (raw)" : " (indexed)"));
+      ClearReports();
+      Settings oSettings(Context());
+      const AttributeBytesRawList oRaw =
+          Raw({c.oEntry, Feature(kFileName, AttributeBytesStringValue(CXString(u"b"), true))});
+      AttributeBytesIndexedList oIndexed;
+      oIndexed.ImportFromOtherList(oRaw);
+      Import(oSettings, fRaw ? static_cast<const AttributeBytesList&>(oRaw) : oIndexed, AT::E_ACTION_REPLACE,
+             AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION);
+      EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kFileName)))) << "later entries are imported";
+      if (c.kpszReport != nullptr)
+        EXPECT_EQ(CountReports(c.kpszReport), 1u);
+      else
+        EXPECT_EQ(CountReports(u"Failure!"), 0u);
+    }
   }
   EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(F(kJobSheets)), CXString(u"made-up")));
 }

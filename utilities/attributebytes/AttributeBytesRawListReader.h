@@ -1,0 +1,118 @@
+#pragma once
+// Reads a raw list's records one after the other where their bytes lie, for
+// a reader that walks a whole list once. The records most lists hold are
+// read as plain numbers, with no object made: an identifier of one number
+// (a built-in feature, a value, a list item) with an integer or boolean
+// value, or with a nested list, whose records a reader made on its bytes
+// reads in turn. Any other record is read into a record object by the
+// walking readers of AttributeBytes, and a record that cannot be read
+// throws there: the same exceptions at the same records as reading the list
+// through its iterator. The bytes must outlive the reader.
+#include <memory>
+
+#include "AttributeBytesId.h"
+#include "AttributeBytesValue.h"
+#include "PlatformTypes.h"
+#include "ToolbaseExport.h"
+
+class AttributeBytes;
+class AttributeBytesRawList;
+
+class TOOLBASE_API AttributeBytesRawListReader {
+ public:
+  // A record read as numbers. The kinds are those of AttributeBytesId and
+  // AttributeBytesValue: a feature, value or list item; an integer, a
+  // boolean (lValue 0 or 1) or a list, whose records (after the nested
+  // state's signature) are kpbNested.
+  struct NumberedRecord {
+    BYTE bIdType;
+    LONG lId;
+    BYTE bValueType;
+    bool fSpecified;
+    LONG lValue;
+    BYTE bKindOfList;
+    const BYTE* kpbNested;
+    DWORD dwNestedLength;
+  };
+
+  explicit AttributeBytesRawListReader(const AttributeBytesRawList& kroList);
+  AttributeBytesRawListReader(const BYTE* kpbRecords, DWORD dwLength)
+      : m_kpbCursor(kpbRecords), m_dwRemaining(dwLength) {}
+  // The records nested in a list record read as numbers.
+  static AttributeBytesRawListReader Nested(const NumberedRecord& kroList) {
+    return AttributeBytesRawListReader(kroList.kpbNested, kroList.dwNestedLength);
+  }
+
+  bool IsAtEnd() const { return m_dwRemaining == 0; }
+  // Reads the next record: true with the numbers filled in, or false with
+  // the record read into the object held (made when there is none, reused
+  // where its identifier and value are of the kinds read). After a failure
+  // the object is only fit to be read into again or destroyed.
+  bool ReadNext(NumberedRecord& roNumbers, std::unique_ptr<AttributeBytes>& rapoRecord) {
+    if (ReadNumbers(roNumbers)) return true;
+    ReadRecord(rapoRecord);
+    return false;
+  }
+
+ private:
+  // Kind byte and number of the identifier, then the value's kind and
+  // unspecified-flag bytes; a list's payload up to its nested records: kind
+  // of list, count, signature ("ABRL" read as one little-endian number).
+  static constexpr DWORD kdwNumberedHeadSize = 7;
+  static constexpr DWORD kdwListPayloadHeadSize = 9;
+  static constexpr DWORD kdwNestedSignature = 0x4C524241;
+
+  static DWORD LittleEndianAt(const BYTE* kpb) {
+    return static_cast<DWORD>(kpb[0]) | static_cast<DWORD>(kpb[1]) << 8 | static_cast<DWORD>(kpb[2]) << 16 |
+           static_cast<DWORD>(kpb[3]) << 24;
+  }
+  // The record at the cursor as numbers, when it has one of those shapes,
+  // lies whole in the bytes and reads as the walking readers read it;
+  // false, with nothing read, otherwise.
+  bool ReadNumbers(NumberedRecord& roNumbers) {
+    const BYTE* kpb = m_kpbCursor;
+    if (m_dwRemaining < kdwNumberedHeadSize + 1 ||
+        (kpb[0] != AttributeBytesId::ABIDE_FEATURE && kpb[0] != AttributeBytesId::ABIDE_VALUE &&
+         kpb[0] != AttributeBytesId::ABIDE_LISTOFVALUESITEM))
+      return false;
+    DWORD dwSize = 0;
+    switch (kpb[5]) {
+      case AttributeBytesValue::ABVTE_INTEGER:
+        if (m_dwRemaining < kdwNumberedHeadSize + 4) return false;
+        roNumbers.lValue = static_cast<LONG>(LittleEndianAt(kpb + kdwNumberedHeadSize));
+        dwSize = kdwNumberedHeadSize + 4;
+        break;
+      case AttributeBytesValue::ABVTE_BOOLEAN:
+        roNumbers.lValue = kpb[kdwNumberedHeadSize] != 0 ? 1 : 0;
+        dwSize = kdwNumberedHeadSize + 1;
+        break;
+      case AttributeBytesValue::ABVTE_LIST: {
+        if (m_dwRemaining < kdwNumberedHeadSize + kdwListPayloadHeadSize) return false;
+        // The count covers the signature and the nested records.
+        const DWORD dwCount = LittleEndianAt(kpb + kdwNumberedHeadSize + 1);
+        if (dwCount < 4 || dwCount > m_dwRemaining - (kdwNumberedHeadSize + 5) ||
+            LittleEndianAt(kpb + kdwNumberedHeadSize + 5) != kdwNestedSignature)
+          return false;
+        roNumbers.bKindOfList = kpb[kdwNumberedHeadSize];
+        roNumbers.kpbNested = kpb + kdwNumberedHeadSize + kdwListPayloadHeadSize;
+        roNumbers.dwNestedLength = dwCount - 4;
+        dwSize = kdwNumberedHeadSize + 5 + dwCount;
+        break;
+      }
+      default:
+        return false;
+    }
+    roNumbers.bIdType = kpb[0];
+    roNumbers.lId = static_cast<LONG>(LittleEndianAt(kpb + 1));
+    roNumbers.bValueType = kpb[5];
+    roNumbers.fSpecified = kpb[6] == 0;
+    m_kpbCursor += dwSize;
+    m_dwRemaining -= dwSize;
+    return true;
+  }
+  // Any other record, by the walking readers.
+  void ReadRecord(std::unique_ptr<AttributeBytes>& rapoRecord);
+
+  const BYTE* m_kpbCursor;
+  DWORD m_dwRemaining;
+};
