@@ -95,6 +95,21 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   // when the records outgrow the count; keeps the length up to date.
   void TakeBackIfTooLong(size_t uiOldSize);
 
+  // Writes records ahead into its own buffer and hands it over.
+  friend class AttributeBytesRawListWriter;
+  // The records' bytes plus the signature must fit a 32-bit count.
+  static constexpr DWORD kdwMaximumLength = 0xFFFFFFFF - 4;
+  [[noreturn]] static void ThrowRecordTooLong(size_t uiRecordSize, size_t uiOldSize);
+  // The list value's head behind a list record's identifier: kind, flag,
+  // kind of list, the nested state's count (0 until closed), signature.
+  static constexpr size_t kuiListHeadSize = 11;
+  static void PutListHead(BYTE* pb, BYTE bKindOfList, bool fSpecified);
+  // A closed list's count covers the signature and the nested records; it
+  // stands 8 bytes before them.
+  static constexpr size_t kuiMaximumNestedSize = 0x7FFFFFFF;
+  [[noreturn]] static void ThrowNestedListTooLong(size_t uiNestedSize);
+  static void PutListCount(BYTE* pbNestedRecords, size_t uiNestedSize);
+
   ByteBuffer m_bufAttributeBytes;
   DWORD m_dwLength;
 };
