@@ -29,6 +29,7 @@
 #include "AttributeBytesRangeOfDimensionValue.h"
 #include "AttributeBytesRangeValue.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeBytesRawListWriter.h"
 #include "AttributeBytesResolutionValue.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
@@ -41,7 +42,10 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
+#include "ListOfAttributes.h"
+#include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
+#include "ListOfValuesIterator.h"
 #include "ListValue.h"
 #include "ListValueIterator.h"
 #include "OptionValue.h"
@@ -61,25 +65,57 @@ typedef AttributeFilter::UnspecifiedAttributePolicyEnumType Policy;
 constexpr BYTE kListOfAttributes = 1;
 constexpr BYTE kListOfValues = 0;
 
-// The serialised form of the identifiers most records carry (a built-in
-// feature, an item of a list of values), made on the stack; null for any
-// other identifier, which ConvertToAttributeBytesId makes.
-class StackAttributeBytesId {
- public:
-  explicit StackAttributeBytesId(const AttributeId& kroId) {
-    if (kroId.IsDynamicallyGeneratedAttributeId()) return;
-    if (kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE)
-      m_kpoId = &m_oFeature.emplace(static_cast<LONG>(static_cast<const FeatureId&>(kroId).GetFeatureEnum()));
-    else if (kroId.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM)
-      m_kpoId = &m_oItem.emplace(static_cast<LONG>(static_cast<const ListOfValuesItemId&>(kroId).GetItemIndex()));
+// Calls rfnVisit with each member of the list in the list's order, with no
+// iterator object and no virtual call per member for the two list classes.
+template <class Visit>
+void ForEachMember(const ListValue& kroList, Visit&& rfnVisit) {
+  switch (kroList.GetAttributeValueType()) {
+    case AttributeValue::AVTE_LISTOFATTRIBUTES:
+      for (const ListOfAttributesEntry* kpo = static_cast<const ListOfAttributes&>(kroList).GetFirstEntry();
+           kpo != nullptr; kpo = kpo->second.m_poNext)
+        rfnVisit(static_cast<const Attribute&>(*kpo->second));
+      return;
+    case AttributeValue::AVTE_LISTOFVALUES: {
+      const ListOfValues& kroValues = static_cast<const ListOfValues&>(kroList);
+      for (ListOfValuesIterator oIt(0); kroValues.IsValidListOfValues(oIt); ++oIt.m_uiPosition)
+        rfnVisit(static_cast<const Attribute&>(kroValues.GetListOfValuesAttribute(oIt)));
+      return;
+    }
+    default:
+      for (OdqUniquePtr<ListValueIterator> apoIt = kroList.GetIterator(); kroList.IsValid(*apoIt);
+           kroList.Increment(*apoIt))
+        rfnVisit(kroList.GetAttribute(*apoIt));
+      return;
   }
-  const AttributeBytesId* Get() const { return m_kpoId; }
+}
 
- private:
-  std::optional<AttributeBytesFeatureId> m_oFeature;
-  std::optional<AttributeBytesListOfValuesItemId> m_oItem;
-  const AttributeBytesId* m_kpoId = nullptr;
-};
+// The kind and number of an identifier written as one number (a built-in
+// feature or value, an item of a list of values); false for any other
+// identifier, which ConvertToAttributeBytesId makes.
+bool GetNumberedId(const AttributeId& kroId, AttributeBytesRawListWriter::NumberedId& roNumbered) {
+  switch (kroId.GetAttributeIdType()) {
+    case AttributeId::AIDTE_FEATURE: {
+      // FeatureId has no subclass: its number is read without a virtual call.
+      const FeatureId& kroFeature = static_cast<const FeatureId&>(kroId);
+      if (kroFeature.FeatureId::IsDynamicallyGeneratedAttributeId()) return false;
+      roNumbered =
+          AttributeBytesRawListWriter::NumberedId::Feature(static_cast<LONG>(kroFeature.FeatureId::GetFeatureEnum()));
+      return true;
+    }
+    case AttributeId::AIDTE_VALUE: {
+      const ValueId& kroValue = static_cast<const ValueId&>(kroId);
+      if (kroValue.ValueId::IsDynamicallyGeneratedAttributeId()) return false;
+      roNumbered = AttributeBytesRawListWriter::NumberedId::Value(static_cast<LONG>(kroValue.GetValueEnum()));
+      return true;
+    }
+    case AttributeId::AIDTE_LISTOFVALUESITEM:
+      roNumbered = AttributeBytesRawListWriter::NumberedId::ListItem(
+          static_cast<LONG>(static_cast<const ListOfValuesItemId&>(kroId).GetItemIndex()));
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 // The identifiers of one list's attributes, made in turn in one identifier
@@ -148,50 +184,62 @@ AttributeBytesRawList AttributeBytesListTranslator::ExportSettings() const {
           u"ExportSettings() for %s with filter %s",
           m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
           GetAttributeFilter().GetDebugDisplayString().GetLpcwstr())));
-  AttributeBytesRawList oRawList;
+  AttributeBytesRawListWriter oOutput;
   const ListValue& kroAttributes = GetListOfAttributesFromSettings(m_roSettings);
+  const AttributeFilter& kroFilter = GetAttributeFilter();
+  // The identifiers are made only for a filter that reads them: one that
+  // keeps secrets out or tests items of lists of features, or whose export
+  // test is asked and may answer no.
+  const bool fWithIdentifiers = kroFilter.KeepsSecretsOut() || kroFilter.FiltersFeatureListItems() ||
+                                !(kroFilter.IsNoFiltering() || kroFilter.AdmitsEveryExport());
   const SettingIdentifier koTopLevel;
   bool fListContainsSpecifiedChildren = false;
-  ExportAttributeList(kroAttributes, GetAttributeFilter(), koTopLevel, oRawList,
+  ExportAttributeList(kroAttributes, kroFilter, fWithIdentifiers ? &koTopLevel : nullptr, oOutput,
                       fListContainsSpecifiedChildren);
   X_ASSERT(((kroAttributes.GetSize() == 0) || fListContainsSpecifiedChildren));
-  return oRawList;
+  return oOutput.TakeList();
 }
 
 void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttributes,
                                                        const AttributeFilter& kroFilter,
-                                                       const SettingIdentifier& kroParentSettingIdWithContext,
-                                                       AttributeBytesRawList& roOutput,
+                                                       const SettingIdentifier* kpoParentSettingIdWithContext,
+                                                       AttributeBytesRawListWriter& roOutput,
                                                        bool& rfListContainsSpecifiedChildren) const {
-  ChildIdentifier oChild(kroParentSettingIdWithContext);
-  for (OdqUniquePtr<ListValueIterator> apoIt = kroAttributes.GetIterator(); kroAttributes.IsValid(*apoIt);
-       kroAttributes.Increment(*apoIt))
-    ExportAttributeInstance(kroAttributes.GetAttribute(*apoIt), kroFilter, kroParentSettingIdWithContext, oChild,
-                            roOutput, rfListContainsSpecifiedChildren);
+  std::optional<ChildIdentifier> oChild;
+  if (kpoParentSettingIdWithContext != nullptr) oChild.emplace(*kpoParentSettingIdWithContext);
+  ChildIdentifier* const poChild = oChild ? &*oChild : nullptr;
+  ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) {
+    ExportAttributeInstance(kroAttribute, kroFilter, kpoParentSettingIdWithContext, poChild, roOutput,
+                            rfListContainsSpecifiedChildren);
+  });
 }
 
 void AttributeBytesListTranslator::ExportAttributeInstance(
     const Attribute& kroAttribute, const AttributeFilter& kroFilter,
-    const SettingIdentifier& kroParentSettingIdWithContext, ChildIdentifier& roChild,
-    AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const {
+    const SettingIdentifier* kpoParentSettingIdWithContext, ChildIdentifier* poChild,
+    AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   const bool fSpecified = kroValue.IsSpecified();
   const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
   const bool fNoFiltering = kroFilter.IsNoFiltering();
   if (!fSpecified && !fNoFiltering && ePolicy == AttributeFilter::E_ALLOW_ONLY_SPECIFIED) return;
-  const SettingIdentifier& koChild = roChild.Of(m_roSettings, kroAttribute.GetAttributeId());
   const bool fIsList = kroValue.IsList();
-  // Secrets stay out of stored exports even when the filter is not asked.
-  if (kroFilter.IsSecretKeptOut(koChild)) return;
-  if (!fNoFiltering && !kroFilter.MayParticipateInExport(koChild, fIsList)) return;
+  const SettingIdentifier* kpoChild = nullptr;
+  if (poChild != nullptr) {
+    kpoChild = &poChild->Of(m_roSettings, kroAttribute.GetAttributeId());
+    // Secrets stay out of stored exports even when the filter is not asked.
+    if (kroFilter.IsSecretKeptOut(*kpoChild)) return;
+    if (!fNoFiltering && !kroFilter.MayParticipateInExport(*kpoChild, fIsList)) return;
+  }
   if (!fIsList) {
     if (!fSpecified && ePolicy != AttributeFilter::E_ALLOW_ANY_UNSPECIFIED) return;
+    // A filter that tests items of lists of features has the identifiers.
     if (kroValue.GetAttributeValueType() == AttributeValue::AVTE_OPTION &&
         kroAttribute.GetAttributeId().GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
         kroFilter.FiltersFeatureListItems()) {
       const AttributeId& kroOption = static_cast<const OptionValue&>(kroValue).GetValue();
       if (kroOption.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
-          !kroFilter.MayFeatureListItemParticipateInExport(kroParentSettingIdWithContext, koChild,
+          !kroFilter.MayFeatureListItemParticipateInExport(*kpoParentSettingIdWithContext, *kpoChild,
                                                            static_cast<const FeatureId&>(kroOption)))
         return;
     }
@@ -204,14 +252,15 @@ void AttributeBytesListTranslator::ExportAttributeInstance(
                                : kListOfValues;
   // The children land behind the list's head; a list not to be written is
   // taken back whole, also when a child cannot be written.
-  const StackAttributeBytesId oStackId(kroAttribute.GetAttributeId());
-  std::unique_ptr<AttributeBytesId> apoId;
-  const AttributeBytesId* kpoId = oStackId.Get();
-  if (kpoId == nullptr) kpoId = (apoId = ConvertToAttributeBytesId(kroAttribute.GetAttributeId())).get();
-  const AttributeBytesRawList::OpenRecord oRecord = roOutput.OpenListRecord(*kpoId, bKindOfList, fSpecified);
+  AttributeBytesRawListWriter::NumberedId oId;
+  const AttributeBytesRawListWriter::OpenRecord oRecord =
+      GetNumberedId(kroAttribute.GetAttributeId(), oId)
+          ? roOutput.OpenListRecord(oId, bKindOfList, fSpecified)
+          : roOutput.OpenListRecord(*ConvertToAttributeBytesId(kroAttribute.GetAttributeId()), bKindOfList,
+                                    fSpecified);
   bool fChildrenSpecified = false;
   try {
-    ExportAttributeList(kroValue.GetListValue(), kroFilter, koChild, roOutput, fChildrenSpecified);
+    ExportAttributeList(kroValue.GetListValue(), kroFilter, kpoChild, roOutput, fChildrenSpecified);
   } catch (...) {
     roOutput.DropListRecord(oRecord);
     throw;
@@ -229,28 +278,33 @@ void AttributeBytesListTranslator::ExportAttributeInstance(
 }
 
 void AttributeBytesListTranslator::AppendAttributeBytes(const Attribute& kroAttribute,
-                                                        AttributeBytesRawList& roOutput) const {
+                                                        AttributeBytesRawListWriter& roOutput) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
-  const StackAttributeBytesId oStackId(kroAttribute.GetAttributeId());
-  if (oStackId.Get() != nullptr) {
+  AttributeBytesRawListWriter::NumberedId oId;
+  if (GetNumberedId(kroAttribute.GetAttributeId(), oId)) {
     const bool fSpecified = kroValue.IsSpecified();
     switch (kroValue.GetAttributeValueType()) {
       case AttributeValue::AVTE_INTEGER:
-        roOutput.AddAttributeBytes(*oStackId.Get(),
-                                   AttributeBytesIntegerValue(
-                                       static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
-                                       fSpecified));
+        roOutput.AddIntegerRecord(oId, static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
+                                  fSpecified);
         return;
       case AttributeValue::AVTE_BOOLEAN:
-        roOutput.AddAttributeBytes(*oStackId.Get(),
-                                   AttributeBytesBooleanValue(static_cast<const BooleanValue&>(kroValue).GetValue(),
-                                                              fSpecified));
+        roOutput.AddBooleanRecord(oId, static_cast<const BooleanValue&>(kroValue).GetValue(), fSpecified);
         return;
+      case AttributeValue::AVTE_OPTION: {
+        AttributeBytesRawListWriter::NumberedId oOption;
+        if (GetNumberedId(static_cast<const OptionValue&>(kroValue).GetValue(), oOption)) {
+          roOutput.AddOptionRecord(oId, oOption, fSpecified);
+          return;
+        }
+        break;
+      }
       default:
         break;
     }
   }
-  roOutput.AddAttributeBytes(ConvertToAttributeBytes(kroAttribute));
+  const AttributeBytes oRecord = ConvertToAttributeBytes(kroAttribute);
+  roOutput.AddAttributeBytes(oRecord.GetAttributeBytesId(), oRecord.GetAttributeBytesValue());
 }
 
 AttributeBytes AttributeBytesListTranslator::ConvertToAttributeBytes(const Attribute& kroAttribute) const {
