@@ -90,32 +90,70 @@ void ForEachMember(const ListValue& kroList, Visit&& rfnVisit) {
 }
 
 // The kind and number of an identifier written as one number (a built-in
-// feature or value, an item of a list of values); false for any other
+// feature or value, an item of a list of values); none for any other
 // identifier, which ConvertToAttributeBytesId makes.
-bool GetNumberedId(const AttributeId& kroId, AttributeBytesRawListWriter::NumberedId& roNumbered) {
+inline std::optional<AttributeBytesRawListWriter::NumberedId> NumberedIdOf(const AttributeId& kroId) {
+  typedef AttributeBytesRawListWriter::NumberedId NumberedId;
   switch (kroId.GetAttributeIdType()) {
     case AttributeId::AIDTE_FEATURE: {
-      // FeatureId has no subclass: its number is read without a virtual call.
+      // FeatureId and ValueId have no subclass: their numbers are read
+      // without a virtual call.
       const FeatureId& kroFeature = static_cast<const FeatureId&>(kroId);
-      if (kroFeature.FeatureId::IsDynamicallyGeneratedAttributeId()) return false;
-      roNumbered =
-          AttributeBytesRawListWriter::NumberedId::Feature(static_cast<LONG>(kroFeature.FeatureId::GetFeatureEnum()));
-      return true;
+      if (kroFeature.FeatureId::IsDynamicallyGeneratedAttributeId()) return std::nullopt;
+      return NumberedId::Feature(static_cast<LONG>(kroFeature.FeatureId::GetFeatureEnum()));
     }
     case AttributeId::AIDTE_VALUE: {
       const ValueId& kroValue = static_cast<const ValueId&>(kroId);
-      if (kroValue.ValueId::IsDynamicallyGeneratedAttributeId()) return false;
-      roNumbered = AttributeBytesRawListWriter::NumberedId::Value(static_cast<LONG>(kroValue.GetValueEnum()));
-      return true;
+      if (kroValue.ValueId::IsDynamicallyGeneratedAttributeId()) return std::nullopt;
+      return NumberedId::Value(static_cast<LONG>(kroValue.GetValueEnum()));
     }
     case AttributeId::AIDTE_LISTOFVALUESITEM:
-      roNumbered = AttributeBytesRawListWriter::NumberedId::ListItem(
+      return NumberedId::ListItem(
           static_cast<LONG>(static_cast<const ListOfValuesItemId&>(kroId).GetItemIndex()));
-      return true;
     default:
-      return false;
+      return std::nullopt;
   }
 }
+
+// The record of a leaf of a one-number identifier with an integer, Boolean
+// or option value of one number, written from the numbers; false, with
+// nothing written, for any other attribute.
+inline bool AddedFromNumbers(const Attribute& kroAttribute, const AttributeValue& kroValue, bool fSpecified,
+                             AttributeBytesRawListWriter& roOutput) {
+  const AttributeValue::AttributeValueEnum eType = kroValue.GetAttributeValueType();
+  std::optional<AttributeBytesRawListWriter::NumberedId> oOption;
+  if (eType == AttributeValue::AVTE_OPTION) {
+    oOption = NumberedIdOf(static_cast<const OptionValue&>(kroValue).GetValue());
+    if (!oOption) return false;
+  } else if (eType != AttributeValue::AVTE_INTEGER && eType != AttributeValue::AVTE_BOOLEAN) {
+    return false;
+  }
+  const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
+  if (!oId) return false;
+  if (eType == AttributeValue::AVTE_INTEGER)
+    roOutput.AddIntegerRecord(*oId, static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
+                              fSpecified);
+  else if (eType == AttributeValue::AVTE_BOOLEAN)
+    roOutput.AddBooleanRecord(*oId, static_cast<const BooleanValue&>(kroValue).GetValue(), fSpecified);
+  else
+    roOutput.AddOptionRecord(*oId, *oOption, fSpecified);
+  return true;
+}
+
+// A leaf exported as ExportAttributeInstance does in a walk that makes no
+// identifiers, where its checks come to this: written when specified or when
+// any unspecified leaf may go. False for a list, and for a leaf to be written
+// through its record objects: both are left to ExportAttributeInstance.
+inline bool ExportedWithoutIdentifier(const Attribute& kroAttribute, Policy ePolicy,
+                                      AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) {
+  const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+  const bool fSpecified = kroValue.IsSpecified();
+  if (!fSpecified && ePolicy != AttributeFilter::E_ALLOW_ANY_UNSPECIFIED) return !kroValue.IsList();
+  if (!AddedFromNumbers(kroAttribute, kroValue, fSpecified, roOutput)) return false;
+  if (fSpecified) rfListContainsSpecifiedChildren = true;
+  return true;
+}
+
 }  // namespace
 
 // The identifiers of one list's attributes, made in turn in one identifier
@@ -205,11 +243,17 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
                                                        const SettingIdentifier* kpoParentSettingIdWithContext,
                                                        AttributeBytesRawListWriter& roOutput,
                                                        bool& rfListContainsSpecifiedChildren) const {
-  std::optional<ChildIdentifier> oChild;
-  if (kpoParentSettingIdWithContext != nullptr) oChild.emplace(*kpoParentSettingIdWithContext);
-  ChildIdentifier* const poChild = oChild ? &*oChild : nullptr;
+  if (kpoParentSettingIdWithContext == nullptr) {
+    const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
+    ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) {
+      if (!ExportedWithoutIdentifier(kroAttribute, ePolicy, roOutput, rfListContainsSpecifiedChildren))
+        ExportAttributeInstance(kroAttribute, kroFilter, nullptr, nullptr, roOutput, rfListContainsSpecifiedChildren);
+    });
+    return;
+  }
+  ChildIdentifier oChild(*kpoParentSettingIdWithContext);
   ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) {
-    ExportAttributeInstance(kroAttribute, kroFilter, kpoParentSettingIdWithContext, poChild, roOutput,
+    ExportAttributeInstance(kroAttribute, kroFilter, kpoParentSettingIdWithContext, &oChild, roOutput,
                             rfListContainsSpecifiedChildren);
   });
 }
@@ -231,36 +275,45 @@ void AttributeBytesListTranslator::ExportAttributeInstance(
     if (kroFilter.IsSecretKeptOut(*kpoChild)) return;
     if (!fNoFiltering && !kroFilter.MayParticipateInExport(*kpoChild, fIsList)) return;
   }
-  if (!fIsList) {
-    if (!fSpecified && ePolicy != AttributeFilter::E_ALLOW_ANY_UNSPECIFIED) return;
-    // A filter that tests items of lists of features has the identifiers.
-    if (kroValue.GetAttributeValueType() == AttributeValue::AVTE_OPTION &&
-        kroAttribute.GetAttributeId().GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
-        kroFilter.FiltersFeatureListItems()) {
-      const AttributeId& kroOption = static_cast<const OptionValue&>(kroValue).GetValue();
-      if (kroOption.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
-          !kroFilter.MayFeatureListItemParticipateInExport(*kpoParentSettingIdWithContext, *kpoChild,
-                                                           static_cast<const FeatureId&>(kroOption)))
-        return;
-    }
-    AppendAttributeBytes(kroAttribute, roOutput);
-    if (fSpecified) rfListContainsSpecifiedChildren = true;
+  if (fIsList) {
+    ExportListAttribute(kroAttribute, kroFilter, kpoChild, roOutput, rfListContainsSpecifiedChildren);
     return;
   }
+  if (!fSpecified && ePolicy != AttributeFilter::E_ALLOW_ANY_UNSPECIFIED) return;
+  // A filter that tests items of lists of features has the identifiers.
+  if (kroValue.GetAttributeValueType() == AttributeValue::AVTE_OPTION &&
+      kroAttribute.GetAttributeId().GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
+      kroFilter.FiltersFeatureListItems()) {
+    const AttributeId& kroOption = static_cast<const OptionValue&>(kroValue).GetValue();
+    if (kroOption.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+        !kroFilter.MayFeatureListItemParticipateInExport(*kpoParentSettingIdWithContext, *kpoChild,
+                                                         static_cast<const FeatureId&>(kroOption)))
+      return;
+  }
+  AppendAttributeBytes(kroAttribute, roOutput);
+  if (fSpecified) rfListContainsSpecifiedChildren = true;
+}
+
+void AttributeBytesListTranslator::ExportListAttribute(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
+                                                       const SettingIdentifier* kpoSettingIdWithContext,
+                                                       AttributeBytesRawListWriter& roOutput,
+                                                       bool& rfListContainsSpecifiedChildren) const {
+  const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+  const bool fSpecified = kroValue.IsSpecified();
+  const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
   const BYTE bKindOfList = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES
                                ? kListOfAttributes
                                : kListOfValues;
   // The children land behind the list's head; a list not to be written is
   // taken back whole, also when a child cannot be written.
-  AttributeBytesRawListWriter::NumberedId oId;
+  const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
   const AttributeBytesRawListWriter::OpenRecord oRecord =
-      GetNumberedId(kroAttribute.GetAttributeId(), oId)
-          ? roOutput.OpenListRecord(oId, bKindOfList, fSpecified)
+      oId ? roOutput.OpenListRecord(*oId, bKindOfList, fSpecified)
           : roOutput.OpenListRecord(*ConvertToAttributeBytesId(kroAttribute.GetAttributeId()), bKindOfList,
                                     fSpecified);
   bool fChildrenSpecified = false;
   try {
-    ExportAttributeList(kroValue.GetListValue(), kroFilter, kpoChild, roOutput, fChildrenSpecified);
+    ExportAttributeList(kroValue.GetListValue(), kroFilter, kpoSettingIdWithContext, roOutput, fChildrenSpecified);
   } catch (...) {
     roOutput.DropListRecord(oRecord);
     throw;
@@ -280,29 +333,7 @@ void AttributeBytesListTranslator::ExportAttributeInstance(
 void AttributeBytesListTranslator::AppendAttributeBytes(const Attribute& kroAttribute,
                                                         AttributeBytesRawListWriter& roOutput) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
-  AttributeBytesRawListWriter::NumberedId oId;
-  if (GetNumberedId(kroAttribute.GetAttributeId(), oId)) {
-    const bool fSpecified = kroValue.IsSpecified();
-    switch (kroValue.GetAttributeValueType()) {
-      case AttributeValue::AVTE_INTEGER:
-        roOutput.AddIntegerRecord(oId, static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
-                                  fSpecified);
-        return;
-      case AttributeValue::AVTE_BOOLEAN:
-        roOutput.AddBooleanRecord(oId, static_cast<const BooleanValue&>(kroValue).GetValue(), fSpecified);
-        return;
-      case AttributeValue::AVTE_OPTION: {
-        AttributeBytesRawListWriter::NumberedId oOption;
-        if (GetNumberedId(static_cast<const OptionValue&>(kroValue).GetValue(), oOption)) {
-          roOutput.AddOptionRecord(oId, oOption, fSpecified);
-          return;
-        }
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  if (AddedFromNumbers(kroAttribute, kroValue, kroValue.IsSpecified(), roOutput)) return;
   const AttributeBytes oRecord = ConvertToAttributeBytes(kroAttribute);
   roOutput.AddAttributeBytes(oRecord.GetAttributeBytesId(), oRecord.GetAttributeBytesValue());
 }

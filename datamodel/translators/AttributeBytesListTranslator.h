@@ -88,8 +88,13 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
   void ExportAttributeInstance(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
                                const SettingIdentifier* kpoParentSettingIdWithContext, ChildIdentifier* poChild,
                                AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) const;
+  // A list and its members, taken back whole when none is written.
+  void ExportListAttribute(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
+                           const SettingIdentifier* kpoSettingIdWithContext, AttributeBytesRawListWriter& roOutput,
+                           bool& rfListContainsSpecifiedChildren) const;
   // The record of a leaf appended; a one-number identifier with an integer,
-  // Boolean or option value is written from the numbers.
+  // Boolean or option value is written from the numbers, the others through
+  // their record objects.
   void AppendAttributeBytes(const Attribute& kroAttribute, AttributeBytesRawListWriter& roOutput) const;
   AttributeBytes ConvertToAttributeBytes(const Attribute& kroAttribute) const;
   std::unique_ptr<AttributeBytesId> ConvertToAttributeBytesId(const AttributeId& kroAttributeId) const;

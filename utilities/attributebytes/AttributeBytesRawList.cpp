@@ -31,9 +31,13 @@ constexpr DWORD kdwRawListSignature = 0x4C524241;
 constexpr size_t kuiNumberedIdSize = 5;    // kind, 32-bit number
 constexpr size_t kuiSmallValueSize = 6;    // kind, unspecified flag, at most 32 bits
 
+// Spelled out: as a loop the compiler leaves it four shifts and stores.
 void PutLong(BYTE* pb, LONG lValue) {
   const DWORD dw = static_cast<DWORD>(lValue);
-  for (int i = 0; i < 4; ++i) pb[i] = static_cast<BYTE>(dw >> (8 * i));
+  pb[0] = static_cast<BYTE>(dw);
+  pb[1] = static_cast<BYTE>(dw >> 8);
+  pb[2] = static_cast<BYTE>(dw >> 16);
+  pb[3] = static_cast<BYTE>(dw >> 24);
 }
 
 // A built-in feature, value or list item; 0 for an identifier of another kind.
