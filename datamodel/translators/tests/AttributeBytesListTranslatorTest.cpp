@@ -233,6 +233,46 @@ TEST_F(AttributeBytesListTranslatorTest, TheSettingsFilteredWithOrWithoutIdentif
   }
 }
 
+TEST_F(AttributeBytesListTranslatorTest, EveryPolicyGivesTheSameBytesWithOrWithoutIdentifiers) {
+  // No context feature and no secret: the filters that make identifiers
+  // (exclusive contexts, secrets kept out) admit what the one that makes
+  // none admits, under each policy, with and without the no-filtering flag.
+  // Specified and unspecified leaves of each kind written from numbers, and
+  // unspecified lists with and without specified members.
+  Settings oSettings(Context());
+  oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
+  Root(oSettings).SetAttribute(FeatureId(F(862)), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
+  OdqUniquePtr<AttributeValue> apoBoolean(new BooleanValue(true));
+  apoBoolean->SetIsSpecified(false);
+  Root(oSettings).SetAttribute(FeatureId(F(863)), std::move(apoBoolean));
+  oSettings.SetOptionValue(SettingIdentifier(F(151)), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(6, false));
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(120)), Int(7));
+  Root(oSettings).FindAttribute(FeatureId(F(kMediaCol)))->GetAttributeValue().SetIsSpecified(false);
+  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 0u), Int(1, false));
+  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 1u), Int(2, false));
+  Root(oSettings).FindAttribute(FeatureId(F(kPagesPerSubset)))->GetAttributeValue().SetIsSpecified(false);
+  const auto Bytes = [&](DM::IncludeOrExcludeContextsEnum eContexts, bool fNoFiltering, bool fKeepsSecretsOut,
+                         AttributeFilter::UnspecifiedAttributePolicyEnumType ePolicy) {
+    OdqUniquePtr<AttributeFilter> apo(
+        new AllFeaturesAttributeFilter(m_oPolicies, eContexts, fNoFiltering, fKeepsSecretsOut));
+    apo->m_eUnspecifiedAttributePolicy = ePolicy;
+    AttributeBytesListTranslator oTranslator(std::move(apo), oSettings);
+    const ByteBuffer buf = oTranslator.ExportSettings().GetAttributeBytesRawListState();
+    return std::vector<BYTE>(buf.begin(), buf.end());
+  };
+  for (auto ePolicy : {AttributeFilter::E_ALLOW_ONLY_SPECIFIED,
+                       AttributeFilter::E_ALLOW_UNSPECIFIED_PARENTS_WITH_SPECIFIED_CHILDREN,
+                       AttributeFilter::E_ALLOW_ANY_UNSPECIFIED}) {
+    for (bool fNoFiltering : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ePolicy << "/" << fNoFiltering);
+      const std::vector<BYTE> vWithout = Bytes(DM::IOECONTEXT_INCLUSIVE, fNoFiltering, false, ePolicy);
+      EXPECT_EQ(Bytes(DM::IOECONTEXT_EXCLUSIVE, fNoFiltering, false, ePolicy), vWithout);
+      EXPECT_EQ(Bytes(DM::IOECONTEXT_INCLUSIVE, fNoFiltering, true, ePolicy), vWithout);
+    }
+  }
+}
+
 TEST_F(AttributeBytesListTranslatorTest, EmptyAndAllUnspecifiedSettingsGiveAnEmptyListTheLatterWithACheck) {
   Settings oEmpty(Context());
   EXPECT_EQ(Narrow(Export(oEmpty, AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED))), "");
