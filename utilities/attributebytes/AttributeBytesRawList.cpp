@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <utility>
 
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
@@ -152,12 +153,24 @@ AttributeBytesRawList& AttributeBytesRawList::operator=(AttributeBytesRawList&& 
 
 AttributeBytesRawList::~AttributeBytesRawList() = default;
 
-ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() const {
+ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() const& {
   X_DEBUG_MSG(DebugMessageCategories(), u"Getting AttributeBytesRawList state (size=%ld bytes)",
               static_cast<LONG>(m_dwLength + 4));
   ByteBuffer bufState;
   bufState.reserve(GetAttributeBytesRawListStateSize());
   AppendAttributeBytesRawListState(bufState);
+  return bufState;
+}
+
+ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() && {
+  X_DEBUG_MSG(DebugMessageCategories(), u"Getting AttributeBytesRawList state (size=%ld bytes)",
+              static_cast<LONG>(m_dwLength + 4));
+  ByteBuffer bufState(std::move(m_bufAttributeBytes));
+  m_bufAttributeBytes.clear();
+  m_dwLength = 0;
+  BYTE abSignature[4];
+  PutLong(abSignature, static_cast<LONG>(kdwRawListSignature));
+  bufState.insert(bufState.begin(), abSignature, abSignature + 4);
   return bufState;
 }
 

@@ -23,7 +23,10 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   AttributeBytesRawList& operator=(AttributeBytesRawList&& rroOther) noexcept;
   ~AttributeBytesRawList() override;
 
-  ByteBuffer GetAttributeBytesRawListState() const;
+  ByteBuffer GetAttributeBytesRawListState() const&;
+  // The same from a list about to go: its buffer becomes the state, with the
+  // signature put in front of the records, and the list is left empty.
+  ByteBuffer GetAttributeBytesRawListState() &&;
   // The same state appended to the buffer, and its size in bytes.
   void AppendAttributeBytesRawListState(ByteBuffer& rbufState) const;
   size_t GetAttributeBytesRawListStateSize() const { return static_cast<size_t>(m_dwLength) + 4; }
