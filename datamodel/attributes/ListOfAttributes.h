@@ -48,6 +48,9 @@ class HUBMODEL_API ListOfAttributes : public ListValue {
   // list keeps its storage for new ones.
   void TakeAllAttributes(std::vector<OdqSharedPtr<Attribute>>& rvshpoMembers);
   OdqUniquePtr<ListValueIterator> GetIterator() const override;
+  // The chain the members are walked in (second.m_poNext), for a walk
+  // without an iterator object; null when the list is empty.
+  const ListOfAttributesEntry* GetFirstEntry() const { return m_oAttributeList.first(); }
   void Increment(ListValueIterator& roIterator) const override;
   bool IsValid(const ListValueIterator& kroIterator) const override;
   void DeleteAttributeAtIterator(ListValueIterator& roIterator) override;

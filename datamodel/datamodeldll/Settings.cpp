@@ -103,13 +103,18 @@ void Settings::ReportValueChange(const SettingIdentifier& krsid) {
 
 namespace {
 
+// The feature a Qtsy context feature is the context of, or its own when the
+// dictionary names none.
+DM::tagFeatureEnum ParentOfContextFeature(const FeatureId& kroFeature) {
+  const OdqUniquePtr<FeatureId> apParent = kroFeature.TryToGetParentFeatureCorrespondingToThisContextFeature();
+  return apParent ? apParent->GetFeatureEnum() : kroFeature.GetFeatureEnum();
+}
+
 // The feature a child attribute adds to its parent's path: asked to, a Qtsy
-// context feature stands for the feature it is the context of.
-DM::tagFeatureEnum ContextFeatureOf(const FeatureId& kroFeature, bool fReplaceQtsyContextFeatures) {
-  if (fReplaceQtsyContextFeatures && kroFeature.IsQtsyContextFeature()) {
-    const OdqUniquePtr<FeatureId> apParent = kroFeature.TryToGetParentFeatureCorrespondingToThisContextFeature();
-    if (apParent) return apParent->GetFeatureEnum();
-  }
+// context feature stands for the feature it is the context of. Inline: every
+// step of a walk asks, and most ask for the feature itself.
+inline DM::tagFeatureEnum ContextFeatureOf(const FeatureId& kroFeature, bool fReplaceQtsyContextFeatures) {
+  if (fReplaceQtsyContextFeatures && kroFeature.IsQtsyContextFeature()) return ParentOfContextFeature(kroFeature);
   return kroFeature.GetFeatureEnum();
 }
 

@@ -28,6 +28,10 @@ bool AllFeaturesAttributeFilter::MayParticipateInExport(const SettingIdentifier&
   return !IsSecretKeptOut(kroSettingIdWithContext) && PassesContextTestOfFeature(kroSettingIdWithContext);
 }
 
+bool AllFeaturesAttributeFilter::AdmitsEveryExport() const {
+  return !m_fKeepsSecretsOut && m_eIncludeOrExcludeContexts != DM::IOECONTEXT_EXCLUSIVE;
+}
+
 bool AllFeaturesAttributeFilter::MayParticipateInImport(const SettingIdentifier& kroSettingIdWithContext,
                                                         bool) const {
   return PassesContextTestOfFeature(kroSettingIdWithContext);

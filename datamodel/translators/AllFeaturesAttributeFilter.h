@@ -12,6 +12,8 @@ class HUBMODEL_API AllFeaturesAttributeFilter : public AttributeFilter {
   ~AllFeaturesAttributeFilter() override;
   bool MayParticipateInExport(const SettingIdentifier& kroSettingIdWithContext, bool fIsList) const override;
   bool MayParticipateInImport(const SettingIdentifier& kroSettingIdWithContext, bool fIsList) const override;
+  // Without secrets kept out or the exclusive contexts mode.
+  bool AdmitsEveryExport() const override;
   OdqUniquePtr<AttributeFilter> Clone() const override;
   void Dump() const override {}
 

@@ -31,6 +31,7 @@
 #include "AttributeBytesRangeValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesRawListReader.h"
+#include "AttributeBytesRawListWriter.h"
 #include "AttributeBytesResolutionValue.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
@@ -43,7 +44,10 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
+#include "ListOfAttributes.h"
+#include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
+#include "ListOfValuesIterator.h"
 #include "ListValue.h"
 #include "ListValueIterator.h"
 #include "OptionValue.h"
@@ -63,25 +67,95 @@ typedef AttributeFilter::UnspecifiedAttributePolicyEnumType Policy;
 constexpr BYTE kListOfAttributes = 1;
 constexpr BYTE kListOfValues = 0;
 
-// The serialised form of the identifiers most records carry (a built-in
-// feature, an item of a list of values), made on the stack; null for any
-// other identifier, which ConvertToAttributeBytesId makes.
-class StackAttributeBytesId {
- public:
-  explicit StackAttributeBytesId(const AttributeId& kroId) {
-    if (kroId.IsDynamicallyGeneratedAttributeId()) return;
-    if (kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE)
-      m_kpoId = &m_oFeature.emplace(static_cast<LONG>(static_cast<const FeatureId&>(kroId).GetFeatureEnum()));
-    else if (kroId.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM)
-      m_kpoId = &m_oItem.emplace(static_cast<LONG>(static_cast<const ListOfValuesItemId&>(kroId).GetItemIndex()));
+// Calls rfnVisit with each member of the list in the list's order, with no
+// iterator object and no virtual call per member for the two list classes.
+template <class Visit>
+void ForEachMember(const ListValue& kroList, Visit&& rfnVisit) {
+  switch (kroList.GetAttributeValueType()) {
+    case AttributeValue::AVTE_LISTOFATTRIBUTES:
+      for (const ListOfAttributesEntry* kpo = static_cast<const ListOfAttributes&>(kroList).GetFirstEntry();
+           kpo != nullptr; kpo = kpo->second.m_poNext)
+        rfnVisit(static_cast<const Attribute&>(*kpo->second));
+      return;
+    case AttributeValue::AVTE_LISTOFVALUES: {
+      const ListOfValues& kroValues = static_cast<const ListOfValues&>(kroList);
+      for (ListOfValuesIterator oIt(0); kroValues.IsValidListOfValues(oIt); ++oIt.m_uiPosition)
+        rfnVisit(static_cast<const Attribute&>(kroValues.GetListOfValuesAttribute(oIt)));
+      return;
+    }
+    default:
+      for (OdqUniquePtr<ListValueIterator> apoIt = kroList.GetIterator(); kroList.IsValid(*apoIt);
+           kroList.Increment(*apoIt))
+        rfnVisit(kroList.GetAttribute(*apoIt));
+      return;
   }
-  const AttributeBytesId* Get() const { return m_kpoId; }
+}
 
- private:
-  std::optional<AttributeBytesFeatureId> m_oFeature;
-  std::optional<AttributeBytesListOfValuesItemId> m_oItem;
-  const AttributeBytesId* m_kpoId = nullptr;
-};
+// The kind and number of an identifier written as one number (a built-in
+// feature or value, an item of a list of values); none for any other
+// identifier, which ConvertToAttributeBytesId makes.
+inline std::optional<AttributeBytesRawListWriter::NumberedId> NumberedIdOf(const AttributeId& kroId) {
+  typedef AttributeBytesRawListWriter::NumberedId NumberedId;
+  switch (kroId.GetAttributeIdType()) {
+    case AttributeId::AIDTE_FEATURE: {
+      // FeatureId and ValueId have no subclass: their numbers are read
+      // without a virtual call.
+      const FeatureId& kroFeature = static_cast<const FeatureId&>(kroId);
+      if (kroFeature.FeatureId::IsDynamicallyGeneratedAttributeId()) return std::nullopt;
+      return NumberedId::Feature(static_cast<LONG>(kroFeature.FeatureId::GetFeatureEnum()));
+    }
+    case AttributeId::AIDTE_VALUE: {
+      const ValueId& kroValue = static_cast<const ValueId&>(kroId);
+      if (kroValue.ValueId::IsDynamicallyGeneratedAttributeId()) return std::nullopt;
+      return NumberedId::Value(static_cast<LONG>(kroValue.GetValueEnum()));
+    }
+    case AttributeId::AIDTE_LISTOFVALUESITEM:
+      return NumberedId::ListItem(
+          static_cast<LONG>(static_cast<const ListOfValuesItemId&>(kroId).GetItemIndex()));
+    default:
+      return std::nullopt;
+  }
+}
+
+// The record of a leaf of a one-number identifier with an integer, Boolean
+// or option value of one number, written from the numbers; false, with
+// nothing written, for any other attribute.
+inline bool AddedFromNumbers(const Attribute& kroAttribute, const AttributeValue& kroValue, bool fSpecified,
+                             AttributeBytesRawListWriter& roOutput) {
+  const AttributeValue::AttributeValueEnum eType = kroValue.GetAttributeValueType();
+  std::optional<AttributeBytesRawListWriter::NumberedId> oOption;
+  if (eType == AttributeValue::AVTE_OPTION) {
+    oOption = NumberedIdOf(static_cast<const OptionValue&>(kroValue).GetValue());
+    if (!oOption) return false;
+  } else if (eType != AttributeValue::AVTE_INTEGER && eType != AttributeValue::AVTE_BOOLEAN) {
+    return false;
+  }
+  const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
+  if (!oId) return false;
+  if (eType == AttributeValue::AVTE_INTEGER)
+    roOutput.AddIntegerRecord(*oId, static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
+                              fSpecified);
+  else if (eType == AttributeValue::AVTE_BOOLEAN)
+    roOutput.AddBooleanRecord(*oId, static_cast<const BooleanValue&>(kroValue).GetValue(), fSpecified);
+  else
+    roOutput.AddOptionRecord(*oId, *oOption, fSpecified);
+  return true;
+}
+
+// A leaf exported as ExportAttributeInstance does in a walk that makes no
+// identifiers, where its checks come to this: written when specified or when
+// any unspecified leaf may go. False for a list, and for a leaf to be written
+// through its record objects: both are left to ExportAttributeInstance.
+inline bool ExportedWithoutIdentifier(const Attribute& kroAttribute, Policy ePolicy,
+                                      AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) {
+  const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+  const bool fSpecified = kroValue.IsSpecified();
+  if (!fSpecified && ePolicy != AttributeFilter::E_ALLOW_ANY_UNSPECIFIED) return !kroValue.IsList();
+  if (!AddedFromNumbers(kroAttribute, kroValue, fSpecified, roOutput)) return false;
+  if (fSpecified) rfListContainsSpecifiedChildren = true;
+  return true;
+}
+
 }  // namespace
 
 // The identifiers of one list's attributes, made in turn in one identifier
@@ -190,70 +264,98 @@ AttributeBytesRawList AttributeBytesListTranslator::ExportSettings() const {
           u"ExportSettings() for %s with filter %s",
           m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
           GetAttributeFilter().GetDebugDisplayString().GetLpcwstr())));
-  AttributeBytesRawList oRawList;
+  AttributeBytesRawListWriter oOutput;
   const ListValue& kroAttributes = GetListOfAttributesFromSettings(m_roSettings);
+  const AttributeFilter& kroFilter = GetAttributeFilter();
+  // The identifiers are made only for a filter that reads them: one that
+  // keeps secrets out or tests items of lists of features, or whose export
+  // test is asked and may answer no.
+  const bool fWithIdentifiers = kroFilter.KeepsSecretsOut() || kroFilter.FiltersFeatureListItems() ||
+                                !(kroFilter.IsNoFiltering() || kroFilter.AdmitsEveryExport());
   const SettingIdentifier koTopLevel;
   bool fListContainsSpecifiedChildren = false;
-  ExportAttributeList(kroAttributes, GetAttributeFilter(), koTopLevel, oRawList,
+  ExportAttributeList(kroAttributes, kroFilter, fWithIdentifiers ? &koTopLevel : nullptr, oOutput,
                       fListContainsSpecifiedChildren);
   X_ASSERT(((kroAttributes.GetSize() == 0) || fListContainsSpecifiedChildren));
-  return oRawList;
+  return oOutput.TakeList();
 }
 
 void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttributes,
                                                        const AttributeFilter& kroFilter,
-                                                       const SettingIdentifier& kroParentSettingIdWithContext,
-                                                       AttributeBytesRawList& roOutput,
+                                                       const SettingIdentifier* kpoParentSettingIdWithContext,
+                                                       AttributeBytesRawListWriter& roOutput,
                                                        bool& rfListContainsSpecifiedChildren) const {
-  ChildIdentifier oChild(kroParentSettingIdWithContext);
-  for (OdqUniquePtr<ListValueIterator> apoIt = kroAttributes.GetIterator(); kroAttributes.IsValid(*apoIt);
-       kroAttributes.Increment(*apoIt))
-    ExportAttributeInstance(kroAttributes.GetAttribute(*apoIt), kroFilter, kroParentSettingIdWithContext, oChild,
-                            roOutput, rfListContainsSpecifiedChildren);
+  if (kpoParentSettingIdWithContext == nullptr) {
+    const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
+    ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) {
+      if (!ExportedWithoutIdentifier(kroAttribute, ePolicy, roOutput, rfListContainsSpecifiedChildren))
+        ExportAttributeInstance(kroAttribute, kroFilter, nullptr, nullptr, roOutput, rfListContainsSpecifiedChildren);
+    });
+    return;
+  }
+  ChildIdentifier oChild(*kpoParentSettingIdWithContext);
+  ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) {
+    ExportAttributeInstance(kroAttribute, kroFilter, kpoParentSettingIdWithContext, &oChild, roOutput,
+                            rfListContainsSpecifiedChildren);
+  });
 }
 
 void AttributeBytesListTranslator::ExportAttributeInstance(
     const Attribute& kroAttribute, const AttributeFilter& kroFilter,
-    const SettingIdentifier& kroParentSettingIdWithContext, ChildIdentifier& roChild,
-    AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const {
+    const SettingIdentifier* kpoParentSettingIdWithContext, ChildIdentifier* poChild,
+    AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   const bool fSpecified = kroValue.IsSpecified();
   const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
   const bool fNoFiltering = kroFilter.IsNoFiltering();
   if (!fSpecified && !fNoFiltering && ePolicy == AttributeFilter::E_ALLOW_ONLY_SPECIFIED) return;
-  const SettingIdentifier& koChild = roChild.Of(m_roSettings, kroAttribute.GetAttributeId());
   const bool fIsList = kroValue.IsList();
-  // Secrets stay out of stored exports even when the filter is not asked.
-  if (kroFilter.IsSecretKeptOut(koChild)) return;
-  if (!fNoFiltering && !kroFilter.MayParticipateInExport(koChild, fIsList)) return;
-  if (!fIsList) {
-    if (!fSpecified && ePolicy != AttributeFilter::E_ALLOW_ANY_UNSPECIFIED) return;
-    if (kroValue.GetAttributeValueType() == AttributeValue::AVTE_OPTION &&
-        kroAttribute.GetAttributeId().GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
-        kroFilter.FiltersFeatureListItems()) {
-      const AttributeId& kroOption = static_cast<const OptionValue&>(kroValue).GetValue();
-      if (kroOption.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
-          !kroFilter.MayFeatureListItemParticipateInExport(kroParentSettingIdWithContext, koChild,
-                                                           static_cast<const FeatureId&>(kroOption)))
-        return;
-    }
-    AppendAttributeBytes(kroAttribute, roOutput);
-    if (fSpecified) rfListContainsSpecifiedChildren = true;
+  const SettingIdentifier* kpoChild = nullptr;
+  if (poChild != nullptr) {
+    kpoChild = &poChild->Of(m_roSettings, kroAttribute.GetAttributeId());
+    // Secrets stay out of stored exports even when the filter is not asked.
+    if (kroFilter.IsSecretKeptOut(*kpoChild)) return;
+    if (!fNoFiltering && !kroFilter.MayParticipateInExport(*kpoChild, fIsList)) return;
+  }
+  if (fIsList) {
+    ExportListAttribute(kroAttribute, kroFilter, kpoChild, roOutput, rfListContainsSpecifiedChildren);
     return;
   }
+  if (!fSpecified && ePolicy != AttributeFilter::E_ALLOW_ANY_UNSPECIFIED) return;
+  // A filter that tests items of lists of features has the identifiers.
+  if (kroValue.GetAttributeValueType() == AttributeValue::AVTE_OPTION &&
+      kroAttribute.GetAttributeId().GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
+      kroFilter.FiltersFeatureListItems()) {
+    const AttributeId& kroOption = static_cast<const OptionValue&>(kroValue).GetValue();
+    if (kroOption.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
+        !kroFilter.MayFeatureListItemParticipateInExport(*kpoParentSettingIdWithContext, *kpoChild,
+                                                         static_cast<const FeatureId&>(kroOption)))
+      return;
+  }
+  AppendAttributeBytes(kroAttribute, roOutput);
+  if (fSpecified) rfListContainsSpecifiedChildren = true;
+}
+
+void AttributeBytesListTranslator::ExportListAttribute(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
+                                                       const SettingIdentifier* kpoSettingIdWithContext,
+                                                       AttributeBytesRawListWriter& roOutput,
+                                                       bool& rfListContainsSpecifiedChildren) const {
+  const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+  const bool fSpecified = kroValue.IsSpecified();
+  const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
   const BYTE bKindOfList = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES
                                ? kListOfAttributes
                                : kListOfValues;
   // The children land behind the list's head; a list not to be written is
   // taken back whole, also when a child cannot be written.
-  const StackAttributeBytesId oStackId(kroAttribute.GetAttributeId());
-  std::unique_ptr<AttributeBytesId> apoId;
-  const AttributeBytesId* kpoId = oStackId.Get();
-  if (kpoId == nullptr) kpoId = (apoId = ConvertToAttributeBytesId(kroAttribute.GetAttributeId())).get();
-  const AttributeBytesRawList::OpenRecord oRecord = roOutput.OpenListRecord(*kpoId, bKindOfList, fSpecified);
+  const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
+  const AttributeBytesRawListWriter::OpenRecord oRecord =
+      oId ? roOutput.OpenListRecord(*oId, bKindOfList, fSpecified)
+          : roOutput.OpenListRecord(*ConvertToAttributeBytesId(kroAttribute.GetAttributeId()), bKindOfList,
+                                    fSpecified);
   bool fChildrenSpecified = false;
   try {
-    ExportAttributeList(kroValue.GetListValue(), kroFilter, koChild, roOutput, fChildrenSpecified);
+    ExportAttributeList(kroValue.GetListValue(), kroFilter, kpoSettingIdWithContext, roOutput, fChildrenSpecified);
   } catch (...) {
     roOutput.DropListRecord(oRecord);
     throw;
@@ -271,28 +373,11 @@ void AttributeBytesListTranslator::ExportAttributeInstance(
 }
 
 void AttributeBytesListTranslator::AppendAttributeBytes(const Attribute& kroAttribute,
-                                                        AttributeBytesRawList& roOutput) const {
+                                                        AttributeBytesRawListWriter& roOutput) const {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
-  const StackAttributeBytesId oStackId(kroAttribute.GetAttributeId());
-  if (oStackId.Get() != nullptr) {
-    const bool fSpecified = kroValue.IsSpecified();
-    switch (kroValue.GetAttributeValueType()) {
-      case AttributeValue::AVTE_INTEGER:
-        roOutput.AddAttributeBytes(*oStackId.Get(),
-                                   AttributeBytesIntegerValue(
-                                       static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
-                                       fSpecified));
-        return;
-      case AttributeValue::AVTE_BOOLEAN:
-        roOutput.AddAttributeBytes(*oStackId.Get(),
-                                   AttributeBytesBooleanValue(static_cast<const BooleanValue&>(kroValue).GetValue(),
-                                                              fSpecified));
-        return;
-      default:
-        break;
-    }
-  }
-  roOutput.AddAttributeBytes(ConvertToAttributeBytes(kroAttribute));
+  if (AddedFromNumbers(kroAttribute, kroValue, kroValue.IsSpecified(), roOutput)) return;
+  const AttributeBytes oRecord = ConvertToAttributeBytes(kroAttribute);
+  roOutput.AddAttributeBytes(oRecord.GetAttributeBytesId(), oRecord.GetAttributeBytesValue());
 }
 
 AttributeBytes AttributeBytesListTranslator::ConvertToAttributeBytes(const Attribute& kroAttribute) const {

@@ -18,6 +18,7 @@ class AttributeBytesId;
 class AttributeBytesList;
 class AttributeBytesRawList;
 class AttributeBytesRawListReader;
+class AttributeBytesRawListWriter;
 class AttributeBytesValue;
 class AttributeValue;
 class SingleSettingsImportState;
@@ -86,16 +87,23 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
                                                        SourceOfTranslatorDataEnum eSource) const;
   static LONG ConvertDeprecatedValueEnumToReplacementEnum(LONG lValue) { return lValue; }
 
-  // Nested lists are written in place into the one output list.
+  // Nested lists are written in place into the one output list. The
+  // identifiers (the parent's, the child's maker) are null when the filter
+  // does not read them.
   void ExportAttributeList(const ListValue& kroAttributes, const AttributeFilter& kroFilter,
-                           const SettingIdentifier& kroParentSettingIdWithContext,
-                           AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
+                           const SettingIdentifier* kpoParentSettingIdWithContext,
+                           AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) const;
   void ExportAttributeInstance(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
-                               const SettingIdentifier& kroParentSettingIdWithContext, ChildIdentifier& roChild,
-                               AttributeBytesRawList& roOutput, bool& rfListContainsSpecifiedChildren) const;
-  // The record of a leaf appended; identifiers and values of the common
-  // kinds are made on the stack.
-  void AppendAttributeBytes(const Attribute& kroAttribute, AttributeBytesRawList& roOutput) const;
+                               const SettingIdentifier* kpoParentSettingIdWithContext, ChildIdentifier* poChild,
+                               AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) const;
+  // A list and its members, taken back whole when none is written.
+  void ExportListAttribute(const Attribute& kroAttribute, const AttributeFilter& kroFilter,
+                           const SettingIdentifier* kpoSettingIdWithContext, AttributeBytesRawListWriter& roOutput,
+                           bool& rfListContainsSpecifiedChildren) const;
+  // The record of a leaf appended; a one-number identifier with an integer,
+  // Boolean or option value is written from the numbers, the others through
+  // their record objects.
+  void AppendAttributeBytes(const Attribute& kroAttribute, AttributeBytesRawListWriter& roOutput) const;
   AttributeBytes ConvertToAttributeBytes(const Attribute& kroAttribute) const;
   std::unique_ptr<AttributeBytesId> ConvertToAttributeBytesId(const AttributeId& kroAttributeId) const;
 };

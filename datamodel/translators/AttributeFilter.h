@@ -37,6 +37,9 @@ class HUBMODEL_API AttributeFilter {
   virtual bool MayParticipateInImport(const SettingIdentifier& kroSettingIdWithContext, bool fIsList) const = 0;
   // Whether items of lists of features are tested one by one.
   virtual bool FiltersFeatureListItems() const { return false; }
+  // Whether MayParticipateInExport answers yes to every identifier, so that
+  // an exporter may leave the identifiers unmade.
+  virtual bool AdmitsEveryExport() const { return false; }
   virtual bool MayFeatureListItemParticipateInExport(const SettingIdentifier& kroList, const SettingIdentifier& kroItem,
                                                      const FeatureId& kroValue) const;
   virtual bool MayFeatureListItemParticipateInImport(const SettingIdentifier& kroList, const SettingIdentifier& kroItem,

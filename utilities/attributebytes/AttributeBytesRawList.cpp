@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <utility>
 
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
@@ -23,8 +24,6 @@ namespace {
 
 // "ABRL" read as one little-endian number.
 constexpr DWORD kdwRawListSignature = 0x4C524241;
-// The records' bytes plus the signature must fit a 32-bit count.
-constexpr DWORD kdwMaximumLength = 0xFFFFFFFF - 4;
 
 // Most records are an identifier of one number and a small value. Their
 // bytes are put together on the stack and appended in one step, instead of
@@ -32,11 +31,14 @@ constexpr DWORD kdwMaximumLength = 0xFFFFFFFF - 4;
 // the bytes those writers append.
 constexpr size_t kuiNumberedIdSize = 5;    // kind, 32-bit number
 constexpr size_t kuiSmallValueSize = 6;    // kind, unspecified flag, at most 32 bits
-constexpr size_t kuiListHeadSize = 11;     // kind, flag, kind of list, count, signature
 
+// Spelled out: as a loop the compiler leaves it four shifts and stores.
 void PutLong(BYTE* pb, LONG lValue) {
   const DWORD dw = static_cast<DWORD>(lValue);
-  for (int i = 0; i < 4; ++i) pb[i] = static_cast<BYTE>(dw >> (8 * i));
+  pb[0] = static_cast<BYTE>(dw);
+  pb[1] = static_cast<BYTE>(dw >> 8);
+  pb[2] = static_cast<BYTE>(dw >> 16);
+  pb[3] = static_cast<BYTE>(dw >> 24);
 }
 
 // A built-in feature, value or list item; 0 for an identifier of another kind.
@@ -87,13 +89,30 @@ void AppendFew(ByteBuffer& rbuf, const BYTE* kpb, size_t uiSize) {
   std::memcpy(rbuf.data() + uiOldSize, kpb, uiSize);
 }
 
-[[noreturn]] void ThrowRecordTooLong(size_t uiRecordSize, size_t uiOldSize) {
+}  // namespace
+
+void AttributeBytesRawList::ThrowRecordTooLong(size_t uiRecordSize, size_t uiOldSize) {
   X_THROW(ExceptionInvalidArgument,
           u"Adding a record of %lu bytes to %lu bytes of records would exceed what a raw list can hold.",
           static_cast<DWORD>(uiRecordSize), static_cast<DWORD>(uiOldSize));
 }
 
-}  // namespace
+void AttributeBytesRawList::PutListHead(BYTE* pb, BYTE bKindOfList, bool fSpecified) {
+  pb[0] = static_cast<BYTE>(AttributeBytesValue::ABVTE_LIST);
+  pb[1] = fSpecified ? 0 : 1;
+  pb[2] = bKindOfList;
+  PutLong(pb + 3, 0);
+  PutLong(pb + 7, static_cast<LONG>(kdwRawListSignature));
+}
+
+void AttributeBytesRawList::ThrowNestedListTooLong(size_t uiNestedSize) {
+  X_THROW(ExceptionInvalidArgument, u"The buffer holds %lu bytes, but counted bytes hold at most %ld.",
+          static_cast<DWORD>(uiNestedSize), static_cast<LONG>(kuiMaximumNestedSize));
+}
+
+void AttributeBytesRawList::PutListCount(BYTE* pbNestedRecords, size_t uiNestedSize) {
+  PutLong(pbNestedRecords - 8, static_cast<LONG>(uiNestedSize));
+}
 
 AttributeBytesRawList::AttributeBytesRawList() : m_dwLength(0) {}
 
@@ -134,12 +153,24 @@ AttributeBytesRawList& AttributeBytesRawList::operator=(AttributeBytesRawList&& 
 
 AttributeBytesRawList::~AttributeBytesRawList() = default;
 
-ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() const {
+ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() const& {
   X_DEBUG_MSG(DebugMessageCategories(), u"Getting AttributeBytesRawList state (size=%ld bytes)",
               static_cast<LONG>(m_dwLength + 4));
   ByteBuffer bufState;
   bufState.reserve(GetAttributeBytesRawListStateSize());
   AppendAttributeBytesRawListState(bufState);
+  return bufState;
+}
+
+ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() && {
+  X_DEBUG_MSG(DebugMessageCategories(), u"Getting AttributeBytesRawList state (size=%ld bytes)",
+              static_cast<LONG>(m_dwLength + 4));
+  ByteBuffer bufState(std::move(m_bufAttributeBytes));
+  m_bufAttributeBytes.clear();
+  m_dwLength = 0;
+  BYTE abSignature[4];
+  PutLong(abSignature, static_cast<LONG>(kdwRawListSignature));
+  bufState.insert(bufState.begin(), abSignature, abSignature + 4);
   return bufState;
 }
 
@@ -269,11 +300,7 @@ AttributeBytesRawList::OpenRecord AttributeBytesRawList::OpenListRecord(const At
   BYTE abHead[kuiNumberedIdSize + kuiListHeadSize];
   const size_t uiIdSize = PutNumberedId(kroId, abHead);
   BYTE* pbList = abHead + uiIdSize;
-  pbList[0] = static_cast<BYTE>(AttributeBytesValue::ABVTE_LIST);
-  pbList[1] = fSpecified ? 0 : 1;
-  pbList[2] = bKindOfList;
-  PutLong(pbList + 3, 0);
-  PutLong(pbList + 7, static_cast<LONG>(kdwRawListSignature));
+  PutListHead(pbList, bKindOfList, fSpecified);
   m_bufAttributeBytes.appendAllOrNothing([&](ByteBuffer& rbuf) {
     if (uiIdSize == 0) kroId.AppendTypeAndIdentifierState(rbuf);
     AppendFew(rbuf, abHead, static_cast<size_t>(pbList + kuiListHeadSize - abHead));
@@ -289,13 +316,11 @@ bool AttributeBytesRawList::HasNestedRecords(const OpenRecord& kroRecord) const 
 void AttributeBytesRawList::CloseListRecord(const OpenRecord& kroRecord) {
   // The count covers the signature and the nested records.
   const size_t uiNestedSize = m_bufAttributeBytes.size() - kroRecord.uiNestedStart + 4;
-  if (uiNestedSize > 0x7FFFFFFFu) {
+  if (uiNestedSize > kuiMaximumNestedSize) {
     DropListRecord(kroRecord);
-    X_THROW(ExceptionInvalidArgument, u"The buffer holds %lu bytes, but counted bytes hold at most %ld.",
-            static_cast<DWORD>(uiNestedSize), static_cast<LONG>(0x7FFFFFFF));
+    ThrowNestedListTooLong(uiNestedSize);
   }
-  BYTE* pbCount = m_bufAttributeBytes.data() + kroRecord.uiNestedStart - 8;
-  for (int i = 0; i < 4; ++i) pbCount[i] = static_cast<BYTE>(uiNestedSize >> (8 * i));
+  PutListCount(m_bufAttributeBytes.data() + kroRecord.uiNestedStart, uiNestedSize);
 }
 
 void AttributeBytesRawList::DropListRecord(const OpenRecord& kroRecord) {

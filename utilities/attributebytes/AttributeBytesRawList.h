@@ -23,7 +23,10 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   AttributeBytesRawList& operator=(AttributeBytesRawList&& rroOther) noexcept;
   ~AttributeBytesRawList() override;
 
-  ByteBuffer GetAttributeBytesRawListState() const;
+  ByteBuffer GetAttributeBytesRawListState() const&;
+  // The same from a list about to go: its buffer becomes the state, with the
+  // signature put in front of the records, and the list is left empty.
+  ByteBuffer GetAttributeBytesRawListState() &&;
   // The same state appended to the buffer, and its size in bytes.
   void AppendAttributeBytesRawListState(ByteBuffer& rbufState) const;
   size_t GetAttributeBytesRawListStateSize() const { return static_cast<size_t>(m_dwLength) + 4; }
@@ -96,6 +99,21 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   void TakeBackIfTooLong(size_t uiOldSize);
 
   friend class AttributeBytesRawListReader;
+  // Writes records ahead into its own buffer and hands it over.
+  friend class AttributeBytesRawListWriter;
+  // The records' bytes plus the signature must fit a 32-bit count.
+  static constexpr DWORD kdwMaximumLength = 0xFFFFFFFF - 4;
+  [[noreturn]] static void ThrowRecordTooLong(size_t uiRecordSize, size_t uiOldSize);
+  // The list value's head behind a list record's identifier: kind, flag,
+  // kind of list, the nested state's count (0 until closed), signature.
+  static constexpr size_t kuiListHeadSize = 11;
+  static void PutListHead(BYTE* pb, BYTE bKindOfList, bool fSpecified);
+  // A closed list's count covers the signature and the nested records; it
+  // stands 8 bytes before them.
+  static constexpr size_t kuiMaximumNestedSize = 0x7FFFFFFF;
+  [[noreturn]] static void ThrowNestedListTooLong(size_t uiNestedSize);
+  static void PutListCount(BYTE* pbNestedRecords, size_t uiNestedSize);
+
   ByteBuffer m_bufAttributeBytes;
   DWORD m_dwLength;
 };

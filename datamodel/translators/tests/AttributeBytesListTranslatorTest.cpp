@@ -9,6 +9,7 @@
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeBytes.h"
+#include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesListOfValuesItemId.h"
@@ -22,6 +23,7 @@
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "AttributeFilterCreator.h"
+#include "BooleanValue.h"
 #include "BytesValue.h"
 #include "ExceptionClasses.h"
 #include "TestIds.h"
@@ -93,6 +95,9 @@ std::u16string Describe(const AttributeBytesRawList& kroList) {
       case AttributeBytesValue::ABVTE_INTEGER:
         s += Str(CXString::FormatString(u"%ld",
                                         static_cast<const AttributeBytesIntegerValue&>(kroValue).GetValue()));
+        break;
+      case AttributeBytesValue::ABVTE_BOOLEAN:
+        s += static_cast<const AttributeBytesBooleanValue&>(kroValue).GetValue() ? u"true" : u"false";
         break;
       case AttributeBytesValue::ABVTE_STRING:
         s += u"'" + Str(static_cast<const AttributeBytesStringValue&>(kroValue).GetValue()) + u"'";
@@ -173,6 +178,98 @@ TEST_F(AttributeBytesListTranslatorTest, TheListHasTheShapeOfTheSettingsUnderEac
     ClearReports();
     EXPECT_EQ(Narrow(Export(oSettings, AllFeatures(c.ePolicy, c.fNoFiltering))), Narrow(c.kpszExpected));
     EXPECT_EQ(CountReports(kCheck), 0u);
+  }
+}
+
+TEST_F(AttributeBytesListTranslatorTest, TheSettingsFilteredWithOrWithoutIdentifiersGiveTheSameRecords) {
+  // A filter that admits every export is not asked and the walk makes no
+  // identifiers; the others are asked about each setting. Integers,
+  // Booleans and options of built-in values are written from their numbers,
+  // the rest by their records.
+  struct Case {
+    const char* pszName;
+    DM::IncludeOrExcludeContextsEnum eContexts;
+    bool fNoFiltering, fKeepsSecretsOut;
+    const char16_t* kpszExpected;
+  };
+  const Case cases[] = {
+      {"inclusive contexts", DM::IOECONTEXT_INCLUSIVE, false, false,
+       u"F43=5;F862=true;F638=blob;F724=1;F210=~{1}[F43=6;F736=~''];F148={0}[I0=1;I1=2];F151=(V7070)"},
+      {"no filtering", DM::IOECONTEXT_EXCLUSIVE, true, false,
+       u"F43=5;F862=true;F638=blob;F724=1;F210=~{1}[F43=6;F736=~''];F148={0}[I0=1;I1=2];F151=(V7070)"},
+      {"exclusive contexts", DM::IOECONTEXT_EXCLUSIVE, false, false,
+       u"F43=5;F862=true;F638=blob;F210=~{1}[F43=6;F736=~''];F148={0}[I0=1;I1=2];F151=(V7070)"},
+      {"secrets kept out", DM::IOECONTEXT_INCLUSIVE, false, true,
+       u"F43=5;F862=true;F724=1;F210=~{1}[F43=6;F736=~''];F148={0}[I0=1;I1=2];F151=(V7070)"},
+  };
+  Settings oSettings(Context());
+  oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
+  Root(oSettings).SetAttribute(FeatureId(F(862)), OdqUniquePtr<AttributeValue>(new BooleanValue(true)));
+  Root(oSettings).SetAttribute(
+      FeatureId(F(kJobPassword)),
+      OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("pw"), 2u))));
+  Root(oSettings).SetAttribute(FeatureId(F(ordantest::kColorContext)), Int(1));
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(6));
+  OdqUniquePtr<AttributeValue> apoNestedName(new StringValue(CXString()));
+  apoNestedName->SetIsSpecified(false);
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kFileName)), std::move(apoNestedName));
+  Root(oSettings).FindAttribute(FeatureId(F(kMediaCol)))->GetAttributeValue().SetIsSpecified(false);
+  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 0u), Int(1));
+  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 1u), Int(2));
+  oSettings.SetOptionValue(SettingIdentifier(F(151)), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    AttributeBytesListTranslator oTranslator(
+        OdqUniquePtr<AttributeFilter>(
+            new AllFeaturesAttributeFilter(m_oPolicies, c.eContexts, c.fNoFiltering, c.fKeepsSecretsOut)),
+        oSettings);
+    const AttributeBytesRawList oList = oTranslator.ExportSettings();
+    EXPECT_EQ(Narrow(Describe(oList)), Narrow(c.kpszExpected));
+    // Read back record by record and written again, the bytes are the same.
+    AttributeBytesRawList oRewritten;
+    for (auto apoIt = oList.GetIterator(); oList.IsValid(*apoIt);)
+      oRewritten.AddAttributeBytes(oList.GetNextAttributeBytes(*apoIt));
+    EXPECT_TRUE(oRewritten == oList);
+  }
+}
+
+TEST_F(AttributeBytesListTranslatorTest, EveryPolicyGivesTheSameBytesWithOrWithoutIdentifiers) {
+  // No context feature and no secret: the filters that make identifiers
+  // (exclusive contexts, secrets kept out) admit what the one that makes
+  // none admits, under each policy, with and without the no-filtering flag.
+  // Specified and unspecified leaves of each kind written from numbers, and
+  // unspecified lists with and without specified members.
+  Settings oSettings(Context());
+  oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
+  Root(oSettings).SetAttribute(FeatureId(F(862)), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
+  OdqUniquePtr<AttributeValue> apoBoolean(new BooleanValue(true));
+  apoBoolean->SetIsSpecified(false);
+  Root(oSettings).SetAttribute(FeatureId(F(863)), std::move(apoBoolean));
+  oSettings.SetOptionValue(SettingIdentifier(F(151)), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(6, false));
+  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(120)), Int(7));
+  Root(oSettings).FindAttribute(FeatureId(F(kMediaCol)))->GetAttributeValue().SetIsSpecified(false);
+  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 0u), Int(1, false));
+  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 1u), Int(2, false));
+  Root(oSettings).FindAttribute(FeatureId(F(kPagesPerSubset)))->GetAttributeValue().SetIsSpecified(false);
+  const auto Bytes = [&](DM::IncludeOrExcludeContextsEnum eContexts, bool fNoFiltering, bool fKeepsSecretsOut,
+                         AttributeFilter::UnspecifiedAttributePolicyEnumType ePolicy) {
+    OdqUniquePtr<AttributeFilter> apo(
+        new AllFeaturesAttributeFilter(m_oPolicies, eContexts, fNoFiltering, fKeepsSecretsOut));
+    apo->m_eUnspecifiedAttributePolicy = ePolicy;
+    AttributeBytesListTranslator oTranslator(std::move(apo), oSettings);
+    const ByteBuffer buf = oTranslator.ExportSettings().GetAttributeBytesRawListState();
+    return std::vector<BYTE>(buf.begin(), buf.end());
+  };
+  for (auto ePolicy : {AttributeFilter::E_ALLOW_ONLY_SPECIFIED,
+                       AttributeFilter::E_ALLOW_UNSPECIFIED_PARENTS_WITH_SPECIFIED_CHILDREN,
+                       AttributeFilter::E_ALLOW_ANY_UNSPECIFIED}) {
+    for (bool fNoFiltering : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ePolicy << "/" << fNoFiltering);
+      const std::vector<BYTE> vWithout = Bytes(DM::IOECONTEXT_INCLUSIVE, fNoFiltering, false, ePolicy);
+      EXPECT_EQ(Bytes(DM::IOECONTEXT_EXCLUSIVE, fNoFiltering, false, ePolicy), vWithout);
+      EXPECT_EQ(Bytes(DM::IOECONTEXT_INCLUSIVE, fNoFiltering, true, ePolicy), vWithout);
+    }
   }
 }
 

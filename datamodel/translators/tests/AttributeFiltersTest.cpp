@@ -123,6 +123,39 @@ TEST_F(AttributeFiltersTest, ContextFeaturesAreTakenOutOfTheSelectionUnderExclus
   }
 }
 
+TEST_F(AttributeFiltersTest, AFilterThatAdmitsEveryExportAnswersYesToEveryIdentifier) {
+  // Exporters skip the identifiers, and the question, when the filter says
+  // it admits every export; the all-features filter does unless it keeps
+  // secrets out or context features under the exclusive contexts mode.
+  const SettingIdentifier kaoIds[] = {SettingIdentifier(),
+                                      SettingIdentifier(F(kCopies)),
+                                      SettingIdentifier(F(kColorContext)),
+                                      SettingIdentifier(F(ordantest::kJobPassword)),
+                                      SettingIdentifier(F(kFormsCol), 3u, F(kFormName)),
+                                      SettingIdentifier(F(kCopies), DM::CAPTYPE_INT_RANGE)};
+  struct Case {
+    DM::IncludeOrExcludeContextsEnum eContexts;
+    bool fNoFiltering, fKeepsSecretsOut, fAdmitsEveryExport;
+  };
+  const Case cases[] = {{DM::IOECONTEXT_INCLUSIVE, false, false, true},
+                        {DM::IOECONTEXT_INCLUSIVE, true, false, true},
+                        {DM::IOECONTEXT_EXCLUSIVE, false, false, false},
+                        {DM::IOECONTEXT_EXCLUSIVE, true, false, false},
+                        {DM::IOECONTEXT_INCLUSIVE, false, true, false},
+                        {DM::IOECONTEXT_EXCLUSIVE, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.eContexts << "/" << c.fNoFiltering << "/" << c.fKeepsSecretsOut);
+    const AllFeaturesAttributeFilter oFilter(m_oPolicies, c.eContexts, c.fNoFiltering, c.fKeepsSecretsOut);
+    EXPECT_EQ(oFilter.AdmitsEveryExport(), c.fAdmitsEveryExport);
+    bool fEveryAnswerYes = true;
+    for (const SettingIdentifier& kroId : kaoIds)
+      for (bool fIsList : {false, true}) fEveryAnswerYes = fEveryAnswerYes && oFilter.MayParticipateInExport(kroId, fIsList);
+    // Each configuration that does not admit all has an identifier it refuses.
+    EXPECT_EQ(fEveryAnswerYes, c.fAdmitsEveryExport);
+  }
+  EXPECT_FALSE(DevModeAttributeFilter(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE).AdmitsEveryExport());
+}
+
 TEST_F(AttributeFiltersTest, CapabilityIdentifiersAreReportedByFeatureOnlyFiltersAndJudgedByTheOthers) {
   const SettingIdentifier oCapability(F(kCopies), DM::CAPTYPE_INT_RANGE);
   const char16_t* const kpszReport =

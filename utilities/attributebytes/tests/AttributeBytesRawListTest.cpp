@@ -78,6 +78,24 @@ TEST(AttributeBytesRawListTest, GoldenStateBothWays) {
   EXPECT_TRUE(oNested == oList);
 }
 
+TEST(AttributeBytesRawListTest, AListAboutToGoHandsItsBufferOverAsTheSameState) {
+  // Empty and with records, written record by record (the buffer has room
+  // behind them) or read from a state (it has none).
+  EXPECT_EQ(Vec(TwoRecordList().GetAttributeBytesRawListState()), Vec(kRawTwoRecordList));
+  for (int cRecords : {0, 1, 2, 3}) {
+    SCOPED_TRACE(cRecords);
+    AttributeBytesRawList oWritten;
+    for (int i = 0; i < cRecords; ++i)
+      oWritten.AddAttributeBytes(AttributeBytesFeatureId(10 + i), AttributeBytesIntegerValue(i));
+    const ByteBuffer bufExpected = oWritten.GetAttributeBytesRawListState();
+    AttributeBytesRawList oRead(bufExpected);
+    EXPECT_EQ(Vec(std::move(oWritten).GetAttributeBytesRawListState()), Vec(bufExpected));
+    EXPECT_TRUE(oWritten.IsEmpty());
+    EXPECT_EQ(Vec(std::move(oRead).GetAttributeBytesRawListState()), Vec(bufExpected));
+    EXPECT_TRUE(oRead.IsEmpty());
+  }
+}
+
 TEST(AttributeBytesRawListTest, RecordsWrittenInPlaceMatchTheRecordObjects) {
   // The same nested lists both ways: a list record under feature 30 holding
   // a record and a list record (kind 0, unspecified) under feature 20 that

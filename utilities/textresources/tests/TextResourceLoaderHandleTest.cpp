@@ -43,6 +43,9 @@ class TextResourceLoaderHandleTest : public dbgtest::FreshRootTest {
  protected:
   void SetUp() override {
     dbgtest::FreshRootTest::SetUp();
+    // A test run before in this process may have left the thread a library,
+    // which Initialize would then answer with.
+    TextResourceLoader::ForgetThreadsForTesting();
     GetDebugMessageManager().StartRecordingForTesting();
     const std::string folder = plat::ToHostPath(kHandleDriverFolder);
     std::filesystem::create_directories(folder);
