@@ -9,6 +9,7 @@
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "PlatformFiles.h"
+#include "PlainFileAttributes.h"
 #include "PlatformHandles.h"
 #include "PrintDriver.h"
 #include "Printer.h"
@@ -77,10 +78,6 @@ bool AnyFamilyDriver(const std::vector<BYTE>& krvecBuffer, DWORD cDrivers) {
     if (!FamilyLibrary(reinterpret_cast<const DRIVER_INFO_3W*>(&paInfo[i])).IsEmpty()) return true;
   }
   return false;
-}
-
-bool IsPlainFolder(DWORD dwAttributes) {
-  return (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
 CXString AdaptiveLearningFolder() {

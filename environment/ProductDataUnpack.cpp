@@ -18,6 +18,7 @@
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
+#include "PlainFileAttributes.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
@@ -47,14 +48,6 @@ const WCHAR kszSanityMessage[] =
 std::atomic<DWORD> g_dwStagingCounter{0};
 
 bool IsSpoolerContext() { return DriverLoadedContext().IsSpoolerContext(); }
-
-bool IsPlainFolder(DWORD dwAttributes) {
-  return (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-}
-
-bool IsPlainFile(DWORD dwAttributes) {
-  return (dwAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-}
 
 // The last four characters (the whole name when shorter) equal the suffix,
 // ignoring case.

@@ -23,8 +23,6 @@ constexpr DWORD kdwCompressThreshold = 256;
 constexpr char16_t kCacheExtension[] = u".cache";
 constexpr char16_t kComponent[] = u"PrinterDriver";
 
-bool IsValidPrinterHandle(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-
 _HKEYREGISTRY_ MapHive(_HKEYREGISTRY_ eHive) {
   return eHive == HKeyRegistry::Hkey_None ? HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User : eHive;
 }
@@ -109,7 +107,7 @@ void DataCache::DataCacheInit(HANDLE hPrinter, const CXString& krcsName, bool fP
 
     CXString csPrinterName;
     if (m_fAssociatedWithPrinter) {
-      if (!IsValidPrinterHandle(hPrinter)) {
+      if (!Printer::IsValidHandle(hPrinter)) {
         ORDAN_CHECK_FAIL_(Assert, "Printer::IsValidHandle(hPrinter)", true,
                           u"DataCache::DataCacheInit(HANDLE, CXString, bool, DWORD): hPrinter must be a valid "
                           u"printer handle!");
@@ -392,7 +390,7 @@ void DataCache::DeleteCache(LPCWSTR pszValueName, bool fDeleteKey) {
 }
 
 void DataCache::SetRegKeyFromPrinterName(HANDLE hPrinter) {
-  if (!IsValidPrinterHandle(hPrinter)) return;
+  if (!Printer::IsValidHandle(hPrinter)) return;
   Printer oPrinter;
   oPrinter.SetPrinterHandle(hPrinter, false);
   m_csPrinterKeyName = OrdanUtilities::ConvertPrinterNameToRegistryKey(oPrinter.GetPrinterName(), hPrinter);

@@ -37,8 +37,6 @@ constexpr DWORD kdwLockWait = 100;
 // About ten seconds in all: a stalled holder must not hang the caller.
 constexpr DWORD kdwLockTries = 100;
 
-bool IsValidPrinterHandle(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-
 bool IsEmpty(LPCWSTR psz) { return psz == nullptr || *psz == 0; }
 
 CXString AsString(LPCWSTR psz) { return psz != nullptr ? CXString(psz) : CXString(); }
@@ -164,15 +162,15 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
                u"Invalid HKeyRegistry (%d)", static_cast<int>(hKeyToUse));
 
     CXString csPrinterName = AsString(pszPrinterName);
-    HANDLE hHandle = IsValidPrinterHandle(hPrinter) ? hPrinter : INVALID_HANDLE_VALUE;
-    if (csPrinterName.IsEmpty() && IsValidPrinterHandle(hHandle)) {
+    HANDLE hHandle = Printer::IsValidHandle(hPrinter) ? hPrinter : INVALID_HANDLE_VALUE;
+    if (csPrinterName.IsEmpty() && Printer::IsValidHandle(hHandle)) {
       Printer oWrapper;
       oWrapper.SetPrinterHandle(hHandle, false);
       csPrinterName = oWrapper.GetPrinterName();
-    } else if (!csPrinterName.IsEmpty() && !IsValidPrinterHandle(hHandle)) {
+    } else if (!csPrinterName.IsEmpty() && !Printer::IsValidHandle(hHandle)) {
       HANDLE hOpened = nullptr;
       if (OpenPrinterW(const_cast<LPWSTR>(csPrinterName.GetLpcwstr()), &hOpened, nullptr) &&
-          IsValidPrinterHandle(hOpened)) {
+          Printer::IsValidHandle(hOpened)) {
         oLocalPrinter.SetPrinterHandle(hOpened, true);
         hHandle = hOpened;
       }
@@ -189,7 +187,7 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
       oScope.RemoveImpersonationToken();
 
     m_csPrinterNameForRegAndFile = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(
-        csPrinterName, IsValidPrinterHandle(hHandle) ? hHandle : nullptr);
+        csPrinterName, Printer::IsValidHandle(hHandle) ? hHandle : nullptr);
 
     // The folder of the file form (never used for data in this build).
     CXString csFolder;
@@ -217,7 +215,7 @@ void LowRightsStorage::InitializeObject(HANDLE hPrinter, bool fPrinterFolder, LP
       m_csRegistryKeyName = !IsEmpty(pszStorageKeyName)
                                 ? CXString(pszStorageKeyName)
                                 : OrdanUtilities::ConvertPrinterNameToRegistryKey(
-                                      csPrinterName, IsValidPrinterHandle(hHandle) ? hHandle : nullptr);
+                                      csPrinterName, Printer::IsValidHandle(hHandle) ? hHandle : nullptr);
     }
 
     if (m_eDiskStatusCheck.Get() == SCE_UNKNOWN && IsRegistryReadOnly())
@@ -252,7 +250,7 @@ CXString LowRightsStorage::MakeStoragePathForRegistry(const CXString& krcsBase, 
 }
 
 bool LowRightsStorage::IsPhase1Complete(HANDLE hPrinter) {
-  if (!m_fPhase1Competed.IsInitialized() && IsValidPrinterHandle(hPrinter))
+  if (!m_fPhase1Competed.IsInitialized() && Printer::IsValidHandle(hPrinter))
     m_fPhase1Competed.Set(PrintDriver().GetInstallationStateFromHandle(hPrinter) > 3);
   return m_fPhase1Competed.Get();
 }
@@ -854,7 +852,7 @@ bool LowRightsStorage::DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName) {
 
 bool LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(HANDLE hPrinter) {
   try {
-    if (!IsValidPrinterHandle(hPrinter) || PrintDriver().GetInstallationStateFromHandle(hPrinter) < 4) return false;
+    if (!Printer::IsValidHandle(hPrinter) || PrintDriver().GetInstallationStateFromHandle(hPrinter) < 4) return false;
     Printer oPrinter;
     oPrinter.SetPrinterHandle(hPrinter, false);
     CXString csName;
@@ -924,7 +922,7 @@ bool LowRightsStorage::CleanUpLowAreaFromHKLM(HANDLE hPrinter) {
   try {
     if (PrintDriver().GetInstallationStateFromHandle(hPrinter) < 4 ||
         !OrdanPortMonitor(DriverLoadedContext().IsSpoolerContext()).IsOrdanPortMonitorFunctional(true) ||
-        !IsValidPrinterHandle(hPrinter))
+        !Printer::IsValidHandle(hPrinter))
       return false;
     Printer oPrinter;
     oPrinter.SetPrinterHandle(hPrinter, false);
@@ -962,7 +960,7 @@ bool LowRightsStorage::IsLowRightsDriver(CXString& rcsPrinterName, bool fReportF
   try {
     Printer oPrinter;
     const HANDLE hPrinter = oPrinter.TryToCreateHandle(rcsPrinterName.GetLpcwstr(), nullptr);
-    if (!IsValidPrinterHandle(hPrinter)) return false;
+    if (!Printer::IsValidHandle(hPrinter)) return false;
     ByteBuffer bufMark;
     Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
         hPrinter, CXString(u"XLRSVersion"), bufMark);
