@@ -51,6 +51,9 @@ class HUBMODEL_API SetOfSettingIds {
   bool Contains(const SettingIdentifier& kroSettingId) const {
     return m_oSetOfSettingIds.count(kroSettingId) != 0;
   }
+  SettingIdSet::const_iterator Find(const SettingIdentifier& kroSettingId) const {
+    return m_oSetOfSettingIds.find(kroSettingId);
+  }
   bool ContainsWildcards() const;
   // Tried at the end first: walks add their settings mostly in order.
   void InsertSetting(SettingIdentifier&& rroSettingId) {
