@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CoreDllPerThreadStorage.h"
+#include "FeatureId.h"
 #include "OrdanAssert.h"
 #include "SettingIdWithContextOperator.h"
 
@@ -95,8 +96,14 @@ SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept
 }
 
 bool SetOfSettingIds::ContainsWildcards() const {
-  return std::any_of(m_oSetOfSettingIds.begin(), m_oSetOfSettingIds.end(),
-                     [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
+  // SettingIdentifier::ContainsWildcards, in line: every report asks it of
+  // each member.
+  for (const SettingIdentifier& kro : m_oSetOfSettingIds) {
+    if (kro.GetCapabilityTypeEnum() == DataModelIds::CAPTYPE_ANY) return true;
+    for (const auto& krPair : kro.GetFeatIndexPairs())
+      if (krPair.first == DataModelIds::FEAT_ANY) return true;
+  }
+  return false;
 }
 
 void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {
@@ -160,14 +167,47 @@ void SetOfSettingIds::ForEachConditionallyRemove(const SettingIdWithContextOpera
   }
 }
 
+namespace {
+
+// SettingIdentifier::DoAllParentListOfValuesHaveItemIds for the members of
+// one set, which mostly share their parents: the dictionary is asked once
+// per run of the same feature.
+class ParentListsWithItems {
+ public:
+  bool AllHaveItems(const SettingIdentifier& kroId) {
+    const SettingIdentifier::FeatIndexPairVector& krv = kroId.GetFeatIndexPairs();
+    for (size_t i = 0; i + 1 < krv.size(); ++i) {
+      const SettingIdentifier::FeatIndexPair& kr = krv[i];
+      if (kr.first != DataModelIds::FEAT_ANY && kr.second == SettingIdentifier::kNoItemIndex && IsList(kr.first))
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  bool IsList(DataModelIds::tagFeatureEnum eFeature) {
+    if (eFeature != m_eAsked) {
+      m_fList = FeatureId::IsListOfValuesParentFeature(eFeature);
+      m_eAsked = eFeature;
+    }
+    return m_fList;
+  }
+  // FEAT_ANY is never asked.
+  DataModelIds::tagFeatureEnum m_eAsked = DataModelIds::FEAT_ANY;
+  bool m_fList = false;
+};
+
+}  // namespace
+
 bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
   if (m_oSetOfSettingIds.empty()) return true;
   // Every completion first, the set changed only after: a feature the
   // dictionary does not know throws midway and leaves the set as it was.
   std::vector<SettingIdSet::iterator> vitIncomplete;
   std::vector<SettingIdentifier> vCompleted;
+  ParentListsWithItems oParents;
   for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end(); ++it) {
-    if (it->DoAllParentListOfValuesHaveItemIds()) continue;
+    if (oParents.AllHaveItems(*it)) continue;
     SettingIdentifier oCopy(*it);
     oCopy.EnsureParentListOfValuesHaveItemIds();
     vitIncomplete.push_back(it);

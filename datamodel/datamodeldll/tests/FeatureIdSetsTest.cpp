@@ -258,6 +258,25 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   EXPECT_TRUE(set.Contains(SettingIdentifier(F(200), 0u, F(210))));
   EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
 
+  // Members whose parents alternate between lists of values and other
+  // lists are completed as each would be on its own.
+  const std::vector<SettingIdentifier> vMixed = {
+      SettingIdentifier(F(200), F(210), F(5)), SettingIdentifier(F(200), 0u, F(210)),
+      SettingIdentifier(F(210), F(5)), SettingIdentifier(F(210), F(200), F(5)), SettingIdentifier(F(5)),
+      SettingIdentifier(F(5), F(6))};
+  SetOfSettingIds mixed, expected;
+  for (const SettingIdentifier& kro : vMixed) {
+    mixed.InsertSetting(kro);
+    SettingIdentifier oCompleted(kro);
+    oCompleted.EnsureParentListOfValuesHaveItemIds();
+    expected.InsertSetting(oCompleted);
+  }
+  EXPECT_FALSE(mixed.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_EQ(std::vector<SettingIdentifier>(mixed.begin(), mixed.end()),
+            std::vector<SettingIdentifier>(expected.begin(), expected.end()));
+  EXPECT_TRUE(mixed.Contains(SettingIdentifier(F(210), F(5))));
+  EXPECT_TRUE(mixed.Contains(SettingIdentifier(F(210), F(200), 0u, F(5))));
+
   // A member naming a feature the dictionary does not know throws, and no
   // member is lost: (200),(210) sorts first and would be completed first.
   SetOfSettingIds unknown;
