@@ -77,10 +77,12 @@ void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
 SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
     : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)) {
   rroOther.m_oSetOfSettingIds.clear();
+  rroOther.m_kpFound = nullptr;
 }
 
 SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
   if (this != &kroOther) {
+    m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds = kroOther.m_oSetOfSettingIds;
   }
@@ -89,6 +91,8 @@ SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
 
 SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept {
   if (this != &rroOther) {
+    m_kpFound = nullptr;
+    rroOther.m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds.swap(rroOther.m_oSetOfSettingIds);
   }
@@ -117,10 +121,12 @@ void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) {
 }
 
 void SetOfSettingIds::RemoveEachThatContainsWildcards() {
+  m_kpFound = nullptr;
   std::erase_if(m_oSetOfSettingIds, [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
 }
 
 void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther) {
+  m_kpFound = nullptr;
   if (this == &kroOther) {
     m_oSetOfSettingIds.clear();
     return;
@@ -152,6 +158,7 @@ void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator,
     OdqUniquePtr<SettingIdentifier> apReplacement;
     if (kroOperator(*it, apReplacement) && apReplacement) {
       roModifiedSettingIds.InsertSetting(std::move(*apReplacement));
+      m_kpFound = nullptr;
       it = m_oSetOfSettingIds.erase(it);
     } else {
       ++it;
@@ -163,6 +170,7 @@ void SetOfSettingIds::ForEachConditionallyRemove(const SettingIdWithContextOpera
   for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
     bool fRemove = false;
     kroOperator(*it, fRemove);
+    if (fRemove) m_kpFound = nullptr;
     it = fRemove ? m_oSetOfSettingIds.erase(it) : std::next(it);
   }
 }
@@ -213,6 +221,7 @@ bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
     vitIncomplete.push_back(it);
     vCompleted.push_back(std::move(oCopy));
   }
+  m_kpFound = nullptr;
   for (const auto& it : vitIncomplete) m_oSetOfSettingIds.erase(it);
   for (SettingIdentifier& ro : vCompleted) m_oSetOfSettingIds.insert(std::move(ro));
   return vCompleted.empty();
