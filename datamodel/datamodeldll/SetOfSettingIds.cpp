@@ -54,9 +54,17 @@ void* SettingIdNodeStore::Allocate(size_t size) {
   return ::operator new(size);
 }
 
-void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
+namespace {
+
+void Keep(NodeFreeList& r, void* pBlock) {
+  *static_cast<void**>(pBlock) = r.pHead;
+  r.pHead = pBlock;
+  ++r.cBlocks;
+}
+
+// Apart from the usual case, which then finds the thread's list once.
+[[gnu::noinline]] void FreeUnusually(NodeFreeList& r, void* pBlock, size_t size) noexcept {
 #if !defined(ORDAN_PLAIN_POOLS)
-  NodeFreeList& r = t_oNodes;
   if (!r.fClosed && size >= sizeof(void*)) {
     if (r.cSize == 0) {
       // The first block freed names the node size and arms the clean-up.
@@ -64,14 +72,29 @@ void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
       r.cSize = size;
     }
     if (size == r.cSize && r.cBlocks < kMaxKeptNodes) {
-      *static_cast<void**>(pBlock) = r.pHead;
-      r.pHead = pBlock;
-      ++r.cBlocks;
+      Keep(r, pBlock);
       return;
     }
   }
+#else
+  (void)r;
+  (void)size;
 #endif
   ::operator delete(pBlock);
+}
+
+}  // namespace
+
+void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
+  NodeFreeList& r = t_oNodes;
+#if !defined(ORDAN_PLAIN_POOLS)
+  // A size once named is never 0 nor below a pointer's.
+  if (size == r.cSize && !r.fClosed && r.cBlocks < kMaxKeptNodes) {
+    Keep(r, pBlock);
+    return;
+  }
+#endif
+  FreeUnusually(r, pBlock, size);
 }
 
 SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
