@@ -312,6 +312,31 @@ TEST_F(FeatureChangeObserverManagerTest, ASetIsHeardAsItsMembersOneByOne) {
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
+// Each member with a wildcard is reported, and sent, as it would be alone.
+TEST_F(FeatureChangeObserverManagerTest, EachWildcardMemberOfASetIsReportedAndSent) {
+  const SettingsInstanceId oCurrent(DM::SETTINGS_CURRENT);
+  RecordingObserver o(m_vLog, "o");
+  FeatureChangeRegisterOperator oRegister(m_oManager);
+  m_oManager.RegistrationOperation(oRegister, o, oCurrent, SettingIdentifier(F(6)), ChangeOf(22003), kStaged);
+  SetOfSettingIds oSet;
+  for (int32_t n = 5; n <= 14; ++n) oSet.InsertSetting(SettingIdentifier(F(n)));
+  oSet.InsertSetting(SettingIdentifier(DM::FEAT_ANY, F(210)));
+  oSet.InsertSetting(SettingIdentifier(F(197), DM::FEAT_ANY));
+  for (int iAsSet = 0; iAsSet < 2; ++iAsSet) {
+    SCOPED_TRACE(iAsSet);
+    ClearReports();
+    m_vLog.clear();
+    if (iAsSet == 1)
+      m_oManager.AddNotification(oCurrent, oSet, ChangeOf(22003));
+    else
+      for (const SettingIdentifier& kro : oSet) m_oManager.AddNotification(oCurrent, kro, ChangeOf(22003));
+    m_oManager.NotifyObservers();
+    EXPECT_EQ(CountReports(u"Wildcards are not allowed in Feature Change Notifications"), 2u);
+    ASSERT_EQ(m_vLog.size(), 1u);
+    EXPECT_EQ(m_vLog[0].vFeatures, (std::vector<int32_t>{6}));
+  }
+}
+
 TEST_F(FeatureChangeObserverManagerTest, RevokingByPartsWithAnyInstanceReachesEveryInstance) {
   RecordingObserver o(m_vLog, "o");
   FeatureChangeRegisterOperator oRegister(m_oManager);
