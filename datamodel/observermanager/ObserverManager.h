@@ -36,9 +36,10 @@ class HUBMODEL_API ObserverManager : public IObserver {
   // reach no observer: no registration has wildcards and none has the hash.
   bool MayHaveObserversOfExactSubject(size_t uiHashValue) const;
   // For a sender that would rather look a few registered subjects up than
-  // test each of many notifications: the subjects registered, split as
-  // SendNotification matches them, and a number that changes whenever a
-  // subject comes or goes (a delivery may register or unregister).
+  // test each of many notifications: the subjects without wildcards (the
+  // function must not register or unregister), whether any has wildcards,
+  // and a number that moves on whenever a subject comes or goes, as a
+  // delivery may make it.
   size_t GetExactSubjectCount() const;
   bool HasWildcardSubjects() const;
   template <class Fn>
