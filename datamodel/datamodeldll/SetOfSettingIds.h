@@ -114,8 +114,10 @@ class HUBMODEL_API SetOfSettingIds {
   static void operator delete(void* pBlock, size_t size);
 
  private:
+  // The lengths first, in line: most insertions are of another length.
   bool IsTheOneFound(const SettingIdentifier& kroSettingId) const {
-    return m_kpFound != nullptr && *m_kpFound == kroSettingId;
+    return m_kpFound != nullptr && m_kpFound->GetNumberOfComponents() == kroSettingId.GetNumberOfComponents() &&
+           *m_kpFound == kroSettingId;
   }
   void Remember(SettingIdSet::const_iterator itMember, size_t cBefore) {
     if (m_oSetOfSettingIds.size() == cBefore) m_kpFound = &*itMember;
