@@ -19,7 +19,10 @@ struct NodeFreeList {
   size_t cSize;
   bool fClosed;
 };
-thread_local NodeFreeList t_oNodes;
+// Initial-exec, as the per-thread storage's copy: every node allocated or
+// freed reads it, and 32 bytes fit the static block a library loaded later
+// draws from.
+thread_local NodeFreeList t_oNodes __attribute__((tls_model("initial-exec")));
 // About one import's worth of nodes per thread.
 constexpr size_t kMaxKeptNodes = 4096;
 
