@@ -59,11 +59,13 @@ void* SettingIdNodeStore::Allocate(size_t size) {
 
 namespace {
 
+#if !defined(ORDAN_PLAIN_POOLS)
 void Keep(NodeFreeList& r, void* pBlock) {
   *static_cast<void**>(pBlock) = r.pHead;
   r.pHead = pBlock;
   ++r.cBlocks;
 }
+#endif
 
 // Apart from the usual case, which then finds the thread's list once.
 [[gnu::noinline]] void FreeUnusually(NodeFreeList& r, void* pBlock, size_t size) noexcept {
