@@ -1,7 +1,13 @@
 #include "FeatureChangeObserverManager.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "BaseFeatureChangeRegistrationOperator.h"
 #include "FeatureChangeNotification.h"
+#include "FeatureChangeObserverSubject.h"
+#include "IObserverSubject.h"
 #include "ObserverRef.h"
 #include "OrdanAssert.h"
 #include "SetOfSettingIds.h"
@@ -111,7 +117,11 @@ void FeatureChangeObserverManager::AddNotification(const Notification& kroNotifi
 
 void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
                                                    const FeatureChangeId& kroChange) {
-  const bool fWildcards = kroSetting.ContainsWildcards();
+  AddNotification(kroInstance, kroSetting, kroSetting.ContainsWildcards(), kroChange);
+}
+
+void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
+                                                   bool fWildcards, const FeatureChangeId& kroChange) {
   X_ASSERT(!fWildcards, u"Wildcards are not allowed in Feature Change Notifications. Offending Setting:\r\n\r\n%s",
            kroSetting.GetDumpDisplayString().GetLpcwstr());
   if (ReachesNoObserver(kroInstance, kroSetting, fWildcards, kroChange)) return;
@@ -143,7 +153,70 @@ bool FeatureChangeObserverManager::ReachesNoObserver(const SettingsInstanceId& k
 
 void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, const SetOfSettingIds& kroSettings,
                                                    const FeatureChangeId& kroChange) {
-  for (const SettingIdentifier& kroSetting : kroSettings) AddNotification(kroInstance, kroSetting, kroChange);
+  AddNotification(kroInstance, kroSettings, kroChange, kroSettings.ContainsWildcards());
+}
+
+namespace {
+
+using Member = SetOfSettingIds::SettingIdSet::const_iterator;
+
+// For a set without wildcards anywhere, only a capability (whose subject is
+// another setting) or a member equal to a registered subject's setting can
+// reach an observer, and a few subjects are cheaper to look up than many
+// members to test one by one. Those members in the set's order; false when
+// the look-up is not worth it or cannot tell.
+bool FindMembersOfRegisteredSubjects(const FeatureChangeObserverManager& kroManager, const SettingsInstanceId& kroInstance,
+                                     const SetOfSettingIds& kroSettings, const FeatureChangeId& kroChange,
+                                     std::vector<Member>& rvit) {
+  const size_t cMembers = kroSettings.GetSize();
+  if (cMembers < 8 || kroManager.GetExactSubjectCount() > 2 * cMembers || kroManager.HasWildcardSubjects() ||
+      kroInstance.IsWildcard() || kroChange.IsWildcard())
+    return false;
+  const Member itEnd = kroSettings.end();
+  bool fOtherKinds = false;
+  kroManager.ForEachExactSubject([&](const IObserverSubject& kroSubject) {
+    if (kroSubject.GetIObserverSubjectType() != IObserverSubject::IOSET_FEATURECHANGE) {
+      fOtherKinds = true;
+      return;
+    }
+    const auto& kro = static_cast<const FeatureChangeObserverSubject&>(kroSubject);
+    if (kro.GetSettingsInstanceId() != kroInstance || kro.GetFeatureChangeId() != kroChange) return;
+    const Member it = kroSettings.Find(kro.GetSettingIdWithContext());
+    if (it != itEnd) rvit.push_back(it);
+  });
+  if (fOtherKinds) return false;
+  // Capabilities sort apart from the settings, before or after them all.
+  Member itSettings = kroSettings.begin();
+  for (; itSettings != itEnd && itSettings->IsCapabilityIdentifier(); ++itSettings) rvit.push_back(itSettings);
+  for (Member it = itEnd; it != itSettings && std::prev(it)->IsCapabilityIdentifier();) rvit.push_back(--it);
+  std::sort(rvit.begin(), rvit.end(), [](const Member& a, const Member& b) { return *a < *b; });
+  return true;
+}
+
+}  // namespace
+
+void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kroInstance, const SetOfSettingIds& kroSettings,
+                                                   const FeatureChangeId& kroChange, bool fSetHasWildcards) {
+  const Member itEnd = kroSettings.end();
+  Member itNext = kroSettings.begin();
+  std::vector<Member> vitReaching;
+  if (!fSetHasWildcards) {
+    if (!HasObservers()) return;
+    if (FindMembersOfRegisteredSubjects(*this, kroInstance, kroSettings, kroChange, vitReaching)) {
+      // A delivery that adds or drops a subject leaves the members after it
+      // to be tested one by one.
+      const uint64_t uiSubjects = GetSubjectsGeneration();
+      itNext = itEnd;
+      for (const Member& krit : vitReaching) {
+        AddNotification(kroInstance, *krit, false, kroChange);
+        if (GetSubjectsGeneration() == uiSubjects) continue;
+        itNext = std::next(krit);
+        break;
+      }
+    }
+  }
+  for (; itNext != itEnd; ++itNext)
+    AddNotification(kroInstance, *itNext, fSetHasWildcards && itNext->ContainsWildcards(), kroChange);
 }
 
 void FeatureChangeObserverManager::RevokeNotification(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,

@@ -43,6 +43,11 @@ class HUBMODEL_API FeatureChangeObserverManager : public ObserverManagerWithNoti
                        const FeatureChangeId& kroChange);
   void AddNotification(const SettingsInstanceId& kroInstance, const SetOfSettingIds& kroSettings,
                        const FeatureChangeId& kroChange);
+  // The same for a caller that has already asked the set whether a member
+  // holds wildcards. Without wildcards and with few subjects registered,
+  // the subjects are looked up in the set instead of each member tested.
+  void AddNotification(const SettingsInstanceId& kroInstance, const SetOfSettingIds& kroSettings,
+                       const FeatureChangeId& kroChange, bool fSetHasWildcards);
   // Drops the staged notifications that match with the arguments' wildcards.
   void RevokeNotification(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
                           const FeatureChangeId& kroChange);
@@ -58,4 +63,6 @@ class HUBMODEL_API FeatureChangeObserverManager : public ObserverManagerWithNoti
   // need be made.
   bool ReachesNoObserver(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
                          bool fSettingHasWildcards, const FeatureChangeId& kroChange) const;
+  void AddNotification(const SettingsInstanceId& kroInstance, const SettingIdentifier& kroSetting,
+                       bool fSettingHasWildcards, const FeatureChangeId& kroChange);
 };

@@ -110,7 +110,8 @@ void SettingsNotificationManager::ReportSettingsChangedHelper(SetOfSettingIds&& 
                                                               const FeatureChangeId& kroChange, bool fParentsHaveItemIds) {
   X_ASSERT(0 != m_poFeatureChangeObserverManager);
   if (m_poFeatureChangeObserverManager == nullptr) return;
-  X_ASSERT((!rroChangedSettings.ContainsWildcards()), kszSetWithWildcards);
+  const bool fWildcards = rroChangedSettings.ContainsWildcards();
+  X_ASSERT((!fWildcards), kszSetWithWildcards);
   if (!AreNotificationsEnabled()) return;
   if (!fParentsHaveItemIds) rroChangedSettings.EnsureParentListOfValuesHaveItemIds();
   if (m_uiDeferredModeCount > 0) {
@@ -126,7 +127,8 @@ void SettingsNotificationManager::ReportSettingsChangedHelper(SetOfSettingIds&& 
   if (!roDeferred.IsEmpty()) roDeferred.RemoveSettingsIfInThisSet(rroChangedSettings);
   if (m_poStatusFeatureManager != nullptr && kroChange.GetFeatureChangeEnum() == DM::FEAT_CHANGE_VALUE_CHANGED)
     m_poStatusFeatureManager->ReportCapabilitiesChangesForAnyStatusFeatureValueChanges(rroChangedSettings);
-  m_poFeatureChangeObserverManager->AddNotification(m_oSettingsInstanceId, rroChangedSettings, kroChange);
+  // Completing item ids adds no wildcard: the set's answer still holds.
+  m_poFeatureChangeObserverManager->AddNotification(m_oSettingsInstanceId, rroChangedSettings, kroChange, fWildcards);
 }
 
 void SettingsNotificationManager::AddNotificationHelper(SettingIdentifier&& rroSettingIdWithContext,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CoreDllPerThreadStorage.h"
+#include "FeatureId.h"
 #include "OrdanAssert.h"
 #include "SettingIdWithContextOperator.h"
 
@@ -18,7 +19,10 @@ struct NodeFreeList {
   size_t cSize;
   bool fClosed;
 };
-thread_local NodeFreeList t_oNodes;
+// Initial-exec, as the per-thread storage's copy: every node allocated or
+// freed reads it, and 32 bytes fit the static block a library loaded later
+// draws from.
+thread_local NodeFreeList t_oNodes __attribute__((tls_model("initial-exec")));
 // About one import's worth of nodes per thread.
 constexpr size_t kMaxKeptNodes = 4096;
 
@@ -53,9 +57,19 @@ void* SettingIdNodeStore::Allocate(size_t size) {
   return ::operator new(size);
 }
 
-void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
+namespace {
+
 #if !defined(ORDAN_PLAIN_POOLS)
-  NodeFreeList& r = t_oNodes;
+void Keep(NodeFreeList& r, void* pBlock) {
+  *static_cast<void**>(pBlock) = r.pHead;
+  r.pHead = pBlock;
+  ++r.cBlocks;
+}
+#endif
+
+// Apart from the usual case, which then finds the thread's list once.
+[[gnu::noinline]] void FreeUnusually(NodeFreeList& r, void* pBlock, size_t size) noexcept {
+#if !defined(ORDAN_PLAIN_POOLS)
   if (!r.fClosed && size >= sizeof(void*)) {
     if (r.cSize == 0) {
       // The first block freed names the node size and arms the clean-up.
@@ -63,23 +77,40 @@ void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
       r.cSize = size;
     }
     if (size == r.cSize && r.cBlocks < kMaxKeptNodes) {
-      *static_cast<void**>(pBlock) = r.pHead;
-      r.pHead = pBlock;
-      ++r.cBlocks;
+      Keep(r, pBlock);
       return;
     }
   }
+#else
+  (void)r;
+  (void)size;
 #endif
   ::operator delete(pBlock);
+}
+
+}  // namespace
+
+void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
+  NodeFreeList& r = t_oNodes;
+#if !defined(ORDAN_PLAIN_POOLS)
+  // A size once named is never 0 nor below a pointer's.
+  if (size == r.cSize && !r.fClosed && r.cBlocks < kMaxKeptNodes) {
+    Keep(r, pBlock);
+    return;
+  }
+#endif
+  FreeUnusually(r, pBlock, size);
 }
 
 SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
     : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)) {
   rroOther.m_oSetOfSettingIds.clear();
+  rroOther.m_kpFound = nullptr;
 }
 
 SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
   if (this != &kroOther) {
+    m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds = kroOther.m_oSetOfSettingIds;
   }
@@ -88,6 +119,8 @@ SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
 
 SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept {
   if (this != &rroOther) {
+    m_kpFound = nullptr;
+    rroOther.m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds.swap(rroOther.m_oSetOfSettingIds);
   }
@@ -95,8 +128,14 @@ SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept
 }
 
 bool SetOfSettingIds::ContainsWildcards() const {
-  return std::any_of(m_oSetOfSettingIds.begin(), m_oSetOfSettingIds.end(),
-                     [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
+  // SettingIdentifier::ContainsWildcards, in line: every report asks it of
+  // each member.
+  for (const SettingIdentifier& kro : m_oSetOfSettingIds) {
+    if (kro.GetCapabilityTypeEnum() == DataModelIds::CAPTYPE_ANY) return true;
+    for (const auto& krPair : kro.GetFeatIndexPairs())
+      if (krPair.first == DataModelIds::FEAT_ANY) return true;
+  }
+  return false;
 }
 
 void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {
@@ -110,10 +149,12 @@ void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) {
 }
 
 void SetOfSettingIds::RemoveEachThatContainsWildcards() {
+  m_kpFound = nullptr;
   std::erase_if(m_oSetOfSettingIds, [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
 }
 
 void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther) {
+  m_kpFound = nullptr;
   if (this == &kroOther) {
     m_oSetOfSettingIds.clear();
     return;
@@ -145,6 +186,7 @@ void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator,
     OdqUniquePtr<SettingIdentifier> apReplacement;
     if (kroOperator(*it, apReplacement) && apReplacement) {
       roModifiedSettingIds.InsertSetting(std::move(*apReplacement));
+      m_kpFound = nullptr;
       it = m_oSetOfSettingIds.erase(it);
     } else {
       ++it;
@@ -156,9 +198,42 @@ void SetOfSettingIds::ForEachConditionallyRemove(const SettingIdWithContextOpera
   for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
     bool fRemove = false;
     kroOperator(*it, fRemove);
+    if (fRemove) m_kpFound = nullptr;
     it = fRemove ? m_oSetOfSettingIds.erase(it) : std::next(it);
   }
 }
+
+namespace {
+
+// SettingIdentifier::DoAllParentListOfValuesHaveItemIds for the members of
+// one set, which mostly share their parents: the dictionary is asked once
+// per run of the same feature.
+class ParentListsWithItems {
+ public:
+  bool AllHaveItems(const SettingIdentifier& kroId) {
+    const SettingIdentifier::FeatIndexPairVector& krv = kroId.GetFeatIndexPairs();
+    for (size_t i = 0; i + 1 < krv.size(); ++i) {
+      const SettingIdentifier::FeatIndexPair& kr = krv[i];
+      if (kr.first != DataModelIds::FEAT_ANY && kr.second == SettingIdentifier::kNoItemIndex && IsList(kr.first))
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  bool IsList(DataModelIds::tagFeatureEnum eFeature) {
+    if (eFeature != m_eAsked) {
+      m_fList = FeatureId::IsListOfValuesParentFeature(eFeature);
+      m_eAsked = eFeature;
+    }
+    return m_fList;
+  }
+  // FEAT_ANY is never asked.
+  DataModelIds::tagFeatureEnum m_eAsked = DataModelIds::FEAT_ANY;
+  bool m_fList = false;
+};
+
+}  // namespace
 
 bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
   if (m_oSetOfSettingIds.empty()) return true;
@@ -166,13 +241,15 @@ bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
   // dictionary does not know throws midway and leaves the set as it was.
   std::vector<SettingIdSet::iterator> vitIncomplete;
   std::vector<SettingIdentifier> vCompleted;
+  ParentListsWithItems oParents;
   for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end(); ++it) {
-    if (it->DoAllParentListOfValuesHaveItemIds()) continue;
+    if (oParents.AllHaveItems(*it)) continue;
     SettingIdentifier oCopy(*it);
     oCopy.EnsureParentListOfValuesHaveItemIds();
     vitIncomplete.push_back(it);
     vCompleted.push_back(std::move(oCopy));
   }
+  m_kpFound = nullptr;
   for (const auto& it : vitIncomplete) m_oSetOfSettingIds.erase(it);
   for (SettingIdentifier& ro : vCompleted) m_oSetOfSettingIds.insert(std::move(ro));
   return vCompleted.empty();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "HubmodelExport.h"
 #include "SettingIdentifier.h"
@@ -34,13 +35,29 @@ struct SettingIdNodeAllocator {
   friend bool operator==(const SettingIdNodeAllocator&, const SettingIdNodeAllocator&) noexcept { return true; }
 };
 
+// SettingIdentifier::operator<, in line: a set compares a dozen times per
+// insertion away from its end.
+struct SettingIdentifierLess {
+  bool operator()(const SettingIdentifier& kroA, const SettingIdentifier& kroB) const noexcept {
+    if (kroA.GetCapabilityTypeEnum() != kroB.GetCapabilityTypeEnum())
+      return kroA.GetCapabilityTypeEnum() < kroB.GetCapabilityTypeEnum();
+    const SettingIdentifier::FeatIndexPairVector& krvA = kroA.GetFeatIndexPairs();
+    const SettingIdentifier::FeatIndexPairVector& krvB = kroB.GetFeatIndexPairs();
+    const size_t cA = krvA.size(), cB = krvB.size();
+    for (size_t i = 0, c = cA < cB ? cA : cB; i < c; ++i) {
+      if (krvA[i].first != krvB[i].first) return krvA[i].first < krvB[i].first;
+      if (krvA[i].second != krvB[i].second) return krvA[i].second < krvB[i].second;
+    }
+    return cA < cB;
+  }
+};
+
 class HUBMODEL_API SetOfSettingIds {
  public:
-  using SettingIdSet =
-      std::set<SettingIdentifier, std::less<SettingIdentifier>, SettingIdNodeAllocator<SettingIdentifier>>;
+  using SettingIdSet = std::set<SettingIdentifier, SettingIdentifierLess, SettingIdNodeAllocator<SettingIdentifier>>;
 
   SetOfSettingIds() = default;
-  SetOfSettingIds(const SetOfSettingIds& kroOther) = default;
+  SetOfSettingIds(const SetOfSettingIds& kroOther) : m_oSetOfSettingIds(kroOther.m_oSetOfSettingIds) {}
   SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept;
   SetOfSettingIds& operator=(const SetOfSettingIds& kroOther);
   SetOfSettingIds& operator=(SetOfSettingIds&& rroOther) noexcept;
@@ -51,19 +68,29 @@ class HUBMODEL_API SetOfSettingIds {
   bool Contains(const SettingIdentifier& kroSettingId) const {
     return m_oSetOfSettingIds.count(kroSettingId) != 0;
   }
+  SettingIdSet::const_iterator Find(const SettingIdentifier& kroSettingId) const {
+    return m_oSetOfSettingIds.find(kroSettingId);
+  }
   bool ContainsWildcards() const;
-  // Tried at the end first: walks add their settings mostly in order.
+  // Tried at the end first: walks add their settings mostly in order. Then
+  // against the member last found already there: a parent is often added
+  // again after each of its children.
   void InsertSetting(SettingIdentifier&& rroSettingId) {
-    m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::move(rroSettingId));
+    if (IsTheOneFound(rroSettingId)) return;
+    const size_t cBefore = m_oSetOfSettingIds.size();
+    Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::move(rroSettingId)), cBefore);
   }
   void InsertSetting(const SettingIdentifier& kroSettingId) {
-    m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kroSettingId);
+    if (IsTheOneFound(kroSettingId)) return;
+    const size_t cBefore = m_oSetOfSettingIds.size();
+    Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kroSettingId), cBefore);
   }
   // Union; each member is tried at the end first, so sorted merges are cheap.
   void InsertSettings(const SetOfSettingIds& kroOther);
   // The same; the other set is copied from and left as it was.
   void InsertSettings(SetOfSettingIds&& rroOther);
   bool RemoveSetting(const SettingIdentifier& kroSettingId) {
+    m_kpFound = nullptr;
     return m_oSetOfSettingIds.erase(kroSettingId) != 0;
   }
   void RemoveEachThatContainsWildcards();
@@ -87,5 +114,17 @@ class HUBMODEL_API SetOfSettingIds {
   static void operator delete(void* pBlock, size_t size);
 
  private:
+  // The lengths first, in line: most insertions are of another length.
+  bool IsTheOneFound(const SettingIdentifier& kroSettingId) const {
+    return m_kpFound != nullptr && m_kpFound->GetNumberOfComponents() == kroSettingId.GetNumberOfComponents() &&
+           *m_kpFound == kroSettingId;
+  }
+  void Remember(SettingIdSet::const_iterator itMember, size_t cBefore) {
+    if (m_oSetOfSettingIds.size() == cBefore) m_kpFound = &*itMember;
+  }
+
   SettingIdSet m_oSetOfSettingIds;
+  // A member an insertion found already there; null after anything that
+  // may take members out.
+  const SettingIdentifier* m_kpFound = nullptr;
 };

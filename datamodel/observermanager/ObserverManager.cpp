@@ -56,6 +56,8 @@ struct ObserverManager::Registry {
   // How many exact subjects have each hash value: a subject whose hash is
   // missing here equals none of them.
   std::unordered_map<size_t, uint32_t> mapExactHashCounts;
+  // Moves on whenever a subject is added or erased.
+  uint64_t uiGeneration = 0;
 
   void ForgetExactHash(const IObserverSubject& kroKey) {
     auto it = mapExactHashCounts.find(kroKey.GetHashValue());
@@ -74,6 +76,7 @@ struct ObserverManager::Registry {
     if (ObserverSet* p = Find(kroSubject)) return *p;
     std::unique_ptr<IObserverSubject> apoKey = kroSubject.Clone();
     const IObserverSubject* kpKey = apoKey.get();
+    ++uiGeneration;
     if (!kroSubject.HasWildcards()) ++mapExactHashCounts[kpKey->GetHashValue()];
     ObserverSet& ro = kroSubject.HasWildcards() ? mapWildcard[kpKey] : mapExact[kpKey];
     ro.apoKey = std::move(apoKey);
@@ -81,13 +84,14 @@ struct ObserverManager::Registry {
   }
   void Erase(const IObserverSubject& kroSubject) {
     if (kroSubject.HasWildcards()) {
-      mapWildcard.erase(&kroSubject);
+      if (mapWildcard.erase(&kroSubject) != 0) ++uiGeneration;
       return;
     }
     auto it = mapExact.find(&kroSubject);
     if (it == mapExact.end()) return;
     ForgetExactHash(*it->first);
     mapExact.erase(it);
+    ++uiGeneration;
   }
 };
 
@@ -103,6 +107,17 @@ bool ObserverManager::HasObservers() const {
 
 bool ObserverManager::MayHaveObserversOfExactSubject(size_t uiHashValue) const {
   return !m_apoRegistry->mapWildcard.empty() || m_apoRegistry->mapExactHashCounts.count(uiHashValue) != 0;
+}
+
+size_t ObserverManager::GetExactSubjectCount() const { return m_apoRegistry->mapExact.size(); }
+
+bool ObserverManager::HasWildcardSubjects() const { return !m_apoRegistry->mapWildcard.empty(); }
+
+uint64_t ObserverManager::GetSubjectsGeneration() const { return m_apoRegistry->uiGeneration; }
+
+void ObserverManager::VisitExactSubjects(void (*pfnVisit)(const void*, const IObserverSubject&),
+                                         const void* kpContext) const {
+  for (const auto& kro : m_apoRegistry->mapExact) pfnVisit(kpContext, *kro.first);
 }
 
 void ObserverManager::RegisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject) {
@@ -173,7 +188,8 @@ void ObserverManager::SendNotificationHelper(ObserverSet& roSet, const Notificat
 }
 
 void ObserverManager::PurgeRemovedObservers() {
-  auto purge = [](auto& rmap, auto fnForget) {
+  Registry& ro = *m_apoRegistry;
+  auto purge = [&ro](auto& rmap, auto fnForget) {
     for (auto it = rmap.begin(); it != rmap.end();) {
       auto& rset = it->second.setRegistrations;
       for (auto itReg = rset.begin(); itReg != rset.end();)
@@ -184,9 +200,9 @@ void ObserverManager::PurgeRemovedObservers() {
       }
       fnForget(*it->first);
       it = rmap.erase(it);
+      ++ro.uiGeneration;
     }
   };
-  Registry& ro = *m_apoRegistry;
   purge(ro.mapExact, [&ro](const IObserverSubject& kroKey) { ro.ForgetExactHash(kroKey); });
   purge(ro.mapWildcard, [](const IObserverSubject&) {});
   m_fRemovalsPending = false;

@@ -8,6 +8,8 @@
 // Re-entrant use on the same thread is safe: an unregistration made during a
 // delivery only marks the registration, which is skipped and purged when the
 // outermost SendNotification ends; a registration takes effect at once.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "CXString.h"
@@ -33,6 +35,18 @@ class HUBMODEL_API ObserverManager : public IObserver {
   // False only when a subject without wildcards of this hash value can
   // reach no observer: no registration has wildcards and none has the hash.
   bool MayHaveObserversOfExactSubject(size_t uiHashValue) const;
+  // For a sender that would rather look a few registered subjects up than
+  // test each of many notifications: the subjects without wildcards (the
+  // function must not register or unregister), whether any has wildcards,
+  // and a number that moves on whenever a subject comes or goes, as a
+  // delivery may make it.
+  size_t GetExactSubjectCount() const;
+  bool HasWildcardSubjects() const;
+  template <class Fn>
+  void ForEachExactSubject(const Fn& krfn) const {
+    VisitExactSubjects([](const void* p, const IObserverSubject& kro) { (*static_cast<const Fn*>(p))(kro); }, &krfn);
+  }
+  uint64_t GetSubjectsGeneration() const;
   void RegisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
   void UnregisterObserver(const ObserverRefPtr& kroRef, const IObserverSubject& kroSubject);
   void SendNotification(const Notification& kroNotification, const IObserverSubject& kroSubject);
@@ -52,6 +66,7 @@ class HUBMODEL_API ObserverManager : public IObserver {
   struct ObserverSet;
   void SendNotificationHelper(ObserverSet& roSet, const Notification& kroNotification, const IObserverSubject& kroKey);
   void PurgeRemovedObservers();
+  void VisitExactSubjects(void (*pfnVisit)(const void*, const IObserverSubject&), const void* kpContext) const;
 
   std::unique_ptr<Registry> m_apoRegistry;
   bool m_fHashedLookup;

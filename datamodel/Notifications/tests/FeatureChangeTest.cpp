@@ -2,6 +2,10 @@
 // feature-change observer manager's registration fan-out.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "BaseFeatureChangeRegistrationOperator.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
@@ -12,6 +16,8 @@
 
 using namespace notificationtests;
 using namespace recordedreports;
+using ordantest::kImmediate;
+using ordantest::kStaged;
 
 namespace {
 
@@ -215,6 +221,120 @@ TEST_F(FeatureChangeObserverManagerTest, AnExactRegistrationIsHeardExactlyWhileI
   Register(oUnregister, 6);
   EXPECT_TRUE(Heard().empty());
   EXPECT_FALSE(m_oManager.HasObservers());
+}
+
+// A set is heard as its members sent one by one in its order are, whatever
+// is registered and whatever an immediate observer registers or drops
+// while the set is being sent.
+TEST_F(FeatureChangeObserverManagerTest, ASetIsHeardAsItsMembersOneByOne) {
+  const SettingsInstanceId oCurrent(DM::SETTINGS_CURRENT);
+  SetOfSettingIds oSet;
+  for (int32_t n = 5; n <= 14; ++n) oSet.InsertSetting(SettingIdentifier(F(n)));
+  oSet.InsertSetting(SettingIdentifier(F(197), F(210)));
+  oSet.InsertSetting(SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES));
+  struct Registration {
+    const char* pszObserver;
+    DM::SettingsEnum eInstance;
+    SettingIdentifier oSetting;
+    int32_t nChange;
+    unsigned int uiPriority;
+  };
+  struct Case {
+    const char* pszName;
+    std::vector<Registration> vRegistrations;
+    // What the immediate observer "a" does when it hears: register "b"
+    // for the first setting and drop "c" from the second.
+    std::vector<SettingIdentifier> vOnHearing;
+    std::string sExpected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing registered", {}, {}, ""},
+      {"exact subjects of other instances and changes",
+       {{"b", DM::SETTINGS_CURRENT, SettingIdentifier(F(6)), 22003, kStaged},
+        {"b", DM::SETTINGS_CURRENT, SettingIdentifier(F(197), F(210)), 22003, kStaged},
+        {"b", DM::SETTINGS_CURRENT, SettingIdentifier(F(15)), 22003, kStaged},
+        {"c", DM::SETTINGS_DEFAULT, SettingIdentifier(F(7)), 22003, kStaged},
+        {"c", DM::SETTINGS_CURRENT, SettingIdentifier(F(8)), 22014, kStaged},
+        {"c", DM::SETTINGS_CURRENT, SettingIdentifier(F(197)), 22010, kStaged}},
+       {},
+       "b:6,210:B|c:197:B|"},
+      {"a wildcard subject",
+       {{"b", DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_ANY, F(210)), 22003, kStaged},
+        {"c", DM::SETTINGS_CURRENT, SettingIdentifier(F(9)), 22003, kStaged}},
+       {},
+       "b:210:B|c:9:B|"},
+      {"a delivery registers a later member and drops another",
+       {{"a", DM::SETTINGS_CURRENT, SettingIdentifier(F(6)), 22003, kImmediate},
+        {"c", DM::SETTINGS_CURRENT, SettingIdentifier(F(12)), 22003, kStaged},
+        {"c", DM::SETTINGS_CURRENT, SettingIdentifier(F(13)), 22003, kStaged}},
+       {SettingIdentifier(F(9)), SettingIdentifier(F(12))},
+       "a:6:S|b:9:B|c:13:B|"},
+      {"a delivery registers an earlier member",
+       {{"a", DM::SETTINGS_CURRENT, SettingIdentifier(F(6)), 22003, kImmediate}},
+       {SettingIdentifier(F(5)), SettingIdentifier(F(14))},
+       "a:6:S|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    std::string asHeard[2];
+    for (int iAsSet = 0; iAsSet < 2; ++iAsSet) {
+      std::vector<Delivery> vLog;
+      FeatureChangeObserverManager oManager(CXString(u"DataModelFeatureChangeObserverManager"), true);
+      FeatureChangeRegisterOperator oRegister(oManager);
+      FeatureChangeUnregisterOperator oUnregister(oManager);
+      std::map<std::string, std::unique_ptr<RecordingObserver>> mapObservers;
+      for (const char* psz : {"a", "b", "c"}) mapObservers[psz] = std::make_unique<RecordingObserver>(vLog, psz);
+      for (const Registration& r : c.vRegistrations)
+        oManager.RegistrationOperation(oRegister, *mapObservers[r.pszObserver], SettingsInstanceId(r.eInstance),
+                                       SettingIdentifier(r.oSetting), ChangeOf(r.nChange), r.uiPriority);
+      if (!c.vOnHearing.empty())
+        mapObservers["a"]->fnOnNotify = [&](const INotification&, unsigned int) {
+          oManager.RegistrationOperation(oRegister, *mapObservers["b"], oCurrent, SettingIdentifier(c.vOnHearing[0]),
+                                         ChangeOf(22003), kStaged);
+          oManager.RegistrationOperation(oUnregister, *mapObservers["c"], oCurrent, SettingIdentifier(c.vOnHearing[1]),
+                                         ChangeOf(22003), kStaged);
+        };
+      if (iAsSet == 1)
+        oManager.AddNotification(oCurrent, oSet, ChangeOf(22003));
+      else
+        for (const SettingIdentifier& kro : oSet) oManager.AddNotification(oCurrent, kro, ChangeOf(22003));
+      oManager.NotifyObservers();
+      for (const Delivery& ko : vLog) {
+        asHeard[iAsSet] += ko.sObserver + ":";
+        for (size_t i = 0; i < ko.vFeatures.size(); ++i)
+          asHeard[iAsSet] += (i == 0 ? "" : ",") + std::to_string(ko.vFeatures[i]);
+        asHeard[iAsSet] += ko.fBundle ? ":B|" : ":S|";
+      }
+    }
+    EXPECT_EQ(asHeard[0], c.sExpected);
+    EXPECT_EQ(asHeard[1], asHeard[0]);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+// Each member with a wildcard is reported, and sent, as it would be alone.
+TEST_F(FeatureChangeObserverManagerTest, EachWildcardMemberOfASetIsReportedAndSent) {
+  const SettingsInstanceId oCurrent(DM::SETTINGS_CURRENT);
+  RecordingObserver o(m_vLog, "o");
+  FeatureChangeRegisterOperator oRegister(m_oManager);
+  m_oManager.RegistrationOperation(oRegister, o, oCurrent, SettingIdentifier(F(6)), ChangeOf(22003), kStaged);
+  SetOfSettingIds oSet;
+  for (int32_t n = 5; n <= 14; ++n) oSet.InsertSetting(SettingIdentifier(F(n)));
+  oSet.InsertSetting(SettingIdentifier(DM::FEAT_ANY, F(210)));
+  oSet.InsertSetting(SettingIdentifier(F(197), DM::FEAT_ANY));
+  for (int iAsSet = 0; iAsSet < 2; ++iAsSet) {
+    SCOPED_TRACE(iAsSet);
+    ClearReports();
+    m_vLog.clear();
+    if (iAsSet == 1)
+      m_oManager.AddNotification(oCurrent, oSet, ChangeOf(22003));
+    else
+      for (const SettingIdentifier& kro : oSet) m_oManager.AddNotification(oCurrent, kro, ChangeOf(22003));
+    m_oManager.NotifyObservers();
+    EXPECT_EQ(CountReports(u"Wildcards are not allowed in Feature Change Notifications"), 2u);
+    ASSERT_EQ(m_vLog.size(), 1u);
+    EXPECT_EQ(m_vLog[0].vFeatures, (std::vector<int32_t>{6}));
+  }
 }
 
 TEST_F(FeatureChangeObserverManagerTest, RevokingByPartsWithAnyInstanceReachesEveryInstance) {

@@ -258,6 +258,25 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   EXPECT_TRUE(set.Contains(SettingIdentifier(F(200), 0u, F(210))));
   EXPECT_TRUE(set.EnsureParentListOfValuesHaveItemIds());
 
+  // Members whose parents alternate between lists of values and other
+  // lists are completed as each would be on its own.
+  const std::vector<SettingIdentifier> vMixed = {
+      SettingIdentifier(F(200), F(210), F(5)), SettingIdentifier(F(200), 0u, F(210)),
+      SettingIdentifier(F(210), F(5)), SettingIdentifier(F(210), F(200), F(5)), SettingIdentifier(F(5)),
+      SettingIdentifier(F(5), F(6))};
+  SetOfSettingIds mixed, expected;
+  for (const SettingIdentifier& kro : vMixed) {
+    mixed.InsertSetting(kro);
+    SettingIdentifier oCompleted(kro);
+    oCompleted.EnsureParentListOfValuesHaveItemIds();
+    expected.InsertSetting(oCompleted);
+  }
+  EXPECT_FALSE(mixed.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_EQ(std::vector<SettingIdentifier>(mixed.begin(), mixed.end()),
+            std::vector<SettingIdentifier>(expected.begin(), expected.end()));
+  EXPECT_TRUE(mixed.Contains(SettingIdentifier(F(210), F(5))));
+  EXPECT_TRUE(mixed.Contains(SettingIdentifier(F(210), F(200), 0u, F(5))));
+
   // A member naming a feature the dictionary does not know throws, and no
   // member is lost: (200),(210) sorts first and would be completed first.
   SetOfSettingIds unknown;
@@ -292,6 +311,89 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   copy.ForEach(SettingIdWithContextIndexChanger(OdqSharedPtr<SettingIdentifier>(), 4, true), out);
   EXPECT_TRUE(out.Contains(SettingIdentifier(F(200), 4u, F(210))));
   EXPECT_TRUE(copy.IsEmpty());
+}
+
+// Any run of insertions (repeated ones among them), removals, copies, moves
+// and completions leaves a set holding, in order, what a standard set of
+// identifiers holds after the same run.
+TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
+  const std::vector<SettingIdentifier> vPool = {
+      One(5), One(6), One(200), SettingIdentifier(F(200), F(210)), SettingIdentifier(F(200), 0u, F(210)),
+      SettingIdentifier(F(200), 1u, F(210)), SettingIdentifier(F(200), 0u, F(210), F(5)),
+      SettingIdentifier(F(197), DM::CAPTYPE_SUPPORTED_FEATURES), SettingIdentifier(F(197), F(210)),
+      SettingIdentifier(DM::FEAT_ANY, F(210))};
+  std::mt19937 rng(39);
+  std::uniform_int_distribution<size_t> member(0, vPool.size() - 1);
+  std::uniform_int_distribution<int> operation(0, 13);
+  SetOfSettingIds set;
+  std::set<SettingIdentifier> reference;
+  for (int iStep = 0; iStep < 4000; ++iStep) {
+    const SettingIdentifier& kro = vPool[member(rng)];
+    const int iOperation = operation(rng);
+    SCOPED_TRACE(testing::Message() << "step " << iStep << " operation " << iOperation);
+    switch (iOperation) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        set.InsertSetting(kro);
+        reference.insert(kro);
+        break;
+      case 4:
+        set.InsertSetting(SettingIdentifier(kro));
+        reference.insert(kro);
+        break;
+      case 5:
+      case 6:
+        EXPECT_EQ(set.RemoveSetting(kro), reference.erase(kro) != 0);
+        break;
+      case 7: {
+        SetOfSettingIds other;
+        other.InsertSetting(kro);
+        set.RemoveSettingsIfInThisSet(other);
+        reference.erase(kro);
+        break;
+      }
+      case 8: {
+        const SetOfSettingIds copy(set);
+        set = copy;
+        break;
+      }
+      case 9: {
+        SetOfSettingIds moved(std::move(set));
+        set = std::move(moved);
+        break;
+      }
+      case 10: {
+        SetOfSettingIds other;
+        other.InsertSetting(kro);
+        other.InsertSetting(vPool[member(rng)]);
+        for (const SettingIdentifier& k : other) reference.insert(k);
+        set.InsertSettings(other);
+        break;
+      }
+      case 11: {
+        if (set.ContainsWildcards()) break;
+        std::set<SettingIdentifier> completed;
+        for (SettingIdentifier k : reference) {
+          k.EnsureParentListOfValuesHaveItemIds();
+          completed.insert(k);
+        }
+        set.EnsureParentListOfValuesHaveItemIds();
+        reference = completed;
+        break;
+      }
+      case 12:
+        set.RemoveEachThatContainsWildcards();
+        std::erase_if(reference, [](const SettingIdentifier& k) { return k.ContainsWildcards(); });
+        break;
+      default:
+        EXPECT_EQ(set.Contains(kro), reference.count(kro) != 0);
+        break;
+    }
+    ASSERT_EQ(std::vector<SettingIdentifier>(set.begin(), set.end()),
+              std::vector<SettingIdentifier>(reference.begin(), reference.end()));
+  }
 }
 
 // Members' nodes go back to a free list of the thread that drops them and
