@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllFeaturesAttributeFilter.h"
+#include "Attribute.h"
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesCapabilityId.h"
@@ -93,6 +94,36 @@ AttributeBytesRawList Raw(const std::vector<AttributeBytes>& kv) {
   return oRaw;
 }
 OdqUniquePtr<AttributeValue> IntValue(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
+
+// Two trees hold the same links: each attribute is parented to the one that
+// holds its list (the root to nothing), its value is linked back to it, and
+// its transactor state is the same on both sides.
+void ExpectSameLinks(const Attribute& kroA, const Attribute& kroB, const Transactor* kpoParentA,
+                     const Transactor* kpoParentB, const std::string& kstrPath) {
+  SCOPED_TRACE(kstrPath);
+  EXPECT_EQ(kroA.GetParentTransactorPtr(), kpoParentA);
+  EXPECT_EQ(kroB.GetParentTransactorPtr(), kpoParentB);
+  EXPECT_TRUE(kroA.GetAttributeId().IsEqual(kroB.GetAttributeId()));
+  EXPECT_EQ(kroA.GetTransactableState(), kroB.GetTransactableState());
+  EXPECT_EQ(kroA.GetFeaturePoliciesPtr(), kroB.GetFeaturePoliciesPtr());
+  EXPECT_EQ(kroA.GetTransactionManagerPtr(), kroB.GetTransactionManagerPtr());
+  EXPECT_EQ(kroA.GetSettingIdWithContext() == nullptr, kroB.GetSettingIdWithContext() == nullptr);
+  EXPECT_EQ(kroA.GetChangeNesting(), kroB.GetChangeNesting());
+  EXPECT_EQ(kroA.GetNumberOfPreviousVersionsRecorded(), kroB.GetNumberOfPreviousVersionsRecorded());
+  const AttributeValue* kpoA = kroA.GetAttributeValuePtr();
+  const AttributeValue* kpoB = kroB.GetAttributeValuePtr();
+  ASSERT_TRUE(kpoA != nullptr && kpoB != nullptr);
+  EXPECT_EQ(kpoA->GetTransactor(), &kroA);
+  EXPECT_EQ(kpoB->GetTransactor(), &kroB);
+  ASSERT_EQ(kpoA->IsList(), kpoB->IsList());
+  if (!kpoA->IsList()) return;
+  const ListValue& kroListA = kpoA->GetListValue();
+  const ListValue& kroListB = kpoB->GetListValue();
+  ASSERT_EQ(kroListA.GetSize(), kroListB.GetSize());
+  for (unsigned int i = 0; i < kroListA.GetSize(); ++i)
+    ExpectSameLinks(kroListA.GetAttributeByIndex(i), kroListB.GetAttributeByIndex(i), &kroA, &kroB,
+                    kstrPath + "/" + std::to_string(i));
+}
 
 class AttributeBytesImportTest : public SettingsTest {
  protected:
@@ -225,6 +256,8 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
     EXPECT_EQ(m_oEventRecorder.vEvents, vReusingEvents);
     m_oEventRecorder.vEvents.clear();
     EXPECT_TRUE(oReusing.GetRootList().IsEqual(oShared.GetRootList()));
+    // The objects built again are linked as the new ones are.
+    ExpectSameLinks(oReusing.GetRootAttribute(), oShared.GetRootAttribute(), nullptr, nullptr, "root");
     // What landed is what came, item by item.
     Settings::SettingsStateEnum eState;
     const OdqUniquePtr<AttributeValue> apoLanded = oReusing.GetValue(oList, eState);
