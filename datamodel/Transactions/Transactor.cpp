@@ -136,6 +136,7 @@ void Transactor::AdoptManagerOf(const Transactor& kroParent, LPCWSTR pszMethod) 
 
 bool Transactor::ProcessParentTransactorChange(Transactor* poParent) {
   if (m_poParentTransactor == nullptr && poParent == nullptr) return false;
+  if (IsSettledUnder(poParent)) return false;
   const TransactableEnum eOldState = m_eTransactable;
   bool fChanged = false;
   if (poParent != m_poParentTransactor) {

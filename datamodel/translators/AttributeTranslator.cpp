@@ -213,19 +213,20 @@ bool Reusable(const OdqSharedPtr<Attribute>& krshpo) {
 // Lets go of the object in the slot; the slot holds nothing after.
 void Release(OdqSharedPtr<Attribute>& rshpo) { OdqSharedPtr<Attribute> shpoGone(std::move(rshpo)); }
 
-// Instead of deleting the items: they are kept, detached, for the items
-// built again there. Only lists of attributes are built again in place, so
-// items of other kinds go at once, as the deletion would have them go.
+// Instead of deleting the items: they are kept for the items built again
+// there. Only lists of attributes are built again in place, so items of other
+// kinds go at once, as the deletion would have them go. A kept item stays
+// linked to the list's owner, where it is added again: without a transaction
+// manager the link to the same owner is then settled already and its subtree
+// is not walked (an item built anew ends in the same state).
 void KeepItemsForReuse(SingleSettingsImportState& roState, ListOfValues& roList) {
   std::vector<OdqSharedPtr<Attribute>>& rvshpo = roState.m_oReplacedObjects[&roList];
   roList.TakeAllAttributes(rvshpo);
   for (OdqSharedPtr<Attribute>& rshpo : rvshpo) {
     // The item's id is renumbered in place when it is added again.
     const AttributeValue* kpoValue = rshpo->GetAttributeValuePtr();
-    if (Reusable(rshpo) && rshpo->GetAttributeIdSharedPtr().use_count() == 1 && kpoValue != nullptr &&
-        kpoValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
-      rshpo->ProcessParentTransactorChange(nullptr);
-    else
+    if (!Reusable(rshpo) || rshpo->GetAttributeIdSharedPtr().use_count() != 1 || kpoValue == nullptr ||
+        kpoValue->GetAttributeValueType() != AttributeValue::AVTE_LISTOFATTRIBUTES)
       Release(rshpo);
   }
 }
@@ -308,11 +309,17 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
         poReuseFrom != nullptr ? FindReplaced(*poReuseFrom, roParent, kroChildId) : nullptr;
     AttributeValue* poFormerValue = pshpoFormer != nullptr ? (*pshpoFormer)->GetAttributeValuePtr() : nullptr;
     if (poFormerValue != nullptr && poFormerValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
-      rapoNewList = (*pshpoFormer)->ReleaseValue();
+      // The list stays linked to the former attribute, which takes it back
+      // when the list is landed; so do the members kept for it.
+      rapoNewList = (*pshpoFormer)->ReleaseValueLinked();
       std::vector<OdqSharedPtr<Attribute>> vshpoMembers;
       static_cast<ListOfAttributes&>(*rapoNewList).TakeAllAttributes(vshpoMembers);
       for (OdqSharedPtr<Attribute>& rshpo : vshpoMembers)
-        if (!Reusable(rshpo)) Release(rshpo);
+        if (!Reusable(rshpo)) {
+          // Its other holder keeps it detached, as a released list leaves it.
+          rshpo->ProcessParentTransactorChange(nullptr);
+          Release(rshpo);
+        }
       rapoNewList->SetIsSpecified(true);
       poReuseFrom->m_oReplacedObjects[&rapoNewList->GetListValue()] = std::move(vshpoMembers);
     } else {
