@@ -1,6 +1,7 @@
 #include "AttributeTranslator.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Attribute.h"
@@ -213,6 +214,44 @@ bool Reusable(const OdqSharedPtr<Attribute>& krshpo) {
 // Lets go of the object in the slot; the slot holds nothing after.
 void Release(OdqSharedPtr<Attribute>& rshpo) { OdqSharedPtr<Attribute> shpoGone(std::move(rshpo)); }
 
+typedef std::vector<OdqSharedPtr<Attribute>> KeptObjects;
+
+// What is kept for the list, or null.
+KeptObjects* KeptFor(SingleSettingsImportState& roState, const ListValue& kroList) {
+  for (size_t ui = roState.m_uiReplacedLists; ui-- > 0;) {
+    SingleSettingsImportState::ReplacedObjects& ro = roState.m_vReplacedObjects[ui];
+    if (ro.m_kpoList == &kroList) return &ro.m_vshpoKept;
+  }
+  return nullptr;
+}
+
+// The place for what is kept for the list, emptied of what it held.
+KeptObjects& KeepFor(SingleSettingsImportState& roState, const ListValue& kroList) {
+  KeptObjects* pv = KeptFor(roState, kroList);
+  if (pv != nullptr) {
+    pv->clear();
+    return *pv;
+  }
+  std::vector<SingleSettingsImportState::ReplacedObjects>& rv = roState.m_vReplacedObjects;
+  if (roState.m_uiReplacedLists == rv.size()) rv.push_back({nullptr, {}});
+  SingleSettingsImportState::ReplacedObjects& ro = rv[roState.m_uiReplacedLists++];
+  ro.m_kpoList = &kroList;
+  return ro.m_vshpoKept;
+}
+
+// Lets go of what is still kept for the list.
+void LetGoOfKept(SingleSettingsImportState& roState, const ListValue& kroList) {
+  std::vector<SingleSettingsImportState::ReplacedObjects>& rv = roState.m_vReplacedObjects;
+  for (size_t ui = roState.m_uiReplacedLists; ui-- > 0;) {
+    if (rv[ui].m_kpoList != &kroList) continue;
+    rv[ui].m_vshpoKept.clear();
+    const size_t uiLast = --roState.m_uiReplacedLists;
+    if (ui != uiLast) std::swap(rv[ui], rv[uiLast]);
+    rv[uiLast].m_kpoList = nullptr;
+    return;
+  }
+}
+
 // Instead of deleting the items: they are kept for the items built again
 // there. Only lists of attributes are built again in place, so items of other
 // kinds go at once, as the deletion would have them go. A kept item stays
@@ -220,7 +259,7 @@ void Release(OdqSharedPtr<Attribute>& rshpo) { OdqSharedPtr<Attribute> shpoGone(
 // manager the link to the same owner is then settled already and its subtree
 // is not walked (an item built anew ends in the same state).
 void KeepItemsForReuse(SingleSettingsImportState& roState, ListOfValues& roList) {
-  std::vector<OdqSharedPtr<Attribute>>& rvshpo = roState.m_oReplacedObjects[&roList];
+  KeptObjects& rvshpo = KeepFor(roState, roList);
   roList.TakeAllAttributes(rvshpo);
   for (OdqSharedPtr<Attribute>& rshpo : rvshpo) {
     // The item's id is renumbered in place when it is added again.
@@ -236,15 +275,16 @@ void KeepItemsForReuse(SingleSettingsImportState& roState, ListOfValues& roList)
 // member by member in any order.
 OdqSharedPtr<Attribute>* FindReplaced(SingleSettingsImportState& roState, const ListValue& kroParent,
                                       const AttributeId& kroId) {
-  std::map<const ListValue*, std::vector<OdqSharedPtr<Attribute>>>& rmap = roState.m_oReplacedObjects;
-  if (rmap.empty()) return nullptr;
-  const auto it = rmap.find(&kroParent);
-  if (it == rmap.end()) return nullptr;
-  std::vector<OdqSharedPtr<Attribute>>& rvshpo = it->second;
-  if (kroParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
-    const size_t uiPosition = kroParent.GetSize();
+  KeptObjects* pvshpo = KeptFor(roState, kroParent);
+  if (pvshpo == nullptr) return nullptr;
+  KeptObjects& rvshpo = *pvshpo;
+  const size_t uiPosition = kroParent.GetSize();
+  if (kroParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES)
     return uiPosition < rvshpo.size() && rvshpo[uiPosition] ? &rvshpo[uiPosition] : nullptr;
-  }
+  // Members mostly come again in their former order.
+  if (uiPosition < rvshpo.size() && rvshpo[uiPosition] &&
+      ListOfAttributesKeyEqual::Same(kroId, rvshpo[uiPosition]->GetAttributeId()))
+    return &rvshpo[uiPosition];
   for (OdqSharedPtr<Attribute>& rshpo : rvshpo)
     if (rshpo && ListOfAttributesKeyEqual::Same(kroId, rshpo->GetAttributeId())) return &rshpo;
   return nullptr;
@@ -312,16 +352,16 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
       // The list stays linked to the former attribute, which takes it back
       // when the list is landed; so do the members kept for it.
       rapoNewList = (*pshpoFormer)->ReleaseValueLinked();
-      std::vector<OdqSharedPtr<Attribute>> vshpoMembers;
-      static_cast<ListOfAttributes&>(*rapoNewList).TakeAllAttributes(vshpoMembers);
-      for (OdqSharedPtr<Attribute>& rshpo : vshpoMembers)
+      ListOfAttributes& roNewList = static_cast<ListOfAttributes&>(*rapoNewList);
+      KeptObjects& rvshpoMembers = KeepFor(*poReuseFrom, roNewList);
+      roNewList.TakeAllAttributes(rvshpoMembers);
+      for (OdqSharedPtr<Attribute>& rshpo : rvshpoMembers)
         if (!Reusable(rshpo)) {
           // Its other holder keeps it detached, as a released list leaves it.
           rshpo->ProcessParentTransactorChange(nullptr);
           Release(rshpo);
         }
-      rapoNewList->SetIsSpecified(true);
-      poReuseFrom->m_oReplacedObjects[&rapoNewList->GetListValue()] = std::move(vshpoMembers);
+      roNewList.SetIsSpecified(true);
     } else {
       rapoNewList.reset(new ListOfAttributes());
     }
@@ -629,9 +669,9 @@ void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState,
     roState.m_shpoNewlySpecifiedParents->InsertSetting(kroListId);
   }
   OdqSharedPtr<Attribute>* pshpoKept = nullptr;
-  if (!roState.m_oReplacedObjects.empty()) {
+  if (roState.m_uiReplacedLists != 0) {
     // What the former list held that the import did not build again goes now.
-    if (apoNewList->IsList()) roState.m_oReplacedObjects.erase(&apoNewList->GetListValue());
+    if (apoNewList->IsList()) LetGoOfKept(roState, apoNewList->GetListValue());
     pshpoKept = FindReplaced(roState, roParent, *krshpoListId);
   }
   if (pshpoKept != nullptr)

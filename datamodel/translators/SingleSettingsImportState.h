@@ -92,5 +92,12 @@ class HUBMODEL_API SingleSettingsImportState : public ImportState {
   // manager watches are kept; what the import does not build again goes
   // when its list is landed, or with the state.
   bool m_fReusesReplacedObjects = false;
-  std::map<const ListValue*, std::vector<OdqSharedPtr<Attribute>>> m_oReplacedObjects;
+  struct ReplacedObjects {
+    const ListValue* m_kpoList;
+    std::vector<OdqSharedPtr<Attribute>> m_vshpoKept;
+  };
+  // By list, the innermost last. The first m_uiReplacedLists entries are in
+  // use; the others keep their storage for the lists to come.
+  std::vector<ReplacedObjects> m_vReplacedObjects;
+  size_t m_uiReplacedLists = 0;
 };
