@@ -67,7 +67,13 @@ ListOfAttributesEntry& ListOfAttributesMap::append(const OdqSharedPtr<Attribute>
     m_poFree = new (pvSlot) FreeSlot{m_poFree};
     throw;
   }
+  Chain(po);
+  return *po;
+}
+
+void ListOfAttributesMap::Chain(ListOfAttributesEntry* po) {
   po->second.m_poPrevious = m_poLast;
+  po->second.m_poNext = nullptr;
   (m_poLast != nullptr ? m_poLast->second.m_poNext : m_poFirst) = po;
   m_poLast = po;
   ++m_uiSize;
@@ -75,7 +81,18 @@ ListOfAttributesEntry& ListOfAttributesMap::append(const OdqSharedPtr<Attribute>
     BuildIndex();
   else if (m_aoIndex != nullptr)
     IndexPlace(po);
-  return *po;
+}
+
+void ListOfAttributesMap::Unchain(ListOfAttributesEntry* po, ListOfAttributesEntry*& rpoFirst,
+                                  ListOfAttributesEntry*& rpoLast) {
+  ListOfAttributesMember& ro = po->second;
+  (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : rpoFirst) = ro.m_poNext;
+  (ro.m_poNext != nullptr ? ro.m_poNext->second.m_poPrevious : rpoLast) = ro.m_poPrevious;
+}
+
+void ListOfAttributesMap::FreeEntry(ListOfAttributesEntry* po) {
+  po->~ListOfAttributesEntry();
+  m_poFree = new (static_cast<void*>(po)) FreeSlot{m_poFree};
 }
 
 void ListOfAttributesMap::BuildIndex() {
@@ -119,53 +136,53 @@ void ListOfAttributesMap::IndexErase(const ListOfAttributesEntry* kpo) {
 }
 
 void ListOfAttributesMap::erase(ListOfAttributesEntry* po) {
-  ListOfAttributesMember& ro = po->second;
-  (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : m_poFirst) = ro.m_poNext;
-  (ro.m_poNext != nullptr ? ro.m_poNext->second.m_poPrevious : m_poLast) = ro.m_poPrevious;
+  Unchain(po, m_poFirst, m_poLast);
   if (m_aoIndex != nullptr) IndexErase(po);
   --m_uiSize;
-  po->~ListOfAttributesEntry();
-  m_poFree = new (static_cast<void*>(po)) FreeSlot{m_poFree};
+  FreeEntry(po);
 }
 
-void ListOfAttributesMap::take(std::vector<OdqSharedPtr<Attribute>>& rvshpMembers) {
-  rvshpMembers.clear();
-  rvshpMembers.reserve(m_uiSize);
-  ListOfAttributesEntry* po = m_poFirst;
+void ListOfAttributesMap::set_aside() {
+  drop_aside();
+  m_poAsideFirst = m_poFirst;
+  m_poAsideLast = m_poLast;
   m_poFirst = m_poLast = nullptr;
   m_uiSize = 0;
   m_aoIndex.reset();
-  while (po != nullptr) {
-    ListOfAttributesEntry* poNext = po->second.m_poNext;
-    rvshpMembers.push_back(std::move(po->second.m_shpMember));
-    po->~ListOfAttributesEntry();
-    po = poNext;
-  }
-  // Every slot is free again: the newest chunk's from its start, the older
-  // chunks' through the free chain.
-  m_poFree = nullptr;
-  if (m_poChunks == nullptr) return;
-  m_uiChunkUsed = 0;
-  for (Chunk* poChunk = m_poChunks->m_poNext; poChunk != nullptr; poChunk = poChunk->m_poNext)
-    for (uint32_t ui = poChunk->m_uiCapacity; ui-- > 0;) m_poFree = new (poChunk->Slot(ui)) FreeSlot{m_poFree};
+}
+
+void ListOfAttributesMap::put_back(ListOfAttributesEntry* po) {
+  Unchain(po, m_poAsideFirst, m_poAsideLast);
+  Chain(po);
+}
+
+void ListOfAttributesMap::drop_aside(ListOfAttributesEntry* po) {
+  Unchain(po, m_poAsideFirst, m_poAsideLast);
+  FreeEntry(po);
+}
+
+void ListOfAttributesMap::drop_aside() {
+  while (m_poAsideFirst != nullptr) drop_aside(m_poAsideFirst);
 }
 
 void ListOfAttributesMap::clear() {
   if (m_poChunks == nullptr) return;
   // A member's destruction may reach this list again: it finds it empty.
-  ListOfAttributesEntry* po = m_poFirst;
+  ListOfAttributesEntry* apoChains[] = {m_poFirst, m_poAsideFirst};
   Chunk* poChunks = m_poChunks;
   m_poFirst = m_poLast = nullptr;
+  m_poAsideFirst = m_poAsideLast = nullptr;
   m_uiSize = 0;
   m_poChunks = nullptr;
   m_uiChunkUsed = m_uiCapacity = 0;
   m_poFree = nullptr;
   m_aoIndex.reset();
-  while (po != nullptr) {
-    ListOfAttributesEntry* poNext = po->second.m_poNext;
-    po->~ListOfAttributesEntry();
-    po = poNext;
-  }
+  for (ListOfAttributesEntry* po : apoChains)
+    while (po != nullptr) {
+      ListOfAttributesEntry* poNext = po->second.m_poNext;
+      po->~ListOfAttributesEntry();
+      po = poNext;
+    }
   while (poChunks != nullptr) {
     Chunk* poNext = poChunks->m_poNext;
     ::operator delete(poChunks);
@@ -350,10 +367,42 @@ void ListOfAttributes::DeleteAllAttributes() {
   m_oAttributeList.clear();
 }
 
-void ListOfAttributes::TakeAllAttributes(std::vector<OdqSharedPtr<Attribute>>& rvshpoMembers) {
+void ListOfAttributes::SetAsideAllAttributes(bool (*pfnKeep)(const OdqSharedPtr<Attribute>&)) {
   ChangeBracket oChange(*this);
-  m_oAttributeList.take(rvshpoMembers);
+  m_oAttributeList.set_aside();
+  for (ListOfAttributesEntry* po = m_oAttributeList.first_aside(); po != nullptr;) {
+    ListOfAttributesEntry* poNext = po->second.m_poNext;
+    if (!pfnKeep(po->second.m_shpMember)) {
+      po->second->ProcessParentTransactorChange(nullptr);
+      m_oAttributeList.drop_aside(po);
+    }
+    po = poNext;
+  }
 }
+
+Attribute* ListOfAttributes::FindSetAside(const AttributeId& kraid) const {
+  ListOfAttributesEntry* po = m_oAttributeList.find_aside(kraid);
+  return po != nullptr ? po->second.get() : nullptr;
+}
+
+Attribute& ListOfAttributes::PutBackAttribute(Attribute& roSetAside) {
+  const AttributeId& kraid = roSetAside.GetAttributeId();
+  ListOfAttributesEntry* po = m_oAttributeList.find_aside(kraid);
+  if (po == nullptr || po->second.get() != &roSetAside)
+    X_THROW(ExceptionInvalidAttributeOperationParamter, u"The attribute (%s) is not set aside in this list.",
+            kraid.GetDumpDisplayString(true).GetLpcwstr());
+  if (m_oAttributeList.find(kraid) != nullptr)
+    X_THROW(ExceptionDuplicateAttributeId,
+            u"An entry already exists in this index with the key=%s! Insertion failed! Perhaps you should be using a "
+            u"Set...() method.\r\n",
+            kraid.GetDumpDisplayString(true).GetLpcwstr());
+  ChangeBracket oChange(*this);
+  m_oAttributeList.put_back(po);
+  roSetAside.ProcessParentTransactorChange(GetTransactor());
+  return roSetAside;
+}
+
+void ListOfAttributes::DropSetAside() { m_oAttributeList.drop_aside(); }
 
 OdqUniquePtr<ListValueIterator> ListOfAttributes::GetIterator() const {
   return OdqUniquePtr<ListValueIterator>(new ListOfAttributesIterator(m_oAttributeList.first()));

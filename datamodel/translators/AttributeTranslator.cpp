@@ -239,19 +239,6 @@ KeptObjects& KeepFor(SingleSettingsImportState& roState, const ListValue& kroLis
   return ro.m_vshpoKept;
 }
 
-// Lets go of what is still kept for the list.
-void LetGoOfKept(SingleSettingsImportState& roState, const ListValue& kroList) {
-  std::vector<SingleSettingsImportState::ReplacedObjects>& rv = roState.m_vReplacedObjects;
-  for (size_t ui = roState.m_uiReplacedLists; ui-- > 0;) {
-    if (rv[ui].m_kpoList != &kroList) continue;
-    rv[ui].m_vshpoKept.clear();
-    const size_t uiLast = --roState.m_uiReplacedLists;
-    if (ui != uiLast) std::swap(rv[ui], rv[uiLast]);
-    rv[uiLast].m_kpoList = nullptr;
-    return;
-  }
-}
-
 // Instead of deleting the items: they are kept for the items built again
 // there. Only lists of attributes are built again in place, so items of other
 // kinds go at once, as the deletion would have them go. A kept item stays
@@ -270,33 +257,40 @@ void KeepItemsForReuse(SingleSettingsImportState& roState, ListOfValues& roList)
   }
 }
 
-// The kept object for the place in the parent list, or null: a list of
-// values is built again item by item from its start, a list of attributes
-// member by member in any order.
-OdqSharedPtr<Attribute>* FindReplaced(SingleSettingsImportState& roState, const ListValue& kroParent,
-                                      const AttributeId& kroId) {
+// A kept object for a place in a parent list: a former item of a list of
+// values, held by the state, or a member a list of attributes set aside.
+struct Kept {
+  OdqSharedPtr<Attribute>* m_pshpoItem = nullptr;
+  Attribute* m_poMember = nullptr;
+  Attribute* Get() const { return m_pshpoItem != nullptr ? m_pshpoItem->get() : m_poMember; }
+};
+
+// The kept object for the place in the parent list, if any: a list of values
+// is built again item by item from its start, a list of attributes member by
+// member in any order.
+Kept FindReplaced(SingleSettingsImportState& roState, const ListValue& kroParent, const AttributeId& kroId) {
+  Kept oKept;
+  if (kroParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+    const ListOfAttributes& kroList = static_cast<const ListOfAttributes&>(kroParent);
+    if (kroList.HasSetAside()) oKept.m_poMember = kroList.FindSetAside(kroId);
+    return oKept;
+  }
   KeptObjects* pvshpo = KeptFor(roState, kroParent);
-  if (pvshpo == nullptr) return nullptr;
-  KeptObjects& rvshpo = *pvshpo;
   const size_t uiPosition = kroParent.GetSize();
-  if (kroParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES)
-    return uiPosition < rvshpo.size() && rvshpo[uiPosition] ? &rvshpo[uiPosition] : nullptr;
-  // Members mostly come again in their former order.
-  if (uiPosition < rvshpo.size() && rvshpo[uiPosition] &&
-      ListOfAttributesKeyEqual::Same(kroId, rvshpo[uiPosition]->GetAttributeId()))
-    return &rvshpo[uiPosition];
-  for (OdqSharedPtr<Attribute>& rshpo : rvshpo)
-    if (rshpo && ListOfAttributesKeyEqual::Same(kroId, rshpo->GetAttributeId())) return &rshpo;
-  return nullptr;
+  if (pvshpo != nullptr && uiPosition < pvshpo->size() && (*pvshpo)[uiPosition])
+    oKept.m_pshpoItem = &(*pvshpo)[uiPosition];
+  return oKept;
 }
 
 // Adds a kept attribute, given its new value, to the parent list.
-Attribute& AddReplaced(ListValue& roParent, OdqSharedPtr<Attribute>& rshpoKept, OdqUniquePtr<AttributeValue> apoValue) {
-  const OdqSharedPtr<Attribute> shpo(std::move(rshpoKept));
+Attribute& AddReplaced(ListValue& roParent, const Kept& kroKept, OdqUniquePtr<AttributeValue> apoValue) {
+  if (kroKept.m_poMember != nullptr) {
+    kroKept.m_poMember->ResetValue(std::move(apoValue));
+    return static_cast<ListOfAttributes&>(roParent).PutBackAttribute(*kroKept.m_poMember);
+  }
+  const OdqSharedPtr<Attribute> shpo(std::move(*kroKept.m_pshpoItem));
   shpo->ResetValue(std::move(apoValue));
-  if (roParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES)
-    return static_cast<ListOfValues&>(roParent).AddAttribute(shpo);
-  return static_cast<ListOfAttributes&>(roParent).AddAttribute(shpo);
+  return static_cast<ListOfValues&>(roParent).AddAttribute(shpo);
 }
 
 }  // namespace
@@ -345,22 +339,15 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
   if (eListSyntax == AttributeValue::AVTE_LISTOFATTRIBUTES) {
     // The former list of this place, emptied and specified as a new one is;
     // its members are kept for the members built again.
-    OdqSharedPtr<Attribute>* pshpoFormer =
-        poReuseFrom != nullptr ? FindReplaced(*poReuseFrom, roParent, kroChildId) : nullptr;
-    AttributeValue* poFormerValue = pshpoFormer != nullptr ? (*pshpoFormer)->GetAttributeValuePtr() : nullptr;
+    Attribute* poFormer = poReuseFrom != nullptr ? FindReplaced(*poReuseFrom, roParent, kroChildId).Get() : nullptr;
+    AttributeValue* poFormerValue = poFormer != nullptr ? poFormer->GetAttributeValuePtr() : nullptr;
     if (poFormerValue != nullptr && poFormerValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
       // The list stays linked to the former attribute, which takes it back
-      // when the list is landed; so do the members kept for it.
-      rapoNewList = (*pshpoFormer)->ReleaseValueLinked();
+      // when the list is landed; so do the members it sets aside. Those
+      // another holder shares go detached, as a released list leaves them.
+      rapoNewList = poFormer->ReleaseValueLinked();
       ListOfAttributes& roNewList = static_cast<ListOfAttributes&>(*rapoNewList);
-      KeptObjects& rvshpoMembers = KeepFor(*poReuseFrom, roNewList);
-      roNewList.TakeAllAttributes(rvshpoMembers);
-      for (OdqSharedPtr<Attribute>& rshpo : rvshpoMembers)
-        if (!Reusable(rshpo)) {
-          // Its other holder keeps it detached, as a released list leaves it.
-          rshpo->ProcessParentTransactorChange(nullptr);
-          Release(rshpo);
-        }
+      roNewList.SetAsideAllAttributes(&Reusable);
       roNewList.SetIsSpecified(true);
     } else {
       rapoNewList.reset(new ListOfAttributes());
@@ -464,9 +451,9 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
   Attribute* poExisting = roParent.FindAttribute(*krshpoNewId);
   bool fChanged = false;
   if (poExisting == nullptr) {
-    OdqSharedPtr<Attribute>* pshpoKept = FindReplaced(roState, roParent, *krshpoNewId);
-    if (pshpoKept != nullptr)
-      poExisting = &AddReplaced(roParent, *pshpoKept, std::move(apoNewValue));
+    const Kept oKept = FindReplaced(roState, roParent, *krshpoNewId);
+    if (oKept.Get() != nullptr)
+      poExisting = &AddReplaced(roParent, oKept, std::move(apoNewValue));
     else
       poExisting = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoNewId, std::move(apoNewValue))));
     fChanged = true;
@@ -668,14 +655,12 @@ void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState,
     if (!fIntoListOfValues && NoManager(roState)) roState.m_shpoChangedSettings->InsertSetting(kroListId);
     roState.m_shpoNewlySpecifiedParents->InsertSetting(kroListId);
   }
-  OdqSharedPtr<Attribute>* pshpoKept = nullptr;
-  if (roState.m_uiReplacedLists != 0) {
-    // What the former list held that the import did not build again goes now.
-    if (apoNewList->IsList()) LetGoOfKept(roState, apoNewList->GetListValue());
-    pshpoKept = FindReplaced(roState, roParent, *krshpoListId);
-  }
-  if (pshpoKept != nullptr)
-    AddReplaced(roParent, *pshpoKept, std::move(apoNewList));
+  // What the former list held that the import did not build again goes now.
+  if (apoNewList->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
+    static_cast<ListOfAttributes&>(*apoNewList).DropSetAside();
+  const Kept oKept = FindReplaced(roState, roParent, *krshpoListId);
+  if (oKept.Get() != nullptr)
+    AddReplaced(roParent, oKept, std::move(apoNewList));
   else
     roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoListId, std::move(apoNewList))));
   if (fIntoListOfValues && Reports(roState) && NoManager(roState))
