@@ -58,6 +58,18 @@ void* ListOfAttributesMap::TakeSlot() {
   return m_poChunks->Slot(m_uiChunkUsed++);
 }
 
+inline void ListOfAttributesMap::Chain(ListOfAttributesEntry* po) {
+  po->second.m_poPrevious = m_poLast;
+  po->second.m_poNext = nullptr;
+  (m_poLast != nullptr ? m_poLast->second.m_poNext : m_poFirst) = po;
+  m_poLast = po;
+  ++m_uiSize;
+  if (m_aoIndex != nullptr ? m_uiSize * 2 > m_uiIndexMask + 1 : m_uiSize >= kIndexFrom)
+    BuildIndex();
+  else if (m_aoIndex != nullptr)
+    IndexPlace(po);
+}
+
 ListOfAttributesEntry& ListOfAttributesMap::append(const OdqSharedPtr<Attribute>& krshpMember) {
   void* pvSlot = TakeSlot();
   ListOfAttributesEntry* po;
@@ -69,18 +81,6 @@ ListOfAttributesEntry& ListOfAttributesMap::append(const OdqSharedPtr<Attribute>
   }
   Chain(po);
   return *po;
-}
-
-void ListOfAttributesMap::Chain(ListOfAttributesEntry* po) {
-  po->second.m_poPrevious = m_poLast;
-  po->second.m_poNext = nullptr;
-  (m_poLast != nullptr ? m_poLast->second.m_poNext : m_poFirst) = po;
-  m_poLast = po;
-  ++m_uiSize;
-  if (m_aoIndex != nullptr ? m_uiSize * 2 > m_uiIndexMask + 1 : m_uiSize >= kIndexFrom)
-    BuildIndex();
-  else if (m_aoIndex != nullptr)
-    IndexPlace(po);
 }
 
 void ListOfAttributesMap::Unchain(ListOfAttributesEntry* po, ListOfAttributesEntry*& rpoFirst,
@@ -402,7 +402,6 @@ Attribute& ListOfAttributes::PutBackAttribute(Attribute& roSetAside) {
   return roSetAside;
 }
 
-void ListOfAttributes::DropSetAside() { m_oAttributeList.drop_aside(); }
 
 OdqUniquePtr<ListValueIterator> ListOfAttributes::GetIterator() const {
   return OdqUniquePtr<ListValueIterator>(new ListOfAttributesIterator(m_oAttributeList.first()));

@@ -56,7 +56,9 @@ class HUBMODEL_API ListOfAttributes : public ListValue {
   // ExceptionDuplicateAttributeId when its id is present again. Anything
   // not set aside here is refused with ExceptionInvalidAttributeOperationParamter.
   Attribute& PutBackAttribute(Attribute& roSetAside);
-  void DropSetAside();
+  void DropSetAside() {
+    if (m_oAttributeList.has_aside()) m_oAttributeList.drop_aside();
+  }
   OdqUniquePtr<ListValueIterator> GetIterator() const override;
   void Increment(ListValueIterator& roIterator) const override;
   bool IsValid(const ListValueIterator& kroIterator) const override;
