@@ -79,15 +79,22 @@ ListOfAttributesEntry& ListOfAttributesMap::append(const OdqSharedPtr<Attribute>
     m_poFree = new (pvSlot) FreeSlot{m_poFree};
     throw;
   }
+  m_fAppendedSinceSetAside = true;
   Chain(po);
   return *po;
 }
 
-void ListOfAttributesMap::Unchain(ListOfAttributesEntry* po, ListOfAttributesEntry*& rpoFirst,
-                                  ListOfAttributesEntry*& rpoLast) {
+void ListOfAttributesMap::Unchain(ListOfAttributesEntry* po) {
   ListOfAttributesMember& ro = po->second;
-  (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : rpoFirst) = ro.m_poNext;
-  (ro.m_poNext != nullptr ? ro.m_poNext->second.m_poPrevious : rpoLast) = ro.m_poPrevious;
+  (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : m_poFirst) = ro.m_poNext;
+  (ro.m_poNext != nullptr ? ro.m_poNext->second.m_poPrevious : m_poLast) = ro.m_poPrevious;
+}
+
+// The set-aside chain keeps no last entry.
+void ListOfAttributesMap::UnchainAside(ListOfAttributesEntry* po) {
+  ListOfAttributesMember& ro = po->second;
+  (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : m_poAsideFirst) = ro.m_poNext;
+  if (ro.m_poNext != nullptr) ro.m_poNext->second.m_poPrevious = ro.m_poPrevious;
 }
 
 void ListOfAttributesMap::FreeEntry(ListOfAttributesEntry* po) {
@@ -136,7 +143,7 @@ void ListOfAttributesMap::IndexErase(const ListOfAttributesEntry* kpo) {
 }
 
 void ListOfAttributesMap::erase(ListOfAttributesEntry* po) {
-  Unchain(po, m_poFirst, m_poLast);
+  Unchain(po);
   if (m_aoIndex != nullptr) IndexErase(po);
   --m_uiSize;
   FreeEntry(po);
@@ -145,19 +152,19 @@ void ListOfAttributesMap::erase(ListOfAttributesEntry* po) {
 void ListOfAttributesMap::set_aside() {
   drop_aside();
   m_poAsideFirst = m_poFirst;
-  m_poAsideLast = m_poLast;
   m_poFirst = m_poLast = nullptr;
+  m_fAppendedSinceSetAside = false;
   m_uiSize = 0;
   m_aoIndex.reset();
 }
 
 void ListOfAttributesMap::put_back(ListOfAttributesEntry* po) {
-  Unchain(po, m_poAsideFirst, m_poAsideLast);
+  UnchainAside(po);
   Chain(po);
 }
 
 void ListOfAttributesMap::drop_aside(ListOfAttributesEntry* po) {
-  Unchain(po, m_poAsideFirst, m_poAsideLast);
+  UnchainAside(po);
   FreeEntry(po);
 }
 
@@ -171,7 +178,7 @@ void ListOfAttributesMap::clear() {
   ListOfAttributesEntry* apoChains[] = {m_poFirst, m_poAsideFirst};
   Chunk* poChunks = m_poChunks;
   m_poFirst = m_poLast = nullptr;
-  m_poAsideFirst = m_poAsideLast = nullptr;
+  m_poAsideFirst = nullptr;
   m_uiSize = 0;
   m_poChunks = nullptr;
   m_uiChunkUsed = m_uiCapacity = 0;
@@ -391,7 +398,7 @@ Attribute& ListOfAttributes::PutBackAttribute(Attribute& roSetAside) {
   if (po == nullptr || po->second.get() != &roSetAside)
     X_THROW(ExceptionInvalidAttributeOperationParamter, u"The attribute (%s) is not set aside in this list.",
             kraid.GetDumpDisplayString(true).GetLpcwstr());
-  if (m_oAttributeList.find(kraid) != nullptr)
+  if (m_oAttributeList.appended_since_set_aside() && m_oAttributeList.find(kraid) != nullptr)
     X_THROW(ExceptionDuplicateAttributeId,
             u"An entry already exists in this index with the key=%s! Insertion failed! Perhaps you should be using a "
             u"Set...() method.\r\n",

@@ -134,8 +134,10 @@ class HUBMODEL_API ListOfAttributesMap {
     return nullptr;
   }
   // Chains a set-aside entry last again; the caller has checked that the id
-  // is new.
+  // is new, which it must only when an entry was appended since the entries
+  // were set aside (those put back held other ids than each other).
   void put_back(ListOfAttributesEntry* poEntry);
+  bool appended_since_set_aside() const { return m_fAppendedSinceSetAside; }
   // Unchains a set-aside entry, then destroys it.
   void drop_aside(ListOfAttributesEntry* poEntry);
   // Destroys every set-aside entry, in order.
@@ -157,7 +159,8 @@ class HUBMODEL_API ListOfAttributesMap {
   void* TakeSlot();
   // Chains the entry last and indexes it.
   void Chain(ListOfAttributesEntry* poEntry);
-  void Unchain(ListOfAttributesEntry* poEntry, ListOfAttributesEntry*& rpoFirst, ListOfAttributesEntry*& rpoLast);
+  void Unchain(ListOfAttributesEntry* poEntry);
+  void UnchainAside(ListOfAttributesEntry* poEntry);
   void FreeEntry(ListOfAttributesEntry* poEntry);
   // Sized for twice the members and more; without memory there is no index.
   void BuildIndex();
@@ -168,7 +171,6 @@ class HUBMODEL_API ListOfAttributesMap {
   ListOfAttributesEntry* m_poLast = nullptr;
   size_t m_uiSize = 0;
   ListOfAttributesEntry* m_poAsideFirst = nullptr;
-  ListOfAttributesEntry* m_poAsideLast = nullptr;
   // The newest chunk heads the list; only it has unused slots at its end.
   Chunk* m_poChunks = nullptr;
   uint32_t m_uiChunkUsed = 0;
@@ -177,5 +179,6 @@ class HUBMODEL_API ListOfAttributesMap {
   // Linear probing over a power-of-two table, at most half full.
   std::unique_ptr<IndexSlot[]> m_aoIndex;
   uint32_t m_uiIndexMask = 0;
-  uint32_t m_uiIndexShift = 32;
+  uint8_t m_uiIndexShift = 32;
+  bool m_fAppendedSinceSetAside = false;
 };
