@@ -166,8 +166,10 @@ void RecordNewlySpecifiedParent(SingleSettingsImportState& roState, const Settin
   if (Reports(roState)) roState.m_shpoNewlySpecifiedParents->InsertSetting(kroId);
 }
 
+constexpr DataModelIds::tagFeatureEnum kTimeZoneOffset = static_cast<DataModelIds::tagFeatureEnum>(656);
+
 const SettingIdentifier& TimeZoneOffsetIdentifier() {
-  static const SettingIdentifier koId(static_cast<DataModelIds::tagFeatureEnum>(656));
+  static const SettingIdentifier koId(kTimeZoneOffset);
   return koId;
 }
 
@@ -177,7 +179,7 @@ void CollectTimeZoneRelated(SingleSettingsImportState& roState, const SettingIde
   if (poAttribute->GetAttributeValue().GetAttributeValueType() == AttributeValue::AVTE_DATETIME) {
     std::vector<Attribute*>& rv = roState.m_vpoImportedDateTimeAttributes;
     if (std::find(rv.begin(), rv.end(), poAttribute) == rv.end()) rv.push_back(poAttribute);
-  } else if (kroId == TimeZoneOffsetIdentifier()) {
+  } else if (kroId.GetLeafFeatureEnum() == kTimeZoneOffset && kroId == TimeZoneOffsetIdentifier()) {
     roState.m_poTimeZoneOffsetAttribute = poAttribute;
   }
 }
