@@ -120,7 +120,8 @@ class HUBMODEL_API ListOfAttributesMap {
   ListOfAttributesEntry& append(const OdqSharedPtr<Attribute>& krshpMember);
   // Unchains the entry, then destroys it.
   void erase(ListOfAttributesEntry* poEntry);
-  // Empties the map first, then destroys the entries, in chain order.
+  // Empties the map first, then destroys the entries in chain order, those
+  // set aside last.
   void clear();
   // Moves every entry, in order, to the set-aside chain, after destroying
   // what was set aside before; the map reads empty.
