@@ -37,7 +37,9 @@ class HUBMODEL_API Transactor {
   virtual bool ProcessParentTransactorChange(Transactor* poParent);
   // Re-evaluating under this parent would change nothing: it is the parent
   // already, neither side has a manager, the parent's policies are taken and
-  // the transactor is judged not transactable, without an identifier.
+  // the transactor is judged not transactable, without an identifier. Lists
+  // skip ProcessParentTransactorChange for such a member (an override must
+  // then have nothing to do either).
   bool IsSettledUnder(const Transactor* kpoParent) const {
     return kpoParent != nullptr && m_poParentTransactor == kpoParent && m_eTransactable == TRANSACTABLE_NO &&
            m_poTransactionManager == nullptr && kpoParent->m_poTransactionManager == nullptr &&

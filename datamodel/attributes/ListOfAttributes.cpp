@@ -204,7 +204,7 @@ ListOfAttributes::~ListOfAttributes() = default;
 void ListOfAttributes::ProcessTransactorChange(Transactor* poTransactor) {
   AttributeValue::ProcessTransactorChange(poTransactor);
   for (ListOfAttributesEntry* po = m_oAttributeList.first(); po != nullptr; po = po->second.m_poNext)
-    po->second->ProcessParentTransactorChange(poTransactor);
+    if (!po->second->IsSettledUnder(poTransactor)) po->second->ProcessParentTransactorChange(poTransactor);
 }
 
 OdqUniquePtr<AttributeValue> ListOfAttributes::Clone() const {
@@ -405,7 +405,7 @@ Attribute& ListOfAttributes::PutBackAttribute(Attribute& roSetAside) {
             kraid.GetDumpDisplayString(true).GetLpcwstr());
   ChangeBracket oChange(*this);
   m_oAttributeList.put_back(po);
-  roSetAside.ProcessParentTransactorChange(GetTransactor());
+  if (!roSetAside.IsSettledUnder(GetTransactor())) roSetAside.ProcessParentTransactorChange(GetTransactor());
   return roSetAside;
 }
 
