@@ -117,7 +117,9 @@ bool Transactor::CanBeTransacted() {
 }
 
 void Transactor::BeginChange() {
-  if (CanBeTransacted() && m_iChangeNesting == 0) m_poTransactionManager->RecordTransactorState(*this);
+  // Judged not transactable, with no identifier to let go: nothing to record.
+  const bool fSettledNo = m_eTransactable == TRANSACTABLE_NO && !m_shpoSettingIdWithContext;
+  if (!fSettledNo && CanBeTransacted() && m_iChangeNesting == 0) m_poTransactionManager->RecordTransactorState(*this);
   ++m_iChangeNesting;
 }
 
@@ -136,6 +138,7 @@ void Transactor::AdoptManagerOf(const Transactor& kroParent, LPCWSTR pszMethod) 
 
 bool Transactor::ProcessParentTransactorChange(Transactor* poParent) {
   if (m_poParentTransactor == nullptr && poParent == nullptr) return false;
+  if (IsSettledUnder(poParent)) return false;
   const TransactableEnum eOldState = m_eTransactable;
   bool fChanged = false;
   if (poParent != m_poParentTransactor) {

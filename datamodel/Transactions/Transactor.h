@@ -35,6 +35,16 @@ class HUBMODEL_API Transactor {
   // Attaches under a new parent, or re-evaluates under the same one; true
   // when the parent or the transactable state changed.
   virtual bool ProcessParentTransactorChange(Transactor* poParent);
+  // Re-evaluating under this parent would change nothing: it is the parent
+  // already, neither side has a manager, the parent's policies are taken and
+  // the transactor is judged not transactable, without an identifier. Lists
+  // skip ProcessParentTransactorChange for such a member (an override must
+  // then have nothing to do either).
+  bool IsSettledUnder(const Transactor* kpoParent) const {
+    return kpoParent != nullptr && m_poParentTransactor == kpoParent && m_eTransactable == TRANSACTABLE_NO &&
+           m_poTransactionManager == nullptr && kpoParent->m_poTransactionManager == nullptr &&
+           m_poFeaturePolicies == kpoParent->m_poFeaturePolicies && !m_shpoSettingIdWithContext;
+  }
   // Attaches now; a recording manager evaluates it at its next transaction.
   virtual void ProcessParentTransactorChangeOnNewTransaction(Transactor* poParent);
   // Only the outermost BeginChange of a nest records.

@@ -46,6 +46,10 @@ class HUBMODEL_API Attribute : public Transactor {
   void SetAttributeId(OdqUniquePtr<AttributeId>&& rrapaidId);
   // Gives the value away unlinked; the attribute is left without one.
   OdqUniquePtr<AttributeValue> ReleaseValue();
+  // Gives the value away still linked to this attribute, for a caller that
+  // hands it back (SetValue, ResetValue) to this attribute: its members keep
+  // their links meanwhile instead of being walked off and on again.
+  OdqUniquePtr<AttributeValue> ReleaseValueLinked() { return std::move(m_apavValue); }
 
   static void* operator new(size_t size);
   static void operator delete(void* pBlock, size_t size);

@@ -58,6 +58,18 @@ void* ListOfAttributesMap::TakeSlot() {
   return m_poChunks->Slot(m_uiChunkUsed++);
 }
 
+inline void ListOfAttributesMap::Chain(ListOfAttributesEntry* po) {
+  po->second.m_poPrevious = m_poLast;
+  po->second.m_poNext = nullptr;
+  (m_poLast != nullptr ? m_poLast->second.m_poNext : m_poFirst) = po;
+  m_poLast = po;
+  ++m_uiSize;
+  if (m_aoIndex != nullptr ? m_uiSize * 2 > m_uiIndexMask + 1 : m_uiSize >= kIndexFrom)
+    BuildIndex();
+  else if (m_aoIndex != nullptr)
+    IndexPlace(po);
+}
+
 ListOfAttributesEntry& ListOfAttributesMap::append(const OdqSharedPtr<Attribute>& krshpMember) {
   void* pvSlot = TakeSlot();
   ListOfAttributesEntry* po;
@@ -67,15 +79,27 @@ ListOfAttributesEntry& ListOfAttributesMap::append(const OdqSharedPtr<Attribute>
     m_poFree = new (pvSlot) FreeSlot{m_poFree};
     throw;
   }
-  po->second.m_poPrevious = m_poLast;
-  (m_poLast != nullptr ? m_poLast->second.m_poNext : m_poFirst) = po;
-  m_poLast = po;
-  ++m_uiSize;
-  if (m_aoIndex != nullptr ? m_uiSize * 2 > m_uiIndexMask + 1 : m_uiSize >= kIndexFrom)
-    BuildIndex();
-  else if (m_aoIndex != nullptr)
-    IndexPlace(po);
+  m_fAppendedSinceSetAside = true;
+  Chain(po);
   return *po;
+}
+
+void ListOfAttributesMap::Unchain(ListOfAttributesEntry* po) {
+  ListOfAttributesMember& ro = po->second;
+  (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : m_poFirst) = ro.m_poNext;
+  (ro.m_poNext != nullptr ? ro.m_poNext->second.m_poPrevious : m_poLast) = ro.m_poPrevious;
+}
+
+// The set-aside chain keeps no last entry.
+void ListOfAttributesMap::UnchainAside(ListOfAttributesEntry* po) {
+  ListOfAttributesMember& ro = po->second;
+  (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : m_poAsideFirst) = ro.m_poNext;
+  if (ro.m_poNext != nullptr) ro.m_poNext->second.m_poPrevious = ro.m_poPrevious;
+}
+
+void ListOfAttributesMap::FreeEntry(ListOfAttributesEntry* po) {
+  po->~ListOfAttributesEntry();
+  m_poFree = new (static_cast<void*>(po)) FreeSlot{m_poFree};
 }
 
 void ListOfAttributesMap::BuildIndex() {
@@ -119,53 +143,53 @@ void ListOfAttributesMap::IndexErase(const ListOfAttributesEntry* kpo) {
 }
 
 void ListOfAttributesMap::erase(ListOfAttributesEntry* po) {
-  ListOfAttributesMember& ro = po->second;
-  (ro.m_poPrevious != nullptr ? ro.m_poPrevious->second.m_poNext : m_poFirst) = ro.m_poNext;
-  (ro.m_poNext != nullptr ? ro.m_poNext->second.m_poPrevious : m_poLast) = ro.m_poPrevious;
+  Unchain(po);
   if (m_aoIndex != nullptr) IndexErase(po);
   --m_uiSize;
-  po->~ListOfAttributesEntry();
-  m_poFree = new (static_cast<void*>(po)) FreeSlot{m_poFree};
+  FreeEntry(po);
 }
 
-void ListOfAttributesMap::take(std::vector<OdqSharedPtr<Attribute>>& rvshpMembers) {
-  rvshpMembers.clear();
-  rvshpMembers.reserve(m_uiSize);
-  ListOfAttributesEntry* po = m_poFirst;
+void ListOfAttributesMap::set_aside() {
+  drop_aside();
+  m_poAsideFirst = m_poFirst;
   m_poFirst = m_poLast = nullptr;
+  m_fAppendedSinceSetAside = false;
   m_uiSize = 0;
   m_aoIndex.reset();
-  while (po != nullptr) {
-    ListOfAttributesEntry* poNext = po->second.m_poNext;
-    rvshpMembers.push_back(std::move(po->second.m_shpMember));
-    po->~ListOfAttributesEntry();
-    po = poNext;
-  }
-  // Every slot is free again: the newest chunk's from its start, the older
-  // chunks' through the free chain.
-  m_poFree = nullptr;
-  if (m_poChunks == nullptr) return;
-  m_uiChunkUsed = 0;
-  for (Chunk* poChunk = m_poChunks->m_poNext; poChunk != nullptr; poChunk = poChunk->m_poNext)
-    for (uint32_t ui = poChunk->m_uiCapacity; ui-- > 0;) m_poFree = new (poChunk->Slot(ui)) FreeSlot{m_poFree};
+}
+
+void ListOfAttributesMap::put_back(ListOfAttributesEntry* po) {
+  UnchainAside(po);
+  Chain(po);
+}
+
+void ListOfAttributesMap::drop_aside(ListOfAttributesEntry* po) {
+  UnchainAside(po);
+  FreeEntry(po);
+}
+
+void ListOfAttributesMap::drop_aside() {
+  while (m_poAsideFirst != nullptr) drop_aside(m_poAsideFirst);
 }
 
 void ListOfAttributesMap::clear() {
   if (m_poChunks == nullptr) return;
   // A member's destruction may reach this list again: it finds it empty.
-  ListOfAttributesEntry* po = m_poFirst;
+  ListOfAttributesEntry* apoChains[] = {m_poFirst, m_poAsideFirst};
   Chunk* poChunks = m_poChunks;
   m_poFirst = m_poLast = nullptr;
+  m_poAsideFirst = nullptr;
   m_uiSize = 0;
   m_poChunks = nullptr;
   m_uiChunkUsed = m_uiCapacity = 0;
   m_poFree = nullptr;
   m_aoIndex.reset();
-  while (po != nullptr) {
-    ListOfAttributesEntry* poNext = po->second.m_poNext;
-    po->~ListOfAttributesEntry();
-    po = poNext;
-  }
+  for (ListOfAttributesEntry* po : apoChains)
+    while (po != nullptr) {
+      ListOfAttributesEntry* poNext = po->second.m_poNext;
+      po->~ListOfAttributesEntry();
+      po = poNext;
+    }
   while (poChunks != nullptr) {
     Chunk* poNext = poChunks->m_poNext;
     ::operator delete(poChunks);
@@ -180,7 +204,7 @@ ListOfAttributes::~ListOfAttributes() = default;
 void ListOfAttributes::ProcessTransactorChange(Transactor* poTransactor) {
   AttributeValue::ProcessTransactorChange(poTransactor);
   for (ListOfAttributesEntry* po = m_oAttributeList.first(); po != nullptr; po = po->second.m_poNext)
-    po->second->ProcessParentTransactorChange(poTransactor);
+    if (!po->second->IsSettledUnder(poTransactor)) po->second->ProcessParentTransactorChange(poTransactor);
 }
 
 OdqUniquePtr<AttributeValue> ListOfAttributes::Clone() const {
@@ -350,10 +374,41 @@ void ListOfAttributes::DeleteAllAttributes() {
   m_oAttributeList.clear();
 }
 
-void ListOfAttributes::TakeAllAttributes(std::vector<OdqSharedPtr<Attribute>>& rvshpoMembers) {
+void ListOfAttributes::SetAsideAllAttributes(bool (*pfnKeep)(const OdqSharedPtr<Attribute>&)) {
   ChangeBracket oChange(*this);
-  m_oAttributeList.take(rvshpoMembers);
+  m_oAttributeList.set_aside();
+  for (ListOfAttributesEntry* po = m_oAttributeList.first_aside(); po != nullptr;) {
+    ListOfAttributesEntry* poNext = po->second.m_poNext;
+    if (!pfnKeep(po->second.m_shpMember)) {
+      po->second->ProcessParentTransactorChange(nullptr);
+      m_oAttributeList.drop_aside(po);
+    }
+    po = poNext;
+  }
 }
+
+Attribute* ListOfAttributes::FindSetAside(const AttributeId& kraid) const {
+  ListOfAttributesEntry* po = m_oAttributeList.find_aside(kraid);
+  return po != nullptr ? po->second.get() : nullptr;
+}
+
+Attribute& ListOfAttributes::PutBackAttribute(Attribute& roSetAside) {
+  const AttributeId& kraid = roSetAside.GetAttributeId();
+  ListOfAttributesEntry* po = m_oAttributeList.find_aside(kraid);
+  if (po == nullptr || po->second.get() != &roSetAside)
+    X_THROW(ExceptionInvalidAttributeOperationParamter, u"The attribute (%s) is not set aside in this list.",
+            kraid.GetDumpDisplayString(true).GetLpcwstr());
+  if (m_oAttributeList.appended_since_set_aside() && m_oAttributeList.find(kraid) != nullptr)
+    X_THROW(ExceptionDuplicateAttributeId,
+            u"An entry already exists in this index with the key=%s! Insertion failed! Perhaps you should be using a "
+            u"Set...() method.\r\n",
+            kraid.GetDumpDisplayString(true).GetLpcwstr());
+  ChangeBracket oChange(*this);
+  m_oAttributeList.put_back(po);
+  if (!roSetAside.IsSettledUnder(GetTransactor())) roSetAside.ProcessParentTransactorChange(GetTransactor());
+  return roSetAside;
+}
+
 
 OdqUniquePtr<ListValueIterator> ListOfAttributes::GetIterator() const {
   return OdqUniquePtr<ListValueIterator>(new ListOfAttributesIterator(m_oAttributeList.first()));

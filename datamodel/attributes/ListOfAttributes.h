@@ -43,10 +43,22 @@ class HUBMODEL_API ListOfAttributes : public ListValue {
   Attribute& AddAttribute(const OdqSharedPtr<Attribute>& krshpoAttribute);
   void DeleteAttributeInstance(const Attribute* kpoAttribute) override;
   void DeleteAllAttributes() override;
-  // The same change as DeleteAllAttributes, the members handed to the caller
-  // in order instead of released (they stay linked to the list's owner); the
-  // list keeps its storage for new ones.
-  void TakeAllAttributes(std::vector<OdqSharedPtr<Attribute>>& rvshpoMembers);
+  // The same change as DeleteAllAttributes for every reader, but the members
+  // stay set aside in the list's storage, in order and linked to the list's
+  // owner, until PutBackAttribute adds one again or DropSetAside (or any
+  // emptying of the list) lets them go. A member pfnKeep refuses is detached
+  // and let go at once; what was set aside before goes first.
+  void SetAsideAllAttributes(bool (*pfnKeep)(const OdqSharedPtr<Attribute>&));
+  bool HasSetAside() const { return m_oAttributeList.has_aside(); }
+  // The member set aside with an equal id, or null.
+  Attribute* FindSetAside(const AttributeId& kraid) const;
+  // Adds a member set aside again, last, as AddAttribute adds a member:
+  // ExceptionDuplicateAttributeId when its id is present again. Anything
+  // not set aside here is refused with ExceptionInvalidAttributeOperationParamter.
+  Attribute& PutBackAttribute(Attribute& roSetAside);
+  void DropSetAside() {
+    if (m_oAttributeList.has_aside()) m_oAttributeList.drop_aside();
+  }
   OdqUniquePtr<ListValueIterator> GetIterator() const override;
   // The chain the members are walked in (second.m_poNext), for a walk
   // without an iterator object; null when the list is empty.

@@ -8,7 +8,9 @@
 //
 // Entries live in chunks the map owns and never move while they live, so an
 // iterator's entry stays valid through additions and other removals; a
-// removed entry's slot is taken by a later addition. Most collections hold a
+// removed entry's slot is taken by a later addition. Entries can be set aside
+// on a second chain, which look-ups and walks do not see, and put back last
+// without being made again. Most collections hold a
 // handful of members: up to kIndexFrom of them a look-up walks the chain,
 // comparing feature numbers; a larger map also keeps an open-addressing hash
 // index whose slots hold each key's hash, which for a feature is its number.
@@ -118,11 +120,29 @@ class HUBMODEL_API ListOfAttributesMap {
   ListOfAttributesEntry& append(const OdqSharedPtr<Attribute>& krshpMember);
   // Unchains the entry, then destroys it.
   void erase(ListOfAttributesEntry* poEntry);
-  // Empties the map first, then destroys the entries, in chain order.
+  // Empties the map first, then destroys the entries in chain order, those
+  // set aside last.
   void clear();
-  // Moves the members out in chain order and empties the map, which keeps
-  // its chunks for the entries to come.
-  void take(std::vector<OdqSharedPtr<Attribute>>& rvshpMembers);
+  // Moves every entry, in order, to the set-aside chain, after destroying
+  // what was set aside before; the map reads empty.
+  void set_aside();
+  bool has_aside() const { return m_poAsideFirst != nullptr; }
+  ListOfAttributesEntry* first_aside() const { return m_poAsideFirst; }
+  // The set-aside entry with an equal id, or null.
+  ListOfAttributesEntry* find_aside(const AttributeId& kraid) const {
+    for (ListOfAttributesEntry* po = m_poAsideFirst; po != nullptr; po = po->second.m_poNext)
+      if (ListOfAttributesKeyEqual::Same(kraid, *po->first.m_kpoId)) return po;
+    return nullptr;
+  }
+  // Chains a set-aside entry last again; the caller has checked that the id
+  // is new, which it must only when an entry was appended since the entries
+  // were set aside (those put back held other ids than each other).
+  void put_back(ListOfAttributesEntry* poEntry);
+  bool appended_since_set_aside() const { return m_fAppendedSinceSetAside; }
+  // Unchains a set-aside entry, then destroys it.
+  void drop_aside(ListOfAttributesEntry* poEntry);
+  // Destroys every set-aside entry, in order.
+  void drop_aside();
 
  private:
   struct Chunk;
@@ -138,6 +158,11 @@ class HUBMODEL_API ListOfAttributesMap {
 
   uint32_t Home(uint32_t uiHash) const { return (uiHash * 2654435769u) >> m_uiIndexShift; }
   void* TakeSlot();
+  // Chains the entry last and indexes it.
+  void Chain(ListOfAttributesEntry* poEntry);
+  void Unchain(ListOfAttributesEntry* poEntry);
+  void UnchainAside(ListOfAttributesEntry* poEntry);
+  void FreeEntry(ListOfAttributesEntry* poEntry);
   // Sized for twice the members and more; without memory there is no index.
   void BuildIndex();
   void IndexPlace(ListOfAttributesEntry* poEntry);
@@ -146,6 +171,7 @@ class HUBMODEL_API ListOfAttributesMap {
   ListOfAttributesEntry* m_poFirst = nullptr;
   ListOfAttributesEntry* m_poLast = nullptr;
   size_t m_uiSize = 0;
+  ListOfAttributesEntry* m_poAsideFirst = nullptr;
   // The newest chunk heads the list; only it has unused slots at its end.
   Chunk* m_poChunks = nullptr;
   uint32_t m_uiChunkUsed = 0;
@@ -154,5 +180,6 @@ class HUBMODEL_API ListOfAttributesMap {
   // Linear probing over a power-of-two table, at most half full.
   std::unique_ptr<IndexSlot[]> m_aoIndex;
   uint32_t m_uiIndexMask = 0;
-  uint32_t m_uiIndexShift = 32;
+  uint8_t m_uiIndexShift = 32;
+  bool m_fAppendedSinceSetAside = false;
 };

@@ -177,7 +177,7 @@ Attribute& ListOfValues::AddAttribute(OdqUniquePtr<Attribute>&& rrapoAttribute) 
 }
 
 Attribute& ListOfValues::AddAttribute(const OdqSharedPtr<Attribute>& krshpoAttribute) {
-  if (!krshpoAttribute) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszNullAutoPtr);
+  if (!krshpoAttribute) X_THROW(ExceptionInvalidAttributeOperationParamter, u"%s", kszValuesNullAutoPtr);
   if (krshpoAttribute->GetAttributeId().GetAttributeIdType() != AttributeId::AIDTE_LISTOFVALUESITEM)
     X_THROW(ExceptionInappropriateAttributeId,
             u"Only Attributes with a ListOfValuesItemId AttributeId are allowed in this list. The specified Attribute "

@@ -1,6 +1,7 @@
 #include "AttributeTranslator.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Attribute.h"
@@ -165,8 +166,10 @@ void RecordNewlySpecifiedParent(SingleSettingsImportState& roState, const Settin
   if (Reports(roState)) roState.m_shpoNewlySpecifiedParents->InsertSetting(kroId);
 }
 
+constexpr DataModelIds::tagFeatureEnum kTimeZoneOffset = static_cast<DataModelIds::tagFeatureEnum>(656);
+
 const SettingIdentifier& TimeZoneOffsetIdentifier() {
-  static const SettingIdentifier koId(static_cast<DataModelIds::tagFeatureEnum>(656));
+  static const SettingIdentifier koId(kTimeZoneOffset);
   return koId;
 }
 
@@ -176,7 +179,7 @@ void CollectTimeZoneRelated(SingleSettingsImportState& roState, const SettingIde
   if (poAttribute->GetAttributeValue().GetAttributeValueType() == AttributeValue::AVTE_DATETIME) {
     std::vector<Attribute*>& rv = roState.m_vpoImportedDateTimeAttributes;
     if (std::find(rv.begin(), rv.end(), poAttribute) == rv.end()) rv.push_back(poAttribute);
-  } else if (kroId == TimeZoneOffsetIdentifier()) {
+  } else if (kroId.GetLeafFeatureEnum() == kTimeZoneOffset && kroId == TimeZoneOffsetIdentifier()) {
     roState.m_poTimeZoneOffsetAttribute = poAttribute;
   }
 }
@@ -213,49 +216,83 @@ bool Reusable(const OdqSharedPtr<Attribute>& krshpo) {
 // Lets go of the object in the slot; the slot holds nothing after.
 void Release(OdqSharedPtr<Attribute>& rshpo) { OdqSharedPtr<Attribute> shpoGone(std::move(rshpo)); }
 
-// Instead of deleting the items: they are kept, detached, for the items
-// built again there. Only lists of attributes are built again in place, so
-// items of other kinds go at once, as the deletion would have them go.
+typedef std::vector<OdqSharedPtr<Attribute>> KeptObjects;
+
+// What is kept for the list, or null.
+KeptObjects* KeptFor(SingleSettingsImportState& roState, const ListValue& kroList) {
+  for (size_t ui = roState.m_uiReplacedLists; ui-- > 0;) {
+    SingleSettingsImportState::ReplacedObjects& ro = roState.m_vReplacedObjects[ui];
+    if (ro.m_kpoList == &kroList) return &ro.m_vshpoKept;
+  }
+  return nullptr;
+}
+
+// The place for what is kept for the list, emptied of what it held.
+KeptObjects& KeepFor(SingleSettingsImportState& roState, const ListValue& kroList) {
+  KeptObjects* pv = KeptFor(roState, kroList);
+  if (pv != nullptr) {
+    pv->clear();
+    return *pv;
+  }
+  std::vector<SingleSettingsImportState::ReplacedObjects>& rv = roState.m_vReplacedObjects;
+  if (roState.m_uiReplacedLists == rv.size()) rv.push_back({nullptr, {}});
+  SingleSettingsImportState::ReplacedObjects& ro = rv[roState.m_uiReplacedLists++];
+  ro.m_kpoList = &kroList;
+  return ro.m_vshpoKept;
+}
+
+// Instead of deleting the items: they are kept for the items built again
+// there. Only lists of attributes are built again in place, so items of other
+// kinds go at once, as the deletion would have them go. A kept item stays
+// linked to the list's owner, where it is added again: without a transaction
+// manager the link to the same owner is then settled already and its subtree
+// is not walked (an item built anew ends in the same state).
 void KeepItemsForReuse(SingleSettingsImportState& roState, ListOfValues& roList) {
-  std::vector<OdqSharedPtr<Attribute>>& rvshpo = roState.m_oReplacedObjects[&roList];
+  KeptObjects& rvshpo = KeepFor(roState, roList);
   roList.TakeAllAttributes(rvshpo);
   for (OdqSharedPtr<Attribute>& rshpo : rvshpo) {
     // The item's id is renumbered in place when it is added again.
     const AttributeValue* kpoValue = rshpo->GetAttributeValuePtr();
-    if (Reusable(rshpo) && rshpo->GetAttributeIdSharedPtr().use_count() == 1 && kpoValue != nullptr &&
-        kpoValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
-      rshpo->ProcessParentTransactorChange(nullptr);
-    else
+    if (!Reusable(rshpo) || rshpo->GetAttributeIdSharedPtr().use_count() != 1 || kpoValue == nullptr ||
+        kpoValue->GetAttributeValueType() != AttributeValue::AVTE_LISTOFATTRIBUTES)
       Release(rshpo);
   }
 }
 
-// The kept object for the place in the parent list, or null: a list of
-// values is built again item by item from its start, a list of attributes
-// member by member in any order.
-OdqSharedPtr<Attribute>* FindReplaced(SingleSettingsImportState& roState, const ListValue& kroParent,
-                                      const AttributeId& kroId) {
-  std::map<const ListValue*, std::vector<OdqSharedPtr<Attribute>>>& rmap = roState.m_oReplacedObjects;
-  if (rmap.empty()) return nullptr;
-  const auto it = rmap.find(&kroParent);
-  if (it == rmap.end()) return nullptr;
-  std::vector<OdqSharedPtr<Attribute>>& rvshpo = it->second;
-  if (kroParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES) {
-    const size_t uiPosition = kroParent.GetSize();
-    return uiPosition < rvshpo.size() && rvshpo[uiPosition] ? &rvshpo[uiPosition] : nullptr;
+// A kept object for a place in a parent list: a former item of a list of
+// values, held by the state, or a member a list of attributes set aside.
+struct Kept {
+  OdqSharedPtr<Attribute>* m_pshpoItem = nullptr;
+  Attribute* m_poMember = nullptr;
+  Attribute* Get() const { return m_pshpoItem != nullptr ? m_pshpoItem->get() : m_poMember; }
+};
+
+// The kept object for the place in the parent list, if any: a list of values
+// is built again item by item from its start, a list of attributes member by
+// member in any order.
+Kept FindReplaced(SingleSettingsImportState& roState, const ListValue& kroParent, const AttributeId& kroId) {
+  Kept oKept;
+  if (kroParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+    const ListOfAttributes& kroList = static_cast<const ListOfAttributes&>(kroParent);
+    if (kroList.HasSetAside()) oKept.m_poMember = kroList.FindSetAside(kroId);
+    return oKept;
   }
-  for (OdqSharedPtr<Attribute>& rshpo : rvshpo)
-    if (rshpo && ListOfAttributesKeyEqual::Same(kroId, rshpo->GetAttributeId())) return &rshpo;
-  return nullptr;
+  KeptObjects* pvshpo = KeptFor(roState, kroParent);
+  const size_t uiPosition = kroParent.GetSize();
+  if (pvshpo != nullptr && uiPosition < pvshpo->size() && (*pvshpo)[uiPosition])
+    oKept.m_pshpoItem = &(*pvshpo)[uiPosition];
+  return oKept;
 }
 
 // Adds a kept attribute, given its new value, to the parent list.
-Attribute& AddReplaced(ListValue& roParent, OdqSharedPtr<Attribute>& rshpoKept, OdqUniquePtr<AttributeValue> apoValue) {
-  const OdqSharedPtr<Attribute> shpo(std::move(rshpoKept));
+Attribute& AddReplaced(ListValue& roParent, const Kept& kroKept, OdqUniquePtr<AttributeValue> apoValue) {
+  if (kroKept.m_poMember != nullptr) {
+    kroKept.m_poMember->ResetValue(std::move(apoValue));
+    return static_cast<ListOfAttributes&>(roParent).PutBackAttribute(*kroKept.m_poMember);
+  }
+  const OdqSharedPtr<Attribute> shpo(std::move(*kroKept.m_pshpoItem));
   shpo->ResetValue(std::move(apoValue));
-  if (roParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES)
-    return static_cast<ListOfValues&>(roParent).AddAttribute(shpo);
-  return static_cast<ListOfAttributes&>(roParent).AddAttribute(shpo);
+  return static_cast<ListOfValues&>(roParent).AddAttribute(shpo);
 }
 
 }  // namespace
@@ -304,17 +341,16 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
   if (eListSyntax == AttributeValue::AVTE_LISTOFATTRIBUTES) {
     // The former list of this place, emptied and specified as a new one is;
     // its members are kept for the members built again.
-    OdqSharedPtr<Attribute>* pshpoFormer =
-        poReuseFrom != nullptr ? FindReplaced(*poReuseFrom, roParent, kroChildId) : nullptr;
-    AttributeValue* poFormerValue = pshpoFormer != nullptr ? (*pshpoFormer)->GetAttributeValuePtr() : nullptr;
+    Attribute* poFormer = poReuseFrom != nullptr ? FindReplaced(*poReuseFrom, roParent, kroChildId).Get() : nullptr;
+    AttributeValue* poFormerValue = poFormer != nullptr ? poFormer->GetAttributeValuePtr() : nullptr;
     if (poFormerValue != nullptr && poFormerValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
-      rapoNewList = (*pshpoFormer)->ReleaseValue();
-      std::vector<OdqSharedPtr<Attribute>> vshpoMembers;
-      static_cast<ListOfAttributes&>(*rapoNewList).TakeAllAttributes(vshpoMembers);
-      for (OdqSharedPtr<Attribute>& rshpo : vshpoMembers)
-        if (!Reusable(rshpo)) Release(rshpo);
-      rapoNewList->SetIsSpecified(true);
-      poReuseFrom->m_oReplacedObjects[&rapoNewList->GetListValue()] = std::move(vshpoMembers);
+      // The list stays linked to the former attribute, which takes it back
+      // when the list is landed; so do the members it sets aside. Those
+      // another holder shares go detached, as a released list leaves them.
+      rapoNewList = poFormer->ReleaseValueLinked();
+      ListOfAttributes& roNewList = static_cast<ListOfAttributes&>(*rapoNewList);
+      roNewList.SetAsideAllAttributes(&Reusable);
+      roNewList.SetIsSpecified(true);
     } else {
       rapoNewList.reset(new ListOfAttributes());
     }
@@ -417,9 +453,9 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
   Attribute* poExisting = roParent.FindAttribute(*krshpoNewId);
   bool fChanged = false;
   if (poExisting == nullptr) {
-    OdqSharedPtr<Attribute>* pshpoKept = FindReplaced(roState, roParent, *krshpoNewId);
-    if (pshpoKept != nullptr)
-      poExisting = &AddReplaced(roParent, *pshpoKept, std::move(apoNewValue));
+    const Kept oKept = FindReplaced(roState, roParent, *krshpoNewId);
+    if (oKept.Get() != nullptr)
+      poExisting = &AddReplaced(roParent, oKept, std::move(apoNewValue));
     else
       poExisting = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoNewId, std::move(apoNewValue))));
     fChanged = true;
@@ -621,14 +657,12 @@ void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState,
     if (!fIntoListOfValues && NoManager(roState)) roState.m_shpoChangedSettings->InsertSetting(kroListId);
     roState.m_shpoNewlySpecifiedParents->InsertSetting(kroListId);
   }
-  OdqSharedPtr<Attribute>* pshpoKept = nullptr;
-  if (!roState.m_oReplacedObjects.empty()) {
-    // What the former list held that the import did not build again goes now.
-    if (apoNewList->IsList()) roState.m_oReplacedObjects.erase(&apoNewList->GetListValue());
-    pshpoKept = FindReplaced(roState, roParent, *krshpoListId);
-  }
-  if (pshpoKept != nullptr)
-    AddReplaced(roParent, *pshpoKept, std::move(apoNewList));
+  // What the former list held that the import did not build again goes now.
+  if (apoNewList->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
+    static_cast<ListOfAttributes&>(*apoNewList).DropSetAside();
+  const Kept oKept = FindReplaced(roState, roParent, *krshpoListId);
+  if (oKept.Get() != nullptr)
+    AddReplaced(roParent, oKept, std::move(apoNewList));
   else
     roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoListId, std::move(apoNewList))));
   if (fIntoListOfValues && Reports(roState) && NoManager(roState))

@@ -66,7 +66,9 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
   // found (rfFound) or, when fCreate, made empty in rapoNewList for the
   // caller to add after landing its contents; null when neither. Given the
   // state, an empty list of attributes is the one a replacement took out of
-  // the same place, when the state kept it.
+  // the same place, when the state kept it: still linked to its former
+  // attribute, which AddImportedNewList gives it back to, and its members set
+  // aside for the members built again.
   ListValue* GetOrCreateChildAttributeList(ListValue& roParent, unsigned int uiNumChildrenOriginallyInParentList,
                                            const AttributeId& kroChildId, int32_t eListSyntax,
                                            ImportListOfValuesActionEnum eAction, bool fIncomingHasExactlyOneChild,

@@ -86,11 +86,17 @@ class HUBMODEL_API SingleSettingsImportState : public ImportState {
   ListValue& m_roDestinationList;
   // Set by a translator whose landing builds into replaced objects: then a
   // replacement keeps what it takes out of a list of values for the items
-  // built again there (by list of values, its former items by position; by
-  // list taken up again, its former members), instead of destroying it at
-  // once. Only objects that no other holder shares and no transaction
-  // manager watches are kept; what the import does not build again goes
-  // when its list is landed, or with the state.
+  // built again there, by position, instead of destroying it at once (a
+  // former item's list, taken up again, sets its own members aside for the
+  // members built again). Only objects that no other holder shares and no
+  // transaction manager watches are kept; what the import does not build
+  // again goes when its list is landed, or with the state.
   bool m_fReusesReplacedObjects = false;
-  std::map<const ListValue*, std::vector<OdqSharedPtr<Attribute>>> m_oReplacedObjects;
+  struct ReplacedObjects {
+    const ListValue* m_kpoList;
+    std::vector<OdqSharedPtr<Attribute>> m_vshpoKept;
+  };
+  // By list of values; the first m_uiReplacedLists entries are in use.
+  std::vector<ReplacedObjects> m_vReplacedObjects;
+  size_t m_uiReplacedLists = 0;
 };

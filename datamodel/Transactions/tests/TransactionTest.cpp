@@ -273,6 +273,37 @@ TEST_F(TransactionTest, TransactorsWithoutIdentifierOrIdAreNotTransactable) {
   oChild.ProcessParentTransactorChange(nullptr);
 }
 
+// A member settled under its holder is left alone when judged again there,
+// but takes what the holder gained since: its policies, its manager.
+TEST_F(TransactionTest, AMemberJudgedAgainUnderItsHolderTakesWhatTheHolderGained) {
+  const SettingIdentifier oEmpty;
+  Transactor oBare;
+  Transactor oPoliciesOnly(nullptr, &m_oPolicies, &oEmpty);
+  Attribute oHolder(FI(kFinishings), ListOfAttributes());
+  Attribute& roMember =
+      oHolder.GetAttributeValue().GetListValue().AddAttribute(Attribute(FI(kCopies), IntegerValue(1)));
+  const struct {
+    const char* kpszCase;
+    Transactor* poParent;
+  } cases[] = {{"a bare parent", &oBare}, {"a parent with policies", &oPoliciesOnly},
+               {"the managed root", m_shpoRoot.get()}, {"a bare parent again", &oBare}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kpszCase);
+    oHolder.ProcessParentTransactorChange(c.poParent);
+    EXPECT_EQ(roMember.GetParentTransactorPtr(), &oHolder);
+    EXPECT_EQ(roMember.GetFeaturePoliciesPtr(), oHolder.GetFeaturePoliciesPtr());
+    EXPECT_EQ(roMember.GetTransactionManagerPtr(), oHolder.GetTransactionManagerPtr());
+    const Transactor::TransactableEnum eState = roMember.GetTransactableState();
+    EXPECT_NE(eState, Transactor::TRANSACTABLE_UNDETERMINED);
+    // Judged again under the same holder, nothing changes.
+    EXPECT_FALSE(roMember.ProcessParentTransactorChange(&oHolder));
+    EXPECT_EQ(roMember.GetTransactableState(), eState);
+  }
+  // Once managed, always: the manager stays with the holder and its member.
+  EXPECT_EQ(roMember.GetTransactionManagerPtr(), m_apoManager.get());
+  oHolder.ProcessParentTransactorChange(nullptr);
+}
+
 TEST_F(TransactionTest, TransactorBasics) {
   Transactor a, b;
   EXPECT_NE(a.GetTransactorId(), b.GetTransactorId());

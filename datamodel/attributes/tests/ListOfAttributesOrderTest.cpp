@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Attribute.h"
+#include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
@@ -150,6 +151,83 @@ TEST_F(ListOfAttributesOrderTest, AWalkReachesMembersAddedDuringIt) {
   for (int n = 3; n <= 203; ++n) vExpected.push_back(n);
   EXPECT_EQ(vWalked, vExpected);
   EXPECT_EQ(MembersInOrder(o), vExpected);
+}
+
+int Number(const Attribute& kro) { return static_cast<const FeatureId&>(kro.GetAttributeId()).GetFeatureEnum(); }
+bool OddNumber(const OdqSharedPtr<Attribute>& krshpo) { return Number(*krshpo) % 2 == 1; }
+
+// Members set aside read as gone until put back, last, in the order they
+// come back; those refused go at once, detached from the list's owner.
+// Below and above the index threshold, with members never put back.
+TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
+  constexpr int k = static_cast<int>(ListOfAttributesMap::kIndexFrom);
+  for (int iSize : {0, 1, 2 * k - 1, 2 * k, 2 * k + 2, 80}) {
+    SCOPED_TRACE(iSize);
+    Attribute oOwner(FI(2), ListOfAttributes());
+    ListOfAttributes& ro = static_cast<ListOfAttributes&>(oOwner.GetAttributeValue());
+    ro.ProcessTransactorChange(&oOwner);
+    std::vector<int> vNumbers;
+    for (int n = 3; n < 3 + iSize; ++n) {
+      vNumbers.push_back(n);
+      AddMember(ro, n);
+    }
+    // A shallow copy keeps every member alive to be looked at.
+    const OdqUniquePtr<AttributeValue> apoHolder = ro.ShallowClone();
+    const ListValue& kroHolder = apoHolder->GetListValue();
+    ro.SetAsideAllAttributes(&OddNumber);
+    EXPECT_EQ(ro.GetSize(), 0u);
+    EXPECT_TRUE(MembersInOrder(ro).empty());
+    EXPECT_EQ(ro.HasSetAside(), iSize > 0);
+    for (unsigned i = 0; i < kroHolder.GetSize(); ++i) {
+      const Attribute& kroMember = kroHolder.GetAttributeByIndex(i);
+      const bool fKept = Number(kroMember) % 2 == 1;
+      EXPECT_EQ(ro.FindAttribute(kroMember.GetAttributeId()), nullptr);
+      EXPECT_EQ(ro.FindSetAside(kroMember.GetAttributeId()), fKept ? &kroMember : nullptr) << Number(kroMember);
+      EXPECT_EQ(kroMember.GetParentTransactorPtr(), fKept ? &oOwner : nullptr) << Number(kroMember);
+    }
+    // The kept members but the first come back: every second one in order,
+    // then the others from the last; a new member takes a place among them.
+    std::vector<int> vKept, vBack;
+    for (size_t i = 2; i < vNumbers.size(); ++i)
+      if (vNumbers[i] % 2 == 1) vKept.push_back(vNumbers[i]);
+    for (size_t i = 0; i < vKept.size(); i += 2) vBack.push_back(vKept[i]);
+    for (size_t i = vKept.size(); i-- > 0;)
+      if (i % 2 == 1) vBack.push_back(vKept[i]);
+    for (size_t i = 0; i < vBack.size(); ++i) {
+      Attribute* po = ro.FindSetAside(FI(vBack[i]));
+      ASSERT_NE(po, nullptr);
+      EXPECT_EQ(&ro.PutBackAttribute(*po), po);
+      EXPECT_EQ(po->GetParentTransactorPtr(), &oOwner);
+      if (i == 1) AddMember(ro, 1000);
+    }
+    if (vBack.size() > 1) vBack.insert(vBack.begin() + 2, 1000);
+    EXPECT_EQ(MembersInOrder(ro), vBack);
+    for (int n : vBack) EXPECT_NE(ro.FindAttribute(FI(n)), nullptr) << n;
+    if (iSize > 0) {
+      // The first member is still aside: found there only, and refused when
+      // its id is taken meanwhile.
+      Attribute* poFirst = ro.FindSetAside(FI(3));
+      ASSERT_NE(poFirst, nullptr);
+      EXPECT_EQ(ro.FindAttribute(FI(3)), nullptr);
+      AddMember(ro, 3);
+      EXPECT_THROW(ro.PutBackAttribute(*poFirst), ExceptionDuplicateAttributeId);
+      EXPECT_EQ(ro.FindSetAside(FI(3)), poFirst);
+      ro.DeleteAttributeInstance(ro.FindAttribute(FI(3)));
+    }
+    // Not set aside here: a member of the list, or put back already.
+    if (!vBack.empty()) {
+      EXPECT_THROW(ro.PutBackAttribute(*ro.FindAttribute(FI(vBack[0]))), ExceptionInvalidAttributeOperationParamter);
+    }
+    EXPECT_EQ(MembersInOrder(ro), vBack);
+    ro.DropSetAside();
+    EXPECT_FALSE(ro.HasSetAside());
+    EXPECT_EQ(ro.FindSetAside(FI(3)), nullptr);
+    EXPECT_EQ(MembersInOrder(ro), vBack);
+    // Set aside again with members never put back: the list goes with them.
+    ro.SetAsideAllAttributes(&OddNumber);
+    ro.ProcessTransactorChange(nullptr);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 }  // namespace

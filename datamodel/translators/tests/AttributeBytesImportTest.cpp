@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllFeaturesAttributeFilter.h"
+#include "Attribute.h"
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesCapabilityId.h"
@@ -94,6 +95,36 @@ AttributeBytesRawList Raw(const std::vector<AttributeBytes>& kv) {
 }
 OdqUniquePtr<AttributeValue> IntValue(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
 
+// Two trees hold the same links: each attribute is parented to the one that
+// holds its list (the root to nothing), its value is linked back to it, and
+// its transactor state is the same on both sides.
+void ExpectSameLinks(const Attribute& kroA, const Attribute& kroB, const Transactor* kpoParentA,
+                     const Transactor* kpoParentB, const std::string& kstrPath) {
+  SCOPED_TRACE(kstrPath);
+  EXPECT_EQ(kroA.GetParentTransactorPtr(), kpoParentA);
+  EXPECT_EQ(kroB.GetParentTransactorPtr(), kpoParentB);
+  EXPECT_TRUE(kroA.GetAttributeId().IsEqual(kroB.GetAttributeId()));
+  EXPECT_EQ(kroA.GetTransactableState(), kroB.GetTransactableState());
+  EXPECT_EQ(kroA.GetFeaturePoliciesPtr(), kroB.GetFeaturePoliciesPtr());
+  EXPECT_EQ(kroA.GetTransactionManagerPtr(), kroB.GetTransactionManagerPtr());
+  EXPECT_EQ(kroA.GetSettingIdWithContext() == nullptr, kroB.GetSettingIdWithContext() == nullptr);
+  EXPECT_EQ(kroA.GetChangeNesting(), kroB.GetChangeNesting());
+  EXPECT_EQ(kroA.GetNumberOfPreviousVersionsRecorded(), kroB.GetNumberOfPreviousVersionsRecorded());
+  const AttributeValue* kpoA = kroA.GetAttributeValuePtr();
+  const AttributeValue* kpoB = kroB.GetAttributeValuePtr();
+  ASSERT_TRUE(kpoA != nullptr && kpoB != nullptr);
+  EXPECT_EQ(kpoA->GetTransactor(), &kroA);
+  EXPECT_EQ(kpoB->GetTransactor(), &kroB);
+  ASSERT_EQ(kpoA->IsList(), kpoB->IsList());
+  if (!kpoA->IsList()) return;
+  const ListValue& kroListA = kpoA->GetListValue();
+  const ListValue& kroListB = kpoB->GetListValue();
+  ASSERT_EQ(kroListA.GetSize(), kroListB.GetSize());
+  for (unsigned int i = 0; i < kroListA.GetSize(); ++i)
+    ExpectSameLinks(kroListA.GetAttributeByIndex(i), kroListB.GetAttributeByIndex(i), &kroA, &kroB,
+                    kstrPath + "/" + std::to_string(i));
+}
+
 class AttributeBytesImportTest : public SettingsTest {
  protected:
   OdqUniquePtr<AttributeFilter> Filter() {
@@ -174,19 +205,26 @@ TEST_F(AttributeBytesImportTest, MergingReportsOnlyTheNewItemAndAnUnchangedImpor
 
 // A replacement may build a list of collections again in its former items'
 // objects, but only in objects no one else holds: a destination whose items
-// are also held by a shallow copy builds every item anew. Both destinations
-// must land the same settings and send the same reports, whatever the
-// incoming items bring against what the former ones held.
+// are also held by a shallow copy builds every item anew, one whose first
+// item's members are held so builds that item's members anew. The
+// destinations must land the same settings, linked alike, and send the same
+// reports, whatever the incoming items bring against what the former ones
+// held: more, fewer, other members, a list of integers among them.
 TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeWhetherItsFormerItemsAreHeldElsewhere) {
   using ordantest::kInsertSheet;
   const SettingIdentifier oList(F(kInsertSheet));
-  // Each item's media-col members, as (feature, value) pairs.
+  using ordantest::kForceFrontSide;
+  // Each item's media-col members, as (feature, value) pairs; the list of
+  // integers holds the value and the next one.
   typedef std::vector<std::vector<std::pair<int32_t, int>>> Items;
   auto Incoming = [](const Items& kv) {
     std::vector<AttributeBytes> vItems;
     for (size_t i = 0; i < kv.size(); ++i) {
       std::vector<AttributeBytes> vMembers;
-      for (const std::pair<int32_t, int>& kr : kv[i]) vMembers.push_back(Feature(kr.first, Int(kr.second)));
+      for (const std::pair<int32_t, int>& kr : kv[i])
+        vMembers.push_back(kr.first == kForceFrontSide
+                               ? Feature(kr.first, List(0, {Item(0, Int(kr.second)), Item(1, Int(kr.second + 1))}))
+                               : Feature(kr.first, Int(kr.second)));
       vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(kMediaCol, List(1, vMembers))})));
     }
     return Raw({Feature(kInsertSheet, List(0, vItems))});
@@ -201,9 +239,12 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
       {"more items and members, in another order", {{{122, 8}, {43, 9}, {121, 10}}, {{120, 11}}, {}, {{43, 12}}}},
       {"no item", {}},
       {"items again after none", {{{43, 13}}, {{43, 14}, {120, 15}}}},
+      {"a list of integers among the members", {{{43, 16}, {kForceFrontSide, 20}}, {{kForceFrontSide, 30}}}},
+      {"the list again, elsewhere", {{{kForceFrontSide, 40}, {43, 17}}, {{43, 18}}, {{kForceFrontSide, 50}}}},
+      {"the list again, alone", {{{kForceFrontSide, 60}}, {{kForceFrontSide, 70}}, {{kForceFrontSide, 80}}}},
   };
-  Settings oReusing(Context()), oShared(Context());
-  for (Settings* po : {&oReusing, &oShared})
+  Settings oReusing(Context()), oShared(Context()), oMembersHeld(Context());
+  for (Settings* po : {&oReusing, &oShared, &oMembersHeld})
     for (int i = 0; i < 2; ++i)
       for (int32_t n : {43, 140})
         po->SetValue(SettingIdentifier(F(kInsertSheet), static_cast<unsigned>(i), F(kMediaCol), F(n)), IntValue(i + n));
@@ -224,7 +265,25 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
     EXPECT_EQ(Seen(), vReusing);
     EXPECT_EQ(m_oEventRecorder.vEvents, vReusingEvents);
     m_oEventRecorder.vEvents.clear();
+    {
+      const ListValue& kroList =
+          oMembersHeld.GetRootList().FindAttribute(ordantest::FI(kInsertSheet))->GetAttributeValue().GetListValue();
+      const OdqUniquePtr<AttributeValue> apoHolder =
+          kroList.IsEmpty() ? OdqUniquePtr<AttributeValue>() : kroList.GetAttributeByIndex(0).GetAttributeValue().ShallowClone();
+      const Attribute* kpoHeld =
+          apoHolder && !apoHolder->GetListValue().IsEmpty() ? &apoHolder->GetListValue().GetAttributeByIndex(0) : nullptr;
+      Import(oMembersHeld, oIncoming);
+      // The held member stays with its holder, detached.
+      if (kpoHeld != nullptr) EXPECT_EQ(kpoHeld->GetParentTransactorPtr(), nullptr);
+    }
+    EXPECT_EQ(Seen(), vReusing);
+    EXPECT_EQ(m_oEventRecorder.vEvents, vReusingEvents);
+    m_oEventRecorder.vEvents.clear();
     EXPECT_TRUE(oReusing.GetRootList().IsEqual(oShared.GetRootList()));
+    EXPECT_TRUE(oMembersHeld.GetRootList().IsEqual(oShared.GetRootList()));
+    // The objects built again are linked as the new ones are.
+    ExpectSameLinks(oReusing.GetRootAttribute(), oShared.GetRootAttribute(), nullptr, nullptr, "root");
+    ExpectSameLinks(oMembersHeld.GetRootAttribute(), oShared.GetRootAttribute(), nullptr, nullptr, "root");
     // What landed is what came, item by item.
     Settings::SettingsStateEnum eState;
     const OdqUniquePtr<AttributeValue> apoLanded = oReusing.GetValue(oList, eState);
@@ -238,8 +297,13 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
       std::vector<std::pair<int32_t, int>> vGot;
       for (unsigned int j = 0; j < kroMembers.GetSize(); ++j) {
         const Attribute& kro = kroMembers.GetAttributeByIndex(j);
+        const AttributeValue* kpoValue = &kro.GetAttributeValue();
+        if (kpoValue->IsList()) {
+          ASSERT_EQ(kpoValue->GetListValue().GetSize(), 2u);
+          kpoValue = &kpoValue->GetListValue().GetAttributeByIndex(0).GetAttributeValue();
+        }
         vGot.emplace_back(static_cast<const FeatureId&>(kro.GetAttributeId()).GetFeatureEnum(),
-                          static_cast<const IntegerValue&>(kro.GetAttributeValue()).GetValue());
+                          static_cast<const IntegerValue&>(*kpoValue).GetValue());
       }
       EXPECT_EQ(vGot, c.vItems[i]) << "item " << i;
     }
