@@ -2,7 +2,9 @@
 // small settings instance: the first byte picks the purpose of the filter
 // (205, 209, 216, 222), the source and the action. Whatever the list holds,
 // the import reports and skips what it cannot land; only exceptions of the
-// family may leave, and the settings must still export afterwards.
+// family may leave, and the settings must still export afterwards. The list
+// is imported twice, so that a replacing import also builds list items again
+// in the objects the first import left.
 #include <cstdint>
 
 #include "AttributeBytesIndexedList.h"
@@ -73,12 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
     ListOfValues oItems;
     oItems.AddAttributeValue(OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
     oSettings.SetValue(SettingIdentifier(F(149)), oItems.Clone());
+    // insert-sheet items holding media-col: a list of collections to replace.
+    for (unsigned uiItem = 0; uiItem < 2; ++uiItem)
+      for (int32_t iFeature : {43, 120})
+        oSettings.SetValue(SettingIdentifier(F(200), uiItem, F(210), F(iFeature)),
+                           OdqUniquePtr<AttributeValue>(new IntegerValue(iFeature + static_cast<int>(uiItem))));
   } catch (const OrdanException&) {
     CHECK(false);
   }
   try {
     AttributeBytesListTranslator oTranslator(
         oCreator.CreateAttributeFilter(ePurpose, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE), oSettings);
+    oTranslator.ImportSettings(oList, eSource, eAction);
     oTranslator.ImportSettings(oList, eSource, eAction);
   } catch (const OrdanException&) {
   }
