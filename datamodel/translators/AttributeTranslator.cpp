@@ -479,6 +479,33 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
   return false;
 }
 
+bool AttributeTranslator::ImportNewNumber(ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
+                                          const SettingIdentifier& kroParentId, ListValue& roParent,
+                                          const SettingIdentifier& kroNewId, bool fUnspecifiedInDestination,
+                                          bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
+                                          const OdqSharedPtr<AttributeId>& krshpoNewId, int32_t eKind,
+                                          int32_t iNumber, bool fSpecified) {
+  const AttributeValue::AttributeValueEnum eValueKind = static_cast<AttributeValue::AttributeValueEnum>(eKind);
+  if (roParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+    // As ImportNewAttribute lands a new member in a member set aside, but
+    // without making a value object for it.
+    ListOfAttributes& roList = static_cast<ListOfAttributes&>(roParent);
+    Attribute* poKept = roList.HasSetAside() && roList.FindAttribute(*krshpoNewId) == nullptr
+                            ? roList.FindSetAside(*krshpoNewId)
+                            : nullptr;
+    if (poKept != nullptr) {
+      poKept->SetNumber(eValueKind, iNumber, fSpecified);
+      roList.PutBackAttribute(*poKept);
+      CollectTimeZoneRelated(roState, kroNewId, poKept);
+      RecordChanged(roState, kroNewId);
+      return false;
+    }
+  }
+  return ImportNewAttribute(eAction, roState, kroParentId, roParent, kroNewId, fUnspecifiedInDestination,
+                            fUnspecifiedInIncoming, fTrackingListOfFeatures, krshpoNewId,
+                            Attribute::MakeNumber(eValueKind, iNumber, fSpecified));
+}
+
 void AttributeTranslator::PrepareAttributeListForImport(const AttributeFilter& kroFilter,
                                                         SourceOfTranslatorDataEnum eSource,
                                                         ImportListOfValuesActionEnum eAction,
