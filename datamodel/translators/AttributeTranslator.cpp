@@ -346,7 +346,7 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
       rapoNewList = poFormer->ReleaseValueLinked();
       ListOfAttributes& roNewList = static_cast<ListOfAttributes&>(*rapoNewList);
       roNewList.SetAsideAllAttributes(&Reusable);
-      roNewList.SetIsSpecified(true);
+      if (!roNewList.IsSpecified()) roNewList.SetIsSpecified(true);
     } else {
       rapoNewList.reset(new ListOfAttributes());
     }

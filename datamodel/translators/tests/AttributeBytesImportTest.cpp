@@ -217,7 +217,8 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
   using ordantest::kForceFrontSide;
   using ordantest::kMyJobs;  // a boolean
   // A media-col member: the list of integers holds the value and the next
-  // one, the boolean is whether the value is odd.
+  // one, the boolean is whether the value is odd. Feature 0 stands for no
+  // member but the media-col coming unspecified.
   struct Member {
     int32_t iFeature;
     int iValue;
@@ -229,14 +230,20 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
     std::vector<AttributeBytes> vItems;
     for (size_t i = 0; i < kv.size(); ++i) {
       std::vector<AttributeBytes> vMembers;
+      bool fUnspecified = false;
       for (const Member& kr : kv[i])
-        vMembers.push_back(
+        if (kr.iFeature == 0)
+          fUnspecified = true;
+        else
+          vMembers.push_back(
             kr.iFeature == kForceFrontSide
                 ? Feature(kr.iFeature, List(0, {Item(0, Int(kr.iValue)), Item(1, Int(kr.iValue + 1))}))
             : kr.iFeature == kMyJobs
                 ? Feature(kr.iFeature, AttributeBytesBooleanValue(kr.iValue % 2 == 1, kr.fSpecified))
                 : Feature(kr.iFeature, AttributeBytesIntegerValue(kr.iValue, kr.fSpecified)));
-      vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(kMediaCol, List(1, vMembers))})));
+      AttributeBytesListValue oMediaCol = List(1, vMembers);
+      if (fUnspecified) oMediaCol.SetIsSpecified(false);
+      vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(kMediaCol, oMediaCol)})));
     }
     return Raw({Feature(kInsertSheet, List(0, vItems))});
   };
@@ -258,6 +265,8 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
       {"numbers and booleans unspecified",
        {{{kMyJobs, 2, false}, {43, 23, false}}, {{kMyJobs, 3}, {120, 24, false}}, {{43, 25, false}}}},
       {"specified again", {{{kMyJobs, 3}, {43, 26}}, {{kMyJobs, 3, false}, {120, 27}}, {{43, 28}}}},
+      {"collections unspecified", {{{0, 0}, {43, 29}}, {{43, 30}}, {{0, 0}}}},
+      {"collections specified again", {{{43, 31}}, {{0, 0}, {43, 32}}, {{120, 33}}}},
   };
   Settings oReusing(Context()), oShared(Context()), oMembersHeld(Context());
   for (Settings* po : {&oReusing, &oShared, &oMembersHeld})
@@ -316,6 +325,7 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
         ASSERT_NE(kpoMediaCol, nullptr);
         const ListValue& kroMembers = kpoMediaCol->GetAttributeValue().GetListValue();
         std::vector<Member> vGot;
+        if (!kroMembers.IsSpecified()) vGot.push_back({0, 0});
         for (unsigned int j = 0; j < kroMembers.GetSize(); ++j) {
           const Attribute& kro = kroMembers.GetAttributeByIndex(j);
           const AttributeValue* kpoValue = &kro.GetAttributeValue();
