@@ -489,7 +489,8 @@ bool AttributeTranslator::ImportNewNumber(ImportListOfValuesActionEnum eAction, 
     Attribute* poKept = roList.HasSetAside() ? roList.PutBackSetAside(*krshpoNewId) : nullptr;
     if (poKept != nullptr) {
       poKept->SetNumber(eValueKind, iNumber, fSpecified);
-      CollectTimeZoneRelated(roState, kroNewId, poKept);
+      // A number is no date: only the time-zone offset setting is collected.
+      if (kroNewId.GetLeafFeatureEnum() == kTimeZoneOffset) CollectTimeZoneRelated(roState, kroNewId, poKept);
       RecordChanged(roState, kroNewId);
       return false;
     }
