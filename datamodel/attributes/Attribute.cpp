@@ -1,6 +1,9 @@
 #include "Attribute.h"
 
+#include "BooleanValue.h"
 #include "CoreDllPerThreadStorage.h"
+#include "ExceptionClasses.h"
+#include "IntegerValue.h"
 #include "OrdanAssert.h"
 
 Attribute::Attribute(OdqUniquePtr<AttributeId>&& rrapaidId, OdqUniquePtr<AttributeValue>&& rrapavValue)
@@ -86,6 +89,38 @@ void Attribute::ResetValue(OdqUniquePtr<AttributeValue>&& rrapavValue) {
   UnlinkValue();
   m_apavValue = std::move(rrapavValue);
   UnlinkValue();
+}
+
+OdqUniquePtr<AttributeValue> Attribute::MakeNumber(AttributeValue::AttributeValueEnum eKind, int32_t iNumber,
+                                                   bool fSpecified) {
+  AttributeValue* po = nullptr;
+  if (eKind == AttributeValue::AVTE_INTEGER)
+    po = new IntegerValue(iNumber);
+  else if (eKind == AttributeValue::AVTE_BOOLEAN)
+    po = new BooleanValue(iNumber != 0);
+  else
+    X_THROW(ExceptionUnhandledSyntax, u"A number makes no %s value.",
+            AttributeValue::GetDebugDisplayString(eKind).GetLpcwstr());
+  // A new value is specified already.
+  if (!fSpecified) po->SetIsSpecified(false);
+  return OdqUniquePtr<AttributeValue>(po);
+}
+
+void Attribute::SetNumber(AttributeValue::AttributeValueEnum eKind, int32_t iNumber, bool fSpecified) {
+  AttributeValue* po = m_apavValue.get();
+  // A value linked here opens this attribute's change itself, as SetValue
+  // would, and stays linked as SetValue would leave the new one.
+  if (po != nullptr && po->GetTransactor() == this && po->GetAttributeValueType() == eKind) {
+    if (eKind == AttributeValue::AVTE_INTEGER) {
+      static_cast<IntegerValue*>(po)->SetValue(iNumber, fSpecified);
+      return;
+    }
+    if (eKind == AttributeValue::AVTE_BOOLEAN) {
+      static_cast<BooleanValue*>(po)->SetValue(iNumber != 0, fSpecified);
+      return;
+    }
+  }
+  SetValue(MakeNumber(eKind, iNumber, fSpecified));
 }
 
 void Attribute::SetAttributeId(OdqUniquePtr<AttributeId>&& rrapaidId) {

@@ -42,6 +42,14 @@ class HUBMODEL_API Attribute : public Transactor {
   // does: holds the new value unlinked and destroys the old one; no change
   // is opened. An attribute with a parent is given the value by SetValue.
   void ResetValue(OdqUniquePtr<AttributeValue>&& rrapavValue);
+  // Inside one change, the same as SetValue given MakeNumber's value, but a
+  // value of that kind linked to this attribute takes the number and flag in
+  // place. ExceptionUnhandledSyntax for a kind MakeNumber does not make.
+  void SetNumber(AttributeValue::AttributeValueEnum eKind, int32_t iNumber, bool fSpecified);
+  // A new integer, or boolean (true for any number but 0), of the number and
+  // the specified flag, unlinked; ExceptionUnhandledSyntax for another kind.
+  static OdqUniquePtr<AttributeValue> MakeNumber(AttributeValue::AttributeValueEnum eKind, int32_t iNumber,
+                                                 bool fSpecified);
   // Inside one change: holds the new identifier and relinks the value.
   void SetAttributeId(OdqUniquePtr<AttributeId>&& rrapaidId);
   // Gives the value away unlinked; the attribute is left without one.

@@ -41,6 +41,12 @@ CXString BooleanValue::GetDumpDisplayString(bool fVerbose) const {
   return CXString::FormatString(u"%s: %s", csBase.GetLpcwstr(), m_fValue ? u"true" : u"false");
 }
 
+void BooleanValue::SetValue(bool fValue, bool fSpecified) {
+  ChangeBracket oChange(*this);
+  m_fValue = fValue;
+  StoreSpecified(fSpecified);
+}
+
 void* BooleanValue::operator new(size_t size) {
   return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_BOOLEANVALUE, size);
 }

@@ -11,6 +11,8 @@ class HUBMODEL_API BooleanValue : public AttributeValue {
   ~BooleanValue() override;
 
   bool GetValue() const { return m_fValue; }
+  // Inside one change: stores the value and the flag as given.
+  void SetValue(bool fValue, bool fSpecified);
 
   CXString GetAsQtsyString() const override;
   OdqUniquePtr<AttributeValue> Clone() const override;

@@ -48,6 +48,12 @@ void IntegerValue::SetValue(int iValue) {
   SetIsSpecified(true);
 }
 
+void IntegerValue::SetValue(int iValue, bool fSpecified) {
+  ChangeBracket oChange(*this);
+  m_iValue = iValue;
+  StoreSpecified(fSpecified);
+}
+
 void* IntegerValue::operator new(size_t size) {
   return CoreDllPerThreadStorage::AllocateFromPool(CoreDllPerThreadStorage::POOL_INTEGERVALUE, size);
 }

@@ -13,6 +13,8 @@ class HUBMODEL_API IntegerValue : public AttributeValue {
   int GetValue() const { return m_iValue; }
   // Inside one change: stores the number and marks the value specified.
   void SetValue(int iValue);
+  // Inside one change: stores the number and the flag as given.
+  void SetValue(int iValue, bool fSpecified);
 
   CXString GetAsQtsyString() const override;
   OdqUniquePtr<AttributeValue> Clone() const override;

@@ -403,10 +403,25 @@ Attribute& ListOfAttributes::PutBackAttribute(Attribute& roSetAside) {
             u"An entry already exists in this index with the key=%s! Insertion failed! Perhaps you should be using a "
             u"Set...() method.\r\n",
             kraid.GetDumpDisplayString(true).GetLpcwstr());
+  PutBack(po);
+  return roSetAside;
+}
+
+Attribute* ListOfAttributes::PutBackSetAside(const AttributeId& kraid) {
+  ListOfAttributesEntry* po = m_oAttributeList.find_aside(kraid);
+  // Those put back held other ids than each other: only an addition since
+  // the setting aside can hold the id.
+  if (po == nullptr || (m_oAttributeList.appended_since_set_aside() && m_oAttributeList.find(kraid) != nullptr))
+    return nullptr;
+  PutBack(po);
+  return po->second.get();
+}
+
+void ListOfAttributes::PutBack(ListOfAttributesEntry* po) {
   ChangeBracket oChange(*this);
   m_oAttributeList.put_back(po);
-  if (!roSetAside.IsSettledUnder(GetTransactor())) roSetAside.ProcessParentTransactorChange(GetTransactor());
-  return roSetAside;
+  Attribute& ro = *po->second;
+  if (!ro.IsSettledUnder(GetTransactor())) ro.ProcessParentTransactorChange(GetTransactor());
 }
 
 

@@ -56,6 +56,10 @@ class HUBMODEL_API ListOfAttributes : public ListValue {
   // ExceptionDuplicateAttributeId when its id is present again. Anything
   // not set aside here is refused with ExceptionInvalidAttributeOperationParamter.
   Attribute& PutBackAttribute(Attribute& roSetAside);
+  // The member set aside with an equal id, put back as PutBackAttribute puts
+  // it; null, and nothing changed, when none is or a member with the id is
+  // present.
+  Attribute* PutBackSetAside(const AttributeId& kraid);
   void DropSetAside() {
     if (m_oAttributeList.has_aside()) m_oAttributeList.drop_aside();
   }
@@ -86,6 +90,8 @@ class HUBMODEL_API ListOfAttributes : public ListValue {
   bool MembersMatch(const ListOfAttributes& kroOther, const AttributeIdVector& krvWorkingIgnored,
                     const AttributeIdVector& krvGivenIgnored, bool fFlag, AttributeIdVector& rvCompared) const;
   [[noreturn]] void ThrowOutOfRange(unsigned int uiWhichOne) const;
+  // Chains the set-aside entry last and settles its member under the owner.
+  void PutBack(ListOfAttributesEntry* poEntry);
 
   ListOfAttributesMap m_oAttributeList;
 };

@@ -695,25 +695,20 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
       eSource == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION && DestinationReportsChanges(roState))
     roState.m_shpoImportedFeatures->InsertSetting(oChild);
   if (!fIsList) {
-    OdqUniquePtr<AttributeValue> apoValue;
-    if (kpoNumbers == nullptr) {
-      apoValue = ConvertToAttributeValue(roDestination, oChild,
-                                         kroEntry.m_kpoRecord->GetAttributeBytesValue(), eSource);
-      if (!apoValue) return;
-      apoValue->SetIsSpecified(fSpecified);
-    } else {
+    if (kpoNumbers != nullptr) {
       // An integer or a boolean, as ConvertToAttributeValue makes them.
-      const bool fInteger = eValueType == AttributeBytesValue::ABVTE_INTEGER;
-      if (!kroList.roWalk.FitsSyntax(oChild,
-                                     fInteger ? AttributeValue::AVTE_INTEGER : AttributeValue::AVTE_BOOLEAN))
-        return;
-      if (fInteger)
-        apoValue.reset(new IntegerValue(static_cast<int>(kpoNumbers->lValue)));
-      else
-        apoValue.reset(new BooleanValue(kpoNumbers->lValue != 0));
-      // A new value is specified already.
-      if (!fSpecified) apoValue->SetIsSpecified(false);
+      const AttributeValue::AttributeValueEnum eKind = eValueType == AttributeBytesValue::ABVTE_INTEGER
+                                                           ? AttributeValue::AVTE_INTEGER
+                                                           : AttributeValue::AVTE_BOOLEAN;
+      if (!kroList.roWalk.FitsSyntax(oChild, eKind)) return;
+      ImportNewNumber(eAction, roState, kroParentId, roDestination, oChild, kroList.fU, fV, kroList.fTracking,
+                      krshpoId, eKind, static_cast<int32_t>(kpoNumbers->lValue), fSpecified);
+      return;
     }
+    OdqUniquePtr<AttributeValue> apoValue =
+        ConvertToAttributeValue(roDestination, oChild, kroEntry.m_kpoRecord->GetAttributeBytesValue(), eSource);
+    if (!apoValue) return;
+    apoValue->SetIsSpecified(fSpecified);
     ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, kroList.fU, fV,
                        kroList.fTracking, krshpoId, std::move(apoValue));
     return;

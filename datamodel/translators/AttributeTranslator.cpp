@@ -259,40 +259,36 @@ void KeepItemsForReuse(SingleSettingsImportState& roState, ListOfValues& roList)
   }
 }
 
-// A kept object for a place in a parent list: a former item of a list of
-// values, held by the state, or a member a list of attributes set aside.
-struct Kept {
-  OdqSharedPtr<Attribute>* m_pshpoItem = nullptr;
-  Attribute* m_poMember = nullptr;
-  Attribute* Get() const { return m_pshpoItem != nullptr ? m_pshpoItem->get() : m_poMember; }
-};
-
 // The kept object for the place in the parent list, if any: a list of values
 // is built again item by item from its start, a list of attributes member by
 // member in any order.
-Kept FindReplaced(SingleSettingsImportState& roState, const ListValue& kroParent, const AttributeId& kroId) {
-  Kept oKept;
+Attribute* FindReplaced(SingleSettingsImportState& roState, const ListValue& kroParent, const AttributeId& kroId) {
   if (kroParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
     const ListOfAttributes& kroList = static_cast<const ListOfAttributes&>(kroParent);
-    if (kroList.HasSetAside()) oKept.m_poMember = kroList.FindSetAside(kroId);
-    return oKept;
+    return kroList.HasSetAside() ? kroList.FindSetAside(kroId) : nullptr;
   }
   KeptObjects* pvshpo = KeptFor(roState, kroParent);
   const size_t uiPosition = kroParent.GetSize();
-  if (pvshpo != nullptr && uiPosition < pvshpo->size() && (*pvshpo)[uiPosition])
-    oKept.m_pshpoItem = &(*pvshpo)[uiPosition];
-  return oKept;
+  return pvshpo != nullptr && uiPosition < pvshpo->size() ? (*pvshpo)[uiPosition].get() : nullptr;
 }
 
-// Adds a kept attribute, given its new value, to the parent list.
-Attribute& AddReplaced(ListValue& roParent, const Kept& kroKept, OdqUniquePtr<AttributeValue> apoValue) {
-  if (kroKept.m_poMember != nullptr) {
-    kroKept.m_poMember->ResetValue(std::move(apoValue));
-    return static_cast<ListOfAttributes&>(roParent).PutBackAttribute(*kroKept.m_poMember);
+// The kept object FindReplaced names, added again to the parent list with
+// the new value; null, with the value left to the caller, when there is none
+// or a member with the id is present in a list of attributes.
+Attribute* AddReplaced(SingleSettingsImportState& roState, ListValue& roParent, const AttributeId& kroId,
+                       OdqUniquePtr<AttributeValue>& rapoValue) {
+  if (roParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+    ListOfAttributes& roList = static_cast<ListOfAttributes&>(roParent);
+    Attribute* po = roList.HasSetAside() ? roList.PutBackSetAside(kroId) : nullptr;
+    if (po != nullptr) po->ResetValue(std::move(rapoValue));
+    return po;
   }
-  const OdqSharedPtr<Attribute> shpo(std::move(*kroKept.m_pshpoItem));
-  shpo->ResetValue(std::move(apoValue));
-  return static_cast<ListOfValues&>(roParent).AddAttribute(shpo);
+  KeptObjects* pvshpo = KeptFor(roState, roParent);
+  const size_t uiPosition = roParent.GetSize();
+  if (pvshpo == nullptr || uiPosition >= pvshpo->size() || !(*pvshpo)[uiPosition]) return nullptr;
+  const OdqSharedPtr<Attribute> shpo(std::move((*pvshpo)[uiPosition]));
+  shpo->ResetValue(std::move(rapoValue));
+  return &static_cast<ListOfValues&>(roParent).AddAttribute(shpo);
 }
 
 }  // namespace
@@ -341,7 +337,7 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
   if (eListSyntax == AttributeValue::AVTE_LISTOFATTRIBUTES) {
     // The former list of this place, emptied and specified as a new one is;
     // its members are kept for the members built again.
-    Attribute* poFormer = poReuseFrom != nullptr ? FindReplaced(*poReuseFrom, roParent, kroChildId).Get() : nullptr;
+    Attribute* poFormer = poReuseFrom != nullptr ? FindReplaced(*poReuseFrom, roParent, kroChildId) : nullptr;
     AttributeValue* poFormerValue = poFormer != nullptr ? poFormer->GetAttributeValuePtr() : nullptr;
     if (poFormerValue != nullptr && poFormerValue->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
       // The list stays linked to the former attribute, which takes it back
@@ -350,7 +346,7 @@ ListValue* AttributeTranslator::GetOrCreateChildAttributeList(
       rapoNewList = poFormer->ReleaseValueLinked();
       ListOfAttributes& roNewList = static_cast<ListOfAttributes&>(*rapoNewList);
       roNewList.SetAsideAllAttributes(&Reusable);
-      roNewList.SetIsSpecified(true);
+      if (!roNewList.IsSpecified()) roNewList.SetIsSpecified(true);
     } else {
       rapoNewList.reset(new ListOfAttributes());
     }
@@ -450,33 +446,58 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum eActio
                   AttributeValue::GetDebugDisplayString(eParentType).GetLpcwstr());
     return false;
   }
-  Attribute* poExisting = roParent.FindAttribute(*krshpoNewId);
-  bool fChanged = false;
+  // A member set aside with the id is built again; none with the id is
+  // present then, which AddReplaced makes sure of.
+  Attribute* poExisting = AddReplaced(roState, roParent, *krshpoNewId, apoNewValue);
+  bool fChanged = true;
   if (poExisting == nullptr) {
-    const Kept oKept = FindReplaced(roState, roParent, *krshpoNewId);
-    if (oKept.Get() != nullptr)
-      poExisting = &AddReplaced(roParent, oKept, std::move(apoNewValue));
-    else
+    poExisting = roParent.FindAttribute(*krshpoNewId);
+    if (poExisting == nullptr) {
       poExisting = &roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoNewId, std::move(apoNewValue))));
-    fChanged = true;
-  } else {
-    OdqUniquePtr<AttributeValue> apoCopy = poExisting->GetAttributeValue().Clone();
-    const bool o = apoCopy->IsSpecified();
-    const bool n = apoNewValue->IsSpecified();
-    bool e = o;
-    if (roState.m_shpoUnspecifiedByPreparation->RemoveSetting(kroNewId)) {
-      e = true;
-      apoCopy->SetIsSpecified(true);
+    } else {
+      OdqUniquePtr<AttributeValue> apoCopy = poExisting->GetAttributeValue().Clone();
+      const bool o = apoCopy->IsSpecified();
+      const bool n = apoNewValue->IsSpecified();
+      bool e = o;
+      if (roState.m_shpoUnspecifiedByPreparation->RemoveSetting(kroNewId)) {
+        e = true;
+        apoCopy->SetIsSpecified(true);
+      }
+      const bool fEqual = apoCopy->IsEqual(*apoNewValue);
+      if (!fEqual || o != e) poExisting->SetValue(std::move(apoNewValue));
+      fChanged = !fEqual || ((fUnspecifiedInDestination || !e) != (fUnspecifiedInIncoming || !n));
     }
-    const bool fEqual = apoCopy->IsEqual(*apoNewValue);
-    if (!fEqual || o != e) poExisting->SetValue(std::move(apoNewValue));
-    fChanged = !fEqual || ((fUnspecifiedInDestination || !e) != (fUnspecifiedInIncoming || !n));
   }
   if (fChanged) {
     CollectTimeZoneRelated(roState, kroNewId, poExisting);
     RecordChanged(roState, kroNewId);
   }
   return false;
+}
+
+bool AttributeTranslator::ImportNewNumber(ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
+                                          const SettingIdentifier& kroParentId, ListValue& roParent,
+                                          const SettingIdentifier& kroNewId, bool fUnspecifiedInDestination,
+                                          bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
+                                          const OdqSharedPtr<AttributeId>& krshpoNewId, int32_t eKind,
+                                          int32_t iNumber, bool fSpecified) {
+  const AttributeValue::AttributeValueEnum eValueKind = static_cast<AttributeValue::AttributeValueEnum>(eKind);
+  if (roParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+    // As ImportNewAttribute lands a new member in a member set aside, but
+    // without making a value object for it.
+    ListOfAttributes& roList = static_cast<ListOfAttributes&>(roParent);
+    Attribute* poKept = roList.HasSetAside() ? roList.PutBackSetAside(*krshpoNewId) : nullptr;
+    if (poKept != nullptr) {
+      poKept->SetNumber(eValueKind, iNumber, fSpecified);
+      // A number is no date: only the time-zone offset setting is collected.
+      if (kroNewId.GetLeafFeatureEnum() == kTimeZoneOffset) CollectTimeZoneRelated(roState, kroNewId, poKept);
+      RecordChanged(roState, kroNewId);
+      return false;
+    }
+  }
+  return ImportNewAttribute(eAction, roState, kroParentId, roParent, kroNewId, fUnspecifiedInDestination,
+                            fUnspecifiedInIncoming, fTrackingListOfFeatures, krshpoNewId,
+                            Attribute::MakeNumber(eValueKind, iNumber, fSpecified));
 }
 
 void AttributeTranslator::PrepareAttributeListForImport(const AttributeFilter& kroFilter,
@@ -660,10 +681,7 @@ void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState,
   // What the former list held that the import did not build again goes now.
   if (apoNewList->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
     static_cast<ListOfAttributes&>(*apoNewList).DropSetAside();
-  const Kept oKept = FindReplaced(roState, roParent, *krshpoListId);
-  if (oKept.Get() != nullptr)
-    AddReplaced(roParent, oKept, std::move(apoNewList));
-  else
+  if (AddReplaced(roState, roParent, *krshpoListId, apoNewList) == nullptr)
     roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoListId, std::move(apoNewList))));
   if (fIntoListOfValues && Reports(roState) && NoManager(roState))
     roState.m_shpoChangedSettings->InsertSetting(kroParentId);

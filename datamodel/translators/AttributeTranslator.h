@@ -87,6 +87,13 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
                           const SettingIdentifier& kroNewId, bool fUnspecifiedInDestination,
                           bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
                           const OdqSharedPtr<AttributeId>& krshpoNewId, OdqUniquePtr<AttributeValue> apoNewValue);
+  // The same for a leaf read as a number, an integer or a boolean as
+  // Attribute::MakeNumber makes them: a member a replaced list built again
+  // takes it into the value it holds when that is of the kind.
+  bool ImportNewNumber(ImportListOfValuesActionEnum eAction, SingleSettingsImportState& roState,
+                       const SettingIdentifier& kroParentId, ListValue& roParent, const SettingIdentifier& kroNewId,
+                       bool fUnspecifiedInDestination, bool fUnspecifiedInIncoming, bool fTrackingListOfFeatures,
+                       const OdqSharedPtr<AttributeId>& krshpoNewId, int32_t eKind, int32_t iNumber, bool fSpecified);
   // Adds a list made by GetOrCreateChildAttributeList, after its contents
   // landed, to its parent list and records it as changed and newly specified.
   void AddImportedNewList(SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,

@@ -187,6 +187,7 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
     }
     // The kept members but the first come back: every second one in order,
     // then the others from the last; a new member takes a place among them.
+    // They come back by the member or, every second one, by the id.
     std::vector<int> vKept, vBack;
     for (size_t i = 2; i < vNumbers.size(); ++i)
       if (vNumbers[i] % 2 == 1) vKept.push_back(vNumbers[i]);
@@ -196,7 +197,10 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
     for (size_t i = 0; i < vBack.size(); ++i) {
       Attribute* po = ro.FindSetAside(FI(vBack[i]));
       ASSERT_NE(po, nullptr);
-      EXPECT_EQ(&ro.PutBackAttribute(*po), po);
+      if (i % 2 == 0)
+        EXPECT_EQ(&ro.PutBackAttribute(*po), po);
+      else
+        EXPECT_EQ(ro.PutBackSetAside(FI(vBack[i])), po);
       EXPECT_EQ(po->GetParentTransactorPtr(), &oOwner);
       if (i == 1) AddMember(ro, 1000);
     }
@@ -211,13 +215,18 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
       EXPECT_EQ(ro.FindAttribute(FI(3)), nullptr);
       AddMember(ro, 3);
       EXPECT_THROW(ro.PutBackAttribute(*poFirst), ExceptionDuplicateAttributeId);
+      EXPECT_EQ(ro.PutBackSetAside(FI(3)), nullptr);
       EXPECT_EQ(ro.FindSetAside(FI(3)), poFirst);
       ro.DeleteAttributeInstance(ro.FindAttribute(FI(3)));
     }
-    // Not set aside here: a member of the list, or put back already.
+    // Not set aside here: a member of the list, or put back already, or
+    // let go when set aside, or never a member.
     if (!vBack.empty()) {
       EXPECT_THROW(ro.PutBackAttribute(*ro.FindAttribute(FI(vBack[0]))), ExceptionInvalidAttributeOperationParamter);
+      EXPECT_EQ(ro.PutBackSetAside(FI(vBack[0])), nullptr);
     }
+    EXPECT_EQ(ro.PutBackSetAside(FI(4)), nullptr);
+    EXPECT_EQ(ro.PutBackSetAside(FI(2000)), nullptr);
     EXPECT_EQ(MembersInOrder(ro), vBack);
     ro.DropSetAside();
     EXPECT_FALSE(ro.HasSetAside());

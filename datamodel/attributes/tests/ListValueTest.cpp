@@ -3,9 +3,11 @@
 // duplicates refused, logical comparison); iterators and sound removals.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "Attribute.h"
+#include "BooleanValue.h"
 #include "CountingTransactor.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
@@ -356,6 +358,77 @@ TEST_F(AttributeTest, SetValueKeepsTheOldValueWhenGivenNone) {
   apLinked->ProcessTransactorChange(&oOther);
   Attribute oTaking(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)), std::move(apLinked));
   EXPECT_EQ(oTaking.GetAttributeValue().GetTransactor(), nullptr);
+}
+
+
+// An attribute that counts the changes opened on it.
+class CountingAttribute : public Attribute {
+ public:
+  using Attribute::Attribute;
+  void BeginChange() override {
+    ++m_iBegins;
+    Attribute::BeginChange();
+  }
+  void EndChange() override {
+    ++m_iEnds;
+    Attribute::EndChange();
+  }
+  int m_iBegins = 0;
+  int m_iEnds = 0;
+};
+
+// A number lands as SetValue given MakeNumber's value lands it, inside one
+// change; only a value of the kind that is linked to the attribute takes it
+// in place.
+TEST_F(AttributeTest, SetNumberLandsAsANewValueWouldAndInPlaceOnlyInAValueOfTheKindLinkedHere) {
+  typedef AttributeValue AV;
+  auto Integer = [] { return OdqUniquePtr<AttributeValue>(new IntegerValue(4)); };
+  auto Boolean = [] { return OdqUniquePtr<AttributeValue>(new BooleanValue(false)); };
+  auto String = [] { return OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))); };
+  const struct {
+    const char* kpszCase;
+    OdqUniquePtr<AttributeValue> (*pfnHeld)();
+    bool fLinked;
+    AV::AttributeValueEnum eKind;
+    int32_t iNumber;
+    bool fSpecified;
+    bool fInPlace;
+  } cases[] = {
+      {"integer into an integer", +Integer, true, AV::AVTE_INTEGER, 7, true, true},
+      {"unspecified integer into an integer", +Integer, true, AV::AVTE_INTEGER, -3, false, true},
+      {"the largest integer", +Integer, true, AV::AVTE_INTEGER, INT32_MAX, true, true},
+      {"boolean into a boolean", +Boolean, true, AV::AVTE_BOOLEAN, 2, true, true},
+      {"unspecified false into a boolean", +Boolean, true, AV::AVTE_BOOLEAN, 0, false, true},
+      {"boolean into an integer", +Integer, true, AV::AVTE_BOOLEAN, 1, true, false},
+      {"integer into a string", +String, true, AV::AVTE_INTEGER, 5, true, false},
+      {"integer into an unlinked integer", +Integer, false, AV::AVTE_INTEGER, 5, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kpszCase);
+    const FeatureId oId(static_cast<DataModelIds::tagFeatureEnum>(43));
+    // A value given by SetValue is linked; one given at construction is not.
+    CountingAttribute o(oId, c.pfnHeld());
+    if (c.fLinked) o.SetValue(c.pfnHeld());
+    Attribute oNew(oId, c.pfnHeld());
+    if (c.fLinked) oNew.SetValue(c.pfnHeld());
+    const AttributeValue* kpoBefore = o.GetAttributeValuePtr();
+    o.m_iBegins = o.m_iEnds = 0;
+    o.SetNumber(c.eKind, c.iNumber, c.fSpecified);
+    oNew.SetValue(Attribute::MakeNumber(c.eKind, c.iNumber, c.fSpecified));
+    EXPECT_EQ(o.GetAttributeValuePtr() == kpoBefore, c.fInPlace);
+    EXPECT_EQ(o.GetAttributeValue().GetAttributeValueType(), c.eKind);
+    EXPECT_TRUE(o.GetAttributeValue().IsEqual(oNew.GetAttributeValue()));
+    EXPECT_EQ(o.GetAttributeValue().IsSpecified(), c.fSpecified);
+    EXPECT_EQ(o.GetAttributeValue().GetTransactor(), &o);
+    EXPECT_EQ(o.m_iBegins, 1);
+    EXPECT_EQ(o.m_iEnds, 1);
+    EXPECT_EQ(o.GetChangeNesting(), 0);
+  }
+  // Another kind is refused before anything changes.
+  Attribute o(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(43)), IntegerValue(4));
+  EXPECT_THROW(o.SetNumber(AV::AVTE_STRING, 1, true), ExceptionUnhandledSyntax);
+  EXPECT_EQ(static_cast<const IntegerValue&>(o.GetAttributeValue()).GetValue(), 4);
+  EXPECT_THROW(Attribute::MakeNumber(AV::AVTE_DIMENSION, 1, true), ExceptionUnhandledSyntax);
 }
 
 }  // namespace

@@ -209,23 +209,41 @@ TEST_F(AttributeBytesImportTest, MergingReportsOnlyTheNewItemAndAnUnchangedImpor
 // item's members are held so builds that item's members anew. The
 // destinations must land the same settings, linked alike, and send the same
 // reports, whatever the incoming items bring against what the former ones
-// held: more, fewer, other members, a list of integers among them.
+// held: more, fewer, other members, a list of integers among them, booleans,
+// and numbers that come unspecified where they were specified and back.
 TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeWhetherItsFormerItemsAreHeldElsewhere) {
   using ordantest::kInsertSheet;
   const SettingIdentifier oList(F(kInsertSheet));
   using ordantest::kForceFrontSide;
-  // Each item's media-col members, as (feature, value) pairs; the list of
-  // integers holds the value and the next one.
-  typedef std::vector<std::vector<std::pair<int32_t, int>>> Items;
+  using ordantest::kMyJobs;  // a boolean
+  // A media-col member: the list of integers holds the value and the next
+  // one, the boolean is whether the value is odd. Feature 0 stands for no
+  // member but the media-col coming unspecified.
+  struct Member {
+    int32_t iFeature;
+    int iValue;
+    bool fSpecified = true;
+    bool operator==(const Member&) const = default;
+  };
+  typedef std::vector<std::vector<Member>> Items;
   auto Incoming = [](const Items& kv) {
     std::vector<AttributeBytes> vItems;
     for (size_t i = 0; i < kv.size(); ++i) {
       std::vector<AttributeBytes> vMembers;
-      for (const std::pair<int32_t, int>& kr : kv[i])
-        vMembers.push_back(kr.first == kForceFrontSide
-                               ? Feature(kr.first, List(0, {Item(0, Int(kr.second)), Item(1, Int(kr.second + 1))}))
-                               : Feature(kr.first, Int(kr.second)));
-      vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(kMediaCol, List(1, vMembers))})));
+      bool fUnspecified = false;
+      for (const Member& kr : kv[i])
+        if (kr.iFeature == 0)
+          fUnspecified = true;
+        else
+          vMembers.push_back(
+            kr.iFeature == kForceFrontSide
+                ? Feature(kr.iFeature, List(0, {Item(0, Int(kr.iValue)), Item(1, Int(kr.iValue + 1))}))
+            : kr.iFeature == kMyJobs
+                ? Feature(kr.iFeature, AttributeBytesBooleanValue(kr.iValue % 2 == 1, kr.fSpecified))
+                : Feature(kr.iFeature, AttributeBytesIntegerValue(kr.iValue, kr.fSpecified)));
+      AttributeBytesListValue oMediaCol = List(1, vMembers);
+      if (fUnspecified) oMediaCol.SetIsSpecified(false);
+      vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(kMediaCol, oMediaCol)})));
     }
     return Raw({Feature(kInsertSheet, List(0, vItems))});
   };
@@ -242,6 +260,13 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
       {"a list of integers among the members", {{{43, 16}, {kForceFrontSide, 20}}, {{kForceFrontSide, 30}}}},
       {"the list again, elsewhere", {{{kForceFrontSide, 40}, {43, 17}}, {{43, 18}}, {{kForceFrontSide, 50}}}},
       {"the list again, alone", {{{kForceFrontSide, 60}}, {{kForceFrontSide, 70}}, {{kForceFrontSide, 80}}}},
+      {"booleans where lists were", {{{kMyJobs, 1}, {43, 19}}, {{kMyJobs, 2}}, {{43, 20}, {kMyJobs, 3}}}},
+      {"booleans and numbers turned over", {{{kMyJobs, 2}, {43, 21}}, {{kMyJobs, 3}}, {{43, 22}, {kMyJobs, 4}}}},
+      {"numbers and booleans unspecified",
+       {{{kMyJobs, 2, false}, {43, 23, false}}, {{kMyJobs, 3}, {120, 24, false}}, {{43, 25, false}}}},
+      {"specified again", {{{kMyJobs, 3}, {43, 26}}, {{kMyJobs, 3, false}, {120, 27}}, {{43, 28}}}},
+      {"collections unspecified", {{{0, 0}, {43, 29}}, {{43, 30}}, {{0, 0}}}},
+      {"collections specified again", {{{43, 31}}, {{0, 0}, {43, 32}}, {{120, 33}}}},
   };
   Settings oReusing(Context()), oShared(Context()), oMembersHeld(Context());
   for (Settings* po : {&oReusing, &oShared, &oMembersHeld})
@@ -274,7 +299,9 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
           apoHolder && !apoHolder->GetListValue().IsEmpty() ? &apoHolder->GetListValue().GetAttributeByIndex(0) : nullptr;
       Import(oMembersHeld, oIncoming);
       // The held member stays with its holder, detached.
-      if (kpoHeld != nullptr) EXPECT_EQ(kpoHeld->GetParentTransactorPtr(), nullptr);
+      if (kpoHeld != nullptr) {
+        EXPECT_EQ(kpoHeld->GetParentTransactorPtr(), nullptr);
+      }
     }
     EXPECT_EQ(Seen(), vReusing);
     EXPECT_EQ(m_oEventRecorder.vEvents, vReusingEvents);
@@ -284,28 +311,41 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
     // The objects built again are linked as the new ones are.
     ExpectSameLinks(oReusing.GetRootAttribute(), oShared.GetRootAttribute(), nullptr, nullptr, "root");
     ExpectSameLinks(oMembersHeld.GetRootAttribute(), oShared.GetRootAttribute(), nullptr, nullptr, "root");
-    // What landed is what came, item by item.
-    Settings::SettingsStateEnum eState;
-    const OdqUniquePtr<AttributeValue> apoLanded = oReusing.GetValue(oList, eState);
-    ASSERT_TRUE(apoLanded && apoLanded->IsList());
-    const ListValue& kroLanded = apoLanded->GetListValue();
-    ASSERT_EQ(kroLanded.GetSize(), c.vItems.size());
-    for (unsigned int i = 0; i < c.vItems.size(); ++i) {
-      const Attribute* kpoMediaCol = kroLanded.GetAttributeByIndex(i).GetAttributeValue().GetListValue().FindAttribute(ordantest::FI(kMediaCol));
-      ASSERT_NE(kpoMediaCol, nullptr);
-      const ListValue& kroMembers = kpoMediaCol->GetAttributeValue().GetListValue();
-      std::vector<std::pair<int32_t, int>> vGot;
-      for (unsigned int j = 0; j < kroMembers.GetSize(); ++j) {
-        const Attribute& kro = kroMembers.GetAttributeByIndex(j);
-        const AttributeValue* kpoValue = &kro.GetAttributeValue();
-        if (kpoValue->IsList()) {
-          ASSERT_EQ(kpoValue->GetListValue().GetSize(), 2u);
-          kpoValue = &kpoValue->GetListValue().GetAttributeByIndex(0).GetAttributeValue();
+    // What landed is what came, item by item, with the specified flags the
+    // comparison of lists does not look at.
+    for (Settings* po : {&oReusing, &oShared, &oMembersHeld}) {
+      Settings::SettingsStateEnum eState;
+      const OdqUniquePtr<AttributeValue> apoLanded = po->GetValue(oList, eState);
+      ASSERT_TRUE(apoLanded && apoLanded->IsList());
+      const ListValue& kroLanded = apoLanded->GetListValue();
+      ASSERT_EQ(kroLanded.GetSize(), c.vItems.size());
+      for (unsigned int i = 0; i < c.vItems.size(); ++i) {
+        const Attribute* kpoMediaCol =
+            kroLanded.GetAttributeByIndex(i).GetAttributeValue().GetListValue().FindAttribute(ordantest::FI(kMediaCol));
+        ASSERT_NE(kpoMediaCol, nullptr);
+        const ListValue& kroMembers = kpoMediaCol->GetAttributeValue().GetListValue();
+        std::vector<Member> vGot;
+        if (!kroMembers.IsSpecified()) vGot.push_back({0, 0});
+        for (unsigned int j = 0; j < kroMembers.GetSize(); ++j) {
+          const Attribute& kro = kroMembers.GetAttributeByIndex(j);
+          const AttributeValue* kpoValue = &kro.GetAttributeValue();
+          if (kpoValue->IsList()) {
+            ASSERT_EQ(kpoValue->GetListValue().GetSize(), 2u);
+            kpoValue = &kpoValue->GetListValue().GetAttributeByIndex(0).GetAttributeValue();
+          }
+          const int32_t iFeature = static_cast<const FeatureId&>(kro.GetAttributeId()).GetFeatureEnum();
+          int iValue = 0;
+          if (kpoValue->GetAttributeValueType() == AttributeValue::AVTE_BOOLEAN)
+            iValue = static_cast<const BooleanValue&>(*kpoValue).GetValue() ? 1 : 0;
+          else
+            iValue = static_cast<const IntegerValue&>(*kpoValue).GetValue();
+          vGot.push_back({iFeature, iValue, kpoValue->IsSpecified()});
         }
-        vGot.emplace_back(static_cast<const FeatureId&>(kro.GetAttributeId()).GetFeatureEnum(),
-                          static_cast<const IntegerValue&>(*kpoValue).GetValue());
+        std::vector<Member> vExpected = c.vItems[i];
+        for (Member& r : vExpected)
+          if (r.iFeature == kMyJobs) r.iValue %= 2;
+        EXPECT_EQ(vGot, vExpected) << "item " << i;
       }
-      EXPECT_EQ(vGot, c.vItems[i]) << "item " << i;
     }
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
