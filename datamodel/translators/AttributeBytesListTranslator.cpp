@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "Attribute.h"
@@ -11,6 +12,7 @@
 #include "BasicExecutionContext.h"
 #include "DriverVersionAttributes.h"
 #include "ExecutionContextLifetime.h"
+#include "ExecutionContextMessage.h"
 #include "OrdanUtilities.h"
 #include "TranslatorUpgradeServices.h"
 #include "AttributeBytesBooleanValue.h"
@@ -66,6 +68,88 @@ namespace {
 typedef AttributeFilter::UnspecifiedAttributePolicyEnumType Policy;
 constexpr BYTE kListOfAttributes = 1;
 constexpr BYTE kListOfValues = 0;
+
+// The contexts' texts are made only when a report or a debug line reads
+// them: an export or import pays for its contexts, not for their texts. They
+// keep copies of what they show, since a report may outlive the translator.
+
+// The filter's debug text, from its settings as they were.
+class FilterShown {
+ public:
+  explicit FilterShown(const AttributeFilter& kroFilter)
+      : m_eFeatures(kroFilter.GetIncludeOrExcludeFeatures()),
+        m_eContexts(kroFilter.GetIncludeOrExcludeContexts()),
+        m_ePolicy(kroFilter.m_eUnspecifiedAttributePolicy),
+        m_fNoFiltering(kroFilter.IsNoFiltering()) {}
+  CXString Text() const {
+    return AttributeFilter::GetDebugDisplayString(m_eFeatures, m_eContexts, m_ePolicy, m_fNoFiltering);
+  }
+
+ private:
+  DataModelIds::IncludeOrExcludeFeaturesEnum m_eFeatures;
+  DataModelIds::IncludeOrExcludeContextsEnum m_eContexts;
+  Policy m_ePolicy;
+  bool m_fNoFiltering;
+};
+
+class ExportMessage : public ExecutionContextMessage {
+ public:
+  ExportMessage(const CXString& krcsSettings, const AttributeFilter& kroFilter)
+      : m_csSettings(krcsSettings), m_oFilter(kroFilter) {}
+
+ protected:
+  CXString Make() const override {
+    return OrdanUtilities::SafeFormatString(u"ExportSettings() for %s with filter %s", m_csSettings.GetLpcwstr(),
+                                            m_oFilter.Text().GetLpcwstr());
+  }
+
+ private:
+  CXString m_csSettings;
+  FilterShown m_oFilter;
+};
+
+class ImportMessage : public ExecutionContextMessage {
+ public:
+  ImportMessage(AttributeTranslator::SourceOfTranslatorDataEnum eSource, const CXString& krcsSettings,
+                const AttributeFilter& kroFilter, AttributeTranslator::ImportListOfValuesActionEnum eAction)
+      : m_eSource(eSource), m_csSettings(krcsSettings), m_oFilter(kroFilter), m_eAction(eAction) {}
+
+ protected:
+  CXString Make() const override {
+    return OrdanUtilities::SafeFormatString(
+        u"ImportSettings(): Importing %s attributes into %s with filter %s & ListOfValues Handling=%s",
+        AttributeTranslator::GetDebugDisplayString(m_eSource).GetLpcwstr(), m_csSettings.GetLpcwstr(),
+        m_oFilter.Text().GetLpcwstr(), AttributeTranslator::GetDebugDisplayString(m_eAction).GetLpcwstr());
+  }
+
+ private:
+  AttributeTranslator::SourceOfTranslatorDataEnum m_eSource;
+  CXString m_csSettings;
+  FilterShown m_oFilter;
+  AttributeTranslator::ImportListOfValuesActionEnum m_eAction;
+};
+
+// Who wrote the imported data, as a running driver's block shows it.
+class DriverVersionMessage : public ExecutionContextMessage {
+ public:
+  explicit DriverVersionMessage(std::shared_ptr<const DriverVersionAttributes> shpoVersion)
+      : m_shpoVersion(std::move(shpoVersion)) {}
+
+ protected:
+  CXString Make() const override {
+    return m_shpoVersion->GetMultiLineDisplayString(DriverVersionAttributes::DSO_DEBUG_OUTPUT,
+                                                    DriverVersionAttributes::KODD_RUNNING_DRIVER);
+  }
+
+ private:
+  std::shared_ptr<const DriverVersionAttributes> m_shpoVersion;
+};
+
+// The context's file and function texts, made once.
+const CXString& ThisFile() {
+  static const CXString kcsFile(__FILE__);
+  return kcsFile;
+}
 
 // Calls rfnVisit with each member of the list in the list's order, with no
 // iterator object and no virtual call per member for the two list classes.
@@ -257,13 +341,11 @@ SettingIdentifier AttributeBytesListTranslator::GetUpdatedContextForAttribute(
 }
 
 AttributeBytesRawList AttributeBytesListTranslator::ExportSettings() const {
+  static const CXString kcsFunction(u"AttributeBytesListTranslator::ExportSettings");
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ExportSettings"),
-      static_cast<DWORD>(__LINE__), false,
-      OrdanUtilities::SafeFormatString(
-          u"ExportSettings() for %s with filter %s",
-          m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
-          GetAttributeFilter().GetDebugDisplayString().GetLpcwstr())));
+      ECIE_NOT_SPECIFIED, ThisFile(), kcsFunction, static_cast<DWORD>(__LINE__), false,
+      std::make_shared<const ExportMessage>(m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString(),
+                                            GetAttributeFilter())));
   AttributeBytesRawListWriter oOutput;
   const ListValue& kroAttributes = GetListOfAttributesFromSettings(m_roSettings);
   const AttributeFilter& kroFilter = GetAttributeFilter();
@@ -516,29 +598,25 @@ const OdqSharedPtr<AttributeId>* KnownFeatureId(const SingleSettingsImportState&
 void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroList,
                                                   SourceOfTranslatorDataEnum eSource,
                                                   ImportListOfValuesActionEnum eAction) {
+  static const CXString kcsFunction(u"AttributeBytesListTranslator::ImportSettings");
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ImportSettings"),
-      static_cast<DWORD>(__LINE__), false,
-      OrdanUtilities::SafeFormatString(
-          u"ImportSettings(): Importing %s attributes into %s with filter %s & ListOfValues Handling=%s",
-          GetDebugDisplayString(eSource).GetLpcwstr(),
-          m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
-          GetAttributeFilter().GetDebugDisplayString().GetLpcwstr(), GetDebugDisplayString(eAction).GetLpcwstr())));
+      ECIE_NOT_SPECIFIED, ThisFile(), kcsFunction, static_cast<DWORD>(__LINE__), false,
+      std::make_shared<const ImportMessage>(
+          eSource, m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString(), GetAttributeFilter(), eAction)));
   // Who wrote the data: kept for the upgrade observers, and told with every
   // report of this import.
   AttributeBytesIndexedList oIncoming;
   oIncoming.ImportFromOtherList(kroList);
-  const DriverVersionAttributes oDriverVersionAttributes(oIncoming);
+  const std::shared_ptr<const DriverVersionAttributes> shpoDriverVersionAttributes =
+      std::make_shared<const DriverVersionAttributes>(oIncoming);
   TranslatorUpgradeServices* poUpgradeServices =
       dynamic_cast<TranslatorUpgradeServices*>(m_roSettings.GetSettingsContext().m_poUpgradeServices);
   if (poUpgradeServices != nullptr)
-    poUpgradeServices->GetDriverVersionAttributes(oDriverVersionAttributes.GetKindOfDriverData()) =
-        oDriverVersionAttributes;
+    poUpgradeServices->GetDriverVersionAttributes(shpoDriverVersionAttributes->GetKindOfDriverData()) =
+        *shpoDriverVersionAttributes;
   ExecutionContextLifetime oVersionContext(std::make_unique<BasicExecutionContext>(
-      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ImportSettings"),
-      static_cast<DWORD>(__LINE__), false,
-      oDriverVersionAttributes.GetMultiLineDisplayString(DriverVersionAttributes::DSO_DEBUG_OUTPUT,
-                                                         DriverVersionAttributes::KODD_RUNNING_DRIVER)));
+      ECIE_NOT_SPECIFIED, ThisFile(), kcsFunction, static_cast<DWORD>(__LINE__), false,
+      std::make_shared<const DriverVersionMessage>(shpoDriverVersionAttributes)));
   OdqUniquePtr<ImportState> apoState;
   SingleSettingsImportState* poState = CreateSingleSettingsImportState(apoState);
   if (poState == nullptr) return;
