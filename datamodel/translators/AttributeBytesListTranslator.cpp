@@ -129,22 +129,6 @@ class ImportMessage : public ExecutionContextMessage {
   AttributeTranslator::ImportListOfValuesActionEnum m_eAction;
 };
 
-// Who wrote the imported data, as a running driver's block shows it.
-class DriverVersionMessage : public ExecutionContextMessage {
- public:
-  explicit DriverVersionMessage(std::shared_ptr<const DriverVersionAttributes> shpoVersion)
-      : m_shpoVersion(std::move(shpoVersion)) {}
-
- protected:
-  CXString Make() const override {
-    return m_shpoVersion->GetMultiLineDisplayString(DriverVersionAttributes::DSO_DEBUG_OUTPUT,
-                                                    DriverVersionAttributes::KODD_RUNNING_DRIVER);
-  }
-
- private:
-  std::shared_ptr<const DriverVersionAttributes> m_shpoVersion;
-};
-
 // The context's file and function texts, made once.
 const CXString& ThisFile() {
   static const CXString kcsFile(__FILE__);
@@ -616,7 +600,9 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroL
         *shpoDriverVersionAttributes;
   ExecutionContextLifetime oVersionContext(std::make_unique<BasicExecutionContext>(
       ECIE_NOT_SPECIFIED, ThisFile(), kcsFunction, static_cast<DWORD>(__LINE__), false,
-      std::make_shared<const DriverVersionMessage>(shpoDriverVersionAttributes)));
+      DriverVersionAttributes::GetMultiLineDisplayMessage(shpoDriverVersionAttributes,
+                                                          DriverVersionAttributes::DSO_DEBUG_OUTPUT,
+                                                          DriverVersionAttributes::KODD_RUNNING_DRIVER)));
   OdqUniquePtr<ImportState> apoState;
   SingleSettingsImportState* poState = CreateSingleSettingsImportState(apoState);
   if (poState == nullptr) return;
