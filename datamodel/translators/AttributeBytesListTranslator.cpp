@@ -188,33 +188,42 @@ inline std::optional<AttributeBytesRawListWriter::NumberedId> NumberedIdOf(const
 // The record of a leaf of a one-number identifier with an integer, Boolean
 // or option value of one number, written from the numbers; false, with
 // nothing written, for any other attribute.
-inline bool AddedFromNumbers(const Attribute& kroAttribute, const AttributeValue& kroValue, bool fSpecified,
-                             AttributeBytesRawListWriter& roOutput) {
-  const AttributeValue::AttributeValueEnum eType = kroValue.GetAttributeValueType();
-  std::optional<AttributeBytesRawListWriter::NumberedId> oOption;
-  if (eType == AttributeValue::AVTE_OPTION) {
-    oOption = NumberedIdOf(static_cast<const OptionValue&>(kroValue).GetValue());
-    if (!oOption) return false;
-  } else if (eType != AttributeValue::AVTE_INTEGER && eType != AttributeValue::AVTE_BOOLEAN) {
-    return false;
+[[gnu::always_inline]] inline bool AddedFromNumbers(const Attribute& kroAttribute, const AttributeValue& kroValue,
+                                                    bool fSpecified, AttributeBytesRawListWriter& roOutput) {
+  // One test of the value's kind per leaf: most leaves are integers.
+  switch (kroValue.GetAttributeValueType()) {
+    case AttributeValue::AVTE_INTEGER: {
+      const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
+      if (!oId) return false;
+      roOutput.AddIntegerRecord(*oId, static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
+                                fSpecified);
+      return true;
+    }
+    case AttributeValue::AVTE_BOOLEAN: {
+      const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
+      if (!oId) return false;
+      roOutput.AddBooleanRecord(*oId, static_cast<const BooleanValue&>(kroValue).GetValue(), fSpecified);
+      return true;
+    }
+    case AttributeValue::AVTE_OPTION: {
+      const std::optional<AttributeBytesRawListWriter::NumberedId> oOption =
+          NumberedIdOf(static_cast<const OptionValue&>(kroValue).GetValue());
+      if (!oOption) return false;
+      const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
+      if (!oId) return false;
+      roOutput.AddOptionRecord(*oId, *oOption, fSpecified);
+      return true;
+    }
+    default:
+      return false;
   }
-  const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
-  if (!oId) return false;
-  if (eType == AttributeValue::AVTE_INTEGER)
-    roOutput.AddIntegerRecord(*oId, static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
-                              fSpecified);
-  else if (eType == AttributeValue::AVTE_BOOLEAN)
-    roOutput.AddBooleanRecord(*oId, static_cast<const BooleanValue&>(kroValue).GetValue(), fSpecified);
-  else
-    roOutput.AddOptionRecord(*oId, *oOption, fSpecified);
-  return true;
 }
 
 // A leaf exported as ExportAttributeInstance does in a walk that makes no
 // identifiers, where its checks come to this: written when specified or when
 // any unspecified leaf may go. False for a list, and for a leaf to be written
 // through its record objects: both are left to ExportAttributeInstance.
-inline bool ExportedWithoutIdentifier(const Attribute& kroAttribute, Policy ePolicy,
+[[gnu::always_inline]] inline bool ExportedWithoutIdentifier(const Attribute& kroAttribute, Policy ePolicy,
                                       AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   const bool fSpecified = kroValue.IsSpecified();
@@ -353,9 +362,18 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
                                                        bool& rfListContainsSpecifiedChildren) const {
   if (kpoParentSettingIdWithContext == nullptr) {
     const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
+    const bool fNoFiltering = kroFilter.IsNoFiltering();
     ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) {
-      if (!ExportedWithoutIdentifier(kroAttribute, ePolicy, roOutput, rfListContainsSpecifiedChildren))
-        ExportAttributeInstance(kroAttribute, kroFilter, nullptr, nullptr, roOutput, rfListContainsSpecifiedChildren);
+      if (ExportedWithoutIdentifier(kroAttribute, ePolicy, roOutput, rfListContainsSpecifiedChildren)) return;
+      // A list goes on as ExportAttributeInstance sends it when it makes no
+      // identifiers.
+      const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+      if (kroValue.IsList()) {
+        if (kroValue.IsSpecified() || fNoFiltering || ePolicy != AttributeFilter::E_ALLOW_ONLY_SPECIFIED)
+          ExportListAttribute(kroAttribute, kroFilter, nullptr, roOutput, rfListContainsSpecifiedChildren);
+        return;
+      }
+      ExportAttributeInstance(kroAttribute, kroFilter, nullptr, nullptr, roOutput, rfListContainsSpecifiedChildren);
     });
     return;
   }
