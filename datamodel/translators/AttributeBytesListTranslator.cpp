@@ -363,7 +363,8 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
   if (kpoParentSettingIdWithContext == nullptr) {
     const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
     const bool fNoFiltering = kroFilter.IsNoFiltering();
-    ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) {
+    // Inlined into the walk: a call per member costs what a member's record does.
+    ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) __attribute__((always_inline)) {
       if (ExportedWithoutIdentifier(kroAttribute, ePolicy, roOutput, rfListContainsSpecifiedChildren)) return;
       // A list goes on as ExportAttributeInstance sends it when it makes no
       // identifiers.
