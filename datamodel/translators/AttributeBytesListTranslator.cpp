@@ -129,7 +129,7 @@ class ImportMessage : public ExecutionContextMessage {
   AttributeTranslator::ImportListOfValuesActionEnum m_eAction;
 };
 
-// The context's file and function texts, made once.
+// The contexts' file text, made once.
 const CXString& ThisFile() {
   static const CXString kcsFile(__FILE__);
   return kcsFile;
@@ -222,7 +222,7 @@ inline std::optional<AttributeBytesRawListWriter::NumberedId> NumberedIdOf(const
 // A leaf exported as ExportAttributeInstance does in a walk that makes no
 // identifiers, where its checks come to this: written when specified or when
 // any unspecified leaf may go. False for a list, and for a leaf to be written
-// through its record objects: both are left to ExportAttributeInstance.
+// through its record objects: both are left to the caller.
 [[gnu::always_inline]] inline bool ExportedWithoutIdentifier(const Attribute& kroAttribute, Policy ePolicy,
                                       AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
