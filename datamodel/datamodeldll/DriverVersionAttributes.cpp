@@ -1,6 +1,7 @@
 #include "DriverVersionAttributes.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -8,6 +9,7 @@
 #include "CapabilityId.h"
 #include "CurrentBuildDriverVersion.h"
 #include "DriverVersion.h"
+#include "ExecutionContextMessage.h"
 #include "FeatureId.h"
 #include "ListOfValuesSettingsReference.h"
 #include "OrdanAssert.h"
@@ -442,6 +444,32 @@ std::vector<OdqSharedPtr<AttributeId>> DriverVersionAttributes::ProcessRequested
     }
   }
   return vshpo;
+}
+
+namespace {
+
+class MultiLineDisplayMessage : public ExecutionContextMessage {
+ public:
+  MultiLineDisplayMessage(std::shared_ptr<const DriverVersionAttributes> shpoBlock,
+                          DriverVersionAttributes::DisplayStringOutputEnum eOutput,
+                          DriverVersionAttributes::KindOfDriverDataEnum eKind)
+      : m_shpoBlock(std::move(shpoBlock)), m_eOutput(eOutput), m_eKind(eKind) {}
+
+ protected:
+  CXString Make() const override { return m_shpoBlock->GetMultiLineDisplayString(m_eOutput, m_eKind); }
+
+ private:
+  std::shared_ptr<const DriverVersionAttributes> m_shpoBlock;
+  DriverVersionAttributes::DisplayStringOutputEnum m_eOutput;
+  DriverVersionAttributes::KindOfDriverDataEnum m_eKind;
+};
+
+}  // namespace
+
+std::shared_ptr<const ExecutionContextMessage> DriverVersionAttributes::GetMultiLineDisplayMessage(
+    std::shared_ptr<const DriverVersionAttributes> shpoBlock, DisplayStringOutputEnum eOutput,
+    KindOfDriverDataEnum eKind) {
+  return std::make_shared<const MultiLineDisplayMessage>(std::move(shpoBlock), eOutput, eKind);
 }
 
 CXString DriverVersionAttributes::GetMultiLineDisplayString(DisplayStringOutputEnum, KindOfDriverDataEnum eKind) const {

@@ -22,6 +22,7 @@
 
 class AttributeBytesIndexedList;
 class DriverVersion;
+class ExecutionContextMessage;
 class Settings;
 class SettingId;
 class SettingIdentifier;
@@ -114,6 +115,11 @@ class HUBMODEL_API DriverVersionAttributes {
   // kind; a block of kind 1 shows as kind 2). Another kind is reported and
   // answers an empty text.
   CXString GetMultiLineDisplayString(DisplayStringOutputEnum eOutput, KindOfDriverDataEnum eKind) const;
+  // That text as an execution context's message, made only when the context
+  // is read; the block is shared with the message, not copied.
+  static std::shared_ptr<const ExecutionContextMessage> GetMultiLineDisplayMessage(
+      std::shared_ptr<const DriverVersionAttributes> shpoBlock, DisplayStringOutputEnum eOutput,
+      KindOfDriverDataEnum eKind);
 
   // The identifiers of the requested keywords that are not unsupported, in
   // order: a feature, else a capability; group names and unknown keywords

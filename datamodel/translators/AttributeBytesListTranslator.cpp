@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "Attribute.h"
@@ -11,6 +12,7 @@
 #include "BasicExecutionContext.h"
 #include "DriverVersionAttributes.h"
 #include "ExecutionContextLifetime.h"
+#include "ExecutionContextMessage.h"
 #include "OrdanUtilities.h"
 #include "TranslatorUpgradeServices.h"
 #include "AttributeBytesBooleanValue.h"
@@ -67,6 +69,72 @@ typedef AttributeFilter::UnspecifiedAttributePolicyEnumType Policy;
 constexpr BYTE kListOfAttributes = 1;
 constexpr BYTE kListOfValues = 0;
 
+// The contexts' texts are made only when a report or a debug line reads
+// them: an export or import pays for its contexts, not for their texts. They
+// keep copies of what they show, since a report may outlive the translator.
+
+// The filter's debug text, from its settings as they were.
+class FilterShown {
+ public:
+  explicit FilterShown(const AttributeFilter& kroFilter)
+      : m_eFeatures(kroFilter.GetIncludeOrExcludeFeatures()),
+        m_eContexts(kroFilter.GetIncludeOrExcludeContexts()),
+        m_ePolicy(kroFilter.m_eUnspecifiedAttributePolicy),
+        m_fNoFiltering(kroFilter.IsNoFiltering()) {}
+  CXString Text() const {
+    return AttributeFilter::GetDebugDisplayString(m_eFeatures, m_eContexts, m_ePolicy, m_fNoFiltering);
+  }
+
+ private:
+  DataModelIds::IncludeOrExcludeFeaturesEnum m_eFeatures;
+  DataModelIds::IncludeOrExcludeContextsEnum m_eContexts;
+  Policy m_ePolicy;
+  bool m_fNoFiltering;
+};
+
+class ExportMessage : public ExecutionContextMessage {
+ public:
+  ExportMessage(const CXString& krcsSettings, const AttributeFilter& kroFilter)
+      : m_csSettings(krcsSettings), m_oFilter(kroFilter) {}
+
+ protected:
+  CXString Make() const override {
+    return OrdanUtilities::SafeFormatString(u"ExportSettings() for %s with filter %s", m_csSettings.GetLpcwstr(),
+                                            m_oFilter.Text().GetLpcwstr());
+  }
+
+ private:
+  CXString m_csSettings;
+  FilterShown m_oFilter;
+};
+
+class ImportMessage : public ExecutionContextMessage {
+ public:
+  ImportMessage(AttributeTranslator::SourceOfTranslatorDataEnum eSource, const CXString& krcsSettings,
+                const AttributeFilter& kroFilter, AttributeTranslator::ImportListOfValuesActionEnum eAction)
+      : m_eSource(eSource), m_csSettings(krcsSettings), m_oFilter(kroFilter), m_eAction(eAction) {}
+
+ protected:
+  CXString Make() const override {
+    return OrdanUtilities::SafeFormatString(
+        u"ImportSettings(): Importing %s attributes into %s with filter %s & ListOfValues Handling=%s",
+        AttributeTranslator::GetDebugDisplayString(m_eSource).GetLpcwstr(), m_csSettings.GetLpcwstr(),
+        m_oFilter.Text().GetLpcwstr(), AttributeTranslator::GetDebugDisplayString(m_eAction).GetLpcwstr());
+  }
+
+ private:
+  AttributeTranslator::SourceOfTranslatorDataEnum m_eSource;
+  CXString m_csSettings;
+  FilterShown m_oFilter;
+  AttributeTranslator::ImportListOfValuesActionEnum m_eAction;
+};
+
+// The contexts' file text, made once.
+const CXString& ThisFile() {
+  static const CXString kcsFile(__FILE__);
+  return kcsFile;
+}
+
 // Calls rfnVisit with each member of the list in the list's order, with no
 // iterator object and no virtual call per member for the two list classes.
 template <class Visit>
@@ -120,33 +188,42 @@ inline std::optional<AttributeBytesRawListWriter::NumberedId> NumberedIdOf(const
 // The record of a leaf of a one-number identifier with an integer, Boolean
 // or option value of one number, written from the numbers; false, with
 // nothing written, for any other attribute.
-inline bool AddedFromNumbers(const Attribute& kroAttribute, const AttributeValue& kroValue, bool fSpecified,
-                             AttributeBytesRawListWriter& roOutput) {
-  const AttributeValue::AttributeValueEnum eType = kroValue.GetAttributeValueType();
-  std::optional<AttributeBytesRawListWriter::NumberedId> oOption;
-  if (eType == AttributeValue::AVTE_OPTION) {
-    oOption = NumberedIdOf(static_cast<const OptionValue&>(kroValue).GetValue());
-    if (!oOption) return false;
-  } else if (eType != AttributeValue::AVTE_INTEGER && eType != AttributeValue::AVTE_BOOLEAN) {
-    return false;
+[[gnu::always_inline]] inline bool AddedFromNumbers(const Attribute& kroAttribute, const AttributeValue& kroValue,
+                                                    bool fSpecified, AttributeBytesRawListWriter& roOutput) {
+  // One test of the value's kind per leaf: most leaves are integers.
+  switch (kroValue.GetAttributeValueType()) {
+    case AttributeValue::AVTE_INTEGER: {
+      const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
+      if (!oId) return false;
+      roOutput.AddIntegerRecord(*oId, static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
+                                fSpecified);
+      return true;
+    }
+    case AttributeValue::AVTE_BOOLEAN: {
+      const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
+      if (!oId) return false;
+      roOutput.AddBooleanRecord(*oId, static_cast<const BooleanValue&>(kroValue).GetValue(), fSpecified);
+      return true;
+    }
+    case AttributeValue::AVTE_OPTION: {
+      const std::optional<AttributeBytesRawListWriter::NumberedId> oOption =
+          NumberedIdOf(static_cast<const OptionValue&>(kroValue).GetValue());
+      if (!oOption) return false;
+      const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
+      if (!oId) return false;
+      roOutput.AddOptionRecord(*oId, *oOption, fSpecified);
+      return true;
+    }
+    default:
+      return false;
   }
-  const std::optional<AttributeBytesRawListWriter::NumberedId> oId = NumberedIdOf(kroAttribute.GetAttributeId());
-  if (!oId) return false;
-  if (eType == AttributeValue::AVTE_INTEGER)
-    roOutput.AddIntegerRecord(*oId, static_cast<LONG>(static_cast<const IntegerValue&>(kroValue).GetValue()),
-                              fSpecified);
-  else if (eType == AttributeValue::AVTE_BOOLEAN)
-    roOutput.AddBooleanRecord(*oId, static_cast<const BooleanValue&>(kroValue).GetValue(), fSpecified);
-  else
-    roOutput.AddOptionRecord(*oId, *oOption, fSpecified);
-  return true;
 }
 
 // A leaf exported as ExportAttributeInstance does in a walk that makes no
 // identifiers, where its checks come to this: written when specified or when
 // any unspecified leaf may go. False for a list, and for a leaf to be written
-// through its record objects: both are left to ExportAttributeInstance.
-inline bool ExportedWithoutIdentifier(const Attribute& kroAttribute, Policy ePolicy,
+// through its record objects: both are left to the caller.
+[[gnu::always_inline]] inline bool ExportedWithoutIdentifier(const Attribute& kroAttribute, Policy ePolicy,
                                       AttributeBytesRawListWriter& roOutput, bool& rfListContainsSpecifiedChildren) {
   const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
   const bool fSpecified = kroValue.IsSpecified();
@@ -257,13 +334,11 @@ SettingIdentifier AttributeBytesListTranslator::GetUpdatedContextForAttribute(
 }
 
 AttributeBytesRawList AttributeBytesListTranslator::ExportSettings() const {
+  static const CXString kcsFunction(u"AttributeBytesListTranslator::ExportSettings");
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ExportSettings"),
-      static_cast<DWORD>(__LINE__), false,
-      OrdanUtilities::SafeFormatString(
-          u"ExportSettings() for %s with filter %s",
-          m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
-          GetAttributeFilter().GetDebugDisplayString().GetLpcwstr())));
+      ECIE_NOT_SPECIFIED, ThisFile(), kcsFunction, static_cast<DWORD>(__LINE__), false,
+      std::make_shared<const ExportMessage>(m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString(),
+                                            GetAttributeFilter())));
   AttributeBytesRawListWriter oOutput;
   const ListValue& kroAttributes = GetListOfAttributesFromSettings(m_roSettings);
   const AttributeFilter& kroFilter = GetAttributeFilter();
@@ -287,9 +362,19 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
                                                        bool& rfListContainsSpecifiedChildren) const {
   if (kpoParentSettingIdWithContext == nullptr) {
     const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
-    ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) {
-      if (!ExportedWithoutIdentifier(kroAttribute, ePolicy, roOutput, rfListContainsSpecifiedChildren))
-        ExportAttributeInstance(kroAttribute, kroFilter, nullptr, nullptr, roOutput, rfListContainsSpecifiedChildren);
+    const bool fNoFiltering = kroFilter.IsNoFiltering();
+    // Inlined into the walk: a call per member costs what a member's record does.
+    ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) __attribute__((always_inline)) {
+      if (ExportedWithoutIdentifier(kroAttribute, ePolicy, roOutput, rfListContainsSpecifiedChildren)) return;
+      // A list goes on as ExportAttributeInstance sends it when it makes no
+      // identifiers.
+      const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
+      if (kroValue.IsList()) {
+        if (kroValue.IsSpecified() || fNoFiltering || ePolicy != AttributeFilter::E_ALLOW_ONLY_SPECIFIED)
+          ExportListAttribute(kroAttribute, kroFilter, nullptr, roOutput, rfListContainsSpecifiedChildren);
+        return;
+      }
+      ExportAttributeInstance(kroAttribute, kroFilter, nullptr, nullptr, roOutput, rfListContainsSpecifiedChildren);
     });
     return;
   }
@@ -516,29 +601,27 @@ const OdqSharedPtr<AttributeId>* KnownFeatureId(const SingleSettingsImportState&
 void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroList,
                                                   SourceOfTranslatorDataEnum eSource,
                                                   ImportListOfValuesActionEnum eAction) {
+  static const CXString kcsFunction(u"AttributeBytesListTranslator::ImportSettings");
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ImportSettings"),
-      static_cast<DWORD>(__LINE__), false,
-      OrdanUtilities::SafeFormatString(
-          u"ImportSettings(): Importing %s attributes into %s with filter %s & ListOfValues Handling=%s",
-          GetDebugDisplayString(eSource).GetLpcwstr(),
-          m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString().GetLpcwstr(),
-          GetAttributeFilter().GetDebugDisplayString().GetLpcwstr(), GetDebugDisplayString(eAction).GetLpcwstr())));
+      ECIE_NOT_SPECIFIED, ThisFile(), kcsFunction, static_cast<DWORD>(__LINE__), false,
+      std::make_shared<const ImportMessage>(
+          eSource, m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString(), GetAttributeFilter(), eAction)));
   // Who wrote the data: kept for the upgrade observers, and told with every
   // report of this import.
   AttributeBytesIndexedList oIncoming;
   oIncoming.ImportFromOtherList(kroList);
-  const DriverVersionAttributes oDriverVersionAttributes(oIncoming);
+  const std::shared_ptr<const DriverVersionAttributes> shpoDriverVersionAttributes =
+      std::make_shared<const DriverVersionAttributes>(oIncoming);
   TranslatorUpgradeServices* poUpgradeServices =
       dynamic_cast<TranslatorUpgradeServices*>(m_roSettings.GetSettingsContext().m_poUpgradeServices);
   if (poUpgradeServices != nullptr)
-    poUpgradeServices->GetDriverVersionAttributes(oDriverVersionAttributes.GetKindOfDriverData()) =
-        oDriverVersionAttributes;
+    poUpgradeServices->GetDriverVersionAttributes(shpoDriverVersionAttributes->GetKindOfDriverData()) =
+        *shpoDriverVersionAttributes;
   ExecutionContextLifetime oVersionContext(std::make_unique<BasicExecutionContext>(
-      ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"AttributeBytesListTranslator::ImportSettings"),
-      static_cast<DWORD>(__LINE__), false,
-      oDriverVersionAttributes.GetMultiLineDisplayString(DriverVersionAttributes::DSO_DEBUG_OUTPUT,
-                                                         DriverVersionAttributes::KODD_RUNNING_DRIVER)));
+      ECIE_NOT_SPECIFIED, ThisFile(), kcsFunction, static_cast<DWORD>(__LINE__), false,
+      DriverVersionAttributes::GetMultiLineDisplayMessage(shpoDriverVersionAttributes,
+                                                          DriverVersionAttributes::DSO_DEBUG_OUTPUT,
+                                                          DriverVersionAttributes::KODD_RUNNING_DRIVER)));
   OdqUniquePtr<ImportState> apoState;
   SingleSettingsImportState* poState = CreateSingleSettingsImportState(apoState);
   if (poState == nullptr) return;

@@ -105,12 +105,19 @@ CXString AttributeFilter::GetDebugDisplayString(UnspecifiedAttributePolicyEnumTy
 }
 
 CXString AttributeFilter::GetDebugDisplayString() const {
+  return GetDebugDisplayString(m_eIncludeOrExcludeFeatures, m_eIncludeOrExcludeContexts,
+                               m_eUnspecifiedAttributePolicy, m_fNoFiltering);
+}
+
+CXString AttributeFilter::GetDebugDisplayString(DM::IncludeOrExcludeFeaturesEnum eFeatures,
+                                                DM::IncludeOrExcludeContextsEnum eContexts,
+                                                UnspecifiedAttributePolicyEnumType ePolicy, bool fNoFiltering) {
   const auto Mode = [](bool fInclusive) { return fInclusive ? u"Including" : u"Excluding"; };
-  const CXString csPolicy = GetDebugDisplayString(m_eUnspecifiedAttributePolicy);
+  const CXString csPolicy = GetDebugDisplayString(ePolicy);
   return OrdanUtilities::SafeFormatString(u"%s features ,%s context features, %s%s",
-                                          Mode(m_eIncludeOrExcludeFeatures == DM::IOEFE_INCLUSIVE),
-                                          Mode(m_eIncludeOrExcludeContexts == DM::IOECONTEXT_INCLUSIVE),
-                                          csPolicy.GetLpcwstr(), m_fNoFiltering ? u" <NO FILTERING!>" : u"");
+                                          Mode(eFeatures == DM::IOEFE_INCLUSIVE),
+                                          Mode(eContexts == DM::IOECONTEXT_INCLUSIVE), csPolicy.GetLpcwstr(),
+                                          fNoFiltering ? u" <NO FILTERING!>" : u"");
 }
 
 bool AttributeFilter::IsSecretFeature(DM::tagFeatureEnum eFeature) {

@@ -61,6 +61,11 @@ class HUBMODEL_API AttributeFilter {
   static CXString GetDebugDisplayString(UnspecifiedAttributePolicyEnumType ePolicy);
   // The filter as the translators' traces describe it.
   CXString GetDebugDisplayString() const;
+  // The same text from the settings it shows, for a text made after the
+  // filter may have gone.
+  static CXString GetDebugDisplayString(DataModelIds::IncludeOrExcludeFeaturesEnum eFeatures,
+                                        DataModelIds::IncludeOrExcludeContextsEnum eContexts,
+                                        UnspecifiedAttributePolicyEnumType ePolicy, bool fNoFiltering);
   // Passwords, passcodes and passphrases, by number.
   static bool IsSecretFeature(DataModelIds::tagFeatureEnum eFeature);
   // A secret feature that this filter keeps out of its exports.

@@ -117,6 +117,12 @@ std::unique_ptr<ExecutionContextBase> AttributeTranslatorForXml::TranslatorConte
                                                  static_cast<DWORD>(__LINE__), false, krcsText);
 }
 
+std::unique_ptr<ExecutionContextBase> AttributeTranslatorForXml::TranslatorContext(
+    const char16_t* kpszMethod, std::shared_ptr<const ExecutionContextMessage> shpoText) {
+  return std::make_unique<BasicExecutionContext>(ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(kpszMethod),
+                                                 static_cast<DWORD>(__LINE__), false, std::move(shpoText));
+}
+
 void AttributeTranslatorForXml::ConvertingFailures(int32_t eCode, StepRef fnStep) {
   CXString csMessage;
   try {

@@ -33,6 +33,7 @@
 class AttributeFilter;
 class ByteBuffer;
 class ExecutionContextBase;
+class ExecutionContextMessage;
 class FeaturePolicies;
 class IAttributeFilterCreator;
 class ListValue;
@@ -173,6 +174,8 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   static CXString TrimmedText(const CXString& krcsText);
   // The execution context of one translator operation, for the reports.
   static std::unique_ptr<ExecutionContextBase> TranslatorContext(const char16_t* kpszMethod, const CXString& krcsText);
+  static std::unique_ptr<ExecutionContextBase> TranslatorContext(
+      const char16_t* kpszMethod, std::shared_ptr<const ExecutionContextMessage> shpoText);
 
   // Imports the element children of roParentElement into roDestination, the
   // list of setting kroListId.

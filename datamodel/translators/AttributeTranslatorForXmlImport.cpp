@@ -153,15 +153,16 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& krbufXml, Sou
         X_THROW_JTKF(JtkfParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
                      u"Resulting DOM document has no root element. Was the XML file empty?");
       std::unique_ptr<XmlDomNode> apoRoot = apoRootElement->getNode();
-      OdqUniquePtr<DriverVersionAttributes> apoVersion =
-          CollectVersionInformationFromDomTree(eSource, *apoDocument, *apoRoot);
+      const std::shared_ptr<const DriverVersionAttributes> shpoVersion(
+          CollectVersionInformationFromDomTree(eSource, *apoDocument, *apoRoot).release());
       ExecutionContextLifetime oVersionContext(TranslatorContext(
           u"AttributeTranslatorForXml::ImportFromBuffer",
-          apoVersion->GetMultiLineDisplayString(DriverVersionAttributes::DSO_DEBUG_OUTPUT, GetKindOfDriverData())));
-      PrescanDomTreeToTailorImport(*apoDocument, *apoRoot, *apoVersion, *apoState);
+          DriverVersionAttributes::GetMultiLineDisplayMessage(shpoVersion, DriverVersionAttributes::DSO_DEBUG_OUTPUT,
+                                                              GetKindOfDriverData())));
+      PrescanDomTreeToTailorImport(*apoDocument, *apoRoot, *shpoVersion, *apoState);
       fDestinationTouched = true;
       PrepareDestinationForImport(eSource, eAction, *apoState);
-      ImportDomTreeIntoDestinations(*apoDocument, *apoRoot, *apoVersion, eSource, eAction, *apoState);
+      ImportDomTreeIntoDestinations(*apoDocument, *apoRoot, *shpoVersion, eSource, eAction, *apoState);
     } catch (...) {
       // No rollback: what landed stays, and is reported before the failure
       // goes on.

@@ -120,6 +120,14 @@ AttributeBytesRawList::AttributeBytesRawList(const ByteBuffer& kbufRawListState)
   ImportAttributeBytesRawListState(kbufRawListState);
 }
 
+AttributeBytesRawList::AttributeBytesRawList(ByteBuffer&& rbufRawListState)
+    : m_dwLength(CheckedRecordsLength(rbufRawListState.getLpbyte(), rbufRawListState.getDword())) {
+  // The records move to the front of the buffer they came in.
+  rbufRawListState.erase(rbufRawListState.begin(), rbufRawListState.begin() + 4);
+  rbufRawListState.resize(m_dwLength);
+  m_bufAttributeBytes.swap(rbufRawListState);
+}
+
 AttributeBytesRawList::AttributeBytesRawList(const AttributeBytesRawList& kroOther)
     : AttributeBytesList(kroOther),
       m_bufAttributeBytes(kroOther.m_bufAttributeBytes),
@@ -183,7 +191,7 @@ void AttributeBytesRawList::ImportAttributeBytesRawListState(const ByteBuffer& k
   ImportAttributeBytesRawListState(kbufRawListState.getLpbyte(), kbufRawListState.getDword());
 }
 
-void AttributeBytesRawList::ImportAttributeBytesRawListState(const BYTE* kpbRawListState, DWORD dwLength) {
+DWORD AttributeBytesRawList::CheckedRecordsLength(const BYTE* kpbRawListState, DWORD dwLength) {
   const BYTE* kpbCursor = kpbRawListState;
   DWORD dwRemaining = dwLength;
   const LONG lSignature = ByteBuffer::WalkBufferToGetLong(kpbCursor, dwRemaining);
@@ -193,7 +201,12 @@ void AttributeBytesRawList::ImportAttributeBytesRawListState(const BYTE* kpbRawL
   if (dwRemaining > kdwMaximumLength)
     X_THROW(ExceptionInvalidArgument, u"A raw list of %lu bytes is larger than a raw list can hold.",
             dwRemaining);
-  m_bufAttributeBytes.assign(kpbCursor, kpbCursor + dwRemaining);
+  return dwRemaining;
+}
+
+void AttributeBytesRawList::ImportAttributeBytesRawListState(const BYTE* kpbRawListState, DWORD dwLength) {
+  const DWORD dwRemaining = CheckedRecordsLength(kpbRawListState, dwLength);
+  m_bufAttributeBytes.assign(kpbRawListState + 4, kpbRawListState + 4 + dwRemaining);
   m_dwLength = dwRemaining;
 }
 

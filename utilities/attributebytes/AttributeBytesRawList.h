@@ -16,6 +16,10 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
  public:
   AttributeBytesRawList();
   explicit AttributeBytesRawList(const ByteBuffer& kbufRawListState);
+  // The same taking the state's buffer over instead of copying it; a
+  // refused state (as ImportAttributeBytesRawListState refuses it) is left
+  // to the caller untouched.
+  explicit AttributeBytesRawList(ByteBuffer&& rbufRawListState);
   AttributeBytesRawList(const AttributeBytesRawList& kroOther);
   AttributeBytesRawList& operator=(const AttributeBytesRawList& kroOther);
   // The moved-from list is left empty.
@@ -89,6 +93,8 @@ class TOOLBASE_API AttributeBytesRawList : public AttributeBytesList {
   AttributeBytesRawListIterator& GetRawListIteratorFromGenericIterator(
       AttributeBytesListIterator& roIterator) const;
   OdqSharedPtr<AttributeBytes> ParseAt(AttributeBytesRawListIterator& roIterator) const;
+  // The length of the records of a state, or the import's refusal.
+  static DWORD CheckedRecordsLength(const BYTE* kpbRawListState, DWORD dwLength);
   // Appends the record's bytes, or nothing and ExceptionInvalidArgument when
   // the records would outgrow their count.
   static void AppendRecordState(ByteBuffer& rbufBytes, const AttributeBytes& kroAttributeBytes);

@@ -1,5 +1,7 @@
 #include "BasicExecutionContext.h"
 
+#include <utility>
+
 #include "ExecutionContextFamily.h"
 
 BasicExecutionContext::BasicExecutionContext(ExecutionContextIdType eContext,
@@ -9,6 +11,14 @@ BasicExecutionContext::BasicExecutionContext(ExecutionContextIdType eContext,
                                              const CXString& krcsMessage)
     : ExecutionContextBase(eContext, krcsFileWhereConstructed, krcsFunctionWhereConstructed,
                            dwLineNumWhereConstructed, fLocationEmbeddedInMsg, krcsMessage) {}
+
+BasicExecutionContext::BasicExecutionContext(ExecutionContextIdType eContext,
+                                             const CXString& krcsFileWhereConstructed,
+                                             const CXString& krcsFunctionWhereConstructed,
+                                             DWORD dwLineNumWhereConstructed, bool fLocationEmbeddedInMsg,
+                                             std::shared_ptr<const ExecutionContextMessage> shpoMessage)
+    : ExecutionContextBase(eContext, krcsFileWhereConstructed, krcsFunctionWhereConstructed,
+                           dwLineNumWhereConstructed, fLocationEmbeddedInMsg, std::move(shpoMessage)) {}
 
 BasicExecutionContext::BasicExecutionContext(const BasicExecutionContext& kroOther) = default;
 BasicExecutionContext::~BasicExecutionContext() = default;

@@ -12,6 +12,11 @@ class TOOLBASE_API BasicExecutionContext : public ExecutionContextBase {
   BasicExecutionContext(ExecutionContextIdType eContext, const CXString& krcsFileWhereConstructed,
                         const CXString& krcsFunctionWhereConstructed, DWORD dwLineNumWhereConstructed,
                         bool fLocationEmbeddedInMsg, const CXString& krcsMessage);
+  // The same with a message made only when read, for a message that costs
+  // more than the operation should pay unread.
+  BasicExecutionContext(ExecutionContextIdType eContext, const CXString& krcsFileWhereConstructed,
+                        const CXString& krcsFunctionWhereConstructed, DWORD dwLineNumWhereConstructed,
+                        bool fLocationEmbeddedInMsg, std::shared_ptr<const ExecutionContextMessage> shpoMessage);
   BasicExecutionContext(const BasicExecutionContext& kroOther);
   ~BasicExecutionContext() override;
 

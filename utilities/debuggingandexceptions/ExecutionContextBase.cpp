@@ -2,6 +2,7 @@
 
 #include "CriticalResource.h"
 #include "ExecutionContextFamily.h"
+#include "ExecutionContextMessage.h"
 #include "UtilitiesStaticOrder.h"
 
 namespace {
@@ -57,6 +58,20 @@ ExecutionContextBase::ExecutionContextBase(ExecutionContextIdType eContext,
   AssertValidContextIdType(m_eContext);
 }
 
+ExecutionContextBase::ExecutionContextBase(ExecutionContextIdType eContext,
+                                           const CXString& krcsFileWhereConstructed,
+                                           const CXString& krcsFunctionWhereConstructed,
+                                           DWORD dwLineNumWhereConstructed, bool fLocationEmbeddedInMsg,
+                                           std::shared_ptr<const ExecutionContextMessage> shpoMessage)
+    : m_eContext(eContext),
+      m_csFileWhereConstructed(krcsFileWhereConstructed),
+      m_csFunctionWhereConstructed(krcsFunctionWhereConstructed),
+      m_dwLineNumWhereConstructed(dwLineNumWhereConstructed),
+      m_fLocationEmbeddedInMsg(fLocationEmbeddedInMsg),
+      m_shpoMessage(std::move(shpoMessage)) {
+  AssertValidContextIdType(m_eContext);
+}
+
 ExecutionContextBase::ExecutionContextBase(const ExecutionContextBase& kroOther) = default;
 ExecutionContextBase& ExecutionContextBase::operator=(const ExecutionContextBase& kroOther) = default;
 ExecutionContextBase::~ExecutionContextBase() = default;
@@ -68,6 +83,10 @@ bool ExecutionContextBase::AssertValidContextIdType(int iContext) {
 CXString ExecutionContextBase::GetDebugDisplayString(int iContext, bool fIncludePrefix, bool fReportIfUnmapped) {
   return m_soFamily.GetDisplayName(iContext, fIncludePrefix, fReportIfUnmapped,
                                    u"ExecutionContextBase::GetDebugDisplayString", __LINE__);
+}
+
+CXString ExecutionContextBase::GetMessageW() const {
+  return m_shpoMessage ? m_shpoMessage->GetText() : m_csMessage;
 }
 
 CXString ExecutionContextBase::GetContextDebugDisplayString(bool fIncludePrefix) const {
@@ -87,7 +106,7 @@ bool ExecutionContextBase::operator==(const ExecutionContextBase& kroOther) cons
                                                 kroOther.m_csFunctionWhereConstructed) &&
          m_dwLineNumWhereConstructed == kroOther.m_dwLineNumWhereConstructed &&
          m_fLocationEmbeddedInMsg == kroOther.m_fLocationEmbeddedInMsg &&
-         ExecutionContextFamily::EqualCodeUnits(m_csMessage, kroOther.m_csMessage);
+         ExecutionContextFamily::EqualCodeUnits(GetMessageW(), kroOther.GetMessageW());
 }
 
 bool ExecutionContextBase::operator<(const ExecutionContextBase& kroOther) const {

@@ -15,6 +15,7 @@
 
 class CriticalResource;
 class ExecutionContextFamily;
+class ExecutionContextMessage;
 
 class TOOLBASE_API ExecutionContextBase {
  public:
@@ -22,6 +23,10 @@ class TOOLBASE_API ExecutionContextBase {
   ExecutionContextBase(ExecutionContextIdType eContext, const CXString& krcsFileWhereConstructed,
                        const CXString& krcsFunctionWhereConstructed, DWORD dwLineNumWhereConstructed,
                        bool fLocationEmbeddedInMsg, const CXString& krcsMessage);
+  // The same with a message made only when read.
+  ExecutionContextBase(ExecutionContextIdType eContext, const CXString& krcsFileWhereConstructed,
+                       const CXString& krcsFunctionWhereConstructed, DWORD dwLineNumWhereConstructed,
+                       bool fLocationEmbeddedInMsg, std::shared_ptr<const ExecutionContextMessage> shpoMessage);
   virtual ~ExecutionContextBase();
 
   virtual std::unique_ptr<ExecutionContextBase> Clone() const = 0;
@@ -37,7 +42,8 @@ class TOOLBASE_API ExecutionContextBase {
   const CXString& GetFunctionWhereConstructed() const { return m_csFunctionWhereConstructed; }
   DWORD GetLineNumWhereConstructed() const { return m_dwLineNumWhereConstructed; }
   bool IsLocationEmbeddedInMsg() const { return m_fLocationEmbeddedInMsg; }
-  const CXString& GetMessageW() const { return m_csMessage; }
+  // A message made when read is made here, on the first read.
+  CXString GetMessageW() const;
 
   // True from ECIE_NOT_SPECIFIED up to the end marker (excluded); any other
   // id is reported.
@@ -66,6 +72,8 @@ class TOOLBASE_API ExecutionContextBase {
   DWORD m_dwLineNumWhereConstructed;
   bool m_fLocationEmbeddedInMsg;
   CXString m_csMessage;
+  // Set instead of m_csMessage for a message made when read.
+  std::shared_ptr<const ExecutionContextMessage> m_shpoMessage;
 
   // Guards the process-wide id-to-name map.
   static CriticalResource m_soStringMapResource;

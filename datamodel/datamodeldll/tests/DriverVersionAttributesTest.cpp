@@ -1,6 +1,7 @@
 // Which features belong to the driver-version blocks of each kind.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "AttributeBytes.h"
@@ -19,6 +20,7 @@
 #include "DataModelIds.h"
 #include "DriverVersion.h"
 #include "DriverVersionAttributes.h"
+#include "ExecutionContextMessage.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -149,6 +151,10 @@ TEST(DriverVersionAttributesDisplayTest, EachKindHasItsLayout) {
     EXPECT_EQ(Count(text, u"\r\n"), c.lineEnds) << Narrow(text);
     EXPECT_EQ(Display(block, 1), text);
     EXPECT_EQ(Str(block.GetMultiLineDisplayString(DVA::DSO_DISPLAY, K(c.kind))), text);
+    // As a context's message, made when read, from the block it shares.
+    EXPECT_EQ(Str(DVA::GetMultiLineDisplayMessage(std::make_shared<const DVA>(block), DVA::DSO_DEBUG_OUTPUT,
+                                                  K(c.kind))->GetText()),
+              text);
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
   const DVA running(DVA::KODD_RUNNING_DRIVER);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesListIterator.h"
 #include "BooleanValue.h"
+#include "ByteBuffer.h"
 #include "DateTimeValue.h"
+#include "DriverVersionAttributes.h"
 #include "TestIds.h"
+#include "TestText.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ExecutionContextStack.h"
@@ -40,6 +44,7 @@
 #include "QtsySyntax.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
+#include "OrdanException.h"
 #include "OptionValue.h"
 #include "StringValue.h"
 #include "UtcTime.h"
@@ -54,6 +59,8 @@ using namespace recordedreports;
 // The same numbers and helpers as the test model's, found here before the names
 // that other files of a unity batch bring in.
 using ordantest::F;
+using ordantest::Narrow;
+using ordantest::Str;
 
 namespace {
 
@@ -706,6 +713,53 @@ TEST_F(AttributeBytesImportTest, OutsideDataReachesTheUpgradeObserversWithTheWri
       EXPECT_NE(oObserver.sContexts.find(kpsz), std::u16string::npos) << std::string(kpsz, kpsz + 20);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+
+// A failure inside the import carries the import's two contexts with the
+// texts its settings, filter and the writer's record give, also read once the
+// translator and the settings are gone.
+TEST_F(AttributeBytesImportTest, AFailedImportCarriesItsContextsTexts) {
+  // A nested record of an identifier kind no writer makes: it is read only
+  // where the walk meets it, inside both contexts.
+  ByteBuffer bufBroken;
+  bufBroken.appendLongValue(0x4C524241);  // "ABRL"
+  bufBroken.push_back(0x7F);
+  bufBroken.appendLongValue(1);
+  AttributeBytesRawList oBroken;
+  oBroken.ImportAttributeBytesRawListState(bufBroken);
+  const AttributeBytesRawList oIncoming =
+      Raw({Feature(kCopies, Int(2)), Feature(kMediaCol, AttributeBytesListValue(1, oBroken))});
+  AttributeBytesIndexedList oIndexed;
+  oIndexed.ImportFromOtherList(oIncoming);
+  const std::u16string sVersion = Str(DriverVersionAttributes(oIndexed).GetMultiLineDisplayString(
+      DriverVersionAttributes::DSO_DEBUG_OUTPUT, DriverVersionAttributes::KODD_RUNNING_DRIVER));
+  ASSERT_FALSE(sVersion.empty());
+  const std::u16string sFilter = Str(Filter()->GetDebugDisplayString());
+  std::u16string sSettings;
+  std::exception_ptr pFailure;
+  {
+    Settings oSettings(Context());
+    sSettings = Str(oSettings.GetSettingsContext().GetSettingsInstanceDebugString());
+    try {
+      Import(oSettings, oIncoming);
+    } catch (const OrdanException&) {
+      pFailure = std::current_exception();
+    }
+  }
+  ASSERT_TRUE(pFailure) << "the broken record fails the import";
+  try {
+    std::rethrow_exception(pFailure);
+  } catch (const OrdanException& e) {
+    const std::u16string sStack = Str(e.GetExecutionContextStack().GetMultiLineDisplayString(true));
+    const std::u16string sWhere = u" (AttributeBytesListTranslator::ImportSettings line ";
+    for (const std::u16string& krs :
+         {u"ImportSettings(): Importing E_INTERNAL_DATA_CURRENT_VERSION attributes into " + sSettings +
+              u" with filter " + sFilter + u" & ListOfValues Handling=E_ACTION_REPLACE" + sWhere,
+          sVersion + sWhere})
+      EXPECT_NE(sStack.find(u"NOT_SPECIFIED: " + krs), std::u16string::npos) << Narrow(sStack);
+    EXPECT_EQ(Str(e.GetExecutionContextStack().GetMultiLineDisplayString(true)), sStack) << "read again, the same";
+  }
 }
 
 }  // namespace

@@ -96,6 +96,26 @@ TEST(AttributeBytesRawListTest, AListAboutToGoHandsItsBufferOverAsTheSameState) 
   }
 }
 
+TEST(AttributeBytesRawListTest, AStateTakenOverIsTheListACopyReadsAndARefusedOneStaysTheCallers) {
+  // Records are checked only when reached, so the last state is taken too.
+  for (const ByteBuffer& krbufState :
+       {Bytes({0x41, 0x42, 0x52, 0x4C}), kRawTwoRecordList, Bytes({0x41, 0x42, 0x52, 0x4C, 0x02, 0x01})}) {
+    SCOPED_TRACE(krbufState.size());
+    ByteBuffer bufState = krbufState;
+    const AttributeBytesRawList oTaken(std::move(bufState));
+    EXPECT_TRUE(oTaken == AttributeBytesRawList(krbufState));
+    EXPECT_EQ(Vec(oTaken.GetAttributeBytesRawListState()), Vec(krbufState));
+  }
+  const ByteBuffer kbufBadSignature = Bytes({0x41, 0x42, 0x49, 0x4C, 0x02, 1, 0, 0, 0});
+  ByteBuffer bufState = kbufBadSignature;
+  EXPECT_THROW(AttributeBytesRawList{std::move(bufState)}, ExceptionMissingOrBadAttributeBytesFormat);
+  EXPECT_EQ(Vec(bufState), Vec(kbufBadSignature));
+  const ByteBuffer kbufShort = Bytes({0x41, 0x42, 0x52});
+  bufState = kbufShort;
+  EXPECT_THROW(AttributeBytesRawList{std::move(bufState)}, ExceptionNotEnoughBytesForDesiredDataType);
+  EXPECT_EQ(Vec(bufState), Vec(kbufShort));
+}
+
 TEST(AttributeBytesRawListTest, RecordsWrittenInPlaceMatchTheRecordObjects) {
   // The same nested lists both ways: a list record under feature 30 holding
   // a record and a list record (kind 0, unspecified) under feature 20 that

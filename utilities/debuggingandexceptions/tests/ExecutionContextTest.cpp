@@ -15,6 +15,7 @@
 #include "ExecutionContextBase.h"
 #include "ExecutionContextIdType.h"
 #include "ExecutionContextLifetime.h"
+#include "ExecutionContextMessage.h"
 #include "ExecutionContextStack.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
@@ -422,6 +423,52 @@ TEST_F(ExecutionContextTest, ThrownExceptionCarriesACopyOfTheStack) {
                          u"    JTKF_TRANSLATOR: line 9 (JtkfTranslator::Translate line 4)\r\n"));
   }
   EXPECT_TRUE(fCaught);
+  EXPECT_TRUE(Reports().empty());
+}
+
+// A message made when read is made by the first read, once for the context
+// and its copies, and shows, compares and travels with an exception as the
+// same text given at once.
+TEST_F(ExecutionContextTest, MessageMadeWhenReadIsTheTextGivenAtOnce) {
+  class CountingMessage : public ExecutionContextMessage {
+   public:
+    explicit CountingMessage(int& rcMade) : m_rcMade(rcMade) {}
+
+   protected:
+    CXString Make() const override {
+      ++m_rcMade;
+      return CXString(u"line 9");
+    }
+
+   private:
+    int& m_rcMade;
+  };
+  int cMade = 0;
+  const auto Deferred = [&] {
+    return std::make_unique<BasicExecutionContext>(ECIE_JTKF_TRANSLATOR, u"/src/worker/AutoConfig.cpp",
+                                                   u"JtkfTranslator::Translate", 4, false,
+                                                   std::make_shared<const CountingMessage>(cMade));
+  };
+  const auto poAtOnce = Context(ECIE_JTKF_TRANSLATOR, u"JtkfTranslator::Translate", 4, u"line 9");
+  const auto po = Deferred();
+  const std::unique_ptr<ExecutionContextBase> poCopy = po->Clone();
+  EXPECT_EQ(cMade, 0) << "neither making nor copying the context reads it";
+  for (const bool fWithMessage : {true, false})
+    EXPECT_EQ(Str(poCopy->GetDumpDisplayString(fWithMessage)), Str(poAtOnce->GetDumpDisplayString(fWithMessage)));
+  EXPECT_EQ(Str(po->GetMessageW()), u"line 9");
+  EXPECT_TRUE(po->IsEqual(*poAtOnce));
+  EXPECT_TRUE(poAtOnce->IsEqual(*poCopy));
+  EXPECT_EQ(cMade, 1) << "made once for the context and its copy";
+
+  cMade = 0;
+  try {
+    ExecutionContextLifetime oScope(Deferred());
+    X_THROW(ExceptionInvalidArgument, u"bad ticket");
+  } catch (const OrdanException& e) {
+    EXPECT_EQ(Str(e.GetExecutionContextStack().GetMultiLineDisplayString(true)),
+              Header(1) + u"  JTKF_TRANSLATOR: line 9 (JtkfTranslator::Translate line 4)\r\n");
+  }
+  EXPECT_EQ(cMade, 1);
   EXPECT_TRUE(Reports().empty());
 }
 
