@@ -103,9 +103,10 @@ void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
 }
 
 SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
-    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)) {
+    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)), m_fMayHoldWildcards(rroOther.m_fMayHoldWildcards) {
   rroOther.m_oSetOfSettingIds.clear();
   rroOther.m_kpFound = nullptr;
+  rroOther.m_fMayHoldWildcards = false;
 }
 
 SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
@@ -113,6 +114,7 @@ SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
     m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds = kroOther.m_oSetOfSettingIds;
+    m_fMayHoldWildcards = kroOther.m_fMayHoldWildcards;
   }
   return *this;
 }
@@ -123,23 +125,21 @@ SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept
     rroOther.m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds.swap(rroOther.m_oSetOfSettingIds);
+    m_fMayHoldWildcards = rroOther.m_fMayHoldWildcards;
+    rroOther.m_fMayHoldWildcards = false;
   }
   return *this;
 }
 
-bool SetOfSettingIds::ContainsWildcards() const {
-  // SettingIdentifier::ContainsWildcards, in line: every report asks it of
-  // each member.
-  for (const SettingIdentifier& kro : m_oSetOfSettingIds) {
-    if (kro.GetCapabilityTypeEnum() == DataModelIds::CAPTYPE_ANY) return true;
-    for (const auto& krPair : kro.GetFeatIndexPairs())
-      if (krPair.first == DataModelIds::FEAT_ANY) return true;
-  }
+bool SetOfSettingIds::AnyMemberHoldsWildcards() const {
+  for (const SettingIdentifier& kro : m_oSetOfSettingIds)
+    if (HoldsWildcards(kro)) return true;
   return false;
 }
 
 void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {
   if (this == &kroOther) return;
+  m_fMayHoldWildcards = m_fMayHoldWildcards || kroOther.m_fMayHoldWildcards;
   for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds)
     m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kro);
 }
@@ -151,6 +151,7 @@ void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) {
 void SetOfSettingIds::RemoveEachThatContainsWildcards() {
   m_kpFound = nullptr;
   std::erase_if(m_oSetOfSettingIds, [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
+  m_fMayHoldWildcards = false;
 }
 
 void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther) {

@@ -57,7 +57,8 @@ class HUBMODEL_API SetOfSettingIds {
   using SettingIdSet = std::set<SettingIdentifier, SettingIdentifierLess, SettingIdNodeAllocator<SettingIdentifier>>;
 
   SetOfSettingIds() = default;
-  SetOfSettingIds(const SetOfSettingIds& kroOther) : m_oSetOfSettingIds(kroOther.m_oSetOfSettingIds) {}
+  SetOfSettingIds(const SetOfSettingIds& kroOther)
+      : m_oSetOfSettingIds(kroOther.m_oSetOfSettingIds), m_fMayHoldWildcards(kroOther.m_fMayHoldWildcards) {}
   SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept;
   SetOfSettingIds& operator=(const SetOfSettingIds& kroOther);
   SetOfSettingIds& operator=(SetOfSettingIds&& rroOther) noexcept;
@@ -71,17 +72,20 @@ class HUBMODEL_API SetOfSettingIds {
   SettingIdSet::const_iterator Find(const SettingIdentifier& kroSettingId) const {
     return m_oSetOfSettingIds.find(kroSettingId);
   }
-  bool ContainsWildcards() const;
+  // At once for a set no member with a wildcard ever entered.
+  bool ContainsWildcards() const { return m_fMayHoldWildcards && AnyMemberHoldsWildcards(); }
   // Tried at the end first: walks add their settings mostly in order. Then
   // against the member last found already there: a parent is often added
   // again after each of its children.
   void InsertSetting(SettingIdentifier&& rroSettingId) {
     if (IsTheOneFound(rroSettingId)) return;
+    NoteWildcards(rroSettingId);
     const size_t cBefore = m_oSetOfSettingIds.size();
     Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::move(rroSettingId)), cBefore);
   }
   void InsertSetting(const SettingIdentifier& kroSettingId) {
     if (IsTheOneFound(kroSettingId)) return;
+    NoteWildcards(kroSettingId);
     const size_t cBefore = m_oSetOfSettingIds.size();
     Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kroSettingId), cBefore);
   }
@@ -122,9 +126,24 @@ class HUBMODEL_API SetOfSettingIds {
   void Remember(SettingIdSet::const_iterator itMember, size_t cBefore) {
     if (m_oSetOfSettingIds.size() == cBefore) m_kpFound = &*itMember;
   }
+  // SettingIdentifier::ContainsWildcards, in line.
+  static bool HoldsWildcards(const SettingIdentifier& kroSettingId) {
+    if (kroSettingId.GetCapabilityTypeEnum() == DataModelIds::CAPTYPE_ANY) return true;
+    for (const auto& krPair : kroSettingId.GetFeatIndexPairs())
+      if (krPair.first == DataModelIds::FEAT_ANY) return true;
+    return false;
+  }
+  void NoteWildcards(const SettingIdentifier& kroSettingId) {
+    if (!m_fMayHoldWildcards && HoldsWildcards(kroSettingId)) m_fMayHoldWildcards = true;
+  }
+  bool AnyMemberHoldsWildcards() const;
 
   SettingIdSet m_oSetOfSettingIds;
   // A member an insertion found already there; null after anything that
   // may take members out.
   const SettingIdentifier* m_kpFound = nullptr;
+  // False while no member with a wildcard has entered since the set was
+  // last emptied: every report asks, and walking a thousand members to
+  // answer costs more than looking at each as it enters.
+  bool m_fMayHoldWildcards = false;
 };

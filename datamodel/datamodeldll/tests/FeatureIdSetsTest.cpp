@@ -2,6 +2,7 @@
 // identifiers: sharing, intersection, order, placement and the walks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <random>
@@ -315,7 +316,8 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
 
 // Any run of insertions (repeated ones among them), removals, copies, moves
 // and completions leaves a set holding, in order, what a standard set of
-// identifiers holds after the same run.
+// identifiers holds after the same run, and knowing whether a member holds
+// a wildcard as a look at each of those would tell.
 TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
   const std::vector<SettingIdentifier> vPool = {
       One(5), One(6), One(200), SettingIdentifier(F(200), F(210)), SettingIdentifier(F(200), 0u, F(210)),
@@ -357,6 +359,11 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
       case 8: {
         const SetOfSettingIds copy(set);
         set = copy;
+        // Through a set that held nothing, and back into an emptied one.
+        SetOfSettingIds assigned;
+        assigned = copy;
+        set = SetOfSettingIds();
+        set = assigned;
         break;
       }
       case 9: {
@@ -393,6 +400,9 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
     }
     ASSERT_EQ(std::vector<SettingIdentifier>(set.begin(), set.end()),
               std::vector<SettingIdentifier>(reference.begin(), reference.end()));
+    ASSERT_EQ(set.ContainsWildcards(), std::any_of(reference.begin(), reference.end(), [](const SettingIdentifier& k) {
+                return k.ContainsWildcards();
+              }));
   }
 }
 
