@@ -103,10 +103,10 @@ void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
 }
 
 SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
-    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)), m_fMayHoldWildcards(rroOther.m_fMayHoldWildcards) {
+    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)), m_oNotes(rroOther.m_oNotes) {
   rroOther.m_oSetOfSettingIds.clear();
   rroOther.m_kpFound = nullptr;
-  rroOther.m_fMayHoldWildcards = false;
+  rroOther.m_oNotes = MemberNotes();
 }
 
 SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
@@ -114,7 +114,7 @@ SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
     m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds = kroOther.m_oSetOfSettingIds;
-    m_fMayHoldWildcards = kroOther.m_fMayHoldWildcards;
+    m_oNotes = kroOther.m_oNotes;
   }
   return *this;
 }
@@ -125,10 +125,16 @@ SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept
     rroOther.m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds.swap(rroOther.m_oSetOfSettingIds);
-    m_fMayHoldWildcards = rroOther.m_fMayHoldWildcards;
-    rroOther.m_fMayHoldWildcards = false;
+    m_oNotes = rroOther.m_oNotes;
+    rroOther.m_oNotes = MemberNotes();
   }
   return *this;
+}
+
+void SetOfSettingIds::MemberNotes::Merge(const MemberNotes& kroOther) {
+  fMayHoldWildcards = fMayHoldWildcards || kroOther.fMayHoldWildcards;
+  if (kroOther.cBareParents > kKeptBareParents) cBareParents = kKeptBareParents + 1;
+  for (uint8_t i = 0; i < kroOther.cBareParents && i < kKeptBareParents; ++i) NoteBareParent(kroOther.aeBareParents[i]);
 }
 
 bool SetOfSettingIds::AnyMemberHoldsWildcards() const {
@@ -139,7 +145,7 @@ bool SetOfSettingIds::AnyMemberHoldsWildcards() const {
 
 void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {
   if (this == &kroOther) return;
-  m_fMayHoldWildcards = m_fMayHoldWildcards || kroOther.m_fMayHoldWildcards;
+  m_oNotes.Merge(kroOther.m_oNotes);
   for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds)
     m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kro);
 }
@@ -151,13 +157,14 @@ void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) {
 void SetOfSettingIds::RemoveEachThatContainsWildcards() {
   m_kpFound = nullptr;
   std::erase_if(m_oSetOfSettingIds, [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
-  m_fMayHoldWildcards = false;
+  m_oNotes.fMayHoldWildcards = false;
 }
 
 void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther) {
   m_kpFound = nullptr;
   if (this == &kroOther) {
     m_oSetOfSettingIds.clear();
+    m_oNotes = MemberNotes();
     return;
   }
   for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.erase(kro);
@@ -236,8 +243,19 @@ class ParentListsWithItems {
 
 }  // namespace
 
+bool SetOfSettingIds::NoBareParentIsAList() const {
+  if (m_oNotes.cBareParents > MemberNotes::kKeptBareParents) return false;
+  // A feature the dictionary does not know is left to the walk, which
+  // reports it as before.
+  for (uint8_t i = 0; i < m_oNotes.cBareParents; ++i) {
+    const DataModelIds::tagFeatureEnum e = m_oNotes.aeBareParents[i];
+    if (!FeatureId::DoesFeatureIdExist(e) || FeatureId::IsListOfValuesParentFeature(e)) return false;
+  }
+  return true;
+}
+
 bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
-  if (m_oSetOfSettingIds.empty()) return true;
+  if (m_oSetOfSettingIds.empty() || NoBareParentIsAList()) return true;
   // Every completion first, the set changed only after: a feature the
   // dictionary does not know throws midway and leaves the set as it was.
   std::vector<SettingIdSet::iterator> vitIncomplete;

@@ -290,6 +290,33 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   EXPECT_TRUE(unknown.Contains(SettingIdentifier(F(200), F(210))));
   EXPECT_TRUE(unknown.Contains(withUnknown));
 
+  // The parents a set notes as members enter answer only for sets with no
+  // list of values among them: an unknown parent alone still throws, a
+  // list among more parents than are noted is completed, and a list whose
+  // member left finds nothing to complete.
+  SetOfSettingIds unknownAlone;
+  SettingIdentifier underUnknown(F(5));
+  underUnknown.SetFeatureId(F(4000)).PushFeature(F(43));
+  unknownAlone.InsertSetting(underUnknown);
+  EXPECT_THROW(unknownAlone.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
+  EXPECT_TRUE(unknownAlone.Contains(underUnknown));
+  SetOfSettingIds manyParents, manyCompleted;
+  for (int32_t n : {6, 43, 120, 121, 210, 200}) {
+    SettingIdentifier oMember(F(n), F(5));
+    manyParents.InsertSetting(oMember);
+    oMember.EnsureParentListOfValuesHaveItemIds();
+    manyCompleted.InsertSetting(oMember);
+  }
+  EXPECT_FALSE(manyParents.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_EQ(std::vector<SettingIdentifier>(manyParents.begin(), manyParents.end()),
+            std::vector<SettingIdentifier>(manyCompleted.begin(), manyCompleted.end()));
+  SetOfSettingIds listLeft;
+  listLeft.InsertSetting(SettingIdentifier(F(200), F(210)));
+  listLeft.InsertSetting(SettingIdentifier(F(5), F(6)));
+  listLeft.RemoveSetting(SettingIdentifier(F(200), F(210)));
+  EXPECT_TRUE(listLeft.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_EQ(listLeft.GetSize(), 1u);
+
   SetOfSettingIds* poMoved = new SetOfSettingIds(std::move(set));
   EXPECT_TRUE(set.IsEmpty());
   set.InsertSetting(One(4));
@@ -386,7 +413,7 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
           k.EnsureParentListOfValuesHaveItemIds();
           completed.insert(k);
         }
-        set.EnsureParentListOfValuesHaveItemIds();
+        EXPECT_EQ(set.EnsureParentListOfValuesHaveItemIds(), completed == reference);
         reference = completed;
         break;
       }
