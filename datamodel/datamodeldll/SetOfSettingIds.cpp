@@ -103,9 +103,10 @@ void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
 }
 
 SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
-    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)) {
+    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)), m_oNotes(rroOther.m_oNotes) {
   rroOther.m_oSetOfSettingIds.clear();
   rroOther.m_kpFound = nullptr;
+  rroOther.m_oNotes = MemberNotes();
 }
 
 SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
@@ -113,6 +114,7 @@ SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
     m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds = kroOther.m_oSetOfSettingIds;
+    m_oNotes = kroOther.m_oNotes;
   }
   return *this;
 }
@@ -123,23 +125,27 @@ SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept
     rroOther.m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds.swap(rroOther.m_oSetOfSettingIds);
+    m_oNotes = rroOther.m_oNotes;
+    rroOther.m_oNotes = MemberNotes();
   }
   return *this;
 }
 
-bool SetOfSettingIds::ContainsWildcards() const {
-  // SettingIdentifier::ContainsWildcards, in line: every report asks it of
-  // each member.
-  for (const SettingIdentifier& kro : m_oSetOfSettingIds) {
-    if (kro.GetCapabilityTypeEnum() == DataModelIds::CAPTYPE_ANY) return true;
-    for (const auto& krPair : kro.GetFeatIndexPairs())
-      if (krPair.first == DataModelIds::FEAT_ANY) return true;
-  }
+void SetOfSettingIds::MemberNotes::Merge(const MemberNotes& kroOther) {
+  fMayHoldWildcards = fMayHoldWildcards || kroOther.fMayHoldWildcards;
+  if (kroOther.cBareParents > kKeptBareParents) cBareParents = kKeptBareParents + 1;
+  for (uint8_t i = 0; i < kroOther.cBareParents && i < kKeptBareParents; ++i) NoteBareParent(kroOther.aeBareParents[i]);
+}
+
+bool SetOfSettingIds::AnyMemberHoldsWildcards() const {
+  for (const SettingIdentifier& kro : m_oSetOfSettingIds)
+    if (HoldsWildcards(kro)) return true;
   return false;
 }
 
 void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {
   if (this == &kroOther) return;
+  m_oNotes.Merge(kroOther.m_oNotes);
   for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds)
     m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kro);
 }
@@ -151,12 +157,14 @@ void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) {
 void SetOfSettingIds::RemoveEachThatContainsWildcards() {
   m_kpFound = nullptr;
   std::erase_if(m_oSetOfSettingIds, [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
+  m_oNotes.fMayHoldWildcards = false;
 }
 
 void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther) {
   m_kpFound = nullptr;
   if (this == &kroOther) {
     m_oSetOfSettingIds.clear();
+    m_oNotes = MemberNotes();
     return;
   }
   for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.erase(kro);
@@ -235,8 +243,19 @@ class ParentListsWithItems {
 
 }  // namespace
 
+bool SetOfSettingIds::NoBareParentIsAList() const {
+  if (m_oNotes.cBareParents > MemberNotes::kKeptBareParents) return false;
+  // A feature the dictionary does not know is left to the walk, which
+  // reports it as before.
+  for (uint8_t i = 0; i < m_oNotes.cBareParents; ++i) {
+    const DataModelIds::tagFeatureEnum e = m_oNotes.aeBareParents[i];
+    if (!FeatureId::DoesFeatureIdExist(e) || FeatureId::IsListOfValuesParentFeature(e)) return false;
+  }
+  return true;
+}
+
 bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
-  if (m_oSetOfSettingIds.empty()) return true;
+  if (m_oSetOfSettingIds.empty() || NoBareParentIsAList()) return true;
   // Every completion first, the set changed only after: a feature the
   // dictionary does not know throws midway and leaves the set as it was.
   std::vector<SettingIdSet::iterator> vitIncomplete;

@@ -57,7 +57,8 @@ class HUBMODEL_API SetOfSettingIds {
   using SettingIdSet = std::set<SettingIdentifier, SettingIdentifierLess, SettingIdNodeAllocator<SettingIdentifier>>;
 
   SetOfSettingIds() = default;
-  SetOfSettingIds(const SetOfSettingIds& kroOther) : m_oSetOfSettingIds(kroOther.m_oSetOfSettingIds) {}
+  SetOfSettingIds(const SetOfSettingIds& kroOther)
+      : m_oSetOfSettingIds(kroOther.m_oSetOfSettingIds), m_oNotes(kroOther.m_oNotes) {}
   SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept;
   SetOfSettingIds& operator=(const SetOfSettingIds& kroOther);
   SetOfSettingIds& operator=(SetOfSettingIds&& rroOther) noexcept;
@@ -71,17 +72,20 @@ class HUBMODEL_API SetOfSettingIds {
   SettingIdSet::const_iterator Find(const SettingIdentifier& kroSettingId) const {
     return m_oSetOfSettingIds.find(kroSettingId);
   }
-  bool ContainsWildcards() const;
+  // At once for a set no member with a wildcard ever entered.
+  bool ContainsWildcards() const { return m_oNotes.fMayHoldWildcards && AnyMemberHoldsWildcards(); }
   // Tried at the end first: walks add their settings mostly in order. Then
   // against the member last found already there: a parent is often added
   // again after each of its children.
   void InsertSetting(SettingIdentifier&& rroSettingId) {
     if (IsTheOneFound(rroSettingId)) return;
+    m_oNotes.Note(rroSettingId);
     const size_t cBefore = m_oSetOfSettingIds.size();
     Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::move(rroSettingId)), cBefore);
   }
   void InsertSetting(const SettingIdentifier& kroSettingId) {
     if (IsTheOneFound(kroSettingId)) return;
+    m_oNotes.Note(kroSettingId);
     const size_t cBefore = m_oSetOfSettingIds.size();
     Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kroSettingId), cBefore);
   }
@@ -122,9 +126,54 @@ class HUBMODEL_API SetOfSettingIds {
   void Remember(SettingIdSet::const_iterator itMember, size_t cBefore) {
     if (m_oSetOfSettingIds.size() == cBefore) m_kpFound = &*itMember;
   }
+  // What the members that entered since the set was last emptied hold
+  // (members taken out leave their marks): every report asks whether a
+  // member holds a wildcard and has the parent lists given item ids, and
+  // looking at each member as it enters costs less than walking a thousand
+  // of them to answer.
+  struct MemberNotes {
+    static constexpr uint8_t kKeptBareParents = 4;
+    bool fMayHoldWildcards = false;
+    // The features met above a member's leaf without an item index (the
+    // ones a completion may give item 0); kKeptBareParents + 1 stands for
+    // more than are kept.
+    uint8_t cBareParents = 0;
+    DataModelIds::tagFeatureEnum aeBareParents[kKeptBareParents] = {};
+
+    void Note(const SettingIdentifier& kroSettingId) {
+      if (kroSettingId.GetCapabilityTypeEnum() == DataModelIds::CAPTYPE_ANY) fMayHoldWildcards = true;
+      const SettingIdentifier::FeatIndexPairVector& krv = kroSettingId.GetFeatIndexPairs();
+      for (size_t i = 0, c = krv.size(); i < c; ++i) {
+        if (krv[i].first == DataModelIds::FEAT_ANY)
+          fMayHoldWildcards = true;
+        else if (krv[i].second == SettingIdentifier::kNoItemIndex && i + 1 < c)
+          NoteBareParent(krv[i].first);
+      }
+    }
+    void NoteBareParent(DataModelIds::tagFeatureEnum eFeature) {
+      if (cBareParents > kKeptBareParents) return;
+      for (uint8_t i = 0; i < cBareParents; ++i)
+        if (aeBareParents[i] == eFeature) return;
+      if (cBareParents < kKeptBareParents) aeBareParents[cBareParents] = eFeature;
+      ++cBareParents;
+    }
+    void Merge(const MemberNotes& kroOther);
+  };
+  // SettingIdentifier::ContainsWildcards, in line.
+  static bool HoldsWildcards(const SettingIdentifier& kroSettingId) {
+    if (kroSettingId.GetCapabilityTypeEnum() == DataModelIds::CAPTYPE_ANY) return true;
+    for (const auto& krPair : kroSettingId.GetFeatIndexPairs())
+      if (krPair.first == DataModelIds::FEAT_ANY) return true;
+    return false;
+  }
+  bool AnyMemberHoldsWildcards() const;
+  // No member can need a completion: none of the features noted above a
+  // leaf without an item index is a list of values.
+  bool NoBareParentIsAList() const;
 
   SettingIdSet m_oSetOfSettingIds;
   // A member an insertion found already there; null after anything that
   // may take members out.
   const SettingIdentifier* m_kpFound = nullptr;
+  MemberNotes m_oNotes;
 };

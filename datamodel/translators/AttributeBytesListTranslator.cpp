@@ -821,10 +821,14 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
   AttributeBytesRawListReader oNested = kpoNumbers != nullptr
                                             ? AttributeBytesRawListReader::Nested(*kpoNumbers)
                                             : AttributeBytesRawListReader(kpoIncomingList->GetRawList());
+  if (apoNewList) RecordImportedNewList(roState, roDestination, oChild, fV, fSpecified);
   ImportAttributeBytesList(eSource, eAction, roState, oChild, nullptr, &oNested, fSpecified, kroList.fU, fV,
                            fTracked, *poChildList, kroList.roWalk);
   TakeIncomingSpecifiedState(roState, oChild, *poChildList, fSpecified, fV);
-  if (apoNewList) AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, shpoId, std::move(apoNewList));
+  if (apoNewList) {
+    X_ASSERT(apoNewList->IsSpecified() == fSpecified);
+    AddImportedNewList(roState, kroParentId, roDestination, oChild, fV, shpoId, std::move(apoNewList), true);
+  }
   if (fTracked) DoPostProcessingForImportOfListOfFeatures(roState, oChild);
 }
 

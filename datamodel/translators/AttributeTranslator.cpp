@@ -672,12 +672,9 @@ void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState,
 void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
                                              ListValue& roParent, const SettingIdentifier& kroListId,
                                              bool fUnspecifiedInIncoming, const OdqSharedPtr<AttributeId>& krshpoListId,
-                                             OdqUniquePtr<AttributeValue> apoNewList) const {
+                                             OdqUniquePtr<AttributeValue> apoNewList, bool fRecorded) const {
   const bool fIntoListOfValues = roParent.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
-  if (!fUnspecifiedInIncoming && apoNewList->IsSpecified() && Reports(roState)) {
-    if (!fIntoListOfValues && NoManager(roState)) roState.m_shpoChangedSettings->InsertSetting(kroListId);
-    roState.m_shpoNewlySpecifiedParents->InsertSetting(kroListId);
-  }
+  if (!fRecorded) RecordImportedNewList(roState, roParent, kroListId, fUnspecifiedInIncoming, apoNewList->IsSpecified());
   // What the former list held that the import did not build again goes now.
   if (apoNewList->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
     static_cast<ListOfAttributes&>(*apoNewList).DropSetAside();
@@ -685,6 +682,15 @@ void AttributeTranslator::AddImportedNewList(SingleSettingsImportState& roState,
     roParent.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(krshpoListId, std::move(apoNewList))));
   if (fIntoListOfValues && Reports(roState) && NoManager(roState))
     roState.m_shpoChangedSettings->InsertSetting(kroParentId);
+}
+
+void AttributeTranslator::RecordImportedNewList(SingleSettingsImportState& roState, const ListValue& kroParent,
+                                                const SettingIdentifier& kroListId, bool fUnspecifiedInIncoming,
+                                                bool fSpecified) const {
+  if (fUnspecifiedInIncoming || !fSpecified || !Reports(roState)) return;
+  if (kroParent.GetAttributeValueType() != AttributeValue::AVTE_LISTOFVALUES && NoManager(roState))
+    roState.m_shpoChangedSettings->InsertSetting(kroListId);
+  roState.m_shpoNewlySpecifiedParents->InsertSetting(kroListId);
 }
 
 void AttributeTranslator::UseSupportedFeatureNotificationManagerToAddNotifications(const AttributeFilter& kroFilter,

@@ -99,9 +99,19 @@ class HUBMODEL_API AttributeTranslator : public AttributeTransformer {
   void AddImportedNewList(SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
                           ListValue& roParent, const SettingIdentifier& kroListId, bool fUnspecifiedInIncoming,
                           OdqUniquePtr<AttributeId> apoListId, OdqUniquePtr<AttributeValue> apoNewList) const;
+  // The same with an identifier the attribute shares; with fRecorded the
+  // records were made before the contents landed (RecordImportedNewList).
   void AddImportedNewList(SingleSettingsImportState& roState, const SettingIdentifier& kroParentId,
                           ListValue& roParent, const SettingIdentifier& kroListId, bool fUnspecifiedInIncoming,
-                          const OdqSharedPtr<AttributeId>& krshpoListId, OdqUniquePtr<AttributeValue> apoNewList) const;
+                          const OdqSharedPtr<AttributeId>& krshpoListId, OdqUniquePtr<AttributeValue> apoNewList,
+                          bool fRecorded = false) const;
+  // AddImportedNewList's records of a new list, made before its contents
+  // land: the change sets are ordered, and the list sorts before its
+  // members, so it is appended instead of searched for. fSpecified is the
+  // flag the list lands with (TakeIncomingSpecifiedState gives it the
+  // incoming one).
+  void RecordImportedNewList(SingleSettingsImportState& roState, const ListValue& kroParent,
+                             const SettingIdentifier& kroListId, bool fUnspecifiedInIncoming, bool fSpecified) const;
   // The specified-flag bookkeeping of one landed list; gives U and V below it.
   void ProcessListValueSpecifiedState(SingleSettingsImportState& roState, const SettingIdentifier& kroListId,
                                       ListValue& roDestination, bool fIncomingSpecified, bool fParentU,

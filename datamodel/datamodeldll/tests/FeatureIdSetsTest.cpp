@@ -2,6 +2,7 @@
 // identifiers: sharing, intersection, order, placement and the walks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <random>
@@ -289,6 +290,33 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
   EXPECT_TRUE(unknown.Contains(SettingIdentifier(F(200), F(210))));
   EXPECT_TRUE(unknown.Contains(withUnknown));
 
+  // The parents a set notes as members enter answer only for sets with no
+  // list of values among them: an unknown parent alone still throws, a
+  // list among more parents than are noted is completed, and a list whose
+  // member left finds nothing to complete.
+  SetOfSettingIds unknownAlone;
+  SettingIdentifier underUnknown(F(5));
+  underUnknown.SetFeatureId(F(4000)).PushFeature(F(43));
+  unknownAlone.InsertSetting(underUnknown);
+  EXPECT_THROW(unknownAlone.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
+  EXPECT_TRUE(unknownAlone.Contains(underUnknown));
+  SetOfSettingIds manyParents, manyCompleted;
+  for (int32_t n : {6, 43, 120, 121, 210, 200}) {
+    SettingIdentifier oMember(F(n), F(5));
+    manyParents.InsertSetting(oMember);
+    oMember.EnsureParentListOfValuesHaveItemIds();
+    manyCompleted.InsertSetting(oMember);
+  }
+  EXPECT_FALSE(manyParents.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_EQ(std::vector<SettingIdentifier>(manyParents.begin(), manyParents.end()),
+            std::vector<SettingIdentifier>(manyCompleted.begin(), manyCompleted.end()));
+  SetOfSettingIds listLeft;
+  listLeft.InsertSetting(SettingIdentifier(F(200), F(210)));
+  listLeft.InsertSetting(SettingIdentifier(F(5), F(6)));
+  listLeft.RemoveSetting(SettingIdentifier(F(200), F(210)));
+  EXPECT_TRUE(listLeft.EnsureParentListOfValuesHaveItemIds());
+  EXPECT_EQ(listLeft.GetSize(), 1u);
+
   SetOfSettingIds* poMoved = new SetOfSettingIds(std::move(set));
   EXPECT_TRUE(set.IsEmpty());
   set.InsertSetting(One(4));
@@ -315,7 +343,8 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
 
 // Any run of insertions (repeated ones among them), removals, copies, moves
 // and completions leaves a set holding, in order, what a standard set of
-// identifiers holds after the same run.
+// identifiers holds after the same run, and knowing whether a member holds
+// a wildcard as a look at each of those would tell.
 TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
   const std::vector<SettingIdentifier> vPool = {
       One(5), One(6), One(200), SettingIdentifier(F(200), F(210)), SettingIdentifier(F(200), 0u, F(210)),
@@ -357,6 +386,11 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
       case 8: {
         const SetOfSettingIds copy(set);
         set = copy;
+        // Through a set that held nothing, and back into an emptied one.
+        SetOfSettingIds assigned;
+        assigned = copy;
+        set = SetOfSettingIds();
+        set = assigned;
         break;
       }
       case 9: {
@@ -379,7 +413,7 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
           k.EnsureParentListOfValuesHaveItemIds();
           completed.insert(k);
         }
-        set.EnsureParentListOfValuesHaveItemIds();
+        EXPECT_EQ(set.EnsureParentListOfValuesHaveItemIds(), completed == reference);
         reference = completed;
         break;
       }
@@ -393,6 +427,9 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
     }
     ASSERT_EQ(std::vector<SettingIdentifier>(set.begin(), set.end()),
               std::vector<SettingIdentifier>(reference.begin(), reference.end()));
+    ASSERT_EQ(set.ContainsWildcards(), std::any_of(reference.begin(), reference.end(), [](const SettingIdentifier& k) {
+                return k.ContainsWildcards();
+              }));
   }
 }
 

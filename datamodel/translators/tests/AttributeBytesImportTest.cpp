@@ -358,6 +358,80 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
+// A setting and its change as text: "200.1/210/43 22003" is member 43 of
+// media-col in item 1 of insert-sheet, changed in value (22014: a parent
+// specified or created).
+std::string Text(const SeenChange& kr) {
+  std::string str;
+  for (const auto& krPair : kr.first.GetFeatIndexPairs()) {
+    if (!str.empty()) str += '/';
+    str += std::to_string(krPair.first);
+    if (krPair.second != SettingIdentifier::kNoItemIndex) str += '.' + std::to_string(krPair.second);
+  }
+  return str + ' ' + std::to_string(kr.second);
+}
+
+// The reports of lists built new by the import, in their order: each new
+// list is reported as changed (an item of a list of values through its list)
+// and as a newly specified parent, unless it or a list above it comes
+// unspecified. The lists land into a destination without them, and again
+// into one that holds them from the first import.
+TEST_F(AttributeBytesImportTest, NewListsAreReportedInTheirOrderUnlessTheyOrAListAboveComeUnspecified) {
+  using ordantest::kInsertSheet;
+  auto Unspecified = [](AttributeBytesListValue o) {
+    o.SetIsSpecified(false);
+    return o;
+  };
+  // Two items of media-col {43, 120}; the given item or its media-col comes
+  // unspecified (-1: none).
+  auto Incoming = [&](int iUnspecifiedItem, int iUnspecifiedMediaCol) {
+    std::vector<AttributeBytes> vItems;
+    for (int i = 0; i < 2; ++i) {
+      const AttributeBytesListValue oMembers = List(1, {Feature(120, Int(2 * i)), Feature(43, Int(2 * i + 1))});
+      const AttributeBytesListValue oItem =
+          List(1, {Feature(kMediaCol, i == iUnspecifiedMediaCol ? Unspecified(oMembers) : oMembers)});
+      vItems.push_back(Item(i, i == iUnspecifiedItem ? Unspecified(oItem) : oItem));
+    }
+    return Raw({Feature(kInsertSheet, List(0, vItems))});
+  };
+  const struct {
+    const char* kpszCase;
+    int iUnspecifiedItem, iUnspecifiedMediaCol;
+    std::vector<std::string> vIntoEmpty, vAgain;
+  } cases[] = {
+      {"all specified", -1, -1,
+       {"200.1/210/120 22003", "200 22003", "200 22014", "200.1/210 22003", "200.0/210 22003", "200.1/210 22014",
+        "200.0/210/43 22003", "200.0/210 22014", "200.1 22014", "200.0/210/120 22003", "200.0 22014",
+        "200.1/210/43 22003"},
+       {"200.1/210/120 22003", "200 22003", "200.1/210 22003", "200.0/210 22003", "200.1/210 22014",
+        "200.0/210/43 22003", "200.0/210 22014", "200.1 22014", "200.0/210/120 22003", "200.0 22014",
+        "200.1/210/43 22003"}},
+      {"item 0 unspecified", 0, -1,
+       {"200.1/210/120 22003", "200 22003", "200 22014", "200.1/210 22003", "200.0/210 22003", "200.1/210 22014",
+        "200.0/210/43 22003", "200.1 22014", "200.0/210/120 22003", "200.0 22003", "200.1/210/43 22003"},
+       {"200.1/210/120 22003", "200 22003", "200.1/210 22003", "200.0/210 22003", "200.1/210 22014",
+        "200.0/210/43 22003", "200.1 22014", "200.0/210/120 22003", "200.0 22003", "200.1/210/43 22003"}},
+      {"media-col of item 1 unspecified", -1, 1,
+       {"200.1/210/120 22003", "200 22003", "200 22014", "200.1/210 22003", "200.0/210 22003",
+        "200.0/210/43 22003", "200.0/210 22014", "200.1 22014", "200.0/210/120 22003", "200.0 22014",
+        "200.1/210/43 22003"},
+       {"200.1/210/120 22003", "200 22003", "200.1/210 22003", "200.0/210 22003", "200.0/210/43 22003",
+        "200.0/210 22014", "200.1 22014", "200.0/210/120 22003", "200.0 22014", "200.1/210/43 22003"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kpszCase);
+    Settings oSettings(Context());
+    Seen();
+    for (const std::vector<std::string>* kpv : {&c.vIntoEmpty, &c.vAgain}) {
+      Import(oSettings, Incoming(c.iUnspecifiedItem, c.iUnspecifiedMediaCol));
+      std::vector<std::string> vGot;
+      for (const SeenChange& kr : Seen()) vGot.push_back(Text(kr));
+      EXPECT_EQ(vGot, *kpv);
+    }
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
 TEST_F(AttributeBytesImportTest, WhatTheDataLacksEndsUnspecifiedAndNothingIsRemoved) {
   const SettingIdentifier oCopies(F(kCopies)), oFileName(F(kFileName));
   Settings oSettings(Context());
