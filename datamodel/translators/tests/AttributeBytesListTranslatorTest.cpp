@@ -137,6 +137,17 @@ class AttributeBytesListTranslatorTest : public SettingsTest {
     return Describe(oTranslator.ExportSettings());
   }
   static ListOfAttributes& Root(Settings& ro) { return static_cast<ListOfAttributes&>(ro.GetRootList()); }
+  // An unspecified media-col holding a number and an unspecified name, and a
+  // list of two integers: F210=~{1}[F43=6;F736=~''];F148={0}[I0=1;I1=2].
+  static void AddUnspecifiedMediaColAndTwoItems(Settings& roSettings) {
+    roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(6));
+    OdqUniquePtr<AttributeValue> apoNestedName(new StringValue(CXString()));
+    apoNestedName->SetIsSpecified(false);
+    roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kFileName)), std::move(apoNestedName));
+    Root(roSettings).FindAttribute(FeatureId(F(kMediaCol)))->GetAttributeValue().SetIsSpecified(false);
+    roSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 0u), Int(1));
+    roSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 1u), Int(2));
+  }
 
   TestFeaturePolicies m_oPolicies;
 };
@@ -166,13 +177,7 @@ TEST_F(AttributeBytesListTranslatorTest, TheListHasTheShapeOfTheSettingsUnderEac
   OdqUniquePtr<AttributeValue> apoName(new StringValue(CXString()));
   apoName->SetIsSpecified(false);
   Root(oSettings).SetAttribute(FeatureId(F(kFileName)), std::move(apoName));
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(6));
-  OdqUniquePtr<AttributeValue> apoNestedName(new StringValue(CXString()));
-  apoNestedName->SetIsSpecified(false);
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kFileName)), std::move(apoNestedName));
-  Root(oSettings).FindAttribute(FeatureId(F(kMediaCol)))->GetAttributeValue().SetIsSpecified(false);
-  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 0u), Int(1));
-  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 1u), Int(2));
+  AddUnspecifiedMediaColAndTwoItems(oSettings);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     ClearReports();
@@ -209,13 +214,7 @@ TEST_F(AttributeBytesListTranslatorTest, TheSettingsFilteredWithOrWithoutIdentif
       FeatureId(F(kJobPassword)),
       OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("pw"), 2u))));
   Root(oSettings).SetAttribute(FeatureId(F(ordantest::kColorContext)), Int(1));
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(6));
-  OdqUniquePtr<AttributeValue> apoNestedName(new StringValue(CXString()));
-  apoNestedName->SetIsSpecified(false);
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kFileName)), std::move(apoNestedName));
-  Root(oSettings).FindAttribute(FeatureId(F(kMediaCol)))->GetAttributeValue().SetIsSpecified(false);
-  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 0u), Int(1));
-  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 1u), Int(2));
+  AddUnspecifiedMediaColAndTwoItems(oSettings);
   oSettings.SetOptionValue(SettingIdentifier(F(151)), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
