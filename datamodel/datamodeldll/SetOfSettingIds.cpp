@@ -179,7 +179,8 @@ void SetOfSettingIds::MoveRunToTree() {
   if (m_vRun.empty()) return;
   // Ascending and unique: each one goes in at the end.
   for (SettingIdentifier& ro : m_vRun) m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::move(ro));
-  m_vRun.clear();
+  // The room goes too: a run given the thread's longest is large.
+  std::vector<SettingIdentifier>().swap(m_vRun);
 }
 
 bool SetOfSettingIds::AnyMemberHoldsWildcards() const {
