@@ -158,7 +158,7 @@ void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& kro
 
 namespace {
 
-using Member = SetOfSettingIds::SettingIdSet::const_iterator;
+using Member = SetOfSettingIds::const_iterator;
 
 // For a set without wildcards anywhere, only a capability (whose subject is
 // another setting) or a member equal to a registered subject's setting can

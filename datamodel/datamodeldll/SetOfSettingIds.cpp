@@ -102,9 +102,38 @@ void SettingIdNodeStore::Free(void* pBlock, size_t size) noexcept {
   FreeUnusually(r, pBlock, size);
 }
 
+namespace {
+
+// The length of the longest run a set of the calling thread ended with, up
+// to a bound: an import fills sets of about the same size each time, and a
+// run that outgrows a few members is given that room at once instead of
+// being moved at every doubling.
+thread_local size_t t_cRunHint __attribute__((tls_model("initial-exec")));
+constexpr size_t kMaxRunHint = 4096;
+constexpr size_t kSmallRun = 16;
+
+}  // namespace
+
+SetOfSettingIds::~SetOfSettingIds() {
+  const size_t c = m_vRun.size();
+  if (c > kSmallRun && c > t_cRunHint) t_cRunHint = c < kMaxRunHint ? c : kMaxRunHint;
+}
+
+void SetOfSettingIds::GrowRun() {
+  // Growing moves the members.
+  m_kpFound = nullptr;
+  const size_t c = m_vRun.size();
+  if (c < kSmallRun) return;
+  const size_t cHint = t_cRunHint;
+  m_vRun.reserve(cHint > 2 * c ? cHint : 2 * c);
+}
+
 SetOfSettingIds::SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept
-    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)), m_oNotes(rroOther.m_oNotes) {
+    : m_oSetOfSettingIds(std::move(rroOther.m_oSetOfSettingIds)),
+      m_vRun(std::move(rroOther.m_vRun)),
+      m_oNotes(rroOther.m_oNotes) {
   rroOther.m_oSetOfSettingIds.clear();
+  rroOther.m_vRun.clear();
   rroOther.m_kpFound = nullptr;
   rroOther.m_oNotes = MemberNotes();
 }
@@ -114,6 +143,7 @@ SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& kroOther) {
     m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds = kroOther.m_oSetOfSettingIds;
+    m_vRun = kroOther.m_vRun;
     m_oNotes = kroOther.m_oNotes;
   }
   return *this;
@@ -125,6 +155,8 @@ SetOfSettingIds& SetOfSettingIds::operator=(SetOfSettingIds&& rroOther) noexcept
     rroOther.m_kpFound = nullptr;
     m_oSetOfSettingIds.clear();
     m_oSetOfSettingIds.swap(rroOther.m_oSetOfSettingIds);
+    m_vRun.clear();
+    m_vRun.swap(rroOther.m_vRun);
     m_oNotes = rroOther.m_oNotes;
     rroOther.m_oNotes = MemberNotes();
   }
@@ -137,8 +169,22 @@ void SetOfSettingIds::MemberNotes::Merge(const MemberNotes& kroOther) {
   for (uint8_t i = 0; i < kroOther.cBareParents && i < kKeptBareParents; ++i) NoteBareParent(kroOther.aeBareParents[i]);
 }
 
+const SettingIdentifier* SetOfSettingIds::FindInRun(const SettingIdentifier& kroSettingId) const {
+  const auto it = std::lower_bound(m_vRun.begin(), m_vRun.end(), kroSettingId, SettingIdentifierLess());
+  return it != m_vRun.end() && !SettingIdentifierLess()(kroSettingId, *it) ? &*it : nullptr;
+}
+
+void SetOfSettingIds::MoveRunToTree() {
+  m_kpFound = nullptr;
+  if (m_vRun.empty()) return;
+  // Ascending and unique: each one goes in at the end.
+  for (SettingIdentifier& ro : m_vRun) m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::move(ro));
+  // The room goes too: a run given the thread's longest is large.
+  std::vector<SettingIdentifier>().swap(m_vRun);
+}
+
 bool SetOfSettingIds::AnyMemberHoldsWildcards() const {
-  for (const SettingIdentifier& kro : m_oSetOfSettingIds)
+  for (const SettingIdentifier& kro : *this)
     if (HoldsWildcards(kro)) return true;
   return false;
 }
@@ -146,8 +192,9 @@ bool SetOfSettingIds::AnyMemberHoldsWildcards() const {
 void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {
   if (this == &kroOther) return;
   m_oNotes.Merge(kroOther.m_oNotes);
-  for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds)
-    m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kro);
+  if (kroOther.IsEmpty()) return;
+  MoveRunToTree();
+  for (const SettingIdentifier& kro : kroOther) m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kro);
 }
 
 void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) {
@@ -155,30 +202,30 @@ void SetOfSettingIds::InsertSettings(SetOfSettingIds&& rroOther) {
 }
 
 void SetOfSettingIds::RemoveEachThatContainsWildcards() {
-  m_kpFound = nullptr;
+  MoveRunToTree();
   std::erase_if(m_oSetOfSettingIds, [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
   m_oNotes.fMayHoldWildcards = false;
 }
 
 void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& kroOther) {
-  m_kpFound = nullptr;
+  MoveRunToTree();
   if (this == &kroOther) {
     m_oSetOfSettingIds.clear();
     m_oNotes = MemberNotes();
     return;
   }
-  for (const SettingIdentifier& kro : kroOther.m_oSetOfSettingIds) m_oSetOfSettingIds.erase(kro);
+  for (const SettingIdentifier& kro : kroOther) m_oSetOfSettingIds.erase(kro);
 }
 
 void SetOfSettingIds::ForEachCallWithConstIdentifier(
     const std::function<void(const SettingIdentifier&)>& krfn) const {
-  if (m_oSetOfSettingIds.empty()) return;
+  if (IsEmpty()) return;
   const std::function<void(const SettingIdentifier&)> fnCopy(krfn);
-  for (const SettingIdentifier& kro : m_oSetOfSettingIds) fnCopy(kro);
+  for (const SettingIdentifier& kro : *this) fnCopy(kro);
 }
 
 void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator) const {
-  for (const SettingIdentifier& kro : m_oSetOfSettingIds) kroOperator(kro);
+  for (const SettingIdentifier& kro : *this) kroOperator(kro);
 }
 
 void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator,
@@ -190,6 +237,7 @@ void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator,
              u"without doing anything.");
     return;
   }
+  MoveRunToTree();
   for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
     OdqUniquePtr<SettingIdentifier> apReplacement;
     if (kroOperator(*it, apReplacement) && apReplacement) {
@@ -203,6 +251,7 @@ void SetOfSettingIds::ForEach(const SettingIdWithContextOperator& kroOperator,
 }
 
 void SetOfSettingIds::ForEachConditionallyRemove(const SettingIdWithContextOperator& kroOperator) {
+  MoveRunToTree();
   for (auto it = m_oSetOfSettingIds.begin(); it != m_oSetOfSettingIds.end();) {
     bool fRemove = false;
     kroOperator(*it, fRemove);
@@ -255,7 +304,8 @@ bool SetOfSettingIds::NoBareParentIsAList() const {
 }
 
 bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
-  if (m_oSetOfSettingIds.empty() || NoBareParentIsAList()) return true;
+  if (IsEmpty() || NoBareParentIsAList()) return true;
+  MoveRunToTree();
   // Every completion first, the set changed only after: a feature the
   // dictionary does not know throws midway and leaves the set as it was.
   std::vector<SettingIdSet::iterator> vitIncomplete;

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "HubmodelExport.h"
 #include "SettingIdentifier.h"
@@ -56,34 +58,85 @@ class HUBMODEL_API SetOfSettingIds {
  public:
   using SettingIdSet = std::set<SettingIdentifier, SettingIdentifierLess, SettingIdNodeAllocator<SettingIdentifier>>;
 
+  // Walks the members in order, whichever of the two stores holds them.
+  class const_iterator {
+   public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = SettingIdentifier;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const SettingIdentifier*;
+    using reference = const SettingIdentifier&;
+
+    const_iterator() = default;
+    reference operator*() const { return m_kpInRun != nullptr ? *m_kpInRun : *m_itInTree; }
+    pointer operator->() const { return &**this; }
+    const_iterator& operator++() {
+      if (m_kpInRun != nullptr) ++m_kpInRun; else ++m_itInTree;
+      return *this;
+    }
+    const_iterator operator++(int) { const_iterator o(*this); ++*this; return o; }
+    const_iterator& operator--() {
+      if (m_kpInRun != nullptr) --m_kpInRun; else --m_itInTree;
+      return *this;
+    }
+    const_iterator operator--(int) { const_iterator o(*this); --*this; return o; }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.m_kpInRun == b.m_kpInRun && a.m_itInTree == b.m_itInTree;
+    }
+
+   private:
+    friend class SetOfSettingIds;
+    explicit const_iterator(const SettingIdentifier* kp) : m_kpInRun(kp) {}
+    explicit const_iterator(SettingIdSet::const_iterator it) : m_itInTree(it) {}
+    const SettingIdentifier* m_kpInRun = nullptr;
+    SettingIdSet::const_iterator m_itInTree;
+  };
+
   SetOfSettingIds() = default;
   SetOfSettingIds(const SetOfSettingIds& kroOther)
-      : m_oSetOfSettingIds(kroOther.m_oSetOfSettingIds), m_oNotes(kroOther.m_oNotes) {}
+      : m_oSetOfSettingIds(kroOther.m_oSetOfSettingIds), m_vRun(kroOther.m_vRun), m_oNotes(kroOther.m_oNotes) {}
   SetOfSettingIds(SetOfSettingIds&& rroOther) noexcept;
   SetOfSettingIds& operator=(const SetOfSettingIds& kroOther);
   SetOfSettingIds& operator=(SetOfSettingIds&& rroOther) noexcept;
-  ~SetOfSettingIds() = default;
+  ~SetOfSettingIds();
 
-  bool IsEmpty() const { return m_oSetOfSettingIds.empty(); }
-  uint32_t GetSize() const { return static_cast<uint32_t>(m_oSetOfSettingIds.size()); }
+  bool IsEmpty() const { return m_oSetOfSettingIds.empty() && m_vRun.empty(); }
+  uint32_t GetSize() const { return static_cast<uint32_t>(m_oSetOfSettingIds.size() + m_vRun.size()); }
   bool Contains(const SettingIdentifier& kroSettingId) const {
+    if (!m_vRun.empty()) return FindInRun(kroSettingId) != nullptr;
     return m_oSetOfSettingIds.count(kroSettingId) != 0;
   }
-  SettingIdSet::const_iterator Find(const SettingIdentifier& kroSettingId) const {
-    return m_oSetOfSettingIds.find(kroSettingId);
+  const_iterator Find(const SettingIdentifier& kroSettingId) const {
+    if (m_vRun.empty()) return const_iterator(m_oSetOfSettingIds.find(kroSettingId));
+    const SettingIdentifier* kp = FindInRun(kroSettingId);
+    return kp != nullptr ? const_iterator(kp) : end();
   }
   // At once for a set no member with a wildcard ever entered.
   bool ContainsWildcards() const { return m_oNotes.fMayHoldWildcards && AnyMemberHoldsWildcards(); }
-  // Tried at the end first: walks add their settings mostly in order. Then
-  // against the member last found already there: a parent is often added
-  // again after each of its children.
+  // Members arriving in ascending order into an empty set are appended to
+  // a vector, and go into the tree only when one arrives out of order or
+  // one is taken out: an import records a thousand members, nearly all in
+  // order. Then against the member last found already there: a parent is
+  // often added again after each of its children.
   void InsertSetting(SettingIdentifier&& rroSettingId) {
+    if (IsTheOneFound(rroSettingId)) return;
+    if (m_oSetOfSettingIds.empty() && AppendsToRun(rroSettingId)) {
+      m_oNotes.Note(rroSettingId);
+      m_vRun.push_back(std::move(rroSettingId));
+      return;
+    }
     if (IsTheOneFound(rroSettingId)) return;
     m_oNotes.Note(rroSettingId);
     const size_t cBefore = m_oSetOfSettingIds.size();
     Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::move(rroSettingId)), cBefore);
   }
   void InsertSetting(const SettingIdentifier& kroSettingId) {
+    if (IsTheOneFound(kroSettingId)) return;
+    if (m_oSetOfSettingIds.empty() && AppendsToRun(kroSettingId)) {
+      m_oNotes.Note(kroSettingId);
+      m_vRun.push_back(kroSettingId);
+      return;
+    }
     if (IsTheOneFound(kroSettingId)) return;
     m_oNotes.Note(kroSettingId);
     const size_t cBefore = m_oSetOfSettingIds.size();
@@ -94,6 +147,10 @@ class HUBMODEL_API SetOfSettingIds {
   // The same; the other set is copied from and left as it was.
   void InsertSettings(SetOfSettingIds&& rroOther);
   bool RemoveSetting(const SettingIdentifier& kroSettingId) {
+    if (!m_vRun.empty()) {
+      if (FindInRun(kroSettingId) == nullptr) return false;
+      MoveRunToTree();
+    }
     m_kpFound = nullptr;
     return m_oSetOfSettingIds.erase(kroSettingId) != 0;
   }
@@ -110,8 +167,12 @@ class HUBMODEL_API SetOfSettingIds {
   // Gives item 0 to parent lists without an index; true when none needed it.
   bool EnsureParentListOfValuesHaveItemIds();
 
-  SettingIdSet::const_iterator begin() const { return m_oSetOfSettingIds.begin(); }
-  SettingIdSet::const_iterator end() const { return m_oSetOfSettingIds.end(); }
+  const_iterator begin() const {
+    return m_vRun.empty() ? const_iterator(m_oSetOfSettingIds.begin()) : const_iterator(m_vRun.data());
+  }
+  const_iterator end() const {
+    return m_vRun.empty() ? const_iterator(m_oSetOfSettingIds.end()) : const_iterator(m_vRun.data() + m_vRun.size());
+  }
   void Dump(bool) const {}
 
   static void* operator new(size_t size);
@@ -126,6 +187,24 @@ class HUBMODEL_API SetOfSettingIds {
   void Remember(SettingIdSet::const_iterator itMember, size_t cBefore) {
     if (m_oSetOfSettingIds.size() == cBefore) m_kpFound = &*itMember;
   }
+  // True when the member belongs at the run's end. Otherwise a member
+  // already in the run is remembered as found, and one that is not moves
+  // the run into the tree.
+  bool AppendsToRun(const SettingIdentifier& kroSettingId) {
+    if (m_vRun.empty() || SettingIdentifierLess()(m_vRun.back(), kroSettingId)) {
+      if (m_vRun.size() == m_vRun.capacity()) GrowRun();
+      return true;
+    }
+    if (const SettingIdentifier* kp = FindInRun(kroSettingId)) {
+      m_kpFound = kp;
+    } else {
+      MoveRunToTree();
+    }
+    return false;
+  }
+  const SettingIdentifier* FindInRun(const SettingIdentifier& kroSettingId) const;
+  void MoveRunToTree();
+  void GrowRun();
   // What the members that entered since the set was last emptied hold
   // (members taken out leave their marks): every report asks whether a
   // member holds a wildcard and has the parent lists given item ids, and
@@ -171,9 +250,12 @@ class HUBMODEL_API SetOfSettingIds {
   // leaf without an item index is a list of values.
   bool NoBareParentIsAList() const;
 
+  // The members: in the tree, or, while the tree is empty, in the ascending
+  // run (never both).
   SettingIdSet m_oSetOfSettingIds;
+  std::vector<SettingIdentifier> m_vRun;
   // A member an insertion found already there; null after anything that
-  // may take members out.
+  // may take members out or move them.
   const SettingIdentifier* m_kpFound = nullptr;
   MemberNotes m_oNotes;
 };

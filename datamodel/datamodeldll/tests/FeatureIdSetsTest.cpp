@@ -433,6 +433,61 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
   }
 }
 
+// Sets filled as an import fills them: mostly ascending, an earlier member
+// now and then again, seldom one out of order or taken out. Each step checks
+// the members in both directions, the look-ups, and a copy and a move.
+TEST_F(FeatureIdSetsTest, SetOfSettingIdsFilledMostlyInOrderFollowAStandardSet) {
+  std::vector<SettingIdentifier> vPool;
+  for (uint32_t uiItem = 0; uiItem < 40; ++uiItem) {
+    vPool.emplace_back(F(200), uiItem, F(210));
+    for (int32_t n : {5, 6, 7}) vPool.emplace_back(F(200), uiItem, F(210), F(n));
+  }
+  std::sort(vPool.begin(), vPool.end());
+  std::mt19937 rng(391);
+  for (int iRound = 0; iRound < 30; ++iRound) {
+    SCOPED_TRACE(testing::Message() << "round " << iRound);
+    SetOfSettingIds set;
+    std::set<SettingIdentifier> reference;
+    std::uniform_int_distribution<int> operation(0, 39);
+    for (size_t iNext = 0; iNext < vPool.size();) {
+      const int iOperation = operation(rng);
+      std::uniform_int_distribution<size_t> earlier(0, iNext);
+      const SettingIdentifier& kroEarlier = vPool[earlier(rng)];
+      if (iOperation < 30) {
+        set.InsertSetting(vPool[iNext]);
+        reference.insert(vPool[iNext++]);
+      } else if (iOperation < 36) {
+        set.InsertSetting(SettingIdentifier(kroEarlier));
+        reference.insert(kroEarlier);
+      } else if (iOperation == 36 && iRound % 3 == 0) {
+        const SettingIdentifier& kroLater = vPool[std::min(vPool.size() - 1, iNext + 5)];
+        set.InsertSetting(kroLater);
+        reference.insert(kroLater);
+      } else if (iOperation == 37 && iRound % 2 == 0) {
+        EXPECT_EQ(set.RemoveSetting(kroEarlier), reference.erase(kroEarlier) != 0);
+      } else if (iOperation == 38) {
+        SetOfSettingIds copy(set);
+        set = std::move(copy);
+      } else {
+        EXPECT_EQ(set.Contains(kroEarlier), reference.count(kroEarlier) != 0);
+        const auto it = set.Find(kroEarlier);
+        if (reference.count(kroEarlier) != 0) {
+          ASSERT_NE(it, set.end());
+          EXPECT_EQ(*it, kroEarlier);
+        } else {
+          EXPECT_EQ(it, set.end());
+        }
+      }
+      ASSERT_EQ(set.GetSize(), reference.size());
+      ASSERT_EQ(std::vector<SettingIdentifier>(set.begin(), set.end()),
+                std::vector<SettingIdentifier>(reference.begin(), reference.end()));
+      std::vector<SettingIdentifier> vBackwards;
+      for (auto it = set.end(); it != set.begin();) vBackwards.push_back(*--it);
+      ASSERT_EQ(vBackwards, std::vector<SettingIdentifier>(reference.rbegin(), reference.rend()));
+    }
+  }
+}
+
 // Members' nodes go back to a free list of the thread that drops them and
 // come out again: sets filled, trimmed and dropped over and over, several at
 // once (past what a thread keeps), on several threads, and some dropped on
