@@ -90,6 +90,19 @@ function(ordan_pch_options target)
   endif()
 endfunction()
 
+# One precompiled header for all programs of a folder: the first program
+# writes it from the headers given, the others reuse it. owner_var is the
+# caller's variable that remembers the first.
+function(ordan_share_pch target owner_var)
+  if(${owner_var})
+    target_precompile_headers(${target} REUSE_FROM ${${owner_var}})
+  else()
+    set(${owner_var} ${target} PARENT_SCOPE)
+    ordan_pch_options(${target})
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # One header serves every test program (their compile options are the same):
 # it is built once, by a target of its own, so that building one program does
 # not build another.
