@@ -362,18 +362,9 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
                                                        bool& rfListContainsSpecifiedChildren) const {
   if (kpoParentSettingIdWithContext == nullptr) {
     const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
-    const bool fNoFiltering = kroFilter.IsNoFiltering();
     // Inlined into the walk: a call per member costs what a member's record does.
     ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) __attribute__((always_inline)) {
       if (ExportedWithoutIdentifier(kroAttribute, ePolicy, roOutput, rfListContainsSpecifiedChildren)) return;
-      // A list goes on as ExportAttributeInstance sends it when it makes no
-      // identifiers.
-      const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
-      if (kroValue.IsList()) {
-        if (kroValue.IsSpecified() || fNoFiltering || ePolicy != AttributeFilter::E_ALLOW_ONLY_SPECIFIED)
-          ExportListAttribute(kroAttribute, kroFilter, nullptr, roOutput, rfListContainsSpecifiedChildren);
-        return;
-      }
       ExportAttributeInstance(kroAttribute, kroFilter, nullptr, nullptr, roOutput, rfListContainsSpecifiedChildren);
     });
     return;
