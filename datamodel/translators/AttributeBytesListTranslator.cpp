@@ -755,12 +755,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
   // A shared pointer made empty still takes a count block: made only for
   // an identifier that is not the import's already.
   std::optional<OdqSharedPtr<AttributeId>> oshpoMade;
-  const OdqSharedPtr<AttributeId>* kpshpoId =
-      eIdType == AttributeBytesId::ABIDE_FEATURE ? KnownFeatureId(roState, lNumber) : nullptr;
-  if (kpshpoId == nullptr)
-    kpshpoId =
-        &ConvertToAttributeIdOnce(roState, roDestination, eIdType, lNumber, kpoId, kroParentId, oshpoMade);
-  const OdqSharedPtr<AttributeId>& krshpoId = *kpshpoId;
+  const OdqSharedPtr<AttributeId>& krshpoId =
+      ConvertToAttributeIdOnce(roState, roDestination, eIdType, lNumber, kpoId, kroParentId, oshpoMade);
   if (!krshpoId) return;
   const SettingIdentifier& oChild = kroList.roChild.Of(m_roSettings, *krshpoId);
   const bool fIsList = eValueType == AttributeBytesValue::ABVTE_LIST;
