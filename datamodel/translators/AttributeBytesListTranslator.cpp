@@ -362,18 +362,9 @@ void AttributeBytesListTranslator::ExportAttributeList(const ListValue& kroAttri
                                                        bool& rfListContainsSpecifiedChildren) const {
   if (kpoParentSettingIdWithContext == nullptr) {
     const Policy ePolicy = kroFilter.m_eUnspecifiedAttributePolicy;
-    const bool fNoFiltering = kroFilter.IsNoFiltering();
     // Inlined into the walk: a call per member costs what a member's record does.
     ForEachMember(kroAttributes, [&](const Attribute& kroAttribute) __attribute__((always_inline)) {
       if (ExportedWithoutIdentifier(kroAttribute, ePolicy, roOutput, rfListContainsSpecifiedChildren)) return;
-      // A list goes on as ExportAttributeInstance sends it when it makes no
-      // identifiers.
-      const AttributeValue& kroValue = kroAttribute.GetAttributeValue();
-      if (kroValue.IsList()) {
-        if (kroValue.IsSpecified() || fNoFiltering || ePolicy != AttributeFilter::E_ALLOW_ONLY_SPECIFIED)
-          ExportListAttribute(kroAttribute, kroFilter, nullptr, roOutput, rfListContainsSpecifiedChildren);
-        return;
-      }
       ExportAttributeInstance(kroAttribute, kroFilter, nullptr, nullptr, roOutput, rfListContainsSpecifiedChildren);
     });
     return;
@@ -764,12 +755,8 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
   // A shared pointer made empty still takes a count block: made only for
   // an identifier that is not the import's already.
   std::optional<OdqSharedPtr<AttributeId>> oshpoMade;
-  const OdqSharedPtr<AttributeId>* kpshpoId =
-      eIdType == AttributeBytesId::ABIDE_FEATURE ? KnownFeatureId(roState, lNumber) : nullptr;
-  if (kpshpoId == nullptr)
-    kpshpoId =
-        &ConvertToAttributeIdOnce(roState, roDestination, eIdType, lNumber, kpoId, kroParentId, oshpoMade);
-  const OdqSharedPtr<AttributeId>& krshpoId = *kpshpoId;
+  const OdqSharedPtr<AttributeId>& krshpoId =
+      ConvertToAttributeIdOnce(roState, roDestination, eIdType, lNumber, kpoId, kroParentId, oshpoMade);
   if (!krshpoId) return;
   const SettingIdentifier& oChild = kroList.roChild.Of(m_roSettings, *krshpoId);
   const bool fIsList = eValueType == AttributeBytesValue::ABVTE_LIST;
