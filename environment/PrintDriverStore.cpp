@@ -16,7 +16,6 @@
 
 namespace {
 
-using printersupport::kErrorInsufficientBuffer;
 
 // A command-line argument that would break out of its quotation marks, or
 // make the path end in an escaped quotation mark.
@@ -50,7 +49,7 @@ bool PrintDriver::EnumeratePrinterDrivers(DWORD dwLevel, ByteBuffer& rbufDrivers
   DWORD cbNeeded = 0;
   BOOL bRC = EnumPrinterDriversW(nullptr, pszEnvironment, dwLevel, nullptr, 0, &cbNeeded, pdwNumDrivers);
   if (bRC) return true;
-  if (GetLastError() != kErrorInsufficientBuffer) {
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
     X_ASSERT(bRC || GetLastError() == 122L);
   } else {
     *pdwNumDrivers = 0;

@@ -14,7 +14,6 @@
 
 namespace {
 
-using printersupport::kErrorInsufficientBuffer;
 using printersupport::kFlow;
 using printersupport::kUtilsErrors;
 constexpr DWORD kcbBinName = 24 * sizeof(WCHAR);
@@ -30,7 +29,7 @@ int SizedEnum(DWORD dwFlags, LPWSTR pszName, DWORD dwLevel, ByteBuffer& rbuf) {
   DWORD cbNeeded = 0;
   DWORD dwCount = 0;
   EnumPrintersW(dwFlags, pszName, dwLevel, nullptr, 0, &cbNeeded, &dwCount);
-  if (GetLastError() != kErrorInsufficientBuffer || cbNeeded == 0) return -1;
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || cbNeeded == 0) return -1;
   rbuf.resize(cbNeeded);
   if (!EnumPrintersW(dwFlags, pszName, dwLevel, rbuf.getLpbyte(), cbNeeded, &cbNeeded, &dwCount)) return -2;
   return int(dwCount);
@@ -75,9 +74,9 @@ bool Printer::EnumeratePrinters(DWORD dwFlags, DWORD dwLevel, ByteBuffer& rbufPr
   DWORD cbNeeded = 0;
   BOOL bRC = EnumPrintersW(dwFlags, nullptr, dwLevel, nullptr, 0, &cbNeeded, pdwNumPrinters);
   if (bRC) return true;
-  if (GetLastError() != kErrorInsufficientBuffer) {
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
     X_ASSERT(bRC || GetLastError() == 122L, u"");
-    if (GetLastError() != kErrorInsufficientBuffer) {
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
       rbufPrinters.clear();
       *pdwNumPrinters = 0;
       return false;
@@ -98,7 +97,7 @@ int Printer::EnumeratePrintersForIPP(DWORD dwFlags, LPWSTR pszName, DWORD dwLeve
   DWORD cbNeeded = 0;
   DWORD dwCount = 0;
   EnumPrintersW(dwFlags, pszName, dwLevel, nullptr, 0, &cbNeeded, &dwCount);
-  if (GetLastError() == kErrorInsufficientBuffer && cbNeeded != 0) {
+  if (GetLastError() == ERROR_INSUFFICIENT_BUFFER && cbNeeded != 0) {
     rbufPrinters.resize(cbNeeded);
     if (EnumPrintersW(dwFlags, pszName, dwLevel, rbufPrinters.getLpbyte(), cbNeeded, &cbNeeded, &dwCount))
       return int(dwCount);

@@ -12,7 +12,6 @@ inline constexpr char16_t kDriverDataKey[] = u"PrinterDriverData";
 inline constexpr char16_t kWritingServersData[] =
     u"CODING ERROR: A Point and Print client is writing to PrinterDriverData which is owned by the server! This "
     u"interferes with Point and Print.";
-inline constexpr DWORD kErrorInsufficientBuffer = 122;
 // The information level of a printer or driver not read yet.
 inline constexpr DWORD kNoLevel = 0xFFFFFFFF;
 

@@ -6,6 +6,7 @@
 #include "AttributeBytesId.h"
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesLittleEndian.h"
 #include "AttributeBytesValue.h"
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
@@ -131,11 +132,6 @@ AttributeBytes AttributeBytes::WalkBufferToReadAttributeBytes(const BYTE*& rpCur
 
 namespace {
 
-LONG GetLong(const BYTE* kpb) {
-  return static_cast<LONG>(static_cast<DWORD>(kpb[0]) | static_cast<DWORD>(kpb[1]) << 8 |
-                           static_cast<DWORD>(kpb[2]) << 16 | static_cast<DWORD>(kpb[3]) << 24);
-}
-
 // Reads a record of a one-number identifier (a built-in feature, value or
 // list item) and an integer or boolean value into an identifier and a value
 // of those kinds, when the whole record lies in the buffer; false, with
@@ -153,7 +149,7 @@ bool ReadSmallRecordInto(AttributeBytesId* poId, AttributeBytesValue* poValue, c
   else if (eValue == AttributeBytesValue::ABVTE_BOOLEAN)
     dwSize = 8;
   if (dwSize == 0 || rdwRemaining < dwSize) return false;
-  const LONG lId = GetLong(kpb + 1);
+  const LONG lId = static_cast<LONG>(attributebytes::LittleEndianAt(kpb + 1));
   switch (eId) {
     case AttributeBytesId::ABIDE_FEATURE:
       static_cast<AttributeBytesFeatureId*>(poId)->SetFeatureId(lId);
@@ -169,7 +165,8 @@ bool ReadSmallRecordInto(AttributeBytesId* poId, AttributeBytesValue* poValue, c
   }
   poValue->SetIsSpecified(kpb[6] == 0);
   if (eValue == AttributeBytesValue::ABVTE_INTEGER)
-    static_cast<AttributeBytesIntegerValue*>(poValue)->SetValue(GetLong(kpb + 7));
+    static_cast<AttributeBytesIntegerValue*>(poValue)->SetValue(
+        static_cast<LONG>(attributebytes::LittleEndianAt(kpb + 7)));
   else
     static_cast<AttributeBytesBooleanValue*>(poValue)->SetValue(kpb[7] != 0);
   rpCursor += dwSize;

@@ -13,6 +13,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesLittleEndian.h"
 #include "AttributeBytesValue.h"
 #include "AttributeBytesValueId.h"
 #include "CXString.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-// "ABRL" read as one little-endian number.
-constexpr DWORD kdwRawListSignature = 0x4C524241;
+using attributebytes::kdwRawListSignature;
+using attributebytes::PutLittleEndian;
 
 // Most records are an identifier of one number and a small value. Their
 // bytes are put together on the stack and appended in one step, instead of
@@ -31,15 +32,6 @@ constexpr DWORD kdwRawListSignature = 0x4C524241;
 // the bytes those writers append.
 constexpr size_t kuiNumberedIdSize = 5;    // kind, 32-bit number
 constexpr size_t kuiSmallValueSize = 6;    // kind, unspecified flag, at most 32 bits
-
-// Spelled out: as a loop the compiler leaves it four shifts and stores.
-void PutLong(BYTE* pb, LONG lValue) {
-  const DWORD dw = static_cast<DWORD>(lValue);
-  pb[0] = static_cast<BYTE>(dw);
-  pb[1] = static_cast<BYTE>(dw >> 8);
-  pb[2] = static_cast<BYTE>(dw >> 16);
-  pb[3] = static_cast<BYTE>(dw >> 24);
-}
 
 // A built-in feature, value or list item; 0 for an identifier of another kind.
 size_t PutNumberedId(const AttributeBytesId& kroId, BYTE* pb) {
@@ -59,7 +51,7 @@ size_t PutNumberedId(const AttributeBytesId& kroId, BYTE* pb) {
       return 0;
   }
   pb[0] = static_cast<BYTE>(eType);
-  PutLong(pb + 1, lNumber);
+  PutLittleEndian(pb + 1, lNumber);
   return kuiNumberedIdSize;
 }
 
@@ -70,7 +62,7 @@ size_t PutSmallValue(const AttributeBytesValue& kroValue, BYTE* pb) {
   pb[1] = kroValue.IsSpecified() ? 0 : 1;
   switch (eType) {
     case AttributeBytesValue::ABVTE_INTEGER:
-      PutLong(pb + 2, static_cast<const AttributeBytesIntegerValue&>(kroValue).GetValue());
+      PutLittleEndian(pb + 2, static_cast<const AttributeBytesIntegerValue&>(kroValue).GetValue());
       return 6;
     case AttributeBytesValue::ABVTE_BOOLEAN:
       pb[2] = static_cast<const AttributeBytesBooleanValue&>(kroValue).GetValue() ? 1 : 0;
@@ -101,8 +93,8 @@ void AttributeBytesRawList::PutListHead(BYTE* pb, BYTE bKindOfList, bool fSpecif
   pb[0] = static_cast<BYTE>(AttributeBytesValue::ABVTE_LIST);
   pb[1] = fSpecified ? 0 : 1;
   pb[2] = bKindOfList;
-  PutLong(pb + 3, 0);
-  PutLong(pb + 7, static_cast<LONG>(kdwRawListSignature));
+  PutLittleEndian(pb + 3, 0);
+  PutLittleEndian(pb + 7, static_cast<LONG>(kdwRawListSignature));
 }
 
 void AttributeBytesRawList::ThrowNestedListTooLong(size_t uiNestedSize) {
@@ -111,7 +103,7 @@ void AttributeBytesRawList::ThrowNestedListTooLong(size_t uiNestedSize) {
 }
 
 void AttributeBytesRawList::PutListCount(BYTE* pbNestedRecords, size_t uiNestedSize) {
-  PutLong(pbNestedRecords - 8, static_cast<LONG>(uiNestedSize));
+  PutLittleEndian(pbNestedRecords - 8, static_cast<LONG>(uiNestedSize));
 }
 
 AttributeBytesRawList::AttributeBytesRawList() : m_dwLength(0) {}
@@ -177,7 +169,7 @@ ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() && {
   m_bufAttributeBytes.clear();
   m_dwLength = 0;
   BYTE abSignature[4];
-  PutLong(abSignature, static_cast<LONG>(kdwRawListSignature));
+  PutLittleEndian(abSignature, static_cast<LONG>(kdwRawListSignature));
   bufState.insert(bufState.begin(), abSignature, abSignature + 4);
   return bufState;
 }

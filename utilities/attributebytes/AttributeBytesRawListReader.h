@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "AttributeBytesId.h"
+#include "AttributeBytesLittleEndian.h"
 #include "AttributeBytesValue.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
@@ -60,12 +61,6 @@ class TOOLBASE_API AttributeBytesRawListReader {
   // of list, count, signature ("ABRL" read as one little-endian number).
   static constexpr DWORD kdwNumberedHeadSize = 7;
   static constexpr DWORD kdwListPayloadHeadSize = 9;
-  static constexpr DWORD kdwNestedSignature = 0x4C524241;
-
-  static DWORD LittleEndianAt(const BYTE* kpb) {
-    return static_cast<DWORD>(kpb[0]) | static_cast<DWORD>(kpb[1]) << 8 | static_cast<DWORD>(kpb[2]) << 16 |
-           static_cast<DWORD>(kpb[3]) << 24;
-  }
   // The record at the cursor as numbers, when it has one of those shapes,
   // lies whole in the bytes and reads as the walking readers read it;
   // false, with nothing read, otherwise.
@@ -79,7 +74,7 @@ class TOOLBASE_API AttributeBytesRawListReader {
     switch (kpb[5]) {
       case AttributeBytesValue::ABVTE_INTEGER:
         if (m_dwRemaining < kdwNumberedHeadSize + 4) return false;
-        roNumbers.lValue = static_cast<LONG>(LittleEndianAt(kpb + kdwNumberedHeadSize));
+        roNumbers.lValue = static_cast<LONG>(attributebytes::LittleEndianAt(kpb + kdwNumberedHeadSize));
         dwSize = kdwNumberedHeadSize + 4;
         break;
       case AttributeBytesValue::ABVTE_BOOLEAN:
@@ -89,9 +84,10 @@ class TOOLBASE_API AttributeBytesRawListReader {
       case AttributeBytesValue::ABVTE_LIST: {
         if (m_dwRemaining < kdwNumberedHeadSize + kdwListPayloadHeadSize) return false;
         // The count covers the signature and the nested records.
-        const DWORD dwCount = LittleEndianAt(kpb + kdwNumberedHeadSize + 1);
+        const DWORD dwCount = attributebytes::LittleEndianAt(kpb + kdwNumberedHeadSize + 1);
         if (dwCount < 4 || dwCount > m_dwRemaining - (kdwNumberedHeadSize + 5) ||
-            LittleEndianAt(kpb + kdwNumberedHeadSize + 5) != kdwNestedSignature)
+            attributebytes::LittleEndianAt(kpb + kdwNumberedHeadSize + 5) !=
+                attributebytes::kdwRawListSignature)
           return false;
         roNumbers.bKindOfList = kpb[kdwNumberedHeadSize];
         roNumbers.kpbNested = kpb + kdwNumberedHeadSize + kdwListPayloadHeadSize;
@@ -103,7 +99,7 @@ class TOOLBASE_API AttributeBytesRawListReader {
         return false;
     }
     roNumbers.bIdType = kpb[0];
-    roNumbers.lId = static_cast<LONG>(LittleEndianAt(kpb + 1));
+    roNumbers.lId = static_cast<LONG>(attributebytes::LittleEndianAt(kpb + 1));
     roNumbers.bValueType = kpb[5];
     roNumbers.fSpecified = kpb[6] == 0;
     m_kpbCursor += dwSize;

@@ -6,6 +6,7 @@
 // together from the numbers, with no identifier or value object. The bytes
 // and the refusals are those of AttributeBytesRawList's own writers.
 #include "AttributeBytesId.h"
+#include "AttributeBytesLittleEndian.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValue.h"
 
@@ -34,7 +35,7 @@ class TOOLBASE_API AttributeBytesRawListWriter {
     BYTE* pb = Room(kuiNumberSize + 2 + 4);
     PutNumberedId(pb, oId);
     PutValueHead(pb + kuiNumberSize, AttributeBytesValue::ABVTE_INTEGER, fSpecified);
-    PutLong(pb + kuiNumberSize + 2, lValue);
+    attributebytes::PutLittleEndian(pb + kuiNumberSize + 2, lValue);
   }
   void AddBooleanRecord(NumberedId oId, bool fValue, bool fSpecified) {
     BYTE* pb = Room(kuiNumberSize + 2 + 1);
@@ -67,16 +68,9 @@ class TOOLBASE_API AttributeBytesRawListWriter {
  private:
   static constexpr size_t kuiNumberSize = 5;  // kind, 32-bit number
 
-  static void PutLong(BYTE* pb, LONG lValue) {
-    const DWORD dw = static_cast<DWORD>(lValue);
-    pb[0] = static_cast<BYTE>(dw);
-    pb[1] = static_cast<BYTE>(dw >> 8);
-    pb[2] = static_cast<BYTE>(dw >> 16);
-    pb[3] = static_cast<BYTE>(dw >> 24);
-  }
   static void PutNumberedId(BYTE* pb, NumberedId oId) {
     pb[0] = static_cast<BYTE>(oId.eKind);
-    PutLong(pb + 1, oId.lNumber);
+    attributebytes::PutLittleEndian(pb + 1, oId.lNumber);
   }
   static void PutValueHead(BYTE* pb, AttributeBytesValue::AttributeBytesValueEnum eKind, bool fSpecified) {
     pb[0] = static_cast<BYTE>(eKind);
