@@ -44,8 +44,6 @@ void Attribute::UnlinkValue() {
 }
 
 bool Attribute::ProcessParentTransactorChange(Transactor* poParent) {
-  // Nothing changes, so the value is not walked either.
-  if (IsSettledUnder(poParent)) return false;
   const bool fChanged = Transactor::ProcessParentTransactorChange(poParent);
   if (fChanged && m_apavValue) m_apavValue->ProcessTransactorChange(this);
   return fChanged;

@@ -4,8 +4,6 @@
 // member has a list-item id. Members are shared with shallow clones; each
 // member added through the list is parented to the list's transactor.
 // Members are walked in the order they were added; copies keep it.
-#include <vector>
-
 #include "ListOfAttributesMap.h"
 #include "ListValue.h"
 

@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "AttributeId.h"
 #include "FeatureId.h"
@@ -59,29 +58,19 @@ struct ListOfAttributesEntry {
 // Most members are features: their checksum and equality are read
 // directly; other kinds go through the identifiers' own operations.
 struct ListOfAttributesKeyHash {
-  using is_transparent = void;
   static size_t Of(const AttributeId& kraid) {
     if (kraid.GetAttributeIdType() == AttributeId::AIDTE_FEATURE)
       return static_cast<const FeatureId&>(kraid).FeatureId::GetValueForChecksum();
     return kraid.GetValueForChecksum();
   }
-  size_t operator()(const AttributeId& kraid) const { return Of(kraid); }
-  size_t operator()(const AttributeId* kpaid) const { return Of(*kpaid); }
 };
 
 struct ListOfAttributesKeyEqual {
-  using is_transparent = void;
-  static const AttributeId& Id(const AttributeId& kraid) { return kraid; }
-  static const AttributeId& Id(const AttributeId* kpaid) { return *kpaid; }
   static bool Same(const AttributeId& kra, const AttributeId& krb) {
     if (kra.GetAttributeIdType() == AttributeId::AIDTE_FEATURE && krb.GetAttributeIdType() == AttributeId::AIDTE_FEATURE)
       return static_cast<const FeatureId&>(kra).FeatureId::GetFeatureEnum() ==
              static_cast<const FeatureId&>(krb).FeatureId::GetFeatureEnum();
     return kra.IsEqual(krb);
-  }
-  template <class A, class B>
-  bool operator()(const A& a, const B& b) const {
-    return Same(Id(a), Id(b));
   }
 };
 

@@ -184,9 +184,7 @@ void SetOfSettingIds::MoveRunToTree() {
 }
 
 bool SetOfSettingIds::AnyMemberHoldsWildcards() const {
-  for (const SettingIdentifier& kro : *this)
-    if (HoldsWildcards(kro)) return true;
-  return false;
+  return std::any_of(begin(), end(), [](const SettingIdentifier& kro) { return kro.ContainsWildcards(); });
 }
 
 void SetOfSettingIds::InsertSettings(const SetOfSettingIds& kroOther) {

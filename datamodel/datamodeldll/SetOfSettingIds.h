@@ -238,13 +238,6 @@ class HUBMODEL_API SetOfSettingIds {
     }
     void Merge(const MemberNotes& kroOther);
   };
-  // SettingIdentifier::ContainsWildcards, in line.
-  static bool HoldsWildcards(const SettingIdentifier& kroSettingId) {
-    if (kroSettingId.GetCapabilityTypeEnum() == DataModelIds::CAPTYPE_ANY) return true;
-    for (const auto& krPair : kroSettingId.GetFeatIndexPairs())
-      if (krPair.first == DataModelIds::FEAT_ANY) return true;
-    return false;
-  }
   bool AnyMemberHoldsWildcards() const;
   // No member can need a completion: none of the features noted above a
   // leaf without an item index is a list of values.
