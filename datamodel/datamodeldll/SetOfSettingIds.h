@@ -118,30 +118,8 @@ class HUBMODEL_API SetOfSettingIds {
   // one is taken out: an import records a thousand members, nearly all in
   // order. Then against the member last found already there: a parent is
   // often added again after each of its children.
-  void InsertSetting(SettingIdentifier&& rroSettingId) {
-    if (IsTheOneFound(rroSettingId)) return;
-    if (m_oSetOfSettingIds.empty() && AppendsToRun(rroSettingId)) {
-      m_oNotes.Note(rroSettingId);
-      m_vRun.push_back(std::move(rroSettingId));
-      return;
-    }
-    if (IsTheOneFound(rroSettingId)) return;
-    m_oNotes.Note(rroSettingId);
-    const size_t cBefore = m_oSetOfSettingIds.size();
-    Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::move(rroSettingId)), cBefore);
-  }
-  void InsertSetting(const SettingIdentifier& kroSettingId) {
-    if (IsTheOneFound(kroSettingId)) return;
-    if (m_oSetOfSettingIds.empty() && AppendsToRun(kroSettingId)) {
-      m_oNotes.Note(kroSettingId);
-      m_vRun.push_back(kroSettingId);
-      return;
-    }
-    if (IsTheOneFound(kroSettingId)) return;
-    m_oNotes.Note(kroSettingId);
-    const size_t cBefore = m_oSetOfSettingIds.size();
-    Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), kroSettingId), cBefore);
-  }
+  void InsertSetting(SettingIdentifier&& rroSettingId) { InsertOne(std::move(rroSettingId)); }
+  void InsertSetting(const SettingIdentifier& kroSettingId) { InsertOne(kroSettingId); }
   // Union; each member is tried at the end first, so sorted merges are cheap.
   void InsertSettings(const SetOfSettingIds& kroOther);
   // The same; the other set is copied from and left as it was.
@@ -179,6 +157,20 @@ class HUBMODEL_API SetOfSettingIds {
   static void operator delete(void* pBlock, size_t size);
 
  private:
+  // AppendsToRun may find the member in the run, hence the second look.
+  template <class Id>
+  void InsertOne(Id&& rroSettingId) {
+    if (IsTheOneFound(rroSettingId)) return;
+    if (m_oSetOfSettingIds.empty() && AppendsToRun(rroSettingId)) {
+      m_oNotes.Note(rroSettingId);
+      m_vRun.push_back(std::forward<Id>(rroSettingId));
+      return;
+    }
+    if (IsTheOneFound(rroSettingId)) return;
+    m_oNotes.Note(rroSettingId);
+    const size_t cBefore = m_oSetOfSettingIds.size();
+    Remember(m_oSetOfSettingIds.insert(m_oSetOfSettingIds.end(), std::forward<Id>(rroSettingId)), cBefore);
+  }
   // The lengths first, in line: most insertions are of another length.
   bool IsTheOneFound(const SettingIdentifier& kroSettingId) const {
     return m_kpFound != nullptr && m_kpFound->GetNumberOfComponents() == kroSettingId.GetNumberOfComponents() &&
