@@ -284,7 +284,10 @@ void SupportedFeatureNotificationManager::IdentifyParticipatingSupportedFeatures
   rfIsListOfValues = kroValue.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
   if (!fIdentify) return;
   X_VERIFY((kroParent.IsFeatureIdentifier()));
-  if (!kroParent.IsFeatureIdentifier() || kroParent.IsFeatJob()) return;
+  if (!kroParent.IsFeatureIdentifier()) return;
+  // The job level answers as kvnd-job, a context parent: its members are the
+  // top-level settings, which an import into the current or default
+  // settings would otherwise never report.
   if (!FeatureId::GetFeatureIdRef(kroParent.GetLeafFeatureEnum()).IsContextParentFeature()) return;
   SettingIdentifier oParent(kroParent);
   oParent.EnsureParentListOfValuesHaveItemIds();

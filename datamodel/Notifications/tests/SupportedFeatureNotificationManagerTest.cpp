@@ -266,6 +266,32 @@ TEST_F(SupportedFeatureNotificationManagerTest, AListOfValuesContributesItsSuppo
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
+TEST_F(SupportedFeatureNotificationManagerTest, TheJobLevelContributesItsSupportedFeaturesAsTopLevelSettings) {
+  // The job level (the empty identifier, kvnd-job) is a context parent like
+  // any other; its members are named by paths of one element.
+  ASSERT_EQ(FeatureId::GetFeatureIdRef(DM::FEAT_JOB).GetParentTypeEnum(), DM::E_UNMANAGED_CONTEXT_PARENT);
+  AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
+  const OdqUniquePtr<AttributeFilter> kapoFilter =
+      oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE);
+  const SettingIdentifier koJobLevel;
+  m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kCopies)), Int(2));
+  const ListValue& kroRoot = m_oModel.m_oCurrent.GetRootList();
+  for (bool fIdentify : {true, false}) {
+    SCOPED_TRACE(fIdentify);
+    SetOfSettingIds oFound;
+    bool fIsList = true;
+    m_oManager.IdentifyParticipatingSupportedFeaturesInThisParent(koJobLevel, fIdentify, kroRoot, *kapoFilter, oFound,
+                                                                  fIsList);
+    EXPECT_FALSE(fIsList);
+    std::vector<SettingIdentifier> vExpected;
+    if (fIdentify)
+      for (int32_t i : {kCopies, kMediaCol, kInsertSheet}) vExpected.emplace_back(F(i));
+    const SetOfSettingIds::SettingIdSet koExpected(vExpected.begin(), vExpected.end());
+    EXPECT_EQ(SetOfSettingIds::SettingIdSet(oFound.begin(), oFound.end()), koExpected);
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
 TEST_F(SupportedFeatureNotificationManagerTest, ANewlySpecifiedParentLeavesItsMembersToTheManager) {
   // cover-front supports copies and media-col; job-name is set there but not
   // supported, and media-col is supported but not set.
@@ -426,7 +452,8 @@ TEST_F(SupportedFeatureNotificationManagerTest, ABundleOfManagedParentsIsProcess
 TEST_F(SupportedFeatureNotificationManagerTest, AnImportIntoAMonitoredInstanceLetsTheManagerNameTheChanges) {
   // media-col is specified in the current settings and supports two
   // features; the import brings one of them. The manager, not the landing,
-  // names what changed: every supported member of the specified parent.
+  // names what changed: every supported member of each specified parent,
+  // the job level (whose members are the top-level settings) among them.
   const SettingIdentifier koMediaCol(F(kMediaCol));
   Support(Caps(), koMediaCol, {kCopies, kMediaType});
   m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
@@ -454,7 +481,10 @@ TEST_F(SupportedFeatureNotificationManagerTest, AnImportIntoAMonitoredInstanceLe
   m_oModel.m_oFeatureChanges.NotifyObservers();
   std::vector<Entry> vLog = m_oLog.vLog;
   std::sort(vLog.begin(), vLog.end(), [](const Entry& a, const Entry& b) { return a.second < b.second; });
-  std::vector<Entry> vExpected = {Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kMediaCol), F(kCopies))),
+  std::vector<Entry> vExpected = {Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kCopies))),
+                                  Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kInsertSheet))),
+                                  Text(DM::SETTINGS_CURRENT, koMediaCol),
+                                  Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kMediaCol), F(kCopies))),
                                   Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kMediaCol), F(kMediaType)))};
   std::sort(vExpected.begin(), vExpected.end(), [](const Entry& a, const Entry& b) { return a.second < b.second; });
   EXPECT_EQ(vLog, vExpected);

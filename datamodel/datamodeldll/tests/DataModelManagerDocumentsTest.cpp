@@ -254,6 +254,27 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRe
   }
 }
 
+// The requested top-level feature a reply lands is reported to the current
+// settings' observers, and nothing else that the reply holds.
+TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyReportsTheTopLevelFeatureItLands) {
+  for (const bool kfValidate : {false, true}) {
+    SCOPED_TRACE(kfValidate);
+    DataModelManager& ro = Populated(1);
+    CurrentChanges oChanges;
+    Services(ro).RegisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                  SettingIdentifier(F(DM::FEAT_ANY)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                  DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    ClearReports();
+    Kmsf(ro, Reply("11", {"printer-name"}, ReplyBody()), {}, DM::VAL_UNSPECIFIED, kfValidate);
+    EXPECT_EQ(CurrentString(ro, kPrinterName), u"Front Desk");
+    EXPECT_EQ(oChanges.vSettings, std::vector<SettingIdentifier>{Id(kPrinterName)});
+    EXPECT_EQ(CountReports(u"Failure!"), 0u);
+    Services(ro).UnregisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                    SettingIdentifier(F(DM::FEAT_ANY)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                    DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
+}
+
 // A reply without an operation is the device's whole account of itself: it
 // replaces the capabilities as well, so a value it sets survives validation
 // only when the reply also says that the model supports it.
