@@ -96,15 +96,16 @@ const Attribute& ListOfValues::GetAttribute(const ListValueIterator& kroIterator
 }
 
 Attribute* ListOfValues::FindAttribute(const AttributeId& kraid) {
-  // An item's id is its position: look there first.
+  // An item's id is its position: look there first. An index at or past the
+  // end names no item, so a list built one new item at a time is not
+  // searched once per item.
   if (kraid.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM) {
     const uint32_t uiIndex = static_cast<const ListOfValuesItemId&>(kraid).GetItemIndex();
-    if (uiIndex < m_oAttributeList.size()) {
-      const AttributeId& kraidThere = m_oAttributeList[uiIndex]->GetAttributeId();
-      if (kraidThere.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
-          static_cast<const ListOfValuesItemId&>(kraidThere).GetItemIndex() == uiIndex)
-        return m_oAttributeList[uiIndex].get();
-    }
+    if (uiIndex >= m_oAttributeList.size()) return nullptr;
+    const AttributeId& kraidThere = m_oAttributeList[uiIndex]->GetAttributeId();
+    if (kraidThere.GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
+        static_cast<const ListOfValuesItemId&>(kraidThere).GetItemIndex() == uiIndex)
+      return m_oAttributeList[uiIndex].get();
   }
   for (OdqSharedPtr<Attribute>& rshpo : m_oAttributeList)
     if (rshpo->GetAttributeId().IsEqual(kraid)) return rshpo.get();

@@ -1,5 +1,6 @@
 #include "MemoryPoolManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -81,7 +82,11 @@ void MemoryPoolManager::GrowMemoryPool(MemoryPool& roPool) {
   if (roPool.GetBlockSize() > static_cast<SIZE_T>(-1) / roPool.GetNumObjectsPerAllocation())
     throw std::bad_alloc();
   const SIZE_T sizeChunk = roPool.GetSizeToAllocate();
-  self.m_vpbAllocatedChunks.reserve(self.m_vpbAllocatedChunks.size() + 1);
+  // Room for the chunk's entry is made before the chunk is taken, so that
+  // recording it cannot fail; it doubles, so a process with many chunks does
+  // not copy the whole list for each new one.
+  if (self.m_vpbAllocatedChunks.size() == self.m_vpbAllocatedChunks.capacity())
+    self.m_vpbAllocatedChunks.reserve(std::max<size_t>(64, 2 * self.m_vpbAllocatedChunks.capacity()));
   BYTE* pbChunk;
   if (self.m_hPrivateHeap != nullptr) {
     pbChunk = static_cast<BYTE*>(HeapAlloc(self.m_hPrivateHeap, HEAP_ZERO_MEMORY, sizeChunk));

@@ -226,6 +226,71 @@ TEST_F(ListOfValuesTest, AddListAttributeTellsThePosition) {
   EXPECT_THROW(o.AddListAttribute(oId2, AttributeValue::AVTE_INTEGER), ExceptionAttributeValueTypeMismatch);
 }
 
+// Finding an item by id: an item index names the item at that position, an
+// index at or past the end names none, and items whose ids no longer match
+// their positions (shared with a list that renumbered them) are still found.
+// Answers the value of the item found for an index, or -1 when none is.
+int FoundValue(const ListOfValues& kroList, uint32_t uiIndex) {
+  const Attribute* kpo = kroList.FindAttribute(ListOfValuesItemId(uiIndex));
+  return kpo == nullptr ? -1 : static_cast<const IntegerValue&>(kpo->GetAttributeValue()).GetValue();
+}
+
+TEST_F(ListOfValuesTest, AnIndexNamesTheItemAtItsPositionAndNoneAtOrPastTheEnd) {
+  const ListOfValues oEmpty;
+  ListOfValues o = IntList({10, 11, 12});
+  const struct {
+    const ListOfValues& kroList;
+    uint32_t uiIndex;
+    int iExpected;
+  } kaCases[] = {
+      {oEmpty, 0, -1}, {oEmpty, 1, -1},  {o, 0, 10},      {o, 1, 11},
+      {o, 2, 12},      {o, 3, -1},       {o, 4, -1},      {o, UINT32_MAX, -1},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(testing::Message() << "index " << kr.uiIndex << " of " << kr.kroList.GetSize() << " items");
+    EXPECT_EQ(FoundValue(kr.kroList, kr.uiIndex), kr.iExpected);
+    if (kr.iExpected >= 0) {
+      EXPECT_EQ(kr.kroList.FindAttribute(ListOfValuesItemId(kr.uiIndex)), kr.kroList.FindAttributeByIndex(kr.uiIndex));
+    }
+  }
+  // The non-const form finds the same object.
+  EXPECT_EQ(o.FindAttribute(ListOfValuesItemId(1)), &o.GetAttributeByIndex(1));
+  EXPECT_EQ(o.FindAttribute(ListOfValuesItemId(3)), nullptr);
+  // An id of another kind names no item.
+  EXPECT_EQ(o.FindAttribute(FeatureId(DataModelIds::FEAT_MEDIA_COL)), nullptr);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(ListOfValuesTest, ItemsFollowTheirPositionsAsTheListGrowsAndChanges) {
+  ListOfValues o;
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(FoundValue(o, static_cast<uint32_t>(i)), -1) << i;
+    o.AddValue(IntegerValue(1000 + i));
+  }
+  for (uint32_t i = 0; i < 300; ++i) ASSERT_EQ(FoundValue(o, i), 1000 + static_cast<int>(i)) << i;
+  o.DeleteAttributeByIndex(0);
+  o.SwapItems(0, 298);
+  EXPECT_EQ(FoundValue(o, 0), 1299);
+  EXPECT_EQ(FoundValue(o, 1), 1002);
+  EXPECT_EQ(FoundValue(o, 298), 1001);
+  EXPECT_EQ(FoundValue(o, 299), -1);
+}
+
+TEST_F(ListOfValuesTest, SharedItemsRenumberedElsewhereAreStillFoundById) {
+  ListOfValues o = IntList({10, 11, 12});
+  OdqUniquePtr<AttributeValue> apShallow = o.ShallowClone();
+  const ListOfValues& kroShared = static_cast<const ListOfValues&>(*apShallow);
+  // 11 and 12 move to indexes 0 and 1 in the list that removed 10; the
+  // clone still holds 10, 11, 12 in that order.
+  o.DeleteAttributeByIndex(0);
+  // Index 0: the item at position 0 carries it. Index 1: the first item that
+  // carries it, 12, at position 2. Index 2: no item carries it any more.
+  EXPECT_EQ(FoundValue(kroShared, 0), 10);
+  EXPECT_EQ(FoundValue(kroShared, 1), 12);
+  EXPECT_EQ(FoundValue(kroShared, 2), -1);
+  EXPECT_EQ(FoundValue(kroShared, 3), -1);
+}
+
 class ListOfAttributesTest : public RecordingTest {};
 
 Attribute Member(int iFeature, int iValue) {
