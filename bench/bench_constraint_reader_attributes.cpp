@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -115,8 +116,13 @@ void BM_LibxmlSaxParseOneElementAttributes(benchmark::State& state) {
   oHandler.initialized = XML_SAX2_MAGIC;
   oHandler.startElementNs = CountAttributes;
   for (auto _ : state) {
+    // Read here, as the others read the file: the platform's entity loader,
+    // once installed, keeps libxml2 from opening files by itself.
+    std::ifstream oFile(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(oFile)), std::istreambuf_iterator<char>());
     int64_t cAttributes = 0;
-    if (xmlSAXUserParseFile(&oHandler, &cAttributes, file.c_str()) != 0 || cAttributes != state.range(0) + 1)
+    if (xmlSAXUserParseMemory(&oHandler, &cAttributes, bytes.data(), static_cast<int>(bytes.size())) != 0 ||
+        cAttributes != state.range(0) + 1)
       state.SkipWithError("libxml2 parsed another count");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
