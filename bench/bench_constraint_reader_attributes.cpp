@@ -40,15 +40,17 @@ class NoIntegrator : public IConstraintsIntegratorMkII {
   void AddConstraintMsgGenerator(const OdqSharedPtr<IConstraintMsgGenerator>&) override {}
 };
 
+// Kept outside any object, so that the removal at exit still finds it.
+char g_szRoot[] = "/tmp/bench-constraint-attributes-XXXXXX";
+
 const std::string& Root() {
   static const std::string root = [] {
-    char folder[] = "/tmp/bench-constraint-attributes-XXXXXX";
-    const std::string made = mkdtemp(folder);
+    const std::string made = mkdtemp(g_szRoot);
     plat::PlatformRoot::Set(made);
     plat::Identity::SetProcess(plat::Identity::Account(u"bench", true));
     std::atexit([] {
       std::error_code ignored;
-      std::filesystem::remove_all(Root(), ignored);
+      std::filesystem::remove_all(g_szRoot, ignored);
     });
     return made;
   }();
