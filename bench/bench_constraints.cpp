@@ -10,6 +10,13 @@
 // *cupsUIResolver setting B to False, resolved by cupsResolveConflicts.
 // Each of 1,000 changes is timed alone (the state is restored untimed in
 // between); the median of the 1,000 is reported as "median_us".
+//
+// The same change among 300, 3,000 and 30,000 restrictions, of which only
+// the 3 conflicts involve the changed feature or the ones it conflicts with
+// (the others join pairs of the 96 other features, repeating after 9,120
+// distinct pairs), so that the change runs the same 3 rules at every size:
+// the engine's cost must not grow with the rule count; CUPS, which tests
+// every constraint of the PPD, is shown beside it at the same sizes.
 #include <benchmark/benchmark.h>
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -75,6 +82,20 @@ std::vector<std::pair<int, int>> Rules() {
   return v;
 }
 
+// The 3 conflicts, then rules among the features the change does not touch.
+std::vector<std::pair<int, int>> RulesAmongOthers(int cRules) {
+  std::vector<std::pair<int, int>> v;
+  for (int i : kaiConflicting) v.emplace_back(kChanged, i);
+  std::vector<std::pair<int, int>> vPairs;
+  for (int a = 0; a < kFeatures; ++a)
+    for (int b = 0; b < kFeatures; ++b)
+      if (a != b && a != kChanged && b != kChanged && !IsInitiallyPresent(a) && !IsInitiallyPresent(b))
+        vPairs.emplace_back(a, b);
+  std::shuffle(vPairs.begin(), vPairs.end(), std::mt19937(25));
+  for (size_t i = 0; static_cast<int>(v.size()) < cRules; ++i) v.push_back(vPairs[i % vPairs.size()]);
+  return v;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[v.size() / 2];
@@ -84,10 +105,11 @@ double Median(std::vector<double> v) {
 // changed feature ranking above the ones it conflicts with.
 struct RuleEngine {
   template <class MakeTrigger, class MakeTarget>
-  RuleEngine(AttributeValue::AttributeValueEnum eSyntax, MakeTrigger fnTrigger, MakeTarget fnTarget)
+  RuleEngine(AttributeValue::AttributeValueEnum eSyntax, MakeTrigger fnTrigger, MakeTarget fnTarget,
+             const std::vector<std::pair<int, int>>& krvRules = Rules())
       : vFeatures(FeaturesOfSyntax(eSyntax)), poHost(new FakeConstraintHost()),
         oEngine(OdqSharedPtr<IConstraintEngineMkIIHost>(poHost)) {
-    for (const auto& krRule : Rules())
+    for (const auto& krRule : krvRules)
       oEngine.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
           fnTrigger(ConstrainableFeature{vFeatures[krRule.first]}), fnTarget(ConstrainableFeature{vFeatures[krRule.second]}),
           ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_RESTRICTION))));
@@ -120,11 +142,11 @@ struct RuleEngine {
   ConstraintEngineMkII oEngine;
 };
 
-void BM_ConstraintEngineResolvesOneChangeWith3Conflicts(benchmark::State& state) {
+void ResolveOneChangeWith3Conflicts(benchmark::State& state, const std::vector<std::pair<int, int>>& krvRules) {
   RuleEngine o(
       AttributeValue::AVTE_LISTOFATTRIBUTES,
       [](const ConstrainableFeature& kro) { return Condition{kro, DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED}; },
-      [](const ConstrainableFeature& kro) { return Condition{kro, DM::EQUAL_TO, DM::VAL_UNSPECIFIED}; });
+      [](const ConstrainableFeature& kro) { return Condition{kro, DM::EQUAL_TO, DM::VAL_UNSPECIFIED}; }, krvRules);
   for (int i : kaiConflicting) o.poHost->SetPresent(o.Setting(i), true);
   o.oEngine.InitializeConstraints();
   o.TimeChanges(
@@ -138,6 +160,15 @@ void BM_ConstraintEngineResolvesOneChangeWith3Conflicts(benchmark::State& state)
         o.poHost->ChangeByUser(o.Setting(kChanged), false);
         for (int i : kaiConflicting) o.poHost->ChangeByUser(o.Setting(i), true);
       });
+  state.counters["constraints"] = static_cast<double>(o.oEngine.GetConstraints().size());
+}
+
+void BM_ConstraintEngineResolvesOneChangeWith3Conflicts(benchmark::State& state) {
+  ResolveOneChangeWith3Conflicts(state, Rules());
+}
+
+void BM_ConstraintEngineChangeTouching3RulesAmongRules(benchmark::State& state) {
+  ResolveOneChangeWith3Conflicts(state, RulesAmongOthers(static_cast<int>(state.range(0))));
 }
 
 // Two values of any option: the engine compares numbers only.
@@ -176,7 +207,7 @@ void BM_ConstraintEngineResolvesOneOptionChangeWith3Conflicts(benchmark::State& 
       });
 }
 
-std::string GeneratePpd() {
+std::string GeneratePpd(const std::vector<std::pair<int, int>>& krvRules) {
   std::string s =
       "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
       "*LanguageEncoding: ISOLatin1\n*PCFileName: \"BENCH.PPD\"\n*Manufacturer: \"Bench\"\n*Product: \"(Bench)\"\n"
@@ -187,7 +218,7 @@ std::string GeneratePpd() {
          ": False\n*" + sName + " True/On: \"\"\n*" + sName + " False/Off: \"\"\n*CloseUI: *" + sName + "\n";
   }
   int iRule = 0;
-  for (const auto& krRule : Rules()) {
+  for (const auto& krRule : krvRules) {
     const std::string sRule = "R" + std::to_string(iRule++);
     s += "*cupsUIConstraints " + sRule + ": \"*F" + std::to_string(krRule.first) + " True *F" +
          std::to_string(krRule.second) + " True\"\n";
@@ -196,10 +227,10 @@ std::string GeneratePpd() {
   return s;
 }
 
-void BM_CupsResolveConflictsOneChangeWith3Conflicts(benchmark::State& state) {
+void CupsResolveConflicts(benchmark::State& state, const std::vector<std::pair<int, int>>& krvRules) {
   char szPath[] = "/tmp/bench_constraints_XXXXXX";
   const int iFile = mkstemp(szPath);
-  const std::string sPpd = GeneratePpd();
+  const std::string sPpd = GeneratePpd(krvRules);
   if (iFile < 0 || write(iFile, sPpd.data(), sPpd.size()) != static_cast<ssize_t>(sPpd.size())) {
     state.SkipWithError("cannot write the PPD");
     return;
@@ -235,9 +266,19 @@ void BM_CupsResolveConflictsOneChangeWith3Conflicts(benchmark::State& state) {
   ppdClose(pPpd);
 }
 
+void BM_CupsResolveConflictsOneChangeWith3Conflicts(benchmark::State& state) { CupsResolveConflicts(state, Rules()); }
+
+void BM_CupsResolveConflictsOneChangeAmongRules(benchmark::State& state) {
+  CupsResolveConflicts(state, RulesAmongOthers(static_cast<int>(state.range(0))));
+}
+
 BENCHMARK(BM_ConstraintEngineResolvesOneChangeWith3Conflicts)->Iterations(kChanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConstraintEngineResolvesOneOptionChangeWith3Conflicts)->Iterations(kChanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CupsResolveConflictsOneChangeWith3Conflicts)->Iterations(kChanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstraintEngineChangeTouching3RulesAmongRules)->Arg(300)->Arg(3000)->Arg(30000)->Iterations(kChanges)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CupsResolveConflictsOneChangeAmongRules)->Arg(300)->Arg(3000)->Arg(30000)->Iterations(kChanges)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -26,6 +26,16 @@ bool ConstraintEngineMkII::ConstraintNumberLess::operator()(const OdqSharedPtr<C
   return kshpoLeft->GetConstraintNumber() < kshpoRight->GetConstraintNumber();
 }
 
+bool ConstraintEngineMkII::ConstraintNumberLess::operator()(const OdqSharedPtr<ConstraintMkII>& kshpoLeft,
+                                                            const ConstraintMkII* kpoRight) const {
+  return kshpoLeft->GetConstraintNumber() < kpoRight->GetConstraintNumber();
+}
+
+bool ConstraintEngineMkII::ConstraintNumberLess::operator()(const ConstraintMkII* kpoLeft,
+                                                            const OdqSharedPtr<ConstraintMkII>& kshpoRight) const {
+  return kpoLeft->GetConstraintNumber() < kshpoRight->GetConstraintNumber();
+}
+
 ConstraintEngineMkII::ConstraintEngineMkII(const OdqSharedPtr<IConstraintEngineMkIIHost>& kshpoHost)
     : m_shpoConstraintEngineMkIIHost(kshpoHost), m_uiNextFeaturePriority(11), m_uiNextGlobalPosition(2) {}
 
@@ -117,7 +127,8 @@ void ConstraintEngineMkII::AddConstraintMkII(const OdqSharedPtr<ConstraintMkII>&
                            rshpoConstraintMkII->GetTargetCondition()->CanCapabilityConstraintIncludeThisCondition(*this);
     if (!fIncluded) roOptions.SetAllowOrPreventCapabilityRemovalEnum(DM::CRE_PREVENT_CAPABILITY_REMOVAL);
   }
-  m_oConstraints.insert(rshpoConstraintMkII);
+  if (m_oConstraints.insert(rshpoConstraintMkII).second && rshpoConstraintMkII->GetRunCounter() != 0)
+    m_vpoCountingConstraints.push_back(rshpoConstraintMkII.get());
 }
 
 void ConstraintEngineMkII::ContextInCurrentSettingsChanged(const OdqSharedPtr<FeatureInfo>& rshpoChangedContext) {
@@ -182,7 +193,16 @@ void ConstraintEngineMkII::RunConstraintsOfFeatureAtPriority(const OdqSharedPtr<
 }
 
 void ConstraintEngineMkII::ResetConstraintRunCounters() {
-  for (const auto& kshpoConstraint : m_oConstraints) kshpoConstraint->ResetRunCounter();
+  // The others are at 0 already.
+  for (ConstraintMkII* poConstraint : m_vpoCountingConstraints) poConstraint->ResetRunCounter();
+  m_vpoCountingConstraints.clear();
+}
+
+void ConstraintEngineMkII::RunCounterStarted(ConstraintMkII* poConstraint) {
+  // Constraints built on this engine but kept elsewhere are not the engine's
+  // to reset; the engine's own live as long as it does.
+  const auto it = m_oConstraints.find(poConstraint);
+  if (it != m_oConstraints.end() && it->get() == poConstraint) m_vpoCountingConstraints.push_back(poConstraint);
 }
 
 IStateInfoManager* ConstraintEngineMkII::GetStateInfoManager() const { return m_shpoStateInfoManager.get(); }

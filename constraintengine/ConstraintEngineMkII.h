@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "DataModelIds.h"
 #include "HubmodelExport.h"
@@ -32,7 +33,10 @@ class HUBMODEL_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {
                     const OdqSharedPtr<ConstraintMkIIDefinition>& kshpoRight) const;
   };
   struct ConstraintNumberLess {
+    using is_transparent = void;  // finds a constraint by its address
     bool operator()(const OdqSharedPtr<ConstraintMkII>& kshpoLeft, const OdqSharedPtr<ConstraintMkII>& kshpoRight) const;
+    bool operator()(const OdqSharedPtr<ConstraintMkII>& kshpoLeft, const ConstraintMkII* kpoRight) const;
+    bool operator()(const ConstraintMkII* kpoLeft, const OdqSharedPtr<ConstraintMkII>& kshpoRight) const;
   };
   typedef std::set<OdqSharedPtr<ConstraintMkIIDefinition>, DefinitionIdLess> DefinitionSet;
   typedef std::set<OdqSharedPtr<ConstraintMkII>, ConstraintNumberLess> ConstraintSet;
@@ -67,8 +71,13 @@ class HUBMODEL_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {
   uint32_t GetGlobalFeaturePriority(const SettingIdentifier& kroSetting) const;
   void RunConstraintsOfFeatureAtPriority(const OdqSharedPtr<FeatureInfo>& kshpoFeatureInfo,
                                          DataModelIds::ObserverPriorityEnum ePriority);
-  // The end of a notification pass: every run counter back to 0.
+  // The end of a notification pass: every run counter back to 0. Only the
+  // constraints that ran since the last reset have a counter to put back,
+  // so a pass costs what ran in it, not what the engine holds.
   void ResetConstraintRunCounters();
+  // A constraint's run counter left 0: when it is one of this engine's, the
+  // next reset puts it back.
+  void RunCounterStarted(ConstraintMkII* poConstraint);
 
   const DefinitionSet& GetConstraintDefinitions() const { return m_setDefinitions; }
   const ConstraintSet& GetConstraints() const { return m_oConstraints; }
@@ -83,6 +92,7 @@ class HUBMODEL_API ConstraintEngineMkII : public IConstraintsIntegratorMkII {
   DefinitionSet m_setDefinitions;
   DefinitionSet m_setDefinitionsToBeRemoved;
   ConstraintSet m_oConstraints;
+  std::vector<ConstraintMkII*> m_vpoCountingConstraints;  // counters above 0, all in m_oConstraints
   std::map<int32_t, OdqSharedPtr<IConstraintMsgGenerator>> m_mapConstraintMsgGenerators;
   std::map<SettingIdentifier, uint32_t> m_mapFeaturePriorityList;
   uint32_t m_uiNextFeaturePriority;

@@ -74,7 +74,7 @@ DM::FeatureParticipationInConstraintEnum ConstraintMkII::DoesFeatureParticipate(
 }
 
 bool ConstraintMkII::IsInfiniteLoopSuspected() {
-  ++m_uiRunCounter;
+  if (++m_uiRunCounter == 1 && m_poEngine != nullptr) m_poEngine->RunCounterStarted(this);
   if (m_uiRunCounter < kuiRunsBeforeLoopSuspected) return false;
   if (m_uiRunCounter == kuiRunsBeforeLoopSuspected) {
     X_ASSERT(false,

@@ -99,6 +99,76 @@ TEST_F(ConstraintEngineTest, TheFiftiethRunOfAPassIsReportedAndLaterOnesAreSkipp
   EXPECT_EQ(oEngine.Host().GetMassSetBrackets(), 51u);
 }
 
+TEST_F(ConstraintEngineTest, EveryPassCountsRunsFromZeroWhateverRanInTheOnesBefore) {
+  Engine oEngine;
+  oEngine.Add(Present(kCoverFront), Absent(kCoverBack));
+  oEngine.Add(Present(kMediaCol), Absent(kTrc));
+  oEngine.Add(Present(kFinishingsCol), Absent(kSeparatorSheets));
+  oEngine.Start();
+  const std::vector<ConstraintMkII*> vpo = oEngine.Constraints();
+  ASSERT_EQ(vpo.size(), 3u);
+  const char16_t kszLoop[] = u"A constraint is about to run for the 50th time!";
+  struct Pass {
+    const char* pszName;
+    unsigned int auiRuns[3];
+    unsigned int auiSkipped[3];  // runs answered "skip"
+    size_t cLoopReports;
+  };
+  const Pass kaPasses[] = {
+      {"the first close to the limit, the second once", {49, 1, 0}, {0, 0, 0}, 0},
+      {"the first close to the limit again", {49, 0, 0}, {0, 0, 0}, 0},
+      {"the third, never run before, past the limit", {0, 0, 52}, {0, 0, 2}, 1},
+      {"the second, last run two passes ago, to the limit", {1, 50, 0}, {0, 0, 0}, 1},
+      {"every one past the limit", {51, 51, 51}, {1, 1, 1}, 3},
+      {"every one to the limit the pass after", {50, 50, 50}, {0, 0, 0}, 3},
+  };
+  for (const Pass& p : kaPasses) {
+    SCOPED_TRACE(p.pszName);
+    ClearReports();
+    for (size_t i = 0; i < vpo.size(); ++i) {
+      unsigned int uiSkipped = 0;
+      for (unsigned int r = 0; r < p.auiRuns[i]; ++r) uiSkipped += vpo[i]->IsInfiniteLoopSuspected() ? 1u : 0u;
+      EXPECT_EQ(uiSkipped, p.auiSkipped[i]);
+      // The count holds until the pass ends.
+      EXPECT_EQ(vpo[i]->GetRunCounter(), p.auiRuns[i]);
+    }
+    EXPECT_EQ(CountReports(kszLoop), p.cLoopReports);
+    oEngine.Host().RunPass({});
+    for (ConstraintMkII* po : vpo) EXPECT_EQ(po->GetRunCounter(), 0u);
+  }
+}
+
+TEST_F(ConstraintEngineTest, TheEndOfAPassResetsTheEnginesOwnConstraintsOnly) {
+  Engine oEngine;
+  oEngine.Add(Present(kCoverFront), Absent(kCoverBack));
+  oEngine.Start();
+  ConstraintMkII& roOwn = *oEngine.Constraints().front();
+  auto makeLoose = [&] {
+    const std::vector<OdqSharedPtr<FeatureInfo>> vInfos{oEngine.Host().GetFeatureInfo(At(kMediaCol), true),
+                                                        oEngine.Host().GetFeatureInfo(At(kTrc), true)};
+    return OdqSharedPtr<ConstraintMkII>(new ConstraintMkII(&oEngine.Get(), *Present(kMediaCol).GetICondition(),
+                                                           *Absent(kTrc).GetICondition(), ConstraintMkIIOptions(),
+                                                           CXString(), CXString(), CXString(), vInfos));
+  };
+  // Built on the engine but kept elsewhere: the engine leaves its count alone.
+  const OdqSharedPtr<ConstraintMkII> shpoLoose = makeLoose();
+  shpoLoose->IsInfiniteLoopSuspected();
+  roOwn.IsInfiniteLoopSuspected();
+  oEngine.Host().RunPass({});
+  EXPECT_EQ(shpoLoose->GetRunCounter(), 1u);
+  EXPECT_EQ(roOwn.GetRunCounter(), 0u);
+  // One that ran before the engine took it is reset with the others.
+  const OdqSharedPtr<ConstraintMkII> shpoLate = makeLoose();
+  shpoLate->IsInfiniteLoopSuspected();
+  shpoLate->IsInfiniteLoopSuspected();
+  oEngine.Get().AddConstraintMkII(shpoLate);
+  shpoLate->IsInfiniteLoopSuspected();
+  EXPECT_EQ(shpoLate->GetRunCounter(), 3u);
+  oEngine.Host().RunPass({});
+  EXPECT_EQ(shpoLate->GetRunCounter(), 0u);
+  EXPECT_EQ(shpoLoose->GetRunCounter(), 1u);
+}
+
 TEST_F(ConstraintEngineTest, ALateDefinitionIsRefusedAndNeverRuns) {
   Engine oEngine;
   oEngine.Add(Present(kCoverFront), Absent(kCoverBack));
