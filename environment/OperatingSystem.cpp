@@ -164,6 +164,15 @@ bool DeleteEntry(const CXString& krcsPath, DWORD dwAttributes) {
   return ::DeleteFileW(krcsPath.GetLpcwstr()) != FALSE;
 }
 
+// A path that is itself a link goes as the link and is never entered: true
+// when it is one, with whether it went.
+bool IsLinkRemovedAsLink(const CXString& krcsPath, bool& rfRemoved) {
+  const DWORD dwAttributes = GetFileAttributesW(krcsPath.GetLpcwstr());
+  if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  rfRemoved = DeleteEntry(krcsPath, dwAttributes);
+  return true;
+}
+
 bool ExecutableIs(LPCWSTR pszName) {
   OperatingSystem oOs;
   return oOs.GetNameOfModule(nullptr, false).CompareNoCase(pszName) == 0;
@@ -590,6 +599,8 @@ bool OperatingSystem::DeleteDirectory(const CXString& krcsDirectory, const CXStr
   if (cch == 0 || cch >= MAX_PATH) return false;
   CXString csDirectory(szFull);
   RemoveTrailingBackslashIfPresent(csDirectory);
+  bool fLinkRemoved = false;
+  if (IsLinkRemovedAsLink(csDirectory, fLinkRemoved)) return true;
   auto Visit = [&](const CXString& krcsSearch, bool fDirectoriesOnly) {
     WIN32_FIND_DATAW oData;
     HANDLE hFind = FindFirstFileW(krcsSearch.GetLpcwstr(), &oData);
@@ -629,6 +640,8 @@ LONG OperatingSystem::DeleteDirectoryRecursively(CXString csPathName, bool fRecu
                       csPathName);
     return 0;
   }
+  bool fLinkRemoved = false;
+  if (IsLinkRemovedAsLink(csPathName, fLinkRemoved)) return fLinkRemoved ? 1 : -1;
   const CXString csSearch = csPathName + CXString(u"\\*.*");
   WIN32_FIND_DATAW oData;
   HANDLE hFind = FindFirstFileW(csSearch.GetLpcwstr(), &oData);

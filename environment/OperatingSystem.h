@@ -137,12 +137,14 @@ class TOOLBASE_API OperatingSystem {
   static void RemoveTrailingBackslashIfPresent(CXString& rcsPath);
   // Deletes the files matching the pattern in the directory and below it,
   // then the directory when it is empty. Works on full paths and never
-  // changes the current directory; a link is deleted, never entered; a path
-  // of MAX_PATH characters or more is refused (false).
+  // changes the current directory; a link, also the directory given, is
+  // deleted, never entered; a path of MAX_PATH characters or more is refused
+  // (false).
   static bool DeleteDirectory(const CXString& krcsDirectory, const CXString& krcsPattern);
   // 1 done (also when the path does not exist), 0 refused or failed, -1 when
   // the content went but the directory stayed. Names beginning with a full
-  // stop are kept; a link inside is removed, its target untouched.
+  // stop are kept; a link, inside or the path itself (recursing or not), is
+  // removed as the link, its target untouched (-1 when it stays).
   static LONG DeleteDirectoryRecursively(CXString csPath, bool fRecurse);
   static bool DeleteDirectoryUsingShell(const CXString& krcsDirectory);
   // Deletes the folder from a separate program of the install folder

@@ -11,6 +11,7 @@
 #include "ClientJobDataReaderWriter.h"
 #include "DebugMessageManager.h"
 #include "FuzzSupport.h"
+#include "Identity.h"
 #include "Spooler.h"
 
 namespace {
@@ -30,7 +31,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   info.pPrinterName = name.data();
   info.pPortName = port.data();
   info.pDriverName = driver.data();
-  g_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  {
+    // An administrator installs the queue; the job is the user's.
+    plat::Identity::ThreadScope oInstaller(plat::Identity::Account(u"fuzz-admin", true));
+    g_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  }
   DOC_INFO_1W doc{document.data(), nullptr, nullptr};
   g_dwJob = StartDocPrinterW(g_hPrinter, 1, reinterpret_cast<LPBYTE>(&doc));
   CHECK(g_dwJob != 0);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -359,6 +360,51 @@ TEST_F(OperatingSystemTest, RecursiveDeleteIsGuardedKeepsDotFilesAndNeverEntersA
   EXPECT_EQ(-1, OperatingSystem::DeleteDirectoryRecursively(CXString(u"C:\\ef"), true));
   EXPECT_TRUE(fs::exists(m_c / "ef" / ".hidden"));
   EXPECT_FALSE(fs::exists(m_c / "ef" / "x.txt"));
+}
+
+// Every delete of a tree takes a link as the link, whether it is the path
+// given or met inside: what it leads to, outside the tree, stays whole.
+TEST_F(OperatingSystemTest, DeletesTakeALinkAsTheLinkWhetherGivenOrMetInside) {
+  const fs::path outside = fs::path(plat::PlatformRoot::Get()) / "outside";
+  const struct {
+    const char* pszName;
+    std::function<void(const CXString&)> remove;
+  } kDeletes[] = {
+      {"DeleteDirectoryRecursively",
+       [](const CXString& krcsPath) { EXPECT_EQ(1, OperatingSystem::DeleteDirectoryRecursively(krcsPath, true)); }},
+      {"DeleteDirectoryRecursively without recursing",
+       [](const CXString& krcsPath) { EXPECT_EQ(1, OperatingSystem::DeleteDirectoryRecursively(krcsPath, false)); }},
+      {"DeleteDirectory",
+       [](const CXString& krcsPath) { EXPECT_TRUE(OperatingSystem::DeleteDirectory(krcsPath, CXString(u"*.*"))); }},
+      {"DeleteDirectoryUsingShell",
+       [](const CXString& krcsPath) { EXPECT_TRUE(OperatingSystem::DeleteDirectoryUsingShell(krcsPath)); }},
+  };
+  for (const auto& d : kDeletes) {
+    for (const bool fToDirectory : {true, false}) {
+      for (const bool fGiven : {true, false}) {
+        SCOPED_TRACE(std::string(d.pszName) + (fToDirectory ? ", a link to a directory" : ", a link to a file") +
+                     (fGiven ? " given as the path" : " inside"));
+        std::error_code ec;
+        fs::remove_all(outside, ec);
+        fs::remove(m_c / "Link", ec);
+        fs::remove_all(m_c / "tree", ec);
+        fs::create_directories(outside / "sub");
+        std::ofstream(outside / "keep.txt") << "k";
+        std::ofstream(outside / "sub" / "deep.txt") << "d";
+        const fs::path target = fToDirectory ? outside : outside / "keep.txt";
+        const fs::path link = fGiven ? m_c / "Link" : m_c / "tree" / "link";
+        if (!fGiven) {
+          fs::create_directories(m_c / "tree");
+          std::ofstream(m_c / "tree" / "f.txt") << "f";
+        }
+        fs::create_symlink(target, link);
+        d.remove(CXString(fGiven ? u"C:\\Link" : u"C:\\tree"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+        EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+        EXPECT_TRUE(fs::exists(outside / "sub" / "deep.txt"));
+      }
+    }
+  }
 }
 
 TEST_F(OperatingSystemTest, PatternDeleteWorksOnFullPathsAndKeepsTheCurrentDirectory) {

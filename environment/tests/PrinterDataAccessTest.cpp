@@ -150,7 +150,7 @@ TEST_F(PrinterDataAccessTest, ValueAndKeyNamesAreListed) {
 // deletes through the object are reported, and done all the same.
 TEST_F(PrinterDataAccessTest, PointAndPrintWritesAreReported) {
   ASSERT_TRUE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
-  Printer oConnection(u"\\\\print-1\\Floor 2", false);
+  Printer oConnection(u"\\\\print-1\\Floor 2", true);  // all access: its writes are allowed
   ASSERT_TRUE(oConnection.IsValidHandle());
   DWORD one = 1;
   const struct {

@@ -100,7 +100,7 @@ TEST_F(ProductDataDriverTest, MediaTypesInTraysByModelAndDriverLanguage) {
 
 TEST_F(ProductDataDriverTest, ARemotePrinterKeepsItsProductDataInTheUsersApplicationData) {
   ASSERT_TRUE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 3")));
-  Printer oConnection(u"\\\\print-1\\Floor 3", false);
+  Printer oConnection(u"\\\\print-1\\Floor 3", true);  // all access, to set its data
   ASSERT_TRUE(oConnection.IsValidHandle());
   const HANDLE hConnection = oConnection.GetPrinterHandle(false);
   SetString(hConnection, u"xProdUID", u"R7K");

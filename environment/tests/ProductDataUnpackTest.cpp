@@ -186,8 +186,11 @@ TEST_F(ProductDataUnpackTest, ARemoteConnectionOutsideAnEventWritesNoMappings) {
   AddPrinter(u"P1");
   std::u16string strConnection = u"\\\\srv\\Q";
   ASSERT_TRUE(AddPrinterConnectionW(strConnection.data()));
+  // All access: the connection's data can be set, and a write of the
+  // mappings through the handle would not be refused either.
   HANDLE h = nullptr;
-  ASSERT_TRUE(OpenPrinterW(strConnection.data(), &h, nullptr));
+  PRINTER_DEFAULTSW oAll{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(strConnection.data(), &h, &oAll));
   m_vecHandles.push_back(h);
   SetText(h, u"xProdUID", u"ABCD");
   ProductData oProduct;

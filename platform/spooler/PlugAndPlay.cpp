@@ -5,6 +5,7 @@
 
 #include "LastError.h"
 #include "Spooler.h"
+#include "SpoolerInternal.h"
 #include "WideString.h"
 
 namespace {
@@ -47,6 +48,8 @@ BOOL UpdateDriverForPlugAndPlayDevicesW(HWND, LPCWSTR HardwareId, LPCWSTR FullIn
     info.pPrinterName = device.queue.data();
     info.pDriverName = device.driver.data();
     info.pPortName = device.port.data();
+    // The platform's device installer makes the queue, not the caller.
+    platspool::AsSpooler installer;
     if (HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info))) ClosePrinter(h);
   }
   return TRUE;

@@ -41,6 +41,10 @@ HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  if (const DWORD error = CheckServerAccess(SERVER_ACCESS_ADMINISTER)) {
+    SetLastError(error);
+    return nullptr;
+  }
   const std::u16string name = info->pPrinterName;
   AsSpooler self;
   if (PrinterExists(name)) {
@@ -128,10 +132,7 @@ BOOL DeletePrinterConnectionW(LPWSTR pName) {
 
 BOOL DeletePrinter(HANDLE hPrinter) {
   std::u16string name;
-  if (!NameOf(hPrinter, &name)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (const DWORD error = CheckAccess(hPrinter, DELETE, &name)) return Fail(error);
   AsSpooler self;
   const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str());
   if (status != ERROR_SUCCESS) {
@@ -296,6 +297,7 @@ BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  if (const DWORD error = CheckServerAccess(SERVER_ACCESS_ADMINISTER)) return Fail(error);
   AsSpooler self;
   HKEY key = nullptr;
   const std::u16string path = std::u16string(kDriversKey) + u"\\" + info2->pName;
@@ -458,7 +460,7 @@ DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, D
                         DWORD cbData) {
   CountCall("SetPrinterDataExW");
   std::u16string name;
-  if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
+  if (const DWORD error = CheckAccess(hPrinter, PRINTER_ACCESS_ADMINISTER, &name)) return error;
   AsSpooler self;
   HKEY key = nullptr;
   DWORD status = OpenDataKey(name, Text(pKeyName), true, &key);
@@ -533,7 +535,7 @@ DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, 
 DWORD DeletePrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName) {
   CountCall("DeletePrinterDataExW");
   std::u16string name;
-  if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
+  if (const DWORD error = CheckAccess(hPrinter, PRINTER_ACCESS_ADMINISTER, &name)) return error;
   AsSpooler self;
   HKEY key = nullptr;
   std::u16string path = KeyOf(name);

@@ -97,6 +97,13 @@ typedef struct _PRINTER_DEFAULTSW {
 #define PRINTER_ACCESS_USE 0x00000008
 #define PRINTER_ALL_ACCESS 0x000F000C
 #endif
+#ifndef SERVER_ACCESS_ADMINISTER
+#define SERVER_ACCESS_ADMINISTER 0x00000001
+#endif
+#ifndef SERVER_ALL_ACCESS
+#define SERVER_ACCESS_ENUMERATE 0x00000002
+#define SERVER_ALL_ACCESS 0x000F0003
+#endif
 #ifndef PRINTER_ATTRIBUTE_SHARED
 #define PRINTER_ATTRIBUTE_SHARED 0x00000008
 #define PRINTER_ATTRIBUTE_NETWORK 0x00000010
@@ -164,8 +171,12 @@ typedef struct _PRINTER_ENUM_VALUESW {
 } PRINTER_ENUM_VALUESW, *PPRINTER_ENUM_VALUESW, *LPPRINTER_ENUM_VALUESW;
 
 // Adds a printer (level 2: name, share name, port, driver and attributes
-// are kept); null with the last error on failure.
+// are kept) and answers a handle with PRINTER_ALL_ACCESS; null with the last
+// error on failure. Adding is for administrators of the server (and the
+// spooler's account): others get ERROR_ACCESS_DENIED.
 PLATSPOOL_API HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter);
+// Needs a handle granted DELETE (PRINTER_ALL_ACCESS holds it); otherwise
+// ERROR_ACCESS_DENIED and the printer stays.
 PLATSPOOL_API BOOL DeletePrinter(HANDLE hPrinter);
 // Connects to a printer that another machine shares: pName is
 // "\\server\printer". The connection is a printer of this machine whose
@@ -223,6 +234,7 @@ PLATSPOOL_API DWORD EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pS
 
 // Installs a driver (levels 2, 3 and 6) for the environment "Windows x64"; the
 // file paths are kept as given. Installing the same name again replaces it.
+// For administrators of the server only, as AddPrinterW.
 PLATSPOOL_API BOOL AddPrinterDriverW(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo);
 // The driver of a printer, levels 1, 2, 3 and 6; ERROR_UNKNOWN_PRINTER_DRIVER
 // when the printer's driver is not installed.
@@ -269,7 +281,9 @@ PLATSPOOL_API int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCap
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer
 // is too small. Under the key "DsDriver" the value "printLanguage" is what
 // the spooler publishes of the printer's driver (a multi-string). A handle
-// keeps the keys it read open until it is closed.
+// keeps the keys it read open until it is closed. Setting and deleting need a
+// handle granted PRINTER_ACCESS_ADMINISTER: with less they answer
+// ERROR_ACCESS_DENIED and change nothing.
 PLATSPOOL_API DWORD GetPrinterDataW(HANDLE hPrinter, LPWSTR pValueName, LPDWORD pType, LPBYTE pData,
                                     DWORD nSize, LPDWORD pcbNeeded);
 PLATSPOOL_API DWORD SetPrinterDataW(HANDLE hPrinter, LPWSTR pValueName, DWORD Type, LPBYTE pData,

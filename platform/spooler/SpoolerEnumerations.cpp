@@ -123,6 +123,8 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
       std::u16string port = u"LPT1:";
       info.pPrinterName = toAdd.data();
       info.pPortName = port.data();
+      // Someone else adds it: an administrator, whoever asked for the list.
+      AsSpooler other;
       if (HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info))) ClosePrinter(h);
       SetLastError(error);
     }

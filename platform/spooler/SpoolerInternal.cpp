@@ -52,6 +52,25 @@ HANDLE NewHandle(const std::u16string& name, DWORD access) {
   return reinterpret_cast<HANDLE>(value);
 }
 
+namespace {
+
+DWORD AccessVerdict(DWORD granted, DWORD required) {
+  return (granted & required) == required ? DWORD(ERROR_SUCCESS) : DWORD(ERROR_ACCESS_DENIED);
+}
+
+}  // namespace
+
+DWORD CheckAccess(HANDLE h, DWORD required, std::u16string* name) {
+  DWORD granted = 0;
+  if (!NameOf(h, name, &granted)) return ERROR_INVALID_HANDLE;
+  return AccessVerdict(granted, required);
+}
+
+DWORD CheckServerAccess(DWORD required) {
+  const bool fAdministrator = plat::Identity::Current().IsAdministrator();
+  return AccessVerdict(fAdministrator ? DWORD(SERVER_ALL_ACCESS) : DWORD(SERVER_ACCESS_ENUMERATE), required);
+}
+
 bool CloseHandleOf(HANDLE h) {
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));

@@ -26,6 +26,15 @@ std::u16string KeyOf(const std::u16string& name);
 // The printer an open handle names, and the access it was granted.
 bool NameOf(HANDLE h, std::u16string* name, DWORD* access = nullptr);
 HANDLE NewHandle(const std::u16string& name, DWORD access);
+// The access check of every call that changes a printer: ERROR_SUCCESS when
+// the handle was granted every right of `required` when it was opened (its
+// printer's name into `name`), ERROR_INVALID_HANDLE for a handle that is not
+// open, ERROR_ACCESS_DENIED otherwise. Without a handle the check is on the
+// server, whose rights follow the calling identity: administrators (the
+// spooler's own account among them) hold SERVER_ALL_ACCESS, others only
+// SERVER_ACCESS_ENUMERATE. Asked before the call acts as the spooler.
+DWORD CheckAccess(HANDLE h, DWORD required, std::u16string* name = nullptr);
+DWORD CheckServerAccess(DWORD required);
 // Closes the handle and the data keys it kept open.
 bool CloseHandleOf(HANDLE h);
 // Queries a value of a printer-data key through a key the handle keeps open

@@ -101,7 +101,7 @@ BOOL AddMonitorW(LPWSTR pName, DWORD Level, LPBYTE pMonitors) {
     return Fail(ERROR_INVALID_PARAMETER);
   if (!IsLocal(pName)) return Fail(ERROR_INVALID_NAME);
   if (const DWORD dwError = g_addError.load()) return Fail(dwError);
-  if (!plat::Identity::Current().IsAdministrator()) return Fail(ERROR_ACCESS_DENIED);
+  if (const DWORD dwDenied = CheckServerAccess(SERVER_ACCESS_ADMINISTER)) return Fail(dwDenied);
   if (info->pEnvironment == nullptr || lstrcmpiW(info->pEnvironment, u"Windows x64") != 0)
     return Fail(ERROR_INVALID_ENVIRONMENT);
   const std::u16string library(info->pDLLName);
@@ -129,7 +129,7 @@ BOOL DeleteMonitorW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pMonitorName) {
   if (pEnvironment != nullptr && pEnvironment[0] != 0 && lstrcmpiW(pEnvironment, u"Windows x64") != 0)
     return Fail(ERROR_INVALID_ENVIRONMENT);
   if (const DWORD dwError = g_deleteError.load()) return Fail(dwError);
-  if (!plat::Identity::Current().IsAdministrator()) return Fail(ERROR_ACCESS_DENIED);
+  if (const DWORD dwDenied = CheckServerAccess(SERVER_ACCESS_ADMINISTER)) return Fail(dwDenied);
   std::u16string name;
   {
     Monitors& m = TheMonitors();

@@ -28,9 +28,6 @@ typedef struct _PORT_INFO_2W {
 #ifndef PORT_TYPE_WRITE
 #define PORT_TYPE_WRITE 0x0001
 #endif
-#ifndef SERVER_ACCESS_ADMINISTER
-#define SERVER_ACCESS_ADMINISTER 0x00000001
-#endif
 
 // The configuration record of a Standard TCP/IP port (964 bytes).
 typedef struct _PORT_DATA_1 {

@@ -48,8 +48,7 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
   CountCall("SetPrinterW");
   const std::u16string user = plat::Identity::Current().Sid();
   std::u16string name;
-  DWORD access = 0;
-  if (!NameOf(hPrinter, &name, &access)) {
+  if (!NameOf(hPrinter, &name)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
@@ -61,10 +60,8 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (Level != 9 && (access & PRINTER_ACCESS_ADMINISTER) == 0) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
+  // Level 9 is the caller's own DEVMODE: any handle may set it.
+  if (const DWORD error = CheckAccess(hPrinter, Level == 9 ? 0 : PRINTER_ACCESS_ADMINISTER)) return Fail(error);
   DWORD error = 0;
   if (seam::FailSetPrinter(&error)) {
     SetLastError(error);

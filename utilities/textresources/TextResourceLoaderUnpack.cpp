@@ -9,6 +9,7 @@
 #include "CabFileMpt.h"
 #include "DriverLoadedContext.h"
 #include "LastError.h"
+#include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
@@ -43,29 +44,6 @@ CXString MakeStagingFolder(const CXString& krcsDestination) {
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
   return CXString();
-}
-
-// Removes what the staging folder still holds (links are removed, never followed).
-void RemoveTree(const CXString& krcsFolder) {
-  WIN32_FIND_DATAW oData;
-  HANDLE hFind = FindFirstFileW(krcsFolder + u"\\*.*", &oData);
-  if (hFind != INVALID_HANDLE_VALUE) {
-    do {
-      const CXString csName(oData.cFileName);
-      if (csName.Compare(u".") == 0 || csName.Compare(u"..") == 0) continue;
-      const CXString csPath = krcsFolder + u"\\" + csName;
-      if (IsFolder(oData.dwFileAttributes)) {
-        RemoveTree(csPath);
-      } else if ((oData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        RemoveDirectoryW(csPath);
-        DeleteFileW(csPath);
-      } else {
-        DeleteFileW(csPath);
-      }
-    } while (FindNextFileW(hFind, &oData));
-    FindClose(hFind);
-  }
-  RemoveDirectoryW(krcsFolder);
 }
 
 // Moves every file of the staged tree to the same place below the
@@ -142,7 +120,8 @@ void TextResourceLoader::UnpackLanguagePackage(const CXString& krcsPackagePath, 
                                    : CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
       dwLastError = dwMoveError != 0 ? dwMoveError : GetLastError();
     }
-    RemoveTree(csStaging);
+    // What the staging folder still holds goes; links are removed, never followed.
+    OperatingSystem::DeleteDirectory(csStaging, CXString(u"*.*"));
     SetLastError(dwLastError);  // the report's text is the failure's, not the clean-up's
   }
   CXString csFailure;

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,7 @@ class SpoolerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SpoolerTest, PrintersAndTheirData) {
-  // Any caller may use the spooler: it writes the machine's data itself.
-  plat::Identity::ThreadScope user(plat::Identity::Account(u"plain-user", false));
+  plat::Identity::ThreadScope admin(plat::Identity::Account(u"admin", true));
   HANDLE hAdded = Add(u"\\\\server\\Queue");
   ASSERT_NE(hAdded, nullptr);
   EXPECT_EQ(Add(u"\\\\server\\Queue"), nullptr);
@@ -47,9 +47,11 @@ TEST_F(SpoolerTest, PrintersAndTheirData) {
 
   HANDLE h = nullptr;
   ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\server\\Queue"), &h, nullptr));
+  EXPECT_TRUE(ClosePrinter(h));
   EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"Nobody"), &h, nullptr));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
-  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\server\\Queue"), &h, nullptr));
+  PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\server\\Queue"), &h, &all));
 
   // Level 4 gives the name.
   DWORD needed = 0;
@@ -333,4 +335,171 @@ TEST_F(SpoolerTest, JobsAreReadAndChangedByTheirOwnerTheSpoolerAndAdministrators
   EXPECT_EQ(nullptr, ReadJob(h, dwJob + 100, buffer));
   EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
   EXPECT_TRUE(ClosePrinter(h));
+}
+
+namespace {
+
+// The printer "Office" as the spooler's own account sees it.
+class SpoolerView {
+ public:
+  SpoolerView() : m_as(plat::Identity::LocalSystem()) {
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"Office"), &m_h, &all)) m_h = nullptr;
+  }
+  ~SpoolerView() {
+    if (m_h != nullptr) ClosePrinter(m_h);
+  }
+  SpoolerView(const SpoolerView&) = delete;
+  SpoolerView& operator=(const SpoolerView&) = delete;
+  HANDLE Handle() const { return m_h; }
+  // A "PrinterDriverData" value; empty when it (or the printer) is missing.
+  std::vector<BYTE> Value(LPCWSTR pszName) const {
+    std::vector<BYTE> data(64);
+    DWORD type = 0, needed = 0;
+    if (m_h == nullptr || GetPrinterDataExW(m_h, u"PrinterDriverData", pszName, &type, data.data(),
+                                            DWORD(data.size()), &needed) != ERROR_SUCCESS)
+      return {};
+    data.resize(needed);
+    return data;
+  }
+  std::u16string Comment() const {
+    std::vector<uint64_t> buffer(256);
+    DWORD needed = 0;
+    if (m_h == nullptr || !GetPrinterW(m_h, 2, reinterpret_cast<LPBYTE>(buffer.data()), 2048, &needed)) return {};
+    const LPWSTR p = reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pComment;
+    return p != nullptr ? p : u"";
+  }
+  std::u16string DriverPath() const {
+    std::vector<uint64_t> buffer(256);
+    DWORD needed = 0;
+    if (m_h == nullptr || !GetPrinterDriverW(m_h, nullptr, 2, reinterpret_cast<LPBYTE>(buffer.data()), 2048, &needed))
+      return {};
+    return reinterpret_cast<DRIVER_INFO_2W*>(buffer.data())->pDriverPath;
+  }
+
+ private:
+  plat::Identity::ThreadScope m_as;
+  HANDLE m_h = nullptr;
+};
+
+BOOL InstallDriver(const char16_t* pszPath) {
+  std::u16string name = u"Ordan Driver", path = pszPath;
+  DRIVER_INFO_2W info{};
+  info.cVersion = 3;
+  info.pName = name.data();
+  info.pDriverPath = path.data();
+  return AddPrinterDriverW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+}
+
+bool PrinterExists(const char16_t* pszName) {
+  HANDLE h = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(pszName), &h, nullptr)) return false;
+  ClosePrinter(h);
+  return true;
+}
+
+}  // namespace
+
+// Changing a printer takes the rights its handle was granted, adding printers
+// and drivers an administrator of the server; a refused call answers
+// ERROR_ACCESS_DENIED and leaves everything as it was.
+TEST_F(SpoolerTest, ChangesTakeTheAccessThePlatformRequires) {
+  const std::vector<BYTE> kOld = {1, 2, 3};
+  BYTE abNew[] = {9, 9};
+  const auto error = [](BOOL fDone) { return fDone ? DWORD(ERROR_SUCCESS) : GetLastError(); };
+  struct Call {
+    const char* pszName;
+    bool fOnServer;  // judged by the caller's rights on the server, not by the handle
+    std::function<DWORD(HANDLE)> act;
+    std::function<bool(const SpoolerView&)> changed;
+  };
+  const Call kCalls[] = {
+      {"SetPrinterDataExW", false,
+       [&](HANDLE h) {
+         return SetPrinterDataExW(h, u"PrinterDriverData", u"XProductData", REG_BINARY, abNew, sizeof(abNew));
+       },
+       [&](const SpoolerView& v) { return v.Value(u"XProductData") != kOld; }},
+      {"SetPrinterDataW", false,
+       [&](HANDLE h) {
+         return SetPrinterDataW(h, const_cast<LPWSTR>(u"XProductData"), REG_BINARY, abNew, sizeof(abNew));
+       },
+       [&](const SpoolerView& v) { return v.Value(u"XProductData") != kOld; }},
+      {"DeletePrinterDataExW", false,
+       [](HANDLE h) { return DeletePrinterDataExW(h, u"PrinterDriverData", u"XProductData"); },
+       [&](const SpoolerView& v) { return v.Value(u"XProductData") != kOld; }},
+      {"DeletePrinterDataW", false,
+       [](HANDLE h) { return DeletePrinterDataW(h, const_cast<LPWSTR>(u"XProductData")); },
+       [&](const SpoolerView& v) { return v.Value(u"XProductData") != kOld; }},
+      {"DeletePrinter", false, [&](HANDLE h) { return error(DeletePrinter(h)); },
+       [](const SpoolerView& v) { return v.Handle() == nullptr; }},
+      {"SetPrinterW", false,
+       [&](HANDLE h) {
+         std::vector<uint64_t> buffer(256);
+         DWORD needed = 0;
+         GetPrinterW(h, 2, reinterpret_cast<LPBYTE>(buffer.data()), 2048, &needed);
+         std::u16string comment = u"new";
+         reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pComment = comment.data();
+         return error(SetPrinterW(h, 2, reinterpret_cast<LPBYTE>(buffer.data()), 0));
+       },
+       [](const SpoolerView& v) { return v.Comment() != u"old"; }},
+      {"AddPrinterW", true,
+       [&](HANDLE) {
+         HANDLE hAdded = Add(u"Added");
+         const DWORD dwError = hAdded != nullptr ? DWORD(ERROR_SUCCESS) : GetLastError();
+         if (hAdded != nullptr) ClosePrinter(hAdded);
+         return dwError;
+       },
+       [](const SpoolerView&) { return PrinterExists(u"Added"); }},
+      {"AddPrinterDriverW", true, [&](HANDLE) { return error(InstallDriver(u"C:\\new\\ordanui.dll")); },
+       [](const SpoolerView& v) { return v.DriverPath() != u"C:\\old\\ordanui.dll"; }},
+  };
+  const struct {
+    const char* pszWho;
+    plat::Identity oIdentity;
+    DWORD dwDesired;  // 0: no defaults
+    bool fHandleAllows;
+  } kCallers[] = {
+      {"an administrator asking for all access", plat::Identity::Account(u"admin", true), PRINTER_ALL_ACCESS, true},
+      {"an administrator with the default access", plat::Identity::Account(u"admin", true), 0, false},
+      {"a user with the default access", plat::Identity::Account(u"user", false), 0, false},
+  };
+  for (const auto& who : kCallers) {
+    for (const Call& call : kCalls) {
+      SCOPED_TRACE(std::string(call.pszName) + " by " + who.pszWho);
+      {
+        // Made afresh by the spooler's account.
+        plat::Identity::ThreadScope spooler(plat::Identity::LocalSystem());
+        for (const char16_t* pszName : {u"Office", u"Added"}) {
+          HANDLE h = nullptr;
+          PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+          if (!OpenPrinterW(const_cast<LPWSTR>(pszName), &h, &all)) continue;
+          DeletePrinter(h);
+          ClosePrinter(h);
+        }
+        ASSERT_TRUE(InstallDriver(u"C:\\old\\ordanui.dll"));
+        HANDLE h = Add(u"Office");
+        ASSERT_NE(h, nullptr);
+        std::vector<BYTE> old = kOld;
+        ASSERT_EQ(SetPrinterDataW(h, const_cast<LPWSTR>(u"XProductData"), REG_BINARY, old.data(), DWORD(old.size())),
+                  0u);
+        std::vector<uint64_t> buffer(256);
+        DWORD needed = 0;
+        ASSERT_TRUE(GetPrinterW(h, 2, reinterpret_cast<LPBYTE>(buffer.data()), 2048, &needed));
+        std::u16string comment = u"old";
+        reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pComment = comment.data();
+        ASSERT_TRUE(SetPrinterW(h, 2, reinterpret_cast<LPBYTE>(buffer.data()), 0));
+        ClosePrinter(h);
+      }
+      const bool fAllowed = call.fOnServer ? who.oIdentity.IsAdministrator() : who.fHandleAllows;
+      HANDLE h = nullptr;
+      {
+        plat::Identity::ThreadScope as(who.oIdentity);
+        PRINTER_DEFAULTSW defaults{nullptr, nullptr, who.dwDesired};
+        ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Office"), &h, who.dwDesired != 0 ? &defaults : nullptr));
+        EXPECT_EQ(call.act(h), fAllowed ? DWORD(ERROR_SUCCESS) : DWORD(ERROR_ACCESS_DENIED));
+      }
+      EXPECT_EQ(call.changed(SpoolerView()), fAllowed);
+      ClosePrinter(h);
+    }
+  }
 }
