@@ -298,11 +298,14 @@ class TOOLBASE_API ProductData {
   // the public DCP folder without version), then nested cabinets, moves a
   // PostScript driver's colour profiles and publishes the mappings. One
   // unpacker per account, folder and CAB at a time; a caller that finds
-  // another at work waits and extracts nothing. A given CAB must lie in the
-  // caller's temporary folder and replaces the folder only when whole. True
-  // when the CAB was extracted (now or by the earlier holder) and the
-  // versioned folder exists; false for a printer handle that fails the
-  // spooler test.
+  // another at work waits and extracts nothing. The CAB is unpacked with its
+  // nested cabinets in a folder of its own and merged over the folder only
+  // when whole, so a failed extraction leaves the folder as it was. A given
+  // CAB must lie in the caller's temporary folder; it is unpacked as the
+  // caller, under one set of caps for all its cabinets, and a nested cabinet
+  // that does not unpack fails it. True when the CAB was extracted (now or
+  // by the earlier holder) and the versioned folder exists; false for a
+  // printer handle that fails the spooler test.
   bool UnpackProductCabFile(int iEvent, CXString csCabFilePath, CXString csDestination, bool fReportFailures);
   // Without a printer: the CAB lands in the destination, which becomes the
   // transient product-data folder. True when it was extracted.
