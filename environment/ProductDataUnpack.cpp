@@ -338,7 +338,9 @@ bool ProductData::UnpackProductCabFile(int iEvent, CXString csCabFilePath, CXStr
     }
     OwnedCriticalResource oLock(m_CriticalStaticResource);
     if (fExisted) {
-      fExtracted = true;  // the earlier holder unpacked; the folder test below tells
+      // The earlier holder put its work in place whole or not at all: the
+      // folder test below tells.
+      fExtracted = true;
     } else {
       int iError = 0;
       int iReturn = 0;
@@ -357,14 +359,21 @@ bool ProductData::UnpackProductCabFile(int iEvent, CXString csCabFilePath, CXStr
           return iChildReturn;
         });
       } else {
-        std::unique_ptr<ImpersonateMainSessionUserWrapper> pUser;
-        if (PathIsNetworkPathW(csCabFilePath.GetLpcwstr())) pUser.reset(new ImpersonateMainSessionUserWrapper(true));
-        CCabFileMpt oCabinet(csCabFilePath);
-        iReturn = oCabinet.ExtractCabFile(csDestination, iError, CAB_OVERWRITE_ALWAYS);
-        pUser.reset();
+        // The product CAB lands whole or not at all, so that a folder left by
+        // a failed extraction never counts as extracted.
         RevertToPrinterSelfWrapper oSelf;
         oSelf.RemoveImpersonationTokenOnlyIfInSpooler();
-        UnpackCabFilesInAllDirectoriesRecursively(csDestination, true);
+        iReturn = UnpackThroughStaging(csDestination, iError, [&](const CXString& krcsStaging, int& riError) {
+          int iCabReturn = 0;
+          {
+            std::unique_ptr<ImpersonateMainSessionUserWrapper> pUser;
+            if (PathIsNetworkPathW(csCabFilePath.GetLpcwstr())) pUser.reset(new ImpersonateMainSessionUserWrapper(true));
+            CCabFileMpt oCabinet(csCabFilePath);
+            iCabReturn = oCabinet.ExtractCabFile(krcsStaging, riError, CAB_OVERWRITE_ALWAYS);
+          }
+          if (iCabReturn == 1) UnpackCabFilesInAllDirectoriesRecursively(krcsStaging, true);
+          return iCabReturn;
+        });
       }
       fExtracted = 1 == iReturn;
       if (!fExtracted && iEvent != 0) {

@@ -7,9 +7,11 @@
 #include <thread>
 
 #include "../../utilities/textresources/tests/TextResourceTestSupport.h"
+#include "CriticalResource.h"
 #include "Identity.h"
 #include "OperatingSystem.h"
 #include "OrdanUtilities.h"
+#include "OwnedCriticalResource.h"
 #include "PlatformSecurity.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
@@ -421,4 +423,45 @@ TEST_F(ProductDataUnpackTest, InTheSpoolerAPackIsUnpackedAsTheCaller) {
   }
   EXPECT_EQ(ReadFile(PublicFolder() + u"\\PCK\\new.txt"), "new");
   EXPECT_EQ(ReadFile(PublicFolder() + u"\\PCK\\V5.0\\PCK\\inner.txt"), "inner");
+}
+
+TEST_F(ProductDataUnpackTest, AProductCabCutShortCountsAsNotExtractedAlsoForAWaiter) {
+  std::string strMap = pdtest::ModelsMap();
+  const cabtest::Bytes noise = cabtest::RandomData(200000);
+  const cabtest::Bytes whole =
+      MakeCab({{"V5.0\\TST\\models.map", strMap}, {"V5.0\\TST\\big.bin", AsText(noise)}});
+  WriteFile(ProductCabPath(), cabtest::Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size()) / 2));
+  HANDLE h = AddPrinter(u"P1");
+  ProductData oFirst;
+  oFirst.Initialize(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
+  ProductData oSecond;
+  oSecond.Initialize(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
+
+  // The first unpacker takes the mutex, then waits for the process lock held
+  // here; meanwhile a second one finds the mutex taken and waits for it.
+  bool fFirst = true;
+  bool fSecond = true;
+  std::thread oFirstThread;
+  std::thread oSecondThread;
+  {
+    OwnedCriticalResource oLock(ProductData::m_CriticalStaticResource);
+    oFirstThread = std::thread([&] { fFirst = oFirst.UnpackProductCabFile(0, CXString(), CXString(), true); });
+    CXString csName = OrdanUtilities::GetUniqueMutexName(PublicFolder(u"ABCD", false), ProductCabPath());
+    csName.Replace(u'\\', u'_');
+    HANDLE hMutex = nullptr;
+    for (int i = 0; i < 500 && hMutex == nullptr; ++i) {
+      hMutex = OpenMutexW(SYNCHRONIZE, FALSE, csName.GetLpcwstr());
+      if (hMutex == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(hMutex, nullptr);
+    if (hMutex != nullptr) CloseHandle(hMutex);
+    oSecondThread = std::thread([&] { fSecond = oSecond.UnpackProductCabFile(0, CXString(), CXString(), true); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  oFirstThread.join();
+  oSecondThread.join();
+  EXPECT_FALSE(fFirst);
+  EXPECT_FALSE(fSecond);
+  EXPECT_FALSE(ProductData::HasProductCabBeenExtracted(h));
+  EXPECT_FALSE(Exists(PublicFolder()));
 }
