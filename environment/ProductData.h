@@ -288,9 +288,11 @@ class TOOLBASE_API ProductData {
 
   // --- product files ---
   // The bytes of the model's file of a path InfoType. A file named in the
-  // map data but missing makes one unpacking of the product CAB; a path
-  // that leads out of the product-data folder (also through a link) is
-  // never opened. Inside the spooler the file is read as the spooler.
+  // map data but missing makes one unpacking of the product CAB. A file is
+  // opened without following a link, and read only when the opened file is
+  // a plain file below the product-data folder whose path passes no link;
+  // otherwise it is reported and not read. Inside the spooler the file is
+  // read as the spooler.
   bool LoadFile(InfoType eType, ByteBuffer& rbufContent);
 
   // --- product CAB unpacking ---
