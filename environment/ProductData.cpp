@@ -14,6 +14,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OwnedCriticalResource.h"
+#include "PlainFileAttributes.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "OperatingSystem.h"
@@ -536,11 +537,12 @@ void ProductData::UpdateRegistryMappings(const CXString& krcsFolder, bool fTopLe
     const CXString csName(oFind.cFileName);
     if (csName.Compare(u".") == 0 || csName.Compare(u"..") == 0) continue;
     const CXString csPath = csFolder + u"\\" + csName;
-    if ((oFind.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    // A link is no part of the product data: it could lead the scan out of it.
+    if (IsPlainFolder(oFind.dwFileAttributes)) {
       const CXString csVersion = GetDCPContentVersionFromPath(csPath);
       m_mapDCP[csName] = csVersion.IsBlank() ? CXString(kszDefaultDcpVersion) : csVersion;
       UpdateRegistryMappings(csPath, false);
-    } else if (csName.Find(u".map") >= 0) {
+    } else if (IsPlainFile(oFind.dwFileAttributes) && csName.Find(u".map") >= 0) {
       ParseMapFile(csPath);
     }
   } while (FindNextFileW(hFind, &oFind));

@@ -288,9 +288,11 @@ class TOOLBASE_API ProductData {
 
   // --- product files ---
   // The bytes of the model's file of a path InfoType. A file named in the
-  // map data but missing makes one unpacking of the product CAB; a path
-  // that leads out of the product-data folder (also through a link) is
-  // never opened. Inside the spooler the file is read as the spooler.
+  // map data but missing makes one unpacking of the product CAB. A file is
+  // opened without following a link, and read only when the opened file is
+  // a plain file below the product-data folder whose path passes no link;
+  // otherwise it is reported and not read. Inside the spooler the file is
+  // read as the spooler.
   bool LoadFile(InfoType eType, ByteBuffer& rbufContent);
 
   // --- product CAB unpacking ---
@@ -298,11 +300,14 @@ class TOOLBASE_API ProductData {
   // the public DCP folder without version), then nested cabinets, moves a
   // PostScript driver's colour profiles and publishes the mappings. One
   // unpacker per account, folder and CAB at a time; a caller that finds
-  // another at work waits and extracts nothing. A given CAB must lie in the
-  // caller's temporary folder and replaces the folder only when whole. True
-  // when the CAB was extracted (now or by the earlier holder) and the
-  // versioned folder exists; false for a printer handle that fails the
-  // spooler test.
+  // another at work waits and extracts nothing. The CAB is unpacked with its
+  // nested cabinets in a folder of its own and merged over the folder only
+  // when whole, so a failed extraction leaves the folder as it was. A given
+  // CAB must lie in the caller's temporary folder; it is unpacked as the
+  // caller, under one set of caps for all its cabinets, and a nested cabinet
+  // that does not unpack fails it. True when the CAB was extracted (now or
+  // by the earlier holder) and the versioned folder exists; false for a
+  // printer handle that fails the spooler test.
   bool UnpackProductCabFile(int iEvent, CXString csCabFilePath, CXString csDestination, bool fReportFailures);
   // Without a printer: the CAB lands in the destination, which becomes the
   // transient product-data folder. True when it was extracted.

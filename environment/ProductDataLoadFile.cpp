@@ -1,9 +1,11 @@
 // Reading a model's product files by InfoType, with one unpacking of the
 // product CAB when a file that the map data names is missing.
-#include <climits>
-#include <cstdlib>
-#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
+#include <utility>
 
 #include "ByteBuffer.h"
 #include "CriticalResource.h"
@@ -11,30 +13,79 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OwnedCriticalResource.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "ProductData.h"
 #include "RevertToPrinterSelfWrapper.h"
-#include "SimpleFile.h"
 
 namespace {
 
-std::string ResolvedHostPath(const CXString& krcsPath) {
-  const std::string strHost = plat::ToHostPath(krcsPath.GetLpcwstr());
-  char* pszResolved = realpath(strHost.c_str(), nullptr);
-  if (pszResolved == nullptr) return std::string();
-  std::string strResolved(pszResolved);
-  free(pszResolved);
-  return strResolved;
+// The entry at the relative host path below the folder, reached one
+// component at a time without passing a link, so that it lies below the
+// folder whatever changes on the way meanwhile.
+bool StatBelowFolderPassingNoLink(const std::string& krstrFolder, const std::string& krstrRelative,
+                                  struct stat& rStat) {
+  int fd = ::open(krstrFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  size_t uStart = 0;
+  while (fd >= 0) {
+    const size_t uSlash = krstrRelative.find('/', uStart);
+    const std::string strPart = krstrRelative.substr(uStart, uSlash == std::string::npos ? uSlash : uSlash - uStart);
+    if (strPart.empty() || strPart == "." || strPart == "..") break;
+    if (uSlash == std::string::npos) {
+      const bool fFound = ::fstatat(fd, strPart.c_str(), &rStat, AT_SYMLINK_NOFOLLOW) == 0;
+      ::close(fd);
+      return fFound;
+    }
+    const int fdNext = ::openat(fd, strPart.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(fd);
+    fd = fdNext;
+    uStart = uSlash + 1;
+  }
+  if (fd >= 0) ::close(fd);
+  return false;
 }
 
-// The map data names files below the product-data folder; a link there must
-// not lead the reader elsewhere.
-bool ResolvesBelowFolder(const CXString& krcsPath, const CXString& krcsFolder) {
-  const std::string strFile = ResolvedHostPath(krcsPath);
-  const std::string strFolder = ResolvedHostPath(krcsFolder);
-  if (strFile.empty() || strFolder.empty()) return false;
-  return strFile.size() > strFolder.size() + 1 && strFile.compare(0, strFolder.size(), strFolder) == 0 &&
-         strFile[strFolder.size()] == '/';
+// The opened file is a plain file below the product-data folder, its path
+// passing no link: the entry found there is the very file that was opened.
+// Checked on the open file, so nothing put in its place after the open can
+// be read instead.
+bool OpenedFileLiesBelowFolder(HANDLE hFile, const CXString& krcsPath, const CXString& krcsFolder) {
+  BY_HANDLE_FILE_INFORMATION oInfo{};
+  if (!GetFileInformationByHandle(hFile, &oInfo) || (oInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return false;
+  const std::string strFile = plat::ResolveHostPath(krcsPath.GetLpcwstr());
+  const std::string strFolder = plat::ResolveHostPath(krcsFolder.GetLpcwstr());
+  if (strFile.empty() || strFolder.empty() || strFile.size() <= strFolder.size() + 1 ||
+      strFile.compare(0, strFolder.size(), strFolder) != 0 || strFile[strFolder.size()] != '/')
+    return false;
+  struct stat oStat {};
+  if (!StatBelowFolderPassingNoLink(strFolder, strFile.substr(strFolder.size() + 1), oStat) || !S_ISREG(oStat.st_mode))
+    return false;
+  const ULONGLONG ullIndex = (static_cast<ULONGLONG>(oInfo.nFileIndexHigh) << 32) | oInfo.nFileIndexLow;
+  return static_cast<DWORD>(oStat.st_dev) == oInfo.dwVolumeSerialNumber &&
+         static_cast<ULONGLONG>(oStat.st_ino) == ullIndex;
+}
+
+bool IsProductFileLink(DWORD dwAttributes) {
+  return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// The whole open file; false when it cannot be read (or holds 4 GiB or more).
+bool ReadOpenedFile(HANDLE hFile, ByteBuffer& rbufContent) {
+  BY_HANDLE_FILE_INFORMATION oInfo{};
+  if (!GetFileInformationByHandle(hFile, &oInfo) || oInfo.nFileSizeHigh != 0) return false;
+  ByteBuffer bufFile(oInfo.nFileSizeLow, 0);
+  DWORD dwDone = 0;
+  while (dwDone < bufFile.getDword()) {
+    DWORD dwRead = 0;
+    if (!ReadFile(hFile, bufFile.getLpbyte() + dwDone, bufFile.getDword() - dwDone, &dwRead, nullptr)) return false;
+    if (dwRead == 0) break;
+    dwDone += dwRead;
+  }
+  bufFile.resize(dwDone);
+  rbufContent = std::move(bufFile);
+  return true;
 }
 
 }  // namespace
@@ -56,21 +107,25 @@ bool ProductData::LoadFile(InfoType eType, ByteBuffer& rbufContent) {
     RevertToPrinterSelfWrapper oSelf;
     if (DriverLoadedContext().IsSpoolerContext()) oSelf.RemoveImpersonationToken();
 
-    SimpleFile oFile(csPath, SimpleFile::CEM_AS_STORED);
-    if (oFile.FileExists()) {
-      if (!ResolvesBelowFolder(csPath, csFolder)) {
+    // Opened without following a link; what was opened is then checked.
+    const HANDLE hFile = CreateFileW(csPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const DWORD dwAttributes = hFile == INVALID_HANDLE_VALUE ? GetFileAttributesW(csPath) : 0;
+    if (hFile != INVALID_HANDLE_VALUE || IsProductFileLink(dwAttributes)) {
+      const bool fInside = hFile != INVALID_HANDLE_VALUE && OpenedFileLiesBelowFolder(hFile, csPath, csFolder);
+      const bool fRead = fInside && ReadOpenedFile(hFile, rbufContent);
+      if (hFile != INVALID_HANDLE_VALUE) CloseHandle(hFile);
+      if (!fInside) {
         X_ASSERT(false, u"The %s file %s leads out of the product data folder %s; it is not read.", csKey, csPath,
                  csFolder);
         return false;
       }
-      try {
-        oFile.ReadTheFile(rbufContent, 0);
-        X_DEBUG_MSG(DebugMessageCategories::utils, u"Successfully read %s file: %s", csKey, csPath);
-        return true;
-      } catch (const std::exception&) {
+      if (!fRead) {
         X_DEBUG_MSG(DebugMessageCategories::utils, u"The %s file exists but the attempt to read it in failed.", csKey);
         return false;
       }
+      X_DEBUG_MSG(DebugMessageCategories::utils, u"Successfully read %s file: %s", csKey, csPath);
+      return true;
     }
     if (fAlreadyUnpacked) {
       X_ASSERT(false, u"Unable to extract %s file, even though it is present in the MAP file", csKey);

@@ -4,8 +4,11 @@
 // processes (a named mutex); the process lock of ProductData is taken only
 // once that mutex is held, so a waiting unpacker never blocks the other
 // ProductData operations of its process.
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ByteBuffer.h"
 #include "CabFileMpt.h"
@@ -65,6 +68,9 @@ CXString ExtractionFailure(const CXString& krcsCab, const CXString& krcsFolder, 
 const WCHAR kszExtractionFailure[] =
     u"ExtractCabFile(%s, %s, 'Always Overwrite') failed with return code of %ld/0x%lx. %s. Called from the %s "
     u"context.";
+const WCHAR kszNestedExtractionFailure[] =
+    u"ExtractCabFile(%s, %s, 'Always Overwrite') failed with return code of %ld/0x%lx. %s.  Called from the %s "
+    u"context.";
 
 
 CXString WithoutTrailingBackslash(CXString csPath) {
@@ -84,46 +90,204 @@ bool LiesInCallersTempFolder(const CXString& krcsPath) {
   return csRest.Find(u"..") < 0 && csRest.Find(u':') < 0;
 }
 
-// Extracts into a fresh folder beside the destination, then puts it in
-// place of the destination; a failure leaves the destination as it was.
-int ExtractThroughStaging(const CXString& krcsCab, const CXString& krcsDestination, int& riError) {
-  const CXString csDestination = WithoutTrailingBackslash(krcsDestination);
-  const int iSlash = csDestination.ReverseFind(u'\\');
-  if (iSlash > 0) OperatingSystem::CreateDirectoryW(csDestination.Left(iSlash));
-  CXString csStaging;
-  for (int iTry = 0; iTry < 100 && csStaging.IsEmpty(); ++iTry) {
+bool IsDotOrDotDot(const CXString& krcsName) { return krcsName.Compare(u".") == 0 || krcsName.Compare(u"..") == 0; }
+
+// A new folder beside the destination; empty when none could be made.
+CXString MakeUnpackStagingFolder(const CXString& krcsDestination) {
+  const int iSlash = krcsDestination.ReverseFind(u'\\');
+  if (iSlash > 0) OperatingSystem::CreateDirectoryW(krcsDestination.Left(iSlash));
+  for (int iTry = 0; iTry < 100; ++iTry) {
     const CXString csCandidate =
-        CXString::FormatString(u"%s.~unpack-%lu-%lu", csDestination.GetLpcwstr(), GetCurrentProcessId(),
+        CXString::FormatString(u"%s.~unpack-%lu-%lu", krcsDestination.GetLpcwstr(), GetCurrentProcessId(),
                                g_dwStagingCounter.fetch_add(1) + 1);
-    if (CreateDirectoryW(csCandidate, nullptr)) csStaging = csCandidate;
+    if (CreateDirectoryW(csCandidate, nullptr)) return csCandidate;
   }
+  return CXString();
+}
+
+// Removes a tree that the unpacking made, names with a leading full stop
+// included; a link in it goes as a link.
+void RemoveUnpackTree(const CXString& krcsFolder) {
+  WIN32_FIND_DATAW oFind;
+  const HANDLE hFind = FindFirstFileW(krcsFolder + u"\\*.*", &oFind);
+  if (hFind != INVALID_HANDLE_VALUE) {
+    do {
+      const CXString csName(oFind.cFileName);
+      if (IsDotOrDotDot(csName)) continue;
+      const CXString csPath = krcsFolder + u"\\" + csName;
+      if (IsPlainFolder(oFind.dwFileAttributes)) {
+        RemoveUnpackTree(csPath);
+      } else {
+        DeleteFileW(csPath);
+      }
+    } while (FindNextFileW(hFind, &oFind));
+    FindClose(hFind);
+  }
+  RemoveDirectoryW(krcsFolder);
+}
+
+// Moves a staged tree into its destination: what the destination lacks
+// moves whole, folders on both sides merge, a staged file replaces a file
+// (which is kept aside until the end). A link or a file against a folder
+// stops the merge, and a stopped merge is undone move by move, so that the
+// destination is left as it was.
+class StagedTreeMerge {
+ public:
+  explicit StagedTreeMerge(const CXString& krcsAside) : m_csAside(krcsAside) {}
+  StagedTreeMerge(const StagedTreeMerge&) = delete;
+  StagedTreeMerge& operator=(const StagedTreeMerge&) = delete;
+  ~StagedTreeMerge() {
+    if (m_fAsideMade) RemoveUnpackTree(m_csAside);
+  }
+
+  // The destination itself may be reached through a link, as an extraction
+  // into it may; nothing below it.
+  bool MergeInto(const CXString& krcsStaging, const CXString& krcsDestination) {
+    const DWORD dwTo = GetFileAttributesW(krcsDestination);
+    if (dwTo == INVALID_FILE_ATTRIBUTES) return Move(krcsStaging, krcsDestination);
+    if ((dwTo & FILE_ATTRIBUTE_DIRECTORY) == 0) return Refuse();
+    return MergeEntries(krcsStaging, krcsDestination);
+  }
+
+  void Undo() {
+    for (auto it = m_vecMoves.rbegin(); it != m_vecMoves.rend(); ++it) MoveFileExW(it->second, it->first, 0);
+    m_vecMoves.clear();
+  }
+
+ private:
+  static bool Refuse() {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+
+  bool Move(const CXString& krcsFrom, const CXString& krcsTo) {
+    if (!MoveFileExW(krcsFrom, krcsTo, 0)) return false;
+    m_vecMoves.emplace_back(krcsFrom, krcsTo);
+    return true;
+  }
+
+  bool MergeEntries(const CXString& krcsFrom, const CXString& krcsTo) {
+    WIN32_FIND_DATAW oFind;
+    const HANDLE hFind = FindFirstFileW(krcsFrom + u"\\*.*", &oFind);
+    if (hFind == INVALID_HANDLE_VALUE) return false;
+    bool fMerged = true;
+    do {
+      const CXString csName(oFind.cFileName);
+      if (IsDotOrDotDot(csName)) continue;
+      fMerged = MergeEntry(krcsFrom + u"\\" + csName, krcsTo + u"\\" + csName, oFind.dwFileAttributes);
+    } while (fMerged && FindNextFileW(hFind, &oFind));
+    FindClose(hFind);
+    return fMerged;
+  }
+
+  bool MergeEntry(const CXString& krcsFrom, const CXString& krcsTo, DWORD dwFrom) {
+    const DWORD dwTo = GetFileAttributesW(krcsTo);
+    if (dwTo == INVALID_FILE_ATTRIBUTES) return Move(krcsFrom, krcsTo);
+    if (IsPlainFolder(dwFrom) && IsPlainFolder(dwTo)) return MergeEntries(krcsFrom, krcsTo);
+    if (!IsPlainFile(dwFrom) || !IsPlainFile(dwTo)) return Refuse();
+    if (!m_fAsideMade) {
+      if (!CreateDirectoryW(m_csAside, nullptr)) return false;
+      m_fAsideMade = true;
+    }
+    return Move(krcsTo, CXString::FormatString(u"%s\\%lu", m_csAside.GetLpcwstr(), ++m_dwAside)) &&
+           Move(krcsFrom, krcsTo);
+  }
+
+  CXString m_csAside;
+  bool m_fAsideMade = false;
+  DWORD m_dwAside = 0;
+  std::vector<std::pair<CXString, CXString>> m_vecMoves;  // from, to
+};
+
+// Unpacks into a fresh folder beside the destination (the extraction given
+// the folder: 1 when it succeeded) and merges that folder into the
+// destination only when the extraction succeeded; otherwise, or when the
+// merge fails, the destination stays as it was.
+template <typename Extraction>
+int UnpackThroughStaging(const CXString& krcsDestination, int& riError, Extraction&& rExtraction) {
+  const CXString csDestination = WithoutTrailingBackslash(krcsDestination);
+  const CXString csStaging = MakeUnpackStagingFolder(csDestination);
   if (csStaging.IsEmpty()) {
     riError = CCabFileMpt::E_DRVUPD_DIRECTORY_NOT_FOUND_NOT_CREATED;
     return 0;
   }
-  CCabFileMpt oCabinet(krcsCab);
-  oCabinet.SetExtractionCaps(CCabFileMpt::kdwDefaultMaxMembers, CCabFileMpt::kullDefaultMaxBytes);
-  int iReturn = oCabinet.ExtractCabFile(csStaging, riError, CAB_OVERWRITE_ALWAYS);
+  int iReturn = rExtraction(csStaging, riError);
   if (iReturn == 1) {
-    const CXString csOld = csStaging + u".old";
-    const bool fHadOld = GetFileAttributesW(csDestination) != INVALID_FILE_ATTRIBUTES;
-    if (fHadOld && !MoveFileExW(csDestination, csOld, 0)) {
-      riError = static_cast<int>(GetLastError());
+    StagedTreeMerge oMerge(csStaging + u"-aside");
+    if (!oMerge.MergeInto(csStaging, csDestination)) {
+      const DWORD dwError = GetLastError();
+      oMerge.Undo();
+      riError = static_cast<int>(dwError);
       iReturn = 0;
-    } else if (!MoveFileExW(csStaging, csDestination, 0)) {
-      riError = static_cast<int>(GetLastError());
-      iReturn = 0;
-      if (fHadOld) MoveFileExW(csOld, csDestination, 0);
-    } else if (fHadOld) {
-      OperatingSystem::DeleteDirectoryRecursively(csOld, true);
+      SetLastError(dwError);
     }
   }
   const DWORD dwError = GetLastError();
-  if (GetFileAttributesW(csStaging) != INVALID_FILE_ATTRIBUTES) {
-    OperatingSystem::DeleteDirectoryRecursively(csStaging, true);
-  }
+  if (GetFileAttributesW(csStaging) != INVALID_FILE_ATTRIBUTES) RemoveUnpackTree(csStaging);
   SetLastError(dwError);
   return iReturn;
+}
+
+// What one pack may unpack to, its outer and nested cabinets together.
+struct PackAllowance {
+  DWORD dwMembers = CCabFileMpt::kdwDefaultMaxMembers;
+  ULONGLONG ullBytes = CCabFileMpt::kullDefaultMaxBytes;
+};
+
+// One cabinet of a pack, written as the caller and drawn from the pack's
+// allowance.
+int ExtractPackCabinet(const CXString& krcsCab, const CXString& krcsFolder, PackAllowance& rAllowance,
+                       int& riError) {
+  CCabFileMpt oCabinet(krcsCab);
+  oCabinet.SetExtractionCaps(rAllowance.dwMembers, rAllowance.ullBytes);
+  oCabinet.ExtractAsCaller();
+  const int iReturn = oCabinet.ExtractCabFile(krcsFolder, riError, CAB_OVERWRITE_ALWAYS);
+  rAllowance.dwMembers -= std::min(rAllowance.dwMembers, oCabinet.GetMembersMet());
+  rAllowance.ullBytes -= std::min(rAllowance.ullBytes, oCabinet.GetBytesWritten());
+  return iReturn;
+}
+
+void CollectPackCabinets(const CXString& krcsFolder, std::vector<CXString>& rvecCabinets) {
+  WIN32_FIND_DATAW oFind;
+  const HANDLE hFind = FindFirstFileW(krcsFolder + u"\\*.*", &oFind);
+  if (hFind == INVALID_HANDLE_VALUE) return;
+  do {
+    const CXString csName(oFind.cFileName);
+    if (IsDotOrDotDot(csName)) continue;
+    if (IsPlainFolder(oFind.dwFileAttributes)) {
+      CollectPackCabinets(krcsFolder + u"\\" + csName, rvecCabinets);
+    } else if (IsPlainFile(oFind.dwFileAttributes) && HasSuffix(csName, u".CAB")) {
+      rvecCabinets.push_back(krcsFolder + u"\\" + csName);
+    }
+  } while (FindNextFileW(hFind, &oFind));
+  FindClose(hFind);
+}
+
+// Every cabinet below a staged pack, also one that a nested cabinet brought,
+// is unpacked into its own folder and deleted. 1 when none is left, else
+// the failed extraction's result with that cabinet. Each round unpacks at
+// least one cabinet, and new ones come only from members the allowance
+// counts, so the rounds end.
+int UnpackNestedPackCabinets(const CXString& krcsStaging, PackAllowance& rAllowance, CXString& rcsFailed,
+                             int& riError) {
+  for (;;) {
+    std::vector<CXString> vecCabinets;
+    CollectPackCabinets(krcsStaging, vecCabinets);
+    if (vecCabinets.empty()) return 1;
+    for (const CXString& krcsCab : vecCabinets) {
+      X_DEBUG_MSG(DebugMessageCategories::utils, u"Extract this CAB file: %s", krcsCab);
+      const CXString csFolder = krcsCab.Left(krcsCab.ReverseFind(u'\\'));
+      int iReturn = ExtractPackCabinet(krcsCab, csFolder, rAllowance, riError);
+      if (iReturn == 1 && !DeleteFileW(krcsCab)) {
+        riError = static_cast<int>(GetLastError());
+        iReturn = 0;
+      }
+      if (iReturn != 1) {
+        rcsFailed = krcsCab;
+        return iReturn;
+      }
+    }
+  }
 }
 
 bool SameBytes(const CXString& krcsFirst, const CXString& krcsSecond) {
@@ -174,27 +338,48 @@ bool ProductData::UnpackProductCabFile(int iEvent, CXString csCabFilePath, CXStr
     }
     OwnedCriticalResource oLock(m_CriticalStaticResource);
     if (fExisted) {
-      fExtracted = true;  // the earlier holder unpacked; the folder test below tells
+      // The earlier holder put its work in place whole or not at all: the
+      // folder test below tells.
+      fExtracted = true;
     } else {
       int iError = 0;
       int iReturn = 0;
       if (fCabGiven) {
-        // A downloaded pack is read as its caller, never as the spooler.
-        iReturn = ExtractThroughStaging(csCabFilePath, csDestination, iError);
+        // A downloaded pack is read and written as its caller, never as the
+        // spooler, and lands whole, its nested cabinets unpacked, or not at all.
+        iReturn = UnpackThroughStaging(csDestination, iError, [&](const CXString& krcsStaging, int& riError) {
+          PackAllowance oAllowance;
+          if (ExtractPackCabinet(csCabFilePath, krcsStaging, oAllowance, riError) != 1) return 0;
+          CXString csNested;
+          const int iChildReturn = UnpackNestedPackCabinets(krcsStaging, oAllowance, csNested, riError);
+          X_ASSERT((1 == iChildReturn), u"%s",
+                   ExtractionFailure(csNested, csNested.Left(csNested.ReverseFind(u'\\')), riError,
+                                     kszNestedExtractionFailure)
+                       .GetLpcwstr());
+          return iChildReturn;
+        });
       } else {
-        std::unique_ptr<ImpersonateMainSessionUserWrapper> pUser;
-        if (PathIsNetworkPathW(csCabFilePath.GetLpcwstr())) pUser.reset(new ImpersonateMainSessionUserWrapper(true));
-        CCabFileMpt oCabinet(csCabFilePath);
-        iReturn = oCabinet.ExtractCabFile(csDestination, iError, CAB_OVERWRITE_ALWAYS);
+        // The product CAB lands whole or not at all, so that a folder left by
+        // a failed extraction never counts as extracted.
+        RevertToPrinterSelfWrapper oSelf;
+        oSelf.RemoveImpersonationTokenOnlyIfInSpooler();
+        iReturn = UnpackThroughStaging(csDestination, iError, [&](const CXString& krcsStaging, int& riError) {
+          int iCabReturn = 0;
+          {
+            std::unique_ptr<ImpersonateMainSessionUserWrapper> pUser;
+            if (PathIsNetworkPathW(csCabFilePath.GetLpcwstr())) pUser.reset(new ImpersonateMainSessionUserWrapper(true));
+            CCabFileMpt oCabinet(csCabFilePath);
+            iCabReturn = oCabinet.ExtractCabFile(krcsStaging, riError, CAB_OVERWRITE_ALWAYS);
+          }
+          if (iCabReturn == 1) UnpackCabFilesInAllDirectoriesRecursively(krcsStaging, true);
+          return iCabReturn;
+        });
       }
       fExtracted = 1 == iReturn;
       if (!fExtracted && iEvent != 0) {
         X_ASSERT((1 == iReturn), u"%s",
                  ExtractionFailure(csCabFilePath, csDestination, iError, kszExtractionFailure).GetLpcwstr());
       }
-      RevertToPrinterSelfWrapper oSelf;
-      oSelf.RemoveImpersonationTokenOnlyIfInSpooler();
-      UnpackCabFilesInAllDirectoriesRecursively(csDestination, true);
     }
   }
 
@@ -254,10 +439,7 @@ bool ProductData::UnpackCabFilesInAllDirectoriesRecursively(CXString csFolder, b
       CCabFileMpt oCabinet(csPath);
       const int iChildReturn = oCabinet.ExtractCabFile(csFolder, iError, CAB_OVERWRITE_ALWAYS);
       X_ASSERT((1 == iChildReturn), u"%s",
-               ExtractionFailure(csPath, csFolder, iError,
-                                 u"ExtractCabFile(%s, %s, 'Always Overwrite') failed with return code of %ld/0x%lx. "
-                                 u"%s.  Called from the %s context.")
-                   .GetLpcwstr());
+               ExtractionFailure(csPath, csFolder, iError, kszNestedExtractionFailure).GetLpcwstr());
       // A cabinet that did not unpack stays: its content is not anywhere else.
       if (fDeleteAfterExtraction && 1 == iChildReturn) {
         X_DEBUG_MSG(DebugMessageCategories::utils, u"Delete the CAB file now that we've unpacked it.");

@@ -683,6 +683,19 @@ DWORD MergeCacheHash(const CXString& krcsKey) {
   return Hash32::GetHash32(vBytes.data(), static_cast<DWORD>(vBytes.size()));
 }
 
+// Whether a merge-cache key names one folder: not empty, no separator, drive
+// or control character, and not only full stops and blanks (which the
+// platform reads as the folder itself or its parent).
+bool IsMergeCacheKeyOneFolderName(const CXString& krcsKey) {
+  bool fOnlyDotsAndBlanks = true;
+  for (int i = 0; i < krcsKey.GetLength(); ++i) {
+    const WCHAR wc = krcsKey[i];
+    if (wc < 0x20 || wc == u'\\' || wc == u'/' || wc == u':') return false;
+    if (wc != u'.' && wc != u' ') fOnlyDotsAndBlanks = false;
+  }
+  return !fOnlyDotsAndBlanks;
+}
+
 }  // namespace
 
 CXString User::GetBaseLowIntegrityFolderPathCreatedAtInstall(bool fAppendSlash) {
@@ -782,10 +795,14 @@ CXString User::GetCurrentUsersDevmodeMergeCacheFileNameAndPath(CXString& rcsKey,
   } else {
     csFolder = GetCurrentUsersLowIntegrityFolderPath(true, true);
   }
-  CXString csLowerKey = rcsKey;
-  csLowerKey.MakeLower();
-  csFolder += csLowerKey;
-  csFolder += u'\\';
+  // A key that is no folder name leaves its folder out; the file name, made
+  // from the key's hash, still tells the keys apart.
+  if (IsMergeCacheKeyOneFolderName(rcsKey)) {
+    CXString csLowerKey = rcsKey;
+    csLowerKey.MakeLower();
+    csFolder += csLowerKey;
+    csFolder += u'\\';
+  }
   csFolder += GetDevmodeMergeCacheEntriesRegKeyName();
   if (fCreate) OperatingSystem::CreateDirectoryW(csFolder);
   csFolder += u'\\';

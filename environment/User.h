@@ -161,6 +161,9 @@ class TOOLBASE_API User {
                                                         LONG& rlError, LPCWSTR pszBaseFolder);
   // "l2c_%x.cache" of the hash of the lower-cased key.
   static CXString GetCurrentUsersDevmodeMergeCacheFileName(CXString& rcsKey);
+  // The cache folder, the lower-cased key as a folder when it is one folder
+  // name (else no folder for it), "MergedDms", and the file name; the folder
+  // is made when fCreate.
   static CXString GetCurrentUsersDevmodeMergeCacheFileNameAndPath(CXString& rcsKey, LPCWSTR pszUserName,
                                                                   LPCWSTR pszFolderName, LPCWSTR pszUnused,
                                                                   bool fCreate);

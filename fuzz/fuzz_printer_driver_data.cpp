@@ -10,6 +10,7 @@
 
 #include "CXString.h"
 #include "ExceptionClasses.h"
+#include "FuzzPrinters.h"
 #include "FuzzSupport.h"
 #include "PrintDriver.h"
 #include "Printer.h"
@@ -25,23 +26,8 @@ HANDLE g_hPrinter = nullptr;
 
 void SetUp() {
   fuzzsupport::MakePlatformRoot("printer-driver-data", true);
-  std::u16string driver = u"Fuzz Driver", path = u"C:\\D\\unidrv.dll", data = u"C:\\D\\PABCD1234.gpd",
-                 config = u"C:\\D\\unidrvui.dll", files(u"C:\\D\\a.dll\0\0", 12);
-  DRIVER_INFO_6W info{};
-  info.cVersion = 3;
-  info.pName = driver.data();
-  info.pDriverPath = path.data();
-  info.pDataFile = data.data();
-  info.pConfigFile = config.data();
-  info.pDependentFiles = files.data();
-  CHECK(AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&info)));
-  PRINTER_INFO_2W printer{};
-  std::u16string name = u"Fuzz", port = u"LPT1:";
-  printer.pPrinterName = name.data();
-  printer.pDriverName = driver.data();
-  printer.pPortName = port.data();
-  g_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printer));
-  CHECK(g_hPrinter != nullptr);
+  g_hPrinter = fuzzsupport::AddPrinterWithDriver(u"Fuzz", u"Fuzz Driver", u"C:\\D\\PABCD1234.gpd",
+                                                 std::u16string(u"C:\\D\\a.dll\0\0", 12), std::u16string());
 }
 
 std::u16string Units(const std::vector<uint8_t>& data) {

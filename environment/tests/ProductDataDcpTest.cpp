@@ -6,6 +6,7 @@
 #include "../../utilities/configuration/tests/ConfigurationTestSupport.h"
 #include "../../utilities/textresources/tests/TextResourceTestSupport.h"
 #include "OperatingSystem.h"
+#include "PlatformPath.h"
 #include "ProductData.h"
 #include "SimpleFile.h"
 
@@ -137,4 +138,27 @@ TEST_F(ProductDataDcpTest, ContentIsPushedToEveryArchitectureShare) {
                               u"\\3\\Product Data\\Public\\DCPs\\M\\V5.0\\A1B\\a1b.map";
     EXPECT_TRUE(OperatingSystem().FileExists(csCopied));
   }
+}
+
+TEST_F(ProductDataDcpTest, TheMappingsScanFollowsNoLink) {
+  const CXString csVersioned = m_oProduct.GetPublicDCPFolderPath(true);
+  ASSERT_TRUE(OperatingSystem::CreateDirectoryW(csVersioned + u"\\A1B"));
+  WriteFile(csVersioned + u"\\A1B\\a1b.map", "Model: Ordan A\r\nPDL: A1B\\pdl.xml\r\n");
+  ASSERT_TRUE(OperatingSystem::CreateDirectoryW(CXString(u"C:\\Outside\\O1B")));
+  WriteFile(CXString(u"C:\\Outside\\O1B\\o1b.map"), "Model: Ordan Outside\r\nPDL: O1B\\pdl.xml\r\n");
+  const auto Host = [](const CXString& krcsPath) { return plat::ToHostPath(krcsPath.GetLpcwstr()); };
+  std::filesystem::create_directory_symlink(Host(CXString(u"C:\\Outside\\O1B")), Host(csVersioned + u"\\LNK"));
+  WriteFile(CXString(u"C:\\Outside\\l1b.map"), "Model: Ordan Linked\r\nPDL: L1B\\pdl.xml\r\n");
+  std::filesystem::create_symlink(Host(CXString(u"C:\\Outside\\l1b.map")), Host(csVersioned + u"\\A1B\\l1b.map"));
+
+  ProductData::m_productMappings.clear();
+  m_oProduct.UpdateRegistryMappings(CXString(), false);
+  const auto mapDcp = m_oProduct.GetDCPMap();
+  EXPECT_EQ(mapDcp.count(CXString(u"A1B")), 1u);
+  EXPECT_EQ(mapDcp.count(CXString(u"LNK")), 0u);
+  const auto& krMappings = ProductData::m_productMappings[CXString(u"Transient")];
+  EXPECT_EQ(krMappings.count(CXString(u"Ordan A")), 1u);
+  EXPECT_EQ(krMappings.count(CXString(u"Ordan Outside")), 0u);
+  EXPECT_EQ(krMappings.count(CXString(u"Ordan Linked")), 0u);
+  ProductData::m_productMappings.clear();
 }

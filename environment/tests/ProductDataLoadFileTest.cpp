@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "../../utilities/textresources/tests/TextResourceTestSupport.h"
 #include "ByteBuffer.h"
@@ -97,14 +103,57 @@ TEST_F(ProductDataLoadFileTest, InsideTheSpoolerTheClientTokenIsBackAfterwardsAl
   }
 }
 
-TEST_F(ProductDataLoadFileTest, AFileReachedThroughALinkOutOfTheProductFolderIsNotRead) {
+TEST_F(ProductDataLoadFileTest, AFileReachedThroughALinkIsNotRead) {
   WriteFile(CXString(u"C:\\Secret\\s.txt"), "secret");
-  const std::string strLink = plat::ToHostPath((PublicFolder() + u"\\TST\\pdl.xml").GetLpcwstr());
-  std::filesystem::remove(strLink);
-  std::filesystem::create_symlink(plat::ToHostPath(u"C:\\Secret\\s.txt"), strLink);
-  CheckReports oReports;
-  ByteBuffer buf;
-  EXPECT_FALSE(m_oProduct.LoadFile(ProductData::PD_PDL, buf));
-  EXPECT_TRUE(buf.empty());
-  EXPECT_EQ(oReports.Count(), 1);
+  WriteFile(CXString(u"C:\\Secret\\pdl.xml"), "secret");
+  WriteFile(PublicFolder() + u"\\TST\\copy.xml", "pdl bytes");
+  const std::string strFile = plat::ToHostPath((PublicFolder() + u"\\TST\\pdl.xml").GetLpcwstr());
+  const std::string strFolder = plat::ToHostPath((PublicFolder() + u"\\TST").GetLpcwstr());
+  const struct {
+    const char* pszWhat;
+    std::function<void()> fnMake;
+  } kaCases[] = {
+      {"the file is a link out of the product folder",
+       [&] { std::filesystem::create_symlink(plat::ToHostPath(u"C:\\Secret\\s.txt"), strFile); }},
+      {"the file is a link to another file of the product folder",
+       [&] { std::filesystem::create_symlink(strFolder + "/copy.xml", strFile); }},
+      {"a folder on the way is a link out of the product folder", [&] {
+         std::filesystem::rename(strFolder, strFolder + ".real");
+         std::filesystem::create_directory_symlink(plat::ToHostPath(u"C:\\Secret"), strFolder);
+       }},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    std::filesystem::remove(strFile);
+    c.fnMake();
+    CheckReports oReports;
+    ByteBuffer buf;
+    EXPECT_FALSE(m_oProduct.LoadFile(ProductData::PD_PDL, buf));
+    EXPECT_TRUE(buf.empty());
+    EXPECT_EQ(oReports.Count(), 1);
+  }
+}
+
+TEST_F(ProductDataLoadFileTest, AFolderSwappedForALinkMeanwhileIsNeverReadThrough) {
+  // The model's folder and a link to a folder outside change places over
+  // and over while the file is read: what is read is the product's file or
+  // nothing.
+  WriteFile(CXString(u"C:\\Secret\\pdl.xml"), "secret");
+  const std::string strFolder = plat::ToHostPath((PublicFolder() + u"\\TST").GetLpcwstr());
+  std::filesystem::create_directory_symlink(plat::ToHostPath(u"C:\\Secret"), strFolder + "-link");
+  std::atomic<bool> fStop{false};
+  std::thread oSwapper([&] {
+    while (!fStop.load()) renameat2(AT_FDCWD, strFolder.c_str(), AT_FDCWD, (strFolder + "-link").c_str(), RENAME_EXCHANGE);
+  });
+  std::string strOther;
+  {
+    CheckReports oReports;
+    for (int i = 0; i < 3000 && strOther.empty(); ++i) {
+      ByteBuffer buf;
+      if (m_oProduct.LoadFile(ProductData::PD_PDL, buf) && Text(buf) != "pdl bytes") strOther = Text(buf);
+    }
+  }
+  fStop = true;
+  oSwapper.join();
+  EXPECT_EQ(strOther, "");
 }

@@ -3,11 +3,16 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "../../utilities/textresources/tests/TextResourceTestSupport.h"
+#include "CriticalResource.h"
+#include "Identity.h"
 #include "OperatingSystem.h"
 #include "OrdanUtilities.h"
+#include "OwnedCriticalResource.h"
+#include "PlatformSecurity.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "ProductCabTestSupport.h"
@@ -58,6 +63,38 @@ cabtest::Bytes GcabCabinet(const std::string& krstrName, const std::string& krst
   return cabtest::ReadFileBytes(strFolder + "/g.cab");
 }
 
+// Every entry below a folder, by host path relative to it: a file's bytes,
+// "<folder>" or the target of a link.
+std::map<std::string, std::string> TreeOf(const CXString& krcsFolder) {
+  std::map<std::string, std::string> mapTree;
+  const std::filesystem::path oRoot(plat::ToHostPath(krcsFolder.GetLpcwstr()));
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(oRoot, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string strName = std::filesystem::relative(it->path(), oRoot).string();
+    if (it->is_symlink()) {
+      mapTree[strName] = "-> " + std::filesystem::read_symlink(it->path()).string();
+    } else if (it->is_directory()) {
+      mapTree[strName] = "<folder>";
+    } else {
+      mapTree[strName] = ReadFile(CXString(plat::ToWindowsPath(it->path().string()).c_str()));
+    }
+  }
+  return mapTree;
+}
+
+// The names in the folder that holds the given one.
+std::vector<std::string> SiblingsOf(const CXString& krcsPath) {
+  std::vector<std::string> vecNames;
+  const std::filesystem::path oPath(plat::ToHostPath(krcsPath.GetLpcwstr()));
+  for (const auto& krEntry : std::filesystem::directory_iterator(oPath.parent_path()))
+    vecNames.push_back(krEntry.path().filename().string());
+  std::sort(vecNames.begin(), vecNames.end());
+  return vecNames;
+}
+
+std::string AsText(const cabtest::Bytes& krBytes) { return std::string(krBytes.begin(), krBytes.end()); }
+
 class ProductDataUnpackTest : public pdtest::ProductCabTest {
  protected:
   // The product CAB of the sample model, with a nested cabinet in a folder,
@@ -73,6 +110,12 @@ class ProductDataUnpackTest : public pdtest::ProductCabTest {
                                          {"V5.0\\sub\\.CAB", std::string(dot.begin(), dot.end())},
                                          {"V5.0\\sub\\xCAB", "plain"},
                                          {"V5.0\\sub\\bad.cab", "no cabinet"}}));
+  }
+  // A path in the caller's temporary folder, where a downloaded pack lies.
+  static CXString InTempFolder(const char16_t* pszName) {
+    CXString csTemp = OperatingSystem::GetTempPathW();
+    OperatingSystem::MakeSurePathEndsWithBackslash(csTemp);
+    return csTemp + pszName;
   }
 };
 
@@ -204,39 +247,6 @@ TEST_F(ProductDataUnpackTest, ARemoteConnectionOutsideAnEventWritesNoMappings) {
   EXPECT_TRUE(oReports.Count() == 0 || oReports.Contains(u"Printer::TestPrinterHandle"));
 }
 
-TEST_F(ProductDataUnpackTest, ADownloadedPackComesFromTheCallersTempFolderAndReplacesTheFolderOnlyWhole) {
-  HANDLE h = AddPrinter(u"P1");
-  WriteSampleCab();
-  ProductData oProduct;
-  oProduct.Initialize(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
-  const CXString csDestination = PublicFolder(u"ABCD", false);
-  const CXString csPack = PublicFolder() + u"\\PCK";
-  WriteFile(csPack + u"\\old.txt", "old");
-
-  CXString csTemp = OperatingSystem::GetTempPathW();
-  OperatingSystem::MakeSurePathEndsWithBackslash(csTemp);
-  const struct {
-    CXString csCab;
-    std::vector<pdtest::Member> vecMembers;
-    bool fResult;
-    bool fReplaced;
-  } kaCases[] = {
-      {CXString(u"C:\\Elsewhere\\pack.cab"), {{"V5.0\\PCK\\new.txt", "new"}}, false, false},
-      {csTemp + u"..\\pack.cab", {{"V5.0\\PCK\\new.txt", "new"}}, false, false},
-      {csTemp + u"bad.cab", {{"V5.0\\PCK\\new.txt", "new"}, {"..\\evil.txt", "x"}}, false, false},
-      {csTemp + u"pack.cab", {{"V5.0\\PCK\\new.txt", "new"}}, true, true},
-  };
-  for (const auto& c : kaCases) {
-    SCOPED_TRACE(texttest::Narrow(c.csCab));
-    WriteFile(c.csCab, MakeCab(c.vecMembers));
-    CheckReports oReports;
-    EXPECT_EQ(oProduct.UnpackProductCabFile(0, c.csCab, csDestination, true), c.fResult);
-    EXPECT_EQ(Exists(csPack + u"\\old.txt"), !c.fReplaced);
-    EXPECT_EQ(Exists(csPack + u"\\new.txt"), c.fReplaced);
-    EXPECT_FALSE(Exists(PublicFolder() + u"\\evil.txt"));
-  }
-}
-
 TEST_F(ProductDataUnpackTest, APostScriptDriverMovesItsProfilesButNeverOverAnotherProfile) {
   WriteFile(ProductCabPath(u"PSPS"), MakeCab({{"V5.0\\TST\\models.map", pdtest::ModelsMap()},
                                               {"V5.0\\TST\\a.ICC", "profile a"},
@@ -322,4 +332,139 @@ TEST_F(ProductDataUnpackTest, TheDtdAndJarCabinetsLandInTheDriverDataAndDriverFo
     EXPECT_EQ(ReadFile(CXString(u"C:\\D\\a.jar")), c.fCabs ? "jar" : "");
     EXPECT_EQ(oReports.Count(), c.iReports);
   }
+}
+
+TEST_F(ProductDataUnpackTest, ADownloadedPackFromTheCallersTempFolderLandsOnlyWholeElseTheFolderStaysAsItWas) {
+  HANDLE h = AddPrinter(u"P1");
+  WriteSampleCab();
+  ProductData oProduct;
+  oProduct.Initialize(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
+  const CXString csDestination = PublicFolder(u"ABCD", false);
+  WriteFile(PublicFolder() + u"\\PCK\\old.txt", "old");
+  WriteFile(PublicFolder() + u"\\TST\\models.map", pdtest::ModelsMap());
+  const auto mapOld = TreeOf(csDestination);
+  const std::vector<std::string> vecOldSiblings = SiblingsOf(csDestination);
+
+  // The nested cabinet is written by the outside writer.
+  const cabtest::Bytes nested = GcabCabinet("V5.0/PCK/inner.txt", "inner");
+  cabtest::Bytes damaged = nested;
+  damaged.resize(damaged.size() - 3);
+  const cabtest::Bytes whole = MakeCab({{"V5.0\\PCK\\new.txt", "new"}, {"V5.0\\PCK\\nested.cab", AsText(nested)}});
+  const cabtest::Bytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size()) - 5);
+  // One set of caps for the whole pack: each cabinet alone stays below the
+  // member cap, the two together do not.
+  std::vector<pdtest::Member> vecOuter, vecInner;
+  for (int i = 0; i < 5000; ++i) {
+    vecOuter.push_back({"V5.0\\PCK\\o" + std::to_string(i), ""});
+    vecInner.push_back({"V5.0\\PCK\\i" + std::to_string(i), ""});
+  }
+  vecInner.push_back({"V5.0\\PCK\\i", ""});
+  vecOuter.push_back({"V5.0\\PCK\\many.cab", AsText(MakeCab(vecInner))});
+
+  const CXString csPack = InTempFolder(u"pack.cab");
+  const struct {
+    const char* pszWhat;
+    CXString csCab;
+    cabtest::Bytes pack;
+    bool fResult;
+  } kaCases[] = {
+      {"a pack outside the temporary folder", CXString(u"C:\\Elsewhere\\pack.cab"), whole, false},
+      {"a pack that leaves the temporary folder", InTempFolder(u"..\\pack.cab"), whole, false},
+      {"a member that leaves the folder", csPack, MakeCab({{"V5.0\\PCK\\new.txt", "new"}, {"..\\evil.txt", "x"}}),
+       false},
+      {"a damaged nested cabinet", csPack,
+       MakeCab({{"V5.0\\PCK\\new.txt", "new"}, {"V5.0\\PCK\\nested.cab", AsText(damaged)}}), false},
+      {"the pack cut short", csPack, cut, false},
+      {"more members than one pack may hold", csPack, MakeCab(vecOuter), false},
+      {"a whole pack", csPack, whole, true},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    WriteFile(c.csCab, c.pack);
+    CheckReports oReports;
+    EXPECT_EQ(oProduct.UnpackProductCabFile(0, c.csCab, csDestination, true), c.fResult);
+    EXPECT_EQ(SiblingsOf(csDestination), vecOldSiblings);  // no staging folder is left
+    EXPECT_FALSE(Exists(PublicFolder(u"ABCD", false) + u"\\evil.txt"));
+    if (!c.fResult) {
+      EXPECT_TRUE(TreeOf(csDestination) == mapOld);
+      continue;
+    }
+    EXPECT_EQ(ReadFile(PublicFolder() + u"\\PCK\\new.txt"), "new");
+    EXPECT_EQ(ReadFile(PublicFolder() + u"\\PCK\\V5.0\\PCK\\inner.txt"), "inner");
+    EXPECT_FALSE(Exists(PublicFolder() + u"\\PCK\\nested.cab"));
+    // What the folder held beside the pack's files stays: the product's own
+    // models among it, whose mappings are published.
+    EXPECT_EQ(ReadFile(PublicFolder() + u"\\PCK\\old.txt"), "old");
+    EXPECT_EQ(ReadFile(PublicFolder() + u"\\TST\\models.map"), pdtest::ModelsMap());
+    EXPECT_EQ(oReports.Count(), 0);
+  }
+}
+
+TEST_F(ProductDataUnpackTest, InTheSpoolerAPackIsUnpackedAsTheCaller) {
+  HANDLE h = AddPrinter(u"P1");
+  ProductData oProduct;
+  oProduct.Initialize(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
+  const CXString csDestination = PublicFolder(u"ABCD", false);
+  const CXString csPack = InTempFolder(u"pack.cab");
+  const cabtest::Bytes nested = MakeCab({{"V5.0\\PCK\\inner.txt", "inner"}});
+  WriteFile(csPack, MakeCab({{"V5.0\\PCK\\new.txt", "new"}, {"V5.0\\PCK\\nested.cab", AsText(nested)}}));
+  // Below the DCP folders the client may make folders and the spooler's own
+  // account may not: only an unpacking as the client gets through.
+  const CXString csParent = csDestination.Left(csDestination.ReverseFind(u'\\'));
+  ASSERT_TRUE(OperatingSystem::CreateDirectoryW(csParent));
+  plat::ObjectSecurity oSecurity;
+  oSecurity.dacl = {{1, 0x3, 0x4, plat::Identity::Process().Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(csParent.GetLpcwstr()), oSecurity));
+
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  const plat::Identity oClient = plat::Identity::Account(u"pack-client", false);
+  {
+    plat::Identity::ThreadScope oScope(oClient);
+    CheckReports oReports;
+    EXPECT_TRUE(oProduct.UnpackProductCabFile(0, csPack, csDestination, true));
+    EXPECT_EQ(plat::Identity::Current().Sid(), oClient.Sid());
+  }
+  EXPECT_EQ(ReadFile(PublicFolder() + u"\\PCK\\new.txt"), "new");
+  EXPECT_EQ(ReadFile(PublicFolder() + u"\\PCK\\V5.0\\PCK\\inner.txt"), "inner");
+}
+
+TEST_F(ProductDataUnpackTest, AProductCabCutShortCountsAsNotExtractedAlsoForAWaiter) {
+  std::string strMap = pdtest::ModelsMap();
+  const cabtest::Bytes noise = cabtest::RandomData(200000);
+  const cabtest::Bytes whole =
+      MakeCab({{"V5.0\\TST\\models.map", strMap}, {"V5.0\\TST\\big.bin", AsText(noise)}});
+  WriteFile(ProductCabPath(), cabtest::Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size()) / 2));
+  HANDLE h = AddPrinter(u"P1");
+  ProductData oFirst;
+  oFirst.Initialize(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
+  ProductData oSecond;
+  oSecond.Initialize(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
+
+  // The first unpacker takes the mutex, then waits for the process lock held
+  // here; meanwhile a second one finds the mutex taken and waits for it.
+  bool fFirst = true;
+  bool fSecond = true;
+  std::thread oFirstThread;
+  std::thread oSecondThread;
+  {
+    OwnedCriticalResource oLock(ProductData::m_CriticalStaticResource);
+    oFirstThread = std::thread([&] { fFirst = oFirst.UnpackProductCabFile(0, CXString(), CXString(), true); });
+    CXString csName = OrdanUtilities::GetUniqueMutexName(PublicFolder(u"ABCD", false), ProductCabPath());
+    csName.Replace(u'\\', u'_');
+    HANDLE hMutex = nullptr;
+    for (int i = 0; i < 500 && hMutex == nullptr; ++i) {
+      hMutex = OpenMutexW(SYNCHRONIZE, FALSE, csName.GetLpcwstr());
+      if (hMutex == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(hMutex, nullptr);
+    if (hMutex != nullptr) CloseHandle(hMutex);
+    oSecondThread = std::thread([&] { fSecond = oSecond.UnpackProductCabFile(0, CXString(), CXString(), true); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  oFirstThread.join();
+  oSecondThread.join();
+  EXPECT_FALSE(fFirst);
+  EXPECT_FALSE(fSecond);
+  EXPECT_FALSE(ProductData::HasProductCabBeenExtracted(h));
+  EXPECT_FALSE(Exists(PublicFolder()));
 }

@@ -375,6 +375,42 @@ TEST_F(UserRegistryTest, CacheLocationsAreNamedPerUserAndPrinter) {
 }
 
 
+bool IsMergeCacheFolder(const CXString& krcsPath) {
+  const DWORD dwAttributes = GetFileAttributesW(krcsPath.GetLpcwstr());
+  return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+TEST_F(UserRegistryTest, AMergeCacheKeyIsAFolderNameOnlyWhenItIsOne) {
+  const CXString csBase = User::GetBaseLowIntegrityFolderPathCreatedAtInstall(false);
+  const CXString csAbove = csBase.Left(csBase.ReverseFind(u'\\'));
+  const struct {
+    const char16_t* pszKey;
+    bool fComponent;
+  } kaCases[] = {
+      {u"Model-Key", true},  {u"a b.c", true},     {u"", false},    {u".", false},
+      {u"..", false},        {u". .", false},     {u"a\\b", false}, {u"a/b", false},
+      {u"..\\..\\x", false}, {u"../../x", false}, {u"c:x", false},  {u"a\tb", false},
+  };
+  for (size_t i = 0; i < sizeof(kaCases) / sizeof(kaCases[0]); ++i) {
+    const auto& c = kaCases[i];
+    SCOPED_TRACE(i);
+    for (bool fNamed : {false, true}) {
+      SCOPED_TRACE(fNamed ? "named folder" : "user's folder");
+      CXString csKey(c.pszKey);
+      const CXString csPath =
+          User::GetCurrentUsersDevmodeMergeCacheFileNameAndPath(csKey, nullptr, fNamed ? u"Named" : nullptr, nullptr, true);
+      CXString csLower(c.pszKey);
+      csLower.MakeLower();
+      const CXString csFolder = fNamed ? csBase + u"\\Named\\" : User::GetCurrentUsersLowIntegrityFolderPath(true, true);
+      const CXString csMiddle = c.fComponent ? csLower + u"\\MergedDms\\" : CXString(u"MergedDms\\");
+      EXPECT_EQ(regkeytest::Str(csPath),
+                regkeytest::Str(csFolder + csMiddle + User::GetCurrentUsersDevmodeMergeCacheFileName(csKey)));
+      EXPECT_TRUE(IsMergeCacheFolder(csPath.Left(csPath.ReverseFind(u'\\'))));
+    }
+  }
+  EXPECT_FALSE(IsMergeCacheFolder(csAbove + u"\\x"));
+}
+
 TEST_F(UserRegistryTest, LowIntegrityKeyAndFoldersGetTheirRightsAndLabel) {
   plat::Identity::ThreadScope oSystem(plat::Identity::LocalSystem());
   ASSERT_TRUE(User::CreateBaseLowIntegrityRegSubkeyAndSetAccessControl());

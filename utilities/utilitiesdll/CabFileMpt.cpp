@@ -387,10 +387,11 @@ int CCabFileMpt::Extract(const CXString& krcsDestinationDir, const CXString* kpc
       oContext.dwError = ERROR_FILENAME_EXCED_RANGE;
     } else if (hfdi != nullptr && !strCabinet.empty()) {
       // In the spooler the files are written as the spooler's own account,
-      // unless the cabinet lies on a share only the client may reach; one
-      // wanted file is unpacked as the caller.
+      // unless the cabinet lies on a share only the client may reach or is
+      // the caller's own; one wanted file is unpacked as the caller.
       RevertToPrinterSelfWrapper oRevert;
-      const bool fReverted = kpcsFileName == nullptr && !PathIsNetworkPathW(m_csCabFilePath.GetLpcwstr()) &&
+      const bool fReverted = kpcsFileName == nullptr && !m_fAsCaller &&
+                             !PathIsNetworkPathW(m_csCabFilePath.GetLpcwstr()) &&
                              oRevert.RemoveImpersonationTokenOnlyIfInSpooler();
       ExtractionContext* pOuter = t_pExtraction;
       t_pExtraction = &oContext;
@@ -408,6 +409,8 @@ int CCabFileMpt::Extract(const CXString& krcsDestinationDir, const CXString* kpc
     }
     if (hfdi != nullptr) FDIDestroy(hfdi);
   }
+  m_dwMembersMet = oContext.dwMembers;
+  m_ullBytesWritten = oContext.ullBytes;
 
   if (fIterated) {
     riErrorCode = oContext.iResult;

@@ -46,6 +46,13 @@ class TOOLBASE_API CCabFileMpt {
   static constexpr DWORD kdwDefaultMaxMembers = 10000;
   static constexpr ULONGLONG kullDefaultMaxBytes = 128ull << 20;
   void SetExtractionCaps(DWORD dwMaxMembers, ULONGLONG ullMaxBytes);
+  // What the last extraction took of its caps: members met, bytes written.
+  DWORD GetMembersMet() const { return m_dwMembersMet; }
+  ULONGLONG GetBytesWritten() const { return m_ullBytesWritten; }
+  // Extractions to come write as the calling thread also in the spooler,
+  // which otherwise writes every file of a cabinet as its own account: for
+  // a cabinet its caller brought.
+  void ExtractAsCaller() { m_fAsCaller = true; }
 
   // Every file of the cabinet; 1 on success, 0 on failure with the result
   // code (one of the codes above, or the platform's error number).
@@ -68,4 +75,7 @@ class TOOLBASE_API CCabFileMpt {
   CXString m_csCabFilePathToUnpack;
   DWORD m_dwMaxMembers = kdwDefaultMaxMembers;
   ULONGLONG m_ullMaxBytes = kullDefaultMaxBytes;
+  DWORD m_dwMembersMet = 0;
+  ULONGLONG m_ullBytesWritten = 0;
+  bool m_fAsCaller = false;
 };
