@@ -7,12 +7,19 @@
 // the binding to the application services and the output-size reset the
 // manager calls; start-up contributions, registrations and the page-size,
 // tray and custom-size members come with the media handlers.
+#include <vector>
+
+#include "ApplicationFeatureServicesBase.h"
+#include "CXString.h"
+#include "DataModelIds.h"
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "PageSize.h"
+#include "ValueId.h"
 
-class ApplicationFeatureServicesBase;
 class DataModelFeatureServices;
+class Dimension;
 class FeatureChangeObserverManager;
 class ICapabilitiesIntegrator;
 class ProductStringLoader;
@@ -35,6 +42,9 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
 
+  bool ExportSettings(AttributeBytesNameSpacesId& roNameSpacesId, AttributeBytesRawList& roRawList) override;
+  void Dump() const override;
+
   // IObserver
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
@@ -44,6 +54,57 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   void SetApplicationFeatureServicesBase(ApplicationFeatureServicesBase* pApplicationFeatureServicesBase) {
     m_pApplicationFeatureServicesBase = pApplicationFeatureServicesBase;
   }
+
+  bool IsWeightIndependentFromMediaType() const { return !m_bWeightDependsOnMediaType; }
+  bool IsDrilledIndependentFromMediaType() const { return !m_bHoleCountDependsOnMediaType; }
+  bool IsCoatingIndependentFromMediaType() const { return !m_bCoatingDependsOnMediaType; }
+
+  // Page sizes and platform forms, forwarded unchanged to the application
+  // feature services. Without them each reports a failed check and answers
+  // false, nothing or a page size of no entry.
+  bool AnyExist(const Dimension& kroWidth, const Dimension& kroLength) const;
+  bool Exists(const ValueId& kroPageSize) const;
+  std::vector<PageSize> GetPageSizes(const Dimension& kroWidth, const Dimension& kroLength, bool fOnlySupported,
+                                     bool fCreateWhenNone);
+  std::vector<PageSize> GetPageSizes(DataModelIds::PageSizeTypeEnum eType);
+  std::vector<PageSize> GetPageSizes(int iMsPaperId, bool fNoFormsLookup);
+  std::vector<PageSize> GetPageSizes(CXString csName);
+  PageSize GetPageSize(const ValueId& kroPageSize);
+  PageSize GetBestMatchPageSize(const Dimension& kroWidth, const Dimension& kroLength, ValueId oMediaType,
+                                bool fByUnits, std::vector<PageSize>* pvCandidates);
+  // The units are a units value; every caller passes the system default.
+  PageSize AddNewMsForm(const Dimension& kroWidth, const Dimension& kroLength, const ValueId& kroUnits,
+                        bool fMsCustom, int iMsPaperId, const CXString& krcsFormName);
+  void GetDefaultMargins(Dimension& ro1, Dimension& ro2, Dimension& ro3, Dimension& ro4) const;
+  void SetDefaultMargins(const Dimension& kro1, const Dimension& kro2, const Dimension& kro3, const Dimension& kro4);
+  // The caches these empty belong to the application feature services.
+  void ClearCaches();
+  void ClearPageSizeData();
+  void ClearResolutionMapping();
+  // Keeps the tray handler: passes false on.
+  void ClearTrayMappings();
+
+  // Trays, forwarded unchanged. Without services each reports a failed
+  // check; the identity members then answer empty text, false, 0 or
+  // automatic's absence (unspecified), the mapping members the defaults of
+  // a printer without a mapping.
+  CXString GetTrayName(const ValueId& kroTray, bool fIgnoreMapping);
+  CXString GetTrayName(unsigned int uiMsTrayId);
+  bool IsTraySupported(const ValueId& kroTray);
+  bool IsTraySupported(unsigned int uiMsTrayId);
+  unsigned int GetMsTrayId(const ValueId& kroTray, bool fIgnoreMapping);
+  ValueId GetTrayValueId(unsigned int uiMsTrayId);
+  void SetMsTrayId(const ValueId& kroTray, unsigned int uiMsTrayId, CXString csName);
+  DataModelIds::tagValueEnum GetTrayMediaType(const ValueId& kroTray);
+  bool IsTrayMediaType(const ValueId& kroTray);
+  bool IsTrayMappingEnabled();
+  CXString GetMappingDriverEmulation();
+  CXString GetMappingEntriesDebug(unsigned int uiMsTrayId);
+  // Without services the vector is left as it was.
+  void GetMappedTrays(std::vector<_tag_InputBinRec>& rvMappedTrays);
+  bool PersistMappedTrayInformation(const CXString& krcsDriverEmulation);
+  bool PersistMappedTrayInformation(const CXString& krcsDriverEmulation, std::vector<_tag_InputBinRec>& rvMappedTrays);
+  DataModelIds::tagValueEnum GetTrayEnum(unsigned int uiMsTrayId);
 
   // Makes the output size follow the application's size again: the
   // application size is set again on itself and on the effective size, and
