@@ -1,22 +1,86 @@
 #include "MediaHandler.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "ApplicationFeatureServicesBase.h"
 #include "DataModelFeatureServices.h"
 #include "Dimension.h"
+#include "DimensionFeatureRef.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeObserverManager.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "MediaHandlerVocabulary.h"
+#include "OperatingSystem.h"
+#include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
+#include "PageSizeDictionary.h"
 #include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "TextResourceLoader.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
+namespace MV = MediaHandlerVocabulary;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kMediaEffectiveCol = static_cast<DM::tagFeatureEnum>(477);  // kvnd-effective-col
-constexpr DM::tagFeatureEnum kApplicationCol = static_cast<DM::tagFeatureEnum>(478);   // kvnd-application-col
-constexpr DM::tagFeatureEnum kHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);  // kvnd-honor-output-size
-constexpr DM::tagValueEnum kHonorLastOutputSizeFalse = static_cast<DM::tagValueEnum>(9686);
+// The settings whose value changes the handler watches in every collection,
+// in the order of registration; the members the printer's media types make
+// needless are withdrawn again once the current settings exist.
+SettingIdentifier AnyMediaColMember(DM::tagFeatureEnum eMember) { return SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, eMember); }
+
+std::vector<SettingIdentifier> MediaHandlerValueRegistrations() {
+  return {SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol),
+          SettingIdentifier(DM::FEAT_ANY, MV::kMedia),
+          AnyMediaColMember(MV::kMediaKey),
+          SettingIdentifier(DM::FEAT_ANY, MV::kUseMediaByName),
+          SettingIdentifier(DM::FEAT_ANY, MV::kMediaOrMediaKeyName),
+          SettingIdentifier(DM::FEAT_ANY, MV::kFitForceToPage),
+          AnyMediaColMember(MV::kMediaSize),
+          SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, MV::kMediaSize, MV::kXDimension),
+          SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, MV::kMediaSize, MV::kYDimension),
+          AnyMediaColMember(MV::kMediaSizeOption),
+          AnyMediaColMember(MV::kMediaColor),
+          AnyMediaColMember(MV::kMediaType),
+          AnyMediaColMember(MV::kMediaOrderCount),
+          AnyMediaColMember(MV::kMediaHoleCount),
+          AnyMediaColMember(MV::kMediaWeightMetric),
+          AnyMediaColMember(MV::kMediaPrePrinted),
+          AnyMediaColMember(MV::kMediaRecycled),
+          AnyMediaColMember(MV::kMediaTooth),
+          AnyMediaColMember(MV::kMediaSidesCoated),
+          AnyMediaColMember(MV::kMediaCoating),
+          AnyMediaColMember(MV::kMediaFrontCoating),
+          AnyMediaColMember(MV::kMediaBackCoating)};
+}
+
+// Media types that tell, when the printer offers one, that an attribute follows the media type.
+constexpr DM::tagValueEnum kaWeightMediaTypes[] = {
+    MV::kCardstockLightweight,         MV::kStationeryHeavyweight,      MV::kCardstockLightweightReloaded,
+    MV::kCardstock,                    MV::kCardstockReloaded,          MV::kCardstockHeavyweight,
+    MV::kCardstockHeavyweightReloaded, MV::kLabelsHeavyweight,          MV::kLabelsExtraHeavyweight,
+    MV::kCardstockGlossy,              MV::kCardstockGlossyReloaded,    MV::kCardstockHeavyweightGlossy,
+    MV::kCardstockHeavyweightGlossyReloaded};
+constexpr DM::tagValueEnum kaCoatingMediaTypes[] = {
+    MV::kCardstockLightweightGlossy, MV::kCardstockLightweightGlossyReloaded, MV::kCardstockGlossy,
+    MV::kCardstockGlossyReloaded,    MV::kCardstockHeavyweightGlossy,         MV::kCardstockHeavyweightGlossyReloaded};
+
+template <size_t N>
+bool OffersAnyOf(const OptionCapability& kroMediaTypes, const DM::tagValueEnum (&kaTypes)[N]) {
+  for (int i = 0; i < kroMediaTypes.GetNumberOfValues(); ++i) {
+    const DM::tagValueEnum eOffered = kroMediaTypes.GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum();
+    if (std::find(std::begin(kaTypes), std::end(kaTypes), eOffered) != std::end(kaTypes)) return true;
+  }
+  return false;
+}
+
+FeatureIdList MediaFeatureList(std::initializer_list<DM::tagFeatureEnum> kaFeatures) { return FeatureIdList(kaFeatures); }
 
 }  // namespace
 
@@ -37,25 +101,156 @@ MediaHandler::~MediaHandler() = default;
 
 void MediaHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   m_pDataModelObserverInterfaces = &roObserverInterfaces;
-  // The start-up registrations come with the media handlers.
+  // The start-up registrations come with the notification intake.
 }
 
 void MediaHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
-  // The paper capabilities and the regional defaults come with the media handlers.
+  X_ASSERT(m_pApplicationFeatureServicesBase);
+  if (m_pApplicationFeatureServicesBase == nullptr) return;
+  PageSizeDictionary* pPageSizeDictionary = m_pApplicationFeatureServicesBase->GetPageSizeDictionary(true);
+  X_ASSERT(pPageSizeDictionary);
+  if (pPageSizeDictionary == nullptr) return;
+
+  // The user's saved sizes (those flagged for deletion too: the model may
+  // still hold one) and the size of a job of several sizes.
+  std::vector<ValueId> vSizes;
+  for (const PageSizeDictionaryEntry* kpEntry : pPageSizeDictionary->GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM))
+    vSizes.push_back(kpEntry->GetValueId());
+  vSizes.emplace_back(MV::kMixedSizes);
+
+  ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
+  const SettingIdentifier koApplicationMediaCol(MV::kApplicationCol, MV::kMediaCol);
+  const SettingIdentifier koEffectiveMediaCol(MV::kEffectiveCol, MV::kMediaCol);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaSizeOption), vSizes, true);
+  roCapabilities.ChangeAssociatedDisplayString(ValueId(MV::kMixedSizes), TextResourceLoader::LoadStringW(2976));
+  roCapabilities.AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(),
+      MediaFeatureList({MV::kMediaSizeCustomWidth, MV::kMediaSizeCustomLength, MV::kMediaSizeCustomUnits, MV::kMediaSizeCustomName,
+                        MV::kApplicationCol, MV::kLastUiAppMediaSizeOption, MV::kHonorOutputSize, MV::kMediaCol, MV::kAnchorPoint}),
+      true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kMediaCol), MediaFeatureList({MV::kMediaSizeUnits}),
+                                                      true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(
+      koApplicationMediaCol, MediaFeatureList({MV::kMediaSize, MV::kMediaSizeOption, MV::kMediaSizeUnits}), false);
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kApplicationCol, MV::kMediaCol, MV::kMediaSize),
+                                                      MediaFeatureList({MV::kXDimension, MV::kYDimension}), false);
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kApplicationCol), MediaFeatureList({MV::kMediaCol}),
+                                                      false);
+  roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(koApplicationMediaCol,
+                                                                        MediaFeatureList({MV::kMediaSizeOption}), false);
+  roCapabilities.AddListOfFeaturesRequiredCapability(koApplicationMediaCol,
+                                                     MediaFeatureList({MV::kMediaSizeOption, MV::kMediaSizeUnits}), false);
+  roCapabilities.AddListOfFeaturesRequiredCapability(koEffectiveMediaCol,
+                                                     MediaFeatureList({MV::kMediaSizeOption, MV::kMediaSizeUnits}), true);
+  // On the top-level media-col, not the top level, although the anchor is a top-level feature.
+  roCapabilities.AddRequiredFeatureCapability(SettingIdentifier(MV::kMediaCol), FeatureId(MV::kAnchorPoint), true);
+  const std::vector<ValueId> kvUnits{ValueId(MV::kUnitsInches), ValueId(MV::kUnitsMillimeters)};
+  roCapabilities.AddOptionsCapability(SettingIdentifier(MV::kMediaSizeCustomUnits), kvUnits, true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaSizeUnits), kvUnits, true);
+  roCapabilities.AddOptionsCapability(
+      SettingIdentifier(MV::kAnchorPoint),
+      {ValueId(MV::kAnchorTopLeft), ValueId(MV::kAnchorBottomLeft), ValueId(MV::kAnchorTopRight), ValueId(MV::kAnchorBottomRight),
+       ValueId(MV::kAnchorCenter), ValueId(MV::kAnchorTop), ValueId(MV::kAnchorLeft), ValueId(MV::kAnchorRight), ValueId(MV::kAnchorBottom)},
+      true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(MV::kHonorOutputSize),
+                                      {ValueId(MV::kHonorLastOutputSizeTrue), ValueId(MV::kHonorLastOutputSizeFalse)}, true);
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(MV::kMediaSizeCustomName), 1, 31);
+  const Dimension koOneInch(1.0, Dimension::UNITS_INCHES);
+  const Dimension koThousandInches(1000.0, Dimension::UNITS_INCHES);
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(MV::kMediaSizeCustomWidth), koOneInch, koThousandInches);
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(MV::kMediaSizeCustomLength), koOneInch, koThousandInches);
+
+  // The region's paper as the default of every size the handler keeps.
+  const PageSizeDictionaryEntry& kroPaper = pPageSizeDictionary->GetPageSizeEntryRef(
+      ValueId(OperatingSystem().UseEnglishPaperSizes() ? MV::kNaLetter : MV::kIsoA4));
+  const ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
+  oDefaults.GetOptionFeature(FeatureId(MV::kHonorOutputSize)).SetValue(ValueId(MV::kHonorLastOutputSizeFalse), true, false);
+  oDefaults.GetOptionFeature(FeatureId(MV::kAnchorPoint)).SetValue(ValueId(MV::kAnchorCenter), true, false);
+  for (const DM::tagFeatureEnum eCollection : {MV::kEffectiveCol, MV::kApplicationCol}) {
+    oDefaults.GetOptionFeatureFromContext(SettingIdentifier(eCollection, MV::kMediaCol, MV::kMediaSizeOption))
+        .SetValue(kroPaper.GetValueId(), true, false);
+    oDefaults.GetDimensionFeatureFromContext(SettingIdentifier(eCollection, MV::kMediaCol, MV::kMediaSize, MV::kXDimension))
+        .SetValue(kroPaper.GetWidth());
+    oDefaults.GetDimensionFeatureFromContext(SettingIdentifier(eCollection, MV::kMediaCol, MV::kMediaSize, MV::kYDimension))
+        .SetValue(kroPaper.GetLength());
+  }
+  const ListOfFeaturesRef oSupplemental = roIntegratorInterfaces.GetSupplementalDefaultSettings();
+  oSupplemental.GetOptionFeatureFromContext(SettingIdentifier(MV::kMediaCol, MV::kMediaSizeOption))
+      .SetValue(kroPaper.GetValueId(), true, false);
+  oSupplemental.GetDimensionFeatureFromContext(SettingIdentifier(MV::kMediaCol, MV::kMediaSize, MV::kXDimension))
+      .SetValue(kroPaper.GetWidth());
+  oSupplemental.GetDimensionFeatureFromContext(SettingIdentifier(MV::kMediaCol, MV::kMediaSize, MV::kYDimension))
+      .SetValue(kroPaper.GetLength());
 }
 
-void MediaHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces&) {
-  // The "media-col" registrations come with the media handlers.
+void MediaHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  IObserver& roObserver = *this;
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
+  const unsigned int kuiPriority = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
+  for (const SettingIdentifier& kroSetting : MediaHandlerValueRegistrations())
+    roObserverInterfaces.RegisterObserver(roObserver, koCurrent, kroSetting, koValueChanged, kuiPriority);
+  // The inserter serves the start-up alone (withdrawn at its end); the units only at the top level.
+  roObserverInterfaces.RegisterObserver(roObserver, koCurrent,
+                                        SettingIdentifier(MV::kInstallableOptionsActualCol, MV::kInserterUnitActual), kuiPriority);
+  roObserverInterfaces.RegisterObserver(roObserver, koCurrent, SettingIdentifier(MV::kMediaCol, MV::kMediaSizeUnits),
+                                        koValueChanged, kuiPriority);
 }
 
 void MediaHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_pFeatureServices = &roFeatureServices;
-  // Rebinding the application services and the media-type dependencies come with the media handlers.
+  if (m_pApplicationFeatureServicesBase != nullptr) {
+    m_pApplicationFeatureServicesBase->SetDatamodelServices(
+        m_pFeatureServices, dynamic_cast<CapabilitiesManager*>(m_pCapabilitiesIntegrator),
+        m_pSourceDataIntegratorInterfaces, m_pDataModelFeatureServices);
+  }
+  DataModelFeatureServices* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  std::vector<SettingIdentifier> vContexts;
+  if (poCurrent != nullptr) poCurrent->GetAllContextsForFeature(FeatureId(MV::kMediaType), vContexts);
+  if (!vContexts.empty()) {
+    // The media types the printer offers, whatever their state, decide
+    // which attributes follow the media type; a registration for an
+    // attribute that does not is withdrawn.
+    const OdqUniquePtr<const OptionCapability> apoMediaTypes =
+        poCurrent->GetOptionFeature(SettingIdentifier(vContexts.front(), MV::kMediaType)).GetOptionCapabilities();
+    const auto Withdraw = [this, &roFeatureServices](DM::tagFeatureEnum eMember) {
+      roFeatureServices.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                           AnyMediaColMember(eMember),
+                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    };
+    if (OffersAnyOf(*apoMediaTypes, kaWeightMediaTypes))
+      m_bWeightDependsOnMediaType = true;
+    else
+      Withdraw(MV::kMediaWeightMetric);
+    if (apoMediaTypes->ValueIsSupported(ValueId(MV::kStationeryPrePunched)))
+      m_bHoleCountDependsOnMediaType = true;
+    else
+      Withdraw(MV::kMediaHoleCount);
+    m_bPrePrintedDependsOnMediaType = true;
+    m_bRecycledDependsOnMediaType = true;
+    if (apoMediaTypes->ValueIsSupported(ValueId(MV::kStationeryRoughSurface)))
+      m_bToothDependsOnMediaType = true;
+    else
+      Withdraw(MV::kMediaTooth);
+    if (OffersAnyOf(*apoMediaTypes, kaCoatingMediaTypes))
+      m_bCoatingDependsOnMediaType = true;
+    else
+      Withdraw(MV::kMediaFrontCoating);
+  }
+  // The observers of the output size see its value once the start-up releases notifications.
+  m_pFeatureChangeObserverManager->AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                                   SettingIdentifier(MV::kHonorOutputSize),
+                                                   FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
 }
 
-void MediaHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces&) {}
+void MediaHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  roObserverInterfaces.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                          SettingIdentifier(MV::kInstallableOptionsActualCol, MV::kInserterUnitActual),
+                                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
 
 bool MediaHandler::ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) { return false; }
 
@@ -71,15 +266,15 @@ void MediaHandler::ResetOutputSizeToMatchApplicationSize() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
   OptionFeatureRef oApplicationSize = poFeatureServices->GetOptionFeature(
-      SettingIdentifier(kApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+      SettingIdentifier(MV::kApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
   const ValueId koApplicationSize = oApplicationSize.GetValue();
   oApplicationSize.SetValue(koApplicationSize, true, false);
   poFeatureServices
       ->GetOptionFeature(
-          SettingIdentifier(kMediaEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+          SettingIdentifier(MV::kEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
       .SetValue(koApplicationSize, true, false);
-  poFeatureServices->GetOptionFeature(SettingIdentifier(kHonorOutputSize))
-      .SetValue(ValueId(kHonorLastOutputSizeFalse), true, false);
+  poFeatureServices->GetOptionFeature(SettingIdentifier(MV::kHonorOutputSize))
+      .SetValue(ValueId(MV::kHonorLastOutputSizeFalse), true, false);
 }
 
 // Page sizes, forms and trays: the application feature services own the

@@ -114,7 +114,7 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
 
  private:
   DataModelFeatureServices* m_pDataModelFeatureServices;
-  [[maybe_unused]] FeatureChangeObserverManager* m_pFeatureChangeObserverManager;
+  FeatureChangeObserverManager* m_pFeatureChangeObserverManager;
   ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   DataModelObserverInterfaces* m_pDataModelObserverInterfaces = nullptr;

@@ -13,8 +13,10 @@
 #include "OptionFeatureRef.h"
 #include "PlatformVersion.h"
 #include "ProductData.h"
+#include "PortionTestIntegrator.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
+#include "User.h"
 
 namespace mediatests {
 
@@ -33,6 +35,32 @@ inline constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER;
 inline constexpr DM::tagValueEnum kIsoA4 = static_cast<DM::tagValueEnum>(6436);
 inline constexpr DM::tagValueEnum kMixedSizes = static_cast<DM::tagValueEnum>(6732);
 inline constexpr DM::tagValueEnum kAutomatic = static_cast<DM::tagValueEnum>(7165);
+
+// The integrating model with its supplemental defaults too.
+class MediaTestIntegrator : public portiontests::PortionTestIntegrator {
+ public:
+  explicit MediaTestIntegrator(capabilitiestests::CapabilitiesTestModel& roModel)
+      : PortionTestIntegrator(roModel), m_roMediaModel(roModel) {}
+  ListOfFeaturesRef GetSupplementalDefaultSettings() override {
+    return ListOfFeaturesRef(
+        FeatureRefComponents(m_roMediaModel,
+                             m_roMediaModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL),
+                             m_roMediaModel.m_oCapabilities, m_roMediaModel.m_oCapabilities, m_roMediaModel.m_oDefaults),
+        SettingIdentifier());
+  }
+
+ private:
+  capabilitiestests::CapabilitiesTestModel& m_roMediaModel;
+};
+
+// A custom size the user saved (sides in thousandths of a millimetre).
+inline void SaveCustomSize(const char16_t* pszName, LONG lWidth, LONG lLength, bool fMetric) {
+  User oUser(CXString(u"PrinterDriver"));
+  const CXString csKey = CXString(u"Ordan Custom Paper Sizes\\") + CXString(pszName);
+  oUser.StoreUserDataLongInRegistry(csKey, CXString(u"WidthInThousandthsOfAMillimeter"), false, lWidth, false);
+  oUser.StoreUserDataLongInRegistry(csKey, CXString(u"LengthInThousandthsOfAMillimeter"), false, lLength, false);
+  oUser.StoreUserDataBooleanInRegistry(csKey, CXString(u"IsMetricUnits"), false, fMetric, false);
+}
 
 // The locale's country for the next regional answers ("1" is Letter, "49" A4).
 inline void UseCountry(const char16_t* pszCountry) { plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, pszCountry); }
@@ -69,6 +97,7 @@ class MediaHandlerFixture : public recordedreports::RecordingTest {
   ProductData m_oProduct;
   ProductStringLoader m_oLoader{m_oProduct};
   portiontests::ApplicationFeatureServicesDouble m_oServices;
+  MediaTestIntegrator m_oIntegrator{m_oModel};
 };
 
 }  // namespace mediatests
