@@ -23,12 +23,14 @@ class Dimension;
 class FeatureChangeObserverManager;
 class ICapabilitiesIntegrator;
 class ProductStringLoader;
+class SettingIdentifier;
 
 class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
  public:
   // None is owned; the application feature services may be null. When given,
   // they are bound to the model's feature services alone.
-  MediaHandler(ProductStringLoader& roProductStringLoader, DataModelFeatureServices& roDataModelFeatureServices,
+  MediaHandler(ProductStringLoader& roProductStringLoader,
+               DataModelFeatureServices& roDataModelFeatureServices,
                FeatureChangeObserverManager& roFeatureChangeObserverManager,
                ApplicationFeatureServicesBase* pApplicationFeatureServicesBase);
   ~MediaHandler() override;
@@ -64,8 +66,8 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   // false, nothing or a page size of no entry.
   bool AnyExist(const Dimension& kroWidth, const Dimension& kroLength) const;
   bool Exists(const ValueId& kroPageSize) const;
-  std::vector<PageSize> GetPageSizes(const Dimension& kroWidth, const Dimension& kroLength, bool fOnlySupported,
-                                     bool fCreateWhenNone);
+  std::vector<PageSize> GetPageSizes(const Dimension& kroWidth, const Dimension& kroLength,
+                                     bool fOnlySupported, bool fCreateWhenNone);
   std::vector<PageSize> GetPageSizes(DataModelIds::PageSizeTypeEnum eType);
   std::vector<PageSize> GetPageSizes(int iMsPaperId, bool fNoFormsLookup);
   std::vector<PageSize> GetPageSizes(CXString csName);
@@ -76,7 +78,8 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   PageSize AddNewMsForm(const Dimension& kroWidth, const Dimension& kroLength, const ValueId& kroUnits,
                         bool fMsCustom, int iMsPaperId, const CXString& krcsFormName);
   void GetDefaultMargins(Dimension& ro1, Dimension& ro2, Dimension& ro3, Dimension& ro4) const;
-  void SetDefaultMargins(const Dimension& kro1, const Dimension& kro2, const Dimension& kro3, const Dimension& kro4);
+  void SetDefaultMargins(const Dimension& kro1, const Dimension& kro2, const Dimension& kro3,
+                         const Dimension& kro4);
   // The caches these empty belong to the application feature services.
   void ClearCaches();
   void ClearPageSizeData();
@@ -103,7 +106,8 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   // Without services the vector is left as it was.
   void GetMappedTrays(std::vector<_tag_InputBinRec>& rvMappedTrays);
   bool PersistMappedTrayInformation(const CXString& krcsDriverEmulation);
-  bool PersistMappedTrayInformation(const CXString& krcsDriverEmulation, std::vector<_tag_InputBinRec>& rvMappedTrays);
+  bool PersistMappedTrayInformation(const CXString& krcsDriverEmulation,
+                                    std::vector<_tag_InputBinRec>& rvMappedTrays);
   DataModelIds::tagValueEnum GetTrayEnum(unsigned int uiMsTrayId);
 
   // Makes the output size follow the application's size again: the
@@ -113,6 +117,17 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   void ResetOutputSizeToMatchApplicationSize();
 
  private:
+  struct ChangedSettings;
+  // The current settings as the feature services that read them by setting
+  // identifier; null before UpdateCurrentSettings.
+  DataModelFeatureServices* GetCurrentSettings() const;
+  // The first change of a length under PCL XL on a listed product caps the
+  // maximum media length at 483 mm; the check is made once.
+  void ApplyLengthLimitOnce();
+  // Brings the effective media type and the media attributes of the
+  // collection of a changed member into step; removes what it consumed.
+  void SynchronizeMediaType(ChangedSettings& roChanged, const SettingIdentifier& kroChanged);
+
   DataModelFeatureServices* m_pDataModelFeatureServices;
   FeatureChangeObserverManager* m_pFeatureChangeObserverManager;
   ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;

@@ -4,16 +4,20 @@
 // services, and the model's features and values the media tests name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "ApplicationFeatureServicesDouble.h"
+#include "FeatureChangeNotification.h"
 #include "FreshPlatformRoot.h"
 #include "MediaHandler.h"
 #include "OptionFeatureRef.h"
 #include "PlatformVersion.h"
-#include "ProductData.h"
 #include "PortionTestIntegrator.h"
+#include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
 #include "User.h"
@@ -43,9 +47,10 @@ class MediaTestIntegrator : public portiontests::PortionTestIntegrator {
       : PortionTestIntegrator(roModel), m_roMediaModel(roModel) {}
   ListOfFeaturesRef GetSupplementalDefaultSettings() override {
     return ListOfFeaturesRef(
-        FeatureRefComponents(m_roMediaModel,
-                             m_roMediaModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL),
-                             m_roMediaModel.m_oCapabilities, m_roMediaModel.m_oCapabilities, m_roMediaModel.m_oDefaults),
+        FeatureRefComponents(
+            m_roMediaModel,
+            m_roMediaModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL),
+            m_roMediaModel.m_oCapabilities, m_roMediaModel.m_oCapabilities, m_roMediaModel.m_oDefaults),
         SettingIdentifier());
   }
 
@@ -57,13 +62,43 @@ class MediaTestIntegrator : public portiontests::PortionTestIntegrator {
 inline void SaveCustomSize(const char16_t* pszName, LONG lWidth, LONG lLength, bool fMetric) {
   User oUser(CXString(u"PrinterDriver"));
   const CXString csKey = CXString(u"Ordan Custom Paper Sizes\\") + CXString(pszName);
-  oUser.StoreUserDataLongInRegistry(csKey, CXString(u"WidthInThousandthsOfAMillimeter"), false, lWidth, false);
-  oUser.StoreUserDataLongInRegistry(csKey, CXString(u"LengthInThousandthsOfAMillimeter"), false, lLength, false);
+  oUser.StoreUserDataLongInRegistry(csKey, CXString(u"WidthInThousandthsOfAMillimeter"), false, lWidth,
+                                    false);
+  oUser.StoreUserDataLongInRegistry(csKey, CXString(u"LengthInThousandthsOfAMillimeter"), false, lLength,
+                                    false);
   oUser.StoreUserDataBooleanInRegistry(csKey, CXString(u"IsMetricUnits"), false, fMetric, false);
 }
 
+// The leaf features of the changes that reach the handler, with the
+// priority of their delivery, before the handler works on them.
+class RecordingMediaHandler : public MediaHandler {
+ public:
+  using MediaHandler::MediaHandler;
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override {
+    FeatureChangeNotification::ForEachInBundle(kroNotification, [&](const FeatureChangeNotification& kro) {
+      vLeaves.push_back(kro.GetSettingIdWithContext().GetLeafFeatureEnum());
+      vDeliveries.emplace_back(kro.GetSettingIdWithContext().GetLeafFeatureEnum(), uiPriority);
+      return true;
+    });
+    MediaHandler::ProcessNotification(kroNotification, uiPriority);
+  }
+  bool Received(DM::tagFeatureEnum e) const {
+    return std::find(vLeaves.begin(), vLeaves.end(), e) != vLeaves.end();
+  }
+  bool Received(DM::tagFeatureEnum e, unsigned int uiPriority) const {
+    return std::find(vDeliveries.begin(), vDeliveries.end(),
+                     std::make_pair(static_cast<int32_t>(e), uiPriority)) != vDeliveries.end();
+  }
+  std::vector<int32_t> vLeaves;
+  std::vector<std::pair<int32_t, unsigned int>> vDeliveries;
+};
+
+inline Dimension Mm(double d) { return Dimension(d, Dimension::UNITS_MMS); }
+
 // The locale's country for the next regional answers ("1" is Letter, "49" A4).
-inline void UseCountry(const char16_t* pszCountry) { plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, pszCountry); }
+inline void UseCountry(const char16_t* pszCountry) {
+  plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, pszCountry);
+}
 
 class MediaHandlerFixture : public recordedreports::RecordingTest {
  protected:
@@ -76,7 +111,9 @@ class MediaHandlerFixture : public recordedreports::RecordingTest {
     m_oRoot.Leave();
   }
 
-  ValueId Current(const SettingIdentifier& kroSetting) { return m_oModel.GetOptionFeature(kroSetting).GetValue(); }
+  ValueId Current(const SettingIdentifier& kroSetting) {
+    return m_oModel.GetOptionFeature(kroSetting).GetValue();
+  }
   void Set(const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
     m_oModel.GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
   }

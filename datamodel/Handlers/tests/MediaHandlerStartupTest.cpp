@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "DimensionFeatureRef.h"
-#include "FeatureChangeNotification.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
 #include "MediaHandlerFixture.h"
-#include "NotificationBundle.h"
-#include "NotificationBundleIterator.h"
 #include "PageSizeDictionary.h"
 
 namespace mediatests {
@@ -27,21 +24,6 @@ std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {
   for (const ValueId& kro : krv) v.push_back(kro.GetValueEnum());
   return v;
 }
-
-// The leaf features of the changes that reach the handler, bundle by bundle.
-class RecordingMediaHandler : public MediaHandler {
- public:
-  using MediaHandler::MediaHandler;
-  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override {
-    FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kro) {
-      vLeaves.push_back(kro.GetSettingIdWithContext().GetLeafFeatureEnum());
-      return true;
-    });
-    MediaHandler::ProcessNotification(kroNotification, uiPriority);
-  }
-  bool Received(DM::tagFeatureEnum e) const { return std::find(vLeaves.begin(), vLeaves.end(), e) != vLeaves.end(); }
-  std::vector<int32_t> vLeaves;
-};
 
 using StartupTest = MediaHandlerFixture;
 
@@ -67,7 +49,8 @@ TEST_F(StartupTest, SavedCustomSizesFollowTheOptionsValuesInDictionaryOrderThenM
 
     std::vector<int32_t> vExpected{kNaLetter, kIsoA4};
     PageSizeDictionary* pDictionary = oServices.GetPageSizeDictionary(true);
-    const PageSizeDictionary::EntryVector vCustom = pDictionary->GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM);
+    const PageSizeDictionary::EntryVector vCustom =
+        pDictionary->GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM);
     ASSERT_EQ(vCustom.size(), c.vSaved.size());
     for (const PageSizeDictionaryEntry* kp : vCustom) vExpected.push_back(kp->GetValueId().GetValueEnum());
     vExpected.push_back(kMixedSizes);
@@ -102,26 +85,29 @@ TEST_F(StartupTest, TheRegionsPaperIsTheDefaultOfBothCollectionsAndOfTheSuppleme
                          {&oSupplemental, SettingIdentifier(DM::FEAT_MEDIA_COL)}};
     for (const Where& w : kaWhere) {
       SCOPED_TRACE(capabilitiestests::FeaturePath(w.oMediaCol));
-      EXPECT_EQ(w.kpSettings->GetOptionFeatureFromContext(SettingIdentifier(w.oMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
-                    .GetValue()
-                    .GetValueEnum(),
-                c.ePaper);
+      EXPECT_EQ(
+          w.kpSettings
+              ->GetOptionFeatureFromContext(SettingIdentifier(w.oMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+              .GetValue()
+              .GetValueEnum(),
+          c.ePaper);
       Dimension oX, oY;
       EXPECT_TRUE(w.kpSettings
-                      ->GetDimensionFeatureFromContext(SettingIdentifier(SettingIdentifier(w.oMediaCol, kFeatMediaSize),
-                                                                         kFeatXDimension))
+                      ->GetDimensionFeatureFromContext(
+                          SettingIdentifier(SettingIdentifier(w.oMediaCol, kFeatMediaSize), kFeatXDimension))
                       .GetValue(oX, DM::E_UNSUPPORTED_OK));
       EXPECT_TRUE(w.kpSettings
-                      ->GetDimensionFeatureFromContext(SettingIdentifier(SettingIdentifier(w.oMediaCol, kFeatMediaSize),
-                                                                         kFeatYDimension))
+                      ->GetDimensionFeatureFromContext(
+                          SettingIdentifier(SettingIdentifier(w.oMediaCol, kFeatMediaSize), kFeatYDimension))
                       .GetValue(oY, DM::E_UNSUPPORTED_OK));
       EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oX), std::to_string(c.iWidth));
       EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oY), std::to_string(c.iLength));
     }
     EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(kFeatHonorOutputSize)).GetValue().GetValueEnum(),
               static_cast<DM::tagValueEnum>(9686));
-    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(161))).GetValue().GetValueEnum(),
-              static_cast<DM::tagValueEnum>(7467));
+    EXPECT_EQ(
+        oDefaults.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(161))).GetValue().GetValueEnum(),
+        static_cast<DM::tagValueEnum>(7467));
   }
 }
 
@@ -140,7 +126,9 @@ TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
     DM::CapabilityTypeEnum eType;
     std::vector<int32_t> vFeatures;  // ascending
   } kaCases[] = {
-      {SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES, {161, 210, 434, 435, 436, 437, 477, 478, 747, 751}},
+      {SettingIdentifier(),
+       DM::CAPTYPE_SUPPORTED_FEATURES,
+       {161, 210, 434, 435, 436, 437, 477, 478, 747, 751}},
       {SettingIdentifier(DM::FEAT_MEDIA_COL), DM::CAPTYPE_SUPPORTED_FEATURES, {238}},
       {koApplicationMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES, {164, 168, 238}},
       {SettingIdentifier(koApplicationMediaCol, kFeatMediaSize), DM::CAPTYPE_SUPPORTED_FEATURES, {172, 173}},
@@ -177,13 +165,14 @@ TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
   roCapabilities.GetSupportedValues(SettingIdentifier(static_cast<DM::tagFeatureEnum>(161)), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7460, 7461, 7462, 7463, 7464, 7465, 7466, 7467, 7468}));
   int iLower = 0, iUpper = 0;
-  EXPECT_TRUE(roCapabilities.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME), iLower, iUpper));
+  EXPECT_TRUE(roCapabilities.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME), iLower,
+                                             iUpper));
   EXPECT_EQ(iLower, 1);
   EXPECT_EQ(iUpper, 31);
   for (const int32_t n : {434, 435}) {
     Dimension oLeast, oGreatest;
-    EXPECT_TRUE(roCapabilities.GetDimensionRange(SettingIdentifier(static_cast<DM::tagFeatureEnum>(n)), oLeast,
-                                                 oGreatest, false));
+    EXPECT_TRUE(roCapabilities.GetDimensionRange(SettingIdentifier(static_cast<DM::tagFeatureEnum>(n)),
+                                                 oLeast, oGreatest, false));
     EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oLeast), "25400");
     EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oGreatest), "25400000");
   }
@@ -197,7 +186,8 @@ TEST_F(StartupTest, WithoutServicesOrDictionaryTheIntegrationReportsAndContribut
 }
 
 // A printer whose media types are those given, with media-col offering every attribute.
-void OfferMediaTypes(capabilitiestests::CapabilitiesTestModel& roModel, std::initializer_list<int32_t> kaTypes) {
+void OfferMediaTypes(capabilitiestests::CapabilitiesTestModel& roModel,
+                     std::initializer_list<int32_t> kaTypes) {
   Support(roModel.Capabilities(), SettingIdentifier(), {ordantest::kMediaCol});
   Support(roModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL),
           {175, 176, 178, 179, 180, 182, 184, 185, 164, 168});
@@ -245,7 +235,8 @@ TEST_F(StartupTest, TheOfferedMediaTypesDecideWhichAttributesFollowAndWhichChang
       if (k.eMember == static_cast<DM::tagFeatureEnum>(179))
         oModel.GetIntegerFeature(koMember).SetValue(k.iValue);
       else
-        oModel.GetOptionFeature(koMember).SetValue(ValueId(static_cast<DM::tagValueEnum>(k.iValue)), true, false);
+        oModel.GetOptionFeature(koMember).SetValue(ValueId(static_cast<DM::tagValueEnum>(k.iValue)), true,
+                                                   false);
       EXPECT_EQ(oHandler.Received(k.eMember), k.fArrives);
     }
   }
@@ -265,7 +256,8 @@ TEST_F(StartupTest, TheOutputSizeIsAnnouncedAndTheInserterServesTheStartUpAlone)
   m_oModel.UnregisterObserver(oOutputSizeObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
                               SettingIdentifier(kFeatHonorOutputSize), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 
-  const SettingIdentifier koInserter(static_cast<DM::tagFeatureEnum>(926), static_cast<DM::tagFeatureEnum>(458));
+  const SettingIdentifier koInserter(static_cast<DM::tagFeatureEnum>(926),
+                                     static_cast<DM::tagFeatureEnum>(458));
   const SettingIdentifier koUnits(DM::FEAT_MEDIA_COL, kFeatMediaSizeUnits);
   const SettingIdentifier koHoleCount(DM::FEAT_MEDIA_COL, static_cast<DM::tagFeatureEnum>(178));
   for (const bool kfAfterStartUp : {false, true}) {
@@ -274,11 +266,10 @@ TEST_F(StartupTest, TheOutputSizeIsAnnouncedAndTheInserterServesTheStartUpAlone)
     oHandler.vLeaves.clear();
     const DM::tagValueEnum eInstalled = static_cast<DM::tagValueEnum>(kfAfterStartUp ? 8300 : 8301);
     m_oModel.GetOptionFeature(koInserter).SetValue(ValueId(eInstalled), true, false);
-    m_oModel.GetOptionFeature(koUnits).SetValue(ValueId(kfAfterStartUp ? DM::VAL_DRV_UNITS_INCHES
-                                                                       : DM::VAL_DRV_UNITS_MILLIMETERS),
-                                                true, false);
-    m_oModel.GetOptionFeature(koHoleCount).SetValue(ValueId(static_cast<DM::tagValueEnum>(kfAfterStartUp ? 6920 : 6921)),
-                                                    true, false);
+    m_oModel.GetOptionFeature(koUnits).SetValue(
+        ValueId(kfAfterStartUp ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
+    m_oModel.GetOptionFeature(koHoleCount)
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(kfAfterStartUp ? 6920 : 6921)), true, false);
     EXPECT_EQ(oHandler.Received(static_cast<DM::tagFeatureEnum>(458)), !kfAfterStartUp);
     EXPECT_TRUE(oHandler.Received(kFeatMediaSizeUnits));
     EXPECT_TRUE(oHandler.Received(static_cast<DM::tagFeatureEnum>(178)));
