@@ -411,10 +411,6 @@ void MediaHandler::ApplyLengthLimitOnce() {
                                                          Dimension(483.0, Dimension::UNITS_MMS));
 }
 
-void MediaHandler::SynchronizeMediaType(ChangedSettings&, const SettingIdentifier&) {
-  // The media type and the media attributes follow each other with the media-type synchronisation.
-}
-
 void MediaHandler::ResetOutputSizeToMatchApplicationSize() {
   X_VERIFY(0 != m_pFeatureServices);
   if (m_pFeatureServices == nullptr) return;

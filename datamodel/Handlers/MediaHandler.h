@@ -137,12 +137,12 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
   [[maybe_unused]] ProductStringLoader* m_pProductStringLoader;
   // Which media attributes follow the media type; decided by UpdateCurrentSettings.
-  [[maybe_unused]] bool m_bWeightDependsOnMediaType = false;
-  [[maybe_unused]] bool m_bHoleCountDependsOnMediaType = false;
-  [[maybe_unused]] bool m_bPrePrintedDependsOnMediaType = false;
-  [[maybe_unused]] bool m_bRecycledDependsOnMediaType = false;
-  [[maybe_unused]] bool m_bCoatingDependsOnMediaType = false;
-  [[maybe_unused]] bool m_bToothDependsOnMediaType = false;
-  [[maybe_unused]] bool m_bMediaTypeFollowsAttributes = true;
-  [[maybe_unused]] bool m_bLengthLimitDone = false;
+  bool m_bWeightDependsOnMediaType = false;
+  bool m_bHoleCountDependsOnMediaType = false;
+  bool m_bPrePrintedDependsOnMediaType = false;
+  bool m_bRecycledDependsOnMediaType = false;
+  bool m_bCoatingDependsOnMediaType = false;
+  bool m_bToothDependsOnMediaType = false;
+  bool m_bMediaTypeFollowsAttributes = true;
+  bool m_bLengthLimitDone = false;
 };
