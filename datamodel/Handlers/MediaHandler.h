@@ -110,6 +110,31 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
                                     std::vector<_tag_InputBinRec>& rvMappedTrays);
   DataModelIds::tagValueEnum GetTrayEnum(unsigned int uiMsTrayId);
 
+  // Custom sizes, computed here; they serve once the current settings are
+  // known (UpdateCurrentSettings) and answer false or change nothing before.
+  //
+  // Mixed_Sizes and unspecified are in range; a maker's standard or
+  // envelope size the size option offers is; any other size when its sides
+  // (in hundredths of an inch) lie within the media-size ranges, either way
+  // round.
+  bool IsMediaSizeInRange(const ValueId& kroPageSize);
+  // The custom width and length under the parent against the media-size
+  // ranges (a wrap cover's are fixed: 257-330 by 364-488 mm), either way
+  // round. A side beyond a bound by less than the rounding to a tenth of an
+  // inch is accepted and set onto the bound; an invalid size is left alone.
+  bool IsCustomSizeValid(const SettingIdentifier& kroParent);
+  // The dimension clamped to its range, written back (thousandths of a
+  // millimetre) even when it was in range.
+  void NormalizeDimensionFeatureIfOutOfRange(const SettingIdentifier& kroDimension);
+  // True exactly when the new name's custom size exists, is not flagged for
+  // deletion and is not the size being edited (its value keyword given).
+  // Changes nothing: neither size is flagged, no value is made.
+  bool DoesCustomSizeNameAlreadyExist(CXString csNewName, CXString csEditedKeyword);
+  // Rebuilds the dictionary's generic custom size for the units and copies
+  // its width, length and units into the custom-size settings of the
+  // defaults and, once they are known, of the current settings.
+  void DefaultCustomSizeUnitsChanged(const ValueId& kroUnits);
+
   // Makes the output size follow the application's size again: the
   // application size is set again on itself and on the effective size, and
   // the last output size is no longer honoured; each set is a transaction of
