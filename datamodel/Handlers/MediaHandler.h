@@ -135,11 +135,25 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   // defaults and, once they are known, of the current settings.
   void DefaultCustomSizeUnitsChanged(const ValueId& kroUnits);
 
+  // The whole percentage that fits the application's page onto the output
+  // paper: the smaller of the ratios of their widths and of their lengths,
+  // each rounded to the nearest whole number. 100 when either size is
+  // Mixed_Sizes or the output size is unspecified (an unspecified
+  // application size is measured as Letter); -1 for an application side of
+  // zero. 100 without application feature services or current settings.
+  int CalculateAutoScale() const;
+
   // Makes the output size follow the application's size again: the
   // application size is set again on itself and on the effective size, and
   // the last output size is no longer honoured; each set is a transaction of
   // its own. Without current settings a failed check and nothing changes.
   void ResetOutputSizeToMatchApplicationSize();
+
+ protected:
+  // Under automatic fitting, with both sizes named, the scaling becomes the
+  // automatic scale; a scale of 0 or -1 (a side of zero) is never stored.
+  // The changed setting is not read. Nothing in the system calls it.
+  void UpdateScaleToValue(const SettingIdentifier& kroChanged) const;
 
  private:
   struct ChangedSettings;
