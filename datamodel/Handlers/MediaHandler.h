@@ -1,12 +1,12 @@
 #pragma once
 // The model's paper authority: page sizes, forms, trays, margins and custom
 // sizes, most of them answered by the plug-in's application feature services
-// and forwarded unchanged. It is also a data source and an observer that
-// keeps the "media-col" members of the current settings consistent. The
-// data-model manager makes it on first use. This portion holds the members,
-// the binding to the application services and the output-size reset the
-// manager calls; start-up contributions, registrations and the page-size,
-// tray and custom-size members come with the media handlers.
+// and forwarded unchanged (without them a call reports a failed check and
+// answers a neutral value). It is also a data source that contributes the
+// custom sizes, the media collections' features and the regional paper when
+// a model starts, and an observer that keeps the effective media type and
+// the media attributes of every "media-col" in step. The data-model manager
+// makes it on first use; the sources are MediaHandler*.cpp.
 #include <vector>
 
 #include "ApplicationFeatureServicesBase.h"
