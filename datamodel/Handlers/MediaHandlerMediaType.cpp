@@ -1,0 +1,380 @@
+// The media handler keeps a media collection's effective media type and its
+// media attributes in step: the effective type is derived from the
+// attributes, or, when the effective type itself was chosen, the attributes
+// are written from it.
+#include <optional>
+#include <vector>
+
+#include "CapabilitiesNode.h"
+#include "DataModelFeatureServices.h"
+#include "FeatureId.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IntegerFeatureRef.h"
+#include "MediaHandler.h"
+#include "MediaHandlerChangedSettings.h"
+#include "MediaHandlerVocabulary.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "SharedFeatureIdIndexedSets.h"
+
+namespace DM = DataModelIds;
+namespace MV = MediaHandlerVocabulary;
+
+namespace {
+
+// How the attributes are written for an effective media type (the rows of
+// MediaTypeWriteRows.tsv).
+enum class MediaTypeWriteRow {
+  PLAIN,
+  PRE_CUT_TABS,
+  WEIGHT,
+  GLOSSY,
+  PRE_PRINTED,
+  PRE_PUNCHED,
+  RECYCLED,
+  ROUGH_SURFACE,
+  ORDERED
+};
+
+struct MediaTypeWriteRule {
+  int32_t iEffective;
+  const char16_t* pszKeyword;
+  MediaTypeWriteRow eRow;
+  int32_t iType;    // the base media type, 0 for none
+  int32_t iMember;  // the attribute the row sets
+  int32_t iValue;
+};
+
+#define ORDAN_MEDIA_TYPE_WRITE_ROW(effective, keyword, row, type, member, value) \
+  {effective, keyword, MediaTypeWriteRow::row, type, member, value},
+const MediaTypeWriteRule kaoMediaTypeWriteRules[] = {
+#include "MediaTypeWriteRows.inc"
+};
+#undef ORDAN_MEDIA_TYPE_WRITE_ROW
+
+const MediaTypeWriteRule* FindMediaTypeWriteRule(DM::tagValueEnum eEffective) {
+  for (const MediaTypeWriteRule& kro : kaoMediaTypeWriteRules)
+    if (kro.iEffective == eEffective) return &kro;
+  return nullptr;
+}
+
+// The attributes that can follow the media type, as bits.
+enum MediaAttributeBits : unsigned {
+  MAB_HOLE_COUNT = 1,
+  MAB_WEIGHT = 2,
+  MAB_PRE_PRINTED = 4,
+  MAB_RECYCLED = 8,
+  MAB_COATING = 16,
+  MAB_TOOTH = 32,
+  MAB_ALL = 63,
+};
+
+// The members of the attribute collection, each with a reference when the
+// capabilities support it; an absent member is left alone.
+struct MediaCollectionMembers {
+  std::optional<OptionFeatureRef> oType;
+  std::optional<IntegerFeatureRef> oOrderCount;
+  std::optional<OptionFeatureRef> oHoleCount;
+  std::optional<IntegerFeatureRef> oWeight;
+  std::optional<OptionFeatureRef> oPrePrinted;
+  std::optional<OptionFeatureRef> oRecycled;
+  std::optional<OptionFeatureRef> oFrontCoating;
+  std::optional<OptionFeatureRef> oTooth;
+
+  std::optional<OptionFeatureRef>* OptionMember(int32_t iFeature) {
+    switch (iFeature) {
+      case MV::kMediaHoleCount:
+        return &oHoleCount;
+      case MV::kMediaPrePrinted:
+        return &oPrePrinted;
+      case MV::kMediaRecycled:
+        return &oRecycled;
+      case MV::kMediaTooth:
+        return &oTooth;
+      default:
+        return nullptr;
+    }
+  }
+};
+
+void SetOption(OptionFeatureRef& roMember, DM::tagValueEnum eValue) {
+  if (eValue == DM::VAL_UNSPECIFIED)
+    roMember.SetIsSpecified(false, false);
+  else
+    roMember.SetValue(ValueId(eValue), true, false);
+}
+
+DM::tagValueEnum ValueOf(const std::optional<OptionFeatureRef>& kroMember, bool fRead) {
+  return kroMember && fRead ? kroMember->GetValue().GetValueEnum() : DM::VAL_UNSPECIFIED;
+}
+
+// The effective media type of an attribute collection whose media type is
+// specified (the weight in grams per square metre, when one was read).
+DM::tagValueEnum DerivedMediaType(DM::tagValueEnum eType, DM::tagValueEnum eHoleCount,
+                                  DM::tagValueEnum eTooth, const std::optional<int>& kroWeight, bool fGlossy,
+                                  bool fOrderInForce) {
+  switch (static_cast<int32_t>(eType)) {
+    case MV::kStationery:
+      if (eHoleCount == MV::kHoleCount3) return MV::kStationeryPrePunched;
+      if (eTooth == MV::kToothCoarse) return MV::kStationeryRoughSurface;
+      if (!kroWeight) return fGlossy ? MV::kCardstockLightweightGlossy : MV::kStationery;
+      if (*kroWeight < 90 || *kroWeight > 300) return MV::kStationery;
+      if (*kroWeight <= 104) return MV::kStationeryHeavyweight;
+      if (*kroWeight <= 176) return MV::kCardstockLightweight;
+      if (*kroWeight <= 220) return fGlossy ? MV::kCardstockGlossy : MV::kCardstock;
+      return fGlossy ? MV::kCardstockHeavyweightGlossy : MV::kCardstockHeavyweight;
+    case MV::kStationery2:
+      if (!kroWeight) return fGlossy ? MV::kCardstockLightweightGlossyReloaded : MV::kStationery2;
+      if (*kroWeight <= 104 || *kroWeight > 300) return MV::kStationery2;
+      if (*kroWeight <= 176) return MV::kCardstockLightweightReloaded;
+      if (*kroWeight <= 220) return fGlossy ? MV::kCardstockGlossyReloaded : MV::kCardstockReloaded;
+      return fGlossy ? MV::kCardstockHeavyweightGlossyReloaded : MV::kCardstockHeavyweightReloaded;
+    case MV::kLabels:
+      if (kroWeight && *kroWeight == 219) return MV::kLabelsHeavyweight;
+      if (kroWeight && *kroWeight == 229) return MV::kLabelsExtraHeavyweight;
+      return MV::kLabels;
+    default:
+      // A user's own media type (made at run time) in an order is ordered stock.
+      return ValueId(eType).IsDynamicallyGeneratedAttributeId() && fOrderInForce ? MV::kOrderedStock : eType;
+  }
+}
+
+// The derived types an order count goes with.
+bool TakesAnOrderCount(DM::tagValueEnum eType) {
+  switch (static_cast<int32_t>(eType)) {
+    case MV::kPreCutTabs:
+    case MV::kOrderedStock:
+    case MV::kPreCutTabsTextured:
+    case MV::kOrderedTextured:
+    case MV::kCardstockPreCutTabs:
+    case MV::kCardstockHeavyweightPreCutTabs:
+    case MV::kCardstockExtraHeavyweightPreCutTabs:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Which attributes follow the media type on this printer.
+struct MediaDependencies {
+  bool fWeight, fHoleCount, fPrePrinted, fRecycled, fCoating, fTooth;
+
+  unsigned Bits() const {
+    return (fHoleCount ? MAB_HOLE_COUNT : 0u) | (fWeight ? MAB_WEIGHT : 0u) |
+           (fPrePrinted ? MAB_PRE_PRINTED : 0u) | (fRecycled ? MAB_RECYCLED : 0u) |
+           (fCoating ? MAB_COATING : 0u) | (fTooth ? MAB_TOOTH : 0u);
+  }
+};
+
+// The effective media type from the attributes: a read is made only of a
+// member that is present and follows the media type.
+void DeriveEffectiveFromAttributes(MediaCollectionMembers& roMembers, OptionFeatureRef& roEffective,
+                                   const MediaDependencies& kroDependencies) {
+  const DM::tagValueEnum eType = ValueOf(roMembers.oType, true);
+  const DM::tagValueEnum eHoleCount = ValueOf(roMembers.oHoleCount, kroDependencies.fHoleCount);
+  const DM::tagValueEnum ePrePrinted = ValueOf(roMembers.oPrePrinted, kroDependencies.fPrePrinted);
+  const DM::tagValueEnum eRecycled = ValueOf(roMembers.oRecycled, kroDependencies.fRecycled);
+  const DM::tagValueEnum eCoating = ValueOf(roMembers.oFrontCoating, kroDependencies.fCoating);
+  const DM::tagValueEnum eTooth = ValueOf(roMembers.oTooth, kroDependencies.fTooth);
+  std::optional<int> oWeight;
+  int iRead = 0;
+  if (roMembers.oWeight && kroDependencies.fWeight &&
+      roMembers.oWeight->GetValue(iRead, DM::E_UNSUPPORTED_OK))
+    oWeight = iRead;
+  int iOrderCount = 0;
+  const bool kfOrderInForce = roMembers.oOrderCount && roMembers.oOrderCount->IsSpecified() &&
+                              roMembers.oOrderCount->GetValue(iOrderCount, DM::E_UNSUPPORTED_OK) &&
+                              iOrderCount != 0;
+
+  DM::tagValueEnum eResult = DM::VAL_UNSPECIFIED;
+  if (eType == DM::VAL_UNSPECIFIED) {
+    if (ePrePrinted == MV::kPrePrinted)
+      eResult = MV::kStationeryPrePrinted;
+    else if (ePrePrinted == MV::kLetterHead)
+      eResult = MV::kStationeryLetterhead;
+    else if (eRecycled == MV::kRecycledStandard)
+      eResult = MV::kStationeryRecycled;
+    SetOption(roEffective, eResult);
+    return;
+  }
+  eResult =
+      DerivedMediaType(eType, eHoleCount, eTooth, oWeight, eCoating == MV::kCoatingGlossy, kfOrderInForce);
+  if (kfOrderInForce && !TakesAnOrderCount(eResult)) roMembers.oOrderCount->SetIsSpecified(false, false);
+  // A required effective type takes its default rather than a type the printer does not offer.
+  const OdqUniquePtr<const OptionCapability> apoCapabilities = roEffective.GetOptionCapabilities();
+  if (apoCapabilities && apoCapabilities->IsRequired() &&
+      (eResult == DM::VAL_UNSPECIFIED || !apoCapabilities->ValueIsSupported(ValueId(eResult))))
+    eResult = roEffective.GetDefaultValue().GetValueEnum();
+  SetOption(roEffective, eResult);
+}
+
+// The attributes from the effective media type. A row sets its values only
+// when the collection has a media type (the order count of the pre-cut tabs
+// excepted) and then makes the other following attributes unspecified.
+void WriteAttributesFromEffective(MediaCollectionMembers& roMembers,
+                                  DM::tagValueEnum eMediaTypeEffectiveOption,
+                                  const MediaDependencies& kroDependencies) {
+  std::optional<OptionFeatureRef>& roType = roMembers.oType;
+  const bool kfHasType = roType.has_value();
+  unsigned uiUnspecify = MAB_ALL;
+  bool fUnspecifyOrderCount = true;
+  const MediaTypeWriteRule* kpoRule = FindMediaTypeWriteRule(eMediaTypeEffectiveOption);
+  if (eMediaTypeEffectiveOption == DM::VAL_UNSPECIFIED) {
+    if (kfHasType) SetOption(*roType, DM::VAL_UNSPECIFIED);
+  } else if (kpoRule != nullptr) {
+    const DM::tagValueEnum eBase =
+        kpoRule->iType != 0 ? static_cast<DM::tagValueEnum>(kpoRule->iType) : DM::VAL_UNSPECIFIED;
+    switch (kpoRule->eRow) {
+      case MediaTypeWriteRow::PLAIN:
+        if (kfHasType) SetOption(*roType, eMediaTypeEffectiveOption);
+        break;
+      case MediaTypeWriteRow::PRE_CUT_TABS:
+        if (kfHasType) SetOption(*roType, eMediaTypeEffectiveOption);
+        if (roMembers.oOrderCount && !roMembers.oOrderCount->IsSpecified())
+          roMembers.oOrderCount->SetValue(kpoRule->iValue);
+        fUnspecifyOrderCount = false;
+        break;
+      case MediaTypeWriteRow::WEIGHT:
+        if (kfHasType && roMembers.oWeight) {
+          SetOption(*roType, eBase);
+          roMembers.oWeight->SetValue(kpoRule->iValue);
+        } else if (kfHasType) {
+          SetOption(*roType, eMediaTypeEffectiveOption);
+        }
+        uiUnspecify &= ~MAB_WEIGHT;
+        break;
+      case MediaTypeWriteRow::GLOSSY:
+        if (kfHasType && roMembers.oWeight && roMembers.oFrontCoating) {
+          SetOption(*roType, eBase);
+          SetOption(*roMembers.oFrontCoating, MV::kCoatingGlossy);
+          if (kpoRule->iValue == 0)
+            roMembers.oWeight->SetIsSpecified(false, false);
+          else
+            roMembers.oWeight->SetValue(kpoRule->iValue);
+        } else if (kfHasType) {
+          SetOption(*roType, eMediaTypeEffectiveOption);
+        }
+        uiUnspecify &= ~(MAB_WEIGHT | MAB_COATING);
+        break;
+      case MediaTypeWriteRow::PRE_PRINTED:
+      case MediaTypeWriteRow::PRE_PUNCHED:
+      case MediaTypeWriteRow::RECYCLED:
+      case MediaTypeWriteRow::ROUGH_SURFACE: {
+        std::optional<OptionFeatureRef>* poAttribute = roMembers.OptionMember(kpoRule->iMember);
+        if (kfHasType && poAttribute != nullptr && poAttribute->has_value()) {
+          SetOption(*roType, eBase);
+          SetOption(**poAttribute, static_cast<DM::tagValueEnum>(kpoRule->iValue));
+        } else if (kfHasType) {
+          SetOption(*roType, eMediaTypeEffectiveOption);
+        }
+        uiUnspecify &= ~(kpoRule->eRow == MediaTypeWriteRow::PRE_PRINTED   ? MAB_PRE_PRINTED
+                         : kpoRule->eRow == MediaTypeWriteRow::PRE_PUNCHED ? MAB_HOLE_COUNT
+                         : kpoRule->eRow == MediaTypeWriteRow::RECYCLED    ? MAB_RECYCLED
+                                                                           : MAB_TOOTH);
+        break;
+      }
+      case MediaTypeWriteRow::ORDERED:
+        // A user's own type or ordered stock already in the collection stays.
+        if (kfHasType && roMembers.oOrderCount) {
+          const ValueId koCurrent = roType->GetValue();
+          if (koCurrent.GetValueEnum() != MV::kOrderedStock && !koCurrent.IsDynamicallyGeneratedAttributeId())
+            SetOption(*roType, eMediaTypeEffectiveOption);
+          if (!roMembers.oOrderCount->IsSpecified()) roMembers.oOrderCount->SetValue(kpoRule->iValue);
+        }
+        fUnspecifyOrderCount = false;
+        break;
+    }
+  } else if (ValueId(eMediaTypeEffectiveOption).IsDynamicallyGeneratedAttributeId()) {
+    if (kfHasType) SetOption(*roType, eMediaTypeEffectiveOption);
+    fUnspecifyOrderCount = false;
+  } else {
+    X_ASSERT(
+        ValueId(eMediaTypeEffectiveOption).IsDynamicallyGeneratedAttributeId(),
+        u"A new well known media type has been added to the system and a case statement needs to be added in "
+        u"MediaHandler::ProcessNotification() to explicitly handle synchronization with media type linked "
+        u"features.");
+    if (kfHasType) SetOption(*roType, eMediaTypeEffectiveOption);
+  }
+
+  const unsigned kuiDependent = uiUnspecify & kroDependencies.Bits();
+  if ((kuiDependent & MAB_HOLE_COUNT) != 0 && roMembers.oHoleCount)
+    roMembers.oHoleCount->SetIsSpecified(false, false);
+  if ((kuiDependent & MAB_WEIGHT) != 0 && roMembers.oWeight) roMembers.oWeight->SetIsSpecified(false, false);
+  if ((kuiDependent & MAB_PRE_PRINTED) != 0 && roMembers.oPrePrinted)
+    roMembers.oPrePrinted->SetIsSpecified(false, false);
+  if ((kuiDependent & MAB_RECYCLED) != 0 && roMembers.oRecycled)
+    roMembers.oRecycled->SetIsSpecified(false, false);
+  if ((kuiDependent & MAB_COATING) != 0 && roMembers.oFrontCoating)
+    roMembers.oFrontCoating->SetIsSpecified(false, false);
+  if ((kuiDependent & MAB_TOOTH) != 0 && roMembers.oTooth) roMembers.oTooth->SetIsSpecified(false, false);
+  if (fUnspecifyOrderCount && roMembers.oOrderCount) roMembers.oOrderCount->SetIsSpecified(false, false);
+}
+
+}  // namespace
+
+void MediaHandler::SynchronizeMediaType(ChangedSettings& roChanged, const SettingIdentifier& kroChanged) {
+  DataModelFeatureServices* poCurrent = GetCurrentSettings();
+  const OdqUniquePtr<SettingIdentifier> apoParent = kroChanged.GetSettingParent();
+  if (poCurrent == nullptr || m_pCapabilitiesIntegrator == nullptr || !apoParent) {
+    roChanged.setIds.erase(kroChanged);
+    return;
+  }
+  // The attribute collection A and the effective collection E of the
+  // collection C that holds both; a change inside E counts only for its type.
+  const SettingIdentifier oGrandParent = apoParent->GetContextCopy();
+  const bool kfInEffective =
+      !oGrandParent.IsFeatJob() && oGrandParent.GetLeafFeatureEnum() == MV::kEffectiveCol;
+  if (kfInEffective && kroChanged.GetLeafFeatureEnum() != MV::kMediaType) {
+    roChanged.setIds.erase(kroChanged);
+    return;
+  }
+  const SettingIdentifier oCollection = kfInEffective ? oGrandParent.GetContextCopy() : oGrandParent;
+  const SettingIdentifier oAttributes(oCollection, MV::kMediaCol);
+  const SettingIdentifier oEffectiveType(
+      SettingIdentifier(SettingIdentifier(oCollection, MV::kEffectiveCol), MV::kMediaCol), MV::kMediaType);
+  constexpr DM::tagFeatureEnum kaeMembers[] = {
+      MV::kMediaType,       MV::kMediaOrderCount, MV::kMediaHoleCount,    MV::kMediaWeightMetric,
+      MV::kMediaPrePrinted, MV::kMediaRecycled,   MV::kMediaFrontCoating, MV::kMediaTooth};
+  std::vector<SettingIdentifier> vConsumed;
+  if (roChanged.Contains(oEffectiveType)) vConsumed.push_back(oEffectiveType);
+  const bool kfEffectiveChanged = !vConsumed.empty();
+  for (const DM::tagFeatureEnum eMember : kaeMembers) {
+    SettingIdentifier oMember(oAttributes, eMember);
+    if (roChanged.Contains(oMember)) vConsumed.push_back(std::move(oMember));
+  }
+
+  OptionFeatureRef oEffective = poCurrent->GetOptionFeature(oEffectiveType);
+  const OdqSharedPtr<SharedFeatureIdIndexedSets> shpoSupported =
+      m_pCapabilitiesIntegrator->GetSupportedFeatures(*apoParent, false);
+  const auto Supported = [&shpoSupported](DM::tagFeatureEnum eMember) {
+    return shpoSupported && shpoSupported->IsFeatureIdInAnySet(FeatureId(eMember));
+  };
+  MediaCollectionMembers oMembers;
+  const auto Option = [&](std::optional<OptionFeatureRef>& roMember, DM::tagFeatureEnum eMember) {
+    if (Supported(eMember))
+      roMember.emplace(poCurrent->GetOptionFeature(SettingIdentifier(oAttributes, eMember)));
+  };
+  const auto Integer = [&](std::optional<IntegerFeatureRef>& roMember, DM::tagFeatureEnum eMember) {
+    if (Supported(eMember))
+      roMember.emplace(poCurrent->GetIntegerFeature(SettingIdentifier(oAttributes, eMember)));
+  };
+  Option(oMembers.oType, MV::kMediaType);
+  Integer(oMembers.oOrderCount, MV::kMediaOrderCount);
+  Option(oMembers.oHoleCount, MV::kMediaHoleCount);
+  Integer(oMembers.oWeight, MV::kMediaWeightMetric);
+  Option(oMembers.oPrePrinted, MV::kMediaPrePrinted);
+  Option(oMembers.oRecycled, MV::kMediaRecycled);
+  Option(oMembers.oFrontCoating, MV::kMediaFrontCoating);
+  Option(oMembers.oTooth, MV::kMediaTooth);
+
+  const MediaDependencies koDependencies{m_bWeightDependsOnMediaType,     m_bHoleCountDependsOnMediaType,
+                                         m_bPrePrintedDependsOnMediaType, m_bRecycledDependsOnMediaType,
+                                         m_bCoatingDependsOnMediaType,    m_bToothDependsOnMediaType};
+  if (!kfEffectiveChanged || m_bMediaTypeFollowsAttributes)
+    DeriveEffectiveFromAttributes(oMembers, oEffective, koDependencies);
+  else
+    WriteAttributesFromEffective(oMembers, oEffective.GetValue().GetValueEnum(), koDependencies);
+
+  for (const SettingIdentifier& kro : vConsumed) roChanged.setIds.erase(kro);
+}

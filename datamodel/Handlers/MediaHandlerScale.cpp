@@ -1,0 +1,78 @@
+// The automatic scale that fits the application's page onto the output paper.
+#include <algorithm>
+
+#include "ApplicationFeatureServicesBase.h"
+#include "DataModelFeatureServices.h"
+#include "Dimension.h"
+#include "IntegerFeatureRef.h"
+#include "MediaHandler.h"
+#include "MediaHandlerVocabulary.h"
+#include "Number.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "PageSizeDictionary.h"
+#include "PlatformArithmetic.h"
+#include "SettingIdentifier.h"
+
+namespace DM = DataModelIds;
+namespace MV = MediaHandlerVocabulary;
+
+namespace {
+
+int ScaleThousandths(const Dimension& kro) {
+  return kro.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999);
+}
+
+// The size option of the effective or the application collection.
+DM::tagValueEnum ScaleSizeOption(DataModelFeatureServices& roCurrent, DM::tagFeatureEnum eCollection) {
+  return roCurrent.GetOptionFeature(SettingIdentifier(eCollection, MV::kMediaCol, MV::kMediaSizeOption))
+      .GetValue()
+      .GetValueEnum();
+}
+
+bool NamesNoPaper(DM::tagValueEnum eSize) { return eSize == DM::VAL_UNSPECIFIED || eSize == MV::kMixedSizes; }
+
+}  // namespace
+
+int MediaHandler::CalculateAutoScale() const {
+  X_ASSERT(m_pApplicationFeatureServicesBase);
+  if (m_pApplicationFeatureServicesBase == nullptr) return 100;
+  const PageSizeDictionary* pPageSizeDictionary =
+      m_pApplicationFeatureServicesBase->GetPageSizeDictionary(true);
+  X_ASSERT(pPageSizeDictionary);
+  DataModelFeatureServices* poCurrent = GetCurrentSettings();
+  if (pPageSizeDictionary == nullptr || poCurrent == nullptr) return 100;
+  const ValueId koEffective(ScaleSizeOption(*poCurrent, MV::kEffectiveCol));
+  const ValueId koApplication(ScaleSizeOption(*poCurrent, MV::kApplicationCol));
+  if (NamesNoPaper(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == MV::kMixedSizes) return 100;
+
+  // A size the dictionary does not hold (unspecified too) is measured as Letter.
+  const PageSizeDictionaryEntry& kroEffective = pPageSizeDictionary->GetPageSizeEntryRef(koEffective);
+  const int iEffectiveWidth = ScaleThousandths(kroEffective.GetWidth());
+  const int iEffectiveLength = ScaleThousandths(kroEffective.GetLength());
+  // The reports name the conditions as written here.
+  // clang-format off
+  X_ASSERT(( iEffectiveWidth != 0 ));
+  X_ASSERT(( iEffectiveLength != 0 ));
+  // clang-format on
+  const PageSizeDictionaryEntry& kroApplication = pPageSizeDictionary->GetPageSizeEntryRef(koApplication);
+  const int iApplicationWidth = ScaleThousandths(kroApplication.GetWidth());
+  const int iApplicationLength = ScaleThousandths(kroApplication.GetLength());
+  return std::min(MulDiv(iEffectiveWidth, 100, iApplicationWidth),
+                  MulDiv(iEffectiveLength, 100, iApplicationLength));
+}
+
+void MediaHandler::UpdateScaleToValue(const SettingIdentifier&) const {
+  DataModelFeatureServices* poCurrent = GetCurrentSettings();
+  if (poCurrent == nullptr) return;
+  if (poCurrent->GetOptionFeature(SettingIdentifier(MV::kFitForceToPage)).GetValue().GetValueEnum() !=
+      MV::kAutoScale)
+    return;
+  if (NamesNoPaper(ScaleSizeOption(*poCurrent, MV::kEffectiveCol)) ||
+      NamesNoPaper(ScaleSizeOption(*poCurrent, MV::kApplicationCol)))
+    return;
+  // A side of zero gives no scale: 0 or -1 would be taken for a percentage.
+  const int iScale = CalculateAutoScale();
+  if (iScale <= 0) return;
+  poCurrent->GetIntegerFeature(SettingIdentifier(MV::kScalingFitTo)).SetValue(iScale);
+}
