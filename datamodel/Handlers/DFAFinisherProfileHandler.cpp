@@ -4,6 +4,7 @@
 
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "ExceptionClasses.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureIdList.h"
@@ -30,6 +31,29 @@ constexpr DM::tagValueEnum kConnectedWithData = static_cast<DM::tagValueEnum>(82
 const SettingIdentifier& FinishingTemplate() {
   static const SettingIdentifier koSetting(kFinishingsCol, kFinishingTemplate);
   return koSetting;
+}
+
+// The profile value of a template's keyword, made on first use. A new value
+// the dictionary refuses (its run-time numbers spent, or the keyword taken by
+// a feature sharing the values) is reported, and the profile left out.
+bool FinisherProfileValueForTemplate(const FeatureId& kroProfiles, const ValueId& kroTemplate, ValueId& roProfile) {
+  const CXString csKeyword = kroTemplate.GetAsQtsyString();
+  if (ValueId::DoesValueIdExist(kroProfiles, csKeyword)) {
+    roProfile = ValueId::GetValueIdForStringValue(kroProfiles, csKeyword);
+    return true;
+  }
+  CXString csRefusal;
+  try {
+    roProfile = ValueId::CreateNewValue(kroProfiles, csKeyword, DM::VAL_UNSPECIFIED);
+    return true;
+  } catch (const ExceptionIndexOutOfBounds& kroRefusal) {
+    csRefusal = kroRefusal.GetExceptionMesage();
+  } catch (const ExceptionDuplicateDictionaryIndexEntry& kroRefusal) {
+    csRefusal = kroRefusal.GetExceptionMesage();
+  }
+  X_UNREACHABLE(u"The finishing template '%s' gets no installed finishing profile value: %s This profile is left out.",
+                csKeyword.GetLpcwstr(), csRefusal.GetLpcwstr());
+  return false;
 }
 
 }  // namespace
@@ -109,10 +133,8 @@ void DFAFinisherProfileHandler::RebuildProfilesFromTemplates() {
   m_pCapabilitiesIntegrator->GetSupportedValues(FinishingTemplate(), vTemplates);
   const FeatureId koProfilesFeature(kInstallableFinishingProfiles);
   for (const ValueId& kroTemplate : vTemplates) {
-    const CXString csKeyword = kroTemplate.GetAsQtsyString();
-    const ValueId koProfile = ValueId::DoesValueIdExist(koProfilesFeature, csKeyword)
-                                  ? ValueId::GetValueIdForStringValue(koProfilesFeature, csKeyword)
-                                  : ValueId::CreateNewValue(koProfilesFeature, csKeyword, DM::VAL_UNSPECIFIED);
-    oProfiles.GetOptionFeature(oProfiles.GetNumItems()).SetValue(koProfile, true, false);
+    ValueId oProfile;
+    if (FinisherProfileValueForTemplate(koProfilesFeature, kroTemplate, oProfile))
+      oProfiles.GetOptionFeature(oProfiles.GetNumItems()).SetValue(oProfile, true, false);
   }
 }

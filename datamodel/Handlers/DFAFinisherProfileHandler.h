@@ -27,7 +27,8 @@ class HUBMODEL_API DFAFinisherProfileHandler : public DataSource, public IObserv
 
  private:
   void AddProfilesCapabilities();
-  // The current profiles become the supported templates, in their order.
+  // The current profiles become the supported templates, in their order; a
+  // template whose profile value the dictionary refuses is reported and left out.
   void RebuildProfilesFromTemplates();
 
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;

@@ -2,19 +2,24 @@
 // step with the finishing templates the device supports.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "DFAFinisherProfileHandler.h"
+#include "ExceptionClasses.h"
+#include "FeatureNumbers.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "PortionTestIntegrator.h"
 #include "RecordedReports.h"
+#include "TestIds.h"
 
 namespace {
 
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
+using recordedreports::CountReports;
 using recordedreports::Str;
 
 constexpr DM::tagFeatureEnum kFinishingTemplate = static_cast<DM::tagFeatureEnum>(146);
@@ -133,6 +138,45 @@ TEST(DFAFinisherProfileHandlerTest, OnlyAListOfTwoOrMoreHasItsOldValuesWithdrawn
       EXPECT_EQ(vSupported.size(), cOld >= 2 ? 0u : cOld);
     }
   });
+}
+
+// In a fresh process, with every run-time value number taken: a template
+// whose keyword the profiles lack needs a new profile value, which is
+// refused; that profile is left out and reported, the others keep their order.
+void RefusedProfileValueIsLeftOutAndExit() {
+  recordedreports::ClearReports();
+  ProfilesRig r;
+  r.SupportTemplatesAndProfiles();
+  r.StartUp();
+  r.m_oModel.GetOptionFeature(SettingIdentifier(kDeviceConnection)).SetValue(ValueId(kConnected), true, false);
+  const ValueId oBooklet = r.Template(u"dfa-booklet");
+  const ValueId oStack = r.Template(u"dfa-stack");
+  // A template value the profiles do not share: one of another feature.
+  const ValueId oForeign =
+      ValueId::GetValueIdForStringValue(ordantest::FI(ordantest::kMediaColor), CXString(u"dfa-foreign"));
+  const FeatureId oSpender = ordantest::FI(ordantest::kMediaColor);
+  for (int i = 0; i < DM::BEGIN_PRIVATE_VALUE_ENUM_OFFSET + 1; ++i) {
+    try {
+      ValueId::CreateNewValue(oSpender, CXString::FormatString(u"spent-%d", i), DM::VAL_UNSPECIFIED);
+    } catch (const ExceptionIndexOutOfBounds&) {
+      break;
+    }
+  }
+  int iFailed = 0;
+  try {
+    r.OfferTemplates({oBooklet, oForeign, oStack});
+  } catch (...) {
+    std::exit(64);
+  }
+  if (r.ProfileKeywords() != std::vector<std::u16string>{u"dfa-booklet", u"dfa-stack"}) iFailed |= 1;
+  if (CountReports(u"dfa-foreign") == 0) iFailed |= 2;
+  if (ValueId::DoesValueIdExist(FeatureId(kProfiles), CXString(u"dfa-foreign"))) iFailed |= 4;
+  std::exit(iFailed);
+}
+
+TEST(DFAFinisherProfileHandlerDeathTest, ARefusedProfileValueLeavesThatProfileOutReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RefusedProfileValueIsLeftOutAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

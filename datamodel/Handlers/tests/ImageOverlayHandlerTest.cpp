@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "FeatureChangeNotification.h"
 #include "FeatureNumbers.h"
 #include "ImageOverlayHandler.h"
 #include "ListOfValuesRef.h"
@@ -34,6 +35,8 @@ constexpr DM::tagValueEnum kPrivate = static_cast<DM::tagValueEnum>(8182);
 constexpr DM::tagValueEnum kAutomatic = static_cast<DM::tagValueEnum>(7165);
 constexpr DM::tagValueEnum kTrayTwo = static_cast<DM::tagValueEnum>(7121);
 constexpr DM::tagValueEnum kBlend = static_cast<DM::tagValueEnum>(8190);
+constexpr DM::tagValueEnum kStationery = static_cast<DM::tagValueEnum>(6800);
+using ordantest::kCoverFront;
 
 ValueId Name(const char16_t* psz) { return ValueId::GetValueIdForStringValue(FeatureId(kSaveName), CXString(psz)); }
 
@@ -145,6 +148,103 @@ TEST(ImageOverlayHandlerTest, ATrayChosenAfterwardsDropsTheOverlayAndAnUnspecifi
     EXPECT_FALSE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
     EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray))), kTrayTwo);
   });
+}
+
+TEST(ImageOverlayHandlerTest, ADatabaseChangeOnceTheCurrentSettingsAreWatchedIsNotSeen) {
+  recordedreports::OnNewThread([] {
+    OverlayRig r;
+    r.StartUp();
+    const ListOfValuesRef oDatabase = r.m_oIntegrator.GetDefaultSettings().GetListOfValues(FeatureId(kDatabase));
+    AddEntry(oDatabase, Name(u"logo"), kPublic);
+    r.m_oModel.m_oFeatureChanges.NotifyObservers();
+    EXPECT_TRUE(r.OfferedNames().empty());
+  });
+}
+
+TEST(ImageOverlayHandlerTest, ANotificationOutsideABundleChangesNothing) {
+  recordedreports::OnNewThread([] {
+    OverlayRig r;
+    r.m_oModel.GetOptionFeature(r.m_oUiName).SetValue(Name(u"logo"), true, false);
+    r.StartUp();
+    // Delivered by hand, as a single notification instead of the bundle the model would stage.
+    r.m_oHandler.ProcessNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), r.m_oUiName,
+                                                               FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)),
+                                     DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    EXPECT_FALSE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
+    EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kSaveName)), DM::VAL_UNSPECIFIED);
+  });
+}
+
+TEST(ImageOverlayHandlerTest, AnUnspecifiedNameLeavesEverythingElseAlone) {
+  recordedreports::OnNewThread([] {
+    OverlayRig r;
+    r.StartUp();
+    r.SetCurrent(r.m_oUiName, Name(u"logo"));
+    r.m_oModel.GetOptionFeature(SettingIdentifier(kImageOverlay, kSaveType)).SetValue(ValueId(kPublic), true, false);
+    r.m_oModel.m_oFeatureChanges.NotifyObservers();
+    // Without an overlay to keep, no tray or media type is written back.
+    const DM::tagValueEnum eTray = r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)));
+    r.SetCurrent(r.m_oUiName, ValueId(DM::VAL_UNSPECIFIED));
+    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray))), eTray);
+    EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kSaveType)), kPublic);
+    EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kMergeMethod)), kBlend);
+  });
+}
+
+// The tray and effective media type of a context are those of its
+// "media-col" and of its "kvnd-effective-col"'s; a change that leaves them
+// other than "automatic" and unspecified drops that context's overlay alone.
+TEST(ImageOverlayHandlerTest, ATrayOrMediaTypeOfAContextDropsThatContextsOverlay) {
+  struct Case {
+    const char* pszWhat;
+    SettingIdentifier oChanged;
+    DM::tagValueEnum eValue;
+    bool fOverlaySupported;
+    bool fRootKept, fCoverKept;
+  };
+  const SettingIdentifier koCover(F(kCoverFront));
+  const Case kaCases[] = {
+      {"a tray of the job", SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), kTrayTwo, true, false, true},
+      {"a tray of the cover", SettingIdentifier(koCover, DM::FEAT_MEDIA_COL).PushFeature(F(kInputTray)), kTrayTwo,
+       true, true, false},
+      {"a media type of the job", SettingIdentifier(F(kEffectiveCol), DM::FEAT_MEDIA_COL, F(kMediaType)),
+       kStationery, true, false, true},
+      {"a media type of the cover",
+       SettingIdentifier(koCover, F(kEffectiveCol)).PushFeature(DM::FEAT_MEDIA_COL).PushFeature(F(kMediaType)),
+       kStationery, true, true, false},
+      {"the automatic tray keeps it", SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), kAutomatic, true, true,
+       true},
+      {"overlays unsupported", SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), kTrayTwo, false, true, true},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    recordedreports::OnNewThread([&c, &koCover] {
+      OverlayRig r;
+      // An overlay picked in both contexts before the handler watches them.
+      for (const SettingIdentifier& kroContext : {SettingIdentifier(), koCover}) {
+        r.m_oModel.GetOptionFeature(SettingIdentifier(kroContext, kUiName)).SetValue(Name(u"logo"), true, false);
+        r.m_oModel.GetListOfFeatures(SettingIdentifier(kroContext, kImageOverlay)).SetIsSpecified(true, false);
+      }
+      r.m_oModel.m_oFeatureChanges.NotifyObservers();
+      r.StartUp();
+      if (!c.fOverlaySupported) capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(), {kDatabase});
+
+      r.SetCurrent(c.oChanged, ValueId(c.eValue));
+      EXPECT_EQ(r.Current(c.oChanged), c.eValue) << "the change itself stays";
+      struct Context {
+        const char* pszName;
+        SettingIdentifier oContext;
+        bool fKept;
+      } kaContexts[] = {{"job", SettingIdentifier(), c.fRootKept}, {"cover", koCover, c.fCoverKept}};
+      for (const Context& kroContext : kaContexts) {
+        SCOPED_TRACE(kroContext.pszName);
+        EXPECT_EQ(r.Current(SettingIdentifier(kroContext.oContext, kUiName)),
+                  kroContext.fKept ? Name(u"logo").GetValueEnum() : DM::VAL_UNSPECIFIED);
+        EXPECT_EQ(r.m_oModel.GetListOfFeatures(SettingIdentifier(kroContext.oContext, kImageOverlay)).IsSpecified(),
+                  kroContext.fKept);
+      }
+    });
+  }
 }
 
 }  // namespace

@@ -1,0 +1,260 @@
+// The perfect-binding trim size: the user-interface features the handler
+// adds once the finished size is supported, and the two ways the trim size
+// goes between the user-interface choice and the finishing collection.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ApplicationFeatureServicesDouble.h"
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
+#include "FreshPlatformRoot.h"
+#include "OptionFeatureRef.h"
+#include "PerfectBindingHandler.h"
+#include "PlatformVersion.h"
+#include "PortionTestIntegrator.h"
+#include "RecordedReports.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+using capabilitiestests::CapabilitiesTestModel;
+
+constexpr DM::tagFeatureEnum kPbSizeOption = static_cast<DM::tagFeatureEnum>(168);
+constexpr DM::tagFeatureEnum kPbFinishings = static_cast<DM::tagFeatureEnum>(209);
+constexpr DM::tagFeatureEnum kPbBinding = static_cast<DM::tagFeatureEnum>(984);
+constexpr DM::tagFeatureEnum kPbTrimControl = static_cast<DM::tagFeatureEnum>(986);
+constexpr DM::tagFeatureEnum kPbFinishedSize = static_cast<DM::tagFeatureEnum>(988);
+constexpr DM::tagFeatureEnum kPbTrimWidth = static_cast<DM::tagFeatureEnum>(990);
+constexpr DM::tagFeatureEnum kPbTrimHeight = static_cast<DM::tagFeatureEnum>(991);
+constexpr DM::tagFeatureEnum kPbTrimSizeCol = static_cast<DM::tagFeatureEnum>(992);
+constexpr DM::tagFeatureEnum kPbUiWidth = static_cast<DM::tagFeatureEnum>(997);
+constexpr DM::tagFeatureEnum kPbUiHeight = static_cast<DM::tagFeatureEnum>(998);
+constexpr DM::tagFeatureEnum kPbTrimSize = static_cast<DM::tagFeatureEnum>(999);
+constexpr DM::tagFeatureEnum kPbUnits = static_cast<DM::tagFeatureEnum>(1000);
+constexpr DM::tagValueEnum kPbLetter = static_cast<DM::tagValueEnum>(6430);
+constexpr DM::tagValueEnum kPbA4 = static_cast<DM::tagValueEnum>(6436);
+constexpr DM::tagValueEnum kPbExecutive = static_cast<DM::tagValueEnum>(6434);
+constexpr DM::tagValueEnum kPbMillimeters = static_cast<DM::tagValueEnum>(7491);
+constexpr DM::tagValueEnum kPbInches = static_cast<DM::tagValueEnum>(7492);
+constexpr DM::tagValueEnum kPbNone = static_cast<DM::tagValueEnum>(10315);
+constexpr DM::tagValueEnum kPbFace = static_cast<DM::tagValueEnum>(10316);
+constexpr DM::tagValueEnum kPbFullBleed = static_cast<DM::tagValueEnum>(10317);
+constexpr DM::tagValueEnum kPbCustom = static_cast<DM::tagValueEnum>(10322);
+
+// Micrometres of a dimension; -1 for an unspecified setting.
+int Micrometres(const Dimension& kro) { return kro.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999); }
+Dimension Mm(double d) { return Dimension(d, Dimension::UNITS_MMS); }
+
+// The model as it integrates, with the supplemental defaults the test model
+// keeps beside the standard ones.
+class TrimTestIntegrator : public portiontests::PortionTestIntegrator {
+ public:
+  explicit TrimTestIntegrator(CapabilitiesTestModel& roModel)
+      : PortionTestIntegrator(roModel), m_roTrimModel(roModel) {}
+  ListOfFeaturesRef GetSupplementalDefaultSettings() override {
+    return m_roTrimModel.m_oDefaults.GetDefaultSettingsOfType(IDefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL);
+  }
+
+ private:
+  CapabilitiesTestModel& m_roTrimModel;
+};
+
+// One model with the handler, started as the data-model manager starts it.
+struct TrimRig {
+  explicit TrimRig(ApplicationFeatureServicesBase* pServices) : m_oHandler(pServices) {}
+
+  // The finished size supported, with the trim ranges and the media sizes
+  // the user-interface choice offers.
+  void SupportFinishedSize() {
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kPbFinishings, DM::FEAT_MEDIA_COL});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(kPbFinishings), {kPbBinding});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {kPbSizeOption});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(kPbFinishings, kPbBinding, kPbFinishedSize),
+                               {kPbTrimWidth, kPbTrimHeight});
+    m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, kPbSizeOption),
+                                                  {ValueId(kPbLetter), ValueId(kPbA4)}, false);
+    m_oModel.m_oCapabilities.AddDimensionRangeCapability(m_oTrimWidth, Mm(100), Mm(320));
+    m_oModel.m_oCapabilities.AddDimensionRangeCapability(m_oTrimHeight, Mm(150), Mm(450));
+    m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kPbFinishings, kPbBinding),
+                                                           FeatureId(kPbFinishedSize), true);
+  }
+  void StartUp() {
+    m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
+    m_oHandler.IntegrateSourceData(m_oIntegrator);
+    SupportFinishedSize();
+    Notify();
+    m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
+    m_oHandler.UpdateCurrentSettings(m_oModel);
+  }
+  void SetOption(const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
+    m_oModel.GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
+  }
+  void SetDimension(const SettingIdentifier& kroSetting, const Dimension& kroValue) {
+    m_oModel.GetDimensionFeature(kroSetting).SetValue(kroValue);
+  }
+  void Unspecify(const SettingIdentifier& kroSetting) {
+    m_oModel.GetFeature(kroSetting)->SetIsSpecified(false, false);
+  }
+  DM::tagValueEnum Option(const SettingIdentifier& kroSetting) {
+    return m_oModel.GetOptionFeature(kroSetting).GetValue().GetValueEnum();
+  }
+  // Micrometres; -1 when the setting is not specified.
+  int Dim(const SettingIdentifier& kroSetting) {
+    const DimensionFeatureRef oRef = m_oModel.GetDimensionFeature(kroSetting);
+    Dimension o;
+    return oRef.GetValue(o, DM::E_UNSUPPORTED_OK) ? Micrometres(o) : -1;
+  }
+  void Notify() { m_oModel.m_oFeatureChanges.NotifyObservers(); }
+
+  CapabilitiesTestModel m_oModel;
+  TrimTestIntegrator m_oIntegrator{m_oModel};
+  PerfectBindingHandler m_oHandler;
+  const SettingIdentifier m_oTrimWidth{kPbFinishings, kPbBinding, kPbFinishedSize, kPbTrimWidth};
+  const SettingIdentifier m_oTrimHeight{kPbFinishings, kPbBinding, kPbFinishedSize, kPbTrimHeight};
+  const SettingIdentifier m_oTrimControl{kPbFinishings, kPbBinding, kPbTrimControl};
+  const SettingIdentifier m_oTrimSize{kPbTrimSizeCol, kPbTrimSize};
+  const SettingIdentifier m_oUiWidth{kPbUiWidth};
+  const SettingIdentifier m_oUiHeight{kPbUiHeight};
+};
+
+// The page-size dictionaries read the per-user registry: each test has a
+// platform root of its own.
+class PerfectBindingHandlerTest : public recordedreports::RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-perfectbinding", u"binding-user", false));
+  }
+  void TearDown() override {
+    plat::ResetLocaleInfoForTesting();
+    m_oRoot.Leave();
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  portiontests::ApplicationFeatureServicesDouble m_oServices;
+};
+
+std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {
+  std::vector<int32_t> v;
+  for (const ValueId& kro : krv) v.push_back(kro.GetValueEnum());
+  return v;
+}
+
+TEST_F(PerfectBindingHandlerTest, ASupportedFinishedSizeOffersTheTrimSizeChoiceWithItsRangesAndDefaults) {
+  struct Case {
+    const char* pszWhat;
+    const char16_t* pszCountry;
+    DM::tagValueEnum eUnits;
+  } kaCases[] = {
+      {"English paper sizes", u"1", kPbInches},
+      {"metric paper sizes", u"49", kPbMillimeters},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, c.pszCountry);
+    TrimRig r(&m_oServices);
+    r.m_oHandler.RegisterForIntegrateSourceDataChanges(r.m_oModel);
+    r.m_oHandler.IntegrateSourceData(r.m_oIntegrator);
+    r.SupportFinishedSize();
+    r.Notify();
+
+    ICapabilitiesIntegrator& roCapabilities = r.m_oModel.m_oCapabilities;
+    for (DM::tagFeatureEnum e : {kPbTrimSizeCol, kPbUiWidth, kPbUiHeight, kPbUnits, kPbTrimSize})
+      EXPECT_TRUE(roCapabilities.IsSupported(SettingIdentifier(e), true, true)) << e;
+    EXPECT_TRUE(roCapabilities.IsSupported(r.m_oTrimSize, true, true));
+    std::vector<ValueId> vValues;
+    roCapabilities.GetSupportedValues(SettingIdentifier(kPbUnits), vValues);
+    EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{kPbInches, kPbMillimeters}));
+    roCapabilities.GetSupportedValues(SettingIdentifier(kPbTrimSize), vValues);
+    EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{kPbLetter, kPbA4, kPbCustom}));
+
+    Dimension oLeast, oGreatest;
+    ASSERT_TRUE(roCapabilities.GetDimensionRange(r.m_oUiWidth, oLeast, oGreatest, true));
+    EXPECT_EQ(Micrometres(oLeast), 100000);
+    EXPECT_EQ(Micrometres(oGreatest), 320000);
+    ASSERT_TRUE(roCapabilities.GetDimensionRange(r.m_oUiHeight, oLeast, oGreatest, true));
+    EXPECT_EQ(Micrometres(oLeast), 150000);
+    EXPECT_EQ(Micrometres(oGreatest), 450000);
+
+    const ListOfFeaturesRef oDefaults = r.m_oIntegrator.GetDefaultSettings();
+    Dimension oDefault;
+    oDefaults.GetDimensionFeature(FeatureId(kPbUiWidth)).GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(Micrometres(oDefault), 320000) << "the widest trim";
+    oDefaults.GetDimensionFeature(FeatureId(kPbUiHeight)).GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(Micrometres(oDefault), 279400) << "always 279.4 mm";
+    EXPECT_EQ(r.m_oIntegrator.GetSupplementalDefaultSettings()
+                  .GetOptionFeature(FeatureId(kPbUnits))
+                  .GetDefaultValue()
+                  .GetValueEnum(),
+              c.eUnits);
+  }
+}
+
+// The user-interface choice goes into the finishing collection as the trim
+// control allows.
+TEST_F(PerfectBindingHandlerTest, TheTrimSizeChoiceSetsTheTrimWidthAndHeightTheTrimControlAllows) {
+  constexpr int kUnset = -1;
+  struct Case {
+    const char* pszWhat;
+    DM::tagValueEnum eChoice;  // VAL_UNSPECIFIED: not specified
+    DM::tagValueEnum eControl;
+    int iWidth, iHeight;  // micrometres afterwards
+  } kaCases[] = {
+      {"letter, face: only the width", kPbLetter, kPbFace, 215900, kUnset},
+      {"letter, full bleed", kPbLetter, kPbFullBleed, 215900, 279400},
+      {"A4, full bleed", kPbA4, kPbFullBleed, 210000, 297000},
+      {"custom, full bleed", kPbCustom, kPbFullBleed, 200000, 250000},
+      {"custom, face", kPbCustom, kPbFace, 200000, kUnset},
+      {"no trimming", kPbLetter, kPbNone, kUnset, kUnset},
+      {"no trim control", kPbLetter, DM::VAL_UNSPECIFIED, kUnset, kUnset},
+      {"no choice changes nothing", DM::VAL_UNSPECIFIED, kPbFace, 123000, 234000},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    TrimRig r(&m_oServices);
+    r.StartUp();
+    r.SetDimension(r.m_oTrimWidth, Mm(123));
+    r.SetDimension(r.m_oTrimHeight, Mm(234));
+    r.SetDimension(r.m_oUiWidth, Mm(200));
+    r.SetDimension(r.m_oUiHeight, Mm(250));
+    r.SetOption(r.m_oTrimControl, c.eControl);
+    r.SetOption(r.m_oTrimSize, c.eChoice);
+    r.Notify();
+    EXPECT_EQ(r.Dim(r.m_oTrimWidth), c.iWidth);
+    EXPECT_EQ(r.Dim(r.m_oTrimHeight), c.iHeight);
+    EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+  }
+}
+
+// Without a trim control, the finishing collection's trim size names the
+// user-interface choice.
+TEST_F(PerfectBindingHandlerTest, TheTrimWidthAndHeightNameTheTrimSizeChoice) {
+  struct Case {
+    const char* pszWhat;
+    double dWidth, dHeight;  // millimetres
+    DM::tagValueEnum eChoice;
+    int iUiWidth;  // micrometres of the custom width afterwards
+  } kaCases[] = {
+      {"letter", 215.9, 279.4, kPbLetter, 200000},
+      {"A4", 210, 297, kPbA4, 200000},
+      {"another named size (A5): custom", 148, 210, kPbCustom, 148000},
+      {"no named size: unchanged", 123.4, 234.5, kPbExecutive, 200000},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    TrimRig r(&m_oServices);
+    r.StartUp();
+    r.SetDimension(r.m_oUiWidth, Mm(200));
+    r.SetOption(r.m_oTrimSize, kPbExecutive);
+    r.Notify();
+    r.SetDimension(r.m_oTrimWidth, Mm(c.dWidth));
+    r.SetDimension(r.m_oTrimHeight, Mm(c.dHeight));
+    r.Notify();
+    EXPECT_EQ(r.Option(r.m_oTrimSize), c.eChoice);
+    EXPECT_EQ(r.Dim(r.m_oUiWidth), c.iUiWidth);
+    EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+  }
+}
+
+}  // namespace
