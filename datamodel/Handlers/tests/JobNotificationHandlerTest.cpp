@@ -170,7 +170,11 @@ TEST_F(JobNotificationHandlerTest, TheStoredChoicesStartTheModelWhenTheDeviceNot
 // OK and Apply store the three choices once a feature change has shown job
 // notification on; a change itself stores nothing for a local printer.
 TEST_F(JobNotificationHandlerTest, OkOrApplyStoresAllThreeChoicesAndALocalPrintersChangeNothing) {
-  ASSERT_NE(ordantest::AddTestPrinter(u"Local Printer"), nullptr);
+  {
+    // Installing a printer takes an administrator; the test itself runs as the user.
+    plat::Identity::ThreadScope oInstaller(plat::Identity::Account(u"installer", true));
+    ASSERT_NE(ordantest::AddTestPrinter(u"Local Printer"), nullptr);
+  }
   struct Case {
     const char* pszWhat;
     bool fSupported;
