@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "CustomSizeDimensionsDefaultHandler.h"
 #include "JobLevelMediaSizeHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
@@ -49,7 +50,8 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_INSTALLABLE_OPTIONS_CAPABILITY_HANDLER, nullptr},
     {HandlerController::SLOT_MEDIA_COATING_CHANGED_SETTINGS_HANDLER, nullptr},
     {HandlerController::SLOT_MEDIA_NAME_CHANGED_SETTINGS_HANDLER, nullptr},
-    {HandlerController::SLOT_CUSTOM_SIZE_DIMENSIONS_DEFAULT_HANDLER, nullptr},
+    {HandlerController::SLOT_CUSTOM_SIZE_DIMENSIONS_DEFAULT_HANDLER,
+     &MakeControllerHandlerWithServices<CustomSizeDimensionsDefaultHandler>},
     {HandlerController::SLOT_UPDATE_SCALE_VALUE_HANDLER, nullptr},
     {HandlerController::SLOT_PROCESS_PAGE_SIZE_CHANGE_HANDLER, nullptr},
     {HandlerController::SLOT_NAMED_PAPER_IMPORT_EVENT_HANDLER, nullptr},

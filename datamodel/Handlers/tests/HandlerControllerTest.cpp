@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "CustomSizeDimensionsDefaultHandler.h"
 #include "HandlerController.h"
 #include "IObserver.h"
 #include "JobLevelMediaSizeHandler.h"
@@ -21,7 +22,8 @@ namespace handlercontrollertests {
 // The handlers that have joined, in creation order.
 std::vector<std::string> JoinedHandlers() {
   return {typeid(JobLevelMediaSizeHandler).name(), typeid(MediaSizeRangeConditionHandler).name(),
-          typeid(MediaSizeTypeConditionHandler).name(), typeid(TrayMediaTypeHandler).name()};
+          typeid(MediaSizeTypeConditionHandler).name(), typeid(TrayMediaTypeHandler).name(),
+          typeid(CustomSizeDimensionsDefaultHandler).name()};
 }
 
 struct ControllerRig {
