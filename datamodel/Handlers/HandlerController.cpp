@@ -6,6 +6,7 @@
 #include "JobLevelMediaSizeHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
+#include "ProcessPageSizeChangeHandler.h"
 #include "TrayMediaTypeHandler.h"
 
 namespace {
@@ -53,7 +54,8 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_CUSTOM_SIZE_DIMENSIONS_DEFAULT_HANDLER,
      &MakeControllerHandlerWithServices<CustomSizeDimensionsDefaultHandler>},
     {HandlerController::SLOT_UPDATE_SCALE_VALUE_HANDLER, nullptr},
-    {HandlerController::SLOT_PROCESS_PAGE_SIZE_CHANGE_HANDLER, nullptr},
+    {HandlerController::SLOT_PROCESS_PAGE_SIZE_CHANGE_HANDLER,
+     &MakeControllerHandlerWithServices<ProcessPageSizeChangeHandler>},
     {HandlerController::SLOT_NAMED_PAPER_IMPORT_EVENT_HANDLER, nullptr},
     {HandlerController::SLOT_CUSTOM_SIZE_EVENT_HANDLER, nullptr},
     {HandlerController::SLOT_JOB_NOTIFICATION_HANDLER, nullptr},

@@ -13,6 +13,7 @@
 #include "JobLevelMediaSizeHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
+#include "ProcessPageSizeChangeHandler.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "TrayMediaTypeHandler.h"
@@ -23,7 +24,7 @@ namespace handlercontrollertests {
 std::vector<std::string> JoinedHandlers() {
   return {typeid(JobLevelMediaSizeHandler).name(), typeid(MediaSizeRangeConditionHandler).name(),
           typeid(MediaSizeTypeConditionHandler).name(), typeid(TrayMediaTypeHandler).name(),
-          typeid(CustomSizeDimensionsDefaultHandler).name()};
+          typeid(CustomSizeDimensionsDefaultHandler).name(), typeid(ProcessPageSizeChangeHandler).name()};
 }
 
 struct ControllerRig {
