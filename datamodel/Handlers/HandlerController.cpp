@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "CustomSizeDimensionsDefaultHandler.h"
+#include "CustomSizeEventHandler.h"
 #include "JobLevelMediaSizeHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
@@ -21,6 +22,10 @@ DataSource* MakeControllerHandlerWithNothing(ProductStringLoader&, ApplicationFe
 template <class HandlerT>
 DataSource* MakeControllerHandlerWithServices(ProductStringLoader&, ApplicationFeatureServicesBase* pServices) {
   return new HandlerT(pServices);
+}
+
+DataSource* MakeControllerCustomSizeEventHandler(ProductStringLoader& roLoader, ApplicationFeatureServicesBase* pServices) {
+  return new CustomSizeEventHandler(roLoader, pServices);
 }
 
 struct ControllerHandlerCreation {
@@ -57,7 +62,7 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_PROCESS_PAGE_SIZE_CHANGE_HANDLER,
      &MakeControllerHandlerWithServices<ProcessPageSizeChangeHandler>},
     {HandlerController::SLOT_NAMED_PAPER_IMPORT_EVENT_HANDLER, nullptr},
-    {HandlerController::SLOT_CUSTOM_SIZE_EVENT_HANDLER, nullptr},
+    {HandlerController::SLOT_CUSTOM_SIZE_EVENT_HANDLER, &MakeControllerCustomSizeEventHandler},
     {HandlerController::SLOT_JOB_NOTIFICATION_HANDLER, nullptr},
     {HandlerController::SLOT_FIT_TO_NEW_SIZE_CAPABILITIES_HANDLER, nullptr},
     {HandlerController::SLOT_APP_MEDIA_TYPE_HANDLER, nullptr},

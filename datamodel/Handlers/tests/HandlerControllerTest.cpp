@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CustomSizeDimensionsDefaultHandler.h"
+#include "CustomSizeEventHandler.h"
 #include "HandlerController.h"
 #include "IObserver.h"
 #include "JobLevelMediaSizeHandler.h"
@@ -24,7 +25,8 @@ namespace handlercontrollertests {
 std::vector<std::string> JoinedHandlers() {
   return {typeid(JobLevelMediaSizeHandler).name(), typeid(MediaSizeRangeConditionHandler).name(),
           typeid(MediaSizeTypeConditionHandler).name(), typeid(TrayMediaTypeHandler).name(),
-          typeid(CustomSizeDimensionsDefaultHandler).name(), typeid(ProcessPageSizeChangeHandler).name()};
+          typeid(CustomSizeDimensionsDefaultHandler).name(), typeid(ProcessPageSizeChangeHandler).name(),
+          typeid(CustomSizeEventHandler).name()};
 }
 
 struct ControllerRig {
