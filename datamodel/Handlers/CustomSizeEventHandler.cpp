@@ -246,6 +246,23 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
             u"The custom size name '%s' cannot be saved: a name has 1 to %d characters, no backslash, and is not '%s'",
             csName.GetLpcwstr(), kCseLongestName, kCseFormIdCounter);
 
+  // The record keeps whole thousandths of a millimetre, and only those a
+  // sheet can have are read back.
+  const SettingIdentifier koContext = CseCustomSizeContext(kroEventSetting);
+  Dimension oWidth, oLength;
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, kCseCustomWidth))
+      .GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, kCseCustomLength))
+      .GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
+  for (const Dimension* kpoSide : {&oWidth, &oLength}) {
+    const int kiSide = CseThousandthsOfAMillimetre(*kpoSide);
+    if (kiSide < PageSizeDictionary::kMinimumCustomSide || kiSide > PageSizeDictionary::kMaximumCustomSide)
+      X_THROW(ExceptionInvalidPaperSizeData,
+              u"The custom size '%s' cannot be saved: a side of %d thousandths of a millimeter lies outside 1 to "
+              u"%d",
+              csName.GetLpcwstr(), kiSide, static_cast<int>(PageSizeDictionary::kMaximumCustomSide));
+  }
+
   ValueId oNewValue = kroValue;
   const FeatureId koSizeOption(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   const CXString csKeyword = PageSizeDictionary::CreateCustomSizeValueString(csName);
@@ -254,13 +271,6 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
                     ? ValueId::GetValueIdForStringValue(koSizeOption, csKeyword)
                     : ValueId::CreateNewValue(koSizeOption, csKeyword, csName, DM::VAL_UNSPECIFIED);
   }
-
-  const SettingIdentifier koContext = CseCustomSizeContext(kroEventSetting);
-  Dimension oWidth, oLength;
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, kCseCustomWidth))
-      .GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, kCseCustomLength))
-      .GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
 
   // Every save takes a fresh form id from the counter.
   User oUser(CXString(u"PrinterDriver"));

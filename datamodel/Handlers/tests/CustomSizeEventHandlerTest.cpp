@@ -288,6 +288,7 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
       CustomSizeEvent eEvent;
       std::u16string sName;
       std::u16string sMessage;  // a part of it
+      double dWidth = 99000;    // thousandths of a millimetre
     } kaCases[] = {
         {"deleting a transient size", koTransient.GetValueId().GetValueEnum(), kDelete, u"",
          u"An attempt was made to delete something other than a Ordan custom size. Only Ordan custom sizes can be "
@@ -297,13 +298,18 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
         {"an empty name", keKept, kSaveModified, u"", u"cannot be saved"},
         {"a name of 32 units", keKept, kSaveNew, u"12345678901234567890123456789012", u"cannot be saved"},
         {"the counter's name", keKept, kSaveModified, u"Next Custom Form Id", u"cannot be saved"},
+        // The record keeps whole thousandths of 1 to 32766000.
+        {"a side of zero", keKept, kSaveModified, u"Kept", u"cannot be saved", 0},
+        {"a side rounding to zero", keKept, kSaveNew, u"Thin", u"cannot be saved", 0.4},
+        {"a negative side", keKept, kSaveModified, u"Kept", u"cannot be saved", -1000},
+        {"a side beyond 32766 mm", keKept, kSaveNew, u"Long", u"cannot be saved", 32766001},
     };
     const LONG klCounter = Registry(CXString(u"Generated Custom Form Ids"), CXString(u"Next Custom Form Id"));
     for (const Case& c : kaCases) {
       SCOPED_TRACE(c.pszWhat);
       r.SetOption(kJob.oOption, c.eSelected);
       r.m_oModel.GetStringFeature(kName).SetValue(CXString(c.sName.c_str(), static_cast<int>(c.sName.size())));
-      r.SetLength(kJob.oWidth, 99000);
+      r.m_oModel.GetDimensionFeature(kJob.oWidth).SetValue(Dimension(c.dWidth, Dimension::UNITS_THOUSANDTHS_OF_MMS));
       recordedreports::ClearReports();
       const std::u16string sMessage = recordedreports::MessageOf([&] { r.Fire(c.eEvent, kJob); });
       EXPECT_NE(sMessage.find(c.sMessage), std::u16string::npos) << ordantest::Narrow(sMessage);
@@ -311,6 +317,8 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
       EXPECT_EQ(r.Option(kJob.oOption), c.eSelected);
       EXPECT_TRUE(r.Offered(c.eSelected) || c.eSelected == DM::VAL_ORDAN_CUSTOM);
       EXPECT_EQ(SavedWidth(CXString(u"Kept")), 100000);
+      EXPECT_EQ(SavedWidth(CXString(u"Thin")), -1);
+      EXPECT_EQ(SavedWidth(CXString(u"Long")), -1);
       EXPECT_EQ(Registry(CXString(u"Generated Custom Form Ids"), CXString(u"Next Custom Form Id")), klCounter);
       EXPECT_EQ(r.Dictionary().GetPageSizeEntryRef(ValueId(keKept)).GetType(), DM::PAGE_SIZE_TYPE_ODQ_CUSTOM);
       EXPECT_FALSE(r.Dictionary().GetPageSizeEntryRef(ValueId(keKept)).IsFlaggedForDeletion());
