@@ -9,7 +9,6 @@
 // whether a set holds VAL_UNSPECIFIED and Mixed_Sizes depends on comparison
 // and treatment, so a set shared by an EQUAL_TO and a NOT_EQUAL_TO condition
 // would answer one of them wrongly. Used by the handlers' sources only.
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -75,9 +74,9 @@ void Update(MapType<ConditionT>& rmapConditions, const SettingIdentifier& kroFea
 // name real sizes and pass the test; the set is cleared first. The page
 // sizes come from GetPageSize, which answers false when it has none to give
 // (the walk then stops: a missing source is reported once, not per size).
-inline void AddSupportedSizes(ICapabilitiesIntegrator* pCapabilitiesIntegrator, const SettingIdentifier& kroOption,
-                              ValSet& roValues, const std::function<bool(const ValueId&, PageSize&)>& krfnGetPageSize,
-                              const std::function<bool(const PageSize&)>& krfnIsInside) {
+template <class GetPageSizeT, class IsInsideT>
+void AddSupportedSizes(ICapabilitiesIntegrator* pCapabilitiesIntegrator, const SettingIdentifier& kroOption,
+                       ValSet& roValues, GetPageSizeT GetPageSizeOf, IsInsideT IsInside) {
   roValues.Clear();
   X_VERIFY(pCapabilitiesIntegrator);
   if (pCapabilitiesIntegrator == nullptr) return;
@@ -87,8 +86,8 @@ inline void AddSupportedSizes(ICapabilitiesIntegrator* pCapabilitiesIntegrator, 
     const DataModelIds::tagValueEnum keValue = kroValue.GetValueEnum();
     if (keValue == DataModelIds::VAL_UNSPECIFIED || keValue == kMixedSizes) continue;
     PageSize oPageSize;
-    if (!krfnGetPageSize(kroValue, oPageSize)) return;
-    if (krfnIsInside(oPageSize)) roValues.Add(oPageSize.GetValueId());
+    if (!GetPageSizeOf(kroValue, oPageSize)) return;
+    if (IsInside(oPageSize)) roValues.Add(oPageSize.GetValueId());
   }
 }
 

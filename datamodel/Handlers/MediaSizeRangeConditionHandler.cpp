@@ -1,5 +1,8 @@
 #include "MediaSizeRangeConditionHandler.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ApplicationFeatureServicesBase.h"
 #include "FeatureChangeNotification.h"
 #include "MediaConditionSets.h"
@@ -56,16 +59,34 @@ void MediaSizeRangeConditionHandler::ComputeValueSet(const SettingIdentifier& kr
 
 namespace {
 
+// A length as the range tests compare it, converted once: at whole
+// thousandths of a millimetre (as Dimension's < and > compare, lengths beyond
+// 32 bits at its ends) and at whole millimetres (as Dimension::IsEquivalent
+// with 0 decimals compares), each rounded with the threshold 0.499999.
+struct RangeTestLength {
+  explicit RangeTestLength(const Dimension& kro) {
+    const double kdThousandths = std::trunc(kro.GetDoubleValue(Dimension::UNITS_THOUSANDTHS_OF_MMS, 0, 0.499999));
+    dThousandths = std::isnan(kdThousandths) ? 0.0 : std::clamp(kdThousandths, -2147483648.0, 2147483647.0);
+    dWholeMillimetres = std::trunc(kro.GetDoubleValue(Dimension::UNITS_MMS, 0, 0.499999));
+  }
+  double dThousandths;
+  double dWholeMillimetres;
+};
+
 // Bounds hold within half a millimetre: lengths equal at whole millimetres
 // (halves rounded away from zero) meet the bound.
-bool IsSameWholeMillimetre(const Dimension& kroA, const Dimension& kroB) {
-  return Dimension::IsEquivalent(kroA, kroB, Dimension::UNITS_MMS, 0, 0.499999);
+bool IsAtLeastWithinHalfAMillimetre(const RangeTestLength& kroA, const RangeTestLength& kroBound) {
+  return kroA.dThousandths > kroBound.dThousandths || kroA.dWholeMillimetres == kroBound.dWholeMillimetres;
 }
-bool IsAtLeastWithinHalfAMillimetre(const Dimension& kroA, const Dimension& kroBound) {
-  return kroA > kroBound || IsSameWholeMillimetre(kroA, kroBound);
+bool IsAtMostWithinHalfAMillimetre(const RangeTestLength& kroA, const RangeTestLength& kroBound) {
+  return kroA.dThousandths < kroBound.dThousandths || kroA.dWholeMillimetres == kroBound.dWholeMillimetres;
 }
-bool IsAtMostWithinHalfAMillimetre(const Dimension& kroA, const Dimension& kroBound) {
-  return kroA < kroBound || IsSameWholeMillimetre(kroA, kroBound);
+bool IsWithinRangeTestBounds(const RangeTestLength& kroWidth, const RangeTestLength& kroLength,
+                             const RangeTestLength& kroMinWidth, const RangeTestLength& kroMaxWidth,
+                             const RangeTestLength& kroMinLength, const RangeTestLength& kroMaxLength) {
+  return IsAtLeastWithinHalfAMillimetre(kroWidth, kroMinWidth) && IsAtMostWithinHalfAMillimetre(kroWidth, kroMaxWidth) &&
+         IsAtLeastWithinHalfAMillimetre(kroLength, kroMinLength) &&
+         IsAtMostWithinHalfAMillimetre(kroLength, kroMaxLength);
 }
 
 }  // namespace
@@ -73,6 +94,8 @@ bool IsAtMostWithinHalfAMillimetre(const Dimension& kroA, const Dimension& kroBo
 void MediaSizeRangeConditionHandler::GetSupportedMediaSizesInRange(
     const SettingIdentifier& kroMediaSizeOption, ValSet& roValues, const Dimension& kroMinProcess,
     const Dimension& kroMaxProcess, const Dimension& kroMinCrossProcess, const Dimension& kroMaxCrossProcess) {
+  const RangeTestLength koMinP(kroMinProcess), koMaxP(kroMaxProcess), koMinC(kroMinCrossProcess),
+      koMaxC(kroMaxCrossProcess);
   MediaConditionSets::AddSupportedSizes(
       m_pCapabilitiesIntegrator, kroMediaSizeOption, roValues,
       [this](const ValueId& kroValue, PageSize& roPageSize) {
@@ -80,15 +103,9 @@ void MediaSizeRangeConditionHandler::GetSupportedMediaSizesInRange(
         return m_pApplicationFeatureServicesBase != nullptr;
       },
       [&](const PageSize& kroPageSize) {
-        const Dimension& kroWidth = kroPageSize.GetWidth();
-        const Dimension& kroLength = kroPageSize.GetLength();
-        auto Fits = [](const Dimension& kroW, const Dimension& kroL, const Dimension& kroMinW,
-                       const Dimension& kroMaxW, const Dimension& kroMinL, const Dimension& kroMaxL) {
-          return IsAtLeastWithinHalfAMillimetre(kroW, kroMinW) && IsAtMostWithinHalfAMillimetre(kroW, kroMaxW) &&
-                 IsAtLeastWithinHalfAMillimetre(kroL, kroMinL) && IsAtMostWithinHalfAMillimetre(kroL, kroMaxL);
-        };
-        return Fits(kroWidth, kroLength, kroMinProcess, kroMaxProcess, kroMinCrossProcess, kroMaxCrossProcess) ||
-               Fits(kroWidth, kroLength, kroMinCrossProcess, kroMaxCrossProcess, kroMinProcess, kroMaxProcess);
+        const RangeTestLength koWidth(kroPageSize.GetWidth()), koLength(kroPageSize.GetLength());
+        return IsWithinRangeTestBounds(koWidth, koLength, koMinP, koMaxP, koMinC, koMaxC) ||
+               IsWithinRangeTestBounds(koWidth, koLength, koMinC, koMaxC, koMinP, koMaxP);
       });
 }
 
