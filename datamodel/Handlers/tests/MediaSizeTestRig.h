@@ -4,8 +4,6 @@
 // page-size dictionaries, and a platform root of the test's own (the
 // dictionaries and the custom sizes live in the per-user registry). A rig
 // built on a thread of its own leaves the test thread's vocabulary fresh.
-#include <gtest/gtest.h>
-
 #include <initializer_list>
 
 #include "ApplicationFeatureServicesDouble.h"
@@ -17,6 +15,7 @@
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
+#include "SupportedPaths.h"
 #include "Settings.h"
 #include "TextResourceLoader.h"
 
@@ -62,13 +61,7 @@ class MediaSizeRig {
     capabilitiestests::Support(m_oModel.Capabilities(), kroContext, kFeatures);
   }
   // The chain of a path supported from the job level down.
-  void SupportPath(const SettingIdentifier& kroPath) {
-    SettingIdentifier oContext;
-    for (const auto& krPair : kroPath.GetFeatIndexPairs()) {
-      AddSupported(oContext, krPair.first);
-      oContext.PushFeature(krPair.first);
-    }
-  }
+  void SupportPath(const SettingIdentifier& kroPath) { mediasizetests::SupportPath(m_oModel, kroPath); }
 
   DM::tagValueEnum Option(const SettingIdentifier& kroSetting) {
     return m_oModel.GetOptionFeature(kroSetting).GetValue().GetValueEnum();
@@ -106,20 +99,6 @@ class MediaSizeRig {
   // Without a loader: no display strings, whose look-ups would report the
   // sizes the product names no text for.
   portiontests::ApplicationFeatureServicesDouble m_oServices{nullptr};
-
- private:
-  void AddSupported(const SettingIdentifier& kroContext, DM::tagFeatureEnum eFeature) {
-    Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
-    std::vector<FeatureId> vFeatures;
-    ListOfFeaturesSettingsReference oList = m_oModel.Capabilities().GetListOfFeatureValues(
-        capabilitiestests::Cap(kroContext, DM::CAPTYPE_SUPPORTED_FEATURES), eState);
-    if (eState == Settings::SSET_SPECIFIED) oList.GetVectorOfFeatures(vFeatures);
-    for (const FeatureId& kro : vFeatures)
-      if (kro.GetFeatureEnum() == eFeature) return;
-    vFeatures.emplace_back(eFeature);
-    m_oModel.Capabilities().SetListOfFeatureValues(
-        capabilitiestests::Cap(kroContext, DM::CAPTYPE_SUPPORTED_FEATURES), vFeatures);
-  }
 };
 
 }  // namespace mediasizetests
