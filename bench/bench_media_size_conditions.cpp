@@ -16,19 +16,17 @@
 //   HandWritten/IntegerLoop  the floor: the same sides as whole thousandths of
 //                          a millimetre compared as integers
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
 #include "../datamodel/Handlers/tests/PortionTestIntegrator.h"
 #include "../datamodel/Handlers/tests/SupportedPaths.h"
+#include "BenchPlatformRoot.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "PageSizeDictionary.h"
-#include "PlatformRoot.h"
 #include "ValSet.h"
 
 namespace {
@@ -38,19 +36,6 @@ namespace DM = DataModelIds;
 constexpr size_t kSizes = 300;
 
 Dimension Mm(double d) { return Dimension(d, Dimension::UNITS_MMS); }
-
-struct Root {
-  Root() {
-    char szTemplate[] = "/tmp/ordan-bench-sizes-XXXXXX";
-    if (mkdtemp(szTemplate) != nullptr) m_strRoot = szTemplate;
-    plat::PlatformRoot::Set(m_strRoot);
-  }
-  ~Root() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_strRoot, ec);
-  }
-  std::string m_strRoot;
-};
 
 // Page sizes answered from the full dictionary as a plug-in answers them,
 // without the test double's call log.
@@ -106,7 +91,7 @@ struct Model {
     }
   }
 
-  Root oRoot;
+  bench::PlatformRootForRun oRoot{"sizes"};
   capabilitiestests::CapabilitiesTestModel oModel;
   portiontests::PortionTestIntegrator oIntegrator{oModel};
   PlugInServices oServices;
