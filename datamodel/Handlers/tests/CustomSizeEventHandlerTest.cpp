@@ -128,7 +128,7 @@ struct CustomSizeRig : MediaSizeRig {
 class CustomSizeEventHandlerTest : public recordedreports::RecordingTest {};
 
 TEST_F(CustomSizeEventHandlerTest, AddingOffersTheFirstFreeDefaultNameAndTheGenericSize) {
-  recordedreports::OnNewThread([this] {
+  recordedreports::OnNewThread([] {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
     for (int n : {1, 2, 4}) r.Save(kSaveNew, r.Numbered(n), 100000 + n, 150000, kMm);
