@@ -12,8 +12,8 @@
 // a byte choosing the size selected before it, a name (length byte, 0xFF for
 // the form-id counter's name, then its bytes, a backslash kept), width and
 // length, and a units byte. An event may only be refused as the handler
-// refuses it (a size not the user's, a name no registry key can have, a side
-// the record cannot keep), and a fresh dictionary must read back exactly the sizes the
+// refuses it (a size not the user's, a name no registry key can have or
+// another size's key has, a side the record cannot keep), and a fresh dictionary must read back exactly the sizes the
 // successful saves and deletes left, with their sides and units.
 #include <cstddef>
 #include <cstdint>
@@ -116,7 +116,8 @@ struct EventModel {
       for (int32_t iMember : {434, 435, 436})
         mediasizetests::SupportPath(oModel, SettingIdentifier(koDialog, static_cast<DM::tagFeatureEnum>(iMember)));
       mediasizetests::SupportPath(oModel, koOption);
-      mediasizetests::SupportPath(oModel, SettingIdentifier(koOption.GetContextCopy(), static_cast<DM::tagFeatureEnum>(238)));
+      mediasizetests::SupportPath(oModel,
+                                  SettingIdentifier(koOption.GetContextCopy(), static_cast<DM::tagFeatureEnum>(238)));
       const SettingIdentifier koMediaSize(koOption.GetContextCopy(), static_cast<DM::tagFeatureEnum>(164));
       mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, static_cast<DM::tagFeatureEnum>(172)));
       mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, static_cast<DM::tagFeatureEnum>(173)));
@@ -198,8 +199,8 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
           auto it = mapSaved.begin();
           std::advance(it, (kuiSelected / 7) % mapSaved.size());
           oSelected = ValueId::GetValueIdForStringValue(
-              koSizeFeature, PageSizeDictionary::CreateCustomSizeValueString(CXString(it->first.c_str(),
-                                                                                      static_cast<int>(it->first.size()))));
+              koSizeFeature, PageSizeDictionary::CreateCustomSizeValueString(
+                                 CXString(it->first.c_str(), static_cast<int>(it->first.size()))));
         }
       }
       const bool kfSave = kiEvent == 21031 || kiEvent == 21032;
@@ -227,6 +228,18 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
         fRefused = true;
       } catch (const ExceptionInvalidFormName&) {
         CHECK(kfSave && !CustomSizeEventHandler::IsUsableCustomSizeName(csName));
+        fRefused = true;
+      } catch (const ExceptionCustomSizeByTheSameNameExists&) {
+        // Another saved size has the name in other letter case.
+        bool fClash = false;
+        for (const auto& [krsSaved, kroSaved] : mapSaved) {
+          const CXString csSaved(krsSaved.c_str(), static_cast<int>(krsSaved.size()));
+          const bool kfRenamedItself =
+              kiEvent == 21032 && csSaved.Compare(koEdited.GetOverrideDisplayString().GetLpcwstr()) == 0;
+          fClash = fClash || (csSaved.CompareNoCase(csName.GetLpcwstr()) == 0 &&
+                              csSaved.Compare(csName.GetLpcwstr()) != 0 && !kfRenamedItself);
+        }
+        CHECK(kfSave && fClash);
         fRefused = true;
       } catch (const ExceptionInvalidPaperSizeData&) {
         auto Keepable = [](int32_t i) {

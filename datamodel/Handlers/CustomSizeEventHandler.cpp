@@ -246,6 +246,21 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
             u"The custom size name '%s' cannot be saved: a name has 1 to %d characters, no backslash, and is not '%s'",
             csName.GetLpcwstr(), kCseLongestName, kCseFormIdCounter);
 
+  // Registry key names are compared without regard to letter case: another
+  // size (the edited one renames itself) must not share the record's key.
+  if (pPageSizeDictionary->AnyExist(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM)) {
+    for (const PageSizeDictionaryEntry* kpoOther :
+         pPageSizeDictionary->GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM)) {
+      const CXString& krcsOther = kpoOther->GetOverrideDisplayString();
+      if (kpoOther->IsFlaggedForDeletion() || krcsOther.CompareNoCase(csName.GetLpcwstr()) != 0 ||
+          krcsOther.Compare(csName.GetLpcwstr()) == 0 || (kfModified && kpoOther->GetValueId() == kroValue))
+        continue;
+      X_THROW(ExceptionCustomSizeByTheSameNameExists,
+              u"The custom size name '%s' cannot be saved: the custom size '%s' has it in other letter case",
+              csName.GetLpcwstr(), krcsOther.GetLpcwstr());
+    }
+  }
+
   // The record keeps whole thousandths of a millimetre, and only those a
   // sheet can have are read back.
   const SettingIdentifier koContext = CseCustomSizeContext(kroEventSetting);
@@ -358,8 +373,8 @@ void CustomSizeEventHandler::ProcessCustomSizeDeleteEvent(const ValueId& kroValu
     if (koSupplemental != kroValue) StoreOptionValueDirectly(roServices, koOption, koSupplemental);
   }
 
-  m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-                                                     {kroValue});
+  m_pCapabilitiesIntegrator->RemoveOptionsCapability(
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), {kroValue});
   OptionFeatureRef oFitToNewSize = roServices.GetOptionFeature(SettingIdentifier(kCseFitToNewSize));
   if (oFitToNewSize.GetValue() == kroValue) {
     oFitToNewSize.SetToDefaultValue();

@@ -8,13 +8,14 @@
 //
 // A size's name is the name of its registry key: a name with a backslash,
 // an empty one, one longer than 31 units or the counter's own name ("Next
-// Custom Form Id") is refused on save with ExceptionInvalidFormName, a side
-// the record cannot keep (outside 1 to 32766000 thousandths of a millimetre,
-// once rounded) with ExceptionInvalidPaperSizeData, and an edit or delete of
-// a size the user did not make with ExceptionNotAOdqCustomSize; a refused
-// event has written nothing. Made by
-// the handler controller with the product's strings and the plug-in's
-// application feature services.
+// Custom Form Id") is refused on save with ExceptionInvalidFormName, another
+// size's name in other letter case (the same key) with
+// ExceptionCustomSizeByTheSameNameExists, a side the record cannot keep
+// (outside 1 to 32766000 thousandths of a millimetre, once rounded) with
+// ExceptionInvalidPaperSizeData, and an edit or delete of a size the user
+// did not make with ExceptionNotAOdqCustomSize; a refused event has written
+// nothing. Made by the handler controller with the product's strings and the
+// plug-in's application feature services.
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"

@@ -238,6 +238,22 @@ TEST_F(CustomSizeEventHandlerTest, ARenameMovesEverySettingThatHeldTheSize) {
   });
 }
 
+TEST_F(CustomSizeEventHandlerTest, ASizeRenamedInOtherLetterCaseKeepsOneRecordUnderTheNewName) {
+  recordedreports::OnNewThread([] {
+    CustomSizeRig r;
+    ASSERT_TRUE(r.RootEntered());
+    r.Save(kSaveNew, CXString(u"poster"), 100000, 150000, kMm);
+    const DM::tagValueEnum keRenamed = r.Save(kSaveModified, CXString(u"Poster"), 110000, 150000, kMm);
+    std::vector<CXString> vNames;
+    User(CXString(u"PrinterDriver")).EnumUserKeyNames(CXString(u"Ordan Custom Paper Sizes"), vNames, false);
+    ASSERT_EQ(vNames.size(), 1u);
+    EXPECT_EQ(ordantest::Str(vNames[0]), u"Poster");
+    PageSizeDictionary oFresh(nullptr, false);
+    ASSERT_TRUE(oFresh.Exists(ValueId(keRenamed)));
+    EXPECT_EQ(InThousandths(oFresh.GetPageSizeEntryRef(ValueId(keRenamed)).GetWidth()), 110000);
+  });
+}
+
 TEST_F(CustomSizeEventHandlerTest, ASaveFromACoverLeavesFitToNewSizeAlone) {
   recordedreports::OnNewThread([] {
     CustomSizeRig r;
@@ -275,6 +291,7 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
     const DM::tagValueEnum keKept = r.Save(kSaveNew, CXString(u"Kept"), 100000, 150000, kMm);
+    const DM::tagValueEnum keOther = r.Save(kSaveNew, CXString(u"Other"), 100000, 150000, kMm);
     const PageSize koTransient = r.m_oServices.AddCustomPageSize(Thousandths(123000), Thousandths(234000),
                                                                  CXString(u"Passing"), 0, DM::PAGE_SIZE_TYPE_TRANSIENT,
                                                                  false);
@@ -303,6 +320,9 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
         {"a side rounding to zero", keKept, kSaveNew, u"Thin", u"cannot be saved", 0.4},
         {"a negative side", keKept, kSaveModified, u"Kept", u"cannot be saved", -1000},
         {"a side beyond 32766 mm", keKept, kSaveNew, u"Long", u"cannot be saved", 32766001},
+        // Registry key names are compared without regard to letter case.
+        {"another size's name in other letter case", keKept, kSaveNew, u"KEPT", u"cannot be saved"},
+        {"renaming another size to it", keOther, kSaveModified, u"kept", u"cannot be saved"},
     };
     const LONG klCounter = Registry(CXString(u"Generated Custom Form Ids"), CXString(u"Next Custom Form Id"));
     for (const Case& c : kaCases) {
@@ -317,6 +337,7 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
       EXPECT_EQ(r.Option(kJob.oOption), c.eSelected);
       EXPECT_TRUE(r.Offered(c.eSelected) || c.eSelected == DM::VAL_ORDAN_CUSTOM);
       EXPECT_EQ(SavedWidth(CXString(u"Kept")), 100000);
+      EXPECT_EQ(SavedWidth(CXString(u"Other")), 100000);
       EXPECT_EQ(SavedWidth(CXString(u"Thin")), -1);
       EXPECT_EQ(SavedWidth(CXString(u"Long")), -1);
       EXPECT_EQ(Registry(CXString(u"Generated Custom Form Ids"), CXString(u"Next Custom Form Id")), klCounter);
