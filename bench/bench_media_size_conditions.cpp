@@ -144,7 +144,9 @@ BENCHMARK(HandWrittenLoop)->Name("HandWritten/Loop");
 
 // At least or at most the bound, or the same at whole millimetres (halves
 // away from zero).
-int WholeMm(int iThousandths) { return iThousandths >= 0 ? (iThousandths + 500) / 1000 : -((-iThousandths + 500) / 1000); }
+int WholeMm(int iThousandths) {
+  return iThousandths >= 0 ? (iThousandths + 500) / 1000 : -((-iThousandths + 500) / 1000);
+}
 bool AtLeast(int a, int b) { return a >= b || WholeMm(a) == WholeMm(b); }
 bool AtMost(int a, int b) { return a <= b || WholeMm(a) == WholeMm(b); }
 bool Fits(int w, int l, int iMinW, int iMaxW, int iMinL, int iMaxL) {
@@ -157,7 +159,8 @@ void HandWrittenIntegerLoop(benchmark::State& state) {
   for (auto _ : state) {
     vInside.clear();
     for (const Side& s : r.vSides)
-      if (Fits(s.iWidth, s.iLength, kMinP, kMaxP, kMinC, kMaxC) || Fits(s.iWidth, s.iLength, kMinC, kMaxC, kMinP, kMaxP))
+      if (Fits(s.iWidth, s.iLength, kMinP, kMaxP, kMinC, kMaxC) ||
+          Fits(s.iWidth, s.iLength, kMinC, kMaxC, kMinP, kMaxP))
         vInside.push_back(s.oValue);
     benchmark::DoNotOptimize(vInside);
   }

@@ -12,7 +12,8 @@
 
 namespace {
 
-typedef DataSource* (*ControllerHandlerFactory)(ProductStringLoader& roLoader, ApplicationFeatureServicesBase* pServices);
+typedef DataSource* (*ControllerHandlerFactory)(ProductStringLoader& roLoader,
+                                                ApplicationFeatureServicesBase* pServices);
 
 template <class HandlerT>
 DataSource* MakeControllerHandlerWithNothing(ProductStringLoader&, ApplicationFeatureServicesBase*) {
@@ -24,7 +25,8 @@ DataSource* MakeControllerHandlerWithServices(ProductStringLoader&, ApplicationF
   return new HandlerT(pServices);
 }
 
-DataSource* MakeControllerCustomSizeEventHandler(ProductStringLoader& roLoader, ApplicationFeatureServicesBase* pServices) {
+DataSource* MakeControllerCustomSizeEventHandler(ProductStringLoader& roLoader,
+                                                 ApplicationFeatureServicesBase* pServices) {
   return new CustomSizeEventHandler(roLoader, pServices);
 }
 

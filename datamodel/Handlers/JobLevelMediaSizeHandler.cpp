@@ -109,7 +109,8 @@ DataModelFeatureServices* JobLevelMediaSizeHandler::GetCurrentSettings() const {
 
 void JobLevelMediaSizeHandler::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
   if (const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
-    if (kpoEvent->GetEventId().GetEventEnum() == kJlmsPostImportSavedSettings) RestoreOutputSizeAfterSavedSettingsImport();
+    if (kpoEvent->GetEventId().GetEventEnum() == kJlmsPostImportSavedSettings)
+      RestoreOutputSizeAfterSavedSettingsImport();
     return;
   }
   DataModelFeatureServices* poServices = GetCurrentSettings();
@@ -162,8 +163,8 @@ void JobLevelMediaSizeHandler::SynchronizeMediaSizeOptions(const std::set<Settin
     if (!kfAutoScale && keApplication == keEffective) Set(koHonor, kJlmsHonorFalse);
     const bool kfClientSizeSupported =
         m_pCapabilitiesIntegrator != nullptr &&
-        m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kJlmsClientDefaults, DM::FEAT_MEDIA_COL, kJlmsMediaSize),
-                                               true, true);
+        m_pCapabilitiesIntegrator->IsSupported(
+            SettingIdentifier(kJlmsClientDefaults, DM::FEAT_MEDIA_COL, kJlmsMediaSize), true, true);
     if (kfAutoScale || kfClientSizeSupported || keApplication != keEffective)
       Set(JlmsJobSize(), keEffective);
     else

@@ -84,7 +84,8 @@ bool IsAtMostWithinHalfAMillimetre(const RangeTestLength& kroA, const RangeTestL
 bool IsWithinRangeTestBounds(const RangeTestLength& kroWidth, const RangeTestLength& kroLength,
                              const RangeTestLength& kroMinWidth, const RangeTestLength& kroMaxWidth,
                              const RangeTestLength& kroMinLength, const RangeTestLength& kroMaxLength) {
-  return IsAtLeastWithinHalfAMillimetre(kroWidth, kroMinWidth) && IsAtMostWithinHalfAMillimetre(kroWidth, kroMaxWidth) &&
+  return IsAtLeastWithinHalfAMillimetre(kroWidth, kroMinWidth) &&
+         IsAtMostWithinHalfAMillimetre(kroWidth, kroMaxWidth) &&
          IsAtLeastWithinHalfAMillimetre(kroLength, kroMinLength) &&
          IsAtMostWithinHalfAMillimetre(kroLength, kroMaxLength);
 }

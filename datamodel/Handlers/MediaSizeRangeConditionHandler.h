@@ -67,5 +67,6 @@ class HUBMODEL_API MediaSizeRangeConditionHandler : public IObserver, public Dat
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
-  std::map<OdqSharedPtr<MediaSizeRangeCondition>, OdqSharedPtr<ValSet>, MediaConditionKeyLess<MediaSizeRangeCondition>> m_mapConditionValSets;
+  std::map<OdqSharedPtr<MediaSizeRangeCondition>, OdqSharedPtr<ValSet>, MediaConditionKeyLess<MediaSizeRangeCondition>>
+      m_mapConditionValSets;
 };

@@ -64,5 +64,6 @@ class HUBMODEL_API MediaSizeTypeConditionHandler : public IObserver, public Data
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
   ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
-  std::map<OdqSharedPtr<MediaSizeTypeCondition>, OdqSharedPtr<ValSet>, MediaConditionKeyLess<MediaSizeTypeCondition>> m_mapConditionValSets;
+  std::map<OdqSharedPtr<MediaSizeTypeCondition>, OdqSharedPtr<ValSet>, MediaConditionKeyLess<MediaSizeTypeCondition>>
+      m_mapConditionValSets;
 };

@@ -61,7 +61,8 @@ bool PscIsPositive(const Dimension& kro) { return kro > Dimension(); }
 
 }  // namespace
 
-ProcessPageSizeChangeHandler::ProcessPageSizeChangeHandler(ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
+ProcessPageSizeChangeHandler::ProcessPageSizeChangeHandler(
+    ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
     : m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
 
 ProcessPageSizeChangeHandler::~ProcessPageSizeChangeHandler() = default;
@@ -73,7 +74,8 @@ void ProcessPageSizeChangeHandler::IntegrateSourceData(SourceDataIntegratorInter
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 }
 
-void ProcessPageSizeChangeHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+void ProcessPageSizeChangeHandler::RegisterForCurrentSettingsChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
   const SettingIdentifier kaWatched[] = {
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kPscMediaSize),
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kPscMediaSize, kPscXDimension),

@@ -199,7 +199,8 @@ TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsThe
     JobLevelRig r;
     r.SetDimension(SettingIdentifier(koAppSize, F(172)), 210000);
     r.SetDimension(SettingIdentifier(koAppSize, F(173)), 297000);
-    if (!c.fBothApplicationSides) r.m_oModel.GetDimensionFeature(SettingIdentifier(koAppSize, F(173))).SetIsSpecified(false, false);
+    if (!c.fBothApplicationSides)
+      r.m_oModel.GetDimensionFeature(SettingIdentifier(koAppSize, F(173))).SetIsSpecified(false, false);
     r.SetDimension(SettingIdentifier(koEffSize, F(172)), 215900);
     r.SetDimension(SettingIdentifier(koEffSize, F(173)), 279400);
     r.StartUp({{kApp, kA4}, {kEff, kLetter}, {kLast, kA4}, {kHonor, c.eHonor}});

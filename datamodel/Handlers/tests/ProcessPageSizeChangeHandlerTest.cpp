@@ -141,7 +141,8 @@ TEST_F(ProcessPageSizeChangeHandlerTest, TheNameOrTheDimensionsChangedBringTheOt
     if (c.eMediaType != DM::VAL_UNSPECIFIED) r.SetOption(kJob.oMediaType, c.eMediaType);
     r.StartUp();
     r.Change([&] {
-      if (c.eOptionChanged != DM::VAL_UNSPECIFIED) r.m_oModel.GetOptionFeature(kJob.oOption).SetValue(ValueId(c.eOptionChanged), true, false);
+      if (c.eOptionChanged != DM::VAL_UNSPECIFIED)
+        r.m_oModel.GetOptionFeature(kJob.oOption).SetValue(ValueId(c.eOptionChanged), true, false);
       if (c.iXChanged >= 0) r.SetSides(kJob, c.iXChanged, c.iYChanged);
     });
     EXPECT_EQ(r.Option(kJob.oOption), c.eOptionAfter);
@@ -209,7 +210,8 @@ TEST_F(ProcessPageSizeChangeHandlerTest, AnEffectivePaperJustSelectedGoesOverToI
     EXPECT_EQ(r.Length(kCoverEffective.oX), 210000);
     EXPECT_EQ(r.Option(kCover.oOption), kfSelected ? kA4 : kLetter);
     bool fFlag = true;
-    r.m_oModel.GetBooleanFeature(SettingIdentifier(kCoverFront, kUiMediaSelected)).GetValue(fFlag, DM::E_UNSUPPORTED_OK);
+    r.m_oModel.GetBooleanFeature(SettingIdentifier(kCoverFront, kUiMediaSelected))
+        .GetValue(fFlag, DM::E_UNSUPPORTED_OK);
     EXPECT_FALSE(fFlag);
   }
 }
@@ -238,8 +240,8 @@ TEST_F(ProcessPageSizeChangeHandlerTest, ItsPageSizeQuestionsGoToTheApplicationS
   } kaCases[] = {
       {u"ProcessPageSizeChangeHandler::Exists", [](ProcessPageSizeChangeHandler& ro) { ro.Exists(ValueId(kA4)); },
        "Exists(6436)"},
-      {u"ProcessPageSizeChangeHandler::GetPageSize", [](ProcessPageSizeChangeHandler& ro) { ro.GetPageSize(ValueId(kA4)); },
-       "GetPageSize(6436)"},
+      {u"ProcessPageSizeChangeHandler::GetPageSize",
+       [](ProcessPageSizeChangeHandler& ro) { ro.GetPageSize(ValueId(kA4)); }, "GetPageSize(6436)"},
       {u"ProcessPageSizeChangeHandler::GetPageSizes",
        [&](ProcessPageSizeChangeHandler& ro) { ro.GetPageSizes(koWidth, koLength); },
        "GetPageSizes(176000, 250000, true, true)"},
