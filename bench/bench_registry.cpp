@@ -10,27 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "PlatformRoot.h"
+#include "BenchPlatformRoot.h"
 #include "Registry.h"
 
 namespace {
 
-struct Root {
-  Root() {
-    char szTemplate[] = "/tmp/ordan-bench-registry-XXXXXX";
-    if (mkdtemp(szTemplate) != nullptr) m_strRoot = szTemplate;
-    plat::PlatformRoot::Set(m_strRoot);
-  }
-  ~Root() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_strRoot, ec);
-  }
-  std::string m_strRoot;
-};
-
-Root& TheRoot() {
-  static Root s_root;
-  return s_root;
+const bench::PlatformRootForRun& TheRoot() {
+  static const bench::PlatformRootForRun s_oRoot("registry");
+  return s_oRoot;
 }
 
 std::u16string Decimal(int i) {
@@ -94,7 +81,7 @@ void RegEnumKeyExW_PerKey(benchmark::State& state) {
 // each row read in its own short read transaction as a registry call is.
 void SqliteSelectStep_PerRow(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const std::string file = TheRoot().m_strRoot + "/reference" + std::to_string(n) + ".db";
+  const std::string file = TheRoot().Folder() + "/reference" + std::to_string(n) + ".db";
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
   sqlite3_exec(db,

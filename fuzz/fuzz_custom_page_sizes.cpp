@@ -6,9 +6,34 @@
 // dimension key does not depend on the orientation, a size added is found
 // by value and dimensions with its width the lesser side, and the texts of
 // any size are made.
+//
+// After at most eight records, the rest of the input drives the custom-size
+// dialog's five events over a model: each step is an event and place byte,
+// a byte choosing the size selected before it, a name (length byte, 0xFF for
+// the form-id counter's name, then its bytes, a backslash kept), width and
+// length, and a units byte. An event may only be refused as the handler
+// refuses it (a size not the user's, a name no registry key can have or
+// another size's key has, a side the record cannot keep), and a fresh dictionary must read back exactly the sizes the
+// successful saves and deletes left, with their sides and units.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
+#include "../datamodel/Handlers/tests/PortionTestIntegrator.h"
+#include "../datamodel/Handlers/tests/SupportedPaths.h"
+#include "CustomSizeEventHandler.h"
+#include "DimensionFeatureRef.h"
+#include "EventId.h"
+#include "EventWithFeatureNotification.h"
+#include "ExceptionClasses.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -42,10 +67,232 @@ int32_t Int32(fuzzsupport::Input& in) {
 
 Dimension Thousandths(int32_t i) { return Dimension(static_cast<double>(i), Dimension::UNITS_THOUSANDTHS_OF_MMS); }
 
+namespace DM = DataModelIds;
+
+const char16_t kSizesKey[] = u"Ordan Custom Paper Sizes";
+const char16_t kFormIdsKey[] = u"Generated Custom Form Ids";
+
+// The user's custom-size records and form ids go, so that every input starts
+// without any.
+void ForgetSavedSizes(User& roUser) {
+  std::vector<CXString> vNames;
+  roUser.EnumUserKeyNames(CXString(kSizesKey), vNames, false);
+  for (const CXString& krcs : vNames) roUser.DeleteUserKeyInRegistry(CXString(kSizesKey) + u"\\" + krcs, false);
+  roUser.EnumUserValueNames(CXString(kFormIdsKey), vNames, false);
+  for (const CXString& krcs : vNames) roUser.DeleteUserDataInRegistry(CXString(kFormIdsKey), krcs, false);
+}
+
+// A saved size as its record keeps it.
+struct Saved {
+  int32_t iShorter, iLonger;
+  bool fMetric;
+};
+
+// The places whose size option the dialog edits.
+SettingIdentifier PlaceOption(uint8_t uiPlace) {
+  const SettingIdentifier koSize(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  switch (uiPlace % 4) {
+    case 1: return SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(197)), koSize);  // cover-front
+    case 2: return SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(477)), koSize);  // effective
+    case 3: return SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(739)), koSize);  // pad printing
+    default: return koSize;
+  }
+}
+// The parent of the dialog's width, length and units for that place.
+SettingIdentifier PlaceDialog(uint8_t uiPlace) {
+  switch (uiPlace % 4) {
+    case 1: return SettingIdentifier(static_cast<DM::tagFeatureEnum>(197));
+    case 2: return SettingIdentifier();
+    case 3: return SettingIdentifier(static_cast<DM::tagFeatureEnum>(739), DM::FEAT_MEDIA_COL);
+    default: return SettingIdentifier(DM::FEAT_MEDIA_COL);
+  }
+}
+
+struct EventModel {
+  EventModel() {
+    for (uint8_t uiPlace = 0; uiPlace < 4; ++uiPlace) {
+      const SettingIdentifier koOption = PlaceOption(uiPlace);
+      const SettingIdentifier koDialog = PlaceDialog(uiPlace);
+      for (int32_t iMember : {434, 435, 436})
+        mediasizetests::SupportPath(oModel, SettingIdentifier(koDialog, static_cast<DM::tagFeatureEnum>(iMember)));
+      mediasizetests::SupportPath(oModel, koOption);
+      mediasizetests::SupportPath(oModel,
+                                  SettingIdentifier(koOption.GetContextCopy(), static_cast<DM::tagFeatureEnum>(238)));
+      const SettingIdentifier koMediaSize(koOption.GetContextCopy(), static_cast<DM::tagFeatureEnum>(164));
+      mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, static_cast<DM::tagFeatureEnum>(172)));
+      mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, static_cast<DM::tagFeatureEnum>(173)));
+    }
+    for (int32_t iTop : {437, 980, 947})
+      mediasizetests::SupportPath(oModel, SettingIdentifier(static_cast<DM::tagFeatureEnum>(iTop)));
+    oModel.m_oCapabilities.AddOptionsCapability(PlaceOption(0), {ValueId(DM::VAL_NA_LETTER)}, false);
+    oHandler.IntegrateSourceData(oIntegrator);
+    oHandler.RegisterForCurrentSettingsChanges(oModel);
+    oHandler.UpdateCurrentSettings(oModel);
+  }
+
+  capabilitiestests::CapabilitiesTestModel oModel;
+  portiontests::PortionTestIntegrator oIntegrator{oModel};
+  ProductData oProduct;
+  ProductStringLoader oLoader{oProduct};
+  portiontests::ApplicationFeatureServicesDouble oServices{nullptr};
+  CustomSizeEventHandler oHandler{oLoader, &oServices};
+};
+
+CXString StepName(fuzzsupport::Input& in) {
+  const uint8_t kuiLength = in.Byte();
+  if (kuiLength == 0xFF) return CXString(u"Next Custom Form Id");
+  std::u16string s;
+  for (size_t i = 0; i < kuiLength % 40u; ++i) {
+    const uint8_t b = in.Byte();
+    s.push_back(static_cast<char16_t>(b == 0 ? u'_' : b));
+  }
+  return CXString(s.c_str(), static_cast<int>(s.size()));
+}
+
+// The size the handler takes for the selected value (the generic one for
+// none, Mixed_Sizes and any size not the user's).
+const PageSizeDictionaryEntry& EditedEntry(PageSizeDictionary& roDictionary, int32_t iEvent, ValueId oValue) {
+  const DM::tagValueEnum e = oValue.GetValueEnum();
+  if (iEvent == 21029 || e == DM::VAL_UNSPECIFIED || e == static_cast<DM::tagValueEnum>(6732))
+    oValue = ValueId(DM::VAL_ORDAN_CUSTOM);
+  const PageSizeDictionaryEntry& kro = roDictionary.GetPageSizeEntryRef(oValue);
+  if (kro.GetType() == DM::PAGE_SIZE_TYPE_ODQ_CUSTOM || kro.GetType() == DM::PAGE_SIZE_TYPE_TRANSIENT ||
+      oValue.GetValueEnum() == DM::VAL_ORDAN_CUSTOM)
+    return kro;
+  return roDictionary.GetPageSizeEntryRef(ValueId(DM::VAL_ORDAN_CUSTOM));
+}
+
+void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
+  ForgetSavedSizes(roUser);
+  {
+    EventModel m;
+    PageSizeDictionary& roDictionary = *m.oServices.GetPageSizeDictionary(true);
+    const PageSize koTransient = m.oServices.AddCustomPageSize(Thousandths(123000), Thousandths(234000),
+                                                               CXString(u"Passing"), 0, DM::PAGE_SIZE_TYPE_TRANSIENT,
+                                                               false);
+    std::map<std::u16string, Saved> mapSaved;
+    const FeatureId koSizeFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    for (int iStep = 0; iStep < 16 && !in.Empty(); ++iStep) {
+      const uint8_t kuiEventAndPlace = in.Byte();
+      const int32_t kiEvent = 21029 + kuiEventAndPlace % 5;
+      const uint8_t kuiPlace = kuiEventAndPlace / 5;
+      const uint8_t kuiSelected = in.Byte();
+      const CXString csName = StepName(in);
+      const int32_t kiWidth = Int32(in), kiLength = Int32(in);
+      const uint8_t kuiUnits = in.Byte();
+      const DM::tagValueEnum keUnits = kuiUnits % 3 == 0   ? DM::VAL_DRV_UNITS_MILLIMETERS
+                                       : kuiUnits % 3 == 1 ? DM::VAL_DRV_UNITS_INCHES
+                                                           : static_cast<DM::tagValueEnum>(7490);
+      ValueId oSelected;
+      switch (kuiSelected % 7) {
+        case 0: oSelected = ValueId(DM::VAL_NA_LETTER); break;
+        case 1: oSelected = ValueId(static_cast<DM::tagValueEnum>(6436)); break;
+        case 2: oSelected = ValueId(DM::VAL_UNSPECIFIED); break;
+        case 3: oSelected = ValueId(static_cast<DM::tagValueEnum>(6732)); break;
+        case 4: oSelected = ValueId(DM::VAL_ORDAN_CUSTOM); break;
+        case 5: oSelected = koTransient.GetValueId(); break;
+        default: {
+          if (mapSaved.empty()) {
+            oSelected = ValueId(DM::VAL_ORDAN_CUSTOM);
+            break;
+          }
+          auto it = mapSaved.begin();
+          std::advance(it, (kuiSelected / 7) % mapSaved.size());
+          oSelected = ValueId::GetValueIdForStringValue(
+              koSizeFeature, PageSizeDictionary::CreateCustomSizeValueString(
+                                 CXString(it->first.c_str(), static_cast<int>(it->first.size()))));
+        }
+      }
+      const bool kfSave = kiEvent == 21031 || kiEvent == 21032;
+      // A name never seen makes a run-time value: within the process's cap only.
+      if (kfSave && CustomSizeEventHandler::IsUsableCustomSizeName(csName) && !MayUse(csName)) continue;
+
+      const SettingIdentifier koOption = PlaceOption(kuiPlace);
+      const SettingIdentifier koDialog = PlaceDialog(kuiPlace);
+      m.oModel.GetOptionFeature(koOption).SetValue(oSelected, true, false);
+      m.oModel.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(437))).SetValue(csName);
+      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, static_cast<DM::tagFeatureEnum>(434)))
+          .SetValue(Thousandths(kiWidth));
+      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, static_cast<DM::tagFeatureEnum>(435)))
+          .SetValue(Thousandths(kiLength));
+      m.oModel.GetOptionFeature(SettingIdentifier(koDialog, static_cast<DM::tagFeatureEnum>(436)))
+          .SetValue(ValueId(keUnits), true, false);
+      m.oModel.m_oFeatureChanges.NotifyObservers();
+
+      const PageSizeDictionaryEntry koEdited(EditedEntry(roDictionary, kiEvent, oSelected));
+      bool fRefused = false;
+      try {
+        m.oModel.ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(kiEvent)), koOption,
+                                                           nullptr));
+      } catch (const ExceptionNotAOdqCustomSize&) {
+        fRefused = true;
+      } catch (const ExceptionInvalidFormName&) {
+        CHECK(kfSave && !CustomSizeEventHandler::IsUsableCustomSizeName(csName));
+        fRefused = true;
+      } catch (const ExceptionCustomSizeByTheSameNameExists&) {
+        // Another saved size has the name in other letter case.
+        bool fClash = false;
+        for (const auto& [krsSaved, kroSaved] : mapSaved) {
+          const CXString csSaved(krsSaved.c_str(), static_cast<int>(krsSaved.size()));
+          const bool kfRenamedItself =
+              kiEvent == 21032 && csSaved.Compare(koEdited.GetOverrideDisplayString().GetLpcwstr()) == 0;
+          fClash = fClash || (csSaved.CompareNoCase(csName.GetLpcwstr()) == 0 &&
+                              csSaved.Compare(csName.GetLpcwstr()) != 0 && !kfRenamedItself);
+        }
+        CHECK(kfSave && fClash);
+        fRefused = true;
+      } catch (const ExceptionInvalidPaperSizeData&) {
+        auto Keepable = [](int32_t i) {
+          return i >= PageSizeDictionary::kMinimumCustomSide && i <= PageSizeDictionary::kMaximumCustomSide;
+        };
+        CHECK(kfSave && !(Keepable(kiWidth) && Keepable(kiLength)));
+        fRefused = true;
+      }
+      const std::u16string sOldName(koEdited.GetOverrideDisplayString().GetLpcwstr(),
+                                    koEdited.GetOverrideDisplayString().GetLength());
+      if (kiEvent == 21033) {
+        CHECK(fRefused == (koEdited.GetType() != DM::PAGE_SIZE_TYPE_ODQ_CUSTOM));
+        if (!fRefused) mapSaved.erase(sOldName);
+      } else if (kfSave && !fRefused) {
+        if (kiEvent == 21032) mapSaved.erase(sOldName);
+        const int32_t kiW = kiWidth, kiL = kiLength;
+        mapSaved[std::u16string(csName.GetLpcwstr(), csName.GetLength())] =
+            Saved{std::min(kiW, kiL), std::max(kiW, kiL), keUnits == DM::VAL_DRV_UNITS_MILLIMETERS};
+        const ValueId koSaved = m.oModel.GetOptionFeature(koOption).GetValue();
+        CHECK(ValueId::DoesValueIdExist(koSizeFeature, PageSizeDictionary::CreateCustomSizeValueString(csName)));
+        CHECK(koSaved == ValueId::GetValueIdForStringValue(koSizeFeature,
+                                                           PageSizeDictionary::CreateCustomSizeValueString(csName)));
+        CHECK(roDictionary.GetPageSizeEntryRef(koSaved).GetType() == DM::PAGE_SIZE_TYPE_ODQ_CUSTOM);
+      }
+    }
+
+    // A fresh dictionary reads back exactly the sizes left saved.
+    PageSizeDictionary oFresh(nullptr, false);
+    size_t cCustom = 0;
+    for (const PageSizeDictionaryEntry* kpEntry : oFresh.GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM)) {
+      ++cCustom;
+      const std::u16string sName(kpEntry->GetOverrideDisplayString().GetLpcwstr(),
+                                 kpEntry->GetOverrideDisplayString().GetLength());
+      const auto it = mapSaved.find(sName);
+      CHECK(it != mapSaved.end());
+      if (it == mapSaved.end()) continue;
+      CHECK(kpEntry->GetWidth() == Thousandths(it->second.iShorter));
+      CHECK(kpEntry->GetLength() == Thousandths(it->second.iLonger));
+      CHECK(kpEntry->GetDisplayUnits().GetValueEnum() ==
+            (it->second.fMetric ? DM::VAL_DRV_UNITS_MILLIMETERS : DM::VAL_DRV_UNITS_INCHES));
+      CHECK(kpEntry->GetMsId() >= 10000);
+    }
+    CHECK(cCustom == mapSaved.size());
+  }
+  ForgetSavedSizes(roUser);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string kRoot = fuzzsupport::MakePlatformRoot("custom-page-sizes", false);
+  static const bool kfTexts = TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  (void)kfTexts;
   if (size > 2048) return 0;
   fuzzsupport::Input in{data, size};
   User oUser(CXString(u"PrinterDriver"));
@@ -59,6 +306,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Record aRecords[8];
   int cRecords = 0;
   while (!in.Empty() && cRecords < 8) {
+    // A zero-length name byte of 0xFE ends the records early.
+    if (*in.p == 0xFE) {
+      in.Byte();
+      break;
+    }
     Record& r = aRecords[cRecords++];
     const size_t cName = in.Byte() % 24;
     std::u16string s;
@@ -106,5 +358,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < cRecords; ++i)
     if (aRecords[i].fUse && aRecords[i].fSave && !aRecords[i].csName.IsEmpty())
       oUser.DeleteUserKeyInRegistry(CXString(u"Ordan Custom Paper Sizes\\") + aRecords[i].csName, false);
+  if (!in.Empty()) DriveCustomSizeEvents(in, oUser);
   return 0;
 }

@@ -1,45 +1,111 @@
 #include "HandlerController.h"
 
+#include <iterator>
+
+#include "CustomSizeDimensionsDefaultHandler.h"
+#include "CustomSizeEventHandler.h"
+#include "JobLevelMediaSizeHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
+#include "ProcessPageSizeChangeHandler.h"
 #include "TrayMediaTypeHandler.h"
+
+namespace {
+
+typedef DataSource* (*ControllerHandlerFactory)(ProductStringLoader& roLoader,
+                                                ApplicationFeatureServicesBase* pServices);
+
+template <class HandlerT>
+DataSource* MakeControllerHandlerWithNothing(ProductStringLoader&, ApplicationFeatureServicesBase*) {
+  return new HandlerT();
+}
+
+template <class HandlerT>
+DataSource* MakeControllerHandlerWithServices(ProductStringLoader&, ApplicationFeatureServicesBase* pServices) {
+  return new HandlerT(pServices);
+}
+
+DataSource* MakeControllerCustomSizeEventHandler(ProductStringLoader& roLoader,
+                                                 ApplicationFeatureServicesBase* pServices) {
+  return new CustomSizeEventHandler(roLoader, pServices);
+}
+
+struct ControllerHandlerCreation {
+  HandlerController::HandlerSlotEnum eSlot;
+  // Null for a handler whose class has not joined the system yet.
+  ControllerHandlerFactory pfnCreate;
+};
+
+// The creation order, which is also the order of the model's data sources.
+constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
+    {HandlerController::SLOT_EFFECTIVE_CAPABILITIES_HANDLER, nullptr},
+    {HandlerController::SLOT_COATING_CAPABILITIES_HANDLER, nullptr},
+    {HandlerController::SLOT_EFFECTIVE_MEDIA_TYPE_HANDLER, nullptr},
+    {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_SOURCE_HANDLER, nullptr},
+    {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_HANDLER, nullptr},
+    {HandlerController::SLOT_MEDIA_NAME_CAPABILITIES_HANDLER, nullptr},
+    {HandlerController::SLOT_FEATURE_CLONING_HANDLER, nullptr},
+    {HandlerController::SLOT_USER_DEFINABLE_FEATURES_CHANGED_HANDLER, nullptr},
+    {HandlerController::SLOT_EFFECTIVE_COL_REQUIRED_FEATURE_CAPABILITIES_HANDLER, nullptr},
+    {HandlerController::SLOT_JTKF_IMPORTED_MEDIA_COL_HANDLER, nullptr},
+    {HandlerController::SLOT_JOB_LEVEL_MEDIA_SIZE_HANDLER, &MakeControllerHandlerWithNothing<JobLevelMediaSizeHandler>},
+    {HandlerController::SLOT_CLEAR_MEDIA_NAME_IF_MEDIA_COL_ATTRIBUTE_CHANGED_HANDLER, nullptr},
+    {HandlerController::SLOT_MEDIA_SIZE_RANGE_CONDITION_HANDLER,
+     &MakeControllerHandlerWithServices<MediaSizeRangeConditionHandler>},
+    {HandlerController::SLOT_MEDIA_SIZE_TYPE_CONDITION_HANDLER,
+     &MakeControllerHandlerWithServices<MediaSizeTypeConditionHandler>},
+    {HandlerController::SLOT_TRAY_MEDIA_TYPE_HANDLER, &MakeControllerHandlerWithServices<TrayMediaTypeHandler>},
+    {HandlerController::SLOT_INSTALLABLE_OPTIONS_CAPABILITY_HANDLER, nullptr},
+    {HandlerController::SLOT_MEDIA_COATING_CHANGED_SETTINGS_HANDLER, nullptr},
+    {HandlerController::SLOT_MEDIA_NAME_CHANGED_SETTINGS_HANDLER, nullptr},
+    {HandlerController::SLOT_CUSTOM_SIZE_DIMENSIONS_DEFAULT_HANDLER,
+     &MakeControllerHandlerWithServices<CustomSizeDimensionsDefaultHandler>},
+    {HandlerController::SLOT_UPDATE_SCALE_VALUE_HANDLER, nullptr},
+    {HandlerController::SLOT_PROCESS_PAGE_SIZE_CHANGE_HANDLER,
+     &MakeControllerHandlerWithServices<ProcessPageSizeChangeHandler>},
+    {HandlerController::SLOT_NAMED_PAPER_IMPORT_EVENT_HANDLER, nullptr},
+    {HandlerController::SLOT_CUSTOM_SIZE_EVENT_HANDLER, &MakeControllerCustomSizeEventHandler},
+    {HandlerController::SLOT_JOB_NOTIFICATION_HANDLER, nullptr},
+    {HandlerController::SLOT_FIT_TO_NEW_SIZE_CAPABILITIES_HANDLER, nullptr},
+    {HandlerController::SLOT_APP_MEDIA_TYPE_HANDLER, nullptr},
+    {HandlerController::SLOT_TONER_SAVER_HANDLER, nullptr},
+};
+static_assert(std::size(kaControllerHandlerCreationOrder) == HandlerController::HANDLER_SLOT_COUNT);
+
+}  // namespace
 
 HandlerController::HandlerController(ProductStringLoader& roProductStringLoader,
                                      ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
     : m_pProductStringLoader(&roProductStringLoader),
       m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
 
-HandlerController::~HandlerController() = default;
+HandlerController::~HandlerController() {
+  for (int i = HANDLER_SLOT_COUNT - 1; i >= 0; --i) m_ashpoHandlers[i] = OdqSharedPtr<DataSource>();
+}
 
 void HandlerController::ProcessNotification(const INotification&, unsigned int) {}
 
 MediaSizeRangeConditionHandler* HandlerController::GetMediaSizeRangeConditionHandler() {
-  return m_shpoMediaSizeRangeConditionHandler.get();
+  return static_cast<MediaSizeRangeConditionHandler*>(GetHandler(SLOT_MEDIA_SIZE_RANGE_CONDITION_HANDLER));
 }
 
 MediaSizeTypeConditionHandler* HandlerController::GetMediaSizeTypeConditionHandler() {
-  return m_shpoMediaSizeTypeConditionHandler.get();
+  return static_cast<MediaSizeTypeConditionHandler*>(GetHandler(SLOT_MEDIA_SIZE_TYPE_CONDITION_HANDLER));
 }
 
-TrayMediaTypeHandler* HandlerController::GetTrayMediaTypeHandler() { return m_shpoTrayMediaTypeHandler.get(); }
-
-namespace {
-
-template <class HandlerT>
-void CreateOnceAndAppend(OdqSharedPtr<HandlerT>& rshpoHandler, ApplicationFeatureServicesBase* pApplicationServices,
-                         std::vector<DataSource*>& rvpoSources) {
-  if (!rshpoHandler) rshpoHandler = OdqSharedPtr<HandlerT>(new HandlerT(pApplicationServices));
-  rvpoSources.push_back(rshpoHandler.get());
+TrayMediaTypeHandler* HandlerController::GetTrayMediaTypeHandler() {
+  return static_cast<TrayMediaTypeHandler*>(GetHandler(SLOT_TRAY_MEDIA_TYPE_HANDLER));
 }
-
-}  // namespace
 
 void HandlerController::ProvideAdditionalDataSourceObjects(std::vector<DataSource*>& rvpoAdditionalSources) {
-  // The handlers of the media, feature and special-page work join here in
-  // their creation order as they are built.
-  CreateOnceAndAppend(m_shpoMediaSizeRangeConditionHandler, m_pApplicationFeatureServicesBase, rvpoAdditionalSources);
-  CreateOnceAndAppend(m_shpoMediaSizeTypeConditionHandler, m_pApplicationFeatureServicesBase, rvpoAdditionalSources);
-  CreateOnceAndAppend(m_shpoTrayMediaTypeHandler, m_pApplicationFeatureServicesBase, rvpoAdditionalSources);
+  for (const ControllerHandlerCreation& kroCreation : kaControllerHandlerCreationOrder) {
+    if (kroCreation.pfnCreate == nullptr) continue;
+    OdqSharedPtr<DataSource>& rshpoHandler = m_ashpoHandlers[kroCreation.eSlot];
+    if (!rshpoHandler)
+      rshpoHandler = OdqSharedPtr<DataSource>(
+          kroCreation.pfnCreate(*m_pProductStringLoader, m_pApplicationFeatureServicesBase));
+    rvpoAdditionalSources.push_back(rshpoHandler.get());
+  }
 }
 
 void HandlerController::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {}

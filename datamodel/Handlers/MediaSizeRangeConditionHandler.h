@@ -3,19 +3,21 @@
 // per distinct condition (MediaSizeRangeCondition::operator<), shared by
 // every condition equal to it, computed from the supported media sizes of
 // the condition's media size option and recomputed in place when that
-// option's capabilities change. Registration and update only: how a set is
-// computed from the capabilities is ComputeValueSet's (the media handlers
-// fill it); until then every set stays empty.
+// option's capabilities change. Conditions that differ in their comparison
+// keep sets of their own (see MediaConditionSets.h).
 #include <cstddef>
 #include <map>
 
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "MediaConditionKeyLess.h"
 #include "OdqSharedPtr.h"
+#include "PageSize.h"
 
 class MediaSizeRangeCondition;
 class ApplicationFeatureServicesBase;
+class Dimension;
 class ICapabilitiesIntegrator;
 class SettingIdentifier;
 class ValSet;
@@ -41,11 +43,22 @@ class HUBMODEL_API MediaSizeRangeConditionHandler : public IObserver, public Dat
   void RegisterMediaSizeRangeCondition(MediaSizeRangeCondition& roCondition);
   // Recomputes the sets of the conditions on that media size option.
   void UpdateRegisteredMediaSizeRangeConditions(const SettingIdentifier& kroFeature);
-  size_t GetNumberOfRegisteredConditions() const { return m_mapConditions.size(); }
+  // The supported values of the option (but VAL_UNSPECIFIED and
+  // Mixed_Sizes) whose sizes lie within the bounds in either orientation, the
+  // width within the process and the length within the cross-process bounds
+  // or the other way round; each bound holds within half a millimetre. The
+  // set is cleared first.
+  void GetSupportedMediaSizesInRange(const SettingIdentifier& kroMediaSizeOption, ValSet& roValues,
+                                     const Dimension& kroMinProcess, const Dimension& kroMaxProcess,
+                                     const Dimension& kroMinCrossProcess, const Dimension& kroMaxCrossProcess);
+  // From the application feature services; without them a failed check and
+  // a page size of nothing.
+  PageSize GetPageSize(const ValueId& kroPageSize);
+  size_t GetNumberOfRegisteredConditions() const { return m_mapConditionValSets.size(); }
 
  protected:
   // Fills the empty set with the supported media sizes of the option within
-  // the condition's dimensions.
+  // the condition's dimensions (GetSupportedMediaSizesInRange).
   virtual void ComputeValueSet(const SettingIdentifier& kroMediaSizeOption, const MediaSizeRangeCondition& kroCondition,
                                ValSet& roValues);
 
@@ -53,6 +66,7 @@ class HUBMODEL_API MediaSizeRangeConditionHandler : public IObserver, public Dat
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
-  [[maybe_unused]] ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
-  std::map<OdqSharedPtr<MediaSizeRangeCondition>, OdqSharedPtr<ValSet>> m_mapConditions;
+  ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
+  std::map<OdqSharedPtr<MediaSizeRangeCondition>, OdqSharedPtr<ValSet>, MediaConditionKeyLess<MediaSizeRangeCondition>>
+      m_mapConditionValSets;
 };

@@ -1,5 +1,8 @@
 #include "MediaSizeTypeConditionHandler.h"
 
+#include <algorithm>
+
+#include "ApplicationFeatureServicesBase.h"
 #include "FeatureChangeNotification.h"
 #include "MediaConditionSets.h"
 #include "MediaSizeTypeCondition.h"
@@ -33,17 +36,41 @@ void MediaSizeTypeConditionHandler::UpdateCurrentSettings(FeatureServices& roFea
 }
 
 void MediaSizeTypeConditionHandler::RegisterMediaSizeTypeCondition(MediaSizeTypeCondition& roCondition) {
-  MediaConditionSets::Register(m_mapConditions, roCondition,
+  MediaConditionSets::Register(m_mapConditionValSets, roCondition,
                                [this](const auto& kroOption, const auto& kroCondition, ValSet& roValues) {
                                  ComputeValueSet(kroOption, kroCondition, roValues);
                                });
 }
 
 void MediaSizeTypeConditionHandler::UpdateRegisteredMediaSizeTypeConditions(const SettingIdentifier& kroFeature) {
-  MediaConditionSets::Update(m_mapConditions, kroFeature,
+  MediaConditionSets::Update(m_mapConditionValSets, kroFeature,
                              [this](const auto& kroOption, const auto& kroCondition, ValSet& roValues) {
                                ComputeValueSet(kroOption, kroCondition, roValues);
                              });
 }
 
-void MediaSizeTypeConditionHandler::ComputeValueSet(const SettingIdentifier&, const MediaSizeTypeCondition&, ValSet&) {}
+void MediaSizeTypeConditionHandler::ComputeValueSet(const SettingIdentifier& kroMediaSizeOption,
+                                                    const MediaSizeTypeCondition& kroCondition, ValSet& roValues) {
+  GetSupportedMediaSizesOfTypes(kroMediaSizeOption, roValues, kroCondition.GetPageSizeTypes());
+}
+
+void MediaSizeTypeConditionHandler::GetSupportedMediaSizesOfTypes(
+    const SettingIdentifier& kroMediaSizeOption, ValSet& roValues,
+    const std::vector<DataModelIds::PageSizeTypeEnum>& krvPageSizeTypes) {
+  MediaConditionSets::AddSupportedSizes(
+      m_pCapabilitiesIntegrator, kroMediaSizeOption, roValues,
+      [this](const ValueId& kroValue, PageSize& roPageSize) {
+        roPageSize = GetPageSize(kroValue);
+        return m_pApplicationFeatureServicesBase != nullptr;
+      },
+      [&krvPageSizeTypes](const PageSize& kroPageSize) {
+        return std::find(krvPageSizeTypes.begin(), krvPageSizeTypes.end(), kroPageSize.GetType()) !=
+               krvPageSizeTypes.end();
+      });
+}
+
+PageSize MediaSizeTypeConditionHandler::GetPageSize(const ValueId& kroPageSize) {
+  X_ASSERT(m_pApplicationFeatureServicesBase);
+  if (m_pApplicationFeatureServicesBase == nullptr) return PageSize();
+  return m_pApplicationFeatureServicesBase->GetPageSize(kroPageSize);
+}

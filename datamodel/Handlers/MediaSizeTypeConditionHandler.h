@@ -3,16 +3,18 @@
 // per distinct condition (MediaSizeTypeCondition::operator<), shared by
 // every condition equal to it, computed from the supported media sizes of
 // the condition's media size option and recomputed in place when that
-// option's capabilities change. Registration and update only: how a set is
-// computed from the capabilities is ComputeValueSet's (the media handlers
-// fill it); until then every set stays empty.
+// option's capabilities change. Conditions that differ in their comparison
+// keep sets of their own (see MediaConditionSets.h).
 #include <cstddef>
 #include <map>
+#include <vector>
 
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "MediaConditionKeyLess.h"
 #include "OdqSharedPtr.h"
+#include "PageSize.h"
 
 class MediaSizeTypeCondition;
 class ApplicationFeatureServicesBase;
@@ -41,11 +43,19 @@ class HUBMODEL_API MediaSizeTypeConditionHandler : public IObserver, public Data
   void RegisterMediaSizeTypeCondition(MediaSizeTypeCondition& roCondition);
   // Recomputes the sets of the conditions on that media size option.
   void UpdateRegisteredMediaSizeTypeConditions(const SettingIdentifier& kroFeature);
-  size_t GetNumberOfRegisteredConditions() const { return m_mapConditions.size(); }
+  // The supported values of the option (but VAL_UNSPECIFIED and
+  // Mixed_Sizes) whose page-size type is one of those listed. The set is
+  // cleared first.
+  void GetSupportedMediaSizesOfTypes(const SettingIdentifier& kroMediaSizeOption, ValSet& roValues,
+                                     const std::vector<DataModelIds::PageSizeTypeEnum>& krvPageSizeTypes);
+  // From the application feature services; without them a failed check and
+  // a page size of nothing.
+  PageSize GetPageSize(const ValueId& kroPageSize);
+  size_t GetNumberOfRegisteredConditions() const { return m_mapConditionValSets.size(); }
 
  protected:
   // Fills the empty set with the supported media sizes of the option whose
-  // page-size type is one of the condition's.
+  // page-size type is one of the condition's (GetSupportedMediaSizesOfTypes).
   virtual void ComputeValueSet(const SettingIdentifier& kroMediaSizeOption, const MediaSizeTypeCondition& kroCondition,
                                ValSet& roValues);
 
@@ -53,6 +63,7 @@ class HUBMODEL_API MediaSizeTypeConditionHandler : public IObserver, public Data
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;
-  [[maybe_unused]] ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
-  std::map<OdqSharedPtr<MediaSizeTypeCondition>, OdqSharedPtr<ValSet>> m_mapConditions;
+  ApplicationFeatureServicesBase* m_pApplicationFeatureServicesBase;
+  std::map<OdqSharedPtr<MediaSizeTypeCondition>, OdqSharedPtr<ValSet>, MediaConditionKeyLess<MediaSizeTypeCondition>>
+      m_mapConditionValSets;
 };

@@ -1,23 +1,17 @@
 // The media-size condition handlers as data sources of a model: they watch
 // the supported media sizes of every "media-col" and recompute the sets of
-// the conditions on the option that changed; the handler controller owns
-// them and hands them over once.
+// the conditions on the option that changed.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "../../../constraintengine/tests/FeatureKindRig.h"
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
-#include "HandlerController.h"
 #include "MediaSizeRangeCondition.h"
 #include "MediaSizeRangeConditionHandler.h"
-#include "MediaSizeTypeConditionHandler.h"
 #include "PortionTestIntegrator.h"
-#include "ProductData.h"
-#include "ProductStringLoader.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
-#include "TrayMediaTypeHandler.h"
 #include "ValSet.h"
 
 namespace {
@@ -70,28 +64,6 @@ TEST(ConditionHandlersAsDataSourcesTest, ASupportedSizesChangeOfTheOptionRecompu
     oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(oHandler.vComputedFor.size(), s.cComputations);
   }
-}
-
-TEST(ConditionHandlersAsDataSourcesTest, TheControllerMakesItsHandlersOnceAndHandsThemOverEachTime) {
-  ProductData oProduct;
-  ProductStringLoader oLoader(oProduct);
-  HandlerController oController(oLoader, nullptr);
-  EXPECT_EQ(oController.GetMediaSizeRangeConditionHandler(), nullptr);
-  EXPECT_EQ(oController.GetMediaSizeTypeConditionHandler(), nullptr);
-  EXPECT_EQ(oController.GetTrayMediaTypeHandler(), nullptr);
-
-  std::vector<DataSource*> vSources;
-  oController.ProvideAdditionalDataSourceObjects(vSources);
-  oController.ProvideAdditionalDataSourceObjects(vSources);
-  const std::vector<DataSource*> vExpected{oController.GetMediaSizeRangeConditionHandler(),
-                                           oController.GetMediaSizeTypeConditionHandler(),
-                                           oController.GetTrayMediaTypeHandler()};
-  ASSERT_NE(vExpected[0], nullptr);
-  ASSERT_NE(vExpected[1], nullptr);
-  ASSERT_NE(vExpected[2], nullptr);
-  ASSERT_EQ(vSources.size(), 6u);
-  EXPECT_EQ(std::vector<DataSource*>(vSources.begin(), vSources.begin() + 3), vExpected);
-  EXPECT_EQ(std::vector<DataSource*>(vSources.begin() + 3, vSources.end()), vExpected);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "CustomSizeDimensionsDefaultHandler.h"
+
+#include "ApplicationFeatureServicesBase.h"
+#include "DataModelFeatureServices.h"
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "PageSizeDictionary.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kCsddMediaSizeUnits = static_cast<DM::tagFeatureEnum>(238);
+constexpr DM::tagFeatureEnum kCsddCustomWidth = static_cast<DM::tagFeatureEnum>(434);
+constexpr DM::tagFeatureEnum kCsddCustomLength = static_cast<DM::tagFeatureEnum>(435);
+constexpr DM::tagFeatureEnum kCsddCustomUnits = static_cast<DM::tagFeatureEnum>(436);
+
+// The three custom-size settings at the top level of the settings.
+void WriteGenericCustomSize(const ListOfFeaturesRef& kroTopLevel, const PageSizeDictionaryEntry& kroEntry) {
+  kroTopLevel.GetDimensionFeature(FeatureId(kCsddCustomWidth)).SetValue(kroEntry.GetWidth());
+  kroTopLevel.GetDimensionFeature(FeatureId(kCsddCustomLength)).SetValue(kroEntry.GetLength());
+  kroTopLevel.GetOptionFeature(FeatureId(kCsddCustomUnits)).SetValue(kroEntry.GetDisplayUnits(), true, false);
+}
+
+}  // namespace
+
+CustomSizeDimensionsDefaultHandler::CustomSizeDimensionsDefaultHandler(
+    ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
+    : m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
+
+CustomSizeDimensionsDefaultHandler::~CustomSizeDimensionsDefaultHandler() = default;
+
+void CustomSizeDimensionsDefaultHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {}
+
+void CustomSizeDimensionsDefaultHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
+}
+
+void CustomSizeDimensionsDefaultHandler::RegisterForCurrentSettingsChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                        SettingIdentifier(DM::FEAT_MEDIA_COL, kCsddMediaSizeUnits),
+                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+void CustomSizeDimensionsDefaultHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+}
+
+void CustomSizeDimensionsDefaultHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poServices == nullptr) return;
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [&](const FeatureChangeNotification&) {
+    const OptionFeatureRef koUnits =
+        poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, kCsddMediaSizeUnits));
+    if (koUnits.IsSpecified()) DefaultCustomSizeUnitsChanged(koUnits.GetValue());
+    return true;
+  });
+}
+
+void CustomSizeDimensionsDefaultHandler::DefaultCustomSizeUnitsChanged(const ValueId& kroUnits) {
+  X_ASSERT(m_pApplicationFeatureServicesBase);
+  if (m_pApplicationFeatureServicesBase == nullptr) return;
+  PageSizeDictionary* pPageSizeDictionary = m_pApplicationFeatureServicesBase->GetPageSizeDictionary(true);
+  X_ASSERT(pPageSizeDictionary);
+  if (pPageSizeDictionary == nullptr) return;
+
+  pPageSizeDictionary->DefaultCustomSizeUnitsChanged(kroUnits);
+  const PageSizeDictionaryEntry koGeneric(pPageSizeDictionary->GetPageSizeEntryRef(ValueId(DM::VAL_ORDAN_CUSTOM)));
+  WriteGenericCustomSize(m_pSourceDataIntegratorInterfaces->GetDefaultSettings(), koGeneric);
+  if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices))
+    WriteGenericCustomSize(poServices->GetFeatures(), koGeneric);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Two ways the media handlers write the current settings: a mass set held
+// for a scope, so that observers see a handler's writes for one change
+// together, and the direct store of an option value, which takes any value
+// (one just created, or one the option does not offer) inside a transaction
+// of its own and notifies.
+#include "HubmodelExport.h"
+
+class DataModelFeatureServices;
+class SettingIdentifier;
+class ValueId;
+
+class HUBMODEL_API MassSetScope {
+ public:
+  explicit MassSetScope(DataModelFeatureServices& roFeatureServices);
+  // Left without End (a throw left the scope): the mass set ends all the
+  // same, and a failure of its delivery is not raised over the one in flight.
+  ~MassSetScope();
+  MassSetScope(const MassSetScope&) = delete;
+  MassSetScope& operator=(const MassSetScope&) = delete;
+
+  // Ends the mass set, delivering what it held (the outermost end); raises
+  // what the observers raise.
+  void End();
+
+ private:
+  DataModelFeatureServices* m_poFeatureServices;
+};
+
+// Opens a transaction, stores the value specified in the option setting,
+// notifies the observers and commits.
+HUBMODEL_API void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureServices,
+                                           const SettingIdentifier& kroOption, const ValueId& kroValue);

@@ -1,0 +1,79 @@
+// The handler controller: no handler before the model gathers its data
+// sources, then every joined handler made once, in creation order, which
+// also orders their observer ids, and handed over again on each request.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "CustomSizeDimensionsDefaultHandler.h"
+#include "CustomSizeEventHandler.h"
+#include "HandlerController.h"
+#include "IObserver.h"
+#include "JobLevelMediaSizeHandler.h"
+#include "MediaSizeRangeConditionHandler.h"
+#include "MediaSizeTypeConditionHandler.h"
+#include "ProcessPageSizeChangeHandler.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "TrayMediaTypeHandler.h"
+
+namespace handlercontrollertests {
+
+// The handlers that have joined, in creation order.
+std::vector<std::string> JoinedHandlers() {
+  return {typeid(JobLevelMediaSizeHandler).name(), typeid(MediaSizeRangeConditionHandler).name(),
+          typeid(MediaSizeTypeConditionHandler).name(), typeid(TrayMediaTypeHandler).name(),
+          typeid(CustomSizeDimensionsDefaultHandler).name(), typeid(ProcessPageSizeChangeHandler).name(),
+          typeid(CustomSizeEventHandler).name()};
+}
+
+struct ControllerRig {
+  ProductData m_oProduct;
+  ProductStringLoader m_oLoader{m_oProduct};
+  HandlerController m_oController{m_oLoader, nullptr};
+};
+
+TEST(HandlerControllerTest, BeforeTheModelGathersItsSourcesThereIsNoHandler) {
+  ControllerRig r;
+  EXPECT_EQ(r.m_oController.GetMediaSizeRangeConditionHandler(), nullptr);
+  EXPECT_EQ(r.m_oController.GetMediaSizeTypeConditionHandler(), nullptr);
+  EXPECT_EQ(r.m_oController.GetTrayMediaTypeHandler(), nullptr);
+  for (int i = 0; i < HandlerController::HANDLER_SLOT_COUNT; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.m_oController.GetHandler(static_cast<HandlerController::HandlerSlotEnum>(i)), nullptr);
+  }
+}
+
+TEST(HandlerControllerTest, HandlersAreMadeOnceInCreationOrderAndHandedOverOnEachRequest) {
+  ControllerRig r;
+  std::vector<DataSource*> vFirst, vBoth;
+  r.m_oController.ProvideAdditionalDataSourceObjects(vFirst);
+  vBoth = vFirst;
+  r.m_oController.ProvideAdditionalDataSourceObjects(vBoth);
+
+  std::vector<std::string> vKinds;
+  for (DataSource* poSource : vFirst) vKinds.push_back(typeid(*poSource).name());
+  EXPECT_EQ(vKinds, JoinedHandlers());
+  ASSERT_EQ(vBoth.size(), 2 * vFirst.size());
+  EXPECT_EQ(std::vector<DataSource*>(vBoth.begin() + vFirst.size(), vBoth.end()), vFirst) << "made once";
+
+  // The accessors answer the handlers handed over.
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeRangeConditionHandler()), vFirst[1]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeTypeConditionHandler()), vFirst[2]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetTrayMediaTypeHandler()), vFirst[3]);
+
+  // Within one priority the model delivers by ascending observer id: the
+  // ids follow the creation order.
+  DWORD uiPrevious = dynamic_cast<IObserver&>(r.m_oController).GetObserverId();
+  for (DataSource* poSource : vFirst) {
+    SCOPED_TRACE(typeid(*poSource).name());
+    IObserver* poObserver = dynamic_cast<IObserver*>(poSource);
+    ASSERT_NE(poObserver, nullptr);
+    EXPECT_GT(poObserver->GetObserverId(), uiPrevious);
+    uiPrevious = poObserver->GetObserverId();
+  }
+}
+
+}  // namespace handlercontrollertests

@@ -1,0 +1,216 @@
+// The job's three paper sizes in step: the job-level size, the application's
+// and the effective one, the output size that is or is not honoured, and the
+// output size restored after saved settings were imported.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "FeatureNumbers.h"
+#include "JobLevelMediaSizeHandler.h"
+#include "OptionFeatureRef.h"
+#include "PortionTestIntegrator.h"
+#include "RecordedReports.h"
+#include "TestIds.h"
+
+namespace joblevelsizetests {
+
+namespace DM = DataModelIds;
+using capabilitiestests::CapabilitiesTestModel;
+using ordantest::F;
+
+constexpr DM::tagValueEnum kLetter = static_cast<DM::tagValueEnum>(6430);
+constexpr DM::tagValueEnum kLegal = static_cast<DM::tagValueEnum>(6432);
+constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
+constexpr DM::tagValueEnum kMixed = static_cast<DM::tagValueEnum>(6732);
+constexpr DM::tagValueEnum kHonorTrue = static_cast<DM::tagValueEnum>(9685);
+constexpr DM::tagValueEnum kHonorFalse = static_cast<DM::tagValueEnum>(9686);
+constexpr DM::tagValueEnum kAutoScale = static_cast<DM::tagValueEnum>(7260);
+constexpr DM::tagValueEnum kNoScale = static_cast<DM::tagValueEnum>(7261);
+constexpr DM::tagValueEnum kPclXl = static_cast<DM::tagValueEnum>(7360);
+constexpr DM::tagValueEnum kPs = static_cast<DM::tagValueEnum>(7363);
+constexpr DM::tagValueEnum kMsOn = static_cast<DM::tagValueEnum>(5151);
+constexpr DM::tagValueEnum kNone = DM::VAL_UNSPECIFIED;
+
+const SettingIdentifier kJob(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kApp(F(478), DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kEff(F(477), DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kLast(F(747));
+const SettingIdentifier kHonor(F(751));
+const SettingIdentifier kFit(F(219));
+const SettingIdentifier kPdl(DM::FEAT_DRIVER_PDL);
+const SettingIdentifier kAdv(F(23));
+
+typedef std::vector<std::pair<SettingIdentifier, DM::tagValueEnum>> Values;
+
+const char* NameOf(const SettingIdentifier& kro) {
+  if (kro == kJob) return "JOB";
+  if (kro == kApp) return "APP";
+  if (kro == kEff) return "EFF";
+  if (kro == kLast) return "LAST";
+  if (kro == kHonor) return "HONOR";
+  if (kro == kAdv) return "ADV";
+  return "?";
+}
+
+struct JobLevelRig {
+  JobLevelRig() {
+    // The dimensions the saved-settings import reads and writes.
+    Settings& roCapabilities = m_oModel.Capabilities();
+    capabilitiestests::Support(roCapabilities, SettingIdentifier(), {477, 478});
+    for (int32_t iCol : {477, 478}) {
+      capabilitiestests::Support(roCapabilities, SettingIdentifier(F(iCol)), {DM::FEAT_MEDIA_COL});
+      capabilitiestests::Support(roCapabilities, SettingIdentifier(F(iCol), DM::FEAT_MEDIA_COL),
+                                 {ordantest::kMediaSize});
+      capabilitiestests::Support(
+          roCapabilities, SettingIdentifier(F(iCol), DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize)), {172, 173});
+    }
+  }
+  void StartUp(const Values& kvBefore) {
+    for (const auto& [koSetting, eValue] : kvBefore) Set(koSetting, eValue);
+    m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
+    m_oHandler.IntegrateSourceData(m_oIntegrator);
+    m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
+    m_oHandler.UpdateCurrentSettings(m_oModel);
+  }
+  void Set(const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
+    m_oModel.GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
+    m_oModel.m_oFeatureChanges.NotifyObservers();
+  }
+  DM::tagValueEnum Get(const SettingIdentifier& kroSetting) {
+    return m_oModel.GetOptionFeature(kroSetting).GetValue().GetValueEnum();
+  }
+  void SetDimension(const SettingIdentifier& kroSetting, int iThousandths) {
+    m_oModel.GetDimensionFeature(kroSetting)
+        .SetValue(Dimension(static_cast<double>(iThousandths), Dimension::UNITS_THOUSANDTHS_OF_MMS));
+  }
+  int GetDimension(const SettingIdentifier& kroSetting) {
+    Dimension o;
+    if (!m_oModel.GetDimensionFeature(kroSetting).GetValue(o, DM::E_ASSERT_IF_UNSUPPORTED)) return -1;
+    return static_cast<int>(o.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999));
+  }
+
+  CapabilitiesTestModel m_oModel;
+  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
+  JobLevelMediaSizeHandler m_oHandler;
+};
+
+class JobLevelMediaSizeHandlerTest : public recordedreports::RecordingTest {};
+
+TEST_F(JobLevelMediaSizeHandlerTest, AChangedSizeBringsTheOthersIntoStep) {
+  struct Case {
+    const char* pszWhat;
+    Values vBefore;
+    SettingIdentifier oChanged;
+    DM::tagValueEnum eNew;
+    Values vAfter;
+  } kaCases[] = {
+      {"effective Mixed_Sizes makes the application's Mixed_Sizes",
+       {{kApp, kA4}, {kEff, kA4}},
+       kEff,
+       kMixed,
+       {{kApp, kMixed}, {kEff, kMixed}}},
+      {"the job cleared: the effective size takes the application's, the output is no longer honoured",
+       {{kApp, kA4}, {kEff, kLetter}, {kJob, kLetter}, {kHonor, kHonorTrue}},
+       kJob,
+       kNone,
+       {{kEff, kA4}, {kHonor, kHonorFalse}, {kApp, kA4}}},
+      {"the job set: the effective size follows, the application's stays",
+       {{kApp, kA4}, {kEff, kA4}, {kHonor, kHonorTrue}},
+       kJob,
+       kLetter,
+       {{kEff, kLetter}, {kApp, kA4}, {kJob, kLetter}}},
+      {"another application size under an honoured output: the job takes the output size",
+       {{kEff, kLetter}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
+       kApp,
+       kLegal,
+       {{kJob, kLetter}, {kHonor, kHonorTrue}, {kEff, kLetter}}},
+      {"application and output equal without scaling: the job is cleared",
+       {{kEff, kLetter}, {kJob, kLegal}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
+       kApp,
+       kLetter,
+       {{kHonor, kHonorFalse}, {kJob, kNone}}},
+      {"application and output equal with automatic scaling: the job takes the size",
+       {{kEff, kLetter}, {kJob, kLegal}, {kFit, kAutoScale}, {kHonor, kHonorTrue}},
+       kApp,
+       kLetter,
+       {{kHonor, kHonorTrue}, {kJob, kLetter}}},
+      {"an honoured output size does not follow the application",
+       {{kEff, kLetter}, {kLast, kLetter}, {kHonor, kHonorTrue}},
+       kApp,
+       kA4,
+       {{kEff, kLetter}, {kLast, kLetter}}},
+      {"the application size taken last is not taken again",
+       {{kEff, kLetter}, {kLast, kLegal}, {kHonor, kHonorFalse}},
+       kApp,
+       kLegal,
+       {{kEff, kLetter}, {kLast, kLegal}, {kJob, kLetter}}},
+      {"an output size not honoured follows the application",
+       {{kEff, kLetter}, {kLast, kLetter}},
+       kApp,
+       kA4,
+       {{kEff, kA4}, {kLast, kA4}, {kHonor, kHonorFalse}, {kJob, kNone}}},
+      {"without scaling, a printer language but PostScript and XPS asks for advanced printing",
+       {{kApp, kA4}, {kEff, kA4}, {kPdl, kPclXl}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
+       kJob,
+       kLetter,
+       {{kEff, kLetter}, {kAdv, kMsOn}}},
+      {"PostScript never asks for advanced printing",
+       {{kApp, kA4}, {kEff, kA4}, {kPdl, kPs}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
+       kJob,
+       kLetter,
+       {{kEff, kLetter}, {kAdv, kNone}}},
+      {"a size of the media database is not the job's",
+       {{kApp, kA4}, {kEff, kLetter}, {kPdl, kPclXl}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
+       SettingIdentifier(F(ordantest::kMediaColDatabase), 0u, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+       kLegal,
+       {{kAdv, kNone}, {kEff, kLetter}, {kJob, kNone}}},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    JobLevelRig r;
+    r.StartUp(c.vBefore);
+    r.Set(c.oChanged, c.eNew);
+    for (const auto& [koSetting, eValue] : c.vAfter) EXPECT_EQ(r.Get(koSetting), eValue) << NameOf(koSetting);
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsTheApplicationsAgain) {
+  const SettingIdentifier koAppSize(F(478), DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize));
+  const SettingIdentifier koEffSize(F(477), DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize));
+  struct Case {
+    const char* pszWhat;
+    DM::tagValueEnum eHonor;
+    bool fBothApplicationSides;
+    DM::tagValueEnum eEffective;
+    int iEffectiveWidth;
+  } kaCases[] = {
+      {"not honoured: option and dimensions", kHonorFalse, true, kA4, 210000},
+      {"not honoured, one side readable: the option alone", kHonorFalse, false, kA4, 215900},
+      {"honoured: nothing", kHonorTrue, true, kLetter, 215900},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    JobLevelRig r;
+    r.SetDimension(SettingIdentifier(koAppSize, F(172)), 210000);
+    r.SetDimension(SettingIdentifier(koAppSize, F(173)), 297000);
+    if (!c.fBothApplicationSides)
+      r.m_oModel.GetDimensionFeature(SettingIdentifier(koAppSize, F(173))).SetIsSpecified(false, false);
+    r.SetDimension(SettingIdentifier(koEffSize, F(172)), 215900);
+    r.SetDimension(SettingIdentifier(koEffSize, F(173)), 279400);
+    r.StartUp({{kApp, kA4}, {kEff, kLetter}, {kLast, kA4}, {kHonor, c.eHonor}});
+    r.m_oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21162))));
+    r.m_oModel.m_oFeatureChanges.NotifyObservers();
+    EXPECT_EQ(r.Get(kEff), c.eEffective);
+    EXPECT_EQ(r.GetDimension(SettingIdentifier(koEffSize, F(172))), c.iEffectiveWidth);
+    EXPECT_EQ(r.GetDimension(SettingIdentifier(koEffSize, F(173))), c.iEffectiveWidth == 210000 ? 297000 : 279400);
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+}
+
+}  // namespace joblevelsizetests

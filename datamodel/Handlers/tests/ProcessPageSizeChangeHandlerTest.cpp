@@ -1,0 +1,268 @@
+// A paper's name and dimensions in step: the name brings the dimensions,
+// the dimensions bring the best matching name, no match clears both (or
+// names Mixed_Sizes where a name is required), a size the option does not
+// offer joins it as a transient size, and an effective paper the user
+// interface just selected goes over to its context's own paper.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "MediaSizeTestRig.h"
+#include "PageSizeDictionary.h"
+#include "ProcessPageSizeChangeHandler.h"
+#include "RecordedReports.h"
+
+namespace pagesizechangetests {
+
+using namespace mediasizetests;
+
+constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER;
+constexpr DM::tagValueEnum kLegal = static_cast<DM::tagValueEnum>(6432);
+constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
+constexpr DM::tagValueEnum kMixed = static_cast<DM::tagValueEnum>(6732);
+// Two sizes of 176 x 250 mm: an envelope and the standard B5.
+constexpr DM::tagValueEnum kEnvelopeB5 = static_cast<DM::tagValueEnum>(6446);
+constexpr DM::tagValueEnum kStandardB5 = static_cast<DM::tagValueEnum>(6455);
+constexpr DM::tagValueEnum kEnvelopeType = static_cast<DM::tagValueEnum>(6806);
+constexpr DM::tagFeatureEnum kMediaSize = static_cast<DM::tagFeatureEnum>(164);
+constexpr DM::tagFeatureEnum kX = static_cast<DM::tagFeatureEnum>(172);
+constexpr DM::tagFeatureEnum kY = static_cast<DM::tagFeatureEnum>(173);
+constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
+constexpr DM::tagFeatureEnum kEffective = static_cast<DM::tagFeatureEnum>(477);
+constexpr DM::tagFeatureEnum kDatabase = static_cast<DM::tagFeatureEnum>(567);
+constexpr DM::tagFeatureEnum kUiMediaSelected = static_cast<DM::tagFeatureEnum>(2452);
+
+// One paper: its option, "media-size" and sides under a context.
+struct Paper {
+  explicit Paper(const SettingIdentifier& kroContext)
+      : oMediaCol(kroContext, DM::FEAT_MEDIA_COL),
+        oOption(oMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+        oMediaSize(oMediaCol, kMediaSize),
+        oX(oMediaSize, kX),
+        oY(oMediaSize, kY),
+        oMediaType(oMediaCol, DM::FEAT_MEDIA_TYPE) {}
+  SettingIdentifier oMediaCol, oOption, oMediaSize, oX, oY, oMediaType;
+};
+
+const Paper kJob{SettingIdentifier()};
+const Paper kCoverEffective{SettingIdentifier(kCoverFront, kEffective)};
+const Paper kCover{SettingIdentifier(kCoverFront)};
+
+struct PageSizeRig : MediaSizeRig {
+  explicit PageSizeRig(ApplicationFeatureServicesBase* pServices = nullptr)
+      : m_oHandler(pServices != nullptr ? pServices : &m_oServices) {
+    for (const Paper* kp : {&kJob, &kCoverEffective, &kCover})
+      for (const SettingIdentifier* kpSetting : {&kp->oOption, &kp->oX, &kp->oY, &kp->oMediaType})
+        SupportPath(*kpSetting);
+    SupportPath(SettingIdentifier(kCoverFront, kUiMediaSelected));
+    SupportPath(SettingIdentifier(kUiMediaSelected));
+    m_oModel.m_oCapabilities.AddOptionsCapability(
+        kJob.oOption, {ValueId(kLetter), ValueId(kA4), ValueId(kEnvelopeB5), ValueId(kStandardB5), ValueId(kMixed)},
+        false);
+  }
+  void StartUp() {
+    m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
+    m_oHandler.IntegrateSourceData(m_oIntegrator);
+    m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
+    m_oHandler.UpdateCurrentSettings(m_oModel);
+  }
+  // The writes land in one bundle, as the user interface's transaction makes them.
+  void Change(const std::function<void()>& krfnWrites) {
+    m_oModel.BeginMassSet();
+    krfnWrites();
+    m_oModel.EndMassSet();
+  }
+  void SetSides(const Paper& kroPaper, int iX, int iY) {
+    SetLength(kroPaper.oX, iX);
+    SetLength(kroPaper.oY, iY);
+  }
+  bool SizeSpecified(const Paper& kroPaper) { return m_oModel.GetListOfFeatures(kroPaper.oMediaSize).IsSpecified(); }
+  std::vector<DM::tagValueEnum> SupportedSizes() {
+    std::vector<ValueId> v;
+    m_oModel.m_oCapabilities.GetSupportedValues(kJob.oOption, v);
+    std::vector<DM::tagValueEnum> vNumbers;
+    for (const ValueId& kro : v) vNumbers.push_back(kro.GetValueEnum());
+    return vNumbers;
+  }
+
+  ProcessPageSizeChangeHandler m_oHandler;
+};
+
+// A plug-in whose dimension search finds nothing and creates nothing.
+class FindingNothingServices : public portiontests::ApplicationFeatureServicesDouble {
+ public:
+  PageSizeVector GetPageSizes(const Dimension&, const Dimension&, bool, bool) override { return {}; }
+  using ApplicationFeatureServicesDouble::GetPageSizes;
+};
+
+class ProcessPageSizeChangeHandlerTest : public recordedreports::RecordingTest {};
+
+TEST_F(ProcessPageSizeChangeHandlerTest, TheNameOrTheDimensionsChangedBringTheOtherIntoStep) {
+  struct Case {
+    const char* pszWhat;
+    DM::tagValueEnum eOptionBefore;   // unspecified: not set
+    int iXBefore, iYBefore;           // -1: not set
+    DM::tagValueEnum eMediaType;      // unspecified: not set
+    DM::tagValueEnum eOptionChanged;  // unspecified: not changed
+    int iXChanged, iYChanged;         // -1: not changed
+    DM::tagValueEnum eOptionAfter;
+    int iXAfter, iYAfter;             // -1: media-size unspecified
+  } kaCases[] = {
+      {"Letter chosen brings its sides", DM::VAL_UNSPECIFIED, -1, -1, DM::VAL_UNSPECIFIED, kLetter, -1, -1, kLetter,
+       215900, 279400},
+      {"A4's sides under Letter bring A4", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 210000,
+       297000, kA4, 210000, 297000},
+      {"sides given landscape bring the size portrait", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED,
+       DM::VAL_UNSPECIFIED, 297000, 210000, kA4, 210000, 297000},
+      {"sides of several sizes keep the one chosen", kEnvelopeB5, 176000, 250000, DM::VAL_UNSPECIFIED,
+       DM::VAL_UNSPECIFIED, 250000, 176000, kEnvelopeB5, 176000, 250000},
+      {"sides of several sizes: the envelope for an envelope", kLetter, 215900, 279400, kEnvelopeType,
+       DM::VAL_UNSPECIFIED, 176000, 250000, kEnvelopeB5, 176000, 250000},
+      {"sides of several sizes: the standard size otherwise", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED,
+       DM::VAL_UNSPECIFIED, 176000, 250000, kStandardB5, 176000, 250000},
+      {"Mixed_Sizes chosen clears the sides", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED, kMixed, -1, -1, kMixed, -1,
+       -1},
+      {"a width of zero is no size", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 0, 279400,
+       DM::VAL_UNSPECIFIED, -1, -1},
+      {"name and sides changed together: the sides win", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED, kLetter, 210000,
+       297000, kA4, 210000, 297000},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    PageSizeRig r;
+    ASSERT_TRUE(r.RootEntered());
+    if (c.eOptionBefore != DM::VAL_UNSPECIFIED) r.SetOption(kJob.oOption, c.eOptionBefore);
+    if (c.iXBefore >= 0) r.SetSides(kJob, c.iXBefore, c.iYBefore);
+    if (c.eMediaType != DM::VAL_UNSPECIFIED) r.SetOption(kJob.oMediaType, c.eMediaType);
+    r.StartUp();
+    r.Change([&] {
+      if (c.eOptionChanged != DM::VAL_UNSPECIFIED)
+        r.m_oModel.GetOptionFeature(kJob.oOption).SetValue(ValueId(c.eOptionChanged), true, false);
+      if (c.iXChanged >= 0) r.SetSides(kJob, c.iXChanged, c.iYChanged);
+    });
+    EXPECT_EQ(r.Option(kJob.oOption), c.eOptionAfter);
+    EXPECT_EQ(r.SizeSpecified(kJob), c.iXAfter >= 0);
+    if (c.iXAfter >= 0) {
+      EXPECT_EQ(r.Length(kJob.oX), c.iXAfter);
+      EXPECT_EQ(r.Length(kJob.oY), c.iYAfter);
+    }
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(ProcessPageSizeChangeHandlerTest, SidesOfNoSizeGiveMixedSizesWhereANameIsRequiredAndNoNameElsewhere) {
+  for (const bool kfRequired : {true, false}) {
+    SCOPED_TRACE(kfRequired ? "required" : "not required");
+    FindingNothingServices oServices;
+    PageSizeRig r(&oServices);
+    ASSERT_TRUE(r.RootEntered());
+    if (kfRequired)
+      capabilitiestests::ListFor(r.m_oModel.Capabilities(), kJob.oMediaCol, DM::CAPTYPE_REQUIRED_FEATURES,
+                                 {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+    r.SetOption(kJob.oOption, kLetter);
+    r.SetSides(kJob, 215900, 279400);
+    r.StartUp();
+    r.Change([&] { r.SetSides(kJob, 123456, 234567); });
+    EXPECT_EQ(r.Option(kJob.oOption), kfRequired ? kMixed : DM::VAL_UNSPECIFIED);
+    EXPECT_FALSE(r.SizeSpecified(kJob));
+  }
+}
+
+TEST_F(ProcessPageSizeChangeHandlerTest, ASizeTheOptionDoesNotOfferJoinsItAsATransientSize) {
+  struct Case {
+    const char* pszWhat;
+    DM::tagValueEnum eChosen;
+    DM::PageSizeTypeEnum eTypeAfter;
+    bool fNewFormId;
+  } kaCases[] = {
+      {"a maker's standard size not offered", kLegal, DM::PAGE_SIZE_TYPE_TRANSIENT, true},
+      {"an offered one keeps its type", kLetter, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    PageSizeRig r;
+    ASSERT_TRUE(r.RootEntered());
+    r.StartUp();
+    r.SetOption(kJob.oOption, c.eChosen);
+    const PageSize koChosen = r.m_oServices.GetPageSize(ValueId(c.eChosen));
+    EXPECT_EQ(koChosen.GetType(), c.eTypeAfter);
+    EXPECT_EQ(koChosen.GetMsId() >= 10000, c.fNewFormId);
+    const std::vector<DM::tagValueEnum> kvSupported = r.SupportedSizes();
+    EXPECT_NE(std::find(kvSupported.begin(), kvSupported.end(), c.eChosen), kvSupported.end());
+    EXPECT_EQ(r.Length(kJob.oY), InThousandths(koChosen.GetLength()));
+  }
+}
+
+TEST_F(ProcessPageSizeChangeHandlerTest, AnEffectivePaperJustSelectedGoesOverToItsContextsOwnPaper) {
+  for (const bool kfSelected : {true, false}) {
+    SCOPED_TRACE(kfSelected ? "selected" : "not selected");
+    PageSizeRig r;
+    ASSERT_TRUE(r.RootEntered());
+    r.SetOption(kCover.oOption, kLetter);
+    r.m_oModel.GetBooleanFeature(SettingIdentifier(kCoverFront, kUiMediaSelected)).SetValue(kfSelected);
+    r.StartUp();
+    r.SetOption(kCoverEffective.oOption, kA4);
+    EXPECT_EQ(r.Length(kCoverEffective.oX), 210000);
+    EXPECT_EQ(r.Option(kCover.oOption), kfSelected ? kA4 : kLetter);
+    bool fFlag = true;
+    r.m_oModel.GetBooleanFeature(SettingIdentifier(kCoverFront, kUiMediaSelected))
+        .GetValue(fFlag, DM::E_UNSUPPORTED_OK);
+    EXPECT_FALSE(fFlag);
+  }
+}
+
+TEST_F(ProcessPageSizeChangeHandlerTest, APaperOfTheMediaDatabaseIsLeftAlone) {
+  PageSizeRig r;
+  ASSERT_TRUE(r.RootEntered());
+  const Paper koStock{SettingIdentifier(kDatabase, 0u)};
+  r.StartUp();
+  r.SetOption(koStock.oOption, kLetter);
+  EXPECT_FALSE(r.SizeSpecified(koStock));
+  EXPECT_EQ(r.Length(koStock.oX), -1);
+}
+
+TEST_F(ProcessPageSizeChangeHandlerTest, ItsPageSizeQuestionsGoToTheApplicationServices) {
+  PageSizeRig r;
+  ASSERT_TRUE(r.RootEntered());
+  ProcessPageSizeChangeHandler oWithout(nullptr);
+  const Dimension koWidth = Thousandths(176000), koLength = Thousandths(250000);
+  ProcessPageSizeChangeHandler::PageSizeVector vCandidates{r.m_oServices.GetPageSize(ValueId(kStandardB5)),
+                                                           r.m_oServices.GetPageSize(ValueId(kEnvelopeB5))};
+  struct Case {
+    const char16_t* pszMember;
+    std::function<void(ProcessPageSizeChangeHandler&)> fnCall;
+    std::string sForwarded;
+  } kaCases[] = {
+      {u"ProcessPageSizeChangeHandler::Exists", [](ProcessPageSizeChangeHandler& ro) { ro.Exists(ValueId(kA4)); },
+       "Exists(6436)"},
+      {u"ProcessPageSizeChangeHandler::GetPageSize",
+       [](ProcessPageSizeChangeHandler& ro) { ro.GetPageSize(ValueId(kA4)); }, "GetPageSize(6436)"},
+      {u"ProcessPageSizeChangeHandler::GetPageSizes",
+       [&](ProcessPageSizeChangeHandler& ro) { ro.GetPageSizes(koWidth, koLength); },
+       "GetPageSizes(176000, 250000, true, true)"},
+      {u"ProcessPageSizeChangeHandler::GetBestMatchPageSize",
+       [&](ProcessPageSizeChangeHandler& ro) {
+         ro.GetBestMatchPageSize(koWidth, koLength, ValueId(kEnvelopeType), &vCandidates);
+       },
+       "GetBestMatchPageSize(176000, 250000, 6806, false, 2)"},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(ordantest::Narrow(std::u16string(c.pszMember)));
+    recordedreports::ClearReports();
+    c.fnCall(oWithout);
+    EXPECT_EQ(recordedreports::CountReports(u"m_pApplicationFeatureServicesBase"), 1u);
+    EXPECT_EQ(recordedreports::CountReports(c.pszMember), 1u);
+
+    r.m_oServices.ClearCalls();
+    c.fnCall(r.m_oHandler);
+    ASSERT_FALSE(r.m_oServices.Calls().empty());
+    EXPECT_EQ(r.m_oServices.Calls().front(), c.sForwarded);
+  }
+}
+
+}  // namespace pagesizechangetests
