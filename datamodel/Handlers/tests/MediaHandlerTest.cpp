@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
-#include "ApplicationFeatureServicesBase.h"
+#include "ApplicationFeatureServicesDouble.h"
 #include "FeatureNumbers.h"
 #include "MediaHandler.h"
 #include "OptionFeatureRef.h"
@@ -30,7 +30,7 @@ constexpr DM::tagValueEnum kNaLetter = static_cast<DM::tagValueEnum>(6430);
 constexpr DM::tagValueEnum kIsoA4 = static_cast<DM::tagValueEnum>(6436);
 
 // What the handler binds.
-class MediaRecordingApplicationServices : public ApplicationFeatureServicesBase {
+class MediaRecordingApplicationServices : public portiontests::ApplicationFeatureServicesDouble {
  public:
   struct Binding {
     FeatureServices* pFeatureServices;
@@ -42,9 +42,9 @@ class MediaRecordingApplicationServices : public ApplicationFeatureServicesBase 
                                     SourceDataIntegratorInterfaces* pIntegrator,
                                     DataModelFeatureServices* pDataModelFeatureServices) override {
     vBindings.push_back({pFeatureServices, pCapabilities, pIntegrator, pDataModelFeatureServices});
-    return nullptr;
+    return ApplicationFeatureServicesDouble::SetDatamodelServices(pFeatureServices, pCapabilities, pIntegrator,
+                                                                   pDataModelFeatureServices);
   }
-  void ResetCaches() override {}
 
   std::vector<Binding> vBindings;
 };

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ApplicationFeatureServicesBase.h"
+#include "../../Handlers/tests/ApplicationFeatureServicesDouble.h"
 #include "AttributeValue.h"
 #include "ByteBuffer.h"
 #include "CapabilitiesManager.h"
@@ -86,7 +86,7 @@ using ordantest::F;
 inline SettingIdentifier Top(int32_t n) { return SettingIdentifier(FeatureId(F(n))); }
 
 // The application's binding calls, in order.
-class ManagerRecordingApplicationServices : public ApplicationFeatureServicesBase {
+class ManagerRecordingApplicationServices : public portiontests::ApplicationFeatureServicesDouble {
  public:
   TrayHandler* SetDatamodelServices(FeatureServices* pFeatureServices, CapabilitiesManager* pCapabilities,
                                     SourceDataIntegratorInterfaces* pIntegrator,
