@@ -153,8 +153,8 @@ TEST_F(ListOfAttributesOrderTest, AWalkReachesMembersAddedDuringIt) {
   EXPECT_EQ(MembersInOrder(o), vExpected);
 }
 
-int Number(const Attribute& kro) { return static_cast<const FeatureId&>(kro.GetAttributeId()).GetFeatureEnum(); }
-bool OddNumber(const OdqSharedPtr<Attribute>& krshpo) { return Number(*krshpo) % 2 == 1; }
+int MemberFeatureNumber(const Attribute& kro) { return static_cast<const FeatureId&>(kro.GetAttributeId()).GetFeatureEnum(); }
+bool OddNumber(const OdqSharedPtr<Attribute>& krshpo) { return MemberFeatureNumber(*krshpo) % 2 == 1; }
 
 // Members set aside read as gone until put back, last, in the order they
 // come back; those refused go at once, detached from the list's owner.
@@ -180,10 +180,10 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
     EXPECT_EQ(ro.HasSetAside(), iSize > 0);
     for (unsigned i = 0; i < kroHolder.GetSize(); ++i) {
       const Attribute& kroMember = kroHolder.GetAttributeByIndex(i);
-      const bool fKept = Number(kroMember) % 2 == 1;
+      const bool fKept = MemberFeatureNumber(kroMember) % 2 == 1;
       EXPECT_EQ(ro.FindAttribute(kroMember.GetAttributeId()), nullptr);
-      EXPECT_EQ(ro.FindSetAside(kroMember.GetAttributeId()), fKept ? &kroMember : nullptr) << Number(kroMember);
-      EXPECT_EQ(kroMember.GetParentTransactorPtr(), fKept ? &oOwner : nullptr) << Number(kroMember);
+      EXPECT_EQ(ro.FindSetAside(kroMember.GetAttributeId()), fKept ? &kroMember : nullptr) << MemberFeatureNumber(kroMember);
+      EXPECT_EQ(kroMember.GetParentTransactorPtr(), fKept ? &oOwner : nullptr) << MemberFeatureNumber(kroMember);
     }
     // The kept members but the first come back: every second one in order,
     // then the others from the last; a new member takes a place among them.
