@@ -28,7 +28,7 @@ struct Profile {
   bool fUtf16 = false;
 };
 
-std::string HostPathOf(const std::u16string& krstrName) {
+std::string ProfileHostPathOf(const std::u16string& krstrName) {
   std::u16string strPath = krstrName;
   if (strPath.find(u'\\') == std::u16string::npos && strPath.find(u':') == std::u16string::npos) {
     WCHAR awc[MAX_PATH];
@@ -306,7 +306,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
     return 0;
   }
   std::lock_guard<std::mutex> lock(g_profileLock);
-  const Profile<char16_t> profile = Load<char16_t>(HostPathOf(lpFileName));
+  const Profile<char16_t> profile = Load<char16_t>(ProfileHostPathOf(lpFileName));
   if (lpAppName == nullptr) return CopyList(SectionNames(profile), lpReturnedString, nSize);
   const long iHeader = FindSection(profile, std::u16string(lpAppName));
   if (lpKeyName == nullptr) {
@@ -359,7 +359,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
     return FALSE;
   }
   std::lock_guard<std::mutex> lock(g_profileLock);
-  const std::string strHost = HostPathOf(lpFileName);
+  const std::string strHost = ProfileHostPathOf(lpFileName);
   Profile<char16_t> profile = Load<char16_t>(strHost);
   if (!WriteValue(profile, std::u16string(lpAppName), lpKeyName, lpString)) return TRUE;
   return Save(strHost, profile) ? TRUE : FALSE;
@@ -411,7 +411,7 @@ DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD 
     return 0;
   }
   std::lock_guard<std::mutex> lock(g_profileLock);
-  const Profile<char> profile = Load<char>(HostPathOf(AnsiToWide(lpFileName)));
+  const Profile<char> profile = Load<char>(ProfileHostPathOf(AnsiToWide(lpFileName)));
   std::vector<std::string> vEntries;
   const long iHeader = FindSection(profile, std::string(lpAppName));
   if (iHeader >= 0) {
@@ -430,7 +430,7 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR
     return 0;
   }
   std::lock_guard<std::mutex> lock(g_profileLock);
-  return CopyList(SectionNames(Load<char>(HostPathOf(AnsiToWide(lpFileName)))), lpszReturnBuffer, nSize);
+  return CopyList(SectionNames(Load<char>(ProfileHostPathOf(AnsiToWide(lpFileName)))), lpszReturnBuffer, nSize);
 }
 
 BOOL WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName) {
@@ -439,7 +439,7 @@ BOOL WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFil
     return FALSE;
   }
   std::lock_guard<std::mutex> lock(g_profileLock);
-  const std::string strHost = HostPathOf(AnsiToWide(lpFileName));
+  const std::string strHost = ProfileHostPathOf(AnsiToWide(lpFileName));
   Profile<char> profile = Load<char>(strHost);
   const std::string strSection(lpAppName);
   long iHeader = FindSection(profile, strSection);
