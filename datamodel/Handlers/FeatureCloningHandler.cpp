@@ -5,6 +5,7 @@
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
+#include "MediaSizeOptionSettings.h"
 #include "OrdanAssert.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
@@ -25,7 +26,8 @@ FeatureCloningHandler::FeatureCloningHandler() = default;
 
 FeatureCloningHandler::~FeatureCloningHandler() = default;
 
-void FeatureCloningHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+void FeatureCloningHandler::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
                                         SettingIdentifier(DM::FEAT_ANY, kCloningMediaSizeOption),
                                         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
@@ -42,13 +44,14 @@ void FeatureCloningHandler::UpdateCurrentSettings(FeatureServices& roFeatureServ
 }
 
 void FeatureCloningHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
-    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (IsNotifiedFeatureMediaSizeOption(kroSetting) && IsMediaSizeSupported(kroSetting) &&
-        !IsFaxFeature(kroSetting) && !IsMasterFeature(kroSetting))
-      BeginCloning(kroSetting);
-    return true;
-  });
+  FeatureChangeNotification::ForEachInBundle(
+      kroNotification, [this](const FeatureChangeNotification& kroChange) {
+        const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
+        if (IsNotifiedFeatureMediaSizeOption(kroSetting) && IsMediaSizeSupported(kroSetting) &&
+            !IsFaxFeature(kroSetting) && !IsMasterFeature(kroSetting))
+          BeginCloning(kroSetting);
+        return true;
+      });
 }
 
 bool FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(const SettingIdentifier& kroSetting) {
@@ -67,15 +70,14 @@ bool FeatureCloningHandler::IsFaxFeature(const SettingIdentifier& kroSetting) {
 }
 
 bool FeatureCloningHandler::IsMasterFeature(const SettingIdentifier& kroSetting) {
-  return kroSetting == SettingIdentifier(DM::FEAT_MEDIA_COL, kCloningMediaSizeOption);
+  return kroSetting == MediaSizeOptionSettings::JobMediaSizeOption();
 }
 
 void FeatureCloningHandler::BeginCloning(const SettingIdentifier& kroSetting) {
   if (m_oClonedFeatures.count(kroSetting) != 0) return;
   X_ASSERT(0 != m_pCapabilitiesIntegrator);
   if (m_pCapabilitiesIntegrator == nullptr) return;
-  m_pCapabilitiesIntegrator->BeginFeatureClone(kroSetting,
-                                               SettingIdentifier(DM::FEAT_MEDIA_COL, kCloningMediaSizeOption));
+  m_pCapabilitiesIntegrator->BeginFeatureClone(kroSetting, MediaSizeOptionSettings::JobMediaSizeOption());
   SettingIdentifier oDimension(kroSetting);
   oDimension.SetFeatureId(kCloningMediaSize).PushFeature(kCloningXDimension);
   m_pCapabilitiesIntegrator->BeginFeatureClone(

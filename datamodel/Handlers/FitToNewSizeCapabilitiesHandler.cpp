@@ -13,6 +13,7 @@
 #include "ICapabilitiesIntegrator.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "ListOfFeaturesRef.h"
+#include "MediaSizeOptionSettings.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "OptionFeatureRef.h"
@@ -34,8 +35,6 @@ constexpr DM::tagFeatureEnum kFitPageLayout = static_cast<DM::tagFeatureEnum>(21
 constexpr DM::tagFeatureEnum kFitBooklet = static_cast<DM::tagFeatureEnum>(216);
 constexpr DM::tagFeatureEnum kFitPageLayoutOutlines = static_cast<DM::tagFeatureEnum>(217);
 constexpr DM::tagFeatureEnum kFitForceToPage = static_cast<DM::tagFeatureEnum>(219);
-constexpr DM::tagFeatureEnum kFitEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kFitApplicationCol = static_cast<DM::tagFeatureEnum>(478);
 constexpr DM::tagFeatureEnum kFitHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);
 constexpr DM::tagFeatureEnum kFitToNewSize = static_cast<DM::tagFeatureEnum>(980);
 
@@ -47,22 +46,9 @@ constexpr DM::tagValueEnum kFitNoScale = static_cast<DM::tagValueEnum>(7261);
 constexpr DM::tagValueEnum kFitHonorTrue = static_cast<DM::tagValueEnum>(9685);
 constexpr DM::tagValueEnum kFitHonorFalse = static_cast<DM::tagValueEnum>(9686);
 
-const SettingIdentifier& JobMediaSizeOption() {
-  static const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, kFitMediaSizeOption);
-  return koSetting;
+bool IsFittingValue(DM::tagValueEnum eValue) {
+  return eValue != DM::VAL_UNSPECIFIED && eValue != kFitMixedSizes;
 }
-
-const SettingIdentifier& EffectiveMediaSizeOption() {
-  static const SettingIdentifier koSetting(kFitEffectiveCol, DM::FEAT_MEDIA_COL, kFitMediaSizeOption);
-  return koSetting;
-}
-
-const SettingIdentifier& ApplicationMediaSizeOption() {
-  static const SettingIdentifier koSetting(kFitApplicationCol, DM::FEAT_MEDIA_COL, kFitMediaSizeOption);
-  return koSetting;
-}
-
-bool IsFittingValue(DM::tagValueEnum eValue) { return eValue != DM::VAL_UNSPECIFIED && eValue != kFitMixedSizes; }
 
 }  // namespace
 
@@ -73,12 +59,13 @@ FitToNewSizeCapabilitiesHandler::~FitToNewSizeCapabilitiesHandler() = default;
 // Registered whether or not the feature will be offered.
 void FitToNewSizeCapabilitiesHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), JobMediaSizeOption(),
-                                        FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
-                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  roObserverInterfaces.RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), MediaSizeOptionSettings::JobMediaSizeOption(),
+      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
-void FitToNewSizeCapabilitiesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+void FitToNewSizeCapabilitiesHandler::IntegrateSourceData(
+    SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_poSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 
@@ -86,8 +73,8 @@ void FitToNewSizeCapabilitiesHandler::IntegrateSourceData(SourceDataIntegratorIn
     if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(eNeeded), true, true)) return;
 
   m_fFitToNewSizeSupported = true;
-  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList(kFitToNewSize),
-                                                                  true);
+  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                                                  FeatureIdList(kFitToNewSize), true);
   roIntegratorInterfaces.GetDefaultSettings()
       .GetOptionFeature(FeatureId(kFitToNewSize))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
@@ -107,19 +94,23 @@ void FitToNewSizeCapabilitiesHandler::AddConstraints(SourceDataIntegratorInterfa
 
   const ConstraintMkIIDefinition kaDefinitions[] = {
       {Condition(ConstrainableFeature(kFitJobType), DM::EQUAL_TO, kFitFax),
-       Condition(koFitToNewSize, DM::EQUAL_TO, DM::VAL_UNSPECIFIED), ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS)},
+       Condition(koFitToNewSize, DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
+       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS)},
       {koFitting, koCenter, koDisableNothing},
-      {koFitting, Condition(ConstrainableFeature(kFitForceToPage), DM::EQUAL_TO, kFitAutoScale), koDisableNothing},
-      {koFitting, Condition(ConstrainableFeature(kFitHonorOutputSize), DM::EQUAL_TO, kFitHonorTrue), koDisableNothing},
+      {koFitting, Condition(ConstrainableFeature(kFitForceToPage), DM::EQUAL_TO, kFitAutoScale),
+       koDisableNothing},
+      {koFitting, Condition(ConstrainableFeature(kFitHonorOutputSize), DM::EQUAL_TO, kFitHonorTrue),
+       koDisableNothing},
       {koNotFittingCondition, koCenter, koPreferNothingDisabled},
       {koNotFittingCondition, Condition(ConstrainableFeature(kFitForceToPage), DM::EQUAL_TO, kFitNoScale),
        koPreferNothingDisabled},
-      {koNotFittingCondition, Condition(ConstrainableFeature(kFitHonorOutputSize), DM::EQUAL_TO, kFitHonorFalse),
+      {koNotFittingCondition,
+       Condition(ConstrainableFeature(kFitHonorOutputSize), DM::EQUAL_TO, kFitHonorFalse),
        koPreferNothingDisabled},
       // Only the effective size is ever set to agree.
       {koNotFittingCondition,
-       Condition(ConstrainableFeature(EffectiveMediaSizeOption()), DM::EQUAL_TO,
-                 ConstrainableFeature(ApplicationMediaSizeOption()),
+       Condition(ConstrainableFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption()), DM::EQUAL_TO,
+                 ConstrainableFeature(MediaSizeOptionSettings::ApplicationMediaSizeOption()),
                  ConditionOptions(ConditionOptions::FEATURE_RELATION_ONLY_SET_LEFT_FEATURE)),
        ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE)},
   };
@@ -135,20 +126,22 @@ void FitToNewSizeCapabilitiesHandler::RegisterForCurrentSettingsChanges(
   const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
   roObserverInterfaces.RegisterObserver(*this, koCurrent, SettingIdentifier(kFitToNewSize), koValueChanged,
                                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  roObserverInterfaces.RegisterObserver(*this, koCurrent, EffectiveMediaSizeOption(), koValueChanged,
-                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  roObserverInterfaces.RegisterObserver(*this, koCurrent, MediaSizeOptionSettings::EffectiveMediaSizeOption(),
+                                        koValueChanged, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void FitToNewSizeCapabilitiesHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_pFeatureServices = &roFeatureServices;
 }
 
-void FitToNewSizeCapabilitiesHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+void FitToNewSizeCapabilitiesHandler::ProcessNotification(const INotification& kroNotification,
+                                                          unsigned int) {
   const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   if (kpoBundle == nullptr) return;
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
-    const FeatureChangeNotification* pNotification = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    X_ASSERT(( pNotification ));
+    const FeatureChangeNotification* pNotification =
+        dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    X_ASSERT((pNotification));
     if (pNotification == nullptr) continue;
     const DM::SettingsEnum keInstance = pNotification->GetSettingsInstanceId().GetSettingsEnum();
     const DM::FeatureChangeEnum keChange = pNotification->GetFeatureChangeId().GetFeatureChangeEnum();
@@ -174,7 +167,8 @@ void FitToNewSizeCapabilitiesHandler::ProcessCurrentValueChange(const SettingIde
   if (keLeaf == kFitToNewSize) {
     // The printed page size becomes the target size.
     if (!IsFittingValue(koValue.GetValueEnum())) return;
-    OptionFeatureRef oEffective = poFeatureServices->GetOptionFeature(EffectiveMediaSizeOption());
+    OptionFeatureRef oEffective =
+        poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption());
     if (oEffective.GetValue() != koValue) oEffective.SetValue(koValue, true, false);
   } else if (keLeaf == kFitMediaSizeOption) {
     OptionFeatureRef oFitToNewSize = poFeatureServices->GetOptionFeature(SettingIdentifier(kFitToNewSize));

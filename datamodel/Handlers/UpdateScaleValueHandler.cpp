@@ -11,6 +11,7 @@
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "IntegerFeatureRef.h"
+#include "MediaSizeOptionSettings.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "PageSizeDictionary.h"
@@ -31,7 +32,6 @@ constexpr DM::tagFeatureEnum kScaleYDimension = static_cast<DM::tagFeatureEnum>(
 constexpr DM::tagFeatureEnum kScaleMediaType = static_cast<DM::tagFeatureEnum>(175);
 constexpr DM::tagFeatureEnum kScaleFitForceToPage = static_cast<DM::tagFeatureEnum>(219);
 constexpr DM::tagFeatureEnum kScaleEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kScaleApplicationCol = static_cast<DM::tagFeatureEnum>(478);
 constexpr DM::tagFeatureEnum kScaleMediaColDatabase = static_cast<DM::tagFeatureEnum>(567);
 
 constexpr DM::tagValueEnum kScaleAutoScale = static_cast<DM::tagValueEnum>(7260);
@@ -40,22 +40,14 @@ constexpr DM::tagValueEnum kScaleMixedSizes = static_cast<DM::tagValueEnum>(6732
 // Half a unit or more, in the first five decimals, rounds away from zero.
 constexpr double kScaleRoundingThreshold = 0.499999;
 
-const SettingIdentifier& EffectiveSizeOption() {
-  static const SettingIdentifier koSetting(kScaleEffectiveCol, DM::FEAT_MEDIA_COL, kScaleMediaSizeOption);
-  return koSetting;
-}
-
-const SettingIdentifier& ApplicationSizeOption() {
-  static const SettingIdentifier koSetting(kScaleApplicationCol, DM::FEAT_MEDIA_COL, kScaleMediaSizeOption);
-  return koSetting;
-}
-
 const SettingIdentifier& FitForceToPage() {
-  static const SettingIdentifier koSetting(kScaleFitForceToPage);
+  static thread_local const SettingIdentifier koSetting(kScaleFitForceToPage);
   return koSetting;
 }
 
-bool IsRealPageSize(DM::tagValueEnum eValue) { return eValue != DM::VAL_UNSPECIFIED && eValue != kScaleMixedSizes; }
+bool IsRealPageSize(DM::tagValueEnum eValue) {
+  return eValue != DM::VAL_UNSPECIFIED && eValue != kScaleMixedSizes;
+}
 
 int SideInThousandthsOfMillimetres(const Dimension& kroSide) {
   return kroSide.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(kScaleRoundingThreshold);
@@ -63,21 +55,24 @@ int SideInThousandthsOfMillimetres(const Dimension& kroSide) {
 
 }  // namespace
 
-UpdateScaleValueHandler::UpdateScaleValueHandler(ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
+UpdateScaleValueHandler::UpdateScaleValueHandler(
+    ApplicationFeatureServicesBase* pApplicationFeatureServicesBase)
     : m_pApplicationFeatureServicesBase(pApplicationFeatureServicesBase) {}
 
 UpdateScaleValueHandler::~UpdateScaleValueHandler() = default;
 
 void UpdateScaleValueHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
 
-void UpdateScaleValueHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+void UpdateScaleValueHandler::RegisterForCurrentSettingsChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
-  roObserverInterfaces.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_ANY, kScaleFitForceToPage),
-                                        koValueChanged, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   roObserverInterfaces.RegisterObserver(*this, koCurrent,
-                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kScaleMediaSizeOption),
-                                        koValueChanged, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+                                        SettingIdentifier(DM::FEAT_ANY, kScaleFitForceToPage), koValueChanged,
+                                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  roObserverInterfaces.RegisterObserver(
+      *this, koCurrent, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kScaleMediaSizeOption),
+      koValueChanged, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UpdateScaleValueHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
@@ -86,11 +81,12 @@ void UpdateScaleValueHandler::UpdateCurrentSettings(FeatureServices& roFeatureSe
 
 void UpdateScaleValueHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
   std::shared_ptr<ChangedFeatures> shpoChanged = std::make_shared<ChangedFeatures>();
-  FeatureChangeNotification::ForEachInBundle(kroNotification, [&shpoChanged](const FeatureChangeNotification& kro) {
-    const SettingIdentifier& kroSetting = kro.GetSettingIdWithContext();
-    if (IsChangedFeatureUsable(&kroSetting)) shpoChanged->insert(kroSetting);
-    return true;
-  });
+  FeatureChangeNotification::ForEachInBundle(
+      kroNotification, [&shpoChanged](const FeatureChangeNotification& kro) {
+        const SettingIdentifier& kroSetting = kro.GetSettingIdWithContext();
+        if (IsChangedFeatureUsable(&kroSetting)) shpoChanged->insert(kroSetting);
+        return true;
+      });
   ProcessChangedFeatures(std::move(shpoChanged));
 }
 
@@ -114,7 +110,9 @@ bool UpdateScaleValueHandler::IsChangedFeatureUsable(const SettingIdentifier* kp
 
 void UpdateScaleValueHandler::ProcessChangedFeatures(std::shared_ptr<ChangedFeatures> shpoChanged) {
   // One recalculation for the whole bundle.
-  for (const SettingIdentifier* kpoSetting : {&EffectiveSizeOption(), &ApplicationSizeOption(), &FitForceToPage()}) {
+  for (const SettingIdentifier* kpoSetting :
+       {&MediaSizeOptionSettings::EffectiveMediaSizeOption(),
+        &MediaSizeOptionSettings::ApplicationMediaSizeOption(), &FitForceToPage()}) {
     if (shpoChanged->count(*kpoSetting) != 0) {
       UpdateScaleValue();
       break;
@@ -126,12 +124,18 @@ void UpdateScaleValueHandler::ProcessChangedFeatures(std::shared_ptr<ChangedFeat
 void UpdateScaleValueHandler::UpdateScaleValue() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
-  if (poFeatureServices->GetOptionFeature(FitForceToPage()).GetValue().GetValueEnum() != kScaleAutoScale) return;
+  if (poFeatureServices->GetOptionFeature(FitForceToPage()).GetValue().GetValueEnum() != kScaleAutoScale)
+    return;
 
   IntegerFeatureRef oScale = poFeatureServices->GetIntegerFeature(SettingIdentifier(kScaleScalingFitTo));
-  const DM::tagValueEnum keEffective = poFeatureServices->GetOptionFeature(EffectiveSizeOption()).GetValue().GetValueEnum();
+  const DM::tagValueEnum keEffective =
+      poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption())
+          .GetValue()
+          .GetValueEnum();
   const DM::tagValueEnum keApplication =
-      poFeatureServices->GetOptionFeature(ApplicationSizeOption()).GetValue().GetValueEnum();
+      poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::ApplicationMediaSizeOption())
+          .GetValue()
+          .GetValueEnum();
   if (!IsRealPageSize(keEffective) || !IsRealPageSize(keApplication)) return;
 
   // The largest scale the model allows; the capability holds at least one range.
@@ -162,9 +166,12 @@ int32_t UpdateScaleValueHandler::CalculateAutoScale() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return 100;
 
-  const ValueId koEffective = poFeatureServices->GetOptionFeature(EffectiveSizeOption()).GetValue();
-  const ValueId koApplication = poFeatureServices->GetOptionFeature(ApplicationSizeOption()).GetValue();
-  if (!IsRealPageSize(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == kScaleMixedSizes) return 100;
+  const ValueId koEffective =
+      poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption()).GetValue();
+  const ValueId koApplication =
+      poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::ApplicationMediaSizeOption()).GetValue();
+  if (!IsRealPageSize(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == kScaleMixedSizes)
+    return 100;
 
   const PageSizeDictionaryEntry& kroEffective = pPageSizeDictionary->GetPageSizeEntryRef(koEffective);
   const PageSizeDictionaryEntry& kroApplication = pPageSizeDictionary->GetPageSizeEntryRef(koApplication);
@@ -172,8 +179,8 @@ int32_t UpdateScaleValueHandler::CalculateAutoScale() {
   const int iEffectiveLength = SideInThousandthsOfMillimetres(kroEffective.GetLength());
   const int iApplicationWidth = SideInThousandthsOfMillimetres(kroApplication.GetWidth());
   const int iApplicationLength = SideInThousandthsOfMillimetres(kroApplication.GetLength());
-  X_ASSERT(( iEffectiveWidth != 0 ));
-  X_ASSERT(( iEffectiveLength != 0 ));
+  X_ASSERT((iEffectiveWidth != 0));
+  X_ASSERT((iEffectiveLength != 0));
   // A zero application side makes MulDiv answer -1, which the caller refuses.
   const int iWidthPercentage = MulDiv(100, iEffectiveWidth, iApplicationWidth);
   const int iLengthPercentage = MulDiv(100, iEffectiveLength, iApplicationLength);
