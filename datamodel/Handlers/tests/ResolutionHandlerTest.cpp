@@ -54,6 +54,10 @@ struct ResolutionRig {
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
     m_oHandler.UpdateCurrentSettings(m_oModel);
   }
+  void StartUpOffering300And600() {
+    StartUp();
+    OfferResolutions({Resolution(300, 300, kDpi), Resolution(600, 600, kDpi)});
+  }
   void OfferResolutions(const std::vector<Resolution>& krvResolutions) {
     m_oModel.m_oCapabilities.AddResolutionsCapability(m_oPrimary, krvResolutions, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
@@ -144,8 +148,7 @@ TEST(ResolutionHandlerTest, OneResolutionHasOneOptionValueInEveryModelOfAThread)
 TEST(ResolutionHandlerTest, EmptyListsEmptyTheOtherFeaturesList) {
   recordedreports::OnNewThread([] {
     ResolutionRig r;
-    r.StartUp();
-    r.OfferResolutions({Resolution(300, 300, kDpi), Resolution(600, 600, kDpi)});
+    r.StartUpOffering300And600();
     ASSERT_EQ(r.Options().size(), 2u);
 
     // The options decide the resolutions the other way round.
@@ -171,8 +174,7 @@ TEST(ResolutionHandlerTest, EmptyListsEmptyTheOtherFeaturesList) {
 TEST(ResolutionHandlerTest, AValueSetOnOneFeatureIsCarriedToTheOtherWithoutEcho) {
   recordedreports::OnNewThread([] {
     ResolutionRig r;
-    r.StartUp();
-    r.OfferResolutions({Resolution(300, 300, kDpi), Resolution(600, 600, kDpi)});
+    r.StartUpOffering300And600();
     recordedreports::ClearReports();
 
     r.m_oHandler.m_cDeliveries = 0;
@@ -195,8 +197,7 @@ TEST(ResolutionHandlerTest, AValueSetOnOneFeatureIsCarriedToTheOtherWithoutEcho)
 TEST(ResolutionHandlerTest, WhenBothChangeInOneBundleTheResolutionWins) {
   recordedreports::OnNewThread([] {
     ResolutionRig r;
-    r.StartUp();
-    r.OfferResolutions({Resolution(300, 300, kDpi), Resolution(600, 600, kDpi)});
+    r.StartUpOffering300And600();
     r.m_oModel.BeginMassSet();
     r.m_oModel.GetOptionFeature(r.m_oOption).SetValue(r.Keyword(u"300 x 300 x 3"), true, false);
     r.m_oModel.GetResolutionFeature(r.m_oPrimary).SetValue(Resolution(600, 600, kDpi));
@@ -209,8 +210,7 @@ TEST(ResolutionHandlerTest, WhenBothChangeInOneBundleTheResolutionWins) {
 TEST(ResolutionHandlerTest, UnspecifiedFollowsTheRulesOfEachDirection) {
   recordedreports::OnNewThread([] {
     ResolutionRig r;
-    r.StartUp();
-    r.OfferResolutions({Resolution(300, 300, kDpi), Resolution(600, 600, kDpi)});
+    r.StartUpOffering300And600();
     OptionFeatureRef oOption = r.m_oModel.GetOptionFeature(r.m_oOption);
     ResolutionFeatureRef oPrimary = r.m_oModel.GetResolutionFeature(r.m_oPrimary);
 
@@ -228,8 +228,7 @@ TEST(ResolutionHandlerTest, UnspecifiedFollowsTheRulesOfEachDirection) {
 TEST(ResolutionHandlerTest, TheDefaultsAreKeptInStepAsTheCurrentSettingsAre) {
   recordedreports::OnNewThread([] {
     ResolutionRig r;
-    r.StartUp();
-    r.OfferResolutions({Resolution(300, 300, kDpi), Resolution(600, 600, kDpi)});
+    r.StartUpOffering300And600();
     const ListOfFeaturesRef oDefaults = r.m_oIntegrator.GetDefaultSettings();
     oDefaults.GetResolutionFeatureFromContext(r.m_oPrimary).SetValue(Resolution(300, 300, kDpi));
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
