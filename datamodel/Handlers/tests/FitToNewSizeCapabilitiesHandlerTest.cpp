@@ -240,10 +240,11 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, ACurrentChangeBeforeIntegrationIsRepor
   recordedreports::ClearReports();
   CapabilitiesTestModel oModel;
   FitToNewSizeCapabilitiesHandler oHandler;
-  FeatureChangeNotification oChange(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(kFnsFitToNewSize),
-                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  const FeatureChangeNotification koChange{SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                          SettingIdentifier(kFnsFitToNewSize),
+                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)};
   NotificationBundle oBundle;
-  oBundle.AddNotification(oChange);
+  oBundle.AddNotification(koChange);
   oHandler.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
   EXPECT_EQ(recordedreports::CountReports(u"0 != m_poSourceDataIntegratorInterfaces"), 1u);
 }
