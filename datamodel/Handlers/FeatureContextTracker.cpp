@@ -85,7 +85,7 @@ void FeatureContextTracker::ProcessNotification(const INotification& kroNotifica
 void FeatureContextTracker::ProcessSupportedFeaturesChange(const SettingIdentifier& kroSetting) {
   // The nearest enclosing context; the job root ends the walk.
   SettingIdentifier oContext(kroSetting);
-  while (!oContext.IsFeatJob() && !FeatureId(oContext.GetLeafFeatureEnum()).IsParentFeature())
+  while (!oContext.IsFeatJob() && !FeatureId(oContext.GetLeafFeatureEnum()).IsContextParentFeature())
     oContext = oContext.GetContextCopy();
 
   bool fExpand = false;

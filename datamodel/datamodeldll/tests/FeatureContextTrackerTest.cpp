@@ -8,6 +8,9 @@
 
 #include "CapabilitiesTestModel.h"
 #include "FeatureContextTracker.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
 #include "RecordedReports.h"
 
 using namespace capabilitiestests;
@@ -83,6 +86,44 @@ TEST_F(FeatureContextTrackerTest, TheWildcardFeatureListsEveryContextSeen) {
   const TrackedContexts kExpected = Sorted({kJobContext, kCover, kCoverMediaCol, kMediaColAtJob});
   EXPECT_EQ(All(DM::FEAT_ANY), kExpected);
   EXPECT_EQ(Supported(DM::FEAT_ANY), kExpected);
+}
+
+// A context inside a list of collections stands for one concrete context
+// per item of the list in the current settings, following its item count.
+TEST_F(FeatureContextTrackerTest, AContextInsideAListOfCollectionsFollowsTheListsItems) {
+  const SettingIdentifier koItemMediaCol(F(kInsertSheet), 0u, F(kMediaCol));
+  Support(Caps(), kJobContext, {kInsertSheet});
+  Support(Caps(), SettingIdentifier(F(kInsertSheet), 0u), {kMediaCol});
+  Support(Caps(), koItemMediaCol, {kMediaType});
+  m_oModel.NotifyObservers();
+  // No item yet: no concrete context.
+  EXPECT_EQ(All(kMediaType), TrackedContexts{});
+  EXPECT_EQ(Supported(kMediaType), TrackedContexts{koItemMediaCol});
+
+  ListOfValuesRef oInserts = m_oModel.GetListOfValues(SettingIdentifier(F(kInsertSheet)));
+  struct Case {
+    const char* pszWhat;
+    unsigned int uiItems;
+  } kaCases[] = {
+      {"three items", 3}, {"shrinks to one", 1}, {"grows to four", 4}, {"none", 0}, {"one again", 1},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    // An item exists once it holds a member.
+    for (unsigned int n = oInserts.GetNumItems(); n < c.uiItems; ++n)
+      oInserts.CreateListOfFeatures()
+          .GetOptionFeatureFromContext(SettingIdentifier(F(kMediaCol), F(kMediaType)))
+          .SetValue(ValueId(static_cast<DM::tagValueEnum>(ordantest::kStationery)), true, false);
+    for (unsigned int n = oInserts.GetNumItems(); n > c.uiItems; --n) oInserts.DeleteItem(n - 1);
+    ASSERT_EQ(oInserts.GetNumItems(), c.uiItems);
+    m_oModel.NotifyObservers();
+    TrackedContexts vExpected;
+    for (unsigned int i = 0; i < c.uiItems; ++i) vExpected.emplace_back(F(kInsertSheet), i, F(kMediaCol));
+    EXPECT_EQ(All(kMediaType), vExpected);
+    // Unexpanded, the context is named once, with item 0.
+    EXPECT_EQ(Supported(kMediaType), TrackedContexts{koItemMediaCol});
+  }
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(FeatureContextTrackerTest, TheTrackerExportsNothingAndNamesItself) {

@@ -1,0 +1,182 @@
+#include "FitToNewSizeCapabilitiesHandler.h"
+
+#include "Condition.h"
+#include "ConditionOptions.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "ListOfFeaturesRef.h"
+#include "MediaSizeOptionSettings.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValSet.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kFitJobType = static_cast<DM::tagFeatureEnum>(36);
+constexpr DM::tagFeatureEnum kFitAnchorPoint = static_cast<DM::tagFeatureEnum>(161);
+constexpr DM::tagFeatureEnum kFitMediaSizeOption = static_cast<DM::tagFeatureEnum>(168);
+constexpr DM::tagFeatureEnum kFitPageLayout = static_cast<DM::tagFeatureEnum>(215);
+constexpr DM::tagFeatureEnum kFitBooklet = static_cast<DM::tagFeatureEnum>(216);
+constexpr DM::tagFeatureEnum kFitPageLayoutOutlines = static_cast<DM::tagFeatureEnum>(217);
+constexpr DM::tagFeatureEnum kFitForceToPage = static_cast<DM::tagFeatureEnum>(219);
+constexpr DM::tagFeatureEnum kFitHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);
+constexpr DM::tagFeatureEnum kFitToNewSize = static_cast<DM::tagFeatureEnum>(980);
+
+constexpr DM::tagValueEnum kFitMixedSizes = static_cast<DM::tagValueEnum>(6732);
+constexpr DM::tagValueEnum kFitFax = static_cast<DM::tagValueEnum>(7894);
+constexpr DM::tagValueEnum kFitAnchorCenter = static_cast<DM::tagValueEnum>(7467);
+constexpr DM::tagValueEnum kFitAutoScale = static_cast<DM::tagValueEnum>(7260);
+constexpr DM::tagValueEnum kFitNoScale = static_cast<DM::tagValueEnum>(7261);
+constexpr DM::tagValueEnum kFitHonorTrue = static_cast<DM::tagValueEnum>(9685);
+constexpr DM::tagValueEnum kFitHonorFalse = static_cast<DM::tagValueEnum>(9686);
+
+bool IsFittingValue(DM::tagValueEnum eValue) {
+  return eValue != DM::VAL_UNSPECIFIED && eValue != kFitMixedSizes;
+}
+
+}  // namespace
+
+FitToNewSizeCapabilitiesHandler::FitToNewSizeCapabilitiesHandler() = default;
+
+FitToNewSizeCapabilitiesHandler::~FitToNewSizeCapabilitiesHandler() = default;
+
+// Registered whether or not the feature will be offered.
+void FitToNewSizeCapabilitiesHandler::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  roObserverInterfaces.RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), MediaSizeOptionSettings::JobMediaSizeOption(),
+      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+}
+
+void FitToNewSizeCapabilitiesHandler::IntegrateSourceData(
+    SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_poSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
+
+  for (DM::tagFeatureEnum eNeeded : {kFitPageLayout, kFitBooklet, kFitPageLayoutOutlines})
+    if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(eNeeded), true, true)) return;
+
+  m_fFitToNewSizeSupported = true;
+  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                                                  FeatureIdList(kFitToNewSize), true);
+  roIntegratorInterfaces.GetDefaultSettings()
+      .GetOptionFeature(FeatureId(kFitToNewSize))
+      .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+  AddConstraints(roIntegratorInterfaces);
+}
+
+void FitToNewSizeCapabilitiesHandler::AddConstraints(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  IConstraintsIntegratorMkII& roConstraints = roIntegratorInterfaces.GetConstraintsIntegrator();
+  const ConstrainableFeature koFitToNewSize(kFitToNewSize);
+  const ValSet koNotFitting(DM::VAL_UNSPECIFIED, kFitMixedSizes);
+  const Condition koFitting(koFitToNewSize, DM::NOT_EQUAL_TO, koNotFitting);
+  const Condition koNotFittingCondition(koFitToNewSize, DM::EQUAL_TO, koNotFitting);
+  const ConstraintMkIIOptions koDisableNothing(DM::DBE_DISABLE_NOTHING);
+  const ConstraintMkIIOptions koPreferNothingDisabled =
+      ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE) | koDisableNothing;
+  const Condition koCenter(ConstrainableFeature(kFitAnchorPoint), DM::EQUAL_TO, kFitAnchorCenter);
+
+  const ConstraintMkIIDefinition kaDefinitions[] = {
+      {Condition(ConstrainableFeature(kFitJobType), DM::EQUAL_TO, kFitFax),
+       Condition(koFitToNewSize, DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
+       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS)},
+      {koFitting, koCenter, koDisableNothing},
+      {koFitting, Condition(ConstrainableFeature(kFitForceToPage), DM::EQUAL_TO, kFitAutoScale),
+       koDisableNothing},
+      {koFitting, Condition(ConstrainableFeature(kFitHonorOutputSize), DM::EQUAL_TO, kFitHonorTrue),
+       koDisableNothing},
+      {koNotFittingCondition, koCenter, koPreferNothingDisabled},
+      {koNotFittingCondition, Condition(ConstrainableFeature(kFitForceToPage), DM::EQUAL_TO, kFitNoScale),
+       koPreferNothingDisabled},
+      {koNotFittingCondition,
+       Condition(ConstrainableFeature(kFitHonorOutputSize), DM::EQUAL_TO, kFitHonorFalse),
+       koPreferNothingDisabled},
+      // Only the effective size is ever set to agree.
+      {koNotFittingCondition,
+       Condition(ConstrainableFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption()), DM::EQUAL_TO,
+                 ConstrainableFeature(MediaSizeOptionSettings::ApplicationMediaSizeOption()),
+                 ConditionOptions(ConditionOptions::FEATURE_RELATION_ONLY_SET_LEFT_FEATURE)),
+       ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE)},
+  };
+  for (const ConstraintMkIIDefinition& kroDefinition : kaDefinitions)
+    roConstraints.AddConstraintMkIIDefinition(
+        OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(kroDefinition)));
+}
+
+void FitToNewSizeCapabilitiesHandler::RegisterForCurrentSettingsChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  if (!m_fFitToNewSizeSupported) return;
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
+  roObserverInterfaces.RegisterObserver(*this, koCurrent, SettingIdentifier(kFitToNewSize), koValueChanged,
+                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  roObserverInterfaces.RegisterObserver(*this, koCurrent, MediaSizeOptionSettings::EffectiveMediaSizeOption(),
+                                        koValueChanged, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+}
+
+void FitToNewSizeCapabilitiesHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+}
+
+void FitToNewSizeCapabilitiesHandler::ProcessNotification(const INotification& kroNotification,
+                                                          unsigned int) {
+  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const FeatureChangeNotification* pNotification =
+        dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    X_ASSERT((pNotification));
+    if (pNotification == nullptr) continue;
+    const DM::SettingsEnum keInstance = pNotification->GetSettingsInstanceId().GetSettingsEnum();
+    const DM::FeatureChangeEnum keChange = pNotification->GetFeatureChangeId().GetFeatureChangeEnum();
+    if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
+      X_VERIFY(0 != m_poSourceDataIntegratorInterfaces);
+      if (m_poSourceDataIntegratorInterfaces == nullptr || !m_fFitToNewSizeSupported) continue;
+      // From here on the sizes offered for fitting are the job's.
+      m_pCapabilitiesIntegrator->BeginFeatureClone(SettingIdentifier(kFitToNewSize),
+                                                   pNotification->GetSettingIdWithContext());
+    } else if (keInstance == DM::SETTINGS_CURRENT && keChange == DM::FEAT_CHANGE_VALUE_CHANGED) {
+      X_VERIFY(0 != m_poSourceDataIntegratorInterfaces);
+      if (m_poSourceDataIntegratorInterfaces == nullptr) continue;
+      ProcessCurrentValueChange(pNotification->GetSettingIdWithContext());
+    }
+  }
+}
+
+void FitToNewSizeCapabilitiesHandler::ProcessCurrentValueChange(const SettingIdentifier& kroSetting) {
+  DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poFeatureServices == nullptr) return;
+  const ValueId koValue = poFeatureServices->GetOptionFeature(kroSetting).GetValue();
+  const DM::tagFeatureEnum keLeaf = kroSetting.GetLeafFeatureEnum();
+  if (keLeaf == kFitToNewSize) {
+    // The printed page size becomes the target size.
+    if (!IsFittingValue(koValue.GetValueEnum())) return;
+    OptionFeatureRef oEffective =
+        poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption());
+    if (oEffective.GetValue() != koValue) oEffective.SetValue(koValue, true, false);
+  } else if (keLeaf == kFitMediaSizeOption) {
+    OptionFeatureRef oFitToNewSize = poFeatureServices->GetOptionFeature(SettingIdentifier(kFitToNewSize));
+    const ValueId koFit = oFitToNewSize.GetValue();
+    if (koFit.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
+    if (koValue.GetValueEnum() == kFitMixedSizes)
+      oFitToNewSize.SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+    else if (koFit != koValue)
+      oFitToNewSize.SetValue(koValue, true, false);
+  }
+}

@@ -1,0 +1,162 @@
+// The feature cloning handler: media size options supported anywhere but at
+// the job's own media collection and inside the fax collection take over the
+// job's page sizes and size ranges.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Dimension.h"
+#include "FeatureCloningHandler.h"
+#include "FeatureNumbers.h"
+#include "PortionTestIntegrator.h"
+#include "RecordedReports.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+using capabilitiestests::CapabilitiesTestModel;
+using capabilitiestests::Support;
+
+constexpr DM::tagFeatureEnum kClMediaCol = DM::FEAT_MEDIA_COL;
+constexpr DM::tagFeatureEnum kClSizeOption = static_cast<DM::tagFeatureEnum>(ordantest::kMediaSizeOption);
+constexpr DM::tagFeatureEnum kClMediaSize = static_cast<DM::tagFeatureEnum>(ordantest::kMediaSize);
+constexpr DM::tagFeatureEnum kClX = static_cast<DM::tagFeatureEnum>(172);
+constexpr DM::tagFeatureEnum kClY = static_cast<DM::tagFeatureEnum>(173);
+constexpr DM::tagFeatureEnum kClCover = static_cast<DM::tagFeatureEnum>(ordantest::kCoverFront);
+constexpr DM::tagFeatureEnum kClInserts = static_cast<DM::tagFeatureEnum>(ordantest::kInsertSheet);
+constexpr DM::tagFeatureEnum kClFaxOut = static_cast<DM::tagFeatureEnum>(332);
+constexpr DM::tagFeatureEnum kClEffective = static_cast<DM::tagFeatureEnum>(ordantest::kEffectiveCol);
+
+struct CloningRig {
+  CloningRig() {
+    m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
+    m_oHandler.IntegrateSourceData(m_oIntegrator);
+    m_oHandler.UpdateCurrentSettings(m_oModel);
+  }
+  // Supports each collection of the path in its parent, and the option last.
+  void SupportPath(const SettingIdentifier& kroOption) {
+    SettingIdentifier oParent;
+    for (const auto& krPair : kroOption.GetFeatIndexPairs()) {
+      m_oModel.m_oCapabilities.AddSupportedFeatureCapability(oParent, FeatureId(krPair.first), true);
+      oParent.PushFeature(krPair.first, static_cast<unsigned int>(krPair.second));
+    }
+    m_oModel.m_oFeatureChanges.NotifyObservers();
+  }
+  bool IsCloneOf(const SettingIdentifier& kroClone, const SettingIdentifier& kroMaster) {
+    SettingIdentifier oMaster;
+    return m_oModel.m_oCapabilities.IsFeatureClone(kroClone, oMaster) && oMaster == kroMaster;
+  }
+  bool IsClone(const SettingIdentifier& kroClone) {
+    SettingIdentifier oMaster;
+    return m_oModel.m_oCapabilities.IsFeatureClone(kroClone, oMaster);
+  }
+
+  CapabilitiesTestModel m_oModel;
+  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
+  FeatureCloningHandler m_oHandler;
+};
+
+// The option's width and height under "media-size".
+SettingIdentifier SideOf(const SettingIdentifier& kroOption, DM::tagFeatureEnum eSide) {
+  SettingIdentifier o(kroOption);
+  o.SetFeatureId(kClMediaSize).PushFeature(eSide);
+  return o;
+}
+
+TEST(FeatureCloningHandlerTest, MediaSizeOptionsBecomeClonesOfTheJobsOwnButTheMasterAndFaxOnes) {
+  const SettingIdentifier koMaster(kClMediaCol, kClSizeOption);
+  struct Case {
+    const char* pszWhat;
+    SettingIdentifier oOption;
+    bool fClone;
+  } kaCases[] = {
+      {"the front cover's", SettingIdentifier(kClCover, kClMediaCol, kClSizeOption), true},
+      {"an insert's", SettingIdentifier(kClInserts, 0u, kClMediaCol, kClSizeOption), true},
+      {"the effective collection's", SettingIdentifier(kClEffective, kClMediaCol, kClSizeOption), true},
+      {"the master", koMaster, false},
+      {"the fax collection's", SettingIdentifier(kClFaxOut, kClMediaCol, kClSizeOption), false},
+      {"deep inside the fax collection", SettingIdentifier(kClFaxOut, kClCover, kClMediaCol, kClSizeOption), false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    recordedreports::ClearReports();
+    CloningRig r;
+    r.SupportPath(koMaster);
+    r.SupportPath(c.oOption);
+    ASSERT_TRUE(r.m_oModel.m_oCapabilities.IsSupported(c.oOption, true, true));
+    EXPECT_EQ(r.IsCloneOf(c.oOption, koMaster), c.fClone);
+    EXPECT_EQ(r.IsCloneOf(SideOf(c.oOption, kClX), SettingIdentifier(kClMediaCol, kClMediaSize, kClX)), c.fClone);
+    EXPECT_EQ(r.IsCloneOf(SideOf(c.oOption, kClY), SettingIdentifier(kClMediaCol, kClMediaSize, kClY)), c.fClone);
+    EXPECT_FALSE(r.IsClone(koMaster));
+    EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+  }
+}
+
+TEST(FeatureCloningHandlerTest, AClonesSizesAndRangesFollowTheMasters) {
+  CloningRig r;
+  const SettingIdentifier koMaster(kClMediaCol, kClSizeOption);
+  const SettingIdentifier koCover(kClCover, kClMediaCol, kClSizeOption);
+  r.SupportPath(koMaster);
+  r.SupportPath(SideOf(koMaster, kClX));
+  r.SupportPath(koCover);
+  r.SupportPath(SideOf(koCover, kClX));
+  r.m_oModel.m_oCapabilities.AddOptionsCapability(koMaster, capabilitiestests::Values({7001, 7002}), false);
+  const Dimension koLeast(100000, Dimension::UNITS_THOUSANDTHS_OF_MMS);
+  const Dimension koGreatest(300000, Dimension::UNITS_THOUSANDTHS_OF_MMS);
+  r.m_oModel.m_oCapabilities.AddDimensionRangeCapability(SettingIdentifier(kClMediaCol, kClMediaSize, kClX), koLeast,
+                                                         koGreatest);
+  r.m_oModel.m_oFeatureChanges.NotifyObservers();
+
+  std::vector<ValueId> vSizes;
+  r.m_oModel.m_oCapabilities.GetSupportedValues(koCover, vSizes);
+  EXPECT_EQ(vSizes, capabilitiestests::Values({7001, 7002}));
+  Dimension oLeast;
+  Dimension oGreatest;
+  ASSERT_TRUE(r.m_oModel.m_oCapabilities.GetDimensionRange(SideOf(koCover, kClX), oLeast, oGreatest, true));
+  EXPECT_EQ(oLeast, koLeast);
+  EXPECT_EQ(oGreatest, koGreatest);
+}
+
+TEST(FeatureCloningHandlerTest, ASettingIsClonedOnceAndOnlyWhileSupported) {
+  CloningRig r;
+  const SettingIdentifier koMaster(kClMediaCol, kClSizeOption);
+  const SettingIdentifier koCover(kClCover, kClMediaCol, kClSizeOption);
+  r.SupportPath(koMaster);
+  // Reported while not supported: not cloned.
+  r.SupportPath(koCover);
+  r.m_oModel.m_oCapabilities.EndFeatureClone(koCover);
+  FeatureCloningHandler oLate;
+  oLate.RegisterForIntegrateSourceDataChanges(r.m_oModel);
+  oLate.IntegrateSourceData(r.m_oIntegrator);
+  r.m_oModel.m_oCapabilities.RemoveFeatureCapability(koCover);
+  r.m_oModel.m_oFeatureChanges.NotifyObservers();
+  EXPECT_FALSE(r.IsClone(koCover));
+
+  // Supported again: cloned now.
+  r.SupportPath(koCover);
+  EXPECT_TRUE(r.IsCloneOf(koCover, koMaster));
+
+  // A later notification for a setting already cloned changes nothing.
+  r.m_oModel.m_oCapabilities.EndFeatureClone(koCover);
+  r.m_oModel.m_oCapabilities.RemoveFeatureCapability(koCover);
+  r.m_oModel.m_oFeatureChanges.NotifyObservers();
+  r.SupportPath(koCover);
+  EXPECT_FALSE(r.IsClone(koCover));
+}
+
+TEST(FeatureCloningHandlerTest, TheSettingTestsReadThePath) {
+  FeatureCloningHandler oHandler;
+  const SettingIdentifier koCover(kClCover, kClMediaCol, kClSizeOption);
+  EXPECT_TRUE(FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(koCover));
+  EXPECT_FALSE(FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(SettingIdentifier(kClCover, kClMediaCol)));
+  EXPECT_TRUE(FeatureCloningHandler::IsMasterFeature(SettingIdentifier(kClMediaCol, kClSizeOption)));
+  EXPECT_FALSE(FeatureCloningHandler::IsMasterFeature(koCover));
+  EXPECT_TRUE(FeatureCloningHandler::IsFaxFeature(SettingIdentifier(kClFaxOut, kClCover, kClMediaCol, kClSizeOption)));
+  EXPECT_FALSE(FeatureCloningHandler::IsFaxFeature(koCover));
+  // Without the model's capabilities nothing counts as supported.
+  recordedreports::ClearReports();
+  EXPECT_FALSE(oHandler.IsMediaSizeSupported(koCover));
+  EXPECT_EQ(recordedreports::CountReports(u"0 != m_pCapabilitiesIntegrator"), 1u);
+}
+
+}  // namespace
