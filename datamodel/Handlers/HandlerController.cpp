@@ -4,11 +4,15 @@
 
 #include "CustomSizeDimensionsDefaultHandler.h"
 #include "CustomSizeEventHandler.h"
+#include "FeatureCloningHandler.h"
+#include "FitToNewSizeCapabilitiesHandler.h"
+#include "JobNotificationHandler.h"
 #include "JobLevelMediaSizeHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
 #include "ProcessPageSizeChangeHandler.h"
 #include "TrayMediaTypeHandler.h"
+#include "UpdateScaleValueHandler.h"
 
 namespace {
 
@@ -44,7 +48,7 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_SOURCE_HANDLER, nullptr},
     {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_HANDLER, nullptr},
     {HandlerController::SLOT_MEDIA_NAME_CAPABILITIES_HANDLER, nullptr},
-    {HandlerController::SLOT_FEATURE_CLONING_HANDLER, nullptr},
+    {HandlerController::SLOT_FEATURE_CLONING_HANDLER, &MakeControllerHandlerWithNothing<FeatureCloningHandler>},
     {HandlerController::SLOT_USER_DEFINABLE_FEATURES_CHANGED_HANDLER, nullptr},
     {HandlerController::SLOT_EFFECTIVE_COL_REQUIRED_FEATURE_CAPABILITIES_HANDLER, nullptr},
     {HandlerController::SLOT_JTKF_IMPORTED_MEDIA_COL_HANDLER, nullptr},
@@ -60,13 +64,13 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_MEDIA_NAME_CHANGED_SETTINGS_HANDLER, nullptr},
     {HandlerController::SLOT_CUSTOM_SIZE_DIMENSIONS_DEFAULT_HANDLER,
      &MakeControllerHandlerWithServices<CustomSizeDimensionsDefaultHandler>},
-    {HandlerController::SLOT_UPDATE_SCALE_VALUE_HANDLER, nullptr},
+    {HandlerController::SLOT_UPDATE_SCALE_VALUE_HANDLER, &MakeControllerHandlerWithServices<UpdateScaleValueHandler>},
     {HandlerController::SLOT_PROCESS_PAGE_SIZE_CHANGE_HANDLER,
      &MakeControllerHandlerWithServices<ProcessPageSizeChangeHandler>},
     {HandlerController::SLOT_NAMED_PAPER_IMPORT_EVENT_HANDLER, nullptr},
     {HandlerController::SLOT_CUSTOM_SIZE_EVENT_HANDLER, &MakeControllerCustomSizeEventHandler},
-    {HandlerController::SLOT_JOB_NOTIFICATION_HANDLER, nullptr},
-    {HandlerController::SLOT_FIT_TO_NEW_SIZE_CAPABILITIES_HANDLER, nullptr},
+    {HandlerController::SLOT_JOB_NOTIFICATION_HANDLER, &MakeControllerHandlerWithNothing<JobNotificationHandler>},
+    {HandlerController::SLOT_FIT_TO_NEW_SIZE_CAPABILITIES_HANDLER, &MakeControllerHandlerWithNothing<FitToNewSizeCapabilitiesHandler>},
     {HandlerController::SLOT_APP_MEDIA_TYPE_HANDLER, nullptr},
     {HandlerController::SLOT_TONER_SAVER_HANDLER, nullptr},
 };

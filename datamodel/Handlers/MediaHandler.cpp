@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "ApplicationFeatureServicesBase.h"
+#include "CapabilitiesManager.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "Dimension.h"

@@ -9,24 +9,30 @@
 
 #include "CustomSizeDimensionsDefaultHandler.h"
 #include "CustomSizeEventHandler.h"
+#include "FeatureCloningHandler.h"
+#include "FitToNewSizeCapabilitiesHandler.h"
 #include "HandlerController.h"
 #include "IObserver.h"
 #include "JobLevelMediaSizeHandler.h"
+#include "JobNotificationHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
 #include "ProcessPageSizeChangeHandler.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "TrayMediaTypeHandler.h"
+#include "UpdateScaleValueHandler.h"
 
 namespace handlercontrollertests {
 
 // The handlers that have joined, in creation order.
 std::vector<std::string> JoinedHandlers() {
-  return {typeid(JobLevelMediaSizeHandler).name(), typeid(MediaSizeRangeConditionHandler).name(),
-          typeid(MediaSizeTypeConditionHandler).name(), typeid(TrayMediaTypeHandler).name(),
-          typeid(CustomSizeDimensionsDefaultHandler).name(), typeid(ProcessPageSizeChangeHandler).name(),
-          typeid(CustomSizeEventHandler).name()};
+  return {typeid(FeatureCloningHandler).name(),          typeid(JobLevelMediaSizeHandler).name(),
+          typeid(MediaSizeRangeConditionHandler).name(), typeid(MediaSizeTypeConditionHandler).name(),
+          typeid(TrayMediaTypeHandler).name(),           typeid(CustomSizeDimensionsDefaultHandler).name(),
+          typeid(UpdateScaleValueHandler).name(),        typeid(ProcessPageSizeChangeHandler).name(),
+          typeid(CustomSizeEventHandler).name(),         typeid(JobNotificationHandler).name(),
+          typeid(FitToNewSizeCapabilitiesHandler).name()};
 }
 
 struct ControllerRig {
@@ -60,9 +66,9 @@ TEST(HandlerControllerTest, HandlersAreMadeOnceInCreationOrderAndHandedOverOnEac
   EXPECT_EQ(std::vector<DataSource*>(vBoth.begin() + vFirst.size(), vBoth.end()), vFirst) << "made once";
 
   // The accessors answer the handlers handed over.
-  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeRangeConditionHandler()), vFirst[1]);
-  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeTypeConditionHandler()), vFirst[2]);
-  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetTrayMediaTypeHandler()), vFirst[3]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeRangeConditionHandler()), vFirst[2]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeTypeConditionHandler()), vFirst[3]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetTrayMediaTypeHandler()), vFirst[4]);
 
   // Within one priority the model delivers by ascending observer id: the
   // ids follow the creation order.
