@@ -484,4 +484,27 @@ TEST_F(UpgradeOfImportsTest, AnOlderDriversAttributeBytesAreUpgradedAfterTheImpo
   }
 }
 
+// The pass ends every import, also one that wrote nothing: the event goes
+// out and the record of the data's writer is dropped, so that no later
+// import is upgraded by a record that is not its own.
+TEST_F(UpgradeOfImportsTest, AnImportThatWritesNothingStillEndsTheUpgradePass) {
+  DataModelManager& ro = WithBuiltIns();
+  std::vector<notificationtests::Delivery> vEvents;
+  notificationtests::RecordingObserver oEvents(vEvents, "ready");
+  ro.GetUpgradeServices().RegisterForUpgradeEvent(oEvents, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  AttributeBytesIndexedList oWriterOnly;
+  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(594), AttributeBytesIntegerValue(5091 << 16));
+  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(595), AttributeBytesIntegerValue(0));
+  for (const AttributeBytesIndexedList& kroList : {AttributeBytesIndexedList(), oWriterOnly}) {
+    vEvents.clear();
+    ro.ImportAttributeBytesList(kroList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                AttributeTranslator::E_ACTION_MERGE, DM::SETTINGS_CURRENT,
+                                DefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_ALL_FEATURES,
+                                DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    EXPECT_FALSE(ro.GetUpgradeServices().GetImportedDriverVersionAttributes());
+    EXPECT_EQ(vEvents.size(), 1u);
+  }
+  ro.GetUpgradeServices().UnregisterForUpgradeEvent(oEvents, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
 }  // namespace upgradeimporttests
