@@ -27,6 +27,25 @@ namespace {
 // A capabilities tree that requires a context inside itself would otherwise
 // be entered without end.
 constexpr unsigned int kMaxRequiredFeatureDepth = 16;
+
+// A collection as the capabilities know it: a context collection of the job
+// ticket stands for the feature it is the context of.
+SettingIdentifier RequiredFeaturesCapabilitiesParent(const SettingIdentifier& kroSetting) {
+  SettingIdentifier oParent;
+  for (const auto& krPair : kroSetting.GetFeatIndexPairs()) {
+    const FeatureId oFeature(krPair.first);
+    OdqUniquePtr<FeatureId> apoContextOf;
+    if (oFeature.IsQtsyContextFeature())
+      apoContextOf = oFeature.TryToGetParentFeatureCorrespondingToThisContextFeature();
+    const DataModelIds::tagFeatureEnum keFeature =
+        apoContextOf ? apoContextOf->GetFeatureEnum() : krPair.first;
+    if (krPair.second == SettingIdentifier::kNoItemIndex)
+      oParent.PushFeature(keFeature);
+    else
+      oParent.PushFeature(keFeature, static_cast<unsigned int>(krPair.second));
+  }
+  return oParent;
+}
 }  // namespace
 
 RequiredFeatureHandler::RequiredFeatureHandler(DataModelObserverInterfaces& roObserverInterfaces,
@@ -78,8 +97,8 @@ void RequiredFeatureHandler::ProcessNotification(const INotification& kroNotific
         kroSetting.IsLeafAListOfValuesItemId() ? oLeaf.GetSyntax() : oLeaf.GetUniqueSyntax();
     if (eSyntax != AttributeValue::AVTE_LISTOFATTRIBUTES || !m_roCurrentSettings.IsSpecified(kroSetting))
       continue;
-    RequiredFeaturesSettingsValidation(m_roCurrentSettings, m_roCapabilities, kroSetting, kroSetting, true,
-                                       nullptr);
+    RequiredFeaturesSettingsValidation(m_roCurrentSettings, m_roCapabilities, kroSetting,
+                                       RequiredFeaturesCapabilitiesParent(kroSetting), true, nullptr);
   }
 }
 

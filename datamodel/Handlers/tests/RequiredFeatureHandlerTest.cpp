@@ -333,4 +333,27 @@ TEST_F(RequiredFeatureHandlerTest, TheHandlerEnforcesOnlySpecifiedCollectionsNam
   }
 }
 
+// A context collection of the job ticket ("cover-front-context") has the
+// capabilities of the feature it is the context of: its required members
+// are those of the front cover.
+TEST_F(RequiredFeatureHandlerTest, AContextCollectionGetsTheRequiredMembersOfItsFeature) {
+  RequiringManager& ro = Model();
+  Settings& roCurrent = ro.GetCurrentSettingsRef();
+  const SettingIdentifier koContext = Path({ordantest::kCoverFrontContext});
+  const bool kfSpecified = true;
+  roCurrent.SetValueHelper(koContext, OdqUniquePtr<AttributeValue>(), &kfSpecified, false, false, nullptr);
+  ASSERT_TRUE(roCurrent.IsSpecified(koContext));
+  RequiredFeatureHandler oHandler(ro, ro.GetCapabilitiesRef(), roCurrent);
+  oHandler.RegisterForChangeNotifications();
+  const FeatureChangeNotification koNamed(SettingsInstanceId(DM::SETTINGS_CURRENT), koContext,
+                                          FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  NotificationBundle oBundle;
+  oBundle.AddNotification(koNamed);
+  EXPECT_EQ(recordedreports::MessageOf([&] {
+              oHandler.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
+            }),
+            u"<no exception>");
+  EXPECT_TRUE(roCurrent.IsSpecified(Path({ordantest::kCoverFrontContext, kMedia})));
+}
+
 }  // namespace requiredfeaturetests
