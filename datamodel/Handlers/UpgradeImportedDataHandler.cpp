@@ -156,7 +156,20 @@ ListOfFeaturesRef UpgradeImportedDataHandler::RootOf(DM::SettingsEnum eInstance)
   return m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
 }
 
+// The pass's changes reach the model's observers as one batch, after it.
 void UpgradeImportedDataHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  DataModelObserverInterfaces* poMassSet = m_pFeatureServices;
+  if (poMassSet != nullptr) poMassSet->BeginMassSet();
+  try {
+    UpgradeOneImport(kroNotification);
+  } catch (...) {
+    if (poMassSet != nullptr) poMassSet->EndMassSet();
+    throw;
+  }
+  if (poMassSet != nullptr) poMassSet->EndMassSet();
+}
+
+void UpgradeImportedDataHandler::UpgradeOneImport(const INotification& kroNotification) {
   ImportedIntoInstance oCurrent, oDefault;
   bool fEncounteredFeatInputTray = false;
   bool fEncounteredFeatInputTrayNoParentDeprecated = false;

@@ -40,7 +40,8 @@ class HUBMODEL_API UpgradeImportedDataHandler : public DataSource, public IObser
   void SaveFeatureServicesReferenceForUpgradeHandling(FeatureServices& roFeatureServices) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
 
-  // IObserver: the upgrade of one import; a notification that is not a
+  // IObserver: the upgrade of one import, its changes reported to the
+  // model's observers together after it; a notification that is not a
   // bundle changes nothing.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
@@ -48,6 +49,8 @@ class HUBMODEL_API UpgradeImportedDataHandler : public DataSource, public IObser
   // The features of the colour rule that one import wrote, by number.
   typedef std::set<int32_t> ColorFeatureSet;
 
+  // The rules for what one import wrote.
+  void UpgradeOneImport(const INotification& kroNotification);
   // The 18 registrations, for one settings instance.
   void RegisterForUpgrades(DataModelObserverInterfaces& roObserverInterfaces,
                            DataModelIds::SettingsEnum eInstance);

@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -400,6 +401,27 @@ TEST(UpgradeImportedDataHandlerTest, OlderScalingTakesItsPresentFormWhenFitToNew
        {Given(Top(kFitForce), 7260), Absent(Top(kFitToNewSize))}},
   };
   recordedreports::OnNewThread([&] { RunCases(kvCases); });
+}
+
+// Observers see the changes of one upgrade pass as one batch, after it.
+TEST(UpgradeImportedDataHandlerTest, TheChangesOfOnePassReachObserversTogether) {
+  recordedreports::OnNewThread([] {
+    UpgradeRig r;
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(kBanner), 5431));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(kDraft), 8391));
+    r.m_oModel.NotifyObservers();
+    std::vector<notificationtests::Delivery> vLog;
+    notificationtests::RecordingObserver oWatch(vLog, "watch");
+    for (int32_t iFeature : {kJobSheets, kTonerSaver})
+      r.m_oModel.RegisterObserver(oWatch, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(iFeature),
+                                  FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                  DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    r.Imported(DM::SETTINGS_CURRENT, {Top(kBanner), Top(kDraft)});
+    ASSERT_EQ(vLog.size(), 1u);
+    std::vector<int32_t> vFeatures = vLog[0].vFeatures;
+    std::sort(vFeatures.begin(), vFeatures.end());
+    EXPECT_EQ(vFeatures, (std::vector<int32_t>{kTonerSaver, kJobSheets}));
+  });
 }
 
 TEST(UpgradeImportedDataHandlerTest, WhatIsNotAnImportOfRegisteredSettingsChangesNothing) {
