@@ -1,8 +1,8 @@
 #include "JobTypeHandler.h"
 
-#include <cstring>
 #include <ctime>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "BooleanFeatureRef.h"
@@ -41,21 +41,24 @@ bool ContainsJobTypeValue(const std::vector<ValueId>& krvValues, DM::tagValueEnu
   return false;
 }
 
-// The products for which saving elsewhere offers no personal saved print.
+// The products for which saving with neither a mailbox nor a location
+// offers no personal saved print: exactly one of the list's codes.
 bool WithholdsPersonalSavedPrint(const CXString& kcsProductCode) {
-  struct Row {
-    const char* pszList;
-    const char16_t* pszCode;
-  };
-#define ORDAN_JOB_TYPE_PRODUCT_CODE_ROW(list, purpose, code) {list, code},
-  static const Row kaRows[] = {
+#define ORDAN_JOB_TYPE_PRODUCT_CODE_ROW(list, purpose, codes) codes
+  static const std::u16string_view kstrCodes =
 #include "JobTypeProductCodes.inc"
-  };
+      ;
 #undef ORDAN_JOB_TYPE_PRODUCT_CODE_ROW
-  for (const Row& kroRow : kaRows)
-    if (std::strcmp(kroRow.pszList, "no-personal-saved-print") == 0 &&
-        kcsProductCode.Compare(kroRow.pszCode) == 0)
-      return true;
+  if (kcsProductCode.IsEmpty()) return false;
+  const std::u16string_view kstrCode(kcsProductCode.GetLpcwstr(),
+                                     static_cast<size_t>(kcsProductCode.GetLength()));
+  std::u16string_view strRest = kstrCodes;
+  while (!strRest.empty()) {
+    const size_t iBlank = strRest.find(u' ');
+    if (strRest.substr(0, iBlank) == kstrCode) return true;
+    if (iBlank == std::u16string_view::npos) break;
+    strRest.remove_prefix(iBlank + 1);
+  }
   return false;
 }
 

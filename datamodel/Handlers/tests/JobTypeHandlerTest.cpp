@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,17 +167,18 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
   }
 }
 
-// The product codes of the handler's table: the list it reads holds two
-// four-character codes, each once.
+// The product codes of the handler's list: two four-character codes,
+// blank-separated, each once.
 TEST(JobTypeHandlerTest, TheWithheldProductsAreTwoFourCharacterCodes) {
-  std::vector<std::u16string> vCodes;
-#define ORDAN_JOB_TYPE_PRODUCT_CODE_ROW(list, purpose, code) \
-  if (std::strcmp(list, "no-personal-saved-print") == 0) vCodes.push_back(code);
+  std::vector<std::u16string> vLists;
+#define ORDAN_JOB_TYPE_PRODUCT_CODE_ROW(list, purpose, codes) vLists.push_back(codes);
 #include "JobTypeProductCodes.inc"
 #undef ORDAN_JOB_TYPE_PRODUCT_CODE_ROW
-  ASSERT_EQ(vCodes.size(), 2u);
-  EXPECT_NE(vCodes[0], vCodes[1]);
-  for (const std::u16string& krs : vCodes) EXPECT_EQ(krs.size(), 4u);
+  ASSERT_EQ(vLists.size(), 1u);
+  ASSERT_EQ(vLists[0].size(), 9u);
+  EXPECT_EQ(vLists[0][4], u' ');
+  EXPECT_NE(vLists[0].substr(0, 4), vLists[0].substr(5));
+  for (char16_t c : vLists[0].substr(0, 4) + vLists[0].substr(5)) EXPECT_NE(c, u' ');
 }
 
 // The test model with the options of a list disabled, as constraints
