@@ -18,6 +18,7 @@
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
+#include "BenchFeaturePolicies.h"
 #include "BenchMain.h"
 #include "InsertSheetIntegers.h"
 #include "ByteBuffer.h"
@@ -25,7 +26,6 @@
 #include "DefaultSettings.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
-#include "FeaturePolicies.h"
 #include "IntegerValue.h"
 #include "SettingIdentifier.h"
 #include "Settings.h"
@@ -37,16 +37,6 @@ namespace DM = DataModelIds;
 
 using namespace insertsheetintegers;
 
-class BenchPolicies : public FeaturePolicies {
- public:
-  BenchPolicies() : FeaturePolicies(DM::DM_MODE_DOC_AND_DEVICE) {}
-  bool IsRequired(const SettingIdentifier&, bool) const override { return false; }
-  bool IsReadOnly(const SettingIdentifier&, bool) const override { return false; }
-  bool IsSavedInJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsLoadedFromJtkf(const SettingIdentifier&) const override { return false; }
-  bool IsPrintedInJtkf(const SettingIdentifier&) const override { return false; }
-};
-
 SettingsContext Context(FeatureChangeObserverManager& roChanges, EventObserverManager& roEvents) {
   return SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), roChanges, roEvents, nullptr, false, false, nullptr,
                          nullptr, nullptr, nullptr, true, DM::IOECONTEXT_EXCLUSIVE,
@@ -56,7 +46,7 @@ SettingsContext Context(FeatureChangeObserverManager& roChanges, EventObserverMa
 void BM_AttributeBytesListExportImport(benchmark::State& state) {
   FeatureChangeObserverManager oChanges(CXString(u"DataModelFeatureChangeObserverManager"), true);
   EventObserverManager oEvents(CXString(u"DataModelEventObserverManager"), true);
-  BenchPolicies oPolicies;
+  bench::BenchFeaturePolicies oPolicies;
   Settings oSource(Context(oChanges, oEvents)), oTarget(Context(oChanges, oEvents));
   for (unsigned i = 0; i < kItems; ++i)
     for (int32_t n : kaIntegers)

@@ -1,57 +1,120 @@
 #include "JobTypeHandler.h"
 
+#include <ctime>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "DateTimeFeatureRef.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
+#include "JobHandlerIds.h"
 #include "ListOfFeaturesRef.h"
+#include "Number.h"
+#include "OptionCapability.h"
 #include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "OrdanAssert.h"
+#include "PlatformVersion.h"
 #include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
+#include "UtcTime.h"
 #include "ValueId.h"
+#include "WideString.h"
 
 namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kJobType = static_cast<DM::tagFeatureEnum>(36);
-constexpr DM::tagFeatureEnum kSecureSavedJob = static_cast<DM::tagFeatureEnum>(38);
-constexpr DM::tagFeatureEnum kSaveLocation = static_cast<DM::tagFeatureEnum>(66);
-constexpr DM::tagFeatureEnum kJobHoldUntil = static_cast<DM::tagFeatureEnum>(153);
-constexpr DM::tagFeatureEnum kJobSaveDisposition = static_cast<DM::tagFeatureEnum>(202);
-constexpr DM::tagFeatureEnum kSaveInfo = static_cast<DM::tagFeatureEnum>(203);
-constexpr DM::tagFeatureEnum kFormSave = static_cast<DM::tagFeatureEnum>(204);
-constexpr DM::tagFeatureEnum kFaxOutCol = static_cast<DM::tagFeatureEnum>(332);
-constexpr DM::tagFeatureEnum kJobPrintWithSavedJobs = static_cast<DM::tagFeatureEnum>(636);
-constexpr DM::tagFeatureEnum kJobPassword = static_cast<DM::tagFeatureEnum>(638);
-constexpr DM::tagFeatureEnum kProofPrint = static_cast<DM::tagFeatureEnum>(642);
-constexpr DM::tagFeatureEnum kJobHoldUntilTime = static_cast<DM::tagFeatureEnum>(827);
-constexpr DM::tagFeatureEnum kSaveLocationMailboxNumber = static_cast<DM::tagFeatureEnum>(839);
-constexpr DM::tagFeatureEnum kJobPasswordOverride = static_cast<DM::tagFeatureEnum>(960);
-constexpr DM::tagFeatureEnum kJobPasswordBackup = static_cast<DM::tagFeatureEnum>(965);
-
-constexpr DM::tagValueEnum kNormalPrint = static_cast<DM::tagValueEnum>(7890);
-constexpr DM::tagValueEnum kSecurePrint = static_cast<DM::tagValueEnum>(7891);
-constexpr DM::tagValueEnum kDelayedPrint = static_cast<DM::tagValueEnum>(7893);
-constexpr DM::tagValueEnum kFax = static_cast<DM::tagValueEnum>(7894);
-constexpr DM::tagValueEnum kSave = static_cast<DM::tagValueEnum>(7895);
-constexpr DM::tagValueEnum kPersonalPrint = static_cast<DM::tagValueEnum>(7897);
-constexpr DM::tagValueEnum kPersonalSavedPrint = static_cast<DM::tagValueEnum>(7898);
-constexpr DM::tagValueEnum kProofPrintJob = static_cast<DM::tagValueEnum>(7899);
-constexpr DM::tagValueEnum kSavedPrint = static_cast<DM::tagValueEnum>(7900);
-constexpr DM::tagValueEnum kPrintWith = static_cast<DM::tagValueEnum>(7901);
-constexpr DM::tagValueEnum kHoldJob = static_cast<DM::tagValueEnum>(7902);
-constexpr DM::tagValueEnum kCreateBackgroundForm = static_cast<DM::tagValueEnum>(7903);
-constexpr DM::tagValueEnum kNone = static_cast<DM::tagValueEnum>(7904);
-constexpr DM::tagValueEnum kIndefinite = static_cast<DM::tagValueEnum>(7090);
-constexpr DM::tagValueEnum kPersonalRelease = static_cast<DM::tagValueEnum>(7092);
-
-bool Contains(const std::vector<ValueId>& krvValues, DM::tagValueEnum eValue) {
+bool ContainsJobTypeValue(const std::vector<ValueId>& krvValues, DM::tagValueEnum eValue) {
   for (const ValueId& kroValue : krvValues)
     if (kroValue.GetValueEnum() == eValue) return true;
   return false;
+}
+
+// The products for which saving with neither a mailbox nor a location
+// offers no personal saved print: exactly one of the list's codes.
+bool WithholdsPersonalSavedPrint(const CXString& kcsProductCode) {
+#define ORDAN_JOB_TYPE_PRODUCT_CODE_ROW(list, purpose, codes) codes
+  static const std::u16string_view kstrCodes =
+#include "JobTypeProductCodes.inc"
+      ;
+#undef ORDAN_JOB_TYPE_PRODUCT_CODE_ROW
+  if (kcsProductCode.IsEmpty()) return false;
+  const std::u16string_view kstrCode(kcsProductCode.GetLpcwstr(),
+                                     static_cast<size_t>(kcsProductCode.GetLength()));
+  std::u16string_view strRest = kstrCodes;
+  while (!strRest.empty()) {
+    const size_t iBlank = strRest.find(u' ');
+    if (strRest.substr(0, iBlank) == kstrCode) return true;
+    if (iBlank == std::u16string_view::npos) break;
+    strRest.remove_prefix(iBlank + 1);
+  }
+  return false;
+}
+
+const SettingIdentifier& JobHoldTime() {
+  static const SettingIdentifier koSetting(DM::FEAT_JOB_HOLD_UNTIL_TIME);
+  return koSetting;
+}
+
+const SettingIdentifier& FaxHoldTime() {
+  static const SettingIdentifier koSetting(DM::FEAT_FAX_OUT_COL, DM::FEAT_JOB_HOLD_UNTIL_TIME);
+  return koSetting;
+}
+
+bool& JobTypeRegisteredFlag(bool& rfCurrent, bool& rfDefault, DM::SettingsEnum eInstance) {
+  return eInstance == DM::SETTINGS_CURRENT ? rfCurrent : rfDefault;
+}
+
+// Reads of one instance: the defaults are read as defaults.
+bool ReadInstanceOption(const OptionFeatureRef& kroRef, DM::SettingsEnum eInstance, ValueId& roValue) {
+  return eInstance == DM::SETTINGS_DEFAULT ? kroRef.GetDefaultValue(roValue, DM::E_UNSUPPORTED_OK)
+                                           : kroRef.GetValue(roValue, DM::E_UNSUPPORTED_OK);
+}
+
+bool ReadInstanceString(const StringFeatureRef& kroRef, DM::SettingsEnum eInstance, CXString& rcsValue) {
+  return eInstance == DM::SETTINGS_DEFAULT ? kroRef.GetDefaultValue(rcsValue, DM::E_UNSUPPORTED_OK)
+                                           : kroRef.GetValue(rcsValue, DM::E_UNSUPPORTED_OK);
+}
+
+bool ReadInstanceTime(const DateTimeFeatureRef& kroRef, DM::SettingsEnum eInstance, UtcTime& roValue) {
+  return eInstance == DM::SETTINGS_DEFAULT ? kroRef.GetDefaultValue(roValue, DM::E_UNSUPPORTED_OK)
+                                           : kroRef.GetValue(roValue, DM::E_UNSUPPORTED_OK);
+}
+
+// The user's clock: anything but "1" is a 12-hour clock.
+bool UsesTwelveHourClock() {
+  WCHAR szTimeFormat[3] = {};
+  GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ITIME, szTimeFormat, 3);
+  return plat::_wtoi(szTimeFormat) != 1;
+}
+
+// The next occurrence, within a day, of the typed hour and minute.
+UtcTime TimeFromFields(const CXString& kcsHour, const CXString& kcsMinute, const ValueId& kroAmPm) {
+  LONG lHour = Number(kcsHour, false).GetLongValue(0.499999);
+  const LONG klMinute = Number(kcsMinute, false).GetLongValue(0.499999);
+  if (UsesTwelveHourClock()) {
+    if (kroAmPm.GetValueEnum() == jobids::kPm && lHour < 12) lHour += 12;
+    if (lHour >= 24) lHour = 0;
+  }
+  UtcTime oTime;
+  struct tm tmLocal = oTime.GetTimeInCurrentTimeZone();
+  tmLocal.tm_sec = 0;
+  tmLocal.tm_min = klMinute;
+  tmLocal.tm_hour = lHour;
+  oTime.SetWithTmStructInCurrentTimeZone(tmLocal);
+  oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
+  return oTime;
 }
 
 }  // namespace
@@ -60,9 +123,11 @@ JobTypeHandler::JobTypeHandler() = default;
 
 JobTypeHandler::~JobTypeHandler() = default;
 
-void JobTypeHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+void JobTypeHandler::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
-  // The upgrade and value-change registrations of the defaults come with the job-type work.
+  RegisterForUpgradeChanges(DM::SETTINGS_DEFAULT);
+  RegisterForValueChanges(DM::SETTINGS_DEFAULT);
 }
 
 void JobTypeHandler::SaveSourceDataIntegratorInterfacesReferenceForUpgradeHandling(
@@ -81,56 +146,70 @@ void JobTypeHandler::AddJobTypeCapabilities(ICapabilitiesIntegrator& roCapabilit
   auto Supported = [&roCapabilities](const SettingIdentifier& kroSetting) {
     return roCapabilities.IsSupported(kroSetting, true, true);
   };
-  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(kJobType), true);
-  std::vector<ValueId> vTypes{ValueId(kNormalPrint), ValueId(kNone)};
-  if (Supported(SettingIdentifier(kJobPassword))) vTypes.emplace_back(kSecurePrint);
-  if (Supported(SettingIdentifier(kProofPrint))) vTypes.emplace_back(kProofPrintJob);
-  if (Supported(SettingIdentifier(kJobHoldUntilTime))) vTypes.emplace_back(kDelayedPrint);
-  if (Supported(SettingIdentifier(kFaxOutCol))) vTypes.emplace_back(kFax);
-  if (Supported(SettingIdentifier(kJobSaveDisposition))) {
-    if (Supported(SettingIdentifier(kJobSaveDisposition, kSaveInfo, kSaveLocationMailboxNumber)))
-      vTypes.emplace_back(kSave);
-    else if (Supported(SettingIdentifier(kJobSaveDisposition, kSaveInfo, kSaveLocation)))
-      vTypes.emplace_back(kSavedPrint);
-    else  // The two product codes that offer no personal saved print come with the job-type work.
-      vTypes.emplace_back(kPersonalSavedPrint);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(jobids::kJobType), true);
+  std::vector<ValueId> vTypes{ValueId(jobids::kNormalPrint), ValueId(jobids::kNoJobType)};
+  if (Supported(SettingIdentifier(jobids::kJobPassword))) vTypes.emplace_back(jobids::kSecurePrint);
+  if (Supported(SettingIdentifier(jobids::kProofPrint))) vTypes.emplace_back(jobids::kProofPrintJob);
+  if (Supported(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME))) vTypes.emplace_back(jobids::kDelayedPrint);
+  if (Supported(SettingIdentifier(DM::FEAT_FAX_OUT_COL))) vTypes.emplace_back(jobids::kFaxJob);
+  if (Supported(SettingIdentifier(jobids::kJobSaveDisposition))) {
+    if (Supported(SettingIdentifier(jobids::kJobSaveDisposition, jobids::kSaveInfo,
+                                    jobids::kSaveLocationMailboxNumber))) {
+      vTypes.emplace_back(jobids::kSaveJob);
+    } else if (Supported(SettingIdentifier(jobids::kJobSaveDisposition, jobids::kSaveInfo,
+                                           jobids::kSaveLocation))) {
+      vTypes.emplace_back(jobids::kSavedPrint);
+    } else {
+      CXString csProductCode;
+      m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+          .GetStringFeature(FeatureId(jobids::kPrinterProductUid))
+          .GetDefaultValue(csProductCode, DM::E_UNSUPPORTED_OK);
+      if (!WithholdsPersonalSavedPrint(csProductCode)) vTypes.emplace_back(jobids::kPersonalSavedPrint);
+    }
   }
-  if (Supported(SettingIdentifier(kJobHoldUntil))) {
+  if (Supported(SettingIdentifier(jobids::kJobHoldUntil))) {
     std::vector<ValueId> vHolds;
-    roCapabilities.GetSupportedValues(SettingIdentifier(kJobHoldUntil), vHolds);
-    if (Contains(vHolds, kPersonalRelease))
-      vTypes.emplace_back(kPersonalPrint);
-    else if (Contains(vHolds, kIndefinite))
-      vTypes.emplace_back(kHoldJob);
+    roCapabilities.GetSupportedValues(SettingIdentifier(jobids::kJobHoldUntil), vHolds);
+    if (ContainsJobTypeValue(vHolds, jobids::kPersonalRelease))
+      vTypes.emplace_back(jobids::kPersonalPrint);
+    else if (ContainsJobTypeValue(vHolds, jobids::kIndefinite))
+      vTypes.emplace_back(jobids::kHoldJob);
   }
-  if (Supported(SettingIdentifier(kJobPrintWithSavedJobs))) vTypes.emplace_back(kPrintWith);
-  if (Supported(SettingIdentifier(kFormSave))) vTypes.emplace_back(kCreateBackgroundForm);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(kJobType), vTypes, false);
+  if (Supported(SettingIdentifier(jobids::kJobPrintWithSavedJobs))) vTypes.emplace_back(jobids::kPrintWith);
+  if (Supported(SettingIdentifier(jobids::kFormSave))) vTypes.emplace_back(jobids::kCreateBackgroundForm);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(jobids::kJobType), vTypes, false);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-      .GetOptionFeature(FeatureId(kJobType))
-      .SetValue(ValueId(kNormalPrint), true, false);
+      .GetOptionFeature(FeatureId(jobids::kJobType))
+      .SetValue(ValueId(jobids::kNormalPrint), true, false);
 }
 
 void JobTypeHandler::AddCompanionFeatures(ICapabilitiesIntegrator& roCapabilities) {
   FeatureIdList oCompanions;
   const bool fSecureSavedJob = roCapabilities.IsSupported(
-      SettingIdentifier(kJobSaveDisposition, kSaveInfo, kSaveLocationMailboxNumber), true, true);
-  if (fSecureSavedJob) oCompanions.AddFeature(kSecureSavedJob);
-  if (roCapabilities.IsSupported(SettingIdentifier(kJobPassword), true, true)) {
-    oCompanions.AddFeature(kJobPasswordOverride);
-    oCompanions.AddFeature(kJobPasswordBackup);
+      SettingIdentifier(jobids::kJobSaveDisposition, jobids::kSaveInfo, jobids::kSaveLocationMailboxNumber),
+      true, true);
+  if (fSecureSavedJob) oCompanions.AddFeature(jobids::kSecureSavedJob);
+  if (roCapabilities.IsSupported(SettingIdentifier(jobids::kJobPassword), true, true)) {
+    oCompanions.AddFeature(jobids::kJobPasswordOverride);
+    oCompanions.AddFeature(jobids::kJobPasswordBackup);
   }
   if (oCompanions.GetNumberOfFeatures() == 0) return;
   roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oCompanions, true);
   if (fSecureSavedJob)
     m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-        .GetBooleanFeature(FeatureId(kSecureSavedJob))
+        .GetBooleanFeature(FeatureId(jobids::kSecureSavedJob))
         .SetValue(true);
 }
 
 void JobTypeHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
-  // The registrations of the current settings come with the job-type work.
+  RegisterForUpgradeChanges(DM::SETTINGS_CURRENT);
+  RegisterForValueChanges(DM::SETTINGS_CURRENT);
+  // A changed job hold time is checked once more, late, after the other
+  // observers of the change have had their say.
+  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), JobHoldTime(),
+                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void JobTypeHandler::SaveFeatureServicesReferenceForUpgradeHandling(FeatureServices& roFeatureServices) {
@@ -139,6 +218,259 @@ void JobTypeHandler::SaveFeatureServicesReferenceForUpgradeHandling(FeatureServi
 
 void JobTypeHandler::UpdateCurrentSettings(FeatureServices&) {}
 
-void JobTypeHandler::ProcessNotification(const INotification&, unsigned int) {
-  // The hold-until synchronisation comes with the job-type work; nothing registers yet.
+bool JobTypeHandler::HasObserverInterfaces() const {
+  X_ASSERT((0 != m_poDataModelObserverInterfaces),
+           u"Not expecting to receive requests to register/unregister before we have access to "
+           u"DataModelObserverInterfaces!");
+  return m_poDataModelObserverInterfaces != nullptr;
+}
+
+void JobTypeHandler::RegisterForUpgradeChanges(DM::SettingsEnum eInstance) {
+  if (!HasObserverInterfaces()) return;
+  bool& rfRegistered = JobTypeRegisteredFlag(m_fRegisteredForCurrentSettingUpgradeChanges,
+                                             m_fRegisteredForDefaultSettingUpgradeChanges, eInstance);
+  if (eInstance == DM::SETTINGS_CURRENT)
+    X_ASSERT(
+        (!rfRegistered),
+        u"Asked to register for current settings upgrade changes, but already registered. Is this right?");
+  else
+    X_ASSERT(
+        (!rfRegistered),
+        u"Asked to register for default settings upgrade changes, but already registered. Is this right?");
+  const SettingsInstanceId koInstance(eInstance);
+  const SettingIdentifier kaFields[] = {SettingIdentifier(jobids::kDelayPrintHour),
+                                        SettingIdentifier(jobids::kDelayPrintMinute),
+                                        SettingIdentifier(jobids::kDelayPrintAmPm),
+                                        SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeSend),
+                                        SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayHour),
+                                        SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayMinute),
+                                        SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayAmPm)};
+  for (const SettingIdentifier& kroField : kaFields)
+    m_poDataModelObserverInterfaces->RegisterUpgradeObserver(*this, koInstance, kroField,
+                                                             DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  rfRegistered = true;
+}
+
+namespace {
+
+// The value-change registrations of one instance, in their order.
+void JobTypeValueRegistrations(DataModelObserverInterfaces& roInterfaces, IObserver& roObserver,
+                               DM::SettingsEnum eInstance, bool fRegister) {
+  const SettingsInstanceId koInstance(eInstance);
+  const FeatureChangeId koChange(DM::FEAT_CHANGE_VALUE_CHANGED);
+  const SettingIdentifier kaSettings[] = {JobHoldTime(), FaxHoldTime(), SettingIdentifier(jobids::kJobType)};
+  for (const SettingIdentifier& kroSetting : kaSettings) {
+    if (fRegister)
+      roInterfaces.RegisterObserver(roObserver, koInstance, kroSetting, koChange,
+                                    DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    else
+      roInterfaces.UnregisterObserver(roObserver, koInstance, kroSetting, koChange,
+                                      DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+}
+
+}  // namespace
+
+void JobTypeHandler::RegisterForValueChanges(DM::SettingsEnum eInstance) {
+  if (!HasObserverInterfaces()) return;
+  bool& rfRegistered = JobTypeRegisteredFlag(m_fRegisteredForCurrentSettingValueChanges,
+                                             m_fRegisteredForDefaultSettingValueChanges, eInstance);
+  if (eInstance == DM::SETTINGS_CURRENT)
+    X_ASSERT((!rfRegistered),
+             u"Asked to register for current settings value changes, but already registered. Is this right?");
+  else
+    X_ASSERT((!rfRegistered),
+             u"Asked to register for default settings value changes, but already registered. Is this right?");
+  JobTypeValueRegistrations(*m_poDataModelObserverInterfaces, *this, eInstance, true);
+  rfRegistered = true;
+}
+
+void JobTypeHandler::UnregisterForValueChanges(DM::SettingsEnum eInstance) {
+  if (!HasObserverInterfaces()) return;
+  bool& rfRegistered = JobTypeRegisteredFlag(m_fRegisteredForCurrentSettingValueChanges,
+                                             m_fRegisteredForDefaultSettingValueChanges, eInstance);
+  if (eInstance == DM::SETTINGS_CURRENT)
+    X_ASSERT(
+        (rfRegistered),
+        u"Asked to unregister for current settings value changes, but already unregistered. Is this right?");
+  else
+    X_ASSERT(
+        (rfRegistered),
+        u"Asked to unregister for default settings value changes, but already unregistered. Is this right?");
+  JobTypeValueRegistrations(*m_poDataModelObserverInterfaces, *this, eInstance, false);
+  rfRegistered = false;
+}
+
+void JobTypeHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  // What the bundle changed, per instance (current, default).
+  enum ChangeEnum { JOB_TIME, FAX_TIME, JOB_FIELDS, FAX_FIELDS, CHANGE_COUNT };
+  bool afCurrent[CHANGE_COUNT] = {}, afDefault[CHANGE_COUNT] = {};
+  bool fJobTypeDefaultChanged = false;
+  bool fImported = false, fValueChanged = false;
+  auto Classify = [&](const FeatureChangeNotification& kroChange) {
+    X_ASSERT((0 != m_pSourceDataIntegratorInterfaces));
+    const DM::FeatureChangeEnum keChange = kroChange.GetFeatureChangeId().GetFeatureChangeEnum();
+    if (keChange == DM::FEAT_CHANGE_FEATURE_IMPORTED) fImported = true;
+    if (keChange == DM::FEAT_CHANGE_VALUE_CHANGED) fValueChanged = true;
+    X_ASSERT(
+        (fImported || fValueChanged),
+        u"This handler is currently only expecting to receive change type notifications of either "
+        u"FEAT_CHANGE_FEATURE_IMPORTED or FEAT_CHANGE_VALUE_CHANGED, but the incoming notification is for %s",
+        FeatureChangeId::GetDebugDisplayString(keChange).GetLpcwstr());
+    X_ASSERT((!(fImported && fValueChanged)),
+             u"This handler is currently only expecting to receive change type notifications of either "
+             u"FEAT_CHANGE_FEATURE_IMPORTED or FEAT_CHANGE_VALUE_CHANGED, but not both at once. However, "
+             u"both were received in this notification bundle. May need to rework the logic in this handler. "
+             u"Tell Selvo if you see this.");
+    const DM::SettingsEnum keInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
+    const bool kfCurrent = keInstance == DM::SETTINGS_CURRENT;
+    X_ASSERT((kfCurrent || keInstance == DM::SETTINGS_DEFAULT),
+             u"This handler is currently only expecting to receive notifications for SETTINGS_CURRENT or "
+             u"SETTINGS_DEFAULT, but the incoming notification is for %s",
+             SettingsInstanceId::GetDebugDisplayString(keInstance).GetLpcwstr());
+    bool* pafChanges = kfCurrent ? afCurrent : afDefault;
+    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
+    const DM::tagFeatureEnum keLast = kroSetting.IsFeatJob() ? DM::FEAT_JOB : kroSetting.GetLeafFeatureEnum();
+    switch (static_cast<int32_t>(keLast)) {
+      case DM::FEAT_JOB_HOLD_UNTIL_TIME:
+        if (kroSetting == JobHoldTime()) {
+          pafChanges[JOB_TIME] = true;
+        } else {
+          X_ASSERT(
+              (kroSetting == FaxHoldTime()),
+              u"If job-hold-until-time change notification is received it is expected to be in either "
+              u"job-level or fax-out-col, but this notification is for %s. Assuming fax-out-col for now, "
+              u"but this needs to be addressed.",
+              kroSetting.GetDumpDisplayString().GetLpcwstr());
+          pafChanges[FAX_TIME] = true;
+        }
+        break;
+      case jobids::kDelayPrintHour:
+      case jobids::kDelayPrintMinute:
+      case jobids::kDelayPrintAmPm:
+        pafChanges[JOB_FIELDS] = true;
+        break;
+      case jobids::kZevOzeSend:
+      case jobids::kZevOzeDelayHour:
+      case jobids::kZevOzeDelayMinute:
+      case jobids::kZevOzeDelayAmPm:
+        pafChanges[FAX_FIELDS] = true;
+        break;
+      case jobids::kJobType:
+        if (keInstance == DM::SETTINGS_DEFAULT) fJobTypeDefaultChanged = true;
+        break;
+      default:
+        X_UNREACHABLE(u"No case to handle this feature. Need to extend the switch statement, probably. %s",
+                      kroSetting.GetDumpDisplayString().GetLpcwstr());
+        break;
+    }
+    return true;
+  };
+  FeatureChangeNotification::ForEachInBundle(kroNotification, Classify);
+
+  // The actions, in their fixed order: each of the current settings inside
+  // a mass set of its own, each of the defaults on the default settings.
+  DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  auto OnCurrent = [&](bool fWanted, const std::function<void(const ListOfFeaturesRef&)>& kfnAction) {
+    if (!fWanted) return;
+    X_ASSERT(
+        (0 != m_pFeatureServices),
+        u"Not expecting to receive changes for Current Settings before we have access to FeatureServices!");
+    if (poServices == nullptr) return;
+    poServices->BeginMassSet();
+    kfnAction(poServices->GetFeatures());
+    poServices->EndMassSet();
+  };
+  auto OnDefaults = [&](bool fWanted, const std::function<void(const ListOfFeaturesRef&)>& kfnAction) {
+    if (!fWanted) return;
+    X_ASSERT((0 != m_pSourceDataIntegratorInterfaces),
+             u"Not expecting to receive changes for Default Settings before we have access to "
+             u"SourceDataIntegratorInterfaces!");
+    if (m_pSourceDataIntegratorInterfaces != nullptr)
+      kfnAction(m_pSourceDataIntegratorInterfaces->GetDefaultSettings());
+  };
+  const DM::SettingsEnum keCurrent = DM::SETTINGS_CURRENT, keDefault = DM::SETTINGS_DEFAULT;
+  OnCurrent(afCurrent[JOB_TIME],
+            [&](const ListOfFeaturesRef& kro) { KeepHoldTimeWithinNextDay(kro, keCurrent, JobHoldTime()); });
+  OnCurrent(afCurrent[FAX_TIME],
+            [&](const ListOfFeaturesRef& kro) { KeepHoldTimeWithinNextDay(kro, keCurrent, FaxHoldTime()); });
+  OnDefaults(afDefault[JOB_TIME],
+             [&](const ListOfFeaturesRef& kro) { KeepHoldTimeWithinNextDay(kro, keDefault, JobHoldTime()); });
+  OnDefaults(afDefault[FAX_TIME],
+             [&](const ListOfFeaturesRef& kro) { KeepHoldTimeWithinNextDay(kro, keDefault, FaxHoldTime()); });
+  // A hold time changed in the same bundle wins over its fields.
+  OnCurrent(afCurrent[JOB_FIELDS] && !afCurrent[JOB_TIME],
+            [&](const ListOfFeaturesRef& kro) { SetHoldTimeFromDelayFields(kro, keCurrent, false); });
+  OnCurrent(afCurrent[FAX_FIELDS] && !afCurrent[FAX_TIME],
+            [&](const ListOfFeaturesRef& kro) { SetHoldTimeFromDelayFields(kro, keCurrent, true); });
+  OnDefaults(afDefault[JOB_FIELDS] && !afDefault[JOB_TIME],
+             [&](const ListOfFeaturesRef& kro) { SetHoldTimeFromDelayFields(kro, keDefault, false); });
+  OnDefaults(afDefault[FAX_FIELDS] && !afDefault[FAX_TIME],
+             [&](const ListOfFeaturesRef& kro) { SetHoldTimeFromDelayFields(kro, keDefault, true); });
+  OnDefaults(fJobTypeDefaultChanged, [&](const ListOfFeaturesRef&) { ReplaceNoneDefaultJobType(); });
+}
+
+void JobTypeHandler::KeepHoldTimeWithinNextDay(const ListOfFeaturesRef& kroRoot, DM::SettingsEnum eInstance,
+                                               const SettingIdentifier& kroTime) {
+  UnregisterForValueChanges(eInstance);
+  DateTimeFeatureRef oTime = kroRoot.GetDateTimeFeatureFromContext(kroTime);
+  UtcTime oValue;
+  if (ReadInstanceTime(oTime, eInstance, oValue) && oValue.EnsureTimeIsWithinOneDayAfterCurrentTime())
+    oTime.SetValue(oValue);
+  RegisterForValueChanges(eInstance);
+}
+
+void JobTypeHandler::SetHoldTimeFromDelayFields(const ListOfFeaturesRef& kroRoot, DM::SettingsEnum eInstance,
+                                                bool fFax) {
+  UnregisterForValueChanges(eInstance);
+  const SettingIdentifier koHour = fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayHour)
+                                        : SettingIdentifier(jobids::kDelayPrintHour);
+  const SettingIdentifier koMinute = fFax
+                                         ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayMinute)
+                                         : SettingIdentifier(jobids::kDelayPrintMinute);
+  const SettingIdentifier koAmPm = fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayAmPm)
+                                        : SettingIdentifier(jobids::kDelayPrintAmPm);
+  // The reads are not checked: an unreadable field counts as empty.
+  CXString csHour, csMinute;
+  ValueId oAmPm(DM::VAL_UNSPECIFIED);
+  ReadInstanceString(kroRoot.GetStringFeatureFromContext(koHour), eInstance, csHour);
+  ReadInstanceString(kroRoot.GetStringFeatureFromContext(koMinute), eInstance, csMinute);
+  ReadInstanceOption(kroRoot.GetOptionFeatureFromContext(koAmPm), eInstance, oAmPm);
+  DateTimeFeatureRef oTime = kroRoot.GetDateTimeFeatureFromContext(fFax ? FaxHoldTime() : JobHoldTime());
+  oTime.SetValue(TimeFromFields(csHour, csMinute, oAmPm));
+
+  // The time applies only to a delayed job, or to a fax sent later; an
+  // unreadable send mode clears the fax time too.
+  ValueId oMode(DM::VAL_UNSPECIFIED);
+  bool fApplies = false;
+  if (fFax) {
+    fApplies =
+        ReadInstanceOption(
+            kroRoot.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeSend)),
+            eInstance, oMode) &&
+        oMode.GetValueEnum() == jobids::kZevOzeSendAt;
+  } else {
+    fApplies = !ReadInstanceOption(kroRoot.GetOptionFeature(FeatureId(jobids::kJobType)), eInstance, oMode) ||
+               oMode.GetValueEnum() == jobids::kDelayedPrint;
+  }
+  if (!fApplies && oTime.IsSpecified()) oTime.SetIsSpecified(false, false);
+  RegisterForValueChanges(eInstance);
+}
+
+void JobTypeHandler::ReplaceNoneDefaultJobType() {
+  DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poServices == nullptr || m_pSourceDataIntegratorInterfaces == nullptr) return;
+  const OptionFeatureRef koJobType = poServices->GetOptionFeature(SettingIdentifier(jobids::kJobType));
+  if (koJobType.GetDefaultValue().GetValueEnum() != jobids::kNoJobType) return;
+  const OdqUniquePtr<const OptionCapability> kapoTypes = koJobType.GetOptionCapabilities();
+  for (int i = 0; i < kapoTypes->GetNumberOfValues(); ++i) {
+    const OptionWithState& kroType = kapoTypes->GetOptionWithState(static_cast<unsigned int>(i));
+    if (kroType.GetValueId().GetValueEnum() == jobids::kNoJobType ||
+        kroType.GetInterpretedState().IsDisabled())
+      continue;
+    m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+        .GetOptionFeature(FeatureId(jobids::kJobType))
+        .SetValue(kroType.GetValueId(), true, false);
+    return;
+  }
 }

@@ -14,6 +14,7 @@
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
+#include "ListOfAttributes.h"
 #include "ListValue.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
@@ -25,7 +26,26 @@
 namespace {
 // A capabilities tree that requires a context inside itself would otherwise
 // be entered without end.
-constexpr unsigned int kMaxRequiredDepth = 16;
+constexpr unsigned int kMaxRequiredFeatureDepth = 16;
+
+// A collection as the capabilities know it: a context collection of the job
+// ticket stands for the feature it is the context of.
+SettingIdentifier RequiredFeaturesCapabilitiesParent(const SettingIdentifier& kroSetting) {
+  SettingIdentifier oParent;
+  for (const auto& krPair : kroSetting.GetFeatIndexPairs()) {
+    const FeatureId oFeature(krPair.first);
+    OdqUniquePtr<FeatureId> apoContextOf;
+    if (oFeature.IsQtsyContextFeature())
+      apoContextOf = oFeature.TryToGetParentFeatureCorrespondingToThisContextFeature();
+    const DataModelIds::tagFeatureEnum keFeature =
+        apoContextOf ? apoContextOf->GetFeatureEnum() : krPair.first;
+    if (krPair.second == SettingIdentifier::kNoItemIndex)
+      oParent.PushFeature(keFeature);
+    else
+      oParent.PushFeature(keFeature, static_cast<unsigned int>(krPair.second));
+  }
+  return oParent;
+}
 }  // namespace
 
 RequiredFeatureHandler::RequiredFeatureHandler(DataModelObserverInterfaces& roObserverInterfaces,
@@ -77,65 +97,71 @@ void RequiredFeatureHandler::ProcessNotification(const INotification& kroNotific
         kroSetting.IsLeafAListOfValuesItemId() ? oLeaf.GetSyntax() : oLeaf.GetUniqueSyntax();
     if (eSyntax != AttributeValue::AVTE_LISTOFATTRIBUTES || !m_roCurrentSettings.IsSpecified(kroSetting))
       continue;
-    ListValue* poList = &m_roCurrentSettings.GetRootList();
-    if (!kroSetting.IsFeatJob()) {
-      bool fInUnspecifiedList = false;
-      AttributeValue* poValue =
-          m_roCurrentSettings.GetAttributeValuePtr(poList, kroSetting, fInUnspecifiedList);
-      if (poValue == nullptr || poValue->GetAttributeValueType() != AttributeValue::AVTE_LISTOFATTRIBUTES)
-        continue;
-      poList = &poValue->GetListValue();
-    }
-    RequiredFeaturesSettingsValidation(m_roCurrentSettings, m_roCapabilities, kroSetting, kroSetting, true,
-                                       *poList);
+    RequiredFeaturesSettingsValidation(m_roCurrentSettings, m_roCapabilities, kroSetting,
+                                       RequiredFeaturesCapabilitiesParent(kroSetting), true, nullptr);
   }
 }
 
 void RequiredFeatureHandler::RequiredFeaturesSettingsValidation(
-    Settings& roSettings, CapabilitiesManager& roCapabilities, const SettingIdentifier& kroListIdWithContext,
-    const SettingIdentifier& kroListIdWithoutQtsyContext, bool fApply, ListValue& roList) {
+    Settings& roSettings, CapabilitiesManager& roCapabilities, const SettingIdentifier& kroSettingsParent,
+    const SettingIdentifier& kroCapabilitiesParent, bool fApply,
+    const ListOfAttributes* kpoSourceCollection) {
+  EnforceInParent(roSettings, roCapabilities, kroSettingsParent, kroCapabilitiesParent, fApply,
+                  kpoSourceCollection, 0);
+}
+
+void RequiredFeatureHandler::EnforceInParent(Settings& roSettings, CapabilitiesManager& roCapabilities,
+                                             const SettingIdentifier& kroSettingsParent,
+                                             const SettingIdentifier& kroCapabilitiesParent, bool fApply,
+                                             const ListOfAttributes* kpoSourceCollection,
+                                             unsigned int uiDepth) {
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
       ECIE_REQUIRED_FEATURES_ENFORCEMENT, CXString(__FILE__),
       CXString(u"RequiredFeatureHandler::RequiredFeaturesSettingsValidation"), static_cast<DWORD>(__LINE__),
-      false, kroListIdWithContext.GetDumpDisplayString()));
-  DeferSettingsNotifications oDefer;
-  oDefer.Defer(roSettings.GetSettingsContext());
-  EnforceInList(roSettings, roCapabilities, kroListIdWithContext, kroListIdWithoutQtsyContext, fApply, roList,
-                0);
-}
-
-void RequiredFeatureHandler::EnforceInList(Settings& roSettings, CapabilitiesManager& roCapabilities,
-                                           const SettingIdentifier& kroListIdWithContext,
-                                           const SettingIdentifier& kroListIdWithoutQtsyContext, bool fApply,
-                                           ListValue& roList, unsigned int uiDepth) {
-  if (uiDepth >= kMaxRequiredDepth) {
+      false, kroSettingsParent.GetDumpDisplayString()));
+  if (uiDepth >= kMaxRequiredFeatureDepth) {
     X_UNREACHABLE(u"Required features nest deeper than %u levels at %s; the rest is not enforced.",
-                  kMaxRequiredDepth, kroListIdWithContext.GetDumpDisplayString());
+                  kMaxRequiredFeatureDepth, kroSettingsParent.GetDumpDisplayString());
     return;
   }
-  const auto kshpvRequired = roCapabilities.GetRequiredFeaturesForThisParentOnly(kroListIdWithoutQtsyContext);
+  DeferSettingsNotifications oDefer;
+  oDefer.Defer(roSettings.GetSettingsContext());
+  const auto kshpvRequired = roCapabilities.GetRequiredFeaturesForThisParentOnly(kroCapabilitiesParent);
   if (!kshpvRequired) return;
   for (const OdqSharedPtr<const FeatureId>& krshpoFeature : *kshpvRequired) {
-    if (roCapabilities.IsStatusFeature(*krshpoFeature)) continue;
-    const SettingIdentifier oChild =
-        roSettings.GetUpdatedContextForAttribute(kroListIdWithContext, *krshpoFeature, false);
-    const SettingIdentifier oChildWithoutQtsy =
-        roSettings.GetUpdatedContextForAttribute(kroListIdWithoutQtsyContext, *krshpoFeature, true);
-    const Attribute* kpoMember = roList.FindAttribute(*krshpoFeature);
-    if ((kpoMember == nullptr || !kpoMember->GetAttributeValue().IsSpecified()) && fApply) {
-      OdqUniquePtr<AttributeValue> apoDefault =
-          roSettings.GetSettingsContext().GetSettingsDefaultAttributeValue(
-              oChildWithoutQtsy, *krshpoFeature, OdqUniquePtr<ListOfValuesItemId>(), false);
-      if (apoDefault) {
-        apoDefault->SetIsSpecified(true);
-        roSettings.SetValue(oChild, std::move(apoDefault));
+    const FeatureId& kroFeature = *krshpoFeature;
+    if (kroFeature.GetStatusFlagEnum() == DataModelIds::E_IS_STATUS) continue;
+    const AttributeValue::AttributeValueEnum keUnique = kroFeature.GetUniqueSyntax();
+    const AttributeValue::AttributeValueEnum keSyntax = kroFeature.GetSyntax();
+    // A list whose entries are not collections.
+    const bool kfPlainList =
+        keUnique == AttributeValue::AVTE_LISTOFVALUES && keSyntax != AttributeValue::AVTE_LISTOFATTRIBUTES;
+    const Attribute* kpoInSource =
+        kpoSourceCollection != nullptr ? kpoSourceCollection->FindAttribute(kroFeature) : nullptr;
+    if (kpoInSource != nullptr && kpoInSource->GetAttributeValue().IsSpecified()) {
+      if (!kfPlainList) continue;
+      const AttributeValue& kroValueOfInterest = kpoInSource->GetAttributeValue();
+      if (kroValueOfInterest.GetAttributeValueType() != AttributeValue::AVTE_LISTOFVALUES) {
+        X_ASSERT((AttributeValue::AVTE_LISTOFVALUES == kroValueOfInterest.GetAttributeValueType()),
+                 u"We've already established that the unique syntax for this feature is AVTE_LISTOFVALUES, "
+                 u"but the "
+                 u"AttributeValue (%s) is something else! %s",
+                 kroValueOfInterest.GetDumpDisplayString(true).GetLpcwstr(),
+                 kroSettingsParent.GetDumpDisplayString().GetLpcwstr());
+        continue;
       }
+      if (kroValueOfInterest.GetListValue().GetSize() > 0) continue;
     }
-    Attribute* poMember = roList.FindAttribute(*krshpoFeature);
-    if (poMember != nullptr &&
-        poMember->GetAttributeValue().GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES &&
-        poMember->GetAttributeValue().IsSpecified())
-      EnforceInList(roSettings, roCapabilities, oChild, oChildWithoutQtsy, fApply,
-                    poMember->GetAttributeValue().GetListValue(), uiDepth + 1);
+    if (!fApply) continue;
+    SettingIdentifier oMember =
+        roSettings.GetUpdatedContextForAttribute(kroSettingsParent, kroFeature, false);
+    if (kfPlainList) oMember.PushListOfValuesItemId(0);
+    // An existing member becomes specified; a missing one takes its default.
+    const bool kfSpecified = true;
+    roSettings.SetValueHelper(oMember, OdqUniquePtr<AttributeValue>(), &kfSpecified, false, false, nullptr);
+    if (keUnique != AttributeValue::AVTE_LISTOFVALUES && keSyntax == AttributeValue::AVTE_LISTOFATTRIBUTES)
+      EnforceInParent(roSettings, roCapabilities, oMember,
+                      roSettings.GetUpdatedContextForAttribute(kroCapabilitiesParent, kroFeature, true), true,
+                      nullptr, uiDepth + 1);
   }
 }

@@ -9,7 +9,7 @@
 
 class CapabilitiesManager;
 class DataModelObserverInterfaces;
-class ListValue;
+class ListOfAttributes;
 class SettingIdentifier;
 class Settings;
 
@@ -34,20 +34,24 @@ class HUBMODEL_API RequiredFeatureHandler : public IObserver {
   void RegisterForChangeNotifications();
   bool IsRegisteredForChanges() const { return m_fRegisteredForChanges; }
 
-  // Inside deferred notifications of the settings: every feature required
-  // directly in the list (status features excepted) that is missing or
-  // unspecified there is set to its default, specified, when fApply allows
-  // values to be set; required lists of attributes are entered in turn.
+  // Inside deferred notifications of the settings, every feature required
+  // directly in the parent (status features excepted) ends specified when
+  // fApply allows writing: a member that holds a value keeps it, a missing
+  // one takes its default; a required plain list (whose entries are not
+  // collections) gets its first entry. A required collection is entered in
+  // turn, after it is made specified. A member the source collection holds
+  // specified (a plain list: with an entry) is already satisfied. The parent
+  // is given as the settings address it and as the capabilities do.
   static void RequiredFeaturesSettingsValidation(Settings& roSettings, CapabilitiesManager& roCapabilities,
-                                                 const SettingIdentifier& kroListIdWithContext,
-                                                 const SettingIdentifier& kroListIdWithoutQtsyContext,
-                                                 bool fApply, ListValue& roList);
+                                                 const SettingIdentifier& kroSettingsParent,
+                                                 const SettingIdentifier& kroCapabilitiesParent, bool fApply,
+                                                 const ListOfAttributes* kpoSourceCollection);
 
  private:
-  static void EnforceInList(Settings& roSettings, CapabilitiesManager& roCapabilities,
-                            const SettingIdentifier& kroListIdWithContext,
-                            const SettingIdentifier& kroListIdWithoutQtsyContext, bool fApply,
-                            ListValue& roList, unsigned int uiDepth);
+  static void EnforceInParent(Settings& roSettings, CapabilitiesManager& roCapabilities,
+                              const SettingIdentifier& kroSettingsParent,
+                              const SettingIdentifier& kroCapabilitiesParent, bool fApply,
+                              const ListOfAttributes* kpoSourceCollection, unsigned int uiDepth);
 
   DataModelObserverInterfaces& m_roObserverInterfaces;
   CapabilitiesManager& m_roCapabilities;

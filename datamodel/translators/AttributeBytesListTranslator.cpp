@@ -792,6 +792,10 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
           : static_cast<const AttributeBytesListValue*>(&kroEntry.m_kpoRecord->GetAttributeBytesValue());
   const BYTE bKindOfList = kpoNumbers != nullptr ? kpoNumbers->bKindOfList : kpoIncomingList->GetKindOfList();
   const bool fListOfAttributes = bKindOfList == kListOfAttributes;
+  // A list lands only where the setting holds that kind of list.
+  if (!kroList.roWalk.FitsSyntax(oChild, fListOfAttributes ? AttributeValue::AVTE_LISTOFATTRIBUTES
+                                                           : AttributeValue::AVTE_LISTOFVALUES))
+    return;
   bool fFound = false;
   OdqUniquePtr<AttributeValue> apoNewList;
   ListValue* poChildList = GetOrCreateChildAttributeList(

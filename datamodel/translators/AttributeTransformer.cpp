@@ -100,10 +100,13 @@ void AttributeTransformer::ReportAllSettingsAffectedByImportOperation(Settings& 
     return;
   }
   const SetOfSettingIds& kroImported = *iterUpgradeSettingsToReport->second;
-  if (kroImported.IsEmpty()) return;
   // Only the model's own upgrade services stage notifications.
   TranslatorUpgradeServices* poTranslatorUpgradeServices = dynamic_cast<TranslatorUpgradeServices*>(poUpgradeServices);
   if (poTranslatorUpgradeServices == nullptr) return;
+  // An import that wrote nothing still ends its pass, so that the record of
+  // its data's writer does not outlive it; an operation that filed no such
+  // record and imported nothing has no pass.
+  if (kroImported.IsEmpty() && !poTranslatorUpgradeServices->GetImportedDriverVersionAttributes()) return;
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
       ECIE_UPGRADE_OBSERVERS_NOTIFIED_ABOUT_IMPORTED_FEATURES, CXString(__FILE__),
       CXString(u"TranslatorUpgradeServices::AddUpgradeNotification"), static_cast<DWORD>(__LINE__), false,

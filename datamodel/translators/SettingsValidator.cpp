@@ -17,6 +17,7 @@
 #include "ExecutionContextLifetime.h"
 #include "FeatureChangeId.h"
 #include "FeatureId.h"
+#include "ListOfAttributes.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "ListValue.h"
 #include "ListValueIterator.h"
@@ -131,8 +132,11 @@ void SettingsValidator::ValidateAttributeList(Settings& roSettings, RunState& ro
   if (roRun.eEnforceRequiredFeatures != FeatureServices::ERF_DO_NOT_ENFORCE_REQUIRED_FEATURES &&
       !fAnyParentUnspecifiedNow && fListOfAttributes) {
     if (roRun.eEnforceRequiredFeatures == FeatureServices::ERF_IMMEDIATE_ENFORCEMENT_OF_REQUIRED_FEATURES) {
+      // The imported collection is the source: what it holds specified is
+      // already satisfied.
       RequiredFeatureHandler::RequiredFeaturesSettingsValidation(roSettings, GetCapabilities(), kroListIdWithContext,
-                                                                 kroListIdWithoutQtsyContext, roRun.fCorrecting, roList);
+                                                                 kroListIdWithoutQtsyContext, roRun.fCorrecting,
+                                                                 dynamic_cast<const ListOfAttributes*>(&roList));
     } else {
       X_ASSERT((roRun.eEnforceRequiredFeatures == FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES),
                u"We're not expecting to get here unless the required features mode is "

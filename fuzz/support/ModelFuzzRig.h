@@ -1,7 +1,8 @@
 #pragma once
-// What the two data-model targets share: a platform root of their own, the
+// What the data-model targets share: a platform root of their own, the
 // small printer's product strings and source, and a model populated by that
-// source alone for every input.
+// source alone (or by another source, with or without the built-in ones)
+// for every input.
 #include <memory>
 #include <vector>
 
@@ -22,11 +23,13 @@ struct Environment {
     if (fEnglishTexts) TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   }
   // A document-mode model freshly populated by the small printer's source.
-  std::unique_ptr<DataModelManager> PopulatedModel() {
+  std::unique_ptr<DataModelManager> PopulatedModel() { return PopulatedModel(oSource, false); }
+  // The same by another source, which outlives the model.
+  std::unique_ptr<DataModelManager> PopulatedModel(DataSource& roSource, bool fWithBuiltInDataSources) {
     auto apoManager = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"),
                                                          oLoader, nullptr, false, false);
-    std::vector<DataSource*> vpoSources{&oSource};
-    apoManager->PopulateFromSourceData(vpoSources, false);
+    std::vector<DataSource*> vpoSources{&roSource};
+    apoManager->PopulateFromSourceData(vpoSources, fWithBuiltInDataSources);
     return apoManager;
   }
 

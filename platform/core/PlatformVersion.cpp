@@ -60,9 +60,10 @@ bool ValidSize(LPOSVERSIONINFOW info) {
                   info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXW));
 }
 
-// The territory of the process locale ("en_GB.UTF-8" gives "GB").
-std::string Territory() {
-  for (const char* name : {"LC_ALL", "LC_MEASUREMENT", "LANG"}) {
+// The territory of the process locale for one category ("en_GB.UTF-8"
+// gives "GB").
+std::string Territory(const char* pszCategory) {
+  for (const char* name : {"LC_ALL", pszCategory, "LANG"}) {
     const char* value = std::getenv(name);
     if (!value || !*value) continue;
     std::string s(value);
@@ -86,14 +87,25 @@ int CountryCode(const std::string& territory) {
   return it == kCodes.end() ? 1 : it->second;
 }
 
+// Territories whose users read the clock in 12 hours with AM and PM; no
+// territory counts as the US, as for the measurement system.
+bool UsesTwelveHourClock(const std::string& territory) {
+  static const char* const kaTerritories[] = {"US", "CA", "AU", "NZ", "IN", "PH", "PK", "EG", "SA", "KR", "TW"};
+  if (territory.empty()) return true;
+  for (const char* psz : kaTerritories)
+    if (territory == psz) return true;
+  return false;
+}
+
 std::u16string DefaultLocaleValue(LCTYPE type) {
-  const std::string territory = Territory();
   std::string text;
-  if (type == LOCALE_ICOUNTRY) text = std::to_string(CountryCode(territory));
+  if (type == LOCALE_ICOUNTRY) text = std::to_string(CountryCode(Territory("LC_MEASUREMENT")));
   if (type == LOCALE_IMEASURE) {
+    const std::string territory = Territory("LC_MEASUREMENT");
     const bool fImperial = territory.empty() || territory == "US" || territory == "LR" || territory == "MM";
     text.assign(1, fImperial ? '1' : '0');
   }
+  if (type == LOCALE_ITIME) text.assign(1, UsesTwelveHourClock(Territory("LC_TIME")) ? '0' : '1');
   return std::u16string(text.begin(), text.end());
 }
 
@@ -191,7 +203,7 @@ void GetNativeSystemInfo(LPSYSTEM_INFO lpSystemInfo) {
 }
 
 int GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData) {
-  if (LCType != LOCALE_ICOUNTRY && LCType != LOCALE_IMEASURE) {
+  if (LCType != LOCALE_ICOUNTRY && LCType != LOCALE_IMEASURE && LCType != LOCALE_ITIME) {
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }

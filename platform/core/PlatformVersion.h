@@ -43,6 +43,7 @@ static_assert(sizeof(SYSTEM_INFO) == 48, "SYSTEM_INFO layout");
 #define LOCALE_SYSTEM_DEFAULT 0x0800u
 #define LOCALE_ICOUNTRY 0x00000005u
 #define LOCALE_IMEASURE 0x0000000Du
+#define LOCALE_ITIME 0x00000023u
 
 // ntdll's routine, reached as on the platform through
 // GetModuleHandleW(u"ntdll.dll") and GetProcAddress: the true version.
@@ -79,10 +80,11 @@ struct PlatformVersion {
 PLATCORE_API void SetPlatformVersionForTesting(const PlatformVersion& version);
 PLATCORE_API void ResetPlatformVersionForTesting();
 
-// The user's country code (LOCALE_ICOUNTRY) and measurement system
-// (LOCALE_IMEASURE, "0" metric, "1" US). By default from the territory of
-// the process locale ($LC_ALL, $LC_MEASUREMENT, $LANG). A null value makes
-// the read fail.
+// The user's country code (LOCALE_ICOUNTRY), measurement system
+// (LOCALE_IMEASURE, "0" metric, "1" US) and clock (LOCALE_ITIME, "0"
+// 12-hour, "1" 24-hour). By default from the territory of the process
+// locale ($LC_ALL, then $LC_MEASUREMENT or $LC_TIME, then $LANG). A null
+// value makes the read fail.
 PLATCORE_API void SetLocaleInfoForTesting(LCTYPE type, const char16_t* value);
 PLATCORE_API void ResetLocaleInfoForTesting();
 

@@ -528,6 +528,9 @@ TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTh
       {"a boolean for an integer feature", Feature(kCopies, AttributeBytesBooleanValue(true, true)),
        u"does not fit the syntax"},
       {"an integer for a string feature", Feature(ordantest::kJobName, Int(5)), u"does not fit the syntax"},
+      {"a list of values for a collection", Feature(kMediaCol, List(0, {Item(0, Int(1))})), u"does not fit the syntax"},
+      {"a collection for an integer feature", Feature(kCopies, List(1, {Feature(kCopies, Int(1))})),
+       u"does not fit the syntax"},
       {"an unknown keyword of a feature without run-time values", Feature(kJobSheets, Keyword(u"made-up")),
        u"takes no user-defined or run-time values"},
   };

@@ -19,6 +19,7 @@
 #include "FeatureNumbers.h"
 #include "IDefaultValuesProvider.h"
 #include "IntegerValue.h"
+#include "ListOfValues.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "OptionValue.h"
@@ -357,6 +358,32 @@ TEST_F(SettingsValidatorTest, RequiredFeaturesAreEnforcedAtOnceOrAnnouncedOncePe
   ASSERT_NE(Get(SettingIdentifier(F(kCopies))), nullptr);
   EXPECT_EQ(Int(kCopies), 3);
   EXPECT_TRUE(Get(SettingIdentifier(F(kCopies)))->IsSpecified());
+}
+
+// The validated collection is the source of the enforcement: a required plain
+// list that holds entries is satisfied, one without entries gets its first.
+TEST_F(SettingsValidatorTest, ARequiredPlainListWithoutEntriesGetsItsFirst) {
+  constexpr int32_t kSubsets = ordantest::kPagesPerSubset;
+  const SettingIdentifier koSubsets(F(kSubsets));
+  struct Case {
+    const char* pszWhat;
+    std::vector<int32_t> vEntries;
+    unsigned int cExpected;
+  } kaCases[] = {{"no entries", {}, 1u}, {"two entries", {4, 6}, 2u}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    Support(Caps(), SettingIdentifier(), {kCopies, kBookletTrimWidth, kMediaCol, kMedia, kSubsets});
+    ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kSubsets});
+    OdqUniquePtr<ListOfValues> apoEntries(new ListOfValues());
+    for (int32_t i : c.vEntries) apoEntries->AddAttributeValue(OdqUniquePtr<AttributeValue>(new IntegerValue(i)));
+    m_oSettings.SetValue(koSubsets, OdqUniquePtr<AttributeValue>(apoEntries.release()));
+    Validate(1, FeatureServices::ERF_IMMEDIATE_ENFORCEMENT_OF_REQUIRED_FEATURES);
+    EXPECT_EQ(m_oSettings.GetNumberOfChildren(koSubsets), c.cExpected);
+    EXPECT_TRUE(m_oSettings.IsSpecified(SettingIdentifier(F(kSubsets), 0u)));
+    if (!c.vEntries.empty()) {
+      EXPECT_EQ(static_cast<const IntegerValue*>(Get(SettingIdentifier(F(kSubsets), 1u)))->GetValue(), 6);
+    }
+  }
 }
 
 }  // namespace

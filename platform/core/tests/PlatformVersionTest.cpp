@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,6 +101,47 @@ TEST_F(PlatformVersionTest, LocaleItemsFollowTheTerritoryAndTheSeam) {
   plat::ResetLocaleInfoForTesting();
   EXPECT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, sz, 7), 0);
   EXPECT_EQ(0, GetLocaleInfoW(LOCALE_USER_DEFAULT, 0x1234, sz, 7));
+}
+
+// The clock of the user's locale: its time category's territory decides,
+// LC_ALL before LC_TIME before LANG; the seam answers before either.
+TEST_F(PlatformVersionTest, TheClockFollowsTheTimeTerritoryAndTheSeam) {
+  const char* const kapszNames[] = {"LC_ALL", "LC_TIME", "LANG"};
+  std::string asSaved[3];
+  bool afSet[3] = {};
+  for (int i = 0; i < 3; ++i)
+    if (const char* psz = std::getenv(kapszNames[i])) {
+      afSet[i] = true;
+      asSaved[i] = psz;
+    }
+  struct Case {
+    const char* pszAll;
+    const char* pszTime;
+    const char* pszLang;
+    const char16_t* pszExpected;
+  } kaCases[] = {
+      {nullptr, nullptr, "en_US.UTF-8", u"0"}, {nullptr, nullptr, "en_GB.UTF-8", u"1"},
+      {nullptr, "de_DE.UTF-8", "en_US.UTF-8", u"1"}, {"en_AU.UTF-8", "de_DE.UTF-8", "en_GB", u"0"},
+      {nullptr, nullptr, nullptr, u"0"},          {nullptr, "", "fr_FR", u"1"},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszAll ? c.pszAll : "-") + " " + (c.pszTime ? c.pszTime : "-") + " " +
+                 (c.pszLang ? c.pszLang : "-"));
+    const char* const kapszValues[] = {c.pszAll, c.pszTime, c.pszLang};
+    for (int i = 0; i < 3; ++i)
+      kapszValues[i] ? setenv(kapszNames[i], kapszValues[i], 1) : unsetenv(kapszNames[i]);
+    WCHAR sz[3] = u"x";
+    EXPECT_EQ(2, GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ITIME, sz, 3));
+    EXPECT_EQ(std::u16string(c.pszExpected), std::u16string(sz));
+  }
+  for (int i = 0; i < 3; ++i) afSet[i] ? setenv(kapszNames[i], asSaved[i].c_str(), 1) : unsetenv(kapszNames[i]);
+
+  WCHAR sz[3] = u"x";
+  plat::SetLocaleInfoForTesting(LOCALE_ITIME, u"1");
+  EXPECT_EQ(2, GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ITIME, sz, 3));
+  EXPECT_EQ(std::u16string(u"1"), std::u16string(sz));
+  plat::SetLocaleInfoForTesting(LOCALE_ITIME, nullptr);
+  EXPECT_EQ(0, GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ITIME, sz, 3));
 }
 
 class PlatformVersionInfoTest : public TempPlatformRootTest {

@@ -1,0 +1,195 @@
+// An older driver's saved settings imported into the current settings of a
+// model built with every built-in data source, with the upgrade pass that
+// ends each import, against the same import into the same kind of model
+// whose upgrade observers are withdrawn (the import then skips the pass).
+// The list holds 500 settings: the older forms the upgrade rewrites (banner
+// sheet, draft mode, feed edge, trapping, binding edge, colour with the
+// writer's driver version, saved-and-print, scaling) and the delayed-print
+// fields, then integer members of entries of a list of collections.
+//
+//   UpgradeImport/WithUpgradeObservers   ImportAttributeBytesList into the
+//                                        current settings, upgrade included
+//   UpgradeImport/NoUpgradeObserver      the same import, no upgrade pass
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "../datamodel/Handlers/tests/UpgradePrinterSource.h"
+#include "AllFeaturesAttributeFilter.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListTranslator.h"
+#include "AttributeBytesRawList.h"
+#include "BenchFeaturePolicies.h"
+#include "BenchMain.h"
+#include "DataModelManager.h"
+#include "DefaultSettings.h"
+#include "EventObserverManager.h"
+#include "FeatureChangeObserverManager.h"
+#include "IntegerFeatureRef.h"
+#include "IntegerValue.h"
+#include "JobTypeHandler.h"
+#include "OptionFeatureRef.h"
+#include "OptionValue.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "Settings.h"
+#include "SettingsContext.h"
+#include "SettingsInstanceId.h"
+#include "SpecialPagesDataSource.h"
+#include "StringValue.h"
+#include "UpgradeImportedDataHandler.h"
+#include "UpgradeServices.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+using upgradeprinter::F;
+using upgradeprinter::V;
+
+constexpr int32_t kEntries = 192;  // input-trays-col, a list of collections
+constexpr int32_t kaIntegers[] = {43, 120, 121, 122, 140, 141, 142};
+constexpr unsigned kSettings = 500;
+
+// The printer with the entries' integer members too.
+class BenchPrinterSource : public upgradeprinter::UpgradePrinterSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    UpgradePrinterSource::IntegrateSourceData(ro);
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(kEntries)), true);
+    FeatureIdList oMembers;
+    for (int32_t i : kaIntegers) oMembers.AddFeature(F(i));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(kEntries)), oMembers, true);
+  }
+};
+
+// The 500 settings as an older driver's attribute bytes.
+AttributeBytesIndexedList OlderDriversSettings() {
+  FeatureChangeObserverManager oChanges(CXString(u"DataModelFeatureChangeObserverManager"), true);
+  EventObserverManager oEvents(CXString(u"DataModelEventObserverManager"), true);
+  bench::BenchFeaturePolicies oPolicies;
+  Settings oSettings(SettingsContext(SettingsInstanceId(DM::SETTINGS_CURRENT), oChanges, oEvents, nullptr,
+                                     false, false, nullptr, nullptr, nullptr, nullptr, true,
+                                     DM::IOECONTEXT_EXCLUSIVE, DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
+  unsigned cSettings = 0;
+  auto Option = [&](const SettingIdentifier& kro, int32_t iValue) {
+    oSettings.SetValue(kro, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(V(iValue)))));
+    ++cSettings;
+  };
+  auto Integer = [&](const SettingIdentifier& kro, int32_t iValue) {
+    oSettings.SetValue(kro, OdqUniquePtr<AttributeValue>(new IntegerValue(iValue)));
+    ++cSettings;
+  };
+  auto Text = [&](const SettingIdentifier& kro, const char16_t* psz) {
+    oSettings.SetValue(kro, OdqUniquePtr<AttributeValue>(new StringValue(CXString(psz))));
+    ++cSettings;
+  };
+  Option(SettingIdentifier(F(47)), 5431);   // banner sheet
+  Option(SettingIdentifier(F(54)), 8391);   // draft mode
+  Option(SettingIdentifier(F(48)), 5442);   // normal edge first
+  Option(SettingIdentifier(F(691)), 9560);  // colour trapping
+  Option(SettingIdentifier(F(840)), 9836);  // deprecated binding edge
+  Option(SettingIdentifier(F(37)), 8072);   // saved and printed
+  Option(SettingIdentifier(F(9)), 5971);    // colour mode, effects, correction
+  Option(SettingIdentifier(F(115)), 5971);
+  Option(SettingIdentifier(F(143)), 6019);
+  Option(SettingIdentifier(F(219)), 7260);  // scaling
+  Option(SettingIdentifier(F(751)), 9686);
+  Option(SettingIdentifier(F(36)), 7893);  // delayed print at 7:30 PM
+  Text(SettingIdentifier(F(39)), u"7");
+  Text(SettingIdentifier(F(40)), u"30");
+  Option(SettingIdentifier(F(41)), 8001);
+  Integer(SettingIdentifier(F(594)), 5091 << 16);  // the writer's driver version
+  Integer(SettingIdentifier(F(595)), 0);
+  for (unsigned uiEntry = 0; cSettings < kSettings; ++uiEntry)
+    for (int32_t iMember : kaIntegers)
+      if (cSettings < kSettings) Integer(SettingIdentifier(F(kEntries), uiEntry, F(iMember)), iMember);
+  AttributeBytesListTranslator oExporter(OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
+                                             oPolicies, DM::IOECONTEXT_INCLUSIVE, false)),
+                                         oSettings);
+  AttributeBytesIndexedList oList;
+  oList.ImportFromRawList(oExporter.ExportSettings());
+  return oList;
+}
+
+// Every upgrade registration of the built-in sources, withdrawn as it was made.
+void WithdrawUpgradeObservers(DataModelManager& roModel, const std::vector<DataSource*>& krvpoSources) {
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT), koDefault(DM::SETTINGS_DEFAULT);
+  for (DataSource* poSource : krvpoSources) {
+    if (auto* poUpgrade = dynamic_cast<UpgradeImportedDataHandler*>(poSource)) {
+      std::vector<SettingIdentifier> vRegistered = {
+          SettingIdentifier(DM::FEAT_ANY, F(803)),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+          SettingIdentifier(F(697), F(699)), SettingIdentifier(F(857), F(692))};
+      for (int32_t i : {9, 115, 143, 673, 47, 54, 37, 691, 840, 1126, 48, 219, 751, 980})
+        vRegistered.emplace_back(F(i));
+      for (const SettingIdentifier& kro : vRegistered)
+        for (const SettingsInstanceId& kroInstance : {koCurrent, koDefault})
+          roModel.UnregisterUpgradeObserver(*poUpgrade, kroInstance, kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    } else if (auto* poJobType = dynamic_cast<JobTypeHandler*>(poSource)) {
+      const SettingIdentifier kaFields[] = {
+          SettingIdentifier(F(39)),          SettingIdentifier(F(40)),
+          SettingIdentifier(F(41)),          SettingIdentifier(F(332), F(341)),
+          SettingIdentifier(F(332), F(342)), SettingIdentifier(F(332), F(343)),
+          SettingIdentifier(F(332), F(344))};
+      for (const SettingIdentifier& kro : kaFields)
+        for (const SettingsInstanceId& kroInstance : {koCurrent, koDefault})
+          roModel.UnregisterUpgradeObserver(*poJobType, kroInstance, kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    } else if (auto* poSpecialPages = dynamic_cast<SpecialPagesDataSource*>(poSource)) {
+      for (int32_t i : {199, 200, 197, 198})
+        roModel.UnregisterUpgradeObserver(*poSpecialPages, koDefault, SettingIdentifier(F(i)),
+                                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+      for (int32_t i : {199, 200})
+        roModel.UnregisterUpgradeObserver(*poSpecialPages, koCurrent, SettingIdentifier(F(i)),
+                                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    }
+  }
+}
+
+void ImportOlderSettings(benchmark::State& state, bool fWithUpgradeObservers) {
+  ProductData oProductData;
+  ProductStringLoader oLoader(oProductData);
+  BenchPrinterSource oSource;
+  DataModelManager oModel(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), oLoader, nullptr, false, false);
+  std::vector<DataSource*> vpoSources{&oSource};
+  oModel.PopulateFromSourceData(vpoSources, true);
+  if (!fWithUpgradeObservers) WithdrawUpgradeObservers(oModel, vpoSources);
+  if (oModel.GetUpgradeServices().HasUpgradeObservers() != fWithUpgradeObservers) {
+    state.SkipWithError("the model's upgrade observers are not as the case needs them");
+    return;
+  }
+  const AttributeBytesIndexedList koList = OlderDriversSettings();
+  auto Import = [&] {
+    oModel.ImportAttributeBytesList(koList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                    AttributeTranslator::E_ACTION_REPLACE, DM::SETTINGS_CURRENT,
+                                    DefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_ALL_FEATURES,
+                                    DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    oModel.NotifyObservers();
+  };
+  // The list lands, and the banner sheet's present form follows it exactly
+  // when there is an upgrade pass.
+  Import();
+  int iLast = 0;
+  const bool kfLanded = oModel.GetIntegerFeature(SettingIdentifier(F(kEntries), 68u, F(kaIntegers[0])))
+                            .GetValue(iLast, DM::E_UNSUPPORTED_OK);
+  const bool kfUpgraded =
+      oModel.GetOptionFeature(SettingIdentifier(F(706))).GetValue().GetValueEnum() == V(9587);
+  if (!kfLanded || kfUpgraded != fWithUpgradeObservers) {
+    state.SkipWithError("the import does not land as the case needs it");
+    return;
+  }
+  for (auto _ : state) Import();
+  state.SetItemsProcessed(state.iterations() * kSettings);
+}
+
+void BM_UpgradeImportWithUpgradeObservers(benchmark::State& state) { ImportOlderSettings(state, true); }
+void BM_UpgradeImportNoUpgradeObserver(benchmark::State& state) { ImportOlderSettings(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_UpgradeImportWithUpgradeObservers)->Name("UpgradeImport/WithUpgradeObservers");
+BENCHMARK(BM_UpgradeImportNoUpgradeObserver)->Name("UpgradeImport/NoUpgradeObserver");
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {true, true}); }

@@ -1,0 +1,532 @@
+// The upgrade of imported settings: each rule on the current settings and on
+// the defaults, reached as an import reaches it (the upgrade services'
+// bundle of the settings the import wrote), and the cases that change
+// nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../datamodeldll/tests/ManagerImportTestSupport.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
+#include "DriverVersionAttributes.h"
+#include "FeatureNumbers.h"
+#include "IntegerValue.h"
+#include "OptionFeatureRef.h"
+#include "OptionValue.h"
+#include "PortionTestIntegrator.h"
+#include "RecordedReports.h"
+#include "SetOfSettingIds.h"
+#include "UpgradeImportedDataHandler.h"
+#include "UpgradePrinterSource.h"
+
+namespace upgradeimporttests {
+
+namespace DM = DataModelIds;
+using capabilitiestests::CapabilitiesTestModel;
+using capabilitiestests::Support;
+
+DM::tagFeatureEnum UF(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+DM::tagValueEnum UV(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
+
+constexpr int32_t kUnspecified = 5001;
+constexpr int32_t kCoverFront = ordantest::kCoverFront;
+constexpr int32_t kMediaCol = ordantest::kMediaCol;
+constexpr int32_t kInputTray = ordantest::kInputTray;
+constexpr int32_t kDeprecatedTray = 803;
+constexpr int32_t kBanner = 47, kJobSheets = 706;
+constexpr int32_t kFeed = 48;
+constexpr int32_t kDraft = 54, kTonerSaver = 150;
+constexpr int32_t kColorTrapping = 691, kTrapping = 117;
+constexpr int32_t kBindingEdge = 840;
+constexpr int32_t kPersonalSaved = 37, kJobSaveDisposition = 202, kSaveInfo = 203, kSaveContext = 635,
+                  kSaveDisposition = 63;
+constexpr int32_t kMode = 9, kEffects = 115, kCorrection = 143, kAdjustment = 673;
+constexpr int32_t kFitForce = 219, kHonor = 751, kFitToNewSize = 980, kEffectiveCol = 477, kSizeOption = 168;
+
+// A setting given before the import, or expected after it.
+struct Option {
+  SettingIdentifier oSetting;
+  int32_t iValue;
+  Settings::SettingsStateEnum eState;  // SSET_NONEXISTENT: absent
+};
+
+Option Given(const SettingIdentifier& kro, int32_t iValue, bool fSpecified = true) {
+  return {kro, iValue, fSpecified ? Settings::SSET_SPECIFIED : Settings::SSET_UNSPECIFIED};
+}
+Option Absent(const SettingIdentifier& kro) { return {kro, kUnspecified, Settings::SSET_NONEXISTENT}; }
+
+// Who wrote the imported data: controller family and driver version (0: none).
+struct Writer {
+  int32_t iFamily;
+  unsigned short ausVersion[4];
+};
+
+const char* InstanceName(DM::SettingsEnum e) { return e == DM::SETTINGS_CURRENT ? "current" : "defaults"; }
+
+// A model as the handler sees it after start-up.
+class UpgradeRig {
+ public:
+  UpgradeRig() {
+    m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
+    m_oHandler.SaveSourceDataIntegratorInterfacesReferenceForUpgradeHandling(m_oIntegrator);
+    m_oHandler.IntegrateSourceData(m_oIntegrator);
+    m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
+    m_oHandler.SaveFeatureServicesReferenceForUpgradeHandling(m_oModel);
+  }
+  Settings& Store(DM::SettingsEnum e) {
+    return e == DM::SETTINGS_CURRENT ? m_oModel.m_oCurrent : m_oModel.m_oStandard;
+  }
+  void Set(DM::SettingsEnum e, const Option& kro) {
+    Store(e).SetOptionValue(kro.oSetting, ValueId(UV(kro.iValue)), kro.eState == Settings::SSET_SPECIFIED);
+  }
+  Option Read(DM::SettingsEnum e, const SettingIdentifier& kro) {
+    ValueId o(DM::VAL_UNSPECIFIED);
+    const Settings::SettingsStateEnum keState = Store(e).GetOptionValue(kro, o);
+    return {kro, keState == Settings::SSET_NONEXISTENT ? kUnspecified : o.GetValueEnum(), keState};
+  }
+  // The imported data's record of its writer, as a translator files it.
+  void WrittenBy(const Writer& kroWriter) {
+    Settings oBlock = capabilitiestests::MakeStore(DM::SETTINGS_TEMP, m_oModel.m_oFeatureChanges,
+                                                   m_oModel.m_oEvents, m_oModel.m_oCapabilities);
+    if (kroWriter.iFamily != 0)
+      oBlock.SetOptionValue(SettingIdentifier(UF(285)), ValueId(UV(kroWriter.iFamily)), true);
+    if (kroWriter.ausVersion[0] != 0) {
+      const unsigned short* p = kroWriter.ausVersion;
+      oBlock.SetValue(
+          SettingIdentifier(UF(594)),
+          OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(p[0]) << 16 | p[1])));
+      oBlock.SetValue(
+          SettingIdentifier(UF(595)),
+          OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(p[2]) << 16 | p[3])));
+    }
+    m_oModel.m_oUpgradeServices.GetDriverVersionAttributes(DriverVersionAttributes::KODD_ATTRIBUTE_BYTES) =
+        DriverVersionAttributes(oBlock, DriverVersionAttributes::KODD_ATTRIBUTE_BYTES);
+  }
+  void Imported(DM::SettingsEnum e, const std::vector<SettingIdentifier>& kvSettings) {
+    SetOfSettingIds oImported;
+    for (const SettingIdentifier& kro : kvSettings) oImported.InsertSetting(kro);
+    m_oModel.m_oUpgradeServices.AddUpgradeNotification(SettingsInstanceId(e), oImported);
+    m_oModel.m_oUpgradeServices.NotifyUpgradeObservers();
+  }
+
+  CapabilitiesTestModel m_oModel;
+  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
+  UpgradeImportedDataHandler m_oHandler;
+};
+
+struct Case {
+  const char* pszWhat;
+  std::vector<Option> vGiven;
+  std::vector<SettingIdentifier> vImported;
+  std::vector<Option> vExpected;
+  std::function<void(CapabilitiesTestModel&)> fnSupport = {};
+  Writer oWriter = {0, {5091, 9, 0, 0}};
+};
+
+void RunCases(const std::vector<Case>& kvCases) {
+  for (DM::SettingsEnum eInstance : {DM::SETTINGS_CURRENT, DM::SETTINGS_DEFAULT}) {
+    for (const Case& c : kvCases) {
+      SCOPED_TRACE(std::string(InstanceName(eInstance)) + ": " + c.pszWhat);
+      UpgradeRig r;
+      if (c.fnSupport) c.fnSupport(r.m_oModel);
+      for (const Option& kro : c.vGiven) r.Set(eInstance, kro);
+      r.WrittenBy(c.oWriter);
+      r.Imported(eInstance, c.vImported);
+      for (const Option& kro : c.vExpected) {
+        SCOPED_TRACE(capabilitiestests::FeaturePath(kro.oSetting));
+        const Option koRead = r.Read(eInstance, kro.oSetting);
+        EXPECT_EQ(koRead.iValue, kro.iValue);
+        EXPECT_EQ(koRead.eState, kro.eState);
+      }
+      // The other instance is not touched.
+      const DM::SettingsEnum keOther =
+          eInstance == DM::SETTINGS_CURRENT ? DM::SETTINGS_DEFAULT : DM::SETTINGS_CURRENT;
+      for (const Option& kro : c.vExpected)
+        EXPECT_EQ(r.Read(keOther, kro.oSetting).eState, Settings::SSET_NONEXISTENT);
+    }
+  }
+}
+
+// A driver older than the colour rule's limit (the cases' default).
+const Writer kOlderDriver{0, {5091, 9, 0, 0}};
+
+SettingIdentifier Top(int32_t i) { return SettingIdentifier(UF(i)); }
+
+TEST(UpgradeImportedDataHandlerTest, ReplacedFeaturesAndValuesTakeTheirPresentForm) {
+  const SettingIdentifier koContext(UF(kJobSaveDisposition), UF(kSaveInfo), UF(kSaveContext));
+  const SettingIdentifier koDisposition(UF(kJobSaveDisposition), UF(kSaveDisposition));
+  auto SupportDispositionOnly = [](CapabilitiesTestModel& r) {
+    Support(r.Capabilities(), SettingIdentifier(), {kJobSaveDisposition});
+    Support(r.Capabilities(), Top(kJobSaveDisposition), {kSaveDisposition});
+  };
+  auto SupportBoth = [](CapabilitiesTestModel& r) {
+    Support(r.Capabilities(), SettingIdentifier(), {kJobSaveDisposition});
+    Support(r.Capabilities(), Top(kJobSaveDisposition), {kSaveDisposition, kSaveInfo});
+    Support(r.Capabilities(), SettingIdentifier(UF(kJobSaveDisposition), UF(kSaveInfo)), {kSaveContext});
+  };
+  const std::vector<Case> kvCases = {
+      {"an unspecified banner sheet gives an unspecified start sheet",
+       {Given(Top(kBanner), 5431, false)},
+       {Top(kBanner)},
+       {Given(Top(kJobSheets), 9587, false), Given(Top(kBanner), 5431, false)}},
+      {"a disabled banner sheet gives no job sheets",
+       {Given(Top(kBanner), 5430)},
+       {Top(kBanner)},
+       {Given(Top(kJobSheets), 9585)}},
+      {"normal edge first becomes long edge first",
+       {Given(Top(kFeed), 5442)},
+       {Top(kFeed)},
+       {Given(Top(kFeed), 5440)}},
+      {"short edge first stays", {Given(Top(kFeed), 5441)}, {Top(kFeed)}, {Given(Top(kFeed), 5441)}},
+      {"long edge first stays",
+       {Given(Top(kFeed), 5440, false)},
+       {Top(kFeed)},
+       {Given(Top(kFeed), 5440, false)}},
+      {"draft mode gives the standard toner saver",
+       {Given(Top(kDraft), 8391)},
+       {Top(kDraft)},
+       {Given(Top(kTonerSaver), 7060)}},
+      {"no draft mode gives no toner saver",
+       {Given(Top(kDraft), 8390)},
+       {Top(kDraft)},
+       {Given(Top(kTonerSaver), 7061)}},
+      {"colour trapping traps all",
+       {Given(Top(kColorTrapping), 9560)},
+       {Top(kColorTrapping)},
+       {Given(Top(kTrapping), 6000)}},
+      {"other colour trapping leaves trapping alone",
+       {Given(Top(kColorTrapping), kUnspecified, false)},
+       {Top(kColorTrapping)},
+       {Absent(Top(kTrapping))}},
+      {"automatic binding",
+       {Given(Top(kBindingEdge), 9835)},
+       {Top(kBindingEdge)},
+       {Given(Top(kBindingEdge), 9841)}},
+      {"long-edge binding",
+       {Given(Top(kBindingEdge), 9836)},
+       {Top(kBindingEdge)},
+       {Given(Top(kBindingEdge), 9842)}},
+      {"short-edge binding",
+       {Given(Top(kBindingEdge), 9837, false)},
+       {Top(kBindingEdge)},
+       {Given(Top(kBindingEdge), 9843, false)}},
+      {"black enhancement moves into the first entry",
+       {Given(SettingIdentifier(UF(697), UF(699)), 9545)},
+       {SettingIdentifier(UF(697), UF(699))},
+       {Given(SettingIdentifier(UF(951), 0u, UF(699)), 9545),
+        Given(SettingIdentifier(UF(697), UF(699)), 9545)}},
+      {"edge enhancement moves into the first entry",
+       {Given(SettingIdentifier(UF(857), UF(692)), 9567, false)},
+       {SettingIdentifier(UF(857), UF(692))},
+       {Given(SettingIdentifier(UF(952), 0u, UF(692)), 9567, false)}},
+      {"a personal saved job is saved privately",
+       {Given(Top(kPersonalSaved), 8071)},
+       {Top(kPersonalSaved)},
+       {Given(koContext, 8786), Absent(koDisposition)}},
+      {"saved and printed",
+       {Given(Top(kPersonalSaved), 8072, false)},
+       {Top(kPersonalSaved)},
+       {Given(koDisposition, 5532, false), Absent(koContext)}},
+      {"a saved job where only the disposition is supported",
+       {Given(Top(kPersonalSaved), 8070)},
+       {Top(kPersonalSaved)},
+       {Given(koDisposition, 5531), Absent(koContext)},
+       SupportDispositionOnly},
+      {"a saved job where both are supported",
+       {Given(Top(kPersonalSaved), 8070)},
+       {Top(kPersonalSaved)},
+       {Given(koDisposition, 5531), Given(koContext, 8785)},
+       SupportBoth},
+      {"a saved job where neither is supported",
+       {Given(Top(kPersonalSaved), 8070)},
+       {Top(kPersonalSaved)},
+       {Absent(koDisposition), Absent(koContext)}},
+      {"document encryption is accepted and changes nothing",
+       {Given(Top(1126), 11218)},
+       {Top(1126)},
+       {Given(Top(1126), 11218)}},
+  };
+  recordedreports::OnNewThread([&] { RunCases(kvCases); });
+}
+
+TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) {
+  const std::vector<Option> kvMonochrome = {Given(Top(kEffects), 5971), Given(Top(kCorrection), 6019)};
+  const std::vector<SettingIdentifier> kvImported = {Top(kEffects), Top(kCorrection), Top(kMode)};
+  const std::vector<Option> kvMonochromeWritten = {Given(Top(kCorrection), 6018),
+                                                   Given(Top(kAdjustment), 6018)};
+  const std::vector<Option> kvNothingWritten = {Given(Top(kCorrection), 6019), Absent(Top(kAdjustment))};
+  const Writer kNoVersion{0, {0, 0, 0, 0}};
+  const std::vector<Case> kvCases = {
+      {"monochrome, no mode, automatic correction",
+       kvMonochrome,
+       kvImported,
+       kvMonochromeWritten,
+       {},
+       kOlderDriver},
+      {"monochrome, monochrome mode",
+       {Given(Top(kEffects), 5971), Given(Top(kMode), 5971)},
+       kvImported,
+       kvMonochromeWritten,
+       {},
+       kOlderDriver},
+      {"colour, colour mode, no correction",
+       {Given(Top(kEffects), 5970), Given(Top(kMode), 5970)},
+       kvImported,
+       {Given(Top(kCorrection), 6019), Given(Top(kAdjustment), 6019)},
+       {},
+       kOlderDriver},
+      {"monochrome effects in colour mode",
+       {Given(Top(kEffects), 5971), Given(Top(kMode), 5970)},
+       kvImported,
+       {Absent(Top(kCorrection)), Absent(Top(kAdjustment))},
+       {},
+       kOlderDriver},
+      {"the present driver's version",
+       kvMonochrome,
+       kvImported,
+       kvNothingWritten,
+       {},
+       Writer{0, {5092, 0, 0, 0}}},
+      {"a later version", kvMonochrome, kvImported, kvNothingWritten, {}, Writer{0, {5093, 1, 0, 0}}},
+      {"no version", kvMonochrome, kvImported, kvNothingWritten, {}, kNoVersion},
+      {"the quillon family", kvMonochrome, kvImported, kvNothingWritten, {}, Writer{8432, {5091, 0, 0, 0}}},
+      {"another family", kvMonochrome, kvImported, kvMonochromeWritten, {}, Writer{8433, {5091, 0, 0, 0}}},
+      {"adjustment set imported too",
+       kvMonochrome,
+       {Top(kEffects), Top(kCorrection), Top(kAdjustment)},
+       kvNothingWritten,
+       {},
+       kOlderDriver},
+      {"effects not imported",
+       kvMonochrome,
+       {Top(kCorrection), Top(kMode)},
+       kvNothingWritten,
+       {},
+       kOlderDriver},
+      {"effects inside a collection",
+       kvMonochrome,
+       {SettingIdentifier(UF(kCoverFront), UF(kEffects))},
+       kvNothingWritten,
+       {},
+       kOlderDriver},
+  };
+  recordedreports::OnNewThread([&] { RunCases(kvCases); });
+}
+
+TEST(UpgradeImportedDataHandlerTest, ADeprecatedTrayMovesIntoTheMediaOfItsParent) {
+  const SettingIdentifier koInCover(UF(kCoverFront), UF(kDeprecatedTray));
+  const SettingIdentifier koInInsert(UF(ordantest::kInsertSheet), 1u, UF(kDeprecatedTray));
+  const std::vector<Case> kvCases = {
+      {"under cover-front",
+       {Given(koInCover, 7121)},
+       {koInCover},
+       {Given(SettingIdentifier(UF(kCoverFront), UF(kMediaCol), UF(kInputTray)), 7121)}},
+      {"at the top, unspecified",
+       {Given(Top(kDeprecatedTray), 7121, false)},
+       {Top(kDeprecatedTray)},
+       {Given(SettingIdentifier(UF(kMediaCol), UF(kInputTray)), 7121, false)}},
+      {"in the second entry of a list and at the top",
+       {Given(SettingIdentifier(UF(ordantest::kInsertSheet), 0u, UF(kDeprecatedTray)), 7123),
+        Given(koInInsert, 7122), Given(Top(kDeprecatedTray), 7121)},
+       {koInInsert, Top(kDeprecatedTray)},
+       {Given(SettingIdentifier(UF(ordantest::kInsertSheet), 1u, UF(kMediaCol), UF(kInputTray)), 7122),
+        Given(SettingIdentifier(UF(kMediaCol), UF(kInputTray)), 7121),
+        Absent(SettingIdentifier(UF(ordantest::kInsertSheet), 0u, UF(kMediaCol), UF(kInputTray)))}},
+  };
+  recordedreports::OnNewThread([&] {
+    RunCases(kvCases);
+    // Both forms of the tray in one import: reported, and the old one still moves.
+    recordedreports::ClearReports();
+    UpgradeRig r;
+    r.Set(DM::SETTINGS_CURRENT, Given(koInCover, 7121));
+    r.Imported(DM::SETTINGS_CURRENT,
+               {koInCover, SettingIdentifier(UF(kCoverFront), UF(kMediaCol), UF(kInputTray))});
+    EXPECT_EQ(
+        recordedreports::CountReports(u"Not expecting to receive notifications for both FEAT_INPUT_TRAY"),
+        1u);
+    EXPECT_EQ(r.Read(DM::SETTINGS_CURRENT, SettingIdentifier(UF(kCoverFront), UF(kMediaCol), UF(kInputTray)))
+                  .iValue,
+              7121);
+  });
+}
+
+TEST(UpgradeImportedDataHandlerTest, OlderScalingTakesItsPresentFormWhenFitToNewSizeIsSupported) {
+  const SettingIdentifier koSizeOption(UF(kEffectiveCol), UF(kMediaCol), UF(kSizeOption));
+  auto SupportFit = [](CapabilitiesTestModel& r) {
+    Support(r.Capabilities(), SettingIdentifier(), {kFitToNewSize});
+  };
+  const std::vector<SettingIdentifier> kvScaling = {Top(kFitForce), Top(kHonor)};
+  const std::vector<Case> kvCases = {
+      {"automatic scaling without honouring the output size",
+       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9686), Given(Top(kFitToNewSize), 6430)},
+       kvScaling,
+       {Given(Top(kFitForce), 7261, false), Given(Top(kFitToNewSize), kUnspecified, false)},
+       SupportFit},
+      {"automatic scaling to the last output size",
+       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9685), Given(koSizeOption, 6436, false)},
+       kvScaling,
+       {Given(Top(kFitForce), 7260), Given(Top(kFitToNewSize), 6436, false)},
+       SupportFit},
+      {"automatic scaling to the last output size, fit already given",
+       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9685), Given(koSizeOption, 6436),
+        Given(Top(kFitToNewSize), 6430)},
+       kvScaling,
+       {Given(Top(kFitToNewSize), 6430)},
+       SupportFit},
+      {"no scaling",
+       {Given(Top(kFitForce), 7261), Given(Top(kHonor), 9685), Given(Top(kFitToNewSize), 6430)},
+       kvScaling,
+       {Given(Top(kFitForce), 7261), Given(Top(kFitToNewSize), kUnspecified, false)},
+       SupportFit},
+      {"fit to new size imported with them",
+       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9686), Given(Top(kFitToNewSize), 6430)},
+       {Top(kFitForce), Top(kHonor), Top(kFitToNewSize)},
+       {Given(Top(kFitForce), 7260), Given(Top(kFitToNewSize), 6430)},
+       SupportFit},
+      {"only the fit to page imported",
+       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9686)},
+       {Top(kFitForce)},
+       {Given(Top(kFitForce), 7260), Absent(Top(kFitToNewSize))},
+       SupportFit},
+      {"fit to new size not supported",
+       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9686)},
+       kvScaling,
+       {Given(Top(kFitForce), 7260), Absent(Top(kFitToNewSize))}},
+  };
+  recordedreports::OnNewThread([&] { RunCases(kvCases); });
+}
+
+// Observers see the changes of one upgrade pass as one batch, after it.
+TEST(UpgradeImportedDataHandlerTest, TheChangesOfOnePassReachObserversTogether) {
+  recordedreports::OnNewThread([] {
+    UpgradeRig r;
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(kBanner), 5431));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(kDraft), 8391));
+    r.m_oModel.NotifyObservers();
+    std::vector<notificationtests::Delivery> vLog;
+    notificationtests::RecordingObserver oWatch(vLog, "watch");
+    for (int32_t iFeature : {kJobSheets, kTonerSaver})
+      r.m_oModel.RegisterObserver(oWatch, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(iFeature),
+                                  FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                  DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    r.Imported(DM::SETTINGS_CURRENT, {Top(kBanner), Top(kDraft)});
+    ASSERT_EQ(vLog.size(), 1u);
+    std::vector<int32_t> vFeatures = vLog[0].vFeatures;
+    std::sort(vFeatures.begin(), vFeatures.end());
+    EXPECT_EQ(vFeatures, (std::vector<int32_t>{kTonerSaver, kJobSheets}));
+  });
+}
+
+TEST(UpgradeImportedDataHandlerTest, WhatIsNotAnImportOfRegisteredSettingsChangesNothing) {
+  recordedreports::OnNewThread([] {
+    recordedreports::ClearReports();
+    UpgradeRig r;
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(kFeed), 5442));
+    // A single notification, not a bundle.
+    r.m_oHandler.ProcessNotification(
+        FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(kFeed),
+                                  FeatureChangeId(DM::FEAT_CHANGE_FEATURE_IMPORTED)),
+        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    // A setting it did not register for never reaches it.
+    r.Imported(DM::SETTINGS_CURRENT, {Top(kJobSheets)});
+    EXPECT_EQ(r.Read(DM::SETTINGS_CURRENT, Top(kFeed)).iValue, 5442);
+    EXPECT_EQ(recordedreports::CountReports(u"No case to handle this feature"), 0u);
+
+    // An instance it never registered for is reported and ignored.
+    NotificationBundle oBundle;
+    const FeatureChangeNotification koTemporary(SettingsInstanceId(DM::SETTINGS_TEMP), Top(kFeed),
+                                                FeatureChangeId(DM::FEAT_CHANGE_FEATURE_IMPORTED));
+    oBundle.AddNotification(koTemporary);
+    r.m_oHandler.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    EXPECT_EQ(recordedreports::CountReports(u"Only registed on Current Settings and Default Settings today"),
+              1u);
+    EXPECT_EQ(r.Read(DM::SETTINGS_CURRENT, Top(kFeed)).iValue, 5442);
+  });
+}
+
+// Attribute bytes of an older driver imported into a whole model, with
+// every built-in data source: the import ends with the upgrade pass.
+class UpgradeOfImportsTest : public managerimporttests::ManagerImportTest {
+ protected:
+  void TearDown() override {
+    ManagerImportTest::TearDown();
+    m_vapoUpgradeSources.clear();
+  }
+  DataModelManager& WithBuiltIns() {
+    m_vapoUpgradeSources.push_back(std::make_unique<upgradeprinter::UpgradePrinterSource>());
+    m_vapoManagers.push_back(std::make_unique<DataModelManager>(
+        DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false, false));
+    std::vector<DataSource*> vpoSources{m_vapoUpgradeSources.back().get()};
+    m_vapoManagers.back()->PopulateFromSourceData(vpoSources, true);
+    return *m_vapoManagers.back();
+  }
+  static int32_t Held(DataModelManager& ro, DM::SettingsEnum eInstance, int32_t iFeature) {
+    AttributeBytesIndexedList oList;
+    oList.ImportFromRawList(
+        ro.ExportAttributeBytesRawList(eInstance, DefaultSettings::DEFAULT_SETTINGS_ACTIVE,
+                                       DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE));
+    return oList.GetOptionValue(AttributeBytesFeatureId(iFeature));
+  }
+
+  std::vector<std::unique_ptr<upgradeprinter::UpgradePrinterSource>> m_vapoUpgradeSources;
+};
+
+TEST_F(UpgradeOfImportsTest, AnOlderDriversAttributeBytesAreUpgradedAfterTheImport) {
+  for (DM::SettingsEnum eInstance : {DM::SETTINGS_CURRENT, DM::SETTINGS_DEFAULT}) {
+    SCOPED_TRACE(InstanceName(eInstance));
+    DataModelManager& ro = WithBuiltIns();
+    AttributeBytesIndexedList oList;
+    auto Option = [&oList](int32_t iFeature, int32_t iValue) {
+      oList.SetAttributeBytes(AttributeBytesFeatureId(iFeature),
+                              AttributeBytesOptionValue(AttributeBytesValueId(iValue)));
+    };
+    Option(kBanner, 5431);
+    Option(kFeed, 5442);
+    Option(kEffects, 5971);
+    Option(kCorrection, 6019);
+    oList.SetAttributeBytes(AttributeBytesFeatureId(594), AttributeBytesIntegerValue(5091 << 16));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(595), AttributeBytesIntegerValue(0));
+    ro.ImportAttributeBytesList(oList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                AttributeTranslator::E_ACTION_MERGE, eInstance,
+                                DefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_ALL_FEATURES,
+                                DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    EXPECT_EQ(Held(ro, eInstance, kJobSheets), 9587);
+    EXPECT_EQ(Held(ro, eInstance, kFeed), 5440);
+    EXPECT_EQ(Held(ro, eInstance, kCorrection), 6018);
+    EXPECT_EQ(Held(ro, eInstance, kAdjustment), 6018);
+    // The record of the imported data lives only for its upgrade.
+    EXPECT_FALSE(ro.GetUpgradeServices().GetImportedDriverVersionAttributes());
+  }
+}
+
+// The pass ends every import, also one that wrote nothing: the event goes
+// out and the record of the data's writer is dropped, so that no later
+// import is upgraded by a record that is not its own.
+TEST_F(UpgradeOfImportsTest, AnImportThatWritesNothingStillEndsTheUpgradePass) {
+  DataModelManager& ro = WithBuiltIns();
+  std::vector<notificationtests::Delivery> vEvents;
+  notificationtests::RecordingObserver oEvents(vEvents, "ready");
+  ro.GetUpgradeServices().RegisterForUpgradeEvent(oEvents, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  AttributeBytesIndexedList oWriterOnly;
+  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(594), AttributeBytesIntegerValue(5091 << 16));
+  oWriterOnly.SetAttributeBytes(AttributeBytesFeatureId(595), AttributeBytesIntegerValue(0));
+  for (const AttributeBytesIndexedList& kroList : {AttributeBytesIndexedList(), oWriterOnly}) {
+    vEvents.clear();
+    ro.ImportAttributeBytesList(kroList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                AttributeTranslator::E_ACTION_MERGE, DM::SETTINGS_CURRENT,
+                                DefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_ALL_FEATURES,
+                                DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    EXPECT_FALSE(ro.GetUpgradeServices().GetImportedDriverVersionAttributes());
+    EXPECT_EQ(vEvents.size(), 1u);
+  }
+  ro.GetUpgradeServices().UnregisterForUpgradeEvent(oEvents, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+}  // namespace upgradeimporttests
