@@ -2,11 +2,11 @@
 
 #include <ctime>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include "BooleanFeatureRef.h"
 #include "CXString.h"
+#include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
 #include "DateTimeFeatureRef.h"
@@ -44,22 +44,7 @@ bool ContainsJobTypeValue(const std::vector<ValueId>& krvValues, DM::tagValueEnu
 // The products for which saving with neither a mailbox nor a location
 // offers no personal saved print: exactly one of the list's codes.
 bool WithholdsPersonalSavedPrint(const CXString& kcsProductCode) {
-#define ORDAN_JOB_TYPE_PRODUCT_CODE_ROW(list, purpose, codes) codes
-  static const std::u16string_view kstrCodes =
-#include "JobTypeProductCodes.inc"
-      ;
-#undef ORDAN_JOB_TYPE_PRODUCT_CODE_ROW
-  if (kcsProductCode.IsEmpty()) return false;
-  const std::u16string_view kstrCode(kcsProductCode.GetLpcwstr(),
-                                     static_cast<size_t>(kcsProductCode.GetLength()));
-  std::u16string_view strRest = kstrCodes;
-  while (!strRest.empty()) {
-    const size_t iBlank = strRest.find(u' ');
-    if (strRest.substr(0, iBlank) == kstrCode) return true;
-    if (iBlank == std::u16string_view::npos) break;
-    strRest.remove_prefix(iBlank + 1);
-  }
-  return false;
+  return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::NO_PERSONAL_SAVED_PRINT, kcsProductCode);
 }
 
 const SettingIdentifier& JobHoldTime() {

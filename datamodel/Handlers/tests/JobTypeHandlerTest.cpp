@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "ConfiguredProductCodes.h"
 #include "DateTimeFeatureRef.h"
 #include "FeatureNumbers.h"
 #include "IStateInfoManager.h"
@@ -170,15 +171,12 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
 // The product codes of the handler's list: two four-character codes,
 // blank-separated, each once.
 TEST(JobTypeHandlerTest, TheWithheldProductsAreTwoFourCharacterCodes) {
-  std::vector<std::u16string> vLists;
-#define ORDAN_JOB_TYPE_PRODUCT_CODE_ROW(list, purpose, codes) vLists.push_back(codes);
-#include "JobTypeProductCodes.inc"
-#undef ORDAN_JOB_TYPE_PRODUCT_CODE_ROW
-  ASSERT_EQ(vLists.size(), 1u);
-  ASSERT_EQ(vLists[0].size(), 9u);
-  EXPECT_EQ(vLists[0][4], u' ');
-  EXPECT_NE(vLists[0].substr(0, 4), vLists[0].substr(5));
-  for (char16_t c : vLists[0].substr(0, 4) + vLists[0].substr(5)) EXPECT_NE(c, u' ');
+  const CXString kcsCodes = ConfiguredProductCodes::GetCodes(ConfiguredProductCodes::NO_PERSONAL_SAVED_PRINT);
+  const std::u16string strCodes(kcsCodes.GetLpcwstr(), static_cast<size_t>(kcsCodes.GetLength()));
+  ASSERT_EQ(strCodes.size(), 9u);
+  EXPECT_EQ(strCodes[4], u' ');
+  EXPECT_NE(strCodes.substr(0, 4), strCodes.substr(5));
+  for (char16_t c : strCodes.substr(0, 4) + strCodes.substr(5)) EXPECT_NE(c, u' ');
 }
 
 // The test model with the options of a list disabled, as constraints
