@@ -81,7 +81,22 @@ void NamedPaperItemList::ReinitializeFromSettings() {
     SortList();
 }
 
-void NamedPaperItemList::SortList() { std::stable_sort(m_vshpoItems.begin(), m_vshpoItems.end(), LessPaper); }
+void NamedPaperItemList::SortList() {
+  // The order of LessPaper, with each name's display string looked up once
+  // rather than at every comparison.
+  struct Keyed {
+    const CXString* kpcsName;
+    OdqSharedPtr<NamedPaperItem> shpoItem;
+  };
+  std::vector<Keyed> vKeyed;
+  vKeyed.reserve(m_vshpoItems.size());
+  for (OdqSharedPtr<NamedPaperItem>& rshpo : m_vshpoItems)
+    vKeyed.push_back(Keyed{&rshpo->GetName().GetDisplayString(), std::move(rshpo)});
+  std::stable_sort(vKeyed.begin(), vKeyed.end(), [](const Keyed& kroFirst, const Keyed& kroSecond) {
+    return kroFirst.kpcsName->CompareNoCase(kroSecond.kpcsName->GetLpcwstr()) < 0;
+  });
+  for (size_t ui = 0; ui < vKeyed.size(); ++ui) m_vshpoItems[ui] = std::move(vKeyed[ui].shpoItem);
+}
 
 void NamedPaperItemList::AddNamedPaper(const NamedPaperItem& kroItem) {
   InsertItemInSortedOrder(OdqUniquePtr<NamedPaperItem>(new NamedPaperItem(kroItem)));
