@@ -1,0 +1,5 @@
+#include "NamedPaperSummaryItemList.h"
+
+NamedPaperSummaryItemList::NamedPaperSummaryItemList() = default;
+
+NamedPaperSummaryItemList::~NamedPaperSummaryItemList() = default;
