@@ -9,27 +9,27 @@ namespace MediaSyncVocabulary {
 using namespace MediaHandlerVocabulary;
 
 // Features.
-inline constexpr DM::tagFeatureEnum kMediaGrain = F(183);
+inline constexpr DM::tagFeatureEnum kMediaGrain = MediaHandlerVocabulary::F(183);
 inline constexpr DM::tagFeatureEnum kMediaDescription = DM::FEAT_MEDIA_DESCRIPTION;
 inline constexpr DM::tagFeatureEnum kInputTray = DM::FEAT_INPUT_TRAY;
-inline constexpr DM::tagFeatureEnum kCoverFront = F(197);
-inline constexpr DM::tagFeatureEnum kCoverBack = F(198);
-inline constexpr DM::tagFeatureEnum kCoverOptions = F(272);
-inline constexpr DM::tagFeatureEnum kNamedPaperListOrigin = F(579);
-inline constexpr DM::tagFeatureEnum kNewEditNamedPaperCol = F(597);
-inline constexpr DM::tagFeatureEnum kPadPrinting = F(739);
-inline constexpr DM::tagFeatureEnum kCoverBackPad = F(743);
-inline constexpr DM::tagFeatureEnum kMediaTypeState = F(1064);
-inline constexpr DM::tagFeatureEnum kPrevMediaType = F(1065);
-inline constexpr DM::tagFeatureEnum kPaperCatalog = F(2465);
+inline constexpr DM::tagFeatureEnum kCoverFront = MediaHandlerVocabulary::F(197);
+inline constexpr DM::tagFeatureEnum kCoverBack = MediaHandlerVocabulary::F(198);
+inline constexpr DM::tagFeatureEnum kCoverOptions = MediaHandlerVocabulary::F(272);
+inline constexpr DM::tagFeatureEnum kNamedPaperListOrigin = MediaHandlerVocabulary::F(579);
+inline constexpr DM::tagFeatureEnum kNewEditNamedPaperCol = MediaHandlerVocabulary::F(597);
+inline constexpr DM::tagFeatureEnum kPadPrinting = MediaHandlerVocabulary::F(739);
+inline constexpr DM::tagFeatureEnum kCoverBackPad = MediaHandlerVocabulary::F(743);
+inline constexpr DM::tagFeatureEnum kMediaTypeState = MediaHandlerVocabulary::F(1064);
+inline constexpr DM::tagFeatureEnum kPrevMediaType = MediaHandlerVocabulary::F(1065);
+inline constexpr DM::tagFeatureEnum kPaperCatalog = MediaHandlerVocabulary::F(2465);
 
 // Values.
-inline constexpr DM::tagValueEnum kCoverBothSame = V(7763);
-inline constexpr DM::tagValueEnum kNamedPaperPrinter = V(8710);
-inline constexpr DM::tagValueEnum kNamedPaperUser = V(8711);
-inline constexpr DM::tagValueEnum kSetByUser = V(11053);
-inline constexpr DM::tagValueEnum kSetByApplication = V(11054);
-inline constexpr DM::tagValueEnum kSetByDriver = V(11055);
-inline constexpr DM::tagValueEnum kUseReadyTray = V(9287);
+inline constexpr DM::tagValueEnum kCoverBothSame = MediaHandlerVocabulary::V(7763);
+inline constexpr DM::tagValueEnum kNamedPaperPrinter = MediaHandlerVocabulary::V(8710);
+inline constexpr DM::tagValueEnum kNamedPaperUser = MediaHandlerVocabulary::V(8711);
+inline constexpr DM::tagValueEnum kSetByUser = MediaHandlerVocabulary::V(11053);
+inline constexpr DM::tagValueEnum kSetByApplication = MediaHandlerVocabulary::V(11054);
+inline constexpr DM::tagValueEnum kSetByDriver = MediaHandlerVocabulary::V(11055);
+inline constexpr DM::tagValueEnum kUseReadyTray = MediaHandlerVocabulary::V(9287);
 
 }  // namespace MediaSyncVocabulary

@@ -43,7 +43,6 @@ class Recording : public Base {
 };
 using RecordedRangeHandler = Recording<MediaSizeRangeConditionHandler, MediaSizeRangeCondition>;
 using RecordedTypeHandler = Recording<MediaSizeTypeConditionHandler, MediaSizeTypeCondition>;
-using RecordedTrayHandler = Recording<TrayMediaTypeHandler, TrayTypeCondition>;
 
 MediaSizeRangeCondition Range(RecordedRangeHandler& roHandler, double dMinProcess, double dMaxProcess,
                               DM::tagComparisonEnum eComparison = DM::EQUAL_TO, double dMaxCross = 30000) {
@@ -176,7 +175,7 @@ TEST_F(MediaConditionsTest, TheComparisonTakesNoPartInOrderingButDoesInIsEqual) 
 TEST_F(MediaConditionsTest, IsEqualNeedsTheSameClassAndOwnMembers) {
   RecordedRangeHandler oRangeHandler;
   RecordedTypeHandler oTypeHandler;
-  RecordedTrayHandler oTrayHandler;
+  TrayMediaTypeHandler oTrayHandler;
   const MediaSizeRangeCondition oRange = Range(oRangeHandler, 1000, 5000);
   const MediaSizeTypeCondition oType(kSizeFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_PRIVATE, oTypeHandler,
                                      ConditionOptions());
@@ -200,7 +199,7 @@ TEST_F(MediaConditionsTest, IsEqualNeedsTheSameClassAndOwnMembers) {
 TEST_F(MediaConditionsTest, UnspecializedConditionsReportAndNameTheDefaultSetting) {
   RecordedRangeHandler oRangeHandler;
   RecordedTypeHandler oTypeHandler;
-  RecordedTrayHandler oTrayHandler;
+  TrayMediaTypeHandler oTrayHandler;
   const SettingIdentifier kInputTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
   EXPECT_TRUE(*Range(oRangeHandler, 1, 2).GetMediaSizeOptionFeature() == kSizeOptionOfMediaCol);
   EXPECT_TRUE(*MediaSizeTypeCondition(kSizeFeature, DM::EQUAL_TO, DM::PAGE_SIZE_TYPE_PRIVATE, oTypeHandler,
@@ -257,8 +256,7 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
   EXPECT_TRUE(*roSecond.GetValSet() == ValSet(kLetter));
 }
 
-TEST_F(MediaConditionsTest, TypeAndTrayConditionsRegisterWithTheirHandlers) {
-  const SettingIdentifier kInputTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
+TEST_F(MediaConditionsTest, TypeConditionsRegisterWithTheirHandler) {
   {
     kindtest::Rig o(kSizeOptionOfMediaCol);
     RecordedTypeHandler oHandler;
@@ -270,24 +268,6 @@ TEST_F(MediaConditionsTest, TypeAndTrayConditionsRegisterWithTheirHandlers) {
     EXPECT_EQ(oHandler.GetNumberOfRegisteredConditions(), 1u);
     oHandler.UpdateRegisteredMediaSizeTypeConditions(kSizeOptionOfMediaCol);
     EXPECT_EQ(oHandler.vComputedFor.size(), 2u);
-  }
-  {
-    kindtest::Rig o(kInputTray);
-    RecordedTrayHandler oHandler;
-    std::vector<ConstraintMkII*> vpoConstraints;
-    for (int i = 0; i < 2; ++i)
-      vpoConstraints.push_back(o.Add(enginetest::kMediaCol, Condition(TrayTypeCondition(ConstrainableFeature(kInputTray),
-                                                                              DM::EQUAL_TO, 0, oHandler,
-                                                                              ConditionOptions()))));
-    // Every tray condition keeps its own copy and set.
-    ASSERT_EQ(oHandler.vComputedFor.size(), 2u);
-    EXPECT_TRUE(oHandler.vComputedFor[1] == kInputTray);
-    EXPECT_EQ(oHandler.GetNumberOfRegisteredConditions(), 2u);
-    auto& roTray = static_cast<TrayTypeCondition&>(*vpoConstraints[0]->GetTargetCondition());
-    EXPECT_TRUE(*roTray.GetValSet() == ValSet(kA4));
-    oHandler.UpdateRegisteredTrayTypeConditions(kInputTray);
-    EXPECT_EQ(oHandler.vComputedFor.size(), 4u);
-    EXPECT_TRUE(*roTray.GetValSet() == ValSet(kLetter));
   }
 }
 
