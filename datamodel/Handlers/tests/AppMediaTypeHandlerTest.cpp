@@ -10,7 +10,7 @@
 #include "NotificationBundle.h"
 
 namespace mediatests {
-namespace {
+namespace appmediatype {
 
 namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
@@ -158,5 +158,5 @@ TEST_F(AppMediaTypeHandlerTest, AnEventInTheBundleIsReportedAndTheChangesAreStil
   EXPECT_EQ(Current(kEffectiveType).GetValueEnum(), SV::kEnvelope);
 }
 
-}  // namespace
+}  // namespace appmediatype
 }  // namespace mediatests

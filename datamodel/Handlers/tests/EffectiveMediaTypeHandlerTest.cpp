@@ -10,7 +10,7 @@
 #include "MediaSyncVocabulary.h"
 
 namespace mediatests {
-namespace {
+namespace effectivemediatype {
 
 namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
@@ -210,5 +210,5 @@ TEST_F(EffectiveMediaTypeHandlerTest, AMissingChangedSettingIsReportedAndNotUsab
   EXPECT_TRUE(Reported(u"kpoChangedFeature", u"EffectiveMediaTypeHandler::IsChangedFeatureUsable"));
 }
 
-}  // namespace
+}  // namespace effectivemediatype
 }  // namespace mediatests

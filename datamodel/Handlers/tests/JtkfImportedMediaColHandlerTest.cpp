@@ -10,7 +10,7 @@
 #include "MediaSyncVocabulary.h"
 
 namespace mediatests {
-namespace {
+namespace jtkfimportedmediacol {
 
 namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
@@ -117,5 +117,5 @@ TEST_F(JtkfImportedMediaColHandlerTest, BesideTheNameSynchronisationTheImportedN
             kStationeryPaper);
 }
 
-}  // namespace
+}  // namespace jtkfimportedmediacol
 }  // namespace mediatests

@@ -11,7 +11,7 @@
 #include "MediaSyncVocabulary.h"
 
 namespace mediatests {
-namespace {
+namespace medianamecaps {
 
 namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
@@ -166,5 +166,5 @@ TEST(MediaColContextTest, ASettingAtOrBelowAMediaCollectionGivesItsContext) {
   }
 }
 
-}  // namespace
+}  // namespace medianamecaps
 }  // namespace mediatests

@@ -12,7 +12,7 @@
 #include "MediaSyncVocabulary.h"
 
 namespace mediatests {
-namespace {
+namespace medianamesync {
 
 namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
@@ -208,5 +208,5 @@ TEST_F(MediaNameChangedSettingsHandlerTest,
   EXPECT_TRUE(Reported(u"kpoChangedFeature", u"MediaNameChangedSettingsHandler::IsChangedFeatureUsable"));
 }
 
-}  // namespace
+}  // namespace medianamesync
 }  // namespace mediatests

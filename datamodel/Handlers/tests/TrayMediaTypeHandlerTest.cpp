@@ -14,7 +14,7 @@
 #include "ValSet.h"
 
 namespace mediatests {
-namespace {
+namespace traymediatype {
 
 namespace SV = MediaSyncVocabulary;
 
@@ -46,7 +46,8 @@ struct TrayRig {
     m_oServices.AddTray(20, kPlainTray, CXString(u"Plain"), SV::kStationery);
     m_oServices.AddTray(21, kEnvelopeTray, CXString(u"Envelope"), SV::kEnvelope);
     m_oServices.AddTray(22, SV::kUseReadyTray, CXString(u"Ready"), SV::kStationery);
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {SV::kMediaCol, SV::kCoverFront});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
+                               {SV::kMediaCol, SV::kCoverFront});
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(SV::kMediaCol), {SV::kInputTray});
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(SV::kCoverFront), {SV::kMediaCol});
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(SV::kCoverFront, SV::kMediaCol),
@@ -241,5 +242,5 @@ TEST_F(TrayMediaTypeHandlerTest, AMediaTypeChangeRecomputesTheJobsTraySetsWithTh
       << "another tray setting is not recomputed";
 }
 
-}  // namespace
+}  // namespace traymediatype
 }  // namespace mediatests
