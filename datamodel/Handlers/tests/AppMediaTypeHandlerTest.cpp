@@ -6,6 +6,7 @@
 #include "EventNotification.h"
 #include "ICapabilitiesIntegrator.h"
 #include "MediaHandlerFixture.h"
+#include "MediaSyncTestSupport.h"
 #include "MediaSyncVocabulary.h"
 #include "NotificationBundle.h"
 
@@ -21,12 +22,6 @@ const SettingIdentifier kState(SV::kMediaTypeState);
 const SettingIdentifier kPrevious(SV::kPrevMediaType);
 constexpr DM::tagValueEnum kEnv10 = static_cast<DM::tagValueEnum>(6441);
 
-std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {
-  std::vector<int32_t> v;
-  for (const ValueId& kro : krv) v.push_back(kro.GetValueEnum());
-  return v;
-}
-
 class AppMediaTypeHandlerTest : public MediaHandlerFixture {
  protected:
   void Integrate() {
@@ -39,9 +34,7 @@ class AppMediaTypeHandlerTest : public MediaHandlerFixture {
     m_oHandler.UpdateCurrentSettings(m_oModel);
   }
   std::vector<int32_t> Offered(const SettingIdentifier& kro) {
-    std::vector<ValueId> v;
-    m_oModel.m_oCapabilities.GetSupportedValues(kro, v);
-    return Numbers(v);
+    return mediasynctests::OfferedValues(m_oModel, kro);
   }
   // "plain" as the media type's keyword gives.
   ValueId Plain() {

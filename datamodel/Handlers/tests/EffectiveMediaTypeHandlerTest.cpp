@@ -7,6 +7,7 @@
 #include "EffectiveMediaTypeHandler.h"
 #include "ICapabilitiesIntegrator.h"
 #include "MediaHandlerFixture.h"
+#include "MediaSyncTestSupport.h"
 #include "MediaSyncVocabulary.h"
 
 namespace mediatests {
@@ -46,13 +47,11 @@ struct EffectiveRig {
         SettingIdentifier(kroPlace, SV::kEffectiveCol, SV::kMediaCol), FeatureId(SV::kMediaType), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
+  // Sorted.
   std::vector<int32_t> Offered(const SettingIdentifier& kro) {
-    std::vector<ValueId> v;
-    m_oModel.m_oCapabilities.GetSupportedValues(kro, v);
-    std::vector<int32_t> vNumbers;
-    for (const ValueId& kroValue : v) vNumbers.push_back(kroValue.GetValueEnum());
-    std::sort(vNumbers.begin(), vNumbers.end());
-    return vNumbers;
+    std::vector<int32_t> v = mediasynctests::OfferedValues(m_oModel, kro);
+    std::sort(v.begin(), v.end());
+    return v;
   }
   void Offer(const SettingIdentifier& kro, std::initializer_list<int32_t> ka) {
     m_oModel.m_oCapabilities.AddOptionsCapability(kro, capabilitiestests::Values(ka), false);

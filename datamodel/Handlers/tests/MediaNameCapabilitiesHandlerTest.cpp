@@ -8,6 +8,7 @@
 #include "ICapabilitiesIntegrator.h"
 #include "MediaHandlerFixture.h"
 #include "MediaNameCapabilitiesHandler.h"
+#include "MediaSyncTestSupport.h"
 #include "MediaSyncVocabulary.h"
 
 namespace mediatests {
@@ -18,16 +19,6 @@ using capabilitiestests::Support;
 using portiontests::SupportedFeatures;
 
 constexpr DM::tagFeatureEnum kInsertSheet = static_cast<DM::tagFeatureEnum>(ordantest::kInsertSheet);
-
-// The leaf features of the support changes it hears, as they happen.
-class SupportChanges : public IObserver {
- public:
-  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
-    if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&kroNotification))
-      vLeaves.push_back(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-  }
-  std::vector<int32_t> vLeaves;
-};
 
 class MediaNameCapabilitiesHandlerTest : public MediaHandlerFixture {
  protected:
@@ -44,11 +35,7 @@ class MediaNameCapabilitiesHandlerTest : public MediaHandlerFixture {
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   std::vector<int32_t> Offered(const SettingIdentifier& kro) {
-    std::vector<ValueId> v;
-    m_oModel.m_oCapabilities.GetSupportedValues(kro, v);
-    std::vector<int32_t> vNumbers;
-    for (const ValueId& kroValue : v) vNumbers.push_back(kroValue.GetValueEnum());
-    return vNumbers;
+    return mediasynctests::OfferedValues(m_oModel, kro);
   }
   // The supplemental by-name default of the context; -1 when none is specified.
   int ByNameDefault(const SettingIdentifier& kroContext) {
@@ -112,7 +99,7 @@ TEST_F(MediaNameCapabilitiesHandlerTest,
 TEST_F(MediaNameCapabilitiesHandlerTest, MediaLosingSupportTakesTheNameFeaturesAwayInOrder) {
   const SettingIdentifier koCover(SV::kCoverFront);
   SupportMedia(koCover);
-  SupportChanges oChanges;
+  mediasynctests::LeafRecorder oChanges;
   for (DM::tagFeatureEnum e : {SV::kUseMediaByName, SV::kMediaOrMediaKeyName, SV::kNamedPaperListOrigin})
     m_oModel.RegisterObserver(
         oChanges, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(koCover, e),

@@ -8,6 +8,7 @@
 
 #include "../../../constraintengine/tests/FeatureKindRig.h"
 #include "MediaHandlerFixture.h"
+#include "MediaSyncTestSupport.h"
 #include "MediaSyncVocabulary.h"
 #include "TrayMediaTypeHandler.h"
 #include "TrayTypeCondition.h"
@@ -26,16 +27,6 @@ constexpr DM::tagValueEnum kTray1 = static_cast<DM::tagValueEnum>(7120);
 constexpr DM::tagValueEnum kTray2 = static_cast<DM::tagValueEnum>(7121);
 constexpr DM::tagValueEnum kPlainTray = static_cast<DM::tagValueEnum>(9132);
 constexpr DM::tagValueEnum kEnvelopeTray = static_cast<DM::tagValueEnum>(9149);
-
-// The leaf features of the changes it hears, as they happen.
-class ChangeOrder : public IObserver {
- public:
-  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
-    if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&kroNotification))
-      vLeaves.push_back(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-  }
-  std::vector<int32_t> vLeaves;
-};
 
 // A started model whose job offers two drawers and three media-type trays
 // ("use-ready" among them) and the handler on it.
@@ -114,7 +105,7 @@ TEST_F(TrayMediaTypeHandlerTest, AMediaTypeTraySetsTheEffectiveTypeThenTheStateA
     TrayRig r;
     r.Set(kEffectiveType, SV::kLabels);
     r.Set(kState, SV::kSetByDriver);
-    ChangeOrder oOrder;
+    mediasynctests::LeafRecorder oOrder;
     for (const SettingIdentifier* kpo : {&kEffectiveType, &kState})
       r.m_oModel.RegisterObserver(oOrder, SettingsInstanceId(DM::SETTINGS_CURRENT), *kpo,
                                   FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
