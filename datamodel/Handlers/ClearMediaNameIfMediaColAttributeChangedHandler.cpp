@@ -8,6 +8,7 @@
 #include "FeatureId.h"
 #include "FeatureRef.h"
 #include "ICapabilitiesIntegrator.h"
+#include "MediaSettingWrites.h"
 #include "MediaSyncVocabulary.h"
 #include "OptionFeatureRef.h"
 #include "SettingsInstanceId.h"
@@ -100,26 +101,21 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::ProcessNotification(
 
 void ClearMediaNameIfMediaColAttributeChangedHandler::HandleChangedContexts(
     DataModelFeatureServices& roServices, ChangedSettingsSet& rsetChanged) {
-  roServices.BeginMassSet();
-  try {
-    while (!rsetChanged.empty()) {
-      const SettingIdentifier koChanged = **rsetChanged.begin();
-      const SettingIdentifier koContext = ContextOfChangedAttribute(koChanged);
-      std::vector<SettingIdentifier> vFound;
-      for (const SettingIdentifier& kroAttribute : WatchedMediaColAttributes(koContext))
-        if (rsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&kroAttribute, false)) != 0)
-          vFound.push_back(kroAttribute);
-      // Evaluated only: the name stays (see the header).
-      static_cast<void>(DoesMediaNameNoLongerFit(roServices, koContext, rsetChanged));
-      rsetChanged.erase(rsetChanged.begin());
-      for (const SettingIdentifier& kroFound : vFound)
-        rsetChanged.erase(OdqSharedPtr<const SettingIdentifier>(&kroFound, false));
-    }
-  } catch (...) {
-    roServices.EndMassSet();
-    throw;
+  MassSetScope oMassSet(roServices);
+  while (!rsetChanged.empty()) {
+    const SettingIdentifier koChanged = **rsetChanged.begin();
+    const SettingIdentifier koContext = ContextOfChangedAttribute(koChanged);
+    std::vector<SettingIdentifier> vFound;
+    for (const SettingIdentifier& kroAttribute : WatchedMediaColAttributes(koContext))
+      if (rsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&kroAttribute, false)) != 0)
+        vFound.push_back(kroAttribute);
+    // Evaluated only: the name stays (see the header).
+    static_cast<void>(DoesMediaNameNoLongerFit(roServices, koContext, rsetChanged));
+    rsetChanged.erase(rsetChanged.begin());
+    for (const SettingIdentifier& kroFound : vFound)
+      rsetChanged.erase(OdqSharedPtr<const SettingIdentifier>(&kroFound, false));
   }
-  roServices.EndMassSet();
+  oMassSet.End();
 }
 
 bool ClearMediaNameIfMediaColAttributeChangedHandler::DoesMediaNameNoLongerFit(

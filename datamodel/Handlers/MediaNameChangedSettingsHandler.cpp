@@ -11,12 +11,12 @@
 #include "FeatureRef.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
+#include "MediaSettingWrites.h"
 #include "MediaSyncVocabulary.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
-#include "TransactionRef.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -37,15 +37,6 @@ bool NameSyncLeafIsOneOf(const SettingIdentifier& kroSetting,
 // The sibling of a changed setting: its last feature replaced.
 SettingIdentifier NameSyncSibling(const SettingIdentifier& kroChanged, DM::tagFeatureEnum eFeature) {
   return SettingIdentifier(kroChanged.GetContextCopy(), eFeature);
-}
-
-// Stores the value in its own transaction whatever the option offers, and notifies.
-void NameSyncWriteValue(DataModelFeatureServices& roServices, const SettingIdentifier& kroTarget,
-                        const ValueId& kroValue) {
-  const OdqUniquePtr<TransactionRef> kapoTransaction = roServices.GetOpenTransactionRef();
-  roServices.GetOptionFeature(kroTarget).SetValue(kroValue, true, false);
-  roServices.NotifyObservers();
-  kapoTransaction->Close(true);
 }
 
 void NameSyncMark(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,
@@ -135,14 +126,9 @@ void MediaNameChangedSettingsHandler::ProcessNotification(const INotification& k
 void MediaNameChangedSettingsHandler::SynchronizeMediaNameFeatures(ChangedSettingsSet setChanged) {
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr || m_pCapabilitiesIntegrator == nullptr) return;
-  poServices->BeginMassSet();
-  try {
-    SynchronizeContexts(*poServices, setChanged);
-  } catch (...) {
-    poServices->EndMassSet();
-    throw;
-  }
-  poServices->EndMassSet();
+  MassSetScope oMassSet(*poServices);
+  SynchronizeContexts(*poServices, setChanged);
+  oMassSet.End();
 }
 
 void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServices& roServices,
@@ -178,9 +164,9 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
         // Without a choice by name the name simply follows the media key.
         if (m_bIsMediaSupported) {
           if (kfChangedK)
-            NameSyncWriteValue(roServices, koA, roServices.GetOptionFeature(koK).GetValue());
+            StoreOptionValueDirectly(roServices, koA, roServices.GetOptionFeature(koK).GetValue());
           else if (kfChangedA)
-            NameSyncWriteValue(roServices, koK, roServices.GetOptionFeature(koA).GetValue());
+            StoreOptionValueDirectly(roServices, koK, roServices.GetOptionFeature(koA).GetValue());
         }
       } else {
         const SettingIdentifier koE(koX, SV::kEffectiveCol, SV::kMediaCol);
@@ -214,27 +200,27 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
               oMedia = ValueId(DM::VAL_UNSPECIFIED);
             if (oMedia.GetValueEnum() != DM::VAL_UNSPECIFIED) {
               NameSyncMark(roServices, koN, true);
-              if (m_bIsMediaSupported && !kfPaperCatalog) NameSyncWriteValue(roServices, koA, oMedia);
+              if (m_bIsMediaSupported && !kfPaperCatalog) StoreOptionValueDirectly(roServices, koA, oMedia);
             }
           } else {
             NameSyncMark(roServices, koN, false);
             NameSyncMark(roServices, koM, true);
             NameSyncMark(roServices, koE, true);
             if (m_bIsMediaSupported)
-              NameSyncWriteValue(roServices, koA, roServices.GetOptionFeature(koK).GetValue());
+              StoreOptionValueDirectly(roServices, koA, roServices.GetOptionFeature(koK).GetValue());
           }
         }
         if (m_bIsMediaSupported) {
           if (kfChangedK && fSpecifiedM)
-            NameSyncWriteValue(roServices, koA, roServices.GetOptionFeature(koK).GetValue());
+            StoreOptionValueDirectly(roServices, koA, roServices.GetOptionFeature(koK).GetValue());
           if (kfChangedA) {
             bool fByName = false;
             oByName.GetValue(fByName, DM::E_ASSERT_IF_UNSUPPORTED);
             const ValueId koName = roServices.GetOptionFeature(koA).GetValue();
             if (!fByName)
-              NameSyncWriteValue(roServices, koK, koName);
+              StoreOptionValueDirectly(roServices, koK, koName);
             else if (m_bCopyNameToMedia)
-              NameSyncWriteValue(roServices, koN, koName);
+              StoreOptionValueDirectly(roServices, koN, koName);
           }
         }
       }
