@@ -41,10 +41,6 @@ SettingIdentifier ContextOfChangedAttribute(const SettingIdentifier& kroChanged)
   return koParent;
 }
 
-bool AttributePathHas(const SettingIdentifier& kroSetting, DM::tagFeatureEnum eFeature) {
-  return kroSetting.Contains(FeatureId(eFeature));
-}
-
 }  // namespace
 
 ClearMediaNameIfMediaColAttributeChangedHandler::ClearMediaNameIfMediaColAttributeChangedHandler() = default;
@@ -87,8 +83,8 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::ProcessNotification(
         const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
         if (kroChange.GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED)
           RegisterForAttributeValueChanges();
-        else if (!AttributePathHas(kroSetting, SV::kEffectiveCol) &&
-                 !AttributePathHas(kroSetting, SV::kMediaOrMediaKeyName))
+        else if (!SV::PathHas(kroSetting, SV::kEffectiveCol) &&
+                 !SV::PathHas(kroSetting, SV::kMediaOrMediaKeyName))
           setChanged.insert(OdqSharedPtr<const SettingIdentifier>(new SettingIdentifier(kroSetting)));
         return true;
       });
@@ -125,5 +121,5 @@ bool ClearMediaNameIfMediaColAttributeChangedHandler::DoesMediaNameNoLongerFit(
   if (krsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&koName, false)) != 0) return false;
   if (roServices.GetOptionFeature(koName).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) return false;
   if (roServices.GetFeature(SettingIdentifier(kroContext, SV::kMedia))->IsSpecified()) return false;
-  return !AttributePathHas(kroContext, SV::kNewEditNamedPaperCol);
+  return !SV::PathHas(kroContext, SV::kNewEditNamedPaperCol);
 }

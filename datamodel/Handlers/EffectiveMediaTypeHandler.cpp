@@ -24,10 +24,6 @@ namespace SV = MediaSyncVocabulary;
 
 namespace {
 
-bool PathHasFeature(const SettingIdentifier& kroSetting, DM::tagFeatureEnum eFeature) {
-  return kroSetting.Contains(FeatureId(eFeature));
-}
-
 // The effective media type of the place of a collection's media type
 // (the media type without its "media-col/media-type").
 SettingIdentifier EffectiveMediaTypeOfPlace(const SettingIdentifier& kroMediaType) {
@@ -83,14 +79,14 @@ void EffectiveMediaTypeHandler::ProcessNotification(const INotification& kroNoti
             if (eChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
               DeriveMediaTypesForPlace(kroSetting);
             } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED) {
-              if (PathHasFeature(kroSetting, SV::kEffectiveCol))
+              if (SV::PathHas(kroSetting, SV::kEffectiveCol))
                 m_pCapabilitiesIntegrator->RemoveOptionsCapability(kroSetting, {ValueId(SV::kStationery2)});
               else
                 CopySupportedValuesToEffectiveMediaType(kroSetting);
             }
             break;
           case DM::SETTINGS_DEFAULT:
-            if (IsChangedFeatureUsable(&kroSetting) && !PathHasFeature(kroSetting, SV::kEffectiveCol))
+            if (IsChangedFeatureUsable(&kroSetting) && !SV::PathHas(kroSetting, SV::kEffectiveCol))
               CopyDefaultToEffectiveMediaType(kroSetting);
             break;
           default:
@@ -102,7 +98,7 @@ void EffectiveMediaTypeHandler::ProcessNotification(const INotification& kroNoti
 
 void EffectiveMediaTypeHandler::DeriveMediaTypesForPlace(const SettingIdentifier& kroChanged) {
   const SettingIdentifier koPlace = MediaNameCapabilitiesHandler::GetMediaColContext(kroChanged);
-  if (PathHasFeature(koPlace, SV::kEffectiveCol) || PathHasFeature(koPlace, SV::kApplicationCol)) return;
+  if (SV::PathHas(koPlace, SV::kEffectiveCol) || SV::PathHas(koPlace, SV::kApplicationCol)) return;
   const SettingIdentifier koMediaCol(koPlace, SV::kMediaCol);
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSupported =
       m_pCapabilitiesIntegrator->GetSupportedFeatures(koMediaCol, true);

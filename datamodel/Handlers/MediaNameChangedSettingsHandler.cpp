@@ -24,19 +24,10 @@ namespace SV = MediaSyncVocabulary;
 
 namespace {
 
-bool NameSyncPathHas(const SettingIdentifier& kroSetting, DM::tagFeatureEnum eFeature) {
-  return kroSetting.Contains(FeatureId(eFeature));
-}
-
 bool NameSyncLeafIsOneOf(const SettingIdentifier& kroSetting,
                          std::initializer_list<DM::tagFeatureEnum> kaFeatures) {
   const DM::tagFeatureEnum eLeaf = kroSetting.GetLeafFeatureEnum();
   return std::find(kaFeatures.begin(), kaFeatures.end(), eLeaf) != kaFeatures.end();
-}
-
-// The sibling of a changed setting: its last feature replaced.
-SettingIdentifier NameSyncSibling(const SettingIdentifier& kroChanged, DM::tagFeatureEnum eFeature) {
-  return SettingIdentifier(kroChanged.GetContextCopy(), eFeature);
 }
 
 void NameSyncMark(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,
@@ -86,8 +77,8 @@ void MediaNameChangedSettingsHandler::UpdateCurrentSettings(FeatureServices& roF
 bool MediaNameChangedSettingsHandler::IsChangedFeatureUsable(const SettingIdentifier* kpoChangedFeature) {
   X_VERIFY(kpoChangedFeature);
   if (kpoChangedFeature == nullptr) return false;
-  if (NameSyncPathHas(*kpoChangedFeature, SV::kMediaColDatabase)) return false;
-  if (!NameSyncPathHas(*kpoChangedFeature, SV::kEffectiveCol)) return true;
+  if (SV::PathHas(*kpoChangedFeature, SV::kMediaColDatabase)) return false;
+  if (!SV::PathHas(*kpoChangedFeature, SV::kEffectiveCol)) return true;
   return NameSyncLeafIsOneOf(*kpoChangedFeature, {SV::kMediaSize, SV::kMediaSizeOption, SV::kXDimension,
                                                   SV::kYDimension, SV::kMediaType, SV::kMediaCol});
 }
@@ -96,8 +87,7 @@ bool MediaNameChangedSettingsHandler::ComputeCopyNameToMedia(const SettingIdenti
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (m_pCapabilitiesIntegrator == nullptr || poServices == nullptr) return true;
   if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kPaperCatalog), true, true)) return true;
-  if (!NameSyncPathHas(kroChanged, SV::kCoverBack) && !NameSyncPathHas(kroChanged, SV::kCoverFront))
-    return true;
+  if (!SV::PathHas(kroChanged, SV::kCoverBack) && !SV::PathHas(kroChanged, SV::kCoverFront)) return true;
   const SettingIdentifier koCoverOptions(SV::kCoverOptions);
   if (!poServices->IsFeatureSupported(koCoverOptions, true)) return true;
   return poServices->GetOptionFeature(koCoverOptions).GetValue().GetValueEnum() != SV::kCoverBothSame;
@@ -116,7 +106,7 @@ void MediaNameChangedSettingsHandler::ProcessNotification(const INotification& k
           return true;
         auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
         if (poServices != nullptr &&
-            poServices->IsFeatureSupported(NameSyncSibling(kroSetting, SV::kUseMediaByName), true))
+            poServices->IsFeatureSupported(SV::Sibling(kroSetting, SV::kUseMediaByName), true))
           setChanged.insert(OdqSharedPtr<const SettingIdentifier>(new SettingIdentifier(kroSetting)));
         return true;
       });
@@ -144,11 +134,11 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
       rsetChanged.erase(rsetChanged.begin());
       continue;
     }
-    const SettingIdentifier koM = NameSyncSibling(koChanged, SV::kMediaCol);
-    const SettingIdentifier koN = NameSyncSibling(koChanged, SV::kMedia);
+    const SettingIdentifier koM = SV::Sibling(koChanged, SV::kMediaCol);
+    const SettingIdentifier koN = SV::Sibling(koChanged, SV::kMedia);
     const SettingIdentifier koK(koM, SV::kMediaKey);
-    const SettingIdentifier koU = NameSyncSibling(koChanged, SV::kUseMediaByName);
-    const SettingIdentifier koA = NameSyncSibling(koChanged, SV::kMediaOrMediaKeyName);
+    const SettingIdentifier koU = SV::Sibling(koChanged, SV::kUseMediaByName);
+    const SettingIdentifier koA = SV::Sibling(koChanged, SV::kMediaOrMediaKeyName);
     const SettingIdentifier koX = koM.GetContextCopy();
     const auto Changed = [&rsetChanged](const SettingIdentifier& kro) {
       return rsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&kro, false)) != 0;

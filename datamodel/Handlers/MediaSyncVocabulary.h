@@ -1,8 +1,10 @@
 #pragma once
 // The feature and value numbers the media type, media name and imported
 // media collection handlers name beyond the media handler's own (the
-// dictionaries hold their keywords).
+// dictionaries hold their keywords), and the two path tests they share.
+#include "FeatureId.h"
 #include "MediaHandlerVocabulary.h"
+#include "SettingIdentifier.h"
 
 namespace MediaSyncVocabulary {
 
@@ -31,5 +33,15 @@ inline constexpr DM::tagValueEnum kSetByUser = MediaHandlerVocabulary::V(11053);
 inline constexpr DM::tagValueEnum kSetByApplication = MediaHandlerVocabulary::V(11054);
 inline constexpr DM::tagValueEnum kSetByDriver = MediaHandlerVocabulary::V(11055);
 inline constexpr DM::tagValueEnum kUseReadyTray = MediaHandlerVocabulary::V(9287);
+
+// The feature occurs anywhere in the setting's path.
+inline bool PathHas(const SettingIdentifier& kroSetting, DM::tagFeatureEnum eFeature) {
+  return kroSetting.Contains(FeatureId(eFeature));
+}
+
+// The setting with its last feature replaced.
+inline SettingIdentifier Sibling(const SettingIdentifier& kroSetting, DM::tagFeatureEnum eFeature) {
+  return SettingIdentifier(kroSetting.GetContextCopy(), eFeature);
+}
 
 }  // namespace MediaSyncVocabulary
