@@ -2,7 +2,13 @@
 
 #include <iterator>
 
+#include "AppMediaTypeHandler.h"
+#include "ClearMediaNameIfMediaColAttributeChangedHandler.h"
 #include "CustomSizeDimensionsDefaultHandler.h"
+#include "EffectiveMediaTypeHandler.h"
+#include "JtkfImportedMediaColHandler.h"
+#include "MediaNameCapabilitiesHandler.h"
+#include "MediaNameChangedSettingsHandler.h"
 #include "CustomSizeEventHandler.h"
 #include "FeatureCloningHandler.h"
 #include "FitToNewSizeCapabilitiesHandler.h"
@@ -44,16 +50,16 @@ struct ControllerHandlerCreation {
 constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_EFFECTIVE_CAPABILITIES_HANDLER, nullptr},
     {HandlerController::SLOT_COATING_CAPABILITIES_HANDLER, nullptr},
-    {HandlerController::SLOT_EFFECTIVE_MEDIA_TYPE_HANDLER, nullptr},
+    {HandlerController::SLOT_EFFECTIVE_MEDIA_TYPE_HANDLER, &MakeControllerHandlerWithNothing<EffectiveMediaTypeHandler>},
     {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_SOURCE_HANDLER, nullptr},
     {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_HANDLER, nullptr},
-    {HandlerController::SLOT_MEDIA_NAME_CAPABILITIES_HANDLER, nullptr},
+    {HandlerController::SLOT_MEDIA_NAME_CAPABILITIES_HANDLER, &MakeControllerHandlerWithNothing<MediaNameCapabilitiesHandler>},
     {HandlerController::SLOT_FEATURE_CLONING_HANDLER, &MakeControllerHandlerWithNothing<FeatureCloningHandler>},
     {HandlerController::SLOT_USER_DEFINABLE_FEATURES_CHANGED_HANDLER, nullptr},
     {HandlerController::SLOT_EFFECTIVE_COL_REQUIRED_FEATURE_CAPABILITIES_HANDLER, nullptr},
-    {HandlerController::SLOT_JTKF_IMPORTED_MEDIA_COL_HANDLER, nullptr},
+    {HandlerController::SLOT_JTKF_IMPORTED_MEDIA_COL_HANDLER, &MakeControllerHandlerWithNothing<JtkfImportedMediaColHandler>},
     {HandlerController::SLOT_JOB_LEVEL_MEDIA_SIZE_HANDLER, &MakeControllerHandlerWithNothing<JobLevelMediaSizeHandler>},
-    {HandlerController::SLOT_CLEAR_MEDIA_NAME_IF_MEDIA_COL_ATTRIBUTE_CHANGED_HANDLER, nullptr},
+    {HandlerController::SLOT_CLEAR_MEDIA_NAME_IF_MEDIA_COL_ATTRIBUTE_CHANGED_HANDLER, &MakeControllerHandlerWithNothing<ClearMediaNameIfMediaColAttributeChangedHandler>},
     {HandlerController::SLOT_MEDIA_SIZE_RANGE_CONDITION_HANDLER,
      &MakeControllerHandlerWithServices<MediaSizeRangeConditionHandler>},
     {HandlerController::SLOT_MEDIA_SIZE_TYPE_CONDITION_HANDLER,
@@ -61,7 +67,7 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_TRAY_MEDIA_TYPE_HANDLER, &MakeControllerHandlerWithServices<TrayMediaTypeHandler>},
     {HandlerController::SLOT_INSTALLABLE_OPTIONS_CAPABILITY_HANDLER, nullptr},
     {HandlerController::SLOT_MEDIA_COATING_CHANGED_SETTINGS_HANDLER, nullptr},
-    {HandlerController::SLOT_MEDIA_NAME_CHANGED_SETTINGS_HANDLER, nullptr},
+    {HandlerController::SLOT_MEDIA_NAME_CHANGED_SETTINGS_HANDLER, &MakeControllerHandlerWithNothing<MediaNameChangedSettingsHandler>},
     {HandlerController::SLOT_CUSTOM_SIZE_DIMENSIONS_DEFAULT_HANDLER,
      &MakeControllerHandlerWithServices<CustomSizeDimensionsDefaultHandler>},
     {HandlerController::SLOT_UPDATE_SCALE_VALUE_HANDLER, &MakeControllerHandlerWithServices<UpdateScaleValueHandler>},
@@ -71,7 +77,7 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_CUSTOM_SIZE_EVENT_HANDLER, &MakeControllerCustomSizeEventHandler},
     {HandlerController::SLOT_JOB_NOTIFICATION_HANDLER, &MakeControllerHandlerWithNothing<JobNotificationHandler>},
     {HandlerController::SLOT_FIT_TO_NEW_SIZE_CAPABILITIES_HANDLER, &MakeControllerHandlerWithNothing<FitToNewSizeCapabilitiesHandler>},
-    {HandlerController::SLOT_APP_MEDIA_TYPE_HANDLER, nullptr},
+    {HandlerController::SLOT_APP_MEDIA_TYPE_HANDLER, &MakeControllerHandlerWithServices<AppMediaTypeHandler>},
     {HandlerController::SLOT_TONER_SAVER_HANDLER, nullptr},
 };
 static_assert(std::size(kaControllerHandlerCreationOrder) == HandlerController::HANDLER_SLOT_COUNT);

@@ -7,7 +7,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "AppMediaTypeHandler.h"
+#include "ClearMediaNameIfMediaColAttributeChangedHandler.h"
 #include "CustomSizeDimensionsDefaultHandler.h"
+#include "EffectiveMediaTypeHandler.h"
 #include "CustomSizeEventHandler.h"
 #include "FeatureCloningHandler.h"
 #include "FitToNewSizeCapabilitiesHandler.h"
@@ -15,6 +18,9 @@
 #include "IObserver.h"
 #include "JobLevelMediaSizeHandler.h"
 #include "JobNotificationHandler.h"
+#include "JtkfImportedMediaColHandler.h"
+#include "MediaNameCapabilitiesHandler.h"
+#include "MediaNameChangedSettingsHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
 #include "ProcessPageSizeChangeHandler.h"
@@ -27,12 +33,23 @@ namespace handlercontrollertests {
 
 // The handlers that have joined, in creation order.
 std::vector<std::string> JoinedHandlers() {
-  return {typeid(FeatureCloningHandler).name(),          typeid(JobLevelMediaSizeHandler).name(),
-          typeid(MediaSizeRangeConditionHandler).name(), typeid(MediaSizeTypeConditionHandler).name(),
-          typeid(TrayMediaTypeHandler).name(),           typeid(CustomSizeDimensionsDefaultHandler).name(),
-          typeid(UpdateScaleValueHandler).name(),        typeid(ProcessPageSizeChangeHandler).name(),
-          typeid(CustomSizeEventHandler).name(),         typeid(JobNotificationHandler).name(),
-          typeid(FitToNewSizeCapabilitiesHandler).name()};
+  return {typeid(EffectiveMediaTypeHandler).name(),
+          typeid(MediaNameCapabilitiesHandler).name(),
+          typeid(FeatureCloningHandler).name(),
+          typeid(JtkfImportedMediaColHandler).name(),
+          typeid(JobLevelMediaSizeHandler).name(),
+          typeid(ClearMediaNameIfMediaColAttributeChangedHandler).name(),
+          typeid(MediaSizeRangeConditionHandler).name(),
+          typeid(MediaSizeTypeConditionHandler).name(),
+          typeid(TrayMediaTypeHandler).name(),
+          typeid(MediaNameChangedSettingsHandler).name(),
+          typeid(CustomSizeDimensionsDefaultHandler).name(),
+          typeid(UpdateScaleValueHandler).name(),
+          typeid(ProcessPageSizeChangeHandler).name(),
+          typeid(CustomSizeEventHandler).name(),
+          typeid(JobNotificationHandler).name(),
+          typeid(FitToNewSizeCapabilitiesHandler).name(),
+          typeid(AppMediaTypeHandler).name()};
 }
 
 struct ControllerRig {
@@ -66,9 +83,9 @@ TEST(HandlerControllerTest, HandlersAreMadeOnceInCreationOrderAndHandedOverOnEac
   EXPECT_EQ(std::vector<DataSource*>(vBoth.begin() + vFirst.size(), vBoth.end()), vFirst) << "made once";
 
   // The accessors answer the handlers handed over.
-  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeRangeConditionHandler()), vFirst[2]);
-  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeTypeConditionHandler()), vFirst[3]);
-  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetTrayMediaTypeHandler()), vFirst[4]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeRangeConditionHandler()), vFirst[6]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeTypeConditionHandler()), vFirst[7]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetTrayMediaTypeHandler()), vFirst[8]);
 
   // Within one priority the model delivers by ascending observer id: the
   // ids follow the creation order.
