@@ -12,7 +12,28 @@
 
 namespace {
 
-using XDateTimeTest = regkeytest::RegistryKeyTest;
+// Tests may set the zone; each leaves the process's as it found it.
+class XDateTimeTest : public regkeytest::RegistryKeyTest {
+ protected:
+  void SetUp() override {
+    RegistryKeyTest::SetUp();
+    const char* pszZone = std::getenv("TZ");
+    m_fHadZone = pszZone != nullptr;
+    if (m_fHadZone) m_strZone = pszZone;
+  }
+  void TearDown() override {
+    if (m_fHadZone)
+      setenv("TZ", m_strZone.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+    RegistryKeyTest::TearDown();
+  }
+
+ private:
+  bool m_fHadZone = false;
+  std::string m_strZone;
+};
 
 TEST_F(XDateTimeTest, DaysInMonthFollowTheGregorianRule) {
   struct Case {
@@ -70,8 +91,6 @@ TEST_F(XDateTimeTest, SettersKeepUtcOrLocalTimeAndRefuseZero) {
   const XDateTime oFallback(LONG64(0));
   EXPECT_EQ(10, oFallback.GetTimeStruct().tm_hour);
   EXPECT_EQ(6, oFallback.GetTimeStruct().tm_mon);
-  unsetenv("TZ");
-  tzset();
 }
 
 void UnrelatedHandler(LPCWSTR, LPCWSTR, LPCWSTR, unsigned int, uintptr_t) {}
