@@ -138,6 +138,8 @@ CXString OrdanThrowSite::GetSiteMethodName(const char* pszPrettyFunction) {
       break;
     }
   }
+  // Clang writes a returned reference or pointer against the name ("T &A::B()").
+  while (iNameStart < iNameEnd && (str[iNameStart] == '&' || str[iNameStart] == '*')) ++iNameStart;
 
   const std::string strName = WithoutTemplateArguments(std::string_view(str).substr(iNameStart, iNameEnd - iNameStart));
 

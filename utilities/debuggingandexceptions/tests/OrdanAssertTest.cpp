@@ -221,6 +221,10 @@ TEST(OrdanThrowSiteTest, SiteMethodNameIsClassAndMethod) {
        u"OrdanUtilities::SafeFormatString"},
       {"std::map<int, std::vector<int> > Foo<T>::Get(int) [with T = double]", u"Foo::Get"},
       {"const char* Foo::Name() const", u"Foo::Name"},
+      // Clang writes a returned reference or pointer against the name.
+      {"const ValueId &PageSize::GetValueId() const", u"PageSize::GetValueId"},
+      {"char **Foo::Names()", u"Foo::Names"},
+      {"const Foo *&Foo::Last()", u"Foo::Last"},
       {"Foo::Bar(int)::<lambda(int)>", u"Foo::Bar"},
       {"bool operator==(const A&, const A&)", u"operator=="},
       {"void Foo::operator()(int)", u"Foo::operator()"},
