@@ -12,6 +12,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "OrdanThrowSite.h"
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
 #include "PlatformHandles.h"
@@ -483,13 +484,13 @@ bool PrintDriver::HasProductCabBeenExtracted(HANDLE hPrinter) {
   try {
     return ProductData::HasProductCabBeenExtracted(hPrinter);
   } catch (const std::exception& e) {
-    OrdanException::DisplayExceptionMessage(false, false, &e, CXString(__FILE__), __LINE__,
-                                            CXString(u"PrintDriver::HasProductCabBeenExtracted"), nullptr, nullptr,
-                                            CXString(), CXString());
+    OrdanException::DisplayExceptionMessage(false, false, &e, OrdanThrowSite::GetSiteFileName(__FILE__),
+                                            __LINE__, CXString(u"PrintDriver::HasProductCabBeenExtracted"),
+                                            nullptr, nullptr, CXString(), CXString());
   } catch (...) {
-    OrdanException::DisplayExceptionMessage(false, false, nullptr, CXString(__FILE__), __LINE__,
-                                            CXString(u"PrintDriver::HasProductCabBeenExtracted"), nullptr, nullptr,
-                                            CXString(), CXString());
+    OrdanException::DisplayExceptionMessage(false, false, nullptr, OrdanThrowSite::GetSiteFileName(__FILE__),
+                                            __LINE__, CXString(u"PrintDriver::HasProductCabBeenExtracted"),
+                                            nullptr, nullptr, CXString(), CXString());
   }
   X_ASSERT(0, u"PrintDriver::HasProductCabBeenExtracted() caught an exception and will return %u.", 0u);
   return false;

@@ -5,6 +5,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "OrdanThrowSite.h"
 #include "OrdanUtilities.h"
 #include "PrintDriver.h"
 #include "Printer.h"
@@ -66,10 +67,11 @@ bool Printer::TestPrinterHandle(HANDLE hPrinter, CXString& sDetails) {
     }
   } catch (const OrdanException& e) {
     OrdanException::DisplayExceptionMessage(
-        false, false, &e, CXString(__FILE__), __LINE__, CXString(u"Printer::TestPrinterHandle"), nullptr, nullptr,
-        CXString(),
-        CXString(u"Printer::TestPrinterHandle() caught an exception and will return false. Another assertion will "
-                 u"probaly follow.  Please save screen shots of both."));
+        false, false, &e, OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
+        CXString(u"Printer::TestPrinterHandle"), nullptr, nullptr, CXString(),
+        CXString(
+            u"Printer::TestPrinterHandle() caught an exception and will return false. Another assertion will "
+            u"probaly follow.  Please save screen shots of both."));
     fResult = false;
   }
   if (!fResult) {

@@ -50,6 +50,11 @@ bool TestAutomationSupport::IsEnabledWhenInitializingDriver() {
   return fOn;
 }
 
+void TestAutomationSupport::ClearFlagForTesting() {
+  OwnedCriticalResource oLock(m_soTestAutomationCriticalResource);
+  m_sfIsTestAutomationEnabled = false;
+}
+
 bool TestAutomationSupport::IsEnabledWhenClosingUi() {
   OwnedCriticalResource oLock(m_soTestAutomationCriticalResource);
   return m_sfIsTestAutomationEnabled;

@@ -28,6 +28,9 @@ class TOOLBASE_API TestAutomationSupport {
   // ("null" for none) first; reads the switch and, when on, stores them.
   bool RecordPerformanceDataWhenDriverUiOpenedIfAutomationEnabled(HWND hwnd);
 
+  // Tests: clears the process's flag, as a fresh process has it.
+  static void ClearFlagForTesting();
+
  private:
   static bool IsEnabledWhenInitializingDriver();
   static bool IsEnabledWhenClosingUi();

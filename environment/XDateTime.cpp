@@ -6,6 +6,7 @@
 #include "DebugMessageCategories.h"
 #include "OrdanAssert.h"
 #include "UtcTime.h"
+#include "WideTimeFormat.h"
 
 namespace {
 
@@ -90,9 +91,22 @@ int XDateTime::AddOneDay() {
   return 1;
 }
 
+void XDateTime::DateTimeInvalidParameterHandler(LPCWSTR, LPCWSTR, LPCWSTR, unsigned int, uintptr_t) {
+  X_UNREACHABLE(u"%s", u"Invalid Parameters passed into wcsftime method.  Returning empty string");
+}
+
 CXString XDateTime::FormatTime(LPCWSTR pszPattern) const {
-  if (pszPattern == nullptr) return CXString();
-  return UtcTime::FormatTmStruct(m_tmTime, CXString(pszPattern));
+  WCHAR wszBuffer[MAX_PATH] = {0};
+  if (pszPattern != nullptr) {
+    // The handler is the calling thread's, for this one call.
+    struct HandlerScope {
+      _invalid_parameter_handler pfnPrevious =
+          _set_thread_local_invalid_parameter_handler(&XDateTime::DateTimeInvalidParameterHandler);
+      ~HandlerScope() { _set_thread_local_invalid_parameter_handler(pfnPrevious); }
+    } oScope;
+    plat::u16ftime(wszBuffer, MAX_PATH, pszPattern, &m_tmTime);
+  }
+  return CXString(wszBuffer);
 }
 
 #undef ORDAN_FILE_CATEGORIES

@@ -39,10 +39,16 @@ class TOOLBASE_API XDateTime {
   // The next calendar day, on the fields alone; day of week, day of year and
   // the daylight field stay. Always 1.
   int AddOneDay();
-  // The breakdown written by the pattern in the user's locale; empty for a
-  // null pattern.
+  // The breakdown written by the pattern in the user's locale (the
+  // platform's wide strftime dialect, at most 259 units); empty for a null
+  // pattern, and empty after a report when the formatter refuses the pattern
+  // or the fields it reads.
   CXString FormatTime(LPCWSTR pszPattern) const;
 
  private:
+  // In force on the calling thread during FormatTime's one formatter call.
+  static void DateTimeInvalidParameterHandler(LPCWSTR pszExpression, LPCWSTR pszFunction, LPCWSTR pszFile,
+                                              unsigned int uiLine, uintptr_t uiReserved);
+
   struct tm m_tmTime;
 };

@@ -335,6 +335,8 @@ TEST_F(XmlConstraintConditionBuilderTest, UiStatesAddTheirDisableBehaviour) {
 // accident: a long keyword, a run-time value past the import's maximum and
 // an unknown feature name refuse the condition; known values still pass.
 TEST_F(XmlConstraintConditionBuilderTest, KeywordsAndFeatureNamesFromTheFileAreBounded) {
+  // On a thread of its own: the values it makes leave with that thread's dictionaries.
+  OnNewThread([&] {
   {
     XmlConstraintConditionBuilder o = Builder();
     o.SetFeatureId(FeatureId(kMedia));
@@ -383,6 +385,7 @@ TEST_F(XmlConstraintConditionBuilderTest, KeywordsAndFeatureNamesFromTheFileAreB
                            u"relationship is refused"),
               1u);
   }
+  });
 }
 
 // An operation that named no attribute leaves the wildcard feature, which no

@@ -412,6 +412,8 @@ TEST_F(XmlConstraintImportTest, AnEmptyRelationshipElementIsRefused) {
 }
 
 TEST_F(XmlConstraintImportTest, OneImportMakesAtMostAThousandRunTimeValues) {
+  // On a thread of its own: the values it makes leave with that thread's dictionaries.
+  OnNewThread([&] {
   for (Entry e : kEntries) {
     SCOPED_TRACE(EntryName(e));
     const std::string prefix = std::string("rt-") + EntryName(e) + "-";
@@ -427,6 +429,7 @@ TEST_F(XmlConstraintImportTest, OneImportMakesAtMostAThousandRunTimeValues) {
     EXPECT_EQ(1u, CountReports(u"run-time values in one import for constraint with GUID 'r1000'; the relationship is refused"));
     EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(kMediaType), CXString((prefix + "1000").c_str())));
   }
+  });
 }
 
 TEST_F(XmlConstraintImportTest, BufferEntryReadsNoExternalReference) {

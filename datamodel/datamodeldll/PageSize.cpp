@@ -22,27 +22,27 @@ const CXString& NeutralText() {
 
 }  // namespace
 
-bool PageSize::HasEntry() const {
-  X_ASSERT(m_kpoPageSizeDictionaryEntry != 0);
-  return m_kpoPageSizeDictionaryEntry != nullptr;
-}
-
-bool PageSize::HasDictionaryAndEntry() const {
-  X_ASSERT(m_poPageSizeDictionary != 0);
-  const bool fEntry = HasEntry();
-  return m_poPageSizeDictionary != nullptr && fEntry;
-}
+// Each operation makes its own checks, so that a report names the operation
+// called.
+#define PAGESIZE_CHECK_ENTRY_() X_ASSERT(m_kpoPageSizeDictionaryEntry != 0)
+#define PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_() \
+  X_ASSERT(m_poPageSizeDictionary != 0);       \
+  X_ASSERT(m_kpoPageSizeDictionaryEntry != 0)
 
 const ValueId& PageSize::GetValueId() const {
-  return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetValueId() : NeutralValueId();
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetValueId() : NeutralValueId();
 }
 
 const CXString PageSize::GetDefaultDisplayString() const {
-  return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetDefaultDisplayString() : NeutralText();
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetDefaultDisplayString()
+                                                 : NeutralText();
 }
 
 const CXString PageSize::GetDisplayString() const {
-  if (!HasEntry()) return NeutralText();
+  PAGESIZE_CHECK_ENTRY_();
+  if (m_kpoPageSizeDictionaryEntry == nullptr) return NeutralText();
   if (!m_kpoPageSizeDictionaryEntry->GetOverrideDisplayString().IsEmpty())
     return m_kpoPageSizeDictionaryEntry->GetOverrideDisplayString();
   if (!m_kpoPageSizeDictionaryEntry->GetMsFormName().IsEmpty()) return m_kpoPageSizeDictionaryEntry->GetMsFormName();
@@ -50,40 +50,54 @@ const CXString PageSize::GetDisplayString() const {
 }
 
 const Dimension& PageSize::GetWidth() const {
-  return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetWidth() : NeutralDimension();
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetWidth() : NeutralDimension();
 }
 
 const Dimension& PageSize::GetLength() const {
-  return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetLength() : NeutralDimension();
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetLength() : NeutralDimension();
 }
 
 const ValueId& PageSize::GetDisplayUnits() const {
-  return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetDisplayUnits() : NeutralValueId();
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetDisplayUnits() : NeutralValueId();
 }
 
-int PageSize::GetMsId() const { return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetMsId() : 0; }
+int PageSize::GetMsId() const {
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetMsId() : 0;
+}
 
 const CXString& PageSize::GetMsFormName() const {
-  return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetMsFormName() : NeutralText();
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetMsFormName() : NeutralText();
 }
 
 const CXString& PageSize::GetMsPageMediaSizeOptionName() const {
-  return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetMsPageMediaSizeOptionName() : NeutralText();
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetMsPageMediaSizeOptionName()
+                                                 : NeutralText();
 }
 
 bool PageSize::IsPredefinedMsOptionName() const {
-  return HasEntry() && m_kpoPageSizeDictionaryEntry->IsPredefinedMsOptionName();
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr && m_kpoPageSizeDictionaryEntry->IsPredefinedMsOptionName();
 }
 
 DataModelIds::PageSizeTypeEnum PageSize::GetType() const {
-  return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetType() : DataModelIds::PAGE_SIZE_TYPE_PRIVATE;
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetType()
+                                                 : DataModelIds::PAGE_SIZE_TYPE_PRIVATE;
 }
 
 const CXString PageSize::GetAdobeNameString() const {
-  return HasEntry() ? m_kpoPageSizeDictionaryEntry->GetAdobeNameString() : NeutralText();
+  PAGESIZE_CHECK_ENTRY_();
+  return m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetAdobeNameString() : NeutralText();
 }
 
 void PageSize::GetMargins(Dimension& ro1, Dimension& ro2, Dimension& ro3, Dimension& ro4) const {
+  PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_();
   if (!HasDictionaryAndEntry()) {
     ro1 = ro2 = ro3 = ro4 = NeutralDimension();
     return;
@@ -98,34 +112,44 @@ void PageSize::GetMargins(Dimension& ro1, Dimension& ro2, Dimension& ro3, Dimens
 }
 
 CXString PageSize::GetDumpDisplayString(bool fVerbose) const {
-  return CXString::FormatString(u"PageSize: %s", GetValueId().GetDumpDisplayString(fVerbose).GetLpcwstr());
+  PAGESIZE_CHECK_ENTRY_();
+  const ValueId& kroValue =
+      m_kpoPageSizeDictionaryEntry != nullptr ? m_kpoPageSizeDictionaryEntry->GetValueId() : NeutralValueId();
+  return CXString::FormatString(u"PageSize: %s", kroValue.GetDumpDisplayString(fVerbose).GetLpcwstr());
 }
 
 void PageSize::SetDimensions(const Dimension& kroWidth, const Dimension& kroLength) {
+  PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_();
   if (HasDictionaryAndEntry()) m_poPageSizeDictionary->SetDimensions(*m_kpoPageSizeDictionaryEntry, kroWidth, kroLength);
 }
 
 void PageSize::SetDisplayUnits(const ValueId& kroUnits) {
+  PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_();
   if (HasDictionaryAndEntry()) m_poPageSizeDictionary->SetDisplayUnits(*m_kpoPageSizeDictionaryEntry, kroUnits);
 }
 
 void PageSize::SetOverrideDisplayString(const CXString& krcs) {
+  PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_();
   if (HasDictionaryAndEntry()) m_poPageSizeDictionary->SetOverrideDisplayString(*m_kpoPageSizeDictionaryEntry, krcs);
 }
 
 void PageSize::SetMsId(int iMsId) {
+  PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_();
   if (HasDictionaryAndEntry()) m_poPageSizeDictionary->SetMsId(*m_kpoPageSizeDictionaryEntry, iMsId);
 }
 
 void PageSize::SetMsFormName(const CXString& krcs) {
+  PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_();
   if (HasDictionaryAndEntry()) m_poPageSizeDictionary->SetMsFormName(*m_kpoPageSizeDictionaryEntry, krcs);
 }
 
 void PageSize::SetMargins(const Dimension& kro1, const Dimension& kro2, const Dimension& kro3, const Dimension& kro4) {
+  PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_();
   if (HasDictionaryAndEntry()) m_poPageSizeDictionary->SetMargins(*m_kpoPageSizeDictionaryEntry, kro1, kro2, kro3, kro4);
 }
 
 void PageSize::SetType(DataModelIds::PageSizeTypeEnum eType) {
+  PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_();
   if (HasDictionaryAndEntry()) m_poPageSizeDictionary->SetPageSizeType(*m_kpoPageSizeDictionaryEntry, eType);
 }
 
@@ -142,3 +166,6 @@ bool PageSize::operator<(const PageSize& kroOther) const {
   return m_kpoPageSizeDictionaryEntry->GetValueId().GetValueEnum() <
          kroOther.m_kpoPageSizeDictionaryEntry->GetValueId().GetValueEnum();
 }
+
+#undef PAGESIZE_CHECK_ENTRY_
+#undef PAGESIZE_CHECK_DICTIONARY_AND_ENTRY_

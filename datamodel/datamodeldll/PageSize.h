@@ -54,8 +54,9 @@ class HUBMODEL_API PageSize {
   bool operator<(const PageSize& kroOther) const;
 
  private:
-  bool HasEntry() const;
-  bool HasDictionaryAndEntry() const;
+  bool HasDictionaryAndEntry() const {
+    return m_poPageSizeDictionary != nullptr && m_kpoPageSizeDictionaryEntry != nullptr;
+  }
 
   PageSizeDictionary* m_poPageSizeDictionary;
   const PageSizeDictionaryEntry* m_kpoPageSizeDictionaryEntry;

@@ -27,16 +27,18 @@ const char16_t kM7[] =
     u"The current SettingIdentifier is expected to be a FeatureIdWithContext because we're pushing a feature onto it. "
     u"However, it's %s.";
 
-// The attribute-id view stands for nothing without a leaf; a capability type
-// there means the identifier is inconsistent.
-void CheckAttributeIdView(const SettingIdentifier::FeatIndexPairVector& krvPairs, DM::CapabilityTypeEnum eCapabilityType) {
+}  // namespace
+
+// The attribute-id view. Every caller discards it, so only its check is made:
+// a capability type without a leaf means the identifier is inconsistent.
+// Static rather than in the unnamed namespace, whose name a report would carry.
+static void GetSettingIdVectorType(const SettingIdentifier::FeatIndexPairVector& krvPairs,
+                                   DM::CapabilityTypeEnum eCapabilityType) {
   if (!krvPairs.empty()) return;
   X_ASSERT((eCapabilityType == DataModelIds::CAPTYPE_NO_MORE_ENUMS),
            u"The capability type is unexpectedly set to something other than CAPTYPE_NO_MORE_ENUMS, which indicates a "
            u"CapabilityId, but there's no corresponding feature in the vector!");
 }
-
-}  // namespace
 
 SimpleLovItemIdType SettingIdentifier::ToStoredItemIndex(unsigned int uiItemIndex) {
   if (uiItemIndex == 0xFFFFu || uiItemIndex == 0xFFFFFFFFu) return kNoItemIndex;
@@ -499,7 +501,7 @@ CXString SettingIdentifier::GetDumpDisplayString(bool fDetail, bool fFlag2, bool
 
 CXString SettingIdentifier::GetDumpDisplayStringHelper(bool fFlag1, bool fFlag2, bool, bool) const {
   if (fFlag1 || fFlag2)
-    CheckAttributeIdView(m_vFeatIndexPairs, m_eCapabilityType);
+    GetSettingIdVectorType(m_vFeatIndexPairs, m_eCapabilityType);
   else
     X_UNREACHABLE(u"Unimplemented block!");
   return CXString();
@@ -507,7 +509,7 @@ CXString SettingIdentifier::GetDumpDisplayStringHelper(bool fFlag1, bool fFlag2,
 
 CXString SettingIdentifier::GetDumpDisplayStringMultiLine(bool) const { return CXString(); }
 
-void SettingIdentifier::Dump(bool) const { CheckAttributeIdView(m_vFeatIndexPairs, m_eCapabilityType); }
+void SettingIdentifier::Dump(bool) const { GetSettingIdVectorType(m_vFeatIndexPairs, m_eCapabilityType); }
 
 bool SettingIdentifier::ConceptuallyLessThan(const SettingIdentifier& kroOther) const {
   return std::lexicographical_compare(m_vFeatIndexPairs.begin(), m_vFeatIndexPairs.end(),

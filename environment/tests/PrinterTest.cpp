@@ -30,6 +30,12 @@ class PrinterTest : public dbgtest::FreshRootTest {
     GetDebugMessageManager().StartRecordingForTesting();
     GetDebugMessageManager().ClearRecordedLines();
   }
+  void TearDown() override {
+    // The port cache is process-wide by printer name; the next root's
+    // printers of the same name have other ports.
+    Printer::m_PortCaches.clear();
+    dbgtest::FreshRootTest::TearDown();
+  }
 
   // A local queue; the handle is closed by the test.
   HANDLE Add(const std::u16string& name, const std::u16string& port = u"IP_10.0.0.5") {

@@ -78,6 +78,7 @@ void ProductCabTest::SetUp() {
 
 void ProductCabTest::TearDown() {
   for (HANDLE h : m_vecHandles) ClosePrinter(h);
+  m_vecHandles.clear();
   ProductData::m_productMappings.clear();
   ProductData::m_oProductMappings.clear();
   ProductData::m_sTransientPath.Empty();

@@ -80,9 +80,10 @@ TEST_F(ProductDataFolderCleanupTest, WithNoDriverOfTheFamilyTheDriverDataFolderG
       {u"C:\\D\\ABCDEQ06Z.gpd", true, 1},  // not beginning with "x"
       {nullptr, false, 0},
   };
-  AddFamily(u"Other", u"C:\\D\\other.gpd", u"C:\\D\\other.dll");
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszDataFile != nullptr ? texttest::Narrow(CXString(c.pszDataFile)) : std::string("none"));
+    // A fresh root per case; the fixture's own TearDown ends the last.
+    TearDown();
     SetUp();
     AddFamily(u"Other", u"C:\\D\\other.gpd", u"C:\\D\\other.dll");
     if (c.pszDataFile != nullptr) AddFamily(u"Ordan Strange", c.pszDataFile, u"C:\\D\\libhubmodel.so");
@@ -93,9 +94,7 @@ TEST_F(ProductDataFolderCleanupTest, WithNoDriverOfTheFamilyTheDriverDataFolderG
     EXPECT_EQ(Exists(CXString(kszDriverData) + u"\\DTDs\\a.dtd"), c.fDataFolderKept);
     EXPECT_EQ(Exists(CXString(kszDriverData)), c.fDataFolderKept);
     EXPECT_EQ(oReports.Count(), c.iReports);
-    TearDown();
   }
-  SetUp();
 }
 
 TEST_F(ProductDataFolderCleanupTest, AFailedEnumerationDeletesNothing) {

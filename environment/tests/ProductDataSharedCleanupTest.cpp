@@ -171,6 +171,8 @@ TEST_F(ProductDataSharedCleanupTest, TheLowRightsStorageGoesOnlyWhenNoDriverOfTh
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.iEvent);
+    // A fresh root per case; the fixture's own TearDown ends the last.
+    TearDown();
     SetUp();
     MakeKey(kszStorage + std::u16string(u"U1\\P1"));
     AddDriver(u"Driver", u"C:\\D\\xABCDQ06Z.gpd",
@@ -181,9 +183,7 @@ TEST_F(ProductDataSharedCleanupTest, TheLowRightsStorageGoesOnlyWhenNoDriverOfTh
     EXPECT_EQ(ProductData::GarbageCollectSharedLowRightsStorageRegAndDeletePortMonitor(c.iEvent, oMonitor),
               c.fDeleted);
     EXPECT_EQ(SharedKeyExists(kszStorage + std::u16string(u"U1\\P1")), !c.fDeleted);
-    TearDown();
   }
-  SetUp();
 }
 
 TEST_F(ProductDataSharedCleanupTest, TheUpgradeVisitsTheOlderAreaAloneUnlessThePrinterIsALowRightsOne) {

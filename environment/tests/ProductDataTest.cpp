@@ -18,6 +18,7 @@
 #include "OrdanUtilities.h"
 #include "PlatformPath.h"
 #include "Registry.h"
+#include "SourceTree.h"
 #include "ProductDataTestAccess.h"
 #include "Spooler.h"
 
@@ -27,8 +28,7 @@ using texttest::Str;
 namespace {
 
 std::string FixtureHostPath() {
-  const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
-  return std::string(pszSource != nullptr ? pszSource : ".") + "/environment/tests/data/ProductDataFixture";
+  return ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture";
 }
 
 CXString ProductWindowsPath(const std::string& host) {

@@ -12,6 +12,7 @@
 #include "../../utilities/debuggingandexceptions/tests/DebugConfigTestSupport.h"
 #include "CXString.h"
 #include "DebugMessageManager.h"
+#include "Printer.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 #include "TestText.h"
@@ -39,6 +40,9 @@ class SpoolerSeamTest : public dbgtest::FreshRootTest {
   }
   void TearDown() override {
     for (HANDLE h : m_handles) ClosePrinter(h);
+    // Process-wide by printer name; the next root's printers of the same
+    // name have other ports.
+    Printer::m_PortCaches.clear();
     SpoolerSeamReset();
     dbgtest::FreshRootTest::TearDown();
   }

@@ -51,6 +51,9 @@ class TestAutomationSupportTest : public regkeytest::RegistryKeyTest {
     m_hPrinter = ordantest::AddTestPrinter(u"Automated");
   }
   void TearDown() override {
+    // The flag set here would otherwise make every later test, and the
+    // library's unload, record closing times.
+    TestAutomationSupport::ClearFlagForTesting();
     ClosePrinter(m_hPrinter);
     UnregisterClassW(u"AutomationTest", khAutomationInstance);
     RegistryKeyTest::TearDown();
@@ -61,7 +64,7 @@ class TestAutomationSupportTest : public regkeytest::RegistryKeyTest {
   HANDLE m_hPrinter = nullptr;
 };
 
-// One sequence: the process's flag can only ever be set once.
+// One sequence: the process's flag, once set, stays set.
 TEST_F(TestAutomationSupportTest, RecordsOnlyWhileTheSwitchIsOnExceptTheClosingTime) {
   TestAutomationSupport oSupport;
   HWND hwnd = Window(u"Printing Preferences");

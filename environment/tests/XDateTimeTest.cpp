@@ -5,12 +5,35 @@
 #include <string>
 
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
+#include "DebugMessageManager.h"
 #include "PlatformTime.h"
+#include "WideTimeFormat.h"
 #include "XDateTime.h"
 
 namespace {
 
-using XDateTimeTest = regkeytest::RegistryKeyTest;
+// Tests may set the zone; each leaves the process's as it found it.
+class XDateTimeTest : public regkeytest::RegistryKeyTest {
+ protected:
+  void SetUp() override {
+    RegistryKeyTest::SetUp();
+    const char* pszZone = std::getenv("TZ");
+    m_fHadZone = pszZone != nullptr;
+    if (m_fHadZone) m_strZone = pszZone;
+  }
+  void TearDown() override {
+    if (m_fHadZone)
+      setenv("TZ", m_strZone.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+    RegistryKeyTest::TearDown();
+  }
+
+ private:
+  bool m_fHadZone = false;
+  std::string m_strZone;
+};
 
 TEST_F(XDateTimeTest, DaysInMonthFollowTheGregorianRule) {
   struct Case {
@@ -68,8 +91,54 @@ TEST_F(XDateTimeTest, SettersKeepUtcOrLocalTimeAndRefuseZero) {
   const XDateTime oFallback(LONG64(0));
   EXPECT_EQ(10, oFallback.GetTimeStruct().tm_hour);
   EXPECT_EQ(6, oFallback.GetTimeStruct().tm_mon);
-  unsetenv("TZ");
-  tzset();
+}
+
+void UnrelatedHandler(LPCWSTR, LPCWSTR, LPCWSTR, unsigned int, uintptr_t) {}
+
+TEST_F(XDateTimeTest, FormatTimeAnswersEmptyAfterAReportForWhatTheFormatterRefuses) {
+  struct tm t {};
+  t.tm_year = 124;
+  t.tm_mon = 2;
+  t.tm_mday = 15;
+  t.tm_hour = 9;
+  t.tm_min = 30;
+  t.tm_wday = 5;
+  t.tm_yday = 74;
+  const XDateTime o(t);
+  struct tm midnight = t;
+  midnight.tm_hour = 0;
+  midnight.tm_min = 0;
+  // All-zero octets of a device's DateAndTime: day 0, month -1.
+  struct tm zero {};
+  zero.tm_year = -1900;
+  zero.tm_mon = -1;
+  const char16_t kReport[] = u"Invalid Parameters passed into wcsftime method.  Returning empty string";
+  struct Case {
+    XDateTime oTime;
+    const char16_t* pszPattern;
+    std::u16string expected;  // a leading '!' marks a refusal
+  } kCases[] = {
+      {o, u"%#I:%M", u"9:30"},
+      {o, u"%#I:%M%p", u"9:30" + regkeytest::Str(o.FormatTime(u"%p"))},
+      {XDateTime(midnight), u"%#I", u"12"},
+      {o, u"%Y-%m-%dT%H:%M:%S", u"2024-03-15T09:30:00"},
+      {o, u"%Q", u"!"},
+      {o, u"%H:%", u"!"},
+      {XDateTime(zero), u"%Y-%m-%dT%H:%M:%S", u"!"},
+  };
+  _set_thread_local_invalid_parameter_handler(&UnrelatedHandler);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(regkeytest::Str(CXString(c.pszPattern)).size());
+    GetDebugMessageManager().ClearRecordedLines();
+    const bool fRefused = c.expected == u"!";
+    EXPECT_EQ(regkeytest::Str(c.oTime.FormatTime(c.pszPattern)), fRefused ? u"" : c.expected);
+    EXPECT_EQ(regkeytest::CountOutputLinesContaining(kReport), fRefused ? 1 : 0);
+    EXPECT_EQ(regkeytest::CountOutputLinesContaining(u"Method:\tXDateTime::DateTimeInvalidParameterHandler()"),
+              fRefused ? 1 : 0);
+    // The thread's own handler is back after the call.
+    EXPECT_EQ(_get_thread_local_invalid_parameter_handler(), &UnrelatedHandler);
+  }
+  _set_thread_local_invalid_parameter_handler(nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "Identity.h"
 
 #include "CodePages.h"
+#include "PlatformInternal.h"
 
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -77,6 +79,7 @@ Identity AccountOfThisProcess() {
 std::mutex g_processLock;
 bool g_processKnown = false;
 Identity g_process;
+std::atomic<uint64_t> g_processIdentityChanges{0};
 
 // The thread's own identity, when it acts as another.
 struct ThreadIdentity {
@@ -163,6 +166,7 @@ void Identity::SetProcess(const Identity& identity) {
   std::lock_guard<std::mutex> lock(g_processLock);
   g_process = identity;
   g_processKnown = true;
+  g_processIdentityChanges.fetch_add(1);
 }
 
 Identity Identity::Current() {
@@ -190,5 +194,7 @@ Identity::ThreadScope::~ThreadScope() {
   else
     RevertThread();
 }
+
+uint64_t internal::ProcessIdentityChanges() { return g_processIdentityChanges.load(); }
 
 }  // namespace plat

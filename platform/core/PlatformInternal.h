@@ -36,5 +36,9 @@ std::string ReadKernelFile(const std::string& path);
 // A duplicate of the descriptor behind a file handle (the caller closes it),
 // with the handle's access; -1 with the last error for any other handle.
 int DuplicateFileDescriptor(HANDLE hFile, bool& rfCanRead, bool& rfCanWrite);
+// How often the process's identity was set (Identity::SetProcess): the
+// process token's privileges belong to one identity and start afresh with
+// the next, as a process started as that account would.
+uint64_t ProcessIdentityChanges();
 
 }  // namespace plat::internal

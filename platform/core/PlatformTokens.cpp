@@ -86,6 +86,7 @@ struct TokenRegistry {
   std::map<std::u16string, std::u16string> accounts;  // SID text -> account name
   std::map<DWORD, plat::Identity> processes;          // children started as another user
   std::shared_ptr<PrivilegeState> processPrivileges;
+  uint64_t processPrivilegesIdentity = 0;  // ProcessIdentityChanges() when they were made
 };
 
 TokenRegistry& Registry() {
@@ -205,7 +206,11 @@ BOOL OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHa
   if (pid == GetCurrentProcessId()) {
     TokenRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    if (!r.processPrivileges) r.processPrivileges = NewPrivileges(identity);
+    const uint64_t uiIdentity = plat::internal::ProcessIdentityChanges();
+    if (!r.processPrivileges || r.processPrivilegesIdentity != uiIdentity) {
+      r.processPrivileges = NewPrivileges(identity);
+      r.processPrivilegesIdentity = uiIdentity;
+    }
     privileges = r.processPrivileges;
   } else {
     privileges = NewPrivileges(identity);

@@ -8,6 +8,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "OrdanThrowSite.h"
 #include "OrdanUtilities.h"
 #include "UtilitiesDllPerThreadStorage.h"
 
@@ -60,17 +61,15 @@ void CabAbstractFile::DoCommonDestroy() {
     int iError = 0;
     CloseAllFileHandles(&iError);
   } catch (const std::exception& e) {
-    OrdanException::DisplayExceptionMessage(false, true, &e, CXString(__FILE__), __LINE__,
-                                            u"CabAbstractFile::DoCommonDestroy",
-                                            &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), nullptr,
-                                            CXString(),
-                                            u"Exception thrown while trying to close all the open file handles.");
+    OrdanException::DisplayExceptionMessage(
+        false, true, &e, OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
+        u"CabAbstractFile::DoCommonDestroy", &UtilitiesDllPerThreadStorage::GetExecutionContextStack(),
+        nullptr, CXString(), u"Exception thrown while trying to close all the open file handles.");
   } catch (...) {
-    OrdanException::DisplayExceptionMessage(false, true, nullptr, CXString(__FILE__), __LINE__,
-                                            u"CabAbstractFile::DoCommonDestroy",
-                                            &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), nullptr,
-                                            CXString(),
-                                            u"Exception thrown while trying to close all the open file handles.");
+    OrdanException::DisplayExceptionMessage(
+        false, true, nullptr, OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
+        u"CabAbstractFile::DoCommonDestroy", &UtilitiesDllPerThreadStorage::GetExecutionContextStack(),
+        nullptr, CXString(), u"Exception thrown while trying to close all the open file handles.");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "OrdanThrowSite.h"
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
 #include "UtilitiesDllPerThreadStorage.h"
@@ -263,7 +264,8 @@ bool CabCompressedBuffer::ConvertCompressedDataToNativeFormat(CompressionFormatE
   } catch (const std::exception& e) {
     if (!fThrowOnFailure) return false;
     OrdanException::DisplayExceptionMessage(
-        false, true, &e, CXString(__FILE__), __LINE__, u"CabCompressedBuffer::ConvertCompressedDataToNativeFormat",
+        false, true, &e, OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
+        u"CabCompressedBuffer::ConvertCompressedDataToNativeFormat",
         &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), nullptr, CXString(),
         OrdanUtilities::SafeFormatString(
             u"Exception thrown while trying to convert the ZLIB data into CAB format. Original data size was %ld "
@@ -273,7 +275,8 @@ bool CabCompressedBuffer::ConvertCompressedDataToNativeFormat(CompressionFormatE
   } catch (...) {
     if (!fThrowOnFailure) return false;
     OrdanException::DisplayExceptionMessage(
-        false, true, nullptr, CXString(__FILE__), __LINE__, u"CabCompressedBuffer::ConvertCompressedDataToNativeFormat",
+        false, true, nullptr, OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
+        u"CabCompressedBuffer::ConvertCompressedDataToNativeFormat",
         &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), nullptr, CXString(),
         OrdanUtilities::SafeFormatString(
             u"Exception thrown while trying to convert the ZLIB data into CAB format. Original data size was %ld "

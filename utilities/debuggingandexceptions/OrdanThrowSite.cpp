@@ -15,10 +15,11 @@
 
 namespace {
 
-// The source root is where this file's own path stops matching its place in
-// the tree; every site of the build is compiled from below the same root.
-// Compiled in a batch, this file's own path has "dir/../" steps too. Kept for
-// the whole process: sites may still raise while statics are destroyed.
+// The source root of absolute site paths (a batch compiled in a build folder
+// outside the tree keeps them): where this file's own path stops matching its
+// place in the tree. Compiled in a batch, this file's own path has "dir/../"
+// steps too. Kept for the whole process: sites may still raise while statics
+// are destroyed.
 std::string_view SourceRoot() {
   static const std::string* const s_pstrRoot = [] {
     const std::string strOwn = std::filesystem::path(__FILE__).lexically_normal().string();
@@ -71,10 +72,13 @@ CXString OrdanThrowSite::GetSiteFileName(const char* pszFile) {
     sv = strNormal;
   }
   const std::string_view svRoot = SourceRoot();
-  if (!svRoot.empty() && sv.substr(0, svRoot.size()) == svRoot) {
+  if (!sv.empty() && sv[0] != '/') {
+    // Relative: below the root once the steps up from the build folder (the
+    // form a compiler cache gives) are gone, however this file's own build
+    // spelled the root.
+    while (sv.substr(0, 2) == "./" || sv.substr(0, 3) == "../") sv.remove_prefix(sv[1] == '/' ? 2 : 3);
+  } else if (!svRoot.empty() && sv.substr(0, svRoot.size()) == svRoot) {
     sv.remove_prefix(svRoot.size());
-  } else {
-    while (sv.substr(0, 2) == "./") sv.remove_prefix(2);
   }
   const size_t iSlash = sv.find_last_of("/\\");
   const size_t iDot = sv.find_last_of('.');
@@ -134,6 +138,8 @@ CXString OrdanThrowSite::GetSiteMethodName(const char* pszPrettyFunction) {
       break;
     }
   }
+  // Clang writes a returned reference or pointer against the name ("T &A::B()").
+  while (iNameStart < iNameEnd && (str[iNameStart] == '&' || str[iNameStart] == '*')) ++iNameStart;
 
   const std::string strName = WithoutTemplateArguments(std::string_view(str).substr(iNameStart, iNameEnd - iNameStart));
 

@@ -34,44 +34,51 @@ class FeatureDictionaryTest : public RecordingTest {
 };
 
 TEST_F(FeatureDictionaryTest, AFreshDictionaryHoldsTheGeneratedFeatures) {
-  FeatureDictionary& d = ThreadDictionary();
-  EXPECT_EQ(d.GetDictionary().GetNumberOfEntries(), 1457u);
-  EXPECT_EQ(d.GetNumberOfDeprecatedFeatures(), 170u);
-  int32_t nMin = 1 << 30, nMax = 0;
-  const FeatureTableRow* rows = GetFeatureTableRows();
-  for (size_t i = 0; i < GetFeatureTableRowCount(); ++i) {
-    nMin = std::min(nMin, rows[i].nFeature);
-    nMax = std::max(nMax, rows[i].nFeature);
-    const FeatureId f = F(rows[i].nFeature);
-    ASSERT_EQ(Str(f.GetUniqueName()), std::u16string(rows[i].pszKeyword)) << i;
-    ASSERT_EQ(f.GetParentTypeEnum(), rows[i].anPolicies[FeatureTableRow::POLICY_PARENT_TYPE]) << i;
-  }
-  EXPECT_EQ(nMin, 2);
-  EXPECT_EQ(nMax, 2475);
-  struct Case {
-    int32_t number;
-    bool deprecated;
-  };
-  for (const Case& c : {Case{1, true}, Case{1025, true}, Case{7, true}, Case{2, false}, Case{1026, false}}) {
-    SCOPED_TRACE(c.number);
-    EXPECT_EQ(FeatureId::IsDeprecatedFeature(static_cast<DM::tagFeatureEnum>(c.number)), c.deprecated);
-    EXPECT_EQ(FeatureId::DoesFeatureIdExist(static_cast<DM::tagFeatureEnum>(c.number)), !c.deprecated);
-  }
-  EXPECT_EQ(MessageOf([] { F(1025).GetSyntax(); }), u"Could not find the requested entry with key=1025\r\n");
+  // A thread of its own builds a fresh dictionary: this one may hold what
+  // earlier tests made at run time.
+  OnNewThread([&] {
+    FeatureDictionary& d = ThreadDictionary();
+    EXPECT_EQ(d.GetDictionary().GetNumberOfEntries(), 1457u);
+    EXPECT_EQ(d.GetNumberOfDeprecatedFeatures(), 170u);
+    int32_t nMin = 1 << 30, nMax = 0;
+    const FeatureTableRow* rows = GetFeatureTableRows();
+    for (size_t i = 0; i < GetFeatureTableRowCount(); ++i) {
+      nMin = std::min(nMin, rows[i].nFeature);
+      nMax = std::max(nMax, rows[i].nFeature);
+      const FeatureId f = F(rows[i].nFeature);
+      ASSERT_EQ(Str(f.GetUniqueName()), std::u16string(rows[i].pszKeyword)) << i;
+      ASSERT_EQ(f.GetParentTypeEnum(), rows[i].anPolicies[FeatureTableRow::POLICY_PARENT_TYPE]) << i;
+    }
+    EXPECT_EQ(nMin, 2);
+    EXPECT_EQ(nMax, 2475);
+    struct Case {
+      int32_t number;
+      bool deprecated;
+    };
+    for (const Case& c : {Case{1, true}, Case{1025, true}, Case{7, true}, Case{2, false}, Case{1026, false}}) {
+      SCOPED_TRACE(c.number);
+      EXPECT_EQ(FeatureId::IsDeprecatedFeature(static_cast<DM::tagFeatureEnum>(c.number)), c.deprecated);
+      EXPECT_EQ(FeatureId::DoesFeatureIdExist(static_cast<DM::tagFeatureEnum>(c.number)), !c.deprecated);
+    }
+    EXPECT_EQ(MessageOf([] { F(1025).GetSyntax(); }), u"Could not find the requested entry with key=1025\r\n");
+  });
 }
 
 TEST_F(FeatureDictionaryTest, FeaturesAreFoundByNameAndByNameForDefaults) {
-  EXPECT_FALSE(CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary() == nullptr);
-  EXPECT_EQ(FeatureId(CXString(u"media-col-default")).GetFeatureEnum(), 210);
-  EXPECT_EQ(FeatureId(CXString(u"media-col")).GetFeatureEnum(), 210);
-  EXPECT_EQ(Str(F(210).GetUniqueNameForDefaults()), u"media-col-default");
-  EXPECT_EQ(MessageOf([] { FeatureId(CXString(u"value")); }), u"Could not find the requested entry with key=value\r\n");
-  EXPECT_EQ(MessageOf([] { FeatureId(CXString(u"Media-Col")); }), u"Could not find the requested entry with key=Media-Col\r\n");
-  // A context feature has no second name.
-  const FeatureId context(CXString(u"media-col-context"));
-  EXPECT_EQ(Str(context.GetUniqueNameForDefaults()), u"media-col-context");
-  EXPECT_FALSE(FeatureId::DoesFeatureIdExist(CXString(u"media-col-context-default")));
-  EXPECT_EQ(ThreadDictionary().GetFeatureNameIndex()->GetNumberOfKeys(), 1593u);
+  // A fresh dictionary, as above.
+  OnNewThread([&] {
+    EXPECT_FALSE(CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetFeatureDictionary() == nullptr);
+    EXPECT_EQ(FeatureId(CXString(u"media-col-default")).GetFeatureEnum(), 210);
+    EXPECT_EQ(FeatureId(CXString(u"media-col")).GetFeatureEnum(), 210);
+    EXPECT_EQ(Str(F(210).GetUniqueNameForDefaults()), u"media-col-default");
+    EXPECT_EQ(MessageOf([] { FeatureId(CXString(u"value")); }), u"Could not find the requested entry with key=value\r\n");
+    EXPECT_EQ(MessageOf([] { FeatureId(CXString(u"Media-Col")); }), u"Could not find the requested entry with key=Media-Col\r\n");
+    // A context feature has no second name.
+    const FeatureId context(CXString(u"media-col-context"));
+    EXPECT_EQ(Str(context.GetUniqueNameForDefaults()), u"media-col-context");
+    EXPECT_FALSE(FeatureId::DoesFeatureIdExist(CXString(u"media-col-context-default")));
+    EXPECT_EQ(ThreadDictionary().GetFeatureNameIndex()->GetNumberOfKeys(), 1593u);
+  });
 }
 
 TEST_F(FeatureDictionaryTest, AListItemRowIsFoundUnderItsParentAndAnswersForTheList) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -381,6 +382,49 @@ TEST_F(PageSizeTest, AnEmptyHandleReportsAndAnswersNeutrally) {
   o.GetMargins(a, b, c, d);
   EXPECT_EQ(CountReports(u"m_kpoPageSizeDictionaryEntry != 0"), 6u);
   EXPECT_EQ(CountReports(u"m_poPageSizeDictionary != 0"), 2u);
+}
+
+TEST_F(PageSizeTest, AnEmptyHandleReportsUnderTheOperationCalled) {
+  PageSize o;
+  Dimension a, b, c, d;
+  const ValueId koUnits(DM::VAL_UNSPECIFIED);
+  struct Case {
+    const char16_t* pszMethod;
+    std::function<void()> call;
+    bool fDictionaryToo;
+  } kCases[] = {
+      {u"PageSize::GetValueId", [&] { o.GetValueId(); }, false},
+      {u"PageSize::GetDefaultDisplayString", [&] { o.GetDefaultDisplayString(); }, false},
+      {u"PageSize::GetDisplayString", [&] { o.GetDisplayString(); }, false},
+      {u"PageSize::GetWidth", [&] { o.GetWidth(); }, false},
+      {u"PageSize::GetLength", [&] { o.GetLength(); }, false},
+      {u"PageSize::GetDisplayUnits", [&] { o.GetDisplayUnits(); }, false},
+      {u"PageSize::GetMsId", [&] { o.GetMsId(); }, false},
+      {u"PageSize::GetMsFormName", [&] { o.GetMsFormName(); }, false},
+      {u"PageSize::GetMsPageMediaSizeOptionName", [&] { o.GetMsPageMediaSizeOptionName(); }, false},
+      {u"PageSize::IsPredefinedMsOptionName", [&] { o.IsPredefinedMsOptionName(); }, false},
+      {u"PageSize::GetType", [&] { o.GetType(); }, false},
+      {u"PageSize::GetAdobeNameString", [&] { o.GetAdobeNameString(); }, false},
+      {u"PageSize::GetDumpDisplayString", [&] { EXPECT_EQ(Str(o.GetDumpDisplayString(false)).rfind(u"PageSize: ", 0), 0u); }, false},
+      {u"PageSize::GetMargins", [&] { o.GetMargins(a, b, c, d); }, true},
+      {u"PageSize::SetDimensions", [&] { o.SetDimensions(Mm(1), Mm(2)); }, true},
+      {u"PageSize::SetDisplayUnits", [&] { o.SetDisplayUnits(koUnits); }, true},
+      {u"PageSize::SetOverrideDisplayString", [&] { o.SetOverrideDisplayString(CXString(u"x")); }, true},
+      {u"PageSize::SetMsId", [&] { o.SetMsId(5); }, true},
+      {u"PageSize::SetMsFormName", [&] { o.SetMsFormName(CXString(u"x")); }, true},
+      {u"PageSize::SetMargins", [&] { o.SetMargins(a, b, c, d); }, true},
+      {u"PageSize::SetType", [&] { o.SetType(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM); }, true},
+  };
+  for (const Case& kr : kCases) {
+    SCOPED_TRACE(Narrow(Str(CXString(kr.pszMethod))));
+    ClearReports();
+    kr.call();
+    const std::u16string strMethod = u"Method:\t" + std::u16string(kr.pszMethod) + u"()";
+    EXPECT_EQ(CountReports(u"Failure!"), kr.fDictionaryToo ? 2u : 1u);
+    EXPECT_EQ(CountReports(strMethod.c_str()), kr.fDictionaryToo ? 2u : 1u);
+    EXPECT_EQ(CountReports(u"m_kpoPageSizeDictionaryEntry != 0"), 1u);
+    EXPECT_EQ(CountReports(u"m_poPageSizeDictionary != 0"), kr.fDictionaryToo ? 1u : 0u);
+  }
 }
 
 TEST_F(PageSizeTest, PaperconfSizesFindTheirRows) {

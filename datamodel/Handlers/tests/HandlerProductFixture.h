@@ -10,6 +10,7 @@
 #include "FreshPlatformRoot.h"
 #include "PlatformPath.h"
 #include "ProductData.h"
+#include "SourceTree.h"
 
 namespace portiontests {
 
@@ -18,9 +19,8 @@ class HandlerProductTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("ordan-handlers", u"handlers-user", false));
     ResetProductCaches();
-    const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
-    const std::u16string w = plat::ToWindowsPath(std::string(pszSource != nullptr ? pszSource : ".") +
-                                                 "/datamodel/Handlers/tests/data/HandlerProductFixture");
+    const std::u16string w =
+        plat::ToWindowsPath(ordantest::SourceDir() + "/datamodel/Handlers/tests/data/HandlerProductFixture");
     ProductData::m_sTransientPath = CXString(w.data(), static_cast<int>(w.size()));
     m_oScanner.Initialize(nullptr, CXString(), ProductData::MT_NONE, CXString());
     m_oScanner.UpdateRegistryMappings(CXString(), true);

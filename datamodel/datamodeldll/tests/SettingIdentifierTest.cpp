@@ -83,6 +83,8 @@ TEST_F(SettingIdentifierTest, ACapabilityWithoutComponentsHasAChecksumAndReports
   EXPECT_EQ(cap.GetSettingIdWithContextChecksum(), 0u);
   EXPECT_TRUE(cap.GetDumpDisplayString().IsEmpty());
   EXPECT_EQ(CountReports(u"but there's no corresponding feature in the vector!"), 2u);
+  // The attribute-id view's own name, whoever asked for it.
+  EXPECT_EQ(CountReports(u"Method:\tGetSettingIdVectorType()\r\n"), 2u);
 }
 
 TEST_F(SettingIdentifierTest, JobLevelFormsAreEqual) {

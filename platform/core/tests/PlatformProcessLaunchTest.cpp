@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -237,6 +238,45 @@ TEST(PlatformTokensTest, TheProcessTokenNamesTheProcessAccount) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
   CloseHandle(hToken);
   EXPECT_FALSE(LookupPrivilegeValueW(nullptr, u"SeNoSuchPrivilege", &luid));
+}
+
+// What one process identity enabled does not carry over to the next, nor to
+// the same account set again: each starts as a fresh process would.
+TEST(PlatformTokensTest, TheProcessTokensPrivilegesBelongToTheIdentitySet) {
+  const plat::Identity oProcess = plat::Identity::Process();
+  LUID luid;
+  ASSERT_TRUE(LookupPrivilegeValueW(nullptr, u"SeLoadDriverPrivilege", &luid));
+  const auto enabled = [&] {
+    HANDLE hToken = nullptr;
+    EXPECT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken));
+    DWORD cb = 0;
+    GetTokenInformation(hToken, TokenPrivileges, nullptr, 0, &cb);
+    std::vector<BYTE> buffer(cb);
+    EXPECT_TRUE(GetTokenInformation(hToken, TokenPrivileges, buffer.data(), cb, &cb));
+    CloseHandle(hToken);
+    DWORD cPrivileges = 0;
+    std::memcpy(&cPrivileges, buffer.data(), sizeof(cPrivileges));
+    bool fEnabled = false;
+    for (DWORD i = 0; i < cPrivileges; ++i) {
+      LUID_AND_ATTRIBUTES entry;
+      std::memcpy(&entry, buffer.data() + sizeof(DWORD) + i * sizeof(entry), sizeof(entry));
+      if (entry.Luid.LowPart == luid.LowPart) fEnabled = (entry.Attributes & SE_PRIVILEGE_ENABLED) != 0;
+    }
+    return fEnabled;
+  };
+  for (const plat::Identity& krNext : {plat::Identity::LocalSystem(), plat::Identity::Account(u"token-admin", true)}) {
+    SCOPED_TRACE(Narrow(krNext.UserName()));
+    plat::Identity::SetProcess(plat::Identity::LocalSystem());
+    HANDLE hToken = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &hToken));
+    TOKEN_PRIVILEGES tp{1, {{luid, SE_PRIVILEGE_ENABLED}}};
+    ASSERT_TRUE(AdjustTokenPrivileges(hToken, FALSE, &tp, 0, nullptr, nullptr));
+    CloseHandle(hToken);
+    EXPECT_TRUE(enabled());
+    plat::Identity::SetProcess(krNext);
+    EXPECT_FALSE(enabled());
+  }
+  plat::Identity::SetProcess(oProcess);
 }
 
 TEST(PlatformTokensTest, PrivilegesAreHeldByAccountKind) {

@@ -196,11 +196,16 @@ TEST_F(PlatformResourcesTest, UiLanguages) {
   EXPECT_EQ(GetUserDefaultUILanguage(), 0x0407);
   EXPECT_EQ(GetSystemDefaultUILanguage(), 0x040C);
   plat::SetUILanguagesForTesting(0, 0);
+  const char* pszLocale = std::getenv("LC_ALL");
+  const std::string strLocale = pszLocale != nullptr ? pszLocale : "";
   setenv("LC_ALL", "pt_PT.UTF-8", 1);
   EXPECT_EQ(GetUserDefaultUILanguage(), 0x0816);
   setenv("LC_ALL", "C", 1);
   EXPECT_EQ(GetUserDefaultUILanguage(), 0x0409);
-  unsetenv("LC_ALL");
+  if (pszLocale != nullptr)
+    setenv("LC_ALL", strLocale.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Gdi.h"
 #include "GdiSurface.h"
 #include "GdiTestCanvas.h"
+#include "SourceTree.h"
 
 namespace {
 
@@ -122,9 +123,7 @@ TEST(GdiTransparentBltTest, StretchedPictureMatchesThePngFixture) {
   GdiTestCanvas oDest(10, 8, '.');
   ASSERT_TRUE(TransparentBlt(oDest.Dc(), 1, 1, 8, 6, oSource.Dc(), 0, 0, 4, 3, kcrKey));
 
-  const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
-  const std::string strSource = pszSource != nullptr ? pszSource
-                                                     : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/platform/"));
+  const std::string strSource = ordantest::SourceDir();
   std::shared_ptr<GdiSurface> spFixture =
       GdiSurface::ReadPng((strSource + "/platform/gdi/tests/TransparentStretch.png").c_str());
   ASSERT_TRUE(spFixture);

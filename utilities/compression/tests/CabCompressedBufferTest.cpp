@@ -228,6 +228,9 @@ TEST_F(CabCompressedBufferTest, DamagedZlibDataIsRefusedAsUnconvertible) {
     const CXString message = CabMessageOf<ExceptionIncompatibleCompressionFormat>(
         [&] { CabCompressedBuffer::CreateWithBufferState(stored); });
     EXPECT_TRUE(Contains(message, u"Compression data is in Zlib format, which could not be converted by this class!"));
+    // The catch is reported under the source's name below the root.
+    EXPECT_EQ(CountRecordedLinesContaining(u"Location of catch: utilities/compression/CabCompressedBuffer (line "), 1u);
+    GetDebugMessageManager().ClearRecordedLines();
     ByteBuffer copy = stored;
     EXPECT_FALSE(CabCompressedBuffer::TryToUncompressStateData(copy));
     EXPECT_EQ(copy, stored);

@@ -14,6 +14,7 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
+#include "SourceTree.h"
 #include "Spooler.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
@@ -134,15 +135,7 @@ void WriteMachineDword(const char16_t* pszKey, const char16_t* pszValue, DWORD d
 }
 
 std::string SchemaPath() {
-  // The compiler may see this file by a path relative to the build folder
-  // (ccache's base folder), so the source root comes from the test's
-  // environment when it is there.
-  const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
-  if (pszSource != nullptr && *pszSource != '\0') {
-    return std::string(pszSource) + "/utilities/configuration/schema/CommonConfiguration.rng";
-  }
-  std::filesystem::path here(__FILE__);
-  return (here.parent_path().parent_path() / "schema" / "CommonConfiguration.rng").string();
+  return ordantest::SourceDir() + "/utilities/configuration/schema/CommonConfiguration.rng";
 }
 
 HANDLE AddTestPrinter(const std::u16string& krstrName, const std::u16string& krstrPort) {

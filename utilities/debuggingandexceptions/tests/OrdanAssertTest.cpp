@@ -199,6 +199,11 @@ TEST(OrdanThrowSiteTest, SiteFileNameIsBelowTheRootWithoutExtension) {
   EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName("/elsewhere/.hidden")), u"/elsewhere/.hidden");
   // Compiled through an #include of a relative path (a batch of sources).
   EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName("/elsewhere/unity/../../lib/x.cpp")), u"/lib/x");
+  // Relative to a build folder in the tree, as a compiler cache spells it,
+  // whatever spelling this program's own build used.
+  EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName("../utilities/registry/DataCache.h")), u"utilities/registry/DataCache");
+  EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName("b/utilities/unity/../../../lib/x.cpp")), u"lib/x");
+  EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName("../../lib/x.cpp")), u"lib/x");
   EXPECT_EQ(Str(OrdanThrowSite::GetSiteFileName(nullptr)), u"");
 }
 
@@ -216,6 +221,10 @@ TEST(OrdanThrowSiteTest, SiteMethodNameIsClassAndMethod) {
        u"OrdanUtilities::SafeFormatString"},
       {"std::map<int, std::vector<int> > Foo<T>::Get(int) [with T = double]", u"Foo::Get"},
       {"const char* Foo::Name() const", u"Foo::Name"},
+      // Clang writes a returned reference or pointer against the name.
+      {"const ValueId &PageSize::GetValueId() const", u"PageSize::GetValueId"},
+      {"char **Foo::Names()", u"Foo::Names"},
+      {"const Foo *&Foo::Last()", u"Foo::Last"},
       {"Foo::Bar(int)::<lambda(int)>", u"Foo::Bar"},
       {"bool operator==(const A&, const A&)", u"operator=="},
       {"void Foo::operator()(int)", u"Foo::operator()"},

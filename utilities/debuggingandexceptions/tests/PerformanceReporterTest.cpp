@@ -21,6 +21,7 @@
 #include "PerformanceSessionDataType.h"
 #include "PlatformTime.h"
 #include "ScopeDataAccumulationType.h"
+#include "SourceTree.h"
 #include "StaticLibCriticalResource.h"
 
 using dbgtest::Str;
@@ -85,9 +86,7 @@ std::string ReportText() {
 }
 
 std::string GoldenPath() {
-  const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
-  const std::string strSource = pszSource != nullptr ? pszSource : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/utilities/"));
-  return strSource + "/utilities/debuggingandexceptions/tests/PerformanceReportGolden.txt";
+  return ordantest::SourceDir() + "/utilities/debuggingandexceptions/tests/PerformanceReportGolden.txt";
 }
 
 // The process-wide configuration set for a report, put back afterwards.

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "SourceTree.h"
+
 // Obfuscated low-rights blobs are reversible by anyone who can read them, so
 // they may hold configuration but never a secret (passwords, passcodes,
 // credentials belong to the user-bound protection of DataEncrypter). Every
@@ -43,9 +45,7 @@ int CountWrites(const std::string& text) {
 }
 
 TEST(ObfuscatedBlobCallers, OnlyReviewedCallersStoreObfuscatedBlobs) {
-  const char* pszSource = std::getenv("ORDAN_SOURCE_DIR");
-  ASSERT_NE(pszSource, nullptr) << "run through ctest";
-  const fs::path root(pszSource);
+  const fs::path root(ordantest::SourceDir());
   std::map<std::string, int> found;
   for (const char* pszFolder : {"utilities", "environment", "datamodel", "constraintengine", "platform"}) {
     if (!fs::exists(root / pszFolder)) continue;

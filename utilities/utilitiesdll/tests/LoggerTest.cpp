@@ -46,6 +46,7 @@ class LoggerTest : public ::testing::Test {
     ASSERT_NE(nullptr, mkdtemp(achTemplate));
     m_root = achTemplate;
     plat::PlatformRoot::Set(m_root.string());
+    m_oOldProcess = plat::Identity::Process();
     plat::Identity::SetProcess(plat::Identity::Account(u"logger-user", false));
     for (const char* name : {"TMP", "TEMP"}) {
       if (const char* v = std::getenv(name)) m_saved.emplace_back(name, v);
@@ -61,7 +62,7 @@ class LoggerTest : public ::testing::Test {
   void TearDown() override {
     plat::SetClockForTesting(m_pOldClock);
     for (const auto& [name, value] : m_saved) setenv(name.c_str(), value.c_str(), 1);
-    plat::Identity::SetProcess(plat::Identity());
+    plat::Identity::SetProcess(m_oOldProcess);
     plat::PlatformRoot::Set(m_strOldRoot);
     fs::remove_all(m_root);
   }
@@ -75,6 +76,7 @@ class LoggerTest : public ::testing::Test {
 
   fs::path m_root, m_temp;
   std::string m_strOldRoot;
+  plat::Identity m_oOldProcess;
   std::vector<std::pair<std::string, std::string>> m_saved;
   plat::FakeClock m_clock;
   plat::Clock* m_pOldClock = nullptr;

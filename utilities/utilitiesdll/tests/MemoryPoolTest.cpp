@@ -32,6 +32,14 @@ std::u16string DumpOf(const FixedBlockSizeMemoryPool& kroPool, bool fVerbose) {
   return str;
 }
 
+// Blocks per chunk that no earlier run of a test in this process used with
+// its block size: the pools a run destroys leave their free lists with the
+// process's manager, where the next pool of that geometry would find them.
+int UnusedBlocksPerChunk(int iBase) {
+  static int s_iRuns = 0;
+  return iBase + 10 * s_iRuns++;
+}
+
 #if defined(ORDAN_PLAIN_POOLS)
 #define SKIP_WITH_PLAIN_POOLS() GTEST_SKIP() << "pools are plain new/delete in this build"
 #else
@@ -144,9 +152,10 @@ TEST_F(FixedBlockSizeMemoryPoolTest, FreeListIsLastInFirstOut) {
 
 TEST_F(FixedBlockSizeMemoryPoolTest, CombineTakesOverTheOtherFreeListOrRefusesAnotherGeometry) {
   SKIP_WITH_PLAIN_POOLS();
-  FixedBlockSizeMemoryPool oPoolA(u"combine A", 40, 7, true, false);
-  FixedBlockSizeMemoryPool oPoolB(u"combine B", 48, 7, true, false);
-  FixedBlockSizeMemoryPool oPoolC(u"combine C", 40, 7, true, false);
+  const int n = UnusedBlocksPerChunk(7);
+  FixedBlockSizeMemoryPool oPoolA(u"combine A", 40, n, true, false);
+  FixedBlockSizeMemoryPool oPoolB(u"combine B", 48, n, true, false);
+  FixedBlockSizeMemoryPool oPoolC(u"combine C", 40, n, true, false);
   void* pvA = oPoolA.AllocateFromPool(40);
   void* pvB = oPoolB.AllocateFromPool(48);
   void* pvC = oPoolC.AllocateFromPool(40);
@@ -166,9 +175,9 @@ TEST_F(FixedBlockSizeMemoryPoolTest, CombineTakesOverTheOtherFreeListOrRefusesAn
   EXPECT_NE(pvCNew, pvC);
   // A hands out its own blocks first, then C's.
   std::vector<void*> vFromA;
-  for (int i = 0; i < 14; ++i) vFromA.push_back(oPoolA.AllocateFromPool(40));
+  for (int i = 0; i < 2 * n; ++i) vFromA.push_back(oPoolA.AllocateFromPool(40));
   EXPECT_EQ(vFromA.front(), pvA);
-  EXPECT_EQ(vFromA[7], pvC);
+  EXPECT_EQ(vFromA[n], pvC);
   // B was left alone.
   EXPECT_EQ(oPoolB.AllocateFromPool(48), pvB);
 }
@@ -212,9 +221,10 @@ TEST_F(FixedBlockSizeMemoryPoolTest, DestroyedPoolReportsItsState) {
 
 TEST_F(FixedBlockSizeMemoryPoolTest, RecycledFreeListsGoToTheNextPoolOfTheSameGeometryInOrder) {
   SKIP_WITH_PLAIN_POOLS();
-  // Geometries no other test uses, so no older recycled list can interfere.
-  FixedBlockSizeMemoryPool oFirst(u"recycled 1", 56, 3, true, false);
-  FixedBlockSizeMemoryPool oSecond(u"recycled 2", 56, 3, true, false);
+  // Geometries no other test or earlier run uses, so no older recycled list can interfere.
+  const int n = UnusedBlocksPerChunk(3);
+  FixedBlockSizeMemoryPool oFirst(u"recycled 1", 56, n, true, false);
+  FixedBlockSizeMemoryPool oSecond(u"recycled 2", 56, n, true, false);
   void* pvFirst = oFirst.AllocateFromPool(56);
   void* pvSecond = oSecond.AllocateFromPool(56);
   oFirst.ReturnToPool(pvFirst, 56);
@@ -223,13 +233,13 @@ TEST_F(FixedBlockSizeMemoryPoolTest, RecycledFreeListsGoToTheNextPoolOfTheSameGe
   oSecond.RecycleMemoryPoolFreeListWithGlobalMemoryPoolManager();
 
   // Same block size, other blocks per chunk: a chunk of its own.
-  FixedBlockSizeMemoryPool oOtherGeometry(u"other geometry", 56, 4, true, false);
+  FixedBlockSizeMemoryPool oOtherGeometry(u"other geometry", 56, n + 1, true, false);
   void* pvOther = oOtherGeometry.AllocateFromPool(56);
   EXPECT_NE(pvOther, pvFirst);
   EXPECT_NE(pvOther, pvSecond);
 
-  FixedBlockSizeMemoryPool oThird(u"recycled 3", 56, 3, true, false);
-  FixedBlockSizeMemoryPool oFourth(u"recycled 4", 56, 3, true, false);
+  FixedBlockSizeMemoryPool oThird(u"recycled 3", 56, n, true, false);
+  FixedBlockSizeMemoryPool oFourth(u"recycled 4", 56, n, true, false);
   EXPECT_EQ(oThird.AllocateFromPool(56), pvFirst);
   EXPECT_EQ(oFourth.AllocateFromPool(56), pvSecond);
   // A recycled pool grows again when asked.
