@@ -31,7 +31,7 @@ namespace {
 constexpr DM::tagFeatureEnum kaCoatingMembers[] = {MV::kMediaSidesCoated, MV::kMediaCoating, MV::kMediaFrontCoating,
                                                    MV::kMediaBackCoating};
 
-SettingIdentifier AnyMediaColMember(DM::tagFeatureEnum eMember) {
+SettingIdentifier AnyMediaColCoatingMember(DM::tagFeatureEnum eMember) {
   return SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, eMember);
 }
 
@@ -65,7 +65,7 @@ void WriteCoating(OptionFeatureRef& roTarget, DM::tagValueEnum eValue) {
   roTarget.SetValue(ValueId(eValue), true, false);
 }
 
-void MarkUnspecified(OptionFeatureRef& roTarget) { roTarget.SetIsSpecified(false, false); }
+void MarkCoatingUnspecified(OptionFeatureRef& roTarget) { roTarget.SetIsSpecified(false, false); }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ void MediaCoatingChangedSettingsHandler::IntegrateSourceData(SourceDataIntegrato
 void MediaCoatingChangedSettingsHandler::RegisterForCurrentSettingsChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   for (DM::tagFeatureEnum eMember : kaCoatingMembers) {
-    roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), AnyMediaColMember(eMember),
+    roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), AnyMediaColCoatingMember(eMember),
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
@@ -97,7 +97,7 @@ void MediaCoatingChangedSettingsHandler::UpdateCurrentSettings(FeatureServices& 
       roServices.GetOptionFeature(SettingIdentifier(vContexts.front(), MV::kMediaType)).GetOptionCapabilities();
   if (OffersGlossyCardstock(kapoMediaTypes.get())) return;
   roFeatureServices.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                       AnyMediaColMember(MV::kMediaFrontCoating),
+                                       AnyMediaColCoatingMember(MV::kMediaFrontCoating),
                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
@@ -180,8 +180,8 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
       if (fChangedD) {
         switch (static_cast<int32_t>(oD.GetValue().GetValueEnum())) {
           case DM::VAL_UNSPECIFIED:
-            MarkUnspecified(oF);
-            MarkUnspecified(oB);
+            MarkCoatingUnspecified(oF);
+            MarkCoatingUnspecified(oB);
             break;
           case HFN::kUncoated:
             WriteCoating(oF, HFN::kCoatingNone);
@@ -209,7 +209,7 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
       } else if (fChangedF || fChangedB) {
         const DM::tagValueEnum eFront = oF.GetValue().GetValueEnum();
         if (eFront == DM::VAL_UNSPECIFIED) {
-          MarkUnspecified(oD);
+          MarkCoatingUnspecified(oD);
         } else if (eFront == HFN::kCoatingNone) {
           WriteCoating(oD, HFN::kUncoated);
         } else {

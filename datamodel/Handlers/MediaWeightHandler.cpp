@@ -45,17 +45,17 @@ constexpr int kiProfessionalLightest = 52;
 constexpr int kiProfessionalHeaviest = 220;
 constexpr double kdWeightRounding = 0.499999;
 
-const SettingIdentifier& JobWeight() {
+const SettingIdentifier& JobMediaWeight() {
   static const SettingIdentifier koSetting(MV::kMediaCol, MV::kMediaWeightMetric);
   return koSetting;
 }
 
-const SettingIdentifier& JobWeightOption() {
+const SettingIdentifier& JobMediaWeightOption() {
   static const SettingIdentifier koSetting(MV::kMediaCol, HFN::kMediaWeightOption);
   return koSetting;
 }
 
-SettingIdentifier InstalledOption(DM::tagFeatureEnum eOption) {
+SettingIdentifier InstalledWeightOption(DM::tagFeatureEnum eOption) {
   return SettingIdentifier(MV::kInstallableOptionsActualCol, eOption);
 }
 
@@ -72,7 +72,7 @@ void MediaWeightHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roI
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
   m_pCapabilitiesIntegrator->BeginFeatureClone(SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, MV::kMediaWeightMetric),
-                                               JobWeight());
+                                               JobMediaWeight());
 }
 
 void MediaWeightHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
@@ -97,7 +97,7 @@ bool MediaWeightHandler::IsWeightGroupsProduct() {
 
 bool MediaWeightHandler::IsProfessionalOutputDeliveryUnit() {
   const DM::tagValueEnum eUnit = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-                                     .GetOptionFeature(InstalledOption(MV::kOutputDeliveryUnitActual))
+                                     .GetOptionFeature(InstalledWeightOption(MV::kOutputDeliveryUnitActual))
                                      .GetValue()
                                      .GetValueEnum();
   return eUnit == HFN::kOutputDeliveryProfessionalMff || eUnit == HFN::kOutputDeliveryProfessionalPlusMff;
@@ -154,7 +154,7 @@ void MediaWeightHandler::AddWeightOptionSupport(const SettingIdentifier& koWeigh
   const bool fGroupsProductWithPack =
       m_pFeatureServices != nullptr && IsWeightGroupsProduct() &&
       dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-              .GetOptionFeature(InstalledOption(MV::kProductivityPackActual))
+              .GetOptionFeature(InstalledWeightOption(MV::kProductivityPackActual))
               .GetValue()
               .GetValueEnum() != HFN::kProductivityPackNotInstalled;
   if (!fGroupsProductWithPack)
@@ -193,7 +193,7 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
     const auto& krvPath = koWeight.GetFeatIndexPairs();
     if (krvPath.size() >= 2 && krvPath.front().first == MV::kMediaCol &&
         (iWeight < kiProfessionalLightest || iWeight > kiProfessionalHeaviest) && IsWeightGroupsProduct() &&
-        roServices.IsFeatureSupported(InstalledOption(MV::kOutputDeliveryUnitActual), true) &&
+        roServices.IsFeatureSupported(InstalledWeightOption(MV::kOutputDeliveryUnitActual), true) &&
         IsProfessionalOutputDeliveryUnit()) {
       // Taken again as an unspecified weight.
       oWeight.SetIsSpecified(false, false);
@@ -238,12 +238,12 @@ void MediaWeightHandler::ProductCodeChanged() {
   m_bUseWeightGroups = false;
   if (IsWeightGroupsProduct()) {
     const DM::tagValueEnum ePack =
-        roServices.GetOptionFeature(InstalledOption(MV::kProductivityPackActual)).GetValue().GetValueEnum();
+        roServices.GetOptionFeature(InstalledWeightOption(MV::kProductivityPackActual)).GetValue().GetValueEnum();
     if (ePack == HFN::kProductivityPackNotInstalled) {
       m_bUseWeightGroups = true;
       roCapabilities.AddListOfFeaturesSupportedCapability(
           SettingIdentifier(), FeatureIdList({HFN::kMediaWeightDepiction, HFN::kMediaWeightGroups}), true);
-      roCapabilities.AddListOfRangesCapability(JobWeight(), {{75, 75}, {100, 100}, {199, 199}}, false);
+      roCapabilities.AddListOfRangesCapability(JobMediaWeight(), {{75, 75}, {100, 100}, {199, 199}}, false);
       roCapabilities.AddOptionsCapability(SettingIdentifier(HFN::kMediaWeightDepiction),
                                           {ValueId(HFN::kWeightLight), ValueId(HFN::kWeightMedium),
                                            ValueId(HFN::kWeightHeavy)},
@@ -252,12 +252,12 @@ void MediaWeightHandler::ProductCodeChanged() {
                                                {{52, 84}, {85, 105}, {106, 200}}, false);
     } else if (IsProfessionalOutputDeliveryUnit()) {
       std::vector<RangeOfInteger> vRanges;
-      roCapabilities.GetListOfRanges(JobWeight(), vRanges, true);
+      roCapabilities.GetListOfRanges(JobMediaWeight(), vRanges, true);
       const auto itFree = std::find_if(vRanges.begin(), vRanges.end(), [](const RangeOfInteger& kro) {
         return kro.GetLowerBound() != kro.GetUpperBound();
       });
       if (itFree != vRanges.end()) itFree->SetValue(kiProfessionalLightest, kiProfessionalHeaviest);
-      roCapabilities.AddListOfRangesCapability(JobWeight(), vRanges, false);
+      roCapabilities.AddListOfRangesCapability(JobMediaWeight(), vRanges, false);
     }
   }
 
@@ -278,7 +278,7 @@ void MediaWeightHandler::ProductCodeChanged() {
     }
   } else {
     std::vector<RangeOfInteger> vRanges;
-    roCapabilities.GetListOfRanges(JobWeight(), vRanges, true);
+    roCapabilities.GetListOfRanges(JobMediaWeight(), vRanges, true);
     bool fFreeWeights = false;
     for (const RangeOfInteger& kroRange : vRanges) {
       if (kroRange.GetLowerBound() == kroRange.GetUpperBound())
@@ -294,9 +294,9 @@ void MediaWeightHandler::ProductCodeChanged() {
   }
   for (const SettingIdentifier& kroContext : vSupportedContexts)
     roCapabilities.AddListOfFeaturesSupportedCapability(kroContext, FeatureIdList(HFN::kMediaWeightOption), true);
-  roCapabilities.AddOptionsCapability(JobWeightOption(), vOptions, false);
+  roCapabilities.AddOptionsCapability(JobMediaWeightOption(), vOptions, false);
   roCapabilities.BeginFeatureClone(SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, HFN::kMediaWeightOption),
-                                   JobWeightOption());
+                                   JobMediaWeightOption());
 
   roServices.BeginMassSet();
   for (DM::tagFeatureEnum eMember : {MV::kMediaWeightMetric, HFN::kMediaWeightOption}) {
@@ -328,8 +328,8 @@ int MediaWeightHandler::CreateProductionMediaWeightNumeric(const ValueId& koOpti
   std::vector<ValueId> vOptions;
   std::vector<RangeOfInteger> vRanges;
   if (m_pCapabilitiesIntegrator != nullptr) {
-    m_pCapabilitiesIntegrator->GetSupportedValues(JobWeightOption(), vOptions);
-    m_pCapabilitiesIntegrator->GetListOfRanges(JobWeight(), vRanges, true);
+    m_pCapabilitiesIntegrator->GetSupportedValues(JobMediaWeightOption(), vOptions);
+    m_pCapabilitiesIntegrator->GetListOfRanges(JobMediaWeight(), vRanges, true);
   }
   const auto it = std::find(vOptions.begin(), vOptions.end(), koOption);
   if (it != vOptions.end() && vRanges.size() > static_cast<size_t>(it - vOptions.begin()))
@@ -341,7 +341,7 @@ int MediaWeightHandler::CreateProductionMediaWeightNumeric(const ValueId& koOpti
   int iDefault = 0;
   if (m_pFeatureServices != nullptr &&
       dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-          .GetIntegerFeature(JobWeight())
+          .GetIntegerFeature(JobMediaWeight())
           .GetDefaultValue(iDefault, DM::E_UNSUPPORTED_OK) &&
       iDefault > 0)
     return iDefault;
