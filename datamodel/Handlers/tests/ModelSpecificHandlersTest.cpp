@@ -21,6 +21,7 @@
 #include "Registry.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
+#include "TonerSaverHandler.h"
 #include "XSkelby.h"
 #include "ZevOzePasscodeHandler.h"
 
@@ -156,6 +157,73 @@ TEST_F(ModelSpecificHandlersTest, AnotherProductNeverAsksTheDevice) {
   EXPECT_EQ(oRig.NameInDefaults(), HFN::kFaxPasscodeDisable);
   EXPECT_EQ(plat::GetDeviceServiceQuestionsForTesting(), 0u);
   ClosePrinter(hPrinter);
+}
+
+// The toner saver's rendering options, on a model whose current settings
+// hold the driver's PDL.
+class TonerRig {
+ public:
+  TonerRig(ProductData* pProduct, DM::tagValueEnum ePdl) : m_oHandler(pProduct) {
+    m_oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(),
+        FeatureIdList({HFN::kTonerSaver, MV::kDriverPdl, HFN::kUniGraphicsMode, HFN::kUniTrueTypeDlOption,
+                       HFN::kUniPrintOpt}),
+        true);
+    Set(MV::kDriverPdl, ePdl);
+    m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
+    m_oHandler.IntegrateSourceData(m_oIntegrator);
+    m_oHandler.UpdateCurrentSettings(m_oModel);
+  }
+  void Set(DM::tagFeatureEnum eFeature, DM::tagValueEnum eValue) {
+    m_oModel.GetOptionFeature(SettingIdentifier(eFeature)).SetValue(ValueId(eValue), true, false);
+  }
+  // graphics mode, TrueType download, print optimisation
+  std::vector<int32_t> Rendering() {
+    std::vector<int32_t> v;
+    for (DM::tagFeatureEnum e : {HFN::kUniGraphicsMode, HFN::kUniTrueTypeDlOption, HFN::kUniPrintOpt})
+      v.push_back(m_oModel.GetOptionFeature(SettingIdentifier(e)).GetValue().GetValueEnum());
+    return v;
+  }
+
+  CapabilitiesTestModel m_oModel;
+  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
+  TonerSaverHandler m_oHandler;
+};
+
+TEST_F(ModelSpecificHandlersTest, TheTonerSaverSwitchesTheRenderingOptionsOnPcl5WithCustomHalftoning) {
+  const std::vector<int32_t> kvStandard = {HFN::kUniGraphicsRaster, HFN::kUniTrueTypeNone, HFN::kUniPrintOptOff};
+  const std::vector<int32_t> kvOther = {HFN::kUniGraphicsVector, HFN::kUniTrueTypeDownload, HFN::kUniPrintOptOn};
+  const std::vector<int32_t> kvUntouched = {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED};
+  const DM::tagValueEnum keTonerSaverNone = MV::V(7061);
+  const struct Case {
+    const char* pszName;
+    const char16_t* pszMapData;
+    DM::tagValueEnum ePdl;
+    std::vector<int32_t> vAfterStandard, vAfterNone;
+  } kaCases[] = {
+      {"PCL 5 with halftoning", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;", HFN::kPdlPcl5, kvStandard, kvOther},
+      {"PostScript driver", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;", MV::V(7363), kvUntouched, kvUntouched},
+      {"no custom halftoning", u"PRINTERLANG=PCL5;CUSTOMHALFTONING=No;", HFN::kPdlPcl5, kvUntouched, kvUntouched},
+      {"no product data", nullptr, HFN::kPdlPcl5, kvUntouched, kvUntouched},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    std::unique_ptr<ProductData> apoProduct = c.pszMapData != nullptr ? TransientModel(c.pszMapData) : nullptr;
+    TonerRig oRig(apoProduct.get(), c.ePdl);
+    oRig.Set(HFN::kTonerSaver, HFN::kTonerSaverStandard);
+    EXPECT_EQ(oRig.Rendering(), c.vAfterStandard);
+    oRig.Set(HFN::kTonerSaver, keTonerSaverNone);
+    EXPECT_EQ(oRig.Rendering(), c.vAfterNone);
+  }
+}
+
+TEST_F(ModelSpecificHandlersTest, TheDriversPdlIsReadOnceAtTheFirstChange) {
+  std::unique_ptr<ProductData> apoProduct = TransientModel(u"PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;");
+  TonerRig oRig(apoProduct.get(), MV::V(7363));  // pdl-ps
+  oRig.Set(HFN::kTonerSaver, HFN::kTonerSaverStandard);
+  oRig.Set(MV::kDriverPdl, HFN::kPdlPcl5);
+  oRig.Set(HFN::kTonerSaver, MV::V(7061));
+  EXPECT_EQ(oRig.Rendering(), (std::vector<int32_t>{DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}));
 }
 
 }  // namespace
