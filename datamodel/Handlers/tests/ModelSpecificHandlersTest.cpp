@@ -22,6 +22,7 @@
 #include "Spooler.h"
 #include "TestPrinter.h"
 #include "TonerSaverHandler.h"
+#include "UserDefinableFeaturesChangedHandler.h"
 #include "XSkelby.h"
 #include "ZevOzePasscodeHandler.h"
 
@@ -224,6 +225,39 @@ TEST_F(ModelSpecificHandlersTest, TheDriversPdlIsReadOnceAtTheFirstChange) {
   oRig.Set(MV::kDriverPdl, HFN::kPdlPcl5);
   oRig.Set(HFN::kTonerSaver, MV::V(7061));
   EXPECT_EQ(oRig.Rendering(), (std::vector<int32_t>{DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}));
+}
+
+TEST_F(ModelSpecificHandlersTest, AUserDefinedMediaBringsAUserDefinedMediaName) {
+  CapabilitiesTestModel oModel;
+  portiontests::PortionTestIntegrator oIntegrator(oModel);
+  UserDefinableFeaturesChangedHandler oHandler;
+  oHandler.RegisterForIntegrateSourceDataChanges(oModel);
+  oHandler.IntegrateSourceData(oIntegrator);
+  ICapabilitiesIntegrator& ro = oModel.m_oCapabilities;
+  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                          FeatureIdList({MV::kMedia, MV::kMediaCol, HFN::kCoverFront, HFN::kCoverBack}),
+                                          true);
+  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(HFN::kCoverFront),
+                                          FeatureIdList({MV::kMedia, MV::kMediaCol, MV::kEffectiveCol}), true);
+  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(HFN::kCoverBack), FeatureIdList({MV::kMediaCol}), true);
+  const struct Case {
+    SettingIdentifier oContext;
+    DM::tagFeatureEnum eUserDefined;
+    bool fNameUserDefined;
+  } kaCases[] = {
+      {SettingIdentifier(), MV::kMedia, true},
+      {SettingIdentifier(HFN::kCoverFront), MV::kMedia, true},
+      {SettingIdentifier(HFN::kCoverBack), MV::kMediaType, false},
+      {SettingIdentifier(MV::kMediaCol), MV::kMedia, false},
+      {SettingIdentifier(HFN::kCoverFront, MV::kEffectiveCol), MV::kMedia, false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(capabilitiestests::FeaturePath(c.oContext));
+    ro.AddFeatureSupportingUserDefinedValuesCapability(c.oContext, FeatureId(c.eUserDefined), true);
+    oModel.m_oFeatureChanges.NotifyObservers();
+    EXPECT_EQ(ro.AreUserDefinedValuesSupportedInContext(c.oContext, FeatureId(MV::kMediaOrMediaKeyName), true),
+              c.fNameUserDefined);
+  }
 }
 
 }  // namespace
