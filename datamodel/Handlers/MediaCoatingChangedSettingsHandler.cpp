@@ -12,6 +12,7 @@
 #include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "MediaColPaths.h"
+#include "MediaSettingWrites.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OptionWithState.h"
@@ -57,12 +58,6 @@ bool OffersGlossyCardstock(const OptionCapability* kpoMediaTypes) {
     }
   }
   return false;
-}
-
-// A write in its own transaction: the reference's SetValue stores the value
-// whatever the option's capabilities say, then notifies and commits.
-void WriteCoating(OptionFeatureRef& roTarget, DM::tagValueEnum eValue) {
-  roTarget.SetValue(ValueId(eValue), true, false);
 }
 
 void MarkCoatingUnspecified(OptionFeatureRef& roTarget) { roTarget.SetIsSpecified(false, false); }
@@ -135,7 +130,11 @@ void MediaCoatingChangedSettingsHandler::ProcessNotification(const INotification
 void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(ChangedSettings setChanged) {
   if (m_pFeatureServices == nullptr) return;
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  roServices.BeginMassSet();
+  MassSetScope oMassSet(roServices);
+  // A write in its own transaction, whatever the option's capabilities say.
+  const auto kfnWriteCoating = [&roServices](const SettingIdentifier& kroTarget, DM::tagValueEnum eValue) {
+    StoreOptionValueDirectly(roServices, kroTarget, ValueId(eValue));
+  };
   while (!setChanged.empty()) {
     const SettingIdentifier koTaken = *setChanged.begin();
     const SettingIdentifier koD = MediaColPaths::Sibling(koTaken, MV::kMediaSidesCoated);
@@ -172,7 +171,7 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
           eCoating = MV::kCoatingGlossy;
         else if (offers(HFN::kCoatingTreated))
           eCoating = HFN::kCoatingTreated;
-        WriteCoating(oC, eCoating);
+        kfnWriteCoating(koC, eCoating);
       }
     }
 
@@ -184,16 +183,16 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
             MarkCoatingUnspecified(oB);
             break;
           case HFN::kUncoated:
-            WriteCoating(oF, HFN::kCoatingNone);
-            WriteCoating(oB, HFN::kCoatingNone);
+            kfnWriteCoating(koF, HFN::kCoatingNone);
+            kfnWriteCoating(koB, HFN::kCoatingNone);
             break;
           case HFN::kOneSided:
-            WriteCoating(oF, eCoating);
-            WriteCoating(oB, HFN::kCoatingNone);
+            kfnWriteCoating(koF, eCoating);
+            kfnWriteCoating(koB, HFN::kCoatingNone);
             break;
           case HFN::kTwoSided:
-            WriteCoating(oF, eCoating);
-            WriteCoating(oB, eCoating);
+            kfnWriteCoating(koF, eCoating);
+            kfnWriteCoating(koB, eCoating);
             break;
           default:
             X_UNREACHABLE(
@@ -204,17 +203,17 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
         }
       } else if (fChangedC) {
         const DM::tagValueEnum eSides = oD.GetValue().GetValueEnum();
-        if (eSides == HFN::kOneSided || eSides == HFN::kTwoSided) WriteCoating(oF, eCoating);
-        if (eSides == HFN::kTwoSided) WriteCoating(oB, eCoating);
+        if (eSides == HFN::kOneSided || eSides == HFN::kTwoSided) kfnWriteCoating(koF, eCoating);
+        if (eSides == HFN::kTwoSided) kfnWriteCoating(koB, eCoating);
       } else if (fChangedF || fChangedB) {
         const DM::tagValueEnum eFront = oF.GetValue().GetValueEnum();
         if (eFront == DM::VAL_UNSPECIFIED) {
           MarkCoatingUnspecified(oD);
         } else if (eFront == HFN::kCoatingNone) {
-          WriteCoating(oD, HFN::kUncoated);
+          kfnWriteCoating(koD, HFN::kUncoated);
         } else {
-          WriteCoating(oD, oB.GetValue().GetValueEnum() == HFN::kCoatingNone ? HFN::kOneSided : HFN::kTwoSided);
-          WriteCoating(oC, eFront);
+          kfnWriteCoating(koD, oB.GetValue().GetValueEnum() == HFN::kCoatingNone ? HFN::kOneSided : HFN::kTwoSided);
+          kfnWriteCoating(koC, eFront);
         }
       }
     }
@@ -223,5 +222,5 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
     // Every pass removes at least what it took.
     setChanged.erase(koTaken);
   }
-  roServices.EndMassSet();
+  oMassSet.End();
 }

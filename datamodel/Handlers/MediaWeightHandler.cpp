@@ -15,6 +15,7 @@
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
+#include "MediaSettingWrites.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "Number.h"
@@ -222,8 +223,8 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
       oOption.SetValue(oOption.GetDefaultValue(), true, false);
       return;
     } else {
-      // A direct store: the value is new to the option's capabilities.
-      oOption.SetValue(CreateMediaWeightOptionValue(iWeight), true, false);
+      // A direct store: the value may be new to the option's capabilities.
+      StoreOptionValueDirectly(roServices, koOption, CreateMediaWeightOptionValue(iWeight));
       return;
     }
   }
@@ -298,7 +299,7 @@ void MediaWeightHandler::ProductCodeChanged() {
   roCapabilities.BeginFeatureClone(SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, HFN::kMediaWeightOption),
                                    JobMediaWeightOption());
 
-  roServices.BeginMassSet();
+  MassSetScope oMassSet(roServices);
   for (DM::tagFeatureEnum eMember : {MV::kMediaWeightMetric, HFN::kMediaWeightOption}) {
     roServices.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                 SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, eMember),
@@ -316,7 +317,7 @@ void MediaWeightHandler::ProductCodeChanged() {
     oWeight.SetIsSpecified(false, false);
     oWeight.SetIsSpecified(true, false);
   }
-  roServices.EndMassSet();
+  oMassSet.End();
   roServices.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
                               SettingIdentifier(DM::FEAT_ANY, MV::kMediaWeightMetric),
                               FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
