@@ -1,6 +1,66 @@
 #include "MediaWeightHandler.h"
 
+#include <algorithm>
+
+#include "ConfiguredProductCodes.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "EventNotification.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "HandlerFeatureNumbers.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "MediaSettingWrites.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "Number.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "OrdanAssert.h"
+#include "OrdanUtilities.h"
+#include "ProductStringLoader.h"
+#include "RangeCapability.h"
+#include "RangeOfInteger.h"
+#include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+namespace MV = MediaHandlerVocabulary;
+namespace HFN = HandlerFeatureNumbers;
+
+namespace {
+
+// The display string of a weight option value: the weight in the text library's wording.
+constexpr unsigned int kuiWeightOptionText = 1687;
+// The weights a professional output delivery unit handles.
+constexpr int kiProfessionalLightest = 52;
+constexpr int kiProfessionalHeaviest = 220;
+constexpr double kdWeightRounding = 0.499999;
+
+const SettingIdentifier& JobMediaWeight() {
+  static const SettingIdentifier koSetting(MV::kMediaCol, MV::kMediaWeightMetric);
+  return koSetting;
+}
+
+const SettingIdentifier& JobMediaWeightOption() {
+  static const SettingIdentifier koSetting(MV::kMediaCol, HFN::kMediaWeightOption);
+  return koSetting;
+}
+
+SettingIdentifier InstalledWeightOption(DM::tagFeatureEnum eOption) {
+  return SettingIdentifier(MV::kInstallableOptionsActualCol, eOption);
+}
+
+}  // namespace
 
 MediaWeightHandler::MediaWeightHandler(ProductStringLoader& roProductStringLoader)
     : m_roProductStringLoader(roProductStringLoader) {}
@@ -12,17 +72,314 @@ void MediaWeightHandler::RegisterForIntegrateSourceDataChanges(DataModelObserver
 void MediaWeightHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
-  // The clone of the nested weights comes with the media-weight work.
+  m_pCapabilitiesIntegrator->BeginFeatureClone(SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, MV::kMediaWeightMetric),
+                                               JobMediaWeight());
 }
 
-void MediaWeightHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces&) {
-  // The registration on the product code comes with the media-weight work.
+void MediaWeightHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                        SettingIdentifier(MV::kPrinterProductUid),
+                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void MediaWeightHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_pFeatureServices = &roFeatureServices;
 }
 
-void MediaWeightHandler::ProcessNotification(const INotification&, unsigned int) {
-  // The weight synchronisation comes with the media-weight work; nothing registers yet.
+bool MediaWeightHandler::IsWeightGroupsProduct() {
+  if (m_pFeatureServices == nullptr) return false;
+  CXString csProductCode;
+  if (!dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
+           .GetStringFeature(SettingIdentifier(MV::kPrinterProductUid))
+           .GetValue(csProductCode, DM::E_ASSERT_IF_UNSUPPORTED))
+    return false;
+  return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MEDIA_WEIGHT_GROUPS, csProductCode);
+}
+
+bool MediaWeightHandler::IsProfessionalOutputDeliveryUnit() {
+  const DM::tagValueEnum eUnit = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
+                                     .GetOptionFeature(InstalledWeightOption(MV::kOutputDeliveryUnitActual))
+                                     .GetValue()
+                                     .GetValueEnum();
+  return eUnit == HFN::kOutputDeliveryProfessionalMff || eUnit == HFN::kOutputDeliveryProfessionalPlusMff;
+}
+
+void MediaWeightHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) {
+    const EventNotification* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
+    CXString csEvent;
+    if (kpoEvent != nullptr) csEvent.Format(u"EventId: %s", kpoEvent->GetEventId().GetDumpDisplayString());
+    X_UNREACHABLE(u"MediaWeightHandler received an event (%s) and doesn't know what to do with it.", csEvent);
+    return;
+  }
+  ChangedSettings setChanged;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const FeatureChangeNotification* poNotification = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    X_VERIFY(poNotification);
+    if (poNotification == nullptr) continue;
+    const DM::SettingsEnum eInstance = poNotification->GetSettingsInstanceId().GetSettingsEnum();
+    if (eInstance == DM::SETTINGS_CURRENT) {
+      setChanged.insert(poNotification->GetSettingIdWithContext());
+    } else if (eInstance == DM::SETTINGS_CAPABILITIES &&
+               poNotification->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
+      AddWeightOptionSupport(poNotification->GetSettingIdWithContext(), setChanged);
+    }
+  }
+  while (!setChanged.empty()) {
+    const SettingIdentifier koTaken = *setChanged.begin();
+    switch (static_cast<int32_t>(koTaken.GetLeafFeatureEnum())) {
+      case MV::kMediaWeightMetric:
+      case HFN::kMediaWeightOption:
+        SynchronizeWeightAndOption(koTaken, setChanged);
+        break;
+      case MV::kPrinterProductUid:
+        ProductCodeChanged();
+        break;
+      default:
+        break;
+    }
+    setChanged.erase(koTaken);
+  }
+}
+
+void MediaWeightHandler::AddWeightOptionSupport(const SettingIdentifier& koWeight, ChangedSettings& rsetChanged) {
+  if (m_pCapabilitiesIntegrator == nullptr) return;
+  ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
+  const SettingIdentifier koParent = koWeight.GetContextCopy();
+  if (!roCapabilities.IsSupported(koWeight, true, true) ||
+      roCapabilities.IsSupported(SettingIdentifier(koParent, HFN::kMediaWeightOption), true, true))
+    return;
+  roCapabilities.AddListOfFeaturesSupportedCapability(koParent, FeatureIdList(HFN::kMediaWeightOption), true);
+  // Only the products with weight groups and their productivity pack take no free weights.
+  const bool fGroupsProductWithPack =
+      m_pFeatureServices != nullptr && IsWeightGroupsProduct() &&
+      dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
+              .GetOptionFeature(InstalledWeightOption(MV::kProductivityPackActual))
+              .GetValue()
+              .GetValueEnum() != HFN::kProductivityPackNotInstalled;
+  if (!fGroupsProductWithPack)
+    roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        koParent, FeatureIdList(HFN::kMediaWeightOption), true);
+  if (m_pFeatureServices != nullptr) rsetChanged.insert(SettingIdentifier(koParent, MV::kMediaWeightMetric));
+}
+
+void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kroChanged,
+                                                    ChangedSettings& rsetChanged) {
+  if (m_pFeatureServices == nullptr) return;
+  DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const SettingIdentifier koParent = kroChanged.GetContextCopy();
+  const SettingIdentifier koWeight(koParent, MV::kMediaWeightMetric);
+  const SettingIdentifier koOption(koParent, HFN::kMediaWeightOption);
+  const bool fWeightLeads = rsetChanged.count(koWeight) != 0;
+  const auto iterMediaWeightOptionFeature = rsetChanged.find(koOption);
+  if (!fWeightLeads) X_VERIFY(iterMediaWeightOptionFeature != rsetChanged.end());
+  rsetChanged.erase(koWeight);
+  rsetChanged.erase(koOption);
+  IntegerFeatureRef oWeight = roServices.GetIntegerFeature(koWeight);
+  OptionFeatureRef oOption = roServices.GetOptionFeature(koOption);
+
+  if (!fWeightLeads) {
+    const ValueId koValue = oOption.GetValue();
+    if (koValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
+      if (roServices.GetListOfFeatures(koParent).IsSpecified()) oWeight.SetIsSpecified(false, false);
+    } else {
+      oWeight.SetValue(CreateProductionMediaWeightNumeric(koValue));
+    }
+    return;
+  }
+
+  int iWeight = 0;
+  if (oWeight.GetValue(iWeight, DM::E_ASSERT_IF_UNSUPPORTED)) {
+    const auto& krvPath = koWeight.GetFeatIndexPairs();
+    if (krvPath.size() >= 2 && krvPath.front().first == MV::kMediaCol &&
+        (iWeight < kiProfessionalLightest || iWeight > kiProfessionalHeaviest) && IsWeightGroupsProduct() &&
+        roServices.IsFeatureSupported(InstalledWeightOption(MV::kOutputDeliveryUnitActual), true) &&
+        IsProfessionalOutputDeliveryUnit()) {
+      // Taken again as an unspecified weight.
+      oWeight.SetIsSpecified(false, false);
+    } else if (m_bUseWeightGroups) {
+      const OdqUniquePtr<const OptionCapability> apoMediaWeightDepictionCapability =
+          roServices.GetOptionFeature(SettingIdentifier(HFN::kMediaWeightDepiction)).GetOptionCapabilities();
+      const OdqUniquePtr<RangeCapability> apoMediaWeightGroupsCapability =
+          roServices.GetIntegerFeature(SettingIdentifier(HFN::kMediaWeightGroups)).GetRangeCapabilities();
+      X_VERIFY(apoMediaWeightDepictionCapability.get() && apoMediaWeightGroupsCapability.get());
+      if (!apoMediaWeightDepictionCapability || !apoMediaWeightGroupsCapability) return;
+      for (unsigned int j = 0; j < apoMediaWeightGroupsCapability->GetNumberOfValues(); ++j) {
+        const RangeOfInteger& kroGroup = apoMediaWeightGroupsCapability->GetRangeValueByIndex(j);
+        if (iWeight < kroGroup.GetLowerBound() || iWeight > kroGroup.GetUpperBound()) continue;
+        const OdqUniquePtr<RangeCapability> kapoWeights = oWeight.GetRangeCapabilities();
+        if (kapoWeights && j < kapoWeights->GetNumberOfValues())
+          oWeight.SetValue(kapoWeights->GetRangeValueByIndex(j).GetLowerBound());
+        if (static_cast<int>(j) < apoMediaWeightDepictionCapability->GetNumberOfValues())
+          oOption.SetValue(apoMediaWeightDepictionCapability->GetOptionWithState(j).GetValueId(), true, false);
+        return;
+      }
+      int iDefault = 0;
+      if (oWeight.GetDefaultValue(iDefault, DM::E_UNSUPPORTED_OK))
+        oWeight.SetValue(iDefault);
+      else
+        oWeight.SetIsSpecified(false, false);
+      oOption.SetValue(oOption.GetDefaultValue(), true, false);
+      return;
+    } else {
+      // A direct store: the value may be new to the option's capabilities.
+      StoreOptionValueDirectly(roServices, koOption, CreateMediaWeightOptionValue(iWeight));
+      return;
+    }
+  }
+  if (roServices.GetListOfFeatures(koParent).IsSpecified() && oOption.IsSpecified())
+    oOption.SetIsSpecified(false, false);
+}
+
+void MediaWeightHandler::ProductCodeChanged() {
+  if (m_pCapabilitiesIntegrator == nullptr || m_pFeatureServices == nullptr) return;
+  DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
+  m_bUseWeightGroups = false;
+  if (IsWeightGroupsProduct()) {
+    const DM::tagValueEnum ePack =
+        roServices.GetOptionFeature(InstalledWeightOption(MV::kProductivityPackActual)).GetValue().GetValueEnum();
+    if (ePack == HFN::kProductivityPackNotInstalled) {
+      m_bUseWeightGroups = true;
+      roCapabilities.AddListOfFeaturesSupportedCapability(
+          SettingIdentifier(), FeatureIdList({HFN::kMediaWeightDepiction, HFN::kMediaWeightGroups}), true);
+      roCapabilities.AddListOfRangesCapability(JobMediaWeight(), {{75, 75}, {100, 100}, {199, 199}}, false);
+      roCapabilities.AddOptionsCapability(SettingIdentifier(HFN::kMediaWeightDepiction),
+                                          {ValueId(HFN::kWeightLight), ValueId(HFN::kWeightMedium),
+                                           ValueId(HFN::kWeightHeavy)},
+                                          false);
+      roCapabilities.AddListOfRangesCapability(SettingIdentifier(HFN::kMediaWeightGroups),
+                                               {{52, 84}, {85, 105}, {106, 200}}, false);
+    } else if (IsProfessionalOutputDeliveryUnit()) {
+      std::vector<RangeOfInteger> vRanges;
+      roCapabilities.GetListOfRanges(JobMediaWeight(), vRanges, true);
+      const auto itFree = std::find_if(vRanges.begin(), vRanges.end(), [](const RangeOfInteger& kro) {
+        return kro.GetLowerBound() != kro.GetUpperBound();
+      });
+      if (itFree != vRanges.end()) itFree->SetValue(kiProfessionalLightest, kiProfessionalHeaviest);
+      roCapabilities.AddListOfRangesCapability(JobMediaWeight(), vRanges, false);
+    }
+  }
+
+  std::vector<SettingIdentifier> vSupportedContexts;
+  roCapabilities.GetAllSupportedContextsForFeature(FeatureId(MV::kMediaWeightMetric), vSupportedContexts);
+  if (vSupportedContexts.empty()) return;
+  std::vector<ValueId> vOptions;
+  if (m_bUseWeightGroups) {
+    std::vector<RangeOfInteger> vGroups;
+    roCapabilities.GetSupportedValues(SettingIdentifier(HFN::kMediaWeightDepiction), vOptions);
+    roCapabilities.GetListOfRanges(SettingIdentifier(HFN::kMediaWeightGroups), vGroups, true);
+    for (size_t i = 0; i < vOptions.size() && i < vGroups.size(); ++i) {
+      const DM::tagValueEnum eDepiction = vOptions[i].GetValueEnum();
+      const CXString csFormat = m_roProductStringLoader.GetStringForValue(eDepiction);
+      m_roProductStringLoader.SetStringForValue(
+          eDepiction, OrdanUtilities::formatString(csFormat.GetLpcwstr(), vGroups[i].GetLowerBound(),
+                                                   vGroups[i].GetUpperBound()));
+    }
+  } else {
+    std::vector<RangeOfInteger> vRanges;
+    roCapabilities.GetListOfRanges(JobMediaWeight(), vRanges, true);
+    bool fFreeWeights = false;
+    for (const RangeOfInteger& kroRange : vRanges) {
+      if (kroRange.GetLowerBound() == kroRange.GetUpperBound())
+        vOptions.push_back(CreateMediaWeightOptionValue(kroRange.GetLowerBound()));
+      else
+        fFreeWeights = true;
+    }
+    if (fFreeWeights) {
+      for (const SettingIdentifier& kroContext : vSupportedContexts)
+        roCapabilities.AddFeatureSupportingUserDefinedValuesCapability(kroContext, FeatureId(HFN::kMediaWeightOption),
+                                                                       true);
+    }
+  }
+  for (const SettingIdentifier& kroContext : vSupportedContexts)
+    roCapabilities.AddListOfFeaturesSupportedCapability(kroContext, FeatureIdList(HFN::kMediaWeightOption), true);
+  roCapabilities.AddOptionsCapability(JobMediaWeightOption(), vOptions, false);
+  roCapabilities.BeginFeatureClone(SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, HFN::kMediaWeightOption),
+                                   JobMediaWeightOption());
+
+  MassSetScope oMassSet(roServices);
+  for (DM::tagFeatureEnum eMember : {MV::kMediaWeightMetric, HFN::kMediaWeightOption}) {
+    roServices.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, eMember),
+                                FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  // Every specified weight is announced again, so that its option follows.
+  std::vector<SettingIdentifier> vContexts;
+  roServices.GetAllContextsForFeature(FeatureId(MV::kMediaWeightMetric), vContexts);
+  std::vector<SettingIdentifier> vListItems;
+  AddListItemMediaColContexts(vContexts, vListItems);
+  vContexts.insert(vContexts.end(), vListItems.begin(), vListItems.end());
+  for (const SettingIdentifier& kroContext : vContexts) {
+    IntegerFeatureRef oWeight = roServices.GetIntegerFeature(SettingIdentifier(kroContext, MV::kMediaWeightMetric));
+    if (!oWeight.IsSpecified()) continue;
+    oWeight.SetIsSpecified(false, false);
+    oWeight.SetIsSpecified(true, false);
+  }
+  oMassSet.End();
+  roServices.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                              SettingIdentifier(DM::FEAT_ANY, MV::kMediaWeightMetric),
+                              FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                              DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+}
+
+int MediaWeightHandler::CreateProductionMediaWeightNumeric(const ValueId& koOption) {
+  if (!m_bUseWeightGroups) return Number(koOption.GetValueName(), false).GetIntValue(kdWeightRounding);
+  std::vector<ValueId> vOptions;
+  std::vector<RangeOfInteger> vRanges;
+  if (m_pCapabilitiesIntegrator != nullptr) {
+    m_pCapabilitiesIntegrator->GetSupportedValues(JobMediaWeightOption(), vOptions);
+    m_pCapabilitiesIntegrator->GetListOfRanges(JobMediaWeight(), vRanges, true);
+  }
+  const auto it = std::find(vOptions.begin(), vOptions.end(), koOption);
+  if (it != vOptions.end() && vRanges.size() > static_cast<size_t>(it - vOptions.begin()))
+    return vRanges[static_cast<size_t>(it - vOptions.begin())].GetLowerBound();
+  X_ASSERT(false,
+           u"Either the specified weight option (%s) wasn't found in the weight depictions or the number of weight "
+           u"depictions don't match the number of weight ranges they should correspond to. Please notify Dorrin.",
+           koOption.GetDisplayString());
+  int iDefault = 0;
+  if (m_pFeatureServices != nullptr &&
+      dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
+          .GetIntegerFeature(JobMediaWeight())
+          .GetDefaultValue(iDefault, DM::E_UNSUPPORTED_OK) &&
+      iDefault > 0)
+    return iDefault;
+  return 75;
+}
+
+ValueId MediaWeightHandler::CreateMediaWeightOptionValue(int iWeight) {
+  const CXString csName = Number(iWeight).GetStringValue(0, kdWeightRounding, false, false, false);
+  CXString csDisplay;
+  csDisplay.Format(TextResourceLoader::LoadStringW(kuiWeightOptionText).GetLpcwstr(), csName);
+  return m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(HFN::kMediaWeightOption), csName, &csDisplay);
+}
+
+void MediaWeightHandler::AddListItemMediaColContexts(const std::vector<SettingIdentifier>& krvContexts,
+                                                     std::vector<SettingIdentifier>& rvResult) {
+  if (m_pFeatureServices == nullptr || m_pCapabilitiesIntegrator == nullptr) return;
+  DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  for (const SettingIdentifier& kroContext : krvContexts) {
+    if (!kroContext.ContainsListOfValuesItemId()) continue;
+    std::vector<SettingIdentifier> vComponents;
+    kroContext.GetComponents(vComponents);
+    SettingIdentifier oPrefix;
+    for (const SettingIdentifier& kroComponent : vComponents) {
+      if (!kroComponent.IsLeafAListOfValuesItemId()) {
+        oPrefix.PushFullContext(kroComponent);
+        continue;
+      }
+      SettingIdentifier oList(oPrefix);
+      oList.PushFullContext(kroComponent.GetCopyWithoutListOfValueItemIds());
+      const ListOfValuesRef oItems = roServices.GetListOfValues(oList);
+      const unsigned int cItems = oItems.GetNumItems();
+      for (unsigned int ui = 1; ui < cItems; ++ui) {
+        const SettingIdentifier koMediaCol(oItems.GetListOfFeatures(ui).GetFeatureIdWithContextRef(), MV::kMediaCol);
+        if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(koMediaCol, MV::kMediaWeightMetric), true, true))
+          rvResult.push_back(koMediaCol);
+      }
+      break;
+    }
+  }
 }

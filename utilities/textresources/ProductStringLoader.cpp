@@ -118,6 +118,8 @@ enum : int32_t {
   // media
   kBypassTrayValue = 7151, kMediaTray1 = 7153, kMediaTray5 = 7157, kMediaTray6 = 7158, kMediaTray7 = 7159,
   kPostFuserInserterValue = 8260, kTrayT1 = 11137,
+  // kvnd-media-weight-depiction: formats of the group's lightest and heaviest weight
+  kWeightLight = 8510, kWeightMedium = 8511, kWeightHeavy = 8512,
   // kvnd-dev-job-accounting-system-selection
   kAccountingStandardValue = 7621, kAccountingNetwork = 7622,
   // installable-output-delivery-unit-actual
@@ -160,7 +162,8 @@ const PlainRow kaPlainRows[] = {
     {kBinTop, 674},          {kBinCenter, 3968},     {kBinStacker, 3006}, {kBinMain, 3799},
     {kBinCenterTop, 208},    {kPreCutTabs, 256},     {kStationeryHeavyweight, 3351},
     {kOther, 2035},          {kCardstock, 4106},     {kPreCutTabsTextured, 36},
-    {kOrderedTextured, 3599}, {kTrayT1, 4646},
+    {kOrderedTextured, 3599}, {kTrayT1, 4646},       {kWeightLight, 1688}, {kWeightMedium, 1689},
+    {kWeightHeavy, 1690},
 };
 
 bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families) {

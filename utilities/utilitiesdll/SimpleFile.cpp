@@ -150,6 +150,12 @@ bool SimpleFile::DoesFileExist(const CXString& krcsFilePathAndName) {
   return SimpleFile(krcsFilePathAndName, CEM_AS_STORED).FileExists();
 }
 
+bool SimpleFile::IsRegularFile(const CXString& krcsFilePathAndName) {
+  const std::string ksHost = HostPath(krcsFilePathAndName);
+  struct stat oStat;
+  return !ksHost.empty() && stat(ksHost.c_str(), &oStat) == 0 && S_ISREG(oStat.st_mode);
+}
+
 void SimpleFile::ReadTheFile(ByteBuffer& rbufContent, DWORD dwSizeLimit) {
   const int fd = OpenForReading(HostPath(m_csFilePathAndName));
   if (fd < 0) {

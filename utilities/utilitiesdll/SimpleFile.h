@@ -25,6 +25,9 @@ class TOOLBASE_API SimpleFile {
   // a folder, a missing file or one that may not be read count as absent.
   bool FileExists() const;
   static bool DoesFileExist(const CXString& krcsFilePathAndName);
+  // True when the path (links followed) names a regular file; nothing is
+  // opened, so a pipe, a device or a socket answers false without waiting.
+  static bool IsRegularFile(const CXString& krcsFilePathAndName);
 
   // Replaces the buffer's content by the whole file; a limit of 0 means
   // none. Files of 4 GiB or more are refused.

@@ -33,6 +33,24 @@ TEST(ConfiguredProductCodesTest, EveryListHoldsDistinctFourCharacterCodesAndSays
             9);
 }
 
+TEST(ConfiguredProductCodesTest, EachListHoldsAsManyCodesAsItsBehaviourNames) {
+  const struct Case {
+    ConfiguredProductCodes::ListEnum eList;
+    int cCodes;
+  } kaCases[] = {
+      {ConfiguredProductCodes::PCLXL_MEDIA_LENGTH_LIMIT, 2},
+      {ConfiguredProductCodes::NO_PERSONAL_SAVED_PRINT, 2},
+      {ConfiguredProductCodes::COATING_DEFAULT_TREATED, 1},
+      {ConfiguredProductCodes::MEDIA_WEIGHT_GROUPS, 3},
+      {ConfiguredProductCodes::LAN_FAX_PASSCODE, 2},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.eList);
+    // Four characters a code, one blank between codes.
+    EXPECT_EQ(ConfiguredProductCodes::GetCodes(c.eList).GetLength(), 5 * c.cCodes - 1);
+  }
+}
+
 TEST(ConfiguredProductCodesTest, ACodeIsListedOnlyWhenItIsOneOfTheListsCodesExactly) {
   const struct Case {
     const char16_t* pszCode;

@@ -20,6 +20,7 @@ constexpr DM::tagValueEnum kModuleX = static_cast<DM::tagValueEnum>(7883);
 constexpr DM::tagValueEnum kModuleXf = static_cast<DM::tagValueEnum>(7884);
 constexpr DM::tagValueEnum kModuleC480 = static_cast<DM::tagValueEnum>(10340);
 constexpr DM::tagValueEnum kFiveTrays = static_cast<DM::tagValueEnum>(9423);
+constexpr DM::tagValueEnum kTraysNotInstalled = static_cast<DM::tagValueEnum>(7781);
 
 using Lumora9340DefaultGlinterModelHandlerTest = portiontests::HandlerProductTest;
 
@@ -31,10 +32,10 @@ TEST_F(Lumora9340DefaultGlinterModelHandlerTest, TheFirstModuleChangeOfTheDefaul
     DM::tagValueEnum eModule;  // unspecified: the handler leaves the defaults alone
     DM::tagValueEnum eTrays;
   } kaCases[] = {
-      {u"Lumora 9340X", kModuleX, DM::VAL_UNSPECIFIED},
+      {u"Lumora 9340X", kModuleX, kTraysNotInstalled},  // the trays keep their default
       {u"Lumora 9340XF", kModuleXf, kFiveTrays},
       {u"VANTREL C480 series", kModuleC480, kFiveTrays},
-      {u"Lumora 9330", DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED},
+      {u"Lumora 9330", DM::VAL_UNSPECIFIED, kTraysNotInstalled},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszModel));
@@ -47,18 +48,17 @@ TEST_F(Lumora9340DefaultGlinterModelHandlerTest, TheFirstModuleChangeOfTheDefaul
     oHandler.IntegrateSourceData(oIntegrator);
 
     const ListOfFeaturesRef oDefaults = oIntegrator.GetDefaultSettings();
+    oDefaults.GetOptionFeatureFromContext(koTrays).SetValue(ValueId(kTraysNotInstalled), true, false);
     oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(kModuleX), true, false);
     oModel.m_oFeatureChanges.NotifyObservers();
     const DM::tagValueEnum eExpectedModule = c.eModule == DM::VAL_UNSPECIFIED ? kModuleX : c.eModule;
     EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koModule).GetValue().GetValueEnum(), eExpectedModule);
-    if (c.eTrays != DM::VAL_UNSPECIFIED) {
-      EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koTrays).GetValue().GetValueEnum(), c.eTrays);
-    }
+    EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koTrays).GetValue().GetValueEnum(), c.eTrays);
 
     // The registration is gone: a later change stays.
-    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(kModuleX), true, false);
+    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(kModuleXf), true, false);
     oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koModule).GetValue().GetValueEnum(), kModuleX);
+    EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koModule).GetValue().GetValueEnum(), kModuleXf);
   }
 }
 

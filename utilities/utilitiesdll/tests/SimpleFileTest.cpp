@@ -69,6 +69,21 @@ TEST_F(SimpleFileTest, ExistenceOfFilesFoldersAndMissingNames) {
   EXPECT_EQ(Str(Path("a.txt")), Str(SimpleFile(Path("a.txt"), SimpleFile::CEM_AS_STORED).GetFullFileName()));
 }
 
+TEST_F(SimpleFileTest, OnlyARegularFileIsOneAndNothingIsOpenedToTell) {
+  Write("a.txt", "x");
+  mkdir(Host("dir").c_str(), 0700);
+  // A pipe without a writer: opening it for reading would wait for one.
+  ASSERT_EQ(mkfifo(Host("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(Host("a.txt").c_str(), Host("link").c_str()), 0);
+  const struct {
+    std::string name;
+    bool regular;
+  } cases[] = {{"a.txt", true}, {"A.TXT", true}, {"link", true},        {"dir", false},
+               {"pipe", false}, {"missing", false}, {"dir/missing", false}};
+  for (const auto& c : cases) EXPECT_EQ(c.regular, SimpleFile::IsRegularFile(Path(c.name))) << c.name;
+  EXPECT_FALSE(SimpleFile::IsRegularFile(CXString(u"\\\\.\\pipe\\x")));
+}
+
 TEST_F(SimpleFileTest, WholeFileReadsWithLimitsAndByteOrderMarks) {
   const struct {
     std::string content;

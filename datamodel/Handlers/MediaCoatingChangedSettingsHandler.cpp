@@ -1,0 +1,226 @@
+#include "MediaCoatingChangedSettingsHandler.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ConfiguredProductCodes.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "HandlerFeatureNumbers.h"
+#include "ICapabilitiesIntegrator.h"
+#include "MediaColPaths.h"
+#include "MediaSettingWrites.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "OrdanAssert.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+namespace MV = MediaHandlerVocabulary;
+namespace HFN = HandlerFeatureNumbers;
+
+namespace {
+
+// The registrations, in their order; the front coating's is the one withdrawn.
+constexpr DM::tagFeatureEnum kaCoatingMembers[] = {MV::kMediaSidesCoated, MV::kMediaCoating, MV::kMediaFrontCoating,
+                                                   MV::kMediaBackCoating};
+
+SettingIdentifier AnyMediaColCoatingMember(DM::tagFeatureEnum eMember) {
+  return SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, eMember);
+}
+
+bool IsCoatingMember(DM::tagFeatureEnum eFeature) {
+  return std::find(std::begin(kaCoatingMembers), std::end(kaCoatingMembers), eFeature) != std::end(kaCoatingMembers);
+}
+
+// Where these media types are offered, the front coating tells the sides coated by itself.
+bool OffersGlossyCardstock(const OptionCapability* kpoMediaTypes) {
+  if (kpoMediaTypes == nullptr) return false;
+  for (int i = 0; i < kpoMediaTypes->GetNumberOfValues(); ++i) {
+    switch (static_cast<int32_t>(
+        kpoMediaTypes->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum())) {
+      case MV::kCardstockLightweightGlossy:
+      case MV::kCardstockLightweightGlossyReloaded:
+      case MV::kCardstockGlossy:
+      case MV::kCardstockGlossyReloaded:
+      case MV::kCardstockHeavyweightGlossy:
+      case MV::kCardstockHeavyweightGlossyReloaded:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void MarkCoatingUnspecified(OptionFeatureRef& roTarget) { roTarget.SetIsSpecified(false, false); }
+
+}  // namespace
+
+MediaCoatingChangedSettingsHandler::MediaCoatingChangedSettingsHandler() = default;
+
+MediaCoatingChangedSettingsHandler::~MediaCoatingChangedSettingsHandler() = default;
+
+void MediaCoatingChangedSettingsHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
+}
+
+void MediaCoatingChangedSettingsHandler::RegisterForCurrentSettingsChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  for (DM::tagFeatureEnum eMember : kaCoatingMembers) {
+    roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), AnyMediaColCoatingMember(eMember),
+                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+}
+
+void MediaCoatingChangedSettingsHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+  DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(roFeatureServices);
+  std::vector<SettingIdentifier> vContexts;
+  roServices.GetAllContextsForFeature(FeatureId(MV::kMediaType), vContexts);
+  if (vContexts.empty()) return;
+  const OdqUniquePtr<const OptionCapability> kapoMediaTypes =
+      roServices.GetOptionFeature(SettingIdentifier(vContexts.front(), MV::kMediaType)).GetOptionCapabilities();
+  if (OffersGlossyCardstock(kapoMediaTypes.get())) return;
+  roFeatureServices.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                       AnyMediaColCoatingMember(MV::kMediaFrontCoating),
+                                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+bool MediaCoatingChangedSettingsHandler::IsChangedFeatureUsable(const SettingIdentifier* kpoChangedFeature) {
+  X_VERIFY(kpoChangedFeature);
+  if (kpoChangedFeature == nullptr) return false;
+  if (MediaColPaths::PathHolds(*kpoChangedFeature, MV::kMediaColDatabase)) return false;
+  if (!MediaColPaths::PathHolds(*kpoChangedFeature, MV::kEffectiveCol)) return true;
+  switch (static_cast<int32_t>(kpoChangedFeature->GetLeafFeatureEnum())) {
+    case MV::kMediaSize:
+    case MV::kMediaSizeOption:
+    case MV::kXDimension:
+    case MV::kYDimension:
+    case MV::kMediaType:
+    case MV::kMediaCol:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MediaCoatingChangedSettingsHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (m_pFeatureServices == nullptr) return;
+  ChangedSettings setChanged;
+  FeatureChangeNotification::ForEachInBundle(kroNotification, [&setChanged](const FeatureChangeNotification& kro) {
+    const SettingIdentifier& kroSetting = kro.GetSettingIdWithContext();
+    if (IsChangedFeatureUsable(&kroSetting) && IsCoatingMember(kroSetting.GetLeafFeatureEnum()))
+      setChanged.insert(kroSetting);
+    return true;
+  });
+  if (!setChanged.empty()) SynchronizeMediaCoatingFeatures(std::move(setChanged));
+}
+
+void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(ChangedSettings setChanged) {
+  if (m_pFeatureServices == nullptr) return;
+  DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  MassSetScope oMassSet(roServices);
+  // A write in its own transaction, whatever the option's capabilities say.
+  const auto kfnWriteCoating = [&roServices](const SettingIdentifier& kroTarget, DM::tagValueEnum eValue) {
+    StoreOptionValueDirectly(roServices, kroTarget, ValueId(eValue));
+  };
+  while (!setChanged.empty()) {
+    const SettingIdentifier koTaken = *setChanged.begin();
+    const SettingIdentifier koD = MediaColPaths::Sibling(koTaken, MV::kMediaSidesCoated);
+    const SettingIdentifier koC = MediaColPaths::Sibling(koTaken, MV::kMediaCoating);
+    const SettingIdentifier koF = MediaColPaths::Sibling(koTaken, MV::kMediaFrontCoating);
+    const SettingIdentifier koB = MediaColPaths::Sibling(koTaken, MV::kMediaBackCoating);
+    const bool fChangedD = setChanged.count(koD) != 0;
+    const bool fChangedC = setChanged.count(koC) != 0;
+    const bool fChangedF = setChanged.count(koF) != 0;
+    const bool fChangedB = setChanged.count(koB) != 0;
+    OptionFeatureRef oD = roServices.GetOptionFeature(koD);
+    OptionFeatureRef oC = roServices.GetOptionFeature(koC);
+    OptionFeatureRef oF = roServices.GetOptionFeature(koF);
+    OptionFeatureRef oB = roServices.GetOptionFeature(koB);
+    DM::tagValueEnum eCoating = oC.GetValue().GetValueEnum();
+
+    bool fSynchronize = true;
+    if (eCoating == DM::VAL_UNSPECIFIED) {
+      fSynchronize = roServices.IsFeatureSupported(koD, true) && roServices.IsFeatureSupported(koC, true) &&
+                     roServices.IsFeatureSupported(koF, true) && roServices.IsFeatureSupported(koB, true);
+      std::vector<ValueId> vOffered;
+      if (fSynchronize && m_pCapabilitiesIntegrator != nullptr)
+        m_pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(MV::kMediaCol, MV::kMediaCoating), vOffered);
+      if (fSynchronize && !vOffered.empty()) {
+        CXString csProductCode;
+        roServices.GetStringFeature(SettingIdentifier(MV::kPrinterProductUid))
+            .GetValue(csProductCode, DM::E_ASSERT_IF_UNSUPPORTED);
+        const auto offers = [&vOffered](DM::tagValueEnum e) {
+          return std::find(vOffered.begin(), vOffered.end(), ValueId(e)) != vOffered.end();
+        };
+        if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::COATING_DEFAULT_TREATED, csProductCode))
+          eCoating = HFN::kCoatingTreated;
+        else if (offers(MV::kCoatingGlossy))
+          eCoating = MV::kCoatingGlossy;
+        else if (offers(HFN::kCoatingTreated))
+          eCoating = HFN::kCoatingTreated;
+        kfnWriteCoating(koC, eCoating);
+      }
+    }
+
+    if (fSynchronize) {
+      if (fChangedD) {
+        switch (static_cast<int32_t>(oD.GetValue().GetValueEnum())) {
+          case DM::VAL_UNSPECIFIED:
+            MarkCoatingUnspecified(oF);
+            MarkCoatingUnspecified(oB);
+            break;
+          case HFN::kUncoated:
+            kfnWriteCoating(koF, HFN::kCoatingNone);
+            kfnWriteCoating(koB, HFN::kCoatingNone);
+            break;
+          case HFN::kOneSided:
+            kfnWriteCoating(koF, eCoating);
+            kfnWriteCoating(koB, HFN::kCoatingNone);
+            break;
+          case HFN::kTwoSided:
+            kfnWriteCoating(koF, eCoating);
+            kfnWriteCoating(koB, eCoating);
+            break;
+          default:
+            X_UNREACHABLE(
+                u"MediaHandler found a value for FEAT_MEDIA_SIDES_COATED that it doesn't recognize. If the value is "
+                u"appropriate for this feature, please update the MediaHandler::SynchronizeMediaCoatingFeatures() "
+                u"method to handle the new value");
+            break;
+        }
+      } else if (fChangedC) {
+        const DM::tagValueEnum eSides = oD.GetValue().GetValueEnum();
+        if (eSides == HFN::kOneSided || eSides == HFN::kTwoSided) kfnWriteCoating(koF, eCoating);
+        if (eSides == HFN::kTwoSided) kfnWriteCoating(koB, eCoating);
+      } else if (fChangedF || fChangedB) {
+        const DM::tagValueEnum eFront = oF.GetValue().GetValueEnum();
+        if (eFront == DM::VAL_UNSPECIFIED) {
+          MarkCoatingUnspecified(oD);
+        } else if (eFront == HFN::kCoatingNone) {
+          kfnWriteCoating(koD, HFN::kUncoated);
+        } else {
+          kfnWriteCoating(koD, oB.GetValue().GetValueEnum() == HFN::kCoatingNone ? HFN::kOneSided : HFN::kTwoSided);
+          kfnWriteCoating(koC, eFront);
+        }
+      }
+    }
+
+    for (const SettingIdentifier* kpo : {&koD, &koC, &koF, &koB}) setChanged.erase(*kpo);
+    // Every pass removes at least what it took.
+    setChanged.erase(koTaken);
+  }
+  oMassSet.End();
+}

@@ -1,0 +1,397 @@
+// The custom media types of a configured source reach every media
+// collection, the recently chosen ones are kept per printer, and the names
+// of user-created media types are recorded once. A source that is not a
+// regular file is never opened.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "CustomMediaTypesHandler.h"
+#include "CustomMediaTypesSourceHandler.h"
+#include "EventWithFeatureNotification.h"
+#include "FeatureIdList.h"
+#include "FreshPlatformRoot.h"
+#include "HandlerFeatureNumbers.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanUtilities.h"
+#include "PlatformPath.h"
+#include "PortionTestIntegrator.h"
+#include "RecordedReports.h"
+#include "Registry.h"
+#include "StringFeatureRef.h"
+#include "TestPrinter.h"
+#include "User.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+namespace MV = MediaHandlerVocabulary;
+namespace HFN = HandlerFeatureNumbers;
+using capabilitiestests::CapabilitiesTestModel;
+using recordedreports::Str;
+
+constexpr char16_t kszCustomTypesPrinter[] = u"Media Room";
+const std::vector<int32_t> kvPrinterMediaTypes = {MV::kStationery, HFN::kMediaTypeCustom1,
+                                                  HFN::kMediaTypeCustom1 + 1, MV::kEnvelope};
+
+std::string Utf16LeBytes(const std::u16string& krText) {
+  std::string s;
+  for (char16_t c : krText) {
+    s.push_back(static_cast<char>(c & 0xFF));
+    s.push_back(static_cast<char>(c >> 8));
+  }
+  return s;
+}
+
+std::u16string CustomTypeNumberText(int iNumber) {
+  const std::string s = std::to_string(iNumber);
+  return std::u16string(s.begin(), s.end());
+}
+
+// A source line: number, name, two unread columns, sort order, visible flag.
+std::u16string SourceLine(int iNumber, const char16_t* pszName, int iSort, bool fVisible) {
+  return CustomTypeNumberText(iNumber) + u"\t" + pszName + u"\tx\ty\t" + CustomTypeNumberText(iSort) + u"\t" +
+         (fVisible ? u"1" : u"0") + u"\n";
+}
+
+// The media collections whose media types take the custom ones, and whether
+// the built-in custom1 to custom7 leave them.
+struct CollectionCase {
+  SettingIdentifier oMediaType;
+  bool fBuiltInCustomRemoved;
+};
+
+class CustomMediaTypesTest : public recordedreports::RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-custom-types", u"custom-types-user", true));
+    m_strFolder = m_oRoot.Root() + "/configuration";
+    std::filesystem::create_directories(m_strFolder);
+    std::ofstream(m_strFolder + "/CommonConfiguration.xml") << "<Configuration/>";
+    // The administrator's configuration folder, looked at on every use.
+    HKEY hKey = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\Configuration", 0, nullptr,
+                              0, KEY_WRITE, nullptr, &hKey, nullptr),
+              0);
+    const std::u16string strFolder = plat::ToWindowsPath(m_strFolder);
+    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(strFolder.c_str()),
+                   static_cast<DWORD>((strFolder.size() + 1) * 2));
+    const DWORD dwNoCache = 0;
+    RegSetValueExW(hKey, u"CacheExpirationInMinutes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwNoCache),
+                   sizeof(dwNoCache));
+    RegCloseKey(hKey);
+    m_hPrinter = ordantest::AddTestPrinter(kszCustomTypesPrinter);
+    ASSERT_NE(m_hPrinter, nullptr);
+  }
+  void TearDown() override { m_oRoot.Leave(); }
+
+  // Writes a source (a header line, then the lines) and gives its path; a
+  // rewrite moves its time on, so that it counts as changed.
+  CXString WriteSource(const std::string& krName, const std::u16string& krLines) {
+    const std::string strPath = m_strFolder + "/" + krName;
+    const bool fExisted = std::filesystem::exists(strPath);
+    std::ofstream(strPath, std::ios::binary) << Utf16LeBytes(u"Number\tName\tA\tB\tSort\tVisible\n" + krLines);
+    if (fExisted)
+      std::filesystem::last_write_time(strPath, std::filesystem::last_write_time(strPath) + std::chrono::seconds(10));
+    return WindowsPath(krName);
+  }
+  CXString WindowsPath(const std::string& krName) const {
+    const std::u16string w = plat::ToWindowsPath(m_strFolder + "/" + krName);
+    return CXString(w.data(), static_cast<int>(w.size()));
+  }
+  static CXString MruKey() {
+    return OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(kszCustomTypesPrinter), nullptr) +
+           CXString(u"\\MRUCustomMediaType");
+  }
+  // The recently used entries, most recent first, up to the first empty one.
+  static std::vector<std::u16string> Recent() {
+    User oUser(Hkey_Current_User, CXString(u"PrinterDriver"));
+    std::vector<std::u16string> v;
+    for (int i = 0; i < 5; ++i) {
+      CXString csName;
+      csName.Format(u"MRU%d", i);
+      const CXString csEntry = oUser.GetUserDataStringFromRegistry(MruKey(), csName, CXString(), true);
+      if (csEntry.IsEmpty()) break;
+      v.push_back(Str(csEntry));
+    }
+    return v;
+  }
+  static std::u16string RecordedSource() {
+    return Str(User(Hkey_Current_User, CXString(u"PrinterDriver"))
+                   .GetUserDataStringFromRegistry(MruKey(), CXString(u"Source"), CXString(), true));
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  std::string m_strFolder;
+  HANDLE m_hPrinter = nullptr;
+};
+
+// "kvnd-printer-name" names the printer: a run-time value shown as its name.
+void NamePrinter(CapabilitiesTestModel& roModel) {
+  const CXString kcsName(kszCustomTypesPrinter);
+  const ValueId koPrinter =
+      roModel.m_oCapabilities.GetOrDefineValue(FeatureId(HFN::kPrinterName), CXString(u"the-media-printer"), &kcsName);
+  roModel.GetOptionFeature(SettingIdentifier(HFN::kPrinterName)).SetValue(koPrinter, true, false);
+}
+
+// A model whose printer offers media types in the job's, the effective, the
+// tray, the cover and the exception-page collections (not in inserts), with
+// the source handler started on it.
+class CustomTypesRig {
+ public:
+  CustomTypesRig(HANDLE hPrinter, const CXString& krcsDefaultSource) : m_oHandler(hPrinter) {
+    ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
+    ro.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(),
+        FeatureIdList({MV::kMediaCol, MV::kEffectiveCol, HFN::kInputTraysCol, HFN::kCoverBack, HFN::kCoverFront,
+                       HFN::kPageOverrides, HFN::kPrinterName}),
+        true);
+    for (const CollectionCase& kro : Collections()) {
+      const SettingIdentifier koMediaCol = kro.oMediaType.GetContextCopy();
+      if (koMediaCol.GetNumberOfComponents() > 1)
+        ro.AddListOfFeaturesSupportedCapability(koMediaCol.GetContextCopy(), FeatureIdList({MV::kMediaCol}), true);
+      ro.AddListOfFeaturesSupportedCapability(koMediaCol, FeatureIdList({MV::kMediaType}), true);
+      ro.AddOptionsCapability(kro.oMediaType, PrinterTypes(), false);
+    }
+    NamePrinter(m_oModel);
+    if (!krcsDefaultSource.IsEmpty())
+      m_oIntegrator.GetDefaultSettings()
+          .GetStringFeature(FeatureId(HFN::kCustomMediaTypesSource))
+          .SetValue(krcsDefaultSource);
+    m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
+    m_oHandler.IntegrateSourceData(m_oIntegrator);
+    m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
+    m_oHandler.UpdateCurrentSettings(m_oModel);
+  }
+  static std::vector<CollectionCase> Collections() {
+    return {{SettingIdentifier(MV::kMediaCol, MV::kMediaType), true},
+            {SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol, MV::kMediaType), true},
+            {SettingIdentifier(HFN::kInputTraysCol, MV::kMediaCol, MV::kMediaType), true},
+            {SettingIdentifier(HFN::kCoverBack, MV::kMediaCol, MV::kMediaType), false},
+            {SettingIdentifier(HFN::kCoverFront, MV::kMediaCol, MV::kMediaType), false},
+            {SettingIdentifier(HFN::kPageOverrides, MV::kMediaCol, MV::kMediaType), false}};
+  }
+  static std::vector<ValueId> PrinterTypes() {
+    std::vector<ValueId> v;
+    for (int32_t i : kvPrinterMediaTypes) v.emplace_back(MV::V(i));
+    return v;
+  }
+  std::vector<std::u16string> Offered(const SettingIdentifier& kroSetting) {
+    std::vector<ValueId> vValues;
+    m_oModel.m_oCapabilities.GetSupportedValues(kroSetting, vValues);
+    std::vector<std::u16string> v;
+    for (const ValueId& kro : vValues) v.push_back(Str(kro.GetValueName()));
+    return v;
+  }
+  void SetSource(const CXString& krcsPath) {
+    m_oModel.GetStringFeature(SettingIdentifier(HFN::kCustomMediaTypesSource)).SetValue(krcsPath);
+  }
+  void Choose(int iNumber, const SettingIdentifier& kroMediaType = SettingIdentifier(MV::kMediaCol, MV::kMediaType)) {
+    m_oModel.GetOptionFeature(kroMediaType).SetValue(CustomType(iNumber), true, false);
+  }
+  static ValueId CustomType(int iNumber) {
+    return ValueId(FeatureId(MV::kMediaType), CXString((u"custom-media-type-" + CustomTypeNumberText(iNumber)).c_str()));
+  }
+  DM::tagValueEnum CurrentRecent() {
+    return m_oModel.GetOptionFeature(SettingIdentifier(HFN::kPrivCustomMediaTypeMru)).GetValue().GetValueEnum();
+  }
+
+  CapabilitiesTestModel m_oModel;
+  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
+  CustomMediaTypesSourceHandler m_oHandler;
+};
+
+TEST_F(CustomMediaTypesTest, VisibleTypesComeFirstInEveryListedCollectionAndTheBuiltInCustomTypesLeave) {
+  const CXString kcsSource = WriteSource("types.txt", SourceLine(5, u"Five", 2, true) + SourceLine(4, u"Hidden", 1, false) +
+                                                         SourceLine(3, u"Three", 1, true));
+  CustomTypesRig oRig(m_hPrinter, kcsSource);
+  const std::vector<std::u16string> kvAll = {u"custom-media-type-3", u"custom-media-type-5", u"stationery",
+                                             u"custom1", u"custom2", u"envelope"};
+  const std::vector<std::u16string> kvWithoutBuiltIn = {u"custom-media-type-3", u"custom-media-type-5",
+                                                        u"stationery", u"envelope"};
+  EXPECT_EQ(oRig.Offered(SettingIdentifier(HFN::kPrivCustomMediaType)), kvAll);
+  for (const CollectionCase& c : CustomTypesRig::Collections()) {
+    SCOPED_TRACE(capabilitiestests::FeaturePath(c.oMediaType));
+    EXPECT_EQ(oRig.Offered(c.oMediaType), c.fBuiltInCustomRemoved ? kvWithoutBuiltIn : kvAll);
+  }
+  // Inserts do not support a media type: nothing is offered there.
+  EXPECT_TRUE(oRig.Offered(SettingIdentifier(HFN::kInsertSheet, MV::kMediaCol, MV::kMediaType)).empty());
+  EXPECT_EQ(Str(CustomTypesRig::CustomType(3).GetDisplayString()), u"Three");
+}
+
+TEST_F(CustomMediaTypesTest, ChosenTypesFormAListOfFiveMostRecentFirst) {
+  std::u16string strLines;
+  for (int i = 1; i <= 7; ++i) strLines += SourceLine(i, (u"Type " + std::u16string(CustomTypeNumberText(i))).c_str(), i, i != 7);
+  const CXString kcsSource = WriteSource("types.txt", strLines);
+  CustomTypesRig oRig(m_hPrinter, kcsSource);
+  oRig.SetSource(kcsSource);
+  EXPECT_EQ(RecordedSource(), Str(kcsSource));
+  const struct Step {
+    int iChosen;
+    std::vector<std::u16string> vRecent;
+  } kaSteps[] = {
+      {1, {u"custom-media-type-1|Type 1"}},
+      {2, {u"custom-media-type-2|Type 2", u"custom-media-type-1|Type 1"}},
+      {3, {u"custom-media-type-3|Type 3", u"custom-media-type-2|Type 2", u"custom-media-type-1|Type 1"}},
+      {4, {u"custom-media-type-4|Type 4", u"custom-media-type-3|Type 3", u"custom-media-type-2|Type 2",
+           u"custom-media-type-1|Type 1"}},
+      {5, {u"custom-media-type-5|Type 5", u"custom-media-type-4|Type 4", u"custom-media-type-3|Type 3",
+           u"custom-media-type-2|Type 2", u"custom-media-type-1|Type 1"}},
+      // A sixth drops the oldest.
+      {6, {u"custom-media-type-6|Type 6", u"custom-media-type-5|Type 5", u"custom-media-type-4|Type 4",
+           u"custom-media-type-3|Type 3", u"custom-media-type-2|Type 2"}},
+      // One already listed keeps the order.
+      {3, {u"custom-media-type-6|Type 6", u"custom-media-type-5|Type 5", u"custom-media-type-4|Type 4",
+           u"custom-media-type-3|Type 3", u"custom-media-type-2|Type 2"}},
+  };
+  for (const Step& s : kaSteps) {
+    SCOPED_TRACE(s.iChosen);
+    oRig.Choose(s.iChosen, SettingIdentifier(HFN::kCoverFront, MV::kMediaCol, MV::kMediaType));
+    EXPECT_EQ(Recent(), s.vRecent);
+    EXPECT_EQ(oRig.CurrentRecent(), CustomTypesRig::CustomType(s.iChosen).GetValueEnum());
+  }
+  EXPECT_EQ(oRig.Offered(SettingIdentifier(HFN::kPrivCustomMediaTypeMru)),
+            (std::vector<std::u16string>{u"custom-media-type-6", u"custom-media-type-5", u"custom-media-type-4",
+                                         u"custom-media-type-3", u"custom-media-type-2"}));
+  // A built-in media type is not a custom one: the list stays.
+  oRig.m_oModel.GetOptionFeature(SettingIdentifier(MV::kMediaCol, MV::kMediaType))
+      .SetValue(ValueId(MV::kEnvelope), true, false);
+  EXPECT_EQ(Recent().front(), u"custom-media-type-6|Type 6");
+}
+
+TEST_F(CustomMediaTypesTest, ANewSourcePathWipesTheListAndTheSamePathKeepsIt) {
+  const CXString kcsFirst = WriteSource("first.txt", SourceLine(1, u"One", 1, true) + SourceLine(2, u"Two", 2, true));
+  const CXString kcsSecond = WriteSource("second.txt", SourceLine(1, u"Uno", 1, true));
+  CustomTypesRig oRig(m_hPrinter, kcsFirst);
+  oRig.SetSource(kcsFirst);
+  oRig.Choose(2);
+  oRig.Choose(1);
+  ASSERT_EQ(Recent().size(), 2u);
+  // The same path, set again after a detour through no source.
+  oRig.SetSource(CXString(u" "));
+  oRig.SetSource(kcsFirst);
+  EXPECT_EQ(Recent().size(), 2u);
+  oRig.SetSource(kcsSecond);
+  EXPECT_TRUE(Recent().empty());
+  EXPECT_EQ(RecordedSource(), Str(kcsSecond));
+  EXPECT_EQ(Str(CustomTypesRig::CustomType(1).GetDisplayString()), u"Uno");
+}
+
+TEST_F(CustomMediaTypesTest, ATypeHiddenInTheSourceLeavesTheListAndARenamedOneIsRenamedThere) {
+  const CXString kcsSource = WriteSource(
+      "types.txt", SourceLine(1, u"One", 1, true) + SourceLine(2, u"Two", 2, true) + SourceLine(3, u"Three", 3, true));
+  {
+    CustomTypesRig oRig(m_hPrinter, kcsSource);
+    oRig.SetSource(kcsSource);
+    for (int i : {3, 2, 1}) oRig.Choose(i);
+    ASSERT_EQ(Recent(), (std::vector<std::u16string>{u"custom-media-type-1|One", u"custom-media-type-2|Two",
+                                                     u"custom-media-type-3|Three"}));
+  }
+  WriteSource("types.txt",
+              SourceLine(1, u"One", 1, true) + SourceLine(2, u"Two", 2, false) + SourceLine(3, u"Drei", 3, true));
+  // The next model finds the source changed.
+  CustomTypesRig oRig(m_hPrinter, kcsSource);
+  oRig.SetSource(kcsSource);
+  EXPECT_EQ(Recent(),
+            (std::vector<std::u16string>{u"custom-media-type-1|One", u"custom-media-type-3|Drei"}));
+  // A hidden type chosen anyway does not enter the list.
+  oRig.Choose(2);
+  EXPECT_EQ(Recent().size(), 2u);
+}
+
+TEST_F(CustomMediaTypesTest, ASourceThatIsNotARegularFileIsNeverOpened) {
+  const CXString kcsSource = WriteSource("types.txt", SourceLine(1, u"One", 1, true));
+  const std::string strPipe = m_strFolder + "/types.pipe";
+  ASSERT_EQ(mkfifo(strPipe.c_str(), 0600), 0);
+  CustomTypesRig oRig(m_hPrinter, kcsSource);
+  oRig.SetSource(kcsSource);
+  oRig.Choose(1);
+  ASSERT_EQ(Recent().size(), 1u);
+
+  // Should the handler open the pipe, this writer lets it go on (to an
+  // empty source) rather than leave the test waiting.
+  std::atomic<bool> fDone{false};
+  std::atomic<bool> fReaderWaited{false};
+  std::thread oWriter([&] {
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fDone && std::chrono::steady_clock::now() < tEnd) {
+      const int fd = open(strPipe.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        fReaderWaited = true;
+        close(fd);
+        continue;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  oRig.SetSource(WindowsPath("types.pipe"));
+  oRig.Choose(1);
+  fDone = true;
+  oWriter.join();
+  EXPECT_FALSE(fReaderWaited);
+  EXPECT_EQ(RecordedSource(), Str(kcsSource));
+}
+
+// The user interface's event for a chosen media type.
+void SendCustomTypeUpdate(CapabilitiesTestModel& roModel, const SettingIdentifier& kroMediaType) {
+  roModel.ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21155)), kroMediaType, nullptr));
+}
+
+TEST_F(CustomMediaTypesTest, AUserCreatedTypesNameIsRecordedOnce) {
+  CapabilitiesTestModel oModel;
+  portiontests::PortionTestIntegrator oIntegrator(oModel);
+  const SettingIdentifier koMediaType(MV::kMediaCol, MV::kMediaType);
+  ICapabilitiesIntegrator& ro = oModel.m_oCapabilities;
+  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({MV::kMediaCol, HFN::kPrinterName}), true);
+  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kMediaCol), FeatureIdList({MV::kMediaType}), true);
+  NamePrinter(oModel);
+  CustomMediaTypesHandler oHandler;
+  oHandler.IntegrateSourceData(oIntegrator);
+  oHandler.RegisterForCurrentSettingsChanges(oModel);
+  oHandler.UpdateCurrentSettings(oModel);
+
+  const ValueId koGlossy = ro.GetOrDefineValue(FeatureId(MV::kMediaType), CXString(u"user-glossy"), nullptr);
+  const ValueId koMatte = ro.GetOrDefineValue(FeatureId(MV::kMediaType), CXString(u"user-matte"), nullptr);
+  koGlossy.ChangeAssociatedDisplayString(CXString(u"My Glossy"));
+  koMatte.ChangeAssociatedDisplayString(CXString(u"My Matte"));
+  const struct Step {
+    ValueId oChosen;
+    std::vector<std::u16string> vNames;
+  } kaSteps[] = {
+      {ValueId(MV::kStationery), {}},
+      {koGlossy, {u"My Glossy"}},
+      {koGlossy, {u"My Glossy"}},
+      {koMatte, {u"My Glossy", u"My Matte"}},
+  };
+  const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(kszCustomTypesPrinter), nullptr) +
+                          CXString(u"\\CustomMediaType");
+  User oUser(CXString(u"PrinterDriver"));
+  for (const Step& s : kaSteps) {
+    SCOPED_TRACE(recordedreports::Narrow(s.oChosen.GetValueName()));
+    oModel.GetOptionFeature(koMediaType).SetValue(s.oChosen, true, false);
+    SendCustomTypeUpdate(oModel, koMediaType);
+    const LONG lCount = oUser.GetUserDataLongFromRegistry(kcsKey, CXString(u"count"), 0, true);
+    std::vector<std::u16string> vNames;
+    for (LONG l = 1; l <= lCount; ++l) {
+      CXString csName;
+      csName.Format(u"Custom%d", l);
+      vNames.push_back(Str(oUser.GetUserDataStringFromRegistry(kcsKey, csName, CXString(), true)));
+    }
+    EXPECT_EQ(vNames, s.vNames);
+  }
+}
+
+}  // namespace
