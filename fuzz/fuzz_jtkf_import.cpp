@@ -29,7 +29,7 @@ namespace {
 struct Model {
   CapabilitiesTestModel oModel;
   AttributeFilterCreator oCreator{oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  SpecialPagesServices oSpecialPages{oModel.m_oCurrent};
+  SpecialPagesServices oSpecialPages{oModel.GetFeatureRefComponents(), oModel.m_oCurrent};
 
   std::unique_ptr<JtkfTranslator> Translator(Settings& ro) {
     return MakeJtkfTranslator(oModel, oCreator, &oSpecialPages, ro,

@@ -157,7 +157,7 @@ MediaSizeTypeConditionHandler& DataModelManager::GetMediaSizeTypeConditionHandle
 
 SpecialPagesServices& DataModelManager::GetSpecialPagesServices() {
   if (!m_apoSpecialPagesServices)
-    m_apoSpecialPagesServices.reset(new SpecialPagesServices(GetCurrentSettingsRef()));
+    m_apoSpecialPagesServices.reset(new SpecialPagesServices(GetFeatureRefComponents()));
   return *m_apoSpecialPagesServices;
 }
 
@@ -189,12 +189,12 @@ OdqUniquePtr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesSer
   }
   if (poSettings != nullptr)
     return OdqUniquePtr<SpecialPagesServices>(
-        new SpecialPagesServices(GetSpecialPagesServices(), *poSettings));
+        new SpecialPagesServices(GetFeatureRefComponents(), *poSettings));
   X_ASSERT(
       (0 != poSettings),
       u"Did not acquire a Settings object to use when constructing SpecialPagesServices. Returning a default "
       u"SpecialPagesServices object, instead. Tell Selvo if you see this message.");
-  return OdqUniquePtr<SpecialPagesServices>(new SpecialPagesServices(GetCurrentSettingsRef()));
+  return OdqUniquePtr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents(), GetCurrentSettingsRef()));
 }
 
 OdqUniquePtr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForDefaultSettings(

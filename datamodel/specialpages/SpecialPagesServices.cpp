@@ -57,17 +57,19 @@ const ListValue* Entry(const ListValue& kroList, unsigned int i) {
 
 }  // namespace
 
-SpecialPagesServices::SpecialPagesServices(const Settings& kroSettings) : m_kroSettings(kroSettings) {}
+SpecialPagesServices::SpecialPagesServices(const FeatureRefComponents& kroComponents)
+    : m_oFeatureRefComponents(kroComponents), m_pSettings(&kroComponents.GetSettingsRef()) {}
 
-SpecialPagesServices::SpecialPagesServices(const SpecialPagesServices&, const Settings& kroSettings)
-    : m_kroSettings(kroSettings) {}
+SpecialPagesServices::SpecialPagesServices(const FeatureRefComponents& kroComponents, Settings& roSettings)
+    : m_oFeatureRefComponents(kroComponents), m_pSettings(&roSettings) {}
 
 SpecialPagesServices::~SpecialPagesServices() = default;
 
 std::unique_ptr<const SpecialPagesServices> SpecialPagesServices::PopulateSummaryList(
     const SpecialPagesServices& kroServices, const Settings& kroSettings,
     SpecialPageSummaryItem::OrderEnum eOrder, SpecialPagesSummaryItemList& roSummary) {
-  auto apoServices = std::make_unique<SpecialPagesServices>(kroServices, kroSettings);
+  auto apoServices =
+      std::make_unique<SpecialPagesServices>(kroServices.m_oFeatureRefComponents, const_cast<Settings&>(kroSettings));
   if (eOrder == SpecialPageSummaryItem::ORDER_EXCEPTION) {
     roSummary.PopulateFromSpecialPages(*apoServices, false, true, false);
   } else if (eOrder == SpecialPageSummaryItem::ORDER_INSERT) {
@@ -79,7 +81,7 @@ std::unique_ptr<const SpecialPagesServices> SpecialPagesServices::PopulateSummar
 }
 
 const ListValue* SpecialPagesServices::FindTopLevelList(int32_t iFeature) const {
-  return FindListMember(m_kroSettings.GetRootList(), iFeature);
+  return FindListMember(GetSettings().GetRootList(), iFeature);
 }
 
 const SpecialPageItem& SpecialPagesServices::GetOrCreateItem(

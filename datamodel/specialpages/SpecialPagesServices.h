@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "FeatureRefComponents.h"
 #include "HubmodelExport.h"
 #include "SpecialPageSummaryItem.h"
 
@@ -25,9 +26,10 @@ class HUBMODEL_API SpecialPagesServices {
   static constexpr int32_t kFeaturePageOverrides = 199;
   static constexpr int32_t kFeatureInsertSheet = 200;
 
-  explicit SpecialPagesServices(const Settings& kroSettings);
-  // The given services' setup over other settings.
-  SpecialPagesServices(const SpecialPagesServices& kroSetup, const Settings& kroSettings);
+  // The special pages of the components' settings.
+  explicit SpecialPagesServices(const FeatureRefComponents& kroComponents);
+  // The special pages of other settings, reached through the components' model.
+  SpecialPagesServices(const FeatureRefComponents& kroComponents, Settings& roSettings);
   ~SpecialPagesServices();
 
   // Fills the summary with the exception rows (ORDER_EXCEPTION) or the
@@ -38,7 +40,7 @@ class HUBMODEL_API SpecialPagesServices {
       const SpecialPagesServices& kroServices, const Settings& kroSettings,
       SpecialPageSummaryItem::OrderEnum eOrder, SpecialPagesSummaryItemList& roSummary);
 
-  const Settings& GetSettings() const { return m_kroSettings; }
+  const Settings& GetSettings() const { return *m_pSettings; }
   // The rows of each kind in settings order, unsorted. An insert entry
   // without pages is reported and left out.
   void AddExceptionSummaryItems(SpecialPagesSummaryItemList& roSummary) const;
@@ -52,7 +54,8 @@ class HUBMODEL_API SpecialPagesServices {
   const SpecialPageItem& GetOrCreateItem(std::vector<std::unique_ptr<SpecialPageItem>>& rvItems,
                                          unsigned int uiIndex) const;
 
-  const Settings& m_kroSettings;
+  FeatureRefComponents m_oFeatureRefComponents;
+  Settings* m_pSettings;
   mutable std::vector<std::unique_ptr<SpecialPageItem>> m_vExceptionItems;
   mutable std::vector<std::unique_ptr<SpecialPageItem>> m_vInsertItems;
 };

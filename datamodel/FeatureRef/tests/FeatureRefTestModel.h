@@ -108,7 +108,11 @@ class FeatureRefTestModel : public DataModelFeatureServices {
     return *m_apoStatusFeatureManager;
   }
   using DataModelFeatureServices::GetFeatureRefComponents;
-  SpecialPagesServices& GetSpecialPagesServices() override { return m_oSpecialPages; }
+  // Made on first use, as the data-model manager makes its own.
+  SpecialPagesServices& GetSpecialPagesServices() override {
+    if (!m_apoSpecialPages) m_apoSpecialPages = std::make_unique<SpecialPagesServices>(GetFeatureRefComponents());
+    return *m_apoSpecialPages;
+  }
   MediaHandler& GetMediaHandlerRef() override { throw std::logic_error("no media handler"); }
   const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_oUpgradeServices; }
   TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override { return m_oUpgradeServices; }
@@ -149,7 +153,7 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   DefaultSettings m_oDefaults{*this, m_oCapabilities, m_oFeatureChanges, m_oEvents};
   Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
   IStateInfoManager* m_poStateInfo = nullptr;
-  SpecialPagesServices m_oSpecialPages{m_oCurrent};
+  std::unique_ptr<SpecialPagesServices> m_apoSpecialPages;
   CXString m_csDataFilesRootPath{u"C:\\ProgramData\\Ordan\\"};
   // Each validation asked for: the settings, the mode and the enforcement.
   struct Validation {

@@ -90,6 +90,7 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
     return *m_apoStatusFeatureManager;
   }
   Settings& Capabilities() { return m_oCapabilities.GetCapabilitiesSettings(); }
+  using DataModelFeatureServices::GetFeatureRefComponents;
   SpecialPagesServices& GetSpecialPagesServices() override { throw std::logic_error("no special pages"); }
   MediaHandler& GetMediaHandlerRef() override { throw std::logic_error("no media handler"); }
   const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_oUpgradeServices; }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "../../datamodeldll/tests/SettingsTestSupport.h"
 #include "../../translators/tests/XmlExportTestSupport.h"
 #include "ExceptionSummaryItem.h"
@@ -54,7 +55,7 @@ class SpecialPagesSummaryTest : public SettingsTest {
   ListValue& Root() { return m_apoSettings->GetRootList(); }
   // "index:after/count" per insert row, "index:from-to" per exception row.
   std::string Rows(SpecialPageSummaryItem::OrderEnum eOrder) {
-    SpecialPagesServices oServices(*m_apoSettings);
+    SpecialPagesServices oServices(m_oModel.GetFeatureRefComponents(), *m_apoSettings);
     SpecialPagesSummaryItemList oSummary;
     auto apoKeep = SpecialPagesServices::PopulateSummaryList(oServices, *m_apoSettings, eOrder, oSummary);
     std::string s;
@@ -70,6 +71,7 @@ class SpecialPagesSummaryTest : public SettingsTest {
     }
     return s;
   }
+  capabilitiestests::CapabilitiesTestModel m_oModel;
   std::unique_ptr<Settings> m_apoSettings;
 };
 
