@@ -18,6 +18,11 @@ class HUBMODEL_API InsertSummaryItem : public SpecialPageSummaryItem {
   const SpecialPageItem& GetSpecialPageItem() const override { return m_kroItem; }
   // Inserts: by after page, then by position.
   bool LessThan(const SpecialPageSummaryItem& kroOther) const override;
+  std::unique_ptr<SpecialPageSummaryItem> CloneItem() const override {
+    return std::make_unique<InsertSummaryItem>(*this);
+  }
+  bool IsEqual(const SpecialPageSummaryItem&) const override { return false; }
+  void Dump(bool) const override {}
 
  private:
   const SpecialPageItem& m_kroItem;

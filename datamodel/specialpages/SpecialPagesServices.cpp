@@ -3,6 +3,8 @@
 #include <map>
 
 #include "Attribute.h"
+#include "CoreDllPerThreadStorage.h"
+#include "ExceptionList.h"
 #include "ExceptionSummaryItem.h"
 #include "FeatureId.h"
 #include "InsertSummaryItem.h"
@@ -55,6 +57,29 @@ const ListValue* Entry(const ListValue& kroList, unsigned int i) {
   return &kpo->GetAttributeValue().GetListValue();
 }
 
+// Until the insert list reads them, an insert entry is only its index.
+class SpecialPagesLegacyInsertItem : public SpecialPageItem {
+ public:
+  SpecialPagesLegacyInsertItem(Settings& roSettings, uint32_t uiIndex)
+      : SpecialPageItem(roSettings, SettingIdentifier(DM::tagFeatureEnum(kiInsertSheet), uiIndex), uiIndex) {}
+  void Dump(bool) const override {}
+  const SettingIdentifier& GetRootFeatureIdWithContext() const override {
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantSettingIdWithContext(
+        DM::tagFeatureEnum(kiInsertSheet));
+  }
+  const FeatureId& GetRootFeatureId() const override {
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantFeatureId(
+        DM::tagFeatureEnum(kiInsertSheet));
+  }
+  const FeatureId* GetLocationFeatureIdPtr() const override { return nullptr; }
+  const SettingIdentifier& GetLocationFeatureRelativeIdWithContext() const override {
+    return GetRootFeatureIdWithContext();
+  }
+
+ protected:
+  void ReinitializeFromSettings() override {}
+};
+
 }  // namespace
 
 SpecialPagesServices::SpecialPagesServices(const FeatureRefComponents& kroComponents)
@@ -63,7 +88,19 @@ SpecialPagesServices::SpecialPagesServices(const FeatureRefComponents& kroCompon
 SpecialPagesServices::SpecialPagesServices(const FeatureRefComponents& kroComponents, Settings& roSettings)
     : m_oFeatureRefComponents(kroComponents), m_pSettings(&roSettings) {}
 
-SpecialPagesServices::~SpecialPagesServices() = default;
+SpecialPagesServices::~SpecialPagesServices() {
+  if (m_apoExceptionList && m_apoExceptionList->IsRegisteredForChanges())
+    m_apoExceptionList->UnregisterForChangeNotifications();
+}
+
+ExceptionList& SpecialPagesServices::GetOrCreateExceptions() const {
+  if (!m_apoExceptionList) {
+    m_apoExceptionList =
+        std::make_unique<ExceptionList>(m_oFeatureRefComponents.GetFeatureServicesRef(), *m_pSettings);
+    m_apoExceptionList->ReinitializeFromSettings();
+  }
+  return *m_apoExceptionList;
+}
 
 std::unique_ptr<const SpecialPagesServices> SpecialPagesServices::PopulateSummaryList(
     const SpecialPagesServices& kroServices, const Settings& kroSettings,
@@ -88,27 +125,12 @@ const SpecialPageItem& SpecialPagesServices::GetOrCreateItem(
     std::vector<std::unique_ptr<SpecialPageItem>>& rvItems, unsigned int uiIndex) const {
   for (const auto& krapo : rvItems)
     if (krapo->GetIndexInSettings() == uiIndex) return *krapo;
-  rvItems.push_back(std::make_unique<SpecialPageItem>(uiIndex));
+  rvItems.push_back(std::make_unique<SpecialPagesLegacyInsertItem>(*m_pSettings, uiIndex));
   return *rvItems.back();
 }
 
 void SpecialPagesServices::AddExceptionSummaryItems(SpecialPagesSummaryItemList& roSummary) const {
-  const ListValue* kpoList = FindTopLevelList(kiPageOverrides);
-  if (kpoList == nullptr) return;
-  for (unsigned int i = 0; i < kpoList->GetSize(); ++i) {
-    const ListValue* kpoEntry = Entry(*kpoList, i);
-    const ListValue* kpoPages = kpoEntry == nullptr ? nullptr : FindListMember(*kpoEntry, kiPages);
-    if (kpoPages == nullptr) continue;
-    const SpecialPageItem& kroItem = GetOrCreateItem(m_vExceptionItems, i);
-    for (unsigned int j = 0; j < kpoPages->GetSize(); ++j) {
-      const AttributeValue& kroRange = kpoPages->GetAttributeByIndex(j).GetAttributeValue();
-      if (kroRange.GetAttributeValueType() != AttributeValue::AVTE_RANGEOFINTEGER) continue;
-      const auto& kro = static_cast<const RangeOfIntegerValue&>(kroRange);
-      roSummary.AddSummaryItem(std::make_unique<ExceptionSummaryItem>(
-          kroItem, ExceptionSummaryItem::PageRange{static_cast<uint32_t>(kro.GetLowerBound()),
-                                                   static_cast<uint32_t>(kro.GetUpperBound())}));
-    }
-  }
+  GetOrCreateExceptions().AddSummaryItemsToSummaryItemList(roSummary);
 }
 
 void SpecialPagesServices::AddInsertSummaryItems(SpecialPagesSummaryItemList& roSummary) const {

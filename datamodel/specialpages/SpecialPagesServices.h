@@ -12,6 +12,7 @@
 #include "HubmodelExport.h"
 #include "SpecialPageSummaryItem.h"
 
+class ExceptionList;
 class ListValue;
 class Settings;
 class SpecialPageItem;
@@ -41,6 +42,8 @@ class HUBMODEL_API SpecialPagesServices {
       SpecialPageSummaryItem::OrderEnum eOrder, SpecialPagesSummaryItemList& roSummary);
 
   const Settings& GetSettings() const { return *m_pSettings; }
+  // Made on first use and filled from the settings.
+  ExceptionList& GetExceptions() const { return GetOrCreateExceptions(); }
   // The rows of each kind in settings order, unsorted. An insert entry
   // without pages is reported and left out.
   void AddExceptionSummaryItems(SpecialPagesSummaryItemList& roSummary) const;
@@ -50,12 +53,13 @@ class HUBMODEL_API SpecialPagesServices {
   SpecialPagesServices& operator=(const SpecialPagesServices&) = delete;
 
  private:
+  ExceptionList& GetOrCreateExceptions() const;
   const ListValue* FindTopLevelList(int32_t iFeature) const;
   const SpecialPageItem& GetOrCreateItem(std::vector<std::unique_ptr<SpecialPageItem>>& rvItems,
                                          unsigned int uiIndex) const;
 
   FeatureRefComponents m_oFeatureRefComponents;
   Settings* m_pSettings;
-  mutable std::vector<std::unique_ptr<SpecialPageItem>> m_vExceptionItems;
+  mutable std::unique_ptr<ExceptionList> m_apoExceptionList;
   mutable std::vector<std::unique_ptr<SpecialPageItem>> m_vInsertItems;
 };

@@ -18,14 +18,11 @@ void SpecialPagesSummaryItemList::PopulateFromSpecialPages(const SpecialPagesSer
 }
 
 void SpecialPagesSummaryItemList::AddSummaryItem(std::unique_ptr<SpecialPageSummaryItem> apoItem) {
-  m_vItems.emplace_back(std::move(apoItem));
+  m_vItems.emplace_back(apoItem.release());
 }
 
-bool SpecialPagesSummaryItemList::LessPage(const std::shared_ptr<SpecialPageSummaryItem>& kshpoA,
-                                           const std::shared_ptr<SpecialPageSummaryItem>& kshpoB) {
-  return kshpoA->LessThan(*kshpoB);
-}
+bool SpecialPagesSummaryItemList::LessPage(ItemPtr shpoA, ItemPtr shpoB) { return shpoA->LessThan(*shpoB); }
 
-const SpecialPageSummaryItem& SpecialPagesSummaryItemList::GetNextItem() const {
-  return *m_vItems[m_stCursor++];
-}
+const SpecialPageSummaryItem& SpecialPagesSummaryItemList::GetNextItem() const { return *m_vItems[m_stCursor++]; }
+
+SpecialPageSummaryItem& SpecialPagesSummaryItemList::GetNextItem() { return *m_vItems[m_stCursor++]; }

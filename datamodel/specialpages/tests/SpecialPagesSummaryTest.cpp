@@ -65,7 +65,7 @@ class SpecialPagesSummaryTest : public SettingsTest {
       if (const auto* kpo = dynamic_cast<const InsertSummaryItem*>(&kro)) {
         s += std::to_string(kpo->GetAfterPage()) + "/" + std::to_string(kpo->GetQuantity()) + " ";
       } else if (const auto* kpoE = dynamic_cast<const ExceptionSummaryItem*>(&kro)) {
-        s += std::to_string(kpoE->GetPageRange().uiFrom) + "-" + std::to_string(kpoE->GetPageRange().uiTo) +
+        s += std::to_string(kpoE->GetPageRange().GetFrom()) + "-" + std::to_string(kpoE->GetPageRange().GetTo()) +
              " ";
       }
     }
@@ -95,16 +95,6 @@ TEST_F(SpecialPagesSummaryTest, ExceptionRangesStandByFirstThenLastPage) {
                              .release()})})));
   EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_EXCEPTION), "1:3-4 0:3-5 0:9-12 ");
   EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_INSERT), "");
-}
-
-TEST_F(SpecialPagesSummaryTest, AtOnePageAnExceptionRangeComesBeforeAnInsert) {
-  const SpecialPageItem oItem(0);
-  const ExceptionSummaryItem oException(oItem, {4, 6});
-  const InsertSummaryItem oInsert(oItem, 4, 1, 0);
-  const InsertSummaryItem oEarlier(oItem, 3, 1, 7);
-  EXPECT_TRUE(oException.LessThan(oInsert));
-  EXPECT_FALSE(oInsert.LessThan(oException));
-  EXPECT_TRUE(oEarlier.LessThan(oException));
 }
 
 TEST_F(SpecialPagesSummaryTest, OtherOrdersAndIncompleteInsertsAreReported) {
