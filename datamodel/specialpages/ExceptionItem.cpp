@@ -15,14 +15,17 @@ namespace SPF = SpecialPageFeatures;
 
 namespace {
 
-CoreDllPerThreadStorage& ExceptionConstants() { return *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker(); }
+CoreDllPerThreadStorage& ExceptionConstants() {
+  return *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
+}
 
 // A stored range as a page range: a negative bound names no page.
 PageRange ExceptionPageRangeFromStored(const RangeOfInteger& kroRange) {
   if (kroRange.GetLowerBound() < 0 || kroRange.GetUpperBound() < 0)
     X_THROW(ExceptionPageNumberTooSmall, u"The stored page range (%ld, %ld) has a negative bound.",
             static_cast<LONG>(kroRange.GetLowerBound()), static_cast<LONG>(kroRange.GetUpperBound()));
-  return PageRange(static_cast<uint32_t>(kroRange.GetLowerBound()), static_cast<uint32_t>(kroRange.GetUpperBound()));
+  return PageRange(static_cast<uint32_t>(kroRange.GetLowerBound()),
+                   static_cast<uint32_t>(kroRange.GetUpperBound()));
 }
 
 std::vector<RangeOfInteger> ExceptionRangesToStore(const std::vector<PageRange>& krvRanges) {
@@ -39,11 +42,15 @@ const SettingIdentifier& ExceptionItem::GetRootFeatureIdWithContextRef() {
   return ExceptionConstants().GetConstantSettingIdWithContext(SPF::kPageOverrides);
 }
 
-const FeatureId& ExceptionItem::GetRootFeatureIdRef() { return ExceptionConstants().GetConstantFeatureId(SPF::kPageOverrides); }
+const FeatureId& ExceptionItem::GetRootFeatureIdRef() {
+  return ExceptionConstants().GetConstantFeatureId(SPF::kPageOverrides);
+}
 
 const FeatureId* ExceptionItem::GetLocationFeatureIdPtrRef() { return &GetPageRangeFeatureIdRef(); }
 
-const FeatureId& ExceptionItem::GetPageRangeFeatureIdRef() { return ExceptionConstants().GetConstantFeatureId(SPF::kPages); }
+const FeatureId& ExceptionItem::GetPageRangeFeatureIdRef() {
+  return ExceptionConstants().GetConstantFeatureId(SPF::kPages);
+}
 
 const SettingIdentifier& ExceptionItem::GetLocationFeatureRelativeIdWithContextRef() {
   return ExceptionConstants().GetConstantSettingIdWithContext(SPF::kPages);
@@ -51,11 +58,14 @@ const SettingIdentifier& ExceptionItem::GetLocationFeatureRelativeIdWithContextR
 
 void ExceptionItem::GetFeaturesToObserveRef(std::vector<SettingIdentifier>& rvFeatures) {
   rvFeatures.clear();
-  rvFeatures.push_back(SettingIdentifier(GetRootFeatureIdWithContextRef()).PushFeature(DataModelIds::FEAT_ANY).PushFeature(SPF::kPages));
+  rvFeatures.push_back(SettingIdentifier(GetRootFeatureIdWithContextRef())
+                           .PushFeature(DataModelIds::FEAT_ANY)
+                           .PushFeature(SPF::kPages));
 }
 
 ExceptionItem::ExceptionItem(Settings& roSettings, const SettingIdentifier& kroFeatureIdWithContext)
-    : SpecialPageItem(roSettings, kroFeatureIdWithContext, DeriveIndexInSettingsFromFeatureIdWithContext(kroFeatureIdWithContext)) {
+    : SpecialPageItem(roSettings, kroFeatureIdWithContext,
+                      DeriveIndexInSettingsFromFeatureIdWithContext(kroFeatureIdWithContext)) {
   if (kroFeatureIdWithContext.GetLeafFeatureEnum() != SPF::kPageOverrides)
     X_THROW(ExceptionInappropriateAttributeId,
             u"Expecting a leaf FeatureId of '%s', but received '%s'. Cannot construct the ExceptionItem.",
@@ -65,7 +75,8 @@ ExceptionItem::ExceptionItem(Settings& roSettings, const SettingIdentifier& kroF
 }
 
 ExceptionItem::ExceptionItem(Settings& roSettings, uint32_t uiIndex)
-    : SpecialPageItem(roSettings, SettingIdentifier(GetRootFeatureIdRef(), ListOfValuesItemId(uiIndex)), uiIndex) {
+    : SpecialPageItem(roSettings, SettingIdentifier(GetRootFeatureIdRef(), ListOfValuesItemId(uiIndex)),
+                      uiIndex) {
   ReinitializeFromSettings();
 }
 
@@ -92,11 +103,11 @@ OdqSharedPtr<ExceptionItem> ExceptionItem::CreateCopyButWithDifferentRanges(
 }
 
 void ExceptionItem::GetPagesFromSettingsItem(const Settings& kroSettings, uint32_t uiIndex,
-                                            std::vector<PageRange>& rvRanges) {
+                                             std::vector<PageRange>& rvRanges) {
   rvRanges.clear();
   std::vector<RangeOfInteger> vStored;
-  const SettingIdentifier koPages =
-      SettingIdentifier(GetRootFeatureIdRef(), ListOfValuesItemId(uiIndex)).PushFeature(GetPageRangeFeatureIdRef());
+  const SettingIdentifier koPages = SettingIdentifier(GetRootFeatureIdRef(), ListOfValuesItemId(uiIndex))
+                                        .PushFeature(GetPageRangeFeatureIdRef());
   if (kroSettings.GetListOfRangeValues(koPages, vStored) != Settings::SSET_SPECIFIED) return;
   for (const RangeOfInteger& kro : vStored) rvRanges.push_back(ExceptionPageRangeFromStored(kro));
 }
@@ -135,12 +146,13 @@ void ExceptionItem::AddPageRanges(const std::vector<PageRange>& krvRanges) {
 bool ExceptionItem::RemovePages(const std::vector<PageRange>& krvRanges) {
   if (krvRanges.empty() || !m_oPageRangeList.RemovePages(krvRanges)) return false;
   UpdatePageRangesInSettings();
-  SetProcessingStatus(m_oPageRangeList.IsEmpty() ? PROCESSING_STATUS_TO_BE_DELETED : PROCESSING_STATUS_MODIFIED);
+  SetProcessingStatus(m_oPageRangeList.IsEmpty() ? PROCESSING_STATUS_TO_BE_DELETED
+                                                 : PROCESSING_STATUS_MODIFIED);
   return true;
 }
 
-bool ExceptionItem::AreSettingsTheSameExceptFor(SettingIdentifier oOther,
-                                                const std::vector<OdqSharedPtr<SettingId>>& krvExcluded) const {
+bool ExceptionItem::AreSettingsTheSameExceptFor(
+    SettingIdentifier oOther, const std::vector<OdqSharedPtr<SettingId>>& krvExcluded) const {
   std::vector<OdqSharedPtr<SettingId>> vIgnored;
   vIgnored.reserve(krvExcluded.size() + 1);
   for (const OdqSharedPtr<SettingId>& kshpo : krvExcluded)

@@ -33,7 +33,8 @@ class HUBMODEL_API ExceptionItem : public SpecialPageItem {
       SettingIdentifier oSource, Settings& roSettings, const std::vector<PageRange>& krvRanges,
       const std::vector<OdqSharedPtr<SettingId>>& krvExcluded);
   // The ranges of a stored item; empty when its "pages" is not specified.
-  static void GetPagesFromSettingsItem(const Settings& kroSettings, uint32_t uiIndex, std::vector<PageRange>& rvRanges);
+  static void GetPagesFromSettingsItem(const Settings& kroSettings, uint32_t uiIndex,
+                                       std::vector<PageRange>& rvRanges);
 
   // Writes the ranges and marks the item modified, also when nothing changed.
   void AddPageRanges(const std::vector<PageRange>& krvRanges);
@@ -49,7 +50,9 @@ class HUBMODEL_API ExceptionItem : public SpecialPageItem {
 
   CXString GetDumpDisplayString(bool fVerbose) const override;
   void Dump(bool) const override {}
-  const SettingIdentifier& GetRootFeatureIdWithContext() const override { return GetRootFeatureIdWithContextRef(); }
+  const SettingIdentifier& GetRootFeatureIdWithContext() const override {
+    return GetRootFeatureIdWithContextRef();
+  }
   const FeatureId& GetRootFeatureId() const override { return GetRootFeatureIdRef(); }
   const FeatureId* GetLocationFeatureIdPtr() const override { return GetLocationFeatureIdPtrRef(); }
   const SettingIdentifier& GetLocationFeatureRelativeIdWithContext() const override {

@@ -15,7 +15,8 @@ ExceptionItemPageRangeList::ExceptionItemPageRangeList(const std::vector<PageRan
 ExceptionItemPageRangeList::ExceptionItemPageRangeList(const ExceptionItemPageRangeList& kroOther)
     : m_setRanges(kroOther.m_setRanges), m_itCursor(m_setRanges.end()) {}
 
-ExceptionItemPageRangeList& ExceptionItemPageRangeList::operator=(const ExceptionItemPageRangeList& kroOther) {
+ExceptionItemPageRangeList& ExceptionItemPageRangeList::operator=(
+    const ExceptionItemPageRangeList& kroOther) {
   if (this != &kroOther) {
     m_setRanges = kroOther.m_setRanges;
     m_itCursor = m_setRanges.end();
@@ -25,12 +26,12 @@ ExceptionItemPageRangeList& ExceptionItemPageRangeList::operator=(const Exceptio
 
 // Widened so that page 0 and the last page number need no special case.
 bool ExceptionItemPageRangeList::OverlapForAdd(const PageRange& kroExisting, const PageRange& kroNew) {
-  if (kroNew.GetFrom() >= kroExisting.GetFrom())
-    return uint64_t{kroExisting.GetTo()} + 1 >= kroNew.GetFrom();
+  if (kroNew.GetFrom() >= kroExisting.GetFrom()) return uint64_t{kroExisting.GetTo()} + 1 >= kroNew.GetFrom();
   return uint64_t{kroNew.GetTo()} + 1 >= kroExisting.GetFrom();
 }
 
-bool ExceptionItemPageRangeList::HaveValuesInCommon(const PageRange& kroExisting, const PageRange& kroRemoved) {
+bool ExceptionItemPageRangeList::HaveValuesInCommon(const PageRange& kroExisting,
+                                                    const PageRange& kroRemoved) {
   if (kroRemoved.GetFrom() >= kroExisting.GetFrom()) return kroExisting.GetTo() >= kroRemoved.GetFrom();
   return kroRemoved.GetTo() >= kroExisting.GetFrom();
 }
@@ -60,7 +61,8 @@ void ExceptionItemPageRangeList::AddPageRanges(const std::vector<PageRange>& krv
 
 void ExceptionItemPageRangeList::AddPageRanges(const std::vector<RangeOfInteger>& krvRanges) {
   for (const RangeOfInteger& kroRange : krvRanges)
-    AddPageRange(PageRange(static_cast<uint32_t>(kroRange.GetLowerBound()), static_cast<uint32_t>(kroRange.GetUpperBound())));
+    AddPageRange(PageRange(static_cast<uint32_t>(kroRange.GetLowerBound()),
+                           static_cast<uint32_t>(kroRange.GetUpperBound())));
 }
 
 bool ExceptionItemPageRangeList::RemovePageRange(const PageRange& kroRange) {
@@ -69,7 +71,8 @@ bool ExceptionItemPageRangeList::RemovePageRange(const PageRange& kroRange) {
   std::vector<PageRange> vParts;
   RangeSet::iterator itLast = itFirst;
   for (; itLast != m_setRanges.end() && HaveValuesInCommon(*itLast, kroRange); ++itLast) {
-    if (itLast->GetFrom() < kroRange.GetFrom()) vParts.emplace_back(itLast->GetFrom(), kroRange.GetFrom() - 1);
+    if (itLast->GetFrom() < kroRange.GetFrom())
+      vParts.emplace_back(itLast->GetFrom(), kroRange.GetFrom() - 1);
     if (kroRange.GetTo() < itLast->GetTo()) vParts.emplace_back(kroRange.GetTo() + 1, itLast->GetTo());
   }
   if (itFirst == itLast) return false;

@@ -35,10 +35,12 @@ void ExceptionList::CreateAndAddSpecialPageItemFromSettings(uint32_t uiIndex) {
   }
 }
 
-void ExceptionList::AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(uint32_t uiIndex, uint32_t uiPosition) {
+void ExceptionList::AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(uint32_t uiIndex,
+                                                                              uint32_t uiPosition) {
   if (uiPosition >= m_vItems.size())
-    X_THROW(ExceptionIndexOutOfBounds,
-            u"The destination index is invalid in AddLocationFeaturesForItemInSettingsToThisSpecialPageItem()");
+    X_THROW(
+        ExceptionIndexOutOfBounds,
+        u"The destination index is invalid in AddLocationFeaturesForItemInSettingsToThisSpecialPageItem()");
   std::vector<PageRange> vRanges;
   ExceptionItem::GetPagesFromSettingsItem(GetSettings(), uiIndex, vRanges);
   ExceptionItem& roItem = *m_vItems[uiPosition];
@@ -48,7 +50,8 @@ void ExceptionList::AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(ui
 }
 
 void ExceptionList::EnsurePaperSizeIsSpecified(const Dimension& kroWidth, const Dimension& kroHeight) {
-  for (const OdqSharedPtr<ExceptionItem>& kshpo : m_vItems) kshpo->EnsurePaperSizeIsSpecified(kroWidth, kroHeight);
+  for (const OdqSharedPtr<ExceptionItem>& kshpo : m_vItems)
+    kshpo->EnsurePaperSizeIsSpecified(kroWidth, kroHeight);
 }
 
 void ExceptionList::DeleteItemsToBeDeleted() {
@@ -81,7 +84,8 @@ void ExceptionList::AddExceptions(const std::vector<PageRange>& krvRanges) {
     m_vItems.back()->SetProcessingStatus(SpecialPageItem::PROCESSING_STATUS_NEW);
   }
   for (const OdqSharedPtr<ExceptionItem>& kshpo : m_vItems)
-    if (kshpo->GetProcessingStatus() == SpecialPageItem::PROCESSING_STATUS_UNCHANGED) kshpo->RemovePages(krvRanges);
+    if (kshpo->GetProcessingStatus() == SpecialPageItem::PROCESSING_STATUS_UNCHANGED)
+      kshpo->RemovePages(krvRanges);
   DeleteItemsToBeDeleted();
   ReinitializeFromSettings();
 }
@@ -107,8 +111,9 @@ void ExceptionList::EditAndCreateExceptions(SelectedSpecialPageItems& roSelectio
     fRemoved = poItem->m_oPageRangeList.RemovePageRange(kpoRow->GetPageRange()) || fRemoved;
     if (!fRemoved) continue;
     poItem->UpdatePageRangesInSettings();
-    poItem->SetProcessingStatus(poItem->m_oPageRangeList.IsEmpty() ? SpecialPageItem::PROCESSING_STATUS_TO_BE_DELETED
-                                                                   : SpecialPageItem::PROCESSING_STATUS_MODIFIED);
+    poItem->SetProcessingStatus(poItem->m_oPageRangeList.IsEmpty()
+                                    ? SpecialPageItem::PROCESSING_STATUS_TO_BE_DELETED
+                                    : SpecialPageItem::PROCESSING_STATUS_MODIFIED);
   }
   if (roSelection.GetNumberSelected() == 1) {
     AddExceptions(krvRanges);
@@ -125,8 +130,8 @@ void ExceptionList::EditAndCreateExceptions(SelectedSpecialPageItems& roSelectio
     const bool fUnspecified = false;
     if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeature(SPF::kMedia)) &&
         !roSettings.IsSpecified(SettingIdentifier(koTemp).PushFeature(SPF::kMedia)))
-      roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeature(SPF::kMedia), OdqUniquePtr<AttributeValue>(),
-                                &fUnspecified, false, false, nullptr);
+      roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeature(SPF::kMedia),
+                                OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
     if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeatures(SPF::kMediaCol, SPF::kInputTray)) &&
         !roSettings.IsSpecified(SettingIdentifier(koTemp).PushFeature(SPF::kPrivUiTray)))
       roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeatures(SPF::kMediaCol, SPF::kInputTray),
@@ -142,9 +147,9 @@ void ExceptionList::EditAndCreateExceptions(SelectedSpecialPageItems& roSelectio
       break;
     }
     if (fMatched) continue;
-    roSettings.SetListOfRangeValues(SettingIdentifier(koNew).PushFeature(SPF::kPages),
-                                    {RangeOfInteger(static_cast<int>(kroRow.oRange.GetFrom()),
-                                                    static_cast<int>(kroRow.oRange.GetTo()))});
+    roSettings.SetListOfRangeValues(
+        SettingIdentifier(koNew).PushFeature(SPF::kPages),
+        {RangeOfInteger(static_cast<int>(kroRow.oRange.GetFrom()), static_cast<int>(kroRow.oRange.GetTo()))});
     m_vItems.push_back(OdqSharedPtr<ExceptionItem>(new ExceptionItem(roSettings, uiNew)));
     m_vItems.back()->SetProcessingStatus(SpecialPageItem::PROCESSING_STATUS_NEW);
   }
@@ -159,8 +164,9 @@ bool ExceptionList::DeleteItems(const std::vector<const ExceptionSummaryItem*>& 
     ExceptionItem* poItem = FindItem(kpoRow->GetExceptionItem());
     if (poItem == nullptr || !poItem->m_oPageRangeList.RemovePageRange(kpoRow->GetPageRange())) continue;
     poItem->UpdatePageRangesInSettings();
-    poItem->SetProcessingStatus(poItem->m_oPageRangeList.IsEmpty() ? SpecialPageItem::PROCESSING_STATUS_TO_BE_DELETED
-                                                                   : SpecialPageItem::PROCESSING_STATUS_MODIFIED);
+    poItem->SetProcessingStatus(poItem->m_oPageRangeList.IsEmpty()
+                                    ? SpecialPageItem::PROCESSING_STATUS_TO_BE_DELETED
+                                    : SpecialPageItem::PROCESSING_STATUS_MODIFIED);
     fRemoved = true;
   }
   DeleteItemsToBeDeleted();
@@ -181,9 +187,11 @@ uint32_t ExceptionList::GetTotalPageRanges() const {
 }
 
 void ExceptionList::AddSummaryItemsToSummaryItemList(SpecialPagesSummaryItemList& roSummary) const {
-  for (const OdqSharedPtr<ExceptionItem>& kshpo : m_vItems) kshpo->AddSummaryItemsToSummaryItemList(roSummary);
+  for (const OdqSharedPtr<ExceptionItem>& kshpo : m_vItems)
+    kshpo->AddSummaryItemsToSummaryItemList(roSummary);
 }
 
 void ExceptionList::AddFeaturesToExcludeFromUICopy(const std::vector<OdqSharedPtr<SettingId>>& krvFeatures) {
-  m_vFeaturesToExcludeFromUICopy.insert(m_vFeaturesToExcludeFromUICopy.end(), krvFeatures.begin(), krvFeatures.end());
+  m_vFeaturesToExcludeFromUICopy.insert(m_vFeaturesToExcludeFromUICopy.end(), krvFeatures.begin(),
+                                        krvFeatures.end());
 }

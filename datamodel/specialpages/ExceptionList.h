@@ -36,7 +36,9 @@ class HUBMODEL_API ExceptionList : public SpecialPageItemList {
   }
   void EnsurePaperSizeIsSpecified(const Dimension& kroWidth, const Dimension& kroHeight) override;
   const FeatureId& GetRootFeatureId() const override { return ExceptionItem::GetRootFeatureIdRef(); }
-  const FeatureId* GetLocationFeatureIdPtr() const override { return ExceptionItem::GetLocationFeatureIdPtrRef(); }
+  const FeatureId* GetLocationFeatureIdPtr() const override {
+    return ExceptionItem::GetLocationFeatureIdPtrRef();
+  }
   const SettingIdentifier& GetLocationFeatureRelativeIdWithContext() const override {
     return ExceptionItem::GetLocationFeatureRelativeIdWithContextRef();
   }
@@ -44,12 +46,15 @@ class HUBMODEL_API ExceptionList : public SpecialPageItemList {
     ExceptionItem::GetFeaturesToObserveRef(rvFeatures);
   }
   void CreateAndAddSpecialPageItemFromSettings(uint32_t uiIndex) override;
-  void AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(uint32_t uiIndex, uint32_t uiPosition) override;
+  void AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(uint32_t uiIndex,
+                                                                 uint32_t uiPosition) override;
   void RemoveAllListItems() override { m_vItems.clear(); }
 
   // "pages" alone.
   static std::vector<OdqSharedPtr<SettingId>> GetExceptionFeaturesToIgnoreWhenComparing();
-  static const SettingIdentifier& GetRootFeatureIdWithContextRef() { return ExceptionItem::GetRootFeatureIdWithContextRef(); }
+  static const SettingIdentifier& GetRootFeatureIdWithContextRef() {
+    return ExceptionItem::GetRootFeatureIdWithContextRef();
+  }
 
   // The temporary collection with these pages.
   void AddExceptions(const std::vector<PageRange>& krvRanges);
@@ -57,7 +62,8 @@ class HUBMODEL_API ExceptionList : public SpecialPageItemList {
   // in place of the row's range. Several rows: each keeps its range and gets
   // the edited settings on top of its exception's; the pages given are only
   // taken away from the selected exceptions.
-  void EditAndCreateExceptions(SelectedSpecialPageItems& roSelection, const std::vector<PageRange>& krvRanges);
+  void EditAndCreateExceptions(SelectedSpecialPageItems& roSelection,
+                               const std::vector<PageRange>& krvRanges);
   // True when any row removed a range.
   bool DeleteItems(const std::vector<const ExceptionSummaryItem*>& krvRows);
   void DeleteAllItems();

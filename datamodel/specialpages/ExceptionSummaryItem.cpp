@@ -31,5 +31,6 @@ bool ExceptionSummaryItem::LessThan(const SpecialPageSummaryItem& kroOther) cons
 }
 
 CXString ExceptionSummaryItem::GetDumpDisplayString(bool) const {
-  return CXString::FormatString(u"ExceptionSummaryItem - Page(s) %s for %s", m_oRange.GetRange().GetLpcwstr(), u"");
+  return CXString::FormatString(u"ExceptionSummaryItem - Page(s) %s for %s", m_oRange.GetRange().GetLpcwstr(),
+                                u"");
 }

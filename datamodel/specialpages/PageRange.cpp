@@ -7,7 +7,9 @@
 
 PageRange::PageRange() : m_uiFrom(0), m_uiTo(0) {}
 
-PageRange::PageRange(uint32_t uiFrom, uint32_t uiTo) : m_uiFrom(uiFrom), m_uiTo(uiTo) { SetRange(uiFrom, uiTo); }
+PageRange::PageRange(uint32_t uiFrom, uint32_t uiTo) : m_uiFrom(uiFrom), m_uiTo(uiTo) {
+  SetRange(uiFrom, uiTo);
+}
 
 void PageRange::SetRange(uint32_t uiFrom, uint32_t uiTo) {
   if (uiTo < uiFrom)

@@ -8,7 +8,9 @@ namespace SpecialPageFeatures {
 constexpr DataModelIds::tagFeatureEnum Feature(int iFeature) {
   return static_cast<DataModelIds::tagFeatureEnum>(iFeature);
 }
-constexpr DataModelIds::tagValueEnum Value(int iValue) { return static_cast<DataModelIds::tagValueEnum>(iValue); }
+constexpr DataModelIds::tagValueEnum Value(int iValue) {
+  return static_cast<DataModelIds::tagValueEnum>(iValue);
+}
 
 inline constexpr DataModelIds::tagFeatureEnum kFinishings = Feature(144);
 inline constexpr DataModelIds::tagFeatureEnum kMedia = Feature(162);
@@ -48,5 +50,8 @@ inline constexpr DataModelIds::tagValueEnum kCoverBackOnly = Value(7762);
 inline constexpr DataModelIds::tagValueEnum kCoverBothSame = Value(7763);
 inline constexpr DataModelIds::tagValueEnum kCoverBothDifferent = Value(7764);
 inline constexpr DataModelIds::tagValueEnum kPrintNone = Value(5950);
+
+inline constexpr DataModelIds::EventEnum kEventUiUpdateSummaryEditContents =
+    static_cast<DataModelIds::EventEnum>(21190);
 
 }  // namespace SpecialPageFeatures

@@ -56,28 +56,32 @@ uint32_t SpecialPageItem::DeriveIndexInSettingsFromFeatureIdWithContext(
     return kroFeatureIdWithContext.GetLeafListOfValuesItemIdIndex();
   X_VERIFY((kroFeatureIdWithContext.IsLeafAListOfValuesItemId()),
            u"The leaf attribute is NOT a ListOfValuesItemId. It's a %s. This item is: %s",
-           kroFeatureIdWithContext.IsFeatJob() ? CXString().GetLpcwstr()
-                                               : kroFeatureIdWithContext.GetSetting().GetDumpDisplayString(true).GetLpcwstr(),
+           kroFeatureIdWithContext.IsFeatJob()
+               ? CXString().GetLpcwstr()
+               : kroFeatureIdWithContext.GetSetting().GetDumpDisplayString(true).GetLpcwstr(),
            kroFeatureIdWithContext.GetDumpDisplayString().GetLpcwstr());
   return 0;
 }
 
 uint32_t SpecialPageItem::DeriveIndexInSettingsFromFeatureIdWithContext() const {
-  if (m_oFeatureIdWithContext.IsLeafAListOfValuesItemId()) return m_oFeatureIdWithContext.GetLeafListOfValuesItemIdIndex();
+  if (m_oFeatureIdWithContext.IsLeafAListOfValuesItemId())
+    return m_oFeatureIdWithContext.GetLeafListOfValuesItemIdIndex();
   X_VERIFY((m_oFeatureIdWithContext.IsLeafAListOfValuesItemId()),
-           u"The leaf attribute (should be following the root feature, %s) is NOT a ListOfValuesItemId. It's a %s. This "
+           u"The leaf attribute (should be following the root feature, %s) is NOT a ListOfValuesItemId. It's "
+           u"a %s. This "
            u"item is: %s",
            GetRootFeatureIdWithContext().GetDumpDisplayString().GetLpcwstr(),
-           m_oFeatureIdWithContext.IsFeatJob() ? CXString().GetLpcwstr()
-                                               : m_oFeatureIdWithContext.GetSetting().GetDumpDisplayString(true).GetLpcwstr(),
+           m_oFeatureIdWithContext.IsFeatJob()
+               ? CXString().GetLpcwstr()
+               : m_oFeatureIdWithContext.GetSetting().GetDumpDisplayString(true).GetLpcwstr(),
            GetDumpDisplayString(true).GetLpcwstr());
   return 0;
 }
 
 bool SpecialPageItem::EnsurePaperSizeIsSpecified(const Dimension& kroWidth, const Dimension& kroHeight) {
   ValueId oMedia;
-  if (m_roSettings.GetOptionValue(SettingIdentifier(m_oFeatureIdWithContext).PushFeature(SPF::kMedia), oMedia) ==
-      Settings::SSET_SPECIFIED)
+  if (m_roSettings.GetOptionValue(SettingIdentifier(m_oFeatureIdWithContext).PushFeature(SPF::kMedia),
+                                  oMedia) == Settings::SSET_SPECIFIED)
     return true;
   SettingIdentifier oWidth(m_oFeatureIdWithContext);
   oWidth.PushFeatures(SPF::kMediaCol, SPF::kMediaSize).PushFeature(SPF::kXDimension);

@@ -45,7 +45,8 @@ class HUBMODEL_API SpecialPageItem {
   void SetFeatureIdWithContext(const SettingIdentifier& kroFeatureIdWithContext);
 
   // The leaf's list-of-values index; 0 after a report when the leaf has none.
-  static uint32_t DeriveIndexInSettingsFromFeatureIdWithContext(const SettingIdentifier& kroFeatureIdWithContext);
+  static uint32_t DeriveIndexInSettingsFromFeatureIdWithContext(
+      const SettingIdentifier& kroFeatureIdWithContext);
 
   // True when the item's paper size is known ("media" specified, or both
   // "media-col" dimensions); otherwise writes both dimensions and answers false.
@@ -53,7 +54,8 @@ class HUBMODEL_API SpecialPageItem {
 
  protected:
   SpecialPageItem(Settings& roSettings, const SettingIdentifier& kroFeatureIdWithContext);
-  SpecialPageItem(Settings& roSettings, const SettingIdentifier& kroFeatureIdWithContext, uint32_t uiIndexInSettings);
+  SpecialPageItem(Settings& roSettings, const SettingIdentifier& kroFeatureIdWithContext,
+                  uint32_t uiIndexInSettings);
   SpecialPageItem(const SpecialPageItem& kroOther);
   // The target keeps its own settings.
   SpecialPageItem& operator=(const SpecialPageItem& kroOther);

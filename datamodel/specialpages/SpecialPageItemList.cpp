@@ -26,7 +26,8 @@ SpecialPageItemList::~SpecialPageItemList() = default;
 void SpecialPageItemList::RegisterForChangeNotifications() {
   X_ASSERT((!m_fRegisteredForChanges), u"Already registered, but registering again. Check logic.");
   m_roFeatureServices.RegisterObserver(*this, m_kroSettingsInstanceId, GetRootFeatureIdWithContext(),
-                                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_PRIVILEGED);
+                                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                       DM::OBSERVER_PRIORITY_PRIVILEGED);
   m_fRegisteredForChanges = true;
 }
 
@@ -44,10 +45,12 @@ void SpecialPageItemList::ProcessNotification(const INotification& kroNotificati
   const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   if (kpoBundle == nullptr) return;
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
-    const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    const FeatureChangeNotification* kpoChange =
+        dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpoChange == nullptr) {
-      X_UNREACHABLE(u"Received a type of notification that we're not processing here (i.e., not a "
-                    u"FeaturChangeNotification)");
+      X_UNREACHABLE(
+          u"Received a type of notification that we're not processing here (i.e., not a "
+          u"FeaturChangeNotification)");
       continue;
     }
     if (kpoChange->GetSettingsInstanceId() != m_kroSettingsInstanceId) {

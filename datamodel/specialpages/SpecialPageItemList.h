@@ -44,7 +44,8 @@ class HUBMODEL_API SpecialPageItemList : public IObserver {
   // The in-memory item at uiPosition takes over the locations of the stored
   // item uiIndex and writes them; ExceptionIndexOutOfBounds for a position
   // outside the list.
-  virtual void AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(uint32_t uiIndex, uint32_t uiPosition) = 0;
+  virtual void AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(uint32_t uiIndex,
+                                                                         uint32_t uiPosition) = 0;
   // Empties the in-memory list; the settings are not touched.
   virtual void RemoveAllListItems() = 0;
 

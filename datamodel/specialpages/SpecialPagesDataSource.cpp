@@ -64,12 +64,16 @@ SpecialPagesDataSource::SpecialPagesDataSource() = default;
 
 SpecialPagesDataSource::~SpecialPagesDataSource() = default;
 
-void SpecialPagesDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
-  const std::initializer_list<DM::tagFeatureEnum> kaFeatures{kPageOverrides, kInsertSheet, kCoverFront, kCoverBack};
-  for (DM::tagFeatureEnum eFeature : kaFeatures) RegisterSupportedChange(roObserverInterfaces, *this, eFeature, true);
+void SpecialPagesDataSource::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  const std::initializer_list<DM::tagFeatureEnum> kaFeatures{kPageOverrides, kInsertSheet, kCoverFront,
+                                                             kCoverBack};
+  for (DM::tagFeatureEnum eFeature : kaFeatures)
+    RegisterSupportedChange(roObserverInterfaces, *this, eFeature, true);
   for (DM::tagFeatureEnum eFeature : kaFeatures) {
     roObserverInterfaces.RegisterUpgradeObserver(*this, SettingsInstanceId(DM::SETTINGS_DEFAULT),
-                                                 SettingIdentifier(eFeature), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+                                                 SettingIdentifier(eFeature),
+                                                 DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
 }
 
@@ -87,7 +91,8 @@ void SpecialPagesDataSource::UnregisterForIntegrateSourceDataChanges(DataModelOb
 
 // Exceptions and inserts are watched by their current values from now on;
 // the covers' capability observations stay.
-void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
   for (DM::tagFeatureEnum eFeature : {kPageOverrides, kInsertSheet})
     RegisterSupportedChange(roObserverInterfaces, *this, eFeature, false);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
@@ -102,7 +107,8 @@ void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(DataModelObserver
   }
 }
 
-void SpecialPagesDataSource::SaveFeatureServicesReferenceForUpgradeHandling(FeatureServices& roFeatureServices) {
+void SpecialPagesDataSource::SaveFeatureServicesReferenceForUpgradeHandling(
+    FeatureServices& roFeatureServices) {
   m_pFeatureServices = &roFeatureServices;
 }
 
@@ -113,21 +119,22 @@ void SpecialPagesDataSource::UpdateCurrentSettings(FeatureServices& roFeatureSer
 }
 
 void SpecialPagesDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
-    const DM::SettingsEnum eInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
-    const DM::FeatureChangeEnum eChange = kroChange.GetFeatureChangeId().GetFeatureChangeEnum();
-    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (eChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED && eInstance == DM::SETTINGS_CAPABILITIES) {
-      ProcessSupportedChange(kroSetting);
-    } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED && eInstance == DM::SETTINGS_CURRENT) {
-      X_ASSERT(0 != m_pFeatureServices);
-      if (m_pFeatureServices == nullptr) return true;
-      if (kroSetting.GetLeafFeatureEnum() == kPageOverrides) UpdateOneOrMoreExceptions();
-      if (kroSetting.GetLeafFeatureEnum() == kInsertSheet) UpdateOneOrMoreInserts();
-    }
-    // Imported special pages of older drivers are upgraded with the insert list's work.
-    return true;
-  });
+  FeatureChangeNotification::ForEachInBundle(
+      kroNotification, [this](const FeatureChangeNotification& kroChange) {
+        const DM::SettingsEnum eInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
+        const DM::FeatureChangeEnum eChange = kroChange.GetFeatureChangeId().GetFeatureChangeEnum();
+        const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
+        if (eChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED && eInstance == DM::SETTINGS_CAPABILITIES) {
+          ProcessSupportedChange(kroSetting);
+        } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED && eInstance == DM::SETTINGS_CURRENT) {
+          X_ASSERT(0 != m_pFeatureServices);
+          if (m_pFeatureServices == nullptr) return true;
+          if (kroSetting.GetLeafFeatureEnum() == kPageOverrides) UpdateOneOrMoreExceptions();
+          if (kroSetting.GetLeafFeatureEnum() == kInsertSheet) UpdateOneOrMoreInserts();
+        }
+        // Imported special pages of older drivers are upgraded with the insert list's work.
+        return true;
+      });
 }
 
 void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kroSetting) {
@@ -148,27 +155,30 @@ void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kro
 }
 
 void SpecialPagesDataSource::PublishExceptionFeatures(ICapabilitiesIntegrator& roCapabilities) {
-  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList{kOneOrMoreExceptions}, true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                                      FeatureIdList{kOneOrMoreExceptions}, true);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
       .GetBooleanFeature(FeatureId(kOneOrMoreExceptions))
       .SetValue(false);
 }
 
 void SpecialPagesDataSource::PublishInsertFeatures(ICapabilitiesIntegrator& roCapabilities) {
-  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
-                                                      FeatureIdList{kOneOrMoreInserts, kInsertBeforeOne}, true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(), FeatureIdList{kOneOrMoreInserts, kInsertBeforeOne}, true);
   const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   oDefaults.GetBooleanFeature(FeatureId(kOneOrMoreInserts)).SetValue(false);
   oDefaults.GetBooleanFeature(FeatureId(kInsertBeforeOne)).SetValue(false);
 
   const SettingIdentifier koPagesCol(kInsertSheet, kPageInsertsPagesCol);
-  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kInsertSheet), FeatureId(kPageInsertsPagesCol), true);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kInsertSheet),
+                                               FeatureId(kPageInsertsPagesCol), true);
   roCapabilities.AddListOfFeaturesSupportedCapability(
       koPagesCol, FeatureIdList{kInsertCount, kInsertAfterPageNumber, kPageInsertsAfterIndex}, false);
   int iLower = kNoRangeLower;
   int iUpper = kNoRangeUpper;
   roCapabilities.GetIntegerRange(SettingIdentifier(koPagesCol, kInsertAfterPageNumber), iLower, iUpper);
-  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(koPagesCol, kPageInsertsAfterIndex), iLower, iUpper);
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(koPagesCol, kPageInsertsAfterIndex), iLower,
+                                           iUpper);
 
   OdqUniquePtr<SettingIdentifier> apoContext = oDefaults.GetAppropriateFeatureForDefaults(koPagesCol);
   const SettingIdentifier koContext = apoContext ? *apoContext : koPagesCol;
@@ -196,8 +206,8 @@ void SpecialPagesDataSource::UpdateCoverOptions(ICapabilitiesIntegrator& roCapab
       .SetValue(ValueId(kCoverNone), true, false);
   if (!fFront && !fBack) return;
   for (DM::tagFeatureEnum eCover : {kCoverFront, kCoverBack}) {
-    roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(eCover),
-                                                        FeatureIdList{kCustomLength, kCustomWidth, kCustomUnits}, true);
+    roCapabilities.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(eCover), FeatureIdList{kCustomLength, kCustomWidth, kCustomUnits}, true);
   }
 }
 

@@ -18,7 +18,7 @@ std::vector<PageRange> Pages(std::initializer_list<PageRange> k) { return std::v
 // as the services drive it.
 struct ExceptionModel {
   ExceptionModel() {
-    StoreException(oModel.Current(), 0, kPaperX, {RangeOfInteger(1, 10)});  // A
+    StoreException(oModel.Current(), 0, kPaperX, {RangeOfInteger(1, 10)});   // A
     StoreException(oModel.Current(), 1, kPaperY, {RangeOfInteger(20, 20)});  // B
   }
   ExceptionList& List() {
@@ -69,7 +69,8 @@ TEST_F(ExceptionListTest, AddedPagesLeaveTheOtherExceptionsAndJoinOneWithTheSame
     o.List().AddExceptions(c.vPages);
     EXPECT_EQ(o.Stored(), c.pszStored);
     // The list was rebuilt from what is stored.
-    EXPECT_EQ(o.List().GetSize(), o.oModel.Current().GetNumberOfChildren(SettingIdentifier(SPF::kPageOverrides)));
+    EXPECT_EQ(o.List().GetSize(),
+              o.oModel.Current().GetNumberOfChildren(SettingIdentifier(SPF::kPageOverrides)));
     for (const OdqSharedPtr<ExceptionItem>& kshpo : o.List().GetItems())
       EXPECT_EQ(kshpo->GetProcessingStatus(), SpecialPageItem::PROCESSING_STATUS_UNCHANGED);
   }
@@ -79,22 +80,38 @@ TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSe
   struct Case {
     const char* pszWhat;
     std::vector<RangeOfInteger> vA;  // paper X
-    int32_t iPaper;                 // of the dialog
+    int32_t iPaper;                  // of the dialog
     std::vector<const char*> vRows;
     std::vector<PageRange> vPages;
     const char* pszStored;
   } kaCases[] = {
       // One row: the exception takes the dialog's pages in place of the row's.
-      {"one row, same settings", {RangeOfInteger(1, 3), RangeOfInteger(7, 9)}, kPaperX, {"1-3"}, Pages({{4, 5}}),
+      {"one row, same settings",
+       {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
+       kPaperX,
+       {"1-3"},
+       Pages({{4, 5}}),
        "X:4-5,7-9 Y:20"},
-      {"one row, new settings", {RangeOfInteger(1, 3), RangeOfInteger(7, 9)}, kPaperZ, {"7-9"}, Pages({{30, 30}}),
+      {"one row, new settings",
+       {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
+       kPaperZ,
+       {"7-9"},
+       Pages({{30, 30}}),
        "X:1-3 Y:20 Z:30"},
       // Two rows of one exception to the same new settings: one new exception with both ranges.
-      {"two rows, new settings", {RangeOfInteger(1, 3), RangeOfInteger(7, 9)}, kPaperZ, {"1-3", "7-9"}, Pages({}),
+      {"two rows, new settings",
+       {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
+       kPaperZ,
+       {"1-3", "7-9"},
+       Pages({}),
        "Y:20 Z:1-3,7-9"},
       // Rows whose edited settings equal an untouched exception join it; the
       // pages given are taken only from the selected exceptions.
-      {"two rows join B", {RangeOfInteger(1, 3), RangeOfInteger(7, 9)}, kPaperY, {"1-3", "7-9"}, Pages({{20, 20}}),
+      {"two rows join B",
+       {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
+       kPaperY,
+       {"1-3", "7-9"},
+       Pages({{20, 20}}),
        "Y:1-3,7-9,20"},
   };
   for (const Case& c : kaCases) {
@@ -167,7 +184,8 @@ TEST_F(ExceptionListTest, StoredExceptionsWhosePagesCannotBeReadAreLeftOut) {
       SetOption(o.oModel.Current(), SettingIdentifier(SPF::kPageOverrides, 2u, SPF::kMedia), kPaperZ);
     } else {
       SetOption(o.oModel.Current(), SettingIdentifier(SPF::kPageOverrides, 2u, SPF::kMedia), kPaperZ);
-      o.oModel.Current().SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, 2u, SPF::kPages), c.vPages);
+      o.oModel.Current().SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, 2u, SPF::kPages),
+                                              c.vPages);
     }
     EXPECT_EQ(Items(o.List()), "0:1-10 1:20");
     EXPECT_EQ(CountReports(u"The pages of exception 2 cannot be read; it is left out of the list."),
@@ -177,7 +195,8 @@ TEST_F(ExceptionListTest, StoredExceptionsWhosePagesCannotBeReadAreLeftOut) {
   }
   // A range stored inverted is kept in order by the store, and read so.
   ExceptionModel o;
-  o.oModel.Current().SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, 1u, SPF::kPages), {RangeOfInteger(9, 3)});
+  o.oModel.Current().SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, 1u, SPF::kPages),
+                                          {RangeOfInteger(9, 3)});
   EXPECT_EQ(Items(o.List()), "0:1-10 1:3-9");
 }
 

@@ -22,7 +22,8 @@ std::string Text(const PageRange& kro) { return Narrow(kro.GetRange()); }
 // "1-3 5 7-9"
 std::string Ranges(const ExceptionItemPageRangeList& kro) {
   std::string s;
-  for (kro.ResetIterator(); kro.HasMorePageRanges();) s += (s.empty() ? "" : " ") + Text(kro.GetNextPageRange());
+  for (kro.ResetIterator(); kro.HasMorePageRanges();)
+    s += (s.empty() ? "" : " ") + Text(kro.GetNextPageRange());
   return s;
 }
 
@@ -36,8 +37,8 @@ TEST(PageRangeTest, TextOverlapCombinationAndOrder) {
     bool fOverlaps;
     PageRange oCombined;
   } kaCases[] = {
-      {{1, 3}, {3, 5}, true, {1, 5}},    {{1, 3}, {4, 6}, false, {1, 6}}, {{4, 6}, {1, 10}, true, {1, 10}},
-      {{1, 3}, {7, 9}, false, {1, 9}},   {{2, 8}, {4, 5}, true, {2, 8}},
+      {{1, 3}, {3, 5}, true, {1, 5}},  {{1, 3}, {4, 6}, false, {1, 6}}, {{4, 6}, {1, 10}, true, {1, 10}},
+      {{1, 3}, {7, 9}, false, {1, 9}}, {{2, 8}, {4, 5}, true, {2, 8}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(Text(c.oA) + " with " + Text(c.oB));
@@ -107,12 +108,9 @@ TEST(ExceptionItemPageRangeListTest, ARemovedRangeSplitsTheRangesItCuts) {
     bool fRemoved;
     const char* pszResult;
   } kaCases[] = {
-      {R({{1, 10}}), {4, 6}, true, "1-3 7-10"},
-      {R({{1, 3}, {5, 9}}), {3, 5}, true, "1-2 6-9"},
-      {R({{1, 3}}), {1, 3}, true, ""},
-      {R({{1, 3}}), {5, 6}, false, "1-3"},
-      {R({{2, 4}}), {1, 10}, true, ""},
-      {R({{1, 3}, {5, 6}, {8, 9}}), {4, 4}, false, "1-3 5-6 8-9"},
+      {R({{1, 10}}), {4, 6}, true, "1-3 7-10"}, {R({{1, 3}, {5, 9}}), {3, 5}, true, "1-2 6-9"},
+      {R({{1, 3}}), {1, 3}, true, ""},          {R({{1, 3}}), {5, 6}, false, "1-3"},
+      {R({{2, 4}}), {1, 10}, true, ""},         {R({{1, 3}, {5, 6}, {8, 9}}), {4, 4}, false, "1-3 5-6 8-9"},
       {R({{0, 4}}), {0, 0}, true, "1-4"},
   };
   for (const Case& c : kaCases) {

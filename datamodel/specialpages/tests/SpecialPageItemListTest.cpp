@@ -48,8 +48,9 @@ TEST_F(SpecialPageItemListTest, DuplicatesNameTheFirstItemOfTheirGroup) {
       oModel.Current().SetValue(SettingIdentifier(SPF::kPageOverrides, i, SPF::kMedia),
                                 OdqUniquePtr<AttributeValue>(new OptionValue(ordantest::VI(c.vPapers[i]))));
       // The pages differ and do not count.
-      oModel.Current().SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, i, SPF::kPages),
-                                            {RangeOfInteger(static_cast<int>(i) * 10 + 1, static_cast<int>(i) * 10 + 2)});
+      oModel.Current().SetListOfRangeValues(
+          SettingIdentifier(SPF::kPageOverrides, i, SPF::kPages),
+          {RangeOfInteger(static_cast<int>(i) * 10 + 1, static_cast<int>(i) * 10 + 2)});
     }
     CountingExceptionList oList(oModel, oModel.Current());
     std::vector<int32_t> vi{7};
@@ -59,8 +60,8 @@ TEST_F(SpecialPageItemListTest, DuplicatesNameTheFirstItemOfTheirGroup) {
 }
 
 TEST_F(SpecialPageItemListTest, TheUpgradeMergesItemsThatDifferOnlyInTheirPages) {
-  StoreException(0, kPaperX, {RangeOfInteger(1, 2)});  // A
-  StoreException(1, kPaperY, {RangeOfInteger(5, 5)});  // B
+  StoreException(0, kPaperX, {RangeOfInteger(1, 2)});   // A
+  StoreException(1, kPaperY, {RangeOfInteger(5, 5)});   // B
   StoreException(2, kPaperX, {RangeOfInteger(9, 10)});  // C
   ExceptionList oList(m_oModel, Current());
   oList.ReinitializeFromSettings();
@@ -80,19 +81,23 @@ TEST_F(SpecialPageItemListTest, ARootValueChangeInABundleRebuildsTheList) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
   // Outside a bundle nothing happens.
-  oList.ProcessNotification(FeatureChangeNotification(koCurrent, ExceptionItem::GetRootFeatureIdWithContextRef(), koValue),
-                            DM::OBSERVER_PRIORITY_PRIVILEGED);
+  oList.ProcessNotification(
+      FeatureChangeNotification(koCurrent, ExceptionItem::GetRootFeatureIdWithContextRef(), koValue),
+      DM::OBSERVER_PRIORITY_PRIVILEGED);
   EXPECT_EQ(oList.m_uiEmptied, 1u);
 
   NotificationBundle oBundle;
-  oBundle.AddNotification(FeatureChangeNotification(koCurrent, ExceptionItem::GetRootFeatureIdWithContextRef(), koValue));
-  oBundle.AddNotification(FeatureChangeNotification(koCurrent, SettingIdentifier(SPF::kInsertSheet), koValue));
   oBundle.AddNotification(
-      FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_DEFAULT), ExceptionItem::GetRootFeatureIdWithContextRef(), koValue));
+      FeatureChangeNotification(koCurrent, ExceptionItem::GetRootFeatureIdWithContextRef(), koValue));
+  oBundle.AddNotification(
+      FeatureChangeNotification(koCurrent, SettingIdentifier(SPF::kInsertSheet), koValue));
+  oBundle.AddNotification(FeatureChangeNotification(
+      SettingsInstanceId(DM::SETTINGS_DEFAULT), ExceptionItem::GetRootFeatureIdWithContextRef(), koValue));
   oList.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_PRIVILEGED);
   EXPECT_EQ(oList.m_uiEmptied, 2u);
   EXPECT_EQ(CountReports(u"Received a notification for a feature that we're not processing here"), 1u);
-  EXPECT_EQ(CountReports(u"Received a notification for a SettingsInstanceId that we're not processing here"), 1u);
+  EXPECT_EQ(CountReports(u"Received a notification for a SettingsInstanceId that we're not processing here"),
+            1u);
 
   // A change stored and delivered through the model reaches the list.
   StoreException(1, kPaperY, {RangeOfInteger(4, 4)});
@@ -123,16 +128,25 @@ TEST_F(SpecialPageItemListTest, AnItemWithoutAPaperSizeGetsTheDimensions) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
     const SettingIdentifier koItem(SPF::kPageOverrides, 0u);
-    oModel.Current().SetListOfRangeValues(SettingIdentifier(koItem).PushFeature(SPF::kPages), {RangeOfInteger(1, 1)});
+    oModel.Current().SetListOfRangeValues(SettingIdentifier(koItem).PushFeature(SPF::kPages),
+                                          {RangeOfInteger(1, 1)});
     if (c.fMedia)
       oModel.Current().SetValue(SettingIdentifier(koItem).PushFeature(SPF::kMedia),
                                 OdqUniquePtr<AttributeValue>(new OptionValue(ordantest::VI(kPaperX))));
-    const SettingIdentifier koWidth = SettingIdentifier(koItem).PushFeatures(SPF::kMediaCol, SPF::kMediaSize, SPF::kXDimension);
-    const SettingIdentifier koHeight = SettingIdentifier(koItem).PushFeatures(SPF::kMediaCol, SPF::kMediaSize, SPF::kYDimension);
-    if (c.fWidth) oModel.Current().SetValue(koWidth, OdqUniquePtr<AttributeValue>(new DimensionValue(Dimension(1000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
-    if (c.fHeight) oModel.Current().SetValue(koHeight, OdqUniquePtr<AttributeValue>(new DimensionValue(Dimension(2000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
+    const SettingIdentifier koWidth =
+        SettingIdentifier(koItem).PushFeatures(SPF::kMediaCol, SPF::kMediaSize, SPF::kXDimension);
+    const SettingIdentifier koHeight =
+        SettingIdentifier(koItem).PushFeatures(SPF::kMediaCol, SPF::kMediaSize, SPF::kYDimension);
+    if (c.fWidth)
+      oModel.Current().SetValue(koWidth, OdqUniquePtr<AttributeValue>(new DimensionValue(
+                                             Dimension(1000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
+    if (c.fHeight)
+      oModel.Current().SetValue(koHeight, OdqUniquePtr<AttributeValue>(new DimensionValue(
+                                              Dimension(2000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
     ExceptionItem oItem(oModel.Current(), 0u);
-    EXPECT_EQ(oItem.EnsurePaperSizeIsSpecified(Dimension(21000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS), Dimension(29700.0, Dimension::UNITS_HUNDREDTHS_OF_MMS)), c.fAnswer);
+    EXPECT_EQ(oItem.EnsurePaperSizeIsSpecified(Dimension(21000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
+                                               Dimension(29700.0, Dimension::UNITS_HUNDREDTHS_OF_MMS)),
+              c.fAnswer);
     EXPECT_EQ(oModel.Current().IsSpecified(koWidth), c.fWidthAfter);
     EXPECT_EQ(oModel.Current().IsSpecified(koHeight), c.fHeightAfter);
     if (!c.fAnswer) {
@@ -149,12 +163,16 @@ TEST_F(SpecialPageItemListTest, AnItemNamesItsIndexAndStatus) {
   ExceptionItem oItem(Current(), SettingIdentifier(SPF::kPageOverrides, 1u));
   EXPECT_EQ(oItem.GetIndexInSettings(), 1u);
   EXPECT_EQ(oItem.GetProcessingStatus(), SpecialPageItem::PROCESSING_STATUS_UNCHANGED);
-  EXPECT_NE(Narrow(oItem.GetDumpDisplayString(true)).find("Settings Index: 1,  [UNCHANGED]"), std::string::npos);
+  EXPECT_NE(Narrow(oItem.GetDumpDisplayString(true)).find("Settings Index: 1,  [UNCHANGED]"),
+            std::string::npos);
   oItem.SetProcessingStatus(SpecialPageItem::PROCESSING_STATUS_TO_BE_DELETED);
   EXPECT_NE(Narrow(oItem.GetDumpDisplayString(true)).find("[TO BE DELETED]"), std::string::npos);
 
-  EXPECT_THROW(ExceptionItem(Current(), SettingIdentifier(SPF::kInsertSheet, 0u)), ExceptionInappropriateAttributeId);
-  EXPECT_EQ(SpecialPageItem::DeriveIndexInSettingsFromFeatureIdWithContext(SettingIdentifier(SPF::kPageOverrides)), 0u);
+  EXPECT_THROW(ExceptionItem(Current(), SettingIdentifier(SPF::kInsertSheet, 0u)),
+               ExceptionInappropriateAttributeId);
+  EXPECT_EQ(
+      SpecialPageItem::DeriveIndexInSettingsFromFeatureIdWithContext(SettingIdentifier(SPF::kPageOverrides)),
+      0u);
   EXPECT_EQ(CountReports(u"The leaf attribute is NOT a ListOfValuesItemId."), 1u);
 }
 
