@@ -102,6 +102,12 @@ void SpecialPageItemList::IdentifyDuplicateItems(std::vector<int32_t>& rviDuplic
   }
 }
 
+// Imported data can hold a duplicate whose locations cannot be read: it is
+// kept as it is stored, and the upgrade goes on.
+void SpecialPageItemList::ReportUnreadableDuplicate(uint32_t uiIndex) {
+  X_VERIFY(false, u"The locations of item %lu cannot be read; it is kept as it is stored.", uiIndex);
+}
+
 void SpecialPageItemList::UpgradeListDataInSettings() {
   const SettingIdentifier koRoot(GetRootFeatureIdWithContext());
   RemoveAllListItems();
@@ -125,6 +131,15 @@ void SpecialPageItemList::UpgradeListDataInSettings() {
     try {
       AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(i, vuiPositions[viDuplicates[i]]);
     } catch (const ExceptionIndexOutOfBounds&) {
+    } catch (const ExceptionFeatureNotFound&) {
+      ReportUnreadableDuplicate(i);
+      continue;
+    } catch (const ExceptionPageNumberTooSmall&) {
+      ReportUnreadableDuplicate(i);
+      continue;
+    } catch (const ExceptionFromGreaterThanToRange&) {
+      ReportUnreadableDuplicate(i);
+      continue;
     }
     vToDelete.emplace_back(i);
   }

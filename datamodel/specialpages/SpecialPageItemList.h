@@ -56,7 +56,8 @@ class HUBMODEL_API SpecialPageItemList : public IObserver {
   void ReinitializeFromSettings();
   // Merges the stored items that are equal but for the ignored features
   // into the first of each group, deletes the others from the settings and
-  // leaves the in-memory list empty.
+  // leaves the in-memory list empty. A duplicate whose locations cannot be
+  // read stays (reported); one whose kept item cannot be read loses them.
   void UpgradeListDataInSettings();
 
  protected:
@@ -72,6 +73,8 @@ class HUBMODEL_API SpecialPageItemList : public IObserver {
   void IdentifyDuplicateItems(std::vector<int32_t>& rviDuplicates);
 
  private:
+  static void ReportUnreadableDuplicate(uint32_t uiIndex);
+
   FeatureServices& m_roFeatureServices;
   Settings& m_roSettings;
   const SettingsInstanceId& m_kroSettingsInstanceId;

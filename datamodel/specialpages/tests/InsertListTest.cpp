@@ -342,6 +342,32 @@ TEST_F(InsertListTest, TheUpgradeMergesEqualInsertsIntoTheFirst) {
   EXPECT_EQ(StoredInserts(o.Current()), "X:2/1@0,9/3@0 Y:5/1@0");
 }
 
+// Sound form: imported data can hold a duplicate that cannot be read; it is
+// kept and reported, and the upgrade finishes.
+TEST_F(InsertListTest, AnUnreadableDuplicateStaysAndTheUpgradeFinishes) {
+  struct Case {
+    const char* pszWhat;
+    int iAfterPage, iCount;
+    const char* pszStored;
+  } kaCases[] = {
+      {"no count", 9, kMissing, "X:2/1@0 Y:5/1@0 X:(9/?)"},
+      {"negative after page", -9, 3, "X:2/1@0 Y:5/1@0 X:(-9/3)"},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    recordedreports::ClearReports();
+    InsertModel o;
+    StoreOlderInsert(o.Current(), 0, kPaperX, 2, 1);
+    StoreInsert(o.Current(), 1, kPaperY, {{5, 1, 0}});
+    StoreOlderInsert(o.Current(), 2, kPaperX, c.iAfterPage, c.iCount);
+    InsertList oList(o.oModel, o.Current());
+    oList.UnregisterForChangeNotifications();
+    oList.UpgradeListDataInSettings();
+    EXPECT_EQ(StoredInserts(o.Current()), c.pszStored);
+    EXPECT_EQ(CountReports(u"The locations of item 2 cannot be read; it is kept as it is stored."), 1u);
+  }
+}
+
 TEST_F(InsertListTest, RowsShowTheirAfterPageAndOrderByPosition) {
   InsertModel o;
   StoreInsert(o.Current(), 0, kPaperX, {{0, 2, 0}, {12, 5, 0}, {12, 1, 1}});
