@@ -50,8 +50,7 @@ void ExceptionItemPageRangeList::AddPageRange(const PageRange& kroRange) {
     uiFrom = std::min(uiFrom, itLast->GetFrom());
     uiTo = std::max(uiTo, itLast->GetTo());
   }
-  m_setRanges.erase(itFirst, itLast);
-  m_setRanges.insert(PageRange(uiFrom, uiTo));
+  m_setRanges.emplace_hint(m_setRanges.erase(itFirst, itLast), uiFrom, uiTo);
   m_itCursor = m_setRanges.end();
 }
 
