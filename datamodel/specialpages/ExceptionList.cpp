@@ -37,10 +37,7 @@ void ExceptionList::CreateAndAddSpecialPageItemFromSettings(uint32_t uiIndex) {
 
 void ExceptionList::AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(uint32_t uiIndex,
                                                                               uint32_t uiPosition) {
-  if (uiPosition >= m_vItems.size())
-    X_THROW(
-        ExceptionIndexOutOfBounds,
-        u"The destination index is invalid in AddLocationFeaturesForItemInSettingsToThisSpecialPageItem()");
+  CheckDestinationPosition(uiPosition);
   std::vector<PageRange> vRanges;
   ExceptionItem::GetPagesFromSettingsItem(GetSettings(), uiIndex, vRanges);
   ExceptionItem& roItem = *m_vItems[uiPosition];

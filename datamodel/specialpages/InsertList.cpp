@@ -44,10 +44,7 @@ void InsertList::CreateAndAddSpecialPageItemFromSettings(uint32_t uiIndex) {
 
 void InsertList::AddLocationFeaturesForItemInSettingsToThisSpecialPageItem(uint32_t uiIndex,
                                                                            uint32_t uiPosition) {
-  if (uiPosition >= m_vItems.size())
-    X_THROW(
-        ExceptionIndexOutOfBounds,
-        u"The destination index is invalid in AddLocationFeaturesForItemInSettingsToThisSpecialPageItem()");
+  CheckDestinationPosition(uiPosition);
   m_vItems[uiPosition]->AddLocationFeaturesForItemInSettings(uiIndex);
 }
 

@@ -67,6 +67,12 @@ void SpecialPageItemList::ProcessNotification(const INotification& kroNotificati
   }
 }
 
+void SpecialPageItemList::CheckDestinationPosition(uint32_t uiPosition) const {
+  if (uiPosition >= GetSize())
+    X_THROW(ExceptionIndexOutOfBounds,
+            u"The destination index is invalid in AddLocationFeaturesForItemInSettingsToThisSpecialPageItem()");
+}
+
 void SpecialPageItemList::ReinitializeFromSettings() {
   RemoveAllListItems();
   const SettingIdentifier& kroRoot = GetRootFeatureIdWithContext();

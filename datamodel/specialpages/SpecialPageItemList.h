@@ -71,6 +71,8 @@ class HUBMODEL_API SpecialPageItemList : public IObserver {
   // Per stored item: -1 for the first of each group of equal items, else
   // the index of the group's first item.
   void IdentifyDuplicateItems(std::vector<int32_t>& rviDuplicates);
+  // ExceptionIndexOutOfBounds for a position outside the in-memory list.
+  void CheckDestinationPosition(uint32_t uiPosition) const;
 
  private:
   static void ReportUnreadableDuplicate(uint32_t uiIndex);

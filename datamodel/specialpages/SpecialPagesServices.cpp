@@ -160,76 +160,86 @@ bool SpecialPagesServices::AreSelectedInsertsDemotable(const SelectedSpecialPage
   return IsSelectionOfInserts(kroSelection) && GetOrCreateInserts().AreSelectedInsertsDemotable(kroSelection);
 }
 
-void SpecialPagesServices::InitializeTempExceptionCollectionForAddOrEdit(
-    SelectedSpecialPageItems& roSelection) {
-  ExceptionList& roExceptions = GetOrCreateExceptions();
+namespace {
+
+// The selected row as a row of its kind whose special page is one of the
+// list's items; null (reported) for another row.
+template <class Row, class Item>
+const Row* SpecialPagesOwnRow(const SpecialPageSummaryItem& kroSelected,
+                              const std::vector<OdqSharedPtr<Item>>& krvItems) {
+  const Row* kpoRow = dynamic_cast<const Row*>(&kroSelected);
+  const bool fOwn = kpoRow != nullptr &&
+                    std::any_of(krvItems.begin(), krvItems.end(), [&](const OdqSharedPtr<Item>& kshpo) {
+                      return kshpo.get() == &kpoRow->GetSpecialPageItem();
+                    });
+  X_ASSERT(fOwn, u"The selected row is not one of these special pages; it is skipped.");
+  return fOwn ? kpoRow : nullptr;
+}
+
+}  // namespace
+
+void SpecialPagesServices::InitializeTempCollection(
+    SelectedSpecialPageItems& roSelection, const SettingIdentifier& kroTemp,
+    const std::function<const SpecialPageItem*(const SpecialPageSummaryItem&)>& krfnOwnItem,
+    const std::function<void(const SpecialPageSummaryItem&)>& krfnCopyFirst) {
   RunPaused([&] {
-    const SettingIdentifier koTemp(SPF::kPageOverridesTempCol);
     if (!roSelection.AreAnySelected()) {
       m_oFeatureRefComponents.GetDataModelFeatureServicesRef()
-          .GetListOfFeatures(koTemp)
+          .GetListOfFeatures(kroTemp)
           .RestoreToDefaultValue();
     } else {
       bool fFirst = true;
       for (roSelection.ResetIndex(); roSelection.HasMoreSelectedItems();) {
-        const auto* kpoRow = dynamic_cast<const ExceptionSummaryItem*>(&roSelection.GetNextSelectedItem());
-        const bool fOwn =
-            kpoRow != nullptr && std::any_of(roExceptions.GetItems().begin(), roExceptions.GetItems().end(),
-                                             [&](const OdqSharedPtr<ExceptionItem>& kshpo) {
-                                               return kshpo.get() == &kpoRow->GetExceptionItem();
-                                             });
-        X_ASSERT(fOwn, u"The selected row is not an exception of these special pages; it is skipped.");
-        if (!fOwn) continue;
-        const SettingIdentifier& kroItem = kpoRow->GetExceptionItem().GetFeatureIdWithContext();
-        if (fFirst) {
-          Settings::SettingsStateEnum eState;
-          m_pSettings->CopyValue(m_pSettings->GetValue(kroItem, eState), koTemp);
-          fFirst = false;
-        } else {
-          m_pSettings->IntersectSettings(kroItem, koTemp);
-        }
+        const SpecialPageSummaryItem& kroRow = roSelection.GetNextSelectedItem();
+        const SpecialPageItem* kpoItem = krfnOwnItem(kroRow);
+        if (kpoItem == nullptr) continue;
+        if (fFirst)
+          krfnCopyFirst(kroRow);
+        else
+          m_pSettings->IntersectSettings(kpoItem->GetFeatureIdWithContext(), kroTemp);
+        fFirst = false;
       }
     }
-    SetCollectionSpecified(*m_pSettings, koTemp, true);
+    SetCollectionSpecified(*m_pSettings, kroTemp, true);
   });
   NotifySpecialPagesChanges();
 }
 
+void SpecialPagesServices::InitializeTempExceptionCollectionForAddOrEdit(
+    SelectedSpecialPageItems& roSelection) {
+  const ExceptionList& kroExceptions = GetOrCreateExceptions();
+  const SettingIdentifier koTemp(SPF::kPageOverridesTempCol);
+  InitializeTempCollection(
+      roSelection, koTemp,
+      [&](const SpecialPageSummaryItem& kroRow) -> const SpecialPageItem* {
+        const auto* kpoRow = SpecialPagesOwnRow<ExceptionSummaryItem>(kroRow, kroExceptions.GetItems());
+        return kpoRow != nullptr ? &kpoRow->GetExceptionItem() : nullptr;
+      },
+      [&](const SpecialPageSummaryItem& kroRow) {
+        Settings::SettingsStateEnum eState;
+        m_pSettings->CopyValue(
+            m_pSettings->GetValue(kroRow.GetSpecialPageItem().GetFeatureIdWithContext(), eState), koTemp);
+      });
+}
+
 void SpecialPagesServices::InitializeTempInsertCollectionForAddOrEdit(SelectedSpecialPageItems& roSelection) {
-  InsertList& roInserts = GetOrCreateInserts();
-  RunPaused([&] {
-    const SettingIdentifier koTemp(SPF::kInsertSheetTempCol);
-    if (!roSelection.AreAnySelected()) {
-      m_oFeatureRefComponents.GetDataModelFeatureServicesRef()
-          .GetListOfFeatures(koTemp)
-          .RestoreToDefaultValue();
-    } else {
-      bool fFirst = true;
-      for (roSelection.ResetIndex(); roSelection.HasMoreSelectedItems();) {
-        const auto* kpoRow = dynamic_cast<const InsertSummaryItem*>(&roSelection.GetNextSelectedItem());
-        const bool fOwn =
-            kpoRow != nullptr && std::any_of(roInserts.GetItems().begin(), roInserts.GetItems().end(),
-                                             [&](const OdqSharedPtr<InsertItem>& kshpo) {
-                                               return kshpo.get() == &kpoRow->GetInsertItem();
-                                             });
-        X_ASSERT(fOwn, u"The selected row is not an insert of these special pages; it is skipped.");
-        if (!fOwn) continue;
-        const SettingIdentifier& kroItem = kpoRow->GetInsertItem().GetFeatureIdWithContext();
-        if (fFirst) {
-          m_pSettings->CopyFilteredListOfAttributes(
-              kroItem, koTemp, {OdqSharedPtr<SettingId>(new FeatureId(SPF::kPageInsertsPagesCol))});
-          m_pSettings->SetValue(
-              SettingIdentifier(koTemp).PushFeature(SPF::kInsertCount),
-              OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(kpoRow->GetQuantity()))));
-          fFirst = false;
-        } else {
-          m_pSettings->IntersectSettings(kroItem, koTemp);
-        }
-      }
-    }
-    SetCollectionSpecified(*m_pSettings, koTemp, true);
-  });
-  NotifySpecialPagesChanges();
+  const InsertList& kroInserts = GetOrCreateInserts();
+  const SettingIdentifier koTemp(SPF::kInsertSheetTempCol);
+  InitializeTempCollection(
+      roSelection, koTemp,
+      [&](const SpecialPageSummaryItem& kroRow) -> const SpecialPageItem* {
+        const auto* kpoRow = SpecialPagesOwnRow<InsertSummaryItem>(kroRow, kroInserts.GetItems());
+        return kpoRow != nullptr ? &kpoRow->GetInsertItem() : nullptr;
+      },
+      [&](const SpecialPageSummaryItem& kroRow) {
+        // The page list stays out; the count is the row's own.
+        m_pSettings->CopyFilteredListOfAttributes(
+            kroRow.GetSpecialPageItem().GetFeatureIdWithContext(), koTemp,
+            {OdqSharedPtr<SettingId>(new FeatureId(SPF::kPageInsertsPagesCol))});
+        m_pSettings->SetValue(SettingIdentifier(koTemp).PushFeature(SPF::kInsertCount),
+                              OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(
+                                  static_cast<const InsertSummaryItem&>(kroRow).GetQuantity()))));
+      });
 }
 
 namespace {

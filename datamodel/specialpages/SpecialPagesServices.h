@@ -26,6 +26,7 @@ class ListOfFeaturesRef;
 class PageRange;
 class SelectedSpecialPageItems;
 class SettingId;
+class SettingIdentifier;
 class Settings;
 class SpecialPageItem;
 class SpecialPagesSummaryItemList;
@@ -118,6 +119,13 @@ class HUBMODEL_API SpecialPagesServices {
   // also when it throws.
   void RunPaused(const std::function<void()>& krfnChange);
   bool IsBookletJob() const;
+  // A dialog's temporary collection: restored to its default for no
+  // selection, else the first own row's special page copied (as given) and
+  // each further one's intersected into it.
+  void InitializeTempCollection(
+      SelectedSpecialPageItems& roSelection, const SettingIdentifier& kroTemp,
+      const std::function<const SpecialPageItem*(const SpecialPageSummaryItem&)>& krfnOwnItem,
+      const std::function<void(const SpecialPageSummaryItem&)>& krfnCopyFirst);
 
   FeatureRefComponents m_oFeatureRefComponents;
   // The copy the summary of an export is read from (see PopulateSummaryList).
