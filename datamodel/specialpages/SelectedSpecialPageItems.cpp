@@ -28,9 +28,12 @@ void SelectedSpecialPageItems::Empty() {
 
 bool SelectedSpecialPageItems::AreItemsOfOneType() const {
   if (m_vItems.size() < 2) return true;
-  const std::type_info& kroFirst = typeid(*m_vItems.front());
-  for (const ItemPtr& kshpo : m_vItems)
-    if (typeid(*kshpo) != kroFirst) return false;
+  const SpecialPageSummaryItem& kroFirst = *m_vItems.front();
+  const std::type_info& kroFirstType = typeid(kroFirst);
+  for (const ItemPtr& kshpo : m_vItems) {
+    const SpecialPageSummaryItem& kroItem = *kshpo;
+    if (typeid(kroItem) != kroFirstType) return false;
+  }
   return true;
 }
 
