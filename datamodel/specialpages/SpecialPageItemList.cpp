@@ -18,14 +18,14 @@ namespace DM = DataModelIds;
 SpecialPageItemList::SpecialPageItemList(FeatureServices& roFeatureServices, Settings& roSettings)
     : m_roFeatureServices(roFeatureServices),
       m_roSettings(roSettings),
-      m_kroSettingsInstanceId(roSettings.GetSettingsContext().GetSettingsInstanceId()),
+      m_koSettingsInstanceId(roSettings.GetSettingsContext().GetSettingsInstanceId()),
       m_fRegisteredForChanges(false) {}
 
 SpecialPageItemList::~SpecialPageItemList() = default;
 
 void SpecialPageItemList::RegisterForChangeNotifications() {
   X_ASSERT((!m_fRegisteredForChanges), u"Already registered, but registering again. Check logic.");
-  m_roFeatureServices.RegisterObserver(*this, m_kroSettingsInstanceId, GetRootFeatureIdWithContext(),
+  m_roFeatureServices.RegisterObserver(*this, m_koSettingsInstanceId, GetRootFeatureIdWithContext(),
                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                        DM::OBSERVER_PRIORITY_PRIVILEGED);
   m_fRegisteredForChanges = true;
@@ -33,7 +33,7 @@ void SpecialPageItemList::RegisterForChangeNotifications() {
 
 void SpecialPageItemList::UnregisterForChangeNotifications() {
   X_ASSERT((m_fRegisteredForChanges), u"Not registered, but trying to unregister. Check logic.");
-  m_roFeatureServices.UnregisterObserver(*this, m_kroSettingsInstanceId, GetRootFeatureIdWithContext(),
+  m_roFeatureServices.UnregisterObserver(*this, m_koSettingsInstanceId, GetRootFeatureIdWithContext(),
                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                          DM::OBSERVER_PRIORITY_PRIVILEGED);
   m_fRegisteredForChanges = false;
@@ -53,7 +53,7 @@ void SpecialPageItemList::ProcessNotification(const INotification& kroNotificati
           u"FeaturChangeNotification)");
       continue;
     }
-    if (kpoChange->GetSettingsInstanceId() != m_kroSettingsInstanceId) {
+    if (kpoChange->GetSettingsInstanceId() != m_koSettingsInstanceId) {
       X_UNREACHABLE(u"Received a notification for a SettingsInstanceId that we're not processing here: %s",
                     kpoChange->GetSettingsInstanceId().GetEnumDebugDisplayString().GetLpcwstr());
       continue;

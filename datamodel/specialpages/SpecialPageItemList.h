@@ -13,6 +13,7 @@
 #include "HubmodelExport.h"
 #include "IObserver.h"
 #include "OdqSharedPtr.h"
+#include "SettingsInstanceId.h"
 
 class Dimension;
 class FeatureId;
@@ -20,7 +21,6 @@ class FeatureServices;
 class SettingId;
 class SettingIdentifier;
 class Settings;
-class SettingsInstanceId;
 
 class HUBMODEL_API SpecialPageItemList : public IObserver {
  public:
@@ -79,6 +79,7 @@ class HUBMODEL_API SpecialPageItemList : public IObserver {
 
   FeatureServices& m_roFeatureServices;
   Settings& m_roSettings;
-  const SettingsInstanceId& m_kroSettingsInstanceId;
+  // A copy: the list may be destroyed after its settings.
+  const SettingsInstanceId m_koSettingsInstanceId;
   bool m_fRegisteredForChanges;
 };
