@@ -51,7 +51,7 @@ constexpr int32_t kPageRanges = 60;
 struct Fixture {
   CapabilitiesTestModel oModel;
   AttributeFilterCreator oCreator{oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  SpecialPagesServices oSpecialPages{oModel.m_oCurrent};
+  SpecialPagesServices oSpecialPages{oModel.GetFeatureRefComponents(), oModel.m_oCurrent};
   std::unique_ptr<JtkfTranslator> apoTranslator;
   std::unique_ptr<JtkfTranslator> apoImporter;  // into the standard defaults
 

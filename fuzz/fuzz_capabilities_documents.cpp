@@ -25,7 +25,7 @@ namespace {
 struct Model {
   CapabilitiesTestModel oModel;
   AttributeFilterCreator oCreator{oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  SpecialPagesServices oSpecialPages{oModel.m_oCurrent};
+  SpecialPagesServices oSpecialPages{oModel.GetFeatureRefComponents(), oModel.m_oCurrent};
   Settings oRestrictions{MakeStore(DM::SETTINGS_TEMP, oModel.m_oFeatureChanges, oModel.m_oEvents,
                                    oModel.m_oCapabilities)};
 

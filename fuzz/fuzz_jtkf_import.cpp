@@ -9,6 +9,13 @@
 // first export may still differ from the second: a group element made for an
 // attribute that was then not written, such as an empty list, stays behind
 // empty.)
+//
+// Before the export, the special pages of the imported settings are read
+// into their three lists, summarised with all kinds and given the print-time
+// adjustments, and the special pages data source upgrades them as an import
+// into the current settings. Any special page the import left may fail to
+// be read, but no exception may leave these steps, and the summary holds a
+// row for every page range, insert entry and specified cover.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,16 +27,56 @@
 #include "FuzzSupport.h"
 #include "JtkfParseException.h"
 #include "JtkfTranslator.h"
+#include "../datamodel/Handlers/tests/PortionTestIntegrator.h"
+#include "Covers.h"
+#include "DriverVersionAttributes.h"
+#include "ExceptionList.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "InsertList.h"
+#include "ListValue.h"
+#include "NotificationBundle.h"
+#include "SettingsInstanceId.h"
+#include "SpecialPagesDataSource.h"
 #include "SpecialPagesServices.h"
+#include "SpecialPagesSummaryItemList.h"
 
 using namespace capabilitiestests;
 
 namespace {
 
+// The data source upgrades imports into the defaults through services over
+// the model's defaults, as the data-model manager hands them out.
+class SpecialPagesFuzzIntegrator : public portiontests::PortionTestIntegrator {
+ public:
+  explicit SpecialPagesFuzzIntegrator(CapabilitiesTestModel& roModel)
+      : PortionTestIntegrator(roModel), m_roModel(roModel) {}
+  OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForDefaultSettings(
+      const SettingsInstanceId& kroInstance) override {
+    return m_roModel.GetTemporarySpecialPagesServicesForSpecificSettings(kroInstance);
+  }
+
+ private:
+  CapabilitiesTestModel& m_roModel;
+};
+
 struct Model {
+  Model() {
+    // Special pages and covers are supported; the data source watches the current settings.
+    for (int32_t i : {197, 198, 199, 200, 272})
+      oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(i)), true);
+    oSource.RegisterForIntegrateSourceDataChanges(oModel);
+    oSource.IntegrateSourceData(oIntegrator);
+    oModel.m_oFeatureChanges.NotifyObservers();
+    oSource.RegisterForCurrentSettingsChanges(oModel);
+    oSource.UpdateCurrentSettings(oModel);
+  }
+
   CapabilitiesTestModel oModel;
   AttributeFilterCreator oCreator{oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  SpecialPagesServices oSpecialPages{oModel.m_oCurrent};
+  SpecialPagesServices oSpecialPages{oModel.GetFeatureRefComponents(), oModel.m_oCurrent};
+  SpecialPagesFuzzIntegrator oIntegrator{oModel};
+  SpecialPagesDataSource oSource;
 
   std::unique_ptr<JtkfTranslator> Translator(Settings& ro) {
     return MakeJtkfTranslator(oModel, oCreator, &oSpecialPages, ro,
@@ -48,6 +95,44 @@ bool Export(JtkfTranslator& ro, ByteBuffer& roOut) {
   }
 }
 
+// The summary of all kinds holds one row per page range, insert entry and
+// specified cover collection.
+void CheckSummary(const SpecialPagesServices& kroServices, const Settings& kroSettings) {
+  SpecialPagesSummaryItemList oSummary;
+  oSummary.PopulateFromSpecialPages(kroServices, true, true, true);
+  uint32_t uiRows = kroServices.GetExceptions().GetTotalPageRanges() + kroServices.GetInserts().GetTotalInserts();
+  for (int32_t i : {197, 198}) uiRows += kroSettings.IsSpecified(SettingIdentifier(F(i))) ? 1 : 0;
+  CHECK(oSummary.GetSize() == uiRows);
+}
+
+void ExerciseSpecialPages(Model& roModel, Settings& roImported) {
+  {
+    SpecialPagesServices oServices(roModel.oModel.GetFeatureRefComponents(), roImported);
+    oServices.GetExceptions();
+    oServices.GetInserts();
+    oServices.GetCovers();
+    oServices.ReinitializeFromSettings();
+    CheckSummary(oServices, roImported);
+    oServices.MakePrintInstructionAdjustments();
+    oServices.ReinitializeFromSettings();
+    CheckSummary(oServices, roImported);
+  }
+  // The data source's upgrade of an import into the current settings.
+  Settings& roCurrent = roModel.oModel.m_oCurrent;
+  roCurrent.GetRootList().DeleteAllAttributes();
+  roCurrent = roImported;
+  roModel.oModel.m_oUpgradeServices.GetDriverVersionAttributes(DriverVersionAttributes::KODD_JTKF);
+  NotificationBundle oBundle;
+  for (int32_t i : {199, 200})
+    oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(i)),
+                                                      FeatureChangeId(DM::FEAT_CHANGE_FEATURE_IMPORTED)));
+  roModel.oSource.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  roModel.oModel.m_oFeatureChanges.NotifyObservers();
+  SpecialPagesServices& roServices = roModel.oModel.GetSpecialPagesServices();
+  roServices.ReinitializeFromSettings();
+  CheckSummary(roServices, roCurrent);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const JtkfParseException&) {
     return 0;
   }
+  ExerciseSpecialPages(*s_poModel, oFirst);
   ByteBuffer oExported;
   if (!Export(*apoFirst, oExported)) return 0;
 

@@ -599,3 +599,39 @@ void DataModelFeatureServices::AssignCurrentSettingsToThisSettings(
                    roSettings)
       .ImportSettings(GetCurrentSettingsRef());
 }
+
+OdqUniquePtr<SpecialPagesServices> DataModelFeatureServices::GetTemporarySpecialPagesServicesForSpecificSettings(
+    const SettingsInstanceId& kroSettingsInstanceId) {
+  Settings* poSettings = nullptr;
+  switch (kroSettingsInstanceId.GetSettingsEnum()) {
+    case DM::SETTINGS_CURRENT:
+      poSettings = &GetCurrentSettingsRef();
+      break;
+    case DM::SETTINGS_DEFAULT:
+      poSettings = &GetDefaultSettingsRef().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_ACTIVE);
+      break;
+    case DM::SETTINGS_SUPPLEMENTAL_DEFAULT:
+      poSettings = &GetDefaultSettingsRef().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL);
+      break;
+    case DM::SETTINGS_PRINTER_DEFAULT:
+      poSettings = &GetDefaultSettingsRef().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_PRINTER);
+      break;
+    case DM::SETTINGS_CAPABILITIES:
+    case DM::SETTINGS_CBRS:
+    case DM::SETTINGS_TEMP:
+      break;
+    default:
+      X_UNREACHABLE(
+          u"Not expecting caller to request SpecialPagesServices for this kind of Settings object: %s",
+          kroSettingsInstanceId.GetEnumDebugDisplayString().GetLpcwstr());
+      break;
+  }
+  if (poSettings != nullptr)
+    return OdqUniquePtr<SpecialPagesServices>(
+        new SpecialPagesServices(GetFeatureRefComponents(), *poSettings));
+  X_ASSERT(
+      (0 != poSettings),
+      u"Did not acquire a Settings object to use when constructing SpecialPagesServices. Returning a default "
+      u"SpecialPagesServices object, instead. Tell Selvo if you see this message.");
+  return OdqUniquePtr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents(), GetCurrentSettingsRef()));
+}

@@ -195,6 +195,11 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
  public:
   // The special pages of the current settings.
   virtual SpecialPagesServices& GetSpecialPagesServices() = 0;
+  // New services over the settings the instance names (current, active,
+  // supplemental or printer defaults); over the current settings, after a
+  // report, for any other instance. The caller owns them.
+  virtual OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForSpecificSettings(
+      const SettingsInstanceId& kroSettingsInstanceId);
 
  protected:
   virtual UpgradeServices& GetUpgradeServicesRef() = 0;

@@ -88,6 +88,7 @@ DataModelManager::~DataModelManager() {
   // What refers to the settings, the capabilities and the observer managers
   // goes before them; the filter factory reads the capabilities' policies.
   m_apoAttributeFilterCreator.reset();
+  m_apoSpecialPagesServices.reset();
   m_apoCurrentSettings.reset();
   m_apoDefaultSettings.reset();
   m_apoConstraintEngine.reset();
@@ -98,7 +99,6 @@ DataModelManager::~DataModelManager() {
   m_apoSupportedFeatureNotificationManager.reset();
   m_apoRequiredFeatureHandler.reset();
   m_apoNamedPaperServices.reset();
-  m_apoSpecialPagesServices.reset();
   m_apoPrintWith.reset();
 
   m_apoJtkfCapabilitiesHandler.reset();

@@ -133,11 +133,6 @@ class HUBMODEL_API DataModelManager : public SourceDataIntegratorInterfaces,
 
  public:
   SpecialPagesServices& GetSpecialPagesServices() override;
-  // New services over the settings the instance names (current, active,
-  // supplemental or printer defaults); over the current settings, after a
-  // report, for any other instance. The caller owns them.
-  virtual OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForSpecificSettings(
-      const SettingsInstanceId& kroSettingsInstanceId);
   virtual NamedPaperServices& GetNamedPaperServices();
   // Makes the constraint engine too when there is none yet.
   virtual CbrServices& GetCbrServices();

@@ -157,44 +157,8 @@ MediaSizeTypeConditionHandler& DataModelManager::GetMediaSizeTypeConditionHandle
 
 SpecialPagesServices& DataModelManager::GetSpecialPagesServices() {
   if (!m_apoSpecialPagesServices)
-    m_apoSpecialPagesServices.reset(new SpecialPagesServices(GetCurrentSettingsRef()));
+    m_apoSpecialPagesServices.reset(new SpecialPagesServices(GetFeatureRefComponents()));
   return *m_apoSpecialPagesServices;
-}
-
-OdqUniquePtr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForSpecificSettings(
-    const SettingsInstanceId& kroSettingsInstanceId) {
-  Settings* poSettings = nullptr;
-  switch (kroSettingsInstanceId.GetSettingsEnum()) {
-    case DM::SETTINGS_CURRENT:
-      poSettings = &GetCurrentSettingsRef();
-      break;
-    case DM::SETTINGS_DEFAULT:
-      poSettings = &GetPrivateDefaultSettings().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_ACTIVE);
-      break;
-    case DM::SETTINGS_SUPPLEMENTAL_DEFAULT:
-      poSettings = &GetPrivateDefaultSettings().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL);
-      break;
-    case DM::SETTINGS_PRINTER_DEFAULT:
-      poSettings = &GetPrivateDefaultSettings().GetSettings(IDefaultSettings::DEFAULT_SETTINGS_PRINTER);
-      break;
-    case DM::SETTINGS_CAPABILITIES:
-    case DM::SETTINGS_CBRS:
-    case DM::SETTINGS_TEMP:
-      break;
-    default:
-      X_UNREACHABLE(
-          u"Not expecting caller to request SpecialPagesServices for this kind of Settings object: %s",
-          kroSettingsInstanceId.GetEnumDebugDisplayString().GetLpcwstr());
-      break;
-  }
-  if (poSettings != nullptr)
-    return OdqUniquePtr<SpecialPagesServices>(
-        new SpecialPagesServices(GetSpecialPagesServices(), *poSettings));
-  X_ASSERT(
-      (0 != poSettings),
-      u"Did not acquire a Settings object to use when constructing SpecialPagesServices. Returning a default "
-      u"SpecialPagesServices object, instead. Tell Selvo if you see this message.");
-  return OdqUniquePtr<SpecialPagesServices>(new SpecialPagesServices(GetCurrentSettingsRef()));
 }
 
 OdqUniquePtr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForDefaultSettings(

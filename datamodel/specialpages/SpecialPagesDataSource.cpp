@@ -3,20 +3,30 @@
 #include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "CurrentBuildDriverVersion.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DriverVersion.h"
+#include "DriverVersionAttributes.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
+#include "InsertList.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
+#include "ProductData.h"
 #include "SettingIdentifier.h"
+#include "Settings.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "SpecialPagesServices.h"
+#include "TranslatorUpgradeServices.h"
+#include "UpgradeServices.h"
+#include "ValueId.h"
 
 namespace DM = DataModelIds;
 
@@ -42,6 +52,10 @@ constexpr DM::tagValueEnum kCoverFrontOnly = static_cast<DM::tagValueEnum>(7761)
 constexpr DM::tagValueEnum kCoverBackOnly = static_cast<DM::tagValueEnum>(7762);
 constexpr DM::tagValueEnum kCoverBothSame = static_cast<DM::tagValueEnum>(7763);
 constexpr DM::tagValueEnum kCoverBothDifferent = static_cast<DM::tagValueEnum>(7764);
+constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = static_cast<DM::tagFeatureEnum>(926);
+constexpr DM::tagFeatureEnum kInstallableProductivityPackActual = static_cast<DM::tagFeatureEnum>(494);
+constexpr DM::tagValueEnum kPackNotInstalled = static_cast<DM::tagValueEnum>(8680);
+constexpr DM::tagValueEnum kPackInstalled = static_cast<DM::tagValueEnum>(8681);
 constexpr int kNoRangeLower = 0;
 constexpr int kNoRangeUpper = 9999999;
 
@@ -64,12 +78,16 @@ SpecialPagesDataSource::SpecialPagesDataSource() = default;
 
 SpecialPagesDataSource::~SpecialPagesDataSource() = default;
 
-void SpecialPagesDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
-  const std::initializer_list<DM::tagFeatureEnum> kaFeatures{kPageOverrides, kInsertSheet, kCoverFront, kCoverBack};
-  for (DM::tagFeatureEnum eFeature : kaFeatures) RegisterSupportedChange(roObserverInterfaces, *this, eFeature, true);
+void SpecialPagesDataSource::RegisterForIntegrateSourceDataChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  const std::initializer_list<DM::tagFeatureEnum> kaFeatures{kPageOverrides, kInsertSheet, kCoverFront,
+                                                             kCoverBack};
+  for (DM::tagFeatureEnum eFeature : kaFeatures)
+    RegisterSupportedChange(roObserverInterfaces, *this, eFeature, true);
   for (DM::tagFeatureEnum eFeature : kaFeatures) {
     roObserverInterfaces.RegisterUpgradeObserver(*this, SettingsInstanceId(DM::SETTINGS_DEFAULT),
-                                                 SettingIdentifier(eFeature), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+                                                 SettingIdentifier(eFeature),
+                                                 DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
 }
 
@@ -87,7 +105,8 @@ void SpecialPagesDataSource::UnregisterForIntegrateSourceDataChanges(DataModelOb
 
 // Exceptions and inserts are watched by their current values from now on;
 // the covers' capability observations stay.
-void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
   for (DM::tagFeatureEnum eFeature : {kPageOverrides, kInsertSheet})
     RegisterSupportedChange(roObserverInterfaces, *this, eFeature, false);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
@@ -102,7 +121,8 @@ void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(DataModelObserver
   }
 }
 
-void SpecialPagesDataSource::SaveFeatureServicesReferenceForUpgradeHandling(FeatureServices& roFeatureServices) {
+void SpecialPagesDataSource::SaveFeatureServicesReferenceForUpgradeHandling(
+    FeatureServices& roFeatureServices) {
   m_pFeatureServices = &roFeatureServices;
 }
 
@@ -113,21 +133,22 @@ void SpecialPagesDataSource::UpdateCurrentSettings(FeatureServices& roFeatureSer
 }
 
 void SpecialPagesDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
-    const DM::SettingsEnum eInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
-    const DM::FeatureChangeEnum eChange = kroChange.GetFeatureChangeId().GetFeatureChangeEnum();
-    const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (eChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED && eInstance == DM::SETTINGS_CAPABILITIES) {
-      ProcessSupportedChange(kroSetting);
-    } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED && eInstance == DM::SETTINGS_CURRENT) {
-      X_ASSERT(0 != m_pFeatureServices);
-      if (m_pFeatureServices == nullptr) return true;
-      if (kroSetting.GetLeafFeatureEnum() == kPageOverrides) UpdateOneOrMoreExceptions();
-      if (kroSetting.GetLeafFeatureEnum() == kInsertSheet) UpdateOneOrMoreInserts();
-    }
-    // Imported special pages of older drivers are upgraded with the insert list's work.
-    return true;
-  });
+  FeatureChangeNotification::ForEachInBundle(
+      kroNotification, [this](const FeatureChangeNotification& kroChange) {
+        const DM::SettingsEnum eInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
+        const DM::FeatureChangeEnum eChange = kroChange.GetFeatureChangeId().GetFeatureChangeEnum();
+        const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
+        if (eChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED && eInstance == DM::SETTINGS_CAPABILITIES) {
+          ProcessSupportedChange(kroSetting);
+        } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED && eInstance == DM::SETTINGS_CURRENT) {
+          X_ASSERT(0 != m_pFeatureServices);
+          if (m_pFeatureServices == nullptr) return true;
+          if (kroSetting.GetLeafFeatureEnum() == kPageOverrides) UpdateOneOrMoreExceptions();
+          if (kroSetting.GetLeafFeatureEnum() == kInsertSheet) UpdateOneOrMoreInserts();
+        }
+        if (eChange == DM::FEAT_CHANGE_FEATURE_IMPORTED) ProcessImportedSpecialPages(eInstance, kroSetting);
+        return true;
+      });
 }
 
 void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kroSetting) {
@@ -148,27 +169,30 @@ void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kro
 }
 
 void SpecialPagesDataSource::PublishExceptionFeatures(ICapabilitiesIntegrator& roCapabilities) {
-  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList{kOneOrMoreExceptions}, true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                                      FeatureIdList{kOneOrMoreExceptions}, true);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
       .GetBooleanFeature(FeatureId(kOneOrMoreExceptions))
       .SetValue(false);
 }
 
 void SpecialPagesDataSource::PublishInsertFeatures(ICapabilitiesIntegrator& roCapabilities) {
-  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
-                                                      FeatureIdList{kOneOrMoreInserts, kInsertBeforeOne}, true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(), FeatureIdList{kOneOrMoreInserts, kInsertBeforeOne}, true);
   const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   oDefaults.GetBooleanFeature(FeatureId(kOneOrMoreInserts)).SetValue(false);
   oDefaults.GetBooleanFeature(FeatureId(kInsertBeforeOne)).SetValue(false);
 
   const SettingIdentifier koPagesCol(kInsertSheet, kPageInsertsPagesCol);
-  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kInsertSheet), FeatureId(kPageInsertsPagesCol), true);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kInsertSheet),
+                                               FeatureId(kPageInsertsPagesCol), true);
   roCapabilities.AddListOfFeaturesSupportedCapability(
       koPagesCol, FeatureIdList{kInsertCount, kInsertAfterPageNumber, kPageInsertsAfterIndex}, false);
   int iLower = kNoRangeLower;
   int iUpper = kNoRangeUpper;
   roCapabilities.GetIntegerRange(SettingIdentifier(koPagesCol, kInsertAfterPageNumber), iLower, iUpper);
-  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(koPagesCol, kPageInsertsAfterIndex), iLower, iUpper);
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(koPagesCol, kPageInsertsAfterIndex), iLower,
+                                           iUpper);
 
   OdqUniquePtr<SettingIdentifier> apoContext = oDefaults.GetAppropriateFeatureForDefaults(koPagesCol);
   const SettingIdentifier koContext = apoContext ? *apoContext : koPagesCol;
@@ -196,12 +220,31 @@ void SpecialPagesDataSource::UpdateCoverOptions(ICapabilitiesIntegrator& roCapab
       .SetValue(ValueId(kCoverNone), true, false);
   if (!fFront && !fBack) return;
   for (DM::tagFeatureEnum eCover : {kCoverFront, kCoverBack}) {
-    roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(eCover),
-                                                        FeatureIdList{kCustomLength, kCustomWidth, kCustomUnits}, true);
+    roCapabilities.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(eCover), FeatureIdList{kCustomLength, kCustomWidth, kCustomUnits}, true);
   }
 }
 
 namespace {
+
+// The product code of the productivity-pack rule. It is one of the maker's
+// configured product codes and moves into ConfiguredProductCodes.tsv once
+// that table is on this branch.
+constexpr char16_t kszProductivityPackProductCode[] = u"S5K0";
+
+// The productivity-pack rule: on the one product that sells it, an
+// exception or insert list follows whether the pack is installed.
+void ApplyProductivityPackRule(DataModelFeatureServices& roFeatureServices, ProductData* poProductData,
+                               DM::tagFeatureEnum eList) {
+  const SettingIdentifier koPack(kInstallableOptionsActualCol, kInstallableProductivityPackActual);
+  if (poProductData == nullptr || !roFeatureServices.IsFeatureSupported(koPack, true)) return;
+  if (poProductData->GetPrinterProductUniqueId().Compare(kszProductivityPackProductCode) != 0) return;
+  const ValueId oPack = roFeatureServices.GetOptionFeature(koPack).GetValue();
+  ListOfValuesRef oList = roFeatureServices.GetListOfValues(SettingIdentifier(eList));
+  const bool fSpecified = oList.IsSpecified();
+  if (oPack.GetValueEnum() == kPackNotInstalled && fSpecified) oList.SetIsSpecified(false, false);
+  if (oPack.GetValueEnum() == kPackInstalled && !fSpecified) oList.SetIsSpecified(true, false);
+}
 
 // True exactly when the list of the current settings is specified and holds an item.
 bool HasOneOrMore(DataModelFeatureServices& roFeatureServices, DM::tagFeatureEnum eList) {
@@ -211,18 +254,83 @@ bool HasOneOrMore(DataModelFeatureServices& roFeatureServices, DM::tagFeatureEnu
 
 }  // namespace
 
-// The productivity-pack rule names one product code of the maker, which comes with the insert list's work.
 void SpecialPagesDataSource::UpdateOneOrMoreExceptions() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
+  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, kPageOverrides);
   poFeatureServices->GetBooleanFeature(SettingIdentifier(kOneOrMoreExceptions))
       .SetValue(HasOneOrMore(*poFeatureServices, kPageOverrides));
 }
 
-// "kvnd-insert-Before-one" follows the insert page mapper, which comes with the insert list.
 void SpecialPagesDataSource::UpdateOneOrMoreInserts() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
-  poFeatureServices->GetBooleanFeature(SettingIdentifier(kOneOrMoreInserts))
-      .SetValue(HasOneOrMore(*poFeatureServices, kInsertSheet));
+  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, kInsertSheet);
+  const bool fOneOrMore = HasOneOrMore(*poFeatureServices, kInsertSheet);
+  poFeatureServices->GetFeatures()
+      .GetBooleanFeature(FeatureId(kInsertBeforeOne))
+      .SetValue(poFeatureServices->GetSpecialPagesServices().GetInserts().ArePagesInsertedBeforePageOne());
+  poFeatureServices->GetBooleanFeature(SettingIdentifier(kOneOrMoreInserts)).SetValue(fOneOrMore);
+}
+
+namespace {
+
+// Imported data needs the upgrade unless it comes from a driver version
+// whose data is already in the present form.
+bool NeedsSpecialPagesUpgrade(const DriverVersionAttributes& kroAttributes) {
+  if (kroAttributes.GetKindOfDriverData() == DriverVersionAttributes::KODD_RUNNING_DRIVER ||
+      kroAttributes.GetKindOfDriverData() == DriverVersionAttributes::KODD_JTKF)
+    return true;
+  bool fPresent = false;
+  const DriverVersion koVersion = kroAttributes.GetDriverVersion(fPresent);
+  if (!fPresent) return true;
+  if (koVersion == gkoCurrentBuildDriverVersion) return false;
+  if (DriverVersion(5125, 300, 0, 0) < koVersion && koVersion < DriverVersion(5126, 0, 0, 0)) return false;
+  return koVersion < DriverVersion(5130, 0, 0, 0);
+}
+
+}  // namespace
+
+void SpecialPagesDataSource::ProcessImportedSpecialPages(DM::SettingsEnum eInstance,
+                                                         const SettingIdentifier& kroSetting) {
+  const SettingsInstanceId koInstance(eInstance);
+  OdqUniquePtr<SpecialPagesServices> apoTemporarySpecialPagesServices;
+  UpgradeServices* poUpgradeServices = nullptr;
+  if (eInstance == DM::SETTINGS_DEFAULT) {
+    X_VERIFY((0 != m_pSourceDataIntegratorInterfaces));
+    if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+    apoTemporarySpecialPagesServices =
+        m_pSourceDataIntegratorInterfaces->GetTemporarySpecialPagesServicesForDefaultSettings(koInstance);
+    poUpgradeServices = &m_pSourceDataIntegratorInterfaces->GetUpgradeServices();
+  } else if (eInstance == DM::SETTINGS_CURRENT) {
+    DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+    X_VERIFY((0 != m_pFeatureServices));
+    if (poFeatureServices == nullptr) return;
+    apoTemporarySpecialPagesServices =
+        poFeatureServices->GetTemporarySpecialPagesServicesForSpecificSettings(koInstance);
+    poUpgradeServices = &poFeatureServices->GetTranslatorUpgradeServicesRef();
+  } else {
+    X_UNREACHABLE(u"Unexpected/unimplemented Settings instance %s received. Ignoring it.",
+                  koInstance.GetEnumDebugDisplayString().GetLpcwstr());
+    return;
+  }
+  X_VERIFY((0 != apoTemporarySpecialPagesServices.get()));
+  X_VERIFY((0 != poUpgradeServices));
+  if (!apoTemporarySpecialPagesServices || poUpgradeServices == nullptr) return;
+  OdqSharedPtr<DriverVersionAttributes> shpoImportedDriverVersionAttributes =
+      poUpgradeServices->GetImportedDriverVersionAttributes();
+  X_VERIFY((0 != shpoImportedDriverVersionAttributes.get()),
+           u"The driver-version attributes of the imported data were not available during the upgrade of its "
+           u"special "
+           u"pages. This should not happen.");
+  if (shpoImportedDriverVersionAttributes && !NeedsSpecialPagesUpgrade(*shpoImportedDriverVersionAttributes))
+    return;
+  if (kroSetting == SettingIdentifier(kPageOverrides)) {
+    apoTemporarySpecialPagesServices->UpgradeExceptionsInSettingsAndDoNotNotify();
+  } else if (kroSetting == SettingIdentifier(kInsertSheet)) {
+    apoTemporarySpecialPagesServices->UpgradeInsertsInSettingsAndDoNotNotify();
+  } else {
+    X_UNREACHABLE(u"Unexpected/unimplemented SettingIdWithContext received: %s\r\nIgnoring it.",
+                  kroSetting.GetDumpDisplayString().GetLpcwstr());
+  }
 }

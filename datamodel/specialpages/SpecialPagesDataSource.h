@@ -4,8 +4,7 @@
 // them, keeps the one-or-more flags of the current settings in step, and
 // upgrades special pages imported from older drivers. A member data source
 // of the data-model manager, which hands it the product data after
-// integration. The upgrade of imported special pages, the productivity-pack
-// rule and the inserts-before-page-one flag come with the insert list.
+// integration.
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
@@ -44,9 +43,14 @@ class HUBMODEL_API SpecialPagesDataSource : public DataSource, public IObserver 
   void PublishExceptionFeatures(ICapabilitiesIntegrator& roCapabilities);
   void PublishInsertFeatures(ICapabilitiesIntegrator& roCapabilities);
   void UpdateCoverOptions(ICapabilitiesIntegrator& roCapabilities);
-  // "kvnd-one-or-more-..." of the current settings follows its list.
+  // "kvnd-one-or-more-..." of the current settings follows its list (and
+  // "kvnd-insert-Before-one" the inserts before page one).
   void UpdateOneOrMoreExceptions();
   void UpdateOneOrMoreInserts();
+  // Rewrites older-form exceptions or inserts of an import through
+  // temporary special pages services, unless the importing driver's data is
+  // already in the present form.
+  void ProcessImportedSpecialPages(DataModelIds::SettingsEnum eInstance, const SettingIdentifier& kroSetting);
 
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;

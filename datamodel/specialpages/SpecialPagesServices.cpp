@@ -1,73 +1,405 @@
 #include "SpecialPagesServices.h"
 
-#include <map>
+#include <algorithm>
 
-#include "Attribute.h"
+#include "BooleanValue.h"
+#include "CapabilitiesManager.h"
+#include "CoverItem.h"
+#include "CoverSummaryItem.h"
+#include "Covers.h"
+#include "DataModelFeatureServices.h"
+#include "Dimension.h"
+#include "ExceptionClasses.h"
+#include "ExceptionList.h"
 #include "ExceptionSummaryItem.h"
 #include "FeatureId.h"
+#include "InsertList.h"
 #include "InsertSummaryItem.h"
 #include "IntegerValue.h"
-#include "ListValue.h"
+#include "ListOfFeaturesRef.h"
 #include "OrdanAssert.h"
-#include "RangeOfIntegerValue.h"
+#include "PageRange.h"
+#include "SelectedSpecialPageItems.h"
 #include "Settings.h"
-#include "SpecialPageItem.h"
+#include "SpecialPageFeatures.h"
 #include "SpecialPagesSummaryItemList.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+namespace SPF = SpecialPageFeatures;
 
 namespace {
 
-namespace DM = DataModelIds;
+constexpr DM::tagValueEnum kMixedSizes = SPF::Value(6732);
+constexpr DM::tagValueEnum kAutoScale = SPF::Value(7260);
+constexpr DM::tagValueEnum kControllerPellor = SPF::Value(8431);
+constexpr DM::tagValueEnum kShortEdgeNSheetConvex = SPF::Value(9750);
+constexpr DM::tagValueEnum kaeBookletFinishings[] = {SPF::Value(6278), SPF::Value(6277), SPF::Value(6273),
+                                                     SPF::Value(6274)};
 
-constexpr int32_t kiPages = SpecialPagesServices::kFeaturePages;
-constexpr int32_t kiInsertAfterPageNumber = SpecialPagesServices::kFeatureInsertAfterPageNumber;
-constexpr int32_t kiInsertCount = SpecialPagesServices::kFeatureInsertCount;
-constexpr int32_t kiPageOverrides = SpecialPagesServices::kFeaturePageOverrides;
-constexpr int32_t kiInsertSheet = SpecialPagesServices::kFeatureInsertSheet;
-constexpr int32_t kiInsertPagesCol = 808;
-constexpr int32_t kiInsertAfterIndex = 810;
-
-const Attribute* FindMember(const ListValue& kroList, int32_t iFeature) {
-  return kroList.FindAttribute(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)));
-}
-
-const ListValue* FindListMember(const ListValue& kroList, int32_t iFeature) {
-  const Attribute* kpo = FindMember(kroList, iFeature);
-  if (kpo == nullptr || !kpo->GetAttributeValue().IsList() || !kpo->GetAttributeValue().IsSpecified())
-    return nullptr;
-  return &kpo->GetAttributeValue().GetListValue();
-}
-
-bool ReadInteger(const ListValue& kroList, int32_t iFeature, int32_t& riValue) {
-  const Attribute* kpo = FindMember(kroList, iFeature);
-  if (kpo == nullptr || !kpo->GetAttributeValue().IsSpecified() ||
-      kpo->GetAttributeValue().GetAttributeValueType() != AttributeValue::AVTE_INTEGER)
-    return false;
-  riValue = static_cast<const IntegerValue&>(kpo->GetAttributeValue()).GetValue();
+// The option's value when it is read in the specified state.
+bool ReadSpecifiedOption(const Settings& kroSettings, const SettingIdentifier& kroSetting,
+                         DM::tagValueEnum& reValue) {
+  ValueId oValue;
+  if (kroSettings.GetOptionValue(kroSetting, oValue) != Settings::SSET_SPECIFIED) return false;
+  reValue = oValue.GetValueEnum();
   return true;
 }
 
-// The collection of entry i of a list of collections; null for another value.
-const ListValue* Entry(const ListValue& kroList, unsigned int i) {
-  const Attribute* kpo = kroList.FindAttributeByIndex(i);
-  if (kpo == nullptr ||
-      kpo->GetAttributeValue().GetAttributeValueType() != AttributeValue::AVTE_LISTOFATTRIBUTES)
-    return nullptr;
-  return &kpo->GetAttributeValue().GetListValue();
+// Sets a collection's specified flag without a value.
+void SetCollectionSpecified(Settings& roSettings, const SettingIdentifier& kroCollection, bool fSpecified) {
+  roSettings.SetValueHelper(kroCollection, OdqUniquePtr<AttributeValue>(), &fSpecified, false, false,
+                            nullptr);
 }
 
 }  // namespace
 
-SpecialPagesServices::SpecialPagesServices(const Settings& kroSettings) : m_kroSettings(kroSettings) {}
+SpecialPagesServices::SpecialPagesServices(const FeatureRefComponents& kroComponents)
+    : m_oFeatureRefComponents(kroComponents), m_pSettings(&kroComponents.GetSettingsRef()) {
+  GetOrCreateExceptions();
+  GetOrCreateInserts();
+  GetOrCreateCovers();
+}
 
-SpecialPagesServices::SpecialPagesServices(const SpecialPagesServices&, const Settings& kroSettings)
-    : m_kroSettings(kroSettings) {}
+SpecialPagesServices::SpecialPagesServices(const FeatureRefComponents& kroComponents, Settings& roSettings)
+    : m_oFeatureRefComponents(kroComponents), m_pSettings(&roSettings) {}
 
-SpecialPagesServices::~SpecialPagesServices() = default;
+// The lists leave the observer manager with the services, so that services
+// made for one import or export leave nothing behind there.
+SpecialPagesServices::~SpecialPagesServices() {
+  if (m_apoCovers && m_apoCovers->IsRegisteredForChanges()) m_apoCovers->UnregisterForChangeNotifications();
+  m_apoCovers.reset();
+  if (m_apoInsertList && m_apoInsertList->IsRegisteredForChanges())
+    m_apoInsertList->UnregisterForChangeNotifications();
+  m_apoInsertList.reset();
+  if (m_apoExceptionList && m_apoExceptionList->IsRegisteredForChanges())
+    m_apoExceptionList->UnregisterForChangeNotifications();
+  m_apoExceptionList.reset();
+  m_apoOwnedSettings.reset();
+}
+
+ExceptionList& SpecialPagesServices::GetOrCreateExceptions() const {
+  if (!m_apoExceptionList) {
+    m_apoExceptionList =
+        std::make_unique<ExceptionList>(m_oFeatureRefComponents.GetFeatureServicesRef(), *m_pSettings);
+    m_apoExceptionList->ReinitializeFromSettings();
+  }
+  return *m_apoExceptionList;
+}
+
+InsertList& SpecialPagesServices::GetOrCreateInserts() const {
+  if (!m_apoInsertList) {
+    m_apoInsertList =
+        std::make_unique<InsertList>(m_oFeatureRefComponents.GetFeatureServicesRef(), *m_pSettings);
+    m_apoInsertList->ReinitializeFromSettings();
+  }
+  return *m_apoInsertList;
+}
+
+Covers& SpecialPagesServices::GetOrCreateCovers() const {
+  if (!m_apoCovers)
+    m_apoCovers =
+        std::make_unique<Covers>(m_oFeatureRefComponents.GetDataModelFeatureServicesRef(), *m_pSettings);
+  return *m_apoCovers;
+}
+
+void SpecialPagesServices::UnregisterForChangeNotifications() {
+  if (m_apoExceptionList) m_apoExceptionList->UnregisterForChangeNotifications();
+  if (m_apoInsertList) m_apoInsertList->UnregisterForChangeNotifications();
+  if (m_apoCovers) m_apoCovers->UnregisterForChangeNotifications();
+}
+
+void SpecialPagesServices::RegisterForChangeNotifications() {
+  if (m_apoExceptionList) m_apoExceptionList->RegisterForChangeNotifications();
+  if (m_apoInsertList) m_apoInsertList->RegisterForChangeNotifications();
+  if (m_apoCovers) m_apoCovers->RegisterForChangeNotifications();
+}
+
+void SpecialPagesServices::NotifySpecialPagesChanges() {
+  m_oFeatureRefComponents.GetDataModelFeatureServicesRef().NotifyObservers();
+}
+
+void SpecialPagesServices::RunPaused(const std::function<void()>& krfnChange) {
+  DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
+  UnregisterForChangeNotifications();
+  roFeatureServices.BeginMassSet();
+  try {
+    krfnChange();
+  } catch (...) {
+    roFeatureServices.EndMassSet();
+    RegisterForChangeNotifications();
+    throw;
+  }
+  roFeatureServices.EndMassSet();
+  RegisterForChangeNotifications();
+}
+
+ListOfFeaturesRef SpecialPagesServices::GetSpecialPageFeatureRef(const SpecialPageItem& kroItem) {
+  return ListOfFeaturesRef(m_oFeatureRefComponents, kroItem.GetFeatureIdWithContext());
+}
+
+ListOfFeaturesRef SpecialPagesServices::GetSpecialPageFeatureRef(const SpecialPageSummaryItem& kroItem) {
+  return GetSpecialPageFeatureRef(kroItem.GetSpecialPageItem());
+}
+
+namespace {
+
+bool IsSelectionOfInserts(const SelectedSpecialPageItems& kroSelection) {
+  return kroSelection.AreAnySelected() && kroSelection.AreItemsOfOneType() &&
+         kroSelection.GetFirstSelectedItem().GetSamePageOrderEnum() == SpecialPageSummaryItem::ORDER_INSERT;
+}
+
+}  // namespace
+
+bool SpecialPagesServices::AreSelectedInsertsPromotable(const SelectedSpecialPageItems& kroSelection) const {
+  return IsSelectionOfInserts(kroSelection) &&
+         GetOrCreateInserts().AreSelectedInsertsPromotable(kroSelection);
+}
+
+bool SpecialPagesServices::AreSelectedInsertsDemotable(const SelectedSpecialPageItems& kroSelection) const {
+  return IsSelectionOfInserts(kroSelection) && GetOrCreateInserts().AreSelectedInsertsDemotable(kroSelection);
+}
+
+namespace {
+
+// The selected row as a row of its kind whose special page is one of the
+// list's items; null (reported) for another row.
+template <class Row, class Item>
+const Row* SpecialPagesOwnRow(const SpecialPageSummaryItem& kroSelected,
+                              const std::vector<OdqSharedPtr<Item>>& krvItems) {
+  const Row* kpoRow = dynamic_cast<const Row*>(&kroSelected);
+  const bool fOwn = kpoRow != nullptr &&
+                    std::any_of(krvItems.begin(), krvItems.end(), [&](const OdqSharedPtr<Item>& kshpo) {
+                      return kshpo.get() == &kpoRow->GetSpecialPageItem();
+                    });
+  X_ASSERT(fOwn, u"The selected row is not one of these special pages; it is skipped.");
+  return fOwn ? kpoRow : nullptr;
+}
+
+}  // namespace
+
+void SpecialPagesServices::InitializeTempCollection(
+    SelectedSpecialPageItems& roSelection, const SettingIdentifier& kroTemp,
+    const std::function<const SpecialPageItem*(const SpecialPageSummaryItem&)>& krfnOwnItem,
+    const std::function<void(const SpecialPageSummaryItem&)>& krfnCopyFirst) {
+  RunPaused([&] {
+    if (!roSelection.AreAnySelected()) {
+      m_oFeatureRefComponents.GetDataModelFeatureServicesRef()
+          .GetListOfFeatures(kroTemp)
+          .RestoreToDefaultValue();
+    } else {
+      bool fFirst = true;
+      for (roSelection.ResetIndex(); roSelection.HasMoreSelectedItems();) {
+        const SpecialPageSummaryItem& kroRow = roSelection.GetNextSelectedItem();
+        const SpecialPageItem* kpoItem = krfnOwnItem(kroRow);
+        if (kpoItem == nullptr) continue;
+        if (fFirst)
+          krfnCopyFirst(kroRow);
+        else
+          m_pSettings->IntersectSettings(kpoItem->GetFeatureIdWithContext(), kroTemp);
+        fFirst = false;
+      }
+    }
+    SetCollectionSpecified(*m_pSettings, kroTemp, true);
+  });
+  NotifySpecialPagesChanges();
+}
+
+void SpecialPagesServices::InitializeTempExceptionCollectionForAddOrEdit(
+    SelectedSpecialPageItems& roSelection) {
+  const ExceptionList& kroExceptions = GetOrCreateExceptions();
+  const SettingIdentifier koTemp(SPF::kPageOverridesTempCol);
+  InitializeTempCollection(
+      roSelection, koTemp,
+      [&](const SpecialPageSummaryItem& kroRow) -> const SpecialPageItem* {
+        const auto* kpoRow = SpecialPagesOwnRow<ExceptionSummaryItem>(kroRow, kroExceptions.GetItems());
+        return kpoRow != nullptr ? &kpoRow->GetExceptionItem() : nullptr;
+      },
+      [&](const SpecialPageSummaryItem& kroRow) {
+        Settings::SettingsStateEnum eState;
+        m_pSettings->CopyValue(
+            m_pSettings->GetValue(kroRow.GetSpecialPageItem().GetFeatureIdWithContext(), eState), koTemp);
+      });
+}
+
+void SpecialPagesServices::InitializeTempInsertCollectionForAddOrEdit(SelectedSpecialPageItems& roSelection) {
+  const InsertList& kroInserts = GetOrCreateInserts();
+  const SettingIdentifier koTemp(SPF::kInsertSheetTempCol);
+  InitializeTempCollection(
+      roSelection, koTemp,
+      [&](const SpecialPageSummaryItem& kroRow) -> const SpecialPageItem* {
+        const auto* kpoRow = SpecialPagesOwnRow<InsertSummaryItem>(kroRow, kroInserts.GetItems());
+        return kpoRow != nullptr ? &kpoRow->GetInsertItem() : nullptr;
+      },
+      [&](const SpecialPageSummaryItem& kroRow) {
+        // The page list stays out; the count is the row's own.
+        m_pSettings->CopyFilteredListOfAttributes(
+            kroRow.GetSpecialPageItem().GetFeatureIdWithContext(), koTemp,
+            {OdqSharedPtr<SettingId>(new FeatureId(SPF::kPageInsertsPagesCol))});
+        m_pSettings->SetValue(SettingIdentifier(koTemp).PushFeature(SPF::kInsertCount),
+                              OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(
+                                  static_cast<const InsertSummaryItem&>(kroRow).GetQuantity()))));
+      });
+}
+
+namespace {
+
+[[noreturn]] void ThrowTooManyExceptions(uint32_t uiTotal, uint32_t uiMaximum) {
+  X_THROW(ExceptionMaximumSpecialPageItemsExceeded,
+          u"The number of resulting exceptions (%lu) exceeds the specified maximum value (%lu)! This method "
+          u"will do "
+          u"nothing.\r\n\r\nIf you're receiving a 'first-chance' message for this exception in the debugger "
+          u"then just "
+          u"let this go. It should be caught by the UI.\r\n",
+          uiTotal, uiMaximum);
+}
+
+[[noreturn]] void ThrowTooManyInserts(uint32_t uiExisting, uint32_t uiAdded, uint32_t uiMaximum) {
+  X_THROW(
+      ExceptionMaximumSpecialPageItemsExceeded,
+      u"The number of existing inserts (%lu) plus the number of inserts to be added (%lu) exceeds the "
+      u"specified "
+      u"maximum value (%lu > %lu)! This method will do nothing.\r\n\r\nIf you're receiving a 'first-chance' "
+      u"message for this exception in the debugger then just let this go. It should be caught by the UI.\r\n",
+      uiExisting, uiAdded, uiExisting + uiAdded, uiMaximum);
+}
+
+}  // namespace
+
+void SpecialPagesServices::AddExceptions(const std::vector<PageRange>& krvRanges, uint32_t uiMaximum) {
+  ExceptionList& roExceptions = GetOrCreateExceptions();
+  RunPaused([&] {
+    roExceptions.AddExceptions(krvRanges);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(SPF::kPageOverridesTempCol), false);
+  });
+  NotifySpecialPagesChanges();
+  if (roExceptions.GetTotalPageRanges() > uiMaximum)
+    ThrowTooManyExceptions(roExceptions.GetTotalPageRanges(), uiMaximum);
+}
+
+void SpecialPagesServices::EditAndCreateExceptions(SelectedSpecialPageItems& roSelection,
+                                                   const std::vector<PageRange>& krvRanges,
+                                                   uint32_t uiMaximum) {
+  ExceptionList& roExceptions = GetOrCreateExceptions();
+  RunPaused([&] {
+    roExceptions.EditAndCreateExceptions(roSelection, krvRanges);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(SPF::kPageOverridesTempCol), false);
+  });
+  NotifySpecialPagesChanges();
+  if (roExceptions.GetTotalPageRanges() > uiMaximum)
+    ThrowTooManyExceptions(roExceptions.GetTotalPageRanges(), uiMaximum);
+}
+
+void SpecialPagesServices::AddInserts(const std::vector<uint32_t>& krvPages, uint32_t uiMaximum) {
+  InsertList& roInserts = GetOrCreateInserts();
+  const uint64_t uiExisting = roInserts.GetTotalInserts();
+  if (uiExisting + krvPages.size() > uiMaximum)
+    ThrowTooManyInserts(static_cast<uint32_t>(uiExisting), static_cast<uint32_t>(krvPages.size()), uiMaximum);
+  RunPaused([&] {
+    roInserts.AddInserts(krvPages, nullptr, true);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(SPF::kInsertSheetTempCol), false);
+  });
+  NotifySpecialPagesChanges();
+}
+
+void SpecialPagesServices::EditAndCreateInserts(SelectedSpecialPageItems& roSelection,
+                                                const std::vector<uint32_t>& krvPages, uint32_t uiMaximum) {
+  InsertList& roInserts = GetOrCreateInserts();
+  const uint64_t uiExisting = roInserts.GetTotalInserts();
+  const int64_t iResult = static_cast<int64_t>(uiExisting + krvPages.size()) -
+                          static_cast<int64_t>(roSelection.GetNumberSelected());
+  if (iResult > static_cast<int64_t>(uiMaximum))
+    ThrowTooManyInserts(static_cast<uint32_t>(uiExisting), static_cast<uint32_t>(krvPages.size()), uiMaximum);
+  RunPaused([&] {
+    roInserts.EditAndCreateInserts(roSelection, krvPages);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(SPF::kInsertSheetTempCol), false);
+  });
+  NotifySpecialPagesChanges();
+}
+
+void SpecialPagesServices::PromoteInserts(SelectedSpecialPageItems& roSelection) {
+  if (!IsSelectionOfInserts(roSelection)) {
+    X_UNREACHABLE();
+    return;
+  }
+  InsertList& roInserts = GetOrCreateInserts();
+  RunPaused([&] { roInserts.PromoteInserts(roSelection); });
+  NotifySpecialPagesChanges();
+}
+
+void SpecialPagesServices::DemoteInserts(SelectedSpecialPageItems& roSelection) {
+  if (!IsSelectionOfInserts(roSelection)) {
+    X_UNREACHABLE();
+    return;
+  }
+  InsertList& roInserts = GetOrCreateInserts();
+  RunPaused([&] { roInserts.DemoteInserts(roSelection); });
+  NotifySpecialPagesChanges();
+}
+
+void SpecialPagesServices::DeleteCover(const CoverItem& kroCover) {
+  Covers& roCovers = GetOrCreateCovers();
+  RunPaused([&] { roCovers.DeleteItem(kroCover); });
+  NotifySpecialPagesChanges();
+}
+
+void SpecialPagesServices::DeleteItems(SelectedSpecialPageItems& roSelection) {
+  ExceptionList& roExceptions = GetOrCreateExceptions();
+  InsertList& roInserts = GetOrCreateInserts();
+  Covers& roCovers = GetOrCreateCovers();
+  std::vector<const ExceptionSummaryItem*> vExceptionRows;
+  SelectedSpecialPageItems oInsertRows;
+  std::vector<const CoverSummaryItem*> vCoverRows;
+  for (roSelection.ResetIndex(); roSelection.HasMoreSelectedItems();) {
+    const SpecialPageSummaryItem& kroRow = roSelection.GetNextSelectedItem();
+    if (const auto* kpoException = dynamic_cast<const ExceptionSummaryItem*>(&kroRow))
+      vExceptionRows.push_back(kpoException);
+    else if (kroRow.GetSamePageOrderEnum() == SpecialPageSummaryItem::ORDER_INSERT)
+      oInsertRows.AddSelectedItem(kroRow);
+    else if (const auto* kpoCover = dynamic_cast<const CoverSummaryItem*>(&kroRow))
+      vCoverRows.push_back(kpoCover);
+  }
+  RunPaused([&] {
+    roExceptions.DeleteItems(vExceptionRows);
+    roInserts.DeleteItems(oInsertRows);
+    for (const CoverSummaryItem* kpoRow : vCoverRows) roCovers.DeleteItem(kpoRow->GetCoverItem());
+  });
+  NotifySpecialPagesChanges();
+}
+
+void SpecialPagesServices::DeleteAllItems() {
+  ExceptionList& roExceptions = GetOrCreateExceptions();
+  InsertList& roInserts = GetOrCreateInserts();
+  Covers& roCovers = GetOrCreateCovers();
+  RunPaused([&] {
+    roExceptions.DeleteAllItems();
+    roInserts.DeleteAllItems();
+    roCovers.DeleteAllItems();
+  });
+  NotifySpecialPagesChanges();
+}
+
+void SpecialPagesServices::ProcessUndo() {
+  m_oFeatureRefComponents.GetDataModelFeatureServicesRef().UndoLastTransaction();
+  GetOrCreateInserts().ReinitializeFromSettings();
+  GetOrCreateExceptions().ReinitializeFromSettings();
+}
+
+void SpecialPagesServices::ReinitializeFromSettings() {
+  RunPaused([&] {
+    if (m_apoExceptionList) m_apoExceptionList->ReinitializeFromSettings();
+    if (m_apoInsertList) m_apoInsertList->ReinitializeFromSettings();
+  });
+  NotifySpecialPagesChanges();
+}
 
 std::unique_ptr<const SpecialPagesServices> SpecialPagesServices::PopulateSummaryList(
     const SpecialPagesServices& kroServices, const Settings& kroSettings,
     SpecialPageSummaryItem::OrderEnum eOrder, SpecialPagesSummaryItemList& roSummary) {
-  auto apoServices = std::make_unique<SpecialPagesServices>(kroServices, kroSettings);
+  auto apoCopy = std::make_unique<Settings>(kroSettings);
+  apoCopy->PermanentlyDisableNotifications();
+  auto apoServices = std::make_unique<SpecialPagesServices>(kroServices.m_oFeatureRefComponents, *apoCopy);
+  apoServices->m_apoOwnedSettings = std::move(apoCopy);
   if (eOrder == SpecialPageSummaryItem::ORDER_EXCEPTION) {
     roSummary.PopulateFromSpecialPages(*apoServices, false, true, false);
   } else if (eOrder == SpecialPageSummaryItem::ORDER_INSERT) {
@@ -78,71 +410,101 @@ std::unique_ptr<const SpecialPagesServices> SpecialPagesServices::PopulateSummar
   return apoServices;
 }
 
-const ListValue* SpecialPagesServices::FindTopLevelList(int32_t iFeature) const {
-  return FindListMember(m_kroSettings.GetRootList(), iFeature);
+void SpecialPagesServices::AddInsertFeaturesToExcludeFromUICopy(
+    const std::vector<OdqSharedPtr<SettingId>>& krvFeatures) {
+  GetOrCreateInserts().AddFeaturesToExcludeFromUICopy(krvFeatures);
 }
 
-const SpecialPageItem& SpecialPagesServices::GetOrCreateItem(
-    std::vector<std::unique_ptr<SpecialPageItem>>& rvItems, unsigned int uiIndex) const {
-  for (const auto& krapo : rvItems)
-    if (krapo->GetIndexInSettings() == uiIndex) return *krapo;
-  rvItems.push_back(std::make_unique<SpecialPageItem>(uiIndex));
-  return *rvItems.back();
+void SpecialPagesServices::AddExceptionFeaturesToExcludeFromUICopy(
+    const std::vector<OdqSharedPtr<SettingId>>& krvFeatures) {
+  GetOrCreateExceptions().AddFeaturesToExcludeFromUICopy(krvFeatures);
 }
 
-void SpecialPagesServices::AddExceptionSummaryItems(SpecialPagesSummaryItemList& roSummary) const {
-  const ListValue* kpoList = FindTopLevelList(kiPageOverrides);
-  if (kpoList == nullptr) return;
-  for (unsigned int i = 0; i < kpoList->GetSize(); ++i) {
-    const ListValue* kpoEntry = Entry(*kpoList, i);
-    const ListValue* kpoPages = kpoEntry == nullptr ? nullptr : FindListMember(*kpoEntry, kiPages);
-    if (kpoPages == nullptr) continue;
-    const SpecialPageItem& kroItem = GetOrCreateItem(m_vExceptionItems, i);
-    for (unsigned int j = 0; j < kpoPages->GetSize(); ++j) {
-      const AttributeValue& kroRange = kpoPages->GetAttributeByIndex(j).GetAttributeValue();
-      if (kroRange.GetAttributeValueType() != AttributeValue::AVTE_RANGEOFINTEGER) continue;
-      const auto& kro = static_cast<const RangeOfIntegerValue&>(kroRange);
-      roSummary.AddSummaryItem(std::make_unique<ExceptionSummaryItem>(
-          kroItem, ExceptionSummaryItem::PageRange{static_cast<uint32_t>(kro.GetLowerBound()),
-                                                   static_cast<uint32_t>(kro.GetUpperBound())}));
+bool SpecialPagesServices::IsBookletJob() const {
+  bool fBooklet = false;
+  if (m_pSettings->GetBooleanValue(SettingIdentifier(SPF::kBooklet), fBooklet) == Settings::SSET_SPECIFIED &&
+      fBooklet)
+    return true;
+  ValueId oFinishings;
+  if (m_pSettings->GetOptionValue(SettingIdentifier(SPF::kFinishings), oFinishings) !=
+      Settings::SSET_NONEXISTENT)
+    for (DM::tagValueEnum e : kaeBookletFinishings)
+      if (oFinishings.GetValueEnum() == e) return true;
+  DM::tagValueEnum eFoldType = DM::VAL_UNSPECIFIED;
+  return m_pSettings->IsSpecified(SettingIdentifier(SPF::kFinishingsCol)) &&
+         ReadSpecifiedOption(
+             *m_pSettings, SettingIdentifier(SPF::kFinishingsCol, SPF::kBookletMaking, SPF::kBookletFoldType),
+             eFoldType) &&
+         eFoldType == kShortEdgeNSheetConvex;
+}
+
+void SpecialPagesServices::MakePrintInstructionAdjustments() {
+  if (IsBookletJob()) {
+    Covers& roCovers = GetOrCreateCovers();
+    if (roCovers.IsAFrontCover(false) && roCovers.IsABackCover(false)) {
+      RunPaused([&] { roCovers.DeleteItem(roCovers.GetBackCover()); });
     }
   }
+  const SettingIdentifier koEffectiveMediaCol(SPF::kEffectiveCol, SPF::kMediaCol);
+  DM::tagValueEnum eSizeOption = DM::VAL_UNSPECIFIED;
+  const bool fOneSize =
+      ReadSpecifiedOption(*m_pSettings,
+                          SettingIdentifier(koEffectiveMediaCol).PushFeature(SPF::kMediaSizeOption),
+                          eSizeOption) &&
+      eSizeOption != kMixedSizes;
+  Dimension oWidth, oHeight;
+  m_pSettings->GetDimensionValue(
+      SettingIdentifier(koEffectiveMediaCol).PushFeatures(SPF::kMediaSize, SPF::kXDimension), oWidth);
+  m_pSettings->GetDimensionValue(
+      SettingIdentifier(koEffectiveMediaCol).PushFeatures(SPF::kMediaSize, SPF::kYDimension), oHeight);
+  const SettingIdentifier koJobMediaSize(SPF::kMediaCol, SPF::kMediaSize);
+  const bool fJobMediaSize = m_pSettings->IsSpecified(koJobMediaSize);
+  bool fAdjust = fOneSize;
+  if (fAdjust && fJobMediaSize &&
+      m_oFeatureRefComponents.GetCapabilitiesRef().IsPrintedJtkfCapable(koJobMediaSize))
+    fAdjust = m_oFeatureRefComponents.GetCapabilitiesRef().IsSupported(
+        SettingIdentifier(SPF::kClientDefaultAttributesCol, SPF::kMediaCol, SPF::kMediaSize), true, true);
+  if (fAdjust) {
+    DM::tagValueEnum eValue = DM::VAL_UNSPECIFIED;
+    const bool fFitToPageByAutoScale =
+        fJobMediaSize && ReadSpecifiedOption(*m_pSettings, SettingIdentifier(SPF::kFitForceToPage), eValue) &&
+        eValue == kAutoScale;
+    const bool fPellor =
+        ReadSpecifiedOption(*m_pSettings, SettingIdentifier(SPF::kPrinterControllerFamily), eValue) &&
+        eValue == kControllerPellor;
+    InsertList& roInserts = GetOrCreateInserts();
+    Covers& roCovers = GetOrCreateCovers();
+    if (fFitToPageByAutoScale) GetOrCreateExceptions();
+    RunPaused([&] {
+      roInserts.EnsurePaperSizeIsSpecified(oWidth, oHeight);
+      if (fFitToPageByAutoScale) m_apoExceptionList->EnsurePaperSizeIsSpecified(oWidth, oHeight);
+      if (m_oFeatureRefComponents.GetDataModelFeatureServicesRef().IsFeatureSupported(
+              SettingIdentifier(SPF::kCoverFront, SPF::kMediaCol, SPF::kMediaSize, SPF::kXDimension), true) &&
+          !fPellor)
+        roCovers.EnsurePaperSizeIsSpecified(oWidth, oHeight, !fFitToPageByAutoScale);
+    });
+  }
+  NotifySpecialPagesChanges();
 }
 
-void SpecialPagesServices::AddInsertSummaryItems(SpecialPagesSummaryItemList& roSummary) const {
-  const ListValue* kpoList = FindTopLevelList(kiInsertSheet);
-  if (kpoList == nullptr) return;
-  std::map<uint32_t, int32_t> mapNextPosition;  // the older form takes the next free place after its page
-  for (unsigned int i = 0; i < kpoList->GetSize(); ++i) {
-    const ListValue* kpoEntry = Entry(*kpoList, i);
-    if (kpoEntry == nullptr) continue;
-    const ListValue* kpoPagesCol = FindListMember(*kpoEntry, kiInsertPagesCol);
-    if (kpoPagesCol != nullptr && !kpoPagesCol->IsEmpty()) {
-      const SpecialPageItem& kroItem = GetOrCreateItem(m_vInsertItems, i);
-      for (unsigned int j = 0; j < kpoPagesCol->GetSize(); ++j) {
-        const ListValue* kpoPage = Entry(*kpoPagesCol, j);
-        int32_t iAfter = 0, iCount = 0, iOrder = 0;
-        if (kpoPage == nullptr || !ReadInteger(*kpoPage, kiInsertAfterPageNumber, iAfter) ||
-            !ReadInteger(*kpoPage, kiInsertCount, iCount)) {
-          X_VERIFY((false), u"Insert %u, page entry %u, has no after page or count; it is left out.", i, j);
-          continue;
-        }
-        ReadInteger(*kpoPage, kiInsertAfterIndex, iOrder);
-        int32_t& riNext = mapNextPosition[static_cast<uint32_t>(iAfter)];
-        if (iOrder >= riNext) riNext = iOrder + 1;
-        roSummary.AddSummaryItem(
-            std::make_unique<InsertSummaryItem>(kroItem, static_cast<uint32_t>(iAfter), iCount, iOrder));
-      }
-      continue;
-    }
-    int32_t iAfter = 0, iCount = 0;
-    if (!ReadInteger(*kpoEntry, kiInsertAfterPageNumber, iAfter) ||
-        !ReadInteger(*kpoEntry, kiInsertCount, iCount)) {
-      X_VERIFY((false), u"Insert %u has neither a page list nor an after page and count; it is left out.", i);
-      continue;
-    }
-    const int32_t iOrder = mapNextPosition[static_cast<uint32_t>(iAfter)]++;
-    roSummary.AddSummaryItem(std::make_unique<InsertSummaryItem>(
-        GetOrCreateItem(m_vInsertItems, i), static_cast<uint32_t>(iAfter), iCount, iOrder));
-  }
+void SpecialPagesServices::UpgradeExceptionsInSettingsAndDoNotNotify() {
+  UnregisterForChangeNotifications();
+  m_apoExceptionList =
+      std::make_unique<ExceptionList>(m_oFeatureRefComponents.GetFeatureServicesRef(), *m_pSettings);
+  m_apoExceptionList->UpgradeListDataInSettings();
+  m_apoExceptionList->UnregisterForChangeNotifications();
+  m_apoExceptionList.reset();
+  if (m_apoInsertList) m_apoInsertList->RegisterForChangeNotifications();
+  if (m_apoCovers) m_apoCovers->RegisterForChangeNotifications();
+}
+
+void SpecialPagesServices::UpgradeInsertsInSettingsAndDoNotNotify() {
+  UnregisterForChangeNotifications();
+  m_apoInsertList =
+      std::make_unique<InsertList>(m_oFeatureRefComponents.GetFeatureServicesRef(), *m_pSettings);
+  m_apoInsertList->UpgradeListDataInSettings();
+  m_apoInsertList->UnregisterForChangeNotifications();
+  m_apoInsertList.reset();
+  if (m_apoExceptionList) m_apoExceptionList->RegisterForChangeNotifications();
+  if (m_apoCovers) m_apoCovers->RegisterForChangeNotifications();
 }

@@ -569,9 +569,9 @@ void AttributeTranslatorForXml::ExportExceptionsOrInserts(
         X_VERIFY(0 != kpoExceptionSummaryItem);
         continue;
       }
-      const ExceptionSummaryItem::PageRange& kroRange = kpoExceptionSummaryItem->GetPageRange();
-      const int iFrom = static_cast<int>(kroRange.uiFrom);
-      const int iTo = static_cast<int>(kroRange.uiTo);
+      const PageRange& kroRange = kpoExceptionSummaryItem->GetPageRange();
+      const int iFrom = static_cast<int>(kroRange.GetFrom());
+      const int iTo = static_cast<int>(kroRange.GetTo());
       OdqUniquePtr<AttributeValue> apoPages(new ListOfValues());
       apoPages->GetListValue().AddAttribute(OdqUniquePtr<Attribute>(
           new Attribute(ListOfValuesItemId(0), OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(

@@ -10,34 +10,35 @@
 #include <stdexcept>
 #include <vector>
 
-#include "CapabilitiesManager.h"
 #include "Attribute.h"
 #include "AttributeFilter.h"
-#include "TestIds.h"
-#include "ListValue.h"
+#include "CapabilitiesManager.h"
+#include "CustomAttributeFilter.h"
 #include "DataModelFeatureServices.h"
 #include "DefaultSettings.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureContextTracker.h"
-#include "FeatureRefComponents.h"
 #include "FeatureId.h"
+#include "FeatureRefComponents.h"
 #include "IStateInfoManager.h"
 #include "InterpretedState.h"
-#include "ValueId.h"
+#include "ListValue.h"
 #include "OdqSharedPtr.h"
-#include "Settings.h"
 #include "SettingCapability.h"
-#include "StatusFeatureManager.h"
+#include "Settings.h"
 #include "SettingsContext.h"
 #include "SettingsInstanceId.h"
 #include "SettingsValidationAttributeFilter.h"
 #include "SettingsValidator.h"
 #include "SpecialPagesServices.h"
+#include "StatusFeatureManager.h"
+#include "TestIds.h"
 #include "TransactionManager.h"
 #include "TransactionRef.h"
 #include "Transactor.h"
 #include "TranslatorUpgradeServices.h"
+#include "ValueId.h"
 
 namespace featurereftests {
 
@@ -62,8 +63,8 @@ class TestStateInfoManager : public IStateInfoManager {
                                   VecStateType& rvoStates, bool, const CXString&, const CXString&) override {
     ++uiOptionCalls;
     for (size_t i = 0; i + (fOneShort ? 1 : 0) < krvValues.size(); ++i)
-      rvoStates.push_back(OdqSharedPtr<InterpretedState>(new InterpretedState(true, false, false, CXString(u"opt"),
-                                                                               CXString(), static_cast<int32_t>(i))));
+      rvoStates.push_back(OdqSharedPtr<InterpretedState>(
+          new InterpretedState(true, false, false, CXString(u"opt"), CXString(), static_cast<int32_t>(i))));
   }
   void AddOptionConstrAlias(const SettingIdentifier&, const ValueId&, const SettingIdentifier&,
                             const ValueId&) override {}
@@ -86,14 +87,17 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   }
   ~FeatureRefTestModel() override { m_oCurrent.GetRootAttribute().ProcessParentTransactorChange(nullptr); }
 
-  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(const SettingIdentifier& kroSetting,
-                                                               DM::UnsupportedFeatureAssertEnum eAssertionPolicy) override {
+  OdqUniquePtr<AttributeValue> GetFeatureDefaultAttributeValue(
+      const SettingIdentifier& kroSetting, DM::UnsupportedFeatureAssertEnum eAssertionPolicy) override {
     return DataModelFeatureServices::GetFeatureDefaultAttributeValue(kroSetting, eAssertionPolicy);
   }
-  OdqUniquePtr<AttributeFilter> CreateAttributeFilter(DM::FeaturesParticipatingInFormatEnum,
-                                                      DM::IncludeOrExcludeContextsEnum,
-                                                      DM::IncludeOrExcludeFeaturesEnum) override {
-    return OdqUniquePtr<AttributeFilter>();
+  // Custom filters, which leave settings out of copies, as the data-model
+  // manager makes them; none of the other kinds.
+  OdqUniquePtr<AttributeFilter> CreateAttributeFilter(DM::FeaturesParticipatingInFormatEnum eParticipating,
+                                                      DM::IncludeOrExcludeContextsEnum eContexts,
+                                                      DM::IncludeOrExcludeFeaturesEnum eFeatures) override {
+    if (eParticipating != DM::FPE_CUSTOM_FEATURES) return OdqUniquePtr<AttributeFilter>();
+    return OdqUniquePtr<AttributeFilter>(new CustomAttributeFilter(m_oCapabilities, eContexts, eFeatures));
   }
   FeatureChangeObserverManager* GetFeatureChangeObserverManagerRef() override { return &m_oFeatureChanges; }
   IStateInfoManager* GetStateInfoManagerPtr() const override { return m_poStateInfo; }
@@ -104,13 +108,21 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   StatusFeatureManager& GetStatusFeatureManager() override {
     if (!m_apoStatusFeatureManager)
       m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(
-          m_oCapabilities, m_oCapabilities, m_oCapabilities.GetCapabilitiesSettings(), m_oDefaults, m_oCurrent);
+          m_oCapabilities, m_oCapabilities, m_oCapabilities.GetCapabilitiesSettings(), m_oDefaults,
+          m_oCurrent);
     return *m_apoStatusFeatureManager;
   }
   using DataModelFeatureServices::GetFeatureRefComponents;
-  SpecialPagesServices& GetSpecialPagesServices() override { return m_oSpecialPages; }
+  // Made on first use, as the data-model manager makes its own.
+  SpecialPagesServices& GetSpecialPagesServices() override {
+    if (!m_apoSpecialPages)
+      m_apoSpecialPages = std::make_unique<SpecialPagesServices>(GetFeatureRefComponents());
+    return *m_apoSpecialPages;
+  }
   MediaHandler& GetMediaHandlerRef() override { throw std::logic_error("no media handler"); }
-  const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_oUpgradeServices; }
+  const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override {
+    return m_oUpgradeServices;
+  }
   TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override { return m_oUpgradeServices; }
 
   // The standard defaults (the active ones).
@@ -129,27 +141,30 @@ class FeatureRefTestModel : public DataModelFeatureServices {
     PlantDefault(m_oStandard.GetRootList(), iFeature, std::move(apoValue));
   }
   static void PlantDefault(ListValue& roRoot, int32_t iFeature, OdqUniquePtr<AttributeValue> apoValue) {
-    if (const Attribute* kpoOld = roRoot.FindAttribute(FeatureId(F(iFeature)))) roRoot.DeleteAttributeInstance(kpoOld);
+    if (const Attribute* kpoOld = roRoot.FindAttribute(FeatureId(F(iFeature))))
+      roRoot.DeleteAttributeInstance(kpoOld);
     roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(FeatureId(F(iFeature)), std::move(apoValue))));
   }
   // The features the job level supports.
   void Support(std::initializer_list<int32_t> kFeatures) {
     std::vector<FeatureId> vFeatures;
     for (int32_t i : kFeatures) vFeatures.emplace_back(F(i));
-    Capabilities().SetListOfFeatureValues(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES), vFeatures);
+    Capabilities().SetListOfFeatureValues(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
+                                          vFeatures);
   }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
   EventObserverManager m_oEvents{CXString(u"DataModelEventObserverManager"), true};
   TranslatorUpgradeServices m_oUpgradeServices{m_oEvents};
   TransactionManager m_oTransactions{this};
-  CapabilitiesManager m_oCapabilities{*this, DM::DM_MODE_DOC_AND_DEVICE, false, &m_oFeatureChanges, &m_oEvents};
+  CapabilitiesManager m_oCapabilities{*this, DM::DM_MODE_DOC_AND_DEVICE, false, &m_oFeatureChanges,
+                                      &m_oEvents};
   FeatureContextTracker m_oContextTracker{m_oFeatureChanges};
   Settings m_oCurrent{Context(DM::SETTINGS_CURRENT, DefaultSettings::DEFAULT_SETTINGS_ACTIVE)};
   DefaultSettings m_oDefaults{*this, m_oCapabilities, m_oFeatureChanges, m_oEvents};
   Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
   IStateInfoManager* m_poStateInfo = nullptr;
-  SpecialPagesServices m_oSpecialPages{m_oCurrent};
+  std::unique_ptr<SpecialPagesServices> m_apoSpecialPages;
   CXString m_csDataFilesRootPath{u"C:\\ProgramData\\Ordan\\"};
   // Each validation asked for: the settings, the mode and the enforcement.
   struct Validation {
@@ -172,19 +187,21 @@ class FeatureRefTestModel : public DataModelFeatureServices {
   DefaultSettings& GetDefaultSettingsRef() override { return m_oDefaults; }
   FeaturePolicies& GetFeaturePoliciesRef() override { return m_oCapabilities; }
   // Recorded, then run by a validator as the data-model manager runs it.
-  void ExecuteCapabilitiesValidationOnSettings(Settings& roSettings, SettingsValidator::SettingsValidatorModeEnum eMode,
-                                               FeatureServices::EnforceRequiredFeaturesEnum eEnforcement) override {
+  void ExecuteCapabilitiesValidationOnSettings(
+      Settings& roSettings, SettingsValidator::SettingsValidatorModeEnum eMode,
+      FeatureServices::EnforceRequiredFeaturesEnum eEnforcement) override {
     vValidations.push_back({&roSettings, eMode, eEnforcement});
-    OdqUniquePtr<AttributeFilter> apoFilter(
-        new SettingsValidationAttributeFilter(m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE));
+    OdqUniquePtr<AttributeFilter> apoFilter(new SettingsValidationAttributeFilter(
+        m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE));
     SettingsValidator(m_oCapabilities, apoFilter, roSettings).ValidateSettings(eMode, eEnforcement);
   }
   CXString GetDataFilesRootPath() const override { return m_csDataFilesRootPath; }
 
  private:
   SettingsContext Context(DM::SettingsEnum eInstance, DefaultSettings::DefaultSettingsEnum eKind) {
-    return SettingsContext(SettingsInstanceId(eInstance), m_oFeatureChanges, m_oEvents, &m_oUpgradeServices, false,
-                           false, this, nullptr, this, &m_oCapabilities, true, DM::IOECONTEXT_EXCLUSIVE, eKind);
+    return SettingsContext(SettingsInstanceId(eInstance), m_oFeatureChanges, m_oEvents, &m_oUpgradeServices,
+                           false, false, this, nullptr, this, &m_oCapabilities, true,
+                           DM::IOECONTEXT_EXCLUSIVE, eKind);
   }
   void ClearPrevious() override {}
 

@@ -61,6 +61,30 @@ TEST_F(JtkfCapabilitiesHandlerTest, EachKindOfSupportDeclaresItsFeatures) {
   }
 }
 
+TEST_F(JtkfCapabilitiesHandlerTest, TheKindOfSupportIgnoresLetterCase) {
+  struct Case {
+    const char16_t* pszLower;
+    const char16_t* pszUpper;
+    const char16_t* pszMixed;
+    int iKind;
+  } kaCases[] = {
+      {u"full-support", u"FULL-SUPPORT", u"Full-Support", 1},
+      {u"inserts-exceptions", u"INSERTS-EXCEPTIONS", u"Inserts-Exceptions", 2},
+      {u"covers-inserts-exceptions", u"COVERS-INSERTS-EXCEPTIONS", u"Covers-Inserts-Exceptions", 3},
+      {u"covers-inserts-exceptions-jobordercount", u"COVERS-INSERTS-EXCEPTIONS-JOBORDERCOUNT",
+       u"Covers-Inserts-Exceptions-JobOrderCount", 4},
+      {u"inserts-exceptions-jobordercount", u"INSERTS-EXCEPTIONS-JOBORDERCOUNT", u"Inserts-Exceptions-JobOrderCount",
+       5},
+      {u"covers-inserts-exceptions-cac", u"COVERS-INSERTS-EXCEPTIONS-CAC", u"Covers-Inserts-Exceptions-CAC", 6},
+      {u"covers-only", u"COVERS-ONLY", u"", 7},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.iKind);
+    for (const char16_t* psz : {c.pszLower, c.pszUpper, c.pszMixed})
+      EXPECT_EQ(static_cast<int>(ProductData::GetPrintVtkqAttributesType(CXString(psz))), c.iKind);
+  }
+}
+
 TEST_F(JtkfCapabilitiesHandlerTest, IntegratingTwiceLeavesTheListsAsTheyWere) {
   ProductData oProduct(nullptr, CXString(u"Jtkf Covers Count"), ProductData::MT_MODEL_NAME_ONLY, CXString());
   CapabilitiesTestModel oModel;

@@ -22,6 +22,7 @@
 #include "IntegerValue.h"
 #include "Settings.h"
 #include "SettingsContext.h"
+#include "SpecialPagesServices.h"
 #include "StatusFeatureManager.h"
 #include "TransactionManager.h"
 #include "TranslatorUpgradeServices.h"
@@ -33,16 +34,16 @@ using notificationtests::F;
 namespace DM = DataModelIds;
 
 // Features of the built-in dictionary the tests use.
-using ordantest::kCopies;                   // integer, maybe required
-using ordantest::kJobName;                  // string
-using ordantest::kMediaType;                // option, maybe required, printed in the job ticket
-using ordantest::kMediaWeightMetric;        // integer with a list of ranges
-using ordantest::kPrinterResolution;        // resolution
-constexpr int32_t kXDimension = 172;        // dimension, always required
-using ordantest::kCoverFront;               // collection, context parent
-using ordantest::kInsertSheet;              // list of collections
-using ordantest::kMediaCol;                 // collection, context parent
-constexpr int32_t kPrinterMemory = 248;     // integer, never required, not in the job ticket
+using ordantest::kCopies;                // integer, maybe required
+using ordantest::kJobName;               // string
+using ordantest::kMediaType;             // option, maybe required, printed in the job ticket
+using ordantest::kMediaWeightMetric;     // integer with a list of ranges
+using ordantest::kPrinterResolution;     // resolution
+constexpr int32_t kXDimension = 172;     // dimension, always required
+using ordantest::kCoverFront;            // collection, context parent
+using ordantest::kInsertSheet;           // list of collections
+using ordantest::kMediaCol;              // collection, context parent
+constexpr int32_t kPrinterMemory = 248;  // integer, never required, not in the job ticket
 using ordantest::kCoverFrontContext;
 using ordantest::kPrintJtkf;  // the job-ticket printing feature
 constexpr int32_t kMediaColContext = 510;
@@ -55,14 +56,15 @@ constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities
 
 inline Settings MakeStore(DM::SettingsEnum eInstance, FeatureChangeObserverManager& roChanges,
                           EventObserverManager& roEvents, const FeaturePolicies& kroPolicies) {
-  return Settings(SettingsContext(SettingsInstanceId(eInstance), roChanges, roEvents, nullptr, false, false, nullptr,
-                                  nullptr, nullptr, &kroPolicies, true, DM::IOECONTEXT_EXCLUSIVE,
+  return Settings(SettingsContext(SettingsInstanceId(eInstance), roChanges, roEvents, nullptr, false, false,
+                                  nullptr, nullptr, nullptr, &kroPolicies, true, DM::IOECONTEXT_EXCLUSIVE,
                                   DefaultSettings::DEFAULT_SETTINGS_ACTIVE));
 }
 
 class CapabilitiesTestModel : public DataModelFeatureServices {
  public:
-  explicit CapabilitiesTestModel(DM::DataModelModeEnum eMode = DM::DM_MODE_DOC_AND_DEVICE, bool fReadOnly = false)
+  explicit CapabilitiesTestModel(DM::DataModelModeEnum eMode = DM::DM_MODE_DOC_AND_DEVICE,
+                                 bool fReadOnly = false)
       : m_oCapabilities(*this, eMode, fReadOnly, &m_oFeatureChanges, &m_oEvents) {
     m_oContextTracker.RegisterForSupportedFeaturesChanges();
     m_oContextTracker.UseCapabilitiesIntegrator(m_oCapabilities);
@@ -86,13 +88,22 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   StatusFeatureManager& GetStatusFeatureManager() override {
     if (!m_apoStatusFeatureManager)
       m_apoStatusFeatureManager = std::make_unique<StatusFeatureManager>(
-          m_oCapabilities, m_oCapabilities, m_oCapabilities.GetCapabilitiesSettings(), m_oDefaults, m_oCurrent);
+          m_oCapabilities, m_oCapabilities, m_oCapabilities.GetCapabilitiesSettings(), m_oDefaults,
+          m_oCurrent);
     return *m_apoStatusFeatureManager;
   }
   Settings& Capabilities() { return m_oCapabilities.GetCapabilitiesSettings(); }
-  SpecialPagesServices& GetSpecialPagesServices() override { throw std::logic_error("no special pages"); }
+  using DataModelFeatureServices::GetFeatureRefComponents;
+  // Made on first use, as the data-model manager makes its own.
+  SpecialPagesServices& GetSpecialPagesServices() override {
+    if (!m_apoSpecialPages)
+      m_apoSpecialPages = std::make_unique<SpecialPagesServices>(GetFeatureRefComponents());
+    return *m_apoSpecialPages;
+  }
   MediaHandler& GetMediaHandlerRef() override { throw std::logic_error("no media handler"); }
-  const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_oUpgradeServices; }
+  const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override {
+    return m_oUpgradeServices;
+  }
   TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override { return m_oUpgradeServices; }
 
   FeatureChangeObserverManager m_oFeatureChanges{CXString(u"DataModelFeatureChangeObserverManager"), true};
@@ -106,6 +117,7 @@ class CapabilitiesTestModel : public DataModelFeatureServices {
   Settings& m_oStandard{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_STANDARD)};
   Settings& m_oPrinter{m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_PRINTER)};
   std::unique_ptr<StatusFeatureManager> m_apoStatusFeatureManager;
+  std::unique_ptr<SpecialPagesServices> m_apoSpecialPages;
 
  protected:
   EventObserverManager& GetEventObserverManagerRef() override { return m_oEvents; }
@@ -162,9 +174,10 @@ inline void Support(Settings& roCapabilities, const SettingIdentifier& kroContex
 }
 
 // The required or user-definable list of a context.
-inline void ListFor(Settings& roCapabilities, const SettingIdentifier& kroContext, DM::CapabilityTypeEnum eType,
-                    std::initializer_list<int32_t> kFeatures) {
-  roCapabilities.SetListOfFeatureValues(SettingIdentifier(kroContext, DM::FEAT_JOB, eType), Features(kFeatures));
+inline void ListFor(Settings& roCapabilities, const SettingIdentifier& kroContext,
+                    DM::CapabilityTypeEnum eType, std::initializer_list<int32_t> kFeatures) {
+  roCapabilities.SetListOfFeatureValues(SettingIdentifier(kroContext, DM::FEAT_JOB, eType),
+                                        Features(kFeatures));
 }
 
 }  // namespace capabilitiestests

@@ -129,16 +129,17 @@ TEST_F(SpecialPagesDataSourceTest, TheCoverOptionsFollowTheSupportedCovers) {
     oModel.m_oFeatureChanges.NotifyObservers();
 
     EXPECT_TRUE(Has(SupportedFeatures(oModel, SettingIdentifier()), kCoverOptions));
-    EXPECT_TRUE(
-        Has(portiontests::CapabilityList(oModel, SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES), kCoverOptions));
+    EXPECT_TRUE(Has(portiontests::CapabilityList(oModel, SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES),
+                    kCoverOptions));
     std::vector<ValueId> vValues;
     oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(kCoverOptions), vValues);
     std::vector<int32_t> vOptions;
     for (const ValueId& kroValue : vValues) vOptions.push_back(kroValue.GetValueEnum());
     std::sort(vOptions.begin(), vOptions.end());
     EXPECT_EQ(vOptions, c.vOptions);
-    EXPECT_EQ(oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(kCoverOptions)).GetValue().GetValueEnum(),
-              static_cast<DM::tagValueEnum>(7760));
+    EXPECT_EQ(
+        oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(kCoverOptions)).GetValue().GetValueEnum(),
+        static_cast<DM::tagValueEnum>(7760));
     for (DM::tagFeatureEnum eCover : {kSpecialCoverFront, kSpecialCoverBack})
       EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(eCover)), (std::vector<int32_t>{434, 435, 436}));
   }
@@ -164,6 +165,158 @@ TEST_F(SpecialPagesDataSourceTest, TheOneOrMoreFlagsFollowTheirListsInTheCurrent
     oList.DeleteAllItems();
     m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_FALSE(CurrentBoolean(eList == kSpecialPageOverrides ? kOneOrMoreExceptions : kOneOrMoreInserts));
+  }
+}
+
+}  // namespace
+
+// Imports, the productivity pack and inserts before page one, on the
+// current settings of the model.
+#include "DriverVersion.h"
+#include "DriverVersionAttributes.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "NotificationBundle.h"
+#include "ProductData.h"
+#include "SelectedSpecialPageItems.h"
+#include "SettingsInstanceId.h"
+#include "SpecialPagesSummaryItemList.h"
+#include "SpecialPagesTestSupport.h"
+
+namespace {
+
+using specialpagestests::StoredInserts;
+using specialpagestests::StoreInsert;
+using specialpagestests::StoreOlderInsert;
+
+// A model whose special pages are supported and whose current settings the
+// data source watches.
+struct SpecialPagesSourceModel {
+  SpecialPagesSourceModel() {
+    oSource.RegisterForIntegrateSourceDataChanges(oModel);
+    oSource.IntegrateSourceData(oIntegrator);
+    for (DM::tagFeatureEnum e : {kSpecialPageOverrides, kSpecialInsertSheet})
+      oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(e), true);
+    oModel.m_oFeatureChanges.NotifyObservers();
+    oSource.RegisterForCurrentSettingsChanges(oModel);
+    oSource.UpdateCurrentSettings(oModel);
+  }
+  // The imported data's record: its kind and, when given, its driver version.
+  void ImportFrom(DriverVersionAttributes::KindOfDriverDataEnum eKind, const DriverVersion* kpoVersion) {
+    Settings oVersion(oModel.m_oCurrent);
+    if (kpoVersion != nullptr) {
+      LONG lHigh = 0, lLow = 0;
+      kpoVersion->GetLongComponents(lHigh, lLow);
+      specialpagestests::SetInteger(oVersion, SettingIdentifier(static_cast<DM::tagFeatureEnum>(594)), lHigh);
+      specialpagestests::SetInteger(oVersion, SettingIdentifier(static_cast<DM::tagFeatureEnum>(595)), lLow);
+    }
+    oModel.m_oUpgradeServices.GetDriverVersionAttributes(eKind) = DriverVersionAttributes(oVersion, eKind);
+  }
+  void Imported(DM::tagFeatureEnum eList) {
+    NotificationBundle oBundle;
+    oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                                      SettingIdentifier(eList),
+                                                      FeatureChangeId(DM::FEAT_CHANGE_FEATURE_IMPORTED)));
+    oSource.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  bool Current(int32_t iFeature) {
+    bool f = false;
+    oModel.GetBooleanFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature)))
+        .GetValue(f, DM::E_UNSUPPORTED_OK);
+    return f;
+  }
+
+  CapabilitiesTestModel oModel;
+  portiontests::PortionTestIntegrator oIntegrator{oModel};
+  SpecialPagesDataSource oSource;
+};
+
+TEST_F(SpecialPagesDataSourceTest, ImportedSpecialPagesAreUpgradedUnlessTheirDriverWroteThePresentForm) {
+  const DriverVersion koBelowGap(5125, 300, 0, 0), koInGap(5125, 300, 0, 1), koAfterGap(5126, 0, 0, 0),
+      koPresent(5130, 0, 0, 0);
+  struct Case {
+    const char* pszWhat;
+    bool fRecord;
+    DriverVersionAttributes::KindOfDriverDataEnum eKind;
+    const DriverVersion* kpoVersion;
+    bool fUpgraded;
+  } kaCases[] = {
+      {"a job ticket", true, DriverVersionAttributes::KODD_JTKF, &koPresent, true},
+      {"the running driver", true, DriverVersionAttributes::KODD_RUNNING_DRIVER, &koInGap, true},
+      {"5125.300.0.0", true, DriverVersionAttributes::KODD_ATTRIBUTE_BYTES, &koBelowGap, true},
+      {"5125.300.0.1", true, DriverVersionAttributes::KODD_ATTRIBUTE_BYTES, &koInGap, false},
+      {"5126.0.0.0", true, DriverVersionAttributes::KODD_ATTRIBUTE_BYTES, &koAfterGap, true},
+      {"5130.0.0.0", true, DriverVersionAttributes::KODD_ATTRIBUTE_BYTES, &koPresent, false},
+      {"no driver version", true, DriverVersionAttributes::KODD_ATTRIBUTE_BYTES, nullptr, true},
+      {"no record", false, DriverVersionAttributes::KODD_ATTRIBUTE_BYTES, nullptr, true},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    recordedreports::ClearReports();
+    SpecialPagesSourceModel o;
+    StoreOlderInsert(o.oModel.m_oCurrent, 0, specialpagestests::kPaperX, 2, 1);
+    StoreOlderInsert(o.oModel.m_oCurrent, 1, specialpagestests::kPaperX, 9, 3);
+    if (c.fRecord) o.ImportFrom(c.eKind, c.kpoVersion);
+    o.Imported(kSpecialInsertSheet);
+    EXPECT_EQ(StoredInserts(o.oModel.m_oCurrent), c.fUpgraded ? "X:2/1@0,9/3@0" : "X:(2/1) X:(9/3)");
+    EXPECT_EQ(
+        recordedreports::CountReports(u"driver-version attributes of the imported data were not available"),
+        c.fRecord ? 0u : 1u);
+  }
+  // Imports of the covers are not upgraded: reported and ignored.
+  SpecialPagesSourceModel o;
+  o.ImportFrom(DriverVersionAttributes::KODD_JTKF, nullptr);
+  o.Imported(kSpecialCoverFront);
+  EXPECT_EQ(recordedreports::CountReports(u"Unexpected/unimplemented SettingIdWithContext received"), 1u);
+}
+
+TEST_F(SpecialPagesDataSourceTest, InsertsBeforePageOneSetTheirFlag) {
+  SpecialPagesSourceModel o;
+  StoreInsert(o.oModel.m_oCurrent, 0, specialpagestests::kPaperX, {{0, 1, 0}});
+  o.oModel.GetSpecialPagesServices().ReinitializeFromSettings();
+  EXPECT_TRUE(o.Current(kInsertBeforeOne));
+  EXPECT_TRUE(o.Current(kOneOrMoreInserts));
+  // The insert page mapper of the model's own services decides.
+  SpecialPagesSummaryItemList oSummary;
+  oSummary.PopulateFromSpecialPages(o.oModel.GetSpecialPagesServices(), false, false, true);
+  SelectedSpecialPageItems oSelection;
+  oSelection.AddSelectedItem(*oSummary.GetItemList().front());
+  o.oModel.GetSpecialPagesServices().DeleteItems(oSelection);
+  EXPECT_FALSE(o.Current(kOneOrMoreInserts));
+  EXPECT_FALSE(o.Current(kInsertBeforeOne));
+}
+
+TEST_F(SpecialPagesDataSourceTest, OnTheProductWithThePackTheListsFollowWhetherItIsInstalled) {
+  struct Case {
+    const char16_t* pszProduct;
+    int32_t iPack;
+    bool fSpecifiedBefore;
+    bool fSpecifiedAfter;
+  } kaCases[] = {
+      {u"S5K0", 8680, true, false}, {u"S5K0", 8681, false, true},  {u"S5K0", 8681, true, true},
+      {u"S7K0", 8680, true, true},  {u"S7K0", 8681, false, false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(testing::Message() << recordedreports::Narrow(CXString(c.pszProduct)) << " " << c.iPack);
+    ProductData oProduct(nullptr, CXString(c.pszProduct), ProductData::MT_PRODUCT_FAMILY, CXString());
+    SpecialPagesSourceModel o;
+    o.oSource.SetProductData(&oProduct);
+    o.oModel.m_oCapabilities.AddSupportedFeatureCapability(
+        SettingIdentifier(), FeatureId(static_cast<DM::tagFeatureEnum>(926)), true);
+    o.oModel.m_oCapabilities.AddSupportedFeatureCapability(
+        SettingIdentifier(static_cast<DM::tagFeatureEnum>(926)),
+        FeatureId(static_cast<DM::tagFeatureEnum>(494)), true);
+    specialpagestests::SetOption(
+        o.oModel.m_oCurrent,
+        SettingIdentifier(static_cast<DM::tagFeatureEnum>(926), static_cast<DM::tagFeatureEnum>(494)),
+        c.iPack);
+    for (DM::tagFeatureEnum eList : {kSpecialPageOverrides, kSpecialInsertSheet}) {
+      SCOPED_TRACE(static_cast<int>(eList));
+      ListOfValuesRef oList = o.oModel.GetListOfValues(SettingIdentifier(eList));
+      oList.SetIsSpecified(c.fSpecifiedBefore, false);
+      o.oModel.m_oFeatureChanges.NotifyObservers();
+      EXPECT_EQ(o.oModel.GetListOfValues(SettingIdentifier(eList)).IsSpecified(), c.fSpecifiedAfter);
+    }
   }
 }
 

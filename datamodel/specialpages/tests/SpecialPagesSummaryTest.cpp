@@ -1,119 +1,163 @@
-// The summary of exception pages and inserts that the job ticket is written
-// from: rows in page order, the pages of each insert from its page list or
-// from the older single-page form, and the rows' items in the settings.
+// The special-pages summary: every kind's rows in job order, the rows of
+// one kind the job ticket is written from, and the user's selection of rows.
 #include <gtest/gtest.h>
 
-#include <array>
-
-#include "../../datamodeldll/tests/SettingsTestSupport.h"
-#include "../../translators/tests/XmlExportTestSupport.h"
+#include "CoverSummaryItem.h"
+#include "Covers.h"
 #include "ExceptionSummaryItem.h"
 #include "InsertSummaryItem.h"
-#include "IntegerValue.h"
-#include "RangeOfIntegerValue.h"
-#include "SpecialPageItem.h"
+#include "SelectedSpecialPageItems.h"
 #include "SpecialPagesServices.h"
 #include "SpecialPagesSummaryItemList.h"
+#include "SpecialPagesTestSupport.h"
 
-using namespace settingstests;
-using namespace recordedreports;
-using xmlexporttests::Attr;
-using xmlexporttests::Collection;
-using xmlexporttests::Items;
-
+namespace specialpagestests {
 namespace {
 
-constexpr int32_t kPagesCol = 808;
-constexpr int32_t kAfterIndex = 810;
-
-Attribute* IntAttr(int32_t iFeature, int i) { return Attr(iFeature, new IntegerValue(i)).release(); }
-
-// An insert of the page-list form: (after page, count, position) per page.
-AttributeValue* PageListInsert(std::initializer_list<std::array<int, 3>> kPages) {
-  auto* po = new ListOfValues();
-  uint32_t i = 0;
-  for (const auto& k : kPages)
-    po->AddAttribute(Attr(
-        ListOfValuesItemId(i++),
-        Collection({IntAttr(SpecialPagesServices::kFeatureInsertAfterPageNumber, k[0]),
-                    IntAttr(SpecialPagesServices::kFeatureInsertCount, k[1]), IntAttr(kAfterIndex, k[2])})));
-  return Collection({Attr(kPagesCol, po).release()});
+// "front 1-2 3-5 insert3 back": the rows in order.
+std::string Rows(const SpecialPagesSummaryItemList& kroSummary) {
+  std::string s;
+  for (kroSummary.ResetIndex(); kroSummary.HasMoreItems();) {
+    const SpecialPageSummaryItem& kro = kroSummary.GetNextItem();
+    s += s.empty() ? "" : " ";
+    switch (kro.GetSamePageOrderEnum()) {
+      case SpecialPageSummaryItem::ORDER_FRONT_COVER:
+        s += "front";
+        break;
+      case SpecialPageSummaryItem::ORDER_EXCEPTION:
+        s += Narrow(kro.GetPagesControlString());
+        break;
+      case SpecialPageSummaryItem::ORDER_INSERT:
+        s += "insert" + std::to_string(kro.GetStartingPage());
+        break;
+      case SpecialPageSummaryItem::ORDER_BACK_COVER:
+        s += "back";
+        break;
+    }
+  }
+  return s;
 }
 
-AttributeValue* OlderInsert(int iAfter, int iCount) {
-  return Collection({IntAttr(SpecialPagesServices::kFeatureInsertAfterPageNumber, iAfter),
-                     IntAttr(SpecialPagesServices::kFeatureInsertCount, iCount)});
-}
-
-class SpecialPagesSummaryTest : public SettingsTest {
+class SpecialPagesSummaryTest : public SpecialPagesTest {
  protected:
   void SetUp() override {
-    SettingsTest::SetUp();
-    m_apoSettings = std::make_unique<Settings>(Context());
+    SpecialPagesTest::SetUp();
+    m_oModel.Support({272, 197, 198});
   }
-  ListValue& Root() { return m_apoSettings->GetRootList(); }
-  // "index:after/count" per insert row, "index:from-to" per exception row.
-  std::string Rows(SpecialPageSummaryItem::OrderEnum eOrder) {
-    SpecialPagesServices oServices(*m_apoSettings);
-    SpecialPagesSummaryItemList oSummary;
-    auto apoKeep = SpecialPagesServices::PopulateSummaryList(oServices, *m_apoSettings, eOrder, oSummary);
-    std::string s;
-    for (oSummary.ResetIndex(); oSummary.HasMoreItems();) {
-      const SpecialPageSummaryItem& kro = oSummary.GetNextItem();
-      s += std::to_string(kro.GetSpecialPageItem().GetIndexInSettings()) + ":";
-      if (const auto* kpo = dynamic_cast<const InsertSummaryItem*>(&kro)) {
-        s += std::to_string(kpo->GetAfterPage()) + "/" + std::to_string(kpo->GetQuantity()) + " ";
-      } else if (const auto* kpoE = dynamic_cast<const ExceptionSummaryItem*>(&kro)) {
-        s += std::to_string(kpoE->GetPageRange().uiFrom) + "-" + std::to_string(kpoE->GetPageRange().uiTo) +
-             " ";
-      }
-    }
-    return s;
+  // A front cover, exceptions 1-2 and 3-5, an insert after page 3, a back cover.
+  void StoreAllKinds() {
+    SetOption(Current(), SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
+    StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});
+    StoreException(0, kPaperY, {RangeOfInteger(3, 5)});
+    StoreException(1, kPaperZ, {RangeOfInteger(1, 2)});
+    SetOption(Current(), SettingIdentifier(SPF::kCoverFront, SPF::kCoverType), 5951);
   }
-  std::unique_ptr<Settings> m_apoSettings;
+  SpecialPagesServices& Services() {
+    if (!m_apoServices)
+      m_apoServices = std::make_unique<SpecialPagesServices>(m_oModel.GetFeatureRefComponents(), Current());
+    return *m_apoServices;
+  }
+  std::unique_ptr<SpecialPagesServices> m_apoServices;
 };
 
-TEST_F(SpecialPagesSummaryTest, InsertsStandInPageOrderThenByTheirPositionAfterThePage) {
-  Root().AddAttribute(
-      Attr(SpecialPagesServices::kFeatureInsertSheet,
-           Items({PageListInsert({{5, 1, 1}, {2, 3, 0}}), OlderInsert(5, 2), PageListInsert({{5, 4, 0}})})));
-  // Item 1, older form, takes the next free place after page 5 (2).
-  EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_INSERT), "0:2/3 2:5/4 0:5/1 1:5/2 ");
-  EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_EXCEPTION), "");
-  EXPECT_EQ(CountReports(u"...() Failure!"), 0u);
+TEST_F(SpecialPagesSummaryTest, RowsOfTheChosenKindsStandInJobOrder) {
+  StoreAllKinds();
+  struct Case {
+    bool fCovers, fExceptions, fInserts;
+    const char* pszRows;
+  } kaCases[] = {
+      {true, true, true, "front 1-2 3-5 insert3 back"},
+      {false, true, true, "1-2 3-5 insert3"},
+      {true, false, false, "front back"},
+      {false, false, true, "insert3"},
+      {false, false, false, ""},
+  };
+  SpecialPagesSummaryItemList oSummary;
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(testing::Message() << c.fCovers << c.fExceptions << c.fInserts);
+    // Populating again leaves only the new rows.
+    oSummary.PopulateFromSpecialPages(Services(), c.fCovers, c.fExceptions, c.fInserts);
+    EXPECT_EQ(Rows(oSummary), c.pszRows);
+    EXPECT_EQ(oSummary.IsEmpty(), *c.pszRows == 0);
+  }
+  // At one page an exception comes before an insert, whichever was added first.
+  oSummary.PopulateFromSpecialPages(Services(), false, true, true);
+  const SpecialPageSummaryItem& kroInsert = *oSummary.GetItemList()[2];
+  const ExceptionSummaryItem oAtThree(*Services().GetExceptions().GetItems()[0], PageRange(3, 3));
+  EXPECT_TRUE(oAtThree.LessThan(kroInsert));
+  EXPECT_FALSE(kroInsert.LessThan(oAtThree));
 }
 
-TEST_F(SpecialPagesSummaryTest, ExceptionRangesStandByFirstThenLastPage) {
-  Root().AddAttribute(Attr(
-      SpecialPagesServices::kFeaturePageOverrides,
-      Items({Collection({Attr(SpecialPagesServices::kFeaturePages,
-                              Items({new RangeOfIntegerValue(9, 12), new RangeOfIntegerValue(3, 5)}))
-                             .release()}),
-             Collection({Attr(SpecialPagesServices::kFeaturePages, Items({new RangeOfIntegerValue(3, 4)}))
-                             .release()})})));
-  EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_EXCEPTION), "1:3-4 0:3-5 0:9-12 ");
-  EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_INSERT), "");
+TEST_F(SpecialPagesSummaryTest, OnlyABackCoverGivesOneRow) {
+  SetOption(Current(), SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
+  SpecialPagesSummaryItemList oSummary;
+  oSummary.PopulateFromSpecialPages(Services(), true, false, false);
+  EXPECT_EQ(Rows(oSummary), "back");
 }
 
-TEST_F(SpecialPagesSummaryTest, AtOnePageAnExceptionRangeComesBeforeAnInsert) {
-  const SpecialPageItem oItem(0);
-  const ExceptionSummaryItem oException(oItem, {4, 6});
-  const InsertSummaryItem oInsert(oItem, 4, 1, 0);
-  const InsertSummaryItem oEarlier(oItem, 3, 1, 7);
-  EXPECT_TRUE(oException.LessThan(oInsert));
-  EXPECT_FALSE(oInsert.LessThan(oException));
-  EXPECT_TRUE(oEarlier.LessThan(oException));
-}
-
-TEST_F(SpecialPagesSummaryTest, OtherOrdersAndIncompleteInsertsAreReported) {
-  Root().AddAttribute(
-      Attr(SpecialPagesServices::kFeatureInsertSheet,
-           Items({Collection({IntAttr(SpecialPagesServices::kFeatureInsertCount, 1)}), OlderInsert(1, 1)})));
-  EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_INSERT), "1:1/1 ");
-  EXPECT_EQ(CountReports(u"Insert 0 has neither a page list nor an after page and count; it is left out."),
-            1u);
-  EXPECT_EQ(Rows(SpecialPageSummaryItem::ORDER_FRONT_COVER), "");
+TEST_F(SpecialPagesSummaryTest, TheJobTicketReadsOneKindAtATimeFromTemporaryServices) {
+  StoreAllKinds();
+  StoreOlderInsert(Current(), 1, kPaperY, 3, 2);
+  const Settings koBefore(Current());
+  SpecialPagesSummaryItemList oSummary;
+  auto apoKeep = SpecialPagesServices::PopulateSummaryList(Services(), Current(),
+                                                           SpecialPageSummaryItem::ORDER_INSERT, oSummary);
+  EXPECT_EQ(Rows(oSummary), "insert3 insert3");
+  apoKeep = SpecialPagesServices::PopulateSummaryList(Services(), Current(),
+                                                      SpecialPageSummaryItem::ORDER_EXCEPTION, oSummary);
+  EXPECT_EQ(Rows(oSummary), "1-2 3-5");
+  // The settings are read, not changed (the older insert keeps its form).
+  EXPECT_TRUE(
+      Current().AreEqualValues(SettingIdentifier(SPF::kInsertSheet), SettingIdentifier(SPF::kInsertSheet)));
+  EXPECT_EQ(StoredInserts(Current()), "X:3/1@0 Y:(3/2)");
+  apoKeep = SpecialPagesServices::PopulateSummaryList(Services(), Current(),
+                                                      SpecialPageSummaryItem::ORDER_FRONT_COVER, oSummary);
   EXPECT_EQ(CountReports(u"Unexpected request!"), 1u);
+  EXPECT_EQ(Rows(oSummary), "1-2 3-5");
+}
+
+TEST_F(SpecialPagesSummaryTest, ASelectionKnowsItsKindsAndJoinsItsPageTexts) {
+  StoreAllKinds();
+  StoreException(2, kPaperW, {RangeOfInteger(9, 9)});
+  SpecialPagesSummaryItemList oSummary;
+  oSummary.PopulateFromSpecialPages(Services(), true, true, true);
+  ASSERT_EQ(Rows(oSummary), "front 1-2 3-5 insert3 9 back");
+  const auto& kv = oSummary.GetItemList();
+  struct Case {
+    const char* pszWhat;
+    std::vector<size_t> vRows;
+    bool fOneType;
+    const char* pszPages;
+  } kaCases[] = {
+      {"nothing", {}, true, ""},
+      {"cover and insert", {0, 3}, false, "3"},
+      {"front and back", {0, 5}, true, ""},
+      {"two ranges", {2, 4}, true, "3-5, 9"},
+      {"range, insert, range", {1, 3, 4}, false, "1-2, 3, 9"},
+      {"range then a cover", {1, 0}, false, "1-2, "},
+      {"a cover then a range", {0, 4}, false, "9"},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    SelectedSpecialPageItems oSelection;
+    for (size_t i : c.vRows) oSelection.AddSelectedItem(*kv[i]);
+    EXPECT_EQ(oSelection.AreItemsOfOneType(), c.fOneType);
+    EXPECT_EQ(Narrow(oSelection.GetPagesControlString()), c.pszPages);
+    EXPECT_EQ(oSelection.AreAnySelected(), !c.vRows.empty());
+    EXPECT_EQ(oSelection.GetNumberSelected(), c.vRows.size());
+  }
+  // A copy walks the same rows from its own first row.
+  SelectedSpecialPageItems oSelection;
+  oSelection.AddSelectedItem(*kv[1]);
+  oSelection.AddSelectedItem(*kv[4]);
+  oSelection.ResetIndex();
+  oSelection.GetNextSelectedItem();
+  const SelectedSpecialPageItems oCopy(oSelection);
+  ASSERT_TRUE(oCopy.HasMoreSelectedItems());
+  EXPECT_EQ(&oCopy.GetNextSelectedItem(), &oSelection.GetFirstSelectedItem());
+  EXPECT_EQ(Narrow(oCopy.GetNextSelectedItem().GetPagesControlString()), "9");
+  EXPECT_FALSE(oCopy.HasMoreSelectedItems());
 }
 
 }  // namespace
+}  // namespace specialpagestests

@@ -118,7 +118,7 @@ class DvcfTranslatorTest : public RecordingTest {
 
   CapabilitiesTestModel m_oModel;
   AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  SpecialPagesServices m_oSpecialPages{m_oModel.m_oCurrent};
+  SpecialPagesServices m_oSpecialPages{m_oModel.GetFeatureRefComponents(), m_oModel.m_oCurrent};
 };
 
 TEST_F(DvcfTranslatorTest, AnExportThatWritesNoCategoryIsTheSkeletonByteForByte) {
@@ -316,7 +316,7 @@ TEST_F(DvcfTranslatorTest, EachContentsTypeReadsItsCategoriesOnly) {
     SCOPED_TRACE(Narrow(Str(DT::GetDebugDisplayString(c.eType))));
     CapabilitiesTestModel oModel;
     AttributeFilterCreator oCreator(oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
-    SpecialPagesServices oSpecialPages(oModel.m_oCurrent);
+    SpecialPagesServices oSpecialPages(oModel.GetFeatureRefComponents(), oModel.m_oCurrent);
     Settings& roSupplemental = oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL);
     DT oTranslator(c.eType, {}, ValueId(DM::VAL_UNSPECIFIED), DT::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT,
                    oModel.m_oUpgradeServices, &oSpecialPages, oCreator, oModel.m_oCapabilities, oModel.Capabilities(),
@@ -368,7 +368,7 @@ TEST_F(DvcfTranslatorTest, ExportThenImportGivesEqualSettings) {
 
   CapabilitiesTestModel oModel;
   AttributeFilterCreator oCreator(oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
-  SpecialPagesServices oSpecialPages(oModel.m_oCurrent);
+  SpecialPagesServices oSpecialPages(oModel.GetFeatureRefComponents(), oModel.m_oCurrent);
   Settings& roSupplemental = oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL);
   DT oTranslator(DT::EDVCF_DRIVER, {}, ValueId(DM::VAL_UNSPECIFIED), DT::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT,
                  oModel.m_oUpgradeServices, &oSpecialPages, oCreator, oModel.m_oCapabilities, oModel.Capabilities(),
@@ -500,7 +500,7 @@ TEST_F(DvcfTranslatorTest, FullyPopulatingCompletesTheImportedCapabilities) {
     const bool kfPopulate = e == DT::EDVCF_FULLY_POPULATE_ON_IMPORT;
     CapabilitiesTestModel oModel;
     AttributeFilterCreator oCreator(oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
-    SpecialPagesServices oSpecialPages(oModel.m_oCurrent);
+    SpecialPagesServices oSpecialPages(oModel.GetFeatureRefComponents(), oModel.m_oCurrent);
     DT oTranslator(DT::EDVCF_DRIVER, {}, ValueId(DM::VAL_UNSPECIFIED), e, oModel.m_oUpgradeServices, &oSpecialPages,
                    oCreator, oModel.m_oCapabilities, oModel.Capabilities(), oModel.m_oStandard,
                    oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL), oModel.m_oPrinter,

@@ -96,7 +96,7 @@ class JtkfTranslatorTest : public recordedreports::RecordingTest {
   TicketPolicies m_oTicketPolicies;
   TestFeaturePolicies m_oNoTicketPolicies;
   AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  SpecialPagesServices m_oSpecialPages{m_oModel.m_oCurrent};
+  SpecialPagesServices m_oSpecialPages{m_oModel.GetFeatureRefComponents(), m_oModel.m_oCurrent};
 };
 
 const char kSkeletonHead[] =

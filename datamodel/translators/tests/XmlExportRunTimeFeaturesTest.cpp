@@ -49,7 +49,7 @@ TEST_F(XmlExportRunTimeFeaturesTest, AJobLevelNameOutsideTheTableThrowsCode7) {
         MakeFeature(u"Job-Name", AttributeValue::AVTE_STRING, QtsySyntax::EQTSY_NAME, DM::E_NOT_A_PARENT);
     CapabilitiesTestModel oModel;
     AttributeFilterCreator oCreator(oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
-    SpecialPagesServices oSpecialPages(oModel.m_oCurrent);
+    SpecialPagesServices oSpecialPages(oModel.GetFeatureRefComponents(), oModel.m_oCurrent);
     oModel.m_oCurrent.GetRootList().AddAttribute(Attr(oJobName, new StringValue(CXString(u"x"))));
     JtkfTranslator oTranslator(oModel.m_oCapabilities, oCreator, oModel.m_oCapabilities,
                                oModel.m_oUpgradeServices, &oSpecialPages, CXString(u"C:\\Data"),

@@ -98,7 +98,7 @@ class XmlRoundTripTest : public ::testing::Test {
 
   CapabilitiesTestModel m_oModel;
   AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  SpecialPagesServices m_oSpecialPages{m_oModel.m_oCurrent};
+  SpecialPagesServices m_oSpecialPages{m_oModel.GetFeatureRefComponents(), m_oModel.m_oCurrent};
 };
 
 TEST_F(XmlRoundTripTest, RawAndLegibleTicketsImportBackEqual) {

@@ -1,0 +1,339 @@
+#include "Covers.h"
+
+#include "BooleanFeatureRef.h"
+#include "CoverSummaryItem.h"
+#include "DataModelFeatureServices.h"
+#include "EventNotification.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "NotificationBundle.h"
+#include "OptionValue.h"
+#include "OrdanAssert.h"
+#include "SetOfSettingIds.h"
+#include "Settings.h"
+#include "SettingsInstanceId.h"
+#include "SpecialPageFeatures.h"
+#include "SpecialPagesSummaryItemList.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+namespace SPF = SpecialPageFeatures;
+
+namespace {
+
+SettingIdentifier CoverId(DM::tagFeatureEnum eFeature) { return SettingIdentifier(eFeature); }
+
+// The three value-change patterns: the options, anything inside either cover.
+SettingIdentifier CoverChangePattern(int iWhich) {
+  if (iWhich == 0) return SettingIdentifier(SPF::kCoverOptions);
+  return SettingIdentifier(iWhich == 1 ? SPF::kCoverFront : SPF::kCoverBack, DM::FEAT_ANY);
+}
+
+}  // namespace
+
+Covers::Covers(DataModelFeatureServices& roFeatureServices, Settings& roSettings)
+    : m_roFeatureServices(roFeatureServices),
+      m_roSettings(roSettings),
+      m_fRegisteredForChanges(false),
+      m_fCoverOptionsSupported(false),
+      m_fFrontCoverSupported(false),
+      m_fBackCoverSupported(false),
+      m_fCoverOptionsUpdatePending(false),
+      m_oFrontCover(roSettings, SettingIdentifier(SPF::kCoverFront), CoverItem::WHICH_COVER_FRONT),
+      m_oBackCover(roSettings, SettingIdentifier(SPF::kCoverBack), CoverItem::WHICH_COVER_BACK),
+      m_oInitialFrontCover(m_oFrontCover),
+      m_oInitialBackCover(m_oBackCover) {
+  AskSupport();
+  RegisterForFeatureSupportChangeNotifications();
+  RegisterForChangeNotifications();
+}
+
+Covers::Covers(const Covers& kroOther)
+    : IObserver(kroOther),
+      m_roFeatureServices(kroOther.m_roFeatureServices),
+      m_roSettings(kroOther.m_roSettings),
+      m_fRegisteredForChanges(false),
+      m_fCoverOptionsSupported(kroOther.m_fCoverOptionsSupported),
+      m_fFrontCoverSupported(kroOther.m_fFrontCoverSupported),
+      m_fBackCoverSupported(kroOther.m_fBackCoverSupported),
+      m_fCoverOptionsUpdatePending(kroOther.m_fCoverOptionsUpdatePending),
+      m_oFrontCover(kroOther.m_oFrontCover),
+      m_oBackCover(kroOther.m_oBackCover),
+      m_oInitialFrontCover(kroOther.m_oInitialFrontCover),
+      m_oInitialBackCover(kroOther.m_oInitialBackCover) {
+  RegisterForFeatureSupportChangeNotifications();
+  RegisterForChangeNotifications();
+}
+
+Covers& Covers::operator=(const Covers& kroOther) {
+  if (this == &kroOther) return *this;
+  m_fCoverOptionsSupported = kroOther.m_fCoverOptionsSupported;
+  m_fFrontCoverSupported = kroOther.m_fFrontCoverSupported;
+  m_fBackCoverSupported = kroOther.m_fBackCoverSupported;
+  m_fCoverOptionsUpdatePending = kroOther.m_fCoverOptionsUpdatePending;
+  m_oFrontCover = kroOther.m_oFrontCover;
+  m_oBackCover = kroOther.m_oBackCover;
+  m_oInitialFrontCover = kroOther.m_oInitialFrontCover;
+  m_oInitialBackCover = kroOther.m_oInitialBackCover;
+  return *this;
+}
+
+Covers::~Covers() = default;
+
+bool Covers::operator==(const Covers& kroOther) const {
+  return m_oFrontCover == kroOther.m_oFrontCover && m_oBackCover == kroOther.m_oBackCover;
+}
+
+void Covers::AskSupport() const {
+  m_fCoverOptionsSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverOptions), true);
+  m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverFront), true);
+  m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverBack), true);
+}
+
+void Covers::RegisterForChangeNotifications() {
+  X_ASSERT((!m_fRegisteredForChanges), u"Already registered, but registering again. Check logic.");
+  for (int i = 0; i < 3; ++i)
+    m_roFeatureServices.RegisterObserver(
+        *this, SettingsInstanceId(DM::SETTINGS_CURRENT), CoverChangePattern(i),
+        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_PRIVILEGED);
+  m_fRegisteredForChanges = true;
+}
+
+void Covers::UnregisterForChangeNotifications() {
+  X_ASSERT((m_fRegisteredForChanges), u"Not registered, but trying to unregister. Check logic.");
+  for (int i = 0; i < 3; ++i)
+    m_roFeatureServices.UnregisterObserver(
+        *this, SettingsInstanceId(DM::SETTINGS_CURRENT), CoverChangePattern(i),
+        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_PRIVILEGED);
+  m_fRegisteredForChanges = false;
+}
+
+void Covers::RegisterForFeatureSupportChangeNotifications() {
+  for (DM::tagFeatureEnum eFeature : {SPF::kCoverFront, SPF::kCoverBack, SPF::kCoverOptions})
+    m_roFeatureServices.RegisterObserver(
+        *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(eFeature),
+        FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+}
+
+bool Covers::IsCoverNamed(bool fFront, bool fUseCachedSupport) const {
+  if (!fUseCachedSupport) {
+    m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverFront), true);
+    m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverBack), true);
+  }
+  if (!m_fFrontCoverSupported || !m_fBackCoverSupported) return false;
+  ValueId oOptions;
+  const Settings::SettingsStateEnum eSettingsState =
+      m_roSettings.GetOptionValue(CoverId(SPF::kCoverOptions), oOptions);
+  if (Settings::SSET_NONEXISTENT == eSettingsState) {
+    X_ASSERT((Settings::SSET_NONEXISTENT != eSettingsState),
+             u"Not expecting not to find the Cover Options feature.");
+    return false;
+  }
+  if (eSettingsState != Settings::SSET_SPECIFIED) return false;
+  const DM::tagValueEnum eOptions = oOptions.GetValueEnum();
+  if (eOptions == SPF::kCoverBothSame || eOptions == SPF::kCoverBothDifferent) return true;
+  return eOptions == (fFront ? SPF::kCoverFrontOnly : SPF::kCoverBackOnly);
+}
+
+bool Covers::IsAFrontCover(bool fUseCachedSupport) const { return IsCoverNamed(true, fUseCachedSupport); }
+
+bool Covers::IsABackCover(bool fUseCachedSupport) const { return IsCoverNamed(false, fUseCachedSupport); }
+
+void Covers::SetCoverOptions(DM::tagValueEnum eValue) {
+  m_roSettings.SetValue(CoverId(SPF::kCoverOptions),
+                        OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(eValue))));
+}
+
+DM::tagValueEnum Covers::ReadCoverOptions() const {
+  ValueId oOptions;
+  if (m_roSettings.GetOptionValue(CoverId(SPF::kCoverOptions), oOptions) != Settings::SSET_SPECIFIED)
+    return DM::VAL_UNSPECIFIED;
+  return oOptions.GetValueEnum();
+}
+
+void Covers::SetSpecified(const SettingIdentifier& kroCover, bool fSpecified) {
+  m_roSettings.SetValueHelper(kroCover, OdqUniquePtr<AttributeValue>(), &fSpecified, false, false, nullptr);
+}
+
+void Covers::CopyCover(const SettingIdentifier& kroFrom, const SettingIdentifier& kroTo) {
+  Settings::SettingsStateEnum eState;
+  m_roSettings.CopyValue(m_roSettings.GetValue(kroFrom, eState), kroTo);
+}
+
+void Covers::DeleteItem(const SpecialPageItem& kroItem) {
+  const CoverItem* kpoCoverItem = dynamic_cast<const CoverItem*>(&kroItem);
+  X_VERIFY((0 != kpoCoverItem));
+  if (kpoCoverItem == nullptr) return;
+  const bool fFront = kpoCoverItem->GetWhichCover() == CoverItem::WHICH_COVER_FRONT;
+  if (fFront) {
+    RemoveCoverAndSetToDefaults(CoverId(SPF::kCoverFront));
+    if (IsABackCover(true)) {
+      SetCoverOptions(SPF::kCoverBackOnly);
+      m_oFrontCover = m_oInitialFrontCover;
+    } else {
+      SetCoverOptions(SPF::kCoverNone);
+    }
+    return;
+  }
+  RemoveCoverAndSetToDefaults(CoverId(SPF::kCoverBack));
+  if (IsAFrontCover(true)) {
+    SetCoverOptions(SPF::kCoverFrontOnly);
+    m_oBackCover = m_oInitialBackCover;
+  } else {
+    SetCoverOptions(SPF::kCoverNone);
+  }
+}
+
+bool Covers::DeleteItems(const std::vector<const CoverSummaryItem*>& krvRows) {
+  for (const CoverSummaryItem* kpoRow : krvRows)
+    if (kpoRow != nullptr) DeleteItem(kpoRow->GetCoverItem());
+  return true;
+}
+
+void Covers::DeleteAllItems() {
+  AskSupport();
+  m_fCoverOptionsUpdatePending = false;
+  m_oFrontCover = CoverItem(m_roSettings, SettingIdentifier(SPF::kCoverFront), CoverItem::WHICH_COVER_FRONT);
+  m_oBackCover = CoverItem(m_roSettings, SettingIdentifier(SPF::kCoverBack), CoverItem::WHICH_COVER_BACK);
+  m_oInitialFrontCover = m_oFrontCover;
+  m_oInitialBackCover = m_oBackCover;
+  RemoveCoverAndSetToDefaults(CoverId(SPF::kCoverFront));
+  RemoveCoverAndSetToDefaults(CoverId(SPF::kCoverBack));
+  SetCoverOptions(SPF::kCoverNone);
+}
+
+void Covers::RemoveCoverAndSetToDefaults(const SettingIdentifier& kroCover) {
+  m_roFeatureServices.BeginMassSet();
+  SetOfSettingIds oCover;
+  oCover.InsertSetting(kroCover);
+  m_roFeatureServices.SetToDefaultValues(oCover, DM::FPE_DRIVER_DEFAULTS_FEATURES, DM::IOECONTEXT_EXCLUSIVE,
+                                         DM::IOEFE_INCLUSIVE);
+  SetSpecified(kroCover, false);
+  m_roFeatureServices.EndMassSet();
+}
+
+void Covers::AddSummaryItemsToSummaryItemList(SpecialPagesSummaryItemList& roSummary) const {
+  if (m_roSettings.IsSpecified(CoverId(SPF::kCoverFront)))
+    roSummary.AddSummaryItem(std::make_unique<CoverSummaryItem>(m_oFrontCover));
+  if (m_roSettings.IsSpecified(CoverId(SPF::kCoverBack)))
+    roSummary.AddSummaryItem(std::make_unique<CoverSummaryItem>(m_oBackCover));
+}
+
+void Covers::EnsurePaperSizeIsSpecified(const Dimension& kroWidth, const Dimension& kroHeight,
+                                        bool fOnlyBlankCovers) {
+  m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverFront), true);
+  m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverBack), true);
+  if (!m_fFrontCoverSupported || !m_fBackCoverSupported) return;
+  if (IsAFrontCover(true) && (!fOnlyBlankCovers || m_oFrontCover.IsCoverBlank()))
+    m_oFrontCover.EnsurePaperSizeIsSpecified(kroWidth, kroHeight);
+  if (IsABackCover(true) && (!fOnlyBlankCovers || m_oBackCover.IsCoverBlank()))
+    m_oBackCover.EnsurePaperSizeIsSpecified(kroWidth, kroHeight);
+}
+
+void Covers::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  X_ASSERT((m_fRegisteredForChanges),
+           u"Received a notification even though we think we're not registered. Check logic.");
+  bool fOptionsChanged = false, fFrontChanged = false, fBackChanged = false;
+  bool fOptionsSupportChanged = false, fFrontSupportChanged = false, fBackSupportChanged = false;
+  FeatureChangeNotification::ForEachInBundle(
+      kroNotification, [&](const FeatureChangeNotification& kroChange) {
+        const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
+        const DM::SettingsEnum eInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
+        if (eInstance == DM::SETTINGS_CURRENT) {
+          if (kroSetting == CoverId(SPF::kCoverOptions))
+            fOptionsChanged = true;
+          else if (kroSetting.Contains(FeatureId(SPF::kCoverFront)))
+            fFrontChanged = true;
+          else if (kroSetting.Contains(FeatureId(SPF::kCoverBack)))
+            fBackChanged = true;
+        } else if (eInstance == DM::SETTINGS_CAPABILITIES) {
+          if (kroSetting == CoverId(SPF::kCoverOptions)) fOptionsSupportChanged = true;
+          if (kroSetting == CoverId(SPF::kCoverFront)) fFrontSupportChanged = true;
+          if (kroSetting == CoverId(SPF::kCoverBack)) fBackSupportChanged = true;
+        }
+        return true;
+      });
+  if (fOptionsSupportChanged)
+    m_fCoverOptionsSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverOptions), true);
+  if (fFrontSupportChanged)
+    m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverFront), true);
+  if (fBackSupportChanged)
+    m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverBack), true);
+  const bool fSupportChanged = fOptionsSupportChanged || fFrontSupportChanged || fBackSupportChanged;
+  if ((fSupportChanged && AllSupported() && m_fCoverOptionsUpdatePending) || fOptionsChanged) {
+    ApplyCoverOptionsToCovers();
+  } else if (fFrontChanged || fBackChanged) {
+    m_fCoverOptionsUpdatePending = false;
+    if (AllSupported()) DeriveCoverOptionsFromCovers(fFrontChanged, fBackChanged);
+  }
+  m_roFeatureServices.GetBooleanFeature(CoverId(SPF::kPrivUiImportEnabled)).SetValue(false);
+}
+
+void Covers::ApplyCoverOptionsToCovers() {
+  m_fCoverOptionsUpdatePending = true;
+  if (!AllSupported()) return;
+  const SettingIdentifier kroFront = CoverId(SPF::kCoverFront);
+  const SettingIdentifier kroBack = CoverId(SPF::kCoverBack);
+  bool fFront = false, fBack = false;
+  switch (static_cast<int32_t>(ReadCoverOptions())) {
+    case SPF::kCoverFrontOnly:
+      fFront = true;
+      break;
+    case SPF::kCoverBackOnly:
+      fBack = true;
+      break;
+    case SPF::kCoverBothDifferent:
+      fFront = fBack = true;
+      break;
+    case SPF::kCoverBothSame:
+      fFront = fBack = true;
+      if (!m_roSettings.AreEqualValuesExcept(kroFront, kroBack, {})) {
+        if (m_roSettings.IsSpecified(kroBack) && !m_roSettings.IsSpecified(kroFront))
+          CopyCover(kroBack, kroFront);
+        else
+          CopyCover(kroFront, kroBack);
+      }
+      break;
+    default:
+      break;
+  }
+  SetSpecified(kroFront, fFront);
+  SetSpecified(kroBack, fBack);
+  m_fCoverOptionsUpdatePending = false;
+}
+
+void Covers::DeriveCoverOptionsFromCovers(bool fFrontChanged, bool fBackChanged) {
+  const SettingIdentifier kroFront = CoverId(SPF::kCoverFront);
+  const SettingIdentifier kroBack = CoverId(SPF::kCoverBack);
+  const bool fFront = m_roSettings.IsSpecified(kroFront);
+  const bool fBack = m_roSettings.IsSpecified(kroBack);
+  DM::tagValueEnum eValue = ReadCoverOptions();
+  if (!fFront && !fBack) {
+    eValue = SPF::kCoverNone;
+  } else if (!fFront) {
+    eValue = SPF::kCoverBackOnly;
+  } else if (!fBack) {
+    eValue = SPF::kCoverFrontOnly;
+  } else {
+    bool fImport = false;
+    if (m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kPrivUiImportEnabled), true))
+      m_roFeatureServices.GetBooleanFeature(CoverId(SPF::kPrivUiImportEnabled))
+          .GetValue(fImport, DM::E_ASSERT_IF_UNSUPPORTED);
+    const bool fEqual = m_roSettings.AreEqualValuesExcept(kroFront, kroBack, {});
+    if (fImport) eValue = fEqual ? SPF::kCoverBothSame : SPF::kCoverBothDifferent;
+    if (fEqual) {
+      if (fFrontChanged && fBackChanged)
+        m_roFeatureServices.ProcessEvent(EventNotification(EventId(SPF::kEventUiUpdateSummaryEditContents)));
+      else if (eValue != SPF::kCoverBothSame)
+        eValue = SPF::kCoverBothDifferent;
+    } else if (eValue == SPF::kCoverBothSame) {
+      if (fBackChanged && !fFrontChanged)
+        CopyCover(kroBack, kroFront);
+      else
+        CopyCover(kroFront, kroBack);
+    } else if (eValue != SPF::kCoverBothDifferent) {
+      eValue = SPF::kCoverBothDifferent;
+    }
+  }
+  SetCoverOptions(eValue);
+}

@@ -1,0 +1,271 @@
+// The special pages services: the limits of adds and edits, the caller's
+// undo, deleting rows of every kind with one notification, the dialogs'
+// temporary collections, moving inserts, undo, the print-time adjustments
+// and the upgrade of older data.
+#include <gtest/gtest.h>
+
+#include "../../observermanager/tests/NotificationTestSupport.h"
+#include "BooleanValue.h"
+#include "CoverSummaryItem.h"
+#include "Covers.h"
+#include "Dimension.h"
+#include "DimensionValue.h"
+#include "ExceptionClasses.h"
+#include "ExceptionSummaryItem.h"
+#include "FeatureChangeId.h"
+#include "InsertSummaryItem.h"
+#include "SelectedSpecialPageItems.h"
+#include "SpecialPagesServices.h"
+#include "SpecialPagesSummaryItemList.h"
+#include "SpecialPagesTestSupport.h"
+#include "TransactionRef.h"
+
+namespace specialpagestests {
+namespace {
+
+namespace DM = DataModelIds;
+
+class SpecialPagesServicesTest : public SpecialPagesTest {
+ protected:
+  void SetUp() override {
+    SpecialPagesTest::SetUp();
+    m_oModel.Support({272, 197, 198});
+  }
+  SpecialPagesServices& Services() {
+    if (!m_apoServices)
+      m_apoServices = std::make_unique<SpecialPagesServices>(m_oModel.GetFeatureRefComponents());
+    return *m_apoServices;
+  }
+  // Rows of every kind, and a selection of those whose index is listed.
+  SelectedSpecialPageItems Select(std::initializer_list<size_t> kRows) {
+    m_oSummary.PopulateFromSpecialPages(Services(), true, true, true);
+    SelectedSpecialPageItems oSelection;
+    for (size_t i : kRows) oSelection.AddSelectedItem(*m_oSummary.GetItemList().at(i));
+    return oSelection;
+  }
+  // Counts the bundles the model delivers for the current settings.
+  void Watch() {
+    m_oModel.RegisterObserver(m_oWatcher, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                              SettingIdentifier(DM::FEAT_ANY), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                              DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
+
+  std::unique_ptr<SpecialPagesServices> m_apoServices;
+  SpecialPagesSummaryItemList m_oSummary;
+  std::vector<notificationtests::Delivery> m_vDeliveries;
+  notificationtests::RecordingObserver m_oWatcher{m_vDeliveries, "watcher"};
+};
+
+TEST_F(SpecialPagesServicesTest, TooManyInsertsThrowBeforeAnyChange) {
+  StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}, {4, 1, 0}});
+  SetTemplateInsert(Current(), kPaperY);
+  struct Case {
+    std::vector<uint32_t> vPages;
+    uint32_t uiMaximum;
+    bool fThrows;
+  } kaCases[] = {{{5, 6}, 3, true}, {{5}, 3, false}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.uiMaximum);
+    const std::string sBefore = StoredInserts(Current());
+    if (c.fThrows) {
+      EXPECT_EQ(
+          recordedreports::MessageOf([&] { Services().AddInserts(c.vPages, c.uiMaximum); }).substr(0, 99),
+          std::u16string(
+              u"The number of existing inserts (2) plus the number of inserts to be added (2) exceeds "
+              u"the specified")
+              .substr(0, 99));
+      EXPECT_EQ(StoredInserts(Current()), sBefore);
+      EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(SPF::kInsertSheetTempCol)));
+    } else {
+      Services().AddInserts(c.vPages, c.uiMaximum);
+      EXPECT_EQ(StoredInserts(Current()), "X:3/1@0,4/1@0 Y:5/1@0");
+      EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(SPF::kInsertSheetTempCol)));
+    }
+  }
+  EXPECT_EQ(Services().GetInserts().GetTotalInserts(), 3u);
+}
+
+TEST_F(SpecialPagesServicesTest, TooManyExceptionsThrowAfterTheChangeAndTheCallersUndoRestores) {
+  StoreException(0, kPaperX, {RangeOfInteger(1, 10)});
+  Services();
+  SetTemporaryException(kPaperY);
+  OdqUniquePtr<TransactionRef> apoTransaction = m_oModel.GetOpenTransactionRef();
+  EXPECT_THROW(Services().AddExceptions({PageRange(5, 6), PageRange(20, 21)}, 3),
+               ExceptionMaximumSpecialPageItemsExceeded);
+  EXPECT_EQ(StoredExceptions(), "X:1-4,7-10 Y:5-6,20-21");
+  apoTransaction->Close(false);
+  Services().ReinitializeFromSettings();
+  EXPECT_EQ(StoredExceptions(), "X:1-10");
+  EXPECT_EQ(Services().GetExceptions().GetTotalPageRanges(), 1u);
+  // Equal to the maximum passes.
+  SetTemporaryException(kPaperY);
+  Services().AddExceptions({PageRange(5, 6)}, 3);
+  EXPECT_EQ(StoredExceptions(), "X:1-4,7-10 Y:5-6");
+}
+
+TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
+  SetOption(Current(), SettingIdentifier(SPF::kCoverFront, SPF::kCoverType), 5951);
+  SetOption(Current(), SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
+  SetOption(Current(), SettingIdentifier(SPF::kCoverOptions), SPF::kCoverBothDifferent);
+  StoreException(0, kPaperX, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
+  StoreInsert(Current(), 0, kPaperY, {{3, 1, 0}, {3, 1, 1}});
+  m_oModel.NotifyObservers();
+  SelectedSpecialPageItems oSelection = Select({1, 3, 5});  // front 1-2 insert3 insert3 5 back
+  ASSERT_EQ(oSelection.GetNumberSelected(), 3u);
+  Watch();
+  Services().DeleteItems(oSelection);
+  EXPECT_EQ(m_vDeliveries.size(), 1u);
+  EXPECT_EQ(StoredExceptions(), "X:5");
+  EXPECT_EQ(StoredInserts(Current()), "Y:3/1@0");
+  ValueId oOptions;
+  Current().GetOptionValue(SettingIdentifier(SPF::kCoverOptions), oOptions);
+  EXPECT_EQ(oOptions.GetValueEnum(), SPF::kCoverFrontOnly);
+
+  m_vDeliveries.clear();
+  Services().DeleteAllItems();
+  EXPECT_EQ(m_vDeliveries.size(), 1u);
+  EXPECT_EQ(StoredExceptions(), "");
+  EXPECT_EQ(StoredInserts(Current()), "");
+}
+
+TEST_F(SpecialPagesServicesTest, TheTemporaryCollectionsHoldWhatTheSelectedSpecialPagesShare) {
+  StoreException(0, kPaperX, {RangeOfInteger(1, 2)});
+  SetOption(Current(), SettingIdentifier(SPF::kPageOverrides, 0u, SPF::kInputTray), 7121);
+  StoreException(1, kPaperX, {RangeOfInteger(5, 5)});
+  SetOption(Current(), SettingIdentifier(SPF::kPageOverrides, 1u, SPF::kInputTray), 7122);
+  StoreInsert(Current(), 0, kPaperY, {{3, 3, 0}});
+  const SettingIdentifier koExceptionTemp(SPF::kPageOverridesTempCol);
+  const SettingIdentifier koInsertTemp(SPF::kInsertSheetTempCol);
+
+  SelectedSpecialPageItems oTwo = Select({0, 2});  // 1-2 insert3 5
+  Services().InitializeTempExceptionCollectionForAddOrEdit(oTwo);
+  EXPECT_TRUE(Current().IsSpecified(koExceptionTemp));
+  EXPECT_EQ(StoredPaper(Current(), koExceptionTemp), kPaperX);
+  EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(koExceptionTemp).PushFeature(SPF::kInputTray)));
+
+  SelectedSpecialPageItems oInsert = Select({1});
+  Services().InitializeTempInsertCollectionForAddOrEdit(oInsert);
+  EXPECT_EQ(StoredPaper(Current(), koInsertTemp), kPaperY);
+  EXPECT_EQ(StoredInteger(Current(), SettingIdentifier(koInsertTemp).PushFeature(SPF::kInsertCount)), "3");
+  EXPECT_EQ(
+      Current().GetNumberOfChildren(SettingIdentifier(koInsertTemp).PushFeature(SPF::kPageInsertsPagesCol)),
+      0u);
+
+  SelectedSpecialPageItems oNone;
+  Services().InitializeTempExceptionCollectionForAddOrEdit(oNone);
+  EXPECT_TRUE(Current().IsSpecified(koExceptionTemp));
+  EXPECT_EQ(StoredPaper(Current(), koExceptionTemp), 0);
+}
+
+TEST_F(SpecialPagesServicesTest, OnlyASelectionOfInsertsMoves) {
+  StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});
+  StoreInsert(Current(), 1, kPaperY, {{3, 1, 1}});
+  StoreException(0, kPaperZ, {RangeOfInteger(1, 1)});
+  SelectedSpecialPageItems oException = Select({0});
+  EXPECT_FALSE(Services().AreSelectedInsertsPromotable(oException));
+  Services().PromoteInserts(oException);
+  EXPECT_EQ(CountReports(u"unreachable code"), 1u);
+  SelectedSpecialPageItems oSecond = Select({2});
+  EXPECT_TRUE(Services().AreSelectedInsertsPromotable(oSecond));
+  EXPECT_FALSE(Services().AreSelectedInsertsDemotable(oSecond));
+  Services().PromoteInserts(oSecond);
+  EXPECT_EQ(StoredInserts(Current()), "X:3/1@1 Y:3/1@0");
+  SelectedSpecialPageItems oFirst = Select({1});
+  Services().DemoteInserts(oFirst);
+  EXPECT_EQ(StoredInserts(Current()), "X:3/1@0 Y:3/1@1");
+}
+
+TEST_F(SpecialPagesServicesTest, UndoRebuildsTheListsFromTheRestoredSettings) {
+  SpecialPagesServices oServices(m_oModel.GetFeatureRefComponents(), Current());
+  StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});
+  OdqUniquePtr<TransactionRef> apoTransaction = m_oModel.GetOpenTransactionRef();
+  SetTemplateInsert(Current(), kPaperY);
+  apoTransaction->Close(true);
+  apoTransaction = m_oModel.GetOpenTransactionRef();
+  oServices.AddInserts({5}, 250);
+  apoTransaction->Close(true);
+  EXPECT_EQ(oServices.GetInserts().GetTotalInserts(), 2u);
+  oServices.ProcessUndo();
+  EXPECT_EQ(StoredInserts(Current()), "X:3/1@0");
+  EXPECT_EQ(oServices.GetInserts().GetTotalInserts(), 1u);
+}
+
+TEST_F(SpecialPagesServicesTest, ABookletJobLosesItsBackCover) {
+  struct Case {
+    const char* pszWhat;
+    bool fBooklet;
+    int32_t iOptions;
+    int32_t iAfter;
+  } kaCases[] = {
+      {"booklet, both covers", true, SPF::kCoverBothDifferent, SPF::kCoverFrontOnly},
+      {"booklet, back only", true, SPF::kCoverBackOnly, SPF::kCoverBackOnly},
+      {"no booklet", false, SPF::kCoverBothDifferent, SPF::kCoverBothDifferent},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    FeatureRefTestModel oModel;
+    oModel.Support({272, 197, 198});
+    SetOption(oModel.Current(), SettingIdentifier(SPF::kCoverFront, SPF::kCoverType), 5951);
+    SetOption(oModel.Current(), SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
+    SetOption(oModel.Current(), SettingIdentifier(SPF::kCoverOptions), c.iOptions);
+    oModel.Current().SetValue(SettingIdentifier(SPF::kBooklet),
+                              OdqUniquePtr<AttributeValue>(new BooleanValue(c.fBooklet)));
+    SpecialPagesServices oServices(oModel.GetFeatureRefComponents());
+    oServices.MakePrintInstructionAdjustments();
+    ValueId oOptions;
+    oModel.Current().GetOptionValue(SettingIdentifier(SPF::kCoverOptions), oOptions);
+    EXPECT_EQ(oOptions.GetValueEnum(), c.iAfter);
+  }
+}
+
+TEST_F(SpecialPagesServicesTest, InsertsGetTheJobsPaperSizeOnlyWhenItHasOne) {
+  struct Case {
+    const char* pszWhat;
+    int32_t iSizeOption;
+    bool fSized;
+  } kaCases[] = {{"one size", 6430, true}, {"mixed sizes", 6732, false}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    FeatureRefTestModel oModel;
+    StoreInsert(oModel.Current(), 0, 0, {{3, 1, 0}});
+    const SettingIdentifier koEffective(SPF::kEffectiveCol, SPF::kMediaCol);
+    SetOption(oModel.Current(), SettingIdentifier(koEffective).PushFeature(SPF::kMediaSizeOption),
+              c.iSizeOption);
+    oModel.Current().SetValue(SettingIdentifier(koEffective).PushFeatures(SPF::kMediaSize, SPF::kXDimension),
+                              OdqUniquePtr<AttributeValue>(new DimensionValue(
+                                  Dimension(21000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
+    oModel.Current().SetValue(SettingIdentifier(koEffective).PushFeatures(SPF::kMediaSize, SPF::kYDimension),
+                              OdqUniquePtr<AttributeValue>(new DimensionValue(
+                                  Dimension(29700.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
+    SpecialPagesServices oServices(oModel.GetFeatureRefComponents());
+    oModel.NotifyObservers();
+    std::vector<notificationtests::Delivery> vDeliveries;
+    notificationtests::RecordingObserver oWatcher(vDeliveries, "watcher");
+    oModel.RegisterObserver(oWatcher, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                            SettingIdentifier(DM::FEAT_ANY), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                            DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    oServices.MakePrintInstructionAdjustments();
+    EXPECT_EQ(oModel.Current().IsSpecified(SettingIdentifier(SPF::kInsertSheet, 0u, SPF::kMediaCol)
+                                               .PushFeatures(SPF::kMediaSize, SPF::kXDimension)),
+              c.fSized);
+    EXPECT_EQ(vDeliveries.size(), c.fSized ? 1u : 0u);
+  }
+}
+
+TEST_F(SpecialPagesServicesTest, TheUpgradesRewriteOlderDataAndLeaveTheirListToBeMadeAgain) {
+  StoreOlderInsert(Current(), 0, kPaperX, 2, 1);
+  StoreOlderInsert(Current(), 1, kPaperX, 9, 3);
+  StoreException(0, kPaperX, {RangeOfInteger(1, 2)});
+  StoreException(1, kPaperX, {RangeOfInteger(7, 7)});
+  SpecialPagesServices oServices(m_oModel.GetFeatureRefComponents(), Current());
+  Watch();
+  oServices.UpgradeInsertsInSettingsAndDoNotNotify();
+  oServices.UpgradeExceptionsInSettingsAndDoNotNotify();
+  EXPECT_EQ(StoredInserts(Current()), "X:2/1@0,9/3@0");
+  EXPECT_EQ(StoredExceptions(), "X:1-2,7");
+  EXPECT_TRUE(m_vDeliveries.empty());
+  EXPECT_EQ(oServices.GetExceptions().GetTotalPageRanges(), 2u);
+}
+
+}  // namespace
+}  // namespace specialpagestests

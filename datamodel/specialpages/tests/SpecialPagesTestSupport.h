@@ -1,0 +1,194 @@
+#pragma once
+// A model for the special-page tests (real current settings, defaults,
+// capabilities and a recording transaction manager) with helpers that store
+// exceptions and inserts as the settings hold them and read them back as
+// short texts.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "../../../testsupport/RecordedReports.h"
+#include "../../FeatureRef/tests/FeatureRefTestModel.h"
+#include "ExceptionList.h"
+#include "InsertList.h"
+#include "IntegerValue.h"
+#include "OptionValue.h"
+#include "RangeOfInteger.h"
+#include "SpecialPageFeatures.h"
+
+namespace specialpagestests {
+
+namespace SPF = SpecialPageFeatures;
+using featurereftests::FeatureRefTestModel;
+using recordedreports::CountReports;
+using recordedreports::Narrow;
+
+// Three papers: a value that "media" takes.
+inline constexpr int32_t kPaperX = 7120;
+inline constexpr int32_t kPaperY = 7121;
+inline constexpr int32_t kPaperZ = 7122;
+inline constexpr int32_t kPaperW = 7123;
+
+inline std::string PaperName(int32_t iPaper) {
+  switch (iPaper) {
+    case kPaperX:
+      return "X";
+    case kPaperY:
+      return "Y";
+    case kPaperZ:
+      return "Z";
+    case kPaperW:
+      return "W";
+  }
+  return iPaper == 0 ? "-" : std::to_string(iPaper);
+}
+
+inline void SetOption(Settings& ro, const SettingIdentifier& kro, int32_t iValue) {
+  ro.SetValue(kro, OdqUniquePtr<AttributeValue>(new OptionValue(ordantest::VI(iValue))));
+}
+inline void SetInteger(Settings& ro, const SettingIdentifier& kro, int32_t iValue) {
+  ro.SetValue(kro, OdqUniquePtr<AttributeValue>(new IntegerValue(iValue)));
+}
+// Exception i: its paper ("media") and its ranges.
+inline void StoreException(Settings& ro, uint32_t i, int32_t iPaper,
+                           std::initializer_list<RangeOfInteger> kRanges) {
+  SetOption(ro, SettingIdentifier(SPF::kPageOverrides, i, SPF::kMedia), iPaper);
+  ro.SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, i, SPF::kPages), kRanges);
+}
+// The paper of the dialog's temporary exception collection.
+inline void SetTemporaryException(Settings& ro, int32_t iPaper) {
+  SetOption(ro, SettingIdentifier(SPF::kPageOverridesTempCol, SPF::kMedia), iPaper);
+}
+inline int32_t StoredPaper(const Settings& kro, const SettingIdentifier& kroItem) {
+  ValueId oValue;
+  if (kro.GetOptionValue(SettingIdentifier(kroItem).PushFeature(SPF::kMedia), oValue) !=
+      Settings::SSET_SPECIFIED)
+    return 0;
+  return oValue.GetValueEnum();
+}
+// "X:1-4,7-10 Y:5-6,20": the stored exceptions in settings order.
+inline std::string StoredExceptions(const Settings& kro) {
+  std::string s;
+  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(SPF::kPageOverrides));
+  for (uint32_t i = 0; i < uiItems; ++i) {
+    const SettingIdentifier koItem(SPF::kPageOverrides, i);
+    std::vector<RangeOfInteger> vRanges;
+    kro.GetListOfRangeValues(SettingIdentifier(koItem).PushFeature(SPF::kPages), vRanges);
+    s += (s.empty() ? "" : " ") + PaperName(StoredPaper(kro, koItem)) + ":";
+    for (size_t j = 0; j < vRanges.size(); ++j) {
+      s += j == 0 ? "" : ",";
+      s += std::to_string(vRanges[j].GetLowerBound());
+      if (vRanges[j].GetUpperBound() != vRanges[j].GetLowerBound())
+        s += "-" + std::to_string(vRanges[j].GetUpperBound());
+    }
+  }
+  return s;
+}
+// The same read through the list's items: "index:ranges".
+inline std::string Items(const ExceptionList& kroList) {
+  std::string s;
+  for (const OdqSharedPtr<ExceptionItem>& kshpo : kroList.GetItems()) {
+    s += (s.empty() ? "" : " ") + std::to_string(kshpo->GetIndexInSettings()) + ":";
+    std::string sRanges;
+    for (const PageRange& kro : kshpo->GetPageRangeList().GetPageRanges())
+      sRanges += (sRanges.empty() ? "" : ",") + Narrow(kro.GetRange());
+    s += sRanges;
+  }
+  return s;
+}
+
+// One page entry of a stored insert; a negative member is left out.
+struct PageEntry {
+  int iAfterPage;
+  int iCount;
+  int iPosition;
+};
+constexpr int kMissing = -1000;
+
+// Insert i in the page-list form: its paper and its page entries.
+// Paper 0: no "media".
+inline void StoreInsert(Settings& ro, uint32_t i, int32_t iPaper, std::initializer_list<PageEntry> kEntries) {
+  if (iPaper != 0) SetOption(ro, SettingIdentifier(SPF::kInsertSheet, i, SPF::kMedia), iPaper);
+  uint32_t j = 0;
+  for (const PageEntry& k : kEntries) {
+    const SettingIdentifier koEntry =
+        SettingIdentifier(SPF::kInsertSheet, i, SPF::kPageInsertsPagesCol).PushListOfValuesItemId(j++);
+    if (k.iAfterPage != kMissing)
+      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(SPF::kInsertAfterPageNumber), k.iAfterPage);
+    if (k.iCount != kMissing)
+      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(SPF::kInsertCount), k.iCount);
+    if (k.iPosition != kMissing)
+      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(SPF::kPageInsertsAfterIndex), k.iPosition);
+  }
+}
+// Insert i in the older form: after page and count at its root.
+inline void StoreOlderInsert(Settings& ro, uint32_t i, int32_t iPaper, int iAfterPage, int iCount) {
+  SetOption(ro, SettingIdentifier(SPF::kInsertSheet, i, SPF::kMedia), iPaper);
+  if (iAfterPage != kMissing)
+    SetInteger(ro, SettingIdentifier(SPF::kInsertSheet, i, SPF::kInsertAfterPageNumber), iAfterPage);
+  if (iCount != kMissing) SetInteger(ro, SettingIdentifier(SPF::kInsertSheet, i, SPF::kInsertCount), iCount);
+}
+// The paper of the dialog's template insert, and its count when given.
+inline void SetTemplateInsert(Settings& ro, int32_t iPaper, int iCount = kMissing) {
+  SetOption(ro, SettingIdentifier(SPF::kInsertSheetTempCol, SPF::kMedia), iPaper);
+  if (iCount != kMissing)
+    SetInteger(ro, SettingIdentifier(SPF::kInsertSheetTempCol, SPF::kInsertCount), iCount);
+}
+inline std::string StoredInteger(const Settings& kro, const SettingIdentifier& krsid) {
+  int32_t i = 0;
+  return kro.GetIntegerValue(krsid, i) == Settings::SSET_SPECIFIED ? std::to_string(i) : "?";
+}
+// "X:3/1@0,5/2@1 Y:...": each stored insert's paper and page list (after
+// page/count@position); an insert without page list shows "(4/2)".
+inline std::string StoredInserts(const Settings& kro) {
+  std::string s;
+  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(SPF::kInsertSheet));
+  for (uint32_t i = 0; i < uiItems; ++i) {
+    const SettingIdentifier koItem(SPF::kInsertSheet, i);
+    s += (s.empty() ? "" : " ") + PaperName(StoredPaper(kro, koItem)) + ":";
+    const SettingIdentifier koList = SettingIdentifier(koItem).PushFeature(SPF::kPageInsertsPagesCol);
+    const uint32_t uiEntries = kro.GetNumberOfChildren(koList);
+    if (uiEntries == 0)
+      s += "(" + StoredInteger(kro, SettingIdentifier(koItem).PushFeature(SPF::kInsertAfterPageNumber)) +
+           "/" + StoredInteger(kro, SettingIdentifier(koItem).PushFeature(SPF::kInsertCount)) + ")";
+    for (uint32_t j = 0; j < uiEntries; ++j) {
+      const SettingIdentifier koEntry = SettingIdentifier(koList).PushListOfValuesItemId(j);
+      s += (j == 0 ? "" : ",") +
+           StoredInteger(kro, SettingIdentifier(koEntry).PushFeature(SPF::kInsertAfterPageNumber)) + "/" +
+           StoredInteger(kro, SettingIdentifier(koEntry).PushFeature(SPF::kInsertCount)) + "@" +
+           StoredInteger(kro, SettingIdentifier(koEntry).PushFeature(SPF::kPageInsertsAfterIndex));
+    }
+  }
+  return s;
+}
+// "3:[0@0x1 2@1x4] 5:[1@0x1]": per after page, each entry's insert index,
+// position and quantity.
+inline std::string Mapped(const InsertList& kroList) {
+  std::string s;
+  for (const auto& krPage : kroList.GetMapper().GetMap()) {
+    s += (s.empty() ? "" : " ") + std::to_string(krPage.first) + ":[";
+    std::string sEntries;
+    for (const InsertPageMapper::EntryPtr& kshpo : krPage.second)
+      sEntries += (sEntries.empty() ? "" : " ") +
+                  std::to_string(kshpo->GetInsertItem().GetIndexInSettings()) + "@" +
+                  std::to_string(kshpo->GetOrder()) + "x" + std::to_string(kshpo->GetQuantity());
+    s += sEntries + "]";
+  }
+  return s;
+}
+
+class SpecialPagesTest : public recordedreports::RecordingTest {
+ protected:
+  Settings& Current() { return m_oModel.Current(); }
+  void StoreException(uint32_t i, int32_t iPaper, std::initializer_list<RangeOfInteger> kRanges) {
+    specialpagestests::StoreException(Current(), i, iPaper, kRanges);
+  }
+  void SetTemporaryException(int32_t iPaper) { specialpagestests::SetTemporaryException(Current(), iPaper); }
+  std::string StoredExceptions() { return specialpagestests::StoredExceptions(Current()); }
+
+  FeatureRefTestModel m_oModel;
+};
+
+}  // namespace specialpagestests
