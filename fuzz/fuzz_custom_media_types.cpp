@@ -17,12 +17,12 @@
 // other choice leaves the entries as they were.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "../datamodel/Handlers/tests/PortionTestIntegrator.h"
+#include "AdministratorConfiguration.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "CustomMediaTypesSourceHandler.h"
@@ -34,7 +34,6 @@
 #include "OptionFeatureRef.h"
 #include "OrdanUtilities.h"
 #include "PlatformPath.h"
-#include "Registry.h"
 #include "Spooler.h"
 #include "StringFeatureRef.h"
 #include "User.h"
@@ -100,18 +99,7 @@ struct FuzzState {
   FuzzState() {
     root = fuzzsupport::MakePlatformRoot("custom-media-types", true);
     folder = root + "/configuration";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/CommonConfiguration.xml") << "<Configuration/>";
-    HKEY hKey = nullptr;
-    CHECK(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\Configuration", 0, nullptr, 0,
-                          KEY_WRITE, nullptr, &hKey, nullptr) == 0);
-    const std::u16string strFolder = plat::ToWindowsPath(folder);
-    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(strFolder.c_str()),
-                   static_cast<DWORD>((strFolder.size() + 1) * 2));
-    const DWORD dwNoCache = 0;
-    RegSetValueExW(hKey, u"CacheExpirationInMinutes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwNoCache),
-                   sizeof(dwNoCache));
-    RegCloseKey(hKey);
+    CHECK(ordantest::MakeAdministratorConfigurationFolder(folder));
     PRINTER_INFO_2W info{};
     std::u16string strName = kFuzzPrinter, strPort = u"LPT1:", strDriver = u"Ordan Driver";
     info.pPrinterName = strName.data();
