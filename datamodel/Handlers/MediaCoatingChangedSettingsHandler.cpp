@@ -132,7 +132,12 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   MassSetScope oMassSet(roServices);
   // A write in its own transaction, whatever the option's capabilities say.
+  // A setting that already holds the value is left alone: the write would
+  // change nothing and notify nobody, and the pass's own writes come back
+  // here in later bundles.
   const auto kfnWriteCoating = [&roServices](const SettingIdentifier& kroTarget, DM::tagValueEnum eValue) {
+    if (eValue != DM::VAL_UNSPECIFIED && roServices.GetOptionFeature(kroTarget).GetValue().GetValueEnum() == eValue)
+      return;
     StoreOptionValueDirectly(roServices, kroTarget, ValueId(eValue));
   };
   while (!setChanged.empty()) {

@@ -56,6 +56,9 @@ const SettingIdentifier& JobMediaWeightOption() {
   return koSetting;
 }
 
+// The name of the option value that stands for a weight: the weight as a whole number.
+CXString WeightOptionName(int iWeight) { return Number(iWeight).GetStringValue(0, kdWeightRounding, false, false, false); }
+
 SettingIdentifier InstalledWeightOption(DM::tagFeatureEnum eOption) {
   return SettingIdentifier(MV::kInstallableOptionsActualCol, eOption);
 }
@@ -223,8 +226,11 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
       oOption.SetValue(oOption.GetDefaultValue(), true, false);
       return;
     } else {
-      // A direct store: the value may be new to the option's capabilities.
-      StoreOptionValueDirectly(roServices, koOption, CreateMediaWeightOptionValue(iWeight));
+      // An option that already names the weight is left alone (the weight
+      // comes back here after the option's own change). Otherwise a direct
+      // store: the value may be new to the option's capabilities.
+      if (oOption.GetValue().GetValueName().Compare(WeightOptionName(iWeight).GetLpcwstr()) != 0)
+        StoreOptionValueDirectly(roServices, koOption, CreateMediaWeightOptionValue(iWeight));
       return;
     }
   }
@@ -350,7 +356,7 @@ int MediaWeightHandler::CreateProductionMediaWeightNumeric(const ValueId& koOpti
 }
 
 ValueId MediaWeightHandler::CreateMediaWeightOptionValue(int iWeight) {
-  const CXString csName = Number(iWeight).GetStringValue(0, kdWeightRounding, false, false, false);
+  const CXString csName = WeightOptionName(iWeight);
   CXString csDisplay;
   csDisplay.Format(TextResourceLoader::LoadStringW(kuiWeightOptionText).GetLpcwstr(), csName);
   return m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(HFN::kMediaWeightOption), csName, &csDisplay);

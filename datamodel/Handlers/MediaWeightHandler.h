@@ -37,6 +37,7 @@ class HUBMODEL_API MediaWeightHandler : public DataSource, public IObserver {
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void Dump() const override {}
+  using IObserver::Dump;
 
   // IObserver. An event is reported and ignored.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;

@@ -32,7 +32,7 @@ class PLATNET_API XSkelby {
   void SetStatus(E_STATUS eStatus) { m_eStatus = eStatus; }
 
   std::u16string m_strAddress;
-  bool m_fFlag;
+  [[maybe_unused]] bool m_fFlag;
   E_STATUS m_eStatus = STATUS_SUCCESS;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
+#include "AdministratorConfiguration.h"
 #include "CustomMediaTypesHandler.h"
 #include "CustomMediaTypesSourceHandler.h"
 #include "EventWithFeatureNotification.h"
@@ -29,7 +30,6 @@
 #include "PlatformPath.h"
 #include "PortionTestIntegrator.h"
 #include "RecordedReports.h"
-#include "Registry.h"
 #include "StringFeatureRef.h"
 #include "TestPrinter.h"
 #include "User.h"
@@ -79,20 +79,8 @@ class CustomMediaTypesTest : public recordedreports::RecordingTest {
     RecordingTest::SetUp();
     ASSERT_TRUE(m_oRoot.Enter("ordan-custom-types", u"custom-types-user", true));
     m_strFolder = m_oRoot.Root() + "/configuration";
-    std::filesystem::create_directories(m_strFolder);
-    std::ofstream(m_strFolder + "/CommonConfiguration.xml") << "<Configuration/>";
     // The administrator's configuration folder, looked at on every use.
-    HKEY hKey = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\Configuration", 0, nullptr,
-                              0, KEY_WRITE, nullptr, &hKey, nullptr),
-              0);
-    const std::u16string strFolder = plat::ToWindowsPath(m_strFolder);
-    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(strFolder.c_str()),
-                   static_cast<DWORD>((strFolder.size() + 1) * 2));
-    const DWORD dwNoCache = 0;
-    RegSetValueExW(hKey, u"CacheExpirationInMinutes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwNoCache),
-                   sizeof(dwNoCache));
-    RegCloseKey(hKey);
+    ASSERT_TRUE(ordantest::MakeAdministratorConfigurationFolder(m_strFolder));
     m_hPrinter = ordantest::AddTestPrinter(kszCustomTypesPrinter);
     ASSERT_NE(m_hPrinter, nullptr);
   }

@@ -1,0 +1,294 @@
+// One change of the effective media type (kvnd-effective-col/media-col/
+// media-type), toggled between cardstock-glossy and stationery-recycled, on a
+// model whose job and effective media collections hold every media
+// attribute, the coating and the named weight, with the media handlers of
+// this build started on it as the model starts its data sources: the media
+// handler, the weight handler, the coating capabilities and coating
+// synchronisation, the custom media types source and names handlers, the
+// effective capabilities handlers, the job-level size, page-size change and
+// custom-size handlers, the two media-size condition handlers and the tray
+// media type handler. Per change the media handler writes the type, weight,
+// front coating and the recycled attribute (or makes them unspecified), the
+// coating synchronisation writes the sides coated and the coating, the
+// weight handler the named weight; the other handlers hear of what they
+// registered for and pass.
+//
+//   EffectiveMediaType/ChangeWithHandlers  the user's change, end to end: the
+//                          change and every bundle the handlers' writes raise
+//   EffectiveMediaType/DirectWrites        the reference a developer would
+//                          write: the same settings given the same values one
+//                          by one through feature references on the same
+//                          model without handlers (the writes the change's
+//                          synchronisation makes, recorded from the first run)
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
+#include "../datamodel/Handlers/tests/PortionTestIntegrator.h"
+#include "BenchPlatformRoot.h"
+#include "CoatingCapabilitiesHandler.h"
+#include "CustomMediaTypesHandler.h"
+#include "CustomMediaTypesSourceHandler.h"
+#include "CustomSizeDimensionsDefaultHandler.h"
+#include "CustomSizeEventHandler.h"
+#include "EffectiveCapabilitiesHandler.h"
+#include "EffectiveColRequiredFeatureCapabilitiesHandler.h"
+#include "EventNotification.h"
+#include "FeatureIdList.h"
+#include "HandlerFeatureNumbers.h"
+#include "IntegerFeatureRef.h"
+#include "JobLevelMediaSizeHandler.h"
+#include "MediaCoatingChangedSettingsHandler.h"
+#include "MediaHandler.h"
+#include "MediaSizeRangeConditionHandler.h"
+#include "MediaSizeTypeConditionHandler.h"
+#include "MediaWeightHandler.h"
+#include "OptionFeatureRef.h"
+#include "ProcessPageSizeChangeHandler.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "RangeOfInteger.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "TrayMediaTypeHandler.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+namespace MV = MediaHandlerVocabulary;
+namespace HFN = HandlerFeatureNumbers;
+
+// The media collection's members that follow the effective type.
+constexpr DM::tagFeatureEnum kaFollowers[] = {MV::kMediaType,         MV::kMediaOrderCount,   MV::kMediaHoleCount,
+                                              MV::kMediaWeightMetric, MV::kMediaFrontCoating, MV::kMediaBackCoating,
+                                              MV::kMediaTooth,        MV::kMediaPrePrinted,   MV::kMediaRecycled,
+                                              MV::kMediaSidesCoated,  MV::kMediaCoating,      HFN::kMediaWeightOption};
+constexpr DM::tagValueEnum kaToggled[] = {MV::kCardstockGlossy, MV::kStationeryRecycled};
+
+// A setting's state: an option or integer value, or unspecified.
+struct SettingState {
+  SettingIdentifier oSetting;
+  bool fInteger;
+  bool fSpecified;
+  int32_t iValue;
+};
+
+bool IsIntegerMember(DM::tagFeatureEnum e) { return e == MV::kMediaOrderCount || e == MV::kMediaWeightMetric; }
+
+// The integrating model with its supplemental defaults and its media handlers.
+class MediaIntegrator : public portiontests::PortionTestIntegrator {
+ public:
+  explicit MediaIntegrator(capabilitiestests::CapabilitiesTestModel& roModel)
+      : PortionTestIntegrator(roModel), m_roMediaModel(roModel) {}
+  ListOfFeaturesRef GetSupplementalDefaultSettings() override {
+    return ListOfFeaturesRef(
+        FeatureRefComponents(m_roMediaModel,
+                             m_roMediaModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL),
+                             m_roMediaModel.m_oCapabilities, m_roMediaModel.m_oCapabilities,
+                             m_roMediaModel.m_oDefaults),
+        SettingIdentifier());
+  }
+  MediaHandler& GetMediaHandler() override { return *m_poMedia; }
+  MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandler() override { return *m_poRange; }
+  MediaSizeTypeConditionHandler& GetMediaSizeTypeConditionHandler() override { return *m_poType; }
+  TrayMediaTypeHandler& GetTrayMediaTypeHandler() override { return *m_poTray; }
+
+  MediaHandler* m_poMedia = nullptr;
+  MediaSizeRangeConditionHandler* m_poRange = nullptr;
+  MediaSizeTypeConditionHandler* m_poType = nullptr;
+  TrayMediaTypeHandler* m_poTray = nullptr;
+
+ private:
+  capabilitiestests::CapabilitiesTestModel& m_roMediaModel;
+};
+
+// A model whose printer offers the media types in the job's and the effective media collection.
+struct MediaModel {
+  // What the printer's data sources integrate.
+  void AddCapabilities() {
+    ICapabilitiesIntegrator& ro = oModel.m_oCapabilities;
+    FeatureIdList oMembers;
+    for (DM::tagFeatureEnum e : kaFollowers)
+      if (e != MV::kMediaSidesCoated && e != MV::kMediaCoating && e != HFN::kMediaWeightOption) oMembers.AddFeature(e);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kMediaCol), oMembers, true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol), oMembers, true);
+    const std::vector<ValueId> vTypes = capabilitiestests::Values(
+        {MV::kStationery, MV::kCardstock, MV::kCardstockGlossy, MV::kStationeryRecycled, MV::kEnvelope});
+    ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaType), vTypes, false);
+    ro.AddOptionsCapability(Effective(), vTypes, false);
+    ro.AddListOfRangesCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaWeightMetric), {RangeOfInteger(60, 300)},
+                                 false);
+    for (DM::tagFeatureEnum e : {MV::kMediaFrontCoating, MV::kMediaBackCoating})
+      ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, e),
+                              capabilitiestests::Values({HFN::kCoatingNone, MV::kCoatingGlossy, HFN::kCoatingMatte}),
+                              false);
+    // The collections last: their support is what the capability handlers hear of.
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                            FeatureIdList({MV::kMediaCol, MV::kEffectiveCol, MV::kPrinterProductUid}),
+                                            true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kEffectiveCol), FeatureIdList({MV::kMediaCol}), true);
+    oModel.GetFeature(SettingIdentifier(MV::kMediaCol, MV::kMediaType))->SetIsSpecified(false, false);
+    oModel.GetFeature(Effective())->SetIsSpecified(false, false);
+  }
+  static SettingIdentifier Effective() { return SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol, MV::kMediaType); }
+
+  capabilitiestests::CapabilitiesTestModel oModel;
+  MediaIntegrator oIntegrator{oModel};
+};
+
+// The handlers of this build, started as the model starts its data sources.
+struct HandledModel : MediaModel {
+  HandledModel() {
+    // The thread shows texts as a plug-in's does (the weight options' display strings).
+    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    oIntegrator.m_poMedia = &oMedia;
+    oIntegrator.m_poRange = &oRange;
+    oIntegrator.m_poType = &oType;
+    oIntegrator.m_poTray = &oTray;
+    std::vector<DataSource*> vSources = {&oMedia,           &oWeight,          &oEffective,     &oCoatingCapabilities,
+                                         &oSource,          &oNames,           &oRequired,      &oJobLevel,
+                                         &oRange,           &oType,            &oTray,          &oCoating,
+                                         &oCustomSizeDefault, &oPageSizeChange, &oCustomSizeEvent};
+    for (DataSource* p : vSources) p->RegisterForIntegrateSourceDataChanges(oModel);
+    // The integration is one mass set; the printer's capabilities come from another source.
+    oModel.BeginMassSet();
+    for (DataSource* p : vSources) p->IntegrateSourceData(oIntegrator);
+    AddCapabilities();
+    oModel.EndMassSet();
+    for (DataSource* p : vSources) p->UnregisterForIntegrateSourceDataChanges(oModel);
+    for (DataSource* p : vSources) p->RegisterForCurrentSettingsChanges(oModel);
+    for (DataSource* p : vSources) p->UpdateCurrentSettings(oModel);
+    oModel.m_oFeatureChanges.NotifyObservers();
+    oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)));
+    for (DataSource* p : vSources) p->UnregisterForCurrentSettingsChanges(oModel);
+    // The product code switches the weight handler on (free weights).
+    oModel.GetStringFeature(SettingIdentifier(MV::kPrinterProductUid)).SetValue(CXString(u"S5K0"));
+  }
+
+  bench::PlatformRootForRun oRoot{"effective-media-type"};
+  ProductData oProduct;
+  ProductStringLoader oLoader{oProduct};
+  portiontests::ApplicationFeatureServicesDouble oServices{nullptr};
+  MediaHandler oMedia{oLoader, oModel, oModel.m_oFeatureChanges, &oServices};
+  MediaWeightHandler oWeight{oLoader};
+  EffectiveCapabilitiesHandler oEffective;
+  CoatingCapabilitiesHandler oCoatingCapabilities;
+  CustomMediaTypesSourceHandler oSource{nullptr};
+  CustomMediaTypesHandler oNames;
+  EffectiveColRequiredFeatureCapabilitiesHandler oRequired{&oServices};
+  JobLevelMediaSizeHandler oJobLevel;
+  MediaSizeRangeConditionHandler oRange{&oServices};
+  MediaSizeTypeConditionHandler oType{&oServices};
+  TrayMediaTypeHandler oTray{&oServices};
+  MediaCoatingChangedSettingsHandler oCoating;
+  CustomSizeDimensionsDefaultHandler oCustomSizeDefault{&oServices};
+  ProcessPageSizeChangeHandler oPageSizeChange{&oServices};
+  CustomSizeEventHandler oCustomSizeEvent{oLoader, &oServices};
+};
+
+std::vector<SettingState> Snapshot(capabilitiestests::CapabilitiesTestModel& roModel) {
+  std::vector<SettingState> v;
+  v.push_back({MediaModel::Effective(), false, false, 0});
+  for (DM::tagFeatureEnum e : kaFollowers) v.push_back({SettingIdentifier(MV::kMediaCol, e), IsIntegerMember(e), false, 0});
+  for (SettingState& r : v) {
+    if (r.fInteger) {
+      int i = 0;
+      r.fSpecified = roModel.GetIntegerFeature(r.oSetting).GetValue(i, DM::E_UNSUPPORTED_OK);
+      r.iValue = i;
+    } else {
+      const ValueId koValue = roModel.GetOptionFeature(r.oSetting).GetValue();
+      r.fSpecified = koValue.GetValueEnum() != DM::VAL_UNSPECIFIED;
+      r.iValue = koValue.GetValueEnum();
+    }
+  }
+  return v;
+}
+
+// The writes that bring the settings from one state to the other, the
+// user's change first.
+std::vector<SettingState> WritesBetween(const std::vector<SettingState>& krvFrom,
+                                        const std::vector<SettingState>& krvTo) {
+  std::vector<SettingState> v;
+  for (size_t i = 0; i < krvTo.size(); ++i)
+    if (krvFrom[i].fSpecified != krvTo[i].fSpecified || krvFrom[i].iValue != krvTo[i].iValue) v.push_back(krvTo[i]);
+  return v;
+}
+
+void Write(capabilitiestests::CapabilitiesTestModel& roModel, const SettingState& kro) {
+  if (!kro.fSpecified) {
+    roModel.GetFeature(kro.oSetting)->SetIsSpecified(false, false);
+  } else if (kro.fInteger) {
+    roModel.GetIntegerFeature(kro.oSetting).SetValue(kro.iValue);
+  } else {
+    roModel.GetOptionFeature(kro.oSetting).SetValue(ValueId(static_cast<DM::tagValueEnum>(kro.iValue)), true, false);
+  }
+}
+
+// The same capabilities as the handlers leave them, without handlers.
+struct PlainMediaModel : MediaModel {
+  PlainMediaModel() {
+    AddCapabilities();
+    oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(MV::kMediaCol), FeatureIdList({MV::kMediaSidesCoated, MV::kMediaCoating, HFN::kMediaWeightOption}),
+        true);
+  }
+};
+
+struct Runs {
+  Runs() {
+    // The first toggles settle the model; the writes of a toggle are recorded from the next two.
+    for (int i = 0; i < 4; ++i) Toggle(i % 2);
+    Toggle(0);
+    const std::vector<SettingState> kvFirst = Snapshot(oHandled.oModel);
+    Toggle(1);
+    const std::vector<SettingState> kvSecond = Snapshot(oHandled.oModel);
+    avWrites[1] = WritesBetween(kvFirst, kvSecond);
+    avWrites[0] = WritesBetween(kvSecond, kvFirst);
+    for (const SettingState& kro : kvSecond) Write(oPlain.oModel, kro);
+  }
+  void Toggle(int i) {
+    oHandled.oModel.GetOptionFeature(MediaModel::Effective()).SetValue(ValueId(kaToggled[i]), true, false);
+  }
+
+  HandledModel oHandled;
+  PlainMediaModel oPlain;
+  std::vector<SettingState> avWrites[2];
+};
+
+Runs& TheRuns() {
+  static Runs s_oRuns;
+  return s_oRuns;
+}
+
+// Both models stand at the second type between the cases.
+void ChangeWithHandlers(benchmark::State& state) {
+  Runs& r = TheRuns();
+  int i = 0;
+  for (auto _ : state) {
+    r.Toggle(i);
+    i ^= 1;
+  }
+  if (i == 1) r.Toggle(1);
+  state.counters["writes"] = static_cast<double>(r.avWrites[0].size() + r.avWrites[1].size()) / 2;
+}
+BENCHMARK(ChangeWithHandlers)->Name("EffectiveMediaType/ChangeWithHandlers");
+
+void DirectWrites(benchmark::State& state) {
+  Runs& r = TheRuns();
+  int i = 0;
+  for (auto _ : state) {
+    for (const SettingState& kro : r.avWrites[i]) Write(r.oPlain.oModel, kro);
+    i ^= 1;
+  }
+  if (i == 1)
+    for (const SettingState& kro : r.avWrites[1]) Write(r.oPlain.oModel, kro);
+  state.counters["writes"] = static_cast<double>(r.avWrites[0].size() + r.avWrites[1].size()) / 2;
+}
+BENCHMARK(DirectWrites)->Name("EffectiveMediaType/DirectWrites");
+
+}  // namespace
+
+BENCHMARK_MAIN();
