@@ -78,7 +78,13 @@ Covers& Covers::operator=(const Covers& kroOther) {
   return *this;
 }
 
-Covers::~Covers() = default;
+// The support registrations end with the object, also in the observer manager.
+Covers::~Covers() {
+  for (DM::tagFeatureEnum eFeature : {SPF::kCoverFront, SPF::kCoverBack, SPF::kCoverOptions})
+    m_roFeatureServices.UnregisterObserver(
+        *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(eFeature),
+        FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+}
 
 bool Covers::operator==(const Covers& kroOther) const {
   return m_oFrontCover == kroOther.m_oFrontCover && m_oBackCover == kroOther.m_oBackCover;

@@ -72,6 +72,17 @@ TEST_F(SpecialPageItemListTest, TheUpgradeMergesItemsThatDifferOnlyInTheirPages)
   EXPECT_EQ(StoredExceptions(), "X:1-2,9-10 Y:5");
 }
 
+// The duplicates of an item that cannot be read lose their locations and go.
+TEST_F(SpecialPageItemListTest, DuplicatesOfAnUnreadableItemAreDeletedWithTheirPages) {
+  StoreException(0, kPaperX, {RangeOfInteger(-3, 2)});  // cannot be read
+  StoreException(1, kPaperY, {RangeOfInteger(5, 5)});
+  StoreException(2, kPaperX, {RangeOfInteger(9, 10)});
+  ExceptionList oList(m_oModel, Current());
+  oList.UnregisterForChangeNotifications();
+  oList.UpgradeListDataInSettings();
+  EXPECT_EQ(StoredExceptions(), "X:-3-2 Y:5");
+}
+
 TEST_F(SpecialPageItemListTest, ARootValueChangeInABundleRebuildsTheList) {
   StoreException(0, kPaperX, {RangeOfInteger(1, 2)});
   CountingExceptionList oList(m_oModel, Current());
