@@ -8,7 +8,8 @@
 #include "FeatureId.h"
 #include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
-#include "MediaColPaths.h"
+#include "MediaNameCapabilitiesHandler.h"
+#include "MediaSyncVocabulary.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
@@ -42,9 +43,9 @@ void CoatingCapabilitiesHandler::UpdateCurrentSettings(FeatureServices& roFeatur
 void CoatingCapabilitiesHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
   if (m_pCapabilitiesIntegrator == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
-    const SettingIdentifier koContext = MediaColPaths::GetMediaColContext(kroChange.GetSettingIdWithContext());
-    if (!MediaColPaths::PathHolds(koContext, MV::kEffectiveCol) &&
-        !MediaColPaths::PathHolds(koContext, MV::kApplicationCol))
+    const SettingIdentifier koContext = MediaNameCapabilitiesHandler::GetMediaColContext(kroChange.GetSettingIdWithContext());
+    if (!MediaSyncVocabulary::PathHas(koContext, MV::kEffectiveCol) &&
+        !MediaSyncVocabulary::PathHas(koContext, MV::kApplicationCol))
       AddCoatingCapabilities(koContext);
     return true;
   });

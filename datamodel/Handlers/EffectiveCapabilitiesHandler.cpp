@@ -6,7 +6,8 @@
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
-#include "MediaColPaths.h"
+#include "MediaNameCapabilitiesHandler.h"
+#include "MediaSyncVocabulary.h"
 #include "MediaHandlerVocabulary.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
@@ -42,9 +43,9 @@ void EffectiveCapabilitiesHandler::UpdateCurrentSettings(FeatureServices& roFeat
 void EffectiveCapabilitiesHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
   if (m_pCapabilitiesIntegrator == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
-    const SettingIdentifier koContext = MediaColPaths::GetMediaColContext(kroChange.GetSettingIdWithContext());
-    if (MediaColPaths::PathHolds(koContext, MV::kEffectiveCol) ||
-        MediaColPaths::PathHolds(koContext, MV::kApplicationCol))
+    const SettingIdentifier koContext = MediaNameCapabilitiesHandler::GetMediaColContext(kroChange.GetSettingIdWithContext());
+    if (MediaSyncVocabulary::PathHas(koContext, MV::kEffectiveCol) ||
+        MediaSyncVocabulary::PathHas(koContext, MV::kApplicationCol))
       return true;
     const SettingIdentifier koMediaCol(koContext, MV::kMediaCol);
     if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(koMediaCol, MV::kMediaSize), true, true) ||

@@ -9,7 +9,7 @@
 #include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
-#include "MediaColPaths.h"
+#include "MediaSyncVocabulary.h"
 #include "OperatingSystem.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
@@ -39,7 +39,7 @@ SettingIdentifier DefaultsIdentifier(const ListOfFeaturesRef& kroDefaults, const
 void WriteDefaultPageSize(const ListOfFeaturesRef& kroDefaults, const SettingIdentifier& kroSizeOption,
                           const PageSizeDictionaryEntry& kroEntry) {
   kroDefaults.GetOptionFeatureFromContext(kroSizeOption).SetValue(kroEntry.GetValueId(), true, false);
-  const SettingIdentifier koMediaSize = MediaColPaths::Sibling(kroSizeOption, MV::kMediaSize);
+  const SettingIdentifier koMediaSize = MediaSyncVocabulary::Sibling(kroSizeOption, MV::kMediaSize);
   kroDefaults.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, MV::kXDimension))
       .SetValue(kroEntry.GetWidth());
   kroDefaults.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, MV::kYDimension))
@@ -79,7 +79,7 @@ void EffectiveColRequiredFeatureCapabilitiesHandler::ProcessNotification(const I
   if (m_pCapabilitiesIntegrator == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (MediaColPaths::PathHolds(kroSetting, MV::kEffectiveCol)) return true;
+    if (MediaSyncVocabulary::PathHas(kroSetting, MV::kEffectiveCol)) return true;
     if (kroSetting.GetLeafFeatureEnum() == MV::kMediaSizeOption)
       SetDefaultValuesForRequiredMediaSizeFeatures(kroSetting);
     else if (kroSetting.GetLeafFeatureEnum() == MV::kMediaType)

@@ -3,6 +3,7 @@
 // effective-capabilities and model-specific handlers name beyond the media
 // handler's own (the dictionaries hold their keywords).
 #include "MediaHandlerVocabulary.h"
+#include "MediaSyncVocabulary.h"
 
 namespace HandlerFeatureNumbers {
 
@@ -12,14 +13,14 @@ namespace DM = DataModelIds;
 
 // Collections that hold a media collection.
 inline constexpr DM::tagFeatureEnum kInputTraysCol = F(192);
-inline constexpr DM::tagFeatureEnum kCoverFront = F(197);
-inline constexpr DM::tagFeatureEnum kCoverBack = F(198);
+using MediaSyncVocabulary::kCoverFront;
+using MediaSyncVocabulary::kCoverBack;
 inline constexpr DM::tagFeatureEnum kPageOverrides = F(199);
 inline constexpr DM::tagFeatureEnum kInsertSheet = F(200);
 inline constexpr DM::tagFeatureEnum kPclPaperSourceCol = F(201);
-inline constexpr DM::tagFeatureEnum kNewEditNamedPaperCol = F(597);
-inline constexpr DM::tagFeatureEnum kPadPrinting = F(739);
-inline constexpr DM::tagFeatureEnum kCoverBackPad = F(743);
+using MediaSyncVocabulary::kNewEditNamedPaperCol;
+using MediaSyncVocabulary::kPadPrinting;
+using MediaSyncVocabulary::kCoverBackPad;
 inline constexpr DM::tagFeatureEnum kUiPclTrayTempCol = F(816);
 
 // Printer and custom media types.

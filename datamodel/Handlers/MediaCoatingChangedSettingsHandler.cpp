@@ -11,7 +11,8 @@
 #include "FeatureId.h"
 #include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
-#include "MediaColPaths.h"
+#include "MediaNameChangedSettingsHandler.h"
+#include "MediaSyncVocabulary.h"
 #include "MediaSettingWrites.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
@@ -98,21 +99,9 @@ void MediaCoatingChangedSettingsHandler::UpdateCurrentSettings(FeatureServices& 
 }
 
 bool MediaCoatingChangedSettingsHandler::IsChangedFeatureUsable(const SettingIdentifier* kpoChangedFeature) {
+  // Reported here under this handler's name; the rule is the media name synchronisation's.
   X_VERIFY(kpoChangedFeature);
-  if (kpoChangedFeature == nullptr) return false;
-  if (MediaColPaths::PathHolds(*kpoChangedFeature, MV::kMediaColDatabase)) return false;
-  if (!MediaColPaths::PathHolds(*kpoChangedFeature, MV::kEffectiveCol)) return true;
-  switch (static_cast<int32_t>(kpoChangedFeature->GetLeafFeatureEnum())) {
-    case MV::kMediaSize:
-    case MV::kMediaSizeOption:
-    case MV::kXDimension:
-    case MV::kYDimension:
-    case MV::kMediaType:
-    case MV::kMediaCol:
-      return true;
-    default:
-      return false;
-  }
+  return kpoChangedFeature != nullptr && MediaNameChangedSettingsHandler::IsChangedFeatureUsable(kpoChangedFeature);
 }
 
 void MediaCoatingChangedSettingsHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -142,10 +131,10 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
   };
   while (!setChanged.empty()) {
     const SettingIdentifier koTaken = *setChanged.begin();
-    const SettingIdentifier koD = MediaColPaths::Sibling(koTaken, MV::kMediaSidesCoated);
-    const SettingIdentifier koC = MediaColPaths::Sibling(koTaken, MV::kMediaCoating);
-    const SettingIdentifier koF = MediaColPaths::Sibling(koTaken, MV::kMediaFrontCoating);
-    const SettingIdentifier koB = MediaColPaths::Sibling(koTaken, MV::kMediaBackCoating);
+    const SettingIdentifier koD = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaSidesCoated);
+    const SettingIdentifier koC = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaCoating);
+    const SettingIdentifier koF = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaFrontCoating);
+    const SettingIdentifier koB = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaBackCoating);
     const bool fChangedD = setChanged.count(koD) != 0;
     const bool fChangedC = setChanged.count(koC) != 0;
     const bool fChangedF = setChanged.count(koF) != 0;
