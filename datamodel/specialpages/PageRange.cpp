@@ -7,15 +7,8 @@
 
 PageRange::PageRange() : m_uiFrom(0), m_uiTo(0) {}
 
-PageRange::PageRange(uint32_t uiFrom, uint32_t uiTo) : m_uiFrom(uiFrom), m_uiTo(uiTo) {
-  SetRange(uiFrom, uiTo);
-}
-
-void PageRange::SetRange(uint32_t uiFrom, uint32_t uiTo) {
-  if (uiTo < uiFrom)
-    X_THROW(ExceptionFromGreaterThanToRange, u"PageRange::SetRange(): From (%lu) > To (%lu)!", uiFrom, uiTo);
-  m_uiFrom = uiFrom;
-  m_uiTo = uiTo;
+void PageRange::ThrowInverted(uint32_t uiFrom, uint32_t uiTo) {
+  X_THROW(ExceptionFromGreaterThanToRange, u"PageRange::SetRange(): From (%lu) > To (%lu)!", uiFrom, uiTo);
 }
 
 void PageRange::SetFrom(uint32_t uiFrom) { SetRange(uiFrom, m_uiTo); }
@@ -38,13 +31,4 @@ bool PageRange::Overlaps(const PageRange& kroOther) const {
 
 PageRange PageRange::Combine(const PageRange& kroOther) const {
   return PageRange(std::min(m_uiFrom, kroOther.m_uiFrom), std::max(m_uiTo, kroOther.m_uiTo));
-}
-
-bool PageRange::operator<(const PageRange& kroOther) const {
-  if (m_uiFrom != kroOther.m_uiFrom) return m_uiFrom < kroOther.m_uiFrom;
-  return m_uiTo < kroOther.m_uiTo;
-}
-
-bool PageRange::operator==(const PageRange& kroOther) const {
-  return m_uiFrom == kroOther.m_uiFrom && m_uiTo == kroOther.m_uiTo;
 }

@@ -13,11 +13,15 @@ class HUBMODEL_API PageRange {
   // (0, 0).
   PageRange();
   // Throws for an inverted pair.
-  PageRange(uint32_t uiFrom, uint32_t uiTo);
+  PageRange(uint32_t uiFrom, uint32_t uiTo) : m_uiFrom(uiFrom), m_uiTo(uiTo) { SetRange(uiFrom, uiTo); }
   PageRange(const PageRange& kroOther) = default;
   PageRange& operator=(const PageRange& kroOther) = default;
 
-  void SetRange(uint32_t uiFrom, uint32_t uiTo);
+  void SetRange(uint32_t uiFrom, uint32_t uiTo) {
+    if (uiTo < uiFrom) ThrowInverted(uiFrom, uiTo);
+    m_uiFrom = uiFrom;
+    m_uiTo = uiTo;
+  }
   void SetFrom(uint32_t uiFrom);
   void SetTo(uint32_t uiTo);
   uint32_t GetFrom() const { return m_uiFrom; }
@@ -31,11 +35,17 @@ class HUBMODEL_API PageRange {
   // From the smaller from to the larger to, whether or not they overlap.
   PageRange Combine(const PageRange& kroOther) const;
 
-  // By from, then by to.
-  bool operator<(const PageRange& kroOther) const;
-  bool operator==(const PageRange& kroOther) const;
+  // By from, then by to. (Inline: the ranges of an exception are kept in this order.)
+  bool operator<(const PageRange& kroOther) const {
+    return m_uiFrom != kroOther.m_uiFrom ? m_uiFrom < kroOther.m_uiFrom : m_uiTo < kroOther.m_uiTo;
+  }
+  bool operator==(const PageRange& kroOther) const {
+    return m_uiFrom == kroOther.m_uiFrom && m_uiTo == kroOther.m_uiTo;
+  }
 
  private:
+  [[noreturn]] static void ThrowInverted(uint32_t uiFrom, uint32_t uiTo);
+
   uint32_t m_uiFrom;
   uint32_t m_uiTo;
 };
