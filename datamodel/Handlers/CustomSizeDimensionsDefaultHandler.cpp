@@ -8,6 +8,7 @@
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "ListOfFeaturesRef.h"
+#include "MediaSettingWrites.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "PageSizeDictionary.h"
@@ -19,16 +20,7 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr DM::tagFeatureEnum kCsddMediaSizeUnits = static_cast<DM::tagFeatureEnum>(238);
-constexpr DM::tagFeatureEnum kCsddCustomWidth = static_cast<DM::tagFeatureEnum>(434);
-constexpr DM::tagFeatureEnum kCsddCustomLength = static_cast<DM::tagFeatureEnum>(435);
-constexpr DM::tagFeatureEnum kCsddCustomUnits = static_cast<DM::tagFeatureEnum>(436);
 
-// The three custom-size settings at the top level of the settings.
-void WriteGenericCustomSize(const ListOfFeaturesRef& kroTopLevel, const PageSizeDictionaryEntry& kroEntry) {
-  kroTopLevel.GetDimensionFeature(FeatureId(kCsddCustomWidth)).SetValue(kroEntry.GetWidth());
-  kroTopLevel.GetDimensionFeature(FeatureId(kCsddCustomLength)).SetValue(kroEntry.GetLength());
-  kroTopLevel.GetOptionFeature(FeatureId(kCsddCustomUnits)).SetValue(kroEntry.GetDisplayUnits(), true, false);
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
 #include "MediaHandler.h"
+#include "MediaSettingWrites.h"
 #include "MediaHandlerVocabulary.h"
 #include "Number.h"
 #include "OptionCapability.h"
@@ -169,18 +170,8 @@ void MediaHandler::DefaultCustomSizeUnitsChanged(const ValueId& kroUnits) {
   if (pPageSizeDictionary == nullptr) return;
   pPageSizeDictionary->DefaultCustomSizeUnitsChanged(kroUnits);
   const PageSizeDictionaryEntry koCustom(pPageSizeDictionary->GetPageSizeEntryRef(ValueId(MV::kOrdanCustom)));
-  if (m_pSourceDataIntegratorInterfaces != nullptr) {
-    const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-    oDefaults.GetDimensionFeature(FeatureId(MV::kMediaSizeCustomWidth)).SetValue(koCustom.GetWidth());
-    oDefaults.GetDimensionFeature(FeatureId(MV::kMediaSizeCustomLength)).SetValue(koCustom.GetLength());
-    oDefaults.GetOptionFeature(FeatureId(MV::kMediaSizeCustomUnits))
-        .SetValue(koCustom.GetDisplayUnits(), true, false);
-  }
+  if (m_pSourceDataIntegratorInterfaces != nullptr)
+    WriteGenericCustomSize(m_pSourceDataIntegratorInterfaces->GetDefaultSettings(), koCustom);
   DataModelFeatureServices* poCurrent = GetCurrentSettings();
-  if (poCurrent == nullptr) return;
-  poCurrent->GetDimensionFeature(SettingIdentifier(MV::kMediaSizeCustomWidth)).SetValue(koCustom.GetWidth());
-  poCurrent->GetDimensionFeature(SettingIdentifier(MV::kMediaSizeCustomLength))
-      .SetValue(koCustom.GetLength());
-  poCurrent->GetOptionFeature(SettingIdentifier(MV::kMediaSizeCustomUnits))
-      .SetValue(koCustom.GetDisplayUnits(), true, false);
+  if (poCurrent != nullptr) WriteGenericCustomSize(poCurrent->GetFeatures(), koCustom);
 }

@@ -1,6 +1,10 @@
 #include "MediaSettingWrites.h"
 
 #include "DataModelFeatureServices.h"
+#include "DimensionFeatureRef.h"
+#include "FeatureId.h"
+#include "ListOfFeaturesRef.h"
+#include "PageSizeDictionary.h"
 #include "OptionFeatureRef.h"
 #include "SettingIdentifier.h"
 #include "TransactionRef.h"
@@ -32,4 +36,12 @@ void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureServices, const
   roFeatureServices.GetOptionFeature(kroOption).SetValue(kroValue, true, false);
   roFeatureServices.NotifyObservers();
   kapoTransaction->Close(true);
+}
+
+void WriteGenericCustomSize(const ListOfFeaturesRef& kroTopLevel, const PageSizeDictionaryEntry& kroEntry) {
+  // media-size-custom-width, -length and -units.
+  kroTopLevel.GetDimensionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(434))).SetValue(kroEntry.GetWidth());
+  kroTopLevel.GetDimensionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(435))).SetValue(kroEntry.GetLength());
+  kroTopLevel.GetOptionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(436)))
+      .SetValue(kroEntry.GetDisplayUnits(), true, false);
 }

@@ -7,6 +7,8 @@
 #include "HubmodelExport.h"
 
 class DataModelFeatureServices;
+class ListOfFeaturesRef;
+class PageSizeDictionaryEntry;
 class SettingIdentifier;
 class ValueId;
 
@@ -31,3 +33,7 @@ class HUBMODEL_API MassSetScope {
 // notifies the observers and commits.
 HUBMODEL_API void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureServices,
                                            const SettingIdentifier& kroOption, const ValueId& kroValue);
+
+// Writes the generic custom size's width, length and display units into the
+// three custom-size settings at the top level of the given settings.
+HUBMODEL_API void WriteGenericCustomSize(const ListOfFeaturesRef& kroTopLevel, const PageSizeDictionaryEntry& kroEntry);
