@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "ConfiguredProductCodes.h"
 #include "CurrentBuildDriverVersion.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
@@ -227,18 +228,15 @@ void SpecialPagesDataSource::UpdateCoverOptions(ICapabilitiesIntegrator& roCapab
 
 namespace {
 
-// The product code of the productivity-pack rule. It is one of the maker's
-// configured product codes and moves into ConfiguredProductCodes.tsv once
-// that table is on this branch.
-constexpr char16_t kszProductivityPackProductCode[] = u"S5K0";
-
 // The productivity-pack rule: on the one product that sells it, an
 // exception or insert list follows whether the pack is installed.
 void ApplyProductivityPackRule(DataModelFeatureServices& roFeatureServices, ProductData* poProductData,
                                DM::tagFeatureEnum eList) {
   const SettingIdentifier koPack(kInstallableOptionsActualCol, kInstallableProductivityPackActual);
   if (poProductData == nullptr || !roFeatureServices.IsFeatureSupported(koPack, true)) return;
-  if (poProductData->GetPrinterProductUniqueId().Compare(kszProductivityPackProductCode) != 0) return;
+  if (!ConfiguredProductCodes::IsListed(ConfiguredProductCodes::PRODUCTIVITY_PACK,
+                                        poProductData->GetPrinterProductUniqueId()))
+    return;
   const ValueId oPack = roFeatureServices.GetOptionFeature(koPack).GetValue();
   ListOfValuesRef oList = roFeatureServices.GetListOfValues(SettingIdentifier(eList));
   const bool fSpecified = oList.IsSpecified();
