@@ -1,17 +1,21 @@
 // One change of the effective media type (kvnd-effective-col/media-col/
 // media-type), toggled between cardstock-glossy and stationery-recycled, on a
 // model whose job and effective media collections hold every media
-// attribute, the coating and the named weight, with the media handlers of
-// this build started on it as the model starts its data sources: the media
-// handler, the weight handler, the coating capabilities and coating
-// synchronisation, the custom media types source and names handlers, the
-// effective capabilities handlers, the job-level size, page-size change and
-// custom-size handlers, the two media-size condition handlers and the tray
-// media type handler. Per change the media handler writes the type, weight,
-// front coating and the recycled attribute (or makes them unspecified), the
-// coating synchronisation writes the sides coated and the coating, the
-// weight handler the named weight; the other handlers hear of what they
-// registered for and pass.
+// attribute, the coating and the named weight, with every media handler
+// started on it as the model starts its data sources: the model's own media
+// and weight handlers, then the handler controller's media handlers in their
+// creation order (effective capabilities, coating capabilities, effective
+// media type, custom media types source and names, media name capabilities,
+// user-definable features, effective required features, imported media
+// collection, job-level size, clearing the media name, the two media-size
+// conditions, tray media type, coating synchronisation, media name
+// synchronisation, custom-size default, page-size change, custom-size events
+// and application media type). Per change the media handler writes the type,
+// weight, front coating and the recycled attribute (or makes them
+// unspecified), the coating synchronisation writes the sides coated, the
+// coating and the back coating, the weight handler the named weight, the
+// application media type handler records who set the type; the others hear
+// of what they registered for and pass.
 //
 //   EffectiveMediaType/ChangeWithHandlers  the user's change, end to end: the
 //                          change and every bundle the handlers' writes raise
@@ -29,6 +33,8 @@
 #include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
 #include "../datamodel/Handlers/tests/PortionTestIntegrator.h"
 #include "BenchPlatformRoot.h"
+#include "AppMediaTypeHandler.h"
+#include "ClearMediaNameIfMediaColAttributeChangedHandler.h"
 #include "CoatingCapabilitiesHandler.h"
 #include "CustomMediaTypesHandler.h"
 #include "CustomMediaTypesSourceHandler.h"
@@ -36,13 +42,18 @@
 #include "CustomSizeEventHandler.h"
 #include "EffectiveCapabilitiesHandler.h"
 #include "EffectiveColRequiredFeatureCapabilitiesHandler.h"
+#include "EffectiveMediaTypeHandler.h"
 #include "EventNotification.h"
 #include "FeatureIdList.h"
 #include "HandlerFeatureNumbers.h"
 #include "IntegerFeatureRef.h"
 #include "JobLevelMediaSizeHandler.h"
+#include "JtkfImportedMediaColHandler.h"
 #include "MediaCoatingChangedSettingsHandler.h"
 #include "MediaHandler.h"
+#include "MediaNameCapabilitiesHandler.h"
+#include "MediaNameChangedSettingsHandler.h"
+#include "MediaSyncVocabulary.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
 #include "MediaWeightHandler.h"
@@ -54,6 +65,7 @@
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "TrayMediaTypeHandler.h"
+#include "UserDefinableFeaturesChangedHandler.h"
 
 namespace {
 
@@ -148,10 +160,13 @@ struct HandledModel : MediaModel {
     oIntegrator.m_poRange = &oRange;
     oIntegrator.m_poType = &oType;
     oIntegrator.m_poTray = &oTray;
-    std::vector<DataSource*> vSources = {&oMedia,           &oWeight,          &oEffective,     &oCoatingCapabilities,
-                                         &oSource,          &oNames,           &oRequired,      &oJobLevel,
-                                         &oRange,           &oType,            &oTray,          &oCoating,
-                                         &oCustomSizeDefault, &oPageSizeChange, &oCustomSizeEvent};
+    // The manager's own media sources first, then the controller's in their creation order.
+    std::vector<DataSource*> vSources = {&oMedia,          &oWeight,       &oEffective,        &oCoatingCapabilities,
+                                         &oEffectiveType,  &oSource,       &oNames,            &oNameCapabilities,
+                                         &oUserDefinable,  &oRequired,     &oImportedMediaCol, &oJobLevel,
+                                         &oClearName,      &oRange,        &oType,             &oTray,
+                                         &oCoating,        &oNameChanged,  &oCustomSizeDefault, &oPageSizeChange,
+                                         &oCustomSizeEvent, &oAppType};
     for (DataSource* p : vSources) p->RegisterForIntegrateSourceDataChanges(oModel);
     // The integration is one mass set; the printer's capabilities come from another source.
     oModel.BeginMassSet();
@@ -172,27 +187,38 @@ struct HandledModel : MediaModel {
   ProductData oProduct;
   ProductStringLoader oLoader{oProduct};
   portiontests::ApplicationFeatureServicesDouble oServices{nullptr};
+  // Declared in creation order: observers of one priority hear of a change in that order.
   MediaHandler oMedia{oLoader, oModel, oModel.m_oFeatureChanges, &oServices};
   MediaWeightHandler oWeight{oLoader};
   EffectiveCapabilitiesHandler oEffective;
   CoatingCapabilitiesHandler oCoatingCapabilities;
+  EffectiveMediaTypeHandler oEffectiveType;
   CustomMediaTypesSourceHandler oSource{nullptr};
   CustomMediaTypesHandler oNames;
+  MediaNameCapabilitiesHandler oNameCapabilities;
+  UserDefinableFeaturesChangedHandler oUserDefinable;
   EffectiveColRequiredFeatureCapabilitiesHandler oRequired{&oServices};
+  JtkfImportedMediaColHandler oImportedMediaCol;
   JobLevelMediaSizeHandler oJobLevel;
+  ClearMediaNameIfMediaColAttributeChangedHandler oClearName;
   MediaSizeRangeConditionHandler oRange{&oServices};
   MediaSizeTypeConditionHandler oType{&oServices};
   TrayMediaTypeHandler oTray{&oServices};
   MediaCoatingChangedSettingsHandler oCoating;
+  MediaNameChangedSettingsHandler oNameChanged;
   CustomSizeDimensionsDefaultHandler oCustomSizeDefault{&oServices};
   ProcessPageSizeChangeHandler oPageSizeChange{&oServices};
   CustomSizeEventHandler oCustomSizeEvent{oLoader, &oServices};
+  AppMediaTypeHandler oAppType{&oServices};
 };
 
 std::vector<SettingState> Snapshot(capabilitiestests::CapabilitiesTestModel& roModel) {
   std::vector<SettingState> v;
   v.push_back({MediaModel::Effective(), false, false, 0});
   for (DM::tagFeatureEnum e : kaFollowers) v.push_back({SettingIdentifier(MV::kMediaCol, e), IsIntegerMember(e), false, 0});
+  // Who set the type, and the type before.
+  for (DM::tagFeatureEnum e : {MediaSyncVocabulary::kMediaTypeState, MediaSyncVocabulary::kPrevMediaType})
+    v.push_back({SettingIdentifier(e), false, false, 0});
   for (SettingState& r : v) {
     if (r.fInteger) {
       int i = 0;
@@ -233,6 +259,9 @@ struct PlainMediaModel : MediaModel {
     AddCapabilities();
     oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(MV::kMediaCol), FeatureIdList({MV::kMediaSidesCoated, MV::kMediaCoating, HFN::kMediaWeightOption}),
+        true);
+    oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(), FeatureIdList({MediaSyncVocabulary::kMediaTypeState, MediaSyncVocabulary::kPrevMediaType}),
         true);
   }
 };
