@@ -3,10 +3,17 @@
 #include <iterator>
 
 #include "AppMediaTypeHandler.h"
+#include "ApplicationFeatureServicesBase.h"
 #include "ClearMediaNameIfMediaColAttributeChangedHandler.h"
+#include "CoatingCapabilitiesHandler.h"
+#include "CustomMediaTypesHandler.h"
+#include "CustomMediaTypesSourceHandler.h"
 #include "CustomSizeDimensionsDefaultHandler.h"
+#include "EffectiveCapabilitiesHandler.h"
+#include "EffectiveColRequiredFeatureCapabilitiesHandler.h"
 #include "EffectiveMediaTypeHandler.h"
 #include "JtkfImportedMediaColHandler.h"
+#include "MediaCoatingChangedSettingsHandler.h"
 #include "MediaNameCapabilitiesHandler.h"
 #include "MediaNameChangedSettingsHandler.h"
 #include "CustomSizeEventHandler.h"
@@ -17,8 +24,10 @@
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
 #include "ProcessPageSizeChangeHandler.h"
+#include "TonerSaverHandler.h"
 #include "TrayMediaTypeHandler.h"
 #include "UpdateScaleValueHandler.h"
+#include "UserDefinableFeaturesChangedHandler.h"
 
 namespace {
 
@@ -40,6 +49,16 @@ DataSource* MakeControllerCustomSizeEventHandler(ProductStringLoader& roLoader,
   return new CustomSizeEventHandler(roLoader, pServices);
 }
 
+// Without services (a model built for a query) there is no printer to read the source from.
+DataSource* MakeControllerCustomMediaTypesSourceHandler(ProductStringLoader&,
+                                                        ApplicationFeatureServicesBase* pServices) {
+  return new CustomMediaTypesSourceHandler(pServices ? pServices->GetPrinterHandle() : INVALID_HANDLE_VALUE);
+}
+
+DataSource* MakeControllerTonerSaverHandler(ProductStringLoader&, ApplicationFeatureServicesBase* pServices) {
+  return new TonerSaverHandler(pServices ? pServices->GetProductData() : nullptr);
+}
+
 struct ControllerHandlerCreation {
   HandlerController::HandlerSlotEnum eSlot;
   // Null for a handler whose class has not joined the system yet.
@@ -48,15 +67,17 @@ struct ControllerHandlerCreation {
 
 // The creation order, which is also the order of the model's data sources.
 constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
-    {HandlerController::SLOT_EFFECTIVE_CAPABILITIES_HANDLER, nullptr},
-    {HandlerController::SLOT_COATING_CAPABILITIES_HANDLER, nullptr},
+    {HandlerController::SLOT_EFFECTIVE_CAPABILITIES_HANDLER, &MakeControllerHandlerWithNothing<EffectiveCapabilitiesHandler>},
+    {HandlerController::SLOT_COATING_CAPABILITIES_HANDLER, &MakeControllerHandlerWithNothing<CoatingCapabilitiesHandler>},
     {HandlerController::SLOT_EFFECTIVE_MEDIA_TYPE_HANDLER, &MakeControllerHandlerWithNothing<EffectiveMediaTypeHandler>},
-    {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_SOURCE_HANDLER, nullptr},
-    {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_HANDLER, nullptr},
+    {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_SOURCE_HANDLER, &MakeControllerCustomMediaTypesSourceHandler},
+    {HandlerController::SLOT_CUSTOM_MEDIA_TYPES_HANDLER, &MakeControllerHandlerWithNothing<CustomMediaTypesHandler>},
     {HandlerController::SLOT_MEDIA_NAME_CAPABILITIES_HANDLER, &MakeControllerHandlerWithNothing<MediaNameCapabilitiesHandler>},
     {HandlerController::SLOT_FEATURE_CLONING_HANDLER, &MakeControllerHandlerWithNothing<FeatureCloningHandler>},
-    {HandlerController::SLOT_USER_DEFINABLE_FEATURES_CHANGED_HANDLER, nullptr},
-    {HandlerController::SLOT_EFFECTIVE_COL_REQUIRED_FEATURE_CAPABILITIES_HANDLER, nullptr},
+    {HandlerController::SLOT_USER_DEFINABLE_FEATURES_CHANGED_HANDLER,
+     &MakeControllerHandlerWithNothing<UserDefinableFeaturesChangedHandler>},
+    {HandlerController::SLOT_EFFECTIVE_COL_REQUIRED_FEATURE_CAPABILITIES_HANDLER,
+     &MakeControllerHandlerWithServices<EffectiveColRequiredFeatureCapabilitiesHandler>},
     {HandlerController::SLOT_JTKF_IMPORTED_MEDIA_COL_HANDLER, &MakeControllerHandlerWithNothing<JtkfImportedMediaColHandler>},
     {HandlerController::SLOT_JOB_LEVEL_MEDIA_SIZE_HANDLER, &MakeControllerHandlerWithNothing<JobLevelMediaSizeHandler>},
     {HandlerController::SLOT_CLEAR_MEDIA_NAME_IF_MEDIA_COL_ATTRIBUTE_CHANGED_HANDLER, &MakeControllerHandlerWithNothing<ClearMediaNameIfMediaColAttributeChangedHandler>},
@@ -66,7 +87,8 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
      &MakeControllerHandlerWithServices<MediaSizeTypeConditionHandler>},
     {HandlerController::SLOT_TRAY_MEDIA_TYPE_HANDLER, &MakeControllerHandlerWithServices<TrayMediaTypeHandler>},
     {HandlerController::SLOT_INSTALLABLE_OPTIONS_CAPABILITY_HANDLER, nullptr},
-    {HandlerController::SLOT_MEDIA_COATING_CHANGED_SETTINGS_HANDLER, nullptr},
+    {HandlerController::SLOT_MEDIA_COATING_CHANGED_SETTINGS_HANDLER,
+     &MakeControllerHandlerWithNothing<MediaCoatingChangedSettingsHandler>},
     {HandlerController::SLOT_MEDIA_NAME_CHANGED_SETTINGS_HANDLER, &MakeControllerHandlerWithNothing<MediaNameChangedSettingsHandler>},
     {HandlerController::SLOT_CUSTOM_SIZE_DIMENSIONS_DEFAULT_HANDLER,
      &MakeControllerHandlerWithServices<CustomSizeDimensionsDefaultHandler>},
@@ -78,7 +100,7 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_JOB_NOTIFICATION_HANDLER, &MakeControllerHandlerWithNothing<JobNotificationHandler>},
     {HandlerController::SLOT_FIT_TO_NEW_SIZE_CAPABILITIES_HANDLER, &MakeControllerHandlerWithNothing<FitToNewSizeCapabilitiesHandler>},
     {HandlerController::SLOT_APP_MEDIA_TYPE_HANDLER, &MakeControllerHandlerWithServices<AppMediaTypeHandler>},
-    {HandlerController::SLOT_TONER_SAVER_HANDLER, nullptr},
+    {HandlerController::SLOT_TONER_SAVER_HANDLER, &MakeControllerTonerSaverHandler},
 };
 static_assert(std::size(kaControllerHandlerCreationOrder) == HandlerController::HANDLER_SLOT_COUNT);
 

@@ -9,7 +9,12 @@
 
 #include "AppMediaTypeHandler.h"
 #include "ClearMediaNameIfMediaColAttributeChangedHandler.h"
+#include "CoatingCapabilitiesHandler.h"
+#include "CustomMediaTypesHandler.h"
+#include "CustomMediaTypesSourceHandler.h"
 #include "CustomSizeDimensionsDefaultHandler.h"
+#include "EffectiveCapabilitiesHandler.h"
+#include "EffectiveColRequiredFeatureCapabilitiesHandler.h"
 #include "EffectiveMediaTypeHandler.h"
 #include "CustomSizeEventHandler.h"
 #include "FeatureCloningHandler.h"
@@ -19,6 +24,7 @@
 #include "JobLevelMediaSizeHandler.h"
 #include "JobNotificationHandler.h"
 #include "JtkfImportedMediaColHandler.h"
+#include "MediaCoatingChangedSettingsHandler.h"
 #include "MediaNameCapabilitiesHandler.h"
 #include "MediaNameChangedSettingsHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
@@ -26,22 +32,31 @@
 #include "ProcessPageSizeChangeHandler.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
+#include "TonerSaverHandler.h"
 #include "TrayMediaTypeHandler.h"
 #include "UpdateScaleValueHandler.h"
+#include "UserDefinableFeaturesChangedHandler.h"
 
 namespace handlercontrollertests {
 
 // The handlers that have joined, in creation order.
 std::vector<std::string> JoinedHandlers() {
-  return {typeid(EffectiveMediaTypeHandler).name(),
+  return {typeid(EffectiveCapabilitiesHandler).name(),
+          typeid(CoatingCapabilitiesHandler).name(),
+          typeid(EffectiveMediaTypeHandler).name(),
+          typeid(CustomMediaTypesSourceHandler).name(),
+          typeid(CustomMediaTypesHandler).name(),
           typeid(MediaNameCapabilitiesHandler).name(),
           typeid(FeatureCloningHandler).name(),
+          typeid(UserDefinableFeaturesChangedHandler).name(),
+          typeid(EffectiveColRequiredFeatureCapabilitiesHandler).name(),
           typeid(JtkfImportedMediaColHandler).name(),
           typeid(JobLevelMediaSizeHandler).name(),
           typeid(ClearMediaNameIfMediaColAttributeChangedHandler).name(),
           typeid(MediaSizeRangeConditionHandler).name(),
           typeid(MediaSizeTypeConditionHandler).name(),
           typeid(TrayMediaTypeHandler).name(),
+          typeid(MediaCoatingChangedSettingsHandler).name(),
           typeid(MediaNameChangedSettingsHandler).name(),
           typeid(CustomSizeDimensionsDefaultHandler).name(),
           typeid(UpdateScaleValueHandler).name(),
@@ -49,7 +64,8 @@ std::vector<std::string> JoinedHandlers() {
           typeid(CustomSizeEventHandler).name(),
           typeid(JobNotificationHandler).name(),
           typeid(FitToNewSizeCapabilitiesHandler).name(),
-          typeid(AppMediaTypeHandler).name()};
+          typeid(AppMediaTypeHandler).name(),
+          typeid(TonerSaverHandler).name()};
 }
 
 struct ControllerRig {
@@ -83,9 +99,9 @@ TEST(HandlerControllerTest, HandlersAreMadeOnceInCreationOrderAndHandedOverOnEac
   EXPECT_EQ(std::vector<DataSource*>(vBoth.begin() + vFirst.size(), vBoth.end()), vFirst) << "made once";
 
   // The accessors answer the handlers handed over.
-  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeRangeConditionHandler()), vFirst[6]);
-  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeTypeConditionHandler()), vFirst[7]);
-  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetTrayMediaTypeHandler()), vFirst[8]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeRangeConditionHandler()), vFirst[12]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetMediaSizeTypeConditionHandler()), vFirst[13]);
+  EXPECT_EQ(static_cast<DataSource*>(r.m_oController.GetTrayMediaTypeHandler()), vFirst[14]);
 
   // Within one priority the model delivers by ascending observer id: the
   // ids follow the creation order.
