@@ -30,5 +30,34 @@ inline constexpr DM::tagFeatureEnum kMediaGrain = F(183);
 inline constexpr DM::tagFeatureEnum kMediaPrePrinted = F(184);
 inline constexpr DM::tagFeatureEnum kMediaRecycled = F(185);
 inline constexpr DM::tagFeatureEnum kMediaSidesCoated = F(443);
+inline constexpr DM::tagFeatureEnum kMediaCoating = F(444);
+inline constexpr DM::tagFeatureEnum kMediaFrontCoating = F(180);
+inline constexpr DM::tagFeatureEnum kMediaBackCoating = F(181);
+inline constexpr DM::tagFeatureEnum kMediaOrderCount = F(176);
+inline constexpr DM::tagFeatureEnum kMediaInfo = F(578);
+inline constexpr DM::tagFeatureEnum kMediaWeightOption = F(483);
+inline constexpr DM::tagFeatureEnum kMediaSize = F(164);
+inline constexpr DM::tagFeatureEnum kXDimension = F(172);
+inline constexpr DM::tagFeatureEnum kYDimension = F(173);
+inline constexpr DM::tagFeatureEnum kMediaSizeUnits = F(238);
+
+// A job's media collection and the edit area.
+inline constexpr DM::tagFeatureEnum kMedia = F(162);
+inline constexpr DM::tagFeatureEnum kUseMediaByName = F(572);
+inline constexpr DM::tagFeatureEnum kMediaOrMediaKeyName = DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;
+inline constexpr DM::tagFeatureEnum kNewEditNamedPaperCol = F(597);
+inline constexpr DM::tagFeatureEnum kMediaInfoPriv = F(842);
+inline constexpr DM::tagFeatureEnum kMediaSizeCustomWidth = F(434);
+inline constexpr DM::tagFeatureEnum kMediaSizeCustomLength = F(435);
+inline constexpr DM::tagFeatureEnum kMediaSizeCustomUnits = F(436);
+inline constexpr DM::tagFeatureEnum kPclTrayTempCol = F(816);
+
+// Which list is shown, and from which list a paper in a job came.
+inline constexpr DM::tagFeatureEnum kActiveNamedPaperList = F(575);
+inline constexpr DM::tagFeatureEnum kNamedPaperListOrigin = F(579);
+inline constexpr DM::tagValueEnum kNamedPaperPrinter = static_cast<DM::tagValueEnum>(8710);
+inline constexpr DM::tagValueEnum kNamedPaperUser = static_cast<DM::tagValueEnum>(8711);
+inline constexpr DM::tagFeatureEnum kPrivUiNamedPaper = F(2214);
+inline constexpr DM::tagFeatureEnum kDeviceBidiIpAddress = DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS;
 
 }  // namespace NamedPaperVocabulary
