@@ -16,7 +16,6 @@ namespace HFN = HandlerFeatureNumbers;
 
 namespace {
 
-constexpr DM::EventEnum kCustomMediaTypeUpdate = static_cast<DM::EventEnum>(21155);
 constexpr char16_t kszCustomNamesCount[] = u"count";
 
 CXString CustomNameEntry(LONG lPosition) {
@@ -34,7 +33,7 @@ CustomMediaTypesHandler::~CustomMediaTypesHandler() = default;
 void CustomMediaTypesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
 
 void CustomMediaTypesHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
-  roObserverInterfaces.RegisterObserver(*this, EventId(kCustomMediaTypeUpdate), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  roObserverInterfaces.RegisterObserver(*this, EventId(DM::EVENT_CUSTOM_MEDIA_TYPE_UPDATE), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
 }
 
 void CustomMediaTypesHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
@@ -43,7 +42,7 @@ void CustomMediaTypesHandler::UpdateCurrentSettings(FeatureServices& roFeatureSe
 
 void CustomMediaTypesHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
   const EventWithFeatureNotification* kpoEvent = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification);
-  if (kpoEvent == nullptr || kpoEvent->GetEventId().GetEventEnum() != kCustomMediaTypeUpdate ||
+  if (kpoEvent == nullptr || kpoEvent->GetEventId().GetEventEnum() != DM::EVENT_CUSTOM_MEDIA_TYPE_UPDATE ||
       m_pFeatureServices == nullptr)
     return;
   UpdateCustomMediaType(kpoEvent->GetFeatureIdWithContext());

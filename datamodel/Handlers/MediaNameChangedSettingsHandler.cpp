@@ -185,9 +185,10 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
           if (fByName) {
             NameSyncMark(roServices, koM, false);
             NameSyncMark(roServices, koE, false);
+            // The value as stored, also when the attributes had set it aside
+            // unspecified: choosing by name again brings that paper back.
             ValueId oMedia(DM::VAL_UNSPECIFIED);
-            if (!roServices.GetOptionFeature(koN).GetValue(oMedia, DM::E_ASSERT_IF_UNSUPPORTED))
-              oMedia = ValueId(DM::VAL_UNSPECIFIED);
+            roServices.GetOptionFeature(koN).GetValue(oMedia, DM::E_ASSERT_IF_UNSUPPORTED);
             if (oMedia.GetValueEnum() != DM::VAL_UNSPECIFIED) {
               NameSyncMark(roServices, koN, true);
               if (m_bIsMediaSupported && !kfPaperCatalog) StoreOptionValueDirectly(roServices, koA, oMedia);

@@ -116,25 +116,25 @@ void MediaWeightHandler::ProcessNotification(const INotification& kroNotificatio
     X_UNREACHABLE(u"MediaWeightHandler received an event (%s) and doesn't know what to do with it.", csEvent);
     return;
   }
-  ChangedSettings setChanged;
+  ChangedSettings oChangedSettings;
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
     const FeatureChangeNotification* poNotification = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     X_VERIFY(poNotification);
     if (poNotification == nullptr) continue;
     const DM::SettingsEnum eInstance = poNotification->GetSettingsInstanceId().GetSettingsEnum();
     if (eInstance == DM::SETTINGS_CURRENT) {
-      setChanged.insert(poNotification->GetSettingIdWithContext());
+      oChangedSettings.insert(poNotification->GetSettingIdWithContext());
     } else if (eInstance == DM::SETTINGS_CAPABILITIES &&
                poNotification->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
-      AddWeightOptionSupport(poNotification->GetSettingIdWithContext(), setChanged);
+      AddWeightOptionSupport(poNotification->GetSettingIdWithContext(), oChangedSettings);
     }
   }
-  while (!setChanged.empty()) {
-    const SettingIdentifier koTaken = *setChanged.begin();
+  while (!oChangedSettings.empty()) {
+    const SettingIdentifier koTaken = *oChangedSettings.begin();
     switch (static_cast<int32_t>(koTaken.GetLeafFeatureEnum())) {
       case MV::kMediaWeightMetric:
       case HFN::kMediaWeightOption:
-        SynchronizeWeightAndOption(koTaken, setChanged);
+        SynchronizeWeightAndOption(koTaken, oChangedSettings);
         break;
       case MV::kPrinterProductUid:
         ProductCodeChanged();
@@ -142,11 +142,11 @@ void MediaWeightHandler::ProcessNotification(const INotification& kroNotificatio
       default:
         break;
     }
-    setChanged.erase(koTaken);
+    oChangedSettings.erase(koTaken);
   }
 }
 
-void MediaWeightHandler::AddWeightOptionSupport(const SettingIdentifier& koWeight, ChangedSettings& rsetChanged) {
+void MediaWeightHandler::AddWeightOptionSupport(const SettingIdentifier& koWeight, ChangedSettings& oChangedSettings) {
   if (m_pCapabilitiesIntegrator == nullptr) return;
   ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
   const SettingIdentifier koParent = koWeight.GetContextCopy();
@@ -164,21 +164,21 @@ void MediaWeightHandler::AddWeightOptionSupport(const SettingIdentifier& koWeigh
   if (!fGroupsProductWithPack)
     roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(
         koParent, FeatureIdList(HFN::kMediaWeightOption), true);
-  if (m_pFeatureServices != nullptr) rsetChanged.insert(SettingIdentifier(koParent, MV::kMediaWeightMetric));
+  if (m_pFeatureServices != nullptr) oChangedSettings.insert(SettingIdentifier(koParent, MV::kMediaWeightMetric));
 }
 
 void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kroChanged,
-                                                    ChangedSettings& rsetChanged) {
+                                                    ChangedSettings& oChangedSettings) {
   if (m_pFeatureServices == nullptr) return;
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   const SettingIdentifier koParent = kroChanged.GetContextCopy();
   const SettingIdentifier koWeight(koParent, MV::kMediaWeightMetric);
   const SettingIdentifier koOption(koParent, HFN::kMediaWeightOption);
-  const bool fWeightLeads = rsetChanged.count(koWeight) != 0;
-  const auto iterMediaWeightOptionFeature = rsetChanged.find(koOption);
-  if (!fWeightLeads) X_VERIFY(iterMediaWeightOptionFeature != rsetChanged.end());
-  rsetChanged.erase(koWeight);
-  rsetChanged.erase(koOption);
+  const bool fWeightLeads = oChangedSettings.count(koWeight) != 0;
+  const auto iterMediaWeightOptionFeature = oChangedSettings.find(koOption);
+  if (!fWeightLeads) X_VERIFY(iterMediaWeightOptionFeature != oChangedSettings.end());
+  oChangedSettings.erase(koWeight);
+  oChangedSettings.erase(koOption);
   IntegerFeatureRef oWeight = roServices.GetIntegerFeature(koWeight);
   OptionFeatureRef oOption = roServices.GetOptionFeature(koOption);
 

@@ -61,10 +61,10 @@ class HUBMODEL_API MediaWeightHandler : public DataSource, public IObserver {
   typedef std::set<SettingIdentifier> ChangedSettings;
 
   // The media-col whose weight support changed: the option follows it.
-  void AddWeightOptionSupport(const SettingIdentifier& kroWeight, ChangedSettings& rsetChanged);
+  void AddWeightOptionSupport(const SettingIdentifier& kroWeight, ChangedSettings& oChangedSettings);
   // Brings the weight and the option under the parent of one changed
   // setting into step; both leave the set.
-  void SynchronizeWeightAndOption(const SettingIdentifier& kroChanged, ChangedSettings& rsetChanged);
+  void SynchronizeWeightAndOption(const SettingIdentifier& kroChanged, ChangedSettings& oChangedSettings);
   void ProductCodeChanged();
   // The product code was read and is one of the weight-group products.
   bool IsWeightGroupsProduct();

@@ -335,7 +335,7 @@ TEST_F(CustomMediaTypesTest, ASourceThatIsNotARegularFileIsNeverOpened) {
 
 // The user interface's event for a chosen media type.
 void SendCustomTypeUpdate(CapabilitiesTestModel& roModel, const SettingIdentifier& kroMediaType) {
-  roModel.ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21155)), kroMediaType, nullptr));
+  roModel.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_CUSTOM_MEDIA_TYPE_UPDATE), kroMediaType, nullptr));
 }
 
 TEST_F(CustomMediaTypesTest, AUserCreatedTypesNameIsRecordedOnce) {

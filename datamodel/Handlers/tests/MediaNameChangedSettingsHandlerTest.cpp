@@ -139,6 +139,23 @@ TEST_F(MediaNameChangedSettingsHandlerTest, TheSideTheUserChangedWinsAndItsNameI
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
 }
 
+// Switching back to the choice by name brings back the named paper that the
+// attributes had set aside (kept, but no longer specified).
+TEST_F(MediaNameChangedSettingsHandlerTest, ChoosingByNameAgainBringsBackTheNamedPaperSetAside) {
+  for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(SV::kCoverFront)}) {
+    SCOPED_TRACE(capabilitiestests::FeaturePath(kroContext));
+    NameRig r;
+    r.SetMediaCol(kroContext, kPlain);
+    r.Set(SettingIdentifier(kroContext, SV::kMedia), kStationeryPaper);
+    r.SetMediaCol(kroContext, kEnvelopePaper);
+    ASSERT_EQ(Text(StateOf(r, kroContext)), Text(State{false, true, true, false, kU, kEnvelopePaper}));
+    r.m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, SV::kUseMediaByName)).SetValue(true);
+    r.m_oModel.m_oFeatureChanges.NotifyObservers();
+    EXPECT_EQ(Text(StateOf(r, kroContext)),
+              Text(State{true, false, false, true, kStationeryPaper, kStationeryPaper}));
+  }
+}
+
 TEST_F(MediaNameChangedSettingsHandlerTest, WithThePaperCatalogueANamedPaperIsNotCopiedIntoTheName) {
   NameRig r(true);
   r.SetMediaCol(SettingIdentifier(), kPlain);
