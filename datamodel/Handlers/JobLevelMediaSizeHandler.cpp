@@ -37,7 +37,7 @@ constexpr DM::tagValueEnum kJlmsNoScale = static_cast<DM::tagValueEnum>(7261);
 constexpr DM::tagValueEnum kJlmsPdlPs = static_cast<DM::tagValueEnum>(7363);
 constexpr DM::tagValueEnum kJlmsPdlXps = static_cast<DM::tagValueEnum>(7364);
 constexpr DM::tagValueEnum kJlmsMsOn = static_cast<DM::tagValueEnum>(5151);
-constexpr DM::EventEnum kJlmsPostImportSavedSettings = static_cast<DM::EventEnum>(21162);
+constexpr DM::EventEnum kJlmsPostImportSavedSettings = DM::EVENT_POST_IMPORT_SAVED_SETTINGS_PRE_NOTIFICATION;
 
 // The three sizes and the settings that steer them.
 const SettingIdentifier& JlmsJobSize() {

@@ -35,7 +35,7 @@ constexpr DM::tagFeatureEnum kDisplayLinkToOnlineHelp = static_cast<DM::tagFeatu
 constexpr DM::tagValueEnum kNotificationOn = static_cast<DM::tagValueEnum>(11001);
 constexpr DM::tagValueEnum kOnlineHelpEnable = static_cast<DM::tagValueEnum>(10308);
 constexpr DM::tagValueEnum kOnlineHelpDisable = static_cast<DM::tagValueEnum>(10309);
-constexpr DM::EventEnum kMainApply = static_cast<DM::EventEnum>(21004);
+constexpr DM::EventEnum kMainApply = DM::EVENT_DRIVER_UI_MAIN_APPLY;
 // A driver installed further than this has the product's files here and
 // keeps the choices itself.
 constexpr unsigned short kInstallationCompleted = 32;

@@ -204,7 +204,7 @@ TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsThe
     r.SetDimension(SettingIdentifier(koEffSize, F(172)), 215900);
     r.SetDimension(SettingIdentifier(koEffSize, F(173)), 279400);
     r.StartUp({{kApp, kA4}, {kEff, kLetter}, {kLast, kA4}, {kHonor, c.eHonor}});
-    r.m_oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21162))));
+    r.m_oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_POST_IMPORT_SAVED_SETTINGS_PRE_NOTIFICATION)));
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(r.Get(kEff), c.eEffective);
     EXPECT_EQ(r.GetDimension(SettingIdentifier(koEffSize, F(172))), c.iEffectiveWidth);

@@ -41,8 +41,8 @@ constexpr DM::tagValueEnum kJnToneOff = static_cast<DM::tagValueEnum>(10307);
 constexpr DM::tagValueEnum kJnHelpOn = static_cast<DM::tagValueEnum>(10308);
 constexpr DM::tagValueEnum kJnHelpOff = static_cast<DM::tagValueEnum>(10309);
 constexpr DM::EventEnum kJnOk = DM::EVENT_DRIVER_UI_MAIN_OK;
-constexpr DM::EventEnum kJnCancel = static_cast<DM::EventEnum>(21003);
-constexpr DM::EventEnum kJnApply = static_cast<DM::EventEnum>(21004);
+constexpr DM::EventEnum kJnCancel = DM::EVENT_DRIVER_UI_MAIN_CANCEL;
+constexpr DM::EventEnum kJnApply = DM::EVENT_DRIVER_UI_MAIN_APPLY;
 
 const char16_t* const kaJnValueNames[] = {u"NotifyOnCompletedJobs", u"NotifyOnOtherJobs", u"PlaySound"};
 
