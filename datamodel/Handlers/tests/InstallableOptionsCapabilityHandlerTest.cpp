@@ -58,10 +58,10 @@ std::vector<int32_t> Sorted(std::vector<int32_t> v) {
   return v;
 }
 
-std::vector<int32_t> Without(const std::vector<int32_t>& krv, std::initializer_list<int32_t> kaGone) {
+std::vector<int32_t> Without(const std::vector<int32_t>& krv, const std::vector<int32_t>& krvGone) {
   std::vector<int32_t> v;
   for (int32_t i : krv)
-    if (std::find(kaGone.begin(), kaGone.end(), i) == kaGone.end()) v.push_back(i);
+    if (std::find(krvGone.begin(), krvGone.end(), i) == krvGone.end()) v.push_back(i);
   return Sorted(v);
 }
 
@@ -304,10 +304,7 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     for (DM::tagValueEnum eReport : c.vReports) r.Report(SV::kInserterUnitActual, eReport);
     for (const SettingIdentifier& kroContext : InstallableOptionsRig::Contexts()) {
       SCOPED_TRACE(kroContext.IsFeatJob() ? "job" : "front cover");
-      std::vector<int32_t> vExpected;
-      for (int32_t i : r.Members(kroContext))
-        if (std::find(c.vGone.begin(), c.vGone.end(), i) == c.vGone.end()) vExpected.push_back(i);
-      EXPECT_EQ(r.Supported(kroContext), vExpected);
+      EXPECT_EQ(r.Supported(kroContext), Without(r.Members(kroContext), c.vGone));
       EXPECT_EQ(r.SupportedInMediaCol(kroContext), Sorted(kvIoMediaColMembers));
     }
   }
@@ -376,7 +373,8 @@ class ObservationRecordingModel : public CapabilitiesTestModel {
 
 // The inserter is synchronised after the capability changes of the other
 // three, which share one earlier priority; unregistering names the same.
-TEST(InstallableOptionsCapabilityHandlerTest, TheFourMembersAreWatchedInTheCurrentSettingsTheInserterAtALaterPriority) {
+TEST(InstallableOptionsCapabilityHandlerTest,
+     TheFourMembersAreWatchedInTheCurrentSettingsTheInserterAtALaterPriority) {
   ObservationRecordingModel oModel;
   InstallableOptionsCapabilityHandler oHandler;
   oHandler.RegisterForCurrentSettingsChanges(oModel);
