@@ -147,8 +147,8 @@ void InstallableOptionsCapabilityHandler::ProcessProductivityPackChange() {
     RemoveMediaNameCapabilities();
 }
 
-// Caps rather than sets the maximum: a model whose widest media is narrower
-// must not be offered widths up to the engine's limit.
+// Caps rather than sets a maximum that was read: a model whose widest media
+// is narrower must not be offered widths up to the engine's limit.
 void InstallableOptionsCapabilityHandler::ProcessPrintEngineChange() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
   if (roServices.GetOptionFeature(IocInstalledOption(SV::kPrintEngineActual)).GetValue().GetValueEnum() !=
@@ -157,9 +157,10 @@ void InstallableOptionsCapabilityHandler::ProcessPrintEngineChange() {
   const SettingIdentifier koWidth(SV::kMediaCol, SV::kMediaSize, SV::kXDimension);
   Dimension oLeast;
   Dimension oGreatest;
-  m_pCapabilitiesIntegrator->GetDimensionRange(koWidth, oLeast, oGreatest, false);
+  const bool kfRead = m_pCapabilitiesIntegrator->GetDimensionRange(koWidth, oLeast, oGreatest, false);
   const Dimension koEngineLimit(kIocSingleEngineMaximumWidthMm, Dimension::UNITS_MMS);
-  m_pCapabilitiesIntegrator->AddDimensionRangeCapability(koWidth, oLeast, std::min(oGreatest, koEngineLimit));
+  m_pCapabilitiesIntegrator->AddDimensionRangeCapability(
+      koWidth, oLeast, kfRead ? std::min(oGreatest, koEngineLimit) : koEngineLimit);
 }
 
 void InstallableOptionsCapabilityHandler::ProcessInserterUnitChange() {

@@ -76,7 +76,8 @@ FeatureIdList IoList(const std::vector<int32_t>& krv) {
 // started on it as the model starts its data sources.
 class InstallableOptionsRig {
  public:
-  explicit InstallableOptionsRig(bool fProductivityPackSupported = true, bool fPaperCatalog = false) {
+  explicit InstallableOptionsRig(bool fProductivityPackSupported = true, bool fPaperCatalog = false,
+                                 bool fWidthRange = true) {
     recordedreports::ClearReports();
     ICapabilitiesIntegrator& ro = Capabilities();
     std::vector<int32_t> vJob = kvIoContextMembers;
@@ -97,8 +98,9 @@ class InstallableOptionsRig {
     }
     ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(SV::kMediaCol, SV::kMediaSize),
                                             IoList({SV::kXDimension, SV::kYDimension}), true);
-    ro.AddDimensionRangeCapability(Width(), Dimension(100.0, Dimension::UNITS_MMS),
-                                   Dimension(660.0, Dimension::UNITS_MMS));
+    if (fWidthRange)
+      ro.AddDimensionRangeCapability(Width(), Dimension(100.0, Dimension::UNITS_MMS),
+                                     Dimension(660.0, Dimension::UNITS_MMS));
     ro.AddDimensionRangeCapability(Height(), Dimension(140.0, Dimension::UNITS_MMS),
                                    Dimension(1300.0, Dimension::UNITS_MMS));
     ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(kIoInsertSheet), IoList({SV::kMedia}), true);
@@ -233,6 +235,19 @@ TEST(InstallableOptionsCapabilityHandlerTest, ASingleEngineCapsTheJobWidthAt491M
     EXPECT_EQ(oLeast, Dimension(140.0, Dimension::UNITS_MMS));
     EXPECT_EQ(oGreatest, Dimension(1300.0, Dimension::UNITS_MMS));
   }
+}
+
+// Without a width range to read, the failed read is reported and the
+// engine's limit is written above a zero minimum.
+TEST(InstallableOptionsCapabilityHandlerTest, ASingleEngineWithoutAWidthRangeWritesTheEngineLimit) {
+  InstallableOptionsRig r(true, false, false);
+  r.Report(SV::kPrintEngineActual, kIoSingleEngine);
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 1u);
+  recordedreports::ClearReports();
+  Dimension oLeast, oGreatest;
+  ASSERT_TRUE(r.Capabilities().GetDimensionRange(InstallableOptionsRig::Width(), oLeast, oGreatest, true));
+  EXPECT_EQ(oLeast, Dimension());
+  EXPECT_EQ(oGreatest, Dimension(491.0, Dimension::UNITS_MMS));
 }
 
 TEST(InstallableOptionsCapabilityHandlerTest,
