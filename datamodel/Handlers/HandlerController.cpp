@@ -19,6 +19,7 @@
 #include "CustomSizeEventHandler.h"
 #include "FeatureCloningHandler.h"
 #include "FitToNewSizeCapabilitiesHandler.h"
+#include "InstallableOptionsCapabilityHandler.h"
 #include "JobNotificationHandler.h"
 #include "JobLevelMediaSizeHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
@@ -86,7 +87,8 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_MEDIA_SIZE_TYPE_CONDITION_HANDLER,
      &MakeControllerHandlerWithServices<MediaSizeTypeConditionHandler>},
     {HandlerController::SLOT_TRAY_MEDIA_TYPE_HANDLER, &MakeControllerHandlerWithServices<TrayMediaTypeHandler>},
-    {HandlerController::SLOT_INSTALLABLE_OPTIONS_CAPABILITY_HANDLER, nullptr},
+    {HandlerController::SLOT_INSTALLABLE_OPTIONS_CAPABILITY_HANDLER,
+     &MakeControllerHandlerWithNothing<InstallableOptionsCapabilityHandler>},
     {HandlerController::SLOT_MEDIA_COATING_CHANGED_SETTINGS_HANDLER,
      &MakeControllerHandlerWithNothing<MediaCoatingChangedSettingsHandler>},
     {HandlerController::SLOT_MEDIA_NAME_CHANGED_SETTINGS_HANDLER, &MakeControllerHandlerWithNothing<MediaNameChangedSettingsHandler>},

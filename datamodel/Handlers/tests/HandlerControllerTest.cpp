@@ -21,6 +21,7 @@
 #include "FitToNewSizeCapabilitiesHandler.h"
 #include "HandlerController.h"
 #include "IObserver.h"
+#include "InstallableOptionsCapabilityHandler.h"
 #include "JobLevelMediaSizeHandler.h"
 #include "JobNotificationHandler.h"
 #include "JtkfImportedMediaColHandler.h"
@@ -56,6 +57,7 @@ std::vector<std::string> JoinedHandlers() {
           typeid(MediaSizeRangeConditionHandler).name(),
           typeid(MediaSizeTypeConditionHandler).name(),
           typeid(TrayMediaTypeHandler).name(),
+          typeid(InstallableOptionsCapabilityHandler).name(),
           typeid(MediaCoatingChangedSettingsHandler).name(),
           typeid(MediaNameChangedSettingsHandler).name(),
           typeid(CustomSizeDimensionsDefaultHandler).name(),
