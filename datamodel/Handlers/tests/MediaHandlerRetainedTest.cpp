@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../NamedPaper/tests/NamedPaperTestRig.h"
 #include "BooleanFeatureRef.h"
 #include "ConfiguredProductCodes.h"
 #include "CustomSizeEventHandler.h"
@@ -20,7 +21,6 @@
 #include "MediaHandlerFixture.h"
 #include "MediaSyncTestSupport.h"
 #include "MediaSyncVocabulary.h"
-#include "NamedPaperItem.h"
 #include "OptionValue.h"
 #include "PageSizeDictionary.h"
 #include "StringFeatureRef.h"
@@ -262,8 +262,7 @@ TEST_F(MediaHandlerRetainedTest, AChangedAttributeClearsANameThatNoLongerFits) {
 
 TEST_F(MediaHandlerRetainedTest, AStreamlinedImportKeepsThePapersOwnMediaType) {
   Start();
-  SettingIdentifier oEntry = NamedPaperItem::GetListFeatureIdWithContext(false);
-  oEntry.PushListOfValuesItemId(0);
+  const SettingIdentifier oEntry = namedpapertests::NamedPaperRig::Entry(false, 0);
   Store(Col(oEntry, SV::kMediaType), MediaHandlerVocabulary::kStationery);
   Store(Col(oEntry, SV::kMediaPrePrinted), MediaHandlerVocabulary::kPrePrinted);
   Access::Streamline(*m_apoHandler, true);

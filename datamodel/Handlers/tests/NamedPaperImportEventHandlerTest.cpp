@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../NamedPaper/tests/NamedPaperTestRig.h"
 #include "DimensionValue.h"
 #include "EventNotification.h"
 #include "HandlerFeatureNumbers.h"
@@ -113,9 +114,7 @@ struct ImportRig : MediaSizeRig {
   }
 
   static SettingIdentifier Entry(bool fUserPaper, unsigned int uiIndex) {
-    SettingIdentifier o = NamedPaperItem::GetListFeatureIdWithContext(fUserPaper);
-    o.PushListOfValuesItemId(uiIndex);
-    return o;
+    return namedpapertests::NamedPaperRig::Entry(fUserPaper, uiIndex);
   }
   static SettingIdentifier Member(const SettingIdentifier& kroEntry, DM::tagFeatureEnum e) {
     return SettingIdentifier(kroEntry, MV::kMediaCol, e);
