@@ -52,15 +52,6 @@ struct Imported {
 // with the job's media-col offering a few colours and media types.
 struct ImportRig : MediaSizeRig {
   explicit ImportRig(bool fPaperCatalog = false, bool fHoleCount = true) {
-    std::initializer_list<int32_t> kaMembers =
-        fHoleCount ? std::initializer_list<int32_t>{MV::kMediaType, MV::kMediaColor, MV::kMediaPrePrinted,
-                                                    MV::kMediaRecycled, MV::kMediaFrontCoating, MV::kMediaBackCoating,
-                                                    MV::kMediaSidesCoated, MV::kMediaCoating, HFN::kMediaWeightOption,
-                                                    MV::kMediaSize, MV::kMediaHoleCount}
-                   : std::initializer_list<int32_t>{MV::kMediaType, MV::kMediaColor, MV::kMediaPrePrinted,
-                                                    MV::kMediaRecycled, MV::kMediaFrontCoating, MV::kMediaBackCoating,
-                                                    MV::kMediaSidesCoated, MV::kMediaCoating, HFN::kMediaWeightOption,
-                                                    MV::kMediaSize};
     const SettingIdentifier koPrinterList(MV::kMediaColDatabase);
     const SettingIdentifier koUserCol(MV::F(569));
     const SettingIdentifier koUserList(koUserCol, MV::kMediaColDatabase);
@@ -71,7 +62,15 @@ struct ImportRig : MediaSizeRig {
     Support(koUserCol, {MV::kMediaColDatabase});
     for (const SettingIdentifier& kroList : {koPrinterList, koUserList, SettingIdentifier()}) {
       if (!kroList.IsFeatJob()) Support(kroList, {MV::kMediaCol, MV::kEffectiveCol});
-      Support(SettingIdentifier(kroList, MV::kMediaCol), kaMembers);
+      const SettingIdentifier koMediaCol(kroList, MV::kMediaCol);
+      if (fHoleCount)
+        Support(koMediaCol, {MV::kMediaType, MV::kMediaColor, MV::kMediaPrePrinted, MV::kMediaRecycled,
+                             MV::kMediaFrontCoating, MV::kMediaBackCoating, MV::kMediaSidesCoated, MV::kMediaCoating,
+                             HFN::kMediaWeightOption, MV::kMediaSize, MV::kMediaHoleCount});
+      else
+        Support(koMediaCol, {MV::kMediaType, MV::kMediaColor, MV::kMediaPrePrinted, MV::kMediaRecycled,
+                             MV::kMediaFrontCoating, MV::kMediaBackCoating, MV::kMediaSidesCoated, MV::kMediaCoating,
+                             HFN::kMediaWeightOption, MV::kMediaSize});
       Support(SettingIdentifier(kroList, MV::kMediaCol, MV::kMediaSize), {MV::kXDimension, MV::kYDimension});
       Support(SettingIdentifier(kroList, MV::kEffectiveCol), {MV::kMediaCol});
       Support(SettingIdentifier(kroList, MV::kEffectiveCol, MV::kMediaCol), {MV::kMediaSizeOption, MV::kMediaType});
@@ -81,18 +80,16 @@ struct ImportRig : MediaSizeRig {
                             false);
     ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaType),
                             {ValueId(MV::kStationery), ValueId(MV::kCardstock)}, false);
-    const std::pair<DM::tagFeatureEnum, std::initializer_list<int32_t>> kaOffered[] = {
-        {MV::kMediaPrePrinted, {MV::kPrePrinted}},
-        {MV::kMediaRecycled, {MV::kRecycledStandard, kRecycledNone}},
-        {MV::kMediaHoleCount, {kHoleCount3}},
-        {MV::kMediaFrontCoating, {kNone, kMatte, kGlossy}},
-        {MV::kMediaBackCoating, {kNone, kMatte, kGlossy}},
-        {MV::kMediaSidesCoated, {HFN::kUncoated, HFN::kOneSided, HFN::kTwoSided}},
-        {MV::kMediaCoating, {kNone, kMatte, kGlossy}},
-        {HFN::kMediaWeightOption, {HFN::kWeightLight}},
+    const auto kfnOffer = [&ro](DM::tagFeatureEnum eMember, const std::vector<ValueId>& krvValues) {
+      ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, eMember), krvValues, false);
     };
-    for (const auto& kr : kaOffered)
-      ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, kr.first), capabilitiestests::Values(kr.second), false);
+    kfnOffer(MV::kMediaPrePrinted, {ValueId(MV::kPrePrinted)});
+    kfnOffer(MV::kMediaRecycled, {ValueId(MV::kRecycledStandard), ValueId(kRecycledNone)});
+    kfnOffer(MV::kMediaHoleCount, {ValueId(kHoleCount3)});
+    for (DM::tagFeatureEnum e : {MV::kMediaFrontCoating, MV::kMediaBackCoating, MV::kMediaCoating})
+      kfnOffer(e, {ValueId(kNone), ValueId(kMatte), ValueId(kGlossy)});
+    kfnOffer(MV::kMediaSidesCoated, {ValueId(HFN::kUncoated), ValueId(HFN::kOneSided), ValueId(HFN::kTwoSided)});
+    kfnOffer(HFN::kMediaWeightOption, {ValueId(HFN::kWeightLight)});
     ro.AddOptionsCapability(SettingIdentifier(SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol), MV::kMediaSizeOption),
                             {ValueId(MV::kIsoA4)}, false);
     m_oModel.m_oStandard.SetValue(SettingIdentifier(MV::kMediaCol, MV::kMediaColor),
