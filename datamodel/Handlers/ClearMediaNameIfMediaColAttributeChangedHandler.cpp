@@ -90,13 +90,13 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::ProcessNotification(
       });
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (setChanged.empty() || poServices == nullptr) return;
-  HandleChangedContexts(*poServices, setChanged);
+  HandleChangedContexts(*poServices, setChanged, false);
   poServices->GetOptionFeature(SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaSizeOption))
       .SetIsSpecified(true, false);
 }
 
 void ClearMediaNameIfMediaColAttributeChangedHandler::HandleChangedContexts(
-    DataModelFeatureServices& roServices, ChangedSettingsSet& rsetChanged) {
+    DataModelFeatureServices& roServices, ChangedSettingsSet& rsetChanged, bool fClearName) {
   MassSetScope oMassSet(roServices);
   while (!rsetChanged.empty()) {
     const SettingIdentifier koChanged = **rsetChanged.begin();
@@ -105,8 +105,10 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::HandleChangedContexts(
     for (const SettingIdentifier& kroAttribute : WatchedMediaColAttributes(koContext))
       if (rsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&kroAttribute, false)) != 0)
         vFound.push_back(kroAttribute);
-    // Evaluated only: the name stays (see the header).
-    static_cast<void>(DoesMediaNameNoLongerFit(roServices, koContext, rsetChanged));
+    // This handler only evaluates: the name stays (see the header).
+    if (DoesMediaNameNoLongerFit(roServices, koContext, rsetChanged) && fClearName)
+      StoreOptionValueDirectly(roServices, SettingIdentifier(koContext, SV::kMediaOrMediaKeyName),
+                               ValueId(DM::VAL_UNSPECIFIED));
     rsetChanged.erase(rsetChanged.begin());
     for (const SettingIdentifier& kroFound : vFound)
       rsetChanged.erase(OdqSharedPtr<const SettingIdentifier>(&kroFound, false));
@@ -116,7 +118,7 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::HandleChangedContexts(
 
 bool ClearMediaNameIfMediaColAttributeChangedHandler::DoesMediaNameNoLongerFit(
     DataModelFeatureServices& roServices, const SettingIdentifier& kroContext,
-    const ChangedSettingsSet& krsetChanged) const {
+    const ChangedSettingsSet& krsetChanged) {
   const SettingIdentifier koName(kroContext, SV::kMediaOrMediaKeyName);
   if (krsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&koName, false)) != 0) return false;
   if (roServices.GetOptionFeature(koName).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) return false;

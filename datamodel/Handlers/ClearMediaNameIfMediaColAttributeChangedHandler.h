@@ -38,13 +38,20 @@ class HUBMODEL_API ClearMediaNameIfMediaColAttributeChangedHandler : public IObs
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
 
+  // Drains the set inside one mass set, one context per pass. A name that
+  // no longer fits its paper is cleared (in a transaction of its own) only
+  // when asked: the media handler's retained form.
+  static void HandleChangedContexts(DataModelFeatureServices& roServices, ChangedSettingsSet& rsetChanged,
+                                    bool fClearName);
+
  private:
   // The value changes of the watched attributes, while "media" is supported.
   void RegisterForAttributeValueChanges();
-  void HandleChangedContexts(DataModelFeatureServices& roServices, ChangedSettingsSet& rsetChanged);
-  // The name of the context no longer describes its paper.
-  bool DoesMediaNameNoLongerFit(DataModelFeatureServices& roServices, const SettingIdentifier& kroContext,
-                                const ChangedSettingsSet& krsetChanged) const;
+  // The name of the context no longer describes its paper: it did not
+  // change, is set, no "media" is chosen, and the context is no named paper
+  // being edited.
+  static bool DoesMediaNameNoLongerFit(DataModelFeatureServices& roServices, const SettingIdentifier& kroContext,
+                                       const ChangedSettingsSet& krsetChanged);
 
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;

@@ -203,10 +203,15 @@ CXString CustomSizeEventHandler::GetDefaultCustomPaperSizeName() {
   X_ASSERT(pPageSizeDictionary);
   if (pPageSizeDictionary == nullptr) return CXString();
 
+  return FirstFreeCustomPaperSizeName(*pPageSizeDictionary, *m_pProductStringLoader);
+}
+
+CXString CustomSizeEventHandler::FirstFreeCustomPaperSizeName(PageSizeDictionary& roPageSizeDictionary,
+                                                              ProductStringLoader& roProductStringLoader) {
   PageSizeDictionary::EntryVector vCustomSizes;
-  if (pPageSizeDictionary->AnyExist(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM))
-    vCustomSizes = pPageSizeDictionary->GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM);
-  const CXString csPattern = m_pProductStringLoader->LoadStringW(713) + u" %u";
+  if (roPageSizeDictionary.AnyExist(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM))
+    vCustomSizes = roPageSizeDictionary.GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM);
+  const CXString csPattern = roProductStringLoader.LoadStringW(713) + u" %u";
   CXString csName;
   for (unsigned int uNumber = 1;; ++uNumber) {
     csName.Format(csPattern.GetLpcwstr(), uNumber);

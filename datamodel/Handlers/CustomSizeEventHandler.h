@@ -51,6 +51,11 @@ class HUBMODEL_API CustomSizeEventHandler : public IObserver, public DataSource 
 
   // Whether a name can be a saved size's name: the key of its registry record.
   static bool IsUsableCustomSizeName(const CXString& krcsName);
+  // The product text 713 and the first free number, "<text> <n>" (n from 1),
+  // that no custom size of the dictionary not flagged for deletion is named
+  // (letter case counts). Shared with the media handler.
+  static CXString FirstFreeCustomPaperSizeName(PageSizeDictionary& roPageSizeDictionary,
+                                               ProductStringLoader& roProductStringLoader);
 
  private:
   void ProcessCustomSizeInitEvent(const ValueId& kroValue, const PageSizeDictionaryEntry& kroEntry,
@@ -59,8 +64,7 @@ class HUBMODEL_API CustomSizeEventHandler : public IObserver, public DataSource 
                                                    int iEventId, const SettingIdentifier& kroEventSetting);
   void ProcessCustomSizeDeleteEvent(const ValueId& kroValue, const PageSizeDictionaryEntry& kroEntry,
                                     PageSizeDictionary& roPageSizeDictionary);
-  // The product text 713 and the first free number, "<text> <n>" (n from 1),
-  // that no custom size of the dictionary not flagged for deletion is named.
+  // The first free name of the services' dictionary.
   CXString GetDefaultCustomPaperSizeName();
   StringFeatureRef GetCustomSizeNameFeature();
   DataModelFeatureServices& CurrentSettings() const;

@@ -24,6 +24,7 @@
 #include "JobLevelMediaSizeHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
+#include "NamedPaperImportEventHandler.h"
 #include "ProcessPageSizeChangeHandler.h"
 #include "TonerSaverHandler.h"
 #include "TrayMediaTypeHandler.h"
@@ -97,7 +98,8 @@ constexpr ControllerHandlerCreation kaControllerHandlerCreationOrder[] = {
     {HandlerController::SLOT_UPDATE_SCALE_VALUE_HANDLER, &MakeControllerHandlerWithServices<UpdateScaleValueHandler>},
     {HandlerController::SLOT_PROCESS_PAGE_SIZE_CHANGE_HANDLER,
      &MakeControllerHandlerWithServices<ProcessPageSizeChangeHandler>},
-    {HandlerController::SLOT_NAMED_PAPER_IMPORT_EVENT_HANDLER, nullptr},
+    {HandlerController::SLOT_NAMED_PAPER_IMPORT_EVENT_HANDLER,
+     &MakeControllerHandlerWithServices<NamedPaperImportEventHandler>},
     {HandlerController::SLOT_CUSTOM_SIZE_EVENT_HANDLER, &MakeControllerCustomSizeEventHandler},
     {HandlerController::SLOT_JOB_NOTIFICATION_HANDLER, &MakeControllerHandlerWithNothing<JobNotificationHandler>},
     {HandlerController::SLOT_FIT_TO_NEW_SIZE_CAPABILITIES_HANDLER, &MakeControllerHandlerWithNothing<FitToNewSizeCapabilitiesHandler>},

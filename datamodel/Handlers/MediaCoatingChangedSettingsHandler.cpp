@@ -120,6 +120,17 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
   if (m_pFeatureServices == nullptr) return;
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   MassSetScope oMassSet(roServices);
+  for (unsigned int ui = SynchronizeCoatingsOfCollections(roServices, m_pCapabilitiesIntegrator, setChanged,
+                                                           COATING_DEFAULT_FROM_OFFERED);
+       ui > 0; --ui)
+    X_UNREACHABLE(kszUnrecognisedSidesCoated);
+  oMassSet.End();
+}
+
+unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollections(
+    DataModelFeatureServices& roServices, ICapabilitiesIntegrator* pCapabilitiesIntegrator,
+    ChangedSettings& rsetChanged, CoatingDefaultEnum eDefault) {
+  unsigned int uiUnrecognised = 0;
   // A write in its own transaction, whatever the option's capabilities say.
   // A setting that already holds the value is left alone: the write would
   // change nothing and notify nobody, and the pass's own writes come back
@@ -129,16 +140,16 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
       return;
     StoreOptionValueDirectly(roServices, kroTarget, ValueId(eValue));
   };
-  while (!setChanged.empty()) {
-    const SettingIdentifier koTaken = *setChanged.begin();
+  while (!rsetChanged.empty()) {
+    const SettingIdentifier koTaken = *rsetChanged.begin();
     const SettingIdentifier koD = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaSidesCoated);
     const SettingIdentifier koC = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaCoating);
     const SettingIdentifier koF = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaFrontCoating);
     const SettingIdentifier koB = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaBackCoating);
-    const bool fChangedD = setChanged.count(koD) != 0;
-    const bool fChangedC = setChanged.count(koC) != 0;
-    const bool fChangedF = setChanged.count(koF) != 0;
-    const bool fChangedB = setChanged.count(koB) != 0;
+    const bool fChangedD = rsetChanged.count(koD) != 0;
+    const bool fChangedC = rsetChanged.count(koC) != 0;
+    const bool fChangedF = rsetChanged.count(koF) != 0;
+    const bool fChangedB = rsetChanged.count(koB) != 0;
     OptionFeatureRef oD = roServices.GetOptionFeature(koD);
     OptionFeatureRef oC = roServices.GetOptionFeature(koC);
     OptionFeatureRef oF = roServices.GetOptionFeature(koF);
@@ -149,10 +160,11 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
     if (eCoating == DM::VAL_UNSPECIFIED) {
       fSynchronize = roServices.IsFeatureSupported(koD, true) && roServices.IsFeatureSupported(koC, true) &&
                      roServices.IsFeatureSupported(koF, true) && roServices.IsFeatureSupported(koB, true);
+      const bool kfByProduct = eDefault == COATING_DEFAULT_BY_PRODUCT;
       std::vector<ValueId> vOffered;
-      if (fSynchronize && m_pCapabilitiesIntegrator != nullptr)
-        m_pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(MV::kMediaCol, MV::kMediaCoating), vOffered);
-      if (fSynchronize && !vOffered.empty()) {
+      if (fSynchronize && !kfByProduct && pCapabilitiesIntegrator != nullptr)
+        pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(MV::kMediaCol, MV::kMediaCoating), vOffered);
+      if (fSynchronize && (kfByProduct || !vOffered.empty())) {
         CXString csProductCode;
         roServices.GetStringFeature(SettingIdentifier(MV::kPrinterProductUid))
             .GetValue(csProductCode, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -161,7 +173,7 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
         };
         if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::COATING_DEFAULT_TREATED, csProductCode))
           eCoating = HFN::kCoatingTreated;
-        else if (offers(MV::kCoatingGlossy))
+        else if (kfByProduct || offers(MV::kCoatingGlossy))
           eCoating = MV::kCoatingGlossy;
         else if (offers(HFN::kCoatingTreated))
           eCoating = HFN::kCoatingTreated;
@@ -189,10 +201,7 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
             kfnWriteCoating(koB, eCoating);
             break;
           default:
-            X_UNREACHABLE(
-                u"MediaHandler found a value for FEAT_MEDIA_SIDES_COATED that it doesn't recognize. If the value is "
-                u"appropriate for this feature, please update the MediaHandler::SynchronizeMediaCoatingFeatures() "
-                u"method to handle the new value");
+            ++uiUnrecognised;
             break;
         }
       } else if (fChangedC) {
@@ -212,9 +221,9 @@ void MediaCoatingChangedSettingsHandler::SynchronizeMediaCoatingFeatures(Changed
       }
     }
 
-    for (const SettingIdentifier* kpo : {&koD, &koC, &koF, &koB}) setChanged.erase(*kpo);
+    for (const SettingIdentifier* kpo : {&koD, &koC, &koF, &koB}) rsetChanged.erase(*kpo);
     // Every pass removes at least what it took.
-    setChanged.erase(koTaken);
+    rsetChanged.erase(koTaken);
   }
-  oMassSet.End();
+  return uiUnrecognised;
 }

@@ -15,6 +15,7 @@
 #include "IObserver.h"
 #include "SettingIdentifier.h"
 
+class DataModelFeatureServices;
 class ICapabilitiesIntegrator;
 
 class HUBMODEL_API MediaCoatingChangedSettingsHandler : public IObserver, public DataSource {
@@ -42,6 +43,28 @@ class HUBMODEL_API MediaCoatingChangedSettingsHandler : public IObserver, public
   static bool IsChangedFeatureUsable(const SettingIdentifier* kpoChangedFeature);
   // Drains the set, one media collection at a time, inside one mass set.
   void SynchronizeMediaCoatingFeatures(ChangedSettings setChanged);
+
+  // How an unset coating of a collection with all four coating settings
+  // takes its default.
+  enum CoatingDefaultEnum : int {
+    // This handler's: treated for the configured product, else glossy, else
+    // treated, from what the job's coating offers; nothing when it offers nothing.
+    COATING_DEFAULT_FROM_OFFERED,
+    // The media handler's retained form: treated for the configured product,
+    // glossy for any other, whatever is offered.
+    COATING_DEFAULT_BY_PRODUCT,
+  };
+  // What the caller reports (X_UNREACHABLE) per value of the sides coated
+  // the synchronisation did not recognise.
+  static constexpr char16_t kszUnrecognisedSidesCoated[] =
+      u"MediaHandler found a value for FEAT_MEDIA_SIDES_COATED that it doesn't recognize. If the value is "
+      u"appropriate for this feature, please update the MediaHandler::SynchronizeMediaCoatingFeatures() "
+      u"method to handle the new value";
+  // Drains the set inside the caller's mass set; answers how many values of
+  // the sides coated it did not recognise.
+  static unsigned int SynchronizeCoatingsOfCollections(DataModelFeatureServices& roServices,
+                                                       ICapabilitiesIntegrator* pCapabilitiesIntegrator,
+                                                       ChangedSettings& rsetChanged, CoatingDefaultEnum eDefault);
 
  private:
   FeatureServices* m_pFeatureServices = nullptr;

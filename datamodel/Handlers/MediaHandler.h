@@ -7,6 +7,7 @@
 // a model starts, and an observer that keeps the effective media type and
 // the media attributes of every "media-col" in step. The data-model manager
 // makes it on first use; the sources are MediaHandler*.cpp.
+#include <set>
 #include <vector>
 
 #include "ApplicationFeatureServicesBase.h"
@@ -15,6 +16,7 @@
 #include "DataSource.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "OdqSharedPtr.h"
 #include "PageSize.h"
 #include "ValueId.h"
 
@@ -157,6 +159,37 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
 
  private:
   struct ChangedSettings;
+
+  // Retained members: for the changes handed to them they do what the
+  // dedicated media handlers do while a model runs, through those handlers'
+  // code, with the differences noted; nothing in the system calls them. They
+  // keep no state and need the current settings and the capabilities.
+  friend class MediaHandlerRetainedTestAccess;
+  typedef std::set<OdqSharedPtr<const SettingIdentifier>, SharedPtrCompare<const SettingIdentifier>>
+      ChangedSettingsSet;
+  // The custom-size event handler's first free name of a new custom size.
+  CXString GetDefaultCustomPaperSizeName();
+  // The page-size change handler's synchronisation of one context, except
+  // that sides are searched whenever both are specified, a search that finds
+  // nothing changes nothing, and an effective paper's size stays with it.
+  void ProcessPageSizeChange(const SettingIdentifier* kpoChanged, const SettingIdentifier* kpoMediaSize,
+                             const SettingIdentifier* kpoMediaSizeOption);
+  // The media name synchronisation without its name writes (the displayed
+  // name never changes); a changed "media" always wins over the media-col.
+  void SynchronizeMediaNameFeatures(ChangedSettingsSet setChanged);
+  // The coating synchronisation; an unset coating defaults to treated for
+  // the configured product and to glossy for any other, whatever is offered.
+  void SynchronizeMediaCoatingFeatures(ChangedSettingsSet setChanged);
+  // Reads the paper settings of each changed context; writes nothing.
+  void SynchronizeInserterRelatedFeatures(ChangedSettingsSet setChanged);
+  // The name clearing of the attribute handler, which here does clear.
+  void ClearNameIfMediaAttributesChanged(ChangedSettingsSet setChanged);
+  // The named-paper import completion without consulting the device: the
+  // attributes stay as imported, the effective media type is the paper's own.
+  void StreamlineNamedPaperImport(bool fPrinterPapers);
+  // "media" is supported under the context.
+  bool IsSupportForUseMediaByNameRequired(const SettingIdentifier& kroContext);
+
   // The current settings as the feature services that read them by setting
   // identifier; null before UpdateCurrentSettings.
   DataModelFeatureServices* GetCurrentSettings() const;

@@ -117,16 +117,16 @@ void MediaNameChangedSettingsHandler::SynchronizeMediaNameFeatures(ChangedSettin
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr || m_pCapabilitiesIntegrator == nullptr) return;
   MassSetScope oMassSet(*poServices);
-  SynchronizeContexts(*poServices, setChanged);
+  m_bIsMediaSupported = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kMedia), true, true);
+  const bool kfPaperCatalog =
+      m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kPaperCatalog), true, true);
+  SynchronizeContexts(*poServices, setChanged,
+                      NameSyncForm{m_bIsMediaSupported, kfPaperCatalog, m_bCopyNameToMedia, false});
   oMassSet.End();
 }
 
 void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServices& roServices,
-                                                          ChangedSettingsSet& rsetChanged) {
-  m_bIsMediaSupported = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kMedia), true, true);
-  const bool kfPaperCatalog =
-      m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kPaperCatalog), true, true);
-
+                                                          ChangedSettingsSet& rsetChanged, const NameSyncForm& kroForm) {
   while (!rsetChanged.empty()) {
     const SettingIdentifier koChanged = **rsetChanged.begin();
     // A changed media key's siblings would lie inside its media-col.
@@ -152,7 +152,7 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
       BooleanFeatureRef oByName = roServices.GetBooleanFeature(koU);
       if (!roServices.IsFeatureSupported(koU, true)) {
         // Without a choice by name the name simply follows the media key.
-        if (m_bIsMediaSupported) {
+        if (kroForm.fWriteNames) {
           if (kfChangedK)
             StoreOptionValueDirectly(roServices, koA, roServices.GetOptionFeature(koK).GetValue());
           else if (kfChangedA)
@@ -164,7 +164,7 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
         bool fDecide = kfChangedU;
         if (kfChangedN) {
           if (roServices.GetOptionFeature(koN).GetValue().GetValueEnum() != DM::VAL_UNSPECIFIED &&
-              fSpecifiedM) {
+              (fSpecifiedM || kroForm.fMediaAlwaysWins)) {
             oByName.SetValue(true);
             NameSyncMark(roServices, koM, false);
             NameSyncMark(roServices, koE, false);
@@ -191,17 +191,17 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
             roServices.GetOptionFeature(koN).GetValue(oMedia, DM::E_ASSERT_IF_UNSUPPORTED);
             if (oMedia.GetValueEnum() != DM::VAL_UNSPECIFIED) {
               NameSyncMark(roServices, koN, true);
-              if (m_bIsMediaSupported && !kfPaperCatalog) StoreOptionValueDirectly(roServices, koA, oMedia);
+              if (kroForm.fWriteNames && !kroForm.fPaperCatalog) StoreOptionValueDirectly(roServices, koA, oMedia);
             }
           } else {
             NameSyncMark(roServices, koN, false);
             NameSyncMark(roServices, koM, true);
             NameSyncMark(roServices, koE, true);
-            if (m_bIsMediaSupported)
+            if (kroForm.fWriteNames)
               StoreOptionValueDirectly(roServices, koA, roServices.GetOptionFeature(koK).GetValue());
           }
         }
-        if (m_bIsMediaSupported) {
+        if (kroForm.fWriteNames) {
           if (kfChangedK && fSpecifiedM)
             StoreOptionValueDirectly(roServices, koA, roServices.GetOptionFeature(koK).GetValue());
           if (kfChangedA) {
@@ -210,7 +210,7 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
             const ValueId koName = roServices.GetOptionFeature(koA).GetValue();
             if (!fByName)
               StoreOptionValueDirectly(roServices, koK, koName);
-            else if (m_bCopyNameToMedia)
+            else if (kroForm.fCopyNameToMedia)
               StoreOptionValueDirectly(roServices, koN, koName);
           }
         }

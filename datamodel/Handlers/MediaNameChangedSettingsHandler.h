@@ -46,12 +46,26 @@ class HUBMODEL_API MediaNameChangedSettingsHandler : public IObserver, public Da
   // Handles the changed contexts one by one inside one mass set.
   void SynchronizeMediaNameFeatures(ChangedSettingsSet setChanged);
 
+  // Where synchronisations differ: this handler's writes the displayed name
+  // while "media" is supported; the media handler's retained form never
+  // does, and a changed "media" always wins over the media-col.
+  struct NameSyncForm {
+    // "media" is supported: the displayed name and the media key follow each other.
+    bool fWriteNames;
+    bool fPaperCatalog;
+    // A changed displayed name goes into "media" when the paper is chosen by name.
+    bool fCopyNameToMedia;
+    // A changed "media" unspecifies the media-col even when it is not specified.
+    bool fMediaAlwaysWins;
+  };
+  // Drains the set, one context per pass, inside the caller's mass set.
+  static void SynchronizeContexts(DataModelFeatureServices& roServices, ChangedSettingsSet& rsetChanged,
+                                  const NameSyncForm& kroForm);
+
  private:
   // False when the name must not go into "media": a cover while the paper
   // catalogue is supported and the covers are the same.
   bool ComputeCopyNameToMedia(const SettingIdentifier& kroChanged);
-  // Drains the set, one context per pass.
-  void SynchronizeContexts(DataModelFeatureServices& roServices, ChangedSettingsSet& rsetChanged);
 
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;

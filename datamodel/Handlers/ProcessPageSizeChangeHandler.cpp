@@ -59,6 +59,100 @@ bool PscPlainContextOfEffectiveOption(const SettingIdentifier& kroOption, Settin
 
 bool PscIsPositive(const Dimension& kro) { return kro > Dimension(); }
 
+
+// The handler's own forwarding members as the synchronisation's page-size questions.
+class PscHandlerLookups : public ProcessPageSizeChangeHandler::PageSizeLookups {
+ public:
+  explicit PscHandlerLookups(ProcessPageSizeChangeHandler& roHandler) : m_roHandler(roHandler) {}
+  bool Exists(const ValueId& kroPageSize) override { return m_roHandler.Exists(kroPageSize); }
+  PageSize GetPageSize(const ValueId& kroPageSize) override { return m_roHandler.GetPageSize(kroPageSize); }
+  ProcessPageSizeChangeHandler::PageSizeVector GetPageSizes(const Dimension& kroWidth,
+                                                            const Dimension& kroLength) override {
+    return m_roHandler.GetPageSizes(kroWidth, kroLength);
+  }
+  PageSize GetBestMatchPageSize(const Dimension& kroWidth, const Dimension& kroLength, const ValueId& kroMediaType,
+                                ProcessPageSizeChangeHandler::PageSizeVector* pvCandidates) override {
+    return m_roHandler.GetBestMatchPageSize(kroWidth, kroLength, kroMediaType, pvCandidates);
+  }
+
+ private:
+  ProcessPageSizeChangeHandler& m_roHandler;
+};
+
+void PscApplyChosenPageSize(DataModelFeatureServices& roServices, ICapabilitiesIntegrator* pCapabilitiesIntegrator,
+                            const ProcessPageSizeChangeHandler::PageSizeChangeForm& kroForm, PageSize oChosen,
+                            const SettingIdentifier& kroMediaSize, const SettingIdentifier& kroOption) {
+  MassSetScope oMassSet(roServices);
+  const ValueId koChosen = oChosen.GetValueId();
+  StoreOptionValueDirectly(roServices, kroOption, koChosen);
+
+  // A size the option does not offer yet joins it, a maker's named size as
+  // a transient one with a platform form id of its own.
+  const SettingIdentifier koSupportedSizes(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  std::vector<ValueId> vSupported;
+  if (pCapabilitiesIntegrator != nullptr) {
+    pCapabilitiesIntegrator->GetSupportedValues(koSupportedSizes, vSupported);
+    if (std::find(vSupported.begin(), vSupported.end(), koChosen) == vSupported.end()) {
+      const DM::PageSizeTypeEnum keType = oChosen.GetType();
+      if (keType == DM::PAGE_SIZE_TYPE_ODQ_STANDARD || keType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE) {
+        oChosen.SetType(DM::PAGE_SIZE_TYPE_TRANSIENT);
+        oChosen.SetMsId(PageSizeDictionary::GetCustomSizeMsId(oChosen.GetDisplayString()));
+      }
+      if (oChosen.GetType() == DM::PAGE_SIZE_TYPE_TRANSIENT) {
+        vSupported.push_back(koChosen);
+        pCapabilitiesIntegrator->AddOptionsCapability(koSupportedSizes, vSupported, false);
+      }
+    }
+  }
+
+  // The user interface just selected this effective paper: its context's
+  // own paper takes the size too.
+  SettingIdentifier oPlainContext;
+  if (kroForm.fFollowEffectivePaper && PscPlainContextOfEffectiveOption(kroOption, oPlainContext)) {
+    // A cover owns its effective paper; every other effective paper is the job's.
+    const bool kfCover =
+        oPlainContext == SettingIdentifier(kPscCoverFront) || oPlainContext == SettingIdentifier(kPscCoverBack);
+    const SettingIdentifier koSelected(kfCover ? oPlainContext : SettingIdentifier(), kPscUiMediaSelected);
+    const SettingIdentifier koPlainOption(SettingIdentifier(oPlainContext, DM::FEAT_MEDIA_COL),
+                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    bool fSelected = false;
+    if (roServices.IsFeatureSupported(koSelected, true) &&
+        roServices.GetBooleanFeature(koSelected).GetValue(fSelected, DM::E_ASSERT_IF_UNSUPPORTED) && fSelected &&
+        roServices.IsFeatureSupported(koPlainOption, true)) {
+      StoreOptionValueDirectly(roServices, koPlainOption, koChosen);
+      roServices.GetBooleanFeature(koSelected).SetValue(false);
+    }
+  }
+
+  roServices.GetListOfFeatures(kroMediaSize).SetIsSpecified(true, false);
+  roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscXDimension)).SetValue(oChosen.GetWidth());
+  roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscYDimension)).SetValue(oChosen.GetLength());
+  oMassSet.End();
+}
+
+void PscApplyNoPageSize(DataModelFeatureServices& roServices,
+                        const ProcessPageSizeChangeHandler::PageSizeChangeForm& kroForm, bool fOptionRead,
+                        const ValueId& kroOptionValue, bool fDimensionsRead, const SettingIdentifier& kroMediaSize,
+                        const SettingIdentifier& kroOption) {
+  if (fOptionRead && kroOptionValue.GetValueEnum() != kPscMixedSizes) {
+    OptionFeatureRef oOption = roServices.GetOptionFeature(kroOption);
+    const OdqUniquePtr<CapabilitiesNode> kapoCapabilities = oOption.GetCapabilities();
+    if (kapoCapabilities && kapoCapabilities->IsRequired())
+      StoreOptionValueDirectly(roServices, kroOption, ValueId(kPscMixedSizes));
+    else
+      oOption.SetIsSpecified(false, false);
+  }
+  if (!fDimensionsRead) return;
+  roServices.GetListOfFeatures(kroMediaSize).SetIsSpecified(false, false);
+  SettingIdentifier oPlainContext;
+  if (kroForm.fFollowEffectivePaper && PscPlainContextOfEffectiveOption(kroOption, oPlainContext)) {
+    const SettingIdentifier koPlainOption(SettingIdentifier(oPlainContext, DM::FEAT_MEDIA_COL),
+                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    if (roServices.IsFeatureSupported(koPlainOption, true))
+      roServices.GetOptionFeature(koPlainOption).SetIsSpecified(false, false);
+  }
+}
+
 }  // namespace
 
 ProcessPageSizeChangeHandler::ProcessPageSizeChangeHandler(
@@ -154,12 +248,21 @@ void ProcessPageSizeChangeHandler::ProcessPageSizeChange(const SettingIdentifier
   X_VERIFY(poServices);
   if (poServices == nullptr || kpoChanged == nullptr || kpoMediaSize == nullptr || kpoMediaSizeOption == nullptr)
     return;
-  const SettingIdentifier& kroOption = *kpoMediaSizeOption;
-  const SettingIdentifier& kroMediaSize = *kpoMediaSize;
-  const OptionFeatureRef koOption = poServices->GetOptionFeature(kroOption);
-  const ListOfFeaturesRef koMediaSize = poServices->GetListOfFeatures(kroMediaSize);
-  const DimensionFeatureRef koWidth = poServices->GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscXDimension));
-  const DimensionFeatureRef koLength = poServices->GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscYDimension));
+  PscHandlerLookups oLookups(*this);
+  SynchronizePageSize(*poServices, m_pCapabilitiesIntegrator, oLookups, PageSizeChangeForm{true, true, true},
+                      *kpoChanged, *kpoMediaSize, *kpoMediaSizeOption);
+}
+
+void ProcessPageSizeChangeHandler::SynchronizePageSize(DataModelFeatureServices& roServices,
+                                                       ICapabilitiesIntegrator* pCapabilitiesIntegrator,
+                                                       PageSizeLookups& roLookups, const PageSizeChangeForm& kroForm,
+                                                       const SettingIdentifier& kroChanged,
+                                                       const SettingIdentifier& kroMediaSize,
+                                                       const SettingIdentifier& kroOption) {
+  const OptionFeatureRef koOption = roServices.GetOptionFeature(kroOption);
+  const ListOfFeaturesRef koMediaSize = roServices.GetListOfFeatures(kroMediaSize);
+  const DimensionFeatureRef koWidth = roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscXDimension));
+  const DimensionFeatureRef koLength = roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscYDimension));
 
   ValueId oValue(DM::VAL_UNSPECIFIED);
   const bool kfOptionRead = koOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -167,31 +270,36 @@ void ProcessPageSizeChangeHandler::ProcessPageSizeChange(const SettingIdentifier
   const bool kfDimensionsRead = koMediaSize.IsSpecified() && koWidth.IsSpecified() && koLength.IsSpecified() &&
                                 koWidth.GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED) &&
                                 koLength.GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
+  const auto kfnNoPageSize = [&] {
+    PscApplyNoPageSize(roServices, kroForm, kfOptionRead, oValue, kfDimensionsRead, kroMediaSize, kroOption);
+  };
 
   PageSizeVector vCandidates;
   bool fByDimensions = true;
-  if (*kpoChanged == kroOption || oValue.GetValueEnum() == DM::VAL_ORDAN_CUSTOM) {
+  if (kroChanged == kroOption || oValue.GetValueEnum() == DM::VAL_ORDAN_CUSTOM) {
     if (!kfOptionRead) {
-      ApplyNoPageSize(*poServices, kfOptionRead, oValue, kfDimensionsRead, kroMediaSize, kroOption);
+      kfnNoPageSize();
       return;
     }
     if (oValue.GetValueEnum() == kPscMixedSizes) {
-      if (kfDimensionsRead) poServices->GetListOfFeatures(kroMediaSize).SetIsSpecified(false, false);
+      if (kfDimensionsRead) roServices.GetListOfFeatures(kroMediaSize).SetIsSpecified(false, false);
       return;
     }
-    if (Exists(oValue)) {
-      vCandidates.push_back(GetPageSize(oValue));
+    if (roLookups.Exists(oValue)) {
+      vCandidates.push_back(roLookups.GetPageSize(oValue));
       fByDimensions = false;
     }
   }
   if (fByDimensions) {
     if (!kfDimensionsRead) {
-      ApplyNoPageSize(*poServices, kfOptionRead, oValue, kfDimensionsRead, kroMediaSize, kroOption);
+      kfnNoPageSize();
       return;
     }
-    if (PscIsPositive(oWidth) && PscIsPositive(oLength)) vCandidates = GetPageSizes(oWidth, oLength);
+    if (!kroForm.fSearchOnlyPositiveSides || (PscIsPositive(oWidth) && PscIsPositive(oLength))) {
+      vCandidates = roLookups.GetPageSizes(oWidth, oLength);
+      if (vCandidates.empty() && !kroForm.fClearWhenSearchFindsNothing) return;
+    }
   }
-
   if (vCandidates.size() > 1 && kfOptionRead) {
     const auto it = std::find_if(vCandidates.begin(), vCandidates.end(),
                                  [&oValue](const PageSize& kro) { return kro.GetValueId() == oValue; });
@@ -210,88 +318,14 @@ void ProcessPageSizeChangeHandler::ProcessPageSizeChange(const SettingIdentifier
         kfInMediaCol ? PscWithLeaf(kroOption, DM::FEAT_MEDIA_TYPE)
                      : SettingIdentifier(SettingIdentifier(kroOption.GetContextCopy(), DM::FEAT_MEDIA_COL),
                                          DM::FEAT_MEDIA_TYPE);
-    const ValueId koMediaTypeValue = poServices->GetOptionFeature(koMediaType).GetValue();
-    vCandidates = PageSizeVector{GetBestMatchPageSize(oWidth, oLength, koMediaTypeValue, &vCandidates)};
+    const ValueId koMediaTypeValue = roServices.GetOptionFeature(koMediaType).GetValue();
+    vCandidates = PageSizeVector{roLookups.GetBestMatchPageSize(oWidth, oLength, koMediaTypeValue, &vCandidates)};
   }
   if (vCandidates.empty()) {
-    ApplyNoPageSize(*poServices, kfOptionRead, oValue, kfDimensionsRead, kroMediaSize, kroOption);
+    kfnNoPageSize();
     return;
   }
-  ApplyChosenPageSize(*poServices, vCandidates.front(), kroMediaSize, kroOption);
-}
-
-void ProcessPageSizeChangeHandler::ApplyChosenPageSize(DataModelFeatureServices& roServices, PageSize oChosen,
-                                                       const SettingIdentifier& kroMediaSize,
-                                                       const SettingIdentifier& kroOption) {
-  MassSetScope oMassSet(roServices);
-  const ValueId koChosen = oChosen.GetValueId();
-  StoreOptionValueDirectly(roServices, kroOption, koChosen);
-
-  // A size the option does not offer yet joins it, a maker's named size as
-  // a transient one with a platform form id of its own.
-  const SettingIdentifier koSupportedSizes(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-  std::vector<ValueId> vSupported;
-  if (m_pCapabilitiesIntegrator != nullptr) {
-    m_pCapabilitiesIntegrator->GetSupportedValues(koSupportedSizes, vSupported);
-    if (std::find(vSupported.begin(), vSupported.end(), koChosen) == vSupported.end()) {
-      const DM::PageSizeTypeEnum keType = oChosen.GetType();
-      if (keType == DM::PAGE_SIZE_TYPE_ODQ_STANDARD || keType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE) {
-        oChosen.SetType(DM::PAGE_SIZE_TYPE_TRANSIENT);
-        oChosen.SetMsId(PageSizeDictionary::GetCustomSizeMsId(oChosen.GetDisplayString()));
-      }
-      if (oChosen.GetType() == DM::PAGE_SIZE_TYPE_TRANSIENT) {
-        vSupported.push_back(koChosen);
-        m_pCapabilitiesIntegrator->AddOptionsCapability(koSupportedSizes, vSupported, false);
-      }
-    }
-  }
-
-  // The user interface just selected this effective paper: its context's
-  // own paper takes the size too.
-  SettingIdentifier oPlainContext;
-  if (PscPlainContextOfEffectiveOption(kroOption, oPlainContext)) {
-    // A cover owns its effective paper; every other effective paper is the job's.
-    const bool kfCover =
-        oPlainContext == SettingIdentifier(kPscCoverFront) || oPlainContext == SettingIdentifier(kPscCoverBack);
-    const SettingIdentifier koSelected(kfCover ? oPlainContext : SettingIdentifier(), kPscUiMediaSelected);
-    const SettingIdentifier koPlainOption(SettingIdentifier(oPlainContext, DM::FEAT_MEDIA_COL),
-                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-    bool fSelected = false;
-    if (roServices.IsFeatureSupported(koSelected, true) &&
-        roServices.GetBooleanFeature(koSelected).GetValue(fSelected, DM::E_ASSERT_IF_UNSUPPORTED) && fSelected &&
-        roServices.IsFeatureSupported(koPlainOption, true)) {
-      StoreOptionValueDirectly(roServices, koPlainOption, koChosen);
-      roServices.GetBooleanFeature(koSelected).SetValue(false);
-    }
-  }
-
-  roServices.GetListOfFeatures(kroMediaSize).SetIsSpecified(true, false);
-  roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscXDimension)).SetValue(oChosen.GetWidth());
-  roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscYDimension)).SetValue(oChosen.GetLength());
-  oMassSet.End();
-}
-
-void ProcessPageSizeChangeHandler::ApplyNoPageSize(DataModelFeatureServices& roServices, bool fOptionRead,
-                                                   const ValueId& kroOptionValue, bool fDimensionsRead,
-                                                   const SettingIdentifier& kroMediaSize,
-                                                   const SettingIdentifier& kroOption) {
-  if (fOptionRead && kroOptionValue.GetValueEnum() != kPscMixedSizes) {
-    OptionFeatureRef oOption = roServices.GetOptionFeature(kroOption);
-    const OdqUniquePtr<CapabilitiesNode> kapoCapabilities = oOption.GetCapabilities();
-    if (kapoCapabilities && kapoCapabilities->IsRequired())
-      StoreOptionValueDirectly(roServices, kroOption, ValueId(kPscMixedSizes));
-    else
-      oOption.SetIsSpecified(false, false);
-  }
-  if (!fDimensionsRead) return;
-  roServices.GetListOfFeatures(kroMediaSize).SetIsSpecified(false, false);
-  SettingIdentifier oPlainContext;
-  if (PscPlainContextOfEffectiveOption(kroOption, oPlainContext)) {
-    const SettingIdentifier koPlainOption(SettingIdentifier(oPlainContext, DM::FEAT_MEDIA_COL),
-                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-    if (roServices.IsFeatureSupported(koPlainOption, true))
-      roServices.GetOptionFeature(koPlainOption).SetIsSpecified(false, false);
-  }
+  PscApplyChosenPageSize(roServices, pCapabilitiesIntegrator, kroForm, vCandidates.front(), kroMediaSize, kroOption);
 }
 
 bool ProcessPageSizeChangeHandler::Exists(const ValueId& kroPageSize) {

@@ -28,6 +28,28 @@ class HUBMODEL_API ProcessPageSizeChangeHandler : public IObserver, public DataS
  public:
   typedef std::vector<PageSize> PageSizeVector;
 
+  // The page-size questions of a synchronisation, answered by its owner
+  // (which reports missing application feature services under its own name).
+  class PageSizeLookups {
+   public:
+    virtual ~PageSizeLookups() = default;
+    virtual bool Exists(const ValueId& kroPageSize) = 0;
+    virtual PageSize GetPageSize(const ValueId& kroPageSize) = 0;
+    virtual PageSizeVector GetPageSizes(const Dimension& kroWidth, const Dimension& kroLength) = 0;
+    virtual PageSize GetBestMatchPageSize(const Dimension& kroWidth, const Dimension& kroLength,
+                                          const ValueId& kroMediaType, PageSizeVector* pvCandidates) = 0;
+  };
+  // Where synchronisations differ: this handler's sets all three; the media
+  // handler's retained form none.
+  struct PageSizeChangeForm {
+    // Sides are searched only when both are greater than zero.
+    bool fSearchOnlyPositiveSides;
+    // A size chosen or cleared for an effective paper reaches its context's own paper.
+    bool fFollowEffectivePaper;
+    // A search by sides that finds nothing clears the size (else nothing changes).
+    bool fClearWhenSearchFindsNothing;
+  };
+
   // The services are the plug-in's, not owned; may be null (each use reports it).
   explicit ProcessPageSizeChangeHandler(ApplicationFeatureServicesBase* pApplicationFeatureServicesBase);
   ~ProcessPageSizeChangeHandler() override;
@@ -55,6 +77,13 @@ class HUBMODEL_API ProcessPageSizeChangeHandler : public IObserver, public DataS
   // The changed setting is one of the context's "media-size" and option.
   void ProcessPageSizeChange(const SettingIdentifier* kpoChanged, const SettingIdentifier* kpoMediaSize,
                              const SettingIdentifier* kpoMediaSizeOption);
+  // The synchronisation of one context in the given form, shared with the
+  // media handler; the capabilities integrator may be null (no size then
+  // joins the supported sizes).
+  static void SynchronizePageSize(DataModelFeatureServices& roServices, ICapabilitiesIntegrator* pCapabilitiesIntegrator,
+                                  PageSizeLookups& roLookups, const PageSizeChangeForm& kroForm,
+                                  const SettingIdentifier& kroChanged, const SettingIdentifier& kroMediaSize,
+                                  const SettingIdentifier& kroOption);
 
   // Forwarded to the application feature services; without them a failed
   // check and false, a page size of nothing or no page sizes.
@@ -67,13 +96,6 @@ class HUBMODEL_API ProcessPageSizeChangeHandler : public IObserver, public DataS
                                 PageSizeVector* pvCandidates);
 
  private:
-  // Steps of ProcessPageSizeChange.
-  void ApplyChosenPageSize(DataModelFeatureServices& roServices, PageSize oChosen,
-                           const SettingIdentifier& kroMediaSize, const SettingIdentifier& kroOption);
-  void ApplyNoPageSize(DataModelFeatureServices& roServices, bool fOptionRead, const ValueId& kroOptionValue,
-                       bool fDimensionsRead, const SettingIdentifier& kroMediaSize,
-                       const SettingIdentifier& kroOption);
-
   FeatureServices* m_pFeatureServices = nullptr;
   [[maybe_unused]] SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   ICapabilitiesIntegrator* m_pCapabilitiesIntegrator = nullptr;

@@ -30,6 +30,7 @@
 #include "MediaNameChangedSettingsHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
+#include "NamedPaperImportEventHandler.h"
 #include "ProcessPageSizeChangeHandler.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
@@ -63,6 +64,7 @@ std::vector<std::string> JoinedHandlers() {
           typeid(CustomSizeDimensionsDefaultHandler).name(),
           typeid(UpdateScaleValueHandler).name(),
           typeid(ProcessPageSizeChangeHandler).name(),
+          typeid(NamedPaperImportEventHandler).name(),
           typeid(CustomSizeEventHandler).name(),
           typeid(JobNotificationHandler).name(),
           typeid(FitToNewSizeCapabilitiesHandler).name(),

@@ -1,0 +1,281 @@
+// The media handler's retained members do, for the changes handed to them,
+// what the dedicated handlers do, with their own differences: the displayed
+// name is never written by the name synchronisation but cleared by the
+// attribute rule, an unset coating defaults by product alone, a size search
+// that finds nothing changes nothing, imported papers keep their attributes,
+// and the inserter member writes nothing.
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../NamedPaper/tests/NamedPaperTestRig.h"
+#include "BooleanFeatureRef.h"
+#include "ConfiguredProductCodes.h"
+#include "CustomSizeEventHandler.h"
+#include "DimensionValue.h"
+#include "FeatureRef.h"
+#include "HandlerFeatureNumbers.h"
+#include "ListOfFeaturesRef.h"
+#include "MediaHandlerFixture.h"
+#include "MediaSyncTestSupport.h"
+#include "MediaSyncVocabulary.h"
+#include "OptionValue.h"
+#include "PageSizeDictionary.h"
+#include "StringFeatureRef.h"
+
+// The retained members are private: the tests reach them here.
+class MediaHandlerRetainedTestAccess {
+ public:
+  typedef MediaHandler::ChangedSettingsSet ChangedSettingsSet;
+  static ChangedSettingsSet Set(std::initializer_list<SettingIdentifier> kaSettings) {
+    ChangedSettingsSet set;
+    for (const SettingIdentifier& kro : kaSettings)
+      set.insert(OdqSharedPtr<const SettingIdentifier>(new SettingIdentifier(kro)));
+    return set;
+  }
+  static CXString DefaultName(MediaHandler& ro) { return ro.GetDefaultCustomPaperSizeName(); }
+  static void PageSize(MediaHandler& ro, const SettingIdentifier& kroChanged, const SettingIdentifier& kroSize,
+                       const SettingIdentifier& kroOption) {
+    ro.ProcessPageSizeChange(&kroChanged, &kroSize, &kroOption);
+  }
+  static void NamesOf(MediaHandler& ro, const std::vector<SettingIdentifier>& krv) {
+    ChangedSettingsSet set;
+    for (const SettingIdentifier& kro : krv) set.insert(OdqSharedPtr<const SettingIdentifier>(new SettingIdentifier(kro)));
+    ro.SynchronizeMediaNameFeatures(set);
+  }
+  static void Coatings(MediaHandler& ro, std::initializer_list<SettingIdentifier> ka) {
+    ro.SynchronizeMediaCoatingFeatures(Set(ka));
+  }
+  static void Inserter(MediaHandler& ro, std::initializer_list<SettingIdentifier> ka) {
+    ro.SynchronizeInserterRelatedFeatures(Set(ka));
+  }
+  static void ClearName(MediaHandler& ro, std::initializer_list<SettingIdentifier> ka) {
+    ro.ClearNameIfMediaAttributesChanged(Set(ka));
+  }
+  static void Streamline(MediaHandler& ro, bool fPrinterPapers) { ro.StreamlineNamedPaperImport(fPrinterPapers); }
+  static bool ByNameSupported(MediaHandler& ro, const SettingIdentifier& kroContext) {
+    return ro.IsSupportForUseMediaByNameRequired(kroContext);
+  }
+};
+
+namespace mediatests {
+namespace retained {
+
+namespace SV = MediaSyncVocabulary;
+namespace HFN = HandlerFeatureNumbers;
+using capabilitiestests::Support;
+using Access = MediaHandlerRetainedTestAccess;
+
+constexpr DM::tagValueEnum kU = DM::VAL_UNSPECIFIED;
+constexpr DM::tagValueEnum kPlain = static_cast<DM::tagValueEnum>(9132);
+constexpr DM::tagValueEnum kEnvelopePaper = static_cast<DM::tagValueEnum>(9149);
+const SettingIdentifier kJob;
+const SettingIdentifier kCover(SV::kCoverFront);
+
+class MediaHandlerRetainedTest : public MediaHandlerFixture {
+ protected:
+  // Job and front cover choose their paper by name or by attributes and
+  // carry the coatings; the back cover has no "media".
+  void SupportPapers() {
+    const std::initializer_list<int32_t> kaContext = {SV::kMedia, SV::kMediaCol, SV::kEffectiveCol,
+                                                      SV::kUseMediaByName, SV::kMediaOrMediaKeyName};
+    Support(m_oModel.Capabilities(), kJob,
+            {SV::kMedia, SV::kMediaCol, SV::kEffectiveCol, SV::kUseMediaByName, SV::kMediaOrMediaKeyName,
+             SV::kCoverFront, SV::kCoverBack, SV::kPrinterProductUid, SV::kMediaColDatabase});
+    Support(m_oModel.Capabilities(), kCover, kaContext);
+    Support(m_oModel.Capabilities(), SettingIdentifier(SV::kCoverBack), {SV::kMediaCol});
+    for (const SettingIdentifier& kro : {kJob, kCover, SettingIdentifier(SV::kMediaColDatabase)}) {
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kMediaCol),
+              {SV::kMediaKey, SV::kMediaType, SV::kMediaColor, SV::kMediaSidesCoated, SV::kMediaCoating,
+               SV::kMediaFrontCoating, SV::kMediaBackCoating, SV::kMediaPrePrinted, SV::kMediaRecycled});
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kEffectiveCol), {SV::kMediaCol});
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kEffectiveCol, SV::kMediaCol),
+              {SV::kMediaSizeOption, SV::kMediaType});
+    }
+  }
+  // The model's start-up as far as the members need it; the handler does
+  // not observe, so that only the member under test writes.
+  void Start() {
+    SupportPapers();
+    m_apoHandler = std::make_unique<MediaHandler>(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
+    m_apoHandler->IntegrateSourceData(m_oIntegrator);
+    m_apoHandler->UpdateCurrentSettings(m_oModel);
+  }
+  DM::tagValueEnum Get(const SettingIdentifier& kro) { return m_oModel.GetOptionFeature(kro).GetValue().GetValueEnum(); }
+  bool Specified(const SettingIdentifier& kro) { return m_oModel.GetFeature(kro)->IsSpecified(); }
+  void Store(const SettingIdentifier& kro, DM::tagValueEnum e) {
+    m_oModel.m_oCurrent.SetValue(kro, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(e))));
+  }
+  // The context's paper as nobody chose it yet (the cases of a table share the model).
+  void Reset(const SettingIdentifier& kroContext) {
+    for (const SettingIdentifier& kro : {In(kroContext, SV::kMedia), In(kroContext, SV::kMediaCol),
+                                         SettingIdentifier(kroContext, SV::kEffectiveCol, SV::kMediaCol)})
+      m_oModel.GetFeature(kro)->SetIsSpecified(false, false);
+    for (DM::tagFeatureEnum e : {SV::kMediaKey, SV::kMediaCoating, SV::kMediaSidesCoated, SV::kMediaFrontCoating,
+                                 SV::kMediaBackCoating})
+      Store(Col(kroContext, e), kU);
+    Store(In(kroContext, SV::kMediaOrMediaKeyName), kPlain);
+  }
+  static SettingIdentifier In(const SettingIdentifier& kroContext, DM::tagFeatureEnum e) {
+    return SettingIdentifier(kroContext, e);
+  }
+  static SettingIdentifier Col(const SettingIdentifier& kroContext, DM::tagFeatureEnum e) {
+    return SettingIdentifier(kroContext, SV::kMediaCol, e);
+  }
+
+  std::unique_ptr<MediaHandler> m_apoHandler;
+};
+
+TEST_F(MediaHandlerRetainedTest, TheDefaultCustomSizeNameIsTheCustomSizeEventHandlersFirstFreeName) {
+  const CXString kcsBase = m_oLoader.LoadStringW(713);
+  SaveCustomSize((kcsBase + u" 1").GetLpcwstr(), 100000, 200000, true);
+  SaveCustomSize((kcsBase + u" 3").GetLpcwstr(), 100000, 210000, true);
+  Start();
+  const CXString kcsName = Access::DefaultName(*m_apoHandler);
+  EXPECT_EQ(recordedreports::Str(kcsName), recordedreports::Str(kcsBase + u" 2"));
+  EXPECT_EQ(recordedreports::Str(kcsName),
+            recordedreports::Str(CustomSizeEventHandler::FirstFreeCustomPaperSizeName(
+                *m_oServices.GetPageSizeDictionary(true), m_oLoader)));
+
+  MediaHandler oWithout(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, nullptr);
+  recordedreports::ClearReports();
+  EXPECT_TRUE(Access::DefaultName(oWithout).IsEmpty());
+  EXPECT_TRUE(Reported(u"m_pApplicationFeatureServicesBase", u"MediaHandler::GetDefaultCustomPaperSizeName"));
+}
+
+TEST_F(MediaHandlerRetainedTest, TheInserterMemberChangesNothing) {
+  Start();
+  const SettingIdentifier kaWatched[] = {In(kJob, SV::kMedia), Col(kJob, SV::kMediaColor),
+                                         Col(SettingIdentifier(SV::kEffectiveCol), SV::kMediaSizeOption),
+                                         Col(SettingIdentifier(SV::kEffectiveCol), SV::kMediaType),
+                                         In(kCover, SV::kMedia), Col(kCover, SV::kMediaColor)};
+  Store(In(kJob, SV::kMedia), kPlain);
+  Store(Col(kJob, SV::kMediaColor), static_cast<DM::tagValueEnum>(6753));
+  Store(Col(SettingIdentifier(SV::kEffectiveCol), SV::kMediaType), MediaHandlerVocabulary::kStationery);
+  std::vector<DM::tagValueEnum> vBefore;
+  for (const SettingIdentifier& kro : kaWatched) vBefore.push_back(Get(kro));
+  mediasynctests::LeafRecorder oRecorder;
+  for (const SettingIdentifier& kro : kaWatched)
+    m_oModel.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), kro,
+                              FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  Access::Inserter(*m_apoHandler, {In(kJob, SV::kMedia), Col(kJob, SV::kMediaColor), In(kCover, SV::kMedia),
+                                   Col(SettingIdentifier(kCover, SV::kEffectiveCol), SV::kMediaType),
+                                   SettingIdentifier(SV::kCoverBack)});
+  std::vector<DM::tagValueEnum> vAfter;
+  for (const SettingIdentifier& kro : kaWatched) vAfter.push_back(Get(kro));
+  EXPECT_EQ(vAfter, vBefore);
+  EXPECT_TRUE(oRecorder.vLeaves.empty());
+}
+
+TEST_F(MediaHandlerRetainedTest, TheNameSynchronisationNeverWritesTheDisplayedName) {
+  const struct Case {
+    const char* pszWhat;
+    std::vector<std::pair<SettingIdentifier, DM::tagValueEnum>> vChanges;  // media-col: a marker, specified
+    bool fByName, fMediaCol, fEffective;  // after
+  } kaCases[] = {
+      // The media handler's difference: "media" wins although no media-col is specified.
+      {"media chosen", {{In(kJob, SV::kMedia), kPlain}}, true, false, false},
+      {"media-col chosen", {{In(kJob, SV::kMediaCol), kU}, {Col(kJob, SV::kMediaKey), kEnvelopePaper}}, false, true,
+       true},
+      {"name changed", {{In(kJob, SV::kMediaOrMediaKeyName), kEnvelopePaper}}, false, false, false},
+      {"media key changed", {{Col(kJob, SV::kMediaKey), kEnvelopePaper}}, false, false, false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    Start();
+    Reset(kJob);
+    m_oModel.GetBooleanFeature(In(kJob, SV::kUseMediaByName)).SetValue(false);
+    std::vector<SettingIdentifier> vChanged;
+    for (const auto& kr : c.vChanges) {
+      if (kr.first.GetLeafFeatureEnum() == SV::kMediaCol)
+        m_oModel.GetListOfFeatures(kr.first).SetIsSpecified(true, false);
+      else
+        Store(kr.first, kr.second);
+      vChanged.push_back(kr.first);
+    }
+    Access::NamesOf(*m_apoHandler, vChanged);
+    EXPECT_EQ(Get(In(kJob, SV::kMediaOrMediaKeyName)), c.vChanges.front().first.GetLeafFeatureEnum() ==
+                                                               SV::kMediaOrMediaKeyName
+                                                           ? kEnvelopePaper
+                                                           : kPlain);
+    bool fByName = false;
+    m_oModel.GetBooleanFeature(In(kJob, SV::kUseMediaByName)).GetValue(fByName, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(fByName, c.fByName);
+    EXPECT_EQ(m_oModel.GetListOfFeatures(In(kJob, SV::kMediaCol)).IsSpecified(), c.fMediaCol);
+    EXPECT_EQ(m_oModel.GetListOfFeatures(SettingIdentifier(kJob, SV::kEffectiveCol, SV::kMediaCol)).IsSpecified(),
+              c.fEffective);
+  }
+}
+
+TEST_F(MediaHandlerRetainedTest, AnUnsetCoatingDefaultsByProductWhateverIsOffered) {
+  const CXString kcsTreatedCode = ConfiguredProductCodes::GetCodes(ConfiguredProductCodes::COATING_DEFAULT_TREATED);
+  const struct Case {
+    const char* pszWhat;
+    const char16_t* pszProduct;
+    DM::tagValueEnum eCoating;
+  } kaCases[] = {
+      {"another product", u"S5K0", SV::kCoatingGlossy},
+      {"the configured product", kcsTreatedCode.GetLpcwstr(), HFN::kCoatingTreated},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    Start();
+    Reset(kJob);
+    m_oModel.GetListOfFeatures(In(kJob, SV::kMediaCol)).SetIsSpecified(true, false);
+    // Only treated is offered: the media handler does not look.
+    m_oModel.m_oCapabilities.AddOptionsCapability(Col(kJob, SV::kMediaCoating), {ValueId(HFN::kCoatingTreated)},
+                                                  false);
+    m_oModel.GetStringFeature(SettingIdentifier(SV::kPrinterProductUid)).SetValue(CXString(c.pszProduct));
+    Store(Col(kJob, SV::kMediaSidesCoated), HFN::kTwoSided);
+    Access::Coatings(*m_apoHandler, {Col(kJob, SV::kMediaSidesCoated)});
+    EXPECT_EQ(Get(Col(kJob, SV::kMediaCoating)), c.eCoating);
+    EXPECT_EQ(Get(Col(kJob, SV::kMediaFrontCoating)), c.eCoating);
+    EXPECT_EQ(Get(Col(kJob, SV::kMediaBackCoating)), c.eCoating);
+  }
+}
+
+TEST_F(MediaHandlerRetainedTest, AChangedAttributeClearsANameThatNoLongerFits) {
+  const struct Case {
+    const char* pszWhat;
+    bool fNameChangedToo, fMediaChosen;
+    DM::tagValueEnum eNameAfter;
+  } kaCases[] = {
+      {"colour changed", false, false, kU},
+      {"name changed with it", true, false, kPlain},
+      {"paper chosen by media", false, true, kPlain},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    Start();
+    Reset(kCover);
+    if (c.fMediaChosen) Store(In(kCover, SV::kMedia), kPlain);
+    Store(Col(kCover, SV::kMediaColor), static_cast<DM::tagValueEnum>(6753));
+    if (c.fNameChangedToo)
+      Access::ClearName(*m_apoHandler, {Col(kCover, SV::kMediaColor), In(kCover, SV::kMediaOrMediaKeyName)});
+    else
+      Access::ClearName(*m_apoHandler, {Col(kCover, SV::kMediaColor)});
+    EXPECT_EQ(Get(In(kCover, SV::kMediaOrMediaKeyName)), c.eNameAfter);
+  }
+}
+
+TEST_F(MediaHandlerRetainedTest, AStreamlinedImportKeepsThePapersOwnMediaType) {
+  Start();
+  const SettingIdentifier oEntry = namedpapertests::NamedPaperRig::Entry(false, 0);
+  Store(Col(oEntry, SV::kMediaType), MediaHandlerVocabulary::kStationery);
+  Store(Col(oEntry, SV::kMediaPrePrinted), MediaHandlerVocabulary::kPrePrinted);
+  Access::Streamline(*m_apoHandler, true);
+  EXPECT_EQ(Get(SettingIdentifier(SettingIdentifier(oEntry, SV::kEffectiveCol, SV::kMediaCol), SV::kMediaType)),
+            MediaHandlerVocabulary::kStationery);
+}
+
+TEST_F(MediaHandlerRetainedTest, UseMediaByNameIsRequiredWhereMediaIsSupported) {
+  Start();
+  EXPECT_TRUE(Access::ByNameSupported(*m_apoHandler, kJob));
+  EXPECT_TRUE(Access::ByNameSupported(*m_apoHandler, kCover));
+  EXPECT_FALSE(Access::ByNameSupported(*m_apoHandler, SettingIdentifier(SV::kCoverBack)));
+}
+
+}  // namespace retained
+}  // namespace mediatests
