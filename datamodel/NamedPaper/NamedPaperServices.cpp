@@ -111,6 +111,5 @@ void NamedPaperServices::UnregisterForChangeNotifications() {
 
 // Still to come in this file: the stock-file paths, the list access and the
 // editing operations.
-void NamedPaperServices::UpdateNamedPaperCapabilities() {}
 
 void NamedPaperServices::ProcessNotification(const INotification&, unsigned int) {}
