@@ -224,6 +224,9 @@ void NamedPaperServices::RebuildUserPaperListObject() {
   m_apoUserPaperList = std::move(apoUserList);
   m_fUserPaperListActive = false;
   m_poActivePaperList = m_apoPrinterPaperList.get();
+  // The reading above was the user list's: the printer list is read again
+  // before it is handed out, whatever happened to the store meanwhile.
+  m_fPaperListStale = true;
 }
 
 NamedPaperItem* NamedPaperServices::FindUserDefinedPaper(const ValueId& kroName) {

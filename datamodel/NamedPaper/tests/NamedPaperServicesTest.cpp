@@ -318,6 +318,17 @@ TEST_F(NamedPaperEditingTest, AUserPaperIsFoundByNameWhileThePrinterListStaysSho
   EXPECT_FALSE(Paper().GetNamedPaperItemList().IsUserPaperList());
 }
 
+TEST_F(NamedPaperEditingTest, APrinterListDueForReadingIsReadAfterTheUserListWasBuiltBesideIt) {
+  NamedPaperItemList& roList = PrinterListShown();
+  ASSERT_EQ(ListNames(roList), (std::vector<std::u16string>{u"Glossy", u"Plain"}));
+  AddEntries(false, {u"Bond"});
+  // Resetting the edit area makes the shown list due for reading.
+  Paper().InitializeNewEditNamedPaper(nullptr);
+  ASSERT_TRUE(Access::ListStale(Paper()));
+  ASSERT_NE(Paper().FindUserDefinedPaper(Name(u"beta")), nullptr);
+  EXPECT_EQ(ListNames(Paper().GetNamedPaperItemList()), (std::vector<std::u16string>{u"Bond", u"Glossy", u"Plain"}));
+}
+
 TEST_F(NamedPaperEditingTest, TheShownListIsReadAgainOnRequestAndBuiltAnewInANewLoadingPeriod) {
   NamedPaperItemList& roList = UserListShown();
   AddEntries(true, {u"echo"});
