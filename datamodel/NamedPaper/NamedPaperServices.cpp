@@ -445,5 +445,3 @@ void NamedPaperServices::ExportUserPaperChanges() {
              u"issues.  This will be caught, but the functionality may fail");
   }
 }
-
-void NamedPaperServices::ProcessNotification(const INotification&, unsigned int) {}

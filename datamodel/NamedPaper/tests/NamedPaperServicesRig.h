@@ -143,6 +143,12 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
     CurrentStore().SetValue(SettingIdentifier(NPV::kDeviceBidiIpAddress),
                             OdqUniquePtr<AttributeValue>(new StringValue(CXString(krstrAddress.c_str()))));
   }
+  // The user list is shown when the services are made (before any is made:
+  // the change is announced to nobody).
+  void ShowUserListFromTheStart() {
+    SetOption(SettingIdentifier(NPV::kActiveNamedPaperList), ValueId(NPV::kNamedPaperUser));
+    Features().NotifyObservers();
+  }
   // Shows the list by a value change of the current settings, as the user
   // interface does.
   void ShowList(DM::tagValueEnum eList) {

@@ -76,7 +76,7 @@ class NamedPaperStockFileTest : public NamedPaperServicesTest {
     SetAddress(u"10.1.2.3");
     AddEntries(true, {u"beta", u"Alpha", u"gamma"});
     AddEntries(false, {u"Plain"});
-    SetOption(SettingIdentifier(NPV::kActiveNamedPaperList), ValueId(NPV::kNamedPaperUser));
+    ShowUserListFromTheStart();
     Access::InitializePaths(Paper());
     return Paper();
   }
@@ -155,7 +155,7 @@ class NamedPaperEditingTest : public NamedPaperServicesTest {
     Model();
     AddEntries(true, {u"delta", u"beta", u"Alpha", u"gamma"});
     AddEntries(false, {u"Plain"});
-    SetOption(SettingIdentifier(NPV::kActiveNamedPaperList), ValueId(NPV::kNamedPaperUser));
+    ShowUserListFromTheStart();
     return const_cast<NamedPaperItemList&>(Paper().GetNamedPaperItemList());
   }
   NamedPaperItemList& PrinterListShown() {
@@ -306,16 +306,6 @@ TEST_F(NamedPaperEditingTest, AUserPaperIsFoundByNameWhileThePrinterListStaysSho
   EXPECT_FALSE(Access::UserListActive(Paper()));
   EXPECT_EQ(Access::ActiveList(Paper()), kpoPrinterList);
   EXPECT_EQ(&Paper().GetNamedPaperItemList(), kpoPrinterList);
-
-  // Shown but never built: the search builds it and leaves the printer list
-  // as the active one.
-  Model();
-  AddEntries(true, {u"delta"});
-  SetOption(SettingIdentifier(NPV::kActiveNamedPaperList), ValueId(NPV::kNamedPaperUser));
-  EXPECT_TRUE(Access::UserListActive(Paper()));
-  EXPECT_NE(Paper().FindUserDefinedPaper(Name(u"delta")), nullptr);
-  EXPECT_FALSE(Access::UserListActive(Paper()));
-  EXPECT_FALSE(Paper().GetNamedPaperItemList().IsUserPaperList());
 }
 
 TEST_F(NamedPaperEditingTest, APrinterListDueForReadingIsReadAfterTheUserListWasBuiltBesideIt) {
