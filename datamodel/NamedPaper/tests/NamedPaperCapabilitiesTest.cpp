@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "NamedPaperServicesRig.h"
+#include "NamedPaperModelRig.h"
 
-using namespace namedpaperservicestests;
+using namespace namedpapermodeltests;
 
 namespace {
 
@@ -16,9 +16,9 @@ constexpr DM::tagValueEnum kCapsStationeryPrePrinted = NamedPaperCapsValue(6834)
 constexpr DM::tagValueEnum kCapsStationeryRecycled = NamedPaperCapsValue(6839);
 
 // The three places a paper lives: printer entries, user entries, the edit area.
-SettingIdentifier PrinterPapers() { return SettingIdentifier(NPV::kMediaColDatabase); }
-SettingIdentifier UserPapers() { return NamedPaperItem::GetListFeatureIdWithContext(true); }
-SettingIdentifier EditArea() { return SettingIdentifier(NPV::kNewEditNamedPaperCol); }
+SettingIdentifier CapsPrinterPapers() { return SettingIdentifier(NPV::kMediaColDatabase); }
+SettingIdentifier CapsUserPapers() { return NamedPaperItem::GetListFeatureIdWithContext(true); }
+SettingIdentifier CapsEditArea() { return SettingIdentifier(NPV::kNewEditNamedPaperCol); }
 
 class NamedPaperCapabilitiesTest : public NamedPaperServicesTest {
  protected:
@@ -44,7 +44,7 @@ TEST_F(NamedPaperCapabilitiesTest, WithoutMediaNothingIsDeclared) {
   PaperPrinter oPrinter;
   oPrinter.fMedia = false;
   Model(oPrinter);
-  EXPECT_FALSE(Access::MediaSupported(Paper()));
+  EXPECT_FALSE(Access::IsMediaSupported(Paper()));
   EXPECT_FALSE(Supported(SettingIdentifier(), NPV::kMediaColDatabase));
   EXPECT_FALSE(Supported(SettingIdentifier(), NPV::kUserPaperCol));
   EXPECT_FALSE(Supported(SettingIdentifier(), NPV::kNewEditNamedPaperCol));
@@ -69,7 +69,7 @@ TEST_F(NamedPaperCapabilitiesTest, APaperHoldsTheMembersTheDevicesMediaCollectio
     oPrinter.vMediaColMembers = kr.vMembers;
     Model(oPrinter);
     Paper();
-    for (const SettingIdentifier& koPlace : {PrinterPapers(), UserPapers(), EditArea()}) {
+    for (const SettingIdentifier& koPlace : {CapsPrinterPapers(), CapsUserPapers(), CapsEditArea()}) {
       SCOPED_TRACE(recordedreports::Narrow(recordedreports::Str(koPlace.GetDumpDisplayString())));
       const SettingIdentifier koMediaCol(koPlace, NPV::kMediaCol);
       for (DM::tagFeatureEnum e : {NPV::kMediaKey, NPV::kMediaSizeOption, NPV::kMediaSize, NPV::kMediaSizeUnits,
@@ -89,18 +89,18 @@ TEST_F(NamedPaperCapabilitiesTest, APaperHoldsTheMembersTheDevicesMediaCollectio
       EXPECT_EQ(Supported(koEffective, NPV::kMediaRecycled), kr.fOptional);
       EXPECT_TRUE(Supported(SettingIdentifier(koEffective, NPV::kMediaSize), NPV::kYDimension));
     }
-    EXPECT_EQ(Supported(EditArea(), NPV::kMediaInfoPriv), kr.fOptional);
+    EXPECT_EQ(Supported(CapsEditArea(), NPV::kMediaInfoPriv), kr.fOptional);
     for (DM::tagFeatureEnum e : {NPV::kMedia, NPV::kUseMediaByName, NPV::kMediaSizeCustomWidth})
-      EXPECT_TRUE(Supported(EditArea(), e)) << e;
-    EXPECT_FALSE(Supported(UserPapers(), NPV::kUseMediaByName));
+      EXPECT_TRUE(Supported(CapsEditArea(), e)) << e;
+    EXPECT_FALSE(Supported(CapsUserPapers(), NPV::kUseMediaByName));
 
     const std::vector<int32_t> kvEffectiveTypes =
-        Offered(SettingIdentifier(UserPapers(), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType));
+        Offered(SettingIdentifier(CapsUserPapers(), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType));
     EXPECT_TRUE(Has(kvEffectiveTypes, kCapsOrderedStock));
     EXPECT_EQ(Has(kvEffectiveTypes, kCapsStationeryPrePrinted), kr.fOptional);
     EXPECT_EQ(Has(kvEffectiveTypes, kCapsStationeryRecycled), kr.fOptional);
     // Printer papers get no effective-type options of their own.
-    EXPECT_FALSE(Has(Offered(SettingIdentifier(PrinterPapers(), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType)),
+    EXPECT_FALSE(Has(Offered(SettingIdentifier(CapsPrinterPapers(), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType)),
                      kCapsStationeryPrePrinted));
   }
 }
@@ -113,7 +113,7 @@ TEST_F(NamedPaperCapabilitiesTest, WithThePaperCatalogNoOrderedStockIsOffered) {
     Model(oPrinter);
     Paper();
     const std::vector<int32_t> kv =
-        Offered(SettingIdentifier(UserPapers(), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType));
+        Offered(SettingIdentifier(CapsUserPapers(), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType));
     EXPECT_EQ(Has(kv, kCapsOrderedStock), !fCatalog);
     EXPECT_EQ(kv.size(), fCatalog ? 12u : 13u);
   }
@@ -127,7 +127,7 @@ TEST_F(NamedPaperCapabilitiesTest, InventedNamesAndTypesAreAcceptedWhereTheDevic
     oPrinter.vMediaColMembers.push_back(NPV::kMediaDescription);
     Model(oPrinter);
     Paper();
-    for (const SettingIdentifier& koList : {PrinterPapers(), UserPapers()}) {
+    for (const SettingIdentifier& koList : {CapsPrinterPapers(), CapsUserPapers()}) {
       const SettingIdentifier koMediaCol(koList, NPV::kMediaCol);
       for (DM::tagFeatureEnum e :
            {NPV::kMediaType, NPV::kMediaSizeOption, NPV::kMediaDescription, NPV::kMediaKey, NPV::kMediaColor})
@@ -135,14 +135,14 @@ TEST_F(NamedPaperCapabilitiesTest, InventedNamesAndTypesAreAcceptedWhereTheDevic
       EXPECT_TRUE(UserDefinable(SettingIdentifier(koList, NPV::kEffectiveCol, NPV::kMediaCol), NPV::kMediaType));
       EXPECT_TRUE(UserDefinable(koList, NPV::kMedia));
     }
-    const SettingIdentifier koEditCol(EditArea(), NPV::kMediaCol);
+    const SettingIdentifier koEditCol(CapsEditArea(), NPV::kMediaCol);
     EXPECT_TRUE(UserDefinable(koEditCol, NPV::kMediaType));
     EXPECT_TRUE(UserDefinable(koEditCol, NPV::kMediaKey));
     EXPECT_EQ(UserDefinable(koEditCol, NPV::kMediaColor), fUserTypes);
-    const SettingIdentifier koEditEffective(EditArea(), NPV::kEffectiveCol, NPV::kMediaCol);
+    const SettingIdentifier koEditEffective(CapsEditArea(), NPV::kEffectiveCol, NPV::kMediaCol);
     EXPECT_TRUE(UserDefinable(koEditEffective, NPV::kMediaSizeOption));
     EXPECT_EQ(UserDefinable(koEditEffective, NPV::kMediaType), fUserTypes);
-    EXPECT_TRUE(UserDefinable(EditArea(), NPV::kMediaOrMediaKeyName));
+    EXPECT_TRUE(UserDefinable(CapsEditArea(), NPV::kMediaOrMediaKeyName));
   }
 }
 
@@ -152,13 +152,13 @@ TEST_F(NamedPaperCapabilitiesTest, UserPapersTakeTheDevicesWholeOrderCountSpanPr
   oPrinter.vMediaColMembers.push_back(NPV::kMediaRecycled);
   Model(oPrinter);
   Paper();
-  for (const SettingIdentifier& koPlace : {UserPapers(), EditArea()}) {
+  for (const SettingIdentifier& koPlace : {CapsUserPapers(), CapsEditArea()}) {
     std::vector<RangeOfInteger> v;
     ASSERT_TRUE(Caps().GetListOfRanges(SettingIdentifier(koPlace, NPV::kMediaCol, NPV::kMediaOrderCount), v, true));
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].GetLowerBound(), 1);
     EXPECT_EQ(v[0].GetUpperBound(), 30);
   }
-  EXPECT_EQ(Offered(SettingIdentifier(PrinterPapers(), NPV::kMediaCol, NPV::kMediaRecycled)),
+  EXPECT_EQ(Offered(SettingIdentifier(CapsPrinterPapers(), NPV::kMediaCol, NPV::kMediaRecycled)),
             (std::vector<int32_t>{6910, 6911}));
 }

@@ -8,7 +8,7 @@
 #include "EventNotification.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
-#include "NamedPaperServicesRig.h"
+#include "NamedPaperModelRig.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "OptionFeatureRef.h"
@@ -16,7 +16,7 @@
 #include "SettingsInstanceId.h"
 #include "XmllintJudge.h"
 
-using namespace namedpaperservicestests;
+using namespace namedpapermodeltests;
 using recordedreports::CountReports;
 
 namespace {
@@ -54,10 +54,10 @@ TEST_F(NamedPaperNotificationsTest, TheDeclarationsFollowTheDevicesSupportedFeat
   oPrinter.fMedia = false;
   Model(oPrinter);
   NamedPaperServices& ro = Paper();
-  ASSERT_FALSE(Access::MediaSupported(ro));
+  ASSERT_FALSE(Access::IsMediaSupported(ro));
   Caps().AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(NPV::kMedia), true);
   Features().NotifyObservers();
-  EXPECT_TRUE(Access::MediaSupported(ro));
+  EXPECT_TRUE(Access::IsMediaSupported(ro));
   EXPECT_TRUE(Caps().IsSupported(SettingIdentifier(), FeatureId(NPV::kMediaColDatabase), true, true));
   std::vector<ValueId> v;
   Caps().GetSupportedValues(SettingIdentifier(NPV::kActiveNamedPaperList), v);
@@ -72,7 +72,7 @@ TEST_F(NamedPaperNotificationsTest, ShowingAListBuildsAFreshObjectOfItAndReadsIt
   ShowList(NPV::kNamedPaperUser);
   EXPECT_TRUE(Access::UserListActive(ro));
   ASSERT_NE(Access::UserList(ro), nullptr);
-  EXPECT_EQ(Access::ActiveList(ro), Access::UserList(ro));
+  EXPECT_EQ(Access::ActiveListObject(ro), Access::UserList(ro));
   EXPECT_FALSE(Access::ListStale(ro));
   EXPECT_EQ(ListNames(*Access::UserList(ro)), (std::vector<std::u16string>{u"Alpha", u"beta"}));
   EXPECT_EQ(Access::PrinterList(ro), kpoFirstPrinterList);
@@ -81,7 +81,7 @@ TEST_F(NamedPaperNotificationsTest, ShowingAListBuildsAFreshObjectOfItAndReadsIt
   ShowList(NPV::kNamedPaperPrinter);
   EXPECT_FALSE(Access::UserListActive(ro));
   EXPECT_NE(Access::PrinterList(ro), kpoFirstPrinterList);
-  EXPECT_EQ(Access::ActiveList(ro), Access::PrinterList(ro));
+  EXPECT_EQ(Access::ActiveListObject(ro), Access::PrinterList(ro));
   EXPECT_EQ(ListNames(*Access::PrinterList(ro)), (std::vector<std::u16string>{u"Glossy", u"Plain"}));
   EXPECT_EQ(Access::UserList(ro), kpoUserList);
   EXPECT_EQ(&ro.GetNamedPaperItemList(), Access::PrinterList(ro));
@@ -102,14 +102,14 @@ TEST_F(NamedPaperNotificationsTest, ChangesOfTheMediaAndOfAPapersNameChangeNothi
   Features().NotifyObservers();
   EXPECT_EQ(Access::PrinterList(ro), kpoPrinterList);
   EXPECT_EQ(Access::UserList(ro), kpoUserList);
-  EXPECT_EQ(Access::ActiveList(ro), kpoPrinterList);
+  EXPECT_EQ(Access::ActiveListObject(ro), kpoPrinterList);
   EXPECT_FALSE(Access::ListStale(ro));
   EXPECT_FALSE(Access::UserPapersChanged(ro));
 
   // The same way of writing does reach the services.
   SetOption(SettingIdentifier(NPV::kActiveNamedPaperList), ValueId(NPV::kNamedPaperUser));
   Features().NotifyObservers();
-  EXPECT_EQ(Access::ActiveList(ro), Access::UserList(ro));
+  EXPECT_EQ(Access::ActiveListObject(ro), Access::UserList(ro));
 }
 
 TEST_F(NamedPaperNotificationsTest, ThePropertySheetsButtonsWriteTheUserFileWhenTheUserListChanged) {
@@ -159,7 +159,7 @@ TEST_F(NamedPaperNotificationsTest, AnUnspecifiedShownListIsReportedAndThePrinte
   EXPECT_EQ(CountReports(kUnspecifiedListReport), 1u);
   EXPECT_FALSE(Access::UserListActive(ro));
   ASSERT_NE(Access::PrinterList(ro), nullptr);
-  EXPECT_EQ(Access::ActiveList(ro), Access::PrinterList(ro));
+  EXPECT_EQ(Access::ActiveListObject(ro), Access::PrinterList(ro));
   EXPECT_EQ(ListNames(*Access::PrinterList(ro)), std::vector<std::u16string>{u"Plain"});
 }
 
@@ -194,5 +194,5 @@ TEST_F(NamedPaperNotificationsTest, ABundleIsHandledInItsOwnOrderSkippingWhatIsN
   EXPECT_GE(FirstReport(vExpected[0]), 0);
   EXPECT_LT(FirstReport(vExpected[0]), FirstReport(vExpected[1]));
   EXPECT_FALSE(Access::UserListActive(ro));
-  EXPECT_EQ(Access::ActiveList(ro), Access::PrinterList(ro));
+  EXPECT_EQ(Access::ActiveListObject(ro), Access::PrinterList(ro));
 }

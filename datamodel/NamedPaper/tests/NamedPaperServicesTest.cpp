@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "DvcfTranslator.h"
-#include "NamedPaperServicesRig.h"
+#include "NamedPaperModelRig.h"
 #include "PeerProgram.h"
 #include "SelectedNamedPaperItems.h"
 #include "XmllintJudge.h"
 
-using namespace namedpaperservicestests;
+using namespace namedpapermodeltests;
 using recordedreports::CountReports;
 using recordedreports::Str;
 
@@ -304,7 +304,7 @@ TEST_F(NamedPaperEditingTest, AUserPaperIsFoundByNameWhileThePrinterListStaysSho
   EXPECT_TRUE(Access::UserList(Paper())->ContainsItem(kpoFound));
   EXPECT_EQ(Paper().FindUserDefinedPaper(Name(u"Plain")), nullptr);
   EXPECT_FALSE(Access::UserListActive(Paper()));
-  EXPECT_EQ(Access::ActiveList(Paper()), kpoPrinterList);
+  EXPECT_EQ(Access::ActiveListObject(Paper()), kpoPrinterList);
   EXPECT_EQ(&Paper().GetNamedPaperItemList(), kpoPrinterList);
 }
 
@@ -328,7 +328,7 @@ TEST_F(NamedPaperEditingTest, TheShownListIsReadAgainOnRequestAndBuiltAnewInANew
   ExpectItemsOnTheirOwnEntries(roList);
 
   Paper().SetPaperLoadedValue(false);
-  EXPECT_EQ(Access::ActiveList(Paper()), nullptr);
+  EXPECT_EQ(Access::ActiveListObject(Paper()), nullptr);
   const NamedPaperItemList& kroNew = Paper().GetNamedPaperItemList();
   EXPECT_TRUE(kroNew.IsUserPaperList());
   EXPECT_EQ(kroNew.GetSize(), 5u);

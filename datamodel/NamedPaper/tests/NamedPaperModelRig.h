@@ -22,6 +22,7 @@
 #include "NamedPaperItem.h"
 #include "NamedPaperItemList.h"
 #include "NamedPaperServices.h"
+#include "NamedPaperServicesTestAccess.h"
 #include "NamedPaperVocabulary.h"
 #include "OptionValue.h"
 #include "PlatformPath.h"
@@ -32,20 +33,7 @@
 #include "User.h"
 #include "ValueId.h"
 
-// The services' inner state, for the tests.
-class NamedPaperServicesTestAccess {
- public:
-  static void InitializePaths(NamedPaperServices& ro) { ro.InitializeNamedPaperDvcfPaths(); }
-  static bool UserPapersChanged(const NamedPaperServices& ro) { return ro.m_fUserPapersChanged; }
-  static bool MediaSupported(const NamedPaperServices& ro) { return ro.m_fMediaSupported; }
-  static bool UserListActive(const NamedPaperServices& ro) { return ro.m_fUserPaperListActive; }
-  static bool ListStale(const NamedPaperServices& ro) { return ro.m_fPaperListStale; }
-  static const NamedPaperItemList* ActiveList(const NamedPaperServices& ro) { return ro.m_poActivePaperList; }
-  static NamedPaperItemList* UserList(const NamedPaperServices& ro) { return ro.m_apoUserPaperList.get(); }
-  static NamedPaperItemList* PrinterList(const NamedPaperServices& ro) { return ro.m_apoPrinterPaperList.get(); }
-};
-
-namespace namedpaperservicestests {
+namespace namedpapermodeltests {
 
 namespace DM = DataModelIds;
 namespace NPV = NamedPaperVocabulary;
@@ -203,4 +191,4 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
   PaperModel* m_poModel = nullptr;
 };
 
-}  // namespace namedpaperservicestests
+}  // namespace namedpapermodeltests
