@@ -210,9 +210,11 @@ void ObserverManager::SendToWildcardSubjects(const Notification& kroNotification
       if (kroSubject.IsEqualWithWildcardsOnlyOnRight(*it->first))
         SendNotificationHelper(it->second, kroNotification, *it->second.apoKey);
   };
+  // A few registrations are tested sooner than looked up.
+  constexpr size_t kcTestedInTurnAtMost = 4;
   ULONGLONG uiKey = 0;
   if (roRegistry.mapWildcard.empty()) return;
-  if (!kroSubject.GetWildcardMatchKey(uiKey)) {
+  if (roRegistry.mapWildcard.size() <= kcTestedInTurnAtMost || !kroSubject.GetWildcardMatchKey(uiKey)) {
     SendFrom(roRegistry.mapWildcard.begin());
     return;
   }
