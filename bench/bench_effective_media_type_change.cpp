@@ -193,7 +193,8 @@ struct HandledModel : MediaModel {
   EffectiveCapabilitiesHandler oEffective;
   CoatingCapabilitiesHandler oCoatingCapabilities;
   EffectiveMediaTypeHandler oEffectiveType;
-  CustomMediaTypesSourceHandler oSource{nullptr};
+  // As the controller makes it: the printer of the application services.
+  CustomMediaTypesSourceHandler oSource{oServices.GetPrinterHandle()};
   CustomMediaTypesHandler oNames;
   MediaNameCapabilitiesHandler oNameCapabilities;
   UserDefinableFeaturesChangedHandler oUserDefinable;

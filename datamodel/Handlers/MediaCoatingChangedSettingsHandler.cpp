@@ -135,10 +135,9 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
   // A setting that already holds the value is left alone: the write would
   // change nothing and notify nobody, and the pass's own writes come back
   // here in later bundles.
-  const auto kfnWriteCoating = [&roServices](const SettingIdentifier& kroTarget, DM::tagValueEnum eValue) {
-    if (eValue != DM::VAL_UNSPECIFIED && roServices.GetOptionFeature(kroTarget).GetValue().GetValueEnum() == eValue)
-      return;
-    StoreOptionValueDirectly(roServices, kroTarget, ValueId(eValue));
+  const auto kfnWriteCoating = [&roServices](OptionFeatureRef& roTarget, DM::tagValueEnum eValue) {
+    if (eValue != DM::VAL_UNSPECIFIED && roTarget.GetValue().GetValueEnum() == eValue) return;
+    StoreOptionValueDirectly(roServices, roTarget, ValueId(eValue));
   };
   while (!rsetChanged.empty()) {
     const SettingIdentifier koTaken = *rsetChanged.begin();
@@ -177,7 +176,7 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
           eCoating = MV::kCoatingGlossy;
         else if (offers(HFN::kCoatingTreated))
           eCoating = HFN::kCoatingTreated;
-        kfnWriteCoating(koC, eCoating);
+        kfnWriteCoating(oC, eCoating);
       }
     }
 
@@ -189,16 +188,16 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
             MarkCoatingUnspecified(oB);
             break;
           case HFN::kUncoated:
-            kfnWriteCoating(koF, HFN::kCoatingNone);
-            kfnWriteCoating(koB, HFN::kCoatingNone);
+            kfnWriteCoating(oF, HFN::kCoatingNone);
+            kfnWriteCoating(oB, HFN::kCoatingNone);
             break;
           case HFN::kOneSided:
-            kfnWriteCoating(koF, eCoating);
-            kfnWriteCoating(koB, HFN::kCoatingNone);
+            kfnWriteCoating(oF, eCoating);
+            kfnWriteCoating(oB, HFN::kCoatingNone);
             break;
           case HFN::kTwoSided:
-            kfnWriteCoating(koF, eCoating);
-            kfnWriteCoating(koB, eCoating);
+            kfnWriteCoating(oF, eCoating);
+            kfnWriteCoating(oB, eCoating);
             break;
           default:
             ++uiUnrecognised;
@@ -206,17 +205,17 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
         }
       } else if (fChangedC) {
         const DM::tagValueEnum eSides = oD.GetValue().GetValueEnum();
-        if (eSides == HFN::kOneSided || eSides == HFN::kTwoSided) kfnWriteCoating(koF, eCoating);
-        if (eSides == HFN::kTwoSided) kfnWriteCoating(koB, eCoating);
+        if (eSides == HFN::kOneSided || eSides == HFN::kTwoSided) kfnWriteCoating(oF, eCoating);
+        if (eSides == HFN::kTwoSided) kfnWriteCoating(oB, eCoating);
       } else if (fChangedF || fChangedB) {
         const DM::tagValueEnum eFront = oF.GetValue().GetValueEnum();
         if (eFront == DM::VAL_UNSPECIFIED) {
           MarkCoatingUnspecified(oD);
         } else if (eFront == HFN::kCoatingNone) {
-          kfnWriteCoating(koD, HFN::kUncoated);
+          kfnWriteCoating(oD, HFN::kUncoated);
         } else {
-          kfnWriteCoating(koD, oB.GetValue().GetValueEnum() == HFN::kCoatingNone ? HFN::kOneSided : HFN::kTwoSided);
-          kfnWriteCoating(koC, eFront);
+          kfnWriteCoating(oD, oB.GetValue().GetValueEnum() == HFN::kCoatingNone ? HFN::kOneSided : HFN::kTwoSided);
+          kfnWriteCoating(oC, eFront);
         }
       }
     }

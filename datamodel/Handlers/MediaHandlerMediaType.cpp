@@ -2,6 +2,7 @@
 // media attributes in step: the effective type is derived from the
 // attributes, or, when the effective type itself was chosen, the attributes
 // are written from it.
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -70,19 +71,53 @@ enum MediaAttributeBits : unsigned {
   MAB_ALL = 63,
 };
 
-// The members of the attribute collection, each with a reference when the
-// capabilities support it; an absent member is left alone.
-struct MediaCollectionMembers {
-  std::optional<OptionFeatureRef> oType;
-  std::optional<IntegerFeatureRef> oOrderCount;
-  std::optional<OptionFeatureRef> oHoleCount;
-  std::optional<IntegerFeatureRef> oWeight;
-  std::optional<OptionFeatureRef> oPrePrinted;
-  std::optional<OptionFeatureRef> oRecycled;
-  std::optional<OptionFeatureRef> oFrontCoating;
-  std::optional<OptionFeatureRef> oTooth;
+OptionFeatureRef MakeMediaMemberRef(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,
+                                    const OptionFeatureRef*) {
+  return roServices.GetOptionFeature(kroSetting);
+}
 
-  std::optional<OptionFeatureRef>* OptionMember(int32_t iFeature) {
+IntegerFeatureRef MakeMediaMemberRef(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,
+                                     const IntegerFeatureRef*) {
+  return roServices.GetIntegerFeature(kroSetting);
+}
+
+// A member of the attribute collection: present when the capabilities
+// support it. Its reference is made when it is first used: a synchronisation
+// reads and writes only some of the members it may need.
+template <class RefT>
+class MediaMember {
+ public:
+  MediaMember(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting, bool fSupported)
+      : m_poServices(&roServices), m_pkoSetting(&kroSetting), m_fSupported(fSupported) {}
+  explicit operator bool() const { return m_fSupported; }
+  bool has_value() const { return m_fSupported; }
+  RefT& operator*() { return Ref(); }
+  RefT* operator->() { return &Ref(); }
+
+ private:
+  RefT& Ref() {
+    if (!m_oRef) m_oRef.emplace(MakeMediaMemberRef(*m_poServices, *m_pkoSetting, static_cast<const RefT*>(nullptr)));
+    return *m_oRef;
+  }
+
+  DataModelFeatureServices* m_poServices;
+  const SettingIdentifier* m_pkoSetting;
+  bool m_fSupported;
+  std::optional<RefT> m_oRef;
+};
+
+// The members of the attribute collection; an absent member is left alone.
+struct MediaCollectionMembers {
+  MediaMember<OptionFeatureRef> oType;
+  MediaMember<IntegerFeatureRef> oOrderCount;
+  MediaMember<OptionFeatureRef> oHoleCount;
+  MediaMember<IntegerFeatureRef> oWeight;
+  MediaMember<OptionFeatureRef> oPrePrinted;
+  MediaMember<OptionFeatureRef> oRecycled;
+  MediaMember<OptionFeatureRef> oFrontCoating;
+  MediaMember<OptionFeatureRef> oTooth;
+
+  MediaMember<OptionFeatureRef>* OptionMember(int32_t iFeature) {
     switch (iFeature) {
       case MV::kMediaHoleCount:
         return &oHoleCount;
@@ -105,8 +140,8 @@ void SetOption(OptionFeatureRef& roMember, DM::tagValueEnum eValue) {
     roMember.SetValue(ValueId(eValue), true, false);
 }
 
-DM::tagValueEnum ValueOf(const std::optional<OptionFeatureRef>& kroMember, bool fRead) {
-  return kroMember && fRead ? kroMember->GetValue().GetValueEnum() : DM::VAL_UNSPECIFIED;
+DM::tagValueEnum ValueOf(MediaMember<OptionFeatureRef>& roMember, bool fRead) {
+  return roMember && fRead ? roMember->GetValue().GetValueEnum() : DM::VAL_UNSPECIFIED;
 }
 
 // The effective media type of an attribute collection whose media type is
@@ -215,7 +250,7 @@ void DeriveEffectiveFromAttributes(MediaCollectionMembers& roMembers, OptionFeat
 void WriteAttributesFromEffective(MediaCollectionMembers& roMembers,
                                   DM::tagValueEnum eMediaTypeEffectiveOption,
                                   const MediaDependencies& kroDependencies) {
-  std::optional<OptionFeatureRef>& roType = roMembers.oType;
+  MediaMember<OptionFeatureRef>& roType = roMembers.oType;
   const bool kfHasType = roType.has_value();
   unsigned uiUnspecify = MAB_ALL;
   bool fUnspecifyOrderCount = true;
@@ -261,7 +296,7 @@ void WriteAttributesFromEffective(MediaCollectionMembers& roMembers,
       case MediaTypeWriteRow::PRE_PUNCHED:
       case MediaTypeWriteRow::RECYCLED:
       case MediaTypeWriteRow::ROUGH_SURFACE: {
-        std::optional<OptionFeatureRef>* poAttribute = roMembers.OptionMember(kpoRule->iMember);
+        MediaMember<OptionFeatureRef>* poAttribute = roMembers.OptionMember(kpoRule->iMember);
         if (kfHasType && poAttribute != nullptr && poAttribute->has_value()) {
           SetOption(*roType, eBase);
           SetOption(**poAttribute, static_cast<DM::tagValueEnum>(kpoRule->iValue));
@@ -333,40 +368,30 @@ void MediaHandler::SynchronizeMediaType(ChangedSettings& roChanged, const Settin
   const SettingIdentifier oAttributes(oCollection, MV::kMediaCol);
   const SettingIdentifier oEffectiveType(
       SettingIdentifier(SettingIdentifier(oCollection, MV::kEffectiveCol), MV::kMediaCol), MV::kMediaType);
+  // The members in the order of MediaCollectionMembers.
   constexpr DM::tagFeatureEnum kaeMembers[] = {
       MV::kMediaType,       MV::kMediaOrderCount, MV::kMediaHoleCount,    MV::kMediaWeightMetric,
       MV::kMediaPrePrinted, MV::kMediaRecycled,   MV::kMediaFrontCoating, MV::kMediaTooth};
-  std::vector<SettingIdentifier> vConsumed;
-  if (roChanged.Contains(oEffectiveType)) vConsumed.push_back(oEffectiveType);
-  const bool kfEffectiveChanged = !vConsumed.empty();
-  for (const DM::tagFeatureEnum eMember : kaeMembers) {
-    SettingIdentifier oMember(oAttributes, eMember);
-    if (roChanged.Contains(oMember)) vConsumed.push_back(std::move(oMember));
-  }
+  constexpr size_t kcMembers = std::size(kaeMembers);
+  std::vector<SettingIdentifier> vMembers;
+  vMembers.reserve(kcMembers);
+  for (const DM::tagFeatureEnum eMember : kaeMembers) vMembers.emplace_back(oAttributes, eMember);
+  std::vector<const SettingIdentifier*> vpkoConsumed;
+  if (roChanged.Contains(oEffectiveType)) vpkoConsumed.push_back(&oEffectiveType);
+  const bool kfEffectiveChanged = !vpkoConsumed.empty();
+  for (const SettingIdentifier& kroMember : vMembers)
+    if (roChanged.Contains(kroMember)) vpkoConsumed.push_back(&kroMember);
 
   OptionFeatureRef oEffective = poCurrent->GetOptionFeature(oEffectiveType);
   const OdqSharedPtr<SharedFeatureIdIndexedSets> shpoSupported =
       m_pCapabilitiesIntegrator->GetSupportedFeatures(*apoParent, false);
-  const auto Supported = [&shpoSupported](DM::tagFeatureEnum eMember) {
-    return shpoSupported && shpoSupported->IsFeatureIdInAnySet(FeatureId(eMember));
-  };
-  MediaCollectionMembers oMembers;
-  const auto Option = [&](std::optional<OptionFeatureRef>& roMember, DM::tagFeatureEnum eMember) {
-    if (Supported(eMember))
-      roMember.emplace(poCurrent->GetOptionFeature(SettingIdentifier(oAttributes, eMember)));
-  };
-  const auto Integer = [&](std::optional<IntegerFeatureRef>& roMember, DM::tagFeatureEnum eMember) {
-    if (Supported(eMember))
-      roMember.emplace(poCurrent->GetIntegerFeature(SettingIdentifier(oAttributes, eMember)));
-  };
-  Option(oMembers.oType, MV::kMediaType);
-  Integer(oMembers.oOrderCount, MV::kMediaOrderCount);
-  Option(oMembers.oHoleCount, MV::kMediaHoleCount);
-  Integer(oMembers.oWeight, MV::kMediaWeightMetric);
-  Option(oMembers.oPrePrinted, MV::kMediaPrePrinted);
-  Option(oMembers.oRecycled, MV::kMediaRecycled);
-  Option(oMembers.oFrontCoating, MV::kMediaFrontCoating);
-  Option(oMembers.oTooth, MV::kMediaTooth);
+  bool afSupported[kcMembers];
+  for (size_t i = 0; i < kcMembers; ++i)
+    afSupported[i] = shpoSupported && shpoSupported->IsFeatureIdInAnySet(FeatureId(kaeMembers[i]));
+  MediaCollectionMembers oMembers{{*poCurrent, vMembers[0], afSupported[0]}, {*poCurrent, vMembers[1], afSupported[1]},
+                                  {*poCurrent, vMembers[2], afSupported[2]}, {*poCurrent, vMembers[3], afSupported[3]},
+                                  {*poCurrent, vMembers[4], afSupported[4]}, {*poCurrent, vMembers[5], afSupported[5]},
+                                  {*poCurrent, vMembers[6], afSupported[6]}, {*poCurrent, vMembers[7], afSupported[7]}};
 
   const MediaDependencies koDependencies{m_bWeightDependsOnMediaType,     m_bHoleCountDependsOnMediaType,
                                          m_bPrePrintedDependsOnMediaType, m_bRecycledDependsOnMediaType,
@@ -376,5 +401,5 @@ void MediaHandler::SynchronizeMediaType(ChangedSettings& roChanged, const Settin
   else
     WriteAttributesFromEffective(oMembers, oEffective.GetValue().GetValueEnum(), koDependencies);
 
-  for (const SettingIdentifier& kro : vConsumed) roChanged.setIds.erase(kro);
+  for (const SettingIdentifier* kpo : vpkoConsumed) roChanged.setIds.erase(*kpo);
 }

@@ -31,9 +31,15 @@ void MassSetScope::End() {
 
 void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureServices, const SettingIdentifier& kroOption,
                               const ValueId& kroValue) {
+  OptionFeatureRef oOption = roFeatureServices.GetOptionFeature(kroOption);
+  StoreOptionValueDirectly(roFeatureServices, oOption, kroValue);
+}
+
+void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureServices, OptionFeatureRef& roOption,
+                              const ValueId& kroValue) {
   const OdqUniquePtr<TransactionRef> kapoTransaction = roFeatureServices.GetOpenTransactionRef();
   // An option reference stores whatever the capabilities offer.
-  roFeatureServices.GetOptionFeature(kroOption).SetValue(kroValue, true, false);
+  roOption.SetValue(kroValue, true, false);
   roFeatureServices.NotifyObservers();
   kapoTransaction->Close(true);
 }

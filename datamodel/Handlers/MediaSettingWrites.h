@@ -8,6 +8,7 @@
 
 class DataModelFeatureServices;
 class ListOfFeaturesRef;
+class OptionFeatureRef;
 class PageSizeDictionaryEntry;
 class SettingIdentifier;
 class ValueId;
@@ -33,6 +34,9 @@ class HUBMODEL_API MassSetScope {
 // notifies the observers and commits.
 HUBMODEL_API void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureServices,
                                            const SettingIdentifier& kroOption, const ValueId& kroValue);
+// The same through a reference the caller holds to the option of these services.
+HUBMODEL_API void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureServices, OptionFeatureRef& roOption,
+                                           const ValueId& kroValue);
 
 // Writes the generic custom size's width, length and display units into the
 // three custom-size settings at the top level of the given settings.

@@ -230,7 +230,7 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
       // comes back here after the option's own change). Otherwise a direct
       // store: the value may be new to the option's capabilities.
       if (oOption.GetValue().GetValueName().Compare(WeightOptionName(iWeight).GetLpcwstr()) != 0)
-        StoreOptionValueDirectly(roServices, koOption, CreateMediaWeightOptionValue(iWeight));
+        StoreOptionValueDirectly(roServices, oOption, CreateMediaWeightOptionValue(iWeight));
       return;
     }
   }

@@ -109,6 +109,15 @@ bool FeatureChangeObserverSubject::IsEqualWithWildcardsOnlyOnRight(const IObserv
          m_oSettingWithContext.IsEqualWithWildcardsOnlyOnRight(ko.m_oSettingWithContext);
 }
 
+bool FeatureChangeObserverSubject::GetWildcardMatchKey(ULONGLONG& ruiKey) const {
+  bool fFeature = false;
+  int32_t iValue = 0;
+  if (!m_oSettingWithContext.GetLastMatchItem(fFeature, iValue)) return false;
+  ruiKey = (static_cast<ULONGLONG>(GetIObserverSubjectType()) << 40) | (static_cast<ULONGLONG>(fFeature) << 32) |
+           static_cast<uint32_t>(iValue);
+  return true;
+}
+
 bool FeatureChangeObserverSubject::LessThan(const IObserverSubject& kroOther) const {
   if (!CheckSameKind(kroOther, 3)) return false;
   const auto& ko = static_cast<const FeatureChangeObserverSubject&>(kroOther);

@@ -32,6 +32,8 @@ class HUBMODEL_API FeatureChangeObserverSubject : public IObserverSubject {
   std::unique_ptr<IObserverSubject> Clone() const override;
   CXString GetDumpDisplayString(bool fVerbose) const override;
   DWORD GetSubjectEnum() const override { return static_cast<DWORD>(m_oSettingWithContext.GetLeafFeatureEnum()); }
+  // The setting's last item (SettingIdentifier::GetLastMatchItem).
+  bool GetWildcardMatchKey(ULONGLONG& ruiKey) const override;
 
   const SettingIdentifier& GetSettingIdWithContext() const { return m_oSettingWithContext; }
   const FeatureChangeId& GetFeatureChangeId() const { return m_oFeatureChangeId; }

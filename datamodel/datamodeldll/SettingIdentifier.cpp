@@ -612,6 +612,21 @@ bool SettingIdentifier::IsEqualWithWildcardsOnlyOnRight(const SettingIdentifier&
   }
 }
 
+bool SettingIdentifier::GetLastMatchItem(bool& rfFeature, int32_t& riValue) const {
+  if (m_vFeatIndexPairs.empty()) return false;
+  const FeatIndexPair& krLeaf = m_vFeatIndexPairs.back();
+  if (krLeaf.second != kNoItemIndex) {
+    rfFeature = false;
+    riValue = krLeaf.second;
+    return true;
+  }
+  // As MatchItems reads the leaf.
+  if (krLeaf.first == DM::FEAT_ANY && (!IsCapabilityIdentifier() || m_eCapabilityType == DM::CAPTYPE_ANY)) return false;
+  rfFeature = true;
+  riValue = krLeaf.first;
+  return true;
+}
+
 bool SettingIdentifier::StartsWith(const SettingIdentifier& kroPrefix) const {
   const size_t m = kroPrefix.m_vFeatIndexPairs.size();
   if (m == 0) return true;

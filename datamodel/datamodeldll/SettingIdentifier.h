@@ -236,6 +236,10 @@ class HUBMODEL_API SettingIdentifier {
   // included); on a capability's leaf only FEAT_ANY with CAPTYPE_ANY does.
   bool ContainsWildcards() const;
   bool IsEqualWithWildcardsOnlyOnRight(const SettingIdentifier& kroOther) const;
+  // The last item the matchers walk (a feature or an item index), unless it
+  // is a wildcard or there is none: an identifier matches this one with
+  // wildcards on the right only when it ends in the same item.
+  bool GetLastMatchItem(bool& rfFeature, int32_t& riValue) const;
   // Wildcards on either side.
   bool IsEqualWithWildcards(const SettingIdentifier& kroOther) const;
   // The prefix's leaf without item index matches any item index there.

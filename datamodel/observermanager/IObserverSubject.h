@@ -26,6 +26,15 @@ class HUBMODEL_API IObserverSubject {
   virtual void DumpReserved() const {}
   // The event number, or the feature number of a feature change.
   virtual DWORD GetSubjectEnum() const = 0;
+  // A key for indexing subjects with wildcards: when both this subject and a
+  // subject with wildcards have one and they differ, this subject does not
+  // match it (IsEqualWithWildcardsOnlyOnRight is false). False for none: a
+  // subject with wildcards then may take any subject, one without may match
+  // any subject with wildcards.
+  virtual bool GetWildcardMatchKey(ULONGLONG& ruiKey) const {
+    (void)ruiKey;
+    return false;
+  }
 
   IObserverSubjectEnum GetIObserverSubjectType() const { return m_eSubjectType; }
   bool HasWildcards() const { return m_fHasWildcards; }

@@ -1,5 +1,6 @@
 #include "ObserverManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <set>
@@ -51,8 +52,14 @@ struct ObserverManager::ObserverSet {
 // Map nodes never move, so a walk may hold a set while registrations add
 // subjects.
 struct ObserverManager::Registry {
+  typedef std::map<const IObserverSubject*, ObserverSet, SubjectLess> WildcardMap;
   std::unordered_map<const IObserverSubject*, ObserverSet, SubjectHash, SubjectEqual> mapExact;
-  std::map<const IObserverSubject*, ObserverSet, SubjectLess> mapWildcard;
+  WildcardMap mapWildcard;
+  // The wildcard subjects again, by match key (those without one apart),
+  // each list in mapWildcard's order: a subject with a key need test only
+  // its key's list and the list without.
+  std::unordered_map<ULONGLONG, std::vector<WildcardMap::iterator>> mapWildcardByKey;
+  std::vector<WildcardMap::iterator> vWildcardWithoutKey;
   // How many exact subjects have each hash value: a subject whose hash is
   // missing here equals none of them.
   std::unordered_map<size_t, uint32_t> mapExactHashCounts;
@@ -62,6 +69,27 @@ struct ObserverManager::Registry {
   void ForgetExactHash(const IObserverSubject& kroKey) {
     auto it = mapExactHashCounts.find(kroKey.GetHashValue());
     if (it != mapExactHashCounts.end() && --it->second == 0) mapExactHashCounts.erase(it);
+  }
+
+  std::vector<WildcardMap::iterator>& WildcardList(const IObserverSubject& kroKey) {
+    ULONGLONG uiKey = 0;
+    return kroKey.GetWildcardMatchKey(uiKey) ? mapWildcardByKey[uiKey] : vWildcardWithoutKey;
+  }
+  void IndexWildcard(WildcardMap::iterator it) {
+    std::vector<WildcardMap::iterator>& rv = WildcardList(*it->first);
+    const SubjectLess kLess;
+    rv.insert(std::lower_bound(rv.begin(), rv.end(), it,
+                               [&kLess](WildcardMap::iterator a, WildcardMap::iterator b) {
+                                 return kLess(a->first, b->first);
+                               }),
+              it);
+  }
+  void ForgetWildcard(WildcardMap::iterator it) {
+    ULONGLONG uiKey = 0;
+    const bool kfKeyed = it->first->GetWildcardMatchKey(uiKey);
+    std::vector<WildcardMap::iterator>& rv = kfKeyed ? mapWildcardByKey[uiKey] : vWildcardWithoutKey;
+    rv.erase(std::find(rv.begin(), rv.end(), it));
+    if (kfKeyed && rv.empty()) mapWildcardByKey.erase(uiKey);
   }
 
   ObserverSet* Find(const IObserverSubject& kroSubject) {
@@ -77,14 +105,26 @@ struct ObserverManager::Registry {
     std::unique_ptr<IObserverSubject> apoKey = kroSubject.Clone();
     const IObserverSubject* kpKey = apoKey.get();
     ++uiGeneration;
-    if (!kroSubject.HasWildcards()) ++mapExactHashCounts[kpKey->GetHashValue()];
-    ObserverSet& ro = kroSubject.HasWildcards() ? mapWildcard[kpKey] : mapExact[kpKey];
+    if (kroSubject.HasWildcards()) {
+      const WildcardMap::iterator it = mapWildcard.emplace(kpKey, ObserverSet()).first;
+      it->second.apoKey = std::move(apoKey);
+      IndexWildcard(it);
+      return it->second;
+    }
+    ++mapExactHashCounts[kpKey->GetHashValue()];
+    ObserverSet& ro = mapExact[kpKey];
     ro.apoKey = std::move(apoKey);
     return ro;
   }
+  void EraseWildcard(WildcardMap::iterator it) {
+    ForgetWildcard(it);
+    mapWildcard.erase(it);
+    ++uiGeneration;
+  }
   void Erase(const IObserverSubject& kroSubject) {
     if (kroSubject.HasWildcards()) {
-      if (mapWildcard.erase(&kroSubject) != 0) ++uiGeneration;
+      const WildcardMap::iterator it = mapWildcard.find(&kroSubject);
+      if (it != mapWildcard.end()) EraseWildcard(it);
       return;
     }
     auto it = mapExact.find(&kroSubject);
@@ -157,9 +197,47 @@ void ObserverManager::SendNotification(const Notification& kroNotification, cons
       if (kroSubject.IsEqual(*ro.first)) vpoMatching.push_back(&ro.second);
     for (ObserverSet* po : vpoMatching) SendNotificationHelper(*po, kroNotification, *po->apoKey);
   }
-  for (auto& ro : m_apoRegistry->mapWildcard)
-    if (kroSubject.IsEqualWithWildcardsOnlyOnRight(*ro.first))
-      SendNotificationHelper(ro.second, kroNotification, *ro.second.apoKey);
+  SendToWildcardSubjects(kroNotification, kroSubject);
+}
+
+void ObserverManager::SendToWildcardSubjects(const Notification& kroNotification, const IObserverSubject& kroSubject) {
+  Registry& roRegistry = *m_apoRegistry;
+  typedef Registry::WildcardMap::iterator WildcardIt;
+  // From a position on, every later subject in order, as a registration
+  // made while delivering may add one there.
+  const auto SendFrom = [&](WildcardIt it) {
+    for (; it != roRegistry.mapWildcard.end(); ++it)
+      if (kroSubject.IsEqualWithWildcardsOnlyOnRight(*it->first))
+        SendNotificationHelper(it->second, kroNotification, *it->second.apoKey);
+  };
+  // A few registrations are tested sooner than looked up.
+  constexpr size_t kcTestedInTurnAtMost = 4;
+  ULONGLONG uiKey = 0;
+  if (roRegistry.mapWildcard.empty()) return;
+  if (roRegistry.mapWildcard.size() <= kcTestedInTurnAtMost || !kroSubject.GetWildcardMatchKey(uiKey)) {
+    SendFrom(roRegistry.mapWildcard.begin());
+    return;
+  }
+  // Only the subjects of the same key and those without one can match; the
+  // two lists are merged into the map's order while no subject comes or goes.
+  static const std::vector<WildcardIt> s_kvNone;
+  const auto itKeyed = roRegistry.mapWildcardByKey.find(uiKey);
+  const std::vector<WildcardIt>& krvKeyed = itKeyed == roRegistry.mapWildcardByKey.end() ? s_kvNone : itKeyed->second;
+  const std::vector<WildcardIt>& krvOthers = roRegistry.vWildcardWithoutKey;
+  const uint64_t kuiGeneration = roRegistry.uiGeneration;
+  const SubjectLess kLess;
+  size_t i = 0, j = 0;
+  while (i < krvKeyed.size() || j < krvOthers.size()) {
+    const bool kfKeyed =
+        j == krvOthers.size() || (i < krvKeyed.size() && kLess(krvKeyed[i]->first, krvOthers[j]->first));
+    const WildcardIt it = kfKeyed ? krvKeyed[i++] : krvOthers[j++];
+    if (!kroSubject.IsEqualWithWildcardsOnlyOnRight(*it->first)) continue;
+    SendNotificationHelper(it->second, kroNotification, *it->second.apoKey);
+    if (roRegistry.uiGeneration != kuiGeneration) {
+      SendFrom(std::next(it));
+      return;
+    }
+  }
 }
 
 void ObserverManager::SendNotificationHelper(ObserverSet& roSet, const Notification& kroNotification,
@@ -198,13 +276,13 @@ void ObserverManager::PurgeRemovedObservers() {
         ++it;
         continue;
       }
-      fnForget(*it->first);
+      fnForget(it);
       it = rmap.erase(it);
       ++ro.uiGeneration;
     }
   };
-  purge(ro.mapExact, [&ro](const IObserverSubject& kroKey) { ro.ForgetExactHash(kroKey); });
-  purge(ro.mapWildcard, [](const IObserverSubject&) {});
+  purge(ro.mapExact, [&ro](auto it) { ro.ForgetExactHash(*it->first); });
+  purge(ro.mapWildcard, [&ro](auto it) { ro.ForgetWildcard(it); });
   m_fRemovalsPending = false;
 }
 

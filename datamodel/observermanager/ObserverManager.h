@@ -3,7 +3,8 @@
 // a notification to every observer whose registration matches its subject,
 // before SendNotification returns: first the exact subject's observers, then
 // those of each matching wildcard subject, each group by priority and
-// observer id. Subjects without wildcards are found by hash.
+// observer id. Subjects without wildcards are found by hash, those with
+// wildcards through their match keys.
 //
 // Re-entrant use on the same thread is safe: an unregistration made during a
 // delivery only marks the registration, which is skipped and purged when the
@@ -65,6 +66,7 @@ class HUBMODEL_API ObserverManager : public IObserver {
   struct Registry;
   struct ObserverSet;
   void SendNotificationHelper(ObserverSet& roSet, const Notification& kroNotification, const IObserverSubject& kroKey);
+  void SendToWildcardSubjects(const Notification& kroNotification, const IObserverSubject& kroSubject);
   void PurgeRemovedObservers();
   void VisitExactSubjects(void (*pfnVisit)(const void*, const IObserverSubject&), const void* kpContext) const;
 
