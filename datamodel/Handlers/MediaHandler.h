@@ -50,6 +50,7 @@ class HUBMODEL_API MediaHandler : public DataSource, public IObserver {
   void Dump() const override;
 
   // IObserver
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   ApplicationFeatureServicesBase* GetApplicationFeatureServicesBase() const {
