@@ -89,6 +89,7 @@ class HUBMODEL_API NamedPaperServices : public IObserver {
 
  private:
   friend class NamedPaperSummaryItemList;
+  friend class NamedPaperServicesTestAccess;
 
   Settings& GetSettings() const;
 
