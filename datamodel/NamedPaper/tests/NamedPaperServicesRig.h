@@ -213,7 +213,7 @@ class FixtureDevice : public IObserver {
 };
 
 class NamedPaperServicesFixture : public recordedreports::RecordingTest {
- protected:
+ public:
   // The failed checks recorded, for a failure message.
   static std::string FailedChecks() {
     std::string s;
