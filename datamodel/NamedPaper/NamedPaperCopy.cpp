@@ -77,6 +77,14 @@ struct NamedPaperCopySide {
 
 }  // namespace
 
+bool NamedPaperMediaValues::ReadStoredInteger(const Settings& kroSettings, const SettingIdentifier& kroSetting,
+                                              int& riValue) {
+  int32_t iValue = 0;
+  const Settings::SettingsStateEnum keState = kroSettings.GetIntegerValue(kroSetting, iValue);
+  riValue = keState == Settings::SSET_NONEXISTENT ? 0 : iValue;
+  return keState == Settings::SSET_SPECIFIED;
+}
+
 void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSource,
                                                 const SettingIdentifier& kroDestination) {
   DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
@@ -116,13 +124,11 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
   const ValueId koColorDefault = OptionDefault(S.InMediaCol(NPV::kMediaColor));
   int iOrderCount = 0;
   const bool kfOrderCountRead =
-      roFeatureServices.GetIntegerFeature(S.InMediaCol(NPV::kMediaOrderCount)).GetValue(iOrderCount, DM::E_UNSUPPORTED_OK) &&
-      iOrderCount != 0;
+      NPM::ReadStoredInteger(GetSettings(), S.InMediaCol(NPV::kMediaOrderCount), iOrderCount) && iOrderCount != 0;
   const ValueId koHoleCount = Option(S.InMediaCol(NPV::kMediaHoleCount));
   int iWeight = 0;
-  const bool kfWeightRead =
-      Supported(SettingIdentifier(NPV::kMediaCol, NPV::kMediaWeightMetric)) &&
-      roFeatureServices.GetIntegerFeature(S.InMediaCol(NPV::kMediaWeightMetric)).GetValue(iWeight, DM::E_UNSUPPORTED_OK);
+  const bool kfWeightRead = Supported(SettingIdentifier(NPV::kMediaCol, NPV::kMediaWeightMetric)) &&
+                            NPM::ReadStoredInteger(GetSettings(), S.InMediaCol(NPV::kMediaWeightMetric), iWeight);
   const ValueId koFrontCoating = Option(S.InMediaCol(NPV::kMediaFrontCoating));
   const ValueId koBackCoating = Option(S.InMediaCol(NPV::kMediaBackCoating));
   const ValueId koSidesCoated = Option(S.InMediaCol(NPV::kMediaSidesCoated));
@@ -146,10 +152,11 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
   // A recycled paper takes the destination's default type.
   if (koRecycled.GetValueEnum() != DM::VAL_UNSPECIFIED) oType = ValueId(DM::VAL_UNSPECIFIED);
   Dimension oWidth, oHeight;
-  const bool kfWidthRead = roFeatureServices.GetDimensionFeature(S.InMediaSize(NPV::kXDimension))
-                               .GetValue(oWidth, DM::E_UNSUPPORTED_OK);
-  const bool kfHeightRead = roFeatureServices.GetDimensionFeature(S.InMediaSize(NPV::kYDimension))
-                                .GetValue(oHeight, DM::E_UNSUPPORTED_OK);
+  // A paper without a size has none: no default size is made up for it.
+  const bool kfWidthRead = GetSettings().GetDimensionValue(S.InMediaSize(NPV::kXDimension), oWidth) ==
+                           Settings::SSET_SPECIFIED;
+  const bool kfHeightRead = GetSettings().GetDimensionValue(S.InMediaSize(NPV::kYDimension), oHeight) ==
+                            Settings::SSET_SPECIFIED;
   bool fNameOnly = false;
   if (!roFeatureServices.GetBooleanFeature(S.Member(NPV::kUseMediaByName)).GetValue(fNameOnly, DM::E_UNSUPPORTED_OK))
     fNameOnly = NamedPaperItem(GetSettings(), kroSource).IsNameOnly();

@@ -3,6 +3,9 @@
 // dictionaries hold their keywords).
 #include "DataModelIds.h"
 
+class Settings;
+class SettingIdentifier;
+
 namespace NamedPaperMediaValues {
 
 namespace DM = DataModelIds;
@@ -24,5 +27,10 @@ inline constexpr DM::tagValueEnum kPrePrintedBlank = V(6891);
 inline constexpr DM::tagValueEnum kUncoated = V(6980);
 inline constexpr DM::tagValueEnum kOneSidedCoated = V(6981);
 inline constexpr DM::tagValueEnum kTwoSidedCoated = V(6982);
+
+// A paper's integer as the store holds it: true when specified; 0 when the
+// store has none. (Through a feature reference an absent count would be its
+// default, which a printer paper's count, having no range, cannot give.)
+bool ReadStoredInteger(const Settings& kroSettings, const SettingIdentifier& kroSetting, int& riValue);
 
 }  // namespace NamedPaperMediaValues

@@ -92,8 +92,8 @@ void ClearNamedPapersUsedInJob(NamedPaperItemList* poList) {
 
 // Whether the paper at the item's path is the one the job's collection at
 // the context uses (same name assumed).
-bool NamedPaperMatchesContext(DataModelFeatureServices& roFeatureServices, const SettingIdentifier& kroContext,
-                              const SettingIdentifier& kroItem) {
+bool NamedPaperMatchesContext(DataModelFeatureServices& roFeatureServices, const Settings& kroSettings,
+                              const SettingIdentifier& kroContext, const SettingIdentifier& kroItem) {
   auto Option = [&](const SettingIdentifier& kro) { return roFeatureServices.GetOptionFeature(kro).GetValue(); };
   auto SameInMediaCol = [&](DM::tagFeatureEnum eFeature) {
     return Option(NamedPaperMediaColMember(kroContext, eFeature)) == Option(NamedPaperMediaColMember(kroItem, eFeature));
@@ -116,10 +116,10 @@ bool NamedPaperMatchesContext(DataModelFeatureServices& roFeatureServices, const
   if (keEffectiveType == NPM::kPreCutTabs || keEffectiveType == NPM::kOrderedStock ||
       keEffectiveType == NPM::kPreCutTabsTextured || keEffectiveType == NPM::kOrderedTextured) {
     int iContextCount = 0, iItemCount = 0;
-    const bool kfContextCount = roFeatureServices.GetIntegerFeature(NamedPaperMediaColMember(kroContext, NPV::kMediaOrderCount))
-                                    .GetValue(iContextCount, DM::E_UNSUPPORTED_OK);
-    const bool kfItemCount = roFeatureServices.GetIntegerFeature(NamedPaperMediaColMember(kroItem, NPV::kMediaOrderCount))
-                                 .GetValue(iItemCount, DM::E_UNSUPPORTED_OK);
+    const bool kfContextCount =
+        NPM::ReadStoredInteger(kroSettings, NamedPaperMediaColMember(kroContext, NPV::kMediaOrderCount), iContextCount);
+    const bool kfItemCount =
+        NPM::ReadStoredInteger(kroSettings, NamedPaperMediaColMember(kroItem, NPV::kMediaOrderCount), iItemCount);
     if (kfContextCount != kfItemCount || iContextCount != iItemCount) return false;
   }
   if (!SameInMediaCol(NPV::kMediaColor) || !SameInMediaCol(NPV::kMediaHoleCount) ||
@@ -226,8 +226,7 @@ void NamedPaperServices::ValidateUserPapersAgainstCurrentDevice() {
     Check(NamedPaperMediaColMember(kroItem, NPV::kMediaGrain), kapoGrain);
 
     int iOrderCount = 0;
-    if (roFeatureServices.GetIntegerFeature(NamedPaperMediaColMember(kroItem, NPV::kMediaOrderCount))
-            .GetValue(iOrderCount, DM::E_UNSUPPORTED_OK)) {
+    if (NPM::ReadStoredInteger(GetSettings(), NamedPaperMediaColMember(kroItem, NPV::kMediaOrderCount), iOrderCount)) {
       bool fInRange = false;
       for (unsigned int ui = 0; kapoOrderCounts && ui < kapoOrderCounts->GetNumberOfValues() && !fInRange; ++ui) {
         const RangeOfInteger& kroRange = kapoOrderCounts->GetRangeValueByIndex(ui);
@@ -281,7 +280,7 @@ void NamedPaperServices::UpdateFlagForNamedPapersCurrentlyUsedInJob() {
     kpoList->ResetIndex();
     while (NamedPaperItem* poItem = kpoList->GetNextItemPtr())
       if (poItem->GetName() == koPaperName &&
-          NamedPaperMatchesContext(roFeatureServices, koContext, poItem->GetFeatureIdWithContext()))
+          NamedPaperMatchesContext(roFeatureServices, GetSettings(), koContext, poItem->GetFeatureIdWithContext()))
         poItem->SetIsUsedInJob(true);
   }
 }

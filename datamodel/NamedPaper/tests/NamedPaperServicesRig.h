@@ -25,6 +25,7 @@
 #include "ICapabilitiesIntegrator.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
+#include "IntegerValue.h"
 #include "ListOfFeaturesRef.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperItemList.h"
@@ -184,6 +185,11 @@ class NamedPaperPrinterSource : public DataSource {
     roCaps.AddOptionsCapability(SettingIdentifier(kCoverFront, NPV::kNamedPaperListOrigin),
                                 {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
     roCaps.AddListOfRangesCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaOrderCount), m_ko.vOrderCounts, true);
+    for (const SettingIdentifier& kroContext : {koRoot, SettingIdentifier(kCoverFront)})
+      roCaps.AddOptionsCapability(SettingIdentifier(kroContext, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType),
+                                  {ValueId(kStationery), ValueId(kTransparency), ValueId(kLabels),
+                                   ValueId(NpsValue(6865))},
+                                  true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 
@@ -308,8 +314,9 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
     for (const auto& kr : kOptions) SetOption(InMediaCol(koEntry, kr.first), kr.second);
     return koEntry;
   }
+  // Straight into the store, as a stock file's import writes it.
   void SetOrderCount(const SettingIdentifier& kroEntry, int i) {
-    Services().GetIntegerFeature(InMediaCol(kroEntry, NPV::kMediaOrderCount)).SetValue(i);
+    Current().SetValue(InMediaCol(kroEntry, NPV::kMediaOrderCount), OdqUniquePtr<AttributeValue>(new IntegerValue(i)));
   }
   // Writes the list of the store to its stock file (the printer's at the
   // address given), then empties the list, so that only a read brings it back.
