@@ -77,9 +77,10 @@ TEST_F(NamedPaperCopyTest, APaperGoesWhereItIsPutWithWhatTheDestinationOffers) {
     EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaColor)).GetValueEnum(),
               kr.eColor == 0 ? koColorDefault.GetValueEnum() : kr.eColor);
     EXPECT_NE(Option(InMediaCol(koDestination, NPV::kMediaColor)).GetValueEnum(), kBlue);
-    if (kr.eType != DM::VAL_UNSPECIFIED)
+    if (kr.eType != DM::VAL_UNSPECIFIED) {
       EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaType)).GetValueEnum(),
                 kr.eType == 0 ? koTypeDefault.GetValueEnum() : kr.eType);
+    }
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
   }
 }
