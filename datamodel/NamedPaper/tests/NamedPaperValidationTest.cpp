@@ -91,7 +91,9 @@ TEST_F(NamedPaperValidationTest, LoadingFollowsTheDeviceAndARefreshFetchesThePri
     std::filesystem::remove(Host(kcsPrinterFile));
     NPA::ValidateNamedPapersImported(Papers());
     EXPECT_EQ(Papers().DeviceNeedsToBeQueried(), kr.fQueryBefore);
-    if (kr.fPrinterFile && kr.fMedia) EXPECT_EQ(StoredNames(false), (std::vector<std::u16string>{u"Tray stock"}));
+    if (kr.fPrinterFile && kr.fMedia) {
+      EXPECT_EQ(StoredNames(false), (std::vector<std::u16string>{u"Tray stock"}));
+    }
 
     if (!kr.fPrinterFile) {
       Papers().RefreshPrinterPapers(DM::EVENT_LOAD_NAMED_PAPER_FROM_DEVICE);
@@ -234,6 +236,42 @@ TEST_F(NamedPaperValidationTest, PapersTheJobUsesAreMarked) {
     ASSERT_NE(kpoPrinter, nullptr);
     kpoPrinter->ResetIndex();
     EXPECT_FALSE(kpoPrinter->GetNextItem().IsUsedInJob());
+  }
+}
+
+TEST_F(NamedPaperValidationTest, AStockFileThatCannotBeReadFailsAsAWholeAndKeepsWhatWasStored) {
+  const struct {
+    const char* pszCase;
+    const char* pszUserFile;     // null: a good one
+    const char* pszPrinterFile;  // null: a good one
+  } kaCases[] = {
+      {"the printer's file is no document", nullptr, "not a document"},
+      {"the user's file is cut short", "<?xml version=\"1.0\"?><dvcf><current-settings><kvnd-user-paper-col", nullptr},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    TearDown();
+    SetUp();
+    Build();
+    AddPaper(true, u"From file");
+    WriteStockFile(true, UserStocksPath());
+    AddPaper(false, u"Printer file");
+    WriteStockFile(false, PrinterStocksPath(u"10_1_2_3"));
+    if (kr.pszUserFile != nullptr) std::ofstream(Host(UserStocksPath()), std::ios::trunc) << kr.pszUserFile;
+    if (kr.pszPrinterFile != nullptr)
+      std::ofstream(Host(PrinterStocksPath(u"10_1_2_3")), std::ios::trunc) << kr.pszPrinterFile;
+    // What the store holds already.
+    AddPaper(true, u"Kept user paper");
+    AddPaper(false, u"Kept printer paper");
+
+    const std::u16string kstrMessage =
+        recordedreports::MessageOf([&] { NPA::ValidateNamedPapersImported(Papers()); });
+    EXPECT_NE(kstrMessage, u"<no exception>");
+    EXPECT_EQ(StoredNames(true), std::vector<std::u16string>{u"Kept user paper"});
+    EXPECT_EQ(StoredNames(false), std::vector<std::u16string>{u"Kept printer paper"});
+    EXPECT_FALSE(NPA::IsPaperLoaded(Papers()));
+    // The files stay for the next try.
+    EXPECT_TRUE(std::filesystem::exists(Host(UserStocksPath())));
   }
 }
 
