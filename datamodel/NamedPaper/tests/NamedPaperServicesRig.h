@@ -47,6 +47,7 @@
 #include "ValueId.h"
 
 #include "NamedPaperPrinterSource.h"
+#include "NamedPaperTestRig.h"
 
 namespace namedpaperservicestests {
 
@@ -143,11 +144,7 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
   static ValueId Name(const std::u16string& krstr) {
     return ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(krstr.c_str()));
   }
-  static SettingIdentifier Entry(bool fUser, unsigned int ui) {
-    SettingIdentifier o = NamedPaperItem::GetListFeatureIdWithContext(fUser);
-    o.PushListOfValuesItemId(ui);
-    return o;
-  }
+  static SettingIdentifier Entry(bool fUser, unsigned int ui) { return namedpapertests::NamedPaperRig::Entry(fUser, ui); }
   static SettingIdentifier InMediaCol(const SettingIdentifier& kro, DM::tagFeatureEnum e) {
     return SettingIdentifier(kro, NPV::kMediaCol, e);
   }
