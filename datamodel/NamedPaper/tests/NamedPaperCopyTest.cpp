@@ -1,0 +1,126 @@
+// One paper's settings copied into the job, a cover or a list entry: what
+// the destination takes, what falls back to the source's defaults, and
+// where the paper came from.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "NamedPaperServicesRig.h"
+
+using recordedreports::Str;
+
+namespace namedpaperservicestests {
+
+namespace {
+
+using NPA = NamedPaperServicesTestAccess;
+
+class NamedPaperCopyTest : public NamedPaperServicesFixture {};
+
+}  // namespace
+
+TEST_F(NamedPaperCopyTest, APaperGoesWhereItIsPutWithWhatTheDestinationOffers) {
+  struct Case {
+    const char* pszCase;
+    bool fUserSource;
+    bool fToUserList;  // else the job root
+    std::function<void(NamedPaperCopyTest&, const SettingIdentifier&)> fnPaper;
+    DM::tagValueEnum eOrigin;  // unspecified: none written
+    DM::tagValueEnum eColor;   // 0: the source's default colour
+    DM::tagValueEnum eType;    // 0: the source's default type
+  };
+  const Case kaCases[] = {
+      {"printer paper to the job", false, false,
+       [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
+         r.SetOption(InMediaCol(k, NPV::kMediaColor), ValueId(kPink));
+         r.SetOption(InMediaCol(k, NPV::kMediaType), ValueId(kLabels));
+       },
+       NPV::kNamedPaperPrinter, kPink, kLabels},
+      {"user paper to the job", true, false,
+       [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
+         r.SetOption(InMediaCol(k, NPV::kMediaColor), ValueId(kPink));
+       },
+       NPV::kNamedPaperUser, kPink, DM::VAL_UNSPECIFIED},
+      {"printer paper to the user list", false, true,
+       [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
+         r.SetOption(InMediaCol(k, NPV::kMediaColor), ValueId(kPink));
+       },
+       DM::VAL_UNSPECIFIED, kPink, DM::VAL_UNSPECIFIED},
+      {"an unoffered colour", false, false,
+       [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
+         r.SetOption(InMediaCol(k, NPV::kMediaColor), ValueId(kBlue));
+       },
+       NPV::kNamedPaperPrinter, static_cast<DM::tagValueEnum>(0), DM::VAL_UNSPECIFIED},
+      {"a recycled paper", false, false,
+       [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
+         r.SetOption(InMediaCol(k, NPV::kMediaType), ValueId(kTransparency));
+         r.SetOption(InMediaCol(k, NPV::kMediaRecycled), ValueId(kRecycledStandard));
+       },
+       NPV::kNamedPaperPrinter, static_cast<DM::tagValueEnum>(0), static_cast<DM::tagValueEnum>(0)},
+  };
+  for (const Case& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    TearDown();
+    SetUp();
+    Build();
+    const SettingIdentifier koSource = AddPaper(kr.fUserSource, u"Bond");
+    kr.fnPaper(*this, koSource);
+    const SettingIdentifier koDestination = kr.fToUserList ? Entry(true, 5) : SettingIdentifier();
+    if (kr.fToUserList)
+      for (int i = 0; i < 5; ++i) AddPaper(true, u"filler");
+    NPA::CopyNamedPaperSettings(Papers(), koSource, koDestination);
+
+    EXPECT_EQ(Option(SettingIdentifier(koDestination, NPV::kNamedPaperListOrigin)).GetValueEnum(), kr.eOrigin);
+    EXPECT_EQ(Str(Option(InMediaCol(koDestination, NPV::kMediaKey)).GetDisplayString()), u"Bond");
+    const ValueId koColorDefault = Services().GetOptionFeature(InMediaCol(koSource, NPV::kMediaColor)).GetDefaultValue();
+    const ValueId koTypeDefault = Services().GetOptionFeature(InMediaCol(koSource, NPV::kMediaType)).GetDefaultValue();
+    EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaColor)).GetValueEnum(),
+              kr.eColor == 0 ? koColorDefault.GetValueEnum() : kr.eColor);
+    EXPECT_NE(Option(InMediaCol(koDestination, NPV::kMediaColor)).GetValueEnum(), kBlue);
+    if (kr.eType != DM::VAL_UNSPECIFIED) {
+      EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaType)).GetValueEnum(),
+                kr.eType == 0 ? koTypeDefault.GetValueEnum() : kr.eType);
+    }
+    EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
+  }
+}
+
+TEST_F(NamedPaperCopyTest, ANameOnlyPaperCarriesItsNameAndLeavesTheEffectiveCollectionUnspecified) {
+  Build();
+  const SettingIdentifier koSource = AddPaper(false, u"Just a name");
+  NPA::CopyNamedPaperSettings(Papers(), koSource, SettingIdentifier());
+  EXPECT_EQ(Str(Option(SettingIdentifier(NPV::kMedia)).GetDisplayString()), u"Just a name");
+  EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(NPV::kEffectiveCol, NPV::kMediaCol)));
+  EXPECT_EQ(Option(SettingIdentifier(NPV::kNamedPaperListOrigin)).GetValueEnum(), NPV::kNamedPaperPrinter);
+  bool fByName = false;
+  EXPECT_TRUE(Services().GetBooleanFeature(SettingIdentifier(NPV::kUseMediaByName)).GetValue(fByName, DM::E_UNSUPPORTED_OK));
+  EXPECT_TRUE(fByName);
+  // A described paper specifies the effective collection again.
+  const SettingIdentifier koDescribed = AddPaper(false, u"Described", {{NPV::kMediaColor, ValueId(kWhite)}});
+  NPA::CopyNamedPaperSettings(Papers(), koDescribed, SettingIdentifier());
+  EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(NPV::kEffectiveCol, NPV::kMediaCol)));
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
+}
+
+TEST_F(NamedPaperCopyTest, AnOrderCountOfNoneLeavesTheDestinationsAndAPrintersOrderedStockStaysOrdered) {
+  Build();
+  const SettingIdentifier koJobCount(NPV::kMediaCol, NPV::kMediaOrderCount);
+  Services().GetIntegerFeature(koJobCount).SetValue(4);
+  const SettingIdentifier koNone = AddPaper(false, u"Plain", {{NPV::kMediaColor, ValueId(kWhite)}});
+  NPA::CopyNamedPaperSettings(Papers(), koNone, SettingIdentifier());
+  int i = 0;
+  EXPECT_TRUE(Services().GetIntegerFeature(koJobCount).GetValue(i, DM::E_UNSUPPORTED_OK));
+  EXPECT_EQ(i, 4);
+
+  const SettingIdentifier koOrdered = AddPaper(false, u"Tabs", {{NPV::kMediaColor, ValueId(kWhite)}});
+  SetOrderCount(koOrdered, 5);
+  SetOption(InEffective(koOrdered, NPV::kMediaType),
+            ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaType), CXString(u"house-tabs")));
+  NPA::CopyNamedPaperSettings(Papers(), koOrdered, SettingIdentifier());
+  EXPECT_TRUE(Services().GetIntegerFeature(koJobCount).GetValue(i, DM::E_UNSUPPORTED_OK));
+  EXPECT_EQ(i, 5);
+  EXPECT_EQ(Option(InEffective(SettingIdentifier(), NPV::kMediaType)).GetValueEnum(), static_cast<DM::tagValueEnum>(6865));
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
+}
+
+}  // namespace namedpaperservicestests

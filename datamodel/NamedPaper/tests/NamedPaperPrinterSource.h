@@ -1,0 +1,172 @@
+#pragma once
+// A printer that knows named papers, as a data source of a data-model
+// manager, and the named-paper services' private members for the tests and
+// the fuzz target.
+#include <initializer_list>
+#include <vector>
+
+#include "DataModelIds.h"
+#include "DataSource.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "NamedPaperItemList.h"
+#include "NamedPaperServices.h"
+#include "NamedPaperVocabulary.h"
+#include "RangeOfInteger.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+// The services' private members for the tests: the members that have no
+// public caller of their own, and the media-support flag, which the
+// capability declarations keep.
+class NamedPaperServicesTestAccess {
+ public:
+  static void ValidateNamedPapersImported(NamedPaperServices& ro) { ro.ValidateNamedPapersImported(); }
+  static NamedPaperItemList& ActiveList(NamedPaperServices& ro) { return ro.GetOrCreateNamedPaperItemList(); }
+  static NamedPaperItemList* UserList(NamedPaperServices& ro) { return ro.m_apoUserPaperList.get(); }
+  static NamedPaperItemList* PrinterList(NamedPaperServices& ro) { return ro.m_apoPrinterPaperList.get(); }
+  static void ValidateUserPapersAgainstCurrentDevice(NamedPaperServices& ro) {
+    ro.ValidateUserPapersAgainstCurrentDevice();
+  }
+  static void CopyNamedPaperSettings(NamedPaperServices& ro, const SettingIdentifier& kroSource,
+                                     const SettingIdentifier& kroDestination) {
+    ro.CopyNamedPaperSettings(kroSource, kroDestination);
+  }
+  static bool IsPaperLoaded(const NamedPaperServices& ro) { return ro.m_fPaperLoaded; }
+  static bool IsMediaSupported(const NamedPaperServices& ro) { return ro.m_fMediaSupported; }
+  // What the capability declarations conclude from the device's support
+  // of "media"; they have made it so already where they are built.
+  static void FollowMediaSupport(NamedPaperServices& ro, bool fSupported) { ro.m_fMediaSupported = fSupported; }
+  static void ShowList(NamedPaperServices& ro, bool fUser) {
+    ro.m_fUserPaperListActive = fUser;
+    ro.m_poActivePaperList = nullptr;
+  }
+};
+
+namespace namedpaperservicestests {
+
+namespace DM = DataModelIds;
+namespace NPV = NamedPaperVocabulary;
+
+constexpr DM::tagFeatureEnum NpsFeature(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum NpsValue(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+// Values of the built-in dictionary the tests name.
+constexpr DM::tagValueEnum kWhite = NpsValue(6751), kPink = NpsValue(6752), kYellow = NpsValue(6753), kBlue = NpsValue(6754);
+constexpr DM::tagValueEnum kStationery = NpsValue(6800), kTransparency = NpsValue(6801), kLabels = NpsValue(6805);
+constexpr DM::tagValueEnum kRecycledStandard = NpsValue(6910), kRecycledNone = NpsValue(6911);
+constexpr DM::tagValueEnum kUncoated = NpsValue(6980), kOneSided = NpsValue(6981);
+constexpr DM::tagValueEnum kGlossy = NpsValue(6931), kHighGloss = NpsValue(6932);
+constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER, kIsoA4 = NpsValue(6436);
+constexpr DM::tagFeatureEnum kCoverFront = NpsFeature(197);
+
+// What the printer offers; every test picks its own.
+struct NamedPaperPrinter {
+  bool fMedia = true;
+  bool fPrivUiNamedPaper = false;
+  bool fHoleCount = true;
+  std::vector<DM::tagValueEnum> vColors{kWhite, kPink};
+  bool fUserDefinedColors = false;
+  std::vector<RangeOfInteger> vOrderCounts{RangeOfInteger(1, 10)};
+  const char16_t* pszAddress = u"10.1.2.3";
+};
+
+inline FeatureIdList NamedPaperFeatures(std::initializer_list<DM::tagFeatureEnum> k) {
+  FeatureIdList o;
+  for (DM::tagFeatureEnum e : k) o.AddFeature(e);
+  return o;
+}
+
+class NamedPaperPrinterSource : public DataSource {
+ public:
+  explicit NamedPaperPrinterSource(const NamedPaperPrinter& kro) : m_ko(kro) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    const SettingIdentifier koRoot;
+    FeatureIdList oRoot = NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol, NPV::kMediaOrMediaKeyName,
+                                              NPV::kNamedPaperListOrigin, NPV::kDeviceBidiIpAddress, kCoverFront,
+                                              NPV::kMediaColDatabase, NPV::kUserPaperCol, NPV::kActiveNamedPaperList,
+                                              NPV::kNewEditNamedPaperCol, NPV::kUseMediaByName});
+    if (m_ko.fMedia) oRoot.AddFeature(NPV::kMedia);
+    if (m_ko.fPrivUiNamedPaper) oRoot.AddFeature(NPV::kPrivUiNamedPaper);
+    roCaps.AddListOfFeaturesSupportedCapability(koRoot, oRoot, true);
+    // A cover is a special page that names its paper.
+    roCaps.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(kCoverFront),
+        NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol, NPV::kMediaOrMediaKeyName, NPV::kNamedPaperListOrigin}),
+        true);
+    // The collections of the job, of a cover and of the papers alike.
+    const SettingIdentifier koPrinterPapers(NPV::kMediaColDatabase);
+    const SettingIdentifier koUserPapers(NPV::kUserPaperCol, NPV::kMediaColDatabase);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(NPV::kUserPaperCol),
+                                                NamedPaperFeatures({NPV::kMediaColDatabase}), true);
+    FeatureIdList oMediaCol =
+        NamedPaperFeatures({NPV::kMediaKey, NPV::kMediaType, NPV::kMediaColor, NPV::kMediaOrderCount,
+                            NPV::kMediaSize, NPV::kMediaSizeOption, NPV::kMediaSidesCoated, NPV::kMediaCoating,
+                            NPV::kMediaFrontCoating, NPV::kMediaBackCoating, NPV::kMediaRecycled});
+    if (m_ko.fHoleCount) oMediaCol.AddFeature(NPV::kMediaHoleCount);
+    for (const SettingIdentifier& kroContext : {koRoot, SettingIdentifier(kCoverFront), koPrinterPapers, koUserPapers}) {
+      if (!kroContext.IsFeatJob() && kroContext.GetLeafFeatureEnum() == NPV::kMediaColDatabase)
+        roCaps.AddListOfFeaturesSupportedCapability(kroContext, NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol}),
+                                                    true);
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, NPV::kMediaCol), oMediaCol, true);
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, NPV::kMediaCol, NPV::kMediaSize),
+                                                  NamedPaperFeatures({NPV::kXDimension, NPV::kYDimension}), true);
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, NPV::kEffectiveCol),
+                                                  NamedPaperFeatures({NPV::kMediaCol}), true);
+      const SettingIdentifier koEffective(kroContext, NPV::kEffectiveCol, NPV::kMediaCol);
+      roCaps.AddListOfFeaturesSupportedCapability(
+          koEffective, NamedPaperFeatures({NPV::kMediaSize, NPV::kMediaType, NPV::kMediaSizeOption}), true);
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koEffective, NPV::kMediaSize),
+                                                  NamedPaperFeatures({NPV::kXDimension, NPV::kYDimension}), true);
+    }
+    // Names and effective values the printer or the user make.
+    for (const SettingIdentifier& kroList : {koPrinterPapers, koUserPapers}) {
+      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+          SettingIdentifier(kroList, NPV::kMediaCol),
+          NamedPaperFeatures({NPV::kMediaType, NPV::kMediaSizeOption, NPV::kMediaKey, NPV::kMediaColor}), true);
+      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+          SettingIdentifier(kroList, NPV::kEffectiveCol, NPV::kMediaCol),
+          NamedPaperFeatures({NPV::kMediaType, NPV::kMediaSizeOption}), true);
+    }
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koRoot, NamedPaperFeatures({NPV::kMediaOrMediaKeyName}),
+                                                                  true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        SettingIdentifier(kCoverFront), NamedPaperFeatures({NPV::kMediaOrMediaKeyName}), true);
+    if (m_ko.fUserDefinedColors)
+      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(NPV::kMediaCol),
+                                                                    NamedPaperFeatures({NPV::kMediaColor}), true);
+
+    // The device's offers.
+    std::vector<ValueId> vColors;
+    for (DM::tagValueEnum e : m_ko.vColors) vColors.emplace_back(e);
+    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaColor), vColors, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaType),
+                                {ValueId(kStationery), ValueId(kTransparency), ValueId(kLabels)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaSidesCoated),
+                                {ValueId(kUncoated), ValueId(kOneSided)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaFrontCoating), {ValueId(kGlossy)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaRecycled),
+                                {ValueId(kRecycledStandard), ValueId(kRecycledNone)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kActiveNamedPaperList),
+                                {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kNamedPaperListOrigin),
+                                {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(kCoverFront, NPV::kNamedPaperListOrigin),
+                                {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
+    roCaps.AddListOfRangesCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaOrderCount), m_ko.vOrderCounts, true);
+    for (const SettingIdentifier& kroContext : {koRoot, SettingIdentifier(kCoverFront)})
+      roCaps.AddOptionsCapability(SettingIdentifier(kroContext, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType),
+                                  {ValueId(kStationery), ValueId(kTransparency), ValueId(kLabels),
+                                   ValueId(NpsValue(6865))},
+                                  true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  NamedPaperPrinter m_ko;
+};
+
+}  // namespace namedpaperservicestests
