@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "BooleanFeatureRef.h"
 #include "NamedPaperServicesRig.h"
 
 using recordedreports::Str;

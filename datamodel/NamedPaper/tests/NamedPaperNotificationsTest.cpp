@@ -144,6 +144,8 @@ TEST_F(NamedPaperNotificationsTest, ThePropertySheetsButtonsWriteTheUserFileWhen
     if (kr.fWrites) {
       EXPECT_EQ(ordantest::RunXmllint(ksUserFile), 0);
     }
+    // The next case's model would read it back.
+    std::filesystem::remove(ksUserFile);
   }
 }
 

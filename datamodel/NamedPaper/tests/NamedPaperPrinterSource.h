@@ -1,7 +1,6 @@
 #pragma once
 // A printer that knows named papers, as a data source of a data-model
-// manager, and the named-paper services' private members for the tests and
-// the fuzz target.
+// manager, for the tests and the fuzz target.
 #include <initializer_list>
 #include <vector>
 
@@ -12,38 +11,13 @@
 #include "ICapabilitiesIntegrator.h"
 #include "NamedPaperItemList.h"
 #include "NamedPaperServices.h"
+#include "NamedPaperServicesTestAccess.h"
 #include "NamedPaperVocabulary.h"
 #include "RangeOfInteger.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "ValueId.h"
 
-// The services' private members for the tests: the members that have no
-// public caller of their own, and the media-support flag, which the
-// capability declarations keep.
-class NamedPaperServicesTestAccess {
- public:
-  static void ValidateNamedPapersImported(NamedPaperServices& ro) { ro.ValidateNamedPapersImported(); }
-  static NamedPaperItemList& ActiveList(NamedPaperServices& ro) { return ro.GetOrCreateNamedPaperItemList(); }
-  static NamedPaperItemList* UserList(NamedPaperServices& ro) { return ro.m_apoUserPaperList.get(); }
-  static NamedPaperItemList* PrinterList(NamedPaperServices& ro) { return ro.m_apoPrinterPaperList.get(); }
-  static void ValidateUserPapersAgainstCurrentDevice(NamedPaperServices& ro) {
-    ro.ValidateUserPapersAgainstCurrentDevice();
-  }
-  static void CopyNamedPaperSettings(NamedPaperServices& ro, const SettingIdentifier& kroSource,
-                                     const SettingIdentifier& kroDestination) {
-    ro.CopyNamedPaperSettings(kroSource, kroDestination);
-  }
-  static bool IsPaperLoaded(const NamedPaperServices& ro) { return ro.m_fPaperLoaded; }
-  static bool IsMediaSupported(const NamedPaperServices& ro) { return ro.m_fMediaSupported; }
-  // What the capability declarations conclude from the device's support
-  // of "media"; they have made it so already where they are built.
-  static void FollowMediaSupport(NamedPaperServices& ro, bool fSupported) { ro.m_fMediaSupported = fSupported; }
-  static void ShowList(NamedPaperServices& ro, bool fUser) {
-    ro.m_fUserPaperListActive = fUser;
-    ro.m_poActivePaperList = nullptr;
-  }
-};
 
 namespace namedpaperservicestests {
 
