@@ -651,22 +651,37 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOw
   return h;
 }
 
-HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, bool signalled) {
+// Names an object of a kind whose setup needs no wait: one this process
+// holds is shared; otherwise `make` builds it over its file while the gate is
+// held (null, with the last error set, when it cannot; the file is closed).
+template <class Make>
+HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool create, Make make) {
   Globals& g = G();
   std::lock_guard<std::mutex> named(g.namedLock);
   std::string key;
   HANDLE existing = nullptr;
   OpenResult opened;
-  const NamedStep step = FindOrOpenNamed(Kind::Event, name, create, key, existing, opened);
+  const NamedStep step = FindOrOpenNamed(kind, name, create, key, existing, opened);
   if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
-  auto event = std::make_shared<NamedEvent>(opened.fd);
-  if (!opened.existed) event->Initialise(manual, signalled);
+  std::shared_ptr<NamedObject> object = make(opened);
   UnlockByte(opened.fd, kGateByte);
-  HANDLE h = plat::InsertKernelObject(event);
+  if (!object) {
+    close(opened.fd);
+    return nullptr;
+  }
+  HANDLE h = plat::InsertKernelObject(object);
   if (h == nullptr) return nullptr;
-  g.named[key] = event;
+  g.named[key] = object;
   SetLastError(opened.existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return h;
+}
+
+HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, bool signalled) {
+  return CreateOrOpenNamedObject(Kind::Event, name, create, [&](const OpenResult& opened) {
+    auto event = std::make_shared<NamedEvent>(opened.fd);
+    if (!opened.existed) event->Initialise(manual, signalled);
+    return event;
+  });
 }
 
 // A page-file-backed section by name: its file holds the section's bytes. The
@@ -786,33 +801,20 @@ HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  Globals& g = G();
-  std::lock_guard<std::mutex> named(g.namedLock);
-  std::string key;
-  HANDLE existing = nullptr;
-  OpenResult opened;
-  const NamedStep step = FindOrOpenNamed(Kind::Section, name, create, key, existing, opened);
-  if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
-  struct stat st;
-  ULONGLONG cbHeld = fstat(opened.fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
-  if (!opened.existed || cbHeld == 0) {
-    // Leftovers of an earlier section of this name are no part of a new one.
-    if (ftruncate(opened.fd, 0) != 0 || ftruncate(opened.fd, static_cast<off_t>(cbSize)) != 0) {
-      const DWORD dwError = ErrorFromErrno(errno);
-      UnlockByte(opened.fd, kGateByte);
-      close(opened.fd);
-      SetLastError(dwError);
-      return nullptr;
-    }
-    cbHeld = cbSize;
-  }
-  auto section = std::make_shared<NamedSection>(opened.fd, cbHeld);
-  UnlockByte(opened.fd, kGateByte);
-  HANDLE h = plat::InsertKernelObject(section);
-  if (h == nullptr) return nullptr;
-  g.named[key] = section;
-  SetLastError(opened.existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return h;
+  return CreateOrOpenNamedObject(
+      Kind::Section, name, create, [cbSize](const OpenResult& opened) -> std::shared_ptr<NamedObject> {
+        struct stat st;
+        ULONGLONG cbHeld = fstat(opened.fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
+        if (!opened.existed || cbHeld == 0) {
+          // Leftovers of an earlier section of this name are no part of a new one.
+          if (ftruncate(opened.fd, 0) != 0 || ftruncate(opened.fd, static_cast<off_t>(cbSize)) != 0) {
+            SetLastError(ErrorFromErrno(errno));
+            return nullptr;
+          }
+          cbHeld = cbSize;
+        }
+        return std::make_shared<NamedSection>(opened.fd, cbHeld);
+      });
 }
 
 BOOL SetEvent(HANDLE hEvent) { return ChangeEvent(hEvent, true); }
