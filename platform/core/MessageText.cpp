@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
+#include <new>
 #include <string>
+#include <unordered_map>
 
 #include "LastError.h"
 #include "WideFormat.h"
@@ -285,14 +288,18 @@ std::u16string WrapLines(const std::u16string& text, size_t width) {
   return out;
 }
 
-constexpr uint64_t kLocalMagic = 0x4C4F43414C424C4BULL;  // "LOCALBLK"
-
-struct alignas(16) LocalHeader {
-  uint64_t magic;
-  uint64_t size;
+// The live local blocks and their sizes. Only an address found here is
+// taken for a block, so that a stale or made-up handle is answered as
+// invalid without its memory being read.
+struct LocalBlocks {
+  std::mutex lock;
+  std::unordered_map<const void*, SIZE_T> sizes;
 };
 
-LocalHeader* HeaderOf(HLOCAL hMem) { return static_cast<LocalHeader*>(hMem) - 1; }
+LocalBlocks& TheLocalBlocks() {
+  static auto* s = new LocalBlocks();  // outlives every static user
+  return *s;
+}
 
 }  // namespace
 
@@ -344,27 +351,35 @@ DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD d
 }
 
 HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes) {
-  void* raw = (uFlags & LMEM_ZEROINIT) != 0 ? std::calloc(1, sizeof(LocalHeader) + uBytes)
-                                             : std::malloc(sizeof(LocalHeader) + uBytes);
-  if (raw == nullptr) {
+  const size_t cbRaw = uBytes == 0 ? 1 : uBytes;  // every block has an address of its own
+  void* block = (uFlags & LMEM_ZEROINIT) != 0 ? std::calloc(1, cbRaw) : std::malloc(cbRaw);
+  if (block == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  auto* header = static_cast<LocalHeader*>(raw);
-  header->magic = kLocalMagic;
-  header->size = uBytes;
-  return header + 1;
+  LocalBlocks& blocks = TheLocalBlocks();
+  try {
+    std::lock_guard<std::mutex> guard(blocks.lock);
+    blocks.sizes.emplace(block, uBytes);
+  } catch (const std::bad_alloc&) {
+    std::free(block);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return block;
 }
 
 HLOCAL LocalFree(HLOCAL hMem) {
   if (hMem == nullptr) return nullptr;
-  LocalHeader* header = HeaderOf(hMem);
-  if (header->magic != kLocalMagic) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return hMem;
+  LocalBlocks& blocks = TheLocalBlocks();
+  {
+    std::lock_guard<std::mutex> guard(blocks.lock);
+    if (blocks.sizes.erase(hMem) == 0) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return hMem;
+    }
   }
-  header->magic = 0;
-  std::free(header);
+  std::free(hMem);
   return nullptr;
 }
 
@@ -378,10 +393,12 @@ BOOL LocalUnlock(HLOCAL hMem) {
 
 SIZE_T LocalSize(HLOCAL hMem) {
   if (hMem == nullptr) return 0;
-  const LocalHeader* header = HeaderOf(hMem);
-  if (header->magic != kLocalMagic) {
+  LocalBlocks& blocks = TheLocalBlocks();
+  std::lock_guard<std::mutex> guard(blocks.lock);
+  auto it = blocks.sizes.find(hMem);
+  if (it == blocks.sizes.end()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
-  return header->size;
+  return it->second;
 }

@@ -44,6 +44,8 @@ PLATCORE_API DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessa
 #define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
 
 // Local heap blocks. Handles are plain pointers here, also for LMEM_MOVEABLE.
+// Only live blocks are taken for blocks: LocalFree and LocalSize answer any
+// other address as invalid (ERROR_INVALID_HANDLE) without reading it.
 PLATCORE_API HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes);
 // Returns null on success, the block itself (ERROR_INVALID_HANDLE) otherwise.
 PLATCORE_API HLOCAL LocalFree(HLOCAL hMem);

@@ -16,13 +16,13 @@ namespace {
 
 constexpr ULONGLONG kAllocationGranularity = 0x10000;
 
-class FileMapping : public plat::KernelObject {
+class FileMapping : public plat::KernelObject, public plat::internal::SectionSource {
  public:
   FileMapping(int fd, ULONGLONG cbSize, bool fWritable) : m_fd(fd), m_cbSize(cbSize), m_fWritable(fWritable) {}
   ~FileMapping() override { close(m_fd); }
-  int Fd() const { return m_fd; }
-  ULONGLONG Size() const { return m_cbSize; }
-  bool IsWritable() const { return m_fWritable; }
+  int SectionFd() const override { return m_fd; }
+  ULONGLONG SectionSize() const override { return m_cbSize; }
+  bool SectionWritable() const override { return m_fWritable; }
 
  private:
   int m_fd;
@@ -32,8 +32,26 @@ class FileMapping : public plat::KernelObject {
 
 struct View {
   size_t cbLength;
-  std::shared_ptr<FileMapping> spMapping;
+  std::shared_ptr<plat::KernelObject> spMapping;  // a view keeps its section alive
 };
+
+// A section of page-file bytes: unnamed ones belong to this process alone.
+HANDLE CreatePageFileSection(DWORD dwPage, ULONGLONG cbSize, LPCWSTR lpName) {
+  if (dwPage != PAGE_READWRITE || cbSize == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (lpName != nullptr && *lpName != 0) return plat::internal::CreateOrOpenNamedSection(lpName, true, cbSize);
+  const int fd = memfd_create("ordan-section", MFD_CLOEXEC);
+  if (fd < 0 || ftruncate(fd, static_cast<off_t>(cbSize)) != 0) {
+    SetLastError(plat::internal::ErrorFromErrno(errno));
+    if (fd >= 0) close(fd);
+    return nullptr;
+  }
+  HANDLE h = plat::InsertKernelObject(std::make_shared<FileMapping>(fd, cbSize, true));
+  if (h != nullptr) SetLastError(ERROR_SUCCESS);
+  return h;
+}
 
 std::mutex g_viewsLock;
 std::map<const void*, View>& Views() {
@@ -46,8 +64,10 @@ std::map<const void*, View>& Views() {
 HANDLE CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect, DWORD dwMaximumSizeHigh,
                           DWORD dwMaximumSizeLow, LPCWSTR lpName) {
   const DWORD dwPage = flProtect & 0xFFu;
-  if (lpName != nullptr || hFile == INVALID_HANDLE_VALUE || (dwPage != PAGE_READONLY && dwPage != PAGE_READWRITE)) {
-    SetLastError(lpName != nullptr || hFile == INVALID_HANDLE_VALUE ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
+  if (hFile == INVALID_HANDLE_VALUE)
+    return CreatePageFileSection(dwPage, (ULONGLONG{dwMaximumSizeHigh} << 32) | dwMaximumSizeLow, lpName);
+  if (lpName != nullptr || (dwPage != PAGE_READONLY && dwPage != PAGE_READWRITE)) {
+    SetLastError(lpName != nullptr ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   bool fCanRead = false, fCanWrite = false;
@@ -78,13 +98,14 @@ HANDLE CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect, 
 
 LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,
                      DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap) {
-  auto spMapping = std::dynamic_pointer_cast<FileMapping>(plat::ReferenceKernelObject(hFileMappingObject));
-  if (!spMapping) {
+  std::shared_ptr<plat::KernelObject> spMapping = plat::ReferenceKernelObject(hFileMappingObject);
+  const auto* pSection = dynamic_cast<const plat::internal::SectionSource*>(spMapping.get());
+  if (pSection == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
   const bool fWrite = (dwDesiredAccess & FILE_MAP_WRITE) != 0;
-  if (fWrite && !spMapping->IsWritable()) {
+  if (fWrite && !pSection->SectionWritable()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
@@ -93,13 +114,14 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
     SetLastError(ERROR_MAPPED_ALIGNMENT);
     return nullptr;
   }
-  if (cbOffset >= spMapping->Size() || dwNumberOfBytesToMap > spMapping->Size() - cbOffset) {
+  const ULONGLONG cbSection = pSection->SectionSize();
+  if (cbOffset >= cbSection || dwNumberOfBytesToMap > cbSection - cbOffset) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
   const size_t cbLength =
-      dwNumberOfBytesToMap != 0 ? dwNumberOfBytesToMap : static_cast<size_t>(spMapping->Size() - cbOffset);
-  void* p = mmap(nullptr, cbLength, PROT_READ | (fWrite ? PROT_WRITE : 0), MAP_SHARED, spMapping->Fd(),
+      dwNumberOfBytesToMap != 0 ? dwNumberOfBytesToMap : static_cast<size_t>(cbSection - cbOffset);
+  void* p = mmap(nullptr, cbLength, PROT_READ | (fWrite ? PROT_WRITE : 0), MAP_SHARED, pSection->SectionFd(),
                  static_cast<off_t>(cbOffset));
   if (p == MAP_FAILED) {
     SetLastError(plat::internal::ErrorFromErrno(errno));
@@ -108,6 +130,16 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
   std::lock_guard<std::mutex> lock(g_viewsLock);
   Views()[p] = View{cbLength, std::move(spMapping)};
   return p;
+}
+
+HANDLE OpenFileMappingW(DWORD, BOOL, LPCWSTR lpName) {
+  if (lpName == nullptr || *lpName == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  HANDLE h = plat::internal::CreateOrOpenNamedSection(lpName, false, 0);
+  if (h != nullptr) SetLastError(ERROR_SUCCESS);
+  return h;
 }
 
 BOOL UnmapViewOfFile(LPCVOID lpBaseAddress) {

@@ -480,9 +480,20 @@ class NamedEvent : public NamedObject {
   }
 };
 
-enum class Kind { Mutex, Event };
+enum class Kind { Mutex, Event, Section };
+constexpr Kind kAllKinds[] = {Kind::Mutex, Kind::Event, Kind::Section};
 
-const char* KindFolder(Kind kind) { return kind == Kind::Mutex ? "mutex" : "event"; }
+const char* KindFolder(Kind kind) {
+  switch (kind) {
+    case Kind::Mutex:
+      return "mutex";
+    case Kind::Event:
+      return "event";
+    case Kind::Section:
+      break;
+  }
+  return "section";
+}
 
 // The file of a named object: kernel/<kind>/<Global|Local>/<escaped name>.
 // Names are escaped byte by byte; long ones end in a hash of the whole name.
@@ -530,15 +541,21 @@ bool NameInUse(const std::string& file) {
   return used;
 }
 
-// The files of the name as the wanted kind and as the other kind.
-bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::string& rOther) {
+// The files of the name as the wanted kind and as each other kind: one name
+// space holds the objects of every kind.
+bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::vector<std::string>& rvOthers) {
   if (name.size() > MAX_PATH) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
   std::string folder;
-  if (!NameToFile(kind, name, folder, rMine) ||
-      !NameToFile(kind == Kind::Mutex ? Kind::Event : Kind::Mutex, name, folder, rOther)) {
+  bool ok = NameToFile(kind, name, folder, rMine);
+  for (Kind other : kAllKinds) {
+    if (other == kind || !ok) continue;
+    rvOthers.emplace_back();
+    ok = NameToFile(other, name, folder, rvOthers.back());
+  }
+  if (!ok) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
@@ -584,8 +601,8 @@ enum class NamedStep { Failed, Existing, Opened };
 NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, std::string& rKey,
                           HANDLE& rExisting, OpenResult& rOpened) {
   Globals& g = G();
-  std::string otherKey;
-  if (!FilesOf(kind, name, rKey, otherKey)) return NamedStep::Failed;
+  std::vector<std::string> vOtherKeys;
+  if (!FilesOf(kind, name, rKey, vOtherKeys)) return NamedStep::Failed;
   auto it = g.named.find(rKey);
   if (it != g.named.end()) {
     if (auto existing = it->second.lock()) {
@@ -594,10 +611,12 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, st
       return NamedStep::Existing;
     }
   }
-  auto otherIt = g.named.find(otherKey);
-  if ((otherIt != g.named.end() && !otherIt->second.expired()) || NameInUse(otherKey)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return NamedStep::Failed;
+  for (const std::string& otherKey : vOtherKeys) {
+    auto otherIt = g.named.find(otherKey);
+    if ((otherIt != g.named.end() && !otherIt->second.expired()) || NameInUse(otherKey)) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return NamedStep::Failed;
+    }
   }
   return OpenNamedFile(rKey, create, rOpened) ? NamedStep::Opened : NamedStep::Failed;
 }
@@ -632,23 +651,60 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOw
   return h;
 }
 
-HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, bool signalled) {
+// Names an object of a kind whose setup needs no wait: one this process
+// holds is shared; otherwise `make` builds it over its file while the gate is
+// held (null, with the last error set, when it cannot; the file is closed).
+template <class Make>
+HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool create, Make make) {
   Globals& g = G();
   std::lock_guard<std::mutex> named(g.namedLock);
   std::string key;
   HANDLE existing = nullptr;
   OpenResult opened;
-  const NamedStep step = FindOrOpenNamed(Kind::Event, name, create, key, existing, opened);
+  const NamedStep step = FindOrOpenNamed(kind, name, create, key, existing, opened);
   if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
-  auto event = std::make_shared<NamedEvent>(opened.fd);
-  if (!opened.existed) event->Initialise(manual, signalled);
+  std::shared_ptr<NamedObject> object = make(opened);
   UnlockByte(opened.fd, kGateByte);
-  HANDLE h = plat::InsertKernelObject(event);
+  if (!object) {
+    close(opened.fd);
+    return nullptr;
+  }
+  HANDLE h = plat::InsertKernelObject(object);
   if (h == nullptr) return nullptr;
-  g.named[key] = event;
+  g.named[key] = object;
   SetLastError(opened.existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return h;
 }
+
+HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, bool signalled) {
+  return CreateOrOpenNamedObject(Kind::Event, name, create, [&](const OpenResult& opened) {
+    auto event = std::make_shared<NamedEvent>(opened.fd);
+    if (!opened.existed) event->Initialise(manual, signalled);
+    return event;
+  });
+}
+
+// A page-file-backed section by name: its file holds the section's bytes. The
+// last holder of the name in any process empties the file, so that what the
+// section held does not outlive it and the next creator starts from zeros.
+class NamedSection : public NamedObject, public plat::internal::SectionSource {
+ public:
+  NamedSection(int fd, ULONGLONG cbSize) : NamedObject(fd), m_cbSize(cbSize) {}
+  ~NamedSection() override {
+    if (LockByte(m_fd, kGateByte, F_WRLCK, true)) {
+      if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) != 0) {
+        // The next creator empties it as well.
+      }
+      UnlockByte(m_fd, kGateByte);
+    }
+  }
+  int SectionFd() const override { return m_fd; }
+  ULONGLONG SectionSize() const override { return m_cbSize; }
+  bool SectionWritable() const override { return true; }
+
+ private:
+  ULONGLONG m_cbSize;
+};
 
 bool ValidName(LPCWSTR lpName, bool required) {
   if (lpName == nullptr || *lpName == 0) {
@@ -739,6 +795,27 @@ BOOL ChangeEvent(HANDLE hEvent, bool signalled) {
 }
 
 }  // namespace
+
+HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool create, ULONGLONG cbSize) {
+  if (name.empty() || (create && cbSize == 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return CreateOrOpenNamedObject(
+      Kind::Section, name, create, [cbSize](const OpenResult& opened) -> std::shared_ptr<NamedObject> {
+        struct stat st;
+        ULONGLONG cbHeld = fstat(opened.fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
+        if (!opened.existed || cbHeld == 0) {
+          // Leftovers of an earlier section of this name are no part of a new one.
+          if (ftruncate(opened.fd, 0) != 0 || ftruncate(opened.fd, static_cast<off_t>(cbSize)) != 0) {
+            SetLastError(ErrorFromErrno(errno));
+            return nullptr;
+          }
+          cbHeld = cbSize;
+        }
+        return std::make_shared<NamedSection>(opened.fd, cbHeld);
+      });
+}
 
 BOOL SetEvent(HANDLE hEvent) { return ChangeEvent(hEvent, true); }
 BOOL ResetEvent(HANDLE hEvent) { return ChangeEvent(hEvent, false); }

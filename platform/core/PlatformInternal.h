@@ -36,6 +36,22 @@ std::string ReadKernelFile(const std::string& path);
 // A duplicate of the descriptor behind a file handle (the caller closes it),
 // with the handle's access; -1 with the last error for any other handle.
 int DuplicateFileDescriptor(HANDLE hFile, bool& rfCanRead, bool& rfCanWrite);
+// What a view can be made of: a mapping of a file, or a page-file-backed
+// section. The descriptor stays the object's; views map it.
+class SectionSource {
+ public:
+  virtual int SectionFd() const = 0;
+  virtual ULONGLONG SectionSize() const = 0;
+  virtual bool SectionWritable() const = 0;
+
+ protected:
+  ~SectionSource() = default;
+};
+// The named page-file-backed section: an object of that name held in this
+// or another process of the user is opened (ERROR_ALREADY_EXISTS), else one
+// of cbSize zero bytes is made when `create` (else ERROR_FILE_NOT_FOUND). A
+// name held by a mutex or event fails with ERROR_INVALID_HANDLE.
+HANDLE CreateOrOpenNamedSection(const std::u16string& name, bool create, ULONGLONG cbSize);
 // How often the process's identity was set (Identity::SetProcess): the
 // process token's privileges belong to one identity and start afresh with
 // the next, as a process started as that account would.

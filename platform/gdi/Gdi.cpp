@@ -256,6 +256,37 @@ int Escape(HDC hdc, int iEscape, int, LPCSTR pvIn, LPVOID) {
   return wCount;
 }
 
+int ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData) {
+  std::shared_ptr<const plat::PrinterEscapeHandler> spHandler;
+  {
+    GdiObjectTable& rTable = GdiObjectTable::Get();
+    Lock lock(rTable.Mutex());
+    GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc);
+    if (pContext == nullptr) return SP_ERROR;
+    if (cjInput < 0 || cjOutput < 0 || (cjInput > 0 && lpInData == nullptr) ||
+        (cjOutput > 0 && lpOutData == nullptr)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return SP_ERROR;
+    }
+    if (!pContext->fPrinter || !pContext->spEscapeHandler) return 0;
+    spHandler = pContext->spEscapeHandler;
+  }
+  return (*spHandler)(iEscape, cjInput, lpInData, cjOutput, lpOutData);
+}
+
+bool plat::SetPrinterEscapeHandler(HDC hdc, PrinterEscapeHandler handler) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext* pContext = rTable.FindDeviceContext(hdc);
+  if (pContext == nullptr || !pContext->fPrinter) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (handler) pContext->spEscapeHandler = std::make_shared<const PrinterEscapeHandler>(std::move(handler));
+  else pContext->spEscapeHandler.reset();
+  return true;
+}
+
 std::vector<std::string> plat::GetPassThroughDataForTesting(HDC hdc) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
   Lock lock(rTable.Mutex());

@@ -6,6 +6,7 @@
 // and never reused, so a stale handle fails (ERROR_INVALID_HANDLE) instead of
 // reaching a newer object. A bitmap is selected into one device context at a
 // time and cannot be deleted while it is selected.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,23 @@ PLATGDI_API HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPor
 // context or a missing input.
 PLATGDI_API int Escape(HDC hdc, int iEscape, int cjIn, LPCSTR pvIn, LPVOID pvOut);
 
+// An escape of the driver on a printer context reaches the handler registered
+// for that context (the rendering side of the printer's driver) with the
+// input and output buffers as given, and answers what the handler answers.
+// Without a handler, and on any other context, the escape is not supported
+// (0). SP_ERROR for a bad context, negative counts, or a count without its
+// buffer.
+PLATGDI_API int ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData);
+
 namespace plat {
+
+// What handles the driver escapes of one printer context. It runs on the
+// caller's thread outside the GDI lock, so it may call GDI itself.
+using PrinterEscapeHandler =
+    std::function<int(int iEscape, int cjInput, const char* lpInData, int cjOutput, char* lpOutData)>;
+// Registers (or with an empty handler removes) the context's handler; false
+// (ERROR_INVALID_HANDLE) for anything but a live printer context.
+PLATGDI_API bool SetPrinterEscapeHandler(HDC hdc, PrinterEscapeHandler handler);
 
 // The data of each PASSTHROUGH escape the printer context received, in order.
 PLATGDI_API std::vector<std::string> GetPassThroughDataForTesting(HDC hdc);

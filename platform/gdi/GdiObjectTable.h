@@ -2,6 +2,7 @@
 // The process's GDI objects: bitmaps and device contexts by handle. One lock
 // guards the tables and every drawing call, so handles may be shared between
 // threads. Handles are never reused.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +27,9 @@ class GdiObjectTable {
     std::shared_ptr<GdiSurface> spSurface;  // what the context draws on
     bool fPrinter = false;                    // a printer context keeps what passes through
     std::vector<std::string> vPassThrough;    // the data of each PASSTHROUGH escape
+    // The driver's escapes of a printer context; shared so that a call runs
+    // outside the lock while the handler may be replaced.
+    std::shared_ptr<const std::function<int(int, int, const char*, int, char*)>> spEscapeHandler;
   };
 
   static GdiObjectTable& Get();

@@ -142,4 +142,38 @@ TEST(DebugOutput, ReachesTheHookAndKeepsTheLastError) {
   DebugBreak();
 }
 
+TEST(MessageText, OnlyLiveLocalBlocksHaveASize) {
+  HLOCAL hBlock = LocalAlloc(LPTR, 24);
+  ASSERT_NE(nullptr, hBlock);
+  HLOCAL hEmpty = LocalAlloc(LMEM_FIXED, 0);
+  ASSERT_NE(nullptr, hEmpty);
+  int iOnTheStack = 0;
+  HLOCAL hFreed = LocalAlloc(LPTR, 8);
+  ASSERT_EQ(nullptr, LocalFree(hFreed));
+  struct Case {
+    const char* name;
+    HLOCAL h;
+    SIZE_T cb;
+  } cases[] = {
+      {"a live block", hBlock, 24},
+      {"inside a live block", static_cast<char*>(hBlock) + 8, 0},
+      {"an empty block", hEmpty, 0},
+      {"a freed block", hFreed, 0},
+      {"no block", &iOnTheStack, 0},
+      // Never read: an address that is not mapped at all.
+      {"an unmapped address", reinterpret_cast<HLOCAL>(0x10), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLastError(NO_ERROR);
+    EXPECT_EQ(c.cb, LocalSize(c.h));
+    if (c.h != hBlock && c.h != hEmpty) {
+      EXPECT_EQ(DWORD{ERROR_INVALID_HANDLE}, GetLastError());
+      EXPECT_EQ(c.h, LocalFree(c.h));
+    }
+  }
+  EXPECT_EQ(nullptr, LocalFree(hBlock));
+  EXPECT_EQ(nullptr, LocalFree(hEmpty));
+}
+
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -104,6 +106,126 @@ TEST_F(PlatformFileMappingTest, RefusesBadViewsAndUnknownAddresses) {
   EXPECT_FALSE(UnmapViewOfFile(p));
   CloseHandle(hMap);
   CloseHandle(hFile);
+}
+
+// Runs `body` in a forked child and returns its exit code (-1 if it did not exit).
+template <class F>
+int InChildProcess(F body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(PlatformFileMappingTest, ANamedPageFileSectionIsSharedByNameUntilItsLastHolderGoes) {
+  const char16_t* kpszName = u"Local\\OrdanSectionTest_1";
+  SetLastError(12345);
+  EXPECT_EQ(nullptr, OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, kpszName));
+  EXPECT_EQ(DWORD{ERROR_FILE_NOT_FOUND}, GetLastError());
+
+  HANDLE hFirst = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 72, kpszName);
+  ASSERT_NE(nullptr, hFirst);
+  EXPECT_EQ(DWORD{ERROR_SUCCESS}, GetLastError());
+  HANDLE hSecond = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, kpszName);
+  ASSERT_NE(nullptr, hSecond);
+  EXPECT_EQ(DWORD{ERROR_ALREADY_EXISTS}, GetLastError());
+  HANDLE hOpened = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, kpszName);
+  ASSERT_NE(nullptr, hOpened);
+
+  auto* pFirst = static_cast<unsigned char*>(MapViewOfFile(hFirst, FILE_MAP_ALL_ACCESS, 0, 0, 72));
+  ASSERT_NE(nullptr, pFirst);
+  EXPECT_EQ(std::string(72, '\0'), std::string(reinterpret_cast<char*>(pFirst), 72));
+  std::memcpy(pFirst, "shared", 6);
+  // The size is the creator's: 72 bytes, whatever a later creator asked for.
+  EXPECT_EQ(nullptr, MapViewOfFile(hSecond, FILE_MAP_ALL_ACCESS, 0, 0, 73));
+  auto* pOpened = static_cast<const char*>(MapViewOfFile(hOpened, FILE_MAP_READ, 0, 0, 0));
+  ASSERT_NE(nullptr, pOpened);
+  EXPECT_EQ(0, std::memcmp(pOpened, "shared", 6));
+
+  // Another process of the user finds the name and its bytes.
+  EXPECT_EQ(0, InChildProcess([&] {
+              HANDLE h = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, kpszName);
+              if (h == nullptr) return 1;
+              auto* p = static_cast<char*>(MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, 72));
+              if (p == nullptr || std::memcmp(p, "shared", 6) != 0) return 2;
+              p[0] = 'S';
+              return 0;
+            }));
+  EXPECT_EQ('S', pOpened[0]);
+
+  // One name space: a mutex cannot take the name of a section, nor the reverse.
+  EXPECT_EQ(nullptr, CreateMutexW(nullptr, FALSE, kpszName));
+  EXPECT_EQ(DWORD{ERROR_INVALID_HANDLE}, GetLastError());
+  HANDLE hMutex = CreateMutexW(nullptr, FALSE, u"Local\\OrdanSectionTest_Mutex");
+  ASSERT_NE(nullptr, hMutex);
+  EXPECT_EQ(nullptr,
+            CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8, u"Local\\OrdanSectionTest_Mutex"));
+  EXPECT_EQ(DWORD{ERROR_INVALID_HANDLE}, GetLastError());
+  EXPECT_TRUE(CloseHandle(hMutex));
+
+  // Handles closed, a view still keeps the section and its name.
+  EXPECT_TRUE(CloseHandle(hFirst));
+  EXPECT_TRUE(CloseHandle(hSecond));
+  EXPECT_TRUE(CloseHandle(hOpened));
+  EXPECT_TRUE(UnmapViewOfFile(pFirst));
+  HANDLE hAgain = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, kpszName);
+  ASSERT_NE(nullptr, hAgain);
+  EXPECT_TRUE(CloseHandle(hAgain));
+  EXPECT_TRUE(UnmapViewOfFile(pOpened));
+
+  // The last holder gone, so is the name; a new section starts from zeros.
+  EXPECT_EQ(nullptr, OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, kpszName));
+  EXPECT_EQ(DWORD{ERROR_FILE_NOT_FOUND}, GetLastError());
+  HANDLE hNew = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 72, kpszName);
+  ASSERT_NE(nullptr, hNew);
+  EXPECT_EQ(DWORD{ERROR_SUCCESS}, GetLastError());
+  auto* pNew = static_cast<const char*>(MapViewOfFile(hNew, FILE_MAP_READ, 0, 0, 72));
+  ASSERT_NE(nullptr, pNew);
+  EXPECT_EQ(std::string(72, '\0'), std::string(pNew, 72));
+  EXPECT_TRUE(UnmapViewOfFile(pNew));
+  EXPECT_TRUE(CloseHandle(hNew));
+  // What the section held does not stay behind under the platform root.
+  for (const auto& entry : fs::recursive_directory_iterator(m_root / "kernel" / "section")) {
+    if (entry.is_regular_file()) {
+      SCOPED_TRACE(entry.path().string());
+      EXPECT_EQ(0u, entry.file_size());
+      EXPECT_EQ(fs::perms::none, entry.status().permissions() & (fs::perms::group_all | fs::perms::others_all));
+    }
+  }
+}
+
+TEST_F(PlatformFileMappingTest, PageFileSectionsTakeASizeAndReadWriteAccess) {
+  struct Case {
+    const char* name;
+    DWORD dwProtect;
+    DWORD dwSize;
+    const char16_t* pszName;
+    bool fMade;
+  } cases[] = {
+      {"unnamed", PAGE_READWRITE, 16, nullptr, true},
+      {"empty name is none", PAGE_READWRITE, 16, u"", true},
+      {"no size", PAGE_READWRITE, 0, nullptr, false},
+      {"named, no size", PAGE_READWRITE, 0, u"Local\\OrdanSectionTest_2", false},
+      {"read-only", PAGE_READONLY, 16, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HANDLE h = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, c.dwProtect, 0, c.dwSize, c.pszName);
+    EXPECT_EQ(c.fMade, h != nullptr);
+    if (h == nullptr) {
+      EXPECT_EQ(DWORD{ERROR_INVALID_PARAMETER}, GetLastError());
+      continue;
+    }
+    auto* p = static_cast<char*>(MapViewOfFile(h, FILE_MAP_WRITE, 0, 0, 0));
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(std::string(16, '\0'), std::string(p, 16));
+    p[15] = 'x';
+    EXPECT_TRUE(UnmapViewOfFile(p));
+    EXPECT_TRUE(CloseHandle(h));
+  }
+  EXPECT_EQ(nullptr, OpenFileMappingW(FILE_MAP_READ, FALSE, nullptr));
+  EXPECT_EQ(DWORD{ERROR_INVALID_PARAMETER}, GetLastError());
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "XOemPdev.h"
+
+#include "PDLEncryptionState.h"
+
+namespace {
+
+// Values of the job state that a fresh PDEV starts with: one-sided, 1-up.
+constexpr auto kXOemPdevOneSided = static_cast<DataModelIds::tagValueEnum>(5420);
+constexpr auto kXOemPdevOneUp = static_cast<DataModelIds::tagValueEnum>(7240);
+
+}  // namespace
+
+XOemPdev::XOemPdev()
+    : m_eCurrentInputTray(DataModelIds::VAL_UNSPECIFIED),
+      m_eControllerFamily(DataModelIds::VAL_UNSPECIFIED),
+      m_eRotationState(DataModelIds::VAL_UNSPECIFIED),
+      m_fRotationStateBackSide(false),
+      m_lCollationCopies(1),
+      m_eCollationSides(kXOemPdevOneSided),
+      m_eCollationPageLayout(kXOemPdevOneUp),
+      m_lCollationScalingPercentage(100),
+      m_eCollationPaperSize(DataModelIds::VAL_UNSPECIFIED),
+      m_eCollationMediaType(DataModelIds::VAL_UNSPECIFIED),
+      m_hPreviousPaperRecord(INVALID_HANDLE_VALUE),
+      m_lPreviousPaperIndex(-1),
+      m_lBlankRunCount(0),
+      m_lJobPageCount(0),
+      m_ullOptions(0),
+      m_fDocumentEncryptionDecided(false),
+      m_fDocumentEncryptionEnabled(false) {}
+
+XOemPdev::~XOemPdev() = default;
+
+bool XOemPdev::GetStringItem(LONG lId, CXString& rcsValue) const {
+  ByteBuffer bufValue;
+  if (!GetItem(lId, bufValue)) {
+    rcsValue.Empty();
+    return false;
+  }
+  rcsValue = bufValue.getAsStringValue();
+  return true;
+}
+
+bool XOemPdev::GetLongItem(LONG lId, LONG& rlValue) const {
+  rlValue = 0;
+  ByteBuffer bufValue;
+  if (!GetItem(lId, bufValue)) return false;
+  rlValue = bufValue.getAsLongValue();
+  return true;
+}
+
+bool XOemPdev::GetItem(LONG lId, ByteBuffer& rbufValue) const {
+  auto it = m_mapItems.find(lId);
+  if (it == m_mapItems.end() || !it->second) {
+    rbufValue.clear();
+    return false;
+  }
+  rbufValue = *it->second;
+  return true;
+}
+
+void XOemPdev::SetLongItem(LONG lId, LONG lValue) { SetItem(lId, ByteBuffer::createFromLongValue(lValue)); }
+
+void XOemPdev::SetStringItem(LONG lId, const CXString& krcsValue) {
+  ByteBuffer bufValue;
+  bufValue.append(krcsValue).appendNullChar();
+  SetItem(lId, bufValue);
+}
+
+void XOemPdev::SetItem(LONG lId, const ByteBuffer& krbufValue) {
+  OdqSharedPtr<ByteBuffer> spValue(new ByteBuffer(krbufValue));
+  m_mapItems.insert_or_assign(lId, std::move(spValue));
+  if (lId == kJobSettingsItem) SetItem(kDerivedSettingsItem, ByteBuffer());
+}
+
+void XOemPdev::ClearItems() { m_mapItems.clear(); }
+
+void XOemPdev::Dump() const {}
+
+PDLEncryptionState* XOemPdev::PDLEncryption_InitializeState() {
+  if (!m_apoPDLEncryptionState) m_apoPDLEncryptionState = std::make_unique<PDLEncryptionState>();
+  return m_apoPDLEncryptionState.get();
+}

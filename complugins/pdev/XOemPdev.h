@@ -1,0 +1,76 @@
+#pragma once
+// The common part of a job's PDEV object: job-data items keyed by 32-bit ids
+// (each a shared byte buffer, ascending id order) filled from the document
+// events and the client job data, the job state of the rendering plug-in and
+// the PDL-encryption state. Used by one rendering thread at a time; no lock.
+//
+// Items 1 and 22 go together: storing item 1 (the job's settings) leaves an
+// empty item 22 (the rendering side's copy derived from it).
+#include <map>
+#include <memory>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "DataModelIds.h"
+#include "OdqSharedPtr.h"
+#include "PlatformTypes.h"
+#include "TextResourceLoader.h"
+
+class PDLEncryptionState;
+
+class XOemPdev {
+ public:
+  static constexpr LONG kJobSettingsItem = 1;
+  static constexpr LONG kDerivedSettingsItem = 22;
+
+  XOemPdev();
+  virtual ~XOemPdev();
+  XOemPdev(const XOemPdev&) = delete;
+  XOemPdev& operator=(const XOemPdev&) = delete;
+
+  // The item as text, one trailing NUL dropped; absent: empty text, false.
+  virtual bool GetStringItem(LONG lId, CXString& rcsValue) const;
+  // The item's first 4 bytes, little-endian; absent: 0, false. An item of
+  // fewer bytes raises ExceptionNotEnoughBytesForDesiredDataType.
+  virtual bool GetLongItem(LONG lId, LONG& rlValue) const;
+  // A copy of the item's bytes; absent: the buffer cleared, false.
+  virtual bool GetItem(LONG lId, ByteBuffer& rbufValue) const;
+  virtual void SetLongItem(LONG lId, LONG lValue);
+  // Stored as UTF-16LE units and one NUL.
+  virtual void SetStringItem(LONG lId, const CXString& krcsValue);
+  // Inserts or replaces the item with a shared copy of the bytes.
+  virtual void SetItem(LONG lId, const ByteBuffer& krbufValue);
+  virtual void ClearItems();
+  virtual void Dump() const;
+
+  // The PDL-encryption state, made on the first call and kept for the
+  // object's life.
+  PDLEncryptionState* PDLEncryption_InitializeState();
+
+  // Job state of the rendering plug-in; its meaning is the plug-in's.
+  DataModelIds::tagValueEnum m_eCurrentInputTray;
+  DataModelIds::tagValueEnum m_eControllerFamily;
+  DataModelIds::tagValueEnum m_eRotationState;
+  bool m_fRotationStateBackSide;
+  LONG m_lCollationCopies;
+  DataModelIds::tagValueEnum m_eCollationSides;
+  DataModelIds::tagValueEnum m_eCollationPageLayout;
+  LONG m_lCollationScalingPercentage;
+  DataModelIds::tagValueEnum m_eCollationPaperSize;
+  DataModelIds::tagValueEnum m_eCollationMediaType;
+  HANDLE m_hPreviousPaperRecord;
+  LONG m_lPreviousPaperIndex;
+  LONG m_lBlankRunCount;
+  LONG m_lJobPageCount;
+  ULONGLONG m_ullOptions;
+  bool m_fDocumentEncryptionDecided;
+  bool m_fDocumentEncryptionEnabled;
+  CXString m_sJobPassword;
+  CXString m_sJobName;
+  std::map<CXString, CXString, CXStringCodeUnitLess> m_mapTelemetryStrings;
+  std::map<CXString, double, CXStringCodeUnitLess> m_mapTelemetryNumbers;
+
+ private:
+  std::unique_ptr<PDLEncryptionState> m_apoPDLEncryptionState;
+  std::map<LONG, OdqSharedPtr<ByteBuffer>> m_mapItems;
+};

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "Gdi.h"
+#include "JobDataEscape.h"
+#include "OrdanException.h"
+#include "PDLEncryptionState.h"
+#include "RecordedReports.h"
+#include "XOemPdev.h"
+#include "XOemPdevXps.h"
+#include "ZevOzeVerticalFeature.h"
+
+namespace {
+
+using recordedreports::Str;
+
+ByteBuffer BytesOf(std::initializer_list<BYTE> ilBytes) { return ByteBuffer(ilBytes.begin(), static_cast<DWORD>(ilBytes.size())); }
+
+TEST(XOemPdevTest, ItemsAreStoredReplacedAndReadInTheirForms) {
+  XOemPdev oPdev;
+  oPdev.SetLongItem(16, 0x01020304);
+  oPdev.SetStringItem(7, CXString(u"Quarterly report.docx"));
+  oPdev.SetItem(30, BytesOf({9, 8, 7}));
+  oPdev.SetItem(30, BytesOf({6}));
+  oPdev.SetStringItem(8, CXString());
+
+  ByteBuffer bufValue;
+  ASSERT_TRUE(oPdev.GetItem(16, bufValue));
+  EXPECT_EQ(BytesOf({4, 3, 2, 1}), bufValue);
+  LONG lValue = -1;
+  EXPECT_TRUE(oPdev.GetLongItem(16, lValue));
+  EXPECT_EQ(0x01020304, lValue);
+  ASSERT_TRUE(oPdev.GetItem(7, bufValue));
+  EXPECT_EQ(21u * 2 + 2, bufValue.size());  // UTF-16LE units and one NUL
+  CXString csValue;
+  EXPECT_TRUE(oPdev.GetStringItem(7, csValue));
+  EXPECT_EQ(u"Quarterly report.docx", Str(csValue));
+  EXPECT_TRUE(oPdev.GetStringItem(8, csValue));
+  EXPECT_EQ(u"", Str(csValue));
+  ASSERT_TRUE(oPdev.GetItem(30, bufValue));
+  EXPECT_EQ(BytesOf({6}), bufValue);
+  // Too short for a number: an error of the family, never a read past it.
+  EXPECT_THROW(oPdev.GetLongItem(30, lValue), OrdanException);
+
+  // Absent items clear what they are asked for.
+  struct Case {
+    const char* name;
+    LONG lId;
+  } cases[] = {{"never stored", 99}, {"negative id", -16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bufValue = BytesOf({1, 2});
+    csValue = CXString(u"left over");
+    lValue = 5;
+    EXPECT_FALSE(oPdev.GetItem(c.lId, bufValue));
+    EXPECT_TRUE(bufValue.empty());
+    EXPECT_FALSE(oPdev.GetStringItem(c.lId, csValue));
+    EXPECT_TRUE(csValue.IsEmpty());
+    EXPECT_FALSE(oPdev.GetLongItem(c.lId, lValue));
+    EXPECT_EQ(0, lValue);
+  }
+
+  oPdev.ClearItems();
+  EXPECT_FALSE(oPdev.GetItem(16, bufValue));
+}
+
+TEST(XOemPdevTest, StoringTheJobSettingsEmptiesTheirDerivedCopy) {
+  XOemPdev oPdev;
+  ByteBuffer bufValue;
+  EXPECT_FALSE(oPdev.GetItem(XOemPdev::kDerivedSettingsItem, bufValue));
+  oPdev.SetItem(XOemPdev::kDerivedSettingsItem, BytesOf({1, 2, 3}));
+  oPdev.SetItem(XOemPdev::kJobSettingsItem, BytesOf({4, 5}));
+  bufValue = BytesOf({0xFF});
+  EXPECT_TRUE(oPdev.GetItem(XOemPdev::kDerivedSettingsItem, bufValue));
+  EXPECT_TRUE(bufValue.empty());
+  ASSERT_TRUE(oPdev.GetItem(XOemPdev::kJobSettingsItem, bufValue));
+  EXPECT_EQ(BytesOf({4, 5}), bufValue);
+}
+
+TEST(XOemPdevTest, AFreshPdevStartsWithTheRenderingDefaultsAndOneEncryptionState) {
+  XOemPdev oPdev;
+  EXPECT_EQ(DataModelIds::VAL_UNSPECIFIED, oPdev.m_eCurrentInputTray);
+  EXPECT_EQ(5420, oPdev.m_eCollationSides);
+  EXPECT_EQ(7240, oPdev.m_eCollationPageLayout);
+  EXPECT_EQ(100, oPdev.m_lCollationScalingPercentage);
+  EXPECT_EQ(1, oPdev.m_lCollationCopies);
+  EXPECT_EQ(INVALID_HANDLE_VALUE, oPdev.m_hPreviousPaperRecord);
+  EXPECT_EQ(-1, oPdev.m_lPreviousPaperIndex);
+  EXPECT_TRUE(oPdev.m_sJobPassword.IsEmpty());
+  EXPECT_TRUE(oPdev.m_mapTelemetryStrings.empty());
+
+  PDLEncryptionState* poState = oPdev.PDLEncryption_InitializeState();
+  ASSERT_NE(nullptr, poState);
+  EXPECT_EQ(poState, oPdev.PDLEncryption_InitializeState());
+  EXPECT_FALSE(poState->m_fEnabled);
+  EXPECT_TRUE(poState->m_fEmitSalt);
+  EXPECT_FALSE(poState->m_spCipherState);
+  ASSERT_TRUE(poState->m_spPendingOutput);
+  EXPECT_TRUE(poState->m_spPendingOutput->empty());
+  for (const auto& apoMatcher : poState->m_apoMatchers) EXPECT_EQ(nullptr, apoMatcher);
+  EXPECT_EQ(1u, poState->m_dwFirstPass);
+  EXPECT_EQ(1u, poState->m_dwPassCount);
+  const std::u16string strKey = Str(poState->m_csKey);
+  ASSERT_EQ(29u, strKey.size());
+  for (char16_t ch : strKey) EXPECT_TRUE(ch > 0x20 && ch < 0x7F) << static_cast<int>(ch);
+}
+
+// A LAN fax feature that tells when it goes.
+class ObservedZevOzeFeature : public ZevOzeVerticalFeature {
+ public:
+  explicit ObservedZevOzeFeature(bool& rfDeleted) : m_rfDeleted(rfDeleted) {}
+  ~ObservedZevOzeFeature() override { m_rfDeleted = true; }
+
+ private:
+  bool& m_rfDeleted;
+};
+
+TEST(XOemPdevTest, TheXpsStoreOwnsItsLanFaxFeature) {
+  bool fDeleted = false;
+  {
+    XOemPdevXps oStore(std::make_unique<ObservedZevOzeFeature>(fDeleted));
+    ASSERT_NE(nullptr, oStore.GetZevOzeVerticalFeature());
+    oStore.GetZevOzeVerticalFeature()->SetLanFaxDataFileName(CXString(u"C:\\Temp\\fax.fax"));
+    oStore.SetLongItem(16, 12);
+    EXPECT_FALSE(fDeleted);
+  }
+  EXPECT_TRUE(fDeleted);
+  XOemPdevXps oWithout(nullptr);
+  EXPECT_EQ(nullptr, oWithout.GetZevOzeVerticalFeature());
+}
+
+// A printer context whose rendering side records each escape it receives.
+class JobDataEscapeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_hdc = CreateDCW(u"WINSPOOL", u"Escape printer", nullptr, nullptr);
+    ASSERT_NE(nullptr, m_hdc);
+    ASSERT_TRUE(plat::SetPrinterEscapeHandler(m_hdc, [this](int iEscape, int cjIn, const char* pIn, int cjOut,
+                                                            char* pOut) {
+      m_vEscapes.push_back(
+          {static_cast<DWORD>(iEscape), std::string(pIn, static_cast<size_t>(cjIn)), cjOut, pOut != nullptr});
+      return 1;
+    }));
+  }
+  void TearDown() override { DeleteDC(m_hdc); }
+
+  struct Received {
+    DWORD dwEscape;
+    std::string strInput;
+    int cjOutput;
+    bool fOutput;
+  };
+  HDC m_hdc = nullptr;
+  std::vector<Received> m_vEscapes;
+};
+
+TEST_F(JobDataEscapeTest, OneItemTravelsAsIdLengthDataAndThreeZeros) {
+  struct Case {
+    const char* name;
+    LONG lId;
+    ByteBuffer bufData;
+    std::string strExpected;
+  } cases[] = {
+      {"empty", 41, ByteBuffer(), std::string("\x29\0\0\0\0\0\0\0\0\0\0", 11)},
+      {"a number", 16, ByteBuffer::createFromLongValue(0x0A0B0C0D),
+       std::string("\x10\0\0\0\x04\0\0\0\x0D\x0C\x0B\x0A\0\0\0", 15)},
+      {"a negative id", -2, BytesOf({0xAB}), std::string("\xFE\xFF\xFF\xFF\x01\0\0\0\xAB\0\0\0", 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_vEscapes.clear();
+    SendJobDataEscape(m_hdc, c.lId, c.bufData);
+    ASSERT_EQ(1u, m_vEscapes.size());
+    EXPECT_EQ(0xF43574AAu, m_vEscapes[0].dwEscape);
+    EXPECT_EQ(c.strExpected, m_vEscapes[0].strInput);
+    EXPECT_EQ(c.bufData.size() + 11, m_vEscapes[0].strInput.size());
+    EXPECT_EQ(0, m_vEscapes[0].cjOutput);
+    EXPECT_FALSE(m_vEscapes[0].fOutput);
+  }
+}
+
+}  // namespace
