@@ -14,8 +14,11 @@ class HorspoolMatch;
 
 class PDLEncryptionState {
  public:
-  // The encryption key shared by every component that encrypts job data.
-  static const char kszEncryptionKey[];
+  // The encryption key shared by every component that encrypts job data: the
+  // machine's setting "PDLEncryptionKey" under HKLM "SOFTWARE\Ordan" when it
+  // holds 29 printable characters, else the default below.
+  static CXString GetEncryptionKey();
+  static const char kszDefaultEncryptionKey[];
   static constexpr int kcchEncryptionKey = 29;
 
   PDLEncryptionState();
@@ -30,7 +33,7 @@ class PDLEncryptionState {
   std::unique_ptr<HorspoolMatch> m_apoMatchers[3];  // none at first
   OdqSharedPtr<ByteBuffer> m_spPendingOutput;   // an empty buffer
   CXString m_csPassphrase;                      // empty
-  CXString m_csKey;                             // kszEncryptionKey
+  CXString m_csKey;                             // GetEncryptionKey()
   DWORD m_dwBlockCount;                         // 0
   DWORD m_dwFirstPass;                          // 1
   DWORD m_dwPassCount;                          // 1

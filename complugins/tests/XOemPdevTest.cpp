@@ -13,6 +13,7 @@
 #include "OrdanException.h"
 #include "PDLEncryptionState.h"
 #include "RecordedReports.h"
+#include "Registry.h"
 #include "XOemPdev.h"
 #include "XOemPdevXps.h"
 #include "ZevOzeVerticalFeature.h"
@@ -187,3 +188,38 @@ TEST_F(JobDataEscapeTest, OneItemTravelsAsIdLengthDataAndThreeZeros) {
 }
 
 }  // namespace
+
+// The key is a setting of the machine; the built-in default stands in for a
+// missing or unusable one.
+TEST(XOemPdevTest, TheEncryptionKeyIsTheMachinesSettingWhenItIsAKey) {
+  const std::u16string kstrDefault = Str(CXString(PDLEncryptionState::kszDefaultEncryptionKey));
+  const struct {
+    const char* pszCase;
+    const char16_t* pszSetting;  // null: none
+    std::u16string strExpected;
+  } kaCases[] = {
+      {"none", nullptr, kstrDefault},
+      {"a key of its own", u"abcdefghijklmnopqrstuvwxyz123", u"abcdefghijklmnopqrstuvwxyz123"},
+      {"too short", u"abc", kstrDefault},
+      {"too long", u"abcdefghijklmnopqrstuvwxyz1234", kstrDefault},
+      {"a blank inside", u"abcdefghijklmn pqrstuvwxyz123", kstrDefault},
+  };
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
+                            nullptr),
+            ERROR_SUCCESS);
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    RegDeleteValueW(hKey, u"PDLEncryptionKey");
+    if (kr.pszSetting != nullptr) {
+      const std::u16string str(kr.pszSetting);
+      RegSetValueExW(hKey, u"PDLEncryptionKey", 0, REG_SZ, reinterpret_cast<const BYTE*>(str.c_str()),
+                     static_cast<DWORD>((str.size() + 1) * sizeof(char16_t)));
+    }
+    EXPECT_EQ(Str(PDLEncryptionState::GetEncryptionKey()), kr.strExpected);
+    XOemPdev oPdev;
+    EXPECT_EQ(Str(oPdev.PDLEncryption_InitializeState()->m_csKey), kr.strExpected);
+  }
+  RegDeleteValueW(hKey, u"PDLEncryptionKey");
+  RegCloseKey(hKey);
+}
