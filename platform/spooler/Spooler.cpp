@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePages.h"
 #include "Identity.h"
 #include "PlatformTime.h"
 #include "Registry.h"
@@ -399,6 +400,40 @@ BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR, DWORD Level, LPBYTE pDrive
     return FALSE;
   }
   std::memcpy(pDriverDirectory, directory.c_str(), needed);
+  return TRUE;
+}
+
+BOOL GetPrinterDriverDirectoryA(LPSTR pName, LPSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory, DWORD cbBuf,
+                                LPDWORD pcbNeeded) {
+  auto Wide = [](LPCSTR psz) {
+    std::u16string text;
+    const int cch = psz == nullptr ? 0 : MultiByteToWideChar(CP_ACP, 0, psz, -1, nullptr, 0);
+    if (cch > 0) {
+      text.assign(static_cast<size_t>(cch), u'\0');
+      MultiByteToWideChar(CP_ACP, 0, psz, -1, text.data(), cch);
+      text.pop_back();
+    }
+    return text;
+  };
+  std::u16string name = Wide(pName), environment = Wide(pEnvironment);
+  DWORD cbWide = 0;
+  GetPrinterDriverDirectoryW(pName == nullptr ? nullptr : name.data(), pEnvironment == nullptr ? nullptr : environment.data(),
+                             Level, nullptr, 0, &cbWide);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return FALSE;
+  std::u16string directory(cbWide / sizeof(char16_t), u'\0');
+  if (!GetPrinterDriverDirectoryW(pName == nullptr ? nullptr : name.data(),
+                                  pEnvironment == nullptr ? nullptr : environment.data(), Level,
+                                  reinterpret_cast<LPBYTE>(directory.data()), cbWide, &cbWide))
+    return FALSE;
+  const int cbAnsi = WideCharToMultiByte(CP_ACP, 0, directory.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (cbAnsi <= 0) return FALSE;
+  if (pcbNeeded != nullptr) *pcbNeeded = static_cast<DWORD>(cbAnsi);
+  if (pDriverDirectory == nullptr || cbBuf < static_cast<DWORD>(cbAnsi)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  WideCharToMultiByte(CP_ACP, 0, directory.c_str(), -1, reinterpret_cast<LPSTR>(pDriverDirectory), cbAnsi, nullptr,
+                      nullptr);
   return TRUE;
 }
 

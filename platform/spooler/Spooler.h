@@ -250,6 +250,9 @@ PLATSPOOL_API BOOL EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD 
 // system folder), or "\\server\print$\x64" for a server.
 PLATSPOOL_API BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level,
                                               LPBYTE pDriverDirectory, DWORD cbBuf, LPDWORD pcbNeeded);
+// The same in the ANSI code page; the size needed counts bytes of that text.
+PLATSPOOL_API BOOL GetPrinterDriverDirectoryA(LPSTR pName, LPSTR pEnvironment, DWORD Level, LPBYTE pDriverDirectory,
+                                              DWORD cbBuf, LPDWORD pcbNeeded);
 
 typedef struct _PRINTPROCESSOR_INFO_1W {
   LPWSTR pName;

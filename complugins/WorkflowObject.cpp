@@ -1,0 +1,90 @@
+#include "WorkflowObject.h"
+
+#include "ExceptionClasses.h"
+#include "OrdanAssert.h"
+#include "WorkflowBase.h"
+#include "WorkflowDll.h"
+
+WorkflowObject::WorkflowObject()
+    : m_fInitialized(false), m_hPrinter(nullptr), m_hWorkflowModule(nullptr), m_pWorkflowObj(nullptr) {}
+
+WorkflowObject::WorkflowObject(HANDLE hPrinter) : WorkflowObject() {
+  m_hPrinter = hPrinter;
+  X_ASSERT(hPrinter);
+  InitializeWorkflow(hPrinter);
+}
+
+WorkflowObject::~WorkflowObject() { ReleaseWorkflow(); }
+
+bool WorkflowObject::InitializeWorkflow(HANDLE hPrinter) {
+  if (IsWorkflowInitialized()) {
+    X_ASSERT(!IsWorkflowInitialized(),
+             u"WorkflowObject::Initialize(): Error: Called for an object that has already been initialized!");
+    return false;
+  }
+  return InitializeWorkflowIfNotAlreadyInitialized(hPrinter);
+}
+
+bool WorkflowObject::InitializeWorkflowIfNotAlreadyInitialized(HANDLE hPrinter) {
+  if (IsWorkflowInitialized()) return true;
+  X_ASSERT(hPrinter);
+  m_hPrinter = hPrinter;
+  GetWorkflowObject(hPrinter, m_hWorkflowModule, m_pWorkflowObj, 0);
+  if (m_pWorkflowObj == nullptr) return false;
+  m_fInitialized = true;
+  return true;
+}
+
+void WorkflowObject::ConfigureJobTypeList() {}
+
+void WorkflowObject::ThrowIfWorkflowNotInitialized() const {
+  if (m_pWorkflowObj == nullptr)
+    X_THROW(ExceptionWorkflowObjectNotInitialized,
+            u"Attempted to us a WorkflowObject that has not been successfully initialized.");
+}
+
+WorkflowBase* WorkflowObject::GetWorkflowPtr() {
+  ThrowIfWorkflowNotInitialized();
+  return m_pWorkflowObj;
+}
+
+ProductData* WorkflowObject::GetProductDataObj() {
+  ThrowIfWorkflowNotInitialized();
+  return m_pWorkflowObj->GetProductDataObj();
+}
+
+DWORD WorkflowObject::GetWorkFlowType() {
+  ThrowIfWorkflowNotInitialized();
+  return m_pWorkflowObj->GetWorkFlowType();
+}
+
+bool WorkflowObject::UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) {
+  ThrowIfWorkflowNotInitialized();
+  return m_pWorkflowObj->UpdateRegistryWithDataModelData(fFirstFlag, fSecondFlag);
+}
+
+bool WorkflowObject::CacheDeviceSettingWithDatamodelData(const ByteBuffer& krbufDeviceSettings) {
+  ThrowIfWorkflowNotInitialized();
+  return m_pWorkflowObj->CacheDeviceSettingWithDatamodelData(krbufDeviceSettings);
+}
+
+bool WorkflowObject::UpdatePublicAndPrivateDevmodeWithDataModelData() {
+  ThrowIfWorkflowNotInitialized();
+  return m_pWorkflowObj->UpdatePublicAndPrivateDevmodeWithDataModelData();
+}
+
+void WorkflowObject::SetDataSourceProviderPtr(DataSourceProvider* pDataSourceProvider) {
+  ThrowIfWorkflowNotInitialized();
+  X_ASSERT(pDataSourceProvider);
+  m_pWorkflowObj->m_pDataSourceProvider = pDataSourceProvider;
+}
+
+void WorkflowObject::ReleaseWorkflow() {
+  if (m_pWorkflowObj != nullptr) {
+    ReleaseWorkflowObject(m_hWorkflowModule, m_pWorkflowObj);
+    m_pWorkflowObj = nullptr;
+  }
+  m_hWorkflowModule = nullptr;
+  m_hPrinter = nullptr;
+  m_fInitialized = false;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The plug-in side's handle on one workflow object of the printer's workflow
+// library: binds it for a printer handle (WorkflowDll.h), forwards a few
+// operations to it and hands it back when released or destroyed. Operations
+// that need the workflow throw ExceptionWorkflowObjectNotInitialized while
+// none is bound, and change nothing. Used by one thread at a time.
+#include "PlatformTypes.h"
+
+class ByteBuffer;
+class DataSourceProvider;
+class ProductData;
+class WorkflowBase;
+
+class WorkflowObject {
+ public:
+  // Binds at once (with this class's own binding, also for subclasses); a
+  // failed binding leaves an unbound object, which callers test.
+  explicit WorkflowObject(HANDLE hPrinter);
+  virtual ~WorkflowObject();
+  WorkflowObject(const WorkflowObject&) = delete;
+  WorkflowObject& operator=(const WorkflowObject&) = delete;
+
+  // Forwarded unchanged to the workflow's operations of the same names.
+  virtual bool UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag);
+  virtual bool CacheDeviceSettingWithDatamodelData(const ByteBuffer& krbufDeviceSettings);
+  virtual bool UpdatePublicAndPrivateDevmodeWithDataModelData();
+  // True at once when bound; else binds for the handle and answers whether
+  // a workflow resulted.
+  virtual bool InitializeWorkflowIfNotAlreadyInitialized(HANDLE hPrinter);
+  // The job-type-list step a subclass may give; nothing here.
+  virtual void ConfigureJobTypeList();
+
+  // On a bound object: reported, false, the workflow stays.
+  bool InitializeWorkflow(HANDLE hPrinter);
+  bool IsWorkflowInitialized() const { return m_fInitialized; }
+
+  WorkflowBase* GetWorkflowPtr();
+  ProductData* GetProductDataObj();
+  DWORD GetWorkFlowType();
+  // Stored in the workflow (a null provider is reported and stored too);
+  // checked for a bound workflow before the provider is looked at.
+  void SetDataSourceProviderPtr(DataSourceProvider* pDataSourceProvider);
+  // Hands the workflow back and clears the handles; the library stays
+  // loaded. Again: nothing.
+  void ReleaseWorkflow();
+
+ protected:
+  // Unbound, for subclasses that bind later.
+  WorkflowObject();
+
+ private:
+  // Throws while no workflow is bound.
+  void ThrowIfWorkflowNotInitialized() const;
+
+  bool m_fInitialized;
+  HANDLE m_hPrinter;
+  HMODULE m_hWorkflowModule;  // borrowed from the binding's cache, never freed here
+  WorkflowBase* m_pWorkflowObj;  // owned: handed back through the library
+};
