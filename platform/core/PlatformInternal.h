@@ -7,6 +7,7 @@
 
 namespace plat {
 class ResourceTable;
+struct CodeModuleHooks;
 }
 
 namespace plat::internal {
@@ -26,6 +27,8 @@ DWORD CopyOut(const std::u16string& s, DWORD nBufferLength, LPWSTR lpBuffer);
 std::u16string ResourceNameOf(LPCWSTR p);
 // The Windows-form path a library loaded with LoadLibraryW came from.
 bool ResourceLibraryFileName(HMODULE hModule, std::u16string& rPath);
+// The hooks of the code modules; null until the COM stand-in registers them.
+const CodeModuleHooks* CodeModules();
 // The resources of a file read anew: a resource library's own table, or
 // for a module of code the table beside it. Else false with the error
 // (ERROR_FILE_NOT_FOUND, ERROR_RESOURCE_DATA_NOT_FOUND, ...).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "LastError.h"
+#include "PlatformCodeModuleHooks.h"
 #include "PlatformInternal.h"
 #include "PlatformPath.h"
 #include "PlatformVersion.h"
@@ -23,6 +24,7 @@ std::atomic<int> g_visibleOverride{-1};  // -1: follow the kind
 int g_windowStation;                     // its address is the station's handle
 std::mutex g_executableLock;
 std::u16string g_executableOverride;  // empty: none
+std::atomic<const CodeModuleHooks*> g_codeModuleHooks{nullptr};
 
 bool IsServiceKind(ProcessKind k) { return k == ProcessKind::Spooler || k == ProcessKind::PrintIsolationHost; }
 
@@ -65,6 +67,18 @@ void SetExecutablePathForTesting(const char16_t* pszPath) {
   g_executableOverride = pszPath != nullptr ? pszPath : u"";
 }
 
+void RegisterCodeModuleHooks(const CodeModuleHooks& krHooks) {
+  // Once per process; the copy is never freed, as libraries unloading at
+  // exit may still ask.
+  const CodeModuleHooks* pExpected = nullptr;
+  auto* pCopy = new CodeModuleHooks(krHooks);
+  if (!g_codeModuleHooks.compare_exchange_strong(pExpected, pCopy)) delete pCopy;
+}
+
+namespace internal {
+const CodeModuleHooks* CodeModules() { return g_codeModuleHooks.load(std::memory_order_acquire); }
+}  // namespace internal
+
 HMODULE GetModuleOfAddress(const void* address) {
   Dl_info info;
   if (!address || dladdr(address, &info) == 0 || !info.dli_fbase) return nullptr;
@@ -79,6 +93,9 @@ DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
     name = plat::ExecutablePath();
   } else if (plat::internal::ResourceLibraryFileName(hModule, name)) {
     // a library loaded as data answers the path it was loaded from
+  } else if (const plat::CodeModuleHooks* pHooks = plat::internal::CodeModules();
+             pHooks != nullptr && pHooks->pfnFileName(hModule, name)) {
+    // so does a module of code loaded by path
   } else {
     Dl_info info;
     if (dladdr(hModule, &info) == 0 || info.dli_fbase != static_cast<void*>(hModule) || !info.dli_fname) {
@@ -126,6 +143,9 @@ HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
     return h;
   }
   if (HMODULE pseudo = plat::PseudoModuleHandle(lpModuleName)) return pseudo;
+  if (const plat::CodeModuleHooks* pHooks = plat::internal::CodeModules()) {
+    if (HMODULE hLoaded = pHooks->pfnFind(lpModuleName)) return hLoaded;
+  }
   // A loaded module by its file name, with or without folder; the platform
   // name "x.dll" also finds "libx.so".
   std::u16string wanted(lpModuleName);

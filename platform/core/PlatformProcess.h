@@ -29,8 +29,9 @@ PLATCORE_API HMODULE GetModuleOfAddress(const void* address);
 }  // namespace plat
 
 // A module handle is the base address of the loaded image; null names the
-// executable; a library loaded with LoadLibraryW is named by the path it was
-// loaded from. Names are Windows-form paths (see PlatformPath.h).
+// executable; a library loaded with LoadLibraryW, or a module of code loaded
+// by path, is named by the path it was loaded from, and GetModuleHandleW
+// finds such a module by that path or by its file name. Names are Windows-form paths (see PlatformPath.h).
 PLATCORE_API DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
 PLATCORE_API HMODULE GetModuleHandleW(LPCWSTR lpModuleName);
 

@@ -16,6 +16,7 @@
 
 #include "LastError.h"
 #include "PlatformBuiltInLibraries.h"
+#include "PlatformCodeModuleHooks.h"
 #include "PlatformFiles.h"
 #include "PlatformInternal.h"
 #include "PlatformProcess.h"
@@ -231,6 +232,11 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
 BOOL FreeLibrary(HMODULE hLibModule) {
   FARPROC pfnUnused = nullptr;
   if (plat::BuiltInProcAddress(hLibModule, "", &pfnUnused)) return TRUE;
+  // Outside the lock: unloading a module of code runs its destructors,
+  // which may free libraries of their own.
+  if (const plat::CodeModuleHooks* pHooks = plat::internal::CodeModules();
+      pHooks != nullptr && hLibModule != nullptr && pHooks->pfnRelease(hLibModule))
+    return TRUE;
   ResourceState& s = State();
   std::lock_guard<std::recursive_mutex> guard(s.lock);
   if (hLibModule == nullptr || s.live.count(hLibModule) == 0) {

@@ -6,7 +6,8 @@
 // runs anything. Only a full path is accepted (a drive-letter or UNC path in
 // Windows form): a bare name is refused instead of being searched for.
 // Loading the same file again gives the same handle and counts a reference;
-// FreeLibrary drops one.
+// FreeLibrary drops one. FreeLibrary also frees the modules of code that the
+// COM stand-in loads by path (CodeModules.h there).
 //
 // Other modules (the executable for a null handle, or a shared library of
 // the process) carry their resources in a data file beside them, named after

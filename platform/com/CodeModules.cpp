@@ -1,0 +1,169 @@
+#include "CodeModules.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "CodePages.h"
+#include "LastError.h"
+#include "PlatformCodeModuleHooks.h"
+#include "PlatformFiles.h"
+#include "WideString.h"
+
+namespace {
+
+struct LoadedCodeModule {
+  void* pDl;                   // the one dlopen reference the table holds
+  std::u16string windowsPath;  // as it was loaded
+  long lReferences;
+};
+
+struct CodeModuleTable {
+  std::mutex lock;
+  std::map<HMODULE, LoadedCodeModule> modules;
+};
+
+CodeModuleTable& LoadedCodeModules() {
+  static CodeModuleTable* p = new CodeModuleTable();  // outlives every unloading library
+  return *p;
+}
+
+// Whether the file starts as a shared object does; a missing file is not one.
+bool IsSharedObjectFile(const std::string& host) {
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char magic[4] = {};
+  const bool fElf = ::read(fd, magic, sizeof(magic)) == 4 && magic[0] == 0x7F && magic[1] == 'E' &&
+                    magic[2] == 'L' && magic[3] == 'F';
+  ::close(fd);
+  return fElf;
+}
+
+HMODULE BaseOfLoaded(void* pDl) {
+  struct link_map* pMap = nullptr;
+  Dl_info info;
+  if (dlinfo(pDl, RTLD_DI_LINKMAP, &pMap) != 0 || pMap == nullptr || pMap->l_ld == nullptr ||
+      dladdr(pMap->l_ld, &info) == 0)
+    return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
+std::u16string FileNamePart(const std::u16string& path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+bool ReleaseCodeModule(HMODULE hModule) {
+  CodeModuleTable& table = LoadedCodeModules();
+  void* pDl = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto it = table.modules.find(hModule);
+    if (it == table.modules.end()) return false;
+    if (--it->second.lReferences > 0) return true;
+    pDl = it->second.pDl;
+    table.modules.erase(it);
+  }
+  // Unlocked: the module's destructors may load or free modules.
+  dlclose(pDl);
+  return true;
+}
+
+bool CodeModuleFileName(HMODULE hModule, std::u16string& rPath) {
+  CodeModuleTable& table = LoadedCodeModules();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto it = table.modules.find(hModule);
+  if (it == table.modules.end()) return false;
+  rPath = it->second.windowsPath;
+  return true;
+}
+
+HMODULE FindCodeModule(LPCWSTR pszName) {
+  const std::u16string name(pszName);
+  const bool fByPath = name.find_first_of(u"\\/") != std::u16string::npos;
+  CodeModuleTable& table = LoadedCodeModules();
+  std::lock_guard<std::mutex> guard(table.lock);
+  for (const auto& [hModule, module] : table.modules) {
+    const std::u16string candidate = fByPath ? module.windowsPath : FileNamePart(module.windowsPath);
+    if (lstrcmpiW(candidate.c_str(), name.c_str()) == 0) return hModule;
+  }
+  return nullptr;
+}
+
+const bool g_fCodeModuleHooksRegistered = [] {
+  plat::RegisterCodeModuleHooks(plat::CodeModuleHooks{&ReleaseCodeModule, &CodeModuleFileName, &FindCodeModule});
+  return true;
+}();
+
+std::u16string FromAnsi(LPCSTR psz) {
+  const int cch = MultiByteToWideChar(CP_ACP, 0, psz, -1, nullptr, 0);
+  if (cch <= 0) return std::u16string();
+  std::u16string text(static_cast<size_t>(cch), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, psz, -1, text.data(), cch);
+  text.resize(static_cast<size_t>(cch - 1));
+  return text;
+}
+
+}  // namespace
+
+HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
+  if (hFile != nullptr || lpLibFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  (void)g_fCodeModuleHooksRegistered;
+  constexpr DWORD kDataFlags =
+      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE;
+  // Empty for a name that is not a full path: nothing is searched for.
+  const std::string host = plat::ResolveHostPath(lpLibFileName);
+  if (host.empty()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  if ((dwFlags & kDataFlags) != 0 || !IsSharedObjectFile(host)) return LoadLibraryW(lpLibFileName);
+  // Unlocked: the module's constructors may load modules of their own.
+  void* pDl = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (pDl == nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  const HMODULE hModule = BaseOfLoaded(pDl);
+  if (hModule == nullptr) {
+    dlclose(pDl);
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  void* pSurplus = nullptr;
+  {
+    CodeModuleTable& table = LoadedCodeModules();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto [it, fInserted] = table.modules.try_emplace(hModule, LoadedCodeModule{pDl, lpLibFileName, 1});
+    if (!fInserted) {
+      ++it->second.lReferences;
+      pSurplus = pDl;
+    }
+  }
+  // The table holds one dlopen reference per module and counts the rest.
+  if (pSurplus != nullptr) dlclose(pSurplus);
+  return hModule;
+}
+
+HMODULE LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
+  if (lpLibFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const std::u16string name = FromAnsi(lpLibFileName);
+  return LoadLibraryExW(name.c_str(), hFile, dwFlags);
+}
+
+HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
+  if (lpModuleName == nullptr) return GetModuleHandleW(nullptr);
+  const std::u16string name = FromAnsi(lpModuleName);
+  return GetModuleHandleW(name.c_str());
+}

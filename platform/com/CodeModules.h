@@ -1,0 +1,35 @@
+#pragma once
+// Modules of code: shared objects loaded by the absolute Windows-form path
+// of their file (mapped to the host as PlatformPath.h says). Nothing is
+// searched for: a bare or relative name loads nothing. The handle is the
+// module's base address, as everywhere on the platform, so GetProcAddress
+// finds its exports and GetModuleFileNameW answers the path it was loaded
+// by. Each load counts a reference; FreeLibrary drops one and the last one
+// unloads the module (its destructors run then).
+//
+// The platform's other libraries keep their ways: a file that is not a
+// shared object (a resource library), any load with a data flag, and the
+// built-in libraries of the system folder are loaded by LoadLibraryW.
+#include "PlatcomExport.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "PlatformTypes.h"
+
+#define DONT_RESOLVE_DLL_REFERENCES 0x00000001u
+#define LOAD_LIBRARY_AS_DATAFILE 0x00000002u
+#define LOAD_WITH_ALTERED_SEARCH_PATH 0x00000008u
+#define LOAD_LIBRARY_AS_IMAGE_RESOURCE 0x00000020u
+#define LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE 0x00000040u
+
+// Null with the last error on failure: ERROR_MOD_NOT_FOUND for a name that
+// is not a full path, a missing file or a module that cannot be bound,
+// ERROR_BAD_FORMAT for a file that is neither; ERROR_INVALID_PARAMETER
+// when hFile is not null. The search-path flags change nothing (there is no
+// search).
+PLATCOM_API HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
+// The same with a name in the ANSI code page.
+PLATCOM_API HMODULE LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
+// GetModuleHandleW of the name in the ANSI code page: a module loaded by
+// path is found by that path or by its file name (case-insensitive). Counts
+// no reference.
+PLATCOM_API HMODULE GetModuleHandleA(LPCSTR lpModuleName);

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CodeModules.h"
+#include "LastError.h"
+#include "PlatformBuiltInLibraries.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
+#include "PlatformSystemInfo.h"
+#include "PlatformVersion.h"
+
+namespace {
+
+// The sample module is built into a folder beside the test program.
+std::string SampleModuleHostPath() {
+  char buffer[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n <= 0) return std::string();
+  return std::filesystem::path(std::string(buffer, static_cast<size_t>(n))).parent_path().string() +
+         "/platcom-modules/samplecode.dll";
+}
+
+bool HostLoaded(const std::string& host) {
+  void* p = dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+  if (p == nullptr) return false;
+  dlclose(p);
+  return true;
+}
+
+std::u16string ModuleFileName(HMODULE h) {
+  WCHAR name[1024] = {};
+  const DWORD n = GetModuleFileNameW(h, name, 1024);
+  return std::u16string(name, n);
+}
+
+FARPROC SampleLookup(const char* pszName) {
+  static int s_marker;
+  return std::string(pszName) == "SampleBuiltIn" ? reinterpret_cast<FARPROC>(&s_marker) : nullptr;
+}
+
+class CodeModulesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_host = SampleModuleHostPath();
+    ASSERT_TRUE(std::filesystem::exists(m_host)) << m_host;
+    m_path = plat::ToWindowsPath(m_host);
+    char dir[] = "/tmp/codemodules-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_root = dir;
+    m_previousRoot = plat::PlatformRoot::Get();
+    plat::PlatformRoot::Set(m_root);
+  }
+  void TearDown() override {
+    plat::PlatformRoot::Set(m_previousRoot);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+  }
+  std::string m_host;
+  std::u16string m_path;
+  std::string m_root, m_previousRoot;
+};
+
+}  // namespace
+
+TEST_F(CodeModulesTest, LoadsByPathCountsReferencesAndUnloadsWithTheLast) {
+  ASSERT_FALSE(HostLoaded(m_host));
+  const HMODULE h = LoadLibraryExW(m_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(HostLoaded(m_host));
+  EXPECT_EQ(h, plat::GetModuleOfAddress(reinterpret_cast<const void*>(GetProcAddress(h, "SampleCodeModuleAnswer"))));
+
+  // The same file again, named in another case and in the ANSI form: one
+  // module, one more reference each.
+  std::u16string upper = m_path;
+  for (char16_t& c : upper)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  std::string ansi(m_path.begin(), m_path.end());
+  EXPECT_EQ(LoadLibraryExW(upper.c_str(), nullptr, 0), h);
+  EXPECT_EQ(LoadLibraryExA(ansi.c_str(), nullptr, 0), h);
+  EXPECT_EQ(ModuleFileName(h), m_path) << "the path of the first load";
+
+  // Found by path and by file name, without a reference.
+  EXPECT_EQ(GetModuleHandleA(ansi.c_str()), h);
+  EXPECT_EQ(GetModuleHandleA("SAMPLECODE.DLL"), h);
+  EXPECT_EQ(GetModuleHandleW(u"samplecode.dll"), h);
+
+  using Answer = int (*)();
+  const auto pfnAnswer =
+      reinterpret_cast<Answer>(reinterpret_cast<void (*)()>(GetProcAddress(h, "SampleCodeModuleAnswer")));
+  ASSERT_NE(pfnAnswer, nullptr);
+  EXPECT_EQ(pfnAnswer(), 42);
+  SetLastError(0);
+  EXPECT_EQ(GetProcAddress(h, "NoSuchExport"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_TRUE(HostLoaded(m_host)) << "one reference left";
+  EXPECT_EQ(ModuleFileName(h), m_path);
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_FALSE(HostLoaded(m_host)) << "the last reference unloads";
+  EXPECT_EQ(GetModuleHandleA("samplecode.dll"), nullptr);
+  SetLastError(0);
+  EXPECT_FALSE(FreeLibrary(h));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(CodeModulesTest, NamesThatAreNotFullPathsLoadNothing) {
+  const std::u16string folder = m_path.substr(0, m_path.rfind(u'\\'));
+  const struct {
+    const char16_t* name;
+    DWORD error;
+  } cases[] = {
+      {u"samplecode.dll", ERROR_MOD_NOT_FOUND},
+      {u"platcom-modules\\samplecode.dll", ERROR_MOD_NOT_FOUND},
+      {u".\\samplecode.dll", ERROR_MOD_NOT_FOUND},
+      {u"\\samplecode.dll", ERROR_MOD_NOT_FOUND},
+      {u"C:\\missing\\samplecode.dll", ERROR_MOD_NOT_FOUND},
+      {u"", ERROR_MOD_NOT_FOUND},
+  };
+  // Even from the module's own folder as the current one: no search.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(m_host).parent_path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryExW(c.name, nullptr, 0), nullptr);
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  std::filesystem::current_path(previous);
+  EXPECT_FALSE(HostLoaded(m_host));
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryExW(m_path.c_str(), reinterpret_cast<HANDLE>(1), 0), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(HostLoaded(m_host));
+}
+
+TEST_F(CodeModulesTest, DataAndBuiltInLibrariesKeepTheirWays) {
+  std::filesystem::create_directories(m_root + "/drive_c/lib");
+  std::ofstream(m_root + "/drive_c/lib/text.dll") << "ORDAN-RESOURCES\t1\nS\t7\tseven\n";
+  for (DWORD dwFlags : {0u, LOAD_LIBRARY_AS_DATAFILE, LOAD_LIBRARY_AS_IMAGE_RESOURCE}) {
+    SCOPED_TRACE(testing::Message() << "flags " << dwFlags);
+    const HMODULE h = LoadLibraryExW(u"C:\\Lib\\TEXT.dll", nullptr, dwFlags);
+    ASSERT_NE(h, nullptr);
+    WCHAR text[16] = {};
+    EXPECT_EQ(LoadStringW(h, 7, text, 16), 5);
+    EXPECT_EQ(std::u16string(text), u"seven");
+    EXPECT_TRUE(FreeLibrary(h));
+  }
+  // The module of code as data: not a table of resources.
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryExW(m_path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
+  EXPECT_FALSE(HostLoaded(m_host));
+
+  plat::RegisterBuiltInLibrary(u"samplebuiltin.dll", &SampleLookup);
+  WCHAR system[MAX_PATH] = {};
+  ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+  const std::u16string builtIn = std::u16string(system) + u"\\samplebuiltin.dll";
+  const HMODULE hBuiltIn = LoadLibraryExW(builtIn.c_str(), nullptr, 0);
+  ASSERT_NE(hBuiltIn, nullptr);
+  EXPECT_NE(GetProcAddress(hBuiltIn, "SampleBuiltIn"), nullptr);
+  EXPECT_TRUE(FreeLibrary(hBuiltIn));
+}
