@@ -228,11 +228,11 @@ HMODULE DllDelayLoader::NotifyHook(unsigned dliNotify, PDelayLoadInfo pdli) {
   }
   if (hLib == nullptr) {
     // Then the version-3 folder of the machine's printer drivers.
-    WCHAR szDriverDirectory[kcchDelayLoadPath] = {};
+    char szDriverDirectory[kcchDelayLoadPath] = {};
     DWORD cbNeeded = 0;
-    if (GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szDriverDirectory),
+    if (GetPrinterDriverDirectoryA(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szDriverDirectory),
                                    sizeof(szDriverDirectory), &cbNeeded)) {
-      const std::string strCandidate = AnsiOfWide(szDriverDirectory) + "\\3\\" + pszDll;
+      const std::string strCandidate = std::string(szDriverDirectory) + "\\3\\" + pszDll;
       if (strCandidate.size() < kcchDelayLoadPath) {
         strPath = strCandidate;
         if (!fPlainMode) X_DEBUG_MSG(DebugMessageCategories::entry, u"Delay loading DLL: %S", strPath.c_str());
