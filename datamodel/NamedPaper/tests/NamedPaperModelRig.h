@@ -23,6 +23,7 @@
 #include "NamedPaperItemList.h"
 #include "NamedPaperServices.h"
 #include "NamedPaperServicesTestAccess.h"
+#include "NamedPaperTestRig.h"
 #include "NamedPaperVocabulary.h"
 #include "OptionValue.h"
 #include "PlatformPath.h"
@@ -38,6 +39,8 @@ namespace namedpapermodeltests {
 namespace DM = DataModelIds;
 namespace NPV = NamedPaperVocabulary;
 using Access = NamedPaperServicesTestAccess;
+using namedpapertests::FindByName;
+using namedpapertests::ListNames;
 
 // What the small printer offers for named papers.
 struct PaperPrinter {
@@ -156,19 +159,6 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
         CurrentStore().GetNumberOfChildren(NamedPaperItem::GetListFeatureIdWithContext(fUserPaper));
     for (unsigned int ui = 0; ui < uiCount; ++ui) v.push_back(StoredName(Entry(fUserPaper, ui)));
     return v;
-  }
-  static std::vector<std::u16string> ListNames(const NamedPaperItemList& kroList) {
-    std::vector<std::u16string> v;
-    kroList.ResetIndex();
-    while (const NamedPaperItem* kpo = kroList.GetNextItemPtr())
-      v.push_back(recordedreports::Str(kpo->GetName().GetDisplayString()));
-    return v;
-  }
-  static NamedPaperItem* FindByName(NamedPaperItemList& roList, const std::u16string& krstrName) {
-    roList.ResetIndex();
-    while (NamedPaperItem* po = roList.GetNextItemPtr())
-      if (recordedreports::Str(po->GetName().GetDisplayString()) == krstrName) return po;
-    return nullptr;
   }
   // Every item's path names the entry that holds the item's own name.
   void ExpectItemsOnTheirOwnEntries(const NamedPaperItemList& kroList) {
