@@ -80,8 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DataModelFeatureServices& roFeatures = static_cast<DataModelFeatureServices&>(oModel.GetFeatureServices());
   roFeatures.GetStringFeature(SettingIdentifier(NamedPaperVocabulary::kDeviceBidiIpAddress)).SetValue(CXString(u"10.1.2.3"));
   NamedPaperServices& roPapers = oModel.GetNamedPaperServices();
-  if (!NamedPaperServicesTestAccess::IsMediaSupported(roPapers))
-    NamedPaperServicesTestAccess::FollowMediaSupport(roPapers, true);
 
   const ByteBuffer kbufBefore = CurrentState(oModel);
   try {

@@ -112,9 +112,7 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
       Services().GetStringFeature(SettingIdentifier(NPV::kDeviceBidiIpAddress)).SetValue(CXString(kroPrinter.pszAddress));
     Services().GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList))
         .SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
-    NamedPaperServices& ro = Papers();
-    if (!NamedPaperServicesTestAccess::IsMediaSupported(ro))
-      NamedPaperServicesTestAccess::FollowMediaSupport(ro, kroPrinter.fMedia);
+    Papers();
     return *m_apoManager;
   }
   DataModelManager& Model() { return *m_apoManager; }
