@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../datamodel/NamedPaper/tests/NamedPaperPrinterSource.h"
+#include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
@@ -57,11 +58,13 @@ void WriteStockBytes(const std::string& krsPath, const uint8_t* p, size_t n) {
                                                                    static_cast<std::streamsize>(n));
 }
 
+// The current settings alone: the completion's reads of the papers'
+// capabilities leave records there that a failed read does not take back.
 ByteBuffer CurrentState(DataModelManager& ro) {
-  ByteBuffer o;
-  ro.ExportDataModelState(o, DataModelIds::FPE_ALL_FEATURES, DataModelIds::IOECONTEXT_INCLUSIVE,
-                          DataModelIds::IOEFE_INCLUSIVE);
-  return o;
+  return ro
+      .ExportCurrentSettingsState(DataModelIds::FPE_ALL_FEATURES, DataModelIds::IOECONTEXT_INCLUSIVE,
+                                  DataModelIds::IOEFE_INCLUSIVE)
+      .GetAttributeBytesRawListState();
 }
 
 }  // namespace
