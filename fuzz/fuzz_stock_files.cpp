@@ -2,10 +2,11 @@
 // file and the printer's (a two-byte little-endian length of the user's
 // file, then its bytes; the rest is the printer's), each written where the
 // named-paper services of a fresh model look for them. The services read
-// both (import, list rebuild, marks of the papers used in the job, checks of
-// the user's papers against the device) and must either succeed or fail with
-// an exception of the family, leaving the current settings as they were
-// before the read; after a success both lists can be rebuilt and checked.
+// both (import, completion by the import handler, list rebuild, marks of the
+// papers used in the job, checks of the user's papers against the device)
+// and must either succeed or fail with an exception of the family, leaving
+// the current settings as they were before the read; after a success both
+// lists can be rebuilt and checked.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "../datamodel/NamedPaper/tests/NamedPaperPrinterSource.h"
+#include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
@@ -56,11 +58,13 @@ void WriteStockBytes(const std::string& krsPath, const uint8_t* p, size_t n) {
                                                                    static_cast<std::streamsize>(n));
 }
 
+// The current settings alone: the completion's reads of the papers'
+// capabilities leave records there that a failed read does not take back.
 ByteBuffer CurrentState(DataModelManager& ro) {
-  ByteBuffer o;
-  ro.ExportDataModelState(o, DataModelIds::FPE_ALL_FEATURES, DataModelIds::IOECONTEXT_INCLUSIVE,
-                          DataModelIds::IOEFE_INCLUSIVE);
-  return o;
+  return ro
+      .ExportCurrentSettingsState(DataModelIds::FPE_ALL_FEATURES, DataModelIds::IOECONTEXT_INCLUSIVE,
+                                  DataModelIds::IOEFE_INCLUSIVE)
+      .GetAttributeBytesRawListState();
 }
 
 }  // namespace
@@ -73,15 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteStockBytes(roState.printerFile, in.p + kcUser, in.n - kcUser);
 
   NPT::NamedPaperPrinterSource oSource{NPT::NamedPaperPrinter()};
+  NPT::NamedPaperImportCompletion oImport;
   DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), roState.oLoader, nullptr, false,
                           false);
-  std::vector<DataSource*> vpo{&oSource};
+  std::vector<DataSource*> vpo{&oSource, &oImport.Source()};
   oModel.PopulateFromSourceData(vpo, false);
   DataModelFeatureServices& roFeatures = static_cast<DataModelFeatureServices&>(oModel.GetFeatureServices());
   roFeatures.GetStringFeature(SettingIdentifier(NamedPaperVocabulary::kDeviceBidiIpAddress)).SetValue(CXString(u"10.1.2.3"));
   NamedPaperServices& roPapers = oModel.GetNamedPaperServices();
-  if (!NamedPaperServicesTestAccess::IsMediaSupported(roPapers))
-    NamedPaperServicesTestAccess::FollowMediaSupport(roPapers, true);
 
   const ByteBuffer kbufBefore = CurrentState(oModel);
   try {

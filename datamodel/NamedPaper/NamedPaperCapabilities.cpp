@@ -10,6 +10,7 @@
 #include "FeatureIdList.h"
 #include "IntegerFeatureRef.h"
 #include "NamedPaperItem.h"
+#include "NamedPaperMediaValues.h"
 #include "NamedPaperServices.h"
 #include "NamedPaperVocabulary.h"
 #include "RangeCapability.h"
@@ -17,38 +18,10 @@
 #include "SettingIdentifier.h"
 #include "ValueId.h"
 
-namespace NamedPaperCapabilityValues {
-
-namespace DM = DataModelIds;
-
-constexpr DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
-
-inline constexpr DM::tagValueEnum kRecycledStandard = V(6910);
-inline constexpr DM::tagValueEnum kRecycledNone = V(6911);
-
-// The effective media types a user paper may resolve to.
-inline constexpr DM::tagValueEnum kStationery = V(6800);
-inline constexpr DM::tagValueEnum kTransparency = V(6801);
-inline constexpr DM::tagValueEnum kPreCutTabs = V(6803);
-inline constexpr DM::tagValueEnum kFullCutTabs = V(6804);
-inline constexpr DM::tagValueEnum kLabels = V(6805);
-inline constexpr DM::tagValueEnum kEnvelope = V(6806);
-inline constexpr DM::tagValueEnum kOrderedStock = V(6865);
-inline constexpr DM::tagValueEnum kStationeryLetterhead = V(6821);
-inline constexpr DM::tagValueEnum kPreCutTabsTextured = V(6879);
-inline constexpr DM::tagValueEnum kFullCutTabsTextured = V(6880);
-inline constexpr DM::tagValueEnum kOrderedTextured = V(6881);
-inline constexpr DM::tagValueEnum kSynthetic = V(6882);
-inline constexpr DM::tagValueEnum kTextured = V(6883);
-inline constexpr DM::tagValueEnum kStationeryPrePrinted = V(6834);
-inline constexpr DM::tagValueEnum kStationeryRecycled = V(6839);
-
-}  // namespace NamedPaperCapabilityValues
-
 void NamedPaperServices::UpdateNamedPaperCapabilities() {
   namespace DM = DataModelIds;
   namespace NPV = NamedPaperVocabulary;
-  namespace NPCV = NamedPaperCapabilityValues;
+  namespace NPM = NamedPaperMediaValues;
   CapabilitiesManager& roCaps = m_oFeatureRefComponents.GetCapabilitiesRef();
   DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
 
@@ -137,7 +110,7 @@ void NamedPaperServices::UpdateNamedPaperCapabilities() {
   roCaps.AddOptionsCapability(SettingIdentifier(NPV::kActiveNamedPaperList),
                               {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
   roCaps.AddOptionsCapability(SettingIdentifier(koPrinter, NPV::kMediaCol, NPV::kMediaRecycled),
-                              {ValueId(NPCV::kRecycledStandard), ValueId(NPCV::kRecycledNone)}, true);
+                              {ValueId(NPM::kRecycledStandard), ValueId(NPM::kRecycledNone)}, true);
 
   const SettingIdentifier koDeviceOrderCount(NPV::kMediaCol, NPV::kMediaOrderCount);
   if (roCaps.IsSupported(koDeviceOrderCount, true, true)) {
@@ -148,17 +121,17 @@ void NamedPaperServices::UpdateNamedPaperCapabilities() {
   }
 
   std::vector<ValueId> vEffectiveTypes;
-  for (DM::tagValueEnum e : {NPCV::kStationery, NPCV::kTransparency, NPCV::kPreCutTabs, NPCV::kFullCutTabs,
-                             NPCV::kLabels, NPCV::kEnvelope})
+  for (DM::tagValueEnum e : {NPM::kStationery, NPM::kTransparency, NPM::kPreCutTabs, NPM::kFullCutTabs,
+                             NPM::kLabels, NPM::kEnvelope})
     vEffectiveTypes.emplace_back(e);
   // A device with a paper catalog orders its stock otherwise.
   if (!roFeatureServices.IsFeatureSupported(SettingIdentifier(NPV::kPaperCatalog), true))
-    vEffectiveTypes.emplace_back(NPCV::kOrderedStock);
-  for (DM::tagValueEnum e : {NPCV::kStationeryLetterhead, NPCV::kPreCutTabsTextured, NPCV::kFullCutTabsTextured,
-                             NPCV::kOrderedTextured, NPCV::kSynthetic, NPCV::kTextured})
+    vEffectiveTypes.emplace_back(NPM::kOrderedStock);
+  for (DM::tagValueEnum e : {NPM::kStationeryLetterhead, NPM::kPreCutTabsTextured, NPM::kFullCutTabsTextured,
+                             NPM::kOrderedTextured, NPM::kSynthetic, NPM::kTextured})
     vEffectiveTypes.emplace_back(e);
-  if (InMediaCol(NPV::kMediaPrePrinted)) vEffectiveTypes.emplace_back(NPCV::kStationeryPrePrinted);
-  if (InMediaCol(NPV::kMediaRecycled)) vEffectiveTypes.emplace_back(NPCV::kStationeryRecycled);
+  if (InMediaCol(NPV::kMediaPrePrinted)) vEffectiveTypes.emplace_back(NPM::kStationeryPrePrinted);
+  if (InMediaCol(NPV::kMediaRecycled)) vEffectiveTypes.emplace_back(NPM::kStationeryRecycled);
   roCaps.AddOptionsCapability(SettingIdentifier(koUser, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType),
                               vEffectiveTypes, true);
 }

@@ -6,6 +6,7 @@
 // and the inserter member writes nothing.
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "MediaSyncTestSupport.h"
 #include "MediaSyncVocabulary.h"
 #include "OptionValue.h"
+#include "PageSizeChangeTestRig.h"
 #include "PageSizeDictionary.h"
 #include "StringFeatureRef.h"
 
@@ -278,4 +280,95 @@ TEST_F(MediaHandlerRetainedTest, UseMediaByNameIsRequiredWhereMediaIsSupported) 
 }
 
 }  // namespace retained
+
+namespace retainedpagesize {
+
+namespace PSC = pagesizechangetests;
+using Access = MediaHandlerRetainedTestAccess;
+using retained::kU;
+
+class MediaHandlerRetainedPageSizeTest : public recordedreports::RecordingTest {};
+
+// What one synchronisation of a context left.
+struct PageSizeOutcome {
+  bool fSearched;
+  DM::tagValueEnum eOption;    // of the changed paper
+  bool fSizeSpecified;         // of the changed paper
+  DM::tagValueEnum eCoverOption;
+  bool fCoverSelected;
+
+  bool operator==(const PageSizeOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& ro, const PageSizeOutcome& kr) {
+  return ro << "{searched " << kr.fSearched << ", option " << kr.eOption << ", size " << kr.fSizeSpecified
+            << ", cover option " << kr.eCoverOption << ", cover selected " << kr.fCoverSelected << "}";
+}
+
+TEST_F(MediaHandlerRetainedPageSizeTest, ItSearchesAZeroWidthKeepsWhatASearchMissesAndLeavesTheCoverAlone) {
+  const SettingIdentifier koSelected(PSC::kCoverFront, PSC::kUiMediaSelected);
+  const struct Case {
+    const char* pszWhat;
+    const PSC::Paper* kpPaper;
+    std::function<void(PSC::PageSizeRig&)> fnBefore;
+    bool fOptionChanged;  // else media-size
+    PageSizeOutcome oHandler, oRetained;
+  } kaCases[] = {
+      {"a zero width", &PSC::kJob,
+       [](PSC::PageSizeRig& r) {
+         r.SetOption(PSC::kJob.oOption, PSC::kLetter);
+         r.SetSides(PSC::kJob, 0, 279400);
+       },
+       false, {false, kU, false, kU, false}, {true, PSC::kLetter, true, kU, false}},
+      {"a search that finds nothing", &PSC::kJob,
+       [](PSC::PageSizeRig& r) {
+         r.SetOption(PSC::kJob.oOption, PSC::kLetter);
+         r.SetSides(PSC::kJob, 123456, 234567);
+       },
+       false, {true, kU, false, kU, false}, {true, PSC::kLetter, true, kU, false}},
+      {"an effective cover paper just selected", &PSC::kCoverEffective,
+       [&](PSC::PageSizeRig& r) {
+         r.SetOption(PSC::kCover.oOption, PSC::kLetter);
+         r.m_oModel.GetBooleanFeature(koSelected).SetValue(true);
+         r.SetOption(PSC::kCoverEffective.oOption, PSC::kA4);
+       },
+       true, {false, PSC::kA4, true, PSC::kA4, false}, {false, PSC::kA4, true, PSC::kLetter, true}},
+      {"an effective cover paper without a size", &PSC::kCoverEffective,
+       [](PSC::PageSizeRig& r) {
+         r.SetOption(PSC::kCover.oOption, PSC::kLetter);
+         r.SetSides(PSC::kCoverEffective, 210000, 297000);
+         r.m_oModel.GetOptionFeature(PSC::kCoverEffective.oOption).SetIsSpecified(false, false);
+       },
+       true, {false, kU, false, kU, false}, {false, kU, false, PSC::kLetter, false}},
+  };
+  for (const Case& c : kaCases) {
+    for (const bool kfRetained : {false, true}) {
+      SCOPED_TRACE(std::string(c.pszWhat) + (kfRetained ? ", media handler" : ", page-size handler"));
+      PSC::FindingNothingServices oServices;
+      PSC::PageSizeRig r(&oServices);
+      ASSERT_TRUE(r.RootEntered());
+      c.fnBefore(r);
+      const SettingIdentifier& kroChanged = c.fOptionChanged ? c.kpPaper->oOption : c.kpPaper->oMediaSize;
+      oServices.ClearCalls();
+      if (kfRetained) {
+        MediaHandler oHandler(r.m_oLoader, r.m_oModel, r.m_oModel.m_oFeatureChanges, &oServices);
+        MediaTestIntegrator oIntegrator(r.m_oModel);
+        oHandler.IntegrateSourceData(oIntegrator);
+        oHandler.UpdateCurrentSettings(r.m_oModel);
+        Access::PageSize(oHandler, kroChanged, c.kpPaper->oMediaSize, c.kpPaper->oOption);
+      } else {
+        r.m_oHandler.IntegrateSourceData(r.m_oIntegrator);
+        r.m_oHandler.UpdateCurrentSettings(r.m_oModel);
+        r.m_oHandler.ProcessPageSizeChange(&kroChanged, &c.kpPaper->oMediaSize, &c.kpPaper->oOption);
+      }
+      bool fSelected = false;
+      r.m_oModel.GetBooleanFeature(koSelected).GetValue(fSelected, DM::E_UNSUPPORTED_OK);
+      const PageSizeOutcome koGot{oServices.Searched(), r.Option(c.kpPaper->oOption), r.SizeSpecified(*c.kpPaper),
+                                  r.Option(PSC::kCover.oOption), fSelected};
+      EXPECT_EQ(koGot, kfRetained ? c.oRetained : c.oHandler);
+    }
+  }
+}
+
+}  // namespace retainedpagesize
 }  // namespace mediatests

@@ -10,95 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "BooleanFeatureRef.h"
-#include "ListOfFeaturesRef.h"
-#include "MediaSizeTestRig.h"
+#include "PageSizeChangeTestRig.h"
 #include "PageSizeDictionary.h"
-#include "ProcessPageSizeChangeHandler.h"
 #include "RecordedReports.h"
 
 namespace pagesizechangetests {
-
-using namespace mediasizetests;
-
-constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER;
-constexpr DM::tagValueEnum kLegal = static_cast<DM::tagValueEnum>(6432);
-constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kMixed = static_cast<DM::tagValueEnum>(6732);
-// Two sizes of 176 x 250 mm: an envelope and the standard B5.
-constexpr DM::tagValueEnum kEnvelopeB5 = static_cast<DM::tagValueEnum>(6446);
-constexpr DM::tagValueEnum kStandardB5 = static_cast<DM::tagValueEnum>(6455);
-constexpr DM::tagValueEnum kEnvelopeType = static_cast<DM::tagValueEnum>(6806);
-constexpr DM::tagFeatureEnum kMediaSize = static_cast<DM::tagFeatureEnum>(164);
-constexpr DM::tagFeatureEnum kX = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kY = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kEffective = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kDatabase = static_cast<DM::tagFeatureEnum>(567);
-constexpr DM::tagFeatureEnum kUiMediaSelected = static_cast<DM::tagFeatureEnum>(2452);
-
-// One paper: its option, "media-size" and sides under a context.
-struct Paper {
-  explicit Paper(const SettingIdentifier& kroContext)
-      : oMediaCol(kroContext, DM::FEAT_MEDIA_COL),
-        oOption(oMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-        oMediaSize(oMediaCol, kMediaSize),
-        oX(oMediaSize, kX),
-        oY(oMediaSize, kY),
-        oMediaType(oMediaCol, DM::FEAT_MEDIA_TYPE) {}
-  SettingIdentifier oMediaCol, oOption, oMediaSize, oX, oY, oMediaType;
-};
-
-const Paper kJob{SettingIdentifier()};
-const Paper kCoverEffective{SettingIdentifier(kCoverFront, kEffective)};
-const Paper kCover{SettingIdentifier(kCoverFront)};
-
-struct PageSizeRig : MediaSizeRig {
-  explicit PageSizeRig(ApplicationFeatureServicesBase* pServices = nullptr)
-      : m_oHandler(pServices != nullptr ? pServices : &m_oServices) {
-    for (const Paper* kp : {&kJob, &kCoverEffective, &kCover})
-      for (const SettingIdentifier* kpSetting : {&kp->oOption, &kp->oX, &kp->oY, &kp->oMediaType})
-        SupportPath(*kpSetting);
-    SupportPath(SettingIdentifier(kCoverFront, kUiMediaSelected));
-    SupportPath(SettingIdentifier(kUiMediaSelected));
-    m_oModel.m_oCapabilities.AddOptionsCapability(
-        kJob.oOption, {ValueId(kLetter), ValueId(kA4), ValueId(kEnvelopeB5), ValueId(kStandardB5), ValueId(kMixed)},
-        false);
-  }
-  void StartUp() {
-    m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
-    m_oHandler.IntegrateSourceData(m_oIntegrator);
-    m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
-    m_oHandler.UpdateCurrentSettings(m_oModel);
-  }
-  // The writes land in one bundle, as the user interface's transaction makes them.
-  void Change(const std::function<void()>& krfnWrites) {
-    m_oModel.BeginMassSet();
-    krfnWrites();
-    m_oModel.EndMassSet();
-  }
-  void SetSides(const Paper& kroPaper, int iX, int iY) {
-    SetLength(kroPaper.oX, iX);
-    SetLength(kroPaper.oY, iY);
-  }
-  bool SizeSpecified(const Paper& kroPaper) { return m_oModel.GetListOfFeatures(kroPaper.oMediaSize).IsSpecified(); }
-  std::vector<DM::tagValueEnum> SupportedSizes() {
-    std::vector<ValueId> v;
-    m_oModel.m_oCapabilities.GetSupportedValues(kJob.oOption, v);
-    std::vector<DM::tagValueEnum> vNumbers;
-    for (const ValueId& kro : v) vNumbers.push_back(kro.GetValueEnum());
-    return vNumbers;
-  }
-
-  ProcessPageSizeChangeHandler m_oHandler;
-};
-
-// A plug-in whose dimension search finds nothing and creates nothing.
-class FindingNothingServices : public portiontests::ApplicationFeatureServicesDouble {
- public:
-  PageSizeVector GetPageSizes(const Dimension&, const Dimension&, bool, bool) override { return {}; }
-  using ApplicationFeatureServicesDouble::GetPageSizes;
-};
 
 class ProcessPageSizeChangeHandlerTest : public recordedreports::RecordingTest {};
 

@@ -7,6 +7,7 @@
 
 #include "BooleanFeatureRef.h"
 #include "NamedPaperServicesRig.h"
+#include "SelectedNamedPaperItems.h"
 
 using recordedreports::Str;
 
@@ -16,7 +17,28 @@ namespace {
 
 using NPA = NamedPaperServicesTestAccess;
 
-class NamedPaperCopyTest : public NamedPaperServicesFixture {};
+class NamedPaperCopyTest : public NamedPaperServicesFixture {
+ protected:
+  // The printer's list shown and read.
+  NamedPaperItemList& PrinterList() { return const_cast<NamedPaperItemList&>(Papers().GetNamedPaperItemList()); }
+};
+
+// Sees the event that says the user changed the model, and what the job's
+// paper was named then.
+class UserChangeRecorder : public IObserver {
+ public:
+  explicit UserChangeRecorder(DataModelFeatureServices& ro) : m_ro(ro) {}
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    const auto* kpo = dynamic_cast<const EventNotification*>(&kroNotification);
+    if (kpo == nullptr || kpo->GetEventId().GetEventEnum() != DM::EVENT_USER_CHANGED_DATA_MODEL) return;
+    vNamesSeen.push_back(
+        Str(m_ro.GetOptionFeature(SettingIdentifier(NPV::kMediaCol, NPV::kMediaKey)).GetValue().GetDisplayString()));
+  }
+  std::vector<std::u16string> vNamesSeen;
+
+ private:
+  DataModelFeatureServices& m_ro;
+};
 
 }  // namespace
 
@@ -122,6 +144,75 @@ TEST_F(NamedPaperCopyTest, AnOrderCountOfNoneLeavesTheDestinationsAndAPrintersOr
   EXPECT_EQ(i, 5);
   EXPECT_EQ(Option(InEffective(SettingIdentifier(), NPV::kMediaType)).GetValueEnum(), static_cast<DM::tagValueEnum>(6865));
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
+}
+
+TEST_F(NamedPaperCopyTest, SelectedPrinterPapersAreAppendedToTheUserListInSelectionOrder) {
+  const struct {
+    const char* pszCase;
+    std::vector<std::u16string> vUserPapers, vSelected, vStored, vListed;
+  } kaCases[] = {
+      {"three after two",
+       {u"delta", u"beta"},
+       {u"Card", u"Plain", u"Glossy"},
+       {u"delta", u"beta", u"Card", u"Plain", u"Glossy"},
+       {u"beta", u"Card", u"delta", u"Glossy", u"Plain"}},
+      {"three into none", {}, {u"Glossy", u"Card", u"Bond"}, {u"Glossy", u"Card", u"Bond"}, {u"Bond", u"Card", u"Glossy"}},
+      {"none", {u"delta"}, {}, {u"delta"}, {u"delta"}},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    TearDown();
+    SetUp();
+    Build();
+    for (const std::u16string& krstr : kr.vUserPapers) AddPaper(true, krstr);
+    for (const char16_t* psz : {u"Plain", u"Glossy", u"Bond", u"Card"})
+      AddPaper(false, psz, {{NPV::kMediaColor, ValueId(kPink)}});
+    NamedPaperItemList& roPrinterList = PrinterList();
+    SelectedNamedPaperItems oSelection;
+    for (const std::u16string& krstr : kr.vSelected) oSelection.AddSelectedItem(namedpapertests::FindByName(roPrinterList, krstr));
+
+    Papers().CopyPrinterPapersToUserList(oSelection);
+    EXPECT_EQ(StoredNames(true), kr.vStored);
+    EXPECT_EQ(StoredNames(false), (std::vector<std::u16string>{u"Plain", u"Glossy", u"Bond", u"Card"}));
+    for (size_t i = kr.vUserPapers.size(); i < kr.vStored.size(); ++i) {
+      const SettingIdentifier koCopy = Entry(true, static_cast<unsigned int>(i));
+      EXPECT_EQ(Option(InMediaCol(koCopy, NPV::kMediaColor)).GetValueEnum(), kPink);
+      // A copy within the lists records no origin.
+      EXPECT_EQ(Option(SettingIdentifier(koCopy, NPV::kNamedPaperListOrigin)).GetValueEnum(), DM::VAL_UNSPECIFIED);
+    }
+    ASSERT_NE(NPA::UserList(Papers()), nullptr);
+    EXPECT_EQ(namedpapertests::ListNames(*NPA::UserList(Papers())), kr.vListed);
+    EXPECT_TRUE(NPA::UserPapersChanged(Papers()));
+    EXPECT_FALSE(NPA::UserListActive(Papers()));
+    EXPECT_EQ(NPA::ActiveListObject(Papers()), NPA::PrinterList(Papers()));
+    EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
+  }
+}
+
+TEST_F(NamedPaperCopyTest, APrinterPaperUsedInTheJobIsOneChangeAnnouncedAsTheUsers) {
+  Build();
+  AddPaper(false, u"Plain", {{NPV::kMediaColor, ValueId(kPink)}, {NPV::kMediaType, ValueId(kLabels)}});
+  const NamedPaperItem* kpoPaper = namedpapertests::FindByName(PrinterList(), u"Plain");
+  ASSERT_NE(kpoPaper, nullptr);
+  UserChangeRecorder oRecorder(Services());
+  Services().RegisterObserver(oRecorder, EventId(DM::EVENT_USER_CHANGED_DATA_MODEL), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  Services().RecordTransactions();
+
+  Papers().UseInJob(*kpoPaper, SettingIdentifier());
+  Services().UnregisterObserver(oRecorder, EventId(DM::EVENT_USER_CHANGED_DATA_MODEL), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  EXPECT_EQ(Option(SettingIdentifier(NPV::kNamedPaperListOrigin)).GetValueEnum(), NPV::kNamedPaperPrinter);
+  EXPECT_EQ(Str(Option(InMediaCol(SettingIdentifier(), NPV::kMediaKey)).GetDisplayString()), u"Plain");
+  EXPECT_EQ(Option(InMediaCol(SettingIdentifier(), NPV::kMediaColor)).GetValueEnum(), kPink);
+  // Sent once, after the copy.
+  EXPECT_EQ(oRecorder.vNamesSeen, std::vector<std::u16string>{u"Plain"});
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
+  // One undo takes the whole paper back out of the job.
+  ASSERT_TRUE(Services().CanUndo());
+  Services().UndoLastTransaction();
+  EXPECT_EQ(Option(SettingIdentifier(NPV::kNamedPaperListOrigin)).GetValueEnum(), DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(Option(InMediaCol(SettingIdentifier(), NPV::kMediaKey)).GetValueEnum(), DM::VAL_UNSPECIFIED);
+  EXPECT_NE(Option(InMediaCol(SettingIdentifier(), NPV::kMediaColor)).GetValueEnum(), kPink);
+  EXPECT_FALSE(Services().CanUndo());
 }
 
 }  // namespace namedpaperservicestests

@@ -21,14 +21,7 @@ class OpenNamedPaperItemList : public NamedPaperItemList {
   using NamedPaperItemList::InsertItemInSortedOrder;
 };
 
-// A list walked from the start: its names and the indexes of its paths.
-inline std::vector<std::u16string> ListNames(const NamedPaperItemList& kroList) {
-  std::vector<std::u16string> v;
-  kroList.ResetIndex();
-  while (const NamedPaperItem* kpo = kroList.GetNextItemPtr())
-    v.push_back(recordedreports::Str(kpo->GetName().GetDisplayString()));
-  return v;
-}
+// A list walked from the start: the indexes of its paths.
 inline std::vector<unsigned int> ListIndexes(const NamedPaperItemList& kroList) {
   std::vector<unsigned int> v;
   kroList.ResetIndex();
@@ -36,14 +29,6 @@ inline std::vector<unsigned int> ListIndexes(const NamedPaperItemList& kroList) 
     v.push_back(kpo->GetFeatureIdWithContext().GetLeafListOfValuesItemIdIndex());
   return v;
 }
-// The list's item with the name (null when none).
-inline NamedPaperItem* FindByName(NamedPaperItemList& roList, const std::u16string& krstrName) {
-  roList.ResetIndex();
-  while (NamedPaperItem* po = roList.GetNextItemPtr())
-    if (recordedreports::Str(po->GetName().GetDisplayString()) == krstrName) return po;
-  return nullptr;
-}
-
 // Every item's path names the store entry that holds the item's own name.
 inline void ExpectItemsOnTheirOwnEntries(NamedPaperRig& r, const NamedPaperItemList& kroList) {
   kroList.ResetIndex();

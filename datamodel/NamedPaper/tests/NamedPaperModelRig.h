@@ -2,9 +2,9 @@
 // Whole models for the tests of the named paper services: a data-model
 // manager, under a fresh platform root, populated by a small printer whose
 // top-level media collection holds the members a test names. The manager
-// makes the services with its own stock-file translators. Paper lists are
-// written entry by entry into the current settings, the names as run-time
-// "media-key" values.
+// makes the services with its own stock-file translators; the import
+// handler completes what they read. Paper lists are written entry by entry
+// into the current settings, the names as run-time "media-key" values.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,8 +21,10 @@
 #include "ICapabilitiesIntegrator.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperItemList.h"
+#include "NamedPaperPrinterSource.h"
 #include "NamedPaperServices.h"
 #include "NamedPaperServicesTestAccess.h"
+#include "NamedPaperTestRig.h"
 #include "NamedPaperVocabulary.h"
 #include "OptionValue.h"
 #include "PlatformPath.h"
@@ -38,6 +40,8 @@ namespace namedpapermodeltests {
 namespace DM = DataModelIds;
 namespace NPV = NamedPaperVocabulary;
 using Access = NamedPaperServicesTestAccess;
+using namedpapertests::FindByName;
+using namedpapertests::ListNames;
 
 // What the small printer offers for named papers.
 struct PaperPrinter {
@@ -89,6 +93,7 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
  protected:
   void TearDown() override {
     m_vapoPaperManagers.clear();
+    m_vapoImports.clear();
     m_vapoPaperSources.clear();
     ManagerImportTest::TearDown();
   }
@@ -97,9 +102,10 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
   // Services() call, so that a test can write the store before.
   PaperModel& Model(const PaperPrinter& kroPrinter = PaperPrinter()) {
     m_vapoPaperSources.push_back(std::make_unique<PaperPrinterSource>(kroPrinter));
+    m_vapoImports.push_back(std::make_unique<namedpaperservicestests::NamedPaperImportCompletion>());
     m_vapoPaperManagers.push_back(std::make_unique<PaperModel>(
         DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false, false));
-    std::vector<DataSource*> vpoSources{m_vapoPaperSources.back().get()};
+    std::vector<DataSource*> vpoSources{m_vapoPaperSources.back().get(), &m_vapoImports.back()->Source()};
     m_vapoPaperManagers.back()->PopulateFromSourceData(vpoSources, false);
     m_poModel = m_vapoPaperManagers.back().get();
     return *m_poModel;
@@ -157,19 +163,6 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
     for (unsigned int ui = 0; ui < uiCount; ++ui) v.push_back(StoredName(Entry(fUserPaper, ui)));
     return v;
   }
-  static std::vector<std::u16string> ListNames(const NamedPaperItemList& kroList) {
-    std::vector<std::u16string> v;
-    kroList.ResetIndex();
-    while (const NamedPaperItem* kpo = kroList.GetNextItemPtr())
-      v.push_back(recordedreports::Str(kpo->GetName().GetDisplayString()));
-    return v;
-  }
-  static NamedPaperItem* FindByName(NamedPaperItemList& roList, const std::u16string& krstrName) {
-    roList.ResetIndex();
-    while (NamedPaperItem* po = roList.GetNextItemPtr())
-      if (recordedreports::Str(po->GetName().GetDisplayString()) == krstrName) return po;
-    return nullptr;
-  }
   // Every item's path names the entry that holds the item's own name.
   void ExpectItemsOnTheirOwnEntries(const NamedPaperItemList& kroList) {
     kroList.ResetIndex();
@@ -187,6 +180,7 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
   Settings& CurrentStore() { return m_poModel->GetCurrentSettingsRef(); }
 
   std::vector<std::unique_ptr<PaperPrinterSource>> m_vapoPaperSources;
+  std::vector<std::unique_ptr<namedpaperservicestests::NamedPaperImportCompletion>> m_vapoImports;
   std::vector<std::unique_ptr<PaperModel>> m_vapoPaperManagers;
   PaperModel* m_poModel = nullptr;
 };

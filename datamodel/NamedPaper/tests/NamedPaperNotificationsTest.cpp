@@ -87,6 +87,38 @@ TEST_F(NamedPaperNotificationsTest, ShowingAListBuildsAFreshObjectOfItAndReadsIt
   EXPECT_EQ(&ro.GetNamedPaperItemList(), Access::PrinterList(ro));
 }
 
+TEST_F(NamedPaperNotificationsTest, ShowingTheUserListChecksItAgainstTheDeviceGoingBackDoesNot) {
+  BothListsWithPrinterListShown();
+  NamedPaperServices& ro = Paper();
+  // Labels, which the device does not offer, on a paper of each list.
+  for (bool fUser : {true, false})
+    SetOption(SettingIdentifier(Entry(fUser, 0), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType),
+              ValueId(static_cast<DM::tagValueEnum>(6805)));
+  const struct {
+    const char* pszStep;
+    DM::tagValueEnum eShown;
+    std::u16string strPaper;
+    std::vector<int32_t> vMarked;
+  } kaSteps[] = {
+      {"to the user list", NPV::kNamedPaperUser, u"beta", {NPV::kMediaType}},
+      {"back to the printer list", NPV::kNamedPaperPrinter, u"Plain", {}},
+  };
+  for (const auto& kr : kaSteps) {
+    SCOPED_TRACE(kr.pszStep);
+    ShowList(kr.eShown);
+    NamedPaperItemList* poShown = const_cast<NamedPaperItemList*>(Access::ActiveListObject(ro));
+    ASSERT_NE(poShown, nullptr);
+    EXPECT_EQ(poShown->IsUserPaperList(), kr.eShown == NPV::kNamedPaperUser);
+    const NamedPaperItem* kpoPaper = FindByName(*poShown, kr.strPaper);
+    ASSERT_NE(kpoPaper, nullptr);
+    std::vector<int32_t> vMarked;
+    if (const std::vector<FeatureId>* kpv = kpoPaper->GetFeaturesWithUnsupportedValues())
+      for (const FeatureId& kro : *kpv) vMarked.push_back(kro.GetFeatureEnum());
+    EXPECT_EQ(vMarked, kr.vMarked);
+    EXPECT_EQ(kpoPaper->GetUnsupportedFeatures(), nullptr);
+  }
+}
+
 TEST_F(NamedPaperNotificationsTest, ChangesOfTheMediaAndOfAPapersNameChangeNothing) {
   BothListsWithPrinterListShown();
   NamedPaperServices& ro = Paper();

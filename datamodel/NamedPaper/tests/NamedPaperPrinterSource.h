@@ -1,14 +1,17 @@
 #pragma once
 // A printer that knows named papers, as a data source of a data-model
-// manager, for the tests and the fuzz target.
+// manager, for the tests and the fuzz target, and the import handler such a
+// model needs beside it.
 #include <initializer_list>
 #include <vector>
 
+#include "../../Handlers/tests/ApplicationFeatureServicesDouble.h"
 #include "DataModelIds.h"
 #include "DataSource.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
+#include "NamedPaperImportEventHandler.h"
 #include "NamedPaperItemList.h"
 #include "NamedPaperServices.h"
 #include "NamedPaperServicesTestAccess.h"
@@ -141,6 +144,19 @@ class NamedPaperPrinterSource : public DataSource {
 
  private:
   NamedPaperPrinter m_ko;
+};
+
+// The handler controller's import handler, for a model built from a printer
+// alone (without the built-in data sources): it completes every stock file
+// the services read. Its page sizes come from the handler tests'
+// application feature services. Must outlive the model it joins.
+class NamedPaperImportCompletion {
+ public:
+  DataSource& Source() { return m_oHandler; }
+
+ private:
+  portiontests::ApplicationFeatureServicesDouble m_oPageSizes;
+  NamedPaperImportEventHandler m_oHandler{&m_oPageSizes};
 };
 
 }  // namespace namedpaperservicestests

@@ -1,8 +1,9 @@
 #pragma once
 // A data-model manager over a printer that knows named papers, under a fresh
-// platform root, with its named-paper services, the stock files where the
-// services look for them, and a device that answers the two load events by
-// copying a fixture stock file to the event's path.
+// platform root, with its named-paper services, the import handler that
+// completes what they read, the stock files where the services look for
+// them, and a device that answers the two load events by copying a fixture
+// stock file to the event's path.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,6 +97,7 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
           Services().UnregisterObserver(*krapo, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
     }
     m_apoManager.reset();
+    m_apoImport.reset();
     m_vapoDevices.clear();
     TextResourceLoader::ForgetThreadsForTesting();
     m_oRoot.Leave();
@@ -103,18 +105,18 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
 
   // The model of the printer; its named-paper services are made on first use.
   DataModelManager& Build(const NamedPaperPrinter& kroPrinter = NamedPaperPrinter()) {
+    m_apoManager.reset();
     m_apoSource = std::make_unique<NamedPaperPrinterSource>(kroPrinter);
+    m_apoImport = std::make_unique<NamedPaperImportCompletion>();
     m_apoManager = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
                                                       nullptr, false, false);
-    std::vector<DataSource*> vpo{m_apoSource.get()};
+    std::vector<DataSource*> vpo{m_apoSource.get(), &m_apoImport->Source()};
     m_apoManager->PopulateFromSourceData(vpo, false);
     if (kroPrinter.pszAddress != nullptr)
       Services().GetStringFeature(SettingIdentifier(NPV::kDeviceBidiIpAddress)).SetValue(CXString(kroPrinter.pszAddress));
     Services().GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList))
         .SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
-    NamedPaperServices& ro = Papers();
-    if (!NamedPaperServicesTestAccess::IsMediaSupported(ro))
-      NamedPaperServicesTestAccess::FollowMediaSupport(ro, kroPrinter.fMedia);
+    Papers();
     return *m_apoManager;
   }
   DataModelManager& Model() { return *m_apoManager; }
@@ -188,6 +190,7 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
   ProductData m_oProductData;
   ProductStringLoader m_oLoader{m_oProductData};
   std::unique_ptr<NamedPaperPrinterSource> m_apoSource;
+  std::unique_ptr<NamedPaperImportCompletion> m_apoImport;
   std::unique_ptr<DataModelManager> m_apoManager;
   std::vector<std::unique_ptr<FixtureDevice>> m_vapoDevices;
 };

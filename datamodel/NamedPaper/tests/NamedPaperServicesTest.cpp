@@ -344,3 +344,120 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsMadeReadyAndGivenUp) {
   EXPECT_TRUE(Access::UserPapersChanged(Paper()));
   EXPECT_TRUE(Access::ListStale(Paper()));
 }
+
+TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault) {
+  const SettingIdentifier koEditArea(NPV::kNewEditNamedPaperCol);
+  const SettingIdentifier koEditKey(koEditArea, NPV::kMediaCol, NPV::kMediaKey);
+  const struct {
+    const char* pszCase;
+    const char16_t* pszPaper;  // null: none
+    bool fDescribed;           // the paper has a media type besides its name
+    std::u16string strKey, strMedia;
+    bool fByName, fStale;
+  } kaCases[] = {
+      {"a described paper", u"beta", true, u"beta", u"", false, false},
+      {"a paper known by its name alone", u"beta", false, u"left over", u"beta", true, false},
+      {"no paper", nullptr, false, u"", u"", false, true},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    NamedPaperItemList& roList = UserListShown();
+    if (kr.fDescribed)
+      SetOption(SettingIdentifier(Entry(true, 1), NPV::kMediaCol, NPV::kMediaType),
+                ValueId(static_cast<DM::tagValueEnum>(6801)));
+    ASSERT_FALSE(Access::ListStale(Paper()));
+    // What an earlier edit left.
+    SetOption(koEditKey, Name(u"left over"));
+    Paper().InitializeNewEditNamedPaper(kr.pszPaper != nullptr ? FindByName(roList, kr.pszPaper) : nullptr);
+    EXPECT_TRUE(CurrentStore().IsSpecified(koEditArea));
+    EXPECT_EQ(StoredName(koEditArea), kr.strKey);
+    ValueId oMedia;
+    CurrentStore().GetOptionValue(SettingIdentifier(koEditArea, NPV::kMedia), oMedia);
+    EXPECT_EQ(kr.strMedia.empty() ? std::u16string() : Str(oMedia.GetDisplayString()), kr.strMedia);
+    bool fByName = false;
+    CurrentStore().GetBooleanValue(SettingIdentifier(koEditArea, NPV::kUseMediaByName), fByName);
+    EXPECT_EQ(fByName, kr.fByName);
+    EXPECT_EQ(Access::ListStale(Paper()), kr.fStale);
+    EXPECT_EQ(StoredNames(true), (std::vector<std::u16string>{u"delta", u"beta", u"Alpha", u"gamma"}));
+  }
+}
+
+TEST_F(NamedPaperEditingTest, TheEditAreaIsSavedAsANewPaperAfterTheLastOrIntoThePaperEdited) {
+  const SettingIdentifier koEditArea(NPV::kNewEditNamedPaperCol);
+  const struct {
+    const char* pszCase;
+    const char16_t* pszEdited;  // null: a new paper
+    std::vector<std::u16string> vStored, vListed, vReread;
+  } kaCases[] = {
+      {"new",
+       nullptr,
+       {u"delta", u"beta", u"Alpha", u"gamma", u"charlie"},
+       {u"Alpha", u"beta", u"charlie", u"delta", u"gamma"},
+       {u"Alpha", u"beta", u"charlie", u"delta", u"gamma"}},
+      {"edited",
+       u"beta",
+       {u"delta", u"charlie", u"Alpha", u"gamma"},
+       {u"Alpha", u"beta", u"delta", u"gamma"},
+       {u"Alpha", u"charlie", u"delta", u"gamma"}},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    NamedPaperItemList& roList = UserListShown();
+    NamedPaperItem* poEdited = kr.pszEdited != nullptr ? FindByName(roList, kr.pszEdited) : nullptr;
+    Paper().InitializeNewEditNamedPaper(poEdited);
+    // The user names the paper in the edit area.
+    SetOption(SettingIdentifier(koEditArea, NPV::kMediaOrMediaKeyName), Name(u"charlie"));
+    Paper().SaveNewEditNamedPaper(poEdited);
+    EXPECT_EQ(StoredNames(true), kr.vStored);
+    EXPECT_EQ(StoredNames(false), std::vector<std::u16string>{u"Plain"});
+    // The list object holds its items until it is read again.
+    EXPECT_EQ(ListNames(roList), kr.vListed);
+    if (poEdited == nullptr) {
+      const NamedPaperItem* kpoNew = FindByName(roList, u"charlie");
+      ASSERT_NE(kpoNew, nullptr);
+      EXPECT_EQ(kpoNew->GetFeatureIdWithContext(), Entry(true, 4));
+    }
+    EXPECT_FALSE(CurrentStore().IsSpecified(koEditArea));
+    EXPECT_TRUE(Access::UserPapersChanged(Paper()));
+    EXPECT_TRUE(Access::ListStale(Paper()));
+    EXPECT_EQ(ListNames(Paper().GetNamedPaperItemList()), kr.vReread);
+  }
+}
+
+TEST_F(NamedPaperEditingTest, FindingAUserPaperWhileTheUserListIsShownButNotYetBuiltShowsThePrinterList) {
+  // The services announce the shown list as they are made, which builds its
+  // object: a user list shown but never built is staged from the printer
+  // list's side.
+  const struct {
+    const char* pszCase;
+    bool fUserListBuilt;
+    bool fUserListActiveAfter;
+  } kaCases[] = {
+      {"never built", false, false},
+      {"built when shown", true, true},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    Model();
+    AddEntries(true, {u"delta", u"beta"});
+    AddEntries(false, {u"Plain"});
+    if (kr.fUserListBuilt) ShowUserListFromTheStart();
+    NamedPaperServices& ro = Paper();
+    if (!kr.fUserListBuilt) {
+      ASSERT_NE(Access::PrinterList(ro), nullptr);
+      Access::ShowList(ro, true);
+    }
+    ASSERT_EQ(Access::UserList(ro) != nullptr, kr.fUserListBuilt);
+
+    const NamedPaperItem* kpoFound = ro.FindUserDefinedPaper(Name(u"beta"));
+    ASSERT_NE(kpoFound, nullptr);
+    EXPECT_EQ(kpoFound->GetFeatureIdWithContext(), Entry(true, 1));
+    EXPECT_EQ(Access::UserListActive(ro), kr.fUserListActiveAfter);
+    const NamedPaperItemList* kpoShown = kr.fUserListActiveAfter ? Access::UserList(ro) : Access::PrinterList(ro);
+    EXPECT_EQ(Access::ActiveListObject(ro), kpoShown);
+    EXPECT_EQ(&ro.GetNamedPaperItemList(), kpoShown);
+    EXPECT_EQ(ListNames(ro.GetNamedPaperItemList()),
+              kr.fUserListActiveAfter ? (std::vector<std::u16string>{u"beta", u"delta"})
+                                      : (std::vector<std::u16string>{u"Plain"}));
+  }
+}

@@ -32,7 +32,4 @@ class NamedPaperServicesTestAccess {
   static bool ListStale(const NamedPaperServices& ro) { return ro.m_fPaperListStale; }
   static bool IsPaperLoaded(const NamedPaperServices& ro) { return ro.m_fPaperLoaded; }
   static bool IsMediaSupported(const NamedPaperServices& ro) { return ro.m_fMediaSupported; }
-  // What the capability declarations conclude from the device's support
-  // of "media".
-  static void FollowMediaSupport(NamedPaperServices& ro, bool fSupported) { ro.m_fMediaSupported = fSupported; }
 };

@@ -11,6 +11,7 @@
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "AttributeValue.h"
 #include "NamedPaperItem.h"
+#include "NamedPaperItemList.h"
 #include "NamedPaperVocabulary.h"
 #include "OptionValue.h"
 #include "RecordedReports.h"
@@ -21,6 +22,22 @@ namespace namedpapertests {
 
 namespace DM = DataModelIds;
 namespace NPV = NamedPaperVocabulary;
+
+// A list walked from the start: its names.
+inline std::vector<std::u16string> ListNames(const NamedPaperItemList& kroList) {
+  std::vector<std::u16string> v;
+  kroList.ResetIndex();
+  while (const NamedPaperItem* kpo = kroList.GetNextItemPtr())
+    v.push_back(recordedreports::Str(kpo->GetName().GetDisplayString()));
+  return v;
+}
+// The list's item with the name (null when none).
+inline NamedPaperItem* FindByName(NamedPaperItemList& roList, const std::u16string& krstrName) {
+  roList.ResetIndex();
+  while (NamedPaperItem* po = roList.GetNextItemPtr())
+    if (recordedreports::Str(po->GetName().GetDisplayString()) == krstrName) return po;
+  return nullptr;
+}
 
 struct NamedPaperRig {
   NamedPaperRig() { recordedreports::ClearReports(); }

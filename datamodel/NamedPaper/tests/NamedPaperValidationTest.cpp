@@ -47,6 +47,38 @@ TEST_F(NamedPaperValidationTest, TheStockFilesAreReadOncePerLoadingPeriod) {
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
 }
 
+TEST_F(NamedPaperValidationTest, WhatTheStockFilesBringIsCompletedByTheImportHandler) {
+  const DM::tagValueEnum kCoatingNone = NpsValue(6930);
+  const struct {
+    const char* pszCase;
+    bool fUser;
+    std::initializer_list<std::pair<DM::tagFeatureEnum, ValueId>> kOptions;
+    DM::tagValueEnum eEffectiveType, eSidesCoated;
+  } kaCases[] = {
+      {"a user paper of an offered type", true, {{NPV::kMediaType, ValueId(kLabels)}}, kLabels, DM::VAL_UNSPECIFIED},
+      {"a printer paper of an offered type", false, {{NPV::kMediaType, ValueId(kTransparency)}}, kTransparency,
+       DM::VAL_UNSPECIFIED},
+      {"an uncoated user paper",
+       true,
+       {{NPV::kMediaFrontCoating, ValueId(kCoatingNone)}, {NPV::kMediaBackCoating, ValueId(kCoatingNone)}},
+       DM::VAL_UNSPECIFIED,
+       kUncoated},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    TearDown();
+    SetUp();
+    Build();
+    const SettingIdentifier koEntry = AddPaper(kr.fUser, u"Read", kr.kOptions);
+    WriteStockFile(kr.fUser, kr.fUser ? UserStocksPath() : PrinterStocksPath(u"10_1_2_3"));
+    NPA::ValidateNamedPapersImported(Papers());
+    ASSERT_EQ(StoredNames(kr.fUser), std::vector<std::u16string>{u"Read"});
+    EXPECT_EQ(Option(InEffective(koEntry, NPV::kMediaType)).GetValueEnum(), kr.eEffectiveType);
+    EXPECT_EQ(Option(InMediaCol(koEntry, NPV::kMediaSidesCoated)).GetValueEnum(), kr.eSidesCoated);
+    EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
+  }
+}
+
 TEST_F(NamedPaperValidationTest, LoadingFollowsTheDeviceAndARefreshFetchesThePrinterFileAnew) {
   struct Case {
     const char* pszCase;
