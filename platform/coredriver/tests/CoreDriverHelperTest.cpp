@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CoreDriverDevmode.h"
+#include "CoreDriverHelper.h"
+#include "LastError.h"
+
+namespace {
+
+struct ReleaseHelper {
+  void operator()(CoreDriverHelper* p) const { p->Release(); }
+};
+using HelperPtr = std::unique_ptr<CoreDriverHelper, ReleaseHelper>;
+
+class CoreDriverHelperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pHelper->AddFeature("%PagePerSheet", {"1", "2", "4", "Booklet"});
+    m_pHelper->AddFeature("Resolution", {"600x600dpi", "1200x1200dpi"}, "1200x1200dpi");
+    m_pHelper->AddFeature("%TTDownloadFormat", {});
+  }
+  DWORD Size() const { return DWORD(m_dm.Size()); }
+  HelperPtr m_pHelper{new CoreDriverHelper(u"Printer A")};
+  CoreDriverDevmode m_dm{CoreDriverKind::PostScript, 724};
+};
+
+TEST_F(CoreDriverHelperTest, GetOptionAnswersTheSelectedOptionOrFails) {
+  const struct {
+    const char* feature;
+    bool withDevmode;
+    DWORD sizeDelta;
+    HRESULT hr;
+    const char* option;
+  } cases[] = {
+      {"%PagePerSheet", true, 0, S_OK, "1"},
+      {"%PagePerSheet", false, 0, S_OK, "1"},
+      {"Resolution", true, 0, S_OK, "1200x1200dpi"},
+      {"resolution", true, 0, E_INVALIDARG, nullptr},  // keywords are exact
+      {"%TTDownloadFormat", true, 0, E_FAIL, nullptr},
+      {"%PagePerSheet", true, 1, E_INVALIDARG, nullptr},  // a size that is not the DEVMODE's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.feature) + (c.withDevmode ? " with DEVMODE" : " without"));
+    PCSTR pszOption = "unset";
+    EXPECT_EQ(m_pHelper->GetOption(c.withDevmode ? m_dm.Get() : nullptr, c.withDevmode ? Size() + c.sizeDelta : 0,
+                                   c.feature, &pszOption),
+              c.hr);
+    if (c.option == nullptr) {
+      EXPECT_EQ(pszOption, nullptr);
+    } else {
+      ASSERT_NE(pszOption, nullptr);
+      EXPECT_STREQ(pszOption, c.option);
+    }
+  }
+  EXPECT_EQ(m_pHelper->GetOptionCalls(), std::size(cases));
+}
+
+TEST_F(CoreDriverHelperTest, SetOptionsSelectsInOrderAndStopsAtTheFirstUnknownPair) {
+  const PRINT_FEATURE_OPTION pairs[] = {
+      {"%PagePerSheet", "4"}, {"Resolution", "600x600dpi"}, {"Resolution", "300x300dpi"}, {"%PagePerSheet", "2"}};
+  DWORD cWritten = 99, dwResult = 99;
+  EXPECT_EQ(m_pHelper->SetOptions(m_dm.Get(), Size(), TRUE, pairs, 4, &cWritten, &dwResult), E_INVALIDARG);
+  EXPECT_EQ(cWritten, 2u);
+  EXPECT_EQ(dwResult, DWORD(SETOPTIONS_RESULT_NO_CONFLICT));
+  EXPECT_EQ(m_pHelper->SelectedOption("%PagePerSheet"), "4");
+  EXPECT_EQ(m_pHelper->SelectedOption("Resolution"), "600x600dpi");
+  EXPECT_EQ(m_pHelper->WrittenPairs(), (std::vector<std::string>{"%PagePerSheet=4", "Resolution=600x600dpi"}));
+  EXPECT_EQ(m_pHelper->SetOptionsCalls(), 1u);
+}
+
+TEST_F(CoreDriverHelperTest, FailingSeamAnswersItsResultWithOrWithoutTheWork) {
+  const PRINT_FEATURE_OPTION pair{"%PagePerSheet", "Booklet"};
+  PCSTR pszOption = nullptr;
+  DWORD cWritten = 0, dwResult = 0;
+  m_pHelper->FailCalls(E_FAIL);
+  EXPECT_EQ(m_pHelper->GetOption(nullptr, 0, "%PagePerSheet", &pszOption), E_FAIL);
+  EXPECT_EQ(pszOption, nullptr);
+  EXPECT_EQ(m_pHelper->SetOptions(nullptr, 0, TRUE, &pair, 1, &cWritten, &dwResult), E_FAIL);
+  EXPECT_EQ(cWritten, 0u);
+  EXPECT_EQ(m_pHelper->SelectedOption("%PagePerSheet"), "1");
+
+  m_pHelper->FailCalls(E_UNEXPECTED, true);
+  EXPECT_EQ(m_pHelper->SetOptions(nullptr, 0, TRUE, &pair, 1, &cWritten, &dwResult), E_UNEXPECTED);
+  EXPECT_EQ(cWritten, 1u);
+  EXPECT_EQ(m_pHelper->GetOption(nullptr, 0, "%PagePerSheet", &pszOption), E_UNEXPECTED);
+  ASSERT_NE(pszOption, nullptr);
+  EXPECT_STREQ(pszOption, "Booklet");
+
+  m_pHelper->FailCalls(S_OK);
+  EXPECT_EQ(m_pHelper->GetOption(nullptr, 0, "%PagePerSheet", &pszOption), S_OK);
+}
+
+TEST_F(CoreDriverHelperTest, PaperSeamChangesThePaperOfTheDevmodeTheCallWrites) {
+  m_pHelper->ChangePaperOnSetOptions(1, 2159, 2794, u"Letter", DM_PAPERSIZE | DM_FORMNAME);
+  m_dm.Get()->dmFields |= DM_PAPERLENGTH;
+  const DWORD dwOtherBits = m_dm.Get()->dmFields & ~DWORD(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
+  const PRINT_FEATURE_OPTION good{"%PagePerSheet", "2"}, bad{"%PagePerSheet", "3"};
+  DWORD cWritten = 0, dwResult = 0;
+
+  // Nothing written: the paper stays.
+  EXPECT_EQ(m_pHelper->SetOptions(m_dm.Get(), Size(), TRUE, &bad, 1, &cWritten, &dwResult), E_INVALIDARG);
+  EXPECT_EQ(m_dm.Get()->dmPaperSize, 9);
+
+  EXPECT_EQ(m_pHelper->SetOptions(m_dm.Get(), Size(), TRUE, &good, 1, &cWritten, &dwResult), S_OK);
+  EXPECT_EQ(dwResult, DWORD(SETOPTIONS_RESULT_CONFLICT_RESOLVED));
+  EXPECT_EQ(m_dm.Get()->dmPaperSize, 1);
+  EXPECT_EQ(m_dm.Get()->dmPaperWidth, 2159);
+  EXPECT_EQ(m_dm.Get()->dmPaperLength, 2794);
+  EXPECT_EQ(std::u16string(m_dm.Get()->dmFormName), u"Letter");
+  EXPECT_EQ(m_dm.Get()->dmFields & (DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME),
+            DWORD(DM_PAPERSIZE | DM_FORMNAME));
+  EXPECT_EQ(m_dm.Get()->dmFields & ~DWORD(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME), dwOtherBits);
+
+  // Without a DEVMODE the call stands for the core driver's current one.
+  CoreDriverDevmode current(CoreDriverKind::Gpd, 572);
+  m_pHelper->SetCurrentDevmode(current.Get());
+  EXPECT_EQ(m_pHelper->SetOptions(nullptr, 0, TRUE, &good, 1, &cWritten, &dwResult), S_OK);
+  EXPECT_EQ(current.Get()->dmPaperSize, 1);
+}
+
+}  // namespace
