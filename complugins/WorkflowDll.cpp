@@ -95,13 +95,6 @@ CXString WorkflowDllFolder() {
   return OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(ghInstance));
 }
 
-// A performance mark: a scope opened and closed at once, only while the
-// utilities library's set measures.
-void MarkWorkflowBindingStep(LPCWSTR pszLabel, LONG lLine) {
-  if (!GetUtilsDllPerformanceScopes().IsPerformanceLoggingRequested()) return;
-  PerformanceScopeTimer oMark(pszLabel, lLine);
-}
-
 CXString LastErrorText() { return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true); }
 
 // The type "XWorkflowDLL" holds; 0 when it is absent, not REG_DWORD, or
@@ -171,7 +164,7 @@ void SetCachedWorkflowDllHandle(DWORD dwWorkflowType, HMODULE hModule) {
 
 void GetWorkflowObject(HANDLE hPrinter, HMODULE& rhModule, WorkflowBase*& pWorkflowObj, int /*iReserved*/) {
   if (pWorkflowObj != nullptr) return;
-  MarkWorkflowBindingStep(u"GetWorkflowObject", __LINE__);
+  PerformanceScopeTimer::RecordMark(u"GetWorkflowObject", __LINE__);
   DWORD dwWorkflowType = WorkflowBase::WFT_UNKNOWN;
   try {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Initialize the TextResourceLoader with the printer handle 0x%lx",
@@ -184,7 +177,7 @@ void GetWorkflowObject(HANDLE hPrinter, HMODULE& rhModule, WorkflowBase*& pWorkf
     CXString csPath;  // empty when the library came from the cache
     if (rhModule == nullptr) {
       if (dwWorkflowType == WorkflowBase::WFT_UNKNOWN) {
-        MarkWorkflowBindingStep(u"WFT_UNKNOWN", __LINE__);
+        PerformanceScopeTimer::RecordMark(u"GetWorkflowObject", __LINE__, u"WFT_UNKNOWN");
         X_ASSERT(dwWorkflowType != WorkflowBase::WFT_UNKNOWN,
                  u"GetWorkflowObject: Failed reading XWorkflowDLL from PrinterDriverData. If the value actually "
                  u"exists, then this is probably caused by an OS bug. See TRKQ00202243. Driver will recalculate the "
@@ -196,7 +189,7 @@ void GetWorkflowObject(HANDLE hPrinter, HMODULE& rhModule, WorkflowBase*& pWorkf
           return;
         }
       }
-      MarkWorkflowBindingStep(u"load the workflow DLL", __LINE__);
+      PerformanceScopeTimer::RecordMark(u"GetWorkflowObject", __LINE__, u"load the workflow DLL");
       csPath = WorkflowDllFolder() + CXString(WorkflowDllFileName(dwWorkflowType));
       rhModule = LoadLibraryExW(csPath.GetLpcwstr(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
       if (rhModule == nullptr) {
@@ -207,7 +200,7 @@ void GetWorkflowObject(HANDLE hPrinter, HMODULE& rhModule, WorkflowBase*& pWorkf
       SetCachedWorkflowDllHandle(dwWorkflowType, rhModule);
     }
 
-    MarkWorkflowBindingStep(u"get the workflow object", __LINE__);
+    PerformanceScopeTimer::RecordMark(u"GetWorkflowObject", __LINE__, u"get the workflow object");
     const auto GetWorkflowObj = ExportOf<GetWorkflowObjectExport>(rhModule, "GetWorkflowObject");
     if (GetWorkflowObj == nullptr) {
       X_ASSERT(GetWorkflowObj,
@@ -219,7 +212,7 @@ void GetWorkflowObject(HANDLE hPrinter, HMODULE& rhModule, WorkflowBase*& pWorkf
         X_ASSERT(pWorkflowObj, u"GetWorkflowObj failed for: %s.\n\tLast error:%s\n\t(Assertion added 12-NOV-08.)",
                  csPath.GetLpcwstr(), LastErrorText().GetLpcwstr());
       } else {
-        MarkWorkflowBindingStep(u"set the printer handle", __LINE__);
+        PerformanceScopeTimer::RecordMark(u"GetWorkflowObject", __LINE__, u"set the printer handle");
         pWorkflowObj->SetPrinterHandle(hPrinter);
         TestAutomationSupport().RecordPrinterBuildTypeIfAutomationEnabledDuringInitialization(hPrinter);
         return;

@@ -25,6 +25,8 @@ class DllDelayLoader {
   // library (constant per module).
   explicit DllDelayLoader(bool fUtilitiesLibraryDelayLoaded = false);
   virtual ~DllDelayLoader();
+  // Nothing to show: the loaded libraries are reported as they load.
+  virtual void Dump() const {}
   DllDelayLoader(const DllDelayLoader&) = delete;
   DllDelayLoader& operator=(const DllDelayLoader&) = delete;
 

@@ -14,11 +14,13 @@
 PerformanceScopeTimer::PerformanceScopeTimer(LPCWSTR pszFunctionName, LONG lLine)
     : PerformanceScopeTimer(GetUtilsDllPerformanceScopes(), pszFunctionName, lLine) {}
 
-PerformanceScopeTimer::PerformanceScopeTimer(PerformanceScopes& roScopes, LPCWSTR pszFunctionName, LONG lLine)
+PerformanceScopeTimer::PerformanceScopeTimer(PerformanceScopes& roScopes, LPCWSTR pszFunctionName, LONG lLine,
+                                             LPCWSTR pszLabel)
     : m_poScopes(&roScopes), m_poRecord(nullptr) {
   std::unique_ptr<PerformanceScopeDataType> apoRecord(new PerformanceScopeDataType);
   apoRecord->m_ui64Categories = (ORDAN_LIBRARY_CATEGORY).GetMask();
   if (pszFunctionName != nullptr) apoRecord->m_strFunctionName = pszFunctionName;
+  if (pszLabel != nullptr) apoRecord->m_strName = pszLabel;
   apoRecord->m_lLineNumber = lLine;
   apoRecord->m_lPerformanceEvent = PE_NOT_SPECIFIED;
   apoRecord->m_lLevel = 0;
@@ -50,4 +52,10 @@ PerformanceScopeTimer::~PerformanceScopeTimer() {
   m_poRecord->m_fScopeEnded = true;
   m_poScopes->WidenCounts(m_poRecord->m_llStartCount, m_poRecord->m_llEndCount);
   m_poScopes->WidenTimes(m_poRecord->m_stStartTime, m_poRecord->m_stEndTime);
+}
+
+void PerformanceScopeTimer::RecordMark(LPCWSTR pszFunctionName, LONG lLine, LPCWSTR pszLabel) {
+  PerformanceScopes& roScopes = GetUtilsDllPerformanceScopes();
+  if (!roScopes.IsPerformanceLoggingRequested()) return;
+  PerformanceScopeTimer oMark(roScopes, pszFunctionName, lLine, pszLabel);
 }

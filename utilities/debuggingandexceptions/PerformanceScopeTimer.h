@@ -13,11 +13,17 @@ class PerformanceScopes;
 class TOOLBASE_API PerformanceScopeTimer {
  public:
   PerformanceScopeTimer(LPCWSTR pszFunctionName, LONG lLine);
-  // Into another set (tests, and the report's overhead measurement).
-  PerformanceScopeTimer(PerformanceScopes& roScopes, LPCWSTR pszFunctionName, LONG lLine);
+  // Into another set (tests, and the report's overhead measurement); a
+  // label names a mark inside the method.
+  PerformanceScopeTimer(PerformanceScopes& roScopes, LPCWSTR pszFunctionName, LONG lLine,
+                        LPCWSTR pszLabel = nullptr);
   ~PerformanceScopeTimer();
   PerformanceScopeTimer(const PerformanceScopeTimer&) = delete;
   PerformanceScopeTimer& operator=(const PerformanceScopeTimer&) = delete;
+
+  // A mark: a scope opened and closed at once, in the utilities library's
+  // set and only while that set measures.
+  static void RecordMark(LPCWSTR pszFunctionName, LONG lLine, LPCWSTR pszLabel = nullptr);
 
  private:
   PerformanceScopes* m_poScopes;

@@ -6,6 +6,7 @@
 
 #include "DebugConfigTestSupport.h"
 #include "PerformanceScopeDataType.h"
+#include "PerformanceScopeTimer.h"
 #include "PerformanceScopes.h"
 #include "PerformanceSessionDataType.h"
 #include "StaticLibCriticalResource.h"
@@ -94,4 +95,19 @@ TEST_F(PerformanceScopesTest, RecordsAreNumberedAndWidenTheSpan) {
 
   EXPECT_EQ(SystemTimeToFileTimeValue(SYSTEMTIME{}), 0u);
   EXPECT_EQ(SystemTimeToFileTimeValue(SYSTEMTIME{2024, 13, 0, 1, 0, 0, 0, 0}), 0u);  // does not convert
+}
+
+// A mark is a scope opened and closed at once, named by its label inside its
+// method; a plain scope has no label.
+TEST_F(PerformanceScopesTest, AMarkIsAClosedScopeNamedByItsLabel) {
+  PerformanceScopes oScopes(&m_oLock);
+  { PerformanceScopeTimer oMark(oScopes, u"GetWorkflowObject", 42, u"load the workflow DLL"); }
+  { PerformanceScopeTimer oPlain(oScopes, u"GetWorkflowObject", 43); }
+  ASSERT_EQ(oScopes.GetScopeCount(), 2);
+  const PerformanceScopeDataType& kroMark = *oScopes.m_vpScopeEntries[0];
+  EXPECT_TRUE(kroMark.m_fScopeEnded);
+  EXPECT_EQ(kroMark.m_strFunctionName, u"GetWorkflowObject");
+  EXPECT_EQ(kroMark.m_strName, u"load the workflow DLL");
+  EXPECT_EQ(kroMark.m_lLineNumber, 42);
+  EXPECT_TRUE(oScopes.m_vpScopeEntries[1]->m_strName.empty());
 }
