@@ -1,0 +1,13 @@
+#pragma once
+// Reaches the document reader of FinisherDatabase for tests and fuzz targets.
+#include "ByteBuffer.h"
+#include "FinisherDatabase.h"
+
+class FinisherDatabaseTestAccess {
+ public:
+  static bool ParseandBuildFinisherDBEntries(FinisherDatabase& roDatabase, const ByteBuffer& krbufDocument) {
+    return roDatabase.ParseandBuildFinisherDBEntries(krbufDocument);
+  }
+  static size_t FinisherCount(const FinisherDatabase& kroDatabase) { return kroDatabase.m_mFinishers.size(); }
+  static size_t PuncherCount(const FinisherDatabase& kroDatabase) { return kroDatabase.m_mPunchers.size(); }
+};
