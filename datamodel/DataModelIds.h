@@ -168,6 +168,14 @@ enum tagValueEnum : int32_t {
   VAL_FINISHINGS_46 = 6297,
   VAL_FINISHINGS_47 = 6298,
   VAL_FINISHINGS_5 = 6299,
+  VAL_FINISHINGS_259 = 11257,
+  VAL_FINISHINGS_260 = 11258,
+  VAL_FINISHINGS_264 = 11259,
+  VAL_FINISHINGS_263 = 11260,
+  VAL_FINISHINGS_266 = 11261,
+  VAL_FINISHINGS_265 = 11262,
+  VAL_FINISHINGS_261 = 11281,
+  VAL_FINISHINGS_262 = 11282,
   // kvnd-media-size-option: Letter (every page-size dictionary's fallback)
   // and the custom page size; the display units of page sizes.
   VAL_NA_LETTER = 6430,

@@ -1,0 +1,143 @@
+#include "FinisherDatabase.h"
+
+#include <utility>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "JtkfParseException.h"
+#include "MicrosoftXmlParser.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "ProductData.h"
+#include "ResourceLoader.h"
+#include "ValueId.h"
+#include "XmlDomDocument.h"
+#include "XmlDomElement.h"
+#include "XmlDomNode.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kFinisherDbFinishings = static_cast<DM::tagFeatureEnum>(144);
+constexpr DM::tagFeatureEnum kFinisherDbOutputUnit = static_cast<DM::tagFeatureEnum>(263);
+constexpr DM::tagFeatureEnum kFinisherDbPunchUnit = static_cast<DM::tagFeatureEnum>(264);
+
+// The built-in document: resource 100 of type "XMLFILE" of this library.
+constexpr UINT kFinisherDbResourceId = 100;
+
+const WCHAR kszFinisherDbOutputUnit[] = u"installable-output-delivery-unit-actual";
+const WCHAR kszFinisherDbPunchUnit[] = u"installable-hole-punch-unit-actual";
+
+void FinisherDbModuleAnchor() {}
+
+// The value of the keyword; ExceptionUnknownKeyRequest when the calling
+// thread's dictionary has none.
+DM::tagValueEnum FinisherDbResolve(DM::tagFeatureEnum eFeature, const CXString& krcsKeyword) {
+  return ValueId(FeatureId(eFeature), krcsKeyword).GetValueEnum();
+}
+
+// Calls add with each "value" of the unit's "finishings", in document order.
+template <class Add>
+void FinisherDbForEachFinishing(XmlDomNode& roUnit, Add add) {
+  std::unique_ptr<XmlDomNode> apoList = roUnit.FindNamedChildElementNode(CXString(u"finishings"));
+  if (!apoList->isValid()) return;
+  for (std::unique_ptr<XmlDomNode> apoValue = apoList->getFirstChild(); apoValue && apoValue->isValid();
+       XmlDomNode::StepToNextSibling(apoValue)) {
+    if (apoValue->isElementNode() && CXString::CXStringEqualsWideString(apoValue->getNodeName(), u"value"))
+      add(FinisherDbResolve(kFinisherDbFinishings, apoValue->GetTextValue()));
+  }
+}
+
+}  // namespace
+
+FinisherDatabase::FinisherDatabase() = default;
+
+FinisherDatabase::~FinisherDatabase() {
+  m_mFinishers.clear();
+  m_mPunchers.clear();
+}
+
+bool FinisherDatabase::initialize(ProductData& roProductData) {
+  ByteBuffer bufDocument;
+  if (roProductData.LoadFile(ProductData::PD_FINISHER_DATABASE, bufDocument))
+    return ParseandBuildFinisherDBEntries(bufDocument);
+  const ResourceLoader oLibrary(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&FinisherDbModuleAnchor)));
+  if (SUCCEEDED(oLibrary.LoadCustomResource(kFinisherDbResourceId, u"XMLFILE", bufDocument, false)))
+    return ParseandBuildFinisherDBEntries(bufDocument);
+  return false;
+}
+
+bool FinisherDatabase::ParseandBuildFinisherDBEntries(const ByteBuffer& krbufDocument) {
+  // Read into a database of its own first, so that a document that fails
+  // part-way adds nothing.
+  FinisherDatabase oRead;
+  try {
+    MicrosoftXmlParser oParser(CXString(u"Don't know"), false);
+    oParser.parse(krbufDocument.getLpbyte(), krbufDocument.getDword());
+    std::unique_ptr<XmlDomDocument> apoDocument = oParser.getDocument();
+    std::unique_ptr<XmlDomElement> apoRoot = apoDocument->getDocumentElement();
+    if (!apoRoot->isValid())
+      X_THROW_JTKF(JtkfParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
+                   u"The finisher document has no document element.");
+    std::unique_ptr<XmlDomNode> apoRootNode = apoRoot->getNode();
+    oRead.buildFinisherDBEntries(*apoRootNode);
+  } catch (const OrdanException& kroError) {
+    X_ASSERT((0), u"Exception thrown when creating an MSXML Parser!");
+    X_DEBUG_MSG(DebugMessageCategories::devintfc, u"The finisher document was not read: %s",
+                kroError.GetExceptionMesage());
+    return false;
+  } catch (...) {
+    X_ASSERT((0), u"Exception thrown when creating an MSXML Parser!");
+    return false;
+  }
+  for (auto& rEntry : oRead.m_mFinishers) m_mFinishers.try_emplace(rEntry.first, std::move(rEntry.second));
+  for (auto& rEntry : oRead.m_mPunchers) m_mPunchers.try_emplace(rEntry.first, std::move(rEntry.second));
+  return true;
+}
+
+void FinisherDatabase::buildFinisherDBEntries(XmlDomNode& roDocumentElement) {
+  for (std::unique_ptr<XmlDomNode> apoUnit = roDocumentElement.getFirstChild(); apoUnit && apoUnit->isValid();
+       XmlDomNode::StepToNextSibling(apoUnit)) {
+    if (!apoUnit->isElementNode()) continue;
+    const CXString csKind = apoUnit->getNodeName();
+    const bool fOutputUnit = CXString::CXStringEqualsWideString(csKind, kszFinisherDbOutputUnit);
+    if (!fOutputUnit && !CXString::CXStringEqualsWideString(csKind, kszFinisherDbPunchUnit)) continue;
+    std::unique_ptr<XmlDomNode> apoName = apoUnit->FindNamedChildElementNode(CXString(u"name"));
+    if (!apoName->isValid()) continue;
+    const CXString csUnit = apoName->GetTextValue();
+    if (fOutputUnit) {
+      const DM::tagValueEnum eFinisher = FinisherDbResolve(kFinisherDbOutputUnit, csUnit);
+      auto apoEntry = std::make_unique<FinisherDBEntry>(eFinisher);
+      FinisherDbForEachFinishing(*apoUnit, [&](DM::tagValueEnum eValue) { apoEntry->addFinishingValue(eValue); });
+      if (apoUnit->FindNamedChildElementNode(CXString(u"finishing-template"))->isValid())
+        apoEntry->setSupportForCustomFinishing();
+      m_mFinishers.try_emplace(eFinisher, std::move(apoEntry));
+    } else {
+      const DM::tagValueEnum ePuncher = FinisherDbResolve(kFinisherDbPunchUnit, csUnit);
+      auto apoEntry = std::make_unique<FinisherDBPunchEntry>(ePuncher);
+      FinisherDbForEachFinishing(*apoUnit, [&](DM::tagValueEnum eValue) { apoEntry->addFinishingValue(eValue); });
+      m_mPunchers.try_emplace(ePuncher, std::move(apoEntry));
+    }
+  }
+}
+
+FinisherDBEntry* FinisherDatabase::getFinisher(DM::tagValueEnum eFinisher) {
+  const auto it = m_mFinishers.find(eFinisher);
+  if (it != m_mFinishers.end()) return it->second.get();
+  using DM::VAL_UNSPECIFIED;
+  X_ASSERT((eFinisher == VAL_UNSPECIFIED), u"No Finisher Database entry for %s", ValueId(eFinisher).GetValueName());
+  return nullptr;
+}
+
+FinisherDBPunchEntry* FinisherDatabase::getPuncher(DM::tagValueEnum ePuncher) {
+  const auto it = m_mPunchers.find(ePuncher);
+  if (it != m_mPunchers.end()) return it->second.get();
+  using DM::VAL_UNSPECIFIED;
+  X_ASSERT((ePuncher == VAL_UNSPECIFIED), u"No Punch Database entry for %s", ValueId(ePuncher).GetValueName());
+  return nullptr;
+}
