@@ -84,16 +84,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<_tag_MediaIdName> vMedia;
   oCaps.GetMediaTypeCachedDeviceCapabilitiesVector(khPrinter, vMedia);
   CheckNames(vMedia, kpszValue == kszMediaCaps ? WholeRecords(cbValue, kcbListHeader, kcbNamedIdRecord) : 0);
+  vMedia.clear();  // a reader that fails leaves the vector as it was
   oCaps.GetMediaColorCachedDeviceCapabilitiesVector(khPrinter, vMedia);
   CheckNames(vMedia, kpszValue == kszMediaColor ? WholeRecords(cbValue, kcbListHeader, kcbNamedIdRecord) : 0);
   std::vector<_tag_OptionValueName> vOptions;
   const DWORD dwOptions = WholeRecords(cbValue, kcbListHeader, kcbOptionRecord);
   oCaps.GetPrintQualityLevelCachedDeviceCapabilitiesVector(khPrinter, vOptions);
   CheckNames(vOptions, kpszValue == kszPrintQualityLevel ? dwOptions : 0);
+  vOptions.clear();
   oCaps.GetStaplingOptionsCachedDeviceCapabilitiesVector(khPrinter, vOptions);
   CheckNames(vOptions, kpszValue == kszStaplingOptions ? dwOptions : 0);
+  vOptions.clear();
   oCaps.GetHolePunchOptionsCachedDeviceCapabilitiesVector(khPrinter, vOptions);
   CheckNames(vOptions, kpszValue == kszHolePunchOptions ? dwOptions : 0);
+  vOptions.clear();
   oCaps.GetBindFoldOptionsCachedDeviceCapabilitiesVector(khPrinter, vOptions);
   CheckNames(vOptions, kpszValue == kszBindFoldOptions ? dwOptions : 0);
 

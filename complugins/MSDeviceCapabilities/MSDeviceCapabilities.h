@@ -100,6 +100,7 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
   // Computes almost every group and watches the model's events.
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void Dump() const override;
+  using IObserver::Dump;
 
   // Runs the step of every group whose bit is set, in a fixed order; nothing
   // before IntegrateSourceData.
