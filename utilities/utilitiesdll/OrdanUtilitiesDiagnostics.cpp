@@ -15,6 +15,7 @@
 #include "OrdanAssert.h"
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
+#include "PlatformTime.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "RegistryKey.h"
 #include "SimpleFile.h"
@@ -38,7 +39,12 @@ std::u16string KeyOf(const CXString& krcsName) {
   return std::u16string(krcsName.GetLpcwstr(), size_t(krcsName.GetLength()));
 }
 
-int64_t NowInSeconds() { return int64_t(std::time(nullptr)); }
+// Read through the platform's clock, so that tests can move it.
+int64_t NowInSeconds() {
+  FILETIME ftNow{};
+  GetSystemTimeAsFileTime(&ftNow);
+  return plat::FileTimeToInt64(ftNow) / 10000000;
+}
 
 }  // namespace
 

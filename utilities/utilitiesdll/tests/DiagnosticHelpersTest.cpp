@@ -10,6 +10,7 @@
 #include "Hash32.h"
 #include "OrdanUtilities.h"
 #include "PlatformPath.h"
+#include "PlatformTime.h"
 #include "Registry.h"
 #include "TestText.h"
 
@@ -45,6 +46,21 @@ TEST(OccurrenceIntervalTest, RepeatedOperationsAreThrottledByName) {
   EXPECT_TRUE(OccurrenceIntervalInSecondsHasExpired(name, 0));
   // Names differing only in case are separate events.
   EXPECT_TRUE(OccurrenceIntervalInSecondsHasExpired(CXString(u"OCCURRENCE-TEST:REFRESH-STATUS"), 3));
+}
+
+TEST(OccurrenceIntervalTest, IntervalsFollowThePlatformClock) {
+  using namespace OrdanUtilities;
+  plat::FakeClock oClock;
+  const plat::ScopedClockForTesting oUseClock(oClock);
+  const CXString name(u"occurrence-test:platform-clock");
+  SetLastOccurrenceTimeToNow(name);
+  for (const uint64_t ullMilliseconds : {0ull, 2999ull, 3000ull}) {
+    SCOPED_TRACE(ullMilliseconds);
+    plat::FakeClock oLater;
+    oLater.SetSystemFileTime(oClock.SystemFileTime() + int64_t(ullMilliseconds) * 10000);
+    const plat::ScopedClockForTesting oUseLater(oLater);
+    EXPECT_EQ(OccurrenceIntervalInSecondsHasExpired(name, 3), ullMilliseconds >= 3000);
+  }
 }
 
 TEST(OccurrenceIntervalTest, NamesWithOneHashAreSeparateEvents) {

@@ -1,0 +1,488 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "ByteBuffer.h"
+#include "DeviceCapabilitiesTestDouble.h"
+#include "DeviceCapabilityRecords.h"
+#include "EventId.h"
+#include "FeatureChangeId.h"
+#include "FreshPlatformRoot.h"
+#include "AttributeBytesListTranslator.h"
+#include "ListOfFeaturesRef.h"
+#include "MSDeviceCapabilities.h"
+#include "PlatformProcess.h"
+#include "PlatformTime.h"
+#include "RecordedReports.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+
+namespace {
+
+using namespace DevCapsRecords;
+using devcapstest::Double;
+using TA = MSDeviceCapabilitiesTestAccess;
+
+// A small model that is also the integrator: registrations are recorded.
+class DevcapsModel : public capabilitiestests::CapabilitiesTestModel, public SourceDataIntegratorInterfaces {
+ public:
+  using CapabilitiesTestModel::RegisterObserver;
+  void RegisterObserver(IObserver&, const SettingsInstanceId& kroInstance, const SettingIdentifier&,
+                        const FeatureChangeId& kroChange, unsigned int uiPriority) override {
+    vSettingRegistrations.push_back({kroInstance.GetSettingsEnum(), kroChange.GetFeatureChangeEnum(), uiPriority});
+  }
+  void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroInstance, SettingIdentifier&& rroSetting,
+                        const FeatureChangeId& kroChange, unsigned int uiPriority) override {
+    RegisterObserver(roObserver, kroInstance, static_cast<const SettingIdentifier&>(rroSetting), kroChange, uiPriority);
+  }
+  void RegisterObserver(IObserver&, const EventId& kroEvent, unsigned int uiPriority) override {
+    vEventRegistrations.push_back({kroEvent.GetEventEnum(), uiPriority});
+  }
+
+  ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override { return m_oCapabilities; }
+  IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { throw std::logic_error("unexpected"); }
+  ListOfFeaturesRef GetDefaultSettings() override { throw std::logic_error("unexpected"); }
+  void ImportKmsfDocument(const ByteBuffer&, bool, const std::vector<CXString>&, const ValueId&,
+                          AttributeTranslator::SourceOfTranslatorDataEnum,
+                          AttributeTranslator::ImportListOfValuesActionEnum) override {}
+  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum) override {
+    return OdqUniquePtr<DvcfTranslator>();
+  }
+  void ImportCBRs(const ByteBuffer&) override {}
+  void ImportXmlConstraints(const CXString&) override {}
+  void ImportXmlConstraints(const ByteBuffer&) override {}
+  ListOfFeaturesRef GetSupplementalDefaultSettings() override { throw std::logic_error("unexpected"); }
+  IDefaultSettings& GetAdvancedDefaultSettingsInterface() override { throw std::logic_error("unexpected"); }
+  MediaHandler& GetMediaHandler() override { throw std::logic_error("unexpected"); }
+  MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandler() override {
+    throw std::logic_error("unexpected");
+  }
+  MediaSizeTypeConditionHandler& GetMediaSizeTypeConditionHandler() override {
+    throw std::logic_error("unexpected");
+  }
+  TrayMediaTypeHandler& GetTrayMediaTypeHandler() override { throw std::logic_error("unexpected"); }
+  UpgradeServices& GetUpgradeServices() override { throw std::logic_error("unexpected"); }
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
+      DataModelIds::FeaturesParticipatingInFormatEnum) override {
+    return OdqUniquePtr<AttributeBytesListTranslator>();
+  }
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForActiveDefaults(
+      DataModelIds::FeaturesParticipatingInFormatEnum) override {
+    return OdqUniquePtr<AttributeBytesListTranslator>();
+  }
+  OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForDefaultSettings(
+      const SettingsInstanceId&) override {
+    return OdqUniquePtr<SpecialPagesServices>();
+  }
+
+  struct SettingRegistration {
+    int32_t iInstance;
+    int32_t iChange;
+    unsigned int uiPriority;
+  };
+  struct EventRegistration {
+    int32_t iEvent;
+    unsigned int uiPriority;
+  };
+  std::vector<SettingRegistration> vSettingRegistrations;
+  std::vector<EventRegistration> vEventRegistrations;
+};
+
+const HANDLE khPrinter = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x5150));
+
+// A list value of the given record size and count, each record's leading
+// 16-bit id its index + 1.
+ByteBuffer ListValue(DWORD cbHeader, DWORD cbRecord, DWORD dwCount, DWORD dwStoredCount) {
+  ByteBuffer oValue(cbHeader + cbRecord * dwCount, 0);
+  WriteDword(oValue.getLpbyte(), oValue.getDword(), cbHeader == kcbPaperHeader ? kofsPaperCount : kofsListCount,
+             dwStoredCount);
+  for (DWORD i = 0; i < dwCount; ++i) WriteWord(oValue.getLpbyte(), oValue.getDword(), cbHeader + i * cbRecord, WORD(i + 1));
+  return oValue;
+}
+
+ByteBuffer PaperValue(DWORD dwFormsCrc, DWORD dwCustomCrc, DWORD dwCount = 1) {
+  ByteBuffer oValue = ListValue(kcbPaperHeader, kcbPaperRecord, dwCount, dwCount);
+  WriteDword(oValue.getLpbyte(), oValue.getDword(), kofsPaperFormsCrc, dwFormsCrc);
+  WriteDword(oValue.getLpbyte(), oValue.getDword(), kofsPaperCustomCrc, dwCustomCrc);
+  return oValue;
+}
+
+class MSDeviceCapabilitiesTest : public recordedreports::RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    ASSERT_TRUE(m_oRoot.Enter("devcaps", u"devcaps-user", false));
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    devcapstest::ResetDouble();
+    // Every test starts with the throttle long expired.
+    m_oClock.SetSystemFileTime(m_oClock.SystemFileTime() + (int64_t(1) << 40));
+  }
+  void TearDown() override {
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    m_oRoot.Leave();
+  }
+  // A bound instance whose caches live in this test's root.
+  std::unique_ptr<MSDeviceCapabilities> Bound() {
+    auto apoCaps = std::make_unique<MSDeviceCapabilities>();
+    apoCaps->Initialize(khPrinter, 2, false);
+    return apoCaps;
+  }
+  void Store(MSDeviceCapabilities& roCaps, LPCWSTR pszName, const ByteBuffer& krValue) {
+    ASSERT_TRUE(roCaps.SetCache(pszName, &krValue));
+  }
+  void AdvanceSeconds(int iSeconds) { m_oClock.AdvanceMilliseconds(uint64_t(iSeconds) * 1000); }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  plat::FakeClock m_oClock;
+  plat::ScopedClockForTesting m_oUseClock{m_oClock};
+};
+
+DWORD StepsRun() {
+  DWORD dwGroups = 0;
+  for (DWORD dwGroup : Double().vdwStepsRun) dwGroups |= dwGroup;
+  return dwGroups;
+}
+
+// ---------------------------------------------------------------------------
+// The data-source face
+
+TEST_F(MSDeviceCapabilitiesTest, ComputesNothingBeforeIntegrationYetWatchesItsSettings) {
+  MSDeviceCapabilities oCaps;
+  EXPECT_EQ(oCaps.GetPendingUpdateGroups(), 0x6800u);
+  DevcapsModel oModel;
+  oCaps.RegisterForCurrentSettingsChanges(oModel);
+  EXPECT_TRUE(Double().vdwStepsRun.empty());
+  ASSERT_EQ(oModel.vSettingRegistrations.size(), 17u);
+  size_t nCurrent = 0;
+  for (const auto& kro : oModel.vSettingRegistrations) {
+    EXPECT_EQ(kro.iChange, DataModelIds::FEAT_CHANGE_VALUE_CHANGED);
+    EXPECT_EQ(kro.uiPriority, unsigned(DataModelIds::OBSERVER_PRIORITY_FEATURE_READ_ONLY));
+    nCurrent += kro.iInstance == DataModelIds::SETTINGS_CURRENT;
+  }
+  EXPECT_EQ(nCurrent, 5u);
+
+  // Once integrated, the pending groups are computed first.
+  TA::SetIntegrator(oCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
+  oCaps.RegisterForCurrentSettingsChanges(oModel);
+  EXPECT_EQ(Double().vdwStepsRun, (std::vector<DWORD>{GROUP_PAPERS, GROUP_INPUT_BINS, GROUP_RESOLUTIONS}));
+}
+
+TEST_F(MSDeviceCapabilitiesTest, CurrentSettingsAddTheStapleGroupOnlyWithoutAnyStapleAnswer) {
+  const struct {
+    bool fFeatureSupported;
+    bool fStoredStaple;
+    DWORD dwExpected;
+  } kaCases[] = {{false, false, 0x3991FF}, {true, false, 0x3891FF}, {false, true, 0x3891FF}, {true, true, 0x3891FF}};
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(testing::Message() << kroCase.fFeatureSupported << kroCase.fStoredStaple);
+    devcapstest::ResetDouble();
+    if (kroCase.fFeatureSupported) Double().setSupportedFeatures.insert(252);
+    auto apoCaps = Bound();
+    apoCaps->DeleteCaches();
+    if (kroCase.fStoredStaple) Store(*apoCaps, kszStaple, ByteBuffer(kcbStaple, 0));
+    DevcapsModel oModel;
+    TA::SetIntegrator(*apoCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
+    apoCaps->UpdateCurrentSettings(oModel);
+    EXPECT_EQ(StepsRun(), kroCase.dwExpected);
+    ASSERT_EQ(oModel.vEventRegistrations.size(), 4u);
+    EXPECT_EQ(oModel.vEventRegistrations[0].iEvent, 21041);
+    EXPECT_EQ(oModel.vEventRegistrations[3].iEvent, DataModelIds::EVENT_DRIVER_UI_MAIN_CANCEL);
+    EXPECT_EQ(oModel.vEventRegistrations[0].uiPriority, unsigned(DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT));
+  }
+}
+
+TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsWhenItMay) {
+  const struct {
+    const char* pszCase;
+    bool fSpooler;
+    DWORD dwStoredFormsState;  // 0: none stored
+    DWORD dwSeededType;
+    DWORD dwPaperFormsCrc;     // the double's forms checksum is 0x1111
+    bool fApplyResult;
+    int nExpectedAdds;
+    int nExpectedApplies;
+    int nExpectedPopulates;
+  } kaCases[] = {
+      {"stored 0x200, seeded 1, paper cache loads", true, 0x200, 1, 0x1111, true, 0, 1, 0},
+      {"outside the spooler nothing is added", false, 0, 1, 0x1111, true, 0, 1, 0},
+      {"in the spooler without 0x200 forms are added", true, 0, 1, 0x1111, true, 1, 0, 1},
+      {"forms changed", true, 0x200, 1, 0x9999, true, 0, 0, 1},
+      {"seeded 2", true, 0x200, 2, 0x1111, true, 0, 0, 1},
+      {"paper cache does not apply", true, 0x200, 1, 0x1111, false, 0, 1, 1},
+  };
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    devcapstest::ResetDouble();
+    Double().fApplyPaperCacheResult = kroCase.fApplyResult;
+    plat::SetProcessKind(kroCase.fSpooler ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
+    auto apoCaps = Bound();
+    apoCaps->DeleteCaches();
+    if (kroCase.dwStoredFormsState != 0) {
+      ByteBuffer oState(4, 0);
+      WriteDword(oState.getLpbyte(), 4, 0, kroCase.dwStoredFormsState);
+      Store(*apoCaps, kszFormsDatabase, oState);
+    }
+    Store(*apoCaps, kszPaperCaps, PaperValue(kroCase.dwPaperFormsCrc, 0x2222));
+    TA::SetSeededWorkflowType(*apoCaps, kroCase.dwSeededType);
+    DevcapsModel oModel;
+    apoCaps->IntegrateSourceData(oModel);
+    EXPECT_EQ(Double().nAddFormsCalls, kroCase.nExpectedAdds);
+    EXPECT_EQ(Double().nApplyPaperCacheCalls, kroCase.nExpectedApplies);
+    EXPECT_EQ(Double().nPopulateCalls, kroCase.nExpectedPopulates);
+    EXPECT_NE(TA::InitializationState(*apoCaps) & 0x200, 0u);
+  }
+}
+
+TEST_F(MSDeviceCapabilitiesTest, IntegrationStopsWhenTheDriverIsNotReady) {
+  auto apoCaps = Bound();
+  Double().fComplete = false;
+  DevcapsModel oModel;
+  apoCaps->IntegrateSourceData(oModel);
+  EXPECT_EQ(Double().nPopulateCalls + Double().nApplyPaperCacheCalls, 0);
+  EXPECT_EQ(recordedreports::CountReports(u"Unable to validate all caches because the driver isn't ready!"), 1u);
+}
+
+TEST_F(MSDeviceCapabilitiesTest, OnlyChangedContentMarksItsGroup) {
+  for (const DWORD dwGroup : {DWORD(GROUP_PAPERS), DWORD(GROUP_INPUT_BINS), DWORD(0x4), DWORD(GROUP_STAPLE),
+                              DWORD(GROUP_RESOLUTIONS)}) {
+    SCOPED_TRACE(dwGroup);
+    MSDeviceCapabilities oCaps;
+    const DWORD dwMarked = (dwGroup & GROUP_SCALAR_CAPS) ? DWORD(GROUP_SCALAR_CAPS) : dwGroup;
+    ByteBuffer oRecord(kcbDevCaps, 0x11);
+    TA::Store(oCaps, dwGroup, oRecord);
+    EXPECT_EQ(oCaps.GetChangedGroups(), dwMarked);
+    const DWORD dwChecksumOffset = dwGroup == GROUP_PAPERS ? 4 : 0;
+    const ByteBuffer* kpoStored = TA::Record(oCaps, dwGroup);
+    ASSERT_NE(kpoStored, nullptr);
+    EXPECT_EQ(ReadDword(kpoStored->getLpbyte(), kpoStored->getDword(), dwChecksumOffset), TA::CurrentCrc(oCaps, dwGroup));
+
+    TA::SetChangedGroups(oCaps, 0);
+    TA::Store(oCaps, dwGroup, oRecord);  // same content, whatever its checksum field held
+    EXPECT_EQ(oCaps.GetChangedGroups(), 0u);
+    oRecord.getLpbyte()[20] = 0x12;
+    TA::Store(oCaps, dwGroup, oRecord);
+    EXPECT_EQ(oCaps.GetChangedGroups(), dwMarked);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The stored caches
+
+TEST_F(MSDeviceCapabilitiesTest, CapsFlagsOfAnotherSizeReadAsZero) {
+  for (const DWORD cbFlags : {4u, 8u, 3u}) {
+    SCOPED_TRACE(cbFlags);
+    auto apoCaps = Bound();
+    ByteBuffer oFlags(cbFlags, 0);
+    WriteDword(oFlags.getLpbyte(), cbFlags, 0, 0x2000);
+    Store(*apoCaps, kszCapsFlags, oFlags);
+    EXPECT_EQ(apoCaps->GetStoredCapsFlags(), cbFlags == 4 ? 0x2000u : 0u);
+  }
+}
+
+TEST_F(MSDeviceCapabilitiesTest, AValueIsValidFromItsMinimalSize) {
+  const struct {
+    LPCWSTR pszName;
+    WORD wIndex;
+    DWORD cbMinimum;
+  } kaCases[] = {{kszPaperCaps, DC_PAPERS, 16},        {kszDevCaps, DC_COPIES, 48},
+                 {kszResolutions, DC_ENUMRESOLUTIONS, 12}, {kszBinCaps, DC_BINS, 8},
+                 {kszStaple, DC_STAPLE, 8},            {kszMediaColor, ODQ_DC_MEDIACOLORDATA, 8},
+                 {kszMediaReady, DC_MEDIAREADY, 8},    {kszDependentFilesCaps, DC_FILEDEPENDENCIES, 8}};
+  for (const auto& kroCase : kaCases) {
+    for (const DWORD cbValue : {kroCase.cbMinimum, kroCase.cbMinimum - 1}) {
+      SCOPED_TRACE(testing::Message() << ordantest::Narrow(kroCase.pszName) << " " << cbValue);
+      auto apoCaps = Bound();
+      ByteBuffer oValue(cbValue, 0);
+      WriteDword(oValue.getLpbyte(), cbValue, 0, 0x1111);  // for papers: the forms checksum
+      WriteDword(oValue.getLpbyte(), cbValue, 8, 0x2222);
+      Store(*apoCaps, kroCase.pszName, oValue);
+      AdvanceSeconds(3);
+      EXPECT_EQ(apoCaps->ValidateCache(kroCase.wIndex, MSDeviceCapabilities::LoadOnly),
+                cbValue == kroCase.cbMinimum ? S_OK : E_FAIL);
+    }
+  }
+}
+
+TEST_F(MSDeviceCapabilitiesTest, APaperCacheTurnsStaleByModeThrottleAndSeed) {
+  auto apoCaps = Bound();
+  Store(*apoCaps, kszPaperCaps, PaperValue(0x1111, 0x2222));
+  Double().dwFormsCrc = 0x3333;  // the forms changed after the paper cache was written
+  // Mode 0 never looks at the forms.
+  EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadOnly), S_OK);
+  EXPECT_FALSE(apoCaps->IsFormsChanged());
+  AdvanceSeconds(5);
+  EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadOnly), S_OK);
+  // Mode 1 only once the throttle expired.
+  EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadAndVerify), S_OK);
+  AdvanceSeconds(2);
+  EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadAndVerify), S_OK);
+  EXPECT_EQ(Double().nFormsCrcCalls, 0);
+  AdvanceSeconds(3);
+  EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadAndVerify), E_FAIL);
+  EXPECT_TRUE(apoCaps->IsFormsChanged());
+  // Mode 2 verifies on every call once seeded with type 1, and only then.
+  EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadVerifyAndKeep), S_OK);
+  TA::SetSeededWorkflowType(*apoCaps, 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadVerifyAndKeep), E_FAIL);
+  }
+  Double().dwFormsCrc = 0x1111;
+  EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadVerifyAndKeep), S_OK);
+  EXPECT_FALSE(apoCaps->IsFormsChanged());
+  // A changed custom-size checksum is stale as well.
+  Double().dwCustomPaperCrc = 0x4444;
+  EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadVerifyAndKeep), E_FAIL);
+}
+
+TEST_F(MSDeviceCapabilitiesTest, CommonCachesValidateTogether) {
+  const struct {
+    LPCWSTR pszName;
+    DWORD cbValue;
+  } kaValues[] = {{kszPaperCaps, 16},  {kszBinCaps, 8},     {kszMediaCaps, 8},   {kszMediaColor, 8},
+                  {kszMediaReady, 8},  {kszResolutions, 12}, {kszDevCaps, 48},    {kszStaple, 8},
+                  {kszDependentFilesCaps, 8}};
+  for (int iMissing = -1; iMissing < int(std::size(kaValues)); ++iMissing) {
+    SCOPED_TRACE(iMissing);
+    auto apoCaps = Bound();
+    apoCaps->DeleteCaches();
+    for (int i = 0; i < int(std::size(kaValues)); ++i) {
+      if (i == iMissing) continue;
+      ByteBuffer oValue(kaValues[i].cbValue, 0);
+      WriteDword(oValue.getLpbyte(), oValue.getDword(), 0, 0x1111);
+      WriteDword(oValue.getLpbyte(), oValue.getDword(), 8, 0x2222);
+      Store(*apoCaps, kaValues[i].pszName, oValue);
+    }
+    EXPECT_EQ(apoCaps->ValidateCache(ODQ_DC_VALIDATE_COMMON_CACHES, MSDeviceCapabilities::LoadOnly),
+              iMissing < 0 ? S_OK : E_FAIL);
+  }
+}
+
+TEST_F(MSDeviceCapabilitiesTest, AnInstanceNotYetCompleteCannotValidate) {
+  auto apoCaps = Bound();
+  Double().fComplete = false;
+  EXPECT_EQ(apoCaps->ValidateCache(DC_BINS, MSDeviceCapabilities::LoadOnly), E_NOTIMPL);
+  Double().fComplete = true;
+  EXPECT_EQ(apoCaps->ValidateCache(ODQ_DC_BIND_FOLD_OPTIONS_DATA, MSDeviceCapabilities::LoadOnly), S_OK);
+}
+
+TEST_F(MSDeviceCapabilitiesTest, DeletingNeedsWritingToBeAllowed) {
+  auto apoCaps = Bound();
+  Store(*apoCaps, kszBinCaps, ListValue(kcbListHeader, kcbBinRecord, 1, 1));
+  Store(*apoCaps, kszFormsDatabase, ByteBuffer(4, 0));
+  ASSERT_EQ(apoCaps->ValidateCache(DC_BINS, MSDeviceCapabilities::LoadOnly), S_OK);
+  apoCaps->SetReadOnly(true);
+  apoCaps->DeleteCaches();
+  EXPECT_NE(TA::Record(*apoCaps, GROUP_INPUT_BINS), nullptr);
+  EXPECT_TRUE(apoCaps->GetCache(kszBinCaps, false) != nullptr);
+  apoCaps->SetForceWrite(true);
+  apoCaps->DeleteCaches();
+  EXPECT_EQ(TA::Record(*apoCaps, GROUP_INPUT_BINS), nullptr);
+  EXPECT_TRUE(apoCaps->GetCache(kszBinCaps, false) == nullptr);
+  EXPECT_TRUE(apoCaps->GetCache(kszFormsDatabase, false) == nullptr);
+}
+
+TEST_F(MSDeviceCapabilitiesTest, SavingWritesOnlyChangedContentAndThenFlushes) {
+  auto apoCaps = Bound();
+  Store(*apoCaps, kszPaperCaps, PaperValue(0x1111, 0x2222));
+  ASSERT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadOnly), S_OK);
+  // Marked, but the checksums agree: nothing written, nothing flushed.
+  TA::SetChangedGroups(*apoCaps, GROUP_PAPERS);
+  EXPECT_TRUE(apoCaps->SaveModifiedCaches());
+  EXPECT_EQ(apoCaps->GetChangedGroups(), DWORD(GROUP_PAPERS));
+  EXPECT_EQ(apoCaps->GetStoredCapsFlags(), 0u);
+  EXPECT_TRUE(apoCaps->GetCache(kszFormsDatabase, false) == nullptr);
+
+  // New content is written, its group recorded and the word cleared.
+  ByteBuffer oBins = ListValue(kcbListHeader, kcbBinRecord, 2, 2);
+  TA::Store(*apoCaps, GROUP_INPUT_BINS, oBins);
+  EXPECT_TRUE(apoCaps->SaveModifiedCaches());
+  EXPECT_EQ(apoCaps->GetChangedGroups(), 0u);
+  EXPECT_EQ(apoCaps->GetStoredCapsFlags(), DWORD(GROUP_PAPERS | GROUP_INPUT_BINS));
+  EXPECT_EQ(TA::SavedCrc(*apoCaps, GROUP_INPUT_BINS), TA::CurrentCrc(*apoCaps, GROUP_INPUT_BINS));
+  const std::unique_ptr<ByteBuffer> apoStored = apoCaps->GetCache(kszBinCaps, false);
+  ASSERT_TRUE(apoStored != nullptr);
+  EXPECT_EQ(*apoStored, *TA::Record(*apoCaps, GROUP_INPUT_BINS));
+
+  // A frozen store takes nothing.
+  apoCaps->SetReadOnly(true);
+  oBins.getLpbyte()[10] = 7;
+  TA::Store(*apoCaps, GROUP_INPUT_BINS, oBins);
+  EXPECT_TRUE(apoCaps->SaveModifiedCaches());
+  EXPECT_NE(*apoCaps->GetCache(kszBinCaps, false), *TA::Record(*apoCaps, GROUP_INPUT_BINS));
+}
+
+// ---------------------------------------------------------------------------
+// Readers trust no count and no name
+
+TEST_F(MSDeviceCapabilitiesTest, ReadersTakeOnlyTheRecordsTheBytesHold) {
+  const struct {
+    DWORD dwStoredCount;
+    DWORD dwHeld;
+    size_t nExpected;
+  } kaCases[] = {{2, 2, 2}, {1000, 2, 2}, {0xFFFFFFFF, 3, 3}, {1, 3, 1}, {0, 2, 0}};
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.dwStoredCount);
+    auto apoCaps = Bound();
+    ByteBuffer oOptions = ListValue(kcbListHeader, kcbOptionRecord, kroCase.dwHeld, kroCase.dwStoredCount);
+    oOptions.appendByte(0x41);  // a part record is not a record
+    Store(*apoCaps, kszStaplingOptions, oOptions);
+    std::vector<_tag_OptionValueName> vOptions;
+    EXPECT_EQ(apoCaps->GetStaplingOptionsCachedDeviceCapabilitiesVector(khPrinter, vOptions),
+              kroCase.nExpected != 0 ? S_OK : E_FAIL);
+    EXPECT_EQ(vOptions.size(), kroCase.nExpected);
+
+    ByteBuffer oBins = ListValue(kcbListHeader, kcbBinRecord, kroCase.dwHeld, kroCase.dwStoredCount);
+    Store(*apoCaps, kszBinCaps, oBins);
+    std::vector<_tag_InputBinRec> vBins;
+    apoCaps->GetInputBinDataCachedDeviceCapabilitiesVector(khPrinter, vBins);
+    EXPECT_EQ(vBins.size(), kroCase.nExpected);
+  }
+}
+
+TEST_F(MSDeviceCapabilitiesTest, NamesAreCutToTheirFieldAndTerminated) {
+  auto apoCaps = Bound();
+  ByteBuffer oMedia = ListValue(kcbListHeader, kcbNamedIdRecord, 1, 1);
+  ByteBuffer oBins = ListValue(kcbListHeader, kcbBinRecord, 1, 1);
+  // Name fields filled to the last unit, no terminator.
+  for (DWORD i = 0; i < kcchListName; ++i) WriteWord(oMedia.getLpbyte(), oMedia.getDword(), 8 + 4 + 2 * i, u'M');
+  for (DWORD i = 0; i < kcchBinName; ++i) WriteWord(oBins.getLpbyte(), oBins.getDword(), 8 + 8 + 2 * i, u'B');
+  Store(*apoCaps, kszMediaCaps, oMedia);
+  Store(*apoCaps, kszBinCaps, oBins);
+  std::vector<_tag_MediaIdName> vMedia;
+  ASSERT_EQ(apoCaps->GetMediaTypeCachedDeviceCapabilitiesVector(khPrinter, vMedia), S_OK);
+  ASSERT_EQ(vMedia.size(), 1u);
+  EXPECT_EQ(vMedia[0].wId, 1);
+  EXPECT_EQ(vMedia[0].csName.GetLength(), 63);
+  std::vector<_tag_InputBinRec> vBins;
+  apoCaps->GetInputBinDataCachedDeviceCapabilitiesVector(khPrinter, vBins);
+  ASSERT_EQ(vBins.size(), 1u);
+  EXPECT_EQ(std::u16string(vBins[0].szBinName), std::u16string(23, u'B'));
+  std::vector<CXString> vNames;
+  apoCaps->GetInputBinNamesCachedDeviceCapabilitiesVector(khPrinter, vNames);
+  ASSERT_EQ(vNames.size(), 1u);
+  EXPECT_EQ(vNames[0].GetLength(), 23);
+}
+
+TEST_F(MSDeviceCapabilitiesTest, ConvertersReportMissingAndShortLists) {
+  MSDeviceCapabilities oCaps;
+  std::vector<_tag_OptionValueName> vOptions(2);
+  EXPECT_EQ(oCaps.GetBindFoldOptionsCachedDeviceCapabilitiesVectorFromMemory(vOptions), E_FAIL);
+  EXPECT_TRUE(vOptions.empty());
+  EXPECT_EQ(recordedreports::CountReports(u"m_apobbCachedBindFoldOptionsData.get()"), 1u);
+  std::vector<_tag_MediaIdName> vMedia;
+  EXPECT_EQ(oCaps.GetMediaColorCachedDeviceCapabilitiesVectorFromMemory(vMedia), E_FAIL);
+  EXPECT_EQ(recordedreports::CountReports(u"In-mem MSDeviceCapabilities cache not found for media Color"), 1u);
+}
+
+TEST_F(MSDeviceCapabilitiesTest, ReadersOfAnUnboundHandleFail) {
+  MSDeviceCapabilities oCaps;
+  std::vector<_tag_MediaIdName> vMedia;
+  EXPECT_EQ(oCaps.GetMediaTypeCachedDeviceCapabilitiesVector(INVALID_HANDLE_VALUE, vMedia), E_FAIL);
+  EXPECT_EQ(oCaps.GetCacheNameForCapability(ODQ_DC_BINVALUEENUMPAIRS), std::u16string_view(u"OTHER"));
+  EXPECT_EQ(oCaps.GetCacheNameForCapability(DC_MEDIATYPES), std::u16string_view(u"XMediaCaps"));
+  EXPECT_FALSE(oCaps.DoesCacheExistForCapability(DC_FIELDS));
+}
+
+}  // namespace
