@@ -2,10 +2,14 @@
 // The feature and value numbers the media handler's sources name (the
 // dictionaries hold their keywords), shared by its source files.
 #include "DataModelIds.h"
+#include "MediaColFeatures.h"
 
 namespace MediaHandlerVocabulary {
 
 namespace DM = DataModelIds;
+
+// The members of a media collection.
+using namespace MediaColFeatures;
 
 constexpr DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
@@ -13,42 +17,15 @@ constexpr DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n
 // Features.
 inline constexpr DM::tagFeatureEnum kAnchorPoint = F(161);
 inline constexpr DM::tagFeatureEnum kScalingFitTo = F(160);
-inline constexpr DM::tagFeatureEnum kMedia = F(162);
-inline constexpr DM::tagFeatureEnum kMediaKey = F(163);
-inline constexpr DM::tagFeatureEnum kMediaSize = F(164);
-inline constexpr DM::tagFeatureEnum kMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-inline constexpr DM::tagFeatureEnum kXDimension = F(172);
-inline constexpr DM::tagFeatureEnum kYDimension = F(173);
-inline constexpr DM::tagFeatureEnum kMediaColor = F(174);
-inline constexpr DM::tagFeatureEnum kMediaType = DM::FEAT_MEDIA_TYPE;
-inline constexpr DM::tagFeatureEnum kMediaOrderCount = F(176);
-inline constexpr DM::tagFeatureEnum kMediaHoleCount = F(178);
-inline constexpr DM::tagFeatureEnum kMediaWeightMetric = F(179);
-inline constexpr DM::tagFeatureEnum kMediaFrontCoating = F(180);
-inline constexpr DM::tagFeatureEnum kMediaBackCoating = F(181);
-inline constexpr DM::tagFeatureEnum kMediaTooth = F(182);
-inline constexpr DM::tagFeatureEnum kMediaPrePrinted = F(184);
-inline constexpr DM::tagFeatureEnum kMediaRecycled = F(185);
-inline constexpr DM::tagFeatureEnum kMediaCol = DM::FEAT_MEDIA_COL;
 inline constexpr DM::tagFeatureEnum kFitForceToPage = F(219);
 inline constexpr DM::tagFeatureEnum kDriverPdl = DM::FEAT_DRIVER_PDL;
-inline constexpr DM::tagFeatureEnum kMediaSizeUnits = F(238);
 inline constexpr DM::tagFeatureEnum kOutputDeliveryUnitActual = F(263);
-inline constexpr DM::tagFeatureEnum kMediaSizeCustomWidth = F(434);
-inline constexpr DM::tagFeatureEnum kMediaSizeCustomLength = F(435);
-inline constexpr DM::tagFeatureEnum kMediaSizeCustomUnits = F(436);
 inline constexpr DM::tagFeatureEnum kMediaSizeCustomName = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME;
-inline constexpr DM::tagFeatureEnum kMediaSidesCoated = F(443);
-inline constexpr DM::tagFeatureEnum kMediaCoating = F(444);
 inline constexpr DM::tagFeatureEnum kInserterUnitActual = F(458);
-inline constexpr DM::tagFeatureEnum kEffectiveCol = F(477);
 inline constexpr DM::tagFeatureEnum kApplicationCol = F(478);
 inline constexpr DM::tagFeatureEnum kPrintEngineActual = F(492);
 inline constexpr DM::tagFeatureEnum kProductivityPackActual = F(494);
 inline constexpr DM::tagFeatureEnum kPrinterProductUid = F(543);
-inline constexpr DM::tagFeatureEnum kMediaColDatabase = F(567);
-inline constexpr DM::tagFeatureEnum kUseMediaByName = F(572);
-inline constexpr DM::tagFeatureEnum kMediaOrMediaKeyName = DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;
 inline constexpr DM::tagFeatureEnum kLastUiAppMediaSizeOption = F(747);
 inline constexpr DM::tagFeatureEnum kHonorOutputSize = F(751);
 inline constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = F(926);

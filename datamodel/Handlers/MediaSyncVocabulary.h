@@ -11,8 +11,6 @@ namespace MediaSyncVocabulary {
 using namespace MediaHandlerVocabulary;
 
 // Features.
-inline constexpr DM::tagFeatureEnum kMediaGrain = MediaHandlerVocabulary::F(183);
-inline constexpr DM::tagFeatureEnum kMediaDescription = DM::FEAT_MEDIA_DESCRIPTION;
 inline constexpr DM::tagFeatureEnum kInputTray = DM::FEAT_INPUT_TRAY;
 inline constexpr DM::tagFeatureEnum kCoverFront = MediaHandlerVocabulary::F(197);
 inline constexpr DM::tagFeatureEnum kCoverBack = MediaHandlerVocabulary::F(198);
