@@ -293,4 +293,57 @@ TEST_F(DeviceCapabilityAnswersTest, AnEmptyMediaReadyListAnswersTheCallersCount)
   EXPECT_EQ(std::u16string(vOut.data()), std::u16string(60, u'a') + u", P");
 }
 
+
+TEST_F(DeviceCapabilityAnswersTest, ReadersHandOutWhatTheMatchingQueryWouldWrite) {
+  auto apoProbe = Probe(false);
+  ByteBuffer oResolutions = QueryResolutions({{0, 300}, {1, 600}}, false);
+  QueryPutName(oResolutions, kcbResolutionHeader + kofsResolutionRecName, std::u16string(kcchResolutionName, u'r'));
+  oResolutions.getLpbyte()[kcbResolutionHeader + kcbResolutionRecord + kofsResolutionRecFlag] = 1;
+  ASSERT_TRUE(apoProbe->SetCache(kszPaperCaps, &static_cast<const ByteBuffer&>(QueryPapers(3, 1000))));
+  ASSERT_TRUE(apoProbe->SetCache(kszBinCaps, &static_cast<const ByteBuffer&>(QueryBins(2, 9))));
+  ASSERT_TRUE(apoProbe->SetCache(kszResolutions, &oResolutions));
+
+  std::vector<_tag_FormsInfoRec> vPapers;
+  EXPECT_GE(apoProbe->GetPaperDatabaseCachedDeviceCapabilitiesVector(khQueryPrinter, vPapers), 0);
+  ASSERT_EQ(vPapers.size(), 3u);
+  EXPECT_EQ(vPapers[2].wPaperId, 3);
+  EXPECT_EQ(vPapers[2].lWidth, 2159);
+  EXPECT_EQ(vPapers[2].ePageSizeType, 25001u);
+  EXPECT_EQ(std::u16string(vPapers[2].szPaperName), u"P2");
+
+  std::vector<_tag_BinEnumPair> vPairs;
+  EXPECT_GE(apoProbe->GetInputBinEnumPairsCachedDeviceCapabilitiesVector(khQueryPrinter, vPairs), 0);
+  ASSERT_EQ(vPairs.size(), 2u);
+  EXPECT_EQ(vPairs[1].wBinId, 2);
+  EXPECT_EQ(vPairs[1].eTrayValue, 7001u);
+
+  std::vector<_tag_ResolutionRec> vResolutions;
+  EXPECT_EQ(apoProbe->GetResolutionEnumsCachedDeviceCapabilitiesVector(khQueryPrinter, vResolutions), 0);
+  ASSERT_EQ(vResolutions.size(), 2u);
+  EXPECT_EQ(vResolutions[0].dwKind, 0u);
+  EXPECT_EQ(vResolutions[0].lXResolution, 300);
+  EXPECT_EQ(std::u16string(vResolutions[0].szName), std::u16string(kcchResolutionName - 1, u'r'));
+  EXPECT_EQ(vResolutions[1].bPlatformResolution, 1);
+}
+
+TEST_F(DeviceCapabilityAnswersTest, ReadersTellANeverComputedCacheFromAnEmptyOne) {
+  auto apoProbe = Probe(false);
+  std::vector<_tag_FormsInfoRec> vPapers;
+  std::vector<_tag_BinEnumPair> vPairs;
+  std::vector<_tag_ResolutionRec> vResolutions;
+  EXPECT_EQ(apoProbe->GetPaperDatabaseCachedDeviceCapabilitiesVector(khQueryPrinter, vPapers), E_FAIL);
+  EXPECT_EQ(apoProbe->GetInputBinEnumPairsCachedDeviceCapabilitiesVector(khQueryPrinter, vPairs), E_FAIL);
+  EXPECT_EQ(apoProbe->GetResolutionEnumsCachedDeviceCapabilitiesVector(khQueryPrinter, vResolutions), E_FAIL);
+  EXPECT_TRUE(vPapers.empty() && vPairs.empty() && vResolutions.empty());
+
+  // Stored but holding no records: a success with nothing in it.
+  ASSERT_TRUE(apoProbe->SetCache(kszPaperCaps, &static_cast<const ByteBuffer&>(QueryPapers(0, 0))));
+  ASSERT_TRUE(apoProbe->SetCache(kszBinCaps, &static_cast<const ByteBuffer&>(QueryBins(0, 0))));
+  ASSERT_TRUE(apoProbe->SetCache(kszResolutions, &static_cast<const ByteBuffer&>(QueryResolutions({}, false))));
+  EXPECT_GE(apoProbe->GetPaperDatabaseCachedDeviceCapabilitiesVector(khQueryPrinter, vPapers), 0);
+  EXPECT_GE(apoProbe->GetInputBinEnumPairsCachedDeviceCapabilitiesVector(khQueryPrinter, vPairs), 0);
+  EXPECT_GE(apoProbe->GetResolutionEnumsCachedDeviceCapabilitiesVector(khQueryPrinter, vResolutions), 0);
+  EXPECT_TRUE(vPapers.empty() && vPairs.empty() && vResolutions.empty());
+}
+
 }  // namespace
