@@ -346,4 +346,92 @@ TEST_F(DeviceCapabilityAnswersTest, ReadersTellANeverComputedCacheFromAnEmptyOne
   EXPECT_TRUE(vPapers.empty() && vPairs.empty() && vResolutions.empty());
 }
 
+
+TEST_F(DeviceCapabilityAnswersTest, SimpleIndexesAreAnsweredEvenBeforeTheDriverIsReady) {
+  struct Case {
+    const char* pszName;
+    WORD wCapability;
+    bool fSpooler;
+    bool fComplete;
+    HRESULT hrExpected;
+    DWORD dwExpected;
+  };
+  constexpr DWORD kdwOld = 1;
+  const Case kaCases[] = {
+      {"fields", DC_FIELDS, false, true, S_OK, kdwOld | 0x0201990Eu},
+      {"fields, driver not ready", DC_FIELDS, false, false, S_OK, kdwOld | 0x0201990Eu},
+      {"fields in the spooler, driver not ready", DC_FIELDS, true, false, S_OK, kdwOld | 0x0201990Eu},
+      {"collate", DC_COLLATE, false, true, S_OK, 1},
+      {"collate, driver not ready", DC_COLLATE, true, false, S_OK, 1},
+      {"papers, driver not ready", DC_PAPERS, false, false, E_NOTIMPL, kdwOld},
+      {"n-up", 40, false, true, E_NOTIMPL, kdwOld},
+      {"orientation", 17, true, true, E_NOTIMPL, kdwOld},
+      {"options", ODQ_DC_OPTIONS, false, true, E_NOTIMPL, kdwOld},
+      {"forms database", ODQ_DC_FORMSDATABASE, false, true, E_NOTIMPL, kdwOld},
+      {"staple never computed", DC_STAPLE, false, true, E_NOTIMPL, kdwOld},
+      {"staple never computed, spooler", DC_STAPLE, true, true, E_FAIL, kdwOld},
+      {"dependent files never computed, spooler", DC_FILEDEPENDENCIES, true, true, E_FAIL, kdwOld},
+      {"papers never computed, spooler", DC_PAPERS, true, true, E_FAIL, kdwOld},
+  };
+  for (const Case& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszName);
+    devcapstest::ResetDouble();
+    auto apoCaps = Probe(kroCase.fSpooler);
+    devcapstest::Double().fComplete = kroCase.fComplete;
+    DWORD dwResult = 0;
+    EXPECT_EQ(Query(*apoCaps, kroCase.wCapability, nullptr, kdwOld, dwResult), kroCase.hrExpected);
+    EXPECT_EQ(dwResult, kroCase.dwExpected);
+  }
+}
+
+TEST_F(DeviceCapabilityAnswersTest, StoredRecordsAnswerTheirIndexesAndStayLoaded) {
+  auto apoCaps = Probe(false);
+  ByteBuffer oFiles(kcbListHeader + 2 * kcbDependentFileRecord, 0);
+  WriteDword(oFiles.getLpbyte(), oFiles.getDword(), kofsListCount, 2);
+  QueryPutName(oFiles, kcbListHeader, u"a.dll");
+  QueryPutName(oFiles, kcbListHeader + kcbDependentFileRecord, u"b.ini");
+  ByteBuffer oStaple(kcbStaple, 0);
+  WriteDword(oStaple.getLpbyte(), kcbStaple, kofsStapleCapability, 1);
+  ASSERT_TRUE(apoCaps->SetCache(kszPaperCaps, &static_cast<const ByteBuffer&>(QueryPapers(40, 40))));
+  ASSERT_TRUE(apoCaps->SetCache(kszBinCaps, &static_cast<const ByteBuffer&>(QueryBins(5, 5))));
+  ASSERT_TRUE(apoCaps->SetCache(kszDependentFilesCaps, &oFiles));
+  ASSERT_TRUE(apoCaps->SetCache(kszStaple, &oStaple));
+
+  DWORD dwResult = 0;
+  EXPECT_EQ(Query(*apoCaps, DC_PAPERS, nullptr, kdwQueryNoCount, dwResult), HRESULT(0x4DC01));
+  EXPECT_EQ(dwResult, 40u);
+  std::vector<WORD> vwBins(6, kwQuerySentinel);
+  EXPECT_EQ(Query(*apoCaps, DC_BINS, vwBins.data(), 3, dwResult), HRESULT(0x4DC01));
+  EXPECT_EQ(dwResult, 3u);
+  EXPECT_EQ(vwBins, (std::vector<WORD>{1, 2, 3, kwQuerySentinel, kwQuerySentinel, kwQuerySentinel}));
+  EXPECT_EQ(Query(*apoCaps, DC_FILEDEPENDENCIES, nullptr, 0, dwResult), S_OK);
+  EXPECT_EQ(dwResult, 2u);
+  std::vector<WCHAR> vFiles(2 * 64, u'#');
+  EXPECT_EQ(Query(*apoCaps, DC_FILEDEPENDENCIES, vFiles.data(), 0, dwResult), S_OK);
+  EXPECT_EQ(std::u16string(vFiles.data() + 64), u"b.ini");
+  EXPECT_EQ(Query(*apoCaps, DC_STAPLE, nullptr, 0, dwResult), S_OK);
+  EXPECT_EQ(dwResult, 1u);
+
+  // Loaded once: a record replaced in the store afterwards is not reread.
+  apoCaps->SetForceWrite(true);
+  ASSERT_TRUE(apoCaps->SetCache(kszPaperCaps, &static_cast<const ByteBuffer&>(QueryPapers(2, 2))));
+  EXPECT_EQ(Query(*apoCaps, DC_PAPERS, nullptr, kdwQueryNoCount, dwResult), HRESULT(0x4DC01));
+  EXPECT_EQ(dwResult, 40u);
+}
+
+TEST_F(DeviceCapabilityAnswersTest, AQueryByHandleShowsAnInvalidHandleAndFails) {
+  auto apoCaps = Probe(false);
+  DWORD dwResult = 9;
+  EXPECT_EQ(apoCaps->GetCachedDeviceCapabilities(nullptr, INVALID_HANDLE_VALUE, nullptr, DC_COLLATE, nullptr, nullptr,
+                                                 nullptr, 9, &dwResult),
+            E_FAIL);
+  EXPECT_EQ(dwResult, 9u);
+  EXPECT_GE(recordedreports::CountReports(u"Printer handle is invalid"), 1u);
+
+  EXPECT_EQ(apoCaps->GetCachedDeviceCapabilities(nullptr, khQueryPrinter, nullptr, DC_COLLATE, nullptr, nullptr,
+                                                 nullptr, 9, &dwResult),
+            S_OK);
+  EXPECT_EQ(dwResult, 1u);
+}
+
 }  // namespace
