@@ -4,6 +4,7 @@
 // hold (papers at most 374) and copies every name to at most its slot less
 // one unit, terminated. Outputs are written with memcpy: the caller's buffer
 // need not be aligned for the entry type.
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -65,11 +66,17 @@ void HandlerPut(void* pOutput, size_t dwIndex, const T& krValue) {
   std::memcpy(static_cast<BYTE*>(pOutput) + dwIndex * sizeof(T), &krValue, sizeof(T));
 }
 
-// A name into a slot of cchSlot units at slot dwIndex.
-void HandlerPutNameSlot(void* pOutput, size_t dwIndex, DWORD cchSlot, const BYTE* kpbField, DWORD cchField) {
-  WCHAR aszName[kcchPaperName] = {};
-  CopyNameField(kpbField, cchField < cchSlot ? cchField : cchSlot, aszName);
-  std::memcpy(static_cast<BYTE*>(pOutput) + dwIndex * cchSlot * sizeof(WCHAR), aszName, cchSlot * sizeof(WCHAR));
+// A name field into a slot of as many units: its first cchSlot - 1 units as
+// stored, then a terminator, so the name is at most cchSlot - 1 units. The
+// stored units are little-endian like the host's and the writer zero-fills
+// a field after its name, so a plain copy is the name: a query copies
+// hundreds of them.
+template <DWORD cchSlot>
+void HandlerPutNameSlot(void* pOutput, size_t dwIndex, const BYTE* kpbField) {
+  static_assert(std::endian::native == std::endian::little, "stored names are the host's units");
+  BYTE* pbSlot = static_cast<BYTE*>(pOutput) + dwIndex * cchSlot * sizeof(WCHAR);
+  std::memcpy(pbSlot, kpbField, (cchSlot - 1) * sizeof(WCHAR));
+  std::memset(pbSlot + (cchSlot - 1) * sizeof(WCHAR), 0, sizeof(WCHAR));
 }
 
 // A name followed by its NUL at the running position of a packed list.
@@ -86,10 +93,14 @@ bool HandlerIsApplicationPaperType(DWORD ePageSizeType) {
 }
 
 // The hosts whose paper lists hold only the paper types they can use.
+// The host stays the same for the life of the process: asked once.
 bool HandlerHostWantsStandardPapersOnly() {
-  OperatingSystem oOperatingSystem;
-  const CXString kcsHost = oOperatingSystem.GetNameOfModule(nullptr, false);
-  return kcsHost.compare(u"acad.exe") == 0 || kcsHost.compare(u"addplwiz.exe") == 0;
+  static const bool kfStandardOnly = [] {
+    OperatingSystem oOperatingSystem;
+    const CXString kcsHost = oOperatingSystem.GetNameOfModule(nullptr, false);
+    return kcsHost.compare(u"acad.exe") == 0 || kcsHost.compare(u"addplwiz.exe") == 0;
+  }();
+  return kfStandardOnly;
 }
 
 _tag_FormsInfoRec HandlerPaperRecord(const BYTE* kpbRecord) {
@@ -155,7 +166,7 @@ HRESULT MSDeviceCapabilities::PaperDeviceCapabilitiesHandler(const ByteBuffer* k
                                     LONG(ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecLength))});
         break;
       case DC_PAPERNAMES:
-        HandlerPutNameSlot(pOutput, dwWritten, kcchPaperName, kpbRecord + kofsPaperRecName, kcchPaperName);
+        HandlerPutNameSlot<kcchPaperName>(pOutput, dwWritten, kpbRecord + kofsPaperRecName);
         break;
       case ODQ_DC_PAPER_DATABASE:
         HandlerPut(pOutput, dwWritten, HandlerPaperRecord(kpbRecord));
@@ -203,7 +214,7 @@ HRESULT MSDeviceCapabilities::CommonInputBinDeviceCapabilitiesHandler(const Byte
         break;
       case DC_BINNAMES:
       case ODQ_DC_BINNAMES_INTERNAL:
-        HandlerPutNameSlot(pOutput, i, kcchBinName, kpbRecord + kofsBinRecName, kcchBinName);
+        HandlerPutNameSlot<kcchBinName>(pOutput, i, kpbRecord + kofsBinRecName);
         break;
       case 0xFFF3: {
         _tag_InputBinRec oBin{};
@@ -264,7 +275,7 @@ HRESULT MSDeviceCapabilities::CommonMediaTypeDeviceCapabilitiesHandler(const Byt
     if (wCapability == DC_MEDIATYPES) {
       HandlerPut(pOutput, i, ReadDword(kpbRecord, kcbNamedIdRecord, kofsNamedIdRecId));
     } else {
-      HandlerPutNameSlot(pOutput, i, kcchListName, kpbRecord + kofsNamedIdRecName, kcchListName);
+      HandlerPutNameSlot<kcchListName>(pOutput, i, kpbRecord + kofsNamedIdRecName);
     }
   }
   return hrResult;
