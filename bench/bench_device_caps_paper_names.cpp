@@ -73,7 +73,9 @@ void BM_HandWrittenNameCopyFromVector(benchmark::State& state) {
   }
   std::vector<WCHAR> vOut(size_t(kdwPapers) * 64);
   for (auto _ : state) {
-    for (size_t i = 0; i < vPapers.size(); ++i) std::memcpy(vOut.data() + i * 64, vPapers[i].szName, 64 * sizeof(WCHAR));
+    for (size_t i = 0; i < vPapers.size(); ++i) {
+      std::memcpy(vOut.data() + i * 64, vPapers[i].szName, 64 * sizeof(WCHAR));
+    }
     benchmark::DoNotOptimize(vOut.data());
     benchmark::ClobberMemory();
   }

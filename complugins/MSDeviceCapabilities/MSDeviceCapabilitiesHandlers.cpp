@@ -57,6 +57,38 @@ DWORD HandlerListRecords(const ByteBuffer* kpobbCache, DWORD cbRecord) {
   return ClampedRecordCount(kpobbCache->getLpbyte(), kpobbCache->getDword(), kcbListHeader, kofsListCount, cbRecord);
 }
 
+// What differs between the bin, media-type and media-colour lists.
+struct HandlerListKind {
+  DWORD cbRecord;
+  int iLimit;
+  const char* pszCondition;
+  LPCWSTR pszWarning;
+};
+constexpr HandlerListKind kHandlerBins = {
+    kcbBinRecord, MAX_Dvcf_INPUT_BINS, "*dwResult <= MAX_Dvcf_INPUT_BINS",
+    u"WARNING: The number of trays being returned is larger than MAX_Dvcf_INPUT_BINS(%d).  This is not "
+    u"necessarily an error but should be investigated."};
+constexpr HandlerListKind kHandlerMediaTypes = {
+    kcbNamedIdRecord, MAX_Dvcf_MEDIA_TYPES, "*dwResult <= MAX_Dvcf_MEDIA_TYPES",
+    u"WARNING: The number of media types being returned is larger than MAX_Dvcf_MEDIA_TYPES(%d).  This is not "
+    u"necessarily an error but should be investigated."};
+constexpr HandlerListKind kHandlerMediaColors = {
+    kcbNamedIdRecord, MAX_Dvcf_MEDIA_COLORS, "*dwResult <= MAX_Dvcf_MEDIA_COLORS",
+    u"WARNING: The number of media Color being returned is larger than MAX_Dvcf_MEDIA_COLORS(%d).  This is not "
+    u"necessarily an error but should be investigated."};
+
+// Sets the result count of a list query, reports a count past the list's
+// limit, and gives the number of records to convert.
+DWORD HandlerCountList(const ByteBuffer* kpobbCache, const HandlerListKind& kroKind, const void* kpOutput,
+                       DWORD dwCallerCount, bool fSpooler, DWORD* pdwResult) {
+  const DWORD dwRecords = HandlerListRecords(kpobbCache, kroKind.cbRecord);
+  *pdwResult = HandlerListResultCount(dwRecords, kpOutput, dwCallerCount, kdwListFloor, fSpooler);
+  if (*pdwResult > DWORD(kroKind.iLimit)) {
+    ORDAN_CHECK_FAIL_(Assert, kroKind.pszCondition, true, kroKind.pszWarning, kroKind.iLimit);
+  }
+  return *pdwResult < dwRecords ? *pdwResult : dwRecords;
+}
+
 const BYTE* HandlerListRecord(const ByteBuffer* kpobbCache, DWORD cbRecord, DWORD dwIndex) {
   return kpobbCache->getLpbyte() + kcbListHeader + size_t(dwIndex) * cbRecord;
 }
@@ -191,17 +223,10 @@ HRESULT MSDeviceCapabilities::CommonInputBinDeviceCapabilitiesHandler(const Byte
                                                                       DWORD* pdwResult) {
   if (!HandlerHasBytes(kpobbCache) || pdwResult == nullptr) return E_FAIL;
   const HRESULT hrResult = HRESULT(ReturnValueAppropriateToBaseDriver(wCapability));
-  const DWORD dwRecords = HandlerListRecords(kpobbCache, kcbBinRecord);
-  *pdwResult = HandlerListResultCount(dwRecords, pOutput, dwCallerCount, kdwListFloor, m_fSpoolerContext);
-  if (*pdwResult > DWORD(MAX_Dvcf_INPUT_BINS)) {
-    ORDAN_CHECK_FAIL_(Assert, "*dwResult <= MAX_Dvcf_INPUT_BINS", true,
-                      u"WARNING: The number of trays being returned is larger than MAX_Dvcf_INPUT_BINS(%d).  This is "
-                      u"not necessarily an error but should be investigated.",
-                      MAX_Dvcf_INPUT_BINS);
-  }
+  const DWORD dwRoom =
+      HandlerCountList(kpobbCache, kHandlerBins, pOutput, dwCallerCount, m_fSpoolerContext, pdwResult);
   if (pOutput == nullptr) return hrResult;
 
-  const DWORD dwRoom = *pdwResult < dwRecords ? *pdwResult : dwRecords;
   size_t cchPacked = 0;
   for (DWORD i = 0; i < dwRoom; ++i) {
     const BYTE* kpbRecord = HandlerListRecord(kpobbCache, kcbBinRecord, i);
@@ -259,17 +284,10 @@ HRESULT MSDeviceCapabilities::CommonMediaTypeDeviceCapabilitiesHandler(const Byt
                                                                        DWORD dwCallerCount, DWORD* pdwResult) {
   if (!HandlerHasBytes(kpobbCache) || pdwResult == nullptr) return E_FAIL;
   const HRESULT hrResult = HRESULT(ReturnValueAppropriateToBaseDriver(wCapability));
-  const DWORD dwRecords = HandlerListRecords(kpobbCache, kcbNamedIdRecord);
-  *pdwResult = HandlerListResultCount(dwRecords, pOutput, dwCallerCount, kdwListFloor, m_fSpoolerContext);
-  if (*pdwResult > DWORD(MAX_Dvcf_MEDIA_TYPES)) {
-    ORDAN_CHECK_FAIL_(Assert, "*dwResult <= MAX_Dvcf_MEDIA_TYPES", true,
-                      u"WARNING: The number of media types being returned is larger than MAX_Dvcf_MEDIA_TYPES(%d).  "
-                      u"This is not necessarily an error but should be investigated.",
-                      MAX_Dvcf_MEDIA_TYPES);
-  }
+  const DWORD dwRoom =
+      HandlerCountList(kpobbCache, kHandlerMediaTypes, pOutput, dwCallerCount, m_fSpoolerContext, pdwResult);
   if (pOutput == nullptr || (wCapability != DC_MEDIATYPENAMES && wCapability != DC_MEDIATYPES)) return hrResult;
 
-  const DWORD dwRoom = *pdwResult < dwRecords ? *pdwResult : dwRecords;
   for (DWORD i = 0; i < dwRoom; ++i) {
     const BYTE* kpbRecord = HandlerListRecord(kpobbCache, kcbNamedIdRecord, i);
     if (wCapability == DC_MEDIATYPES) {
@@ -286,17 +304,10 @@ HRESULT MSDeviceCapabilities::CommonMediaColorDeviceCapabilitiesHandler(const By
                                                                         DWORD dwCallerCount, DWORD* pdwResult) {
   if (!HandlerHasBytes(kpobbCache) || pdwResult == nullptr) return E_FAIL;
   const HRESULT hrResult = HRESULT(ReturnValueAppropriateToBaseDriver(wCapability));
-  const DWORD dwRecords = HandlerListRecords(kpobbCache, kcbNamedIdRecord);
-  *pdwResult = HandlerListResultCount(dwRecords, pOutput, dwCallerCount, kdwListFloor, m_fSpoolerContext);
-  if (*pdwResult > DWORD(MAX_Dvcf_MEDIA_COLORS)) {
-    ORDAN_CHECK_FAIL_(Assert, "*dwResult <= MAX_Dvcf_MEDIA_COLORS", true,
-                      u"WARNING: The number of media Color being returned is larger than MAX_Dvcf_MEDIA_COLORS(%d).  "
-                      u"This is not necessarily an error but should be investigated.",
-                      MAX_Dvcf_MEDIA_COLORS);
-  }
+  const DWORD dwRoom =
+      HandlerCountList(kpobbCache, kHandlerMediaColors, pOutput, dwCallerCount, m_fSpoolerContext, pdwResult);
   if (pOutput == nullptr || wCapability != ODQ_DC_MEDIACOLORDATA) return hrResult;
 
-  const DWORD dwRoom = *pdwResult < dwRecords ? *pdwResult : dwRecords;
   for (DWORD i = 0; i < dwRoom; ++i) {
     HandlerPut(pOutput, i, ReadDword(HandlerListRecord(kpobbCache, kcbNamedIdRecord, i), kcbNamedIdRecord,
                                      kofsNamedIdRecId));

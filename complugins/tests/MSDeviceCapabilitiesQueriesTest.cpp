@@ -35,7 +35,9 @@ class QueryHandlerProbe : public MSDeviceCapabilities {
 };
 
 void QueryPutName(ByteBuffer& roValue, DWORD dwOffset, const std::u16string& krsName) {
-  for (size_t i = 0; i < krsName.size(); ++i) WriteWord(roValue.getLpbyte(), roValue.getDword(), DWORD(dwOffset + 2 * i), krsName[i]);
+  for (size_t i = 0; i < krsName.size(); ++i) {
+    WriteWord(roValue.getLpbyte(), roValue.getDword(), DWORD(dwOffset + 2 * i), krsName[i]);
+  }
 }
 
 // Papers with ids 1..N, type 25001, names "P1".. ; the stored count may claim
