@@ -1,10 +1,14 @@
 // The device-capability caches as another process may have stored them: the
-// first byte picks the stored value, the rest are its bytes. Every index is
-// validated in every mode and every reader runs; none may read past the
-// bytes, hand out more records than they hold (at most 374 papers) or a name
-// longer than its field less one unit.
+// first byte picks the stored value (its top bit runs the queries as the
+// spooler), the rest are its bytes. Every index is validated in every mode,
+// every reader runs and every query index is answered, its output sized from
+// the count query; none may read past the bytes, write past the output, hand
+// out more records than they hold (at most 374 papers) or a name longer than
+// its field less one unit.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -13,6 +17,7 @@
 #include "DeviceCapabilityRecords.h"
 #include "FuzzSupport.h"
 #include "MSDeviceCapabilities.h"
+#include "PlatformProcess.h"
 
 namespace {
 
@@ -27,6 +32,42 @@ const WORD kawIndexes[] = {DC_PAPERS, DC_PAPERSIZE, DC_MINEXTENT, DC_BINS, DC_DU
                            DC_MEDIATYPES, ODQ_DC_MEDIACOLORDATA, ODQ_DC_BIND_FOLD_OPTIONS_DATA,
                            ODQ_DC_PAPER_DATABASE, ODQ_DC_ENUMRESOLUTIONS, ODQ_DC_VALIDATE_COMMON_CACHES};
 const HANDLE khPrinter = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0xF022));
+
+// Every query index with the bytes one output entry takes (0: no output).
+struct FuzzQueryIndex {
+  WORD wCapability;
+  DWORD cbEntry;
+};
+const FuzzQueryIndex kaoQueryIndexes[] = {
+    {DC_FIELDS, 0},          {DC_PAPERS, 2},           {DC_PAPERSIZE, 8},
+    {DC_PAPERNAMES, 128},    {ODQ_DC_PAPER_DATABASE, 152}, {ODQ_DC_PAPERNAMES_MULTI_SZ, 128},
+    {DC_MINEXTENT, 0},       {DC_MAXEXTENT, 0},        {DC_DUPLEX, 0},
+    {DC_COPIES, 0},          {DC_PRINTRATE, 0},        {DC_PRINTRATEUNIT, 0},
+    {DC_PRINTERMEM, 0},      {DC_PRINTRATEPPM, 0},     {DC_COLORDEVICE, 0},
+    {ODQ_DC_BINS_MAPPING_STATUS, 0}, {ODQ_DC_COLORDEVICE, 0}, {ODQ_DC_DEVICECOLLATE, 0},
+    {DC_BINS, 2},            {DC_BINNAMES, 48},        {ODQ_DC_BINNAMES_MULTI_SZ, 48},
+    {ODQ_DC_BINVALUEENUMPAIRS, 8}, {ODQ_DC_BINVALUEENUMS, 4}, {DC_ENUMRESOLUTIONS, 8},
+    {DC_FILEDEPENDENCIES, 128}, {DC_COLLATE, 0},       {DC_MEDIAREADY, 128},
+    {ODQ_DC_MEDIAREADY_MULTI_SZ, 128}, {DC_STAPLE, 0}, {DC_MEDIATYPENAMES, 128},
+    {DC_MEDIATYPES, 4},      {ODQ_DC_MEDIACOLORDATA, 4}, {ODQ_DC_ENUMRESOLUTIONS, 80},
+    {40, 0},                 {ODQ_DC_OPTIONS, 0},      {ODQ_DC_FORMSDATABASE, 0},
+};
+
+// Asks the count, then the entries into an output of exactly that many.
+void FuzzQueryIndexes(MSDeviceCapabilities& roCaps) {
+  for (const FuzzQueryIndex& kroIndex : kaoQueryIndexes) {
+    DWORD dwCount = 0;
+    HRESULT hr = roCaps.DeviceCapabilitiesHandler(nullptr, khPrinter, nullptr, kroIndex.wCapability, nullptr,
+                                                  nullptr, nullptr, 0xFFFFFFFFu, &dwCount);
+    if (kroIndex.cbEntry == 0 || hr < 0 || dwCount == 0 || dwCount > 100000) continue;
+    const size_t cbOutput = size_t(dwCount) * kroIndex.cbEntry;
+    std::unique_ptr<BYTE[]> apbOutput(new BYTE[cbOutput]());
+    DWORD dwWritten = 0;
+    hr = roCaps.DeviceCapabilitiesHandler(nullptr, khPrinter, nullptr, kroIndex.wCapability, apbOutput.get(),
+                                          nullptr, nullptr, dwCount, &dwWritten);
+    CHECK(hr < 0 || dwWritten <= dwCount);
+  }
+}
 
 DWORD WholeRecords(DWORD cbValue, DWORD cbHeader, DWORD cbRecord) {
   return cbValue < cbHeader ? 0 : (cbValue - cbHeader) / cbRecord;
@@ -54,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LPCWSTR kpszValue = kapszValues[data[0] % std::size(kapszValues)];
   const DWORD cbValue = DWORD(size - 1);
   devcapstest::ResetDouble();
+  plat::SetProcessKind((data[0] & 0x80) != 0 ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
   devcapstest::Double().dwFormsCrc = cbValue >= 4 ? ReadDword(data + 1, cbValue, 0) : 0;
   devcapstest::Double().dwCustomPaperCrc = cbValue >= 12 ? ReadDword(data + 1, cbValue, 8) : 0;
   MSDeviceCapabilities oCaps;
@@ -100,6 +142,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vOptions.clear();
   oCaps.GetBindFoldOptionsCachedDeviceCapabilitiesVector(khPrinter, vOptions);
   CheckNames(vOptions, kpszValue == kszBindFoldOptions ? dwOptions : 0);
+
+  std::vector<_tag_FormsInfoRec> vPapers;
+  std::vector<_tag_BinEnumPair> vPairs;
+  std::vector<_tag_ResolutionRec> vResolutions;
+  oCaps.GetPaperDatabaseCachedDeviceCapabilitiesVector(khPrinter, vPapers);
+  oCaps.GetInputBinEnumPairsCachedDeviceCapabilitiesVector(khPrinter, vPairs);
+  oCaps.GetResolutionEnumsCachedDeviceCapabilitiesVector(khPrinter, vResolutions);
+  CHECK(vPapers.size() <= (kpszValue == kszPaperCaps ? std::min<DWORD>(WholeRecords(cbValue, kcbPaperHeader,
+                                                                                    kcbPaperRecord),
+                                                                       kdwMaxPaperRecords)
+                                                     : 0));
+  CHECK(vPairs.size() <= dwBins);
+  CHECK(vResolutions.size() <=
+        (kpszValue == kszResolutions ? WholeRecords(cbValue, kcbResolutionHeader, kcbResolutionRecord) : 0));
+  for (const _tag_FormsInfoRec& kro : vPapers) CHECK(std::char_traits<char16_t>::length(kro.szPaperName) <= 63);
+  for (const _tag_ResolutionRec& kro : vResolutions) CHECK(std::char_traits<char16_t>::length(kro.szName) <= 31);
+
+  // The answers, from the records the readers left in memory and from the
+  // store.
+  FuzzQueryIndexes(oCaps);
+  oCaps.ClearInMemoryCaches();
+  FuzzQueryIndexes(oCaps);
 
   // The paper count of any stored paper value stays within its bytes and 374.
   const DWORD dwPapers = ClampedRecordCount(data + 1, cbValue, kcbPaperHeader, kofsPaperCount, kcbPaperRecord,

@@ -566,6 +566,52 @@ HRESULT MSDeviceCapabilities::GetInputBinDataCachedDeviceCapabilitiesVector(HAND
   })
 }
 
+// These three let the query handlers do the copying, so a vector holds
+// exactly what the matching query would write.
+HRESULT MSDeviceCapabilities::GetPaperDatabaseCachedDeviceCapabilitiesVector(HANDLE hPrinter,
+                                                                             std::vector<_tag_FormsInfoRec>& rvData) {
+  DEVCAPS_READER_BODY("GetPaperDatabaseCachedDeviceCapabilitiesVector", {
+    if (!LoadRecordForReader(hPrinter, kszPaperCaps, m_apobbCachedPaperData)) return E_FAIL;
+    const DWORD dwCount = ClampedRecordCount(m_apobbCachedPaperData->getLpbyte(), m_apobbCachedPaperData->getDword(),
+                                             kcbPaperHeader, kofsPaperCount, kcbPaperRecord, kdwMaxPaperRecords);
+    rvData.resize(dwCount);
+    DWORD dwResult = 0;
+    const HRESULT hr = PaperDeviceCapabilitiesHandler(m_apobbCachedPaperData.get(), ODQ_DC_PAPER_DATABASE,
+                                                      dwCount != 0 ? rvData.data() : nullptr, dwCount, &dwResult);
+    // A host that lists fewer papers gets no records it was not given.
+    if (dwResult < rvData.size()) rvData.resize(dwResult);
+    return hr;
+  })
+}
+
+HRESULT MSDeviceCapabilities::GetInputBinEnumPairsCachedDeviceCapabilitiesVector(
+    HANDLE hPrinter, std::vector<_tag_BinEnumPair>& rvData) {
+  DEVCAPS_READER_BODY("GetInputBinEnumPairsCachedDeviceCapabilitiesVector", {
+    if (!LoadRecordForReader(hPrinter, kszBinCaps, m_apobbCachedInputBinData)) return E_FAIL;
+    const DWORD dwCount = ClampedRecordCount(m_apobbCachedInputBinData->getLpbyte(),
+                                             m_apobbCachedInputBinData->getDword(), kcbListHeader, kofsListCount,
+                                             kcbBinRecord);
+    rvData.resize(dwCount);
+    DWORD dwResult = 0;
+    return CommonInputBinDeviceCapabilitiesHandler(m_apobbCachedInputBinData.get(), ODQ_DC_BINVALUEENUMPAIRS,
+                                                   dwCount != 0 ? rvData.data() : nullptr, dwCount, &dwResult);
+  })
+}
+
+HRESULT MSDeviceCapabilities::GetResolutionEnumsCachedDeviceCapabilitiesVector(
+    HANDLE hPrinter, std::vector<_tag_ResolutionRec>& rvData) {
+  DEVCAPS_READER_BODY("GetResolutionEnumsCachedDeviceCapabilitiesVector", {
+    if (!LoadRecordForReader(hPrinter, kszResolutions, m_apobbCachedResolutionData)) return E_FAIL;
+    const DWORD dwCount = ClampedRecordCount(m_apobbCachedResolutionData->getLpbyte(),
+                                             m_apobbCachedResolutionData->getDword(), kcbResolutionHeader,
+                                             kofsListCount, kcbResolutionRecord);
+    rvData.resize(dwCount);
+    DWORD dwResult = 0;
+    return ResolutionEnumsDeviceCapabilitiesHandler(m_apobbCachedResolutionData.get(),
+                                                    dwCount != 0 ? rvData.data() : nullptr, &dwResult);
+  })
+}
+
 #define DEVCAPS_LIST_READER(listName, valueName, member, element)                                            \
   HRESULT MSDeviceCapabilities::Get##listName##CachedDeviceCapabilitiesVector(HANDLE hPrinter,                \
                                                                                std::vector<element>& rvData) { \
