@@ -97,8 +97,6 @@ bool MSDeviceCapabilities::ApplyPaperCacheToModel(ICapabilitiesIntegrator&) {
     if (Double().fnStep) Double().fnStep(*this, group);  \
   }
 
-DEVCAPS_DOUBLE_STEP(UpdatePaperSizes, DevCapsRecords::GROUP_PAPERS)
-DEVCAPS_DOUBLE_STEP(UpdateInputBins, DevCapsRecords::GROUP_INPUT_BINS)
 DEVCAPS_DOUBLE_STEP(UpdateMediaTypes, DevCapsRecords::GROUP_MEDIA_TYPES)
 DEVCAPS_DOUBLE_STEP(UpdateMediaColors, DevCapsRecords::GROUP_MEDIA_COLORS)
 DEVCAPS_DOUBLE_STEP(UpdatePrintQualityLevels, DevCapsRecords::GROUP_PRINT_QUALITY_LEVELS)
@@ -108,7 +106,6 @@ DEVCAPS_DOUBLE_STEP(UpdateBindFoldOptions, DevCapsRecords::GROUP_BIND_FOLD_OPTIO
 DEVCAPS_DOUBLE_STEP(UpdateMediasReady, DevCapsRecords::GROUP_MEDIA_READY)
 DEVCAPS_DOUBLE_STEP(UpdateDependentFiles, DevCapsRecords::GROUP_DEPENDENT_FILES)
 DEVCAPS_DOUBLE_STEP(UpdateScalarCapabilities, DevCapsRecords::GROUP_SCALAR_CAPS)
-DEVCAPS_DOUBLE_STEP(UpdateResolutionCapabilities, DevCapsRecords::GROUP_RESOLUTIONS)
 DEVCAPS_DOUBLE_STEP(UpdateStaple, DevCapsRecords::GROUP_STAPLE)
 #undef DEVCAPS_DOUBLE_STEP
 
@@ -147,3 +144,8 @@ DWORD MSDeviceCapabilitiesTestAccess::SavedCrc(MSDeviceCapabilities& roCaps, DWO
 }
 
 DWORD MSDeviceCapabilitiesTestAccess::CrcSeed(const MSDeviceCapabilities& kroCaps) { return kroCaps.m_dwCrcSeed; }
+
+void MSDeviceCapabilitiesTestAccess::MakeNamesUnique(MSDeviceCapabilities& roCaps,
+                                                     std::vector<_tag_InputBinRec>& rvBins) {
+  roCaps.MakeInputBinNamesUnique(rvBins);
+}

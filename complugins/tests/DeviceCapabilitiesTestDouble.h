@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "ApplicationFeatureServicesBase.h"
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "PlatformTypes.h"
@@ -54,4 +55,5 @@ class MSDeviceCapabilitiesTestAccess {
   static DWORD CurrentCrc(MSDeviceCapabilities& roCaps, DWORD dwGroup);
   static DWORD SavedCrc(MSDeviceCapabilities& roCaps, DWORD dwGroup);
   static DWORD CrcSeed(const MSDeviceCapabilities& kroCaps);
+  static void MakeNamesUnique(MSDeviceCapabilities& roCaps, std::vector<_tag_InputBinRec>& rvBins);
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "ApplicationFeatureServicesDouble.h"
 #include "ByteBuffer.h"
 #include "DeviceCapabilitiesTestDouble.h"
 #include "DeviceCapabilityRecords.h"
@@ -13,6 +14,9 @@
 #include "AttributeBytesListTranslator.h"
 #include "ListOfFeaturesRef.h"
 #include "MSDeviceCapabilities.h"
+#include "MediaHandler.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
 #include "PlatformProcess.h"
 #include "PlatformTime.h"
 #include "RecordedReports.h"
@@ -56,6 +60,11 @@ class DevcapsModel : public capabilitiestests::CapabilitiesTestModel, public Sou
   ListOfFeaturesRef GetSupplementalDefaultSettings() override { throw std::logic_error("unexpected"); }
   IDefaultSettings& GetAdvancedDefaultSettingsInterface() override { throw std::logic_error("unexpected"); }
   MediaHandler& GetMediaHandler() override { throw std::logic_error("unexpected"); }
+  // The update steps reach the media handler through the capabilities.
+  MediaHandler& GetMediaHandlerRef() override {
+    if (!m_apoMedia) m_apoMedia = std::make_unique<MediaHandler>(m_oLoader, *this, m_oFeatureChanges, &m_oServices);
+    return *m_apoMedia;
+  }
   MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandler() override {
     throw std::logic_error("unexpected");
   }
@@ -88,6 +97,12 @@ class DevcapsModel : public capabilitiestests::CapabilitiesTestModel, public Sou
   };
   std::vector<SettingRegistration> vSettingRegistrations;
   std::vector<EventRegistration> vEventRegistrations;
+
+ private:
+  ProductData m_oProduct;
+  ProductStringLoader m_oLoader{m_oProduct};
+  portiontests::ApplicationFeatureServicesDouble m_oServices{nullptr};
+  std::unique_ptr<MediaHandler> m_apoMedia;
 };
 
 const HANDLE khPrinter = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x5150));
@@ -166,7 +181,7 @@ TEST_F(MSDeviceCapabilitiesTest, ComputesNothingBeforeIntegrationYetWatchesItsSe
   // Once integrated, the pending groups are computed first.
   TA::SetIntegrator(oCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
   oCaps.RegisterForCurrentSettingsChanges(oModel);
-  EXPECT_EQ(Double().vdwStepsRun, (std::vector<DWORD>{GROUP_PAPERS, GROUP_INPUT_BINS, GROUP_RESOLUTIONS}));
+  EXPECT_EQ(oCaps.GetChangedGroups(), DWORD(GROUP_PAPERS | GROUP_INPUT_BINS | GROUP_RESOLUTIONS));
 }
 
 TEST_F(MSDeviceCapabilitiesTest, CurrentSettingsAddTheStapleGroupOnlyWithoutAnyStapleAnswer) {
