@@ -9,6 +9,7 @@
 #include "DeviceCapabilitiesTestDouble.h"
 #include "DeviceCapabilityRecords.h"
 #include "EventId.h"
+#include "FeatureRefComponents.h"
 #include "FeatureChangeId.h"
 #include "FreshPlatformRoot.h"
 #include "AttributeBytesListTranslator.h"
@@ -47,7 +48,10 @@ class DevcapsModel : public capabilitiestests::CapabilitiesTestModel, public Sou
 
   ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override { return m_oCapabilities; }
   IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { throw std::logic_error("unexpected"); }
-  ListOfFeaturesRef GetDefaultSettings() override { throw std::logic_error("unexpected"); }
+  ListOfFeaturesRef GetDefaultSettings() override {
+    return ListOfFeaturesRef(FeatureRefComponents(*this, m_oStandard, m_oCapabilities, m_oCapabilities, m_oDefaults),
+                             SettingIdentifier());
+  }
   void ImportKmsfDocument(const ByteBuffer&, bool, const std::vector<CXString>&, const ValueId&,
                           AttributeTranslator::SourceOfTranslatorDataEnum,
                           AttributeTranslator::ImportListOfValuesActionEnum) override {}
@@ -154,12 +158,6 @@ class MSDeviceCapabilitiesTest : public recordedreports::RecordingTest {
   plat::ScopedClockForTesting m_oUseClock{m_oClock};
 };
 
-DWORD StepsRun() {
-  DWORD dwGroups = 0;
-  for (DWORD dwGroup : Double().vdwStepsRun) dwGroups |= dwGroup;
-  return dwGroups;
-}
-
 // ---------------------------------------------------------------------------
 // The data-source face
 
@@ -168,7 +166,7 @@ TEST_F(MSDeviceCapabilitiesTest, ComputesNothingBeforeIntegrationYetWatchesItsSe
   EXPECT_EQ(oCaps.GetPendingUpdateGroups(), 0x6800u);
   DevcapsModel oModel;
   oCaps.RegisterForCurrentSettingsChanges(oModel);
-  EXPECT_TRUE(Double().vdwStepsRun.empty());
+  EXPECT_EQ(oCaps.GetChangedGroups(), 0u);
   ASSERT_EQ(oModel.vSettingRegistrations.size(), 17u);
   size_t nCurrent = 0;
   for (const auto& kro : oModel.vSettingRegistrations) {
@@ -200,7 +198,7 @@ TEST_F(MSDeviceCapabilitiesTest, CurrentSettingsAddTheStapleGroupOnlyWithoutAnyS
     DevcapsModel oModel;
     TA::SetIntegrator(*apoCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
     apoCaps->UpdateCurrentSettings(oModel);
-    EXPECT_EQ(StepsRun(), kroCase.dwExpected);
+    EXPECT_EQ(apoCaps->GetChangedGroups(), kroCase.dwExpected);
     ASSERT_EQ(oModel.vEventRegistrations.size(), 4u);
     EXPECT_EQ(oModel.vEventRegistrations[0].iEvent, 21041);
     EXPECT_EQ(oModel.vEventRegistrations[3].iEvent, DataModelIds::EVENT_DRIVER_UI_MAIN_CANCEL);
