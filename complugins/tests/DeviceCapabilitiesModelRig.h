@@ -26,6 +26,7 @@
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
 #include "Resolution.h"
+#include "ResolutionFeatureRef.h"
 #include "TextResourceLoader.h"
 
 namespace devcapsrig {
@@ -115,10 +116,14 @@ class DeviceCapabilitiesModelRig : public recordedreports::RecordingTest {
   void OfferTrays(std::initializer_list<int32_t> kValues) {
     Offer(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), kValues);
   }
-  void OfferResolutions(const std::vector<Resolution>& krv) {
+  // The resolutions of "printer-resolution" and its default.
+  void OfferResolutions(const std::vector<Resolution>& krv, const Resolution& kroDefault) {
     Double().setSupportedFeatures.insert(DM::FEAT_PRINTER_RESOLUTION);
     mediasizetests::SupportPath(*m_apoModel, SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION));
     m_apoModel->m_oCapabilities.AddResolutionsCapability(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), krv, false);
+    m_apoIntegrator->GetDefaultSettings()
+        .GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION))
+        .SetValue(kroDefault);
   }
 
   std::vector<PaperEntry> Papers() {

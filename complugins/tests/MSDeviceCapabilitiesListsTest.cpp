@@ -7,7 +7,9 @@
 
 #include "DeviceCapabilitiesModelRig.h"
 #include "FeatureId.h"
+#include "OperatingSystem.h"
 #include "OptionFeatureRef.h"
+#include "PageSize.h"
 #include "PlatformPath.h"
 #include "ValueId.h"
 
@@ -101,6 +103,26 @@ TEST_F(MSDeviceCapabilitiesListsTest, AMediaTypeThatIsNotRequiredOffersTheUnspec
   EXPECT_EQ(v[0].second, std::u16string(TextResourceLoader::LoadStringW(1860)));
   EXPECT_FALSE(v[0].second.empty());
   EXPECT_EQ(v[1].second, std::u16string(ValueId(RecVal(6805)).GetDisplayString()));
+}
+
+TEST_F(MSDeviceCapabilitiesListsTest, ARequiredMediaTypeOffersNoUnspecifiedEntry) {
+  const SettingIdentifier koMediaType(RecFeat(477), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  Double().setSupportedFeatures.insert(DM::FEAT_MEDIA_TYPE);
+  Offer(koMediaType, {6800, 6801});
+  m_apoModel->m_oCapabilities.AddRequiredFeatureCapability(SettingIdentifier(RecFeat(477), DM::FEAT_MEDIA_COL),
+                                                           FeatureId(DM::FEAT_MEDIA_TYPE), true);
+  const Entries v = ListEntries(GROUP_MEDIA_TYPES, kcbNamedIdRecord, kofsNamedIdRecId, kofsNamedIdRecName);
+  EXPECT_EQ(Values(v), (std::vector<DWORD>{6800, 6801}));
+}
+
+TEST_F(MSDeviceCapabilitiesListsTest, WithoutLoadedTraysTheMediaReadyListNamesTheRegionalPaper) {
+  const Entries v = ListEntries(GROUP_MEDIA_READY, kcbMediaReadyRecord, 0, 0);
+  ASSERT_EQ(v.size(), 1u);
+  const bool kfEnglish = OperatingSystem().UseEnglishPaperSizes();
+  EXPECT_EQ(v[0].second,
+            std::u16string(m_apoMedia->GetPageSize(ValueId(RecVal(kfEnglish ? 6430 : 6436))).GetDisplayString()));
+  const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_MEDIA_READY);
+  EXPECT_EQ(NameAt(kp->getLpbyte() + kcbListHeader + kcchListName * 2, kcchListName), u"");
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, WithoutMediaTypesTheRecordIsReleased) {

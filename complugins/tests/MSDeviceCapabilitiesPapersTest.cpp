@@ -208,40 +208,36 @@ TEST_F(MSDeviceCapabilitiesPapersTest, MappedTraysRenameTheirBinsAndTheSecondPas
 // ---------------------------------------------------------------------------
 // Resolutions
 
-TEST_F(MSDeviceCapabilitiesPapersTest, WithoutDefaultOrSixHundredTheFirstResolutionIsTheDefault) {
-  OfferResolutions({Resolution(300, 300, 3), Resolution(1200, 1200, 3)});
-  m_apoIntegrator->GetDefaultSettings()
-      .GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION))
-      .SetValue(Resolution(400, 400, 3));
-  const std::vector<ResolutionEntry> v = Resolutions();
-  ASSERT_EQ(v.size(), 2u);
-  EXPECT_EQ(v[0].dwKind, 0u);
-  EXPECT_EQ(v[0].x, 300);
-  EXPECT_EQ(v[1].dwKind, 1u);
-  EXPECT_EQ(v[1].x, 1200);
-  EXPECT_EQ(recordedreports::CountReports(u"UpdateResolutionCapabilities(). Failed to get a default resolution. "
-                                          u"Defaulting to available resolution as the default one."),
-            1u);
-}
-
-TEST_F(MSDeviceCapabilitiesPapersTest, WithSixHundredPresentItBecomesTheDefaultSilently) {
-  OfferResolutions({Resolution(300, 300, 3), Resolution(600, 600, 3)});
-  m_apoIntegrator->GetDefaultSettings()
-      .GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION))
-      .SetValue(Resolution(400, 400, 3));
-  const std::vector<ResolutionEntry> v = Resolutions();
-  ASSERT_EQ(v.size(), 2u);
-  EXPECT_EQ(v[0].dwKind, 0u);
-  EXPECT_EQ(v[0].x, 600);
-  EXPECT_EQ(recordedreports::CountReports(u"Failed to get a default resolution"), 0u);
+TEST_F(MSDeviceCapabilitiesPapersTest, WithoutTheDefaultSixHundredOrElseTheFirstResolutionBecomesTheDefault) {
+  const struct {
+    const char* pszCase;
+    std::vector<Resolution> vResolutions;
+    LONG xDefault;
+    size_t nReports;
+  } kaCases[] = {
+      {"no 600 x 600: the first, reported", {Resolution(300, 300, 3), Resolution(1200, 1200, 3)}, 300, 1},
+      {"600 x 600: silently", {Resolution(300, 300, 3), Resolution(600, 600, 3)}, 600, 0},
+  };
+  for (const auto& kro : kaCases) {
+    SCOPED_TRACE(kro.pszCase);
+    recordedreports::ClearReports();
+    m_apoModel->m_oCapabilities.RemoveFeatureCapability(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION));
+    OfferResolutions(kro.vResolutions, Resolution(400, 400, 3));
+    const std::vector<ResolutionEntry> v = Resolutions();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].dwKind, 0u);
+    EXPECT_EQ(v[0].x, kro.xDefault);
+    EXPECT_EQ(v[1].dwKind, 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"UpdateResolutionCapabilities(). Failed to get a default resolution. "
+                                            u"Defaulting to available resolution as the default one."),
+              kro.nReports);
+  }
 }
 
 TEST_F(MSDeviceCapabilitiesPapersTest, ATwoHundredEntrySetsTheFlagAndSortsLast) {
   OfferResolutions({Resolution(200, 200, 3), Resolution(1200, 600, 3), Resolution(600, 600, 3),
-                    Resolution(120, 120, 4)});
-  m_apoIntegrator->GetDefaultSettings()
-      .GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION))
-      .SetValue(Resolution(600, 600, 3));
+                    Resolution(120, 120, 4)},
+                   Resolution(600, 600, 3));
   DWORD dwFlag = 0;
   const std::vector<ResolutionEntry> v = Resolutions(&dwFlag);
   EXPECT_EQ(dwFlag, 1u);
@@ -258,7 +254,7 @@ TEST_F(MSDeviceCapabilitiesPapersTest, ATwoHundredEntrySetsTheFlagAndSortsLast) 
   CXString csOther;
   csOther.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(1027)), 120, 120);
   EXPECT_EQ(v[1].sName, std::u16string(csOther));
-  EXPECT_NE(v[0].sName, v[1].sName.substr(0, 0));
+  EXPECT_FALSE(v[0].sName.empty());
 }
 
 TEST_F(MSDeviceCapabilitiesPapersTest, AModelWithoutPrinterResolutionGivesAnEmptyRecord) {
