@@ -6,6 +6,7 @@
 #include "ByteBuffer.h"
 #include "DataCache.h"
 #include "DeviceCapabilityRecords.h"
+#include "Dimension.h"
 #include "DriverLoadedContext.h"
 #include "ExceptionClasses.h"
 #include "MSDeviceCapabilities.h"
@@ -91,26 +92,21 @@ bool MSDeviceCapabilities::ApplyPaperCacheToModel(ICapabilitiesIntegrator&) {
   return Double().fApplyPaperCacheResult;
 }
 
-#define DEVCAPS_DOUBLE_STEP(step, group)                 \
-  void MSDeviceCapabilities::step() {                    \
-    Double().vdwStepsRun.push_back(group);               \
-    if (Double().fnStep) Double().fnStep(*this, group);  \
-  }
+bool MSDeviceCapabilities::IsValueInFeatureCapabilities(DataModelIds::tagFeatureEnum eFeature,
+                                                        DataModelIds::tagValueEnum eValue) {
+  return Double().setValuesInCapabilities.count({eFeature, eValue}) != 0;
+}
 
-DEVCAPS_DOUBLE_STEP(UpdatePaperSizes, DevCapsRecords::GROUP_PAPERS)
-DEVCAPS_DOUBLE_STEP(UpdateInputBins, DevCapsRecords::GROUP_INPUT_BINS)
-DEVCAPS_DOUBLE_STEP(UpdateMediaTypes, DevCapsRecords::GROUP_MEDIA_TYPES)
-DEVCAPS_DOUBLE_STEP(UpdateMediaColors, DevCapsRecords::GROUP_MEDIA_COLORS)
-DEVCAPS_DOUBLE_STEP(UpdatePrintQualityLevels, DevCapsRecords::GROUP_PRINT_QUALITY_LEVELS)
-DEVCAPS_DOUBLE_STEP(UpdateStaplingOptions, DevCapsRecords::GROUP_STAPLING_OPTIONS)
-DEVCAPS_DOUBLE_STEP(UpdateHolePunchOptions, DevCapsRecords::GROUP_HOLE_PUNCH_OPTIONS)
-DEVCAPS_DOUBLE_STEP(UpdateBindFoldOptions, DevCapsRecords::GROUP_BIND_FOLD_OPTIONS)
-DEVCAPS_DOUBLE_STEP(UpdateMediasReady, DevCapsRecords::GROUP_MEDIA_READY)
-DEVCAPS_DOUBLE_STEP(UpdateDependentFiles, DevCapsRecords::GROUP_DEPENDENT_FILES)
-DEVCAPS_DOUBLE_STEP(UpdateScalarCapabilities, DevCapsRecords::GROUP_SCALAR_CAPS)
-DEVCAPS_DOUBLE_STEP(UpdateResolutionCapabilities, DevCapsRecords::GROUP_RESOLUTIONS)
-DEVCAPS_DOUBLE_STEP(UpdateStaple, DevCapsRecords::GROUP_STAPLE)
-#undef DEVCAPS_DOUBLE_STEP
+LONG MSDeviceCapabilities::GetIntegerFeatureValue(DataModelIds::tagFeatureEnum eFeature) {
+  const auto it = Double().mapIntegerValues.find(eFeature);
+  return it != Double().mapIntegerValues.end() ? it->second : 0;
+}
+
+CXString MSDeviceCapabilities::FormatPaperSizeText(const Dimension& kroWidth, const Dimension& kroLength,
+                                                   DataModelIds::tagValueEnum) {
+  return CXString::FormatString(u"%d x %d", int(kroWidth.GetDoubleValue(Dimension::UNITS_MMS)),
+                                int(kroLength.GetDoubleValue(Dimension::UNITS_MMS)));
+}
 
 // ---- test access ----
 
@@ -147,3 +143,16 @@ DWORD MSDeviceCapabilitiesTestAccess::SavedCrc(MSDeviceCapabilities& roCaps, DWO
 }
 
 DWORD MSDeviceCapabilitiesTestAccess::CrcSeed(const MSDeviceCapabilities& kroCaps) { return kroCaps.m_dwCrcSeed; }
+
+void MSDeviceCapabilitiesTestAccess::MakeNamesUnique(MSDeviceCapabilities& roCaps,
+                                                     std::vector<_tag_InputBinRec>& rvBins) {
+  roCaps.MakeInputBinNamesUnique(rvBins);
+}
+
+void MSDeviceCapabilitiesTestAccess::SetFeatureServices(MSDeviceCapabilities& roCaps, FeatureServices* poServices) {
+  roCaps.m_poFeatureServices = poServices;
+}
+
+void MSDeviceCapabilitiesTestAccess::SetProductData(MSDeviceCapabilities& roCaps, const ProductData& kroProduct) {
+  roCaps.m_oProductData = kroProduct;
+}

@@ -1,18 +1,22 @@
 #pragma once
 // The members of MSDeviceCapabilities that its data-source and cache code
-// calls but that are written elsewhere (binding to a printer, the update
-// steps, the forms database, notifications) are replaced in the test program
+// calls but that are written elsewhere (binding to a printer, the forms
+// database, notifications) are replaced in the test program
 // by the double in DeviceCapabilitiesTestDouble.cpp, steered from here. Its
 // binding keeps the caches in the current user's hive under the port name.
-#include <functional>
+#include <map>
+#include <utility>
 #include <set>
 #include <vector>
 
+#include "ApplicationFeatureServicesBase.h"
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "PlatformTypes.h"
 
 class ByteBuffer;
+class FeatureServices;
+class ProductData;
 class MSDeviceCapabilities;
 
 namespace devcapstest {
@@ -22,18 +26,17 @@ struct LaterPartsDouble {
   CXString csPrinterName = CXString(u"Devcaps Printer");
   CXString csPortName = CXString(u"LPT1:");
   std::set<int32_t> setSupportedFeatures;
+  std::set<std::pair<int32_t, int32_t>> setValuesInCapabilities;  // IsValueInFeatureCapabilities
+  std::map<int32_t, LONG> mapIntegerValues;                       // GetIntegerFeatureValue
   DWORD dwFormsCrc = 0x1111u;       // ComputeFormsDatabaseCrc
   DWORD dwCustomPaperCrc = 0x2222u; // ComputeCustomPaperSizesCrc
   bool fApplyPaperCacheResult = true;
   // Calls seen.
-  std::vector<DWORD> vdwStepsRun;  // group bit of each update step run, in order
   int nFinalizeCalls = 0;
   int nFormsCrcCalls = 0;
   int nAddFormsCalls = 0;
   int nPopulateCalls = 0;
   int nApplyPaperCacheCalls = 0;
-  // Lets a test give an update step its record (called with the group bit).
-  std::function<void(MSDeviceCapabilities&, DWORD)> fnStep;
 };
 
 // The double's state; Reset gives a fresh one.
@@ -54,4 +57,7 @@ class MSDeviceCapabilitiesTestAccess {
   static DWORD CurrentCrc(MSDeviceCapabilities& roCaps, DWORD dwGroup);
   static DWORD SavedCrc(MSDeviceCapabilities& roCaps, DWORD dwGroup);
   static DWORD CrcSeed(const MSDeviceCapabilities& kroCaps);
+  static void MakeNamesUnique(MSDeviceCapabilities& roCaps, std::vector<_tag_InputBinRec>& rvBins);
+  static void SetFeatureServices(MSDeviceCapabilities& roCaps, FeatureServices* poServices);
+  static void SetProductData(MSDeviceCapabilities& roCaps, const ProductData& kroProduct);
 };

@@ -4,15 +4,20 @@
 #include <vector>
 
 #include "../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "ApplicationFeatureServicesDouble.h"
 #include "ByteBuffer.h"
 #include "DeviceCapabilitiesTestDouble.h"
 #include "DeviceCapabilityRecords.h"
 #include "EventId.h"
+#include "FeatureRefComponents.h"
 #include "FeatureChangeId.h"
 #include "FreshPlatformRoot.h"
 #include "AttributeBytesListTranslator.h"
 #include "ListOfFeaturesRef.h"
 #include "MSDeviceCapabilities.h"
+#include "MediaHandler.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
 #include "PlatformProcess.h"
 #include "PlatformTime.h"
 #include "RecordedReports.h"
@@ -43,7 +48,10 @@ class DevcapsModel : public capabilitiestests::CapabilitiesTestModel, public Sou
 
   ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override { return m_oCapabilities; }
   IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { throw std::logic_error("unexpected"); }
-  ListOfFeaturesRef GetDefaultSettings() override { throw std::logic_error("unexpected"); }
+  ListOfFeaturesRef GetDefaultSettings() override {
+    return ListOfFeaturesRef(FeatureRefComponents(*this, m_oStandard, m_oCapabilities, m_oCapabilities, m_oDefaults),
+                             SettingIdentifier());
+  }
   void ImportKmsfDocument(const ByteBuffer&, bool, const std::vector<CXString>&, const ValueId&,
                           AttributeTranslator::SourceOfTranslatorDataEnum,
                           AttributeTranslator::ImportListOfValuesActionEnum) override {}
@@ -56,6 +64,11 @@ class DevcapsModel : public capabilitiestests::CapabilitiesTestModel, public Sou
   ListOfFeaturesRef GetSupplementalDefaultSettings() override { throw std::logic_error("unexpected"); }
   IDefaultSettings& GetAdvancedDefaultSettingsInterface() override { throw std::logic_error("unexpected"); }
   MediaHandler& GetMediaHandler() override { throw std::logic_error("unexpected"); }
+  // The update steps reach the media handler through the capabilities.
+  MediaHandler& GetMediaHandlerRef() override {
+    if (!m_apoMedia) m_apoMedia = std::make_unique<MediaHandler>(m_oLoader, *this, m_oFeatureChanges, &m_oServices);
+    return *m_apoMedia;
+  }
   MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandler() override {
     throw std::logic_error("unexpected");
   }
@@ -88,6 +101,12 @@ class DevcapsModel : public capabilitiestests::CapabilitiesTestModel, public Sou
   };
   std::vector<SettingRegistration> vSettingRegistrations;
   std::vector<EventRegistration> vEventRegistrations;
+
+ private:
+  ProductData m_oProduct;
+  ProductStringLoader m_oLoader{m_oProduct};
+  portiontests::ApplicationFeatureServicesDouble m_oServices{nullptr};
+  std::unique_ptr<MediaHandler> m_apoMedia;
 };
 
 const HANDLE khPrinter = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x5150));
@@ -139,12 +158,6 @@ class MSDeviceCapabilitiesTest : public recordedreports::RecordingTest {
   plat::ScopedClockForTesting m_oUseClock{m_oClock};
 };
 
-DWORD StepsRun() {
-  DWORD dwGroups = 0;
-  for (DWORD dwGroup : Double().vdwStepsRun) dwGroups |= dwGroup;
-  return dwGroups;
-}
-
 // ---------------------------------------------------------------------------
 // The data-source face
 
@@ -153,7 +166,7 @@ TEST_F(MSDeviceCapabilitiesTest, ComputesNothingBeforeIntegrationYetWatchesItsSe
   EXPECT_EQ(oCaps.GetPendingUpdateGroups(), 0x6800u);
   DevcapsModel oModel;
   oCaps.RegisterForCurrentSettingsChanges(oModel);
-  EXPECT_TRUE(Double().vdwStepsRun.empty());
+  EXPECT_EQ(oCaps.GetChangedGroups(), 0u);
   ASSERT_EQ(oModel.vSettingRegistrations.size(), 17u);
   size_t nCurrent = 0;
   for (const auto& kro : oModel.vSettingRegistrations) {
@@ -166,7 +179,7 @@ TEST_F(MSDeviceCapabilitiesTest, ComputesNothingBeforeIntegrationYetWatchesItsSe
   // Once integrated, the pending groups are computed first.
   TA::SetIntegrator(oCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
   oCaps.RegisterForCurrentSettingsChanges(oModel);
-  EXPECT_EQ(Double().vdwStepsRun, (std::vector<DWORD>{GROUP_PAPERS, GROUP_INPUT_BINS, GROUP_RESOLUTIONS}));
+  EXPECT_EQ(oCaps.GetChangedGroups(), DWORD(GROUP_PAPERS | GROUP_INPUT_BINS | GROUP_RESOLUTIONS));
 }
 
 TEST_F(MSDeviceCapabilitiesTest, CurrentSettingsAddTheStapleGroupOnlyWithoutAnyStapleAnswer) {
@@ -185,7 +198,7 @@ TEST_F(MSDeviceCapabilitiesTest, CurrentSettingsAddTheStapleGroupOnlyWithoutAnyS
     DevcapsModel oModel;
     TA::SetIntegrator(*apoCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
     apoCaps->UpdateCurrentSettings(oModel);
-    EXPECT_EQ(StepsRun(), kroCase.dwExpected);
+    EXPECT_EQ(apoCaps->GetChangedGroups(), kroCase.dwExpected);
     ASSERT_EQ(oModel.vEventRegistrations.size(), 4u);
     EXPECT_EQ(oModel.vEventRegistrations[0].iEvent, 21041);
     EXPECT_EQ(oModel.vEventRegistrations[3].iEvent, DataModelIds::EVENT_DRIVER_UI_MAIN_CANCEL);

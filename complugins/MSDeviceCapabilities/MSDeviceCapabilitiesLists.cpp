@@ -1,0 +1,531 @@
+// The update steps of the remaining records: the media type and colour
+// lists, the print-quality and finishing option lists, the media loaded in
+// the trays, the dependent files, the scalar capabilities and the staple
+// capability. Lists follow the model's order; names come from the product's
+// strings, else the values' own display texts.
+#include "MSDeviceCapabilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ByteBuffer.h"
+#include "BooleanFeatureRef.h"
+#include "CapabilitiesNode.h"
+#include "DataModelFeatureServices.h"
+#include "DebugMessageCategories.h"
+#include "DeviceCapabilityRecords.h"
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "FeatureRef.h"
+#include "FinisherDBEntry.h"
+#include "FinisherDBPunchEntry.h"
+#include "FinisherDatabase.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "MediaHandler.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
+#include "PageSize.h"
+#include "PrintDriver.h"
+#include "ProductStringLoader.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "TextResourceLoader.h"
+#include "ValueId.h"
+
+using namespace DevCapsRecords;
+
+namespace {
+
+namespace DM = DataModelIds;
+
+constexpr DM::tagFeatureEnum FclFeature(int32_t iFeature) { return static_cast<DM::tagFeatureEnum>(iFeature); }
+constexpr DM::tagValueEnum FclValue(int32_t iValue) { return static_cast<DM::tagValueEnum>(iValue); }
+
+constexpr DM::tagFeatureEnum kFclSheetCollate = FclFeature(45);
+constexpr DM::tagFeatureEnum kFclJobType = FclFeature(36);
+constexpr DM::tagFeatureEnum kFclCopies = FclFeature(43);
+constexpr DM::tagFeatureEnum kFclSides = FclFeature(46);
+constexpr DM::tagFeatureEnum kFclPrintQualityLevel = FclFeature(52);
+constexpr DM::tagFeatureEnum kFclFinishings = FclFeature(144);
+constexpr DM::tagFeatureEnum kFclMediaSize = FclFeature(164);
+constexpr DM::tagFeatureEnum kFclXDimension = FclFeature(172);
+constexpr DM::tagFeatureEnum kFclYDimension = FclFeature(173);
+constexpr DM::tagFeatureEnum kFclMediaColor = FclFeature(174);
+constexpr DM::tagFeatureEnum kFclInputTraysCol = FclFeature(192);
+constexpr DM::tagFeatureEnum kFclDriverPdl = FclFeature(231);
+constexpr DM::tagFeatureEnum kFclColorSupported = FclFeature(247);
+constexpr DM::tagFeatureEnum kFclPrinterMemory = FclFeature(248);
+constexpr DM::tagFeatureEnum kFclPrintRate = FclFeature(249);
+constexpr DM::tagFeatureEnum kFclPrintRatePpm = FclFeature(250);
+constexpr DM::tagFeatureEnum kFclPrintRateUnit = FclFeature(251);
+constexpr DM::tagFeatureEnum kFclDeviceStaple = FclFeature(252);
+constexpr DM::tagFeatureEnum kFclOutputUnitActual = FclFeature(263);
+constexpr DM::tagFeatureEnum kFclPunchUnitActual = FclFeature(264);
+constexpr DM::tagFeatureEnum kFclBookletModuleActual = FclFeature(265);
+constexpr DM::tagFeatureEnum kFclJobStorageActual = FclFeature(267);
+constexpr DM::tagFeatureEnum kFclDuplexUnitActual = FclFeature(271);
+constexpr DM::tagFeatureEnum kFclEffectiveCol = FclFeature(477);
+constexpr DM::tagFeatureEnum kFclTriFoldActual = FclFeature(651);
+constexpr DM::tagFeatureEnum kFclInstallableOptionsActualCol = FclFeature(926);
+
+constexpr DM::tagValueEnum kFclCollated = FclValue(5410);
+constexpr DM::tagValueEnum kFclTwoSidedLongEdge = FclValue(5421);
+constexpr DM::tagValueEnum kFclTwoSidedShortEdge = FclValue(5422);
+constexpr DM::tagValueEnum kFclNaLetter = FclValue(6430);
+constexpr DM::tagValueEnum kFclIsoA4 = FclValue(6436);
+constexpr DM::tagValueEnum kFclPdlPclXl = FclValue(7360);
+constexpr DM::tagValueEnum kFclPdlPcl5 = FclValue(7361);
+constexpr DM::tagValueEnum kFclPdlPs = FclValue(7363);
+constexpr DM::tagValueEnum kFclStaplingCapable = FclValue(7720);
+constexpr DM::tagValueEnum kFclBookletInstalled = FclValue(7835);
+constexpr DM::tagValueEnum kFclDuplexNotInstalled = FclValue(7860);
+constexpr DM::tagValueEnum kFclDuplexInstalled = FclValue(7861);
+constexpr DM::tagValueEnum kFclNormalPrint = FclValue(7890);
+constexpr DM::tagValueEnum kFclSecureDigitalCard = FclValue(8313);
+constexpr DM::tagValueEnum kFclQuillon = FclValue(8432);
+constexpr DM::tagValueEnum kFclCorrowan = FclValue(8434);
+constexpr DM::tagValueEnum kFclTriFoldInstalled = FclValue(9415);
+
+constexpr ULONGLONG kullFclUnspecifiedMediaText = 1860;
+constexpr int kiFclMaxCopies = 9999;
+
+// Which finishing list a step builds.
+enum class FclFinishingKind { Stapling, HolePunch, BindFold };
+
+SettingIdentifier FclInstalledOption(DM::tagFeatureEnum eMember) {
+  return SettingIdentifier(kFclInstallableOptionsActualCol, eMember);
+}
+
+// A "finishings" value by its keyword (the number of the finishing kind).
+DM::tagValueEnum FclFinishing(const char16_t* kpszKeyword) {
+  return ValueId(FeatureId(kFclFinishings), CXString(kpszKeyword)).GetValueEnum();
+}
+
+// The current option value; unspecified when the setting has none.
+DM::tagValueEnum FclCurrentOption(DataModelFeatureServices& roCurrent, const SettingIdentifier& kroSetting) {
+  ValueId oValue;
+  roCurrent.GetOptionFeature(kroSetting).GetValue(oValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+  return oValue.GetValueEnum();
+}
+
+CXString FclValueName(ProductData& roProductData, DM::tagValueEnum eValue) {
+  CXString csName = ProductStringLoader(roProductData).GetStringForValue(eValue);
+  if (csName.IsEmpty()) csName = ValueId(eValue).GetDisplayString();
+  return csName;
+}
+
+void FclWriteName(BYTE* pbField, DWORD cchField, const CXString& krcsName) {
+  WriteNameField(pbField, cchField, krcsName, static_cast<DWORD>(krcsName.GetLength()));
+}
+
+std::unique_ptr<ByteBuffer> FclListRecord(DWORD dwCount, DWORD cbRecord) {
+  auto apobbRecord = std::make_unique<ByteBuffer>(kcbListHeader + dwCount * cbRecord, BYTE(0));
+  WriteDword(apobbRecord->getLpbyte(), apobbRecord->getDword(), kofsListCount, dwCount);
+  return apobbRecord;
+}
+
+// One value-list record: per entry the value as id and value, and its name.
+std::unique_ptr<ByteBuffer> FclValueListRecord(ProductData& roProductData, const std::vector<DM::tagValueEnum>& krv) {
+  auto apobbRecord = FclListRecord(static_cast<DWORD>(krv.size()), kcbOptionRecord);
+  for (size_t i = 0; i < krv.size(); ++i) {
+    BYTE* pbEntry = apobbRecord->getLpbyte() + kcbListHeader + i * kcbOptionRecord;
+    WriteWord(pbEntry, kcbOptionRecord, kofsOptionRecId, static_cast<WORD>(krv[i]));
+    WriteDword(pbEntry, kcbOptionRecord, kofsOptionRecValue, static_cast<DWORD>(krv[i]));
+    FclWriteName(pbEntry + kofsOptionRecName, kcchListName, FclValueName(roProductData, krv[i]));
+  }
+  return apobbRecord;
+}
+
+// The supported values of a setting and its default, the default leading.
+std::vector<ValueId> FclSupportedWithDefault(SourceDataIntegratorInterfaces& roIntegrator,
+                                             const SettingIdentifier& kroSetting, ValueId& roDefault) {
+  std::vector<ValueId> vValues;
+  roIntegrator.GetCapabilitiesIntegrator().GetSupportedValues(kroSetting, vValues);
+  roIntegrator.GetDefaultSettings().GetOptionFeatureFromContext(kroSetting).GetValue(
+      roDefault, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+  return vValues;
+}
+
+}  // namespace
+
+// ---- media types and colours ----
+
+namespace {
+
+// Builds the media type or colour list; the unspecified entry leads when the
+// setting is not required.
+std::unique_ptr<ByteBuffer> FclNamedMediaList(SourceDataIntegratorInterfaces& roIntegrator,
+                                              FeatureServices* poFeatureServices, ProductData& roProductData,
+                                              const SettingIdentifier& kroSetting) {
+  ValueId oDefault;
+  std::vector<ValueId> vValues = FclSupportedWithDefault(roIntegrator, kroSetting, oDefault);
+  const auto itDefault = std::find(vValues.begin(), vValues.end(), oDefault);
+  if (itDefault != vValues.end()) std::iter_swap(vValues.begin(), itDefault);
+
+  bool fOfferUnspecified = false;
+  if (auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(poFeatureServices)) {
+    const OdqUniquePtr<FeatureRef> kapoFeature = poCurrent->GetFeature(kroSetting);
+    const OdqUniquePtr<CapabilitiesNode> kapoCapabilities =
+        kapoFeature ? kapoFeature->GetCapabilities() : OdqUniquePtr<CapabilitiesNode>();
+    fOfferUnspecified = !(kapoCapabilities && kapoCapabilities->IsRequired());
+  }
+
+  const DWORD dwFirst = fOfferUnspecified ? 1 : 0;
+  auto apobbRecord = FclListRecord(static_cast<DWORD>(vValues.size()) + dwFirst, kcbNamedIdRecord);
+  BYTE* pbEntries = apobbRecord->getLpbyte() + kcbListHeader;
+  if (fOfferUnspecified) {
+    WriteDword(pbEntries, kcbNamedIdRecord, kofsNamedIdRecId, DM::VAL_UNSPECIFIED);
+    FclWriteName(pbEntries + kofsNamedIdRecName, kcchListName,
+                 TextResourceLoader::LoadStringW(kullFclUnspecifiedMediaText));
+  }
+  for (size_t i = 0; i < vValues.size(); ++i) {
+    BYTE* pbEntry = pbEntries + (i + dwFirst) * kcbNamedIdRecord;
+    const DM::tagValueEnum eValue = vValues[i].GetValueEnum();
+    WriteDword(pbEntry, kcbNamedIdRecord, kofsNamedIdRecId, static_cast<DWORD>(eValue));
+    FclWriteName(pbEntry + kofsNamedIdRecName, kcchListName, FclValueName(roProductData, eValue));
+  }
+  return apobbRecord;
+}
+
+}  // namespace
+
+void MSDeviceCapabilities::UpdateMediaTypes() {
+  if (!IsFeatureSupported(DM::FEAT_MEDIA_TYPE)) {
+    ReleaseRecordOfGroup(GROUP_MEDIA_TYPES);
+    return;
+  }
+  StoreComputedRecord(GROUP_MEDIA_TYPES,
+                      FclNamedMediaList(*m_poSourceDataIntegratorInterfaces, m_poFeatureServices, m_oProductData,
+                                        SettingIdentifier(kFclEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)));
+}
+
+void MSDeviceCapabilities::UpdateMediaColors() {
+  StoreComputedRecord(GROUP_MEDIA_COLORS,
+                      FclNamedMediaList(*m_poSourceDataIntegratorInterfaces, m_poFeatureServices, m_oProductData,
+                                        SettingIdentifier(kFclEffectiveCol, DM::FEAT_MEDIA_COL, kFclMediaColor)));
+}
+
+void MSDeviceCapabilities::UpdatePrintQualityLevels() {
+  const SettingIdentifier koSetting(kFclPrintQualityLevel);
+  ValueId oDefault;
+  std::vector<ValueId> vValues = FclSupportedWithDefault(*m_poSourceDataIntegratorInterfaces, koSetting, oDefault);
+  const auto itDefault = std::find(vValues.begin(), vValues.end(), oDefault);
+  if (m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(koSetting, true, true) &&
+      itDefault != vValues.end()) {
+    std::rotate(vValues.begin(), itDefault, itDefault + 1);
+  }
+  std::vector<DM::tagValueEnum> veValues;
+  for (const ValueId& kro : vValues) veValues.push_back(kro.GetValueEnum());
+  StoreComputedRecord(GROUP_PRINT_QUALITY_LEVELS, FclValueListRecord(m_oProductData, veValues));
+}
+
+// ---- finishing lists ----
+
+namespace {
+
+std::vector<DM::tagValueEnum> FclFinishingCandidates(DataModelFeatureServices& roCurrent,
+                                                     ICapabilitiesIntegrator& roCapabilities, ProductData& roProductData,
+                                                     FclFinishingKind eKind) {
+  FinisherDatabase oDatabase;
+  oDatabase.initialize(roProductData);
+  std::vector<DM::tagValueEnum> veCandidates;
+  if (eKind == FclFinishingKind::HolePunch) {
+    const DM::tagValueEnum ePuncher = FclCurrentOption(roCurrent, FclInstalledOption(kFclPunchUnitActual));
+    if (const FinisherDBPunchEntry* kpPuncher = oDatabase.getPuncher(ePuncher))
+      kpPuncher->getSupportedHolePunchValues(veCandidates);
+  } else {
+    const DM::tagValueEnum eFinisher = FclCurrentOption(roCurrent, FclInstalledOption(kFclOutputUnitActual));
+    if (const FinisherDBEntry* kpFinisher = oDatabase.getFinisher(eFinisher)) {
+      if (eKind == FclFinishingKind::Stapling)
+        kpFinisher->getSupportedStaplingValues(veCandidates);
+      else
+        kpFinisher->getSupportedBindFoldValues(veCandidates);
+    }
+  }
+
+  if (eKind == FclFinishingKind::Stapling) {
+    const SettingIdentifier koBooklet = FclInstalledOption(kFclBookletModuleActual);
+    if (roCapabilities.IsSupported(koBooklet, true, true) &&
+        FclCurrentOption(roCurrent, koBooklet) == kFclBookletInstalled) {
+      const DM::tagValueEnum eBooklet = FclFinishing(u"110");
+      if (std::find(veCandidates.begin(), veCandidates.end(), eBooklet) == veCandidates.end())
+        veCandidates.push_back(eBooklet);
+    }
+  } else if (eKind == FclFinishingKind::BindFold) {
+    if (FclCurrentOption(roCurrent, FclInstalledOption(kFclTriFoldActual)) == kFclTriFoldInstalled &&
+        roProductData.GetControllerFamily(false) == kFclCorrowan) {
+      for (const char16_t* kpsz : {u"1000", u"1001", u"1011"}) veCandidates.push_back(FclFinishing(kpsz));
+    }
+  }
+  if (!veCandidates.empty()) veCandidates.push_back(FclFinishing(u"3"));
+  return veCandidates;
+}
+
+// The candidates the current "finishings" capability allows, in candidate order.
+std::vector<DM::tagValueEnum> FclAllowedFinishings(DataModelFeatureServices& roCurrent,
+                                                   const std::vector<DM::tagValueEnum>& krveCandidates) {
+  std::vector<DM::tagValueEnum> veAllowed;
+  const OdqUniquePtr<CapabilitiesNode> kapoNode =
+      roCurrent.GetOptionFeature(SettingIdentifier(kFclFinishings)).GetCapabilities();
+  const auto* kpOptions = dynamic_cast<const OptionCapability*>(kapoNode.get());
+  if (kpOptions == nullptr) return veAllowed;
+  const int iCount = kpOptions->GetNumberOfValues();
+  for (DM::tagValueEnum eCandidate : krveCandidates) {
+    for (int i = 0; i < iCount; ++i) {
+      if (kpOptions->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum() == eCandidate) {
+        veAllowed.push_back(eCandidate);
+        break;
+      }
+    }
+  }
+  return veAllowed;
+}
+
+// The finishing list of the kind: every candidate the current settings allow.
+std::unique_ptr<ByteBuffer> FclFinishingList(FclFinishingKind eKind, FeatureServices* poFeatureServices,
+                                             SourceDataIntegratorInterfaces& roIntegrator,
+                                             ProductData& roProductData) {
+  std::vector<DM::tagValueEnum> veAllowed;
+  if (auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(poFeatureServices)) {
+    const std::vector<DM::tagValueEnum> kveCandidates =
+        FclFinishingCandidates(*poCurrent, roIntegrator.GetCapabilitiesIntegrator(), roProductData, eKind);
+    if (!kveCandidates.empty()) veAllowed = FclAllowedFinishings(*poCurrent, kveCandidates);
+  }
+  return FclValueListRecord(roProductData, veAllowed);
+}
+
+}  // namespace
+
+void MSDeviceCapabilities::UpdateStaplingOptions() {
+  StoreComputedRecord(GROUP_STAPLING_OPTIONS, FclFinishingList(FclFinishingKind::Stapling, m_poFeatureServices,
+                                                *m_poSourceDataIntegratorInterfaces, m_oProductData));
+}
+
+void MSDeviceCapabilities::UpdateHolePunchOptions() {
+  StoreComputedRecord(GROUP_HOLE_PUNCH_OPTIONS, FclFinishingList(FclFinishingKind::HolePunch, m_poFeatureServices,
+                                                *m_poSourceDataIntegratorInterfaces, m_oProductData));
+}
+
+void MSDeviceCapabilities::UpdateBindFoldOptions() {
+  StoreComputedRecord(GROUP_BIND_FOLD_OPTIONS, FclFinishingList(FclFinishingKind::BindFold, m_poFeatureServices,
+                                                *m_poSourceDataIntegratorInterfaces, m_oProductData));
+}
+
+// ---- media ready ----
+
+void MSDeviceCapabilities::UpdateMediasReady() {
+  auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  if (poCurrent == nullptr) return;
+  MediaHandler& roMedia = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetMediaHandlerRef();
+
+  std::vector<std::pair<CXString, CXString>> vPairs;
+  auto Add = [&vPairs](const CXString& krcsPaper, const CXString& krcsMedia) {
+    for (const auto& kro : vPairs) {
+      if (kro.first.CompareNoCase(krcsPaper) == 0 && kro.second.CompareNoCase(krcsMedia) == 0) return;
+    }
+    vPairs.emplace_back(krcsPaper, krcsMedia);
+  };
+
+  if (IsFeatureSupported(kFclInputTraysCol)) {
+    const ListOfValuesRef oTrays = poCurrent->GetListOfValues(SettingIdentifier(kFclInputTraysCol));
+    if (oTrays.GetContainedFeatureRefType() == FEATURE_REF_LIST_OF_FEATURES) {
+      const unsigned int kuiTrays = oTrays.GetNumItems();
+      X_DEBUG_MSG(DebugMessageCategories::devmode, u"MSDeviceCapabilities::UpdateMediasReady - NumTrays = %u",
+                  kuiTrays);
+      for (unsigned int i = 0; i < kuiTrays; ++i) {
+        const ListOfFeaturesRef oTray = oTrays.GetListOfFeatures(i);
+        SettingIdentifier oCollection(kFclEffectiveCol, DM::FEAT_MEDIA_COL);
+        ValueId oSize;
+        oTray.GetOptionFeatureFromContext(SettingIdentifier(oCollection, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+            .GetValue(oSize, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+        if (oSize.GetValueEnum() == DM::VAL_UNSPECIFIED) {
+          oCollection = SettingIdentifier(DM::FEAT_MEDIA_COL);
+          oTray.GetOptionFeatureFromContext(SettingIdentifier(oCollection, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+              .GetValue(oSize, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+        }
+        if (oSize.GetValueEnum() == DM::VAL_UNSPECIFIED) continue;
+
+        ValueId oMediaType;
+        oTray.GetOptionFeatureFromContext(SettingIdentifier(oCollection, DM::FEAT_MEDIA_TYPE))
+            .GetValue(oMediaType, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+        const CXString csMedia = oMediaType.GetValueEnum() == DM::VAL_UNSPECIFIED
+                                     ? CXString()
+                                     : FclValueName(m_oProductData, oMediaType.GetValueEnum());
+
+        if (roMedia.Exists(oSize)) {
+          Add(roMedia.GetPageSize(oSize).GetDisplayString(), csMedia);
+          continue;
+        }
+        const SettingIdentifier koMediaSize(DM::FEAT_MEDIA_COL, kFclMediaSize);
+        Dimension oWidth;
+        Dimension oLength;
+        oTray.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, kFclXDimension))
+            .GetValue(oWidth, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+        oTray.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, kFclYDimension))
+            .GetValue(oLength, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+        if (roMedia.AnyExist(oWidth, oLength)) {
+          for (const PageSize& kroPage : roMedia.GetPageSizes(oWidth, oLength, true, false))
+            Add(kroPage.GetDisplayString(), csMedia);
+        } else {
+          Add(FormatPaperSizeText(oWidth, oLength, DM::VAL_UNSPECIFIED), csMedia);
+        }
+      }
+    }
+  }
+  if (vPairs.empty()) {
+    const bool kfEnglish = m_oOperatingSystem.UseEnglishPaperSizes();
+    Add(roMedia.GetPageSize(ValueId(kfEnglish ? kFclNaLetter : kFclIsoA4)).GetDisplayString(), CXString());
+  }
+
+  auto apobbRecord = FclListRecord(static_cast<DWORD>(vPairs.size()), kcbMediaReadyRecord);
+  for (size_t i = 0; i < vPairs.size(); ++i) {
+    BYTE* pbEntry = apobbRecord->getLpbyte() + kcbListHeader + i * kcbMediaReadyRecord;
+    FclWriteName(pbEntry, kcchListName, vPairs[i].first);
+    FclWriteName(pbEntry + kcchListName * 2, kcchListName, vPairs[i].second);
+  }
+  StoreComputedRecord(GROUP_MEDIA_READY, std::move(apobbRecord));
+}
+
+// ---- dependent files ----
+
+void MSDeviceCapabilities::UpdateDependentFiles() {
+  std::vector<CXString> vFiles;
+  try {
+    vFiles = PrintDriver().GetDriverDependentFiles(m_hPrinter);
+  } catch (const ExceptionPrintDriverFailure& kroFailure) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"%s", static_cast<LPCWSTR>(kroFailure.GetExceptionMesage()));
+    vFiles.clear();
+  }
+  if (vFiles.empty()) {
+    ReleaseRecordOfGroup(GROUP_DEPENDENT_FILES);
+    return;
+  }
+  auto apobbRecord = FclListRecord(static_cast<DWORD>(vFiles.size()), kcbDependentFileRecord);
+  for (size_t i = 0; i < vFiles.size(); ++i) {
+    FclWriteName(apobbRecord->getLpbyte() + kcbListHeader + i * kcbDependentFileRecord, kcchListName, vFiles[i]);
+  }
+  StoreComputedRecord(GROUP_DEPENDENT_FILES, std::move(apobbRecord));
+}
+
+// ---- scalar capabilities and staple ----
+
+void MSDeviceCapabilities::UpdateScalarCapabilities() {
+  ICapabilitiesIntegrator& roCapabilities = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  auto apobbRecord = std::make_unique<ByteBuffer>(kcbDevCaps, BYTE(0));
+  BYTE* pb = apobbRecord->getLpbyte();
+  DWORD dwValid = 0;
+  auto Put = [pb](DWORD dwOffset, DWORD dwValue) { WriteDword(pb, kcbDevCaps, dwOffset, dwValue); };
+
+  if (roCapabilities.GetMediaHandlerRef().IsTrayMappingEnabled()) dwValid |= DEVCAPS_TRAY_MAPPING_STATUS;
+
+  if (IsFeatureSupported(kFclSheetCollate)) {
+    dwValid |= DEVCAPS_VALID_COLLATE;
+    if (IsValueInFeatureCapabilities(kFclSheetCollate, kFclCollated)) {
+      DWORD dwCollate = 1;
+      if (poCurrent != nullptr) {
+        if (m_oProductData.IsModelRequireDriverCollation()) {
+          const DM::tagValueEnum ePdl = FclCurrentOption(*poCurrent, SettingIdentifier(kFclDriverPdl));
+          if (FclCurrentOption(*poCurrent, FclInstalledOption(kFclJobStorageActual)) != kFclSecureDigitalCard &&
+              FclCurrentOption(*poCurrent, SettingIdentifier(kFclJobType)) == kFclNormalPrint &&
+              (ePdl == kFclPdlPclXl || ePdl == kFclPdlPcl5 || ePdl == kFclPdlPs)) {
+            dwCollate = 0;
+          }
+        }
+        if (m_oProductData.IsDriverCollationSupported()) dwCollate = 0;
+      }
+      Put(kofsDevCapsCollate, dwCollate);
+    }
+  }
+
+  if (poCurrent != nullptr && IsFeatureSupported(kFclColorSupported)) {
+    dwValid |= DEVCAPS_VALID_COLOR;
+    bool fColor = false;
+    poCurrent->GetBooleanFeature(SettingIdentifier(kFclColorSupported)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
+    Put(kofsDevCapsColor, fColor ? 1 : 0);
+  }
+
+  if (IsFeatureSupported(kFclCopies)) {
+    dwValid |= DEVCAPS_VALID_COPIES;
+    int iLower = 0;
+    int iUpper = 0;
+    roCapabilities.GetIntegerRange(SettingIdentifier(kFclCopies), iLower, iUpper);
+    Put(kofsDevCapsCopies, static_cast<DWORD>(std::min(iUpper, kiFclMaxCopies)));
+  }
+
+  if (IsFeatureSupported(kFclSides)) {
+    dwValid |= DEVCAPS_VALID_DUPLEX;
+    const SettingIdentifier koDuplexUnit = FclInstalledOption(kFclDuplexUnitActual);
+    if (poCurrent != nullptr && roCapabilities.IsSupported(koDuplexUnit, true, true)) {
+      const DM::tagValueEnum eUnit = FclCurrentOption(*poCurrent, koDuplexUnit);
+      if (eUnit == kFclDuplexNotInstalled) Put(kofsDevCapsDuplex, 0);
+      if (eUnit == kFclDuplexInstalled) Put(kofsDevCapsDuplex, 1);
+    } else if (IsValueInFeatureCapabilities(kFclSides, kFclTwoSidedLongEdge) ||
+               IsValueInFeatureCapabilities(kFclSides, kFclTwoSidedShortEdge)) {
+      Put(kofsDevCapsDuplex, 1);
+    }
+  }
+
+  if (poCurrent != nullptr) {
+    const struct {
+      DM::tagFeatureEnum eFeature;
+      DWORD dwOffset;
+      DWORD dwBit;
+    } kaoIntegers[] = {
+        {kFclPrinterMemory, kofsDevCapsPrinterMem, DEVCAPS_VALID_PRINTERMEM},
+        {kFclPrintRate, kofsDevCapsPrintRate, DEVCAPS_VALID_PRINTRATE},
+        {kFclPrintRatePpm, kofsDevCapsPagesPerMinute, DEVCAPS_VALID_PAGES_PER_MINUTE},
+    };
+    for (const auto& kro : kaoIntegers) {
+      if (!IsFeatureSupported(kro.eFeature)) continue;
+      Put(kro.dwOffset, static_cast<DWORD>(GetIntegerFeatureValue(kro.eFeature)));
+      dwValid |= kro.dwBit;
+    }
+    if (IsFeatureSupported(kFclPrintRateUnit)) {
+      Put(kofsDevCapsPrintRateUnit,
+          static_cast<DWORD>(FclCurrentOption(*poCurrent, SettingIdentifier(kFclPrintRateUnit))));
+      dwValid |= DEVCAPS_VALID_PRINTRATEUNIT;
+    }
+  }
+
+  if (IsFeatureSupported(kFclEffectiveCol)) {
+    const SettingIdentifier koMediaSize(kFclEffectiveCol, DM::FEAT_MEDIA_COL, kFclMediaSize);
+    Dimension oLeastX, oGreatestX, oLeastY, oGreatestY;
+    roCapabilities.GetDimensionRange(SettingIdentifier(koMediaSize, kFclXDimension), oLeastX, oGreatestX, false);
+    roCapabilities.GetDimensionRange(SettingIdentifier(koMediaSize, kFclYDimension), oLeastY, oGreatestY, false);
+    auto Tenths = [](const Dimension& kro, double dAddend) {
+      return static_cast<WORD>(static_cast<LONG>(std::trunc(kro.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS, 0, dAddend))));
+    };
+    if (m_oProductData.GetControllerFamily(false) == kFclQuillon) {
+      // These controllers take paper down to just under one inch.
+      oLeastX = Dimension(0.9916666666666667, Dimension::UNITS_INCHES);
+      oLeastY = oLeastX;
+    }
+    WriteWord(pb, kcbDevCaps, kofsDevCapsMaxExtent, Tenths(oGreatestX, 0.0));
+    WriteWord(pb, kcbDevCaps, kofsDevCapsMaxExtent + 2, Tenths(oGreatestY, 0.0));
+    WriteWord(pb, kcbDevCaps, kofsDevCapsMinExtent, Tenths(oLeastX, 0.999));
+    WriteWord(pb, kcbDevCaps, kofsDevCapsMinExtent + 2, Tenths(oLeastY, 0.999));
+    dwValid |= DEVCAPS_VALID_EXTENTS;
+  }
+
+  Put(kofsDevCapsValidity, dwValid);
+  StoreComputedRecord(GROUP_SCALAR_CAPS, std::move(apobbRecord));
+}
+
+void MSDeviceCapabilities::UpdateStaple() {
+  DWORD dwCapable = 0;
+  auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  if (poCurrent != nullptr && IsFeatureSupported(kFclDeviceStaple) &&
+      FclCurrentOption(*poCurrent, SettingIdentifier(kFclDeviceStaple)) == kFclStaplingCapable) {
+    dwCapable = 1;
+  }
+  auto apobbRecord = std::make_unique<ByteBuffer>(kcbStaple, BYTE(0));
+  WriteDword(apobbRecord->getLpbyte(), kcbStaple, kofsStapleCapability, dwCapable);
+  StoreComputedRecord(GROUP_STAPLE, std::move(apobbRecord));
+}
