@@ -10,6 +10,7 @@
 
 #include "CXString.h"
 #include "DataModelIds.h"
+#include "MSDeviceCapabilities.h"
 #include "PlatformTypes.h"
 
 class ByteBuffer;
@@ -55,3 +56,20 @@ class MSDeviceCapabilitiesTestAccess {
   static DWORD SavedCrc(MSDeviceCapabilities& roCaps, DWORD dwGroup);
   static DWORD CrcSeed(const MSDeviceCapabilities& kroCaps);
 };
+
+namespace devcapstest {
+
+// The three readers that are still to be written answer from here, each
+// with what the test set (the result and the vector's content).
+struct PendingReadersDouble {
+  HRESULT hrPaper = E_FAIL;
+  std::vector<_tag_FormsInfoRec> vPaper;
+  HRESULT hrResolutions = E_FAIL;
+  std::vector<_tag_ResolutionRec> vResolutions;
+  HRESULT hrBinPairs = E_FAIL;
+  std::vector<_tag_BinEnumPair> vBinPairs;
+  int nCalls = 0;
+};
+PendingReadersDouble& PendingReaders();
+
+}  // namespace devcapstest
