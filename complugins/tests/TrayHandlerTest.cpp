@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ constexpr auto kTray1 = static_cast<DM::tagValueEnum>(7153);
 constexpr auto kTray2 = static_cast<DM::tagValueEnum>(7154);
 constexpr auto kTray3 = static_cast<DM::tagValueEnum>(7155);
 constexpr auto kBypass = static_cast<DM::tagValueEnum>(7151);
+// "full-cut-tabs" is both an input tray and a media type; "User2" only a media type.
+constexpr auto kFullCutTabsTray = static_cast<DM::tagValueEnum>(9157);
+constexpr auto kFullCutTabsMedia = static_cast<DM::tagValueEnum>(6804);
+constexpr auto kUser2Media = static_cast<DM::tagValueEnum>(10380);
 
 struct StoredEntry {
   WORD wBinId;
@@ -411,6 +416,101 @@ TEST_F(TrayHandlerTest, AnEmptyNameTakesTheTraysTextAndReplacesTheBinsEntry) {
   EXPECT_EQ(oHandler.GetTrayMap().at(300).first, ValueId(kTray2));
   EXPECT_EQ(Text(oHandler.GetTrayMap().at(300).second), u"Lower");
   EXPECT_TRUE(oHandler.IsTrayListBuilt());
+}
+
+TEST_F(TrayHandlerTest, ATrayKeywordThatNamesAMediaTypeGivesIt) {
+  TrayHandler oHandler = Handler();
+  EXPECT_EQ(oHandler.GetTrayMediaType(ValueId(kFullCutTabsTray)), kFullCutTabsMedia);
+  m_oLoader.SetStringForValue(kFullCutTabsMedia, CXString(u"Tabs"));
+  EXPECT_EQ(Text(oHandler.GetTrayName(ValueId(kFullCutTabsTray), false)), u"Tabs");
+}
+
+// A product that lets media types act as trays.
+class TrayMediaTypesTest : public TrayHandlerTest {
+ protected:
+  void SetUp() override {
+    TrayHandlerTest::SetUp();
+    const std::string strFolder = m_oRoot.Root() + "/products";
+    std::filesystem::create_directories(strFolder + "/V5.0");
+    std::ofstream(strFolder + "/V5.0/models.map")
+        << "Model: Traymodel\nCONTROLLERFAMILY: P\nFAMPATH: TX01\nALLOWMEDIATYPEINTRAYS: yes\n"
+        << "Model: Plainmodel\nCONTROLLERFAMILY: P\nFAMPATH: TX02\n";
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath = CXString(plat::ToWindowsPath(strFolder).c_str());
+    ProductData oScanner;
+    oScanner.Initialize(nullptr, CXString(), ProductData::MT_NONE, CXString());
+    oScanner.UpdateRegistryMappings(CXString(), true);
+  }
+  void TearDown() override {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+    TrayHandlerTest::TearDown();
+  }
+  // The model's media types, supported at the job level.
+  void SupportMediaTypes(capabilitiestests::CapabilitiesTestModel& roModel, std::vector<ValueId> vMediaTypes) {
+    CapabilitiesManager& roCaps = roModel.m_oCapabilities;
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({kMediaCol, kEffectiveCol}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kEffectiveCol), FeatureIdList(kMediaCol), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kEffectiveCol, kMediaCol), FeatureIdList(kMediaType),
+                                                true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kMediaCol), FeatureIdList({kMediaType, kInputTray}),
+                                                true);
+    roModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(kEffectiveCol, kMediaCol, kMediaType),
+                                                 vMediaTypes, false);
+  }
+  std::vector<ValueId> SupportedTrays(capabilitiestests::CapabilitiesTestModel& roModel) {
+    std::vector<ValueId> vTrays;
+    roModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(kMediaCol, kInputTray), vTrays);
+    return vTrays;
+  }
+
+  static constexpr auto kMediaCol = static_cast<DM::tagFeatureEnum>(210);
+  static constexpr auto kInputTray = static_cast<DM::tagFeatureEnum>(193);
+  static constexpr auto kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
+  static constexpr auto kMediaType = static_cast<DM::tagFeatureEnum>(175);
+};
+
+TEST_F(TrayMediaTypesTest, MediaTypesWithATrayKeywordBecomeTraysAndPruneTheMapping) {
+  ByteBuffer oMapping = MappingBuffer({{260, u"tray-1", u"One"}, {261, u"full-cut-tabs", u"Tabs"}});
+  StoreMapping(oMapping, SealMapping(oMapping));
+  ProductData oProduct(nullptr, CXString(u"Traymodel"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_TRUE(oProduct.IsMediaTypeInTraysAllowed());
+  ProductStringLoader oLoader(oProduct);
+  capabilitiestests::CapabilitiesTestModel oModel;
+  SupportMediaTypes(oModel, {ValueId(kFullCutTabsMedia), ValueId(kUser2Media)});
+  TrayHandler oHandler(&oLoader, nullptr, m_hPrinter, m_apoDevmodeReader.get());
+  oHandler.SetDatamodelServices(&oModel, &oModel.m_oCapabilities, nullptr, &oModel);
+  oHandler.SetMsTrayId(kTray1, 300, CXString(u"Kept until the rebuild"));
+  oHandler.UpdateTraysWithMediaTypes();
+  EXPECT_EQ(SupportedTrays(oModel), std::vector<ValueId>{ValueId(kFullCutTabsTray)});
+  EXPECT_EQ(recordedreports::CountReports(u"user2 does not exist in the FEAT_INPUT_TRAYS_COL"), 1u);
+  EXPECT_TRUE(oHandler.GetTrayMap().empty());
+  EXPECT_FALSE(oHandler.IsTrayListBuilt());
+  ASSERT_EQ(oHandler.GetMappingEntries().size(), 1u);
+  EXPECT_EQ(oHandler.GetMappingEntries()[0].wBinId, 261);
+}
+
+TEST_F(TrayMediaTypesTest, NothingChangesWhereTheProductOrThePaperSourcesForbidIt) {
+  for (bool fPaperSources : {false, true}) {
+    SCOPED_TRACE(fPaperSources);
+    ProductData oProduct(nullptr, CXString(fPaperSources ? u"Traymodel" : u"Plainmodel"),
+                         ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ProductStringLoader oLoader(oProduct);
+    capabilitiestests::CapabilitiesTestModel oModel;
+    SupportMediaTypes(oModel, {ValueId(kFullCutTabsMedia)});
+    if (fPaperSources) {
+      oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
+          SettingIdentifier(), FeatureIdList(static_cast<DM::tagFeatureEnum>(201)), true);
+    }
+    TrayHandler oHandler(&oLoader, nullptr, m_hPrinter, m_apoDevmodeReader.get());
+    oHandler.SetDatamodelServices(&oModel, &oModel.m_oCapabilities, nullptr, &oModel);
+    oHandler.SetMsTrayId(kTray1, 300, CXString(u"Stays"));
+    oHandler.UpdateTraysWithMediaTypes();
+    EXPECT_TRUE(SupportedTrays(oModel).empty());
+    EXPECT_EQ(oHandler.GetTrayMap().size(), 1u);
+  }
 }
 
 }  // namespace
