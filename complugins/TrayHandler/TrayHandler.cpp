@@ -3,7 +3,6 @@
 #include "TrayHandler.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 #include "ByteBuffer.h"
@@ -18,6 +17,7 @@
 #include "MsCachedDeviceCapabilities.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
+#include "OrdanException.h"
 #include "Printer.h"
 #include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
@@ -108,7 +108,7 @@ bool TrayHandler::LoadTrayMappings() {
       oStored.getDword() != 0) {
     try {
       CabCompressedBuffer::UncompressBuffer(oStored, oMapping);
-    } catch (const std::exception&) {
+    } catch (const OrdanException&) {
       // A value that does not decompress is no mapping.
       oMapping = ByteBuffer();
     }

@@ -276,6 +276,17 @@ TEST_F(TrayHandlerTest, ADamagedOrForeignMappingGivesNoEntries) {
   }
 }
 
+TEST_F(TrayHandlerTest, AStoredValueThatIsNoCabinetGivesNoEntries) {
+  const BYTE kab[] = {'M', 'S', 'C', 'F', 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3};
+  DWORD dwCrc = 1;
+  Printer oPrinter(m_hPrinter);
+  ASSERT_TRUE(oPrinter.SetPrinterData(m_hPrinter, kszTrayMappings, 3, const_cast<BYTE*>(kab), sizeof(kab)));
+  ASSERT_TRUE(oPrinter.SetPrinterData(m_hPrinter, kszTrayMappingCrc, 4, &dwCrc, 4));
+  TrayHandler oHandler = Handler();
+  EXPECT_FALSE(oHandler.LoadTrayMappings());
+  EXPECT_TRUE(oHandler.GetMappingEntries().empty());
+}
+
 // Sound form: a count beyond the bytes loads only the whole entries inside them.
 TEST_F(TrayHandlerTest, ACountBeyondTheBytesLoadsOnlyTheWholeEntries) {
   const struct {
