@@ -1,0 +1,99 @@
+// The vector readers of the stored capability records, for callers without a
+// model; they tell a cache that does not exist from one that is empty.
+#include "MsCachedDeviceCapabilities.h"
+
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+
+namespace {
+
+// What one request says when it finds nothing.
+struct CachedReadTexts {
+  const char* pszEmptyCondition;
+  LPCWSTR pszEmptyMessage;    // null: the failed check carries no message
+  LPCWSTR pszMissingMessage;  // null: no debug message
+};
+
+// The shared frame of every request: ask the reader, then tell an empty
+// cache (a failed check) from a missing one (E_FAIL, a debug message).
+template <typename Element, typename Reader>
+std::vector<Element> ReadCachedVector(MSDeviceCapabilities& roCaps, HANDLE hPrinter, Reader pfnReader,
+                                      const CachedReadTexts& kroTexts) {
+  std::vector<Element> vData;
+  const HRESULT hr = (roCaps.*pfnReader)(hPrinter, vData);
+  if (hr >= 0) {
+    if (vData.empty()) {
+      if (kroTexts.pszEmptyMessage != nullptr) {
+        ORDAN_CHECK_FAIL_(Assert, kroTexts.pszEmptyCondition, true, kroTexts.pszEmptyMessage);
+      } else {
+        ORDAN_CHECK_FAIL_(Assert, kroTexts.pszEmptyCondition, true);
+      }
+    }
+  } else if (hr == E_FAIL && kroTexts.pszMissingMessage != nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::registry, u"%s", kroTexts.pszMissingMessage);
+  }
+  return vData;
+}
+
+constexpr CachedReadTexts kPaperTexts = {
+    "vFormsInfoRec.size() > 0",
+    u"GetCachedPaperInfo(): Error: Cache was found, but contained no data for ODQ_DC_PAPER_DATABASE.",
+    u"MsCachedDeviceCapabilities::GetPaperDatabaseCachedDeviceCapabilitiesVector(): Failed, MsDeviceCapabilities "
+    u"caches are not available yet."};
+constexpr CachedReadTexts kResolutionTexts = {
+    "vResolutionData.size() > 0",
+    u"GetCachedResolutionInfo((): Error: Cache was found, but contained no data for ODQ_DC_ENUMRESOLUTIONS.",
+    u"MsCachedDeviceCapabilities::GetCachedResolutionInfo((): Failed, MsDeviceCapabilities caches are not "
+    u"available yet."};
+constexpr CachedReadTexts kBinNameTexts = {
+    "vData.size() > 0", u"GetCachedBinNames(): Error: Cache was found, but contained no data for DC_BINNAMES.",
+    u"MsCachedDeviceCapabilities::GetCachedBinNames(): Failed, MsDeviceCapabilities caches are not available yet."};
+constexpr CachedReadTexts kBinDataTexts = {"vData.size() > 0", nullptr, nullptr};
+constexpr CachedReadTexts kBinPairTexts = {
+    "vData.size() > 0", u"GetCachedBinEnumPairs(): Error: Cache was found, but contained no data for BinEnumPairs.",
+    u"MsCachedDeviceCapabilities::GetCachedBinEnumPairs(): Failed, MsDeviceCapabilities caches are not available "
+    u"yet."};
+
+}  // namespace
+
+MsCachedDeviceCapabilities::MsCachedDeviceCapabilities()
+    : MsCachedDeviceCapabilities(std::make_unique<MSDeviceCapabilities>(), nullptr) {}
+
+MsCachedDeviceCapabilities::MsCachedDeviceCapabilities(std::unique_ptr<MSDeviceCapabilities> apoDeviceCapabilities,
+                                                       AttributeBytesReader* pDevmodeReader)
+    : m_pDeviceCapabilities(apoDeviceCapabilities.get()),
+      m_apoOwnedDeviceCapabilities(std::move(apoDeviceCapabilities)),
+      m_dwReserved(0),
+      m_pDevmodeReader(pDevmodeReader) {}
+
+MsCachedDeviceCapabilities::~MsCachedDeviceCapabilities() = default;
+
+std::vector<_tag_FormsInfoRec> MsCachedDeviceCapabilities::GetCachedPaperInfo(HANDLE hPrinter) {
+  return ReadCachedVector<_tag_FormsInfoRec>(
+      *m_pDeviceCapabilities, hPrinter, &MSDeviceCapabilities::GetPaperDatabaseCachedDeviceCapabilitiesVector,
+      kPaperTexts);
+}
+
+std::vector<_tag_ResolutionRec> MsCachedDeviceCapabilities::GetCachedResolutionInfo(HANDLE hPrinter) {
+  return ReadCachedVector<_tag_ResolutionRec>(
+      *m_pDeviceCapabilities, hPrinter, &MSDeviceCapabilities::GetResolutionEnumsCachedDeviceCapabilitiesVector,
+      kResolutionTexts);
+}
+
+std::vector<CXString> MsCachedDeviceCapabilities::GetCachedBinNames(HANDLE hPrinter) {
+  return ReadCachedVector<CXString>(*m_pDeviceCapabilities, hPrinter,
+                                    &MSDeviceCapabilities::GetInputBinNamesCachedDeviceCapabilitiesVector,
+                                    kBinNameTexts);
+}
+
+std::vector<_tag_InputBinRec> MsCachedDeviceCapabilities::GetCachedBinData(HANDLE hPrinter) {
+  return ReadCachedVector<_tag_InputBinRec>(*m_pDeviceCapabilities, hPrinter,
+                                            &MSDeviceCapabilities::GetInputBinDataCachedDeviceCapabilitiesVector,
+                                            kBinDataTexts);
+}
+
+std::vector<_tag_BinEnumPair> MsCachedDeviceCapabilities::GetCachedBinEnumPairs(HANDLE hPrinter) {
+  return ReadCachedVector<_tag_BinEnumPair>(
+      *m_pDeviceCapabilities, hPrinter, &MSDeviceCapabilities::GetInputBinEnumPairsCachedDeviceCapabilitiesVector,
+      kBinPairTexts);
+}
