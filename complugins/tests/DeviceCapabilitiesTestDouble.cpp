@@ -24,7 +24,6 @@ LaterPartsDouble& DoubleState() {
 LaterPartsDouble& Double() { return DoubleState(); }
 void ResetDouble() {
   DoubleState() = LaterPartsDouble();
-  PendingReaders() = PendingReadersDouble();
 }
 
 }  // namespace devcapstest
@@ -158,33 +157,4 @@ void MSDeviceCapabilitiesTestAccess::SetFeatureServices(MSDeviceCapabilities& ro
 
 void MSDeviceCapabilitiesTestAccess::SetProductData(MSDeviceCapabilities& roCaps, const ProductData& kroProduct) {
   roCaps.m_oProductData = kroProduct;
-}
-
-// ---- the readers still to be written ----
-// Weak, so that the real readers take their place as soon as they exist.
-
-devcapstest::PendingReadersDouble& devcapstest::PendingReaders() {
-  static PendingReadersDouble oState;
-  return oState;
-}
-
-__attribute__((weak)) HRESULT MSDeviceCapabilities::GetPaperDatabaseCachedDeviceCapabilitiesVector(
-    HANDLE, std::vector<_tag_FormsInfoRec>& rvData) {
-  ++devcapstest::PendingReaders().nCalls;
-  rvData = devcapstest::PendingReaders().vPaper;
-  return devcapstest::PendingReaders().hrPaper;
-}
-
-__attribute__((weak)) HRESULT MSDeviceCapabilities::GetResolutionEnumsCachedDeviceCapabilitiesVector(
-    HANDLE, std::vector<_tag_ResolutionRec>& rvData) {
-  ++devcapstest::PendingReaders().nCalls;
-  rvData = devcapstest::PendingReaders().vResolutions;
-  return devcapstest::PendingReaders().hrResolutions;
-}
-
-__attribute__((weak)) HRESULT MSDeviceCapabilities::GetInputBinEnumPairsCachedDeviceCapabilitiesVector(
-    HANDLE, std::vector<_tag_BinEnumPair>& rvData) {
-  ++devcapstest::PendingReaders().nCalls;
-  rvData = devcapstest::PendingReaders().vBinPairs;
-  return devcapstest::PendingReaders().hrBinPairs;
 }

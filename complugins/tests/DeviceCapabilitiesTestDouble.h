@@ -62,20 +62,3 @@ class MSDeviceCapabilitiesTestAccess {
   static void SetFeatureServices(MSDeviceCapabilities& roCaps, FeatureServices* poServices);
   static void SetProductData(MSDeviceCapabilities& roCaps, const ProductData& kroProduct);
 };
-
-namespace devcapstest {
-
-// The three readers that are still to be written answer from here, each
-// with what the test set (the result and the vector's content).
-struct PendingReadersDouble {
-  HRESULT hrPaper = E_FAIL;
-  std::vector<_tag_FormsInfoRec> vPaper;
-  HRESULT hrResolutions = E_FAIL;
-  std::vector<_tag_ResolutionRec> vResolutions;
-  HRESULT hrBinPairs = E_FAIL;
-  std::vector<_tag_BinEnumPair> vBinPairs;
-  int nCalls = 0;
-};
-PendingReadersDouble& PendingReaders();
-
-}  // namespace devcapstest

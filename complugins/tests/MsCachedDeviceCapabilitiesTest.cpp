@@ -12,12 +12,10 @@
 #include "PlatformProcess.h"
 #include "RecordedReports.h"
 
-// The paper, resolution and bin-pair readers are still the test double's
-// here (DeviceCapabilitiesTestDouble.h); the bin readers are the real ones.
+// The readers are the real ones; the tests store the records they read.
 namespace {
 
 using namespace DevCapsRecords;
-using devcapstest::PendingReaders;
 
 const HANDLE khCachedCapsPrinter = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x7150));
 
@@ -30,15 +28,44 @@ class MsCachedDeviceCapabilitiesTest : public recordedreports::RecordingTest {
     devcapstest::ResetDouble();
   }
   void TearDown() override { m_oRoot.Leave(); }
-  void StoreBins(DWORD dwCount) {
+  static void StoreRecord(LPCWSTR pszName, const ByteBuffer& kroRecord) {
+    MSDeviceCapabilities oCaps;
+    oCaps.Initialize(khCachedCapsPrinter, 2, false);
+    ASSERT_TRUE(oCaps.SetCache(pszName, &kroRecord));
+  }
+  // Bins with ids 260.. and tray values 7000..
+  static void StoreBins(DWORD dwCount) {
     ByteBuffer oBins(kcbListHeader + kcbBinRecord * dwCount, 0);
     WriteDword(oBins.getLpbyte(), oBins.getDword(), kofsListCount, dwCount);
     for (DWORD i = 0; i < dwCount; ++i) {
-      WriteWord(oBins.getLpbyte(), oBins.getDword(), kcbListHeader + i * kcbBinRecord, WORD(260 + i));
+      const DWORD dwAt = kcbListHeader + i * kcbBinRecord;
+      WriteWord(oBins.getLpbyte(), oBins.getDword(), dwAt + kofsBinRecId, WORD(260 + i));
+      WriteDword(oBins.getLpbyte(), oBins.getDword(), dwAt + kofsBinRecTray, 7000 + i);
     }
-    MSDeviceCapabilities oCaps;
-    oCaps.Initialize(khCachedCapsPrinter, 2, false);
-    ASSERT_TRUE(oCaps.SetCache(kszBinCaps, &oBins));
+    StoreRecord(kszBinCaps, oBins);
+  }
+  // Papers with ids 1.. .
+  static void StorePapers(DWORD dwCount) {
+    ByteBuffer oPapers(kcbPaperHeader + kcbPaperRecord * dwCount, 0);
+    WriteDword(oPapers.getLpbyte(), oPapers.getDword(), kofsPaperCount, dwCount);
+    for (DWORD i = 0; i < dwCount; ++i) {
+      const DWORD dwAt = kcbPaperHeader + i * kcbPaperRecord;
+      WriteWord(oPapers.getLpbyte(), oPapers.getDword(), dwAt + kofsPaperRecId, WORD(i + 1));
+      WriteDword(oPapers.getLpbyte(), oPapers.getDword(), dwAt + kofsPaperRecWidth, 2100);
+      WriteDword(oPapers.getLpbyte(), oPapers.getDword(), dwAt + kofsPaperRecLength, 2970);
+    }
+    StoreRecord(kszPaperCaps, oPapers);
+  }
+  // Resolutions of 300, 600, .. dpi.
+  static void StoreResolutions(DWORD dwCount) {
+    ByteBuffer oResolutions(kcbResolutionHeader + kcbResolutionRecord * dwCount, 0);
+    WriteDword(oResolutions.getLpbyte(), oResolutions.getDword(), kofsListCount, dwCount);
+    for (DWORD i = 0; i < dwCount; ++i) {
+      const DWORD dwAt = kcbResolutionHeader + i * kcbResolutionRecord;
+      WriteDword(oResolutions.getLpbyte(), oResolutions.getDword(), dwAt + kofsResolutionRecX, 300 * (i + 1));
+      WriteDword(oResolutions.getLpbyte(), oResolutions.getDword(), dwAt + kofsResolutionRecY, 300 * (i + 1));
+    }
+    StoreRecord(kszResolutions, oResolutions);
   }
 
   ordantest::FreshPlatformRoot m_oRoot;
@@ -56,9 +83,8 @@ TEST_F(MsCachedDeviceCapabilitiesTest, NeverComputedCachesGiveEmptyVectorsWithou
 
 TEST_F(MsCachedDeviceCapabilitiesTest, AnEmptyCacheIsReportedUnderItsOwnCheck) {
   StoreBins(0);
-  PendingReaders().hrPaper = S_OK;
-  PendingReaders().hrResolutions = S_OK;
-  PendingReaders().hrBinPairs = S_OK;
+  StorePapers(0);
+  StoreResolutions(0);
   MsCachedDeviceCapabilities oCached;
   const struct {
     const char* pszCase;
@@ -90,15 +116,29 @@ TEST_F(MsCachedDeviceCapabilitiesTest, AnEmptyCacheIsReportedUnderItsOwnCheck) {
 
 TEST_F(MsCachedDeviceCapabilitiesTest, StoredRecordsComeBackWhateverTheReadersAnswer) {
   StoreBins(3);
+  StorePapers(2);
+  StoreResolutions(2);
   MsCachedDeviceCapabilities oCached;
   const std::vector<_tag_InputBinRec> kvBins = oCached.GetCachedBinData(khCachedCapsPrinter);
   ASSERT_EQ(kvBins.size(), 3u);
   EXPECT_EQ(kvBins[2].wBinId, 262);
   EXPECT_EQ(oCached.GetCachedBinNames(khCachedCapsPrinter).size(), 3u);
-  // Another failure than a missing cache: the vector as the reader left it.
-  PendingReaders().hrPaper = E_NOTIMPL;
-  PendingReaders().vPaper.resize(2);
-  EXPECT_EQ(oCached.GetCachedPaperInfo(khCachedCapsPrinter).size(), 2u);
+  const std::vector<_tag_BinEnumPair> kvPairs = oCached.GetCachedBinEnumPairs(khCachedCapsPrinter);
+  ASSERT_EQ(kvPairs.size(), 3u);
+  EXPECT_EQ(kvPairs[1].wBinId, 261);
+  EXPECT_EQ(kvPairs[1].eTrayValue, 7001u);
+  const std::vector<_tag_FormsInfoRec> kvPapers = oCached.GetCachedPaperInfo(khCachedCapsPrinter);
+  ASSERT_EQ(kvPapers.size(), 2u);
+  EXPECT_EQ(kvPapers[1].wPaperId, 2);
+  EXPECT_EQ(kvPapers[1].lWidth, 2100);
+  const std::vector<_tag_ResolutionRec> kvResolutions = oCached.GetCachedResolutionInfo(khCachedCapsPrinter);
+  ASSERT_EQ(kvResolutions.size(), 2u);
+  EXPECT_EQ(kvResolutions[1].lXResolution, 600);
+  // A reader that fails on stored records: the vector as it left it (here
+  // empty), and no check for an empty cache.
+  EXPECT_TRUE(oCached.GetCachedPaperInfo(INVALID_HANDLE_VALUE).empty());
+  EXPECT_TRUE(oCached.GetCachedResolutionInfo(INVALID_HANDLE_VALUE).empty());
+  EXPECT_TRUE(oCached.GetCachedBinEnumPairs(INVALID_HANDLE_VALUE).empty());
   EXPECT_EQ(recordedreports::CountReports(u"size() > 0"), 0u);
 }
 
