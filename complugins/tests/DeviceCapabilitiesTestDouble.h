@@ -18,17 +18,9 @@ class MSDeviceCapabilities;
 namespace devcapstest {
 
 struct LaterPartsDouble {
-  bool fComplete = true;           // what FinalizeInitialization reports
-  CXString csPrinterName = CXString(u"Devcaps Printer");
-  CXString csPortName = CXString(u"LPT1:");
-  std::set<int32_t> setSupportedFeatures;
-  DWORD dwFormsCrc = 0x1111u;       // ComputeFormsDatabaseCrc
-  DWORD dwCustomPaperCrc = 0x2222u; // ComputeCustomPaperSizesCrc
   bool fApplyPaperCacheResult = true;
   // Calls seen.
   std::vector<DWORD> vdwStepsRun;  // group bit of each update step run, in order
-  int nFinalizeCalls = 0;
-  int nFormsCrcCalls = 0;
   int nAddFormsCalls = 0;
   int nPopulateCalls = 0;
   int nApplyPaperCacheCalls = 0;
