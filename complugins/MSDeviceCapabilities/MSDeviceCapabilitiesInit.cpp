@@ -3,7 +3,6 @@
 // the answer for the core driver, and the observer entry that turns feature
 // changes and model events into cache updates.
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +79,10 @@ constexpr DataModelIds::tagValueEnum kDevInitInches = static_cast<DataModelIds::
 constexpr DWORD kdwDevInitCustomPageSizeType = 25003;  // PAGE_SIZE_TYPE_ODQ_CUSTOM
 constexpr DWORD kcbDevInitCustomSizeRecord = 152;
 constexpr DWORD kcchDevInitCustomSizeName = 64;
+// A form-list entry as stored: paper id at 0, flags at 4, name at 8, width,
+// length and imageable area from 140, keyword at 164.
+constexpr DWORD kcbDevInitFormEntry = 292;
+constexpr DWORD kcchDevInitFormText = 64;
 
 // The groups a value change of a current setting touches.
 DWORD DevInitCurrentSettingGroups(int32_t iFeature) {
@@ -256,31 +259,25 @@ DWORD MSDeviceCapabilities::GetFormsDBCRC(CForms* poForms) {
     ORDAN_CHECK_FAIL_(Assert, "pEF", true);
     return m_dwCrcSeed;
   }
-  // Each entry field by field, padding zero, so that equal forms give equal
-  // checksums whatever the memory held.
-  constexpr DWORD kcbEntry = sizeof(CForms::_ODQ_FORM_INFO);
+  // Each entry field by field in the form list's stored layout, unused bytes
+  // zero, so that equal forms give equal checksums whatever memory held.
   const WORD wCount = poForms->GetNumForms();
-  std::vector<BYTE> vBytes(size_t(wCount) * kcbEntry, 0);
+  std::vector<BYTE> vBytes(size_t(wCount) * kcbDevInitFormEntry, 0);
   for (WORD w = 1; w <= wCount; ++w) {
     const CForms::_ODQ_FORM_INFO* kpoForm = poForms->GetFormW(w);
     if (kpoForm == nullptr) continue;
-    BYTE* pbEntry = vBytes.data() + size_t(w - 1) * kcbEntry;
+    BYTE* pbEntry = vBytes.data() + size_t(w - 1) * kcbDevInitFormEntry;
     pbEntry[0] = BYTE(kpoForm->wIndex);
     pbEntry[1] = BYTE(kpoForm->wIndex >> 8);
-    DWORD dwOffset = offsetof(CForms::_ODQ_FORM_INFO, dwFlags);
-    DevInitPutDword(pbEntry, dwOffset, kpoForm->dwFlags);
-    for (int i = 0; i < 64; ++i) {
-      pbEntry[offsetof(CForms::_ODQ_FORM_INFO, szName) + 2 * i] = BYTE(kpoForm->szName[i]);
-      pbEntry[offsetof(CForms::_ODQ_FORM_INFO, szName) + 2 * i + 1] = BYTE(kpoForm->szName[i] >> 8);
-      pbEntry[offsetof(CForms::_ODQ_FORM_INFO, szKeyword) + 2 * i] = BYTE(kpoForm->szKeyword[i]);
-      pbEntry[offsetof(CForms::_ODQ_FORM_INFO, szKeyword) + 2 * i + 1] = BYTE(kpoForm->szKeyword[i] >> 8);
-    }
-    dwOffset = offsetof(CForms::_ODQ_FORM_INFO, Size);
+    DevInitPutDword(pbEntry, 4, kpoForm->dwFlags);
+    DevInitPutText(pbEntry, 8, CXString(kpoForm->szName), kcchDevInitFormText);
+    DWORD dwOffset = 140;
     for (LONG lValue : {kpoForm->Size.cx, kpoForm->Size.cy, kpoForm->ImageableArea.left, kpoForm->ImageableArea.top,
                         kpoForm->ImageableArea.right, kpoForm->ImageableArea.bottom}) {
       DevInitPutDword(pbEntry, dwOffset, DWORD(lValue));
       dwOffset += 4;
     }
+    DevInitPutText(pbEntry, 164, CXString(kpoForm->szKeyword), kcchDevInitFormText);
   }
   return Crc32::GetCrc(vBytes.data(), DWORD(vBytes.size()), m_dwCrcSeed);
 }

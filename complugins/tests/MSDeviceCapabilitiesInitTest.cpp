@@ -7,6 +7,8 @@
 #include "DeviceCapabilitiesTestDouble.h"
 #include "DeviceCapabilitiesTestPrinters.h"
 #include "DeviceCapabilityRecords.h"
+#include "EventId.h"
+#include "EventNotification.h"
 #include "ExceptionClasses.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
@@ -121,6 +123,20 @@ TEST_F(MSDeviceCapabilitiesInitTest, InTheSpoolerTheCustomPaperChecksumIsTheSeed
   }
 }
 
+TEST_F(MSDeviceCapabilitiesInitTest, TheFormsChecksumFollowsTheSpoolersForms) {
+  auto apoCaps = Bound();
+  EXPECT_EQ(apoCaps->GetFormsDBCRC(nullptr), InitTA::CrcSeed(*apoCaps));
+  EXPECT_EQ(recordedreports::CountReports(u"pEF"), 1u);
+  const DWORD dwBefore = apoCaps->ComputeFormsDatabaseCrc();
+  EXPECT_EQ(apoCaps->ComputeFormsDatabaseCrc(), dwBefore);
+  devcapstest::AddSpoolerForm(m_hPrinter, u"Devcaps Form");
+  const DWORD dwAfter = apoCaps->ComputeFormsDatabaseCrc();
+  EXPECT_NE(dwAfter, dwBefore);
+  // The same forms under another seed give another checksum.
+  auto apoOther = Bound(AddDevcapsPrinter(u"Other Model", u"LPT1:", u"Model B", INSTALLSTATE_COMPLETED));
+  EXPECT_NE(apoOther->ComputeFormsDatabaseCrc(), dwAfter);
+}
+
 TEST_F(MSDeviceCapabilitiesInitTest, TheCoreDriverHearsItsDefaultOnlyInModeTwoOrForPrivateIndexes) {
   const struct {
     DWORD dwMode;
@@ -203,6 +219,33 @@ TEST_F(MSDeviceCapabilitiesInitTest, SupportChangesCountOnlyWhenTheSupportMoved)
     Double().vdwStepsRun.clear();
     oCaps.ProcessNotification(oBundle, DataModelIds::OBSERVER_PRIORITY_FEATURE_READ_ONLY);
     EXPECT_EQ(StepsRun(), 0u);
+  }
+}
+
+TEST_F(MSDeviceCapabilitiesInitTest, ModelEventsTakeTheMediaReadyOnce) {
+  const struct {
+    const char* pszCase;
+    int32_t iFirst;
+    int32_t iSecond;
+    int nExpectedUpdates;
+  } kaCases[] = {
+      {"any event, twice", DataModelIds::EVENT_DRIVER_UI_MAIN_OK, DataModelIds::EVENT_DRIVER_UI_MAIN_CANCEL, 1},
+      {"update complete takes them again", DataModelIds::EVENT_DRIVER_UI_MAIN_OK, 21041, 2},
+      {"settings initialised while connected", DataModelIds::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED,
+       DataModelIds::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED, 0},
+  };
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    MSDeviceCapabilities oCaps;
+    DevcapsModel oModel;
+    InitTA::SetIntegrator(oCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
+    oCaps.UpdateCurrentSettings(oModel);
+    devcapstest::ResetDouble();
+    for (int32_t iEvent : {kroCase.iFirst, kroCase.iSecond}) {
+      oCaps.ProcessNotification(EventNotification(EventId(static_cast<DataModelIds::EventEnum>(iEvent))),
+                                DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
+    }
+    EXPECT_EQ(Double().vdwStepsRun, std::vector<DWORD>(size_t(kroCase.nExpectedUpdates), GROUP_MEDIA_READY));
   }
 }
 
