@@ -6,6 +6,7 @@
 
 #include "Forms.h"
 #include "PrintDriver.h"
+#include "Registry.h"
 #include "Spooler.h"
 
 namespace devcapstest {
