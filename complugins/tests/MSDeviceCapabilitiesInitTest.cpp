@@ -7,6 +7,7 @@
 #include "DeviceCapabilitiesTestDouble.h"
 #include "DeviceCapabilitiesTestPrinters.h"
 #include "DeviceCapabilityRecords.h"
+#include "Dimension.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "ExceptionClasses.h"
@@ -14,6 +15,7 @@
 #include "FeatureId.h"
 #include "MSDeviceCapabilities.h"
 #include "NotificationBundle.h"
+#include "OperatingSystem.h"
 #include "PlatformProcess.h"
 #include "PrintDriver.h"
 #include "RecordedReports.h"
@@ -219,6 +221,29 @@ TEST_F(MSDeviceCapabilitiesInitTest, SupportChangesCountOnlyWhenTheSupportMoved)
     Double().vdwStepsRun.clear();
     oCaps.ProcessNotification(oBundle, DataModelIds::OBSERVER_PRIORITY_FEATURE_READ_ONLY);
     EXPECT_EQ(StepsRun(), 0u);
+  }
+}
+
+TEST_F(MSDeviceCapabilitiesInitTest, PaperSizeTextsTakeTheirUnitsDecimals) {
+  const bool fEnglish = OperatingSystem().UseEnglishPaperSizes();
+  const struct {
+    double dWidthMm, dLengthMm;
+    int32_t iUnits;
+    const char16_t* pszExpected;
+  } kaCases[] = {
+      {210, 297, 7491, u"210.0 x 297.0 mm"},
+      {215.9, 279.4, 7492, u"8.50 x 11.00 inches"},
+      {100.04, 150.06, 7491, u"100.0 x 150.1 mm"},
+      {215.9, 279.4, 0, fEnglish ? u"8.50 x 11.00 inches" : u"215.9 x 279.4 mm"},
+  };
+  MSDeviceCapabilities oCaps;
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(ordantest::Narrow(kroCase.pszExpected));
+    const CXString csText =
+        oCaps.FormatPaperSizeText(Dimension(kroCase.dWidthMm, Dimension::UNITS_MMS),
+                                  Dimension(kroCase.dLengthMm, Dimension::UNITS_MMS),
+                                  static_cast<DataModelIds::tagValueEnum>(kroCase.iUnits));
+    EXPECT_EQ(std::u16string(csText.GetLpcwstr()), std::u16string(kroCase.pszExpected));
   }
 }
 
