@@ -1,10 +1,11 @@
 // The device-capability caches as another process may have stored them: the
-// first byte picks the stored value (its top bit runs the queries as the
-// spooler), the rest are its bytes. Every index is validated in every mode,
-// every reader runs and every query index is answered, its output sized from
-// the count query; none may read past the bytes, write past the output, hand
-// out more records than they hold (at most 374 papers) or a name longer than
-// its field less one unit.
+// first byte picks the stored value (its top bit: with the printer's current
+// forms and custom-size checksums written in, so that a paper value can
+// pass), the rest are its bytes. The queries run as the spooler. Every index
+// is validated in every mode, every reader runs and every query index is
+// answered, its output sized from the count query; none may read past the
+// bytes, write past the output, hand out more records than they hold (at
+// most 374 papers) or a name longer than its field less one unit.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "DeviceCapabilitiesStandInPrinter.h"
 #include "DeviceCapabilitiesTestDouble.h"
 #include "DeviceCapabilityRecords.h"
 #include "FuzzSupport.h"
@@ -31,7 +33,7 @@ const WORD kawIndexes[] = {DC_PAPERS, DC_PAPERSIZE, DC_MINEXTENT, DC_BINS, DC_DU
                            DC_FILEDEPENDENCIES, DC_PAPERNAMES, DC_COPIES, DC_MEDIAREADY, DC_STAPLE, DC_COLORDEVICE,
                            DC_MEDIATYPES, ODQ_DC_MEDIACOLORDATA, ODQ_DC_BIND_FOLD_OPTIONS_DATA,
                            ODQ_DC_PAPER_DATABASE, ODQ_DC_ENUMRESOLUTIONS, ODQ_DC_VALIDATE_COMMON_CACHES};
-const HANDLE khPrinter = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0xF022));
+HANDLE khPrinter = nullptr;
 
 // Every query index with the bytes one output entry takes (0: no output).
 struct FuzzQueryIndex {
@@ -86,23 +88,28 @@ void CheckNames(const std::vector<_tag_OptionValueName>& krv, DWORD dwMost) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzsupport::MakePlatformRoot("devcaps", false);
+  fuzzsupport::MakePlatformRoot("devcaps", true);
+  // In the spooler the printer's storage is written directly.
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  khPrinter = devcapstest::AddDevcapsPrinter(u"Fuzz Printer", u"LPT1:", u"Model A", INSTALLSTATE_COMPLETED);
+  if (khPrinter == nullptr) abort();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 200000) return 0;
-  const LPCWSTR kpszValue = kapszValues[data[0] % std::size(kapszValues)];
+  const LPCWSTR kpszValue = kapszValues[(data[0] & 0x7F) % std::size(kapszValues)];
   const DWORD cbValue = DWORD(size - 1);
   devcapstest::ResetDouble();
-  plat::SetProcessKind((data[0] & 0x80) != 0 ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
-  devcapstest::Double().dwFormsCrc = cbValue >= 4 ? ReadDword(data + 1, cbValue, 0) : 0;
-  devcapstest::Double().dwCustomPaperCrc = cbValue >= 12 ? ReadDword(data + 1, cbValue, 8) : 0;
   MSDeviceCapabilities oCaps;
   oCaps.Initialize(khPrinter, 2, false);
   oCaps.DeleteCaches();
-  const ByteBuffer kbufValue(data + 1, cbValue);
-  oCaps.SetCache(kpszValue, &kbufValue);
+  ByteBuffer bufValue(data + 1, cbValue);
+  if ((data[0] & 0x80) != 0 && cbValue >= 12) {
+    WriteDword(bufValue.getLpbyte(), cbValue, kofsPaperFormsCrc, oCaps.ComputeFormsDatabaseCrc());
+    WriteDword(bufValue.getLpbyte(), cbValue, kofsPaperCustomCrc, oCaps.ComputeCustomPaperSizesCrc());
+  }
+  oCaps.SetCache(kpszValue, &bufValue);
 
   for (WORD wIndex : kawIndexes) {
     for (DWORD dwMode = 0; dwMode < 3; ++dwMode) {

@@ -32,7 +32,6 @@
 namespace devcapsrig {
 
 using namespace DevCapsRecords;
-using devcapstest::Double;
 using TA = MSDeviceCapabilitiesTestAccess;
 namespace DM = DataModelIds;
 
@@ -109,8 +108,10 @@ class DeviceCapabilitiesModelRig : public recordedreports::RecordingTest {
     for (int32_t i : kValues) vValues.emplace_back(RecVal(i));
     m_apoModel->m_oCapabilities.AddOptionsCapability(kroSetting, vValues, false);
   }
+  // Supports a feature where the device capabilities look for it: under the
+  // media collection for its members, at the top otherwise.
+  void Support(const SettingIdentifier& kroSetting) { mediasizetests::SupportPath(*m_apoModel, kroSetting); }
   void OfferSizes(std::initializer_list<int32_t> kValues) {
-    Double().setSupportedFeatures.insert(477);
     Offer(SettingIdentifier(RecFeat(477), DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), kValues);
   }
   void OfferTrays(std::initializer_list<int32_t> kValues) {
@@ -118,7 +119,6 @@ class DeviceCapabilitiesModelRig : public recordedreports::RecordingTest {
   }
   // The resolutions of "printer-resolution" and its default.
   void OfferResolutions(const std::vector<Resolution>& krv, const Resolution& kroDefault) {
-    Double().setSupportedFeatures.insert(DM::FEAT_PRINTER_RESOLUTION);
     mediasizetests::SupportPath(*m_apoModel, SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION));
     m_apoModel->m_oCapabilities.AddResolutionsCapability(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), krv, false);
     m_apoIntegrator->GetDefaultSettings()

@@ -1,12 +1,8 @@
 #pragma once
 // The members of MSDeviceCapabilities that its data-source and cache code
-// calls but that are written elsewhere (binding to a printer, the forms
-// database, notifications) are replaced in the test program
-// by the double in DeviceCapabilitiesTestDouble.cpp, steered from here. Its
-// binding keeps the caches in the current user's hive under the port name.
-#include <map>
-#include <utility>
-#include <set>
+// calls but that are written elsewhere (the forms database and the paper
+// cache's way into the model) are replaced in the test program by the double
+// in DeviceCapabilitiesTestDouble.cpp, steered from here.
 #include <vector>
 
 #include "ApplicationFeatureServicesBase.h"
@@ -23,18 +19,8 @@ class MSDeviceCapabilities;
 namespace devcapstest {
 
 struct LaterPartsDouble {
-  bool fComplete = true;           // what FinalizeInitialization reports
-  CXString csPrinterName = CXString(u"Devcaps Printer");
-  CXString csPortName = CXString(u"LPT1:");
-  std::set<int32_t> setSupportedFeatures;
-  std::set<std::pair<int32_t, int32_t>> setValuesInCapabilities;  // IsValueInFeatureCapabilities
-  std::map<int32_t, LONG> mapIntegerValues;                       // GetIntegerFeatureValue
-  DWORD dwFormsCrc = 0x1111u;       // ComputeFormsDatabaseCrc
-  DWORD dwCustomPaperCrc = 0x2222u; // ComputeCustomPaperSizesCrc
   bool fApplyPaperCacheResult = true;
   // Calls seen.
-  int nFinalizeCalls = 0;
-  int nFormsCrcCalls = 0;
   int nAddFormsCalls = 0;
   int nPopulateCalls = 0;
   int nApplyPaperCacheCalls = 0;

@@ -92,7 +92,7 @@ class MSDeviceCapabilitiesListsTest : public DeviceCapabilitiesModelRig {
 
 TEST_F(MSDeviceCapabilitiesListsTest, AMediaTypeThatIsNotRequiredOffersTheUnspecifiedEntryFirst) {
   const SettingIdentifier koMediaType(RecFeat(477), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
-  Double().setSupportedFeatures.insert(DM::FEAT_MEDIA_TYPE);
+  Support(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
   Offer(koMediaType, {6800, 6801, 6805});
   m_apoIntegrator->GetDefaultSettings().GetOptionFeatureFromContext(koMediaType).SetValue(ValueId(RecVal(6805)), true,
                                                                                           false);
@@ -107,7 +107,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, AMediaTypeThatIsNotRequiredOffersTheUnspec
 
 TEST_F(MSDeviceCapabilitiesListsTest, ARequiredMediaTypeOffersNoUnspecifiedEntry) {
   const SettingIdentifier koMediaType(RecFeat(477), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
-  Double().setSupportedFeatures.insert(DM::FEAT_MEDIA_TYPE);
+  Support(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
   Offer(koMediaType, {6800, 6801});
   m_apoModel->m_oCapabilities.AddRequiredFeatureCapability(SettingIdentifier(RecFeat(477), DM::FEAT_MEDIA_COL),
                                                            FeatureId(DM::FEAT_MEDIA_TYPE), true);
@@ -191,7 +191,6 @@ TEST_F(MSDeviceCapabilitiesListsTest, TriFoldOnTheCorrowanFamilyAddsItsFoldsBefo
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, CopiesAreCappedAt9999) {
-  Double().setSupportedFeatures.insert(43);
   mediasizetests::SupportPath(*m_apoModel, SettingIdentifier(RecFeat(43)));
   const struct {
     int iUpper;
@@ -211,7 +210,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, CopiesAreCappedAt9999) {
 }
 
 TEST_F(MSDeviceCapabilitiesListsTest, TheStapleRecordFollowsTheCurrentStapleValue) {
-  Double().setSupportedFeatures.insert(252);
+  Support(SettingIdentifier(RecFeat(252)));
   SetCurrent(SettingIdentifier(RecFeat(252)), RecVal(7720));
   m_apoCaps->UpdateCapabilities(GROUP_STAPLE);
   const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_STAPLE);

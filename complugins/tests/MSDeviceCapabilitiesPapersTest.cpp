@@ -37,8 +37,8 @@ TEST_F(MSDeviceCapabilitiesPapersTest, AnEmptySizeListGivesTheCustomEntryAlone) 
   EXPECT_EQ(v[0].lLength, kfEnglish ? 2794 : 2970);
   // The header carries both checksums of the forms.
   const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_PAPERS);
-  EXPECT_EQ(ReadDword(kp->getLpbyte(), kp->getDword(), kofsPaperFormsCrc), Double().dwFormsCrc);
-  EXPECT_EQ(ReadDword(kp->getLpbyte(), kp->getDword(), kofsPaperCustomCrc), Double().dwCustomPaperCrc);
+  EXPECT_EQ(ReadDword(kp->getLpbyte(), kp->getDword(), kofsPaperFormsCrc), m_apoCaps->ComputeFormsDatabaseCrc());
+  EXPECT_EQ(ReadDword(kp->getLpbyte(), kp->getDword(), kofsPaperCustomCrc), m_apoCaps->ComputeCustomPaperSizesCrc());
 }
 
 TEST_F(MSDeviceCapabilitiesPapersTest, AFormNameUnlikeTheDisplayTextListsTheSizeTwice) {

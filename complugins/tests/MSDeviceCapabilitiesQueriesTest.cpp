@@ -8,8 +8,8 @@
 
 #include "ByteBuffer.h"
 #include "DeviceCapabilitiesTestDouble.h"
+#include "DeviceCapabilitiesTestPrinters.h"
 #include "DeviceCapabilityRecords.h"
-#include "FreshPlatformRoot.h"
 #include "MSDeviceCapabilities.h"
 #include "PlatformProcess.h"
 #include "RecordedReports.h"
@@ -18,7 +18,6 @@ namespace {
 
 using namespace DevCapsRecords;
 
-const HANDLE khQueryPrinter = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x5151));
 constexpr DWORD kdwQueryNoCount = 0xFFFFFFFFu;
 constexpr WORD kwQuerySentinel = 0xBEEF;
 
@@ -88,20 +87,13 @@ ByteBuffer QueryResolutions(const std::vector<QueryResolution>& kvList, bool f20
   return oValue;
 }
 
-class DeviceCapabilityAnswersTest : public recordedreports::RecordingTest {
+class DeviceCapabilityAnswersTest : public devcapstest::DevcapsPrinterTest {
  protected:
-  void SetUp() override {
-    RecordingTest::SetUp();
-    ASSERT_TRUE(m_oRoot.Enter("devcapsq", u"devcapsq-user", false));
-    devcapstest::ResetDouble();
-  }
-  void TearDown() override {
-    plat::SetProcessKind(plat::ProcessKind::Application);
-    m_oRoot.Leave();
-  }
-  // A probe bound in the spooler or an application, caller mode 2 unless given.
-  std::unique_ptr<QueryHandlerProbe> Probe(bool fSpooler, DWORD dwCallerMode = 2) {
+  // A probe bound in the spooler or an application, caller mode 2 unless
+  // given, to the fixture's printer or the one given.
+  std::unique_ptr<QueryHandlerProbe> Probe(bool fSpooler, DWORD dwCallerMode = 2, HANDLE hPrinter = nullptr) {
     plat::SetProcessKind(fSpooler ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
+    khQueryPrinter = hPrinter != nullptr ? hPrinter : m_hPrinter;
     auto apoProbe = std::make_unique<QueryHandlerProbe>();
     apoProbe->Initialize(khQueryPrinter, dwCallerMode, false);
     EXPECT_EQ(apoProbe->IsSpoolerContext(), fSpooler);
@@ -112,7 +104,7 @@ class DeviceCapabilityAnswersTest : public recordedreports::RecordingTest {
                                             nullptr, nullptr, dwOld, &rdwResult);
   }
 
-  ordantest::FreshPlatformRoot m_oRoot;
+  HANDLE khQueryPrinter = nullptr;  // the printer of the last probe
 };
 
 TEST_F(DeviceCapabilityAnswersTest, ListCountsFollowTheSpoolerRuleAndWriteOnlyWholeRecords) {
@@ -375,11 +367,14 @@ TEST_F(DeviceCapabilityAnswersTest, SimpleIndexesAreAnsweredEvenBeforeTheDriverI
       {"dependent files never computed, spooler", DC_FILEDEPENDENCIES, true, true, E_FAIL, kdwOld},
       {"papers never computed, spooler", DC_PAPERS, true, true, E_FAIL, kdwOld},
   };
+  // A driver not yet fully installed leaves the binding incomplete.
+  const HANDLE khUnready =
+      devcapstest::AddDevcapsPrinter(u"Unready Printer", u"LPT2:", u"Model A", INSTALLSTATE_NONE);
+  ASSERT_NE(khUnready, nullptr);
   for (const Case& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszName);
     devcapstest::ResetDouble();
-    auto apoCaps = Probe(kroCase.fSpooler);
-    devcapstest::Double().fComplete = kroCase.fComplete;
+    auto apoCaps = Probe(kroCase.fSpooler, 2, kroCase.fComplete ? m_hPrinter : khUnready);
     DWORD dwResult = 0;
     EXPECT_EQ(Query(*apoCaps, kroCase.wCapability, nullptr, kdwOld, dwResult), kroCase.hrExpected);
     EXPECT_EQ(dwResult, kroCase.dwExpected);

@@ -1,115 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
-#include "../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
-#include "ApplicationFeatureServicesDouble.h"
 #include "ByteBuffer.h"
 #include "DeviceCapabilitiesTestDouble.h"
+#include "DeviceCapabilitiesTestPrinters.h"
 #include "DeviceCapabilityRecords.h"
-#include "EventId.h"
-#include "FeatureRefComponents.h"
-#include "FeatureChangeId.h"
-#include "FreshPlatformRoot.h"
-#include "AttributeBytesListTranslator.h"
-#include "ListOfFeaturesRef.h"
 #include "MSDeviceCapabilities.h"
-#include "MediaHandler.h"
-#include "ProductData.h"
-#include "ProductStringLoader.h"
-#include "PlatformProcess.h"
-#include "PlatformTime.h"
+#include "PrintDriver.h"
 #include "RecordedReports.h"
-#include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "User.h"
 
 namespace {
 
 using namespace DevCapsRecords;
 using devcapstest::Double;
 using TA = MSDeviceCapabilitiesTestAccess;
+using devcapstest::AddDevcapsPrinter;
+using devcapstest::AddSpoolerForm;
+using devcapstest::DevcapsModel;
 
-// A small model that is also the integrator: registrations are recorded.
-class DevcapsModel : public capabilitiestests::CapabilitiesTestModel, public SourceDataIntegratorInterfaces {
- public:
-  using CapabilitiesTestModel::RegisterObserver;
-  void RegisterObserver(IObserver&, const SettingsInstanceId& kroInstance, const SettingIdentifier&,
-                        const FeatureChangeId& kroChange, unsigned int uiPriority) override {
-    vSettingRegistrations.push_back({kroInstance.GetSettingsEnum(), kroChange.GetFeatureChangeEnum(), uiPriority});
-  }
-  void RegisterObserver(IObserver& roObserver, const SettingsInstanceId& kroInstance, SettingIdentifier&& rroSetting,
-                        const FeatureChangeId& kroChange, unsigned int uiPriority) override {
-    RegisterObserver(roObserver, kroInstance, static_cast<const SettingIdentifier&>(rroSetting), kroChange, uiPriority);
-  }
-  void RegisterObserver(IObserver&, const EventId& kroEvent, unsigned int uiPriority) override {
-    vEventRegistrations.push_back({kroEvent.GetEventEnum(), uiPriority});
-  }
-
-  ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override { return m_oCapabilities; }
-  IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { throw std::logic_error("unexpected"); }
-  ListOfFeaturesRef GetDefaultSettings() override {
-    return ListOfFeaturesRef(FeatureRefComponents(*this, m_oStandard, m_oCapabilities, m_oCapabilities, m_oDefaults),
-                             SettingIdentifier());
-  }
-  void ImportKmsfDocument(const ByteBuffer&, bool, const std::vector<CXString>&, const ValueId&,
-                          AttributeTranslator::SourceOfTranslatorDataEnum,
-                          AttributeTranslator::ImportListOfValuesActionEnum) override {}
-  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum) override {
-    return OdqUniquePtr<DvcfTranslator>();
-  }
-  void ImportCBRs(const ByteBuffer&) override {}
-  void ImportXmlConstraints(const CXString&) override {}
-  void ImportXmlConstraints(const ByteBuffer&) override {}
-  ListOfFeaturesRef GetSupplementalDefaultSettings() override { throw std::logic_error("unexpected"); }
-  IDefaultSettings& GetAdvancedDefaultSettingsInterface() override { throw std::logic_error("unexpected"); }
-  MediaHandler& GetMediaHandler() override { throw std::logic_error("unexpected"); }
-  // The update steps reach the media handler through the capabilities.
-  MediaHandler& GetMediaHandlerRef() override {
-    if (!m_apoMedia) m_apoMedia = std::make_unique<MediaHandler>(m_oLoader, *this, m_oFeatureChanges, &m_oServices);
-    return *m_apoMedia;
-  }
-  MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandler() override {
-    throw std::logic_error("unexpected");
-  }
-  MediaSizeTypeConditionHandler& GetMediaSizeTypeConditionHandler() override {
-    throw std::logic_error("unexpected");
-  }
-  TrayMediaTypeHandler& GetTrayMediaTypeHandler() override { throw std::logic_error("unexpected"); }
-  UpgradeServices& GetUpgradeServices() override { throw std::logic_error("unexpected"); }
-  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
-      DataModelIds::FeaturesParticipatingInFormatEnum) override {
-    return OdqUniquePtr<AttributeBytesListTranslator>();
-  }
-  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForActiveDefaults(
-      DataModelIds::FeaturesParticipatingInFormatEnum) override {
-    return OdqUniquePtr<AttributeBytesListTranslator>();
-  }
-  OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForDefaultSettings(
-      const SettingsInstanceId&) override {
-    return OdqUniquePtr<SpecialPagesServices>();
-  }
-
-  struct SettingRegistration {
-    int32_t iInstance;
-    int32_t iChange;
-    unsigned int uiPriority;
-  };
-  struct EventRegistration {
-    int32_t iEvent;
-    unsigned int uiPriority;
-  };
-  std::vector<SettingRegistration> vSettingRegistrations;
-  std::vector<EventRegistration> vEventRegistrations;
-
- private:
-  ProductData m_oProduct;
-  ProductStringLoader m_oLoader{m_oProduct};
-  portiontests::ApplicationFeatureServicesDouble m_oServices{nullptr};
-  std::unique_ptr<MediaHandler> m_apoMedia;
-};
-
-const HANDLE khPrinter = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x5150));
+class MSDeviceCapabilitiesTest : public devcapstest::DevcapsPrinterTest {};
 
 // A list value of the given record size and count, each record's leading
 // 16-bit id its index + 1.
@@ -127,36 +39,6 @@ ByteBuffer PaperValue(DWORD dwFormsCrc, DWORD dwCustomCrc, DWORD dwCount = 1) {
   WriteDword(oValue.getLpbyte(), oValue.getDword(), kofsPaperCustomCrc, dwCustomCrc);
   return oValue;
 }
-
-class MSDeviceCapabilitiesTest : public recordedreports::RecordingTest {
- protected:
-  void SetUp() override {
-    RecordingTest::SetUp();
-    ASSERT_TRUE(m_oRoot.Enter("devcaps", u"devcaps-user", false));
-    plat::SetProcessKind(plat::ProcessKind::Application);
-    devcapstest::ResetDouble();
-    // Every test starts with the throttle long expired.
-    m_oClock.SetSystemFileTime(m_oClock.SystemFileTime() + (int64_t(1) << 40));
-  }
-  void TearDown() override {
-    plat::SetProcessKind(plat::ProcessKind::Application);
-    m_oRoot.Leave();
-  }
-  // A bound instance whose caches live in this test's root.
-  std::unique_ptr<MSDeviceCapabilities> Bound() {
-    auto apoCaps = std::make_unique<MSDeviceCapabilities>();
-    apoCaps->Initialize(khPrinter, 2, false);
-    return apoCaps;
-  }
-  void Store(MSDeviceCapabilities& roCaps, LPCWSTR pszName, const ByteBuffer& krValue) {
-    ASSERT_TRUE(roCaps.SetCache(pszName, &krValue));
-  }
-  void AdvanceSeconds(int iSeconds) { m_oClock.AdvanceMilliseconds(uint64_t(iSeconds) * 1000); }
-
-  ordantest::FreshPlatformRoot m_oRoot;
-  plat::FakeClock m_oClock;
-  plat::ScopedClockForTesting m_oUseClock{m_oClock};
-};
 
 // ---------------------------------------------------------------------------
 // The data-source face
@@ -191,11 +73,14 @@ TEST_F(MSDeviceCapabilitiesTest, CurrentSettingsAddTheStapleGroupOnlyWithoutAnyS
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(testing::Message() << kroCase.fFeatureSupported << kroCase.fStoredStaple);
     devcapstest::ResetDouble();
-    if (kroCase.fFeatureSupported) Double().setSupportedFeatures.insert(252);
     auto apoCaps = Bound();
     apoCaps->DeleteCaches();
     if (kroCase.fStoredStaple) Store(*apoCaps, kszStaple, ByteBuffer(kcbStaple, 0));
     DevcapsModel oModel;
+    if (kroCase.fFeatureSupported) {
+      oModel.GetCapabilitiesRef().AddSupportedFeatureCapability(
+          SettingIdentifier(), FeatureId(static_cast<DataModelIds::tagFeatureEnum>(252)), true);
+    }
     TA::SetIntegrator(*apoCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
     apoCaps->UpdateCurrentSettings(oModel);
     EXPECT_EQ(apoCaps->GetChangedGroups(), kroCase.dwExpected);
@@ -212,18 +97,18 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsW
     bool fSpooler;
     DWORD dwStoredFormsState;  // 0: none stored
     DWORD dwSeededType;
-    DWORD dwPaperFormsCrc;     // the double's forms checksum is 0x1111
+    bool fFormsChanged;        // since the paper cache was written
     bool fApplyResult;
     int nExpectedAdds;
     int nExpectedApplies;
     int nExpectedPopulates;
   } kaCases[] = {
-      {"stored 0x200, seeded 1, paper cache loads", true, 0x200, 1, 0x1111, true, 0, 1, 0},
-      {"outside the spooler nothing is added", false, 0, 1, 0x1111, true, 0, 1, 0},
-      {"in the spooler without 0x200 forms are added", true, 0, 1, 0x1111, true, 1, 0, 1},
-      {"forms changed", true, 0x200, 1, 0x9999, true, 0, 0, 1},
-      {"seeded 2", true, 0x200, 2, 0x1111, true, 0, 0, 1},
-      {"paper cache does not apply", true, 0x200, 1, 0x1111, false, 0, 1, 1},
+      {"stored 0x200, seeded 1, paper cache loads", true, 0x200, 1, false, true, 0, 1, 0},
+      {"outside the spooler nothing is added", false, 0, 1, false, true, 0, 1, 0},
+      {"in the spooler without 0x200 forms are added", true, 0, 1, false, true, 1, 0, 1},
+      {"forms changed", true, 0x200, 1, true, true, 0, 0, 1},
+      {"seeded 2", true, 0x200, 2, false, true, 0, 0, 1},
+      {"paper cache does not apply", true, 0x200, 1, false, false, 0, 1, 1},
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
@@ -237,7 +122,9 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsW
       WriteDword(oState.getLpbyte(), 4, 0, kroCase.dwStoredFormsState);
       Store(*apoCaps, kszFormsDatabase, oState);
     }
-    Store(*apoCaps, kszPaperCaps, PaperValue(kroCase.dwPaperFormsCrc, 0x2222));
+    const DWORD dwFormsCrc = apoCaps->ComputeFormsDatabaseCrc();
+    Store(*apoCaps, kszPaperCaps,
+          PaperValue(kroCase.fFormsChanged ? ~dwFormsCrc : dwFormsCrc, apoCaps->ComputeCustomPaperSizesCrc()));
     TA::SetSeededWorkflowType(*apoCaps, kroCase.dwSeededType);
     DevcapsModel oModel;
     apoCaps->IntegrateSourceData(oModel);
@@ -249,8 +136,7 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsW
 }
 
 TEST_F(MSDeviceCapabilitiesTest, IntegrationStopsWhenTheDriverIsNotReady) {
-  auto apoCaps = Bound();
-  Double().fComplete = false;
+  auto apoCaps = Bound(AddDevcapsPrinter(u"Half Installed", u"LPT2:", u"Model A", INSTALLSTATE_PHASE1_STARTED));
   DevcapsModel oModel;
   apoCaps->IntegrateSourceData(oModel);
   EXPECT_EQ(Double().nPopulateCalls + Double().nApplyPaperCacheCalls, 0);
@@ -320,8 +206,9 @@ TEST_F(MSDeviceCapabilitiesTest, AValueIsValidFromItsMinimalSize) {
 
 TEST_F(MSDeviceCapabilitiesTest, APaperCacheTurnsStaleByModeThrottleAndSeed) {
   auto apoCaps = Bound();
-  Store(*apoCaps, kszPaperCaps, PaperValue(0x1111, 0x2222));
-  Double().dwFormsCrc = 0x3333;  // the forms changed after the paper cache was written
+  const DWORD dwCustomCrc = apoCaps->ComputeCustomPaperSizesCrc();
+  Store(*apoCaps, kszPaperCaps, PaperValue(apoCaps->ComputeFormsDatabaseCrc(), dwCustomCrc));
+  AddSpoolerForm(m_hPrinter, u"Devcaps Form");  // the forms changed after the paper cache was written
   // Mode 0 never looks at the forms.
   EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadOnly), S_OK);
   EXPECT_FALSE(apoCaps->IsFormsChanged());
@@ -331,7 +218,6 @@ TEST_F(MSDeviceCapabilitiesTest, APaperCacheTurnsStaleByModeThrottleAndSeed) {
   EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadAndVerify), S_OK);
   AdvanceSeconds(2);
   EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadAndVerify), S_OK);
-  EXPECT_EQ(Double().nFormsCrcCalls, 0);
   AdvanceSeconds(3);
   EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadAndVerify), E_FAIL);
   EXPECT_TRUE(apoCaps->IsFormsChanged());
@@ -341,11 +227,14 @@ TEST_F(MSDeviceCapabilitiesTest, APaperCacheTurnsStaleByModeThrottleAndSeed) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadVerifyAndKeep), E_FAIL);
   }
-  Double().dwFormsCrc = 0x1111;
+  AdvanceSeconds(5);  // so that the rewritten cache is read again
+  Store(*apoCaps, kszPaperCaps, PaperValue(apoCaps->ComputeFormsDatabaseCrc(), dwCustomCrc));
   EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadVerifyAndKeep), S_OK);
   EXPECT_FALSE(apoCaps->IsFormsChanged());
-  // A changed custom-size checksum is stale as well.
-  Double().dwCustomPaperCrc = 0x4444;
+  // A new custom size makes it stale as well.
+  User(CXString(u"PrinterDriver"))
+      .StoreUserDataLongInRegistry(CXString(u"Ordan Custom Paper Sizes\\Devcaps Size"),
+                                   CXString(u"WidthInThousandthsOfAMillimeter"), false, 100000, false);
   EXPECT_EQ(apoCaps->ValidateCache(DC_PAPERS, MSDeviceCapabilities::LoadVerifyAndKeep), E_FAIL);
 }
 
@@ -373,10 +262,11 @@ TEST_F(MSDeviceCapabilitiesTest, CommonCachesValidateTogether) {
 }
 
 TEST_F(MSDeviceCapabilitiesTest, AnInstanceNotYetCompleteCannotValidate) {
-  auto apoCaps = Bound();
-  Double().fComplete = false;
+  const HANDLE hPrinter = AddDevcapsPrinter(u"Half Installed", u"LPT2:", u"Model A", INSTALLSTATE_PHASE1_STARTED);
+  auto apoCaps = Bound(hPrinter);
   EXPECT_EQ(apoCaps->ValidateCache(DC_BINS, MSDeviceCapabilities::LoadOnly), E_NOTIMPL);
-  Double().fComplete = true;
+  // A later call completes the binding once the driver is installed far enough.
+  PrintDriver::SetInstallationState(hPrinter, INSTALLSTATE_PHASE1_DONE);
   EXPECT_EQ(apoCaps->ValidateCache(ODQ_DC_BIND_FOLD_OPTIONS_DATA, MSDeviceCapabilities::LoadOnly), S_OK);
 }
 
@@ -442,14 +332,14 @@ TEST_F(MSDeviceCapabilitiesTest, ReadersTakeOnlyTheRecordsTheBytesHold) {
     oOptions.appendByte(0x41);  // a part record is not a record
     Store(*apoCaps, kszStaplingOptions, oOptions);
     std::vector<_tag_OptionValueName> vOptions;
-    EXPECT_EQ(apoCaps->GetStaplingOptionsCachedDeviceCapabilitiesVector(khPrinter, vOptions),
+    EXPECT_EQ(apoCaps->GetStaplingOptionsCachedDeviceCapabilitiesVector(m_hPrinter, vOptions),
               kroCase.nExpected != 0 ? S_OK : E_FAIL);
     EXPECT_EQ(vOptions.size(), kroCase.nExpected);
 
     ByteBuffer oBins = ListValue(kcbListHeader, kcbBinRecord, kroCase.dwHeld, kroCase.dwStoredCount);
     Store(*apoCaps, kszBinCaps, oBins);
     std::vector<_tag_InputBinRec> vBins;
-    apoCaps->GetInputBinDataCachedDeviceCapabilitiesVector(khPrinter, vBins);
+    apoCaps->GetInputBinDataCachedDeviceCapabilitiesVector(m_hPrinter, vBins);
     EXPECT_EQ(vBins.size(), kroCase.nExpected);
   }
 }
@@ -464,16 +354,16 @@ TEST_F(MSDeviceCapabilitiesTest, NamesAreCutToTheirFieldAndTerminated) {
   Store(*apoCaps, kszMediaCaps, oMedia);
   Store(*apoCaps, kszBinCaps, oBins);
   std::vector<_tag_MediaIdName> vMedia;
-  ASSERT_EQ(apoCaps->GetMediaTypeCachedDeviceCapabilitiesVector(khPrinter, vMedia), S_OK);
+  ASSERT_EQ(apoCaps->GetMediaTypeCachedDeviceCapabilitiesVector(m_hPrinter, vMedia), S_OK);
   ASSERT_EQ(vMedia.size(), 1u);
   EXPECT_EQ(vMedia[0].wId, 1);
   EXPECT_EQ(vMedia[0].csName.GetLength(), 63);
   std::vector<_tag_InputBinRec> vBins;
-  apoCaps->GetInputBinDataCachedDeviceCapabilitiesVector(khPrinter, vBins);
+  apoCaps->GetInputBinDataCachedDeviceCapabilitiesVector(m_hPrinter, vBins);
   ASSERT_EQ(vBins.size(), 1u);
   EXPECT_EQ(std::u16string(vBins[0].szBinName), std::u16string(23, u'B'));
   std::vector<CXString> vNames;
-  apoCaps->GetInputBinNamesCachedDeviceCapabilitiesVector(khPrinter, vNames);
+  apoCaps->GetInputBinNamesCachedDeviceCapabilitiesVector(m_hPrinter, vNames);
   ASSERT_EQ(vNames.size(), 1u);
   EXPECT_EQ(vNames[0].GetLength(), 23);
 }

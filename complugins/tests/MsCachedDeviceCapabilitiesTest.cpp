@@ -5,8 +5,8 @@
 
 #include "ByteBuffer.h"
 #include "DeviceCapabilitiesTestDouble.h"
+#include "DeviceCapabilitiesTestPrinters.h"
 #include "DeviceCapabilityRecords.h"
-#include "FreshPlatformRoot.h"
 #include "MSDeviceCapabilities.h"
 #include "MsCachedDeviceCapabilities.h"
 #include "PlatformProcess.h"
@@ -17,24 +17,15 @@ namespace {
 
 using namespace DevCapsRecords;
 
-const HANDLE khCachedCapsPrinter = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x7150));
-
-class MsCachedDeviceCapabilitiesTest : public recordedreports::RecordingTest {
+class MsCachedDeviceCapabilitiesTest : public devcapstest::DevcapsPrinterTest {
  protected:
-  void SetUp() override {
-    RecordingTest::SetUp();
-    ASSERT_TRUE(m_oRoot.Enter("cachedcaps", u"cachedcaps-user", false));
-    plat::SetProcessKind(plat::ProcessKind::Application);
-    devcapstest::ResetDouble();
-  }
-  void TearDown() override { m_oRoot.Leave(); }
-  static void StoreRecord(LPCWSTR pszName, const ByteBuffer& kroRecord) {
+  void StoreRecord(LPCWSTR pszName, const ByteBuffer& kroRecord) {
     MSDeviceCapabilities oCaps;
-    oCaps.Initialize(khCachedCapsPrinter, 2, false);
+    oCaps.Initialize(m_hPrinter, 2, false);
     ASSERT_TRUE(oCaps.SetCache(pszName, &kroRecord));
   }
   // Bins with ids 260.. and tray values 7000..
-  static void StoreBins(DWORD dwCount) {
+  void StoreBins(DWORD dwCount) {
     ByteBuffer oBins(kcbListHeader + kcbBinRecord * dwCount, 0);
     WriteDword(oBins.getLpbyte(), oBins.getDword(), kofsListCount, dwCount);
     for (DWORD i = 0; i < dwCount; ++i) {
@@ -45,7 +36,7 @@ class MsCachedDeviceCapabilitiesTest : public recordedreports::RecordingTest {
     StoreRecord(kszBinCaps, oBins);
   }
   // Papers with ids 1.. .
-  static void StorePapers(DWORD dwCount) {
+  void StorePapers(DWORD dwCount) {
     ByteBuffer oPapers(kcbPaperHeader + kcbPaperRecord * dwCount, 0);
     WriteDword(oPapers.getLpbyte(), oPapers.getDword(), kofsPaperCount, dwCount);
     for (DWORD i = 0; i < dwCount; ++i) {
@@ -57,7 +48,7 @@ class MsCachedDeviceCapabilitiesTest : public recordedreports::RecordingTest {
     StoreRecord(kszPaperCaps, oPapers);
   }
   // Resolutions of 300, 600, .. dpi.
-  static void StoreResolutions(DWORD dwCount) {
+  void StoreResolutions(DWORD dwCount) {
     ByteBuffer oResolutions(kcbResolutionHeader + kcbResolutionRecord * dwCount, 0);
     WriteDword(oResolutions.getLpbyte(), oResolutions.getDword(), kofsListCount, dwCount);
     for (DWORD i = 0; i < dwCount; ++i) {
@@ -68,16 +59,15 @@ class MsCachedDeviceCapabilitiesTest : public recordedreports::RecordingTest {
     StoreRecord(kszResolutions, oResolutions);
   }
 
-  ordantest::FreshPlatformRoot m_oRoot;
 };
 
 TEST_F(MsCachedDeviceCapabilitiesTest, NeverComputedCachesGiveEmptyVectorsWithoutACheck) {
   MsCachedDeviceCapabilities oCached;
-  EXPECT_TRUE(oCached.GetCachedPaperInfo(khCachedCapsPrinter).empty());
-  EXPECT_TRUE(oCached.GetCachedResolutionInfo(khCachedCapsPrinter).empty());
-  EXPECT_TRUE(oCached.GetCachedBinNames(khCachedCapsPrinter).empty());
-  EXPECT_TRUE(oCached.GetCachedBinData(khCachedCapsPrinter).empty());
-  EXPECT_TRUE(oCached.GetCachedBinEnumPairs(khCachedCapsPrinter).empty());
+  EXPECT_TRUE(oCached.GetCachedPaperInfo(m_hPrinter).empty());
+  EXPECT_TRUE(oCached.GetCachedResolutionInfo(m_hPrinter).empty());
+  EXPECT_TRUE(oCached.GetCachedBinNames(m_hPrinter).empty());
+  EXPECT_TRUE(oCached.GetCachedBinData(m_hPrinter).empty());
+  EXPECT_TRUE(oCached.GetCachedBinEnumPairs(m_hPrinter).empty());
   EXPECT_EQ(recordedreports::CountReports(u"size() > 0"), 0u);
 }
 
@@ -88,25 +78,25 @@ TEST_F(MsCachedDeviceCapabilitiesTest, AnEmptyCacheIsReportedUnderItsOwnCheck) {
   MsCachedDeviceCapabilities oCached;
   const struct {
     const char* pszCase;
-    bool (*pfnRead)(MsCachedDeviceCapabilities&);
+    bool (*pfnRead)(MsCachedDeviceCapabilities&, HANDLE);
     const char16_t* pszCondition;
     const char16_t* pszMessage;  // null: the check carries none
   } kaCases[] = {
-      {"paper", [](MsCachedDeviceCapabilities& ro) { return ro.GetCachedPaperInfo(khCachedCapsPrinter).empty(); },
+      {"paper", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedPaperInfo(h).empty(); },
        u"vFormsInfoRec.size() > 0", u"contained no data for ODQ_DC_PAPER_DATABASE."},
-      {"resolutions", [](MsCachedDeviceCapabilities& ro) { return ro.GetCachedResolutionInfo(khCachedCapsPrinter).empty(); },
+      {"resolutions", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedResolutionInfo(h).empty(); },
        u"vResolutionData.size() > 0", u"contained no data for ODQ_DC_ENUMRESOLUTIONS."},
-      {"bin names", [](MsCachedDeviceCapabilities& ro) { return ro.GetCachedBinNames(khCachedCapsPrinter).empty(); },
+      {"bin names", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedBinNames(h).empty(); },
        u"vData.size() > 0", u"contained no data for DC_BINNAMES."},
-      {"bin pairs", [](MsCachedDeviceCapabilities& ro) { return ro.GetCachedBinEnumPairs(khCachedCapsPrinter).empty(); },
+      {"bin pairs", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedBinEnumPairs(h).empty(); },
        u"vData.size() > 0", u"contained no data for BinEnumPairs."},
-      {"bin data", [](MsCachedDeviceCapabilities& ro) { return ro.GetCachedBinData(khCachedCapsPrinter).empty(); },
+      {"bin data", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedBinData(h).empty(); },
        u"vData.size() > 0", nullptr},
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
     const size_t nBefore = recordedreports::CountReports(kroCase.pszCondition);
-    EXPECT_TRUE(kroCase.pfnRead(oCached));
+    EXPECT_TRUE(kroCase.pfnRead(oCached, m_hPrinter));
     EXPECT_EQ(recordedreports::CountReports(kroCase.pszCondition), nBefore + 1);
     if (kroCase.pszMessage != nullptr) {
       EXPECT_EQ(recordedreports::CountReports(kroCase.pszMessage), 1u);
@@ -119,19 +109,19 @@ TEST_F(MsCachedDeviceCapabilitiesTest, StoredRecordsComeBackWhateverTheReadersAn
   StorePapers(2);
   StoreResolutions(2);
   MsCachedDeviceCapabilities oCached;
-  const std::vector<_tag_InputBinRec> kvBins = oCached.GetCachedBinData(khCachedCapsPrinter);
+  const std::vector<_tag_InputBinRec> kvBins = oCached.GetCachedBinData(m_hPrinter);
   ASSERT_EQ(kvBins.size(), 3u);
   EXPECT_EQ(kvBins[2].wBinId, 262);
-  EXPECT_EQ(oCached.GetCachedBinNames(khCachedCapsPrinter).size(), 3u);
-  const std::vector<_tag_BinEnumPair> kvPairs = oCached.GetCachedBinEnumPairs(khCachedCapsPrinter);
+  EXPECT_EQ(oCached.GetCachedBinNames(m_hPrinter).size(), 3u);
+  const std::vector<_tag_BinEnumPair> kvPairs = oCached.GetCachedBinEnumPairs(m_hPrinter);
   ASSERT_EQ(kvPairs.size(), 3u);
   EXPECT_EQ(kvPairs[1].wBinId, 261);
   EXPECT_EQ(kvPairs[1].eTrayValue, 7001u);
-  const std::vector<_tag_FormsInfoRec> kvPapers = oCached.GetCachedPaperInfo(khCachedCapsPrinter);
+  const std::vector<_tag_FormsInfoRec> kvPapers = oCached.GetCachedPaperInfo(m_hPrinter);
   ASSERT_EQ(kvPapers.size(), 2u);
   EXPECT_EQ(kvPapers[1].wPaperId, 2);
   EXPECT_EQ(kvPapers[1].lWidth, 2100);
-  const std::vector<_tag_ResolutionRec> kvResolutions = oCached.GetCachedResolutionInfo(khCachedCapsPrinter);
+  const std::vector<_tag_ResolutionRec> kvResolutions = oCached.GetCachedResolutionInfo(m_hPrinter);
   ASSERT_EQ(kvResolutions.size(), 2u);
   EXPECT_EQ(kvResolutions[1].lXResolution, 600);
   // A reader that fails on stored records: the vector as it left it (here
@@ -148,9 +138,9 @@ TEST_F(MsCachedDeviceCapabilitiesTest, OneObjectServesSeveralPrintersInTurn) {
   MSDeviceCapabilities* pCaps = apoCaps.get();
   MsCachedDeviceCapabilities oCached(std::move(apoCaps), nullptr);
   EXPECT_EQ(oCached.GetDeviceCapabilities(), pCaps);
-  EXPECT_EQ(oCached.GetCachedBinData(khCachedCapsPrinter).size(), 2u);
+  EXPECT_EQ(oCached.GetCachedBinData(m_hPrinter).size(), 2u);
   EXPECT_TRUE(oCached.GetCachedBinData(INVALID_HANDLE_VALUE).empty());
-  EXPECT_EQ(oCached.GetCachedBinData(khCachedCapsPrinter).size(), 2u);
+  EXPECT_EQ(oCached.GetCachedBinData(m_hPrinter).size(), 2u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "CabCompressedBuffer.h"
 #include "Crc32.h"
 #include "DeviceCapabilitiesTestDouble.h"
+#include "DeviceCapabilitiesTestPrinters.h"
 #include "DeviceCapabilityRecords.h"
 #include "DeviceSettingsManager.h"
 #include "FeatureIdList.h"
@@ -76,15 +77,12 @@ DWORD SealMapping(ByteBuffer& roBuffer) {
 
 std::u16string Text(const CXString& krcs) { return std::u16string(krcs.GetLpcwstr()); }
 
-class TrayHandlerTest : public recordedreports::RecordingTest {
+// The bin caches are kept for a printer of the device-capability tests.
+class TrayHandlerTest : public devcapstest::DevcapsPrinterTest {
  protected:
   void SetUp() override {
-    RecordingTest::SetUp();
-    ASSERT_TRUE(m_oRoot.Enter("trays", u"trays-admin", true));
-    plat::SetProcessKind(plat::ProcessKind::Application);
-    devcapstest::ResetDouble();
-    m_hPrinter = ordantest::AddTestPrinter(u"Tray Printer");
-    ASSERT_NE(m_hPrinter, nullptr);
+    DevcapsPrinterTest::SetUp();
+    if (HasFatalFailure()) return;
     m_apoPrinter = std::make_unique<Printer>(m_hPrinter);
     m_apoDevmodeReader = std::make_unique<DeviceSettingsManager>(*m_apoPrinter);
     // The generic tray name comes from the product's texts.
@@ -100,8 +98,7 @@ class TrayHandlerTest : public recordedreports::RecordingTest {
     m_apoDevmodeReader.reset();
     m_apoPrinter.reset();
     TextResourceLoader::ForgetThreadsForTesting();
-    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
-    m_oRoot.Leave();
+    DevcapsPrinterTest::TearDown();
   }
 
   // The bin cache as a model would have stored it.
@@ -147,8 +144,6 @@ class TrayHandlerTest : public recordedreports::RecordingTest {
     return oEntry;
   }
 
-  ordantest::FreshPlatformRoot m_oRoot;
-  HANDLE m_hPrinter = nullptr;
   ProductData m_oProductData;
   ProductStringLoader m_oLoader{m_oProductData};
   // The bin cache is read only when there is a DEVMODE reader.
