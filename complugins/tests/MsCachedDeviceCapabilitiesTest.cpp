@@ -6,6 +6,7 @@
 #include "ByteBuffer.h"
 #include "DeviceCapabilitiesTestDouble.h"
 #include "DeviceCapabilitiesTestPrinters.h"
+#include "DeviceCapabilityRecordValues.h"
 #include "DeviceCapabilityRecords.h"
 #include "MSDeviceCapabilities.h"
 #include "MsCachedDeviceCapabilities.h"
@@ -24,41 +25,14 @@ class MsCachedDeviceCapabilitiesTest : public devcapstest::DevcapsPrinterTest {
     oCaps.Initialize(m_hPrinter, 2, false);
     ASSERT_TRUE(oCaps.SetCache(pszName, &kroRecord));
   }
-  // Bins with ids 260.. and tray values 7000..
-  void StoreBins(DWORD dwCount) {
-    ByteBuffer oBins(kcbListHeader + kcbBinRecord * dwCount, 0);
-    WriteDword(oBins.getLpbyte(), oBins.getDword(), kofsListCount, dwCount);
-    for (DWORD i = 0; i < dwCount; ++i) {
-      const DWORD dwAt = kcbListHeader + i * kcbBinRecord;
-      WriteWord(oBins.getLpbyte(), oBins.getDword(), dwAt + kofsBinRecId, WORD(260 + i));
-      WriteDword(oBins.getLpbyte(), oBins.getDword(), dwAt + kofsBinRecTray, 7000 + i);
-    }
-    StoreRecord(kszBinCaps, oBins);
-  }
-  // Papers with ids 1.. .
-  void StorePapers(DWORD dwCount) {
-    ByteBuffer oPapers(kcbPaperHeader + kcbPaperRecord * dwCount, 0);
-    WriteDword(oPapers.getLpbyte(), oPapers.getDword(), kofsPaperCount, dwCount);
-    for (DWORD i = 0; i < dwCount; ++i) {
-      const DWORD dwAt = kcbPaperHeader + i * kcbPaperRecord;
-      WriteWord(oPapers.getLpbyte(), oPapers.getDword(), dwAt + kofsPaperRecId, WORD(i + 1));
-      WriteDword(oPapers.getLpbyte(), oPapers.getDword(), dwAt + kofsPaperRecWidth, 2100);
-      WriteDword(oPapers.getLpbyte(), oPapers.getDword(), dwAt + kofsPaperRecLength, 2970);
-    }
-    StoreRecord(kszPaperCaps, oPapers);
-  }
+  void StoreBins(DWORD dwCount) { StoreRecord(kszBinCaps, devcapstest::QueryBins(dwCount, dwCount)); }
+  void StorePapers(DWORD dwCount) { StoreRecord(kszPaperCaps, devcapstest::QueryPapers(dwCount, dwCount)); }
   // Resolutions of 300, 600, .. dpi.
   void StoreResolutions(DWORD dwCount) {
-    ByteBuffer oResolutions(kcbResolutionHeader + kcbResolutionRecord * dwCount, 0);
-    WriteDword(oResolutions.getLpbyte(), oResolutions.getDword(), kofsListCount, dwCount);
-    for (DWORD i = 0; i < dwCount; ++i) {
-      const DWORD dwAt = kcbResolutionHeader + i * kcbResolutionRecord;
-      WriteDword(oResolutions.getLpbyte(), oResolutions.getDword(), dwAt + kofsResolutionRecX, 300 * (i + 1));
-      WriteDword(oResolutions.getLpbyte(), oResolutions.getDword(), dwAt + kofsResolutionRecY, 300 * (i + 1));
-    }
-    StoreRecord(kszResolutions, oResolutions);
+    std::vector<devcapstest::QueryResolution> v;
+    for (DWORD i = 0; i < dwCount; ++i) v.push_back({0, LONG(300 * (i + 1))});
+    StoreRecord(kszResolutions, devcapstest::QueryResolutions(v, false));
   }
-
 };
 
 TEST_F(MsCachedDeviceCapabilitiesTest, NeverComputedCachesGiveEmptyVectorsWithoutACheck) {
@@ -111,16 +85,16 @@ TEST_F(MsCachedDeviceCapabilitiesTest, StoredRecordsComeBackWhateverTheReadersAn
   MsCachedDeviceCapabilities oCached;
   const std::vector<_tag_InputBinRec> kvBins = oCached.GetCachedBinData(m_hPrinter);
   ASSERT_EQ(kvBins.size(), 3u);
-  EXPECT_EQ(kvBins[2].wBinId, 262);
+  EXPECT_EQ(kvBins[2].wBinId, 3);
   EXPECT_EQ(oCached.GetCachedBinNames(m_hPrinter).size(), 3u);
   const std::vector<_tag_BinEnumPair> kvPairs = oCached.GetCachedBinEnumPairs(m_hPrinter);
   ASSERT_EQ(kvPairs.size(), 3u);
-  EXPECT_EQ(kvPairs[1].wBinId, 261);
+  EXPECT_EQ(kvPairs[1].wBinId, 2);
   EXPECT_EQ(kvPairs[1].eTrayValue, 7001u);
   const std::vector<_tag_FormsInfoRec> kvPapers = oCached.GetCachedPaperInfo(m_hPrinter);
   ASSERT_EQ(kvPapers.size(), 2u);
   EXPECT_EQ(kvPapers[1].wPaperId, 2);
-  EXPECT_EQ(kvPapers[1].lWidth, 2100);
+  EXPECT_EQ(kvPapers[1].lWidth, 2159);
   const std::vector<_tag_ResolutionRec> kvResolutions = oCached.GetCachedResolutionInfo(m_hPrinter);
   ASSERT_EQ(kvResolutions.size(), 2u);
   EXPECT_EQ(kvResolutions[1].lXResolution, 600);
