@@ -304,6 +304,54 @@ TEST_F(CustomMediaTypesTest, ATypeHiddenInTheSourceLeavesTheListAndARenamedOneIs
   EXPECT_EQ(Recent().size(), 2u);
 }
 
+TEST_F(CustomMediaTypesTest, ASourceWithoutVisibleTypesClearsTheListAndAnEntryOfOtherThanTwoPartsIsSkipped) {
+  const std::vector<std::u16string> kvFive = {u"custom-media-type-1|One", u"custom-media-type-2|Two",
+                                              u"custom-media-type-3|Three", u"custom-media-type-4|Four",
+                                              u"custom-media-type-5|Five"};
+  const std::vector<std::u16string> kvPrinterOnly = {u"stationery", u"custom1", u"custom2", u"envelope"};
+  const struct {
+    const char* pszLabel;
+    std::u16string strLines;
+    std::vector<std::u16string> vStored;  // MRU0 onwards
+    std::vector<std::u16string> vRecentAfter;
+    std::vector<std::u16string> vOfferedRecent;  // kvnd-priv-custom-media-type-mru
+    std::vector<std::u16string> vJobMediaTypes;  // media-col/media-type
+  } kaCases[] = {
+      // The capabilities stay as the printer gave them.
+      {"only hidden types", SourceLine(1, u"One", 1, false) + SourceLine(2, u"Two", 2, false), kvFive, {}, {},
+       kvPrinterOnly},
+      {"no types at all", u"", kvFive, {}, {}, kvPrinterOnly},
+      // One part, three parts and none are skipped; the entries stay as stored.
+      {"entries of one, three and no parts",
+       SourceLine(1, u"One", 1, true) + SourceLine(2, u"Two", 2, true) + SourceLine(3, u"Three", 3, true),
+       {u"custom-media-type-1", u"custom-media-type-2|Two|again", u"|", u"custom-media-type-3|Three"},
+       {u"custom-media-type-1", u"custom-media-type-2|Two|again", u"|", u"custom-media-type-3|Three"},
+       {u"custom-media-type-3"},
+       {u"custom-media-type-1", u"custom-media-type-2", u"custom-media-type-3", u"stationery", u"envelope"}},
+  };
+  int iSource = 0;
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszLabel);
+    User oUser(Hkey_Current_User, CXString(u"PrinterDriver"));
+    oUser.DeleteUserKeyInRegistry(MruKey(), true);
+    for (size_t i = 0; i < c.vStored.size(); ++i) {
+      CXString csName;
+      csName.Format(u"MRU%d", static_cast<int>(i));
+      oUser.StoreUserDataStringInRegistry(MruKey(), csName, false, CXString(c.vStored[i].c_str()), true);
+    }
+    const CXString kcsSource = WriteSource("source" + std::to_string(++iSource) + ".txt", c.strLines);
+    CustomTypesRig oRig(m_hPrinter, kcsSource);
+    EXPECT_EQ(Recent(), c.vRecentAfter);
+    for (int i = 0; i < 5 && c.vRecentAfter.empty(); ++i) {
+      CXString csName;
+      csName.Format(u"MRU%d", i);
+      EXPECT_FALSE(oUser.DoesUserDataExistInRegistry(MruKey(), csName, true, false)) << i;
+    }
+    EXPECT_EQ(oRig.Offered(SettingIdentifier(HFN::kPrivCustomMediaTypeMru)), c.vOfferedRecent);
+    EXPECT_EQ(oRig.Offered(SettingIdentifier(MV::kMediaCol, MV::kMediaType)), c.vJobMediaTypes);
+  }
+}
+
 TEST_F(CustomMediaTypesTest, ASourceThatIsNotARegularFileIsNeverOpened) {
   const CXString kcsSource = WriteSource("types.txt", SourceLine(1, u"One", 1, true));
   const std::string strPipe = m_strFolder + "/types.pipe";
