@@ -21,7 +21,7 @@
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
 
-namespace {
+namespace xdevmodepapertest {
 
 namespace DM = DataModelIds;
 using recordedreports::CountReports;
@@ -232,4 +232,4 @@ TEST_F(XDevmodePaperSizeTest, ANullDevmodeIsRefused) {
   EXPECT_TRUE(oServices.Calls().empty());
 }
 
-}  // namespace
+}  // namespace xdevmodepapertest
