@@ -52,7 +52,8 @@ const FuzzQueryIndex kaoQueryIndexes[] = {
     {DC_FILEDEPENDENCIES, 128}, {DC_COLLATE, 0},       {DC_MEDIAREADY, 128},
     {ODQ_DC_MEDIAREADY_MULTI_SZ, 128}, {DC_STAPLE, 0}, {DC_MEDIATYPENAMES, 128},
     {DC_MEDIATYPES, 4},      {ODQ_DC_MEDIACOLORDATA, 4}, {ODQ_DC_ENUMRESOLUTIONS, 80},
-    {40, 0},                 {ODQ_DC_OPTIONS, 0},      {ODQ_DC_FORMSDATABASE, 0},
+    {33, 0},                 {40, 0},                  {ODQ_DC_OPTIONS, 0},
+    {ODQ_DC_FORMSDATABASE, 0},
 };
 
 // Asks the count, then the entries into an output of exactly that many.
