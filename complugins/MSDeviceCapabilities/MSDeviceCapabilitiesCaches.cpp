@@ -15,6 +15,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "OrdanTiming.h"
 #include "OrdanUtilities.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "SourceDataIntegratorInterfaces.h"
@@ -381,6 +382,7 @@ bool MSDeviceCapabilities::DoesCacheExistForCapability(WORD wCapability) {
 }
 
 HRESULT MSDeviceCapabilities::ValidateCache(WORD wCapability, DWORD dwMode) {
+  XTIMING();
   X_DEBUG_MSG(DebugMessageCategories::registry, u"ValidateCache called for %s",
               OrdanUtilities::DeviceCapabilitiesString(wCapability));
   X_DEBUG_MSG(DebugMessageCategories::registry, u"ValidateCache called for %s (%u) with mode (%u)",

@@ -3,10 +3,14 @@
 #include <vector>
 
 #include "ByteBuffer.h"
+#include "DebugMessageConfiguration.h"
+#include "DebugMessageManager.h"
 #include "DeviceCapabilitiesTestDouble.h"
 #include "DeviceCapabilitiesTestPrinters.h"
 #include "DeviceCapabilityRecords.h"
 #include "MSDeviceCapabilities.h"
+#include "PerformanceScopeDataType.h"
+#include "PerformanceScopes.h"
 #include "PrintDriver.h"
 #include "RecordedReports.h"
 #include "SourceDataIntegratorInterfaces.h"
@@ -268,6 +272,26 @@ TEST_F(MSDeviceCapabilitiesTest, AnInstanceNotYetCompleteCannotValidate) {
   // A later call completes the binding once the driver is installed far enough.
   PrintDriver::SetInstallationState(hPrinter, INSTALLSTATE_PHASE1_DONE);
   EXPECT_EQ(apoCaps->ValidateCache(ODQ_DC_BIND_FOLD_OPTIONS_DATA, MSDeviceCapabilities::LoadOnly), S_OK);
+}
+
+TEST_F(MSDeviceCapabilitiesTest, ValidationIsTimedWhileMeasuring) {
+  DebugMessageConfiguration& roConfig = GetDebugMessageManager().GetDebugMessageConfiguration();
+  const bool kfMeasuring = roConfig.IsPerformanceMeasurementEnabled();
+  roConfig.SetPerformanceMeasurementEnabled(true);
+  auto apoCaps = Bound();
+  PerformanceScopes& roSet = GetUtilsDllPerformanceScopes();
+  const size_t cBefore = roSet.m_vpScopeEntries.size();
+  apoCaps->ValidateCache(DC_BINS, MSDeviceCapabilities::LoadOnly);
+  roConfig.SetPerformanceMeasurementEnabled(kfMeasuring);
+  ASSERT_GT(roSet.m_vpScopeEntries.size(), cBefore);
+  bool fTimed = false;
+  for (size_t i = cBefore; i < roSet.m_vpScopeEntries.size(); ++i) {
+    const PerformanceScopeDataType& kroRecord = *roSet.m_vpScopeEntries[i];
+    if (kroRecord.m_strFunctionName.find(u"MSDeviceCapabilities::ValidateCache") != std::u16string::npos) {
+      fTimed = kroRecord.m_fScopeEnded;
+    }
+  }
+  EXPECT_TRUE(fTimed);
 }
 
 TEST_F(MSDeviceCapabilitiesTest, DeletingNeedsWritingToBeAllowed) {
