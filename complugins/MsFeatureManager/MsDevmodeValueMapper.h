@@ -50,11 +50,12 @@ class MsDevmodeValueMapper {
   virtual LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum eFeature);
   // Copies the form name (it may be the DEVMODE's own) and writes with
   // normalisation on.
-  virtual void SetMsPaperSizeFeaturesCurrentValues(DataModelIds::PageSizeTypeEnum eType, WORD wMsPaperId,
-                                                   WORD wWidth, WORD wLength, LPCWSTR pszFormName);
+  virtual void SetMsPaperSizeFeaturesCurrentValues(DataModelIds::PageSizeTypeEnum eType, SHORT sMsPaperId,
+                                                   SHORT sWidth, SHORT sLength, LPCWSTR pszFormName);
   // Width and length in tenths of a millimetre.
-  virtual void SetMsPaperSizeFeaturesCurrentValues(DataModelIds::PageSizeTypeEnum eType, WORD wMsPaperId,
-                                                   WORD wWidth, WORD wLength, LPCWSTR pszFormName, bool fNormalize);
+  virtual void SetMsPaperSizeFeaturesCurrentValues(DataModelIds::PageSizeTypeEnum eType, SHORT sMsPaperId,
+                                                   SHORT sWidth, SHORT sLength, LPCWSTR pszFormName,
+                                                   bool fNormalize);
   // The strategy's write (as value enumerator), then the colour synchronisation.
   virtual void SetMsOptionFeatureValue(DataModelIds::tagFeatureEnum eFeature, LONG lValueEnum);
   virtual void SetMsIntegerFeatureValue(DataModelIds::tagFeatureEnum eFeature, LONG lValue);
