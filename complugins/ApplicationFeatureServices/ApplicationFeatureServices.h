@@ -26,13 +26,14 @@ class ProductStringLoader;
 class XDevmode;
 struct _tag_FormsInfoRec;
 struct _tag_ResolutionRec;
+struct _devicemodeW;
 
 class ApplicationFeatureServices : public ApplicationFeatureServicesBase {
  public:
   // Over a DEVMODE (may be null): the object builds its own XDevmode. The
   // device capabilities, when given, stay the caller's.
   ApplicationFeatureServices(ProductData* pProductData, ProductStringLoader* pProductStringLoader,
-                             DEVMODEW* pDevmode, HANDLE hPrinter, MSDeviceCapabilities* pDeviceCapabilities);
+                             _devicemodeW* pDevmode, HANDLE hPrinter, MSDeviceCapabilities* pDeviceCapabilities);
   // Over another object's DEVMODE reader (not owned); no product data,
   // string loader or device capabilities.
   ApplicationFeatureServices(AttributeBytesReader* pDevmodeReader, HANDLE hPrinter);
@@ -172,7 +173,7 @@ class ApplicationFeatureServices : public ApplicationFeatureServicesBase {
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces;
   DataModelFeatureServices* m_pDataModelFeatureServices;
   FeatureServices* m_pFeatureServices;
-  DEVMODEW* m_pDevmode;
+  _devicemodeW* m_pDevmode;
   ProductStringLoader* m_pProductStringLoader;
   bool m_fDevmodeChanged;
   std::vector<_tag_FormsInfoRec> m_vPaperList;
