@@ -63,7 +63,7 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
  private:
   std::unique_ptr<MsDevmodeBase> m_apoStrategy;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
-  DataModelObserverInterfaces* m_pObserverServices = nullptr;
+  FeatureServices* m_pObserverServices = nullptr;
   std::unique_ptr<ApplicationFeatureServicesBase> m_apoOwnedApplicationFeatureServices;
   ApplicationFeatureServicesBase* m_pApplicationFeatureServicesInUse;
 };
