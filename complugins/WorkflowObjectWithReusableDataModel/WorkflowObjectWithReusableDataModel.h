@@ -45,8 +45,4 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
  protected:
   // A DEVMODE copy living as long as the data sources; null until set.
   std::unique_ptr<ByteBuffer> m_apbufDevmodeCopy;
-
- private:
-  // Reports a count other than 1 (read once) under the method's name.
-  void CheckLockCount(const char16_t* pszMethod) const;
 };
