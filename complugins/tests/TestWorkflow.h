@@ -36,3 +36,5 @@ class TestWorkflow : public WorkflowBase {
 // Exports of the library besides the two of every workflow library.
 using TestWorkflowLiveObjectsExport = int (*)();
 using TestWorkflowFailCreationExport = void (*)(int);
+using TestWorkflowInstantiateDataModelExport = int (*)(WorkflowBase*);
+using TestWorkflowProviderObjectsAtReleaseExport = int (*)();
