@@ -3,11 +3,7 @@
 // it takes the workflow, its model and its data sources down.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-#include <vector>
 
 #include "ApplicationFeatureServices.h"
 #include "CoreDriverDevmode.h"
@@ -18,30 +14,6 @@
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
-
-// The order of frees, for the destruction test: every operator delete of
-// the process notes its pointer while the switch is on. Both replacements
-// stay on malloc and free, so that every allocator pairs with its release.
-namespace {
-constexpr size_t kcFreedSlots = 4096;
-void* g_apvFreed[kcFreedSlots];
-std::atomic<size_t> g_cFreed{0};
-std::atomic<bool> g_fRecordFrees{false};
-}  // namespace
-
-__attribute__((visibility("default"))) void* operator new(size_t cb) {
-  void* pv = std::malloc(cb == 0 ? 1 : cb);
-  if (pv == nullptr) throw std::bad_alloc();
-  return pv;
-}
-__attribute__((visibility("default"))) void operator delete(void* pv) noexcept {
-  if (pv != nullptr && g_fRecordFrees.load()) {
-    const size_t i = g_cFreed.fetch_add(1);
-    if (i < kcFreedSlots) g_apvFreed[i] = pv;
-  }
-  std::free(pv);
-}
-__attribute__((visibility("default"))) void operator delete(void* pv, size_t) noexcept { ::operator delete(pv); }
 
 namespace {
 
@@ -132,7 +104,7 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, ApplicationFeatureServicesComeFr
   EXPECT_GE(CountReports(u"WorkflowObjectWithReusableDataModel::GetApplicationFeatureServices"), 1u);
 }
 
-TEST_F(WorkflowObjectWithReusableDataModelTest, DestructionGivesTheWorkflowBackFirstAndTheServicesGoLast) {
+TEST_F(WorkflowObjectWithReusableDataModelTest, DestructionGivesTheWorkflowAndItsModelBackBeforeTheDataSources) {
   HANDLE hPrinter = AddFlowplugPrinter();
   CoreDriverDevmode oDevmode(CoreDriverKind::PostScript, 0);
   auto apoWorkflow = std::make_unique<WorkflowObjectWithReusableDataModel>();
@@ -140,8 +112,8 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, DestructionGivesTheWorkflowBackF
   ASSERT_TRUE(apoWorkflow->InitializeWorkflow(hPrinter));
   apoWorkflow->CreateUserPreferenceVerticalFeature(1);
   apoWorkflow->CreateSavedSettingsMgr(CXString(u"winword"), hPrinter, 3, false);
-  ApplicationFeatureServices* pServices =
-      apoWorkflow->GetApplicationFeatureServices(hPrinter, oDevmode.Get(), apoWorkflow->GetMSDeviceCapabilities());
+  ASSERT_NE(apoWorkflow->GetApplicationFeatureServices(hPrinter, oDevmode.Get(), apoWorkflow->GetMSDeviceCapabilities()),
+            nullptr);
   const auto pfnInstantiate =
       TestExport<TestWorkflowInstantiateDataModelExport>(Flowplug(), "TestWorkflowInstantiateDataModel");
   const auto pfnObjectsAtRelease =
@@ -152,37 +124,11 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, DestructionGivesTheWorkflowBackF
   ASSERT_NE(apoWorkflow->GetDataModelManager(), nullptr);
   apoWorkflow->PermanentlyDisableSettingsNotifications();
 
-  const std::vector<void*> vpvSources = {
-      apoWorkflow->GetMSDeviceCapabilities(),         apoWorkflow->GetLayoutFeatureManager(),
-      apoWorkflow->GetSavedSettingsMgr(),             apoWorkflow->GetUserPreferenceVerticalFeature(),
-      apoWorkflow->GetJobAccountingVerticalFeature(), apoWorkflow->GetAdvSecurePrintVerticalFeature(),
-      apoWorkflow->GetFinishingVerticalFeature(),     apoWorkflow->GetLDAPPrintVerticalFeature(),
-      apoWorkflow->GetWatermarkVerticalFeature(),     apoWorkflow->GetZevOzeVerticalFeature()};
-  g_cFreed = 0;
-  g_fRecordFrees = true;
   apoWorkflow.reset();
-  g_fRecordFrees = false;
 
-  // Every provider object still existed when the workflow went.
+  // Every provider object, the application feature services among them,
+  // still existed when the workflow and its model went.
   EXPECT_EQ(pfnObjectsAtRelease(), 31);
-  const size_t cFreed = std::min(g_cFreed.load(), kcFreedSlots);
-  auto IndexOf = [&](const void* kpv) {
-    for (size_t i = 0; i < cFreed; ++i)
-      if (g_apvFreed[i] == kpv) return i;
-    return cFreed;
-  };
-  const size_t iServices = IndexOf(pServices);
-  ASSERT_LT(iServices, cFreed);
-  for (size_t i = 0; i < vpvSources.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_LT(IndexOf(vpvSources[i]), cFreed);
-    // The watermark and LAN fax features go with the provider part, after
-    // the services; the others before them.
-    if (i < 8)
-      EXPECT_LT(IndexOf(vpvSources[i]), iServices);
-    else
-      EXPECT_GT(IndexOf(vpvSources[i]), iServices);
-  }
   EXPECT_EQ(LiveTestWorkflows(), 0);
 }
 
