@@ -41,3 +41,5 @@ class TestWorkflow : public WorkflowBase {
 using TestWorkflowLiveObjectsExport = int (*)();
 using TestWorkflowFailCreationExport = void (*)(int);
 using TestWorkflowOnSetPrinterHandleExport = void (*)(void (*)(HANDLE));
+using TestWorkflowInstantiateDataModelExport = int (*)(WorkflowBase*);
+using TestWorkflowProviderObjectsAtReleaseExport = int (*)();

@@ -1,7 +1,19 @@
 // A workflow library for the tests: "GetWorkflowObject" makes a TestWorkflow
 // (or nothing, when told to fail), "ReleaseWorkflowObject" destroys it; the
-// test's code can be run when an object is handed its printer. The
-// variant without exports has only the test controls.
+// test's code can be run when an object is handed its printer. Its
+// workflows can instantiate a data model from their data-source provider,
+// as a real workflow does, and note at their release which of the
+// provider's objects still exist. The variant without exports has only the
+// test controls.
+#include <memory>
+#include <vector>
+
+#include "ApplicationFeatureServices.h"
+#include "CXString.h"
+#include "DataModelManager.h"
+#include "DataSourceProviderWithDataSources.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
 #include "TestWorkflow.h"
 
 #define TEST_WORKFLOW_EXPORT extern "C" __attribute__((visibility("default")))
@@ -10,6 +22,49 @@ namespace {
 int g_iLiveTestWorkflows = 0;
 bool g_fFailCreation = false;
 void (*g_pfnOnSetPrinterHandle)(HANDLE) = nullptr;
+int g_iProviderObjectsAtRelease = -1;
+
+// The provider's objects that exist, one bit each: watermark, LAN fax,
+// application feature services, user preferences, saved settings.
+int ProviderObjects(DataSourceProvider* pProvider) {
+  auto* p = static_cast<DataSourceProviderWithDataSources*>(pProvider);
+  return (p->GetWatermarkVerticalFeature() != nullptr ? 1 : 0) | (p->GetZevOzeVerticalFeature() != nullptr ? 2 : 0) |
+         (p->PeekApplicationFeatureServices() != nullptr ? 4 : 0) |
+         (p->GetUserPreferenceVerticalFeature() != nullptr ? 8 : 0) |
+         (p->GetSavedSettingsMgr() != nullptr ? 16 : 0);
+}
+
+class ModelWorkflow : public TestWorkflow {
+ public:
+  ~ModelWorkflow() override {
+    if (m_apoModel && m_pDataSourceProvider != nullptr)
+      g_iProviderObjectsAtRelease = ProviderObjects(m_pDataSourceProvider);
+    m_apoModel.reset();
+  }
+  ProductData* GetProductDataObj() override { return &m_oProductData; }
+  ProductStringLoader* GetProductStringLoader() override { return &m_oLoader; }
+
+  // The model over the provider's sources and application feature services.
+  bool InstantiateDataModel() {
+    if (m_pDataSourceProvider == nullptr) return false;
+    DataSourceProvider::DataSourceVector vEntries;
+    m_pDataSourceProvider->ProvideDataSources(vEntries);
+    std::vector<DataSource*> vpoSources;
+    for (const auto& krEntry : vEntries) vpoSources.push_back(krEntry.second);
+    auto* pProvider = static_cast<DataSourceProviderWithDataSources*>(m_pDataSourceProvider);
+    m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\Data\\Files"),
+                                                    m_oLoader, pProvider->PeekApplicationFeatureServices(), false,
+                                                    false);
+    m_apoModel->PopulateFromSourceData(vpoSources, false);
+    m_pDataModelManager = m_apoModel.get();
+    return true;
+  }
+
+ private:
+  ProductData m_oProductData;
+  ProductStringLoader m_oLoader{m_oProductData};
+  std::unique_ptr<DataModelManager> m_apoModel;
+};
 }  // namespace
 
 TEST_WORKFLOW_EXPORT int TestWorkflowLiveObjects() { return g_iLiveTestWorkflows; }
@@ -18,12 +73,20 @@ TEST_WORKFLOW_EXPORT void TestWorkflowFailCreation(int iFail) { g_fFailCreation 
 TEST_WORKFLOW_EXPORT void TestWorkflowOnSetPrinterHandle(void (*pfnOnSetPrinterHandle)(HANDLE)) {
   g_pfnOnSetPrinterHandle = pfnOnSetPrinterHandle;
 }
+TEST_WORKFLOW_EXPORT int TestWorkflowInstantiateDataModel(WorkflowBase* pWorkflow) {
+  return static_cast<ModelWorkflow*>(pWorkflow)->InstantiateDataModel() ? 1 : 0;
+}
+TEST_WORKFLOW_EXPORT int TestWorkflowProviderObjectsAtRelease() {
+  const int iObjects = g_iProviderObjectsAtRelease;
+  g_iProviderObjectsAtRelease = -1;
+  return iObjects;
+}
 
 #ifndef TEST_WORKFLOW_WITHOUT_EXPORTS
 TEST_WORKFLOW_EXPORT WorkflowBase* GetWorkflowObject(void* /*pReserved*/) {
   if (g_fFailCreation) return nullptr;
   ++g_iLiveTestWorkflows;
-  TestWorkflow* poWorkflow = new TestWorkflow();
+  ModelWorkflow* poWorkflow = new ModelWorkflow();
   poWorkflow->m_pfnOnSetPrinterHandle = g_pfnOnSetPrinterHandle;
   return poWorkflow;
 }

@@ -1,0 +1,140 @@
+#include "DataSourceProvider.h"
+
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "Crc32.h"
+#include "DataCache.h"
+#include "DeviceSettingsManager.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "Printer.h"
+
+namespace {
+
+constexpr LPCWSTR kszInfoNuggets = u"XDataModelInfoNuggets";
+constexpr LPCWSTR kszState = u"XDataModelState";
+constexpr LPCWSTR kszInstallableOptionsState = u"XInstallableOptionsState";
+constexpr LPCWSTR kszAutoConfig = u"XAutoConfig";
+
+// The CRC of a text's UTF-16 code units, little-endian, no terminator.
+DWORD TextCrc(const CXString& krcsText, const DWORD* kpdwStart) {
+  std::vector<BYTE> vBytes;
+  vBytes.reserve(size_t(krcsText.GetLength()) * 2);
+  for (int i = 0; i < krcsText.GetLength(); ++i) {
+    const char16_t ch = krcsText.GetAt(i);
+    vBytes.push_back(BYTE(ch));
+    vBytes.push_back(BYTE(ch >> 8));
+  }
+  const DWORD cb = DWORD(vBytes.size());
+  return kpdwStart == nullptr ? Crc32::GetCrc(vBytes.data(), cb) : Crc32::GetCrc(vBytes.data(), cb, *kpdwStart);
+}
+
+}  // namespace
+
+DataSourceProvider::DataSourceProvider() = default;
+
+DataSourceProvider::~DataSourceProvider() = default;
+
+void DataSourceProvider::InitializeDataCache(HANDLE hPrinter) {
+  if (m_apoDataCache) return;
+  Printer oPrinter(hPrinter);
+  CXString csPort;
+  oPrinter.GetPrinterPort(hPrinter, csPort);
+  const CXString csModel = oPrinter.GetPrinterDataString(u"PrinterDriverData", u"xHylCurrentModel");
+  // Port and model enter the cache's seed: values written for another port
+  // or model read as absent.
+  const DWORD dwPortCrc = TextCrc(csPort, nullptr);
+  const DWORD dwSeed = TextCrc(csModel, &dwPortCrc);
+  m_apoDataCache = std::make_unique<DataCache>(
+      hPrinter, OrdanUtilities::GetPrinterPortNameCompatibleWithRegistryAndFiles(csPort, false), true, dwSeed, true);
+}
+
+bool DataSourceProvider::ComputeInstallableOptionsState(HANDLE hPrinter, bool fForce, LONG& rlState) {
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oDeviceSettings(oPrinter);
+  ByteBuffer bufData;
+  DWORD dwDeviceSettingsCrc = 0;
+  if (!oDeviceSettings.GetDeviceSettingsDataFromStorage(bufData, dwDeviceSettingsCrc, fForce) || bufData.empty())
+    return false;
+  m_apoDataCache->GetCachedBytesValue(kszAutoConfig, bufData, nullptr, false);
+  rlState = LONG(Crc32::GetCrc(bufData.getLpbyte(), bufData.getDword(), dwDeviceSettingsCrc));
+  return true;
+}
+
+void DataSourceProvider::SetBlob(HANDLE hPrinter, LPCWSTR pszValueName, const ByteBuffer& krbufBlob, bool fForce) {
+  InitializeDataCache(hPrinter);
+  if (!m_apoDataCache) return;
+  m_apoDataCache->SetCachedValue(pszValueName, krbufBlob, false);
+  LONG lState = 0;
+  if (ComputeInstallableOptionsState(hPrinter, fForce, lState))
+    m_apoDataCache->SetCachedValue(kszInstallableOptionsState, lState, false);
+}
+
+LONG DataSourceProvider::IsValidBlob(HANDLE hPrinter, LPCWSTR pszValueName, bool fForce, bool fReport) {
+  InitializeDataCache(hPrinter);
+  if (!m_apoDataCache) return -1;
+  ByteBuffer bufBlob;
+  m_apoDataCache->GetCachedBytesValue(pszValueName, bufBlob, nullptr, false);
+  if (bufBlob.empty()) {
+    if (fReport)
+      X_DEBUG_MSG(DebugMessageCategories::registry,
+                  u"IsValidDataModelInfoNuggetsCache: XModelInfoNuggets cache not found.");
+    return -1;
+  }
+  const LONG lStored = m_apoDataCache->GetCachedLongValue(kszInstallableOptionsState, -1, nullptr);
+  if (lStored == -1) return -1;
+  LONG lCurrent = 0;
+  if (!ComputeInstallableOptionsState(hPrinter, fForce, lCurrent)) return -1;
+  if (lStored == lCurrent) return 1;
+  if (fReport)
+    X_DEBUG_MSG(DebugMessageCategories::registry,
+                u"IsValidDataModelInfoNuggetsCache: XInstallableOptionsState CRC Mismatch. Old=%d, New=%d", lStored,
+                lCurrent);
+  return 0;
+}
+
+void DataSourceProvider::DeleteBlob(HANDLE hPrinter, LPCWSTR pszValueName) {
+  InitializeDataCache(hPrinter);
+  if (!m_apoDataCache) return;
+  m_apoDataCache->DeleteCache(pszValueName, false);
+  m_apoDataCache->DeleteCache(kszInstallableOptionsState, false);
+}
+
+void DataSourceProvider::GetBlob(HANDLE hPrinter, LPCWSTR pszValueName, ByteBuffer& rbufBlob) {
+  rbufBlob.clear();
+  InitializeDataCache(hPrinter);
+  if (!m_apoDataCache) return;
+  m_apoDataCache->GetCachedBytesValue(pszValueName, rbufBlob, nullptr, false);
+}
+
+void DataSourceProvider::SetDataModelInfoNuggetsCache(HANDLE hPrinter, const ByteBuffer& krbufInfoNuggets) {
+  SetBlob(hPrinter, kszInfoNuggets, krbufInfoNuggets, true);
+}
+
+LONG DataSourceProvider::IsValidDataModelInfoNuggetsCache(HANDLE hPrinter) {
+  return IsValidBlob(hPrinter, kszInfoNuggets, true, true);
+}
+
+void DataSourceProvider::DeleteDataModelInfoNuggetsCache(HANDLE hPrinter) { DeleteBlob(hPrinter, kszInfoNuggets); }
+
+void DataSourceProvider::GetDataModelInfoNuggetsCache(HANDLE hPrinter, ByteBuffer& rbufInfoNuggets) {
+  GetBlob(hPrinter, kszInfoNuggets, rbufInfoNuggets);
+}
+
+void DataSourceProvider::SetDataModelStateCache(HANDLE hPrinter, const ByteBuffer& krbufState) {
+  SetBlob(hPrinter, kszState, krbufState, false);
+}
+
+LONG DataSourceProvider::IsValidDataModelStateCache(HANDLE hPrinter) {
+  return IsValidBlob(hPrinter, kszState, false, false);
+}
+
+void DataSourceProvider::DeleteDataModelStateCache(HANDLE hPrinter) { DeleteBlob(hPrinter, kszState); }
+
+void DataSourceProvider::GetDataModelStateCache(HANDLE hPrinter, ByteBuffer& rbufState) {
+  GetBlob(hPrinter, kszState, rbufState);
+}
+
+void DataSourceProvider::ReleaseDataCache() { m_apoDataCache.reset(); }

@@ -1,0 +1,80 @@
+#pragma once
+// The base of every object that hands a data model its data sources. It
+// also keeps, per printer, two opaque blobs of a model so that the next
+// model of the same printer can start from them: the info nuggets and the
+// state. Both live in a data cache bound to the printer's port and current
+// model, beside the configuration checksum ("XInstallableOptionsState")
+// under which they were stored; a blob stored under another configuration
+// is reported stale (0), one that cannot be judged is -1. Nothing here
+// throws on missing data. The cache is made once per object: a later change
+// of port or model is seen after ReleaseDataCache.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "PlatformTypes.h"
+
+class ByteBuffer;
+class DataCache;
+class DataSource;
+
+class DataSourceProvider {
+ public:
+  // The kinds a provider tags its data sources with.
+  enum DataSourceKindEnum : LONG {
+    DSK_WATERMARK = 0,
+    DSK_MS_FEATURE_MANAGER = 1,
+    DSK_LAYOUT = 2,
+    DSK_JOB_ACCOUNTING = 3,
+    DSK_DEVICE_CAPABILITIES = 4,
+    DSK_USER_PREFERENCES = 5,
+    DSK_LAN_FAX = 6,
+    DSK_SAVED_SETTINGS = 7,
+    DSK_FINISHING = 9,
+    DSK_SECURE_PRINT = 10,
+    DSK_LDAP_PRINT = 11
+  };
+  // A kind and the DataSource part of an object the provider keeps owning.
+  typedef std::pair<LONG, DataSource*> DataSourceEntry;
+  typedef std::vector<DataSourceEntry> DataSourceVector;
+
+  DataSourceProvider();
+  virtual ~DataSourceProvider();
+  DataSourceProvider(const DataSourceProvider&) = delete;
+  DataSourceProvider& operator=(const DataSourceProvider&) = delete;
+
+  // Appends the sources for a new model to the caller's list.
+  virtual void ProvideDataSources(DataSourceVector& rvDataSources) = 0;
+
+  // The configuration checksum is read with the printer data's device
+  // settings; when none can be computed the blob is stored alone.
+  virtual void SetDataModelInfoNuggetsCache(HANDLE hPrinter, const ByteBuffer& krbufInfoNuggets);
+  // 1 current, 0 stored under another configuration, -1 cannot tell.
+  virtual LONG IsValidDataModelInfoNuggetsCache(HANDLE hPrinter);
+  // Deletes the blob and the configuration checksum.
+  virtual void DeleteDataModelInfoNuggetsCache(HANDLE hPrinter);
+  // Empty when absent.
+  virtual void GetDataModelInfoNuggetsCache(HANDLE hPrinter, ByteBuffer& rbufInfoNuggets);
+  // The same for the state blob, whose device settings are read through the
+  // per-user copy first.
+  virtual void SetDataModelStateCache(HANDLE hPrinter, const ByteBuffer& krbufState);
+  virtual LONG IsValidDataModelStateCache(HANDLE hPrinter);
+  virtual void DeleteDataModelStateCache(HANDLE hPrinter);
+  virtual void GetDataModelStateCache(HANDLE hPrinter, ByteBuffer& rbufState);
+  // Drops the cache object; the stored values stay with the printer.
+  virtual void ReleaseDataCache();
+
+  // Makes the cache for the printer's port and current model once.
+  void InitializeDataCache(HANDLE hPrinter);
+
+ private:
+  // The checksum of the device settings and "XAutoConfig"; false when the
+  // device settings cannot be read or are empty.
+  bool ComputeInstallableOptionsState(HANDLE hPrinter, bool fForce, LONG& rlState);
+  void SetBlob(HANDLE hPrinter, LPCWSTR pszValueName, const ByteBuffer& krbufBlob, bool fForce);
+  LONG IsValidBlob(HANDLE hPrinter, LPCWSTR pszValueName, bool fForce, bool fReport);
+  void DeleteBlob(HANDLE hPrinter, LPCWSTR pszValueName);
+  void GetBlob(HANDLE hPrinter, LPCWSTR pszValueName, ByteBuffer& rbufBlob);
+
+  std::unique_ptr<DataCache> m_apoDataCache;
+};

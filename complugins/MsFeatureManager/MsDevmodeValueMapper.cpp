@@ -1,0 +1,526 @@
+#include "MsDevmodeValueMapper.h"
+
+#include <vector>
+
+#include "ApplicationFeatureServicesBase.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "BooleanFeatureRef.h"
+#include "CXString.h"
+#include "Condition.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "DataModelFeatureServices.h"
+#include "DebugMessageCategories.h"
+#include "Devmode.h"
+#include "Dimension.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "MediaHandler.h"
+#include "MsDevmodeBase.h"
+#include "MsDevmodePaperSizeMapper.h"
+#include "MsDevmodeTables.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PageSize.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+#include "XDevmode.h"
+
+namespace DM = DataModelIds;
+using DM::tagFeatureEnum;
+
+namespace {
+
+constexpr tagFeatureEnum MapperF(int32_t n) { return static_cast<tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum MapperV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+// Model features the rules name (the dictionaries hold their keywords).
+constexpr tagFeatureEnum kMapperSides = MapperF(46);
+constexpr tagFeatureEnum kMapperTonerSaver = MapperF(150);
+constexpr tagFeatureEnum kMapperMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
+constexpr tagFeatureEnum kMapperPclPaperSourceCol = MapperF(201);
+constexpr tagFeatureEnum kMapperBooklet = MapperF(216);
+constexpr tagFeatureEnum kMapperColorSupported = MapperF(247);
+constexpr tagFeatureEnum kMapperMargins = MapperF(311);
+constexpr tagFeatureEnum kMapperApplicationCol = MapperF(478);
+
+// Values.
+constexpr int32_t kMapperPortrait = 5010;
+constexpr int32_t kMapperNegativeImageOff = 5200;
+constexpr int32_t kMapperEdgeToEdgeOff = 5260;
+constexpr int32_t kMapperEdgeToEdgeOn = 5261;
+constexpr int32_t kMapperColor = 5970;
+constexpr int32_t kMapperMonochromeGrayscale = 5971;
+constexpr int32_t kMapperMonochromeCustom = 5972;
+constexpr int32_t kMapperMixedSizes = 6732;
+constexpr int32_t kMapperTonerSaverStandard = 7060;
+constexpr int32_t kMapperTrayAutomatic = 7165;
+constexpr int32_t kMapperMarginsStandard = 8010;
+constexpr int32_t kMapperMarginsNone = 8011;
+
+constexpr LONG kMapperDmBinFormSource = 15;  // DMBIN_FORMSOURCE: automatic
+
+// Whether the write-back mode takes the row.
+bool MapperModeAdmits(int iMode, const MsFeatureRow& krRow) {
+  if (iMode == MsDevmodeValueMapper::MODE_PUBLIC_ONLY) return krRow.fPublic;
+  if (iMode == MsDevmodeValueMapper::MODE_PRIVATE_ONLY) return !krRow.fPublic;
+  return true;
+}
+
+bool MapperHasValueTable(const MsFeatureRow& krRow) {
+  return krRow.pValueTable != nullptr && MsDevmodeTables::CountValueRows(krRow.pValueTable) > 0;
+}
+
+SettingIdentifier MapperInputTray() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY); }
+
+// Tenths of a millimetre, rounded as the paper fields take them.
+SHORT MapperTenthsOfMm(const Dimension& kroValue) {
+  return SHORT(kroValue.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS, 0, 0.499999));
+}
+
+// The model's media handler: the feature services keep theirs to the
+// model's own classes, the model hands it out as its integrator.
+MediaHandler& MapperMediaHandler(DataModelFeatureServices& roFeatureServices) {
+  auto* poIntegrator = dynamic_cast<SourceDataIntegratorInterfaces*>(&roFeatureServices);
+  if (poIntegrator == nullptr) {
+    X_THROW(ExceptionInvalidArgumentNullPointer, u"The feature services given to MsDevmodeValueMapper have no media handler.");
+  }
+  return poIntegrator->GetMediaHandler();
+}
+
+}  // namespace
+
+MsDevmodeValueMapper::MsDevmodeValueMapper(MsDevmodeBase& roStrategy, XDevmode& roDevmode,
+                                           ApplicationFeatureServicesBase* pApplicationFeatureServices)
+    : m_roStrategy(roStrategy), m_roDevmode(roDevmode), m_pApplicationFeatureServices(pApplicationFeatureServices) {}
+
+MsDevmodeValueMapper::~MsDevmodeValueMapper() = default;
+
+CXString MsDevmodeValueMapper::FeatureName(tagFeatureEnum eFeature) const {
+  for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
+    if (krRow.eFeature == eFeature && krRow.pszEnumName != nullptr) return CXString(krRow.pszEnumName);
+  }
+  return CXString(u"(unrecognized feature)");
+}
+
+bool MsDevmodeValueMapper::VectorHolds(tagFeatureEnum eFeature) const {
+  for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
+    if (krRow.eFeature == eFeature) return true;
+  }
+  return false;
+}
+
+LONG MsDevmodeValueMapper::GetMsOptionFeatureDefaultValueAsDmValue(tagFeatureEnum eFeature, bool& rfFound) {
+  return m_roStrategy.GetMsOptionFeatureDefaultValue(eFeature, 0, rfFound);
+}
+
+LONG MsDevmodeValueMapper::GetMsOptionFeatureDefaultValueAsValueEnum(tagFeatureEnum eFeature, bool& rfFound) {
+  return m_roStrategy.GetMsOptionFeatureDefaultValue(eFeature, 1, rfFound);
+}
+
+LONG MsDevmodeValueMapper::GetMsOptionFeatureDefaultValue(tagFeatureEnum eFeature, int iWhich, bool& rfFound) {
+  return m_roStrategy.GetMsOptionFeatureDefaultValue(eFeature, iWhich, rfFound);
+}
+
+LONG MsDevmodeValueMapper::GetMsOptionFeatureCurrentValue(tagFeatureEnum eFeature) {
+  return m_roStrategy.GetMsFeatureValue(eFeature, true);
+}
+
+LONG MsDevmodeValueMapper::GetMsIntegerFeatureCurrentValue(tagFeatureEnum eFeature) {
+  return m_roStrategy.GetMsFeatureValue(eFeature, true);
+}
+
+void MsDevmodeValueMapper::SetMsPaperSizeFeaturesCurrentValues(DM::PageSizeTypeEnum eType, SHORT sMsPaperId,
+                                                               SHORT sWidth, SHORT sLength, LPCWSTR pszFormName) {
+  MsDevmodePaperSizeMapper(m_roStrategy, m_pApplicationFeatureServices)
+      .SetMsPaperSizeFeaturesCurrentValues(eType, sMsPaperId, sWidth, sLength, pszFormName);
+}
+
+void MsDevmodeValueMapper::SetMsPaperSizeFeaturesCurrentValues(DM::PageSizeTypeEnum eType, SHORT sMsPaperId,
+                                                               SHORT sWidth, SHORT sLength, LPCWSTR pszFormName,
+                                                               bool fNormalize) {
+  MsDevmodePaperSizeMapper(m_roStrategy, m_pApplicationFeatureServices)
+      .SetMsPaperSizeFeaturesCurrentValues(eType, sMsPaperId, sWidth, sLength, pszFormName, fNormalize);
+}
+
+bool MsDevmodeValueMapper::NormalizeDevmodePaperSizeSettings() {
+  return MsDevmodePaperSizeMapper(m_roStrategy, m_pApplicationFeatureServices).NormalizeDevmodePaperSizeSettings();
+}
+
+void MsDevmodeValueMapper::ApplyPaperSettings(ListOfFeaturesRef& roTarget, MediaHandler& roMediaHandler) {
+  MsDevmodePaperSizeMapper(m_roStrategy, m_pApplicationFeatureServices).ApplyPaperSettings(roTarget, roMediaHandler);
+}
+
+void MsDevmodeValueMapper::SetMsOptionFeatureValue(tagFeatureEnum eFeature, LONG lValueEnum) {
+  m_roStrategy.SetMsFeatureValue(eFeature, lValueEnum, true);
+  SynchronizeMsColorModeFeatures(eFeature, lValueEnum);
+}
+
+void MsDevmodeValueMapper::SetMsIntegerFeatureValue(tagFeatureEnum eFeature, LONG lValue) {
+  m_roStrategy.SetMsFeatureValue(eFeature, lValue, true);
+  SynchronizeMsColorModeFeatures(eFeature, lValue);
+}
+
+void MsDevmodeValueMapper::SetApplicationFeatureServices(ApplicationFeatureServicesBase* pApplicationFeatureServices) {
+  m_pApplicationFeatureServices = pApplicationFeatureServices;
+}
+
+bool MsDevmodeValueMapper::Reinitialize(DEVMODEW* pPublicDevmode) {
+  // Without a DEVMODE nothing moves: the strategy and the XDevmode keep the
+  // DEVMODE they have.
+  if (pPublicDevmode == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
+    return false;
+  }
+  m_roStrategy.Reinitialize(pPublicDevmode);
+  if (pPublicDevmode->dmSize >= sizeof(DEVMODEW)) {
+    pPublicDevmode->dmDeviceName[CCHDEVICENAME - 1] = 0;
+    pPublicDevmode->dmFormName[CCHFORMNAME - 1] = 0;
+  }
+  return m_roDevmode.Initialize(pPublicDevmode);
+}
+
+void MsDevmodeValueMapper::Dump() {}
+
+bool MsDevmodeValueMapper::NormalizeAndMakeDevmodeInputBinValid() {
+  const LONG lBin = m_roStrategy.GetMsFeatureValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, false);
+  if (lBin == kMapperDmBinFormSource) return true;
+  if (m_pApplicationFeatureServices == nullptr ||
+      m_pApplicationFeatureServices->IsTraySupported(static_cast<unsigned int>(lBin))) {
+    return true;
+  }
+  X_DEBUG_MSG(DebugMessageCategories::devmode,
+              u"++++NormalizeAndMakeDevmodeInputBinValid(): Changed from %u to DMBIN_FORMSOURCE(15) which means "
+              u"auto-select.",
+              DWORD(lBin));
+  m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, kMapperDmBinFormSource, false);
+  return false;
+}
+
+DM::tagValueEnum MsDevmodeValueMapper::GetValuEnumFromMsInputBinId(unsigned int uiMsBinId) {
+  if (m_pApplicationFeatureServices != nullptr) {
+    const DM::tagValueEnum eTray = m_pApplicationFeatureServices->GetTrayValueId(uiMsBinId).GetValueEnum();
+    if (eTray != 0) return eTray;
+  }
+  X_THROW(ExceptionMicrosoftDevmodeValueMappingFailed, u"GetValuEnumFromMsInputBinId failed for MsBinId %u.",
+          DWORD(uiMsBinId));
+}
+
+bool MsDevmodeValueMapper::IsMsFeatureAvailable(tagFeatureEnum eFeature) {
+  return m_roStrategy.IsMsFeatureAvailable(eFeature);
+}
+
+void MsDevmodeValueMapper::AddMsFeaturesAsSupportedAndRequired(ICapabilitiesIntegrator& roCapabilities) {
+  FeatureIdList oFeatures;
+  for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
+    if (krRow.fInModel) oFeatures.AddFeature(krRow.eFeature);
+  }
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oFeatures, true);
+  roCapabilities.AddListOfFeaturesRequiredCapability(SettingIdentifier(), oFeatures, true);
+}
+
+void MsDevmodeValueMapper::AddMsFeatureValueCapabilities(ICapabilitiesIntegrator& roCapabilities) {
+  for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
+    if (!krRow.fInModel) continue;
+    if (krRow.fUnrecognized) {
+      X_ASSERT(0,
+               u"AddMsFeatureValueCapabilities(): Values for Unknown features are not yet implemented! Feature: %s, "
+               u"(%u as an int)",
+               FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+      continue;
+    }
+    if (!MapperHasValueTable(krRow)) continue;
+    std::vector<ValueId> vValues;
+    for (const MsDmValueRow* kp = krRow.pValueTable; kp->pszDisplayName != nullptr; ++kp) {
+      vValues.emplace_back(MapperV(kp->lValueEnum));
+    }
+    roCapabilities.AddOptionsCapability(SettingIdentifier(krRow.eFeature), vValues, true);
+  }
+}
+
+void MsDevmodeValueMapper::SetMsFeatureDefaults(SourceDataIntegratorInterfaces& roIntegrator) {
+  ListOfFeaturesRef oDefaults = roIntegrator.GetDefaultSettings();
+  for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
+    if (!krRow.fInModel) continue;
+    if (krRow.fUnrecognized) {
+      X_ASSERT(0, u"SetMsFeatureDefaults(): Defaults for Unknown features are not yet implemented! Feature: %s, (%u "
+                  u"as an int)",
+               FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+      continue;
+    }
+    const FeatureId oFeature(krRow.eFeature);
+    if (MapperHasValueTable(krRow)) {
+      oDefaults.GetOptionFeature(oFeature).SetValue(ValueId(MapperV(krRow.pValueTable[0].lValueEnum)), true, false);
+      continue;
+    }
+    int iDefault = 1;
+    if (krRow.eFeature == DM::FEAT_MS_SCALE) {
+      iDefault = 100;
+    } else if (krRow.eFeature != DM::FEAT_MS_COPIES) {
+      X_UNREACHABLE(u"SetMsFeatureDefaults() needs to have a case statement added for non-option feature, %s, (%u as "
+                    u"an int)",
+                    FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+    }
+    oDefaults.GetIntegerFeature(oFeature).SetValue(iDefault);
+  }
+  if (VectorHolds(DM::FEAT_MS_COLOR_MODE)) {
+    bool fColor = false;
+    oDefaults.GetBooleanFeature(FeatureId(kMapperColorSupported)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
+    oDefaults.GetOptionFeature(FeatureId(DM::FEAT_MS_COLOR_MODE))
+        .SetValue(ValueId(MapperV(fColor ? kMapperColor : kMapperMonochromeGrayscale)), true, false);
+  }
+  ApplyPaperSettings(oDefaults, roIntegrator.GetMediaHandler());
+}
+
+void MsDevmodeValueMapper::AddMsFeatureConstraints(SourceDataIntegratorInterfaces& roIntegrator) {
+  ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
+  if (!roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_MS_PS_NEGATIVE_IMAGE), true, true)) return;
+  const Condition oIf(ConstrainableFeature(kMapperBooklet), DM::EQUAL_TO, true);
+  const Condition oThen(ConstrainableFeature(DM::FEAT_MS_PS_NEGATIVE_IMAGE), DM::EQUAL_TO,
+                        MapperV(kMapperNegativeImageOff));
+  roIntegrator.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(oIf, oThen, ConstraintMkIIOptions())));
+}
+
+void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices& roFeatureServices, int iMode) {
+  ListOfFeaturesRef oCurrent = roFeatureServices.GetFeatures();
+  roFeatureServices.BeginMassSet();
+  try {
+    for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
+      if (!krRow.fInModel) continue;
+      if (iMode == MODE_PUBLIC_ONLY && krRow.eFeature != DM::FEAT_MS_ORIENTATION &&
+          krRow.eFeature != DM::FEAT_MS_SCALE && krRow.eFeature != DM::FEAT_MS_RESOLUTION) {
+        continue;
+      }
+      if (krRow.fUnrecognized) {
+        X_ASSERT(0,
+                 u"SetMsFeatureCurrentSettings(): Current Setting for Unknown features is not yet implemented! "
+                 u"Feature: %s, (%u as an int)",
+                 FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+        continue;
+      }
+      const FeatureId oFeature(krRow.eFeature);
+      const LONG lValue = m_roStrategy.GetMsFeatureValue(krRow.eFeature, true);
+      if (MapperHasValueTable(krRow)) {
+        oCurrent.GetOptionFeature(oFeature).SetValue(ValueId(MapperV(lValue)), true, false);
+      } else {
+        oCurrent.GetIntegerFeature(oFeature).SetValue(int(lValue));
+      }
+    }
+    ApplyPaperSettings(oCurrent, MapperMediaHandler(roFeatureServices));
+    if (iMode != MODE_PUBLIC_ONLY) {
+      SetInputTrayFromDevmode(roFeatureServices);
+      OptionFeatureRef oSides = oCurrent.GetOptionFeature(FeatureId(kMapperSides));
+      const DEVMODEW* kpDm = m_roStrategy.GetDevmode();
+      if (oSides.IsSpecified() && kpDm != nullptr && WORD(kpDm->dmDuplex) != 0xFFFF) {
+        oSides.SetValue(ValueId(MapperV(m_roStrategy.GetMsFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, true))),
+                        true, false);
+      }
+    }
+  } catch (...) {
+    // The mass set is closed whatever failed, so the model's notifications flow again.
+    roFeatureServices.EndMassSet();
+    throw;
+  }
+  roFeatureServices.EndMassSet();
+}
+
+void MsDevmodeValueMapper::SetInputTrayFromDevmode(DataModelFeatureServices& roFeatureServices) {
+  const LONG lBin = m_roStrategy.GetMsFeatureValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, false);
+  const ValueId oTray = MapperMediaHandler(roFeatureServices).GetTrayValueId(static_cast<unsigned int>(lBin));
+  roFeatureServices.GetOptionFeature(MapperInputTray()).SetValue(oTray, true, false);
+}
+
+DWORD MsDevmodeValueMapper::MsTrayIdForTray(DM::tagValueEnum eTray, bool fThroughServices,
+                                            MediaHandler* pMediaHandler) {
+  if (eTray == DM::VAL_UNSPECIFIED || eTray == kMapperTrayAutomatic) return kMapperDmBinFormSource;
+  unsigned int uiBin = 0;
+  if (fThroughServices) {
+    if (m_pApplicationFeatureServices != nullptr) uiBin = m_pApplicationFeatureServices->GetMsTrayId(ValueId(eTray), false);
+    if (uiBin == 0) {
+      X_ASSERT(0,
+               u"MsdevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(): MediaHandler returned zero for the "
+               u"MsTrayID for input tray, (%u as an int). This typically occurs when the Dvcf contains an input tray "
+               u"that is not defined in the GPD file.",
+               DWORD(eTray));
+    }
+  } else {
+    if (pMediaHandler != nullptr) uiBin = pMediaHandler->GetMsTrayId(ValueId(eTray), false);
+    if (uiBin == 0) {
+      X_ASSERT(0,
+               u"MsdevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(): MediaHandler returned zero for the "
+               u"MsTrayID for input tray, %s (%u as an int).  This typically occurs when the Dvcf contains an input "
+               u"tray that is not defined in the GPD file.",
+               ValueId(eTray).GetDumpDisplayString(false).GetLpcwstr(), DWORD(eTray));
+    }
+  }
+  return uiBin == 0 ? DWORD(kMapperDmBinFormSource) : DWORD(uiBin);
+}
+
+void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatureServices& roFeatureServices,
+                                                                 int iMode, bool fUseDefaults) {
+  for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
+    if (!krRow.fInModel || !MapperModeAdmits(iMode, krRow)) continue;
+    if (krRow.fUnrecognized) {
+      X_ASSERT(0,
+               u"GetCurrentSettingsAndWriteToMsDevmode(): Current Setting for Unknown features is not yet implemented! "
+               u"Feature: %s, (%u as an int)",
+               FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+      continue;
+    }
+    const SettingIdentifier oSetting(krRow.eFeature);
+    if (MapperHasValueTable(krRow)) {
+      OptionFeatureRef oRef = roFeatureServices.GetOptionFeature(oSetting);
+      ValueId oValue = oRef.GetValue();
+      if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED && fUseDefaults) {
+        X_DEBUG_MSG(DebugMessageCategories::devmode,
+                    u"@@@@MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(): Using default value for %s "
+                    u"because it is unspecified. (Capabilites Validation should have prevented this!)",
+                    FeatureName(krRow.eFeature).GetLpcwstr());
+        oValue = oRef.GetDefaultValue();
+      }
+      if (krRow.eFeature == DM::FEAT_MS_ORIENTATION && oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
+        oValue = ValueId(MapperV(kMapperPortrait));
+      }
+      if (roFeatureServices.IsFeatureSupported(oSetting, true)) SetMsOptionFeatureValue(krRow.eFeature, oValue.GetValueEnum());
+    } else {
+      IntegerFeatureRef oRef = roFeatureServices.GetIntegerFeature(oSetting);
+      int iValue = 0;
+      if (oRef.IsSpecified() || !fUseDefaults) {
+        oRef.GetValue(iValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+      } else {
+        X_DEBUG_MSG(DebugMessageCategories::devmode,
+                    u"@@@@MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(): Using default value for %s "
+                    u"because it is unspecified. (Capabilites Validation should have prevented this!)",
+                    FeatureName(krRow.eFeature).GetLpcwstr());
+        oRef.GetDefaultValue(iValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+      }
+      SetMsIntegerFeatureValue(krRow.eFeature, iValue);
+    }
+  }
+
+  MediaHandler& roMedia = MapperMediaHandler(roFeatureServices);
+  if (iMode != MODE_PRIVATE_ONLY && !roFeatureServices.IsFeatureSupported(SettingIdentifier(kMapperPclPaperSourceCol), true)) {
+    const ValueId oTray = roFeatureServices.GetOptionFeature(MapperInputTray()).GetValue();
+    const DWORD dwBin = MsTrayIdForTray(oTray.GetValueEnum(), false, &roMedia);
+    m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, LONG(dwBin), false);
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"Setting devmode from DataModel: dmDefaultSource=%u, (ValueEnum='%s')",
+                dwBin, oTray.GetDumpDisplayString(false).GetLpcwstr());
+  }
+  if (iMode != MODE_PUBLIC_ONLY && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE) &&
+      roFeatureServices.IsFeatureSupported(SettingIdentifier(kMapperMargins), true)) {
+    const bool fNone =
+        roFeatureServices.GetOptionFeature(SettingIdentifier(kMapperMargins)).GetValue().GetValueEnum() ==
+        kMapperMarginsNone;
+    m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE,
+                                   fNone ? kMapperEdgeToEdgeOn : kMapperEdgeToEdgeOff, true);
+  }
+  if (iMode != MODE_PRIVATE_ONLY) {
+    OptionFeatureRef oSides = roFeatureServices.GetOptionFeature(SettingIdentifier(kMapperSides));
+    if (oSides.IsSpecified()) {
+      m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, oSides.GetValue().GetValueEnum(), true);
+    }
+  }
+  if (iMode == MODE_ALL || iMode == MODE_PUBLIC_ONLY) {
+    const ValueId oSize =
+        roFeatureServices.GetOptionFeature(SettingIdentifier(kMapperApplicationCol, DM::FEAT_MEDIA_COL,
+                                                             kMapperMediaSizeOption))
+            .GetValue();
+    if (oSize.GetValueEnum() != DM::VAL_UNSPECIFIED && oSize.GetValueEnum() != kMapperMixedSizes) {
+      const PageSize oPageSize = roMedia.GetPageSize(oSize);
+      const DEVMODEW* kpDm = m_roStrategy.GetDevmode();
+      WCHAR szFormName[CCHFORMNAME] = {};
+      if (kpDm != nullptr) {
+        for (size_t i = 0; i + 1 < CCHFORMNAME && kpDm->dmFormName[i] != 0; ++i) szFormName[i] = kpDm->dmFormName[i];
+      }
+      SetMsPaperSizeFeaturesCurrentValues(oPageSize.GetType(), SHORT(oPageSize.GetMsId()),
+                                          MapperTenthsOfMm(oPageSize.GetWidth()), MapperTenthsOfMm(oPageSize.GetLength()),
+                                          szFormName);
+    }
+  }
+}
+
+void MsDevmodeValueMapper::GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(
+    AttributeBytesReader& roReader, int iMode) {
+  const AttributeBytesIndexedList& kroList = roReader.GetAttributeBytesIndexedListRef();
+  for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
+    if (!krRow.fInModel || !MapperModeAdmits(iMode, krRow)) continue;
+    if (krRow.fUnrecognized) {
+      X_ASSERT(0,
+               u"GetCurrentSettingsAndWriteToMsDevmode(): Current Setting for Unknown features is not yet implemented! "
+               u"Feature: %s, (%u as an int)",
+               FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+      continue;
+    }
+    const AttributeBytesFeatureId oId(krRow.eFeature);
+    bool fFound = false;
+    if (MapperHasValueTable(krRow)) {
+      const LONG lValue = kroList.GetOptionValue(oId, &fFound);
+      if (fFound && lValue != DM::VAL_UNSPECIFIED && m_roStrategy.IsMsFeatureAvailable(krRow.eFeature)) {
+        SetMsOptionFeatureValue(krRow.eFeature, lValue);
+      }
+    } else {
+      // A list without the feature has no number for it: writing 0 copies
+      // or a scale of 0 would only break the DEVMODE.
+      const LONG lValue = kroList.GetIntegerValue(oId, &fFound);
+      if (fFound) SetMsIntegerFeatureValue(krRow.eFeature, lValue);
+    }
+  }
+
+  if (iMode != MODE_PRIVATE_ONLY) {
+    bool fPclSourceFound = false;
+    AttributeBytesIndexedList oIgnored;
+    fPclSourceFound = kroList.GetCollection(AttributeBytesFeatureId(kMapperPclPaperSourceCol), oIgnored);
+    AttributeBytesIndexedList oMediaCol;
+    if (!fPclSourceFound && kroList.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
+      bool fFound = false;
+      LONG lTray = oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY), &fFound);
+      if (!fFound) lTray = DM::VAL_UNSPECIFIED;
+      const DWORD dwBin = MsTrayIdForTray(MapperV(lTray), true, nullptr);
+      m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, LONG(dwBin), false);
+    }
+  }
+  if (iMode != MODE_PUBLIC_ONLY && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE) &&
+      m_roStrategy.IsMsFeatureAvailable(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE)) {
+    const LONG lMargins = kroList.GetOptionValue(AttributeBytesFeatureId(kMapperMargins));
+    if (lMargins == kMapperMarginsNone) {
+      m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, kMapperEdgeToEdgeOn, true);
+    } else if (lMargins == kMapperMarginsStandard) {
+      m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, kMapperEdgeToEdgeOff, true);
+    }
+  }
+  if (iMode == MODE_PRIVATE_ONLY) return;
+  bool fFound = false;
+  const LONG lSides = kroList.GetOptionValue(AttributeBytesFeatureId(kMapperSides), &fFound);
+  if (fFound && lSides != DM::VAL_UNSPECIFIED) {
+    m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, lSides, true);
+  }
+}
+
+void MsDevmodeValueMapper::SynchronizeMsColorModeFeatures(tagFeatureEnum eFeature, LONG lValue) {
+  if (eFeature == DM::FEAT_MS_COLOR_MODE && VectorHolds(DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE)) {
+    LONG lPrintingMode = lValue;
+    ProductData* pProductData =
+        m_pApplicationFeatureServices != nullptr ? m_pApplicationFeatureServices->GetProductData() : nullptr;
+    if (pProductData != nullptr && pProductData->DoesDriverSupportPCL5CustomHalftoning() &&
+        m_roDevmode.GetAttributeBytesIndexedListRef().GetOptionValue(AttributeBytesFeatureId(kMapperTonerSaver)) ==
+            kMapperTonerSaverStandard) {
+      lPrintingMode = kMapperMonochromeCustom;
+    }
+    m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, lPrintingMode, true);
+  } else if (eFeature == DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE && VectorHolds(DM::FEAT_MS_COLOR_MODE)) {
+    m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_COLOR_MODE,
+                                   lValue == kMapperMonochromeCustom ? kMapperMonochromeGrayscale : lValue, true);
+  }
+}

@@ -1,0 +1,138 @@
+#include "MsFeatureManager.h"
+
+#include "ApplicationFeatureServicesBase.h"
+#include "BasicExecutionContext.h"
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "ExecutionContextLifetime.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureServices.h"
+#include "ICapabilitiesIntegrator.h"
+#include "MsDevmodeUsingIPrintCoreHelper.h"
+#include "MsDevmodeUsingReverseEngineering.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "XDevmode.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kManagerCopies = static_cast<DM::tagFeatureEnum>(43);
+constexpr int kManagerMaxCopies = 9999;
+constexpr int kManagerMinScale = 10;
+constexpr int kManagerMaxScale = 400;
+
+SettingIdentifier ManagerInputTray() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY); }
+
+}  // namespace
+
+std::unique_ptr<MsFeatureManager> MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+    HANDLE hPrinter, XDevmode& roDevmode, LONG lContext, IPrintCoreHelper* pCoreHelper,
+    ApplicationFeatureServicesBase* pApplicationFeatureServices) {
+  DEVMODEW* pDm = roDevmode.GetPPublicDevmode();
+  std::unique_ptr<MsDevmodeBase> apoStrategy;
+  if (pCoreHelper != nullptr) {
+    apoStrategy = std::make_unique<MsDevmodeUsingIPrintCoreHelper>(hPrinter, pCoreHelper, pDm, pDm, lContext);
+  } else {
+    apoStrategy = std::make_unique<MsDevmodeUsingReverseEngineering>(hPrinter, pDm, lContext);
+  }
+  return std::make_unique<MsFeatureManager>(std::move(apoStrategy), roDevmode, pApplicationFeatureServices);
+}
+
+MsFeatureManager::MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,
+                                   ApplicationFeatureServicesBase* pApplicationFeatureServices)
+    : MsDevmodeValueMapper(*apoStrategy, roDevmode, pApplicationFeatureServices),
+      m_apoStrategy(std::move(apoStrategy)),
+      m_pApplicationFeatureServicesInUse(pApplicationFeatureServices) {}
+
+MsFeatureManager::~MsFeatureManager() {
+  m_apoOwnedApplicationFeatureServices.reset();
+  m_apoStrategy.reset();
+}
+
+void MsFeatureManager::SetCurrentMsPublicAndPrivateDmSettingsInDataModel(DataModelFeatureServices& roFeatureServices,
+                                                                         int iMode) {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_SET_MS_FEATURE_CURRENT_SETTINGS, CXString(__FILE__),
+      CXString(u"MsFeatureManager::SetCurrentMsPublicAndPrivateDmSettingsInDataModel"), DWORD(__LINE__), false,
+      CXString(u"MsFeatureManager::SetCurrentMsPublicAndPrivateDmSettingsInDataModel")));
+  SetMsFeatureCurrentSettings(roFeatureServices, iMode);
+}
+
+void MsFeatureManager::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                                        SettingIdentifier(kManagerCopies),
+                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+}
+
+void MsFeatureManager::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  NormalizeAndMakeDevmodeInputBinValid();
+  NormalizeDevmodePaperSizeSettings();
+  ICapabilitiesIntegrator& roCapabilities = roIntegratorInterfaces.GetCapabilitiesIntegrator();
+  AddMsFeaturesAsSupportedAndRequired(roCapabilities);
+  AddMsFeatureValueCapabilities(roCapabilities);
+  SetMsFeatureDefaults(roIntegratorInterfaces);
+  AddMsFeatureConstraints(roIntegratorInterfaces);
+}
+
+void MsFeatureManager::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  roObserverInterfaces.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                                          SettingIdentifier(kManagerCopies),
+                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ManagerInputTray(),
+                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_DELAYED);
+}
+
+void MsFeatureManager::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pObserverServices = &roFeatureServices;
+}
+
+void MsFeatureManager::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  roObserverInterfaces.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ManagerInputTray(),
+                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                          DM::OBSERVER_PRIORITY_DELAYED);
+}
+
+bool MsFeatureManager::ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) { return false; }
+
+void MsFeatureManager::Dump() const {}
+
+void MsFeatureManager::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpoChange == nullptr) continue;
+    const int32_t iInstance = kpoChange->GetSettingsInstanceId().GetSettingsEnum();
+    if (iInstance == DM::SETTINGS_CAPABILITIES &&
+        kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum() == kManagerCopies) {
+      if (m_pSourceDataIntegratorInterfaces == nullptr) continue;
+      ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+      int iLower = 0;
+      int iUpper = 0;
+      const bool fRange = roCapabilities.GetIntegerRange(SettingIdentifier(kManagerCopies), iLower, iUpper);
+      if (!fRange || iLower < 1) iLower = 1;
+      if (!fRange || iUpper < 1 || iUpper > kManagerMaxCopies) iUpper = kManagerMaxCopies;
+      roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_MS_COPIES), iLower, iUpper);
+      roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_MS_SCALE), kManagerMinScale,
+                                               kManagerMaxScale);
+    } else if (iInstance == DM::SETTINGS_CURRENT) {
+      // The observation fires once: the DEVMODE's bin is put back after the
+      // model's first own choice of tray.
+      if (m_pObserverServices == nullptr) continue;
+      UnregisterForCurrentSettingsChanges(*m_pObserverServices);
+      if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pObserverServices)) {
+        SetInputTrayFromDevmode(*poServices);
+      }
+    }
+  }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The data source through which one model learns the platform DEVMODE of a
+// job or printer: at start-up it declares the platform features (FEAT_MS_)
+// as supported and required, gives them values, defaults and the booklet
+// constraint, and reads the DEVMODE into the current settings; afterwards
+// the mapper's write-backs put the model back into the DEVMODE. DEVMODE
+// access goes through one strategy, owned here: the core driver's helper
+// when one is given, else the fixed positions. It watches the copies
+// capability until the current settings are registered, then the current
+// input tray until its first change. One model, one thread.
+#include <memory>
+
+#include "DataSource.h"
+#include "IObserver.h"
+#include "MsDevmodeValueMapper.h"
+
+class DataModelObserverInterfaces;
+class FeatureServices;
+class IPrintCoreHelper;
+class INotification;
+
+class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public IObserver {
+ public:
+  // Callers' contexts of the strategies.
+  enum : LONG { CONTEXT_PAGE_MEDIA_SIZE_HANDLER = 4, CONTEXT_PROVIDER_AND_WORKFLOW = 5 };
+
+  // The XDevmode and the helper are not owned and must outlive the manager;
+  // without services given, the manager works without them (tray checks
+  // pass, no page-size look-ups). Whatever throws frees what was made.
+  static std::unique_ptr<MsFeatureManager> CreateMsFeatureManagerFromDevmode(
+      HANDLE hPrinter, XDevmode& roDevmode, LONG lContext, IPrintCoreHelper* pCoreHelper,
+      ApplicationFeatureServicesBase* pApplicationFeatureServices);
+
+  // Takes the strategy.
+  MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,
+                   ApplicationFeatureServicesBase* pApplicationFeatureServices);
+  ~MsFeatureManager() override;
+
+  // Slot 15: the DEVMODE into the current settings (mode 1: orientation,
+  // scale and resolution only, and the paper).
+  virtual void SetCurrentMsPublicAndPrivateDmSettingsInDataModel(DataModelFeatureServices& roFeatureServices,
+                                                                 int iMode);
+
+  // ---- data-source face ----
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  // Keeps the services for the input-tray observation.
+  void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  bool ExportSettings(AttributeBytesNameSpacesId& roNameSpacesId, AttributeBytesRawList& roRawList) override;
+  void Dump() const override;
+  using MsDevmodeValueMapper::Dump;
+
+  // ---- observer face ----
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+  using IObserver::Dump;
+
+  SourceDataIntegratorInterfaces* GetSourceDataIntegratorInterfacesPtr() const {
+    return m_pSourceDataIntegratorInterfaces;
+  }
+
+ private:
+  std::unique_ptr<MsDevmodeBase> m_apoStrategy;
+  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  FeatureServices* m_pObserverServices = nullptr;
+  std::unique_ptr<ApplicationFeatureServicesBase> m_apoOwnedApplicationFeatureServices;
+  ApplicationFeatureServicesBase* m_pApplicationFeatureServicesInUse;
+};

@@ -1,0 +1,82 @@
+#include "WorkflowObjectWithReusableDataModel.h"
+
+#include "AdvSecurePrintVerticalFeature.h"
+#include "ApplicationFeatureServices.h"
+#include "ByteBuffer.h"
+#include "CACVerticalFeature.h"
+#include "DataModelManager.h"
+#include "FinishingVerticalFeature.h"
+#include "JobAccountingVerticalFeature.h"
+#include "LDAPPrintVerticalFeature.h"
+#include "LayoutFeatureManager.h"
+#include "MSDeviceCapabilities.h"
+#include "MsFeatureManager.h"
+#include "OrdanAssert.h"
+#include "PrintWarningVerticalFeature.h"
+#include "SavedSettingsMgr.h"
+#include "UserPreferenceVerticalFeature.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+
+// The claim is checked where the method stands, so that the report names it;
+// the count is read once and that value is reported.
+#define WORKFLOW_CHECK_LOCK_COUNT_()                                                                         \
+  do {                                                                                                       \
+    const LONG lLockCount = m_iLockCount.load();                                                             \
+    if (lLockCount != 1) [[unlikely]]                                                                        \
+      ORDAN_CHECK_FAIL_(                                                                                     \
+          Assert, "m_iLockCount==1", true,                                                                   \
+          u"Error: Attempted to use a workflow without locking it properly.  Lock count=%u.\n\nLock count "  \
+          u"must be 1.  0 means the callback has not taken ownership of this workflow instance, >1 means "   \
+          u"there is contention or reentrance and the workflow has been claimed more than once (possibly "   \
+          u"by nested calls.)\n\nNew assertion added 7-OCT-09, QWT.",                                        \
+          DWORD(lLockCount));                                                                                \
+  } while (0)
+
+WorkflowObjectWithReusableDataModel::WorkflowObjectWithReusableDataModel() : m_iLockCount(0) {}
+
+WorkflowObjectWithReusableDataModel::~WorkflowObjectWithReusableDataModel() {
+  // The workflow's model is registered with the data sources: it goes first.
+  ReleaseWorkflow();
+  m_apMsFeatureManager.reset();
+  m_apXDevmode.reset();
+  m_apMSDeviceCapabilities.reset();
+  m_apLayoutFeatureManager.reset();
+  m_apSavedSettingsMgr.reset();
+  m_apUserPreferenceVerticalFeature.reset();
+  m_apJobAccountingVerticalFeature.reset();
+  m_apAdvSecurePrintVerticalFeature.reset();
+  m_apFinishingVerticalFeature.reset();
+  m_apPrintWarningVerticalFeature.reset();
+  m_apCACVerticalFeature.reset();
+  m_apLDAPPrintVerticalFeature.reset();
+  m_apApplicationFeatureServices.reset();
+  m_apbufDevmodeCopy.reset();
+}
+
+bool WorkflowObjectWithReusableDataModel::InitializeWorkflowIfNotAlreadyInitialized(HANDLE hPrinter) {
+  WORKFLOW_CHECK_LOCK_COUNT_();
+  const bool fBound = WorkflowObject::InitializeWorkflowIfNotAlreadyInitialized(hPrinter);
+  if (fBound) {
+    SetDataSourceProviderPtr(static_cast<DataSourceProviderWithDataSources*>(this));
+    GetWorkflowPtr()->m_papXDevmodeForMsFeatMgr = &m_apXDevmode;
+  }
+  return fBound;
+}
+
+ApplicationFeatureServices* WorkflowObjectWithReusableDataModel::GetApplicationFeatureServices(
+    HANDLE hPrinter, DEVMODEW* pDevmode, MSDeviceCapabilities* pDeviceCapabilities) {
+  WORKFLOW_CHECK_LOCK_COUNT_();
+  return DataSourceProviderWithDataSources::GetApplicationFeatureServices(this, hPrinter, pDevmode,
+                                                                          pDeviceCapabilities);
+}
+
+DataModelManager* WorkflowObjectWithReusableDataModel::GetDataModelManager() {
+  return GetWorkflowPtr()->m_pDataModelManager;
+}
+
+void WorkflowObjectWithReusableDataModel::PermanentlyDisableSettingsNotifications() {
+  DataModelManager* poManager = GetDataModelManager();
+  X_ASSERT(poManager);
+  if (poManager != nullptr) poManager->PermanentlyDisableSettingsNotifications(false);
+}

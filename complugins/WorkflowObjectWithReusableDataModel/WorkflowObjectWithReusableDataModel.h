@@ -1,0 +1,48 @@
+#pragma once
+// The workflow object an owner keeps for many requests: one bound workflow,
+// the one model that workflow instantiates, and the data sources that feed
+// it, all living as long as this object, which is also the provider the
+// workflow asks for its sources. One holder at a time: a holder raises
+// m_iLockCount by one when it claims the object and lowers it when done,
+// and every call that needs the claim reports a count other than 1 and goes
+// on. The count only reveals a broken contract; it synchronises nothing.
+// The destructor gives the workflow (and its model) back before any data
+// source goes, and deletes the application feature services last.
+#include <atomic>
+#include <memory>
+
+#include "DataSourceProviderWithDataSources.h"
+#include "PlatformTypes.h"
+#include "WorkflowObject.h"
+
+class ByteBuffer;
+class DataModelManager;
+
+class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSourceProviderWithDataSources {
+ public:
+  // Unbound, count 0; the owner claims, then binds with InitializeWorkflow.
+  WorkflowObjectWithReusableDataModel();
+  ~WorkflowObjectWithReusableDataModel() override;
+
+  // Binds as a WorkflowObject; once bound, hands the workflow this object as
+  // its data-source provider and the address of the provider's XDevmode.
+  bool InitializeWorkflowIfNotAlreadyInitialized(HANDLE hPrinter) override;
+  // The provider's object for this workflow object and the arguments.
+  virtual ApplicationFeatureServices* GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pDevmode,
+                                                                    MSDeviceCapabilities* pDeviceCapabilities);
+  // The model the bound workflow instantiated (null before); needs a bound
+  // workflow, unchecked.
+  virtual DataModelManager* GetDataModelManager();
+  // Stops the model's settings notifications for good; needs a bound
+  // workflow with a model, unchecked.
+  virtual void PermanentlyDisableSettingsNotifications();
+
+  using DataSourceProviderWithDataSources::GetApplicationFeatureServices;
+
+  // Holders claiming the object; exactly 1 while it is used.
+  std::atomic<LONG> m_iLockCount;
+
+ protected:
+  // A DEVMODE copy living as long as the data sources; null until set.
+  std::unique_ptr<ByteBuffer> m_apbufDevmodeCopy;
+};

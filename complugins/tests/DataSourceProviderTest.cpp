@@ -1,0 +1,145 @@
+// The model caches of a data-source provider: the info nuggets and the state
+// of a printer's model, judged against the printer's device settings and
+// tied to its port and model.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ByteBuffer.h"
+#include "DataSourceProvider.h"
+#include "DeviceCapabilitiesTestPrinters.h"
+#include "Printer.h"
+#include "RecordedReports.h"
+
+namespace {
+
+using recordedreports::CountReports;
+
+// A provider with nothing but its caches.
+class CacheOnlyProvider : public DataSourceProvider {
+ public:
+  void ProvideDataSources(DataSourceVector&) override {}
+};
+
+ByteBuffer Bytes(const std::string& krText) {
+  return ByteBuffer(reinterpret_cast<const BYTE*>(krText.data()), DWORD(krText.size()));
+}
+
+void StoreDeviceSettings(HANDLE hPrinter, const std::string& krText) {
+  ByteBuffer buf = Bytes(krText);
+  ASSERT_EQ(Printer::SetPrinterDataExMandatoryWrapper(hPrinter, u"PrinterDriverData", u"OdqDeviceSettings", REG_BINARY,
+                                                      buf.getLpbyte(), buf.getDword()),
+            0u);
+}
+
+class DataSourceProviderTest : public devcapstest::DevcapsPrinterTest {
+ protected:
+  void WriteDeviceSettings(const std::string& krText) { StoreDeviceSettings(m_hPrinter, krText); }
+  ByteBuffer Nuggets(DataSourceProvider& ro) {
+    ByteBuffer buf = Bytes("stale");
+    ro.GetDataModelInfoNuggetsCache(m_hPrinter, buf);
+    return buf;
+  }
+  ByteBuffer State(DataSourceProvider& ro) {
+    ByteBuffer buf = Bytes("stale");
+    ro.GetDataModelStateCache(m_hPrinter, buf);
+    return buf;
+  }
+};
+
+TEST_F(DataSourceProviderTest, FreshPrinterCannotTellAndReportsTheMissingNuggets) {
+  CacheOnlyProvider oProvider;
+  EXPECT_EQ(oProvider.IsValidDataModelInfoNuggetsCache(m_hPrinter), -1);
+  EXPECT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), -1);
+  EXPECT_EQ(CountReports(u"IsValidDataModelInfoNuggetsCache: XModelInfoNuggets cache not found."), 1u);
+  EXPECT_TRUE(Nuggets(oProvider).empty());
+  EXPECT_TRUE(State(oProvider).empty());
+}
+
+// Each case stores both blobs over the device settings "config A" (when
+// given), then changes things; the validities and what is still readable.
+TEST_F(DataSourceProviderTest, ValidityFollowsTheConfigurationTheBlobsWereStoredUnder) {
+  struct Case {
+    const char* pszName;
+    bool fDeviceSettings;
+    std::function<void(HANDLE, DataSourceProvider&)> fnAfter;
+    LONG lNuggets;
+    LONG lState;
+    bool fNuggetsReadable;
+    bool fStateReadable;
+  };
+  const Case kCases[] = {
+      {"unchanged configuration", true, nullptr, 1, 1, true, true},
+      {"new device settings", true,
+       [](HANDLE h, DataSourceProvider&) { StoreDeviceSettings(h, "config B"); }, 0, 0, true, true},
+      {"nuggets deleted", true,
+       [](HANDLE h, DataSourceProvider& p) { p.DeleteDataModelInfoNuggetsCache(h); }, -1,
+       -1, false, true},
+      {"state deleted", true,
+       [](HANDLE h, DataSourceProvider& p) { p.DeleteDataModelStateCache(h); }, -1, -1,
+       true, false},
+      {"no device settings when stored", false, nullptr, -1, -1, true, true},
+      {"device settings only after storing", false,
+       [](HANDLE h, DataSourceProvider&) { StoreDeviceSettings(h, "config A"); }, -1, -1, true, true},
+  };
+  bool fFirst = true;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    // Each case on a printer of its own root.
+    if (!fFirst) {
+      TearDown();
+      SetUp();
+    }
+    fFirst = false;
+    {
+      if (c.fDeviceSettings) WriteDeviceSettings("config A");
+      CacheOnlyProvider oProvider;
+      oProvider.SetDataModelInfoNuggetsCache(m_hPrinter, Bytes("nuggets"));
+      oProvider.SetDataModelStateCache(m_hPrinter, Bytes("state"));
+      if (c.fnAfter) c.fnAfter(m_hPrinter, oProvider);
+      recordedreports::ClearReports();
+      EXPECT_EQ(oProvider.IsValidDataModelInfoNuggetsCache(m_hPrinter), c.lNuggets);
+      EXPECT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), c.lState);
+      EXPECT_EQ(CountReports(u"XInstallableOptionsState CRC Mismatch. Old="), c.lNuggets == 0 ? 1u : 0u);
+      EXPECT_EQ(Nuggets(oProvider) == Bytes("nuggets"), c.fNuggetsReadable);
+      EXPECT_EQ(State(oProvider) == Bytes("state"), c.fStateReadable);
+      // Another provider of the same printer finds the same.
+      CacheOnlyProvider oOther;
+      EXPECT_EQ(oOther.IsValidDataModelStateCache(m_hPrinter), c.lState);
+    }
+  }
+}
+
+TEST_F(DataSourceProviderTest, StoringAgainUnderTheNewConfigurationMakesTheBlobCurrent) {
+  WriteDeviceSettings("config A");
+  CacheOnlyProvider oProvider;
+  oProvider.SetDataModelStateCache(m_hPrinter, Bytes("state 1"));
+  WriteDeviceSettings("config B");
+  EXPECT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), 0);
+  oProvider.SetDataModelStateCache(m_hPrinter, Bytes("state 2"));
+  EXPECT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), 1);
+  EXPECT_EQ(State(oProvider), Bytes("state 2"));
+}
+
+// The cache is tied to the printer's model when it is made: a provider keeps
+// the one it made until it releases it.
+TEST_F(DataSourceProviderTest, ACacheStaysWithTheModelItWasMadeForUntilReleased) {
+  WriteDeviceSettings("config A");
+  CacheOnlyProvider oProvider;
+  oProvider.SetDataModelInfoNuggetsCache(m_hPrinter, Bytes("nuggets of A"));
+  devcapstest::SetCurrentModel(m_hPrinter, u"Model B");
+  EXPECT_EQ(Nuggets(oProvider), Bytes("nuggets of A"));
+  EXPECT_EQ(oProvider.IsValidDataModelInfoNuggetsCache(m_hPrinter), 1);
+  CacheOnlyProvider oFresh;
+  EXPECT_TRUE(Nuggets(oFresh).empty());
+  oProvider.ReleaseDataCache();
+  EXPECT_TRUE(Nuggets(oProvider).empty());
+  EXPECT_EQ(oProvider.IsValidDataModelInfoNuggetsCache(m_hPrinter), -1);
+  // Back on model A the stored values are found again.
+  devcapstest::SetCurrentModel(m_hPrinter, u"Model A");
+  oProvider.ReleaseDataCache();
+  EXPECT_EQ(Nuggets(oProvider), Bytes("nuggets of A"));
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#include "AdvSecurePrintVerticalFeature.h"
+
+AdvSecurePrintVerticalFeature::AdvSecurePrintVerticalFeature() = default;
+
+AdvSecurePrintVerticalFeature::~AdvSecurePrintVerticalFeature() = default;
+
+void AdvSecurePrintVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+
+void AdvSecurePrintVerticalFeature::UpdateCurrentSettings(FeatureServices&) {}

@@ -1,0 +1,9 @@
+#include "CACVerticalFeature.h"
+
+CACVerticalFeature::CACVerticalFeature() = default;
+
+CACVerticalFeature::~CACVerticalFeature() = default;
+
+void CACVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+
+void CACVerticalFeature::UpdateCurrentSettings(FeatureServices&) {}
