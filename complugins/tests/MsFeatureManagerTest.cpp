@@ -1,0 +1,230 @@
+// The platform feature manager in a real model: a PostScript colour
+// printer's DEVMODE read through either strategy, the model's trays and page
+// sizes answered by the handler tests' application feature services.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ApplicationFeatureServicesDouble.h"
+#include "CapabilityWordPrinter.h"
+#include "CoreDriverDevmode.h"
+#include "CoreDriverHelper.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FreshPlatformRoot.h"
+#include "ICapabilitiesIntegrator.h"
+#include "MsDevmodeUsingIPrintCoreHelper.h"
+#include "MsDevmodeUsingReverseEngineering.h"
+#include "MsFeatureManager.h"
+#include "OptionFeatureRef.h"
+#include "IntegerFeatureRef.h"
+#include "OrdanException.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "RecordedReports.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+#include "XDevmode.h"
+
+namespace msfeaturemanagertest {
+
+namespace DM = DataModelIds;
+constexpr DM::tagFeatureEnum PfmF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum PfmV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+constexpr DM::tagFeatureEnum kPfmCopies = PfmF(43);
+constexpr DM::tagFeatureEnum kPfmSides = PfmF(46);
+constexpr DM::tagValueEnum kPfmAutomatic = PfmV(7165);
+constexpr DM::tagValueEnum kPfmTray3 = PfmV(7155);
+
+// What the printer offers beyond the platform features: copies (with a
+// range when asked), sides, and the automatic tray and tray 3.
+class PfmPrinterSource : public DataSource {
+ public:
+  bool m_fCopiesRange = true;
+  int m_iLower = 1;
+  int m_iUpper = 99;
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oJob;
+    for (DM::tagFeatureEnum e : {kPfmCopies, kPfmSides, DM::FEAT_MEDIA_COL}) oJob.AddFeature(e);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
+    if (m_fCopiesRange) roCaps.AddIntegerRangeCapability(SettingIdentifier(kPfmCopies), m_iLower, m_iUpper);
+    roCaps.AddOptionsCapability(SettingIdentifier(kPfmSides), {ValueId(PfmV(5420)), ValueId(PfmV(5421)), ValueId(PfmV(5422))},
+                                true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+                                {ValueId(kPfmAutomatic), ValueId(kPfmTray3)}, true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+struct PfmReleaseHelper {
+  void operator()(CoreDriverHelper* p) const { p->Release(); }
+};
+
+class MsFeatureManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("msfeaturemanager", u"Administrator", true));
+    recordedreports::ClearReports();
+    m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+    ASSERT_NE(m_hPrinter, nullptr);
+    m_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
+    m_apoServices->SetPrinterHandle(m_hPrinter);
+    m_apoServices->AddTray(15, kPfmAutomatic, CXString(u"Automatic"));
+    m_apoServices->AddTray(260, kPfmTray3, CXString(u"Tray 3"));
+    m_oXDevmode.Initialize(m_oDm.Get());
+  }
+  void TearDown() override {
+    m_apoModel.reset();
+    m_apoManager.reset();
+    m_apoServices.reset();
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  MsFeatureManager& Manager(IPrintCoreHelper* pHelper = nullptr) {
+    m_apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hPrinter, m_oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pHelper, m_apoServices.get());
+    return *m_apoManager;
+  }
+  DataModelManager& Model() {
+    if (!m_apoManager) Manager();
+    m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
+                                                    m_apoServices.get(), false, false);
+    std::vector<DataSource*> v{&m_oSource, m_apoManager.get()};
+    m_apoModel->PopulateFromSourceData(v, false);
+    return *m_apoModel;
+  }
+  DataModelFeatureServices& Services() { return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices()); }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  HANDLE m_hPrinter = nullptr;
+  CoreDriverDevmode m_oDm{CoreDriverKind::PostScript, 724};
+  XDevmode m_oXDevmode;
+  ProductData m_oProductData;
+  ProductStringLoader m_oLoader{m_oProductData};
+  PfmPrinterSource m_oSource;
+  std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> m_apoServices;
+  std::unique_ptr<MsFeatureManager> m_apoManager;
+  std::unique_ptr<DataModelManager> m_apoModel;
+};
+
+TEST_F(MsFeatureManagerTest, ChoosesTheHelperStrategyOnlyWithAHelper) {
+  std::unique_ptr<CoreDriverHelper, PfmReleaseHelper> apoHelper(new CoreDriverHelper(u"msfeaturemanager"));
+  apoHelper->SetCurrentDevmode(m_oDm.Get());
+  for (bool fHelper : {false, true}) {
+    SCOPED_TRACE(fHelper);
+    MsFeatureManager& ro = Manager(fHelper ? apoHelper.get() : nullptr);
+    EXPECT_EQ(dynamic_cast<MsDevmodeUsingIPrintCoreHelper*>(&ro.GetStrategy()) != nullptr, fHelper);
+    EXPECT_EQ(dynamic_cast<MsDevmodeUsingReverseEngineering*>(&ro.GetStrategy()) != nullptr, !fHelper);
+    EXPECT_EQ(ro.GetApplicationFeatureServices(), m_apoServices.get());
+    m_apoManager.reset();
+  }
+}
+
+TEST_F(MsFeatureManagerTest, InputBinStaysWhenAutomaticOrSupportedElseBecomesAutomatic) {
+  struct Case {
+    SHORT sBin;
+    SHORT sAfter;
+    bool fValid;
+  };
+  for (const Case& c : {Case{15, 15, true}, Case{260, 260, true}, Case{7, 15, false}, Case{258, 15, false}}) {
+    SCOPED_TRACE(c.sBin);
+    m_oDm.Get()->dmDefaultSource = c.sBin;
+    m_oDm.Get()->dmFields |= DM_DEFAULTSOURCE;
+    EXPECT_EQ(Manager().NormalizeAndMakeDevmodeInputBinValid(), c.fValid);
+    EXPECT_EQ(m_oDm.Get()->dmDefaultSource, c.sAfter);
+  }
+}
+
+TEST_F(MsFeatureManagerTest, UnknownBinIdThrowsTheMappingFailure) {
+  EXPECT_EQ(Manager().GetValuEnumFromMsInputBinId(260), kPfmTray3);
+  Manager().SetApplicationFeatureServices(nullptr);
+  EXPECT_THROW(m_apoManager->GetValuEnumFromMsInputBinId(260), ExceptionMicrosoftDevmodeValueMappingFailed);
+}
+
+TEST_F(MsFeatureManagerTest, CopiesRangeIsCutToOneTo9999AndScaleIsTenTo400) {
+  struct Case {
+    bool fRange;
+    int iLower, iUpper;
+    int iWantLower, iWantUpper;
+  };
+  for (const Case& c : {Case{true, 0, 20000, 1, 9999}, Case{true, 1, 99, 1, 99}, Case{true, 2, 9999, 2, 9999}}) {
+    SCOPED_TRACE(c.iUpper);
+    m_oSource.m_fCopiesRange = c.fRange;
+    m_oSource.m_iLower = c.iLower;
+    m_oSource.m_iUpper = c.iUpper;
+    Manager();
+    ICapabilitiesIntegrator& roCaps = Model().GetCapabilitiesIntegrator();
+    int iLower = 0, iUpper = 0;
+    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_COPIES), iLower, iUpper));
+    EXPECT_EQ(iLower, c.iWantLower);
+    EXPECT_EQ(iUpper, c.iWantUpper);
+    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_SCALE), iLower, iUpper));
+    EXPECT_EQ(iLower, 10);
+    EXPECT_EQ(iUpper, 400);
+    m_apoModel.reset();
+  }
+}
+
+TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheModelAndTheTrayIsReappliedOnce) {
+  m_oDm.Get()->dmCopies = 7;
+  m_oDm.Get()->dmDefaultSource = 260;
+  m_oDm.Get()->dmFields |= DM_COPIES | DM_DEFAULTSOURCE;
+  Model();
+  Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
+  int iCopies = 0;
+  Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(iCopies, 7);
+  const SettingIdentifier oTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
+  EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), kPfmTray3);
+}
+
+TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
+  struct Case {
+    int iMode;
+    bool fTray, fDuplex, fCopies;
+  };
+  for (const Case& c : {Case{MsFeatureManager::MODE_ALL, true, true, true},
+                        Case{MsFeatureManager::MODE_ALL_BUT_PAPER, true, true, true},
+                        Case{MsFeatureManager::MODE_PRIVATE_ONLY, false, false, false},
+                        Case{MsFeatureManager::MODE_PUBLIC_ONLY, true, true, true}}) {
+    SCOPED_TRACE(c.iMode);
+    m_oDm = CoreDriverDevmode(CoreDriverKind::PostScript, 724);
+    m_oXDevmode.Initialize(m_oDm.Get());
+    m_apoModel.reset();
+    Manager();
+    Model();
+    Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)).SetValue(ValueId(kPfmTray3), true, false);
+    Services().GetOptionFeature(SettingIdentifier(kPfmSides)).SetValue(ValueId(PfmV(5421)), true, false);
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(3);
+    const SHORT sCopies = m_oDm.Get()->dmCopies;
+    const SHORT sSource = m_oDm.Get()->dmDefaultSource;
+    const SHORT sDuplex = m_oDm.Get()->dmDuplex;
+    m_apoManager->GetCurrentSettingsAndWriteToMsDevmode(Services(), c.iMode, true);
+    EXPECT_EQ(m_oDm.Get()->dmDefaultSource, c.fTray ? SHORT(260) : sSource);
+    EXPECT_EQ(m_oDm.Get()->dmDuplex, c.fDuplex ? SHORT(2) : sDuplex);
+    EXPECT_EQ(m_oDm.Get()->dmCopies, c.fCopies ? SHORT(3) : sCopies);
+  }
+}
+
+TEST_F(MsFeatureManagerTest, ReinitializeWithoutDevmodeChangesNothing) {
+  MsFeatureManager& ro = Manager();
+  EXPECT_FALSE(ro.Reinitialize(nullptr));
+  EXPECT_EQ(m_oXDevmode.GetPPublicDevmode(), m_oDm.Get());
+  EXPECT_EQ(ro.GetStrategy().GetDevmode(), m_oDm.Get());
+  CoreDriverDevmode oOther(CoreDriverKind::PostScript, 724);
+  ro.Reinitialize(oOther.Get());
+  EXPECT_EQ(m_oXDevmode.GetPPublicDevmode(), oOther.Get());
+  EXPECT_EQ(ro.GetStrategy().GetDevmode(), oOther.Get());
+  ro.Reinitialize(m_oDm.Get());
+}
+
+}  // namespace msfeaturemanagertest
