@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ApplicationFeatureServicesDouble.h"
@@ -30,6 +31,12 @@
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "ValueId.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
+#include "BooleanFeatureRef.h"
+#include "PersistentAttributes.h"
 #include "XDevmode.h"
 
 namespace msfeaturemanagertest {
@@ -40,6 +47,8 @@ constexpr DM::tagValueEnum PfmV(int32_t n) { return static_cast<DM::tagValueEnum
 
 constexpr DM::tagFeatureEnum kPfmCopies = PfmF(43);
 constexpr DM::tagFeatureEnum kPfmSides = PfmF(46);
+constexpr DM::tagFeatureEnum kPfmBooklet = PfmF(216);
+constexpr DM::tagFeatureEnum kPfmTonerSaver = PfmF(150);
 constexpr DM::tagValueEnum kPfmAutomatic = PfmV(7165);
 constexpr DM::tagValueEnum kPfmTray3 = PfmV(7155);
 
@@ -53,7 +62,7 @@ class PfmPrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (DM::tagFeatureEnum e : {kPfmCopies, kPfmSides, DM::FEAT_MEDIA_COL}) oJob.AddFeature(e);
+    for (DM::tagFeatureEnum e : {kPfmCopies, kPfmSides, DM::FEAT_MEDIA_COL, kPfmBooklet}) oJob.AddFeature(e);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
     if (m_fCopiesRange) roCaps.AddIntegerRangeCapability(SettingIdentifier(kPfmCopies), m_iLower, m_iUpper);
@@ -62,7 +71,14 @@ class PfmPrinterSource : public DataSource {
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
                                 {ValueId(kPfmAutomatic), ValueId(kPfmTray3)}, true);
   }
-  void UpdateCurrentSettings(FeatureServices&) override {}
+  // The model's own choice of tray at start-up.
+  bool m_fChooseAutomatic = false;
+  void UpdateCurrentSettings(FeatureServices& ro) override {
+    if (!m_fChooseAutomatic) return;
+    static_cast<DataModelFeatureServices&>(ro)
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
+        .SetValue(ValueId(kPfmAutomatic), true, false);
+  }
 };
 
 struct PfmReleaseHelper {
@@ -174,7 +190,7 @@ TEST_F(MsFeatureManagerTest, CopiesRangeIsCutToOneTo9999AndScaleIsTenTo400) {
   }
 }
 
-TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheModelAndTheTrayIsReappliedOnce) {
+TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
   m_oDm.Get()->dmCopies = 7;
   m_oDm.Get()->dmDefaultSource = 260;
   m_oDm.Get()->dmFields |= DM_COPIES | DM_DEFAULTSOURCE;
@@ -225,6 +241,105 @@ TEST_F(MsFeatureManagerTest, ReinitializeWithoutDevmodeChangesNothing) {
   EXPECT_EQ(m_oXDevmode.GetPPublicDevmode(), oOther.Get());
   EXPECT_EQ(ro.GetStrategy().GetDevmode(), oOther.Get());
   ro.Reinitialize(m_oDm.Get());
+}
+
+// The model's first choice of tray at start-up gives way to the DEVMODE's
+// bin; later choices stand.
+TEST_F(MsFeatureManagerTest, FirstInputTrayChangeReappliesTheDevmodesBinOnce) {
+  m_oDm.Get()->dmDefaultSource = 260;
+  m_oDm.Get()->dmFields |= DM_DEFAULTSOURCE;
+  for (bool fChoose : {false, true}) {
+    SCOPED_TRACE(fChoose);
+    m_oSource.m_fChooseAutomatic = fChoose;
+    m_apoModel.reset();
+    Manager();
+    Model();
+    OptionFeatureRef oTray = Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
+    EXPECT_EQ(oTray.GetValue().GetValueEnum(), fChoose ? kPfmTray3 : DM::VAL_UNSPECIFIED);
+    oTray.SetValue(ValueId(kPfmAutomatic), true, false);
+    EXPECT_EQ(oTray.GetValue().GetValueEnum(), kPfmAutomatic);
+  }
+}
+
+// Booklet forces negative image off only where the driver has negative image
+// (the monochrome PostScript driver).
+TEST_F(MsFeatureManagerTest, BookletConstraintOnlyWithNegativeImage) {
+  for (ULONGLONG ullCaps : {msdevmodetest::kPsColor, msdevmodetest::kPsMono}) {
+    SCOPED_TRACE(ullCaps);
+    m_apoModel.reset();
+    m_apoManager.reset();
+    if (ullCaps != msdevmodetest::kPsColor) {
+      ClosePrinter(m_hPrinter);
+      m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(ullCaps);
+      ASSERT_NE(m_hPrinter, nullptr);
+      m_apoServices->SetPrinterHandle(m_hPrinter);
+    }
+    const bool fPostScript = ullCaps == msdevmodetest::kPsMono;
+    m_oDm = CoreDriverDevmode(CoreDriverKind::PostScript, 724);
+    m_oXDevmode.Initialize(m_oDm.Get());
+    Model();
+    const SettingIdentifier oNegative(DM::FEAT_MS_PS_NEGATIVE_IMAGE);
+    ASSERT_EQ(Services().IsFeatureSupported(oNegative, false), fPostScript);
+    if (fPostScript) {
+      Services().GetOptionFeature(oNegative).SetValue(ValueId(PfmV(5201)), true, false);
+      ASSERT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), PfmV(5201));
+    }
+    Services().GetBooleanFeature(SettingIdentifier(kPfmBooklet)).SetValue(true);
+    if (fPostScript) {
+      EXPECT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), PfmV(5200));
+    }
+  }
+}
+
+TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMode) {
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kHpgl2Color);
+  m_apoServices->SetPrinterHandle(m_hPrinter);
+  // The maker's private part behind the core driver's holds toner-saver.
+  m_oDm = CoreDriverDevmode(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
+  // An empty private part: size, signature, version and area size.
+  BYTE* pPart = m_oDm.CorePart() + 572;
+  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
+                                  {4, XDevmode::kdwOemDevmodeSignature},
+                                  {8, XDevmode::kdwOemDevmodeVersion},
+                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
+    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
+  }
+  m_oXDevmode.Initialize(m_oDm.Get());
+  ASSERT_NE(m_oXDevmode.GetPOemDm(), nullptr);
+  // A PCL 5 product with custom halftoning.
+  ProductData::m_oProductMappings[CXString(u"Transient")].clear();
+  ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+      CXString(u"Ordan Test 1"), CXString(u"CONTROLLERFAMILY=T;PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;"));
+  ProductData oHalftoning(nullptr, CXString(u"Test 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_TRUE(oHalftoning.DoesDriverSupportPCL5CustomHalftoning());
+  struct Case {
+    bool fHalftoning;
+    LONG lTonerSaver;
+    DM::tagFeatureEnum eWritten;
+    LONG lValue;
+    DM::tagFeatureEnum eMirror;
+    LONG lMirrored;
+  };
+  const DM::tagFeatureEnum kMode = DM::FEAT_MS_COLOR_MODE;
+  const DM::tagFeatureEnum kPrinting = DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE;
+  // The core driver keeps custom monochrome as monochrome: it reads back so.
+  for (const Case& c : {Case{false, 7060, kMode, 5970, kPrinting, 5970}, Case{false, 7060, kMode, 5971, kPrinting, 5971},
+                        Case{true, 7060, kMode, 5970, kPrinting, 5971}, Case{true, 7061, kMode, 5970, kPrinting, 5970},
+                        Case{false, 0, kPrinting, 5972, kMode, 5971}, Case{false, 0, kPrinting, 5970, kMode, 5970}}) {
+    SCOPED_TRACE(testing::Message() << c.eWritten << " " << c.lValue << " " << c.fHalftoning);
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmTonerSaver), AttributeBytesOptionValue(AttributeBytesValueId(c.lTonerSaver)));
+    m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    ASSERT_TRUE(m_oXDevmode.GenerateBinary(m_oXDevmode.GetPOemDm()));
+    m_oXDevmode.Initialize(m_oDm.Get());
+    m_apoServices->SetProductData(c.fHalftoning ? &oHalftoning : nullptr);
+    MsFeatureManager& ro = Manager();
+    ro.SetMsOptionFeatureValue(c.eWritten, c.lValue);
+    EXPECT_EQ(ro.GetMsOptionFeatureCurrentValue(c.eMirror), c.lMirrored);
+  }
+  m_apoServices->SetProductData(nullptr);
+  ProductData::m_oProductMappings.clear();
 }
 
 }  // namespace msfeaturemanagertest
