@@ -87,11 +87,14 @@ MsDevmodePaperSizeMapper::MsDevmodePaperSizeMapper(MsDevmodeBase& roStrategy,
     : m_roStrategy(roStrategy), m_pApplicationFeatureServices(pApplicationFeatureServices) {}
 
 bool MsDevmodePaperSizeMapper::NormalizeDevmodePaperSizeSettings() {
-  XDevmode oDevmode;
+  DEVMODEW* pDm = m_roStrategy.GetDevmode();
+  if (pDm == nullptr) X_THROW(ExceptionInvalidArgumentNullPointer, u"NormalizeDevmodePaperSizeSettings(): no DEVMODE.");
+  // Wrapping cuts the device and form names at character 31, as taking a DEVMODE over does.
+  XDevmode oDevmode(pDm);
   return oDevmode.NormalizeAndMakeDevmodePaperSizeSettingsValid(
       m_pApplicationFeatureServices != nullptr ? m_pApplicationFeatureServices->GetPrinterHandle()
                                                : INVALID_HANDLE_VALUE,
-      m_roStrategy.GetDevmode(), m_pApplicationFeatureServices);
+      pDm, m_pApplicationFeatureServices);
 }
 
 void MsDevmodePaperSizeMapper::ApplyPaperSettings(ListOfFeaturesRef& roTarget, MediaHandler& roMediaHandler) {

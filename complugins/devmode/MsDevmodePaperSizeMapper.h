@@ -49,7 +49,9 @@ class MsDevmodePaperSizeMapper {
                                            SHORT sLength, LPCWSTR pszFormName);
 
   // XDevmode::NormalizeAndMakeDevmodePaperSizeSettingsValid on the
-  // strategy's current DEVMODE; its result.
+  // strategy's current DEVMODE (wrapped, so its names are cut at character
+  // 31); its result. A strategy without a DEVMODE throws
+  // ExceptionInvalidArgumentNullPointer.
   bool NormalizeDevmodePaperSizeSettings();
 
  private:
