@@ -34,6 +34,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
+#include "AttributeBytesReader.h"
 #include "AttributeBytesValueId.h"
 #include "BooleanFeatureRef.h"
 #include "PersistentAttributes.h"
@@ -48,6 +49,9 @@ constexpr DM::tagValueEnum PfmV(int32_t n) { return static_cast<DM::tagValueEnum
 constexpr DM::tagFeatureEnum kPfmCopies = PfmF(43);
 constexpr DM::tagFeatureEnum kPfmSides = PfmF(46);
 constexpr DM::tagFeatureEnum kPfmBooklet = PfmF(216);
+constexpr DM::tagFeatureEnum kPfmApplicationCol = PfmF(478);
+constexpr DM::tagFeatureEnum kPfmMargins = PfmF(311);
+const SettingIdentifier kPfmAppSizeOption(kPfmApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 constexpr DM::tagFeatureEnum kPfmTonerSaver = PfmF(150);
 constexpr DM::tagValueEnum kPfmAutomatic = PfmV(7165);
 constexpr DM::tagValueEnum kPfmTray3 = PfmV(7155);
@@ -62,8 +66,14 @@ class PfmPrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (DM::tagFeatureEnum e : {kPfmCopies, kPfmSides, DM::FEAT_MEDIA_COL, kPfmBooklet}) oJob.AddFeature(e);
+    for (DM::tagFeatureEnum e : {kPfmCopies, kPfmSides, DM::FEAT_MEDIA_COL, kPfmBooklet, kPfmApplicationCol}) {
+      oJob.AddFeature(e);
+    }
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol), FeatureId(DM::FEAT_MEDIA_COL), true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol, DM::FEAT_MEDIA_COL),
+                                         FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
+    roCaps.AddOptionsCapability(kPfmAppSizeOption, {ValueId(DM::VAL_NA_LETTER), ValueId(PfmV(6436))}, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
     if (m_fCopiesRange) roCaps.AddIntegerRangeCapability(SettingIdentifier(kPfmCopies), m_iLower, m_iUpper);
     roCaps.AddOptionsCapability(SettingIdentifier(kPfmSides), {ValueId(PfmV(5420)), ValueId(PfmV(5421)), ValueId(PfmV(5422))},
@@ -206,12 +216,12 @@ TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
 TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
   struct Case {
     int iMode;
-    bool fTray, fDuplex, fCopies;
+    bool fTray, fDuplex, fCopies, fPaper;
   };
-  for (const Case& c : {Case{MsFeatureManager::MODE_ALL, true, true, true},
-                        Case{MsFeatureManager::MODE_ALL_BUT_PAPER, true, true, true},
-                        Case{MsFeatureManager::MODE_PRIVATE_ONLY, false, false, false},
-                        Case{MsFeatureManager::MODE_PUBLIC_ONLY, true, true, true}}) {
+  for (const Case& c : {Case{MsFeatureManager::MODE_ALL, true, true, true, true},
+                        Case{MsFeatureManager::MODE_ALL_BUT_PAPER, true, true, true, false},
+                        Case{MsFeatureManager::MODE_PRIVATE_ONLY, false, false, false, false},
+                        Case{MsFeatureManager::MODE_PUBLIC_ONLY, true, true, true, true}}) {
     SCOPED_TRACE(c.iMode);
     m_oDm = CoreDriverDevmode(CoreDriverKind::PostScript, 724);
     m_oXDevmode.Initialize(m_oDm.Get());
@@ -221,6 +231,8 @@ TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
     Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)).SetValue(ValueId(kPfmTray3), true, false);
     Services().GetOptionFeature(SettingIdentifier(kPfmSides)).SetValue(ValueId(PfmV(5421)), true, false);
     Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(3);
+    Services().GetOptionFeature(kPfmAppSizeOption).SetValue(ValueId(DM::VAL_NA_LETTER), true, false);
+    m_oDm.Get()->dmPaperSize = 9;
     const SHORT sCopies = m_oDm.Get()->dmCopies;
     const SHORT sSource = m_oDm.Get()->dmDefaultSource;
     const SHORT sDuplex = m_oDm.Get()->dmDuplex;
@@ -228,6 +240,7 @@ TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
     EXPECT_EQ(m_oDm.Get()->dmDefaultSource, c.fTray ? SHORT(260) : sSource);
     EXPECT_EQ(m_oDm.Get()->dmDuplex, c.fDuplex ? SHORT(2) : sDuplex);
     EXPECT_EQ(m_oDm.Get()->dmCopies, c.fCopies ? SHORT(3) : sCopies);
+    EXPECT_EQ(m_oDm.Get()->dmPaperSize, c.fPaper ? SHORT(1) : SHORT(9));
   }
 }
 
@@ -340,6 +353,41 @@ TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMod
   }
   m_apoServices->SetProductData(nullptr);
   ProductData::m_oProductMappings.clear();
+}
+
+// A saved-settings list as the mapper reads it.
+class PfmSavedSettings : public AttributeBytesReader {
+ public:
+  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
+  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
+  void Dump() const override {}
+  AttributeBytesIndexedList m_oList;
+};
+
+TEST_F(MsFeatureManagerTest, SavedSettingsSetEdgeToEdgeOnlyForNoneOrStandardMargins) {
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPclXlColor);
+  m_apoServices->SetPrinterHandle(m_hPrinter);
+  m_oDm = CoreDriverDevmode(CoreDriverKind::Gpd, 572);
+  m_oXDevmode.Initialize(m_oDm.Get());
+  const DM::tagFeatureEnum kEdge = DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE;
+  struct Case {
+    LONG lBefore, lMargins, lAfter;
+  };
+  for (const Case& c : {Case{5260, 8011, 5261}, Case{5261, 8010, 5260}, Case{5260, 8012, 5260},
+                        Case{5261, 8012, 5261}}) {
+    SCOPED_TRACE(c.lMargins);
+    MsFeatureManager& ro = Manager();
+    ro.GetStrategy().SetMsFeatureValue(kEdge, c.lBefore, true);
+    PfmSavedSettings oSaved;
+    oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmMargins),
+                                     AttributeBytesOptionValue(AttributeBytesValueId(c.lMargins)));
+    oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmSides),
+                                     AttributeBytesOptionValue(AttributeBytesValueId(5421)));
+    ro.GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(oSaved, MsFeatureManager::MODE_ALL);
+    EXPECT_EQ(ro.GetMsOptionFeatureCurrentValue(kEdge), c.lAfter);
+    EXPECT_EQ(m_oDm.Get()->dmDuplex, 2);
+  }
 }
 
 }  // namespace msfeaturemanagertest
