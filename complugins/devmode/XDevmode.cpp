@@ -1,23 +1,33 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::devmode
 #include "XDevmode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "ApplicationFeatureServicesBase.h"
+#include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "AttributeBytesRawList.h"
 #include "CXString.h"
+#include "CForms.h"
 #include "Crc32.h"
+#include "DataModelIds.h"
+#include "DeviceSettingsManager.h"
 #include "Devmode.h"
+#include "Dimension.h"
 #include "ExceptionClasses.h"
 #include "GlobalCaches.h"
 #include "Hash32.h"
+#include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "PageSize.h"
 #include "PersistentAttributes.h"
 #include "Printer.h"
+#include "ValueId.h"
 
 namespace {
 
@@ -52,6 +62,69 @@ OEMDEV* XDevmodeCandidate(BYTE* pbPrivate, DWORD dwDriverExtra, DWORD dwCoreSize
   if (XDevmodeReadDword(kpb) != XDevmode::kdwOemDevmodeSize) return nullptr;
   if (XDevmodeReadDword(kpb + 4) != XDevmode::kdwOemDevmodeSignature) return nullptr;
   return reinterpret_cast<OEMDEV*>(pbPrivate + dwCoreSize);
+}
+
+// Paper ids and fields of the public DEVMODE the normalisation knows by name.
+constexpr SHORT ksXDevmodeLargestStandardPaperId = 118;
+constexpr SHORT ksXDevmodePaperLetter = 1;
+constexpr SHORT ksXDevmodePaperTabloid = 3;
+constexpr SHORT ksXDevmodePaperA4 = 9;
+constexpr SHORT ksXDevmodePaper11x17 = 17;
+constexpr SHORT ksXDevmodePaperUser = 256;
+constexpr LONG klXDevmodeExcelFormIdFallbackFeature = 720;  // kvnd-device-excel-formid-fallback
+constexpr DataModelIds::tagValueEnum keXDevmodeNaLetter = static_cast<DataModelIds::tagValueEnum>(6430);
+constexpr DataModelIds::tagValueEnum keXDevmodeIsoA4 = static_cast<DataModelIds::tagValueEnum>(6436);
+
+// dmFormName need not be terminated: at most its 32 units count.
+CXString XDevmodeFormName(const DEVMODEW* kpDm) {
+  int iLength = 0;
+  while (iLength < CCHFORMNAME && kpDm->dmFormName[iLength] != 0) ++iLength;
+  return CXString(kpDm->dmFormName, iLength);
+}
+
+// Zero-filled first, then at most 31 units and the terminating zero.
+void XDevmodeWriteFormName(DEVMODEW* pDm, const CXString& krcsName) {
+  std::memset(pDm->dmFormName, 0, sizeof(pDm->dmFormName));
+  const int iLength = std::min(krcsName.GetLength(), CCHFORMNAME - 1);
+  for (int i = 0; i < iLength; ++i) pDm->dmFormName[i] = krcsName.GetLpcwstr()[i];
+}
+
+// Tenths of a millimetre, rounded as the model rounds page sides.
+SHORT XDevmodeTenthsOfMms(const Dimension& kroSide) {
+  return static_cast<SHORT>(kroSide.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS, 0, 0.499999));
+}
+
+Dimension XDevmodeSide(SHORT sTenthsOfMms) { return Dimension(double(sTenthsOfMms), Dimension::UNITS_TENTHS_OF_MMS); }
+
+// The form-id fallback a device setting turns on for one spreadsheet
+// application: a printer's own form id becomes the locale's default paper.
+void XDevmodeApplyFormIdFallback(HANDLE hPrinter, DEVMODEW* pDm) {
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oDeviceSettings(oPrinter);
+  if (!oDeviceSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(klXDevmodeExcelFormIdFallbackFeature)))
+    return;
+  X_DEBUG_MSG(DebugMessageCategories::devmode,
+              u"XDevmode:: Entering FormID Fallback Mode Special Feature(FIDFM), the incoming formID is %i",
+              int(pDm->dmPaperSize));
+  XDevmode oTemporary(pDm);
+  CXString csApplication;
+  if (oTemporary.GetStringItem(DEVMODE_KEY_APP_NAME, csApplication) && csApplication.Compare(u"excel.exe") == 0) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"++++ (FIDFM) Supported Application Detected");
+    CForms oForms(hPrinter, true);
+    const CForms::_ODQ_FORM_INFO* kpForm = oForms.GetFormW(static_cast<WORD>(pDm->dmPaperSize));
+    if (kpForm != nullptr && kpForm->dwFlags != 0) {
+      if (OperatingSystem().IsMetricCountry()) {
+        pDm->dmPaperSize = ksXDevmodePaperA4;
+        X_DEBUG_MSG(DebugMessageCategories::devmode, u"++++ (FIDFM) Changing outgoing formid to DMPAPER_A4");
+      } else {
+        pDm->dmPaperSize = ksXDevmodePaperLetter;
+        X_DEBUG_MSG(DebugMessageCategories::devmode, u"++++ (FIDFM) Changing outgoing formid to DMPAPER_LETTER");
+      }
+    }
+  }
+  X_DEBUG_MSG(DebugMessageCategories::devmode,
+              u"XDevmode:: Exiting FormID Fallback Mode Special Feature(FIDFM), the outgoing formID is %i",
+              int(pDm->dmPaperSize));
 }
 
 }  // namespace
@@ -427,5 +500,89 @@ void XDevmode::DropCachedList() {
 }
 
 DWORD XDevmode::GetStoredCrc() const { return XDevmodeReadDword(m_pOemDm->m_abBytes + kdwCrcOffset); }
+
+bool XDevmode::NormalizeAndMakeDevmodePaperSizeSettingsValid(HANDLE hPrinter, DEVMODEW* pDm,
+                                                             ApplicationFeatureServicesBase* pServices) {
+  if (pDm == nullptr) {
+    X_ASSERT(pDm, u"XDevmode::NormalizeAndMakeDevmodePaperSizeSettingsValid(): NULL DEVMODE.");
+    return false;
+  }
+  if (pDm->dmPaperSize > ksXDevmodeLargestStandardPaperId) XDevmodeApplyFormIdFallback(hPrinter, pDm);
+
+  if (pDm->dmPaperSize == ksXDevmodePaperTabloid) pDm->dmPaperSize = ksXDevmodePaper11x17;
+  if (pDm->dmPaperWidth > pDm->dmPaperLength) {
+    std::swap(pDm->dmPaperWidth, pDm->dmPaperLength);
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"++++NormalizeAndMakeDevmodePaperSizeSettingsValid(): Width was > Length.  Swapped to fix.");
+  }
+  const bool kfUserSizeWithDimensions = pDm->dmPaperSize == ksXDevmodePaperUser &&
+                                        (pDm->dmFields & DM_PAPERLENGTH) != 0 &&
+                                        (pDm->dmFields & DM_PAPERWIDTH) != 0;
+  const CXString kcsFormName = XDevmodeFormName(pDm);
+
+  ApplicationFeatureServicesBase::PageSizeVector vPageSizes;
+  bool fTakeDimensions = true;
+  if ((pDm->dmFields & DM_PAPERSIZE) != 0 && !kfUserSizeWithDimensions && pServices != nullptr) {
+    vPageSizes = pServices->GetPageSizes(int(pDm->dmPaperSize), false);
+    if (vPageSizes.empty() && !kcsFormName.IsEmpty()) vPageSizes = pServices->GetPageSizes(kcsFormName);
+    fTakeDimensions = vPageSizes.empty();
+  }
+  if (fTakeDimensions && (pDm->dmFields & DM_FORMNAME) != 0 && !kfUserSizeWithDimensions && pServices != nullptr)
+    vPageSizes = pServices->GetPageSizes(kcsFormName);
+  if (vPageSizes.empty()) {
+    if ((pDm->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) == 0)
+      X_DEBUG_MSG(DebugMessageCategories::devmode,
+                  u"XDevmode::NormalizeAndMakeDevmodePaperSizeSettingsValid() Match failed for ID and formname. "
+                  u"dmFields bits not set for dims, but trying dims as last resort.");
+    if (pServices != nullptr)
+      vPageSizes =
+          pServices->GetPageSizes(XDevmodeSide(pDm->dmPaperWidth), XDevmodeSide(pDm->dmPaperLength), true, true);
+  }
+
+  if (vPageSizes.empty()) {
+    if (pServices == nullptr) return false;
+    const bool kfInches = pServices->GetDefaultUnits().GetValueEnum() == DataModelIds::VAL_DRV_UNITS_INCHES;
+    const PageSize oPageSize = pServices->GetPageSize(ValueId(kfInches ? keXDevmodeNaLetter : keXDevmodeIsoA4));
+    X_ASSERT(oPageSize.GetMsId() != 0, u"MsId for default paper size is unexpectedly 0.");
+    pDm->dmPaperSize = static_cast<SHORT>(oPageSize.GetMsId());
+    pDm->dmPaperWidth = XDevmodeTenthsOfMms(oPageSize.GetWidth());
+    pDm->dmPaperLength = XDevmodeTenthsOfMms(oPageSize.GetLength());
+    XDevmodeWriteFormName(pDm, oPageSize.GetMsFormName().IsEmpty() ? oPageSize.GetDisplayString()
+                                                                    : oPageSize.GetMsFormName());
+    pDm->dmFields &= ~(DM_FORMNAME | DM_PAPERLENGTH | DM_PAPERWIDTH);
+    pDm->dmFields |= DM_PAPERSIZE;
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"++++NormalizeAndMakeDevmodePaperSizeSettingsValid() failed to match...reverting to default paper "
+                u"size.");
+    return true;
+  }
+
+  const PageSize& kroMatch = vPageSizes[0];
+  if (kroMatch.GetMsId() == 0) {
+    X_ASSERT(vPageSizes[0].GetMsId() != 0,
+             u"MsID returned from AppliacationFeatureServices is unexpectely zero! Leaving dmPaperSize unchanged.");
+  } else if (kfUserSizeWithDimensions) {
+    pDm->dmFields &= ~DM_PAPERSIZE;
+  } else {
+    pDm->dmPaperSize = static_cast<SHORT>(kroMatch.GetMsId());
+    pDm->dmFields |= DM_PAPERSIZE;
+  }
+  pDm->dmPaperWidth = XDevmodeTenthsOfMms(kroMatch.GetWidth());
+  pDm->dmPaperLength = XDevmodeTenthsOfMms(kroMatch.GetLength());
+  const DataModelIds::PageSizeTypeEnum keType = kroMatch.GetType();
+  const bool kfCustomType =
+      keType == DataModelIds::PAGE_SIZE_TYPE_ODQ_CUSTOM || keType == DataModelIds::PAGE_SIZE_TYPE_TRANSIENT;
+  if (kfCustomType) pDm->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+  if (kfUserSizeWithDimensions || kfCustomType) {
+    XDevmodeWriteFormName(pDm, CXString());
+    pDm->dmFields &= ~DM_FORMNAME;
+  } else {
+    XDevmodeWriteFormName(pDm, kroMatch.GetMsFormName().IsEmpty() ? kroMatch.GetDisplayString()
+                                                                  : kroMatch.GetMsFormName());
+  }
+  X_DEBUG_MSG(DebugMessageCategories::devmode,
+              u"++++NormalizeAndMakeDevmodePaperSizeSettingsValid(): Found match and updated as necessary.");
+  return true;
+}
 
 #undef ORDAN_FILE_CATEGORIES

@@ -24,6 +24,7 @@
 #include "OdqSharedPtr.h"
 #include "PlatformTypes.h"
 
+class ApplicationFeatureServicesBase;
 class AttributeBytesIndexedList;
 class AttributeBytesNameSpacesId;
 class CXString;
@@ -126,6 +127,17 @@ class XDevmode : public AttributeBytesReader {
   // Hash32 of the document-property list's raw state in a state of item 1;
   // 0 for empty data.
   static DWORD GetDataModelDataHash(const ByteBuffer& krbufData);
+
+  // Makes the public paper fields of the given DEVMODE (dmPaperSize,
+  // dmPaperWidth, dmPaperLength, dmFormName and their dmFields bits) agree
+  // with one page size of the services: by id, then form name, then
+  // dimensions, else the locale's default paper. First the spreadsheet
+  // form-id fallback of the printer's device settings, Tabloid as 11x17 and
+  // a width over the length swapped. True when the fields were written from
+  // a page size; false without services (then only those first repairs
+  // apply) or for a null DEVMODE. The object's own binding is not used.
+  bool NormalizeAndMakeDevmodePaperSizeSettingsValid(HANDLE hPrinter, DEVMODEW* pPublicDevmode,
+                                                     ApplicationFeatureServicesBase* pApplicationFeatureServices);
 
  private:
   typedef std::map<WORD, OdqSharedPtr<ByteBuffer>> ItemMapType;
