@@ -1,11 +1,14 @@
 // The device-capability caches as another process may have stored them: the
-// first byte picks the stored value (its top bit: with the printer's current
-// forms and custom-size checksums written in, so that a paper value can
-// pass), the rest are its bytes. The queries run as the spooler. Every index
-// is validated in every mode, every reader runs and every query index is
-// answered, its output sized from the count query; none may read past the
-// bytes, write past the output, hand out more records than they hold (at
-// most 374 papers) or a name longer than its field less one unit.
+// first byte picks the stored value (its low six bits), with the printer's
+// current forms and custom-size checksums written in when its top bit is set
+// (so that a paper value can pass); the rest are its bytes. The spooler
+// stores and answers; with bit 0x40 set an application's own fresh instance
+// answers too, from the store alone (its caller counts, its second
+// initialisation, its E_NOTIMPL). Every index is validated in every mode,
+// every reader runs and every query index is answered, its output sized from
+// the count query; none may read past the bytes, write past the output, hand
+// out more records than they hold (at most 374 papers) or a name longer than
+// its field less one unit.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -52,10 +55,12 @@ const FuzzQueryIndex kaoQueryIndexes[] = {
     {DC_FILEDEPENDENCIES, 128}, {DC_COLLATE, 0},       {DC_MEDIAREADY, 128},
     {ODQ_DC_MEDIAREADY_MULTI_SZ, 128}, {DC_STAPLE, 0}, {DC_MEDIATYPENAMES, 128},
     {DC_MEDIATYPES, 4},      {ODQ_DC_MEDIACOLORDATA, 4}, {ODQ_DC_ENUMRESOLUTIONS, 80},
-    {40, 0},                 {ODQ_DC_OPTIONS, 0},      {ODQ_DC_FORMSDATABASE, 0},
+    {33, 0},                 {40, 0},                  {ODQ_DC_OPTIONS, 0},
+    {ODQ_DC_FORMSDATABASE, 0},
 };
 
-// Asks the count, then the entries into an output of exactly that many.
+// Asks the count, then the entries into an output of exactly that many,
+// once with that count as the caller's and once with a smaller one.
 void FuzzQueryIndexes(MSDeviceCapabilities& roCaps) {
   for (const FuzzQueryIndex& kroIndex : kaoQueryIndexes) {
     DWORD dwCount = 0;
@@ -64,10 +69,12 @@ void FuzzQueryIndexes(MSDeviceCapabilities& roCaps) {
     if (kroIndex.cbEntry == 0 || hr < 0 || dwCount == 0 || dwCount > 100000) continue;
     const size_t cbOutput = size_t(dwCount) * kroIndex.cbEntry;
     std::unique_ptr<BYTE[]> apbOutput(new BYTE[cbOutput]());
-    DWORD dwWritten = 0;
-    hr = roCaps.DeviceCapabilitiesHandler(nullptr, khPrinter, nullptr, kroIndex.wCapability, apbOutput.get(),
-                                          nullptr, nullptr, dwCount, &dwWritten);
-    CHECK(hr < 0 || dwWritten <= dwCount);
+    for (const DWORD kdwCallerCount : {dwCount, dwCount / 2}) {
+      DWORD dwWritten = 0;
+      hr = roCaps.DeviceCapabilitiesHandler(nullptr, khPrinter, nullptr, kroIndex.wCapability, apbOutput.get(),
+                                            nullptr, nullptr, kdwCallerCount, &dwWritten);
+      CHECK(hr < 0 || dwWritten <= dwCount);
+    }
   }
 }
 
@@ -98,7 +105,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 200000) return 0;
-  const LPCWSTR kpszValue = kapszValues[(data[0] & 0x7F) % std::size(kapszValues)];
+  const LPCWSTR kpszValue = kapszValues[(data[0] & 0x3F) % std::size(kapszValues)];
+  const bool kfApplication = (data[0] & 0x40) != 0;
   const DWORD cbValue = DWORD(size - 1);
   devcapstest::ResetDouble();
   MSDeviceCapabilities oCaps;
@@ -171,6 +179,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzQueryIndexes(oCaps);
   oCaps.ClearInMemoryCaches();
   FuzzQueryIndexes(oCaps);
+
+  if (kfApplication) {
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    {
+      MSDeviceCapabilities oApplication;
+      oApplication.Initialize(khPrinter, 2, false);
+      CHECK(!oApplication.IsSpoolerContext());
+      FuzzQueryIndexes(oApplication);
+    }
+    plat::SetProcessKind(plat::ProcessKind::Spooler);
+  }
 
   // The paper count of any stored paper value stays within its bytes and 374.
   const DWORD dwPapers = ClampedRecordCount(data + 1, cbValue, kcbPaperHeader, kofsPaperCount, kcbPaperRecord,

@@ -1,7 +1,9 @@
 // Named papers from untrusted stock files: the input is the user's stock
 // file and the printer's (a two-byte little-endian length of the user's
 // file, then its bytes; the rest is the printer's), each written where the
-// named-paper services of a fresh model look for them. The services read
+// named-paper services of a fresh model look for them; a part of no bytes
+// is a file that is not there (no user file, or a printer file the device
+// has still to fill). The services read
 // both (import, completion by the import handler, list rebuild, marks of the
 // papers used in the job, checks of the user's papers against the device)
 // and must either succeed or fail with an exception of the family, leaving
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "../datamodel/NamedPaper/tests/NamedPaperPrinterSource.h"
@@ -54,6 +57,11 @@ StockFilesFuzzState& StockFilesState() {
 }
 
 void WriteStockBytes(const std::string& krsPath, const uint8_t* p, size_t n) {
+  if (n == 0) {
+    std::error_code ec;
+    std::filesystem::remove(krsPath, ec);
+    return;
+  }
   std::ofstream(krsPath, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(p),
                                                                    static_cast<std::streamsize>(n));
 }

@@ -248,6 +248,12 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
   };
   RecordSlot GetRecordSlot(DWORD dwGroup);
   RecordSlot GetRecordSlotForValue(LPCWSTR pszValueName);
+  // Brings the stored value of a changed group in line with its copy: writes
+  // a copy whose checksums differ (when `fMayWrite`), or removes the stored
+  // value of a released record (when writing is allowed) and zeroes its
+  // checksum pair. `rfStoreChanged` tells whether a save must flush; false
+  // when a write failed.
+  bool StoreChangedRecord(LPCWSTR pszValueName, DWORD dwGroup, bool fMayWrite, bool& rfStoreChanged);
   // The bytes behind a value: loads the stored copy when none is in memory.
   bool LoadRecordForReader(HANDLE hPrinter, LPCWSTR pszValueName, std::unique_ptr<ByteBuffer>& rapobbRecord);
 

@@ -15,6 +15,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "OrdanTiming.h"
 #include "OrdanUtilities.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "SourceDataIntegratorInterfaces.h"
@@ -381,6 +382,7 @@ bool MSDeviceCapabilities::DoesCacheExistForCapability(WORD wCapability) {
 }
 
 HRESULT MSDeviceCapabilities::ValidateCache(WORD wCapability, DWORD dwMode) {
+  XTIMING();
   X_DEBUG_MSG(DebugMessageCategories::registry, u"ValidateCache called for %s",
               OrdanUtilities::DeviceCapabilitiesString(wCapability));
   X_DEBUG_MSG(DebugMessageCategories::registry, u"ValidateCache called for %s (%u) with mode (%u)",
@@ -448,24 +450,48 @@ HRESULT MSDeviceCapabilities::ValidateCachesForMostCommonCapabilities(DWORD dwMo
   return hrResult;
 }
 
+bool MSDeviceCapabilities::StoreChangedRecord(LPCWSTR pszValueName, DWORD dwGroup, bool fMayWrite,
+                                              bool& rfStoreChanged) {
+  const RecordSlot oSlot = GetRecordSlot(dwGroup);
+  rfStoreChanged = false;
+  if (!*oSlot.papobbRecord) {
+    // A released record: other processes must not go on answering from the
+    // stale stored value. Removing needs writing to be allowed (the frozen
+    // store's exception for resolutions covers writes only); the zeroed pair
+    // makes the next record computed for the group be written.
+    if (!IsWritingAllowed()) return true;
+    rfStoreChanged = *oSlot.pdwCurrentCrc != *oSlot.pdwSavedCrc;
+    *oSlot.pdwCurrentCrc = 0;
+    *oSlot.pdwSavedCrc = 0;
+    if (m_apoDataCache && m_apoDataCache->DoesCacheExist(pszValueName, false)) {
+      X_DEBUG_MSG(DebugMessageCategories::registry, u"Deleting %s: its record was released", pszValueName);
+      m_apoDataCache->DeleteCache(pszValueName, false);
+      rfStoreChanged = true;
+    }
+    return true;
+  }
+  if (*oSlot.pdwCurrentCrc == *oSlot.pdwSavedCrc || !fMayWrite) return true;
+  const bool fWritten = SetCache(pszValueName, oSlot.papobbRecord->get());
+  *oSlot.pdwSavedCrc = *oSlot.pdwCurrentCrc;
+  rfStoreChanged = true;
+  return fWritten;
+}
+
 bool MSDeviceCapabilities::SaveModifiedCaches() {
   bool fResult = true;
   bool fWrote = false;
   const bool fAllowed = IsWritingAllowed();
   for (const DevCapsValueInfo& kroInfo : kaoDevCapsValues) {
-    const RecordSlot oSlot = GetRecordSlot(kroInfo.dwGroup);
+    if ((m_dwChangedGroups & kroInfo.dwGroup) == 0) continue;
     bool fMayWrite = fAllowed;
     if (kroInfo.dwGroup == GROUP_RESOLUTIONS && !fMayWrite && m_poSourceDataIntegratorInterfaces != nullptr) {
       // Document models write their resolutions even into a frozen store.
       auto* poManager = dynamic_cast<DataModelManager*>(m_poSourceDataIntegratorInterfaces);
       fMayWrite = poManager != nullptr && poManager->GetDataModelMode() != DataModelIds::DM_MODE_DEVICE;
     }
-    if ((m_dwChangedGroups & kroInfo.dwGroup) == 0 || *oSlot.pdwCurrentCrc == *oSlot.pdwSavedCrc || !fMayWrite) {
-      continue;
-    }
-    if (!SetCache(kroInfo.pszName, oSlot.papobbRecord->get())) fResult = false;
-    *oSlot.pdwSavedCrc = *oSlot.pdwCurrentCrc;
-    fWrote = true;
+    bool fStoreChanged = false;
+    if (!StoreChangedRecord(kroInfo.pszName, kroInfo.dwGroup, fMayWrite, fStoreChanged)) fResult = false;
+    if (fStoreChanged) fWrote = true;
   }
   if (fWrote) FlushCacheSettings();
   return fResult;

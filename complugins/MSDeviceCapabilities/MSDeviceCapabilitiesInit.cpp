@@ -389,10 +389,8 @@ void MSDeviceCapabilities::ProcessNotification(const INotification& kroNotificat
   } kaoWrittenAtOnce[] = {{GROUP_SCALAR_CAPS, kszDevCaps}, {GROUP_STAPLE, kszStaple}, {GROUP_INPUT_BINS, kszBinCaps}};
   for (const auto& kroValue : kaoWrittenAtOnce) {
     if ((m_dwChangedGroups & kroValue.dwGroup) == 0) continue;
-    const RecordSlot oSlot = GetRecordSlot(kroValue.dwGroup);
-    if (*oSlot.pdwCurrentCrc == *oSlot.pdwSavedCrc || !IsWritingAllowed()) continue;
-    SetCache(kroValue.pszName, oSlot.papobbRecord->get());
-    *oSlot.pdwSavedCrc = *oSlot.pdwCurrentCrc;
+    bool fStoreChanged = false;
+    StoreChangedRecord(kroValue.pszName, kroValue.dwGroup, IsWritingAllowed(), fStoreChanged);
   }
 }
 

@@ -288,32 +288,38 @@ std::vector<DM::tagValueEnum> FclAllowedFinishings(DataModelFeatureServices& roC
 }
 
 // The finishing list of the kind: every candidate the current settings allow.
-std::unique_ptr<ByteBuffer> FclFinishingList(FclFinishingKind eKind, FeatureServices* poFeatureServices,
+std::unique_ptr<ByteBuffer> FclFinishingList(FclFinishingKind eKind, DataModelFeatureServices& roCurrent,
                                              SourceDataIntegratorInterfaces& roIntegrator,
                                              ProductData& roProductData) {
   std::vector<DM::tagValueEnum> veAllowed;
-  if (auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(poFeatureServices)) {
-    const std::vector<DM::tagValueEnum> kveCandidates =
-        FclFinishingCandidates(*poCurrent, roIntegrator.GetCapabilitiesIntegrator(), roProductData, eKind);
-    if (!kveCandidates.empty()) veAllowed = FclAllowedFinishings(*poCurrent, kveCandidates);
-  }
+  const std::vector<DM::tagValueEnum> kveCandidates =
+      FclFinishingCandidates(roCurrent, roIntegrator.GetCapabilitiesIntegrator(), roProductData, eKind);
+  if (!kveCandidates.empty()) veAllowed = FclAllowedFinishings(roCurrent, kveCandidates);
   return FclValueListRecord(roProductData, veAllowed);
 }
 
 }  // namespace
 
+// The finishing lists are read from the current settings; a change that
+// arrives before they exist leaves the record and its group bit as they are.
 void MSDeviceCapabilities::UpdateStaplingOptions() {
-  StoreComputedRecord(GROUP_STAPLING_OPTIONS, FclFinishingList(FclFinishingKind::Stapling, m_poFeatureServices,
+  auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  if (poCurrent == nullptr) return;
+  StoreComputedRecord(GROUP_STAPLING_OPTIONS, FclFinishingList(FclFinishingKind::Stapling, *poCurrent,
                                                 *m_poSourceDataIntegratorInterfaces, m_oProductData));
 }
 
 void MSDeviceCapabilities::UpdateHolePunchOptions() {
-  StoreComputedRecord(GROUP_HOLE_PUNCH_OPTIONS, FclFinishingList(FclFinishingKind::HolePunch, m_poFeatureServices,
+  auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  if (poCurrent == nullptr) return;
+  StoreComputedRecord(GROUP_HOLE_PUNCH_OPTIONS, FclFinishingList(FclFinishingKind::HolePunch, *poCurrent,
                                                 *m_poSourceDataIntegratorInterfaces, m_oProductData));
 }
 
 void MSDeviceCapabilities::UpdateBindFoldOptions() {
-  StoreComputedRecord(GROUP_BIND_FOLD_OPTIONS, FclFinishingList(FclFinishingKind::BindFold, m_poFeatureServices,
+  auto* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  if (poCurrent == nullptr) return;
+  StoreComputedRecord(GROUP_BIND_FOLD_OPTIONS, FclFinishingList(FclFinishingKind::BindFold, *poCurrent,
                                                 *m_poSourceDataIntegratorInterfaces, m_oProductData));
 }
 

@@ -14,21 +14,31 @@ struct CachedReadTexts {
   LPCWSTR pszMissingMessage;  // null: no debug message
 };
 
+// The failed check of an empty cache, reported under the operation that
+// found it rather than under the shared frame.
+void ReportEmptyCache(const CachedReadTexts& kroTexts, const char* pszOperation, int iLine) {
+  const OrdanCheck::CheckSite koSite{
+      __FILE__, pszOperation, iLine,
+      (DebugMessageCategories::errors | (ORDAN_LIBRARY_CATEGORY) | (ORDAN_FILE_CATEGORIES)).GetMask()};
+  if (kroTexts.pszEmptyMessage != nullptr) {
+    OrdanCheck::Fail(OrdanCheck::CheckKind::Assert, kroTexts.pszEmptyCondition, koSite, true,
+                     kroTexts.pszEmptyMessage);
+  } else {
+    OrdanCheck::Fail(OrdanCheck::CheckKind::Assert, kroTexts.pszEmptyCondition, koSite, true);
+  }
+}
+
 // The shared frame of every request: ask the reader, then tell an empty
 // cache (a failed check) from a missing one (E_FAIL, a debug message).
+// `pszOperation` and `iLine` are the requesting operation's
+// __PRETTY_FUNCTION__ and line.
 template <typename Element, typename Reader>
 std::vector<Element> ReadCachedVector(MSDeviceCapabilities& roCaps, HANDLE hPrinter, Reader pfnReader,
-                                      const CachedReadTexts& kroTexts) {
+                                      const CachedReadTexts& kroTexts, const char* pszOperation, int iLine) {
   std::vector<Element> vData;
   const HRESULT hr = (roCaps.*pfnReader)(hPrinter, vData);
   if (hr >= 0) {
-    if (vData.empty()) {
-      if (kroTexts.pszEmptyMessage != nullptr) {
-        ORDAN_CHECK_FAIL_(Assert, kroTexts.pszEmptyCondition, true, kroTexts.pszEmptyMessage);
-      } else {
-        ORDAN_CHECK_FAIL_(Assert, kroTexts.pszEmptyCondition, true);
-      }
-    }
+    if (vData.empty()) ReportEmptyCache(kroTexts, pszOperation, iLine);
   } else if (hr == E_FAIL && kroTexts.pszMissingMessage != nullptr) {
     X_DEBUG_MSG(DebugMessageCategories::registry, u"%s", kroTexts.pszMissingMessage);
   }
@@ -71,29 +81,29 @@ MsCachedDeviceCapabilities::~MsCachedDeviceCapabilities() = default;
 std::vector<_tag_FormsInfoRec> MsCachedDeviceCapabilities::GetCachedPaperInfo(HANDLE hPrinter) {
   return ReadCachedVector<_tag_FormsInfoRec>(
       *m_pDeviceCapabilities, hPrinter, &MSDeviceCapabilities::GetPaperDatabaseCachedDeviceCapabilitiesVector,
-      kPaperTexts);
+      kPaperTexts, __PRETTY_FUNCTION__, __LINE__);
 }
 
 std::vector<_tag_ResolutionRec> MsCachedDeviceCapabilities::GetCachedResolutionInfo(HANDLE hPrinter) {
   return ReadCachedVector<_tag_ResolutionRec>(
       *m_pDeviceCapabilities, hPrinter, &MSDeviceCapabilities::GetResolutionEnumsCachedDeviceCapabilitiesVector,
-      kResolutionTexts);
+      kResolutionTexts, __PRETTY_FUNCTION__, __LINE__);
 }
 
 std::vector<CXString> MsCachedDeviceCapabilities::GetCachedBinNames(HANDLE hPrinter) {
   return ReadCachedVector<CXString>(*m_pDeviceCapabilities, hPrinter,
                                     &MSDeviceCapabilities::GetInputBinNamesCachedDeviceCapabilitiesVector,
-                                    kBinNameTexts);
+                                    kBinNameTexts, __PRETTY_FUNCTION__, __LINE__);
 }
 
 std::vector<_tag_InputBinRec> MsCachedDeviceCapabilities::GetCachedBinData(HANDLE hPrinter) {
   return ReadCachedVector<_tag_InputBinRec>(*m_pDeviceCapabilities, hPrinter,
                                             &MSDeviceCapabilities::GetInputBinDataCachedDeviceCapabilitiesVector,
-                                            kBinDataTexts);
+                                            kBinDataTexts, __PRETTY_FUNCTION__, __LINE__);
 }
 
 std::vector<_tag_BinEnumPair> MsCachedDeviceCapabilities::GetCachedBinEnumPairs(HANDLE hPrinter) {
   return ReadCachedVector<_tag_BinEnumPair>(
       *m_pDeviceCapabilities, hPrinter, &MSDeviceCapabilities::GetInputBinEnumPairsCachedDeviceCapabilitiesVector,
-      kBinPairTexts);
+      kBinPairTexts, __PRETTY_FUNCTION__, __LINE__);
 }

@@ -251,6 +251,11 @@ void TrayHandler::ClearTrayMappings() {
   m_dwMappingChecksum = 0;
 }
 
+void TrayHandler::ClearTrayMap() {
+  m_mapTrays.clear();
+  m_fTrayListBuilt = false;
+}
+
 // ---------------------------------------------------------------------------
 // Names and media types
 

@@ -94,6 +94,8 @@ class TrayHandler {
 
   // Empties both lists; the next load reads everything again.
   void ClearTrayMappings();
+  // Empties the tray map alone; the next load rebuilds it from the bin cache.
+  void ClearTrayMap();
 
   const TrayMap& GetTrayMap() const { return m_mapTrays; }
   std::vector<_tag_InputBinRec>& GetMappingEntries() { return m_vMappingEntries; }

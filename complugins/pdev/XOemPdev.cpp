@@ -15,7 +15,7 @@ XOemPdev::XOemPdev()
       m_eControllerFamily(DataModelIds::VAL_UNSPECIFIED),
       m_eRotationState(DataModelIds::VAL_UNSPECIFIED),
       m_fRotationStateBackSide(false),
-      m_lCollationCopies(1),
+      m_lCollationCopies(0),
       m_eCollationSides(kXOemPdevOneSided),
       m_eCollationPageLayout(kXOemPdevOneUp),
       m_lCollationScalingPercentage(100),

@@ -166,12 +166,17 @@ TEST_F(MSDeviceCapabilitiesInitTest, FeatureChangesMarkTheirGroups) {
     const FeatureChangeId& kroChange;
     SettingIdentifier oSetting;
     DWORD dwExpected;
+    bool fCurrentSettings = true;  // the model's current settings are known
   } kaCases[] = {
       {"capabilities value, feature 300", koCapabilities, koValue, SettingIdentifier(InitFeature(300)), 0x1FF},
       {"current value, feature 300", koCurrent, koValue, SettingIdentifier(InitFeature(300)), 0},
       {"default value, feature 52", koDefault, koValue, SettingIdentifier(InitFeature(52)), 0},
       {"current finishings", koCurrent, koValue, SettingIdentifier(InitFeature(144)), 0xE00000},
       {"capabilities finishings", koCapabilities, koValue, SettingIdentifier(InitFeature(144)), 0x600000},
+      // The finishing steps read the current settings and wait for them.
+      {"current finishings, no current settings", koCurrent, koValue, SettingIdentifier(InitFeature(144)), 0, false},
+      {"capabilities finishings, no current settings", koCapabilities, koValue, SettingIdentifier(InitFeature(144)),
+       0, false},
       // 0x8 is one bit of the scalar group: its step runs.
       {"current duplex unit", koCurrent, koValue, SettingIdentifier(InitFeature(926), InitFeature(271)),
        GROUP_SCALAR_CAPS},
@@ -188,6 +193,7 @@ TEST_F(MSDeviceCapabilitiesInitTest, FeatureChangesMarkTheirGroups) {
     MSDeviceCapabilities oCaps;
     DevcapsModel oModel;
     InitTA::SetIntegrator(oCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
+    if (kroCase.fCurrentSettings) InitTA::SetFeatureServices(oCaps, &oModel);
     NotificationBundle oBundle;
     oBundle.AddNotification(FeatureChangeNotification(kroCase.kroInstance, kroCase.oSetting, kroCase.kroChange));
     oCaps.ProcessNotification(oBundle, DataModelIds::OBSERVER_PRIORITY_FEATURE_READ_ONLY);

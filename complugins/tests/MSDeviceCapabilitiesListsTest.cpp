@@ -178,6 +178,30 @@ TEST_F(MSDeviceCapabilitiesListsTest, AnEmptyHolePunchListGetsNoNoFinishingEntry
   EXPECT_NE(TA::Record(*m_apoCaps, GROUP_HOLE_PUNCH_OPTIONS), nullptr);
 }
 
+TEST_F(MSDeviceCapabilitiesListsTest, FinishingListsWaitForTheCurrentSettings) {
+  UseFinisherProduct(u"");
+  SetCurrent(SettingIdentifier(kListsOptionsCol, RecFeat(263)), Keyword(263, u"booklet-finisher"));
+  AllowFinishings({Finishing(u"20"), Finishing(u"3")});
+  constexpr DWORD kdwFinishingGroups = GROUP_STAPLING_OPTIONS | GROUP_HOLE_PUNCH_OPTIONS | GROUP_BIND_FOLD_OPTIONS;
+  m_apoCaps->UpdateCapabilities(kdwFinishingGroups);
+  ASSERT_EQ(Values(Options(GROUP_STAPLING_OPTIONS)),
+            (std::vector<DWORD>{DWORD(Finishing(u"20")), DWORD(Finishing(u"3"))}));
+  const ByteBuffer kobbStapling = *TA::Record(*m_apoCaps, GROUP_STAPLING_OPTIONS);
+  const DWORD kdwStaplingCrc = TA::CurrentCrc(*m_apoCaps, GROUP_STAPLING_OPTIONS);
+  TA::SetChangedGroups(*m_apoCaps, 0);
+
+  // A rebuilt model before its current settings: a finishings change reruns
+  // none of the three steps.
+  TA::SetFeatureServices(*m_apoCaps, nullptr);
+  m_apoCaps->UpdateCapabilities(kdwFinishingGroups);
+  EXPECT_EQ(m_apoCaps->GetChangedGroups(), 0u);
+  ASSERT_NE(TA::Record(*m_apoCaps, GROUP_STAPLING_OPTIONS), nullptr);
+  EXPECT_EQ(*TA::Record(*m_apoCaps, GROUP_STAPLING_OPTIONS), kobbStapling);
+  EXPECT_EQ(TA::CurrentCrc(*m_apoCaps, GROUP_STAPLING_OPTIONS), kdwStaplingCrc);
+  EXPECT_NE(TA::Record(*m_apoCaps, GROUP_HOLE_PUNCH_OPTIONS), nullptr);
+  EXPECT_NE(TA::Record(*m_apoCaps, GROUP_BIND_FOLD_OPTIONS), nullptr);
+}
+
 TEST_F(MSDeviceCapabilitiesListsTest, TriFoldOnTheCorrowanFamilyAddsItsFoldsBeforeNoFinishing) {
   UseFinisherProduct(u"CONTROLLERFAMILY=H;");
   ASSERT_EQ(m_apoProduct->GetControllerFamily(false), DataModelIds::VAL_KVND_SORVANE);

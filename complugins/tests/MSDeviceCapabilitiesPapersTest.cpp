@@ -79,6 +79,29 @@ TEST_F(MSDeviceCapabilitiesPapersTest, MixedSizesAndTransientSizesAreNotListed) 
   EXPECT_EQ(v[1].wId, 256);
 }
 
+TEST_F(MSDeviceCapabilitiesPapersTest, ALandscapeSizeIsMissingAndReported) {
+  // The dictionary turns every size upright to the thousandth of a
+  // millimetre; one upright by less than that is landscape in the record's
+  // tenths (1001 wide, 1000 long).
+  const PageSize oWide = m_apoServices->AddCustomPageSize(
+      Dimension(100.05049, Dimension::UNITS_MMS), Dimension(100.04951, Dimension::UNITS_MMS), CXString(u"Wide"), 0,
+      DM::PAGE_SIZE_TYPE_ODQ_CUSTOM, false);
+  // As wide as long counts as portrait.
+  const PageSize oSquare = m_apoServices->AddCustomPageSize(
+      Dimension(200.0, Dimension::UNITS_MMS), Dimension(200.0, Dimension::UNITS_MMS), CXString(u"Square"), 0,
+      DM::PAGE_SIZE_TYPE_ODQ_CUSTOM, false);
+  OfferSizes({6430, static_cast<int32_t>(oWide.GetValueId().GetValueEnum()),
+              static_cast<int32_t>(oSquare.GetValueId().GetValueEnum())});
+  const std::vector<PaperEntry> v = Papers();
+  ASSERT_EQ(v.size(), 3u);  // letter, the square size and the custom entry
+  EXPECT_EQ(v[0].wId, 1);
+  EXPECT_EQ(v[1].sName, u"Square");
+  EXPECT_EQ(v[1].lWidth, 2000);
+  EXPECT_EQ(v[1].lLength, 2000);
+  EXPECT_EQ(v[2].wId, 256);
+  EXPECT_EQ(recordedreports::CountReports(u"pRegFormPtr->Size.cx <= pRegFormPtr->Size.cy"), 1u);
+}
+
 TEST_F(MSDeviceCapabilitiesPapersTest, APaperIdOf256LeavesOutTheCustomEntry) {
   const PageSize oUser = m_apoServices->AddCustomPageSize(
       Dimension(100.0, Dimension::UNITS_MMS), Dimension(200.0, Dimension::UNITS_MMS), CXString(u"Mine"), 256,

@@ -311,7 +311,7 @@ TEST_F(DeviceCapabilityAnswersTest, SimpleIndexesAreAnsweredEvenBeforeTheDriverI
       {"collate", DC_COLLATE, false, true, S_OK, 1},
       {"collate, driver not ready", DC_COLLATE, true, false, S_OK, 1},
       {"papers, driver not ready", DC_PAPERS, false, false, E_NOTIMPL, kdwOld},
-      {"n-up", 40, false, true, E_NOTIMPL, kdwOld},
+      {"n-up", 33, false, true, E_NOTIMPL, kdwOld},
       {"orientation", 17, true, true, E_NOTIMPL, kdwOld},
       {"options", ODQ_DC_OPTIONS, false, true, E_NOTIMPL, kdwOld},
       {"forms database", ODQ_DC_FORMSDATABASE, false, true, E_NOTIMPL, kdwOld},

@@ -3,12 +3,21 @@
 #include <vector>
 
 #include "ByteBuffer.h"
+#include "DebugMessageConfiguration.h"
+#include "DebugMessageManager.h"
 #include "DeviceCapabilitiesTestDouble.h"
 #include "DeviceCapabilitiesTestPrinters.h"
 #include "DeviceCapabilityRecords.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "MSDeviceCapabilities.h"
+#include "NotificationBundle.h"
+#include "PerformanceScopeDataType.h"
+#include "PerformanceScopes.h"
 #include "PrintDriver.h"
 #include "RecordedReports.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "User.h"
 
@@ -270,6 +279,26 @@ TEST_F(MSDeviceCapabilitiesTest, AnInstanceNotYetCompleteCannotValidate) {
   EXPECT_EQ(apoCaps->ValidateCache(ODQ_DC_BIND_FOLD_OPTIONS_DATA, MSDeviceCapabilities::LoadOnly), S_OK);
 }
 
+TEST_F(MSDeviceCapabilitiesTest, ValidationIsTimedWhileMeasuring) {
+  DebugMessageConfiguration& roConfig = GetDebugMessageManager().GetDebugMessageConfiguration();
+  const bool kfMeasuring = roConfig.IsPerformanceMeasurementEnabled();
+  roConfig.SetPerformanceMeasurementEnabled(true);
+  auto apoCaps = Bound();
+  PerformanceScopes& roSet = GetUtilsDllPerformanceScopes();
+  const size_t cBefore = roSet.m_vpScopeEntries.size();
+  apoCaps->ValidateCache(DC_BINS, MSDeviceCapabilities::LoadOnly);
+  roConfig.SetPerformanceMeasurementEnabled(kfMeasuring);
+  ASSERT_GT(roSet.m_vpScopeEntries.size(), cBefore);
+  bool fTimed = false;
+  for (size_t i = cBefore; i < roSet.m_vpScopeEntries.size(); ++i) {
+    const PerformanceScopeDataType& kroRecord = *roSet.m_vpScopeEntries[i];
+    if (kroRecord.m_strFunctionName.find(u"MSDeviceCapabilities::ValidateCache") != std::u16string::npos) {
+      fTimed = kroRecord.m_fScopeEnded;
+    }
+  }
+  EXPECT_TRUE(fTimed);
+}
+
 TEST_F(MSDeviceCapabilitiesTest, DeletingNeedsWritingToBeAllowed) {
   auto apoCaps = Bound();
   Store(*apoCaps, kszBinCaps, ListValue(kcbListHeader, kcbBinRecord, 1, 1));
@@ -314,6 +343,78 @@ TEST_F(MSDeviceCapabilitiesTest, SavingWritesOnlyChangedContentAndThenFlushes) {
   TA::Store(*apoCaps, GROUP_INPUT_BINS, oBins);
   EXPECT_TRUE(apoCaps->SaveModifiedCaches());
   EXPECT_NE(*apoCaps->GetCache(kszBinCaps, false), *TA::Record(*apoCaps, GROUP_INPUT_BINS));
+}
+
+TEST_F(MSDeviceCapabilitiesTest, AReleasedRecordTakesItsStoredValueAway) {
+  enum class Release { ByTheModel, ByAnEmptyRecord };
+  const struct {
+    const char* pszCase;
+    LPCWSTR pszName;
+    WORD wIndex;
+    DWORD dwGroup;
+    ByteBuffer oValue;
+    Release eRelease;
+    bool fByNotification;  // else by a save
+  } kaCases[] = {
+      {"papers, no effective collection", kszPaperCaps, DC_PAPERS, GROUP_PAPERS, PaperValue(0x1111, 0x2222),
+       Release::ByTheModel, false},
+      {"media types, no media-type", kszMediaCaps, DC_MEDIATYPES, GROUP_MEDIA_TYPES,
+       ListValue(kcbListHeader, kcbNamedIdRecord, 2, 2), Release::ByTheModel, false},
+      {"bins, written at once", kszBinCaps, DC_BINS, GROUP_INPUT_BINS, ListValue(kcbListHeader, kcbBinRecord, 2, 2),
+       Release::ByAnEmptyRecord, true},
+  };
+  for (const auto& kroCase : kaCases) {
+    for (const bool kfReadOnly : {false, true}) {
+      SCOPED_TRACE(testing::Message() << kroCase.pszCase << (kfReadOnly ? ", read-only" : ""));
+      auto apoCaps = Bound();
+      ByteBuffer oValue = kroCase.oValue;
+      WriteDword(oValue.getLpbyte(), oValue.getDword(), kroCase.dwGroup == GROUP_PAPERS ? kofsPaperChecksum : 0,
+                 0x5151);
+      Store(*apoCaps, kroCase.pszName, oValue);
+      ASSERT_EQ(apoCaps->ValidateCache(kroCase.wIndex, MSDeviceCapabilities::LoadOnly), S_OK);
+      ASSERT_EQ(TA::SavedCrc(*apoCaps, kroCase.dwGroup), 0x5151u);
+      DevcapsModel oModel;
+      TA::SetIntegrator(*apoCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
+      apoCaps->SetReadOnly(kfReadOnly);
+
+      if (kroCase.eRelease == Release::ByTheModel) {
+        apoCaps->UpdateCapabilities(kroCase.dwGroup);
+      } else {
+        TA::Store(*apoCaps, kroCase.dwGroup, ByteBuffer());
+      }
+      ASSERT_EQ(TA::Record(*apoCaps, kroCase.dwGroup), nullptr);
+      ASSERT_NE(apoCaps->GetChangedGroups() & kroCase.dwGroup, 0u);
+      if (kroCase.fByNotification) {
+        NotificationBundle oBundle;
+        const SettingIdentifier koStaple(static_cast<DataModelIds::tagFeatureEnum>(252));
+        oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), koStaple,
+                                                          FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED)));
+        apoCaps->ProcessNotification(oBundle, DataModelIds::OBSERVER_PRIORITY_FEATURE_READ_ONLY);
+      } else {
+        EXPECT_TRUE(apoCaps->SaveModifiedCaches());
+      }
+
+      if (kfReadOnly) {
+        // A frozen store keeps the value, and the pair still describes it.
+        EXPECT_TRUE(apoCaps->GetCache(kroCase.pszName, false) != nullptr);
+        EXPECT_EQ(TA::SavedCrc(*apoCaps, kroCase.dwGroup), 0x5151u);
+        continue;
+      }
+      // No one answers from the stale value any more.
+      EXPECT_TRUE(apoCaps->GetCache(kroCase.pszName, false) == nullptr);
+      EXPECT_EQ(TA::CurrentCrc(*apoCaps, kroCase.dwGroup), 0u);
+      EXPECT_EQ(TA::SavedCrc(*apoCaps, kroCase.dwGroup), 0u);
+      auto apoReader = Bound();
+      EXPECT_EQ(apoReader->ValidateCache(kroCase.wIndex, MSDeviceCapabilities::LoadOnly), E_FAIL);
+
+      // The same content computed again is written again.
+      TA::Store(*apoCaps, kroCase.dwGroup, kroCase.oValue);
+      EXPECT_TRUE(apoCaps->SaveModifiedCaches());
+      const std::unique_ptr<ByteBuffer> apoStored = apoCaps->GetCache(kroCase.pszName, false);
+      ASSERT_TRUE(apoStored != nullptr);
+      EXPECT_EQ(*apoStored, *TA::Record(*apoCaps, kroCase.dwGroup));
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -55,23 +55,30 @@ TEST_F(MsCachedDeviceCapabilitiesTest, AnEmptyCacheIsReportedUnderItsOwnCheck) {
     bool (*pfnRead)(MsCachedDeviceCapabilities&, HANDLE);
     const char16_t* pszCondition;
     const char16_t* pszMessage;  // null: the check carries none
+    const char16_t* pszContext;
   } kaCases[] = {
       {"paper", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedPaperInfo(h).empty(); },
-       u"vFormsInfoRec.size() > 0", u"contained no data for ODQ_DC_PAPER_DATABASE."},
+       u"vFormsInfoRec.size() > 0", u"contained no data for ODQ_DC_PAPER_DATABASE.",
+       u"MsCachedDeviceCapabilities::GetCachedPaperInfo"},
       {"resolutions", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedResolutionInfo(h).empty(); },
-       u"vResolutionData.size() > 0", u"contained no data for ODQ_DC_ENUMRESOLUTIONS."},
+       u"vResolutionData.size() > 0", u"contained no data for ODQ_DC_ENUMRESOLUTIONS.",
+       u"MsCachedDeviceCapabilities::GetCachedResolutionInfo"},
       {"bin names", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedBinNames(h).empty(); },
-       u"vData.size() > 0", u"contained no data for DC_BINNAMES."},
+       u"vData.size() > 0", u"contained no data for DC_BINNAMES.", u"MsCachedDeviceCapabilities::GetCachedBinNames"},
       {"bin pairs", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedBinEnumPairs(h).empty(); },
-       u"vData.size() > 0", u"contained no data for BinEnumPairs."},
+       u"vData.size() > 0", u"contained no data for BinEnumPairs.",
+       u"MsCachedDeviceCapabilities::GetCachedBinEnumPairs"},
       {"bin data", [](MsCachedDeviceCapabilities& ro, HANDLE h) { return ro.GetCachedBinData(h).empty(); },
-       u"vData.size() > 0", nullptr},
+       u"vData.size() > 0", nullptr, u"MsCachedDeviceCapabilities::GetCachedBinData"},
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
     const size_t nBefore = recordedreports::CountReports(kroCase.pszCondition);
+    const size_t nContextBefore = recordedreports::CountReports(kroCase.pszContext);
     EXPECT_TRUE(kroCase.pfnRead(oCached, m_hPrinter));
     EXPECT_EQ(recordedreports::CountReports(kroCase.pszCondition), nBefore + 1);
+    // Reported under the operation, not under a shared helper.
+    EXPECT_GT(recordedreports::CountReports(kroCase.pszContext), nContextBefore);
     if (kroCase.pszMessage != nullptr) {
       EXPECT_EQ(recordedreports::CountReports(kroCase.pszMessage), 1u);
     }

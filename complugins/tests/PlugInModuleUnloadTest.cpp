@@ -3,7 +3,8 @@
 // module's folder before the drivers' version-3 folder, records each library
 // once and unloads them in recording order with the module; the janitor
 // releases the objects a host kept; the module's performance set reads the
-// debug configuration at load.
+// debug configuration at load; the workflow libraries it bound go with it,
+// and its job-data manager sees the collection of the program's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
+#include "VirtualizedPDevJobDataMgr.h"
 
 using namespace recordedreports;
 
@@ -322,3 +325,48 @@ TEST_F(PlugInModuleUnloadTest, PerformanceSetIsOnOnlyWithALogFileAndThePerfCateg
 }
 
 }  // namespace
+
+TEST_F(PlugInModuleUnloadTest, TheWorkflowLibraryTheModuleBoundIsFreedWithIt) {
+  const std::u16string kstrFlowFolder = u"C:\\flow";
+  std::filesystem::create_directories(plat::ToHostPath(kstrFlowFolder.c_str()));
+  Place("../ticketsvc-modules/exports/flowplug.dll", kstrFlowFolder, u"flowplug.dll");
+  const HANDLE hPrinter = ordantest::AddTestPrinter(u"PlugTest workflow printer");
+  ASSERT_NE(hPrinter, nullptr);
+  DWORD dwType = 3;
+  ASSERT_EQ(SetPrinterDataExW(hPrinter, u"PrinterDriverData", u"XWorkflowDLL", REG_DWORD,
+                              reinterpret_cast<BYTE*>(&dwType), sizeof(dwType)),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  LoadModule();
+  const HMODULE hLibrary = Export<HMODULE (*)(HANDLE, LPCWSTR)>(m_hModule, "PlugTestBindWorkflowLibrary")(
+      hPrinter, u"C:\\flow\\");
+  ASSERT_NE(hLibrary, nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"C:\\flow\\flowplug.dll"), hLibrary) << "the object went, the library stays";
+  UnloadModule();
+  EXPECT_EQ(GetModuleHandleW(u"C:\\flow\\flowplug.dll"), nullptr);
+  ClosePrinter(hPrinter);
+}
+
+TEST_F(PlugInModuleUnloadTest, AJobDataManagerOfTheModuleSeesTheCollectionOfTheProgramsManagers) {
+  constexpr ULONGLONG kullXps = 0x400;
+  const HANDLE hKey = reinterpret_cast<HANDLE>(ULONG_PTR(0x1000));
+  const HANDLE hOtherKey = reinterpret_cast<HANDLE>(ULONG_PTR(0x2000));
+  const HANDLE hPrinter = reinterpret_cast<HANDLE>(ULONG_PTR(0x77));
+  VirtualizedPDevJobDataMgr oOwn(hKey, hPrinter, 5, kullXps);
+  ASSERT_NE(oOwn.GetVirtualPDevPropertyBags(), nullptr);
+  oOwn.StorePDevItemViaVirtualizedPDev(16, LONG(1234));
+  LoadModule();
+  const auto pfnCollection =
+      Export<const void* (*)(HANDLE, HANDLE, DWORD, ULONGLONG, LONG, LONG*)>(m_hModule, "PlugTestJobDataCollection");
+  const struct {
+    const char* label;
+    HANDLE hKey;
+    LONG lValueSize;  // of item 16; -1 absent
+  } kaCases[] = {{"the same key", hKey, 4}, {"another key", hOtherKey, -1}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.label);
+    LONG lValueSize = 0;
+    EXPECT_EQ(pfnCollection(c.hKey, hPrinter, 5, kullXps, 16, &lValueSize), oOwn.GetVirtualPDevPropertyBags());
+    EXPECT_EQ(lValueSize, c.lValueSize);
+  }
+  EXPECT_TRUE(oOwn.ReleaseVirtualPDevPropertyBag());
+}

@@ -8,6 +8,7 @@ class TestWorkflow : public WorkflowBase {
   void SetPrinterHandle(HANDLE hPrinter) override {
     m_hPrinter = hPrinter;
     ++m_iSetPrinterHandleCalls;
+    if (m_pfnOnSetPrinterHandle != nullptr) m_pfnOnSetPrinterHandle(hPrinter);
   }
   DWORD GetWorkFlowType() override { return 3; }
   ProductData* GetProductDataObj() override { return reinterpret_cast<ProductData*>(&m_iProductDataStandIn); }
@@ -25,6 +26,9 @@ class TestWorkflow : public WorkflowBase {
     return fSecondFlag;
   }
 
+  // The test's own code, run when the binding hands over the printer (it
+  // may throw, as a failing printer call would).
+  void (*m_pfnOnSetPrinterHandle)(HANDLE hPrinter) = nullptr;
   HANDLE m_hPrinter = nullptr;
   int m_iSetPrinterHandleCalls = 0;
   int m_iDevmodeUpdates = 0;
@@ -36,3 +40,4 @@ class TestWorkflow : public WorkflowBase {
 // Exports of the library besides the two of every workflow library.
 using TestWorkflowLiveObjectsExport = int (*)();
 using TestWorkflowFailCreationExport = void (*)(int);
+using TestWorkflowOnSetPrinterHandleExport = void (*)(void (*)(HANDLE));

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ExceptionClasses.h"
+#include "OrdanAssert.h"
+#include "PerformanceScopeDataType.h"
+#include "PerformanceScopes.h"
+#include "PluginModuleInstance.h"
 #include "WorkflowTestSupport.h"
 
 using recordedreports::CountReports;
@@ -201,4 +207,143 @@ TEST_F(WorkflowDllTest, ReleasingNeedsAModuleAnObjectAndTheExport) {
 
   ReleaseWorkflowObject(hModule, pWorkflow);
   EXPECT_EQ(LiveTestWorkflows(), 0);
+}
+
+namespace {
+
+// The marks of the binding in the utilities library's performance set, with
+// the measurement switched on for the test's time.
+class MeasuredBinding {
+ public:
+  MeasuredBinding()
+      : m_roScopes(GetUtilsDllPerformanceScopes()),
+        m_fWasRequested(m_roScopes.m_fPerformanceLoggingRequested),
+        m_cBefore(m_roScopes.m_vpScopeEntries.size()) {
+    m_roScopes.m_fPerformanceLoggingRequested = true;
+  }
+  ~MeasuredBinding() { m_roScopes.m_fPerformanceLoggingRequested = m_fWasRequested; }
+  MeasuredBinding(const MeasuredBinding&) = delete;
+  MeasuredBinding& operator=(const MeasuredBinding&) = delete;
+  // The names of the records of "GetWorkflowObject" since the start, each
+  // ended as it was opened.
+  std::vector<std::u16string> Marks() const {
+    std::vector<std::u16string> v;
+    for (size_t i = m_cBefore; i < m_roScopes.m_vpScopeEntries.size(); ++i) {
+      const PerformanceScopeDataType& kro = *m_roScopes.m_vpScopeEntries[i];
+      if (kro.m_strFunctionName != u"GetWorkflowObject") continue;
+      EXPECT_TRUE(kro.m_fScopeEnded);
+      v.push_back(kro.m_strName);
+    }
+    return v;
+  }
+
+ private:
+  PerformanceScopes& m_roScopes;
+  bool m_fWasRequested;
+  size_t m_cBefore;
+};
+
+// The binding's reports of a caught failure are made only when the module
+// handle is not known; the test program's is, so it goes for a while.
+class NoModuleInstance {
+ public:
+  NoModuleInstance() : m_hSaved(ghInstance) { ghInstance = nullptr; }
+  ~NoModuleInstance() { ghInstance = m_hSaved; }
+  NoModuleInstance(const NoModuleInstance&) = delete;
+  NoModuleInstance& operator=(const NoModuleInstance&) = delete;
+
+ private:
+  HINSTANCE m_hSaved;
+};
+
+void FailAsThePrinterWould(HANDLE) { X_THROW(ExceptionPrinterFailure, u"the printer went away"); }
+
+}  // namespace
+
+TEST_F(WorkflowDllTest, WhileMeasuringTheBindingRecordsItsScopeAndEachStepItReaches) {
+  const struct {
+    const char* label;
+    bool fStored;  // "XWorkflowDLL" holds 3
+    std::vector<std::u16string> marks;
+  } cases[] = {
+      {"stored", true, {u"", u"load the workflow DLL", u"get the workflow object", u"set the printer handle"}},
+      {"worked out", false,
+       {u"", u"WFT_UNKNOWN", u"load the workflow DLL", u"get the workflow object", u"set the printer handle"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    HANDLE hPrinter = AddFlowplugPrinter();
+    if (c.fStored) WriteWorkflowDllValue(hPrinter, REG_DWORD, DwordBytes(3));
+    HMODULE hModule = nullptr;
+    WorkflowBase* pWorkflow = nullptr;
+    {
+      MeasuredBinding oMeasured;
+      GetWorkflowObject(hPrinter, hModule, pWorkflow, 0);
+      EXPECT_EQ(oMeasured.Marks(), c.marks);
+    }
+    ASSERT_NE(pWorkflow, nullptr);
+    ReleaseWorkflowObject(hModule, pWorkflow);
+    SetCachedWorkflowDllHandle(3, nullptr);
+  }
+  // Not measuring, nothing is recorded.
+  const size_t cBefore = GetUtilsDllPerformanceScopes().m_vpScopeEntries.size();
+  if (!GetUtilsDllPerformanceScopes().IsPerformanceLoggingRequested()) {
+    HANDLE hPrinter = AddFlowplugPrinter();
+    HMODULE hModule = nullptr;
+    WorkflowBase* pWorkflow = nullptr;
+    GetWorkflowObject(hPrinter, hModule, pWorkflow, 0);
+    ASSERT_NE(pWorkflow, nullptr);
+    ReleaseWorkflowObject(hModule, pWorkflow);
+    EXPECT_EQ(GetUtilsDllPerformanceScopes().m_vpScopeEntries.size(), cBefore);
+  }
+}
+
+TEST_F(WorkflowDllTest, APrinterFailureInsideTheBindingReleasesTheObjectAndTheLibraryAndIsReportedWithoutTheModule) {
+  for (bool fModuleKnown : {true, false}) {
+    SCOPED_TRACE(fModuleKnown ? "module known" : "module not known");
+    recordedreports::ClearReports();
+    HANDLE hPrinter = AddFlowplugPrinter();
+    WriteWorkflowDllValue(hPrinter, REG_DWORD, DwordBytes(3));
+    // The test's own reference keeps the library's counters readable.
+    const HMODULE hOwn = LoadLibraryExW(kFlowplugPath, nullptr, 0);
+    ASSERT_NE(hOwn, nullptr);
+    TestExport<TestWorkflowOnSetPrinterHandleExport>(hOwn, "TestWorkflowOnSetPrinterHandle")(&FailAsThePrinterWould);
+
+    HMODULE hModule = nullptr;
+    WorkflowBase* pWorkflow = nullptr;
+    {
+      std::unique_ptr<NoModuleInstance> apoNoModule(fModuleKnown ? nullptr : new NoModuleInstance());
+      EXPECT_NO_THROW(GetWorkflowObject(hPrinter, hModule, pWorkflow, 0));
+    }
+    EXPECT_EQ(pWorkflow, nullptr);
+    EXPECT_EQ(hModule, nullptr);
+    EXPECT_EQ(GetCachedWorkflowDllHandle(3), nullptr);
+    EXPECT_EQ(TestExport<TestWorkflowLiveObjectsExport>(hOwn, "TestWorkflowLiveObjects")(), 0)
+        << "the object went back before the library";
+    EXPECT_EQ(CountReports(u"GetWorkflowObject: failed because the printer went away"), fModuleKnown ? 0u : 1u);
+    EXPECT_EQ(GetModuleHandleW(kFlowplugPath), hOwn) << "released once: the test's reference is left";
+    TestExport<TestWorkflowOnSetPrinterHandleExport>(hOwn, "TestWorkflowOnSetPrinterHandle")(nullptr);
+    EXPECT_TRUE(FreeLibrary(hOwn));
+    EXPECT_EQ(GetModuleHandleW(kFlowplugPath), nullptr);
+  }
+}
+
+TEST_F(WorkflowDllTest, DriverFilesThatCannotBeReadGiveNoTypeAndAreReportedWithoutTheModule) {
+  HANDLE hClosed = AddFlowplugPrinter();
+  ASSERT_TRUE(ClosePrinter(hClosed));
+  m_vhPrinters.erase(std::find(m_vhPrinters.begin(), m_vhPrinters.end(), hClosed));
+  const struct {
+    const char* label;
+    HANDLE hPrinter;
+  } cases[] = {{"no printer handle", nullptr}, {"a closed printer handle", hClosed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (bool fModuleKnown : {true, false}) {
+      recordedreports::ClearReports();
+      std::unique_ptr<NoModuleInstance> apoNoModule(fModuleKnown ? nullptr : new NoModuleInstance());
+      EXPECT_EQ(CacheWorkflowDllName(c.hPrinter), 0u);
+      apoNoModule.reset();
+      EXPECT_EQ(CountReports(u"CacheWorkflowDllName: failed because "), fModuleKnown ? 0u : 1u) << fModuleKnown;
+    }
+  }
 }

@@ -91,7 +91,7 @@ TEST(XOemPdevTest, AFreshPdevStartsWithTheRenderingDefaultsAndOneEncryptionState
   EXPECT_EQ(5420, oPdev.m_eCollationSides);
   EXPECT_EQ(7240, oPdev.m_eCollationPageLayout);
   EXPECT_EQ(100, oPdev.m_lCollationScalingPercentage);
-  EXPECT_EQ(1, oPdev.m_lCollationCopies);
+  EXPECT_EQ(0, oPdev.m_lCollationCopies);
   EXPECT_EQ(INVALID_HANDLE_VALUE, oPdev.m_hPreviousPaperRecord);
   EXPECT_EQ(-1, oPdev.m_lPreviousPaperIndex);
   EXPECT_TRUE(oPdev.m_sJobPassword.IsEmpty());

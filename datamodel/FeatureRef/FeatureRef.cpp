@@ -89,6 +89,10 @@ const SettingsInstanceId& FeatureRef::GetSettingsInstanceId() const {
 
 bool FeatureRef::IsSpecified() const { return GetCurrentSettingsRef().IsSpecified(m_oFeatureIdWithContext); }
 
+bool FeatureRef::IsRequired() const {
+  return GetFeaturePoliciesRef().IsRequired(m_oFeatureIdWithContext.GetWithoutQtsyContextSettings(), true);
+}
+
 bool FeatureRef::IsDefaultSpecified() const {
   OdqUniquePtr<AttributeValue> apoDefault = GetDefaultValueFromDefaultSettings();
   return apoDefault && apoDefault->IsSpecified();

@@ -62,6 +62,9 @@ class HUBMODEL_API FeatureRef {
   // The instance of the settings the reference works on (a reference into them).
   const SettingsInstanceId& GetSettingsInstanceId() const;
   bool IsSpecified() const;
+  // Whether the policies require the setting: what its capabilities' IsRequired
+  // answers, without making them.
+  bool IsRequired() const;
   // The default settings hold a specified value for the setting.
   bool IsDefaultSpecified() const;
   // Only the specified state changes; a missing setting first takes its

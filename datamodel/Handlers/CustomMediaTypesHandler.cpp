@@ -6,6 +6,7 @@
 #include "EventWithFeatureNotification.h"
 #include "HandlerFeatureNumbers.h"
 #include "OptionFeatureRef.h"
+#include "OrdanException.h"
 #include "OrdanUtilities.h"
 #include "SettingIdentifier.h"
 #include "User.h"
@@ -70,8 +71,9 @@ void CustomMediaTypesHandler::AddCustomMediaTypeName(const SettingIdentifier&, c
     CXString csRecorded;
     try {
       csRecorded = oUser.GetUserDataStringFromRegistry(csKey, CustomNameEntry(l), CXString(), true);
-    } catch (...) {
-      // An entry that cannot be read counts as empty.
+    } catch (const OrdanException&) {
+      // An entry that cannot be read counts as empty; running out of memory
+      // still reaches the caller.
     }
     if (csRecorded.Compare(krcsName.GetLpcwstr()) == 0) return;
   }

@@ -67,9 +67,6 @@ void CustomSizeDimensionsDefaultHandler::DefaultCustomSizeUnitsChanged(const Val
   X_ASSERT(pPageSizeDictionary);
   if (pPageSizeDictionary == nullptr) return;
 
-  pPageSizeDictionary->DefaultCustomSizeUnitsChanged(kroUnits);
-  const PageSizeDictionaryEntry koGeneric(pPageSizeDictionary->GetPageSizeEntryRef(ValueId(DM::VAL_ORDAN_CUSTOM)));
-  WriteGenericCustomSize(m_pSourceDataIntegratorInterfaces->GetDefaultSettings(), koGeneric);
-  if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices))
-    WriteGenericCustomSize(poServices->GetFeatures(), koGeneric);
+  ApplyDefaultCustomSizeUnits(*pPageSizeDictionary, kroUnits, m_pSourceDataIntegratorInterfaces,
+                              dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices));
 }

@@ -168,10 +168,5 @@ void MediaHandler::DefaultCustomSizeUnitsChanged(const ValueId& kroUnits) {
   PageSizeDictionary* pPageSizeDictionary = m_pApplicationFeatureServicesBase->GetPageSizeDictionary(true);
   X_ASSERT(pPageSizeDictionary);
   if (pPageSizeDictionary == nullptr) return;
-  pPageSizeDictionary->DefaultCustomSizeUnitsChanged(kroUnits);
-  const PageSizeDictionaryEntry koCustom(pPageSizeDictionary->GetPageSizeEntryRef(ValueId(MV::kOrdanCustom)));
-  if (m_pSourceDataIntegratorInterfaces != nullptr)
-    WriteGenericCustomSize(m_pSourceDataIntegratorInterfaces->GetDefaultSettings(), koCustom);
-  DataModelFeatureServices* poCurrent = GetCurrentSettings();
-  if (poCurrent != nullptr) WriteGenericCustomSize(poCurrent->GetFeatures(), koCustom);
+  ApplyDefaultCustomSizeUnits(*pPageSizeDictionary, kroUnits, m_pSourceDataIntegratorInterfaces, GetCurrentSettings());
 }

@@ -236,11 +236,13 @@ void DeriveEffectiveFromAttributes(MediaCollectionMembers& roMembers, OptionFeat
   eResult =
       DerivedMediaType(eType, eHoleCount, eTooth, oWeight, eCoating == MV::kCoatingGlossy, kfOrderInForce);
   if (kfOrderInForce && !TakesAnOrderCount(eResult)) roMembers.oOrderCount->SetIsSpecified(false, false);
-  // A required effective type takes its default rather than a type the printer does not offer.
-  const OdqUniquePtr<const OptionCapability> apoCapabilities = roEffective.GetOptionCapabilities();
-  if (apoCapabilities && apoCapabilities->IsRequired() &&
-      (eResult == DM::VAL_UNSPECIFIED || !apoCapabilities->ValueIsSupported(ValueId(eResult))))
-    eResult = roEffective.GetDefaultValue().GetValueEnum();
+  // A required effective type takes its default rather than a type the
+  // printer does not offer; only then are the offered types looked at.
+  if (roEffective.IsRequired()) {
+    const OdqUniquePtr<const OptionCapability> apoCapabilities = roEffective.GetOptionCapabilities();
+    if (apoCapabilities && (eResult == DM::VAL_UNSPECIFIED || !apoCapabilities->ValueIsSupported(ValueId(eResult))))
+      eResult = roEffective.GetDefaultValue().GetValueEnum();
+  }
   SetOption(roEffective, eResult);
 }
 

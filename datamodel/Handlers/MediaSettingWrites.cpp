@@ -7,6 +7,7 @@
 #include "PageSizeDictionary.h"
 #include "OptionFeatureRef.h"
 #include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
 #include "TransactionRef.h"
 #include "ValueId.h"
 
@@ -50,4 +51,12 @@ void WriteGenericCustomSize(const ListOfFeaturesRef& kroTopLevel, const PageSize
   kroTopLevel.GetDimensionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(435))).SetValue(kroEntry.GetLength());
   kroTopLevel.GetOptionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(436)))
       .SetValue(kroEntry.GetDisplayUnits(), true, false);
+}
+
+void ApplyDefaultCustomSizeUnits(PageSizeDictionary& roDictionary, const ValueId& kroUnits,
+                                 SourceDataIntegratorInterfaces* pIntegrator, DataModelFeatureServices* poCurrent) {
+  roDictionary.DefaultCustomSizeUnitsChanged(kroUnits);
+  const PageSizeDictionaryEntry koGeneric(roDictionary.GetPageSizeEntryRef(ValueId(DataModelIds::VAL_ORDAN_CUSTOM)));
+  if (pIntegrator != nullptr) WriteGenericCustomSize(pIntegrator->GetDefaultSettings(), koGeneric);
+  if (poCurrent != nullptr) WriteGenericCustomSize(poCurrent->GetFeatures(), koGeneric);
 }

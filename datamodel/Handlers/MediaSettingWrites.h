@@ -9,8 +9,10 @@
 class DataModelFeatureServices;
 class ListOfFeaturesRef;
 class OptionFeatureRef;
+class PageSizeDictionary;
 class PageSizeDictionaryEntry;
 class SettingIdentifier;
+class SourceDataIntegratorInterfaces;
 class ValueId;
 
 class HUBMODEL_API MassSetScope {
@@ -41,3 +43,10 @@ HUBMODEL_API void StoreOptionValueDirectly(DataModelFeatureServices& roFeatureSe
 // Writes the generic custom size's width, length and display units into the
 // three custom-size settings at the top level of the given settings.
 HUBMODEL_API void WriteGenericCustomSize(const ListOfFeaturesRef& kroTopLevel, const PageSizeDictionaryEntry& kroEntry);
+
+// Gives the dictionary the new default units of custom sizes and writes the
+// generic custom size, now in those units, into the default settings (when
+// there is an integrator) and the current settings (when there are any).
+HUBMODEL_API void ApplyDefaultCustomSizeUnits(PageSizeDictionary& roDictionary, const ValueId& kroUnits,
+                                              SourceDataIntegratorInterfaces* pIntegrator,
+                                              DataModelFeatureServices* poCurrent);

@@ -229,8 +229,9 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
       // An option that already names the weight is left alone (the weight
       // comes back here after the option's own change). Otherwise a direct
       // store: the value may be new to the option's capabilities.
-      if (oOption.GetValue().GetValueName().Compare(WeightOptionName(iWeight).GetLpcwstr()) != 0)
-        StoreOptionValueDirectly(roServices, oOption, CreateMediaWeightOptionValue(iWeight));
+      const CXString kcsName = WeightOptionName(iWeight);
+      if (oOption.GetValue().GetValueName().Compare(kcsName.GetLpcwstr()) != 0)
+        StoreOptionValueDirectly(roServices, oOption, CreateMediaWeightOptionValue(kcsName));
       return;
     }
   }
@@ -356,10 +357,13 @@ int MediaWeightHandler::CreateProductionMediaWeightNumeric(const ValueId& koOpti
 }
 
 ValueId MediaWeightHandler::CreateMediaWeightOptionValue(int iWeight) {
-  const CXString csName = WeightOptionName(iWeight);
+  return CreateMediaWeightOptionValue(WeightOptionName(iWeight));
+}
+
+ValueId MediaWeightHandler::CreateMediaWeightOptionValue(const CXString& krcsName) {
   CXString csDisplay;
-  csDisplay.Format(TextResourceLoader::LoadStringW(kuiWeightOptionText).GetLpcwstr(), csName);
-  return m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(HFN::kMediaWeightOption), csName, &csDisplay);
+  csDisplay.Format(TextResourceLoader::LoadStringW(kuiWeightOptionText).GetLpcwstr(), krcsName);
+  return m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(HFN::kMediaWeightOption), krcsName, &csDisplay);
 }
 
 void MediaWeightHandler::AddListItemMediaColContexts(const std::vector<SettingIdentifier>& krvContexts,

@@ -49,6 +49,8 @@ class HUBMODEL_API MediaWeightHandler : public DataSource, public IObserver {
   // The option value named by the weight, made when missing; its display
   // string is the weight in the text library's wording.
   ValueId CreateMediaWeightOptionValue(int iWeight);
+  // The same, from the weight's option name already made.
+  ValueId CreateMediaWeightOptionValue(const CXString& krcsName);
   // For each context inside an item of a list of collections, the media-col
   // of the list's other items (from the second on) whose weight is supported.
   void AddListItemMediaColContexts(const std::vector<SettingIdentifier>& krvContexts,

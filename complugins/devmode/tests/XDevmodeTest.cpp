@@ -18,6 +18,7 @@
 #include "Hash32.h"
 #include "OrdanException.h"
 #include "PersistentAttributes.h"
+#include "Printer.h"
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
@@ -501,6 +502,34 @@ TEST_F(XDevmodeUserDefaultTest, TheSavedIcmMethodIsRestoredAndItsItemRemoved) {
   EXPECT_TRUE(x.InitializeWithUserDefaultDevmode(m_hPrinter));
   EXPECT_EQ(x.GetPPublicDevmode()->dmICMMethod, 1u);
   EXPECT_TRUE(x.HasItem(6));
+}
+
+// Without a default of the user's own the printer's default serves; without
+// any default the printer wrapper's failure reaches the caller, and the
+// XDevmode keeps what it was bound to.
+TEST_F(XDevmodeUserDefaultTest, WithoutTheUsersOwnDefaultThePrintersServesAndWithoutAnyTheFailureReachesTheCaller) {
+  m_hPrinter = ordantest::AddTestPrinter(u"XDevmode printer without defaults");
+  ASSERT_NE(m_hPrinter, nullptr);
+  auto bound = MakeDevmode(Core::PostScript, 200, Part({{6, {9}}}));
+  XDevmode x(bound.get());
+  ASSERT_TRUE(x.HasItem(6));
+  recordedreports::ClearReports();
+  const std::u16string kstrMessage = MessageOf([&] { x.InitializeWithUserDefaultDevmode(m_hPrinter); });
+  EXPECT_EQ(kstrMessage.rfind(u"GetPrinterInfo(8) failed with Windows error", 0), 0u) << ordantest::Narrow(kstrMessage);
+  EXPECT_EQ(x.GetPPublicDevmode(), bound.get());
+  EXPECT_TRUE(x.HasItem(6));
+
+  auto printers = MakeDevmode(Core::PostScript, 200, Part({{7, {5}}}));
+  Printer oPrinter(m_hPrinter);
+  PRINTER_INFO_2W info = *static_cast<PRINTER_INFO_2W*>(oPrinter.GetPrinterInfo(2));
+  info.pDevMode = printers.get();
+  ASSERT_TRUE(SetPrinterW(m_hPrinter, 2, reinterpret_cast<LPBYTE>(&info), 0));
+  recordedreports::ClearReports();
+  EXPECT_TRUE(x.InitializeWithUserDefaultDevmode(m_hPrinter));
+  EXPECT_NE(x.GetPPublicDevmode(), printers.get());
+  EXPECT_TRUE(x.HasItem(7));
+  EXPECT_FALSE(x.HasItem(6));
+  EXPECT_EQ(CountReports(u"Failed to retrieve user default devmode."), 0u);
 }
 
 }  // namespace

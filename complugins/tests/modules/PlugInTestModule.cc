@@ -1,6 +1,7 @@
 // A module that carries the shared plug-in code as a plug-in does: its entry
 // point arms the delay-load hook, it hands out tracked objects, reads its
-// performance set at load and binds delay-loaded imports on request. A static
+// performance set at load, binds delay-loaded imports and workflow libraries
+// on request and looks at the virtual PDEVs' job data as its own manager. A static
 // built before the entry point tries a delay-loaded call, as a global object
 // of a careless plug-in would.
 #include <cstring>
@@ -15,6 +16,9 @@
 #include "PlatformDelayLoad.h"
 #include "PlatformProcess.h"
 #include "PlugInPerformanceScopes.h"
+#include "VirtualizedPDevJobDataMgr.h"
+#include "WorkflowDll.h"
+#include "WorkflowDllTestSeam.h"
 
 #define PLUGTEST_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -127,3 +131,25 @@ PLUGTEST_EXPORT bool PlugTestPerformanceLoggingRequested() {
 }
 
 PLUGTEST_EXPORT HMODULE PlugTestEntryModule() { return ghPlugTestModule; }
+
+// Binds the printer's workflow library from the folder (Windows form, ending
+// in a backslash) and gives the object back at once: the module's cache
+// keeps the library. Gives the library's handle, null when none was bound.
+PLUGTEST_EXPORT HMODULE PlugTestBindWorkflowLibrary(HANDLE hPrinter, LPCWSTR pszFolder) {
+  SetWorkflowDllFolderForTesting(CXString(pszFolder));
+  HMODULE hModule = nullptr;
+  WorkflowBase* poWorkflow = nullptr;
+  GetWorkflowObject(hPrinter, hModule, poWorkflow, 0);
+  ReleaseWorkflowObject(hModule, poWorkflow);
+  return hModule;
+}
+
+// A manager of this module for the key: the collection's address it finds and
+// the size of the item's value there (-1 when it has no such item).
+PLUGTEST_EXPORT const void* PlugTestJobDataCollection(HANDLE hKey, HANDLE hPrinter, DWORD dwInstance,
+                                                      ULONGLONG ullPdl, LONG lItemId, LONG* plValueSize) {
+  VirtualizedPDevJobDataMgr oManager(hKey, hPrinter, dwInstance, ullPdl);
+  const VirtualPDevPropertyBagEntry* kpoEntry = oManager.GetVirtualPDevPropertyBagEntry(lItemId);
+  *plValueSize = kpoEntry != nullptr ? static_cast<LONG>(kpoEntry->vbValue.size()) : -1;
+  return oManager.GetVirtualPDevPropertyBags();
+}

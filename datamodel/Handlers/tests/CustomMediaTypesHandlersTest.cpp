@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,16 +21,19 @@
 #include "CustomMediaTypesHandler.h"
 #include "CustomMediaTypesSourceHandler.h"
 #include "EventWithFeatureNotification.h"
+#include "ExceptionClasses.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
 #include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
 #include "OrdanUtilities.h"
 #include "PlatformPath.h"
 #include "PortionTestIntegrator.h"
 #include "RecordedReports.h"
+#include "RegistryMonitor.h"
 #include "StringFeatureRef.h"
 #include "TestPrinter.h"
 #include "User.h"
@@ -300,6 +304,54 @@ TEST_F(CustomMediaTypesTest, ATypeHiddenInTheSourceLeavesTheListAndARenamedOneIs
   EXPECT_EQ(Recent().size(), 2u);
 }
 
+TEST_F(CustomMediaTypesTest, ASourceWithoutVisibleTypesClearsTheListAndAnEntryOfOtherThanTwoPartsIsSkipped) {
+  const std::vector<std::u16string> kvFive = {u"custom-media-type-1|One", u"custom-media-type-2|Two",
+                                              u"custom-media-type-3|Three", u"custom-media-type-4|Four",
+                                              u"custom-media-type-5|Five"};
+  const std::vector<std::u16string> kvPrinterOnly = {u"stationery", u"custom1", u"custom2", u"envelope"};
+  const struct {
+    const char* pszLabel;
+    std::u16string strLines;
+    std::vector<std::u16string> vStored;  // MRU0 onwards
+    std::vector<std::u16string> vRecentAfter;
+    std::vector<std::u16string> vOfferedRecent;  // kvnd-priv-custom-media-type-mru
+    std::vector<std::u16string> vJobMediaTypes;  // media-col/media-type
+  } kaCases[] = {
+      // The capabilities stay as the printer gave them.
+      {"only hidden types", SourceLine(1, u"One", 1, false) + SourceLine(2, u"Two", 2, false), kvFive, {}, {},
+       kvPrinterOnly},
+      {"no types at all", u"", kvFive, {}, {}, kvPrinterOnly},
+      // One part, three parts and none are skipped; the entries stay as stored.
+      {"entries of one, three and no parts",
+       SourceLine(1, u"One", 1, true) + SourceLine(2, u"Two", 2, true) + SourceLine(3, u"Three", 3, true),
+       {u"custom-media-type-1", u"custom-media-type-2|Two|again", u"|", u"custom-media-type-3|Three"},
+       {u"custom-media-type-1", u"custom-media-type-2|Two|again", u"|", u"custom-media-type-3|Three"},
+       {u"custom-media-type-3"},
+       {u"custom-media-type-1", u"custom-media-type-2", u"custom-media-type-3", u"stationery", u"envelope"}},
+  };
+  int iSource = 0;
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszLabel);
+    User oUser(Hkey_Current_User, CXString(u"PrinterDriver"));
+    oUser.DeleteUserKeyInRegistry(MruKey(), true);
+    for (size_t i = 0; i < c.vStored.size(); ++i) {
+      CXString csName;
+      csName.Format(u"MRU%d", static_cast<int>(i));
+      oUser.StoreUserDataStringInRegistry(MruKey(), csName, false, CXString(c.vStored[i].c_str()), true);
+    }
+    const CXString kcsSource = WriteSource("source" + std::to_string(++iSource) + ".txt", c.strLines);
+    CustomTypesRig oRig(m_hPrinter, kcsSource);
+    EXPECT_EQ(Recent(), c.vRecentAfter);
+    for (int i = 0; i < 5 && c.vRecentAfter.empty(); ++i) {
+      CXString csName;
+      csName.Format(u"MRU%d", i);
+      EXPECT_FALSE(oUser.DoesUserDataExistInRegistry(MruKey(), csName, true, false)) << i;
+    }
+    EXPECT_EQ(oRig.Offered(SettingIdentifier(HFN::kPrivCustomMediaTypeMru)), c.vOfferedRecent);
+    EXPECT_EQ(oRig.Offered(SettingIdentifier(MV::kMediaCol, MV::kMediaType)), c.vJobMediaTypes);
+  }
+}
+
 TEST_F(CustomMediaTypesTest, ASourceThatIsNotARegularFileIsNeverOpened) {
   const CXString kcsSource = WriteSource("types.txt", SourceLine(1, u"One", 1, true));
   const std::string strPipe = m_strFolder + "/types.pipe";
@@ -338,23 +390,56 @@ void SendCustomTypeUpdate(CapabilitiesTestModel& roModel, const SettingIdentifie
   roModel.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_CUSTOM_MEDIA_TYPE_UPDATE), kroMediaType, nullptr));
 }
 
-TEST_F(CustomMediaTypesTest, AUserCreatedTypesNameIsRecordedOnce) {
-  CapabilitiesTestModel oModel;
-  portiontests::PortionTestIntegrator oIntegrator(oModel);
-  const SettingIdentifier koMediaType(MV::kMediaCol, MV::kMediaType);
-  ICapabilitiesIntegrator& ro = oModel.m_oCapabilities;
-  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({MV::kMediaCol, HFN::kPrinterName}), true);
-  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kMediaCol), FeatureIdList({MV::kMediaType}), true);
-  NamePrinter(oModel);
-  CustomMediaTypesHandler oHandler;
-  oHandler.IntegrateSourceData(oIntegrator);
-  oHandler.RegisterForCurrentSettingsChanges(oModel);
-  oHandler.UpdateCurrentSettings(oModel);
+// A model whose job media type takes user-created values, with the handler
+// that records their names started on it.
+class NameRecordingRig {
+ public:
+  NameRecordingRig() {
+    ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({MV::kMediaCol, HFN::kPrinterName}),
+                                            true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kMediaCol), FeatureIdList({MV::kMediaType}), true);
+    NamePrinter(m_oModel);
+    m_oHandler.IntegrateSourceData(m_oIntegrator);
+    m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
+    m_oHandler.UpdateCurrentSettings(m_oModel);
+  }
+  ValueId UserType(const char16_t* pszKeyword, const char16_t* pszName) {
+    const ValueId koValue =
+        m_oModel.m_oCapabilities.GetOrDefineValue(FeatureId(MV::kMediaType), CXString(pszKeyword), nullptr);
+    koValue.ChangeAssociatedDisplayString(CXString(pszName));
+    return koValue;
+  }
+  void Choose(const ValueId& kroValue) { m_oModel.GetOptionFeature(MediaType()).SetValue(kroValue, true, false); }
+  static SettingIdentifier MediaType() { return SettingIdentifier(MV::kMediaCol, MV::kMediaType); }
+  static CXString Key() {
+    return OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(kszCustomTypesPrinter), nullptr) +
+           CXString(u"\\CustomMediaType");
+  }
+  static CXString EntryName(LONG l) {
+    CXString csName;
+    csName.Format(u"Custom%d", l);
+    return csName;
+  }
+  // The recorded names, in their order.
+  static std::vector<std::u16string> Names() {
+    User oUser(CXString(u"PrinterDriver"));
+    const LONG lCount = oUser.GetUserDataLongFromRegistry(Key(), CXString(u"count"), 0, true);
+    std::vector<std::u16string> vNames;
+    for (LONG l = 1; l <= lCount; ++l)
+      vNames.push_back(Str(oUser.GetUserDataStringFromRegistry(Key(), EntryName(l), CXString(), true)));
+    return vNames;
+  }
 
-  const ValueId koGlossy = ro.GetOrDefineValue(FeatureId(MV::kMediaType), CXString(u"user-glossy"), nullptr);
-  const ValueId koMatte = ro.GetOrDefineValue(FeatureId(MV::kMediaType), CXString(u"user-matte"), nullptr);
-  koGlossy.ChangeAssociatedDisplayString(CXString(u"My Glossy"));
-  koMatte.ChangeAssociatedDisplayString(CXString(u"My Matte"));
+  CapabilitiesTestModel m_oModel;
+  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
+  CustomMediaTypesHandler m_oHandler;
+};
+
+TEST_F(CustomMediaTypesTest, AUserCreatedTypesNameIsRecordedOnce) {
+  NameRecordingRig oRig;
+  const ValueId koGlossy = oRig.UserType(u"user-glossy", u"My Glossy");
+  const ValueId koMatte = oRig.UserType(u"user-matte", u"My Matte");
   const struct Step {
     ValueId oChosen;
     std::vector<std::u16string> vNames;
@@ -364,21 +449,75 @@ TEST_F(CustomMediaTypesTest, AUserCreatedTypesNameIsRecordedOnce) {
       {koGlossy, {u"My Glossy"}},
       {koMatte, {u"My Glossy", u"My Matte"}},
   };
-  const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(kszCustomTypesPrinter), nullptr) +
-                          CXString(u"\\CustomMediaType");
-  User oUser(CXString(u"PrinterDriver"));
   for (const Step& s : kaSteps) {
     SCOPED_TRACE(recordedreports::Narrow(s.oChosen.GetValueName()));
-    oModel.GetOptionFeature(koMediaType).SetValue(s.oChosen, true, false);
-    SendCustomTypeUpdate(oModel, koMediaType);
-    const LONG lCount = oUser.GetUserDataLongFromRegistry(kcsKey, CXString(u"count"), 0, true);
-    std::vector<std::u16string> vNames;
-    for (LONG l = 1; l <= lCount; ++l) {
-      CXString csName;
-      csName.Format(u"Custom%d", l);
-      vNames.push_back(Str(oUser.GetUserDataStringFromRegistry(kcsKey, csName, CXString(), true)));
+    oRig.Choose(s.oChosen);
+    SendCustomTypeUpdate(oRig.m_oModel, NameRecordingRig::MediaType());
+    EXPECT_EQ(NameRecordingRig::Names(), s.vNames);
+  }
+}
+
+// Makes the reading of one value fail, as the registry would, until it goes.
+class FailingValueRead {
+ public:
+  FailingValueRead(const char16_t* pszValueName, void (*pfnFail)()) : m_strValueName(pszValueName), m_pfnFail(pfnFail) {
+    platreg::SetRegistryQueryWatcher(&FailingValueRead::Watch, this);
+  }
+  ~FailingValueRead() { platreg::SetRegistryQueryWatcher(nullptr, nullptr); }
+  FailingValueRead(const FailingValueRead&) = delete;
+  FailingValueRead& operator=(const FailingValueRead&) = delete;
+
+ private:
+  static void Watch(void* pvContext, const platreg::RegistryQueryRecord& krRecord) {
+    const FailingValueRead* kpoThis = static_cast<const FailingValueRead*>(pvContext);
+    if (krRecord.valueName == kpoThis->m_strValueName) kpoThis->m_pfnFail();
+  }
+  std::u16string m_strValueName;
+  void (*m_pfnFail)();
+};
+
+TEST_F(CustomMediaTypesTest, ANameThatCannotBeReadCountsAsEmptyWhileRunningOutOfMemoryReachesTheCaller) {
+  const struct {
+    const char* pszLabel;
+    void (*pfnFail)();
+    bool fReachesCaller;
+    std::vector<std::u16string> vNames;  // after "My Glossy" and "My Matte" were chosen again
+  } kaCases[] = {
+      {"the registry's failure",
+       [] { X_THROW(ExceptionRegistryRequest, u"RegQueryValueEx(Custom1) failed unexpectedly!"); }, false,
+       {u"My Glossy", u"My Matte", u"My Glossy"}},
+      {"the user account's failure", [] { X_THROW(ExceptionUserFailure, u"the user's key went away"); }, false,
+       {u"My Glossy", u"My Matte", u"My Glossy"}},
+      {"no memory", [] { throw std::bad_alloc(); }, true, {u"My Glossy", u"My Matte"}},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszLabel);
+    User oUser(CXString(u"PrinterDriver"));
+    oUser.DeleteUserKeyInRegistry(NameRecordingRig::Key(), true);
+    NameRecordingRig oRig;
+    const ValueId koGlossy = oRig.UserType(u"user-glossy", u"My Glossy");
+    const ValueId koMatte = oRig.UserType(u"user-matte", u"My Matte");
+    for (const ValueId& kro : {koGlossy, koMatte}) {
+      oRig.Choose(kro);
+      SendCustomTypeUpdate(oRig.m_oModel, NameRecordingRig::MediaType());
     }
-    EXPECT_EQ(vNames, s.vNames);
+    ASSERT_EQ(NameRecordingRig::Names(), (std::vector<std::u16string>{u"My Glossy", u"My Matte"}));
+
+    // With the first name unreadable, "My Glossy" matches nothing and is
+    // recorded again; the walk goes on and still finds "My Matte".
+    {
+      FailingValueRead oFailure(u"Custom1", c.pfnFail);
+      for (const ValueId& kro : {koGlossy, koMatte}) {
+        oRig.Choose(kro);
+        const EventWithFeatureNotification koEvent(EventId(DM::EVENT_CUSTOM_MEDIA_TYPE_UPDATE),
+                                                   NameRecordingRig::MediaType(), nullptr);
+        if (c.fReachesCaller)
+          EXPECT_THROW(oRig.m_oHandler.ProcessNotification(koEvent, 0), std::bad_alloc);
+        else
+          EXPECT_NO_THROW(oRig.m_oHandler.ProcessNotification(koEvent, 0));
+      }
+    }
+    EXPECT_EQ(NameRecordingRig::Names(), c.vNames);
   }
 }
 

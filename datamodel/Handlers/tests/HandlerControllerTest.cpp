@@ -1,22 +1,25 @@
 // The handler controller: no handler before the model gathers its data
 // sources, then every joined handler made once, in creation order, which
-// also orders their observer ids, and handed over again on each request.
+// also orders their observer ids, and handed over again on each request;
+// the handlers that ask the plug-in get its application services.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "../../NamedPaper/tests/NamedPaperTestRig.h"
 #include "AppMediaTypeHandler.h"
 #include "ClearMediaNameIfMediaColAttributeChangedHandler.h"
 #include "CoatingCapabilitiesHandler.h"
 #include "CustomMediaTypesHandler.h"
 #include "CustomMediaTypesSourceHandler.h"
+#include "CustomSizeEventHandler.h"
 #include "CustomSizeDimensionsDefaultHandler.h"
+#include "DimensionValue.h"
 #include "EffectiveCapabilitiesHandler.h"
 #include "EffectiveColRequiredFeatureCapabilitiesHandler.h"
 #include "EffectiveMediaTypeHandler.h"
-#include "CustomSizeEventHandler.h"
 #include "FeatureCloningHandler.h"
 #include "FitToNewSizeCapabilitiesHandler.h"
 #include "HandlerController.h"
@@ -26,9 +29,11 @@
 #include "JobNotificationHandler.h"
 #include "JtkfImportedMediaColHandler.h"
 #include "MediaCoatingChangedSettingsHandler.h"
+#include "MediaHandlerVocabulary.h"
 #include "MediaNameCapabilitiesHandler.h"
 #include "MediaNameChangedSettingsHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
+#include "MediaSizeTestRig.h"
 #include "MediaSizeTypeConditionHandler.h"
 #include "NamedPaperImportEventHandler.h"
 #include "ProcessPageSizeChangeHandler.h"
@@ -73,9 +78,10 @@ std::vector<std::string> JoinedHandlers() {
 }
 
 struct ControllerRig {
+  explicit ControllerRig(ApplicationFeatureServicesBase* pServices = nullptr) : m_oController(m_oLoader, pServices) {}
   ProductData m_oProduct;
   ProductStringLoader m_oLoader{m_oProduct};
-  HandlerController m_oController{m_oLoader, nullptr};
+  HandlerController m_oController;
 };
 
 TEST(HandlerControllerTest, BeforeTheModelGathersItsSourcesThereIsNoHandler) {
@@ -117,6 +123,37 @@ TEST(HandlerControllerTest, HandlersAreMadeOnceInCreationOrderAndHandedOverOnEac
     EXPECT_GT(poObserver->GetObserverId(), uiPrevious);
     uiPrevious = poObserver->GetObserverId();
   }
+}
+
+TEST(HandlerControllerTest, TheNamedPaperImportHandlerAsksTheApplicationServicesTheControllerWasGiven) {
+  namespace MV = MediaHandlerVocabulary;
+  mediasizetests::MediaSizeRig rModel;
+  ASSERT_TRUE(rModel.RootEntered());
+  const SettingIdentifier koPrinterList(MV::kMediaColDatabase);
+  rModel.Support(SettingIdentifier(), {MV::kMediaColDatabase});
+  rModel.Support(koPrinterList, {MV::kMediaCol, MV::kEffectiveCol});
+  rModel.Support(SettingIdentifier(koPrinterList, MV::kMediaCol), {MV::kMediaSize});
+  rModel.Support(SettingIdentifier(koPrinterList, MV::kMediaCol, MV::kMediaSize), {MV::kXDimension, MV::kYDimension});
+  SettingIdentifier oSize(namedpapertests::NamedPaperRig::Entry(false, 0), MV::kMediaCol, MV::kMediaSize);
+  for (const auto& kr : {std::pair{MV::kXDimension, 210000}, std::pair{MV::kYDimension, 297000}})
+    rModel.m_oModel.m_oCurrent.SetValue(
+        SettingIdentifier(oSize, kr.first),
+        OdqUniquePtr<AttributeValue>(new DimensionValue(mediasizetests::Thousandths(kr.second))));
+
+  // A printer paper with a width: its completion asks for the best page size.
+  ControllerRig r(&rModel.m_oServices);
+  std::vector<DataSource*> vpo;
+  r.m_oController.ProvideAdditionalDataSourceObjects(vpo);
+  DataSource* poSlot = r.m_oController.GetHandler(HandlerController::SLOT_NAMED_PAPER_IMPORT_EVENT_HANDLER);
+  ASSERT_NE(dynamic_cast<NamedPaperImportEventHandler*>(poSlot), nullptr);
+  poSlot->RegisterForCurrentSettingsChanges(rModel.m_oModel);
+  poSlot->UpdateCurrentSettings(rModel.m_oModel);
+  rModel.m_oServices.ClearCalls();
+  rModel.m_oModel.ProcessEvent(DM::EVENT_PRINTER_PAPER_IMPORT);
+  std::vector<std::string> vAsked;
+  for (const std::string& krs : rModel.m_oServices.Calls())
+    if (krs.rfind("GetBestMatchPageSize", 0) == 0) vAsked.push_back(krs);
+  EXPECT_EQ(vAsked.size(), 1u);
 }
 
 }  // namespace handlercontrollertests

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "BooleanFeatureRef.h"
+#include "Dimension.h"
 #include "NamedPaperServicesRig.h"
 #include "SelectedNamedPaperItems.h"
 
@@ -104,6 +105,80 @@ TEST_F(NamedPaperCopyTest, APaperGoesWhereItIsPutWithWhatTheDestinationOffers) {
       EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaType)).GetValueEnum(),
                 kr.eType == 0 ? koTypeDefault.GetValueEnum() : kr.eType);
     }
+    EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
+  }
+}
+
+TEST_F(NamedPaperCopyTest, RunTimeTypesTheTrayBeingEditedTheEditAreaAndAPaperWithoutASize) {
+  struct Case {
+    const char* pszCase;
+    bool fPrivUiNamedPaper;
+    bool fJobOffersHouseTabs;
+    bool fFromEditArea;            // else a printer paper
+    bool fToTray;                  // else the job root
+    bool fRunTimeType;             // the paper's type is "house-tabs", else labels
+    bool fTypeKept;                // else the source's default type
+    bool fSized;                   // the paper has a width and a height
+    bool fSizeOptionWritten;       // the effective size option reaches the destination
+    DM::tagValueEnum eOrigin;
+  };
+  const DM::tagValueEnum U = DM::VAL_UNSPECIFIED, P = NPV::kNamedPaperPrinter;
+  const Case kaCases[] = {
+      {"a run-time type nothing keeps", false, false, false, false, true, false, true, true, P},
+      {"a run-time type the named-paper interface keeps", true, false, false, false, true, true, true, true, P},
+      {"a run-time type the job offers", false, true, false, false, true, true, true, true, P},
+      {"an offered type", false, false, false, false, false, true, true, true, P},
+      {"into the tray being edited", false, false, false, true, false, true, true, false, P},
+      {"from the edit area", false, false, true, false, false, true, true, true, U},
+      {"a paper without a size", false, false, false, false, false, true, false, true, P},
+  };
+  const ValueId koHouseTabs = ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaType), CXString(u"house-tabs"));
+  ASSERT_GT(koHouseTabs.GetValueEnum(), 11341);
+  const Dimension koOldWidth(100.0, Dimension::UNITS_MMS), koOldHeight(200.0, Dimension::UNITS_MMS);
+  const Dimension koWidth(210.0, Dimension::UNITS_MMS), koHeight(297.0, Dimension::UNITS_MMS);
+  for (const Case& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    TearDown();
+    SetUp();
+    NamedPaperPrinter oPrinter;
+    oPrinter.fPrivUiNamedPaper = kr.fPrivUiNamedPaper;
+    if (kr.fJobOffersHouseTabs) oPrinter.vRunTimeTypes = {u"house-tabs"};
+    Build(oPrinter);
+    const SettingIdentifier koSource = kr.fFromEditArea ? SettingIdentifier(NPV::kNewEditNamedPaperCol)
+                                                        : AddPaper(false, u"Bond");
+    const SettingIdentifier koDestination = kr.fToTray ? SettingIdentifier(NPV::kPclTrayTempCol) : SettingIdentifier();
+    SetOption(InMediaCol(koSource, NPV::kMediaColor), ValueId(kPink));
+    SetOption(InMediaCol(koSource, NPV::kMediaType), kr.fRunTimeType ? koHouseTabs : ValueId(kLabels));
+    SetOption(InEffective(koSource, NPV::kMediaSizeOption), ValueId(kIsoA4));
+    auto SetSize = [this](const SettingIdentifier& kroCol, const Dimension& kroWidth, const Dimension& kroHeight) {
+      const SettingIdentifier koSize = InMediaCol(kroCol, NPV::kMediaSize);
+      Services().GetDimensionFeature(SettingIdentifier(koSize, NPV::kXDimension)).SetValue(kroWidth);
+      Services().GetDimensionFeature(SettingIdentifier(koSize, NPV::kYDimension)).SetValue(kroHeight);
+    };
+    if (kr.fSized) SetSize(koSource, koWidth, koHeight);
+    // What the destination held before.
+    SetSize(koDestination, koOldWidth, koOldHeight);
+    const SettingIdentifier koDestinationSize = InMediaCol(koDestination, NPV::kMediaSize);
+    SetOption(InMediaCol(koDestination, NPV::kMediaSizeOption), ValueId(kNaLetter));
+    ASSERT_EQ(Option(InEffective(koDestination, NPV::kMediaSizeOption)).GetValueEnum(), DM::VAL_UNSPECIFIED);
+    const ValueId koTypeDefault = Services().GetOptionFeature(InMediaCol(koSource, NPV::kMediaType)).GetDefaultValue();
+    recordedreports::ClearReports();
+
+    NPA::CopyNamedPaperSettings(Papers(), koSource, koDestination);
+
+    EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaColor)).GetValueEnum(), kPink);
+    const ValueId koSourceType = kr.fRunTimeType ? koHouseTabs : ValueId(kLabels);
+    EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaType)), kr.fTypeKept ? koSourceType : koTypeDefault);
+    Dimension oWidth, oHeight;
+    Current().GetDimensionValue(SettingIdentifier(koDestinationSize, NPV::kXDimension), oWidth);
+    Current().GetDimensionValue(SettingIdentifier(koDestinationSize, NPV::kYDimension), oHeight);
+    EXPECT_EQ(oWidth, kr.fSized ? koWidth : koOldWidth);
+    EXPECT_EQ(oHeight, kr.fSized ? koHeight : koOldHeight);
+    EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaSizeOption)).GetValueEnum(),
+              kr.fSized ? kNaLetter : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(Option(InEffective(koDestination, NPV::kMediaSizeOption)).GetValueEnum(),
+              kr.fSizeOptionWritten ? kIsoA4 : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(Option(SettingIdentifier(koDestination, NPV::kNamedPaperListOrigin)).GetValueEnum(), kr.eOrigin);
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
   }
 }

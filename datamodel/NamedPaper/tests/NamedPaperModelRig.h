@@ -87,6 +87,7 @@ class PaperModel : public DataModelManager {
  public:
   using DataModelManager::DataModelManager;
   using DataModelManager::GetCurrentSettingsRef;
+  using DataModelManager::GetFeatureRefComponents;
 };
 
 class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
+#include "DvcfTranslator.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
+#include "FeatureChangeObserverManager.h"
+#include "ITransactionManagerOwner.h"
 #include "NamedPaperModelRig.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
@@ -229,4 +233,48 @@ TEST_F(NamedPaperNotificationsTest, ABundleIsHandledInItsOwnOrderSkippingWhatIsN
   EXPECT_LT(FirstReport(vExpected[0]), FirstReport(vExpected[1]));
   EXPECT_FALSE(Access::UserListActive(ro));
   EXPECT_EQ(Access::ActiveListObject(ro), Access::PrinterList(ro));
+}
+
+TEST_F(NamedPaperNotificationsTest, ADestroyedServiceIsReachedByNoButtonAndNoChangeOfTheShownList) {
+  PaperModel& roModel = Model();
+  AddEntries(false, {u"Plain"});
+  AddEntries(true, {u"beta", u"Alpha"});
+  // Services of their own beside the model's (which are never made here).
+  auto MakePapers = [&roModel] {
+    return std::make_unique<NamedPaperServices>(
+        roModel.GetFeatureRefComponents(),
+        std::unique_ptr<DvcfTranslator>(roModel.GetDvcfTranslator(DvcfTranslator::EDVCF_PRINTER_STOCKS).release()),
+        std::unique_ptr<DvcfTranslator>(roModel.GetDvcfTranslator(DvcfTranslator::EDVCF_USER_STOCKS).release()));
+  };
+  // The first services declare the capabilities, whose observers stay.
+  MakePapers().reset();
+  FeatureChangeObserverManager& roChanges =
+      *static_cast<ITransactionManagerOwner&>(Features()).GetFeatureChangeObserverManagerRef();
+  const size_t kcSubjectsBefore = roChanges.GetExactSubjectCount();
+
+  std::unique_ptr<NamedPaperServices> apoPapers = MakePapers();
+  Access::InitializePaths(*apoPapers);
+  const std::string ksUserFile = Host(apoPapers->GetUserStocksPath());
+  // A change of the user list that a button would write.
+  apoPapers->DeleteItem(apoPapers->FindUserDefinedPaper(Name(u"beta")));
+  ASSERT_TRUE(Access::UserPapersChanged(*apoPapers));
+  EXPECT_GT(roChanges.GetExactSubjectCount(), kcSubjectsBefore);
+  apoPapers.reset();
+  // Their observations of the settings went with them.
+  EXPECT_EQ(roChanges.GetExactSubjectCount(), kcSubjectsBefore);
+
+  std::filesystem::remove(ksUserFile);
+  recordedreports::ClearReports();
+  for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_MAIN_OK, DM::EVENT_DRIVER_UI_MAIN_CANCEL, DM::EVENT_DRIVER_UI_MAIN_APPLY,
+                          DM::EVENT_DRIVER_UI_NAMED_PAPER_REFRESH})
+    Features().ProcessEvent(EventNotification(EventId(e)));
+  ShowList(NPV::kNamedPaperUser);
+  ShowList(NPV::kNamedPaperPrinter);
+  Features().GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetIsSpecified(false, false);
+  Features().NotifyObservers();
+  EXPECT_FALSE(std::filesystem::exists(ksUserFile));
+  EXPECT_EQ(CountReports(kUnspecifiedListReport), 0u);
+  EXPECT_EQ(CountReports(u"Failed Condition"), 0u);
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  EXPECT_EQ(StoredNames(true), std::vector<std::u16string>{u"Alpha"});
 }

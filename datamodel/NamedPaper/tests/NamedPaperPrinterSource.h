@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../Handlers/tests/ApplicationFeatureServicesDouble.h"
+#include "CXString.h"
 #include "DataModelIds.h"
 #include "DataSource.h"
 #include "FeatureId.h"
@@ -48,6 +49,8 @@ struct NamedPaperPrinter {
   bool fUserDefinedColors = false;
   std::vector<RangeOfInteger> vOrderCounts{RangeOfInteger(1, 10)};
   const char16_t* pszAddress = u"10.1.2.3";
+  // Media types of the printer's own making the job offers besides.
+  std::vector<const char16_t*> vRunTimeTypes;
 };
 
 inline FeatureIdList NamedPaperFeatures(std::initializer_list<DM::tagFeatureEnum> k) {
@@ -65,7 +68,7 @@ class NamedPaperPrinterSource : public DataSource {
     FeatureIdList oRoot = NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol, NPV::kMediaOrMediaKeyName,
                                               NPV::kNamedPaperListOrigin, NPV::kDeviceBidiIpAddress, kCoverFront,
                                               NPV::kMediaColDatabase, NPV::kUserPaperCol, NPV::kActiveNamedPaperList,
-                                              NPV::kNewEditNamedPaperCol, NPV::kUseMediaByName});
+                                              NPV::kNewEditNamedPaperCol, NPV::kUseMediaByName, NPV::kPclTrayTempCol});
     if (m_ko.fMedia) oRoot.AddFeature(NPV::kMedia);
     if (m_ko.fPrivUiNamedPaper) oRoot.AddFeature(NPV::kPrivUiNamedPaper);
     roCaps.AddListOfFeaturesSupportedCapability(koRoot, oRoot, true);
@@ -74,7 +77,12 @@ class NamedPaperPrinterSource : public DataSource {
         SettingIdentifier(kCoverFront),
         NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol, NPV::kMediaOrMediaKeyName, NPV::kNamedPaperListOrigin}),
         true);
-    // The collections of the job, of a cover and of the papers alike.
+    // The tray being edited names its paper too.
+    roCaps.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(NPV::kPclTrayTempCol),
+        NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol, NPV::kNamedPaperListOrigin}), true);
+    // The collections of the job, of a cover, of the tray being edited and
+    // of the papers alike.
     const SettingIdentifier koPrinterPapers(NPV::kMediaColDatabase);
     const SettingIdentifier koUserPapers(NPV::kUserPaperCol, NPV::kMediaColDatabase);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(NPV::kUserPaperCol),
@@ -84,7 +92,9 @@ class NamedPaperPrinterSource : public DataSource {
                             NPV::kMediaSize, NPV::kMediaSizeOption, NPV::kMediaSidesCoated, NPV::kMediaCoating,
                             NPV::kMediaFrontCoating, NPV::kMediaBackCoating, NPV::kMediaRecycled});
     if (m_ko.fHoleCount) oMediaCol.AddFeature(NPV::kMediaHoleCount);
-    for (const SettingIdentifier& kroContext : {koRoot, SettingIdentifier(kCoverFront), koPrinterPapers, koUserPapers}) {
+    const SettingIdentifier koTray(NPV::kPclTrayTempCol);
+    for (const SettingIdentifier& kroContext :
+         {koRoot, SettingIdentifier(kCoverFront), koTray, koPrinterPapers, koUserPapers}) {
       if (!kroContext.IsFeatJob() && kroContext.GetLeafFeatureEnum() == NPV::kMediaColDatabase)
         roCaps.AddListOfFeaturesSupportedCapability(kroContext, NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol}),
                                                     true);
@@ -120,8 +130,10 @@ class NamedPaperPrinterSource : public DataSource {
     std::vector<ValueId> vColors;
     for (DM::tagValueEnum e : m_ko.vColors) vColors.emplace_back(e);
     roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaColor), vColors, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaType),
-                                {ValueId(kStationery), ValueId(kTransparency), ValueId(kLabels)}, true);
+    std::vector<ValueId> vTypes{ValueId(kStationery), ValueId(kTransparency), ValueId(kLabels)};
+    for (const char16_t* psz : m_ko.vRunTimeTypes)
+      vTypes.push_back(ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaType), CXString(psz)));
+    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaType), vTypes, true);
     roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaSidesCoated),
                                 {ValueId(kUncoated), ValueId(kOneSided)}, true);
     roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaFrontCoating), {ValueId(kGlossy)}, true);
@@ -131,8 +143,9 @@ class NamedPaperPrinterSource : public DataSource {
                                 {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
     roCaps.AddOptionsCapability(SettingIdentifier(NPV::kNamedPaperListOrigin),
                                 {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(kCoverFront, NPV::kNamedPaperListOrigin),
-                                {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
+    for (const SettingIdentifier& kroOrigin : {SettingIdentifier(kCoverFront, NPV::kNamedPaperListOrigin),
+                                                SettingIdentifier(NPV::kPclTrayTempCol, NPV::kNamedPaperListOrigin)})
+      roCaps.AddOptionsCapability(kroOrigin, {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
     roCaps.AddListOfRangesCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaOrderCount), m_ko.vOrderCounts, true);
     for (const SettingIdentifier& kroContext : {koRoot, SettingIdentifier(kCoverFront)})
       roCaps.AddOptionsCapability(SettingIdentifier(kroContext, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType),

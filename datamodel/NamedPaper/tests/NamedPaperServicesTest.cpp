@@ -141,7 +141,9 @@ TEST_F(NamedPaperStockFileTest, AWriteThatFailsIsReportedAndTriedAgainAtTheNextE
   std::filesystem::remove(UserFile());
   ro.ExportUserPaperChanges();
   EXPECT_FALSE(Access::UserPapersChanged(ro));
-  EXPECT_TRUE(std::filesystem::is_regular_file(UserFile()));
+  ASSERT_TRUE(std::filesystem::is_regular_file(UserFile()));
+  if (!ordantest::ProgramExists("/usr/bin/xmllint")) ORDAN_PEER_MISSING("xmllint (libxml2-utils)");
+  EXPECT_EQ(ordantest::RunXmllint(UserFile()), 0) << ReadNamedPaperHostFile(UserFile());
 }
 
 namespace {
