@@ -1,6 +1,6 @@
 #include "MsFeatureManager.h"
 
-#include "ApplicationFeatureServicesBase.h"
+#include "ApplicationFeatureServices.h"
 #include "BasicExecutionContext.h"
 #include "CXString.h"
 #include "DataModelFeatureServices.h"
@@ -42,7 +42,14 @@ std::unique_ptr<MsFeatureManager> MsFeatureManager::CreateMsFeatureManagerFromDe
   } else {
     apoStrategy = std::make_unique<MsDevmodeUsingReverseEngineering>(hPrinter, pDm, lContext);
   }
-  return std::make_unique<MsFeatureManager>(std::move(apoStrategy), roDevmode, pApplicationFeatureServices);
+  auto apoManager = std::make_unique<MsFeatureManager>(std::move(apoStrategy), roDevmode, pApplicationFeatureServices);
+  if (pApplicationFeatureServices == nullptr) {
+    apoManager->m_apoOwnedApplicationFeatureServices =
+        std::make_unique<ApplicationFeatureServices>(&roDevmode, hPrinter);
+    apoManager->m_pApplicationFeatureServicesInUse = apoManager->m_apoOwnedApplicationFeatureServices.get();
+    apoManager->SetApplicationFeatureServices(apoManager->m_pApplicationFeatureServicesInUse);
+  }
+  return apoManager;
 }
 
 MsFeatureManager::MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,

@@ -155,6 +155,24 @@ TEST_F(MsFeatureManagerTest, ChoosesTheHelperStrategyOnlyWithAHelper) {
   }
 }
 
+TEST_F(MsFeatureManagerTest, MakesAndOwnsServicesOnlyWhenGivenNone) {
+  for (bool fGiven : {true, false}) {
+    SCOPED_TRACE(fGiven);
+    m_apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hPrinter, m_oXDevmode, MsFeatureManager::CONTEXT_PAGE_MEDIA_SIZE_HANDLER, nullptr,
+        fGiven ? m_apoServices.get() : nullptr);
+    EXPECT_EQ(m_apoManager->OwnsApplicationFeatureServices(), !fGiven);
+    EXPECT_EQ(m_apoManager->GetApplicationFeatureServices(), m_apoManager->GetApplicationFeatureServicesInUse());
+    if (fGiven) {
+      EXPECT_EQ(m_apoManager->GetApplicationFeatureServices(), m_apoServices.get());
+    } else {
+      ASSERT_NE(m_apoManager->GetApplicationFeatureServices(), nullptr);
+      EXPECT_EQ(m_apoManager->GetApplicationFeatureServices()->GetPrinterHandle(), m_hPrinter);
+    }
+    m_apoManager.reset();
+  }
+}
+
 TEST_F(MsFeatureManagerTest, InputBinStaysWhenAutomaticOrSupportedElseBecomesAutomatic) {
   struct Case {
     SHORT sBin;
