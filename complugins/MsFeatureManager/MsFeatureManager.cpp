@@ -97,6 +97,7 @@ void MsFeatureManager::RegisterForCurrentSettingsChanges(DataModelObserverInterf
                                           DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ManagerInputTray(),
                                         FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_DELAYED);
+  m_fInputTrayObserved = true;
 }
 
 void MsFeatureManager::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
@@ -104,6 +105,9 @@ void MsFeatureManager::UpdateCurrentSettings(FeatureServices& roFeatureServices)
 }
 
 void MsFeatureManager::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  // The observation may have fired already and gone with it.
+  if (!m_fInputTrayObserved) return;
+  m_fInputTrayObserved = false;
   roObserverInterfaces.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ManagerInputTray(),
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                           DM::OBSERVER_PRIORITY_DELAYED);
@@ -135,7 +139,7 @@ void MsFeatureManager::ProcessNotification(const INotification& kroNotification,
     } else if (iInstance == DM::SETTINGS_CURRENT) {
       // The observation fires once: the DEVMODE's bin is put back after the
       // model's first own choice of tray.
-      if (m_pObserverServices == nullptr) continue;
+      if (m_pObserverServices == nullptr || !m_fInputTrayObserved) continue;
       UnregisterForCurrentSettingsChanges(*m_pObserverServices);
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pObserverServices)) {
         SetInputTrayFromDevmode(*poServices);

@@ -73,4 +73,6 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   FeatureServices* m_pObserverServices = nullptr;
   std::unique_ptr<ApplicationFeatureServicesBase> m_apoOwnedApplicationFeatureServices;
   ApplicationFeatureServicesBase* m_pApplicationFeatureServicesInUse;
+  // The current input tray is watched (until its first change).
+  bool m_fInputTrayObserved = false;
 };
