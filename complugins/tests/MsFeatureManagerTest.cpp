@@ -15,6 +15,8 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "ExceptionClasses.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
@@ -22,6 +24,7 @@
 #include "MsDevmodeUsingIPrintCoreHelper.h"
 #include "MsDevmodeUsingReverseEngineering.h"
 #include "MsFeatureManager.h"
+#include "NotificationBundle.h"
 #include "OptionFeatureRef.h"
 #include "IntegerFeatureRef.h"
 #include "OrdanException.h"
@@ -29,6 +32,7 @@
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "ValueId.h"
 #include "AttributeBytesFeatureId.h"
@@ -61,6 +65,7 @@ constexpr DM::tagValueEnum kPfmTray3 = PfmV(7155);
 class PfmPrinterSource : public DataSource {
  public:
   bool m_fCopiesRange = true;
+  bool m_fPclPaperSource = false;
   int m_iLower = 1;
   int m_iUpper = 99;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
@@ -69,6 +74,7 @@ class PfmPrinterSource : public DataSource {
     for (DM::tagFeatureEnum e : {kPfmCopies, kPfmSides, DM::FEAT_MEDIA_COL, kPfmBooklet, kPfmApplicationCol}) {
       oJob.AddFeature(e);
     }
+    if (m_fPclPaperSource) oJob.AddFeature(PfmF(201));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol), FeatureId(DM::FEAT_MEDIA_COL), true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol, DM::FEAT_MEDIA_COL),
@@ -215,6 +221,40 @@ TEST_F(MsFeatureManagerTest, CopiesRangeIsCutToOneTo9999AndScaleIsTenTo400) {
     EXPECT_EQ(iLower, 10);
     EXPECT_EQ(iUpper, 400);
     m_apoModel.reset();
+  }
+}
+
+// Without a copies range at all the platform copies still get [1, 9999].
+TEST_F(MsFeatureManagerTest, CopiesChangeWithoutRangeGivesOneTo9999) {
+  m_oSource.m_fCopiesRange = false;
+  Model();
+  NotificationBundle oBundle;
+  oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                                                    SettingIdentifier(kPfmCopies),
+                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  m_apoManager->ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  int iLower = 0, iUpper = 0;
+  ASSERT_TRUE(m_apoModel->GetCapabilitiesIntegrator().GetIntegerRange(SettingIdentifier(DM::FEAT_MS_COPIES), iLower,
+                                                                      iUpper));
+  EXPECT_EQ(iLower, 1);
+  EXPECT_EQ(iUpper, 9999);
+}
+
+// Unspecified orientation is written as portrait; a model with the PCL paper
+// sources leaves the DEVMODE's bin alone.
+TEST_F(MsFeatureManagerTest, WriteBackFallsBackToPortraitAndKeepsTheBinForPclPaperSources) {
+  for (bool fPclPaperSource : {false, true}) {
+    SCOPED_TRACE(fPclPaperSource);
+    m_oSource.m_fPclPaperSource = fPclPaperSource;
+    m_oDm.Get()->dmOrientation = 2;
+    m_oDm.Get()->dmDefaultSource = 260;
+    m_apoModel.reset();
+    Manager();
+    Model();
+    Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MS_ORIENTATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
+    m_apoManager->GetCurrentSettingsAndWriteToMsDevmode(Services(), MsFeatureManager::MODE_ALL, false);
+    EXPECT_EQ(m_oDm.Get()->dmOrientation, 1);
+    EXPECT_EQ(m_oDm.Get()->dmDefaultSource, fPclPaperSource ? 260 : 15);
   }
 }
 
