@@ -4,6 +4,7 @@
 
 #include "Directory.h"
 #include "FreshPlatformRoot.h"
+#include "Identity.h"
 #include "LDAPPhonebook.h"
 #include "OrdanUtilities.h"
 #include "PeerProgram.h"
@@ -54,8 +55,10 @@ class LDAPPhonebookTest : public ::testing::Test {
 TEST_F(LDAPPhonebookTest, TheProbeStoresTheFirstPortThatConnects) {
   for (ULONG ulOpen : {389u, 636u, 3268u, 3269u}) {
     SCOPED_TRACE(ulOpen);
-    TearDown();
-    SetUp();
+    // A fresh user for each port: nothing stored yet.
+    std::u16string strUser = u"user";
+    for (char ch : std::to_string(ulOpen)) strUser.push_back(static_cast<char16_t>(ch));
+    plat::Identity::SetProcess(plat::Identity::Account(strUser.c_str(), true));
     Listen(ulOpen);
     LDAPPhonebook oBook(m_hPrinter, CXString(u"Floor2-Fax"));
     EXPECT_EQ(0, oBook.GetLDAPPort(0, false));
