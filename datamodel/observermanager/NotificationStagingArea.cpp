@@ -50,9 +50,9 @@ void NotificationStagingArea::AddNotification(const RefPtr& kroRef, const Notifi
            u"with wildcards, but that's it!");
   State& ro = *m_apoState;
   if (ro.fReplacing && ro.setReplacementObservers.count(kroRef) == 0) return;
-  auto it = ro.mapStaged.find(kroRef);
-  const bool fMadeBundle = it == ro.mapStaged.end();
-  if (fMadeBundle) it = ro.mapStaged.emplace(kroRef, BundlePtr(new NotificationBundle)).first;
+  auto it = ro.mapStaged.lower_bound(kroRef);
+  const bool fMadeBundle = it == ro.mapStaged.end() || kroRef < it->first;
+  if (fMadeBundle) it = ro.mapStaged.emplace_hint(it, kroRef, BundlePtr(new NotificationBundle));
   try {
     const NotificationBundle::NotificationPtr* kpStored = it->second->AddNotification(kroNotification, kpShared);
     if (ro.iRevocableDepth > 0 && (kpStored != nullptr || fMadeBundle))
