@@ -193,6 +193,20 @@ MSDeviceCapabilities* ApplicationFeatureServices::GetMSDeviceCapabilities() {
   return m_pDeviceCapabilities;
 }
 
+void ApplicationFeatureServices::SetDevmode(_devicemodeW* pDevmode) {
+  m_pDevmode = pDevmode;
+  if (m_apoXDevmode == nullptr || m_pDevmodeReader != m_apoXDevmode.get()) return;
+  if (pDevmode != nullptr) {
+    m_apoXDevmode->Initialize(pDevmode);
+    return;
+  }
+  // No DEVMODE, no reader: the tray handler that borrows it goes first and
+  // is made again on its next use.
+  m_apoTrayHandler.reset();
+  m_pDevmodeReader = nullptr;
+  m_apoXDevmode.reset();
+}
+
 std::unique_ptr<MSDeviceCapabilities> ApplicationFeatureServices::MakeCacheQueryObject() {
   auto apoCaps = std::make_unique<MSDeviceCapabilities>();
   const INT iCallerState = GetMSDeviceCapabilities()->GetCallerState();

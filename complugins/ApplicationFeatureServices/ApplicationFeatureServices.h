@@ -158,6 +158,24 @@ class ApplicationFeatureServices : public ApplicationFeatureServicesBase {
   // when none was given.
   MSDeviceCapabilities* GetMSDeviceCapabilities();
 
+  // ---- what the object answers for ----
+  // An owner re-points a reused object with these setters (and then
+  // ResetCaches, unless a model is bound); the printer handle and the
+  // product data are read through the base's accessors.
+  _devicemodeW* GetDevmode() const { return m_pDevmode; }
+  ProductStringLoader* GetProductStringLoader() const { return m_pProductStringLoader; }
+  // The object's own XDevmode is bound to the new DEVMODE in place, so that
+  // the reader the tray handler borrows never answers for a DEVMODE that is
+  // gone; a borrowed reader is its owner's to re-point.
+  void SetDevmode(_devicemodeW* pDevmode);
+  void SetPrinterHandle(HANDLE hPrinter) { m_hPrinter = hPrinter; }
+  void SetProductData(ProductData* pProductData) { m_pProductData = pProductData; }
+  void SetProductStringLoader(ProductStringLoader* pLoader) { m_pProductStringLoader = pLoader; }
+  // True when the DEVMODE was replaced and the next reader request must
+  // rebuild what hangs on it.
+  bool IsDevmodeChanged() const { return m_fDevmodeChanged; }
+  void SetDevmodeChanged(bool fChanged) { m_fDevmodeChanged = fChanged; }
+
   // What the caches hold, for the callers that look.
   bool IsPaperListLoaded() const { return m_fPaperListLoaded; }
   bool IsResolutionListLoaded() const { return m_fResolutionListLoaded; }

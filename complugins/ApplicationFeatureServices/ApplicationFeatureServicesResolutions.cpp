@@ -6,7 +6,6 @@
 #include "ApplicationFeatureServices.h"
 #include "ByteBuffer.h"
 #include "CapabilitiesManager.h"
-#include "OrdanDebugMsg.h"
 #include "DeviceCapabilityRecords.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
@@ -67,10 +66,8 @@ void ApplicationFeatureServices::SetFormsChanged(bool fChanged) {
   if (m_pDeviceCapabilities != nullptr) m_pDeviceCapabilities->SetFormsChanged(fChanged);
 }
 
-void ApplicationFeatureServices::SetDeviceCapabilitiesProductData(const ProductData&) {
-  // The device capabilities offer no way yet to take product data from
-  // outside; they keep the data they initialise for their printer.
-  X_DEBUG_MSG(DebugMessageCategories::devmode, u"SetDeviceCapabilitiesProductData: not applied");
+void ApplicationFeatureServices::SetDeviceCapabilitiesProductData(const ProductData& kroProductData) {
+  if (m_pDeviceCapabilities != nullptr) m_pDeviceCapabilities->SetProductData(kroProductData);
 }
 
 void ApplicationFeatureServices::ResetDeviceCapabilities() {
@@ -79,6 +76,7 @@ void ApplicationFeatureServices::ResetDeviceCapabilities() {
   // No group has been flushed for the printer as it now is.
   const ByteBuffer oNoGroups(DevCapsRecords::kcbFlagValue, 0);
   m_pDeviceCapabilities->SetCache(DevCapsRecords::kszCapsFlags, &oNoGroups);
+  m_pDeviceCapabilities->ResetPrinterBinding();
   m_pDeviceCapabilities->FinalizeInitialization(true);
 }
 

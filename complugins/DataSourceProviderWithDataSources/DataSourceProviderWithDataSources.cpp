@@ -121,13 +121,31 @@ ApplicationFeatureServices* DataSourceProviderWithDataSources::GetApplicationFea
     X_ASSERT(poProductStringLoader != nullptr);
   }
   if (ApplicationFeatureServices* poApplicationFeatureServices = m_apApplicationFeatureServices.get()) {
-    // The object is reused for the next request; it must answer for this
-    // printer and product.
-    X_ASSERT(poApplicationFeatureServices->GetPrinterHandle() == hPrinter);
-    X_ASSERT(poApplicationFeatureServices->GetProductData() == poProductData);
-    if (poApplicationFeatureServices->GetPrinterHandle() != hPrinter ||
-        poApplicationFeatureServices->GetProductData() != poProductData)
+    // The object is reused for the next request (a live model's media
+    // handler may point at it): a stale value is reported, then the object
+    // is re-pointed and reset rather than made again.
+    const bool fSameDevmode = poApplicationFeatureServices->GetDevmode() == pDevmode;
+    const bool fSamePrinter = poApplicationFeatureServices->GetPrinterHandle() == hPrinter;
+    const bool fSameProduct = poApplicationFeatureServices->GetProductData() == poProductData;
+    const bool fSameLoader = poApplicationFeatureServices->GetProductStringLoader() == poProductStringLoader;
+    if (!(fSameDevmode && fSamePrinter))
+      ORDAN_CHECK_FAIL_(Assert,
+                        "poApplicationFeatureServices->GetDevmode() == pDevmode && "
+                        "poApplicationFeatureServices->GetPrinterHandle() == hPrinter",
+                        true);
+    if (!fSameProduct)
+      ORDAN_CHECK_FAIL_(Assert, "poApplicationFeatureServices->GetProductDataPointer() == poProductData", true);
+    if (!fSameLoader)
+      ORDAN_CHECK_FAIL_(Assert, "poApplicationFeatureServices->GetProductStringLoader() == poProductStringLoader",
+                        true);
+    if (!(fSameDevmode && fSamePrinter && fSameProduct && fSameLoader)) {
+      poApplicationFeatureServices->SetDevmode(pDevmode);
+      poApplicationFeatureServices->SetPrinterHandle(hPrinter);
+      poApplicationFeatureServices->SetProductData(poProductData);
+      poApplicationFeatureServices->SetProductStringLoader(poProductStringLoader);
+      poApplicationFeatureServices->SetDevmodeChanged(true);
       poApplicationFeatureServices->ResetCaches();
+    }
     return poApplicationFeatureServices;
   }
   PerformanceScopeTimer::RecordMark(u"DataSourceProviderWithDataSources::GetApplicationFeatureServices", __LINE__,

@@ -110,6 +110,11 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
   void Initialize(HANDLE hPrinter, DWORD dwCallerMode, bool fReadOnly);
   void InitializeWithSeeding(HANDLE hPrinter, DWORD dwWorkflowType);
   bool FinalizeInitialization(bool fCompleteAnyway);
+  // For a printer whose port or model changed: the seed goes back to the
+  // fixed base seed, the handle and printer name are forgotten, and the
+  // steps that derive from port and model (seed, data cache, forms in the
+  // forms database) are due again.
+  void ResetPrinterBinding();
   DWORD ReturnValueAppropriateToBaseDriver(WORD wCapability);
   bool IsFeatureSupported(DataModelIds::tagFeatureEnum eFeature);
   DWORD ComputeFormsDatabaseCrc();
@@ -191,6 +196,14 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
   DWORD GetPendingUpdateGroups() const { return m_dwPendingUpdateGroups; }
   DWORD GetChangedGroups() const { return m_dwChangedGroups; }
   bool IsWritingAllowed() const { return m_fForceWrite || !m_fReadOnly; }
+  // Takes a copy of another object's product data (its printer handle
+  // borrowed, not reopened).
+  void SetProductData(const ProductData& kroProductData);
+  ProductData& GetProductData() { return m_oProductData; }
+  // The model's feature services this source was last given to update its
+  // settings; null before that and after the next integration.
+  FeatureServices* GetFeatureServices() const { return m_poFeatureServices; }
+  HANDLE GetPrinterHandle() const { return m_hPrinter; }
 
  protected:
   // The shared end of every update step: the new record replaces the group's

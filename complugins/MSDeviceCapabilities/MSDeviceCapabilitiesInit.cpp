@@ -56,6 +56,7 @@ constexpr DWORD kdwDevInitSpoolerKnown = 0x20;
 constexpr DWORD kdwDevInitPdlRead = 0x40;
 constexpr DWORD kdwDevInitInstalled = 0x80;
 constexpr DWORD kdwDevInitModelSeeded = 0x100;
+constexpr DWORD kdwDevInitFormsInDatabase = 0x200;
 constexpr DWORD kdwDevInitLowRightsCopied = 0x400;
 constexpr DWORD kdwDevInitComplete = 0x5EF;
 
@@ -158,6 +159,18 @@ void MSDeviceCapabilities::Initialize(HANDLE hPrinter, DWORD dwCallerMode, bool 
     m_dwInitializationState = 0;
     FinalizeInitialization(false);
   }
+}
+
+void MSDeviceCapabilities::ResetPrinterBinding() {
+  m_dwCrcSeed = kdwFixedBaseSeed;
+  m_hPrinter = INVALID_HANDLE_VALUE;
+  m_csPrinterName.Empty();
+  m_dwInitializationState &=
+      ~(kdwDevInitPortSeeded | kdwDevInitCacheCreated | kdwDevInitModelSeeded | kdwDevInitFormsInDatabase);
+}
+
+void MSDeviceCapabilities::SetProductData(const ProductData& kroProductData) {
+  m_oProductData.CopyFromAnother(kroProductData, false, false);
 }
 
 void MSDeviceCapabilities::InitializeWithSeeding(HANDLE hPrinter, DWORD dwWorkflowType) {

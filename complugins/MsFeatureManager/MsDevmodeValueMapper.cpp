@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ApplicationFeatureServicesBase.h"
+#include "ApplicationFeatureServices.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
@@ -184,6 +184,12 @@ bool MsDevmodeValueMapper::Reinitialize(DEVMODEW* pPublicDevmode) {
     return false;
   }
   m_roStrategy.Reinitialize(pPublicDevmode);
+  // The services answer for the new DEVMODE from now on: their own reader
+  // at once, a reader borrowed from the XDevmode below once it is bound.
+  if (auto* poServices = dynamic_cast<ApplicationFeatureServices*>(m_pApplicationFeatureServices)) {
+    poServices->SetDevmode(pPublicDevmode);
+    poServices->SetDevmodeChanged(true);
+  }
   if (pPublicDevmode->dmSize >= sizeof(DEVMODEW)) {
     pPublicDevmode->dmDeviceName[CCHDEVICENAME - 1] = 0;
     pPublicDevmode->dmFormName[CCHFORMNAME - 1] = 0;

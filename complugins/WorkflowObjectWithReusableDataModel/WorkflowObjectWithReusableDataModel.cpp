@@ -75,6 +75,10 @@ DataModelManager* WorkflowObjectWithReusableDataModel::GetDataModelManager() {
   return GetWorkflowPtr()->m_pDataModelManager;
 }
 
+FeatureServices* WorkflowObjectWithReusableDataModel::GetDeviceCapabilitiesFeatureServices() {
+  return GetMSDeviceCapabilities()->GetFeatureServices();
+}
+
 void WorkflowObjectWithReusableDataModel::PermanentlyDisableSettingsNotifications() {
   DataModelManager* poManager = GetDataModelManager();
   X_ASSERT(poManager);

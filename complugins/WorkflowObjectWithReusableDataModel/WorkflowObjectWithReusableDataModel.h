@@ -17,6 +17,7 @@
 
 class ByteBuffer;
 class DataModelManager;
+class FeatureServices;
 
 class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSourceProviderWithDataSources {
  public:
@@ -33,6 +34,9 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
   // The model the bound workflow instantiated (null before); needs a bound
   // workflow, unchecked.
   virtual DataModelManager* GetDataModelManager();
+  // The feature services the provider's device capabilities (made on first
+  // use) were last given to update their settings; null when none.
+  virtual FeatureServices* GetDeviceCapabilitiesFeatureServices();
   // Stops the model's settings notifications for good; needs a bound
   // workflow with a model, unchecked.
   virtual void PermanentlyDisableSettingsNotifications();

@@ -399,6 +399,61 @@ TEST_F(ApplicationFeatureServicesTest, ResettingTheDeviceCapabilitiesStoresNoFlu
   EXPECT_EQ(Bound()->GetCache(kszResolutions, false), nullptr);
 }
 
+TEST_F(ApplicationFeatureServicesTest, ResettingTheDeviceCapabilitiesForgetsThePrinterAndItsSeed) {
+  using TA = MSDeviceCapabilitiesTestAccess;
+  const DWORD dwBoundSeed = TA::CrcSeed(*m_apoCaps);
+  ASSERT_NE(dwBoundSeed, kdwFixedBaseSeed);
+  // As after the model's page sizes went into the forms database.
+  TA::SetInitializationState(*m_apoCaps, TA::InitializationState(*m_apoCaps) | 0x200);
+  const DWORD dwBefore = TA::InitializationState(*m_apoCaps);
+  auto apoServices = Services();
+  apoServices->ResetDeviceCapabilities();
+  EXPECT_EQ(m_apoCaps->GetPrinterHandle(), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(TA::CrcSeed(*m_apoCaps), kdwFixedBaseSeed);
+  const DWORD dwAfter = TA::InitializationState(*m_apoCaps);
+  struct Bit {
+    DWORD dwBit;
+    bool fCleared;
+  };
+  const Bit kaBits[] = {{0x1, false},  {0x2, true},    {0x4, false},   {0x8, true},   {0x20, false},
+                        {0x40, false}, {0x80, false},  {0x100, true},  {0x200, true}, {0x400, false}};
+  for (const Bit& kroBit : kaBits) {
+    SCOPED_TRACE(kroBit.dwBit);
+    ASSERT_NE(dwBefore & kroBit.dwBit, 0u);
+    EXPECT_EQ(dwAfter & kroBit.dwBit, kroBit.fCleared ? 0u : kroBit.dwBit);
+  }
+  // Bound again, the printer's port and model give the same seed.
+  m_apoCaps->Initialize(m_hPrinter, 2, false);
+  EXPECT_EQ(m_apoCaps->GetPrinterHandle(), m_hPrinter);
+  EXPECT_EQ(TA::CrcSeed(*m_apoCaps), dwBoundSeed);
+}
+
+TEST_F(ApplicationFeatureServicesTest, TheDeviceCapabilitiesTakeACopyOfTheProductData) {
+  struct Case {
+    const char* pszWhat;
+    HANDLE hProductPrinter;  // the printer the product data is over
+    bool fHandleBorrowed;
+  };
+  const Case kaCases[] = {{"product data over the printer", m_hPrinter, true},
+                          {"product data over no printer", nullptr, false}};
+  for (const Case& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszWhat);
+    ProductData oProduct(kroCase.hProductPrinter, CXString(u"Model A"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ASSERT_TRUE(oProduct.IsInitialized());
+    std::unique_ptr<MSDeviceCapabilities> apoCaps = Bound();
+    ASSERT_FALSE(apoCaps->GetProductData().IsInitialized());
+    const HANDLE hBefore = apoCaps->GetProductData().GetAssociatedPrinterHandle();
+    ApplicationFeatureServices oServices(nullptr, nullptr, &m_oDevmode, m_hPrinter, apoCaps.get());
+    oServices.SetDeviceCapabilitiesProductData(oProduct);
+    EXPECT_TRUE(apoCaps->GetProductData().IsInitialized());
+    EXPECT_EQ(apoCaps->GetProductData().GetAssociatedPrinterHandle(),
+              kroCase.fHandleBorrowed ? m_hPrinter : hBefore);
+  }
+  // Services without device capabilities have nothing to give it to.
+  ApplicationFeatureServices oBare(nullptr, INVALID_HANDLE_VALUE);
+  oBare.SetDeviceCapabilitiesProductData(ProductData());
+}
+
 TEST_F(ApplicationFeatureServicesTest, ResetCachesDropsThePageSizesAndUnbindsTheModel) {
   StoreRecord(kszPaperCaps, PaperRecords({{300, 1000, 1500, 0, 25005, u"Form 300"}}));
   auto apoServices = Services();

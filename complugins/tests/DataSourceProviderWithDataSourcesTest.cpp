@@ -9,6 +9,7 @@
 
 #include "AdvSecurePrintVerticalFeature.h"
 #include "ApplicationFeatureServices.h"
+#include "AttributeBytesReader.h"
 #include "CoreDriverDevmode.h"
 #include "DataSourceProviderWithDataSources.h"
 #include "DeviceCapabilitiesTestPrinters.h"
@@ -160,6 +161,53 @@ TEST_F(DataSourceProviderWithDataSourcesTest, TheApplicationFeatureServicesAreKe
   ASSERT_NE(pNew, nullptr);
   EXPECT_EQ(pNew->GetPrinterHandle(), hOther);
   EXPECT_EQ(oProvider.PeekApplicationFeatureServices(), pNew);
+  ClosePrinter(hOther);
+}
+
+TEST_F(DataSourceProviderWithDataSourcesTest, AnotherDevmodeOrPrinterRepointsAndResetsTheSameServices) {
+  CoreDriverDevmode oFirst(CoreDriverKind::PostScript, 0), oSecond(CoreDriverKind::PostScript, 0);
+  HANDLE hOther = devcapstest::AddDevcapsPrinter(u"Other Printer", u"LPT2:", u"Model A", INSTALLSTATE_COMPLETED);
+  ASSERT_NE(hOther, nullptr);
+  struct Case {
+    const char* pszName;
+    DEVMODEW* pDevmode;
+    HANDLE hPrinter;
+    bool fRepointed;
+  };
+  const Case kCases[] = {
+      {"the same DEVMODE and printer", oFirst.Get(), m_hPrinter, false},
+      {"another DEVMODE", oSecond.Get(), m_hPrinter, true},
+      {"another printer", oFirst.Get(), hOther, true},
+      {"both", oSecond.Get(), hOther, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    DataSourceProviderWithDataSources oProvider;
+    ApplicationFeatureServices* pServices =
+        oProvider.GetApplicationFeatureServices(nullptr, m_hPrinter, oFirst.Get(), nullptr);
+    ASSERT_NE(pServices, nullptr);
+    AttributeBytesReader* pReader = pServices->GetDevmodeReader(false);
+    ASSERT_NE(pReader, nullptr);
+    // A model bound, which a reset lets go.
+    capabilitiestests::CapabilitiesTestModel oModel;
+    pServices->SetDatamodelServices(&oModel, &oModel.m_oCapabilities, nullptr, &oModel);
+    recordedreports::ClearReports();
+
+    EXPECT_EQ(oProvider.GetApplicationFeatureServices(nullptr, c.hPrinter, c.pDevmode, nullptr), pServices);
+
+    EXPECT_EQ(CountReports(u"poApplicationFeatureServices->GetDevmode() == pDevmode && "
+                           u"poApplicationFeatureServices->GetPrinterHandle() == hPrinter"),
+              c.fRepointed ? 1u : 0u);
+    EXPECT_EQ(CountReports(u"GetProductDataPointer"), 0u);
+    EXPECT_EQ(CountReports(u"GetProductStringLoader"), 0u);
+    EXPECT_EQ(pServices->GetDevmode(), c.pDevmode);
+    EXPECT_EQ(pServices->GetPrinterHandle(), c.hPrinter);
+    EXPECT_EQ(pServices->GetCapabilitiesManager() == nullptr, c.fRepointed);
+    // The same reader, answering for the DEVMODE the object now has.
+    EXPECT_EQ(pServices->GetDevmodeReader(false), pReader);
+    EXPECT_EQ(static_cast<XDevmode*>(pReader)->GetPPublicDevmode(), c.pDevmode);
+    pServices->SetDatamodelServices(nullptr, nullptr, nullptr, nullptr);
+  }
   ClosePrinter(hOther);
 }
 

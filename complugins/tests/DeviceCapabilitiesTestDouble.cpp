@@ -31,6 +31,10 @@ DWORD MSDeviceCapabilitiesTestAccess::InitializationState(const MSDeviceCapabili
   return kroCaps.m_dwInitializationState;
 }
 
+void MSDeviceCapabilitiesTestAccess::SetInitializationState(MSDeviceCapabilities& roCaps, DWORD dwState) {
+  roCaps.m_dwInitializationState = dwState;
+}
+
 void MSDeviceCapabilitiesTestAccess::SetSeededWorkflowType(MSDeviceCapabilities& roCaps, DWORD dwType) {
   roCaps.m_dwSeededWorkflowType = dwType;
 }

@@ -30,6 +30,7 @@ class MSDeviceCapabilitiesTestAccess {
   static void Store(MSDeviceCapabilities& roCaps, DWORD dwGroup, const ByteBuffer& krbufRecord);
   static void SetIntegrator(MSDeviceCapabilities& roCaps, void* pIntegrator);
   static DWORD InitializationState(const MSDeviceCapabilities& kroCaps);
+  static void SetInitializationState(MSDeviceCapabilities& roCaps, DWORD dwState);
   static void SetSeededWorkflowType(MSDeviceCapabilities& roCaps, DWORD dwType);
   static void SetChangedGroups(MSDeviceCapabilities& roCaps, DWORD dwGroups);
   static const ByteBuffer* Record(MSDeviceCapabilities& roCaps, DWORD dwGroup);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ApplicationFeatureServices.h"
 #include "ApplicationFeatureServicesDouble.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
@@ -312,6 +313,36 @@ TEST_F(MsFeatureManagerTest, ReinitializeWithoutDevmodeChangesNothing) {
   EXPECT_EQ(m_oXDevmode.GetPPublicDevmode(), oOther.Get());
   EXPECT_EQ(ro.GetStrategy().GetDevmode(), oOther.Get());
   ro.Reinitialize(m_oDm.Get());
+}
+
+// The services answer for the new DEVMODE, marked changed, through the
+// reader they had: their own XDevmode bound again, or the manager's.
+TEST_F(MsFeatureManagerTest, ReinitializeRepointsTheServicesAtTheNewDevmode) {
+  CoreDriverDevmode oOther(CoreDriverKind::PostScript, 724);
+  for (bool fGiven : {false, true}) {
+    SCOPED_TRACE(fGiven ? "services over their own XDevmode" : "the manager's services over its XDevmode");
+    std::unique_ptr<ApplicationFeatureServices> apoGiven;
+    if (fGiven) apoGiven = std::make_unique<ApplicationFeatureServices>(nullptr, nullptr, m_oDm.Get(), m_hPrinter, nullptr);
+    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hPrinter, m_oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, apoGiven.get());
+    auto* pServices = dynamic_cast<ApplicationFeatureServices*>(apoManager->GetApplicationFeatureServices());
+    ASSERT_NE(pServices, nullptr);
+    AttributeBytesReader* pReader = pServices->GetDevmodeReader(false);
+    ASSERT_NE(pReader, nullptr);
+    EXPECT_EQ(pReader == &m_oXDevmode, !fGiven);
+    ASSERT_FALSE(pServices->IsDevmodeChanged());
+    ASSERT_EQ(pServices->GetDevmode(), m_oDm.Get());
+
+    apoManager->Reinitialize(oOther.Get());
+
+    EXPECT_EQ(pServices->GetDevmode(), oOther.Get());
+    EXPECT_TRUE(pServices->IsDevmodeChanged());
+    EXPECT_EQ(pServices->GetDevmodeReader(false), pReader);
+    EXPECT_EQ(static_cast<XDevmode*>(pReader)->GetPPublicDevmode(), oOther.Get());
+    apoManager->Reinitialize(m_oDm.Get());
+    EXPECT_EQ(pServices->GetDevmode(), m_oDm.Get());
+    apoManager.reset();
+  }
 }
 
 // The model's first choice of tray at start-up gives way to the DEVMODE's
