@@ -3,7 +3,11 @@
 // users and groups with sAMAccountName and objectSid, the memberof overlay
 // (groups' "member" kept as "memberOf" on members, also on groups), entries
 // loaded from LDIF with ldapadd. Start() answers false when slapd or
-// ldap-utils are missing; the server ends with the object.
+// ldap-utils are missing; the server ends with the object, and any still
+// running when the test program exits ends then. The server holds none of the
+// program's output streams, so a test program that dies without stopping it
+// leaves no runner waiting on them.
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -59,7 +65,19 @@ class SlapdServer {
     m_strUri = "ldap://127.0.0.1:" + std::to_string(m_iPort);
     const std::string strConf = (m_dir / "slapd.conf").string(), strListen = m_strUri + "/";
     const char* argv[] = {"slapd", "-d", "0", "-f", strConf.c_str(), "-h", strListen.c_str(), nullptr};
-    if (posix_spawn(&m_pid, "/usr/sbin/slapd", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    posix_spawn_file_actions_addopen(&oActions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&oActions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&oActions, 2, "/dev/null", O_WRONLY, 0);
+    const int iSpawned =
+        posix_spawn(&m_pid, "/usr/sbin/slapd", &oActions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&oActions);
+    if (iSpawned != 0) {
+      m_pid = 0;
+      return false;
+    }
+    Running().Add(m_pid);
     for (int i = 0; i < 100; ++i) {
       if (Run("ldapsearch -x -H " + m_strUri + " -b '' -s base namingContexts >/dev/null 2>&1")) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -81,6 +99,7 @@ class SlapdServer {
     if (m_pid > 0) {
       kill(m_pid, SIGTERM);
       waitpid(m_pid, nullptr, 0);
+      Running().Remove(m_pid);
       m_pid = 0;
     }
     if (!m_dir.empty()) {
@@ -91,6 +110,33 @@ class SlapdServer {
   }
 
  private:
+  // The servers of this process not yet stopped; ended at exit.
+  class RunningServers {
+   public:
+    ~RunningServers() {
+      for (const pid_t kPid : m_setPids) {
+        kill(kPid, SIGTERM);
+        waitpid(kPid, nullptr, 0);
+      }
+    }
+    void Add(pid_t pid) {
+      const std::lock_guard<std::mutex> oLock(m_oMutex);
+      m_setPids.insert(pid);
+    }
+    void Remove(pid_t pid) {
+      const std::lock_guard<std::mutex> oLock(m_oMutex);
+      m_setPids.erase(pid);
+    }
+
+   private:
+    std::mutex m_oMutex;
+    std::set<pid_t> m_setPids;
+  };
+  static RunningServers& Running() {
+    static RunningServers s_oRunning;
+    return s_oRunning;
+  }
+
   static bool Run(const std::string& krstrCommand) { return std::system(krstrCommand.c_str()) == 0; }
   static int FreePort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
