@@ -237,8 +237,9 @@ PageSizeDictionary* ApplicationFeatureServices::MakeDictionary(bool fWithDisplay
     TextResourceLoader::Initialize(m_hPrinter, false);
     return new PageSizeDictionary(m_pProductStringLoader, fAllNamedSizes);
   }
-  // Without strings the small dictionary is the full table all the same.
-  return new PageSizeDictionary(nullptr, true);
+  // The small dictionary holds Letter and A4 alone with strings or without:
+  // the searches that ask it first answer what it holds unfiltered.
+  return new PageSizeDictionary(nullptr, fAllNamedSizes);
 }
 
 PageSizeDictionary* ApplicationFeatureServices::GetPageSizeDictionary(bool fWithDisplayStrings) {
