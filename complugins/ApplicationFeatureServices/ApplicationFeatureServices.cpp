@@ -256,8 +256,11 @@ void ApplicationFeatureServices::PopulatePageSizeDictonaryFromCache(bool fForce,
   static constexpr LPCWSTR kszAfsMethod = u"ApplicationFeatureServices::PopulatePageSizeDictonaryFromCache";
   AFS_MARK(nullptr);
   GetDevmodeReader(true);
+  // The context is asked only when the dictionary is still to be made: this
+  // runs before nearly every page-size search.
   PageSizeDictionary* pDictionary =
-      GetPageSizeDictionary(fWithDisplayStrings || !DriverLoadedContext().IsSpoolerContext());
+      m_PageSizeDictionary ? m_PageSizeDictionary.get()
+                           : GetPageSizeDictionary(fWithDisplayStrings || !DriverLoadedContext().IsSpoolerContext());
   if ((m_fPaperListLoaded || m_pFeatureServices != nullptr) && pDictionary != nullptr) {
     m_fPaperListLoaded = true;
     if (!fForce) return;
