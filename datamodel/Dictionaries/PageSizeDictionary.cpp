@@ -6,6 +6,7 @@
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OwnedCriticalResource.h"
+#include "PageSize.h"
 #include "PageSizeDimensionIndex.h"
 #include "PageSizeMsFormNameIndex.h"
 #include "PageSizeMsIdIndex.h"
@@ -39,10 +40,23 @@ const FeatureId& MediaSizeFeature() {
   return koFeature;
 }
 
+// One search of the index; an absent key builds nothing.
 template <class TIndex, class TKey>
 PageSizeDictionary::EntryVector EntriesUnder(const TIndex* kpoIndex, const TKey& kroKey) {
-  if (kpoIndex == nullptr || kpoIndex->CountEntries(kroKey) == 0) return {};
-  return kpoIndex->GetEntryRefs(kroKey);
+  PageSizeDictionary::EntryVector v;
+  if (kpoIndex == nullptr) return v;
+  const auto range = kpoIndex->GetEntryRange(kroKey);
+  for (auto it = range.first; it != range.second; ++it) v.push_back(it->second);
+  return v;
+}
+
+template <class TIndex, class TKey>
+void AppendLivePageSizes(PageSizeDictionary& roDictionary, const TIndex* kpoIndex, const TKey& kroKey,
+                         std::vector<PageSize>& rvPageSizes) {
+  if (kpoIndex == nullptr) return;
+  const auto range = kpoIndex->GetEntryRange(kroKey);
+  for (auto it = range.first; it != range.second; ++it)
+    if (!it->second->IsFlaggedForDeletion()) rvPageSizes.emplace_back(roDictionary, *it->second);
 }
 
 }  // namespace
@@ -144,24 +158,23 @@ const PageSizeDictionaryEntry& PageSizeDictionary::GetPageSizeEntryRef(const Val
 }
 
 bool PageSizeDictionary::AnyExist(const Dimension& kroWidth, const Dimension& kroLength) const {
-  return m_poPageSizeDimensionIndex->CountEntries(PageSizeDimensionIndex::GetDimensionKey(kroWidth, kroLength)) != 0;
+  return m_poPageSizeDimensionIndex->HasEntries(PageSizeDimensionIndex::GetDimensionKey(kroWidth, kroLength));
 }
 
 bool PageSizeDictionary::AnyExist(DataModelIds::PageSizeTypeEnum eType) const {
-  return m_poPageSizeTypeIndex->CountEntries(static_cast<int>(eType)) != 0;
+  return m_poPageSizeTypeIndex->HasEntries(static_cast<int>(eType));
 }
 
 bool PageSizeDictionary::AnyExist(int iMsId) const {
-  return iMsId != 0 && GetPageSizeMsIdIndex()->CountEntries(iMsId) != 0;
+  return iMsId != 0 && GetPageSizeMsIdIndex()->HasEntries(iMsId);
 }
 
 bool PageSizeDictionary::AnyExist(const CXString& krcsName) const {
-  return GetPageSizeOrdanNameIndex()->CountEntries(krcsName) != 0 ||
-         GetPageSizeMsFormNameIndex()->CountEntries(krcsName) != 0;
+  return GetPageSizeOrdanNameIndex()->HasEntries(krcsName) || GetPageSizeMsFormNameIndex()->HasEntries(krcsName);
 }
 
 bool PageSizeDictionary::AnyExists(const CXString& krcsOptionName) const {
-  return GetPageSizeOptionNameIndex()->CountEntries(krcsOptionName) != 0;
+  return GetPageSizeOptionNameIndex()->HasEntries(krcsOptionName);
 }
 
 PageSizeDictionary::EntryVector PageSizeDictionary::GetPageSizeEntryRefs(const Dimension& kroWidth,
@@ -187,6 +200,18 @@ PageSizeDictionary::EntryVector PageSizeDictionary::GetPageSizeEntryRefs(const C
 
 PageSizeDictionary::EntryVector PageSizeDictionary::GetPageSizeOptionEntryRefs(const CXString& krcsOptionName) const {
   return EntriesUnder(GetPageSizeOptionNameIndex(), krcsOptionName);
+}
+
+void PageSizeDictionary::AppendPageSizes(int iMsId, std::vector<PageSize>& rvPageSizes) {
+  if (iMsId != 0) AppendLivePageSizes(*this, GetPageSizeMsIdIndex(), iMsId, rvPageSizes);
+}
+
+void PageSizeDictionary::AppendPageSizesWithDimensionKey(int iDimensionKey, std::vector<PageSize>& rvPageSizes) {
+  AppendLivePageSizes(*this, m_poPageSizeDimensionIndex, iDimensionKey, rvPageSizes);
+}
+
+int PageSizeDictionary::GetDimensionKey(const Dimension& kroWidth, const Dimension& kroLength) {
+  return PageSizeDimensionIndex::GetDimensionKey(kroWidth, kroLength);
 }
 
 void PageSizeDictionary::GetDefaultMargins(Dimension& ro1, Dimension& ro2, Dimension& ro3, Dimension& ro4) const {

@@ -3,6 +3,7 @@
 // primary index: it can neither offer its entries to another index nor
 // destroy them. A look-up of an absent key throws ExceptionUnknownKeyRequest.
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "DictionaryKeyedIndex.h"
@@ -107,6 +108,13 @@ class DictionaryIndexWithDuplicate : public DictionaryKeyedIndex<TKey, TEntry> {
   }
   // The number of entries under the key; never throws.
   size_t CountEntries(const TKey& kroKey) const { return m_mapEntries.count(kroKey); }
+  // Whether any entry is under the key: stops at the first; never throws.
+  bool HasEntries(const TKey& kroKey) const { return m_mapEntries.find(kroKey) != m_mapEntries.end(); }
+  // The entries under the key (each element's second) in the order of
+  // GetEntryRefs, empty for an absent key: one search, nothing built, never
+  // throws. Valid until the index changes.
+  using ConstRange = std::pair<typename Map::const_iterator, typename Map::const_iterator>;
+  ConstRange GetEntryRange(const TKey& kroKey) const { return m_mapEntries.equal_range(kroKey); }
 
  private:
   Map m_mapEntries;
