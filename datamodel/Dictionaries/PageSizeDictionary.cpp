@@ -43,20 +43,17 @@ const FeatureId& MediaSizeFeature() {
 // One search of the index; an absent key builds nothing.
 template <class TIndex, class TKey>
 PageSizeDictionary::EntryVector EntriesUnder(const TIndex* kpoIndex, const TKey& kroKey) {
-  PageSizeDictionary::EntryVector v;
-  if (kpoIndex == nullptr) return v;
-  const auto range = kpoIndex->GetEntryRange(kroKey);
-  for (auto it = range.first; it != range.second; ++it) v.push_back(it->second);
-  return v;
+  if (kpoIndex == nullptr) return {};
+  const auto& krvEntries = kpoIndex->GetEntriesUnder(kroKey);
+  return PageSizeDictionary::EntryVector(krvEntries.begin(), krvEntries.end());
 }
 
 template <class TIndex, class TKey>
 void AppendLivePageSizes(PageSizeDictionary& roDictionary, const TIndex* kpoIndex, const TKey& kroKey,
                          std::vector<PageSize>& rvPageSizes) {
   if (kpoIndex == nullptr) return;
-  const auto range = kpoIndex->GetEntryRange(kroKey);
-  for (auto it = range.first; it != range.second; ++it)
-    if (!it->second->IsFlaggedForDeletion()) rvPageSizes.emplace_back(roDictionary, *it->second);
+  for (const PageSizeDictionaryEntry* kpEntry : kpoIndex->GetEntriesUnder(kroKey))
+    if (!kpEntry->IsFlaggedForDeletion()) rvPageSizes.emplace_back(roDictionary, *kpEntry);
 }
 
 }  // namespace
