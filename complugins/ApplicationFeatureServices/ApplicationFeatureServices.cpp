@@ -17,6 +17,7 @@
 #include "PageSize.h"
 #include "PageSizeDictionary.h"
 #include "PerformanceScopeTimer.h"
+#include "PerformanceScopes.h"
 #include "Printer.h"
 #include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
@@ -37,7 +38,13 @@ constexpr auto kAfsFeatEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
 constexpr UINT kuiCustomSizeNameFormat = 1311;
 constexpr int kiFirstCustomMsId = 10000;
 
-#define AFS_MARK(label) PerformanceScopeTimer::RecordMark(kszAfsMethod, __LINE__, label)
+// The switch is read inline, as the timing scopes do: the searches pass
+// these marks on every call.
+#define AFS_MARK(label)                                                            \
+  do {                                                                             \
+    if (GetUtilsDllPerformanceScopes().IsPerformanceLoggingRequested()) [[unlikely]] \
+      PerformanceScopeTimer::RecordMark(kszAfsMethod, __LINE__, label);            \
+  } while (0)
 
 // The caller states at which a short-lived query object must not trust what
 // is stored.

@@ -200,7 +200,10 @@ PageSizeDictionary::EntryVector PageSizeDictionary::GetPageSizeOptionEntryRefs(c
 }
 
 void PageSizeDictionary::AppendPageSizes(int iMsId, std::vector<PageSize>& rvPageSizes) {
-  if (iMsId != 0) AppendLivePageSizes(*this, GetPageSizeMsIdIndex(), iMsId, rvPageSizes);
+  if (iMsId == 0) return;
+  // Once made, the index is read directly: only the first search makes it.
+  AppendLivePageSizes(*this, m_poPageSizeMsIdIndex != nullptr ? m_poPageSizeMsIdIndex : GetPageSizeMsIdIndex(), iMsId,
+                      rvPageSizes);
 }
 
 void PageSizeDictionary::AppendPageSizesWithDimensionKey(int iDimensionKey, std::vector<PageSize>& rvPageSizes) {
