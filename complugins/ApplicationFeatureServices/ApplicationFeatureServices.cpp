@@ -17,6 +17,7 @@
 #include "PageSize.h"
 #include "PageSizeDictionary.h"
 #include "PerformanceScopeTimer.h"
+#include "PerformanceScopes.h"
 #include "Printer.h"
 #include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
@@ -37,7 +38,13 @@ constexpr auto kAfsFeatEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
 constexpr UINT kuiCustomSizeNameFormat = 1311;
 constexpr int kiFirstCustomMsId = 10000;
 
-#define AFS_MARK(label) PerformanceScopeTimer::RecordMark(kszAfsMethod, __LINE__, label)
+// The switch is read inline, as the timing scopes do: the searches pass
+// these marks on every call.
+#define AFS_MARK(label)                                                            \
+  do {                                                                             \
+    if (GetUtilsDllPerformanceScopes().IsPerformanceLoggingRequested()) [[unlikely]] \
+      PerformanceScopeTimer::RecordMark(kszAfsMethod, __LINE__, label);            \
+  } while (0)
 
 // The caller states at which a short-lived query object must not trust what
 // is stored.
@@ -330,6 +337,14 @@ void ApplicationFeatureServices::PopulatePageSizeDictonaryFromCache(bool fForce,
 void ApplicationFeatureServices::GetPageSizes(PageSizeDictionary* pPageSizeDictionary, const Dimension& kroWidth,
                                               const Dimension& kroLength, bool fOnlySupported, bool fCreateWhenNone,
                                               PageSizeVector& rvPageSizes) {
+  AppendPageSizesBySides(pPageSizeDictionary, PageSizeDictionary::GetDimensionKey(kroWidth, kroLength), kroWidth,
+                         kroLength, fOnlySupported, fCreateWhenNone, rvPageSizes);
+}
+
+void ApplicationFeatureServices::AppendPageSizesBySides(PageSizeDictionary* pPageSizeDictionary, int iDimensionKey,
+                                                        const Dimension& kroWidth, const Dimension& kroLength,
+                                                        bool fOnlySupported, bool fCreateWhenNone,
+                                                        PageSizeVector& rvPageSizes) {
   static constexpr LPCWSTR kszAfsMethod = u"ApplicationFeatureServices::GetPageSizes";
   AFS_MARK(nullptr);
   if (pPageSizeDictionary == nullptr) {
@@ -337,7 +352,7 @@ void ApplicationFeatureServices::GetPageSizes(PageSizeDictionary* pPageSizeDicti
     return;
   }
   const size_t cBefore = rvPageSizes.size();
-  AfsAppendEntries(*pPageSizeDictionary, pPageSizeDictionary->GetPageSizeEntryRefs(kroWidth, kroLength), rvPageSizes);
+  pPageSizeDictionary->AppendPageSizesWithDimensionKey(iDimensionKey, rvPageSizes);
   if (fOnlySupported) {
     CapabilitiesManager* pCapabilities = GetCapabilitiesManager();
     if (pCapabilities != nullptr) {
@@ -365,11 +380,15 @@ ApplicationFeatureServicesBase::PageSizeVector ApplicationFeatureServices::GetPa
                                                                                       bool fCreateWhenNone) {
   static constexpr LPCWSTR kszAfsMethod = u"ApplicationFeatureServices::GetPageSizes";
   AFS_MARK(nullptr);
+  // Both dictionaries are searched under one rounding of the sides.
+  const int kiDimensionKey = PageSizeDictionary::GetDimensionKey(kroWidth, kroLength);
   PageSizeVector vPageSizes;
-  GetPageSizes(GetLetterA4PageSizeDictionary(false), kroWidth, kroLength, false, false, vPageSizes);
+  AppendPageSizesBySides(GetLetterA4PageSizeDictionary(false), kiDimensionKey, kroWidth, kroLength, false, false,
+                         vPageSizes);
   if (!vPageSizes.empty()) return vPageSizes;
   PopulatePageSizeDictonaryFromCache(false, false);
-  GetPageSizes(GetPageSizeDictionary(false), kroWidth, kroLength, fOnlySupported, fCreateWhenNone, vPageSizes);
+  AppendPageSizesBySides(GetPageSizeDictionary(false), kiDimensionKey, kroWidth, kroLength, fOnlySupported,
+                         fCreateWhenNone, vPageSizes);
   return vPageSizes;
 }
 
@@ -380,7 +399,7 @@ void ApplicationFeatureServices::GetPageSizes(PageSizeDictionary* pPageSizeDicti
   if (pPageSizeDictionary == nullptr) X_ASSERT(pPageSizeDictionary);
   rvPageSizes.clear();
   if (iMsPaperId == 0 || pPageSizeDictionary == nullptr) return;
-  AfsAppendEntries(*pPageSizeDictionary, pPageSizeDictionary->GetPageSizeEntryRefs(iMsPaperId), rvPageSizes);
+  pPageSizeDictionary->AppendPageSizes(iMsPaperId, rvPageSizes);
   if (rvPageSizes.empty()) {
     const auto it = std::find_if(m_vPaperList.begin(), m_vPaperList.end(), [iMsPaperId](const _tag_FormsInfoRec& kro) {
       return int(kro.wPaperId) == iMsPaperId;

@@ -186,6 +186,10 @@ class ApplicationFeatureServices : public ApplicationFeatureServicesBase {
   // The transient query object of the cache readers, primed from ours.
   std::unique_ptr<MSDeviceCapabilities> MakeCacheQueryObject();
   void AppendPageSizesOfType(DataModelIds::PageSizeTypeEnum eType, PageSizeVector& rvPageSizes);
+  // The search by sides with their dimension key made once by the caller.
+  void AppendPageSizesBySides(PageSizeDictionary* pPageSizeDictionary, int iDimensionKey, const Dimension& kroWidth,
+                              const Dimension& kroLength, bool fOnlySupported, bool fCreateWhenNone,
+                              PageSizeVector& rvPageSizes);
   PageSizeDictionary* MakeDictionary(bool fWithDisplayStrings, bool fAllNamedSizes);
 
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces;

@@ -6,6 +6,7 @@
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OwnedCriticalResource.h"
+#include "PageSize.h"
 #include "PageSizeDimensionIndex.h"
 #include "PageSizeMsFormNameIndex.h"
 #include "PageSizeMsIdIndex.h"
@@ -39,10 +40,20 @@ const FeatureId& MediaSizeFeature() {
   return koFeature;
 }
 
+// One search of the index; an absent key builds nothing.
 template <class TIndex, class TKey>
 PageSizeDictionary::EntryVector EntriesUnder(const TIndex* kpoIndex, const TKey& kroKey) {
-  if (kpoIndex == nullptr || kpoIndex->CountEntries(kroKey) == 0) return {};
-  return kpoIndex->GetEntryRefs(kroKey);
+  if (kpoIndex == nullptr) return {};
+  const auto& krvEntries = kpoIndex->GetEntriesUnder(kroKey);
+  return PageSizeDictionary::EntryVector(krvEntries.begin(), krvEntries.end());
+}
+
+template <class TIndex, class TKey>
+void AppendLivePageSizes(PageSizeDictionary& roDictionary, const TIndex* kpoIndex, const TKey& kroKey,
+                         std::vector<PageSize>& rvPageSizes) {
+  if (kpoIndex == nullptr) return;
+  for (const PageSizeDictionaryEntry* kpEntry : kpoIndex->GetEntriesUnder(kroKey))
+    if (!kpEntry->IsFlaggedForDeletion()) rvPageSizes.emplace_back(roDictionary, *kpEntry);
 }
 
 }  // namespace
@@ -144,24 +155,23 @@ const PageSizeDictionaryEntry& PageSizeDictionary::GetPageSizeEntryRef(const Val
 }
 
 bool PageSizeDictionary::AnyExist(const Dimension& kroWidth, const Dimension& kroLength) const {
-  return m_poPageSizeDimensionIndex->CountEntries(PageSizeDimensionIndex::GetDimensionKey(kroWidth, kroLength)) != 0;
+  return m_poPageSizeDimensionIndex->HasEntries(PageSizeDimensionIndex::GetDimensionKey(kroWidth, kroLength));
 }
 
 bool PageSizeDictionary::AnyExist(DataModelIds::PageSizeTypeEnum eType) const {
-  return m_poPageSizeTypeIndex->CountEntries(static_cast<int>(eType)) != 0;
+  return m_poPageSizeTypeIndex->HasEntries(static_cast<int>(eType));
 }
 
 bool PageSizeDictionary::AnyExist(int iMsId) const {
-  return iMsId != 0 && GetPageSizeMsIdIndex()->CountEntries(iMsId) != 0;
+  return iMsId != 0 && GetPageSizeMsIdIndex()->HasEntries(iMsId);
 }
 
 bool PageSizeDictionary::AnyExist(const CXString& krcsName) const {
-  return GetPageSizeOrdanNameIndex()->CountEntries(krcsName) != 0 ||
-         GetPageSizeMsFormNameIndex()->CountEntries(krcsName) != 0;
+  return GetPageSizeOrdanNameIndex()->HasEntries(krcsName) || GetPageSizeMsFormNameIndex()->HasEntries(krcsName);
 }
 
 bool PageSizeDictionary::AnyExists(const CXString& krcsOptionName) const {
-  return GetPageSizeOptionNameIndex()->CountEntries(krcsOptionName) != 0;
+  return GetPageSizeOptionNameIndex()->HasEntries(krcsOptionName);
 }
 
 PageSizeDictionary::EntryVector PageSizeDictionary::GetPageSizeEntryRefs(const Dimension& kroWidth,
@@ -187,6 +197,21 @@ PageSizeDictionary::EntryVector PageSizeDictionary::GetPageSizeEntryRefs(const C
 
 PageSizeDictionary::EntryVector PageSizeDictionary::GetPageSizeOptionEntryRefs(const CXString& krcsOptionName) const {
   return EntriesUnder(GetPageSizeOptionNameIndex(), krcsOptionName);
+}
+
+void PageSizeDictionary::AppendPageSizes(int iMsId, std::vector<PageSize>& rvPageSizes) {
+  if (iMsId == 0) return;
+  // Once made, the index is read directly: only the first search makes it.
+  AppendLivePageSizes(*this, m_poPageSizeMsIdIndex != nullptr ? m_poPageSizeMsIdIndex : GetPageSizeMsIdIndex(), iMsId,
+                      rvPageSizes);
+}
+
+void PageSizeDictionary::AppendPageSizesWithDimensionKey(int iDimensionKey, std::vector<PageSize>& rvPageSizes) {
+  AppendLivePageSizes(*this, m_poPageSizeDimensionIndex, iDimensionKey, rvPageSizes);
+}
+
+int PageSizeDictionary::GetDimensionKey(const Dimension& kroWidth, const Dimension& kroLength) {
+  return PageSizeDimensionIndex::GetDimensionKey(kroWidth, kroLength);
 }
 
 void PageSizeDictionary::GetDefaultMargins(Dimension& ro1, Dimension& ro2, Dimension& ro3, Dimension& ro4) const {

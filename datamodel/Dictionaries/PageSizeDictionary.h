@@ -19,6 +19,7 @@
 #include "HubmodelExport.h"
 #include "PageSizeDictionaryEntry.h"
 
+class PageSize;
 class PageSizeDimensionIndex;
 class PageSizeMsFormNameIndex;
 class PageSizeMsIdIndex;
@@ -57,6 +58,16 @@ class HUBMODEL_API PageSizeDictionary {
   // Those under the maker's name, then those under the form name.
   EntryVector GetPageSizeEntryRefs(const CXString& krcsName) const;
   EntryVector GetPageSizeOptionEntryRefs(const CXString& krcsOptionName) const;
+
+  // The page sizes of the entries GetPageSizeEntryRefs gives, in its order,
+  // less those flagged for deletion, appended: one search of the index and
+  // no vector of entries. Nothing for 0.
+  void AppendPageSizes(int iMsId, std::vector<PageSize>& rvPageSizes);
+  // The same by a key of GetDimensionKey, so that one rounding of the sides
+  // serves several dictionaries.
+  void AppendPageSizesWithDimensionKey(int iDimensionKey, std::vector<PageSize>& rvPageSizes);
+  // The key under which sizes of these sides are found (either orientation).
+  static int GetDimensionKey(const Dimension& kroWidth, const Dimension& kroLength);
 
   const Dimension& GetInitialMarginValue() const { return m_oInitialMarginValue; }
   void GetDefaultMargins(Dimension& ro1, Dimension& ro2, Dimension& ro3, Dimension& ro4) const;

@@ -13,11 +13,13 @@ class DictionaryIndexWithDuplicate : public DictionaryKeyedIndex<TKey, TEntry> {
   using Traits = DictionaryKeyTraits<TKey>;
   using DictionaryKeyedIndex<TKey, TEntry>::GetKeyFromEntry;
   using DictionaryKeyedIndex<TKey, TEntry>::GetKeyAsString;
-  using Map = std::unordered_multimap<TKey, TEntry*, typename Traits::Hash, typename Traits::Equal>;
+  // One node per key holding its entries, newest first: a look-up walks
+  // keys, never the other entries of a crowded key.
+  using Map = std::unordered_map<TKey, std::vector<TEntry*>, typename Traits::Hash, typename Traits::Equal>;
 
   TEntry* GetNonConstEntryRefForEntry(const TEntry& kroEntry) override {
     bool fMore = false;
-    return GetNonConstEntryRefs(GetKeyFromEntry(kroEntry, 0, fMore)).front();
+    return EntriesOrThrow(GetKeyFromEntry(kroEntry, 0, fMore)).front();
   }
 
   TEntry* AddIndexEntry(TEntry* pNewEntry, unsigned uKeyNumber, bool& rfMoreKeys) override {
@@ -33,7 +35,14 @@ class DictionaryIndexWithDuplicate : public DictionaryKeyedIndex<TKey, TEntry> {
       X_ASSERT((0 != pNewEntry), u"This method must not be called with a NULL entry pointer!");
       return nullptr;
     }
-    m_mapEntries.emplace(kroKey, pNewEntry);
+    const auto [it, fNewKey] = m_mapEntries.try_emplace(kroKey);
+    try {
+      it->second.insert(it->second.begin(), pNewEntry);
+    } catch (...) {
+      if (fNewKey) m_mapEntries.erase(it);
+      throw;
+    }
+    ++m_cEntries;
     return pNewEntry;
   }
 
@@ -51,11 +60,13 @@ class DictionaryIndexWithDuplicate : public DictionaryKeyedIndex<TKey, TEntry> {
     do {
       fMore = false;
       const TKey key = GetKeyFromEntry(*kpEntry, uKey++, fMore);
-      auto range = m_mapEntries.equal_range(key);
-      auto it = range.first;
-      while (it != range.second && !(*it->second == *kpEntry)) ++it;
-      if (it == range.second) this->ThrowUnknownKey(key);
-      m_mapEntries.erase(it);
+      const auto itKey = m_mapEntries.find(key);
+      if (itKey == m_mapEntries.end()) this->ThrowUnknownKey(key);
+      std::vector<TEntry*>& rv = itKey->second;
+      auto it = rv.begin();
+      while (it != rv.end() && !(**it == *kpEntry)) ++it;
+      if (it == rv.end()) this->ThrowUnknownKey(key);
+      Erase(itKey, it);
     } while (fMore);
   }
 
@@ -63,10 +74,11 @@ class DictionaryIndexWithDuplicate : public DictionaryKeyedIndex<TKey, TEntry> {
     bool fMore = true;
     for (unsigned uKey = 0; fMore && uKey < uKeysFiled; ++uKey) {
       fMore = false;
-      auto range = m_mapEntries.equal_range(GetKeyFromEntry(*kpEntry, uKey, fMore));
-      for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == kpEntry) {
-          m_mapEntries.erase(it);
+      const auto itKey = m_mapEntries.find(GetKeyFromEntry(*kpEntry, uKey, fMore));
+      if (itKey == m_mapEntries.end()) continue;
+      for (auto it = itKey->second.begin(); it != itKey->second.end(); ++it) {
+        if (*it == kpEntry) {
+          Erase(itKey, it);
           break;
         }
       }
@@ -89,25 +101,40 @@ class DictionaryIndexWithDuplicate : public DictionaryKeyedIndex<TKey, TEntry> {
     return GetNonConstEntryRefs(GetKeyFromEntry(kroEntry, uKeyNumber, rfMoreKeys));
   }
 
-  size_t GetNumberOfKeys() const override { return m_mapEntries.size(); }
+  // Every (key, entry) pair filed.
+  size_t GetNumberOfKeys() const override { return m_cEntries; }
 
   std::vector<const TEntry*> GetEntryRefs(const TKey& kroKey) const {
-    auto range = m_mapEntries.equal_range(kroKey);
-    if (range.first == range.second) this->ThrowUnknownKey(kroKey);
-    std::vector<const TEntry*> v;
-    for (auto it = range.first; it != range.second; ++it) v.push_back(it->second);
-    return v;
+    const std::vector<TEntry*>& krv = EntriesOrThrow(kroKey);
+    return std::vector<const TEntry*>(krv.begin(), krv.end());
   }
-  std::vector<TEntry*> GetNonConstEntryRefs(const TKey& kroKey) {
-    auto range = m_mapEntries.equal_range(kroKey);
-    if (range.first == range.second) this->ThrowUnknownKey(kroKey);
-    std::vector<TEntry*> v;
-    for (auto it = range.first; it != range.second; ++it) v.push_back(it->second);
-    return v;
-  }
+  std::vector<TEntry*> GetNonConstEntryRefs(const TKey& kroKey) { return EntriesOrThrow(kroKey); }
   // The number of entries under the key; never throws.
-  size_t CountEntries(const TKey& kroKey) const { return m_mapEntries.count(kroKey); }
+  size_t CountEntries(const TKey& kroKey) const { return GetEntriesUnder(kroKey).size(); }
+  // Whether any entry is under the key; never throws.
+  bool HasEntries(const TKey& kroKey) const { return m_mapEntries.find(kroKey) != m_mapEntries.end(); }
+  // The entries under the key in the order of GetEntryRefs, empty for an
+  // absent key: one search, nothing built, never throws. Valid until the
+  // index changes.
+  const std::vector<TEntry*>& GetEntriesUnder(const TKey& kroKey) const {
+    static const std::vector<TEntry*> kvNone;
+    const auto it = m_mapEntries.find(kroKey);
+    return it == m_mapEntries.end() ? kvNone : it->second;
+  }
 
  private:
+  const std::vector<TEntry*>& EntriesOrThrow(const TKey& kroKey) const {
+    const auto it = m_mapEntries.find(kroKey);
+    if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
+    return it->second;
+  }
+  // A key keeps its node only while it has entries.
+  void Erase(typename Map::iterator itKey, typename std::vector<TEntry*>::iterator itEntry) {
+    itKey->second.erase(itEntry);
+    if (itKey->second.empty()) m_mapEntries.erase(itKey);
+    --m_cEntries;
+  }
+
   Map m_mapEntries;
+  size_t m_cEntries = 0;
 };

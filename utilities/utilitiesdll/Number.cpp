@@ -44,7 +44,14 @@ std::mutex& DecimalPointLock() {
   return s_oLock;
 }
 
-double PowerOfTen(DWORD dwDecimals) { return std::pow(10.0, static_cast<double>(dwDecimals)); }
+// Every rounding asks this, nearly always for 0 to 3 digits. Powers up to
+// 10^22 are exact doubles, which is what pow answers for them.
+double PowerOfTen(DWORD dwDecimals) {
+  static constexpr double kadExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (dwDecimals < sizeof(kadExact) / sizeof(kadExact[0])) return kadExact[dwDecimals];
+  return std::pow(10.0, static_cast<double>(dwDecimals));
+}
 
 LONG TruncateToLong(double dValue) {
   if (!(dValue > -2147483649.0)) return std::isnan(dValue) ? 0 : static_cast<LONG>(-2147483647 - 1);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DebugMessageManager.h"
 #include "Dictionary.h"
@@ -169,6 +170,29 @@ TEST_F(DictionaryTest, ADuplicateIndexHoldsManyEntriesPerKeyButIsNeverPrimary) {
   EXPECT_EQ(Reports(u"It can't easily ensure that it doesn't add a TEntry object"), 1u);
   // The refused destruction leaves the entry to be freed here.
   delete primary->GetNonConstEntryRefs(10).front();
+}
+
+TEST_F(DictionaryTest, ADuplicateIndexGivesAKeysEntriesNewestFirstAndKeepsThatOrderOnRemoval) {
+  GroupIndex* groups = dictionary.AddIndex(std::make_unique<GroupIndex>());
+  for (int32_t n = 1; n <= 5; ++n) dictionary.AddEntry(Entry(n, u"x", u"", n == 3 ? 20 : 10));
+  const auto numbersUnder = [&](int32_t nGroup) {
+    std::vector<int32_t> v;
+    for (const TestEntry* kp : groups->GetEntryRefs(nGroup)) v.push_back(kp->nNumber);
+    return v;
+  };
+  EXPECT_EQ(numbersUnder(10), (std::vector<int32_t>{5, 4, 2, 1}));
+  EXPECT_EQ(groups->GetNumberOfKeys(), 5u);
+  groups->RemoveIndexEntries(&numbers->GetEntryRef(4));
+  EXPECT_EQ(numbersUnder(10), (std::vector<int32_t>{5, 2, 1}));
+  EXPECT_EQ(groups->GetNonConstEntryRefForEntry(numbers->GetEntryRef(1))->nNumber, 5);
+  groups->WithdrawIndexEntryKeys(&numbers->GetEntryRef(3), 1);
+  EXPECT_FALSE(groups->HasEntries(20));
+  EXPECT_EQ(groups->CountEntries(20), 0u);
+  EXPECT_EQ(MessageOf([&] { groups->GetEntryRefs(20); }), u"Could not find the requested entry with key=20\r\n");
+  EXPECT_EQ(groups->GetNumberOfKeys(), 3u);
+  // Added again, an entry comes first.
+  groups->AddIndexEntry(&numbers->GetNonConstEntryRef(4), 10);
+  EXPECT_EQ(numbersUnder(10), (std::vector<int32_t>{4, 5, 2, 1}));
 }
 
 TEST_F(DictionaryTest, AnEntryWithoutAnIndexIsRefusedAndFreed) {
