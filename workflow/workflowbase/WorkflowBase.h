@@ -4,17 +4,36 @@
 // through "ReleaseWorkflowObject". It decides how property sheets and
 // print-time flows run and instantiates the data model. The plug-ins reach
 // it only through their WorkflowObject, which calls the operations below and
-// sets the three members; the workflow library implements the rest.
+// sets its members; the workflow library implements the rest. The
+// operations past the first group have answers of their own here (nothing
+// done, nothing found, E_NOTIMPL), the answers of a workflow that has no
+// such service, so that a workflow implements what it serves.
+#include <cstdint>
 #include <memory>
 
 #include "PlatformTypes.h"
 
+class ApplicationFeatureServicesBase;
 class ByteBuffer;
+class CXString;
 class DataModelManager;
 class DataSourceProvider;
+class FeatureServices;
+class MsFeatureManager;
 class ProductData;
 class ProductStringLoader;
 class XDevmode;
+namespace DataModelIds {
+enum DataModelModeEnum : int32_t;
+}
+
+// How much of a model InstantiateDatamodel builds.
+enum WorkflowDatamodelType : int32_t {
+  WF_DM_NONE = 0,                   // no model
+  WF_DM_DEVICECAPABILITIESONLY = 1,  // the device capabilities source alone
+  WF_DM_FULLBLOWN = 2,              // every source the provider gives
+  WF_DM_FULLBLOWN_WITH_UI = 3       // those and the user interface's sources
+};
 
 class WorkflowBase {
  public:
@@ -44,6 +63,77 @@ class WorkflowBase {
   // Writes the data model's state to the registry.
   virtual bool UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) = 0;
 
+  // 1 document, 2 device: the property-sheet context the workflow serves.
+  enum PropertySheetTypeEnum : DWORD { PST_NONE = 0, PST_DOCUMENT = 1, PST_DEVICE = 2 };
+  virtual void SetPropertySheetType(DWORD /*dwPropertySheetType*/) {}
+  // Builds the model (or reuses the one built); false when none results.
+  virtual bool InstantiateDatamodel(DataModelIds::DataModelModeEnum /*eDataModelMode*/,
+                                    WorkflowDatamodelType /*eWorkflowDatamodelType*/) {
+    return false;
+  }
+  // Instantiates the model, then imports the printer's "AdminDocDefaults"
+  // when the first flag is set and writes the DEVMODEs when the second is.
+  virtual bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* /*pMsFeatureManager*/,
+                                                              WorkflowDatamodelType /*eWorkflowDatamodelType*/,
+                                                              DataModelIds::DataModelModeEnum /*eDataModelMode*/,
+                                                              bool /*fApplyAdminDocDefaults*/,
+                                                              bool /*fWriteDevmode*/) {
+    return false;
+  }
+  // The wildcard feature number for the two below.
+  static constexpr LONG kFeatureAny = 1;
+  // Apply the commonly used settings / the common feature configuration of
+  // the driver's XML configuration to the model; true when one was applied
+  // for the feature (for any, with kFeatureAny).
+  virtual bool LoadCommonlyUsedFeaturesFromXmlConfigFile(LONG /*lFeature*/) { return false; }
+  virtual bool ApplyCommonFeatureConfiguration(LONG /*lFeature*/) { return false; }
+
+  // One item of the printer's cached model information (the info nuggets).
+  // The option form answers "unspecified" when the item is not there.
+  virtual void GetOptionFromCachedDataModelInfoNuggets(HANDLE /*hPrinter*/, LONG /*lItem*/, CXString& /*rcsOption*/,
+                                                       bool& rfFound) {
+    rfFound = false;
+  }
+  virtual bool GetBooleanFromCachedDataModelInfoNuggets(HANDLE /*hPrinter*/, LONG /*lItem*/, bool& rfFound) {
+    rfFound = false;
+    return false;
+  }
+  virtual LONG GetIntegerFromCachedDataModelInfoNuggets(HANDLE /*hPrinter*/, LONG /*lItem*/, bool& rfFound) {
+    rfFound = false;
+    return 0;
+  }
+  // A passcode rule of the model's string capability: kinds 2, 3, 4 the
+  // minimum and maximum characters and the valid characters of
+  // "job-password", 5, 6, 7 the same of "save-password". Lengths go to
+  // rlLength, characters to rcsValidCharacters; false when the rule is
+  // absent.
+  virtual bool GetPasscodeRule(HANDLE /*hPrinter*/, LONG /*lKind*/, LONG& /*rlLength*/,
+                               CXString& /*rcsValidCharacters*/) {
+    return false;
+  }
+
+  // The platform feature manager over the workflow's XDevmode, made by the
+  // user-interface plug-in; the workflow owns it.
+  virtual MsFeatureManager* GetMsFeatureManagerPtr() { return nullptr; }
+
+  // Rendering hooks; the PDEV, device and driver objects are the core
+  // driver's, opaque here.
+  virtual HRESULT GetDevmodeForPdev(void* /*pPdev*/, ByteBuffer& /*rbufDevmode*/) { return E_NOTIMPL; }
+  virtual HRESULT HandleEnablePDEV(void* /*pDevObj*/, XDevmode* /*poXDevmode*/, void* /*pPdev*/,
+                                   LPCWSTR /*pszPrinterName*/, ULONG /*cPatterns*/, void* /*phsurfPatterns*/,
+                                   ULONG /*cjGdiInfo*/, void* /*pGdiInfo*/, ULONG /*cjDevInfo*/, void* /*pDevInfo*/,
+                                   void* /*pDrvEnableData*/) {
+    return E_NOTIMPL;
+  }
+  virtual HRESULT HandlePsCommand(void* /*pDevObj*/, DWORD /*dwIndex*/, void* /*pData*/, DWORD /*cbSize*/,
+                                  void* /*pPdev*/, void* /*pOemDriverPS*/, DWORD* /*pdwResult*/) {
+    return E_NOTIMPL;
+  }
+
+  // Null when none was handed over.
+  DataSourceProvider* GetDataSourceProvider() const { return m_pDataSourceProvider; }
+  DataModelManager* GetDataModelManager() const { return m_pDataModelManager; }
+
   // Set by the plug-in's WorkflowObject before the workflow instantiates its
   // data model: the provider it asks for its data sources.
   DataSourceProvider* m_pDataSourceProvider = nullptr;
@@ -53,6 +143,12 @@ class WorkflowBase {
   std::unique_ptr<XDevmode>* m_papXDevmodeForMsFeatMgr = nullptr;
   // The data model the workflow instantiated; null before.
   DataModelManager* m_pDataModelManager = nullptr;
+  // Set by the plug-ins that made them; not owned.
+  MsFeatureManager* m_pMsFeatureManager = nullptr;
+  ApplicationFeatureServicesBase* m_pApplicationFeatureServices = nullptr;
+  FeatureServices* m_pFeatureServices = nullptr;
+  // When set, UpdateRegistryWithDataModelData writes nothing.
+  bool m_fNoPermission = false;
 
  protected:
   WorkflowBase() = default;

@@ -1,0 +1,143 @@
+#pragma once
+// The universal workflow object of "flowplug": builds the printer's model
+// from the provider's data sources (or from the provider's cached model
+// state while it still belongs to the printer's configuration), keeps it for
+// later requests, writes it into the job's DEVMODEs and the registry, and
+// answers the plug-ins' workflow questions, some from the cached info
+// nuggets without a model. Everything it makes it owns; the provider, the
+// feature managers and services the plug-ins set stay theirs. Failed checks
+// report and answer the failure value; a failed build leaves no model.
+#include <memory>
+
+#include "CXString.h"
+#include "WorkflowBase.h"
+
+class ApplicationFeatureServicesBase;
+class AttributeBytes;
+class IPrintCoreHelper;
+class MsFeatureManager;
+class ProductData;
+class ProductStringLoader;
+
+class UniversalWorkflow : public WorkflowBase {
+ public:
+  // The items of the info nuggets, the attribute list stored beside the
+  // state with the first model of a printer configuration. Other items are
+  // never stored.
+  enum InfoNuggetItemEnum : LONG {
+    DMIN_DEFAULT_MEDIA_TYPE = 8,                 // option: "media-type" of the effective media
+    DMIN_DEFAULT_MEDIA_COLOR = 9,                // option: "media-color" of the effective media
+    DMIN_DEFAULT_INPUT_TRAY = 10,                // option: "input-tray"
+    DMIN_DEFAULT_ACCOUNTING_SELECTION = 11,      // option: the accounting system of the installed options
+    DMIN_SAVE_NAME_MIN_CHARACTERS = 13,          // integers: the limits of the string capabilities
+    DMIN_SAVE_NAME_MAX_CHARACTERS = 14,
+    DMIN_SAVE_LOCATION_MIN_CHARACTERS = 15,
+    DMIN_SAVE_LOCATION_MAX_CHARACTERS = 16,
+    DMIN_SAVE_MAILBOX_NUMBER_MIN_CHARACTERS = 17,
+    DMIN_SAVE_MAILBOX_NUMBER_MAX_CHARACTERS = 18
+  };
+  static constexpr DWORD kdwWorkflowType = 3;
+
+  UniversalWorkflow();
+  // The model goes before the managers and loaders it holds references to.
+  ~UniversalWorkflow() override;
+
+  // ---- binding and product data ----
+  void SetPrinterHandle(HANDLE hPrinter) override;
+  DWORD GetWorkFlowType() override;
+  void SetPropertySheetType(DWORD dwPropertySheetType) override;
+  // Initialised on the first request with the printer handle, empty texts
+  // and model type 4; the one product-data slot of the workflow.
+  ProductData* GetProductDataObj() override;
+  // Made on the first request over the product data.
+  ProductStringLoader* GetProductStringLoader() override;
+
+  // ---- the model ----
+  // A model present is reused. Otherwise WF_DM_NONE builds none;
+  // WF_DM_DEVICECAPABILITIESONLY integrates the device capabilities source
+  // alone; WF_DM_FULLBLOWN and WF_DM_FULLBLOWN_WITH_UI every source the
+  // provider gives, in its order, starting from the cached state when the
+  // provider calls it valid. A state that fails to import is deleted and
+  // the model is built from the sources. A model built from the sources
+  // stores its state (without secrets) and the info nuggets.
+  bool InstantiateDatamodel(DataModelIds::DataModelModeEnum eDataModelMode,
+                            WorkflowDatamodelType eWorkflowDatamodelType) override;
+  bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,
+                                                      WorkflowDatamodelType eWorkflowDatamodelType,
+                                                      DataModelIds::DataModelModeEnum eDataModelMode,
+                                                      bool fApplyAdminDocDefaults, bool fWriteDevmode) override;
+  bool LoadCommonlyUsedFeaturesFromXmlConfigFile(LONG lFeature) override;
+  bool ApplyCommonFeatureConfiguration(LONG lFeature) override;
+
+  // ---- the operations the plug-ins' WorkflowObject forwards ----
+  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override;
+  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer& krbufDeviceSettings) override;
+  // Writes nothing while m_fNoPermission is set.
+  bool UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) override;
+
+  // ---- cached model information, without a model ----
+  void GetOptionFromCachedDataModelInfoNuggets(HANDLE hPrinter, LONG lItem, CXString& rcsOption,
+                                               bool& rfFound) override;
+  bool GetBooleanFromCachedDataModelInfoNuggets(HANDLE hPrinter, LONG lItem, bool& rfFound) override;
+  LONG GetIntegerFromCachedDataModelInfoNuggets(HANDLE hPrinter, LONG lItem, bool& rfFound) override;
+  bool GetPasscodeRule(HANDLE hPrinter, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) override;
+
+  // ---- platform feature manager and rendering hooks ----
+  // Loads the user-interface plug-in by absolute path from this module's
+  // folder and resolves "CreateMsFeatureManagerFromDevmodeForWorkflowObject"
+  // once; each call makes a new manager over the provider's XDevmode
+  // (context 5) and deletes the previous one.
+  MsFeatureManager* GetMsFeatureManagerPtr() override;
+  // E_NOTIMPL: the universal workflow leaves these to the plug-in.
+  HRESULT GetDevmodeForPdev(void* pPdev, ByteBuffer& rbufDevmode) override;
+  HRESULT HandleEnablePDEV(void* pDevObj, XDevmode* poXDevmode, void* pPdev, LPCWSTR pszPrinterName,
+                           ULONG cPatterns, void* phsurfPatterns, ULONG cjGdiInfo, void* pGdiInfo,
+                           ULONG cjDevInfo, void* pDevInfo, void* pDrvEnableData) override;
+  HRESULT HandlePsCommand(void* pDevObj, DWORD dwIndex, void* pData, DWORD cbSize, void* pPdev,
+                          void* pOemDriverPS, DWORD* pdwResult) override;
+
+  HANDLE GetPrinterHandle() const { return m_hPrinter; }
+  const CXString& GetPrinterName() const { return m_csPrinterName; }
+  DWORD GetPropertySheetType() const { return m_dwPropertySheetType; }
+
+  // ---- shared by the members above ----
+  // The info nuggets are the state of an attribute-bytes raw list: one
+  // record per item, its identifier a feature identifier of the item number,
+  // its value an option (a value number), an integer or a boolean.
+  // The record of one item of the printer's cached info nuggets, read
+  // through the bounded import; false when the provider is missing
+  // (reported), the cache is empty or damaged, or the item is absent.
+  bool FindCachedInfoNugget(HANDLE hPrinter, LONG lItem, std::unique_ptr<AttributeBytes>& rapoRecord);
+  // The model's state as stored: secrets left out. Empty without a model.
+  void ExportDataModelStateWithoutSecrets(ByteBuffer& rbufState);
+
+  // The signature of the user-interface plug-in's export.
+  typedef MsFeatureManager* (*CreateMsFeatureManagerExport)(HANDLE hPrinter, XDevmode& roDevmode, LONG lContext,
+                                                           IPrintCoreHelper* pCoreHelper,
+                                                           ApplicationFeatureServicesBase* pApplicationFeatureServices,
+                                                           bool fFlag);
+
+ private:
+  // The model from the state, or false (and the state deleted) when it
+  // fails to import.
+  bool InstantiateDatamodelFromState(DataModelIds::DataModelModeEnum eDataModelMode);
+  void InstantiateDatamodelFromSources(DataModelIds::DataModelModeEnum eDataModelMode,
+                                       WorkflowDatamodelType eWorkflowDatamodelType);
+  // The state and the info nuggets of the model just built.
+  void StoreStateAndInfoNuggets();
+  void BuildInfoNuggets(ByteBuffer& rbufInfoNuggets);
+  // The folder of the printer's driver files.
+  CXString DataFilesRootPath();
+
+  HANDLE m_hPrinter = nullptr;
+  CXString m_csPrinterName;
+  DWORD m_dwPropertySheetType = PST_NONE;
+  std::unique_ptr<ProductData> m_apoProductData;
+  std::unique_ptr<ProductStringLoader> m_apoProductStringLoader;
+  std::unique_ptr<DataModelManager> m_apoDataModelManager;
+  // The manager GetMsFeatureManagerPtr made last, and the module it came
+  // from (a load reference of ours, freed at destruction).
+  std::unique_ptr<MsFeatureManager> m_apoMsFeatureManager;
+  HMODULE m_hUserInterfaceModule = nullptr;
+  CreateMsFeatureManagerExport m_pGetMsFeatureManagerPtr = nullptr;
+};

@@ -1,0 +1,209 @@
+// The universal workflow's writes of its model: into the job's DEVMODEs,
+// into the printer's registry data, and the state it stores; and the
+// administrator's document defaults it reads in.
+#include <utility>
+
+#include "AllFeaturesAttributeFilter.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpaces.h"
+#include "AttributeBytesNameSpacesId.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesListTranslator.h"
+#include "ByteBuffer.h"
+#include "DataModelManager.h"
+#include "DataSourceProvider.h"
+#include "DeviceSettingsManager.h"
+#include "MsFeatureManager.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "PersistentAttributes.h"
+#include "Printer.h"
+#include "UniversalWorkflow.h"
+#include "UniversalWorkflowSecrets.h"
+#include "XDevmode.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr LPCWSTR kszAdminDocDefaults = u"AdminDocDefaults";
+
+// The name spaces of a model state that hold settings (the capabilities and
+// the active-kind number hold none).
+bool IsSettingsNameSpace(LONG lNameSpace) {
+  return lNameSpace != DM::SETTINGS_CAPABILITIES && lNameSpace != IDefaultSettings::DEFAULT_SETTINGS_ACTIVE;
+}
+
+// The current settings of every feature, secrets left out: what item 1 of
+// the private DEVMODE carries.
+AttributeBytesRawList ExportCurrentSettingsWithoutSecrets(DataModelManager& roModel) {
+  // Any filter of the model carries its feature policies.
+  const OdqUniquePtr<AttributeFilter> kapoPolicies =
+      roModel.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  OdqUniquePtr<AttributeFilter> apoFilter(
+      new AllFeaturesAttributeFilter(kapoPolicies->GetFeaturePolicies(), DM::IOECONTEXT_INCLUSIVE, false, true));
+  const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator =
+      roModel.GetAttributeBytesListTranslator(std::move(apoFilter));
+  AttributeBytesRawList oExported = kapoTranslator ? kapoTranslator->ExportSettings() : AttributeBytesRawList();
+  // The filter has kept the secrets out; the copy makes sure of the nested
+  // lists and the accounting passcode texts too.
+  AttributeBytesRawList oClean;
+  if (!universalworkflowsecrets::CopyWithoutSecrets(oExported, oClean)) return AttributeBytesRawList();
+  return oClean;
+}
+
+// The model into the manager's DEVMODE: the public and private fields (mode
+// 0, unspecified values from their defaults), item 1, then the manager is
+// pointed again at the DEVMODE its XDevmode holds.
+bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManager) {
+  roManager.GetCurrentSettingsAndWriteToMsDevmode(roModel, MsDevmodeValueMapper::MODE_ALL, true);
+  XDevmode& roXDevmode = roManager.GetXDevmode();
+  bool fItemWritten = false;
+  if (roXDevmode.GetPOemDm() != nullptr) {
+    AttributeBytesIndexedList oList;
+    oList.ImportFromRawList(ExportCurrentSettingsWithoutSecrets(roModel));
+    roXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    fItemWritten = roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA);
+  }
+  X_ASSERT(fItemWritten, u"UpdatePublicAndPrivateDevmodeWithDataModelData(): the DEVMODE has no private part to "
+                         u"hold the DataModel settings, or they did not fit.");
+  roManager.Reinitialize(roXDevmode.GetPPublicDevmode());
+  return fItemWritten;
+}
+
+}  // namespace
+
+void UniversalWorkflow::ExportDataModelStateWithoutSecrets(ByteBuffer& rbufState) {
+  rbufState.clear();
+  DataModelManager* poModel = GetDataModelManager();
+  if (poModel == nullptr) return;
+  AttributeBytesNameSpaces oNameSpaces;
+  poModel->ExportDataModelNameSpaces(oNameSpaces, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+                                     DM::IOEFE_INCLUSIVE);
+  AttributeBytesNameSpaces oClean;
+  for (LONG lNameSpace : {LONG(DM::SETTINGS_CAPABILITIES), LONG(DM::SETTINGS_CURRENT),
+                          LONG(IDefaultSettings::DEFAULT_SETTINGS_STANDARD),
+                          LONG(IDefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN),
+                          LONG(IDefaultSettings::DEFAULT_SETTINGS_SUPPLEMENTAL),
+                          LONG(IDefaultSettings::DEFAULT_SETTINGS_PRINTER),
+                          LONG(IDefaultSettings::DEFAULT_SETTINGS_ACTIVE)}) {
+    const AttributeBytesNameSpacesId koId(lNameSpace);
+    if (!oNameSpaces.Exists(koId)) continue;
+    AttributeBytesRawList oList;
+    oNameSpaces.GetNameSpaceAttributes(koId, oList);
+    if (IsSettingsNameSpace(lNameSpace)) {
+      AttributeBytesRawList oWithout;
+      if (!universalworkflowsecrets::CopyWithoutSecrets(oList, oWithout)) {
+        X_ASSERT(0, u"ExportDataModelStateWithoutSecrets(): settings nested too deeply; no state is stored.");
+        return;
+      }
+      oList = std::move(oWithout);
+    }
+    oClean.SetNameSpaceAttributes(koId, std::move(oList));
+  }
+  oClean.GetAttributeBytesNameSpacesState(rbufState);
+}
+
+bool UniversalWorkflow::UpdatePublicAndPrivateDevmodeWithDataModelData() {
+  DataModelManager* poModel = GetDataModelManager();
+  X_ASSERT((poModel != nullptr), u"UpdatePublicAndPrivateDevmodeWithDataModelData(): there is no DataModel to "
+                                 u"write into the DEVMODE.");
+  MsFeatureManager* poManager = m_pMsFeatureManager != nullptr ? m_pMsFeatureManager : m_apoMsFeatureManager.get();
+  X_ASSERT((poManager != nullptr), u"UpdatePublicAndPrivateDevmodeWithDataModelData(): there is no "
+                                   u"MsFeatureManager whose DEVMODE could be written.");
+  if (poModel == nullptr || poManager == nullptr) return false;
+  return WriteModelIntoDevmode(*poModel, *poManager);
+}
+
+bool UniversalWorkflow::UpdateRegistryWithDataModelData(bool fFirstFlag, bool fSecondFlag) {
+  if (m_fNoPermission) {
+    X_DEBUG_MSG(DebugMessageCategories::wfunivdll,
+                u"UpdateRegistryWithDataModelData(): no permission to write the printer's data; nothing written.");
+    return false;
+  }
+  DataModelManager* poModel = GetDataModelManager();
+  X_ASSERT((poModel != nullptr), u"UpdateRegistryWithDataModelData(): there is no DataModel to write.");
+  if (poModel == nullptr || m_hPrinter == nullptr) return false;
+  bool fWritten = false;
+  // The device settings first: the stored state belongs to the
+  // configuration they make.
+  if (fSecondFlag) {
+    const AttributeBytesRawList koDevice = poModel->ExportAttributeBytesRawList(
+        DM::SETTINGS_CURRENT, IDefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_DEVICE_FEATURES,
+        DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    AttributeBytesRawList oClean;
+    if (universalworkflowsecrets::CopyWithoutSecrets(koDevice, oClean) && !oClean.IsEmpty()) {
+      Printer oPrinter(m_hPrinter);
+      DeviceSettingsManager oDeviceSettings(oPrinter);
+      oDeviceSettings.SaveUpdatedDeviceSettingsFromDataModel(oClean);
+      fWritten = true;
+    }
+  }
+  if (fFirstFlag && m_pDataSourceProvider != nullptr) {
+    ByteBuffer bufState;
+    ExportDataModelStateWithoutSecrets(bufState);
+    if (!bufState.empty()) {
+      m_pDataSourceProvider->SetDataModelStateCache(m_hPrinter, bufState);
+      fWritten = true;
+    }
+  }
+  return fWritten;
+}
+
+bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,
+                                                                       WorkflowDatamodelType eWorkflowDatamodelType,
+                                                                       DM::DataModelModeEnum eDataModelMode,
+                                                                       bool fApplyAdminDocDefaults,
+                                                                       bool fWriteDevmode) {
+  if (!InstantiateDatamodel(eDataModelMode, eWorkflowDatamodelType)) return false;
+  DataModelManager* poModel = GetDataModelManager();
+  if (poModel == nullptr) return false;
+
+  if (fApplyAdminDocDefaults && m_hPrinter != nullptr) {
+    ByteBuffer bufDefaults;
+    Printer oPrinter(m_hPrinter);
+    if (oPrinter.GetPrinterData(kszAdminDocDefaults, bufDefaults) && !bufDefaults.empty()) {
+      // Outside data: decoded whole before anything is taken, its secrets
+      // dropped, then imported; what fails to decode changes nothing.
+      try {
+        const PersistentAttributes koDefaults(bufDefaults, false, nullptr);
+        AttributeBytesRawList oDocument;
+        koDefaults.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                                     oDocument);
+        AttributeBytesRawList oClean;
+        if (!universalworkflowsecrets::CopyWithoutSecrets(oDocument, oClean)) {
+          X_ASSERT(0, u"LoadSettingsInitializeDataModelAndWriteDevmode(): \"AdminDocDefaults\" nests too deeply; "
+                      u"not applied.");
+        } else if (!oClean.IsEmpty()) {
+          const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator = poModel->GetAttributeBytesListTranslator(
+              DM::FPE_DEFAULT_SETTINGS_DOCUMENT_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+          if (kapoTranslator) {
+            poModel->BeginMassSet();
+            try {
+              kapoTranslator->ImportSettings(oClean, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                             AttributeTranslator::E_ACTION_REPLACE);
+              poModel->ExecuteCapabilitiesValidationOnCurrentSettings(
+                  FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+            } catch (...) {
+              poModel->EndMassSet();
+              throw;
+            }
+            poModel->EndMassSet();
+          }
+        }
+      } catch (const OrdanException& e) {
+        X_ASSERT(0, u"LoadSettingsInitializeDataModelAndWriteDevmode(): \"AdminDocDefaults\" could not be read "
+                    u"(%s); not applied.",
+                 e.GetExceptionMesage().GetLpcwstr());
+      }
+    }
+  }
+
+  if (!fWriteDevmode) return true;
+  MsFeatureManager* poManager = pMsFeatureManager != nullptr ? pMsFeatureManager : m_pMsFeatureManager;
+  if (poManager == nullptr) poManager = m_apoMsFeatureManager.get();
+  X_ASSERT((poManager != nullptr), u"LoadSettingsInitializeDataModelAndWriteDevmode(): there is no MsFeatureManager "
+                                   u"whose DEVMODE could be written.");
+  return poManager != nullptr && WriteModelIntoDevmode(*poModel, *poManager);
+}

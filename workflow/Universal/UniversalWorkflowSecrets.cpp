@@ -1,0 +1,56 @@
+#include "UniversalWorkflowSecrets.h"
+
+#include <memory>
+
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesListIterator.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeFilter.h"
+
+namespace universalworkflowsecrets {
+
+namespace {
+
+// The configured accounting passcodes (kvnd-job-accounting-user-id-passcode,
+// kvnd-job-billing-id-passcode) are texts, not the octet-string secrets the
+// filters know, but secrets all the same.
+constexpr long klAccountingUserIdPasscode = 604;
+constexpr long klBillingIdPasscode = 605;
+
+bool CopyLevel(const AttributeBytesList& kroList, AttributeBytesRawList& roOut, int iDepth) {
+  if (iDepth > kiMaxNestingDepth) return false;
+  const std::unique_ptr<AttributeBytesListIterator> apoIterator = kroList.GetIterator();
+  while (kroList.IsValid(*apoIterator)) {
+    AttributeBytes oRecord = kroList.GetNextAttributeBytes(*apoIterator);
+    const AttributeBytesId& kroId = oRecord.GetAttributeBytesId();
+    if (kroId.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE &&
+        IsSecretFeatureNumber(static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId()))
+      continue;
+    const AttributeBytesValue& kroValue = oRecord.GetAttributeBytesValue();
+    if (kroValue.IsList()) {
+      const auto& kroListValue = static_cast<const AttributeBytesListValue&>(kroValue);
+      AttributeBytesRawList oNested;
+      if (!CopyLevel(kroListValue.GetRawList(), oNested, iDepth + 1)) return false;
+      AttributeBytesListValue oValue(kroListValue.GetKindOfList(), std::move(oNested));
+      oValue.SetIsSpecified(kroListValue.IsSpecified());
+      oRecord.SetAttributeBytesValue(oValue);
+    }
+    roOut.AddAttributeBytes(oRecord);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsSecretFeatureNumber(long lFeature) {
+  return lFeature == klAccountingUserIdPasscode || lFeature == klBillingIdPasscode ||
+         AttributeFilter::IsSecretFeature(static_cast<DataModelIds::tagFeatureEnum>(lFeature));
+}
+
+bool CopyWithoutSecrets(const AttributeBytesList& kroList, AttributeBytesRawList& roOut) {
+  return CopyLevel(kroList, roOut, 0);
+}
+
+}  // namespace universalworkflowsecrets

@@ -1,0 +1,24 @@
+#pragma once
+// What the universal workflow stores or takes from outside passes through
+// here, so that no password, passcode or credential travels in the clear
+// through a stored export (the model state, the registry, a DEVMODE's item 1)
+// or arrives through the administrator's defaults.
+class AttributeBytesList;
+class AttributeBytesRawList;
+
+namespace universalworkflowsecrets {
+
+// Nesting deeper than this is refused: outside lists cannot run the
+// scrubber's recursion down the stack.
+constexpr int kiMaxNestingDepth = 32;
+
+// True for the secret features and for the configured passcode texts of the
+// accounting features.
+bool IsSecretFeatureNumber(long lFeature);
+
+// The list's records without any record of a secret feature, at any depth.
+// False (the output then unspecified) for a list nested deeper than
+// kiMaxNestingDepth; damaged records throw as their reading throws.
+bool CopyWithoutSecrets(const AttributeBytesList& kroList, AttributeBytesRawList& roOut);
+
+}  // namespace universalworkflowsecrets
