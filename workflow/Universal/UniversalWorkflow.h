@@ -101,6 +101,9 @@ class UniversalWorkflow : public WorkflowBase {
   DWORD GetPropertySheetType() const { return m_dwPropertySheetType; }
 
   // ---- shared by the members above ----
+  // The info nuggets are the state of an attribute-bytes raw list: one
+  // record per item, its identifier a feature identifier of the item number,
+  // its value an option (a value number), an integer or a boolean.
   // The record of one item of the printer's cached info nuggets, read
   // through the bounded import; false when the provider is missing
   // (reported), the cache is empty or damaged, or the item is absent.
@@ -123,6 +126,8 @@ class UniversalWorkflow : public WorkflowBase {
   // The state and the info nuggets of the model just built.
   void StoreStateAndInfoNuggets();
   void BuildInfoNuggets(ByteBuffer& rbufInfoNuggets);
+  // The folder of the printer's driver files.
+  CXString DataFilesRootPath();
 
   HANDLE m_hPrinter = nullptr;
   CXString m_csPrinterName;

@@ -1,0 +1,339 @@
+#include "UniversalWorkflow.h"
+
+#include <vector>
+
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
+#include "AttributeTranslator.h"
+#include "ByteBuffer.h"
+#include "CodeModules.h"
+#include "PlatformVersion.h"
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "DataSourceProvider.h"
+#include "MsFeatureManager.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "OrdanUtilities.h"
+#include "PluginModuleInstance.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "SettingIdentifier.h"
+#include "StringCapability.h"
+#include "StringFeatureRef.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = static_cast<DM::tagFeatureEnum>(926);
+constexpr DM::tagFeatureEnum kAccountingSystemSelection = static_cast<DM::tagFeatureEnum>(239);
+constexpr DM::tagFeatureEnum kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
+constexpr DM::tagFeatureEnum kMediaColor = static_cast<DM::tagFeatureEnum>(174);
+constexpr DM::tagFeatureEnum kJobPassword = static_cast<DM::tagFeatureEnum>(638);
+constexpr DM::tagFeatureEnum kJobSaveDisposition = static_cast<DM::tagFeatureEnum>(202);
+constexpr DM::tagFeatureEnum kSaveInfo = static_cast<DM::tagFeatureEnum>(203);
+constexpr DM::tagFeatureEnum kSaveName = static_cast<DM::tagFeatureEnum>(65);
+constexpr DM::tagFeatureEnum kSaveLocation = static_cast<DM::tagFeatureEnum>(66);
+constexpr DM::tagFeatureEnum kSaveLocationMailboxNumber = static_cast<DM::tagFeatureEnum>(839);
+constexpr DM::tagFeatureEnum kSavePassword = static_cast<DM::tagFeatureEnum>(640);
+
+// The user-interface plug-in, beside this module.
+constexpr const char16_t* kszUserInterfaceModule = u"dlgplug.dll";
+constexpr const char* kszCreateMsFeatureManagerExport = "CreateMsFeatureManagerFromDevmodeForWorkflowObject";
+
+// A string feature of save-info (item 0) in the saved-job disposition.
+SettingIdentifier SaveInfoFeature(DM::tagFeatureEnum eFeature) {
+  return SettingIdentifier(kJobSaveDisposition, kSaveInfo, 0u, eFeature);
+}
+
+// The string capability of a feature the model supports; null otherwise.
+OdqUniquePtr<CapabilitiesNode> StringCapabilityOf(DataModelManager& roModel, const SettingIdentifier& kroFeature) {
+  OdqUniquePtr<CapabilitiesNode> apoNode;
+  try {
+    apoNode = roModel.GetStringFeature(kroFeature).GetCapabilities();
+  } catch (const std::exception&) {
+    return OdqUniquePtr<CapabilitiesNode>();
+  }
+  if (apoNode && apoNode->GetCapabilityType() != CAPABILITY_STRING) apoNode.reset();
+  return apoNode;
+}
+
+// The default option of a feature the model supports, as an item.
+void AddDefaultOption(DataModelManager& roModel, LONG lItem, const SettingIdentifier& kroFeature,
+                      AttributeBytesRawList& roNuggets) {
+  ValueId oValue;
+  try {
+    if (!roModel.GetOptionFeature(kroFeature).GetDefaultValue(oValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK)) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  roNuggets.AddAttributeBytes(AttributeBytesFeatureId(lItem),
+                              AttributeBytesOptionValue(AttributeBytesValueId(static_cast<LONG>(oValue.GetValueEnum()))));
+}
+
+// The limits of a string capability, as two items.
+void AddCharacterLimits(DataModelManager& roModel, LONG lMinItem, LONG lMaxItem, const SettingIdentifier& kroFeature,
+                        AttributeBytesRawList& roNuggets) {
+  const OdqUniquePtr<CapabilitiesNode> kapoNode = StringCapabilityOf(roModel, kroFeature);
+  if (!kapoNode) return;
+  const auto& kroCapability = static_cast<const StringCapability&>(*kapoNode);
+  roNuggets.AddAttributeBytes(AttributeBytesFeatureId(lMinItem), AttributeBytesIntegerValue(kroCapability.GetMinCharacters()));
+  roNuggets.AddAttributeBytes(AttributeBytesFeatureId(lMaxItem), AttributeBytesIntegerValue(kroCapability.GetMaxCharacters()));
+}
+
+}  // namespace
+
+UniversalWorkflow::UniversalWorkflow() = default;
+
+UniversalWorkflow::~UniversalWorkflow() {
+  m_pDataModelManager = nullptr;
+  m_apoDataModelManager.reset();
+  m_apoMsFeatureManager.reset();
+  m_apoProductStringLoader.reset();
+  m_apoProductData.reset();
+  if (m_hUserInterfaceModule != nullptr) FreeLibrary(m_hUserInterfaceModule);
+}
+
+void UniversalWorkflow::SetPrinterHandle(HANDLE hPrinter) {
+  m_hPrinter = hPrinter;
+  m_csPrinterName = CXString();
+  if (hPrinter != nullptr) {
+    Printer oPrinter(hPrinter);
+    m_csPrinterName = oPrinter.GetPrinterName();
+  }
+}
+
+DWORD UniversalWorkflow::GetWorkFlowType() { return kdwWorkflowType; }
+
+void UniversalWorkflow::SetPropertySheetType(DWORD dwPropertySheetType) {
+  X_ASSERT(dwPropertySheetType == PST_DOCUMENT || dwPropertySheetType == PST_DEVICE);
+  m_dwPropertySheetType = dwPropertySheetType;
+}
+
+ProductData* UniversalWorkflow::GetProductDataObj() {
+  if (!m_apoProductData) {
+    m_apoProductData = std::make_unique<ProductData>();
+    m_apoProductData->Initialize(m_hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString());
+  }
+  return m_apoProductData.get();
+}
+
+ProductStringLoader* UniversalWorkflow::GetProductStringLoader() {
+  if (!m_apoProductStringLoader) m_apoProductStringLoader = std::make_unique<ProductStringLoader>(*GetProductDataObj());
+  return m_apoProductStringLoader.get();
+}
+
+bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMode,
+                                             WorkflowDatamodelType eWorkflowDatamodelType) {
+  if (m_apoDataModelManager) return true;
+  if (eWorkflowDatamodelType == WF_DM_NONE) return false;
+  if (m_pDataSourceProvider == nullptr) {
+    ORDAN_CHECK_FAIL_(Assert, "(0 != m_pDataSourceProvider)", true,
+                      u"Coding error: A SetDataSourceProviderPtr() must be called before instantiating a DataModel!");
+    return false;
+  }
+  // Only a whole model is stored, so only a whole model starts from one.
+  const bool kfWholeModel = eWorkflowDatamodelType != WF_DM_DEVICECAPABILITIESONLY;
+  if (kfWholeModel && m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1 &&
+      InstantiateDatamodelFromState(eDataModelMode))
+    return true;
+  InstantiateDatamodelFromSources(eDataModelMode, eWorkflowDatamodelType);
+  if (kfWholeModel) StoreStateAndInfoNuggets();
+  return true;
+}
+
+bool UniversalWorkflow::InstantiateDatamodelFromState(DM::DataModelModeEnum eDataModelMode) {
+  ByteBuffer bufState;
+  m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
+  try {
+    OdqUniquePtr<DataModelManager> apoModel = DataModelManager::CreateReadOnlyDataModelFromStateData(
+        bufState, eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(), m_pApplicationFeatureServices,
+        AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES,
+        DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    m_apoDataModelManager.reset(apoModel.release());
+    m_pDataModelManager = m_apoDataModelManager.get();
+    return true;
+  } catch (const std::exception& kroException) {
+    // A valid-looking blob that does not import is of no further use.
+    X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
+             m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+    m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
+    return false;
+  }
+}
+
+void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eDataModelMode,
+                                                        WorkflowDatamodelType eWorkflowDatamodelType) {
+  DataSourceProvider::DataSourceVector vEntries;
+  m_pDataSourceProvider->ProvideDataSources(vEntries);
+  std::vector<DataSource*> vpoSources;
+  for (const DataSourceProvider::DataSourceEntry& krEntry : vEntries) {
+    if (krEntry.second == nullptr) continue;
+    if (eWorkflowDatamodelType == WF_DM_DEVICECAPABILITIESONLY &&
+        krEntry.first != DataSourceProvider::DSK_DEVICE_CAPABILITIES)
+      continue;
+    vpoSources.push_back(krEntry.second);
+  }
+  auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
+                                                     m_pApplicationFeatureServices, false, false);
+  // A model that throws while it populates is half built: it goes.
+  apoModel->PopulateFromSourceData(vpoSources, false);
+  m_apoDataModelManager = std::move(apoModel);
+  m_pDataModelManager = m_apoDataModelManager.get();
+}
+
+CXString UniversalWorkflow::DataFilesRootPath() {
+  if (m_hPrinter == nullptr) return CXString();
+  PrintDriver oDriver;
+  return OrdanUtilities::getPathFromFileName(oDriver.GetDriverPathFromHandle(m_hPrinter));
+}
+
+void UniversalWorkflow::StoreStateAndInfoNuggets() {
+  try {
+    ByteBuffer bufState;
+    ExportDataModelStateWithoutSecrets(bufState);
+    m_pDataSourceProvider->SetDataModelStateCache(m_hPrinter, bufState);
+    ByteBuffer bufInfoNuggets;
+    BuildInfoNuggets(bufInfoNuggets);
+    m_pDataSourceProvider->SetDataModelInfoNuggetsCache(m_hPrinter, bufInfoNuggets);
+  } catch (const std::exception& kroException) {
+    // The model stands; the next workflow builds from the sources again.
+    X_ASSERT(false, u"The model of \"%s\" could not be cached: %s", m_csPrinterName.GetLpcwstr(),
+             OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+  }
+}
+
+void UniversalWorkflow::BuildInfoNuggets(ByteBuffer& rbufInfoNuggets) {
+  AttributeBytesRawList oNuggets;
+  DataModelManager& roModel = *m_apoDataModelManager;
+  const SettingIdentifier koEffectiveMedia(kEffectiveCol, DM::FEAT_MEDIA_COL);
+  AddDefaultOption(roModel, DMIN_DEFAULT_MEDIA_TYPE, SettingIdentifier(koEffectiveMedia, DM::FEAT_MEDIA_TYPE), oNuggets);
+  AddDefaultOption(roModel, DMIN_DEFAULT_MEDIA_COLOR, SettingIdentifier(koEffectiveMedia, kMediaColor), oNuggets);
+  AddDefaultOption(roModel, DMIN_DEFAULT_INPUT_TRAY, SettingIdentifier(DM::FEAT_INPUT_TRAY), oNuggets);
+  AddDefaultOption(roModel, DMIN_DEFAULT_ACCOUNTING_SELECTION,
+                   SettingIdentifier(kInstallableOptionsActualCol, kAccountingSystemSelection), oNuggets);
+  AddCharacterLimits(roModel, DMIN_SAVE_NAME_MIN_CHARACTERS, DMIN_SAVE_NAME_MAX_CHARACTERS, SaveInfoFeature(kSaveName),
+                     oNuggets);
+  AddCharacterLimits(roModel, DMIN_SAVE_LOCATION_MIN_CHARACTERS, DMIN_SAVE_LOCATION_MAX_CHARACTERS,
+                     SaveInfoFeature(kSaveLocation), oNuggets);
+  AddCharacterLimits(roModel, DMIN_SAVE_MAILBOX_NUMBER_MIN_CHARACTERS, DMIN_SAVE_MAILBOX_NUMBER_MAX_CHARACTERS,
+                     SaveInfoFeature(kSaveLocationMailboxNumber), oNuggets);
+  rbufInfoNuggets = std::move(oNuggets).GetAttributeBytesRawListState();
+}
+
+bool UniversalWorkflow::FindCachedInfoNugget(HANDLE hPrinter, LONG lItem, std::unique_ptr<AttributeBytes>& rapoRecord) {
+  rapoRecord.reset();
+  const DataSourceProvider* kpoDataSourceProvider = m_pDataSourceProvider;
+  if (kpoDataSourceProvider == nullptr) {
+    ORDAN_CHECK_FAIL_(Assert, "(0 != kpoDataSourceProvider)", true, u"Not expecting a NULL DataSourceProvider pointer!");
+    return false;
+  }
+  ByteBuffer bufInfoNuggets;
+  m_pDataSourceProvider->GetDataModelInfoNuggetsCache(hPrinter, bufInfoNuggets);
+  if (bufInfoNuggets.empty()) return false;
+  try {
+    // Outside data: every record is read through the walking reader, which
+    // refuses one that does not lie whole in the bytes.
+    const AttributeBytesRawList koNuggets(std::move(bufInfoNuggets));
+    AttributeBytesRawListIterator oIterator = koNuggets.GetRawListIterator();
+    while (koNuggets.IsValidRawListIterator(oIterator)) {
+      OdqSharedPtr<AttributeBytes> spoRecord = koNuggets.GetNextAttributeBytesFromRawListIterator(oIterator);
+      const AttributeBytesId& kroId = spoRecord->GetAttributeBytesId();
+      if (kroId.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE &&
+          static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId() == lItem) {
+        rapoRecord = std::make_unique<AttributeBytes>(*spoRecord);
+        return true;
+      }
+    }
+  } catch (const std::exception&) {
+    // A damaged cache holds nothing that can be trusted.
+    rapoRecord.reset();
+  }
+  return false;
+}
+
+bool UniversalWorkflow::CacheDeviceSettingWithDatamodelData(const ByteBuffer& krbufDeviceSettings) {
+  if (m_pDataSourceProvider == nullptr) {
+    ORDAN_CHECK_FAIL_(Assert, "(0 != m_pDataSourceProvider)", true,
+                      u"Not expecting a NULL DataSourceProvider pointer!");
+    return false;
+  }
+  if (krbufDeviceSettings.empty()) {
+    m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
+    m_pDataSourceProvider->DeleteDataModelInfoNuggetsCache(m_hPrinter);
+    return true;
+  }
+  if (!m_apoDataModelManager) return false;
+  StoreStateAndInfoNuggets();
+  return true;
+}
+
+bool UniversalWorkflow::GetPasscodeRule(HANDLE /*hPrinter*/, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) {
+  if (lKind < 2 || lKind > 7 || !m_apoDataModelManager) return false;
+  const SettingIdentifier koFeature =
+      lKind <= 4 ? SettingIdentifier(kJobPassword) : SaveInfoFeature(kSavePassword);
+  const OdqUniquePtr<CapabilitiesNode> kapoNode = StringCapabilityOf(*m_apoDataModelManager, koFeature);
+  if (!kapoNode) return false;
+  const auto& kroCapability = static_cast<const StringCapability&>(*kapoNode);
+  switch ((lKind - 2) % 3) {
+    case 0:
+      rlLength = kroCapability.GetMinCharacters();
+      return true;
+    case 1:
+      rlLength = kroCapability.GetMaxCharacters();
+      return true;
+    default:
+      rcsValidCharacters = kroCapability.GetSupportedCharacters();
+      return true;
+  }
+}
+
+MsFeatureManager* UniversalWorkflow::GetMsFeatureManagerPtr() {
+  if (m_pGetMsFeatureManagerPtr == nullptr) {
+    if (m_hUserInterfaceModule == nullptr) {
+      // Never by bare name: only the plug-in installed beside this module.
+      const CXString kcsPath = OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(ghInstance)) +
+                               CXString(kszUserInterfaceModule);
+      m_hUserInterfaceModule = LoadLibraryExW(kcsPath.GetLpcwstr(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
+    if (m_hUserInterfaceModule != nullptr)
+      m_pGetMsFeatureManagerPtr = reinterpret_cast<CreateMsFeatureManagerExport>(
+          reinterpret_cast<void (*)()>(GetProcAddress(m_hUserInterfaceModule, kszCreateMsFeatureManagerExport)));
+  }
+  if (m_pGetMsFeatureManagerPtr == nullptr) {
+    ORDAN_CHECK_FAIL_(Assert, "m_pGetMsFeatureManagerPtr != 0", true);
+    return nullptr;
+  }
+  XDevmode* poDevmode = m_papXDevmodeForMsFeatMgr != nullptr ? m_papXDevmodeForMsFeatMgr->get() : nullptr;
+  if (poDevmode == nullptr) {
+    ORDAN_CHECK_FAIL_(Assert, "m_papXDevmodeForMsFeatMgr && *m_papXDevmodeForMsFeatMgr", true);
+    return nullptr;
+  }
+  m_apoMsFeatureManager.reset();
+  m_apoMsFeatureManager.reset(m_pGetMsFeatureManagerPtr(m_hPrinter, *poDevmode,
+                                                        MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr,
+                                                        nullptr, false));
+  return m_apoMsFeatureManager.get();
+}
+
+HRESULT UniversalWorkflow::GetDevmodeForPdev(void* /*pPdev*/, ByteBuffer& /*rbufDevmode*/) { return E_NOTIMPL; }
+
+HRESULT UniversalWorkflow::HandleEnablePDEV(void* /*pDevObj*/, XDevmode* /*poXDevmode*/, void* /*pPdev*/,
+                                            LPCWSTR /*pszPrinterName*/, ULONG /*cPatterns*/,
+                                            void* /*phsurfPatterns*/, ULONG /*cjGdiInfo*/, void* /*pGdiInfo*/,
+                                            ULONG /*cjDevInfo*/, void* /*pDevInfo*/, void* /*pDrvEnableData*/) {
+  return E_NOTIMPL;
+}
+
+HRESULT UniversalWorkflow::HandlePsCommand(void* /*pDevObj*/, DWORD /*dwIndex*/, void* /*pData*/, DWORD /*cbSize*/,
+                                           void* /*pPdev*/, void* /*pOemDriverPS*/, DWORD* /*pdwResult*/) {
+  return E_NOTIMPL;
+}

@@ -1,0 +1,174 @@
+// The universal workflow as the plug-ins meet it: bound through the
+// workflow-library binding from the real flowplug module, copied into the
+// platform root in place of the tests' stand-in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "DataModelIds.h"
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "DataSourceProvider.h"
+#include "WorkflowTestSupport.h"
+
+namespace {
+
+using workflowtest::WorkflowBindingTest;
+
+// A source that notes, in the list it shares, its kind when integrated.
+class NotingSource : public DataSource {
+ public:
+  NotingSource(LONG lKind, std::vector<LONG>& rvlIntegrated) : m_lKind(lKind), m_rvlIntegrated(rvlIntegrated) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces&) override { m_rvlIntegrated.push_back(m_lKind); }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  LONG m_lKind;
+  std::vector<LONG>& m_rvlIntegrated;
+};
+
+// Hands out its sources in the order given.
+class ListProvider : public DataSourceProvider {
+ public:
+  explicit ListProvider(const std::vector<LONG>& kvlKinds) {
+    for (LONG lKind : kvlKinds) m_vapoSources.push_back(std::make_unique<NotingSource>(lKind, m_vlIntegrated));
+    m_vlKinds = kvlKinds;
+  }
+  void ProvideDataSources(DataSourceVector& rvDataSources) override {
+    for (size_t i = 0; i < m_vapoSources.size(); ++i) rvDataSources.emplace_back(m_vlKinds[i], m_vapoSources[i].get());
+  }
+  std::vector<LONG> m_vlIntegrated;
+
+ private:
+  std::vector<LONG> m_vlKinds;
+  std::vector<std::unique_ptr<NotingSource>> m_vapoSources;
+};
+
+class UniversalWorkflowTest : public WorkflowBindingTest {
+ protected:
+  void SetUp() override {
+    WorkflowBindingTest::SetUp();
+    // The real module where the stand-in lay.
+    const std::string strTarget = m_oRoot.Root() + "/drive_c/flow/flowplug.dll";
+    std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", strTarget,
+                               std::filesystem::copy_options::overwrite_existing);
+    m_hPrinter = AddFlowplugPrinter();
+    ASSERT_NE(m_hPrinter, nullptr);
+  }
+  void TearDown() override {
+    ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    WorkflowBindingTest::TearDown();
+  }
+  WorkflowBase* Bind() {
+    GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+    return m_pWorkflow;
+  }
+
+  HANDLE m_hPrinter = nullptr;
+  HMODULE m_hModule = nullptr;
+  WorkflowBase* m_pWorkflow = nullptr;
+};
+
+TEST_F(UniversalWorkflowTest, BindsAsTypeThreeWithItsProductDataMadeOnce) {
+  WorkflowBase* pWorkflow = Bind();
+  ASSERT_NE(pWorkflow, nullptr);
+  EXPECT_EQ(pWorkflow->GetWorkFlowType(), 3u);
+  ProductData* pProductData = pWorkflow->GetProductDataObj();
+  ASSERT_NE(pProductData, nullptr);
+  EXPECT_EQ(pWorkflow->GetProductDataObj(), pProductData);
+  ProductStringLoader* pLoader = pWorkflow->GetProductStringLoader();
+  EXPECT_NE(pLoader, nullptr);
+  EXPECT_EQ(pWorkflow->GetProductStringLoader(), pLoader);
+  EXPECT_EQ(pWorkflow->GetDataModelManager(), nullptr);
+  // The module's own release ignores a null object.
+  using ReleaseExport = void (*)(WorkflowBase*);
+  const auto pfnRelease = workflowtest::TestExport<ReleaseExport>(m_hModule, "ReleaseWorkflowObject");
+  ASSERT_NE(pfnRelease, nullptr);
+  pfnRelease(nullptr);
+}
+
+TEST_F(UniversalWorkflowTest, RenderingHooksAreLeftToThePlugIn) {
+  WorkflowBase* pWorkflow = Bind();
+  ASSERT_NE(pWorkflow, nullptr);
+  ByteBuffer bufDevmode;
+  EXPECT_EQ(pWorkflow->GetDevmodeForPdev(nullptr, bufDevmode), E_NOTIMPL);
+  EXPECT_EQ(pWorkflow->HandleEnablePDEV(nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
+                                        nullptr),
+            E_NOTIMPL);
+  DWORD dwResult = 7;
+  EXPECT_EQ(pWorkflow->HandlePsCommand(nullptr, 1, nullptr, 0, nullptr, nullptr, &dwResult), E_NOTIMPL);
+  EXPECT_EQ(dwResult, 7u);
+}
+
+TEST_F(UniversalWorkflowTest, WithoutAProviderNoModelIsMade) {
+  WorkflowBase* pWorkflow = Bind();
+  ASSERT_NE(pWorkflow, nullptr);
+  recordedreports::ClearReports();
+  EXPECT_FALSE(pWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN));
+  EXPECT_EQ(recordedreports::CountReports(
+                u"Coding error: A SetDataSourceProviderPtr() must be called before instantiating a DataModel!"),
+            1u);
+  EXPECT_EQ(pWorkflow->GetDataModelManager(), nullptr);
+}
+
+TEST_F(UniversalWorkflowTest, TheTypeChoosesTheSourcesAndASecondCallReusesTheModel) {
+  const std::vector<LONG> kvlKinds = {DataSourceProvider::DSK_MS_FEATURE_MANAGER,
+                                      DataSourceProvider::DSK_DEVICE_CAPABILITIES, DataSourceProvider::DSK_LAYOUT,
+                                      DataSourceProvider::DSK_WATERMARK};
+  struct Case {
+    WorkflowDatamodelType eType;
+    bool fModel;
+    std::vector<LONG> vlIntegrated;
+  };
+  const Case kaCases[] = {
+      {WF_DM_NONE, false, {}},
+      {WF_DM_DEVICECAPABILITIESONLY, true, {DataSourceProvider::DSK_DEVICE_CAPABILITIES}},
+      {WF_DM_FULLBLOWN, true, kvlKinds},
+      {WF_DM_FULLBLOWN_WITH_UI, true, kvlKinds},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(static_cast<int>(krCase.eType));
+    ListProvider oProvider(kvlKinds);
+    WorkflowBase* pWorkflow = Bind();
+    ASSERT_NE(pWorkflow, nullptr);
+    pWorkflow->m_pDataSourceProvider = &oProvider;
+    EXPECT_EQ(pWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, krCase.eType), krCase.fModel);
+    EXPECT_EQ(oProvider.m_vlIntegrated, krCase.vlIntegrated);
+    DataModelManager* pModel = pWorkflow->GetDataModelManager();
+    EXPECT_EQ(pModel != nullptr, krCase.fModel);
+    if (krCase.fModel) {
+      EXPECT_TRUE(pWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, krCase.eType));
+      EXPECT_EQ(pWorkflow->GetDataModelManager(), pModel);
+      EXPECT_EQ(oProvider.m_vlIntegrated.size(), krCase.vlIntegrated.size()) << "no source integrates again";
+    }
+    ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    m_pWorkflow = nullptr;
+    oProvider.ReleaseDataCache();
+  }
+}
+
+TEST_F(UniversalWorkflowTest, WithoutTheUserInterfacePlugInThereIsNoFeatureManager) {
+  WorkflowBase* pWorkflow = Bind();
+  ASSERT_NE(pWorkflow, nullptr);
+  recordedreports::ClearReports();
+  EXPECT_EQ(pWorkflow->GetMsFeatureManagerPtr(), nullptr);
+  EXPECT_EQ(recordedreports::CountReports(u"m_pGetMsFeatureManagerPtr != 0"), 1u);
+}
+
+TEST_F(UniversalWorkflowTest, PasscodeRulesNeedAModel) {
+  WorkflowBase* pWorkflow = Bind();
+  ASSERT_NE(pWorkflow, nullptr);
+  for (LONG lKind : {1, 2, 3, 4, 5, 6, 7, 8}) {
+    SCOPED_TRACE(lKind);
+    LONG lLength = -1;
+    CXString csCharacters;
+    EXPECT_FALSE(pWorkflow->GetPasscodeRule(m_hPrinter, lKind, lLength, csCharacters));
+    EXPECT_EQ(lLength, -1);
+  }
+}
+
+}  // namespace
