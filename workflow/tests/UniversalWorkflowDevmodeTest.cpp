@@ -1,0 +1,366 @@
+// The universal workflow's writes of its model (DEVMODE, registry, stored
+// state), the administrator's document defaults, the common feature
+// configuration and the readers of the cached info nuggets, on the real
+// flowplug module bound for a printer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AdministratorConfiguration.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesDataBlobValue.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesNameSpaces.h"
+#include "AttributeBytesNameSpacesId.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
+#include "BytesFeatureRef.h"
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "CapabilityWordPrinter.h"
+#include "CoreDriverDevmode.h"
+#include "DataModelIds.h"
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "DataSourceProvider.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IntegerFeatureRef.h"
+#include "MsDevmodeBase.h"
+#include "MsFeatureManager.h"
+#include "NarrowText.h"
+#include "OptionFeatureRef.h"
+#include "PersistentAttributes.h"
+#include "ProductData.h"
+#include "RecordedReports.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+#include "WorkflowTestSupport.h"
+#include "XDevmode.h"
+
+namespace universalworkflowdevmodetest {
+
+namespace DM = DataModelIds;
+constexpr DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+constexpr DM::tagFeatureEnum kMsCopies = F(5);
+constexpr DM::tagFeatureEnum kSides = F(46);
+constexpr DM::tagFeatureEnum kJobPassword = F(638);
+constexpr DM::tagValueEnum kOneSided = V(5420);
+constexpr DM::tagValueEnum kLongEdge = V(5421);
+constexpr DM::tagValueEnum kShortEdge = V(5422);
+
+// Sides and a job password beside the platform features.
+class PrinterSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oJob;
+    for (DM::tagFeatureEnum e : {kSides, kJobPassword}) oJob.AddFeature(e);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(kOneSided), ValueId(kLongEdge), ValueId(kShortEdge)},
+                                true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// The two sources; the info nuggets from the test when it sets them, and
+// the state kept in memory (what the workflow stores is the question here,
+// not the printer's cache).
+class Provider : public DataSourceProvider {
+ public:
+  PrinterSource m_oSource;
+  MsFeatureManager* m_pManager = nullptr;
+  bool m_fOwnNuggets = false;
+  ByteBuffer m_bufNuggets;
+  void ProvideDataSources(DataSourceVector& rv) override {
+    rv.emplace_back(DSK_DEVICE_CAPABILITIES, &m_oSource);
+    if (m_pManager != nullptr) rv.emplace_back(DSK_MS_FEATURE_MANAGER, m_pManager);
+  }
+  void GetDataModelInfoNuggetsCache(HANDLE hPrinter, ByteBuffer& rbuf) override {
+    if (m_fOwnNuggets) {
+      rbuf = m_bufNuggets;
+      return;
+    }
+    DataSourceProvider::GetDataModelInfoNuggetsCache(hPrinter, rbuf);
+  }
+  ByteBuffer m_bufState;
+  void SetDataModelStateCache(HANDLE, const ByteBuffer& krbuf) override { m_bufState = krbuf; }
+  void GetDataModelStateCache(HANDLE, ByteBuffer& rbuf) override { rbuf = m_bufState; }
+  LONG IsValidDataModelStateCache(HANDLE) override { return -1; }
+  void DeleteDataModelStateCache(HANDLE) override { m_bufState.clear(); }
+};
+
+// A DEVMODE of a PostScript core driver with an empty private part of ours.
+struct OurDevmode {
+  CoreDriverDevmode oDm{CoreDriverKind::PostScript, 724, WORD(XDevmode::kdwOemDevmodeSize)};
+  OurDevmode() {
+    BYTE* pb = oDm.CorePart() + oDm.CorePartSize();
+    const DWORD adwHeader[3] = {XDevmode::kdwOemDevmodeSize, XDevmode::kdwOemDevmodeSignature,
+                                XDevmode::kdwOemDevmodeVersion};
+    std::memcpy(pb, adwHeader, sizeof(adwHeader));
+  }
+};
+
+// The document-property list of a DEVMODE's item 1; empty without one.
+AttributeBytesIndexedList ItemOneList(DEVMODEW* pDm) {
+  XDevmode oXDevmode;
+  oXDevmode.Initialize(pDm);
+  AttributeBytesIndexedList oList;
+  const ByteBuffer* kpbuf = oXDevmode.FindItem(DEVMODE_KEY_DATAMODEL_DATA);
+  if (kpbuf == nullptr) return oList;
+  AttributeBytesRawList oRaw;
+  PersistentAttributes(*kpbuf, false, nullptr)
+      .GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
+  oList.ImportFromRawList(oRaw);
+  return oList;
+}
+
+bool ListHolds(const AttributeBytesList& kroList, LONG lFeature) {
+  AttributeBytesIndexedList oList;
+  oList.ImportFromOtherList(kroList);
+  return oList.GetAttributeBytesPtr(AttributeBytesFeatureId(lFeature)) != nullptr;
+}
+
+class UniversalWorkflowDevmodeTest : public workflowtest::WorkflowBindingTest {
+ protected:
+  void SetUp() override {
+    WorkflowBindingTest::SetUp();
+    std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", m_oRoot.Root() + "/drive_c/flow/flowplug.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+    m_hPrinter = AddFlowplugPrinter();
+    ASSERT_NE(m_hPrinter, nullptr);
+    // The platform feature manager reads a printer of known capabilities.
+    m_hCapsPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+    ASSERT_NE(m_hCapsPrinter, nullptr);
+    m_vhPrinters.push_back(m_hCapsPrinter);
+    m_oXDevmode.Initialize(m_oDm.oDm.Get());
+    m_apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hCapsPrinter, m_oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    m_oProvider.m_pManager = m_apoManager.get();
+    GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+    ASSERT_NE(m_pWorkflow, nullptr);
+    m_pWorkflow->m_pDataSourceProvider = &m_oProvider;
+    m_pWorkflow->m_pMsFeatureManager = m_apoManager.get();
+  }
+  void TearDown() override {
+    ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    m_apoManager.reset();
+    WorkflowBindingTest::TearDown();
+  }
+  DataModelManager& Model() {
+    if (m_pWorkflow->GetDataModelManager() == nullptr) {
+      EXPECT_TRUE(m_pWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN));
+    }
+    return *m_pWorkflow->GetDataModelManager();
+  }
+  // Copies 3, long edge and a job password in the model.
+  void SetJobSettings() {
+    DataModelManager& ro = Model();
+    ro.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(3);
+    ro.GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kLongEdge), true, false);
+    ByteBuffer bufSecret;
+    bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("4711"), 4);
+    ro.GetBytesFeature(SettingIdentifier(kJobPassword)).SetValue(bufSecret);
+  }
+  void WriteAdminDocDefaults(LONG lCopies, bool fWithSecret) {
+    AttributeBytesRawList oList;
+    oList.AddAttributeBytes(AttributeBytesFeatureId(kMsCopies), AttributeBytesIntegerValue(lCopies, true));
+    if (fWithSecret) {
+      ByteBuffer bufSecret;
+      bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("0815"), 4);
+      oList.AddAttributeBytes(AttributeBytesFeatureId(kJobPassword), AttributeBytesDataBlobValue(bufSecret, true));
+    }
+    AttributeBytesNameSpaces oNameSpaces;
+    oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    const ByteBuffer kbuf = PersistentAttributes(oNameSpaces).GetPersistentAttributesState();
+    ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"AdminDocDefaults", REG_BINARY,
+                                const_cast<BYTE*>(kbuf.getLpbyte()), kbuf.getDword()),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
+
+  HANDLE m_hPrinter = nullptr;
+  HANDLE m_hCapsPrinter = nullptr;
+  OurDevmode m_oDm;
+  XDevmode m_oXDevmode;
+  std::unique_ptr<MsFeatureManager> m_apoManager;
+  Provider m_oProvider;
+  HMODULE m_hModule = nullptr;
+  WorkflowBase* m_pWorkflow = nullptr;
+};
+
+TEST_F(UniversalWorkflowDevmodeTest, WritesPublicFieldsAndItemOneWithoutSecretsThenReinitializes) {
+  SetJobSettings();
+  ASSERT_TRUE(m_pWorkflow->UpdatePublicAndPrivateDevmodeWithDataModelData());
+  DEVMODEW* pDm = m_oDm.oDm.Get();
+  EXPECT_EQ(pDm->dmCopies, 3);
+  EXPECT_EQ(pDm->dmDuplex, 2);
+  const AttributeBytesIndexedList koItem = ItemOneList(pDm);
+  bool fFound = false;
+  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(kMsCopies), &fFound), 3);
+  EXPECT_TRUE(fFound);
+  EXPECT_EQ(koItem.GetOptionValue(AttributeBytesFeatureId(kSides), &fFound), LONG(kLongEdge));
+  EXPECT_TRUE(fFound);
+  EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(kJobPassword)), nullptr);
+  // The manager works on the DEVMODE its own XDevmode holds, items re-read.
+  EXPECT_EQ(m_apoManager->GetStrategy().GetDevmode(), m_oXDevmode.GetPPublicDevmode());
+  EXPECT_TRUE(m_oXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA));
+}
+
+TEST_F(UniversalWorkflowDevmodeTest, WritesTheRegistryOnlyWithPermissionAndNeverASecret) {
+  struct Case {
+    bool fNoPermission;
+    bool fWritten;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(c.fNoPermission);
+    SetJobSettings();
+    m_oProvider.DeleteDataModelStateCache(m_hPrinter);
+    m_pWorkflow->m_fNoPermission = c.fNoPermission;
+    EXPECT_EQ(m_pWorkflow->UpdateRegistryWithDataModelData(true, true), c.fWritten);
+    ByteBuffer bufState;
+    m_oProvider.GetDataModelStateCache(m_hPrinter, bufState);
+    ASSERT_EQ(!bufState.empty(), c.fWritten);
+    if (!c.fWritten) continue;
+    const AttributeBytesNameSpaces koState(bufState, nullptr);
+    AttributeBytesRawList oCurrent;
+    koState.GetNameSpaceAttributes(AttributeBytesNameSpacesId(DM::SETTINGS_CURRENT), oCurrent);
+    EXPECT_TRUE(ListHolds(oCurrent, kMsCopies));
+    for (DWORD i = 0; i < koState.GetNumberOfNameSpaces(); ++i) {
+      AttributeBytesRawList oList;
+      koState.GetNameSpaceByIndex(i, oList);
+      EXPECT_FALSE(ListHolds(oList, kJobPassword)) << "name space at " << i;
+    }
+  }
+}
+
+TEST_F(UniversalWorkflowDevmodeTest, AdministratorDocumentDefaultsApplyOnlyWhenAsked) {
+  struct Case {
+    bool fApply;
+    int iCopies;
+  };
+  for (const Case& c : {Case{false, 1}, Case{true, 5}}) {
+    SCOPED_TRACE(c.fApply);
+    WriteAdminDocDefaults(5, true);
+    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(1);
+    ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
+                                                                          DM::DM_MODE_DOCUMENT, c.fApply, true));
+    int iCopies = 0;
+    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(iCopies, c.iCopies);
+    EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, c.iCopies);
+    // The defaults' secret never reaches the model.
+    EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(kJobPassword)).IsSpecified());
+  }
+}
+
+TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) {
+  Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(2);
+  for (const std::vector<BYTE>& kvBytes :
+       {std::vector<BYTE>{1, 2, 3}, std::vector<BYTE>(64, 0xFF), std::vector<BYTE>{16, 0, 0, 0, 1, 0, 7, 32}}) {
+    ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"AdminDocDefaults", REG_BINARY,
+                                const_cast<BYTE*>(kvBytes.data()), DWORD(kvBytes.size())),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
+                                                                          DM::DM_MODE_DOCUMENT, true, false));
+    int iCopies = 0;
+    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(iCopies, 2);
+  }
+}
+
+// Items of a nuggets list: 8 an option, 13 an integer, 1 a Boolean, 9 an
+// integer where an option is asked, 10 an unspecified option.
+ByteBuffer NuggetsBlob() {
+  AttributeBytesRawList oList;
+  oList.AddAttributeBytes(AttributeBytesFeatureId(8), AttributeBytesOptionValue(AttributeBytesValueId(kLongEdge)));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(13), AttributeBytesIntegerValue(7, true));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(1), AttributeBytesBooleanValue(true, true));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(9), AttributeBytesIntegerValue(4, true));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(10), AttributeBytesOptionValue(AttributeBytesValueId(kOneSided), false));
+  return oList.GetAttributeBytesRawListState();
+}
+
+TEST_F(UniversalWorkflowDevmodeTest, NuggetReadersAnswerTheItemOfTheirKindOnly) {
+  struct Case {
+    bool fEmpty;
+    LONG lItem;
+    const char16_t* pszOption;
+    bool fOption;
+    LONG lInteger;
+    bool fInteger;
+    bool fBoolean;
+    bool fBooleanFound;
+  };
+  const Case kaCases[] = {
+      {false, 8, u"two-sided-long-edge", true, 0, false, false, false},
+      {false, 13, u"unspecified", false, 7, true, false, false},
+      {false, 1, u"unspecified", false, 0, false, true, true},
+      {false, 9, u"unspecified", false, 4, true, false, false},
+      {false, 10, u"unspecified", false, 0, false, false, false},
+      {false, 14, u"unspecified", false, 0, false, false, false},
+      {true, 8, u"unspecified", false, 0, false, false, false},
+  };
+  m_oProvider.m_fOwnNuggets = true;
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(testing::Message() << c.lItem << (c.fEmpty ? " empty" : ""));
+    m_oProvider.m_bufNuggets = c.fEmpty ? ByteBuffer() : NuggetsBlob();
+    CXString csOption;
+    bool fFound = !c.fOption;
+    m_pWorkflow->GetOptionFromCachedDataModelInfoNuggets(m_hPrinter, c.lItem, csOption, fFound);
+    EXPECT_EQ(fFound, c.fOption);
+    EXPECT_EQ(csOption.Compare(c.pszOption), 0);
+    fFound = !c.fInteger;
+    EXPECT_EQ(m_pWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, c.lItem, fFound), c.lInteger);
+    EXPECT_EQ(fFound, c.fInteger);
+    fFound = !c.fBooleanFound;
+    EXPECT_EQ(m_pWorkflow->GetBooleanFromCachedDataModelInfoNuggets(m_hPrinter, c.lItem, fFound), c.fBoolean);
+    EXPECT_EQ(fFound, c.fBooleanFound);
+  }
+}
+
+TEST_F(UniversalWorkflowDevmodeTest, NuggetReadersWithoutProviderReportAndFindNothing) {
+  m_pWorkflow->m_pDataSourceProvider = nullptr;
+  recordedreports::ClearReports();
+  bool fFound = true;
+  EXPECT_FALSE(m_pWorkflow->GetBooleanFromCachedDataModelInfoNuggets(m_hPrinter, 1, fFound));
+  EXPECT_FALSE(fFound);
+  EXPECT_EQ(recordedreports::CountReports(u"Not expecting a NULL DataSourceProvider pointer!"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"(0 != kpoDataSourceProvider)"), 1u);
+}
+
+TEST_F(UniversalWorkflowDevmodeTest, CommonFeatureConfigurationAppliesTheFeaturesItNames) {
+  const std::string strFolder = m_oRoot.Root() + "/repository";
+  ASSERT_TRUE(ordantest::MakeAdministratorConfigurationFolder(strFolder));
+  const std::string strModel =
+      ordantest::Narrow(m_pWorkflow->GetProductDataObj()->GetModelName().GetLpcwstr());
+  std::ofstream(strFolder + "/CommonConfiguration.xml")
+      << "<ConfigurationPolicy><Feature Name=\"2-SidedPrinting\"><Model Name=\"" << strModel
+      << "\"><Setting Name=\"TwoSidedShortEdge\" Behavior=\"Default\"/></Model></Feature></ConfigurationPolicy>";
+  Model();
+  struct Case {
+    LONG lFeature;
+    bool fApplied;
+  };
+  for (const Case& c : {Case{WorkflowBase::kFeatureAny, true}, Case{LONG(kSides), true}, Case{115, false}}) {
+    SCOPED_TRACE(c.lFeature);
+    Model().GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kOneSided), true, false);
+    EXPECT_EQ(m_pWorkflow->ApplyCommonFeatureConfiguration(c.lFeature), c.fApplied);
+    EXPECT_EQ(Model().GetOptionFeature(SettingIdentifier(kSides)).GetValue(), ValueId(kShortEdge));
+  }
+  EXPECT_TRUE(m_pWorkflow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny));
+}
+
+}  // namespace universalworkflowdevmodetest
