@@ -120,6 +120,8 @@ enum : int32_t {
   kPostFuserInserterValue = 8260, kTrayT1 = 11137,
   // kvnd-media-weight-depiction: formats of the group's lightest and heaviest weight
   kWeightLight = 8510, kWeightMedium = 8511, kWeightHeavy = 8512,
+  // days-of-week, "sunday" to "saturday"
+  kSunday = 8775, kMonday = 8776, kTuesday = 8777, kWednesday = 8778, kThursday = 8779, kFriday = 8780, kSaturday = 8781,
   // kvnd-dev-job-accounting-system-selection
   kAccountingStandardValue = 7621, kAccountingNetwork = 7622,
   // installable-output-delivery-unit-actual
@@ -163,7 +165,8 @@ const PlainRow kaPlainRows[] = {
     {kBinCenterTop, 208},    {kPreCutTabs, 256},     {kStationeryHeavyweight, 3351},
     {kOther, 2035},          {kCardstock, 4106},     {kPreCutTabsTextured, 36},
     {kOrderedTextured, 3599}, {kTrayT1, 4646},       {kWeightLight, 1688}, {kWeightMedium, 1689},
-    {kWeightHeavy, 1690},
+    {kWeightHeavy, 1690},    {kSunday, 4870},        {kMonday, 4871},     {kTuesday, 4872},
+    {kWednesday, 4873},      {kThursday, 4874},      {kFriday, 4875},     {kSaturday, 4876},
 };
 
 bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families) {
