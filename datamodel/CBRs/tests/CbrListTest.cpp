@@ -218,6 +218,29 @@ TEST_F(CbrListTest, ACopyOwnsItsContextAndSharesTheRestrictionsUntilItsOwnAreRep
             std::u16string::npos);
 }
 
+TEST_F(CbrListTest, AContextDescribesItselfForDiagnostics) {
+  struct Case {
+    std::string sContext;
+    const char16_t* pszDump;
+    const char16_t* pszReport;
+  } kaCases[] = {
+      {Context(User("a") + "<user-domain syntax=\"name\">d</user-domain>"), u"If User = a @ d", nullptr},
+      {Context("<user-domain syntax=\"name\">d</user-domain>" + Times(0, 60)),
+       u"If Time matches (midnight - 0:01:00am) [Current time does NOT]",
+       u"Not expecting user-domain to be specified (d)"},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(c.pszDump));
+    const CbrList koList = Populate({Cbr(c.sContext, Sides())}, kExplorer);
+    ASSERT_EQ(koList.size(), 1u);
+    EXPECT_EQ(recordedreports::Str(koList.GetCbrInstance(0).GetCbrContext()->GetDumpDisplayString()),
+              std::u16string(c.pszDump));
+    if (c.pszReport != nullptr) {
+      EXPECT_EQ(recordedreports::CountReports(c.pszReport), 1u);
+    }
+  }
+}
+
 TEST_F(CbrListTest, ContextsCompareTheirApplicationsAsSetsAndTheirTimesMerged) {
   struct Case {
     const char* pszWhat;

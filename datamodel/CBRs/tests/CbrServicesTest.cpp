@@ -259,6 +259,11 @@ TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {
        cbr::Cbr(cbr::Context(cbr::Applications({"explorer"})), cbr::Sides()) + cbr::Cbr(ksAnotherTime, cbr::Sides()),
        u"Restricted times: Every day/12AM-1AM", ksValues + u"\r\n" + ksApplications,
        ksValues + u"\r\nRestricted times: Every day/12AM-1AM\r\r\n" + ksApplications},
+      {"another context of the same restriction widens the message",
+       cbr::Cbr(cbr::Context(cbr::Applications({"explorer"})), cbr::Sides()) +
+           cbr::Cbr(cbr::Context(cbr::Applications({"printui"})), cbr::Sides()),
+       u"", ksValues + u"\r\nRestricted applications: explorer, printui",
+       ksValues + u"\r\nRestricted applications: explorer, printui"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
