@@ -2,7 +2,13 @@
 # The main job: builds, then has tools/samplemodel install a sample printer
 # under a platform root of its own in the build folder, build its model from
 # the data sources and write its capabilities document and the job ticket of
-# a default job. Prints the two files' paths.
+# a default job; then build a job's model over the printer's default DEVMODE
+# with the platform feature manager and the device capabilities, save the
+# job's choices (2 copies, two-sided long edge) as build/samplemodel/devmode.bin
+# and read them back into a fresh model, and answer the paper, bin and
+# resolution queries from the stored capability records into
+# build/samplemodel/devicecaps.txt. Prints the four files' paths and a line on
+# the choices read back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh

@@ -237,8 +237,9 @@ PageSizeDictionary* ApplicationFeatureServices::MakeDictionary(bool fWithDisplay
     TextResourceLoader::Initialize(m_hPrinter, false);
     return new PageSizeDictionary(m_pProductStringLoader, fAllNamedSizes);
   }
-  // Without strings the small dictionary is the full table all the same.
-  return new PageSizeDictionary(nullptr, true);
+  // The small dictionary holds Letter and A4 alone with strings or without:
+  // the searches that ask it first answer what it holds unfiltered.
+  return new PageSizeDictionary(nullptr, fAllNamedSizes);
 }
 
 PageSizeDictionary* ApplicationFeatureServices::GetPageSizeDictionary(bool fWithDisplayStrings) {
@@ -255,8 +256,11 @@ void ApplicationFeatureServices::PopulatePageSizeDictonaryFromCache(bool fForce,
   static constexpr LPCWSTR kszAfsMethod = u"ApplicationFeatureServices::PopulatePageSizeDictonaryFromCache";
   AFS_MARK(nullptr);
   GetDevmodeReader(true);
+  // The context is asked only when the dictionary is still to be made: this
+  // runs before nearly every page-size search.
   PageSizeDictionary* pDictionary =
-      GetPageSizeDictionary(fWithDisplayStrings || !DriverLoadedContext().IsSpoolerContext());
+      m_PageSizeDictionary ? m_PageSizeDictionary.get()
+                           : GetPageSizeDictionary(fWithDisplayStrings || !DriverLoadedContext().IsSpoolerContext());
   if ((m_fPaperListLoaded || m_pFeatureServices != nullptr) && pDictionary != nullptr) {
     m_fPaperListLoaded = true;
     if (!fForce) return;

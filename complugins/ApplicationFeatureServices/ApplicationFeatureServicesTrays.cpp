@@ -23,7 +23,9 @@ TrayHandler* AfsLoadedTrays(TrayHandler* pTrayHandler) {
     X_ASSERT(pTrayHandler);
     return nullptr;
   }
-  pTrayHandler->LoadTraysOnce();
+  // A built tray list is answered as it stands; the handler guards its own
+  // re-entry while it builds one.
+  if (!pTrayHandler->IsTrayListBuilt()) pTrayHandler->LoadTraysOnce();
   return pTrayHandler;
 }
 

@@ -39,6 +39,6 @@ class MsCachedDeviceCapabilities {
   MSDeviceCapabilities* m_pDeviceCapabilities;
   std::unique_ptr<MSDeviceCapabilities> m_apoOwnedDeviceCapabilities;
   // Set by the creators; not read here.
-  DWORD m_dwReserved;
-  AttributeBytesReader* m_pDevmodeReader;
+  [[maybe_unused]] DWORD m_dwReserved;
+  [[maybe_unused]] AttributeBytesReader* m_pDevmodeReader;
 };

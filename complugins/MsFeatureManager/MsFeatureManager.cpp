@@ -1,6 +1,6 @@
 #include "MsFeatureManager.h"
 
-#include "ApplicationFeatureServicesBase.h"
+#include "ApplicationFeatureServices.h"
 #include "BasicExecutionContext.h"
 #include "CXString.h"
 #include "DataModelFeatureServices.h"
@@ -42,7 +42,14 @@ std::unique_ptr<MsFeatureManager> MsFeatureManager::CreateMsFeatureManagerFromDe
   } else {
     apoStrategy = std::make_unique<MsDevmodeUsingReverseEngineering>(hPrinter, pDm, lContext);
   }
-  return std::make_unique<MsFeatureManager>(std::move(apoStrategy), roDevmode, pApplicationFeatureServices);
+  auto apoManager = std::make_unique<MsFeatureManager>(std::move(apoStrategy), roDevmode, pApplicationFeatureServices);
+  if (pApplicationFeatureServices == nullptr) {
+    apoManager->m_apoOwnedApplicationFeatureServices =
+        std::make_unique<ApplicationFeatureServices>(&roDevmode, hPrinter);
+    apoManager->m_pApplicationFeatureServicesInUse = apoManager->m_apoOwnedApplicationFeatureServices.get();
+    apoManager->SetApplicationFeatureServices(apoManager->m_pApplicationFeatureServicesInUse);
+  }
+  return apoManager;
 }
 
 MsFeatureManager::MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,
@@ -90,6 +97,7 @@ void MsFeatureManager::RegisterForCurrentSettingsChanges(DataModelObserverInterf
                                           DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ManagerInputTray(),
                                         FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_DELAYED);
+  m_fInputTrayObserved = true;
 }
 
 void MsFeatureManager::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
@@ -97,6 +105,9 @@ void MsFeatureManager::UpdateCurrentSettings(FeatureServices& roFeatureServices)
 }
 
 void MsFeatureManager::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  // The observation may have fired already and gone with it.
+  if (!m_fInputTrayObserved) return;
+  m_fInputTrayObserved = false;
   roObserverInterfaces.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ManagerInputTray(),
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                           DM::OBSERVER_PRIORITY_DELAYED);
@@ -128,7 +139,7 @@ void MsFeatureManager::ProcessNotification(const INotification& kroNotification,
     } else if (iInstance == DM::SETTINGS_CURRENT) {
       // The observation fires once: the DEVMODE's bin is put back after the
       // model's first own choice of tray.
-      if (m_pObserverServices == nullptr) continue;
+      if (m_pObserverServices == nullptr || !m_fInputTrayObserved) continue;
       UnregisterForCurrentSettingsChanges(*m_pObserverServices);
       if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pObserverServices)) {
         SetInputTrayFromDevmode(*poServices);

@@ -25,8 +25,9 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   enum : LONG { CONTEXT_PAGE_MEDIA_SIZE_HANDLER = 4, CONTEXT_PROVIDER_AND_WORKFLOW = 5 };
 
   // The XDevmode and the helper are not owned and must outlive the manager;
-  // without services given, the manager works without them (tray checks
-  // pass, no page-size look-ups). Whatever throws frees what was made.
+  // without services given, the manager makes its own over the XDevmode and
+  // the printer, and deletes them with itself. Whatever throws frees what
+  // was made.
   static std::unique_ptr<MsFeatureManager> CreateMsFeatureManagerFromDevmode(
       HANDLE hPrinter, XDevmode& roDevmode, LONG lContext, IPrintCoreHelper* pCoreHelper,
       ApplicationFeatureServicesBase* pApplicationFeatureServices);
@@ -34,6 +35,7 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   // Takes the strategy.
   MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,
                    ApplicationFeatureServicesBase* pApplicationFeatureServices);
+  // The owned services go first, then the owned strategy.
   ~MsFeatureManager() override;
 
   // Slot 15: the DEVMODE into the current settings (mode 1: orientation,
@@ -56,6 +58,11 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   using IObserver::Dump;
 
+  // The caller's services or the manager's own.
+  ApplicationFeatureServicesBase* GetApplicationFeatureServicesInUse() const {
+    return m_pApplicationFeatureServicesInUse;
+  }
+  bool OwnsApplicationFeatureServices() const { return m_apoOwnedApplicationFeatureServices != nullptr; }
   SourceDataIntegratorInterfaces* GetSourceDataIntegratorInterfacesPtr() const {
     return m_pSourceDataIntegratorInterfaces;
   }
@@ -66,4 +73,6 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   FeatureServices* m_pObserverServices = nullptr;
   std::unique_ptr<ApplicationFeatureServicesBase> m_apoOwnedApplicationFeatureServices;
   ApplicationFeatureServicesBase* m_pApplicationFeatureServicesInUse;
+  // The current input tray is watched (until its first change).
+  bool m_fInputTrayObserved = false;
 };

@@ -293,6 +293,17 @@ DEVMODEW* XDevmode::GetPPublicDevmode() {
   return m_pPublicDevmode;
 }
 
+void XDevmode::ClearOemDevmode(OEMDEV* pOemDm) {
+  if (pOemDm == nullptr)
+    X_THROW(ExceptionInvalidArgumentNullPointer, u"ClearOemDevmode():  Invalid argument, NULL Pointer to OEM Devmode.");
+  BYTE* pbPart = pOemDm->m_abBytes;
+  std::memset(pbPart, 0, kdwOemDevmodeSize);
+  XDevmodeWriteDword(pbPart, kdwOemDevmodeSize);
+  XDevmodeWriteDword(pbPart + 4, kdwOemDevmodeSignature);
+  XDevmodeWriteDword(pbPart + 8, kdwOemDevmodeVersion);
+  XDevmodeWriteDword(pbPart + 12, kdwPropertyBagAreaSize);
+}
+
 bool XDevmode::IsPublicDevmodeSizeValid(const DEVMODEW* pPublicDevmode) {
   return pPublicDevmode->dmSize >= sizeof(DEVMODEW);
 }

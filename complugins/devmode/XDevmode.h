@@ -93,6 +93,10 @@ class XDevmode : public AttributeBytesReader {
   // of StoreItem hand to GenerateBinary.
   OEMDEV* GetPOemDm() const { return m_pOemDm; }
 
+  // An empty private part, as a new DEVMODE gets it: the header (size,
+  // signature, version, area size) and zeros everywhere else. Null throws.
+  static void ClearOemDevmode(OEMDEV* pOemDm);
+
   static bool IsPublicDevmodeSizeValid(const DEVMODEW* pPublicDevmode);
   // The private part behind a PostScript core driver's (size word at 114)
   // or else a GPD core driver's private data (size word at 8), lying whole

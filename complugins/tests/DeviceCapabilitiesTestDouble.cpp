@@ -1,6 +1,4 @@
-// Stand-ins, for the test program only, of the MSDeviceCapabilities members
-// that are written elsewhere; see DeviceCapabilitiesTestDouble.h. Each
-// records its call and answers what the test set.
+// Test access to MSDeviceCapabilities; see DeviceCapabilitiesTestDouble.h.
 #include "DeviceCapabilitiesTestDouble.h"
 
 #include "ByteBuffer.h"
@@ -9,38 +7,15 @@
 #include "Dimension.h"
 #include "DriverLoadedContext.h"
 #include "ExceptionClasses.h"
+#include "Forms.h"
 #include "MSDeviceCapabilities.h"
 #include "OrdanAssert.h"
 
 namespace devcapstest {
 
-namespace {
-LaterPartsDouble& DoubleState() {
-  static LaterPartsDouble oState;
-  return oState;
-}
-}  // namespace
-
-LaterPartsDouble& Double() { return DoubleState(); }
-void ResetDouble() {
-  DoubleState() = LaterPartsDouble();
-}
+void ResetDouble() { SpoolerSeamGenerateForms(0); }
 
 }  // namespace devcapstest
-
-using devcapstest::Double;
-
-void MSDeviceCapabilities::AddModelPageSizesToFormsDatabase() {
-  ++Double().nAddFormsCalls;
-  m_dwInitializationState |= 0x200;
-}
-
-void MSDeviceCapabilities::PopulateDataModelWithFormsDatabase(ICapabilitiesIntegrator&) { ++Double().nPopulateCalls; }
-
-bool MSDeviceCapabilities::ApplyPaperCacheToModel(ICapabilitiesIntegrator&) {
-  ++Double().nApplyPaperCacheCalls;
-  return Double().fApplyPaperCacheResult;
-}
 
 // ---- test access ----
 
@@ -85,6 +60,24 @@ void MSDeviceCapabilitiesTestAccess::MakeNamesUnique(MSDeviceCapabilities& roCap
 
 void MSDeviceCapabilitiesTestAccess::SetFeatureServices(MSDeviceCapabilities& roCaps, FeatureServices* poServices) {
   roCaps.m_poFeatureServices = poServices;
+}
+
+void MSDeviceCapabilitiesTestAccess::AddModelPageSizesToFormsDatabase(MSDeviceCapabilities& roCaps) {
+  roCaps.AddModelPageSizesToFormsDatabase();
+}
+
+void MSDeviceCapabilitiesTestAccess::PopulateDataModelWithFormsDatabase(MSDeviceCapabilities& roCaps,
+                                                                        ICapabilitiesIntegrator& roCapabilities) {
+  roCaps.PopulateDataModelWithFormsDatabase(roCapabilities);
+}
+
+bool MSDeviceCapabilitiesTestAccess::ApplyPaperCacheToModel(MSDeviceCapabilities& roCaps,
+                                                            ICapabilitiesIntegrator& roCapabilities) {
+  return roCaps.ApplyPaperCacheToModel(roCapabilities);
+}
+
+bool MSDeviceCapabilitiesTestAccess::IsReloadFormsDatabase(const MSDeviceCapabilities& kroCaps) {
+  return kroCaps.m_fReloadFormsDatabase;
 }
 
 void MSDeviceCapabilitiesTestAccess::SetProductData(MSDeviceCapabilities& roCaps, const ProductData& kroProduct) {

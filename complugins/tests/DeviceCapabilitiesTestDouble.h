@@ -1,8 +1,7 @@
 #pragma once
-// The members of MSDeviceCapabilities that its data-source and cache code
-// calls but that are written elsewhere (the forms database and the paper
-// cache's way into the model) are replaced in the test program by the double
-// in DeviceCapabilitiesTestDouble.cpp, steered from here.
+// Test access to the protected members and the fields of
+// MSDeviceCapabilities, for the test program, the fuzz targets and the
+// benchmarks (DeviceCapabilitiesTestDouble.cpp).
 #include <vector>
 
 #include "ApplicationFeatureServicesBase.h"
@@ -13,21 +12,14 @@
 
 class ByteBuffer;
 class FeatureServices;
+class ICapabilitiesIntegrator;
 class ProductData;
 class MSDeviceCapabilities;
 
 namespace devcapstest {
 
-struct LaterPartsDouble {
-  bool fApplyPaperCacheResult = true;
-  // Calls seen.
-  int nAddFormsCalls = 0;
-  int nPopulateCalls = 0;
-  int nApplyPaperCacheCalls = 0;
-};
-
-// The double's state; Reset gives a fresh one.
-LaterPartsDouble& Double();
+// A fresh start of what the tests steer outside the instances: the spooler
+// stand-in generates no forms.
 void ResetDouble();
 
 }  // namespace devcapstest
@@ -47,4 +39,9 @@ class MSDeviceCapabilitiesTestAccess {
   static void MakeNamesUnique(MSDeviceCapabilities& roCaps, std::vector<_tag_InputBinRec>& rvBins);
   static void SetFeatureServices(MSDeviceCapabilities& roCaps, FeatureServices* poServices);
   static void SetProductData(MSDeviceCapabilities& roCaps, const ProductData& kroProduct);
+  // The forms database operations of integration.
+  static void AddModelPageSizesToFormsDatabase(MSDeviceCapabilities& roCaps);
+  static void PopulateDataModelWithFormsDatabase(MSDeviceCapabilities& roCaps, ICapabilitiesIntegrator& roCapabilities);
+  static bool ApplyPaperCacheToModel(MSDeviceCapabilities& roCaps, ICapabilitiesIntegrator& roCapabilities);
+  static bool IsReloadFormsDatabase(const MSDeviceCapabilities& kroCaps);
 };

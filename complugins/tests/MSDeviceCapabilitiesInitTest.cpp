@@ -29,7 +29,6 @@ namespace {
 using namespace DevCapsRecords;
 using devcapstest::AddDevcapsPrinter;
 using devcapstest::DevcapsModel;
-using devcapstest::Double;
 using InitTA = MSDeviceCapabilitiesTestAccess;
 
 class MSDeviceCapabilitiesInitTest : public devcapstest::DevcapsPrinterTest {};

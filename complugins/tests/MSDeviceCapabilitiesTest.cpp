@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ByteBuffer.h"
+#include "CForms.h"
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
 #include "DeviceCapabilitiesTestDouble.h"
@@ -12,6 +13,7 @@
 #include "FeatureChangeNotification.h"
 #include "MSDeviceCapabilities.h"
 #include "NotificationBundle.h"
+#include "PageSize.h"
 #include "PerformanceScopeDataType.h"
 #include "PerformanceScopes.h"
 #include "PrintDriver.h"
@@ -19,12 +21,13 @@
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "TestText.h"
 #include "User.h"
+#include "ValueId.h"
 
 namespace {
 
 using namespace DevCapsRecords;
-using devcapstest::Double;
 using TA = MSDeviceCapabilitiesTestAccess;
 using devcapstest::AddDevcapsPrinter;
 using devcapstest::AddSpoolerForm;
@@ -100,6 +103,8 @@ TEST_F(MSDeviceCapabilitiesTest, CurrentSettingsAddTheStapleGroupOnlyWithoutAnyS
   }
 }
 
+// The way integration took shows in the model's Letter: the paper cache names
+// it after its record, the forms database after the platform's form.
 TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsWhenItMay) {
   const struct {
     const char* pszCase;
@@ -107,22 +112,20 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsW
     DWORD dwStoredFormsState;  // 0: none stored
     DWORD dwSeededType;
     bool fFormsChanged;        // since the paper cache was written
-    bool fApplyResult;
-    int nExpectedAdds;
-    int nExpectedApplies;
-    int nExpectedPopulates;
+    DWORD dwCachedPapers;      // 0: a paper cache without records
+    bool fExpectFormsAdded;
+    const char16_t* pszExpectedLetterForm;
   } kaCases[] = {
-      {"stored 0x200, seeded 1, paper cache loads", true, 0x200, 1, false, true, 0, 1, 0},
-      {"outside the spooler nothing is added", false, 0, 1, false, true, 0, 1, 0},
-      {"in the spooler without 0x200 forms are added", true, 0, 1, false, true, 1, 0, 1},
-      {"forms changed", true, 0x200, 1, true, true, 0, 0, 1},
-      {"seeded 2", true, 0x200, 2, false, true, 0, 0, 1},
-      {"paper cache does not apply", true, 0x200, 1, false, false, 0, 1, 1},
+      {"stored 0x200, seeded 1, paper cache loads", true, 0x200, 1, false, 1, false, u"Cached Letter"},
+      {"outside the spooler nothing is added", false, 0, 1, false, 1, false, u"Cached Letter"},
+      {"in the spooler without 0x200 forms are added", true, 0, 1, false, 1, true, u"Letter"},
+      {"forms changed", true, 0x200, 1, true, 1, false, u"Letter"},
+      {"seeded 2", true, 0x200, 2, false, 1, false, u"Letter"},
+      {"paper cache does not apply", true, 0x200, 1, false, 0, false, u"Letter"},
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
     devcapstest::ResetDouble();
-    Double().fApplyPaperCacheResult = kroCase.fApplyResult;
     plat::SetProcessKind(kroCase.fSpooler ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
     auto apoCaps = Bound();
     apoCaps->DeleteCaches();
@@ -131,15 +134,25 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationTakesThePaperCacheInsteadOfTheFormsW
       WriteDword(oState.getLpbyte(), 4, 0, kroCase.dwStoredFormsState);
       Store(*apoCaps, kszFormsDatabase, oState);
     }
+    const DWORD dwFormsBefore = CForms(m_hPrinter, true).GetNumForms();
     const DWORD dwFormsCrc = apoCaps->ComputeFormsDatabaseCrc();
-    Store(*apoCaps, kszPaperCaps,
-          PaperValue(kroCase.fFormsChanged ? ~dwFormsCrc : dwFormsCrc, apoCaps->ComputeCustomPaperSizesCrc()));
+    ByteBuffer oPapers = PaperValue(kroCase.fFormsChanged ? ~dwFormsCrc : dwFormsCrc,
+                                    apoCaps->ComputeCustomPaperSizesCrc(), kroCase.dwCachedPapers);
+    if (kroCase.dwCachedPapers != 0) {
+      BYTE* pbRecord = oPapers.getLpbyte() + kcbPaperHeader;
+      WriteWord(pbRecord, kcbPaperRecord, kofsPaperRecId, 1);
+      WriteDword(pbRecord, kcbPaperRecord, kofsPaperRecValue, DataModelIds::VAL_NA_LETTER);
+      WriteDword(pbRecord, kcbPaperRecord, kofsPaperRecType, DataModelIds::PAGE_SIZE_TYPE_ODQ_STANDARD);
+      const std::u16string strName = u"Cached Letter";
+      WriteNameField(pbRecord + kofsPaperRecName, kcchPaperName, strName.c_str(), DWORD(strName.size()));
+    }
+    Store(*apoCaps, kszPaperCaps, oPapers);
     TA::SetSeededWorkflowType(*apoCaps, kroCase.dwSeededType);
     DevcapsModel oModel;
     apoCaps->IntegrateSourceData(oModel);
-    EXPECT_EQ(Double().nAddFormsCalls, kroCase.nExpectedAdds);
-    EXPECT_EQ(Double().nApplyPaperCacheCalls, kroCase.nExpectedApplies);
-    EXPECT_EQ(Double().nPopulateCalls, kroCase.nExpectedPopulates);
+    EXPECT_EQ(CForms(m_hPrinter, true).GetNumForms() > dwFormsBefore, kroCase.fExpectFormsAdded);
+    const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_NA_LETTER));
+    EXPECT_EQ(ordantest::Str(oLetter.GetMsFormName()), kroCase.pszExpectedLetterForm);
     EXPECT_NE(TA::InitializationState(*apoCaps) & 0x200, 0u);
   }
 }
@@ -148,7 +161,8 @@ TEST_F(MSDeviceCapabilitiesTest, IntegrationStopsWhenTheDriverIsNotReady) {
   auto apoCaps = Bound(AddDevcapsPrinter(u"Half Installed", u"LPT2:", u"Model A", INSTALLSTATE_PHASE1_STARTED));
   DevcapsModel oModel;
   apoCaps->IntegrateSourceData(oModel);
-  EXPECT_EQ(Double().nPopulateCalls + Double().nApplyPaperCacheCalls, 0);
+  const PageSize oLetter = oModel.GetMediaHandlerRef().GetPageSize(ValueId(DataModelIds::VAL_NA_LETTER));
+  EXPECT_TRUE(oLetter.GetMsFormName().IsEmpty());
   EXPECT_EQ(recordedreports::CountReports(u"Unable to validate all caches because the driver isn't ready!"), 1u);
 }
 

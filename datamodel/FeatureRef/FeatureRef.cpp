@@ -43,13 +43,12 @@ FeatureRef::FeatureRef(const FeatureRefComponents& kroComponents, const SettingI
                        FeatureRefEnum eRequestedType)
     : m_oComponents(kroComponents), m_oFeatureIdWithContext(kroFeatureIdWithContext) {
   m_oFeatureIdWithContext.EnsureParentListOfValuesHaveItemIds();
-  OdqUniquePtr<ListOfValuesItemId> apoItem;
-  const FeatureId& kroFeature = m_oFeatureIdWithContext.GetFeatureIdByRef(apoItem);
+  const FeatureId& kroFeature = m_oFeatureIdWithContext.GetFeatureIdByRef();
   FeatureRefEnum eExpectedType = static_cast<FeatureRefEnum>(0);
   // The wildcard has no dictionary entry to ask: it is addressed as an option.
   if (kroFeature.GetFeatureEnum() == DM::FEAT_ANY) {
     eExpectedType = FEATURE_REF_OPTION_FEATURE;
-  } else if (kroFeature.IsListOfValuesParentFeature() && !apoItem) {
+  } else if (kroFeature.IsListOfValuesParentFeature() && !m_oFeatureIdWithContext.IsLeafAListOfValuesItemId()) {
     if (eRequestedType == FEATURE_REF_LIST_OF_VALUES)
       eExpectedType = FEATURE_REF_LIST_OF_VALUES;
     else
@@ -234,16 +233,16 @@ bool FeatureRef::IsFeatureSupported() const {
 
 FeatureRef::ChangeFrame::ChangeFrame(const FeatureRef& kroRef)
     : m_roFeatureServices(kroRef.GetDataModelFeatureServicesRef()),
-      m_apoTransaction(m_roFeatureServices.GetOpenTransactionRef()),
+      m_oTransaction(m_roFeatureServices.GetTransactionManagerRef(), false),
       m_poStaging(m_roFeatureServices.GetFeatureChangeObserverManagerRef()),
       m_uiStagingMark(m_poStaging != nullptr ? m_poStaging->BeginRevocableStaging() : 0) {}
 
 FeatureRef::ChangeFrame::~ChangeFrame() {
   // Reached uncommitted only when the change threw: undo it (the hold keeps
   // the undo's announcement staged), then take back all the frame staged.
-  if (m_apoTransaction && !m_apoTransaction->IsClosed()) {
+  if (!m_oTransaction.IsClosed()) {
     try {
-      m_apoTransaction->Close(false);
+      m_oTransaction.Close(false);
     } catch (...) {
     }
   }
@@ -260,5 +259,5 @@ void FeatureRef::ChangeFrame::Commit() {
     poStaging->EndRevocableStaging(m_uiStagingMark, false);
   else
     m_roFeatureServices.NotifyObservers();
-  m_apoTransaction->Close(true);
+  m_oTransaction.Close(true);
 }

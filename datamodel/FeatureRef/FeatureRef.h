@@ -23,13 +23,13 @@
 #include "HubmodelExport.h"
 #include "OdqUniquePtr.h"
 #include "SettingIdentifier.h"
+#include "TransactionRef.h"
 
 class CapabilitiesNode;
 class FeatureChangeObserverManager;
 class IObserver;
 class IStateInfoManager;
 class SettingsInstanceId;
-class TransactionRef;
 
 // The kind of a reference; each matches one syntax of the feature's values.
 enum FeatureRefEnum : int32_t {
@@ -103,7 +103,8 @@ class HUBMODEL_API FeatureRef {
 
    private:
     DataModelFeatureServices& m_roFeatureServices;
-    OdqUniquePtr<TransactionRef> m_apoTransaction;
+    // Held in place: a change opens one per write.
+    TransactionRef m_oTransaction;
     FeatureChangeObserverManager* m_poStaging;
     size_t m_uiStagingMark;
   };

@@ -94,15 +94,21 @@ bool FeatureChangeObserverSubject::IsEqualWithWildcards(const IObserverSubject& 
 
 bool FeatureChangeObserverSubject::IsEqualWithWildcardsOnlyOnRight(const IObserverSubject& kroOther) const {
   if (!CheckSameKind(kroOther, 2)) return false;
-  X_ASSERT((!m_oSettingsInstanceId.IsWildcard()),
-           u"Only expect to see a wildcard in the right-hand object of this method, not on the left ('this' object): %s",
-           m_oSettingsInstanceId.GetEnumDebugDisplayString().GetLpcwstr());
-  X_ASSERT((!m_oFeatureChangeId.IsWildcard()),
-           u"Only expect to see a wildcard in the right-hand object of this method, not on the left ('this' object): %s",
-           m_oFeatureChangeId.GetDumpDisplayString(true).GetLpcwstr());
-  X_ASSERT((!m_oSettingWithContext.ContainsWildcards()),
-           u"Only expect to see a wildcard in the right-hand object of this method, not on the left ('this' object): %s",
-           m_oSettingWithContext.GetDumpDisplayString().GetLpcwstr());
+  // The flag, set once from all three parts, spares testing each when clear.
+  if (HasWildcards()) {
+    X_ASSERT((!m_oSettingsInstanceId.IsWildcard()),
+             u"Only expect to see a wildcard in the right-hand object of this method, not on the left "
+             u"('this' object): %s",
+             m_oSettingsInstanceId.GetEnumDebugDisplayString().GetLpcwstr());
+    X_ASSERT((!m_oFeatureChangeId.IsWildcard()),
+             u"Only expect to see a wildcard in the right-hand object of this method, not on the left "
+             u"('this' object): %s",
+             m_oFeatureChangeId.GetDumpDisplayString(true).GetLpcwstr());
+    X_ASSERT((!m_oSettingWithContext.ContainsWildcards()),
+             u"Only expect to see a wildcard in the right-hand object of this method, not on the left "
+             u"('this' object): %s",
+             m_oSettingWithContext.GetDumpDisplayString().GetLpcwstr());
+  }
   const auto& ko = static_cast<const FeatureChangeObserverSubject&>(kroOther);
   return m_oFeatureChangeId.IsEqualWithWildcardsOnlyOnRight(ko.m_oFeatureChangeId) &&
          m_oSettingsInstanceId.IsEqualWithWildcardsOnlyOnRight(ko.m_oSettingsInstanceId) &&

@@ -84,6 +84,10 @@ void SettingsNotificationManager::SetObserverManagerToUse(FeatureChangeObserverM
 
 void SettingsNotificationManager::ReportSettingChange(const SettingIdentifier& kroSetting, const FeatureChangeId& kroChange) {
   if (!AreNotificationsEnabled()) return;
+  if (CanReportAlone(kroChange)) {
+    ReportOneSettingChanged(SettingIdentifier(kroSetting), kroChange);
+    return;
+  }
   SetOfSettingIds oSet;
   oSet.InsertSetting(kroSetting);
   ReportSettingsChangedHelper(std::move(oSet), kroChange, false);
@@ -91,6 +95,10 @@ void SettingsNotificationManager::ReportSettingChange(const SettingIdentifier& k
 
 void SettingsNotificationManager::ReportSettingChange(SettingIdentifier&& rroSetting, const FeatureChangeId& kroChange) {
   if (!AreNotificationsEnabled()) return;
+  if (CanReportAlone(kroChange)) {
+    ReportOneSettingChanged(std::move(rroSetting), kroChange);
+    return;
+  }
   SetOfSettingIds oSet;
   oSet.InsertSetting(std::move(rroSetting));
   ReportSettingsChangedHelper(std::move(oSet), kroChange, false);
@@ -129,6 +137,21 @@ void SettingsNotificationManager::ReportSettingsChangedHelper(SetOfSettingIds&& 
     m_poStatusFeatureManager->ReportCapabilitiesChangesForAnyStatusFeatureValueChanges(rroChangedSettings);
   // Completing item ids adds no wildcard: the set's answer still holds.
   m_poFeatureChangeObserverManager->AddNotification(m_oSettingsInstanceId, rroChangedSettings, kroChange, fWildcards);
+}
+
+bool SettingsNotificationManager::CanReportAlone(const FeatureChangeId& kroChange) const {
+  return m_poFeatureChangeObserverManager != nullptr && m_uiDeferredModeCount == 0 &&
+         (m_poStatusFeatureManager == nullptr || kroChange.GetFeatureChangeEnum() != DM::FEAT_CHANGE_VALUE_CHANGED);
+}
+
+void SettingsNotificationManager::ReportOneSettingChanged(SettingIdentifier&& rroSetting, const FeatureChangeId& kroChange) {
+  // As a set of one would go, without the set: completed, taken out of the
+  // held reports, sent.
+  X_ASSERT((!rroSetting.ContainsWildcards()), kszSetWithWildcards);
+  rroSetting.EnsureParentListOfValuesHaveItemIds();
+  SetOfSettingIds& roDeferred = GetOrCreateSpecificTypeOfNotificationsFromMap(kroChange, m_mapDeferredNotifications);
+  if (!roDeferred.IsEmpty()) roDeferred.RemoveSetting(rroSetting);
+  m_poFeatureChangeObserverManager->AddNotification(m_oSettingsInstanceId, std::move(rroSetting), kroChange);
 }
 
 void SettingsNotificationManager::AddNotificationHelper(SettingIdentifier&& rroSettingIdWithContext,

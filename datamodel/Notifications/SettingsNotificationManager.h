@@ -99,6 +99,10 @@ class HUBMODEL_API SettingsNotificationManager : public IObserver {
   void EndDeferredNotifications();
   void ReportSettingsChangedHelper(SetOfSettingIds&& rroChangedSettings, const FeatureChangeId& kroChange,
                                    bool fParentsHaveItemIds);
+  // A single setting is reported without a set while nothing is deferred
+  // and no status feature hears of value changes.
+  bool CanReportAlone(const FeatureChangeId& kroChange) const;
+  void ReportOneSettingChanged(SettingIdentifier&& rroSetting, const FeatureChangeId& kroChange);
   static SetOfSettingIds& GetOrCreateSpecificTypeOfNotificationsFromMap(const FeatureChangeId& kroChange,
                                                                        DeferredNotificationMap& rmapNotificationSet);
   static void RemoveMatchingNotificationsFromMap(const SetOfSettingIds& kroSettings, const FeatureChangeId& kroChange,

@@ -368,8 +368,8 @@ void CoreDllPerThreadStorage::CleanUpDueToProcessDetach() {
   guSlotGeneration.fetch_add(1);
 }
 
-FeatureDictionary* CoreDllPerThreadStorage::GetFeatureDictionary() {
-  if (!m_apoFeatureDictionary) m_apoFeatureDictionary.reset(new FeatureDictionary());
+FeatureDictionary* CoreDllPerThreadStorage::MakeFeatureDictionary() {
+  m_apoFeatureDictionary.reset(new FeatureDictionary());
   return m_apoFeatureDictionary.get();
 }
 

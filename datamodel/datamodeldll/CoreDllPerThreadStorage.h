@@ -79,7 +79,10 @@ class HUBMODEL_API CoreDllPerThreadStorage {
 
   // The thread's dictionaries, built on first use. A build that fails leaves
   // the thread without that dictionary; the next request builds it afresh.
-  FeatureDictionary* GetFeatureDictionary();
+  // Inline: every feature's entry is reached through it.
+  FeatureDictionary* GetFeatureDictionary() {
+    return m_apoFeatureDictionary ? m_apoFeatureDictionary.get() : MakeFeatureDictionary();
+  }
   ValueDictionary* GetValueDictionary();
   CapabilityDictionary* GetCapabilityDictionary();
   // The dictionary if this thread has built it, else null; builds nothing.
@@ -116,6 +119,7 @@ class HUBMODEL_API CoreDllPerThreadStorage {
  private:
   // The slot read (and the object made) when the thread's copy is empty.
   static CoreDllPerThreadStorage* GetCoreDllPerThreadStorageObjectFromSlot();
+  FeatureDictionary* MakeFeatureDictionary();
   CoreDllPerThreadStorage();
   // Destroys the object and returns its block.
   static void DestroyObject(CoreDllPerThreadStorage* poObject);

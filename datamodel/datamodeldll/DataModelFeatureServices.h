@@ -306,6 +306,8 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   friend class SupportedFeatureNotificationManager;
   // The defaults build their instances over the model's upgrade services.
   friend class DefaultSettings;
+  // Its change frames open their transactions in place.
+  friend class FeatureRef;
 
  private:
   // Throws ExceptionFeatureIsOfADifferentType naming the requested class

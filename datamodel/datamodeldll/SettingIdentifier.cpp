@@ -429,6 +429,8 @@ SettingIdentifier& SettingIdentifier::PushListOfValuesItemId(const ListOfValuesI
 }
 
 bool SettingIdentifier::EnsureParentListOfValuesHaveItemIds() {
+  // Most identifiers need nothing: they are only looked at.
+  if (!NeedsParentListOfValuesItemIds()) return true;
   // On a copy: a feature the dictionary does not know throws midway, and the
   // identifier must then be as it was.
   FeatIndexPairVector vPairs(m_vFeatIndexPairs);
@@ -452,6 +454,15 @@ void SettingIdentifier::EnsureParentListOfValuesHaveItemIdsOfZero_Helper(FeatInd
     if (rvPairs[i].first == DM::FEAT_ANY) continue;
     if (FeatureId::IsListOfValuesParentFeature(rvPairs[i].first)) rvPairs[i].second = 0;
   }
+}
+
+bool SettingIdentifier::NeedsParentListOfValuesItemIds() const {
+  for (size_t i = 0; i + 1 < m_vFeatIndexPairs.size(); ++i) {
+    const FeatIndexPair& kro = m_vFeatIndexPairs[i];
+    if (kro.first == DM::FEAT_ANY || kro.second != kNoItemIndex) continue;
+    if (FeatureId::IsListOfValuesParentFeature(kro.first)) return true;
+  }
+  return false;
 }
 
 bool SettingIdentifier::EnsureParentListOfValuesHaveItemIds_Helper(FeatIndexPairVector& rvPairs) {

@@ -278,6 +278,8 @@ class HUBMODEL_API SettingIdentifier {
 
   static void EnsureParentListOfValuesHaveItemIdsOfZero_Helper(FeatIndexPairVector& rvPairs);
   static bool EnsureParentListOfValuesHaveItemIds_Helper(FeatIndexPairVector& rvPairs);
+  // Whether a parent list of values in the path lacks its item index.
+  bool NeedsParentListOfValuesItemIds() const;
   unsigned int CalculateSettingIdentifierCheckSum() const;
   void UpdateOtherMembersToReflectChangeToPrimaryVectorMember() { m_fChecksumIsValid = false; }
   // A path without components sums to 0, whatever the type; a moved-from

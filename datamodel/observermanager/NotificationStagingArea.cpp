@@ -32,7 +32,10 @@ struct NotificationStagingArea::State {
   std::map<RefPtr, BundlePtr> mapStaged;
   std::vector<Staged> vRevocable;
   int iRevocableDepth = 0;
-  std::map<RefPtr, BundlePtr> mapInDelivery;
+  // The references being delivered, outermost first: a delivery nested in
+  // another only reaches references before all of those, so the last is the
+  // least. Each points at its delivery's own copy.
+  std::vector<const RefPtr*> vpInDelivery;
   std::set<RefPtr> setReplacementObservers;
   bool fReplacing = false;
 };
@@ -47,9 +50,9 @@ void NotificationStagingArea::AddNotification(const RefPtr& kroRef, const Notifi
            u"with wildcards, but that's it!");
   State& ro = *m_apoState;
   if (ro.fReplacing && ro.setReplacementObservers.count(kroRef) == 0) return;
-  auto it = ro.mapStaged.find(kroRef);
-  const bool fMadeBundle = it == ro.mapStaged.end();
-  if (fMadeBundle) it = ro.mapStaged.emplace(kroRef, BundlePtr(new NotificationBundle)).first;
+  auto it = ro.mapStaged.lower_bound(kroRef);
+  const bool fMadeBundle = it == ro.mapStaged.end() || kroRef < it->first;
+  if (fMadeBundle) it = ro.mapStaged.emplace_hint(it, kroRef, BundlePtr(new NotificationBundle));
   try {
     const NotificationBundle::NotificationPtr* kpStored = it->second->AddNotification(kroNotification, kpShared);
     if (ro.iRevocableDepth > 0 && (kpStored != nullptr || fMadeBundle))
@@ -183,17 +186,17 @@ void NotificationStagingArea::NotifyObservers() {
       iSameObserver = 0;
     }
     // Deliveries further out own the references from theirs on.
-    if (!ro.mapInDelivery.empty() && !(oRef < ro.mapInDelivery.begin()->first)) return;
+    if (!ro.vpInDelivery.empty() && !(oRef < *ro.vpInDelivery.back())) return;
     ro.mapStaged.erase(it);
-    auto itDelivery = ro.mapInDelivery.emplace(oRef, oBundle).first;
+    ro.vpInDelivery.push_back(&oRef);
     try {
       oRef->ProcessNotification(*oBundle, oRef->GetObserverPriority());
     } catch (const std::exception&) {
-      ro.mapInDelivery.erase(itDelivery);
+      ro.vpInDelivery.pop_back();
       throw;
     } catch (...) {
     }
-    ro.mapInDelivery.erase(itDelivery);
+    ro.vpInDelivery.pop_back();
     oLastRef = oRef;
     oLastBundle = oBundle;
   }

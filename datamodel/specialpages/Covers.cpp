@@ -6,6 +6,7 @@
 #include "EventNotification.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
+#include "FeatureId.h"
 #include "NotificationBundle.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"

@@ -20,6 +20,7 @@
 #include "SpecialPageItemList.h"
 
 class SelectedSpecialPageItems;
+class SpecialPageSummaryItem;
 class SpecialPagesServices;
 class SpecialPagesSummaryItemList;
 

@@ -436,4 +436,9 @@ void plat::SetDirectoryServer(const std::string& strUri) {
   g_strServer = strUri;
 }
 
+std::string plat::GetDirectoryServer() {
+  std::lock_guard<std::mutex> lock(g_serverLock);
+  return g_strServer;
+}
+
 void plat::SetNetworkAliveForTesting(bool fAlive) { g_fNetworkAlive = fAlive; }

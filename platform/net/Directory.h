@@ -100,6 +100,7 @@ namespace plat {
 
 // The LDAP server behind "LDAP://" paths ("ldap://host:port"); empty: none.
 PLATNET_API void SetDirectoryServer(const std::string& strUri);
+PLATNET_API std::string GetDirectoryServer();
 PLATNET_API void SetNetworkAliveForTesting(bool fAlive);
 
 }  // namespace plat

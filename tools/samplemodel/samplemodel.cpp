@@ -3,30 +3,58 @@
 // sample printer of the maker whose product data is the sample package of
 // the source tree, builds the printer's model from the built-in data
 // sources and writes two documents: the capabilities document of the driver
-// and the job ticket of a default print job. Their paths go to standard
-// output, one a line. Without an argument the output folder is "samplemodel"
-// beside the folder of the program (the build folder).
+// and the job ticket of a default print job. Then it does what a plug-in
+// does with a job: a model with the platform feature manager and the device
+// capabilities among its sources starts from the printer's default DEVMODE,
+// takes a few job choices and writes them back into the DEVMODE, which is
+// saved as "devmode.bin" and read back into a fresh model; the capability
+// records the model computed are stored with the printer, and a fresh
+// instance bound to another handle of the printer answers the platform's
+// capability queries from them into "devicecaps.txt". The four paths go to
+// standard output, one a line, then a line on the choices read back.
+// Without an argument the output folder is "samplemodel" beside the folder
+// of the program (the build folder).
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "ApplicationFeatureServices.h"
 #include "CXString.h"
+#include "CoreDriverDevmode.h"
+#include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
+#include "DeviceCapabilityRecords.h"
+#include "Devmode.h"
 #include "DvcfTranslator.h"
 #include "Identity.h"
+#include "IntegerFeatureRef.h"
 #include "JtkfTranslator.h"
+#include "MSDeviceCapabilities.h"
+#include "MsFeatureManager.h"
+#include "OptionFeatureRef.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "PortMonitorBroker.h"
+#include "PrintDriver.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Registry.h"
+#include "SamplePrinterDevice.h"
+#include "SettingIdentifier.h"
 #include "Spooler.h"
+#include "SpoolerMonitors.h"
+#include "TextResourceLoader.h"
+#include "ValueId.h"
+#include "XDevmode.h"
 
 namespace fs = std::filesystem;
 namespace DM = DataModelIds;
@@ -38,6 +66,14 @@ constexpr char16_t kszModel[] = u"Ordan Sample 5000 Plus";
 constexpr char16_t kszDriver[] = u"Ordan S5K";
 // The product id names the driver's data file and the product's folders.
 constexpr char16_t kszProductId[] = u"S5K";
+// The GPD core driver's private data in the printer's DEVMODE; the plug-in's
+// private part follows it.
+constexpr WORD kcbCorePart = 572;
+
+// The job choices the program makes and reads back.
+constexpr int kiJobCopies = 2;
+constexpr DM::tagFeatureEnum kSides = static_cast<DM::tagFeatureEnum>(46);
+constexpr DM::tagValueEnum kTwoSidedLongEdge = static_cast<DM::tagValueEnum>(5421);
 
 CXString Windows(const fs::path& krHost) {
   const std::u16string w = plat::ToWindowsPath(krHost.string());
@@ -54,6 +90,20 @@ fs::path ProgramFolder() {
 
 // A local printer of the maker's driver; the product id stands where the
 // driver's set-up puts it.
+// The printer's default DEVMODE as the core driver makes it: its usual
+// public defaults, its private data and the plug-in's empty private part.
+CoreDriverDevmode DefaultDevmode() {
+  CoreDriverDevmode oDevmode(CoreDriverKind::Gpd, kcbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
+  XDevmode::ClearOemDevmode(reinterpret_cast<OEMDEV*>(oDevmode.CorePart() + kcbCorePart));
+  return oDevmode;
+}
+
+bool SetDriverText(HANDLE h, LPCWSTR pszName, const std::u16string& krText) {
+  return SetPrinterDataExW(h, u"PrinterDriverData", pszName, REG_SZ,
+                           reinterpret_cast<LPBYTE>(const_cast<char16_t*>(krText.c_str())),
+                           static_cast<DWORD>((krText.size() + 1) * sizeof(char16_t))) == 0;
+}
+
 HANDLE AddSamplePrinter(const CXString& kcsDriverFolder) {
   std::u16string strDriver = kszDriver, strFolder = kcsDriverFolder.GetLpcwstr();
   std::u16string strPath = strFolder + u"\\unidrv.dll", strData = strFolder + u"\\x" + kszProductId + u"Q06Z.gpd",
@@ -73,20 +123,22 @@ HANDLE AddSamplePrinter(const CXString& kcsDriverFolder) {
   if (!AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&oDriver))) return nullptr;
 
   std::u16string strName = kszPrinter, strPort = u"LPT1:";
+  CoreDriverDevmode oDefault = DefaultDevmode();
   PRINTER_INFO_2W oPrinter{};
   oPrinter.pPrinterName = strName.data();
   oPrinter.pDriverName = strDriver.data();
   oPrinter.pPortName = strPort.data();
+  oPrinter.pDevMode = oDefault.Get();
   HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
   if (h == nullptr) return nullptr;
-  const std::u16string strId = kszProductId;
-  const DWORD dwStatus = SetPrinterDataExW(h, u"PrinterDriverData", u"xProdUID", REG_SZ,
-                                           reinterpret_cast<LPBYTE>(const_cast<char16_t*>(strId.c_str())),
-                                           static_cast<DWORD>((strId.size() + 1) * sizeof(char16_t)));
-  if (dwStatus != 0) {
+  // What the driver's set-up leaves in the printer data: the product, the
+  // printer language and colour of the model, and the finished installation.
+  if (!SetDriverText(h, u"xProdUID", kszProductId) || !SetDriverText(h, u"xPDL", u"pclxl") ||
+      !SetDriverText(h, u"xColor", u"color")) {
     ClosePrinter(h);
     return nullptr;
   }
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
   return h;
 }
 
@@ -105,6 +157,186 @@ int Fail(const char* pszWhat) {
   return 1;
 }
 
+std::string Utf8(const char16_t* psz) {
+  std::string str;
+  for (; *psz != 0; ++psz) {
+    char32_t c = *psz;
+    if (c >= 0xD800 && c < 0xDC00 && psz[1] >= 0xDC00 && psz[1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (*++psz - 0xDC00);
+    }
+    if (c < 0x80) {
+      str += char(c);
+    } else if (c < 0x800) {
+      str += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      str += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+    } else {
+      str += {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)),
+              char(0x80 | (c & 0x3F))};
+    }
+  }
+  return str;
+}
+
+// The maker's port monitor, through which a program writes the printer's
+// low-rights storage (the capability records among it); removed with the
+// broker it started when the program is done.
+class PortMonitorInstallation {
+ public:
+  PortMonitorInstallation() { plat::PortMonitorBroker::Install(); }
+  ~PortMonitorInstallation() { plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr); }
+  PortMonitorInstallation(const PortMonitorInstallation&) = delete;
+  PortMonitorInstallation& operator=(const PortMonitorInstallation&) = delete;
+};
+
+// One job's model as a plug-in builds it over a DEVMODE: the device data, the
+// device capabilities and the platform feature manager among its sources, the
+// printer's application feature services answering its platform questions.
+// The DEVMODE is the printer's default one when none is given.
+class JobModel {
+ public:
+  JobModel(HANDLE hPrinter, DEVMODEW* pDevmode, ProductData& roProduct, const CXString& krcsDriverFolder)
+      : m_oLoader(roProduct) {
+    if (pDevmode != nullptr) {
+      m_oXDevmode.Initialize(pDevmode);
+    } else {
+      m_oXDevmode.InitializeWithUserDefaultDevmode(hPrinter);
+    }
+    m_oCapabilities.Initialize(hPrinter, 2, false);
+    m_apoServices = std::make_unique<ApplicationFeatureServices>(&roProduct, &m_oLoader, m_oXDevmode.GetPPublicDevmode(),
+                                                                 hPrinter, &m_oCapabilities);
+    m_apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        hPrinter, m_oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, m_apoServices.get());
+    m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, krcsDriverFolder, m_oLoader,
+                                                    m_apoServices.get(), false, false);
+    std::vector<DataSource*> vpoSources{&m_oDevice, &m_oCapabilities, m_apoManager.get()};
+    m_apoModel->PopulateFromSourceData(vpoSources, true);
+    m_apoManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
+  }
+  ~JobModel() {
+    // The model goes before its sources and services.
+    m_apoModel.reset();
+    m_apoManager.reset();
+    m_apoServices.reset();
+  }
+  JobModel(const JobModel&) = delete;
+  JobModel& operator=(const JobModel&) = delete;
+
+  DataModelFeatureServices& Services() {
+    return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices());
+  }
+  // The current settings into the DEVMODE; the records the model computed
+  // into the printer's store.
+  bool WriteBack() {
+    m_apoManager->GetCurrentSettingsAndWriteToMsDevmode(Services(), MsFeatureManager::MODE_ALL, true);
+    return m_oCapabilities.SaveModifiedCaches();
+  }
+  // The whole DEVMODE: public part and private bytes.
+  std::vector<BYTE> DevmodeBytes() {
+    const DEVMODEW* kpDevmode = m_oXDevmode.GetPPublicDevmode();
+    const BYTE* kpb = reinterpret_cast<const BYTE*>(kpDevmode);
+    return std::vector<BYTE>(kpb, kpb + kpDevmode->dmSize + kpDevmode->dmDriverExtra);
+  }
+
+ private:
+  ProductStringLoader m_oLoader;
+  XDevmode m_oXDevmode;
+  SamplePrinterDevice m_oDevice;
+  MSDeviceCapabilities m_oCapabilities;
+  std::unique_ptr<ApplicationFeatureServices> m_apoServices;
+  std::unique_ptr<MsFeatureManager> m_apoManager;
+  std::unique_ptr<DataModelManager> m_apoModel;
+};
+
+// The choices of a job's current settings, as a line of text.
+std::string ChoicesText(DataModelFeatureServices& roServices, int& riCopies, DM::tagValueEnum& reSides) {
+  roServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).GetValue(riCopies, DM::E_UNSUPPORTED_OK);
+  reSides = roServices.GetOptionFeature(SettingIdentifier(kSides)).GetValue().GetValueEnum();
+  return "copies " + std::to_string(riCopies) + ", sides " +
+         (reSides == kTwoSidedLongEdge ? std::string("two-sided-long-edge") : std::to_string(int(reSides)));
+}
+
+// One capability query as another process asks it: the count first, then the
+// answer into a buffer of that many slots of the given size.
+template <typename Slot>
+bool Query(MSDeviceCapabilities& roCaps, HANDLE hPrinter, WORD wCapability, DWORD cSlotUnits, std::vector<Slot>& rv) {
+  constexpr DWORD kdwNoCount = 0xFFFFFFFFu;
+  DWORD dwCount = 0;
+  if (FAILED(roCaps.DeviceCapabilitiesHandler(nullptr, hPrinter, kszPrinter, wCapability, nullptr, nullptr, nullptr,
+                                              kdwNoCount, &dwCount)) ||
+      dwCount == 0 || dwCount == kdwNoCount) {
+    return false;
+  }
+  rv.assign(size_t(dwCount) * cSlotUnits, Slot{});
+  DWORD dwWritten = 0;
+  if (FAILED(roCaps.DeviceCapabilitiesHandler(nullptr, hPrinter, kszPrinter, wCapability, rv.data(), nullptr, nullptr,
+                                              dwCount, &dwWritten)) ||
+      dwWritten == 0 || dwWritten > dwCount) {
+    return false;
+  }
+  rv.resize(size_t(dwWritten) * cSlotUnits);
+  return true;
+}
+
+std::string NamesLine(const char* pszName, const std::vector<WCHAR>& krv, DWORD cchSlot) {
+  std::string str = pszName;
+  str += ':';
+  for (size_t i = 0; i + cchSlot <= krv.size(); i += cchSlot) {
+    std::vector<WCHAR> vName(krv.begin() + i, krv.begin() + i + cchSlot);
+    vName.push_back(0);
+    str += " \"" + Utf8(vName.data()) + "\"";
+  }
+  return str + "\n";
+}
+
+template <typename Number>
+std::string NumbersLine(const char* pszName, const std::vector<Number>& krv) {
+  std::string str = pszName;
+  str += ':';
+  for (Number n : krv) str += " " + std::to_string(n);
+  return str + "\n";
+}
+
+// The paper, bin and resolution answers of the printer's stored records,
+// through an instance of their own bound to a handle of their own.
+bool WriteDeviceCapabilities(const fs::path& krPath) {
+  std::u16string strName = kszPrinter;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return false;
+  std::string strText;
+  bool fAnswered = true;
+  {
+    MSDeviceCapabilities oReader;
+    oReader.Initialize(hPrinter, 2, true);
+    using DevCapsRecords::kcchBinName;
+    using DevCapsRecords::kcchPaperName;
+    std::vector<WCHAR> vPaperNames, vBinNames;
+    std::vector<WORD> vPapers, vBins;
+    std::vector<LONG> vResolutions;
+    fAnswered = Query(oReader, hPrinter, DC_PAPERNAMES, kcchPaperName, vPaperNames) &&
+                Query(oReader, hPrinter, DC_PAPERS, 1, vPapers) &&
+                Query(oReader, hPrinter, DC_BINNAMES, kcchBinName, vBinNames) &&
+                Query(oReader, hPrinter, DC_BINS, 1, vBins) &&
+                Query(oReader, hPrinter, DC_ENUMRESOLUTIONS, 2, vResolutions);
+    if (fAnswered) {
+      strText += NamesLine("DC_PAPERNAMES", vPaperNames, kcchPaperName);
+      strText += NumbersLine("DC_PAPERS", vPapers);
+      strText += NamesLine("DC_BINNAMES", vBinNames, kcchBinName);
+      strText += NumbersLine("DC_BINS", vBins);
+      strText += "DC_ENUMRESOLUTIONS:";
+      for (size_t i = 0; i + 1 < vResolutions.size(); i += 2) {
+        strText += " " + std::to_string(vResolutions[i]) + "x" + std::to_string(vResolutions[i + 1]);
+      }
+      strText += "\n";
+    }
+  }
+  ClosePrinter(hPrinter);
+  if (!fAnswered) return false;
+  std::ofstream out(krPath, std::ios::binary);
+  out << strText;
+  return out.good();
+}
+
 int Run(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
   // Only a root this program made is cleared: the output folder is the
@@ -119,6 +351,7 @@ int Run(const fs::path& krOutput) {
   // The printer's set-up is an administrator's work.
   plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
 
+  const PortMonitorInstallation koPortMonitor;
   const CXString csDriverFolder = PrinterDriverFolder();
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
   HANDLE hPrinter = AddSamplePrinter(csDriverFolder);
@@ -153,11 +386,63 @@ int Run(const fs::path& krOutput) {
     OdqUniquePtr<JtkfTranslator> apoJobTicket = oModel.GetJtkfTranslator(DM::FPE_JTKF_PRINT_FEATURES);
     apoJobTicket->ExportFile(Windows(oJobTicket), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
   }
-  ClosePrinter(hPrinter);
-  if (!fs::exists(oCapabilities) || !fs::exists(oJobTicket)) return Fail("a document was not written");
+  if (!fs::exists(oCapabilities) || !fs::exists(oJobTicket)) {
+    ClosePrinter(hPrinter);
+    return Fail("a document was not written");
+  }
 
-  std::printf("%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str());
-  return 0;
+  // The bins' names are the system's own texts.
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  const fs::path oDevmode = krOutput / "devmode.bin";
+  const fs::path oDeviceCaps = krOutput / "devicecaps.txt";
+  fs::remove(oDevmode, ec);
+  fs::remove(oDeviceCaps, ec);
+  std::vector<BYTE> vDevmode;
+  {
+    JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder);
+    oJob.Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(kiJobCopies);
+    oJob.Services().GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kTwoSidedLongEdge), true, false);
+    const bool kfStored = oJob.WriteBack();
+    vDevmode = oJob.DevmodeBytes();
+    if (!kfStored) {
+      ClosePrinter(hPrinter);
+      return Fail("the capability records cannot be stored");
+    }
+  }
+  {
+    std::ofstream out(oDevmode, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(vDevmode.data()), std::streamsize(vDevmode.size()));
+    if (!out.good()) {
+      ClosePrinter(hPrinter);
+      return Fail("the DEVMODE cannot be saved");
+    }
+  }
+
+  // The saved DEVMODE, as the next program that gets it reads it.
+  std::string strChoices;
+  bool fRoundTrip = false;
+  {
+    std::ifstream in(oDevmode, std::ios::binary);
+    std::vector<BYTE> vRead((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DEVMODEW oPublic{};
+    if (vRead.size() >= sizeof(DEVMODEW)) std::memcpy(&oPublic, vRead.data(), sizeof(DEVMODEW));
+    if (vRead.size() < sizeof(DEVMODEW) || size_t(oPublic.dmSize) + oPublic.dmDriverExtra != vRead.size()) {
+      ClosePrinter(hPrinter);
+      return Fail("the saved DEVMODE does not read back");
+    }
+    JobModel oJob(hPrinter, reinterpret_cast<DEVMODEW*>(vRead.data()), oProduct, csDriverFolder);
+    int iCopies = 0;
+    DM::tagValueEnum eSides = DM::VAL_UNSPECIFIED;
+    strChoices = ChoicesText(oJob.Services(), iCopies, eSides);
+    fRoundTrip = iCopies == kiJobCopies && eSides == kTwoSidedLongEdge;
+  }
+  ClosePrinter(hPrinter);
+  if (!WriteDeviceCapabilities(oDeviceCaps)) return Fail("the stored capability records do not answer");
+
+  std::printf("%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
+              oDevmode.string().c_str(), oDeviceCaps.string().c_str());
+  std::printf("devmode.bin read back: %s%s\n", strChoices.c_str(), fRoundTrip ? "" : " (not the choices made)");
+  return fRoundTrip ? 0 : 1;
 }
 
 }  // namespace

@@ -166,6 +166,27 @@ TEST_F(XDevmodeTest, WritesSignatureAndCrcAsThePlatformCrcComputesIt) {
   EXPECT_EQ(recordedreports::Str(csName), u"winword.exe");
 }
 
+// A cleared part is bound as an empty private part, whatever it held, and
+// takes items afterwards.
+TEST_F(XDevmodeTest, AClearedPartHasItsHeaderAndNothingElse) {
+  auto dm = MakeDevmode(Core::Gpd, 572, Filled(XDevmode::kdwOemDevmodeSize, 0xAB));
+  XDevmode::ClearOemDevmode(reinterpret_cast<OEMDEV*>(dm.PartBytes()));
+  const uint8_t* p = dm.PartBytes();
+  EXPECT_EQ(std::vector<uint8_t>(p, p + 16),
+            (std::vector<uint8_t>{0x44, 0x17, 0, 0, 0x31, 0x4D, 0x44, 0x4F, 1, 0, 0, 0, 0x0C, 0x17, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(p + 16, p + XDevmode::kdwOemDevmodeSize),
+            Filled(XDevmode::kdwOemDevmodeSize - 16, 0));
+  XDevmode x;
+  EXPECT_FALSE(x.Initialize(dm.get()));
+  ASSERT_EQ(x.GetPOemDm(), reinterpret_cast<OEMDEV*>(dm.PartBytes()));
+  ASSERT_TRUE(x.StoreItem(4, ByteBuffer(CXString(u"someone"))));
+  ASSERT_TRUE(x.GenerateBinary(x.GetPOemDm()));
+  CXString csName;
+  EXPECT_TRUE(XDevmode(dm.get()).GetStringItem(4, csName));
+  EXPECT_EQ(MessageOf([] { XDevmode::ClearOemDevmode(nullptr); }),
+            u"ClearOemDevmode():  Invalid argument, NULL Pointer to OEM Devmode.");
+}
+
 TEST_F(XDevmodeTest, InitialisesOnlyAPartWithItemsToRead) {
   struct Case {
     const char* name;

@@ -1,10 +1,12 @@
 // The main job's program, run as it is built: it prints the paths of the
-// sample printer's capabilities document and default job ticket, and
-// xmllint accepts both.
+// sample printer's capabilities document and default job ticket, which
+// xmllint accepts, of the job's saved DEVMODE, whose private part and
+// choices read back, and of the capability answers from the stored records.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,7 +69,7 @@ class SampleModelProgramTest : public ::testing::Test {
 TEST_F(SampleModelProgramTest, WritesBothDocumentsWhichXmllintAccepts) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 2u);
+  ASSERT_EQ(vLines.size(), 5u);
   struct Case {
     std::string strPath;
     const char* pszRoot;
@@ -98,12 +100,101 @@ TEST_F(SampleModelProgramTest, ARootFolderItDidNotMakeIsLeftAloneAndNothingIsWri
 }
 
 TEST_F(SampleModelProgramTest, ASecondRunStartsFromAFreshPlatformRootAndWritesTheSameDocuments) {
-  std::vector<std::string> vFirst, vSecond;
+  const char* const kapszFiles[] = {"/capabilities.xml", "/jobticket.xml", "/devmode.bin", "/devicecaps.txt"};
+  std::vector<std::string> vFirst, vSecond, vFirstFiles;
   ASSERT_EQ(Run(vFirst), 0);
-  const std::string strCapabilities = ReadAll(m_strFolder + "/capabilities.xml");
-  const std::string strJobTicket = ReadAll(m_strFolder + "/jobticket.xml");
+  for (const char* pszFile : kapszFiles) vFirstFiles.push_back(ReadAll(m_strFolder + pszFile));
   ASSERT_EQ(Run(vSecond), 0);
   EXPECT_EQ(vSecond, vFirst);
-  EXPECT_EQ(ReadAll(m_strFolder + "/capabilities.xml"), strCapabilities);
-  EXPECT_EQ(ReadAll(m_strFolder + "/jobticket.xml"), strJobTicket);
+  for (size_t i = 0; i < std::size(kapszFiles); ++i) {
+    SCOPED_TRACE(kapszFiles[i]);
+    EXPECT_FALSE(vFirstFiles[i].empty());
+    EXPECT_EQ(ReadAll(m_strFolder + kapszFiles[i]), vFirstFiles[i]);
+  }
+}
+
+namespace {
+
+uint32_t Dword(const std::string& krBytes, size_t ofs) {
+  uint32_t dw = 0;
+  for (size_t i = 0; i < 4; ++i) dw |= uint32_t(uint8_t(krBytes[ofs + i])) << (8 * i);
+  return dw;
+}
+uint16_t Word(const std::string& krBytes, size_t ofs) {
+  return uint16_t(uint8_t(krBytes[ofs]) | uint8_t(krBytes[ofs + 1]) << 8);
+}
+
+}  // namespace
+
+// The saved DEVMODE: the public part of 220 bytes, the GPD core driver's data
+// (its size in its word at 8) and the plug-in's private part behind it, with
+// its header; copies and duplex as the job chose them, and the program's own
+// line says they came back.
+TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesReadBack) {
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(vLines.size(), 5u);
+  EXPECT_EQ(vLines[2], m_strFolder + "/devmode.bin");
+  EXPECT_EQ(vLines[4], "devmode.bin read back: copies 2, sides two-sided-long-edge");
+  const std::string strDevmode = ReadAll(m_strFolder + "/devmode.bin");
+  ASSERT_GE(strDevmode.size(), 220u + 10u);
+  const size_t kcbPublic = Word(strDevmode, 68);
+  const size_t kcbDriverExtra = Word(strDevmode, 70);
+  EXPECT_EQ(kcbPublic, 220u);
+  ASSERT_EQ(strDevmode.size(), kcbPublic + kcbDriverExtra);
+  const size_t kofsPrivate = kcbPublic + Word(strDevmode, kcbPublic + 8);
+  ASSERT_EQ(strDevmode.size(), kofsPrivate + 5956);
+  struct Field {
+    const char* pszName;
+    size_t ofs;
+    uint32_t dwExpected;
+  } const kaFields[] = {
+      {"private size", kofsPrivate, 5956},
+      {"private signature \"ODM1\"", kofsPrivate + 4, 0x4F444D31},
+      {"private version", kofsPrivate + 8, 1},
+      {"private area size", kofsPrivate + 12, 5900},
+  };
+  for (const Field& f : kaFields) {
+    SCOPED_TRACE(f.pszName);
+    EXPECT_EQ(Dword(strDevmode, f.ofs), f.dwExpected);
+  }
+  EXPECT_EQ(Word(strDevmode, 86), 2u);  // dmCopies
+  EXPECT_EQ(Word(strDevmode, 94), 2u);  // dmDuplex: long edge
+  EXPECT_EQ(Dword(strDevmode, 72) & 0x1100u, 0x1100u);  // DM_COPIES | DM_DUPLEX
+}
+
+// The answers of the stored records: the sample printer's Letter and A4 with
+// their platform numbers, its bins with the automatic one first, and its
+// resolutions, 600 dpi among them.
+TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords) {
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(vLines.size(), 5u);
+  EXPECT_EQ(vLines[3], m_strFolder + "/devicecaps.txt");
+  const std::vector<std::string> vAnswers = Lines(ReadAll(m_strFolder + "/devicecaps.txt"));
+  ASSERT_EQ(vAnswers.size(), 5u);
+  struct Case {
+    const char* pszPrefix;
+    std::vector<std::string> vHeld;
+  } const kaCases[] = {
+      {"DC_PAPERNAMES: ", {"\"Letter\"", "\"A4\""}},
+      {"DC_PAPERS: ", {" 1 ", " 9 "}},
+      {"DC_BINNAMES: ", {"\""}},
+      {"DC_BINS: ", {": 15 "}},
+      {"DC_ENUMRESOLUTIONS: ", {" 600x600"}},
+  };
+  for (size_t i = 0; i < std::size(kaCases); ++i) {
+    const Case& c = kaCases[i];
+    SCOPED_TRACE(c.pszPrefix);
+    EXPECT_EQ(vAnswers[i].rfind(c.pszPrefix, 0), 0u) << vAnswers[i];
+    for (const std::string& krHeld : c.vHeld) EXPECT_NE(vAnswers[i].find(krHeld), std::string::npos) << vAnswers[i];
+  }
+  // As many bin numbers as bin names.
+  auto Count = [](const std::string& krLine, const std::string& krToken) {
+    size_t n = 0;
+    for (size_t at = krLine.find(krToken); at != std::string::npos; at = krLine.find(krToken, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(Count(vAnswers[2], "\"") / 2, Count(vAnswers[3], " "));
+  EXPECT_GE(Count(vAnswers[3], " "), 2u);
 }

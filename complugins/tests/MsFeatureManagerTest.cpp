@@ -1,0 +1,451 @@
+// The platform feature manager in a real model: a PostScript colour
+// printer's DEVMODE read through either strategy, the model's trays and page
+// sizes answered by the handler tests' application feature services.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ApplicationFeatureServicesDouble.h"
+#include "CapabilityWordPrinter.h"
+#include "CoreDriverDevmode.h"
+#include "CoreDriverHelper.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "ExceptionClasses.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FreshPlatformRoot.h"
+#include "ICapabilitiesIntegrator.h"
+#include "MsDevmodeUsingIPrintCoreHelper.h"
+#include "MsDevmodeUsingReverseEngineering.h"
+#include "MsFeatureManager.h"
+#include "NotificationBundle.h"
+#include "OptionFeatureRef.h"
+#include "IntegerFeatureRef.h"
+#include "OrdanException.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "RecordedReports.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesReader.h"
+#include "AttributeBytesValueId.h"
+#include "BooleanFeatureRef.h"
+#include "PersistentAttributes.h"
+#include "XDevmode.h"
+
+namespace msfeaturemanagertest {
+
+namespace DM = DataModelIds;
+constexpr DM::tagFeatureEnum PfmF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum PfmV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+constexpr DM::tagFeatureEnum kPfmCopies = PfmF(43);
+constexpr DM::tagFeatureEnum kPfmSides = PfmF(46);
+constexpr DM::tagFeatureEnum kPfmBooklet = PfmF(216);
+constexpr DM::tagFeatureEnum kPfmApplicationCol = PfmF(478);
+constexpr DM::tagFeatureEnum kPfmMargins = PfmF(311);
+const SettingIdentifier kPfmAppSizeOption(kPfmApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+constexpr DM::tagFeatureEnum kPfmTonerSaver = PfmF(150);
+constexpr DM::tagValueEnum kPfmAutomatic = PfmV(7165);
+constexpr DM::tagValueEnum kPfmTray3 = PfmV(7155);
+
+// What the printer offers beyond the platform features: copies (with a
+// range when asked), sides, and the automatic tray and tray 3.
+class PfmPrinterSource : public DataSource {
+ public:
+  bool m_fCopiesRange = true;
+  bool m_fPclPaperSource = false;
+  int m_iLower = 1;
+  int m_iUpper = 99;
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oJob;
+    for (DM::tagFeatureEnum e : {kPfmCopies, kPfmSides, DM::FEAT_MEDIA_COL, kPfmBooklet, kPfmApplicationCol}) {
+      oJob.AddFeature(e);
+    }
+    if (m_fPclPaperSource) oJob.AddFeature(PfmF(201));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol), FeatureId(DM::FEAT_MEDIA_COL), true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol, DM::FEAT_MEDIA_COL),
+                                         FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
+    roCaps.AddOptionsCapability(kPfmAppSizeOption, {ValueId(DM::VAL_NA_LETTER), ValueId(PfmV(6436))}, true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
+    if (m_fCopiesRange) roCaps.AddIntegerRangeCapability(SettingIdentifier(kPfmCopies), m_iLower, m_iUpper);
+    roCaps.AddOptionsCapability(SettingIdentifier(kPfmSides), {ValueId(PfmV(5420)), ValueId(PfmV(5421)), ValueId(PfmV(5422))},
+                                true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+                                {ValueId(kPfmAutomatic), ValueId(kPfmTray3)}, true);
+  }
+  // The model's own choice of tray at start-up.
+  bool m_fChooseAutomatic = false;
+  void UpdateCurrentSettings(FeatureServices& ro) override {
+    if (!m_fChooseAutomatic) return;
+    static_cast<DataModelFeatureServices&>(ro)
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
+        .SetValue(ValueId(kPfmAutomatic), true, false);
+  }
+};
+
+struct PfmReleaseHelper {
+  void operator()(CoreDriverHelper* p) const { p->Release(); }
+};
+
+class MsFeatureManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("msfeaturemanager", u"Administrator", true));
+    recordedreports::ClearReports();
+    m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+    ASSERT_NE(m_hPrinter, nullptr);
+    m_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
+    m_apoServices->SetPrinterHandle(m_hPrinter);
+    m_apoServices->AddTray(15, kPfmAutomatic, CXString(u"Automatic"));
+    m_apoServices->AddTray(260, kPfmTray3, CXString(u"Tray 3"));
+    m_oXDevmode.Initialize(m_oDm.Get());
+  }
+  void TearDown() override {
+    m_apoModel.reset();
+    m_apoManager.reset();
+    m_apoServices.reset();
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  MsFeatureManager& Manager(IPrintCoreHelper* pHelper = nullptr) {
+    m_apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hPrinter, m_oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pHelper, m_apoServices.get());
+    return *m_apoManager;
+  }
+  DataModelManager& Model() {
+    if (!m_apoManager) Manager();
+    m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
+                                                    m_apoServices.get(), false, false);
+    std::vector<DataSource*> v{&m_oSource, m_apoManager.get()};
+    m_apoModel->PopulateFromSourceData(v, false);
+    return *m_apoModel;
+  }
+  DataModelFeatureServices& Services() { return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices()); }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  HANDLE m_hPrinter = nullptr;
+  CoreDriverDevmode m_oDm{CoreDriverKind::PostScript, 724};
+  XDevmode m_oXDevmode;
+  ProductData m_oProductData;
+  ProductStringLoader m_oLoader{m_oProductData};
+  PfmPrinterSource m_oSource;
+  std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> m_apoServices;
+  std::unique_ptr<MsFeatureManager> m_apoManager;
+  std::unique_ptr<DataModelManager> m_apoModel;
+};
+
+TEST_F(MsFeatureManagerTest, ChoosesTheHelperStrategyOnlyWithAHelper) {
+  std::unique_ptr<CoreDriverHelper, PfmReleaseHelper> apoHelper(new CoreDriverHelper(u"msfeaturemanager"));
+  apoHelper->SetCurrentDevmode(m_oDm.Get());
+  for (bool fHelper : {false, true}) {
+    SCOPED_TRACE(fHelper);
+    MsFeatureManager& ro = Manager(fHelper ? apoHelper.get() : nullptr);
+    EXPECT_EQ(dynamic_cast<MsDevmodeUsingIPrintCoreHelper*>(&ro.GetStrategy()) != nullptr, fHelper);
+    EXPECT_EQ(dynamic_cast<MsDevmodeUsingReverseEngineering*>(&ro.GetStrategy()) != nullptr, !fHelper);
+    EXPECT_EQ(ro.GetApplicationFeatureServices(), m_apoServices.get());
+    m_apoManager.reset();
+  }
+}
+
+TEST_F(MsFeatureManagerTest, MakesAndOwnsServicesOnlyWhenGivenNone) {
+  for (bool fGiven : {true, false}) {
+    SCOPED_TRACE(fGiven);
+    m_apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hPrinter, m_oXDevmode, MsFeatureManager::CONTEXT_PAGE_MEDIA_SIZE_HANDLER, nullptr,
+        fGiven ? m_apoServices.get() : nullptr);
+    EXPECT_EQ(m_apoManager->OwnsApplicationFeatureServices(), !fGiven);
+    EXPECT_EQ(m_apoManager->GetApplicationFeatureServices(), m_apoManager->GetApplicationFeatureServicesInUse());
+    if (fGiven) {
+      EXPECT_EQ(m_apoManager->GetApplicationFeatureServices(), m_apoServices.get());
+    } else {
+      ASSERT_NE(m_apoManager->GetApplicationFeatureServices(), nullptr);
+      EXPECT_EQ(m_apoManager->GetApplicationFeatureServices()->GetPrinterHandle(), m_hPrinter);
+    }
+    m_apoManager.reset();
+  }
+}
+
+TEST_F(MsFeatureManagerTest, InputBinStaysWhenAutomaticOrSupportedElseBecomesAutomatic) {
+  struct Case {
+    SHORT sBin;
+    SHORT sAfter;
+    bool fValid;
+  };
+  for (const Case& c : {Case{15, 15, true}, Case{260, 260, true}, Case{7, 15, false}, Case{258, 15, false}}) {
+    SCOPED_TRACE(c.sBin);
+    m_oDm.Get()->dmDefaultSource = c.sBin;
+    m_oDm.Get()->dmFields |= DM_DEFAULTSOURCE;
+    EXPECT_EQ(Manager().NormalizeAndMakeDevmodeInputBinValid(), c.fValid);
+    EXPECT_EQ(m_oDm.Get()->dmDefaultSource, c.sAfter);
+  }
+}
+
+TEST_F(MsFeatureManagerTest, UnknownBinIdThrowsTheMappingFailure) {
+  EXPECT_EQ(Manager().GetValuEnumFromMsInputBinId(260), kPfmTray3);
+  Manager().SetApplicationFeatureServices(nullptr);
+  EXPECT_THROW(m_apoManager->GetValuEnumFromMsInputBinId(260), ExceptionMicrosoftDevmodeValueMappingFailed);
+}
+
+TEST_F(MsFeatureManagerTest, CopiesRangeIsCutToOneTo9999AndScaleIsTenTo400) {
+  struct Case {
+    bool fRange;
+    int iLower, iUpper;
+    int iWantLower, iWantUpper;
+  };
+  for (const Case& c : {Case{true, 0, 20000, 1, 9999}, Case{true, 1, 99, 1, 99}, Case{true, 2, 9999, 2, 9999}}) {
+    SCOPED_TRACE(c.iUpper);
+    m_oSource.m_fCopiesRange = c.fRange;
+    m_oSource.m_iLower = c.iLower;
+    m_oSource.m_iUpper = c.iUpper;
+    Manager();
+    ICapabilitiesIntegrator& roCaps = Model().GetCapabilitiesIntegrator();
+    int iLower = 0, iUpper = 0;
+    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_COPIES), iLower, iUpper));
+    EXPECT_EQ(iLower, c.iWantLower);
+    EXPECT_EQ(iUpper, c.iWantUpper);
+    ASSERT_TRUE(roCaps.GetIntegerRange(SettingIdentifier(DM::FEAT_MS_SCALE), iLower, iUpper));
+    EXPECT_EQ(iLower, 10);
+    EXPECT_EQ(iUpper, 400);
+    m_apoModel.reset();
+  }
+}
+
+// Without a copies range at all the platform copies still get [1, 9999].
+TEST_F(MsFeatureManagerTest, CopiesChangeWithoutRangeGivesOneTo9999) {
+  m_oSource.m_fCopiesRange = false;
+  Model();
+  NotificationBundle oBundle;
+  oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                                                    SettingIdentifier(kPfmCopies),
+                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  m_apoManager->ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  int iLower = 0, iUpper = 0;
+  ASSERT_TRUE(m_apoModel->GetCapabilitiesIntegrator().GetIntegerRange(SettingIdentifier(DM::FEAT_MS_COPIES), iLower,
+                                                                      iUpper));
+  EXPECT_EQ(iLower, 1);
+  EXPECT_EQ(iUpper, 9999);
+}
+
+// Unspecified orientation is written as portrait; a model with the PCL paper
+// sources leaves the DEVMODE's bin alone.
+TEST_F(MsFeatureManagerTest, WriteBackFallsBackToPortraitAndKeepsTheBinForPclPaperSources) {
+  for (bool fPclPaperSource : {false, true}) {
+    SCOPED_TRACE(fPclPaperSource);
+    m_oSource.m_fPclPaperSource = fPclPaperSource;
+    m_oDm.Get()->dmOrientation = 2;
+    m_oDm.Get()->dmDefaultSource = 260;
+    m_apoModel.reset();
+    Manager();
+    Model();
+    Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MS_ORIENTATION)).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
+    m_apoManager->GetCurrentSettingsAndWriteToMsDevmode(Services(), MsFeatureManager::MODE_ALL, false);
+    EXPECT_EQ(m_oDm.Get()->dmOrientation, 1);
+    EXPECT_EQ(m_oDm.Get()->dmDefaultSource, fPclPaperSource ? 260 : 15);
+  }
+}
+
+TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
+  m_oDm.Get()->dmCopies = 7;
+  m_oDm.Get()->dmDefaultSource = 260;
+  m_oDm.Get()->dmFields |= DM_COPIES | DM_DEFAULTSOURCE;
+  Model();
+  Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
+  int iCopies = 0;
+  Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(iCopies, 7);
+  const SettingIdentifier oTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
+  EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), kPfmTray3);
+}
+
+TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
+  struct Case {
+    int iMode;
+    bool fTray, fDuplex, fCopies, fPaper;
+  };
+  for (const Case& c : {Case{MsFeatureManager::MODE_ALL, true, true, true, true},
+                        Case{MsFeatureManager::MODE_ALL_BUT_PAPER, true, true, true, false},
+                        Case{MsFeatureManager::MODE_PRIVATE_ONLY, false, false, false, false},
+                        Case{MsFeatureManager::MODE_PUBLIC_ONLY, true, true, true, true}}) {
+    SCOPED_TRACE(c.iMode);
+    m_oDm = CoreDriverDevmode(CoreDriverKind::PostScript, 724);
+    m_oXDevmode.Initialize(m_oDm.Get());
+    m_apoModel.reset();
+    Manager();
+    Model();
+    Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)).SetValue(ValueId(kPfmTray3), true, false);
+    Services().GetOptionFeature(SettingIdentifier(kPfmSides)).SetValue(ValueId(PfmV(5421)), true, false);
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_MS_COPIES)).SetValue(3);
+    Services().GetOptionFeature(kPfmAppSizeOption).SetValue(ValueId(DM::VAL_NA_LETTER), true, false);
+    m_oDm.Get()->dmPaperSize = 9;
+    const SHORT sCopies = m_oDm.Get()->dmCopies;
+    const SHORT sSource = m_oDm.Get()->dmDefaultSource;
+    const SHORT sDuplex = m_oDm.Get()->dmDuplex;
+    m_apoManager->GetCurrentSettingsAndWriteToMsDevmode(Services(), c.iMode, true);
+    EXPECT_EQ(m_oDm.Get()->dmDefaultSource, c.fTray ? SHORT(260) : sSource);
+    EXPECT_EQ(m_oDm.Get()->dmDuplex, c.fDuplex ? SHORT(2) : sDuplex);
+    EXPECT_EQ(m_oDm.Get()->dmCopies, c.fCopies ? SHORT(3) : sCopies);
+    EXPECT_EQ(m_oDm.Get()->dmPaperSize, c.fPaper ? SHORT(1) : SHORT(9));
+  }
+}
+
+TEST_F(MsFeatureManagerTest, ReinitializeWithoutDevmodeChangesNothing) {
+  MsFeatureManager& ro = Manager();
+  EXPECT_FALSE(ro.Reinitialize(nullptr));
+  EXPECT_EQ(m_oXDevmode.GetPPublicDevmode(), m_oDm.Get());
+  EXPECT_EQ(ro.GetStrategy().GetDevmode(), m_oDm.Get());
+  CoreDriverDevmode oOther(CoreDriverKind::PostScript, 724);
+  ro.Reinitialize(oOther.Get());
+  EXPECT_EQ(m_oXDevmode.GetPPublicDevmode(), oOther.Get());
+  EXPECT_EQ(ro.GetStrategy().GetDevmode(), oOther.Get());
+  ro.Reinitialize(m_oDm.Get());
+}
+
+// The model's first choice of tray at start-up gives way to the DEVMODE's
+// bin; later choices stand.
+TEST_F(MsFeatureManagerTest, FirstInputTrayChangeReappliesTheDevmodesBinOnce) {
+  m_oDm.Get()->dmDefaultSource = 260;
+  m_oDm.Get()->dmFields |= DM_DEFAULTSOURCE;
+  for (bool fChoose : {false, true}) {
+    SCOPED_TRACE(fChoose);
+    m_oSource.m_fChooseAutomatic = fChoose;
+    m_apoModel.reset();
+    Manager();
+    Model();
+    OptionFeatureRef oTray = Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
+    EXPECT_EQ(oTray.GetValue().GetValueEnum(), fChoose ? kPfmTray3 : DM::VAL_UNSPECIFIED);
+    oTray.SetValue(ValueId(kPfmAutomatic), true, false);
+    EXPECT_EQ(oTray.GetValue().GetValueEnum(), kPfmAutomatic);
+  }
+}
+
+// Booklet forces negative image off only where the driver has negative image
+// (the monochrome PostScript driver).
+TEST_F(MsFeatureManagerTest, BookletConstraintOnlyWithNegativeImage) {
+  for (ULONGLONG ullCaps : {msdevmodetest::kPsColor, msdevmodetest::kPsMono}) {
+    SCOPED_TRACE(ullCaps);
+    m_apoModel.reset();
+    m_apoManager.reset();
+    if (ullCaps != msdevmodetest::kPsColor) {
+      ClosePrinter(m_hPrinter);
+      m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(ullCaps);
+      ASSERT_NE(m_hPrinter, nullptr);
+      m_apoServices->SetPrinterHandle(m_hPrinter);
+    }
+    const bool fPostScript = ullCaps == msdevmodetest::kPsMono;
+    m_oDm = CoreDriverDevmode(CoreDriverKind::PostScript, 724);
+    m_oXDevmode.Initialize(m_oDm.Get());
+    Model();
+    const SettingIdentifier oNegative(DM::FEAT_MS_PS_NEGATIVE_IMAGE);
+    ASSERT_EQ(Services().IsFeatureSupported(oNegative, false), fPostScript);
+    if (fPostScript) {
+      Services().GetOptionFeature(oNegative).SetValue(ValueId(PfmV(5201)), true, false);
+      ASSERT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), PfmV(5201));
+    }
+    Services().GetBooleanFeature(SettingIdentifier(kPfmBooklet)).SetValue(true);
+    if (fPostScript) {
+      EXPECT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), PfmV(5200));
+    }
+  }
+}
+
+TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMode) {
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kHpgl2Color);
+  m_apoServices->SetPrinterHandle(m_hPrinter);
+  // The maker's private part behind the core driver's holds toner-saver.
+  m_oDm = CoreDriverDevmode(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
+  // An empty private part: size, signature, version and area size.
+  BYTE* pPart = m_oDm.CorePart() + 572;
+  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
+                                  {4, XDevmode::kdwOemDevmodeSignature},
+                                  {8, XDevmode::kdwOemDevmodeVersion},
+                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
+    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
+  }
+  m_oXDevmode.Initialize(m_oDm.Get());
+  ASSERT_NE(m_oXDevmode.GetPOemDm(), nullptr);
+  // A PCL 5 product with custom halftoning.
+  ProductData::m_oProductMappings[CXString(u"Transient")].clear();
+  ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+      CXString(u"Ordan Test 1"), CXString(u"CONTROLLERFAMILY=T;PRINTERLANG=PCL5;CUSTOMHALFTONING=Yes;"));
+  ProductData oHalftoning(nullptr, CXString(u"Test 1"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_TRUE(oHalftoning.DoesDriverSupportPCL5CustomHalftoning());
+  struct Case {
+    bool fHalftoning;
+    LONG lTonerSaver;
+    DM::tagFeatureEnum eWritten;
+    LONG lValue;
+    DM::tagFeatureEnum eMirror;
+    LONG lMirrored;
+  };
+  const DM::tagFeatureEnum kMode = DM::FEAT_MS_COLOR_MODE;
+  const DM::tagFeatureEnum kPrinting = DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE;
+  // The core driver keeps custom monochrome as monochrome: it reads back so.
+  for (const Case& c : {Case{false, 7060, kMode, 5970, kPrinting, 5970}, Case{false, 7060, kMode, 5971, kPrinting, 5971},
+                        Case{true, 7060, kMode, 5970, kPrinting, 5971}, Case{true, 7061, kMode, 5970, kPrinting, 5970},
+                        Case{false, 0, kPrinting, 5972, kMode, 5971}, Case{false, 0, kPrinting, 5970, kMode, 5970}}) {
+    SCOPED_TRACE(testing::Message() << c.eWritten << " " << c.lValue << " " << c.fHalftoning);
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmTonerSaver), AttributeBytesOptionValue(AttributeBytesValueId(c.lTonerSaver)));
+    m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    ASSERT_TRUE(m_oXDevmode.GenerateBinary(m_oXDevmode.GetPOemDm()));
+    m_oXDevmode.Initialize(m_oDm.Get());
+    m_apoServices->SetProductData(c.fHalftoning ? &oHalftoning : nullptr);
+    MsFeatureManager& ro = Manager();
+    ro.SetMsOptionFeatureValue(c.eWritten, c.lValue);
+    EXPECT_EQ(ro.GetMsOptionFeatureCurrentValue(c.eMirror), c.lMirrored);
+  }
+  m_apoServices->SetProductData(nullptr);
+  ProductData::m_oProductMappings.clear();
+}
+
+// A saved-settings list as the mapper reads it.
+class PfmSavedSettings : public AttributeBytesReader {
+ public:
+  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
+  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
+  void Dump() const override {}
+  AttributeBytesIndexedList m_oList;
+};
+
+TEST_F(MsFeatureManagerTest, SavedSettingsSetEdgeToEdgeOnlyForNoneOrStandardMargins) {
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPclXlColor);
+  m_apoServices->SetPrinterHandle(m_hPrinter);
+  m_oDm = CoreDriverDevmode(CoreDriverKind::Gpd, 572);
+  m_oXDevmode.Initialize(m_oDm.Get());
+  const DM::tagFeatureEnum kEdge = DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE;
+  struct Case {
+    LONG lBefore, lMargins, lAfter;
+  };
+  for (const Case& c : {Case{5260, 8011, 5261}, Case{5261, 8010, 5260}, Case{5260, 8012, 5260},
+                        Case{5261, 8012, 5261}}) {
+    SCOPED_TRACE(c.lMargins);
+    MsFeatureManager& ro = Manager();
+    ro.GetStrategy().SetMsFeatureValue(kEdge, c.lBefore, true);
+    PfmSavedSettings oSaved;
+    oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmMargins),
+                                     AttributeBytesOptionValue(AttributeBytesValueId(c.lMargins)));
+    oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmSides),
+                                     AttributeBytesOptionValue(AttributeBytesValueId(5421)));
+    ro.GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(oSaved, MsFeatureManager::MODE_ALL);
+    EXPECT_EQ(ro.GetMsOptionFeatureCurrentValue(kEdge), c.lAfter);
+    EXPECT_EQ(m_oDm.Get()->dmDuplex, 2);
+  }
+}
+
+}  // namespace msfeaturemanagertest

@@ -1,0 +1,154 @@
+// Any DEVMODE bytes through the paper-size normalisation and then through a
+// platform feature manager of a model built once per process, for each
+// strategy: Reinitialize on the bytes, the DEVMODE read into the current
+// settings, and both write-backs (the model's settings, and the private
+// part of the bytes as a saved-settings list). Byte 0: bit 0 the core
+// driver's helper strategy, bit 1 services for the normalisation, bits 2-3
+// the write-back mode, bit 4 the read's mode 1; the rest is the DEVMODE,
+// grown to dmSize + dmDriverExtra. Only exceptions of the family may leave;
+// the sanitizers judge that nothing is touched outside the DEVMODE, and no
+// step may change the DEVMODE's sizes.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
+#include "CapabilityWordPrinter.h"
+#include "CoreDriverDevmode.h"
+#include "CoreDriverHelper.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "Devmode.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FuzzSupport.h"
+#include "ICapabilitiesIntegrator.h"
+#include "MsFeatureManager.h"
+#include "OrdanException.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+#include "XDevmode.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+// Copies, sides and the trays beside the platform features.
+class FuzzPrinterSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oJob;
+    for (int32_t i : {43, 46, 210, 216}) oJob.AddFeature(static_cast<DM::tagFeatureEnum>(i));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(43)), 1, 999);
+    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(46)),
+                                {ValueId(static_cast<DM::tagValueEnum>(5420)),
+                                 ValueId(static_cast<DM::tagValueEnum>(5421))},
+                                true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+                                {ValueId(static_cast<DM::tagValueEnum>(7165)),
+                                 ValueId(static_cast<DM::tagValueEnum>(7155))},
+                                true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// One strategy's manager over a DEVMODE of its own, in a model of its own.
+struct Rig {
+  CoreDriverDevmode oDm{CoreDriverKind::PostScript, 724};
+  XDevmode oXDevmode;
+  std::unique_ptr<MsFeatureManager> apoManager;
+  std::unique_ptr<DataModelManager> apoModel;
+};
+
+HANDLE g_hPrinter = nullptr;
+CoreDriverHelper* g_pHelper = nullptr;
+std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> g_apoServices;
+ProductData* g_pProductData = nullptr;
+ProductStringLoader* g_pLoader = nullptr;
+FuzzPrinterSource g_oSource;
+Rig g_aRigs[2];
+unsigned g_uInputs = 0;
+
+WORD ReadWord(const uint8_t* p) { return WORD(p[0] | p[1] << 8); }
+
+void SetUp() {
+  fuzzsupport::MakePlatformRoot("devmode-feature-manager", true);
+  g_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+  CHECK(g_hPrinter != nullptr);
+  g_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
+  g_apoServices->SetPrinterHandle(g_hPrinter);
+  g_apoServices->AddTray(15, static_cast<DM::tagValueEnum>(7165), CXString(u"Automatic"));
+  g_apoServices->AddTray(260, static_cast<DM::tagValueEnum>(7155), CXString(u"Tray 3"));
+  g_pProductData = new ProductData();
+  g_pLoader = new ProductStringLoader(*g_pProductData);
+  g_pHelper = new CoreDriverHelper(u"Printer fuzz");
+  g_pHelper->AddFeature("%Orientation", {"Portrait", "Landscape", "RotatedLandscape"});
+  g_pHelper->AddFeature("Resolution", {"600x600dpi", "1200x1200dpi"});
+  g_pHelper->AddFeature("Duplex", {"None", "DuplexNoTumble", "DuplexTumble"});
+  for (int i = 0; i < 2; ++i) {
+    Rig& r = g_aRigs[i];
+    r.oXDevmode.Initialize(r.oDm.Get());
+    if (i == 1) g_pHelper->SetCurrentDevmode(r.oDm.Get());
+    r.apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        g_hPrinter, r.oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, i == 1 ? g_pHelper : nullptr,
+        g_apoServices.get());
+    r.apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), *g_pLoader,
+                                                    g_apoServices.get(), false, false);
+    std::vector<DataSource*> v{&g_oSource, r.apoManager.get()};
+    r.apoModel->PopulateFromSourceData(v, false);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool kfReady = (SetUp(), true);
+  (void)kfReady;
+  if (size == 0) return 0;
+  const uint8_t bFlags = data[0];
+  std::vector<uint8_t> bytes(data + 1, data + size);
+  if (bytes.size() < sizeof(DEVMODEW)) bytes.resize(sizeof(DEVMODEW), 0);
+  const size_t cbNeeded = size_t(ReadWord(&bytes[offsetof(DEVMODEW, dmSize)])) +
+                          ReadWord(&bytes[offsetof(DEVMODEW, dmDriverExtra)]);
+  if (bytes.size() < cbNeeded) bytes.resize(cbNeeded, 0);
+  DEVMODEW* pDm = reinterpret_cast<DEVMODEW*>(bytes.data());
+  const WORD wSize = pDm->dmSize;
+  const WORD wDriverExtra = pDm->dmDriverExtra;
+
+  // Sizes made for unmatched sides accumulate: start again now and then.
+  if (++g_uInputs % 512 == 0) g_apoServices->ReloadPageSizes();
+  Rig& r = g_aRigs[bFlags & 1];
+  MsFeatureManager& roManager = *r.apoManager;
+  auto& roServices = static_cast<DataModelFeatureServices&>(r.apoModel->GetFeatureServices());
+  const int iMode = (bFlags >> 2) & 3;
+  try {
+    XDevmode oTemporary;
+    oTemporary.NormalizeAndMakeDevmodePaperSizeSettingsValid(g_hPrinter, pDm,
+                                                             (bFlags & 2) != 0 ? g_apoServices.get() : nullptr);
+    if ((bFlags & 1) != 0) g_pHelper->SetCurrentDevmode(pDm);
+    roManager.Reinitialize(pDm);
+    roManager.SetCurrentMsPublicAndPrivateDmSettingsInDataModel(roServices, (bFlags & 16) != 0 ? 1 : 0);
+  } catch (const OrdanException&) {
+  }
+  try {
+    roManager.GetCurrentSettingsAndWriteToMsDevmode(roServices, iMode, true);
+  } catch (const OrdanException&) {
+  }
+  try {
+    roManager.GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(r.oXDevmode, iMode);
+  } catch (const OrdanException&) {
+  }
+  CHECK(pDm->dmSize == wSize && pDm->dmDriverExtra == wDriverExtra);
+  // Back to the rig's own DEVMODE: the input's bytes go now.
+  if ((bFlags & 1) != 0) g_pHelper->SetCurrentDevmode(r.oDm.Get());
+  roManager.Reinitialize(r.oDm.Get());
+  return 0;
+}

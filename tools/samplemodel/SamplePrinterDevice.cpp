@@ -1,0 +1,73 @@
+#include "SamplePrinterDevice.h"
+
+#include <vector>
+
+#include "DataModelIds.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "IntegerFeatureRef.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "Resolution.h"
+#include "ResolutionFeatureRef.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum Feature(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum Value(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+constexpr DM::tagFeatureEnum kCopies = Feature(43);             // copies
+constexpr DM::tagFeatureEnum kSides = Feature(46);              // sides
+constexpr DM::tagFeatureEnum kEffectiveCol = Feature(477);      // kvnd-effective-col
+constexpr DM::tagFeatureEnum kApplicationCol = Feature(478);    // kvnd-application-col
+constexpr int kiDotsPerInch = 3;
+
+}  // namespace
+
+void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
+  FeatureIdList oJob;
+  for (DM::tagFeatureEnum e : {kCopies, kSides, DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_RESOLUTION, kEffectiveCol,
+                               kApplicationCol}) {
+    oJob.AddFeature(e);
+  }
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+  roCaps.AddIntegerRangeCapability(SettingIdentifier(kCopies), 1, 999);
+  // one-sided, two-sided long edge, two-sided short edge
+  roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(Value(5420)), ValueId(Value(5421)), ValueId(Value(5422))},
+                              true);
+
+  // automatic, tray-1, tray-2, bypass-tray
+  roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+                              {ValueId(Value(7165)), ValueId(Value(7153)), ValueId(Value(7154)), ValueId(Value(7151))},
+                              true);
+
+  // Letter and A4 wherever a size is chosen or looked up.
+  const std::vector<ValueId> kvSizes{ValueId(DM::VAL_NA_LETTER), ValueId(Value(6436))};
+  roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                       true);
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), kvSizes, true);
+  for (DM::tagFeatureEnum eCol : {kEffectiveCol, kApplicationCol}) {
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol), FeatureId(DM::FEAT_MEDIA_COL), true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL),
+                                         FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), kvSizes,
+                                true);
+  }
+
+  const Resolution koDefault(600, 600, kiDotsPerInch);
+  roCaps.AddResolutionsCapability(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION),
+                                  {Resolution(300, 300, kiDotsPerInch), koDefault, Resolution(1200, 1200, kiDotsPerInch)},
+                                  true);
+  ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
+  oDefaults.GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION)).SetValue(koDefault);
+  oDefaults.GetIntegerFeature(FeatureId(kCopies)).SetValue(1);
+  oDefaults.GetOptionFeature(FeatureId(kSides)).SetValue(ValueId(Value(5420)), true, false);
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Directory.h"
+#include "FreshPlatformRoot.h"
+#include "Identity.h"
+#include "LDAPPhonebook.h"
+#include "OrdanUtilities.h"
+#include "PeerProgram.h"
+#include "SlapdServer.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
+#include "User.h"
+#include "Winldap.h"
+
+namespace {
+
+// The domain's directory is a private slapd; the probe's well-known ports
+// reach it (or a closed port) through the LDAP client's port map.
+class LDAPPhonebookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_root.Enter("ldapphonebook", u"alice", true));
+    m_hPrinter = ordantest::AddTestPrinter(u"Floor2-Fax");
+    ASSERT_NE(nullptr, m_hPrinter);
+    if (!m_server.Start()) ORDAN_PEER_MISSING("slapd with ldap-utils");
+    if (HasFatalFailure() || IsSkipped()) return;
+    m_iPort = std::stoi(m_server.Uri().substr(m_server.Uri().rfind(':') + 1));
+    plat::SetDirectoryServer(m_server.Uri());
+  }
+  void TearDown() override {
+    for (ULONG ul : {389u, 636u, 3268u, 3269u}) plat::MapLdapPortForTesting(ul, 0);
+    plat::SetDirectoryServer("");
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_root.Leave();
+  }
+  // The server answers on ulOpen only; the other probe ports are closed.
+  void Listen(ULONG ulOpen) {
+    for (ULONG ul : {389u, 636u, 3268u, 3269u}) plat::MapLdapPortForTesting(ul, ul == ulOpen ? m_iPort : 1);
+  }
+  LONG Stored() {
+    User oUser(CXString(u"PrinterDriver"));
+    const CXString csKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(u"Floor2-Fax"), m_hPrinter) +
+                           CXString(u"\\") + OrdanUtilities::GetZevOzePreferencesKey();
+    return oUser.GetUserDataLongFromRegistry(csKey, CXString(u"LDAP Port"), -1, false);
+  }
+
+  ordantest::FreshPlatformRoot m_root;
+  ordantest::SlapdServer m_server;
+  HANDLE m_hPrinter = nullptr;
+  int m_iPort = 0;
+};
+
+TEST_F(LDAPPhonebookTest, TheProbeStoresTheFirstPortThatConnects) {
+  for (ULONG ulOpen : {389u, 636u, 3268u, 3269u}) {
+    SCOPED_TRACE(ulOpen);
+    // A fresh user for each port: nothing stored yet.
+    std::u16string strUser = u"user";
+    for (char ch : std::to_string(ulOpen)) strUser.push_back(static_cast<char16_t>(ch));
+    plat::Identity::SetProcess(plat::Identity::Account(strUser.c_str(), true));
+    Listen(ulOpen);
+    LDAPPhonebook oBook(m_hPrinter, CXString(u"Floor2-Fax"));
+    EXPECT_EQ(0, oBook.GetLDAPPort(0, false));
+    EXPECT_EQ(static_cast<LONG>(ulOpen), oBook.GetLDAPPort(0, true));
+    EXPECT_EQ(static_cast<LONG>(ulOpen), Stored());
+    // Stored: no further probe, even with the server gone.
+    Listen(0);
+    EXPECT_EQ(static_cast<LONG>(ulOpen), oBook.GetLDAPPort(0, true));
+    EXPECT_EQ(static_cast<LONG>(ulOpen), oBook.GetLDAPPort(0, false));
+  }
+}
+
+TEST_F(LDAPPhonebookTest, NothingAnsweringGivesTheLastPortTriedAndStoresNothing) {
+  Listen(0);
+  LDAPPhonebook oBook(m_hPrinter, CXString(u"Floor2-Fax"));
+  EXPECT_EQ(3269, oBook.GetLDAPPort(0, true));
+  EXPECT_EQ(-1, Stored());
+  EXPECT_EQ(0, oBook.GetLDAPPort(0, false));
+  // The server comes up later: the next probe finds it.
+  Listen(3268);
+  EXPECT_EQ(3268, oBook.GetLDAPPort(0, true));
+  EXPECT_EQ(3268, Stored());
+}
+
+TEST_F(LDAPPhonebookTest, AGivenPortIsTakenWhenItConnectsElseTheProbeAnswers) {
+  Listen(3268);
+  LDAPPhonebook oBook(m_hPrinter, CXString(u"Floor2-Fax"));
+  EXPECT_EQ(3268, oBook.GetLDAPPort(0, true));
+  Listen(3269);
+  EXPECT_EQ(3269, oBook.GetLDAPPort(3269, true));  // connects, not stored
+  EXPECT_EQ(3268, Stored());
+  EXPECT_EQ(3268, oBook.GetLDAPPort(389, true));  // does not connect: the stored port
+  EXPECT_EQ(3268, oBook.GetLDAPPort(3269, false));
+}
+
+TEST_F(LDAPPhonebookTest, APlainServerIsReachedOnTheSecondAttemptOnceThenFirst) {
+  Listen(389);
+  LDAPPhonebook oBook(m_hPrinter, CXString(u"Floor2-Fax"));
+  // No preference stored: LDAPS first, which a plain server refuses.
+  EXPECT_EQ(static_cast<ULONG>(LDAP_SERVER_DOWN), oBook.LDAPAttemptConnection(CXString(), 389, 2));
+  EXPECT_EQ(static_cast<ULONG>(LDAP_SUCCESS), oBook.LDAPConnectionUsingPreferredMethod(CXString(), 389));
+  EXPECT_TRUE(oBook.EstablishLDAPConnection(CXString(), 389, false));
+  EXPECT_TRUE(oBook.EstablishLDAPConnection(CXString(), 389, true));
+  EXPECT_FALSE(oBook.EstablishLDAPConnection(CXString(u"127.0.0.1"), 3268, false));
+  oBook.CloseConnection();
+  // The preference (LDAP, 1) lives under the printer's "LDAP Connection" key.
+  User oUser(CXString(u"PrinterDriver"));
+  const CXString csKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(u"Floor2-Fax"), m_hPrinter) +
+                         CXString(u"\\LDAP Connection");
+  std::vector<CXString> vNames;
+  oUser.EnumUserValueNames(csKey, vNames, false);
+  ASSERT_EQ(1u, vNames.size());
+  EXPECT_EQ(32, vNames[0].GetLength());
+  EXPECT_EQ(1, oUser.GetUserDataLongFromRegistry(csKey, vNames[0], 0, false));
+}
+
+}  // namespace
