@@ -3,11 +3,13 @@
 // them in a settings instance of their own (SETTINGS_CBRS, with its own
 // feature-change observer manager), imports the restrictions document the
 // device interface downloaded, and answers whether any restriction is
-// configured. Turning the applicable restrictions into constraints and
-// explaining them to the user come with the CBR list and its constraint
-// services. The data-model manager makes it on first use.
+// configured. It explains a restricted value to the user (as the engine's
+// generator of CBR messages) and lists every restriction for the user
+// interface. The data-model manager makes it on first use.
 #include <ctime>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "HubmodelExport.h"
 #include "IConstraintMsgGenerator.h"
@@ -16,10 +18,12 @@
 
 class ByteBuffer;
 class CbrDataSource;
+class CbrList;
 class CbrTranslator;
 class DataModelObserverInterfaces;
 class EventObserverManager;
 class FeatureChangeObserverManager;
+class FeatureId;
 class FeaturePolicies;
 class IAttributeFilterCreator;
 class IConstraintsIntegratorMkII;
@@ -31,6 +35,9 @@ class UtcTime;
 
 class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserver {
  public:
+  // Display name of a restricted feature, then its description.
+  typedef std::vector<std::pair<CXString, CXString>> CbrReportType;
+
   // None is owned; all belong to the model and outlive the services.
   CbrServices(CbrDataSource& roCbrDataSource, SourceDataIntegratorInterfaces& roSourceDataIntegratorInterfaces,
               IConstraintsIntegratorMkII& roConstraintsIntegrator, EventObserverManager& roEventObserverManager,
@@ -46,8 +53,15 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
   // True when the CBR settings hold at least one restriction.
   bool IsCBRConfigured();
 
-  // IConstraintMsgGenerator: equal only to itself; ordered by message type, then address.
+  // One entry per restricted feature of the current list (features of
+  // equal display names share one); replaces the report's contents.
+  void GetCbrReportForUi(CbrReportType& rvReport) const;
+
+  // IConstraintMsgGenerator: the message for the CBR instances behind a
+  // restricted feature or value, widened by the other contexts of the same
+  // restrictions; requests of other types are reported and skipped.
   CXString GenerateMessage(const VecRequestType& krvRequests) override;
+  // Equal only to itself; ordered by message type, then address.
   bool IsEqual(const IConstraintMsgGenerator& kroOther) const override;
   bool LessThan(const IConstraintMsgGenerator& kroOther) const override;
   void Dump(bool) const override {}
@@ -70,6 +84,16 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
   // whole hours (time-zone difference only); otherwise it stays.
   LONG GetRoundedDeviceTimeDelta(const LONG& krlDeltaInSeconds) const;
 
+  // Null (reported) only if the list was lost.
+  const CbrList* GetCbrList() const;
+  // The restricted values, then, for the report or when an active instance
+  // matched them now, the times and the applications.
+  CXString GetCbrDescriptionForSingleFeature(const FeatureId& kroFeature, const CbrList& kroList,
+                                             bool fForMessage) const;
+  CXString GetRestrictedValuesDescription(const CbrList& kroList) const;
+  CXString GetDateTimeContextDescription(const CbrList& kroList) const;
+  CXString GetApplicationContextDescription(const CbrList& kroList) const;
+
   CbrDataSource& m_roCbrDataSource;
   SourceDataIntegratorInterfaces& m_roSourceDataIntegratorInterfaces;
   IConstraintsIntegratorMkII& m_roConstraintsIntegrator;
@@ -83,4 +107,5 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
   struct tm m_tmCheckTime;
   std::unique_ptr<UtcTime> m_apoDeviceCreationTime;
   std::unique_ptr<Settings> m_apoCbrSettings;
+  std::unique_ptr<CbrList> m_apoCbrList;
 };

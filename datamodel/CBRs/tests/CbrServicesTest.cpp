@@ -1,6 +1,7 @@
 // The CBR services: the restrictions document imported into their own
 // settings instance, what it hands the data source, whether restrictions
-// are configured, and the rounding of the device clock delta.
+// are configured, the rounding of the device clock delta, and the messages
+// and the user-interface report that explain the restrictions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,10 +11,14 @@
 #include "AttributeFilterCreator.h"
 #include "ByteBuffer.h"
 #include "CbrDataSource.h"
+#include "CbrInstance.h"
+#include "CbrList.h"
 #include "CbrServices.h"
+#include "CbrTestDocuments.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
+#include "Settings.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 
@@ -39,6 +44,43 @@ class CbrServicesTest : public recordedreports::RecordingTest {
     oBuffer.assign(s.begin(), s.end());
     m_oServices.ImportCbrXmlData(oBuffer);
   }
+  // Imports the CBRs and reads them as the current list, as an import does.
+  CbrList ImportAsCurrentList(const std::string& krsCbrs, DM::tagValueEnum eApplication) {
+    const std::string s = cbrtestdocuments::Document(krsCbrs);
+    ByteBuffer oBuffer;
+    oBuffer.assign(s.begin(), s.end());
+    m_oServices.ImportCbrXmlData(oBuffer);
+    CbrList oList(m_oIntegrator);
+    int32_t iDelta = 0;
+    oList.PopulateFromSettings(SettingIdentifier(), *m_oServices.m_apoCbrSettings, &iDelta, ValueId(eApplication),
+                               cbrtestdocuments::Noon());
+    UseAsCurrentList(oList);
+    recordedreports::ClearReports();
+    return oList;
+  }
+  void UseAsCurrentList(const CbrList& kroList) { m_oServices.m_apoCbrList = std::make_unique<CbrList>(kroList); }
+  const CbrList& CurrentList() { return *m_oServices.m_apoCbrList; }
+  // The message for instances of the current list.
+  std::u16string Message(std::initializer_list<unsigned int> ilInstances) {
+    IConstraintMsgGenerator::VecRequestType vRequests;
+    for (unsigned int ui : ilInstances)
+      vRequests.emplace_back(const_cast<CbrInstance*>(&CurrentList().GetCbrInstance(ui)), false);
+    return Str(m_oServices.GenerateMessage(vRequests));
+  }
+  CbrServices::CbrReportType Report() {
+    CbrServices::CbrReportType vReport{{CXString(u"stale"), CXString(u"entry")}};
+    m_oServices.GetCbrReportForUi(vReport);
+    return vReport;
+  }
+  static std::u16string ValuesOf(const CbrServices& kroServices, const CbrList& kroList) {
+    return Str(kroServices.GetRestrictedValuesDescription(kroList));
+  }
+  std::u16string Times() { return Str(m_oServices.GetDateTimeContextDescription(CurrentList())); }
+  std::u16string Applications() { return Str(m_oServices.GetApplicationContextDescription(CurrentList())); }
+  std::u16string FeatureName(int32_t iFeature) {
+    return Str(m_oLoader.GetStringForFeature(static_cast<DM::tagFeatureEnum>(iFeature)));
+  }
+
   std::u16string CurrentWebLink(bool& rfSpecified) {
     StringFeatureRef oRef = m_oModel.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(915)));
     CXString csValue;
@@ -138,6 +180,156 @@ TEST_F(CbrServicesTest, AGeneratorIsEqualOnlyToItself) {
   EXPECT_FALSE(m_oServices.IsEqual(oOther));
   EXPECT_NE(m_oServices.LessThan(oOther), oOther.LessThan(m_oServices));
   EXPECT_FALSE(m_oServices.LessThan(m_oServices));
+}
+
+namespace cbr = cbrtestdocuments;
+constexpr DM::tagValueEnum kExplorer = static_cast<DM::tagValueEnum>(8836);
+constexpr DM::tagValueEnum kOneSided = static_cast<DM::tagValueEnum>(5420);
+constexpr DM::tagValueEnum kTwoSidedLongEdge = static_cast<DM::tagValueEnum>(5421);
+
+TEST_F(CbrServicesTest, AnEmptyListGivesAnEmptyReport) { EXPECT_TRUE(Report().empty()); }
+
+TEST_F(CbrServicesTest, SavedJobContextsShowTheirOwnTexts) {
+  const std::string ksSaveOnly = cbr::Keywords("save-disposition-supported", {"save-only"});
+  const CbrList koPublic =
+      ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
+                                   cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"public"}))),
+                          kExplorer);
+  const CbrList koPrivate =
+      ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
+                                   cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"private"}))),
+                          kExplorer);
+  // One context each, so that no saved-job rule replaces them.
+  CbrList oBoth(koPublic);
+  oBoth.AddCbrInstance(koPrivate.GetCbrInstance(0));
+  UseAsCurrentList(oBoth);
+  const std::u16string ksExpected = Str(m_oLoader.LoadStringW(2959)) + u" " + Str(m_oLoader.LoadStringW(4173)) + u", " +
+                                    Str(m_oLoader.LoadStringW(564));
+  EXPECT_EQ(ksExpected, u"Restricted values: Public, Private");
+  const CbrServices::CbrReportType kvReport = Report();
+  ASSERT_EQ(kvReport.size(), 1u);
+  EXPECT_EQ(Str(kvReport[0].first), FeatureName(635));
+  EXPECT_EQ(Str(kvReport[0].second), ksExpected);
+}
+
+TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
+  struct Case {
+    const char16_t* pszOneSided;
+    const char16_t* pszTwoSided;
+    const char16_t* pszExpected;
+  } kaCases[] = {{u"Same", u"Same", u"Restricted values: Same"},
+                 {u"One", u"Two", u"Restricted values: One, Two"},
+                 {u"", u"Two", u"Restricted values: Two"}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(c.pszExpected));
+    ProductStringLoader oLoader(m_oProduct);
+    oLoader.SetStringForValue(kOneSided, CXString(c.pszOneSided));
+    oLoader.SetStringForValue(kTwoSidedLongEdge, CXString(c.pszTwoSided));
+    CbrServices oServices{m_oSource,      m_oIntegrator,
+                          m_oConstraints, m_oModel.m_oEvents,
+                          m_oCreator,     m_oModel.m_oCapabilities,
+                          m_oModel,       m_oModel.m_oUpgradeServices,
+                          oLoader};
+    const CbrList koList = ImportAsCurrentList(
+        cbr::Cbr(cbr::Context(cbr::User("a")),
+                 cbr::Restricted(cbr::Keywords("sides-supported", {"two-sided-long-edge", "one-sided"}))),
+        kExplorer);
+    EXPECT_EQ(ValuesOf(oServices, koList), std::u16string(c.pszExpected));
+  }
+}
+
+TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {
+  m_oLoader.SetStringForValue(kOneSided, CXString(u"One-sided"));
+  const std::string ksNow = cbr::Context(cbr::Applications({"explorer"}) + cbr::DaysTimes({"wednesday"}, 32400, 61200));
+  const std::string ksAnotherTime = cbr::Context(cbr::Times(0, 3600));
+  const std::u16string ksValues = u"Restricted values: One-sided";
+  const std::u16string ksApplications = u"Restricted applications: explorer";
+  struct Case {
+    const char* pszWhat;
+    std::string sCbrs;
+    std::u16string sTimes;
+    std::u16string sMessage;
+    std::u16string sReport;
+  } kaCases[] = {
+      {"restricted now, printing from a restricted application", cbr::Cbr(ksNow, cbr::Sides()),
+       u"Restricted times: Wednesday/9AM-5PM",
+       ksValues + u"\r\nRestricted times: Wednesday/9AM-5PM\r\n" + ksApplications,
+       ksValues + u"\r\nRestricted times: Wednesday/9AM-5PM\r\r\n" + ksApplications},
+      {"the time of an inactive context of the same restriction is not the message's",
+       cbr::Cbr(cbr::Context(cbr::Applications({"explorer"})), cbr::Sides()) + cbr::Cbr(ksAnotherTime, cbr::Sides()),
+       u"Restricted times: Every day/12AM-1AM", ksValues + u"\r\n" + ksApplications,
+       ksValues + u"\r\nRestricted times: Every day/12AM-1AM\r\r\n" + ksApplications},
+      {"another context of the same restriction widens the message",
+       cbr::Cbr(cbr::Context(cbr::Applications({"explorer"})), cbr::Sides()) +
+           cbr::Cbr(cbr::Context(cbr::Applications({"printui"})), cbr::Sides()),
+       u"", ksValues + u"\r\nRestricted applications: explorer, printui",
+       ksValues + u"\r\nRestricted applications: explorer, printui"},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    ImportAsCurrentList(c.sCbrs, kExplorer);
+    ASSERT_TRUE(CurrentList().GetCbrInstance(0).IsActive());
+    EXPECT_EQ(Times(), c.sTimes);
+    EXPECT_EQ(Message({0}), c.sMessage);
+    const CbrServices::CbrReportType kvReport = Report();
+    ASSERT_EQ(kvReport.size(), 1u);
+    EXPECT_EQ(Str(kvReport[0].first), FeatureName(46));
+    EXPECT_EQ(Str(kvReport[0].second), c.sReport);
+  }
+}
+
+TEST_F(CbrServicesTest, AnApplicationBothRestrictedAndExceptedIsNoException) {
+  struct Case {
+    const char* pszWhat;
+    std::string sCbrs;
+    const char16_t* pszExpected;
+  } kaCases[] = {
+      {"restricted applications", cbr::Cbr(cbr::Context(cbr::Applications({"printui", "explorer"})), cbr::Sides()),
+       u"Restricted applications: explorer, printui"},
+      {"the restricted one leaves the exceptions",
+       cbr::Cbr(cbr::Context(cbr::Applications({"explorer"})), cbr::Sides()) +
+           cbr::Cbr(cbr::Context(cbr::AllBut({"explorer", "printui"})), cbr::Sides()),
+       u"Except for applications: printui"},
+      {"nothing else excepted: no section",
+       cbr::Cbr(cbr::Context(cbr::Applications({"explorer"})), cbr::Sides()) +
+           cbr::Cbr(cbr::Context(cbr::AllBut({"explorer"})), cbr::Sides()),
+       u""},
+      {"no applications", cbr::Cbr(cbr::Context(cbr::User("a")), cbr::Sides()), u""},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    ImportAsCurrentList(c.sCbrs, kExplorer);
+    EXPECT_EQ(Applications(), std::u16string(c.pszExpected));
+  }
+}
+
+// A request of another message type.
+class OtherRequest : public IConstraintMsgRequest {
+ public:
+  OtherRequest() : IConstraintMsgRequest(7) {}
+  bool IsEqual(const IConstraintMsgRequest& kroOther) const override { return this == &kroOther; }
+  bool LessThan(const IConstraintMsgRequest& kroOther) const override { return this < &kroOther; }
+};
+
+TEST_F(CbrServicesTest, AMessageSkipsOtherRequestsAndReportsADifferentTarget) {
+  m_oLoader.SetStringForValue(kOneSided, CXString(u"One-sided"));
+  ImportAsCurrentList(
+      cbr::Cbr(cbr::Context(cbr::User("a")), cbr::Sides()) +
+          cbr::Cbr(cbr::Context(cbr::User("a")),
+                   cbr::Restricted(cbr::Keywords("job-creation-attributes-supported", {"proof-print"}))),
+      kExplorer);
+  ASSERT_EQ(CurrentList().size(), 2u);
+  OtherRequest oOther;
+  IConstraintMsgGenerator::VecRequestType vRequests;
+  vRequests.emplace_back(&oOther, false);
+  vRequests.emplace_back(const_cast<CbrInstance*>(&CurrentList().GetCbrInstance(0)), false);
+  EXPECT_EQ(Str(m_oServices.GenerateMessage(vRequests)), u"Restricted values: One-sided");
+  EXPECT_EQ(recordedreports::CountReports(u"other than CBR_MESSAGE (0). This one is 7."), 1u);
+
+  recordedreports::ClearReports();
+  const std::u16string ksBoth = Message({0, 1});
+  EXPECT_EQ(recordedreports::CountReports(u"doesn't match the target feature for the first item"), 1u);
+  EXPECT_EQ(ksBoth.rfind(u"Restricted values: One-sided, ", 0), 0u) << recordedreports::Narrow(ksBoth.c_str());
 }
 
 }  // namespace
