@@ -84,19 +84,36 @@ void CbrServices::ImportCbrXmlData(const ByteBuffer& kroCbrXmlData) {
       false, CXString(u"CbrServices::ImportCbrXmlData")));
   X_ASSERT(0 != m_apoCbrSettings.get());
   if (m_apoCbrSettings == nullptr) return;
-  std::unique_ptr<CbrTranslator> apoTranslator = CreateCbrTranslator(*m_apoCbrSettings);
+  // The document is read into a copy that replaces the settings only once
+  // it was read to its end: an unparsable one changes nothing.
+  std::unique_ptr<Settings> apoImported = std::make_unique<Settings>(*m_apoCbrSettings);
+  std::unique_ptr<CbrTranslator> apoTranslator = CreateCbrTranslator(*apoImported);
+  const UtcTime koCreationTimeBefore = *m_apoDeviceCreationTime;
   const SettingsInstanceId koCbrs(DM::SETTINGS_CBRS);
   const SettingIdentifier koRestrictions(kContextBasedRestrictions);
   m_roTranslatorUpgradeServices.RegisterUpgradeObserver(*this, koCbrs, koRestrictions,
                                                         DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  bool fRead = true;
   try {
     apoTranslator->ImportFromBuffer(kroCbrXmlData, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
                                     AttributeTranslator::E_ACTION_REPLACE);
   } catch (const JtkfParseException&) {
     X_ASSERT(false, u"Error importing CBR data due to XML Parsing error.  This should be investigated.");
+    fRead = false;
   }
   m_roTranslatorUpgradeServices.UnregisterUpgradeObserver(*this, koCbrs, koRestrictions,
                                                           DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  apoTranslator.reset();
+  if (!fRead) {
+    // What the failed read reported of the copy never happened.
+    m_apoFeatureChangeObserverManager->RevokeMatchingNotifications(
+        [&koCbrs](const SettingsInstanceId& kroInstance, const SettingIdentifier&, const FeatureChangeId&) {
+          return kroInstance == koCbrs;
+        });
+    *m_apoDeviceCreationTime = koCreationTimeBefore;
+    return;
+  }
+  m_apoCbrSettings = std::move(apoImported);
 
   CXString csWebLink;
   const Settings::SettingsStateEnum eState =

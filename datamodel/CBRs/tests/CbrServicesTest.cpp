@@ -16,6 +16,7 @@
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UtcTime.h"
 
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
@@ -29,6 +30,8 @@ class CbrServicesTest : public recordedreports::RecordingTest {
   }
   void TearDown() override { TextResourceLoader::ForgetThreadsForTesting(); }
 
+  // The services' own members, for the checks that need them.
+  const UtcTime& DeviceCreationTime() const { return *m_oServices.m_apoDeviceCreationTime; }
   LONG Rounded(LONG lDelta) { return m_oServices.GetRoundedDeviceTimeDelta(lDelta); }
   void Import(const std::string& krsBody) {
     const std::string s =
@@ -96,7 +99,7 @@ TEST_F(CbrServicesTest, RestrictionsAreConfiguredOnceTheImportedListHoldsOne) {
   EXPECT_TRUE(m_oConstraints.vshpoAdded.empty());
 }
 
-TEST_F(CbrServicesTest, TheWebLinkRestrictionsGoToTheDataSourceAndAnUnparsableDocumentIsReported) {
+TEST_F(CbrServicesTest, TheWebLinkRestrictionsGoToTheDataSource) {
   m_oSource.IntegrateSourceData(m_oIntegrator);
   m_oSource.UpdateCurrentSettings(m_oModel);
   struct Case {
@@ -118,14 +121,47 @@ TEST_F(CbrServicesTest, TheWebLinkRestrictionsGoToTheDataSourceAndAnUnparsableDo
     EXPECT_EQ(fSpecified, c.fSpecified);
   }
 
-  recordedreports::ClearReports();
-  ByteBuffer oBroken;
-  const std::string s = "<GetPrintContextBasedRestrictionsResponse><unclosed>";
-  oBroken.assign(s.begin(), s.end());
-  EXPECT_NO_THROW(m_oServices.ImportCbrXmlData(oBroken));
-  EXPECT_EQ(recordedreports::CountReports(
-                u"Error importing CBR data due to XML Parsing error.  This should be investigated."),
-            1u);
+}
+
+TEST_F(CbrServicesTest, ADocumentThatCannotBeReadChangesNothing) {
+  m_oSource.IntegrateSourceData(m_oIntegrator);
+  m_oSource.UpdateCurrentSettings(m_oModel);
+  const std::string ksLink = "<web-link-user-restrictions syntax=\"uri\">http://printer/a</web-link-user-restrictions>";
+  Import(ksLink +
+         "<context-based-restrictions syntax=\"1setOf\"><value syntax=\"collection\"/></context-based-restrictions>");
+  ASSERT_TRUE(m_oServices.IsCBRConfigured());
+  const UtcTime koCreated = DeviceCreationTime();
+  std::string sDeep;
+  for (int i = 0; i < 300; ++i) sDeep += "<a syntax=\"collection\">";
+  const std::string ksRoot = "<GetPrintContextBasedRestrictionsResponse qtsy-version=\"2.06\" version=\"2.0\">";
+  struct Case {
+    const char* pszWhat;
+    std::string sDocument;
+  } kaCases[] = {
+      // Read up to the break, this one would have emptied the list and the link.
+      {"cut short after an empty list",
+       ksRoot + "<date-time-at-creation syntax=\"dateTime\">2001-01-01T00:00:00Z</date-time-at-creation>"
+                "<web-link-user-restrictions syntax=\"uri\"></web-link-user-restrictions>"
+                "<context-based-restrictions syntax=\"1setOf\"/><unclosed>"},
+      {"nested beyond the parser's depth", ksRoot + sDeep},
+      {"no root element", "<?xml version=\"1.0\"?>"},
+      {"empty", ""},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    recordedreports::ClearReports();
+    ByteBuffer oBroken;
+    oBroken.assign(c.sDocument.begin(), c.sDocument.end());
+    EXPECT_NO_THROW(m_oServices.ImportCbrXmlData(oBroken));
+    EXPECT_EQ(recordedreports::CountReports(
+                  u"Error importing CBR data due to XML Parsing error.  This should be investigated."),
+              1u);
+    EXPECT_TRUE(m_oServices.IsCBRConfigured());
+    bool fSpecified = false;
+    EXPECT_EQ(CurrentWebLink(fSpecified), u"http://printer/a");
+    EXPECT_TRUE(fSpecified);
+    EXPECT_TRUE(DeviceCreationTime() == koCreated);
+  }
 }
 
 TEST_F(CbrServicesTest, AGeneratorIsEqualOnlyToItself) {
