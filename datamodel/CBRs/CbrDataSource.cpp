@@ -73,6 +73,8 @@ void CbrDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   if (poFeatureServices != nullptr) SetAnchorValues(poFeatureServices->GetFeatures());
 }
 
+bool CbrDataSource::ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) { return false; }
+
 void CbrDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
   const SettingIdentifier koUserRestricted(kCbrUserRestricted);
   FeatureChangeNotification::ForEachInBundle(kroNotification, [&](const FeatureChangeNotification& kroChange) {

@@ -25,6 +25,11 @@ class HUBMODEL_API CbrDataSource : public DataSource, public IObserver {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  // The restrictions travel with the device, never with the settings:
+  // nothing is exported and both arguments stay untouched.
+  bool ExportSettings(AttributeBytesNameSpacesId& roNameSpacesId, AttributeBytesRawList& roRawList) override;
+  void Dump() const override {}
+  using IObserver::Dump;
 
   // IObserver: a change of "kvnd-cbr-user-restricted" in the current
   // settings writes the stored web-link user restrictions back.

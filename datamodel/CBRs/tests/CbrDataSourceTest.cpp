@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../../Handlers/tests/PortionTestIntegrator.h"
+#include "AttributeBytesNameSpacesId.h"
+#include "AttributeBytesRawList.h"
 #include "BooleanFeatureRef.h"
 #include "CbrDataSource.h"
 #include "OptionFeatureRef.h"
@@ -115,6 +117,17 @@ TEST_F(CbrDataSourceTest, AChangeOfTheUserAnchorWritesTheStoredRestrictionsBack)
   m_oModel.m_oFeatureChanges.NotifyObservers();
   WebLink().GetValue(csValue, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(Str(csValue), u"http://printer/users");
+}
+
+TEST_F(CbrDataSourceTest, TheSourceExportsNothing) {
+  StartUp();
+  AttributeBytesNameSpacesId oNameSpaces;
+  AttributeBytesRawList oRawList;
+  const LONG klNameSpace = oNameSpaces.GetNameSpaceId();
+  DataSource& roSource = m_oSource;
+  EXPECT_FALSE(roSource.ExportSettings(oNameSpaces, oRawList));
+  EXPECT_EQ(oNameSpaces.GetNameSpaceId(), klNameSpace);
+  EXPECT_TRUE(oRawList.IsEmpty());
 }
 
 // The run-time value enters the dictionaries of the thread that makes it:

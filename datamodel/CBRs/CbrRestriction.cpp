@@ -1,0 +1,293 @@
+#include "CbrRestriction.h"
+
+#include <algorithm>
+#include <set>
+
+#include "AttributeValue.h"
+#include "BooleanValue.h"
+#include "CbrConstraintServices.h"
+#include "Condition.h"
+#include "ConditionOptions.h"
+#include "DataModelObserverInterfaces.h"
+#include "DimensionValue.h"
+#include "EventNotification.h"
+#include "IntegerValue.h"
+#include "OptionValue.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "StringValue.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace cbrrestriction {
+
+constexpr DM::tagFeatureEnum kKvndJobType = static_cast<DM::tagFeatureEnum>(36);
+constexpr DM::tagFeatureEnum kSides = static_cast<DM::tagFeatureEnum>(46);
+constexpr DM::tagFeatureEnum kSaveDisposition = static_cast<DM::tagFeatureEnum>(63);
+constexpr DM::tagFeatureEnum kColorEffectsType = static_cast<DM::tagFeatureEnum>(115);
+constexpr DM::tagFeatureEnum kInputTray = static_cast<DM::tagFeatureEnum>(193);
+constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
+constexpr DM::tagFeatureEnum kCoverBack = static_cast<DM::tagFeatureEnum>(198);
+constexpr DM::tagFeatureEnum kJobSaveDisposition = static_cast<DM::tagFeatureEnum>(202);
+constexpr DM::tagFeatureEnum kSaveInfo = static_cast<DM::tagFeatureEnum>(203);
+constexpr DM::tagFeatureEnum kKvndSeparatorCol = static_cast<DM::tagFeatureEnum>(420);
+constexpr DM::tagFeatureEnum kSaveContext = static_cast<DM::tagFeatureEnum>(635);
+constexpr DM::tagFeatureEnum kColorAdjustmentSet = static_cast<DM::tagFeatureEnum>(673);
+constexpr DM::tagFeatureEnum kKvndUiColorEffects = static_cast<DM::tagFeatureEnum>(1098);
+constexpr DM::tagFeatureEnum kKvndPrivUiTray = static_cast<DM::tagFeatureEnum>(2087);
+
+constexpr DM::tagValueEnum kColor = static_cast<DM::tagValueEnum>(5970);
+constexpr DM::tagValueEnum kMonochromeGrayscale = static_cast<DM::tagValueEnum>(6018);
+constexpr DM::tagValueEnum kProofPrint = static_cast<DM::tagValueEnum>(7899);
+constexpr DM::tagValueEnum kKvndMonochrome = static_cast<DM::tagValueEnum>(11173);
+
+constexpr DM::EventEnum kEventColorRestricted = static_cast<DM::EventEnum>(21128);
+constexpr DM::EventEnum kEventSidesRestricted = static_cast<DM::EventEnum>(21157);
+constexpr DM::EventEnum kEventProofPrintRestricted = static_cast<DM::EventEnum>(21158);
+
+constexpr const char16_t* kpszCalledAgain =
+    u"The last time this method was called we returned a value to prevent it from being called again, but here we "
+    u"are. Tell Selvo if we get here.";
+constexpr const char16_t* kpszRollbackIdNotSupported =
+    u"The syntax of the AttributeId value of the rollback OptionValue, %s, for this CBR is not supported by the "
+    u"ConditionOptions class.";
+
+// Input values of the private UI tray table that are not trays 1 to 9.
+constexpr int32_t kBypassTray = 7151;
+constexpr int32_t kTray1 = 7153;
+constexpr int32_t kTray9 = 7161;
+constexpr int32_t kAutomatic = 7165;
+constexpr int32_t kManual = 9163;
+
+void PostEvent(DataModelObserverInterfaces& roObservers, DM::EventEnum eEvent) {
+  roObservers.ProcessEvent(EventNotification(EventId(eEvent)));
+}
+
+std::set<ValueId> AsSet(const std::vector<ValueId>& krvValues) { return std::set<ValueId>(krvValues.begin(), krvValues.end()); }
+
+// A one-element context path without item index.
+SettingIdentifier OneElementContext(DM::tagFeatureEnum eFeature) { return SettingIdentifier(eFeature); }
+
+}  // namespace cbrrestriction
+
+CbrRestriction::CbrRestriction(const FeatureId& kroFeatureId, OdqSharedPtr<std::vector<ValueId>>& rshpvRestrictedValues,
+                               OdqUniquePtr<AttributeValue>& rapoRollbackValue, bool fRestrictionValuesNotAllowed)
+    : m_oFeatureId(kroFeatureId),
+      m_shpvRestrictedValues(rshpvRestrictedValues),
+      m_apoRollbackValue(std::move(rapoRollbackValue)),
+      m_fRestrictionValuesNotAllowed(fRestrictionValuesNotAllowed) {
+  rapoRollbackValue.reset();
+  // "Only these values" must also let the feature stay unset.
+  if (!m_fRestrictionValuesNotAllowed && m_shpvRestrictedValues.get() != nullptr)
+    m_shpvRestrictedValues->push_back(ValueId(DM::VAL_UNSPECIFIED));
+}
+
+CbrRestriction::~CbrRestriction() = default;
+
+bool CbrRestriction::IsEqual(const CbrRestriction& kroOther) const {
+  if (m_oFeatureId.GetFeatureEnum() != kroOther.m_oFeatureId.GetFeatureEnum()) return false;
+  if (m_fRestrictionValuesNotAllowed != kroOther.m_fRestrictionValuesNotAllowed) return false;
+  const bool fHasRollback = m_apoRollbackValue.get() != nullptr;
+  if (fHasRollback != (kroOther.m_apoRollbackValue.get() != nullptr)) return false;
+  if (fHasRollback && !m_apoRollbackValue->IsEqual(*kroOther.m_apoRollbackValue)) return false;
+  return cbrrestriction::AsSet(*m_shpvRestrictedValues) == cbrrestriction::AsSet(*kroOther.m_shpvRestrictedValues);
+}
+
+bool CbrRestriction::LessThan(const CbrRestriction& kroOther) const {
+  const int32_t iFeature = m_oFeatureId.GetFeatureEnum();
+  const int32_t iOtherFeature = kroOther.m_oFeatureId.GetFeatureEnum();
+  if (iFeature != iOtherFeature) return iFeature < iOtherFeature;
+  if (m_fRestrictionValuesNotAllowed != kroOther.m_fRestrictionValuesNotAllowed) return !m_fRestrictionValuesNotAllowed;
+  const AttributeValue* kpoRollback = m_apoRollbackValue.get();
+  const AttributeValue* kpoOtherRollback = kroOther.m_apoRollbackValue.get();
+  if ((kpoRollback == nullptr) != (kpoOtherRollback == nullptr)) return kpoRollback != nullptr;
+  if (kpoRollback != nullptr) {
+    if (kpoRollback->LessThan(*kpoOtherRollback)) return true;
+    if (kpoOtherRollback->LessThan(*kpoRollback)) return false;
+  }
+  const std::set<ValueId> kset = cbrrestriction::AsSet(*m_shpvRestrictedValues);
+  const std::set<ValueId> ksetOther = cbrrestriction::AsSet(*kroOther.m_shpvRestrictedValues);
+  return std::lexicographical_compare(kset.begin(), kset.end(), ksetOther.begin(), ksetOther.end());
+}
+
+bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices&,
+                                                 DataModelObserverInterfaces& roDataModelObserverInterfaces,
+                                                 uint32_t uiPassIndex, OdqSharedPtr<Condition>& rshpTarget,
+                                                 DM::tagComparisonEnum eDefaultComparison, bool) {
+  using namespace cbrrestriction;
+  bool fResult = true;
+  ConditionOptions oOptions;
+  FeatureId oFeature(m_oFeatureId);
+  OdqSharedPtr<std::vector<ValueId>> shpvValues(m_shpvRestrictedValues);
+  bool fInvert = !m_fRestrictionValuesNotAllowed;
+  SettingIdentifier oContext(DM::FEAT_ANY);
+  const DM::tagFeatureEnum eFeature = m_oFeatureId.GetFeatureEnum();
+  const std::vector<ValueId>& krvOwnValues = *m_shpvRestrictedValues;
+
+  // The rollback value becomes the preferred alternate value of the first
+  // pass's condition.
+  if (uiPassIndex == 0 && m_apoRollbackValue.get() != nullptr) {
+    const AttributeValue& kroRollback = *m_apoRollbackValue;
+    switch (kroRollback.GetAttributeValueType()) {
+      case AttributeValue::AVTE_OPTION: {
+        const AttributeId& kroId = static_cast<const OptionValue&>(kroRollback).GetValue();
+        if (kroId.GetAttributeIdType() == AttributeId::AIDTE_VALUE)
+          oOptions = ConditionOptions(static_cast<const ValueId&>(kroId));
+        else
+          X_UNREACHABLE(kpszRollbackIdNotSupported, kroId.GetDumpDisplayString(false).GetLpcwstr());
+        break;
+      }
+      case AttributeValue::AVTE_INTEGER:
+        oOptions = ConditionOptions(static_cast<const IntegerValue&>(kroRollback).GetValue());
+        break;
+      case AttributeValue::AVTE_DIMENSION:
+        oOptions = ConditionOptions(static_cast<const DimensionValue&>(kroRollback).GetValue());
+        break;
+      case AttributeValue::AVTE_STRING:
+        oOptions = ConditionOptions(static_cast<const StringValue&>(kroRollback).GetValue());
+        break;
+      case AttributeValue::AVTE_BOOLEAN:
+        oOptions = ConditionOptions(static_cast<const BooleanValue&>(kroRollback).GetValue());
+        break;
+      default:
+        X_UNREACHABLE(
+            u"The syntax of the rollback value, %s, for this CBR is not supported by the ConditionOptions class.",
+            kroRollback.GetDumpDisplayString(false).GetLpcwstr());
+        break;
+    }
+  }
+
+  if (eFeature == kSides) PostEvent(roDataModelObserverInterfaces, kEventSidesRestricted);
+  if (eFeature == kKvndJobType && krvOwnValues.size() == 1 && krvOwnValues.front() == ValueId(kProofPrint))
+    PostEvent(roDataModelObserverInterfaces, kEventProofPrintRestricted);
+
+  if (eFeature == kColorEffectsType && krvOwnValues.size() == 1 && krvOwnValues.front() == ValueId(kColor) &&
+      m_fRestrictionValuesNotAllowed) {
+    switch (uiPassIndex) {
+      case 0:
+        PostEvent(roDataModelObserverInterfaces, kEventColorRestricted);
+        fResult = false;
+        break;
+      case 1:
+        oFeature = FeatureId(kColorAdjustmentSet);
+        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(kMonochromeGrayscale));
+        fInvert = true;
+        fResult = false;
+        break;
+      case 2:
+        oFeature = FeatureId(kKvndUiColorEffects);
+        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(kKvndMonochrome));
+        fInvert = true;
+        break;
+      default:
+        X_UNREACHABLE(kpszCalledAgain);
+        break;
+    }
+  }
+
+  if (eFeature == kInputTray) {
+    switch (uiPassIndex) {
+      case 0:
+        fResult = false;
+        break;
+      case 1:
+        oContext = OneElementContext(kKvndSeparatorCol);
+        fResult = !FeatureId::DoesFeatureIdExist(kKvndPrivUiTray);
+        break;
+      case 2:
+      case 3:
+      case 4:
+      case 5:
+        oFeature = FeatureId(kKvndPrivUiTray);
+        ConvertRestrictedTraysAndRollbackToPrivateUiValues(shpvValues, oOptions);
+        if (uiPassIndex == 3) oContext = OneElementContext(kKvndSeparatorCol);
+        if (uiPassIndex == 4) oContext = OneElementContext(kCoverFront);
+        if (uiPassIndex == 5) oContext = OneElementContext(kCoverBack);
+        fResult = uiPassIndex == 5;
+        break;
+      default:
+        X_UNREACHABLE(kpszCalledAgain);
+        break;
+    }
+  }
+
+  if (eFeature == kSaveContext) oContext = SettingIdentifier(kJobSaveDisposition, kSaveInfo);
+  if (eFeature == kSaveDisposition) oContext = OneElementContext(kJobSaveDisposition);
+  if (eFeature == kSides) oOptions = oOptions | ConditionOptions(ConditionOptions::USE_UNSPECIFIED);
+
+  const DM::tagComparisonEnum eComparison = CbrConstraintServices::GetCbrComparisonEnum(eDefaultComparison, fInvert);
+  CbrConstraintServices::AddOrAssignCondition(
+      rshpTarget, CbrConstraintServices::CreateValueSetCondition(oContext, oFeature, eComparison, *shpvValues, oOptions));
+  return fResult;
+}
+
+void CbrRestriction::ConvertRestrictedTraysAndRollbackToPrivateUiValues(OdqSharedPtr<std::vector<ValueId>>& rshpvOut,
+                                                                        ConditionOptions& roOptions) const {
+  rshpvOut = OdqSharedPtr<std::vector<ValueId>>::Make();
+  ConvertTrayValuesToPrivateUiTrayValues(*m_shpvRestrictedValues, *rshpvOut);
+  if (m_apoRollbackValue.get() == nullptr) return;
+  const AttributeValue& kroRollback = *m_apoRollbackValue;
+  if (kroRollback.GetAttributeValueType() != AttributeValue::AVTE_OPTION) {
+    X_UNREACHABLE(
+        u"The syntax of the AttributeId of the rollback OptionValue, %s, for this CBR does not match AVTE_OPTION, "
+        u"which is expected for the tray feature!",
+        kroRollback.GetDumpDisplayString(false).GetLpcwstr());
+    return;
+  }
+  const AttributeId& kroId = static_cast<const OptionValue&>(kroRollback).GetValue();
+  if (kroId.GetAttributeIdType() != AttributeId::AIDTE_VALUE) {
+    X_UNREACHABLE(cbrrestriction::kpszRollbackIdNotSupported, kroId.GetDumpDisplayString(false).GetLpcwstr());
+    return;
+  }
+  std::vector<ValueId> vConverted;
+  ConvertTrayValuesToPrivateUiTrayValues(std::vector<ValueId>(1, static_cast<const ValueId&>(kroId)), vConverted);
+  if (!vConverted.empty()) roOptions = ConditionOptions(vConverted.front());
+}
+
+void CbrRestriction::ConvertTrayValuesToPrivateUiTrayValues(const std::vector<ValueId>& krvTrayValues,
+                                                            std::vector<ValueId>& rvPrivateUiValues) {
+  using namespace cbrrestriction;
+  rvPrivateUiValues.clear();
+  auto Append = [&rvPrivateUiValues](int32_t iValue) {
+    rvPrivateUiValues.push_back(ValueId(static_cast<DM::tagValueEnum>(iValue)));
+  };
+  for (const ValueId& kroTray : krvTrayValues) {
+    const int32_t iTray = kroTray.GetValueEnum();
+    if (iTray == kBypassTray) {
+      for (int32_t iValue = 10424; iValue <= 10427; ++iValue) Append(iValue);
+    } else if (iTray >= kTray1 && iTray <= kTray9) {
+      // Tray n (7152 + n): the tray itself and its manual feed.
+      Append(iTray - 7152 + 10405);
+      Append(iTray - 7152 + 10414);
+    } else if (iTray == kAutomatic) {
+      Append(DM::VAL_UNSPECIFIED);
+    } else if (iTray == kManual) {
+      Append(11323);
+    } else {
+      X_UNREACHABLE(
+          u"The restricted tray value is not accounted for in this method. The switch statement needs to be updated "
+          u"to ensure that this value is converted to a private UI value or the CBR won't work! %s",
+          kroTray.GetDumpDisplayString(false).GetLpcwstr());
+    }
+  }
+}
+
+CXString CbrRestriction::GetDumpDisplayString() const {
+  CXString csValues;
+  bool fFirst = true;
+  for (const ValueId& kroValue : *m_shpvRestrictedValues) {
+    if (!fFirst) csValues += u", ";
+    fFirst = false;
+    // Built-in values are nameless in dumps.
+    if (kroValue.IsDynamicallyGeneratedAttributeId() && ValueId::DoesValueIdExist(kroValue.GetValueEnum()))
+      csValues += kroValue.GetValueName();
+  }
+  CXString csRollback;
+  if (m_apoRollbackValue.get() != nullptr)
+    csRollback = CXString::FormatString(u" [rollback=%s]", m_apoRollbackValue->GetDumpDisplayString(false).GetLpcwstr());
+  return CXString::FormatString(u"%s%s%s%s",
+                                FeatureId::GetFeatureEnumDumpString(m_oFeatureId.GetFeatureEnum(), false).GetLpcwstr(),
+                                m_fRestrictionValuesNotAllowed ? u" == " : u" != ", csValues.GetLpcwstr(),
+                                csRollback.GetLpcwstr());
+}
