@@ -195,6 +195,8 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   TranslatorUpgradeServices& GetUpgradeServices() const { return m_roUpgradeServices; }
   SpecialPagesServices* GetSpecialPagesServices() const { return m_poSpecialPagesServices; }
   bool IsFeaturesFirst() const { return m_fFeaturesFirst; }
+  // The cap of run-time values one import of outside data makes.
+  virtual uint32_t GetMaxRunTimeValuesPerImport() const { return kuiMaxRunTimeValuesPerImport; }
 
  private:
   void ExportAttributeInstance(const Settings& kroSettings, const Attribute& kroAttribute,

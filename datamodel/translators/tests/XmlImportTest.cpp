@@ -277,50 +277,58 @@ TEST_F(XmlImportTest, OutsideDataMakesValuesOnlyForFeaturesThatTakeThem) {
   }
 }
 
+// The cap made small, so that the test spends few of the process's numbers.
+class CappedTranslator : public BareDocumentTranslator {
+ public:
+  using BareDocumentTranslator::BareDocumentTranslator;
+  uint32_t GetMaxRunTimeValuesPerImport() const override { return 2; }
+};
+
 TEST_F(XmlImportTest, OneImportOfOutsideDataMakesABoundedNumberOfRunTimeValues) {
+  EXPECT_EQ(AttributeTranslatorForXml::kuiMaxRunTimeValuesPerImport, 1000u);
   OnNewThread([&] {
-    const FeatureId oWords = FeatureId::CreateNewFeature(
-        CXString(u"rt-import-words"), AttributeValue::AVTE_LISTOFVALUES, DM::DM_MODE_DOCUMENT, DM::E_CAPSOURCE_OTHER,
-        DM::E_IS_QTSY_DEFINED, DM::E_REQUIRED_MAYBE, DM::E_IMMUTABLE_NEVER, DM::E_NOT_STATUS,
-        DM::E_Jtkf_NO_PARTICIPATION, DM::E_NOT_CODE_DRIVEN, DM::E_DEVMODE_NO_PARTICIPATION,
-        DM::E_SAVED_SETTINGS_NO_PARTICIPATION, DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION,
-        DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION, DM::E_STOCK_LIST_NO_PARTICIPATION, DM::E_CAPABILITIES_FULLY_VALIDATED,
-        DM::E_NOT_STATE_ONLY, DM::E_NOT_A_PARENT, DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(),
-        QtsySyntax(QtsySyntax::EQTSY_1SETOF_KEYWORD));
-    const uint32_t kuiCap = AttributeTranslatorForXml::kuiMaxRunTimeValuesPerImport;
-    auto Words = [](const char* kpszPrefix, uint32_t uiCount) {
+    std::vector<FeatureId> vWords;
+    std::string sBody;
+    for (int i = 0; i < 3; ++i) {
+      const CXString csName = CXString::FormatString(u"rt-import-word-%d", i);
+      vWords.push_back(FeatureId::CreateNewFeature(
+          csName, AttributeValue::AVTE_OPTION, DM::DM_MODE_DOCUMENT, DM::E_CAPSOURCE_OTHER, DM::E_IS_QTSY_DEFINED,
+          DM::E_REQUIRED_MAYBE, DM::E_IMMUTABLE_NEVER, DM::E_NOT_STATUS, DM::E_Jtkf_NO_PARTICIPATION,
+          DM::E_NOT_CODE_DRIVEN, DM::E_DEVMODE_NO_PARTICIPATION, DM::E_SAVED_SETTINGS_NO_PARTICIPATION,
+          DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION, DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION,
+          DM::E_STOCK_LIST_NO_PARTICIPATION, DM::E_CAPABILITIES_FULLY_VALIDATED, DM::E_NOT_STATE_ONLY,
+          DM::E_NOT_A_PARENT, DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(), QtsySyntax(QtsySyntax::EQTSY_KEYWORD)));
+    }
+    auto Document = [](const char* kpszWord) {
       std::string s;
-      for (uint32_t ui = 0; ui < uiCount; ++ui)
-        s += Element("value", "keyword", kpszPrefix + std::to_string(ui));
-      return Element("rt-import-words", "1setOf", s);
-    };
-    auto Made = [&](const char* kpszPrefix, uint32_t uiCount) {
-      uint32_t uiMade = 0;
-      for (uint32_t ui = 0; ui < uiCount; ++ui)
-        uiMade += ValueId::DoesValueIdExist(oWords, CXString::FormatString(u"%S%u", kpszPrefix, ui)) ? 1 : 0;
-      return uiMade;
+      for (int i = 0; i < 3; ++i) s += Element("rt-import-word-" + std::to_string(i), "keyword", kpszWord);
+      return Doc(s);
     };
     struct Case {
-      const char* kpszPrefix;
-      uint32_t uiCount;
+      const char* kpszWord;
       AT::SourceOfTranslatorDataEnum eSource;
-      uint32_t uiMade;
+      int iMade;
     } kaCases[] = {
-        {"a", kuiCap + 2, AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, kuiCap},
-        // The cap is per import: the next document makes its own.
-        {"b", 3, AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, 3},
+        {"a", AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, 2},
+        // Per import: the next document makes its own.
+        {"b", AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, 2},
         // The model's own data is not outside data.
-        {"c", kuiCap + 2, AT::E_INTERNAL_DATA_CURRENT_VERSION, kuiCap + 2},
+        {"c", AT::E_INTERNAL_DATA_CURRENT_VERSION, 3},
     };
     for (const Case& c : kaCases) {
-      SCOPED_TRACE(c.kpszPrefix);
+      SCOPED_TRACE(c.kpszWord);
       ClearReports();
       Settings oSettings(Context());
-      BareDocumentTranslator oTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter(), true);
-      oTranslator.ImportFromBuffer(Bytes(Doc(Words(c.kpszPrefix, c.uiCount))), c.eSource, AT::E_ACTION_REPLACE);
-      EXPECT_EQ(Made(c.kpszPrefix, c.uiCount), c.uiMade);
-      { int n=0; for (const auto& l : GetDebugMessageManager().GetRecordedLines()) if (n++ < 40 && Str(l.csLine).find(u"New Context") == std::u16string::npos) std::cerr << Narrow(Str(l.csLine)) << "\n"; }
-      EXPECT_EQ(CountReports(u"run-time values in one import"), c.uiCount - c.uiMade);
+      CappedTranslator oTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter(), true);
+      oTranslator.ImportFromBuffer(Bytes(Document(c.kpszWord)), c.eSource, AT::E_ACTION_REPLACE);
+      int iMade = 0;
+      for (const FeatureId& kroWord : vWords)
+        iMade += ValueId::DoesValueIdExist(kroWord, CXString::FormatString(u"%S", c.kpszWord)) ? 1 : 0;
+      EXPECT_EQ(iMade, c.iMade);
+      EXPECT_EQ(CountReports(u"run-time values in one import"), static_cast<size_t>(3 - c.iMade));
+      // The third word is the one left out.
+      EXPECT_EQ(Text(oSettings, SettingIdentifier(vWords[2].GetFeatureEnum())),
+                c.iMade == 3 ? std::u16string(u"c") : std::u16string(u"<none>"));
     }
   });
 }
