@@ -6,8 +6,8 @@
 // time; the outcome (applies, application matched, time restricted now)
 // is fixed from then on. The named user is not compared: the device sends
 // the CBRs of the model's user only.
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 

@@ -4,8 +4,8 @@
 // active instance (its context applies) becomes constraints; each of its
 // constraints carries it as the request from which the user's message is
 // built, without owning it (the CBR list does).
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 #include "CXString.h"

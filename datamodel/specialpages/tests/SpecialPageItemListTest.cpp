@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Dimension.h"
+#include "ExceptionClasses.h"
 #include "DimensionValue.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
