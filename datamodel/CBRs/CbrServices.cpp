@@ -5,7 +5,10 @@
 #include "AttributeFilter.h"
 #include "BasicExecutionContext.h"
 #include "ByteBuffer.h"
+#include "CbrConstraintServices.h"
 #include "CbrDataSource.h"
+#include "CbrInstance.h"
+#include "CbrList.h"
 #include "CbrTranslator.h"
 #include "DataModelIds.h"
 #include "DriverVersionAttributes.h"
@@ -14,6 +17,7 @@
 #include "FeatureChangeObserverManager.h"
 #include "FeatureId.h"
 #include "IAttributeFilterCreator.h"
+#include "IConstraintsIntegratorMkII.h"
 #include "JtkfParseException.h"
 #include "OrdanAssert.h"
 #include "Settings.h"
@@ -21,6 +25,7 @@
 #include "SettingsInstanceId.h"
 #include "TranslatorUpgradeServices.h"
 #include "UtcTime.h"
+#include "ValueId.h"
 #include "XDateTime.h"
 
 namespace DM = DataModelIds;
@@ -54,10 +59,45 @@ CbrServices::CbrServices(CbrDataSource& roCbrDataSource,
           std::make_unique<FeatureChangeObserverManager>(CXString(u"CbrFeatureChangeObserverManager"), true)),
       m_tmCheckTime(XDateTime::GetTickCount()),
       m_apoDeviceCreationTime(std::make_unique<UtcTime>()),
-      m_apoCbrSettings(CreateCbrSpecificSettings(*m_apoFeatureChangeObserverManager, m_roEventObserverManager)) {}
+      m_apoCbrSettings(CreateCbrSpecificSettings(*m_apoFeatureChangeObserverManager, m_roEventObserverManager)),
+      m_apoCbrList(std::make_unique<CbrList>(m_roSourceDataIntegratorInterfaces)) {}
 
-// The settings go before the observer manager they report to.
+CbrServices::CbrServices(const CbrServices& kroOther)
+    : IConstraintMsgGenerator(CBR_MESSAGE),
+      IObserver(),
+      m_roCbrDataSource(kroOther.m_roCbrDataSource),
+      m_roSourceDataIntegratorInterfaces(kroOther.m_roSourceDataIntegratorInterfaces),
+      m_roConstraintsIntegrator(kroOther.m_roConstraintsIntegrator),
+      m_roEventObserverManager(kroOther.m_roEventObserverManager),
+      m_roAttributeFilterCreator(kroOther.m_roAttributeFilterCreator),
+      m_kroFeaturePolicies(kroOther.m_kroFeaturePolicies),
+      m_roDataModelObserverInterfaces(kroOther.m_roDataModelObserverInterfaces),
+      m_roTranslatorUpgradeServices(kroOther.m_roTranslatorUpgradeServices),
+      m_roProductStringLoader(kroOther.m_roProductStringLoader),
+      m_apoFeatureChangeObserverManager(
+          std::make_unique<FeatureChangeObserverManager>(CXString(u"CbrFeatureChangeObserverManager"), true)),
+      m_tmCheckTime(kroOther.m_tmCheckTime),
+      m_apoDeviceCreationTime(std::make_unique<UtcTime>(*kroOther.m_apoDeviceCreationTime)),
+      m_apoCbrSettings(std::make_unique<Settings>(*kroOther.m_apoCbrSettings)),
+      m_apoCbrList(std::make_unique<CbrList>(*kroOther.m_apoCbrList)) {}
+
+CbrServices& CbrServices::operator=(const CbrServices& kroRightHandSide) {
+  if (this == &kroRightHandSide) return *this;
+  X_ASSERT(0 != kroRightHandSide.m_apoCbrSettings.get());
+  if (kroRightHandSide.m_apoCbrSettings == nullptr) return *this;
+  m_apoCbrConstraintServices.reset();
+  m_apoCbrSettings = std::make_unique<Settings>(*kroRightHandSide.m_apoCbrSettings);
+  ReplaceCbrList(std::make_unique<CbrList>(*kroRightHandSide.m_apoCbrList));
+  return *this;
+}
+
+// The lists go first (the engine may still hold constraints that point into
+// them, but no longer asks), then the settings before the observer manager
+// they report to.
 CbrServices::~CbrServices() {
+  m_apoCbrList.reset();
+  m_vapoConstrainedCbrLists.clear();
+  m_apoCbrConstraintServices.reset();
   m_apoCbrSettings.reset();
   m_apoFeatureChangeObserverManager.reset();
 }
@@ -120,8 +160,43 @@ void CbrServices::ImportCbrXmlData(const ByteBuffer& kroCbrXmlData) {
       m_apoCbrSettings->GetStringValue(SettingIdentifier(kServicesWebLinkUserRestrictions), csWebLink);
   m_roCbrDataSource.SetWebLinkUserRestrictions(csWebLink, eState == Settings::SSET_SPECIFIED && !csWebLink.IsEmpty());
   m_apoFeatureChangeObserverManager->NotifyObservers();
-  // The clock delta, the CBR list of the imported restrictions and their
-  // constraints come with the CBR list and its constraint services.
+
+  const LONG klDelta = m_apoDeviceCreationTime->GetDeltaInSecondsBetweenTwoClocks(UtcTime());
+  int32_t iRoundedDelta = GetRoundedDeviceTimeDelta(klDelta);
+  const ValueId koCurrentApplication = m_roCbrDataSource.GetCurrentApplication();
+  std::unique_ptr<CbrList> apoList = std::make_unique<CbrList>(m_roSourceDataIntegratorInterfaces);
+  apoList->PopulateFromSettings(SettingIdentifier(), *m_apoCbrSettings, &iRoundedDelta, koCurrentApplication,
+                                m_tmCheckTime);
+  ReplaceCbrList(std::move(apoList));
+  X_VERIFY(0 != m_apoCbrList.get());
+  CbrConstraintServices& roConstraintServices = GetCbrConstraintServices();
+  for (const OdqSharedPtr<CbrInstance>& kshpoInstance : m_apoCbrList->GetCbrInstances())
+    kshpoInstance->AddCbrConstraint(roConstraintServices, m_roDataModelObserverInterfaces);
+}
+
+void CbrServices::ReplaceCbrList(std::unique_ptr<CbrList> apoCbrList) {
+  if (m_apoCbrList) {
+    bool fMayCarryConstraints = false;
+    for (const OdqSharedPtr<CbrInstance>& kshpoInstance : m_apoCbrList->GetCbrInstances())
+      fMayCarryConstraints |= kshpoInstance->IsActive();
+    if (fMayCarryConstraints) m_vapoConstrainedCbrLists.push_back(std::move(m_apoCbrList));
+  }
+  m_apoCbrList = std::move(apoCbrList);
+}
+
+const CbrList* CbrServices::GetCbrList() const {
+  X_ASSERT(0 != m_apoCbrList.get());
+  return m_apoCbrList.get();
+}
+
+CbrConstraintServices& CbrServices::GetCbrConstraintServices() const {
+  if (!m_apoCbrConstraintServices) {
+    m_apoCbrConstraintServices = std::make_unique<CbrConstraintServices>(m_roConstraintsIntegrator);
+    // The engine does not own its generator; the model owns both.
+    m_roConstraintsIntegrator.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(
+        static_cast<IConstraintMsgGenerator*>(const_cast<CbrServices*>(this)), false));
+  }
+  return *m_apoCbrConstraintServices;
 }
 
 bool CbrServices::IsCBRConfigured() {

@@ -10,7 +10,13 @@
 #include "AttributeFilterCreator.h"
 #include "ByteBuffer.h"
 #include "CbrDataSource.h"
+#include "CbrInstance.h"
+#include "CbrList.h"
 #include "CbrServices.h"
+#include "ComplexCondition.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIOptions.h"
+#include "SimpleCondition.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
@@ -21,6 +27,60 @@
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using recordedreports::Str;
+
+namespace cbrservicestest {
+
+// Also keeps the message generators it is given.
+class GeneratorRecordingIntegrator : public RecordingConstraintsIntegrator {
+ public:
+  void AddConstraintMsgGenerator(const OdqSharedPtr<IConstraintMsgGenerator>& kshpoGenerator) override {
+    vshpoGenerators.push_back(kshpoGenerator);
+  }
+  std::vector<OdqSharedPtr<IConstraintMsgGenerator>> vshpoGenerators;
+};
+
+// "feature op" of each simple condition, complex members first to last.
+void Leaves(const IConditionMkII& kro, std::vector<std::string>& rv) {
+  if (kro.GetDerivedClassEnum() == IConditionMkII::COMPLEX_CONDITION) {
+    for (const OdqSharedPtr<IConditionMkII>& kshpo : static_cast<const ComplexCondition&>(kro).GetConditions())
+      Leaves(*kshpo, rv);
+    return;
+  }
+  const SimpleCondition& kroSimple = static_cast<const SimpleCondition&>(kro);
+  rv.push_back(std::to_string(kroSimple.GetConstrainableFeature().GetFeatureId().GetFeatureEnum()) +
+               (kroSimple.GetComparisonEnum() == DataModelIds::EQUAL_TO ? " ==" : " !="));
+}
+std::string Describe(const IConditionMkII& kro) {
+  std::vector<std::string> v;
+  Leaves(kro, v);
+  std::string s;
+  for (const std::string& ks : v) s += (s.empty() ? "" : ", ") + ks;
+  return s;
+}
+
+std::string Body(const std::string& krsCbrs) {
+  return "<context-based-restrictions syntax=\"1setOf\">" + krsCbrs + "</context-based-restrictions>";
+}
+std::string Cbr(const std::string& krsContext, const std::string& krsRestricted) {
+  return "<value syntax=\"collection\"><context syntax=\"collection\">" + krsContext +
+         "</context><restricted syntax=\"collection\">" + krsRestricted + "</restricted></value>";
+}
+std::string User(const char* kpszUser) {
+  return std::string("<user-name syntax=\"name\">") + kpszUser + "</user-name>";
+}
+std::string Applications(const char* kpszList, const char* kpszApplication) {
+  return std::string("<") + kpszList + " syntax=\"1setOf\"><value syntax=\"name\">" + kpszApplication +
+         "</value></" + kpszList + ">";
+}
+std::string Supported(const char* kpszCapability, const char* kpszValue) {
+  return std::string("<") + kpszCapability + " syntax=\"1setOf\"><value syntax=\"keyword\">" + kpszValue +
+         "</value></" + kpszCapability + ">";
+}
+const std::string kOneSided = Supported("sides-supported", "one-sided");
+
+}  // namespace cbrservicestest
+
+using namespace cbrservicestest;
 
 class CbrServicesTest : public recordedreports::RecordingTest {
  protected:
@@ -33,14 +93,15 @@ class CbrServicesTest : public recordedreports::RecordingTest {
   // The services' own members, for the checks that need them.
   const UtcTime& DeviceCreationTime() const { return *m_oServices.m_apoDeviceCreationTime; }
   LONG Rounded(LONG lDelta) { return m_oServices.GetRoundedDeviceTimeDelta(lDelta); }
-  void Import(const std::string& krsBody) {
+  void Import(const std::string& krsBody) { m_oServices.ImportCbrXmlData(Document(krsBody)); }
+  static ByteBuffer Document(const std::string& krsBody) {
     const std::string s =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GetPrintContextBasedRestrictionsResponse qtsy-version=\"2.06\" "
         "version=\"2.0\">" +
         krsBody + "</GetPrintContextBasedRestrictionsResponse>";
     ByteBuffer oBuffer;
     oBuffer.assign(s.begin(), s.end());
-    m_oServices.ImportCbrXmlData(oBuffer);
+    return oBuffer;
   }
   std::u16string CurrentWebLink(bool& rfSpecified) {
     StringFeatureRef oRef = m_oModel.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(915)));
@@ -52,7 +113,11 @@ class CbrServicesTest : public recordedreports::RecordingTest {
 
   CapabilitiesTestModel m_oModel;
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
-  RecordingConstraintsIntegrator m_oConstraints;
+  const CbrList& List() const { return *m_oServices.GetCbrList(); }
+  static const CbrList& ListOf(const CbrServices& kro) { return *kro.GetCbrList(); }
+  std::unique_ptr<CbrServices> Copy() const { return std::unique_ptr<CbrServices>(new CbrServices(m_oServices)); }
+  static void Assign(CbrServices& ro, const CbrServices& kro) { ro = kro; }
+  GeneratorRecordingIntegrator m_oConstraints;
   AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
   ProductData m_oProduct;
   ProductStringLoader m_oLoader{m_oProduct};
@@ -174,6 +239,83 @@ TEST_F(CbrServicesTest, AGeneratorIsEqualOnlyToItself) {
   EXPECT_FALSE(m_oServices.IsEqual(oOther));
   EXPECT_NE(m_oServices.LessThan(oOther), oOther.LessThan(m_oServices));
   EXPECT_FALSE(m_oServices.LessThan(m_oServices));
+}
+
+TEST_F(CbrServicesTest, ActiveInstancesBecomeConstraintsThatCarryThem) {
+  struct Case {
+    const char* pszWhat;
+    std::string sCbrs;
+    std::vector<std::string> vsIfs;  // of each constraint, in order
+    std::vector<std::string> vsThens;
+  } kaCases[] = {
+      {"a user and one restriction", Cbr(User("bob"), kOneSided), {"625 =="}, {"46 !="}},
+      {"an inactive instance adds nothing", Cbr(Applications("applications", "explorer"), kOneSided),
+       {}, {}},
+      {"two restrictions: all but the last join the IF part",
+       Cbr(User("bob"), kOneSided + Supported("job-hold-until-supported", "personal-release")), {"625 ==, 36 =="},
+       {"46 !="}},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    m_oConstraints.vshpoAdded.clear();
+    Import(Body(c.sCbrs));
+    ASSERT_EQ(List().size(), 1u);
+    ASSERT_EQ(m_oConstraints.vshpoAdded.size(), c.vsIfs.size());
+    for (size_t i = 0; i < c.vsIfs.size(); ++i) {
+      const ConstraintMkIIDefinition& kro = *m_oConstraints.vshpoAdded[i];
+      EXPECT_EQ(Describe(kro.GetTriggerCondition()), c.vsIfs[i]);
+      EXPECT_EQ(Describe(kro.GetTargetCondition()), c.vsThens[i]);
+      const ConstraintMkIIOptions& kroOptions = *kro.GetConstraintOptions();
+      EXPECT_EQ(kroOptions.GetConstraintType(), DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION);
+      EXPECT_EQ(kroOptions.GetAllowOrPreventCapabilityRemovalEnum(), DM::CRE_PREVENT_CAPABILITY_REMOVAL);
+      EXPECT_EQ(kroOptions.GetConstraintMsgRequest().get(), &List().GetCbrInstance(0));
+    }
+  }
+}
+
+TEST_F(CbrServicesTest, TheFirstImportRegistersTheGeneratorAndALaterOneAddsItsConstraints) {
+  Import(Body(Cbr(Applications("applications", "explorer"), kOneSided)));
+  EXPECT_TRUE(m_oServices.IsCBRConfigured());
+  EXPECT_TRUE(m_oConstraints.vshpoAdded.empty());
+  ASSERT_EQ(m_oConstraints.vshpoGenerators.size(), 1u);
+  EXPECT_EQ(m_oConstraints.vshpoGenerators[0].get(), static_cast<IConstraintMsgGenerator*>(&m_oServices));
+  Import(Body(Cbr(User("bob"), kOneSided)));
+  Import(Body(Cbr(User("ann"), kOneSided)));
+  EXPECT_EQ(m_oConstraints.vshpoAdded.size(), 2u);
+  EXPECT_EQ(m_oConstraints.vshpoGenerators.size(), 1u);
+}
+
+TEST_F(CbrServicesTest, RequestsOfAnEarlierImportStillPointAtTheirInstances) {
+  Import(Body(Cbr(User("bob"), kOneSided)));
+  Import(Body(Cbr(User("ann"), Supported("sides-supported", "two-sided-long-edge"))));
+  ASSERT_EQ(m_oConstraints.vshpoAdded.size(), 2u);
+  for (const OdqSharedPtr<ConstraintMkIIDefinition>& kshpo : m_oConstraints.vshpoAdded) {
+    const IConstraintMsgGenerator::VecRequestType kvRequests{kshpo->GetConstraintOptions()->GetConstraintMsgRequest()};
+    const CbrInstance& kroInstance = static_cast<const CbrInstance&>(*kvRequests[0]);
+    EXPECT_TRUE(kroInstance.IsActive());
+    EXPECT_FALSE(m_oServices.GenerateMessage(kvRequests).IsEmpty());
+  }
+}
+
+TEST_F(CbrServicesTest, ACopyHasItsOwnSettingsAndSharesTheInstances) {
+  Import(Body(Cbr(User("bob"), kOneSided)));
+  std::unique_ptr<CbrServices> apoCopy = Copy();
+  EXPECT_TRUE(apoCopy->IsCBRConfigured());
+  ASSERT_EQ(ListOf(*apoCopy).size(), 1u);
+  EXPECT_EQ(&ListOf(*apoCopy).GetCbrInstance(0), &List().GetCbrInstance(0));
+  EXPECT_NE(&apoCopy->GetCbrSettings(), &m_oServices.GetCbrSettings());
+  Import(Body(""));
+  EXPECT_FALSE(m_oServices.IsCBRConfigured());
+  EXPECT_TRUE(apoCopy->IsCBRConfigured());
+  // Assigned, the copy takes the empty settings and list; its next import
+  // makes constraint services of its own and registers it as generator.
+  Assign(*apoCopy, m_oServices);
+  EXPECT_FALSE(apoCopy->IsCBRConfigured());
+  EXPECT_EQ(ListOf(*apoCopy).size(), 0u);
+  m_oConstraints.vshpoGenerators.clear();
+  apoCopy->ImportCbrXmlData(Document(Body(Cbr(User("ann"), kOneSided))));
+  ASSERT_EQ(m_oConstraints.vshpoGenerators.size(), 1u);
+  EXPECT_EQ(m_oConstraints.vshpoGenerators[0].get(), static_cast<IConstraintMsgGenerator*>(apoCopy.get()));
 }
 
 }  // namespace
