@@ -23,8 +23,7 @@ constexpr DM::tagFeatureEnum kApplicationsAllBut = static_cast<DM::tagFeatureEnu
 constexpr DM::tagValueEnum kUnknownApplication = static_cast<DM::tagValueEnum>(8835);
 
 // Reads a list of applications; present when specified and not empty.
-bool ReadApplications(Settings& roSettings, const SettingIdentifier& kroId,
-                      std::vector<ValueId>& rvApplications) {
+bool ReadApplications(Settings& roSettings, const SettingIdentifier& kroId, std::vector<ValueId>& rvApplications) {
   Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
   rvApplications.clear();
   roSettings.GetListOfOptions(kroId, eState).GetVectorOfValues(rvApplications);
@@ -104,8 +103,7 @@ bool CbrContext::PopulateFromSettings(const SettingIdentifier& kroCbrInstanceId,
       roCbrSettings.GetUpdatedContextForAttribute(oContextId, FeatureId(kApplicationsAllBut), false);
 
   m_fUserNameRestricted = roCbrSettings.GetStringValue(oUserNameId, m_csUserName) == Settings::SSET_SPECIFIED;
-  const Settings::SettingsStateEnum eUserDomainState =
-      roCbrSettings.GetStringValue(oUserDomainId, m_csUserDomain);
+  const Settings::SettingsStateEnum eUserDomainState = roCbrSettings.GetStringValue(oUserDomainId, m_csUserDomain);
   X_ASSERT(((Settings::SSET_SPECIFIED != eUserDomainState) || m_fUserNameRestricted),
            u"Not expecting user-domain to be specified (%s) when user-name is not. The driver will continue "
            u"to work, "
@@ -113,10 +111,8 @@ bool CbrContext::PopulateFromSettings(const SettingIdentifier& kroCbrInstanceId,
            m_csUserDomain.GetLpcwstr());
 
   m_oCurrentApplication = kroCurrentApplication;
-  m_fRestrictedApplicationsPresent =
-      ReadApplications(roCbrSettings, oApplicationsId, m_vRestrictedApplications);
-  m_fUnrestrictedApplicationsPresent =
-      ReadApplications(roCbrSettings, oAllButId, m_vUnrestrictedApplications);
+  m_fRestrictedApplicationsPresent = ReadApplications(roCbrSettings, oApplicationsId, m_vRestrictedApplications);
+  m_fUnrestrictedApplicationsPresent = ReadApplications(roCbrSettings, oAllButId, m_vUnrestrictedApplications);
   X_ASSERT((!AreThereRestrictedApplications() || !AreThereUnrestrictedApplications()),
            u"Encountered a CBR definition containing both applications and applications-all-but. The QTSY "
            u"Set Spec 62 "
@@ -141,8 +137,7 @@ bool CbrContext::PopulateFromSettings(const SettingIdentifier& kroCbrInstanceId,
     m_apoJobCreationTimes = std::move(apoTimes);
     m_fContainsTimeRestriction = true;
     m_fTimeRestrictedNow = false;
-    for (const OdqSharedPtr<JobCreationTimeEntry>& kshpoEntry :
-         m_apoJobCreationTimes->GetJobCreationTimeList()) {
+    for (const OdqSharedPtr<JobCreationTimeEntry>& kshpoEntry : m_apoJobCreationTimes->GetJobCreationTimeList()) {
       if (kshpoEntry && kshpoEntry->IsDayAndTimeRestricted(krtmCheckTime)) {
         m_fTimeRestrictedNow = true;
         break;
@@ -157,19 +152,17 @@ bool CbrContext::PopulateFromSettings(const SettingIdentifier& kroCbrInstanceId,
 
   const bool fHasContext = IsUserRestricted() || AreThereRestrictedApplications() ||
                            AreThereUnrestrictedApplications() || ContainsTimeRestriction();
-  X_VERIFY(
-      (IsUserRestricted() || AreThereRestrictedApplications() || AreThereUnrestrictedApplications() ||
-       ContainsTimeRestriction()),
-      u"Encountered a CBR definition without any context information expecting to find at least one of "
-      u"user-name, applications, applications-all-but, or job-creation-times. This CBR will be ignored: %s",
-      oContextId.GetDumpDisplayString(true, true).GetLpcwstr());
+  X_VERIFY((IsUserRestricted() || AreThereRestrictedApplications() || AreThereUnrestrictedApplications() ||
+            ContainsTimeRestriction()),
+           u"Encountered a CBR definition without any context information expecting to find at least one of "
+           u"user-name, applications, applications-all-but, or job-creation-times. This CBR will be ignored: %s",
+           oContextId.GetDumpDisplayString(true, true).GetLpcwstr());
   return fHasContext;
 }
 
 bool CbrContext::operator==(const CbrContext& kroOther) const {
   using namespace cbrcontext;
-  if (m_fContextApplies != kroOther.m_fContextApplies ||
-      m_fUserNameRestricted != kroOther.m_fUserNameRestricted ||
+  if (m_fContextApplies != kroOther.m_fContextApplies || m_fUserNameRestricted != kroOther.m_fUserNameRestricted ||
       m_fApplicationMatched != kroOther.m_fApplicationMatched ||
       m_fRestrictedApplicationsPresent != kroOther.m_fRestrictedApplicationsPresent ||
       m_fUnrestrictedApplicationsPresent != kroOther.m_fUnrestrictedApplicationsPresent ||
@@ -180,8 +173,7 @@ bool CbrContext::operator==(const CbrContext& kroOther) const {
       m_csUserDomain.Compare(kroOther.m_csUserDomain.GetLpcwstr()) != 0 ||
       m_oCurrentApplication != kroOther.m_oCurrentApplication)
     return false;
-  if (m_fRestrictedApplicationsPresent &&
-      !SameValueSets(m_vRestrictedApplications, kroOther.m_vRestrictedApplications))
+  if (m_fRestrictedApplicationsPresent && !SameValueSets(m_vRestrictedApplications, kroOther.m_vRestrictedApplications))
     return false;
   if (m_fUnrestrictedApplicationsPresent &&
       !SameValueSets(m_vUnrestrictedApplications, kroOther.m_vUnrestrictedApplications))

@@ -17,8 +17,7 @@ CbrInstance::CbrInstance(const CbrInstance& kroOther)
     : IConstraintMsgRequest(IConstraintMsgGenerator::CBR_MESSAGE),
       m_poSourceDataIntegratorInterfaces(kroOther.m_poSourceDataIntegratorInterfaces),
       m_fActive(kroOther.m_fActive),
-      m_apoCbrContext(kroOther.m_apoCbrContext ? std::make_unique<CbrContext>(*kroOther.m_apoCbrContext)
-                                               : nullptr),
+      m_apoCbrContext(kroOther.m_apoCbrContext ? std::make_unique<CbrContext>(*kroOther.m_apoCbrContext) : nullptr),
       m_apoCbrRestrictionList(kroOther.m_apoCbrRestrictionList) {}
 
 CbrInstance::~CbrInstance() = default;
@@ -34,12 +33,12 @@ bool CbrInstance::LessThan(const IConstraintMsgRequest& kroOther) const {
 }
 
 bool CbrInstance::PopulateFromSettings(const SettingIdentifier& kroCbrInstanceId, Settings& roCbrSettings,
-                                       int32_t* piRoundedDeviceTimeDelta,
-                                       const ValueId& kroCurrentApplication, const struct tm& krtmCheckTime) {
+                                       int32_t* piRoundedDeviceTimeDelta, const ValueId& kroCurrentApplication,
+                                       const struct tm& krtmCheckTime) {
   bool fUsable = true;
   auto apoContext = std::make_unique<CbrContext>();
-  if (apoContext->PopulateFromSettings(kroCbrInstanceId, roCbrSettings, piRoundedDeviceTimeDelta,
-                                       kroCurrentApplication, krtmCheckTime)) {
+  if (apoContext->PopulateFromSettings(kroCbrInstanceId, roCbrSettings, piRoundedDeviceTimeDelta, kroCurrentApplication,
+                                       krtmCheckTime)) {
     if (!apoContext->DoesContextApply()) m_fActive = false;
     m_apoCbrContext = std::move(apoContext);
   } else {

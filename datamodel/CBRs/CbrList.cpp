@@ -45,16 +45,15 @@ void CbrList::PopulateFromSettings(const SettingIdentifier& kroRootId, Settings&
                                    int32_t* piRoundedDeviceTimeDelta, const ValueId& kroCurrentApplication,
                                    const struct tm& krtmCheckTime) {
   m_vshpoCbrList.clear();
-  const SettingIdentifier koListId = roCbrSettings.GetUpdatedContextForAttribute(
-      kroRootId, FeatureId(cbrlist::kContextBasedRestrictions), false);
+  const SettingIdentifier koListId =
+      roCbrSettings.GetUpdatedContextForAttribute(kroRootId, FeatureId(cbrlist::kContextBasedRestrictions), false);
   const unsigned int uiCount = roCbrSettings.GetNumberOfChildren(koListId);
   for (unsigned int i = 0; i < uiCount; ++i) {
     SettingIdentifier oItemId(koListId);
     oItemId.PushListOfValuesItemId(i);
-    OdqSharedPtr<CbrInstance> shpoInstance =
-        OdqSharedPtr<CbrInstance>::Make(m_poSourceDataIntegratorInterfaces);
-    if (shpoInstance->PopulateFromSettings(oItemId, roCbrSettings, piRoundedDeviceTimeDelta,
-                                           kroCurrentApplication, krtmCheckTime))
+    OdqSharedPtr<CbrInstance> shpoInstance = OdqSharedPtr<CbrInstance>::Make(m_poSourceDataIntegratorInterfaces);
+    if (shpoInstance->PopulateFromSettings(oItemId, roCbrSettings, piRoundedDeviceTimeDelta, kroCurrentApplication,
+                                           krtmCheckTime))
       m_vshpoCbrList.push_back(shpoInstance);
   }
   ApplySavedJobRule();
@@ -116,9 +115,9 @@ void CbrList::ApplySavedJobRule() {
              shpoSharedSaved->GetDumpDisplayString().GetLpcwstr(),
              shpoPersonalSaved->GetDumpDisplayString().GetLpcwstr());
   }
-  const OdqSharedPtr<CbrInstance> kshpoTemplate =
-      (fSharedAndPersonal && fContextsEqual) ? shpoSharedSaved
-                                             : (shpoGenericSaved ? shpoGenericSaved : shpoSharedSaved);
+  const OdqSharedPtr<CbrInstance> kshpoTemplate = (fSharedAndPersonal && fContextsEqual)
+                                                      ? shpoSharedSaved
+                                                      : (shpoGenericSaved ? shpoGenericSaved : shpoSharedSaved);
 
   for (DM::tagValueEnum eJobType : {kPersonalSavedPrint, kSavedPrint}) {
     OdqSharedPtr<CbrInstance> shpoCopy = OdqSharedPtr<CbrInstance>::Make(*kshpoTemplate);
@@ -127,8 +126,7 @@ void CbrList::ApplySavedJobRule() {
   }
 
   if (fSharedAndPersonal) {
-    auto iterSharedSavedCbrInstance =
-        std::find(m_vshpoCbrList.begin(), m_vshpoCbrList.end(), shpoSharedSaved);
+    auto iterSharedSavedCbrInstance = std::find(m_vshpoCbrList.begin(), m_vshpoCbrList.end(), shpoSharedSaved);
     X_VERIFY((iterSharedSavedCbrInstance != m_vshpoCbrList.end()),
              u"Not expecting to have trouble finding the Shared Saved Job CbrInstance so we can remove it. "
              u"We shouldn't "
@@ -136,14 +134,11 @@ void CbrList::ApplySavedJobRule() {
     if (iterSharedSavedCbrInstance != m_vshpoCbrList.end()) m_vshpoCbrList.erase(iterSharedSavedCbrInstance);
     // One instance restricting both contexts is gone already.
     if (shpoPersonalSaved.get() != shpoSharedSaved.get()) {
-      auto iterPersonalSavedCbrInstance =
-          std::find(m_vshpoCbrList.begin(), m_vshpoCbrList.end(), shpoPersonalSaved);
-      X_VERIFY(
-          (iterPersonalSavedCbrInstance != m_vshpoCbrList.end()),
-          u"Not expecting to have trouble finding the Personal Saved Job CbrInstance so we can remove it. We "
-          u"shouldn't get here unless we already found it earlier.");
-      if (iterPersonalSavedCbrInstance != m_vshpoCbrList.end())
-        m_vshpoCbrList.erase(iterPersonalSavedCbrInstance);
+      auto iterPersonalSavedCbrInstance = std::find(m_vshpoCbrList.begin(), m_vshpoCbrList.end(), shpoPersonalSaved);
+      X_VERIFY((iterPersonalSavedCbrInstance != m_vshpoCbrList.end()),
+               u"Not expecting to have trouble finding the Personal Saved Job CbrInstance so we can remove it. We "
+               u"shouldn't get here unless we already found it earlier.");
+      if (iterPersonalSavedCbrInstance != m_vshpoCbrList.end()) m_vshpoCbrList.erase(iterPersonalSavedCbrInstance);
     }
   }
 }
@@ -185,8 +180,7 @@ void CbrList::CollectApplications(std::vector<ValueId>& rvRestrictedApplications
     if (kpoContext == nullptr) continue;
     // A list read unspecified lists nothing.
     if (kpoContext->AreThereRestrictedApplications())
-      rvRestrictedApplications.insert(rvRestrictedApplications.end(),
-                                      kpoContext->GetRestrictedApplications().begin(),
+      rvRestrictedApplications.insert(rvRestrictedApplications.end(), kpoContext->GetRestrictedApplications().begin(),
                                       kpoContext->GetRestrictedApplications().end());
     if (kpoContext->AreThereUnrestrictedApplications())
       rvUnrestrictedApplications.insert(rvUnrestrictedApplications.end(),

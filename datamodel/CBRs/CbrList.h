@@ -47,8 +47,7 @@ class HUBMODEL_API CbrList {
   // Groups copies of the instances by the display name of their target
   // feature, in the order the names are first met; each group is named by
   // the target feature of its first instance.
-  std::vector<std::pair<FeatureId, CbrList>> GroupByTargetFeature(
-      ProductStringLoader& roProductStringLoader) const;
+  std::vector<std::pair<FeatureId, CbrList>> GroupByTargetFeature(ProductStringLoader& roProductStringLoader) const;
   // Appends the restricted and the excepted applications of every context.
   void CollectApplications(std::vector<ValueId>& rvRestrictedApplications,
                            std::vector<ValueId>& rvUnrestrictedApplications) const;

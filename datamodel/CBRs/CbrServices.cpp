@@ -1,14 +1,18 @@
 #include "CbrServices.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "AttributeFilter.h"
 #include "BasicExecutionContext.h"
 #include "ByteBuffer.h"
 #include "CbrConstraintServices.h"
+#include "CbrContext.h"
 #include "CbrDataSource.h"
 #include "CbrInstance.h"
 #include "CbrList.h"
+#include "CbrRestrictionList.h"
 #include "CbrTranslator.h"
 #include "DataModelIds.h"
 #include "DriverVersionAttributes.h"
@@ -18,8 +22,10 @@
 #include "FeatureId.h"
 #include "IAttributeFilterCreator.h"
 #include "IConstraintsIntegratorMkII.h"
+#include "JobCreationTimes.h"
 #include "JtkfParseException.h"
 #include "OrdanAssert.h"
+#include "ProductStringLoader.h"
 #include "Settings.h"
 #include "SettingsContext.h"
 #include "SettingsInstanceId.h"
@@ -34,6 +40,34 @@ namespace {
 
 constexpr DM::tagFeatureEnum kContextBasedRestrictions = static_cast<DM::tagFeatureEnum>(609);
 constexpr DM::tagFeatureEnum kServicesWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
+
+// Texts of the descriptions.
+constexpr UINT kuiRestrictedValuesHeading = 2959;
+constexpr UINT kuiPublicText = 4173;
+constexpr UINT kuiPrivateText = 564;
+constexpr UINT kuiTimesHeading = 3878;
+constexpr UINT kuiRestrictedApplicationsHeading = 2842;
+constexpr UINT kuiExceptedApplicationsHeading = 1721;
+constexpr DM::tagValueEnum kSaveContextPublic = static_cast<DM::tagValueEnum>(8785);
+constexpr DM::tagValueEnum kSaveContextPrivate = static_cast<DM::tagValueEnum>(8786);
+
+// The values in ascending number, without duplicates and "unspecified".
+std::set<ValueId> DistinctSpecifiedValues(const std::vector<ValueId>& krvValues) {
+  std::set<ValueId> setValues(krvValues.begin(), krvValues.end());
+  setValues.erase(ValueId(DM::VAL_UNSPECIFIED));
+  return setValues;
+}
+
+void AppendListItem(CXString& rcsList, const CXString& krcsItem) {
+  if (!rcsList.IsEmpty()) rcsList += u", ";
+  rcsList += krcsItem;
+}
+
+// The dictionary keyword; the file name for an application made at run time.
+CXString ValueKeyword(const ValueId& kroValue) {
+  if (!ValueId::DoesValueIdExist(kroValue.GetValueEnum())) return kroValue.GetDumpDisplayString(false);
+  return kroValue.GetValueName();
+}
 
 }  // namespace
 
@@ -206,11 +240,200 @@ bool CbrServices::IsCBRConfigured() {
   return m_apoCbrSettings->GetNumberOfChildren(koList) != 0;
 }
 
-CXString CbrServices::GenerateMessage(const VecRequestType&) {
-  // The generator is registered with the constraint services, which come
-  // with the CBR list; until then no constraint asks it.
-  X_UNREACHABLE();
-  return CXString();
+CXString CbrServices::GenerateMessage(const VecRequestType& krvRequests) {
+  CbrList oMessageList(m_roSourceDataIntegratorInterfaces);
+  FeatureId featTargetFeature;
+  bool fHaveTarget = false;
+  for (size_t k = 0; k < krvRequests.size(); ++k) {
+    const OdqSharedPtr<IConstraintMsgRequest>& kiterMsgRequest = krvRequests[k];
+    if (!kiterMsgRequest) continue;
+    X_VERIFY((IConstraintMsgGenerator::CBR_MESSAGE == (kiterMsgRequest)->GetConstraintMsgTypeEnum()),
+             u"Not expecting to encounter an IConstraintMsgRequest object other than CBR_MESSAGE (%ld). This "
+             u"one is "
+             u"%ld.",
+             static_cast<long>(IConstraintMsgGenerator::CBR_MESSAGE),
+             static_cast<long>(kiterMsgRequest->GetConstraintMsgTypeEnum()));
+    if (kiterMsgRequest->GetConstraintMsgTypeEnum() != IConstraintMsgGenerator::CBR_MESSAGE) continue;
+    // Only CBR instances carry this message type; anything else is skipped.
+    const CbrInstance* kpoCbrInstance = dynamic_cast<const CbrInstance*>(kiterMsgRequest.get());
+    X_VERIFY(0 != kpoCbrInstance);
+    if (kpoCbrInstance == nullptr) continue;
+    const CbrInstance& kroCbrInstance = *kpoCbrInstance;
+    oMessageList.AddCbrInstance(kroCbrInstance);
+    if (!fHaveTarget) {
+      featTargetFeature = kroCbrInstance.GetTargetFeature();
+      fHaveTarget = true;
+      continue;
+    }
+    X_ASSERT((featTargetFeature == kroCbrInstance.GetTargetFeature()),
+             u"The target feature for CbrInstance index %ld, %s, doesn't match the target feature for the "
+             u"first item, "
+             u"%s.",
+             static_cast<long>(k), kroCbrInstance.GetTargetFeature().GetDumpDisplayString(false).GetLpcwstr(),
+             featTargetFeature.GetDumpDisplayString(false).GetLpcwstr());
+  }
+
+  // The same restrictions under other contexts explain the value as well.
+  const CbrList* kpoCurrentList = GetCbrList();
+  if (kpoCurrentList != nullptr && !kpoCurrentList->empty()) {
+    std::vector<CXString> vCurrentNames;
+    vCurrentNames.reserve(kpoCurrentList->size());
+    for (const OdqSharedPtr<CbrInstance>& kshpoCurrent : kpoCurrentList->GetCbrInstances())
+      vCurrentNames.push_back(
+          m_roProductStringLoader.GetStringForFeature(kshpoCurrent->GetTargetFeature().GetFeatureEnum()));
+    for (size_t i = 0; i < oMessageList.size(); ++i) {
+      const CXString csName = m_roProductStringLoader.GetStringForFeature(
+          oMessageList.GetCbrInstance(static_cast<unsigned int>(i)).GetTargetFeature().GetFeatureEnum());
+      for (size_t c = 0; c < kpoCurrentList->size(); ++c) {
+        if (vCurrentNames[c].Compare(csName.GetLpcwstr()) != 0) continue;
+        const CbrInstance& kroCurrent = *kpoCurrentList->GetCbrInstances()[c];
+        if (kroCurrent.GetCbrRestrictionList() == nullptr || kroCurrent.GetCbrContext() == nullptr) continue;
+        bool fSameRestrictions = false;
+        bool fEqualContext = false;
+        for (const OdqSharedPtr<CbrInstance>& kshpoMessage : oMessageList.GetCbrInstances()) {
+          if (kshpoMessage->GetCbrRestrictionList() == nullptr ||
+              !kshpoMessage->GetCbrRestrictionList()->HasSameRestrictions(*kroCurrent.GetCbrRestrictionList()))
+            continue;
+          fSameRestrictions = true;
+          if (kshpoMessage->GetCbrContext() != nullptr && *kshpoMessage->GetCbrContext() == *kroCurrent.GetCbrContext())
+            fEqualContext = true;
+        }
+        if (fSameRestrictions && !fEqualContext) oMessageList.AddCbrInstance(kroCurrent);
+      }
+    }
+  }
+  return GetCbrDescriptionForSingleFeature(featTargetFeature, oMessageList, true);
+}
+
+void CbrServices::GetCbrReportForUi(CbrReportType& rvReport) const {
+  rvReport.clear();
+  const CbrList* kpoList = GetCbrList();
+  if (kpoList == nullptr) return;
+  rvReport.reserve(kpoList->size());
+  if (kpoList->empty()) return;
+  for (const std::pair<FeatureId, CbrList>& kroGroup : kpoList->GroupByTargetFeature(m_roProductStringLoader)) {
+    rvReport.emplace_back(m_roProductStringLoader.GetStringForFeature(kroGroup.first.GetFeatureEnum()),
+                          GetCbrDescriptionForSingleFeature(kroGroup.first, kroGroup.second, false));
+  }
+}
+
+CXString CbrServices::GetCbrDescriptionForSingleFeature(const FeatureId&, const CbrList& kroList,
+                                                        bool fForMessage) const {
+  const CXString csRestrictedValues = GetRestrictedValuesDescription(kroList);
+  bool fIncludeTime = !fForMessage;
+  bool fIncludeApplications = !fForMessage;
+  if (fForMessage) {
+    for (const OdqSharedPtr<CbrInstance>& kshpoInstance : kroList.GetCbrInstances()) {
+      const CbrContext* kpoContext = kshpoInstance->GetCbrContext();
+      if (!kshpoInstance->IsActive() || kpoContext == nullptr) continue;
+      if (kpoContext->IsTimeRestrictedNow()) fIncludeTime = true;
+      if (kpoContext->DoesApplicationMatch()) fIncludeApplications = true;
+    }
+  }
+  X_VERIFY((!csRestrictedValues.IsEmpty()),
+           u"The description of the restricted values is empty! We can't build a description.");
+  if (csRestrictedValues.IsEmpty()) return CXString();
+
+  CXString csResult = csRestrictedValues;
+  const CXString csTime = GetDateTimeContextDescription(kroList);
+  const CXString csApplications = GetApplicationContextDescription(kroList);
+  bool fTimeAppended = false;
+  if (fIncludeTime && !csTime.IsEmpty()) {
+    csResult += u"\r\n";
+    csResult += csTime;
+    fTimeAppended = true;
+  }
+  if (fIncludeApplications && !csApplications.IsEmpty()) {
+    // The report sets the applications further apart after a time section.
+    csResult += (!fForMessage && fTimeAppended) ? u"\r\r\n" : u"\r\n";
+    csResult += csApplications;
+  }
+  return csResult;
+}
+
+CXString CbrServices::GetRestrictedValuesDescription(const CbrList& kroList) const {
+  std::vector<ValueId> vValues;
+  vValues.reserve(2 * kroList.size());
+  for (const OdqSharedPtr<CbrInstance>& kshpoInstance : kroList.GetCbrInstances()) {
+    if (kshpoInstance->GetCbrRestrictionList() != nullptr)
+      kshpoInstance->GetCbrRestrictionList()->GetRestrictedValues(vValues);
+  }
+  std::vector<CXString> vShown;
+  CXString csJoined;
+  for (const ValueId& kroValue : DistinctSpecifiedValues(vValues)) {
+    CXString csText;
+    if (kroValue.GetValueEnum() == kSaveContextPublic)
+      csText = m_roProductStringLoader.LoadStringW(kuiPublicText);
+    else if (kroValue.GetValueEnum() == kSaveContextPrivate)
+      csText = m_roProductStringLoader.LoadStringW(kuiPrivateText);
+    else
+      csText = m_roProductStringLoader.GetStringForValue(kroValue.GetValueEnum());
+    // A value without a text, or with one already shown, adds nothing.
+    if (csText.IsEmpty()) continue;
+    if (std::any_of(vShown.begin(), vShown.end(),
+                    [&](const CXString& krcsShown) { return krcsShown.Compare(csText.GetLpcwstr()) == 0; }))
+      continue;
+    vShown.push_back(csText);
+    AppendListItem(csJoined, csText);
+  }
+  CXString csResult = m_roProductStringLoader.LoadStringW(kuiRestrictedValuesHeading);
+  csResult += u" ";
+  csResult += csJoined;
+  return csResult;
+}
+
+CXString CbrServices::GetDateTimeContextDescription(const CbrList& kroList) const {
+  JobCreationTimes oMerged;
+  bool fAnyTimeRestriction = false;
+  for (const OdqSharedPtr<CbrInstance>& kshpoInstance : kroList.GetCbrInstances()) {
+    const CbrContext* kpoContext = kshpoInstance->GetCbrContext();
+    if (kpoContext == nullptr || !kpoContext->ContainsTimeRestriction() || kpoContext->GetJobCreationTimes() == nullptr)
+      continue;
+    oMerged.MergeFrom(*kpoContext->GetJobCreationTimes());
+    fAnyTimeRestriction = true;
+  }
+  if (!fAnyTimeRestriction) return CXString();
+  CXString csJoined;
+  for (const OdqSharedPtr<JobCreationTimeEntry>& kshpoEntry : oMerged.GetJobCreationTimeList()) {
+    if (!kshpoEntry) continue;
+    const CXString csEntry = kshpoEntry->GetDescription(m_roProductStringLoader);
+    if (!csEntry.IsEmpty()) AppendListItem(csJoined, csEntry);
+  }
+  if (csJoined.IsEmpty()) return CXString();
+  CXString csResult = m_roProductStringLoader.LoadStringW(kuiTimesHeading);
+  csResult += u" ";
+  csResult += csJoined;
+  return csResult;
+}
+
+CXString CbrServices::GetApplicationContextDescription(const CbrList& kroList) const {
+  std::vector<ValueId> vRestricted;
+  std::vector<ValueId> vUnrestricted;
+  vRestricted.reserve(2 * kroList.size());
+  vUnrestricted.reserve(2 * kroList.size());
+  kroList.CollectApplications(vRestricted, vUnrestricted);
+  const std::set<ValueId> ksetRestricted = DistinctSpecifiedValues(vRestricted);
+  std::set<ValueId> setUnrestricted = DistinctSpecifiedValues(vUnrestricted);
+
+  UINT uiHeading = 0;
+  const std::set<ValueId>* kpsetListed = nullptr;
+  if (!setUnrestricted.empty()) {
+    // An application restricted elsewhere is no exception.
+    for (const ValueId& kroRestricted : ksetRestricted) setUnrestricted.erase(kroRestricted);
+    if (setUnrestricted.empty()) return CXString();
+    uiHeading = kuiExceptedApplicationsHeading;
+    kpsetListed = &setUnrestricted;
+  } else {
+    if (ksetRestricted.empty()) return CXString();
+    uiHeading = kuiRestrictedApplicationsHeading;
+    kpsetListed = &ksetRestricted;
+  }
+  CXString csJoined;
+  for (const ValueId& kroValue : *kpsetListed) AppendListItem(csJoined, ValueKeyword(kroValue));
+  CXString csResult = m_roProductStringLoader.LoadStringW(uiHeading);
+  csResult += u" ";
+  csResult += csJoined;
+  return csResult;
 }
 
 bool CbrServices::IsEqual(const IConstraintMsgGenerator& kroOther) const {

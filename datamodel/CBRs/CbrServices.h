@@ -5,12 +5,14 @@
 // device interface downloaded, and answers whether any restriction is
 // configured. Each import builds the list of CBR instances and adds the
 // constraints of the applicable ones, with itself registered as the
-// engine's generator of their messages. The constraints point at their
-// instances without owning them, so every list whose instances carry
-// constraints is kept until the services go. The data-model manager makes
-// it on first use.
+// engine's generator of their messages: it explains a restricted value to
+// the user and lists every restriction for the user interface. The
+// constraints point at their instances without owning them, so every list
+// whose instances carry constraints is kept until the services go. The
+// data-model manager makes it on first use.
 #include <ctime>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "HubmodelExport.h"
@@ -26,6 +28,7 @@ class CbrTranslator;
 class DataModelObserverInterfaces;
 class EventObserverManager;
 class FeatureChangeObserverManager;
+class FeatureId;
 class FeaturePolicies;
 class IAttributeFilterCreator;
 class IConstraintsIntegratorMkII;
@@ -37,6 +40,9 @@ class UtcTime;
 
 class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserver {
  public:
+  // Display name of a restricted feature, then its description.
+  typedef std::vector<std::pair<CXString, CXString>> CbrReportType;
+
   // None is owned; all belong to the model and outlive the services.
   CbrServices(CbrDataSource& roCbrDataSource, SourceDataIntegratorInterfaces& roSourceDataIntegratorInterfaces,
               IConstraintsIntegratorMkII& roConstraintsIntegrator, EventObserverManager& roEventObserverManager,
@@ -54,8 +60,15 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
   // True when the CBR settings hold at least one restriction.
   bool IsCBRConfigured();
 
-  // IConstraintMsgGenerator: equal only to itself; ordered by message type, then address.
+  // One entry per restricted feature of the current list (features of
+  // equal display names share one); replaces the report's contents.
+  void GetCbrReportForUi(CbrReportType& rvReport) const;
+
+  // IConstraintMsgGenerator: the message for the CBR instances behind a
+  // restricted feature or value, widened by the other contexts of the same
+  // restrictions; requests of other types are reported and skipped.
   CXString GenerateMessage(const VecRequestType& krvRequests) override;
+  // Equal only to itself; ordered by message type, then address.
   bool IsEqual(const IConstraintMsgGenerator& kroOther) const override;
   bool LessThan(const IConstraintMsgGenerator& kroOther) const override;
   void Dump(bool) const override {}
@@ -81,14 +94,22 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
   // Within 210 seconds of a whole hour a device clock delta is taken as
   // whole hours (time-zone difference only); otherwise it stays.
   LONG GetRoundedDeviceTimeDelta(const LONG& krlDeltaInSeconds) const;
-  // Null (reported) only if the list was lost.
-  const CbrList* GetCbrList() const;
   // Made, and this object registered as the engine's CBR message
   // generator, on first use.
   CbrConstraintServices& GetCbrConstraintServices() const;
   // Makes the list current; the one it replaces is kept when its instances
   // may carry constraints.
   void ReplaceCbrList(std::unique_ptr<CbrList> apoCbrList);
+
+  // Null (reported) only if the list was lost.
+  const CbrList* GetCbrList() const;
+  // The restricted values, then, for the report or when an active instance
+  // matched them now, the times and the applications.
+  CXString GetCbrDescriptionForSingleFeature(const FeatureId& kroFeature, const CbrList& kroList,
+                                             bool fForMessage) const;
+  CXString GetRestrictedValuesDescription(const CbrList& kroList) const;
+  CXString GetDateTimeContextDescription(const CbrList& kroList) const;
+  CXString GetApplicationContextDescription(const CbrList& kroList) const;
 
   CbrDataSource& m_roCbrDataSource;
   SourceDataIntegratorInterfaces& m_roSourceDataIntegratorInterfaces;

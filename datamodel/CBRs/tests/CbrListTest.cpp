@@ -18,6 +18,7 @@
 #include "CbrRestriction.h"
 #include "CbrRestrictionList.h"
 #include "CbrServices.h"
+#include "CbrTestDocuments.h"
 #include "ExceptionClasses.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
@@ -35,60 +36,7 @@ constexpr DM::tagValueEnum kExplorer = static_cast<DM::tagValueEnum>(8836);
 constexpr DM::tagValueEnum kPrintUi = static_cast<DM::tagValueEnum>(8837);
 constexpr DM::tagValueEnum kUnknownApplication = static_cast<DM::tagValueEnum>(8835);
 
-std::string Names(const std::string& krsName, std::initializer_list<const char*> ilValues,
-                  const char* pszSyntax) {
-  std::string s = "<" + krsName + " syntax=\"1setOf\">";
-  for (const char* psz : ilValues)
-    s += std::string("<value syntax=\"") + pszSyntax + "\">" + psz + "</value>";
-  return s + "</" + krsName + ">";
-}
-std::string Keywords(const std::string& krsName, std::initializer_list<const char*> ilValues) {
-  return Names(krsName, ilValues, "keyword");
-}
-std::string Applications(std::initializer_list<const char*> ilValues) {
-  return Names("applications", ilValues, "name");
-}
-std::string AllBut(std::initializer_list<const char*> ilValues) {
-  return Names("applications-all-but", ilValues, "name");
-}
-std::string User(const char* pszUser) {
-  return std::string("<user-name syntax=\"name\">") + pszUser + "</user-name>";
-}
-// Job-creation-times entries of every day, one window each.
-std::string Times(std::initializer_list<std::pair<int, int>> ilWindows) {
-  std::string s = "<job-creation-times syntax=\"1setOf\">";
-  for (const std::pair<int, int>& kroWindow : ilWindows)
-    s += "<value syntax=\"collection\"><day-time-periods syntax=\"1setOf\"><value syntax=\"rangeOfInteger\">"
-         "<lower-bound syntax=\"integer\">" +
-         std::to_string(kroWindow.first) + "</lower-bound><upper-bound syntax=\"integer\">" +
-         std::to_string(kroWindow.second) + "</upper-bound></value></day-time-periods></value>";
-  return s + "</job-creation-times>";
-}
-std::string Times(int iFrom, int iTo) { return Times({{iFrom, iTo}}); }
-std::string Context(const std::string& krsChildren) {
-  return "<context syntax=\"collection\">" + krsChildren + "</context>";
-}
-std::string Restricted(const std::string& krsChildren) {
-  return "<restricted syntax=\"collection\">" + krsChildren + "</restricted>";
-}
-const std::string& Sides() {
-  static const std::string ks = Restricted(Keywords("sides-supported", {"one-sided"}));
-  return ks;
-}
-std::string Cbr(const std::string& krsContext, const std::string& krsRestricted) {
-  return "<value syntax=\"collection\">" + krsContext + krsRestricted + "</value>";
-}
-
-// A Wednesday at noon (43200 seconds).
-struct tm Noon() {
-  struct tm tmNoon = {};
-  tmNoon.tm_year = 126;
-  tmNoon.tm_mon = 0;
-  tmNoon.tm_mday = 7;
-  tmNoon.tm_wday = 3;
-  tmNoon.tm_hour = 12;
-  return tmNoon;
-}
+using namespace cbrtestdocuments;
 
 struct Restriction {
   int32_t iFeature;
@@ -103,8 +51,7 @@ void PrintTo(const Restriction& kro, std::ostream* pos) {
 
 std::vector<Restriction> RestrictionsOf(const CbrInstance& kroInstance) {
   std::vector<Restriction> v;
-  for (const OdqSharedPtr<CbrRestriction>& kshpo :
-       kroInstance.GetCbrRestrictionList()->GetCbrRestrictions()) {
+  for (const OdqSharedPtr<CbrRestriction>& kshpo : kroInstance.GetCbrRestrictionList()->GetCbrRestrictions()) {
     Restriction o{kshpo->GetFeatureId().GetFeatureEnum(), {}};
     for (const ValueId& kro : *kshpo->GetRestrictedValues()) o.viValues.push_back(kro.GetValueEnum());
     v.push_back(o);
@@ -122,20 +69,17 @@ class CbrListTest : public recordedreports::RecordingTest {
 
   // Imports the CBRs and reads them into a list for the application.
   CbrList Populate(const std::vector<std::string>& krvCbrs, DM::tagValueEnum eApplication) {
-    std::string s =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GetPrintContextBasedRestrictionsResponse "
-        "qtsy-version=\"2.06\" "
-        "version=\"2.0\"><context-based-restrictions syntax=\"1setOf\">";
-    for (const std::string& krs : krvCbrs) s += krs;
-    s += "</context-based-restrictions></GetPrintContextBasedRestrictionsResponse>";
+    std::string sCbrs;
+    for (const std::string& krs : krvCbrs) sCbrs += krs;
+    const std::string s = Document(sCbrs);
     ByteBuffer oBuffer;
     oBuffer.assign(s.begin(), s.end());
     m_oServices.ImportCbrXmlData(oBuffer);
     recordedreports::ClearReports();
     CbrList oList(m_oIntegrator);
     int32_t iDelta = 0;
-    oList.PopulateFromSettings(SettingIdentifier(), const_cast<Settings&>(m_oServices.GetCbrSettings()),
-                               &iDelta, ValueId(eApplication), Noon());
+    oList.PopulateFromSettings(SettingIdentifier(), const_cast<Settings&>(m_oServices.GetCbrSettings()), &iDelta,
+                               ValueId(eApplication), Noon());
     return oList;
   }
 
@@ -234,11 +178,7 @@ TEST_F(CbrListTest, SavedJobRestrictionsBecomeJobTypeRestrictions) {
        {{{36, {7895}}}, {koPersonalSaved}, {koSaved}},
        u"a",
        nullptr},
-      {"one context alone changes nothing",
-       {Cbr(Context(User("a")), ksPrivate)},
-       {{{635, {8786}}}},
-       u"a",
-       nullptr},
+      {"one context alone changes nothing", {Cbr(Context(User("a")), ksPrivate)}, {{{635, {8786}}}}, u"a", nullptr},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -251,9 +191,9 @@ TEST_F(CbrListTest, SavedJobRestrictionsBecomeJobTypeRestrictions) {
     for (size_t i = 0; i < koList.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(RestrictionsOf(koList.GetCbrInstance(static_cast<unsigned int>(i))), c.vExpected[i]);
-      EXPECT_EQ(recordedreports::Str(
-                    koList.GetCbrInstance(static_cast<unsigned int>(i)).GetCbrContext()->GetUserName()),
-                std::u16string(c.pszUserOfCopies));
+      EXPECT_EQ(
+          recordedreports::Str(koList.GetCbrInstance(static_cast<unsigned int>(i)).GetCbrContext()->GetUserName()),
+          std::u16string(c.pszUserOfCopies));
     }
   }
 }
@@ -274,8 +214,7 @@ TEST_F(CbrListTest, ACopyOwnsItsContextAndSharesTheRestrictionsUntilItsOwnAreRep
                                      ValueId(static_cast<DM::tagValueEnum>(7900)));
   EXPECT_EQ(RestrictionsOf(oCopy), (std::vector<Restriction>{{36, {7900}}}));
   EXPECT_EQ(RestrictionsOf(kroOriginal), (std::vector<Restriction>{{46, {5420}}}));
-  EXPECT_NE(std::u16string(recordedreports::Str(kroOriginal.GetDumpDisplayString()))
-                .find(u"Active: If Time matches "),
+  EXPECT_NE(std::u16string(recordedreports::Str(kroOriginal.GetDumpDisplayString())).find(u"Active: If Time matches "),
             std::u16string::npos);
 }
 
@@ -298,19 +237,18 @@ TEST_F(CbrListTest, ContextsCompareTheirApplicationsAsSetsAndTheirTimesMerged) {
     SCOPED_TRACE(c.pszWhat);
     const CbrList koList = Populate({Cbr(c.sFirst, Sides()), Cbr(c.sSecond, Sides())}, kExplorer);
     ASSERT_EQ(koList.size(), 2u);
-    EXPECT_EQ(*koList.GetCbrInstance(0).GetCbrContext() == *koList.GetCbrInstance(1).GetCbrContext(),
-              c.fEqual);
+    EXPECT_EQ(*koList.GetCbrInstance(0).GetCbrContext() == *koList.GetCbrInstance(1).GetCbrContext(), c.fEqual);
   }
 }
 
 TEST_F(CbrListTest, TheReportGroupsByTheDisplayNameOfTheTargetFeature) {
   // "kvnd-job-type" and "save-context" share their display name.
-  const CbrList koList = Populate(
-      {Cbr(Context(User("a")), Sides()),
-       Cbr(Context(User("a")), Restricted(Keywords("job-creation-attributes-supported", {"proof-print"}))),
-       Cbr(Context(User("a")), Restricted(Keywords("save-disposition-supported", {"save-only"}) +
-                                          Keywords("save-context-supported", {"private"})))},
-      kExplorer);
+  const CbrList koList =
+      Populate({Cbr(Context(User("a")), Sides()),
+                Cbr(Context(User("a")), Restricted(Keywords("job-creation-attributes-supported", {"proof-print"}))),
+                Cbr(Context(User("a")), Restricted(Keywords("save-disposition-supported", {"save-only"}) +
+                                                   Keywords("save-context-supported", {"private"})))},
+               kExplorer);
   ASSERT_EQ(koList.size(), 3u);
   const auto kvGroups = koList.GroupByTargetFeature(m_oLoader);
   ASSERT_EQ(kvGroups.size(), 2u);

@@ -1,6 +1,7 @@
 // The CBR services: the restrictions document imported into their own
 // settings instance, what it hands the data source, whether restrictions
-// are configured, and the rounding of the device clock delta.
+// are configured, the rounding of the device clock delta, and the messages
+// and the user-interface report that explain the restrictions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "CbrInstance.h"
 #include "CbrList.h"
 #include "CbrServices.h"
+#include "CbrTestDocuments.h"
 #include "ComplexCondition.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIOptions.h"
@@ -20,6 +22,7 @@
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
+#include "Settings.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "UtcTime.h"
@@ -58,25 +61,16 @@ std::string Describe(const IConditionMkII& kro) {
   return s;
 }
 
-std::string Body(const std::string& krsCbrs) {
-  return "<context-based-restrictions syntax=\"1setOf\">" + krsCbrs + "</context-based-restrictions>";
+// A CBR of the user restricting the sides to the value.
+std::string UserSides(const char* kpszUser, const char* kpszSides) {
+  namespace cbr = cbrtestdocuments;
+  return cbr::Cbr(cbr::Context(cbr::User(kpszUser)), cbr::Restricted(cbr::Keywords("sides-supported", {kpszSides})));
 }
-std::string Cbr(const std::string& krsContext, const std::string& krsRestricted) {
-  return "<value syntax=\"collection\"><context syntax=\"collection\">" + krsContext +
-         "</context><restricted syntax=\"collection\">" + krsRestricted + "</restricted></value>";
+ByteBuffer Bytes(const std::string& krs) {
+  ByteBuffer o;
+  o.assign(krs.begin(), krs.end());
+  return o;
 }
-std::string User(const char* kpszUser) {
-  return std::string("<user-name syntax=\"name\">") + kpszUser + "</user-name>";
-}
-std::string Applications(const char* kpszList, const char* kpszApplication) {
-  return std::string("<") + kpszList + " syntax=\"1setOf\"><value syntax=\"name\">" + kpszApplication +
-         "</value></" + kpszList + ">";
-}
-std::string Supported(const char* kpszCapability, const char* kpszValue) {
-  return std::string("<") + kpszCapability + " syntax=\"1setOf\"><value syntax=\"keyword\">" + kpszValue +
-         "</value></" + kpszCapability + ">";
-}
-const std::string kOneSided = Supported("sides-supported", "one-sided");
 
 }  // namespace cbrservicestest
 
@@ -103,6 +97,45 @@ class CbrServicesTest : public recordedreports::RecordingTest {
     oBuffer.assign(s.begin(), s.end());
     return oBuffer;
   }
+  // Imports the CBRs and reads them as the current list, as an import does.
+  CbrList ImportAsCurrentList(const std::string& krsCbrs, DM::tagValueEnum eApplication) {
+    const std::string s = cbrtestdocuments::Document(krsCbrs);
+    ByteBuffer oBuffer;
+    oBuffer.assign(s.begin(), s.end());
+    m_oServices.ImportCbrXmlData(oBuffer);
+    CbrList oList(m_oIntegrator);
+    int32_t iDelta = 0;
+    oList.PopulateFromSettings(SettingIdentifier(), *m_oServices.m_apoCbrSettings, &iDelta, ValueId(eApplication),
+                               cbrtestdocuments::Noon());
+    UseAsCurrentList(oList);
+    recordedreports::ClearReports();
+    return oList;
+  }
+  // As an import replaces it: a list whose instances carry constraints is kept.
+  void UseAsCurrentList(const CbrList& kroList) { m_oServices.ReplaceCbrList(std::make_unique<CbrList>(kroList)); }
+  void ImportCbrs(const std::string& krsCbrs) { m_oServices.ImportCbrXmlData(Bytes(cbrtestdocuments::Document(krsCbrs))); }
+  const CbrList& CurrentList() { return *m_oServices.m_apoCbrList; }
+  // The message for instances of the current list.
+  std::u16string Message(std::initializer_list<unsigned int> ilInstances) {
+    IConstraintMsgGenerator::VecRequestType vRequests;
+    for (unsigned int ui : ilInstances)
+      vRequests.emplace_back(const_cast<CbrInstance*>(&CurrentList().GetCbrInstance(ui)), false);
+    return Str(m_oServices.GenerateMessage(vRequests));
+  }
+  CbrServices::CbrReportType Report() {
+    CbrServices::CbrReportType vReport{{CXString(u"stale"), CXString(u"entry")}};
+    m_oServices.GetCbrReportForUi(vReport);
+    return vReport;
+  }
+  static std::u16string ValuesOf(const CbrServices& kroServices, const CbrList& kroList) {
+    return Str(kroServices.GetRestrictedValuesDescription(kroList));
+  }
+  std::u16string Times() { return Str(m_oServices.GetDateTimeContextDescription(CurrentList())); }
+  std::u16string Applications() { return Str(m_oServices.GetApplicationContextDescription(CurrentList())); }
+  std::u16string FeatureName(int32_t iFeature) {
+    return Str(m_oLoader.GetStringForFeature(static_cast<DM::tagFeatureEnum>(iFeature)));
+  }
+
   std::u16string CurrentWebLink(bool& rfSpecified) {
     StringFeatureRef oRef = m_oModel.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(915)));
     CXString csValue;
@@ -248,17 +281,23 @@ TEST_F(CbrServicesTest, ActiveInstancesBecomeConstraintsThatCarryThem) {
     std::vector<std::string> vsIfs;  // of each constraint, in order
     std::vector<std::string> vsThens;
   } kaCases[] = {
-      {"a user and one restriction", Cbr(User("bob"), kOneSided), {"625 =="}, {"46 !="}},
-      {"an inactive instance adds nothing", Cbr(Applications("applications", "explorer"), kOneSided),
-       {}, {}},
+      {"a user and one restriction", UserSides("bob", "one-sided"), {"625 =="}, {"46 !="}},
+      {"an inactive instance adds nothing",
+       cbrtestdocuments::Cbr(cbrtestdocuments::Context(cbrtestdocuments::Applications({"printui"})),
+                             cbrtestdocuments::Sides()),
+       {},
+       {}},
       {"two restrictions: all but the last join the IF part",
-       Cbr(User("bob"), kOneSided + Supported("job-hold-until-supported", "personal-release")), {"625 ==, 36 =="},
+       cbrtestdocuments::Cbr(
+           cbrtestdocuments::Context(cbrtestdocuments::User("bob")),
+           cbrtestdocuments::Restricted(cbrtestdocuments::Keywords("sides-supported", {"one-sided"}) +
+                                        cbrtestdocuments::Keywords("job-hold-until-supported", {"personal-release"}))), {"625 ==, 36 =="},
        {"46 !="}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     m_oConstraints.vshpoAdded.clear();
-    Import(Body(c.sCbrs));
+    ImportCbrs(c.sCbrs);
     ASSERT_EQ(List().size(), 1u);
     ASSERT_EQ(m_oConstraints.vshpoAdded.size(), c.vsIfs.size());
     for (size_t i = 0; i < c.vsIfs.size(); ++i) {
@@ -274,20 +313,20 @@ TEST_F(CbrServicesTest, ActiveInstancesBecomeConstraintsThatCarryThem) {
 }
 
 TEST_F(CbrServicesTest, TheFirstImportRegistersTheGeneratorAndALaterOneAddsItsConstraints) {
-  Import(Body(Cbr(Applications("applications", "explorer"), kOneSided)));
+  ImportCbrs(cbrtestdocuments::Cbr(cbrtestdocuments::Context(cbrtestdocuments::Applications({"printui"})), cbrtestdocuments::Sides()));
   EXPECT_TRUE(m_oServices.IsCBRConfigured());
   EXPECT_TRUE(m_oConstraints.vshpoAdded.empty());
   ASSERT_EQ(m_oConstraints.vshpoGenerators.size(), 1u);
   EXPECT_EQ(m_oConstraints.vshpoGenerators[0].get(), static_cast<IConstraintMsgGenerator*>(&m_oServices));
-  Import(Body(Cbr(User("bob"), kOneSided)));
-  Import(Body(Cbr(User("ann"), kOneSided)));
+  ImportCbrs(UserSides("bob", "one-sided"));
+  ImportCbrs(UserSides("ann", "one-sided"));
   EXPECT_EQ(m_oConstraints.vshpoAdded.size(), 2u);
   EXPECT_EQ(m_oConstraints.vshpoGenerators.size(), 1u);
 }
 
 TEST_F(CbrServicesTest, RequestsOfAnEarlierImportStillPointAtTheirInstances) {
-  Import(Body(Cbr(User("bob"), kOneSided)));
-  Import(Body(Cbr(User("ann"), Supported("sides-supported", "two-sided-long-edge"))));
+  ImportCbrs(UserSides("bob", "one-sided"));
+  ImportCbrs(UserSides("ann", "two-sided-long-edge"));
   ASSERT_EQ(m_oConstraints.vshpoAdded.size(), 2u);
   for (const OdqSharedPtr<ConstraintMkIIDefinition>& kshpo : m_oConstraints.vshpoAdded) {
     const IConstraintMsgGenerator::VecRequestType kvRequests{kshpo->GetConstraintOptions()->GetConstraintMsgRequest()};
@@ -298,13 +337,13 @@ TEST_F(CbrServicesTest, RequestsOfAnEarlierImportStillPointAtTheirInstances) {
 }
 
 TEST_F(CbrServicesTest, ACopyHasItsOwnSettingsAndSharesTheInstances) {
-  Import(Body(Cbr(User("bob"), kOneSided)));
+  ImportCbrs(UserSides("bob", "one-sided"));
   std::unique_ptr<CbrServices> apoCopy = Copy();
   EXPECT_TRUE(apoCopy->IsCBRConfigured());
   ASSERT_EQ(ListOf(*apoCopy).size(), 1u);
   EXPECT_EQ(&ListOf(*apoCopy).GetCbrInstance(0), &List().GetCbrInstance(0));
   EXPECT_NE(&apoCopy->GetCbrSettings(), &m_oServices.GetCbrSettings());
-  Import(Body(""));
+  ImportCbrs("");
   EXPECT_FALSE(m_oServices.IsCBRConfigured());
   EXPECT_TRUE(apoCopy->IsCBRConfigured());
   // Assigned, the copy takes the empty settings and list; its next import
@@ -313,9 +352,154 @@ TEST_F(CbrServicesTest, ACopyHasItsOwnSettingsAndSharesTheInstances) {
   EXPECT_FALSE(apoCopy->IsCBRConfigured());
   EXPECT_EQ(ListOf(*apoCopy).size(), 0u);
   m_oConstraints.vshpoGenerators.clear();
-  apoCopy->ImportCbrXmlData(Document(Body(Cbr(User("ann"), kOneSided))));
+  apoCopy->ImportCbrXmlData(Bytes(cbrtestdocuments::Document(UserSides("ann", "one-sided"))));
   ASSERT_EQ(m_oConstraints.vshpoGenerators.size(), 1u);
   EXPECT_EQ(m_oConstraints.vshpoGenerators[0].get(), static_cast<IConstraintMsgGenerator*>(apoCopy.get()));
+}
+
+namespace cbr = cbrtestdocuments;
+constexpr DM::tagValueEnum kExplorer = static_cast<DM::tagValueEnum>(8836);
+constexpr DM::tagValueEnum kOneSided = static_cast<DM::tagValueEnum>(5420);
+constexpr DM::tagValueEnum kTwoSidedLongEdge = static_cast<DM::tagValueEnum>(5421);
+
+TEST_F(CbrServicesTest, AnEmptyListGivesAnEmptyReport) { EXPECT_TRUE(Report().empty()); }
+
+TEST_F(CbrServicesTest, SavedJobContextsShowTheirOwnTexts) {
+  const std::string ksSaveOnly = cbr::Keywords("save-disposition-supported", {"save-only"});
+  const CbrList koPublic =
+      ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
+                                   cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"public"}))),
+                          kExplorer);
+  const CbrList koPrivate =
+      ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
+                                   cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"private"}))),
+                          kExplorer);
+  // One context each, so that no saved-job rule replaces them.
+  CbrList oBoth(koPublic);
+  oBoth.AddCbrInstance(koPrivate.GetCbrInstance(0));
+  UseAsCurrentList(oBoth);
+  const std::u16string ksExpected = Str(m_oLoader.LoadStringW(2959)) + u" " + Str(m_oLoader.LoadStringW(4173)) + u", " +
+                                    Str(m_oLoader.LoadStringW(564));
+  EXPECT_EQ(ksExpected, u"Restricted values: Public, Private");
+  const CbrServices::CbrReportType kvReport = Report();
+  ASSERT_EQ(kvReport.size(), 1u);
+  EXPECT_EQ(Str(kvReport[0].first), FeatureName(635));
+  EXPECT_EQ(Str(kvReport[0].second), ksExpected);
+}
+
+TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
+  struct Case {
+    const char16_t* pszOneSided;
+    const char16_t* pszTwoSided;
+    const char16_t* pszExpected;
+  } kaCases[] = {{u"Same", u"Same", u"Restricted values: Same"},
+                 {u"One", u"Two", u"Restricted values: One, Two"},
+                 {u"", u"Two", u"Restricted values: Two"}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(c.pszExpected));
+    ProductStringLoader oLoader(m_oProduct);
+    oLoader.SetStringForValue(kOneSided, CXString(c.pszOneSided));
+    oLoader.SetStringForValue(kTwoSidedLongEdge, CXString(c.pszTwoSided));
+    CbrServices oServices{m_oSource,      m_oIntegrator,
+                          m_oConstraints, m_oModel.m_oEvents,
+                          m_oCreator,     m_oModel.m_oCapabilities,
+                          m_oModel,       m_oModel.m_oUpgradeServices,
+                          oLoader};
+    const CbrList koList = ImportAsCurrentList(
+        cbr::Cbr(cbr::Context(cbr::User("a")),
+                 cbr::Restricted(cbr::Keywords("sides-supported", {"two-sided-long-edge", "one-sided"}))),
+        kExplorer);
+    EXPECT_EQ(ValuesOf(oServices, koList), std::u16string(c.pszExpected));
+  }
+}
+
+TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {
+  m_oLoader.SetStringForValue(kOneSided, CXString(u"One-sided"));
+  const std::string ksNow = cbr::Context(cbr::Applications({"explorer"}) + cbr::DaysTimes({"wednesday"}, 32400, 61200));
+  const std::string ksAnotherTime = cbr::Context(cbr::Times(0, 3600));
+  const std::u16string ksValues = u"Restricted values: One-sided";
+  const std::u16string ksApplications = u"Restricted applications: explorer";
+  struct Case {
+    const char* pszWhat;
+    std::string sCbrs;
+    std::u16string sTimes;
+    std::u16string sMessage;
+    std::u16string sReport;
+  } kaCases[] = {
+      {"restricted now, printing from a restricted application", cbr::Cbr(ksNow, cbr::Sides()),
+       u"Restricted times: Wednesday/9AM-5PM",
+       ksValues + u"\r\nRestricted times: Wednesday/9AM-5PM\r\n" + ksApplications,
+       ksValues + u"\r\nRestricted times: Wednesday/9AM-5PM\r\r\n" + ksApplications},
+      {"the time of an inactive context of the same restriction is not the message's",
+       cbr::Cbr(cbr::Context(cbr::Applications({"explorer"})), cbr::Sides()) + cbr::Cbr(ksAnotherTime, cbr::Sides()),
+       u"Restricted times: Every day/12AM-1AM", ksValues + u"\r\n" + ksApplications,
+       ksValues + u"\r\nRestricted times: Every day/12AM-1AM\r\r\n" + ksApplications},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    ImportAsCurrentList(c.sCbrs, kExplorer);
+    ASSERT_TRUE(CurrentList().GetCbrInstance(0).IsActive());
+    EXPECT_EQ(Times(), c.sTimes);
+    EXPECT_EQ(Message({0}), c.sMessage);
+    const CbrServices::CbrReportType kvReport = Report();
+    ASSERT_EQ(kvReport.size(), 1u);
+    EXPECT_EQ(Str(kvReport[0].first), FeatureName(46));
+    EXPECT_EQ(Str(kvReport[0].second), c.sReport);
+  }
+}
+
+TEST_F(CbrServicesTest, AnApplicationBothRestrictedAndExceptedIsNoException) {
+  struct Case {
+    const char* pszWhat;
+    std::string sCbrs;
+    const char16_t* pszExpected;
+  } kaCases[] = {
+      {"restricted applications", cbr::Cbr(cbr::Context(cbr::Applications({"printui", "explorer"})), cbr::Sides()),
+       u"Restricted applications: explorer, printui"},
+      {"the restricted one leaves the exceptions",
+       cbr::Cbr(cbr::Context(cbr::Applications({"explorer"})), cbr::Sides()) +
+           cbr::Cbr(cbr::Context(cbr::AllBut({"explorer", "printui"})), cbr::Sides()),
+       u"Except for applications: printui"},
+      {"nothing else excepted: no section",
+       cbr::Cbr(cbr::Context(cbr::Applications({"explorer"})), cbr::Sides()) +
+           cbr::Cbr(cbr::Context(cbr::AllBut({"explorer"})), cbr::Sides()),
+       u""},
+      {"no applications", cbr::Cbr(cbr::Context(cbr::User("a")), cbr::Sides()), u""},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    ImportAsCurrentList(c.sCbrs, kExplorer);
+    EXPECT_EQ(Applications(), std::u16string(c.pszExpected));
+  }
+}
+
+// A request of another message type.
+class OtherRequest : public IConstraintMsgRequest {
+ public:
+  OtherRequest() : IConstraintMsgRequest(7) {}
+  bool IsEqual(const IConstraintMsgRequest& kroOther) const override { return this == &kroOther; }
+  bool LessThan(const IConstraintMsgRequest& kroOther) const override { return this < &kroOther; }
+};
+
+TEST_F(CbrServicesTest, AMessageSkipsOtherRequestsAndReportsADifferentTarget) {
+  m_oLoader.SetStringForValue(kOneSided, CXString(u"One-sided"));
+  ImportAsCurrentList(
+      cbr::Cbr(cbr::Context(cbr::User("a")), cbr::Sides()) +
+          cbr::Cbr(cbr::Context(cbr::User("a")),
+                   cbr::Restricted(cbr::Keywords("job-creation-attributes-supported", {"proof-print"}))),
+      kExplorer);
+  ASSERT_EQ(CurrentList().size(), 2u);
+  OtherRequest oOther;
+  IConstraintMsgGenerator::VecRequestType vRequests;
+  vRequests.emplace_back(&oOther, false);
+  vRequests.emplace_back(const_cast<CbrInstance*>(&CurrentList().GetCbrInstance(0)), false);
+  EXPECT_EQ(Str(m_oServices.GenerateMessage(vRequests)), u"Restricted values: One-sided");
+  EXPECT_EQ(recordedreports::CountReports(u"other than CBR_MESSAGE (0). This one is 7."), 1u);
+
+  recordedreports::ClearReports();
+  const std::u16string ksBoth = Message({0, 1});
+  EXPECT_EQ(recordedreports::CountReports(u"doesn't match the target feature for the first item"), 1u);
+  EXPECT_EQ(ksBoth.rfind(u"Restricted values: One-sided, ", 0), 0u) << recordedreports::Narrow(ksBoth.c_str());
 }
 
 }  // namespace
