@@ -7,6 +7,7 @@
 #include "AttributeFilter.h"
 #include "BasicExecutionContext.h"
 #include "ByteBuffer.h"
+#include "CbrConstraintServices.h"
 #include "CbrContext.h"
 #include "CbrDataSource.h"
 #include "CbrInstance.h"
@@ -20,6 +21,7 @@
 #include "FeatureChangeObserverManager.h"
 #include "FeatureId.h"
 #include "IAttributeFilterCreator.h"
+#include "IConstraintsIntegratorMkII.h"
 #include "JobCreationTimes.h"
 #include "JtkfParseException.h"
 #include "OrdanAssert.h"
@@ -94,9 +96,42 @@ CbrServices::CbrServices(CbrDataSource& roCbrDataSource,
       m_apoCbrSettings(CreateCbrSpecificSettings(*m_apoFeatureChangeObserverManager, m_roEventObserverManager)),
       m_apoCbrList(std::make_unique<CbrList>(m_roSourceDataIntegratorInterfaces)) {}
 
-// The settings go before the observer manager they report to.
+CbrServices::CbrServices(const CbrServices& kroOther)
+    : IConstraintMsgGenerator(CBR_MESSAGE),
+      IObserver(),
+      m_roCbrDataSource(kroOther.m_roCbrDataSource),
+      m_roSourceDataIntegratorInterfaces(kroOther.m_roSourceDataIntegratorInterfaces),
+      m_roConstraintsIntegrator(kroOther.m_roConstraintsIntegrator),
+      m_roEventObserverManager(kroOther.m_roEventObserverManager),
+      m_roAttributeFilterCreator(kroOther.m_roAttributeFilterCreator),
+      m_kroFeaturePolicies(kroOther.m_kroFeaturePolicies),
+      m_roDataModelObserverInterfaces(kroOther.m_roDataModelObserverInterfaces),
+      m_roTranslatorUpgradeServices(kroOther.m_roTranslatorUpgradeServices),
+      m_roProductStringLoader(kroOther.m_roProductStringLoader),
+      m_apoFeatureChangeObserverManager(
+          std::make_unique<FeatureChangeObserverManager>(CXString(u"CbrFeatureChangeObserverManager"), true)),
+      m_tmCheckTime(kroOther.m_tmCheckTime),
+      m_apoDeviceCreationTime(std::make_unique<UtcTime>(*kroOther.m_apoDeviceCreationTime)),
+      m_apoCbrSettings(std::make_unique<Settings>(*kroOther.m_apoCbrSettings)),
+      m_apoCbrList(std::make_unique<CbrList>(*kroOther.m_apoCbrList)) {}
+
+CbrServices& CbrServices::operator=(const CbrServices& kroRightHandSide) {
+  if (this == &kroRightHandSide) return *this;
+  X_ASSERT(0 != kroRightHandSide.m_apoCbrSettings.get());
+  if (kroRightHandSide.m_apoCbrSettings == nullptr) return *this;
+  m_apoCbrConstraintServices.reset();
+  m_apoCbrSettings = std::make_unique<Settings>(*kroRightHandSide.m_apoCbrSettings);
+  ReplaceCbrList(std::make_unique<CbrList>(*kroRightHandSide.m_apoCbrList));
+  return *this;
+}
+
+// The lists go first (the engine may still hold constraints that point into
+// them, but no longer asks), then the settings before the observer manager
+// they report to.
 CbrServices::~CbrServices() {
   m_apoCbrList.reset();
+  m_vapoConstrainedCbrLists.clear();
+  m_apoCbrConstraintServices.reset();
   m_apoCbrSettings.reset();
   m_apoFeatureChangeObserverManager.reset();
 }
@@ -123,27 +158,79 @@ void CbrServices::ImportCbrXmlData(const ByteBuffer& kroCbrXmlData) {
       false, CXString(u"CbrServices::ImportCbrXmlData")));
   X_ASSERT(0 != m_apoCbrSettings.get());
   if (m_apoCbrSettings == nullptr) return;
-  std::unique_ptr<CbrTranslator> apoTranslator = CreateCbrTranslator(*m_apoCbrSettings);
+  // The document is read into a copy that replaces the settings only once
+  // it was read to its end: an unparsable one changes nothing.
+  std::unique_ptr<Settings> apoImported = std::make_unique<Settings>(*m_apoCbrSettings);
+  std::unique_ptr<CbrTranslator> apoTranslator = CreateCbrTranslator(*apoImported);
+  const UtcTime koCreationTimeBefore = *m_apoDeviceCreationTime;
   const SettingsInstanceId koCbrs(DM::SETTINGS_CBRS);
   const SettingIdentifier koRestrictions(kContextBasedRestrictions);
   m_roTranslatorUpgradeServices.RegisterUpgradeObserver(*this, koCbrs, koRestrictions,
                                                         DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  bool fRead = true;
   try {
     apoTranslator->ImportFromBuffer(kroCbrXmlData, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
                                     AttributeTranslator::E_ACTION_REPLACE);
   } catch (const JtkfParseException&) {
     X_ASSERT(false, u"Error importing CBR data due to XML Parsing error.  This should be investigated.");
+    fRead = false;
   }
   m_roTranslatorUpgradeServices.UnregisterUpgradeObserver(*this, koCbrs, koRestrictions,
                                                           DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  apoTranslator.reset();
+  if (!fRead) {
+    // What the failed read reported of the copy never happened.
+    m_apoFeatureChangeObserverManager->RevokeMatchingNotifications(
+        [&koCbrs](const SettingsInstanceId& kroInstance, const SettingIdentifier&, const FeatureChangeId&) {
+          return kroInstance == koCbrs;
+        });
+    *m_apoDeviceCreationTime = koCreationTimeBefore;
+    return;
+  }
+  m_apoCbrSettings = std::move(apoImported);
 
   CXString csWebLink;
   const Settings::SettingsStateEnum eState =
       m_apoCbrSettings->GetStringValue(SettingIdentifier(kServicesWebLinkUserRestrictions), csWebLink);
   m_roCbrDataSource.SetWebLinkUserRestrictions(csWebLink, eState == Settings::SSET_SPECIFIED && !csWebLink.IsEmpty());
   m_apoFeatureChangeObserverManager->NotifyObservers();
-  // The clock delta, the CBR list of the imported restrictions and their
-  // constraints come with the CBR list and its constraint services.
+
+  const LONG klDelta = m_apoDeviceCreationTime->GetDeltaInSecondsBetweenTwoClocks(UtcTime());
+  int32_t iRoundedDelta = GetRoundedDeviceTimeDelta(klDelta);
+  const ValueId koCurrentApplication = m_roCbrDataSource.GetCurrentApplication();
+  std::unique_ptr<CbrList> apoList = std::make_unique<CbrList>(m_roSourceDataIntegratorInterfaces);
+  apoList->PopulateFromSettings(SettingIdentifier(), *m_apoCbrSettings, &iRoundedDelta, koCurrentApplication,
+                                m_tmCheckTime);
+  ReplaceCbrList(std::move(apoList));
+  X_VERIFY(0 != m_apoCbrList.get());
+  CbrConstraintServices& roConstraintServices = GetCbrConstraintServices();
+  for (const OdqSharedPtr<CbrInstance>& kshpoInstance : m_apoCbrList->GetCbrInstances())
+    kshpoInstance->AddCbrConstraint(roConstraintServices, m_roDataModelObserverInterfaces);
+}
+
+void CbrServices::ReplaceCbrList(std::unique_ptr<CbrList> apoCbrList) {
+  if (m_apoCbrList) {
+    bool fMayCarryConstraints = false;
+    for (const OdqSharedPtr<CbrInstance>& kshpoInstance : m_apoCbrList->GetCbrInstances())
+      fMayCarryConstraints |= kshpoInstance->IsActive();
+    if (fMayCarryConstraints) m_vapoConstrainedCbrLists.push_back(std::move(m_apoCbrList));
+  }
+  m_apoCbrList = std::move(apoCbrList);
+}
+
+const CbrList* CbrServices::GetCbrList() const {
+  X_ASSERT(0 != m_apoCbrList.get());
+  return m_apoCbrList.get();
+}
+
+CbrConstraintServices& CbrServices::GetCbrConstraintServices() const {
+  if (!m_apoCbrConstraintServices) {
+    m_apoCbrConstraintServices = std::make_unique<CbrConstraintServices>(m_roConstraintsIntegrator);
+    // The engine does not own its generator; the model owns both.
+    m_roConstraintsIntegrator.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(
+        static_cast<IConstraintMsgGenerator*>(const_cast<CbrServices*>(this)), false));
+  }
+  return *m_apoCbrConstraintServices;
 }
 
 bool CbrServices::IsCBRConfigured() {
@@ -151,11 +238,6 @@ bool CbrServices::IsCBRConfigured() {
   const SettingIdentifier koList =
       m_apoCbrSettings->GetUpdatedContextForAttribute(SettingIdentifier(), FeatureId(kContextBasedRestrictions), false);
   return m_apoCbrSettings->GetNumberOfChildren(koList) != 0;
-}
-
-const CbrList* CbrServices::GetCbrList() const {
-  X_ASSERT(0 != m_apoCbrList.get());
-  return m_apoCbrList.get();
 }
 
 CXString CbrServices::GenerateMessage(const VecRequestType& krvRequests) {

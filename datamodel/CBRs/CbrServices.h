@@ -3,9 +3,13 @@
 // them in a settings instance of their own (SETTINGS_CBRS, with its own
 // feature-change observer manager), imports the restrictions document the
 // device interface downloaded, and answers whether any restriction is
-// configured. It explains a restricted value to the user (as the engine's
-// generator of CBR messages) and lists every restriction for the user
-// interface. The data-model manager makes it on first use.
+// configured. Each import builds the list of CBR instances and adds the
+// constraints of the applicable ones, with itself registered as the
+// engine's generator of their messages: it explains a restricted value to
+// the user and lists every restriction for the user interface. The
+// constraints point at their instances without owning them, so every list
+// whose instances carry constraints is kept until the services go. The
+// data-model manager makes it on first use.
 #include <ctime>
 #include <memory>
 #include <utility>
@@ -17,6 +21,7 @@
 #include "PlatformTypes.h"
 
 class ByteBuffer;
+class CbrConstraintServices;
 class CbrDataSource;
 class CbrList;
 class CbrTranslator;
@@ -46,9 +51,11 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
               TranslatorUpgradeServices& roTranslatorUpgradeServices, ProductStringLoader& roProductStringLoader);
   ~CbrServices() override;
 
-  // Imports the restrictions document into the CBR settings (an unparsable
-  // document is reported and what was read stays), hands the web-link user
-  // restrictions to the data source and delivers the import's notifications.
+  // Imports the restrictions document into the CBR settings, hands the
+  // web-link user restrictions to the data source, delivers the import's
+  // notifications, replaces the CBR list and adds the constraints of its
+  // active instances. All or nothing: a document that cannot be read is
+  // reported and leaves settings, list and constraints as they were.
   void ImportCbrXmlData(const ByteBuffer& kroCbrXmlData);
   // True when the CBR settings hold at least one restriction.
   bool IsCBRConfigured();
@@ -71,8 +78,12 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
  private:
   friend class CbrServicesTest;
 
-  CbrServices(const CbrServices& kroOther) = delete;
-  CbrServices& operator=(const CbrServices& kroRightHandSide) = delete;
+  // Copies of the settings and of the list (sharing its instances); no
+  // constraint services until first needed.
+  CbrServices(const CbrServices& kroOther);
+  // Takes the other's settings and list; the own constraint services go
+  // (the next use registers the generator again).
+  CbrServices& operator=(const CbrServices& kroRightHandSide);
 
   // IObserver: learns the device's creation time of an imported document.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
@@ -83,6 +94,12 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
   // Within 210 seconds of a whole hour a device clock delta is taken as
   // whole hours (time-zone difference only); otherwise it stays.
   LONG GetRoundedDeviceTimeDelta(const LONG& krlDeltaInSeconds) const;
+  // Made, and this object registered as the engine's CBR message
+  // generator, on first use.
+  CbrConstraintServices& GetCbrConstraintServices() const;
+  // Makes the list current; the one it replaces is kept when its instances
+  // may carry constraints.
+  void ReplaceCbrList(std::unique_ptr<CbrList> apoCbrList);
 
   // Null (reported) only if the list was lost.
   const CbrList* GetCbrList() const;
@@ -107,5 +124,8 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
   struct tm m_tmCheckTime;
   std::unique_ptr<UtcTime> m_apoDeviceCreationTime;
   std::unique_ptr<Settings> m_apoCbrSettings;
+  mutable std::unique_ptr<CbrConstraintServices> m_apoCbrConstraintServices;
+  // Earlier lists whose instances constraints point at.
+  std::vector<std::unique_ptr<CbrList>> m_vapoConstrainedCbrLists;
   std::unique_ptr<CbrList> m_apoCbrList;
 };

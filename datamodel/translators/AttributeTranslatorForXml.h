@@ -18,8 +18,10 @@
 // cannot be parsed or has no root element ends the import, with a
 // JtkfParseException. An import that throws keeps what it landed: the
 // changes made so far are reported first, then the exception passes on.
-// Outside data makes run-time values only for features that take them, and
-// a value or list that does not fit its setting's syntax is skipped.
+// Outside data makes run-time values only for features that take them, at
+// most kuiMaxRunTimeValuesPerImport in one import (a further keyword is
+// reported and skipped), and a value or list that does not fit its
+// setting's syntax is skipped.
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -69,6 +71,9 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
     EXML_SUPPRESS_VALIDATION = 1,
     EXML_ALLOW_VALIDATION = 2,
   };
+
+  // What one import of outside data may add to the process-wide values.
+  static constexpr uint32_t kuiMaxRunTimeValuesPerImport = 1000;
 
   ~AttributeTranslatorForXml() override;
 
@@ -190,6 +195,8 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   TranslatorUpgradeServices& GetUpgradeServices() const { return m_roUpgradeServices; }
   SpecialPagesServices* GetSpecialPagesServices() const { return m_poSpecialPagesServices; }
   bool IsFeaturesFirst() const { return m_fFeaturesFirst; }
+  // The cap of run-time values one import of outside data makes.
+  virtual uint32_t GetMaxRunTimeValuesPerImport() const { return kuiMaxRunTimeValuesPerImport; }
 
  private:
   void ExportAttributeInstance(const Settings& kroSettings, const Attribute& kroAttribute,
@@ -258,4 +265,6 @@ class HUBMODEL_API AttributeTranslatorForXml : public AttributeTranslator {
   TranslatorUpgradeServices& m_roUpgradeServices;
   SpecialPagesServices* m_poSpecialPagesServices;
   bool m_fFeaturesFirst;
+  // Run-time values the current import of outside data made.
+  mutable uint32_t m_uiRunTimeValuesMade = 0;
 };

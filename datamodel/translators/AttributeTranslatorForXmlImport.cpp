@@ -141,6 +141,7 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& krbufXml, Sou
       CXString::FormatString(u"%s, LOV Handling=%s, %s", GetDebugDisplayString(eSource).GetLpcwstr(),
                              GetDebugDisplayString(eAction).GetLpcwstr(),
                              GetAttributeFilter().GetDebugDisplayString().GetLpcwstr())));
+  m_uiRunTimeValuesMade = 0;
   OdqUniquePtr<ImportState> apoState = CreateImportState(GetAttributeFilter().Clone());
   std::unique_ptr<OrdanXmlParser> apoParser = CreateParser(EXML_ALLOW_VALIDATION);
   bool fDestinationTouched = false;

@@ -99,6 +99,15 @@ OdqUniquePtr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttributeId(
                   krcsKeyword.GetLpcwstr(), oFeature.GetUniqueName().GetLpcwstr());
     return OdqUniquePtr<AttributeId>();
   }
+  if (eSource == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION) {
+    if (m_uiRunTimeValuesMade >= GetMaxRunTimeValuesPerImport()) {
+      X_UNREACHABLE(u"The value keyword (%s) of the feature %s would make more than %u run-time values in one "
+                    u"import. This attribute will be ignored.",
+                    krcsKeyword.GetLpcwstr(), oFeature.GetUniqueName().GetLpcwstr(), GetMaxRunTimeValuesPerImport());
+      return OdqUniquePtr<AttributeId>();
+    }
+    ++m_uiRunTimeValuesMade;
+  }
   return OdqUniquePtr<AttributeId>(new ValueId(ValueId::CreateNewValue(oFeature, krcsKeyword, DM::VAL_UNSPECIFIED)));
 }
 

@@ -15,16 +15,66 @@
 #include "CbrList.h"
 #include "CbrServices.h"
 #include "CbrTestDocuments.h"
+#include "ComplexCondition.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIOptions.h"
+#include "SimpleCondition.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
 #include "Settings.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UtcTime.h"
 
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using recordedreports::Str;
+
+namespace cbrservicestest {
+
+// Also keeps the message generators it is given.
+class GeneratorRecordingIntegrator : public RecordingConstraintsIntegrator {
+ public:
+  void AddConstraintMsgGenerator(const OdqSharedPtr<IConstraintMsgGenerator>& kshpoGenerator) override {
+    vshpoGenerators.push_back(kshpoGenerator);
+  }
+  std::vector<OdqSharedPtr<IConstraintMsgGenerator>> vshpoGenerators;
+};
+
+// "feature op" of each simple condition, complex members first to last.
+void Leaves(const IConditionMkII& kro, std::vector<std::string>& rv) {
+  if (kro.GetDerivedClassEnum() == IConditionMkII::COMPLEX_CONDITION) {
+    for (const OdqSharedPtr<IConditionMkII>& kshpo : static_cast<const ComplexCondition&>(kro).GetConditions())
+      Leaves(*kshpo, rv);
+    return;
+  }
+  const SimpleCondition& kroSimple = static_cast<const SimpleCondition&>(kro);
+  rv.push_back(std::to_string(kroSimple.GetConstrainableFeature().GetFeatureId().GetFeatureEnum()) +
+               (kroSimple.GetComparisonEnum() == DataModelIds::EQUAL_TO ? " ==" : " !="));
+}
+std::string Describe(const IConditionMkII& kro) {
+  std::vector<std::string> v;
+  Leaves(kro, v);
+  std::string s;
+  for (const std::string& ks : v) s += (s.empty() ? "" : ", ") + ks;
+  return s;
+}
+
+// A CBR of the user restricting the sides to the value.
+std::string UserSides(const char* kpszUser, const char* kpszSides) {
+  namespace cbr = cbrtestdocuments;
+  return cbr::Cbr(cbr::Context(cbr::User(kpszUser)), cbr::Restricted(cbr::Keywords("sides-supported", {kpszSides})));
+}
+ByteBuffer Bytes(const std::string& krs) {
+  ByteBuffer o;
+  o.assign(krs.begin(), krs.end());
+  return o;
+}
+
+}  // namespace cbrservicestest
+
+using namespace cbrservicestest;
 
 class CbrServicesTest : public recordedreports::RecordingTest {
  protected:
@@ -34,15 +84,18 @@ class CbrServicesTest : public recordedreports::RecordingTest {
   }
   void TearDown() override { TextResourceLoader::ForgetThreadsForTesting(); }
 
+  // The services' own members, for the checks that need them.
+  const UtcTime& DeviceCreationTime() const { return *m_oServices.m_apoDeviceCreationTime; }
   LONG Rounded(LONG lDelta) { return m_oServices.GetRoundedDeviceTimeDelta(lDelta); }
-  void Import(const std::string& krsBody) {
+  void Import(const std::string& krsBody) { m_oServices.ImportCbrXmlData(Document(krsBody)); }
+  static ByteBuffer Document(const std::string& krsBody) {
     const std::string s =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GetPrintContextBasedRestrictionsResponse qtsy-version=\"2.06\" "
         "version=\"2.0\">" +
         krsBody + "</GetPrintContextBasedRestrictionsResponse>";
     ByteBuffer oBuffer;
     oBuffer.assign(s.begin(), s.end());
-    m_oServices.ImportCbrXmlData(oBuffer);
+    return oBuffer;
   }
   // Imports the CBRs and reads them as the current list, as an import does.
   CbrList ImportAsCurrentList(const std::string& krsCbrs, DM::tagValueEnum eApplication) {
@@ -58,7 +111,9 @@ class CbrServicesTest : public recordedreports::RecordingTest {
     recordedreports::ClearReports();
     return oList;
   }
-  void UseAsCurrentList(const CbrList& kroList) { m_oServices.m_apoCbrList = std::make_unique<CbrList>(kroList); }
+  // As an import replaces it: a list whose instances carry constraints is kept.
+  void UseAsCurrentList(const CbrList& kroList) { m_oServices.ReplaceCbrList(std::make_unique<CbrList>(kroList)); }
+  void ImportCbrs(const std::string& krsCbrs) { m_oServices.ImportCbrXmlData(Bytes(cbrtestdocuments::Document(krsCbrs))); }
   const CbrList& CurrentList() { return *m_oServices.m_apoCbrList; }
   // The message for instances of the current list.
   std::u16string Message(std::initializer_list<unsigned int> ilInstances) {
@@ -91,7 +146,11 @@ class CbrServicesTest : public recordedreports::RecordingTest {
 
   CapabilitiesTestModel m_oModel;
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
-  RecordingConstraintsIntegrator m_oConstraints;
+  const CbrList& List() const { return *m_oServices.GetCbrList(); }
+  static const CbrList& ListOf(const CbrServices& kro) { return *kro.GetCbrList(); }
+  std::unique_ptr<CbrServices> Copy() const { return std::unique_ptr<CbrServices>(new CbrServices(m_oServices)); }
+  static void Assign(CbrServices& ro, const CbrServices& kro) { ro = kro; }
+  GeneratorRecordingIntegrator m_oConstraints;
   AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
   ProductData m_oProduct;
   ProductStringLoader m_oLoader{m_oProduct};
@@ -138,7 +197,7 @@ TEST_F(CbrServicesTest, RestrictionsAreConfiguredOnceTheImportedListHoldsOne) {
   EXPECT_TRUE(m_oConstraints.vshpoAdded.empty());
 }
 
-TEST_F(CbrServicesTest, TheWebLinkRestrictionsGoToTheDataSourceAndAnUnparsableDocumentIsReported) {
+TEST_F(CbrServicesTest, TheWebLinkRestrictionsGoToTheDataSource) {
   m_oSource.IntegrateSourceData(m_oIntegrator);
   m_oSource.UpdateCurrentSettings(m_oModel);
   struct Case {
@@ -160,14 +219,47 @@ TEST_F(CbrServicesTest, TheWebLinkRestrictionsGoToTheDataSourceAndAnUnparsableDo
     EXPECT_EQ(fSpecified, c.fSpecified);
   }
 
-  recordedreports::ClearReports();
-  ByteBuffer oBroken;
-  const std::string s = "<GetPrintContextBasedRestrictionsResponse><unclosed>";
-  oBroken.assign(s.begin(), s.end());
-  EXPECT_NO_THROW(m_oServices.ImportCbrXmlData(oBroken));
-  EXPECT_EQ(recordedreports::CountReports(
-                u"Error importing CBR data due to XML Parsing error.  This should be investigated."),
-            1u);
+}
+
+TEST_F(CbrServicesTest, ADocumentThatCannotBeReadChangesNothing) {
+  m_oSource.IntegrateSourceData(m_oIntegrator);
+  m_oSource.UpdateCurrentSettings(m_oModel);
+  const std::string ksLink = "<web-link-user-restrictions syntax=\"uri\">http://printer/a</web-link-user-restrictions>";
+  Import(ksLink +
+         "<context-based-restrictions syntax=\"1setOf\"><value syntax=\"collection\"/></context-based-restrictions>");
+  ASSERT_TRUE(m_oServices.IsCBRConfigured());
+  const UtcTime koCreated = DeviceCreationTime();
+  std::string sDeep;
+  for (int i = 0; i < 300; ++i) sDeep += "<a syntax=\"collection\">";
+  const std::string ksRoot = "<GetPrintContextBasedRestrictionsResponse qtsy-version=\"2.06\" version=\"2.0\">";
+  struct Case {
+    const char* pszWhat;
+    std::string sDocument;
+  } kaCases[] = {
+      // Read up to the break, this one would have emptied the list and the link.
+      {"cut short after an empty list",
+       ksRoot + "<date-time-at-creation syntax=\"dateTime\">2001-01-01T00:00:00Z</date-time-at-creation>"
+                "<web-link-user-restrictions syntax=\"uri\"></web-link-user-restrictions>"
+                "<context-based-restrictions syntax=\"1setOf\"/><unclosed>"},
+      {"nested beyond the parser's depth", ksRoot + sDeep},
+      {"no root element", "<?xml version=\"1.0\"?>"},
+      {"empty", ""},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    recordedreports::ClearReports();
+    ByteBuffer oBroken;
+    oBroken.assign(c.sDocument.begin(), c.sDocument.end());
+    EXPECT_NO_THROW(m_oServices.ImportCbrXmlData(oBroken));
+    EXPECT_EQ(recordedreports::CountReports(
+                  u"Error importing CBR data due to XML Parsing error.  This should be investigated."),
+              1u);
+    EXPECT_TRUE(m_oServices.IsCBRConfigured());
+    bool fSpecified = false;
+    EXPECT_EQ(CurrentWebLink(fSpecified), u"http://printer/a");
+    EXPECT_TRUE(fSpecified);
+    EXPECT_TRUE(DeviceCreationTime() == koCreated);
+  }
 }
 
 TEST_F(CbrServicesTest, AGeneratorIsEqualOnlyToItself) {
@@ -180,6 +272,89 @@ TEST_F(CbrServicesTest, AGeneratorIsEqualOnlyToItself) {
   EXPECT_FALSE(m_oServices.IsEqual(oOther));
   EXPECT_NE(m_oServices.LessThan(oOther), oOther.LessThan(m_oServices));
   EXPECT_FALSE(m_oServices.LessThan(m_oServices));
+}
+
+TEST_F(CbrServicesTest, ActiveInstancesBecomeConstraintsThatCarryThem) {
+  struct Case {
+    const char* pszWhat;
+    std::string sCbrs;
+    std::vector<std::string> vsIfs;  // of each constraint, in order
+    std::vector<std::string> vsThens;
+  } kaCases[] = {
+      {"a user and one restriction", UserSides("bob", "one-sided"), {"625 =="}, {"46 !="}},
+      {"an inactive instance adds nothing",
+       cbrtestdocuments::Cbr(cbrtestdocuments::Context(cbrtestdocuments::Applications({"printui"})),
+                             cbrtestdocuments::Sides()),
+       {},
+       {}},
+      {"two restrictions: all but the last join the IF part",
+       cbrtestdocuments::Cbr(
+           cbrtestdocuments::Context(cbrtestdocuments::User("bob")),
+           cbrtestdocuments::Restricted(cbrtestdocuments::Keywords("sides-supported", {"one-sided"}) +
+                                        cbrtestdocuments::Keywords("job-hold-until-supported", {"personal-release"}))), {"625 ==, 36 =="},
+       {"46 !="}},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    m_oConstraints.vshpoAdded.clear();
+    ImportCbrs(c.sCbrs);
+    ASSERT_EQ(List().size(), 1u);
+    ASSERT_EQ(m_oConstraints.vshpoAdded.size(), c.vsIfs.size());
+    for (size_t i = 0; i < c.vsIfs.size(); ++i) {
+      const ConstraintMkIIDefinition& kro = *m_oConstraints.vshpoAdded[i];
+      EXPECT_EQ(Describe(kro.GetTriggerCondition()), c.vsIfs[i]);
+      EXPECT_EQ(Describe(kro.GetTargetCondition()), c.vsThens[i]);
+      const ConstraintMkIIOptions& kroOptions = *kro.GetConstraintOptions();
+      EXPECT_EQ(kroOptions.GetConstraintType(), DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION);
+      EXPECT_EQ(kroOptions.GetAllowOrPreventCapabilityRemovalEnum(), DM::CRE_PREVENT_CAPABILITY_REMOVAL);
+      EXPECT_EQ(kroOptions.GetConstraintMsgRequest().get(), &List().GetCbrInstance(0));
+    }
+  }
+}
+
+TEST_F(CbrServicesTest, TheFirstImportRegistersTheGeneratorAndALaterOneAddsItsConstraints) {
+  ImportCbrs(cbrtestdocuments::Cbr(cbrtestdocuments::Context(cbrtestdocuments::Applications({"printui"})), cbrtestdocuments::Sides()));
+  EXPECT_TRUE(m_oServices.IsCBRConfigured());
+  EXPECT_TRUE(m_oConstraints.vshpoAdded.empty());
+  ASSERT_EQ(m_oConstraints.vshpoGenerators.size(), 1u);
+  EXPECT_EQ(m_oConstraints.vshpoGenerators[0].get(), static_cast<IConstraintMsgGenerator*>(&m_oServices));
+  ImportCbrs(UserSides("bob", "one-sided"));
+  ImportCbrs(UserSides("ann", "one-sided"));
+  EXPECT_EQ(m_oConstraints.vshpoAdded.size(), 2u);
+  EXPECT_EQ(m_oConstraints.vshpoGenerators.size(), 1u);
+}
+
+TEST_F(CbrServicesTest, RequestsOfAnEarlierImportStillPointAtTheirInstances) {
+  ImportCbrs(UserSides("bob", "one-sided"));
+  ImportCbrs(UserSides("ann", "two-sided-long-edge"));
+  ASSERT_EQ(m_oConstraints.vshpoAdded.size(), 2u);
+  for (const OdqSharedPtr<ConstraintMkIIDefinition>& kshpo : m_oConstraints.vshpoAdded) {
+    const IConstraintMsgGenerator::VecRequestType kvRequests{kshpo->GetConstraintOptions()->GetConstraintMsgRequest()};
+    const CbrInstance& kroInstance = static_cast<const CbrInstance&>(*kvRequests[0]);
+    EXPECT_TRUE(kroInstance.IsActive());
+    EXPECT_FALSE(m_oServices.GenerateMessage(kvRequests).IsEmpty());
+  }
+}
+
+TEST_F(CbrServicesTest, ACopyHasItsOwnSettingsAndSharesTheInstances) {
+  ImportCbrs(UserSides("bob", "one-sided"));
+  std::unique_ptr<CbrServices> apoCopy = Copy();
+  EXPECT_TRUE(apoCopy->IsCBRConfigured());
+  ASSERT_EQ(ListOf(*apoCopy).size(), 1u);
+  EXPECT_EQ(&ListOf(*apoCopy).GetCbrInstance(0), &List().GetCbrInstance(0));
+  EXPECT_NE(&apoCopy->GetCbrSettings(), &m_oServices.GetCbrSettings());
+  ImportCbrs("");
+  EXPECT_FALSE(m_oServices.IsCBRConfigured());
+  EXPECT_TRUE(apoCopy->IsCBRConfigured());
+  // Assigned, the copy takes the empty settings and list; its next import
+  // makes constraint services of its own and registers it as generator.
+  Assign(*apoCopy, m_oServices);
+  EXPECT_FALSE(apoCopy->IsCBRConfigured());
+  EXPECT_EQ(ListOf(*apoCopy).size(), 0u);
+  m_oConstraints.vshpoGenerators.clear();
+  apoCopy->ImportCbrXmlData(Bytes(cbrtestdocuments::Document(UserSides("ann", "one-sided"))));
+  ASSERT_EQ(m_oConstraints.vshpoGenerators.size(), 1u);
+  EXPECT_EQ(m_oConstraints.vshpoGenerators[0].get(), static_cast<IConstraintMsgGenerator*>(apoCopy.get()));
 }
 
 namespace cbr = cbrtestdocuments;

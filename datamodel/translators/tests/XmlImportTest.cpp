@@ -277,6 +277,62 @@ TEST_F(XmlImportTest, OutsideDataMakesValuesOnlyForFeaturesThatTakeThem) {
   }
 }
 
+// The cap made small, so that the test spends few of the process's numbers.
+class CappedTranslator : public BareDocumentTranslator {
+ public:
+  using BareDocumentTranslator::BareDocumentTranslator;
+  uint32_t GetMaxRunTimeValuesPerImport() const override { return 2; }
+};
+
+TEST_F(XmlImportTest, OneImportOfOutsideDataMakesABoundedNumberOfRunTimeValues) {
+  EXPECT_EQ(AttributeTranslatorForXml::kuiMaxRunTimeValuesPerImport, 1000u);
+  OnNewThread([&] {
+    std::vector<FeatureId> vWords;
+    std::string sBody;
+    for (int i = 0; i < 3; ++i) {
+      const CXString csName = CXString::FormatString(u"rt-import-word-%d", i);
+      vWords.push_back(FeatureId::CreateNewFeature(
+          csName, AttributeValue::AVTE_OPTION, DM::DM_MODE_DOCUMENT, DM::E_CAPSOURCE_OTHER, DM::E_IS_QTSY_DEFINED,
+          DM::E_REQUIRED_MAYBE, DM::E_IMMUTABLE_NEVER, DM::E_NOT_STATUS, DM::E_Jtkf_NO_PARTICIPATION,
+          DM::E_NOT_CODE_DRIVEN, DM::E_DEVMODE_NO_PARTICIPATION, DM::E_SAVED_SETTINGS_NO_PARTICIPATION,
+          DM::E_DEFAULT_SETTINGS_NO_PARTICIPATION, DM::E_DRIVER_DEFAULTS_NO_PARTICIPATION,
+          DM::E_STOCK_LIST_NO_PARTICIPATION, DM::E_CAPABILITIES_FULLY_VALIDATED, DM::E_NOT_STATE_ONLY,
+          DM::E_NOT_A_PARENT, DM::E_DOES_NOT_HAVE_XXX_DEFAULT, FeatureIdList(), QtsySyntax(QtsySyntax::EQTSY_KEYWORD)));
+    }
+    auto Document = [](const char* kpszWord) {
+      std::string s;
+      for (int i = 0; i < 3; ++i) s += Element("rt-import-word-" + std::to_string(i), "keyword", kpszWord);
+      return Doc(s);
+    };
+    struct Case {
+      const char* kpszWord;
+      AT::SourceOfTranslatorDataEnum eSource;
+      int iMade;
+    } kaCases[] = {
+        {"a", AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, 2},
+        // Per import: the next document makes its own.
+        {"b", AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, 2},
+        // The model's own data is not outside data.
+        {"c", AT::E_INTERNAL_DATA_CURRENT_VERSION, 3},
+    };
+    for (const Case& c : kaCases) {
+      SCOPED_TRACE(c.kpszWord);
+      ClearReports();
+      Settings oSettings(Context());
+      CappedTranslator oTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter(), true);
+      oTranslator.ImportFromBuffer(Bytes(Document(c.kpszWord)), c.eSource, AT::E_ACTION_REPLACE);
+      int iMade = 0;
+      for (const FeatureId& kroWord : vWords)
+        iMade += ValueId::DoesValueIdExist(kroWord, CXString::FormatString(u"%S", c.kpszWord)) ? 1 : 0;
+      EXPECT_EQ(iMade, c.iMade);
+      EXPECT_EQ(CountReports(u"run-time values in one import"), static_cast<size_t>(3 - c.iMade));
+      // The third word is the one left out.
+      EXPECT_EQ(Text(oSettings, SettingIdentifier(vWords[2].GetFeatureEnum())),
+                c.iMade == 3 ? std::u16string(u"c") : std::u16string(u"<none>"));
+    }
+  });
+}
+
 TEST_F(XmlImportTest, RewrittenShapesTraysCollectionsAndContexts) {
   Settings oSettings(Context());
   const std::string sTray =
