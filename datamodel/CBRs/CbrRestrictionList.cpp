@@ -232,7 +232,9 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
   const char16_t* const kpszListName = fListRepresentsRestrictions ? u"restricted" : u"restricted-all-but";
   while (fResult && !mapLeaves.empty()) {
     LeafMapType::iterator iter = mapLeaves.begin();
-    const AttributeId& kroCurrentLeafAttributeId = *iter->first;
+    // The map holds the leaf's only reference: keep it past the erase.
+    const auto kshpoCurrentLeaf = iter->first;
+    const AttributeId& kroCurrentLeafAttributeId = *kshpoCurrentLeaf;
     const SettingIdentifier oEntry(iter->second);
     mapLeaves.erase(iter);
     if (AttributeId::AIDTE_CAPABILITY != kroCurrentLeafAttributeId.GetAttributeIdType()) {
