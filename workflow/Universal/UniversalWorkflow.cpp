@@ -9,12 +9,16 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
 #include "AttributeTranslator.h"
+#include "AttributeValue.h"
+#include "BytesFeatureRef.h"
 #include "ByteBuffer.h"
 #include "CodeModules.h"
 #include "PlatformVersion.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DataSourceProvider.h"
+#include "FeatureId.h"
+#include "ICapabilitiesIntegrator.h"
 #include "MsFeatureManager.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
@@ -49,16 +53,22 @@ constexpr DM::tagFeatureEnum kSavePassword = static_cast<DM::tagFeatureEnum>(640
 constexpr const char16_t* kszUserInterfaceModule = u"dlgplug.dll";
 constexpr const char* kszCreateMsFeatureManagerExport = "CreateMsFeatureManagerFromDevmodeForWorkflowObject";
 
-// A string feature of save-info (item 0) in the saved-job disposition.
+// A feature of the saved-job disposition's save-info collection.
 SettingIdentifier SaveInfoFeature(DM::tagFeatureEnum eFeature) {
-  return SettingIdentifier(kJobSaveDisposition, kSaveInfo, 0u, eFeature);
+  return SettingIdentifier(kJobSaveDisposition, kSaveInfo, eFeature);
 }
 
-// The string capability of a feature the model supports; null otherwise.
+// The string capability of a string or byte-buffer feature the model
+// supports (passwords are byte buffers); null for any other.
 OdqUniquePtr<CapabilitiesNode> StringCapabilityOf(DataModelManager& roModel, const SettingIdentifier& kroFeature) {
   OdqUniquePtr<CapabilitiesNode> apoNode;
   try {
-    apoNode = roModel.GetStringFeature(kroFeature).GetCapabilities();
+    if (!roModel.IsFeatureSupported(kroFeature, false)) return apoNode;
+    const AttributeValue::AttributeValueEnum keSyntax = kroFeature.GetFeatureIdByRef().GetSyntax();
+    if (keSyntax == AttributeValue::AVTE_STRING)
+      apoNode = roModel.GetStringFeature(kroFeature).GetCapabilities();
+    else if (keSyntax == AttributeValue::AVTE_BYTES)
+      apoNode = roModel.GetBytesFeature(kroFeature).GetCapabilities();
   } catch (const std::exception&) {
     return OdqUniquePtr<CapabilitiesNode>();
   }
@@ -79,14 +89,28 @@ void AddDefaultOption(DataModelManager& roModel, LONG lItem, const SettingIdenti
                               AttributeBytesOptionValue(AttributeBytesValueId(static_cast<LONG>(oValue.GetValueEnum()))));
 }
 
-// The limits of a string capability, as two items.
-void AddCharacterLimits(DataModelManager& roModel, LONG lMinItem, LONG lMaxItem, const SettingIdentifier& kroFeature,
-                        AttributeBytesRawList& roNuggets) {
-  const OdqUniquePtr<CapabilitiesNode> kapoNode = StringCapabilityOf(roModel, kroFeature);
-  if (!kapoNode) return;
-  const auto& kroCapability = static_cast<const StringCapability&>(*kapoNode);
-  roNuggets.AddAttributeBytes(AttributeBytesFeatureId(lMinItem), AttributeBytesIntegerValue(kroCapability.GetMinCharacters()));
-  roNuggets.AddAttributeBytes(AttributeBytesFeatureId(lMaxItem), AttributeBytesIntegerValue(kroCapability.GetMaxCharacters()));
+// The limits of a supported feature, as two items: the character limits of
+// a string capability, else the feature's integer range (the mailbox number
+// is an integer); none without either.
+void AddLimits(DataModelManager& roModel, LONG lMinItem, LONG lMaxItem, const SettingIdentifier& kroFeature,
+               AttributeBytesRawList& roNuggets) {
+  int iMin = 0;
+  int iMax = 0;
+  if (const OdqUniquePtr<CapabilitiesNode> kapoNode = StringCapabilityOf(roModel, kroFeature)) {
+    const auto& kroCapability = static_cast<const StringCapability&>(*kapoNode);
+    iMin = kroCapability.GetMinCharacters();
+    iMax = kroCapability.GetMaxCharacters();
+  } else {
+    try {
+      if (!roModel.IsFeatureSupported(kroFeature, false) ||
+          !roModel.GetCapabilitiesIntegrator().GetIntegerRange(kroFeature, iMin, iMax))
+        return;
+    } catch (const std::exception&) {
+      return;
+    }
+  }
+  roNuggets.AddAttributeBytes(AttributeBytesFeatureId(lMinItem), AttributeBytesIntegerValue(iMin));
+  roNuggets.AddAttributeBytes(AttributeBytesFeatureId(lMaxItem), AttributeBytesIntegerValue(iMax));
 }
 
 }  // namespace
@@ -217,14 +241,17 @@ void UniversalWorkflow::BuildInfoNuggets(ByteBuffer& rbufInfoNuggets) {
   const SettingIdentifier koEffectiveMedia(kEffectiveCol, DM::FEAT_MEDIA_COL);
   AddDefaultOption(roModel, DMIN_DEFAULT_MEDIA_TYPE, SettingIdentifier(koEffectiveMedia, DM::FEAT_MEDIA_TYPE), oNuggets);
   AddDefaultOption(roModel, DMIN_DEFAULT_MEDIA_COLOR, SettingIdentifier(koEffectiveMedia, kMediaColor), oNuggets);
-  AddDefaultOption(roModel, DMIN_DEFAULT_INPUT_TRAY, SettingIdentifier(DM::FEAT_INPUT_TRAY), oNuggets);
+  // The tray lives in the media collection, where the device capabilities
+  // offer it; the top-level input-tray is not where they put it.
+  AddDefaultOption(roModel, DMIN_DEFAULT_INPUT_TRAY, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+                   oNuggets);
   AddDefaultOption(roModel, DMIN_DEFAULT_ACCOUNTING_SELECTION,
                    SettingIdentifier(kInstallableOptionsActualCol, kAccountingSystemSelection), oNuggets);
-  AddCharacterLimits(roModel, DMIN_SAVE_NAME_MIN_CHARACTERS, DMIN_SAVE_NAME_MAX_CHARACTERS, SaveInfoFeature(kSaveName),
+  AddLimits(roModel, DMIN_SAVE_NAME_MIN_CHARACTERS, DMIN_SAVE_NAME_MAX_CHARACTERS, SaveInfoFeature(kSaveName),
                      oNuggets);
-  AddCharacterLimits(roModel, DMIN_SAVE_LOCATION_MIN_CHARACTERS, DMIN_SAVE_LOCATION_MAX_CHARACTERS,
+  AddLimits(roModel, DMIN_SAVE_LOCATION_MIN_CHARACTERS, DMIN_SAVE_LOCATION_MAX_CHARACTERS,
                      SaveInfoFeature(kSaveLocation), oNuggets);
-  AddCharacterLimits(roModel, DMIN_SAVE_MAILBOX_NUMBER_MIN_CHARACTERS, DMIN_SAVE_MAILBOX_NUMBER_MAX_CHARACTERS,
+  AddLimits(roModel, DMIN_SAVE_MAILBOX_NUMBER_MIN_CHARACTERS, DMIN_SAVE_MAILBOX_NUMBER_MAX_CHARACTERS,
                      SaveInfoFeature(kSaveLocationMailboxNumber), oNuggets);
   rbufInfoNuggets = std::move(oNuggets).GetAttributeBytesRawListState();
 }

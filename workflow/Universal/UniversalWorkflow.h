@@ -27,9 +27,9 @@ class UniversalWorkflow : public WorkflowBase {
   enum InfoNuggetItemEnum : LONG {
     DMIN_DEFAULT_MEDIA_TYPE = 8,                 // option: "media-type" of the effective media
     DMIN_DEFAULT_MEDIA_COLOR = 9,                // option: "media-color" of the effective media
-    DMIN_DEFAULT_INPUT_TRAY = 10,                // option: "input-tray"
+    DMIN_DEFAULT_INPUT_TRAY = 10,                // option: "input-tray" of "media-col"
     DMIN_DEFAULT_ACCOUNTING_SELECTION = 11,      // option: the accounting system of the installed options
-    DMIN_SAVE_NAME_MIN_CHARACTERS = 13,          // integers: the limits of the string capabilities
+    DMIN_SAVE_NAME_MIN_CHARACTERS = 13,          // integers: character limits (mailbox number: its range)
     DMIN_SAVE_NAME_MAX_CHARACTERS = 14,
     DMIN_SAVE_LOCATION_MIN_CHARACTERS = 15,
     DMIN_SAVE_LOCATION_MAX_CHARACTERS = 16,

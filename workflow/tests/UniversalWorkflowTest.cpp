@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ByteBuffer.h"
+#include "CoreDriverDevmode.h"
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DataSourceProvider.h"
+#include "MsFeatureManager.h"
+#include "UniversalWorkflow.h"
 #include "WorkflowTestSupport.h"
+#include "XDevmode.h"
 
 namespace {
 
@@ -151,12 +156,77 @@ TEST_F(UniversalWorkflowTest, TheTypeChoosesTheSourcesAndASecondCallReusesTheMod
   }
 }
 
-TEST_F(UniversalWorkflowTest, WithoutTheUserInterfacePlugInThereIsNoFeatureManager) {
+TEST_F(UniversalWorkflowTest, ThePropertySheetTypeIsKept) {
   WorkflowBase* pWorkflow = Bind();
   ASSERT_NE(pWorkflow, nullptr);
-  recordedreports::ClearReports();
-  EXPECT_EQ(pWorkflow->GetMsFeatureManagerPtr(), nullptr);
-  EXPECT_EQ(recordedreports::CountReports(u"m_pGetMsFeatureManagerPtr != 0"), 1u);
+  auto& roUniversal = static_cast<UniversalWorkflow&>(*pWorkflow);
+  EXPECT_EQ(roUniversal.GetPropertySheetType(), DWORD(WorkflowBase::PST_NONE));
+  for (DWORD dwType : {DWORD(WorkflowBase::PST_DOCUMENT), DWORD(WorkflowBase::PST_DEVICE)}) {
+    SCOPED_TRACE(dwType);
+    pWorkflow->SetPropertySheetType(dwType);
+    EXPECT_EQ(roUniversal.GetPropertySheetType(), dwType);
+  }
+}
+
+// The user-interface plug-in found beside the workflow module: none, one
+// without the export (a workflow library's copy), the tests' own.
+TEST_F(UniversalWorkflowTest, TheFeatureManagerComesFromTheUserInterfacePlugInBesideTheModule) {
+  struct Case {
+    const char* pszName;
+    const char* pszModule;  // copied as C:\flow\dlgplug.dll; null: none
+    bool fManagers;
+  };
+  const Case kaCases[] = {
+      {"no plug-in", nullptr, false},
+      {"plug-in without the export", "ticketsvc-modules/noexports/flowplug.dll", false},
+      {"the tests' plug-in", "flowplug-modules/dlgplug.dll", true},
+  };
+  const std::string strTarget = m_oRoot.Root() + "/drive_c/flow/dlgplug.dll";
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    std::filesystem::remove(strTarget);
+    if (krCase.pszModule != nullptr)
+      std::filesystem::copy_file(TestProgramFolder() + "/" + krCase.pszModule, strTarget);
+    WorkflowBase* pWorkflow = Bind();
+    ASSERT_NE(pWorkflow, nullptr);
+    CoreDriverDevmode oDm(CoreDriverKind::PostScript, 724, 0);
+    std::unique_ptr<XDevmode> apoXDevmode = std::make_unique<XDevmode>();
+    apoXDevmode->Initialize(oDm.Get());
+    pWorkflow->m_papXDevmodeForMsFeatMgr = &apoXDevmode;
+    recordedreports::ClearReports();
+    MsFeatureManager* pFirst = pWorkflow->GetMsFeatureManagerPtr();
+    EXPECT_EQ(pFirst != nullptr, krCase.fManagers);
+    EXPECT_EQ(recordedreports::CountReports(u"m_pGetMsFeatureManagerPtr != 0"), krCase.fManagers ? 0u : 1u);
+    if (krCase.fManagers) {
+      using CountsExport = void (*)(int*, int*, LONG*);
+      HMODULE hPlugIn = GetModuleHandleW(u"C:\\flow\\dlgplug.dll");
+      ASSERT_NE(hPlugIn, nullptr) << "loaded by its absolute path";
+      const auto pfnCounts = workflowtest::TestExport<CountsExport>(hPlugIn, "TestDlgplugCounts");
+      ASSERT_NE(pfnCounts, nullptr);
+      int iCalls = 0, iLive = 0;
+      LONG lContext = 0;
+      pfnCounts(&iCalls, &iLive, &lContext);
+      EXPECT_EQ(iCalls, 1);
+      EXPECT_EQ(iLive, 1);
+      EXPECT_EQ(lContext, 5);
+      EXPECT_NE(pWorkflow->GetMsFeatureManagerPtr(), nullptr);
+      pfnCounts(&iCalls, &iLive, &lContext);
+      EXPECT_EQ(iCalls, 2);
+      EXPECT_EQ(iLive, 1) << "the previous manager is deleted";
+      EXPECT_EQ(lContext, 5);
+      // A reference of the test's own keeps the counts readable.
+      HMODULE hHeld = LoadLibraryExW(u"C:\\flow\\dlgplug.dll", nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+      ASSERT_EQ(hHeld, hPlugIn) << GetLastError();
+      ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+      m_pWorkflow = nullptr;
+      pfnCounts(&iCalls, &iLive, &lContext);
+      EXPECT_EQ(iLive, 0) << "the workflow deletes its last manager";
+      FreeLibrary(hHeld);
+    }
+    ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    m_pWorkflow = nullptr;
+    EXPECT_EQ(GetModuleHandleW(u"C:\\flow\\dlgplug.dll"), nullptr) << "the workflow frees its load reference";
+  }
 }
 
 TEST_F(UniversalWorkflowTest, PasscodeRulesNeedAModel) {

@@ -1,0 +1,319 @@
+// The universal workflow over a printer's real model caches: the state and
+// the info nuggets it stores with a printer's first model, a later
+// workflow's start from that state, the nugget readers and the passcode
+// rules against a real model. The printer has a port and a current model,
+// and its low-rights storage is written through the port-monitor broker,
+// as an application process does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "DataModelIds.h"
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "DataSourceProvider.h"
+#include "DeviceCapabilitiesStandInPrinter.h"
+#include "FeatureId.h"
+#include "ICapabilitiesIntegrator.h"
+#include "Identity.h"
+#include "ListOfFeaturesRef.h"
+#include "LowRightsStorage.h"
+#include "OptionFeatureRef.h"
+#include "OrdanPortMonitor.h"
+#include "PlatformProcess.h"
+#include "PortMonitorBroker.h"
+#include "Printer.h"
+#include "RecordedReports.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "SpoolerMonitors.h"
+#include "ValueId.h"
+#include "WorkflowTestSupport.h"
+
+namespace universalworkflowmodelcachetest {
+
+namespace DM = DataModelIds;
+constexpr DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+const SettingIdentifier kMediaType(F(477), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+const SettingIdentifier kMediaColor(F(477), DM::FEAT_MEDIA_COL, F(174));
+// Devices offer their trays in the media collection.
+const SettingIdentifier kInputTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
+const SettingIdentifier kAccounting(F(926), F(239));
+const SettingIdentifier kSaveName(F(202), F(203), F(65));
+const SettingIdentifier kMailboxNumber(F(202), F(203), F(839));
+const SettingIdentifier kJobPassword(F(638));
+const SettingIdentifier kSavePassword(F(202), F(203), F(640));
+
+// Each level of a path supported in its parent.
+void SupportPath(ICapabilitiesIntegrator& ro, const SettingIdentifier& kroPath) {
+  SettingIdentifier oContext;
+  for (const auto& krPair : kroPath.GetFeatIndexPairs()) {
+    ro.AddSupportedFeatureCapability(oContext, FeatureId(krPair.first), true);
+    oContext.PushFeature(krPair.first, krPair.second);
+  }
+}
+
+// The printer's device capabilities: the media, tray and accounting options
+// with their defaults, the save-info limits and the passcode rules. It counts
+// its integrations.
+class ModelSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ++m_iIntegrations;
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    const std::pair<const SettingIdentifier*, std::vector<DM::tagValueEnum>> kaOptions[] = {
+        {&kInputTray, {V(7120), V(7121)}},
+        {&kMediaType, {V(6800), V(6805)}},
+        {&kMediaColor, {V(6751), V(6754)}},
+        {&kAccounting, {V(7620), V(7622)}}};
+    for (const auto& [kpoSetting, kveValues] : kaOptions) {
+      SupportPath(roCaps, *kpoSetting);
+      roCaps.AddOptionsCapability(*kpoSetting, {ValueId(kveValues[0]), ValueId(kveValues[1])}, true);
+      ro.GetDefaultSettings().GetOptionFeatureFromContext(*kpoSetting).SetValue(ValueId(kveValues[1]), true, false);
+    }
+    const struct {
+      const SettingIdentifier* kpoSetting;
+      int iMin, iMax;
+      const char16_t* kpszCharacters;
+    } kaLimits[] = {{&kSaveName, 2, 30, nullptr},
+                    {&kMailboxNumber, 1, 200, nullptr},
+                    {&kJobPassword, 4, 8, u"0123456789"},
+                    {&kSavePassword, 5, 16, u"0123456789abc"}};
+    for (const auto& krLimit : kaLimits) {
+      SupportPath(roCaps, *krLimit.kpoSetting);
+      roCaps.AddIntegerRangeCapability(*krLimit.kpoSetting, krLimit.iMin, krLimit.iMax);
+      if (krLimit.kpszCharacters != nullptr)
+        roCaps.AddSupportedCharactersCapability(*krLimit.kpoSetting, CXString(krLimit.kpszCharacters));
+    }
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+  int m_iIntegrations = 0;
+};
+
+// The source as the device capabilities, over the printer's real caches.
+class CacheProvider : public DataSourceProvider {
+ public:
+  explicit CacheProvider(ModelSource& roSource) : m_roSource(roSource) {}
+  void ProvideDataSources(DataSourceVector& rv) override { rv.emplace_back(DSK_DEVICE_CAPABILITIES, &m_roSource); }
+
+ private:
+  ModelSource& m_roSource;
+};
+
+ByteBuffer Bytes(const std::string& krText) {
+  return ByteBuffer(reinterpret_cast<const BYTE*>(krText.data()), DWORD(krText.size()));
+}
+
+class UniversalWorkflowModelCacheTest : public workflowtest::WorkflowBindingTest {
+ protected:
+  void SetUp() override {
+    WorkflowBindingTest::SetUp();
+    // Outside the spooler the printer's low-rights storage (where the data
+    // cache lives) is written through the port monitor.
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    ResetPortMonitor();
+    plat::PortMonitorBroker::Install();
+    std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", m_oRoot.Root() + "/drive_c/flow/flowplug.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+    m_hPrinter = AddFlowplugPrinter();
+    ASSERT_NE(m_hPrinter, nullptr);
+    devcapstest::SetCurrentModel(m_hPrinter, u"Model A");
+    PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_COMPLETED);
+    WriteDeviceSettings("config A");
+  }
+  void TearDown() override {
+    Release();
+    plat::PortMonitorBroker::ForgetCaller(plat::Identity::Current());
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    ResetPortMonitor();
+    WorkflowBindingTest::TearDown();
+  }
+  static void ResetPortMonitor() {
+    OrdanPortMonitor::CleanUp();
+    OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
+    OrdanPortMonitor::goVirtualizedRegistry.Reset();
+    // The storage remembers for the process what it found; each test starts afresh.
+    LowRightsStorage::m_eRegistryStatusCheck.Set(LowRightsStorage::SCE_UNKNOWN);
+    LowRightsStorage::m_eDiskStatusCheck.Set(LowRightsStorage::SCE_UNKNOWN);
+    LowRightsStorage::m_fPhase1Competed.Reset();
+  }
+  void WriteDeviceSettings(const std::string& krText) {
+    ByteBuffer buf = Bytes(krText);
+    ASSERT_EQ(Printer::SetPrinterDataExMandatoryWrapper(m_hPrinter, u"PrinterDriverData", u"OdqDeviceSettings",
+                                                        REG_BINARY, buf.getLpbyte(), buf.getDword()),
+              0u);
+  }
+  // A new workflow with a provider of its own (a fresh cache object) over a
+  // fresh source, its full model instantiated.
+  WorkflowBase& Instantiate() {
+    Release();
+    m_apoSource = std::make_unique<ModelSource>();
+    m_apoProvider = std::make_unique<CacheProvider>(*m_apoSource);
+    GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+    EXPECT_NE(m_pWorkflow, nullptr);
+    m_pWorkflow->m_pDataSourceProvider = m_apoProvider.get();
+    EXPECT_TRUE(m_pWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN));
+    EXPECT_NE(m_pWorkflow->GetDataModelManager(), nullptr);
+    return *m_pWorkflow;
+  }
+  void Release() {
+    if (m_pWorkflow != nullptr) ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    m_pWorkflow = nullptr;
+    m_apoProvider.reset();
+    m_apoSource.reset();
+  }
+  ByteBuffer StoredState() {
+    ByteBuffer buf;
+    CacheProvider(*m_apoSource).GetDataModelStateCache(m_hPrinter, buf);
+    return buf;
+  }
+  DM::tagValueEnum DefaultMediaType() {
+    ValueId oValue;
+    m_pWorkflow->GetDataModelManager()->GetOptionFeature(kMediaType).GetDefaultValue(
+        oValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    return oValue.GetValueEnum();
+  }
+
+  HANDLE m_hPrinter = nullptr;
+  HMODULE m_hModule = nullptr;
+  WorkflowBase* m_pWorkflow = nullptr;
+  std::unique_ptr<ModelSource> m_apoSource;
+  std::unique_ptr<CacheProvider> m_apoProvider;
+};
+
+// Each case prepares the printer's caches (on a fresh root), then a workflow
+// instantiates the full model: whether its source integrated, whether the
+// cached state was refused, and that the printer's stored state is current
+// and serves the next workflow without a source.
+TEST_F(UniversalWorkflowModelCacheTest, TheCachedStateServesTheNextModelWhileItBelongsToTheConfiguration) {
+  struct Case {
+    const char* pszName;
+    std::function<void()> fnPrepare;
+    LONG lValidBefore;
+    bool fIntegrates;
+    size_t cRefusals;
+  };
+  const Case kaCases[] = {
+      {"first model of the printer", nullptr, -1, true, 0},
+      {"second workflow", [this] { Instantiate(); }, 1, false, 0},
+      {"device settings changed",
+       [this] {
+         Instantiate();
+         WriteDeviceSettings("config B");
+       },
+       0, true, 0},
+      {"damaged state under the current configuration",
+       [this] {
+         Instantiate();
+         CacheProvider(*m_apoSource).SetDataModelStateCache(m_hPrinter, Bytes("not a model state at all"));
+       },
+       1, true, 1},
+  };
+  bool fFirst = true;
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    if (!fFirst) {
+      TearDown();
+      SetUp();
+    }
+    fFirst = false;
+    if (krCase.fnPrepare) krCase.fnPrepare();
+    Release();
+    {
+      ModelSource oSource;
+      EXPECT_EQ(CacheProvider(oSource).IsValidDataModelStateCache(m_hPrinter), krCase.lValidBefore);
+    }
+    recordedreports::ClearReports();
+    Instantiate();
+    EXPECT_EQ(m_apoSource->m_iIntegrations, krCase.fIntegrates ? 1 : 0);
+    EXPECT_EQ(recordedreports::CountReports(u"does not import"), krCase.cRefusals);
+    // The model holds the source's defaults either way.
+    EXPECT_EQ(DefaultMediaType(), V(6805));
+    EXPECT_EQ(m_apoProvider->IsValidDataModelStateCache(m_hPrinter), 1);
+    EXPECT_FALSE(StoredState().empty());
+    EXPECT_NE(StoredState(), Bytes("not a model state at all"));
+    ByteBuffer bufNuggets;
+    m_apoProvider->GetDataModelInfoNuggetsCache(m_hPrinter, bufNuggets);
+    EXPECT_FALSE(bufNuggets.empty());
+    Instantiate();
+    EXPECT_EQ(m_apoSource->m_iIntegrations, 0) << "the next workflow starts from the state";
+    EXPECT_EQ(DefaultMediaType(), V(6805));
+  }
+}
+
+// The items stored with the first model, read back through the three
+// readers by a workflow without a model.
+TEST_F(UniversalWorkflowModelCacheTest, InfoNuggetsAnswerTheModelsDefaultsAndLimits) {
+  Instantiate();
+  Release();
+  ModelSource oSource;
+  CacheProvider oProvider(oSource);
+  GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+  ASSERT_NE(m_pWorkflow, nullptr);
+  m_pWorkflow->m_pDataSourceProvider = &oProvider;
+  struct Case {
+    LONG lItem;
+    const char16_t* pszOption;  // null: no option item
+    bool fInteger;
+    LONG lInteger;
+  };
+  const Case kaCases[] = {
+      {8, u"labels", false, 0},   {9, u"blue", false, 0},     {10, u"2", false, 0},
+      {11, u"network", false, 0}, {13, nullptr, true, 2},     {14, nullptr, true, 30},
+      {17, nullptr, true, 1},     {18, nullptr, true, 200},
+      // Not stored: a save location is chosen among options, without limits.
+      {15, nullptr, false, 0},    {16, nullptr, false, 0},    {12, nullptr, false, 0},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.lItem);
+    CXString csOption;
+    bool fFound = krCase.pszOption == nullptr;
+    m_pWorkflow->GetOptionFromCachedDataModelInfoNuggets(m_hPrinter, krCase.lItem, csOption, fFound);
+    EXPECT_EQ(fFound, krCase.pszOption != nullptr);
+    EXPECT_EQ(csOption.Compare(krCase.pszOption != nullptr ? krCase.pszOption : u"unspecified"), 0);
+    fFound = !krCase.fInteger;
+    EXPECT_EQ(m_pWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, krCase.lItem, fFound),
+              krCase.lInteger);
+    EXPECT_EQ(fFound, krCase.fInteger);
+    fFound = true;
+    EXPECT_FALSE(m_pWorkflow->GetBooleanFromCachedDataModelInfoNuggets(m_hPrinter, krCase.lItem, fFound));
+    EXPECT_FALSE(fFound) << "no item is a Boolean";
+  }
+  ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+  m_pWorkflow = nullptr;
+}
+
+// Kinds 2-4 read the job password's string capability, 5-7 the save
+// password's: minimum, maximum, valid characters.
+TEST_F(UniversalWorkflowModelCacheTest, PasscodeRulesReadThePasswordsStringCapabilities) {
+  WorkflowBase& roWorkflow = Instantiate();
+  struct Case {
+    LONG lKind;
+    bool fFound;
+    LONG lLength;
+    const char16_t* pszCharacters;
+  };
+  const Case kaCases[] = {
+      {2, true, 4, u""}, {3, true, 8, u""}, {4, true, -1, u"0123456789"},
+      {5, true, 5, u""}, {6, true, 16, u""}, {7, true, -1, u"0123456789abc"},
+      {1, false, -1, u""}, {8, false, -1, u""},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.lKind);
+    LONG lLength = -1;
+    CXString csCharacters;
+    EXPECT_EQ(roWorkflow.GetPasscodeRule(m_hPrinter, krCase.lKind, lLength, csCharacters), krCase.fFound);
+    EXPECT_EQ(lLength, krCase.lLength);
+    EXPECT_EQ(csCharacters.Compare(krCase.pszCharacters), 0);
+  }
+}
+
+}  // namespace universalworkflowmodelcachetest
