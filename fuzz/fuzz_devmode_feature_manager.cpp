@@ -20,7 +20,7 @@
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
-#include "Devmode.h"
+#include "DevmodeFuzzInput.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FuzzSupport.h"
@@ -77,8 +77,6 @@ FuzzPrinterSource g_oSource;
 Rig g_aRigs[2];
 unsigned g_uInputs = 0;
 
-WORD ReadWord(const uint8_t* p) { return WORD(p[0] | p[1] << 8); }
-
 void SetUp() {
   fuzzsupport::MakePlatformRoot("devmode-feature-manager", true);
   g_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
@@ -114,11 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)kfReady;
   if (size == 0) return 0;
   const uint8_t bFlags = data[0];
-  std::vector<uint8_t> bytes(data + 1, data + size);
-  if (bytes.size() < sizeof(DEVMODEW)) bytes.resize(sizeof(DEVMODEW), 0);
-  const size_t cbNeeded = size_t(ReadWord(&bytes[offsetof(DEVMODEW, dmSize)])) +
-                          ReadWord(&bytes[offsetof(DEVMODEW, dmDriverExtra)]);
-  if (bytes.size() < cbNeeded) bytes.resize(cbNeeded, 0);
+  std::vector<uint8_t> bytes = fuzzsupport::DevmodeBytes(data + 1, size - 1);
   DEVMODEW* pDm = reinterpret_cast<DEVMODEW*>(bytes.data());
   const WORD wSize = pDm->dmSize;
   const WORD wDriverExtra = pDm->dmDriverExtra;

@@ -21,7 +21,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesRawList.h"
 #include "DeviceSettingsManager.h"
-#include "Devmode.h"
+#include "DevmodeFuzzInput.h"
 #include "Forms.h"
 #include "FuzzPrinters.h"
 #include "FuzzSupport.h"
@@ -37,8 +37,6 @@ constexpr DWORD kPaperBits = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_
 HANDLE g_hPrinter = nullptr;
 std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> g_apoServices;
 unsigned g_uInputs = 0;
-
-WORD ReadWord(const uint8_t* p) { return WORD(p[0] | p[1] << 8); }
 
 void SetUp() {
   fuzzsupport::MakePlatformRoot("devmode-paper-sizes", true);
@@ -73,11 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)kfReady;
   if (size == 0) return 0;
   const uint8_t bFlags = data[0];
-  std::vector<uint8_t> bytes(data + 1, data + size);
-  if (bytes.size() < sizeof(DEVMODEW)) bytes.resize(sizeof(DEVMODEW), 0);
-  const size_t cbNeeded = size_t(ReadWord(&bytes[offsetof(DEVMODEW, dmSize)])) +
-                          ReadWord(&bytes[offsetof(DEVMODEW, dmDriverExtra)]);
-  if (bytes.size() < cbNeeded) bytes.resize(cbNeeded, 0);
+  std::vector<uint8_t> bytes = fuzzsupport::DevmodeBytes(data + 1, size - 1);
   DEVMODEW* pDm = reinterpret_cast<DEVMODEW*>(bytes.data());
   const DEVMODEW koBefore = *pDm;
   const std::vector<uint8_t> vBefore = bytes;
