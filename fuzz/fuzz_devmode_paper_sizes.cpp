@@ -15,24 +15,19 @@
 #include <memory>
 #include <vector>
 
+#include "../complugins/devmode/tests/DevmodePaperFields.h"
 #include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
-#include "AttributeBytesBooleanValue.h"
-#include "AttributeBytesFeatureId.h"
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesRawList.h"
-#include "DeviceSettingsManager.h"
 #include "DevmodeFuzzInput.h"
 #include "Forms.h"
 #include "FuzzPrinters.h"
 #include "FuzzSupport.h"
 #include "OrdanException.h"
 #include "PlatformVersion.h"
-#include "Printer.h"
 #include "XDevmode.h"
 
 namespace {
 
-constexpr DWORD kPaperBits = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
+using devmodepaper::kPaperBits;
 
 HANDLE g_hPrinter = nullptr;
 std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> g_apoServices;
@@ -51,12 +46,7 @@ void SetUp() {
     FORM_INFO_1W oForm{i == 119 ? FORM_PRINTER : FORM_USER, strName.data(), {100000, 200000}, {0, 0, 100000, 200000}};
     CHECK(AddFormW(g_hPrinter, 1, reinterpret_cast<LPBYTE>(&oForm)));
   }
-  AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(720), AttributeBytesBooleanValue(true));
-  AttributeBytesRawList oRaw;
-  oRaw.ImportFromIndexedList(oList);
-  Printer oPrinter(g_hPrinter);
-  DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  devmodepaper::SaveSpreadsheetFormIdFallback(g_hPrinter, true);
   g_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
 }
 
