@@ -144,6 +144,31 @@ function(ordan_add_library name)
   endif()
 endfunction()
 
+# ordan_use_test_doubles(<target> [PLUGINS] [FEATURE_SERVICES] [DEVICE_CAPS])
+# A fuzz target or benchmark that carries the shared plug-in code as a module
+# would (PLUGINS) or the tests' doubles built into it: the handler tests'
+# application feature services (FEATURE_SERVICES), the tests' access class to
+# the device capabilities (DEVICE_CAPS). Nothing happens when the target, or
+# what it asks for, is not built.
+function(ordan_use_test_doubles target)
+  cmake_parse_arguments(D "PLUGINS;FEATURE_SERVICES;DEVICE_CAPS" "" "" ${ARGN})
+  if(NOT TARGET ${target} OR (D_PLUGINS AND NOT TARGET complugins_shared)
+     OR (D_FEATURE_SERVICES AND NOT TARGET hubmodel))
+    return()
+  endif()
+  if(D_FEATURE_SERVICES)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/datamodel/Handlers/tests/ApplicationFeatureServicesDouble.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/datamodel/Handlers/tests)
+  endif()
+  if(D_DEVICE_CAPS)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/complugins/tests/DeviceCapabilitiesTestDouble.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/complugins/tests)
+  endif()
+  if(D_PLUGINS)
+    target_link_libraries(${target} PRIVATE complugins_shared)
+  endif()
+endfunction()
+
 # ordan_add_test_program(<name> LIBS <libs...> DIRS <test dirs...>)
 function(ordan_add_test_program name)
   if(NOT ORDAN_TESTS)

@@ -20,45 +20,18 @@
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
-#include "Devmode.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
+#include "DevmodeFuzzInput.h"
+#include "DevmodeFuzzSource.h"
 #include "FuzzSupport.h"
-#include "ICapabilitiesIntegrator.h"
 #include "MsFeatureManager.h"
 #include "OrdanException.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
-#include "SettingIdentifier.h"
-#include "SourceDataIntegratorInterfaces.h"
-#include "ValueId.h"
 #include "XDevmode.h"
 
 namespace {
 
 namespace DM = DataModelIds;
-
-// Copies, sides and the trays beside the platform features.
-class FuzzPrinterSource : public DataSource {
- public:
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    FeatureIdList oJob;
-    for (int32_t i : {43, 46, 210, 216}) oJob.AddFeature(static_cast<DM::tagFeatureEnum>(i));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
-    roCaps.AddIntegerRangeCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(43)), 1, 999);
-    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(46)),
-                                {ValueId(static_cast<DM::tagValueEnum>(5420)),
-                                 ValueId(static_cast<DM::tagValueEnum>(5421))},
-                                true);
-    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-                                {ValueId(static_cast<DM::tagValueEnum>(7165)),
-                                 ValueId(static_cast<DM::tagValueEnum>(7155))},
-                                true);
-  }
-  void UpdateCurrentSettings(FeatureServices&) override {}
-};
 
 // One strategy's manager over a DEVMODE of its own, in a model of its own.
 struct Rig {
@@ -73,11 +46,10 @@ CoreDriverHelper* g_pHelper = nullptr;
 std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> g_apoServices;
 ProductData* g_pProductData = nullptr;
 ProductStringLoader* g_pLoader = nullptr;
-FuzzPrinterSource g_oSource;
+// Copies, sides and the trays beside the platform features.
+fuzzsupport::DevmodeFuzzSource g_oSource{{43, 46, 210, 216}, {7165, 7155}};
 Rig g_aRigs[2];
 unsigned g_uInputs = 0;
-
-WORD ReadWord(const uint8_t* p) { return WORD(p[0] | p[1] << 8); }
 
 void SetUp() {
   fuzzsupport::MakePlatformRoot("devmode-feature-manager", true);
@@ -114,11 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)kfReady;
   if (size == 0) return 0;
   const uint8_t bFlags = data[0];
-  std::vector<uint8_t> bytes(data + 1, data + size);
-  if (bytes.size() < sizeof(DEVMODEW)) bytes.resize(sizeof(DEVMODEW), 0);
-  const size_t cbNeeded = size_t(ReadWord(&bytes[offsetof(DEVMODEW, dmSize)])) +
-                          ReadWord(&bytes[offsetof(DEVMODEW, dmDriverExtra)]);
-  if (bytes.size() < cbNeeded) bytes.resize(cbNeeded, 0);
+  std::vector<uint8_t> bytes = fuzzsupport::DevmodeBytes(data + 1, size - 1);
   DEVMODEW* pDm = reinterpret_cast<DEVMODEW*>(bytes.data());
   const WORD wSize = pDm->dmSize;
   const WORD wDriverExtra = pDm->dmDriverExtra;

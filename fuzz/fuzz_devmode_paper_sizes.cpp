@@ -15,30 +15,23 @@
 #include <memory>
 #include <vector>
 
+#include "../complugins/devmode/tests/DevmodePaperFields.h"
 #include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
-#include "AttributeBytesBooleanValue.h"
-#include "AttributeBytesFeatureId.h"
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesRawList.h"
-#include "DeviceSettingsManager.h"
-#include "Devmode.h"
+#include "DevmodeFuzzInput.h"
 #include "Forms.h"
 #include "FuzzPrinters.h"
 #include "FuzzSupport.h"
 #include "OrdanException.h"
 #include "PlatformVersion.h"
-#include "Printer.h"
 #include "XDevmode.h"
 
 namespace {
 
-constexpr DWORD kPaperBits = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
+using devmodepaper::kPaperBits;
 
 HANDLE g_hPrinter = nullptr;
 std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> g_apoServices;
 unsigned g_uInputs = 0;
-
-WORD ReadWord(const uint8_t* p) { return WORD(p[0] | p[1] << 8); }
 
 void SetUp() {
   fuzzsupport::MakePlatformRoot("devmode-paper-sizes", true);
@@ -53,12 +46,7 @@ void SetUp() {
     FORM_INFO_1W oForm{i == 119 ? FORM_PRINTER : FORM_USER, strName.data(), {100000, 200000}, {0, 0, 100000, 200000}};
     CHECK(AddFormW(g_hPrinter, 1, reinterpret_cast<LPBYTE>(&oForm)));
   }
-  AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(720), AttributeBytesBooleanValue(true));
-  AttributeBytesRawList oRaw;
-  oRaw.ImportFromIndexedList(oList);
-  Printer oPrinter(g_hPrinter);
-  DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  devmodepaper::SaveSpreadsheetFormIdFallback(g_hPrinter, true);
   g_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
 }
 
@@ -73,11 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)kfReady;
   if (size == 0) return 0;
   const uint8_t bFlags = data[0];
-  std::vector<uint8_t> bytes(data + 1, data + size);
-  if (bytes.size() < sizeof(DEVMODEW)) bytes.resize(sizeof(DEVMODEW), 0);
-  const size_t cbNeeded = size_t(ReadWord(&bytes[offsetof(DEVMODEW, dmSize)])) +
-                          ReadWord(&bytes[offsetof(DEVMODEW, dmDriverExtra)]);
-  if (bytes.size() < cbNeeded) bytes.resize(cbNeeded, 0);
+  std::vector<uint8_t> bytes = fuzzsupport::DevmodeBytes(data + 1, size - 1);
   DEVMODEW* pDm = reinterpret_cast<DEVMODEW*>(bytes.data());
   const DEVMODEW koBefore = *pDm;
   const std::vector<uint8_t> vBefore = bytes;

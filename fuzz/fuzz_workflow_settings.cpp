@@ -16,44 +16,22 @@
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
 #include "DataModelIds.h"
-#include "DataSource.h"
 #include "DataSourceProvider.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
+#include "DevmodeFuzzSource.h"
 #include "FuzzSupport.h"
-#include "ICapabilitiesIntegrator.h"
 #include "MsFeatureManager.h"
-#include "SettingIdentifier.h"
-#include "SourceDataIntegratorInterfaces.h"
 #include "UniversalWorkflow.h"
-#include "ValueId.h"
 #include "XDevmode.h"
 
 namespace {
 
 namespace DM = DataModelIds;
 
-// Copies, sides and a job password beside the platform features.
-class FuzzPrinterSource : public DataSource {
- public:
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    FeatureIdList oJob;
-    for (int32_t i : {43, 46, 638}) oJob.AddFeature(static_cast<DM::tagFeatureEnum>(i));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddIntegerRangeCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(43)), 1, 999);
-    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(46)),
-                                {ValueId(static_cast<DM::tagValueEnum>(5420)),
-                                 ValueId(static_cast<DM::tagValueEnum>(5421))},
-                                true);
-  }
-  void UpdateCurrentSettings(FeatureServices&) override {}
-};
-
 // Gives the two sources, and the input's bytes as the info nuggets.
 class FuzzProvider : public DataSourceProvider {
  public:
-  FuzzPrinterSource m_oSource;
+  // Copies, sides and a job password beside the platform features.
+  fuzzsupport::DevmodeFuzzSource m_oSource{{43, 46, 638}, {}};
   MsFeatureManager* m_pManager = nullptr;
   ByteBuffer m_bufNuggets;
   void ProvideDataSources(DataSourceVector& rv) override {

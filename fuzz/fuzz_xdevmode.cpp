@@ -15,7 +15,7 @@
 #include "AttributeBytesNameSpacesId.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
-#include "Devmode.h"
+#include "DevmodeFuzzInput.h"
 #include "FuzzSupport.h"
 #include "OrdanException.h"
 #include "PersistentAttributes.h"
@@ -25,7 +25,7 @@ namespace {
 
 constexpr WORD kawKnownIds[] = {1, 2, 4, 6, 11, 12, 14, 15, 16, 19, 20, 22, 23, 24, 25, 26};
 
-WORD ReadWord(const uint8_t* p) { return WORD(p[0] | p[1] << 8); }
+using fuzzsupport::ReadWord;
 
 bool SameItem(XDevmode& a, XDevmode& b, WORD wId) {
   const ByteBuffer* pa = a.FindItem(wId);
@@ -61,12 +61,7 @@ void ReadLists(XDevmode& x, LONG lOtherNameSpace) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The platform's DEVMODE buffer holds dmSize + dmDriverExtra bytes.
-  std::vector<uint8_t> bytes(data, data + size);
-  if (bytes.size() < sizeof(DEVMODEW)) bytes.resize(sizeof(DEVMODEW), 0);
-  const size_t cbNeeded = size_t(ReadWord(&bytes[offsetof(DEVMODEW, dmSize)])) +
-                          ReadWord(&bytes[offsetof(DEVMODEW, dmDriverExtra)]);
-  if (bytes.size() < cbNeeded) bytes.resize(cbNeeded, 0);
+  std::vector<uint8_t> bytes = fuzzsupport::DevmodeBytes(data, size);
   const WORD wStoreId = bytes[0];
   const size_t cbStore = ReadWord(&bytes[2]) % 6100;
   const uint8_t bFill = bytes[4];

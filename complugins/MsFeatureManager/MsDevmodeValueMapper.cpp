@@ -121,6 +121,12 @@ bool MsDevmodeValueMapper::VectorHolds(tagFeatureEnum eFeature) const {
   return false;
 }
 
+bool MsDevmodeValueMapper::SkipsUnrecognizedRow(const MsFeatureRow& krRow, LPCWSTR pszFormat) const {
+  if (!krRow.fUnrecognized) return false;
+  X_ASSERT(0, pszFormat, FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+  return true;
+}
+
 LONG MsDevmodeValueMapper::GetMsOptionFeatureDefaultValueAsDmValue(tagFeatureEnum eFeature, bool& rfFound) {
   return m_roStrategy.GetMsOptionFeatureDefaultValue(eFeature, 0, rfFound);
 }
@@ -239,11 +245,8 @@ void MsDevmodeValueMapper::AddMsFeaturesAsSupportedAndRequired(ICapabilitiesInte
 void MsDevmodeValueMapper::AddMsFeatureValueCapabilities(ICapabilitiesIntegrator& roCapabilities) {
   for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
     if (!krRow.fInModel) continue;
-    if (krRow.fUnrecognized) {
-      X_ASSERT(0,
-               u"AddMsFeatureValueCapabilities(): Values for Unknown features are not yet implemented! Feature: %s, "
-               u"(%u as an int)",
-               FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+    if (SkipsUnrecognizedRow(krRow, u"AddMsFeatureValueCapabilities(): Values for Unknown features are not yet "
+                                    u"implemented! Feature: %s, (%u as an int)")) {
       continue;
     }
     if (!MapperHasValueTable(krRow)) continue;
@@ -259,10 +262,8 @@ void MsDevmodeValueMapper::SetMsFeatureDefaults(SourceDataIntegratorInterfaces& 
   ListOfFeaturesRef oDefaults = roIntegrator.GetDefaultSettings();
   for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
     if (!krRow.fInModel) continue;
-    if (krRow.fUnrecognized) {
-      X_ASSERT(0, u"SetMsFeatureDefaults(): Defaults for Unknown features are not yet implemented! Feature: %s, (%u "
-                  u"as an int)",
-               FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+    if (SkipsUnrecognizedRow(krRow, u"SetMsFeatureDefaults(): Defaults for Unknown features are not yet "
+                                    u"implemented! Feature: %s, (%u as an int)")) {
       continue;
     }
     const FeatureId oFeature(krRow.eFeature);
@@ -309,11 +310,8 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
           krRow.eFeature != DM::FEAT_MS_SCALE && krRow.eFeature != DM::FEAT_MS_RESOLUTION) {
         continue;
       }
-      if (krRow.fUnrecognized) {
-        X_ASSERT(0,
-                 u"SetMsFeatureCurrentSettings(): Current Setting for Unknown features is not yet implemented! "
-                 u"Feature: %s, (%u as an int)",
-                 FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
+      if (SkipsUnrecognizedRow(krRow, u"SetMsFeatureCurrentSettings(): Current Setting for Unknown features is "
+                                      u"not yet implemented! Feature: %s, (%u as an int)")) {
         continue;
       }
       const FeatureId oFeature(krRow.eFeature);
@@ -374,26 +372,28 @@ DWORD MsDevmodeValueMapper::MsTrayIdForTray(DM::tagValueEnum eTray, bool fThroug
   return uiBin == 0 ? DWORD(kMapperDmBinFormSource) : DWORD(uiBin);
 }
 
+bool MsDevmodeValueMapper::WriteBackTakesRow(const MsFeatureRow& krRow, int iMode) const {
+  if (!krRow.fInModel || !MapperModeAdmits(iMode, krRow)) return false;
+  return !SkipsUnrecognizedRow(krRow, u"GetCurrentSettingsAndWriteToMsDevmode(): Current Setting for Unknown "
+                                      u"features is not yet implemented! Feature: %s, (%u as an int)");
+}
+
 void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatureServices& roFeatureServices,
                                                                  int iMode, bool fUseDefaults) {
+  const auto NoteDefaultUsed = [this](tagFeatureEnum eFeature) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"@@@@MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(): Using default value for %s "
+                u"because it is unspecified. (Capabilites Validation should have prevented this!)",
+                FeatureName(eFeature).GetLpcwstr());
+  };
   for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
-    if (!krRow.fInModel || !MapperModeAdmits(iMode, krRow)) continue;
-    if (krRow.fUnrecognized) {
-      X_ASSERT(0,
-               u"GetCurrentSettingsAndWriteToMsDevmode(): Current Setting for Unknown features is not yet implemented! "
-               u"Feature: %s, (%u as an int)",
-               FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
-      continue;
-    }
+    if (!WriteBackTakesRow(krRow, iMode)) continue;
     const SettingIdentifier oSetting(krRow.eFeature);
     if (MapperHasValueTable(krRow)) {
       OptionFeatureRef oRef = roFeatureServices.GetOptionFeature(oSetting);
       ValueId oValue = oRef.GetValue();
       if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED && fUseDefaults) {
-        X_DEBUG_MSG(DebugMessageCategories::devmode,
-                    u"@@@@MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(): Using default value for %s "
-                    u"because it is unspecified. (Capabilites Validation should have prevented this!)",
-                    FeatureName(krRow.eFeature).GetLpcwstr());
+        NoteDefaultUsed(krRow.eFeature);
         oValue = oRef.GetDefaultValue();
       }
       if (krRow.eFeature == DM::FEAT_MS_ORIENTATION && oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
@@ -406,10 +406,7 @@ void MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(DataModelFeatur
       if (oRef.IsSpecified() || !fUseDefaults) {
         oRef.GetValue(iValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
       } else {
-        X_DEBUG_MSG(DebugMessageCategories::devmode,
-                    u"@@@@MsDevmodeValueMapper::GetCurrentSettingsAndWriteToMsDevmode(): Using default value for %s "
-                    u"because it is unspecified. (Capabilites Validation should have prevented this!)",
-                    FeatureName(krRow.eFeature).GetLpcwstr());
+        NoteDefaultUsed(krRow.eFeature);
         oRef.GetDefaultValue(iValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
       }
       SetMsIntegerFeatureValue(krRow.eFeature, iValue);
@@ -461,14 +458,7 @@ void MsDevmodeValueMapper::GetCurrentSettingsFromSavedSettingsAttributeBytesAndW
     AttributeBytesReader& roReader, int iMode) {
   const AttributeBytesIndexedList& kroList = roReader.GetAttributeBytesIndexedListRef();
   for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
-    if (!krRow.fInModel || !MapperModeAdmits(iMode, krRow)) continue;
-    if (krRow.fUnrecognized) {
-      X_ASSERT(0,
-               u"GetCurrentSettingsAndWriteToMsDevmode(): Current Setting for Unknown features is not yet implemented! "
-               u"Feature: %s, (%u as an int)",
-               FeatureName(krRow.eFeature).GetLpcwstr(), DWORD(krRow.eFeature));
-      continue;
-    }
+    if (!WriteBackTakesRow(krRow, iMode)) continue;
     const AttributeBytesFeatureId oId(krRow.eFeature);
     bool fFound = false;
     if (MapperHasValueTable(krRow)) {

@@ -101,6 +101,11 @@ class MsDevmodeValueMapper {
   // The feature's name from the vector, or "(unrecognized feature)".
   CXString FeatureName(DataModelIds::tagFeatureEnum eFeature) const;
   bool VectorHolds(DataModelIds::tagFeatureEnum eFeature) const;
+  // A row the tables name but the model cannot handle: reported with the
+  // format (feature name, number) and passed over by the caller.
+  bool SkipsUnrecognizedRow(const MsFeatureRow& krRow, LPCWSTR pszFormat) const;
+  // Whether a write-back in the mode takes the row (unrecognized rows reported).
+  bool WriteBackTakesRow(const MsFeatureRow& krRow, int iMode) const;
   // dmDefaultSource for a tray value: 15 for unspecified or automatic.
   DWORD MsTrayIdForTray(DataModelIds::tagValueEnum eTray, bool fThroughServices, MediaHandler* pMediaHandler);
 

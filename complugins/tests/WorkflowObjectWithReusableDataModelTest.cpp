@@ -109,6 +109,11 @@ class WorkflowObjectWithReusableDataModelTest : public workflowtest::WorkflowBin
     return static_cast<DataSourceProviderWithDataSources*>(&ro);
   }
   static HMODULE Flowplug() { return GetModuleHandleW(workflowtest::kFlowplugPath); }
+  // Binds the workflow with the one lock the binding expects.
+  static bool Bind(WorkflowObjectWithReusableDataModel& ro, HANDLE hPrinter) {
+    ro.m_iLockCount = 1;
+    return ro.InitializeWorkflow(hPrinter);
+  }
 };
 
 TEST_F(WorkflowObjectWithReusableDataModelTest, BindingReportsABrokenClaimAndHandsTheWorkflowThisProvider) {
@@ -169,8 +174,7 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, ApplicationFeatureServicesComeFr
   HANDLE hPrinter = AddFlowplugPrinter();
   CoreDriverDevmode oDevmode(CoreDriverKind::PostScript, 0);
   WorkflowObjectWithReusableDataModel oWorkflow;
-  oWorkflow.m_iLockCount = 1;
-  ASSERT_TRUE(oWorkflow.InitializeWorkflow(hPrinter));
+  ASSERT_TRUE(Bind(oWorkflow, hPrinter));
   recordedreports::ClearReports();
   ApplicationFeatureServices* pServices = oWorkflow.GetApplicationFeatureServices(hPrinter, oDevmode.Get(), nullptr);
   ASSERT_NE(pServices, nullptr);
@@ -189,8 +193,7 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, DestructionGivesTheWorkflowAndIt
   HANDLE hPrinter = AddFlowplugPrinter();
   CoreDriverDevmode oDevmode(CoreDriverKind::PostScript, 0);
   auto apoWorkflow = std::make_unique<WorkflowObjectWithReusableDataModel>();
-  apoWorkflow->m_iLockCount = 1;
-  ASSERT_TRUE(apoWorkflow->InitializeWorkflow(hPrinter));
+  ASSERT_TRUE(Bind(*apoWorkflow, hPrinter));
   apoWorkflow->CreateUserPreferenceVerticalFeature(1);
   apoWorkflow->CreateSavedSettingsMgr(CXString(u"winword"), hPrinter, 3, false);
   ASSERT_NE(apoWorkflow->GetApplicationFeatureServices(hPrinter, oDevmode.Get(), apoWorkflow->GetMSDeviceCapabilities()),
@@ -219,8 +222,7 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, DestructionDeletesTheApplication
   XDevmode oManagerDevmode(oDevmode.Get());
   TeardownSnapshot oSnapshot;
   auto apoWorkflow = std::make_unique<TeardownProbeWorkflow>(oSnapshot);
-  apoWorkflow->m_iLockCount = 1;
-  ASSERT_TRUE(apoWorkflow->InitializeWorkflow(hPrinter));
+  ASSERT_TRUE(Bind(*apoWorkflow, hPrinter));
   // Every member made, the watermark and LAN fax through the list.
   apoWorkflow->SetMsFeatureManager(
       MsFeatureManager::CreateMsFeatureManagerFromDevmode(hPrinter, oManagerDevmode, 5, nullptr, nullptr));
@@ -255,8 +257,7 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, TheDeviceCapabilitiesFeatureServ
   HANDLE hPrinter = AddFlowplugPrinter();
   CoreDriverDevmode oDevmode(CoreDriverKind::PostScript, 0);
   WorkflowObjectWithReusableDataModel oWorkflow;
-  oWorkflow.m_iLockCount = 1;
-  ASSERT_TRUE(oWorkflow.InitializeWorkflow(hPrinter));
+  ASSERT_TRUE(Bind(oWorkflow, hPrinter));
   const auto pfnInstantiate =
       TestExport<TestWorkflowInstantiateDataModelExport>(Flowplug(), "TestWorkflowInstantiateDataModel");
   ASSERT_NE(pfnInstantiate, nullptr);
@@ -282,8 +283,7 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, AnotherProductRepointsTheSameSer
   HANDLE hPrinter = AddFlowplugPrinter();
   CoreDriverDevmode oDevmode(CoreDriverKind::PostScript, 0);
   WorkflowObjectWithReusableDataModel oWorkflow;
-  oWorkflow.m_iLockCount = 1;
-  ASSERT_TRUE(oWorkflow.InitializeWorkflow(hPrinter));
+  ASSERT_TRUE(Bind(oWorkflow, hPrinter));
   ApplicationFeatureServices* pServices = oWorkflow.GetApplicationFeatureServices(hPrinter, oDevmode.Get(), nullptr);
   ASSERT_NE(pServices, nullptr);
   ProductData* pProduct = oWorkflow.GetProductDataObj();

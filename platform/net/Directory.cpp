@@ -17,6 +17,7 @@
 #include "CoTaskText.h"
 #include "CodePages.h"
 #include "LastError.h"
+#include "NetText.h"
 #include "PlatformHandles.h"
 #include "WideString.h"
 
@@ -29,15 +30,7 @@ std::mutex g_serverLock;
 std::string g_strServer;
 std::atomic<bool> g_fNetworkAlive{true};
 
-std::string Utf8(LPCWSTR psz) {
-  if (psz == nullptr) return {};
-  const int cb = WideCharToMultiByte(CP_UTF8, 0, psz, -1, nullptr, 0, nullptr, nullptr);
-  if (cb <= 1) return {};
-  std::string str(static_cast<size_t>(cb), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, psz, -1, str.data(), cb, nullptr, nullptr);
-  str.resize(static_cast<size_t>(cb) - 1);
-  return str;
-}
+using platnet::Utf8;
 
 std::u16string Utf16(const char* pch, size_t cb) {
   if (cb == 0) return {};

@@ -7,6 +7,7 @@
 
 #include "CodePages.h"
 #include "Directory.h"
+#include "NetText.h"
 #include "OpenLdapLink.h"
 
 struct PlatLdapSession {
@@ -22,15 +23,7 @@ namespace {
 std::mutex g_portLock;
 std::map<ULONG, int> g_mapPorts;
 
-std::string Utf8(LPCWSTR psz) {
-  if (psz == nullptr || psz[0] == 0) return {};
-  const int cb = WideCharToMultiByte(CP_UTF8, 0, psz, -1, nullptr, 0, nullptr, nullptr);
-  if (cb <= 1) return {};
-  std::string str(static_cast<size_t>(cb), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, psz, -1, str.data(), cb, nullptr, nullptr);
-  str.resize(static_cast<size_t>(cb) - 1);
-  return str;
-}
+using platnet::Utf8;
 
 // "host" of "ldap://host:port/..." ("[...]" kept whole).
 std::string HostOfUri(const std::string& krstrUri) {

@@ -10,6 +10,7 @@
 #include "ApplicationFeatureServicesDouble.h"
 #include "CoreDriverDevmode.h"
 #include "Devmode.h"
+#include "DevmodePaperFields.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "ListOfFeaturesRef.h"
@@ -28,23 +29,16 @@ namespace papersizemappertest {
 namespace DM = DataModelIds;
 using recordedreports::CountReports;
 using recordedreports::MessageOf;
+using devmodepaper::FormNameOf;
+using devmodepaper::kPaperBits;
+using devmodepaper::SetFormName;
 
-constexpr DWORD kPaperBits = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
 constexpr DM::tagFeatureEnum kApplicationCol = static_cast<DM::tagFeatureEnum>(478);
 constexpr DM::tagFeatureEnum kMediaSize = static_cast<DM::tagFeatureEnum>(164);
 constexpr DM::tagFeatureEnum kXDimension = static_cast<DM::tagFeatureEnum>(172);
 constexpr DM::tagFeatureEnum kYDimension = static_cast<DM::tagFeatureEnum>(173);
 constexpr DM::tagValueEnum kIsoA4 = static_cast<DM::tagValueEnum>(6436);
 constexpr DM::tagValueEnum kMixedSizes = static_cast<DM::tagValueEnum>(6732);
-
-std::u16string FormNameOf(const DEVMODEW* kpDm) {
-  return std::u16string(kpDm->dmFormName, std::find(kpDm->dmFormName, kpDm->dmFormName + CCHFORMNAME, u'\0'));
-}
-
-void SetFormName(DEVMODEW* pDm, const std::u16string& krName) {
-  std::fill(pDm->dmFormName, pDm->dmFormName + CCHFORMNAME, u'\0');
-  std::copy_n(krName.begin(), std::min<size_t>(krName.size(), CCHFORMNAME), pDm->dmFormName);
-}
 
 // A strategy that reads and writes the public fields only.
 class PublicFieldsStrategy : public MsDevmodeBase {
@@ -114,7 +108,7 @@ class MsDevmodePaperSizeMapperTest : public msdevmodetest::MsDevmodePrinterTest 
     pDm->dmPaperWidth = sWidth;
     pDm->dmPaperLength = sLength;
     pDm->dmFields = (pDm->dmFields & ~kPaperBits) | dwFields;
-    SetFormName(pDm, krName);
+    SetFormName(*pDm, krName);
   }
 
   CoreDriverDevmode m_oDm{CoreDriverKind::PostScript, 724};
@@ -239,7 +233,7 @@ TEST_F(MsDevmodePaperSizeMapperTest, WritesCheckTheirArgumentsBeforeTheDevmodeCh
     EXPECT_EQ(c.length, m_oDm.Get()->dmPaperLength);
     // A new standard id clears the dimension bits and takes the given name.
     EXPECT_EQ(DWORD(DM_PAPERSIZE | DM_FORMNAME), m_oDm.Get()->dmFields & kPaperBits);
-    EXPECT_EQ(*c.formName, FormNameOf(m_oDm.Get()));
+    EXPECT_EQ(*c.formName, FormNameOf(*m_oDm.Get()));
     if (c.report != nullptr) {
       EXPECT_EQ(1u, CountReports(c.report));
     }
@@ -274,7 +268,7 @@ TEST_F(MsDevmodePaperSizeMapperTest, WritesKeepTransientAndUserSizesByDimensions
     EXPECT_EQ(1100, m_oDm.Get()->dmPaperWidth);
     EXPECT_EQ(1600, m_oDm.Get()->dmPaperLength);
     EXPECT_EQ(c.outFields, m_oDm.Get()->dmFields & kPaperBits);
-    EXPECT_EQ(std::u16string(c.outName), FormNameOf(m_oDm.Get()));
+    EXPECT_EQ(std::u16string(c.outName), FormNameOf(*m_oDm.Get()));
   }
 }
 
@@ -284,7 +278,7 @@ TEST_F(MsDevmodePaperSizeMapperTest, TheNormalisingWriteCopiesTheNameFirstAndNor
   Mapper().SetMsPaperSizeFeaturesCurrentValues(DM::PAGE_SIZE_TYPE_MS_STANDARD, 301, 1000, 2000,
                                                m_oDm.Get()->dmFormName);
   EXPECT_EQ(301, m_oDm.Get()->dmPaperSize);
-  EXPECT_EQ(u"Plan Form", FormNameOf(m_oDm.Get()));
+  EXPECT_EQ(u"Plan Form", FormNameOf(*m_oDm.Get()));
   EXPECT_EQ(DWORD(DM_PAPERSIZE | DM_FORMNAME), m_oDm.Get()->dmFields & kPaperBits);
   EXPECT_EQ(1u, CountReports(u"Found match and updated as necessary."));
   EXPECT_EQ(1u, CountReports(u"++++SetMsPaperSize: AFTER DataModel: dmPaperSize=301 [1000 x 2000], FormName=Plan Form"));

@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "ApplicationFeatureServicesDouble.h"
-#include "AttributeBytesBooleanValue.h"
-#include "AttributeBytesFeatureId.h"
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesRawList.h"
-#include "DeviceSettingsManager.h"
 #include "Devmode.h"
+#include "DevmodePaperFields.h"
 #include "Forms.h"
 #include "FreshPlatformRoot.h"
 #include "PlatformVersion.h"
-#include "Printer.h"
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
@@ -25,17 +20,10 @@ namespace xdevmodepapertest {
 
 namespace DM = DataModelIds;
 using recordedreports::CountReports;
+using devmodepaper::FormNameOf;
+using devmodepaper::kPaperBits;
+using devmodepaper::SetFormName;
 
-constexpr DWORD kPaperBits = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME;
-
-std::u16string FormNameOf(const DEVMODEW& krDm) {
-  return std::u16string(krDm.dmFormName, std::find(krDm.dmFormName, krDm.dmFormName + CCHFORMNAME, u'\0'));
-}
-
-void SetFormName(DEVMODEW& rDm, const std::u16string& krName) {
-  std::fill(rDm.dmFormName, rDm.dmFormName + CCHFORMNAME, u'\0');
-  std::copy_n(krName.begin(), std::min<size_t>(krName.size(), CCHFORMNAME), rDm.dmFormName);
-}
 
 // Services whose dimension search finds nothing, so that only the default remains.
 class NothingBySidesServices : public portiontests::ApplicationFeatureServicesDouble {
@@ -172,14 +160,6 @@ TEST_F(XDevmodePaperSizeTest, SpreadsheetFormIdsFallBackToTheLocalesPaper) {
                        {0, 0, 100000, 200000}};
     ASSERT_TRUE(AddFormW(hPrinter, 1, reinterpret_cast<LPBYTE>(&oForm))) << i;
   }
-  const auto SetFallback = [&](bool fOn) {
-    AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(720), AttributeBytesBooleanValue(fOn));
-    AttributeBytesRawList oRaw;
-    oRaw.ImportFromIndexedList(oList);
-    Printer oPrinter(hPrinter);
-    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
-  };
   const struct Case {
     const char* name;
     bool fallback;
@@ -201,7 +181,7 @@ TEST_F(XDevmodePaperSizeTest, SpreadsheetFormIdsFallBackToTheLocalesPaper) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     recordedreports::ClearReports();
-    SetFallback(c.fallback);
+    devmodepaper::SaveSpreadsheetFormIdFallback(hPrinter, c.fallback);
     plat::SetLocaleInfoForTesting(LOCALE_IMEASURE, c.measure);
     std::vector<xdevmodebytes::Item> vItems;
     if (c.application != nullptr) {
