@@ -1,9 +1,10 @@
 // The universal workflow over a printer's real model caches: the state and
 // the info nuggets it stores with a printer's first model, a later
-// workflow's start from that state, the nugget readers and the passcode
-// rules against a real model. The printer has a port and a current model,
-// and its low-rights storage is written through the port-monitor broker,
-// as an application process does.
+// workflow's start from that state, the nugget readers, the passcode rules
+// against a real model, and the plug-ins' workflow object that keeps one
+// model for many requests. The printer has a port and a current model, and
+// its low-rights storage is written through the port-monitor broker, as an
+// application process does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "DeviceCapabilitiesStandInPrinter.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
+#include "IObserver.h"
 #include "Identity.h"
 #include "ListOfFeaturesRef.h"
 #include "LowRightsStorage.h"
@@ -31,9 +33,11 @@
 #include "Printer.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "SpoolerMonitors.h"
 #include "ValueId.h"
+#include "WorkflowObjectWithReusableDataModel.h"
 #include "WorkflowTestSupport.h"
 
 namespace universalworkflowmodelcachetest {
@@ -314,6 +318,105 @@ TEST_F(UniversalWorkflowModelCacheTest, PasscodeRulesReadThePasswordsStringCapab
     EXPECT_EQ(lLength, krCase.lLength);
     EXPECT_EQ(csCharacters.Compare(krCase.pszCharacters), 0);
   }
+}
+
+// The plug-ins' long-lived workflow object over this module, its sources the
+// printer's device capabilities above; it counts the model's questions to it.
+class ReusableWorkflowObject : public WorkflowObjectWithReusableDataModel {
+ public:
+  // The model goes before the source it was built from.
+  ~ReusableWorkflowObject() override { ReleaseWorkflow(); }
+  void ProvideDataSources(DataSourceVector& rv) override {
+    ++m_iSourceRequests;
+    rv.emplace_back(DSK_DEVICE_CAPABILITIES, &m_oSource);
+  }
+  LONG IsValidDataModelStateCache(HANDLE hPrinter) override {
+    ++m_iStateQueries;
+    return WorkflowObjectWithReusableDataModel::IsValidDataModelStateCache(hPrinter);
+  }
+  ModelSource m_oSource;
+  int m_iSourceRequests = 0;
+  int m_iStateQueries = 0;
+};
+
+// Counts whatever notification reaches it.
+class CountingObserver : public IObserver {
+ public:
+  void ProcessNotification(const INotification&, unsigned int) override { ++m_iNotifications; }
+  int m_iNotifications = 0;
+};
+
+// Requests as the plug-ins make them: claim, bind if need be, the full model
+// (made by the first request), the manager, give the claim back. Every
+// request gets the first request's model, built once from the sources; once
+// the object's notifications are disabled a change of the model's settings
+// reaches no observer, for later requests too.
+TEST_F(UniversalWorkflowModelCacheTest, AReusableWorkflowObjectServesItsRequestsWithOneModel) {
+  // Outlives the model it observes.
+  CountingObserver oObserver;
+  ReusableWorkflowObject oObject;
+  DataModelManager* pModel = nullptr;
+  auto fnRequest = [&]() -> DataModelManager* {
+    oObject.m_iLockCount = 1;
+    EXPECT_TRUE(oObject.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter));
+    WorkflowBase* pWorkflow = oObject.GetWorkflowPtr();
+    EXPECT_NE(pWorkflow, nullptr);
+    if (pWorkflow == nullptr) return nullptr;
+    EXPECT_EQ(pWorkflow->m_pDataSourceProvider, static_cast<DataSourceProvider*>(&oObject));
+    EXPECT_EQ(pWorkflow->GetWorkFlowType(), 3u) << "this module's workflow";
+    EXPECT_TRUE(pWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN));
+    DataModelManager* pManager = oObject.GetDataModelManager();
+    oObject.m_iLockCount = 0;
+    return pManager;
+  };
+  struct Case {
+    const char* pszName;
+    bool fDisable;                // PermanentlyDisableSettingsNotifications before the change
+    DM::tagValueEnum eMediaType;  // the change of the current settings
+    bool fNotified;
+  };
+  const Case kaCases[] = {
+      {"first request", false, V(6800), true},
+      {"second request", false, V(6805), true},
+      {"notifications disabled", true, V(6800), false},
+      {"the request after", false, V(6805), false},
+  };
+  bool fRegistered = false;
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    recordedreports::ClearReports();
+    DataModelManager* pManager = fnRequest();
+    ASSERT_NE(pManager, nullptr);
+    if (pModel == nullptr) pModel = pManager;
+    EXPECT_EQ(pManager, pModel) << "one model for every request";
+    EXPECT_EQ(oObject.m_oSource.m_iIntegrations, 1);
+    EXPECT_EQ(oObject.m_iSourceRequests, 1);
+    EXPECT_EQ(oObject.m_iStateQueries, 1) << "the state is looked at only for the first model";
+    EXPECT_EQ(recordedreports::CountReports(u"without locking it properly"), 0u);
+    // The first request's binding reports what this root lacks (text
+    // resources, the printer's first workflow-library value); later
+    // requests report nothing.
+    if (fRegistered) {
+      EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+    } else {
+      pModel->RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), kMediaType,
+                               DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
+      fRegistered = true;
+    }
+    oObject.m_iLockCount = 1;
+    if (krCase.fDisable) oObject.PermanentlyDisableSettingsNotifications();
+    oObserver.m_iNotifications = 0;
+    pModel->GetOptionFeature(kMediaType).SetValue(ValueId(krCase.eMediaType), true, false);
+    pModel->NotifyObservers();
+    oObject.m_iLockCount = 0;
+    EXPECT_EQ(pModel->GetOptionFeature(kMediaType).GetValue().GetValueEnum(), krCase.eMediaType)
+        << "the change itself is made";
+    EXPECT_EQ(oObserver.m_iNotifications > 0, krCase.fNotified);
+  }
+  pModel->UnregisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), kMediaType,
+                             DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
+  // The first model of the printer was stored as such models are.
+  EXPECT_EQ(oObject.IsValidDataModelStateCache(m_hPrinter), 1);
 }
 
 }  // namespace universalworkflowmodelcachetest
