@@ -4,16 +4,19 @@
 // settings, and both write-backs (the model's settings, and the private
 // part of the bytes as a saved-settings list). Byte 0: bit 0 the core
 // driver's helper strategy, bit 1 services for the normalisation, bits 2-3
-// the write-back mode, bit 4 the read's mode 1; the rest is the DEVMODE,
-// grown to dmSize + dmDriverExtra. Only exceptions of the family may leave;
-// the sanitizers judge that nothing is touched outside the DEVMODE, and no
-// step may change the DEVMODE's sizes.
+// the write-back mode, bit 4 the read's mode 1, bit 5 the real application
+// feature services (the printer's forms, sizes made for unmatched sides, the
+// re-pointing at each DEVMODE) instead of the sample printer's; the rest is
+// the DEVMODE, grown to dmSize + dmDriverExtra. Only exceptions of the family
+// may leave; the sanitizers judge that nothing is touched outside the
+// DEVMODE, and no step may change the DEVMODE's sizes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
+#include "ApplicationFeatureServices.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverHelper.h"
@@ -33,10 +36,14 @@ namespace {
 
 namespace DM = DataModelIds;
 
-// One strategy's manager over a DEVMODE of its own, in a model of its own.
+// One strategy's manager over a DEVMODE of its own, in a model of its own,
+// with the sample printer's services or real ones of its own (the model
+// binds them).
 struct Rig {
   CoreDriverDevmode oDm{CoreDriverKind::PostScript, 724};
   XDevmode oXDevmode;
+  std::unique_ptr<ApplicationFeatureServices> apoRealServices;
+  ApplicationFeatureServicesBase* pServices = nullptr;
   std::unique_ptr<MsFeatureManager> apoManager;
   std::unique_ptr<DataModelManager> apoModel;
 };
@@ -48,7 +55,8 @@ ProductData* g_pProductData = nullptr;
 ProductStringLoader* g_pLoader = nullptr;
 // Copies, sides and the trays beside the platform features.
 fuzzsupport::DevmodeFuzzSource g_oSource{{43, 46, 210, 216}, {7165, 7155}};
-Rig g_aRigs[2];
+// Index: bit 0 the helper strategy, bit 1 the real services.
+Rig g_aRigs[4];
 unsigned g_uInputs = 0;
 
 void SetUp() {
@@ -65,15 +73,22 @@ void SetUp() {
   g_pHelper->AddFeature("%Orientation", {"Portrait", "Landscape", "RotatedLandscape"});
   g_pHelper->AddFeature("Resolution", {"600x600dpi", "1200x1200dpi"});
   g_pHelper->AddFeature("Duplex", {"None", "DuplexNoTumble", "DuplexTumble"});
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 4; ++i) {
     Rig& r = g_aRigs[i];
+    const bool kfHelper = (i & 1) != 0;
     r.oXDevmode.Initialize(r.oDm.Get());
-    if (i == 1) g_pHelper->SetCurrentDevmode(r.oDm.Get());
+    if (kfHelper) g_pHelper->SetCurrentDevmode(r.oDm.Get());
+    r.pServices = g_apoServices.get();
+    if ((i & 2) != 0) {
+      r.apoRealServices =
+          std::make_unique<ApplicationFeatureServices>(g_pProductData, g_pLoader, r.oDm.Get(), g_hPrinter, nullptr);
+      r.pServices = r.apoRealServices.get();
+    }
     r.apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
-        g_hPrinter, r.oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, i == 1 ? g_pHelper : nullptr,
-        g_apoServices.get());
+        g_hPrinter, r.oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, kfHelper ? g_pHelper : nullptr,
+        r.pServices);
     r.apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), *g_pLoader,
-                                                    g_apoServices.get(), false, false);
+                                                    r.pServices, false, false);
     std::vector<DataSource*> v{&g_oSource, r.apoManager.get()};
     r.apoModel->PopulateFromSourceData(v, false);
   }
@@ -92,15 +107,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const WORD wDriverExtra = pDm->dmDriverExtra;
 
   // Sizes made for unmatched sides accumulate: start again now and then.
-  if (++g_uInputs % 512 == 0) g_apoServices->ReloadPageSizes();
-  Rig& r = g_aRigs[bFlags & 1];
+  if (++g_uInputs % 512 == 0)
+    for (Rig& ro : g_aRigs) ro.pServices->ReloadPageSizes();
+  Rig& r = g_aRigs[(bFlags & 1) | ((bFlags >> 4) & 2)];
   MsFeatureManager& roManager = *r.apoManager;
   auto& roServices = static_cast<DataModelFeatureServices&>(r.apoModel->GetFeatureServices());
   const int iMode = (bFlags >> 2) & 3;
   try {
     XDevmode oTemporary;
     oTemporary.NormalizeAndMakeDevmodePaperSizeSettingsValid(g_hPrinter, pDm,
-                                                             (bFlags & 2) != 0 ? g_apoServices.get() : nullptr);
+                                                             (bFlags & 2) != 0 ? r.pServices : nullptr);
     if ((bFlags & 1) != 0) g_pHelper->SetCurrentDevmode(pDm);
     roManager.Reinitialize(pDm);
     roManager.SetCurrentMsPublicAndPrivateDmSettingsInDataModel(roServices, (bFlags & 16) != 0 ? 1 : 0);

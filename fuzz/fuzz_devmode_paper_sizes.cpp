@@ -2,7 +2,9 @@
 // byte chooses: bit 0 application feature services (real page-size
 // dictionaries), bit 1 the printer (whose device settings turn the
 // spreadsheet form-id fallback on, with a printer form at id 119), bit 2 a
-// metric locale. The rest is the DEVMODE, grown to dmSize + dmDriverExtra.
+// metric locale, bit 3 (with bit 0) the real application feature services
+// over the printer, its forms and its paper cache, instead of the sample
+// printer's. The rest is the DEVMODE, grown to dmSize + dmDriverExtra.
 // Beyond "no crash": nothing outside dmPaperSize, dmPaperLength,
 // dmPaperWidth, dmFields' four paper bits and dmFormName changes but the two
 // name ends; the form name stays terminated within its 32 units whenever it
@@ -17,7 +19,9 @@
 
 #include "../complugins/devmode/tests/DevmodePaperFields.h"
 #include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
+#include "ApplicationFeatureServices.h"
 #include "DevmodeFuzzInput.h"
+#include "Devmode.h"
 #include "Forms.h"
 #include "FuzzPrinters.h"
 #include "FuzzSupport.h"
@@ -31,6 +35,7 @@ using devmodepaper::kPaperBits;
 
 HANDLE g_hPrinter = nullptr;
 std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> g_apoServices;
+std::unique_ptr<ApplicationFeatureServices> g_apoRealServices;
 unsigned g_uInputs = 0;
 
 void SetUp() {
@@ -48,6 +53,7 @@ void SetUp() {
   }
   devmodepaper::SaveSpreadsheetFormIdFallback(g_hPrinter, true);
   g_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
+  g_apoRealServices = std::make_unique<ApplicationFeatureServices>(nullptr, nullptr, nullptr, g_hPrinter, nullptr);
 }
 
 bool NameTerminated(const DEVMODEW* kpDm) {
@@ -67,10 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> vBefore = bytes;
 
   // Sizes made for unmatched sides accumulate: start again now and then.
-  if (++g_uInputs % 512 == 0) g_apoServices->ReloadPageSizes();
+  if (++g_uInputs % 512 == 0) {
+    g_apoServices->ReloadPageSizes();
+    g_apoRealServices->ReloadPageSizes();
+  }
   g_apoServices->ClearCalls();
   plat::SetLocaleInfoForTesting(LOCALE_IMEASURE, (bFlags & 4) != 0 ? u"0" : u"1");
-  ApplicationFeatureServicesBase* pServices = (bFlags & 1) != 0 ? g_apoServices.get() : nullptr;
+  ApplicationFeatureServicesBase* pServices = nullptr;
+  if ((bFlags & 1) != 0)
+    pServices = (bFlags & 8) != 0 ? static_cast<ApplicationFeatureServicesBase*>(g_apoRealServices.get())
+                                  : g_apoServices.get();
   HANDLE hPrinter = (bFlags & 2) != 0 ? g_hPrinter : nullptr;
 
   XDevmode oDevmode;

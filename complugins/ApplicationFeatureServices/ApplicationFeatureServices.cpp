@@ -21,7 +21,6 @@
 #include "Printer.h"
 #include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
-#include "SourceDataIntegratorInterfaces.h"
 #include "TextResourceLoader.h"
 #include "TrayHandler.h"
 #include "XDevmode.h"
@@ -170,13 +169,10 @@ TrayHandler* ApplicationFeatureServices::SetDatamodelServices(FeatureServices* p
 }
 
 CapabilitiesManager* ApplicationFeatureServices::GetCapabilitiesManager() {
-  // The model keeps its own accessor to itself; its capabilities manager is
-  // reached through the integrator it hands out.
-  if (m_pCapabilitiesManager == nullptr && m_pDataModelFeatureServices != nullptr &&
-      m_pSourceDataIntegratorInterfaces != nullptr) {
-    m_pCapabilitiesManager =
-        dynamic_cast<CapabilitiesManager*>(&m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator());
-  }
+  // The media handler first binds the data-model feature services alone:
+  // they give the manager, so sizes made while the model integrates join it.
+  if (m_pCapabilitiesManager == nullptr && m_pDataModelFeatureServices != nullptr)
+    m_pCapabilitiesManager = &m_pDataModelFeatureServices->GetCapabilitiesManagerRef();
   return ApplicationFeatureServicesBase::GetCapabilitiesManager();
 }
 

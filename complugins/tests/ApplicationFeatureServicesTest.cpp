@@ -253,6 +253,17 @@ TEST_F(ApplicationFeatureServicesTest, TypesOfAListAndCustomIds) {
   ASSERT_FALSE(kvNamed.empty());
   EXPECT_EQ(kvNamed.front().GetType(), DM::PAGE_SIZE_TYPE_ODQ_STANDARD);
   EXPECT_EQ(kvNamed.back().GetType(), DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE);
+  // Any custom: one size of each member, added in reverse, comes back in member order.
+  const DM::PageSizeTypeEnum kaeCustomOrder[] = {DM::PAGE_SIZE_TYPE_ODQ_CUSTOM, DM::PAGE_SIZE_TYPE_MS_CUSTOM,
+                                                 DM::PAGE_SIZE_TYPE_TRANSIENT,
+                                                 DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES};
+  for (int i = 3; i >= 0; --i)
+    apoServices->AddCustomPageSize(Mm(60 + i), Mm(160 + i), CXString::FormatString(u"Custom %d", i), 10600 + i,
+                                   kaeCustomOrder[i], false);
+  std::vector<DM::PageSizeTypeEnum> vCustomTypes;
+  for (const PageSize& kro : apoServices->GetPageSizes(DM::PAGE_SIZE_TYPE_ANY_CUSTOM))
+    if (vCustomTypes.empty() || vCustomTypes.back() != kro.GetType()) vCustomTypes.push_back(kro.GetType());
+  EXPECT_EQ(vCustomTypes, std::vector<DM::PageSizeTypeEnum>(std::begin(kaeCustomOrder), std::end(kaeCustomOrder)));
 
   EXPECT_TRUE(apoServices->HasCustomPageSize({}, 9));
   EXPECT_FALSE(apoServices->HasCustomPageSize({oLetter}, 1));
@@ -509,10 +520,10 @@ TEST_F(ApplicationFeatureServicesModelTest, ANewSizeJoinsTheSupportedSizesOfTheM
   r.SupportPath(koSizes);
   r.m_oModel.m_oCapabilities.AddOptionsCapability(koSizes, {ValueId(DM::VAL_NA_LETTER)}, false);
   ApplicationFeatureServices oServices(nullptr, nullptr, nullptr, INVALID_HANDLE_VALUE, nullptr);
-  // The media handler first binds the data-model feature services alone.
-  oServices.SetDatamodelServices(nullptr, nullptr, &r.m_oIntegrator, &r.m_oModel);
+  // The media handler first binds the data-model feature services alone;
+  // the rest is bound only once the model is integrated.
+  oServices.SetDatamodelServices(nullptr, nullptr, nullptr, &r.m_oModel);
   EXPECT_EQ(oServices.GetCapabilitiesManager(), &r.m_oModel.m_oCapabilities);
-  oServices.SetDatamodelServices(&r.m_oModel, &r.m_oModel.m_oCapabilities, &r.m_oIntegrator, &r.m_oModel);
 
   const ApplicationFeatureServicesBase::PageSizeVector kv = oServices.GetPageSizes(Mm(111), Mm(222), true, true);
   ASSERT_EQ(kv.size(), 1u);

@@ -393,6 +393,24 @@ TEST_F(MsFeatureManagerTest, BookletConstraintOnlyWithNegativeImage) {
   }
 }
 
+// The fixed-layout strategy that also records each write in value terms:
+// some values (custom monochrome) read back as another.
+class PfmRecordingStrategy : public MsDevmodeUsingReverseEngineering {
+ public:
+  using MsDevmodeUsingReverseEngineering::MsDevmodeUsingReverseEngineering;
+  void SetMsFeatureValue(DM::tagFeatureEnum eFeature, LONG lValue, bool fIsValueEnum) override {
+    if (fIsValueEnum) m_vWrites.emplace_back(eFeature, lValue);
+    MsDevmodeUsingReverseEngineering::SetMsFeatureValue(eFeature, lValue, fIsValueEnum);
+  }
+  // The last value written to a feature, else 0.
+  LONG LastWritten(DM::tagFeatureEnum eFeature) const {
+    for (auto it = m_vWrites.rbegin(); it != m_vWrites.rend(); ++it)
+      if (it->first == eFeature) return it->second;
+    return 0;
+  }
+  std::vector<std::pair<DM::tagFeatureEnum, LONG>> m_vWrites;
+};
+
 TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMode) {
   ClosePrinter(m_hPrinter);
   m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kHpgl2Color);
@@ -421,14 +439,17 @@ TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMod
     DM::tagFeatureEnum eWritten;
     LONG lValue;
     DM::tagFeatureEnum eMirror;
+    LONG lMirrorWritten;
     LONG lMirrored;
   };
   const DM::tagFeatureEnum kMode = DM::FEAT_MS_COLOR_MODE;
   const DM::tagFeatureEnum kPrinting = DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE;
-  // The core driver keeps custom monochrome as monochrome: it reads back so.
-  for (const Case& c : {Case{false, 7060, kMode, 5970, kPrinting, 5970}, Case{false, 7060, kMode, 5971, kPrinting, 5971},
-                        Case{true, 7060, kMode, 5970, kPrinting, 5971}, Case{true, 7061, kMode, 5970, kPrinting, 5970},
-                        Case{false, 0, kPrinting, 5972, kMode, 5971}, Case{false, 0, kPrinting, 5970, kMode, 5970}}) {
+  // The core driver keeps custom monochrome as monochrome: it reads back so,
+  // hence the value written is checked too.
+  for (const Case& c :
+       {Case{false, 7060, kMode, 5970, kPrinting, 5970, 5970}, Case{false, 7060, kMode, 5971, kPrinting, 5971, 5971},
+        Case{true, 7060, kMode, 5970, kPrinting, 5972, 5971}, Case{true, 7061, kMode, 5970, kPrinting, 5970, 5970},
+        Case{false, 0, kPrinting, 5972, kMode, 5971, 5971}, Case{false, 0, kPrinting, 5970, kMode, 5970, 5970}}) {
     SCOPED_TRACE(testing::Message() << c.eWritten << " " << c.lValue << " " << c.fHalftoning);
     AttributeBytesIndexedList oList;
     oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmTonerSaver), AttributeBytesOptionValue(AttributeBytesValueId(c.lTonerSaver)));
@@ -436,8 +457,14 @@ TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMod
     ASSERT_TRUE(m_oXDevmode.GenerateBinary(m_oXDevmode.GetPOemDm()));
     m_oXDevmode.Initialize(m_oDm.Get());
     m_apoServices->SetProductData(c.fHalftoning ? &oHalftoning : nullptr);
-    MsFeatureManager& ro = Manager();
+    auto apoStrategy =
+        std::make_unique<PfmRecordingStrategy>(m_hPrinter, m_oXDevmode.GetPPublicDevmode(),
+                                               MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW);
+    PfmRecordingStrategy& roStrategy = *apoStrategy;
+    m_apoManager = std::make_unique<MsFeatureManager>(std::move(apoStrategy), m_oXDevmode, m_apoServices.get());
+    MsFeatureManager& ro = *m_apoManager;
     ro.SetMsOptionFeatureValue(c.eWritten, c.lValue);
+    EXPECT_EQ(roStrategy.LastWritten(c.eMirror), c.lMirrorWritten);
     EXPECT_EQ(ro.GetMsOptionFeatureCurrentValue(c.eMirror), c.lMirrored);
   }
   m_apoServices->SetProductData(nullptr);

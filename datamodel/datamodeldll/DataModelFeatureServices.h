@@ -238,6 +238,11 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   // The model's constraint-state information, or null when it has none.
   virtual IStateInfoManager* GetStateInfoManagerPtr() const = 0;
 
+ public:
+  // The model's capabilities manager for those holding only these services
+  // (the application feature services before the model integrates).
+  CapabilitiesManager& GetCapabilitiesManagerRef() { return GetCapabilitiesRef(); }
+
  protected:
   // The model's services, supplied by the data-model manager (which also
   // supplies GetFeatureChangeObserverManagerRef).

@@ -60,14 +60,16 @@ class HUBMODEL_API LDAPPhonebook {
   void Trace(const CXString& krcsLine);
   CXString PreferencesKey() const;
 
-  HANDLE m_hCheckThread;
+  // Members marked unused are read by the settings check, the authentication
+  // and the searches, which the phone book's own work adds.
+  [[maybe_unused]] HANDLE m_hCheckThread;
   PlatLdapSession* m_pLDAPConnection;
-  bool m_fInitialized;
-  bool m_fAuthenticationFailed;
+  [[maybe_unused]] bool m_fInitialized;
+  [[maybe_unused]] bool m_fAuthenticationFailed;
   CXString m_csRegistryKeyName;
   CXString m_csPrinterName;
   CXString m_csPortName;
-  HWND m_hOwnerWindow;
+  [[maybe_unused]] HWND m_hOwnerWindow;
   CXString m_csPrimaryHostName;
   CXString m_csPrimaryIP;
   ULONG m_ulPrimaryPort;
@@ -75,7 +77,7 @@ class HUBMODEL_API LDAPPhonebook {
   CXString m_csBackupIP;
   ULONG m_ulBackupPort;
   CXString m_csSearchRoot;
-  int m_iServerType;
+  [[maybe_unused]] int m_iServerType;
   CXString m_csLoginNameField;
   CXString m_csNameField;
   CXString m_csEmailAddressField;
@@ -87,8 +89,8 @@ class HUBMODEL_API LDAPPhonebook {
   CXString m_csZipCodeField;
   CXString m_csCountryField;
   CXString m_csInternetFaxField;
-  ULONG m_ulFaxMemory;
-  ULONG m_ulDefaultPort;
+  [[maybe_unused]] ULONG m_ulFaxMemory;
+  [[maybe_unused]] ULONG m_ulDefaultPort;
   bool m_fConnectionFailed;
   ULONG m_ulMaxSearchResults;
   CXString m_csTraceLine;
