@@ -99,6 +99,10 @@ struct Model {
 void CbrImport(benchmark::State& state) {
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   Model oModel;
+  // The model hands the data source its interfaces before any import: the
+  // current application is then looked up, not reported missing.
+  oModel.oSource.IntegrateSourceData(oModel.oIntegrator);
+  oModel.oSource.UpdateCurrentSettings(oModel.oModel);
   ByteBuffer oDocument;
   oDocument.assign(Document().begin(), Document().end());
   size_t cConstraints = 0;

@@ -192,6 +192,16 @@ bool CapabilityId::DoesCapabilityIdExist(const CXString& krcsName) {
   return GetCapabilityDictionaryInstance()->GetCapabilityNameIndex()->FindEntry(krcsName) != nullptr;
 }
 
+bool CapabilityId::FindCapabilityId(const CXString& krcsName, CapabilityId& roCapability) {
+  const CapabilityDictionaryEntry* kpoEntry =
+      GetCapabilityDictionaryInstance()->GetCapabilityNameIndex()->FindEntry(krcsName);
+  if (kpoEntry == nullptr) return false;
+  const CapabilityId& kroId = kpoEntry->GetUniqueCapabilityId();
+  roCapability.m_eFeature = kroId.m_eFeature;
+  roCapability.m_eType = kroId.m_eType;
+  return true;
+}
+
 CapabilityId& CapabilityId::GetConstantCapabilityId(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) {
   return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantCapabilityId(eFeature, eType);
 }

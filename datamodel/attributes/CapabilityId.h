@@ -90,6 +90,8 @@ class HUBMODEL_API CapabilityId : public SettingId {
   // Never throw.
   static bool DoesCapabilityIdExist(const FeatureId& kroFeature, DataModelIds::CapabilityTypeEnum eType);
   static bool DoesCapabilityIdExist(const CXString& krcsName);
+  // One look-up for both questions: true and the capability when the name is known.
+  static bool FindCapabilityId(const CXString& krcsName, CapabilityId& roCapability);
   static CapabilityId& GetConstantCapabilityId(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType);
   static CXString GetCapTypeDebugDisplayString(DataModelIds::CapabilityTypeEnum eType);
   // Gives a feature made at run time its capabilities in this thread's dictionary.

@@ -169,6 +169,16 @@ bool FeatureId::DoesFeatureIdExist(const CXString& krcsName) {
   return GetFeatureDictionaryInstance()->GetFeatureNameIndex()->FindEntry(krcsName) != nullptr;
 }
 
+bool FeatureId::FindFeatureId(const CXString& krcsName, FeatureId& roFeature) {
+  FeatureDictionary* poDictionary = GetFeatureDictionaryInstance();
+  const FeatureDictionaryEntry* kpoEntry = poDictionary->GetFeatureNameIndex()->FindEntry(krcsName);
+  if (kpoEntry == nullptr) return false;
+  roFeature.m_poEntry = kpoEntry;
+  roFeature.m_ullEntryDictionarySerial = poDictionary->GetSerialNumber();
+  roFeature.m_eFeature = kpoEntry->GetFeatureEnum();
+  return true;
+}
+
 bool FeatureId::DoesFeatureIdExist(DM::tagFeatureEnum eFeature) {
   return GetFeatureDictionaryInstance()->GetFeatureEnumIndex()->FindEntry(eFeature) != nullptr;
 }

@@ -105,6 +105,8 @@ class HUBMODEL_API FeatureId : public SettingId {
 
   // Existence tests never throw.
   static bool DoesFeatureIdExist(const CXString& krcsName);
+  // One look-up for both questions: true and the feature when the name is known.
+  static bool FindFeatureId(const CXString& krcsName, FeatureId& roFeature);
   static bool DoesFeatureIdExist(DataModelIds::tagFeatureEnum eFeature);
   static bool IsDeprecatedFeature(DataModelIds::tagFeatureEnum eFeature);
   static const FeatureId& GetConstantFeatureId(DataModelIds::tagFeatureEnum eFeature);

@@ -98,6 +98,14 @@ bool ValueId::DoesValueIdExist(const FeatureId& kroFeature, const CXString& krcs
              ValueNameIndex::MakeNameKey(kroFeature.GetFeatureEnum(), krcsKeyword)) != nullptr;
 }
 
+bool ValueId::FindValueId(const FeatureId& kroFeature, const CXString& krcsKeyword, ValueId& roValue) {
+  const ValueDictionaryEntry* kpoEntry = GetValueDictionaryInstance()->GetValueNameIndex()->FindEntry(
+      ValueNameIndex::MakeNameKey(kroFeature.GetFeatureEnum(), krcsKeyword));
+  if (kpoEntry == nullptr) return false;
+  roValue.m_eValue = kpoEntry->GetValueEnum();
+  return true;
+}
+
 bool ValueId::DoesValueIdExist(DM::tagValueEnum eValue) {
   return GetValueDictionaryInstance()->GetValueEnumIndex()->FindEntry(eValue) != nullptr;
 }
@@ -113,8 +121,8 @@ ValueId ValueId::GetValueIdForStringValue(const FeatureId& kroFeature, const CXS
 
 ValueId ValueId::GetValueIdForStringValueHelper(const FeatureId& kroFeature, const CXString& krcsKeyword,
                                                 const CXString* kpcsDisplayString) {
-  if (DoesValueIdExist(kroFeature, krcsKeyword)) {
-    const ValueId oValue(kroFeature, krcsKeyword);
+  ValueId oValue;
+  if (FindValueId(kroFeature, krcsKeyword, oValue)) {
     if (kpcsDisplayString != nullptr) oValue.ChangeAssociatedDisplayString(*kpcsDisplayString);
     return oValue;
   }

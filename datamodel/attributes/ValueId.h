@@ -66,6 +66,8 @@ class HUBMODEL_API ValueId : public AttributeId {
 
   // Existence tests never throw.
   static bool DoesValueIdExist(const FeatureId& kroFeature, const CXString& krcsKeyword);
+  // One look-up for both questions: true and the value when the feature has it.
+  static bool FindValueId(const FeatureId& kroFeature, const CXString& krcsKeyword, ValueId& roValue);
   static bool DoesValueIdExist(DataModelIds::tagValueEnum eValue);
   // The value of the keyword; an unknown keyword of an option or string
   // feature makes a run-time value, of any other feature throws.

@@ -271,8 +271,11 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& kroFilter, 
                             *apoSyntax, fU, fV, fTracking, uiChildCount, uiDestinationCount, roDestination);
     }
   }
-  OdqSharedPtr<SettingIdentifier> shpoKey(new SettingIdentifier(kroListId));
-  roState.m_oParentSettingsToUnspecifyIfNotFound.erase(shpoKey);
+  // Most imports prepare no parent to unspecify: no key is made for nothing.
+  if (!roState.m_oParentSettingsToUnspecifyIfNotFound.empty()) {
+    OdqSharedPtr<SettingIdentifier> shpoKey(new SettingIdentifier(kroListId));
+    roState.m_oParentSettingsToUnspecifyIfNotFound.erase(shpoKey);
+  }
 }
 
 void AttributeTranslatorForXml::ImportDomNodeInstance(

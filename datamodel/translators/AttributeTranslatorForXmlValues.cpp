@@ -51,10 +51,13 @@ OdqUniquePtr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(
              u"The parent list is NOT ListOfValues, but we encountered a '%s' node. This doesn't make sense.", u"value");
     return OdqUniquePtr<AttributeId>();
   }
-  if (!m_fFeaturesFirst && CapabilityId::DoesCapabilityIdExist(krcsName))
-    return OdqUniquePtr<AttributeId>(new CapabilityId(krcsName));
-  if (FeatureId::DoesFeatureIdExist(krcsName)) {
-    OdqUniquePtr<FeatureId> apoFeature(new FeatureId(krcsName));
+  // Each name is looked up once, the identifier made from what was found.
+  CapabilityId oCapability;
+  if (!m_fFeaturesFirst && CapabilityId::FindCapabilityId(krcsName, oCapability))
+    return OdqUniquePtr<AttributeId>(new CapabilityId(oCapability));
+  FeatureId oFeature;
+  if (FeatureId::FindFeatureId(krcsName, oFeature)) {
+    OdqUniquePtr<FeatureId> apoFeature(new FeatureId(oFeature));
     if (eBehavior == E_CONVERT_XXX_CONTEXT_ON_IMPORT ||
         eBehavior == E_ALLOW_ONLY_XXX_ON_IMPORT_AND_ONLY_XXX_CONTEXT_ON_EXPORT) {
       if (OdqUniquePtr<FeatureId> apoParent = apoFeature->TryToGetParentFeatureCorrespondingToThisContextFeature())
@@ -62,8 +65,8 @@ OdqUniquePtr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(
     }
     return OdqUniquePtr<AttributeId>(apoFeature.release());
   }
-  if (m_fFeaturesFirst && CapabilityId::DoesCapabilityIdExist(krcsName))
-    return OdqUniquePtr<AttributeId>(new CapabilityId(krcsName));
+  if (m_fFeaturesFirst && CapabilityId::FindCapabilityId(krcsName, oCapability))
+    return OdqUniquePtr<AttributeId>(new CapabilityId(oCapability));
   X_UNREACHABLE(u"The specified DOM Node name (%s) in the incoming format is not recognized as a valid feature. It "
                 u"might be a valid feature in that format and the driver just doesn't recognize it. Talk to Selvo "
                 u"about this. This attribute will be ignored.",
@@ -79,7 +82,8 @@ OdqUniquePtr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttributeId(
     const DM::CapabilityTypeEnum eType = static_cast<const CapabilityId&>(kroSetting).GetCapabilityTypeEnum();
     if (eType == DM::CAPTYPE_SUPPORTED_FEATURES || eType == DM::CAPTYPE_REQUIRED_FEATURES ||
         eType == DM::CAPTYPE_USER_DEFINABLE) {
-      if (FeatureId::DoesFeatureIdExist(krcsKeyword)) return OdqUniquePtr<AttributeId>(new FeatureId(krcsKeyword));
+      FeatureId oFeature;
+      if (FeatureId::FindFeatureId(krcsKeyword, oFeature)) return OdqUniquePtr<AttributeId>(new FeatureId(oFeature));
       X_UNREACHABLE(u"The specified feature name (%s) in the incoming format is not recognized as a valid feature. "
                     u"Perhaps a DataSource didn't get a chance to make its Define...Feature() calls or maybe "
                     u"Capabilities haven't been processed, yet. This attribute will be ignored.",
@@ -88,8 +92,8 @@ OdqUniquePtr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttributeId(
     }
   }
   const FeatureId oFeature(kroSetting.GetFeatureEnum());
-  if (ValueId::DoesValueIdExist(oFeature, krcsKeyword))
-    return OdqUniquePtr<AttributeId>(new ValueId(oFeature, krcsKeyword));
+  ValueId oFound;
+  if (ValueId::FindValueId(oFeature, krcsKeyword, oFound)) return OdqUniquePtr<AttributeId>(new ValueId(oFound));
   // Outside data makes up values only for features that take them, and an
   // empty keyword names no value at all.
   if (krcsKeyword.IsEmpty() ||

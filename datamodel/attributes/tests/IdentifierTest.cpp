@@ -299,3 +299,43 @@ TEST_F(IdentifierTest, PooledNewGivesAWholeBlockOrThrows) {
 }
 
 }  // namespace
+
+namespace {
+
+// One look-up answers what the existence check and the name constructor
+// answer together; an unknown name leaves the identifier as it was.
+TEST_F(IdentifierTest, FindByNameAgreesWithTheExistenceCheckAndTheNameConstructor) {
+  struct Case {
+    const char16_t* feature;
+    const char16_t* capability;
+    const char16_t* value;
+    bool known;
+  };
+  const Case cases[] = {{u"sides", u"sides-supported", u"one-sided", true},
+                        {u"no-such-feature", u"no-such-feature-supported", u"no-such-value", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.known ? "a known name" : "an unknown name");
+    FeatureId oFeature;
+    ASSERT_EQ(FeatureId::FindFeatureId(CXString(c.feature), oFeature), c.known);
+    EXPECT_EQ(FeatureId::DoesFeatureIdExist(CXString(c.feature)), c.known);
+    CapabilityId oCapability;
+    ASSERT_EQ(CapabilityId::FindCapabilityId(CXString(c.capability), oCapability), c.known);
+    EXPECT_EQ(CapabilityId::DoesCapabilityIdExist(CXString(c.capability)), c.known);
+    const FeatureId koSides(CXString(u"sides"));
+    ValueId oValue;
+    ASSERT_EQ(ValueId::FindValueId(koSides, CXString(c.value), oValue), c.known);
+    EXPECT_EQ(ValueId::DoesValueIdExist(koSides, CXString(c.value)), c.known);
+    if (c.known) {
+      EXPECT_EQ(oFeature.GetFeatureEnum(), FeatureId(CXString(c.feature)).GetFeatureEnum());
+      EXPECT_EQ(oFeature.GetUniqueName().Compare(c.feature), 0);
+      EXPECT_TRUE(oCapability == CapabilityId(CXString(c.capability)));
+      EXPECT_EQ(oValue.GetValueEnum(), ValueId(koSides, CXString(c.value)).GetValueEnum());
+    } else {
+      EXPECT_EQ(oFeature.GetFeatureEnum(), DM::FEAT_ANY);
+      EXPECT_TRUE(oCapability.IsWildcard());
+      EXPECT_EQ(oValue.GetValueEnum(), DM::VAL_UNSPECIFIED);
+    }
+  }
+}
+
+}  // namespace
