@@ -34,7 +34,14 @@ struct Model {
 Model& TheModel() {
   static const bool kfTexts = TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   (void)kfTexts;
-  static Model* s_poModel = new Model;
+  static Model* s_poModel = [] {
+    Model* po = new Model;
+    // The model hands the data source its interfaces before any import, so
+    // the current application is looked up rather than reported missing.
+    po->oSource.IntegrateSourceData(po->oIntegrator);
+    po->oSource.UpdateCurrentSettings(po->oModel);
+    return po;
+  }();
   return *s_poModel;
 }
 
