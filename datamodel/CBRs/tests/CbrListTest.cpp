@@ -18,6 +18,7 @@
 #include "CbrRestriction.h"
 #include "CbrRestrictionList.h"
 #include "CbrServices.h"
+#include "CbrServicesRig.h"
 #include "CbrTestDocuments.h"
 #include "ExceptionClasses.h"
 #include "ProductData.h"
@@ -59,7 +60,8 @@ std::vector<Restriction> RestrictionsOf(const CbrInstance& kroInstance) {
   return v;
 }
 
-class CbrListTest : public recordedreports::RecordingTest {
+class CbrListTest : public recordedreports::RecordingTest,
+                    protected cbrtestdocuments::CbrServicesRig<> {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
@@ -83,18 +85,6 @@ class CbrListTest : public recordedreports::RecordingTest {
     return oList;
   }
 
-  CapabilitiesTestModel m_oModel;
-  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
-  RecordingConstraintsIntegrator m_oConstraints;
-  AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  ProductData m_oProduct;
-  ProductStringLoader m_oLoader{m_oProduct};
-  CbrDataSource m_oSource;
-  CbrServices m_oServices{m_oSource,      m_oIntegrator,
-                          m_oConstraints, m_oModel.m_oEvents,
-                          m_oCreator,     m_oModel.m_oCapabilities,
-                          m_oModel,       m_oModel.m_oUpgradeServices,
-                          m_oLoader};
 };
 
 TEST_F(CbrListTest, AnInstanceAppliesToItsApplicationsAndTimesAndOneWithoutContextIsDropped) {

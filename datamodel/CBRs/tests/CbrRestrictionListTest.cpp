@@ -15,6 +15,7 @@
 #include "CbrRestriction.h"
 #include "CbrRestrictionList.h"
 #include "CbrServices.h"
+#include "CbrServicesRig.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
@@ -43,7 +44,8 @@ void PrintTo(const Seen& kro, std::ostream* pos) {
   *pos << "] rollback " << kro.iRollback << "}";
 }
 
-class CbrRestrictionListTest : public recordedreports::RecordingTest {
+class CbrRestrictionListTest : public recordedreports::RecordingTest,
+                               protected cbrtestdocuments::CbrServicesRig<> {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
@@ -78,18 +80,6 @@ class CbrRestrictionListTest : public recordedreports::RecordingTest {
     return v;
   }
 
-  CapabilitiesTestModel m_oModel;
-  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
-  RecordingConstraintsIntegrator m_oConstraints;
-  AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  ProductData m_oProduct;
-  ProductStringLoader m_oLoader{m_oProduct};
-  CbrDataSource m_oSource;
-  CbrServices m_oServices{m_oSource,      m_oIntegrator,
-                          m_oConstraints, m_oModel.m_oEvents,
-                          m_oCreator,     m_oModel.m_oCapabilities,
-                          m_oModel,       m_oModel.m_oUpgradeServices,
-                          m_oLoader};
 };
 
 std::string Restricted(const std::string& krsChildren) {

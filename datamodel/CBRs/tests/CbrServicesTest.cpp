@@ -14,6 +14,7 @@
 #include "CbrInstance.h"
 #include "CbrList.h"
 #include "CbrServices.h"
+#include "CbrServicesRig.h"
 #include "CbrTestDocuments.h"
 #include "ComplexCondition.h"
 #include "ConstrainableFeature.h"
@@ -76,7 +77,8 @@ ByteBuffer Bytes(const std::string& krs) {
 
 using namespace cbrservicestest;
 
-class CbrServicesTest : public recordedreports::RecordingTest {
+class CbrServicesTest : public recordedreports::RecordingTest,
+                        protected cbrtestdocuments::CbrServicesRig<GeneratorRecordingIntegrator> {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
@@ -144,22 +146,10 @@ class CbrServicesTest : public recordedreports::RecordingTest {
     return Str(csValue);
   }
 
-  CapabilitiesTestModel m_oModel;
-  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   const CbrList& List() const { return *m_oServices.GetCbrList(); }
   static const CbrList& ListOf(const CbrServices& kro) { return *kro.GetCbrList(); }
   std::unique_ptr<CbrServices> Copy() const { return std::unique_ptr<CbrServices>(new CbrServices(m_oServices)); }
   static void Assign(CbrServices& ro, const CbrServices& kro) { ro = kro; }
-  GeneratorRecordingIntegrator m_oConstraints;
-  AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  ProductData m_oProduct;
-  ProductStringLoader m_oLoader{m_oProduct};
-  CbrDataSource m_oSource;
-  CbrServices m_oServices{m_oSource,      m_oIntegrator,
-                          m_oConstraints, m_oModel.m_oEvents,
-                          m_oCreator,     m_oModel.m_oCapabilities,
-                          m_oModel,       m_oModel.m_oUpgradeServices,
-                          m_oLoader};
 };
 
 namespace {

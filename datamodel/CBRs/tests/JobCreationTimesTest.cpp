@@ -15,6 +15,7 @@
 #include "ByteBuffer.h"
 #include "CbrDataSource.h"
 #include "CbrServices.h"
+#include "CbrServicesRig.h"
 #include "DayTimePeriods.h"
 #include "JobCreationTimeEntry.h"
 #include "JobCreationTimes.h"
@@ -98,7 +99,8 @@ std::string Collection(const std::vector<std::string>& krvDays, const Periods& k
 
 }  // namespace
 
-class JobCreationTimesTest : public recordedreports::RecordingTest {
+class JobCreationTimesTest : public recordedreports::RecordingTest,
+                             protected cbrtestdocuments::CbrServicesRig<> {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
@@ -135,18 +137,6 @@ class JobCreationTimesTest : public recordedreports::RecordingTest {
   // Day names as the text library has them.
   std::u16string DayName(int i) { return Str(m_oLoader.GetStringForValue(Day(i).GetValueEnum())); }
 
-  CapabilitiesTestModel m_oModel;
-  portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
-  RecordingConstraintsIntegrator m_oConstraints;
-  AttributeFilterCreator m_oCreator{m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE};
-  ProductData m_oProduct;
-  ProductStringLoader m_oLoader{m_oProduct};
-  CbrDataSource m_oSource;
-  CbrServices m_oServices{m_oSource,      m_oIntegrator,
-                          m_oConstraints, m_oModel.m_oEvents,
-                          m_oCreator,     m_oModel.m_oCapabilities,
-                          m_oModel,       m_oModel.m_oUpgradeServices,
-                          m_oLoader};
 };
 
 namespace {
