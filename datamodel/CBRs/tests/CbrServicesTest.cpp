@@ -252,6 +252,32 @@ TEST_F(CbrServicesTest, ADocumentThatCannotBeReadChangesNothing) {
   }
 }
 
+// A broken document after one that made constraints: its own CBRs, read
+// before the break, must neither replace the list nor add constraints.
+TEST_F(CbrServicesTest, ADocumentThatCannotBeReadKeepsTheListAndItsConstraints) {
+  ImportCbrs(UserSides("bob", "one-sided"));
+  ASSERT_EQ(List().size(), 1u);
+  ASSERT_EQ(m_oConstraints.vshpoAdded.size(), 1u);
+  const CbrList* kpoList = &List();
+  const CbrInstance* kpoInstance = &List().GetCbrInstance(0);
+  const std::string ksWhole = cbrtestdocuments::Document(UserSides("bob", "two-sided-long-edge") +
+                                                         UserSides("bob", "one-sided"));
+  const std::string kaBroken[] = {ksWhole.substr(0, ksWhole.size() - 20), ksWhole.substr(0, ksWhole.size() / 2), ""};
+  for (const std::string& krs : kaBroken) {
+    SCOPED_TRACE(krs.size());
+    m_oServices.ImportCbrXmlData(Bytes(krs));
+    EXPECT_EQ(&List(), kpoList);
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_EQ(&List().GetCbrInstance(0), kpoInstance);
+    EXPECT_EQ(m_oConstraints.vshpoAdded.size(), 1u);
+    EXPECT_TRUE(m_oServices.IsCBRConfigured());
+  }
+  // The same document whole is read and replaces them.
+  m_oServices.ImportCbrXmlData(Bytes(ksWhole));
+  EXPECT_EQ(List().size(), 2u);
+  EXPECT_EQ(m_oConstraints.vshpoAdded.size(), 3u);
+}
+
 TEST_F(CbrServicesTest, AGeneratorIsEqualOnlyToItself) {
   CbrServices oOther{m_oSource,      m_oIntegrator,
                      m_oConstraints, m_oModel.m_oEvents,
