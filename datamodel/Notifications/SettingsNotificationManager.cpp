@@ -84,13 +84,7 @@ void SettingsNotificationManager::SetObserverManagerToUse(FeatureChangeObserverM
 
 void SettingsNotificationManager::ReportSettingChange(const SettingIdentifier& kroSetting, const FeatureChangeId& kroChange) {
   if (!AreNotificationsEnabled()) return;
-  if (CanReportAlone(kroChange)) {
-    ReportOneSettingChanged(SettingIdentifier(kroSetting), kroChange);
-    return;
-  }
-  SetOfSettingIds oSet;
-  oSet.InsertSetting(kroSetting);
-  ReportSettingsChangedHelper(std::move(oSet), kroChange, false);
+  ReportSettingChange(SettingIdentifier(kroSetting), kroChange);
 }
 
 void SettingsNotificationManager::ReportSettingChange(SettingIdentifier&& rroSetting, const FeatureChangeId& kroChange) {
