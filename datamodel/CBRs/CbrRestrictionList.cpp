@@ -253,7 +253,7 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
       X_ASSERT((eState == Settings::SSET_SPECIFIED), kpszNotSpecified, Text(oEntry).GetLpcwstr());
       OdqSharedPtr<std::vector<ValueId>> shpvValues = oSupportedValuesReference.GetSharedVectorOfValues();
       X_VERIFY((oSupportedValuesReference.GetSize() > 0),
-               u"Expecting this list to have at least one item or it shoudln't exist: %s", Text(oEntry).GetLpcwstr());
+               kpszEmptyList, Text(oEntry).GetLpcwstr());
       if (shpvValues.get() != nullptr && !shpvValues->empty())
         fResult = AddCbrRestrictionToList(roCbrSettings, fListRepresentsRestrictions,
                                           FeatureId(oEntry.GetLeafFeatureEnum()), shpvValues, rvRollbackList);

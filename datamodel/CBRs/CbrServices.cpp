@@ -63,6 +63,14 @@ void AppendListItem(CXString& rcsList, const CXString& krcsItem) {
   rcsList += krcsItem;
 }
 
+// A description section: its heading, a space and its list.
+CXString Headed(ProductStringLoader& roLoader, UINT uiHeading, const CXString& krcsList) {
+  CXString csResult = roLoader.LoadStringW(uiHeading);
+  csResult += u" ";
+  csResult += krcsList;
+  return csResult;
+}
+
 // The dictionary keyword; the file name for an application made at run time.
 CXString ValueKeyword(const ValueId& kroValue) {
   if (!ValueId::DoesValueIdExist(kroValue.GetValueEnum())) return kroValue.GetDumpDisplayString(false);
@@ -376,10 +384,7 @@ CXString CbrServices::GetRestrictedValuesDescription(const CbrList& kroList) con
     vShown.push_back(csText);
     AppendListItem(csJoined, csText);
   }
-  CXString csResult = m_roProductStringLoader.LoadStringW(kuiRestrictedValuesHeading);
-  csResult += u" ";
-  csResult += csJoined;
-  return csResult;
+  return Headed(m_roProductStringLoader, kuiRestrictedValuesHeading, csJoined);
 }
 
 CXString CbrServices::GetDateTimeContextDescription(const CbrList& kroList) const {
@@ -400,10 +405,7 @@ CXString CbrServices::GetDateTimeContextDescription(const CbrList& kroList) cons
     if (!csEntry.IsEmpty()) AppendListItem(csJoined, csEntry);
   }
   if (csJoined.IsEmpty()) return CXString();
-  CXString csResult = m_roProductStringLoader.LoadStringW(kuiTimesHeading);
-  csResult += u" ";
-  csResult += csJoined;
-  return csResult;
+  return Headed(m_roProductStringLoader, kuiTimesHeading, csJoined);
 }
 
 CXString CbrServices::GetApplicationContextDescription(const CbrList& kroList) const {
@@ -430,10 +432,7 @@ CXString CbrServices::GetApplicationContextDescription(const CbrList& kroList) c
   }
   CXString csJoined;
   for (const ValueId& kroValue : *kpsetListed) AppendListItem(csJoined, ValueKeyword(kroValue));
-  CXString csResult = m_roProductStringLoader.LoadStringW(uiHeading);
-  csResult += u" ";
-  csResult += csJoined;
-  return csResult;
+  return Headed(m_roProductStringLoader, uiHeading, csJoined);
 }
 
 bool CbrServices::IsEqual(const IConstraintMsgGenerator& kroOther) const {
