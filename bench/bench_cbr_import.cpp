@@ -19,6 +19,7 @@
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "TextResourceLoader.h"
+#include "LibxmlReaderWalk.h"
 
 using namespace capabilitiestests;
 
@@ -123,18 +124,7 @@ void LibxmlReaderWalk(benchmark::State& state) {
   const std::string& ks = Document();
   for (auto _ : state) {
     xmlTextReaderPtr reader = xmlReaderForMemory(ks.data(), static_cast<int>(ks.size()), nullptr, nullptr, XML_PARSE_NONET);
-    size_t cNodes = 0;
-    while (xmlTextReaderRead(reader) == 1) {
-      benchmark::DoNotOptimize(xmlTextReaderConstLocalName(reader));
-      benchmark::DoNotOptimize(xmlTextReaderConstValue(reader));
-      while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
-        benchmark::DoNotOptimize(xmlTextReaderConstLocalName(reader));
-        benchmark::DoNotOptimize(xmlTextReaderConstValue(reader));
-      }
-      ++cNodes;
-    }
-    xmlFreeTextReader(reader);
-    benchmark::DoNotOptimize(cNodes);
+    benchmark::DoNotOptimize(WalkEveryNode(reader));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ks.size()));
 }

@@ -24,6 +24,7 @@
 #include "MediaSizeTypeConditionHandler.h"
 #include "TrayMediaTypeHandler.h"
 #include "XmlConstraintServices.h"
+#include "LibxmlReaderWalk.h"
 
 namespace {
 
@@ -101,18 +102,7 @@ void LibxmlReaderWalk(benchmark::State& state) {
   const std::string& path = FilePath();
   for (auto _ : state) {
     xmlTextReaderPtr reader = xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET);
-    size_t cNodes = 0;
-    while (xmlTextReaderRead(reader) == 1) {
-      benchmark::DoNotOptimize(xmlTextReaderConstLocalName(reader));
-      benchmark::DoNotOptimize(xmlTextReaderConstValue(reader));
-      while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
-        benchmark::DoNotOptimize(xmlTextReaderConstLocalName(reader));
-        benchmark::DoNotOptimize(xmlTextReaderConstValue(reader));
-      }
-      ++cNodes;
-    }
-    xmlFreeTextReader(reader);
-    benchmark::DoNotOptimize(cNodes);
+    benchmark::DoNotOptimize(WalkEveryNode(reader));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
