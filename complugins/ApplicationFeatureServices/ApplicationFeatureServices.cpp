@@ -109,10 +109,7 @@ ApplicationFeatureServices::ApplicationFeatureServices(ProductData* pProductData
     m_apoXDevmode = std::make_unique<XDevmode>(m_pDevmode);
     m_pDevmodeReader = m_apoXDevmode.get();
   }
-  ClearPageSizeData();
-  ClearResolutionMapping();
-  ClearTrayMappings(true);
-  SetDatamodelServices(nullptr, nullptr, nullptr, nullptr);
+  ResetCaches();
 }
 
 ApplicationFeatureServices::ApplicationFeatureServices(AttributeBytesReader* pDevmodeReader, HANDLE hPrinter)
@@ -135,10 +132,7 @@ ApplicationFeatureServices::ApplicationFeatureServices(AttributeBytesReader* pDe
     if (auto* poXDevmode = dynamic_cast<XDevmode*>(m_pDevmodeReader)) m_pDevmode = poXDevmode->GetPPublicDevmode();
     m_fDevmodeChanged = false;
   }
-  ClearPageSizeData();
-  ClearResolutionMapping();
-  ClearTrayMappings(true);
-  SetDatamodelServices(nullptr, nullptr, nullptr, nullptr);
+  ResetCaches();
 }
 
 ApplicationFeatureServices::~ApplicationFeatureServices() {
