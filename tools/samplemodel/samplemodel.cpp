@@ -40,6 +40,7 @@
 #include "JtkfTranslator.h"
 #include "MSDeviceCapabilities.h"
 #include "MsFeatureManager.h"
+#include "NetText.h"
 #include "OptionFeatureRef.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
@@ -88,8 +89,6 @@ fs::path ProgramFolder() {
   return ec ? fs::current_path() : oSelf.parent_path();
 }
 
-// A local printer of the maker's driver; the product id stands where the
-// driver's set-up puts it.
 // The printer's default DEVMODE as the core driver makes it: its usual
 // public defaults, its private data and the plug-in's empty private part.
 CoreDriverDevmode DefaultDevmode() {
@@ -104,6 +103,8 @@ bool SetDriverText(HANDLE h, LPCWSTR pszName, const std::u16string& krText) {
                            static_cast<DWORD>((krText.size() + 1) * sizeof(char16_t))) == 0;
 }
 
+// A local printer of the maker's driver; the product id stands where the
+// driver's set-up puts it.
 HANDLE AddSamplePrinter(const CXString& kcsDriverFolder) {
   std::u16string strDriver = kszDriver, strFolder = kcsDriverFolder.GetLpcwstr();
   std::u16string strPath = strFolder + u"\\unidrv.dll", strData = strFolder + u"\\x" + kszProductId + u"Q06Z.gpd",
@@ -155,27 +156,6 @@ CXString PrinterDriverFolder() {
 int Fail(const char* pszWhat) {
   std::fprintf(stderr, "samplemodel: %s\n", pszWhat);
   return 1;
-}
-
-std::string Utf8(const char16_t* psz) {
-  std::string str;
-  for (; *psz != 0; ++psz) {
-    char32_t c = *psz;
-    if (c >= 0xD800 && c < 0xDC00 && psz[1] >= 0xDC00 && psz[1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (*++psz - 0xDC00);
-    }
-    if (c < 0x80) {
-      str += char(c);
-    } else if (c < 0x800) {
-      str += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
-    } else if (c < 0x10000) {
-      str += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
-    } else {
-      str += {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)),
-              char(0x80 | (c & 0x3F))};
-    }
-  }
-  return str;
 }
 
 // The maker's port monitor, through which a program writes the printer's
@@ -284,7 +264,7 @@ std::string NamesLine(const char* pszName, const std::vector<WCHAR>& krv, DWORD 
   for (size_t i = 0; i + cchSlot <= krv.size(); i += cchSlot) {
     std::vector<WCHAR> vName(krv.begin() + i, krv.begin() + i + cchSlot);
     vName.push_back(0);
-    str += " \"" + Utf8(vName.data()) + "\"";
+    str += " \"" + platnet::Utf8(vName.data()) + "\"";
   }
   return str + "\n";
 }

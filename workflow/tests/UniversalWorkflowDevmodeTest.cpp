@@ -45,6 +45,7 @@
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "TestIds.h"
 #include "ValueId.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
@@ -52,15 +53,15 @@
 namespace universalworkflowdevmodetest {
 
 namespace DM = DataModelIds;
-constexpr DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-constexpr DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+using ordantest::F;
+using ordantest::V;
 
-constexpr DM::tagFeatureEnum kMsCopies = F(5);
-constexpr DM::tagFeatureEnum kSides = F(46);
-constexpr DM::tagFeatureEnum kJobPassword = F(638);
-constexpr DM::tagValueEnum kOneSided = V(5420);
-constexpr DM::tagValueEnum kLongEdge = V(5421);
-constexpr DM::tagValueEnum kShortEdge = V(5422);
+const DM::tagFeatureEnum kMsCopies = F(5);
+const DM::tagFeatureEnum kSides = F(46);
+const DM::tagFeatureEnum kJobPassword = F(638);
+const DM::tagValueEnum kOneSided = V(5420);
+const DM::tagValueEnum kLongEdge = V(5421);
+const DM::tagValueEnum kShortEdge = V(5422);
 
 // Sides and a job password beside the platform features.
 class PrinterSource : public DataSource {

@@ -36,6 +36,7 @@
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "SpoolerMonitors.h"
+#include "TestIds.h"
 #include "ValueId.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "WorkflowTestSupport.h"
@@ -43,8 +44,8 @@
 namespace universalworkflowmodelcachetest {
 
 namespace DM = DataModelIds;
-constexpr DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-constexpr DM::tagValueEnum V(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+using ordantest::F;
+using ordantest::V;
 
 const SettingIdentifier kMediaType(F(477), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 const SettingIdentifier kMediaColor(F(477), DM::FEAT_MEDIA_COL, F(174));
