@@ -56,10 +56,7 @@ MsFeatureManager::MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, X
     : MsDevmodeValueMapper(*apoStrategy, roDevmode, pApplicationFeatureServices),
       m_apoStrategy(std::move(apoStrategy)) {}
 
-MsFeatureManager::~MsFeatureManager() {
-  m_apoOwnedApplicationFeatureServices.reset();
-  m_apoStrategy.reset();
-}
+MsFeatureManager::~MsFeatureManager() = default;
 
 void MsFeatureManager::SetCurrentMsPublicAndPrivateDmSettingsInDataModel(DataModelFeatureServices& roFeatureServices,
                                                                          int iMode) {

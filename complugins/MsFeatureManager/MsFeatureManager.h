@@ -35,7 +35,7 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   // Takes the strategy.
   MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,
                    ApplicationFeatureServicesBase* pApplicationFeatureServices);
-  // The owned services go first, then the owned strategy.
+  // The owned services go first, then the owned strategy (member order).
   ~MsFeatureManager() override;
 
   // Slot 15: the DEVMODE into the current settings (mode 1: orientation,
