@@ -46,8 +46,7 @@ std::unique_ptr<MsFeatureManager> MsFeatureManager::CreateMsFeatureManagerFromDe
   if (pApplicationFeatureServices == nullptr) {
     apoManager->m_apoOwnedApplicationFeatureServices =
         std::make_unique<ApplicationFeatureServices>(&roDevmode, hPrinter);
-    apoManager->m_pApplicationFeatureServicesInUse = apoManager->m_apoOwnedApplicationFeatureServices.get();
-    apoManager->SetApplicationFeatureServices(apoManager->m_pApplicationFeatureServicesInUse);
+    apoManager->SetApplicationFeatureServices(apoManager->m_apoOwnedApplicationFeatureServices.get());
   }
   return apoManager;
 }
@@ -55,13 +54,9 @@ std::unique_ptr<MsFeatureManager> MsFeatureManager::CreateMsFeatureManagerFromDe
 MsFeatureManager::MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,
                                    ApplicationFeatureServicesBase* pApplicationFeatureServices)
     : MsDevmodeValueMapper(*apoStrategy, roDevmode, pApplicationFeatureServices),
-      m_apoStrategy(std::move(apoStrategy)),
-      m_pApplicationFeatureServicesInUse(pApplicationFeatureServices) {}
+      m_apoStrategy(std::move(apoStrategy)) {}
 
-MsFeatureManager::~MsFeatureManager() {
-  m_apoOwnedApplicationFeatureServices.reset();
-  m_apoStrategy.reset();
-}
+MsFeatureManager::~MsFeatureManager() = default;
 
 void MsFeatureManager::SetCurrentMsPublicAndPrivateDmSettingsInDataModel(DataModelFeatureServices& roFeatureServices,
                                                                          int iMode) {

@@ -35,7 +35,7 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   // Takes the strategy.
   MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,
                    ApplicationFeatureServicesBase* pApplicationFeatureServices);
-  // The owned services go first, then the owned strategy.
+  // The owned services go first, then the owned strategy (member order).
   ~MsFeatureManager() override;
 
   // Slot 15: the DEVMODE into the current settings (mode 1: orientation,
@@ -59,9 +59,7 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   using IObserver::Dump;
 
   // The caller's services or the manager's own.
-  ApplicationFeatureServicesBase* GetApplicationFeatureServicesInUse() const {
-    return m_pApplicationFeatureServicesInUse;
-  }
+  ApplicationFeatureServicesBase* GetApplicationFeatureServicesInUse() const { return GetApplicationFeatureServices(); }
   bool OwnsApplicationFeatureServices() const { return m_apoOwnedApplicationFeatureServices != nullptr; }
   SourceDataIntegratorInterfaces* GetSourceDataIntegratorInterfacesPtr() const {
     return m_pSourceDataIntegratorInterfaces;
@@ -72,7 +70,6 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   FeatureServices* m_pObserverServices = nullptr;
   std::unique_ptr<ApplicationFeatureServicesBase> m_apoOwnedApplicationFeatureServices;
-  ApplicationFeatureServicesBase* m_pApplicationFeatureServicesInUse;
   // The current input tray is watched (until its first change).
   bool m_fInputTrayObserved = false;
 };
