@@ -13,6 +13,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "ListOfFeaturesRef.h"
+#include "MediaColFeatures.h"
 #include "MediaHandler.h"
 #include "MsDevmodeBase.h"
 #include "OptionFeatureRef.h"
@@ -31,10 +32,10 @@ namespace DM = DataModelIds;
 constexpr DM::tagFeatureEnum PaperFeature(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 
 constexpr DM::tagFeatureEnum keApplicationCol = PaperFeature(478);  // kvnd-application-col
-constexpr DM::tagFeatureEnum keEffectiveCol = PaperFeature(477);    // kvnd-effective-col
-constexpr DM::tagFeatureEnum keMediaSize = PaperFeature(164);       // media-size
-constexpr DM::tagFeatureEnum keXDimension = PaperFeature(172);
-constexpr DM::tagFeatureEnum keYDimension = PaperFeature(173);
+constexpr DM::tagFeatureEnum keEffectiveCol = MediaColFeatures::kEffectiveCol;
+constexpr DM::tagFeatureEnum keMediaSize = MediaColFeatures::kMediaSize;
+constexpr DM::tagFeatureEnum keXDimension = MediaColFeatures::kXDimension;
+constexpr DM::tagFeatureEnum keYDimension = MediaColFeatures::kYDimension;
 constexpr DM::tagFeatureEnum keFitForceToPage = PaperFeature(219);  // kvnd-fit-force-to-page
 constexpr DM::tagValueEnum keMixedSizes = static_cast<DM::tagValueEnum>(6732);
 constexpr DM::tagValueEnum keNoScale = static_cast<DM::tagValueEnum>(7261);
