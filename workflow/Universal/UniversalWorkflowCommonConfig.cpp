@@ -14,7 +14,7 @@
 #include "ProductData.h"
 #include "StringFeatureRef.h"
 #include "UniversalWorkflow.h"
-#include "UniversalWorkflowSecrets.h"
+#include "SettingsSecrets.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -55,7 +55,7 @@ bool ApplyEntry(DataModelManager& roModel, const ConfigSettingEntry& kroEntry, D
   SettingIdentifier oSetting;
   if (!EntrySetting(kroEntry, oSetting)) return false;
   reFeature = oSetting.GetLeafFeatureEnum();
-  if (universalworkflowsecrets::IsSecretFeatureNumber(static_cast<long>(reFeature))) return false;
+  if (settingssecrets::IsSecretFeatureNumber(static_cast<long>(reFeature))) return false;
   if (!roModel.IsFeatureSupported(oSetting, true)) return false;
   switch (kroEntry.m_iValueKind) {
     case 2:  // option

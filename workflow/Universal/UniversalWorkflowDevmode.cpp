@@ -20,7 +20,7 @@
 #include "PersistentAttributes.h"
 #include "Printer.h"
 #include "UniversalWorkflow.h"
-#include "UniversalWorkflowSecrets.h"
+#include "SettingsSecrets.h"
 #include "XDevmode.h"
 
 namespace DM = DataModelIds;
@@ -49,7 +49,7 @@ AttributeBytesRawList ExportCurrentSettingsWithoutSecrets(DataModelManager& roMo
   // The filter has kept the secrets out; the copy makes sure of the nested
   // lists and the accounting passcode texts too.
   AttributeBytesRawList oClean;
-  if (!universalworkflowsecrets::CopyWithoutSecrets(oExported, oClean)) return AttributeBytesRawList();
+  if (!settingssecrets::CopyWithoutSecrets(oExported, oClean)) return AttributeBytesRawList();
   return oClean;
 }
 
@@ -94,7 +94,7 @@ void UniversalWorkflow::ExportDataModelStateWithoutSecrets(ByteBuffer& rbufState
     oNameSpaces.GetNameSpaceAttributes(koId, oList);
     if (IsSettingsNameSpace(lNameSpace)) {
       AttributeBytesRawList oWithout;
-      if (!universalworkflowsecrets::CopyWithoutSecrets(oList, oWithout)) {
+      if (!settingssecrets::CopyWithoutSecrets(oList, oWithout)) {
         X_ASSERT(0, u"ExportDataModelStateWithoutSecrets(): settings nested too deeply; no state is stored.");
         return;
       }
@@ -133,7 +133,7 @@ bool UniversalWorkflow::UpdateRegistryWithDataModelData(bool fFirstFlag, bool fS
         DM::SETTINGS_CURRENT, IDefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_DEVICE_FEATURES,
         DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
     AttributeBytesRawList oClean;
-    if (universalworkflowsecrets::CopyWithoutSecrets(koDevice, oClean) && !oClean.IsEmpty()) {
+    if (settingssecrets::CopyWithoutSecrets(koDevice, oClean) && !oClean.IsEmpty()) {
       Printer oPrinter(m_hPrinter);
       DeviceSettingsManager oDeviceSettings(oPrinter);
       oDeviceSettings.SaveUpdatedDeviceSettingsFromDataModel(oClean);
@@ -172,7 +172,7 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
         koDefaults.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
                                                      oDocument);
         AttributeBytesRawList oClean;
-        if (!universalworkflowsecrets::CopyWithoutSecrets(oDocument, oClean)) {
+        if (!settingssecrets::CopyWithoutSecrets(oDocument, oClean)) {
           X_ASSERT(0, u"LoadSettingsInitializeDataModelAndWriteDevmode(): \"AdminDocDefaults\" nests too deeply; "
                       u"not applied.");
         } else if (!oClean.IsEmpty()) {

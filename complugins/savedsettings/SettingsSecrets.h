@@ -1,12 +1,12 @@
 #pragma once
-// What the universal workflow stores or takes from outside passes through
-// here, so that no password, passcode or credential travels in the clear
-// through a stored export (the model state, the registry, a DEVMODE's item 1)
-// or arrives through the administrator's defaults.
+// What the plug-ins store or take from outside passes through here, so that
+// no password, passcode or credential travels in the clear through a stored
+// export (the model state, the registry, a DEVMODE's item 1, saved settings
+// and application defaults) or arrives through the administrator's defaults.
 class AttributeBytesList;
 class AttributeBytesRawList;
 
-namespace universalworkflowsecrets {
+namespace settingssecrets {
 
 // Nesting deeper than this is refused: outside lists cannot run the
 // scrubber's recursion down the stack.
@@ -21,4 +21,4 @@ bool IsSecretFeatureNumber(long lFeature);
 // kiMaxNestingDepth; damaged records throw as their reading throws.
 bool CopyWithoutSecrets(const AttributeBytesList& kroList, AttributeBytesRawList& roOut);
 
-}  // namespace universalworkflowsecrets
+}  // namespace settingssecrets

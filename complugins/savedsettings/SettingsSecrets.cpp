@@ -1,4 +1,4 @@
-#include "UniversalWorkflowSecrets.h"
+#include "SettingsSecrets.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeFilter.h"
 
-namespace universalworkflowsecrets {
+namespace settingssecrets {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool CopyWithoutSecrets(const AttributeBytesList& kroList, AttributeBytesRawList
   return CopyLevel(kroList, roOut, 0);
 }
 
-}  // namespace universalworkflowsecrets
+}  // namespace settingssecrets
