@@ -1,0 +1,386 @@
+// The saved-settings manager: the administrator's enforced settings into a
+// PostScript colour printer's DEVMODE, the application defaults with their
+// hash, and the named settings of a small model (sides and the saved-settings
+// lists) through the settings pages' events.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AdministratorConfiguration.h"
+#include "ApplicationFeatureServicesDouble.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
+#include "BooleanFeatureRef.h"
+#include "ByteBuffer.h"
+#include "CapabilityWordPrinter.h"
+#include "CommonFeatureConfigMgr.h"
+#include "CoreDriverDevmode.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "EventWithFeatureNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FreshPlatformRoot.h"
+#include "Hash32.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IObserver.h"
+#include "MsFeatureManager.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "Registry.h"
+#include "RegistryKey.h"
+#include "SavedSettingsMgr.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "Spooler.h"
+#include "ValueId.h"
+#include "XDevmode.h"
+
+namespace savedsettingsmgrtest {
+
+namespace DM = DataModelIds;
+constexpr DM::tagFeatureEnum SsF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum SsV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+constexpr DM::tagFeatureEnum kSides = SsF(46);
+constexpr DM::tagFeatureEnum kImageCompression = SsF(1050);
+constexpr DM::tagFeatureEnum kSaved = SsF(220);
+constexpr DM::tagFeatureEnum kShared = SsF(565);
+constexpr DM::tagFeatureEnum kUserSettings = SsF(1147);
+constexpr DM::tagFeatureEnum kStatus = SsF(2232);
+constexpr DM::tagFeatureEnum kPreviousPreset = SsF(2463);
+constexpr DM::tagFeatureEnum kOneTouch = SsF(2464);
+constexpr DM::tagValueEnum kOneSided = SsV(5420);
+constexpr DM::tagValueEnum kLongEdge = SsV(5421);
+constexpr DM::tagValueEnum kShortEdge = SsV(5422);
+constexpr DM::tagValueEnum kDriverDefaults = SsV(7280);
+
+const char16_t kszPrinterUid[] = u"Q7X";
+const char kszModel[] = "Ordan C500";
+const char16_t kszModelW[] = u"Ordan C500";
+
+struct ConfigItem {
+  const char* pszName;
+  const char* pszValue;
+  const char* pszBehavior;
+};
+
+// What the printer offers: sides (one-sided by default) and the features
+// the saved-settings pages use.
+class SsPrinterSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oJob;
+    for (DM::tagFeatureEnum e : {kSides, kSaved, kShared, kUserSettings, kStatus, kPreviousPreset, kOneTouch, SsF(2456)}) {
+      oJob.AddFeature(e);
+    }
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(kOneSided), ValueId(kLongEdge), ValueId(kShortEdge)},
+                                true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(kSides)).SetValue(ValueId(kOneSided), true, false);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// Records the events the manager sends.
+class SsEventRecorder : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    if (const auto* kp = dynamic_cast<const EventNotification*>(&kro)) m_vEvents.push_back(kp->GetEventId().GetEventEnum());
+  }
+  std::vector<DM::EventEnum> m_vEvents;
+};
+
+class SavedSettingsMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("savedsettingsmgr", u"Administrator", true));
+    m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+    ASSERT_NE(m_hPrinter, nullptr);
+    std::u16string sUid(kszPrinterUid);
+    ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                                reinterpret_cast<BYTE*>(sUid.data()), DWORD((sUid.size() + 1) * 2)),
+              DWORD(0));
+    m_sFolder = m_oRoot.Root() + "/repository";
+    ASSERT_TRUE(ordantest::MakeAdministratorConfigurationFolder(m_sFolder));
+    m_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
+    m_apoServices->SetPrinterHandle(m_hPrinter);
+    m_oXDevmode.Initialize(m_oDm.Get());
+    m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+  }
+  void TearDown() override {
+    m_apoModel.reset();
+    m_apoMgr.reset();
+    m_apoFeatureManager.reset();
+    m_apoServices.reset();
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  void WriteConfiguration(const std::vector<ConfigItem>& kv) {
+    std::string xml = "<ConfigurationPolicy>";
+    for (const ConfigItem& k : kv)
+      xml += std::string("<Feature Name=\"") + k.pszName + "\"><Model Name=\"" + kszModel + "\"><Setting Name=\"" +
+             k.pszValue + "\" Behavior=\"" + k.pszBehavior + "\"/></Model></Feature>";
+    std::ofstream(m_sFolder + "/CommonConfiguration.xml") << xml << "</ConfigurationPolicy>";
+  }
+  MsFeatureManager& FeatureManager() {
+    m_apoFeatureManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hPrinter, m_oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, m_apoServices.get());
+    return *m_apoFeatureManager;
+  }
+  bool ApplyEnforced(std::vector<ConfigSettingEntry>& rvCache, AttributeBytesIndexedList& roList) {
+    return SavedSettingsMgr::ApplyPublicDevmodeSettingsToDevmodeForEnforcedSettings(
+        m_oXDevmode, *m_apoFeatureManager, m_hPrinter, CXString(kszModelW), CXString(u"savedsettings"), 1, rvCache,
+        roList);
+  }
+  // A model of the printer source and the manager.
+  DataModelFeatureServices& Model() {
+    m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
+                                                    m_apoServices.get(), false, false);
+    std::vector<DataSource*> v{&m_oSource, m_apoMgr.get()};
+    m_apoModel->PopulateFromSourceData(v, false);
+    return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices());
+  }
+  DM::tagValueEnum Sides() { return Services().GetOptionFeature(SettingIdentifier(kSides)).GetValue().GetValueEnum(); }
+  void SetSides(DM::tagValueEnum e) { Services().GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(e), true, false); }
+  DataModelFeatureServices& Services() { return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices()); }
+  std::vector<DM::tagValueEnum> Listed(DM::tagFeatureEnum eFeature) {
+    std::vector<ValueId> v;
+    Services().GetCapabilitiesManagerRef().GetSupportedValues(SettingIdentifier(eFeature), v);
+    std::vector<DM::tagValueEnum> vOut;
+    for (const ValueId& k : v) vOut.push_back(k.GetValueEnum());
+    return vOut;
+  }
+  static bool Holds(const std::vector<DM::tagValueEnum>& kv, DM::tagValueEnum e) {
+    for (DM::tagValueEnum x : kv)
+      if (x == e) return true;
+    return false;
+  }
+  bool Flag(DM::tagFeatureEnum e) {
+    bool f = false;
+    Services().GetBooleanFeature(SettingIdentifier(e)).GetValue(f, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    return f;
+  }
+  void Send(DM::EventEnum eEvent, DM::tagFeatureEnum eFeature, void* pvParam) {
+    // Events are staged and delivered when the model notifies.
+    Services().ProcessEvent(EventWithFeatureNotification(EventId(eEvent), SettingIdentifier(eFeature), pvParam));
+    m_apoModel->NotifyObservers();
+  }
+  std::vector<CXString> Names(SavedSettingsMgr::NamedSettingStoreEnum e) { return m_apoMgr->GetNamedSettingNames(e); }
+  static bool HasName(const std::vector<CXString>& kv, const char16_t* psz) {
+    for (const CXString& k : kv)
+      if (k.Compare(psz) == 0) return true;
+    return false;
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  HANDLE m_hPrinter = nullptr;
+  std::string m_sFolder;
+  CoreDriverDevmode m_oDm{CoreDriverKind::PostScript, 724};
+  XDevmode m_oXDevmode;
+  ProductData m_oProductData;
+  ProductStringLoader m_oLoader{m_oProductData};
+  SsPrinterSource m_oSource;
+  std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> m_apoServices;
+  std::unique_ptr<MsFeatureManager> m_apoFeatureManager;
+  std::unique_ptr<SavedSettingsMgr> m_apoMgr;
+  std::unique_ptr<DataModelManager> m_apoModel;
+};
+
+TEST_F(SavedSettingsMgrTest, EnforcedSettingsReachTheDevmodeOrTheListOnceAndDefaultsChangeNothing) {
+  struct Case {
+    const char* pszName;
+    std::vector<ConfigItem> vItems;
+    SHORT sDuplexAfter;       // dmDuplex after the first call
+    LONG lListCompression;    // image compression in the list afterwards (0: none)
+    bool fFirstChanged;
+  };
+  const std::vector<Case> kvCases = {
+      {"enforced duplex", {{"2-SidedPrinting", "TwoSidedLongEdge", "EnforcedSetting"}}, 2, 0, true},
+      {"default duplex", {{"2-SidedPrinting", "TwoSidedLongEdge", "Default"}}, 1, 0, false},
+      {"enforced default duplex", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedDefault"}}, 1, 0, false},
+      {"enforced list feature", {{"ImageCompression", "Best", "EnforcedSetting"}}, 1, 11033, true},
+      {"both",
+       {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}, {"ImageCompression", "Good", "EnforcedSetting"}},
+       3, 11031, true},
+  };
+  for (const Case& c : kvCases) {
+    SCOPED_TRACE(c.pszName);
+    WriteConfiguration(c.vItems);
+    m_oDm.Get()->dmDuplex = 1;
+    FeatureManager();
+    std::vector<ConfigSettingEntry> vCache;
+    AttributeBytesIndexedList oList;
+    EXPECT_EQ(ApplyEnforced(vCache, oList), c.fFirstChanged);
+    EXPECT_FALSE(vCache.empty());
+    EXPECT_EQ(m_oDm.Get()->dmDuplex, c.sDuplexAfter);
+    bool fFound = false;
+    const LONG lCompression = oList.GetOptionValue(AttributeBytesFeatureId(kImageCompression), &fFound);
+    EXPECT_EQ(fFound ? lCompression : 0, c.lListCompression);
+    // Sides has its DEVMODE field: it never lands in the list.
+    EXPECT_EQ(oList.GetAttributeBytesPtr(AttributeBytesFeatureId(kSides)), nullptr);
+    EXPECT_FALSE(ApplyEnforced(vCache, oList)) << "a second call finds nothing to change";
+    m_apoFeatureManager.reset();
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, ColourEffectsCountAsEnforcedOnlyForAnEnforcedSetting) {
+  for (const char* psz : {"EnforcedSetting", "EnforcedDefault", "Default"}) {
+    SCOPED_TRACE(psz);
+    WriteConfiguration({{"Color", "Monochrome", psz}});
+    EXPECT_EQ(SavedSettingsMgr::DoesColorEffectsEnforcedSettingsInXML(m_hPrinter, CXString(kszModelW),
+                                                                     CXString(u"savedsettings"), 1),
+              std::string(psz) == "EnforcedSetting");
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, ApplicationDefaultsAreStoredWithTheHashOfTheirBytes) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kShortEdge);
+  ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(ro));
+  RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+  std::unique_ptr<RegistryKey> apoKey;
+  LONG lStatus = 0;
+  ASSERT_TRUE(RegistryKey::OpenRegistryKey(apoKey, oRoot, CXString(u"ApplicationDefaults\\") + kszPrinterUid, KEY_READ,
+                                           lStatus));
+  ByteBuffer oBytes;
+  DWORD dwType = 0;
+  ASSERT_TRUE(apoKey->GetValue(CXString(u"winword"), oBytes, &dwType));
+  EXPECT_EQ(dwType, DWORD(REG_BINARY));
+  EXPECT_GT(oBytes.getDword(), 0u);
+  ByteBuffer oHash;
+  ASSERT_TRUE(apoKey->GetValue(CXString(u"winword_hash"), oHash, &dwType));
+  EXPECT_EQ(dwType, DWORD(REG_DWORD));
+  EXPECT_EQ(DWORD(apoKey->GetLongValue(CXString(u"winword_hash"), 0)), Hash32::GetHash32(oBytes));
+
+  // A new manager applies them to a fresh model, unless bypassed.
+  for (bool fBypass : {false, true}) {
+    SCOPED_TRACE(fBypass);
+    m_apoModel.reset();
+    m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+    if (fBypass) m_apoMgr->BypassUpdateCurrentSettings();
+    Model();
+    EXPECT_EQ(Sides(), fBypass ? kOneSided : kShortEdge);
+    EXPECT_TRUE(m_apoMgr->IsApplicationDefaultsApplied());
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, BypassFlagsAndDefaultsContextAreKept) {
+  EXPECT_FALSE(m_apoMgr->IsApplicationDefaultsApplied());
+  EXPECT_FALSE(m_apoMgr->IsXmlPreConfigApplied());
+  m_apoMgr->BypassUpdateXmlPreConfigToCurrentSettings();
+  EXPECT_TRUE(m_apoMgr->IsXmlPreConfigApplied());
+  EXPECT_FALSE(m_apoMgr->IsApplicationDefaultsApplied());
+  for (Application::ExplorerContext e : {Application::ADMIN_DEFAULTS_CONTEXT, Application::USER_DEFAULTS_CONTEXT}) {
+    m_apoMgr->SetDefaultsContext(e);
+    EXPECT_EQ(m_apoMgr->GetDefaultsContext(), e);
+  }
+  EXPECT_EQ(m_apoMgr->GetProductUniqueId().Compare(kszPrinterUid), 0);
+}
+
+TEST_F(SavedSettingsMgrTest, LoadEventsRestoreDriverDefaultsOrTheNamedSetting) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kLongEdge);
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Duplex long"), 12,
+                                         CXString(u"Both sides")));
+  DWORD dwIcon = 0;
+  CXString csDescription;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Duplex long"), dwIcon,
+                                                   csDescription));
+  EXPECT_EQ(dwIcon, 12u);
+  EXPECT_EQ(csDescription.Compare(u"Both sides"), 0);
+  const DM::tagValueEnum eNamed = ValueId::GetValueIdForStringValue(FeatureId(kSaved), CXString(u"Duplex long")).GetValueEnum();
+  EXPECT_TRUE(Holds(Listed(kSaved), eNamed));
+
+  struct Case {
+    const char* pszName;
+    DM::tagValueEnum eLoad;
+    DM::tagValueEnum eSidesBefore, eSidesAfter;
+  };
+  for (const Case& c : {Case{"driver defaults", kDriverDefaults, kShortEdge, kOneSided},
+                        Case{"named", eNamed, kShortEdge, kLongEdge}}) {
+    SCOPED_TRACE(c.pszName);
+    SetSides(c.eSidesBefore);
+    Services().GetBooleanFeature(SettingIdentifier(kUserSettings)).SetValue(true);
+    DM::tagValueEnum eParam = c.eLoad;
+    Send(DM::EVENT_DRIVER_UI_LOAD, kSaved, &eParam);
+    EXPECT_EQ(Sides(), c.eSidesAfter);
+    EXPECT_FALSE(Flag(kUserSettings));
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, ShareAndUnshareMoveASettingBetweenUserKeyAndPrinterData) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kShortEdge);
+  const CXString csName(u"Booklet draft");
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, csName, 3, CXString(u"draft")));
+  ByteBuffer oPersonal;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, csName, oPersonal));
+  const DM::tagValueEnum eValue = ValueId::GetValueIdForStringValue(FeatureId(kSaved), csName).GetValueEnum();
+
+  struct Step {
+    DM::EventEnum eEvent;
+    bool fInUserKey, fInPrinterData, fIn220, fIn565;
+  };
+  for (const Step& s : {Step{static_cast<DM::EventEnum>(21138), true, true, true, true},
+                        Step{static_cast<DM::EventEnum>(21139), true, false, true, false}}) {
+    SCOPED_TRACE(int(s.eEvent));
+    WCHAR szName[32] = {};
+    for (int i = 0; i < csName.GetLength(); ++i) szName[i] = csName.GetAt(i);
+    Send(s.eEvent, kStatus, szName);
+    EXPECT_EQ(HasName(Names(SavedSettingsMgr::NSS_PERSONAL), csName.GetLpcwstr()), s.fInUserKey);
+    EXPECT_EQ(HasName(Names(SavedSettingsMgr::NSS_SHARED), csName.GetLpcwstr()), s.fInPrinterData);
+    EXPECT_EQ(Holds(Listed(kSaved), eValue), s.fIn220);
+    EXPECT_EQ(Holds(Listed(kShared), eValue), s.fIn565);
+    ByteBuffer oStored;
+    DWORD dwIcon = 0;
+    CXString csText;
+    if (s.fInPrinterData) {
+      ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, csName, oStored));
+      EXPECT_TRUE(oStored.getDword() == oPersonal.getDword());
+      EXPECT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_SHARED, csName, dwIcon, csText));
+      EXPECT_EQ(dwIcon, 3u);
+    } else {
+      EXPECT_FALSE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, csName, oStored));
+      EXPECT_FALSE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_SHARED, csName, dwIcon, csText));
+    }
+  }
+  // Sharing what the user does not hold changes nothing.
+  EXPECT_FALSE(m_apoMgr->ShareNamedSetting(&ro, CXString(u"missing"), true));
+  EXPECT_FALSE(HasName(Names(SavedSettingsMgr::NSS_SHARED), u"missing"));
+}
+
+TEST_F(SavedSettingsMgrTest, OneTouchLoadSendsItsCompletionAndRemoveMarksTheListModified) {
+  DataModelFeatureServices& ro = Model();
+  SsEventRecorder oRecorder;
+  ro.RegisterObserver(oRecorder, EventId(static_cast<DM::EventEnum>(21197)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  SetSides(kShortEdge);
+  const CXString csName(u"Quick");
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_ONE_TOUCH, csName, 7, CXString(u"one touch")));
+  SetSides(kOneSided);
+  WCHAR szName[] = u"Quick";
+  Send(static_cast<DM::EventEnum>(21196), kOneTouch, szName);
+  EXPECT_EQ(Sides(), kShortEdge);
+  ASSERT_EQ(oRecorder.m_vEvents.size(), 1u);
+  EXPECT_EQ(oRecorder.m_vEvents[0], static_cast<DM::EventEnum>(21197));
+
+  const ValueId koQuick = ValueId::GetValueIdForStringValue(FeatureId(kOneTouch), csName);
+  ro.GetOptionFeature(SettingIdentifier(kOneTouch)).SetValue(koQuick, true, false);
+  Send(static_cast<DM::EventEnum>(21008), kOneTouch, nullptr);
+  EXPECT_FALSE(HasName(Names(SavedSettingsMgr::NSS_ONE_TOUCH), u"Quick"));
+  EXPECT_TRUE(Flag(SsF(2456)));
+  ro.UnregisterObserver(oRecorder, EventId(static_cast<DM::EventEnum>(21197)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+}  // namespace savedsettingsmgrtest
