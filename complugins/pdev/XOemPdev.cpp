@@ -1,6 +1,6 @@
 #include "XOemPdev.h"
 
-#include "PDLEncryptionState.h"
+#include "PDLEncryption.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void XOemPdev::ClearItems() { m_mapItems.clear(); }
 
 void XOemPdev::Dump() const {}
 
-PDLEncryptionState* XOemPdev::PDLEncryption_InitializeState() {
-  if (!m_apoPDLEncryptionState) m_apoPDLEncryptionState = std::make_unique<PDLEncryptionState>();
+PDLEncryption* XOemPdev::PDLEncryption_InitializeState() {
+  if (!m_apoPDLEncryptionState) m_apoPDLEncryptionState = std::make_unique<PDLEncryption>();
   return m_apoPDLEncryptionState.get();
 }

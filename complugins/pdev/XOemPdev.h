@@ -16,7 +16,7 @@
 #include "PlatformTypes.h"
 #include "TextResourceLoader.h"
 
-class PDLEncryptionState;
+class PDLEncryption;
 
 class XOemPdev {
  public:
@@ -45,7 +45,7 @@ class XOemPdev {
 
   // The PDL-encryption state, made on the first call and kept for the
   // object's life.
-  PDLEncryptionState* PDLEncryption_InitializeState();
+  PDLEncryption* PDLEncryption_InitializeState();
 
   // Job state of the rendering plug-in; its meaning is the plug-in's.
   DataModelIds::tagValueEnum m_eCurrentInputTray;
@@ -71,6 +71,6 @@ class XOemPdev {
   std::map<CXString, double, CXStringCodeUnitLess> m_mapTelemetryNumbers;
 
  private:
-  std::unique_ptr<PDLEncryptionState> m_apoPDLEncryptionState;
+  std::unique_ptr<PDLEncryption> m_apoPDLEncryptionState;
   std::map<LONG, OdqSharedPtr<ByteBuffer>> m_mapItems;
 };

@@ -11,7 +11,7 @@
 #include "Gdi.h"
 #include "JobDataEscape.h"
 #include "OrdanException.h"
-#include "PDLEncryptionState.h"
+#include "PDLEncryption.h"
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "XOemPdev.h"
@@ -97,20 +97,25 @@ TEST(XOemPdevTest, AFreshPdevStartsWithTheRenderingDefaultsAndOneEncryptionState
   EXPECT_TRUE(oPdev.m_sJobPassword.IsEmpty());
   EXPECT_TRUE(oPdev.m_mapTelemetryStrings.empty());
 
-  PDLEncryptionState* poState = oPdev.PDLEncryption_InitializeState();
+  PDLEncryption* poState = oPdev.PDLEncryption_InitializeState();
   ASSERT_NE(nullptr, poState);
   EXPECT_EQ(poState, oPdev.PDLEncryption_InitializeState());
+  EXPECT_EQ(0, poState->m_lSearchOffset);
   EXPECT_FALSE(poState->m_fEnabled);
+  EXPECT_TRUE(poState->m_fInHeader);
+  EXPECT_FALSE(poState->m_spEncryption);
+  EXPECT_EQ(nullptr, poState->m_apoLanguageMatch);
+  EXPECT_EQ(nullptr, poState->m_apoLineEndMatch);
+  EXPECT_EQ(nullptr, poState->m_apoExitMatch);
+  EXPECT_FALSE(poState->m_spHeldBytes);
+  EXPECT_TRUE(poState->m_csPrinterName.IsEmpty());
+  EXPECT_FALSE(poState->m_fSideJob);
+  EXPECT_EQ(1u, poState->m_dwEncryptionOption);
   EXPECT_TRUE(poState->m_fEmitSalt);
-  EXPECT_FALSE(poState->m_spCipherState);
-  ASSERT_TRUE(poState->m_spPendingOutput);
-  EXPECT_TRUE(poState->m_spPendingOutput->empty());
-  for (const auto& apoMatcher : poState->m_apoMatchers) EXPECT_EQ(nullptr, apoMatcher);
-  EXPECT_EQ(1u, poState->m_dwFirstPass);
-  EXPECT_EQ(1u, poState->m_dwPassCount);
-  const std::u16string strKey = Str(poState->m_csKey);
-  ASSERT_EQ(29u, strKey.size());
-  for (char16_t ch : strKey) EXPECT_TRUE(ch > 0x20 && ch < 0x7F) << static_cast<int>(ch);
+  // The password starts as the machine's configured one: none or 29 printable characters.
+  const std::u16string strPassword = Str(poState->m_csPassword);
+  EXPECT_TRUE(strPassword.empty() || strPassword.size() == 29u) << strPassword.size();
+  for (char16_t ch : strPassword) EXPECT_TRUE(ch > 0x20 && ch < 0x7F) << static_cast<int>(ch);
 }
 
 // A LAN fax feature that tells when it goes.
@@ -189,20 +194,19 @@ TEST_F(JobDataEscapeTest, OneItemTravelsAsIdLengthDataAndThreeZeros) {
 
 }  // namespace
 
-// The key is a setting of the machine; the built-in default stands in for a
-// missing or unusable one.
-TEST(XOemPdevTest, TheEncryptionKeyIsTheMachinesSettingWhenItIsAKey) {
-  const std::u16string kstrDefault = Str(CXString(PDLEncryptionState::kszDefaultEncryptionKey));
+// The default password is a setting of the machine; a missing or unusable
+// one leaves the password empty, never a built-in stand-in.
+TEST(XOemPdevTest, TheDefaultPasswordIsTheMachinesSettingWhenItIsOne) {
   const struct {
     const char* pszCase;
     const char16_t* pszSetting;  // null: none
     std::u16string strExpected;
   } kaCases[] = {
-      {"none", nullptr, kstrDefault},
+      {"none", nullptr, u""},
       {"a key of its own", u"abcdefghijklmnopqrstuvwxyz123", u"abcdefghijklmnopqrstuvwxyz123"},
-      {"too short", u"abc", kstrDefault},
-      {"too long", u"abcdefghijklmnopqrstuvwxyz1234", kstrDefault},
-      {"a blank inside", u"abcdefghijklmn pqrstuvwxyz123", kstrDefault},
+      {"too short", u"abc", u""},
+      {"too long", u"abcdefghijklmnopqrstuvwxyz1234", u""},
+      {"a blank inside", u"abcdefghijklmn pqrstuvwxyz123", u""},
   };
   HKEY hKey = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
@@ -216,9 +220,9 @@ TEST(XOemPdevTest, TheEncryptionKeyIsTheMachinesSettingWhenItIsAKey) {
       RegSetValueExW(hKey, u"PDLEncryptionKey", 0, REG_SZ, reinterpret_cast<const BYTE*>(str.c_str()),
                      static_cast<DWORD>((str.size() + 1) * sizeof(char16_t)));
     }
-    EXPECT_EQ(Str(PDLEncryptionState::GetEncryptionKey()), kr.strExpected);
+    EXPECT_EQ(Str(PDLEncryption::GetDefaultPassword()), kr.strExpected);
     XOemPdev oPdev;
-    EXPECT_EQ(Str(oPdev.PDLEncryption_InitializeState()->m_csKey), kr.strExpected);
+    EXPECT_EQ(Str(oPdev.PDLEncryption_InitializeState()->m_csPassword), kr.strExpected);
   }
   RegDeleteValueW(hKey, u"PDLEncryptionKey");
   RegCloseKey(hKey);

@@ -1,6 +1,10 @@
 #include "CACVerticalFeature.h"
 
-CACVerticalFeature::CACVerticalFeature() = default;
+#include "OrdanAssert.h"
+#include "ProductData.h"
+
+CACVerticalFeature::CACVerticalFeature()
+    : m_hPrinter(nullptr), m_apoProductData(std::make_unique<ProductData>()) {}
 
 CACVerticalFeature::~CACVerticalFeature() = default;
 

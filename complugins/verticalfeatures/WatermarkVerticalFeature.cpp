@@ -1,9 +1,108 @@
 #include "WatermarkVerticalFeature.h"
 
-WatermarkVerticalFeature::WatermarkVerticalFeature() = default;
+#include "DataModelObserverInterfaces.h"
+#include "EventId.h"
+#include "FeatureChangeId.h"
+#include "DataModelFeatureServices.h"
+#include "OperatingSystem.h"
+#include "OptionFeatureRef.h"
+#include "PlatformFiles.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "User.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr auto kMsCopies = static_cast<DM::tagFeatureEnum>(5);
+constexpr auto kMsCollation = static_cast<DM::tagFeatureEnum>(6);
+constexpr auto kWatermark = static_cast<DM::tagFeatureEnum>(155);
+constexpr auto kMediaSizeOption = static_cast<DM::tagFeatureEnum>(168);
+constexpr auto kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
+constexpr auto kApplicationCol = static_cast<DM::tagFeatureEnum>(478);
+constexpr auto kUiSavedWatermarkSetting = static_cast<DM::tagFeatureEnum>(1091);
+
+// EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY, EVENT_DRIVER_UI_WM_REMOVE,
+// EVENT_DRIVER_UI_TAB_ACTIVATED, EVENT_UPDATE_WATERMARK_LIST_NEW,
+// EVENT_UPDATE_WATERMARK_LIST_UPDATE and EVENT_DRIVER_DEFAULT_ALL.
+constexpr DM::EventEnum kaWatermarkEvents[] = {
+    static_cast<DM::EventEnum>(21007), static_cast<DM::EventEnum>(21011), static_cast<DM::EventEnum>(21009),
+    static_cast<DM::EventEnum>(21023), static_cast<DM::EventEnum>(21148), static_cast<DM::EventEnum>(21149),
+    DM::EVENT_DRIVER_DEFAULT_ALL,
+};
+
+}  // namespace
+
+WatermarkVerticalFeature::WatermarkVerticalFeature()
+    : m_pSourceDataIntegrator(nullptr), m_pFeatureServices(nullptr), m_oSelectedWatermarkValue(DM::VAL_UNSPECIFIED) {}
 
 WatermarkVerticalFeature::~WatermarkVerticalFeature() = default;
 
-void WatermarkVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void WatermarkVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegrator = &roIntegratorInterfaces;
+}
 
-void WatermarkVerticalFeature::UpdateCurrentSettings(FeatureServices&) {}
+void WatermarkVerticalFeature::RegisterOrUnregister(DataModelObserverInterfaces& roObserverInterfaces,
+                                                    bool fRegister) {
+  const SettingIdentifier kaWatched[] = {
+      SettingIdentifier(kWatermark),
+      SettingIdentifier(kUiSavedWatermarkSetting),
+      SettingIdentifier(kMsCopies),
+      SettingIdentifier(kMsCollation),
+      SettingIdentifier(kEffectiveCol, DM::FEAT_MEDIA_COL, kMediaSizeOption),
+      SettingIdentifier(kApplicationCol, DM::FEAT_MEDIA_COL, kMediaSizeOption),
+  };
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  const FeatureChangeId koChange(DM::FEAT_CHANGE_VALUE_CHANGED);
+  for (const SettingIdentifier& kroSetting : kaWatched) {
+    if (fRegister)
+      roObserverInterfaces.RegisterObserver(*this, koCurrent, kroSetting, koChange,
+                                            DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    else
+      roObserverInterfaces.UnregisterObserver(*this, koCurrent, kroSetting, koChange,
+                                              DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  for (DM::EventEnum eEvent : kaWatermarkEvents) {
+    if (fRegister)
+      roObserverInterfaces.RegisterObserver(*this, EventId(eEvent), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+    else
+      roObserverInterfaces.UnregisterObserver(*this, EventId(eEvent), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  }
+}
+
+void WatermarkVerticalFeature::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  RegisterOrUnregister(roObserverInterfaces, true);
+}
+
+void WatermarkVerticalFeature::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+}
+
+void WatermarkVerticalFeature::UnregisterForCurrentSettingsChanges(
+    DataModelObserverInterfaces& roObserverInterfaces) {
+  RegisterOrUnregister(roObserverInterfaces, false);
+}
+
+void WatermarkVerticalFeature::ProcessNotification(const INotification&, unsigned int) {}
+
+const CXString& WatermarkVerticalFeature::GetWatermarkINIPath() {
+  if (!m_csWatermarkINIPath.IsEmpty()) return m_csWatermarkINIPath;
+  const CXString csFolder = User(CXString(u"PrinterDriver")).GetUserApplicationDirectory() + CXString(u"\\Ordan");
+  m_csWatermarkINIPath = csFolder + CXString(u"\\OdqWmV5.ini");
+  if (GetFileAttributesW(m_csWatermarkINIPath.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES)
+    OperatingSystem::CreateDirectoryW(csFolder);
+  return m_csWatermarkINIPath;
+}
+
+ValueId WatermarkVerticalFeature::GetCurrentWatermarkValue() const {
+  DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poServices == nullptr) return ValueId(DM::VAL_UNSPECIFIED);
+  return poServices->GetOptionFeature(SettingIdentifier(kWatermark)).GetValue();
+}
+
+void WatermarkVerticalFeature::SetWatermarkFeatureToSelectedValue(FeatureServices& roFeatureServices) {
+  DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(&roFeatureServices);
+  if (poServices == nullptr) return;
+  poServices->GetOptionFeature(SettingIdentifier(kWatermark)).SetValue(m_oSelectedWatermarkValue, true, false);
+}

@@ -1,7 +1,7 @@
 // samplemodel [output folder]: the main job so far. Under a platform root of
 // its own (the output folder's "root", made anew on every run) it installs a
 // sample printer of the maker whose product data is the sample package of
-// the source tree, builds the printer's model from the built-in data
+// the source tree (with the machine's PDL-encryption password), builds the printer's model from the built-in data
 // sources and writes two documents: the capabilities document of the driver
 // and the job ticket of a default print job. Then it does what a plug-in
 // does with a job: a model with the platform feature manager and the device
@@ -28,6 +28,8 @@
 #include "ApplicationFeatureServices.h"
 #include "CXString.h"
 #include "CoreDriverDevmode.h"
+#include "CryptoProvider.h"
+#include "CryptoTypes.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
 #include "DataModelManager.h"
@@ -42,6 +44,7 @@
 #include "MsFeatureManager.h"
 #include "NetText.h"
 #include "OptionFeatureRef.h"
+#include "PDLEncryption.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
@@ -141,6 +144,28 @@ HANDLE AddSamplePrinter(const CXString& kcsDriverFolder) {
   }
   PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
   return h;
+}
+
+// The driver's default PDL-encryption password, a setting of the machine
+// that the devices of the site share. The sample printer has no site: its
+// installation makes one of 29 printable characters from the platform's
+// random source. A password already configured stays.
+bool ConfigureDefaultPdlPassword() {
+  if (!PDLEncryption::GetDefaultPassword().IsEmpty()) return true;
+  HCRYPTPROV hProvider = 0;
+  if (!CryptAcquireContextW(&hProvider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT)) return false;
+  BYTE abRandom[PDLEncryption::kcchDefaultPassword] = {};
+  const bool fRandom = CryptGenRandom(hProvider, sizeof(abRandom), abRandom);
+  CryptReleaseContext(hProvider, 0);
+  if (!fRandom) return false;
+  // The 94 printable characters from "!" to "~"; the small bias of the
+  // modulo costs less than a bit of the password's 190.
+  std::u16string strPassword;
+  for (BYTE b : abRandom) strPassword.push_back(static_cast<char16_t>(0x21 + b % 94));
+  std::memset(abRandom, 0, sizeof(abRandom));
+  const bool fStored = PDLEncryption::StoreDefaultPassword(CXString(strPassword.c_str()));
+  strPassword.assign(strPassword.size(), u'\0');
+  return fStored;
 }
 
 CXString PrinterDriverFolder() {
@@ -336,6 +361,10 @@ int Run(const fs::path& krOutput) {
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
   HANDLE hPrinter = AddSamplePrinter(csDriverFolder);
   if (hPrinter == nullptr) return Fail("the sample printer cannot be installed");
+  if (!ConfigureDefaultPdlPassword()) {
+    ClosePrinter(hPrinter);
+    return Fail("the driver's PDL-encryption password cannot be configured");
+  }
 
   // The product data as the driver's unpacking leaves it: the package's
   // versioned tree in the product's public DCP folder, its map files read

@@ -186,6 +186,22 @@ CXString ClientJobDataReaderWriter::RestoreCharsDisallowedInValues(const CXStrin
   return csOut;
 }
 
+std::vector<ClientJobDataReaderWriter::ParameterEntry> ClientJobDataReaderWriter::GetParameterEntries() const {
+  std::vector<ParameterEntry> vEntries;
+  for (int i = 0; i < m_sPrintProcessorParameters.GetLength();) {
+    Entry oEntry;
+    const int iEnd = EntryAt(m_sPrintProcessorParameters, i, oEntry);
+    if (iEnd == -1) {
+      ++i;
+      continue;
+    }
+    if (iEnd == -2) break;
+    if (oEntry.ullId <= 0xFFFFFFFFull) vEntries.push_back({oEntry.wcType, static_cast<DWORD>(oEntry.ullId)});
+    i = iEnd;
+  }
+  return vEntries;
+}
+
 bool ClientJobDataReaderWriter::GetStringFromParameterList(int iId, CXString& rcsValue) {
   rcsValue.Empty();
   Entry oEntry;

@@ -56,6 +56,15 @@ class TOOLBASE_API ClientJobDataReaderWriter {
   static CXString EncodeCharsDisallowedInValues(const CXString& krcsValue);
   static CXString RestoreCharsDisallowedInValues(const CXString& krcsValue);
 
+  // The entries of the working text in order, newest first: type letter
+  // ('S' or 'L') and identifier. An identifier beyond 32 bits is left out;
+  // a key without its ";" ends the walk.
+  struct ParameterEntry {
+    WCHAR wcType;
+    DWORD dwId;
+  };
+  std::vector<ParameterEntry> GetParameterEntries() const;
+
   CXString m_sPrintProcessorParameters;
 
  private:

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "PeerProgram.h"
+#include "PlatformRoot.h"
+#include "Registry.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -197,4 +199,35 @@ TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords
   };
   EXPECT_EQ(Count(vAnswers[2], "\"") / 2, Count(vAnswers[3], " "));
   EXPECT_GE(Count(vAnswers[3], " "), 2u);
+}
+
+// The installation configures the machine's default PDL-encryption password:
+// 29 printable characters, a new one for each fresh machine.
+TEST_F(SampleModelProgramTest, TheInstallationConfiguresTheDefaultPdlEncryptionPassword) {
+  auto InstalledPassword = [this]() {
+    const std::string strPrevious = plat::PlatformRoot::Get();
+    plat::PlatformRoot::Set(m_strFolder + "/root");
+    std::u16string strPassword;
+    HKEY hKey = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
+      char16_t szValue[64] = {};
+      DWORD dwType = 0, cbValue = sizeof(szValue);
+      if (RegQueryValueExW(hKey, u"PDLEncryptionKey", nullptr, &dwType, reinterpret_cast<LPBYTE>(szValue), &cbValue) ==
+              ERROR_SUCCESS &&
+          dwType == REG_SZ)
+        strPassword = szValue;
+      RegCloseKey(hKey);
+    }
+    plat::PlatformRoot::Set(strPrevious);
+    return strPassword;
+  };
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  const std::u16string strFirst = InstalledPassword();
+  ASSERT_EQ(strFirst.size(), 29u);
+  for (char16_t ch : strFirst) EXPECT_TRUE(ch > 0x20 && ch < 0x7F) << int(ch);
+  ASSERT_EQ(Run(vLines), 0);
+  const std::u16string strSecond = InstalledPassword();
+  EXPECT_EQ(strSecond.size(), 29u);
+  EXPECT_NE(strSecond, strFirst);
 }

@@ -1,0 +1,79 @@
+#include "StaplePunchPositionNames.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+// Values of finishings (144).
+constexpr auto kStapleTopLeft = static_cast<DM::tagValueEnum>(6254);          // "20"
+constexpr auto kStapleDualLeft = static_cast<DM::tagValueEnum>(6258);         // "28"
+constexpr auto kPunchDualLeft = static_cast<DM::tagValueEnum>(6270);          // "90"
+constexpr auto kStapleQuad = static_cast<DM::tagValueEnum>(6285);             // "2000"
+constexpr auto kStapleMultiple = static_cast<DM::tagValueEnum>(6295);         // "44"
+constexpr auto kStapleTopLeftOther = static_cast<DM::tagValueEnum>(11257);    // "259"
+constexpr auto kStapleDualLeftOther = static_cast<DM::tagValueEnum>(11260);   // "263"
+constexpr auto kMsLandscape = static_cast<DM::tagValueEnum>(5011);
+constexpr auto kTwoSidedShortEdge = static_cast<DM::tagValueEnum>(5422);
+constexpr auto kBindAutomatic = static_cast<DM::tagValueEnum>(9841);
+constexpr auto kBindOnLongEdge = static_cast<DM::tagValueEnum>(9842);
+constexpr auto kBindOnShortEdge = static_cast<DM::tagValueEnum>(9843);
+
+struct SheetShape {
+  bool fShort;
+  bool fFits;
+  bool fPortrait;
+};
+
+SheetShape ShapeOf(LONG lWidth, LONG lLength, DM::tagValueEnum eOrientation) {
+  const LONG lSmaller = lWidth < lLength ? lWidth : lLength;
+  const LONG lLarger = lWidth < lLength ? lLength : lWidth;
+  return {lSmaller < 2100, lLarger <= 2970, eOrientation != kMsLandscape};
+}
+
+bool BoundOnShortEdge(DM::tagValueEnum eBindingEdge, DM::tagValueEnum eSides) {
+  return eBindingEdge == kBindOnShortEdge || (eBindingEdge == kBindAutomatic && eSides == kTwoSidedShortEdge);
+}
+
+// The dual and multiple staples: along the left edge, or along the top or
+// bottom edge where the sheet is bound on its short edge or is too large.
+CXString EdgeStaplePosition(const SheetShape& krShape, DM::tagValueEnum eBindingEdge, DM::tagValueEnum eSides,
+                            const char16_t* kpszLeft, const char16_t* kpszTop, const char16_t* kpszBottom) {
+  if (krShape.fFits && (krShape.fShort || eBindingEdge == kBindOnLongEdge ||
+                        (eBindingEdge == kBindAutomatic && eSides != kTwoSidedShortEdge)))
+    return CXString(kpszLeft);
+  if (!krShape.fFits || BoundOnShortEdge(eBindingEdge, eSides))
+    return CXString(krShape.fPortrait ? kpszTop : kpszBottom);
+  return CXString();
+}
+
+}  // namespace
+
+CXString GetStaplePositionName(DM::tagValueEnum eFinishing, LONG lPaperWidth, LONG lPaperLength,
+                               DM::tagValueEnum eOrientation, DM::tagValueEnum eBindingEdge, DM::tagValueEnum eSides,
+                               bool fQuad) {
+  const SheetShape koShape = ShapeOf(lPaperWidth, lPaperLength, eOrientation);
+  switch (eFinishing) {
+    case kStapleTopLeft:
+    case kStapleTopLeftOther:
+      return CXString(koShape.fPortrait ? u"TOPLEFT" : u"BOTTOMLEFT");
+    case kStapleDualLeft:
+    case kStapleDualLeftOther:
+      return EdgeStaplePosition(koShape, eBindingEdge, eSides, u"LEFTDUAL", u"TOPDUAL", u"BOTTOMDUAL");
+    case kStapleMultiple:
+      return EdgeStaplePosition(koShape, eBindingEdge, eSides, u"LEFTMULTI", u"TOPMULTI", u"BOTTOMMULTI");
+    case kStapleQuad:
+      if (!fQuad || koShape.fFits) return CXString(u"LEFTQUAD");
+      return CXString(koShape.fPortrait ? u"TOPQUAD" : u"BOTTOMQUAD");
+    default:
+      return CXString();
+  }
+}
+
+CXString GetPunchPositionName(DM::tagValueEnum eFinishing, LONG lPaperWidth, LONG lPaperLength,
+                              DM::tagValueEnum eOrientation, DM::tagValueEnum eBindingEdge, DM::tagValueEnum eSides) {
+  const SheetShape koShape = ShapeOf(lPaperWidth, lPaperLength, eOrientation);
+  const bool fAlongTopOrBottom =
+      !koShape.fFits || (eFinishing == kPunchDualLeft && !koShape.fShort && BoundOnShortEdge(eBindingEdge, eSides));
+  if (!fAlongTopOrBottom) return CXString(u"LEFT");
+  return CXString(koShape.fPortrait ? u"TOP" : u"BOTTOM");
+}

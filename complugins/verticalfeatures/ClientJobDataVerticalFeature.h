@@ -1,0 +1,36 @@
+#pragma once
+// The client job data of one spooler job (the entries the printing
+// application left in the job's parameters text) together with the job's
+// shared data for its device context. Lives for one step: destroying it
+// drops both without committing; the shared data keeps its items until the
+// device context goes away.
+#include <memory>
+
+#include "ClientJobDataReaderWriter.h"
+#include "PlatformTypes.h"
+
+class VirtualizedPDevJobDataMgr;
+class XOemPdev;
+
+class ClientJobDataVerticalFeature : public ClientJobDataReaderWriter {
+ public:
+  // A device context of null or -1 (none) keys the shared data by the
+  // printer handle.
+  ClientJobDataVerticalFeature(HANDLE hPrinter, DWORD dwJobId, HANDLE hDc = INVALID_HANDLE_VALUE);
+  ~ClientJobDataVerticalFeature() override;
+
+  // Stores every entry with a non-zero identifier whose value reads as the
+  // PDEV item of that identifier, a string entry as a string, a number entry
+  // as a 32-bit number; of several entries of one identifier the newest
+  // counts. Returns the number of items stored. Secret items (passcodes) are
+  // traced without their value.
+  DWORD CopyParametersToOemPdev(XOemPdev& roPdev);
+
+  VirtualizedPDevJobDataMgr& GetJobSharedData() { return *m_apoJobSharedData; }
+  HANDLE GetDeviceContext() const { return m_hDc; }
+
+ private:
+  DWORD m_dwJobId;
+  HANDLE m_hDc;
+  std::unique_ptr<VirtualizedPDevJobDataMgr> m_apoJobSharedData;
+};
