@@ -146,6 +146,8 @@ class FILTKIT_API PrintSchemaXmlDocument {
  private:
   // S_FALSE (output unchanged) when no attribute of the root carries the URI.
   HRESULT GetPrefixFromURI(BSTR bstrURI, BSTR* pbstrPrefix);
+  // Appends {F}Value with {I}type = {S}type name and the text.
+  HRESULT AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszTypeName, LPCWSTR pszText);
 
  protected:
   CComPtr<IXMLDOMDocument2> m_pPrintDocument;

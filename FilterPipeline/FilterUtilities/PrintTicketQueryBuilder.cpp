@@ -7,14 +7,14 @@
 namespace {
 
 // A copy of a text as a counted string; null stays null.
-BSTR CopyOrThrow(LPCWSTR psz) {
+BSTR CopyQueryText(LPCWSTR psz) {
   if (psz == nullptr) return nullptr;
   BSTR bstr = SysAllocString(psz);
   if (bstr == nullptr) ATL::AtlThrow(E_OUTOFMEMORY);
   return bstr;
 }
 
-BSTR CopyOrThrow(BSTR bstr) {
+BSTR CopyQueryText(BSTR bstr) {
   if (bstr == nullptr) return nullptr;
   BSTR bstrCopy = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(bstr), SysStringByteLen(bstr));
   if (bstrCopy == nullptr) ATL::AtlThrow(E_OUTOFMEMORY);
@@ -24,13 +24,13 @@ BSTR CopyOrThrow(BSTR bstr) {
 }  // namespace
 
 PrintTicketQueryBuilder::PrintTicketQueryBuilder(LPCWSTR pszNsPrefix)
-    : m_bstrQuery(nullptr), m_bstrNsPrefix(CopyOrThrow(pszNsPrefix)) {}
+    : m_bstrQuery(nullptr), m_bstrNsPrefix(CopyQueryText(pszNsPrefix)) {}
 
 PrintTicketQueryBuilder::PrintTicketQueryBuilder(LPCWSTR pszNsPrefix, LPCWSTR pszQuery)
     : m_bstrQuery(nullptr), m_bstrNsPrefix(nullptr) {
-  m_bstrNsPrefix = CopyOrThrow(pszNsPrefix);
+  m_bstrNsPrefix = CopyQueryText(pszNsPrefix);
   try {
-    m_bstrQuery = CopyOrThrow(pszQuery);
+    m_bstrQuery = CopyQueryText(pszQuery);
   } catch (...) {
     SysFreeString(m_bstrNsPrefix);
     throw;
@@ -39,9 +39,9 @@ PrintTicketQueryBuilder::PrintTicketQueryBuilder(LPCWSTR pszNsPrefix, LPCWSTR ps
 
 PrintTicketQueryBuilder::PrintTicketQueryBuilder(const PrintTicketQueryBuilder& other)
     : m_bstrQuery(nullptr), m_bstrNsPrefix(nullptr) {
-  m_bstrQuery = CopyOrThrow(other.m_bstrQuery);
+  m_bstrQuery = CopyQueryText(other.m_bstrQuery);
   try {
-    m_bstrNsPrefix = CopyOrThrow(other.m_bstrNsPrefix);
+    m_bstrNsPrefix = CopyQueryText(other.m_bstrNsPrefix);
   } catch (...) {
     SysFreeString(m_bstrQuery);
     throw;
@@ -50,12 +50,12 @@ PrintTicketQueryBuilder::PrintTicketQueryBuilder(const PrintTicketQueryBuilder& 
 
 PrintTicketQueryBuilder& PrintTicketQueryBuilder::operator=(const PrintTicketQueryBuilder& other) {
   if (m_bstrQuery != other.m_bstrQuery) {
-    BSTR bstrQuery = CopyOrThrow(other.m_bstrQuery);
+    BSTR bstrQuery = CopyQueryText(other.m_bstrQuery);
     SysFreeString(m_bstrQuery);
     m_bstrQuery = bstrQuery;
   }
   if (m_bstrNsPrefix != other.m_bstrNsPrefix) {
-    BSTR bstrPrefix = CopyOrThrow(other.m_bstrNsPrefix);
+    BSTR bstrPrefix = CopyQueryText(other.m_bstrNsPrefix);
     SysFreeString(m_bstrNsPrefix);
     m_bstrNsPrefix = bstrPrefix;
   }
