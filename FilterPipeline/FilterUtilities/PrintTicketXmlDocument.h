@@ -13,7 +13,10 @@
 // Copies share the DOM document.
 #include "PrintSchemaXmlDocument.h"
 
+class ByteBuffer;
 class PrintTicketXmlDocumentTestPeer;
+struct _devicemodeW;
+typedef struct _devicemodeW DEVMODEW;
 
 class FILTKIT_API PrintTicketXmlDocument : public PrintSchemaXmlDocument {
   friend class PrintTicketXmlDocumentTestPeer;
@@ -88,6 +91,26 @@ class FILTKIT_API PrintTicketXmlDocument : public PrintSchemaXmlDocument {
   HRESULT GetParameterInitValueNodeIfExists(BSTR bstrPrefix, BSTR bstrName, IXMLDOMNode** ppNode);
   // Removes the first ParameterInit of the name: S_OK, or S_FALSE for none.
   HRESULT DeleteParameterInitNodeIfExists(BSTR bstrPrefix, BSTR bstrName);
+
+  // ---- The maker's job ticket and the DEVMODE snapshot ----
+  // Both are private string ParameterInits. The job ticket (UTF-8 bytes, one
+  // final NUL dropped) goes in front of the root's first child as the Value
+  // text "<![CDATA[" LF text LF "]]>" (plain text, not a CDATA section); an
+  // existing one stays in place behind it.
+  void CreateOrdanJtkfParameterInit(const ByteBuffer& krbufJobTicket);
+  // The first dmSize + dmDriverExtra bytes, Base64 without line breaks, as
+  // the root's last child, replacing the first existing snapshot. E_FAIL
+  // (and the ticket unchanged) when nothing can be encoded, as for 0 bytes;
+  // a null DEVMODE throws E_POINTER.
+  HRESULT AddOrReplacePageDevmodeSnapshotInPrintTicket(DEVMODEW* pDevmode);
+  // The snapshot's bytes; empty when there is none or it decodes to nothing.
+  void GetPageDevmodeSnapshotFromPrintTicket(ByteBuffer& rbufDevmode);
+  // S_OK with the snapshot when it is a whole DEVMODE (at least its two size
+  // fields and dmSize + dmDriverExtra bytes) carrying this driver's private
+  // part of version 1; otherwise S_FALSE (no snapshot), E_FAIL, or the
+  // HRESULT of an OrdanComException met while reading, with the buffer
+  // emptied.
+  HRESULT GetDevmodeFromPrintTicket(ByteBuffer& rbufDevmode);
 
  private:
   // Removes the first occurrence of the keywords prefix, wherever it stands.
