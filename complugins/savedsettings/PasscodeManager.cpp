@@ -1,6 +1,7 @@
 #include "PasscodeManager.h"
 
 #include <exception>
+#include <string>
 
 #include "DataEncrypter.h"
 #include "DataModelFeatureServices.h"
@@ -186,7 +187,11 @@ bool PasscodeManager::DeserializePasscodeDatabase(const ByteBuffer& krbufDatabas
       ByteBuffer bufName;
       bufName.initializeFromByteStream(pCursor, dwRemaining);
       if (bufName.size() % 2 != 0) return false;
-      oEntry.csName = bufName.getAsStringValue();
+      // Every unit as written: a name reads back to the bytes it came from.
+      std::u16string strName(bufName.size() / 2, u'\0');
+      for (size_t i = 0; i < strName.size(); ++i)
+        strName[i] = static_cast<char16_t>(bufName[2 * i] | (bufName[2 * i + 1] << 8));
+      oEntry.csName = CXString(strName.data(), static_cast<int>(strName.size()));
       oEntry.bufPasscode.initializeFromByteStream(pCursor, dwRemaining);
       vEntries.push_back(std::move(oEntry));
     }

@@ -50,6 +50,20 @@ inline bool HoldsText(const ByteBuffer& krbuf, const std::string& krText) {
   return Holds(krbuf, krText) || Holds(krbuf, strWide);
 }
 
+// A value of the store's key as its bytes, whatever its type.
+inline ByteBuffer RawValue(LPCWSTR pszValue) {
+  ByteBuffer buf;
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kszStoreKeyPath, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return buf;
+  DWORD cb = 0;
+  if (RegQueryValueExW(hKey, pszValue, nullptr, nullptr, nullptr, &cb) == ERROR_SUCCESS && cb != 0) {
+    buf.resize(cb);
+    if (RegQueryValueExW(hKey, pszValue, nullptr, nullptr, buf.data(), &cb) != ERROR_SUCCESS) buf.clear();
+  }
+  RegCloseKey(hKey);
+  return buf;
+}
+
 // The user may only read the store's key (fRead), or not even that.
 inline void CloseStoreKey(bool fRead) {
   HKEY hKey = nullptr;
