@@ -10,6 +10,8 @@
 #include "PasscodeUtility.h"
 #include "PortionTestIntegrator.h"
 #include "StringFeatureRef.h"
+#include "WorkflowObject.h"
+#include "WorkflowTestSupport.h"
 
 namespace {
 
@@ -156,6 +158,53 @@ TEST_F(PasscodeUtilityTest, APasscodeIsCheckedAgainstLengthsAndCharacters) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszPasscode));
     EXPECT_EQ(oRules.IsValidPasscode(Feat(c.iFeature), CXString(c.pszPasscode)), c.fValid);
   }
+}
+
+// The workflow's answers, and the kinds it was asked for.
+std::vector<LONG> g_vAskedKinds;
+HANDLE g_hAskedPrinter = nullptr;
+bool AnswerPasscodeRule(HANDLE hPrinter, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) {
+  g_vAskedKinds.push_back(lKind);
+  g_hAskedPrinter = hPrinter;
+  switch (lKind) {
+    case 2: rlLength = 3; return true;
+    case 3: rlLength = 9; return true;
+    case 4: rcsValidCharacters = u"01"; return true;
+    case 6: rlLength = 30; return true;
+    default: return false;  // no minimum nor characters for saved jobs
+  }
+}
+
+using PasscodeUtilityWorkflowTest = workflowtest::WorkflowBindingTest;
+
+TEST_F(PasscodeUtilityWorkflowTest, AWorkflowObjectAnswersForThePrinterInsteadOfTheModel) {
+  const HANDLE khPrinter = AddFlowplugPrinter();
+  WorkflowObject oWorkflow(khPrinter);
+  ASSERT_TRUE(oWorkflow.IsWorkflowInitialized());
+  static_cast<TestWorkflow*>(oWorkflow.GetWorkflowPtr())->m_pfnPasscodeRule = &AnswerPasscodeRule;
+  // A model that would answer otherwise is not asked.
+  capabilitiestests::CapabilitiesTestModel oModel;
+  PasscodeUtility oRules(&oModel, &oWorkflow, khPrinter);
+  const struct Case {
+    int32_t iFeature;
+    std::vector<LONG> vKinds;
+    Rules oRules;
+  } kaCases[] = {
+      {638, {2, 3, 4}, {true, 3, true, 9, true, u"01"}},
+      {2055, {2, 3, 4}, {true, 3, true, 9, true, u"01"}},
+      {640, {5, 6, 7}, {false, 0, true, 30, false, u"0123456789"}},
+      {2318, {5, 6, 7}, {false, 0, true, 30, false, u"0123456789"}},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.iFeature);
+    g_vAskedKinds.clear();
+    ExpectRules(RulesOf(oRules, c.iFeature), c.oRules);
+    EXPECT_EQ(g_vAskedKinds, c.vKinds);
+    EXPECT_EQ(g_hAskedPrinter, khPrinter);
+  }
+  EXPECT_FALSE(oRules.IsValidPasscode(Feat(638), CXString(u"0120")));
+  EXPECT_TRUE(oRules.IsValidPasscode(Feat(638), CXString(u"0110")));
+  static_cast<TestWorkflow*>(oWorkflow.GetWorkflowPtr())->m_pfnPasscodeRule = nullptr;
 }
 
 }  // namespace
