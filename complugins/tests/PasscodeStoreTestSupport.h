@@ -26,6 +26,8 @@ namespace passcodetest {
 
 namespace DM = DataModelIds;
 
+inline DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+
 constexpr char16_t kszStoreKey[] = u"UserPreferenceVerticalFeature";
 constexpr char16_t kszStoreKeyPath[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\UserPreferenceVerticalFeature";
 

@@ -17,7 +17,6 @@ namespace {
 
 using namespace passcodetest;
 
-DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 const SettingIdentifier kJobPasswordSetting(Feat(638));
 const SettingIdentifier kSavePasswordSetting(Feat(202), Feat(203), Feat(640));

@@ -19,7 +19,6 @@ namespace {
 using namespace passcodetest;
 using Prefs = UserPreferenceVerticalFeature::Preferences;
 
-DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 DM::tagValueEnum Val(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
 
 // Unit, paper unit, PS and PCL pass-through, refresh rate, named-paper
