@@ -62,8 +62,22 @@ void VariantInit(VARIANT* pvarg) {
 HRESULT VariantClear(VARIANT* pvarg) {
   if (pvarg == nullptr) return E_INVALIDARG;
   if (pvarg->vt == VT_DISPATCH && pvarg->pdispVal != nullptr) pvarg->pdispVal->Release();
+  if (pvarg->vt == VT_UNKNOWN && pvarg->punkVal != nullptr) pvarg->punkVal->Release();
+  if (pvarg->vt == VT_BSTR) SysFreeString(pvarg->bstrVal);
   *pvarg = VARIANT{};
   return S_OK;
+}
+
+HRESULT VarBstrCmp(BSTR bstrLeft, BSTR bstrRight, LCID lcid, ULONG dwFlags) {
+  if (dwFlags != 0 || (lcid != LOCALE_USER_DEFAULT && lcid != 0)) return E_INVALIDARG;
+  const UINT cchLeft = SysStringLen(bstrLeft);
+  const UINT cchRight = SysStringLen(bstrRight);
+  const UINT cch = cchLeft < cchRight ? cchLeft : cchRight;
+  for (UINT i = 0; i < cch; ++i) {
+    if (bstrLeft[i] != bstrRight[i]) return bstrLeft[i] < bstrRight[i] ? VARCMP_LT : VARCMP_GT;
+  }
+  if (cchLeft == cchRight) return VARCMP_EQ;
+  return cchLeft < cchRight ? VARCMP_LT : VARCMP_GT;
 }
 
 HRESULT CLSIDFromProgID(LPCWSTR lpszProgID, CLSID* lpclsid) {

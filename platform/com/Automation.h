@@ -4,13 +4,16 @@
 // identifier names its class below HKEY_CLASSES_ROOT ("<ProgID>\CLSID").
 // Simulated: the applications that register in the table are objects of
 // this process (the office programs have no Linux counterpart).
+#include "Bstr.h"
 #include "ComObjects.h"
 
 #define VT_EMPTY 0
 #define VT_I4 3
 #define VT_R4 4
 #define VT_R8 5
+#define VT_BSTR 8
 #define VT_DISPATCH 9
+#define VT_UNKNOWN 13
 
 #define DISPATCH_METHOD 0x1
 #define DISPATCH_PROPERTYGET 0x2
@@ -35,6 +38,8 @@ typedef struct tagVARIANT {
     FLOAT fltVal;
     DOUBLE dblVal;
     IDispatch* pdispVal;
+    BSTR bstrVal;       // owned: freed by VariantClear
+    IUnknown* punkVal;  // one reference: released by VariantClear
   };
 } VARIANT, VARIANTARG;
 
@@ -57,8 +62,19 @@ class PLATCOM_API IDispatch : public IUnknown {
 };
 
 PLATCOM_API void VariantInit(VARIANT* pvarg);
-// Releases an object the variant holds and empties it.
+// Releases an object the variant holds, frees its string and empties it.
 PLATCOM_API HRESULT VariantClear(VARIANT* pvarg);
+
+#define VARCMP_LT 0
+#define VARCMP_EQ 1
+#define VARCMP_GT 2
+#define VARCMP_NULL 3
+
+// Compares two counted strings: VARCMP_LT, VARCMP_EQ or VARCMP_GT. Only the
+// user's default locale with no flags is served: an exact, case-sensitive
+// comparison of UTF-16 code units in which a prefix sorts first and a null
+// string equals the empty one. Other flags answer E_INVALIDARG.
+PLATCOM_API HRESULT VarBstrCmp(BSTR bstrLeft, BSTR bstrRight, LCID lcid, ULONG dwFlags);
 
 // CO_E_CLASSSTRING for a program identifier the registry does not know.
 PLATCOM_API HRESULT CLSIDFromProgID(LPCWSTR lpszProgID, CLSID* lpclsid);

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "Automation.h"
+#include "IStream.h"
 #include "IXMLDOMAttribute.h"
 #include "IXMLDOMCharacterData.h"
 #include "IXMLDOMElement.h"
@@ -333,6 +335,32 @@ HRESULT IXMLDOMDocument::load(const std::u16string& path, VARIANT_BOOL& isSucces
     return S_FALSE;
   }
   return LoadFromBytes(bytes.data(), bytes.size(), path, host, false, isSuccessful);
+}
+
+HRESULT IXMLDOMDocument::load(const VARIANT& source, VARIANT_BOOL& isSuccessful) {
+  isSuccessful = VARIANT_FALSE;
+  if (source.vt == VT_BSTR) {
+    if (source.bstrVal == nullptr) return E_INVALIDARG;
+    return load(std::u16string(source.bstrVal, SysStringLen(source.bstrVal)), isSuccessful);
+  }
+  if (source.vt != VT_UNKNOWN || source.punkVal == nullptr) return E_INVALIDARG;
+  void* pv = nullptr;
+  if (FAILED(source.punkVal->QueryInterface(IID_ISequentialStream, &pv)) || pv == nullptr) return E_INVALIDARG;
+  IStream* stream = static_cast<IStream*>(pv);
+  const HRESULT hr = load(static_cast<XmlStream*>(stream), isSuccessful);
+  stream->Release();
+  return hr;
+}
+
+HRESULT IXMLDOMDocument::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (!IsEqualGUID(riid, IID_IStream) && !IsEqualGUID(riid, IID_ISequentialStream)) return E_NOINTERFACE;
+  std::string bytes;
+  const HRESULT hr = saveToBytes(bytes);
+  if (FAILED(hr)) return hr;
+  *ppv = CreateMemoryIStream(std::move(bytes)).Detach();
+  return S_OK;
 }
 
 HRESULT IXMLDOMDocument::load(XmlStream* stream, VARIANT_BOOL& isSuccessful) {

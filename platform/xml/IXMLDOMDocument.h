@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "IXMLDOMNode.h"
+#include "PlatformGuid.h"
 
 class IXMLDOMElement;
 class IXMLDOMText;
@@ -23,6 +24,8 @@ class IXMLDOMAttribute;
 class IXMLDOMProcessingInstruction;
 class IXMLDOMParseError;
 class XmlStream;
+class IStream;
+struct tagVARIANT;
 
 class PLATXML_API IXMLDOMDocument : public IXMLDOMNode {
  public:
@@ -53,6 +56,10 @@ class PLATXML_API IXMLDOMDocument : public IXMLDOMNode {
   // an absolute host path); URLs are refused.
   HRESULT load(const std::u16string& path, VARIANT_BOOL& isSuccessful);
   HRESULT load(XmlStream* stream, VARIANT_BOOL& isSuccessful);
+  // The platform's VARIANT form: VT_UNKNOWN holding a stream (IID_IStream
+  // or IID_ISequentialStream), or VT_BSTR holding a path; E_INVALIDARG for
+  // anything else.
+  HRESULT load(const tagVARIANT& source, VARIANT_BOOL& isSuccessful);
   HRESULT loadBytes(const void* data, size_t size, VARIANT_BOOL& isSuccessful);
   // The text is Unicode already: an encoding in its declaration is ignored.
   HRESULT loadXML(const std::u16string& xml, VARIANT_BOOL& isSuccessful);
@@ -67,6 +74,12 @@ class PLATXML_API IXMLDOMDocument : public IXMLDOMNode {
   HRESULT saveToBytes(std::string& bytes);
 
   HRESULT get_parseError(XmlRef<IXMLDOMParseError>& error);
+
+  // The document's IStream: a stream over its serialised text (as save
+  // writes it: UTF-8 unless the declaration names another encoding), taken
+  // when it is asked for. Other interfaces: E_NOINTERFACE.
+  using IXMLDOMNode::QueryInterface;
+  HRESULT QueryInterface(REFIID riid, void** ppv);
 
   HRESULT get_async(VARIANT_BOOL& value);
   HRESULT put_async(VARIANT_BOOL value);

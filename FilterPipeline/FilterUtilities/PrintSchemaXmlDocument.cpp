@@ -1,0 +1,855 @@
+#include "PrintSchemaXmlDocument.h"
+
+#include <optional>
+#include <string>
+
+#include "Automation.h"
+#include "CXString.h"
+#include "IXMLDOMAttribute.h"
+#include "IXMLDOMDocument.h"
+#include "IXMLDOMElement.h"
+#include "IXMLDOMNamedNodeMap.h"
+#include "IXMLDOMNodeList.h"
+#include "IXMLDOMProcessingInstruction.h"
+#include "Number.h"
+#include "OrdanComException.h"
+#include "OrdanDebugMsg.h"
+#include "PrintTicketQueryBuilder.h"
+#include "WideString.h"
+
+const WCHAR PRIVATE_KEYWORDS_NS_URI[] =
+    u"http://schemas.ordan.example/enterprise/print/driver/native/printSchemaPrivateKeywords/2006/11";
+
+namespace PrintSchema {
+
+const WCHAR FRAMEWORK_NS_URI[] = u"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework";
+const WCHAR KEYWORDS_NS_URI[] = u"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords";
+const WCHAR XSI_NS_URI[] = u"http://www.w3.org/2001/XMLSchema-instance";
+const WCHAR XSD_NS_URI[] = u"http://www.w3.org/2001/XMLSchema";
+
+}  // namespace PrintSchema
+
+// Every failure of these classes leaves as OrdanComException with the plain
+// message.
+#define PSXD_THROW(hr) X_THROW_COM(hr, u"OrdanComException: ")
+#define PSXD_THROW_IF_FAILED(expr)     \
+  do {                                 \
+    const HRESULT psxdHr_ = (expr);    \
+    if (FAILED(psxdHr_)) PSXD_THROW(psxdHr_); \
+  } while (0)
+
+namespace {
+
+const WCHAR kszPrivatePrefix[] = u"vq:";
+const WCHAR kszUndeclaredPrivatePrefix[] = u"ns0000:";
+
+std::u16string FromBstr(BSTR bstr) { return bstr != nullptr ? std::u16string(bstr, SysStringLen(bstr)) : std::u16string(); }
+
+std::u16string FromText(LPCWSTR psz) { return psz != nullptr ? std::u16string(psz) : std::u16string(); }
+
+bool IsEmptyText(LPCWSTR psz) { return psz == nullptr || psz[0] == 0; }
+
+BSTR AllocOrThrow(const std::u16string& krstr) {
+  BSTR bstr = SysAllocStringLen(krstr.data(), static_cast<UINT>(krstr.size()));
+  if (bstr == nullptr) ATL::AtlThrow(E_OUTOFMEMORY);
+  return bstr;
+}
+
+BSTR CopyOrThrow(BSTR bstr) {
+  if (bstr == nullptr) return nullptr;
+  BSTR bstrCopy = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(bstr), SysStringByteLen(bstr));
+  if (bstrCopy == nullptr) ATL::AtlThrow(E_OUTOFMEMORY);
+  return bstrCopy;
+}
+
+CComBSTR OwnedCopy(BSTR bstr) {
+  CComBSTR bstrCopy;
+  bstrCopy.Attach(CopyOrThrow(bstr));
+  return bstrCopy;
+}
+
+void ReplaceBstr(BSTR& rbstr, BSTR bstrNew) {
+  SysFreeString(rbstr);
+  rbstr = bstrNew;
+}
+
+bool BstrEquals(BSTR a, BSTR b) { return VarBstrCmp(a, b, LOCALE_USER_DEFAULT, 0) == VARCMP_EQ; }
+
+CXString FormatNumber(LPCWSTR pszFormat, INT iValue) {
+  CXString cs;
+  cs.Format(pszFormat, iValue);
+  return cs;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction, copying, accessors
+// ---------------------------------------------------------------------------
+
+PrintSchemaXmlDocument::PrintSchemaXmlDocument(LPCWSTR pszRootElementName, IXMLDOMDocument2* pPrintDocument)
+    : m_pPrintDocument(pPrintDocument),
+      m_bstrRootElementName(nullptr),
+      m_bstrXsdNsPrefix(nullptr),
+      m_bstrXsiNsPrefix(nullptr),
+      m_bstrFrameworkNsPrefix(nullptr),
+      m_bstrKeywordsNsPrefix(nullptr),
+      m_bstrUserKeywordsNsPrefix(nullptr) {
+  try {
+    if (pszRootElementName != nullptr) {
+      m_bstrRootElementName = SysAllocString(pszRootElementName);
+      if (m_bstrRootElementName == nullptr) ATL::AtlThrow(E_OUTOFMEMORY);
+    }
+    if (!m_pPrintDocument) {
+      X_DEBUG_MSG(DebugMessageCategories(), u"NULL PrintDocument passed to PrintSchemaXmlDocument contructor.");
+      return;
+    }
+    if (IsEmptyText(pszRootElementName)) PSXD_THROW(E_INVALIDARG);
+
+    HRESULT hr = m_pPrintDocument->setProperty(u"SelectionLanguage", u"XPath");
+    if (FAILED(hr)) X_THROW_COM(hr, u"Failed to set SelectionLanguage.");
+    CXString csNamespaces;
+    csNamespaces.Format(u"xmlns:%s='%s'", u"psf", PrintSchema::FRAMEWORK_NS_URI);
+    PSXD_THROW_IF_FAILED(m_pPrintDocument->setProperty(u"SelectionNamespaces", FromText(csNamespaces)));
+
+    CXString csRootQuery;
+    csRootQuery.Format(u"//%s:%s", u"psf", pszRootElementName);
+    CComBSTR bstrRootQuery(csRootQuery);
+    CComPtr<IXMLDOMNode> pRoot;
+    hr = GetNode(bstrRootQuery, &pRoot);
+    if (hr == S_FALSE) X_THROW_COM(S_FALSE, u"Failed to get root node in PrintSchemaXmlDocument constructor!");
+    m_pRootNode = pRoot;
+
+    CComBSTR bstrPrivateUri(PRIVATE_KEYWORDS_NS_URI);
+    hr = GetPrefixFromURI(bstrPrivateUri, &m_bstrUserKeywordsNsPrefix);
+    if (hr == S_FALSE) {
+      ReplaceBstr(m_bstrUserKeywordsNsPrefix, AllocOrThrow(kszUndeclaredPrivatePrefix));
+    } else {
+      hr = FixPrivateNameSpacePrefix();
+      if (FAILED(hr)) {
+        X_THROW_COM(hr, u"Failed updating private namespace prefix from %s to %s",
+                    static_cast<LPCWSTR>(m_bstrUserKeywordsNsPrefix), kszPrivatePrefix);
+      }
+    }
+
+    const std::pair<LPCWSTR, BSTR*> aPrefixes[] = {
+        {PrintSchema::FRAMEWORK_NS_URI, &m_bstrFrameworkNsPrefix},
+        {PrintSchema::KEYWORDS_NS_URI, &m_bstrKeywordsNsPrefix},
+        {PrintSchema::XSI_NS_URI, &m_bstrXsiNsPrefix},
+        {PrintSchema::XSD_NS_URI, &m_bstrXsdNsPrefix},
+    };
+    for (const auto& krPrefix : aPrefixes) {
+      CComBSTR bstrUri(krPrefix.first);
+      GetPrefixFromURI(bstrUri, krPrefix.second);
+    }
+
+    std::u16string strFramework = FromBstr(m_bstrFrameworkNsPrefix);
+    const size_t iColon = strFramework.find(u':');
+    if (iColon == std::u16string::npos) {
+      X_ASSERT(iColon != std::u16string::npos, u"Could not create namespace prefix correctly.");
+      hr = E_FAIL;
+    } else {
+      strFramework.erase(iColon, 1);
+      csNamespaces.Format(u"xmlns:%s='%s'", strFramework.c_str(), PrintSchema::FRAMEWORK_NS_URI);
+      hr = m_pPrintDocument->setProperty(u"SelectionNamespaces", FromText(csNamespaces));
+    }
+    if (FAILED(hr)) PSXD_THROW(hr);
+  } catch (...) {
+    m_pRootNode.Release();
+    for (BSTR* pbstr : {&m_bstrRootElementName, &m_bstrXsdNsPrefix, &m_bstrXsiNsPrefix, &m_bstrFrameworkNsPrefix,
+                        &m_bstrKeywordsNsPrefix, &m_bstrUserKeywordsNsPrefix}) {
+      ReplaceBstr(*pbstr, nullptr);
+    }
+    m_pPrintDocument.Release();
+    throw;
+  }
+}
+
+PrintSchemaXmlDocument::PrintSchemaXmlDocument(const PrintSchemaXmlDocument& other)
+    : m_pPrintDocument(other.m_pPrintDocument),
+      m_bstrRootElementName(nullptr),
+      m_bstrXsdNsPrefix(nullptr),
+      m_bstrXsiNsPrefix(nullptr),
+      m_bstrFrameworkNsPrefix(nullptr),
+      m_bstrKeywordsNsPrefix(nullptr),
+      m_bstrUserKeywordsNsPrefix(nullptr),
+      m_pRootNode(other.m_pRootNode) {
+  try {
+    m_bstrRootElementName = CopyOrThrow(other.m_bstrRootElementName);
+    m_bstrXsdNsPrefix = CopyOrThrow(other.m_bstrXsdNsPrefix);
+    m_bstrXsiNsPrefix = CopyOrThrow(other.m_bstrXsiNsPrefix);
+    m_bstrFrameworkNsPrefix = CopyOrThrow(other.m_bstrFrameworkNsPrefix);
+    m_bstrKeywordsNsPrefix = CopyOrThrow(other.m_bstrKeywordsNsPrefix);
+    m_bstrUserKeywordsNsPrefix = CopyOrThrow(other.m_bstrUserKeywordsNsPrefix);
+  } catch (...) {
+    for (BSTR* pbstr : {&m_bstrRootElementName, &m_bstrXsdNsPrefix, &m_bstrXsiNsPrefix, &m_bstrFrameworkNsPrefix,
+                        &m_bstrKeywordsNsPrefix, &m_bstrUserKeywordsNsPrefix}) {
+      ReplaceBstr(*pbstr, nullptr);
+    }
+    throw;
+  }
+}
+
+PrintSchemaXmlDocument& PrintSchemaXmlDocument::operator=(const PrintSchemaXmlDocument& other) {
+  if (this == &other) return *this;
+  if (m_pPrintDocument.p != other.m_pPrintDocument.p) m_pPrintDocument = other.m_pPrintDocument;
+  const std::pair<BSTR*, BSTR> aStrings[] = {
+      {&m_bstrRootElementName, other.m_bstrRootElementName},
+      {&m_bstrXsdNsPrefix, other.m_bstrXsdNsPrefix},
+      {&m_bstrXsiNsPrefix, other.m_bstrXsiNsPrefix},
+      {&m_bstrFrameworkNsPrefix, other.m_bstrFrameworkNsPrefix},
+      {&m_bstrKeywordsNsPrefix, other.m_bstrKeywordsNsPrefix},
+      {&m_bstrUserKeywordsNsPrefix, other.m_bstrUserKeywordsNsPrefix},
+  };
+  for (const auto& krString : aStrings) {
+    if (*krString.first != krString.second) ReplaceBstr(*krString.first, CopyOrThrow(krString.second));
+  }
+  if (m_pRootNode.p != other.m_pRootNode.p) m_pRootNode = other.m_pRootNode;
+  return *this;
+}
+
+PrintSchemaXmlDocument::~PrintSchemaXmlDocument() {
+  m_pRootNode.Release();
+  for (BSTR* pbstr : {&m_bstrRootElementName, &m_bstrXsdNsPrefix, &m_bstrXsiNsPrefix, &m_bstrFrameworkNsPrefix,
+                      &m_bstrKeywordsNsPrefix, &m_bstrUserKeywordsNsPrefix}) {
+    ReplaceBstr(*pbstr, nullptr);
+  }
+  m_pPrintDocument.Release();
+}
+
+bool PrintSchemaXmlDocument::HasDomDocument() const { return m_pPrintDocument.p != nullptr; }
+
+IXMLDOMDocument2* PrintSchemaXmlDocument::GetDomDocPtr() const { return m_pPrintDocument.p; }
+
+IXMLDOMNode* PrintSchemaXmlDocument::GetRootNode() const { return m_pRootNode.p; }
+
+HRESULT PrintSchemaXmlDocument::get_xml(BSTR* pbstrXml) {
+  if (pbstrXml == nullptr) return E_POINTER;
+  if (!m_pPrintDocument) return E_FAIL;
+  std::u16string strXml;
+  const HRESULT hr = m_pPrintDocument->get_xml(strXml);
+  if (FAILED(hr)) return hr;
+  *pbstrXml = SysAllocStringLen(strXml.data(), static_cast<UINT>(strXml.size()));
+  return *pbstrXml != nullptr ? hr : E_OUTOFMEMORY;
+}
+
+CComBSTR PrintSchemaXmlDocument::GetFrameworkNsPrefix() const { return OwnedCopy(m_bstrFrameworkNsPrefix); }
+
+CComBSTR PrintSchemaXmlDocument::GetKeywordsNsPrefix() const { return OwnedCopy(m_bstrKeywordsNsPrefix); }
+
+CComBSTR PrintSchemaXmlDocument::GetUserKeywordsNsPrefix() const { return OwnedCopy(m_bstrUserKeywordsNsPrefix); }
+
+CComBSTR PrintSchemaXmlDocument::GetNsPrefix(PrintSchema::MsPrintTicketNamespacesEnum eNamespace) const {
+  switch (eNamespace) {
+    case PrintSchema::MSPT_NS_FRAMEWORK:
+      return OwnedCopy(m_bstrFrameworkNsPrefix);
+    case PrintSchema::MSPT_NS_KEYWORDS:
+      return OwnedCopy(m_bstrKeywordsNsPrefix);
+    case PrintSchema::MSPT_NS_USER_KEYWORDS:
+      return OwnedCopy(m_bstrUserKeywordsNsPrefix);
+  }
+  X_THROW_COM(E_INVALIDARG,
+              u"PrintSchemaXmlDocument::GetNsPrefix() does not have a case in the namspace switch statment for %u.",
+              static_cast<unsigned>(eNamespace));
+}
+
+HRESULT PrintSchemaXmlDocument::SetProcessingInstructionsEncodingUtf8() {
+  if (!m_pPrintDocument) return S_FALSE;
+  XmlRef<IXMLDOMProcessingInstruction> pDeclaration;
+  HRESULT hr = m_pPrintDocument->createProcessingInstruction(u"xml", u" version='1.0' encoding='UTF-8'", pDeclaration);
+  if (FAILED(hr)) return hr;
+  XmlRef<IXMLDOMNode> pFirst;
+  hr = m_pPrintDocument->get_firstChild(pFirst);
+  if (FAILED(hr)) return hr;
+  // An empty document has nothing to rewrite.
+  if (!pFirst) return S_FALSE;
+  std::u16string strMarkup;
+  hr = pFirst->get_xml(strMarkup);
+  if (FAILED(hr)) return hr;
+  if (strMarkup.find(u"<?xml ") == std::u16string::npos) {
+    X_ASSERT(strMarkup.find(u"<?xml ") != std::u16string::npos,
+             u"Failed to find '<?xml ...' node.  This should never occur.");
+    return E_FAIL;
+  }
+  return m_pPrintDocument->replaceChild(pDeclaration.get(), pFirst.get());
+}
+
+HRESULT PrintSchemaXmlDocument::DebugDumpXmlToFileInTempDirectory(CXString, CXString) { return S_OK; }
+
+// ---------------------------------------------------------------------------
+// Name spaces
+// ---------------------------------------------------------------------------
+
+HRESULT PrintSchemaXmlDocument::GetPrefixFromURI(BSTR bstrURI, BSTR* pbstrPrefix) {
+  if (pbstrPrefix == nullptr) PSXD_THROW(E_POINTER);
+  if (SysStringLen(bstrURI) == 0) PSXD_THROW(E_INVALIDARG);
+  if (!m_pRootNode) PSXD_THROW(E_PENDING);
+  XmlRef<IXMLDOMNamedNodeMap> pAttributes;
+  HRESULT hr = m_pRootNode->get_attributes(pAttributes);
+  if (SUCCEEDED(hr) && pAttributes) hr = pAttributes->reset();
+  if (FAILED(hr) || !pAttributes) {
+    X_DEBUG_MSG(DebugMessageCategories(), u"Failed to find the PC root element.");
+    PSXD_THROW(FAILED(hr) ? hr : E_FAIL);
+  }
+  for (;;) {
+    XmlRef<IXMLDOMNode> pAttribute;
+    hr = pAttributes->nextNode(pAttribute);
+    PSXD_THROW_IF_FAILED(hr);
+    if (hr == S_FALSE || !pAttribute) return S_FALSE;
+    std::optional<std::u16string> oValue;
+    PSXD_THROW_IF_FAILED(pAttribute->get_nodeValue(oValue));
+    CComBSTR bstrValue;
+    bstrValue.Attach(AllocOrThrow(oValue.value_or(std::u16string())));
+    if (!BstrEquals(bstrValue, bstrURI)) continue;
+    std::u16string strName;
+    PSXD_THROW_IF_FAILED(pAttribute->get_nodeName(strName));
+    if (strName.compare(0, 6, u"xmlns:") != 0) {
+      X_DEBUG_MSG(DebugMessageCategories(), u"Could not create private namespace prefix correctly.");
+      PSXD_THROW(E_FAIL);
+    }
+    ReplaceBstr(*pbstrPrefix, AllocOrThrow(strName.substr(6) + u":"));
+    return S_OK;
+  }
+}
+
+HRESULT PrintSchemaXmlDocument::FixPrivateNameSpacePrefix() {
+  CComBSTR bstrNewPrefix(kszPrivatePrefix);
+  if (BstrEquals(m_bstrUserKeywordsNsPrefix, bstrNewPrefix)) return S_OK;
+  const std::u16string strOldPrefix = FromBstr(m_bstrUserKeywordsNsPrefix);
+  if (strOldPrefix.empty() || !m_pRootNode) return E_FAIL;
+
+  XmlRef<IXMLDOMNodeList> pNamed;
+  HRESULT hr = m_pRootNode->selectNodes(u"//*[@name]", pNamed);
+  if (FAILED(hr)) return hr;
+  for (;;) {
+    XmlRef<IXMLDOMNode> pNode;
+    hr = pNamed->nextNode(pNode);
+    if (FAILED(hr)) return hr;
+    if (hr == S_FALSE || !pNode) break;
+    XmlRef<IXMLDOMElement> pElement;
+    hr = pNode->QueryInterface(pElement);
+    if (FAILED(hr)) return hr;
+    std::optional<std::u16string> oName;
+    hr = pElement->getAttribute(u"name", oName);
+    if (FAILED(hr)) return hr;
+    if (!oName || oName->compare(0, strOldPrefix.size(), strOldPrefix) != 0) continue;
+    std::u16string strName = *oName;
+    for (size_t i = 0; (i = strName.find(strOldPrefix, i)) != std::u16string::npos; i += 3) {
+      strName.replace(i, strOldPrefix.size(), kszPrivatePrefix);
+    }
+    hr = pElement->setAttribute(u"name", strName);
+    if (FAILED(hr)) return hr;
+  }
+
+  XmlRef<IXMLDOMElement> pRoot;
+  hr = m_pRootNode->QueryInterface(pRoot);
+  if (FAILED(hr)) return hr;
+  const std::u16string strOldDeclaration = u"xmlns:" + strOldPrefix.substr(0, strOldPrefix.size() - 1);
+  std::optional<std::u16string> oUri;
+  hr = pRoot->getAttribute(strOldDeclaration, oUri);
+  if (FAILED(hr)) return hr;
+  if (oUri) {
+    try {
+      hr = AppendXMLAttribute(pRoot.get(), u"xmlns:vq", u"", oUri->c_str());
+    } catch (const OrdanComException& kre) {
+      hr = kre.GetHresult();
+    }
+    if (SUCCEEDED(hr)) hr = pRoot->removeAttribute(strOldDeclaration);
+  }
+  if (SUCCEEDED(hr)) ReplaceBstr(m_bstrUserKeywordsNsPrefix, bstrNewPrefix.Detach());
+  return hr;
+}
+
+// ---------------------------------------------------------------------------
+// Element and attribute primitives
+// ---------------------------------------------------------------------------
+
+HRESULT PrintSchemaXmlDocument::CreateXMLElement(LPCWSTR pszQualifiedName, LPCWSTR pszNamespaceURI,
+                                                 IXMLDOMElement** ppElement) {
+  if (pszQualifiedName == nullptr || pszNamespaceURI == nullptr) PSXD_THROW(E_INVALIDARG);
+  if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  XmlRef<IXMLDOMNode> pNode;
+  HRESULT hr = m_pPrintDocument->createNode(NODE_ELEMENT, pszQualifiedName, pszNamespaceURI, pNode);
+  PSXD_THROW_IF_FAILED(hr);
+  if (ppElement != nullptr) {
+    XmlRef<IXMLDOMElement> pElement;
+    PSXD_THROW_IF_FAILED(pNode->QueryInterface(pElement));
+    *ppElement = pElement.Detach();
+  }
+  return hr;
+}
+
+HRESULT PrintSchemaXmlDocument::AppendXMLAttribute(IXMLDOMElement* pElement, LPCWSTR pszName, LPCWSTR pszNamespaceURI,
+                                                   LPCWSTR pszValue) {
+  if (pElement == nullptr || pszName == nullptr || pszValue == nullptr) PSXD_THROW(E_INVALIDARG);
+  if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  XmlRef<IXMLDOMNode> pNode;
+  PSXD_THROW_IF_FAILED(m_pPrintDocument->createNode(NODE_ATTRIBUTE, pszName, FromText(pszNamespaceURI), pNode));
+  XmlRef<IXMLDOMAttribute> pAttribute;
+  PSXD_THROW_IF_FAILED(pNode->QueryInterface(pAttribute));
+  PSXD_THROW_IF_FAILED(pAttribute->put_value(pszValue));
+  const HRESULT hr = pElement->setAttributeNode(pAttribute.get());
+  PSXD_THROW_IF_FAILED(hr);
+  return hr;
+}
+
+// ---------------------------------------------------------------------------
+// Look-ups and values
+// ---------------------------------------------------------------------------
+
+HRESULT PrintSchemaXmlDocument::GetNode(BSTR bstrQuery, IXMLDOMNode** ppNode) {
+  X_ASSERT(m_pPrintDocument != 0, u"NULL PS detected whilst retrieving node.");
+  if (ppNode == nullptr) PSXD_THROW(E_POINTER);
+  if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  *ppNode = nullptr;
+  if (SysStringLen(bstrQuery) == 0) PSXD_THROW(E_INVALIDARG);
+  XmlRef<IXMLDOMNode> pNode;
+  const HRESULT hr = m_pPrintDocument->selectSingleNode(FromBstr(bstrQuery), pNode);
+  PSXD_THROW_IF_FAILED(hr);
+  if (hr == S_FALSE || !pNode) return S_FALSE;
+  *ppNode = pNode.Detach();
+  return S_OK;
+}
+
+HRESULT PrintSchemaXmlDocument::GetNodes(BSTR bstrElementName, IXMLDOMNodeList** ppNodeList) {
+  if (ppNodeList == nullptr) PSXD_THROW(E_POINTER);
+  if (SysStringLen(bstrElementName) == 0) PSXD_THROW(E_FAIL);
+  if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  *ppNodeList = nullptr;
+  const std::u16string strQuery = u"//" + FromBstr(m_bstrFrameworkNsPrefix) + FromBstr(bstrElementName);
+  XmlRef<IXMLDOMNodeList> pList;
+  const HRESULT hr = m_pPrintDocument->selectNodes(strQuery, pList);
+  PSXD_THROW_IF_FAILED(hr);
+  *ppNodeList = pList.Detach();
+  return hr;
+}
+
+HRESULT PrintSchemaXmlDocument::QueryNode(BSTR bstrQuery) {
+  if (SysStringLen(bstrQuery) == 0) PSXD_THROW(E_INVALIDARG);
+  CComPtr<IXMLDOMNode> pNode;
+  const HRESULT hr = GetNode(bstrQuery, &pNode);
+  return hr == S_OK ? S_OK : HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+}
+
+HRESULT PrintSchemaXmlDocument::QueryNodeValue(BSTR bstrQuery, BSTR* pbstrValue) {
+  if (pbstrValue == nullptr) PSXD_THROW(E_POINTER);
+  *pbstrValue = nullptr;
+  if (SysStringLen(bstrQuery) == 0) PSXD_THROW(E_INVALIDARG);
+  const HRESULT hr = GetNodeValue(bstrQuery, pbstrValue);
+  return hr == S_FALSE ? HRESULT_FROM_WIN32(ERROR_NOT_FOUND) : hr;
+}
+
+HRESULT PrintSchemaXmlDocument::QueryNodeValue(BSTR bstrQuery, int* piValue) {
+  if (piValue == nullptr) PSXD_THROW(E_POINTER);
+  if (SysStringLen(bstrQuery) == 0) PSXD_THROW(E_INVALIDARG);
+  CComBSTR bstrValue;
+  const HRESULT hr = QueryNodeValue(bstrQuery, &bstrValue);
+  // An empty value leaves the number as it was.
+  if (hr == S_OK && bstrValue.Length() > 0) *piValue = plat::_wtoi(bstrValue);
+  return hr;
+}
+
+HRESULT PrintSchemaXmlDocument::QueryNodeValue(BSTR bstrQuery, float* pfValue) {
+  if (pfValue == nullptr) PSXD_THROW(E_POINTER);
+  if (SysStringLen(bstrQuery) == 0) PSXD_THROW(E_INVALIDARG);
+  CComBSTR bstrValue;
+  const HRESULT hr = QueryNodeValue(bstrQuery, &bstrValue);
+  if (hr == S_OK && bstrValue.Length() > 0) {
+    *pfValue = static_cast<float>(Number(CXString(static_cast<LPCWSTR>(bstrValue)), false).GetDoubleValue());
+  }
+  return hr;
+}
+
+HRESULT PrintSchemaXmlDocument::GetNodeValue(BSTR bstrQuery, BSTR* pbstrValue) {
+  if (pbstrValue == nullptr) PSXD_THROW(E_POINTER);
+  SysFreeString(*pbstrValue);
+  *pbstrValue = nullptr;
+  if (SysStringLen(bstrQuery) == 0) PSXD_THROW(E_INVALIDARG);
+  CComPtr<IXMLDOMNode> pNode;
+  if (GetNode(bstrQuery, &pNode) == S_FALSE) return S_FALSE;
+
+  const std::u16string strFramework = FromBstr(m_bstrFrameworkNsPrefix);
+  std::u16string strValue;
+  XmlRef<IXMLDOMNode> pValue;
+  PSXD_THROW_IF_FAILED(pNode->selectSingleNode(strFramework + u"Value", pValue));
+  if (pValue) {
+    PSXD_THROW_IF_FAILED(pValue->get_nodeTypedValue(strValue));
+  } else {
+    XmlRef<IXMLDOMNode> pRef;
+    PSXD_THROW_IF_FAILED(pNode->selectSingleNode(strFramework + u"ParameterRef", pRef));
+    if (!pRef) return S_FALSE;
+    CComBSTR bstrNameAttribute(u"name");
+    CComBSTR bstrRefName;
+    if (GetAttributeValue(pRef.get(), bstrNameAttribute, &bstrRefName) != S_OK) return S_FALSE;
+    CComBSTR bstrInit(u"ParameterInit");
+    CComPtr<IXMLDOMNodeList> pInits;
+    GetNodes(bstrInit, &pInits);
+    bool fFound = false;
+    for (;;) {
+      XmlRef<IXMLDOMNode> pInit;
+      const HRESULT hr = pInits->nextNode(pInit);
+      PSXD_THROW_IF_FAILED(hr);
+      if (hr == S_FALSE || !pInit) break;
+      CComBSTR bstrInitName;
+      if (GetAttributeValue(pInit.get(), bstrNameAttribute, &bstrInitName) == S_OK &&
+          BstrEquals(bstrInitName, bstrRefName)) {
+        PSXD_THROW_IF_FAILED(pInit->get_nodeTypedValue(strValue));
+        fFound = true;
+        break;
+      }
+    }
+    if (!fFound) return S_FALSE;
+  }
+  if (!strValue.empty()) {
+    *pbstrValue = SysAllocStringLen(strValue.data(), static_cast<UINT>(strValue.size()));
+    if (*pbstrValue == nullptr) PSXD_THROW(E_OUTOFMEMORY);
+  }
+  return S_OK;
+}
+
+HRESULT PrintSchemaXmlDocument::SetNodeValue(BSTR bstrQuery, LPCWSTR pszValue) {
+  CComPtr<IXMLDOMNode> pNode;
+  if (GetNode(bstrQuery, &pNode) == S_FALSE) return S_FALSE;
+  const std::u16string strFramework = FromBstr(m_bstrFrameworkNsPrefix);
+  const std::u16string strValue = FromText(pszValue);
+  XmlRef<IXMLDOMNode> pValue;
+  PSXD_THROW_IF_FAILED(pNode->selectSingleNode(strFramework + u"Value", pValue));
+  if (pValue) {
+    const HRESULT hr = pValue->put_nodeTypedValue(strValue);
+    PSXD_THROW_IF_FAILED(hr);
+    return hr;
+  }
+  XmlRef<IXMLDOMNode> pRef;
+  PSXD_THROW_IF_FAILED(pNode->selectSingleNode(strFramework + u"ParameterRef", pRef));
+  if (!pRef) return S_FALSE;
+  CComBSTR bstrNameAttribute(u"name");
+  CComBSTR bstrRefName;
+  if (GetAttributeValue(pRef.get(), bstrNameAttribute, &bstrRefName) != S_OK) return S_FALSE;
+  CComBSTR bstrInit(u"ParameterInit");
+  CComPtr<IXMLDOMNodeList> pInits;
+  GetNodes(bstrInit, &pInits);
+  for (;;) {
+    XmlRef<IXMLDOMNode> pInit;
+    HRESULT hr = pInits->nextNode(pInit);
+    PSXD_THROW_IF_FAILED(hr);
+    if (hr == S_FALSE || !pInit) return S_FALSE;
+    CComBSTR bstrInitName;
+    if (GetAttributeValue(pInit.get(), bstrNameAttribute, &bstrInitName) != S_OK ||
+        !BstrEquals(bstrInitName, bstrRefName)) {
+      continue;
+    }
+    // The text goes into the initialiser's Value element, which keeps its
+    // type; writing the initialiser's own text would drop that element.
+    XmlRef<IXMLDOMNode> pInitValue;
+    PSXD_THROW_IF_FAILED(pInit->selectSingleNode(strFramework + u"Value", pInitValue));
+    hr = pInitValue ? pInitValue->put_nodeTypedValue(strValue) : pInit->put_nodeTypedValue(strValue);
+    PSXD_THROW_IF_FAILED(hr);
+    return hr;
+  }
+}
+
+HRESULT PrintSchemaXmlDocument::GetAttributeValue(IXMLDOMNode* pNode, BSTR bstrAttributeName, BSTR* pbstrValue) {
+  if (pNode == nullptr || pbstrValue == nullptr) PSXD_THROW(E_POINTER);
+  if (SysStringLen(bstrAttributeName) == 0) PSXD_THROW(E_INVALIDARG);
+  XmlRef<IXMLDOMNamedNodeMap> pAttributes;
+  HRESULT hr = pNode->get_attributes(pAttributes);
+  PSXD_THROW_IF_FAILED(hr);
+  if (hr == S_FALSE || !pAttributes) return S_FALSE;
+  XmlRef<IXMLDOMNode> pAttribute;
+  hr = pAttributes->getNamedItem(FromBstr(bstrAttributeName), pAttribute);
+  PSXD_THROW_IF_FAILED(hr);
+  if (hr == S_FALSE || !pAttribute) return S_FALSE;
+  std::u16string strText;
+  PSXD_THROW_IF_FAILED(pAttribute->get_text(strText));
+  ReplaceBstr(*pbstrValue, AllocOrThrow(strText));
+  return S_OK;
+}
+
+HRESULT PrintSchemaXmlDocument::GetFeatureNodeIfExists(BSTR bstrNsPrefix, LPCWSTR pszFeatureName,
+                                                       IXMLDOMNode** ppNode) {
+  if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
+  oQuery.AddFeature(bstrNsPrefix, pszFeatureName);
+  CComBSTR bstrQuery;
+  oQuery.GetQuery(&bstrQuery);
+  return GetNode(bstrQuery, ppNode);
+}
+
+void PrintSchemaXmlDocument::GetFeatureNode(BSTR bstrNsPrefix, LPCWSTR pszFeatureName, IXMLDOMNode** ppNode) {
+  if (GetFeatureNodeIfExists(bstrNsPrefix, pszFeatureName, ppNode) == S_FALSE) PSXD_THROW(E_FAIL);
+}
+
+// ---------------------------------------------------------------------------
+// Element building
+// ---------------------------------------------------------------------------
+
+HRESULT PrintSchemaXmlDocument::CreateProperty(PrintSchema::MsPrintTicketNamespacesEnum eNamespace, LPCWSTR pszName,
+                                               IXMLDOMElement** ppElement) {
+  if (ppElement == nullptr) PSXD_THROW(E_POINTER);
+  *ppElement = nullptr;
+  if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
+  const std::u16string strName = FromBstr(GetNsPrefix(eNamespace)) + pszName;
+  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"Property";
+  HRESULT hr = CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
+  if (*ppElement == nullptr) PSXD_THROW(E_FAIL);
+  hr = AppendXMLAttribute(*ppElement, u"name", nullptr, strName.c_str());
+  return hr;
+}
+
+HRESULT PrintSchemaXmlDocument::CreateProperty(PrintSchema::MsPrintTicketNamespacesEnum eNamespace, LPCWSTR pszName,
+                                               LPCWSTR pszTypeName, LPCWSTR pszText, IXMLDOMElement** ppElement) {
+  if (ppElement == nullptr) PSXD_THROW(E_POINTER);
+  if (IsEmptyText(pszName) || IsEmptyText(pszTypeName)) PSXD_THROW(E_INVALIDARG);
+  CreateProperty(eNamespace, pszName, ppElement);
+  return AppendValue(*ppElement, pszTypeName, pszText);
+}
+
+HRESULT PrintSchemaXmlDocument::AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszTypeName, LPCWSTR pszText) {
+  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"Value";
+  CComPtr<IXMLDOMElement> pValue;
+  CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pValue);
+  if (!pValue) PSXD_THROW(E_FAIL);
+  const std::u16string strType = FromBstr(m_bstrXsiNsPrefix) + u"type";
+  const std::u16string strTypeValue = FromBstr(m_bstrXsdNsPrefix) + FromText(pszTypeName);
+  AppendXMLAttribute(pValue, strType.c_str(), PrintSchema::XSI_NS_URI, strTypeValue.c_str());
+  PSXD_THROW_IF_FAILED(pValue->put_text(FromText(pszText)));
+  const HRESULT hr = pOuter->appendChild(pValue);
+  PSXD_THROW_IF_FAILED(hr);
+  return hr;
+}
+
+HRESULT PrintSchemaXmlDocument::CreateScoredProperty(LPCWSTR pszName, IXMLDOMElement** ppElement) {
+  if (ppElement == nullptr) PSXD_THROW(E_POINTER);
+  *ppElement = nullptr;
+  if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
+  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"ScoredProperty";
+  CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
+  if (*ppElement == nullptr) PSXD_THROW(E_FAIL);
+  const std::u16string strName = FromBstr(m_bstrKeywordsNsPrefix) + pszName;
+  return AppendXMLAttribute(*ppElement, u"name", nullptr, strName.c_str());
+}
+
+HRESULT PrintSchemaXmlDocument::CreateScoredProperty(LPCWSTR pszName, LPCWSTR pszTypeName, LPCWSTR pszText,
+                                                     IXMLDOMElement** ppElement) {
+  if (ppElement == nullptr) PSXD_THROW(E_POINTER);
+  if (IsEmptyText(pszName) || IsEmptyText(pszTypeName) || IsEmptyText(pszText)) PSXD_THROW(E_INVALIDARG);
+  CreateScoredProperty(pszName, ppElement);
+  return AppendValue(*ppElement, pszTypeName, pszText);
+}
+
+HRESULT PrintSchemaXmlDocument::CreateScoredProperty(LPCWSTR pszName, IXMLDOMNode* pChild,
+                                                     IXMLDOMElement** ppElement) {
+  if (pChild == nullptr || ppElement == nullptr) PSXD_THROW(E_POINTER);
+  if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
+  CreateScoredProperty(pszName, ppElement);
+  const HRESULT hr = (*ppElement)->appendChild(pChild);
+  PSXD_THROW_IF_FAILED(hr);
+  return hr;
+}
+
+HRESULT PrintSchemaXmlDocument::CreateStringScoredProperty(LPCWSTR pszName, LPCWSTR pszText,
+                                                           IXMLDOMElement** ppElement) {
+  if (ppElement == nullptr) PSXD_THROW(E_POINTER);
+  if (IsEmptyText(pszName) || IsEmptyText(pszText)) PSXD_THROW(E_INVALIDARG);
+  return CreateScoredProperty(pszName, u"string", pszText, ppElement);
+}
+
+HRESULT PrintSchemaXmlDocument::CreateIntegerScoredProperty(LPCWSTR pszName, INT iValue, IXMLDOMElement** ppElement) {
+  if (ppElement == nullptr) PSXD_THROW(E_POINTER);
+  if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
+  return CreateScoredProperty(pszName, u"integer", FormatNumber(u"%i", iValue), ppElement);
+}
+
+HRESULT PrintSchemaXmlDocument::CreateRealScoredProperty(LPCWSTR pszName, FLOAT fValue, IXMLDOMElement** ppElement) {
+  if (ppElement == nullptr) PSXD_THROW(E_POINTER);
+  if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
+  CXString csValue;
+  csValue.Format(u"%.2f", static_cast<double>(fValue));
+  return CreateScoredProperty(pszName, u"decimal", csValue, ppElement);
+}
+
+void PrintSchemaXmlDocument::CreateParameterRef(LPCWSTR pszPrefix, LPCWSTR pszName, IXMLDOMElement** ppElement) {
+  if (ppElement == nullptr) PSXD_THROW(E_POINTER);
+  if (IsEmptyText(pszPrefix) || IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
+  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"ParameterRef";
+  CComPtr<IXMLDOMElement> pRef;
+  CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pRef);
+  if (!pRef) PSXD_THROW(E_FAIL);
+  const std::u16string strName = FromText(pszPrefix) + pszName;
+  AppendXMLAttribute(pRef, u"name", nullptr, strName.c_str());
+  *ppElement = pRef.Detach();
+}
+
+void PrintSchemaXmlDocument::CreateParameterRefScoredProperty(LPCWSTR pszPrefix1, LPCWSTR pszName1,
+                                                              LPCWSTR pszPrefix2, LPCWSTR pszName2,
+                                                              IXMLDOMElement** ppElement) {
+  if (ppElement == nullptr) PSXD_THROW(E_POINTER);
+  *ppElement = nullptr;
+  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"ScoredProperty";
+  CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
+  if (*ppElement == nullptr) PSXD_THROW(E_FAIL);
+  const std::u16string strName = FromText(pszPrefix1) + FromText(pszName1);
+  AppendXMLAttribute(*ppElement, u"name", nullptr, strName.c_str());
+  CComPtr<IXMLDOMElement> pRef;
+  CreateParameterRef(pszPrefix2, pszName2, &pRef);
+  PSXD_THROW_IF_FAILED((*ppElement)->appendChild(pRef));
+}
+
+void PrintSchemaXmlDocument::AppendChildToRootNode(IXMLDOMElement* pElement) {
+  if (pElement == nullptr || !m_pRootNode) PSXD_THROW(E_POINTER);
+  PSXD_THROW_IF_FAILED(m_pRootNode->appendChild(pElement));
+}
+
+void PrintSchemaXmlDocument::AppendChild(IXMLDOMElement* pParent, IXMLDOMElement* pChild) {
+  if (pParent == nullptr || pChild == nullptr) PSXD_THROW(E_POINTER);
+  PSXD_THROW_IF_FAILED(pParent->appendChild(pChild));
+}
+
+void PrintSchemaXmlDocument::AppendChildIntegerProperty(IXMLDOMElement* pParent,
+                                                        PrintSchema::MsPrintTicketNamespacesEnum eNamespace,
+                                                        LPCWSTR pszName, INT iValue) {
+  if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
+  CComPtr<IXMLDOMElement> pProperty;
+  CreateProperty(eNamespace, pszName, u"integer", FormatNumber(u"%i", iValue), &pProperty);
+  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+}
+
+void PrintSchemaXmlDocument::AppendChildStringProperty(IXMLDOMElement* pParent,
+                                                       PrintSchema::MsPrintTicketNamespacesEnum eNamespace,
+                                                       LPCWSTR pszName, LPCWSTR pszText) {
+  if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
+  CComPtr<IXMLDOMElement> pProperty;
+  CreateProperty(eNamespace, pszName, u"string", pszText, &pProperty);
+  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+}
+
+void PrintSchemaXmlDocument::AppendChildIntegerScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName, INT iValue) {
+  if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
+  CComPtr<IXMLDOMElement> pProperty;
+  CreateIntegerScoredProperty(pszName, iValue, &pProperty);
+  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+}
+
+void PrintSchemaXmlDocument::AppendChildStringScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName,
+                                                             LPCWSTR pszText) {
+  if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
+  CComPtr<IXMLDOMElement> pProperty;
+  CreateStringScoredProperty(pszName, pszText, &pProperty);
+  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+}
+
+void PrintSchemaXmlDocument::AppendChildQNameScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName,
+                                                            LPCWSTR pszKeyword) {
+  if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
+  const std::u16string strValue = FromBstr(m_bstrKeywordsNsPrefix) + FromText(pszKeyword);
+  CComPtr<IXMLDOMElement> pProperty;
+  CreateScoredProperty(pszName, u"QName", strValue.c_str(), &pProperty);
+  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+}
+
+void PrintSchemaXmlDocument::AppendChildParameterRefScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszPrefix1,
+                                                                   LPCWSTR pszName1, LPCWSTR pszPrefix2,
+                                                                   LPCWSTR pszName2) {
+  if (pParent == nullptr) PSXD_THROW(E_POINTER);
+  CComPtr<IXMLDOMElement> pProperty;
+  CreateParameterRefScoredProperty(pszPrefix1, pszName1, pszPrefix2, pszName2, &pProperty);
+  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+}
+
+// ---------------------------------------------------------------------------
+// Deletion
+// ---------------------------------------------------------------------------
+
+HRESULT PrintSchemaXmlDocument::DeleteNode(IXMLDOMNode* pNode) {
+  if (pNode == nullptr) PSXD_THROW(E_POINTER);
+  XmlRef<IXMLDOMNode> pParent;
+  HRESULT hr = pNode->get_parentNode(pParent);
+  PSXD_THROW_IF_FAILED(hr);
+  if (hr == S_FALSE || !pParent) return S_FALSE;
+  XmlRef<IXMLDOMNode> pRemoved;
+  PSXD_THROW_IF_FAILED(pParent->removeChild(pNode, &pRemoved));
+  if (!pRemoved) PSXD_THROW(E_FAIL);
+  return S_OK;
+}
+
+HRESULT PrintSchemaXmlDocument::DeleteFeatureNodeIfExists(LPCWSTR pszNsPrefix, LPCWSTR pszFeatureName) {
+  CComBSTR bstrPrefix(pszNsPrefix);
+  CComPtr<IXMLDOMNode> pFeature;
+  if (GetFeatureNodeIfExists(bstrPrefix, pszFeatureName, &pFeature) == S_FALSE) return S_FALSE;
+  return DeleteNode(pFeature);
+}
+
+HRESULT PrintSchemaXmlDocument::DeleteFeatureNodeIfADuplicateExists(LPCWSTR pszNsPrefix, LPCWSTR pszFeatureName) {
+  if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  CComBSTR bstrPrefix(pszNsPrefix);
+  PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
+  oQuery.AddFeature(bstrPrefix, pszFeatureName);
+  CComBSTR bstrQuery;
+  oQuery.GetQuery(&bstrQuery);
+  XmlRef<IXMLDOMNodeList> pFeatures;
+  PSXD_THROW_IF_FAILED(m_pPrintDocument->selectNodes(FromBstr(bstrQuery), pFeatures));
+  LONG iNodeCount = 0;
+  HRESULT hr = pFeatures->get_length(iNodeCount);
+  PSXD_THROW_IF_FAILED(hr);
+  if (iNodeCount < 2) return hr;
+  X_ASSERT(iNodeCount <=2,
+           u"DeleteFeatureNodeIfADuplicateExists(): %u instances of feature, %s, were found. This method only supports "
+           u"removal of a single unwanted duplicate entry. More than one duplicate is never expected! Is the driver "
+           u"using a new version of the base driver?",
+           static_cast<unsigned>(iNodeCount), pszFeatureName != nullptr ? pszFeatureName : u"");
+  XmlRef<IXMLDOMNode> pFirst;
+  PSXD_THROW_IF_FAILED(pFeatures->get_item(0, pFirst));
+  return DeleteNode(pFirst.get());
+}
+
+HRESULT PrintSchemaXmlDocument::DeletePrivateFeatures(LPCWSTR pszNamespaceURI) {
+  if (IsEmptyText(pszNamespaceURI)) PSXD_THROW(E_INVALIDARG);
+  if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  CComBSTR bstrUri(pszNamespaceURI);
+  CComBSTR bstrPrefix;
+  // A name space the root does not declare has no private features.
+  if (GetPrefixFromURI(bstrUri, &bstrPrefix) == S_FALSE) return S_FALSE;
+  const std::u16string strPrefix = FromBstr(bstrPrefix);
+  XmlRef<IXMLDOMNodeList> pFeatures;
+  PSXD_THROW_IF_FAILED(
+      m_pPrintDocument->selectNodes(u"//" + FromBstr(m_bstrFrameworkNsPrefix) + u"Feature", pFeatures));
+  PSXD_THROW_IF_FAILED(pFeatures->reset());
+  for (;;) {
+    XmlRef<IXMLDOMNode> pFeature;
+    HRESULT hr = pFeatures->nextNode(pFeature);
+    PSXD_THROW_IF_FAILED(hr);
+    if (hr == S_FALSE || !pFeature) return S_FALSE;
+    XmlRef<IXMLDOMNamedNodeMap> pAttributes;
+    hr = pFeature->get_attributes(pAttributes);
+    PSXD_THROW_IF_FAILED(hr);
+    if (!pAttributes) continue;
+    XmlRef<IXMLDOMNode> pName;
+    hr = pAttributes->getNamedItem(u"name", pName);
+    PSXD_THROW_IF_FAILED(hr);
+    if (!pName) continue;
+    std::u16string strName;
+    PSXD_THROW_IF_FAILED(pName->get_text(strName));
+    if (strName.compare(0, strPrefix.size(), strPrefix) == 0) DeleteNode(pFeature.get());
+  }
+}
+
+HRESULT PrintSchemaXmlDocument::DeletePropertyNodesIfExist(LPCWSTR pszNsPrefix, LPCWSTR pszPropertyName) {
+  if (IsEmptyText(pszPropertyName)) PSXD_THROW(E_FAIL);
+  if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  CComBSTR bstrPrefix(pszNsPrefix);
+  PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
+  oQuery.AddProperty(bstrPrefix, pszPropertyName);
+  CComBSTR bstrQuery;
+  oQuery.GetQuery(&bstrQuery);
+  XmlRef<IXMLDOMNodeList> pProperties;
+  PSXD_THROW_IF_FAILED(m_pPrintDocument->selectNodes(FromBstr(bstrQuery), pProperties));
+  LONG cProperties = 0;
+  HRESULT hr = pProperties->get_length(cProperties);
+  PSXD_THROW_IF_FAILED(hr);
+  for (LONG i = 0; i < cProperties; ++i) {
+    XmlRef<IXMLDOMNode> pProperty;
+    PSXD_THROW_IF_FAILED(pProperties->get_item(i, pProperty));
+    hr = DeleteNode(pProperty.get());
+  }
+  return hr;
+}

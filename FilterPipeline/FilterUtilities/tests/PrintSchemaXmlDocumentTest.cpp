@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CXString.h"
+#include "FiltkitTestSupport.h"
+#include "FiltkitThrows.h"
+#include "IXMLDOMElement.h"
+#include "IXMLDOMNodeList.h"
+#include "PrintSchemaXmlDocument.h"
+#include "RecordedReports.h"
+
+namespace {
+
+using filtkittest::Capabilities;
+using filtkittest::Declarations;
+using filtkittest::kNoThrow;
+using filtkittest::Load;
+using filtkittest::ThrownHr;
+using filtkittest::ThrownMessage;
+using filtkittest::Ticket;
+using filtkittest::Utf8;
+using filtkittest::Xml;
+
+// The document with its protected members open to the tests.
+class Doc : public PrintSchemaXmlDocument {
+ public:
+  Doc(IXMLDOMDocument2* document, LPCWSTR root = u"PrintTicket") : PrintSchemaXmlDocument(root, document) {}
+  using PrintSchemaXmlDocument::AppendXMLAttribute;
+  using PrintSchemaXmlDocument::CreateXMLElement;
+  using PrintSchemaXmlDocument::GetAttributeValue;
+  using PrintSchemaXmlDocument::GetNode;
+  using PrintSchemaXmlDocument::GetNodes;
+  using PrintSchemaXmlDocument::GetNodeValue;
+  using PrintSchemaXmlDocument::SetNodeValue;
+};
+
+std::string Prefix(const CComBSTR& bstr) { return bstr.m_str == nullptr ? "<null>" : Utf8(bstr.m_str); }
+
+class PrintSchemaXmlDocumentTest : public recordedreports::RecordingTest {};
+
+TEST_F(PrintSchemaXmlDocumentTest, LearnsTheRootsPrefixesAndBindsTheFrameworkPrefix) {
+  struct Case {
+    std::string xml;
+    const char* framework;
+    const char* keywords;
+    const char* user;
+    const char* xsi;
+    const char* xsd;
+  } cases[] = {
+      {Ticket(""), "psf:", "psk:", "ns0000:", "xsi:", "xsd:"},
+      {Ticket("", "vq"), "psf:", "psk:", "vq:", "xsi:", "xsd:"},
+      {std::string("<ns1:PrintTicket xmlns:ns1=\"") + filtkittest::kFrameworkUri + "\"/>", "ns1:", "<null>", "ns0000:",
+       "<null>", "<null>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    XmlRef<IXMLDOMDocument2> dom = Load(c.xml);
+    Doc doc(dom.get());
+    EXPECT_TRUE(doc.HasDomDocument());
+    EXPECT_EQ(dom.get(), doc.GetDomDocPtr());
+    EXPECT_EQ(c.framework, Prefix(doc.GetFrameworkNsPrefix()));
+    EXPECT_EQ(c.keywords, Prefix(doc.GetKeywordsNsPrefix()));
+    EXPECT_EQ(c.user, Prefix(doc.GetUserKeywordsNsPrefix()));
+    EXPECT_EQ(c.framework, Prefix(doc.GetNsPrefix(PrintSchema::MSPT_NS_FRAMEWORK)));
+    EXPECT_EQ(c.keywords, Prefix(doc.GetNsPrefix(PrintSchema::MSPT_NS_KEYWORDS)));
+    EXPECT_EQ(c.user, Prefix(doc.GetNsPrefix(PrintSchema::MSPT_NS_USER_KEYWORDS)));
+    // The document's own framework prefix is bound for the queries.
+    std::u16string namespaces;
+    ASSERT_EQ(S_OK, dom->getProperty(u"SelectionNamespaces", namespaces));
+    std::string framework = c.framework;
+    framework.pop_back();
+    EXPECT_EQ("xmlns:" + framework + "='" + filtkittest::kFrameworkUri + "'", filtkittest::Utf8(namespaces));
+    EXPECT_EQ(S_OK, doc.QueryNode(CComBSTR(filtkittest::Utf16("/" + framework + ":PrintTicket").c_str())));
+    EXPECT_VALID_PRINT_SCHEMA(dom.get());
+  }
+  EXPECT_EQ(E_INVALIDARG,
+            ThrownHr([&] { Doc(Load(Ticket("")).get()).GetNsPrefix(static_cast<PrintSchema::MsPrintTicketNamespacesEnum>(3)); }));
+  XmlRef<IXMLDOMDocument2> dom = Load(Ticket(""));
+  Doc doc(dom.get());
+  EXPECT_EQ(u"PrintSchemaXmlDocument::GetNsPrefix() does not have a case in the namspace switch statment for 3.",
+            ThrownMessage([&] { doc.GetNsPrefix(static_cast<PrintSchema::MsPrintTicketNamespacesEnum>(3)); }));
+}
+
+TEST_F(PrintSchemaXmlDocumentTest, RewritesThePrivatePrefixToVq) {
+  const std::string body =
+      "<p:Feature name=\"p:Ap:B\"><p:Option name=\"psk:X\"><p:ScoredProperty name=\"p:S\">"
+      "<p:Value xsi:type=\"xsd:QName\">p:Keep</p:Value></p:ScoredProperty></p:Option></p:Feature>"
+      "<p:Feature name=\"q:p:X\"/>";
+  // Framework prefix ns1 spelled p in the body: make it ns1 throughout.
+  std::string xml = std::string("<ns1:PrintTicket version=\"1\" xmlns:ns1=\"") + filtkittest::kFrameworkUri +
+                    "\" xmlns:psk=\"" + filtkittest::kKeywordsUri + "\" xmlns:q=\"urn:q\" xmlns:xsi=\"" +
+                    filtkittest::kXsiUri + "\" xmlns:xsd=\"" + filtkittest::kXsdUri +
+                    "\" xmlns:p=\"http://schemas.ordan.example/enterprise/print/driver/native/"
+                    "printSchemaPrivateKeywords/2006/11\">" +
+                    body + "</ns1:PrintTicket>";
+  for (size_t i; (i = xml.find("<p:F")) != std::string::npos || (i = xml.find("</p:")) != std::string::npos ||
+                 (i = xml.find("<p:O")) != std::string::npos || (i = xml.find("<p:S")) != std::string::npos ||
+                 (i = xml.find("<p:V")) != std::string::npos;) {
+    const size_t colon = xml.find("p:", i);
+    xml.replace(colon, 2, "ns1:");
+  }
+  XmlRef<IXMLDOMDocument2> dom = Load(xml);
+  Doc doc(dom.get());
+  EXPECT_EQ("ns1:", Prefix(doc.GetFrameworkNsPrefix()));
+  EXPECT_EQ("vq:", Prefix(doc.GetUserKeywordsNsPrefix()));
+  const std::string out = Xml(dom.get());
+  EXPECT_NE(std::string::npos, out.find("name=\"vq:Avq:B\"")) << out;
+  EXPECT_NE(std::string::npos, out.find("name=\"q:p:X\"")) << out;
+  EXPECT_NE(std::string::npos, out.find("name=\"vq:S\"")) << out;
+  EXPECT_NE(std::string::npos, out.find(">p:Keep<")) << out;  // text is not touched
+  EXPECT_NE(std::string::npos, out.find("xmlns:vq=\"http://schemas.ordan.example/")) << out;
+  EXPECT_EQ(std::string::npos, out.find("xmlns:p=")) << out;
+  EXPECT_EQ(S_OK, doc.QueryNode(CComBSTR(u"//ns1:Feature[@name = \"vq:Avq:B\"]")));
+
+  // A document that uses vq already is left as it was.
+  XmlRef<IXMLDOMDocument2> same = Load(Ticket("<psf:Feature name=\"vq:A\"/>", "vq"));
+  const std::string before = Xml(same.get());
+  Doc unchanged(same.get());
+  EXPECT_EQ(before, Xml(same.get()));
+}
+
+TEST_F(PrintSchemaXmlDocumentTest, RefusesDocumentsItCannotWrap) {
+  struct Case {
+    std::string xml;
+    LPCWSTR root;
+    HRESULT hr;
+    const char16_t* message;
+  } cases[] = {
+      {Capabilities(""), u"PrintTicket", S_FALSE, u"Failed to get root node in PrintSchemaXmlDocument constructor!"},
+      {std::string("<PrintTicket xmlns=\"") + filtkittest::kFrameworkUri + "\"/>", u"PrintTicket", E_FAIL, nullptr},
+      // The private name space as the default one, and a URI in a plain attribute.
+      {std::string("<psf:PrintTicket xmlns:psf=\"") + filtkittest::kFrameworkUri +
+           "\" xmlns=\"http://schemas.ordan.example/enterprise/print/driver/native/printSchemaPrivateKeywords/2006/11\"/>",
+       u"PrintTicket", E_FAIL, nullptr},
+      {std::string("<psf:PrintTicket xmlns:psf=\"") + filtkittest::kFrameworkUri + "\" a=\"" +
+           filtkittest::kKeywordsUri + "\"/>",
+       u"PrintTicket", E_FAIL, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    XmlRef<IXMLDOMDocument2> dom = Load(c.xml);
+    EXPECT_EQ(c.hr, ThrownHr([&] { Doc doc(dom.get(), c.root); }));
+    if (c.message != nullptr) {
+      EXPECT_EQ(c.message, ThrownMessage([&] { Doc doc(dom.get(), c.root); }));
+    }
+  }
+}
+
+TEST_F(PrintSchemaXmlDocumentTest, WithoutDocumentTheObjectIsEmpty) {
+  Doc doc(nullptr);
+  EXPECT_FALSE(doc.HasDomDocument());
+  EXPECT_EQ(nullptr, doc.GetRootNode());
+  EXPECT_EQ(nullptr, doc.GetFrameworkNsPrefix().m_str);
+  BSTR xml = nullptr;
+  EXPECT_EQ(E_FAIL, doc.get_xml(&xml));
+  EXPECT_EQ(S_FALSE, doc.SetProcessingInstructionsEncodingUtf8());
+  CComBSTR query(u"//psf:Feature");
+  IXMLDOMNode* node = nullptr;
+  EXPECT_EQ(E_PENDING, ThrownHr([&] { doc.GetNode(query, &node); }));
+  EXPECT_EQ(1u, recordedreports::CountReports(u"NULL PS detected whilst retrieving node."));
+  EXPECT_EQ(E_PENDING, ThrownHr([&] { doc.GetFeatureNodeIfExists(query, u"A", &node); }));
+  EXPECT_EQ(E_PENDING, ThrownHr([&] { doc.DeletePrivateFeatures(PRIVATE_KEYWORDS_NS_URI); }));
+}
+
+TEST_F(PrintSchemaXmlDocumentTest, CopiesShareTheDom) {
+  XmlRef<IXMLDOMDocument2> dom = Load(Ticket(""));
+  Doc first(dom.get());
+  Doc second(first);
+  Doc third(nullptr);
+  third = second;
+  EXPECT_EQ(first.GetRootNode(), third.GetRootNode());
+  EXPECT_EQ("psk:", Prefix(third.GetKeywordsNsPrefix()));
+  CComPtr<IXMLDOMElement> property;
+  third.CreateProperty(PrintSchema::MSPT_NS_KEYWORDS, u"Shared", &property);
+  third.AppendChildToRootNode(property);
+  EXPECT_EQ(S_OK, first.QueryNode(CComBSTR(u"/psf:PrintTicket/psf:Property[@name = \"psk:Shared\"]")));
+  EXPECT_VALID_PRINT_SCHEMA(dom.get());
+}
+
+TEST_F(PrintSchemaXmlDocumentTest, PrimitivesMakeElementsAndAttributes) {
+  XmlRef<IXMLDOMDocument2> dom = Load(Ticket(""));
+  Doc doc(dom.get());
+  const std::string before = Xml(dom.get());
+  EXPECT_EQ(S_OK, doc.CreateXMLElement(u"psf:Feature", PrintSchema::FRAMEWORK_NS_URI, nullptr));
+  EXPECT_EQ(before, Xml(dom.get()));
+  EXPECT_EQ(E_INVALIDARG, ThrownHr([&] { doc.CreateXMLElement(nullptr, PrintSchema::FRAMEWORK_NS_URI, nullptr); }));
+  CComPtr<IXMLDOMElement> feature;
+  doc.CreateXMLElement(u"psf:Feature", PrintSchema::FRAMEWORK_NS_URI, &feature);
+  EXPECT_EQ(E_INVALIDARG, ThrownHr([&] { doc.AppendXMLAttribute(feature, u"name", nullptr, nullptr); }));
+  doc.AppendXMLAttribute(feature, u"name", nullptr, u"psk:First");
+  doc.AppendXMLAttribute(feature, u"name", nullptr, u"psk:Second");  // replaces
+  doc.AppendChildToRootNode(feature);
+  CComPtr<IXMLDOMNode> found;
+  EXPECT_EQ(S_OK, doc.GetFeatureNodeIfExists(CComBSTR(u"psk:"), u"Second", &found));
+  EXPECT_VALID_PRINT_SCHEMA(dom.get());
+}
+
+TEST_F(PrintSchemaXmlDocumentTest, DeclarationIsRewrittenToUtf8) {
+  XmlRef<IXMLDOMDocument2> dom = Load(Ticket(""));
+  Doc doc(dom.get());
+  EXPECT_EQ(S_OK, doc.SetProcessingInstructionsEncodingUtf8());
+  const std::string out = Xml(dom.get());
+  EXPECT_EQ(0u, out.find("<?xml ")) << out;
+  EXPECT_LT(out.find("version='1.0' encoding='UTF-8'?>"), out.find("<psf:PrintTicket")) << out;
+  EXPECT_VALID_PRINT_SCHEMA(dom.get());
+
+  XmlRef<IXMLDOMDocument2> bare = Load(std::string("<psf:PrintTicket") + Declarations() + "/>");
+  Doc bareDoc(bare.get());
+  const std::string before = Xml(bare.get());
+  EXPECT_EQ(E_FAIL, bareDoc.SetProcessingInstructionsEncodingUtf8());
+  EXPECT_EQ(before, Xml(bare.get()));
+  EXPECT_EQ(1u, recordedreports::CountReports(u"Failed to find '<?xml ...' node.  This should never occur."));
+}
+
+}  // namespace

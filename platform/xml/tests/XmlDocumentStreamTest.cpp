@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Automation.h"
+#include "IStream.h"
+#include "IXMLDOMDocument.h"
+
+namespace {
+
+std::string ReadAll(IStream* stream) {
+  std::string text;
+  char buffer[7];
+  ULONG cb = 0;
+  while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &cb)) && cb > 0) text.append(buffer, cb);
+  return text;
+}
+
+TEST(XmlDocumentStreamTest, DocumentsCopyThroughTheirStreamAndAStreamVariant) {
+  XmlRef<IXMLDOMDocument2> source;
+  ASSERT_EQ(S_OK, CreateDOMDocument(source));
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, source->loadXML(u"<a x=\"\u00e9\"><b/></a>", ok));
+  ASSERT_EQ(VARIANT_TRUE, ok);
+
+  void* pv = nullptr;
+  EXPECT_EQ(E_NOINTERFACE, source->QueryInterface(IID_IDispatch, &pv));
+  ASSERT_EQ(S_OK, source->QueryInterface(IID_IStream, &pv));
+  XmlRef<IStream> stream = XmlRef<IStream>::Attach(static_cast<IStream*>(pv));
+  std::string expected;
+  ASSERT_EQ(S_OK, source->saveToBytes(expected));
+  EXPECT_EQ(expected, ReadAll(stream.get()));
+  EXPECT_NE(std::string::npos, expected.find("x=\"\xC3\xA9\""));  // UTF-8
+
+  ASSERT_EQ(S_OK, source->QueryInterface(IID_IStream, &pv));
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_UNKNOWN;
+  v.punkVal = static_cast<IStream*>(pv);
+  XmlRef<IXMLDOMDocument2> copy;
+  ASSERT_EQ(S_OK, CreateDOMDocument(copy));
+  EXPECT_EQ(S_OK, copy->load(v, ok));
+  EXPECT_EQ(VARIANT_TRUE, ok);
+  EXPECT_EQ(S_OK, VariantClear(&v));
+  std::u16string a, b;
+  source->get_xml(a);
+  copy->get_xml(b);
+  EXPECT_EQ(a, b);
+
+  // Not a stream, or nothing: refused.
+  VARIANT empty;
+  VariantInit(&empty);
+  EXPECT_EQ(E_INVALIDARG, copy->load(empty, ok));
+  EXPECT_EQ(VARIANT_FALSE, ok);
+  XmlRef<IStream> broken = CreateMemoryIStream("<a>");
+  v.vt = VT_UNKNOWN;
+  v.punkVal = broken.get();
+  EXPECT_EQ(S_FALSE, copy->load(v, ok));
+  EXPECT_EQ(VARIANT_FALSE, ok);
+}
+
+}  // namespace
