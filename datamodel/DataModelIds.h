@@ -183,6 +183,14 @@ enum tagValueEnum : int32_t {
   VAL_DRV_UNITS_MILLIMETERS = 7491,
   VAL_DRV_UNITS_INCHES = 7492,
 
+  // Defaults of the filters' setting records: page borders off, standard
+  // margins, no fit-to-page scaling, no rotation, no mirrored image.
+  VAL_PAGE_LAYOUT_OUTLINES_OFF = 7611,
+  VAL_KVND_MARGINS_STANDARD = 8010,
+  VAL_FIT_FORCE_TO_PAGE_NO_SCALE = 7261,
+  VAL_PAGE_ROTATION_0 = 5600,
+  VAL_XPS_MIRRORED_IMAGE_OFF = 5190,
+
   VAL_FIRST_DYNAMIC_ENUM_VALUE = 11342,
   // Values made at run time from the counter stay below the private range;
   // values whose numbers a caller brings lie in the private range, which ends

@@ -142,12 +142,12 @@ class FILTKIT_API PrintSchemaXmlDocument {
   HRESULT CreateStringScoredProperty(LPCWSTR pszName, LPCWSTR pszText, IXMLDOMElement** ppElement);
   HRESULT CreateIntegerScoredProperty(LPCWSTR pszName, INT iValue, IXMLDOMElement** ppElement);
   HRESULT CreateRealScoredProperty(LPCWSTR pszName, FLOAT fValue, IXMLDOMElement** ppElement);
+  // Appends {F}Value with {I}type = {S}type name and the text.
+  HRESULT AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszTypeName, LPCWSTR pszText);
 
  private:
   // S_FALSE (output unchanged) when no attribute of the root carries the URI.
   HRESULT GetPrefixFromURI(BSTR bstrURI, BSTR* pbstrPrefix);
-  // Appends {F}Value with {I}type = {S}type name and the text.
-  HRESULT AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszTypeName, LPCWSTR pszText);
 
  protected:
   CComPtr<IXMLDOMDocument2> m_pPrintDocument;

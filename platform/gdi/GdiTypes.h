@@ -60,6 +60,29 @@ typedef struct tagBITMAPINFO {
 } BITMAPINFO, *PBITMAPINFO, *LPBITMAPINFO;
 static_assert(sizeof(BITMAPINFO) == 44, "BITMAPINFO layout");
 
+// A font description; the face name is NUL-terminated within its 32 units.
+#define LF_FACESIZE 32
+#define FW_NORMAL 400
+#define OUT_TT_ONLY_PRECIS 7
+#define CLEARTYPE_QUALITY 5
+typedef struct tagLOGFONTW {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;  // tenths of a degree
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  WCHAR lfFaceName[LF_FACESIZE];
+} LOGFONTW, *PLOGFONTW, *LPLOGFONTW;
+static_assert(sizeof(LOGFONTW) == 92, "LOGFONTW layout");
+
 // Compression of a device-independent bitmap.
 #define BI_RGB 0L
 // Colour table usage of CreateDIBSection.
